@@ -1,0 +1,55 @@
+# kelvanor_add_library(<name> [DEPS <kelvanor libs>...] [PUBLIC_LIBS <targets>...]
+#                      [PRIVATE_LIBS <targets>...] [TEST_LIBS <targets>...])
+#
+# Makes lib/<name> the one way every library is made:
+#   - target kelvanor_<name> (hyphens become underscores), static;
+#   - sources: every .cpp below src/ (picked up at configure time, so adding a
+#     file needs no edit here);
+#   - public headers: every header below include/, declared as a header set and
+#     compiled alone by the all_verify_interface_header_sets target;
+#   - DEPS are other kelvanor libraries by folder name, linked PUBLIC: our
+#     headers include each other's, so the dependency is part of the contract;
+#   - tests/: one GoogleTest binary kelvanor_<name>_tests, one CTest test.
+function(kelvanor_add_library name)
+  cmake_parse_arguments(ARG "" "" "DEPS;PUBLIC_LIBS;PRIVATE_LIBS;TEST_LIBS" ${ARGN})
+  string(REPLACE "-" "_" id ${name})
+  set(target kelvanor_${id})
+
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/src/*.cpp)
+  file(GLOB_RECURSE headers CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/include/*.hpp)
+  if(NOT sources)
+    # A header-only library while its first sources land.
+    set(sources)
+  endif()
+  add_library(${target} STATIC ${sources})
+  target_sources(${target} PUBLIC FILE_SET HEADERS
+    BASE_DIRS ${CMAKE_CURRENT_SOURCE_DIR}/include FILES ${headers})
+  set_target_properties(${target} PROPERTIES
+    VERIFY_INTERFACE_HEADER_SETS ON LINKER_LANGUAGE CXX)
+  target_include_directories(${target} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/src)
+  foreach(dep IN LISTS ARG_DEPS)
+    string(REPLACE "-" "_" dep_id ${dep})
+    target_link_libraries(${target} PUBLIC kelvanor_${dep_id})
+  endforeach()
+  target_link_libraries(${target} PUBLIC ${ARG_PUBLIC_LIBS} PRIVATE ${ARG_PRIVATE_LIBS})
+
+  if(KELVANOR_TESTS AND EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/tests)
+    file(GLOB_RECURSE test_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tests/*.cpp)
+    if(test_sources)
+      add_executable(${target}_tests ${test_sources})
+      target_include_directories(${target}_tests PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/src
+        ${CMAKE_CURRENT_SOURCE_DIR}/tests)
+      target_link_libraries(${target}_tests PRIVATE ${target} ${ARG_PRIVATE_LIBS} ${ARG_TEST_LIBS}
+        kelvanor_test_support GTest::gtest GTest::gmock GTest::gtest_main)
+      add_test(NAME ${target}_tests COMMAND ${target}_tests)
+      set_tests_properties(${target}_tests PROPERTIES
+        ENVIRONMENT "KELVANOR_TEST_DATA=${CMAKE_CURRENT_SOURCE_DIR}/tests/data")
+    endif()
+  endif()
+endfunction()
+
+# kelvanor_add_program(<target> <sources>...): a program target with the
+# project's warnings; its libraries are linked by the caller.
+function(kelvanor_add_program target)
+  add_executable(${target} ${ARGN})
+endfunction()

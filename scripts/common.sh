@@ -1,0 +1,22 @@
+# Shared by the scripts of this folder; sourced, not run.
+root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+jobs=$(nproc)
+
+# Runs a command with a display: the caller's, or a private Xvfb one.
+with_display() {
+  if [ -n "${DISPLAY:-}" ]; then
+    "$@"
+  else
+    xvfb-run -a -s "-screen 0 1280x1024x24" "$@"
+  fi
+}
+
+configure_and_build() {  # preset [targets...]
+  local preset=$1; shift
+  cmake --preset "$preset" -S "$root" >/dev/null
+  if [ $# -gt 0 ]; then
+    cmake --build "$root/build/$preset" -j "$jobs" --target "$@"
+  else
+    cmake --build "$root/build/$preset" -j "$jobs"
+  fi
+}
