@@ -2,6 +2,8 @@
 
 #include <unicode/locid.h>
 #include <unicode/uchar.h>
+#include <unicode/ucnv.h>
+#include <unicode/ucnv_err.h>
 #include <unicode/unistr.h>
 #include <unicode/utf8.h>
 
@@ -55,6 +57,70 @@ std::string_view trim_unicode_white_space(std::string_view utf8) {
     end = prev;
   }
   return utf8.substr(static_cast<std::size_t>(begin), static_cast<std::size_t>(end - begin));
+}
+
+namespace {
+
+// Decodes through an ICU converter; strict stops at the first malformed or
+// unmappable sequence, lossy substitutes U+FFFD.
+std::optional<std::string> convert(const char* encoding, std::span<const std::uint8_t> bytes,
+                                   bool strict) {
+  UErrorCode status = U_ZERO_ERROR;
+  UConverter* conv = ucnv_open(encoding, &status);
+  if (U_FAILURE(status)) return std::nullopt;
+  if (strict) {
+    ucnv_setToUCallBack(conv, UCNV_TO_U_CALLBACK_STOP, nullptr, nullptr, nullptr, &status);
+  } else {
+    static const UChar kReplacement[] = {0xFFFD};
+    ucnv_setSubstString(conv, kReplacement, 1, &status);
+    ucnv_setToUCallBack(conv, UCNV_TO_U_CALLBACK_SUBSTITUTE, nullptr, nullptr, nullptr, &status);
+  }
+  icu::UnicodeString text(reinterpret_cast<const char*>(bytes.data()),
+                          static_cast<std::int32_t>(bytes.size()), conv, status);
+  ucnv_close(conv);
+  if (U_FAILURE(status)) return std::nullopt;
+  std::string out;
+  text.toUTF8String(out);
+  return out;
+}
+
+}  // namespace
+
+bool is_valid_utf8(std::span<const std::uint8_t> bytes) {
+  const auto length = static_cast<std::int32_t>(bytes.size());
+  std::int32_t i = 0;
+  while (i < length) {
+    UChar32 c = 0;
+    U8_NEXT(bytes.data(), i, length, c);
+    if (c < 0) return false;
+  }
+  return true;
+}
+
+std::optional<std::string> decode_euc_kr_strict(std::span<const std::uint8_t> bytes) {
+  return convert("windows-949", bytes, true);
+}
+std::optional<std::string> decode_utf16le_strict(std::span<const std::uint8_t> bytes) {
+  return convert("UTF-16LE", bytes, true);
+}
+std::optional<std::string> decode_utf16be_strict(std::span<const std::uint8_t> bytes) {
+  return convert("UTF-16BE", bytes, true);
+}
+std::string decode_euc_kr_lossy(std::span<const std::uint8_t> bytes) {
+  return convert("windows-949", bytes, false).value_or(std::string{});
+}
+std::string decode_utf8_lossy(std::span<const std::uint8_t> bytes) {
+  auto text = icu::UnicodeString::fromUTF8(icu::StringPiece(
+      reinterpret_cast<const char*>(bytes.data()), static_cast<std::int32_t>(bytes.size())));
+  std::string out;
+  text.toUTF8String(out);
+  return out;
+}
+std::string decode_utf16le_lossy(std::span<const std::uint8_t> bytes) {
+  return convert("UTF-16LE", bytes, false).value_or(std::string{});
+}
+std::string decode_utf16be_lossy(std::span<const std::uint8_t> bytes) {
+  return convert("UTF-16BE", bytes, false).value_or(std::string{});
 }
 
 }  // namespace kelvanor::formats

@@ -19,3 +19,26 @@ namespace kelvanor::formats {
 [[nodiscard]] std::string_view trim_unicode_white_space(std::string_view utf8);
 
 }  // namespace kelvanor::formats
+
+#include <cstdint>
+#include <optional>
+#include <span>
+
+namespace kelvanor::formats {
+
+// Strict decoders: nullopt on any malformed or unmappable sequence (for
+// UTF-16 also a trailing odd byte). EUC-KR is the WHATWG encoding (code page
+// 949 superset).
+[[nodiscard]] std::optional<std::string> decode_euc_kr_strict(std::span<const std::uint8_t> bytes);
+[[nodiscard]] std::optional<std::string> decode_utf16le_strict(std::span<const std::uint8_t> bytes);
+[[nodiscard]] std::optional<std::string> decode_utf16be_strict(std::span<const std::uint8_t> bytes);
+
+// Lossy decoders: malformed input becomes U+FFFD; never fail.
+[[nodiscard]] std::string decode_euc_kr_lossy(std::span<const std::uint8_t> bytes);
+[[nodiscard]] std::string decode_utf8_lossy(std::span<const std::uint8_t> bytes);
+[[nodiscard]] std::string decode_utf16le_lossy(std::span<const std::uint8_t> bytes);
+[[nodiscard]] std::string decode_utf16be_lossy(std::span<const std::uint8_t> bytes);
+
+[[nodiscard]] bool is_valid_utf8(std::span<const std::uint8_t> bytes);
+
+}  // namespace kelvanor::formats
