@@ -19,8 +19,8 @@ template <class Enum>
 using EnumResult = tl::expected<Enum, std::string>;
 
 // Base of the formatters that write a member's fixed text alone: any width,
-// fill, alignment or precision in the format spec is accepted and ignored, so
-// a log line never pads or cuts a name.
+// fill, alignment or precision in the replacement field is accepted and
+// ignored, so a log line never pads or cuts a name.
 struct TextOnlyFormatter {
   constexpr auto parse(fmt::format_parse_context& ctx) -> decltype(ctx.begin()) {
     auto it = ctx.begin();
