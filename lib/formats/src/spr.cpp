@@ -19,11 +19,30 @@ struct Version {
 
 tl::unexpected<FormatError> eof() { return tl::make_unexpected(FormatError::unexpected_eof()); }
 
-tl::unexpected<FormatError> too_large(std::uint16_t width, std::uint16_t height) {
-  return tl::make_unexpected(
-      FormatError::decompression_failed("spr: image of " + std::to_string(width) + " x " +
-                                        std::to_string(height) + " pixels exceeds 4096 x 4096"));
-}
+// Counts the pixels of each picture against the limits before anything is
+// reserved for it.
+class PixelBudget {
+ public:
+  FormatResult<void> take(std::uint16_t width, std::uint16_t height) {
+    const std::uint64_t pixels = static_cast<std::uint64_t>(width) * height;
+    if (pixels > kMaxImagePixels) {
+      return fail("image of " + std::to_string(width) + " x " + std::to_string(height) +
+                  " pixels exceeds 4096 x 4096");
+    }
+    used_ += pixels;
+    if (used_ > kMaxFilePixels) {
+      return fail("images exceed " + std::to_string(kMaxFilePixels) + " pixels in total");
+    }
+    return {};
+  }
+
+ private:
+  static tl::unexpected<FormatError> fail(const std::string& what) {
+    return tl::make_unexpected(FormatError::decompression_failed("spr: " + what));
+  }
+
+  std::uint64_t used_ = 0;
+};
 
 // Non-zero bytes are indices; a zero byte starts a run of transparent
 // pixels whose length is the next byte (a length of 0, or no next byte at
@@ -53,7 +72,7 @@ std::vector<std::uint8_t> decode_run_length(std::span<const std::uint8_t> encode
   return out;
 }
 
-FormatResult<SprImage> read_indexed_image(ByteCursor& c, bool run_length) {
+FormatResult<SprImage> read_indexed_image(ByteCursor& c, bool run_length, PixelBudget& budget) {
   auto width = c.read_u16();
   if (!width) return eof();
   auto height = c.read_u16();
@@ -76,7 +95,9 @@ FormatResult<SprImage> read_indexed_image(ByteCursor& c, bool run_length) {
     if (!raw) return eof();
     stored = *raw;
   }
-  if (pixels > kMaxImagePixels) return too_large(image.width, image.height);
+  if (auto taken = budget.take(image.width, image.height); !taken) {
+    return tl::make_unexpected(taken.error());
+  }
   if (run_length) {
     image.data = decode_run_length(stored, static_cast<std::size_t>(pixels));
   } else {
@@ -85,7 +106,7 @@ FormatResult<SprImage> read_indexed_image(ByteCursor& c, bool run_length) {
   return image;
 }
 
-FormatResult<SprImage> read_rgba_image(ByteCursor& c) {
+FormatResult<SprImage> read_rgba_image(ByteCursor& c, PixelBudget& budget) {
   auto width = c.read_u16();
   if (!width) return eof();
   auto height = c.read_u16();
@@ -101,7 +122,9 @@ FormatResult<SprImage> read_rgba_image(ByteCursor& c) {
   }
   auto stored = c.read_bytes(static_cast<std::size_t>(pixels * 4));
   if (!stored) return eof();
-  if (pixels > kMaxImagePixels) return too_large(image.width, image.height);
+  if (auto taken = budget.take(image.width, image.height); !taken) {
+    return tl::make_unexpected(taken.error());
+  }
   image.data.assign(stored->begin(), stored->end());
   return image;
 }
@@ -177,8 +200,9 @@ FormatResult<SprFile> SprFile::parse(std::span<const std::uint8_t> bytes) {
   if (indexed_count > c.remaining() / 4) return eof();
   file.indexed_images.reserve(indexed_count);
   const bool run_length = v.at_least(2, 1);
+  PixelBudget budget;
   for (std::uint16_t i = 0; i < indexed_count; ++i) {
-    auto image = read_indexed_image(c, run_length);
+    auto image = read_indexed_image(c, run_length, budget);
     if (!image) return tl::make_unexpected(image.error());
     file.indexed_images.push_back(std::move(*image));
   }
@@ -186,7 +210,7 @@ FormatResult<SprFile> SprFile::parse(std::span<const std::uint8_t> bytes) {
   if (rgba_count > c.remaining() / 4) return eof();
   file.rgba_images.reserve(rgba_count);
   for (std::uint16_t i = 0; i < rgba_count; ++i) {
-    auto image = read_rgba_image(c);
+    auto image = read_rgba_image(c, budget);
     if (!image) return tl::make_unexpected(image.error());
     file.rgba_images.push_back(std::move(*image));
   }

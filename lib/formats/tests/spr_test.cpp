@@ -168,6 +168,18 @@ TEST(SprFile, RefusesOversizedImagesBeforeDecoding) {
   ASSERT_FALSE(just_over);
   EXPECT_EQ(just_over.error().kind(), FormatError::Kind::DecompressionFailed);
 
+  // Many pictures that each pass still may not claim unbounded memory
+  // together: eight full-size pictures are the most one file may hold.
+  const auto full_size_pictures = [](std::uint16_t count) {
+    auto w = spr_header(2, 1, count);
+    for (std::uint16_t i = 0; i < count; ++i) w.u16(4096).u16(4096).u16(0);
+    return w.zeros(1024).take();
+  };
+  auto too_many = SprFile::parse(full_size_pictures(9));
+  ASSERT_FALSE(too_many);
+  EXPECT_EQ(too_many.error().text(), "spr: images exceed 134217728 pixels in total");
+  EXPECT_TRUE(SprFile::parse(full_size_pictures(8)));
+
   auto at_limit =
       SprFile::parse(spr_header(2, 1, 1).u16(4096).u16(4096).u16(1).u8(1).zeros(1024).take());
   ASSERT_TRUE(at_limit);

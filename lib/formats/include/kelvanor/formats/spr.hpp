@@ -3,9 +3,10 @@
 // conversion to RGBA images for the GPU.
 //
 // Pure values and functions: any thread. `SprFile::parse` returns a
-// `FormatError` for damaged input and never a partial file; it refuses any
-// picture of more than 4096 x 4096 pixels before decoding it. The conversion
-// fails only when there is no palette at all.
+// `FormatError` for damaged input and never a partial file; it refuses,
+// before decoding, a picture of more than 4096 x 4096 pixels or a file whose
+// pictures exceed eight times that in total. The conversion fails only when
+// there is no palette at all.
 #pragma once
 
 #include <kelvanor/formats/act.hpp>
@@ -25,9 +26,12 @@ constexpr std::size_t kPaletteSize = 1024;
 using Palette = std::array<std::uint8_t, kPaletteSize>;
 using PaletteView = std::span<const std::uint8_t, kPaletteSize>;
 
-// The most pixels one picture may have: nothing the game draws comes near
-// it, and it keeps a few bytes of run-length data from claiming gigabytes.
+// The most pixels one picture may have, and all pictures of one file
+// together: nothing the game draws comes near either, and they keep a few
+// bytes of run-length data (whose uncovered pixels are transparent) from
+// claiming gigabytes.
 constexpr std::uint64_t kMaxImagePixels = 4096ULL * 4096ULL;
+constexpr std::uint64_t kMaxFilePixels = 8 * kMaxImagePixels;
 
 // Pixels in RGBA order, rows from top to bottom.
 struct RgbaImageData {
