@@ -38,7 +38,8 @@ std::vector<std::uint8_t> encoded_frame(unsigned seed) {
 
 std::vector<std::uint8_t> sprite_sheet() {
   FixtureWriter w;
-  w.text("SP").u8(1).u8(2).u16(kIndexedFrames).u16(kRgbaFrames);
+  // "SP", version 2.1 (minor first), then the two picture counts.
+  w.bytes({0x53, 0x50, 1, 2}).u16(kIndexedFrames).u16(kRgbaFrames);
   for (unsigned i = 0; i < kIndexedFrames; ++i) {
     const auto encoded = encoded_frame(i);
     w.u16(kWidth).u16(kHeight).u16(static_cast<std::uint16_t>(encoded.size())).bytes(encoded);

@@ -2,6 +2,8 @@
 #include <kelvanor/formats/spr.hpp>
 
 #include <algorithm>
+#include <array>
+#include <cstring>
 #include <string>
 #include <utility>
 
@@ -132,27 +134,28 @@ FormatResult<SprImage> read_rgba_image(ByteCursor& c, PixelBudget& budget) {
 }  // namespace
 
 RgbaImageData SprImage::apply_palette(PaletteView palette) const {
-  RgbaImageData out;
-  out.width = width;
-  out.height = height;
-  const std::size_t pixels = static_cast<std::size_t>(width) * height;
-  out.pixels.assign(pixels * 4, 0);
-  const std::size_t present = std::min(pixels, data.size());
-  for (std::size_t i = 0; i < present; ++i) {
-    const std::size_t index = data[i];
-    if (index == 0) continue;
+  // The 256 possible output pixels, worked out once per picture.
+  std::array<std::array<std::uint8_t, 4>, 256> colours{};
+  for (std::size_t index = 1; index < 256; ++index) {
     const std::uint8_t r = palette[index * 4];
     const std::uint8_t g = palette[index * 4 + 1];
     const std::uint8_t b = palette[index * 4 + 2];
     // This sprite format's own colour key: narrower than the magenta key
-    // applied to other textures.
+    // applied to other textures. Index 0 is always transparent.
     if (r >= 254 && g <= 1 && b >= 254) continue;
-    std::uint8_t* px = out.pixels.data() + i * 4;
-    px[0] = r;
-    px[1] = g;
-    px[2] = b;
-    px[3] = 255;
+    colours[index] = {r, g, b, 255};
   }
+
+  RgbaImageData out;
+  out.width = width;
+  out.height = height;
+  const std::size_t pixels = static_cast<std::size_t>(width) * height;
+  out.pixels.resize(pixels * 4);
+  const std::size_t present = std::min(pixels, data.size());
+  std::uint8_t* dst = out.pixels.data();
+  for (std::size_t i = 0; i < present; ++i) std::memcpy(dst + i * 4, colours[data[i]].data(), 4);
+  // Only a hand-built image can be short; its missing pixels are transparent.
+  std::fill(out.pixels.begin() + static_cast<std::ptrdiff_t>(present * 4), out.pixels.end(), 0);
   return out;
 }
 
