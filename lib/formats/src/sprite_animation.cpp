@@ -78,7 +78,7 @@ void SpriteAnimationState::update_flat(float elapsed_seconds, const ActFile& act
 
 void SpriteAnimationState::advance(std::size_t action_index, const ActFile& act,
                                    float elapsed_seconds) {
-  if (mode >= kFrozen || finished) return;
+  if (mode == kFrozen || finished) return;
   if (action_index >= act.actions.size()) return;
   const std::size_t frame_count = act.actions[action_index].frames.size();
   if (frame_count == 0) return;
@@ -112,6 +112,8 @@ void SpriteAnimationState::advance(std::size_t action_index, const ActFile& act,
     } while (elapsed >= t);
     return;
   }
+  // A mode this clock does not know gathers time but shows no new frame.
+  if (mode != kPlayRuns) return;
 
   const std::uint64_t last = frame_count - 1;
   const std::uint64_t limit = frame_limit ? std::min<std::uint64_t>(*frame_limit, last) : last;

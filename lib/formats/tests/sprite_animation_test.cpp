@@ -174,12 +174,17 @@ TEST(SpriteAnimationState, FrameLimitAndHoldInRunMode) {
 
 TEST(SpriteAnimationState, FrozenModesAndEmptyActionsDoNothing) {
   const ActFile f = animation(8, 4);
-  for (std::uint8_t mode : {2, 3, 255}) {
-    SpriteAnimationState s;
-    s.mode = mode;
-    const auto before = s;
-    s.advance(0, f, 1.0f);
-    EXPECT_EQ(s, before);
+  SpriteAnimationState frozen;
+  frozen.mode = 2;
+  const auto before = frozen;
+  frozen.advance(0, f, 1.0f);
+  EXPECT_EQ(frozen, before);
+  for (std::uint8_t mode : {3, 255}) {
+    SpriteAnimationState unknown;
+    unknown.mode = mode;
+    unknown.advance(0, f, 1.0f);
+    EXPECT_EQ(unknown.frame, 0u);
+    EXPECT_FALSE(unknown.finished);
   }
   SpriteAnimationState s;
   s.advance(8, f, 1.0f);  // past the list

@@ -34,7 +34,7 @@ struct SpriteAnimationState {
     // One run, repeated `repeats_left` more times, then `hold`, then
     // finished.
     kPlayRuns = 1,
-    // Frozen on its frame; so is any mode above this one.
+    // Frozen on its frame. Any other value gathers time but never steps.
     kFrozen = 2,
   };
 
