@@ -109,7 +109,9 @@ TEST(JobName, FromMaskCells) {
     SCOPED_TRACE(::testing::Message() << std::hex << c.mask << " male " << c.male);
     const auto job = JobName::from_mask(c.mask, c.male);
     ASSERT_EQ(job.has_value(), c.job.has_value());
-    if (job) EXPECT_EQ(*job, *c.job);
+    if (job) {
+      EXPECT_EQ(*job, *c.job);
+    }
   }
 }
 
