@@ -11,6 +11,21 @@
 #include <functional>
 #include <optional>
 
+// Early return of an error result, as every read below may fail.
+// `var` names a new variable, so it cannot stand in parentheses.
+// NOLINTBEGIN(bugprone-macro-parentheses)
+#define LUB_TRY(var, expr)                                             \
+  auto var##_result = (expr);                                          \
+  if (!var##_result) return tl::make_unexpected(var##_result.error()); \
+  auto var = std::move(*var##_result)
+// NOLINTEND(bugprone-macro-parentheses)
+
+#define LUB_CHECK(expr)                                                    \
+  do {                                                                     \
+    auto check_result_ = (expr);                                           \
+    if (!check_result_) return tl::make_unexpected(check_result_.error()); \
+  } while (false)
+
 namespace kelvanor::formats::lub {
 
 std::string LubError::to_string() const {
@@ -120,17 +135,6 @@ constexpr std::array<std::uint8_t, 4> kSignature = {0x1B, 0x4C, 0x75, 0x61};
 // without end, so the depth is capped well above what a compiler emits for
 // table-building code.
 constexpr int kMaxNestingDepth = 64;
-
-#define LUB_TRY(var, expr)                                             \
-  auto var##_result = (expr);                                          \
-  if (!var##_result) return tl::make_unexpected(var##_result.error()); \
-  auto var = std::move(*var##_result)
-
-#define LUB_CHECK(expr)                                                    \
-  do {                                                                     \
-    auto check_result_ = (expr);                                           \
-    if (!check_result_) return tl::make_unexpected(check_result_.error()); \
-  } while (false)
 
 // A signed 32-bit count or size; negative ones are no layout we read.
 LubResult<std::uint32_t> read_count(Reader& reader) {

@@ -57,6 +57,8 @@ TEST(ItemNameTable, DecodesWholeFileByTheTextRule) {
   // UTF-16 little-endian with its mark.
   const std::vector<std::uint8_t> utf16 = {0xFF, 0xFE, '7', 0, '#', 0, 'z', 0, '#', 0};
   EXPECT_EQ(lt::parse_item_name_table(utf16), (lt::ItemTextTable{{7, "z"}}));
+  const std::vector<std::uint8_t> utf16be = {0xFE, 0xFF, 0, '8', 0, '#', 0xAC, 0x00, 0, '#'};
+  EXPECT_EQ(lt::parse_item_name_table(utf16be), (lt::ItemTextTable{{8, "가"}}));
 }
 
 TEST(ItemResTable, KeepsUnderscores) {

@@ -121,6 +121,7 @@ TEST(LubHeader, AcceptsAnyFormatByteAndAnyTestNumber) {
   f.code = {W::ret(LuaVersion::V50)};
   auto old = W::chunk(LuaVersion::V50, f);
   for (std::size_t i = 14; i < 22; ++i) old[i] = 0xFF;
+  old.insert(old.end(), {0xDE, 0xAD});  // bytes after the main prototype
   EXPECT_TRUE(load(old, state));
 }
 
