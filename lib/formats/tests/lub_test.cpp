@@ -70,6 +70,52 @@ TEST(LubError, ShowsItsTexts) {
   EXPECT_EQ(lub::LubError::wrong_value_type().to_string(), "value is not of the expected type");
 }
 
+// Chunks laid out by hand, byte for byte, for T = {x = 5}: they pin the
+// instruction fields and the prototype order of each version independently
+// of the test chunk writer.
+TEST(LubChunk, ReadsHandMadeChunksOfBothVersions) {
+  const Bytes constants = {0x03, 0,    0, 0,                         // 3 constants
+                           0x04, 0x02, 0, 0, 0, 'x', 0,              // "x"
+                           0x03, 0,    0, 0, 0, 0,   0, 0x14, 0x40,  // 5.0
+                           0x04, 0x02, 0, 0, 0, 'T', 0};             // "T"
+  const Bytes empty_debug = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+  Bytes v51 = {0x1B, 'L',  'u',  'a',  0x51, 0, 1, 4, 4, 4, 8, 0,  // header
+               0,    0,    0,    0,                                // no source name
+               0,    0,    0,    0,    0,    0, 0, 0,              // line defined, last line
+               0,    0,    2,    2,      // upvalues, params, vararg, stack
+               4,    0,    0,    0,      // 4 instructions
+               0x0A, 0x40, 0x00, 0x00,   // NEWTABLE 0 0 1
+               0x09, 0x40, 0x40, 0x80,   // SETTABLE 0 K0 K1
+               0x07, 0x80, 0x00, 0x00,   // SETGLOBAL 0 K2
+               0x1E, 0x00, 0x80, 0x00};  // RETURN 0 1
+  v51.insert(v51.end(), constants.begin(), constants.end());
+  v51.insert(v51.end(), {0, 0, 0, 0});  // no nested prototypes
+  v51.insert(v51.end(), empty_debug.begin(), empty_debug.end());
+
+  Bytes v50 = {0x1B, 'L', 'u', 'a', 0x50, 1, 4, 4, 4, 6, 8, 9, 9, 8,  // header
+               0,    0,   0,   0,   0,    0, 0, 0,                    // test number
+               0,    0,   0,   0,                                     // no source name
+               0,    0,   0,   0,                                     // line defined
+               0,    0,   0,   2};                                    // upvalues .. stack
+  v50.insert(v50.end(), empty_debug.begin(), empty_debug.end());
+  v50.insert(v50.end(), constants.begin(), constants.end());
+  v50.insert(v50.end(), {0,    0,    0,    0,       // no nested prototypes
+                         4,    0,    0,    0,       // 4 instructions
+                         0x0A, 0x00, 0x00, 0x00,    // NEWTABLE 0 0 0
+                         0xC9, 0x3E, 0x7D, 0x00,    // SETTABLE 0 K0 K1
+                         0x87, 0x00, 0x00, 0x00,    // SETGLOBAL 0 K2
+                         0x1B, 0x80, 0x00, 0x00});  // RETURN 0 1
+
+  for (const auto* chunk : {&v51, &v50}) {
+    lub::LuaState state;
+    const auto r = load(*chunk, state);
+    ASSERT_TRUE(r) << r.error().to_string();
+    const auto* table = state.global_table("T");
+    ASSERT_NE(table, nullptr);
+    EXPECT_THAT(*table, UnorderedElementsAre(Pair(str_key("x"), lub::Value(lub::Number{5}))));
+  }
+}
+
 TEST(LubHeader, RefusesWhatItCannotRead) {
   const auto h50 = W::header(LuaVersion::V50);
   const auto h51 = W::header(LuaVersion::V51);
