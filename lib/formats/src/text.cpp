@@ -71,8 +71,11 @@ std::optional<std::string> convert(const char* encoding, std::span<const std::ui
   if (strict) {
     ucnv_setToUCallBack(conv, UCNV_TO_U_CALLBACK_STOP, nullptr, nullptr, nullptr, &status);
   } else {
+    // The substitution string is for encoding; a code page that cannot
+    // encode U+FFFD refuses it, which must not fail the decoding.
     static const UChar kReplacement[] = {0xFFFD};
-    ucnv_setSubstString(conv, kReplacement, 1, &status);
+    UErrorCode subst_status = U_ZERO_ERROR;
+    ucnv_setSubstString(conv, kReplacement, 1, &subst_status);
     ucnv_setToUCallBack(conv, UCNV_TO_U_CALLBACK_SUBSTITUTE, nullptr, nullptr, nullptr, &status);
   }
   icu::UnicodeString text(reinterpret_cast<const char*>(bytes.data()),
