@@ -124,6 +124,8 @@ struct RswFile {
 
   // Reads a whole file. Every version is accepted.
   [[nodiscard]] static FormatResult<RswFile> parse(std::span<const std::uint8_t> bytes);
+
+  friend bool operator==(const RswFile&, const RswFile&) = default;
 };
 
 }  // namespace kelvanor::formats::rsw
