@@ -130,6 +130,8 @@ struct RsmFile {
 
   // Reads a whole file.
   [[nodiscard]] static FormatResult<RsmFile> parse(std::span<const std::uint8_t> bytes);
+
+  friend bool operator==(const RsmFile&, const RsmFile&) = default;
 };
 
 // One node, read with the file's version.
