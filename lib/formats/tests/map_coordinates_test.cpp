@@ -59,21 +59,27 @@ TEST(MapCoordinates, DamagedSizesGiveValuesNotAStop) {
 }
 
 TEST(MapCoordinates, CellCornersSitJustBelowTheGround) {
+  // The usual proportions: two cells to a ground cube each way, zoom 10.
   GatFile gat;
   gat.width = 2;
-  gat.height = 1;
-  gat.cells = {GatCell{{1, 2, 3, 4}, 3}, GatCell{{-10, -20, -30, -40}, 3}};
-  const MapCoordinates m{10, 2, 1, 1, 1};  // cells of 5 × 10 world units
+  gat.height = 2;
+  gat.cells = {GatCell{{1, 2, 3, 4}, 3}, GatCell{{-10, -20, -30, -40}, 3}, GatCell{},
+               GatCell{{50, 60, 70, 80}, 0}};
+  const MapCoordinates m{10, 2, 2, 1, 1};
 
   const auto c0 = m.cell_corners_world(gat, 0, 0);
   EXPECT_EQ(c0[0], (Vec3{0, 1 - 0.2f, 0}));
   EXPECT_EQ(c0[1], (Vec3{5, 2 - 0.2f, 0}));
-  EXPECT_EQ(c0[2], (Vec3{0, 3 - 0.2f, 10}));
-  EXPECT_EQ(c0[3], (Vec3{5, 4 - 0.2f, 10}));
+  EXPECT_EQ(c0[2], (Vec3{0, 3 - 0.2f, 5}));
+  EXPECT_EQ(c0[3], (Vec3{5, 4 - 0.2f, 5}));
 
   const auto c1 = m.cell_corners_world(gat, 1, 0);
   EXPECT_EQ(c1[0], (Vec3{5, -10 - 0.2f, 0}));
-  EXPECT_EQ(c1[3], (Vec3{10, -40 - 0.2f, 10}));
+  EXPECT_EQ(c1[3], (Vec3{10, -40 - 0.2f, 5}));
+
+  const auto c3 = m.cell_corners_world(gat, 1, 1);
+  EXPECT_EQ(c3[0], (Vec3{5, 50 - 0.2f, 5}));
+  EXPECT_EQ(c3[3], (Vec3{10, 80 - 0.2f, 10}));
 }
 
 TEST(MapCoordinates, CellCornersOutsideTheGridTakeZeroHeights) {
