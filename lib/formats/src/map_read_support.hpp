@@ -103,10 +103,10 @@ class FieldReader {
   }
 
   // A count from the file checked as `checked_count` does; 0 after a failure.
-  std::size_t count(std::uint64_t count, std::uint64_t min_record_bytes,
+  std::size_t count(std::uint64_t value, std::uint64_t min_record_bytes,
                     std::uint64_t element_bytes) {
     if (!ok()) return 0;
-    return keep(checked_count(cursor_, count, min_record_bytes, element_bytes));
+    return keep(checked_count(cursor_, value, min_record_bytes, element_bytes));
   }
 
   // Records a failure that came from elsewhere (a nested parser).
