@@ -87,9 +87,11 @@ FormatResult<void> ac_band(range_coder::Decoder& decoder, range_coder::Reservoir
                                                             std::uint32_t count);
 
 // The second half: inverse wavelet transform of every plane (in place), then
-// colour conversion and cropping to width × height.
-[[nodiscard]] std::vector<std::uint8_t> synthesize(DecodedPlanes& planes, std::uint32_t width,
-                                                   std::uint32_t height);
+// colour conversion and cropping to width × height (at most pw × ph). Fails
+// only when the planes do not match their stated size.
+[[nodiscard]] FormatResult<std::vector<std::uint8_t>> synthesize(DecodedPlanes& planes,
+                                                                 std::uint32_t width,
+                                                                 std::uint32_t height);
 
 }  // namespace bink
 }  // namespace kelvanor::formats::gr2
