@@ -136,6 +136,50 @@ TEST(Gr2Wavelet, HorizontalAndVerticalFilterThresholdsDiffer) {
   }
 }
 
+// The plane transform filters whole rows at once in its vertical pass; it
+// must equal filtering each column on its own with the one-dimensional
+// filters, as the levels are defined.
+void column_by_column(Samples& plane, const std::vector<std::uint8_t>& flags, std::uint32_t pw,
+                      std::uint32_t ph) {
+  for (unsigned level = 1; level <= 4; ++level) {
+    const std::size_t s = std::size_t{16} >> level, n = pw / s, m = ph / s;
+    Samples grid(m * n);
+    for (std::size_t r = 0; r < m; ++r) {
+      Samples lo(plane.begin() + r * s * pw, plane.begin() + r * s * pw + n / 2);
+      Samples hi(plane.begin() + r * s * pw + n / 2, plane.begin() + r * s * pw + n);
+      if (level == 4 && flags[r] == 0) hi.assign(n / 2, 0);
+      std::span<std::int16_t> out(grid.data() + r * n, n);
+      n <= 11 ? wavelet::synthesize_two_tap(lo, hi, out)
+              : wavelet::synthesize_nine_seven(lo, hi, out);
+    }
+    for (std::size_t c = 0; c < n; ++c) {
+      Samples lo, hi, out(m);
+      for (std::size_t k = 0; k < m / 2; ++k) {
+        lo.push_back(grid[2 * k * n + c]);
+        hi.push_back(grid[(2 * k + 1) * n + c]);
+      }
+      m <= 9 ? wavelet::synthesize_two_tap(lo, hi, out)
+             : wavelet::synthesize_nine_seven(lo, hi, out);
+      for (std::size_t j = 0; j < m; ++j) plane[j * s * pw + c] = out[j];
+    }
+  }
+}
+
+TEST(Gr2Wavelet, PlaneTransformMatchesColumnByColumnFiltering) {
+  std::mt19937 rng(11);
+  const std::pair<std::uint32_t, std::uint32_t> sizes[] = {{16, 16}, {32, 48}, {80, 80}, {96, 160}};
+  for (auto [pw, ph] : sizes) {
+    Samples plane(std::size_t{pw} * ph);
+    for (auto& v : plane) v = static_cast<std::int16_t>(rng());  // full range: sums wrap
+    std::vector<std::uint8_t> flags(ph);
+    for (auto& f : flags) f = static_cast<std::uint8_t>(rng() % 2);
+    Samples expected = plane;
+    column_by_column(expected, flags, pw, ph);
+    wavelet::synthesize_plane(plane, flags, pw, ph);
+    EXPECT_EQ(plane, expected) << pw << "x" << ph;
+  }
+}
+
 TEST(Gr2Wavelet, RowFlagZeroDropsTheFinestHorizontalDetail) {
   constexpr std::uint32_t pw = 32, ph = 32;
   std::mt19937 rng(3);

@@ -21,6 +21,33 @@ constexpr std::array<std::int32_t, 5> kEvenWeights = {51674, 24733, -2667, -1563
 constexpr std::array<std::int32_t, 5> kOddWeights = {-55882, 27400, 7250, -4230, -2479};
 constexpr std::size_t kPad = 4;
 
+// Index i of a signal of length n mirrored about its first and last
+// samples without repeating them (|i| and 2(n - 1) - i), for i in [-4, n + 3].
+std::size_t mirror(std::ptrdiff_t i, std::size_t n) {
+  const auto last = static_cast<std::ptrdiff_t>(n) - 1;
+  if (i < 0) return static_cast<std::size_t>(-i);
+  if (i > last) return static_cast<std::size_t>(2 * last - i);
+  return static_cast<std::size_t>(i);
+}
+
+// The filter sum for a centre sample and its neighbours at ±1 … ±4, in
+// 32-bit wrapping arithmetic (w·a + w·b = w·(a + b) modulo 2^32, and a + b of
+// two 16-bit samples cannot overflow).
+std::uint32_t taps(const std::array<std::int32_t, 5>& w, std::int32_t c0, std::int32_t m1,
+                   std::int32_t p1, std::int32_t m2, std::int32_t p2, std::int32_t m3,
+                   std::int32_t p3, std::int32_t m4, std::int32_t p4) {
+  return static_cast<std::uint32_t>(w[0] * c0) + static_cast<std::uint32_t>(w[1] * (m1 + p1)) +
+         static_cast<std::uint32_t>(w[2] * (m2 + p2)) +
+         static_cast<std::uint32_t>(w[3] * (m3 + p3)) +
+         static_cast<std::uint32_t>(w[4] * (m4 + p4));
+}
+
+// A wrapped 32-bit filter sum back to a sample: floor((x + 32767) / 65536),
+// exact halves going down, kept as 16 bits.
+std::int16_t round_sum(std::uint32_t sum) {
+  return static_cast<std::int16_t>(static_cast<std::int32_t>(sum + 32767U) >> 16);
+}
+
 std::uint8_t clamp_byte(std::int32_t v) { return static_cast<std::uint8_t>(std::clamp(v, 0, 255)); }
 
 }  // namespace
@@ -38,7 +65,8 @@ void synthesize_nine_seven(std::span<const std::int16_t> lo, std::span<const std
                            std::span<std::int16_t> out) {
   const std::size_t n = 2 * lo.size();
   // z interleaves lo and hi, mirrored about its first and last samples.
-  std::int16_t stack_buffer[256 + 2 * kPad];
+  // Room for the widest plane row without a heap allocation per row.
+  std::int16_t stack_buffer[kMaxDimension + 2 * kPad];
   std::vector<std::int16_t> heap_buffer;
   std::int16_t* ext = stack_buffer;
   if (n + 2 * kPad > std::size(stack_buffer)) {
@@ -55,17 +83,10 @@ void synthesize_nine_seven(std::span<const std::int16_t> lo, std::span<const std
     z[n - 1 + p] = z[n - 1 - p];
   }
   for (std::size_t i = 0; i < n; ++i) {
-    const auto& w = (i % 2 == 0) ? kEvenWeights : kOddWeights;
     const std::int16_t* c = z + i;
-    // The sum wraps at 32 bits like the stored data's encoder's did.
-    std::uint32_t sum = static_cast<std::uint32_t>(w[0] * c[0]);
-    for (std::size_t d = 1; d <= kPad; ++d) {
-      sum += static_cast<std::uint32_t>(w[d] * c[d]);
-      sum += static_cast<std::uint32_t>(w[d] * c[-static_cast<std::ptrdiff_t>(d)]);
-    }
-    // Round: floor((x + 32767) / 65536), exact halves going down.
-    const auto rounded = static_cast<std::int32_t>(sum + 32767U) >> 16;
-    out[i] = static_cast<std::int16_t>(rounded);
+    out[i] = round_sum(
+        i % 2 == 0 ? taps(kEvenWeights, c[0], c[-1], c[1], c[-2], c[2], c[-3], c[3], c[-4], c[4])
+                   : taps(kOddWeights, c[0], c[-1], c[1], c[-2], c[2], c[-3], c[3], c[-4], c[4]));
   }
 }
 
@@ -73,7 +94,6 @@ void synthesize_plane(std::span<std::int16_t> plane, std::span<const std::uint8_
                       std::uint32_t pw, std::uint32_t ph) {
   std::vector<std::int16_t> grid;
   std::vector<std::int16_t> zeros;
-  std::vector<std::int16_t> lo, hi, column;
   for (unsigned level = 1; level <= 4; ++level) {
     const std::size_t step = std::size_t{16} >> level;  // 8, 4, 2, 1
     const std::size_t n = pw / step;
@@ -97,21 +117,34 @@ void synthesize_plane(std::span<std::int16_t> plane, std::span<const std::uint8_
       }
     }
 
-    // Columns: even grid rows are the low band, odd rows the high band.
-    lo.resize(half_m);
-    hi.resize(half_m);
-    column.resize(m);
-    for (std::size_t c = 0; c < n; ++c) {
+    // Columns: even grid rows are the low band, odd rows the high band, so
+    // a column in grid order is already the interleaved signal; filtering
+    // whole rows of the grid at once gives the same sums column by column.
+    if (m <= 9) {
       for (std::size_t k = 0; k < half_m; ++k) {
-        lo[k] = grid[(2 * k) * n + c];
-        hi[k] = grid[(2 * k + 1) * n + c];
+        const std::int16_t* lo_row = grid.data() + (2 * k) * n;
+        const std::int16_t* hi_row = lo_row + n;
+        std::int16_t* even = plane.data() + (2 * k) * step * pw;
+        std::int16_t* odd = even + step * pw;
+        for (std::size_t c = 0; c < n; ++c) {
+          const std::int32_t twice = 2 * static_cast<std::int32_t>(lo_row[c]);
+          even[c] = half(twice + hi_row[c]);
+          odd[c] = half(twice - hi_row[c]);
+        }
       }
-      if (m <= 9) {
-        synthesize_two_tap(lo, hi, column);
-      } else {
-        synthesize_nine_seven(lo, hi, column);
+    } else {
+      for (std::size_t j = 0; j < m; ++j) {
+        const auto& w = (j % 2 == 0) ? kEvenWeights : kOddWeights;
+        const std::int16_t* r[9];
+        for (std::ptrdiff_t d = -4; d <= 4; ++d) {
+          r[d + 4] = grid.data() + mirror(static_cast<std::ptrdiff_t>(j) + d, m) * n;
+        }
+        std::int16_t* dst = plane.data() + j * step * pw;
+        for (std::size_t c = 0; c < n; ++c) {
+          dst[c] = round_sum(taps(w, r[4][c], r[3][c], r[5][c], r[2][c], r[6][c], r[1][c], r[7][c],
+                                  r[0][c], r[8][c]));
+        }
       }
-      for (std::size_t j = 0; j < m; ++j) plane[j * step * pw + c] = column[j];
     }
   }
 }
