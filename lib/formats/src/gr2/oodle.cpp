@@ -55,6 +55,17 @@ class Dictionary {
     }
   }
 
+  // Decodes items until `pos` reaches `stop`; the last match may run past it.
+  FormatResult<void> decompress_block(Decoder& decoder, std::span<std::uint8_t> out,
+                                      std::uint64_t& pos, std::uint64_t stop) {
+    while (pos < stop) {
+      auto item = decompress_item(decoder, out, pos);
+      if (!item) return item;
+    }
+    return {};
+  }
+
+ private:
   // Decodes one item (a literal or a match) at `pos`.
   FormatResult<void> decompress_item(Decoder& decoder, std::span<std::uint8_t> out,
                                      std::uint64_t& pos) {
@@ -92,7 +103,6 @@ class Dictionary {
     return {};
   }
 
- private:
   // Copies forward; an offset shorter than the length repeats the pattern.
   static void copy_match(std::uint8_t* dst, std::uint64_t off, std::uint32_t len) {
     const std::uint8_t* src = dst - off;
@@ -151,10 +161,8 @@ FormatResult<void> decompress(std::span<const std::uint8_t> input, std::span<std
   for (std::size_t k = 0; k < 3; ++k) {
     if (pos >= stops[k]) continue;  // nothing to decode: no models needed
     Dictionary dictionary(params[k]);
-    while (pos < stops[k]) {
-      auto item = dictionary.decompress_item(decoder, output, pos);
-      if (!item) return item;
-    }
+    auto block = dictionary.decompress_block(decoder, output, pos, stops[k]);
+    if (!block) return block;
   }
   return {};
 }
