@@ -259,7 +259,9 @@ FormatResult<void> ac_band(Decoder& decoder, Reservoir& raw, const Band& band) {
         std::min<std::uint32_t>(static_cast<std::uint32_t>(std::bit_width(context >> 2)), 15);
     // Context values are bounded by the band's largest magnitude times its
     // quantiser, so this holds for every stream; it guards the models anyway.
-    if (index >= models.magnitudes.size()) return tl::make_unexpected(band_overrun());
+    if (index >= models.magnitudes.size()) {
+      return tl::make_unexpected(FormatError::decompression_failed("bink: context out of range"));
+    }
     auto f = models.magnitudes[index].decode_symbol(decoder, magnitude_escape);
     if (!f) return fail(f);
     std::int32_t v = 0;
