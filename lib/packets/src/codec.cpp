@@ -80,7 +80,7 @@ tl::expected<std::size_t, DecodeError> decode_at(const TypeDesc& type, void* obj
   const std::size_t n = bytes.size();
   for (const FieldDesc& field : type.fields) {
     if (!exists(field, packetver)) continue;
-    const FieldPtrs ptrs = field.access(object);
+    const FieldPtrs ptrs = field.locate(object);
     auto* raw = static_cast<std::uint8_t*>(ptrs.raw);
     switch (field.kind) {
       case FieldKind::Chars: {
@@ -194,7 +194,7 @@ void encode(const TypeDesc& type, void* object, std::optional<PacketVer> packetv
   Bytes out;
   for (const FieldDesc& field : type.fields) {
     const bool on = exists(field, packetver);
-    const FieldPtrs ptrs = field.access(object);
+    const FieldPtrs ptrs = field.locate(object);
     auto* raw = static_cast<std::uint8_t*>(ptrs.raw);
     switch (field.kind) {
       case FieldKind::Chars: {
@@ -295,7 +295,7 @@ void init_id(const TypeDesc& type, void* object, PacketVer packetver) {
   for (const FieldDesc& field : type.fields) {
     if (field.role != FieldRole::PacketId) continue;
     const auto id = static_cast<std::int16_t>(id_number(type, packetver));
-    const FieldPtrs ptrs = field.access(object);
+    const FieldPtrs ptrs = field.locate(object);
     *static_cast<std::int16_t*>(ptrs.value) = id;
     detail::store_le(id, static_cast<std::uint8_t*>(ptrs.raw));
     return;

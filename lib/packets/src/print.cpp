@@ -58,8 +58,8 @@ using Bytes = std::vector<std::uint8_t>;
 constexpr std::string_view kSecret = "***";
 
 FieldPtrs access(const FieldDesc& field, const void* object) {
-  // The accessors are shared by readers and writers; nothing is written here.
-  return field.access(const_cast<void*>(object));
+  // The locations serve readers and writers alike; nothing is written here.
+  return field.locate(const_cast<void*>(object));
 }
 
 template <class T>

@@ -1,5 +1,7 @@
 #include "text.hpp"
 
+#include <cstring>
+
 #include <fmt/format.h>
 
 namespace kelvanor::packets::text {
@@ -86,6 +88,15 @@ void walk_utf8(std::span<const std::uint8_t> s, Emit emit) {
 }  // namespace
 
 std::string utf8_lossy(std::span<const std::uint8_t> bytes) {
+  // Most texts are ASCII: take them whole, eight bytes at a time.
+  std::size_t ascii = 0;
+  for (; ascii + 8 <= bytes.size(); ascii += 8) {
+    std::uint64_t word;
+    std::memcpy(&word, bytes.data() + ascii, 8);
+    if (word & 0x8080808080808080u) break;
+  }
+  while (ascii < bytes.size() && bytes[ascii] < 0x80) ++ascii;
+  if (ascii == bytes.size()) return std::string(reinterpret_cast<const char*>(bytes.data()), ascii);
   std::string out;
   out.reserve(bytes.size());
   walk_utf8(bytes, [&](std::span<const std::uint8_t> run, bool valid) {

@@ -52,8 +52,8 @@ enum class FieldRole : std::uint8_t {
 };
 
 // Where a field's value and raw bytes live in one object. For fixed arrays
-// these point at the first element; for vectors, strings and records at the
-// object itself.
+// these point at the first element (a std::array starts with its elements);
+// for vectors, strings and records at the object itself.
 struct FieldPtrs {
   void* value;
   void* raw;
@@ -72,7 +72,15 @@ struct FieldDesc {
   JsonForm json;
   bool secret;             // shown as *** in the readable and debug forms
   const TypeDesc* record;  // Record and RecordList
-  FieldPtrs (*access)(void* object);
+  // Offsets of the value and raw members in the generated class (a class
+  // without virtual bases, so they are fixed).
+  std::uint32_t value_offset;
+  std::uint32_t raw_offset;
+
+  [[nodiscard]] FieldPtrs locate(void* object) const {
+    auto* base = static_cast<unsigned char*>(object);
+    return {base + value_offset, base + raw_offset};
+  }
 
   [[nodiscard]] bool exists_at(PacketVer packetver) const {
     return min_pv <= packetver && packetver <= max_pv;
