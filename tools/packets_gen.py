@@ -444,21 +444,18 @@ def emit_header(family: str, types: list[TypeDecl], uses: list[str]) -> str:
     for t in types:
         pv_arg = ", PacketVer packetver" if t.takes_packetver else ""
         if t.is_record:
-            out.append(f"class {t.name} {{")
+            out.append(f"class {t.name} : public GeneratedRecord {{")
             out.append(" public:")
             out.append(f"  [[nodiscard]] static tl::expected<{t.name}, DecodeError> from("
                        f"std::span<const std::uint8_t> bytes{pv_arg});")
             out.append("  KELVANOR_RECORD_DECLARE()")
         else:
-            out.append(f"class {t.name} final : public Packet {{")
+            out.append(f"class {t.name} final : public GeneratedMessage {{")
             out.append(" public:")
-            out.append(f"  {t.name}();")
-            out.append(f"  explicit {t.name}(PacketVer packetver);")
             out.append(f"  [[nodiscard]] static tl::expected<{t.name}, DecodeError> from("
                        f"std::span<const std::uint8_t> bytes{pv_arg});")
-            out.append("  KELVANOR_PACKET_DECLARE()")
+            out.append(f"  KELVANOR_PACKET_DECLARE({t.name})")
         out.append("")
-        out.append("  std::vector<std::uint8_t> raw_;")
         for f in t.fields:
             out.append(f"  {f.value_type()} {f.member}{f.initializer()};")
             raw_init = "{}" if f.kind not in ("ArrayToEnd", "Text", "Record", "RecordList") else ""
@@ -533,14 +530,19 @@ def emit_source(family: str, types: list[TypeDecl]) -> str:
             out.append(f"constinit const TypeDesc {desc_name(t)}{{")
             out.append(f"    {cpp_string(t.name)}, k{t.name}Fields, k{t.name}Ids, {flags},")
             out.append(f"    {raw_fn},")
-            out.append(f"    {{}}, &codec::decode_boxed<{t.name}>, nullptr}};")
+            out.append(f"    {{}}, []() -> Packet* {{ return new {t.name}(); }}, nullptr}};")
         out.append("}  // namespace" if not t.is_record else "}  // namespace descs")
         pv_param = ", PacketVer packetver" if t.takes_packetver else ""
         pv_arg = "packetver" if t.takes_packetver else "std::nullopt"
         where = f"descs::{desc_name(t)}" if t.is_record else desc_name(t)
         out.append(f"tl::expected<{t.name}, DecodeError> {t.name}::from("
                    f"std::span<const std::uint8_t> bytes{pv_param}) {{")
-        out.append(f"  return codec::decode_value<{t.name}>(bytes, {pv_arg});")
+        # Spelt out rather than a shared template: it builds faster per type.
+        out.append(f"  {t.name} value;")
+        out.append(f"  if (auto done = codec::decode({where}, &value, bytes, {pv_arg}); !done) {{")
+        out.append("    return tl::unexpected<DecodeError>(done.error());")
+        out.append("  }")
+        out.append("  return value;")
         out.append("}")
         macro = "KELVANOR_RECORD_DEFINE" if t.is_record else "KELVANOR_PACKET_DEFINE"
         out.append(f"{macro}({t.name}, {where})")

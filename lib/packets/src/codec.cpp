@@ -190,6 +190,21 @@ tl::expected<void, DecodeError> decode(const TypeDesc& type, void* object,
   return {};
 }
 
+}  // namespace kelvanor::packets::codec
+
+namespace kelvanor::packets {
+
+DecodeResult TypeDesc::decode(std::span<const std::uint8_t> bytes, PacketVer packetver) const {
+  std::unique_ptr<Packet> packet(make());
+  auto done = codec::decode(*this, packet->as_any_mut().object(), bytes, packetver);
+  if (!done) return tl::make_unexpected(done.error());
+  return packet;
+}
+
+}  // namespace kelvanor::packets
+
+namespace kelvanor::packets::codec {
+
 void encode(const TypeDesc& type, void* object, std::optional<PacketVer> packetver) {
   Bytes out;
   for (const FieldDesc& field : type.fields) {

@@ -53,24 +53,6 @@ void init_id(const TypeDesc& type, void* object, PacketVer packetver);
 // printed from several threads do not interleave.
 void print_line(std::string text);
 
-// Decodes a new heap object of message type T.
-template <class T>
-[[nodiscard]] DecodeResult decode_boxed(std::span<const std::uint8_t> bytes, PacketVer packetver) {
-  auto value = std::make_unique<T>();
-  auto done = decode(T::type_desc(), value.get(), bytes, packetver);
-  if (!done) return tl::make_unexpected(done.error());
-  return DecodeResult(std::unique_ptr<Packet>(std::move(value)));
-}
-
-template <class T>
-[[nodiscard]] tl::expected<T, DecodeError> decode_value(std::span<const std::uint8_t> bytes,
-                                                        std::optional<PacketVer> packetver) {
-  tl::expected<T, DecodeError> value(tl::in_place);
-  auto done = decode(T::type_desc(), &*value, bytes, packetver);
-  if (!done) return tl::make_unexpected(done.error());
-  return value;
-}
-
 template <class T>
 constexpr ListOps list_ops() {
   return ListOps{
@@ -88,14 +70,17 @@ namespace kelvanor::packets {
 // The readable, debug and pretty-debug forms and the JSON form of any
 // generated message or record value (and of `PacketUnknown`).
 template <class T>
+requires requires { T::type_desc(); }
 [[nodiscard]] std::string display_text(const T& value) {
   return codec::display_text(T::type_desc(), &value);
 }
 template <class T>
+requires requires { T::type_desc(); }
 [[nodiscard]] std::string debug_text(const T& value) {
   return codec::debug_text(T::type_desc(), &value);
 }
 template <class T>
+requires requires { T::type_desc(); }
 [[nodiscard]] std::string pretty_debug_text(const T& value) {
   return codec::pretty_debug_text(T::type_desc(), &value);
 }
