@@ -55,6 +55,27 @@ Fields (every key but name and type is optional):
               shows its first record)
   json        "pos" (3 packed bytes written as {"x", "y", "dir"}) or "omit"
   secret      true: shown as *** in the readable and debug forms
+
+What the generated code holds, per type: a class with, per field, the value
+`<name>` and its wire bytes `<name>_raw`, setters `set_<name>` and
+`set_<name>_raw`, `raw_` (the whole message), `from` (tl::expected<T,
+DecodeError>), the statics `type_desc()`, `type_name()`, `id_for(pv)`,
+`base_len_for(pv)` and, for messages, the `Packet` operations. A new value
+holds the id of packet version 0; `T(pv)` holds the id of `pv`.
+
+Where each feature is declared (copy from there):
+  plain fixed message, secret field      messages/account_login.toml  PacketCaLogin
+  record list up to the end              messages/account_login.toml  PacketAcAcceptLogin
+  trailing text, variable length         messages/chat.toml           PacketCzWhisper
+  field from a date                      messages/chat.toml           PacketZcWhisper
+  first field an ordinary number         messages/chat.toml           PacketZcBroadcast4
+  ctype ("unsigned int", "long")         messages/chat.toml, map_session.toml
+  ids by band, fillers, one day (on)     messages/movement.toml       PacketCzRequestMove
+  number array, packed position (json)   messages/movement.toml, map_session.toml
+  id text override                       messages/map_session.toml    PacketZcLoadConfirm
+  nested record, literal label, bool,    lib/packets/tests/declarations/field_kinds.toml
+  i8/u64, array to the end, versioned
+  record, before
 """
 
 from __future__ import annotations

@@ -44,6 +44,10 @@ void init_id(const TypeDesc& type, void* object, PacketVer packetver);
 // trailing text, array or list.
 [[nodiscard]] std::size_t base_len(const TypeDesc& type, PacketVer packetver);
 
+// Whether a value of the type can hold a secret (a field, or a field of a
+// nested record, shown as ***): a packet trace must not dump its raw bytes.
+[[nodiscard]] bool carries_secret(const TypeDesc& type);
+
 [[nodiscard]] std::string display_text(const TypeDesc& type, const void* object);
 [[nodiscard]] std::string debug_text(const TypeDesc& type, const void* object);
 [[nodiscard]] std::string pretty_debug_text(const TypeDesc& type, const void* object);
