@@ -1,5 +1,7 @@
 #include <kelvanor/packets/messages/map_session.hpp>
 
+#include <string>
+
 #include <gtest/gtest.h>
 
 #include "test_bytes.hpp"
@@ -27,6 +29,87 @@ TEST(PacketZcAcceptEnter, PackedPositionPrintsAsBytesAndJsonUnpacksIt) {
   enter->fill_raw();
   EXPECT_EQ(enter->raw(), bytes);
   EXPECT_FALSE(PacketZcAcceptEnter::from(std::span(bytes).first(10)));
+  auto longer = bytes;
+  longer.push_back(0x66);
+  auto from_longer = PacketZcAcceptEnter::from(longer);
+  ASSERT_TRUE(from_longer);
+  EXPECT_EQ(from_longer->raw(), bytes);
+}
+
+TEST(PacketZcAcceptEnter, PackedPositionForms) {
+  struct Case {
+    std::array<std::uint8_t, 3> pos_dir;
+    const char* display;
+    const char* json;
+  };
+  const Case cases[] = {
+      {{0x25, 0x8B, 0x44}, "[3713968]", "{\"x\": 150, \"y\": 180, \"dir\": 4}"},
+      {{0xFF, 0xFF, 0xFF}, "[255255255]", "{\"x\": 1023, \"y\": 1023, \"dir\": 15}"},
+      {{0x00, 0x00, 0x52}, "[0082]", "{\"x\": 0, \"y\": 5, \"dir\": 2}"},
+      {{0, 0, 0}, "[000]", "{\"x\": 0, \"y\": 0, \"dir\": 0}"},
+  };
+  for (const Case& c : cases) {
+    PacketZcAcceptEnter2 enter;
+    enter.pos_dir = c.pos_dir;
+    enter.fill_raw();
+    EXPECT_EQ(std::vector<std::uint8_t>(enter.raw().begin() + 6, enter.raw().begin() + 9),
+              std::vector<std::uint8_t>(c.pos_dir.begin(), c.pos_dir.end()));
+    EXPECT_NE(display_text(enter).find(std::string("pos_dir(unsigned char[] as u8[])[6, 9]: ") +
+                                       c.display + ",\n"),
+              std::string::npos)
+        << c.display;
+    EXPECT_NE(enter.to_json(0).find(std::string("\"pos_dir\": ") + c.json + ",\n"),
+              std::string::npos)
+        << c.json;
+    EXPECT_TRUE(debug_text(enter).find("pos_dir[6, 9]: \"[") != std::string::npos);
+  }
+}
+
+TEST(ZoneEntryAnswers, ConstantsAtEveryVersion) {
+  struct Case {
+    const TypeDesc* type;
+    std::string_view id_text;
+    std::size_t base_len;
+  };
+  const Case cases[] = {
+      {&PacketZcAcceptEnter::type_desc(), "0x7300", 11},
+      {&PacketZcAcceptEnter2::type_desc(), "0xeb02", 13},
+      {&PacketZcRefuseEnter::type_desc(), "0x7400", 3},
+      {&PacketZcAid::type_desc(), "0x8302", 6},
+      {&PacketCzNotifyActorinit::type_desc(), "0x7d00", 2},
+      {&PacketZcLoadConfirm::type_desc(), "0x1B0B", 2},
+      {&PacketZcAid2::type_desc(), "0x8701", 6},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::uint8_t> wire(c.base_len, 0);
+    auto decoded = c.type->decode(wire, 20120307);
+    ASSERT_TRUE(decoded) << c.type->name;
+    for (const PacketVer pv : {0u, 20080910u, 4294967295u}) {
+      EXPECT_EQ((*decoded)->id(pv), c.id_text);
+      EXPECT_EQ((*decoded)->base_len(pv), c.base_len);
+    }
+    EXPECT_FALSE(c.type->decode(std::span(wire).first(c.base_len - 1), 0)) << c.type->name;
+  }
+}
+
+TEST(PacketZcAid2, SameFormsAsTheAccountIdNotice) {
+  const auto wire = bytes_of({0x87, 0x01, 0x40, 0x42, 0x0F, 0x00});
+  auto twin = PacketZcAid2::from(wire);
+  ASSERT_TRUE(twin);
+  EXPECT_EQ(twin->aid, 1000000u);
+  EXPECT_EQ(display_text(*twin),
+            "PacketZcAid2\n packet_id(short as i16)[0, 2]: 0X8701,\n"
+            " aid(unsigned long as u32)[2, 6]: 1000000");
+  EXPECT_EQ(debug_text(*twin),
+            "PacketZcAid2 { packet_id[0, 2]: \"[87, 01]\", aid[2, 6]: \"[40, 42, 0F, 00]\" }");
+  EXPECT_EQ(twin->to_json(0), "{\n\"packet_id\": \"0x8701\",\n\"aid\": 1000000\n}");
+
+  auto refuse = PacketZcRefuseEnter::from(bytes_of({0x74, 0x00, 0x03}));
+  ASSERT_TRUE(refuse);
+  EXPECT_EQ(display_text(*refuse),
+            "PacketZcRefuseEnter\n packet_id(short as i16)[0, 2]: 0X7400,\n"
+            " error_code(unsigned char as u8)[2, 3]: 3");
+  EXPECT_EQ(refuse->to_json(0), "{\n\"packet_id\": \"0x7400\",\n\"error_code\": 3\n}");
 }
 
 TEST(PacketZcAcceptEnter2, SignedFont) {
@@ -86,6 +169,23 @@ TEST(PacketCollectordead, WorkedExample) {
   auto version = PacketCzClientVersion::from(bytes_of({0x4A, 0x04, 0xFF, 0xFF, 0xFF, 0xFF}));
   ASSERT_TRUE(version);
   EXPECT_TRUE(display_text(*version).ends_with(" client_ver(long as i32)[2, 6]: -1"));
+  auto pvp = PacketZhMovePvpworld::from(bytes_of({0x11, 0x02, 0x07, 0, 0, 0}));
+  ASSERT_TRUE(pvp);
+  EXPECT_EQ(pvp->name(), "PacketZhMovePvpworld");
+  EXPECT_EQ(pvp->to_json(0), "{\n\"packet_id\": \"0x1102\",\n\"gid\": 7\n}");
+}
+
+TEST(SessionNotices, SixBytesAreNeededAndKept) {
+  const auto eight = bytes_of({0x8F, 0x00, 1, 2, 3, 4, 5, 6});
+  for (const TypeDesc* type :
+       {&PacketServerEntryAck::type_desc(), &PacketCollectordead::type_desc(),
+        &PacketZhMovePvpworld::type_desc(), &PacketCzClientVersion::type_desc()}) {
+    auto decoded = type->decode(eight, 0);
+    ASSERT_TRUE(decoded) << type->name;
+    EXPECT_EQ((*decoded)->raw(), std::vector<std::uint8_t>(eight.begin(), eight.begin() + 6));
+    EXPECT_EQ((*decoded)->base_len(20120307), 6u);
+    EXPECT_FALSE(type->decode(std::span(eight).first(5), 0)) << type->name;
+  }
 }
 
 }  // namespace
