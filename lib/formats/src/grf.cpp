@@ -94,9 +94,9 @@ void index_folder(const std::filesystem::path& root, const std::filesystem::path
       continue;
     }
     if (status_ec) continue;
-    std::error_code rel_ec;
-    const auto relative = std::filesystem::relative(item, root, rel_ec);
-    if (rel_ec || relative.empty()) continue;
+    // Lexical: a file reached through a link keeps the path it was found at.
+    const auto relative = item.lexically_relative(root);
+    if (relative.empty()) continue;
     const std::string& raw = relative.native();
     const auto text =
         decode_utf8_lossy(std::span(reinterpret_cast<const std::uint8_t*>(raw.data()), raw.size()));
