@@ -6,6 +6,7 @@
 #include "archive_file.hpp"
 #include "grf_table.hpp"
 #include "inflate.hpp"
+#include "normalized_name.hpp"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -107,8 +108,9 @@ void index_folder(const std::filesystem::path& root, const std::filesystem::path
 }  // namespace
 
 std::optional<std::filesystem::path> DataDirIndex::lookup(std::string_view name) const {
-  std::string key = normalize(name);
-  if (key.size() >= 5 && key.compare(0, 5, "data/") == 0) key.erase(0, 5);
+  const detail::NormalizedName normalized(name);
+  std::string_view key = normalized.view();
+  if (key.size() >= 5 && key.substr(0, 5) == "data/") key.remove_prefix(5);
   const auto it = files_.find(key);
   if (it == files_.end()) return std::nullopt;
   return it->second;
@@ -214,13 +216,15 @@ FormatResult<std::vector<std::uint8_t>> GrfArchive::read_entry(const GrfEntry& e
 
 FormatResult<std::vector<std::uint8_t>> GrfArchive::read_archive_entry(
     std::string_view name) const {
-  const auto it = entries_.find(normalize(name));
-  if (it == entries_.end()) return tl::make_unexpected(not_found_in_archive(name));
-  return read_entry(it->second);
+  const detail::NormalizedName key(name);
+  const GrfEntry* entry = entries_.find(key.view());
+  if (entry == nullptr) return tl::make_unexpected(not_found_in_archive(name));
+  return read_entry(*entry);
 }
 
 FormatResult<std::vector<std::uint8_t>> GrfArchive::read_file_direct(std::string_view name) const {
-  const std::string key = normalize(name);
+  const detail::NormalizedName normalized(name);
+  const std::string_view key = normalized.view();
   if (!overrides_.empty()) {
     const auto it = overrides_.find(key);
     if (it != overrides_.end()) return it->second;
@@ -228,11 +232,9 @@ FormatResult<std::vector<std::uint8_t>> GrfArchive::read_file_direct(std::string
   if (data_dir_) {
     if (const auto loose = data_dir_->lookup(key)) return read_loose_file(*loose);
   }
-  if (const auto it = entries_.find(key); it != entries_.end()) return read_entry(it->second);
+  if (const GrfEntry* entry = entries_.find(key)) return read_entry(*entry);
   for (const auto& overlay : overlays_) {
-    if (const auto it = overlay.entries_.find(key); it != overlay.entries_.end()) {
-      return overlay.read_entry(it->second);
-    }
+    if (const GrfEntry* entry = overlay.entries_.find(key)) return overlay.read_entry(*entry);
   }
   return tl::make_unexpected(not_found_in_archive(name));
 }
@@ -269,9 +271,10 @@ FormatResult<std::vector<std::uint8_t>> GrfArchive::read_file(std::string_view n
 }
 
 bool GrfArchive::entry_exists(std::string_view name) const {
-  const std::string key = normalize(name);
+  const detail::NormalizedName normalized(name);
+  const std::string_view key = normalized.view();
   if (data_dir_ && data_dir_->lookup(key)) return true;
-  if (!overrides_.empty() && overrides_.contains(key)) return true;
+  if (!overrides_.empty() && overrides_.find(key) != overrides_.end()) return true;
   if (entries_.contains(key)) return true;
   return std::any_of(overlays_.begin(), overlays_.end(),
                      [&](const GrfArchive& overlay) { return overlay.entries_.contains(key); });

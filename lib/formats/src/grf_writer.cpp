@@ -166,7 +166,7 @@ FormatResult<void> GrfArchive::add_file(std::string_view name,
 
 FormatResult<bool> GrfArchive::remove_file(std::string_view name) {
   if (!writable_) return tl::make_unexpected(FormatError::read_only());
-  return entries_.erase(normalize(name)) > 0;
+  return entries_.erase(normalize(name));
 }
 
 FormatResult<void> GrfArchive::save() {
@@ -215,7 +215,7 @@ FormatResult<void> GrfArchive::repack() {
     if (auto r = temp.write_all_at(position, *stored); !r) return fail(r.error());
     GrfEntry entry = row->second;
     entry.offset = static_cast<std::uint32_t>(position - detail::kHeaderSize);
-    packed.emplace(row->first, entry);
+    packed.insert_or_assign(row->first, entry);
     position += stored->size();
   }
   auto end = write_table_and_switch(temp, position, packed);

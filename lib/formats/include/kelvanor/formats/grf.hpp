@@ -23,6 +23,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace kelvanor::formats::grf {
@@ -57,7 +58,48 @@ struct GrfFileInfo {
   friend bool operator==(const GrfFileInfo&, const GrfFileInfo&) = default;
 };
 
-using GrfTable = std::unordered_map<std::string, GrfEntry>;
+// The entry table of one archive file: normalised name to entry. Rows keep
+// their insertion order (the table's own order) and are found through an
+// open-addressing index whose slots hold the hash and a copy of the name,
+// so a lookup among 100,000 names touches about two cache lines.
+class GrfTable {
+ public:
+  using value_type = std::pair<std::string, GrfEntry>;
+  using const_iterator = std::vector<value_type>::const_iterator;
+
+  [[nodiscard]] const GrfEntry* find(std::string_view name) const;
+  [[nodiscard]] bool contains(std::string_view name) const { return find(name) != nullptr; }
+  // Throws std::out_of_range for a missing name: for names known present.
+  [[nodiscard]] const GrfEntry& at(std::string_view name) const;
+  // A later entry of the same name replaces the earlier one in its row.
+  void insert_or_assign(std::string name, const GrfEntry& entry);
+  bool erase(std::string_view name);
+  void clear();
+
+  [[nodiscard]] std::size_t size() const { return rows_.size(); }
+  [[nodiscard]] bool empty() const { return rows_.empty(); }
+  [[nodiscard]] const_iterator begin() const { return rows_.begin(); }
+  [[nodiscard]] const_iterator end() const { return rows_.end(); }
+
+ private:
+  struct Slot {
+    std::uint64_t hash = 0;
+    std::uint64_t key_offset = 0;  // into names_
+    std::uint32_t key_length = 0;
+    std::uint32_t row = 0;  // kEmpty, kErased or a row index
+  };
+  static constexpr std::uint32_t kEmpty = 0xFFFFFFFFu;
+  static constexpr std::uint32_t kErased = 0xFFFFFFFEu;
+
+  // The slot holding `name`, or the end of the probe (an empty slot).
+  [[nodiscard]] std::size_t probe(std::string_view name, std::uint64_t hash) const;
+  void rebuild(std::size_t capacity);
+
+  std::vector<value_type> rows_;
+  std::vector<Slot> slots_;
+  std::string names_;           // the names of the slots, back to back
+  std::size_t used_slots_ = 0;  // rows and erased slots
+};
 
 // The loose-file folder: keys are paths relative to the folder, normalised;
 // the folder stands for the archive's "data/" folder.
@@ -69,7 +111,11 @@ class DataDirIndex {
   [[nodiscard]] std::size_t size() const { return files_.size(); }
 
  private:
-  std::unordered_map<std::string, std::filesystem::path> files_;
+  struct Hash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+  };
+  std::unordered_map<std::string, std::filesystem::path, Hash, std::equal_to<>> files_;
 };
 
 // Adds every file below `folder` to the index, keyed relative to `root`.
@@ -151,7 +197,11 @@ class GrfArchive {
   std::filesystem::path path_;
   std::vector<GrfArchive> overlays_;
   GrfTable entries_;
-  std::unordered_map<std::string, std::vector<std::uint8_t>> overrides_;
+  struct NameHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+  };
+  std::unordered_map<std::string, std::vector<std::uint8_t>, NameHash, std::equal_to<>> overrides_;
   std::unique_ptr<detail::ArchiveFile> file_;
   std::uint64_t table_position_ = 0;
   // Where the writer puts new data: past everything the file holds.
