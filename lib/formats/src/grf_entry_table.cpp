@@ -51,9 +51,11 @@ void GrfTable::rebuild(std::size_t capacity) {
 }
 
 void GrfTable::insert_or_assign(std::string name, const GrfEntry& entry) {
-  // At most half the slots in use keeps probes short.
+  // At most half the slots in use keeps probes short; the margin over the
+  // rows keeps rebuilds rare when entries are removed and added in turn.
   if ((used_slots_ + 1) * 2 > slots_.size()) {
-    rebuild(std::bit_ceil(std::max<std::size_t>(16, (rows_.size() + 1) * 2 + 1)));
+    const std::size_t rows = rows_.size();
+    rebuild(std::bit_ceil(std::max<std::size_t>(16, rows * 2 + rows / 2 + 16)));
   }
   const std::uint64_t hash = hash_of(name);
   const std::size_t at = probe(name, hash);

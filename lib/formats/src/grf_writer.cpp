@@ -83,22 +83,17 @@ FormatResult<std::vector<std::uint8_t>> header_fields(std::uint64_t table_positi
   return fields;
 }
 
-// Writes the table at `position`, flushes it, then points the header at it:
-// until the header is written the file keeps its previous, valid table.
-FormatResult<std::uint64_t> write_table_and_switch(detail::ArchiveFile& file,
-                                                   std::uint64_t position,
-                                                   const GrfTable& entries) {
+struct PreparedTable {
+  std::vector<std::uint8_t> table;
+  std::vector<std::uint8_t> header_fields;
+};
+
+FormatResult<PreparedTable> prepare_table(std::uint64_t position, const GrfTable& entries) {
   auto table = build_table(entries);
   if (!table) return tl::make_unexpected(table.error());
   auto fields = header_fields(position, entries.size());
   if (!fields) return tl::make_unexpected(fields.error());
-  if (auto r = file.write_all_at(position, *table); !r) return tl::make_unexpected(r.error());
-  if (auto r = file.sync(); !r) return tl::make_unexpected(r.error());
-  if (auto r = file.write_all_at(30, *fields); !r) return tl::make_unexpected(r.error());
-  if (auto r = file.sync(); !r) return tl::make_unexpected(r.error());
-  const std::uint64_t end = position + table->size();
-  if (auto r = file.set_length(end); !r) return tl::make_unexpected(r.error());
-  return end;
+  return PreparedTable{std::move(*table), std::move(*fields)};
 }
 
 void sync_parent_folder(const std::filesystem::path& path) {
@@ -124,8 +119,15 @@ FormatResult<GrfArchive> GrfArchive::create(const std::filesystem::path& path) {
   put_u32(bytes, detail::kCountBias);
   put_u32(bytes, detail::kVersionCompressedTable);
   bytes.insert(bytes.end(), table->begin(), table->end());
-  if (auto r = file->write_all_at(0, bytes); !r) return tl::make_unexpected(r.error());
-  if (auto r = file->sync(); !r) return tl::make_unexpected(r.error());
+  auto written = file->write_all_at(0, bytes);
+  if (written) written = file->sync();
+  if (!written) {
+    // The file did not exist before: a half-written one would only block
+    // the next attempt.
+    std::error_code ec;
+    std::filesystem::remove(path, ec);
+    return tl::make_unexpected(written.error());
+  }
 
   GrfArchive archive;
   archive.path_ = path;
@@ -171,11 +173,22 @@ FormatResult<bool> GrfArchive::remove_file(std::string_view name) {
 
 FormatResult<void> GrfArchive::save() {
   if (!writable_) return tl::make_unexpected(FormatError::read_only());
-  auto end = write_table_and_switch(*file_, append_position_, entries_);
-  if (!end) return tl::make_unexpected(end.error());
-  table_position_ = append_position_;
-  append_position_ = *end;
-  return {};
+  const std::uint64_t position = append_position_;
+  auto prepared = prepare_table(position, entries_);
+  if (!prepared) return tl::make_unexpected(prepared.error());
+  // The new table goes after everything the file holds and is flushed
+  // before the header points at it, so the file holds a valid archive at
+  // every moment.
+  if (auto r = file_->write_all_at(position, prepared->table); !r) return r;
+  if (auto r = file_->sync(); !r) return r;
+  const std::uint64_t end = position + prepared->table.size();
+  // From here the new table may be live: it is never written over.
+  append_position_ = end;
+  if (auto r = file_->write_all_at(30, prepared->header_fields); !r) return r;
+  table_position_ = position;
+  if (auto r = file_->sync(); !r) return r;
+  // Cuts off what earlier failed attempts may have left after the table.
+  return file_->set_length(end);
 }
 
 FormatResult<void> GrfArchive::repack() {
@@ -218,15 +231,18 @@ FormatResult<void> GrfArchive::repack() {
     packed.insert_or_assign(row->first, entry);
     position += stored->size();
   }
-  auto end = write_table_and_switch(temp, position, packed);
-  if (!end) return fail(end.error());
+  auto prepared = prepare_table(position, packed);
+  if (!prepared) return fail(prepared.error());
+  if (auto r = temp.write_all_at(position, prepared->table); !r) return fail(r.error());
+  if (auto r = temp.write_all_at(30, prepared->header_fields); !r) return fail(r.error());
+  if (auto r = temp.sync(); !r) return fail(r.error());
   if (::rename(temp_path.c_str(), path_.c_str()) != 0) return fail(detail::last_io_error());
   sync_parent_folder(path_);
 
   *file_ = std::move(temp);
   entries_ = std::move(packed);
   table_position_ = position;
-  append_position_ = *end;
+  append_position_ = position + prepared->table.size();
   return {};
 }
 
