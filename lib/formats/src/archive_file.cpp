@@ -67,7 +67,7 @@ FormatResult<std::vector<std::uint8_t>> ArchiveFile::read_at(std::uint64_t offse
   }
   if (count > formats::detail::kMaxAllocation) {
     return tl::make_unexpected(
-        FormatError::from_io(IoError{IoErrorKind::InvalidData, "stored data larger than 256 MiB"}));
+        FormatError::from_io(IoError{IoErrorKind::InvalidData, "data to read exceeds 256 MiB"}));
   }
   std::vector<std::uint8_t> out(static_cast<std::size_t>(count));
   auto read = read_exact_at(offset, out);
