@@ -6,6 +6,7 @@
 #include <kelvanor/test_support/gr2_tree_writer.hpp>
 
 #include <cstdint>
+#include <string_view>
 #include <vector>
 
 namespace kelvanor::formats::gr2::testing {
@@ -26,6 +27,30 @@ inline Gr2Container container_of(std::vector<std::uint8_t> data, std::uint32_t r
 
 inline Gr2Container container_of(const test_support::Gr2Tree& tree) {
   return container_of(tree.data, tree.root_type, tree.root_object);
+}
+
+// One root list: its field name, the type of its objects and the references
+// the root holds.
+struct RootList {
+  std::string_view name;
+  std::uint32_t type = 0;
+  std::vector<std::uint32_t> refs;
+};
+
+// Writes a root type and object holding `lists` and wraps the data.
+inline Gr2Container with_root(test_support::Gr2TreeWriter& w, const std::vector<RootList>& lists) {
+  std::vector<test_support::Gr2Member> members;
+  test_support::FixtureWriter root;
+  for (const auto& list : lists) {
+    members.push_back({test_support::gr2_code::kReferenceArray, list.name, list.type});
+    test_support::FixtureWriter refs;
+    for (const auto ref : list.refs) refs.u32(ref);
+    const auto array = list.refs.empty() ? 0 : w.put(refs);
+    root.u32(static_cast<std::uint32_t>(list.refs.size())).u32(array);
+  }
+  const auto root_type = w.type(members);
+  const auto root_object = w.put(root);
+  return container_of(w.data(), root_type, root_object);
 }
 
 }  // namespace kelvanor::formats::gr2::testing

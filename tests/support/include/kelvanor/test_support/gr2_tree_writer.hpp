@@ -56,6 +56,9 @@ class Gr2TreeWriter {
 
   // A type definition; returns the offset of its first member record.
   std::uint32_t type(std::initializer_list<Gr2Member> members) {
+    return type(std::vector<Gr2Member>(members));
+  }
+  std::uint32_t type(const std::vector<Gr2Member>& members) {
     std::vector<std::uint32_t> names;
     for (const auto& m : members) names.push_back(m.name.empty() ? 0 : text(m.name));
     const auto at = size();
@@ -81,6 +84,13 @@ class Gr2TreeWriter {
  private:
   FixtureWriter out_;
 };
+
+// Consecutive 32-bit words (an object of word fields, a reference array).
+inline FixtureWriter gr2_words(std::initializer_list<std::uint32_t> values) {
+  FixtureWriter w;
+  for (const auto v : values) w.u32(v);
+  return w;
+}
 
 // An identity transform with a position, as stored (68 bytes).
 inline FixtureWriter& gr2_transform(FixtureWriter& w, float x, float y, float z) {
@@ -120,11 +130,7 @@ struct Gr2Tree {
 inline Gr2Tree make_gr2_sample_model() {
   using namespace gr2_code;
   Gr2TreeWriter w;
-  auto words = [](std::initializer_list<std::uint32_t> values) {
-    FixtureWriter f;
-    for (auto v : values) f.u32(v);
-    return f;
-  };
+  const auto words = gr2_words;
 
   // Types.
   const auto byte_type = w.type({{kByte, "UInt8"}});
