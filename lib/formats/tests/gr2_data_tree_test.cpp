@@ -128,6 +128,11 @@ TEST(Gr2Nav, NestingDepthIsLimited) {
     for (int i = 0; i < depth; ++i) inner = w.type({{code::kInline, "N", inner}});
     return std::pair(w, inner);
   };
+  // The type just below the top, read from the top's one member record.
+  auto below = [](const Gr2TreeWriter& w, std::uint32_t top) {
+    const auto& d = w.data();
+    return static_cast<std::uint32_t>(d[top + 8] | d[top + 9] << 8);
+  };
   auto [deep, deep_top] = chain(64);
   Nav deep_nav(deep.data());
   EXPECT_EQ(deep_nav.type_size(deep_top), 4u);
@@ -136,6 +141,17 @@ TEST(Gr2Nav, NestingDepthIsLimited) {
   Nav too_deep_nav(too_deep.data());
   EXPECT_EQ(too_deep_nav.type_size(too_deep_top).error(), failed("gr2: type nesting too deep"));
   EXPECT_EQ(too_deep_nav.fields(too_deep_top, 0).error(), failed("gr2: type nesting too deep"));
+  // Placing the fields first counts the depth the same way.
+  Nav fields_first(too_deep.data());
+  EXPECT_EQ(fields_first.fields(too_deep_top, 0).error(), failed("gr2: type nesting too deep"));
+  EXPECT_FALSE(fields_first.type_size(too_deep_top));
+  Nav deep_fields_first(deep.data());
+  EXPECT_TRUE(deep_fields_first.fields(deep_top, 0));
+  // A type known to be fine on its own does not make its too deep parent fine.
+  Nav inner_first(too_deep.data());
+  EXPECT_EQ(inner_first.type_size(below(too_deep, too_deep_top)), 4u);
+  EXPECT_EQ(inner_first.type_size(too_deep_top).error(), failed("gr2: type nesting too deep"));
+  EXPECT_EQ(inner_first.type_size(below(too_deep, too_deep_top)), 4u);
 }
 
 TEST(Gr2Nav, FailedTypeSizeStaysFailed) {

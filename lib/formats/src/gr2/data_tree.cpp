@@ -2,6 +2,7 @@
 
 #include <kelvanor/formats/text.hpp>
 
+#include <algorithm>
 #include <bit>
 #include <cstring>
 #include <limits>
@@ -157,49 +158,83 @@ FormatResult<std::vector<RawMember>> Nav::members(std::uint64_t type) {
   return out;
 }
 
-FormatResult<std::uint64_t> Nav::type_size(std::uint64_t type) { return type_size_at(type, 0); }
+FormatResult<std::uint64_t> Nav::type_size(std::uint64_t type) {
+  auto measured = measure(type, 0);
+  if (!measured) return tl::make_unexpected(measured.error());
+  return measured->size;
+}
 
-FormatResult<std::uint64_t> Nav::type_size_at(std::uint64_t type, int depth) {
-  if (auto cached = sizes_.find(type); cached != sizes_.end()) return cached->second;
-  if (depth > kMaxTypeNesting) {
+FormatResult<Nav::TypeSize> Nav::measure(std::uint64_t type, int depth) {
+  const auto too_deep = [] {
     return tl::make_unexpected(FormatError::decompression_failed("gr2: type nesting too deep"));
+  };
+  if (auto cached = sizes_.find(type); cached != sizes_.end()) {
+    if (cached->second && depth + cached->second->height > kMaxTypeNesting) return too_deep();
+    return cached->second;
   }
-  // Counted as 0 while being computed, so that a type containing itself
-  // inline ends instead of recursing without end.
-  sizes_.emplace(type, std::uint64_t{0});
-  std::uint64_t total = 0;
+  if (depth > kMaxTypeNesting) return too_deep();
+  // Counted as 0 bytes while being computed, so that a type containing
+  // itself inline ends instead of recursing without end.
+  sizes_.emplace(type, TypeSize{});
+  TypeSize measured;
   auto walked = walk_members(data_, type, [&](const MemberRecord& m) -> FormatResult<void> {
-    auto size =
-        member_size(m, [&](std::uint64_t nested) { return type_size_at(nested, depth + 1); });
+    auto size = member_size(m, [&](std::uint64_t nested) -> FormatResult<std::uint64_t> {
+      auto inner = measure(nested, depth + 1);
+      if (!inner) return tl::make_unexpected(inner.error());
+      measured.height = std::max(measured.height, inner->height + 1);
+      return inner->size;
+    });
     if (!size) return tl::make_unexpected(size.error());
-    auto sum = add_size(total, *size);
+    auto sum = add_size(measured.size, *size);
     if (!sum) return tl::make_unexpected(sum.error());
-    total = *sum;
+    measured.size = *sum;
     return {};
   });
-  // A failure is remembered too: a type whose size cannot be computed must
-  // not turn into a 0-byte type the next time it is asked for.
-  FormatResult<std::uint64_t> result =
-      walked ? FormatResult<std::uint64_t>(total) : tl::make_unexpected(walked.error());
-  sizes_.insert_or_assign(type, result);
-  return result;
+  if (!walked) {
+    // Too deep below the top is a matter of where the type was reached, not
+    // of the type itself: only the top type's verdict is kept.
+    if (depth > 0 &&
+        walked.error() == FormatError::decompression_failed("gr2: type nesting too deep")) {
+      sizes_.erase(type);
+      return tl::make_unexpected(walked.error());
+    }
+    // Any other failure is remembered: a type whose size cannot be computed
+    // must not turn into a 0-byte type the next time it is asked for.
+    sizes_.insert_or_assign(type, tl::make_unexpected(walked.error()));
+    return tl::make_unexpected(walked.error());
+  }
+  sizes_.insert_or_assign(type, measured);
+  return measured;
 }
 
 FormatResult<const std::vector<Field>*> Nav::layout(std::uint64_t type) {
-  if (auto cached = layouts_.find(type); cached != layouts_.end()) return &cached->second;
+  if (auto cached = layouts_.find(type); cached != layouts_.end()) {
+    if (!cached->second) return tl::make_unexpected(cached->second.error());
+    return &*cached->second;
+  }
   std::vector<Field> fields;
   std::uint64_t offset = 0;
   auto walked = walk_members(data_, type, [&](const MemberRecord& m) -> FormatResult<void> {
     fields.push_back(Field{name_at(data_, m.name_ref), m.type_ref, offset});
-    auto size = member_size(m, [&](std::uint64_t nested) { return type_size(nested); });
+    // A nested type lies one level below this one, as when its size is asked.
+    auto size = member_size(m, [&](std::uint64_t nested) -> FormatResult<std::uint64_t> {
+      auto inner = measure(nested, 1);
+      if (!inner) return tl::make_unexpected(inner.error());
+      return inner->size;
+    });
     if (!size) return tl::make_unexpected(size.error());
     auto sum = add_size(offset, *size);
     if (!sum) return tl::make_unexpected(sum.error());
     offset = *sum;
     return {};
   });
-  if (!walked) return tl::make_unexpected(walked.error());
-  return &layouts_.emplace(type, std::move(fields)).first->second;
+  // A failure is kept as well, so that a broken type shared by many objects
+  // is walked once.
+  if (!walked) {
+    layouts_.emplace(type, tl::make_unexpected(walked.error()));
+    return tl::make_unexpected(walked.error());
+  }
+  return &*layouts_.emplace(type, std::move(fields)).first->second;
 }
 
 FormatResult<std::vector<Field>> Nav::fields(std::uint64_t type, std::uint64_t object) {

@@ -85,7 +85,8 @@ class Nav {
 
   // The size in bytes of an object of the type. Cached per type for the
   // whole parse. A type that contains itself inline counts 0 bytes for the
-  // inner occurrence; a type whose size failed keeps failing.
+  // inner occurrence; a type whose size failed keeps failing; a type with
+  // more than `kMaxTypeNesting` levels of inline types below it fails.
   FormatResult<std::uint64_t> type_size(std::uint64_t type);
 
   // The type's members placed one after another from `object` on, unaligned.
@@ -96,12 +97,18 @@ class Nav {
   FormatResult<Object> object(std::uint64_t type, std::uint64_t object);
 
  private:
-  FormatResult<std::uint64_t> type_size_at(std::uint64_t type, int depth);
+  // A type's size and how many levels of inline types lie below it.
+  struct TypeSize {
+    std::uint64_t size = 0;
+    int height = 0;
+  };
+  // `depth` is how far below the type first asked for this one lies.
+  FormatResult<TypeSize> measure(std::uint64_t type, int depth);
   FormatResult<const std::vector<Field>*> layout(std::uint64_t type);
 
   std::span<const std::uint8_t> data_;
-  std::unordered_map<std::uint64_t, FormatResult<std::uint64_t>> sizes_;
-  std::unordered_map<std::uint64_t, std::vector<Field>> layouts_;
+  std::unordered_map<std::uint64_t, FormatResult<TypeSize>> sizes_;
+  std::unordered_map<std::uint64_t, FormatResult<std::vector<Field>>> layouts_;
 };
 
 // The first field with exactly this name, or null.
