@@ -536,3 +536,25 @@ TEST(Gr2File, ContentIsCappedPerParse) {
 }
 
 }  // namespace
+
+namespace {
+
+// A parsed texture converts through the texture codec: raw pixels come back
+// as they are, cut to width x height, and an unknown encoding is refused.
+TEST(Gr2Texture, ToRgbaGoesThroughTheTextureCodec) {
+  kelvanor::formats::gr2::model::Gr2Texture texture;
+  texture.width = 2;
+  texture.height = 1;
+  texture.encoding = 1;
+  texture.bytes_per_pixel = 4;
+  texture.pixels = {1, 2, 3, 4, 5, 6, 7, 8, 9};
+  const auto rgba = texture.to_rgba();
+  ASSERT_TRUE(rgba) << rgba.error().debug();
+  EXPECT_EQ(*rgba, (std::vector<std::uint8_t>{1, 2, 3, 4, 5, 6, 7, 8}));
+
+  texture.encoding = 2;
+  ASSERT_FALSE(texture.to_rgba());
+  EXPECT_EQ(texture.to_rgba().error().kind(), FormatError::Kind::DecompressionFailed);
+}
+
+}  // namespace

@@ -11,6 +11,7 @@
 
 #include <kelvanor/formats/error.hpp>
 #include <kelvanor/formats/gr2/container.hpp>
+#include <kelvanor/formats/gr2/texture_codec.hpp>
 
 #include <array>
 #include <cstddef>
@@ -44,6 +45,11 @@ struct Gr2Texture {
   std::array<std::uint32_t, 4> bits_for_component{};
   // The first MIP level of the first image; empty when there is none.
   std::vector<std::uint8_t> pixels;
+
+  // The texture as RGBA, 4 bytes a pixel, row by row.
+  [[nodiscard]] FormatResult<std::vector<std::uint8_t>> to_rgba() const {
+    return texture_to_rgba(width, height, encoding, bytes_per_pixel, bits_for_component, pixels);
+  }
 
   friend bool operator==(const Gr2Texture&, const Gr2Texture&) = default;
 };
