@@ -55,6 +55,7 @@ struct TextureEncodeOptions {
   double individual_zero_chance = 0.1;  // code a zero run sample by sample
   double empty_header_chance = 0.01;    // a run header that codes nothing
   std::size_t chunk_slack = 0;          // junk bytes after each part of a chunk
+  bool allow_overrun = false;           // emit run headers past a band's budget
   std::uint32_t seed = 1;
 };
 
@@ -368,14 +369,16 @@ inline void encode_detail(RangeEncoder& enc, BitWriter& raw, const DetailBandSpe
       continue;
     }
     if (coded == 0 && zeros == 0) {
-      if (budget == 0) throw std::invalid_argument("run headers exceed the band's budget");
+      if (budget == 0 && !options.allow_overrun) {
+        throw std::invalid_argument("run headers exceed the band's budget");
+      }
       if (next_header >= plan.size()) throw std::invalid_argument("run plan exhausted");
       const auto header = plan[next_header++];
       const auto rs = run_symbol(header.coded);
       if (run_model.encode(enc, rs)) raw.put(rs, 6);
       const auto zs = zero_symbol(header.zeros);
       if (zero_model.encode(enc, zs)) raw.put(zs, 8);
-      --budget;
+      if (budget > 0) --budget;
       zeros = header.zeros;
       coded = header.coded;
       continue;
