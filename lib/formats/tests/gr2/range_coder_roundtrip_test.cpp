@@ -21,6 +21,7 @@ struct ModelSetup {
   std::uint32_t alphabet;     // distinct values drawn (may exceed the limit)
   bool raw_escape;            // escape values as raw bits, else uniform
   std::uint32_t escape_span;  // uniform range, or 2^bits for raw escapes
+  bool cyclic = false;        // values in turn, so counts tie when the model rescales
 };
 
 enum class OpKind { Symbol, Uniform, Commit, Raw };
@@ -57,6 +58,7 @@ Script make_script(const std::vector<ModelSetup>& setups, std::size_t length, st
   enc::RangeEncoder coder;
   enc::BitWriter raw;
   std::geometric_distribution<std::uint32_t> skew(0.08);
+  std::vector<std::uint32_t> turns(setups.size(), 0);
   for (std::size_t i = 0; i < length; ++i) {
     Op op{};
     const auto pick = rng() % 100;
@@ -66,8 +68,8 @@ Script make_script(const std::vector<ModelSetup>& setups, std::size_t length, st
       op.model = rng() % 2 == 0 ? 0 : rng() % setups.size();
       const auto& setup = setups[op.model];
       auto& model = s.models[op.model];
-      auto value =
-          static_cast<std::uint16_t>((skew(rng) % setup.alphabet) * 7919 % setup.escape_span);
+      const std::uint32_t draw = setup.cyclic ? turns[op.model]++ : skew(rng);
+      auto value = static_cast<std::uint16_t>((draw % setup.alphabet) * 7919 % setup.escape_span);
       if (!model.can_code(value)) value = model.symbol(1 + rng() % model.used());
       op.value = value;
       if (model.encode(coder, value)) {
@@ -218,6 +220,8 @@ INSTANTIATE_TEST_SUITE_P(
                     {6, 200, true, 256},
                     {40, 2000, false, 65536}},
                    60000},
+        // Equal counts: a rescale must break ties toward the earlier slot.
+        ScriptCase{"tied_counts", {{7, 7, false, 7, true}, {64, 40, true, 64, true}}, 60000},
         // Limit 0 never closes its escape; three learnt symbols fit its slots.
         ScriptCase{"limit_zero", {{0, 3, false, 3}, {0, 2, true, 4}, {3, 3, false, 3}}, 60000},
         // Wide models: 16-bit symbols with uniform escapes over 65536.

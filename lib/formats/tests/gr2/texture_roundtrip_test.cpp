@@ -48,9 +48,15 @@ Plane expected_plane(const enc::PlaneSpec& p, std::uint32_t pw, std::uint32_t ph
     const std::size_t stride = std::size_t{pw} << level;
     std::size_t first = 0;
     switch (b % 3) {
-      case 0: first = width; break;                                        // HL
-      case 1: first = std::size_t{pw} << (level - 1); break;               // LH
-      case 2: first = (std::size_t{pw} << (level - 1)) + width; break;     // HH
+      case 0:
+        first = width;
+        break;  // HL
+      case 1:
+        first = std::size_t{pw} << (level - 1);
+        break;  // LH
+      case 2:
+        first = (std::size_t{pw} << (level - 1)) + width;
+        break;  // HH
     }
     const auto& band = p.bands[b];
     for (std::uint32_t y = 0; y < height; ++y) {
@@ -91,9 +97,9 @@ testing::AssertionResult planes_match(const bink::DecodedPlanes& got,
     }
     for (std::size_t i = 0; i < want.size(); ++i) {
       if (got.planes[p][i] != want[i]) {
-        return testing::AssertionFailure() << "plane " << p << " sample (" << i % pw << ", "
-                                           << i / pw << "): " << got.planes[p][i] << ", want "
-                                           << want[i];
+        return testing::AssertionFailure()
+               << "plane " << p << " sample (" << i % pw << ", " << i / pw
+               << "): " << got.planes[p][i] << ", want " << want[i];
       }
     }
     std::vector<std::uint8_t> flags(specs[p].row_flags.begin(), specs[p].row_flags.end());
@@ -261,79 +267,79 @@ void fill_levels(enc::DetailBandSpec& band, std::uint32_t seed, std::int32_t lar
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, TextureBandCases,
-    testing::Values(
-        BandCase{"constant_bands",
-                 [](auto& specs, auto, auto) {
-                   specs[0].dc.constant = true;
-                   specs[0].dc.constant_value = 0xFFFF;  // -1
-                   specs[1].bands[0].constant = true;    // 3 · 21847 = 65536 + 5
-                   specs[1].bands[0].constant_value = 3;
-                   specs[1].bands[0].quantiser = 21847;
-                   specs[2].bands[11].constant = true;
-                   specs[2].bands[11].constant_value = 40000;
-                   specs[2].bands[11].quantiser = 1;
-                 }},
-        // Every DC value anywhere in 16 bits: the running prediction leaves
-        // the 16-bit range and must be kept at full width.
-        BandCase{"dc_full_range",
-                 [](auto& specs, auto, auto) {
-                   std::mt19937 rng(4);
-                   for (auto& p : specs) {
-                     for (auto& v : p.dc.values) v = static_cast<std::int16_t>(rng());
-                   }
-                 }},
-        // Quantised values beyond 16 bits: stored samples wrap while the
-        // neighbour context still sees the full products.
-        BandCase{"products_beyond_16_bits",
-                 [](auto& specs, auto, auto) {
-                   for (std::size_t b = 0; b < 12; ++b) {
-                     auto& band = specs[0].bands[b];
-                     band.quantiser = static_cast<std::uint16_t>(700 + 97 * b);
-                     fill_levels(band, static_cast<std::uint32_t>(b), 300, 0.5);
-                   }
-                 }},
-        BandCase{"all_zero_coded_bands",
-                 [](auto& specs, auto, auto) {
-                   for (auto& band : specs[1].bands) {
-                     std::fill(band.levels.begin(), band.levels.end(), 0);
-                   }
-                   specs[1].bands[3].largest = 9;  // a largest above what is used
-                 }},
-        BandCase{"dense_bands",
-                 [](auto& specs, auto, auto) {
-                   for (std::size_t b = 0; b < 12; ++b) {
-                     fill_levels(specs[2].bands[b], static_cast<std::uint32_t>(b + 40), 60, 1.0);
-                   }
-                   specs[2].dc.largest = 40000;
-                 }},
-        BandCase{"empty_run_headers",
-                 [](auto& specs, auto, auto) {
-                   for (auto& band : specs[3].bands) band.leading_empty_headers = 300;
-                 }},
-        BandCase{"row_flags_all_one_split_zero",
-                 [](auto& specs, auto, auto ph) {
-                   specs[0].row_flags.assign(ph, 1);
-                   specs[0].flag_split = 0;
-                   specs[1].row_flags.assign(ph, 0);
-                   specs[1].flag_split = ph;
-                 }},
-        // A largest magnitude of 65535 builds models of limit 0: fine as long
-        // as no model learns a fourth value.
-        BandCase{"largest_65535",
-                 [](auto& specs, auto, auto) {
-                   auto& band = specs[0].bands[2];
-                   band.quantiser = 1;
-                   std::mt19937 rng(9);
-                   const std::int32_t values[] = {0, 0, 0, 65535, -65535, 1};
-                   for (auto& k : band.levels) k = values[rng() % 6];
-                   band.levels[0] = -65535;
-                   band.largest = 65535;
-                   // DC deltas of two magnitudes only, under a largest of 65535.
-                   auto& dc = specs[1].dc;
-                   std::fill(dc.values.begin(), dc.values.end(), std::int16_t{7});
-                   dc.values.back() = -5;
-                   dc.largest = 65535;
-                 }}),
+    testing::Values(BandCase{"constant_bands",
+                             [](auto& specs, auto, auto) {
+                               specs[0].dc.constant = true;
+                               specs[0].dc.constant_value = 0xFFFF;  // -1
+                               specs[1].bands[0].constant = true;    // 3 · 21847 = 65536 + 5
+                               specs[1].bands[0].constant_value = 3;
+                               specs[1].bands[0].quantiser = 21847;
+                               specs[2].bands[11].constant = true;
+                               specs[2].bands[11].constant_value = 40000;
+                               specs[2].bands[11].quantiser = 1;
+                             }},
+                    // Every DC value anywhere in 16 bits: the running prediction leaves
+                    // the 16-bit range and must be kept at full width.
+                    BandCase{"dc_full_range",
+                             [](auto& specs, auto, auto) {
+                               std::mt19937 rng(4);
+                               for (auto& p : specs) {
+                                 for (auto& v : p.dc.values) v = static_cast<std::int16_t>(rng());
+                               }
+                             }},
+                    // Quantised values beyond 16 bits: stored samples wrap while the
+                    // neighbour context still sees the full products.
+                    BandCase{"products_beyond_16_bits",
+                             [](auto& specs, auto, auto) {
+                               for (std::size_t b = 0; b < 12; ++b) {
+                                 auto& band = specs[0].bands[b];
+                                 band.quantiser = static_cast<std::uint16_t>(700 + 97 * b);
+                                 fill_levels(band, static_cast<std::uint32_t>(b), 300, 0.5);
+                               }
+                             }},
+                    BandCase{"all_zero_coded_bands",
+                             [](auto& specs, auto, auto) {
+                               for (auto& band : specs[1].bands) {
+                                 std::fill(band.levels.begin(), band.levels.end(), 0);
+                               }
+                               specs[1].bands[3].largest = 9;  // a largest above what is used
+                             }},
+                    BandCase{"dense_bands",
+                             [](auto& specs, auto, auto) {
+                               for (std::size_t b = 0; b < 12; ++b) {
+                                 fill_levels(specs[2].bands[b], static_cast<std::uint32_t>(b + 40),
+                                             60, 1.0);
+                               }
+                               specs[2].dc.largest = 40000;
+                             }},
+                    BandCase{"empty_run_headers",
+                             [](auto& specs, auto, auto) {
+                               for (auto& band : specs[3].bands) band.leading_empty_headers = 300;
+                             }},
+                    BandCase{"row_flags_all_one_split_zero",
+                             [](auto& specs, auto, auto ph) {
+                               specs[0].row_flags.assign(ph, 1);
+                               specs[0].flag_split = 0;
+                               specs[1].row_flags.assign(ph, 0);
+                               specs[1].flag_split = ph;
+                             }},
+                    // A largest magnitude of 65535 builds models of limit 0: fine as long
+                    // as no model learns a fourth value.
+                    BandCase{"largest_65535",
+                             [](auto& specs, auto, auto) {
+                               auto& band = specs[0].bands[2];
+                               band.quantiser = 1;
+                               std::mt19937 rng(9);
+                               const std::int32_t values[] = {0, 0, 0, 65535, -65535, 1};
+                               for (auto& k : band.levels) k = values[rng() % 6];
+                               band.levels[0] = -65535;
+                               band.largest = 65535;
+                               // DC deltas of two magnitudes only, under a largest of 65535.
+                               auto& dc = specs[1].dc;
+                               std::fill(dc.values.begin(), dc.values.end(), std::int16_t{7});
+                               dc.values.back() = -5;
+                               dc.largest = 65535;
+                             }}),
     [](const testing::TestParamInfo<BandCase>& info) { return std::string(info.param.name); });
 
 TEST(TextureBandsRoundTrip, LongZeroRunsAcrossRows) {
@@ -387,9 +393,8 @@ TEST(TextureBandsRoundTrip, RunHeadersAreBudgetedPerBand) {
 TEST(TextureSynthesis, MatchesAPlainImplementation) {
   // Sizes on both sides of the filter thresholds (n ≤ 11 horizontally,
   // m ≤ 9 vertically at each level), with cropping.
-  const std::array<Size, 7> sizes = {
-      Size{17, 16}, Size{32, 32}, Size{20, 18}, Size{80, 80}, Size{96, 160}, Size{176, 48},
-      Size{33, 190}};
+  const std::array<Size, 7> sizes = {Size{17, 16},  Size{32, 32},  Size{20, 18}, Size{80, 80},
+                                     Size{96, 160}, Size{176, 48}, Size{33, 190}};
   for (const auto [w, h] : sizes) {
     for (const std::int32_t range : {3000, 32767}) {
       for (const bool alpha : {false, true}) {
@@ -410,11 +415,11 @@ TEST(TextureSynthesis, MatchesAPlainImplementation) {
           planes.planes.push_back(plane);
           planes.row_flags.push_back(flags);
         }
-        const auto want = reference_rgba(planes.planes, planes.row_flags, pw, ph,
-                                         static_cast<std::uint32_t>(w),
-                                         static_cast<std::uint32_t>(h));
-        const auto got = bink::synthesize(planes, static_cast<std::uint32_t>(w),
-                                          static_cast<std::uint32_t>(h));
+        const auto want =
+            reference_rgba(planes.planes, planes.row_flags, pw, ph, static_cast<std::uint32_t>(w),
+                           static_cast<std::uint32_t>(h));
+        const auto got =
+            bink::synthesize(planes, static_cast<std::uint32_t>(w), static_cast<std::uint32_t>(h));
         ASSERT_TRUE(got) << got.error().debug();
         ASSERT_EQ(got->size(), want.size());
         std::size_t first_diff = want.size();
