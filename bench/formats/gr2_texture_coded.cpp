@@ -21,11 +21,11 @@ constexpr std::int32_t kSize = 512;
 
 std::vector<std::uint8_t> coded_texture(bool alpha, double density) {
   std::mt19937 rng(2024);
-  std::vector<enc::PlaneSpec> planes;
+  std::vector<enc::PlaneContent> planes;
   for (int p = 0; p < (alpha ? 4 : 3); ++p) {
     // Luma carries more detail than the colour differences and alpha.
-    planes.push_back(
-        enc::random_plane_spec(kSize, kSize, rng, p == 0 ? density : density / 3, p == 0 ? 8 : 4));
+    planes.push_back(enc::random_plane_content(kSize, kSize, rng, p == 0 ? density : density / 3,
+                                               p == 0 ? 8 : 4));
   }
   return enc::encode_texture(planes, kSize, kSize);
 }

@@ -33,8 +33,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const auto ph = static_cast<std::uint32_t>((h + 15) & ~15);
 
   std::mt19937 rng(data[3] | (data[4] << 8));
-  std::vector<enc::PlaneSpec> planes;
-  for (int p = 0; p < (alpha ? 4 : 3); ++p) planes.push_back(enc::random_plane_spec(pw, ph, rng));
+  std::vector<enc::PlaneContent> planes;
+  for (int p = 0; p < (alpha ? 4 : 3); ++p)
+    planes.push_back(enc::random_plane_content(pw, ph, rng));
   // Levels from the input, cycling over it: the fuzzer steers them.
   std::size_t at = kHead;
   auto next = [&]() {
@@ -72,14 +73,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const auto got = bink::decode_planes(coded, w, h, alpha);
   if (!got || got->planes.size() != planes.size()) std::abort();
   for (std::size_t p = 0; p < planes.size(); ++p) {
-    const auto& spec = planes[p];
+    const auto& wanted = planes[p];
     const auto& plane = got->planes[p];
     const std::uint32_t bw = pw / 16;
     for (std::uint32_t y = 0; y < ph / 16; ++y) {
       for (std::uint32_t x = 0; x < bw; ++x) {
-        const std::int16_t want = spec.dc.constant
-                                      ? static_cast<std::int16_t>(spec.dc.constant_value)
-                                      : spec.dc.values[y * bw + x];
+        const std::int16_t want = wanted.dc.constant
+                                      ? static_cast<std::int16_t>(wanted.dc.constant_value)
+                                      : wanted.dc.values[y * bw + x];
         if (plane[std::size_t{y} * 16 * pw + x] != want) std::abort();
       }
     }
@@ -90,7 +91,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       const std::size_t first = b % 3 == 0   ? bwid
                                 : b % 3 == 1 ? (std::size_t{pw} << (level - 1))
                                              : (std::size_t{pw} << (level - 1)) + bwid;
-      const auto& band = spec.bands[b];
+      const auto& band = wanted.bands[b];
       for (std::uint32_t y = 0; y < bhei; ++y) {
         for (std::uint32_t x = 0; x < bwid; ++x) {
           const std::int64_t k = band.constant ? band.constant_value : band.levels[y * bwid + x];
@@ -101,7 +102,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       }
     }
     if (got->row_flags[p] !=
-        std::vector<std::uint8_t>(spec.row_flags.begin(), spec.row_flags.end())) {
+        std::vector<std::uint8_t>(wanted.row_flags.begin(), wanted.row_flags.end())) {
       std::abort();
     }
   }

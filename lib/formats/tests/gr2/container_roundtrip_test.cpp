@@ -152,7 +152,7 @@ TEST(ContainerRoundTrip, Crc32IsZlibs) {
     for (auto& x : b) x = static_cast<std::uint8_t>(rng());
     const auto z = static_cast<std::uint32_t>(::crc32(0L, b.data(), static_cast<uInt>(b.size())));
     EXPECT_EQ(gr2::crc32(b), z) << n;
-    EXPECT_EQ(enc::reference_crc32(b), z) << n;
+    EXPECT_EQ(enc::bitwise_crc32(b), z) << n;
   }
 }
 

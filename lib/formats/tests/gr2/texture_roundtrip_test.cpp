@@ -30,7 +30,7 @@ std::int16_t low16(std::int64_t v) {
 
 // Where a plane's bands lie: DC in rows y·16; at level L the HL band right of
 // the low band in rows y·2^L, LH and HH in the rows half-way between.
-Plane expected_plane(const enc::PlaneSpec& p, std::uint32_t pw, std::uint32_t ph) {
+Plane expected_plane(const enc::PlaneContent& p, std::uint32_t pw, std::uint32_t ph) {
   Plane plane(std::size_t{pw} * ph, 0);
   const std::uint32_t bw = pw / 16;
   const std::uint32_t bh = ph / 16;
@@ -71,27 +71,27 @@ Plane expected_plane(const enc::PlaneSpec& p, std::uint32_t pw, std::uint32_t ph
   return plane;
 }
 
-std::vector<enc::PlaneSpec> random_planes(std::uint32_t pw, std::uint32_t ph, bool alpha,
-                                          std::uint32_t seed) {
+std::vector<enc::PlaneContent> random_planes(std::uint32_t pw, std::uint32_t ph, bool alpha,
+                                             std::uint32_t seed) {
   std::mt19937 rng(seed);
-  std::vector<enc::PlaneSpec> planes;
+  std::vector<enc::PlaneContent> planes;
   for (int i = 0; i < (alpha ? 4 : 3); ++i) {
-    planes.push_back(enc::random_plane_spec(pw, ph, rng, 0.15 + 0.1 * i, 4 + 4 * i));
+    planes.push_back(enc::random_plane_content(pw, ph, rng, 0.15 + 0.1 * i, 4 + 4 * i));
   }
   return planes;
 }
 
 testing::AssertionResult planes_match(const bink::DecodedPlanes& got,
-                                      const std::vector<enc::PlaneSpec>& specs, std::uint32_t pw,
-                                      std::uint32_t ph) {
+                                      const std::vector<enc::PlaneContent>& planned,
+                                      std::uint32_t pw, std::uint32_t ph) {
   if (got.pw != pw || got.ph != ph) {
     return testing::AssertionFailure() << "size " << got.pw << "x" << got.ph;
   }
-  if (got.planes.size() != specs.size() || got.row_flags.size() != specs.size()) {
+  if (got.planes.size() != planned.size() || got.row_flags.size() != planned.size()) {
     return testing::AssertionFailure() << got.planes.size() << " planes";
   }
-  for (std::size_t p = 0; p < specs.size(); ++p) {
-    const auto want = expected_plane(specs[p], pw, ph);
+  for (std::size_t p = 0; p < planned.size(); ++p) {
+    const auto want = expected_plane(planned[p], pw, ph);
     if (got.planes[p].size() != want.size()) {
       return testing::AssertionFailure() << "plane " << p << " size " << got.planes[p].size();
     }
@@ -102,7 +102,7 @@ testing::AssertionResult planes_match(const bink::DecodedPlanes& got,
                << "): " << got.planes[p][i] << ", want " << want[i];
       }
     }
-    std::vector<std::uint8_t> flags(specs[p].row_flags.begin(), specs[p].row_flags.end());
+    std::vector<std::uint8_t> flags(planned[p].row_flags.begin(), planned[p].row_flags.end());
     if (got.row_flags[p] != flags) {
       return testing::AssertionFailure() << "plane " << p << " row flags differ";
     }
@@ -110,7 +110,7 @@ testing::AssertionResult planes_match(const bink::DecodedPlanes& got,
   return testing::AssertionSuccess();
 }
 
-// --- A plain synthesis, written straight from the transform's definition ---
+// --- A plain synthesis: one output sample at a time, no edge tables ---
 
 std::int32_t half(std::int32_t x) { return x >= 0 ? (x + 1) >> 1 : (x - 1) >> 1; }
 
@@ -152,8 +152,8 @@ std::vector<std::int16_t> synth_nine_seven(const std::vector<std::int16_t>& lo,
   return out;
 }
 
-void reference_synthesize_plane(Plane& plane, const std::vector<std::uint8_t>& flags,
-                                std::uint32_t pw, std::uint32_t ph) {
+void plain_synthesize_plane(Plane& plane, const std::vector<std::uint8_t>& flags, std::uint32_t pw,
+                            std::uint32_t ph) {
   for (unsigned level = 1; level <= 4; ++level) {
     const std::uint32_t s = 1U << (4 - level);
     const std::uint32_t n = pw / s;
@@ -176,12 +176,12 @@ void reference_synthesize_plane(Plane& plane, const std::vector<std::uint8_t>& f
   }
 }
 
-std::vector<std::uint8_t> reference_rgba(std::vector<Plane> planes,
-                                         const std::vector<std::vector<std::uint8_t>>& flags,
-                                         std::uint32_t pw, std::uint32_t ph, std::uint32_t w,
-                                         std::uint32_t h) {
+std::vector<std::uint8_t> plain_rgba(std::vector<Plane> planes,
+                                     const std::vector<std::vector<std::uint8_t>>& flags,
+                                     std::uint32_t pw, std::uint32_t ph, std::uint32_t w,
+                                     std::uint32_t h) {
   for (std::size_t p = 0; p < planes.size(); ++p) {
-    reference_synthesize_plane(planes[p], flags[p], pw, ph);
+    plain_synthesize_plane(planes[p], flags[p], pw, ph);
   }
   auto clamp = [](std::int32_t v) { return static_cast<std::uint8_t>(std::clamp(v, 0, 255)); };
   std::vector<std::uint8_t> out;
@@ -217,14 +217,14 @@ TEST_P(TextureBandsRoundTrip, DecodesTheEncodedPlanes) {
   for (const bool alpha : {false, true}) {
     for (std::uint32_t seed : {1U, 2U}) {
       SCOPED_TRACE(std::to_string(seed) + (alpha ? " alpha" : ""));
-      const auto specs = random_planes(pw, ph, alpha, seed);
+      const auto planned = random_planes(pw, ph, alpha, seed);
       enc::TextureEncodeOptions options;
       options.seed = seed;
       options.chunk_slack = seed - 1;  // the readers start where the lengths say
-      const auto data = enc::encode_texture(specs, pw, ph, options);
+      const auto data = enc::encode_texture(planned, pw, ph, options);
       const auto got = bink::decode_planes(data, w, h, alpha);
       ASSERT_TRUE(got) << got.error().debug();
-      EXPECT_TRUE(planes_match(*got, specs, pw, ph));
+      EXPECT_TRUE(planes_match(*got, planned, pw, ph));
     }
   }
 }
@@ -237,7 +237,7 @@ INSTANTIATE_TEST_SUITE_P(Sizes, TextureBandsRoundTrip,
 // Hand-picked band contents on one size, each reaching one rule.
 struct BandCase {
   const char* name;
-  void (*edit)(std::vector<enc::PlaneSpec>&, std::uint32_t pw, std::uint32_t ph);
+  void (*edit)(std::vector<enc::PlaneContent>&, std::uint32_t pw, std::uint32_t ph);
 };
 
 class TextureBandCases : public testing::TestWithParam<BandCase> {};
@@ -247,17 +247,17 @@ TEST_P(TextureBandCases, DecodesTheEncodedPlanes) {
   constexpr std::int32_t h = 72;
   const std::uint32_t pw = padded(w);
   const std::uint32_t ph = padded(h);
-  auto specs = random_planes(pw, ph, true, 11);
-  GetParam().edit(specs, pw, ph);
+  auto planned = random_planes(pw, ph, true, 11);
+  GetParam().edit(planned, pw, ph);
   enc::TextureEncodeOptions options;
   options.seed = 3;
-  const auto data = enc::encode_texture(specs, pw, ph, options);
+  const auto data = enc::encode_texture(planned, pw, ph, options);
   const auto got = bink::decode_planes(data, w, h, true);
   ASSERT_TRUE(got) << got.error().debug();
-  EXPECT_TRUE(planes_match(*got, specs, pw, ph));
+  EXPECT_TRUE(planes_match(*got, planned, pw, ph));
 }
 
-void fill_levels(enc::DetailBandSpec& band, std::uint32_t seed, std::int32_t largest,
+void fill_levels(enc::DetailBandContent& band, std::uint32_t seed, std::int32_t largest,
                  double density) {
   std::mt19937 rng(seed);
   std::uniform_int_distribution<std::int32_t> value(-largest, largest);
@@ -268,66 +268,66 @@ void fill_levels(enc::DetailBandSpec& band, std::uint32_t seed, std::int32_t lar
 INSTANTIATE_TEST_SUITE_P(
     Cases, TextureBandCases,
     testing::Values(BandCase{"constant_bands",
-                             [](auto& specs, auto, auto) {
-                               specs[0].dc.constant = true;
-                               specs[0].dc.constant_value = 0xFFFF;  // -1
-                               specs[1].bands[0].constant = true;    // 3 · 21847 = 65536 + 5
-                               specs[1].bands[0].constant_value = 3;
-                               specs[1].bands[0].quantiser = 21847;
-                               specs[2].bands[11].constant = true;
-                               specs[2].bands[11].constant_value = 40000;
-                               specs[2].bands[11].quantiser = 1;
+                             [](auto& planned, auto, auto) {
+                               planned[0].dc.constant = true;
+                               planned[0].dc.constant_value = 0xFFFF;  // -1
+                               planned[1].bands[0].constant = true;    // 3 · 21847 = 65536 + 5
+                               planned[1].bands[0].constant_value = 3;
+                               planned[1].bands[0].quantiser = 21847;
+                               planned[2].bands[11].constant = true;
+                               planned[2].bands[11].constant_value = 40000;
+                               planned[2].bands[11].quantiser = 1;
                              }},
                     // Every DC value anywhere in 16 bits: the running prediction leaves
                     // the 16-bit range and must be kept at full width.
                     BandCase{"dc_full_range",
-                             [](auto& specs, auto, auto) {
+                             [](auto& planned, auto, auto) {
                                std::mt19937 rng(4);
-                               for (auto& p : specs) {
+                               for (auto& p : planned) {
                                  for (auto& v : p.dc.values) v = static_cast<std::int16_t>(rng());
                                }
                              }},
                     // Quantised values beyond 16 bits: stored samples wrap while the
                     // neighbour context still sees the full products.
                     BandCase{"products_beyond_16_bits",
-                             [](auto& specs, auto, auto) {
+                             [](auto& planned, auto, auto) {
                                for (std::size_t b = 0; b < 12; ++b) {
-                                 auto& band = specs[0].bands[b];
+                                 auto& band = planned[0].bands[b];
                                  band.quantiser = static_cast<std::uint16_t>(700 + 97 * b);
                                  fill_levels(band, static_cast<std::uint32_t>(b), 300, 0.5);
                                }
                              }},
                     BandCase{"all_zero_coded_bands",
-                             [](auto& specs, auto, auto) {
-                               for (auto& band : specs[1].bands) {
+                             [](auto& planned, auto, auto) {
+                               for (auto& band : planned[1].bands) {
                                  std::fill(band.levels.begin(), band.levels.end(), 0);
                                }
-                               specs[1].bands[3].largest = 9;  // a largest above what is used
+                               planned[1].bands[3].largest = 9;  // a largest above what is used
                              }},
                     BandCase{"dense_bands",
-                             [](auto& specs, auto, auto) {
+                             [](auto& planned, auto, auto) {
                                for (std::size_t b = 0; b < 12; ++b) {
-                                 fill_levels(specs[2].bands[b], static_cast<std::uint32_t>(b + 40),
-                                             60, 1.0);
+                                 fill_levels(planned[2].bands[b],
+                                             static_cast<std::uint32_t>(b + 40), 60, 1.0);
                                }
-                               specs[2].dc.largest = 40000;
+                               planned[2].dc.largest = 40000;
                              }},
                     BandCase{"empty_run_headers",
-                             [](auto& specs, auto, auto) {
-                               for (auto& band : specs[3].bands) band.leading_empty_headers = 300;
+                             [](auto& planned, auto, auto) {
+                               for (auto& band : planned[3].bands) band.leading_empty_headers = 300;
                              }},
                     BandCase{"row_flags_all_one_split_zero",
-                             [](auto& specs, auto, auto ph) {
-                               specs[0].row_flags.assign(ph, 1);
-                               specs[0].flag_split = 0;
-                               specs[1].row_flags.assign(ph, 0);
-                               specs[1].flag_split = ph;
+                             [](auto& planned, auto, auto ph) {
+                               planned[0].row_flags.assign(ph, 1);
+                               planned[0].flag_split = 0;
+                               planned[1].row_flags.assign(ph, 0);
+                               planned[1].flag_split = ph;
                              }},
                     // A largest magnitude of 65535 builds models of limit 0: fine as long
                     // as no model learns a fourth value.
                     BandCase{"largest_65535",
-                             [](auto& specs, auto, auto) {
-                               auto& band = specs[0].bands[2];
+                             [](auto& planned, auto, auto) {
+                               auto& band = planned[0].bands[2];
                                band.quantiser = 1;
                                std::mt19937 rng(9);
                                const std::int32_t values[] = {0, 0, 0, 65535, -65535, 1};
@@ -335,7 +335,7 @@ INSTANTIATE_TEST_SUITE_P(
                                band.levels[0] = -65535;
                                band.largest = 65535;
                                // DC deltas of two magnitudes only, under a largest of 65535.
-                               auto& dc = specs[1].dc;
+                               auto& dc = planned[1].dc;
                                std::fill(dc.values.begin(), dc.values.end(), std::int16_t{7});
                                dc.values.back() = -5;
                                dc.largest = 65535;
@@ -348,18 +348,18 @@ TEST(TextureBandsRoundTrip, LongZeroRunsAcrossRows) {
   constexpr std::int32_t w = 256;
   constexpr std::int32_t h = 128;
   std::mt19937 rng(21);
-  auto specs = random_planes(256, 128, false, 21);
+  auto planned = random_planes(256, 128, false, 21);
   for (std::size_t b = 9; b < 12; ++b) {
-    auto& levels = specs[0].bands[b].levels;
+    auto& levels = planned[0].bands[b].levels;
     std::fill(levels.begin(), levels.end(), 0);
     for (std::size_t i = 0; i < levels.size(); i += 600 + rng() % 3000) levels[i] = 5;
   }
   enc::TextureEncodeOptions options;
   options.individual_zero_chance = 0;
-  const auto data = enc::encode_texture(specs, 256, 128, options);
+  const auto data = enc::encode_texture(planned, 256, 128, options);
   const auto got = bink::decode_planes(data, w, h, false);
   ASSERT_TRUE(got) << got.error().debug();
-  EXPECT_TRUE(planes_match(*got, specs, 256, 128));
+  EXPECT_TRUE(planes_match(*got, planned, 256, 128));
 }
 
 TEST(TextureBandsRoundTrip, RunHeadersAreBudgetedPerBand) {
@@ -368,19 +368,19 @@ TEST(TextureBandsRoundTrip, RunHeadersAreBudgetedPerBand) {
   constexpr std::uint32_t budget = 2 * 2 * 4 + 4096;
   for (const std::uint32_t empties : {budget - 1, budget}) {
     SCOPED_TRACE(empties);
-    auto specs = random_planes(32, 32, false, 5);
-    auto& band = specs[0].bands[0];
+    auto planned = random_planes(32, 32, false, 5);
+    auto& band = planned[0].bands[0];
     std::fill(band.levels.begin(), band.levels.end(), 0);
     band.leading_empty_headers = empties;
     enc::TextureEncodeOptions options;
     options.individual_zero_chance = 0;
     options.empty_header_chance = 0;
     options.allow_overrun = true;
-    const auto data = enc::encode_texture(specs, 32, 32, options);
+    const auto data = enc::encode_texture(planned, 32, 32, options);
     const auto got = bink::decode_planes(data, 32, 32, false);
     if (empties < budget) {
       ASSERT_TRUE(got) << got.error().debug();
-      EXPECT_TRUE(planes_match(*got, specs, 32, 32));
+      EXPECT_TRUE(planes_match(*got, planned, 32, 32));
     } else {
       ASSERT_FALSE(got);
       EXPECT_EQ(got.error(), FormatError::decompression_failed("bink: band overrun"));
@@ -415,9 +415,8 @@ TEST(TextureSynthesis, MatchesAPlainImplementation) {
           planes.planes.push_back(plane);
           planes.row_flags.push_back(flags);
         }
-        const auto want =
-            reference_rgba(planes.planes, planes.row_flags, pw, ph, static_cast<std::uint32_t>(w),
-                           static_cast<std::uint32_t>(h));
+        const auto want = plain_rgba(planes.planes, planes.row_flags, pw, ph,
+                                     static_cast<std::uint32_t>(w), static_cast<std::uint32_t>(h));
         const auto got =
             bink::synthesize(planes, static_cast<std::uint32_t>(w), static_cast<std::uint32_t>(h));
         ASSERT_TRUE(got) << got.error().debug();
@@ -443,16 +442,16 @@ TEST(TextureSynthesis, WholeTextureDecodesAsEncoded) {
       SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h) + (alpha ? " alpha" : ""));
       const std::uint32_t pw = padded(w);
       const std::uint32_t ph = padded(h);
-      const auto specs = random_planes(pw, ph, alpha, 77);
-      const auto data = enc::encode_texture(specs, pw, ph);
+      const auto planned = random_planes(pw, ph, alpha, 77);
+      const auto data = enc::encode_texture(planned, pw, ph);
       std::vector<Plane> planes;
       std::vector<std::vector<std::uint8_t>> flags;
-      for (const auto& s : specs) {
+      for (const auto& s : planned) {
         planes.push_back(expected_plane(s, pw, ph));
         flags.emplace_back(s.row_flags.begin(), s.row_flags.end());
       }
-      const auto want = reference_rgba(planes, flags, pw, ph, static_cast<std::uint32_t>(w),
-                                       static_cast<std::uint32_t>(h));
+      const auto want = plain_rgba(planes, flags, pw, ph, static_cast<std::uint32_t>(w),
+                                   static_cast<std::uint32_t>(h));
       const auto decoded = bink::decode(data, w, h, alpha);
       ASSERT_TRUE(decoded) << decoded.error().debug();
       EXPECT_EQ(*decoded, want);

@@ -57,7 +57,7 @@ inline constexpr std::size_t kFixupRecordSize = 12;
 
 // Bitwise CRC-32 (reflected polynomial 0xEDB88320, initial and final
 // complement), kept apart from any table-driven version under test.
-inline std::uint32_t reference_crc32(std::span<const std::uint8_t> bytes) {
+inline std::uint32_t bitwise_crc32(std::span<const std::uint8_t> bytes) {
   std::uint32_t crc = 0xFFFFFFFFU;
   for (const std::uint8_t b : bytes) {
     crc ^= b;
@@ -77,8 +77,8 @@ inline void put_u32(std::vector<std::uint8_t>& out, std::uint32_t v) {
 
 // Rewrites the CRC word after a test changed bytes it covers.
 inline void seal_container(std::vector<std::uint8_t>& file, std::size_t records) {
-  container_detail::put_u32_at(
-      file, 40, reference_crc32(std::span<const std::uint8_t>(file).subspan(records)));
+  container_detail::put_u32_at(file, 40,
+                               bitwise_crc32(std::span<const std::uint8_t>(file).subspan(records)));
 }
 
 // Where the parts of a written file lie, for tests that damage one of them.

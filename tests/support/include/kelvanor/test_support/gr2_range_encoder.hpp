@@ -1,8 +1,8 @@
 // Test-side encoder for the skinned-model entropy coder: a raw bit writer, a
 // 31-bit arithmetic encoder and an encoder-side copy of the adaptive
-// frequency model with escape. It is written from the coder's description
-// alone, independently of the decoder, so that a round trip through both
-// catches a mistake that a decoder-derived encoder would simply mirror.
+// frequency model with escape. It shares no code with the decoder, so that
+// a round trip through both catches a mistake that an encoder derived from
+// the decoder would simply mirror.
 //
 // Test-only; not thread-safe. Misuse (a value the model cannot code, an
 // empty range) throws std::invalid_argument: the caller built a stream the

@@ -5,8 +5,8 @@
 //
 // It is a plain greedy matcher over hash chains: good enough to make
 // realistic, well-compressed streams, and it can be told to take literals
-// at random so that every model sees traffic. Written from the format's
-// description, independently of the decoder.
+// at random so that every model sees traffic. It shares no code with the
+// decoder.
 //
 // Test-only; not thread-safe. Input the chosen parameters cannot express
 // (a literal outside the literal range, a full model) throws

@@ -1,10 +1,10 @@
 // Test-side encoder for coded skinned-model textures: per colour plane, a
 // chunk holding an arithmetic-coded part and a raw-bit part that together
 // carry the DC band, the twelve detail bands and the row flags. The encoder
-// runs the band decoder's own state machine (context sums, zero runs, row
-// changes) from the format's description and supplies at each decision the
-// symbol that reproduces the wanted samples. Written independently of the
-// decoder, so a round trip catches mistakes a mirrored encoder would share.
+// walks the same state machine as the band decoder (context sums, zero
+// runs, row changes) and supplies at each decision the symbol that
+// reproduces the wanted samples. It shares no code with the decoder, so a
+// round trip catches mistakes a mirrored encoder would share.
 //
 // Test-only; not thread-safe. Samples the chosen parameters cannot express
 // throw std::invalid_argument.
@@ -27,7 +27,7 @@
 namespace kelvanor::test_support::gr2 {
 
 // The DC band: bw × bh samples, x across.
-struct DcBandSpec {
+struct DcBandContent {
   bool constant = false;
   std::uint16_t constant_value = 0;
   std::vector<std::int16_t> values;      // wanted samples when not constant
@@ -35,7 +35,7 @@ struct DcBandSpec {
 };
 
 // One detail band: each sample is level · quantiser, kept as 16 bits.
-struct DetailBandSpec {
+struct DetailBandContent {
   std::uint16_t quantiser = 1;
   bool constant = false;
   std::uint16_t constant_value = 0;      // when constant: every sample is value · quantiser
@@ -44,10 +44,10 @@ struct DetailBandSpec {
   std::uint32_t leading_empty_headers = 0;
 };
 
-struct PlaneSpec {
-  DcBandSpec dc;
-  std::array<DetailBandSpec, 12> bands;  // by level 4 to 1, each HL, LH, HH
-  std::vector<std::uint8_t> row_flags;   // ph flags
+struct PlaneContent {
+  DcBandContent dc;
+  std::array<DetailBandContent, 12> bands;  // by level 4 to 1, each HL, LH, HH
+  std::vector<std::uint8_t> row_flags;      // ph flags
   std::optional<std::uint32_t> flag_split;
 };
 
@@ -209,7 +209,7 @@ inline std::vector<RunHeader> plan_runs(const std::vector<std::int32_t>& f,
   return plan;
 }
 
-inline void encode_dc(RangeEncoder& enc, BitWriter& raw, const DcBandSpec& dc, std::uint32_t bw,
+inline void encode_dc(RangeEncoder& enc, BitWriter& raw, const DcBandContent& dc, std::uint32_t bw,
                       std::uint32_t bh) {
   raw.put(dc.constant ? 1 : 0, 1);
   if (dc.constant) {
@@ -280,7 +280,7 @@ inline void encode_dc(RangeEncoder& enc, BitWriter& raw, const DcBandSpec& dc, s
   }
 }
 
-inline void encode_detail(RangeEncoder& enc, BitWriter& raw, const DetailBandSpec& band,
+inline void encode_detail(RangeEncoder& enc, BitWriter& raw, const DetailBandContent& band,
                           BandSize size, const TextureEncodeOptions& options, std::mt19937& rng) {
   const std::uint32_t bwid = size.width;
   const std::uint32_t bhei = size.height;
@@ -453,7 +453,7 @@ inline void put_u32(std::vector<std::uint8_t>& out, std::uint32_t v) {
 }  // namespace texture_detail
 
 // One plane's chunk: the two part lengths, the arithmetic part, the raw part.
-inline std::vector<std::uint8_t> encode_plane_chunk(const PlaneSpec& plane, std::uint32_t pw,
+inline std::vector<std::uint8_t> encode_plane_chunk(const PlaneContent& plane, std::uint32_t pw,
                                                     std::uint32_t ph,
                                                     const TextureEncodeOptions& options,
                                                     std::mt19937& rng) {
@@ -480,7 +480,7 @@ inline std::vector<std::uint8_t> encode_plane_chunk(const PlaneSpec& plane, std:
 }
 
 // The codec data of a texture: four unread bytes, then one chunk per plane.
-inline std::vector<std::uint8_t> encode_texture(const std::vector<PlaneSpec>& planes,
+inline std::vector<std::uint8_t> encode_texture(const std::vector<PlaneContent>& planes,
                                                 std::uint32_t pw, std::uint32_t ph,
                                                 const TextureEncodeOptions& options = {}) {
   std::mt19937 rng(options.seed);
@@ -495,9 +495,9 @@ inline std::vector<std::uint8_t> encode_texture(const std::vector<PlaneSpec>& pl
 // A plane of the kind a wavelet coder makes: detail levels mostly zero with a
 // few small values, coarse levels denser and larger. `scale` grows every
 // level's magnitudes.
-inline PlaneSpec random_plane_spec(std::uint32_t pw, std::uint32_t ph, std::mt19937& rng,
-                                   double density = 0.3, std::int32_t scale = 8) {
-  PlaneSpec p;
+inline PlaneContent random_plane_content(std::uint32_t pw, std::uint32_t ph, std::mt19937& rng,
+                                         double density = 0.3, std::int32_t scale = 8) {
+  PlaneContent p;
   const std::uint32_t bw = pw / 16;
   const std::uint32_t bh = ph / 16;
   std::uniform_int_distribution<int> dc_value(-2000, 2000);
