@@ -178,6 +178,13 @@ INSTANTIATE_TEST_SUITE_P(
                      o.block_end_0 = static_cast<std::uint32_t>(n / 2);
                      o.block_end_1 = static_cast<std::uint32_t>(n / 4);
                    }},
+        // A block past 256 KiB: the high-offset range passes 65536.
+        SectorCase{"offset_range_beyond_16_bits", words, 320 << 10,
+                   [](enc::SectorEncodeOptions& o, std::size_t n) {
+                     o.block_end_0 = static_cast<std::uint32_t>(n);
+                     o.block_end_1 = static_cast<std::uint32_t>(n);
+                     o.chain_depth = 4;
+                   }},
         SectorCase{"one_byte", noise, 1, nullptr}),
     [](const testing::TestParamInfo<SectorCase>& info) { return std::string(info.param.name); });
 
@@ -195,6 +202,13 @@ TEST(SectorRoundTrip, EncoderReachesTheFormatsCorners) {
   for (std::size_t n : {1U, 60U, 61U, 62U, 63U, 64U}) {
     EXPECT_GT(coded.length_symbols[n], 0U) << "length symbol " << n;
   }
+
+  const Bytes long_block = words(320 << 10, 7);
+  enc::SectorEncodeOptions one_block;
+  one_block.block_end_0 = static_cast<std::uint32_t>(long_block.size());
+  one_block.block_end_1 = one_block.block_end_0;
+  one_block.chain_depth = 4;
+  EXPECT_GT(enc::encode_sector(long_block, one_block).widest_offset_escape, 65536U);
 }
 
 TEST(SectorRoundTrip, ZeroSizeNeedsNoInput) {

@@ -76,8 +76,9 @@ struct EncodedSector {
   std::vector<std::uint8_t> bytes;  // parameter records, then the arithmetic stream
   std::size_t literals = 0;
   std::size_t matches = 0;
-  std::size_t overlapping_matches = 0;  // offset below length
-  std::size_t block_crossings = 0;      // matches that ran past their block's end
+  std::size_t overlapping_matches = 0;     // offset below length
+  std::size_t block_crossings = 0;         // matches that ran past their block's end
+  std::uint32_t widest_offset_escape = 0;  // largest range a new high offset was coded in
   std::array<std::size_t, 65> length_symbols{};
 };
 
@@ -288,7 +289,10 @@ inline EncodedSector encode_sector(std::span<const std::uint8_t> data,
         enc.encode_uniform(std::min<std::uint32_t>(m.params.offset_limit, 4), s16);
       }
       const std::uint32_t high_range = (std::min(m.count, m.params.offset_limit) >> 2) + 1;
-      if (m.high_offset.encode(enc, u16)) enc.encode_uniform(high_range, u16);
+      if (m.high_offset.encode(enc, u16)) {
+        enc.encode_uniform(high_range, u16);
+        result.widest_offset_escape = std::max(result.widest_offset_escape, high_range);
+      }
       m.context = static_cast<std::uint16_t>(n);
       m.count += best_len;
       ++result.matches;
