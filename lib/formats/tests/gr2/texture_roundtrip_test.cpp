@@ -362,6 +362,22 @@ TEST(TextureBandsRoundTrip, LongZeroRunsAcrossRows) {
   EXPECT_TRUE(planes_match(*got, planned, 256, 128));
 }
 
+TEST(TextureBandsRoundTrip, DenseLargeBandsRescaleTheirModels) {
+  // Level-1 bands of 256 × 128 samples, nearly all coded one by one: the
+  // magnitude models pass their rescale total several times.
+  std::mt19937 rng(31);
+  std::vector<enc::PlaneContent> planned;
+  for (int p = 0; p < 3; ++p) planned.push_back(enc::random_plane_content(512, 256, rng, 0.45, 2));
+  std::size_t rescales = 0;
+  enc::TextureEncodeOptions options;
+  options.detail_rescales = &rescales;
+  const auto data = enc::encode_texture(planned, 512, 256, options);
+  EXPECT_GE(rescales, 4U);
+  const auto got = bink::decode_planes(data, 512, 256, false);
+  ASSERT_TRUE(got) << got.error().debug();
+  EXPECT_TRUE(planes_match(*got, planned, 512, 256));
+}
+
 TEST(TextureBandsRoundTrip, RunHeadersAreBudgetedPerBand) {
   // The first band of a 32 × 32 texture is 2 × 2: its budget is
   // 2·2·4 + 4096 headers. Spending all of them completes it; one more fails.

@@ -56,6 +56,8 @@ struct TextureEncodeOptions {
   double empty_header_chance = 0.01;    // a run header that codes nothing
   std::size_t chunk_slack = 0;          // junk bytes after each part of a chunk
   bool allow_overrun = false;           // emit run headers past a band's budget
+  // When set, receives how often the detail bands' models rescaled.
+  std::size_t* detail_rescales = nullptr;
   std::uint32_t seed = 1;
 };
 
@@ -350,6 +352,11 @@ inline void encode_detail(RangeEncoder& enc, BitWriter& raw, const DetailBandCon
     if (levels[at] != 0) throw std::invalid_argument("zero run over a non-zero level");
     st[at] = 0;
   };
+  const auto count_rescales = [&]() {
+    if (options.detail_rescales == nullptr) return;
+    for (const auto& model : magnitudes) *options.detail_rescales += model.rescales();
+    *options.detail_rescales += run_model.rescales() + zero_model.rescales();
+  };
   for (;;) {
     if (coded == 0 && zeros > 0) {
       if (zeros < rem) {
@@ -418,6 +425,7 @@ inline void encode_detail(RangeEncoder& enc, BitWriter& raw, const DetailBandCon
       ++w;
     }
   }
+  count_rescales();
 }
 
 inline void encode_row_flags(RangeEncoder& enc, const std::vector<std::uint8_t>& flags,
