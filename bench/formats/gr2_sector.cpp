@@ -139,6 +139,11 @@ void BM_SectorDecompressModel(benchmark::State& state) {
   const auto data = model_sector(size);
   namespace enc = kelvanor::test_support::gr2;
   enc::SectorEncodeOptions options;
+  // The high-offset model's limit: a large one learns many offsets, and the
+  // models are scanned linearly, so it sets much of the cost.
+  for (auto& block : options.blocks) {
+    block.high_offset_limit = static_cast<std::uint32_t>(state.range(1));
+  }
   options.block_end_0 = static_cast<std::uint32_t>(size / 3);
   options.block_end_1 = static_cast<std::uint32_t>(2 * size / 3);
   auto coded = enc::encode_sector(data, options).bytes;
@@ -156,6 +161,11 @@ void BM_SectorDecompressModel(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * size));
   state.counters["ratio"] = static_cast<double>(size) / static_cast<double>(coded.size());
 }
-BENCHMARK(BM_SectorDecompressModel)->Arg(64 << 10)->Arg(1 << 20);
+// {sector size, high-offset model limit}
+BENCHMARK(BM_SectorDecompressModel)
+    ->Args({64 << 10, 65535})
+    ->Args({1 << 20, 65535})
+    ->Args({1 << 20, 1024})
+    ->Args({1 << 20, 64});
 
 }  // namespace
