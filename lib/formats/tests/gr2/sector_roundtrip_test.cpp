@@ -63,8 +63,9 @@ Bytes records(std::size_t n, std::uint32_t seed) {
   std::mt19937 rng(seed);
   Bytes out;
   while (out.size() < n) {
-    const std::uint32_t fields[] = {rng() % 64, 0, static_cast<std::uint32_t>(out.size()),
-                                    0x3F800000U, rng() % 3};
+    const std::uint32_t fields[] = {static_cast<std::uint32_t>(rng() % 64), 0,
+                                    static_cast<std::uint32_t>(out.size()), 0x3F800000U,
+                                    static_cast<std::uint32_t>(rng() % 3)};
     for (auto f : fields) {
       for (int i = 0; i < 4; ++i) out.push_back(static_cast<std::uint8_t>(f >> (8 * i)));
     }
