@@ -143,3 +143,27 @@ TEST(FieldKinds, FillersOnOneDayAndBeforeADate) {
 
 }  // namespace
 }  // namespace kelvanor::packets
+
+namespace kelvanor::packets {
+namespace {
+
+TEST(FieldKinds, EmbeddedMessageIsReadWithTheOuterVersion) {
+  const auto bytes = testing::bytes_of({0x05, 0x70, 0x04, 0x70, 9, 9, 1, 0, 0, 0, 0x34, 0x12});
+  auto outer = PacketTestEmbedding::from(bytes, 20050718);
+  ASSERT_TRUE(outer);
+  EXPECT_EQ(outer->inner.packet_id, 0x7004);
+  EXPECT_EQ(outer->inner.pad0, (std::array<std::uint8_t, 2>{9, 9}));
+  EXPECT_EQ(outer->inner.aid, 1u);
+  EXPECT_EQ(outer->tail, 0x1234);
+  EXPECT_EQ(outer->inner.raw(), std::vector<std::uint8_t>(bytes.begin() + 2, bytes.end() - 2));
+  EXPECT_NE(display_text(*outer).find(" inner(struct as Struct)[2, 13]: PacketTestPadded\n"
+                                      " packet_id(short as i16)[0, 2]: 0X0470,"),
+            std::string::npos)
+      << display_text(*outer);
+  EXPECT_TRUE(display_text(*outer).ends_with(" tail(unsigned short as u16)[13, 15]: 4660"));
+  outer->fill_raw_with_packetver(20050718);
+  EXPECT_EQ(outer->raw(), bytes);
+}
+
+}  // namespace
+}  // namespace kelvanor::packets

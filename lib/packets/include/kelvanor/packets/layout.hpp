@@ -114,7 +114,7 @@ struct TypeDesc {
   bool takes_packetver;  // `from` reads the layout of a packet version
   bool variable;         // the message carries its own length
   std::vector<std::uint8_t>* (*raw)(void* object);
-  ListOps list;  // records only
+  ListOps list;  // records only: to hold them in a list field
   // Messages only: a new default value.
   Packet* (*make)();
   // Set for a type printed by its own rule (the unknown message): every text
