@@ -1,5 +1,5 @@
 // The character lists: the acceptance with its records of the version's size,
-// and the list of character ids with slots.
+// its fixed-length header form, and the list of character ids with slots.
 
 #include <kelvanor/packets/messages/character_server.hpp>
 
@@ -165,6 +165,75 @@ TEST(PacketHcCharacterList, WholeFiveByteRecords) {
   list->set_character_list(std::move(one));
   list->fill_raw();
   EXPECT_EQ(list->raw(), FixtureWriter().u16(0x0448).i16(14).u32(7).u8(0).take());
+}
+
+std::string escaped_nuls(std::size_t count) {
+  std::string out;
+  for (std::size_t i = 0; i < count; ++i) out += "\\u0000";
+  return out;
+}
+
+std::vector<std::uint8_t> header_bytes(PacketVer pv, std::size_t extra) {
+  FixtureWriter w;
+  w.u16(0x082D).i16(-1).i8(-3).i16(15).i8(9).i8(11).fixed_text("", 20);
+  w.u16(0x006B).i16(pv >= 20100413 ? 27 : 24);
+  if (pv >= 20100413) w.u8(12).u8(9).u8(11);
+  w.i8(0).u32(7).u32(8).u32(9).fixed_text("", 7).fill(0xEE, extra);
+  return w.take();
+}
+
+TEST(PacketHcAcceptEnterNeoUnionHeader, EmbedsTheAcceptancesFixedPart) {
+  for (PacketVer pv : {20100412u, 20100413u}) {
+    SCOPED_TRACE(pv);
+    const std::size_t length = pv >= 20100413 ? 56 : 53;
+    const auto bytes = header_bytes(pv, 0);
+    ASSERT_EQ(bytes.size(), length);
+    auto header = PacketHcAcceptEnterNeoUnionHeader::from(bytes, pv);
+    ASSERT_TRUE(header);
+    EXPECT_EQ(header->raw(), bytes);
+    EXPECT_EQ(header->max_char, 15);
+    EXPECT_EQ(header->char_info.packet_id, 0x006B);
+    EXPECT_EQ(header->char_info.code, 7u);
+    EXPECT_EQ(header->char_info.total_slot_num, pv >= 20100413 ? 12 : 0);
+    EXPECT_TRUE(header->char_info.char_info.empty());
+    EXPECT_EQ(header->char_info_raw, std::vector<std::uint8_t>(bytes.begin() + 29, bytes.end()));
+    EXPECT_EQ(header->char_info.raw(), header->char_info_raw);
+    EXPECT_FALSE(PacketHcAcceptEnterNeoUnionHeader::from(std::span(bytes).first(length - 1), pv));
+    header->fill_raw_with_packetver(pv);
+    EXPECT_EQ(header->raw(), bytes);
+  }
+}
+
+TEST(PacketHcAcceptEnterNeoUnionHeader, FormsAndWritingSetRecords) {
+  auto header = PacketHcAcceptEnterNeoUnionHeader::from(header_bytes(20100413, 0), 20100413);
+  ASSERT_TRUE(header);
+  const std::string text = display_text(*header);
+  EXPECT_NE(text.find(" empty_buffer(char[] as char[])[9, 29]: ,\n"
+                      " char_info(struct as Struct)[29, ?]: PacketHcAcceptEnterNeoUnion\n"
+                      " packet_id(short as i16)[0, 2]: 0X6B00,\n"
+                      " packet_length(short as i16)[2, 4]: 27,\n"),
+            std::string::npos)
+      << text;
+  EXPECT_TRUE(text.ends_with(" char_info([] as Vec)[27, 182]: ")) << text;
+  EXPECT_TRUE(debug_text(*header).ends_with(
+      "char_info[29, ?]: \"[6B, 00, 1B, 00, 0C, 09, 0B, 00, 07, 00, 00, 00, 08, 00, 00, 00, 09, "
+      "00, 00, 00, 00, 00, 00, 00, 00, 00, 00]\" }"))
+      << debug_text(*header);
+  EXPECT_EQ(header->to_json(20100413),
+            "{\n\"packet_id\": \"0x2d08\",\n\"packet_len\": -1,\n\"char_slot\": -3,\n"
+            "\"max_char\": 15,\n\"premium_slot_start\": 9,\n\"premium_slot_end\": 11,\n"
+            "\"empty_buffer\": \"" +
+                escaped_nuls(20) + "\"\n}");
+
+  // Records set into the embedded message are written after its fixed part.
+  PacketHcAcceptEnterNeoUnion inner = header->char_info;
+  inner.set_char_info(std::vector<CharacterInfoNeoUnion>(2));
+  header->set_char_info(std::move(inner));
+  EXPECT_EQ(header->char_info_raw.size(), 27u) << "the setter touches nothing else";
+  header->fill_raw_with_packetver(20100413);
+  EXPECT_EQ(header->raw().size(), 56u + 2 * 112);
+  EXPECT_EQ(header->char_info_raw.size(), 27u + 2 * 112);
+  EXPECT_EQ(header->raw()[2], 0xFF) << "packet_len is written as held";
 }
 
 }  // namespace
