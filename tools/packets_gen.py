@@ -556,7 +556,7 @@ def emit_source(family: str, types: list[TypeDecl]) -> str:
             out.append(f"    {raw_fn},")
             # No list operations for messages: each costs a std::vector
             # instantiation, and lists hold records.
-            out.append(f"    {{}}, []() -> Packet* {{ return new {t.name}(); }}, nullptr}};")
+            out.append(f"    {{}}, []() -> NewMessage {{ auto* m = new {t.name}(); return {{m, m}}; }}, nullptr}};")
         out.append("}  // namespace descs")
         pv_param = ", PacketVer packetver" if t.takes_packetver else ""
         pv_arg = "packetver" if t.takes_packetver else "std::nullopt"
