@@ -204,6 +204,17 @@ TEST(PacketHcAcceptEnterNeoUnionHeader, EmbedsTheAcceptancesFixedPart) {
   }
 }
 
+// Bytes after the fixed length are not the embedded message's records: the
+// message is framed by its fixed length, and only those bytes are read.
+TEST(PacketHcAcceptEnterNeoUnionHeader, ReadsExactlyItsFixedLength) {
+  const auto bytes = header_bytes(20170830, 2 * 155);
+  auto header = PacketHcAcceptEnterNeoUnionHeader::from(bytes, 20170830);
+  ASSERT_TRUE(header);
+  EXPECT_TRUE(header->char_info.char_info.empty());
+  EXPECT_EQ(header->char_info_raw.size(), 27u);
+  EXPECT_EQ(header->raw(), std::vector<std::uint8_t>(bytes.begin(), bytes.begin() + 56));
+}
+
 TEST(PacketHcAcceptEnterNeoUnionHeader, FormsAndWritingSetRecords) {
   auto header = PacketHcAcceptEnterNeoUnionHeader::from(header_bytes(20100413, 0), 20100413);
   ASSERT_TRUE(header);
