@@ -324,6 +324,18 @@ TEST(PacketHcAcceptMakecharNeoUnion, RecordOfTheVersionsSize) {
   EXPECT_NE(debug_text(*accept).find(", charinfo[2, ?]: \"[F1, 49, 02, 00, 00, 01, "),
             std::string::npos);
   EXPECT_EQ(accept->to_json(20170830), "{\n\"packet_id\": \"0x6d00\"\n}");
+
+  // The setters change the record or its bytes only; the next write follows.
+  CharacterInfoNeoUnion fresh;
+  fresh.gid = 7;
+  accept->set_charinfo(fresh);
+  EXPECT_EQ(accept->charinfo_raw.size(), 167u) << "the setter touches nothing else";
+  accept->set_charinfo_raw({1, 2});
+  EXPECT_EQ(accept->raw().size(), 169u);
+  accept->fill_raw_with_packetver(20141016);
+  ASSERT_EQ(accept->raw().size(), 147u);
+  EXPECT_EQ(accept->raw()[2], 7);
+  EXPECT_EQ(accept->charinfo_raw.size(), 145u);
 }
 
 TEST(PacketHcRefuseMakechar, Forms) {
