@@ -183,7 +183,9 @@ TEST(CharacterInfoNeoUnion, SizesAndOffsetsAroundEveryLayoutChange) {
     EXPECT_EQ(read->body, pv >= 20141022 ? 23 : 0);
     EXPECT_EQ(read->sex, pv >= 20141016 ? 48 : 0);
     EXPECT_EQ(read->last_map[0], pv >= 20100720 ? U'\x2B' : U'\0');
-    if (pv < 20081218) EXPECT_EQ(read->hp_raw, (std::array<std::uint8_t, 4>{}));
+    if (pv < 20081218) {
+      EXPECT_EQ(read->hp_raw, (std::array<std::uint8_t, 4>{}));
+    }
     read->fill_raw_with_packetver(pv);
     EXPECT_EQ(read->raw(), bytes);
 
