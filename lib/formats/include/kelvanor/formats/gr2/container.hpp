@@ -45,4 +45,25 @@ struct Gr2Container {
   [[nodiscard]] static FormatResult<Gr2Container> parse(std::span<const std::uint8_t> bytes);
 };
 
+// The largest total of decompressed sector sizes a container may claim.
+inline constexpr std::uint64_t kMaxDecompressedSize = std::uint64_t{256} << 20;
+
+// The standard CRC-32 (reflected polynomial 0xEDB88320, as zlib and PNG use
+// it); 0 for no bytes.
+[[nodiscard]] std::uint32_t crc32(std::span<const std::uint8_t> bytes);
+
+// The little-endian word at `offset`; `UnexpectedEof` when it does not lie
+// wholly inside `bytes` (including when offset + 4 overflows).
+[[nodiscard]] FormatResult<std::uint32_t> read_u32(std::span<const std::uint8_t> bytes,
+                                                   std::uint64_t offset);
+
+// Writes every pointer slot named by the sectors' fixup records (read from
+// the file bytes) into `data`: the target sector's start plus the target
+// offset, as a 32-bit wrapping sum. Records are applied in order, so a later
+// one for the same slot wins.
+[[nodiscard]] FormatResult<void> apply_fixups(std::span<const std::uint8_t> file,
+                                              std::span<std::uint8_t> data,
+                                              std::span<const std::uint64_t> sector_offsets,
+                                              std::span<const SectorInfo> sectors);
+
 }  // namespace kelvanor::formats::gr2

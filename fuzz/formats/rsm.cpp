@@ -1,0 +1,10 @@
+// Feeds arbitrary bytes to the static model reader.
+#include <kelvanor/formats/rsm.hpp>
+
+#include <cstddef>
+#include <cstdint>
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  (void)kelvanor::formats::rsm::RsmFile::parse({data, size});
+  return 0;
+}

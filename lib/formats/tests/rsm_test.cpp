@@ -1,0 +1,334 @@
+#include <kelvanor/formats/rsm.hpp>
+#include <kelvanor/test_support/fixture_writer.hpp>
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace {
+
+using kelvanor::formats::ByteCursor;
+using kelvanor::formats::FormatError;
+using kelvanor::formats::Vec3;
+using kelvanor::formats::rsm::parse_node;
+using kelvanor::formats::rsm::PosKeyframe;
+using kelvanor::formats::rsm::read_versioned_string;
+using kelvanor::formats::rsm::RotKeyframe;
+using kelvanor::formats::rsm::RsmFace;
+using kelvanor::formats::rsm::RsmFile;
+using kelvanor::formats::rsm::RsmNode;
+using kelvanor::formats::rsm::ScaleKeyframe;
+using kelvanor::formats::rsm::TexturesKeyframeData;
+using kelvanor::formats::rsm::TexVertex;
+using kelvanor::test_support::FixtureWriter;
+
+// Which optional parts a model of some version carries, written out by hand
+// for each version; the writer lays out exactly these.
+struct RsmLayout {
+  std::uint8_t major;
+  std::uint8_t minor;
+  bool alpha;
+  bool frame_rate;     // and no 16 reserved bytes
+  bool file_textures;  // a file-level texture list, texture ids in nodes
+  bool long_names;     // length-prefixed names and a list of root names
+  bool vertex_colors;  // texture vertices carry a colour
+  bool old_transform;  // first translation, rotation angle and axis, scale
+  bool scale_keys;
+  bool position_keys;
+  bool face_length;    // faces start with their length
+  bool node_textures;  // nodes name their textures and carry animations
+};
+
+void vec3(FixtureWriter& w, Vec3 v) { w.f32(v.x).f32(v.y).f32(v.z); }
+
+void name(FixtureWriter& w, const RsmLayout& l, const std::string& text) {
+  if (l.long_names) {
+    w.u32(static_cast<std::uint32_t>(text.size())).text(text);
+  } else {
+    w.fixed_text(text, 40);
+  }
+}
+
+RsmNode sample_node(const RsmLayout& l, const std::string& node_name, const std::string& parent) {
+  RsmNode n;
+  n.name = node_name;
+  n.parent_name = parent;
+  if (l.node_textures) {
+    n.texture_names = {"tex\\" + node_name + ".bmp", "tex\\shared.tga"};
+  } else {
+    n.texture_ids = {1, 0};
+  }
+  for (std::size_t i = 0; i < 9; ++i) n.offset_matrix[i] = static_cast<float>(i) + 0.5f;
+  if (l.old_transform) {
+    n.first_translation = Vec3{1, 2, 3};
+    n.rotation_angle = 0.75f;
+    n.rotation_axis = Vec3{0, 1, 0};
+    n.scale = Vec3{2, 2, 2};
+  }
+  n.second_translation = {-4, -5, -6};
+  n.vertices = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}};
+  n.texture_vertices = {TexVertex{l.vertex_colors ? 0xFF808080u : 0xFFFFFFFFu, 0.25f, 0.5f},
+                        TexVertex{l.vertex_colors ? 0x11223344u : 0xFFFFFFFFu, 1, 0}};
+  RsmFace face{{0, 1, 2}, {1, 0, 1}, 1, 0xBEEF, 1, 3, {}};
+  if (l.face_length) face.further_smooth_groups = {7, -8};
+  n.faces = {face};
+  if (l.scale_keys) n.scale_keyframes = {ScaleKeyframe{0, {1, 1, 1}, 0.5f}};
+  n.rotation_keyframes = {RotKeyframe{0, {0, 0, 0, 1}}, RotKeyframe{40, {0, 0.7f, 0, 0.7f}}};
+  if (l.position_keys) n.position_keyframes = {PosKeyframe{10, {3, 2, 1}, 0.25f}};
+  if (l.node_textures) {
+    n.texture_animations = {TexturesKeyframeData{1, {{2, {{0, 0.5f}, {30, 1.5f}}}}}};
+  }
+  return n;
+}
+
+void write_node(FixtureWriter& w, const RsmLayout& l, const RsmNode& n) {
+  name(w, l, n.name);
+  name(w, l, n.parent_name);
+  if (l.node_textures) {
+    w.u32(static_cast<std::uint32_t>(n.texture_names.size()));
+    for (const auto& t : n.texture_names) name(w, l, t);
+  } else {
+    w.u32(static_cast<std::uint32_t>(n.texture_ids.size()));
+    for (auto id : n.texture_ids) w.i32(id);
+  }
+  for (float m : n.offset_matrix) w.f32(m);
+  if (l.old_transform) vec3(w, *n.first_translation);
+  vec3(w, n.second_translation);
+  if (l.old_transform) {
+    w.f32(*n.rotation_angle);
+    vec3(w, *n.rotation_axis);
+    vec3(w, *n.scale);
+  }
+  w.u32(static_cast<std::uint32_t>(n.vertices.size()));
+  for (const auto& v : n.vertices) vec3(w, v);
+  w.u32(static_cast<std::uint32_t>(n.texture_vertices.size()));
+  for (const auto& tv : n.texture_vertices) {
+    if (l.vertex_colors) w.u32(tv.color);
+    w.f32(tv.u).f32(tv.v);
+  }
+  w.u32(static_cast<std::uint32_t>(n.faces.size()));
+  for (const auto& f : n.faces) {
+    if (l.face_length) w.u32(static_cast<std::uint32_t>(24 + 4 * f.further_smooth_groups.size()));
+    for (auto id : f.vertex_ids) w.u16(id);
+    for (auto id : f.texture_vertex_ids) w.u16(id);
+    w.u16(f.texture_id).u16(f.reserved).i32(f.two_sided).i32(f.smooth_group);
+    for (auto g : f.further_smooth_groups) w.i32(g);
+  }
+  if (l.scale_keys) {
+    w.u32(static_cast<std::uint32_t>(n.scale_keyframes.size()));
+    for (const auto& k : n.scale_keyframes) {
+      w.i32(k.frame);
+      vec3(w, k.scale);
+      w.f32(k.value);
+    }
+  }
+  w.u32(static_cast<std::uint32_t>(n.rotation_keyframes.size()));
+  for (const auto& k : n.rotation_keyframes) {
+    w.i32(k.frame);
+    for (float q : k.rotation) w.f32(q);
+  }
+  if (l.position_keys) {
+    w.u32(static_cast<std::uint32_t>(n.position_keyframes.size()));
+    for (const auto& k : n.position_keyframes) {
+      w.i32(k.frame);
+      vec3(w, k.position);
+      w.f32(k.value);
+    }
+  }
+  if (l.node_textures) {
+    w.u32(static_cast<std::uint32_t>(n.texture_animations.size()));
+    for (const auto& a : n.texture_animations) {
+      w.i32(a.texture_id).u32(static_cast<std::uint32_t>(a.entries.size()));
+      for (const auto& e : a.entries) {
+        w.i32(e.type).u32(static_cast<std::uint32_t>(e.frames.size()));
+        for (const auto& f : e.frames) w.i32(f.frame).f32(f.value);
+      }
+    }
+  }
+}
+
+std::pair<std::vector<std::uint8_t>, RsmFile> sample_file(const RsmLayout& l) {
+  RsmFile f;
+  f.version_major = l.major;
+  f.version_minor = l.minor;
+  f.animation_length = 1200;
+  f.shade_type = 2;
+  if (l.alpha) f.alpha = 0xC0;
+  if (l.frame_rate) f.frame_rate = 30;
+  if (l.file_textures) f.textures = {"wall.bmp", "roof.bmp"};
+  f.root_node_names =
+      l.long_names ? std::vector<std::string>{"base", "flag"} : std::vector<std::string>{"base"};
+  f.nodes = {sample_node(l, "base", ""), sample_node(l, "flag", "base")};
+
+  FixtureWriter w;
+  w.text("GRSM").u8(l.major).u8(l.minor).i32(f.animation_length).i32(f.shade_type);
+  if (l.alpha) w.u8(*f.alpha);
+  if (l.frame_rate) {
+    w.f32(*f.frame_rate);
+  } else {
+    w.fill(0x99, 16);
+  }
+  if (l.file_textures) {
+    w.u32(static_cast<std::uint32_t>(f.textures.size()));
+    for (const auto& t : f.textures) name(w, l, t);
+  }
+  if (l.long_names) w.u32(static_cast<std::uint32_t>(f.root_node_names.size()));
+  for (const auto& r : f.root_node_names) name(w, l, r);
+  w.u32(static_cast<std::uint32_t>(f.nodes.size()));
+  for (const auto& n : f.nodes) write_node(w, l, n);
+  w.fill(0x55, 5);  // ignored
+  return {w.take(), f};
+}
+
+// ver, alpha, frame rate, file textures, long names, vertex colours, old
+// transform, scale keys, position keys, face length, node textures.
+constexpr RsmLayout kV11{1, 1, false, false, true, false, false, true, false, false, false, false};
+constexpr RsmLayout kV13{1, 3, false, false, true, false, true, true, false, false, false, false};
+constexpr RsmLayout kV15{1, 5, true, false, true, false, true, true, false, false, false, false};
+constexpr RsmLayout kV16{1, 6, true, false, true, false, true, true, true, false, false, false};
+constexpr RsmLayout kV21{2, 1, true, false, true, false, true, true, true, false, false, false};
+constexpr RsmLayout kV22{2, 2, true, true, true, true, true, false, true, true, true, false};
+constexpr RsmLayout kV23{2, 3, true, true, false, true, true, false, true, true, true, true};
+constexpr RsmLayout kV30{3, 0, true, true, false, true, true, false, true, true, true, true};
+
+TEST(RsmFile, ReadsExactlyTheFieldsEachVersionGates) {
+  const RsmLayout layouts[] = {
+      kV11, kV13, {1, 4, true, false, true, false, true, true, false, false, false, false},
+      kV15, kV16, kV21,
+      kV22, kV23, kV30};
+  for (const auto& l : layouts) {
+    SCOPED_TRACE(testing::Message() << int{l.major} << "." << int{l.minor});
+    const auto [bytes, expected] = sample_file(l);
+    const auto rsm = RsmFile::parse(bytes);
+    ASSERT_TRUE(rsm.has_value()) << rsm.error().to_string();
+    EXPECT_EQ(*rsm, expected);
+  }
+}
+
+TEST(RsmFace, FurtherSmoothGroupsComeFromTheStoredLength) {
+  // Two faces in a 2.2 node: the first with the stored length under test,
+  // the second an ordinary one that must be read right after it.
+  struct Case {
+    std::uint32_t length;
+    std::size_t groups;
+  };
+  for (const auto& c : {Case{24, 0}, Case{32, 2}, Case{20, 0}, Case{27, 0}, Case{31, 1}}) {
+    SCOPED_TRACE(c.length);
+    auto node = sample_node(kV22, "n", "");
+    FixtureWriter w;
+    write_node(w, kV22, node);
+    // Rewrite the single face as two: find it after the texture vertices.
+    const std::size_t face_at = 4 + 1 + 4 + 0 + 4 + 2 * 4 + 36 + 12 + 4 + 36 + 4 + 24;
+    auto bytes = w.take();
+    ASSERT_EQ(bytes[face_at], 1);  // the face count
+    FixtureWriter faces;
+    faces.u32(2).u32(c.length).u16(0).u16(1).u16(2).u16(3).u16(4).u16(5).u16(6).u16(7);
+    faces.i32(1).i32(2);
+    for (std::size_t i = 0; i < c.groups; ++i) faces.i32(static_cast<std::int32_t>(100 + i));
+    faces.u32(28).u16(9).u16(9).u16(9).u16(9).u16(9).u16(9).u16(9).u16(9).i32(0).i32(5).i32(42);
+    const std::size_t old_faces_bytes = 4 + 4 + 24 + 8;  // count, length, face, two groups
+    bytes.erase(bytes.begin() + static_cast<std::ptrdiff_t>(face_at),
+                bytes.begin() + static_cast<std::ptrdiff_t>(face_at + old_faces_bytes));
+    bytes.insert(bytes.begin() + static_cast<std::ptrdiff_t>(face_at), faces.data().begin(),
+                 faces.data().end());
+
+    ByteCursor cursor(bytes);
+    const auto parsed = parse_node(cursor, 2, 2);
+    ASSERT_TRUE(parsed.has_value()) << parsed.error().to_string();
+    ASSERT_EQ(parsed->faces.size(), 2u);
+    EXPECT_EQ(parsed->faces[0].further_smooth_groups.size(), c.groups);
+    EXPECT_EQ(parsed->faces[0].smooth_group, 2);
+    EXPECT_EQ(parsed->faces[1].smooth_group, 5);
+    EXPECT_EQ(parsed->faces[1].further_smooth_groups, std::vector<std::int32_t>{42});
+    EXPECT_EQ(parsed->rotation_keyframes, node.rotation_keyframes);
+    EXPECT_TRUE(cursor.at_end());
+  }
+}
+
+TEST(RsmFile, VersionedStringsChangeFormAt22) {
+  FixtureWriter w;
+  w.fixed_text("old name", 40).u32(3).text("new").u32(0);
+  ByteCursor cursor(w.data());
+  EXPECT_EQ(read_versioned_string(cursor, 1, 5).value(), "old name");
+  EXPECT_EQ(cursor.position(), 40u);
+  EXPECT_EQ(read_versioned_string(cursor, 2, 2).value(), "new");
+  EXPECT_EQ(read_versioned_string(cursor, 3, 0).value(), "");
+  EXPECT_TRUE(cursor.at_end());
+}
+
+TEST(RsmFile, RefusesDamagedFilesAndImpossibleCounts) {
+  const auto [good, expected] = sample_file(kV23);
+  const auto [old_good, old_expected] = sample_file(kV13);
+  // Offsets in the 2.3 sample: the header (4 + 2 + 8 + 1 + 4), then the root
+  // names (4 + 8 + 8), then the node count.
+  const std::size_t node_count_at = 19 + 20;
+  const std::size_t first_node_at = node_count_at + 4;
+  // In the first node: names (8 + 4), texture names (4 + 4 + 12 + 4 + 14),
+  // matrix (36), translation (12), then the vertex count.
+  const std::size_t vertex_count_at = first_node_at + 12 + 38 + 36 + 12;
+  // In the 1.3 sample: header (4 + 2 + 8 + 16), then the texture count.
+  const std::size_t old_texture_count_at = 30;
+
+  const auto patched = [](const std::vector<std::uint8_t>& bytes, std::size_t at,
+                          std::uint32_t value) {
+    FixtureWriter w;
+    w.bytes(bytes).patch<std::uint32_t>(at, value);
+    return w.take();
+  };
+  auto bad_magic = good;
+  bad_magic[0] = 'g';
+
+  struct Case {
+    const char* what;
+    std::vector<std::uint8_t> bytes;
+    FormatError::Kind expected = FormatError::Kind::UnexpectedEof;
+  };
+  const Case cases[] = {
+      {"3 bytes", {'G', 'R', 'S'}},
+      {"wrong magic", bad_magic, FormatError::Kind::InvalidMagic},
+      {"13 bytes", std::vector<std::uint8_t>(good.begin(), good.begin() + 13)},
+      {"cut inside the last node", std::vector<std::uint8_t>(good.begin(), good.end() - 5 - 3)},
+      {"node count 4294967295", patched(good, node_count_at, 0xFFFFFFFF)},
+      {"vertex count 4294967295", patched(good, vertex_count_at, 0xFFFFFFFF)},
+      {"root name length 4294967295", patched(good, 19 + 4, 0xFFFFFFFF)},
+      {"texture count 4294967295", patched(old_good, old_texture_count_at, 0xFFFFFFFF)},
+      {"texture count beyond the data", patched(old_good, old_texture_count_at, 2000)},
+  };
+  ASSERT_EQ(good[node_count_at], 2);
+  ASSERT_EQ(good[vertex_count_at], 3);
+  ASSERT_EQ(good[19 + 4], 4);
+  ASSERT_EQ(old_good[old_texture_count_at], 2);
+  for (const auto& c : cases) {
+    const auto rsm = RsmFile::parse(c.bytes);
+    ASSERT_FALSE(rsm.has_value()) << c.what;
+    EXPECT_EQ(rsm.error().kind(), c.expected) << c.what << ": " << rsm.error().to_string();
+  }
+}
+
+TEST(RsmNode, RefusesImpossibleNestedCounts) {
+  // Counts deep inside a node: a face's stored length and the frames of a
+  // texture animation.
+  const auto node = sample_node(kV23, "n", "");
+  FixtureWriter w;
+  write_node(w, kV23, node);
+  const auto bytes = w.take();
+  // The face's length follows the face count; the animation's frame count
+  // sits 12 bytes before the last two frames.
+  const std::size_t face_count_at =
+      4 + 1 + 4 + 0 + 4 + (4 + 9) + (4 + 14) + 36 + 12 + 4 + 36 + 4 + 24;
+  const std::size_t frame_count_at = bytes.size() - 16 - 4;
+  ASSERT_EQ(bytes[face_count_at], 1);
+  ASSERT_EQ(bytes[frame_count_at], 2);
+  for (const std::size_t at : {face_count_at + 4, frame_count_at}) {
+    FixtureWriter damaged;
+    damaged.bytes(bytes).patch<std::uint32_t>(at, 0xFFFFFFFF);
+    ByteCursor cursor(damaged.data());
+    const auto parsed = parse_node(cursor, 2, 3);
+    ASSERT_FALSE(parsed.has_value()) << at;
+    EXPECT_EQ(parsed.error().kind(), FormatError::Kind::UnexpectedEof);
+  }
+}
+
+}  // namespace
