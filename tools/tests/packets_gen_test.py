@@ -45,6 +45,9 @@ class Rejects(unittest.TestCase):
              ' colour = 1 }]', "unknown field keys"),
             ('[[message]]\nname = "PacketA"\nid = 1\n[[message]]\nname = "PacketB"\nid = 2\n'
              'fields = [{ name = "l", type = "PacketA[]" }]', "a list holds records"),
+            ('[[record]]\nname = "Rec"\nfields = [{ name = "a", type = "u32" }]\n[[message]]\n'
+             'name = "PacketA"\nid = 1\nfields = [{ name = "r", type = "Rec", fixed_part = true }]',
+             "fixed_part needs"),
         ]
         for body, fragment in cases:
             with self.subTest(fragment=fragment):
