@@ -1,0 +1,75 @@
+// Decoding speed of a stream of mixed fixed- and variable-length messages,
+// each decoded into a new object behind the interface as the network thread
+// does. Goal: 500 MB/s of message bytes.
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include <benchmark/benchmark.h>
+
+#include <kelvanor/packets/messages/account_login.hpp>
+#include <kelvanor/packets/messages/chat.hpp>
+#include <kelvanor/packets/messages/map_session.hpp>
+#include <kelvanor/packets/messages/movement.hpp>
+#include <kelvanor/packets/messages/name.hpp>
+#include <kelvanor/test_support/fixture_writer.hpp>
+
+namespace {
+
+using kelvanor::packets::PacketVer;
+using kelvanor::packets::TypeDesc;
+using kelvanor::test_support::FixtureWriter;
+
+constexpr PacketVer kPacketVer = 20120307;
+
+struct Framed {
+  const TypeDesc* type;
+  std::vector<std::uint8_t> bytes;
+};
+
+std::vector<Framed> make_stream() {
+  namespace p = kelvanor::packets;
+  std::vector<Framed> stream;
+  for (int i = 0; i < 64; ++i) {
+    stream.push_back({&p::PacketZcAckReqname::type_desc(),
+                      FixtureWriter().u16(0x95).u32(i).fixed_text("Someone", 24).take()});
+    stream.push_back(
+        {&p::PacketZcAcceptEnter::type_desc(),
+         FixtureWriter().u16(0x73).u32(i).bytes({0x25, 0x8B, 0x44}).u8(5).u8(5).take()});
+    stream.push_back({&p::PacketCzRequestMove::type_desc(),
+                      FixtureWriter().u16(0x437).bytes({0x19, 0x0C, 0x80}).take()});
+    const std::string text = "a chat line of moderate length, " + std::to_string(i);
+    FixtureWriter whisper;
+    whisper.u16(0x97).i16(static_cast<std::int16_t>(33 + text.size())).fixed_text("Friend", 24);
+    whisper.u32(0).text(text).u8(0);
+    stream.push_back({&p::PacketZcWhisper::type_desc(), whisper.take()});
+    FixtureWriter broadcast;
+    broadcast.u16(0x9A).i16(static_cast<std::int16_t>(5 + text.size())).text(text).u8(0);
+    stream.push_back({&p::PacketZcBroadcast::type_desc(), broadcast.take()});
+    if (i % 8 == 0) {
+      FixtureWriter accept;
+      accept.u16(0x69).i16(47 + 3 * 32).zeros(43);
+      for (int s = 0; s < 3; ++s)
+        accept.u32(0x0100007F).u16(6900).fixed_text("Server", 20).zeros(6);
+      stream.push_back({&p::PacketAcAcceptLogin::type_desc(), accept.take()});
+    }
+  }
+  return stream;
+}
+
+void BM_DecodeMixedStream(benchmark::State& state) {
+  const std::vector<Framed> stream = make_stream();
+  std::size_t bytes_per_pass = 0;
+  for (const Framed& message : stream) bytes_per_pass += message.bytes.size();
+  for (auto _ : state) {
+    for (const Framed& message : stream) {
+      auto decoded = message.type->decode(message.bytes, kPacketVer);
+      benchmark::DoNotOptimize(decoded);
+    }
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes_per_pass));
+  state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * stream.size()));
+}
+BENCHMARK(BM_DecodeMixedStream);
+
+}  // namespace

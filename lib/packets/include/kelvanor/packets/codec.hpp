@@ -1,0 +1,108 @@
+// The one generic codec, printer and JSON writer of every message and record
+// type: each walks a type's layout table (layout.hpp). Generated types call
+// these; tests and tools may call them on any `TypeDesc` with an object of
+// that type.
+//
+// Stateless; any thread may call them on objects it owns. `decode` reports
+// short input as a `DecodeError` value and never throws on outside bytes;
+// nothing else fails.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include <tl/expected.hpp>
+
+#include <kelvanor/packets/layout.hpp>
+#include <kelvanor/packets/packet.hpp>
+
+namespace kelvanor::packets::codec {
+
+// Reads `object` (a fresh value of `type`) from `bytes`: the fields that exist
+// at `packetver` (every field without one), then `raw`.
+[[nodiscard]] tl::expected<void, DecodeError> decode(const TypeDesc& type, void* object,
+                                                     std::span<const std::uint8_t> bytes,
+                                                     std::optional<PacketVer> packetver);
+
+// Rebuilds every field's raw bytes from its value, then `raw` from the fields
+// that exist at `packetver` (every field without one).
+void encode(const TypeDesc& type, void* object, std::optional<PacketVer> packetver);
+
+// Sets the id field, value and raw bytes, to the type's id at `packetver`.
+void init_id(const TypeDesc& type, void* object, PacketVer packetver);
+
+[[nodiscard]] std::uint16_t id_number(const TypeDesc& type, PacketVer packetver);
+[[nodiscard]] std::string_view id_text(const TypeDesc& type, PacketVer packetver);
+// Length of the fixed part: every field that exists at `packetver` before a
+// trailing text, array or list.
+[[nodiscard]] std::size_t base_len(const TypeDesc& type, PacketVer packetver);
+
+[[nodiscard]] std::string display_text(const TypeDesc& type, const void* object);
+[[nodiscard]] std::string debug_text(const TypeDesc& type, const void* object);
+[[nodiscard]] std::string pretty_debug_text(const TypeDesc& type, const void* object);
+[[nodiscard]] std::string to_json(const TypeDesc& type, const void* object, PacketVer packetver);
+
+// Writes `text` and a line break to standard output in one call, so that lines
+// printed from several threads do not interleave.
+void print_line(std::string text);
+
+// Decodes a new heap object of message type T.
+template <class T>
+[[nodiscard]] DecodeResult decode_boxed(std::span<const std::uint8_t> bytes, PacketVer packetver) {
+  auto value = std::make_unique<T>();
+  auto done = decode(T::type_desc(), value.get(), bytes, packetver);
+  if (!done) return tl::make_unexpected(done.error());
+  return DecodeResult(std::unique_ptr<Packet>(std::move(value)));
+}
+
+template <class T>
+[[nodiscard]] tl::expected<T, DecodeError> decode_value(std::span<const std::uint8_t> bytes,
+                                                        std::optional<PacketVer> packetver) {
+  tl::expected<T, DecodeError> value(tl::in_place);
+  auto done = decode(T::type_desc(), &*value, bytes, packetver);
+  if (!done) return tl::make_unexpected(done.error());
+  return value;
+}
+
+template <class T>
+constexpr ListOps list_ops() {
+  return ListOps{
+      [](const void* list) { return static_cast<const std::vector<T>*>(list)->size(); },
+      [](void* list, std::size_t count) { static_cast<std::vector<T>*>(list)->resize(count); },
+      [](void* list, std::size_t index) -> void* {
+        return &(*static_cast<std::vector<T>*>(list))[index];
+      }};
+}
+
+}  // namespace kelvanor::packets::codec
+
+namespace kelvanor::packets {
+
+// The readable, debug and pretty-debug forms and the JSON form of any
+// generated message or record value (and of `PacketUnknown`).
+template <class T>
+[[nodiscard]] std::string display_text(const T& value) {
+  return codec::display_text(T::type_desc(), &value);
+}
+template <class T>
+[[nodiscard]] std::string debug_text(const T& value) {
+  return codec::debug_text(T::type_desc(), &value);
+}
+template <class T>
+[[nodiscard]] std::string pretty_debug_text(const T& value) {
+  return codec::pretty_debug_text(T::type_desc(), &value);
+}
+
+// The same forms of a message known only through the interface.
+[[nodiscard]] std::string display_text(const Packet& packet);
+[[nodiscard]] std::string debug_text(const Packet& packet);
+[[nodiscard]] std::string pretty_debug_text(const Packet& packet);
+
+}  // namespace kelvanor::packets

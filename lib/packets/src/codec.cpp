@@ -1,0 +1,327 @@
+#include <kelvanor/packets/codec.hpp>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+
+#include <fmt/format.h>
+
+#include "numbers.hpp"
+#include "text.hpp"
+
+namespace kelvanor::packets {
+
+std::string DecodeError::message() const {
+  if (range_end) {
+    return fmt::format("bytes [{}, {}) are out of range for a message of {} bytes", index,
+                       *range_end, length);
+  }
+  return fmt::format("byte {} is out of range for a message of {} bytes", index, length);
+}
+
+}  // namespace kelvanor::packets
+
+namespace kelvanor::packets::codec {
+
+namespace {
+
+using detail::number_width;
+using detail::with_element_type;
+using detail::with_number_type;
+
+bool exists(const FieldDesc& field, std::optional<PacketVer> packetver) {
+  return !packetver || field.exists_at(*packetver);
+}
+
+// Wire width of a field that has one (nullopt for a trailing text, array or
+// list, and for a record that ends in one).
+std::optional<std::size_t> fixed_len(const TypeDesc& type, std::optional<PacketVer> packetver);
+
+std::optional<std::size_t> field_width(const FieldDesc& field, std::optional<PacketVer> packetver) {
+  switch (field.kind) {
+    case FieldKind::Chars:
+      return field.count;
+    case FieldKind::Array:
+      return field.count * number_width(field.elem);
+    case FieldKind::ArrayToEnd:
+    case FieldKind::Text:
+    case FieldKind::RecordList:
+      return std::nullopt;
+    case FieldKind::Record:
+      return fixed_len(*field.record, packetver);
+    default:
+      return number_width(field.kind);
+  }
+}
+
+std::optional<std::size_t> fixed_len(const TypeDesc& type, std::optional<PacketVer> packetver) {
+  std::size_t total = 0;
+  for (const FieldDesc& field : type.fields) {
+    if (!exists(field, packetver)) continue;
+    const auto width = field_width(field, packetver);
+    if (!width) return std::nullopt;
+    total += *width;
+  }
+  return total;
+}
+
+std::span<const std::uint8_t> slice(std::span<const std::uint8_t> bytes, std::size_t from,
+                                    std::size_t to) {
+  return bytes.subspan(from, to - from);
+}
+
+using Bytes = std::vector<std::uint8_t>;
+
+tl::expected<std::size_t, DecodeError> decode_at(const TypeDesc& type, void* object,
+                                                 std::span<const std::uint8_t> bytes,
+                                                 std::size_t pos,
+                                                 std::optional<PacketVer> packetver) {
+  const std::size_t start = pos;
+  const std::size_t n = bytes.size();
+  for (const FieldDesc& field : type.fields) {
+    if (!exists(field, packetver)) continue;
+    const FieldPtrs ptrs = field.locate(object);
+    auto* raw = static_cast<std::uint8_t*>(ptrs.raw);
+    switch (field.kind) {
+      case FieldKind::Chars: {
+        const std::size_t width = field.count;
+        if (n - pos < width) return tl::make_unexpected(DecodeError{pos, pos + width, n});
+        auto* chars = static_cast<char32_t*>(ptrs.value);
+        for (std::size_t i = 0; i < width; ++i) chars[i] = bytes[pos + i];
+        std::memcpy(raw, bytes.data() + pos, width);
+        pos += width;
+        break;
+      }
+      case FieldKind::Array: {
+        const std::size_t ew = number_width(field.elem);
+        const std::size_t width = field.count * ew;
+        if (n - pos < width) return tl::make_unexpected(DecodeError{pos, pos + width, n});
+        with_element_type(field.elem, [&](auto tag) {
+          auto* values = static_cast<decltype(tag)*>(ptrs.value);
+          for (std::size_t i = 0; i < field.count; ++i) {
+            values[i] = detail::load_le<decltype(tag)>(bytes.data() + pos + i * ew);
+          }
+        });
+        std::memcpy(raw, bytes.data() + pos, width);
+        pos += width;
+        break;
+      }
+      case FieldKind::ArrayToEnd: {
+        const std::size_t ew = number_width(field.elem);
+        const std::size_t count = (n - pos) / ew;
+        with_element_type(field.elem, [&](auto tag) {
+          using T = decltype(tag);
+          auto& values = *static_cast<std::vector<T>*>(ptrs.value);
+          values.resize(count);
+          for (std::size_t i = 0; i < count; ++i) {
+            values[i] = detail::load_le<T>(bytes.data() + pos + i * ew);
+          }
+        });
+        auto raw_bytes = slice(bytes, pos, n);
+        static_cast<Bytes*>(ptrs.raw)->assign(raw_bytes.begin(), raw_bytes.end());
+        pos = n;
+        break;
+      }
+      case FieldKind::Text: {
+        // The sender's closing byte is dropped, whatever it holds.
+        if (pos >= n) return tl::make_unexpected(DecodeError{n, std::nullopt, n});
+        *static_cast<std::string*>(ptrs.value) = text::utf8_lossy(slice(bytes, pos, n - 1));
+        auto raw_bytes = slice(bytes, pos, n);
+        static_cast<Bytes*>(ptrs.raw)->assign(raw_bytes.begin(), raw_bytes.end());
+        pos = n;
+        break;
+      }
+      case FieldKind::Record: {
+        auto end = decode_at(*field.record, ptrs.value, bytes, pos, packetver);
+        if (!end) return end;
+        auto raw_bytes = slice(bytes, pos, *end);
+        static_cast<Bytes*>(ptrs.raw)->assign(raw_bytes.begin(), raw_bytes.end());
+        pos = *end;
+        break;
+      }
+      case FieldKind::RecordList: {
+        const TypeDesc& record = *field.record;
+        const std::size_t width = fixed_len(record, packetver).value_or(0);
+        // Whole records only; a trailing partial record is neither read nor kept.
+        const std::size_t count = width == 0 ? 0 : (n - pos) / width;
+        record.list.resize(ptrs.value, count);
+        auto& raws = *static_cast<std::vector<Bytes>*>(ptrs.raw);
+        raws.resize(count);
+        for (std::size_t i = 0; i < count; ++i) {
+          const std::size_t at = pos + i * width;
+          auto end = decode_at(record, record.list.at(ptrs.value, i), bytes.first(at + width), at,
+                               packetver);
+          if (!end) return end;
+          auto raw_bytes = slice(bytes, at, at + width);
+          raws[i].assign(raw_bytes.begin(), raw_bytes.end());
+        }
+        pos += count * width;
+        break;
+      }
+      default: {
+        const std::size_t width = number_width(field.kind);
+        if (n - pos < width) return tl::make_unexpected(DecodeError{n, std::nullopt, n});
+        with_number_type(field.kind, [&](auto tag) {
+          *static_cast<decltype(tag)*>(ptrs.value) =
+              detail::load_le<decltype(tag)>(bytes.data() + pos);
+        });
+        std::memcpy(raw, bytes.data() + pos, width);
+        pos += width;
+        break;
+      }
+    }
+  }
+  auto raw_bytes = slice(bytes, start, pos);
+  type.raw(object)->assign(raw_bytes.begin(), raw_bytes.end());
+  return pos;
+}
+
+void append(Bytes& out, const std::uint8_t* data, std::size_t size) {
+  out.insert(out.end(), data, data + size);
+}
+
+}  // namespace
+
+tl::expected<void, DecodeError> decode(const TypeDesc& type, void* object,
+                                       std::span<const std::uint8_t> bytes,
+                                       std::optional<PacketVer> packetver) {
+  auto end = decode_at(type, object, bytes, 0, type.takes_packetver ? packetver : std::nullopt);
+  if (!end) return tl::make_unexpected(end.error());
+  return {};
+}
+
+void encode(const TypeDesc& type, void* object, std::optional<PacketVer> packetver) {
+  Bytes out;
+  for (const FieldDesc& field : type.fields) {
+    const bool on = exists(field, packetver);
+    const FieldPtrs ptrs = field.locate(object);
+    auto* raw = static_cast<std::uint8_t*>(ptrs.raw);
+    switch (field.kind) {
+      case FieldKind::Chars: {
+        const auto* chars = static_cast<const char32_t*>(ptrs.value);
+        // Only the low 8 bits of a character go on the wire.
+        for (std::size_t i = 0; i < field.count; ++i) raw[i] = static_cast<std::uint8_t>(chars[i]);
+        if (on) append(out, raw, field.count);
+        break;
+      }
+      case FieldKind::Array: {
+        const std::size_t ew = number_width(field.elem);
+        with_element_type(field.elem, [&](auto tag) {
+          const auto* values = static_cast<const decltype(tag)*>(ptrs.value);
+          for (std::size_t i = 0; i < field.count; ++i) detail::store_le(values[i], raw + i * ew);
+        });
+        if (on) append(out, raw, field.count * ew);
+        break;
+      }
+      case FieldKind::ArrayToEnd: {
+        const std::size_t ew = number_width(field.elem);
+        auto& raw_bytes = *static_cast<Bytes*>(ptrs.raw);
+        with_element_type(field.elem, [&](auto tag) {
+          using T = decltype(tag);
+          const auto& values = *static_cast<const std::vector<T>*>(ptrs.value);
+          raw_bytes.assign(values.size() * ew, 0);
+          for (std::size_t i = 0; i < values.size(); ++i) {
+            detail::store_le(values[i], raw_bytes.data() + i * ew);
+          }
+        });
+        if (on) append(out, raw_bytes.data(), raw_bytes.size());
+        break;
+      }
+      case FieldKind::Text: {
+        const auto& value = *static_cast<const std::string*>(ptrs.value);
+        auto& raw_bytes = *static_cast<Bytes*>(ptrs.raw);
+        raw_bytes.assign(value.begin(), value.end());
+        if (on) append(out, raw_bytes.data(), raw_bytes.size());
+        break;
+      }
+      case FieldKind::Record: {
+        const TypeDesc& record = *field.record;
+        encode(record, ptrs.value, packetver);
+        auto& raw_bytes = *static_cast<Bytes*>(ptrs.raw);
+        raw_bytes = *record.raw(ptrs.value);
+        if (on) append(out, raw_bytes.data(), raw_bytes.size());
+        break;
+      }
+      case FieldKind::RecordList: {
+        const TypeDesc& record = *field.record;
+        const std::size_t count = record.list.size(ptrs.value);
+        auto& raws = *static_cast<std::vector<Bytes>*>(ptrs.raw);
+        raws.resize(count);
+        for (std::size_t i = 0; i < count; ++i) {
+          void* element = record.list.at(ptrs.value, i);
+          encode(record, element, packetver);
+          raws[i] = *record.raw(element);
+          if (on) append(out, raws[i].data(), raws[i].size());
+        }
+        break;
+      }
+      default: {
+        with_number_type(field.kind, [&](auto tag) {
+          detail::store_le(*static_cast<const decltype(tag)*>(ptrs.value), raw);
+        });
+        if (on) append(out, raw, number_width(field.kind));
+        break;
+      }
+    }
+  }
+  *type.raw(object) = std::move(out);
+}
+
+namespace {
+
+const IdBand* band_at(const TypeDesc& type, PacketVer packetver) {
+  const IdBand* found = nullptr;
+  for (const IdBand& band : type.ids) {
+    if (band.first > packetver) break;
+    found = &band;
+  }
+  if (!found && !type.ids.empty()) found = &type.ids.front();
+  return found;
+}
+
+}  // namespace
+
+std::uint16_t id_number(const TypeDesc& type, PacketVer packetver) {
+  const IdBand* band = band_at(type, packetver);
+  return band ? band->id : 0;
+}
+
+std::string_view id_text(const TypeDesc& type, PacketVer packetver) {
+  const IdBand* band = band_at(type, packetver);
+  return band ? band->text : std::string_view();
+}
+
+void init_id(const TypeDesc& type, void* object, PacketVer packetver) {
+  for (const FieldDesc& field : type.fields) {
+    if (field.role != FieldRole::PacketId) continue;
+    const auto id = static_cast<std::int16_t>(id_number(type, packetver));
+    const FieldPtrs ptrs = field.locate(object);
+    *static_cast<std::int16_t*>(ptrs.value) = id;
+    detail::store_le(id, static_cast<std::uint8_t*>(ptrs.raw));
+    return;
+  }
+}
+
+std::size_t base_len(const TypeDesc& type, PacketVer packetver) {
+  std::size_t total = 0;
+  for (const FieldDesc& field : type.fields) {
+    if (!field.exists_at(packetver)) continue;
+    const auto width = field_width(field, packetver);
+    if (!width) {
+      // A nested record that ends in a variable part still counts its fixed
+      // part; the message's fixed part ends there.
+      if (field.kind == FieldKind::Record) total += base_len(*field.record, packetver);
+      break;
+    }
+    total += *width;
+  }
+  return total;
+}
+
+void print_line(std::string text) {
+  text.push_back('\n');
+  std::fwrite(text.data(), 1, text.size(), stdout);
+  std::fflush(stdout);
+}
+
+}  // namespace kelvanor::packets::codec

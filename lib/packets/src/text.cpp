@@ -1,0 +1,142 @@
+#include "text.hpp"
+
+#include <cstring>
+
+#include <fmt/format.h>
+
+namespace kelvanor::packets::text {
+
+void append_utf8(std::string& out, char32_t c) {
+  if (c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) c = 0xFFFD;
+  if (c < 0x80) {
+    out.push_back(static_cast<char>(c));
+  } else if (c < 0x800) {
+    out.push_back(static_cast<char>(0xC0 | (c >> 6)));
+    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+  } else if (c < 0x10000) {
+    out.push_back(static_cast<char>(0xE0 | (c >> 12)));
+    out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+  } else {
+    out.push_back(static_cast<char>(0xF0 | (c >> 18)));
+    out.push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
+    out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+  }
+}
+
+namespace {
+
+constexpr std::string_view kReplacement = "\xEF\xBF\xBD";
+
+// Calls `emit(valid_bytes)` for each run of valid UTF-8 and `emit({})` for
+// each maximal invalid subpart.
+template <class Emit>
+void walk_utf8(std::span<const std::uint8_t> s, Emit emit) {
+  std::size_t i = 0;
+  const std::size_t n = s.size();
+  while (i < n) {
+    const std::uint8_t b = s[i];
+    if (b < 0x80) {
+      std::size_t j = i + 1;
+      while (j < n && s[j] < 0x80) ++j;
+      emit(s.subspan(i, j - i), true);
+      i = j;
+      continue;
+    }
+    std::size_t need = 0;
+    std::uint8_t lo = 0x80;
+    std::uint8_t hi = 0xBF;
+    if (b >= 0xC2 && b <= 0xDF) {
+      need = 1;
+    } else if (b == 0xE0) {
+      need = 2, lo = 0xA0;
+    } else if ((b >= 0xE1 && b <= 0xEC) || b == 0xEE || b == 0xEF) {
+      need = 2;
+    } else if (b == 0xED) {
+      need = 2, hi = 0x9F;
+    } else if (b == 0xF0) {
+      need = 3, lo = 0x90;
+    } else if (b >= 0xF1 && b <= 0xF3) {
+      need = 3;
+    } else if (b == 0xF4) {
+      need = 3, hi = 0x8F;
+    } else {
+      emit({}, false);
+      ++i;
+      continue;
+    }
+    std::size_t j = i + 1;
+    bool ok = true;
+    for (std::size_t k = 0; k < need; ++k, ++j) {
+      if (j >= n || s[j] < lo || s[j] > hi) {
+        ok = false;
+        break;
+      }
+      lo = 0x80;
+      hi = 0xBF;
+    }
+    if (ok) {
+      emit(s.subspan(i, j - i), true);
+    } else {
+      emit({}, false);
+    }
+    i = j;
+  }
+}
+
+}  // namespace
+
+std::string utf8_lossy(std::span<const std::uint8_t> bytes) {
+  // Most texts are ASCII: take them whole, eight bytes at a time.
+  std::size_t ascii = 0;
+  for (; ascii + 8 <= bytes.size(); ascii += 8) {
+    std::uint64_t word;
+    std::memcpy(&word, bytes.data() + ascii, 8);
+    if (word & 0x8080808080808080u) break;
+  }
+  while (ascii < bytes.size() && bytes[ascii] < 0x80) ++ascii;
+  if (ascii == bytes.size()) return std::string(reinterpret_cast<const char*>(bytes.data()), ascii);
+  std::string out;
+  out.reserve(bytes.size());
+  walk_utf8(bytes, [&](std::span<const std::uint8_t> run, bool valid) {
+    if (valid) {
+      out.append(reinterpret_cast<const char*>(run.data()), run.size());
+    } else {
+      out.append(kReplacement);
+    }
+  });
+  return out;
+}
+
+void append_json_char(std::string& out, char32_t c) {
+  if (c == '"') {
+    out.append("\\\"");
+  } else if (c == '\\') {
+    out.append("\\\\");
+  } else if (c < 0x20) {
+    out.append(fmt::format("\\u{:04x}", static_cast<unsigned>(c)));
+  } else {
+    append_utf8(out, c);
+  }
+}
+
+void append_json_text(std::string& out, std::string_view s) {
+  const std::span<const std::uint8_t> bytes(reinterpret_cast<const std::uint8_t*>(s.data()),
+                                            s.size());
+  walk_utf8(bytes, [&](std::span<const std::uint8_t> run, bool valid) {
+    if (!valid) {
+      out.append(kReplacement);
+      return;
+    }
+    for (std::uint8_t b : run) {
+      if (b == '"' || b == '\\' || b < 0x20) {
+        append_json_char(out, b);
+      } else {
+        out.push_back(static_cast<char>(b));
+      }
+    }
+  });
+}
+
+}  // namespace kelvanor::packets::text

@@ -1,0 +1,26 @@
+// Text helpers of the message forms: UTF-8 from bytes and code points, and
+// JSON string escaping. Pure functions; nothing fails.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace kelvanor::packets::text {
+
+// Appends `c` in UTF-8; a value that is no Unicode scalar value (a surrogate
+// or above U+10FFFF) is appended as U+FFFD.
+void append_utf8(std::string& out, char32_t c);
+
+// Decodes UTF-8, replacing every maximal invalid subpart by one U+FFFD.
+[[nodiscard]] std::string utf8_lossy(std::span<const std::uint8_t> bytes);
+
+// Appends `c` as the inside of a JSON string: '"' and '\' escaped, U+0000 to
+// U+001F as \u00xx, everything else in UTF-8.
+void append_json_char(std::string& out, char32_t c);
+// Appends UTF-8 `s` (invalid sequences become U+FFFD) as the inside of a JSON
+// string.
+void append_json_text(std::string& out, std::string_view s);
+
+}  // namespace kelvanor::packets::text

@@ -1,0 +1,60 @@
+#include "text.hpp"
+
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+namespace kelvanor::packets::text {
+namespace {
+
+std::string lossy(std::string_view s) {
+  return utf8_lossy({reinterpret_cast<const std::uint8_t*>(s.data()), s.size()});
+}
+
+constexpr std::string_view kFffd = "\xEF\xBF\xBD";
+
+TEST(Utf8Lossy, ReplacesEachMaximalInvalidSubpartOnce) {
+  struct Case {
+    std::string_view input;
+    std::string expected;
+  };
+  const std::string r(kFffd);
+  const std::vector<Case> cases = {
+      {"hey", "hey"},
+      {"\xC3\xA9", "\xC3\xA9"},
+      {"a\xFF"
+       "b",
+       "a" + r + "b"},
+      // A truncated three-byte sequence is one subpart.
+      {"\xE2\x82", r},
+      {"\xE2\x82"
+       "x",
+       r + "x"},
+      // Overlong and surrogate lead-ins: every byte on its own.
+      {"\xC0\xAF", r + r},
+      {"\xED\xA0\x80", r + r + r},
+      {"\xF4\x90\x80\x80", r + r + r + r},
+      {"\xF0\x9F\x98", r},
+      {"\xF0\x9F\x98\x80", "\xF0\x9F\x98\x80"},
+      {std::string_view("a\0b", 3), std::string("a\0b", 3)},
+  };
+  for (const Case& c : cases) EXPECT_EQ(lossy(c.input), c.expected) << c.input;
+}
+
+TEST(JsonText, EscapesQuotesBackslashesAndControlCharacters) {
+  std::string out;
+  append_json_text(out, std::string_view("a\"b\\c\n\x01\0", 8));
+  EXPECT_EQ(out, "a\\\"b\\\\c\\u000a\\u0001\\u0000");
+  out.clear();
+  append_json_text(out, "\xFF\xC3\xA9");
+  EXPECT_EQ(out, std::string(kFffd) + "\xC3\xA9");
+  out.clear();
+  append_json_char(out, 0);
+  append_json_char(out, U'"');
+  append_json_char(out, 0xE9);
+  EXPECT_EQ(out, "\\u0000\\\"\xC3\xA9");
+}
+
+}  // namespace
+}  // namespace kelvanor::packets::text
