@@ -1,0 +1,68 @@
+// Reading the JSON form of messages and records: the generic `from_json` that
+// walks a type's layout table over the flat JSON entries of one document, and
+// the typed wrappers the generated types call.
+//
+// Stateless; any thread may call them. Values that do not convert give the
+// error text "Invalid value <text> for <field>" (fixed texts for the members
+// of a packed position); nothing throws on outside input.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <type_traits>
+#include <utility>
+
+#include <tl/expected.hpp>
+
+#include <kelvanor/packets/flat_json.hpp>
+#include <kelvanor/packets/layout.hpp>
+#include <kelvanor/packets/packet.hpp>
+
+namespace kelvanor::packets {
+
+// A message read from JSON, or the error text.
+using JsonResult = tl::expected<std::unique_ptr<Packet>, std::string>;
+
+}  // namespace kelvanor::packets
+
+namespace kelvanor::packets::codec {
+
+// Fills `object`, a new value of `type` (its id already set), from the first
+// entry of each field's key path "/<name>". Numbers, booleans, character
+// arrays and texts are read; a missing entry, or one without a value text,
+// leaves the field as it is. Packed positions read "/<name>/x", "/y" and
+// "/dir". Number arrays, records and lists are not read. Stops at the first
+// value that does not convert.
+[[nodiscard]] tl::expected<void, std::string> from_json(const TypeDesc& type, void* object,
+                                                        const JsonEntries& entries);
+
+// A new T read from `entries`; a message gets its id for `packetver`. The
+// entries are consumed (freed on return).
+template <class T>
+[[nodiscard]] tl::expected<T, std::string> from_json_value(JsonEntries entries,
+                                                           PacketVer packetver) {
+  const JsonEntries consumed = std::move(entries);
+  tl::expected<T, std::string> value = [&] {
+    if constexpr (std::is_constructible_v<T, PacketVer>) {
+      return tl::expected<T, std::string>(tl::in_place, packetver);
+    } else {
+      (void)packetver;
+      return tl::expected<T, std::string>(tl::in_place);
+    }
+  }();
+  auto done = from_json(T::type_desc(), &*value, consumed);
+  if (!done) return tl::make_unexpected(std::move(done.error()));
+  return value;
+}
+
+// The same, as a new heap object behind the `Packet` interface.
+template <class T>
+[[nodiscard]] JsonResult from_json_boxed(JsonEntries entries, PacketVer packetver) {
+  auto value = std::make_unique<T>(packetver);
+  const JsonEntries consumed = std::move(entries);
+  auto done = from_json(T::type_desc(), value.get(), consumed);
+  if (!done) return tl::make_unexpected(std::move(done.error()));
+  return JsonResult(std::unique_ptr<Packet>(std::move(value)));
+}
+
+}  // namespace kelvanor::packets::codec
