@@ -41,7 +41,8 @@ Fields (every key but name and type is optional):
               u8[N] i8[N] i16[N] u16[N] i32[N] u32[N]  N numbers (fillers: u8[N])
               i16[] u16[] i32[] u32[] u8[]             numbers up to the end of the message
               string                                   trailing text (last byte dropped)
-              Rec                                      nested record
+              Rec                                      nested record (or an embedded message
+                                                       declared before it)
               Rec[]                                    records up to the end of the message
   ctype       the C type of the descriptor where it differs from the default:
               "unsigned int" for a u32 printed "unsigned int as u32", "long" for i32
@@ -55,6 +56,27 @@ Fields (every key but name and type is optional):
               shows its first record)
   json        "pos" (3 packed bytes written as {"x", "y", "dir"}) or "omit"
   secret      true: shown as *** in the readable and debug forms
+
+What the generated code holds, per type: a class with, per field, the value
+`<name>` and its wire bytes `<name>_raw`, setters `set_<name>` and
+`set_<name>_raw`, `raw_` (the whole message), `from` (tl::expected<T,
+DecodeError>), the statics `type_desc()`, `type_name()`, `id_for(pv)`,
+`base_len_for(pv)` and, for messages, the `Packet` operations. A new value
+holds the id of packet version 0; `T(pv)` holds the id of `pv`.
+
+Where each feature is declared (copy from there):
+  plain fixed message, secret field      messages/account_login.toml  PacketCaLogin
+  record list up to the end              messages/account_login.toml  PacketAcAcceptLogin
+  trailing text, variable length         messages/chat.toml           PacketCzWhisper
+  field from a date                      messages/chat.toml           PacketZcWhisper
+  first field an ordinary number         messages/chat.toml           PacketZcBroadcast4
+  ctype ("unsigned int", "long")         messages/chat.toml, map_session.toml
+  ids by band, fillers, one day (on)     messages/movement.toml       PacketCzRequestMove
+  number array, packed position (json)   messages/movement.toml, map_session.toml
+  id text override                       messages/map_session.toml    PacketZcLoadConfirm
+  nested record, literal label, bool,    lib/packets/tests/declarations/field_kinds.toml
+  i8/u64, array to the end, versioned
+  record, before
 """
 
 from __future__ import annotations
@@ -351,7 +373,7 @@ def load_family(path: str, decl_dir: str, loaded: dict[str, dict[str, TypeDecl]]
     records: dict[str, TypeDecl] = {}
     for used in data.get("uses", []):
         load_family(os.path.join(decl_dir, used + ".toml"), decl_dir, loaded)
-        records.update({n: t for n, t in loaded[used].items() if t.is_record})
+        records.update(loaded[used])
     types = loaded[family]
     for raw in data.get("record", []):
         unknown = set(raw) - RECORD_KEYS
@@ -413,6 +435,7 @@ def load_family(path: str, decl_dir: str, loaded: dict[str, dict[str, TypeDecl]]
         if t.name in types or t.name in records:
             raise DeclError(f"{name}: declared twice")
         types[t.name] = t
+        records[t.name] = t  # a later message may embed it
     return family
 
 
@@ -436,29 +459,25 @@ def emit_header(family: str, types: list[TypeDecl], uses: list[str]) -> str:
     ]
     out += [f"#include <kelvanor/packets/messages/{u}.hpp>" for u in uses]
     out += ["", "namespace kelvanor::packets {", ""]
-    records = [t for t in types if t.is_record]
-    if records:
+    if types:
         out.append("namespace descs {")
-        out += [f"extern const TypeDesc {desc_name(t)};" for t in records]
+        out += [f"extern const TypeDesc {desc_name(t)};" for t in types]
         out += ["}  // namespace descs", ""]
     for t in types:
         pv_arg = ", PacketVer packetver" if t.takes_packetver else ""
         if t.is_record:
-            out.append(f"class {t.name} {{")
+            out.append(f"class {t.name} : public GeneratedRecord {{")
             out.append(" public:")
             out.append(f"  [[nodiscard]] static tl::expected<{t.name}, DecodeError> from("
                        f"std::span<const std::uint8_t> bytes{pv_arg});")
             out.append("  KELVANOR_RECORD_DECLARE()")
         else:
-            out.append(f"class {t.name} final : public Packet {{")
+            out.append(f"class {t.name} final : public GeneratedMessage {{")
             out.append(" public:")
-            out.append(f"  {t.name}();")
-            out.append(f"  explicit {t.name}(PacketVer packetver);")
             out.append(f"  [[nodiscard]] static tl::expected<{t.name}, DecodeError> from("
                        f"std::span<const std::uint8_t> bytes{pv_arg});")
-            out.append("  KELVANOR_PACKET_DECLARE()")
+            out.append(f"  KELVANOR_PACKET_DECLARE({t.name})")
         out.append("")
-        out.append("  std::vector<std::uint8_t> raw_;")
         for f in t.fields:
             out.append(f"  {f.value_type()} {f.member}{f.initializer()};")
             raw_init = "{}" if f.kind not in ("ArrayToEnd", "Text", "Record", "RecordList") else ""
@@ -505,8 +524,7 @@ def emit_source(family: str, types: list[TypeDecl]) -> str:
         "",
     ]
     for t in types:
-        ns_open = "namespace descs {" if t.is_record else "namespace {"
-        out.append(ns_open)
+        out.append("namespace descs {")
         out.append(f"constinit const FieldDesc k{t.name}Fields[] = {{")
         for f in t.fields:
             record = f"&descs::{desc_name(f.record)}" if f.record else "nullptr"
@@ -533,14 +551,20 @@ def emit_source(family: str, types: list[TypeDecl]) -> str:
             out.append(f"constinit const TypeDesc {desc_name(t)}{{")
             out.append(f"    {cpp_string(t.name)}, k{t.name}Fields, k{t.name}Ids, {flags},")
             out.append(f"    {raw_fn},")
-            out.append(f"    {{}}, &codec::decode_boxed<{t.name}>, nullptr}};")
-        out.append("}  // namespace" if not t.is_record else "}  // namespace descs")
+            out.append(f"    codec::list_ops<{t.name}>(), []() -> Packet* {{ return new {t.name}(); }},")
+            out.append("    nullptr};")
+        out.append("}  // namespace descs")
         pv_param = ", PacketVer packetver" if t.takes_packetver else ""
         pv_arg = "packetver" if t.takes_packetver else "std::nullopt"
-        where = f"descs::{desc_name(t)}" if t.is_record else desc_name(t)
+        where = f"descs::{desc_name(t)}"
         out.append(f"tl::expected<{t.name}, DecodeError> {t.name}::from("
                    f"std::span<const std::uint8_t> bytes{pv_param}) {{")
-        out.append(f"  return codec::decode_value<{t.name}>(bytes, {pv_arg});")
+        # Spelt out rather than a shared template: it builds faster per type.
+        out.append(f"  {t.name} value;")
+        out.append(f"  if (auto done = codec::decode({where}, &value, bytes, {pv_arg}); !done) {{")
+        out.append("    return tl::unexpected<DecodeError>(done.error());")
+        out.append("  }")
+        out.append("  return value;")
         out.append("}")
         macro = "KELVANOR_RECORD_DEFINE" if t.is_record else "KELVANOR_PACKET_DEFINE"
         out.append(f"{macro}({t.name}, {where})")

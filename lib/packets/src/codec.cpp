@@ -6,6 +6,8 @@
 
 #include <fmt/format.h>
 
+#include <kelvanor/packets/packet_unknown.hpp>
+
 #include "numbers.hpp"
 #include "text.hpp"
 
@@ -189,6 +191,25 @@ tl::expected<void, DecodeError> decode(const TypeDesc& type, void* object,
   if (!end) return tl::make_unexpected(end.error());
   return {};
 }
+
+}  // namespace kelvanor::packets::codec
+
+namespace kelvanor::packets {
+
+DecodeResult TypeDesc::decode(std::span<const std::uint8_t> bytes, PacketVer packetver) const {
+  // The unknown message has no layout: it keeps whatever it is given.
+  if (this == &PacketUnknown::type_desc()) {
+    return std::unique_ptr<Packet>(std::make_unique<PacketUnknown>(PacketUnknown::from(bytes)));
+  }
+  std::unique_ptr<Packet> packet(make());
+  auto done = codec::decode(*this, packet->as_any_mut().object(), bytes, packetver);
+  if (!done) return tl::make_unexpected(done.error());
+  return packet;
+}
+
+}  // namespace kelvanor::packets
+
+namespace kelvanor::packets::codec {
 
 void encode(const TypeDesc& type, void* object, std::optional<PacketVer> packetver) {
   Bytes out;

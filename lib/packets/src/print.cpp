@@ -193,6 +193,13 @@ std::string debug_form(const TypeDesc& type, const void* object, bool pretty) {
 
 }  // namespace
 
+bool carries_secret(const TypeDesc& type) {
+  for (const FieldDesc& field : type.fields) {
+    if (field.secret || (field.record != nullptr && carries_secret(*field.record))) return true;
+  }
+  return false;
+}
+
 std::string display_text(const TypeDesc& type, const void* object) {
   if (type.dump) return type.dump(object);
   std::string out(type.name);

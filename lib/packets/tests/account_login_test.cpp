@@ -137,6 +137,14 @@ TEST(PacketCaLogin, TextFormsMaskThePasswordAndJsonKeepsIt) {
                 "}");
 }
 
+TEST(CarriesSecret, MessagesWithACredentialAreMarked) {
+  EXPECT_TRUE(codec::carries_secret(PacketCaLogin::type_desc()));
+  EXPECT_TRUE(codec::carries_secret(PacketCaLogin4::type_desc()));
+  EXPECT_TRUE(codec::carries_secret(PacketAcAcceptLogin::type_desc()));
+  EXPECT_FALSE(codec::carries_secret(PacketCaConnectInfoChanged::type_desc()));
+  EXPECT_FALSE(codec::carries_secret(ServerAddr::type_desc()));
+}
+
 TEST(PacketCaReqHash, IdOnlyMessageForms) {
   auto hash = PacketCaReqHash::from(bytes_of({0xDB, 0x01}));
   ASSERT_TRUE(hash);

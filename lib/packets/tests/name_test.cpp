@@ -31,6 +31,16 @@ TEST(PacketZcAckReqname, ReadableAndDebugFormsAreExact) {
             "}");
 }
 
+TEST(PacketZcAckReqname, PrintsEachFormWithALineBreak) {
+  const PacketZcAckReqname name;
+  ::testing::internal::CaptureStdout();
+  name.display();
+  name.debug();
+  name.pretty_debug();
+  EXPECT_EQ(::testing::internal::GetCapturedStdout(),
+            display_text(name) + "\n" + debug_text(name) + "\n" + pretty_debug_text(name) + "\n");
+}
+
 TEST(PacketZcAckReqname, NulInsideANameOnlyDisappearsFromTheText) {
   FixtureWriter w;
   w.u16(0x0095).u32(1).text("Bob").u8(0).text("xyz").zeros(17);

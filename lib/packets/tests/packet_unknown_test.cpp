@@ -26,6 +26,22 @@ TEST(PacketUnknown, KeepsEveryByteAndNamesTheIdInCapitals) {
   EXPECT_TRUE(unknown->as_any().is<PacketUnknown>());
 }
 
+TEST(PacketUnknown, DecodesThroughItsLayoutEntryToo) {
+  auto decoded = PacketUnknown::type_desc().decode(bytes_of({0x01}), 0);
+  ASSERT_TRUE(decoded);
+  EXPECT_EQ((*decoded)->id(0), "0x??");
+}
+
+TEST(PacketUnknown, PrintsItsDumpWithALineBreak) {
+  const PacketUnknown unknown = PacketUnknown::from(bytes_of({0x01, 0x02}));
+  ::testing::internal::CaptureStdout();
+  unknown.display();
+  unknown.pretty_debug();
+  EXPECT_EQ(::testing::internal::GetCapturedStdout(),
+            "PacketUnknown { raw: [1, 2], packet_id: \"0x0102\" }\n"
+            "PacketUnknown { raw: [1, 2], packet_id: \"0x0102\" }\n");
+}
+
 TEST(PacketUnknown, FewerThanTwoBytes) {
   for (const auto& bytes : {bytes_of({}), bytes_of({0x64})}) {
     const PacketUnknown unknown = PacketUnknown::from(bytes);

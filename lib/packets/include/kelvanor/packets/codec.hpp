@@ -44,6 +44,10 @@ void init_id(const TypeDesc& type, void* object, PacketVer packetver);
 // trailing text, array or list.
 [[nodiscard]] std::size_t base_len(const TypeDesc& type, PacketVer packetver);
 
+// Whether a value of the type can hold a secret (a field, or a field of a
+// nested record, shown as ***): a packet trace must not dump its raw bytes.
+[[nodiscard]] bool carries_secret(const TypeDesc& type);
+
 [[nodiscard]] std::string display_text(const TypeDesc& type, const void* object);
 [[nodiscard]] std::string debug_text(const TypeDesc& type, const void* object);
 [[nodiscard]] std::string pretty_debug_text(const TypeDesc& type, const void* object);
@@ -52,24 +56,6 @@ void init_id(const TypeDesc& type, void* object, PacketVer packetver);
 // Writes `text` and a line break to standard output in one call, so that lines
 // printed from several threads do not interleave.
 void print_line(std::string text);
-
-// Decodes a new heap object of message type T.
-template <class T>
-[[nodiscard]] DecodeResult decode_boxed(std::span<const std::uint8_t> bytes, PacketVer packetver) {
-  auto value = std::make_unique<T>();
-  auto done = decode(T::type_desc(), value.get(), bytes, packetver);
-  if (!done) return tl::make_unexpected(done.error());
-  return DecodeResult(std::unique_ptr<Packet>(std::move(value)));
-}
-
-template <class T>
-[[nodiscard]] tl::expected<T, DecodeError> decode_value(std::span<const std::uint8_t> bytes,
-                                                        std::optional<PacketVer> packetver) {
-  tl::expected<T, DecodeError> value(tl::in_place);
-  auto done = decode(T::type_desc(), &*value, bytes, packetver);
-  if (!done) return tl::make_unexpected(done.error());
-  return value;
-}
 
 template <class T>
 constexpr ListOps list_ops() {
@@ -88,14 +74,17 @@ namespace kelvanor::packets {
 // The readable, debug and pretty-debug forms and the JSON form of any
 // generated message or record value (and of `PacketUnknown`).
 template <class T>
+requires requires { T::type_desc(); }
 [[nodiscard]] std::string display_text(const T& value) {
   return codec::display_text(T::type_desc(), &value);
 }
 template <class T>
+requires requires { T::type_desc(); }
 [[nodiscard]] std::string debug_text(const T& value) {
   return codec::debug_text(T::type_desc(), &value);
 }
 template <class T>
+requires requires { T::type_desc(); }
 [[nodiscard]] std::string pretty_debug_text(const T& value) {
   return codec::pretty_debug_text(T::type_desc(), &value);
 }

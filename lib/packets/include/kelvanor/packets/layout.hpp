@@ -114,13 +114,16 @@ struct TypeDesc {
   bool takes_packetver;  // `from` reads the layout of a packet version
   bool variable;         // the message carries its own length
   std::vector<std::uint8_t>* (*raw)(void* object);
-  ListOps list;  // records only
-  // Messages only: decode into a new object (the packet version is ignored by
-  // types whose layout does not depend on it).
-  DecodeResult (*decode)(std::span<const std::uint8_t> bytes, PacketVer packetver);
+  ListOps list;  // to hold values of the type in a list field
+  // Messages only: a new default value.
+  Packet* (*make)();
   // Set for a type printed by its own rule (the unknown message): every text
   // form is this one-line dump.
   std::string (*dump)(const void* object);
+
+  // Messages only: decodes `bytes` into a new object of this type (the packet
+  // version is ignored by types whose layout does not depend on it).
+  [[nodiscard]] DecodeResult decode(std::span<const std::uint8_t> bytes, PacketVer packetver) const;
 };
 
 // All message types of one declaration file, in declaration order.
