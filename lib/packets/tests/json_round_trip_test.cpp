@@ -1,0 +1,111 @@
+// to_json followed by the flat reader and from_json, over every declared
+// message type: what the JSON form carries must come back unchanged, whatever
+// bytes the message held (quotes, backslashes, control characters, invalid
+// UTF-8), and what it does not carry comes back empty.
+#include <cstdint>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include <kelvanor/packets/codec.hpp>
+#include <kelvanor/packets/flat_json.hpp>
+#include <kelvanor/packets/json_form.hpp>
+#include <kelvanor/packets/layout.hpp>
+
+#include "numbers.hpp"
+
+namespace kelvanor::packets {
+namespace {
+
+// Bytes that favour what JSON text must escape or must not break on.
+std::vector<std::uint8_t> awkward_bytes(std::size_t size, std::uint32_t seed) {
+  static constexpr std::uint8_t kPalette[] = {0,    '"',  '\\', '\n', 0x1F, 'a',  '/',
+                                              0xC3, 0xA9, 0xFF, 0xED, 0xA0, 0x80, 'u'};
+  std::vector<std::uint8_t> out(size);
+  std::uint32_t state = seed * 2654435761u + 1;
+  for (auto& b : out) {
+    state = state * 1103515245u + 12345u;
+    const std::uint32_t pick = state >> 16;
+    b = pick % 3 == 0 ? static_cast<std::uint8_t>(pick >> 8)
+                      : kPalette[(pick >> 4) % std::size(kPalette)];
+  }
+  return out;
+}
+
+void expect_round_trip(const TypeDesc& type, const void* before, const void* after, PacketVer pv) {
+  for (const FieldDesc& field : type.fields) {
+    const void* a = field.locate(const_cast<void*>(before)).value;
+    const void* b = field.locate(const_cast<void*>(after)).value;
+    const std::string where =
+        std::string(type.name) + "." + std::string(field.name) + " at " + std::to_string(pv);
+    if (field.role == FieldRole::PacketId || field.json == JsonForm::Omit) continue;
+    switch (field.kind) {
+      case FieldKind::Array:
+        if (field.json == JsonForm::PackedPos) {
+          EXPECT_EQ(std::memcmp(a, b, 3 * detail::number_width(field.elem)), 0) << where;
+        } else {
+          const std::vector<std::uint8_t> zero(field.count * detail::number_width(field.elem));
+          EXPECT_EQ(std::memcmp(b, zero.data(), zero.size()), 0) << where;
+        }
+        break;
+      case FieldKind::ArrayToEnd:
+        detail::with_element_type(field.elem, [&](auto tag) {
+          EXPECT_TRUE(static_cast<const std::vector<decltype(tag)>*>(b)->empty()) << where;
+        });
+        break;
+      case FieldKind::RecordList:
+        EXPECT_EQ(field.record->list.size(b), 0u) << where;
+        break;
+      case FieldKind::Record:
+        break;
+      case FieldKind::Chars:
+        EXPECT_EQ(std::memcmp(a, b, field.count * sizeof(char32_t)), 0) << where;
+        break;
+      case FieldKind::Text:
+        EXPECT_EQ(*static_cast<const std::string*>(a), *static_cast<const std::string*>(b))
+            << where;
+        break;
+      default:
+        detail::with_number_type(field.kind, [&](auto tag) {
+          using T = decltype(tag);
+          EXPECT_EQ(*static_cast<const T*>(a), *static_cast<const T*>(b)) << where;
+        });
+        break;
+    }
+  }
+}
+
+TEST(JsonRoundTrip, EveryDeclaredTypeGetsBackWhatItsJsonFormCarries) {
+  std::uint32_t seed = 0;
+  for (const FamilyDesc* family : all_families()) {
+    for (const TypeDesc* type : family->messages) {
+      if (type->dump != nullptr) continue;  // the unknown message has no JSON form
+      for (PacketVer pv : {0u, 20050718u, 20101124u, 20120307u, 4294967295u}) {
+        const auto bytes = awkward_bytes(codec::base_len(*type, pv) + 41, ++seed);
+        auto decoded = type->decode(bytes, pv);
+        ASSERT_TRUE(decoded.has_value()) << type->name;
+        const std::string json = (*decoded)->to_json(pv);
+        auto entries = read_flat_json(json);
+        ASSERT_TRUE(entries.has_value()) << type->name << ": " << entries.error() << "\n" << json;
+
+        std::unique_ptr<Packet> back(type->make());
+        void* object = back->as_any_mut().object();
+        codec::init_id(*type, object, pv);
+        const auto done = codec::from_json(*type, object, *entries);
+        ASSERT_TRUE(done.has_value()) << type->name << ": " << done.error() << "\n" << json;
+        EXPECT_TRUE(back->raw().empty());
+        expect_round_trip(*type, (*decoded)->as_any().object(), object, pv);
+        // What came back writes the same JSON text, the arrays aside.
+        if (json.find('[') == std::string::npos) {
+          EXPECT_EQ(back->to_json(pv), json);
+        }
+      }
+    }
+  }
+}
+
+}  // namespace
+}  // namespace kelvanor::packets
