@@ -20,7 +20,7 @@
 
 namespace kelvanor::packets {
 
-// A message read from JSON, or the error text.
+// A message read from JSON behind the interface, or the error text.
 using JsonResult = tl::expected<std::unique_ptr<Packet>, std::string>;
 
 }  // namespace kelvanor::packets
@@ -53,16 +53,6 @@ template <class T>
   auto done = from_json(T::type_desc(), &*value, consumed);
   if (!done) return tl::make_unexpected(std::move(done.error()));
   return value;
-}
-
-// The same, as a new heap object behind the `Packet` interface.
-template <class T>
-[[nodiscard]] JsonResult from_json_boxed(JsonEntries entries, PacketVer packetver) {
-  auto value = std::make_unique<T>(packetver);
-  const JsonEntries consumed = std::move(entries);
-  auto done = from_json(T::type_desc(), value.get(), consumed);
-  if (!done) return tl::make_unexpected(std::move(done.error()));
-  return JsonResult(std::unique_ptr<Packet>(std::move(value)));
 }
 
 }  // namespace kelvanor::packets::codec
