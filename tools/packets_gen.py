@@ -44,6 +44,7 @@ Fields (every key but name and type is optional):
               Rec                                      nested record (or an embedded message
                                                        declared before it)
               Rec[]                                    records up to the end of the message
+                                                       (records only, not messages)
   ctype       the C type of the descriptor where it differs from the default:
               "unsigned int" for a u32 printed "unsigned int as u32", "long" for i32
   descriptor  the whole descriptor text, where even that is not enough
@@ -293,6 +294,8 @@ def parse_field(raw: dict, owner: str, records: dict[str, TypeDecl], in_record: 
             raise DeclError(f"{where}: a record list runs to the end: write {base}[]")
         f.record = records[base]
         f.kind = "RecordList" if count is not None else "Record"
+        if f.kind == "RecordList" and not f.record.is_record:
+            raise DeclError(f"{where}: a list holds records; declare {base} as a [[record]]")
         descriptor = "[] as Vec" if count is not None else "struct as Struct"
     else:
         raise DeclError(f"{where}: unknown type {type_text!r} (records must be declared first)")
@@ -551,8 +554,9 @@ def emit_source(family: str, types: list[TypeDecl]) -> str:
             out.append(f"constinit const TypeDesc {desc_name(t)}{{")
             out.append(f"    {cpp_string(t.name)}, k{t.name}Fields, k{t.name}Ids, {flags},")
             out.append(f"    {raw_fn},")
-            out.append(f"    codec::list_ops<{t.name}>(), []() -> Packet* {{ return new {t.name}(); }},")
-            out.append("    nullptr};")
+            # No list operations for messages: each costs a std::vector
+            # instantiation, and lists hold records.
+            out.append(f"    {{}}, []() -> NewMessage {{ auto* m = new {t.name}(); return {{m, m}}; }}, nullptr}};")
         out.append("}  // namespace descs")
         pv_param = ", PacketVer packetver" if t.takes_packetver else ""
         pv_arg = "packetver" if t.takes_packetver else "std::nullopt"

@@ -57,8 +57,15 @@ std::vector<Framed> make_stream() {
   return stream;
 }
 
-void BM_DecodeMixedStream(benchmark::State& state) {
-  const std::vector<Framed> stream = make_stream();
+// state.range(0): 0 the whole mixed stream, 1 its fixed-length messages only,
+// 2 its variable-length messages only.
+void BM_DecodeStream(benchmark::State& state) {
+  std::vector<Framed> stream;
+  for (Framed& message : make_stream()) {
+    const bool variable = message.type->variable;
+    if (state.range(0) == 0 || (state.range(0) == 1) != variable)
+      stream.push_back(std::move(message));
+  }
   std::size_t bytes_per_pass = 0;
   for (const Framed& message : stream) bytes_per_pass += message.bytes.size();
   for (auto _ : state) {
@@ -70,6 +77,6 @@ void BM_DecodeMixedStream(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes_per_pass));
   state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * stream.size()));
 }
-BENCHMARK(BM_DecodeMixedStream);
+BENCHMARK(BM_DecodeStream)->ArgName("fixed_or_variable")->Arg(0)->Arg(1)->Arg(2);
 
 }  // namespace

@@ -1,6 +1,6 @@
 // The text table readers, all over the same bytes; the accessory builder
 // with the bytes split in two texts.
-#include <kelvanor/formats/lua_table_readers.hpp>
+#include <kelvanor/formats/lua_table.hpp>
 
 #include <cstddef>
 #include <cstdint>

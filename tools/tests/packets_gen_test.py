@@ -43,6 +43,8 @@ class Rejects(unittest.TestCase):
              ' { name = "x", type = "u16" }]', "declared twice"),
             ('[[message]]\nname = "PacketA"\nid = 1\nfields = [{ name = "x", type = "u8",'
              ' colour = 1 }]', "unknown field keys"),
+            ('[[message]]\nname = "PacketA"\nid = 1\n[[message]]\nname = "PacketB"\nid = 2\n'
+             'fields = [{ name = "l", type = "PacketA[]" }]', "a list holds records"),
         ]
         for body, fragment in cases:
             with self.subTest(fragment=fragment):

@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <utility>
+#include "format_version.hpp"
 
 namespace kelvanor::formats::act {
 namespace {
@@ -11,17 +12,7 @@ namespace {
 constexpr std::size_t kEventNameLength = 40;
 constexpr std::size_t kAnchorPointSize = 16;
 
-// "From version a.b": a later major, or the same major and a minor of b or
-// more. No version is refused; each field is read exactly when its gate
-// holds.
-struct Version {
-  std::uint8_t major;
-  std::uint8_t minor;
-
-  [[nodiscard]] bool at_least(std::uint8_t a, std::uint8_t b) const {
-    return major > a || (major == a && minor >= b);
-  }
-};
+using Version = FormatVersion;
 
 tl::unexpected<FormatError> eof() { return tl::make_unexpected(FormatError::unexpected_eof()); }
 

@@ -1,6 +1,6 @@
 #include <kelvanor/formats/lub.hpp>
 
-#include "text_file_decoding.hpp"
+#include <kelvanor/formats/euc_kr.hpp>
 
 #include <fmt/format.h>
 
@@ -453,7 +453,7 @@ IdNameTable numbered_names(const LuaTable& table) {
   }
   IdNameTable out;
   for (const auto& [id, entry] : chosen) {
-    out.emplace(id, lua_table::detail::decode_text_file(entry.second->bytes.bytes()));
+    out.emplace(id, lua_table::decode_euc_kr(entry.second->bytes.bytes()));
   }
   return out;
 }
@@ -498,7 +498,7 @@ LubResult<IdNameTable> parse_jt_identity_lub(std::span<const std::uint8_t> chunk
     }
     std::sort(entries.begin(), entries.end());
     for (const auto& [name, id] : entries) {
-      out[id] = lua_table::detail::decode_text_file(
+      out[id] = lua_table::decode_euc_kr(
           std::span(reinterpret_cast<const std::uint8_t*>(name.data()), name.size()));
     }
   }

@@ -7,6 +7,8 @@
 #include <kelvanor/formats/error.hpp>
 #include <kelvanor/formats/primitives.hpp>
 
+#include "format_version.hpp"
+
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -23,7 +25,7 @@ inline constexpr std::uint64_t kMaxAllocationBytes = 256ull * 1024 * 1024;
 // Whether version major.minor is a.b or later.
 [[nodiscard]] constexpr bool version_at_least(std::uint8_t major, std::uint8_t minor,
                                               std::uint8_t a, std::uint8_t b) {
-  return major > a || (major == a && minor >= b);
+  return FormatVersion{major, minor}.at_least(a, b);
 }
 
 // A list of `count` records read from the file, each taking at least

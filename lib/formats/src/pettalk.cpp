@@ -1,6 +1,6 @@
 #include <kelvanor/formats/pettalk.hpp>
 
-#include "text_file_decoding.hpp"
+#include <kelvanor/formats/euc_kr.hpp>
 #include "text_syntax.hpp"
 
 namespace kelvanor::formats {
@@ -26,7 +26,7 @@ constexpr std::string_view kRoot = "monster_talk_table";
 }  // namespace
 
 PetTalkTable PetTalkTable::parse(std::span<const std::uint8_t> bytes) {
-  const auto text = lua_table::detail::decode_text_file(unmirror_letters(bytes));
+  const auto text = lua_table::decode_euc_kr(unmirror_letters(bytes));
   const std::string_view view(text);
 
   PetTalkTable table;

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "format_version.hpp"
 #include "map_read_support.hpp"
 
 namespace kelvanor::formats::rsm {
@@ -13,14 +14,7 @@ using map_support::version_at_least;
 
 constexpr std::size_t kOldNameBytes = 40;
 
-struct Version {
-  std::uint8_t major;
-  std::uint8_t minor;
-
-  [[nodiscard]] bool at_least(std::uint8_t a, std::uint8_t b) const {
-    return version_at_least(major, minor, a, b);
-  }
-};
+using Version = FormatVersion;
 
 // The fewest bytes a versioned name can take: a bare length from 2.2 on.
 std::uint64_t min_name_bytes(Version v) { return v.at_least(2, 2) ? 4 : kOldNameBytes; }

@@ -6,18 +6,12 @@
 #include <cstring>
 #include <string>
 #include <utility>
+#include "format_version.hpp"
 
 namespace kelvanor::formats::spr {
 namespace {
 
-struct Version {
-  std::uint8_t major;
-  std::uint8_t minor;
-
-  [[nodiscard]] bool at_least(std::uint8_t a, std::uint8_t b) const {
-    return major > a || (major == a && minor >= b);
-  }
-};
+using Version = FormatVersion;
 
 tl::unexpected<FormatError> eof() { return tl::make_unexpected(FormatError::unexpected_eof()); }
 

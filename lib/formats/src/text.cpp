@@ -1,5 +1,11 @@
 #include <kelvanor/formats/text.hpp>
 
+#include "euc_kr_index.hpp"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+
 #include <unicode/locid.h>
 #include <unicode/uchar.h>
 #include <unicode/ucnv.h>
@@ -100,8 +106,100 @@ bool is_valid_utf8(std::span<const std::uint8_t> bytes) {
   return true;
 }
 
+namespace {
+
+void append_utf8(std::string& out, std::uint32_t cp) {
+  if (cp < 0x80) {
+    out += static_cast<char>(cp);
+  } else if (cp < 0x800) {
+    out += static_cast<char>(0xC0 | (cp >> 6));
+    out += static_cast<char>(0x80 | (cp & 0x3F));
+  } else {
+    out += static_cast<char>(0xE0 | (cp >> 12));
+    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (cp & 0x3F));
+  }
+}
+
+constexpr std::uint32_t kReplacement = 0xFFFD;
+
+// The WHATWG EUC-KR decoder. Strict: nullopt at the first error; lossy: an
+// error becomes U+FFFD. An ASCII byte that fails as a trail byte is decoded
+// again on its own, so it is never lost.
+std::optional<std::string> decode_euc_kr(std::span<const std::uint8_t> bytes, bool strict) {
+  std::string out;
+  out.reserve(bytes.size() + bytes.size() / 2);
+  std::size_t i = 0;
+  while (i < bytes.size()) {
+    const std::uint8_t b = bytes[i];
+    if (b < 0x80) {
+      out += static_cast<char>(b);
+      ++i;
+      continue;
+    }
+    if (b == 0x80 || b == 0xFF) {
+      if (strict) return std::nullopt;
+      append_utf8(out, kReplacement);
+      ++i;
+      continue;
+    }
+    if (i + 1 == bytes.size()) {
+      if (strict) return std::nullopt;
+      append_utf8(out, kReplacement);
+      break;
+    }
+    const std::uint8_t trail = bytes[i + 1];
+    std::uint32_t cp = 0;
+    if (trail >= 0x41 && trail <= 0xFE) {
+      cp = detail::kEucKrDecode[static_cast<std::size_t>(b - 0x81) * detail::kEucKrTrails +
+                                (trail - 0x41)];
+    }
+    if (cp != 0) {
+      append_utf8(out, cp);
+      i += 2;
+      continue;
+    }
+    if (strict) return std::nullopt;
+    append_utf8(out, kReplacement);
+    // An ASCII trail byte is put back; any other is consumed with the lead.
+    i += trail < 0x80 ? 1 : 2;
+  }
+  return out;
+}
+
+std::optional<std::string> encode_euc_kr(std::string_view utf8, bool strict) {
+  std::string out;
+  out.reserve(utf8.size());
+  const auto* s = reinterpret_cast<const std::uint8_t*>(utf8.data());
+  const auto length = static_cast<std::int32_t>(utf8.size());
+  std::int32_t i = 0;
+  while (i < length) {
+    UChar32 c = 0;
+    U8_NEXT(s, i, length, c);
+    if (c < 0) c = static_cast<UChar32>(kReplacement);
+    if (c < 0x80) {
+      out += static_cast<char>(c);
+      continue;
+    }
+    const auto key = static_cast<std::uint32_t>(c) << 16;
+    const auto* end = detail::kEucKrEncode + detail::kEucKrPairs;
+    const auto* it = std::lower_bound(detail::kEucKrEncode, end, key);
+    if (c <= 0xFFFF && it != end && (*it & 0xFFFF0000u) == key) {
+      const std::uint32_t pointer = *it & 0xFFFFu;
+      out += static_cast<char>(pointer / detail::kEucKrTrails + 0x81);
+      out += static_cast<char>(pointer % detail::kEucKrTrails + 0x41);
+      continue;
+    }
+    if (strict) return std::nullopt;
+    out += fmt::format("&#{};", static_cast<std::uint32_t>(c));
+  }
+  return out;
+}
+
+}  // namespace
+
 std::optional<std::string> decode_euc_kr_strict(std::span<const std::uint8_t> bytes) {
-  return convert("windows-949", bytes, true);
+  return decode_euc_kr(bytes, true);
 }
 std::optional<std::string> decode_utf16le_strict(std::span<const std::uint8_t> bytes) {
   return convert("UTF-16LE", bytes, true);
@@ -110,7 +208,13 @@ std::optional<std::string> decode_utf16be_strict(std::span<const std::uint8_t> b
   return convert("UTF-16BE", bytes, true);
 }
 std::string decode_euc_kr_lossy(std::span<const std::uint8_t> bytes) {
-  return convert("windows-949", bytes, false).value_or(std::string{});
+  return decode_euc_kr(bytes, false).value_or(std::string{});
+}
+std::string encode_euc_kr(std::string_view utf8) {
+  return encode_euc_kr(utf8, false).value_or(std::string{});
+}
+std::optional<std::string> encode_euc_kr_strict(std::string_view utf8) {
+  return encode_euc_kr(utf8, true);
 }
 std::string decode_utf8_lossy(std::span<const std::uint8_t> bytes) {
   auto text = icu::UnicodeString::fromUTF8(icu::StringPiece(

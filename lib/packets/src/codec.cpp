@@ -201,8 +201,9 @@ DecodeResult TypeDesc::decode(std::span<const std::uint8_t> bytes, PacketVer pac
   if (this == &PacketUnknown::type_desc()) {
     return std::unique_ptr<Packet>(std::make_unique<PacketUnknown>(PacketUnknown::from(bytes)));
   }
-  std::unique_ptr<Packet> packet(make());
-  auto done = codec::decode(*this, packet->as_any_mut().object(), bytes, packetver);
+  const NewMessage made = make();
+  std::unique_ptr<Packet> packet(made.packet);
+  auto done = codec::decode(*this, made.object, bytes, packetver);
   if (!done) return tl::make_unexpected(done.error());
   return packet;
 }

@@ -167,3 +167,21 @@ TEST(FieldKinds, EmbeddedMessageIsReadWithTheOuterVersion) {
 
 }  // namespace
 }  // namespace kelvanor::packets
+
+namespace kelvanor::packets {
+namespace {
+
+TEST(FieldKinds, VariableMessageReadingOnlyItsFixedPart) {
+  std::vector<std::uint8_t> bytes = testing::bytes_of({0x06, 0x70, 20, 0, 1, 0, 0, 0});
+  bytes.resize(20, 0xEE);
+  auto m = PacketTestFixedPartOnly::from(bytes);
+  ASSERT_TRUE(m);
+  EXPECT_EQ(m->value, 1u);
+  EXPECT_EQ(m->raw().size(), 8u);
+  EXPECT_TRUE(PacketTestFixedPartOnly::type_desc().variable);
+  bytes.resize(7);
+  EXPECT_EQ(PacketTestFixedPartOnly::from(bytes).error(), (DecodeError{7, std::nullopt, 7}));
+}
+
+}  // namespace
+}  // namespace kelvanor::packets

@@ -106,6 +106,11 @@ struct ListOps {
 
 using DecodeResult = tl::expected<std::unique_ptr<Packet>, DecodeError>;
 
+struct NewMessage {
+  Packet* packet;
+  void* object;
+};
+
 struct TypeDesc {
   std::string_view name;
   std::span<const FieldDesc> fields;
@@ -114,9 +119,10 @@ struct TypeDesc {
   bool takes_packetver;  // `from` reads the layout of a packet version
   bool variable;         // the message carries its own length
   std::vector<std::uint8_t>* (*raw)(void* object);
-  ListOps list;  // to hold values of the type in a list field
-  // Messages only: a new default value.
-  Packet* (*make)();
+  ListOps list;  // records only: to hold them in a list field
+  // Messages only: a new default value, as the interface and as the object
+  // the layout describes.
+  NewMessage (*make)();
   // Set for a type printed by its own rule (the unknown message): every text
   // form is this one-line dump.
   std::string (*dump)(const void* object);

@@ -1,4 +1,4 @@
-#include <kelvanor/formats/lua_table_readers.hpp>
+#include <kelvanor/formats/lua_table.hpp>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
-#include <kelvanor/formats/lua_table_readers.hpp>
+#include <kelvanor/formats/lua_table.hpp>
 
-#include "text_file_decoding.hpp"
+#include <kelvanor/formats/euc_kr.hpp>
 #include "text_syntax.hpp"
 
 #include <map>
@@ -30,7 +30,7 @@ std::vector<std::string_view> content_lines(std::string_view text) {
 }
 
 ItemTextTable parse_id_text_lines(std::span<const std::uint8_t> bytes, bool underscores_to_spaces) {
-  const auto text = detail::decode_text_file(bytes);
+  const auto text = decode_euc_kr(bytes);
   ItemTextTable table;
   for (const auto line : content_lines(text)) {
     const auto fields = split_fields(line);
@@ -58,7 +58,7 @@ std::vector<std::string> visible_lines(std::string_view field) {
 template <typename Key, typename KeyOf>
 std::unordered_map<Key, std::vector<std::string>> parse_descriptions(
     std::span<const std::uint8_t> bytes, KeyOf key_of) {
-  const auto text = detail::decode_text_file(bytes);
+  const auto text = decode_euc_kr(bytes);
   std::unordered_map<Key, std::vector<std::string>> table;
   std::optional<Key> current;
   for (const auto field : split_fields(text)) {
@@ -88,7 +88,7 @@ ItemTextTable parse_item_res_table(std::span<const std::uint8_t> bytes) {
 }
 
 std::unordered_set<std::uint16_t> parse_id_set_table(std::span<const std::uint8_t> bytes) {
-  const auto text = detail::decode_text_file(bytes);
+  const auto text = decode_euc_kr(bytes);
   std::unordered_set<std::uint16_t> ids;
   for (const auto line : content_lines(text)) {
     if (const auto id = parse_unsigned<std::uint16_t>(split_fields(line)[0])) ids.insert(*id);
@@ -102,7 +102,7 @@ ItemLinesTable parse_item_description_table(std::span<const std::uint8_t> bytes)
 }
 
 SkillTextTable parse_skill_name_table(std::span<const std::uint8_t> bytes) {
-  const auto text = detail::decode_text_file(bytes);
+  const auto text = decode_euc_kr(bytes);
   SkillTextTable table;
   for (const auto line : content_lines(text)) {
     const auto fields = split_fields(line);
@@ -127,7 +127,7 @@ SkillLinesTable parse_skill_description_table(std::span<const std::uint8_t> byte
 }
 
 SkillSpTable parse_level_use_skill_sp_table(std::span<const std::uint8_t> bytes) {
-  const auto text = detail::decode_text_file(bytes);
+  const auto text = decode_euc_kr(bytes);
   SkillSpTable table;
   std::optional<std::string> name;
   std::vector<std::int16_t> values;
@@ -159,7 +159,7 @@ SkillSpTable parse_level_use_skill_sp_table(std::span<const std::uint8_t> bytes)
 }
 
 QuestTable parse_questid2display(std::span<const std::uint8_t> bytes) {
-  const auto text = detail::decode_text_file(bytes);
+  const auto text = decode_euc_kr(bytes);
   std::string joined;
   bool first = true;
   for (const auto line : split_lines(text)) {

@@ -9,6 +9,8 @@
 // Pure functions: any thread.
 #pragma once
 
+#include <kelvanor/formats/euc_kr.hpp>
+
 #include <cstdint>
 #include <span>
 #include <string>

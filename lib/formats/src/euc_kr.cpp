@@ -1,10 +1,9 @@
-#include "text_file_decoding.hpp"
-
+#include <kelvanor/formats/euc_kr.hpp>
 #include <kelvanor/formats/text.hpp>
 
-namespace kelvanor::formats::lua_table::detail {
+namespace kelvanor::formats::lua_table {
 
-std::string decode_text_file(std::span<const std::uint8_t> bytes) {
+std::string decode_euc_kr(std::span<const std::uint8_t> bytes) {
   if (is_valid_utf8(bytes)) return std::string(bytes.begin(), bytes.end());
   if (bytes.size() >= 3 && bytes[0] == 0xEF && bytes[1] == 0xBB && bytes[2] == 0xBF) {
     return decode_utf8_lossy(bytes.subspan(3));
@@ -18,4 +17,4 @@ std::string decode_text_file(std::span<const std::uint8_t> bytes) {
   return decode_euc_kr_lossy(bytes);
 }
 
-}  // namespace kelvanor::formats::lua_table::detail
+}  // namespace kelvanor::formats::lua_table

@@ -1,0 +1,48 @@
+#include <kelvanor/formats/grf.hpp>
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+
+namespace {
+
+using kelvanor::formats::GrfEntry;
+using kelvanor::formats::grf::GrfTable;
+
+// Inserts, replacements and removals in a mixed order, checked at every
+// step against an ordered map: rows move on removal and slots are reused.
+TEST(GrfTable, BehavesAsAMapUnderMixedChanges) {
+  GrfTable table;
+  std::map<std::string, std::uint32_t> model;
+  std::uint32_t x = 12345;
+  for (std::uint32_t step = 0; step < 20000; ++step) {
+    x = x * 1103515245u + 12345u;
+    const std::string name = "data/n" + std::to_string((x >> 16) % 3000);
+    if ((x >> 8) % 3 == 0) {
+      EXPECT_EQ(table.erase(name), model.erase(name) > 0);
+    } else {
+      GrfEntry e;
+      e.offset = step;
+      table.insert_or_assign(name, e);
+      model[name] = step;
+    }
+    if (step % 997 == 0) {
+      ASSERT_EQ(table.size(), model.size());
+      std::map<std::string, std::uint32_t> rows;
+      for (const auto& [n, e] : table) rows[n] = e.offset;
+      ASSERT_EQ(rows, model);
+    }
+  }
+  for (const auto& [name, offset] : model) {
+    ASSERT_TRUE(table.contains(name));
+    EXPECT_EQ(table.at(name).offset, offset);
+  }
+  EXPECT_EQ(table.find("data/n99999"), nullptr);
+  EXPECT_FALSE(table.contains(""));
+  table.clear();
+  EXPECT_TRUE(table.empty());
+  EXPECT_FALSE(table.erase("data/n1"));
+}
+
+}  // namespace

@@ -1,0 +1,231 @@
+#include "grf_test_archive.hpp"
+#include "log_capture.hpp"
+
+#include <kelvanor/formats/grf.hpp>
+
+#include <gtest/gtest.h>
+
+#include <thread>
+
+namespace {
+
+using kelvanor::formats::FormatError;
+using kelvanor::formats::GrfArchive;
+using kelvanor::formats::GrfFileInfo;
+using kelvanor::formats::IoErrorKind;
+using namespace kelvanor::formats::testing;
+namespace fs = std::filesystem;
+
+class LayeredArchive : public ::testing::Test {
+ protected:
+  fs::path archive(const std::string& file, const std::vector<TestEntry>& entries) {
+    return dir_.write(file, build_grf_200(entries));
+  }
+  TempDir dir_;
+};
+
+TEST_F(LayeredArchive, OpenFailuresAndLogLines) {
+  LogCapture log;
+  const auto empty = GrfArchive::open_layered({}, std::nullopt);
+  ASSERT_FALSE(empty);
+  EXPECT_EQ(empty.error().io().kind, IoErrorKind::InvalidInput);
+  EXPECT_EQ(empty.error().to_string(), "io error: grf_paths is empty");
+
+  const auto missing = dir_.path() / "missing.grf";
+  const auto only_missing = GrfArchive::open_layered({missing}, std::nullopt);
+  ASSERT_FALSE(only_missing);
+  EXPECT_EQ(only_missing.error().io().kind, IoErrorKind::NotFound);
+
+  const auto primary = archive("p.grf", {entry("a", bytes_of("1"))});
+  const auto not_a_folder = dir_.write("file.txt", bytes_of("x"));
+  const auto layered = GrfArchive::open_layered({primary, missing}, not_a_folder);
+  ASSERT_TRUE(layered) << layered.error().debug();
+  EXPECT_TRUE(layered->overlays().empty());
+  EXPECT_FALSE(layered->data_dir_index());
+  EXPECT_EQ(log.texts(spdlog::level::err),
+            std::vector<std::string>{"Failed to open overlay GRF " + missing.string() +
+                                     ": io error: No such file or directory"});
+  EXPECT_EQ(log.texts(spdlog::level::warn),
+            std::vector<std::string>{"data_dir " + not_a_folder.string() +
+                                     " is not a directory, ignoring"});
+  for (const auto& line : log.lines()) EXPECT_EQ(line.target, "kelvanor_formats::grf");
+}
+
+TEST_F(LayeredArchive, LayersAnswerInOrder) {
+  const auto primary = archive("p.grf", {entry("Data\\Shared.TXT", bytes_of("primary")),
+                                         entry("data/primary_only.txt", bytes_of("p"))});
+  const auto overlay1 = archive("o1.grf", {entry("DATA/SHARED.txt", bytes_of("overlay1")),
+                                           entry("data\\Overlay.txt", bytes_of("first overlay"))});
+  const auto overlay2 = archive("o2.grf", {entry("data/overlay.txt", bytes_of("second overlay")),
+                                           entry("data/second.txt", bytes_of("o2"))});
+  dir_.write("loose/Shared.txt", bytes_of("loose"));
+  dir_.write("loose/Texture/Foo.BMP", bytes_of("loose bmp"));
+
+  auto plain = GrfArchive::open_layered({primary, overlay1, overlay2}, std::nullopt);
+  ASSERT_TRUE(plain);
+  EXPECT_EQ(plain->read_file("data\\shared.txt"), bytes_of("primary"));
+  EXPECT_EQ(plain->read_file("DATA\\OVERLAY.TXT"), bytes_of("first overlay"));
+  EXPECT_EQ(plain->read_file("data/second.txt"), bytes_of("o2"));
+
+  auto layered = GrfArchive::open_layered({primary, overlay1, overlay2}, dir_.path() / "loose");
+  ASSERT_TRUE(layered);
+  for (const char* name : {"data/texture/foo.bmp", "DATA\\TEXTURE\\FOO.BMP", "texture/foo.bmp"}) {
+    EXPECT_EQ(layered->read_file(name), bytes_of("loose bmp")) << name;
+    EXPECT_TRUE(layered->entry_exists(name)) << name;
+  }
+  EXPECT_EQ(layered->read_file("Data/Shared.txt"), bytes_of("loose"));
+  layered->set_override("Data\\Shared.TXT", bytes_of("override"));
+  EXPECT_EQ(layered->read_file("data/shared.txt"), bytes_of("override"));
+  EXPECT_EQ(layered->read_file_direct("DATA/SHARED.TXT"), bytes_of("override"));
+  EXPECT_EQ(layered->read_file("data/primary_only.txt"), bytes_of("p"));
+
+  // The primary file alone does not know what only an overlay holds.
+  const auto direct = layered->read_archive_entry("Data\\Second.txt");
+  ASSERT_FALSE(direct);
+  EXPECT_EQ(direct.error().to_string(), "io error: file not found in archive: Data\\Second.txt");
+
+  // A listed loose file that has gone fails, even though the primary holds it.
+  auto before_removal = GrfArchive::open_layered({primary}, dir_.path() / "loose");
+  ASSERT_TRUE(before_removal);
+  fs::remove(dir_.path() / "loose/Shared.txt");
+  const auto gone = before_removal->read_file_direct("data/shared.txt");
+  ASSERT_FALSE(gone);
+  EXPECT_EQ(gone.error().io().kind, IoErrorKind::NotFound);
+}
+
+TEST_F(LayeredArchive, RedirectionIsASecondChance) {
+  const auto primary = archive(
+      "p.grf", {entry("data\\resnametable.txt",
+                      bytes_of("texture\\A.BMP#texture\\b.bmp#\r\nmissing.txt#nowhere.txt#\n"
+                               "shared#from primary#\nbroken.txt#target.txt#\n")),
+                entry("data/texture/texture/b.bmp", bytes_of("b")),
+                entry("data/target.txt", bytes_of("target")),
+                entry("data/from loose.txt", bytes_of("loose wins"))});
+  const auto overlay = archive(
+      "o.grf",
+      {entry("data/resnametable.txt", bytes_of("shared#from overlay#\nonly#target.txt#\n"))});
+  dir_.write("loose/resnametable.txt", bytes_of("shared#from loose.txt#\n"));
+  auto damaged = entry("data/broken.txt", {});
+  damaged.stored = bytes_of("not a stream");
+  const auto with_damaged = archive("d.grf", {damaged});
+
+  LogCapture log;
+  auto layered = GrfArchive::open_layered({primary, overlay, with_damaged}, dir_.path() / "loose");
+  ASSERT_TRUE(layered);
+  EXPECT_EQ(layered->read_file("Data\\Texture\\Texture\\A.bmp"), bytes_of("b"));
+  EXPECT_EQ(log.texts(spdlog::level::debug),
+            std::vector<std::string>{
+                "Resource Data\\Texture\\Texture\\A.bmp redirected to data/texture/texture/b.bmp"});
+  EXPECT_EQ(log.texts(spdlog::level::info),
+            std::vector<std::string>{"Loaded resource name table (5 entries)"});
+  EXPECT_EQ(layered->read_file("data/shared"), bytes_of("loose wins"));
+  EXPECT_EQ(layered->read_file("data/only"), bytes_of("target"));
+  // An entry that exists but does not inflate is retried through the table.
+  EXPECT_EQ(layered->read_file("data/broken.txt"), bytes_of("target"));
+
+  const auto redirected_missing = layered->read_file("data/missing.txt");
+  ASSERT_FALSE(redirected_missing);
+  EXPECT_EQ(redirected_missing.error().to_string(),
+            "io error: file not found in archive: data/nowhere.txt");
+  const auto plain_missing = layered->read_file("Data/Unknown.TXT");
+  EXPECT_EQ(plain_missing.error().to_string(),
+            "io error: file not found in archive: Data/Unknown.TXT");
+
+  EXPECT_TRUE(layered->file_exists("data/texture/texture/a.bmp"));
+  EXPECT_FALSE(layered->entry_exists("data/texture/texture/a.bmp"));
+  EXPECT_FALSE(layered->file_exists("data/missing.txt"));
+  EXPECT_EQ(log.texts(spdlog::level::info).size(), 1u);  // built once
+}
+
+TEST_F(LayeredArchive, NoRedirectionTableMeansNoSecondTry) {
+  LogCapture log;
+  auto layered =
+      GrfArchive::open_layered({archive("p.grf", {entry("a", bytes_of("1"))})}, std::nullopt);
+  const auto missing = layered->read_file("data/b");
+  ASSERT_FALSE(missing);
+  EXPECT_TRUE(log.texts(spdlog::level::debug).empty());
+  EXPECT_EQ(log.texts(spdlog::level::info),
+            std::vector<std::string>{"Loaded resource name table (0 entries)"});
+}
+
+TEST_F(LayeredArchive, Listings) {
+  auto make = [](std::string_view name, std::size_t size) {
+    return entry(name, sample_bytes(size));
+  };
+  const auto primary = archive(
+      "p.grf", {make("b", 10), make("C", 20), make("data/x.SPR", 1), make("data/yxspr", 2)});
+  const auto overlay = archive("o.grf", {make("a", 30), make("b", 40)});
+  auto layered = GrfArchive::open_layered({primary, overlay}, std::nullopt);
+  ASSERT_TRUE(layered);
+
+  std::vector<std::string> layered_names;
+  for (const auto& row : layered->layered_file_list()) layered_names.push_back(row.name);
+  EXPECT_EQ(layered_names, (std::vector<std::string>{"b", "c", "data/x.spr", "data/yxspr", "a"}));
+  EXPECT_EQ(layered->layered_file_list()[0].real_size, 10u);
+  EXPECT_EQ(layered->layered_file_list()[4].real_size, 30u);
+
+  EXPECT_EQ(layered->file_names(),
+            (std::vector<std::string>{"b", "c", "data/x.spr", "data/yxspr"}));
+  const auto list = layered->file_list();
+  ASSERT_EQ(list.size(), 4u);
+  EXPECT_EQ(list[1].name, "c");
+  EXPECT_EQ(list[1].real_size, 20u);
+  EXPECT_EQ(list[1].flags, 1u);
+  EXPECT_EQ(layered->entry_names().size(), 4u);
+
+  EXPECT_EQ(layered->files_with_extension(".SPR"), std::vector<std::string>{"data/x.spr"});
+  auto spr = layered->files_with_extension("spr");
+  std::sort(spr.begin(), spr.end());
+  EXPECT_EQ(spr, (std::vector<std::string>{"data/x.spr", "data/yxspr"}));
+  EXPECT_EQ(layered->find_first_with_extension(".Spr"), std::optional<std::string>("data/x.spr"));
+  EXPECT_EQ(layered->find_first_with_extension(".gat"), std::nullopt);
+}
+
+TEST_F(LayeredArchive, LinkLoopsInTheLooseFolderAreVisitedOnce) {
+  dir_.write("loose/sub/a.txt", bytes_of("a"));
+  dir_.write("elsewhere/b.txt", bytes_of("b"));
+  fs::create_directory_symlink(dir_.path() / "loose", dir_.path() / "loose/sub/back");
+  fs::create_directory_symlink(dir_.path() / "elsewhere", dir_.path() / "loose/linked");
+  auto layered = GrfArchive::open_layered({archive("p.grf", {})}, dir_.path() / "loose");
+  ASSERT_TRUE(layered);
+  EXPECT_EQ(layered->data_dir_index()->size(), 2u);
+  EXPECT_EQ(layered->read_file("data/sub/a.txt"), bytes_of("a"));
+  EXPECT_EQ(layered->read_file("data/linked/b.txt"), bytes_of("b"));
+}
+
+TEST_F(LayeredArchive, ConcurrentReadsThroughEveryLayer) {
+  const auto big = sample_bytes(200000);
+  const auto primary = archive(
+      "p.grf", {entry("Data\\Same.BIN", sample_bytes(5000, 7)), entry("data/big.bin", big, 3),
+                entry("data/resnametable.txt", bytes_of("alias.bin#big.bin#\n"))});
+  const auto overlay = archive("o.grf", {entry("data/same.bin", bytes_of("overlay")),
+                                         entry("DATA\\Only.bin", bytes_of("only overlay"))});
+  dir_.write("loose/Loose.bin", bytes_of("loose"));
+  auto shared = GrfArchive::open_layered({primary, overlay}, dir_.path() / "loose");
+  ASSERT_TRUE(shared);
+  const GrfArchive& archive = *shared;
+
+  auto reader = [&](int seed) {
+    int failures = 0;
+    for (int i = 0; i < 40; ++i) {
+      const int which = (i + seed) % 4;
+      bool ok = false;
+      if (which == 0) ok = archive.read_file("data/same.bin") == sample_bytes(5000, 7);
+      if (which == 1) ok = archive.read_file("data\\alias.bin") == big;
+      if (which == 2) ok = archive.read_file("data/only.BIN") == bytes_of("only overlay");
+      if (which == 3) ok = archive.read_file("loose.bin") == bytes_of("loose");
+      if (!ok) ++failures;
+    }
+    return failures;
+  };
+  int failures_a = -1;
+  int failures_b = -1;
+  {
+    std::jthread a([&] { failures_a = reader(1); });
+    std::jthread b([&] { failures_b = reader(2); });
+  }
+  EXPECT_EQ(failures_a, 0);
+  EXPECT_EQ(failures_b, 0);
+}
+
+}  // namespace
