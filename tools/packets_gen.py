@@ -55,15 +55,21 @@ Fields (every key but name and type is optional):
   label       literal printed range, e.g. "6, ?" (default: the range in the layout
               with every declared field in place; "?" for a variable end; a list
               shows its first record)
-  json        "pos" (3 packed bytes written as {"x", "y", "dir"}) or "omit"
+  json        "pos": a packed map position written as {"x", "y", "dir"} and read
+              from "/<name>/x", "/y" and "/dir": on a u8[3] field the 3 bytes of
+              x and y in 10 bits and the direction in 4; on a u16[3] field the
+              wide form, which packs the same way but keeps all 16 bits of each
+              element. "omit": neither written nor read.
   secret      true: shown as *** in the readable and debug forms
 
 What the generated code holds, per type: a class with, per field, the value
 `<name>` and its wire bytes `<name>_raw`, setters `set_<name>` and
 `set_<name>_raw`, `raw_` (the whole message), `from` (tl::expected<T,
-DecodeError>), the statics `type_desc()`, `type_name()`, `id_for(pv)`,
-`base_len_for(pv)` and, for messages, the `Packet` operations. A new value
-holds the id of packet version 0; `T(pv)` holds the id of `pv`.
+DecodeError>), `from_json` (flat JSON entries, and for messages the packet
+version of the id; tl::expected<T, std::string>), the statics `type_desc()`,
+`type_name()`, `id_for(pv)`, `base_len_for(pv)` and, for messages, the
+`Packet` operations. A new value holds the id of packet version 0; `T(pv)`
+holds the id of `pv`.
 
 Where each feature is declared (copy from there):
   plain fixed message, secret field      messages/account_login.toml  PacketCaLogin
@@ -120,6 +126,7 @@ RESERVED = {
     # operations of the generated classes
     "id", "name", "base_len", "display", "debug", "pretty_debug", "fill_raw",
     "fill_raw_with_packetver", "raw", "raw_mut", "as_any", "as_any_mut", "to_json", "from",
+    "from_json",
     "type_desc", "type_name", "id_for", "base_len_for",
 }
 # A record has no `Packet` operations: only these names collide there.
@@ -315,8 +322,8 @@ def parse_field(raw: dict, owner: str, records: dict[str, TypeDecl], in_record: 
     f.label = raw.get("label")
     json = raw.get("json")
     if json == "pos":
-        if not (f.kind == "Array" and f.wire == "u8" and f.count == 3):
-            raise DeclError(f"{where}: json = \"pos\" needs a u8[3] field")
+        if not (f.kind == "Array" and f.wire in ("u8", "u16") and f.count == 3):
+            raise DeclError(f"{where}: json = \"pos\" needs a u8[3] or u16[3] field")
         f.json = "PackedPos"
     elif json == "omit":
         f.json = "Omit"
@@ -473,12 +480,16 @@ def emit_header(family: str, types: list[TypeDecl], uses: list[str]) -> str:
             out.append(" public:")
             out.append(f"  [[nodiscard]] static tl::expected<{t.name}, DecodeError> from("
                        f"std::span<const std::uint8_t> bytes{pv_arg});")
+            out.append(f"  [[nodiscard]] static tl::expected<{t.name}, std::string> from_json("
+                       f"JsonEntries entries);")
             out.append("  KELVANOR_RECORD_DECLARE()")
         else:
             out.append(f"class {t.name} final : public GeneratedMessage {{")
             out.append(" public:")
             out.append(f"  [[nodiscard]] static tl::expected<{t.name}, DecodeError> from("
                        f"std::span<const std::uint8_t> bytes{pv_arg});")
+            out.append(f"  [[nodiscard]] static tl::expected<{t.name}, std::string> from_json("
+                       f"JsonEntries entries, PacketVer packetver = 0);")
             out.append(f"  KELVANOR_PACKET_DECLARE({t.name})")
         out.append("")
         for f in t.fields:
@@ -567,6 +578,19 @@ def emit_source(family: str, types: list[TypeDecl]) -> str:
         out.append(f"  {t.name} value;")
         out.append(f"  if (auto done = codec::decode({where}, &value, bytes, {pv_arg}); !done) {{")
         out.append("    return tl::unexpected<DecodeError>(done.error());")
+        out.append("  }")
+        out.append("  return value;")
+        out.append("}")
+        if t.is_record:
+            out.append(f"tl::expected<{t.name}, std::string> {t.name}::from_json("
+                       f"JsonEntries entries) {{")
+            out.append(f"  {t.name} value;")
+        else:
+            out.append(f"tl::expected<{t.name}, std::string> {t.name}::from_json("
+                       f"JsonEntries entries, PacketVer packetver) {{")
+            out.append(f"  {t.name} value(packetver);")
+        out.append(f"  if (auto done = codec::from_json({where}, &value, entries); !done) {{")
+        out.append("    return tl::unexpected<std::string>(std::move(done.error()));")
         out.append("  }")
         out.append("  return value;")
         out.append("}")

@@ -11,6 +11,7 @@
 #include <kelvanor/packets/messages/chat.hpp>
 #include <kelvanor/packets/messages/map_session.hpp>
 #include <kelvanor/packets/messages/movement.hpp>
+#include <kelvanor/packets/packet_unknown.hpp>
 
 #include "test_bytes.hpp"
 
@@ -29,7 +30,7 @@ JsonEntries entries_of(const std::string& text) {
 
 template <class T>
 tl::expected<T, std::string> read(const std::string& text, PacketVer packetver = 0) {
-  return codec::from_json_value<T>(entries_of(text), packetver);
+  return T::from_json(entries_of(text), packetver);
 }
 
 TEST(FromJson, ReadsNumbersAndLeavesTheRestAtDefaults) {
@@ -124,6 +125,42 @@ TEST(FromJson, PackedPositionsComeFromTheirThreeMembers) {
     ASSERT_FALSE(bad.has_value()) << text;
     EXPECT_EQ(bad.error(), error);
   }
+}
+
+TEST(FromJson, TheWidePositionKeepsSixteenBitElements) {
+  const std::pair<const char*, std::array<std::uint16_t, 3>> cases[] = {
+      {R"({"dest": {"x": 100, "y": 200, "dir": 0}})", {25, 6412, 3200}},
+      {R"({"dest": {"x": 1023, "y": 1023, "dir": 15}})", {255, 65535, 16383}},
+  };
+  for (const auto& [text, dest] : cases) {
+    const auto move = read<PacketCzRequestMove2>(text);
+    ASSERT_TRUE(move.has_value()) << move.error();
+    EXPECT_EQ(move->dest, dest);
+    EXPECT_EQ(move->dest_raw, (std::array<std::uint8_t, 6>{}));
+  }
+  const auto bad = read<PacketCzRequestMove2>(R"({"dest": {"x": 1, "y": 65536, "dir": 0}})");
+  ASSERT_FALSE(bad.has_value());
+  EXPECT_EQ(bad.error(), "Invalid value y for dest");
+}
+
+TEST(FromJson, RecordsReadTheirOwnFieldNames) {
+  const auto addr = ServerAddr::from_json(
+      entries_of(R"({"ip": 16777343, "port": -1, "name": "Ash", "state": "x"})"));
+  ASSERT_FALSE(addr.has_value());
+  EXPECT_EQ(addr.error(), "Invalid value x for state");
+  const auto good = ServerAddr::from_json(entries_of(R"({"ip": 16777343, "name": "Ash"})"));
+  ASSERT_TRUE(good.has_value()) << good.error();
+  EXPECT_EQ(good->ip, 16777343u);
+  EXPECT_EQ(good->name, chars_of<20>(U"Ash"));
+  EXPECT_TRUE(good->raw().empty());
+}
+
+TEST(FromJson, AnUnknownMessageReadsNothing) {
+  const PacketUnknown unknown =
+      PacketUnknown::from_json(entries_of(R"({"packet_id": "0x6400"})"), 20120307);
+  EXPECT_EQ(unknown.id(0), "0x??");
+  EXPECT_TRUE(unknown.raw().empty());
+  EXPECT_EQ(unknown.to_json(0), "");
 }
 
 TEST(FromJson, TheIdIsTheTypesOwnAndAnIdLikeFirstFieldIsAnOrdinaryNumber) {

@@ -15,6 +15,7 @@
 #include <kelvanor/packets/json_form.hpp>
 #include <kelvanor/packets/layout.hpp>
 
+#include "json_values.hpp"
 #include "numbers.hpp"
 
 namespace kelvanor::packets {
@@ -35,6 +36,15 @@ std::vector<std::uint8_t> awkward_bytes(std::size_t size, std::uint32_t seed) {
   return out;
 }
 
+json::Cell cell_of(const FieldDesc& field, const void* value) {
+  if (field.elem == FieldKind::U16) {
+    const auto* d = static_cast<const std::uint16_t*>(value);
+    return json::unpack_cell(d[0], d[1], d[2]);
+  }
+  const auto* b = static_cast<const std::uint8_t*>(value);
+  return json::unpack_cell(b[0], b[1], b[2]);
+}
+
 void expect_round_trip(const TypeDesc& type, const void* before, const void* after, PacketVer pv) {
   for (const FieldDesc& field : type.fields) {
     const void* a = field.locate(const_cast<void*>(before)).value;
@@ -45,7 +55,9 @@ void expect_round_trip(const TypeDesc& type, const void* before, const void* aft
     switch (field.kind) {
       case FieldKind::Array:
         if (field.json == JsonForm::PackedPos) {
-          EXPECT_EQ(std::memcmp(a, b, 3 * detail::number_width(field.elem)), 0) << where;
+          // The cell comes back; the wide form's elements may not, as its
+          // packing does not undo its unpacking bit for bit.
+          EXPECT_EQ(cell_of(field, a), cell_of(field, b)) << where;
         } else {
           const std::vector<std::uint8_t> zero(field.count * detail::number_width(field.elem));
           EXPECT_EQ(std::memcmp(b, zero.data(), zero.size()), 0) << where;
@@ -91,8 +103,9 @@ TEST(JsonRoundTrip, EveryDeclaredTypeGetsBackWhatItsJsonFormCarries) {
         auto entries = read_flat_json(json);
         ASSERT_TRUE(entries.has_value()) << type->name << ": " << entries.error() << "\n" << json;
 
-        std::unique_ptr<Packet> back(type->make());
-        void* object = back->as_any_mut().object();
+        const NewMessage made = type->make();
+        const std::unique_ptr<Packet> back(made.packet);
+        void* object = made.object;
         codec::init_id(*type, object, pv);
         const auto done = codec::from_json(*type, object, *entries);
         ASSERT_TRUE(done.has_value()) << type->name << ": " << done.error() << "\n" << json;

@@ -1,6 +1,6 @@
 // Reading the JSON form of messages and records: the generic `from_json` that
-// walks a type's layout table over the flat JSON entries of one document, and
-// the typed wrappers the generated types call.
+// walks a type's layout table over the flat JSON entries of one document. The
+// generated `T::from_json` of every type calls it.
 //
 // Stateless; any thread may call them. Values that do not convert give the
 // error text "Invalid value <text> for <field>" (fixed texts for the members
@@ -9,8 +9,6 @@
 
 #include <memory>
 #include <string>
-#include <type_traits>
-#include <utility>
 
 #include <tl/expected.hpp>
 
@@ -35,24 +33,5 @@ namespace kelvanor::packets::codec {
 // value that does not convert.
 [[nodiscard]] tl::expected<void, std::string> from_json(const TypeDesc& type, void* object,
                                                         const JsonEntries& entries);
-
-// A new T read from `entries`; a message gets its id for `packetver`. The
-// entries are consumed (freed on return).
-template <class T>
-[[nodiscard]] tl::expected<T, std::string> from_json_value(JsonEntries entries,
-                                                           PacketVer packetver) {
-  const JsonEntries consumed = std::move(entries);
-  tl::expected<T, std::string> value = [&] {
-    if constexpr (std::is_constructible_v<T, PacketVer>) {
-      return tl::expected<T, std::string>(tl::in_place, packetver);
-    } else {
-      (void)packetver;
-      return tl::expected<T, std::string>(tl::in_place);
-    }
-  }();
-  auto done = from_json(T::type_desc(), &*value, consumed);
-  if (!done) return tl::make_unexpected(std::move(done.error()));
-  return value;
-}
 
 }  // namespace kelvanor::packets::codec
