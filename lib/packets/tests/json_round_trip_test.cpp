@@ -6,9 +6,11 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <kelvanor/packets/codec.hpp>
 #include <kelvanor/packets/flat_json.hpp>
@@ -90,6 +92,18 @@ void expect_round_trip(const TypeDesc& type, const void* before, const void* aft
   }
 }
 
+// A second, independent reader must accept the text and decode every string
+// member to the text the flat reader gives.
+void expect_standard_json(const std::string& json, const JsonEntries& entries,
+                          std::string_view type) {
+  const auto doc = nlohmann::json::parse(json, nullptr, false);
+  ASSERT_FALSE(doc.is_discarded()) << type << "\n" << json;
+  for (const JsonEntry& entry : entries) {
+    if (entry.kind != JsonKind::String || entry.depth != 2) continue;
+    EXPECT_EQ(doc.at(entry.key_path.substr(1)).get<std::string>(), *entry.value) << type;
+  }
+}
+
 TEST(JsonRoundTrip, EveryDeclaredTypeGetsBackWhatItsJsonFormCarries) {
   std::uint32_t seed = 0;
   for (const FamilyDesc* family : all_families()) {
@@ -102,6 +116,7 @@ TEST(JsonRoundTrip, EveryDeclaredTypeGetsBackWhatItsJsonFormCarries) {
         const std::string json = (*decoded)->to_json(pv);
         auto entries = read_flat_json(json);
         ASSERT_TRUE(entries.has_value()) << type->name << ": " << entries.error() << "\n" << json;
+        expect_standard_json(json, *entries, type->name);
 
         const NewMessage made = type->make();
         const std::unique_ptr<Packet> back(made.packet);
