@@ -1,0 +1,252 @@
+#!/usr/bin/env python3
+"""Generates the id and length tables of the message decoder.
+
+Reads three data files and every message declaration, checks them against each
+other and writes one C++ source with constant tables that
+lib/packets/src/packets_parser.cpp walks:
+
+  message_ids.txt     which type each id decodes to, by packet version
+  packet_lengths.txt  the fixed total length of each id, by packet version
+  variable_ids.txt    the ids whose messages carry their own length
+  base_len_table.txt  expected base lengths of the version-dependent types
+
+Every data file holds one row per line ("#" starts a comment); the runs of one
+id (or type) stand in ascending order of their first packet version, and a run
+holds until the next run of the same id begins.
+
+Usage (run by CMake):
+  packets_tables.py --decl-dir DIR --data-dir DIR --source OUT.cpp
+
+Checks, each a build error:
+  - every type of the id table is a declared message type;
+  - every id the table decodes to a type is an id that type reports in some band
+    (the two are separate data, so a slip in either shows here);
+  - a type named in the length table is declared, and its declared base length
+    agrees with the expected base lengths at the first and last version of every run;
+  - coverage: at every version where a row begins, an id that decodes to a type has
+    a fixed length there or is variable there, and an id that decodes to no type
+    has neither.
+"""
+
+from __future__ import annotations
+
+import argparse
+import os
+import sys
+import tomllib
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import packets_gen  # noqa: E402  (the declaration loader)
+
+MAX_PV = 0xFFFFFFFF
+NO_LENGTH = 0xFFFFFFFF
+
+
+class TableError(Exception):
+    pass
+
+
+def read_rows(path: str, width: int) -> list[list[str]]:
+    rows = []
+    with open(path, encoding="utf-8") as fh:
+        for number, line in enumerate(fh, 1):
+            line = line.split("#", 1)[0].strip()
+            if not line:
+                continue
+            parts = line.split()
+            if len(parts) != width:
+                raise TableError(f"{path}:{number}: expected {width} columns")
+            rows.append(parts)
+    return rows
+
+
+def parse_id(text: str, where: str) -> int:
+    try:
+        value = int(text, 16)
+    except ValueError:
+        raise TableError(f"{where}: {text!r} is not an id") from None
+    if not text.startswith("0x") or not 0 <= value <= 0xFFFF:
+        raise TableError(f"{where}: {text!r} is not an id")
+    return value
+
+
+def parse_pv(text: str, where: str) -> int:
+    if not text.isdigit() or int(text) > MAX_PV:
+        raise TableError(f"{where}: {text!r} is not a packet version")
+    return int(text)
+
+
+def group_runs(rows, key, where):
+    """{key: [(first, value), ...]} with the firsts of each key strictly ascending."""
+    runs: dict = {}
+    for k, first, value in rows:
+        lst = runs.setdefault(key(k), [])
+        if lst and lst[-1][0] >= first:
+            raise TableError(f"{where}: runs of {k} are not in ascending order")
+        lst.append((first, value))
+    return runs
+
+
+def value_at(runs, pv):
+    current = None
+    for first, value in runs:
+        if first <= pv:
+            current = value
+    return current
+
+
+def load_declarations(decl_dir: str) -> dict[str, packets_gen.TypeDecl]:
+    """The message types that are in force: every full declaration, and the shells
+    that no full declaration of the same name replaces."""
+    return packets_gen.load_messages(decl_dir)
+
+
+def build(decl_dir: str, data_dir: str):
+    types = load_declarations(decl_dir)
+    id_rows = [(parse_id(i, "message_ids"), parse_pv(f, "message_ids"), t)
+               for i, f, t in read_rows(os.path.join(data_dir, "message_ids.txt"), 3)]
+    decode = group_runs(id_rows, lambda k: k, "message_ids.txt")
+    for idv, runs in decode.items():
+        for first, name in runs:
+            t = types.get(name)
+            if t is None:
+                raise TableError(f"message_ids.txt: 0x{idv:04x} decodes to {name}, "
+                                 "which no declaration defines")
+            if idv not in {value for _, value, _ in t.ids}:
+                raise TableError(f"message_ids.txt: 0x{idv:04x} decodes to {name}, "
+                                 "which never reports that id")
+
+    len_rows = []
+    for i, f, v in read_rows(os.path.join(data_dir, "packet_lengths.txt"), 3):
+        idv, first = parse_id(i, "packet_lengths"), parse_pv(f, "packet_lengths")
+        if v == "none":
+            value = None
+        elif v.isdigit():
+            value = int(v)
+        elif v in types:
+            value = v
+        else:
+            raise TableError(f"packet_lengths.txt: 0x{idv:04x} names {v}, which is not declared")
+        len_rows.append((idv, first, value))
+    lengths = group_runs(len_rows, lambda k: k, "packet_lengths.txt")
+
+    variable: dict[int, int] = {}
+    for i, f in read_rows(os.path.join(data_dir, "variable_ids.txt"), 2):
+        idv = parse_id(i, "variable_ids")
+        if idv in variable:
+            raise TableError(f"variable_ids.txt: 0x{idv:04x} twice")
+        variable[idv] = parse_pv(f, "variable_ids")
+
+    base_rows = [(t, parse_pv(f, "base_len_table"), int(n))
+                 for t, f, n in read_rows(os.path.join(data_dir, "base_len_table.txt"), 3)]
+    expected_base = group_runs(base_rows, lambda k: k, "base_len_table.txt")
+    for name, runs in expected_base.items():
+        t = types.get(name)
+        if t is None:
+            raise TableError(f"base_len_table.txt: {name} is not declared")
+        for k, (first, n) in enumerate(runs):
+            last = runs[k + 1][0] - 1 if k + 1 < len(runs) else MAX_PV
+            for pv in (first, last):
+                got = t.base_len(pv)
+                if got != n:
+                    raise TableError(f"{name}: base length {got} at {pv} by the declaration, "
+                                     f"{n} expected")
+
+    def fixed_len(idv, pv):
+        value = value_at(lengths.get(idv, []), pv)
+        if isinstance(value, str):
+            return types[value].base_len(pv)
+        return value
+
+    # Coverage, at every date where some answer may change.
+    dates = {0}
+    for table in (decode, lengths):
+        for runs in table.values():
+            dates.update(first for first, _ in runs)
+    dates.update(variable.values())
+    for pv in sorted(dates):
+        for idv in set(decode) | set(lengths) | set(variable):
+            decodes = value_at(decode.get(idv, []), pv) is not None
+            framed = (fixed_len(idv, pv) is not None or
+                      (idv in variable and variable[idv] <= pv))
+            if decodes != framed:
+                state = "has a length" if framed else "has no length"
+                raise TableError(f"0x{idv:04x} at {pv}: "
+                                 f"{'decodes to a type' if decodes else 'decodes to no type'} "
+                                 f"but {state}")
+    return types, decode, lengths, variable
+
+
+def emit(types, decode, lengths, variable) -> str:
+    ids = sorted(set(decode) | set(lengths) | set(variable))
+    used = sorted({name for runs in decode.values() for _, name in runs} |
+                  {v for runs in lengths.values() for _, v in runs if isinstance(v, str)})
+    out = [
+        "// Generated by tools/packets_tables.py from lib/packets/data. Do not edit.",
+        '#include "message_tables.hpp"',
+        "",
+        "namespace kelvanor::packets {",
+        "namespace descs {",
+    ]
+    out += [f"extern const TypeDesc k{name}Desc;" for name in used]
+    out += ["}  // namespace descs", "}  // namespace kelvanor::packets", "",
+            "namespace kelvanor::packets::tables {", ""]
+    out.append("constinit const TypeRun kTypeRuns[] = {")
+    for idv in ids:
+        for first, name in decode.get(idv, []):
+            out.append(f"    {{{first}u, &descs::k{name}Desc}},  // 0x{idv:04x}")
+    out.append("    {0u, nullptr},")
+    out.append("};")
+    out.append("")
+    out.append("constinit const LengthRun kLengthRuns[] = {")
+    for idv in ids:
+        for first, value in lengths.get(idv, []):
+            if value is None:
+                out.append(f"    {{{first}u, kNoLength, nullptr}},  // 0x{idv:04x}")
+            elif isinstance(value, int):
+                out.append(f"    {{{first}u, {value}u, nullptr}},  // 0x{idv:04x}")
+            else:
+                out.append(f"    {{{first}u, 0u, &descs::k{value}Desc}},  // 0x{idv:04x}")
+    out.append("    {0u, kNoLength, nullptr},")
+    out.append("};")
+    out.append("")
+    out.append("constinit const IdSlot kSlots[] = {")
+    t_at = l_at = 0
+    for idv in ids:
+        nt, nl = len(decode.get(idv, [])), len(lengths.get(idv, []))
+        var = f"{variable[idv]}u" if idv in variable else "kNeverVariable"
+        out.append(f"    {{{t_at}, {t_at + nt}, {l_at}, {l_at + nl}, {var}}},  // 0x{idv:04x}")
+        t_at += nt
+        l_at += nl
+    out.append("};")
+    out.append("")
+    out.append("int slot_of(std::uint16_t id) {")
+    out.append("  switch (id) {")
+    for slot, idv in enumerate(ids):
+        out.append(f"    case 0x{idv:04x}: return {slot};")
+    out.append("    default: return -1;")
+    out.append("  }")
+    out.append("}")
+    out.append("")
+    out.append("}  // namespace kelvanor::packets::tables")
+    out.append("")
+    return "\n".join(out)
+
+
+def main() -> int:
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--decl-dir", required=True)
+    parser.add_argument("--data-dir", required=True)
+    parser.add_argument("--source", required=True)
+    args = parser.parse_args()
+    try:
+        text = emit(*build(args.decl_dir, args.data_dir))
+    except (TableError, packets_gen.DeclError, tomllib.TOMLDecodeError, OSError) as error:
+        print(f"packets_tables.py: {error}", file=sys.stderr)
+        return 1
+    packets_gen.write_if_changed(args.source, text)
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

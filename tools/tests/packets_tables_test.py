@@ -1,0 +1,127 @@
+"""Checks that shells give way to full declarations, and that the table
+generator refuses id and length tables that disagree with the declarations."""
+
+import os
+import sys
+import tempfile
+import textwrap
+import unittest
+
+sys.path.insert(0, os.path.join(os.path.dirname(__file__), ".."))
+import packets_gen  # noqa: E402
+import packets_tables  # noqa: E402
+
+SHELLS = """
+    [[message]]
+    name = "PacketA"
+    shell = true
+    id = 0x0064
+    base_len = 4
+    fields = [{ name = "body", type = "u8[2]" }]
+
+    [[message]]
+    name = "PacketB"
+    shell = true
+    ids = [[0, 0x0065], [20050110, 0x0066]]
+    base_len = { "0" = 2, "20050109" = 2, "20050110" = 3 }
+    fields = [{ name = "body_ext0", type = "u8[1]", since = 20050110 }]
+"""
+FULL = """
+    [[message]]
+    name = "PacketA"
+    id = 0x0064
+    fields = [{ name = "value", type = "i16" }]
+"""
+DATA = {
+    "message_ids": "0x0064 0 PacketA\n0x0065 0 PacketB\n0x0066 20050110 PacketB\n",
+    "packet_lengths": "0x0064 0 4\n0x0065 0 PacketB\n0x0066 0 none\n0x0066 20050110 PacketB\n",
+    "variable_ids": "",
+    "base_len_table": "PacketB 0 2\nPacketB 20050110 3\n",
+}
+
+
+class Folder:
+    """A declaration folder (full families and shells) and a data folder."""
+
+    def __init__(self, full: dict[str, str], shells: dict[str, str], data: dict[str, str]):
+        self.tmp = tempfile.TemporaryDirectory()
+        self.decl = os.path.join(self.tmp.name, "messages")
+        self.data = os.path.join(self.tmp.name, "data")
+        os.makedirs(os.path.join(self.decl, packets_gen.SHELL_DIR))
+        os.makedirs(self.data)
+        for name, body in full.items():
+            self.write(os.path.join(self.decl, name + ".toml"), body)
+        for name, body in shells.items():
+            self.write(os.path.join(self.decl, packets_gen.SHELL_DIR, name + ".toml"), body)
+        for name, body in data.items():
+            self.write(os.path.join(self.data, name + ".txt"), body)
+
+    @staticmethod
+    def write(path: str, body: str) -> None:
+        with open(path, "w", encoding="utf-8") as fh:
+            fh.write(textwrap.dedent(body))
+
+    def __enter__(self):
+        return self
+
+    def __exit__(self, *exc):
+        self.tmp.cleanup()
+
+
+class Shells(unittest.TestCase):
+    def test_a_full_declaration_replaces_the_shell(self):
+        with Folder({"family": FULL}, {"family_shells": SHELLS}, DATA) as f:
+            types = packets_gen.load_messages(f.decl)
+            self.assertFalse(types["PacketA"].shell)
+            self.assertTrue(types["PacketB"].shell)
+            loaded = {}
+            path = os.path.join(f.decl, "shells", "family_shells.toml")
+            family = packets_gen.load_family(path, f.decl, loaded)
+            packets_gen.drop_replaced_shells(loaded[family], f.decl, path)
+            self.assertEqual(sorted(loaded[family]), ["PacketB"])
+
+    def test_two_full_declarations_of_one_name_are_an_error(self):
+        with Folder({"family": FULL, "other": FULL}, {}, DATA) as f:
+            with self.assertRaises(packets_gen.DeclError) as caught:
+                packets_gen.load_messages(f.decl)
+            self.assertIn("declared in family and other", str(caught.exception))
+
+
+class Tables(unittest.TestCase):
+    def build(self, **changes: str):
+        with Folder({}, {"family_shells": SHELLS}, {**DATA, **changes}) as f:
+            return packets_tables.build(f.decl, f.data)
+
+    def refuse(self, fragment: str, **changes: str):
+        with self.assertRaises(packets_tables.TableError) as caught:
+            self.build(**changes)
+        self.assertIn(fragment, str(caught.exception))
+
+    def test_consistent_tables_pass(self):
+        _, decode, lengths, variable = self.build()
+        self.assertEqual(decode[0x0066], [(20050110, "PacketB")])
+        self.assertEqual(lengths[0x0066], [(0, None), (20050110, "PacketB")])
+        self.assertEqual(variable, {})
+
+    def test_disagreements_are_refused(self):
+        cases = [
+            ("which no declaration defines", {"message_ids": "0x0064 0 PacketZ\n"}),
+            ("never reports that id",
+             {"message_ids": DATA["message_ids"] + "0x0067 0 PacketA\n",
+              "packet_lengths": DATA["packet_lengths"] + "0x0067 0 4\n"}),
+            ("base length 3 at 20050110 by the declaration, 4 expected",
+             {"base_len_table": "PacketB 0 2\nPacketB 20050110 4\n"}),
+            ("0x0064 at 0: decodes to a type but has no length",
+             {"packet_lengths": DATA["packet_lengths"].replace("0x0064 0 4", "0x0064 0 none")}),
+            ("0x0066 at 0: decodes to no type but has a length",
+             {"packet_lengths": DATA["packet_lengths"].replace("0x0066 0 none", "0x0066 0 7")}),
+            ("not in ascending order",
+             {"message_ids": "0x0066 20050110 PacketB\n0x0066 0 PacketB\n"}),
+        ]
+        for fragment, changes in cases:
+            with self.subTest(fragment=fragment):
+                self.refuse(fragment, **changes)
+
+
+if __name__ == "__main__":
+    unittest.main()
