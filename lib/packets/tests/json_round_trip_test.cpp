@@ -16,6 +16,8 @@
 #include <kelvanor/packets/flat_json.hpp>
 #include <kelvanor/packets/json_form.hpp>
 #include <kelvanor/packets/layout.hpp>
+#include <kelvanor/packets/packets_parser.hpp>
+#include <kelvanor/packets/parse_json.hpp>
 
 #include "json_values.hpp"
 #include "numbers.hpp"
@@ -104,6 +106,21 @@ void expect_standard_json(const std::string& json, const JsonEntries& entries,
   }
 }
 
+// parse_json gives the type the id table has for the written id text: the
+// type itself, a twin that shares its id, or the unknown message (also for a
+// type whose JSON form has no id).
+void expect_parse_json_type(const TypeDesc& type, const std::string& json, PacketVer pv) {
+  const TypeDesc* expected = nullptr;
+  for (const FieldDesc& field : type.fields) {
+    if (field.role == FieldRole::PacketId) {
+      expected = packets_parser::decoded_type(codec::id_text(type, pv), pv);
+    }
+  }
+  const auto parsed = packets_parser::parse_json(json, pv);
+  ASSERT_TRUE(parsed.has_value()) << type.name << " at " << pv << ": " << parsed.error();
+  EXPECT_EQ((*parsed)->name(), expected ? expected->name : "Unknown") << type.name << " at " << pv;
+}
+
 TEST(JsonRoundTrip, EveryDeclaredTypeGetsBackWhatItsJsonFormCarries) {
   std::uint32_t seed = 0;
   for (const FamilyDesc* family : all_families()) {
@@ -130,6 +147,7 @@ TEST(JsonRoundTrip, EveryDeclaredTypeGetsBackWhatItsJsonFormCarries) {
         if (json.find('[') == std::string::npos) {
           EXPECT_EQ(back->to_json(pv), json);
         }
+        expect_parse_json_type(*type, json, pv);
       }
     }
   }
