@@ -68,11 +68,13 @@ Fields (every key but name and type is optional):
 What the generated code holds, per type: a class with, per field, the value
 `<name>` and its wire bytes `<name>_raw`, setters `set_<name>` and
 `set_<name>_raw`, `raw_` (the whole message), `from` (tl::expected<T,
-DecodeError>), `from_json` (flat JSON entries, and for messages the packet
-version of the id; tl::expected<T, std::string>), the statics `type_desc()`,
-`type_name()`, `id_for(pv)`, `base_len_for(pv)` and, for messages, the
-`Packet` operations. A new value holds the id of packet version 0; `T(pv)`
-holds the id of `pv`.
+DecodeError>), the statics `type_desc()`, `type_name()`, `id_for(pv)`,
+`base_len_for(pv)` and, for messages, the `Packet` operations. A new value
+holds the id of packet version 0; `T(pv)` holds the id of `pv`. The JSON
+reader of every type is `from_json<T>(entries, pv)` (json_form.hpp): a
+template over the same layout table, instantiated only where it is called,
+since a generated `T::from_json` per type nearly doubled the build time of
+the generated code.
 
 Where each feature is declared (copy from there):
   plain fixed message, secret field      messages/account_login.toml  PacketCaLogin
@@ -130,7 +132,6 @@ RESERVED = {
     # operations of the generated classes
     "id", "name", "base_len", "display", "debug", "pretty_debug", "fill_raw",
     "fill_raw_with_packetver", "raw", "raw_mut", "as_any", "as_any_mut", "to_json", "from",
-    "from_json",
     "type_desc", "type_name", "id_for", "base_len_for",
 }
 # A record has no `Packet` operations: only these names collide there.
@@ -538,16 +539,12 @@ def emit_header(family: str, types: list[TypeDecl], uses: list[str]) -> str:
             out.append(" public:")
             out.append(f"  [[nodiscard]] static tl::expected<{t.name}, DecodeError> from("
                        f"std::span<const std::uint8_t> bytes{pv_arg});")
-            out.append(f"  [[nodiscard]] static tl::expected<{t.name}, std::string> from_json("
-                       f"JsonEntries entries);")
             out.append("  KELVANOR_RECORD_DECLARE()")
         else:
             out.append(f"class {t.name} final : public GeneratedMessage {{")
             out.append(" public:")
             out.append(f"  [[nodiscard]] static tl::expected<{t.name}, DecodeError> from("
                        f"std::span<const std::uint8_t> bytes{pv_arg});")
-            out.append(f"  [[nodiscard]] static tl::expected<{t.name}, std::string> from_json("
-                       f"JsonEntries entries, PacketVer packetver = 0);")
             out.append(f"  KELVANOR_PACKET_DECLARE({t.name})")
         out.append("")
         for f in t.fields:
@@ -636,19 +633,6 @@ def emit_source(family: str, types: list[TypeDecl]) -> str:
         out.append(f"  {t.name} value;")
         out.append(f"  if (auto done = codec::decode({where}, &value, bytes, {pv_arg}); !done) {{")
         out.append("    return tl::unexpected<DecodeError>(done.error());")
-        out.append("  }")
-        out.append("  return value;")
-        out.append("}")
-        if t.is_record:
-            out.append(f"tl::expected<{t.name}, std::string> {t.name}::from_json("
-                       f"JsonEntries entries) {{")
-            out.append(f"  {t.name} value;")
-        else:
-            out.append(f"tl::expected<{t.name}, std::string> {t.name}::from_json("
-                       f"JsonEntries entries, PacketVer packetver) {{")
-            out.append(f"  {t.name} value(packetver);")
-        out.append(f"  if (auto done = codec::from_json({where}, &value, entries); !done) {{")
-        out.append("    return tl::unexpected<std::string>(std::move(done.error()));")
         out.append("  }")
         out.append("  return value;")
         out.append("}")

@@ -30,7 +30,7 @@ JsonEntries entries_of(const std::string& text) {
 
 template <class T>
 tl::expected<T, std::string> read(const std::string& text, PacketVer packetver = 0) {
-  return T::from_json(entries_of(text), packetver);
+  return from_json<T>(entries_of(text), packetver);
 }
 
 TEST(FromJson, ReadsNumbersAndLeavesTheRestAtDefaults) {
@@ -144,11 +144,11 @@ TEST(FromJson, TheWidePositionKeepsSixteenBitElements) {
 }
 
 TEST(FromJson, RecordsReadTheirOwnFieldNames) {
-  const auto addr = ServerAddr::from_json(
+  const auto addr = from_json<ServerAddr>(
       entries_of(R"({"ip": 16777343, "port": -1, "name": "Ash", "state": "x"})"));
   ASSERT_FALSE(addr.has_value());
   EXPECT_EQ(addr.error(), "Invalid value x for state");
-  const auto good = ServerAddr::from_json(entries_of(R"({"ip": 16777343, "name": "Ash"})"));
+  const auto good = from_json<ServerAddr>(entries_of(R"({"ip": 16777343, "name": "Ash"})"));
   ASSERT_TRUE(good.has_value()) << good.error();
   EXPECT_EQ(good->ip, 16777343u);
   EXPECT_EQ(good->name, chars_of<20>(U"Ash"));

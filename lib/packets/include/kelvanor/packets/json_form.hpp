@@ -1,6 +1,6 @@
 // Reading the JSON form of messages and records: the generic `from_json` that
-// walks a type's layout table over the flat JSON entries of one document. The
-// generated `T::from_json` of every type calls it.
+// walks a type's layout table over the flat JSON entries of one document, and
+// `from_json<T>`, the JSON reader of each generated type.
 //
 // Stateless; any thread may call them. Values that do not convert give the
 // error text "Invalid value <text> for <field>" (fixed texts for the members
@@ -9,6 +9,8 @@
 
 #include <memory>
 #include <string>
+#include <type_traits>
+#include <utility>
 
 #include <tl/expected.hpp>
 
@@ -35,3 +37,28 @@ namespace kelvanor::packets::codec {
                                                         const JsonEntries& entries);
 
 }  // namespace kelvanor::packets::codec
+
+namespace kelvanor::packets {
+
+// The JSON reader of a generated message or record type T: a new value (a
+// message holds its id for `packetver`) filled from `entries`, which are
+// consumed. A template rather than a generated member of each type, so that
+// only the types read from JSON pay for it in build time.
+template <class T>
+requires requires { T::type_desc(); }
+[[nodiscard]] tl::expected<T, std::string> from_json(JsonEntries entries, PacketVer packetver = 0) {
+  const JsonEntries consumed = std::move(entries);
+  tl::expected<T, std::string> value = [&] {
+    if constexpr (std::is_constructible_v<T, PacketVer>) {
+      return tl::expected<T, std::string>(tl::in_place, packetver);
+    } else {
+      return tl::expected<T, std::string>(tl::in_place);
+    }
+  }();
+  if (auto done = codec::from_json(T::type_desc(), &*value, consumed); !done) {
+    return tl::make_unexpected(std::move(done.error()));
+  }
+  return value;
+}
+
+}  // namespace kelvanor::packets

@@ -5,7 +5,7 @@
 // table, which keeps 777 types quick to build.
 //
 // Not meant to be used by hand; see tools/packets_gen.py. Thread rules and
-// failures are those of packet.hpp, codec.hpp and json_form.hpp.
+// failures are those of packet.hpp and codec.hpp.
 #pragma once
 
 #include <array>
@@ -20,7 +20,6 @@
 #include <tl/expected.hpp>
 
 #include <kelvanor/packets/codec.hpp>
-#include <kelvanor/packets/json_form.hpp>
 #include <kelvanor/packets/layout.hpp>
 #include <kelvanor/packets/packet.hpp>
 
