@@ -172,6 +172,16 @@ TEST(FromJson, TheIdIsTheTypesOwnAndAnIdLikeFirstFieldIsAnOrdinaryNumber) {
   ASSERT_TRUE(ack.has_value()) << ack.error();
   EXPECT_EQ(ack->header, -2);
   EXPECT_EQ(ack->aid, 7);
+  const auto missing = read<PacketServerEntryAck>(R"({"packet_id": "0x8f00"})");
+  ASSERT_TRUE(missing.has_value());
+  EXPECT_EQ(missing->header, 0);
+
+  const auto broadcast = read<PacketZcBroadcast4>(R"({"pakcet_type": 2079, "msg": "hi"})");
+  ASSERT_TRUE(broadcast.has_value()) << broadcast.error();
+  EXPECT_EQ(broadcast->pakcet_type, 2079);
+  EXPECT_EQ(broadcast->msg, "hi");
+  EXPECT_EQ(read<PacketZcBroadcast4>(R"({"pakcet_type": "0x1f08"})").error(),
+            "Invalid value 0x1f08 for pakcet_type");
 }
 
 }  // namespace
