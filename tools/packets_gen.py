@@ -64,6 +64,9 @@ Fields (every key but name and type is optional):
               wide form, which packs the same way but keeps all 16 bits of each
               element. "omit": neither written nor read.
   secret      true: shown as *** in the readable and debug forms
+  fixed_part  true on an embedded type that ends in a list, text or array: read
+              from its fixed part only (what follows is not its tail), as in a
+              message framed by a fixed length; written whole
 
 What the generated code holds, per type: a class with, per field, the value
 `<name>` and its wire bytes `<name>_raw`, setters `set_<name>` and
@@ -86,6 +89,7 @@ Where each feature is declared (copy from there):
   ids by band, fillers, one day (on)     messages/movement.toml       PacketCzRequestMove
   number array, packed position (json)   messages/movement.toml, map_session.toml
   id text override                       messages/map_session.toml    PacketZcLoadConfirm
+  embedded message, its fixed part only  messages/character_server.toml PacketHcAcceptEnterNeoUnionHeader
   nested record, literal label, bool,    lib/packets/tests/declarations/field_kinds.toml
   i8/u64, array to the end, versioned
   record, before
@@ -139,7 +143,7 @@ RECORD_OPERATIONS = {"id", "name", "base_len", "display", "debug", "pretty_debug
                      "as_any_mut", "to_json", "type_name", "id_for", "base_len_for"}
 MAX_PV = 0xFFFFFFFF
 FIELD_KEYS = {"name", "type", "ctype", "descriptor", "since", "until", "before", "on", "label",
-              "json", "secret"}
+              "json", "secret", "fixed_part"}
 MESSAGE_KEYS = {"name", "id", "ids", "id_text", "packet_id", "packetver", "variable", "base_len",
                 "fields", "shell"}
 RECORD_KEYS = {"name", "packetver", "fields"}
@@ -163,6 +167,7 @@ class Field:
     label: str | None = None
     json: str = "Value"
     secret: bool = False
+    fixed_part: bool = False
     role: str = "Plain"
     in_record: bool = False
 
@@ -336,6 +341,10 @@ def parse_field(raw: dict, owner: str, records: dict[str, TypeDecl], in_record: 
     elif json is not None:
         raise DeclError(f"{where}: json is \"pos\" or \"omit\"")
     f.secret = bool(raw.get("secret", False))
+    f.fixed_part = bool(raw.get("fixed_part", False))
+    if f.fixed_part and not (f.kind == "Record" and f.record.fixed_len(None) is None):
+        raise DeclError(f"{where}: fixed_part needs an embedded type that ends in a list, "
+                        "text or array")
     return f
 
 
@@ -600,7 +609,8 @@ def emit_source(family: str, types: list[TypeDecl]) -> str:
             out.append(
                 f"    {{{cpp_string(f.name)}, {cpp_string(f.descriptor)}, {cpp_string(f.label)}, "
                 f"K::{f.kind}, K::{f.elem}, {f.count}, {f.min_pv}u, {f.max_pv}u, R::{f.role}, "
-                f"J::{f.json}, {'true' if f.secret else 'false'}, {record},")
+                f"J::{f.json}, {'true' if f.secret else 'false'}, "
+                f"{'true' if f.fixed_part else 'false'}, {record},")
             out.append(f"     {emit_access(t, f)}}},")
         out.append("};")
         if not t.is_record:

@@ -49,6 +49,9 @@ class Rejects(unittest.TestCase):
              ' json = "pos" }]', "needs a u8[3] or u16[3] field"),
             ('[[message]]\nname = "PacketA"\nid = 1\nfields = [{ name = "p", type = "u8[4]",'
              ' json = "pos" }]', "needs a u8[3] or u16[3] field"),
+            ('[[record]]\nname = "Rec"\nfields = [{ name = "a", type = "u32" }]\n[[message]]\n'
+             'name = "PacketA"\nid = 1\nfields = [{ name = "r", type = "Rec", fixed_part = true }]',
+             "fixed_part needs"),
         ]
         for body, fragment in cases:
             with self.subTest(fragment=fragment):

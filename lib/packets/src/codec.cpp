@@ -67,6 +67,24 @@ std::optional<std::size_t> fixed_len(const TypeDesc& type, std::optional<PacketV
   return total;
 }
 
+// Length of the fixed part: every field that exists at `packetver` (every
+// field without one) before a trailing text, array or list.
+std::size_t fixed_part_len(const TypeDesc& type, std::optional<PacketVer> packetver) {
+  std::size_t total = 0;
+  for (const FieldDesc& field : type.fields) {
+    if (!exists(field, packetver)) continue;
+    const auto width = field_width(field, packetver);
+    if (!width) {
+      // A nested record that ends in a variable part still counts its fixed
+      // part; the message's fixed part ends there.
+      if (field.kind == FieldKind::Record) total += fixed_part_len(*field.record, packetver);
+      break;
+    }
+    total += *width;
+  }
+  return total;
+}
+
 std::span<const std::uint8_t> slice(std::span<const std::uint8_t> bytes, std::size_t from,
                                     std::size_t to) {
   return bytes.subspan(from, to - from);
@@ -134,7 +152,11 @@ tl::expected<std::size_t, DecodeError> decode_at(const TypeDesc& type, void* obj
         break;
       }
       case FieldKind::Record: {
-        auto end = decode_at(*field.record, ptrs.value, bytes, pos, packetver);
+        auto in = bytes;
+        if (field.fixed_part) {
+          in = bytes.first(std::min(n, pos + fixed_part_len(*field.record, packetver)));
+        }
+        auto end = decode_at(*field.record, ptrs.value, in, pos, packetver);
         if (!end) return end;
         auto raw_bytes = slice(bytes, pos, *end);
         static_cast<Bytes*>(ptrs.raw)->assign(raw_bytes.begin(), raw_bytes.end());
@@ -325,19 +347,7 @@ void init_id(const TypeDesc& type, void* object, PacketVer packetver) {
 }
 
 std::size_t base_len(const TypeDesc& type, PacketVer packetver) {
-  std::size_t total = 0;
-  for (const FieldDesc& field : type.fields) {
-    if (!field.exists_at(packetver)) continue;
-    const auto width = field_width(field, packetver);
-    if (!width) {
-      // A nested record that ends in a variable part still counts its fixed
-      // part; the message's fixed part ends there.
-      if (field.kind == FieldKind::Record) total += base_len(*field.record, packetver);
-      break;
-    }
-    total += *width;
-  }
-  return total;
+  return fixed_part_len(type, packetver);
 }
 
 void print_line(std::string text) {

@@ -70,7 +70,10 @@ struct FieldDesc {
   PacketVer max_pv;
   FieldRole role;
   JsonForm json;
-  bool secret;             // shown as *** in the readable and debug forms
+  bool secret;  // shown as *** in the readable and debug forms
+  // A Record whose type ends in a variable part, read from its fixed part
+  // only: the bytes after it are not its tail.
+  bool fixed_part;
   const TypeDesc* record;  // Record and RecordList
   // Offsets of the value and raw members in the generated class (a class
   // without virtual bases, so they are fixed).
