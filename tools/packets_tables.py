@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Generates the id and length tables of the message decoder.
 
-Reads three data files and every message declaration, checks them against each
+Reads four data files and every message declaration, checks them against each
 other and writes one C++ source with constant tables that
 lib/packets/src/packets_parser.cpp walks:
 

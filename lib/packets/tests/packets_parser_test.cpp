@@ -246,6 +246,64 @@ TEST(Parse, OnlyTheVersionDependentDecodersTakeThePacketVersion) {
   EXPECT_EQ(decodable.size(), 767u);
 }
 
+struct KeptBytesCase {
+  std::uint16_t id;
+  PacketVer packetver;
+  std::size_t given;
+  std::optional<std::size_t> kept;  // nullopt: too few bytes
+};
+
+// How many bytes a message keeps of what it is given: whole records only, a
+// trailing text or number array to the end, a fixed part alone where the rest
+// is not read; and the minimum below which decoding fails.
+constexpr KeptBytesCase kKeptBytes[] = {
+    {0x0240, 0, 164, 154},  // 8-byte head, 73-byte records
+    {0x0240, 0, 7, std::nullopt},
+    {0x0133, 0, 57, 52},
+    {0x0287, 0, 29, 19},
+    {0x0287, 0, 30, 30},
+    {0x035d, 0, 38, 38},
+    {0x012f, 0, 83, std::nullopt},
+    {0x012f, 0, 84, 84},
+    {0x0836, 0, 7 + 106 + 105, 113},
+    {0x0201, 0, 4 + 2 * 32, 68},
+    {0x00d4, 0, 4 + 24 + 23, 28},
+    {0x0163, 20100802, 4 + 88 + 10, 92},  // the banned-member record shrinks
+    {0x0163, 20100803, 4 + 88 + 10, 68},
+    {0x006b, 20100412, 24 + 112, 136},  // the head grows by 3 bytes the next day
+    {0x006b, 20100413, 24 + 112, 27},
+    {0x006b, 20170830, 27 + 155, 182},
+    {0x082d, 20100412, 53, 53},
+    {0x082d, 20100413, 55, std::nullopt},
+    {0x0a3b, 0, 9 + 2 * 2 + 1, 14},  // 16-bit values; the odd byte stays
+    {0x0a3b, 0, 8, std::nullopt},
+    {0x02e7, 0, 6 + 4 + 3, 13},
+    {0x01dc, 0, 4, std::nullopt},  // a text needs its closing byte
+    {0x01dc, 0, 5, 5},
+    {0x07ff, 0, 20, 8},  // reads its fixed part only
+    {0x0823, 0, 10, 6},
+    {0x022c, 20071105, 65, 64},
+    {0x022c, 20071106, 65, 65},
+    {0x00aa, 20101122, 9, 7},
+    {0x00aa, 20101123, 9, 9},
+};
+
+TEST(Parse, MessagesKeepTheBytesTheirLayoutCovers) {
+  for (const KeptBytesCase& c : kKeptBytes) {
+    SCOPED_TRACE(fmt::format("0x{:04x} at {} with {} bytes", c.id, c.packetver, c.given));
+    std::vector<std::uint8_t> bytes(c.given, 0);
+    bytes[0] = static_cast<std::uint8_t>(c.id);
+    bytes[1] = static_cast<std::uint8_t>(c.id >> 8);
+    auto decoded = parse(bytes, c.packetver);
+    ASSERT_EQ(decoded.has_value(), c.kept.has_value());
+    if (decoded) {
+      EXPECT_EQ((*decoded)->raw().size(), *c.kept);
+    } else {
+      EXPECT_EQ(decoded.error().length, c.given);
+    }
+  }
+}
+
 TEST(IdText, NamesTheSameTypeAsTheIdBytes) {
   EXPECT_EQ(decoded_type(std::string_view("0x6400"), 0)->name, "PacketCaLogin");
   EXPECT_EQ(decoded_type(std::string_view("0x6d08"), 20130320)->name, "PacketCzPartyJoinReq");
