@@ -58,7 +58,11 @@ Fields (every key but name and type is optional):
   label       literal printed range, e.g. "6, ?" (default: the range in the layout
               with every declared field in place; "?" for a variable end; a list
               shows its first record)
-  json        "pos" (3 packed bytes written as {"x", "y", "dir"}) or "omit"
+  json        "pos": a packed map position written as {"x", "y", "dir"} and read
+              from "/<name>/x", "/y" and "/dir": on a u8[3] field the 3 bytes of
+              x and y in 10 bits and the direction in 4; on a u16[3] field the
+              wide form, which packs the same way but keeps all 16 bits of each
+              element. "omit": neither written nor read.
   secret      true: shown as *** in the readable and debug forms
   fixed_part  true on an embedded type that ends in a list, text or array: read
               from its fixed part only (what follows is not its tail), as in a
@@ -69,7 +73,11 @@ What the generated code holds, per type: a class with, per field, the value
 `set_<name>_raw`, `raw_` (the whole message), `from` (tl::expected<T,
 DecodeError>), the statics `type_desc()`, `type_name()`, `id_for(pv)`,
 `base_len_for(pv)` and, for messages, the `Packet` operations. A new value
-holds the id of packet version 0; `T(pv)` holds the id of `pv`.
+holds the id of packet version 0; `T(pv)` holds the id of `pv`. The JSON
+reader of every type is `from_json<T>(entries, pv)` (json_form.hpp): a
+template over the same layout table, instantiated only where it is called,
+since a generated `T::from_json` per type nearly doubled the build time of
+the generated code.
 
 Where each feature is declared (copy from there):
   plain fixed message, secret field      messages/account_login.toml  PacketCaLogin
@@ -325,8 +333,8 @@ def parse_field(raw: dict, owner: str, records: dict[str, TypeDecl], in_record: 
     f.label = raw.get("label")
     json = raw.get("json")
     if json == "pos":
-        if not (f.kind == "Array" and f.wire == "u8" and f.count == 3):
-            raise DeclError(f"{where}: json = \"pos\" needs a u8[3] field")
+        if not (f.kind == "Array" and f.wire in ("u8", "u16") and f.count == 3):
+            raise DeclError(f"{where}: json = \"pos\" needs a u8[3] or u16[3] field")
         f.json = "PackedPos"
     elif json == "omit":
         f.json = "Omit"

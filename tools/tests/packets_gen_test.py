@@ -45,6 +45,10 @@ class Rejects(unittest.TestCase):
              ' colour = 1 }]', "unknown field keys"),
             ('[[message]]\nname = "PacketA"\nid = 1\n[[message]]\nname = "PacketB"\nid = 2\n'
              'fields = [{ name = "l", type = "PacketA[]" }]', "a list holds records"),
+            ('[[message]]\nname = "PacketA"\nid = 1\nfields = [{ name = "p", type = "u32[3]",'
+             ' json = "pos" }]', "needs a u8[3] or u16[3] field"),
+            ('[[message]]\nname = "PacketA"\nid = 1\nfields = [{ name = "p", type = "u8[4]",'
+             ' json = "pos" }]', "needs a u8[3] or u16[3] field"),
             ('[[record]]\nname = "Rec"\nfields = [{ name = "a", type = "u32" }]\n[[message]]\n'
              'name = "PacketA"\nid = 1\nfields = [{ name = "r", type = "Rec", fixed_part = true }]',
              "fixed_part needs"),

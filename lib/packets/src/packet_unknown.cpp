@@ -32,6 +32,9 @@ PacketUnknown PacketUnknown::from(std::span<const std::uint8_t> bytes) {
   return unknown;
 }
 
+// The entries, taken by value, are freed on return.
+PacketUnknown PacketUnknown::from_json(JsonEntries, PacketVer) { return PacketUnknown{}; }
+
 const TypeDesc& PacketUnknown::type_desc() { return kUnknownDesc; }
 
 std::string_view PacketUnknown::id(PacketVer) const { return packet_id; }

@@ -7,6 +7,7 @@
 #include <kelvanor/packets/codec.hpp>
 #include <kelvanor/packets/pretty_output.hpp>
 
+#include "json_values.hpp"
 #include "numbers.hpp"
 #include "text.hpp"
 
@@ -244,13 +245,17 @@ void append_json_value(std::string& out, const TypeDesc& type, const FieldDesc& 
     }
     case FieldKind::Array:
     case FieldKind::ArrayToEnd:
-      if (field.json == JsonForm::PackedPos && field.kind == FieldKind::Array &&
-          field.elem == FieldKind::U8 && field.count == 3) {
-        const auto* b = static_cast<const std::uint8_t*>(ptrs.value);
-        const unsigned x = b[0] * 4u + (b[1] >> 6);
-        const unsigned y = (b[1] & 0x3Fu) * 16u + (b[2] >> 4);
-        const unsigned dir = b[2] & 0x0Fu;
-        fmt::format_to(std::back_inserter(out), "{{\"x\": {}, \"y\": {}, \"dir\": {}}}", x, y, dir);
+      if (field.json == JsonForm::PackedPos && field.kind == FieldKind::Array && field.count == 3) {
+        json::Cell cell;
+        if (field.elem == FieldKind::U16) {
+          const auto* d = static_cast<const std::uint16_t*>(ptrs.value);
+          cell = json::unpack_cell(d[0], d[1], d[2]);
+        } else {
+          const auto* b = static_cast<const std::uint8_t*>(ptrs.value);
+          cell = json::unpack_cell(b[0], b[1], b[2]);
+        }
+        fmt::format_to(std::back_inserter(out), "{{\"x\": {}, \"y\": {}, \"dir\": {}}}", cell.x,
+                       cell.y, cell.dir);
         break;
       }
       with_elements(field, ptrs, [&](auto numbers) {

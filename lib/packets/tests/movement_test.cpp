@@ -112,7 +112,13 @@ TEST(PacketCzRequestMove2, NumberArrayField) {
   EXPECT_EQ(move->dest, (std::array<std::uint16_t, 3>{25, 6412, 3200}));
   EXPECT_TRUE(
       display_text(*move).ends_with(" dest(unsigned short[] as u16[])[2, 8]: [2564123200]"));
-  EXPECT_TRUE(move->to_json(0).ends_with("\"dest\": [25,6412,3200]\n}"));
+  EXPECT_TRUE(move->to_json(0).ends_with("\"dest\": {\"x\": 100, \"y\": 200, \"dir\": 0}\n}"));
+  // The JSON form unpacks the three elements as a packed cell; x is kept to
+  // 16 bits after the shift.
+  move->dest = {0x12, 0x34, 0x56};
+  EXPECT_TRUE(move->to_json(0).ends_with("\"dest\": {\"x\": 72, \"y\": 837, \"dir\": 6}\n}"));
+  move->dest = {0x4000, 0, 0};
+  EXPECT_TRUE(move->to_json(0).ends_with("\"dest\": {\"x\": 0, \"y\": 0, \"dir\": 0}\n}"));
   EXPECT_EQ(PacketCzRequestMove2::from(bytes_of({0x5F, 0x03, 1})).error(), (DecodeError{2, 8, 3}));
 }
 

@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include <kelvanor/packets/flat_json.hpp>
 #include <kelvanor/packets/layout.hpp>
 #include <kelvanor/packets/packet.hpp>
 
@@ -21,6 +22,9 @@ class PacketUnknown final : public Packet {
   // A copy of all `bytes`; the id text is "0x" and bytes 0 and 1 as upper-case
   // hex ("0xFFFF"), or "0x??" for fewer than two bytes.
   [[nodiscard]] static PacketUnknown from(std::span<const std::uint8_t> bytes);
+  // What a JSON text without a known id reads as: nothing of the entries is
+  // read (they are freed), `raw` is empty and the id text "0x??".
+  [[nodiscard]] static PacketUnknown from_json(JsonEntries entries, PacketVer packetver);
   [[nodiscard]] static const TypeDesc& type_desc();
 
   std::string_view id(PacketVer packetver) const override;
