@@ -1,6 +1,8 @@
 # Shared by the scripts of this folder; sourced, not run.
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 jobs=$(nproc)
+# Hits across clones and build folders: paths are hashed relative to the tree.
+export CCACHE_BASEDIR="$root" CCACHE_NOHASHDIR=1
 
 # Runs a command with a display: the caller's, or a private Xvfb one.
 with_display() {
