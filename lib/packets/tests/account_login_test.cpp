@@ -12,6 +12,7 @@ namespace {
 using test_support::FixtureWriter;
 using testing::bytes_of;
 using testing::chars_of;
+using testing::escaped_nuls;
 
 std::vector<std::uint8_t> login_bytes() {
   return FixtureWriter()
@@ -99,12 +100,6 @@ TEST(PacketCaLogin, CharacterFieldsKeepEveryByteAndWriteLowBits) {
   EXPECT_EQ(login->raw()[6], 0xE9);
   EXPECT_EQ(login->raw()[7], 0xAC);
   EXPECT_EQ(login->raw()[8], 0x00);
-}
-
-std::string escaped_nuls(std::size_t count) {
-  std::string out;
-  for (std::size_t i = 0; i < count; ++i) out += "\\u0000";
-  return out;
 }
 
 TEST(PacketCaLogin, TextFormsMaskThePasswordAndJsonKeepsIt) {

@@ -17,6 +17,7 @@ namespace {
 
 using test_support::FixtureWriter;
 using testing::chars_of;
+using testing::escaped_nuls;
 
 // The acceptance's fixed part for `pv` (slot fields from 20100413 on),
 // followed by `body` bytes counting up from 1.
@@ -165,12 +166,6 @@ TEST(PacketHcCharacterList, WholeFiveByteRecords) {
   list->set_character_list(std::move(one));
   list->fill_raw();
   EXPECT_EQ(list->raw(), FixtureWriter().u16(0x0448).i16(14).u32(7).u8(0).take());
-}
-
-std::string escaped_nuls(std::size_t count) {
-  std::string out;
-  for (std::size_t i = 0; i < count; ++i) out += "\\u0000";
-  return out;
 }
 
 std::vector<std::uint8_t> header_bytes(PacketVer pv, std::size_t extra) {

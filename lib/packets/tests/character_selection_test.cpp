@@ -19,12 +19,7 @@ namespace {
 using test_support::FixtureWriter;
 using testing::bytes_of;
 using testing::chars_of;
-
-std::string escaped_nuls(std::size_t count) {
-  std::string out;
-  for (std::size_t i = 0; i < count; ++i) out += "\\u0000";
-  return out;
-}
+using testing::escaped_nuls;
 
 TEST(PacketChSelectChar, BuiltRequestAndForms) {
   PacketChSelectChar select;

@@ -1,6 +1,7 @@
 // Small helpers shared by the packet tests.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -18,6 +19,13 @@ template <std::size_t N>
 std::array<char32_t, N> chars_of(std::u32string_view text) {
   std::array<char32_t, N> out{};
   for (std::size_t i = 0; i < text.size() && i < N; ++i) out[i] = text[i];
+  return out;
+}
+
+// The JSON form of `count` NUL characters.
+inline std::string escaped_nuls(std::size_t count) {
+  std::string out;
+  for (std::size_t i = 0; i < count; ++i) out += "\\u0000";
   return out;
 }
 
