@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <type_traits>
 
 #include <fmt/format.h>
 
@@ -92,6 +93,37 @@ std::span<const std::uint8_t> slice(std::span<const std::uint8_t> bytes, std::si
 
 using Bytes = std::vector<std::uint8_t>;
 
+// Character fields hold one code point per byte. Eight at a time through a
+// local copy, written out so that the compiler widens them in one vector
+// operation without having to rule out that the output overlaps the input.
+void widen_chars(char32_t* out, const std::uint8_t* in, std::size_t count) {
+  std::size_t i = 0;
+  for (; i + 8 <= count; i += 8) {
+    std::uint8_t b[8];
+    std::memcpy(b, in + i, 8);
+    char32_t* o = out + i;
+    o[0] = b[0], o[1] = b[1], o[2] = b[2], o[3] = b[3];
+    o[4] = b[4], o[5] = b[5], o[6] = b[6], o[7] = b[7];
+  }
+  for (; i < count; ++i) out[i] = in[i];
+}
+
+// Reads a number field of type T at `pos` into its value and raw bytes and
+// moves past it; false when the input ends first.
+template <class T>
+bool read_number(std::span<const std::uint8_t> bytes, std::size_t& pos, FieldPtrs ptrs) {
+  constexpr std::size_t width = std::is_same_v<T, bool> ? 1 : sizeof(T);
+  if (bytes.size() - pos < width) return false;
+  *static_cast<T*>(ptrs.value) = detail::load_le<T>(bytes.data() + pos);
+  std::memcpy(ptrs.raw, bytes.data() + pos, width);
+  pos += width;
+  return true;
+}
+
+tl::unexpected<DecodeError> short_input(std::size_t n) {
+  return tl::make_unexpected(DecodeError{n, std::nullopt, n});
+}
+
 tl::expected<std::size_t, DecodeError> decode_at(const TypeDesc& type, void* object,
                                                  std::span<const std::uint8_t> bytes,
                                                  std::size_t pos,
@@ -106,8 +138,7 @@ tl::expected<std::size_t, DecodeError> decode_at(const TypeDesc& type, void* obj
       case FieldKind::Chars: {
         const std::size_t width = field.count;
         if (n - pos < width) return tl::make_unexpected(DecodeError{pos, pos + width, n});
-        auto* chars = static_cast<char32_t*>(ptrs.value);
-        for (std::size_t i = 0; i < width; ++i) chars[i] = bytes[pos + i];
+        widen_chars(static_cast<char32_t*>(ptrs.value), bytes.data() + pos, width);
         std::memcpy(raw, bytes.data() + pos, width);
         pos += width;
         break;
@@ -182,17 +213,31 @@ tl::expected<std::size_t, DecodeError> decode_at(const TypeDesc& type, void* obj
         pos += count * width;
         break;
       }
-      default: {
-        const std::size_t width = number_width(field.kind);
-        if (n - pos < width) return tl::make_unexpected(DecodeError{n, std::nullopt, n});
-        with_number_type(field.kind, [&](auto tag) {
-          *static_cast<decltype(tag)*>(ptrs.value) =
-              detail::load_le<decltype(tag)>(bytes.data() + pos);
-        });
-        std::memcpy(raw, bytes.data() + pos, width);
-        pos += width;
+      // One case per number kind: the width and type are then constants.
+      case FieldKind::I8:
+        if (!read_number<std::int8_t>(bytes, pos, ptrs)) return short_input(n);
         break;
-      }
+      case FieldKind::U8:
+        if (!read_number<std::uint8_t>(bytes, pos, ptrs)) return short_input(n);
+        break;
+      case FieldKind::I16:
+        if (!read_number<std::int16_t>(bytes, pos, ptrs)) return short_input(n);
+        break;
+      case FieldKind::U16:
+        if (!read_number<std::uint16_t>(bytes, pos, ptrs)) return short_input(n);
+        break;
+      case FieldKind::I32:
+        if (!read_number<std::int32_t>(bytes, pos, ptrs)) return short_input(n);
+        break;
+      case FieldKind::U32:
+        if (!read_number<std::uint32_t>(bytes, pos, ptrs)) return short_input(n);
+        break;
+      case FieldKind::U64:
+        if (!read_number<std::uint64_t>(bytes, pos, ptrs)) return short_input(n);
+        break;
+      case FieldKind::Bool:
+        if (!read_number<bool>(bytes, pos, ptrs)) return short_input(n);
+        break;
     }
   }
   auto raw_bytes = slice(bytes, start, pos);

@@ -1,5 +1,9 @@
 #include <kelvanor/packets/messages/name.hpp>
 
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 #include <kelvanor/test_support/fixture_writer.hpp>
@@ -29,6 +33,20 @@ TEST(PacketZcAckReqname, ReadableAndDebugFormsAreExact) {
             "    cname[6, 30]: \"[54, 65, 73, 74, 65, 72, 00, 00, 00, 00, 00, 00, 00, 00, 00, 00, "
             "00, 00, 00, 00, 00, 00, 00, 00]\",\n"
             "}");
+}
+
+TEST(PacketZcAckReqname, EveryByteOfACharacterFieldIsItsOwnCodePoint) {
+  // Bytes above 0x7F across the whole width, which is not a multiple of the
+  // eight that are widened at a time.
+  std::vector<std::uint8_t> cname(24);
+  for (std::size_t i = 0; i < cname.size(); ++i) cname[i] = static_cast<std::uint8_t>(0xE8 + i);
+  auto name = PacketZcAckReqname::from(FixtureWriter().u16(0x0095).u32(7).bytes(cname).take());
+  ASSERT_TRUE(name);
+  EXPECT_EQ(name->aid, 7u);
+  for (std::size_t i = 0; i < cname.size(); ++i) {
+    EXPECT_EQ(name->cname[i], static_cast<char32_t>(cname[i])) << i;
+    EXPECT_EQ(name->cname_raw[i], cname[i]) << i;
+  }
 }
 
 TEST(PacketZcAckReqname, PrintsEachFormWithALineBreak) {

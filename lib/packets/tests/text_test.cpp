@@ -38,6 +38,18 @@ TEST(Utf8Lossy, ReplacesEachMaximalInvalidSubpartOnce) {
       {"\xF0\x9F\x98", r},
       {"\xF0\x9F\x98\x80", "\xF0\x9F\x98\x80"},
       {std::string_view("a\0b", 3), std::string("a\0b", 3)},
+      // Long enough for the eight-byte ASCII scan: a non-ASCII byte in the
+      // first word, in a later word and in the tail after the last word.
+      {"0123456789abcdefghij", "0123456789abcdefghij"},
+      {"0123456\xFF"
+       "89abcdef",
+       "0123456" + r + "89abcdef"},
+      {"01234567\xC3\xA9"
+       "abcdefgh\xE2\x82",
+       "01234567\xC3\xA9"
+       "abcdefgh" +
+           r},
+      {"0123456789abcdef\xC0\xAF", "0123456789abcdef" + r + r},
   };
   for (const Case& c : cases) EXPECT_EQ(lossy(c.input), c.expected) << c.input;
 }
