@@ -1,5 +1,7 @@
 #include <kelvanor/packets/flat_json.hpp>
 
+#include "text.hpp"
+
 #include <algorithm>
 #include <array>
 #include <utility>
@@ -22,53 +24,9 @@ constexpr std::size_t kPathBytesMax = 256u * 1024 * 1024;
 // Length of the well-formed UTF-8 sequence that starts at s[i] (a byte of 0x80
 // or more), or 0 when it is not one.
 std::size_t utf8_sequence(std::string_view s, std::size_t i) {
-  const auto b = static_cast<unsigned char>(s[i]);
-  std::size_t need = 0;
-  unsigned char lo = 0x80;
-  unsigned char hi = 0xBF;
-  if (b >= 0xC2 && b <= 0xDF) {
-    need = 1;
-  } else if (b == 0xE0) {
-    need = 2, lo = 0xA0;
-  } else if ((b >= 0xE1 && b <= 0xEC) || b == 0xEE || b == 0xEF) {
-    need = 2;
-  } else if (b == 0xED) {
-    need = 2, hi = 0x9F;
-  } else if (b == 0xF0) {
-    need = 3, lo = 0x90;
-  } else if (b >= 0xF1 && b <= 0xF3) {
-    need = 3;
-  } else if (b == 0xF4) {
-    need = 3, hi = 0x8F;
-  } else {
-    return 0;
-  }
-  for (std::size_t k = 1; k <= need; ++k) {
-    if (i + k >= s.size()) return 0;
-    const auto c = static_cast<unsigned char>(s[i + k]);
-    if (c < lo || c > hi) return 0;
-    lo = 0x80;
-    hi = 0xBF;
-  }
-  return need + 1;
-}
-
-void append_utf8(std::string& out, char32_t c) {
-  if (c < 0x80) {
-    out.push_back(static_cast<char>(c));
-  } else if (c < 0x800) {
-    out.push_back(static_cast<char>(0xC0 | (c >> 6)));
-    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-  } else if (c < 0x10000) {
-    out.push_back(static_cast<char>(0xE0 | (c >> 12)));
-    out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-  } else {
-    out.push_back(static_cast<char>(0xF0 | (c >> 18)));
-    out.push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-  }
+  const auto step =
+      text::utf8_step(std::span(reinterpret_cast<const std::uint8_t*>(s.data()), s.size()), i);
+  return step.valid ? step.length : 0;
 }
 
 int hex_digit(char c) {
@@ -341,7 +299,7 @@ class FlatReader {
       } else if (unit >= 0xDC00 && unit <= 0xDFFF) {
         code = 0xFFFD;
       }
-      if (out) append_utf8(text, code);
+      if (out) text::append_utf8(text, code);
     }
   }
 

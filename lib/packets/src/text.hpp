@@ -13,6 +13,15 @@ namespace kelvanor::packets::text {
 // or above U+10FFFF) is appended as U+FFFD.
 void append_utf8(std::string& out, char32_t c);
 
+// One step of UTF-8 decoding at `s[i]`, a byte of 0x80 or more: the length
+// of the well-formed sequence that starts there, or, when it is not one, of
+// its maximal invalid subpart (at least 1).
+struct Utf8Step {
+  std::size_t length;
+  bool valid;
+};
+[[nodiscard]] Utf8Step utf8_step(std::span<const std::uint8_t> s, std::size_t i);
+
 // Decodes UTF-8, replacing every maximal invalid subpart by one U+FFFD.
 [[nodiscard]] std::string utf8_lossy(std::span<const std::uint8_t> bytes);
 
