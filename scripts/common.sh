@@ -1,6 +1,7 @@
 # Shared by the scripts of this folder; sourced, not run.
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
-jobs=$(nproc)
+# KELVANOR_JOBS caps parallel jobs where several builds share one machine.
+jobs=${KELVANOR_JOBS:-$(nproc)}
 # Hits across clones and build folders: paths are hashed relative to the tree.
 export CCACHE_BASEDIR="$root" CCACHE_NOHASHDIR=1
 
