@@ -18,8 +18,10 @@ function(kelvanor_add_library name)
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/src/*.cpp)
   file(GLOB_RECURSE headers CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/include/*.hpp)
   if(NOT sources)
-    # A header-only library while its first sources land.
-    set(sources)
+    # A library whose first sources have not landed yet: a static library
+    # needs at least one translation unit.
+    set(sources ${CMAKE_CURRENT_BINARY_DIR}/${target}_empty.cpp)
+    file(CONFIGURE OUTPUT ${sources} CONTENT "// no sources yet\n")
   endif()
   add_library(${target} STATIC ${sources})
   target_sources(${target} PUBLIC FILE_SET HEADERS
