@@ -58,22 +58,26 @@ enum class EntityState : std::uint8_t {
 
 }  // namespace kelvanor::game
 
-template <>
-struct fmt::formatter<kelvanor::game::EntityType> : fmt::formatter<fmt::string_view> {
+namespace kelvanor::game::detail {
+
+// Writes the member's name, or the text form of a number outside the
+// enumeration; width and alignment apply as to any text.
+template <class Enum>
+struct EntityEnumFormatter : fmt::formatter<fmt::string_view> {
   template <class Context>
-  auto format(kelvanor::game::EntityType type, Context& ctx) const {
-    const auto name = kelvanor::game::name_of(type);
+  auto format(Enum value, Context& ctx) const {
+    const auto name = name_of(value);
     if (!name.empty()) return fmt::formatter<fmt::string_view>::format(name, ctx);
-    return fmt::formatter<fmt::string_view>::format(kelvanor::game::to_string(type), ctx);
+    return fmt::formatter<fmt::string_view>::format(to_string(value), ctx);
   }
 };
 
+}  // namespace kelvanor::game::detail
+
 template <>
-struct fmt::formatter<kelvanor::game::EntityState> : fmt::formatter<fmt::string_view> {
-  template <class Context>
-  auto format(kelvanor::game::EntityState state, Context& ctx) const {
-    const auto name = kelvanor::game::name_of(state);
-    if (!name.empty()) return fmt::formatter<fmt::string_view>::format(name, ctx);
-    return fmt::formatter<fmt::string_view>::format(kelvanor::game::to_string(state), ctx);
-  }
-};
+struct fmt::formatter<kelvanor::game::EntityType>
+    : kelvanor::game::detail::EntityEnumFormatter<kelvanor::game::EntityType> {};
+
+template <>
+struct fmt::formatter<kelvanor::game::EntityState>
+    : kelvanor::game::detail::EntityEnumFormatter<kelvanor::game::EntityState> {};
