@@ -76,6 +76,13 @@ import sys
 import tomllib
 from dataclasses import dataclass, field as dc_field
 
+# The shared helpers come from the other generators; no bytecode is left in
+# the source tree.
+sys.dont_write_bytecode = True
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from gen_enums import CPP_KEYWORDS  # noqa: E402
+from packets_gen import write_if_changed  # noqa: E402
+
 KIND_COUNT = 449
 TYPES_FILE = "types.toml"
 NUMBERS = {
@@ -90,14 +97,6 @@ NUMBERS = {
     "f32": "float",
     "bool": "bool",
 }
-CPP_KEYWORDS = set("""alignas alignof and and_eq asm auto bitand bitor bool break case catch char
-char8_t char16_t char32_t class compl concept const consteval constexpr constinit const_cast
-continue co_await co_return co_yield decltype default delete do double dynamic_cast else enum
-explicit export extern false float for friend goto if inline int long mutable namespace new
-noexcept not not_eq nullptr operator or or_eq private protected public register
-reinterpret_cast requires return short signed sizeof static static_assert static_cast struct
-switch template this thread_local throw true try typedef typeid typename union unsigned using
-virtual void volatile wchar_t while xor xor_eq""".split())
 EVENT_KEYS = {"index", "name", "fields", "payload", "note"}
 RECORD_KEYS = {"name", "fields", "note"}
 FIELD_KEYS = {"name", "type", "optional", "secret"}
@@ -571,18 +570,6 @@ def load_model(decl_dir: str) -> Model:
     paths = sorted(p for p in glob.glob(os.path.join(decl_dir, "*.toml"))
                    if os.path.basename(p) != TYPES_FILE)
     return Model([load_family(p) for p in paths], types)
-
-
-def write_if_changed(path: str, text: str) -> None:
-    try:
-        with open(path, encoding="utf-8") as fh:
-            if fh.read() == text:
-                return
-    except FileNotFoundError:
-        pass
-    os.makedirs(os.path.dirname(path) or ".", exist_ok=True)
-    with open(path, "w", encoding="utf-8") as fh:
-        fh.write(text)
 
 
 def main() -> int:
