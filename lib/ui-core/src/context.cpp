@@ -20,6 +20,8 @@ struct Overloaded : Fns... {
 template <typename... Fns>
 Overloaded(Fns...) -> Overloaded<Fns...>;
 
+static_assert(static_cast<int>(KeyCode::F10) - static_cast<int>(KeyCode::F1) == 9);
+
 // The flag index of F1 to F10 and F12.
 std::optional<std::size_t> function_key_flag(KeyCode code) {
   const auto f1 = static_cast<int>(KeyCode::F1);
