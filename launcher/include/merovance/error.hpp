@@ -1,0 +1,66 @@
+// The launcher's error value: a message and the chain of its causes.
+//
+// Owns: `Error` and `Result<T>`. A step that fails because a lower step
+// failed puts its own message in front (`context`); the chain is shown
+// outermost first, the messages joined by ": ". Plain values: any thread.
+#pragma once
+
+#include <tl/expected.hpp>
+
+#include <string>
+#include <string_view>
+#include <system_error>
+#include <utility>
+#include <vector>
+
+namespace merovance {
+
+class Error {
+ public:
+  explicit Error(std::string message) { chain_.push_back(std::move(message)); }
+
+  // The operating system's error passed on as it is, with its own text.
+  [[nodiscard]] static Error from_os(const std::error_code& code) { return Error(code.message()); }
+  [[nodiscard]] static Error from_errno(int error_number) {
+    return from_os(std::error_code(error_number, std::system_category()));
+  }
+
+  // This error as the cause of a new outermost message.
+  [[nodiscard]] Error context(std::string message) && {
+    chain_.insert(chain_.begin(), std::move(message));
+    return std::move(*this);
+  }
+  [[nodiscard]] Error context(std::string message) const& {
+    return Error(*this).context(std::move(message));
+  }
+
+  // The messages, outermost first.
+  [[nodiscard]] const std::vector<std::string>& chain() const { return chain_; }
+  [[nodiscard]] const std::string& message() const { return chain_.front(); }
+
+  friend bool operator==(const Error&, const Error&) = default;
+
+ private:
+  std::vector<std::string> chain_;
+};
+
+// The chain rendered as one text: "outer: cause: root cause".
+[[nodiscard]] std::string to_string(const Error& error);
+
+template <typename T>
+using Result = tl::expected<T, Error>;
+
+// The failure value of a `Result`.
+[[nodiscard]] inline tl::unexpected<Error> fail(std::string message) {
+  return tl::make_unexpected(Error(std::move(message)));
+}
+[[nodiscard]] inline tl::unexpected<Error> fail(Error error) {
+  return tl::make_unexpected(std::move(error));
+}
+
+// A `map_error` step that puts `message` in front of a failure.
+[[nodiscard]] inline auto with_context(std::string message) {
+  return [message = std::move(message)](Error error) { return std::move(error).context(message); };
+}
+
+}  // namespace merovance

@@ -1,0 +1,86 @@
+// The update run's HTTP client and the manifest request.
+//
+// Owns: `HttpClient`, one per run, reused for every request of the run (the
+// connection is kept between requests). User-Agent "Merovance-Updater/0.3",
+// 20 s to connect, 7200 s per request, server certificates and host names
+// verified; only https and http are spoken, redirects are followed up to 10.
+// Threads: one client belongs to one thread at a time.
+// Failure: a request fails with the stage it reached, so callers can tell
+// "no response" from a failure after the response began.
+#pragma once
+
+#include <merovance/error.hpp>
+#include <merovance/manifest.hpp>
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+
+namespace merovance {
+
+// The final response's status line and the one header the run looks at.
+struct ResponseHead {
+  int status = 0;
+  std::string reason;
+  std::optional<std::uint64_t> content_length;  // none when not announced
+};
+
+// "HTTP status 404 Not Found".
+[[nodiscard]] std::string status_text(const ResponseHead& head);
+
+// Receives one response. Either call may stop the transfer with an error,
+// which the request then returns as it is.
+class ResponseSink {
+ public:
+  virtual ~ResponseSink() = default;
+  // Once, when the final response's headers are complete, before any body.
+  [[nodiscard]] virtual Result<void> on_head(const ResponseHead& head) = 0;
+  [[nodiscard]] virtual Result<void> on_body(std::span<const std::uint8_t> bytes) = 0;
+};
+
+struct TransferError {
+  enum class Stage : std::uint8_t {
+    kNoResponse,  // resolving, connecting, TLS, time-out: no response head
+    kBody,        // the transfer broke after the head
+    kSink,        // the sink stopped it; `error` is the sink's own
+  };
+  Stage stage = Stage::kNoResponse;
+  Error error;
+};
+
+class HttpClient {
+ public:
+  enum class Schemes : std::uint8_t { kHttpsOnly, kHttpOrHttps };
+
+  // `ca_file`: a PEM file of trusted authorities; empty for the system's set.
+  // Fails with "falha inicializando o HTTPS" in front of the library's text.
+  [[nodiscard]] static Result<HttpClient> create(const std::string& ca_file);
+
+  HttpClient(HttpClient&&) noexcept;
+  HttpClient& operator=(HttpClient&&) noexcept;
+  ~HttpClient();
+
+  // GET `url`; the request and its redirects are limited to `schemes`.
+  [[nodiscard]] tl::expected<void, TransferError> get(const std::string& url, Schemes schemes,
+                                                      ResponseSink& sink);
+
+ private:
+  struct Impl;
+  explicit HttpClient(std::unique_ptr<Impl> impl);
+  std::unique_ptr<Impl> impl_;
+};
+
+// The largest manifest body read.
+inline constexpr std::size_t kMaxManifestBytes = std::size_t{16} << 20;
+
+// Fetches the manifest over https and checks its `schema`: no response gives
+// "servidor de atualização indisponível", a status 400-599 "o servidor recusou
+// o manifesto", a body that cannot be read or read as a manifest (or is longer
+// than `kMaxManifestBytes`) "manifesto de atualização inválido", each in
+// front of the client's or reader's text; a `schema` other than 1 gives
+// "formato de manifesto não suportado: {schema}" alone.
+[[nodiscard]] Result<Manifest> fetch_manifest(HttpClient& client, const std::string& url);
+
+}  // namespace merovance

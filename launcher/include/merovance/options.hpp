@@ -1,0 +1,28 @@
+// What an update run is told from outside. The program always runs with the
+// built-in values: the manifest address is fixed when the launcher is built
+// for a deployment, and the launcher has no setting, argument or file that
+// changes it. Tests name a local server, their own certificate authority, a
+// temporary installation folder and failing file operations.
+#pragma once
+
+#include <merovance/file_ops.hpp>
+
+#include <filesystem>
+#include <string>
+
+namespace merovance {
+
+// "https://{update host}/client-manifest.json", the host fixed at build time.
+[[nodiscard]] std::string built_in_manifest_url();
+
+struct UpdateOptions {
+  std::string manifest_url = built_in_manifest_url();
+  // A PEM file of trusted certificate authorities; empty: the system's set.
+  std::string ca_file;
+  // Empty: the folder of the running executable.
+  std::filesystem::path install_dir;
+  // Null: the real file system.
+  FileOps* file_ops = nullptr;
+};
+
+}  // namespace merovance

@@ -1,0 +1,37 @@
+// The rewrite of the client's settings file ("config.json"): the three
+// connection keys the manifest gives are replaced, every other key is kept.
+//
+// Owns: `update_connection_config` and the pure text rewrite under it.
+// Threads: called from the update worker; it takes no lock on the file.
+// Failure: an error chain; the old file stays in place byte for byte unless
+// the new one was moved over it completely.
+#pragma once
+
+#include <merovance/error.hpp>
+#include <merovance/file_ops.hpp>
+#include <merovance/manifest.hpp>
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <span>
+#include <string>
+
+namespace merovance {
+
+// The new text of a settings document: `existing` holds the old file's bytes,
+// or nothing when there is no file. The old text must be one JSON value, an
+// object or null; `login_servers`, `data_dir` and `account_backgrounds` are
+// set from `connection`; the result is rendered with two-space indentation,
+// keys in byte order, no final line feed.
+[[nodiscard]] Result<std::string> rewrite_settings(
+    std::optional<std::span<const std::uint8_t>> existing, const Connection& connection);
+
+// Rewrites the settings file at `settings_path`: the new text goes to
+// "config.json.part", flushed to the disk, and is swapped in with the backup
+// "config.json.merovance-backup".
+[[nodiscard]] Result<void> update_connection_config(const std::filesystem::path& settings_path,
+                                                    const Connection& connection,
+                                                    FileOps& ops = real_file_ops());
+
+}  // namespace merovance

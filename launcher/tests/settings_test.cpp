@@ -1,0 +1,182 @@
+#include <merovance/settings.hpp>
+
+#include "temp_dir.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <optional>
+
+namespace {
+
+using merovance::Connection;
+using merovance::FileOps;
+using merovance::update_connection_config;
+using merovance::testing::read_text;
+using merovance::testing::TempDir;
+using merovance::testing::write_text;
+
+const Connection kLocal{"Local", "127.0.0.1", 6900, 20111102, "data", {}};
+
+constexpr const char* kFresh = R"({
+  "account_backgrounds": [],
+  "data_dir": "data",
+  "login_servers": [
+    {
+      "host": "127.0.0.1",
+      "name": "Local",
+      "packetver": 20111102,
+      "port": 6900
+    }
+  ]
+})";
+
+TEST(UpdateConnectionConfig, WritesTheThreeKeysWhenThereIsNoFileOrOnlyNull) {
+  for (const std::optional<std::string>& old :
+       {std::optional<std::string>(), std::optional<std::string>("null"),
+        std::optional<std::string>(" null \n")}) {
+    SCOPED_TRACE(old.value_or("no file"));
+    const TempDir dir;
+    if (old) write_text(dir / "config.json", *old);
+    const auto done = update_connection_config(dir / "config.json", kLocal);
+    ASSERT_TRUE(done.has_value()) << to_string(done.error());
+    const auto text = read_text(dir / "config.json");
+    EXPECT_EQ(text, kFresh);
+    EXPECT_EQ(text.size(), 189U);
+    EXPECT_FALSE(std::filesystem::exists(dir / "config.json.part"));
+    EXPECT_FALSE(std::filesystem::exists(dir / "config.json.merovance-backup"));
+  }
+}
+
+TEST(UpdateConnectionConfig, KeepsEveryOtherKeySortedAndNumbersByValue) {
+  const TempDir dir;
+  write_text(dir / "config.json", R"({"zoom": 0.1, "window": {"width": 7, "b": [1.5, "Ação", {}]},
+    "login_servers": [{"host": "a"}, {"host": "b"}, {"host": "c"}], "data_dir": 3,
+    "big": 1e300, "neg": -12, "ctl": "\u0001\t\"", "empty": [], "emptyobj": {}})");
+  const Connection connection{"Servidor", "example.org", 7000,
+                              20200101,   "dados",       {"bg1.jpg", "bg2.jpg"}};
+  ASSERT_TRUE(update_connection_config(dir / "config.json", connection).has_value());
+  EXPECT_EQ(read_text(dir / "config.json"), R"({
+  "account_backgrounds": [
+    "bg1.jpg",
+    "bg2.jpg"
+  ],
+  "big": 1e+300,
+  "ctl": "\u0001\t\"",
+  "data_dir": "dados",
+  "empty": [],
+  "emptyobj": {},
+  "login_servers": [
+    {
+      "host": "example.org",
+      "name": "Servidor",
+      "packetver": 20200101,
+      "port": 7000
+    }
+  ],
+  "neg": -12,
+  "window": {
+    "b": [
+      1.5,
+      "Ação",
+      {}
+    ],
+    "width": 7
+  },
+  "zoom": 0.1
+})");
+  EXPECT_FALSE(std::filesystem::exists(dir / "config.json.merovance-backup"));
+}
+
+TEST(UpdateConnectionConfig, RefusesADocumentItCannotExtendAndLeavesItAlone) {
+  struct Case {
+    const char* text;
+    const char* error;  // the whole chain, or its start when it ends with ": "
+  };
+  const Case cases[] = {
+      {"{\"a\": 1,}", "config.json inválido: "},
+      {"{} {}", "config.json inválido: "},
+      {"", "config.json inválido: "},
+      {"[1, 2]", "config.json inválido: o documento não é um objeto"},
+      {"\"text\"", "config.json inválido: o documento não é um objeto"},
+      {"7", "config.json inválido: o documento não é um objeto"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    const TempDir dir;
+    write_text(dir / "config.json", c.text);
+    const auto done = update_connection_config(dir / "config.json", kLocal);
+    ASSERT_FALSE(done.has_value());
+    const std::string expected = c.error;
+    const auto text = to_string(done.error());
+    if (expected.ends_with(": ")) {
+      EXPECT_TRUE(text.starts_with(expected)) << text;
+      EXPECT_GT(text.size(), expected.size());
+    } else {
+      EXPECT_EQ(text, expected);
+    }
+    EXPECT_EQ(read_text(dir / "config.json"), c.text);
+  }
+}
+
+TEST(UpdateConnectionConfig, DeepNestingIsRefusedNotRecursedInto) {
+  const TempDir dir;
+  const std::string deep = "{\"a\": " + std::string(100000, '[') + std::string(100000, ']') + "}";
+  write_text(dir / "config.json", deep);
+  const auto done = update_connection_config(dir / "config.json", kLocal);
+  ASSERT_FALSE(done.has_value());
+  EXPECT_EQ(to_string(done.error()), "config.json inválido: nesting deeper than 512 levels");
+}
+
+// Fails the renames of one file.
+class FailingRename : public FileOps {
+ public:
+  explicit FailingRename(std::filesystem::path failing_source)
+      : failing_source_(std::move(failing_source)) {}
+  std::error_code rename(const std::filesystem::path& from,
+                         const std::filesystem::path& to) override {
+    if (from == failing_source_) return {EXDEV, std::system_category()};
+    return FileOps::rename(from, to);
+  }
+
+ private:
+  std::filesystem::path failing_source_;
+};
+
+TEST(UpdateConnectionConfig, AFailedSwapLeavesTheOldFile) {
+  const std::string old = R"({"keep": true})";
+  const std::string os_text = std::error_code(EXDEV, std::system_category()).message();
+  struct Case {
+    const char* name;
+    const char* failing;  // the file whose rename fails
+    std::string error;
+  };
+  const Case cases[] = {
+      {"new file not moved in", "config.json.part", "falha ativando configuração: " + os_text},
+      {"old file not moved aside", "config.json", os_text},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const TempDir dir;
+    write_text(dir / "config.json", old);
+    write_text(dir / "config.json.merovance-backup", "stale");
+    FailingRename ops(dir / c.failing);
+    const auto done = update_connection_config(dir / "config.json", kLocal, ops);
+    ASSERT_FALSE(done.has_value());
+    EXPECT_EQ(to_string(done.error()), c.error);
+    EXPECT_EQ(read_text(dir / "config.json"), old);
+    EXPECT_TRUE(std::filesystem::exists(dir / "config.json.part")) << "the part file stays";
+    EXPECT_FALSE(std::filesystem::exists(dir / "config.json.merovance-backup"));
+  }
+}
+
+TEST(UpdateConnectionConfig, NoFileAndAFailedRenameIsTheOsError) {
+  const TempDir dir;
+  FailingRename ops(dir / "config.json.part");
+  const auto done = update_connection_config(dir / "config.json", kLocal, ops);
+  ASSERT_FALSE(done.has_value());
+  EXPECT_EQ(to_string(done.error()), std::error_code(EXDEV, std::system_category()).message());
+  EXPECT_FALSE(std::filesystem::exists(dir / "config.json"));
+}
+
+}  // namespace

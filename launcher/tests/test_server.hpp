@@ -1,0 +1,97 @@
+// An HTTPS server inside the test process: a self-signed certificate for
+// 127.0.0.1 made with OpenSSL, a listening socket on a random port and one
+// thread that answers each connection from a script kept per path.
+#pragma once
+
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+#include <utility>
+#include <vector>
+
+namespace merovance::testing {
+
+// A key and a self-signed certificate naming 127.0.0.1, both PEM.
+struct TestCertificate {
+  std::string certificate_pem;
+  std::string key_pem;
+
+  [[nodiscard]] static TestCertificate make();
+  // Writes the certificate as a CA file for the client.
+  void write_ca_file(const std::filesystem::path& path) const;
+};
+
+struct ScriptedResponse {
+  int status = 200;
+  std::string reason = "OK";
+  std::string body;
+  // The Content-Length sent: the body's length by default; none sends no
+  // length (the body ends when the connection closes).
+  std::optional<std::optional<std::uint64_t>> announced_length;
+  // Closes the connection after this many body bytes.
+  std::optional<std::size_t> drop_after;
+  std::vector<std::pair<std::string, std::string>> headers;
+};
+
+// A 200 response with `body` and its length.
+inline ScriptedResponse respond(std::string body) {
+  ScriptedResponse response;
+  response.body = std::move(body);
+  return response;
+}
+
+inline ScriptedResponse respond_status(int status, std::string reason) {
+  ScriptedResponse response;
+  response.status = status;
+  response.reason = std::move(reason);
+  return response;
+}
+
+inline ScriptedResponse redirect_to(std::string location) {
+  auto response = respond_status(302, "Found");
+  response.headers.emplace_back("Location", std::move(location));
+  return response;
+}
+
+class TestServer {
+ public:
+  explicit TestServer(const TestCertificate& certificate);
+  TestServer(const TestServer&) = delete;
+  TestServer& operator=(const TestServer&) = delete;
+  ~TestServer();
+
+  [[nodiscard]] std::uint16_t port() const { return port_; }
+  [[nodiscard]] std::string url(const std::string& path) const;
+
+  // Unknown paths answer 404.
+  void set(const std::string& path, ScriptedResponse response);
+  [[nodiscard]] int requests(const std::string& path) const;
+  [[nodiscard]] int total_requests() const;
+  // The request line and headers last received for `path`.
+  [[nodiscard]] std::string last_request(const std::string& path) const;
+
+ private:
+  void serve();
+  void answer(int client);
+
+  void* context_ = nullptr;  // SSL_CTX
+  int listener_ = -1;
+  std::uint16_t port_ = 0;
+  std::atomic<bool> stop_{false};
+  mutable std::mutex mutex_;
+  std::map<std::string, ScriptedResponse> script_;
+  std::map<std::string, int> counts_;
+  std::map<std::string, std::string> last_requests_;
+  std::thread thread_;
+};
+
+// A port on 127.0.0.1 where nothing listens.
+[[nodiscard]] std::uint16_t closed_port();
+
+}  // namespace merovance::testing
