@@ -25,6 +25,8 @@ import pathlib
 import re
 import sys
 
+from gen_string_list import cpp_literal
+
 IDENT = re.compile(r"[A-Za-z_][A-Za-z0-9_]*\Z")
 SCOPED = re.compile(r"[A-Za-z_][A-Za-z0-9_]*(::[A-Za-z_][A-Za-z0-9_]*)*\Z")
 INT = re.compile(r"[-+]?[0-9]+\Z")
@@ -57,19 +59,6 @@ def skill_constants(path):
     return names
 
 
-def cpp_string(text):
-    out = []
-    for ch in text:
-        if ch in '"\\':
-            out.append("\\" + ch)
-        elif ord(ch) < 0x20 or ord(ch) == 0x7F:
-            # An octal escape cannot swallow the characters after it.
-            out.append("\\%03o" % ord(ch))
-        else:
-            out.append(ch)
-    return '"' + "".join(out) + '"'
-
-
 class Table:
     def __init__(self, array, row_type, where):
         self.array = array
@@ -86,7 +75,7 @@ def cell_code(kind, value, where, skills):
             raise TableError(f"{where}: {value!r} is not a SkillEnum constant")
         return f"SkillEnum::{camel_case(value)}"
     if kind == "text":
-        return cpp_string(value)
+        return cpp_literal(value)
     if kind == "int":
         if not INT.match(value):
             raise TableError(f"{where}: {value!r} is not an integer")

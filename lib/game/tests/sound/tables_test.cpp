@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "skill_names.hpp"
+
 #include <cmath>
 
 namespace {
@@ -16,13 +18,8 @@ using kelvanor::game::sound::tables::skill_projectile_sound;
 using kelvanor::game::sound::tables::skill_use_sound;
 using kelvanor::game::sound::tables::SkillCue;
 using kelvanor::game::sound::tables::weapon_hit_sound;
+using kelvanor::game::test::skill;
 using kelvanor::models::enums::SkillEnum;
-
-SkillEnum skill(std::string_view constant) {
-  const auto found = SkillEnum::from_name(constant);
-  EXPECT_TRUE(found) << constant;
-  return found ? *found : SkillEnum(SkillEnum::NvBasic);
-}
 
 TEST(SoundTables, HitSounds) {
   EXPECT_EQ(skill_hit_sound(0), "_enemy_hit_normal1.wav");
