@@ -1,5 +1,6 @@
 # kelvanor_add_library(<name> [DEPS <kelvanor libs>...] [PUBLIC_LIBS <targets>...]
-#                      [PRIVATE_LIBS <targets>...] [TEST_LIBS <targets>...])
+#                      [PRIVATE_LIBS <targets>...] [TEST_LIBS <targets>...]
+#                      [NO_FUZZ_SOURCES <folders>...])
 #
 # Makes lib/<name> the one way every library is made:
 #   - target kelvanor_<name> (hyphens become underscores), static;
@@ -9,14 +10,22 @@
 #     compiled alone by the all_verify_interface_header_sets target;
 #   - DEPS are other kelvanor libraries by folder name, linked PUBLIC: our
 #     headers include each other's, so the dependency is part of the contract;
+#   - NO_FUZZ_SOURCES are folders below src/ that the fuzz build leaves out:
+#     code clang 14 cannot build (Asio's coroutines), which no reader of
+#     outside bytes needs;
 #   - tests/: one GoogleTest binary kelvanor_<name>_tests, one CTest test.
 function(kelvanor_add_library name)
-  cmake_parse_arguments(ARG "" "" "DEPS;PUBLIC_LIBS;PRIVATE_LIBS;TEST_LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "DEPS;PUBLIC_LIBS;PRIVATE_LIBS;TEST_LIBS;NO_FUZZ_SOURCES" ${ARGN})
   string(REPLACE "-" "_" id ${name})
   set(target kelvanor_${id})
 
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/src/*.cpp)
   file(GLOB_RECURSE headers CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/include/*.hpp)
+  if(KELVANOR_FUZZ)
+    foreach(dir IN LISTS ARG_NO_FUZZ_SOURCES)
+      list(FILTER sources EXCLUDE REGEX "^${CMAKE_CURRENT_SOURCE_DIR}/src/${dir}/")
+    endforeach()
+  endif()
   if(NOT sources)
     # A library whose first sources have not landed yet: a static library
     # needs at least one translation unit.
