@@ -1,6 +1,8 @@
 #include <kelvanor/network/framing.hpp>
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
 
 #include <kelvanor/packets/packets_parser.hpp>
 #include <kelvanor/profiling/debug.hpp>
@@ -29,45 +31,60 @@ enum class FrameKind : std::uint8_t {
   Message,        // a whole message of `len` bytes
 };
 
-struct Frame {
+}  // namespace
+
+struct Framing::Frame {
   FrameKind kind;
   std::size_t len;
+  const IdRule* rule;  // set when the id is known (two bytes or more)
 };
+
+Framing::Framing(bool expect_bare_aid, std::optional<std::uint32_t> known_account_id,
+                 TypeLookup type_lookup)
+    : expect_bare_aid_(expect_bare_aid),
+      known_account_id_(known_account_id),
+      type_lookup_(type_lookup != nullptr ? type_lookup
+                                          : static_cast<TypeLookup>(&parser::decoded_type)) {
+  recv_buf_.reserve(4096);
+}
+
+const Framing::IdRule& Framing::rule_for(std::uint16_t id, PacketVer packetver) {
+  IdRule& rule = rules_[(id ^ (id >> 6)) % rules_.size()];
+  if (rule.valid && rule.id == id && rule.packetver == packetver) return rule;
+  rule = IdRule{true, parser::is_variable_length(id, packetver),
+                id,   packetver,
+                0,    type_lookup_(id, packetver)};
+  if (!rule.variable) {
+    const auto fixed = parser::packet_len(id, packetver);
+    rule.fixed = static_cast<std::uint32_t>(std::min<std::size_t>(fixed.value_or(0), UINT32_MAX));
+  }
+  return rule;
+}
 
 // What the bytes at the front of `rest` are, by the id's length rules alone
 // (nothing is decoded). Every Skip and Message is at least 2 bytes long, so a
 // walk over the buffer always ends.
-Frame next_frame(std::span<const std::uint8_t> rest, PacketVer packetver) {
+Framing::Frame Framing::next_frame(std::span<const std::uint8_t> rest, PacketVer packetver) {
   const std::size_t rem = rest.size();
-  if (rem < 2) return {FrameKind::PartialHeader, rem};
-  const std::uint16_t id = read_u16(rest, 0);
+  if (rem < 2) return {FrameKind::PartialHeader, rem, nullptr};
+  const IdRule& rule = rule_for(read_u16(rest, 0), packetver);
   std::size_t len = 0;
-  if (parser::is_variable_length(id, packetver)) {
-    if (rem < 4) return {FrameKind::PartialHeader, rem};
+  if (rule.variable) {
+    if (rem < 4) return {FrameKind::PartialHeader, rem, &rule};
     len = read_u16(rest, 2);
-    if (len < 4) return {FrameKind::Skip, 4};
-  } else if (const auto fixed = parser::packet_len(id, packetver); fixed && *fixed >= 2) {
-    len = *fixed;
+    if (len < 4) return {FrameKind::Skip, 4, &rule};
+  } else if (rule.fixed >= 2) {
+    len = rule.fixed;
   } else {
     // Unknown id: trust a plausible length in bytes 2-3, else drop what
     // would be its header.
     if (rem >= 4) {
       const std::size_t v = read_u16(rest, 2);
-      if (v >= 4 && v <= rem) return {FrameKind::Skip, v};
+      if (v >= 4 && v <= rem) return {FrameKind::Skip, v, &rule};
     }
-    return {FrameKind::Skip, std::min<std::size_t>(rem, 4)};
+    return {FrameKind::Skip, std::min<std::size_t>(rem, 4), &rule};
   }
-  return {len > rem ? FrameKind::Incomplete : FrameKind::Message, len};
-}
-
-}  // namespace
-
-Framing::Framing(bool expect_bare_aid, std::optional<std::uint32_t> known_account_id,
-                 MessageDecoder decoder)
-    : expect_bare_aid_(expect_bare_aid),
-      known_account_id_(known_account_id),
-      decoder_(decoder != nullptr ? decoder : &parser::parse) {
-  recv_buf_.reserve(4096);
+  return {len > rem ? FrameKind::Incomplete : FrameKind::Message, len, &rule};
 }
 
 Messages Framing::receive(std::span<const std::uint8_t> bytes, PacketVer packetver) {
@@ -111,8 +128,7 @@ std::optional<std::uint32_t> Framing::take_bare_aid_preamble() {
 // Which of `count` bytes from `from` on belong to a message that may hold a
 // secret: the buffer is walked message by message from its start (after a
 // preamble that will be removed), by the framing's length rules.
-std::vector<bool> Framing::secret_bytes(std::size_t from, std::size_t count,
-                                        PacketVer packetver) const {
+std::vector<bool> Framing::secret_bytes(std::size_t from, std::size_t count, PacketVer packetver) {
   std::vector<bool> hidden(count, false);
   const std::span<const std::uint8_t> buffer(recv_buf_);
   const std::size_t end = from + count;
@@ -121,8 +137,8 @@ std::vector<bool> Framing::secret_bytes(std::size_t from, std::size_t count,
     const auto rest = buffer.subspan(offset);
     const Frame frame = next_frame(rest, packetver);
     const std::size_t frame_end = std::min(offset + frame.len, buffer.size());
-    if (frame.kind != FrameKind::Skip && rest.size() >= 2) {
-      const auto* type = parser::decoded_type(read_u16(rest, 0), packetver);
+    if (frame.kind != FrameKind::Skip && frame.rule != nullptr) {
+      const auto* type = frame.rule->type;
       if (type != nullptr && hides_bytes_in_trace(*type)) {
         for (std::size_t i = std::max(offset, from); i < std::min(frame_end, end); ++i)
           hidden[i - from] = true;
@@ -163,12 +179,18 @@ Messages Framing::drain_packets(PacketVer packetver, bool quiet) {
       }
       break;
     }
-    auto decoded = decoder_(rest.first(frame.len), packetver);
+    // What `packets_parser::parse` does, with the type already looked up: an
+    // id without a type is what it decodes as "Unknown".
+    const packets::TypeDesc* type = frame.rule->type;
+    if (type == nullptr) {
+      log.info("skipping unparsed packet 0x{:02x}{:02x} ({} bytes)", rest[0], rest[1], frame.len);
+      offset += frame.len;
+      continue;
+    }
+    auto decoded = type->decode(rest.first(frame.len), packetver);
     if (!decoded) {
       log.warn("packet parse panic at offset {}, packet 0x{:02x}{:02x}, len {}", offset, rest[0],
                rest[1], frame.len);
-    } else if ((*decoded)->name() == "Unknown") {
-      log.info("skipping unparsed packet 0x{:02x}{:02x} ({} bytes)", rest[0], rest[1], frame.len);
     } else {
       if (!quiet && !is_quiet_in_trace((*decoded)->name()))
         log.info("recv {} ({} bytes, remaining={})", (*decoded)->name(), frame.len, rem);

@@ -8,7 +8,6 @@
 #include <kelvanor/packets/messages/account_login.hpp>
 #include <kelvanor/packets/messages/character_server.hpp>
 #include <kelvanor/packets/messages/map_session.hpp>
-#include <kelvanor/packets/packet_unknown.hpp>
 #include <kelvanor/packets/packets_parser.hpp>
 #include <kelvanor/test_support/fixture_writer.hpp>
 
@@ -40,11 +39,9 @@ std::vector<std::string> receive_all(Framing& framing, const std::vector<Bytes>&
   return names;
 }
 
-// Decodes like the protocol, except that the id 0x006c has no type.
-packets::DecodeResult without_0x006c(std::span<const std::uint8_t> bytes, PacketVer packetver) {
-  if (bytes.size() >= 2 && bytes[0] == 0x6c && bytes[1] == 0x00)
-    return std::make_unique<packets::PacketUnknown>(packets::PacketUnknown::from(bytes));
-  return packets::packets_parser::parse(bytes, packetver);
+// The protocol's types, except that the id 0x006c has none.
+const packets::TypeDesc* without_0x006c(std::uint16_t id, PacketVer packetver) {
+  return id == 0x006c ? nullptr : packets::packets_parser::decoded_type(id, packetver);
 }
 
 struct FramingCase {
@@ -53,7 +50,7 @@ struct FramingCase {
   std::vector<std::string> messages;
   Bytes left;  // what stays buffered
   std::vector<std::string> lines;
-  MessageDecoder decoder = nullptr;
+  TypeLookup type_lookup = nullptr;
 };
 
 // 0x006c (3 bytes) and 0x0283 (6 bytes) are fixed-length, 0x01f1 carries its
@@ -156,7 +153,7 @@ class FramingTable : public ::testing::TestWithParam<FramingCase> {};
 TEST_P(FramingTable, CutsReadsIntoMessages) {
   const auto& c = GetParam();
   LogCapture capture(PacketTrace::All);
-  Framing framing(false, std::nullopt, c.decoder);
+  Framing framing(false, std::nullopt, c.type_lookup);
   EXPECT_EQ(receive_all(framing, c.reads), c.messages);
   EXPECT_EQ(Bytes(framing.buffered().begin(), framing.buffered().end()), c.left);
   EXPECT_EQ(capture.lines(), c.lines);

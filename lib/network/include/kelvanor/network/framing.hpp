@@ -12,6 +12,7 @@
 // header or message stays buffered until more bytes arrive.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -26,10 +27,9 @@ namespace kelvanor::network {
 
 using Messages = std::vector<std::unique_ptr<packets::Packet>>;
 
-// Decodes the bytes of one whole message: `packets_parser::parse`, unless a
-// test puts another in its place.
-using MessageDecoder = packets::DecodeResult (*)(std::span<const std::uint8_t> bytes,
-                                                 packets::PacketVer packetver);
+// The message type an id decodes to at a packet version, nullptr for none:
+// `packets_parser::decoded_type`, unless a test puts another in its place.
+using TypeLookup = const packets::TypeDesc* (*)(std::uint16_t id, packets::PacketVer packetver);
 
 class Framing {
  public:
@@ -39,7 +39,7 @@ class Framing {
   // (the zone server's own account-id message).
   explicit Framing(bool expect_bare_aid = false,
                    std::optional<std::uint32_t> known_account_id = std::nullopt,
-                   MessageDecoder decoder = nullptr);
+                   TypeLookup type_lookup = nullptr);
 
   // Handles the bytes of one read: appends them, traces the read, removes a
   // preamble at the stream's start (looked for once, when at least 4 bytes
@@ -59,14 +59,29 @@ class Framing {
   [[nodiscard]] std::span<const std::uint8_t> buffered() const { return recv_buf_; }
 
  private:
+  // What the tables say of one id at one packet version: a stream repeats few
+  // ids, so the last answer per slot is kept.
+  struct IdRule {
+    bool valid = false;
+    bool variable = false;  // its own length is in bytes 2-3
+    std::uint16_t id = 0;
+    packets::PacketVer packetver = 0;
+    std::uint32_t fixed = 0;  // else its fixed length; below 2 for none
+    const packets::TypeDesc* type = nullptr;
+  };
+  struct Frame;
+
+  [[nodiscard]] const IdRule& rule_for(std::uint16_t id, packets::PacketVer packetver);
+  [[nodiscard]] Frame next_frame(std::span<const std::uint8_t> rest, packets::PacketVer packetver);
   [[nodiscard]] std::optional<std::uint32_t> preamble_at_front() const;
   [[nodiscard]] std::vector<bool> secret_bytes(std::size_t from, std::size_t count,
-                                               packets::PacketVer packetver) const;
+                                               packets::PacketVer packetver);
 
   std::vector<std::uint8_t> recv_buf_;
   bool expect_bare_aid_;
   std::optional<std::uint32_t> known_account_id_;
-  MessageDecoder decoder_;
+  TypeLookup type_lookup_;
+  std::array<IdRule, 64> rules_{};
 };
 
 }  // namespace kelvanor::network
