@@ -8,6 +8,8 @@
 
 #include <kelvanor/test_support/fake_font_atlas.hpp>
 
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <functional>
 #include <optional>
@@ -84,6 +86,10 @@ inline Color top_color(const UiDrawCall& call) {
       call.vertices.begin(), call.vertices.end(),
       [](const UiVertex& a, const UiVertex& b) { return a.position[1] < b.position[1]; });
   return color_of(*top);
+}
+
+inline void expect_color(const Color& got, const Color& want) {
+  for (int i = 0; i < 4; ++i) EXPECT_NEAR(got[i], want[i], 1e-6) << "channel " << i;
 }
 
 inline bool is_white(const UiDrawCall& call) {

@@ -15,6 +15,7 @@ using kelvanor::ui_core::rgb_bytes;
 using kelvanor::ui_core::UiDrawCall;
 using kelvanor::ui_core::UiFrame;
 using kelvanor::ui_core::testing::bounds;
+using kelvanor::ui_core::testing::expect_color;
 using kelvanor::ui_core::testing::glyph_text;
 using kelvanor::ui_core::testing::is_text;
 using kelvanor::ui_core::testing::is_white;
@@ -24,10 +25,6 @@ using kelvanor::ui_core::testing::top_color;
 std::vector<UiDrawCall> drawn(const std::function<void(UiFrame&)>& build) {
   Screen s;
   return s.frame(build).draw_calls;
-}
-
-void expect_color(const Color& got, const Color& want) {
-  for (int i = 0; i < 4; ++i) EXPECT_NEAR(got[i], want[i], 1e-6) << "channel " << i;
 }
 
 TEST(ThemeButton, FaceSplitsAtAThirdAndCaptionCentresUnclipped) {

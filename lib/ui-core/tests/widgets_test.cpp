@@ -19,6 +19,7 @@ using kelvanor::ui_core::UiFrameOutput;
 using kelvanor::ui_core::WidgetId;
 using kelvanor::ui_core::WidgetResponse;
 using kelvanor::ui_core::testing::bounds;
+using kelvanor::ui_core::testing::expect_color;
 using kelvanor::ui_core::testing::glyph_text;
 using kelvanor::ui_core::testing::image_of;
 using kelvanor::ui_core::testing::is_text;
@@ -34,10 +35,6 @@ const Rect kButton{100, 100, 60, 20};
 
 std::tuple<bool, bool, bool, bool, bool> fields(const WidgetResponse& r) {
   return {r.clicked, r.double_clicked, r.right_clicked, r.hovered, r.focused};
-}
-
-void expect_color(const Color& got, const Color& want) {
-  for (int i = 0; i < 4; ++i) EXPECT_NEAR(got[i], want[i], 1e-6) << "channel " << i;
 }
 
 // ---- text runs
