@@ -1,10 +1,16 @@
 // Chat rooms that characters in view have opened: the records the chat-room
-// state and the chat-room events share.
+// events carry, and the registry the client draws the rooms' boards from.
 //
-// Plain values: built on any thread, moved with their event.
+// The records are plain values built on any thread and moved with their
+// event; `ChatRoomRegistry` lives on the main thread (the event handling
+// keeps it in step with the server, the boards and chat-room windows read it).
+// Failure: none; removing or asking for an unknown room id changes nothing
+// and gives none.
 #pragma once
 
+#include <cstdint>
 #include <string>
+#include <unordered_map>
 
 namespace kelvanor::game {
 
@@ -15,3 +21,34 @@ struct ChatRoomMember {
 };
 
 }  // namespace kelvanor::game
+
+namespace kelvanor::game::chat_room {
+
+struct ChatRoom {
+  std::string title;
+  std::uint32_t room_id = 0;
+  std::uint32_t account_id = 0;  // the owner's
+  std::uint16_t limit = 0;       // members allowed
+  std::uint16_t count = 0;       // members inside
+  bool public_ = false;          // false: the room asks for a password
+};
+
+// At most one room per room id.
+class ChatRoomRegistry {
+ public:
+  using Rooms = std::unordered_map<std::uint32_t, ChatRoom>;
+
+  // Inserts the room, or replaces the one with its room id.
+  void upsert(ChatRoom room);
+  void remove(std::uint32_t room_id) { rooms_.erase(room_id); }
+  [[nodiscard]] const ChatRoom* get(std::uint32_t room_id) const;
+  // All rooms by room id, in no particular order.
+  [[nodiscard]] const Rooms& iter() const { return rooms_; }
+  // Forgets every room (the session changed).
+  void clear() { rooms_.clear(); }
+
+ private:
+  Rooms rooms_;
+};
+
+}  // namespace kelvanor::game::chat_room

@@ -1,12 +1,22 @@
-// The guild records that the guild messages carry: members, positions, the
-// expulsion list, other guilds and related (allied or hostile) guilds.
+// The player's guild as the client knows it, and the records the guild
+// messages carry: members, positions, the expulsion list, other guilds and
+// related (allied or hostile) guilds. Also the texture names of guild emblems
+// and the check of an emblem picture before it is uploaded.
 //
-// Plain values: built on the network thread, moved with their event, read on
-// the main thread. Nothing here fails.
+// The records are plain values built on the network thread and moved with
+// their event; `Guild` lives on the main thread. Nothing here fails: lookups
+// of absent ids give none or the stated fallback, and `validate_emblem_bmp`
+// reports a refused picture as its text.
 #pragma once
 
+#include <kelvanor/game/event_records.hpp>
+
+#include <chrono>
 #include <cstdint>
+#include <optional>
+#include <span>
 #include <string>
+#include <vector>
 
 namespace kelvanor::game {
 
@@ -57,3 +67,98 @@ struct GuildRelation {
 };
 
 }  // namespace kelvanor::game
+
+namespace kelvanor::game::guild {
+
+// Bits of a position's rights word.
+inline constexpr std::uint32_t kRightInvite = 0x001;
+inline constexpr std::uint32_t kRightExpel = 0x010;
+inline constexpr std::uint32_t kRightStorage = 0x100;
+
+// The ranking of a position the guild does not list: after every real one.
+inline constexpr std::uint32_t kUnknownRanking = 2147483647;
+
+// One guild skill: the guild's copy of a row of its skill list.
+using GuildSkill = event::SkillInfo;
+
+// What the player may do in the guild.
+struct GuildRights {
+  bool invite = false;
+  bool expel = false;
+  bool storage = false;
+
+  friend bool operator==(const GuildRights&, const GuildRights&) = default;
+};
+
+class Guild {
+ public:
+  using Clock = std::chrono::steady_clock;
+
+  std::string name;
+  std::string master_name;
+  std::string castle;  // the land the guild manages
+  std::string notice_subject;
+  std::string notice;
+  std::int32_t guild_id = -1;  // -1: no guild information yet
+  std::int32_t emblem_id = 0;
+  std::int32_t level = 0;
+  std::int32_t exp = 0;
+  std::int32_t max_exp = 0;
+  std::int32_t member_count = 0;
+  std::int32_t max_members = 0;
+  std::int32_t average_level = 0;
+  std::int32_t points = 0;
+  std::int32_t honor = 0;
+  std::int32_t virtue = 0;
+
+  std::vector<GuildMember> members;  // in the order the server sent them
+  std::vector<GuildPosition> positions;
+  std::vector<GuildSkill> skills;
+  std::uint16_t skill_points = 0;
+  std::vector<GuildBanEntry> ban_list;
+  std::vector<GuildRelation> relations;
+  std::vector<OtherGuild> other_guilds;
+  std::optional<std::vector<std::uint8_t>> own_emblem;  // the emblem picture as received
+
+  // The player's own rights word and master flag as last reported, used when
+  // the player is not found in the lists.
+  std::uint32_t own_rights = 0;
+  bool own_master = false;
+  std::optional<Clock::time_point> disband_deadline;
+
+  [[nodiscard]] const GuildMember* member_by_gid(std::uint32_t char_id) const;
+  [[nodiscard]] const GuildPosition* position_by_id(std::int32_t position_id) const;
+  // The position's ranking; `kUnknownRanking` when the guild has no such position.
+  [[nodiscard]] std::uint32_t ranking_of(std::int32_t position_id) const;
+
+  // The map position of the first member with that account id.
+  void set_position(std::uint32_t account_id, std::uint16_t x, std::uint16_t y);
+  void clear_position_of(std::uint32_t account_id);
+
+  // For a member: whether it holds position 0; otherwise `own_master`.
+  [[nodiscard]] bool is_master(std::uint32_t char_id) const;
+  // The rights of the member's position; `own_rights` when the character is
+  // not a member or its position is not listed.
+  [[nodiscard]] GuildRights my_rights(std::uint32_t char_id) const;
+
+  // All members in display order: online before offline, then by the
+  // ranking of their position; equal members keep the server's order.
+  [[nodiscard]] std::vector<const GuildMember*> sorted_members() const;
+
+  // Time left until the disband deadline, zero once it has passed; none
+  // without a deadline.
+  [[nodiscard]] std::optional<Clock::duration> disband_remaining(Clock::time_point now) const;
+};
+
+// Texture cache keys of a guild's emblem: drawn in the interface and above
+// characters ("__guild_emblem_7_-1"), and on 3D models.
+[[nodiscard]] std::string emblem_texture_key(std::uint32_t guild_id, std::int32_t emblem_id);
+[[nodiscard]] std::string emblem_model_texture_key(std::uint32_t guild_id, std::int32_t emblem_id);
+
+// Checks an emblem file the player chose before it is decoded and uploaded:
+// a 24 x 24 BMP no larger than 1782 bytes. Gives the refusal text, or none
+// when the picture is acceptable. Only the header's size, offset and
+// dimensions are examined.
+[[nodiscard]] std::optional<std::string> validate_emblem_bmp(std::span<const std::uint8_t> bytes);
+
+}  // namespace kelvanor::game::guild

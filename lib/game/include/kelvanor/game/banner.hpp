@@ -1,0 +1,40 @@
+// The broadcast banner: texts waiting to scroll across the top of the screen,
+// the one showing now, and its drawing state, which the in-game interface
+// advances each frame.
+//
+// Owns: `BannerState`. Main thread. Nothing fails.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <optional>
+#include <string>
+
+namespace kelvanor::game::banner {
+
+enum class BannerPhase : std::uint8_t { Opening, Scrolling };
+
+// Where the current banner is in its showing: the box opening (value: its
+// half-width) or the text scrolling (value: the text's offset).
+struct BannerClock {
+  BannerPhase phase = BannerPhase::Opening;
+  float value = 0;
+
+  friend bool operator==(const BannerClock&, const BannerClock&) = default;
+};
+
+class BannerState {
+ public:
+  std::deque<std::string> queue;
+  std::optional<std::string> current;
+  // Present exactly while a banner is current; idle otherwise.
+  std::optional<BannerClock> clock;
+
+  // Queues the text `times` times (0 and 1 both mean once); when no banner
+  // is showing, the first queued text starts at once.
+  void enqueue(const std::string& text, std::uint16_t times);
+  // The next queued text starts; with an empty queue the banner goes idle.
+  void advance();
+};
+
+}  // namespace kelvanor::game::banner
