@@ -12,6 +12,7 @@
 #include <kelvanor/packets/messages/map_session.hpp>
 #include <kelvanor/packets/messages/movement.hpp>
 #include <kelvanor/packets/messages/name.hpp>
+#include <kelvanor/packets/messages/unit_spawn.hpp>
 #include <kelvanor/test_support/fixture_writer.hpp>
 
 namespace {
@@ -21,10 +22,13 @@ using kelvanor::packets::TypeDesc;
 using kelvanor::test_support::FixtureWriter;
 
 constexpr PacketVer kPacketVer = 20120307;
+// The newest layout of the version-dependent unit messages.
+constexpr PacketVer kNewestUnits = 20181121;
 
 struct Framed {
   const TypeDesc* type;
   std::vector<std::uint8_t> bytes;
+  PacketVer packetver = kPacketVer;
 };
 
 std::vector<Framed> make_stream() {
@@ -38,6 +42,13 @@ std::vector<Framed> make_stream() {
          FixtureWriter().u16(0x73).u32(i).bytes({0x25, 0x8B, 0x44}).u8(5).u8(5).take()});
     stream.push_back({&p::PacketCzRequestMove::type_desc(),
                       FixtureWriter().u16(0x437).bytes({0x19, 0x0C, 0x80}).take()});
+    // A unit coming into view, at the newest band: 83 bytes.
+    FixtureWriter spawn;
+    spawn.u16(0x090F).i16(83).u8(5).u32(2000000 + i).u32(110000000 + i).i16(150).zeros(4);
+    spawn.i32(0).i16(1002).i16(12).u32(1201).u16(0).u32(2101).zeros(10).u16(0).u32(0);
+    spawn.zeros(8).u8(0).u8(1).bytes({0x19, 0x0C, 0x83}).u8(5).u8(5).i16(99).i16(0);
+    spawn.u32(5000).u32(4200).u8(0).i16(0);
+    stream.push_back({&p::PacketZcNotifyNewentry7::type_desc(), spawn.take(), kNewestUnits});
     const std::string text = "a chat line of moderate length, " + std::to_string(i);
     FixtureWriter whisper;
     whisper.u16(0x97).i16(static_cast<std::int16_t>(33 + text.size())).fixed_text("Friend", 24);
@@ -70,7 +81,7 @@ void BM_DecodeStream(benchmark::State& state) {
   for (const Framed& message : stream) bytes_per_pass += message.bytes.size();
   for (auto _ : state) {
     for (const Framed& message : stream) {
-      auto decoded = message.type->decode(message.bytes, kPacketVer);
+      auto decoded = message.type->decode(message.bytes, message.packetver);
       benchmark::DoNotOptimize(decoded);
     }
   }

@@ -12,19 +12,16 @@
 
 #include <gtest/gtest.h>
 
+#include "test_bytes.hpp"
+
 namespace kelvanor::packets {
 namespace {
 
-template <class T>
-tl::expected<T, std::string> read(const std::string& text, PacketVer packetver = 0) {
-  auto entries = read_flat_json(text);
-  EXPECT_TRUE(entries.has_value()) << text;
-  return from_json<T>(entries ? std::move(*entries) : JsonEntries{}, packetver);
-}
+using testing::read_json;
 
 TEST(CharacterServerJson, RecordReadsNumbersAndTextsByTheirRules) {
   const auto record =
-      read<CharacterInfoNeoUnion>(R"({"gid": "+12", "gid": 99, "char_num": -1, "str": 200,
+      read_json<CharacterInfoNeoUnion>(R"({"gid": "+12", "gid": 99, "char_num": -1, "str": 200,
                                       "name": "abcdefghijklmnopqrstuvwxyz1234"})");
   ASSERT_TRUE(record) << record.error();
   EXPECT_EQ(record->gid, 12u);  // the first "/gid" counts
@@ -43,21 +40,21 @@ TEST(CharacterServerJson, RecordReadsNumbersAndTextsByTheirRules) {
       {R"({"gid": "x", "str": 300})", "Invalid value x for gid"},
   };
   for (const auto& [text, error] : failures) {
-    const auto failed = read<CharacterInfoNeoUnion>(text);
+    const auto failed = read_json<CharacterInfoNeoUnion>(text);
     ASSERT_FALSE(failed) << text;
     EXPECT_EQ(failed.error(), error);
   }
 }
 
 TEST(CharacterServerJson, ListsAreLookedUpButNotRead) {
-  const auto accept = read<PacketHcAcceptEnterNeoUnion>(
+  const auto accept = read_json<PacketHcAcceptEnterNeoUnion>(
       R"({"packet_id": "0x0000", "packet_length": 51, "char_info": [{"gid": 7}]})", 20100413);
   ASSERT_TRUE(accept) << accept.error();
   EXPECT_EQ(accept->packet_id, 0x006B);  // never taken from the text
   EXPECT_EQ(accept->packet_length, 51);
   EXPECT_TRUE(accept->char_info.empty());
 
-  const auto bad = read<PacketHcAcceptEnterNeoUnion>(R"({"packet_length": "4x"})");
+  const auto bad = read_json<PacketHcAcceptEnterNeoUnion>(R"({"packet_length": "4x"})");
   ASSERT_FALSE(bad);
   EXPECT_EQ(bad.error(), "Invalid value 4x for packet_length");
 }
@@ -76,7 +73,7 @@ TEST(CharacterServerJson, PingTwinComesBackAsTheDecodedType) {
   ASSERT_NE(back, nullptr);
   EXPECT_EQ(back->aid, 258u);
 
-  const auto direct = read<PacketCzPing>(R"({"aid": 5})");
+  const auto direct = read_json<PacketCzPing>(R"({"aid": 5})");
   ASSERT_TRUE(direct) << direct.error();
   EXPECT_EQ(direct->packet_id, 0x0187);
 }

@@ -28,15 +28,12 @@ JsonEntries entries_of(const std::string& text) {
   return entries ? std::move(*entries) : JsonEntries{};
 }
 
-template <class T>
-tl::expected<T, std::string> read(const std::string& text, PacketVer packetver = 0) {
-  return from_json<T>(entries_of(text), packetver);
-}
+using testing::read_json;
 
 TEST(FromJson, ReadsNumbersAndLeavesTheRestAtDefaults) {
   for (PacketVer pv : {0u, 20120307u, 4294967295u}) {
     const auto login =
-        read<PacketCaLogin>(R"({"packet_id": "0x6400", "version": 20, "client_type": 1})", pv);
+        read_json<PacketCaLogin>(R"({"packet_id": "0x6400", "version": 20, "client_type": 1})", pv);
     ASSERT_TRUE(login.has_value()) << login.error();
     EXPECT_EQ(login->version, 20u);
     EXPECT_EQ(login->client_type, 1);
@@ -50,7 +47,7 @@ TEST(FromJson, ReadsNumbersAndLeavesTheRestAtDefaults) {
 }
 
 TEST(FromJson, TheFirstEntryOfAFieldCountsAndNullKeepsTheDefault) {
-  const auto login = read<PacketCaLogin>(
+  const auto login = read_json<PacketCaLogin>(
       R"({"version": "+7", "version": 9, "client_type": null, "x": {"version": 5}})");
   ASSERT_TRUE(login.has_value()) << login.error();
   EXPECT_EQ(login->version, 7u);
@@ -69,29 +66,29 @@ TEST(FromJson, AValueThatDoesNotConvertNamesItselfAndItsField) {
       {R"({"client_type": 256, "version": "x"})", "Invalid value x for version"},
   };
   for (const auto& [text, error] : cases) {
-    const auto login = read<PacketCaLogin>(text);
+    const auto login = read_json<PacketCaLogin>(text);
     ASSERT_FALSE(login.has_value()) << text;
     EXPECT_EQ(login.error(), error);
   }
 }
 
 TEST(FromJson, CharacterArraysAndTextsTakeTheDecodedStrings) {
-  const auto whisper =
-      read<PacketCzWhisper>(R"({"packet_length": 33, "receiver": "Bo\"b\\\u0000é)"
-                            R"(012345678901234567890123456789", "msg": "say \"hi\"\n\u00e9"})");
+  const auto whisper = read_json<PacketCzWhisper>(
+      R"({"packet_length": 33, "receiver": "Bo\"b\\\u0000é)"
+      R"(012345678901234567890123456789", "msg": "say \"hi\"\n\u00e9"})");
   ASSERT_TRUE(whisper.has_value()) << whisper.error();
   EXPECT_EQ(whisper->packet_length, 33);
   EXPECT_EQ(whisper->receiver, chars_of<24>(U"Bo\"b\\\0é01234567890123456"sv));
   EXPECT_EQ(whisper->msg, "say \"hi\"\n\xC3\xA9");
 
   // A backslash that starts no standard escape stays in the text.
-  const auto odd = read<PacketCzWhisper>(R"({"msg": "C:\dir"})");
+  const auto odd = read_json<PacketCzWhisper>(R"({"msg": "C:\dir"})");
   ASSERT_TRUE(odd.has_value());
   EXPECT_EQ(odd->msg, "C:\\dir");
 }
 
 TEST(FromJson, NumberArraysRecordsAndListsAreNotRead) {
-  const auto move = read<PacketCzRequestMove>(
+  const auto move = read_json<PacketCzRequestMove>(
       R"({"pad0": [1,2,3], "pad15": [1,2,3,4], "dest": {"x": 100, "y": 200, "dir": 0}})", 20111005);
   ASSERT_TRUE(move.has_value()) << move.error();
   EXPECT_EQ(move->pad0, (std::array<std::uint8_t, 3>{}));
@@ -100,14 +97,14 @@ TEST(FromJson, NumberArraysRecordsAndListsAreNotRead) {
   EXPECT_EQ(move->dest_raw, (std::array<std::uint8_t, 3>{}));
   EXPECT_EQ(move->packet_id, 0x0364);
 
-  const auto accept =
-      read<PacketAcAcceptLogin>(R"({"server_list": [{"ip": 1, "port": 2}], "ip": 5, "port": 6})");
+  const auto accept = read_json<PacketAcAcceptLogin>(
+      R"({"server_list": [{"ip": 1, "port": 2}], "ip": 5, "port": 6})");
   ASSERT_TRUE(accept.has_value()) << accept.error();
   EXPECT_TRUE(accept->server_list.empty());
 }
 
 TEST(FromJson, PackedPositionsComeFromTheirThreeMembers) {
-  auto enter = read<PacketZcAcceptEnter>(
+  auto enter = read_json<PacketZcAcceptEnter>(
       R"({"start_time": 9, "pos_dir": {"x": 150, "y": 180, "dir": 4}, "x_size": 5})");
   ASSERT_TRUE(enter.has_value()) << enter.error();
   EXPECT_EQ(enter->pos_dir, (std::array<std::uint8_t, 3>{0x25, 0x8B, 0x44}));
@@ -121,7 +118,7 @@ TEST(FromJson, PackedPositionsComeFromTheirThreeMembers) {
       {R"({"start_time": "s"})", "Invalid value s for start_time"},
   };
   for (const auto& [text, error] : failures) {
-    const auto bad = read<PacketZcAcceptEnter>(text);
+    const auto bad = read_json<PacketZcAcceptEnter>(text);
     ASSERT_FALSE(bad.has_value()) << text;
     EXPECT_EQ(bad.error(), error);
   }
@@ -133,12 +130,12 @@ TEST(FromJson, TheWidePositionKeepsSixteenBitElements) {
       {R"({"dest": {"x": 1023, "y": 1023, "dir": 15}})", {255, 65535, 16383}},
   };
   for (const auto& [text, dest] : cases) {
-    const auto move = read<PacketCzRequestMove2>(text);
+    const auto move = read_json<PacketCzRequestMove2>(text);
     ASSERT_TRUE(move.has_value()) << move.error();
     EXPECT_EQ(move->dest, dest);
     EXPECT_EQ(move->dest_raw, (std::array<std::uint8_t, 6>{}));
   }
-  const auto bad = read<PacketCzRequestMove2>(R"({"dest": {"x": 1, "y": 65536, "dir": 0}})");
+  const auto bad = read_json<PacketCzRequestMove2>(R"({"dest": {"x": 1, "y": 65536, "dir": 0}})");
   ASSERT_FALSE(bad.has_value());
   EXPECT_EQ(bad.error(), "Invalid value y for dest");
 }
@@ -164,23 +161,24 @@ TEST(FromJson, AnUnknownMessageReadsNothing) {
 }
 
 TEST(FromJson, TheIdIsTheTypesOwnAndAnIdLikeFirstFieldIsAnOrdinaryNumber) {
-  const auto confirm = read<PacketZcLoadConfirm>(R"({"packet_id": "0x6400"})");
+  const auto confirm = read_json<PacketZcLoadConfirm>(R"({"packet_id": "0x6400"})");
   ASSERT_TRUE(confirm.has_value());
   EXPECT_EQ(confirm->packet_id, 0x0B1B);
 
-  const auto ack = read<PacketServerEntryAck>(R"({"packet_id": "0x8f00", "header": -2, "aid": 7})");
+  const auto ack =
+      read_json<PacketServerEntryAck>(R"({"packet_id": "0x8f00", "header": -2, "aid": 7})");
   ASSERT_TRUE(ack.has_value()) << ack.error();
   EXPECT_EQ(ack->header, -2);
   EXPECT_EQ(ack->aid, 7);
-  const auto missing = read<PacketServerEntryAck>(R"({"packet_id": "0x8f00"})");
+  const auto missing = read_json<PacketServerEntryAck>(R"({"packet_id": "0x8f00"})");
   ASSERT_TRUE(missing.has_value());
   EXPECT_EQ(missing->header, 0);
 
-  const auto broadcast = read<PacketZcBroadcast4>(R"({"pakcet_type": 2079, "msg": "hi"})");
+  const auto broadcast = read_json<PacketZcBroadcast4>(R"({"pakcet_type": 2079, "msg": "hi"})");
   ASSERT_TRUE(broadcast.has_value()) << broadcast.error();
   EXPECT_EQ(broadcast->pakcet_type, 2079);
   EXPECT_EQ(broadcast->msg, "hi");
-  EXPECT_EQ(read<PacketZcBroadcast4>(R"({"pakcet_type": "0x1f08"})").error(),
+  EXPECT_EQ(read_json<PacketZcBroadcast4>(R"({"pakcet_type": "0x1f08"})").error(),
             "Invalid value 0x1f08 for pakcet_type");
 }
 

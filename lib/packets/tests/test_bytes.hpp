@@ -5,7 +5,12 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
+
+#include <gtest/gtest.h>
+
+#include <kelvanor/packets/json_form.hpp>
 
 namespace kelvanor::packets::testing {
 
@@ -27,6 +32,14 @@ inline std::string escaped_nuls(std::size_t count) {
   std::string out;
   for (std::size_t i = 0; i < count; ++i) out += "\\u0000";
   return out;
+}
+
+// A T read from the JSON `text` (which must be well-formed) for `packetver`.
+template <class T>
+tl::expected<T, std::string> read_json(std::string_view text, PacketVer packetver = 0) {
+  auto entries = read_flat_json(text);
+  EXPECT_TRUE(entries.has_value()) << text;
+  return from_json<T>(entries ? std::move(*entries) : JsonEntries{}, packetver);
 }
 
 }  // namespace kelvanor::packets::testing

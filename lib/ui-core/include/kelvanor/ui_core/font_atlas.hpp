@@ -6,6 +6,8 @@
 // Failure: a character the atlas lacks is placed and measured as "?".
 #pragma once
 
+#include <kelvanor/ui_core/utf8.hpp>
+
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -32,7 +34,8 @@ class FontAtlas {
   // Sum of the advances of the UTF-8 text's characters; 0 when empty.
   [[nodiscard]] virtual float measure_text(std::string_view text) const = 0;
   [[nodiscard]] virtual float line_height() const = 0;
-  // Height of a text field's caret and selection boxes.
+  // Height of a text field's caret and selection boxes: the font size in
+  // logical pixels (ascender minus descender of the rasterised face).
   [[nodiscard]] virtual float text_height() const = 0;
   [[nodiscard]] virtual float ascent() const = 0;
   // Physical pixels per logical pixel the atlas was rasterised at.
@@ -44,6 +47,15 @@ namespace font_atlas {
 // its bold glyph; every other character maps to itself.
 [[nodiscard]] constexpr char32_t bold_char(char32_t c) {
   return (c >= 32 && c <= 126) ? c + 0xF000 : c;
+}
+
+// The sum of the glyph advances of a UTF-8 text, each character looked up
+// with `glyph` (so a missing one counts as "?"); the measure every atlas
+// gives as `measure_text`.
+[[nodiscard]] inline float measure_by_glyphs(const FontAtlas& atlas, std::string_view text) {
+  float width = 0.0F;
+  utf8::for_each_char(text, [&](char32_t c) { width += atlas.glyph(c).advance; });
+  return width;
 }
 }  // namespace font_atlas
 

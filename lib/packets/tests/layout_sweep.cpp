@@ -1,0 +1,151 @@
+#include "layout_sweep.hpp"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <string>
+
+#include <fmt/format.h>
+
+#include <gtest/gtest.h>
+
+#include <kelvanor/packets/codec.hpp>
+
+namespace kelvanor::packets::testing {
+
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+
+// The value type of a type text: the word after " as ".
+std::string_view value_type(std::string_view type_text) {
+  const auto at = type_text.rfind(" as ");
+  return at == std::string_view::npos ? type_text : type_text.substr(at + 4);
+}
+
+template <class T>
+T load(const std::uint8_t* p) {
+  using U = std::make_unsigned_t<T>;
+  U value = 0;
+  for (std::size_t i = 0; i < sizeof(T); ++i) value |= static_cast<U>(U{p[i]} << (8 * i));
+  return static_cast<T>(value);
+}
+
+template <class T>
+void expect_numbers(const void* value, const std::uint8_t* wire, std::size_t count,
+                    std::string_view name) {
+  for (std::size_t i = 0; i < count; ++i) {
+    T got;
+    std::memcpy(&got, static_cast<const unsigned char*>(value) + i * sizeof(T), sizeof(T));
+    EXPECT_EQ(got, wire == nullptr ? T{} : load<T>(wire + i * sizeof(T)))
+        << name << "[" << i << "]";
+  }
+}
+
+// The field's value as read from `wire` (nullptr: a field the band lacks, so
+// zero), by its type text.
+void expect_value(const LayoutField& field, const void* value, const std::uint8_t* wire) {
+  const std::string_view type = value_type(field.type_text);
+  if (type == "i8") return expect_numbers<std::int8_t>(value, wire, 1, field.name);
+  if (type == "u8") return expect_numbers<std::uint8_t>(value, wire, 1, field.name);
+  if (type == "i16") return expect_numbers<std::int16_t>(value, wire, 1, field.name);
+  if (type == "u16") return expect_numbers<std::uint16_t>(value, wire, 1, field.name);
+  if (type == "i32") return expect_numbers<std::int32_t>(value, wire, 1, field.name);
+  if (type == "u32") return expect_numbers<std::uint32_t>(value, wire, 1, field.name);
+  if (type == "u8[]") return expect_numbers<std::uint8_t>(value, wire, field.width, field.name);
+  if (type == "u16[]") {
+    return expect_numbers<std::uint16_t>(value, wire, field.width / 2, field.name);
+  }
+  if (type == "bool") {
+    EXPECT_EQ(*static_cast<const bool*>(value), wire != nullptr && wire[0] == 1) << field.name;
+    return;
+  }
+  if (type == "char[]") {
+    const auto* chars = static_cast<const char32_t*>(value);
+    for (std::size_t i = 0; i < field.width; ++i) {
+      EXPECT_EQ(chars[i], wire == nullptr ? 0u : char32_t{wire[i]})
+          << field.name << "[" << i << "]";
+    }
+    return;
+  }
+  ADD_FAILURE() << field.name << ": no value check for the type text " << field.type_text;
+}
+
+Bytes pattern(std::size_t length) {
+  Bytes bytes(length);
+  for (std::size_t k = 0; k < length; ++k) bytes[k] = static_cast<std::uint8_t>(0xFF - k);
+  return bytes;
+}
+
+void expect_band(const LayoutCase& layout, std::size_t band, PacketVer pv) {
+  const TypeDesc& type = *layout.type;
+  const std::size_t length = layout.bands[band].length;
+  SCOPED_TRACE(fmt::format("{} at {} ({} bytes)", type.name, pv, length));
+  ASSERT_LE(length, 256u);
+  EXPECT_EQ(codec::base_len(type, pv), length);
+
+  const Bytes wire = pattern(length);
+  auto decoded = type.decode(wire, pv);
+  ASSERT_TRUE(decoded) << decoded.error().message();
+  Packet& packet = **decoded;
+  EXPECT_EQ(packet.raw(), wire);
+  void* object = packet.as_any_mut().object();
+  Bytes written = wire;
+  for (std::size_t i = 0; i < layout.fields.size(); ++i) {
+    const LayoutField& field = layout.fields[i];
+    const int offset = field.offsets[band];
+    const std::uint8_t* slice = nullptr;
+    if (offset >= 0) {
+      ASSERT_LE(offset + field.width, length) << field.name;
+      slice = wire.data() + offset;
+      if (value_type(field.type_text) == "bool") written[offset] = 0;
+    }
+    const FieldPtrs ptrs = type.fields[i].locate(object);
+    expect_value(field, ptrs.value, slice);
+    const auto* raw = static_cast<const std::uint8_t*>(ptrs.raw);
+    const Bytes got(raw, raw + field.width);
+    EXPECT_EQ(got, slice == nullptr ? Bytes(field.width, 0) : Bytes(slice, slice + field.width))
+        << field.name;
+  }
+
+  for (std::size_t n = 0; n < length; ++n) {
+    auto shorter = type.decode(std::span(wire).first(n), pv);
+    ASSERT_FALSE(shorter) << n << " bytes";
+    EXPECT_EQ(shorter.error().length, n);
+    EXPECT_LE(shorter.error().index, n);
+  }
+  const Bytes longer = pattern(length + 5);
+  auto kept = type.decode(longer, pv);
+  ASSERT_TRUE(kept);
+  EXPECT_EQ((*kept)->raw(), wire);
+
+  packet.fill_raw_with_packetver(pv);
+  EXPECT_EQ(packet.raw(), written);
+}
+
+}  // namespace
+
+void expect_layout(const LayoutCase& layout) {
+  const TypeDesc& type = *layout.type;
+  SCOPED_TRACE(std::string(type.name));
+  ASSERT_EQ(type.fields.size(), layout.fields.size());
+  for (std::size_t i = 0; i < layout.fields.size(); ++i) {
+    const LayoutField& field = layout.fields[i];
+    ASSERT_EQ(type.fields[i].name, field.name);
+    ASSERT_EQ(type.fields[i].descriptor, field.type_text) << field.name;
+    ASSERT_EQ(field.offsets.size(), layout.bands.size()) << field.name;
+    if (!layout.labels_from_newest_band) continue;
+    const auto newest = std::find_if(field.offsets.rbegin(), field.offsets.rend(),
+                                     [](int offset) { return offset >= 0; });
+    ASSERT_NE(newest, field.offsets.rend()) << field.name;
+    EXPECT_EQ(type.fields[i].label,
+              fmt::format("{}, {}", *newest, static_cast<std::size_t>(*newest) + field.width))
+        << field.name;
+  }
+  for (std::size_t band = 0; band < layout.bands.size(); ++band) {
+    expect_band(layout, band, layout.bands[band].first);
+    expect_band(layout, band, layout.bands[band].last);
+  }
+}
+
+}  // namespace kelvanor::packets::testing

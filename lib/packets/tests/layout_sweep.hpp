@@ -1,0 +1,47 @@
+// Checks a message type's declaration against its layout table, written out
+// in the test apart from the declaration: the field list with each field's
+// type text and printed range, and for every packet-version band which bytes
+// each field reads, what a shorter or a longer input gives and what writing
+// back at the band gives.
+#pragma once
+
+#include <cstddef>
+#include <string_view>
+#include <vector>
+
+#include <kelvanor/packets/layout.hpp>
+
+namespace kelvanor::packets::testing {
+
+struct LayoutBand {
+  PacketVer first;
+  PacketVer last;
+  std::size_t length;
+};
+
+struct LayoutField {
+  std::string_view name;
+  std::string_view type_text;  // "short as i16": the text form's type text
+  std::size_t width;
+  std::vector<int> offsets;  // one per band; -1 where the band lacks the field
+};
+
+struct LayoutCase {
+  const TypeDesc* type;
+  std::vector<LayoutBand> bands;
+  std::vector<LayoutField> fields;
+  // False where the printed ranges are not those of the newest band (padded
+  // requests print the layout that holds every filler).
+  bool labels_from_newest_band = true;
+};
+
+// The declared fields are those of the table, in its order, with its type
+// texts; a field's printed range is its range in the newest band that has it.
+// Then, at both bounds of every band: `base_len`; a message of exactly the
+// band's length whose byte k is 0xFF - k reads every field from its slice
+// (value and raw bytes), and every field the band lacks as zero; each shorter
+// prefix fails; 5 more bytes are neither read nor kept; writing back at the
+// version gives the bytes read, each boolean byte (never 0 or 1 here) as 0.
+void expect_layout(const LayoutCase& layout);
+
+}  // namespace kelvanor::packets::testing

@@ -1,0 +1,290 @@
+#include <kelvanor/ui_core/context.hpp>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace {
+
+using kelvanor::ui_core::Clipboard;
+using kelvanor::ui_core::KeyCode;
+using kelvanor::ui_core::UiContext;
+using kelvanor::ui_core::Vec2;
+namespace event = kelvanor::ui_core::event;
+using Clock = std::chrono::steady_clock;
+using std::chrono::milliseconds;
+
+class FakeClipboard : public Clipboard {
+ public:
+  explicit FakeClipboard(std::optional<std::string> text) : text_(std::move(text)) {}
+  std::optional<std::string> text() override { return text_; }
+
+ private:
+  std::optional<std::string> text_;
+};
+
+// A context over a clock the test moves by hand.
+struct Fixture {
+  std::shared_ptr<Clock::time_point> now = std::make_shared<Clock::time_point>(Clock::now());
+  UiContext ctx{800, 600, [now = now] { return *now; }};
+
+  void advance(int ms) { *now += milliseconds(ms); }
+  void modifiers(bool ctrl, bool shift) {
+    ctx.handle_event(event::ModifiersChanged{ctrl, shift, false});
+  }
+  void key(std::optional<KeyCode> physical, event::LogicalKey logical,
+           std::optional<std::string> text = std::nullopt, bool repeat = false) {
+    ctx.handle_event(event::Key{physical, std::move(logical), std::move(text), true, repeat});
+  }
+  void letter(KeyCode physical, const std::string& text, bool repeat = false) {
+    key(physical, event::CharacterKey{text}, text, repeat);
+  }
+  void left_click_at(float x, float y) {
+    ctx.handle_event(event::PointerMoved{x, y});
+    ctx.handle_event(event::MouseButton{event::PointerButton::Left, true});
+    ctx.handle_event(event::MouseButton{event::PointerButton::Left, false});
+  }
+  std::u32string typed() const { return {ctx.typed_chars.begin(), ctx.typed_chars.end()}; }
+};
+
+TEST(UiContext, StartsEmptyAtTheGivenSize) {
+  Fixture f;
+  EXPECT_EQ(f.ctx.screen_size, (Vec2{800, 600}));
+  EXPECT_EQ(f.ctx.pointer, (Vec2{0, 0}));
+  EXPECT_EQ(f.ctx.scale_factor, 1.0F);
+  EXPECT_EQ(f.ctx.last_click_time, *f.now);
+  EXPECT_FALSE(f.ctx.left_down);
+  EXPECT_FALSE(f.ctx.fixed_account_windows);
+  EXPECT_TRUE(f.ctx.typed_chars.empty());
+}
+
+TEST(UiContext, PasteKeepsFilteredCharacters) {
+  Fixture f;
+  f.ctx.clipboard = std::make_shared<FakeClipboard>("a\tb\r\nc\xC3\xA9\xC2\x85");
+  f.modifiers(true, false);
+  f.letter(KeyCode::KeyV, "\x16");
+  EXPECT_EQ(f.typed(), U"abc\u00E9");  // U+0085 is a control character
+  EXPECT_TRUE(f.ctx.pressed_keys.empty());
+}
+
+TEST(UiContext, PasteKeys) {
+  struct Case {
+    const char* name;
+    bool ctrl, shift;
+    KeyCode key;
+    std::optional<std::string> clipboard;
+    std::u32string typed;
+    std::vector<KeyCode> recorded;
+  };
+  const Case cases[] = {
+      {"Ctrl+V", true, false, KeyCode::KeyV, "p", U"p", {}},
+      {"Shift+Insert", false, true, KeyCode::Insert, "p", U"p", {}},
+      {"Ctrl+Shift+Insert", true, true, KeyCode::Insert, "p", U"p", {}},
+      {"Insert alone", false, false, KeyCode::Insert, "p", U"", {KeyCode::Insert}},
+      {"Ctrl+Insert", true, false, KeyCode::Insert, "p", U"", {KeyCode::Insert}},
+      {"V alone", false, false, KeyCode::KeyV, "p", U"v", {KeyCode::KeyV}},
+      {"clipboard without text", true, false, KeyCode::KeyV, std::nullopt, U"", {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Fixture f;
+    f.ctx.clipboard = std::make_shared<FakeClipboard>(c.clipboard);
+    f.modifiers(c.ctrl, c.shift);
+    if (c.key == KeyCode::Insert) {
+      f.key(c.key, event::NamedKey::Other);
+    } else {
+      f.letter(c.key, c.ctrl ? "\x16" : "v");
+    }
+    EXPECT_EQ(f.typed(), c.typed);
+    EXPECT_EQ(f.ctx.pressed_keys, c.recorded);
+  }
+  Fixture no_clipboard;
+  no_clipboard.modifiers(true, false);
+  no_clipboard.letter(KeyCode::KeyV, "\x16");
+  EXPECT_TRUE(no_clipboard.ctx.typed_chars.empty());
+  EXPECT_TRUE(no_clipboard.ctx.pressed_keys.empty());
+}
+
+TEST(UiContext, TypingRecordsKeysAndFilteredText) {
+  Fixture f;
+  f.letter(KeyCode::KeyA, "a");
+  f.letter(KeyCode::KeyA, "a", true);  // automatic repeats are presses
+  f.letter(KeyCode::KeyA, "a", true);
+  f.modifiers(true, false);
+  f.letter(KeyCode::KeyB, "\x02");  // Ctrl+B delivers a control character
+  f.modifiers(false, false);
+  f.key(std::nullopt, event::CharacterKey{"x"}, "x");   // an unknown key position still types
+  f.key(KeyCode::KeyC, event::UnidentifiedKey{}, "c");  // a dead key types nothing
+  f.letter(KeyCode::KeyD, "\xC3\xA7");
+  f.ctx.handle_event(event::Key{KeyCode::KeyE, event::CharacterKey{"e"}, "e", false, false});
+  EXPECT_EQ(f.typed(), U"aaax\u00E7");
+  EXPECT_EQ(f.ctx.pressed_keys,
+            (std::vector<KeyCode>{KeyCode::KeyA, KeyCode::KeyA, KeyCode::KeyA, KeyCode::KeyB,
+                                  KeyCode::KeyC, KeyCode::KeyD}));
+}
+
+TEST(UiContext, NamedKeysSetTheirFlags) {
+  using event::NamedKey;
+  struct Case {
+    NamedKey key;
+    bool UiContext::*flag;
+  };
+  const Case cases[] = {
+      {NamedKey::Enter, &UiContext::enter_pressed},
+      {NamedKey::Tab, &UiContext::tab_pressed},
+      {NamedKey::Escape, &UiContext::escape_pressed},
+      {NamedKey::Backspace, &UiContext::backspace_pressed},
+      {NamedKey::Delete, &UiContext::delete_pressed},
+      {NamedKey::ArrowLeft, &UiContext::left_arrow_pressed},
+      {NamedKey::ArrowRight, &UiContext::right_arrow_pressed},
+      {NamedKey::ArrowUp, &UiContext::up_arrow_pressed},
+      {NamedKey::ArrowDown, &UiContext::down_arrow_pressed},
+  };
+  for (const auto& c : cases) {
+    Fixture f;
+    f.key(std::nullopt, c.key, "\r");
+    EXPECT_TRUE(f.ctx.*c.flag) << static_cast<int>(c.key);
+    EXPECT_TRUE(f.ctx.typed_chars.empty());
+    f.ctx.end_frame();
+    EXPECT_FALSE(f.ctx.*c.flag);
+  }
+  // Space types exactly one space, whatever text comes with it.
+  Fixture f;
+  f.key(KeyCode::Space, NamedKey::Space, " ");
+  f.key(KeyCode::ShiftLeft, NamedKey::Other);
+  EXPECT_EQ(f.typed(), U" ");
+  EXPECT_EQ(f.ctx.pressed_keys, (std::vector<KeyCode>{KeyCode::Space, KeyCode::ShiftLeft}));
+}
+
+TEST(UiContext, FunctionKeyFlags) {
+  struct Case {
+    KeyCode key;
+    std::optional<std::size_t> flag;
+  };
+  const Case cases[] = {{KeyCode::F1, 0},
+                        {KeyCode::F10, 9},
+                        {KeyCode::F11, std::nullopt},
+                        {KeyCode::F12, 10},
+                        {KeyCode::F13, std::nullopt}};
+  for (const auto& c : cases) {
+    Fixture f;
+    f.key(c.key, event::NamedKey::Other);
+    EXPECT_EQ(f.ctx.pressed_keys, std::vector<KeyCode>{c.key});
+    for (std::size_t i = 0; i < f.ctx.f_key_pressed.size(); ++i) {
+      EXPECT_EQ(f.ctx.f_key_pressed[i], c.flag == i) << static_cast<int>(c.key) << " flag " << i;
+    }
+  }
+}
+
+TEST(UiContext, DoubleClickByTimeAndDistance) {
+  struct Case {
+    int gap_ms;
+    float dx;
+    bool double_click;
+  };
+  const Case cases[] = {{399, 4, true}, {400, 0, false}, {0, 5, false}, {399, 4.9F, true}};
+  for (const auto& c : cases) {
+    Fixture f;
+    f.advance(1000);
+    f.left_click_at(100, 100);
+    EXPECT_FALSE(f.ctx.double_clicked);
+    f.ctx.end_frame();
+    f.advance(c.gap_ms);
+    f.left_click_at(100 + c.dx, 100);
+    EXPECT_EQ(f.ctx.double_clicked, c.double_click) << c.gap_ms << " ms, " << c.dx << " px";
+    EXPECT_EQ(f.ctx.last_click_pos, (Vec2{100 + c.dx, 100}));
+  }
+  // Four quick presses make two double clicks, not three.
+  Fixture f;
+  std::vector<bool> doubles;
+  for (int i = 0; i < 4; ++i) {
+    f.advance(100);
+    f.left_click_at(50, 50);
+    doubles.push_back(f.ctx.double_clicked);
+    f.ctx.end_frame();
+  }
+  EXPECT_EQ(doubles, (std::vector<bool>{false, true, false, true}));
+}
+
+TEST(UiContext, MouseButtons) {
+  Fixture f;
+  f.ctx.handle_event(event::MouseButton{event::PointerButton::Left, true});
+  EXPECT_TRUE(f.ctx.left_pressed && f.ctx.left_pressed_any && f.ctx.left_down);
+  f.ctx.end_frame();
+  EXPECT_TRUE(f.ctx.left_down);  // held across frames
+  f.ctx.handle_event(event::MouseButton{event::PointerButton::Left, false});
+  EXPECT_FALSE(f.ctx.left_down);
+  EXPECT_FALSE(f.ctx.left_pressed);
+  f.ctx.handle_event(event::MouseButton{event::PointerButton::Middle, true});
+  f.ctx.handle_event(event::MouseButton{event::PointerButton::Right, false});
+  EXPECT_FALSE(f.ctx.right_pressed);
+  f.ctx.handle_event(event::MouseButton{event::PointerButton::Right, true});
+  EXPECT_TRUE(f.ctx.right_pressed);
+  EXPECT_FALSE(f.ctx.left_pressed);
+}
+
+TEST(UiContext, WheelPointerAndResizeInLogicalUnits) {
+  Fixture f;
+  f.ctx.handle_event(event::Wheel{event::WheelUnit::Pixel, 50, 120});
+  EXPECT_EQ(f.ctx.wheel, 3.0F);
+  f.ctx.handle_event(event::Wheel{event::WheelUnit::Line, 2, -1});
+  EXPECT_EQ(f.ctx.wheel, 2.0F);
+  f.ctx.scale_factor = 1.5F;
+  f.ctx.handle_event(event::PointerMoved{300, 150});
+  EXPECT_EQ(f.ctx.pointer, (Vec2{200, 100}));
+  f.ctx.handle_event(event::Resized{1200, 900});
+  EXPECT_EQ(f.ctx.screen_size, (Vec2{800, 600}));
+  f.ctx.handle_event(event::ModifiersChanged{true, false, true});
+  EXPECT_TRUE(f.ctx.ctrl && f.ctx.alt && !f.ctx.shift);
+  f.ctx.handle_event(event::Other{});
+  EXPECT_EQ(f.ctx.pointer, (Vec2{200, 100}));
+  EXPECT_EQ(f.ctx.wheel, 2.0F);
+  EXPECT_TRUE(f.ctx.ctrl);
+}
+
+TEST(UiContext, EndFrameClearsOnlyPerFrameInput) {
+  Fixture f;
+  f.ctx.handle_event(event::ModifiersChanged{true, true, true});
+  f.ctx.handle_event(event::PointerMoved{30, 40});
+  f.left_click_at(30, 40);
+  f.left_click_at(30, 40);
+  f.ctx.handle_event(event::MouseButton{event::PointerButton::Left, true});
+  f.ctx.handle_event(event::MouseButton{event::PointerButton::Right, true});
+  f.ctx.handle_event(event::Wheel{event::WheelUnit::Line, 0, 1});
+  for (const auto named :
+       {event::NamedKey::Enter, event::NamedKey::Tab, event::NamedKey::Escape,
+        event::NamedKey::Backspace, event::NamedKey::Delete, event::NamedKey::ArrowLeft,
+        event::NamedKey::ArrowRight, event::NamedKey::ArrowUp, event::NamedKey::ArrowDown}) {
+    f.key(std::nullopt, named);
+  }
+  f.key(KeyCode::F12, event::NamedKey::Other);
+  f.ctx.typed_chars.push_back(U'z');
+  const auto click_time = f.ctx.last_click_time;
+  f.ctx.end_frame();
+
+  UiContext fresh(1, 1);
+  EXPECT_EQ(f.ctx.typed_chars, fresh.typed_chars);
+  EXPECT_EQ(f.ctx.pressed_keys, fresh.pressed_keys);
+  EXPECT_EQ(f.ctx.f_key_pressed, fresh.f_key_pressed);
+  EXPECT_EQ(f.ctx.wheel, 0.0F);
+  for (const bool flag :
+       {f.ctx.left_pressed, f.ctx.left_pressed_any, f.ctx.double_clicked, f.ctx.right_pressed,
+        f.ctx.enter_pressed, f.ctx.tab_pressed, f.ctx.escape_pressed, f.ctx.backspace_pressed,
+        f.ctx.delete_pressed, f.ctx.left_arrow_pressed, f.ctx.right_arrow_pressed,
+        f.ctx.up_arrow_pressed, f.ctx.down_arrow_pressed}) {
+    EXPECT_FALSE(flag);
+  }
+  // Persistent input stays.
+  EXPECT_TRUE(f.ctx.left_down);
+  EXPECT_TRUE(f.ctx.ctrl && f.ctx.shift && f.ctx.alt);
+  EXPECT_EQ(f.ctx.pointer, (Vec2{30, 40}));
+  EXPECT_EQ(f.ctx.last_click_pos, (Vec2{30, 40}));
+  EXPECT_EQ(f.ctx.last_click_time, click_time);
+  EXPECT_EQ(f.ctx.screen_size, (Vec2{800, 600}));
+}
+
+}  // namespace

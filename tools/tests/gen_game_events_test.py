@@ -1,0 +1,142 @@
+"""Checks that the game event generator refuses inconsistent declarations with
+a clear message, and accepts and emits a consistent set."""
+
+import os
+import sys
+import tempfile
+import textwrap
+import unittest
+
+sys.path.insert(0, os.path.join(os.path.dirname(__file__), ".."))
+import gen_game_events  # noqa: E402
+
+TYPES = """
+    [[type]]
+    name = "SkillEnum"
+    cpp = "kelvanor::models::enums::SkillEnum"
+    header = "kelvanor/models/enums/skill_enums.hpp"
+    owns_memory = false
+"""
+
+
+def rows(first: int, last: int, payload: str = "none") -> str:
+    return "".join(f'[[event]]\nindex = {i}\nname = "E{i}"\npayload = "{payload}"\n\n'
+                   for i in range(first, last + 1))
+
+
+def build(files: dict[str, str]):
+    with tempfile.TemporaryDirectory() as folder:
+        for name, body in {"types": TYPES, **files}.items():
+            with open(os.path.join(folder, name + ".toml"), "w", encoding="utf-8") as fh:
+                fh.write(textwrap.dedent(body))
+        return gen_game_events.load_model(folder)
+
+
+class Rejects(unittest.TestCase):
+    def check(self, files: dict[str, str], fragment: str):
+        with self.assertRaises(gen_game_events.DeclError) as caught:
+            build(files)
+        self.assertIn(fragment, str(caught.exception))
+
+    def test_indices_and_count(self):
+        last = gen_game_events.KIND_COUNT - 1
+        self.check({"a": rows(0, 9), "b": rows(11, last)}, "index 10 is missing")
+        self.check({"a": rows(0, 10), "b": rows(10, last)}, "declared twice or out of order")
+        self.check({"a": rows(0, 2) + rows(1, 1)}, "indices must ascend")
+        self.check({"a": rows(0, last - 1)}, "the union has 449")
+        self.check({"a": rows(0, last + 1)}, "the union has 449")
+
+    def test_payload_must_be_stated(self):
+        rest = rows(1, gen_game_events.KIND_COUNT - 1)
+        cases = [
+            ('[[event]]\nindex = 0\nname = "A"\n', "states no payload"),
+            ('[[event]]\nindex = 0\nname = "A"\npayload = "maybe"\n', "states no payload"),
+            ('[[event]]\nindex = 0\nname = "A"\npayload = "pending"\n', "states no payload"),
+            ('[[event]]\nindex = 0\nname = "A"\nfields = []\n', "empty field list"),
+            ('[[event]]\nindex = 0\nname = "A"\npayload = "none"\n'
+             'fields = [{ name = "x", type = "u8" }]\n', "either fields or payload"),
+        ]
+        for body, fragment in cases:
+            with self.subTest(fragment=fragment):
+                self.check({"a": body + rest}, fragment)
+
+    def test_names_and_types(self):
+        rest = rows(1, gen_game_events.KIND_COUNT - 1)
+        cases = [
+            ('[[event]]\nindex = 0\nname = "E5"\npayload = "none"\n', "used twice"),
+            ('[[event]]\nindex = 0\nname = "SkillEnum"\npayload = "none"\n', "used twice"),
+            ('[[record]]\nname = "E3"\nfields = [{ name = "x", type = "u8" }]\n'
+             '[[event]]\nindex = 0\nname = "A"\npayload = "none"\n', "used twice"),
+            ('[[event]]\nindex = 0\nname = "A"\nfields = [{ name = "x", type = "f64" }]\n',
+             "unknown type 'f64'"),
+            ('[[event]]\nindex = 0\nname = "A"\nfields = [{ name = "x", type = "Rec" }]\n',
+             "unknown type 'Rec'"),
+            ('[[event]]\nindex = 0\nname = "A"\nfields = [{ name = "x", type = "SkillEnum[4]" }]\n',
+             "a fixed array holds numbers or texts"),
+            ('[[event]]\nindex = 0\nname = "A"\nfields = [{ name = "x", type = "u8" },'
+             ' { name = "x", type = "u16" }]\n', "declared twice"),
+            ('[[event]]\nindex = 0\nname = "A"\nfields = [{ name = "s", type = "SkillEnum" }]\n',
+             "a skill is optional"),
+            ('[[event]]\nindex = 0\nname = "A"\nfields = [{ name = "x", type = "u8",'
+             ' colour = 1 }]\n', "unknown keys"),
+            ('[[record]]\nname = "First"\nfields = [{ name = "r", type = "Later" }]\n'
+             '[[record]]\nname = "Later"\nfields = [{ name = "x", type = "u8" }]\n'
+             '[[event]]\nindex = 0\nname = "A"\npayload = "none"\n', "declared after it"),
+        ]
+        for body, fragment in cases:
+            with self.subTest(fragment=fragment):
+                self.check({"a": body + rest}, fragment)
+        # A family uses only records of its own or earlier families, so no two
+        # family headers include each other.
+        self.check({"a": '[[event]]\nindex = 0\nname = "A"\n'
+                          'fields = [{ name = "r", type = "Rec" }]\n',
+                    "b": '[[record]]\nname = "Rec"\nfields = [{ name = "x", type = "u8" }]\n'
+                         + rest}, "declared after it")
+
+
+class Emits(unittest.TestCase):
+    def test_payload_structs_and_kind_table(self):
+        model = build({
+            "a": textwrap.dedent("""
+                [[record]]
+                name = "Pair"
+                fields = [{ name = "name", type = "text" }, { name = "n", type = "i32" }]
+
+                [[event]]
+                index = 0
+                name = "First"
+                fields = [
+                  { name = "pairs", type = "Pair[]" },
+                  { name = "int", type = "u8" },
+                  { name = "skill", type = "SkillEnum", optional = true },
+                  { name = "code", type = "i32", secret = true },
+                ]
+
+                [[event]]
+                index = 1
+                name = "Second"
+                fields = [{ name = "cells", type = "u16[2]" }]
+
+                [[event]]
+                index = 2
+                name = "Third"
+                fields = [{ name = "lines", type = "text[3]" }]
+            """) + rows(3, gen_game_events.KIND_COUNT - 1),
+        })
+        header = gen_game_events.emit_family_header(model, model.families[0])
+        self.assertIn("static constexpr GameEventKind kKind{0};", header)
+        self.assertIn("std::vector<Pair> pairs;", header)
+        self.assertIn("std::uint8_t int_ = 0;", header)
+        self.assertIn("std::optional<kelvanor::models::enums::SkillEnum> skill;", header)
+        self.assertIn("std::array<std::uint16_t, 2> cells{};", header)
+        self.assertIn("Secret", header)
+        self.assertIn("std::array<std::string, 3> lines{};", header)
+        table = gen_game_events.emit_kind_table(model)
+        self.assertIn('{"First", PayloadShape::kData, true}', table)
+        self.assertIn('{"Second", PayloadShape::kData, false}', table)
+        self.assertIn('{"Third", PayloadShape::kData, true}', table)
+        self.assertIn('{"E3", PayloadShape::kNone, false}', table)
+
+
+if __name__ == "__main__":
+    unittest.main()
