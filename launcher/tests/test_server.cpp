@@ -128,7 +128,11 @@ TestServer::TestServer(const TestCertificate& certificate) {
 }
 
 TestServer::~TestServer() {
-  stop_ = true;
+  {
+    std::lock_guard lock(mutex_);
+    stop_ = true;
+  }
+  released_cv_.notify_all();
   thread_.join();
   ::close(listener_);
   SSL_CTX_free(static_cast<SSL_CTX*>(context_));
@@ -154,6 +158,14 @@ int TestServer::total_requests() const {
   int total = 0;
   for (const auto& [path, count] : counts_) total += count;
   return total;
+}
+
+void TestServer::release() {
+  {
+    std::lock_guard lock(mutex_);
+    released_ = true;
+  }
+  released_cv_.notify_all();
 }
 
 std::string TestServer::last_request(const std::string& path) const {
@@ -200,7 +212,7 @@ void TestServer::answer(int client) {
                                : request.substr(first + 1, second - first - 1);
   ScriptedResponse response;
   {
-    std::lock_guard lock(mutex_);
+    std::unique_lock lock(mutex_);
     ++counts_[path];
     last_requests_[path] = request;
     if (const auto it = script_.find(path); it != script_.end()) {
@@ -209,6 +221,7 @@ void TestServer::answer(int client) {
       response.status = 404;
       response.reason = "Not Found";
     }
+    if (response.hold) released_cv_.wait(lock, [this] { return released_ || stop_; });
   }
   std::string head =
       fmt::format("HTTP/1.1 {} {}\r\nConnection: close\r\n", response.status, response.reason);

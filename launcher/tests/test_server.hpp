@@ -4,6 +4,7 @@
 #pragma once
 
 #include <atomic>
+#include <condition_variable>
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -37,6 +38,8 @@ struct ScriptedResponse {
   // Closes the connection after this many body bytes.
   std::optional<std::size_t> drop_after;
   std::vector<std::pair<std::string, std::string>> headers;
+  // Waits for `TestServer::release` before answering.
+  bool hold = false;
 };
 
 // A 200 response with `body` and its length.
@@ -72,6 +75,8 @@ class TestServer {
   // Unknown paths answer 404.
   void set(const std::string& path, ScriptedResponse response);
   [[nodiscard]] int requests(const std::string& path) const;
+  // Lets held responses go.
+  void release();
   [[nodiscard]] int total_requests() const;
   // The request line and headers last received for `path`.
   [[nodiscard]] std::string last_request(const std::string& path) const;
@@ -85,6 +90,8 @@ class TestServer {
   std::uint16_t port_ = 0;
   std::atomic<bool> stop_{false};
   mutable std::mutex mutex_;
+  std::condition_variable released_cv_;
+  bool released_ = false;
   std::map<std::string, ScriptedResponse> script_;
   std::map<std::string, int> counts_;
   std::map<std::string, std::string> last_requests_;

@@ -1,0 +1,99 @@
+// The launcher window's state: what the update run reported, what the window
+// shows, and its two actions (retry and play).
+//
+// Owns: `LauncherApp`, `human_size`. Threads: `LauncherApp` belongs to the
+// GUI thread alone; it shares only the queue with the worker of a run, and
+// never waits for it. Failure: a failed run or client start is shown in the
+// window as text; nothing here ends the program.
+#pragma once
+
+#include <merovance/options.hpp>
+#include <merovance/ui_message.hpp>
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace merovance {
+
+// A byte count in powers of 1024: "1023 B", "1.5 KB", "2.0 MB", "1.00 GB".
+[[nodiscard]] std::string human_size(std::uint64_t bytes);
+
+// A rectangle in window pixels, from the top-left corner.
+struct Rect {
+  float x = 0;
+  float y = 0;
+  float width = 0;
+  float height = 0;
+
+  [[nodiscard]] float center_x() const { return x + width / 2; }
+  [[nodiscard]] float center_y() const { return y + height / 2; }
+};
+
+// What the last frame drew: the texts in order and where the widgets that
+// act or catch the eye were. Filled by `LauncherApp::update`; read by tests.
+struct DrawnWidgets {
+  std::vector<std::string> texts;
+  std::optional<Rect> progress_bar;
+  std::optional<Rect> error_text;
+  std::optional<Rect> play_button;
+  std::optional<Rect> retry_button;
+};
+
+class LauncherApp {
+ public:
+  // The body of an update run's thread; it is handed its own sending end.
+  using Worker = std::function<void(UiSender)>;
+
+  // The worker of the real program: `run_update_worker` with `options`.
+  [[nodiscard]] static Worker update_worker(UpdateOptions options);
+
+  // The creation step: a new queue, the initial state, and the first run
+  // started (before the first frame).
+  explicit LauncherApp(Worker worker);
+
+  // Starts a run unless one is under way. The worker is a detached thread
+  // that is never joined; when it cannot be started, the window shows why.
+  void start_update();
+
+  // Applies every waiting message, oldest first.
+  void apply_messages();
+
+  // The per-frame call, inside a frame of the GUI toolkit: applies the
+  // messages and draws the window.
+  void update();
+
+  // How long the loop may wait for input before the next frame: 80 ms while
+  // a run is under way, so that the window follows it; without end (-1) when
+  // idle.
+  [[nodiscard]] int event_wait_ms() const { return busy ? 80 : -1; }
+
+  // "Jogar": starts the client program; a failure becomes `error`.
+  void play();
+
+  UiReceiver receiver;
+  UiSender sender;
+  std::string status = "Preparando atualização…";
+  std::string current_file;
+  std::uint64_t downloaded = 0;
+  std::uint64_t total = 0;
+  std::optional<std::string> version;
+  std::optional<std::filesystem::path> client_path;
+  std::optional<std::string> error;
+  bool busy = false;
+
+  DrawnWidgets drawn;
+
+ private:
+  LauncherApp(Worker worker, std::pair<UiSender, UiReceiver> queue);
+  void apply(UiMessage message);
+  void draw();
+
+  Worker worker_;
+};
+
+}  // namespace merovance

@@ -1,0 +1,97 @@
+#include <merovance/app.hpp>
+
+#include <merovance/client_start.hpp>
+#include <merovance/log.hpp>
+#include <merovance/update.hpp>
+
+#include <fmt/format.h>
+
+#include <system_error>
+#include <thread>
+
+namespace merovance {
+
+std::string human_size(std::uint64_t bytes) {
+  constexpr std::uint64_t kKilo = 1024;
+  constexpr std::uint64_t kMega = kKilo * 1024;
+  constexpr std::uint64_t kGiga = kMega * 1024;
+  const auto n = static_cast<double>(bytes);
+  if (bytes < kKilo) return fmt::format("{} B", bytes);
+  if (bytes < kMega) return fmt::format("{:.1f} KB", n / static_cast<double>(kKilo));
+  if (bytes < kGiga) return fmt::format("{:.1f} MB", n / static_cast<double>(kMega));
+  return fmt::format("{:.2f} GB", n / static_cast<double>(kGiga));
+}
+
+LauncherApp::Worker LauncherApp::update_worker(UpdateOptions options) {
+  return [options = std::move(options)](UiSender sender) {
+    run_update_worker(std::move(sender), options);
+  };
+}
+
+LauncherApp::LauncherApp(Worker worker) : LauncherApp(std::move(worker), ui_channel()) {}
+
+LauncherApp::LauncherApp(Worker worker, std::pair<UiSender, UiReceiver> queue)
+    : receiver(std::move(queue.second)),
+      sender(std::move(queue.first)),
+      worker_(std::move(worker)) {
+  start_update();
+}
+
+void LauncherApp::start_update() {
+  if (busy) return;
+  busy = true;
+  error.reset();
+  client_path.reset();
+  downloaded = 0;
+  total = 0;
+  try {
+    std::thread(worker_, sender).detach();
+  } catch (const std::system_error& e) {
+    busy = false;
+    error = fmt::format("Não foi possível iniciar a atualização: {}", e.code().message());
+    log_error(*error);
+  }
+}
+
+void LauncherApp::apply_messages() {
+  while (auto message = receiver.try_receive()) apply(std::move(*message));
+}
+
+void LauncherApp::apply(UiMessage message) {
+  std::visit(
+      [this](auto&& m) {
+        using T = std::decay_t<decltype(m)>;
+        if constexpr (std::is_same_v<T, UiMessage::Status>) {
+          status = std::move(m.text);
+        } else if constexpr (std::is_same_v<T, UiMessage::Progress>) {
+          current_file = std::move(m.file);
+          downloaded = m.downloaded;
+          total = m.total;
+        } else if constexpr (std::is_same_v<T, UiMessage::Finished>) {
+          status = "Tudo pronto para jogar.";
+          version = std::move(m.version);
+          client_path = std::move(m.client);
+          busy = false;
+        } else {
+          status = "A atualização não foi concluída.";
+          error = std::move(m.text);
+          busy = false;
+        }
+      },
+      std::move(message.value));
+}
+
+void LauncherApp::update() {
+  apply_messages();
+  draw();
+}
+
+void LauncherApp::play() {
+  if (!client_path) return;
+  if (auto started = start_client(*client_path); !started) {
+    error = fmt::format("Não foi possível abrir o jogo: {}", to_string(started.error()));
+    log_error(*error);
+  }
+}
+
+}  // namespace merovance

@@ -1,0 +1,114 @@
+#include <merovance/app.hpp>
+
+#include "temp_dir.hpp"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <memory>
+
+namespace {
+
+using merovance::human_size;
+using merovance::LauncherApp;
+using merovance::UiMessage;
+
+TEST(HumanSize, PowersOf1024WithOneOrTwoDecimals) {
+  struct Case {
+    std::uint64_t bytes;
+    const char* text;
+  };
+  const Case cases[] = {
+      {0, "0 B"},
+      {1023, "1023 B"},
+      {1024, "1.0 KB"},
+      {1536, "1.5 KB"},
+      {1048575, "1024.0 KB"},
+      {1048576, "1.0 MB"},
+      {1073741824, "1.00 GB"},
+      {18446744073709551615ULL, "17179869184.00 GB"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(human_size(c.bytes), c.text) << c.bytes;
+}
+
+// An app whose worker only counts how often a run was started; the test
+// plays the worker's part by sending on the app's own queue.
+struct CountingApp {
+  std::shared_ptr<std::atomic<int>> runs = std::make_shared<std::atomic<int>>(0);
+  LauncherApp app{[runs = runs](merovance::UiSender) { ++*runs; }};
+
+  void send(UiMessage::Progress p) { app.sender.send(UiMessage{std::move(p)}); }
+  void finish() {
+    app.sender.send(UiMessage{UiMessage::Finished{"1.2", "/nowhere/kelvanor-client"}});
+  }
+  // The detached test workers are done once only the app's sender is left.
+  ~CountingApp() {
+    while (app.receiver.senders() > 1) std::this_thread::yield();
+  }
+};
+
+TEST(LauncherApp, CreationStartsTheFirstRun) {
+  CountingApp t;
+  EXPECT_TRUE(t.app.busy);
+  EXPECT_EQ(t.app.status, "Preparando atualização…");
+  EXPECT_EQ(t.app.event_wait_ms(), 80);
+  while (*t.runs == 0) std::this_thread::yield();
+  t.app.start_update();  // under way: nothing happens
+  t.app.apply_messages();
+  EXPECT_TRUE(t.app.busy);
+}
+
+TEST(LauncherApp, ABurstOfMessagesEndsInOneState) {
+  CountingApp t;
+  merovance::send_status(t.app.sender, "Baixando a…");
+  for (std::uint64_t i = 1; i <= 40; ++i) t.send({"a", i * 262144, 40 * 262144});
+  t.send({"b", 7, 9});
+  merovance::send_status(t.app.sender, "Verificado: c");
+  t.finish();
+  t.app.apply_messages();
+  EXPECT_EQ(t.app.status, "Tudo pronto para jogar.");
+  EXPECT_EQ(t.app.current_file, "b");
+  EXPECT_EQ(t.app.downloaded, 7U);
+  EXPECT_EQ(t.app.total, 9U);
+  EXPECT_EQ(t.app.version, "1.2");
+  EXPECT_EQ(t.app.client_path, std::filesystem::path("/nowhere/kelvanor-client"));
+  EXPECT_FALSE(t.app.busy);
+  EXPECT_EQ(t.app.event_wait_ms(), -1);
+  EXPECT_FALSE(t.app.receiver.try_receive().has_value());
+}
+
+TEST(LauncherApp, AFailedRunShowsTheChain) {
+  CountingApp t;
+  t.app.sender.send(
+      UiMessage{UiMessage::Failed{"o servidor recusou o manifesto: HTTP status 404"}});
+  t.app.apply_messages();
+  EXPECT_EQ(t.app.status, "A atualização não foi concluída.");
+  EXPECT_EQ(t.app.error, "o servidor recusou o manifesto: HTTP status 404");
+  EXPECT_FALSE(t.app.busy);
+  EXPECT_FALSE(t.app.client_path.has_value());
+}
+
+TEST(LauncherApp, RetryAfterAFailedStartKeepsTheVersionAndResetsTheCounts) {
+  CountingApp t;
+  t.send({"a", 5, 10});
+  t.finish();
+  t.app.apply_messages();
+  t.app.play();  // no such program
+  ASSERT_TRUE(t.app.error.has_value());
+  EXPECT_EQ(*t.app.error, "Não foi possível abrir o jogo: " +
+                              std::error_code(ENOENT, std::system_category()).message());
+  EXPECT_EQ(t.app.status, "Tudo pronto para jogar.") << "the status stays";
+  EXPECT_TRUE(t.app.client_path.has_value());
+
+  t.app.start_update();
+  EXPECT_TRUE(t.app.busy);
+  EXPECT_FALSE(t.app.error.has_value());
+  EXPECT_FALSE(t.app.client_path.has_value());
+  EXPECT_EQ(t.app.version, "1.2");
+  EXPECT_EQ(t.app.downloaded, 0U);
+  EXPECT_EQ(t.app.total, 0U);
+  EXPECT_EQ(t.app.current_file, "a") << "kept until the worker says otherwise";
+  while (*t.runs < 2) std::this_thread::yield();
+}
+
+}  // namespace
