@@ -202,6 +202,128 @@ const LayoutCase kMoveentry4{&PacketZcNotifyMoveentry4::type_desc(),
                                  {"font", "short as i16", 2, {65}},
                              }};
 
+const LayoutCase kMoveentry7{&PacketZcNotifyMoveentry7::type_desc(),
+                             {
+                                 {0u, 20101123u, 69},
+                                 {20101124u, 4294967295u, 71},
+                             },
+                             {
+                                 {"packet_id", "short as i16", 2, {0, 0}},
+                                 {"packet_length", "short as i16", 2, {2, 2}},
+                                 {"objecttype", "unsigned char as u8", 1, {4, 4}},
+                                 {"gid", "unsigned long as u32", 4, {5, 5}},
+                                 {"speed", "short as i16", 2, {9, 9}},
+                                 {"body_state", "short as i16", 2, {11, 11}},
+                                 {"health_state", "short as i16", 2, {13, 13}},
+                                 {"effect_state", "int as i32", 4, {15, 15}},
+                                 {"job", "short as i16", 2, {19, 19}},
+                                 {"head", "short as i16", 2, {21, 21}},
+                                 {"weapon", "int as i32", 4, {23, 23}},
+                                 {"accessory", "short as i16", 2, {27, 27}},
+                                 {"move_start_time", "unsigned long as u32", 4, {29, 29}},
+                                 {"accessory2", "short as i16", 2, {33, 33}},
+                                 {"accessory3", "short as i16", 2, {35, 35}},
+                                 {"headpalette", "short as i16", 2, {37, 37}},
+                                 {"bodypalette", "short as i16", 2, {39, 39}},
+                                 {"head_dir", "short as i16", 2, {41, 41}},
+                                 {"robe", "unsigned short as u16", 2, {-1, 43}},
+                                 {"guid", "unsigned long as u32", 4, {43, 45}},
+                                 {"gemblem_ver", "short as i16", 2, {47, 49}},
+                                 {"honor", "short as i16", 2, {49, 51}},
+                                 {"virtue", "int as i32", 4, {51, 53}},
+                                 {"is_pkmode_on", "bool as bool", 1, {55, 57}},
+                                 {"sex", "unsigned char as u8", 1, {56, 58}},
+                                 {"move_data", "unsigned char[] as u8[]", 6, {57, 59}},
+                                 {"x_size", "unsigned char as u8", 1, {63, 65}},
+                                 {"y_size", "unsigned char as u8", 1, {64, 66}},
+                                 {"clevel", "short as i16", 2, {65, 67}},
+                                 {"font", "short as i16", 2, {67, 69}},
+                             }};
+
+const LayoutCase kMoveentry8{&PacketZcNotifyMoveentry8::type_desc(),
+                             {
+                                 {0u, 4294967295u, 111},
+                             },
+                             {
+                                 {"packet_id", "short as i16", 2, {0}},
+                                 {"packet_length", "short as i16", 2, {2}},
+                                 {"objecttype", "unsigned char as u8", 1, {4}},
+                                 {"aid", "unsigned long as u32", 4, {5}},
+                                 {"gid", "unsigned long as u32", 4, {9}},
+                                 {"speed", "short as i16", 2, {13}},
+                                 {"body_state", "short as i16", 2, {15}},
+                                 {"health_state", "short as i16", 2, {17}},
+                                 {"effect_state", "int as i32", 4, {19}},
+                                 {"job", "short as i16", 2, {23}},
+                                 {"head", "short as i16", 2, {25}},
+                                 {"weapon", "unsigned long as u32", 4, {27}},
+                                 {"accessory", "unsigned short as u16", 2, {31}},
+                                 {"move_start_time", "unsigned int as u32", 4, {33}},
+                                 {"shield", "unsigned long as u32", 4, {37}},
+                                 {"accessory2", "unsigned short as u16", 2, {41}},
+                                 {"accessory3", "unsigned short as u16", 2, {43}},
+                                 {"headpalette", "unsigned short as u16", 2, {45}},
+                                 {"bodypalette", "unsigned short as u16", 2, {47}},
+                                 {"head_dir", "unsigned short as u16", 2, {49}},
+                                 {"robe", "unsigned short as u16", 2, {51}},
+                                 {"guid", "unsigned long as u32", 4, {53}},
+                                 {"gemblem_ver", "short as i16", 2, {57}},
+                                 {"honor", "short as i16", 2, {59}},
+                                 {"virtue", "int as i32", 4, {61}},
+                                 {"is_pkmode_on", "bool as bool", 1, {65}},
+                                 {"sex", "unsigned char as u8", 1, {66}},
+                                 {"pos_dir", "unsigned char[] as u8[]", 3, {67}},
+                                 {"x_size", "unsigned char as u8", 1, {70}},
+                                 {"y_size", "unsigned char as u8", 1, {71}},
+                                 {"clevel", "short as i16", 2, {72}},
+                                 {"font", "short as i16", 2, {74}},
+                                 {"max_hp", "unsigned long as u32", 4, {76}},
+                                 {"hp", "unsigned long as u32", 4, {80}},
+                                 {"is_boss", "bool as bool", 1, {84}},
+                                 {"body", "short as i16", 2, {85}},
+                                 {"name", "char[] as char[]", 24, {87}},
+                             }};
+
+const LayoutCase kMoveentry9{&PacketZcNotifyMoveentry9::type_desc(),
+                             {
+                                 {0u, 4294967295u, 80},
+                             },
+                             {
+                                 {"packet_id", "short as i16", 2, {0}},
+                                 {"packet_length", "short as i16", 2, {2}},
+                                 {"objecttype", "unsigned char as u8", 1, {4}},
+                                 {"gid", "unsigned long as u32", 4, {5}},
+                                 {"speed", "short as i16", 2, {9}},
+                                 {"body_state", "short as i16", 2, {11}},
+                                 {"health_state", "short as i16", 2, {13}},
+                                 {"effect_state", "int as i32", 4, {15}},
+                                 {"job", "short as i16", 2, {19}},
+                                 {"head", "short as i16", 2, {21}},
+                                 {"weapon", "unsigned long as u32", 4, {23}},
+                                 {"accessory", "short as i16", 2, {27}},
+                                 {"move_start_time", "unsigned long as u32", 4, {29}},
+                                 {"accessory2", "short as i16", 2, {33}},
+                                 {"accessory3", "short as i16", 2, {35}},
+                                 {"headpalette", "short as i16", 2, {37}},
+                                 {"bodypalette", "short as i16", 2, {39}},
+                                 {"head_dir", "short as i16", 2, {41}},
+                                 {"robe", "short as i16", 2, {43}},
+                                 {"guid", "unsigned long as u32", 4, {45}},
+                                 {"gemblem_ver", "short as i16", 2, {49}},
+                                 {"honor", "short as i16", 2, {51}},
+                                 {"virtue", "int as i32", 4, {53}},
+                                 {"is_pkmode_on", "bool as bool", 1, {57}},
+                                 {"sex", "unsigned char as u8", 1, {58}},
+                                 {"move_data", "unsigned char[] as u8[]", 6, {59}},
+                                 {"x_size", "unsigned char as u8", 1, {65}},
+                                 {"y_size", "unsigned char as u8", 1, {66}},
+                                 {"clevel", "short as i16", 2, {67}},
+                                 {"font", "short as i16", 2, {69}},
+                                 {"hp", "unsigned long as u32", 4, {71}},
+                                 {"max_hp", "unsigned long as u32", 4, {75}},
+                                 {"is_boss", "bool as bool", 1, {79}},
+                             }};
+
 TEST(MovingUnit, EveryLayoutBandReadsItsSlices) {
   for (const LayoutCase* layout :
        {&kActentry, &kMoveentry, &kMoveentry2, &kMoveentry3, &kMoveentry4}) {
@@ -546,6 +668,210 @@ TEST(MovingUnitJson, ReadsByTheReadingRule) {
   EXPECT_EQ(read_json<PacketZcNotifyActentry>("{}").error(), "Invalid value x for pos_dir");
   EXPECT_EQ(read_json<PacketZcNotifyActentry>(R"({"sex": "m"})").error(),
             "Invalid value m for sex");
+}
+
+TEST(MovingUnit, LaterVersionsReadTheirSlices) {
+  for (const LayoutCase* layout : {&kMoveentry7, &kMoveentry8, &kMoveentry9}) {
+    testing::expect_layout(*layout);
+  }
+  struct Case {
+    const TypeDesc* type;
+    PacketVer pv;
+    std::string_view id;
+    std::size_t length;
+  };
+  const Case cases[] = {
+      {&PacketZcNotifyMoveentry7::type_desc(), 0, "0xf707", 69},
+      {&PacketZcNotifyMoveentry7::type_desc(), 20101123, "0xf707", 69},
+      {&PacketZcNotifyMoveentry7::type_desc(), 20101124, "0x5608", 71},
+      {&PacketZcNotifyMoveentry7::type_desc(), kNewest, "0x5608", 71},
+      {&PacketZcNotifyMoveentry8::type_desc(), 20040726, "0xfd09", 111},
+      {&PacketZcNotifyMoveentry8::type_desc(), 20181121, "0xfd09", 111},
+      {&PacketZcNotifyMoveentry9::type_desc(), 20040726, "0x1409", 80},
+      {&PacketZcNotifyMoveentry9::type_desc(), 20181121, "0x1409", 80},
+  };
+  for (const Case& c : cases) {
+    const NewMessage made = c.type->make();
+    const std::unique_ptr<Packet> packet(made.packet);
+    EXPECT_EQ(packet->id(c.pv), c.id) << c.type->name << " " << c.pv;
+    EXPECT_EQ(packet->base_len(c.pv), c.length) << c.type->name << " " << c.pv;
+  }
+}
+
+TEST(MovingUnit, SeventhVersionWritesTheStoredIdAndLength) {
+  PacketZcNotifyMoveentry7 seventh(20101124);
+  seventh.packet_length = 71;
+  seventh.guid = 0x01020304;
+  seventh.robe = 65535;
+  seventh.head_dir = -1;
+  seventh.font = 0x0506;
+  seventh.fill_raw_with_packetver(20101123);
+  const Bytes& raw = seventh.raw();
+  ASSERT_EQ(raw.size(), 69u);
+  EXPECT_EQ(Bytes(raw.begin(), raw.begin() + 4), bytes_of({0x56, 0x08, 0x47, 0x00}));
+  EXPECT_EQ(Bytes(raw.begin() + 43, raw.begin() + 47), bytes_of({4, 3, 2, 1}));
+  EXPECT_EQ(Bytes(raw.begin() + 67, raw.end()), bytes_of({6, 5}));
+  EXPECT_EQ(seventh.robe_raw, (std::array<std::uint8_t, 2>{0xFF, 0xFF}));
+  EXPECT_NE(debug_text(seventh).find("robe[43, 45]: \"[FF, FF]\""), std::string::npos);
+  EXPECT_TRUE(seventh.to_json(20101123).starts_with(
+      "{\n\"packet_id\": \"0xf707\",\n\"packet_length\": 71,\n"));
+  for (std::optional<PacketVer> pv :
+       {std::optional<PacketVer>(20101124), std::optional<PacketVer>()}) {
+    seventh.fill_raw_with_packetver(pv);
+    ASSERT_EQ(seventh.raw().size(), 71u);
+    EXPECT_EQ(Bytes(seventh.raw().begin() + 43, seventh.raw().begin() + 49),
+              bytes_of({0xFF, 0xFF, 4, 3, 2, 1}));
+  }
+  const std::string text = display_text(seventh);
+  EXPECT_EQ(lines(text), 31u);
+  EXPECT_NE(
+      text.find(
+          "\n head_dir(short as i16)[41, 43]: -1,\n robe(unsigned short as u16)[43, 45]: 65535,\n"
+          " guid(unsigned long as u32)[45, 49]: 16909060,\n"),
+      std::string::npos);
+  EXPECT_TRUE(text.ends_with("\n font(short as i16)[69, 71]: 1286"));
+  EXPECT_NE(seventh.to_json(0).find("\n\"robe\": 65535,\n"), std::string::npos);
+}
+
+TEST(MovingUnit, EighthVersionCarriesAPositionAndAName) {
+  PacketZcNotifyMoveentry8 eighth;
+  eighth.pos_dir = {0x12, 0x34, 0x56};
+  eighth.name_ = testing::chars_of<24>(U"\u0141b\u00E9");
+  eighth.accessory = 65535;
+  eighth.shield = 65538;
+  eighth.fill_raw_with_packetver(20120307);
+  const Bytes& raw = eighth.raw();
+  ASSERT_EQ(raw.size(), 111u);
+  EXPECT_EQ(Bytes(raw.begin() + 2, raw.begin() + 4), bytes_of({0, 0}));
+  EXPECT_EQ(Bytes(raw.begin() + 37, raw.begin() + 41), bytes_of({2, 0, 1, 0}));
+  EXPECT_EQ(Bytes(raw.begin() + 87, raw.begin() + 90), bytes_of({0x41, 'b', 0xE9}));
+  EXPECT_EQ(Bytes(raw.begin() + 90, raw.end()), Bytes(21, 0));
+  const std::string text = display_text(eighth);
+  EXPECT_NE(text.find(" pos_dir(unsigned char[] as u8[])[67, 70]: [185286],\n"), std::string::npos);
+  EXPECT_NE(text.find(" accessory(unsigned short as u16)[31, 33]: 65535,\n"), std::string::npos);
+  EXPECT_NE(text.find(" move_start_time(unsigned int as u32)[33, 37]: 0,\n shield(unsigned long as "
+                      "u32)[37, 41]: 65538,\n"),
+            std::string::npos);
+  EXPECT_TRUE(text.ends_with("\n name(char[] as char[])[87, 111]: \u0141b\xC3\xA9")) << text;
+  const std::string json = eighth.to_json(0);
+  EXPECT_NE(json.find("\n\"pos_dir\": {\"x\": 72, \"y\": 837, \"dir\": 6},\n"), std::string::npos);
+  // The name is escaped where a raw NUL would break the document.
+  EXPECT_TRUE(json.ends_with("\n\"name\": \"\u0141b\xC3\xA9" + testing::escaped_nuls(21) + "\"\n}"))
+      << json;
+
+  PacketZcNotifyMoveentry8 abc;
+  abc.name_ = testing::chars_of<24>(U"Abc");
+  abc.fill_raw();
+  EXPECT_TRUE(display_text(abc).ends_with(": Abc"));
+  std::string zeros;
+  for (int i = 0; i < 21; ++i) zeros += ", 00";
+  EXPECT_TRUE(debug_text(abc).ends_with("name[87, 111]: \"[41, 62, 63" + zeros + "]\" }"));
+  abc.pos_dir = {0xFF, 0xFF, 0xFF};
+  EXPECT_NE(abc.to_json(0).find("{\"x\": 1023, \"y\": 1023, \"dir\": 15}"), std::string::npos);
+}
+
+TEST(MovingUnit, NinthVersionOrdersItsHitPoints) {
+  Bytes wire(80, 0);
+  wire[0] = 0x14;
+  wire[1] = 0x09;
+  wire[43] = wire[44] = 0xFF;  // robe
+  const Bytes walk = bytes_of({0x25, 0x8C, 0x82, 0x60, 0xCB, 0x00});
+  std::copy(walk.begin(), walk.end(), wire.begin() + 59);
+  wire[71] = 100;  // hp
+  wire[75] = 250;  // max_hp
+  wire[79] = 2;    // is_boss
+  const auto ninth = PacketZcNotifyMoveentry9::from(wire);
+  ASSERT_TRUE(ninth);
+  EXPECT_EQ(ninth->robe, -1);
+  EXPECT_EQ(ninth->hp, 100u);
+  EXPECT_EQ(ninth->max_hp, 250u);
+  EXPECT_FALSE(ninth->is_boss);
+  const std::string text = display_text(*ninth);
+  EXPECT_NE(text.find(" robe(short as i16)[43, 45]: -1,\n"), std::string::npos);
+  EXPECT_NE(text.find(" move_data(unsigned char[] as u8[])[59, 65]: [37140130962030],\n"),
+            std::string::npos);
+  EXPECT_TRUE(text.ends_with("\n is_boss(bool as bool)[79, 80]: false"));
+  EXPECT_NE(debug_text(*ninth).find("robe[43, 45]: \"[FF, FF]\""), std::string::npos);
+  const std::string json = ninth->to_json(0);
+  EXPECT_NE(json.find("\n\"robe\": -1,\n"), std::string::npos);
+  EXPECT_NE(json.find("\n\"move_data\": [37,140,130,96,203,0],\n"), std::string::npos);
+  EXPECT_TRUE(
+      json.ends_with("\n\"font\": 0,\n\"hp\": 100,\n\"max_hp\": 250,\n\"is_boss\": false\n}"));
+  auto again = *ninth;
+  again.fill_raw_with_packetver(kNewest);
+  wire[79] = 0;
+  EXPECT_EQ(again.raw(), wire);
+  again.packet_length = 0;
+  again.fill_raw();
+  EXPECT_EQ(again.raw().size(), 80u);
+  EXPECT_EQ(again.raw()[2], 0);
+}
+
+TEST(MovingUnitJson, LaterVersionsReadByTheirOwnTypes) {
+  // robe: unsigned in the seventh and eighth versions, signed in the ninth.
+  EXPECT_EQ(read_json<PacketZcNotifyMoveentry7>(R"({"robe": -1})").error(),
+            "Invalid value -1 for robe");
+  EXPECT_EQ(
+      read_json<PacketZcNotifyMoveentry8>(R"({"robe": -1, "pos_dir": {"x": 0, "y": 0, "dir": 0}})")
+          .error(),
+      "Invalid value -1 for robe");
+  EXPECT_EQ(read_json<PacketZcNotifyMoveentry9>(R"({"robe": -1})")->robe, -1);
+  EXPECT_EQ(read_json<PacketZcNotifyMoveentry7>(R"({"robe": 65535})")->robe, 65535);
+  EXPECT_EQ(read_json<PacketZcNotifyMoveentry9>(R"({"robe": 65535})").error(),
+            "Invalid value 65535 for robe");
+  EXPECT_EQ(read_json<PacketZcNotifyMoveentry9>(R"({"accessory": -1})")->accessory, -1);
+  EXPECT_EQ(read_json<PacketZcNotifyMoveentry8>(
+                R"({"accessory": -1, "pos_dir": {"x": 0, "y": 0, "dir": 0}})")
+                .error(),
+            "Invalid value -1 for accessory");
+  EXPECT_EQ(
+      read_json<PacketZcNotifyMoveentry9>(R"({"is_boss": "1", "packet_length": "p"})").error(),
+      "Invalid value p for packet_length");
+  EXPECT_EQ(read_json<PacketZcNotifyMoveentry9>(R"({"is_boss": "True"})").error(),
+            "Invalid value True for is_boss");
+  EXPECT_TRUE(read_json<PacketZcNotifyMoveentry9>(R"({"is_boss": true})")->is_boss);
+  EXPECT_EQ(read_json<PacketZcNotifyMoveentry7>(R"({"packet_length": "-1"})")->packet_length, -1);
+  EXPECT_EQ(read_json<PacketZcNotifyMoveentry8>(
+                R"({"body": "-0", "pos_dir": {"x": 0, "y": 0, "dir": 0}})")
+                ->body,
+            0);
+  EXPECT_EQ(read_json<PacketZcNotifyMoveentry8>(R"({"aid": "-0"})").error(),
+            "Invalid value -0 for aid");
+
+  // The seventh takes its id from the version and nothing else.
+  for (const auto& [pv, id] : {std::pair{20101123u, 0x07f7}, std::pair{20101124u, 0x0856}}) {
+    const auto seventh = read_json<PacketZcNotifyMoveentry7>(R"({"robe": 7, "gid": 9})", pv);
+    ASSERT_TRUE(seventh);
+    EXPECT_EQ(seventh->packet_id, id);
+    EXPECT_EQ(seventh->packet_id_raw[0], static_cast<std::uint8_t>(id));
+    EXPECT_EQ(seventh->robe, 7);
+    EXPECT_EQ(seventh->gid, 9u);
+    EXPECT_TRUE(seventh->raw().empty());
+  }
+
+  // The eighth reads its position in field order and its name as code points.
+  EXPECT_EQ(read_json<PacketZcNotifyMoveentry8>(R"({"sex": "s"})").error(),
+            "Invalid value s for sex");
+  EXPECT_EQ(read_json<PacketZcNotifyMoveentry8>("{}").error(), "Invalid value x for pos_dir");
+  const auto placed =
+      read_json<PacketZcNotifyMoveentry8>(R"({"pos_dir": {"x": 123, "y": 45, "dir": 6}})");
+  ASSERT_TRUE(placed);
+  EXPECT_EQ(placed->pos_dir, (std::array<std::uint8_t, 3>{0x1E, 0xC2, 0xD6}));
+  struct Name {
+    std::string_view members;
+    std::u32string_view name;
+  };
+  for (const Name c : {
+           Name{R"("name": "Diruru", )", U"Diruru"},
+           Name{R"("name": "abcdefghijklmnopqrstuvwxyz0123", )", U"abcdefghijklmnopqrstuvwx"},
+           Name{R"("name": "\u20ac", )", U"\u20AC"},
+           Name{R"("name": null, "name": "late", )", U""},
+       }) {
+    const auto named = read_json<PacketZcNotifyMoveentry8>(
+        "{" + std::string(c.members) + R"("pos_dir": {"x": 0, "y": 0, "dir": 0}})");
+    ASSERT_TRUE(named) << c.members;
+    EXPECT_EQ(named->name_, testing::chars_of<24>(c.name)) << c.members;
+  }
 }
 
 }  // namespace
