@@ -11,7 +11,9 @@
 #include <kelvanor/packets/messages/chat.hpp>
 #include <kelvanor/packets/messages/map_session.hpp>
 #include <kelvanor/packets/messages/movement.hpp>
+#include <kelvanor/packets/messages/moving_unit.hpp>
 #include <kelvanor/packets/messages/name.hpp>
+#include <kelvanor/packets/messages/standing_unit.hpp>
 #include <kelvanor/packets/messages/unit_spawn.hpp>
 #include <kelvanor/test_support/fixture_writer.hpp>
 
@@ -49,6 +51,20 @@ std::vector<Framed> make_stream() {
     spawn.zeros(8).u8(0).u8(1).bytes({0x19, 0x0C, 0x83}).u8(5).u8(5).i16(99).i16(0);
     spawn.u32(5000).u32(4200).u8(0).i16(0);
     stream.push_back({&p::PacketZcNotifyNewentry7::type_desc(), spawn.take(), kNewestUnits});
+    // A unit standing in view, at the newest band: 84 bytes.
+    FixtureWriter stand;
+    stand.u16(0x0915).i16(84).u8(1).u32(3000000 + i).u32(120000000 + i).i16(200).zeros(4);
+    stand.i32(0).i16(4012).i16(3).u32(0).u16(0).u32(0).zeros(10).u16(0).u32(0);
+    stand.zeros(8).u8(0).u8(0).bytes({0x25, 0x8B, 0x44}).u8(5).u8(5).u8(0).i16(60).i16(0);
+    stand.u32(9000).u32(9000).u8(0).i16(0);
+    stream.push_back({&p::PacketZcNotifyStandentry7::type_desc(), stand.take(), kNewestUnits});
+    // A unit walking in view: 80 bytes.
+    FixtureWriter walk;
+    walk.u16(0x0914).i16(80).u8(0).u32(130000000 + i).i16(150).zeros(4).i32(0).i16(1002);
+    walk.i16(12).u32(1201).i16(0).u32(5000 + i).zeros(10).i16(0).u32(0).zeros(8).u8(0).u8(1);
+    walk.bytes({0x25, 0x8C, 0x82, 0x60, 0xCB, 0x00}).u8(5).u8(5).i16(99).i16(0);
+    walk.u32(4200).u32(5000).u8(0);
+    stream.push_back({&p::PacketZcNotifyMoveentry9::type_desc(), walk.take()});
     const std::string text = "a chat line of moderate length, " + std::to_string(i);
     FixtureWriter whisper;
     whisper.u16(0x97).i16(static_cast<std::int16_t>(33 + text.size())).fixed_text("Friend", 24);
