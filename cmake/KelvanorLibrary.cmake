@@ -1,5 +1,6 @@
 # kelvanor_add_library(<name> [DEPS <kelvanor libs>...] [PUBLIC_LIBS <targets>...]
-#                      [PRIVATE_LIBS <targets>...] [TEST_LIBS <targets>...])
+#                      [PRIVATE_LIBS <targets>...] [TEST_LIBS <targets>...]
+#                      [TEST_ENV <NAME=value>...])
 #
 # Makes lib/<name> the one way every library is made:
 #   - target kelvanor_<name> (hyphens become underscores), static;
@@ -9,9 +10,10 @@
 #     compiled alone by the all_verify_interface_header_sets target;
 #   - DEPS are other kelvanor libraries by folder name, linked PUBLIC: our
 #     headers include each other's, so the dependency is part of the contract;
-#   - tests/: one GoogleTest binary kelvanor_<name>_tests, one CTest test.
+#   - tests/: one GoogleTest binary kelvanor_<name>_tests, one CTest test;
+#     TEST_ENV adds to the environment it runs in.
 function(kelvanor_add_library name)
-  cmake_parse_arguments(ARG "" "" "DEPS;PUBLIC_LIBS;PRIVATE_LIBS;TEST_LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "DEPS;PUBLIC_LIBS;PRIVATE_LIBS;TEST_LIBS;TEST_ENV" ${ARGN})
   string(REPLACE "-" "_" id ${name})
   set(target kelvanor_${id})
 
@@ -46,6 +48,9 @@ function(kelvanor_add_library name)
       add_test(NAME ${target}_tests COMMAND ${target}_tests)
       set_tests_properties(${target}_tests PROPERTIES
         ENVIRONMENT "KELVANOR_TEST_DATA=${CMAKE_CURRENT_SOURCE_DIR}/tests/data")
+      if(ARG_TEST_ENV)
+        set_property(TEST ${target}_tests APPEND PROPERTY ENVIRONMENT ${ARG_TEST_ENV})
+      endif()
     endif()
   endif()
 endfunction()

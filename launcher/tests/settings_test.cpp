@@ -1,5 +1,6 @@
 #include <merovance/settings.hpp>
 
+#include "failing_file_ops.hpp"
 #include "temp_dir.hpp"
 
 #include <gtest/gtest.h>
@@ -10,8 +11,8 @@
 namespace {
 
 using merovance::Connection;
-using merovance::FileOps;
 using merovance::update_connection_config;
+using merovance::testing::FailingRename;
 using merovance::testing::read_text;
 using merovance::testing::TempDir;
 using merovance::testing::write_text;
@@ -128,24 +129,9 @@ TEST(UpdateConnectionConfig, DeepNestingIsRefusedNotRecursedInto) {
   EXPECT_EQ(to_string(done.error()), "config.json inválido: nesting deeper than 512 levels");
 }
 
-// Fails the renames of one file.
-class FailingRename : public FileOps {
- public:
-  explicit FailingRename(std::filesystem::path failing_source)
-      : failing_source_(std::move(failing_source)) {}
-  std::error_code rename(const std::filesystem::path& from,
-                         const std::filesystem::path& to) override {
-    if (from == failing_source_) return {EXDEV, std::system_category()};
-    return FileOps::rename(from, to);
-  }
-
- private:
-  std::filesystem::path failing_source_;
-};
-
 TEST(UpdateConnectionConfig, AFailedSwapLeavesTheOldFile) {
   const std::string old = R"({"keep": true})";
-  const std::string os_text = std::error_code(EXDEV, std::system_category()).message();
+  const std::string os_text = FailingRename::error().message();
   struct Case {
     const char* name;
     const char* failing;  // the file whose rename fails
@@ -175,7 +161,7 @@ TEST(UpdateConnectionConfig, NoFileAndAFailedRenameIsTheOsError) {
   FailingRename ops(dir / "config.json.part");
   const auto done = update_connection_config(dir / "config.json", kLocal, ops);
   ASSERT_FALSE(done.has_value());
-  EXPECT_EQ(to_string(done.error()), std::error_code(EXDEV, std::system_category()).message());
+  EXPECT_EQ(to_string(done.error()), FailingRename::error().message());
   EXPECT_FALSE(std::filesystem::exists(dir / "config.json"));
 }
 

@@ -51,8 +51,9 @@ class Rejects(unittest.TestCase):
         cases = [
             ('[[event]]\nindex = 0\nname = "A"\n', "states no payload"),
             ('[[event]]\nindex = 0\nname = "A"\npayload = "maybe"\n', "states no payload"),
+            ('[[event]]\nindex = 0\nname = "A"\npayload = "pending"\n', "states no payload"),
             ('[[event]]\nindex = 0\nname = "A"\nfields = []\n', "empty field list"),
-            ('[[event]]\nindex = 0\nname = "A"\npayload = "pending"\n'
+            ('[[event]]\nindex = 0\nname = "A"\npayload = "none"\n'
              'fields = [{ name = "x", type = "u8" }]\n', "either fields or payload"),
         ]
         for body, fragment in cases:
@@ -70,8 +71,8 @@ class Rejects(unittest.TestCase):
              "unknown type 'f64'"),
             ('[[event]]\nindex = 0\nname = "A"\nfields = [{ name = "x", type = "Rec" }]\n',
              "unknown type 'Rec'"),
-            ('[[event]]\nindex = 0\nname = "A"\nfields = [{ name = "x", type = "text[4]" }]\n',
-             "a fixed array holds numbers"),
+            ('[[event]]\nindex = 0\nname = "A"\nfields = [{ name = "x", type = "SkillEnum[4]" }]\n',
+             "a fixed array holds numbers or texts"),
             ('[[event]]\nindex = 0\nname = "A"\nfields = [{ name = "x", type = "u8" },'
              ' { name = "x", type = "u16" }]\n', "declared twice"),
             ('[[event]]\nindex = 0\nname = "A"\nfields = [{ name = "s", type = "SkillEnum" }]\n',
@@ -118,8 +119,8 @@ class Emits(unittest.TestCase):
 
                 [[event]]
                 index = 2
-                name = "Later"
-                payload = "pending"
+                name = "Third"
+                fields = [{ name = "lines", type = "text[3]" }]
             """) + rows(3, gen_game_events.KIND_COUNT - 1),
         })
         header = gen_game_events.emit_family_header(model, model.families[0])
@@ -129,11 +130,11 @@ class Emits(unittest.TestCase):
         self.assertIn("std::optional<kelvanor::models::enums::SkillEnum> skill;", header)
         self.assertIn("std::array<std::uint16_t, 2> cells{};", header)
         self.assertIn("Secret", header)
-        self.assertNotIn("struct Later", header)
+        self.assertIn("std::array<std::string, 3> lines{};", header)
         table = gen_game_events.emit_kind_table(model)
         self.assertIn('{"First", PayloadShape::kData, true}', table)
         self.assertIn('{"Second", PayloadShape::kData, false}', table)
-        self.assertIn('{"Later", PayloadShape::kPending, false}', table)
+        self.assertIn('{"Third", PayloadShape::kData, true}', table)
         self.assertIn('{"E3", PayloadShape::kNone, false}', table)
 
 

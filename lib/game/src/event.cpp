@@ -32,9 +32,7 @@ GameEvent GameEvent::from_kind(GameEventKind kind) {
   if (info != nullptr && info->payload == detail::PayloadShape::kNone) {
     return GameEvent(kind, nullptr);
   }
-  const char* why = info == nullptr                                   ? "is no event kind"
-                    : info->payload == detail::PayloadShape::kPending ? "has no payload type yet"
-                                                                      : "carries data";
+  const char* why = info == nullptr ? "is no event kind" : "carries data";
   common::logger(kLogTarget)
       ->error("cannot build event {} ({}) without data: it {}; Ignored built instead",
               to_string(kind), static_cast<unsigned>(kind), why);

@@ -9,9 +9,8 @@
 namespace kelvanor::game::event::detail {
 
 enum class PayloadShape : std::uint8_t {
-  kNone,     // the alternative carries nothing
-  kData,     // a generated payload struct
-  kPending,  // declared, its payload not yet: cannot be built
+  kNone,  // the alternative carries nothing
+  kData,  // a generated payload struct
 };
 
 struct KindInfo {

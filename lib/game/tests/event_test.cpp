@@ -2,8 +2,12 @@
 #include <kelvanor/game/event.hpp>
 #include <kelvanor/game/event_kind.hpp>
 #include <kelvanor/game/events/chat.hpp>
+#include <kelvanor/game/events/items.hpp>
+#include <kelvanor/game/events/production.hpp>
 #include <kelvanor/game/events/session.hpp>
+#include <kelvanor/game/events/social.hpp>
 #include <kelvanor/game/events/world.hpp>
+#include <kelvanor/game/item_list_selection.hpp>
 
 #include "event_kind_table.hpp"
 
@@ -13,6 +17,7 @@
 #include <spdlog/sinks/ostream_sink.h>
 #include <spdlog/sinks/stdout_sinks.h>
 
+#include <array>
 #include <cstdint>
 #include <mutex>
 #include <set>
@@ -66,17 +71,35 @@ TEST(GameEventKind, NamesSitAtTheirIndices) {
 }
 
 TEST(GameEventKind, OwnershipOfTextsListsAndRecordsMatchesTheUnionsList) {
-  // The alternatives whose payload owns texts, lists or boxed records, up to
-  // index 133; every other declared alternative is a plain value.
-  const std::set<unsigned> owning = {0,   3,   4,   5,   6,   8,   11,  12,  17,  18,  22,
-                                     45,  46,  47,  78,  81,  85,  86,  87,  88,  89,  92,
-                                     94,  97,  105, 106, 108, 110, 111, 114, 115, 117, 119,
-                                     122, 123, 124, 127, 128, 131, 132, 133};
+  // The alternatives whose payload owns texts, lists or boxed records. 241
+  // (the game master's status block) is left out: its record sits inside the
+  // payload, which every event already holds in an allocation of its own.
+  const std::set<unsigned> owning = {
+      0,   3,   4,   5,   6,   8,   11,  12,  17,  18,  22,  45,  46,  47,  78,  81,  85,  86,
+      87,  88,  89,  92,  94,  97,  105, 106, 108, 110, 111, 114, 115, 117, 119, 122, 123, 124,
+      127, 128, 131, 132, 133, 134, 135, 146, 147, 152, 153, 161, 162, 177, 178, 183, 191, 192,
+      208, 213, 219, 225, 230, 237, 240, 242, 245, 247, 254, 262, 264, 265, 266, 269, 270, 275,
+      276, 277, 279, 284, 286, 287, 289, 291, 293, 295, 297, 300, 302, 303, 304, 305, 306, 309,
+      310, 311, 312, 313, 314, 315, 317, 318, 321, 323, 329, 332, 333, 335, 337, 343, 344, 348,
+      350, 351, 354, 356, 359, 363, 366, 369, 372, 373, 376, 377, 381, 384, 387, 389, 398, 411,
+      414, 418, 423, 424, 425, 427, 433, 435, 439, 440, 441};
   const auto table = detail::kind_table();
-  for (unsigned index = 0; index <= 133; ++index) {
-    EXPECT_EQ(table[index].owns_memory, owning.count(index) == 1)
-        << to_string(GameEventKind{static_cast<std::uint16_t>(index)});
-    EXPECT_NE(table[index].payload, detail::PayloadShape::kPending) << index;
+  for (unsigned index = 0; index < table.size(); ++index) {
+    EXPECT_EQ(table[index].owns_memory, owning.count(index) == 1) << table[index].name;
+  }
+}
+
+TEST(GameEventKind, EveryAlternativeCarriesDataExceptTheDataLessOnes) {
+  const std::set<unsigned> nothing = {
+      20,  27,  29,  30,  31,  32,  33,  34,  35,  36,  116, 126, 129, 130, 151, 157, 167,
+      169, 173, 174, 175, 185, 197, 202, 203, 205, 218, 229, 234, 248, 249, 250, 251, 252,
+      253, 255, 256, 258, 259, 260, 280, 283, 296, 330, 334, 345, 347, 370, 371, 395, 396,
+      399, 400, 401, 402, 405, 406, 407, 408, 409, 421, 422, 432, 436, 448};
+  const auto table = detail::kind_table();
+  for (unsigned index = 0; index < table.size(); ++index) {
+    const auto expected =
+        nothing.count(index) == 1 ? detail::PayloadShape::kNone : detail::PayloadShape::kData;
+    EXPECT_EQ(table[index].payload, expected) << table[index].name;
   }
 }
 
@@ -105,8 +128,7 @@ TEST(GameEvent, FromKindBuildsOnlyDataLessAlternatives) {
   EXPECT_FALSE(cancel.has_payload());
 
   LogLines log;
-  const GameEventKind refused[] = {GameEventKind::LoginAccepted,
-                                   GameEventKind::InventoryItemsReceived,
+  const GameEventKind refused[] = {GameEventKind::LoginAccepted, GameEventKind::GuildEmblemReceived,
                                    static_cast<GameEventKind>(1000)};
   for (const GameEventKind kind : refused) {
     const GameEvent event = GameEvent::from_kind(kind);
@@ -116,7 +138,7 @@ TEST(GameEvent, FromKindBuildsOnlyDataLessAlternatives) {
   }
   const std::string text = log.text();
   EXPECT_THAT(text, HasSubstr("LoginAccepted (0) without data: it carries data"));
-  EXPECT_THAT(text, HasSubstr("InventoryItemsReceived (134) without data: it has no payload"));
+  EXPECT_THAT(text, HasSubstr("GuildEmblemReceived (314) without data: it carries data"));
   EXPECT_THAT(text, HasSubstr("Unknown (1000) without data: it is no event kind"));
 }
 
@@ -155,11 +177,23 @@ TEST(GameEvent, PayloadsOfEachFamilyMoveBetweenThreads) {
           .members = {{.name = "ana", .is_owner = true}, {.name = "bia", .is_owner = false}},
           .room_id = 7}));
       built.push_back(GameEvent::from_kind(GameEventKind::CloseNpcShop));
+      built.push_back(GameEvent::make(
+          MailOpened{.mail = {.mail_id = 9,
+                              .title = "oi",
+                              .sender = "ana",
+                              .body = std::string("a\0b", 3),
+                              .attached_item = MailItem{.amount = 3, .item_id = 501}}}));
+      built.push_back(GameEvent::make(GuildEmblemReceived{
+          .image = std::vector<std::uint8_t>(1782, 0x42), .gdid = 12, .emblem_version = -1}));
+      built.push_back(GameEvent::make(
+          QuestAdded{.mission = {.objectives = {{.name = "Poring", .mob_id = 1002, .count = 4}},
+                                 .quest_id = 7,
+                                 .end_time = 3600}}));
       std::lock_guard lock(mutex);
       for (auto& event : built) received.push_back(std::move(event));
     });
   }
-  ASSERT_EQ(received.size(), 5u);
+  ASSERT_EQ(received.size(), 8u);
   const auto* login = received[0].get<LoginAccepted>();
   ASSERT_NE(login, nullptr);
   ASSERT_EQ(login->servers.size(), 1u);
@@ -175,6 +209,33 @@ TEST(GameEvent, PayloadsOfEachFamilyMoveBetweenThreads) {
   EXPECT_EQ(room->members[1].name, "bia");
   EXPECT_TRUE(room->members[0].is_owner);
   EXPECT_EQ(received[4].kind(), GameEventKind::CloseNpcShop);
+  const auto* mail = received[5].get<MailOpened>();
+  ASSERT_NE(mail, nullptr);
+  EXPECT_EQ(mail->mail.body, std::string("a\0b", 3));
+  ASSERT_TRUE(mail->mail.attached_item.has_value());
+  EXPECT_EQ(mail->mail.attached_item->item_id, 501);
+  const auto* emblem = received[6].get<GuildEmblemReceived>();
+  ASSERT_NE(emblem, nullptr);
+  EXPECT_EQ(emblem->image.size(), 1782u);
+  EXPECT_EQ(emblem->emblem_version, -1);
+  const auto* quest = received[7].get<QuestAdded>();
+  ASSERT_NE(quest, nullptr);
+  EXPECT_EQ(quest->mission.objectives.at(0).name, "Poring");
+  EXPECT_EQ(quest->mission.end_time, 3600);
+}
+
+TEST(ItemListSelection, CancelValuesAreWhatTheServerReadsAsNoChoice) {
+  EXPECT_EQ(kCancelMakeArrow.item_id, 0);
+  EXPECT_EQ(kCancelRefineWeapon.inventory_index, 0);
+  EXPECT_EQ(kCancelRepairItem.row.item_id, 0xFFFF);
+  EXPECT_EQ(kCancelRepairItem.row.index, 0);
+  EXPECT_EQ(kCancelRepairItem.row.refine, 0);
+  EXPECT_EQ(kCancelRepairItem.row.cards, (std::array<std::uint16_t, 4>{}));
+  EXPECT_EQ(kCancelIdentifyItem.inventory_index, 0xFFFF);
+  EXPECT_EQ(kCancelSelectAutoSpell.skill_id, 0xFFFF);
+  // The windows return them as ordinary intents.
+  const GameEvent cancel = GameEvent::make(kCancelRepairItem);
+  EXPECT_EQ(cancel.kind(), GameEventKind::RepairItem);
 }
 
 TEST(EventRecords, FameKindPointLine) {

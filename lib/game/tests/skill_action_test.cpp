@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "skill_names.hpp"
+
 #include <map>
 
 namespace {
@@ -10,13 +12,8 @@ using kelvanor::game::skill_action::skill_caster;
 using kelvanor::game::skill_action::skill_motion_type;
 using kelvanor::game::skill_action::skill_pose;
 using kelvanor::game::skill_action::SkillPose;
+using kelvanor::game::test::skill;
 using kelvanor::models::enums::SkillEnum;
-
-SkillEnum skill(std::string_view constant) {
-  const auto found = SkillEnum::from_name(constant);
-  EXPECT_TRUE(found) << constant;
-  return found ? *found : SkillEnum(SkillEnum::NvBasic);
-}
 
 TEST(SkillAction, MotionTypeTableByHandCount) {
   // Skills per motion type as counted by hand in the table; all others are 8.

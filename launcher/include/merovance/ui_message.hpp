@@ -1,0 +1,95 @@
+// What an update run reports to the window, and the queue that carries it.
+//
+// Owns: `UiMessage` and an unbounded first-in-first-out queue with a sending
+// end (`UiSender`, copyable, one per worker and one kept by the window) and a
+// receiving end (`UiReceiver`, the window's). Threads: any thread may send;
+// the receiving end belongs to one thread. A send never blocks and is dropped
+// without a word once the receiving end is gone; `try_receive` never blocks.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <variant>
+
+namespace merovance {
+
+struct UiMessage {
+  // A new status line.
+  struct Status {
+    std::string text;
+    friend bool operator==(const Status&, const Status&) = default;
+  };
+  // Bytes of the current download written so far; `file` is the manifest's
+  // `path`, `total` its `size`.
+  struct Progress {
+    std::string file;
+    std::uint64_t downloaded = 0;
+    std::uint64_t total = 0;
+    friend bool operator==(const Progress&, const Progress&) = default;
+  };
+  // The run succeeded: the manifest's version and the client program's full path.
+  struct Finished {
+    std::string version;
+    std::filesystem::path client;
+    friend bool operator==(const Finished&, const Finished&) = default;
+  };
+  // The run failed: its error chain rendered.
+  struct Failed {
+    std::string text;
+    friend bool operator==(const Failed&, const Failed&) = default;
+  };
+
+  std::variant<Status, Progress, Finished, Failed> value;
+
+  friend bool operator==(const UiMessage&, const UiMessage&) = default;
+};
+
+namespace detail {
+struct UiQueue;
+}
+
+class UiReceiver;
+
+class UiSender {
+ public:
+  void send(UiMessage message) const;
+
+ private:
+  friend std::pair<UiSender, UiReceiver> ui_channel();
+  explicit UiSender(std::shared_ptr<detail::UiQueue> queue) : queue_(std::move(queue)) {}
+  std::shared_ptr<detail::UiQueue> queue_;
+};
+
+class UiReceiver {
+ public:
+  UiReceiver(UiReceiver&&) noexcept = default;
+  UiReceiver& operator=(UiReceiver&&) noexcept;
+  UiReceiver(const UiReceiver&) = delete;
+  UiReceiver& operator=(const UiReceiver&) = delete;
+  ~UiReceiver();
+
+  // The oldest waiting message, or nothing when none waits.
+  [[nodiscard]] std::optional<UiMessage> try_receive();
+  // How many sending ends are alive (the window's own among them): a worker
+  // has ended its thread once its copy is gone.
+  [[nodiscard]] long senders() const;
+
+ private:
+  friend std::pair<UiSender, UiReceiver> ui_channel();
+  explicit UiReceiver(std::shared_ptr<detail::UiQueue> queue) : queue_(std::move(queue)) {}
+  void close();
+  std::shared_ptr<detail::UiQueue> queue_;
+};
+
+// A new queue: its sending and receiving ends.
+[[nodiscard]] std::pair<UiSender, UiReceiver> ui_channel();
+
+// Sends `UiMessage::Status` with a copy of `text`.
+void send_status(const UiSender& sender, std::string_view text);
+
+}  // namespace merovance

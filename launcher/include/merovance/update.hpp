@@ -1,0 +1,55 @@
+// The update run: every managed file verified and, where it differs,
+// downloaded to a part file, checked for size and SHA-256 and swapped in;
+// then the client's settings, the version marker and the client program.
+//
+// Owns: `update_files`, the worker entry, and the path and digest helpers
+// the run is made of. Threads: a run executes on a worker thread of its own
+// and shares nothing with the window but its sending end of the queue.
+// Failure: the first failure ends the run as an error chain; the worker
+// sends it to the window rendered. Files activated before stay activated.
+#pragma once
+
+#include <merovance/error.hpp>
+#include <merovance/options.hpp>
+#include <merovance/ui_message.hpp>
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace merovance {
+
+// The staging folder of part files, the version marker and the settings
+// file, all inside the installation folder.
+inline constexpr const char* kStagingFolder = ".update";
+inline constexpr const char* kVersionMarker = ".merovance-version";
+inline constexpr const char* kSettingsFile = "config.json";
+
+// Checks a path the manifest gives. Both slash and backslash separate
+// components. Refused: an empty or absolute path ("caminho inválido no
+// manifesto"); a leading separator, drive letter or "." component, or a ".."
+// component anywhere ("caminho inseguro: {path}"); an archive other than
+// "data/data.grf" in any letter case ("GRF não autorizado pelo atualizador:
+// {path}"). Accepted paths come back as their plain components joined by "/"
+// (repeated separators and "." components dropped), letter case kept.
+[[nodiscard]] Result<std::filesystem::path> safe_relative_path(std::string_view text);
+
+// Where a managed file is downloaded to: the staging folder joined with its
+// relative path, the extension replaced by "part".
+[[nodiscard]] std::filesystem::path part_file_path(const std::filesystem::path& staging,
+                                                   const std::filesystem::path& relative);
+// The backup of a target: its extension replaced by "merovance-backup".
+[[nodiscard]] std::filesystem::path backup_path(const std::filesystem::path& target);
+
+// The SHA-256 of a file's bytes as 64 lower-case hexadecimal digits, read in
+// 256 KiB blocks; the operating system's error on opening or reading.
+[[nodiscard]] Result<std::string> sha256_file(const std::filesystem::path& path);
+
+// One run, reported through `sender`; sends `UiMessage::Finished` on success.
+[[nodiscard]] Result<void> update_files(const UiSender& sender, const UpdateOptions& options);
+
+// The body of the worker thread: runs `update_files` and sends
+// `UiMessage::Failed` with the rendered chain when it fails.
+void run_update_worker(UiSender sender, UpdateOptions options);
+
+}  // namespace merovance

@@ -1,0 +1,339 @@
+#include <merovance/update.hpp>
+
+#include <merovance/http_client.hpp>
+#include <merovance/log.hpp>
+#include <merovance/settings.hpp>
+
+#include "file_io.hpp"
+
+#include <fmt/format.h>
+#include <openssl/evp.h>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <memory>
+#include <vector>
+
+namespace merovance {
+namespace {
+
+// Downloads and digests go through buffers of this size.
+constexpr std::size_t kBlockSize = 262144;
+
+bool is_separator(char c) { return c == '/' || c == '\\'; }
+bool is_ascii_letter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+
+std::string ascii_lower(std::string_view text) {
+  std::string lowered(text);
+  for (auto& c : lowered) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+  return lowered;
+}
+
+std::string to_hex(const unsigned char* bytes, std::size_t count) {
+  static constexpr char kDigits[] = "0123456789abcdef";
+  std::string text;
+  text.reserve(count * 2);
+  for (std::size_t i = 0; i < count; ++i) {
+    text += kDigits[bytes[i] >> 4];
+    text += kDigits[bytes[i] & 0x0F];
+  }
+  return text;
+}
+
+// Writes one download to its part file through the run's one buffer.
+class DownloadSink final : public ResponseSink {
+ public:
+  DownloadSink(const ManagedFile& entry, std::filesystem::path part,
+               std::vector<std::uint8_t>& buffer, const UiSender& sender)
+      : entry_(entry), part_(std::move(part)), buffer_(buffer), sender_(sender) {
+    buffer_.clear();
+  }
+
+  Result<void> on_head(const ResponseHead& head) override {
+    if (head.status >= 400 && head.status <= 599) {
+      return fail(Error(status_text(head)).context("arquivo de atualização indisponível"));
+    }
+    if (head.content_length && *head.content_length != entry_.size) {
+      return fail("tamanho anunciado não confere");
+    }
+    auto file = OutputFile::create(part_);
+    if (!file) return fail(Error::from_os(file.error()));
+    file_.emplace(std::move(*file));
+    return {};
+  }
+
+  Result<void> on_body(std::span<const std::uint8_t> bytes) override {
+    received_ += bytes.size();
+    // Stop at the first byte beyond the announced size: a server that sends
+    // no length must not be able to fill the disk.
+    if (received_ > entry_.size) return fail(incomplete(received_));
+    while (!bytes.empty()) {
+      const auto take = std::min(bytes.size(), kBlockSize - buffer_.size());
+      buffer_.insert(buffer_.end(), bytes.begin(),
+                     bytes.begin() + static_cast<std::ptrdiff_t>(take));
+      bytes = bytes.subspan(take);
+      if (buffer_.size() == kBlockSize) {
+        if (auto written = write_block(); !written) return written;
+      }
+    }
+    return {};
+  }
+
+  // The end of the body: the last block written, the data flushed to the
+  // disk, the size checked.
+  Result<void> finish() {
+    if (auto written = write_block(); !written) return written;
+    if (const auto synced = file_->sync()) return fail(Error::from_os(synced));
+    if (written_ != entry_.size) return fail(incomplete(written_));
+    return {};
+  }
+
+ private:
+  Result<void> write_block() {
+    if (buffer_.empty()) return {};
+    if (const auto ec = file_->write(buffer_)) return fail(Error::from_os(ec));
+    written_ += buffer_.size();
+    buffer_.clear();
+    sender_.send(UiMessage{UiMessage::Progress{entry_.path, written_, entry_.size}});
+    return {};
+  }
+
+  [[nodiscard]] std::string incomplete(std::uint64_t count) const {
+    return fmt::format("download incompleto: esperado {}, recebido {}", entry_.size, count);
+  }
+
+  const ManagedFile& entry_;
+  std::filesystem::path part_;
+  std::vector<std::uint8_t>& buffer_;
+  const UiSender& sender_;
+  std::optional<OutputFile> file_;
+  std::uint64_t received_ = 0;
+  std::uint64_t written_ = 0;
+};
+
+struct Run {
+  const UiSender& sender;
+  std::filesystem::path folder;
+  FileOps& ops;
+  HttpClient& client;
+  std::vector<std::uint8_t> buffer;
+};
+
+Result<void> download(Run& run, const ManagedFile& entry, const std::filesystem::path& part) {
+  DownloadSink sink(entry, part, run.buffer, run.sender);
+  if (auto done = run.client.get(entry.url, HttpClient::Schemes::kHttpOrHttps, sink); !done) {
+    auto& failure = done.error();
+    if (failure.stage == TransferError::Stage::kNoResponse) {
+      return fail(std::move(failure.error).context("download interrompido"));
+    }
+    return fail(std::move(failure.error));
+  }
+  return sink.finish();
+}
+
+Result<void> update_file(Run& run, const ManagedFile& entry) {
+  auto relative = safe_relative_path(entry.path);
+  if (!relative) return fail(std::move(relative.error()));
+  const auto target = run.folder / *relative;
+  const auto wanted = ascii_lower(entry.sha256);
+
+  std::error_code ec;
+  if (std::filesystem::is_regular_file(target, ec)) {
+    // An existing file that cannot be read is not replaced.
+    auto digest = sha256_file(target);
+    if (!digest) return fail(std::move(digest.error()));
+    if (*digest == wanted) {
+      send_status(run.sender, fmt::format("Verificado: {}", entry.path));
+      return {};
+    }
+  }
+
+  send_status(run.sender, fmt::format("Baixando {}…", entry.path));
+  const auto part = part_file_path(run.folder / kStagingFolder, *relative);
+  std::filesystem::create_directories(part.parent_path(), ec);
+  if (ec) return fail(Error::from_os(ec));
+  if (auto done = download(run, entry, part); !done) return done;
+
+  send_status(run.sender, fmt::format("Verificando integridade de {}…", entry.path));
+  auto digest = sha256_file(part);
+  if (!digest) return fail(std::move(digest.error()));
+  if (*digest != wanted) {
+    (void)run.ops.remove(part);
+    return fail("SHA-256 não confere; arquivo descartado");
+  }
+
+  std::filesystem::create_directories(target.parent_path(), ec);
+  if (ec) return fail(Error::from_os(ec));
+  return activate(run.ops, part, target, backup_path(target),
+                  "não foi possível ativar o arquivo novo");
+}
+
+Result<std::filesystem::path> installation_folder(const UpdateOptions& options) {
+  if (!options.install_dir.empty()) return options.install_dir;
+  std::error_code ec;
+  const auto executable = std::filesystem::read_symlink("/proc/self/exe", ec);
+  if (ec) return fail(Error::from_os(ec).context("não foi possível localizar o launcher"));
+  if (!executable.has_parent_path()) return fail("diretório do launcher inválido");
+  return executable.parent_path();
+}
+
+// Whether `path`, with symbolic links resolved, lies inside `folder`.
+Result<bool> resolves_inside(const std::filesystem::path& folder,
+                             const std::filesystem::path& path) {
+  std::error_code ec;
+  const auto resolved_folder = std::filesystem::weakly_canonical(folder, ec);
+  if (ec) return fail(Error::from_os(ec));
+  const auto resolved = std::filesystem::weakly_canonical(path, ec);
+  if (ec) return fail(Error::from_os(ec));
+  const auto [folder_end, path_at] = std::mismatch(resolved_folder.begin(), resolved_folder.end(),
+                                                   resolved.begin(), resolved.end());
+  return folder_end == resolved_folder.end() && path_at != resolved.end();
+}
+
+Result<std::filesystem::path> client_program(const std::filesystem::path& folder,
+                                             const std::string& launch) {
+  auto relative = safe_relative_path(launch);
+  if (!relative) return fail(std::move(relative.error()));
+  const auto client = folder / *relative;
+  // The program started later must be one of the game's own files.
+  auto inside = resolves_inside(folder, client);
+  if (!inside) return fail(std::move(inside.error()));
+  if (!*inside) return fail(fmt::format("caminho inseguro: {}", launch));
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(client, ec)) {
+    return fail(fmt::format("cliente não encontrado após a atualização: {}", client.string()));
+  }
+  return client;
+}
+
+}  // namespace
+
+Result<std::filesystem::path> safe_relative_path(std::string_view text) {
+  // A NUL byte would end the name at the system call, behind every rule here.
+  if (text.empty() || text.find('\0') != std::string_view::npos) {
+    return fail("caminho inválido no manifesto");
+  }
+  const bool drive = text.size() >= 2 && is_ascii_letter(text[0]) && text[1] == ':';
+  const bool two_separators = text.size() >= 2 && is_separator(text[0]) && is_separator(text[1]);
+  if ((drive && text.size() >= 3 && is_separator(text[2])) || two_separators) {
+    return fail("caminho inválido no manifesto");
+  }
+  const auto unsafe = [&] { return fail(fmt::format("caminho inseguro: {}", text)); };
+  if (drive || is_separator(text[0])) return unsafe();
+
+  std::filesystem::path relative;
+  bool first = true;
+  std::size_t start = 0;
+  while (start <= text.size()) {
+    auto end = start;
+    while (end < text.size() && !is_separator(text[end])) ++end;
+    const auto component = text.substr(start, end - start);
+    start = end + 1;
+    if (component.empty()) continue;
+    if (component == "..") return unsafe();
+    if (component == ".") {
+      if (first) return unsafe();
+      continue;
+    }
+    first = false;
+    relative /= std::string(component);
+  }
+  if (relative.empty()) return unsafe();
+
+  std::string normalized = ascii_lower(text);
+  std::replace(normalized.begin(), normalized.end(), '\\', '/');
+  if (normalized.ends_with(".grf") && normalized != "data/data.grf") {
+    return fail(fmt::format("GRF não autorizado pelo atualizador: {}", text));
+  }
+  return relative;
+}
+
+std::filesystem::path part_file_path(const std::filesystem::path& staging,
+                                     const std::filesystem::path& relative) {
+  return with_extension(staging / relative, "part");
+}
+
+std::filesystem::path backup_path(const std::filesystem::path& target) {
+  return with_extension(target, "merovance-backup");
+}
+
+Result<std::string> sha256_file(const std::filesystem::path& path) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return fail(Error::from_errno(errno));
+  const std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)> ctx(EVP_MD_CTX_new(),
+                                                                    &EVP_MD_CTX_free);
+  std::vector<std::uint8_t> block(kBlockSize);
+  bool ok = ctx && EVP_DigestInit_ex(ctx.get(), EVP_sha256(), nullptr) == 1;
+  int read_error = 0;
+  while (ok) {
+    const auto got = ::read(fd, block.data(), block.size());
+    if (got < 0) {
+      if (errno == EINTR) continue;
+      read_error = errno;
+      break;
+    }
+    if (got == 0) break;
+    ok = EVP_DigestUpdate(ctx.get(), block.data(), static_cast<std::size_t>(got)) == 1;
+  }
+  ::close(fd);
+  if (read_error != 0) return fail(Error::from_errno(read_error));
+  unsigned char digest[EVP_MAX_MD_SIZE];
+  unsigned int length = 0;
+  if (!ok || EVP_DigestFinal_ex(ctx.get(), digest, &length) != 1) {
+    return fail("SHA-256 unavailable in libcrypto");
+  }
+  return to_hex(digest, length);
+}
+
+Result<void> update_files(const UiSender& sender, const UpdateOptions& options) {
+  send_status(sender, "Verificando atualizações…");
+  auto folder = installation_folder(options);
+  if (!folder) return fail(std::move(folder.error()));
+
+  auto client = HttpClient::create(options.ca_file);
+  if (!client) return fail(std::move(client.error()));
+  auto manifest = fetch_manifest(*client, options.manifest_url);
+  if (!manifest) return fail(std::move(manifest.error()));
+  send_status(sender, fmt::format("Versão disponível: {}", manifest->version));
+
+  FileOps& ops = options.file_ops != nullptr ? *options.file_ops : real_file_ops();
+  Run run{sender, *folder, ops, *client, {}};
+  run.buffer.reserve(kBlockSize);
+  for (const auto& entry : manifest->files) {
+    if (auto done = update_file(run, entry); !done) {
+      return fail(std::move(done.error()).context(fmt::format("falha atualizando {}", entry.path)));
+    }
+  }
+
+  if (auto done = update_connection_config(*folder / kSettingsFile, manifest->connection, ops);
+      !done) {
+    return done;
+  }
+  const std::string marker = manifest->version + "\n";
+  if (const auto ec = write_file_synced(
+          *folder / kVersionMarker,
+          std::span(reinterpret_cast<const std::uint8_t*>(marker.data()), marker.size()))) {
+    return fail(Error::from_os(ec));
+  }
+
+  auto program = client_program(*folder, manifest->launch);
+  if (!program) return fail(std::move(program.error()));
+  log_info(fmt::format("update finished: version {}", manifest->version));
+  sender.send(UiMessage{UiMessage::Finished{manifest->version, *program}});
+  return {};
+}
+
+void run_update_worker(UiSender sender, UpdateOptions options) {
+  if (auto done = update_files(sender, options); !done) {
+    const auto text = to_string(done.error());
+    log_error(fmt::format("update failed: {}", text));
+    sender.send(UiMessage{UiMessage::Failed{text}});
+  }
+}
+
+}  // namespace merovance

@@ -1,0 +1,411 @@
+#include <merovance/update.hpp>
+
+#include "failing_file_ops.hpp"
+#include "update_fixture.hpp"
+
+#include <gtest/gtest.h>
+
+#include <thread>
+
+namespace {
+
+using merovance::Manifest;
+using merovance::UiMessage;
+using merovance::update_files;
+using merovance::testing::drain;
+using merovance::testing::FailingRename;
+using merovance::testing::progress_of;
+using merovance::testing::read_text;
+using merovance::testing::sample_manifest;
+using merovance::testing::sha256_hex;
+using merovance::testing::statuses;
+using merovance::testing::TempDir;
+using merovance::testing::UpdateFixture;
+using merovance::testing::write_text;
+namespace fs = std::filesystem;
+
+std::string pattern(std::size_t size, unsigned seed) {
+  std::string bytes(size, '\0');
+  for (std::size_t i = 0; i < size; ++i) bytes[i] = static_cast<char>((i * 131 + seed) % 251);
+  return bytes;
+}
+
+// The files of the installation, relative, without the run's own state.
+std::vector<std::string> files_under(const fs::path& folder) {
+  std::vector<std::string> found;
+  for (const auto& entry : fs::recursive_directory_iterator(folder)) {
+    if (entry.is_regular_file())
+      found.push_back(fs::relative(entry.path(), folder).generic_string());
+  }
+  std::sort(found.begin(), found.end());
+  return found;
+}
+
+class UpdateRun : public ::testing::Test, public UpdateFixture {
+ protected:
+  // One run; its messages.
+  std::vector<UiMessage> run(merovance::Result<void>* result = nullptr,
+                             merovance::FileOps* ops = nullptr) {
+    auto [sender, receiver] = merovance::ui_channel();
+    auto opts = options();
+    opts.file_ops = ops;
+    auto done = update_files(sender, opts);
+    if (result != nullptr) *result = done;
+    return drain(receiver);
+  }
+};
+
+TEST_F(UpdateRun, FreshFolderGetsEveryFileTheSettingsAndTheMarker) {
+  const auto archive = pattern(600000, 1);
+  const auto program = std::string("#!/bin/sh\necho client\n");
+  auto manifest = sample_manifest();
+  manifest.launch = "bin/tools/kelvanor-client";
+  manifest.files = {serve("data/data.grf", archive), serve("bin/tools/kelvanor-client", program),
+                    serve("empty.dat", "")};
+  publish(manifest);
+
+  merovance::Result<void> result;
+  const auto messages = run(&result);
+  ASSERT_TRUE(result.has_value()) << to_string(result.error());
+
+  EXPECT_EQ(read_text(game() / "data/data.grf"), archive);
+  EXPECT_EQ(read_text(game() / "bin/tools/kelvanor-client"), program);
+  EXPECT_TRUE(fs::is_regular_file(game() / "empty.dat"));
+  EXPECT_EQ(fs::file_size(game() / "empty.dat"), 0U);
+  EXPECT_EQ(read_text(game() / ".merovance-version"), "1.2\n");
+  EXPECT_TRUE(read_text(game() / "config.json").starts_with("{\n  \"account_backgrounds\": []"));
+  EXPECT_EQ(files_under(game()),
+            (std::vector<std::string>{".merovance-version", "bin/tools/kelvanor-client",
+                                      "config.json", "data/data.grf", "empty.dat"}))
+      << "no part file or backup stays";
+
+  EXPECT_EQ(statuses(messages),
+            (std::vector<std::string>{
+                "Verificando atualizações…", "Versão disponível: 1.2", "Baixando data/data.grf…",
+                "Verificando integridade de data/data.grf…", "Baixando bin/tools/kelvanor-client…",
+                "Verificando integridade de bin/tools/kelvanor-client…", "Baixando empty.dat…",
+                "Verificando integridade de empty.dat…"}));
+  std::uint64_t last = 0;
+  std::vector<std::string> progressed;
+  for (const auto& p : progress_of(messages)) {
+    if (p.file != "data/data.grf") {
+      progressed.push_back(p.file);
+      continue;
+    }
+    EXPECT_EQ(p.total, archive.size());
+    EXPECT_GT(p.downloaded, last);
+    EXPECT_LE(p.downloaded - last, 262144U);
+    last = p.downloaded;
+  }
+  EXPECT_EQ(last, archive.size());
+  EXPECT_EQ(progressed, std::vector<std::string>{"bin/tools/kelvanor-client"})
+      << "no progress for zero bytes";
+  ASSERT_FALSE(messages.empty());
+  EXPECT_EQ(messages.back(),
+            (UiMessage{UiMessage::Finished{"1.2", game() / "bin/tools/kelvanor-client"}}));
+}
+
+TEST_F(UpdateRun, SecondRunVerifiesAndFetchesNothing) {
+  auto manifest = sample_manifest();
+  manifest.launch = "client";
+  manifest.files = {serve("client", "program"), serve("data/data.grf", pattern(1000, 2))};
+  manifest.files[1].sha256 = merovance::testing::sha256_hex(pattern(1000, 2));
+  for (auto& c : manifest.files[1].sha256) c = static_cast<char>(std::toupper(c));
+  publish(manifest);
+  merovance::Result<void> result;
+  run(&result);
+  ASSERT_TRUE(result.has_value()) << to_string(result.error());
+  const int fetched = server.total_requests();
+  write_text(game() / ".merovance-version", "old");
+  fs::remove(game() / "config.json");
+
+  const auto messages = run(&result);
+  ASSERT_TRUE(result.has_value()) << to_string(result.error());
+  EXPECT_EQ(statuses(messages),
+            (std::vector<std::string>{"Verificando atualizações…", "Versão disponível: 1.2",
+                                      "Verificado: client", "Verificado: data/data.grf"}));
+  EXPECT_TRUE(progress_of(messages).empty());
+  EXPECT_EQ(server.total_requests(), fetched + 1) << "only the manifest";
+  EXPECT_EQ(read_text(game() / ".merovance-version"), "1.2\n");
+  EXPECT_TRUE(fs::exists(game() / "config.json"));
+}
+
+TEST_F(UpdateRun, AnEntryListedTwiceIsFetchedOnce) {
+  auto manifest = sample_manifest();
+  manifest.launch = "client";
+  const auto entry = serve("client", "program");
+  manifest.files = {entry, entry};
+  publish(manifest);
+  merovance::Result<void> result;
+  const auto messages = run(&result);
+  ASSERT_TRUE(result.has_value()) << to_string(result.error());
+  EXPECT_EQ(server.requests("/files/0"), 1);
+  EXPECT_EQ(statuses(messages).back(), "Verificado: client");
+}
+
+TEST_F(UpdateRun, NoFilesGoesStraightToSettingsMarkerAndClient) {
+  publish(sample_manifest());
+  write_text(game() / "kelvanor-client", "installed earlier");
+  merovance::Result<void> result;
+  const auto messages = run(&result);
+  ASSERT_TRUE(result.has_value()) << to_string(result.error());
+  EXPECT_EQ(statuses(messages),
+            (std::vector<std::string>{"Verificando atualizações…", "Versão disponível: 1.2"}));
+  EXPECT_EQ(read_text(game() / ".merovance-version"), "1.2\n");
+  EXPECT_TRUE(fs::exists(game() / "config.json"));
+  EXPECT_EQ(messages.back(), (UiMessage{UiMessage::Finished{"1.2", game() / "kelvanor-client"}}));
+}
+
+TEST_F(UpdateRun, FaultsEndTheRunAndLeaveTheDiskAsDocumented) {
+  const std::string old_content = "old content";
+  const std::string fresh = "fresh content";  // 13 bytes
+  const auto os_text = FailingRename::error().message();
+  struct Case {
+    const char* name;
+    // Sets up the server; returns the entry of "x".
+    std::function<merovance::ManagedFile(UpdateFixture&)> entry;
+    const char* failing_rename;  // relative to the installation folder, or null
+    std::string error;           // the whole chain, or its start when it ends with ": "
+    bool part_file_stays;
+  };
+  const auto served = [&](std::function<void(merovance::testing::ScriptedResponse&)> change) {
+    return [=](UpdateFixture& f) {
+      auto entry = f.serve("x", fresh);
+      auto response = merovance::testing::respond(fresh);
+      change(response);
+      f.server.set(entry.url.substr(entry.url.find("/files/")), response);
+      return entry;
+    };
+  };
+  const std::vector<Case> cases = {
+      {"wrong digest",
+       [&](UpdateFixture& f) {
+         auto entry = f.serve("x", fresh);
+         entry.sha256 = sha256_hex("something else");
+         return entry;
+       },
+       nullptr, "falha atualizando x: SHA-256 não confere; arquivo descartado", false},
+      {"wrong announced length", served([](auto& r) { r.announced_length = 5; }), nullptr,
+       "falha atualizando x: tamanho anunciado não confere", false},
+      {"file missing on the server",
+       [&](UpdateFixture& f) {
+         auto entry = f.serve("x", fresh);
+         entry.url = f.server.url("/nowhere");
+         return entry;
+       },
+       nullptr,
+       "falha atualizando x: arquivo de atualização indisponível: HTTP status 404 Not Found",
+       false},
+      {"server unreachable",
+       [&](UpdateFixture& f) {
+         auto entry = f.serve("x", fresh);
+         entry.url = fmt::format("https://127.0.0.1:{}/x", merovance::testing::closed_port());
+         return entry;
+       },
+       nullptr, "falha atualizando x: download interrompido: ", false},
+      {"connection closed mid-body", served([](auto& r) { r.drop_after = 4; }), nullptr,
+       "falha atualizando x: ", true},
+      {"no length and a short body", served([](auto& r) {
+         r.announced_length = std::optional<std::uint64_t>();
+         r.body = "short";
+       }),
+       nullptr, "falha atualizando x: download incompleto: esperado 13, recebido 5", true},
+      {"new file not moved in", [&](UpdateFixture& f) { return f.serve("x", fresh); },
+       ".update/x.part", "falha atualizando x: não foi possível ativar o arquivo novo: " + os_text,
+       true},
+      {"old file not moved aside", [&](UpdateFixture& f) { return f.serve("x", fresh); }, "x",
+       "falha atualizando x: " + os_text, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    UpdateFixture f;
+    write_text(f.game() / "x", old_content);
+    auto manifest = sample_manifest();
+    manifest.files = {c.entry(f)};
+    f.publish(manifest);
+    auto [sender, receiver] = merovance::ui_channel();
+    auto options = f.options();
+    std::optional<FailingRename> ops;
+    if (c.failing_rename != nullptr) {
+      ops.emplace(f.game() / c.failing_rename);
+      options.file_ops = &*ops;
+    }
+    const auto done = update_files(sender, options);
+    ASSERT_FALSE(done.has_value());
+    const auto text = to_string(done.error());
+    if (c.error.ends_with(": ")) {
+      EXPECT_TRUE(text.starts_with(c.error)) << text;
+      EXPECT_GT(text.size(), c.error.size()) << text;
+    } else {
+      EXPECT_EQ(text, c.error);
+    }
+    EXPECT_EQ(read_text(f.game() / "x"), old_content);
+    EXPECT_EQ(fs::exists(f.game() / ".update/x.part"), c.part_file_stays);
+    EXPECT_FALSE(fs::exists(f.game() / "x.merovance-backup"));
+    EXPECT_FALSE(fs::exists(f.game() / ".merovance-version"));
+    EXPECT_FALSE(fs::exists(f.game() / "config.json"));
+  }
+}
+
+TEST_F(UpdateRun, ABodyLongerThanTheSizeStopsAtTheSize) {
+  auto manifest = sample_manifest();
+  auto entry = serve("x", "0123456789");
+  auto response = merovance::testing::respond(pattern(3000000, 3));
+  response.announced_length = std::optional<std::uint64_t>();
+  server.set("/files/0", response);
+  manifest.files = {entry};
+  publish(manifest);
+  merovance::Result<void> result;
+  const auto messages = run(&result);
+  ASSERT_FALSE(result.has_value());
+  const std::string expected = "falha atualizando x: download incompleto: esperado 10, recebido ";
+  const auto text = to_string(result.error());
+  ASSERT_TRUE(text.starts_with(expected)) << text;
+  EXPECT_GT(std::stoull(text.substr(expected.size())), 10U);
+  EXPECT_LE(fs::file_size(game() / ".update/x.part"), 10U) << "nothing past the size is written";
+  EXPECT_TRUE(progress_of(messages).empty());
+}
+
+TEST_F(UpdateRun, TheClientMustBeThereAndInsideTheFolder) {
+  const TempDir elsewhere;
+  write_text(elsewhere / "client", "not ours");
+  fs::create_directory_symlink(elsewhere.path(), game() / "linked");
+  struct Case {
+    const char* launch;
+    std::string error;
+  };
+  const std::vector<Case> cases = {
+      {"kelvanor-client",
+       "cliente não encontrado após a atualização: " + (game() / "kelvanor-client").string()},
+      {"linked/client", "caminho inseguro: linked/client"},
+      {"../client", "caminho inseguro: ../client"},
+      {"C:\\client", "caminho inválido no manifesto"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.launch);
+    fs::remove(game() / ".merovance-version");
+    auto manifest = sample_manifest();
+    manifest.launch = c.launch;
+    publish(manifest);
+    merovance::Result<void> result;
+    run(&result);
+    ASSERT_FALSE(result.has_value());
+    EXPECT_EQ(to_string(result.error()), c.error);
+    EXPECT_EQ(read_text(game() / ".merovance-version"), "1.2\n")
+        << "written before the client check";
+    EXPECT_TRUE(fs::exists(game() / "config.json"));
+  }
+}
+
+TEST_F(UpdateRun, AnUnsafeEntryStopsBeforeAnyFileIsTouched) {
+  auto manifest = sample_manifest();
+  manifest.files = {serve("../outside", "x")};
+  publish(manifest);
+  merovance::Result<void> result;
+  run(&result);
+  ASSERT_FALSE(result.has_value());
+  EXPECT_EQ(to_string(result.error()),
+            "falha atualizando ../outside: caminho inseguro: ../outside");
+  EXPECT_FALSE(fs::exists(dir / "outside"));
+  EXPECT_EQ(server.requests("/files/0"), 0);
+}
+
+TEST_F(UpdateRun, TheWorkerSendsTheRenderedChain) {
+  auto [sender, receiver] = merovance::ui_channel();
+  std::thread worker(merovance::run_update_worker, sender, options());  // nothing published: 404
+  worker.join();
+  const auto messages = drain(receiver);
+  ASSERT_FALSE(messages.empty());
+  EXPECT_EQ(
+      messages.back(),
+      (UiMessage{UiMessage::Failed{"o servidor recusou o manifesto: HTTP status 404 Not Found"}}));
+}
+
+TEST(SafeRelativePath, AcceptsPlainPathsAndRefusesTheRest) {
+  struct Case {
+    const char* text;
+    std::string result;  // the joined path, or the error
+    bool accepted;
+  };
+  const std::vector<Case> cases = {
+      {"data\\DATA.GRF", "data/DATA.GRF", true},
+      {"data/data.grf", "data/data.grf", true},
+      {"a//b/./c/", "a/b/c", true},
+      {"readme", "readme", true},
+      {"data/extra.grf", "GRF não autorizado pelo atualizador: data/extra.grf", false},
+      {"data.grf", "GRF não autorizado pelo atualizador: data.grf", false},
+      {"data//data.grf", "GRF não autorizado pelo atualizador: data//data.grf", false},
+      {"DATA\\Extra.Grf", "GRF não autorizado pelo atualizador: DATA\\Extra.Grf", false},
+      {"../x", "caminho inseguro: ../x", false},
+      {"./x", "caminho inseguro: ./x", false},
+      {"\\x", "caminho inseguro: \\x", false},
+      {"/x", "caminho inseguro: /x", false},
+      {"a/../b", "caminho inseguro: a/../b", false},
+      {"a\\..", "caminho inseguro: a\\..", false},
+      {"C:x", "caminho inseguro: C:x", false},
+      {"C:\\x", "caminho inválido no manifesto", false},
+      {"c:/x", "caminho inválido no manifesto", false},
+      {"\\\\srv\\x", "caminho inválido no manifesto", false},
+      {"//srv/x", "caminho inválido no manifesto", false},
+      {"", "caminho inválido no manifesto", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    const auto got = merovance::safe_relative_path(c.text);
+    ASSERT_EQ(got.has_value(), c.accepted);
+    EXPECT_EQ(c.accepted ? got->string() : to_string(got.error()), c.result);
+  }
+  EXPECT_FALSE(merovance::safe_relative_path(std::string_view("x.grf\0.txt", 10)).has_value())
+      << "a NUL byte would cut the name short";
+}
+
+TEST(UpdatePaths, PartFilesAndBackupsReplaceTheExtension) {
+  struct Case {
+    const char* path;
+    const char* part;
+    const char* backup;
+  };
+  const Case cases[] = {
+      {"data/data.grf", ".update/data/data.part", "data/data.merovance-backup"},
+      {"readme", ".update/readme.part", "readme.merovance-backup"},
+      {"a/b.tar.gz", ".update/a/b.tar.part", "a/b.tar.merovance-backup"},
+      {".hidden", ".update/.hidden.part", ".hidden.merovance-backup"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.path);
+    EXPECT_EQ(merovance::part_file_path(".update", c.path).string(), c.part);
+    EXPECT_EQ(merovance::backup_path(c.path).string(), c.backup);
+  }
+}
+
+TEST(Sha256File, DigestsFilesInBlocks) {
+  const TempDir dir;
+  write_text(dir / "empty", "");
+  write_text(dir / "abc", "abc");
+  const auto big = pattern((1U << 20) + 7, 5);
+  write_text(dir / "big", big);
+  EXPECT_EQ(*merovance::sha256_file(dir / "empty"),
+            "e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855");
+  EXPECT_EQ(*merovance::sha256_file(dir / "abc"),
+            "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad");
+  EXPECT_EQ(*merovance::sha256_file(dir / "big"), sha256_hex(big));
+  const auto missing = merovance::sha256_file(dir / "missing");
+  ASSERT_FALSE(missing.has_value());
+  EXPECT_EQ(to_string(missing.error()), std::error_code(ENOENT, std::system_category()).message());
+}
+
+TEST(UiQueue, DeliversInOrderAndDropsSendsWithoutAReceiver) {
+  auto [sender, receiver] = merovance::ui_channel();
+  EXPECT_FALSE(receiver.try_receive().has_value());
+  merovance::send_status(sender, "one");
+  sender.send(UiMessage{UiMessage::Progress{"f", 1, 2}});
+  const auto copy = sender;
+  EXPECT_EQ(receiver.senders(), 2);
+  EXPECT_EQ(receiver.try_receive(), (UiMessage{UiMessage::Status{"one"}}));
+  EXPECT_EQ(receiver.try_receive(), (UiMessage{UiMessage::Progress{"f", 1, 2}}));
+  EXPECT_FALSE(receiver.try_receive().has_value());
+  { auto gone = std::move(receiver); }
+  merovance::send_status(copy, "nobody listens");  // dropped without a word
+}
+
+}  // namespace

@@ -1,0 +1,371 @@
+// The renderer's thin layer over OpenGL 4.5: buffers, textures, samplers,
+// bind groups, pipelines and render passes, in the vocabulary the rest of
+// the renderer is written in. GL object names appear as plain integers; no
+// GL header is included here.
+//
+// Rules the layer keeps for every part of the renderer:
+// - GL binding point = 8 × group + binding (`layout(binding = …)` in the
+//   shaders); a texture and its sampler share the texture's unit.
+// - Writes go straight to the GL object; passes run in the order they are
+//   begun, on one thread, so a write before a pass is seen by it.
+// - Offscreen targets have GL's bottom-left origin: whoever samples one
+//   flips v.
+//
+// Threads: main thread only, with the device's context current. Objects
+// must be released before the device that made them.
+// Failure: a shader that does not compile or link is reported by
+// `Pipeline::create`; everything else is GL's own (logged as a debug message
+// when the device was made with KELVANOR_GL_DEBUG=1).
+#pragma once
+
+#include <tl/expected.hpp>
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <vector>
+
+namespace kelvanor::renderer {
+class RenderDevice;
+}
+
+namespace kelvanor::renderer::gpu {
+
+enum class TextureFormat : std::uint8_t {
+  Rgba8Unorm,
+  Rgba8UnormSrgb,
+  Bgra8Unorm,
+  Bgra8UnormSrgb,
+  Depth16Unorm,
+  Bc1RgbaUnorm,
+  Bc1RgbaUnormSrgb,
+  Bc2RgbaUnorm,
+  Bc2RgbaUnormSrgb,
+  Bc3RgbaUnorm,
+  Bc3RgbaUnormSrgb,
+  Bc7RgbaUnorm,
+  Bc7RgbaUnormSrgb,
+  Etc2Rgb8Unorm,
+  Etc2Rgb8UnormSrgb,
+  Etc2Rgb8A1Unorm,
+  Etc2Rgb8A1UnormSrgb,
+  Etc2Rgba8Unorm,
+  Etc2Rgba8UnormSrgb,
+};
+
+[[nodiscard]] const char* to_string(TextureFormat format);
+
+enum class FilterMode : std::uint8_t { Nearest, Linear };
+enum class AddressMode : std::uint8_t { ClampToEdge, Repeat };
+
+// A GL buffer of fixed size, writable after creation.
+class Buffer {
+ public:
+  // `size` bytes (at least 1), filled from `data` (shorter data leaves the
+  // rest zero).
+  Buffer(std::string_view label, std::size_t size, std::span<const std::uint8_t> data = {});
+  ~Buffer();
+  Buffer(Buffer&& other) noexcept;
+  Buffer& operator=(Buffer&& other) noexcept;
+  Buffer(const Buffer&) = delete;
+  Buffer& operator=(const Buffer&) = delete;
+
+  void write(std::size_t offset, std::span<const std::uint8_t> bytes) const;
+  template <typename T>
+  void write_value(std::size_t offset, const T& value) const {
+    static_assert(std::is_trivially_copyable_v<T>);
+    write(offset, std::span(reinterpret_cast<const std::uint8_t*>(&value), sizeof(T)));
+  }
+  // The buffer's bytes as the GPU holds them; for tests and diagnostics.
+  [[nodiscard]] std::vector<std::uint8_t> read_back(std::size_t offset, std::size_t size) const;
+
+  [[nodiscard]] std::uint32_t id() const { return id_; }
+  [[nodiscard]] std::size_t size() const { return size_; }
+
+ private:
+  std::uint32_t id_ = 0;
+  std::size_t size_ = 0;
+};
+
+struct TextureDesc {
+  std::string_view label;
+  TextureFormat format = TextureFormat::Rgba8Unorm;
+  std::uint32_t width = 1;
+  std::uint32_t height = 1;
+  std::uint32_t mip_levels = 1;
+};
+
+// A 2D texture. The renderer creates Rgba8Unorm, Rgba8UnormSrgb and
+// Depth16Unorm textures; the other formats exist for the surface's choice.
+class Texture {
+ public:
+  explicit Texture(const TextureDesc& desc);
+  ~Texture();
+  Texture(Texture&& other) noexcept;
+  Texture& operator=(Texture&& other) noexcept;
+  Texture(const Texture&) = delete;
+  Texture& operator=(const Texture&) = delete;
+
+  // Tightly packed RGBA8 rows, top row first, into the whole of `level`.
+  void write_rgba(std::uint32_t level, std::span<const std::uint8_t> rgba) const;
+  // The size GL reports for a level; for tests and diagnostics.
+  [[nodiscard]] std::array<std::int32_t, 2> level_size(std::uint32_t level) const;
+
+  [[nodiscard]] std::uint32_t id() const { return id_; }
+  [[nodiscard]] TextureFormat format() const { return format_; }
+  [[nodiscard]] std::uint32_t width() const { return width_; }
+  [[nodiscard]] std::uint32_t height() const { return height_; }
+  [[nodiscard]] std::uint32_t mip_levels() const { return mip_levels_; }
+
+ private:
+  std::uint32_t id_ = 0;
+  TextureFormat format_ = TextureFormat::Rgba8Unorm;
+  std::uint32_t width_ = 0;
+  std::uint32_t height_ = 0;
+  std::uint32_t mip_levels_ = 1;
+};
+
+struct SamplerDesc {
+  AddressMode address_u = AddressMode::ClampToEdge;
+  AddressMode address_v = AddressMode::ClampToEdge;
+  AddressMode address_w = AddressMode::ClampToEdge;
+  FilterMode mag_filter = FilterMode::Nearest;
+  FilterMode min_filter = FilterMode::Nearest;
+  FilterMode mipmap_filter = FilterMode::Nearest;
+  float lod_min = 0.0F;
+  float lod_max = 32.0F;
+
+  friend bool operator==(const SamplerDesc&, const SamplerDesc&) = default;
+};
+
+class Sampler {
+ public:
+  Sampler(std::string_view label, const SamplerDesc& desc);
+  ~Sampler();
+  Sampler(Sampler&& other) noexcept;
+  Sampler& operator=(Sampler&& other) noexcept;
+  Sampler(const Sampler&) = delete;
+  Sampler& operator=(const Sampler&) = delete;
+
+  [[nodiscard]] std::uint32_t id() const { return id_; }
+  [[nodiscard]] const SamplerDesc& desc() const { return desc_; }
+
+ private:
+  std::uint32_t id_ = 0;
+  SamplerDesc desc_;
+};
+
+enum class BindingKind : std::uint8_t { UniformBuffer, StorageBuffer, Texture };
+
+// What one group of a pipeline expects at each binding. A texture entry
+// stands for the texture and its sampler (the sampler's binding is the next
+// one in the shaders' numbering, but it shares the texture's unit).
+struct BindGroupLayout {
+  struct Entry {
+    std::uint32_t binding = 0;
+    BindingKind kind = BindingKind::UniformBuffer;
+  };
+  std::string label;
+  std::vector<Entry> entries;
+};
+
+struct BufferBinding {
+  std::uint32_t binding = 0;
+  BindingKind kind = BindingKind::UniformBuffer;
+  std::shared_ptr<const Buffer> buffer;
+};
+
+struct TextureBinding {
+  std::uint32_t binding = 0;
+  std::shared_ptr<const Texture> texture;
+  std::shared_ptr<const Sampler> sampler;
+};
+
+// What one group binds; a cheap value that keeps its resources alive.
+class BindGroup {
+ public:
+  BindGroup() = default;
+  // The entries must match the layout's bindings and kinds; a mismatch is a
+  // programming error, logged at error level, and the group binds nothing.
+  BindGroup(const BindGroupLayout& layout, std::string label, std::vector<BufferBinding> buffers,
+            std::vector<TextureBinding> textures);
+
+  // Binds every entry at 8 × group + binding.
+  void apply(std::uint32_t group) const;
+
+  [[nodiscard]] const std::string& label() const { return label_; }
+  [[nodiscard]] const std::vector<BufferBinding>& buffers() const { return buffers_; }
+  [[nodiscard]] const std::vector<TextureBinding>& textures() const { return textures_; }
+  // The texture of the first texture entry, or null.
+  [[nodiscard]] const Texture* texture() const;
+
+ private:
+  std::string label_;
+  std::vector<BufferBinding> buffers_;
+  std::vector<TextureBinding> textures_;
+};
+
+// One float vertex attribute of 1 to 4 components.
+struct VertexAttribute {
+  std::uint32_t location = 0;
+  std::uint32_t components = 0;
+  std::uint32_t offset = 0;
+};
+
+struct VertexLayout {
+  std::uint32_t stride = 0;
+  std::vector<VertexAttribute> attributes;
+};
+
+enum class CompareFunction : std::uint8_t {
+  Never,
+  Less,
+  Equal,
+  LessEqual,
+  Greater,
+  NotEqual,
+  GreaterEqual,
+  Always
+};
+enum class CullMode : std::uint8_t { None, Front, Back };
+enum class BlendMode : std::uint8_t {
+  Replace,
+  // Colour: source alpha, one minus source alpha, add; alpha: one, one minus
+  // source alpha, add.
+  Alpha,
+  // Colour: source alpha, one, add; alpha: one, one, add.
+  Additive,
+};
+
+struct DepthState {
+  bool write_enabled = true;
+  CompareFunction compare = CompareFunction::Less;
+  float bias_constant = 0.0F;
+  float bias_slope_scale = 0.0F;
+};
+
+struct PipelineDesc {
+  std::string label;
+  // The embedded shader's name; its stages are `vs_main` and `fs_main`.
+  std::string shader;
+  // No attributes: the shader makes its vertices from their index.
+  VertexLayout vertex;
+  // Absent: no depth test and no depth writes.
+  std::optional<DepthState> depth;
+  BlendMode blend = BlendMode::Replace;
+  CullMode cull = CullMode::None;
+};
+
+// Program, vertex array and fixed state of one kind of draw.
+class Pipeline {
+ public:
+  [[nodiscard]] static tl::expected<Pipeline, std::string> create(const PipelineDesc& desc);
+  // From sources given directly rather than an embedded shader (tests).
+  [[nodiscard]] static tl::expected<Pipeline, std::string> create_from_source(
+      const PipelineDesc& desc, std::string_view source);
+  ~Pipeline();
+  Pipeline(Pipeline&& other) noexcept;
+  Pipeline& operator=(Pipeline&& other) noexcept;
+  Pipeline(const Pipeline&) = delete;
+  Pipeline& operator=(const Pipeline&) = delete;
+
+  [[nodiscard]] const PipelineDesc& desc() const { return desc_; }
+  [[nodiscard]] std::uint32_t program() const { return program_; }
+  [[nodiscard]] std::uint32_t vertex_array() const { return vertex_array_; }
+
+ private:
+  Pipeline() = default;
+  PipelineDesc desc_;
+  std::uint32_t program_ = 0;
+  std::uint32_t vertex_array_ = 0;
+};
+
+// A render target: the window's surface, or an offscreen texture.
+struct View {
+  const Texture* texture = nullptr;  // null: the window's surface
+
+  [[nodiscard]] static View surface() { return {}; }
+  [[nodiscard]] static View of(const Texture& t) { return {&t}; }
+};
+
+struct ColorAttachment {
+  View view;
+  std::optional<std::array<double, 4>> clear;  // absent: load
+};
+
+// The depth of a pass. The surface's depth is the window's own depth buffer
+// when the colour is the surface, and the device's depth texture when the
+// colour is an offscreen texture.
+struct DepthAttachment {
+  View view;
+  std::optional<float> clear;  // absent: load
+};
+
+struct RenderPassDesc {
+  std::string_view label;
+  ColorAttachment color;
+  std::optional<DepthAttachment> depth;
+};
+
+// Told the name of every pass as it begins (tests check the order of a
+// frame's passes this way).
+class PassObserver {
+ public:
+  virtual ~PassObserver() = default;
+  virtual void pass_begun(std::string_view label) = 0;
+};
+
+// An open render pass: binds its framebuffer, clears or keeps the
+// attachments, and runs in a debug group named after the pass. Ends when
+// destroyed.
+class RenderPass {
+ public:
+  RenderPass(RenderDevice& device, const RenderPassDesc& desc);
+  ~RenderPass();
+  RenderPass(const RenderPass&) = delete;
+  RenderPass& operator=(const RenderPass&) = delete;
+
+  void set_pipeline(const Pipeline& pipeline);
+  void set_bind_group(std::uint32_t group, const BindGroup& bind_group);
+  void set_vertex_buffer(const Buffer& buffer);
+  void set_index_buffer(const Buffer& buffer);  // u32 indices
+  void draw(std::uint32_t first_vertex, std::uint32_t vertex_count);
+  void draw_indexed(std::uint32_t first_index, std::uint32_t index_count,
+                    std::int32_t base_vertex = 0);
+
+  [[nodiscard]] std::uint32_t width() const { return width_; }
+  [[nodiscard]] std::uint32_t height() const { return height_; }
+
+ private:
+  const Pipeline* pipeline_ = nullptr;
+  std::uint32_t framebuffer_ = 0;  // owned when not the window's (0)
+  std::uint32_t width_ = 0;
+  std::uint32_t height_ = 0;
+  bool has_depth_ = false;
+};
+
+// The passes of one submission, grouped under one debug label. GL runs each
+// command as it is given, so finishing and submitting need no call.
+class CommandEncoder {
+ public:
+  CommandEncoder(RenderDevice& device, std::string_view label);
+  ~CommandEncoder();
+  CommandEncoder(const CommandEncoder&) = delete;
+  CommandEncoder& operator=(const CommandEncoder&) = delete;
+
+  [[nodiscard]] RenderPass begin_render_pass(const RenderPassDesc& desc) const {
+    return RenderPass(device_, desc);
+  }
+  [[nodiscard]] RenderDevice& device() const { return device_; }
+
+ private:
+  RenderDevice& device_;
+};
+
+}  // namespace kelvanor::renderer::gpu

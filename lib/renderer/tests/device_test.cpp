@@ -1,0 +1,115 @@
+#include <kelvanor/renderer/device.hpp>
+#include <kelvanor/test_support/image_compare.hpp>
+
+#include "gl_fixture.hpp"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+using kelvanor::renderer::PresentMode;
+using kelvanor::renderer::RenderDevice;
+using kelvanor::renderer::gpu::TextureFormat;
+using kelvanor::renderer::testing::GlWindow;
+using kelvanor::test_support::frame_is_uniform;
+using kelvanor::test_support::Rgba;
+namespace device = kelvanor::renderer::device;
+namespace gpu = kelvanor::renderer::gpu;
+
+TEST(SurfaceConfiguration, FormatsAndPresentModes) {
+  {
+    // Only plain formats: the first, with no extra view format.
+    const TextureFormat formats[] = {TextureFormat::Bgra8Unorm, TextureFormat::Rgba8Unorm};
+    const auto config = device::configure_surface(formats, {}, 640, 480);
+    EXPECT_EQ(config.format, TextureFormat::Bgra8Unorm);
+    EXPECT_TRUE(config.view_formats.empty());
+    EXPECT_EQ(device::view_format_of(config.format), TextureFormat::Bgra8Unorm);
+  }
+  {
+    // The first sRGB format wins over an earlier plain one.
+    const TextureFormat formats[] = {TextureFormat::Rgba8Unorm, TextureFormat::Rgba8UnormSrgb,
+                                     TextureFormat::Bgra8UnormSrgb};
+    const auto config = device::configure_surface(formats, {}, 640, 480);
+    EXPECT_EQ(config.format, TextureFormat::Rgba8UnormSrgb);
+    EXPECT_EQ(config.view_formats, std::vector{TextureFormat::Rgba8Unorm});
+  }
+  {
+    // Nothing listed.
+    const auto config = device::configure_surface({}, {}, 640, 480);
+    EXPECT_EQ(config.format, TextureFormat::Bgra8UnormSrgb);
+    EXPECT_EQ(config.view_formats, std::vector{TextureFormat::Bgra8Unorm});
+  }
+  {
+    const PresentMode without[] = {PresentMode::Immediate, PresentMode::Fifo};
+    const PresentMode with[] = {PresentMode::Fifo, PresentMode::Immediate, PresentMode::Mailbox};
+    EXPECT_EQ(device::choose_present_mode(without), PresentMode::Fifo);
+    EXPECT_EQ(device::choose_present_mode(with), PresentMode::Mailbox);
+    EXPECT_EQ(device::choose_present_mode({}), PresentMode::Fifo);
+  }
+  // Compressed sRGB formats lose their encoding too; other formats keep theirs.
+  EXPECT_EQ(device::view_format_of(TextureFormat::Bc7RgbaUnormSrgb), TextureFormat::Bc7RgbaUnorm);
+  EXPECT_EQ(device::view_format_of(TextureFormat::Etc2Rgb8A1UnormSrgb),
+            TextureFormat::Etc2Rgb8A1Unorm);
+  EXPECT_EQ(device::view_format_of(TextureFormat::Depth16Unorm), TextureFormat::Depth16Unorm);
+}
+
+TEST(SurfaceConfiguration, ZeroAreaStartsAsOneByOne) {
+  const auto config = device::configure_surface({}, {}, 0, 0);
+  EXPECT_EQ(config.width, 1u);
+  EXPECT_EQ(config.height, 1u);
+  const auto wide = device::configure_surface({}, {}, 300, 0);
+  EXPECT_EQ(wide.width, 300u);
+  EXPECT_EQ(wide.height, 1u);
+}
+
+TEST(RenderDevice, RefusesAMissingWindow) {
+  const auto device = RenderDevice::create(nullptr);
+  ASSERT_FALSE(device.has_value());
+  EXPECT_FALSE(device.error().message.empty());
+}
+
+void clear_to(RenderDevice& device, std::array<double, 4> color) {
+  gpu::CommandEncoder encoder(device, "test");
+  auto pass = encoder.begin_render_pass({"main", {gpu::View::surface(), color}, std::nullopt});
+}
+
+TEST(RenderDevice, ClearsTheWholeSurface) {
+  auto gl = GlWindow::open(64, 48);
+  ASSERT_TRUE(gl.device);
+  const auto& config = gl.device->config();
+  EXPECT_EQ(config.width, 64u);
+  EXPECT_EQ(config.height, 48u);
+  EXPECT_EQ(gl.device->view_format(), device::view_format_of(gl.device->surface_format()));
+  ASSERT_TRUE(gl.device->depth_texture());
+  EXPECT_EQ(gl.device->depth_texture()->format(), TextureFormat::Depth16Unorm);
+
+  clear_to(*gl.device, {0.392, 0.584, 0.929, 1.0});
+  EXPECT_TRUE(frame_is_uniform(gl.device->read_pixels(), 64, 48, Rgba{100, 149, 237, 255}));
+}
+
+TEST(RenderDevice, ResizeFollowsTheWindowAndIgnoresZero) {
+  auto gl = GlWindow::open(64, 48);
+  ASSERT_TRUE(gl.device);
+  const auto* first_depth = gl.device->depth_texture().get();
+
+  gl.device->resize(0, 200);
+  gl.device->resize(320, 0);
+  EXPECT_EQ(gl.device->config().width, 64u);
+  EXPECT_EQ(gl.device->config().height, 48u);
+  EXPECT_EQ(gl.device->depth_texture().get(), first_depth);
+
+  gl.resize_window(320, 200);
+  gl.device->resize(320, 200);
+  EXPECT_EQ(gl.device->config().width, 320u);
+  EXPECT_EQ(gl.device->config().height, 200u);
+  ASSERT_TRUE(gl.device->depth_texture());
+  EXPECT_EQ(gl.device->depth_texture()->width(), 320u);
+  EXPECT_EQ(gl.device->depth_texture()->height(), 200u);
+
+  clear_to(*gl.device, {0.0, 1.0, 0.0, 1.0});
+  EXPECT_TRUE(frame_is_uniform(gl.device->read_pixels(), 320, 200, Rgba{0, 255, 0, 255}));
+}
+
+}  // namespace
