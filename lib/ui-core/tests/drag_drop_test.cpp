@@ -1,6 +1,6 @@
 #include <kelvanor/ui_core/frame.hpp>
 
-#include "screen.hpp"
+#include <kelvanor/test_support/ui_screen.hpp>
 
 #include <gtest/gtest.h>
 
@@ -9,15 +9,15 @@
 
 namespace {
 
+using kelvanor::test_support::bounds;
+using kelvanor::test_support::image_of;
+using kelvanor::test_support::Screen;
+using kelvanor::test_support::top_color;
 using kelvanor::ui_core::DragPayload;
 using kelvanor::ui_core::DragState;
 using kelvanor::ui_core::Rect;
 using kelvanor::ui_core::UiFrame;
 using kelvanor::ui_core::UiFrameOutput;
-using kelvanor::ui_core::testing::bounds;
-using kelvanor::ui_core::testing::image_of;
-using kelvanor::ui_core::testing::Screen;
-using kelvanor::ui_core::testing::top_color;
 namespace frame = kelvanor::ui_core::frame;
 namespace state_id = kelvanor::ui_core::state_id;
 using Payload = std::optional<DragPayload>;

@@ -1,6 +1,6 @@
 #include <kelvanor/ui_core/frame.hpp>
 
-#include "screen.hpp"
+#include <kelvanor/test_support/ui_screen.hpp>
 
 #include <gtest/gtest.h>
 
@@ -28,7 +28,7 @@ namespace state_id = kelvanor::ui_core::state_id;
 using Ids = std::vector<WidgetId>;
 
 // The frame's own helpers over the shared test screen.
-struct Screen : kelvanor::ui_core::testing::Screen {
+struct Screen : kelvanor::test_support::Screen {
   WindowState window_state(WidgetId id) { return cache.get_or_default<WindowState>(id); }
   std::optional<WidgetId> drag_owner() {
     return cache.get_or_default<WindowDragOwner>(state_id::kWindowDragOwner).id;

@@ -1,6 +1,6 @@
 #include <kelvanor/ui_core/text_input.hpp>
 
-#include "screen.hpp"
+#include <kelvanor/test_support/ui_screen.hpp>
 
 #include <gtest/gtest.h>
 
@@ -9,6 +9,12 @@
 
 namespace {
 
+using kelvanor::test_support::bounds;
+using kelvanor::test_support::image_of;
+using kelvanor::test_support::is_text;
+using kelvanor::test_support::is_white;
+using kelvanor::test_support::Screen;
+using kelvanor::test_support::top_color;
 using kelvanor::ui_core::Rect;
 using kelvanor::ui_core::TextFieldStyle;
 using kelvanor::ui_core::TextInput;
@@ -16,12 +22,6 @@ using kelvanor::ui_core::UiContext;
 using kelvanor::ui_core::UiFrame;
 using kelvanor::ui_core::UiFrameOutput;
 using kelvanor::ui_core::WidgetId;
-using kelvanor::ui_core::testing::bounds;
-using kelvanor::ui_core::testing::image_of;
-using kelvanor::ui_core::testing::is_text;
-using kelvanor::ui_core::testing::is_white;
-using kelvanor::ui_core::testing::Screen;
-using kelvanor::ui_core::testing::top_color;
 namespace event = kelvanor::ui_core::event;
 namespace style = kelvanor::ui_core::text_field_style;
 using Range = std::optional<std::pair<std::size_t, std::size_t>>;

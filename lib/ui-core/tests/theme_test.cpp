@@ -1,6 +1,6 @@
 #include <kelvanor/ui_core/theme.hpp>
 
-#include "screen.hpp"
+#include <kelvanor/test_support/ui_screen.hpp>
 
 #include <gtest/gtest.h>
 
@@ -9,23 +9,19 @@
 namespace {
 
 namespace theme = kelvanor::ui_core::theme;
+using kelvanor::test_support::bounds;
+using kelvanor::test_support::drawn;
+using kelvanor::test_support::expect_color;
+using kelvanor::test_support::glyph_text;
+using kelvanor::test_support::is_text;
+using kelvanor::test_support::is_white;
+using kelvanor::test_support::Screen;
+using kelvanor::test_support::top_color;
 using kelvanor::ui_core::Color;
 using kelvanor::ui_core::Rect;
 using kelvanor::ui_core::rgb_bytes;
 using kelvanor::ui_core::UiDrawCall;
 using kelvanor::ui_core::UiFrame;
-using kelvanor::ui_core::testing::bounds;
-using kelvanor::ui_core::testing::expect_color;
-using kelvanor::ui_core::testing::glyph_text;
-using kelvanor::ui_core::testing::is_text;
-using kelvanor::ui_core::testing::is_white;
-using kelvanor::ui_core::testing::Screen;
-using kelvanor::ui_core::testing::top_color;
-
-std::vector<UiDrawCall> drawn(const std::function<void(UiFrame&)>& build) {
-  Screen s;
-  return s.frame(build).draw_calls;
-}
 
 TEST(ThemeButton, FaceSplitsAtAThirdAndCaptionCentresUnclipped) {
   const Rect r{10, 20, 100, 24};

@@ -1,6 +1,6 @@
 #include <kelvanor/ui_core/frame.hpp>
 
-#include "screen.hpp"
+#include <kelvanor/test_support/ui_screen.hpp>
 
 #include <gtest/gtest.h>
 
@@ -9,6 +9,14 @@
 
 namespace {
 
+using kelvanor::test_support::bounds;
+using kelvanor::test_support::expect_color;
+using kelvanor::test_support::glyph_text;
+using kelvanor::test_support::image_of;
+using kelvanor::test_support::is_text;
+using kelvanor::test_support::is_white;
+using kelvanor::test_support::Screen;
+using kelvanor::test_support::top_color;
 using kelvanor::ui_core::Color;
 using kelvanor::ui_core::DragResponse;
 using kelvanor::ui_core::Rect;
@@ -18,14 +26,6 @@ using kelvanor::ui_core::UiFrame;
 using kelvanor::ui_core::UiFrameOutput;
 using kelvanor::ui_core::WidgetId;
 using kelvanor::ui_core::WidgetResponse;
-using kelvanor::ui_core::testing::bounds;
-using kelvanor::ui_core::testing::expect_color;
-using kelvanor::ui_core::testing::glyph_text;
-using kelvanor::ui_core::testing::image_of;
-using kelvanor::ui_core::testing::is_text;
-using kelvanor::ui_core::testing::is_white;
-using kelvanor::ui_core::testing::Screen;
-using kelvanor::ui_core::testing::top_color;
 namespace event = kelvanor::ui_core::event;
 
 constexpr const char* kNormal = "btn.bmp";
@@ -61,7 +61,7 @@ TEST(UiFrameText, RunsPlaceTheirPenAndSkipEmptyText) {
   expect_color(top_color(calls[3]), shadow);
   expect_color(top_color(calls[4]), red);
   EXPECT_EQ(glyph_text(calls[6]), "ab");
-  expect_color(kelvanor::ui_core::testing::color_of(calls[6].vertices[4]), {0, 1, 0, 1});
+  expect_color(kelvanor::test_support::color_of(calls[6].vertices[4]), {0, 1, 0, 1});
 }
 
 TEST(UiFrameText, BoldRunAsksTheAtlasForTheBoldGlyphs) {

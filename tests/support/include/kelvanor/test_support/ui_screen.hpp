@@ -1,7 +1,8 @@
-// Scripted interface frames for the toolkit's tests: an 800 x 600 screen
-// whose input goes through the context's own events between frames, each
-// frame running the in-game calling order (stacking order, hovered window,
-// then the build).
+// Scripted interface frames for the tests of the toolkit and its windows:
+// an 800 x 600 screen over the fake font atlas whose input goes through the
+// context's own events between frames, each frame running the in-game
+// calling order (stacking order, hovered window, then the build); and
+// readers of the draw calls a frame made. Test-only; not thread-safe.
 #pragma once
 
 #include <kelvanor/ui_core/frame.hpp>
@@ -26,10 +27,23 @@ inline void PrintTo(const Rect& r, std::ostream* os) {
 }
 }  // namespace kelvanor::ui_core
 
-namespace kelvanor::ui_core::testing {
+namespace kelvanor::test_support {
+
+using ui_core::Color;
+using ui_core::Rect;
+using ui_core::StateCache;
+using ui_core::UiContext;
+using ui_core::UiDrawCall;
+using ui_core::UiFrame;
+using ui_core::UiFrameOutput;
+using ui_core::UiVertex;
+using ui_core::WidgetId;
+using ui_core::WindowPositions;
+namespace event = ui_core::event;
+namespace texture_ref = ui_core::texture_ref;
 
 struct Screen {
-  test_support::FakeFontAtlas font;
+  FakeFontAtlas font;
   StateCache cache;
   WindowPositions saved;
   UiContext ctx{800, 600};
@@ -60,6 +74,15 @@ struct Screen {
     ctx.handle_event(event::Key{std::nullopt, named, std::nullopt, true, false});
   }
 };
+
+// The main draw calls of one frame on a fresh screen with the pointer at
+// (x, y).
+inline std::vector<UiDrawCall> drawn(const std::function<void(UiFrame&)>& build, float x = -100,
+                                     float y = -100) {
+  Screen s;
+  s.pointer(x, y);
+  return s.frame(build).draw_calls;
+}
 
 // The bounding box of a draw call's vertices.
 inline Rect bounds(const UiDrawCall& call) {
@@ -118,4 +141,4 @@ inline std::string glyph_text(const UiDrawCall& call) {
   return out;
 }
 
-}  // namespace kelvanor::ui_core::testing
+}  // namespace kelvanor::test_support

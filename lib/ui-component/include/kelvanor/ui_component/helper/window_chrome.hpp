@@ -1,0 +1,59 @@
+// The standard pieces of an in-game window: title bar with its system icon,
+// inner container, bottom button bar, the three-piece gauge, the bordered
+// value bar, a rule line, a system button, and two quad helpers. Each has a
+// skinned look of archive textures ("data/texture/유저인터페이스/
+// basic_interface/") and the texture-less look of the fallback parts,
+// chosen by the textured flag of the calling window. Quads stretch their
+// texture over the rectangle.
+//
+// Threads: main thread only, while the frame is built; keeps no state.
+// Failure: nothing fails; paths are not checked (a texture that is not
+// loaded is drawn white by the renderer).
+#pragma once
+
+#include <kelvanor/ui_core/draw.hpp>
+#include <kelvanor/ui_core/frame.hpp>
+
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace kelvanor::ui_component::helper::window_chrome {
+
+using ui_core::Color;
+
+// The title bar (the title text is the window's); the system icon lights up
+// while the raw pointer is on it.
+void draw_titlebar(ui_core::UiFrame& frame, float x, float y, float w, float h, bool textured);
+// The inner panel of a window.
+void draw_container(ui_core::UiFrame& frame, float x, float y, float w, float h, bool textured);
+// The bottom button bar.
+void draw_footer(ui_core::UiFrame& frame, float x, float y, float w, float h, bool textured);
+// A gauge over `fraction` (clamped to 0..1) of the width: left cap, middle
+// and a right cap that follows the filled end; textured, an empty gauge
+// draws nothing.
+void draw_gauge(ui_core::UiFrame& frame, float x, float y, float w, float h, float cap_width,
+                float fraction, bool red, bool textured);
+// A bar over the inner area (x, y, w, h), two pixels larger with its
+// border, filled over whole pixels of `fraction` of w.
+void draw_value_bar(ui_core::UiFrame& frame, float x, float y, float w, float h, float fraction,
+                    const Color& fill, bool textured);
+// `draw_value_bar` in the experience bar's blue.
+void draw_exp_bar(ui_core::UiFrame& frame, float x, float y, float w, float h, float fraction,
+                  bool textured);
+// A grey one-pixel rule.
+void draw_hline(ui_core::UiFrame& frame, float x, float y, float w);
+// A small button: the hovered or normal image, or the drawn system button
+// `w` square with the glyph.
+void draw_sys_button(ui_core::UiFrame& frame, float x, float y, float w, float h, bool hovered,
+                     bool textured, std::string_view hovered_path, std::string_view normal_path,
+                     char32_t glyph);
+// One textured quad of the archive image.
+void draw_textured_quad(ui_core::UiFrame& frame, float x, float y, float w, float h,
+                        std::string_view path);
+// One flat quad, appended whatever its size.
+void push_quad(ui_core::UiFrame& frame, float x, float y, float w, float h, const Color& color);
+// Red left, middle, right, then blue left, middle, right.
+[[nodiscard]] std::span<const std::string_view> gauge_texture_paths();
+
+}  // namespace kelvanor::ui_component::helper::window_chrome

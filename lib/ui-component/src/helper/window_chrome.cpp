@@ -1,0 +1,127 @@
+#include <kelvanor/ui_component/helper/fallback.hpp>
+#include <kelvanor/ui_component/helper/window_chrome.hpp>
+
+#include <array>
+#include <cmath>
+
+namespace kelvanor::ui_component::helper::window_chrome {
+
+namespace {
+
+namespace draw = ui_core::draw;
+
+#define KELVANOR_BASIC_INTERFACE "data/texture/유저인터페이스/basic_interface/"
+constexpr std::string_view kTitlebar = KELVANOR_BASIC_INTERFACE "titlebar_mid.bmp";
+constexpr std::string_view kSysIconOn = KELVANOR_BASIC_INTERFACE "sys_base_on.bmp";
+constexpr std::string_view kSysIconOff = KELVANOR_BASIC_INTERFACE "sys_base_off.bmp";
+constexpr std::string_view kFooter = KELVANOR_BASIC_INTERFACE "btnbar_mid2.bmp";
+constexpr std::array<std::string_view, 6> kGaugePaths = {
+    KELVANOR_BASIC_INTERFACE "gzered_left.bmp",  KELVANOR_BASIC_INTERFACE "gzered_mid.bmp",
+    KELVANOR_BASIC_INTERFACE "gzered_right.bmp", KELVANOR_BASIC_INTERFACE "gzeblue_left.bmp",
+    KELVANOR_BASIC_INTERFACE "gzeblue_mid.bmp",  KELVANOR_BASIC_INTERFACE "gzeblue_right.bmp",
+};
+#undef KELVANOR_BASIC_INTERFACE
+
+constexpr Color kWhite = {1.0F, 1.0F, 1.0F, 1.0F};
+constexpr Color kContainerEdge = {0.8F, 0.8F, 0.8F, 1.0F};
+constexpr Color kValueBarBorder = {0.69F, 0.69F, 0.69F, 1.0F};
+constexpr Color kValueBarDark = {0.3F, 0.3F, 0.35F, 0.9F};
+constexpr Color kExpBar = {0.26F, 0.38F, 0.65F, 1.0F};
+constexpr Color kRule = {0.7F, 0.7F, 0.72F, 1.0F};
+
+}  // namespace
+
+void draw_titlebar(ui_core::UiFrame& frame, float x, float y, float w, float h, bool textured) {
+  if (!textured) {
+    fallback::titlebar(frame, x, y, w, h);
+    return;
+  }
+  draw_textured_quad(frame, x, y, w, h, kTitlebar);
+  // The raw pointer, all four edges inclusive.
+  const ui_core::Rect icon{x + 4, y + 3, 11, 11};
+  draw_textured_quad(frame, icon.x, icon.y, icon.width, icon.height,
+                     icon.contains(frame.ctx.pointer) ? kSysIconOn : kSysIconOff);
+}
+
+void draw_container(ui_core::UiFrame& frame, float x, float y, float w, float h, bool textured) {
+  if (textured) {
+    push_quad(frame, x, y, w, h, kWhite);
+    push_quad(frame, x + w - 1, y, 1, h, kContainerEdge);
+    return;
+  }
+  fallback::fill(frame, x, y, w, h, fallback::palette::kBody);
+  fallback::fill(frame, x, y, 1, h, fallback::palette::kFrameGrey);
+  fallback::fill(frame, x + w - 1, y, 1, h, fallback::palette::kFrameGrey);
+}
+
+void draw_footer(ui_core::UiFrame& frame, float x, float y, float w, float h, bool textured) {
+  if (textured) {
+    draw_textured_quad(frame, x, y, w, h, kFooter);
+  } else {
+    fallback::window_body(frame, x, y, w, h);
+  }
+}
+
+void draw_gauge(ui_core::UiFrame& frame, float x, float y, float w, float h, float cap_width,
+                float fraction, bool red, bool textured) {
+  const float f = std::fmin(std::fmax(fraction, 0.0F), 1.0F);
+  if (!textured) {
+    fallback::gauge(frame, x, y, w, h, f, red);
+    return;
+  }
+  if (f <= 0.0F) return;
+  const std::size_t set = red ? 0 : 3;
+  const float c = cap_width;
+  // The middle never exceeds the room between the two caps at full width.
+  const float middle =
+      std::fmin(std::fmax(w - 2 * c, 0.0F), std::fmax(std::fmax(f * w, 0.0F) - 2 * c, 0.0F));
+  draw_textured_quad(frame, x, y, c, h, kGaugePaths[set]);
+  if (middle > 0.0F) draw_textured_quad(frame, x + c, y, middle, h, kGaugePaths[set + 1]);
+  draw_textured_quad(frame, x + c + middle, y, c, h, kGaugePaths[set + 2]);
+}
+
+void draw_value_bar(ui_core::UiFrame& frame, float x, float y, float w, float h, float fraction,
+                    const Color& fill, bool textured) {
+  if (textured) {
+    push_quad(frame, x, y, w + 2, h + 2, kValueBarBorder);
+    push_quad(frame, x + 1, y + 1, w, h, kWhite);
+  } else {
+    push_quad(frame, x, y, w + 2, h + 2, kValueBarDark);
+  }
+  // Not a number is no fill either.
+  if (fraction > 0.0F)
+    push_quad(frame, x + 1, y + 1, std::floor(w * std::fmin(fraction, 1.0F)), h, fill);
+}
+
+void draw_exp_bar(ui_core::UiFrame& frame, float x, float y, float w, float h, float fraction,
+                  bool textured) {
+  draw_value_bar(frame, x, y, w, h, fraction, kExpBar, textured);
+}
+
+void draw_hline(ui_core::UiFrame& frame, float x, float y, float w) {
+  push_quad(frame, x, y, w, 1, kRule);
+}
+
+void draw_sys_button(ui_core::UiFrame& frame, float x, float y, float w, float h, bool hovered,
+                     bool textured, std::string_view hovered_path, std::string_view normal_path,
+                     char32_t glyph) {
+  if (textured) {
+    draw_textured_quad(frame, x, y, w, h, hovered ? hovered_path : normal_path);
+  } else {
+    fallback::sys_button(frame, x, y, w, hovered, glyph);
+  }
+}
+
+void draw_textured_quad(ui_core::UiFrame& frame, float x, float y, float w, float h,
+                        std::string_view path) {
+  draw::push_image_quad(frame.draw_calls, x, y, w, h, std::string(path));
+}
+
+void push_quad(ui_core::UiFrame& frame, float x, float y, float w, float h, const Color& color) {
+  frame.draw_calls.push_back(
+      draw::to_draw_call(draw::quad(x, y, w, h, color), ui_core::texture_ref::White{}));
+}
+
+std::span<const std::string_view> gauge_texture_paths() { return kGaugePaths; }
+
+}  // namespace kelvanor::ui_component::helper::window_chrome

@@ -1,0 +1,47 @@
+// Every fixed archive path this library draws or lists must be one the
+// client knows: a typo in a folder or file name fails here instead of
+// silently switching a window to its texture-less look.
+#include <kelvanor/resources/paths.hpp>
+#include <kelvanor/ui_component/helper/dialog_container.hpp>
+#include <kelvanor/ui_component/helper/window_chrome.hpp>
+
+#include <kelvanor/test_support/ui_screen.hpp>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <set>
+#include <string>
+
+namespace {
+
+namespace chrome = kelvanor::ui_component::helper::window_chrome;
+using kelvanor::test_support::image_of;
+using kelvanor::test_support::Screen;
+using kelvanor::ui_component::helper::DialogContainer;
+using kelvanor::ui_core::UiFrame;
+
+TEST(StaticPaths, EveryFixedPathIsKnown) {
+  std::set<std::string> used;
+  for (const auto path : chrome::gauge_texture_paths()) used.emplace(path);
+  for (const auto path : DialogContainer::grf_texture_paths()) used.emplace(path);
+  // The paths the skinned chrome draws, with the pointer on and off the
+  // title icon.
+  Screen s;
+  for (const float px : {20.0F, 300.0F}) {
+    s.pointer(px, 25);
+    const auto out = s.frame([](UiFrame& f) {
+      chrome::draw_titlebar(f, 10, 20, 200, 17, true);
+      chrome::draw_footer(f, 10, 20, 200, 28, true);
+    });
+    for (const auto& call : out.draw_calls) used.insert(image_of(call));
+  }
+  EXPECT_EQ(used.size(), 19U);
+
+  const auto known = kelvanor::resources::all_static_paths();
+  for (const auto& path : used) {
+    EXPECT_NE(std::find(known.begin(), known.end(), path), known.end()) << path;
+  }
+}
+
+}  // namespace
