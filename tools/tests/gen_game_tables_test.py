@@ -45,6 +45,17 @@ class GenGameTablesTest(unittest.TestCase):
                       text)
         self.assertIn('{SkillEnum::NvBasic, "\\"q\\"", Place::Interface, 0.5f, 7},', text)
 
+    def test_lines_cells_carry_line_feeds(self):
+        path = self.table("@table kRows Row\n@columns id:int text:lines\n"
+                          "1\tfirst\\nsecond\n2\t\n")
+        out_path = os.path.join(self.dir.name, "out.inc")
+        self.assertEqual(
+            gen_game_tables.main([path, out_path, "--skills", self.skills_path]), 0)
+        with open(out_path, encoding="utf-8") as f:
+            text = f.read()
+        self.assertIn('{1, "first\\012second"},', text)
+        self.assertIn('{2, ""},', text)
+
     def test_refuses_inconsistent_tables(self):
         bad = {
             "unknown skill": "@table kA Row\n@columns s:skill\nMG_FIREBALL\n",
