@@ -1,6 +1,6 @@
 # kelvanor_add_library(<name> [DEPS <kelvanor libs>...] [PUBLIC_LIBS <targets>...]
 #                      [PRIVATE_LIBS <targets>...] [TEST_LIBS <targets>...]
-#                      [TEST_ENV <NAME=value>...])
+#                      [TEST_ENV <NAME=value>...] [NO_FUZZ_SOURCES <folders>...])
 #
 # Makes lib/<name> the one way every library is made:
 #   - target kelvanor_<name> (hyphens become underscores), static;
@@ -10,15 +10,23 @@
 #     compiled alone by the all_verify_interface_header_sets target;
 #   - DEPS are other kelvanor libraries by folder name, linked PUBLIC: our
 #     headers include each other's, so the dependency is part of the contract;
+#   - NO_FUZZ_SOURCES are folders below src/ that the fuzz build leaves out:
+#     code clang 14 cannot build (Asio's coroutines), which no reader of
+#     outside bytes needs;
 #   - tests/: one GoogleTest binary kelvanor_<name>_tests, one CTest test;
 #     TEST_ENV adds to the environment it runs in.
 function(kelvanor_add_library name)
-  cmake_parse_arguments(ARG "" "" "DEPS;PUBLIC_LIBS;PRIVATE_LIBS;TEST_LIBS;TEST_ENV" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "DEPS;PUBLIC_LIBS;PRIVATE_LIBS;TEST_LIBS;TEST_ENV;NO_FUZZ_SOURCES" ${ARGN})
   string(REPLACE "-" "_" id ${name})
   set(target kelvanor_${id})
 
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/src/*.cpp)
   file(GLOB_RECURSE headers CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/include/*.hpp)
+  if(KELVANOR_FUZZ)
+    foreach(dir IN LISTS ARG_NO_FUZZ_SOURCES)
+      list(FILTER sources EXCLUDE REGEX "^${CMAKE_CURRENT_SOURCE_DIR}/src/${dir}/")
+    endforeach()
+  endif()
   if(NOT sources)
     # A library whose first sources have not landed yet: a static library
     # needs at least one translation unit.

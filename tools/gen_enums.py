@@ -5,7 +5,29 @@ header and a source file of kelvanor_models.
 Table format: sections that each start with "@enum<TAB>TypeName", followed by
 directives ("@interfaces", "@feature", "@namespace", "@kind"), one header row
 of tab-separated column names and one row per member in declaration order.
-"-" in a cell means "none". Lines starting with "#" are comments.
+"-" in a cell means "none". Lines starting with "#" are comments. A .tsv file
+that does not start with "@enum" is side data that a table's directives name.
+
+Features ("@feature<TAB>name<TAB>arguments..."), each adding members to the
+class:
+  from_mask, flag_from_job_name, lenient_from_string: declarations only; the
+    definitions are written by hand in lib/models/src/enums/.
+  variant_names: `debug_name()`, the member's variant name, which the debug
+    (fmt) form writes. Every row's ident must be the variant name of its
+    constant name: drop the first piece up to its "_", split the rest at "_",
+    write each piece with its first character upper case and the rest lower
+    case, join them (an empty piece adds nothing), and keep the dropped piece,
+    written the same way, when the rest begins with a digit (EF_POTION_ gives
+    Potion, EF_4WAYBODY gives Ef4waybody).
+  from_skill<TAB>mapping<TAB>skill table<TAB>first<TAB>last: `from_skill(SkillEnum)`,
+    a dense table over the skill positions from the skill constant `first` to
+    `last`. The mapping (a side file beside the table) has one line per skill
+    with an effect, "SKILL_CONSTANT<TAB>MEMBER_CONSTANT"; an unknown name, a
+    skill outside first..last or a skill given twice fails the build.
+
+Numbers map to members through dense segments; a table whose numbers span at
+most DENSE_SPAN values gets one segment, so a lookup is one bounds test and
+one load.
 
 The generated code is data: constexpr tables walked by the small lookup
 functions of lib/models/src/enums/lookup.hpp, so the build stays fast however
@@ -28,6 +50,7 @@ virtual void volatile wchar_t while xor xor_eq""".split())
 RESERVED_MEMBER_IDENTS = {"Member"}
 NO_INDEX = 0xFFFF
 SEGMENT_GAP = 64  # a gap wider than this between sorted values starts a new dense segment
+DENSE_SPAN = 4096  # numbers spanning at most this many values share one segment
 MAX_NAME_LEN = 64  # the ASCII fast path of the ignore-case lookup lowers into a buffer this big
 
 
@@ -36,10 +59,12 @@ class TableError(Exception):
 
 
 class Enum:
-    def __init__(self, name):
+    def __init__(self, name, path):
         self.name = name
+        self.path = path
         self.interfaces = set()
         self.features = []
+        self.feature_args = {}
         self.namespace = None
         self.kind = "plain"
         self.columns = None
@@ -60,7 +85,7 @@ def parse_table(path):
                 key = cells[0][1:]
                 arg = cells[1] if len(cells) > 1 else ""
                 if key == "enum":
-                    current = Enum(arg)
+                    current = Enum(arg, path)
                     enums.append(current)
                 elif current is None:
                     raise TableError(f"{where}: directive before @enum")
@@ -68,6 +93,7 @@ def parse_table(path):
                     current.interfaces = set(arg.split())
                 elif key == "feature":
                     current.features.append(arg)
+                    current.feature_args[arg] = cells[2:]
                 elif key == "namespace":
                     current.namespace = arg
                 elif key == "kind":
@@ -108,6 +134,19 @@ def camel_case(constant):
     return "".join(p[0].upper() + p[1:].lower() for p in pieces)
 
 
+def variant_name(constant):
+    """The variant name of a constant name (see variant_names above)."""
+    head, sep, rest = constant.partition("_")
+    if not sep or not rest:
+        raise TableError(f"constant name {constant!r} has nothing after its prefix")
+    def word(p):
+        return p[0].upper() + p[1:].lower()
+    name = "".join(word(p) for p in rest.split("_") if p)
+    if rest[0].isdigit():
+        name = word(head) + name
+    return name
+
+
 def check_ident(ident, enum):
     if not ident or not (ident[0].isalpha()) or not all(c.isalnum() or c == "_" for c in ident):
         raise TableError(f"{enum}: {ident!r} is not an identifier")
@@ -129,8 +168,9 @@ def segments_of(pairs):
     """Dense segments over (value, index) pairs sorted by value."""
     segments = []
     slots = []
+    dense = bool(pairs) and pairs[-1][0] - pairs[0][0] < DENSE_SPAN
     for value, index in pairs:
-        if segments and value - (segments[-1][0] + segments[-1][1]) < SEGMENT_GAP:
+        if segments and (dense or value - (segments[-1][0] + segments[-1][1]) < SEGMENT_GAP):
             first, count, offset = segments[-1]
             gap = value - (first + count)
             slots.extend([NO_INDEX] * gap)
@@ -211,6 +251,16 @@ class Model:
             self._check_names(self.names)
         if self.has_display:
             self.displays = [r["display"] for r in e.rows]
+        if "variant_names" in e.features:
+            if not self.has_name:
+                raise TableError(f"{self.name}: variant_names needs the name interface")
+            self.variants = [variant_name(n) for n in self.names]
+            for row, variant in zip(e.rows, self.variants):
+                if row["ident"] != variant:
+                    raise TableError(f"{self.name}: ident {row['ident']!r} of {row['name']!r} "
+                                     f"is not its variant name {variant!r}")
+        if "from_skill" in e.features:
+            self._from_skill(e.feature_args["from_skill"])
         if self.mask_bits:
             self.masks = [None if r["mask"] is None else parse_int(r["mask"], self.name)
                           for r in e.rows]
@@ -219,6 +269,52 @@ class Model:
                 raise TableError(f"{self.name}: duplicate masks")
             if any(m < 0 or m >= 1 << self.mask_bits for m in present):
                 raise TableError(f"{self.name}: mask wider than {self.mask_bits} bits")
+
+    def _from_skill(self, args):
+        if not self.has_name or len(args) != 4:
+            raise TableError(f"{self.name}: from_skill needs the name interface and "
+                             "mapping, skill table, first and last skill")
+        mapping_file, skill_file, first, last = args
+        folder = os.path.dirname(self.e.path)
+        skills = next((e for e in parse_table(os.path.join(folder, skill_file)) if e.kind == "skill"),
+                      None)
+        if skills is None:
+            raise TableError(f"{skill_file}: no skill enumeration")
+        skill_position = {r["constant"]: i for i, r in enumerate(skills.rows)}
+        member_position = {n: i for i, n in enumerate(self.names)}
+        for bound in (first, last):
+            if bound not in skill_position:
+                raise TableError(f"{self.name}: from_skill bound {bound} is not a skill")
+        self.skill_first = skill_position[first]
+        self.skill_type = skills.name
+        self.skill_theme = os.path.splitext(os.path.basename(skill_file))[0]
+        count = skill_position[last] - self.skill_first + 1
+        if count <= 0 or count > NO_INDEX:
+            raise TableError(f"{self.name}: from_skill range {first}..{last} is empty")
+        table = [NO_INDEX] * count
+        path = os.path.join(folder, mapping_file)
+        self.side_files = [os.path.join(folder, skill_file), path]
+        with open(path, encoding="utf-8") as f:
+            for lineno, raw in enumerate(f, 1):
+                line = raw.rstrip("\n")
+                if not line.strip() or line.startswith("#"):
+                    continue
+                where = f"{path}:{lineno}"
+                cells = line.split("\t")
+                if len(cells) != 2:
+                    raise TableError(f"{where}: expected a skill and a member, tab-separated")
+                skill, member = cells
+                if skill not in skill_position:
+                    raise TableError(f"{where}: unknown skill {skill}")
+                if member not in member_position:
+                    raise TableError(f"{where}: unknown {self.name} member {member}")
+                slot = skill_position[skill] - self.skill_first
+                if slot < 0 or slot >= count:
+                    raise TableError(f"{where}: {skill} lies outside {first}..{last}")
+                if table[slot] != NO_INDEX:
+                    raise TableError(f"{where}: {skill} given twice")
+                table[slot] = member_position[member]
+        self.skill_table = table
 
     def _check_names(self, names):
         if len(set(names)) != len(names):
@@ -347,7 +443,25 @@ def feature_lenient_from_string(m):
     ]
 
 
+def feature_variant_names(m):
+    return [
+        "  // The variant name (the constant name in CamelCase), which the debug form",
+        "  // writes.",
+        "  [[nodiscard]] std::string_view debug_name() const noexcept;",
+    ]
+
+
+def feature_from_skill(m):
+    return [
+        f"  // The member a skill names, or none (also for every skill outside the",
+        f"  // table's range).",
+        f"  [[nodiscard]] static std::optional<{m.name}> from_skill({m.skill_type} skill) noexcept;",
+    ]
+
+
 FEATURE_DECLS = {
+    "variant_names": feature_variant_names,
+    "from_skill": feature_from_skill,
     "from_mask": feature_from_mask,
     "flag_from_job_name": feature_flag_from_job_name,
     "lenient_from_string": feature_lenient_from_string,
@@ -380,6 +494,9 @@ def emit_header(theme, models, table_name):
         ns = "kelvanor::models::enums" + (f"::{m.e.namespace}" if m.e.namespace else "")
         out.append(f"namespace {ns} {{")
         out.append("")
+        if "from_skill" in m.e.features:
+            out.append(f"class {m.skill_type};")
+            out.append("")
         out.extend(emit_class(m))
         if m.e.kind != "skill" and m.has_display:
             out.append("")
@@ -394,7 +511,10 @@ def emit_header(theme, models, table_name):
         out.append(f"  std::size_t operator()({m.qualified} member) const noexcept {{ return member.index(); }}")
         out.append("};")
         out.append("")
-        text_fn = "debug_name" if m.e.kind == "skill" else ("display_text" if m.has_display else None)
+        if m.e.kind == "skill" or "variant_names" in m.e.features:
+            text_fn = "debug_name"
+        else:
+            text_fn = "display_text" if m.has_display else None
         if text_fn:
             out.append("// Writes the text alone: width, fill, alignment and precision are ignored.")
             out.append("template <>")
@@ -463,6 +583,16 @@ def emit_plain_source(m):
         out.append("constexpr std::string_view kDisplay[] = {")
         out.append(wrap([cpp_string(s) for s in m.displays]))
         out.append("};")
+    if "variant_names" in m.e.features:
+        out.append("constexpr std::string_view kDebugNames[] = {")
+        out.append(wrap([cpp_string(s) for s in m.variants]))
+        out.append("};")
+    if "from_skill" in m.e.features:
+        out.append(f"constexpr std::uint16_t kSkillFirst = {m.skill_first};")
+        out.append(f"// The member of each skill from position kSkillFirst on; {NO_INDEX} for none.")
+        out.append(f"constexpr std::uint16_t kFromSkill[{len(m.skill_table)}] = {{")
+        out.append(wrap([str(v) for v in m.skill_table]))
+        out.append("};")
     out.append(f"}}  // namespace {t}")
     out.append("")
     defs = []
@@ -505,6 +635,18 @@ def emit_plain_source(m):
         defs.append("}")
     if m.has_display:
         defs.append(f"std::string_view {q}::display_text() const noexcept {{ return {t}::kDisplay[member_]; }}")
+    if "variant_names" in m.e.features:
+        defs.append(f"std::string_view {q}::debug_name() const noexcept {{ return {t}::kDebugNames[member_]; }}")
+    if "from_skill" in m.e.features:
+        defs.append(f"std::optional<{q}> {q}::from_skill({m.skill_type} skill) noexcept {{")
+        defs.append("  // Skills before the first wrap around to large numbers and fall out with")
+        defs.append("  // those after the last.")
+        defs.append(f"  const auto slot = static_cast<std::uint16_t>(skill.index() - {t}::kSkillFirst);")
+        defs.append(f"  if (slot >= std::size({t}::kFromSkill) || {t}::kFromSkill[slot] == detail::kNoMember) {{")
+        defs.append("    return std::nullopt;")
+        defs.append("  }")
+        defs.append(f"  return {q}(static_cast<Member>({t}::kFromSkill[slot]));")
+        defs.append("}")
     return out, defs
 
 
@@ -562,8 +704,13 @@ def emit_source(theme, models, table_name):
     out.append(f"// Generated from lib/models/data/{table_name} by tools/gen_enums.py: edit the table,")
     out.append("// not this file.")
     out.append(f"#include <kelvanor/models/enums/{theme}.hpp>")
+    for m in models:
+        if "from_skill" in m.e.features:
+            out.append(f"#include <kelvanor/models/enums/{m.skill_theme}.hpp>")
     out.append("")
     out.append("#include \"enums/lookup.hpp\"")
+    out.append("")
+    out.append("#include <iterator>")
     out.append("")
     out.append("namespace kelvanor::models::enums {")
     out.append("")

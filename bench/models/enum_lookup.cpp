@@ -1,6 +1,8 @@
-// The network thread converts every received skill id and status icon number;
-// these lookups should stay a few nanoseconds and allocation-free.
+// The network thread converts every received skill id, status icon and effect
+// number, and the effect preloading tries every number from 0 to 2999; these
+// lookups should stay a few nanoseconds and allocation-free.
 #include <kelvanor/models/enums/client_effect_icon.hpp>
+#include <kelvanor/models/enums/effect_id.hpp>
 #include <kelvanor/models/enums/skill_enums.hpp>
 
 #include <benchmark/benchmark.h>
@@ -10,6 +12,7 @@
 namespace {
 
 using kelvanor::models::enums::ClientEffectIcon;
+using kelvanor::models::enums::EffectId;
 using kelvanor::models::enums::SkillEnum;
 
 void SkillFromId(benchmark::State& state) {
@@ -49,5 +52,28 @@ void IconFromNameIgnoreCase(benchmark::State& state) {
   }
 }
 BENCHMARK(IconFromNameIgnoreCase);
+
+// One pass over the numbers the preloading tries, members and gaps alike.
+void EffectFromValueSweep(benchmark::State& state) {
+  for (auto _ : state) {
+    int found = 0;
+    for (std::uint64_t v = 0; v < 3000; ++v) found += EffectId::try_from_value(v) ? 1 : 0;
+    benchmark::DoNotOptimize(found);
+  }
+  state.SetItemsProcessed(state.iterations() * 3000);
+}
+BENCHMARK(EffectFromValueSweep);
+
+void EffectFromStringAll(benchmark::State& state) {
+  for (auto _ : state) {
+    int found = 0;
+    for (std::size_t i = 0; i < EffectId::kCount; ++i) {
+      found += EffectId::try_from_string(EffectId::from_index(i)->as_str()) ? 1 : 0;
+    }
+    benchmark::DoNotOptimize(found);
+  }
+  state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(EffectId::kCount));
+}
+BENCHMARK(EffectFromStringAll);
 
 }  // namespace

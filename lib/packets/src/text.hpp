@@ -1,35 +1,9 @@
-// Text helpers of the message forms: UTF-8 from bytes and code points, and
-// JSON string escaping. Pure functions; nothing fails.
+// The message forms' text helpers are the project's shared UTF-8 and JSON
+// string helpers.
 #pragma once
 
-#include <cstdint>
-#include <span>
-#include <string>
-#include <string_view>
+#include <kelvanor/common/text.hpp>
 
-namespace kelvanor::packets::text {
-
-// Appends `c` in UTF-8; a value that is no Unicode scalar value (a surrogate
-// or above U+10FFFF) is appended as U+FFFD.
-void append_utf8(std::string& out, char32_t c);
-
-// One step of UTF-8 decoding at `s[i]`, a byte of 0x80 or more: the length
-// of the well-formed sequence that starts there, or, when it is not one, of
-// its maximal invalid subpart (at least 1).
-struct Utf8Step {
-  std::size_t length;
-  bool valid;
-};
-[[nodiscard]] Utf8Step utf8_step(std::span<const std::uint8_t> s, std::size_t i);
-
-// Decodes UTF-8, replacing every maximal invalid subpart by one U+FFFD.
-[[nodiscard]] std::string utf8_lossy(std::span<const std::uint8_t> bytes);
-
-// Appends `c` as the inside of a JSON string: '"' and '\' escaped, U+0000 to
-// U+001F as \u00xx, everything else in UTF-8.
-void append_json_char(std::string& out, char32_t c);
-// Appends UTF-8 `s` (invalid sequences become U+FFFD) as the inside of a JSON
-// string.
-void append_json_text(std::string& out, std::string_view s);
-
-}  // namespace kelvanor::packets::text
+namespace kelvanor::packets {
+namespace text = common::text;
+}  // namespace kelvanor::packets

@@ -1,10 +1,10 @@
 #include <kelvanor/ui_core/key_layout.hpp>
+#include <kelvanor/ui_core/utf8.hpp>
 
 #include <kelvanor/common/log.hpp>
 
 #include <unicode/locid.h>
 #include <unicode/unistr.h>
-#include <unicode/utf8.h>
 
 #include <atomic>
 #include <mutex>
@@ -90,10 +90,9 @@ std::optional<std::string> printable_label(char32_t c) {
   if (c < 32 || (c >= 127 && c <= 159) || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) {
     return std::nullopt;
   }
-  char bytes[U8_MAX_LENGTH];
-  std::int32_t length = 0;
-  U8_APPEND_UNSAFE(bytes, length, static_cast<UChar32>(c));
-  return std::string(bytes, static_cast<std::size_t>(length));
+  std::string label;
+  utf8::append(label, c);
+  return label;
 }
 
 }  // namespace key_layout

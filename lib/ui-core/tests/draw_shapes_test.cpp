@@ -173,4 +173,19 @@ TEST(FlatQuad, CornersInQuadOrderOrNothing) {
   EXPECT_TRUE(draw::flat_quad(1, 2, 3, -1, kTop).indices.empty());
 }
 
+TEST(Quad, PushedAsCallsOfTheirOwn) {
+  EXPECT_EQ(positions(draw::quad(1, 2, 0, 0, kTop)).size(), 4U);  // degenerate, not skipped
+  std::vector<kelvanor::ui_core::UiDrawCall> calls;
+  draw::push_flat_quad(calls, 1, 2, 0, 4, kTop);
+  EXPECT_TRUE(calls.empty());
+  draw::push_flat_quad(calls, 1, 2, 3, 4, kTop);
+  draw::push_image_quad(calls, 1, 2, 0, 4, "a.bmp");
+  ASSERT_EQ(calls.size(), 2U);
+  EXPECT_TRUE(std::holds_alternative<kelvanor::ui_core::texture_ref::White>(calls[0].texture));
+  EXPECT_EQ(calls[1].texture,
+            kelvanor::ui_core::UiTextureRef(kelvanor::ui_core::texture_ref::Path{"a.bmp"}));
+  EXPECT_EQ(color_of(calls[1].vertices[0]), (Color{1, 1, 1, 1}));
+  EXPECT_EQ(calls[1].vertices[3].tex_coord[0], 1.0F);
+}
+
 }  // namespace

@@ -1,6 +1,6 @@
 #include <kelvanor/ui_core/frame.hpp>
 
-#include <kelvanor/test_support/fake_font_atlas.hpp>
+#include "screen.hpp"
 
 #include <gtest/gtest.h>
 
@@ -8,16 +8,8 @@
 #include <ostream>
 #include <vector>
 
-namespace kelvanor::ui_core {
-// Readable failure messages.
-void PrintTo(const Rect& r, std::ostream* os) {
-  *os << "(" << r.x << ", " << r.y << ", " << r.width << " x " << r.height << ")";
-}
-}  // namespace kelvanor::ui_core
-
 namespace {
 
-using kelvanor::test_support::FakeFontAtlas;
 using kelvanor::ui_core::FocusState;
 using kelvanor::ui_core::Rect;
 using kelvanor::ui_core::StateCache;
@@ -35,29 +27,8 @@ namespace event = kelvanor::ui_core::event;
 namespace state_id = kelvanor::ui_core::state_id;
 using Ids = std::vector<WidgetId>;
 
-// Scripted frames over an 800 x 600 screen: input between frames goes
-// through the context's events, each frame runs the in-game calling order.
-struct Screen {
-  FakeFontAtlas font;
-  StateCache cache;
-  WindowPositions saved;
-  UiContext ctx{800, 600};
-
-  UiFrameOutput frame(const std::function<void(UiFrame&)>& build, bool ordered = true,
-                      std::optional<WidgetId> forced_focus = std::nullopt) {
-    UiFrame f(ctx, font, cache, 1.5F, false, forced_focus, saved);
-    if (ordered) {
-      const auto order = f.get_z_order();
-      f.compute_hovered_window(order);
-    }
-    build(f);
-    auto out = std::move(f).finish();
-    ctx.end_frame();
-    return out;
-  }
-  void pointer(float x, float y) { ctx.handle_event(event::PointerMoved{x, y}); }
-  void press() { ctx.handle_event(event::MouseButton{event::PointerButton::Left, true}); }
-  void release() { ctx.handle_event(event::MouseButton{event::PointerButton::Left, false}); }
+// The frame's own helpers over the shared test screen.
+struct Screen : kelvanor::ui_core::testing::Screen {
   WindowState window_state(WidgetId id) { return cache.get_or_default<WindowState>(id); }
   std::optional<WidgetId> drag_owner() {
     return cache.get_or_default<WindowDragOwner>(state_id::kWindowDragOwner).id;
@@ -143,7 +114,9 @@ TEST(UiFrame, TitleBarPressStartsADragDownToItsBottomEdge) {
     const bool title = dy <= 20;
     EXPECT_EQ(s.window_state(800).dragging, title) << dy;
     EXPECT_EQ(s.drag_owner(), title ? std::optional<WidgetId>(800) : std::nullopt) << dy;
-    if (title) EXPECT_EQ(s.window_state(800).grab_dy, dy);
+    if (title) {
+      EXPECT_EQ(s.window_state(800).grab_dy, dy);
+    }
   }
 }
 

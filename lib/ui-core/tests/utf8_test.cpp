@@ -47,6 +47,20 @@ TEST(Utf8Walk, DecodesAndReplacesEachMaximalInvalidSubpart) {
   }
 }
 
+TEST(Utf8Edit, AppendsCountsAndFindsCharacterOffsets) {
+  namespace utf8 = kelvanor::ui_core::utf8;
+  std::string out;
+  for (const char32_t c : {U'a', char32_t{0xE9}, char32_t{0xAC00}, char32_t{0x1F600},
+                           char32_t{0xD800}, char32_t{0x110000}}) {
+    utf8::append(out, c);
+  }
+  EXPECT_EQ(out, "a\xC3\xA9\xEA\xB0\x80\xF0\x9F\x98\x80\xEF\xBF\xBD\xEF\xBF\xBD");
+  EXPECT_EQ(utf8::char_count(out), 6U);
+  EXPECT_EQ(utf8::char_count("\xFF\xFF"), 2U);  // one per invalid subpart
+  const std::size_t offsets[] = {0, 1, 3, 6, 10, 13, 16, 16};
+  for (std::size_t i = 0; i < 8; ++i) EXPECT_EQ(utf8::byte_offset(out, i), offsets[i]) << i;
+}
+
 TEST(FontAtlasMeasure, SumsAdvancesWithMissingCharactersAsQuestionMark) {
   kelvanor::test_support::FakeFontAtlas atlas;
   atlas.advance = 7.5F;

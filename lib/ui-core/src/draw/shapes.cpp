@@ -125,13 +125,29 @@ Mesh square_wedge_vertices(float cx, float cy, float half, float start, float sw
   return mesh;
 }
 
-Mesh flat_quad(float x, float y, float width, float height, const Color& color) {
+Mesh quad(float x, float y, float width, float height, const Color& color) {
   Mesh mesh;
-  if (!(width > 0.0F && height > 0.0F)) return mesh;
   mesh.vertices.reserve(4);
   mesh.indices.reserve(6);
   detail::append_quad(mesh, x, y, x + width, y + height, 0.0F, 0.0F, 1.0F, 1.0F, color);
   return mesh;
+}
+
+Mesh flat_quad(float x, float y, float width, float height, const Color& color) {
+  if (!(width > 0.0F && height > 0.0F)) return {};
+  return quad(x, y, width, height, color);
+}
+
+void push_flat_quad(std::vector<UiDrawCall>& calls, float x, float y, float width, float height,
+                    const Color& color) {
+  if (!(width > 0.0F && height > 0.0F)) return;
+  calls.push_back(to_draw_call(quad(x, y, width, height, color), texture_ref::White{}));
+}
+
+void push_image_quad(std::vector<UiDrawCall>& calls, float x, float y, float width, float height,
+                     std::string path, const Color& color) {
+  calls.push_back(
+      to_draw_call(quad(x, y, width, height, color), texture_ref::Path{std::move(path)}));
 }
 
 }  // namespace kelvanor::ui_core::draw

@@ -132,13 +132,15 @@ void push_outlined_text(std::string_view text, float x, float y, const Color& co
                    kInfinity);
       }
     }
-    if (!combined.vertices.empty()) {
-      calls.push_back(to_draw_call(std::move(combined), texture_ref::FontAtlas{}));
-    }
+    push_glyphs(calls, std::move(combined));
   }
-  Mesh body = text_vertices(text, x, y, color, atlas);
-  if (!body.vertices.empty())
-    calls.push_back(to_draw_call(std::move(body), texture_ref::FontAtlas{}));
+  push_glyphs(calls, text_vertices(text, x, y, color, atlas));
+}
+
+void push_glyphs(std::vector<UiDrawCall>& calls, Mesh&& glyphs) {
+  if (!glyphs.vertices.empty()) {
+    calls.push_back(to_draw_call(std::move(glyphs), texture_ref::FontAtlas{}));
+  }
 }
 
 bool is_color_code_at(std::string_view text, std::size_t pos) {

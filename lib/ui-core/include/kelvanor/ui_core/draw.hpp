@@ -29,6 +29,12 @@ namespace kelvanor::ui_core {
 // RGBA, each 0..1.
 using Color = std::array<float, 4>;
 
+// An opaque colour given as bytes, each divided by 255.
+[[nodiscard]] constexpr Color rgb_bytes(std::uint8_t r, std::uint8_t g, std::uint8_t b) {
+  return {static_cast<float>(r) / 255.0F, static_cast<float>(g) / 255.0F,
+          static_cast<float>(b) / 255.0F, 1.0F};
+}
+
 namespace draw {
 
 // A vertex list and its index list (three per triangle, counted from the
@@ -61,8 +67,20 @@ struct Mesh {
 [[nodiscard]] Mesh square_wedge_vertices(float cx, float cy, float half, float start, float sweep,
                                          const Color& color);
 
+// An axis-aligned quad with texture coordinates (0, 0) to (1, 1), whatever
+// its size (an empty rectangle gives degenerate triangles).
+[[nodiscard]] Mesh quad(float x, float y, float width, float height, const Color& color);
 // A flat axis-aligned quad; empty unless width and height are positive.
 [[nodiscard]] Mesh flat_quad(float x, float y, float width, float height, const Color& color);
+
+// Appends a flat quad as a white-texture draw call of its own, unless width
+// or height is not positive.
+void push_flat_quad(std::vector<UiDrawCall>& calls, float x, float y, float width, float height,
+                    const Color& color);
+// Appends an archive image stretched over the rectangle as a draw call of
+// its own, whatever the rectangle's size.
+void push_image_quad(std::vector<UiDrawCall>& calls, float x, float y, float width, float height,
+                     std::string path, const Color& color = {1.0F, 1.0F, 1.0F, 1.0F});
 
 // ---- text
 
@@ -79,6 +97,9 @@ struct Mesh {
 // Glyph quads of a text carrying colour codes, each run in its colour.
 [[nodiscard]] Mesh colored_text_vertices(std::string_view text, float x, float y,
                                          const Color& default_color, const FontAtlas& atlas);
+
+// Appends glyph quads as one font-atlas draw call, when there is any.
+void push_glyphs(std::vector<UiDrawCall>& calls, Mesh&& glyphs);
 
 struct TextOutline {
   std::vector<Vec2> offsets;  // drawn in this order on every pass

@@ -1,10 +1,14 @@
 // One frame of the immediate-mode interface: `UiFrame` is built once per
 // redraw over the input context, the font atlas and the state cache. Windows
 // place themselves in it (saved positions, title-bar dragging, keeping on
-// screen), register for stacking and hit tests, and their widgets ask it
-// whether they may use the pointer (hovered window, modal set, pop-up
-// blockers) and append draw calls. `finish` hands back the draw lists and the
-// two pointer flags the client uses to share the mouse with the game world.
+// screen), register for stacking and hit tests, and call its widgets: text
+// runs, buttons, check boxes, a slider, drag handles, text fields, a
+// tooltip, a wheel reader and the drag-and-drop of items between windows.
+// A widget may use the pointer when it lies inside its rectangle and the
+// frame allows it (hovered window, modal set, pop-up blockers); widgets act
+// on the press, and a clicked widget takes the keyboard focus. `finish`
+// hands back the draw lists and the two pointer flags the client uses to
+// share the mouse with the game world.
 //
 // Threads: main thread only; the frame borrows its context, atlas and cache
 // for one redraw and owns only its lists.
@@ -14,14 +18,18 @@
 #pragma once
 
 #include <kelvanor/ui_core/context.hpp>
+#include <kelvanor/ui_core/draw.hpp>
 #include <kelvanor/ui_core/draw_data.hpp>
 #include <kelvanor/ui_core/font_atlas.hpp>
 #include <kelvanor/ui_core/rect.hpp>
 #include <kelvanor/ui_core/state.hpp>
+#include <kelvanor/ui_core/text_input.hpp>
 
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <string>
+#include <string_view>
 #include <unordered_map>
 #include <unordered_set>
 #include <utility>
@@ -65,6 +73,66 @@ struct PopupBlockers {
 struct FocusState {
   std::optional<WidgetId> id;
 };
+
+// What a clickable widget saw this frame.
+struct WidgetResponse {
+  bool clicked = false;  // hovered, and the left button was pressed this frame
+  bool double_clicked = false;
+  bool right_clicked = false;
+  bool hovered = false;  // the pointer is inside and the frame lets the widget use it
+  bool focused = false;  // the widget holds the focus after the call
+};
+
+// What a press-and-drag handle saw this frame.
+struct DragResponse {
+  Vec2 delta;  // pointer minus the pointer where the drag began
+  bool started = false;
+  bool dragging = false;
+  bool hovered = false;
+};
+
+struct SliderResponse {
+  bool changed = false;   // the value changed this frame
+  bool released = false;  // a drag of this slider ended this frame
+};
+
+// Under a slider's id: whether it was being dragged last frame.
+struct SliderState {
+  bool dragging = false;
+};
+
+// Under a drag handle's id: where the pointer was when its drag began.
+struct ResizeDragState {
+  float start_x = 0.0F;
+  float start_y = 0.0F;
+  bool active = false;
+};
+
+// What a finished or running item drag carries: the source's kind (by
+// convention the source window's id) and its value (item index, skill id,
+// slot).
+struct DragPayload {
+  std::uint32_t kind = 0;
+  std::uint64_t value = 0;
+  friend bool operator==(const DragPayload&, const DragPayload&) = default;
+};
+
+// The one item drag of the process (id −1). Idle: neither pending nor
+// dragging; the two are never both set.
+struct DragState {
+  std::optional<std::string> icon;  // archive path drawn at the pointer
+  std::uint64_t value = 0;
+  float icon_w = 24.0F;
+  float icon_h = 24.0F;
+  float start_x = 0.0F;  // pointer when the source was pressed
+  float start_y = 0.0F;
+  std::uint32_t kind = 0;
+  bool pending = false;  // pressed; the pointer has not yet moved 5 px
+  bool dragging = false;
+};
+
+// Where the resize grip's picture lies in the archive.
+inline constexpr std::string_view kResizeGripImage = "data/texture/유저인터페이스/btn_resize.bmp";
 
 struct UiFrameOutput {
   std::vector<UiDrawCall> draw_calls;
@@ -134,6 +202,81 @@ class UiFrame {
   // Gives the keyboard to `id`, from now on and in later frames.
   void set_focus(WidgetId id);
 
+  // ---- text runs; (x, y) is the pen on the baseline, empty text draws nothing
+
+  void text(float x, float y, std::string_view text, const Color& color);
+  // The atlas's bold glyphs of printable ASCII.
+  void text_bold(float x, float y, std::string_view text, const Color& color);
+  // Centred in [x, x + width].
+  void text_centered(float x, float y, float width, std::string_view text, const Color& color);
+  // Ending at `right`.
+  void text_right(float right, float y, std::string_view text, const Color& color);
+  // With a shadow colour, a copy one pixel to the right is drawn first.
+  void text_with_shadow(float x, float y, std::string_view text, const Color& color,
+                        const std::optional<Color>& shadow);
+  void text_with_outline(float x, float y, std::string_view text, const Color& color,
+                         const draw::TextOutline& outline);
+  // A text with colour codes, `color` before the first code.
+  void colored_text(float x, float y, std::string_view text, const Color& color);
+
+  // ---- clickable widgets
+
+  // The response alone; draws nothing and leaves `pointer_on_control`.
+  WidgetResponse interact(WidgetId id, const Rect& rect);
+  // The pressed, hovered or normal image; with a caption (translated from
+  // the window code's English) or without interface textures, the drawn
+  // button.
+  WidgetResponse button(WidgetId id, const Rect& rect, std::string_view normal_image,
+                        std::string_view hovered_image, std::string_view pressed_image,
+                        std::string_view caption);
+  // Always the drawn button, the caption as given.
+  WidgetResponse text_button(WidgetId id, const Rect& rect, std::string_view caption);
+  // Flips `checked` when clicked and draws the new value.
+  WidgetResponse checkbox(WidgetId id, const Rect& rect, bool& checked,
+                          std::string_view unchecked_image, std::string_view checked_image);
+  void draw_checkbox(const Rect& rect, bool checked, std::string_view unchecked_image,
+                     std::string_view checked_image);
+  void checkbox_display(const Rect& rect, bool checked, std::string_view unchecked_image,
+                        std::string_view checked_image);
+  // A horizontal slider: dragging sets `value` from the pointer's place
+  // along the rectangle, between `min` and `max`.
+  SliderResponse slider(WidgetId id, const Rect& rect, float& value, float min, float max);
+  // A press inside (when enabled) starts a drag that lasts while the button
+  // is held, wherever the pointer goes.
+  DragResponse drag_handle(WidgetId id, const Rect& rect, bool enabled);
+  // A drag handle drawn as a resize grip.
+  DragResponse resize_handle(WidgetId id, const Rect& rect);
+
+  // A one-line text field over `input`: a click takes the focus and places
+  // the caret, the focused field takes the frame's keys, the text scrolls
+  // sideways to keep the caret visible, and the caret blinks once a second.
+  WidgetResponse text_input(WidgetId id, const Rect& rect, TextInput& input,
+                            const TextFieldStyle& style);
+
+  // ---- others
+
+  // This frame's wheel movement when the pointer is inside and available,
+  // which then goes to no one else; otherwise 0.
+  float take_scroll(const Rect& rect);
+  // A box with the text, below and right of (x, y), into `overlay_calls`.
+  void tooltip(float x, float y, std::string_view text);
+
+  // ---- item drag and drop (one drag at a time, kept in the cache)
+
+  // Arms a drag from a press on a source's item; it starts once the
+  // pointer has moved 5 px with the button held.
+  void drag_source(std::uint32_t kind, std::uint64_t value, std::string icon, float icon_w,
+                   float icon_h);
+  // The payload of a drag released over `rect` this frame.
+  std::optional<DragPayload> drop_zone(const Rect& rect);
+  // Called once after every window and pop-up: moves an armed drag on,
+  // draws the icon at the pointer, and answers the payload of a drag
+  // released outside every drop zone.
+  std::optional<DragPayload> draw_drag_icon();
+  // The payload while a drag is under way.
+  [[nodiscard]] std::optional<DragPayload> drag_info();
+  [[nodiscard]] bool is_dragging();
+
   std::vector<UiDrawCall> draw_calls;
   std::vector<UiDrawCall> overlay_calls;  // drawn after `draw_calls` (tooltips)
   std::vector<WidgetId> order_snapshot;   // bottom first
@@ -158,11 +301,21 @@ class UiFrame {
  private:
   // Whether the modal set or a hovered window above bars `id`.
   [[nodiscard]] bool is_barred(WidgetId id) const;
+  // The hover rule, the pointer flags and the focus of a clickable widget;
+  // `control` also sets `pointer_on_control`.
+  WidgetResponse respond(WidgetId id, const Rect& rect, bool control);
+  DragState& drag_state();
   // Registers a placed window: stacking entry, current window, rectangle.
   void register_window(WidgetId id, const Rect& rect);
   // Raises the window on a left press inside it.
   void raise_on_press(WidgetId id, const Rect& rect);
   [[nodiscard]] Vec2 centred(float width, float height) const;
 };
+
+namespace frame {
+// Whether an item drag is under way; false, creating nothing, when the
+// cache holds no drag record.
+[[nodiscard]] bool drag_active(const StateCache& cache);
+}  // namespace frame
 
 }  // namespace kelvanor::ui_core

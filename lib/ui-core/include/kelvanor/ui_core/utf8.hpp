@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
 #include <string_view>
 
 namespace kelvanor::ui_core::utf8 {
@@ -34,5 +35,16 @@ void for_each_char(std::string_view text, Fn&& fn) {
   std::size_t pos = 0;
   while (pos < text.size()) fn(next_char(text, pos));
 }
+
+// Appends the UTF-8 form of `c`; a value that is no Unicode scalar value
+// (a surrogate, or above U+10FFFF) appends U+FFFD.
+void append(std::string& out, char32_t c);
+
+// The number of characters of `text`.
+[[nodiscard]] std::size_t char_count(std::string_view text);
+
+// The byte offset where character `index` of `text` starts; the byte length
+// when the text has `index` characters or fewer.
+[[nodiscard]] std::size_t byte_offset(std::string_view text, std::size_t index);
 
 }  // namespace kelvanor::ui_core::utf8

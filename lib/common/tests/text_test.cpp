@@ -1,11 +1,11 @@
-#include "text.hpp"
+#include <kelvanor/common/text.hpp>
 
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
-namespace kelvanor::packets::text {
+namespace kelvanor::common::text {
 namespace {
 
 std::string lossy(std::string_view s) {
@@ -69,4 +69,4 @@ TEST(JsonText, EscapesQuotesBackslashesAndControlCharacters) {
 }
 
 }  // namespace
-}  // namespace kelvanor::packets::text
+}  // namespace kelvanor::common::text

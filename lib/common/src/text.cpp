@@ -1,10 +1,10 @@
-#include "text.hpp"
+#include <kelvanor/common/text.hpp>
 
 #include <cstring>
 
 #include <fmt/format.h>
 
-namespace kelvanor::packets::text {
+namespace kelvanor::common::text {
 
 void append_utf8(std::string& out, char32_t c) {
   if (c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) c = 0xFFFD;
@@ -139,4 +139,4 @@ void append_json_text(std::string& out, std::string_view s) {
   });
 }
 
-}  // namespace kelvanor::packets::text
+}  // namespace kelvanor::common::text

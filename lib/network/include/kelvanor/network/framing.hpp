@@ -1,0 +1,87 @@
+// The receive side of a connection to a game server, without any socket: the
+// receive buffer, the bare account-id preamble that character and zone
+// servers may send first, and the cutting of the buffered bytes into whole
+// messages, each decoded for the packet version in use. The trace lines
+// (target "kelvanor_network::connection") follow the packet-trace mode,
+// read at each call.
+//
+// Threads: one object belongs to one thread (the network thread); nothing is
+// locked. Framing never fails: an id without a length is skipped by its own
+// rule, a message without a type is dropped and a message that fails to
+// decode is skipped by its full length, each with a log line; an incomplete
+// header or message stays buffered until more bytes arrive.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <span>
+#include <vector>
+
+#include <kelvanor/packets/layout.hpp>
+#include <kelvanor/packets/packet.hpp>
+
+namespace kelvanor::network {
+
+using Messages = std::vector<std::unique_ptr<packets::Packet>>;
+
+// The message type an id decodes to at a packet version, nullptr for none:
+// `packets_parser::decoded_type`, unless a test puts another in its place.
+using TypeLookup = const packets::TypeDesc* (*)(std::uint16_t id, packets::PacketVer packetver);
+
+class Framing {
+ public:
+  // `expect_bare_aid`: the stream may begin with a 4-byte account id without
+  // a message header. With `known_account_id` those bytes are removed exactly
+  // when they hold that id; without it, unless they begin with the id 0x0283
+  // (the zone server's own account-id message).
+  explicit Framing(bool expect_bare_aid = false,
+                   std::optional<std::uint32_t> known_account_id = std::nullopt,
+                   TypeLookup type_lookup = nullptr);
+
+  // Handles the bytes of one read: appends them, traces the read, removes a
+  // preamble at the stream's start (looked for once, when at least 4 bytes
+  // are buffered; nothing is drained before) and drains.
+  [[nodiscard]] Messages receive(std::span<const std::uint8_t> bytes, packets::PacketVer packetver);
+
+  // Every whole message in the buffer, in arrival order; their bytes and
+  // those of skipped ones leave the buffer. `quiet` drops the lines that only
+  // the `All` trace mode shows.
+  [[nodiscard]] Messages drain_packets(packets::PacketVer packetver, bool quiet);
+
+  // Removes the first 4 buffered bytes when they are the account-id preamble
+  // and returns the id; nothing with fewer than 4 bytes buffered.
+  std::optional<std::uint32_t> take_bare_aid_preamble();
+
+  [[nodiscard]] bool expect_bare_aid() const { return expect_bare_aid_; }
+  [[nodiscard]] std::span<const std::uint8_t> buffered() const { return recv_buf_; }
+
+ private:
+  // What the tables say of one id at one packet version: a stream repeats few
+  // ids, so the last answer per slot is kept.
+  struct IdRule {
+    bool valid = false;
+    bool variable = false;  // its own length is in bytes 2-3
+    std::uint16_t id = 0;
+    packets::PacketVer packetver = 0;
+    std::uint32_t fixed = 0;  // else its fixed length; below 2 for none
+    const packets::TypeDesc* type = nullptr;
+  };
+  struct Frame;
+
+  [[nodiscard]] const IdRule& rule_for(std::uint16_t id, packets::PacketVer packetver);
+  [[nodiscard]] Frame next_frame(std::span<const std::uint8_t> rest, packets::PacketVer packetver);
+  [[nodiscard]] std::optional<std::uint32_t> preamble_at_front() const;
+  [[nodiscard]] std::vector<bool> secret_bytes(std::size_t from, std::size_t count,
+                                               packets::PacketVer packetver);
+
+  std::vector<std::uint8_t> recv_buf_;
+  bool expect_bare_aid_;
+  std::optional<std::uint32_t> known_account_id_;
+  TypeLookup type_lookup_;
+  std::array<IdRule, 64> rules_{};
+};
+
+}  // namespace kelvanor::network

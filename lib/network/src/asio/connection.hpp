@@ -1,0 +1,72 @@
+// `Connection`: the one TCP connection of the network thread to a game
+// server. It connects by host name or address, writes encoded requests
+// whole, and reads the stream in chunks of at most 4096 bytes into its
+// framing (framing.hpp), which returns the whole messages.
+//
+// Threads: a connection belongs to the network thread's single-threaded
+// `io_context`; its coroutines run there, one operation at a time. Failures
+// are `IoError` values carrying the platform's wording (it reaches the player
+// as the reason of a disconnection); the end of the stream is its own outcome.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <system_error>
+#include <variant>
+
+#include <asio/awaitable.hpp>
+#include <asio/ip/tcp.hpp>
+#include <tl/expected.hpp>
+
+#include <kelvanor/network/framing.hpp>
+
+namespace kelvanor::network {
+
+struct IoError {
+  std::error_code code;
+  std::string text;
+
+  [[nodiscard]] const std::string& message() const { return text; }
+};
+
+// The server ended the stream.
+struct Closed {};
+
+// What one receive gives: the whole messages now buffered (possibly none),
+// the end of the stream, or a read error.
+using RecvOutcome = std::variant<Messages, Closed, IoError>;
+
+class Connection {
+ public:
+  // Resolves `address` ("host:port"; a dotted IPv4 address needs no lookup)
+  // and connects to the first of its addresses that accepts. No time-out of
+  // its own, no socket option.
+  [[nodiscard]] static asio::awaitable<tl::expected<Connection, IoError>> connect(
+      std::string address, bool expect_bare_aid,
+      std::optional<std::uint32_t> known_account_id = std::nullopt);
+
+  // Traces the message (trace mode `All`) and writes every byte of it.
+  [[nodiscard]] asio::awaitable<tl::expected<void, IoError>> send_packet(
+      std::span<const std::uint8_t> bytes, packets::PacketVer packetver);
+
+  // One read of at most 4096 bytes, then the framing's messages.
+  [[nodiscard]] asio::awaitable<RecvOutcome> recv_packets(packets::PacketVer packetver);
+
+  [[nodiscard]] Framing& framing() { return framing_; }
+
+ private:
+  Connection(asio::ip::tcp::socket socket, Framing framing);
+
+  asio::ip::tcp::socket socket_;
+  Framing framing_;
+};
+
+// Connects to each endpoint in order until one accepts; the last attempt's
+// error when none does, an invalid-input error "could not resolve to any
+// address" when there is none.
+[[nodiscard]] asio::awaitable<tl::expected<asio::ip::tcp::socket, IoError>> connect_first(
+    std::span<const asio::ip::tcp::endpoint> endpoints);
+
+}  // namespace kelvanor::network

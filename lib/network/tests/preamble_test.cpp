@@ -1,0 +1,95 @@
+#include <kelvanor/network/framing.hpp>
+
+#include <gtest/gtest.h>
+
+#include <kelvanor/packets/messages/character_server.hpp>
+#include <kelvanor/packets/messages/map_session.hpp>
+#include <kelvanor/test_support/fixture_writer.hpp>
+
+#include "log_capture.hpp"
+
+namespace kelvanor::network {
+namespace {
+
+using profiling::debug::PacketTrace;
+using test_support::FixtureWriter;
+using testing::LogCapture;
+using Bytes = std::vector<std::uint8_t>;
+
+constexpr packets::PacketVer kPacketVer = 20120307;
+
+std::uint32_t zc_aid_of(const Messages& messages) {
+  EXPECT_EQ(messages.size(), 1u);
+  if (messages.size() != 1) return 0;
+  const auto* aid = messages[0]->as_any().get<packets::PacketZcAid>();
+  EXPECT_NE(aid, nullptr);
+  return aid != nullptr ? aid->aid : 0;
+}
+
+// The rule without a known account id: any first 4 bytes but those
+// beginning with the id 0x0283 are the account id.
+TEST(BareAidPreamble, WithoutAKnownIdEveryFourBytesButTheExemptIdAreRemoved) {
+  LogCapture capture(PacketTrace::All);
+  Framing framing(true);
+  EXPECT_TRUE(framing.receive(Bytes{0x01, 0x02, 0x03, 0x04}, kPacketVer).empty());
+  EXPECT_FALSE(framing.expect_bare_aid());
+  EXPECT_TRUE(framing.buffered().empty());
+  EXPECT_EQ(
+      capture.lines(),
+      (std::vector<std::string>{"info TCP read: 4 bytes, buffer_total=4, first_16=[01, 02, 03, 04]",
+                                "info consumed account_id preamble: 67305985"}));
+
+  Framing exempt(true);
+  EXPECT_EQ(zc_aid_of(exempt.receive(FixtureWriter().u16(0x0283).u32(77).take(), kPacketVer)), 77u);
+  EXPECT_FALSE(exempt.expect_bare_aid());
+}
+
+TEST(BareAidPreamble, WithTheKnownIdOnlyThatIdIsRemoved) {
+  constexpr std::uint32_t kKnown = 0x04030201;
+  Framing framing(true, kKnown);
+  EXPECT_TRUE(framing.receive(Bytes{0x01, 0x02, 0x03}, kPacketVer).empty());
+  EXPECT_TRUE(framing.expect_bare_aid());  // fewer than 4 bytes: not looked at yet
+  EXPECT_EQ(framing.buffered().size(), 3u);
+  EXPECT_EQ(
+      zc_aid_of(framing.receive(FixtureWriter().u8(0x04).u16(0x0283).u32(5).take(), kPacketVer)),
+      5u);
+  EXPECT_FALSE(framing.expect_bare_aid());
+
+  // Looked for once: the same bytes later in the stream are data.
+  const Bytes again = FixtureWriter().u32(kKnown).take();
+  EXPECT_TRUE(framing.receive(again, kPacketVer).empty());
+  // Kept as the start of a message with the id 0x0201, waiting for its rest.
+  EXPECT_EQ(Bytes(framing.buffered().begin(), framing.buffered().end()), again);
+}
+
+TEST(BareAidPreamble, AnAccountIdThatLooksLikeTheExemptIdIsRemovedWhenKnown) {
+  constexpr std::uint32_t kKnown = 0x12340283;
+  const Bytes stream = FixtureWriter().u32(kKnown).u16(0x0283).u32(kKnown).take();
+  Framing known(true, kKnown);
+  EXPECT_EQ(zc_aid_of(known.receive(stream, kPacketVer)), kKnown);
+  EXPECT_TRUE(known.buffered().empty());
+
+  // Without the known id the stream is misread from its first byte: the
+  // preamble is taken for a message.
+  Framing unknown(true);
+  const auto messages = unknown.receive(stream, kPacketVer);
+  ASSERT_FALSE(messages.empty());
+  EXPECT_NE(messages[0]->as_any().get<packets::PacketZcAid>()->aid, kKnown);
+}
+
+TEST(BareAidPreamble, AStreamWithoutOneLosesNothingWhenTheIdIsKnown) {
+  const Bytes stream = FixtureWriter().u16(0x006c).u8(2).u16(0x006c).u8(3).take();
+  Framing framing(true, 0x04030201);
+  const auto messages = framing.receive(stream, kPacketVer);
+  ASSERT_EQ(messages.size(), 2u);
+  EXPECT_EQ(messages[0]->as_any().get<packets::PacketHcRefuseEnter>()->error_code, 2);
+  EXPECT_FALSE(framing.expect_bare_aid());
+}
+
+TEST(BareAidPreamble, TakeNeedsFourBytes) {
+  Framing framing(true);
+  EXPECT_EQ(framing.take_bare_aid_preamble(), std::nullopt);
+}
+
+}  // namespace
+}  // namespace kelvanor::network

@@ -1,0 +1,75 @@
+#include "sender/request.hpp"
+
+#include <gtest/gtest.h>
+
+#include <kelvanor/packets/messages/account_login.hpp>
+#include <kelvanor/packets/messages/character_server.hpp>
+#include <kelvanor/packets/messages/map_session.hpp>
+
+#include "log_capture.hpp"
+
+namespace kelvanor::network::sender {
+namespace {
+
+using profiling::debug::PacketTrace;
+using testing::LogCapture;
+
+TEST(RequestId, TakesTheLastBandNotAfterTheVersion) {
+  constexpr std::array<RequestIdBand, 3> bands = {
+      {{20040726, 0x0001}, {20050110, 0x0002}, {20120307, 0x0003}}};
+  const std::pair<PacketVer, std::uint16_t> cases[] = {
+      {0, 0x0001},        {20040725, 0x0001}, {20040726, 0x0001}, {20050109, 0x0001},
+      {20050110, 0x0002}, {20120306, 0x0002}, {20120307, 0x0003}, {4294967295, 0x0003},
+  };
+  for (const auto& [packetver, id] : cases)
+    EXPECT_EQ(request_id(bands, packetver), id) << packetver;
+}
+
+TEST(IdMeansRequest, AcceptsTheTypeItsTwinOrNoType) {
+  const auto& enter = packets::PacketCzEnter2::type_desc();
+  EXPECT_TRUE(id_means_request(enter, 0x0072, 20040705));   // itself
+  EXPECT_TRUE(id_means_request(enter, 0x0072, 20040704));   // PacketCzEnter
+  EXPECT_FALSE(id_means_request(enter, 0x0072, 20040726));  // an item throw there
+  EXPECT_TRUE(id_means_request(packets::PacketCzPing::type_desc(), 0x0187, 20120307));
+  EXPECT_TRUE(id_means_request(packets::PacketCzRequestTime::type_desc(), 0x007e, 20040704));
+  EXPECT_FALSE(id_means_request(packets::PacketPing::type_desc(), 0x0283, 20120307));
+}
+
+TEST(FinishRequest, RefusesAnIdThatMeansAnotherRequest) {
+  LogCapture capture(PacketTrace::None, "kelvanor_network::sender");
+  packets::PacketChSelectChar record;
+  set_request_id(record, 0x0064);
+  record.char_num = 2;
+  EXPECT_TRUE(finish_request("build_test_packet", record, 20120307).empty());
+  EXPECT_EQ(capture.lines(),
+            std::vector<std::string>{"error build_test_packet: not built for packet version "
+                                     "20120307: its id 0x6400 means PacketCaLogin there"});
+
+  set_request_id(record, 0x0066);
+  EXPECT_EQ(finish_request("build_test_packet", record, 20120307), (Bytes{0x66, 0x00, 0x02}));
+}
+
+TEST(VariableLength, TextsAreCutToFitAndOverlongListsAreRefused) {
+  const std::string ascii(70000, 'a');
+  EXPECT_EQ(fit_text_tail(ascii, 4).size(), 65531u);
+  EXPECT_EQ(fit_text_tail("short", 4), "short");
+  EXPECT_EQ(fit_text_tail("short", 65535), "");
+  EXPECT_EQ(fit_text_tail("short", 70000), "");
+  // Three-byte characters: the cut falls before the one that does not fit.
+  std::string korean;
+  for (int i = 0; i < 30000; ++i) korean += "\xEA\xB0\x80";
+  const auto cut = fit_text_tail(korean, 5);
+  EXPECT_EQ(cut.size(), 65529u);  // 21843 whole characters
+  EXPECT_EQ(cut.size() % 3, 0u);
+
+  LogCapture capture(PacketTrace::None, "kelvanor_network::sender");
+  EXPECT_EQ(length_field("build_test_packet", 65535), std::int16_t{-1});
+  EXPECT_EQ(length_field("build_test_packet", 4), std::int16_t{4});
+  EXPECT_EQ(length_field("build_test_packet", 65536), std::nullopt);
+  EXPECT_EQ(capture.lines(),
+            std::vector<std::string>{
+                "error build_test_packet: not built: 65536 bytes do not fit in one message"});
+}
+
+}  // namespace
+}  // namespace kelvanor::network::sender

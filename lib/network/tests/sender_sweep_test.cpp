@@ -1,0 +1,304 @@
+// Every request builder, at every band edge of its id table and at a few
+// packet versions across the protocol's history, is built and decoded as the
+// server's side would: the result must be the builder's request with the
+// builder's values and the length the decoder frames it by. Later builder
+// families add their entries to `builders()`.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <functional>
+#include <map>
+#include <set>
+#include <span>
+#include <string>
+#include <vector>
+
+#include <kelvanor/network/sender/session_requests.hpp>
+#include <kelvanor/network/sender/text.hpp>
+#include <kelvanor/packets/messages/account_login.hpp>
+#include <kelvanor/packets/messages/character_server.hpp>
+#include <kelvanor/packets/messages/map_session.hpp>
+#include <kelvanor/packets/packets_parser.hpp>
+
+#include "sender/request_ids.hpp"
+
+namespace kelvanor::network::sender {
+namespace {
+
+namespace p = packets;
+using p::PacketVer;
+using Bytes = std::vector<std::uint8_t>;
+
+constexpr PacketVer kCommonVersions[] = {20030101, 20080910, 20100101, 20120307, 20130320};
+
+struct BuilderEntry {
+  std::string name;
+  const p::TypeDesc* request;            // the message type the builder fills
+  std::span<const RequestIdBand> bands;  // empty: one id at every version
+  std::function<Bytes(PacketVer)> build;
+  // The type the bytes must decode as at a version (nullptr: no type), and
+  // the check of the builder's values in what they decode as.
+  std::function<const p::TypeDesc*(PacketVer)> decodes_as;
+  std::function<void(const p::Packet&)> check;
+};
+
+template <class T>
+std::function<const p::TypeDesc*(PacketVer)> always() {
+  return [](PacketVer) { return &T::type_desc(); };
+}
+
+// Checks the fields of a message decoded as one of `Ts`.
+template <class... Ts, class F>
+std::function<void(const p::Packet&)> fields(F check) {
+  return [check](const p::Packet& packet) {
+    bool matched = false;
+    (
+        [&] {
+          if (const auto* message = packet.as_any().get<Ts>()) {
+            check(*message);
+            matched = true;
+          }
+        }(),
+        ...);
+    EXPECT_TRUE(matched) << packet.name();
+  };
+}
+
+Session sweep_session(PacketVer packetver) {
+  Session session;
+  session.packetver = packetver;
+  session.account_id = 2000001;
+  session.auth_code = 0x89abcdef;
+  session.user_level = 5;
+  session.sex = 1;
+  session.store_zone_info(150001, "prontera");
+  return session;
+}
+
+constexpr std::int32_t kAuthBits = static_cast<std::int32_t>(0x89abcdefU);
+
+std::vector<BuilderEntry> builders() {
+  std::vector<BuilderEntry> list;
+  list.push_back({"build_login_packet",
+                  &p::PacketCaLogin::type_desc(),
+                  {},
+                  [](PacketVer pv) { return build_login_packet("player", "hunter2", pv); },
+                  always<p::PacketCaLogin>(),
+                  fields<p::PacketCaLogin>([](const auto& m) {
+                    EXPECT_EQ(m.version, 20u);
+                    EXPECT_EQ(m.id_, to_char_array<24>("player"));
+                    EXPECT_EQ(m.passwd, to_char_array<24>("hunter2"));
+                    EXPECT_EQ(m.client_type, 0);
+                  })});
+  list.push_back({"build_char_enter_packet",
+                  &p::PacketChEnter::type_desc(),
+                  {},
+                  [](PacketVer pv) { return build_char_enter_packet(sweep_session(pv)); },
+                  always<p::PacketChEnter>(),
+                  fields<p::PacketChEnter>([](const auto& m) {
+                    EXPECT_EQ(m.aid, 2000001u);
+                    EXPECT_EQ(m.auth_code, kAuthBits);
+                    EXPECT_EQ(m.user_level, 5u);
+                    EXPECT_EQ(m.client_type, 0);
+                    EXPECT_EQ(m.sex, 1);
+                  })});
+  list.push_back({"build_select_char_packet",
+                  &p::PacketChSelectChar::type_desc(),
+                  {},
+                  [](PacketVer pv) { return build_select_char_packet(4, pv); },
+                  always<p::PacketChSelectChar>(),
+                  fields<p::PacketChSelectChar>([](const auto& m) { EXPECT_EQ(m.char_num, 4); })});
+  list.push_back({"build_make_char_packet",
+                  &p::PacketChMakeChar2::type_desc(),
+                  {},
+                  [](PacketVer pv) { return build_make_char_packet("Ana", 1, 7, 3, pv); },
+                  always<p::PacketChMakeChar2>(),
+                  fields<p::PacketChMakeChar2>([](const auto& m) {
+                    EXPECT_EQ(m.name_, to_char_array<24>("Ana"));
+                    EXPECT_EQ(m.char_num, 1);
+                    EXPECT_EQ(m.head, 7);
+                    EXPECT_EQ(m.head_pal, 3);
+                  })});
+  list.push_back({"build_make_char_with_stats_packet",
+                  &p::PacketChMakeChar::type_desc(),
+                  {},
+                  [](PacketVer pv) {
+                    return build_make_char_with_stats_packet("Ana", 9, 8, 7, 6, 5, 4, 2, 7, 3, pv);
+                  },
+                  always<p::PacketChMakeChar>(),
+                  fields<p::PacketChMakeChar>([](const auto& m) {
+                    EXPECT_EQ(m.name_, to_char_array<24>("Ana"));
+                    EXPECT_EQ((std::array{m.str, m.agi, m.vit, m.int_, m.dex, m.luk}),
+                              (std::array<std::uint8_t, 6>{9, 8, 7, 6, 5, 4}));
+                    EXPECT_EQ(m.char_num, 2);
+                    EXPECT_EQ(m.head, 7);
+                    EXPECT_EQ(m.head_pal, 3);
+                  })});
+  list.push_back(
+      {"build_delete_char_reserve_packet",
+       &p::PacketChDeleteChar3Reserved::type_desc(),
+       {},
+       [](PacketVer pv) { return build_delete_char_reserve_packet(150001, pv); },
+       always<p::PacketChDeleteChar3Reserved>(),
+       fields<p::PacketChDeleteChar3Reserved>([](const auto& m) { EXPECT_EQ(m.gid, 150001u); })});
+  list.push_back(
+      {"build_delete_char_confirm_packet",
+       &p::PacketChDeleteChar3::type_desc(),
+       {},
+       [](PacketVer pv) { return build_delete_char_confirm_packet(150001, "1990-05-17", pv); },
+       always<p::PacketChDeleteChar3>(),
+       fields<p::PacketChDeleteChar3>([](const auto& m) {
+         EXPECT_EQ(m.gid, 150001u);
+         EXPECT_EQ(m.birth, birthdate_to_char6("900517"));
+       })});
+  list.push_back(
+      {"build_delete_char_cancel_packet",
+       &p::PacketChDeleteChar3Cancel::type_desc(),
+       {},
+       [](PacketVer pv) { return build_delete_char_cancel_packet(150001, pv); },
+       always<p::PacketChDeleteChar3Cancel>(),
+       fields<p::PacketChDeleteChar3Cancel>([](const auto& m) { EXPECT_EQ(m.gid, 150001u); })});
+  list.push_back({"build_select_accessible_map_packet",
+                  &p::PacketChSelectAccessibleMapname::type_desc(),
+                  {},
+                  [](PacketVer pv) { return build_select_accessible_map_packet(1, 3, pv); },
+                  always<p::PacketChSelectAccessibleMapname>(),
+                  fields<p::PacketChSelectAccessibleMapname>([](const auto& m) {
+                    EXPECT_EQ(m.char_num, 1);
+                    EXPECT_EQ(m.map_list_num, 3);
+                  })});
+  // 0x0187 is decoded as `PacketPing` in every version: the same request
+  // under its never-decoded twin's name, with the same layout.
+  list.push_back({"build_char_ping_packet",
+                  &p::PacketCzPing::type_desc(),
+                  {},
+                  [](PacketVer pv) { return build_char_ping_packet(123, pv); },
+                  always<p::PacketPing>(),
+                  fields<p::PacketPing>([](const auto& m) { EXPECT_EQ(m.aid, 123u); })});
+  // Before 20040705 the zone entry's id 0x0072 is decoded as `PacketCzEnter`,
+  // the older zone entry with the identical 19-byte layout.
+  list.push_back({"build_zone_enter_packet", &p::PacketCzEnter2::type_desc(),
+                  request_ids::build_zone_enter_packet,
+                  [](PacketVer pv) { return build_zone_enter_packet(sweep_session(pv)); },
+                  [](PacketVer pv) -> const p::TypeDesc* {
+                    if (pv < 20040705) return &p::PacketCzEnter::type_desc();
+                    return &p::PacketCzEnter2::type_desc();
+                  },
+                  fields<p::PacketCzEnter2, p::PacketCzEnter>([](const auto& m) {
+                    EXPECT_EQ(m.aid, 2000001u);
+                    EXPECT_EQ(m.gid, 150001u);
+                    EXPECT_EQ(m.auth_code, kAuthBits);
+                    EXPECT_EQ(m.client_time, 0u);
+                    EXPECT_EQ(m.sex, 1);
+                  })});
+  list.push_back({"build_map_loaded_packet",
+                  &p::PacketCzNotifyActorinit::type_desc(),
+                  {},
+                  [](PacketVer pv) { return build_map_loaded_packet(pv); },
+                  always<p::PacketCzNotifyActorinit>(),
+                  fields<p::PacketCzNotifyActorinit>([](const auto&) {})});
+  // Before 20040705 the time request's 0x007E is decoded as no type.
+  list.push_back({"build_request_time_packet", &p::PacketCzRequestTime::type_desc(),
+                  request_ids::build_request_time_packet,
+                  [](PacketVer pv) { return build_request_time_packet(0x01020304, pv); },
+                  [](PacketVer pv) -> const p::TypeDesc* {
+                    if (pv < 20040705) return nullptr;
+                    return &p::PacketCzRequestTime::type_desc();
+                  },
+                  fields<p::PacketCzRequestTime>(
+                      [](const auto& m) { EXPECT_EQ(m.client_time, 0x01020304u); })});
+  list.push_back({"build_req_disconnect_packet",
+                  &p::PacketCzReqDisconnect::type_desc(),
+                  {},
+                  [](PacketVer pv) { return build_req_disconnect_packet(pv); },
+                  always<p::PacketCzReqDisconnect>(),
+                  fields<p::PacketCzReqDisconnect>([](const auto& m) { EXPECT_EQ(m.atype, 0); })});
+  list.push_back({"build_restart_packet",
+                  &p::PacketCzRestart::type_desc(),
+                  {},
+                  [](PacketVer pv) { return build_restart_packet(pv); },
+                  always<p::PacketCzRestart>(),
+                  fields<p::PacketCzRestart>([](const auto& m) { EXPECT_EQ(m.atype, 1); })});
+  list.push_back({"build_return_savepoint_packet",
+                  &p::PacketCzRestart::type_desc(),
+                  {},
+                  [](PacketVer pv) { return build_return_savepoint_packet(pv); },
+                  always<p::PacketCzRestart>(),
+                  fields<p::PacketCzRestart>([](const auto& m) { EXPECT_EQ(m.atype, 0); })});
+  return list;
+}
+
+PacketVer day_before(PacketVer date) {
+  using namespace std::chrono;
+  const year_month_day ymd{year(static_cast<int>(date / 10000)), month((date / 100) % 100),
+                           day(date % 100)};
+  const year_month_day before{sys_days(ymd) - days(1)};
+  return static_cast<PacketVer>(static_cast<int>(before.year())) * 10000 +
+         static_cast<unsigned>(before.month()) * 100 + static_cast<unsigned>(before.day());
+}
+
+std::set<PacketVer> sweep_versions(const BuilderEntry& entry) {
+  std::set<PacketVer> versions(std::begin(kCommonVersions), std::end(kCommonVersions));
+  for (const auto& band : entry.bands) {
+    if (band.first == 0) continue;
+    versions.insert(band.first);
+    versions.insert(day_before(band.first));
+  }
+  return versions;
+}
+
+std::uint16_t id_of(const Bytes& bytes) {
+  return static_cast<std::uint16_t>(bytes[0] | bytes[1] << 8);
+}
+
+TEST(RequestSweep, DayBeforeCrossesMonthsAndYears) {
+  EXPECT_EQ(day_before(20040726), 20040725u);
+  EXPECT_EQ(day_before(20041201), 20041130u);
+  EXPECT_EQ(day_before(20050101), 20041231u);
+  EXPECT_EQ(day_before(20120301), 20120229u);
+}
+
+TEST(RequestSweep, EveryBuilderDecodesAsItsRequestWithItsValues) {
+  for (const auto& entry : builders()) {
+    for (const PacketVer pv : sweep_versions(entry)) {
+      SCOPED_TRACE(entry.name + " at " + std::to_string(pv));
+      const Bytes bytes = entry.build(pv);
+      ASSERT_GE(bytes.size(), 2u);
+      const auto id = id_of(bytes);
+      const p::TypeDesc* expected = entry.decodes_as(pv);
+      EXPECT_EQ(p::packets_parser::decoded_type(id, pv), expected);
+      if (expected == nullptr) continue;
+      if (p::packets_parser::is_variable_length(id, pv)) {
+        ASSERT_GE(bytes.size(), 4u);
+        EXPECT_EQ(bytes[2] | bytes[3] << 8, bytes.size());
+      } else {
+        EXPECT_EQ(p::packets_parser::packet_len(id, pv), bytes.size());
+      }
+      const auto decoded = p::packets_parser::parse(bytes, pv);
+      ASSERT_TRUE(decoded) << decoded.error().message();
+      entry.check(**decoded);
+    }
+  }
+}
+
+// Two builders of different requests never emit one id at one version.
+TEST(RequestSweep, NoIdIsSharedByTwoRequestsAtOneVersion) {
+  const auto entries = builders();
+  std::set<PacketVer> versions;
+  for (const auto& entry : entries) versions.merge(sweep_versions(entry));
+  for (const PacketVer pv : versions) {
+    std::map<std::uint16_t, std::pair<const p::TypeDesc*, std::string>> seen;
+    for (const auto& entry : entries) {
+      const Bytes bytes = entry.build(pv);
+      ASSERT_GE(bytes.size(), 2u) << entry.name << " at " << pv;
+      const auto [it, inserted] = seen.try_emplace(id_of(bytes), entry.request, entry.name);
+      if (!inserted) {
+        EXPECT_EQ(it->second.first, entry.request)
+            << entry.name << " and " << it->second.second << " share an id at " << pv;
+      }
+    }
+  }
+}
+
+}  // namespace
+}  // namespace kelvanor::network::sender

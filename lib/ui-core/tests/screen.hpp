@@ -1,0 +1,121 @@
+// Scripted interface frames for the toolkit's tests: an 800 x 600 screen
+// whose input goes through the context's own events between frames, each
+// frame running the in-game calling order (stacking order, hovered window,
+// then the build).
+#pragma once
+
+#include <kelvanor/ui_core/frame.hpp>
+
+#include <kelvanor/test_support/fake_font_atlas.hpp>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <utility>
+#include <variant>
+#include <vector>
+
+namespace kelvanor::ui_core {
+// Readable failure messages.
+inline void PrintTo(const Rect& r, std::ostream* os) {
+  *os << "(" << r.x << ", " << r.y << ", " << r.width << " x " << r.height << ")";
+}
+}  // namespace kelvanor::ui_core
+
+namespace kelvanor::ui_core::testing {
+
+struct Screen {
+  test_support::FakeFontAtlas font;
+  StateCache cache;
+  WindowPositions saved;
+  UiContext ctx{800, 600};
+  float time = 1.5F;
+  bool textures_loaded = false;
+
+  UiFrameOutput frame(const std::function<void(UiFrame&)>& build, bool ordered = true,
+                      std::optional<WidgetId> forced_focus = std::nullopt) {
+    UiFrame f(ctx, font, cache, time, textures_loaded, forced_focus, saved);
+    if (ordered) {
+      const auto order = f.get_z_order();
+      f.compute_hovered_window(order);
+    }
+    build(f);
+    auto out = std::move(f).finish();
+    ctx.end_frame();
+    return out;
+  }
+  void pointer(float x, float y) { ctx.handle_event(event::PointerMoved{x, y}); }
+  void press() { ctx.handle_event(event::MouseButton{event::PointerButton::Left, true}); }
+  void release() { ctx.handle_event(event::MouseButton{event::PointerButton::Left, false}); }
+  void right_press() { ctx.handle_event(event::MouseButton{event::PointerButton::Right, true}); }
+  void type(std::string_view text) {
+    ctx.handle_event(event::Key{std::nullopt, event::CharacterKey{std::string(text)},
+                                std::string(text), true, false});
+  }
+  void key(event::NamedKey named) {
+    ctx.handle_event(event::Key{std::nullopt, named, std::nullopt, true, false});
+  }
+};
+
+// The bounding box of a draw call's vertices.
+inline Rect bounds(const UiDrawCall& call) {
+  float x0 = call.vertices.at(0).position[0];
+  float y0 = call.vertices.at(0).position[1];
+  float x1 = x0;
+  float y1 = y0;
+  for (const UiVertex& v : call.vertices) {
+    x0 = std::min(x0, v.position[0]);
+    y0 = std::min(y0, v.position[1]);
+    x1 = std::max(x1, v.position[0]);
+    y1 = std::max(y1, v.position[1]);
+  }
+  return {x0, y0, x1 - x0, y1 - y0};
+}
+
+inline Color color_of(const UiVertex& v) {
+  return {v.color[0], v.color[1], v.color[2], v.color[3]};
+}
+
+// The colour of a call's topmost vertex (the first one when several are).
+inline Color top_color(const UiDrawCall& call) {
+  const auto top = std::min_element(
+      call.vertices.begin(), call.vertices.end(),
+      [](const UiVertex& a, const UiVertex& b) { return a.position[1] < b.position[1]; });
+  return color_of(*top);
+}
+
+inline void expect_color(const Color& got, const Color& want) {
+  for (int i = 0; i < 4; ++i) EXPECT_NEAR(got[i], want[i], 1e-6) << "channel " << i;
+}
+
+inline bool is_white(const UiDrawCall& call) {
+  return std::holds_alternative<texture_ref::White>(call.texture);
+}
+inline bool is_text(const UiDrawCall& call) {
+  return std::holds_alternative<texture_ref::FontAtlas>(call.texture);
+}
+// The image path of a call, or "" for another texture.
+inline std::string image_of(const UiDrawCall& call) {
+  const auto* path = std::get_if<texture_ref::Path>(&call.texture);
+  return path ? path->path : std::string();
+}
+
+// The characters of a glyph call as the fake atlas lays them out: the low
+// byte of each quad's character (so ASCII reads back as itself; spaces have
+// no quad).
+inline std::string glyph_text(const UiDrawCall& call) {
+  std::string out;
+  for (std::size_t i = 0; i < call.vertices.size(); i += 4) {
+    const UiVertex& v = call.vertices[i];
+    const auto column = static_cast<int>(v.tex_coord[0] * 16.0F + 0.5F);
+    const auto row = static_cast<int>(v.tex_coord[1] * 16.0F + 0.5F);
+    out.push_back(static_cast<char>(row * 16 + column));
+  }
+  return out;
+}
+
+}  // namespace kelvanor::ui_core::testing
