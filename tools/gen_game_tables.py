@@ -11,6 +11,8 @@ and kept byte for byte. Column types:
                member (SkillEnum::MgStonecurse); refused unless --skills
                lists it
   text         any text, written as a string literal
+  lines        a text of several lines: each "\\n" (backslash, n) stands for
+               a line feed, which a cell cannot hold
   int          a decimal integer
   float        a decimal number, written as a float literal
   enum:Type    an identifier, written as Type::Value
@@ -76,6 +78,8 @@ def cell_code(kind, value, where, skills):
         return f"SkillEnum::{camel_case(value)}"
     if kind == "text":
         return cpp_literal(value)
+    if kind == "lines":
+        return cpp_literal(value.replace("\\n", "\n"))
     if kind == "int":
         if not INT.match(value):
             raise TableError(f"{where}: {value!r} is not an integer")

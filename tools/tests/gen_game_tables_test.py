@@ -29,21 +29,30 @@ class GenGameTablesTest(unittest.TestCase):
             f.write(text)
         return path
 
+    def generate(self, table_text):
+        """The fragment generated from the table text."""
+        out_path = os.path.join(self.dir.name, "out.inc")
+        self.assertEqual(gen_game_tables.main(
+            [self.table(table_text), out_path, "--skills", self.skills_path]), 0)
+        with open(out_path, encoding="utf-8") as f:
+            return f.read()
+
     def test_writes_each_column_by_its_type(self):
-        path = self.table(
+        text = self.generate(
             "# a comment\n\n@table kRows Row\n@columns skill:skill file:text kind:enum:Place "
             "depth:float count:int\n"
             "MG_STONECURSE\teffect\\밤.wav\tAtUnit\t-150.0\t-3\n"
             "NV_BASIC\t\"q\"\tInterface\t.5\t+7\n")
-        out_path = os.path.join(self.dir.name, "out.inc")
-        self.assertEqual(
-            gen_game_tables.main([path, out_path, "--skills", self.skills_path]), 0)
-        with open(out_path, encoding="utf-8") as f:
-            text = f.read()
         self.assertIn("inline constexpr Row kRows[] = {", text)
         self.assertIn('{SkillEnum::MgStonecurse, "effect\\\\밤.wav", Place::AtUnit, -150.0f, -3},',
                       text)
         self.assertIn('{SkillEnum::NvBasic, "\\"q\\"", Place::Interface, 0.5f, 7},', text)
+
+    def test_lines_cells_carry_line_feeds(self):
+        text = self.generate("@table kRows Row\n@columns id:int text:lines\n"
+                             "1\tfirst\\nsecond\n2\t\n")
+        self.assertIn('{1, "first\\012second"},', text)
+        self.assertIn('{2, ""},', text)
 
     def test_refuses_inconsistent_tables(self):
         bad = {
