@@ -3,10 +3,11 @@
 
 Usage: embed_shaders.py OUTPUT SHADER...
 
-Each SHADER file is named NAME.glsl; NAME (the file stem) is the shader's
-name, looked up at run time with kelvanor::renderer::shaders::source(NAME).
-Files ending in .inc.glsl are includes: they are not embedded on their own.
-A line `#include "FILE"` is replaced by the text of FILE (a path relative to
+Each SHADER file is named NAME.glsl; NAME (the file name without ".glsl")
+is the shader's name, looked up at run time with
+kelvanor::renderer::shaders::source(NAME). Files named NAME.inc.glsl are
+includes, embedded too (as "NAME.inc") so that test shaders can use them. A
+line `#include "FILE"` is replaced by the text of FILE (a path relative to
 the including file's folder), once per shader: a second include of the same
 file is dropped, and an include cycle is an error. The generated source
 defines the function declared in src/shaders.hpp.
@@ -44,7 +45,7 @@ def main() -> int:
         print(__doc__, file=sys.stderr)
         return 2
     output = pathlib.Path(sys.argv[1])
-    shaders = sorted(pathlib.Path(p) for p in sys.argv[2:] if not p.endswith('.inc.glsl'))
+    shaders = sorted(pathlib.Path(p) for p in sys.argv[2:])
     entries = []
     try:
         for shader in shaders:

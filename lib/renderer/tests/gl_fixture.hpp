@@ -13,12 +13,21 @@
 
 namespace kelvanor::renderer::testing {
 
+// Holds SDL's video (and with it the X connection and the GL driver) for the
+// whole test binary: a driver unloaded between tests costs a second to load
+// again, and its allocations would then show up from an unknown module.
+inline void keep_video_loaded() {
+  static const bool loaded = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+  (void)loaded;
+}
+
 struct GlWindow {
   std::shared_ptr<SDL_Window> window;
   std::unique_ptr<RenderDevice> device;
 
   // Fails the test (and leaves both empty) when there is no display or GL.
   static GlWindow open(int width, int height) {
+    keep_video_loaded();
     GlWindow out;
     auto window = device::create_window({"kelvanor test", width, height, true, true});
     if (!window) {

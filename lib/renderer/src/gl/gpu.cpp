@@ -149,6 +149,8 @@ std::vector<std::uint8_t> Buffer::read_back(std::size_t offset, std::size_t size
   size = std::min(size, size_ - offset);
   std::vector<std::uint8_t> out(size);
   if (size > 0) {
+    // Shader writes become visible to reads only past a barrier.
+    glMemoryBarrier(GL_BUFFER_UPDATE_BARRIER_BIT);
     glGetNamedBufferSubData(id_, static_cast<GLintptr>(offset), static_cast<GLsizeiptr>(size),
                             out.data());
   }
@@ -212,6 +214,17 @@ std::array<std::int32_t, 2> Texture::level_size(std::uint32_t level) const {
   glGetTextureLevelParameteriv(id_, static_cast<GLint>(level), GL_TEXTURE_WIDTH, &w);
   glGetTextureLevelParameteriv(id_, static_cast<GLint>(level), GL_TEXTURE_HEIGHT, &h);
   return {w, h};
+}
+
+std::vector<std::uint8_t> Texture::read_rgba(std::uint32_t level) const {
+  const auto [w, h] = level_size(level);
+  std::vector<std::uint8_t> out(static_cast<std::size_t>(std::max(w, 0)) *
+                                static_cast<std::size_t>(std::max(h, 0)) * 4);
+  if (out.empty() || format_ == TextureFormat::Depth16Unorm) return out;
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glGetTextureImage(id_, static_cast<GLint>(level), GL_RGBA, GL_UNSIGNED_BYTE,
+                    static_cast<GLsizei>(out.size()), out.data());
+  return out;
 }
 
 // ---- Sampler

@@ -114,8 +114,10 @@ class Texture {
 
   // Tightly packed RGBA8 rows, top row first, into the whole of `level`.
   void write_rgba(std::uint32_t level, std::span<const std::uint8_t> rgba) const;
-  // The size GL reports for a level; for tests and diagnostics.
+  // The size GL reports for a level, and the level's texels as stored
+  // (RGBA8, first row first); for tests and diagnostics.
   [[nodiscard]] std::array<std::int32_t, 2> level_size(std::uint32_t level) const;
+  [[nodiscard]] std::vector<std::uint8_t> read_rgba(std::uint32_t level) const;
 
   [[nodiscard]] std::uint32_t id() const { return id_; }
   [[nodiscard]] TextureFormat format() const { return format_; }

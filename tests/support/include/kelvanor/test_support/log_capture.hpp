@@ -1,4 +1,5 @@
 // Captures the lines logged during a test, with their target and level.
+// Test-only; needs kelvanor_common linked.
 #pragma once
 
 #include <kelvanor/common/log.hpp>
@@ -11,7 +12,7 @@
 #include <string>
 #include <vector>
 
-namespace kelvanor::formats::testing {
+namespace kelvanor::test_support {
 
 struct LoggedLine {
   std::string target;
@@ -62,4 +63,4 @@ class LogCapture {
   std::shared_ptr<CaptureSink> sink_;
 };
 
-}  // namespace kelvanor::formats::testing
+}  // namespace kelvanor::test_support

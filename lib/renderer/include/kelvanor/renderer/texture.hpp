@@ -1,0 +1,115 @@
+// Image files into textures: decoding BMP, TGA, PNG and JPEG (by content
+// first, then by the name's extension), the game's colour keys, and RGBA
+// pixels into texture bind groups with the filter, address mode and mip
+// chain each use needs.
+//
+// Threads: the decoding and keying functions are pure (any thread); the
+// bind group makers need the device's context (main thread).
+// Failure: `decode_texture` logs a warning with target
+// "kelvanor_renderer::texture" and returns nothing; `decode_image` returns
+// the text of that warning's reason. A decoded image may not take more than
+// 256 MiB.
+#pragma once
+
+#include <kelvanor/formats/grf.hpp>
+#include <kelvanor/renderer/gpu.hpp>
+
+#include <tl/expected.hpp>
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace kelvanor::renderer {
+
+class RenderDevice;
+
+// Tightly packed RGBA8 pixels, top row first.
+struct RgbaImage {
+  std::uint32_t width = 0;
+  std::uint32_t height = 0;
+  std::vector<std::uint8_t> pixels;
+
+  friend bool operator==(const RgbaImage&, const RgbaImage&) = default;
+};
+
+namespace texture {
+
+enum class ImageFormat : std::uint8_t { Tga, Bmp, Png, Jpeg };
+
+struct DecodedImage {
+  RgbaImage image;
+  // The file had no alpha channel (grey or colour only).
+  bool opaque_source = false;
+};
+
+// The largest decoded image, in bytes.
+inline constexpr std::size_t kMaxImageBytes = std::size_t{256} << 20;
+
+// The decoding step alone: content first (the PNG, JPEG and BMP signatures),
+// then the format of `name`'s extension. The error is the reason text.
+[[nodiscard]] tl::expected<DecodedImage, std::string> decode_image(
+    std::span<const std::uint8_t> bytes, std::string_view name);
+
+// Reads `name` from the archive and decodes it; logs why when it cannot.
+[[nodiscard]] std::optional<RgbaImage> decode_texture(std::string_view name,
+                                                      const formats::GrfArchive& archive);
+
+// The text after the last "." (the whole name without one), lower-cased:
+// "tga", "bmp", "png", "jpg" and "jpeg"; anything else is unknown.
+[[nodiscard]] std::optional<ImageFormat> format_from_extension(std::string_view name);
+
+// The effect colour key, in place: magenta keyed out; then for a source
+// without alpha, colours reduced to 5 bits and widened again and dark texels
+// cut (at most 40 on the border, 0 inside); for a source with alpha, black
+// texels cut.
+void key_effect_texture(RgbaImage& image, bool opaque_source);
+
+struct KeyedTexture {
+  gpu::BindGroup bind_group;
+  std::uint32_t width = 0;
+  std::uint32_t height = 0;
+};
+
+// An effect texture: read (a failed ".tga" is tried as ".bmp" and the other
+// way round, case-sensitive), decoded, keyed for effects and uploaded as
+// Rgba8UnormSrgb. Fails silently.
+[[nodiscard]] std::optional<KeyedTexture> load_keyed_texture(
+    std::string_view name, const formats::GrfArchive& archive, RenderDevice& device,
+    const gpu::BindGroupLayout& layout, gpu::AddressMode address, gpu::FilterMode filter);
+
+// One level, the given filter for magnification and minification, the
+// address mode for u and v (w clamps).
+[[nodiscard]] gpu::BindGroup create_texture_bind_group_from_rgba(
+    RenderDevice& device, std::span<const std::uint8_t> rgba, std::uint32_t width,
+    std::uint32_t height, const gpu::BindGroupLayout& layout, std::string_view label,
+    gpu::FilterMode filter, gpu::TextureFormat format, gpu::AddressMode address);
+// Linear, Rgba8UnormSrgb, repeat.
+[[nodiscard]] gpu::BindGroup create_texture_bind_group(RenderDevice& device, const RgbaImage& image,
+                                                       const gpu::BindGroupLayout& layout,
+                                                       std::string_view label);
+// Linear, Rgba8Unorm, clamp-to-edge.
+[[nodiscard]] gpu::BindGroup create_font_atlas_bind_group(RenderDevice& device,
+                                                          const RgbaImage& image,
+                                                          const gpu::BindGroupLayout& layout,
+                                                          std::string_view label);
+// Rgba8UnormSrgb with the full mip chain of `build_mip_chain`, linear
+// filtering within and between levels.
+[[nodiscard]] gpu::BindGroup create_world_texture_bind_group(RenderDevice& device,
+                                                             const RgbaImage& image,
+                                                             const gpu::BindGroupLayout& layout,
+                                                             std::string_view label,
+                                                             gpu::AddressMode address);
+
+// floor(log2(max(width, height, 1))) + 1.
+[[nodiscard]] std::uint32_t mip_level_count(std::uint32_t width, std::uint32_t height);
+// Every level of a world texture, level 0 first: each level the
+// triangle-filtered half of the unscaled level before it, its alpha scaled so
+// that as many texels pass the shaders' alpha cut (alpha > 206) as in level 0.
+[[nodiscard]] std::vector<RgbaImage> build_mip_chain(const RgbaImage& image);
+
+}  // namespace texture
+}  // namespace kelvanor::renderer

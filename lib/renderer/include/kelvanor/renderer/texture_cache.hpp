@@ -1,0 +1,78 @@
+// Every named texture of the renderer and the interface, as ready-to-bind
+// group-1 bind groups with their pixel sizes: loaded from the archive on
+// first request, or inserted by code that builds its own pictures. Ground
+// textures live in a map of their own. Also holds the "texture" layout that
+// every group-1 texture bind group follows (a filterable 2D texture at
+// binding 0, its sampler at binding 1).
+//
+// Threads: main thread only.
+// Failure: a texture that cannot be read or decoded is logged (by the
+// texture module) and nothing is stored; the next request tries again.
+#pragma once
+
+#include <kelvanor/formats/grf.hpp>
+#include <kelvanor/renderer/gpu.hpp>
+#include <kelvanor/ui_core/font_atlas.hpp>
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+namespace kelvanor::renderer {
+
+class RenderDevice;
+
+class TextureCache {
+ public:
+  // Empty, with world filtering on. The device must outlive the cache.
+  explicit TextureCache(RenderDevice& device);
+
+  // The cached entry, or the texture loaded now. `interface` marks
+  // interface textures (plain, clamped); world textures repeat, and BMP
+  // world textures get the mip chain while world filtering is on. Names
+  // beginning with "@emo/" come from the emotion icon set.
+  const gpu::BindGroup* get_or_load(std::string_view name, const formats::GrfArchive& archive,
+                                    bool interface);
+  // A ground texture: always colour-keyed and clamped.
+  const gpu::BindGroup* get_or_load_ground(std::string_view path,
+                                           const formats::GrfArchive& archive);
+
+  [[nodiscard]] const gpu::BindGroup* get(std::string_view name) const;
+  [[nodiscard]] const gpu::BindGroup* get_ground(std::string_view path) const;
+  [[nodiscard]] std::optional<ui_core::TextureSize> texture_size(std::string_view name) const;
+
+  // Stores (or replaces) a texture built elsewhere.
+  void insert(std::string name, gpu::BindGroup bind_group, std::uint32_t width,
+              std::uint32_t height);
+  // Forgets a name of the main map and its size (not a ground texture).
+  void remove(std::string_view name);
+
+  // A change with an archive reloads every world and ground texture with the
+  // new filtering; without one, later loads use it.
+  void set_world_filtering(bool on, const formats::GrfArchive* archive);
+  [[nodiscard]] bool world_filtering() const { return world_filtering_; }
+
+  [[nodiscard]] const gpu::BindGroupLayout& layout() const { return layout_; }
+  // The world textures loaded so far, in load order.
+  [[nodiscard]] const std::vector<std::string>& world_names() const { return world_names_; }
+
+ private:
+  struct Hash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+  };
+  template <typename T>
+  using NameMap = std::unordered_map<std::string, T, Hash, std::equal_to<>>;
+
+  RenderDevice& device_;
+  std::vector<std::string> world_names_;
+  NameMap<gpu::BindGroup> bind_groups_;
+  NameMap<ui_core::TextureSize> sizes_;
+  NameMap<gpu::BindGroup> ground_;
+  gpu::BindGroupLayout layout_;
+  bool world_filtering_ = true;
+};
+
+}  // namespace kelvanor::renderer
