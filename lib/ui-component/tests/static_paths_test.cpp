@@ -2,6 +2,8 @@
 // client knows: a typo in a folder or file name fails here instead of
 // silently switching a window to its texture-less look.
 #include <kelvanor/resources/paths.hpp>
+#include <kelvanor/ui_component/game/confirm_dialog.hpp>
+#include <kelvanor/ui_component/game/input_dialog.hpp>
 #include <kelvanor/ui_component/helper/dialog_container.hpp>
 #include <kelvanor/ui_component/helper/window_chrome.hpp>
 
@@ -18,6 +20,8 @@ namespace {
 namespace chrome = kelvanor::ui_component::helper::window_chrome;
 using kelvanor::test_support::image_of;
 using kelvanor::test_support::Screen;
+using kelvanor::ui_component::game::ConfirmDialog;
+using kelvanor::ui_component::game::InputDialog;
 using kelvanor::ui_component::helper::DialogContainer;
 using kelvanor::ui_core::UiFrame;
 
@@ -25,6 +29,8 @@ TEST(StaticPaths, EveryFixedPathIsKnown) {
   std::set<std::string> used;
   for (const auto path : chrome::gauge_texture_paths()) used.emplace(path);
   for (const auto path : DialogContainer::grf_texture_paths()) used.emplace(path);
+  for (const auto path : ConfirmDialog::grf_texture_paths()) used.emplace(path);
+  for (const auto path : InputDialog::grf_texture_paths()) used.emplace(path);
   // The paths the skinned chrome draws, with the pointer on and off the
   // title icon.
   Screen s;
@@ -36,7 +42,7 @@ TEST(StaticPaths, EveryFixedPathIsKnown) {
     });
     for (const auto& call : out.draw_calls) used.insert(image_of(call));
   }
-  EXPECT_EQ(used.size(), 19U);
+  EXPECT_EQ(used.size(), 26U);
 
   const auto known = kelvanor::resources::all_static_paths();
   for (const auto& path : used) {

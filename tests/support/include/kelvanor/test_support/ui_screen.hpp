@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <map>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -139,6 +140,26 @@ inline std::string glyph_text(const UiDrawCall& call) {
     out.push_back(static_cast<char>(row * 16 + column));
   }
   return out;
+}
+
+// The border rectangle of the drawn button whose caption reads `caption`
+// (its three shapes come just before the caption).
+inline std::optional<Rect> captioned_button(const std::vector<UiDrawCall>& calls,
+                                            const std::string& caption) {
+  for (std::size_t i = 3; i < calls.size(); ++i) {
+    if (is_text(calls[i]) && glyph_text(calls[i]) == caption) return bounds(calls[i - 3]);
+  }
+  return std::nullopt;
+}
+
+// A texture size lookup over a table.
+inline ui_core::TextureSizeLookup size_lookup(std::map<std::string, ui_core::TextureSize> sizes) {
+  return
+      [sizes = std::move(sizes)](const std::string& path) -> std::optional<ui_core::TextureSize> {
+        const auto it = sizes.find(path);
+        if (it == sizes.end()) return std::nullopt;
+        return it->second;
+      };
 }
 
 }  // namespace kelvanor::test_support
