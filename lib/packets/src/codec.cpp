@@ -146,7 +146,12 @@ tl::expected<std::size_t, DecodeError> decode_at(const TypeDesc& type, void* obj
       case FieldKind::Array: {
         const std::size_t ew = number_width(field.elem);
         const std::size_t width = field.count * ew;
-        if (n - pos < width) return tl::make_unexpected(DecodeError{pos, pos + width, n});
+        if (n - pos < width) {
+          // A byte array is named by its range; an array of wider numbers,
+          // like a number, by the first missing byte.
+          if (ew != 1) return short_input(n);
+          return tl::make_unexpected(DecodeError{pos, pos + width, n});
+        }
         with_element_type(field.elem, [&](auto tag) {
           auto* values = static_cast<decltype(tag)*>(ptrs.value);
           for (std::size_t i = 0; i < field.count; ++i) {

@@ -119,7 +119,9 @@ TEST(PacketCzRequestMove2, NumberArrayField) {
   EXPECT_TRUE(move->to_json(0).ends_with("\"dest\": {\"x\": 72, \"y\": 837, \"dir\": 6}\n}"));
   move->dest = {0x4000, 0, 0};
   EXPECT_TRUE(move->to_json(0).ends_with("\"dest\": {\"x\": 0, \"y\": 0, \"dir\": 0}\n}"));
-  EXPECT_EQ(PacketCzRequestMove2::from(bytes_of({0x5F, 0x03, 1})).error(), (DecodeError{2, 8, 3}));
+  // A short number array fails, like a number, at the first missing byte.
+  EXPECT_EQ(PacketCzRequestMove2::from(bytes_of({0x5F, 0x03, 1})).error(),
+            (DecodeError{3, std::nullopt, 3}));
 }
 
 }  // namespace

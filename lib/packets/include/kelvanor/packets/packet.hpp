@@ -23,10 +23,12 @@ using PacketVer = std::uint32_t;
 struct TypeDesc;
 
 // Too few bytes for a field: names the first missing byte, or the byte range
-// of the array field that does not fit, and the number of bytes given.
+// of the character or byte array that does not fit, and the number of bytes
+// given.
 struct DecodeError {
   std::size_t index = 0;
-  // Set when the missing bytes belong to an array field: [index, range_end).
+  // Set when the missing bytes belong to a character or byte array:
+  // [index, range_end).
   std::optional<std::size_t> range_end;
   std::size_t length = 0;
 
