@@ -1,7 +1,7 @@
 #include "grf_test_archive.hpp"
-#include "log_capture.hpp"
 
 #include <kelvanor/formats/grf.hpp>
+#include <kelvanor/test_support/log_capture.hpp>
 
 #include <gtest/gtest.h>
 
@@ -14,6 +14,7 @@ using kelvanor::formats::GrfArchive;
 using kelvanor::formats::GrfFileInfo;
 using kelvanor::formats::IoErrorKind;
 using namespace kelvanor::formats::testing;
+using kelvanor::test_support::LogCapture;
 namespace fs = std::filesystem;
 
 class LayeredArchive : public ::testing::Test {

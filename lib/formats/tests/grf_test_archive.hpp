@@ -6,6 +6,7 @@
 #include <kelvanor/formats/mixcrypt.hpp>
 #include <kelvanor/formats/zlib.hpp>
 #include <kelvanor/test_support/fixture_writer.hpp>
+#include <kelvanor/test_support/temp_dir.hpp>
 
 #include <gtest/gtest.h>
 
@@ -229,33 +230,7 @@ inline Bytes build_grf_1xx(const std::vector<TestEntry>& entries,
 }
 
 // A folder removed with everything in it when the test ends.
-class TempDir {
- public:
-  TempDir() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "kelvanor-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr) ADD_FAILURE() << "mkdtemp failed";
-    path_ = pattern;
-  }
-  ~TempDir() {
-    std::error_code ec;
-    std::filesystem::remove_all(path_, ec);
-  }
-  TempDir(const TempDir&) = delete;
-  TempDir& operator=(const TempDir&) = delete;
-
-  [[nodiscard]] const std::filesystem::path& path() const { return path_; }
-  std::filesystem::path write(const std::filesystem::path& relative, const Bytes& bytes) const {
-    const auto full = path_ / relative;
-    std::filesystem::create_directories(full.parent_path());
-    std::ofstream out(full, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(bytes.data()),
-              static_cast<std::streamsize>(bytes.size()));
-    return full;
-  }
-
- private:
-  std::filesystem::path path_;
-};
+using test_support::TempDir;
 
 inline Bytes read_all(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);

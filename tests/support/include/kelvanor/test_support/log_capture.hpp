@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-namespace kelvanor::formats::testing {
+namespace kelvanor::test_support {
 
 struct LoggedLine {
   std::string target;
@@ -62,4 +62,4 @@ class LogCapture {
   std::shared_ptr<CaptureSink> sink_;
 };
 
-}  // namespace kelvanor::formats::testing
+}  // namespace kelvanor::test_support
