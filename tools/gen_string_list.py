@@ -24,6 +24,15 @@ def cpp_literal(text: str) -> str:
     return '"' + ''.join(out) + '"'
 
 
+def write_source(output: pathlib.Path, lines: list[str]) -> None:
+    """Writes the lines, leaving an unchanged file alone so that nothing
+    rebuilds needlessly."""
+    text = '\n'.join(lines)
+    if not output.exists() or output.read_text(encoding='utf-8') != text:
+        output.parent.mkdir(parents=True, exist_ok=True)
+        output.write_text(text, encoding='utf-8')
+
+
 def main() -> int:
     parser = argparse.ArgumentParser()
     parser.add_argument('input')
@@ -49,12 +58,7 @@ def main() -> int:
     lines += ['};', '', '}  // namespace', '',
               f'std::span<const std::string_view> {args.function}() {{ return kEntries; }}', '',
               f'}}  // namespace {args.namespace}', '']
-    output = pathlib.Path(args.output)
-    text = '\n'.join(lines)
-    # Leave an unchanged file alone so that nothing rebuilds needlessly.
-    if not output.exists() or output.read_text(encoding='utf-8') != text:
-        output.parent.mkdir(parents=True, exist_ok=True)
-        output.write_text(text, encoding='utf-8')
+    write_source(pathlib.Path(args.output), lines)
     return 0
 
 

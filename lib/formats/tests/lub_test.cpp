@@ -45,18 +45,7 @@ lub::Key str_key(std::string_view s) { return lub::Key::str(lub::LuaString(s)); 
 // A chunk that sets the global `name` to a table of constant entries.
 LuaPrototype table_chunk(LuaVersion v, const std::string& name,
                          const std::vector<std::pair<LuaConstant, LuaConstant>>& entries) {
-  LuaPrototype f;
-  f.constants.push_back(LuaConstant::string(name));
-  f.code.push_back(W::abc(v, W::kNewTable, 0, 0, 0));
-  for (const auto& [key, value] : entries) {
-    const auto k = static_cast<std::uint32_t>(f.constants.size());
-    f.constants.push_back(key);
-    f.constants.push_back(value);
-    f.code.push_back(W::abc(v, W::kSetTable, 0, W::constant(v, k), W::constant(v, k + 1)));
-  }
-  f.code.push_back(W::abx(v, W::kSetGlobal, 0, 0));
-  f.code.push_back(W::ret(v));
-  return f;
+  return W::global_table(v, name, entries);
 }
 
 TEST(LubError, ShowsItsTexts) {

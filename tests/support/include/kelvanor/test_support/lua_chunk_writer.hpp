@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -84,6 +85,25 @@ class LuaChunkWriter {
       w.bytes({0, 1, 4, 4, 4, 8, 0});
     }
     return w.take();
+  }
+
+  // A main prototype that sets the global `name` to a new table of the
+  // given key and value constants.
+  static LuaPrototype global_table(
+      LuaVersion v, const std::string& name,
+      const std::vector<std::pair<LuaConstant, LuaConstant>>& entries) {
+    LuaPrototype f;
+    f.constants.push_back(LuaConstant::string(name));
+    f.code.push_back(abc(v, kNewTable, 0, 0, 0));
+    for (const auto& [key, value] : entries) {
+      const auto k = static_cast<std::uint32_t>(f.constants.size());
+      f.constants.push_back(key);
+      f.constants.push_back(value);
+      f.code.push_back(abc(v, kSetTable, 0, constant(v, k), constant(v, k + 1)));
+    }
+    f.code.push_back(abx(v, kSetGlobal, 0, 0));
+    f.code.push_back(ret(v));
+    return f;
   }
 
   static std::vector<std::uint8_t> chunk(LuaVersion v, const LuaPrototype& main) {
