@@ -5,6 +5,8 @@
 #include <kelvanor/ui_component/game/confirm_dialog.hpp>
 #include <kelvanor/ui_component/game/input_dialog.hpp>
 #include <kelvanor/ui_component/helper/dialog_container.hpp>
+#include <kelvanor/ui_component/helper/dropdown.hpp>
+#include <kelvanor/ui_component/helper/scrollbar.hpp>
 #include <kelvanor/ui_component/helper/window_chrome.hpp>
 
 #include <kelvanor/test_support/ui_screen.hpp>
@@ -31,6 +33,12 @@ TEST(StaticPaths, EveryFixedPathIsKnown) {
   for (const auto path : DialogContainer::grf_texture_paths()) used.emplace(path);
   for (const auto path : ConfirmDialog::grf_texture_paths()) used.emplace(path);
   for (const auto path : InputDialog::grf_texture_paths()) used.emplace(path);
+  for (const auto path : kelvanor::ui_component::helper::dropdown::grf_texture_paths()) {
+    used.emplace(path);
+  }
+  for (const auto path : kelvanor::ui_component::helper::scrollbar::grf_texture_paths()) {
+    used.emplace(path);
+  }
   // The paths the skinned chrome draws, with the pointer on and off the
   // title icon.
   Screen s;
@@ -42,7 +50,7 @@ TEST(StaticPaths, EveryFixedPathIsKnown) {
     });
     for (const auto& call : out.draw_calls) used.insert(image_of(call));
   }
-  EXPECT_EQ(used.size(), 26U);
+  EXPECT_EQ(used.size(), 35U);
 
   const auto known = kelvanor::resources::all_static_paths();
   for (const auto& path : used) {
