@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <string>
 
 #include <fmt/format.h>
@@ -145,6 +146,16 @@ void expect_layout(const LayoutCase& layout) {
   for (std::size_t band = 0; band < layout.bands.size(); ++band) {
     expect_band(layout, band, layout.bands[band].first);
     expect_band(layout, band, layout.bands[band].last);
+  }
+}
+
+void expect_identity(std::span<const IdentityCase> cases) {
+  for (const IdentityCase& c : cases) {
+    const NewMessage made = c.type->make();
+    const std::unique_ptr<Packet> packet(made.packet);
+    EXPECT_EQ(packet->name(), c.type->name);
+    EXPECT_EQ(packet->id(c.pv), c.id) << c.type->name << " at " << c.pv;
+    EXPECT_EQ(packet->base_len(c.pv), c.length) << c.type->name << " at " << c.pv;
   }
 }
 

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstddef>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -43,5 +44,17 @@ struct LayoutCase {
 // prefix fails; 5 more bytes are neither read nor kept; writing back at the
 // version gives the bytes read, each boolean byte (never 0 or 1 here) as 0.
 void expect_layout(const LayoutCase& layout);
+
+// A type's identity at one packet version: its id text and length.
+struct IdentityCase {
+  const TypeDesc* type;
+  PacketVer pv;
+  std::string_view id;
+  std::size_t length;
+};
+
+// A new value of each type reports its name, and the id text and length of
+// the case's version.
+void expect_identity(std::span<const IdentityCase> cases);
 
 }  // namespace kelvanor::packets::testing

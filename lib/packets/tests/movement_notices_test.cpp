@@ -228,15 +228,13 @@ TEST(MovementNotices, IdAndLengthAtEveryVersion) {
       {&PacketZcFastmove::type_desc(), "0xd208", 10},
       {&PacketZcNotifyAct3::type_desc(), "0xc808", 34},
   };
+  std::vector<testing::IdentityCase> at_every_version;
   for (const Case& c : cases) {
-    const NewMessage made = c.type->make();
-    const std::unique_ptr<Packet> packet(made.packet);
-    EXPECT_EQ(packet->name(), c.type->name);
     for (PacketVer pv : {0u, 20040725u, 20101124u, 20120307u, 4294967295u}) {
-      EXPECT_EQ(packet->id(pv), c.id) << c.type->name << " " << pv;
-      EXPECT_EQ(packet->base_len(pv), c.length) << c.type->name << " " << pv;
+      at_every_version.push_back({c.type, pv, c.id, c.length});
     }
   }
+  testing::expect_identity(at_every_version);
 }
 
 // The stop notice read from 88 00 07 00 00 00 0A 00 14 00: every form of the

@@ -24,10 +24,6 @@ using Bytes = std::vector<std::uint8_t>;
 
 constexpr PacketVer kNewest = 4294967295u;
 
-std::size_t lines(const std::string& text) {
-  return static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) + 1;
-}
-
 // The wire layouts, band by band: offsets of each field, -1 where the band
 // lacks it.
 const LayoutCase kActentry{&PacketZcNotifyActentry::type_desc(),
@@ -332,13 +328,7 @@ TEST(MovingUnit, EveryLayoutBandReadsItsSlices) {
 }
 
 TEST(MovingUnit, IdentityByPacketVersion) {
-  struct Case {
-    const TypeDesc* type;
-    PacketVer pv;
-    std::string_view id;
-    std::size_t length;
-  };
-  const Case cases[] = {
+  const testing::IdentityCase cases[] = {
       {&PacketZcNotifyActentry::type_desc(), 0, "0x7a00", 58},
       {&PacketZcNotifyActentry::type_desc(), kNewest, "0x7a00", 58},
       {&PacketZcNotifyMoveentry::type_desc(), 20101124, "0x7b00", 60},
@@ -350,13 +340,7 @@ TEST(MovingUnit, IdentityByPacketVersion) {
       {&PacketZcNotifyMoveentry4::type_desc(), 20080102, "0xec02", 67},
       {&PacketZcNotifyMoveentry4::type_desc(), kNewest, "0xec02", 67},
   };
-  for (const Case& c : cases) {
-    const NewMessage made = c.type->make();
-    const std::unique_ptr<Packet> packet(made.packet);
-    EXPECT_EQ(packet->id(c.pv), c.id) << c.type->name << " " << c.pv;
-    EXPECT_EQ(packet->base_len(c.pv), c.length) << c.type->name << " " << c.pv;
-    EXPECT_EQ(packet->name(), c.type->name);
-  }
+  testing::expect_identity(cases);
 }
 
 TEST(MovingUnit, DisplayTextOfTheActingEntry) {
@@ -407,7 +391,7 @@ TEST(MovingUnit, DisplayTextOfTheActingEntry) {
   PacketZcNotifyMoveentry move;
   move.move_data = {10, 20, 30, 40, 50, 60};
   const std::string text = display_text(move);
-  EXPECT_EQ(lines(text), 28u);
+  EXPECT_EQ(testing::line_count(text), 28u);
   EXPECT_TRUE(
       text.starts_with("PacketZcNotifyMoveentry\n packet_id(short as i16)[0, 2]: 0X7B00,\n"));
   EXPECT_NE(text.find("\n move_start_time(unsigned long as u32)[22, 26]: 0,\n shield(short as "
@@ -439,7 +423,7 @@ TEST(MovingUnit, DebugAndJsonFormsOfTheFirstTwo) {
   EXPECT_TRUE(debug.ends_with(
       ", act_start_time[52, 56]: \"[00, 00, 00, 00]\", clevel[56, 58]: \"[0C, 00]\" }"));
   const std::string pretty = pretty_debug_text(*act);
-  EXPECT_EQ(lines(pretty), 30u);
+  EXPECT_EQ(testing::line_count(pretty), 30u);
   EXPECT_TRUE(pretty.ends_with("\n    clevel[56, 58]: \"[0C, 00]\",\n}"));
   EXPECT_NE(act->to_json(0).find("\n\"pos_dir\": {\"x\": 150, \"y\": 180, \"dir\": 4},\n"),
             std::string::npos);
@@ -674,13 +658,7 @@ TEST(MovingUnit, LaterVersionsReadTheirSlices) {
   for (const LayoutCase* layout : {&kMoveentry7, &kMoveentry8, &kMoveentry9}) {
     testing::expect_layout(*layout);
   }
-  struct Case {
-    const TypeDesc* type;
-    PacketVer pv;
-    std::string_view id;
-    std::size_t length;
-  };
-  const Case cases[] = {
+  const testing::IdentityCase cases[] = {
       {&PacketZcNotifyMoveentry7::type_desc(), 0, "0xf707", 69},
       {&PacketZcNotifyMoveentry7::type_desc(), 20101123, "0xf707", 69},
       {&PacketZcNotifyMoveentry7::type_desc(), 20101124, "0x5608", 71},
@@ -690,12 +668,7 @@ TEST(MovingUnit, LaterVersionsReadTheirSlices) {
       {&PacketZcNotifyMoveentry9::type_desc(), 20040726, "0x1409", 80},
       {&PacketZcNotifyMoveentry9::type_desc(), 20181121, "0x1409", 80},
   };
-  for (const Case& c : cases) {
-    const NewMessage made = c.type->make();
-    const std::unique_ptr<Packet> packet(made.packet);
-    EXPECT_EQ(packet->id(c.pv), c.id) << c.type->name << " " << c.pv;
-    EXPECT_EQ(packet->base_len(c.pv), c.length) << c.type->name << " " << c.pv;
-  }
+  testing::expect_identity(cases);
 }
 
 TEST(MovingUnit, SeventhVersionWritesTheStoredIdAndLength) {
@@ -723,7 +696,7 @@ TEST(MovingUnit, SeventhVersionWritesTheStoredIdAndLength) {
               bytes_of({0xFF, 0xFF, 4, 3, 2, 1}));
   }
   const std::string text = display_text(seventh);
-  EXPECT_EQ(lines(text), 31u);
+  EXPECT_EQ(testing::line_count(text), 31u);
   EXPECT_NE(
       text.find(
           "\n head_dir(short as i16)[41, 43]: -1,\n robe(unsigned short as u16)[43, 45]: 65535,\n"

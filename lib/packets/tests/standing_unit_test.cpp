@@ -275,13 +275,7 @@ TEST(StandingUnit, EveryLayoutBandReadsItsSlices) {
 }
 
 TEST(StandingUnit, IdentityByPacketVersion) {
-  struct Case {
-    const TypeDesc* type;
-    PacketVer pv;
-    std::string_view id;
-    std::size_t length;
-  };
-  const Case cases[] = {
+  const testing::IdentityCase cases[] = {
       {&PacketZcNotifyStandentry::type_desc(), 0, "0x7800", 55},
       {&PacketZcNotifyStandentry::type_desc(), kNewest, "0x7800", 55},
       {&PacketZcNotifyStandentryNpc::type_desc(), 0, "0x7c00", 42},
@@ -299,13 +293,7 @@ TEST(StandingUnit, IdentityByPacketVersion) {
       {&PacketZcNotifyStandentry7::type_desc(), 20120221, "0x1509", 74},
       {&PacketZcNotifyStandentry7::type_desc(), kNewest, "0x1509", 84},
   };
-  for (const Case& c : cases) {
-    const NewMessage made = c.type->make();
-    const std::unique_ptr<Packet> packet(made.packet);
-    EXPECT_EQ(packet->id(c.pv), c.id) << c.type->name << " " << c.pv;
-    EXPECT_EQ(packet->base_len(c.pv), c.length) << c.type->name << " " << c.pv;
-    EXPECT_EQ(packet->name(), c.type->name);
-  }
+  testing::expect_identity(cases);
   EXPECT_EQ(PacketZcNotifyStandentry7::base_len_for(20181120), 80u);
   EXPECT_EQ(PacketZcNotifyStandentry7::base_len_for(20181121), 84u);
   EXPECT_EQ(PacketZcNotifyStandentry5(20101123).packet_id, 0x07f9);

@@ -27,6 +27,13 @@ std::array<char32_t, N> chars_of(std::u32string_view text) {
   return out;
 }
 
+// The number of lines of a text: its line feeds and one.
+inline std::size_t line_count(std::string_view text) {
+  std::size_t lines = 1;
+  for (char c : text) lines += c == '\n' ? 1 : 0;
+  return lines;
+}
+
 // The JSON form of `count` NUL characters.
 inline std::string escaped_nuls(std::size_t count) {
   std::string out;

@@ -4,7 +4,6 @@
 
 #include <kelvanor/packets/messages/unit_spawn.hpp>
 
-#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <utility>
@@ -232,13 +231,7 @@ TEST(UnitSpawn, EveryLayoutBandReadsItsSlices) {
 }
 
 TEST(UnitSpawn, IdentityByPacketVersion) {
-  struct Case {
-    const TypeDesc* type;
-    PacketVer pv;
-    std::string_view id;
-    std::size_t length;
-  };
-  const Case cases[] = {
+  const testing::IdentityCase cases[] = {
       {&PacketZcNotifyNewentry::type_desc(), 0, "0x7900", 53},
       {&PacketZcNotifyNewentry::type_desc(), kNewest, "0x7900", 53},
       {&PacketZcNotifyNewentry2::type_desc(), 20101124, "0xd901", 53},
@@ -254,13 +247,7 @@ TEST(UnitSpawn, IdentityByPacketVersion) {
       {&PacketZcNotifyVanish::type_desc(), 20120221, "0x8000", 7},
       {&PacketZcNotifyVanish::type_desc(), kNewest, "0x8000", 7},
   };
-  for (const Case& c : cases) {
-    const NewMessage made = c.type->make();
-    const std::unique_ptr<Packet> packet(made.packet);
-    EXPECT_EQ(packet->id(c.pv), c.id) << c.type->name << " " << c.pv;
-    EXPECT_EQ(packet->base_len(c.pv), c.length) << c.type->name << " " << c.pv;
-    EXPECT_EQ(packet->name(), c.type->name);
-  }
+  testing::expect_identity(cases);
   EXPECT_EQ(PacketZcNotifyNewentry5(20101123).packet_id, 0x07f8);
   EXPECT_EQ(PacketZcNotifyNewentry5(20101124).packet_id, 0x0858);
   EXPECT_EQ(PacketZcNotifyNewentry5(20101124).packet_id_raw,
@@ -396,10 +383,6 @@ Bytes newentry_bytes() {
       .take();
 }
 
-std::size_t lines(const std::string& text) {
-  return static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) + 1;
-}
-
 TEST(UnitSpawn, TextFormsOfTheFirstVersion) {
   const auto entry = PacketZcNotifyNewentry::from(newentry_bytes());
   ASSERT_TRUE(entry);
@@ -441,11 +424,11 @@ TEST(UnitSpawn, TextFormsOfTheFirstVersion) {
   EXPECT_NE(debug.find(", pos_dir[46, 49]: \"[01, 02, 03]\", "), std::string::npos);
   EXPECT_NE(debug.find(", y_size[50, 51]: \"[0A]\", "), std::string::npos);
   EXPECT_TRUE(debug.ends_with(", clevel[51, 53]: \"[63, 00]\" }")) << debug;
-  EXPECT_EQ(lines(debug), 1u);
+  EXPECT_EQ(testing::line_count(debug), 1u);
   const std::string pretty = pretty_debug_text(*entry);
   EXPECT_TRUE(pretty.starts_with("PacketZcNotifyNewentry {\n    packet_id[0, 2]: \"[79, 00]\",\n"));
   EXPECT_TRUE(pretty.ends_with("\n    clevel[51, 53]: \"[63, 00]\",\n}")) << pretty;
-  EXPECT_EQ(lines(pretty), 28u);
+  EXPECT_EQ(testing::line_count(pretty), 28u);
 }
 
 TEST(UnitSpawn, TextFormsUseTheNewestLayoutsRangesAtEveryVersion) {
@@ -476,7 +459,7 @@ TEST(UnitSpawn, TextFormsUseTheNewestLayoutsRangesAtEveryVersion) {
   const auto seventh = PacketZcNotifyNewentry7::from(seventh_wire, 20080101);
   ASSERT_TRUE(seventh);
   const std::string seventh_text = display_text(*seventh);
-  EXPECT_EQ(lines(seventh_text), 36u);
+  EXPECT_EQ(testing::line_count(seventh_text), 36u);
   EXPECT_NE(seventh_text.find("\n head_dir(unsigned short as u16)[45, 47]: 65535,\n"),
             std::string::npos);
   EXPECT_NE(seventh_text.find("\n gid(unsigned long as u32)[9, 13]: 0,\n"), std::string::npos);
@@ -565,12 +548,12 @@ TEST(UnitSpawnJson, WritesEveryFieldOnItsLine) {
   EXPECT_TRUE(fifth.to_json(20101123).starts_with(
       "{\n\"packet_id\": \"0xf807\",\n\"packet_length\": 0,\n"));
   EXPECT_TRUE(fifth.to_json(20101124).starts_with("{\n\"packet_id\": \"0x5808\",\n"));
-  EXPECT_EQ(lines(fifth.to_json(0)), 31u);
+  EXPECT_EQ(testing::line_count(fifth.to_json(0)), 31u);
   PacketZcNotifyNewentry7 seventh;
   seventh.pos_dir = {0xFF, 0xFF, 0xFF};
   seventh.gid = 4294967295u;
   const std::string seventh_json = seventh.to_json(0);
-  EXPECT_EQ(lines(seventh_json), 37u);
+  EXPECT_EQ(testing::line_count(seventh_json), 37u);
   EXPECT_NE(seventh_json.find("\n\"gid\": 4294967295,\n"), std::string::npos);
   EXPECT_NE(seventh_json.find("\n\"pos_dir\": {\"x\": 1023, \"y\": 1023, \"dir\": 15},\n"),
             std::string::npos);
