@@ -13,6 +13,7 @@
 
 #include "log_capture.hpp"
 #include "message_wire.hpp"
+#include "network_thread.hpp"
 
 namespace kelvanor::network {
 namespace {
@@ -40,58 +41,11 @@ Bytes notify_time(std::uint32_t time) {
   return message_bytes(message);
 }
 
-// The network thread with its two channels; the test plays the main thread.
-class NetworkThread {
+// The thread under test with the shortened keepalive period.
+class NetworkThread : public testing::NetworkThread {
  public:
-  explicit NetworkThread(std::uint32_t delay_ms = 0, packets::PacketVer packetver = kPacketVer)
-      : start_(Clock::now()) {
-    auto [command_tx, command_rx] = common::make_channel<NetworkCommand>();
-    auto [event_tx, event_rx] = common::make_channel<GameEvent>();
-    commands_.emplace(std::move(command_tx));
-    events_.emplace(std::move(event_rx));
-    thread_ = std::thread([start = start_, commands = std::move(command_rx),
-                           events = std::move(event_tx), delay_ms, packetver]() mutable {
-      run_network(start, std::move(commands), std::move(events), packetver, delay_ms,
-                  NetworkOptions{kPeriod});
-    });
-  }
-  ~NetworkThread() { stop(); }
-
-  void send(NetworkCommand command) { commands_->send(std::move(command)); }
-  void connect(const std::string& address, bool bare_aid = false) {
-    send(command::Connect{address, bare_aid, std::nullopt});
-  }
-
-  // Closes the command channel and waits for the thread to end.
-  void stop() {
-    commands_.reset();
-    if (thread_.joinable()) thread_.join();
-  }
-
-  std::optional<GameEvent> next_event(std::chrono::milliseconds timeout = 10s) {
-    const auto deadline = Clock::now() + timeout;
-    while (Clock::now() < deadline) {
-      if (auto event = events_->try_recv()) return event;
-      std::this_thread::sleep_for(2ms);
-    }
-    return std::nullopt;
-  }
-
-  std::string next_disconnect_reason() {
-    auto event = next_event();
-    if (!event) return "<no event>";
-    const auto* disconnected = event->get_if<game::event::Disconnected>();
-    return disconnected ? disconnected->reason : "<" + fmt::format("{}", event->kind()) + ">";
-  }
-
-  [[nodiscard]] Clock::time_point start() const { return start_; }
-  common::Receiver<GameEvent>& events() { return *events_; }
-
- private:
-  Clock::time_point start_;
-  std::optional<common::Sender<NetworkCommand>> commands_;
-  std::optional<common::Receiver<GameEvent>> events_;
-  std::thread thread_;
+  explicit NetworkThread(std::uint32_t delay_ms = 0)
+      : testing::NetworkThread(kPacketVer, kPeriod, delay_ms) {}
 };
 
 // The loop has taken every command sent before: a connect to `server`
@@ -160,8 +114,12 @@ TEST(NetworkLoop, FailuresOfTheLinkAreReportedAndEndIt) {
   peer.close();
   EXPECT_EQ(net.next_disconnect_reason(), "connection closed");
 
-  // The server resets the connection.
+  // The server resets the connection, once the loop holds it (a reset during
+  // the handshake fails the connect instead).
   auto second = connect_to(net, server);
+  const Bytes ping = sender::build_char_ping_packet(1, kPacketVer);
+  net.send(command::Send{ping});
+  ASSERT_EQ(second.read_exact(ping.size()), ping);
   second.reset();
   EXPECT_EQ(net.next_disconnect_reason(), "Connection reset by peer");
 
