@@ -10,11 +10,25 @@
 #include <kelvanor/packets/messages/character_server.hpp>
 #include <kelvanor/packets/messages/map_session.hpp>
 
-#include "handler/ban_reasons.hpp"
 #include "handler/translation.hpp"
 
 namespace kelvanor::network::handler {
 namespace {
+
+struct BanReason {
+  std::uint8_t code;
+  std::string_view reason;
+};
+
+#include "handler/ban_reasons_table.inc"
+
+// The text shown for a disconnection notice's code.
+std::string_view ban_reason(std::uint8_t error_code) {
+  const auto found = std::find_if(std::begin(kBanReasons), std::end(kBanReasons),
+                                  [&](const BanReason& row) { return row.code == error_code; });
+  return found != std::end(kBanReasons) ? found->reason
+                                        : "You have been disconnected from the server.";
+}
 
 namespace ev = game::event;
 namespace pk = packets;
@@ -153,13 +167,6 @@ void ignored(const M&, PacketVer, Events& out) {
 }
 
 }  // namespace
-
-std::string_view ban_reason(std::uint8_t error_code) {
-  const auto reasons = ban_reasons();
-  const auto found = std::find_if(reasons.begin(), reasons.end(),
-                                  [&](const auto& entry) { return entry.first == error_code; });
-  return found != reasons.end() ? found->second : "You have been disconnected from the server.";
-}
 
 void register_session_translations(TranslationTable& table) {
   table.on<pk::PacketAcAcceptLogin, accept_login>();
