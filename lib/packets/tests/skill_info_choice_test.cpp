@@ -247,20 +247,6 @@ Bytes written(T value) {
   return value.raw();
 }
 
-void expect_json_error(tl::expected<void, std::string> (*reader)(std::string_view),
-                       std::string_view json, std::string_view error) {
-  auto result = reader(json);
-  ASSERT_FALSE(result) << json;
-  EXPECT_EQ(result.error(), error) << json;
-}
-
-template <class T>
-tl::expected<void, std::string> json_status(std::string_view json) {
-  auto value = read_json<T>(json);
-  if (!value) return tl::make_unexpected(value.error());
-  return {};
-}
-
 TEST(SkillChoiceLayouts, EveryFixedLayoutReadsItsSlices) {
   for (const LayoutCase* layout :
        {&kGroundskill,    &kSkillEntry,     &kSkillEntry2,   &kDisappear,       &kSpirits,
@@ -439,14 +425,13 @@ TEST(GroundSkillUnits, GroundTextKeepsEveryCharacter) {
   ASSERT_TRUE(level);
   EXPECT_EQ(level->level, -1);
   EXPECT_EQ(level->start_time, 4294967295u);
-  expect_json_error(json_status<PacketZcNotifyGroundskill>, R"({"start_time": 4294967296})",
-                    "Invalid value 4294967296 for start_time");
-  expect_json_error(json_status<PacketZcNotifyGroundskill>, R"({"skid": -1, "level": "x"})",
-                    "Invalid value -1 for skid");
-  expect_json_error(json_status<PacketZcSkillEntry2>, R"({"is_contens": 1})",
-                    "Invalid value 1 for is_contens");
-  expect_json_error(json_status<PacketZcSkillEntry2>, R"({"job": 256})",
-                    "Invalid value 256 for job");
+  testing::expect_json_error<PacketZcNotifyGroundskill>(R"({"start_time": 4294967296})",
+                                                        "Invalid value 4294967296 for start_time");
+  testing::expect_json_error<PacketZcNotifyGroundskill>(R"({"skid": -1, "level": "x"})",
+                                                        "Invalid value -1 for skid");
+  testing::expect_json_error<PacketZcSkillEntry2>(R"({"is_contens": 1})",
+                                                  "Invalid value 1 for is_contens");
+  testing::expect_json_error<PacketZcSkillEntry2>(R"({"job": 256})", "Invalid value 256 for job");
 }
 
 TEST(UnitSkillStates, DevotionLinksPrintAsAnArray) {
@@ -489,8 +474,8 @@ TEST(UnitSkillStates, DevotionLinksPrintAsAnArray) {
   auto range = read_json<PacketZcDevotionlist>(R"({"range": -3})");
   ASSERT_TRUE(range);
   EXPECT_EQ(range->range, -3);
-  expect_json_error(json_status<PacketZcDevotionlist>, R"({"range": 40000})",
-                    "Invalid value 40000 for range");
+  testing::expect_json_error<PacketZcDevotionlist>(R"({"range": 40000})",
+                                                   "Invalid value 40000 for range");
 }
 
 TEST(UnitSkillStates, NumbersKeepTheirSign) {
@@ -536,9 +521,9 @@ TEST(SkillNotices, ReadWriteAndJson) {
   auto negative = read_json<PacketZcSkillmsg>(R"({"msg_no": -5})");
   ASSERT_TRUE(negative);
   EXPECT_EQ(negative->msg_no, -5);
-  expect_json_error(json_status<PacketZcSkillmsg>, R"({"msg_no": "2147483648"})",
-                    "Invalid value 2147483648 for msg_no");
-  expect_json_error(json_status<PacketZcMsgSkill>, R"({"skid": -1})", "Invalid value -1 for skid");
+  testing::expect_json_error<PacketZcSkillmsg>(R"({"msg_no": "2147483648"})",
+                                               "Invalid value 2147483648 for msg_no");
+  testing::expect_json_error<PacketZcMsgSkill>(R"({"skid": -1})", "Invalid value -1 for skid");
   auto missing = read_json<PacketZcMsgSkill>(R"({"skid": 3})");
   ASSERT_TRUE(missing);
   EXPECT_EQ(missing->msgid, 0);
@@ -573,12 +558,12 @@ TEST(WarpPoints, NamesAreCharacterArrays) {
   const Bytes json_bytes = written(*from_json);
   EXPECT_EQ(json_bytes.size(), 68u);
   EXPECT_EQ(std::count(json_bytes.begin(), json_bytes.end(), 'm'), 64);
-  expect_json_error(json_status<PacketZcWarplist>, R"({"skid": -1})", "Invalid value -1 for skid");
+  testing::expect_json_error<PacketZcWarplist>(R"({"skid": -1})", "Invalid value -1 for skid");
 
   const auto ack = read<PacketZcAckRememberWarppoint>(bytes_of({0x1E, 0x01, 0xFF}));
   EXPECT_EQ(ack.error_code, 255);
-  expect_json_error(json_status<PacketZcAckRememberWarppoint>, R"({"error_code": 256})",
-                    "Invalid value 256 for error_code");
+  testing::expect_json_error<PacketZcAckRememberWarppoint>(R"({"error_code": 256})",
+                                                           "Invalid value 256 for error_code");
 }
 
 TEST(WarpPoints, IdOnlyRequests) {
@@ -608,8 +593,8 @@ TEST(StarPlaces, WhichIsASignedByte) {
   ASSERT_TRUE(negative);
   EXPECT_EQ(written(*negative), bytes_of({0x53, 0x02, 0xFF}));
   EXPECT_EQ(read<PacketZcStarplace>(bytes_of({0x53, 0x02, 0xFF})).which, -1);
-  expect_json_error(json_status<PacketCzAgreeStarplace>, R"({"which": 128})",
-                    "Invalid value 128 for which");
+  testing::expect_json_error<PacketCzAgreeStarplace>(R"({"which": 128})",
+                                                     "Invalid value 128 for which");
 
   FixtureWriter out;
   out.u16(0x020E).fixed_text("", 24).i32(-1).u8(1).u8(40);
@@ -619,11 +604,10 @@ TEST(StarPlaces, WhichIsASignedByte) {
   auto long_name = read_json<PacketZcStarskill>("{\"map_name\": \"" + std::string(30, 'n') + "\"}");
   ASSERT_TRUE(long_name);
   EXPECT_EQ(long_name->map_name, chars_of<24>(std::u32string(24, U'n')));
-  expect_json_error(json_status<PacketZcStarskill>, R"({"star": 256})",
-                    "Invalid value 256 for star");
-  expect_json_error(json_status<PacketZcStarskill>,
-                    R"({"result": -1, "star": 256, "monster_id": "2147483648"})",
-                    "Invalid value 2147483648 for monster_id");
+  testing::expect_json_error<PacketZcStarskill>(R"({"star": 256})", "Invalid value 256 for star");
+  testing::expect_json_error<PacketZcStarskill>(
+      R"({"result": -1, "star": 256, "monster_id": "2147483648"})",
+      "Invalid value 2147483648 for monster_id");
 }
 
 TEST(SkillChoices, ArrowListCountsWholeRecords) {
@@ -660,9 +644,7 @@ TEST(SkillChoices, ArrowListCountsWholeRecords) {
   empty->packet_length = 8;
   EXPECT_EQ(written(*empty), bytes_of({0xAD, 0x01, 0x08, 0x00, 0x40, 0x9C, 0xD2, 0x04}));
 
-  auto record = read_json<ArrowitemInfo>(R"({"index": 40000})");
-  ASSERT_FALSE(record);
-  EXPECT_EQ(record.error(), "Invalid value 40000 for index");
+  testing::expect_json_error<ArrowitemInfo>(R"({"index": 40000})", "Invalid value 40000 for index");
 }
 
 TEST(SkillChoices, AutoSpellAndAnswers) {
@@ -678,8 +660,7 @@ TEST(SkillChoices, AutoSpellAndAnswers) {
   auto negative = read_json<PacketCzSelectautospell>(R"({"skid": -1})");
   ASSERT_TRUE(negative);
   EXPECT_EQ(negative->skid, -1);
-  expect_json_error(json_status<PacketCzReqMakingarrow>, R"({"id": -1})",
-                    "Invalid value -1 for id");
+  testing::expect_json_error<PacketCzReqMakingarrow>(R"({"id": -1})", "Invalid value -1 for id");
   // Cancelled choices.
   EXPECT_EQ(written(PacketCzReqMakingarrow{}), bytes_of({0xAE, 0x01, 0x00, 0x00}));
   EXPECT_EQ(written(PacketCzSelectautospell{}), bytes_of({0xCE, 0x01, 0, 0, 0, 0}));
@@ -689,8 +670,8 @@ TEST(SkillChoices, AutoSpellAndAnswers) {
   EXPECT_NE(display_text(chosen).find("\n id(unsigned short as u16)[2, 4]: 1750"),
             std::string::npos);
 
-  expect_json_error(json_status<PacketCzSkillSelectResponse>, R"({"skid": -1, "why": "x"})",
-                    "Invalid value x for why");
+  testing::expect_json_error<PacketCzSkillSelectResponse>(R"({"skid": -1, "why": "x"})",
+                                                          "Invalid value x for why");
 }
 
 TEST(SkillChoices, SkillSelectionKeepsAnOddLastByte) {
@@ -722,8 +703,8 @@ TEST(SkillChoices, SkillSelectionKeepsAnOddLastByte) {
   ASSERT_TRUE(back);
   EXPECT_EQ(back->why, 1);
   EXPECT_TRUE(back->skidlist.empty());
-  expect_json_error(json_status<PacketZcSkillSelectRequest>, R"({"why": 2147483648})",
-                    "Invalid value 2147483648 for why");
+  testing::expect_json_error<PacketZcSkillSelectRequest>(R"({"why": 2147483648})",
+                                                         "Invalid value 2147483648 for why");
 }
 
 }  // namespace

@@ -317,11 +317,7 @@ TEST(SkillRecord, ReadsFromJsonNamingTheBadField) {
       {R"({"upgradable": 128})", "Invalid value 128 for upgradable"},
       {R"({"upgradable": true})", "Invalid value true for upgradable"},
   };
-  for (const auto& [json, error] : bad) {
-    auto failed = read_json<SKILLINFO>(json);
-    ASSERT_FALSE(failed) << json;
-    EXPECT_EQ(failed.error(), error);
-  }
+  for (const auto& [json, error] : bad) testing::expect_json_error<SKILLINFO>(json, error);
 }
 
 TEST(SkillRecordMessages, AddedSkillPrintsItsRecordAtTheSameIndent) {
@@ -472,9 +468,8 @@ TEST(SkillRecordMessages, EmptyAndBuiltSkillLists) {
   built->fill_raw();
   EXPECT_EQ(built->raw(), written);
 
-  auto bad = read_json<PacketZcSkillinfoList>(R"({"packet_length": 40000})");
-  ASSERT_FALSE(bad);
-  EXPECT_EQ(bad.error(), "Invalid value 40000 for packet_length");
+  testing::expect_json_error<PacketZcSkillinfoList>(R"({"packet_length": 40000})",
+                                                    "Invalid value 40000 for packet_length");
 }
 
 TEST(SkillListUpdates, ReadHandWorkedBytes) {
@@ -520,11 +515,8 @@ TEST(SkillListUpdates, JsonNamesTheFirstBadField) {
       {R"({"atype": "1.5", "level": "x"})", "Invalid value 1.5 for atype"},
       {R"({"upgradable": 1})", "Invalid value 1 for upgradable"},
   };
-  for (const auto& [json, error] : bad) {
-    auto failed = read_json<PacketZcSkillinfoUpdate2>(json);
-    ASSERT_FALSE(failed) << json;
-    EXPECT_EQ(failed.error(), error);
-  }
+  for (const auto& [json, error] : bad)
+    testing::expect_json_error<PacketZcSkillinfoUpdate2>(json, error);
 }
 
 TEST(SkillCastNotices, DisplayTextAndWritingBack) {
@@ -603,9 +595,8 @@ TEST(SkillCastNotices, JsonOfTheCellFormAndTheDamageWidths) {
   back->fill_raw();
   EXPECT_EQ(back->raw(), bytes);
 
-  auto narrow = read_json<PacketZcNotifySkill>(R"({"damage": 100000})");
-  ASSERT_FALSE(narrow);
-  EXPECT_EQ(narrow.error(), "Invalid value 100000 for damage");
+  testing::expect_json_error<PacketZcNotifySkill>(R"({"damage": 100000})",
+                                                  "Invalid value 100000 for damage");
   auto wide = read_json<PacketZcNotifySkill2>(R"({"damage": 100000, "attack_mt": -20})");
   ASSERT_TRUE(wide);
   EXPECT_EQ(wide->damage, 100000);
@@ -615,11 +606,8 @@ TEST(SkillCastNotices, JsonOfTheCellFormAndTheDamageWidths) {
       {R"({"skid": 65536})", "Invalid value 65536 for skid"},
       {R"({"action": 256})", "Invalid value 256 for action"},
   };
-  for (const auto& [text, error] : bad) {
-    auto failed = read_json<PacketZcNotifySkill>(text);
-    ASSERT_FALSE(failed) << text;
-    EXPECT_EQ(failed.error(), error);
-  }
+  for (const auto& [text, error] : bad)
+    testing::expect_json_error<PacketZcNotifySkill>(text, error);
   auto start = read_json<PacketZcNotifySkill2>("{}");
   ASSERT_TRUE(start);
   EXPECT_EQ(start->packet_id_raw, (std::array<std::uint8_t, 2>{0xDE, 0x01}));
@@ -661,11 +649,8 @@ TEST(SkillUseAcknowledgements, CastStartsReadHandWorkedBytes) {
       {R"({"aid": -3})", "Invalid value -3 for aid"},
       {R"({"is_disposable": "1"})", "Invalid value 1 for is_disposable"},
   };
-  for (const auto& [text, error] : bad) {
-    auto failed = read_json<PacketZcUseskillAck2>(text);
-    ASSERT_FALSE(failed) << text;
-    EXPECT_EQ(failed.error(), error);
-  }
+  for (const auto& [text, error] : bad)
+    testing::expect_json_error<PacketZcUseskillAck2>(text, error);
 }
 
 TEST(SkillUseAcknowledgements, DelayListCountsWholeRecords) {
@@ -713,9 +698,8 @@ TEST(SkillUseAcknowledgements, DelayListCountsWholeRecords) {
   EXPECT_TRUE(from_entries->delay_list.empty());
   from_entries->fill_raw();
   EXPECT_EQ(from_entries->raw(), bytes_of({0x3E, 0x04, 0x10, 0x00}));
-  auto bad = read_json<PacketZcSkillPostdelayList>(R"({"packet_length": 40000})");
-  ASSERT_FALSE(bad);
-  EXPECT_EQ(bad.error(), "Invalid value 40000 for packet_length");
+  testing::expect_json_error<PacketZcSkillPostdelayList>(R"({"packet_length": 40000})",
+                                                         "Invalid value 40000 for packet_length");
 }
 
 }  // namespace
