@@ -93,6 +93,18 @@ struct Entry {
   int flags = 0;
 };
 
+// The entry's outline, as FreeType's view of the store's arrays.
+FT_Outline outline_of(const Entry& e, OutlineStore& store) {
+  FT_Outline view{};
+  view.n_points = e.n_points;
+  view.n_contours = e.n_contours;
+  view.points = store.points.data() + e.first_point;
+  view.tags = store.tags.data() + e.first_point;
+  view.contours = store.contours.data() + e.first_contour;
+  view.flags = e.flags;
+  return view;
+}
+
 std::int64_t floor_pixel(FT_Pos v) { return v >= 0 ? v / 64 : -((-v + 63) / 64); }
 std::int64_t ceil_pixel(FT_Pos v) { return v >= 0 ? (v + 63) / 64 : -((-v) / 64); }
 
@@ -130,13 +142,7 @@ Entry load_entry(const Face& face, char32_t key, FT_UInt id, OutlineStore& store
   store.tags.insert(store.tags.end(), o.tags, o.tags + o.n_points);
   store.contours.insert(store.contours.end(), o.contours, o.contours + o.n_contours);
 
-  FT_Outline view{};
-  view.n_points = e.n_points;
-  view.n_contours = e.n_contours;
-  view.points = store.points.data() + e.first_point;
-  view.tags = store.tags.data() + e.first_point;
-  view.contours = store.contours.data() + e.first_contour;
-  view.flags = e.flags;
+  FT_Outline view = outline_of(e, store);
   FT_BBox box{};
   FT_Outline_Get_CBox(&view, &box);
   e.outline = true;
@@ -156,13 +162,7 @@ void rasterise(FT_Library library, Entry& e, OutlineStore& store, RgbaImage& ima
   const auto cw = static_cast<unsigned>(std::min(e.width, side - x));
   const auto ch = static_cast<unsigned>(std::min(e.height, side - y));
   if (cw == 0 || ch == 0) return;
-  FT_Outline view{};
-  view.n_points = e.n_points;
-  view.n_contours = e.n_contours;
-  view.points = store.points.data() + e.first_point;
-  view.tags = store.tags.data() + e.first_point;
-  view.contours = store.contours.data() + e.first_contour;
-  view.flags = e.flags;
+  FT_Outline view = outline_of(e, store);
   // The bitmap's origin is its bottom-left corner: lift the outline so that
   // its top `ch` rows land in it.
   FT_Outline_Translate(&view, static_cast<FT_Pos>(-e.left * 64),
