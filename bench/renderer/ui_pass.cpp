@@ -33,11 +33,11 @@ void BM_UiPassTwoThousandQuads(benchmark::State& state) {
       call.texture = texture_ref::Path{"item" + std::to_string(i % 50) + ".bmp"};
     }
   }
-  const kelvanor::renderer::UiTextureSet set{
-      &atlas, &white, [&](std::string_view) -> const gpu::BindGroup* { return &white; }, {}};
+  // Without a cache every name resolves to white, the same work as a miss.
+  const kelvanor::renderer::UiTextureSources set{&atlas, &white, nullptr, {}};
   for (auto _ : state) {
-    const auto commands = kelvanor::renderer::to_ui_draw_commands(calls, set);
-    auto batch = kelvanor::renderer::ui_pass::concatenate(commands);
+    const auto commands = kelvanor::renderer::ui_renderer::to_draw_commands(calls, set);
+    auto batch = kelvanor::renderer::ui_renderer::concatenate(commands);
     benchmark::DoNotOptimize(batch);
   }
 }

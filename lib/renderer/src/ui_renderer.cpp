@@ -1,5 +1,6 @@
 #include <kelvanor/common/log.hpp>
 #include <kelvanor/renderer/device.hpp>
+#include <kelvanor/renderer/texture_cache.hpp>
 #include <kelvanor/renderer/ui_renderer.hpp>
 
 #include <array>
@@ -20,40 +21,43 @@ std::span<const std::uint8_t> as_bytes(std::span<const T> values) {
 
 }  // namespace
 
-const gpu::BindGroup* resolve_ui_texture(const ui_core::UiTextureRef& ref,
-                                         const UiTextureSet& textures) {
+namespace ui_renderer {
+
+const gpu::BindGroup* resolve_texture(const ui_core::UiTextureRef& ref,
+                                      const UiTextureSources& sources) {
   return std::visit(
       [&](const auto& r) -> const gpu::BindGroup* {
         using T = std::decay_t<decltype(r)>;
         if constexpr (std::is_same_v<T, ui_core::texture_ref::FontAtlas>) {
-          return textures.font_atlas;
+          return sources.font_atlas;
         } else if constexpr (std::is_same_v<T, ui_core::texture_ref::White>) {
-          return textures.white;
+          return sources.white;
         } else if constexpr (std::is_same_v<T, ui_core::texture_ref::Path>) {
-          const gpu::BindGroup* found = textures.named ? textures.named(r.path) : nullptr;
-          return found != nullptr ? found : textures.white;
+          const gpu::BindGroup* found =
+              sources.cache != nullptr ? sources.cache->get(r.path) : nullptr;
+          return found != nullptr ? found : sources.white;
         } else {
-          if (r.index < textures.frame.size()) return &textures.frame[r.index];
+          if (r.index < sources.frame_textures.size()) return &sources.frame_textures[r.index];
           log()->error("Interface frame texture {} is outside the frame's {} textures", r.index,
-                       textures.frame.size());
-          return textures.white;
+                       sources.frame_textures.size());
+          return sources.white;
         }
       },
       ref);
 }
 
-std::vector<UiDrawCommand> to_ui_draw_commands(std::span<const ui_core::UiDrawCall> calls,
-                                               const UiTextureSet& textures) {
+std::vector<UiDrawCommand> to_draw_commands(std::span<const ui_core::UiDrawCall> calls,
+                                            const UiTextureSources& sources) {
   std::vector<UiDrawCommand> out;
   out.reserve(calls.size());
   for (const auto& call : calls) {
-    out.push_back({call.vertices, call.indices, resolve_ui_texture(call.texture, textures)});
+    out.push_back({call.vertices, call.indices, resolve_texture(call.texture, sources)});
   }
   return out;
 }
 
 std::vector<SpriteBatch> to_sprite_batches(std::span<const ui_core::UiDrawCall> calls,
-                                           const UiTextureSet& textures) {
+                                           const UiTextureSources& sources) {
   std::vector<SpriteBatch> out;
   out.reserve(calls.size());
   for (const auto& call : calls) {
@@ -70,13 +74,11 @@ std::vector<SpriteBatch> to_sprite_batches(std::span<const ui_core::UiDrawCall> 
       batch.vertices.push_back(s);
     }
     batch.indices = call.indices;
-    if (const auto* group = resolve_ui_texture(call.texture, textures)) batch.texture = *group;
+    if (const auto* group = resolve_texture(call.texture, sources)) batch.texture = *group;
     out.push_back(std::move(batch));
   }
   return out;
 }
-
-namespace ui_pass {
 
 std::size_t grown_capacity(std::size_t capacity, std::size_t needed) {
   return needed > capacity ? std::bit_ceil(needed) : capacity;
@@ -98,14 +100,14 @@ Concatenated concatenate(std::span<const UiDrawCommand> commands) {
     const auto first = static_cast<std::uint32_t>(out.indices.size());
     out.vertices.insert(out.vertices.end(), c.vertices.begin(), c.vertices.end());
     for (const std::uint32_t i : c.indices) out.indices.push_back(i + base);
-    out.ranges.push_back({c.bind_group, first, static_cast<std::uint32_t>(c.indices.size())});
+    out.ranges.push_back({c.texture, first, static_cast<std::uint32_t>(c.indices.size())});
   }
   return out;
 }
 
-}  // namespace ui_pass
+}  // namespace ui_renderer
 
-UiRenderer::UiRenderer(RenderDevice& /*device*/, gpu::TextureFormat /*view_format*/,
+UiRenderer::UiRenderer(RenderDevice& /*device*/, gpu::TextureFormat /*color_format*/,
                        const gpu::BindGroupLayout& /*texture_layout*/, float width, float height)
     : uniform_buffer_(std::make_shared<gpu::Buffer>("ui_uniforms", 16)),
       vertex_buffer_(std::make_unique<gpu::Buffer>("ui_vertices",
@@ -140,18 +142,18 @@ void UiRenderer::resize(float width, float height) const {
   uniform_buffer_->write_value(0, block);
 }
 
-void UiRenderer::render(const gpu::CommandEncoder& encoder, gpu::View target,
+void UiRenderer::render(const gpu::CommandEncoder& encoder, gpu::View color,
                         std::span<const UiDrawCommand> commands) {
-  const auto batch = ui_pass::concatenate(commands);
+  const auto batch = ui_renderer::concatenate(commands);
   if (batch.vertices.empty()) return;
 
-  const auto vertices = ui_pass::grown_capacity(vertex_capacity_, batch.vertices.size());
+  const auto vertices = ui_renderer::grown_capacity(vertex_capacity_, batch.vertices.size());
   if (vertices != vertex_capacity_) {
     vertex_capacity_ = vertices;
     vertex_buffer_ =
         std::make_unique<gpu::Buffer>("ui_vertices", vertices * sizeof(ui_core::UiVertex));
   }
-  const auto indices = ui_pass::grown_capacity(index_capacity_, batch.indices.size());
+  const auto indices = ui_renderer::grown_capacity(index_capacity_, batch.indices.size());
   if (indices != index_capacity_) {
     index_capacity_ = indices;
     index_buffer_ = std::make_unique<gpu::Buffer>("ui_indices", indices * sizeof(std::uint32_t));
@@ -159,7 +161,7 @@ void UiRenderer::render(const gpu::CommandEncoder& encoder, gpu::View target,
   vertex_buffer_->write(0, as_bytes(std::span<const ui_core::UiVertex>(batch.vertices)));
   index_buffer_->write(0, as_bytes(std::span<const std::uint32_t>(batch.indices)));
 
-  auto pass = encoder.begin_render_pass({"ui-core", {target, std::nullopt}, std::nullopt});
+  auto pass = encoder.begin_render_pass({"ui-core", {color, std::nullopt}, std::nullopt});
   if (!pipeline_) return;
   pass.set_pipeline(*pipeline_);
   pass.set_bind_group(0, uniform_bind_group_);
@@ -167,7 +169,7 @@ void UiRenderer::render(const gpu::CommandEncoder& encoder, gpu::View target,
   pass.set_index_buffer(*index_buffer_);
   for (const auto& range : batch.ranges) {
     if (range.index_count == 0) continue;
-    if (range.bind_group != nullptr) pass.set_bind_group(1, *range.bind_group);
+    if (range.texture != nullptr) pass.set_bind_group(1, *range.texture);
     pass.draw_indexed(range.first_index, range.index_count, 0);
   }
 }

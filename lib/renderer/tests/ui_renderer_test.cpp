@@ -21,7 +21,7 @@ using kelvanor::renderer::FontAtlas;
 using kelvanor::renderer::RgbaImage;
 using kelvanor::renderer::UiDrawCommand;
 using kelvanor::renderer::UiRenderer;
-using kelvanor::renderer::UiTextureSet;
+using kelvanor::renderer::UiTextureSources;
 using kelvanor::renderer::testing::GlWindow;
 using kelvanor::renderer::testing::PassRecorder;
 using kelvanor::test_support::colors_close;
@@ -30,7 +30,7 @@ using kelvanor::test_support::Rgba;
 using kelvanor::ui_core::UiDrawCall;
 using kelvanor::ui_core::UiVertex;
 namespace gpu = kelvanor::renderer::gpu;
-namespace ui_pass = kelvanor::renderer::ui_pass;
+namespace ui_renderer = kelvanor::renderer::ui_renderer;
 namespace texture_ref = kelvanor::ui_core::texture_ref;
 namespace draw = kelvanor::ui_core::draw;
 namespace texture = kelvanor::renderer::texture;
@@ -49,17 +49,13 @@ UiDrawCall call_of(std::size_t vertices, std::size_t indices, kelvanor::ui_core:
   return call;
 }
 
+// Without a texture cache every name is uncached.
 struct Textures {
   gpu::BindGroup atlas = labelled("font_atlas");
   gpu::BindGroup white = labelled("ui_white");
-  gpu::BindGroup named = labelled("button.bmp");
   std::vector<gpu::BindGroup> frame{labelled("frame0"), labelled("frame1")};
 
-  UiTextureSet set() const {
-    return {&atlas, &white,
-            [this](std::string_view name) { return name == "button.bmp" ? &named : nullptr; },
-            frame};
-  }
+  UiTextureSources set() const { return {&atlas, &white, nullptr, frame}; }
 };
 
 TEST(UiPass, BuffersGrowToThePowerOfTwoAndNeverShrink) {
@@ -71,7 +67,7 @@ TEST(UiPass, BuffersGrowToThePowerOfTwoAndNeverShrink) {
                                          {4096, 4096, 4096},
                                          {8192, 8193, 16384},
                                          {8192, 0, 8192}}) {
-    EXPECT_EQ(ui_pass::grown_capacity(c.capacity, c.needed), c.expected)
+    EXPECT_EQ(ui_renderer::grown_capacity(c.capacity, c.needed), c.expected)
         << c.capacity << " for " << c.needed;
   }
 }
@@ -81,8 +77,8 @@ TEST(UiPass, ConcatenationMovesIndicesPastEarlierVertices) {
   const std::vector<UiDrawCall> calls{call_of(4, 6, texture_ref::FontAtlas{}),
                                       call_of(0, 0, texture_ref::White{}),
                                       call_of(4, 6, texture_ref::White{})};
-  const auto commands = kelvanor::renderer::to_ui_draw_commands(calls, t.set());
-  const auto batch = ui_pass::concatenate(commands);
+  const auto commands = ui_renderer::to_draw_commands(calls, t.set());
+  const auto batch = ui_renderer::concatenate(commands);
   EXPECT_EQ(batch.vertices.size(), 8U);
   EXPECT_EQ(batch.indices, (std::vector<std::uint32_t>{0, 1, 2, 3, 0, 1, 4, 5, 6, 7, 4, 5}));
   ASSERT_EQ(batch.ranges.size(), 3U);
@@ -91,8 +87,8 @@ TEST(UiPass, ConcatenationMovesIndicesPastEarlierVertices) {
   EXPECT_EQ(batch.ranges[2].first_index, 6U);
   EXPECT_EQ(batch.ranges[2].index_count, 6U);
   // Text then a fill: two different textures, in call order.
-  EXPECT_EQ(batch.ranges[0].bind_group->label(), "font_atlas");
-  EXPECT_EQ(batch.ranges[2].bind_group->label(), "ui_white");
+  EXPECT_EQ(batch.ranges[0].texture->label(), "font_atlas");
+  EXPECT_EQ(batch.ranges[2].texture->label(), "ui_white");
 }
 
 TEST(UiPass, TextureReferencesResolveWithWhiteAsTheFallback) {
@@ -104,14 +100,13 @@ TEST(UiPass, TextureReferencesResolveWithWhiteAsTheFallback) {
   const std::vector<Case> cases{
       {texture_ref::FontAtlas{}, "font_atlas"},
       {texture_ref::White{}, "ui_white"},
-      {texture_ref::Path{"button.bmp"}, "button.bmp"},
       {texture_ref::Path{"never loaded.bmp"}, "ui_white"},
       {texture_ref::FrameTexture{1}, "frame1"},
       // Outside the frame's list: logged, drawn flat.
       {texture_ref::FrameTexture{2}, "ui_white"},
   };
   for (const auto& c : cases) {
-    const auto* group = kelvanor::renderer::resolve_ui_texture(c.ref, t.set());
+    const auto* group = ui_renderer::resolve_texture(c.ref, t.set());
     ASSERT_NE(group, nullptr);
     EXPECT_EQ(group->label(), c.label);
   }
@@ -123,9 +118,9 @@ TEST(UiPass, TopCallsBecomeFlatDefaultSpriteBatches) {
   call.vertices.push_back({{3.0F, 4.0F}, {0.25F, 0.75F}, {0.1F, 0.2F, 0.3F, 0.4F}});
   call.vertices.push_back({{5.0F, 6.0F}, {1.0F, 0.0F}, {1.0F, 1.0F, 1.0F, 1.0F}});
   call.indices = {1, 0, 1};
-  call.texture = texture_ref::Path{"button.bmp"};
+  call.texture = texture_ref::White{};
   const std::vector<UiDrawCall> calls{call, call_of(1, 0, texture_ref::FrameTexture{0})};
-  const auto batches = kelvanor::renderer::to_sprite_batches(calls, t.set());
+  const auto batches = ui_renderer::to_sprite_batches(calls, t.set());
   ASSERT_EQ(batches.size(), 2U);
   const auto& b = batches[0];
   ASSERT_EQ(b.vertices.size(), 2U);
@@ -137,7 +132,7 @@ TEST(UiPass, TopCallsBecomeFlatDefaultSpriteBatches) {
   EXPECT_EQ(b.indices, call.indices);
   EXPECT_FALSE(b.additive);
   EXPECT_FALSE(b.on_top);
-  EXPECT_EQ(b.texture.label(), "button.bmp");
+  EXPECT_EQ(b.texture.label(), "ui_white");
   EXPECT_EQ(batches[1].texture.label(), "frame0");
 }
 
@@ -168,8 +163,8 @@ class UiRendererTest : public ::testing::Test {
                                        const gpu::BindGroup* atlas = nullptr) {
     gpu::CommandEncoder encoder(*gl.device, "test");
     { auto clear = encoder.begin_render_pass({"main", {gpu::View::surface(), kClear}, {}}); }
-    const UiTextureSet set{atlas, &white, {}, {}};
-    const auto commands = kelvanor::renderer::to_ui_draw_commands(calls, set);
+    const UiTextureSources set{atlas, &white, {}, {}};
+    const auto commands = ui_renderer::to_draw_commands(calls, set);
     renderer.render(encoder, gpu::View::surface(), commands);
     return gl.device->read_pixels();
   }
@@ -276,13 +271,21 @@ TEST_F(UiRendererTest, NothingToDrawRecordsNoPass) {
                             std::vector<UiDrawCall>{call_of(0, 0, texture_ref::White{}),
                                                     call_of(0, 6, texture_ref::FontAtlas{})}}) {
     gpu::CommandEncoder encoder(*gl.device, "test");
-    const UiTextureSet set{&white, &white, {}, {}};
-    renderer.render(encoder, gpu::View::surface(),
-                    kelvanor::renderer::to_ui_draw_commands(calls, set));
+    const UiTextureSources set{&white, &white, {}, {}};
+    renderer.render(encoder, gpu::View::surface(), ui_renderer::to_draw_commands(calls, set));
   }
   (void)draw_frame(renderer, {call_of(4, 6, texture_ref::White{})});
   gl.device->set_pass_observer(nullptr);
   EXPECT_EQ(passes.passes, (std::vector<std::string>{"main", "ui-core"}));
+}
+
+TEST_F(UiRendererTest, NamedTexturesComeFromTheCache) {
+  cache->insert("button.bmp", labelled("button.bmp"), 8, 8);
+  const UiTextureSources sources{&white, &white, cache.get(), {}};
+  EXPECT_EQ(ui_renderer::resolve_texture(texture_ref::Path{"button.bmp"}, sources)->label(),
+            "button.bmp");
+  EXPECT_EQ(ui_renderer::resolve_texture(texture_ref::Path{"other.bmp"}, sources)->label(),
+            "ui_white");
 }
 
 TEST_F(UiRendererTest, ResizeWritesTheLogicalSize) {

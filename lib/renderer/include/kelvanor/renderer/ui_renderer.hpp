@@ -16,46 +16,45 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <span>
-#include <string_view>
 #include <vector>
 
 namespace kelvanor::renderer {
 
 class RenderDevice;
+class TextureCache;
 
 // One call's triangles and the bind group it samples; borrows the call.
 struct UiDrawCommand {
   std::span<const ui_core::UiVertex> vertices;
   std::span<const std::uint32_t> indices;
-  const gpu::BindGroup* bind_group = nullptr;
+  const gpu::BindGroup* texture = nullptr;
 };
 
 // What a `UiTextureRef` can resolve to in one frame.
-struct UiTextureSet {
+struct UiTextureSources {
   const gpu::BindGroup* font_atlas = nullptr;
   const gpu::BindGroup* white = nullptr;
-  // The texture cache's bind group of a name, or null.
-  std::function<const gpu::BindGroup*(std::string_view)> named;
+  // Named textures; none without a cache.
+  const TextureCache* cache = nullptr;
   // The frame's extra textures, addressed by index.
-  std::span<const gpu::BindGroup> frame;
+  std::span<const gpu::BindGroup> frame_textures;
 };
+
+namespace ui_renderer {
 
 // The bind group `ref` names; the white one for an uncached name or a frame
 // index outside the frame's list.
-[[nodiscard]] const gpu::BindGroup* resolve_ui_texture(const ui_core::UiTextureRef& ref,
-                                                       const UiTextureSet& textures);
+[[nodiscard]] const gpu::BindGroup* resolve_texture(const ui_core::UiTextureRef& ref,
+                                                    const UiTextureSources& sources);
 // Per call, in order.
-[[nodiscard]] std::vector<UiDrawCommand> to_ui_draw_commands(
-    std::span<const ui_core::UiDrawCall> calls, const UiTextureSet& textures);
+[[nodiscard]] std::vector<UiDrawCommand> to_draw_commands(
+    std::span<const ui_core::UiDrawCall> calls, const UiTextureSources& sources);
 // Per call, in order: its vertices at depth 0, its indices, its texture; the
 // default sprite pipeline (neither additive nor on top).
 [[nodiscard]] std::vector<SpriteBatch> to_sprite_batches(std::span<const ui_core::UiDrawCall> calls,
-                                                         const UiTextureSet& textures);
-
-namespace ui_pass {
+                                                         const UiTextureSources& sources);
 
 // The capacity a per-frame buffer needs for `needed` elements: unchanged
 // while it suffices, else the next power of two at or above `needed`.
@@ -63,7 +62,7 @@ namespace ui_pass {
 
 // One command's range of the shared index list.
 struct DrawRange {
-  const gpu::BindGroup* bind_group = nullptr;
+  const gpu::BindGroup* texture = nullptr;
   std::uint32_t first_index = 0;
   std::uint32_t index_count = 0;
 };
@@ -77,7 +76,7 @@ struct Concatenated {
 };
 [[nodiscard]] Concatenated concatenate(std::span<const UiDrawCommand> commands);
 
-}  // namespace ui_pass
+}  // namespace ui_renderer
 
 class UiRenderer {
  public:
@@ -86,12 +85,12 @@ class UiRenderer {
 
   // `width` and `height` are the logical size of the target. A pipeline that
   // does not build is logged at error level; the renderer then draws nothing.
-  UiRenderer(RenderDevice& device, gpu::TextureFormat view_format,
+  UiRenderer(RenderDevice& device, gpu::TextureFormat color_format,
              const gpu::BindGroupLayout& texture_layout, float width, float height);
 
-  // Draws the commands in order into `target` (loaded, no depth); with no
+  // Draws the commands in order into `color` (loaded, no depth); with no
   // vertices at all, records no pass.
-  void render(const gpu::CommandEncoder& encoder, gpu::View target,
+  void render(const gpu::CommandEncoder& encoder, gpu::View color,
               std::span<const UiDrawCommand> commands);
   // Writes (width, height, 0, 0) to the uniform block.
   void resize(float width, float height) const;
