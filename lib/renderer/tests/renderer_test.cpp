@@ -118,10 +118,10 @@ TEST_F(RendererTest, StartValues) {
   // Sprite renderers start with the logical screen.
   EXPECT_FLOAT_EQ(renderer->actor_sprites().uniforms().screen_size[0], 64.0F);
   EXPECT_FLOAT_EQ(renderer->interface_sprites().uniforms().screen_size[1], 48.0F);
-  // Without glyphs every character is a "?" without size.
-  const auto glyph = renderer->font_atlas().glyph(U'A');
-  EXPECT_EQ(glyph.size[0], 0.0F);
-  EXPECT_EQ(renderer->font_atlas().measure_text(""), 0.0F);
+  // The start-up atlas: the built-in Latin face at the font size, no Korean.
+  EXPECT_GT(renderer->font_atlas().glyph(U'A').size[0], 0.0F);
+  EXPECT_FLOAT_EQ(renderer->font_atlas().text_height(), 15.0F);
+  EXPECT_FALSE(renderer->font_atlas().contains(U'가'));
 }
 
 TEST_F(RendererTest, EmptyFrameRecordsOnlyTheMainPassAndShowsTheClearColour) {
