@@ -2,6 +2,7 @@
 #include <kelvanor/renderer/texture.hpp>
 
 #include <algorithm>
+#include <cmath>
 #include <utility>
 
 namespace kelvanor::renderer {
@@ -184,6 +185,27 @@ void Renderer::resize(std::uint32_t width, std::uint32_t height) {
   write_sprite_screen(*actor_sprites_, logical_width, logical_height);
   write_sprite_screen(*overlay_sprites_, logical_width, logical_height);
   ui_renderer_->resize(logical_width, logical_height);
+}
+
+void Renderer::try_load_grf_font(const formats::GrfArchive& archive) {
+  auto [source, atlas] = FontSource::load_from_archive(archive, font_size_, interface_scale_);
+  font_source_ = std::move(source);
+  set_font_atlas(std::move(atlas));
+}
+
+void Renderer::set_font_atlas(FontAtlas atlas) {
+  font_atlas_ = std::move(atlas);
+  font_bind_group_ = texture::create_font_atlas_bind_group(*device_, font_atlas_.image(),
+                                                           texture_cache_->layout(), "font_atlas");
+}
+
+void Renderer::set_dpi_scale(float scale) {
+  constexpr float kEpsilon = 1.1920929e-7F;
+  if (!std::isfinite(scale) || scale <= 0.0F || std::abs(scale - interface_scale_) < kEpsilon) {
+    return;
+  }
+  interface_scale_ = scale;
+  set_font_atlas(font_source_.build(font_size_, scale));
 }
 
 }  // namespace kelvanor::renderer

@@ -15,6 +15,7 @@
 #include <kelvanor/renderer/device.hpp>
 #include <kelvanor/renderer/effect_dispatch.hpp>
 #include <kelvanor/renderer/font_atlas.hpp>
+#include <kelvanor/renderer/font_source.hpp>
 #include <kelvanor/renderer/global_uniforms.hpp>
 #include <kelvanor/renderer/gpu.hpp>
 #include <kelvanor/renderer/gr2_model.hpp>
@@ -91,6 +92,17 @@ class Renderer {
   // The window's new size; 0 in either direction changes nothing else.
   void resize(std::uint32_t width, std::uint32_t height);
 
+  // The interface font once the archive is open: its first interface font,
+  // else the built-in Korean face, both with the Korean character set. The
+  // choice is kept for later scale changes.
+  void try_load_grf_font(const formats::GrfArchive& archive);
+  // Replaces the atlas and rebuilds its "font_atlas" bind group.
+  void set_font_atlas(FontAtlas atlas);
+  // A new interface scale rebuilds the atlas from the font chosen so far. A
+  // scale that is not positive, not finite or within 1.1920929e-7 of the
+  // current one changes nothing.
+  void set_dpi_scale(float scale);
+
   [[nodiscard]] RenderDevice& device() { return *device_; }
   [[nodiscard]] Camera& camera() { return camera_; }
   [[nodiscard]] const Camera& camera() const { return camera_; }
@@ -140,6 +152,7 @@ class Renderer {
   std::unique_ptr<TextureCache> texture_cache_;
   std::unique_ptr<Gr2ModelPipeline> skinned_pipeline_;
   FontAtlas font_atlas_;
+  FontSource font_source_ = FontSource::embedded();
   gpu::BindGroup font_bind_group_;
   std::unique_ptr<ScreenDistortion> screen_distortion_;
   gpu::BindGroup white_bind_group_;
