@@ -15,6 +15,7 @@
 #include <kelvanor/packets/messages/moving_unit.hpp>
 #include <kelvanor/packets/messages/name.hpp>
 #include <kelvanor/packets/messages/standing_unit.hpp>
+#include <kelvanor/packets/messages/status.hpp>
 #include <kelvanor/packets/messages/unit_spawn.hpp>
 #include <kelvanor/test_support/fixture_writer.hpp>
 
@@ -74,6 +75,9 @@ std::vector<Framed> make_stream() {
     FixtureWriter broadcast;
     broadcast.u16(0x9A).i16(static_cast<std::int16_t>(5 + text.size())).text(text).u8(0);
     stream.push_back({&p::PacketZcBroadcast::type_desc(), broadcast.take()});
+    // A parameter update: 8 bytes.
+    stream.push_back({&p::PacketZcParChange::type_desc(),
+                      FixtureWriter().u16(0xB0).u16(24).i32(1000 + i).take()});
     stream.push_back({&p::PacketZcMonsterInfo::type_desc(),
                       FixtureWriter()
                           .u16(0x018C)

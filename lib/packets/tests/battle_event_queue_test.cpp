@@ -23,10 +23,10 @@ using test_support::FixtureWriter;
 using testing::bytes_of;
 using testing::chars_of;
 using testing::escaped_nuls;
-using testing::fixed_layout;
 using testing::LayoutCase;
 using testing::LayoutField;
 using testing::read_json;
+using testing::single_band_layout;
 using Bytes = std::vector<std::uint8_t>;
 
 const LayoutField kBfno{"bfno", "unsigned long as u32", 4, {2}};
@@ -36,68 +36,70 @@ const LayoutField kEsNo{"es_no", "short as i16", 2, {2}};
 
 TEST(BattleEventQueue, EveryFixedLayoutReadsItsSlices) {
   const LayoutCase layouts[] = {
-      fixed_layout(PacketZcMemorialdungeonSubscriptionInfo::type_desc(), 65,
-                   {{"memorial_dungeon_name", "char[] as char[]", 61, {2}},
-                    {"priority_order_num", "short as i16", 2, {63}}}),
-      fixed_layout(PacketZcMemorialdungeonSubscriptionNotify::type_desc(), 4,
-                   {{"priority_order_num", "short as i16", 2, {2}}}),
-      fixed_layout(PacketZcMemorialdungeonInfo::type_desc(), 71,
-                   {{"memorial_dungeon_name", "char[] as char[]", 61, {2}},
-                    {"destroy_date", "unsigned long as u32", 4, {63}},
-                    {"enter_time_out_date", "unsigned long as u32", 4, {67}}}),
-      fixed_layout(
+      single_band_layout(PacketZcMemorialdungeonSubscriptionInfo::type_desc(), 65,
+                         {{"memorial_dungeon_name", "char[] as char[]", 61, {2}},
+                          {"priority_order_num", "short as i16", 2, {63}}}),
+      single_band_layout(PacketZcMemorialdungeonSubscriptionNotify::type_desc(), 4,
+                         {{"priority_order_num", "short as i16", 2, {2}}}),
+      single_band_layout(PacketZcMemorialdungeonInfo::type_desc(), 71,
+                         {{"memorial_dungeon_name", "char[] as char[]", 61, {2}},
+                          {"destroy_date", "unsigned long as u32", 4, {63}},
+                          {"enter_time_out_date", "unsigned long as u32", 4, {67}}}),
+      single_band_layout(
           PacketZcMemorialdungeonNotify::type_desc(), 10,
           {{"atype", "long as i32", 4, {2}}, {"enter_limit_date", "unsigned long as u32", 4, {6}}}),
-      fixed_layout(PacketCzMemorialdungeonCommand::type_desc(), 6,
-                   {{"command", "long as i32", 4, {2}}}),
-      fixed_layout(PacketZcBattlefieldNotifyCampinfo::type_desc(), 32,
-                   {kAccount, kName, {"camp", "short as i16", 2, {30}}}),
-      fixed_layout(
+      single_band_layout(PacketCzMemorialdungeonCommand::type_desc(), 6,
+                         {{"command", "long as i32", 4, {2}}}),
+      single_band_layout(PacketZcBattlefieldNotifyCampinfo::type_desc(), 32,
+                         {kAccount, kName, {"camp", "short as i16", 2, {30}}}),
+      single_band_layout(
           PacketZcBattlefieldNotifyPoint::type_desc(), 6,
           {{"point_camp_a", "short as i16", 2, {2}}, {"point_camp_b", "short as i16", 2, {4}}}),
-      fixed_layout(PacketZcBattlefieldNotifyPosition::type_desc(), 36,
-                   {kAccount,
-                    kName,
-                    {"job", "unsigned short as u16", 2, {30}},
-                    {"x", "short as i16", 2, {32}},
-                    {"y", "short as i16", 2, {34}}}),
-      fixed_layout(
+      single_band_layout(PacketZcBattlefieldNotifyPosition::type_desc(), 36,
+                         {kAccount,
+                          kName,
+                          {"job", "unsigned short as u16", 2, {30}},
+                          {"x", "short as i16", 2, {32}},
+                          {"y", "short as i16", 2, {34}}}),
+      single_band_layout(
           PacketZcBattlefieldNotifyHp::type_desc(), 34,
           {kAccount, kName, {"hp", "short as i16", 2, {30}}, {"max_hp", "short as i16", 2, {32}}}),
-      fixed_layout(PacketZcEsResult::type_desc(), 6, {kEsNo, {"es_msg", "short as i16", 2, {4}}}),
-      fixed_layout(PacketCzEsGetList::type_desc(), 2, {}),
-      fixed_layout(PacketZcEsList::type_desc(), 6,
-                   {{"packet_length", "short as i16", 2, {2}}, {"count", "short as i16", 2, {4}}}),
-      fixed_layout(PacketCzEsChoose::type_desc(), 4, {kEsNo}),
-      fixed_layout(PacketCzEsCancel::type_desc(), 4, {kEsNo}),
-      fixed_layout(PacketZcEsReady::type_desc(), 4, {kEsNo}),
-      fixed_layout(PacketZcEsGoto::type_desc(), 4, {kEsNo}),
-      fixed_layout(PacketZcEsNotiMyinfo::type_desc(), 58,
-                   {kEsNo, {"esname", "char[] as char[]", 54, {4}}}),
-      fixed_layout(PacketCzBattleFieldList::type_desc(), 2, {}),
-      fixed_layout(PacketCzJoinBattleField::type_desc(), 8,
-                   {kBfno, {"join_team", "short as i16", 2, {6}}}),
-      fixed_layout(
+      single_band_layout(PacketZcEsResult::type_desc(), 6,
+                         {kEsNo, {"es_msg", "short as i16", 2, {4}}}),
+      single_band_layout(PacketCzEsGetList::type_desc(), 2, {}),
+      single_band_layout(
+          PacketZcEsList::type_desc(), 6,
+          {{"packet_length", "short as i16", 2, {2}}, {"count", "short as i16", 2, {4}}}),
+      single_band_layout(PacketCzEsChoose::type_desc(), 4, {kEsNo}),
+      single_band_layout(PacketCzEsCancel::type_desc(), 4, {kEsNo}),
+      single_band_layout(PacketZcEsReady::type_desc(), 4, {kEsNo}),
+      single_band_layout(PacketZcEsGoto::type_desc(), 4, {kEsNo}),
+      single_band_layout(PacketZcEsNotiMyinfo::type_desc(), 58,
+                         {kEsNo, {"esname", "char[] as char[]", 54, {4}}}),
+      single_band_layout(PacketCzBattleFieldList::type_desc(), 2, {}),
+      single_band_layout(PacketCzJoinBattleField::type_desc(), 8,
+                         {kBfno, {"join_team", "short as i16", 2, {6}}}),
+      single_band_layout(
           PacketZcJoinBattleField::type_desc(), 10,
           {kBfno, {"join_team", "short as i16", 2, {6}}, {"result", "short as i16", 2, {8}}}),
-      fixed_layout(PacketCzCancelBattleField::type_desc(), 6, {kBfno}),
-      fixed_layout(PacketZcCancelBattleField::type_desc(), 8,
-                   {kBfno, {"result", "short as i16", 2, {6}}}),
-      fixed_layout(PacketCzReqBattleStateMonitor::type_desc(), 8,
-                   {kBfno, {"power_switch", "short as i16", 2, {6}}}),
-      fixed_layout(PacketZcAckBattleStateMonitor::type_desc(), 18,
-                   {kBfno,
-                    {"play_count", "short as i16", 2, {6}},
-                    {"battle_state", "short as i16", 2, {8}},
-                    {"team_count_a", "short as i16", 2, {10}},
-                    {"team_count_b", "short as i16", 2, {12}},
-                    {"my_count", "short as i16", 2, {14}},
-                    {"join_team", "short as i16", 2, {16}}}),
-      fixed_layout(PacketZcBattleNotiStartStep::type_desc(), 8,
-                   {kBfno, {"result", "short as i16", 2, {6}}}),
-      fixed_layout(PacketZcBattleJoinNotiDefer::type_desc(), 6, {kBfno}),
-      fixed_layout(PacketZcBattleJoinDisableState::type_desc(), 3,
-                   {{"enable", "bool as bool", 1, {2}}}),
+      single_band_layout(PacketCzCancelBattleField::type_desc(), 6, {kBfno}),
+      single_band_layout(PacketZcCancelBattleField::type_desc(), 8,
+                         {kBfno, {"result", "short as i16", 2, {6}}}),
+      single_band_layout(PacketCzReqBattleStateMonitor::type_desc(), 8,
+                         {kBfno, {"power_switch", "short as i16", 2, {6}}}),
+      single_band_layout(PacketZcAckBattleStateMonitor::type_desc(), 18,
+                         {kBfno,
+                          {"play_count", "short as i16", 2, {6}},
+                          {"battle_state", "short as i16", 2, {8}},
+                          {"team_count_a", "short as i16", 2, {10}},
+                          {"team_count_b", "short as i16", 2, {12}},
+                          {"my_count", "short as i16", 2, {14}},
+                          {"join_team", "short as i16", 2, {16}}}),
+      single_band_layout(PacketZcBattleNotiStartStep::type_desc(), 8,
+                         {kBfno, {"result", "short as i16", 2, {6}}}),
+      single_band_layout(PacketZcBattleJoinNotiDefer::type_desc(), 6, {kBfno}),
+      single_band_layout(PacketZcBattleJoinDisableState::type_desc(), 3,
+                         {{"enable", "bool as bool", 1, {2}}}),
   };
   for (const LayoutCase& layout : layouts) testing::expect_layout(layout);
 

@@ -22,10 +22,10 @@ using test_support::FixtureWriter;
 using testing::bytes_of;
 using testing::chars_of;
 using testing::escaped_nuls;
-using testing::fixed_layout;
 using testing::LayoutCase;
 using testing::LayoutField;
 using testing::read_json;
+using testing::single_band_layout;
 using Bytes = std::vector<std::uint8_t>;
 
 LayoutField u32_at(std::string_view name, int offset) {
@@ -46,31 +46,34 @@ std::vector<LayoutField> ids_and_answer(std::string_view a, std::string_view g,
 
 TEST(FriendFamily, EveryLayoutReadsItsSlices) {
   const LayoutCase layouts[] = {
-      fixed_layout(PacketZcFriendsState::type_desc(), 11,
-                   {u32_at("aid", 2), u32_at("gid", 6), {"state", "bool as bool", 1, {10}}}),
-      fixed_layout(PacketZcAddFriendsList::type_desc(), 36,
-                   {{"result", "short as i16", 2, {2}},
-                    u32_at("aid", 4),
-                    u32_at("gid", 8),
-                    name_at("name", 12)}),
-      fixed_layout(PacketZcDeleteFriends::type_desc(), 10, {u32_at("aid", 2), u32_at("gid", 6)}),
-      fixed_layout(PacketCzDeleteFriends::type_desc(), 10, {u32_at("aid", 2), u32_at("gid", 6)}),
-      fixed_layout(PacketCzAddFriends::type_desc(), 26, {name_at("name", 2)}),
-      fixed_layout(PacketZcReqAddFriends::type_desc(), 34,
-                   {u32_at("req_aid", 2), u32_at("req_gid", 6), name_at("name", 10)}),
-      fixed_layout(PacketCzAckReqAddFriends::type_desc(), 14,
-                   ids_and_answer("req_aid", "req_gid", "result")),
-      fixed_layout(PacketZcStartCouple::type_desc(), 2, {}),
-      fixed_layout(PacketCzReqJoinCouple::type_desc(), 6, {u32_at("aid", 2)}),
-      fixed_layout(PacketZcReqCouple::type_desc(), 34, ids_and_name()),
-      fixed_layout(PacketCzJoinCouple::type_desc(), 14, ids_and_answer("aid", "gid", "answer")),
-      fixed_layout(PacketZcCouplename::type_desc(), 26, {name_at("couple_name", 2)}),
-      fixed_layout(PacketZcDivorce::type_desc(), 26, {name_at("name", 2)}),
-      fixed_layout(PacketCzReqJoinBaby::type_desc(), 6, {u32_at("aid", 2)}),
-      fixed_layout(PacketZcReqBaby::type_desc(), 34, ids_and_name()),
-      fixed_layout(PacketCzJoinBaby::type_desc(), 14, ids_and_answer("aid", "gid", "answer")),
-      fixed_layout(PacketZcStartBaby::type_desc(), 2, {}),
-      fixed_layout(PacketZcBabymsg::type_desc(), 6, {{"msg_no", "int as i32", 4, {2}}}),
+      single_band_layout(PacketZcFriendsState::type_desc(), 11,
+                         {u32_at("aid", 2), u32_at("gid", 6), {"state", "bool as bool", 1, {10}}}),
+      single_band_layout(PacketZcAddFriendsList::type_desc(), 36,
+                         {{"result", "short as i16", 2, {2}},
+                          u32_at("aid", 4),
+                          u32_at("gid", 8),
+                          name_at("name", 12)}),
+      single_band_layout(PacketZcDeleteFriends::type_desc(), 10,
+                         {u32_at("aid", 2), u32_at("gid", 6)}),
+      single_band_layout(PacketCzDeleteFriends::type_desc(), 10,
+                         {u32_at("aid", 2), u32_at("gid", 6)}),
+      single_band_layout(PacketCzAddFriends::type_desc(), 26, {name_at("name", 2)}),
+      single_band_layout(PacketZcReqAddFriends::type_desc(), 34,
+                         {u32_at("req_aid", 2), u32_at("req_gid", 6), name_at("name", 10)}),
+      single_band_layout(PacketCzAckReqAddFriends::type_desc(), 14,
+                         ids_and_answer("req_aid", "req_gid", "result")),
+      single_band_layout(PacketZcStartCouple::type_desc(), 2, {}),
+      single_band_layout(PacketCzReqJoinCouple::type_desc(), 6, {u32_at("aid", 2)}),
+      single_band_layout(PacketZcReqCouple::type_desc(), 34, ids_and_name()),
+      single_band_layout(PacketCzJoinCouple::type_desc(), 14,
+                         ids_and_answer("aid", "gid", "answer")),
+      single_band_layout(PacketZcCouplename::type_desc(), 26, {name_at("couple_name", 2)}),
+      single_band_layout(PacketZcDivorce::type_desc(), 26, {name_at("name", 2)}),
+      single_band_layout(PacketCzReqJoinBaby::type_desc(), 6, {u32_at("aid", 2)}),
+      single_band_layout(PacketZcReqBaby::type_desc(), 34, ids_and_name()),
+      single_band_layout(PacketCzJoinBaby::type_desc(), 14, ids_and_answer("aid", "gid", "answer")),
+      single_band_layout(PacketZcStartBaby::type_desc(), 2, {}),
+      single_band_layout(PacketZcBabymsg::type_desc(), 6, {{"msg_no", "int as i32", 4, {2}}}),
   };
   for (const LayoutCase& layout : layouts) testing::expect_layout(layout);
 

@@ -173,7 +173,8 @@ void expect_identity(std::span<const IdentityCase> cases) {
   }
 }
 
-LayoutCase fixed_layout(const TypeDesc& type, std::size_t length, std::vector<LayoutField> fields) {
+LayoutCase single_band_layout(const TypeDesc& type, std::size_t length,
+                              std::vector<LayoutField> fields) {
   fields.insert(fields.begin(), {"packet_id", "short as i16", 2, {0}});
   return LayoutCase{&type, {{0u, kAnyPacketVer, length}}, std::move(fields)};
 }

@@ -50,8 +50,9 @@ struct LayoutCase {
 void expect_layout(const LayoutCase& layout);
 
 // A fixed-length message with one layout at every packet version: `packet_id`
-// and then `fields`.
-LayoutCase fixed_layout(const TypeDesc& type, std::size_t length, std::vector<LayoutField> fields);
+// and then `fields` at their offsets.
+LayoutCase single_band_layout(const TypeDesc& type, std::size_t length,
+                              std::vector<LayoutField> fields);
 
 // A declared field as printed: name, type text and range.
 struct DeclaredField {

@@ -23,10 +23,10 @@ using test_support::FixtureWriter;
 using testing::bytes_of;
 using testing::chars_of;
 using testing::escaped_nuls;
-using testing::fixed_layout;
 using testing::LayoutCase;
 using testing::LayoutField;
 using testing::read_json;
+using testing::single_band_layout;
 using Bytes = std::vector<std::uint8_t>;
 
 LayoutField i16_at(std::string_view name, int offset) {
@@ -46,30 +46,31 @@ std::vector<LayoutField> seek_fields() {
 
 TEST(PartyBooking, EveryLayoutReadsItsSlices) {
   const LayoutCase layouts[] = {
-      fixed_layout(PacketCzPartyBookingReqRegister::type_desc(), 18,
-                   {{"register_info", "struct as Struct", 16, {2}, "2, ?"}}),
-      fixed_layout(PacketZcPartyBookingAckRegister::type_desc(), 4, {i16_at("result", 2)}),
-      fixed_layout(PacketCzPartyBookingReqSearch::type_desc(), 14,
-                   {i16_at("level", 2), i16_at("map_id", 4), i16_at("job", 6),
-                    u32_at("last_index", 8), i16_at("result_count", 12)}),
-      fixed_layout(PacketCzPartyBookingReqDelete::type_desc(), 2, {}),
-      fixed_layout(PacketZcPartyBookingAckDelete::type_desc(), 4, {i16_at("result", 2)}),
-      fixed_layout(PacketCzPartyBookingReqUpdate::type_desc(), 14,
-                   {{"job", "short[] as i16[]", 12, {2}}}),
-      fixed_layout(PacketZcPartyBookingNotifyInsert::type_desc(), 50,
-                   {{"info", "struct as Struct", 48, {2}, "2, ?"}}),
-      fixed_layout(PacketZcPartyBookingNotifyUpdate::type_desc(), 18,
-                   {u32_at("index", 2), i16_at("job1", 6), i16_at("job2", 8), i16_at("job3", 10),
-                    i16_at("job4", 12), i16_at("job5", 14), i16_at("job6", 16)}),
-      fixed_layout(PacketZcPartyBookingNotifyDelete::type_desc(), 6, {u32_at("index", 2)}),
-      fixed_layout(PacketCzSeekParty::type_desc(), 6, {u32_at("option", 2)}),
-      fixed_layout(PacketZcSeekParty::type_desc(), 54, seek_fields()),
-      fixed_layout(PacketCzSeekPartyMember::type_desc(), 30,
-                   {u32_at("job", 2),
-                    u32_at("level", 6),
-                    {"map_name", "char[] as char[]", 16, {10}},
-                    u32_at("option", 26)}),
-      fixed_layout(PacketZcSeekPartyMember::type_desc(), 54, seek_fields()),
+      single_band_layout(PacketCzPartyBookingReqRegister::type_desc(), 18,
+                         {{"register_info", "struct as Struct", 16, {2}, "2, ?"}}),
+      single_band_layout(PacketZcPartyBookingAckRegister::type_desc(), 4, {i16_at("result", 2)}),
+      single_band_layout(PacketCzPartyBookingReqSearch::type_desc(), 14,
+                         {i16_at("level", 2), i16_at("map_id", 4), i16_at("job", 6),
+                          u32_at("last_index", 8), i16_at("result_count", 12)}),
+      single_band_layout(PacketCzPartyBookingReqDelete::type_desc(), 2, {}),
+      single_band_layout(PacketZcPartyBookingAckDelete::type_desc(), 4, {i16_at("result", 2)}),
+      single_band_layout(PacketCzPartyBookingReqUpdate::type_desc(), 14,
+                         {{"job", "short[] as i16[]", 12, {2}}}),
+      single_band_layout(PacketZcPartyBookingNotifyInsert::type_desc(), 50,
+                         {{"info", "struct as Struct", 48, {2}, "2, ?"}}),
+      single_band_layout(
+          PacketZcPartyBookingNotifyUpdate::type_desc(), 18,
+          {u32_at("index", 2), i16_at("job1", 6), i16_at("job2", 8), i16_at("job3", 10),
+           i16_at("job4", 12), i16_at("job5", 14), i16_at("job6", 16)}),
+      single_band_layout(PacketZcPartyBookingNotifyDelete::type_desc(), 6, {u32_at("index", 2)}),
+      single_band_layout(PacketCzSeekParty::type_desc(), 6, {u32_at("option", 2)}),
+      single_band_layout(PacketZcSeekParty::type_desc(), 54, seek_fields()),
+      single_band_layout(PacketCzSeekPartyMember::type_desc(), 30,
+                         {u32_at("job", 2),
+                          u32_at("level", 6),
+                          {"map_name", "char[] as char[]", 16, {10}},
+                          u32_at("option", 26)}),
+      single_band_layout(PacketZcSeekPartyMember::type_desc(), 54, seek_fields()),
   };
   for (const LayoutCase& layout : layouts) testing::expect_layout(layout);
 

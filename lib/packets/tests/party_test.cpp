@@ -25,10 +25,10 @@ using test_support::FixtureWriter;
 using testing::bytes_of;
 using testing::chars_of;
 using testing::escaped_nuls;
-using testing::fixed_layout;
 using testing::LayoutCase;
 using testing::LayoutField;
 using testing::read_json;
+using testing::single_band_layout;
 using Bytes = std::vector<std::uint8_t>;
 
 const LayoutField kAid{"aid", "unsigned long as u32", 4, {2}};
@@ -59,52 +59,55 @@ TEST(Party, EveryLayoutReadsItsSlices) {
   member2.push_back({"item_pickup_rule", "unsigned char as u8", 1, {79}});
   member2.push_back({"item_division_rule", "unsigned char as u8", 1, {80}});
   const LayoutCase layouts[] = {
-      fixed_layout(PacketCzMakeGroup::type_desc(), 26, {name_at("group_name", 2)}),
-      fixed_layout(PacketCzMakeGroup2::type_desc(), 28,
-                   {name_at("group_name", 2),
-                    {"item_pickup_rule", "unsigned char as u8", 1, {26}},
-                    {"item_division_rule", "unsigned char as u8", 1, {27}}}),
-      fixed_layout(PacketZcAckMakeGroup::type_desc(), 3,
-                   {{"result", "unsigned char as u8", 1, {2}}}),
-      fixed_layout(PacketCzReqJoinGroup::type_desc(), 6, {kAid}),
-      fixed_layout(PacketZcAckReqJoinGroup::type_desc(), 27,
-                   {name_at("character_name", 2), {"answer", "unsigned char as u8", 1, {26}}}),
-      fixed_layout(PacketZcReqJoinGroup::type_desc(), 30, {kGrid, name_at("group_name", 6)}),
-      fixed_layout(PacketCzJoinGroup::type_desc(), 10, {kGrid, {"answer", "int as i32", 4, {6}}}),
-      fixed_layout(PacketCzPartyJoinReq::type_desc(), 26, {name_at("character_name", 2)}),
-      fixed_layout(PacketZcPartyJoinReqAck::type_desc(), 30,
-                   {name_at("character_name", 2), {"answer", "long as i32", 4, {26}}}),
-      fixed_layout(PacketZcPartyJoinReq::type_desc(), 30, {kGrid, name_at("group_name", 6)}),
-      fixed_layout(PacketCzPartyJoinReqAck::type_desc(), 7,
-                   {kGrid, {"b_accept", "bool as bool", 1, {6}}}),
-      fixed_layout(PacketCzPartyConfig::type_desc(), 3,
-                   {{"b_refuse_join_msg", "bool as bool", 1, {2}}}),
-      fixed_layout(PacketZcPartyConfig::type_desc(), 3,
-                   {{"b_refuse_join_msg", "bool as bool", 1, {2}}}),
-      fixed_layout(PacketCzReqLeaveGroup::type_desc(), 2, {}),
-      fixed_layout(PacketCzReqExpelGroupMember::type_desc(), 30,
-                   {kAid, name_at("character_name", 6)}),
-      fixed_layout(PacketZcAddMemberToGroup::type_desc(), 79, member_fields()),
-      fixed_layout(PacketZcAddMemberToGroup2::type_desc(), 81, member2),
-      fixed_layout(
+      single_band_layout(PacketCzMakeGroup::type_desc(), 26, {name_at("group_name", 2)}),
+      single_band_layout(PacketCzMakeGroup2::type_desc(), 28,
+                         {name_at("group_name", 2),
+                          {"item_pickup_rule", "unsigned char as u8", 1, {26}},
+                          {"item_division_rule", "unsigned char as u8", 1, {27}}}),
+      single_band_layout(PacketZcAckMakeGroup::type_desc(), 3,
+                         {{"result", "unsigned char as u8", 1, {2}}}),
+      single_band_layout(PacketCzReqJoinGroup::type_desc(), 6, {kAid}),
+      single_band_layout(
+          PacketZcAckReqJoinGroup::type_desc(), 27,
+          {name_at("character_name", 2), {"answer", "unsigned char as u8", 1, {26}}}),
+      single_band_layout(PacketZcReqJoinGroup::type_desc(), 30, {kGrid, name_at("group_name", 6)}),
+      single_band_layout(PacketCzJoinGroup::type_desc(), 10,
+                         {kGrid, {"answer", "int as i32", 4, {6}}}),
+      single_band_layout(PacketCzPartyJoinReq::type_desc(), 26, {name_at("character_name", 2)}),
+      single_band_layout(PacketZcPartyJoinReqAck::type_desc(), 30,
+                         {name_at("character_name", 2), {"answer", "long as i32", 4, {26}}}),
+      single_band_layout(PacketZcPartyJoinReq::type_desc(), 30, {kGrid, name_at("group_name", 6)}),
+      single_band_layout(PacketCzPartyJoinReqAck::type_desc(), 7,
+                         {kGrid, {"b_accept", "bool as bool", 1, {6}}}),
+      single_band_layout(PacketCzPartyConfig::type_desc(), 3,
+                         {{"b_refuse_join_msg", "bool as bool", 1, {2}}}),
+      single_band_layout(PacketZcPartyConfig::type_desc(), 3,
+                         {{"b_refuse_join_msg", "bool as bool", 1, {2}}}),
+      single_band_layout(PacketCzReqLeaveGroup::type_desc(), 2, {}),
+      single_band_layout(PacketCzReqExpelGroupMember::type_desc(), 30,
+                         {kAid, name_at("character_name", 6)}),
+      single_band_layout(PacketZcAddMemberToGroup::type_desc(), 79, member_fields()),
+      single_band_layout(PacketZcAddMemberToGroup2::type_desc(), 81, member2),
+      single_band_layout(
           PacketZcDeleteMemberFromGroup::type_desc(), 31,
           {kAid, name_at("character_name", 6), {"result", "unsigned char as u8", 1, {30}}}),
-      fixed_layout(PacketZcGroupinfoChange::type_desc(), 6,
-                   {{"exp_option", "unsigned long as u32", 4, {2}}}),
-      fixed_layout(PacketCzChangeGroupexpoption::type_desc(), 6,
-                   {{"exp_option", "unsigned long as u32", 4, {2}}}),
-      fixed_layout(PacketCzGroupinfoChangeV2::type_desc(), 8, option_fields()),
-      fixed_layout(PacketZcReqGroupinfoChangeV2::type_desc(), 8, option_fields()),
-      fixed_layout(PacketCzChangeGroupMaster::type_desc(), 6, {kAid}),
-      fixed_layout(PacketZcChangeGroupMaster::type_desc(), 10,
-                   {{"old_master_aid", "unsigned long as u32", 4, {2}},
-                    {"new_master_aid", "unsigned long as u32", 4, {6}}}),
-      fixed_layout(PacketZcNotifyHpToGroupm::type_desc(), 10,
-                   {kAid, {"hp", "short as i16", 2, {6}}, {"maxhp", "short as i16", 2, {8}}}),
-      fixed_layout(PacketZcNotifyHpToGroupmR2::type_desc(), 14,
-                   {kAid, {"hp", "int as i32", 4, {6}}, {"maxhp", "int as i32", 4, {10}}}),
-      fixed_layout(PacketZcNotifyPositionToGroupm::type_desc(), 10,
-                   {kAid, {"x_pos", "short as i16", 2, {6}}, {"y_pos", "short as i16", 2, {8}}}),
+      single_band_layout(PacketZcGroupinfoChange::type_desc(), 6,
+                         {{"exp_option", "unsigned long as u32", 4, {2}}}),
+      single_band_layout(PacketCzChangeGroupexpoption::type_desc(), 6,
+                         {{"exp_option", "unsigned long as u32", 4, {2}}}),
+      single_band_layout(PacketCzGroupinfoChangeV2::type_desc(), 8, option_fields()),
+      single_band_layout(PacketZcReqGroupinfoChangeV2::type_desc(), 8, option_fields()),
+      single_band_layout(PacketCzChangeGroupMaster::type_desc(), 6, {kAid}),
+      single_band_layout(PacketZcChangeGroupMaster::type_desc(), 10,
+                         {{"old_master_aid", "unsigned long as u32", 4, {2}},
+                          {"new_master_aid", "unsigned long as u32", 4, {6}}}),
+      single_band_layout(PacketZcNotifyHpToGroupm::type_desc(), 10,
+                         {kAid, {"hp", "short as i16", 2, {6}}, {"maxhp", "short as i16", 2, {8}}}),
+      single_band_layout(PacketZcNotifyHpToGroupmR2::type_desc(), 14,
+                         {kAid, {"hp", "int as i32", 4, {6}}, {"maxhp", "int as i32", 4, {10}}}),
+      single_band_layout(
+          PacketZcNotifyPositionToGroupm::type_desc(), 10,
+          {kAid, {"x_pos", "short as i16", 2, {6}}, {"y_pos", "short as i16", 2, {8}}}),
   };
   for (const LayoutCase& layout : layouts) testing::expect_layout(layout);
 
