@@ -13,6 +13,8 @@
 #include <kelvanor/packets/messages/movement.hpp>
 #include <kelvanor/packets/messages/moving_unit.hpp>
 #include <kelvanor/packets/messages/name.hpp>
+#include <kelvanor/packets/messages/skill_info.hpp>
+#include <kelvanor/packets/messages/skill_use.hpp>
 #include <kelvanor/packets/messages/standing_unit.hpp>
 #include <kelvanor/packets/messages/status.hpp>
 #include <kelvanor/packets/messages/unit_spawn.hpp>
@@ -66,6 +68,17 @@ std::vector<Framed> make_stream() {
     walk.bytes({0x25, 0x8C, 0x82, 0x60, 0xCB, 0x00}).u8(5).u8(5).i16(99).i16(0);
     walk.u32(4200).u32(5000).u8(0);
     stream.push_back({&p::PacketZcNotifyMoveentry9::type_desc(), walk.take()});
+    // A skill hit on a unit in view: 31 bytes.
+    FixtureWriter hit;
+    hit.u16(0x0114).u16(28).u32(2000000 + i).u32(110000000 + i).u32(123456).i32(500);
+    hit.i32(300).i16(1500).i16(10).i16(3).u8(8);
+    stream.push_back({&p::PacketZcNotifySkill::type_desc(), hit.take()});
+    // A skill used on a unit, at the newest layout, and its notice.
+    stream.push_back({&p::PacketCzUseSkill::type_desc(),
+                      FixtureWriter().u16(0x0889).i16(10).u16(28).u32(150000 + i).take()});
+    stream.push_back(
+        {&p::PacketZcUseSkill::type_desc(),
+         FixtureWriter().u16(0x011a).u16(28).i16(10).u32(1000000 + i).u32(100000).u8(1).take()});
     const std::string text = "a chat line of moderate length, " + std::to_string(i);
     FixtureWriter whisper;
     whisper.u16(0x97).i16(static_cast<std::int16_t>(33 + text.size())).fixed_text("Friend", 24);

@@ -54,11 +54,14 @@ void expect_value(const LayoutField& field, const void* value, const std::uint8_
   if (type == "i32") return expect_numbers<std::int32_t>(value, wire, 1, field.name);
   if (type == "u32") return expect_numbers<std::uint32_t>(value, wire, 1, field.name);
   if (type == "u8[]") return expect_numbers<std::uint8_t>(value, wire, field.width, field.name);
+  if (type == "u16[]") {
+    return expect_numbers<std::uint16_t>(value, wire, field.width / 2, field.name);
+  }
   if (type == "i32[]") {
     return expect_numbers<std::int32_t>(value, wire, field.width / 4, field.name);
   }
-  if (type == "u16[]") {
-    return expect_numbers<std::uint16_t>(value, wire, field.width / 2, field.name);
+  if (type == "u32[]") {
+    return expect_numbers<std::uint32_t>(value, wire, field.width / 4, field.name);
   }
   if (type == "bool") {
     EXPECT_EQ(*static_cast<const bool*>(value), wire != nullptr && wire[0] == 1) << field.name;

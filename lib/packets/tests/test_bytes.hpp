@@ -49,4 +49,12 @@ tl::expected<T, std::string> read_json(std::string_view text, PacketVer packetve
   return from_json<T>(entries ? std::move(*entries) : JsonEntries{}, packetver);
 }
 
+// Reading T from the JSON `text` fails with the error text `error`.
+template <class T>
+void expect_json_error(std::string_view text, std::string_view error) {
+  auto value = read_json<T>(text);
+  ASSERT_FALSE(value) << text;
+  EXPECT_EQ(value.error(), error) << text;
+}
+
 }  // namespace kelvanor::packets::testing
