@@ -88,6 +88,10 @@ std::vector<Framed> make_stream() {
     FixtureWriter broadcast;
     broadcast.u16(0x9A).i16(static_cast<std::int16_t>(5 + text.size())).text(text).u8(0);
     stream.push_back({&p::PacketZcBroadcast::type_desc(), broadcast.take()});
+    // Another unit's chat line.
+    FixtureWriter said;
+    said.u16(0x8D).i16(static_cast<std::int16_t>(9 + text.size())).u32(4000 + i).text(text).u8(0);
+    stream.push_back({&p::PacketZcNotifyChat::type_desc(), said.take()});
     // A parameter update: 8 bytes.
     stream.push_back({&p::PacketZcParChange::type_desc(),
                       FixtureWriter().u16(0xB0).u16(24).i32(1000 + i).take()});
