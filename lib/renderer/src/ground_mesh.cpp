@@ -138,7 +138,8 @@ RgbaImage pack_cell_lightmap(const GndFile& gnd) {
   RgbaImage image{size.width, size.height, {}};
   image.pixels.resize(std::size_t{size.width} * size.height * 4, 0);
   for (std::size_t i = 3; i < image.pixels.size(); i += 4) image.pixels[i] = 255;
-  if (!has_full_cell_list(gnd)) return image;
+  // A ground without cells may still claim a billion rows.
+  if (!has_full_cell_list(gnd) || cell_count(gnd) == 0) return image;
   for (std::int64_t y = 0; y < gnd.height; ++y) {
     for (std::int64_t x = 0; x < gnd.width; ++x) {
       const auto* surface = top_surface(gnd, x, y);
@@ -209,7 +210,9 @@ std::vector<FaceNormals> build_face_normals(const GndFile& gnd) {
 std::vector<std::array<Vec3, 4>> smooth_vertex_normals(const GndFile& gnd,
                                                        std::span<const FaceNormals> normals) {
   std::vector<std::array<Vec3, 4>> out;
-  if (!has_full_cell_list(gnd) || normals.size() < cell_count(gnd)) return out;
+  if (!has_full_cell_list(gnd) || cell_count(gnd) == 0 || normals.size() < cell_count(gnd)) {
+    return out;
+  }
   out.reserve(cell_count(gnd));
   for (std::int64_t y = 0; y < gnd.height; ++y) {
     for (std::int64_t x = 0; x < gnd.width; ++x) {

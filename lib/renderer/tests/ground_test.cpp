@@ -347,12 +347,18 @@ TEST(GroundMesh, DamagedGrounds) {
     EXPECT_EQ(ground::cell_lightmap_size(gnd), (ground::PictureSize{8, 8}));
   }
   {
-    // A wide ground without rows has no cells: no faces and a small picture.
-    GndFile gnd;
-    gnd.width = 1000000;
-    gnd.height = 0;
-    EXPECT_TRUE(ground::build_ground_mesh(gnd).indices.empty());
-    EXPECT_EQ(ground::cell_lightmap_size(gnd), (ground::PictureSize{8, 8}));
+    // A ground without columns or rows has no cells: no faces and a small
+    // picture, however many of the other it claims.
+    for (const auto& [width, height] : {std::pair{1000000000, 0}, std::pair{0, 1000000000}}) {
+      GndFile gnd;
+      gnd.width = width;
+      gnd.height = height;
+      EXPECT_TRUE(ground::build_ground_mesh(gnd).indices.empty());
+      EXPECT_EQ(ground::cell_lightmap_size(gnd), (ground::PictureSize{8, 8}));
+      EXPECT_EQ(ground::pack_cell_lightmap(gnd).pixels.size(), 256u);
+      EXPECT_TRUE(ground::smooth_vertex_normals(gnd, {}).empty());
+      EXPECT_TRUE(ground::build_face_normals(gnd).empty());
+    }
   }
 }
 
