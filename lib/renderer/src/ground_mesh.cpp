@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <map>
 #include <utility>
 
 namespace kelvanor::renderer::ground {
@@ -64,15 +63,39 @@ struct BatchBuilder {
   std::vector<std::uint32_t> indices;
 };
 
+// Batches keyed by (texture slot, top flag), where slot 0 is "no texture"
+// and slot k + 1 the k-th texture name, in the order each key first
+// appears. The paths are built once per texture, not once per face.
 class Batches {
  public:
-  BatchBuilder& of(const std::string& path, bool top) {
-    const auto [it, added] = index_.try_emplace({path, top}, entries_.size());
-    if (added) entries_.push_back({path, top, {}, {}});
-    return entries_[it->second];
+  explicit Batches(const GndFile& gnd) : slots_((gnd.texture_names.size() + 1) * 2, kNone) {
+    paths_.reserve(gnd.texture_names.size() + 1);
+    paths_.emplace_back();
+    for (const auto& name : gnd.texture_names) paths_.push_back(resources::texture::named(name));
+  }
+
+  BatchBuilder& of(const GndSurface& surface, bool top) {
+    const std::size_t slot =
+        surface.texture_id >= 0 && static_cast<std::size_t>(surface.texture_id) + 1 < paths_.size()
+            ? static_cast<std::size_t>(surface.texture_id) + 1
+            : 0;
+    auto& entry = slots_[slot * 2 + (top ? 1 : 0)];
+    if (entry == kNone) {
+      entry = entries_.size();
+      entries_.push_back({paths_[slot], top, {}, {}});
+    }
+    return entries_[entry];
   }
 
   void finish(GroundMesh& mesh) {
+    std::size_t vertices = 0;
+    std::size_t indices = 0;
+    for (const auto& entry : entries_) {
+      vertices += entry.vertices.size();
+      indices += entry.indices.size();
+    }
+    mesh.vertices.reserve(vertices);
+    mesh.indices.reserve(indices);
     for (auto& entry : entries_) {
       const auto base = static_cast<std::uint32_t>(mesh.vertices.size());
       const auto first = static_cast<std::uint32_t>(mesh.indices.size());
@@ -84,22 +107,16 @@ class Batches {
   }
 
  private:
+  static constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+  std::vector<std::string> paths_;
+  std::vector<std::size_t> slots_;
   std::vector<BatchBuilder> entries_;
-  std::map<std::pair<std::string, bool>, std::size_t> index_;
 };
 
 void add_quad(BatchBuilder& batch, const std::array<GroundVertex, 4>& quad) {
   const auto b = static_cast<std::uint32_t>(batch.vertices.size());
   batch.vertices.insert(batch.vertices.end(), quad.begin(), quad.end());
   for (std::uint32_t i : {b, b + 1, b + 2, b + 2, b + 1, b + 3}) batch.indices.push_back(i);
-}
-
-std::string texture_path_of(const GndFile& gnd, const GndSurface& surface) {
-  if (surface.texture_id < 0 ||
-      static_cast<std::size_t>(surface.texture_id) >= gnd.texture_names.size()) {
-    return {};
-  }
-  return resources::texture::named(gnd.texture_names[static_cast<std::size_t>(surface.texture_id)]);
 }
 
 // One smoothing rule: a neighbour whose corner meets this vertex at exactly
@@ -250,7 +267,7 @@ GroundMesh build_ground_mesh(const GndFile& gnd) {
   const float cells_h = static_cast<float>(gnd.height) * kCellTexels + 1.0F;
   const std::uint32_t per_row = atlas_tiles_per_row(gnd.lightmaps.size());
   const float atlas_side = static_cast<float>(kTile * per_row);
-  Batches batches;
+  Batches batches(gnd);
 
   // The surface of a face, counting indices past the list.
   const auto face_surface = [&](std::int32_t index) -> const GndSurface* {
@@ -282,7 +299,7 @@ GroundMesh build_ground_mesh(const GndFile& gnd) {
       quad[2].lightmap_coord = {u0, v1c};
       quad[3].lightmap_coord = {u1, v1c};
     }
-    add_quad(batches.of(texture_path_of(gnd, s), false), quad);
+    add_quad(batches.of(s, false), quad);
   };
 
   for (std::int64_t y = 0; y < gnd.height; ++y) {
@@ -315,7 +332,7 @@ GroundMesh build_ground_mesh(const GndFile& gnd) {
         quad[1].color = grid_point_color(gnd, x + 1, y);
         quad[2].color = grid_point_color(gnd, x, y + 1);
         quad[3].color = grid_point_color(gnd, x + 1, y + 1);
-        add_quad(batches.of(texture_path_of(gnd, *s), true), quad);
+        add_quad(batches.of(*s, true), quad);
       }
 
       if (y + 1 < gnd.height) {
