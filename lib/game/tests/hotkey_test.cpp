@@ -1,3 +1,4 @@
+#include <kelvanor/game/companion.hpp>
 #include <kelvanor/game/hotkey.hpp>
 
 #include <gtest/gtest.h>
@@ -73,6 +74,27 @@ TEST(HotkeyBar, SkillLevelChanges) {
             (std::vector<std::size_t>{0, 4, 9}));
   EXPECT_EQ(bar.slots[9], HotkeySlot{});
   EXPECT_EQ(bar.slots[10].kind, kind_of("AL_HEAL"));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(Companions, StartEmptyWithTheirEngine) {
+  using kelvanor::game::companion::HomunculusState;
+  using kelvanor::game::companion::MercenaryState;
+  const auto homunculus = HomunculusState::new_(70);
+  EXPECT_EQ(homunculus.id, 70u);
+  EXPECT_EQ(homunculus.ai.kind(), 0);
+  EXPECT_TRUE(homunculus.ai.idle());
+  EXPECT_TRUE(homunculus.name.empty() && homunculus.skills.empty());
+  EXPECT_EQ(homunculus.hp + homunculus.max_hp + homunculus.exp, 0u);
+  EXPECT_EQ(homunculus.fighting_values, (std::array<std::int16_t, 8>{}));
+  const auto mercenary = MercenaryState::new_(80);
+  EXPECT_EQ(mercenary.id, 80u);
+  EXPECT_EQ(mercenary.ai.kind(), 1);
+  EXPECT_EQ(mercenary.contract_expiry, 0u);
+  EXPECT_EQ(mercenary.kill_count, 0);
 }
 
 }  // namespace
