@@ -1,6 +1,6 @@
 #include <kelvanor/common/log.hpp>
 #include <kelvanor/game/event_records.hpp>
-#include <kelvanor/resources/paths.hpp>
+#include <kelvanor/game/skill.hpp>
 
 #include <fmt/format.h>
 
@@ -9,14 +9,7 @@ namespace kelvanor::game::event {
 using models::enums::SkillEnum;
 using models::enums::SkillTargetType;
 
-std::string SkillInfo::icon_path() const {
-  // Constant names are ASCII ("AL_HEAL"); the icon files are named in lower case.
-  std::string name(skill.to_name());
-  for (char& c : name) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
-  return resources::ui::item::icon(name);
-}
+std::string SkillInfo::icon_path() const { return game::skill::skill_icon_path(skill); }
 
 std::vector<SkillInfo> skill_list_from_rows(std::span<const SkillRow> rows) {
   std::vector<SkillInfo> skills;

@@ -93,6 +93,10 @@ class InventoryData {
  public:
   std::vector<Item> items;
   std::uint8_t tab_filter = 0;  // 0 usable, 1 equipment, 2 other items
+  // The character's carried weight, its maximum and the zeny (parameters).
+  std::uint32_t weight = 0;
+  std::uint32_t max_weight = 0;
+  std::uint32_t zeny = 0;
 
   // Merges by index: a new index is appended; the same item again adds to
   // the stack (or refreshes the wear state of wearable types); another item

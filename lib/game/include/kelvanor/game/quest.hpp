@@ -1,8 +1,9 @@
-// The quest records that the quest messages carry: list entries, whole
-// quests with their hunting objectives, and hunt progress.
+// The quest records that the quest messages carry (list entries, whole
+// quests with their hunting objectives, hunt progress), the character's
+// quest log they fill, and the sprite action of a quest marker.
 //
-// Plain values: built on the network thread, moved with their event, read on
-// the main thread. Nothing here fails.
+// The records are built on the network thread and moved with their event;
+// the log lives on the main thread. Nothing here fails.
 #pragma once
 
 #include <cstdint>
@@ -40,5 +41,45 @@ struct QuestHuntEntry {
   std::int16_t count = 0;
   std::int16_t goal = 0;
 };
+
+// A quest of the character's log.
+struct Quest {
+  std::vector<QuestObjective> objectives;
+  std::uint32_t start_time = 0;
+  std::uint32_t end_time = 0;
+  std::uint32_t quest_id = 0;
+  bool active = true;
+};
+
+// The character's quests in the order they became known, by quest id. An id
+// the log does not hold changes nothing unless an operation says otherwise.
+class QuestLog {
+ public:
+  std::vector<Quest> quests;
+
+  // Appends an active quest; a held id keeps the held quest.
+  void add(const QuestMissionData& mission);
+  // Replaces the objectives and times of a held quest (its active flag
+  // stays), else appends it active.
+  void set_mission(const QuestMissionData& mission);
+  // Sets the flag of a held quest, else appends an empty quest with it.
+  void set_list_entry(std::uint32_t quest_id, bool active);
+  void set_active(std::uint32_t quest_id, bool active);
+  // The first objective of the monster gets the new count (and the goal
+  // when the entry carries one).
+  void update_hunt(const QuestHuntEntry& hunt);
+  bool remove(std::uint32_t quest_id);
+  [[nodiscard]] const Quest* get(std::uint32_t quest_id) const;
+  void clear() { quests.clear(); }
+
+ private:
+  Quest* find(std::uint32_t quest_id);
+};
+
+namespace quest {
+// The sprite action of a quest marker over an NPC: 81 for types below 1,
+// else 81 + the type.
+[[nodiscard]] std::uint16_t marker_sprite_action(std::int16_t marker_type);
+}  // namespace quest
 
 }  // namespace kelvanor::game

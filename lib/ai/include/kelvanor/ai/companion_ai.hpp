@@ -1,0 +1,27 @@
+// The decision engine of one companion (the player's homunculus or
+// mercenary); each companion state owns one.
+//
+// Owns: `CompanionAi`. Threads: main thread. Failure: none.
+#pragma once
+
+#include <cstdint>
+
+namespace kelvanor::ai {
+
+class CompanionAi {
+ public:
+  static constexpr std::uint8_t kHomunculus = 0;
+  static constexpr std::uint8_t kMercenary = 1;
+
+  // An engine of the kind (0 homunculus, 1 mercenary) in its idle state.
+  [[nodiscard]] static CompanionAi new_(std::uint8_t kind);
+
+  [[nodiscard]] std::uint8_t kind() const { return kind_; }
+  [[nodiscard]] bool idle() const { return idle_; }
+
+ private:
+  std::uint8_t kind_ = kHomunculus;
+  bool idle_ = true;
+};
+
+}  // namespace kelvanor::ai

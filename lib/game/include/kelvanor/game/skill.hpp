@@ -1,0 +1,86 @@
+// The local character's learned skills, the skills equipment grants for the
+// moment, and the small rules of the skill tree window and the hotkey bar:
+// the selected use level, the icon path and the automatic answer to a
+// level-1 Teleport's destination list.
+//
+// Owns: `SkillData`, `SkillList`, `ItemSkills`, `skill_icon_path`,
+// `teleport_lvl1_destination`. Threads: main thread.
+// Failure: none; a skill the list does not hold changes nothing.
+#pragma once
+
+#include <kelvanor/models/enums/skill.hpp>
+#include <kelvanor/models/enums/skill_enums.hpp>
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+namespace kelvanor::game::event {
+struct SkillInfo;
+}  // namespace kelvanor::game::event
+
+namespace kelvanor::game::skill {
+
+using event::SkillInfo;
+using models::enums::SkillEnum;
+using models::enums::SkillTargetType;
+
+// The icon of a skill: the item icon named by its constant name in lower
+// case ("al_teleport").
+[[nodiscard]] std::string skill_icon_path(SkillEnum skill);
+
+struct SkillData {
+  SkillEnum skill{SkillEnum::NvBasic};
+  std::int16_t level = 0;       // less than 1: not learned
+  std::int16_t use_level_ = 0;  // the level the player selected
+  std::uint16_t sp = 0;
+  std::uint16_t range = 0;
+  std::uint8_t upgradable = 0;
+  SkillTargetType target_type{SkillTargetType::Passive};
+
+  // 0 when not learned, else the selected level within 1..level.
+  [[nodiscard]] std::int16_t use_level() const;
+  std::int16_t increment_use_level();
+  void decrement_use_level();
+  [[nodiscard]] std::string icon_path() const { return skill_icon_path(skill); }
+};
+
+class SkillList {
+ public:
+  // Replaces the list, each skill used at its level; the icon paths in order.
+  std::vector<std::string> apply_skill_list(std::span<const SkillInfo> skills);
+  // Updates or appends the skill; its icon path.
+  std::string apply_skill_added(const SkillInfo& info);
+  void update_skill(SkillEnum skill, std::int16_t level, std::uint16_t sp, std::uint16_t range,
+                    std::uint8_t upgradable);
+  void add_skill(const SkillData& data);
+  void set_skills(std::vector<SkillData> skills) { skills_ = std::move(skills); }
+  [[nodiscard]] SkillData* get_skill_mut(SkillEnum skill);
+  [[nodiscard]] const std::vector<SkillData>& skills() const { return skills_; }
+
+ private:
+  std::vector<SkillData> skills_;
+};
+
+// Skills granted by equipment: the grant value (the level in its low 16
+// bits) by the skill's numeric id.
+class ItemSkills {
+ public:
+  void insert(SkillEnum skill, std::uint64_t grant);
+  [[nodiscard]] std::optional<std::uint64_t> get(SkillEnum skill) const;
+  void clear() { grants_.clear(); }
+
+ private:
+  std::unordered_map<std::uint32_t, std::uint64_t> grants_;
+};
+
+// The destination to choose at once for a level-1 Teleport: the only name
+// of the list when it reads "random" (or "random.gat"); else none.
+[[nodiscard]] std::optional<std::string> teleport_lvl1_destination(
+    SkillEnum skill, std::span<const std::string> destinations);
+
+}  // namespace kelvanor::game::skill

@@ -1,0 +1,119 @@
+#include <kelvanor/game/event_records.hpp>
+#include <kelvanor/game/skill.hpp>
+#include <kelvanor/resources/paths.hpp>
+
+#include <algorithm>
+#include <utility>
+
+namespace kelvanor::game::skill {
+namespace {
+
+char ascii_lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+bool reads_random(std::string_view text) {
+  constexpr std::string_view kRandom = "random";
+  return text.size() == kRandom.size() &&
+         std::equal(text.begin(), text.end(), kRandom.begin(),
+                    [](char a, char b) { return ascii_lower(a) == b; });
+}
+
+// The use level after the learned level changes.
+std::int16_t adjusted_use_level(std::int16_t use_level, std::int16_t level) {
+  if (level < 1) return 0;
+  return std::clamp<std::int16_t>(use_level, 1, level);
+}
+
+SkillData data_of(const SkillInfo& info) {
+  SkillData data;
+  data.skill = info.skill;
+  data.level = static_cast<std::int16_t>(info.level);
+  data.use_level_ = data.level;
+  data.sp = info.sp;
+  data.range = info.range;
+  data.upgradable = info.upgradable ? 1 : 0;
+  data.target_type = info.target_type;
+  return data;
+}
+
+}  // namespace
+
+std::string skill_icon_path(SkillEnum skill) {
+  std::string name(skill.to_name());
+  for (char& c : name) c = ascii_lower(c);
+  return resources::ui::item::icon(name);
+}
+
+std::int16_t SkillData::use_level() const { return adjusted_use_level(use_level_, level); }
+
+std::int16_t SkillData::increment_use_level() {
+  if (level < 1) return level;
+  use_level_ = std::min<std::int16_t>(static_cast<std::int16_t>(use_level_ + 1), level);
+  return use_level_;
+}
+
+void SkillData::decrement_use_level() {
+  if (level < 1) return;
+  use_level_ = use_level_ >= 3 ? static_cast<std::int16_t>(use_level_ - 1) : 1;
+}
+
+std::vector<std::string> SkillList::apply_skill_list(std::span<const SkillInfo> skills) {
+  skills_.clear();
+  std::vector<std::string> icons;
+  for (const auto& info : skills) {
+    skills_.push_back(data_of(info));
+    icons.push_back(skills_.back().icon_path());
+  }
+  return icons;
+}
+
+std::string SkillList::apply_skill_added(const SkillInfo& info) {
+  add_skill(data_of(info));
+  return skill_icon_path(info.skill);
+}
+
+void SkillList::update_skill(SkillEnum skill, std::int16_t level, std::uint16_t sp,
+                             std::uint16_t range, std::uint8_t upgradable) {
+  auto* entry = get_skill_mut(skill);
+  if (!entry) return;
+  entry->level = level;
+  entry->sp = sp;
+  entry->range = range;
+  entry->upgradable = upgradable;
+  entry->use_level_ = adjusted_use_level(entry->use_level_, level);
+}
+
+void SkillList::add_skill(const SkillData& data) {
+  if (auto* entry = get_skill_mut(data.skill)) {
+    update_skill(data.skill, data.level, data.sp, data.range, data.upgradable);
+    entry->target_type = data.target_type;
+    return;
+  }
+  skills_.push_back(data);
+}
+
+SkillData* SkillList::get_skill_mut(SkillEnum skill) {
+  const auto found = std::find_if(skills_.begin(), skills_.end(),
+                                  [skill](const SkillData& data) { return data.skill == skill; });
+  return found == skills_.end() ? nullptr : &*found;
+}
+
+void ItemSkills::insert(SkillEnum skill, std::uint64_t grant) { grants_[skill.id()] = grant; }
+
+std::optional<std::uint64_t> ItemSkills::get(SkillEnum skill) const {
+  const auto found = grants_.find(skill.id());
+  if (found == grants_.end()) return std::nullopt;
+  return found->second;
+}
+
+std::optional<std::string> teleport_lvl1_destination(SkillEnum skill,
+                                                     std::span<const std::string> destinations) {
+  if (skill != SkillEnum::AlTeleport || destinations.size() != 1) return std::nullopt;
+  const std::string_view name = destinations[0];
+  const bool plain = reads_random(name);
+  const bool with_suffix =
+      name.size() == 10 && name.ends_with(".gat") && reads_random(name.substr(0, 6));
+  if (!plain && !with_suffix) return std::nullopt;
+  return std::string(name);
+}
+
+}  // namespace kelvanor::game::skill
