@@ -5,7 +5,6 @@
 // families add their entries to `builders()`.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <functional>
 #include <map>
 #include <set>
@@ -13,13 +12,18 @@
 #include <string>
 #include <vector>
 
+#include <kelvanor/network/sender/movement_requests.hpp>
 #include <kelvanor/network/sender/session_requests.hpp>
 #include <kelvanor/network/sender/text.hpp>
 #include <kelvanor/packets/messages/account_login.hpp>
 #include <kelvanor/packets/messages/character_server.hpp>
 #include <kelvanor/packets/messages/map_session.hpp>
+#include <kelvanor/packets/messages/movement.hpp>
+#include <kelvanor/packets/messages/name.hpp>
+#include <kelvanor/packets/messages/status.hpp>
 #include <kelvanor/packets/packets_parser.hpp>
 
+#include "packet_versions.hpp"
 #include "sender/request_ids.hpp"
 
 namespace kelvanor::network::sender {
@@ -40,6 +44,9 @@ struct BuilderEntry {
   // the check of the builder's values in what they decode as.
   std::function<const p::TypeDesc*(PacketVer)> decodes_as;
   std::function<void(const p::Packet&)> check;
+  // Versions at which the builder refuses (its id means another request
+  // there); none when empty.
+  std::function<bool(PacketVer)> refuses = {};
 };
 
 template <class T>
@@ -76,6 +83,87 @@ Session sweep_session(PacketVer packetver) {
 }
 
 constexpr std::int32_t kAuthBits = static_cast<std::int32_t>(0x89abcdefU);
+
+// Before 20040705 the oldest ids of the walk, turn, action and name requests
+// are decoded as no type.
+template <class T>
+std::function<const p::TypeDesc*(PacketVer)> from_20040705() {
+  return [](PacketVer pv) -> const p::TypeDesc* {
+    if (pv < 20040705) return nullptr;
+    return &T::type_desc();
+  };
+}
+
+void add_movement_requests(std::vector<BuilderEntry>& list) {
+  list.push_back({"build_request_move_packet", &p::PacketCzRequestMove::type_desc(),
+                  request_ids::build_request_move_packet,
+                  [](PacketVer pv) { return build_request_move_packet(100, 200, pv); },
+                  from_20040705<p::PacketCzRequestMove>(),
+                  fields<p::PacketCzRequestMove>([](const auto& m) {
+                    EXPECT_EQ(m.dest, (std::array<std::uint8_t, 3>{0x19, 0x0c, 0x80}));
+                  })});
+  list.push_back({"build_change_direction_packet", &p::PacketCzChangeDirection::type_desc(),
+                  request_ids::build_change_direction_packet,
+                  [](PacketVer pv) { return build_change_direction_packet(255, 3, pv); },
+                  from_20040705<p::PacketCzChangeDirection>(),
+                  fields<p::PacketCzChangeDirection>([](const auto& m) {
+                    EXPECT_EQ(m.head_dir, 255);
+                    EXPECT_EQ(m.dir, 3);
+                  })});
+  list.push_back({"build_action_request_packet", &p::PacketCzRequestAct::type_desc(),
+                  request_ids::build_action_request_packet,
+                  [](PacketVer pv) { return build_action_request_packet(110000123, 7, pv); },
+                  from_20040705<p::PacketCzRequestAct>(),
+                  fields<p::PacketCzRequestAct>([](const auto& m) {
+                    EXPECT_EQ(m.target_gid, 110000123u);
+                    EXPECT_EQ(m.action, 7);
+                  })});
+  list.push_back({"build_reqname_packet", &p::PacketCzReqname::type_desc(),
+                  request_ids::build_reqname_packet,
+                  [](PacketVer pv) { return build_reqname_packet(110000123, pv); },
+                  from_20040705<p::PacketCzReqname>(),
+                  fields<p::PacketCzReqname>([](const auto& m) { EXPECT_EQ(m.aid, 110000123u); })});
+  // Before 20040705 its id 0x0193 is the store-closing request: refused.
+  list.push_back({"build_solve_char_name_packet", &p::PacketCzReqnameBygid::type_desc(),
+                  request_ids::build_solve_char_name_packet,
+                  [](PacketVer pv) { return build_solve_char_name_packet(150001, pv); },
+                  always<p::PacketCzReqnameBygid>(),
+                  fields<p::PacketCzReqnameBygid>([](const auto& m) { EXPECT_EQ(m.gid, 150001u); }),
+                  [](PacketVer pv) { return pv < 20040705; }});
+  list.push_back({"build_emotion_packet",
+                  &p::PacketCzReqEmotion::type_desc(),
+                  {},
+                  [](PacketVer) { return build_emotion_packet(21); },
+                  always<p::PacketCzReqEmotion>(),
+                  fields<p::PacketCzReqEmotion>([](const auto& m) { EXPECT_EQ(m.atype, 21); })});
+  list.push_back({"build_doridori_packet",
+                  &p::PacketCzDoridori::type_desc(),
+                  {},
+                  [](PacketVer) { return build_doridori_packet(); },
+                  always<p::PacketCzDoridori>(),
+                  fields<p::PacketCzDoridori>([](const auto&) {})});
+  list.push_back({"build_stat_change_packet",
+                  &p::PacketCzStatusChange::type_desc(),
+                  {},
+                  [](PacketVer) { return build_stat_change_packet(13, 1); },
+                  always<p::PacketCzStatusChange>(),
+                  fields<p::PacketCzStatusChange>([](const auto& m) {
+                    EXPECT_EQ(m.status_id, 13);
+                    EXPECT_EQ(m.change_amount, 1);
+                  })});
+  list.push_back({"build_lesseffect_packet",
+                  &p::PacketCzLesseffect::type_desc(),
+                  {},
+                  [](PacketVer) { return build_lesseffect_packet(true); },
+                  always<p::PacketCzLesseffect>(),
+                  fields<p::PacketCzLesseffect>([](const auto& m) { EXPECT_EQ(m.is_less, 1); })});
+  list.push_back({"build_standing_resurrection_packet",
+                  &p::PacketCzStandingResurrection::type_desc(),
+                  {},
+                  [](PacketVer) { return build_standing_resurrection_packet(); },
+                  always<p::PacketCzStandingResurrection>(),
+                  fields<p::PacketCzStandingResurrection>([](const auto&) {})});
+}
 
 std::vector<BuilderEntry> builders() {
   std::vector<BuilderEntry> list;
@@ -225,17 +313,11 @@ std::vector<BuilderEntry> builders() {
                   [](PacketVer pv) { return build_return_savepoint_packet(pv); },
                   always<p::PacketCzRestart>(),
                   fields<p::PacketCzRestart>([](const auto& m) { EXPECT_EQ(m.atype, 0); })});
+  add_movement_requests(list);
   return list;
 }
 
-PacketVer day_before(PacketVer date) {
-  using namespace std::chrono;
-  const year_month_day ymd{year(static_cast<int>(date / 10000)), month((date / 100) % 100),
-                           day(date % 100)};
-  const year_month_day before{sys_days(ymd) - days(1)};
-  return static_cast<PacketVer>(static_cast<int>(before.year())) * 10000 +
-         static_cast<unsigned>(before.month()) * 100 + static_cast<unsigned>(before.day());
-}
+using testing::day_before;
 
 std::set<PacketVer> sweep_versions(const BuilderEntry& entry) {
   std::set<PacketVer> versions(std::begin(kCommonVersions), std::end(kCommonVersions));
@@ -263,12 +345,18 @@ TEST(RequestSweep, EveryBuilderDecodesAsItsRequestWithItsValues) {
     for (const PacketVer pv : sweep_versions(entry)) {
       SCOPED_TRACE(entry.name + " at " + std::to_string(pv));
       const Bytes bytes = entry.build(pv);
+      if (entry.refuses && entry.refuses(pv)) {
+        EXPECT_TRUE(bytes.empty());
+        continue;
+      }
       ASSERT_GE(bytes.size(), 2u);
       const auto id = id_of(bytes);
       const p::TypeDesc* expected = entry.decodes_as(pv);
       EXPECT_EQ(p::packets_parser::decoded_type(id, pv), expected);
       if (expected == nullptr) continue;
-      if (p::packets_parser::is_variable_length(id, pv)) {
+      // The type's own rule: an id can carry its length in one band and not
+      // in a later one.
+      if (expected->variable) {
         ASSERT_GE(bytes.size(), 4u);
         EXPECT_EQ(bytes[2] | bytes[3] << 8, bytes.size());
       } else {
@@ -290,6 +378,7 @@ TEST(RequestSweep, NoIdIsSharedByTwoRequestsAtOneVersion) {
     std::map<std::uint16_t, std::pair<const p::TypeDesc*, std::string>> seen;
     for (const auto& entry : entries) {
       const Bytes bytes = entry.build(pv);
+      if (entry.refuses && entry.refuses(pv)) continue;
       ASSERT_GE(bytes.size(), 2u) << entry.name << " at " << pv;
       const auto [it, inserted] = seen.try_emplace(id_of(bytes), entry.request, entry.name);
       if (!inserted) {

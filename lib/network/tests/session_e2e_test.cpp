@@ -16,6 +16,10 @@
 #include <kelvanor/packets/messages/account_login.hpp>
 #include <kelvanor/packets/messages/character_server.hpp>
 #include <kelvanor/packets/messages/map_session.hpp>
+#include <kelvanor/packets/messages/movement.hpp>
+#include <kelvanor/packets/messages/moving_unit.hpp>
+#include <kelvanor/packets/messages/standing_unit.hpp>
+#include <kelvanor/packets/messages/unit_spawn.hpp>
 #include <kelvanor/profiling/debug.hpp>
 #include <kelvanor/test_support/log_capture.hpp>
 #include <kelvanor/test_support/scripted_server.hpp>
@@ -255,6 +259,38 @@ TEST_P(SessionScript, AccountCharacterAndZoneServersInTurn) {
             request_times.end());
   // Nothing else came: the entry answer gave one event.
   EXPECT_FALSE(net.events().try_recv());
+
+  // Units in view, in one write: a standing unit without a shown effect
+  // state, a walking one with it, a walk and a unit leaving view. (The
+  // newest entry types are not spoken by the oldest version.)
+  if (pv >= 20130320) {
+    pk::PacketZcNotifyStandentry7 stand;
+    stand.aid = 2000002;
+    stand.gid = 150002;
+    stand.pos_dir = {0x19, 0x0c, 0x84};
+    pk::PacketZcNotifyMoveentry9 walker;
+    walker.gid = 110000001;
+    walker.virtue = 4;
+    walker.move_data = {0x19, 0x06, 0x41, 0xa4, 0x62, 0x88};
+    pk::PacketZcNotifyMove walk;
+    walk.gid = 150002;
+    walk.move_data = {0x19, 0x0c, 0x86, 0x50, 0xc8, 0x88};
+    pk::PacketZcNotifyVanish vanish;
+    vanish.gid = 110000001;
+    vanish.atype = 1;
+    Bytes units;
+    for (const Bytes& bytes : {wire(stand, pv), wire(walker, pv), wire(walk, pv), wire(vanish, pv)})
+      units.insert(units.end(), bytes.begin(), bytes.end());
+    ASSERT_TRUE(zone->write(units));
+    std::vector<int> kinds;
+    for (int i = 0; i < 6; ++i) {
+      const auto event = net.next_event();
+      ASSERT_TRUE(event) << "after " << i << " events";
+      kinds.push_back(static_cast<int>(event->kind()));
+    }
+    EXPECT_EQ(kinds, (std::vector<int>{38, 38, 39, 50, 39, 40}));
+    EXPECT_FALSE(net.events().try_recv());
+  }
 
   // 4. The server ends the stream; a new connection gets no keepalive.
   zone->close();

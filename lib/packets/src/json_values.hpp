@@ -16,6 +16,7 @@
 
 #include <tl/expected.hpp>
 
+#include <kelvanor/packets/cell.hpp>
 #include <kelvanor/packets/flat_json.hpp>
 
 namespace kelvanor::packets::json {
@@ -61,20 +62,11 @@ template <class T>
 // dropped.
 void fill_chars(std::span<char32_t> chars, std::string_view text);
 
-// A map cell and facing direction as the JSON form shows a packed position.
-struct Cell {
-  std::uint16_t x = 0;
-  std::uint16_t y = 0;
-  std::uint16_t dir = 0;
-  friend bool operator==(const Cell&, const Cell&) = default;
-};
-
-// x in 10 bits, y in 10 bits, direction in 4, most significant first, over
-// three elements (bytes, or 16-bit numbers of the wide form); x is kept to 16
-// bits.
-[[nodiscard]] Cell unpack_cell(std::uint16_t d0, std::uint16_t d1, std::uint16_t d2);
-// Packs into three bytes; bits above the 10 (or 4) of each value are dropped.
-[[nodiscard]] std::array<std::uint8_t, 3> pack_cell(Cell cell);
+// A packed position as the JSON form shows it: the cell and direction of
+// <kelvanor/packets/cell.hpp>.
+using packets::Cell;
+using packets::pack_cell;
+using packets::unpack_cell;
 // The wide form's packing into three 16-bit numbers, which keeps the bits the
 // byte form drops: x / 4, x * 64 + (y / 16) % 64, y * 16 + dir % 16, each
 // modulo 65536.

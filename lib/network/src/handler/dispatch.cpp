@@ -24,6 +24,8 @@ const TranslationTable& translations() {
   static const TranslationTable table = [] {
     TranslationTable built;
     register_session_translations(built);
+    register_unit_translations(built);
+    register_walk_translations(built);
     return built;
   }();
   return table;

@@ -53,6 +53,8 @@ class TranslationTable {
 
 // The registration functions, one per family of translations.
 void register_session_translations(TranslationTable& table);
+void register_unit_translations(TranslationTable& table);
+void register_walk_translations(TranslationTable& table);
 
 // The logger of "kelvanor_network::handler".
 [[nodiscard]] spdlog::logger& handler_log();
