@@ -26,7 +26,9 @@ using kelvanor::renderer::SpriteUniforms;
 using kelvanor::renderer::WorldMode;
 using kelvanor::renderer::testing::Bytes;
 using kelvanor::renderer::testing::keep_video_loaded;
+using kelvanor::renderer::testing::open_renderer;
 using kelvanor::renderer::testing::PassRecorder;
+using kelvanor::renderer::testing::read_as;
 using kelvanor::renderer::testing::TestArchive;
 using kelvanor::test_support::colors_close;
 using kelvanor::test_support::frame_is_uniform;
@@ -39,21 +41,6 @@ namespace ui_core = kelvanor::ui_core;
 namespace water = kelvanor::renderer::water;
 
 constexpr Rgba kClearColor{100, 149, 237, 255};
-
-std::unique_ptr<Renderer> open_renderer(int width, int height, float scale = 1.0F) {
-  keep_video_loaded();
-  auto window = device::create_window({"kelvanor test", width, height, true, true});
-  if (!window) {
-    ADD_FAILURE() << window.error().message;
-    return nullptr;
-  }
-  auto renderer = Renderer::create(*window, 15.0F, scale);
-  if (!renderer) {
-    ADD_FAILURE() << renderer.error().message;
-    return nullptr;
-  }
-  return std::move(*renderer);
-}
 
 // Draws one frame into the window without presenting it, so that its
 // pixels can be read back.
@@ -241,26 +228,19 @@ TEST_F(RendererTest, FrameWritesCameraAndScreenSizes) {
   renderer->render_into(gpu::View::surface(), gpu::View::surface(), RenderDevice::depth_view(), 100,
                         50, renderer->clear_color(), {});
   EXPECT_FLOAT_EQ(renderer->camera().aspect, 2.0F);
-  const auto bytes =
-      renderer->global_uniforms().camera_buffer().read_back(0, sizeof(CameraUniform));
-  CameraUniform uploaded{};
-  std::memcpy(&uploaded, bytes.data(), sizeof(uploaded));
+  const auto uploaded = read_as<CameraUniform>(renderer->global_uniforms().camera_buffer());
   const auto expected = CameraUniform::from_camera(renderer->camera());
   EXPECT_EQ(uploaded.view_proj, expected.view_proj);
   EXPECT_EQ(uploaded.proj, expected.proj);
   EXPECT_EQ(uploaded.eye_pos, expected.eye_pos);
   for (const auto* sprites :
        {&renderer->actor_sprites(), &renderer->overlay_sprites(), &renderer->interface_sprites()}) {
-    const auto block = sprites->uniform_buffer().read_back(0, sizeof(SpriteUniforms));
-    SpriteUniforms u{};
-    std::memcpy(&u, block.data(), sizeof(u));
+    const auto u = read_as<SpriteUniforms>(sprites->uniform_buffer());
     EXPECT_FLOAT_EQ(u.screen_size[0], 100.0F);
     EXPECT_FLOAT_EQ(u.screen_size[1], 50.0F);
     EXPECT_FLOAT_EQ(u.zoom, 1.0F);
   }
-  const auto ui = renderer->ui_renderer().uniform_buffer().read_back(0, 16);
-  float ui_screen[4];
-  std::memcpy(ui_screen, ui.data(), sizeof(ui_screen));
+  const auto ui_screen = read_as<std::array<float, 4>>(renderer->ui_renderer().uniform_buffer());
   EXPECT_FLOAT_EQ(ui_screen[0], 100.0F);
   EXPECT_FLOAT_EQ(ui_screen[1], 50.0F);
   EXPECT_FLOAT_EQ(ui_screen[2], 0.0F);
