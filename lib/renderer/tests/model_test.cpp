@@ -1,5 +1,7 @@
 #include <kelvanor/renderer/renderer.hpp>
 #include <kelvanor/test_support/image_compare.hpp>
+#include <kelvanor/test_support/map_writers.hpp>
+#include <kelvanor/test_support/rsm_writer.hpp>
 
 #include "gl_fixture.hpp"
 #include "test_archive.hpp"
@@ -19,32 +21,16 @@ using kelvanor::renderer::LightUniforms;
 using kelvanor::renderer::RenderDevice;
 using kelvanor::renderer::Renderer;
 using kelvanor::renderer::testing::Encoding;
-using kelvanor::renderer::testing::keep_video_loaded;
+using kelvanor::renderer::testing::open_renderer;
 using kelvanor::renderer::testing::solid_image;
 using kelvanor::renderer::testing::TestArchive;
 using kelvanor::test_support::colors_close;
 using kelvanor::test_support::pixel_at;
 using kelvanor::test_support::Rgba;
-namespace device = kelvanor::renderer::device;
 namespace gpu = kelvanor::renderer::gpu;
 
 constexpr int kWidth = 64;
 constexpr int kHeight = 48;
-
-std::unique_ptr<Renderer> open_model_renderer() {
-  keep_video_loaded();
-  auto window = device::create_window({"kelvanor test", kWidth, kHeight, true, true});
-  if (!window) {
-    ADD_FAILURE() << window.error().message;
-    return nullptr;
-  }
-  auto renderer = Renderer::create(*window, 15.0F, 1.0F);
-  if (!renderer) {
-    ADD_FAILURE() << renderer.error().message;
-    return nullptr;
-  }
-  return std::move(*renderer);
-}
 
 std::vector<std::uint8_t> draw_frame(Renderer& renderer) {
   const auto& config = renderer.device().config();
@@ -71,6 +57,10 @@ RsmFile triangle(const std::string& texture) {
   RsmNode n;
   n.name = "tri";
   n.offset_matrix = {1, 0, 0, 0, 1, 0, 0, 0, 1};
+  n.first_translation = kelvanor::formats::Vec3{};
+  n.rotation_angle = 0.0F;
+  n.rotation_axis = kelvanor::formats::Vec3{};
+  n.scale = kelvanor::formats::Vec3{1, 1, 1};
   n.texture_ids = {0};
   n.vertices = {{0, 0, 0}, {2, 0, 0}, {0, 0, 2}};
   n.texture_vertices = {TexVertex{0xFFFFFFFFU, 0.5F, 0.5F}};
@@ -98,7 +88,7 @@ class ModelFrameTest : public ::testing::Test {
     renderer->add_skill_unit_model(key, model, *archive, {50, 0, 50}, 200.0F);
   }
 
-  std::unique_ptr<Renderer> renderer = open_model_renderer();
+  std::unique_ptr<Renderer> renderer = open_renderer(kWidth, kHeight);
   TestArchive archive{{
       {"data\\texture\\opaque.bmp", kelvanor::renderer::testing::encode(
                                         solid_image(4, 4, {200, 100, 50, 255}), Encoding::Bmp, 3)},
@@ -158,6 +148,80 @@ TEST_F(ModelFrameTest, SkillUnitModelsByKey) {
   const auto frame = draw_frame(*renderer);
   EXPECT_TRUE(
       colors_close(pixel_at(frame, kWidth, kWidth / 2, kHeight / 2), clear_pixel(*renderer)));
+}
+
+// A map: a flat 4 × 4 ground of cell size 10 whose cell (1, 1) is a
+// plateau 30 units up, and one model object, a triangle 30 units wide lying
+// 1 unit above the ground over most of the map, lit by a sun straight down.
+TEST(ModelMap, StaticModelOnTheGroundBehindARaisedCell) {
+  namespace map_files = kelvanor::test_support::map_files;
+  constexpr int kMapWidth = 128;
+  constexpr int kMapHeight = 96;
+  map_files::GndLayout g;
+  g.width = g.height = 4;
+  g.zoom = 10;
+  g.textures = {"ground.bmp"};
+  g.lightmap_count = 1;
+  g.lightmap_bytes.assign(64, 255);
+  g.lightmap_bytes.resize(256, 0);
+  g.surfaces = {
+      map_files::GndSurfaceLayout{{0, 1, 0, 1}, {0, 0, 1, 1}, 0, 0, {255, 255, 255, 255}}};
+  g.cells.assign(16, map_files::GndCellLayout{{0, 0, 0, 0}, 0, -1, -1});
+  g.cells[1 * 4 + 1].heights = {-30, -30, -30, -30};
+
+  map_files::RswLayout w;
+  w.fourth = "map.src";
+  w.water_level = 0;
+  w.waves = map_files::RswLayout::Waves{-1, 0, 0, 0};
+  w.water_animation = 3;
+  w.light = map_files::RswLayout::Light{0, 0, {1, 1, 1}, {0.3F, 0.3F, 0.3F}};
+  w.opacity = 1;
+  w.ground = std::array<std::int32_t, 4>{0, 0, 0, 0};
+  map_files::RswModelLayout placed;
+  placed.details = map_files::RswModelLayout::Details{"tri", 0, 1.0F, 0};
+  placed.file_name = "tri.rsm";
+  placed.position = {0, -1, 0};  // the ground's middle, 1 unit up
+  placed.scale = {15, 15, 15};
+  w.objects = {placed};
+
+  constexpr kelvanor::test_support::RsmLayout kV15{1,    5,    true,  false, true,  false,
+                                                   true, true, false, false, false, false};
+  const TestArchive archive({
+      {"data/texture/ground.bmp", kelvanor::renderer::testing::encode(
+                                      solid_image(8, 8, {200, 100, 50, 255}), Encoding::Bmp, 3)},
+      {"data/texture/model.bmp", kelvanor::renderer::testing::encode(
+                                     solid_image(8, 8, {60, 200, 120, 255}), Encoding::Bmp, 3)},
+      {"data\\model\\tri.rsm", kelvanor::test_support::write_rsm(kV15, triangle("model.bmp"))},
+  });
+  ASSERT_TRUE(archive.ok());
+  auto gnd = kelvanor::formats::gnd::GndFile::parse(map_files::write_gnd(g));
+  auto rsw = kelvanor::formats::rsw::RswFile::parse(map_files::write_rsw(w).bytes);
+  ASSERT_TRUE(gnd && rsw);
+  auto renderer = open_renderer(kMapWidth, kMapHeight);
+  ASSERT_TRUE(renderer);
+  ASSERT_TRUE(renderer->load_map(*gnd, *rsw, *archive, {}));
+  ASSERT_TRUE(renderer->static_models());
+  EXPECT_EQ(renderer->static_models()->vertex_count(), 3U);
+
+  const auto& config = renderer->device().config();
+  renderer->render_into(gpu::View::surface(), gpu::View::surface(), RenderDevice::depth_view(),
+                        config.width, config.height, renderer->clear_color(), {});
+  const auto frame = renderer->device().read_pixels();
+  const auto pixel_of = [&](float x, float y, float z) {
+    const auto p = renderer->camera().world_to_screen(x, y, z, kMapWidth, kMapHeight);
+    EXPECT_TRUE(p.has_value());
+    return p ? std::pair{static_cast<int>(p->x), static_cast<int>(p->y)} : std::pair{0, 0};
+  };
+  // The triangle spans x and z from 5 to 35 (its long side on x + z = 40).
+  // Sun straight down: diffuse 1 + ambient 0.3 clamps to 1, times the
+  // corner's light factor 0.5.
+  const auto [mx, my] = pixel_of(30, -1, 7);
+  EXPECT_TRUE(
+      kelvanor::test_support::pixel_is(frame, kMapWidth, kMapHeight, mx, my, {30, 100, 60, 255}));
+  // The plateau hides the model lying under it.
+  const auto [px, py] = pixel_of(15, -30, 15);
+  EXPECT_TRUE(
+      kelvanor::test_support::pixel_is(frame, kMapWidth, kMapHeight, px, py, {200, 100, 50, 255}));
 }
 
 }  // namespace

@@ -50,14 +50,14 @@ class ModelRenderer {
   void render(gpu::RenderPass& pass, const gpu::BindGroup& globals,
               const TextureCache& textures) const;
 
-  [[nodiscard]] const std::vector<DrawBatch>& batches() const { return batches_; }
+  [[nodiscard]] const std::vector<model::DrawBatch>& batches() const { return batches_; }
   [[nodiscard]] std::size_t vertex_count() const { return vertex_count_; }
 
  private:
   ModelRenderer() = default;
   static std::optional<ModelRenderer> upload(const BakedModels& baked);
 
-  std::vector<DrawBatch> batches_;
+  std::vector<model::DrawBatch> batches_;
   std::size_t vertex_count_ = 0;
   std::shared_ptr<gpu::Pipeline> pipeline_;
   std::shared_ptr<gpu::Buffer> vertices_;

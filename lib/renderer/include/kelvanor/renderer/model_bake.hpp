@@ -44,6 +44,8 @@ struct ModelInstance {
   float animation_speed = 2.0F;
 };
 
+namespace model {
+// One texture's run of indices (the ground has its own batches).
 struct DrawBatch {
   std::string texture_key;
   std::uint32_t first_index = 0;
@@ -51,6 +53,8 @@ struct DrawBatch {
 
   friend bool operator==(const DrawBatch&, const DrawBatch&) = default;
 };
+
+}  // namespace model
 
 // Texture key → vertices and local indices, kept in the order keys first
 // appear so that batches come out in a fixed order.
@@ -72,7 +76,7 @@ class BatchMap {
 struct BakedModels {
   std::vector<ModelVertex> vertices;
   std::vector<std::uint32_t> indices;
-  std::vector<DrawBatch> batches;
+  std::vector<model::DrawBatch> batches;
 };
 
 // A path's instances in the order the path first appears in the world file.
