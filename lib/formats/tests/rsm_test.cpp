@@ -1,5 +1,6 @@
 #include <kelvanor/formats/rsm.hpp>
 #include <kelvanor/test_support/fixture_writer.hpp>
+#include <kelvanor/test_support/rsm_writer.hpp>
 
 #include <gtest/gtest.h>
 
@@ -23,33 +24,9 @@ using kelvanor::formats::rsm::ScaleKeyframe;
 using kelvanor::formats::rsm::TexturesKeyframeData;
 using kelvanor::formats::rsm::TexVertex;
 using kelvanor::test_support::FixtureWriter;
-
-// Which optional parts a model of some version carries, written out by hand
-// for each version; the writer lays out exactly these.
-struct RsmLayout {
-  std::uint8_t major;
-  std::uint8_t minor;
-  bool alpha;
-  bool frame_rate;     // and no 16 reserved bytes
-  bool file_textures;  // a file-level texture list, texture ids in nodes
-  bool long_names;     // length-prefixed names and a list of root names
-  bool vertex_colors;  // texture vertices carry a colour
-  bool old_transform;  // first translation, rotation angle and axis, scale
-  bool scale_keys;
-  bool position_keys;
-  bool face_length;    // faces start with their length
-  bool node_textures;  // nodes name their textures and carry animations
-};
-
-void vec3(FixtureWriter& w, Vec3 v) { w.f32(v.x).f32(v.y).f32(v.z); }
-
-void name(FixtureWriter& w, const RsmLayout& l, const std::string& text) {
-  if (l.long_names) {
-    w.u32(static_cast<std::uint32_t>(text.size())).text(text);
-  } else {
-    w.fixed_text(text, 40);
-  }
-}
+using kelvanor::test_support::RsmLayout;
+using kelvanor::test_support::write_rsm;
+using kelvanor::test_support::write_rsm_node;
 
 RsmNode sample_node(const RsmLayout& l, const std::string& node_name, const std::string& parent) {
   RsmNode n;
@@ -83,72 +60,6 @@ RsmNode sample_node(const RsmLayout& l, const std::string& node_name, const std:
   return n;
 }
 
-void write_node(FixtureWriter& w, const RsmLayout& l, const RsmNode& n) {
-  name(w, l, n.name);
-  name(w, l, n.parent_name);
-  if (l.node_textures) {
-    w.u32(static_cast<std::uint32_t>(n.texture_names.size()));
-    for (const auto& t : n.texture_names) name(w, l, t);
-  } else {
-    w.u32(static_cast<std::uint32_t>(n.texture_ids.size()));
-    for (auto id : n.texture_ids) w.i32(id);
-  }
-  for (float m : n.offset_matrix) w.f32(m);
-  if (l.old_transform) vec3(w, *n.first_translation);
-  vec3(w, n.second_translation);
-  if (l.old_transform) {
-    w.f32(*n.rotation_angle);
-    vec3(w, *n.rotation_axis);
-    vec3(w, *n.scale);
-  }
-  w.u32(static_cast<std::uint32_t>(n.vertices.size()));
-  for (const auto& v : n.vertices) vec3(w, v);
-  w.u32(static_cast<std::uint32_t>(n.texture_vertices.size()));
-  for (const auto& tv : n.texture_vertices) {
-    if (l.vertex_colors) w.u32(tv.color);
-    w.f32(tv.u).f32(tv.v);
-  }
-  w.u32(static_cast<std::uint32_t>(n.faces.size()));
-  for (const auto& f : n.faces) {
-    if (l.face_length) w.u32(static_cast<std::uint32_t>(24 + 4 * f.further_smooth_groups.size()));
-    for (auto id : f.vertex_ids) w.u16(id);
-    for (auto id : f.texture_vertex_ids) w.u16(id);
-    w.u16(f.texture_id).u16(f.reserved).i32(f.two_sided).i32(f.smooth_group);
-    for (auto g : f.further_smooth_groups) w.i32(g);
-  }
-  if (l.scale_keys) {
-    w.u32(static_cast<std::uint32_t>(n.scale_keyframes.size()));
-    for (const auto& k : n.scale_keyframes) {
-      w.i32(k.frame);
-      vec3(w, k.scale);
-      w.f32(k.value);
-    }
-  }
-  w.u32(static_cast<std::uint32_t>(n.rotation_keyframes.size()));
-  for (const auto& k : n.rotation_keyframes) {
-    w.i32(k.frame);
-    for (float q : k.rotation) w.f32(q);
-  }
-  if (l.position_keys) {
-    w.u32(static_cast<std::uint32_t>(n.position_keyframes.size()));
-    for (const auto& k : n.position_keyframes) {
-      w.i32(k.frame);
-      vec3(w, k.position);
-      w.f32(k.value);
-    }
-  }
-  if (l.node_textures) {
-    w.u32(static_cast<std::uint32_t>(n.texture_animations.size()));
-    for (const auto& a : n.texture_animations) {
-      w.i32(a.texture_id).u32(static_cast<std::uint32_t>(a.entries.size()));
-      for (const auto& e : a.entries) {
-        w.i32(e.type).u32(static_cast<std::uint32_t>(e.frames.size()));
-        for (const auto& f : e.frames) w.i32(f.frame).f32(f.value);
-      }
-    }
-  }
-}
-
 std::pair<std::vector<std::uint8_t>, RsmFile> sample_file(const RsmLayout& l) {
   RsmFile f;
   f.version_major = l.major;
@@ -161,25 +72,9 @@ std::pair<std::vector<std::uint8_t>, RsmFile> sample_file(const RsmLayout& l) {
   f.root_node_names =
       l.long_names ? std::vector<std::string>{"base", "flag"} : std::vector<std::string>{"base"};
   f.nodes = {sample_node(l, "base", ""), sample_node(l, "flag", "base")};
-
-  FixtureWriter w;
-  w.text("GRSM").u8(l.major).u8(l.minor).i32(f.animation_length).i32(f.shade_type);
-  if (l.alpha) w.u8(*f.alpha);
-  if (l.frame_rate) {
-    w.f32(*f.frame_rate);
-  } else {
-    w.fill(0x99, 16);
-  }
-  if (l.file_textures) {
-    w.u32(static_cast<std::uint32_t>(f.textures.size()));
-    for (const auto& t : f.textures) name(w, l, t);
-  }
-  if (l.long_names) w.u32(static_cast<std::uint32_t>(f.root_node_names.size()));
-  for (const auto& r : f.root_node_names) name(w, l, r);
-  w.u32(static_cast<std::uint32_t>(f.nodes.size()));
-  for (const auto& n : f.nodes) write_node(w, l, n);
-  w.fill(0x55, 5);  // ignored
-  return {w.take(), f};
+  auto bytes = write_rsm(l, f);
+  bytes.insert(bytes.end(), 5, 0x55);  // ignored
+  return {bytes, f};
 }
 
 // ver, alpha, frame rate, file textures, long names, vertex colours, old
@@ -218,7 +113,7 @@ TEST(RsmFace, FurtherSmoothGroupsComeFromTheStoredLength) {
     SCOPED_TRACE(c.length);
     auto node = sample_node(kV22, "n", "");
     FixtureWriter w;
-    write_node(w, kV22, node);
+    write_rsm_node(w, kV22, node);
     // Rewrite the single face as two: find it after the texture vertices.
     const std::size_t face_at = 4 + 1 + 4 + 0 + 4 + 2 * 4 + 36 + 12 + 4 + 36 + 4 + 24;
     auto bytes = w.take();
@@ -312,7 +207,7 @@ TEST(RsmNode, RefusesImpossibleNestedCounts) {
   // texture animation.
   const auto node = sample_node(kV23, "n", "");
   FixtureWriter w;
-  write_node(w, kV23, node);
+  write_rsm_node(w, kV23, node);
   const auto bytes = w.take();
   // The face's length follows the face count; the animation's frame count
   // sits 12 bytes before the last two frames.

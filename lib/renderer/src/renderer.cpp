@@ -329,10 +329,12 @@ bool Renderer::load_map(const formats::gnd::GndFile& gnd, const formats::rsw::Rs
 
   apply_lightmap_enabled(lightmap_enabled_);
 
-  // Static, animated and water renderers come with their own builders; a
-  // new map never keeps the old map's.
-  models_.reset();
-  animated_models_.reset();
+  auto map_models = ModelRenderer::from_rsw(rsw, gnd, archive, *device_, *globals_, *texture_cache_,
+                                            device_->view_format());
+  models_ = std::move(map_models.static_models);
+  animated_models_ = std::move(map_models.animated_models);
+  // The water renderer comes with its own builder; a new map never keeps
+  // the old map's.
   water_.reset();
 
   skill_unit_models_.clear();

@@ -42,6 +42,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <span>
 #include <string>
 #include <vector>
@@ -164,6 +165,17 @@ class Renderer {
   [[nodiscard]] const LightUniforms& light() const { return light_; }
   [[nodiscard]] WorldMode world_mode() const { return world_mode_; }
   void set_world_mode(WorldMode mode) { world_mode_ = mode; }
+
+  // Ground skills shown as models, one per key: adding builds the model at
+  // the position and scale and replaces (releases) any model under the key;
+  // a model that cannot be built is not stored.
+  void add_skill_unit_model(std::uint32_t key, const formats::rsm::RsmFile& model,
+                            const formats::GrfArchive& archive, Vec3 position, float scale);
+  [[nodiscard]] bool has_skill_unit_model(std::uint32_t key) const;
+  void remove_skill_unit_model(std::uint32_t key);
+  // Keeps only the keys in `keys`; an empty set releases them all.
+  void retain_skill_unit_models(const std::set<std::uint32_t>& keys);
+  [[nodiscard]] const std::optional<ModelRenderer>& static_models() const { return models_; }
 
   [[nodiscard]] std::map<std::uint32_t, Gr2ModelDraw>& skinned_instances() {
     return skinned_instances_;

@@ -1,0 +1,128 @@
+// Writes static model files from an `RsmFile`, laid out as a file of the
+// given version carries its optional parts.
+#pragma once
+
+#include <kelvanor/formats/rsm.hpp>
+#include <kelvanor/test_support/fixture_writer.hpp>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace kelvanor::test_support {
+
+// Which optional parts a model of some version carries, written out by hand
+// for each version; the writer lays out exactly these.
+struct RsmLayout {
+  std::uint8_t major;
+  std::uint8_t minor;
+  bool alpha;
+  bool frame_rate;     // and no 16 reserved bytes
+  bool file_textures;  // a file-level texture list, texture ids in nodes
+  bool long_names;     // length-prefixed names and a list of root names
+  bool vertex_colors;  // texture vertices carry a colour
+  bool old_transform;  // first translation, rotation angle and axis, scale
+  bool scale_keys;
+  bool position_keys;
+  bool face_length;    // faces start with their length
+  bool node_textures;  // nodes name their textures and carry animations
+};
+
+inline void rsm_vec3(FixtureWriter& w, formats::Vec3 v) { w.f32(v.x).f32(v.y).f32(v.z); }
+
+inline void rsm_name(FixtureWriter& w, const RsmLayout& l, const std::string& text) {
+  if (l.long_names) {
+    w.u32(static_cast<std::uint32_t>(text.size())).text(text);
+  } else {
+    w.fixed_text(text, 40);
+  }
+}
+
+inline void write_rsm_node(FixtureWriter& w, const RsmLayout& l, const formats::rsm::RsmNode& n) {
+  rsm_name(w, l, n.name);
+  rsm_name(w, l, n.parent_name);
+  if (l.node_textures) {
+    w.u32(static_cast<std::uint32_t>(n.texture_names.size()));
+    for (const auto& t : n.texture_names) rsm_name(w, l, t);
+  } else {
+    w.u32(static_cast<std::uint32_t>(n.texture_ids.size()));
+    for (auto id : n.texture_ids) w.i32(id);
+  }
+  for (float m : n.offset_matrix) w.f32(m);
+  if (l.old_transform) rsm_vec3(w, *n.first_translation);
+  rsm_vec3(w, n.second_translation);
+  if (l.old_transform) {
+    w.f32(*n.rotation_angle);
+    rsm_vec3(w, *n.rotation_axis);
+    rsm_vec3(w, *n.scale);
+  }
+  w.u32(static_cast<std::uint32_t>(n.vertices.size()));
+  for (const auto& v : n.vertices) rsm_vec3(w, v);
+  w.u32(static_cast<std::uint32_t>(n.texture_vertices.size()));
+  for (const auto& tv : n.texture_vertices) {
+    if (l.vertex_colors) w.u32(tv.color);
+    w.f32(tv.u).f32(tv.v);
+  }
+  w.u32(static_cast<std::uint32_t>(n.faces.size()));
+  for (const auto& f : n.faces) {
+    if (l.face_length) w.u32(static_cast<std::uint32_t>(24 + 4 * f.further_smooth_groups.size()));
+    for (auto id : f.vertex_ids) w.u16(id);
+    for (auto id : f.texture_vertex_ids) w.u16(id);
+    w.u16(f.texture_id).u16(f.reserved).i32(f.two_sided).i32(f.smooth_group);
+    for (auto g : f.further_smooth_groups) w.i32(g);
+  }
+  if (l.scale_keys) {
+    w.u32(static_cast<std::uint32_t>(n.scale_keyframes.size()));
+    for (const auto& k : n.scale_keyframes) {
+      w.i32(k.frame);
+      rsm_vec3(w, k.scale);
+      w.f32(k.value);
+    }
+  }
+  w.u32(static_cast<std::uint32_t>(n.rotation_keyframes.size()));
+  for (const auto& k : n.rotation_keyframes) {
+    w.i32(k.frame);
+    for (float q : k.rotation) w.f32(q);
+  }
+  if (l.position_keys) {
+    w.u32(static_cast<std::uint32_t>(n.position_keyframes.size()));
+    for (const auto& k : n.position_keyframes) {
+      w.i32(k.frame);
+      rsm_vec3(w, k.position);
+      w.f32(k.value);
+    }
+  }
+  if (l.node_textures) {
+    w.u32(static_cast<std::uint32_t>(n.texture_animations.size()));
+    for (const auto& a : n.texture_animations) {
+      w.i32(a.texture_id).u32(static_cast<std::uint32_t>(a.entries.size()));
+      for (const auto& e : a.entries) {
+        w.i32(e.type).u32(static_cast<std::uint32_t>(e.frames.size()));
+        for (const auto& f : e.frames) w.i32(f.frame).f32(f.value);
+      }
+    }
+  }
+}
+
+// The whole file: header, textures, root names, nodes.
+inline std::vector<std::uint8_t> write_rsm(const RsmLayout& l, const formats::rsm::RsmFile& f) {
+  FixtureWriter w;
+  w.text("GRSM").u8(l.major).u8(l.minor).i32(f.animation_length).i32(f.shade_type);
+  if (l.alpha) w.u8(f.alpha.value_or(0xFF));
+  if (l.frame_rate) {
+    w.f32(f.frame_rate.value_or(30.0F));
+  } else {
+    w.fill(0x99, 16);
+  }
+  if (l.file_textures) {
+    w.u32(static_cast<std::uint32_t>(f.textures.size()));
+    for (const auto& t : f.textures) rsm_name(w, l, t);
+  }
+  if (l.long_names) w.u32(static_cast<std::uint32_t>(f.root_node_names.size()));
+  for (const auto& r : f.root_node_names) rsm_name(w, l, r);
+  w.u32(static_cast<std::uint32_t>(f.nodes.size()));
+  for (const auto& n : f.nodes) write_rsm_node(w, l, n);
+  return w.take();
+}
+
+}  // namespace kelvanor::test_support
