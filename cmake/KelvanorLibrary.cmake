@@ -1,6 +1,7 @@
 # kelvanor_add_library(<name> [DEPS <kelvanor libs>...] [PUBLIC_LIBS <targets>...]
 #                      [PRIVATE_LIBS <targets>...] [TEST_LIBS <targets>...]
-#                      [TEST_ENV <NAME=value>...] [NO_FUZZ_SOURCES <folders>...])
+#                      [TEST_ENV <NAME=value>...] [NO_FUZZ_SOURCES <folders>...]
+#                      [OWN_LIBRARIES <folders>...])
 #
 # Makes lib/<name> the one way every library is made:
 #   - target kelvanor_<name> (hyphens become underscores), static;
@@ -13,15 +14,20 @@
 #   - NO_FUZZ_SOURCES are folders below src/ that the fuzz build leaves out:
 #     code clang 14 cannot build (Asio's coroutines), which no reader of
 #     outside bytes needs;
+#   - OWN_LIBRARIES are folders below src/ that are libraries of their own
+#     (made by their own kelvanor_add_library call), never part of this one;
 #   - tests/: one GoogleTest binary kelvanor_<name>_tests, one CTest test;
 #     TEST_ENV adds to the environment it runs in.
 function(kelvanor_add_library name)
-  cmake_parse_arguments(ARG "" "" "DEPS;PUBLIC_LIBS;PRIVATE_LIBS;TEST_LIBS;TEST_ENV;NO_FUZZ_SOURCES" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "DEPS;PUBLIC_LIBS;PRIVATE_LIBS;TEST_LIBS;TEST_ENV;NO_FUZZ_SOURCES;OWN_LIBRARIES" ${ARGN})
   string(REPLACE "-" "_" id ${name})
   set(target kelvanor_${id})
 
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/src/*.cpp)
   file(GLOB_RECURSE headers CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/include/*.hpp)
+  foreach(dir IN LISTS ARG_OWN_LIBRARIES)
+    list(FILTER sources EXCLUDE REGEX "^${CMAKE_CURRENT_SOURCE_DIR}/src/${dir}/")
+  endforeach()
   if(KELVANOR_FUZZ)
     foreach(dir IN LISTS ARG_NO_FUZZ_SOURCES)
       list(FILTER sources EXCLUDE REGEX "^${CMAKE_CURRENT_SOURCE_DIR}/src/${dir}/")

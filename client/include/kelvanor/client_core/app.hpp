@@ -1,0 +1,202 @@
+// The application object: the one owner of everything the client keeps
+// between frames, grouped by role. The window event loop calls `resumed`
+// (the first call builds the window, renderer, archive data, first screen and
+// network link), `window_event` (input and the frame) and `about_to_wait`
+// (frame pacing).
+//
+// Threads: main thread only. The network thread shares nothing with the
+// `App` but its two channel ends; the archive is shared by pointer.
+// Failure: a window or renderer that cannot be made stops the loop with a
+// fatal error (`EventLoop::fail`); a missing or unreadable archive leaves a
+// client without game data that still shows its first screen.
+#pragma once
+
+#include <kelvanor/audio/sound_manager.hpp>
+#include <kelvanor/client/config/config.hpp>
+#include <kelvanor/client_core/event_loop.hpp>
+#include <kelvanor/client_core/game_state.hpp>
+#include <kelvanor/client_core/network_link.hpp>
+#include <kelvanor/formats/grf.hpp>
+#include <kelvanor/renderer/renderer.hpp>
+#include <kelvanor/ui_component/game/login_window.hpp>
+#include <kelvanor/ui_core/context.hpp>
+#include <kelvanor/ui_core/state.hpp>
+
+#include <array>
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+struct SDL_Window;
+
+namespace kelvanor::client_core {
+
+using Clock = std::chrono::steady_clock;
+using MonotonicNow = std::function<Clock::time_point()>;
+using WallNow = std::function<std::chrono::system_clock::time_point()>;
+
+// One sixtieth of a second, rounded to 16.667 ms.
+inline constexpr std::chrono::nanoseconds kFramePeriod{16'667'000};
+
+// The client's random source for event handling and hit sounds: xorshift32
+// with the shifts 13, 17, 5. Deterministic, so two clients draw alike.
+struct Xorshift32 {
+  std::uint32_t state = 0x12345678;
+  std::uint32_t next() {
+    state ^= state << 13;
+    state ^= state >> 17;
+    state ^= state << 5;
+    return state;
+  }
+};
+
+// The login background: the entry at the sub-second nanoseconds of `now`
+// modulo the number of entries (none without entries; a clock before the
+// epoch counts as 0).
+[[nodiscard]] std::optional<std::string> pick_login_background(
+    std::span<const std::string> backgrounds, std::chrono::system_clock::time_point now);
+
+// The interface scale: `dpi_scale` percent when above 0, else the window's
+// own scale factor.
+[[nodiscard]] float interface_scale(float dpi_scale, float window_scale_factor);
+
+// What happens to the window, translated from the window system.
+namespace window_event {
+struct CloseRequested {};
+struct RedrawRequested {};
+struct Resized {
+  std::uint32_t width = 0;  // physical pixels
+  std::uint32_t height = 0;
+};
+struct Focused {
+  bool focused = true;
+};
+// Input for the interface.
+struct Input {
+  ui_core::UiEvent event;
+};
+}  // namespace window_event
+using WindowEvent = std::variant<window_event::CloseRequested, window_event::RedrawRequested,
+                                 window_event::Resized, window_event::Focused, window_event::Input>;
+
+// Settings and screens.
+struct AppScreens {
+  client::config::Config config;
+  // Where the settings are saved.
+  std::filesystem::path config_path = "config.json";
+  ui_component::game::LoginWindow login_window;
+  std::optional<ui_component::game::LoginServerListWindow> login_server_list_window;
+  std::size_t selected_login_server = 0;
+  std::optional<std::string> login_background;
+  // Window id to top-left corner, from the saved layout.
+  std::unordered_map<std::uint32_t, std::array<float, 2>> saved_window_positions;
+  ui_core::StateCache ui_state;
+  std::optional<ui_core::UiContext> ui_context;
+  // Intents queued outside the interface frame; the frame takes them all.
+  std::vector<GameEvent> pending_ui_events;
+  bool window_layout_applied = false;
+  bool window_focused = true;
+};
+
+// The game side.
+struct AppGame {
+  GameState game_state;
+  Xorshift32 random;
+};
+
+// Effects, audio and game data.
+struct AppAssets {
+  audio::SoundManager sound;
+  // Map name to music file.
+  std::map<std::string, std::string> music_names;
+  std::shared_ptr<const formats::GrfArchive> archive;
+};
+
+// Rendering and the window.
+struct AppView {
+  // The renderer is declared after the window, so it goes first.
+  std::shared_ptr<SDL_Window> window;
+  std::unique_ptr<renderer::Renderer> renderer;
+  bool redraw_requested = false;
+};
+
+// The network link.
+struct AppNetwork {
+  // Declared before the channel, so that it is destroyed after it: dropping
+  // the channel closes the commands, which ends the loop the thread joins.
+  std::optional<NetworkThread> thread;
+  GameChannel game_channel;
+  packets::PacketVer packet_version = 0;
+  // The network thread's body; tests replace it.
+  NetworkBody body = default_network_body();
+};
+
+// Frame timing.
+struct AppTime {
+  MonotonicNow now = Clock::now;
+  WallNow wall_now = std::chrono::system_clock::now;
+  Clock::time_point start;
+  Clock::time_point last_frame;
+  Clock::time_point next_frame;
+  float fps = 0.0F;
+};
+
+// Mouse and keyboard state kept between frames.
+struct AppInput {
+  std::array<double, 2> cursor{};  // logical pixels
+  bool left_held = false;
+  bool right_held = false;
+  bool alt_held = false;
+  bool shift_held = false;
+  bool ctrl_held = false;
+};
+
+struct App {
+  // The record with every field at its start value; the clocks may be
+  // injected (tests), and the three instants are taken from `now`.
+  [[nodiscard]] static std::unique_ptr<App> create(
+      client::config::Config config, MonotonicNow now = Clock::now,
+      WallNow wall_now = std::chrono::system_clock::now);
+
+  // The first call builds the window and everything that needs it; later
+  // calls do nothing.
+  void resumed(EventLoop& loop);
+  void window_event(EventLoop& loop, const WindowEvent& event);
+  // Requests at most one redraw per wake and asks to sleep until the next
+  // frame is due.
+  void about_to_wait(EventLoop& loop);
+
+  // The first screen and packet version from the configured login servers.
+  void setup_initial_screen();
+  // Creates both channels and starts the network thread; a thread that
+  // cannot start fails the loop.
+  void spawn_network(EventLoop& loop);
+  void play_bgm_track(std::string_view track);
+
+  // Captures the window layout into the settings and saves them.
+  void save_settings();
+
+  // Declared first so that they go last: the settings outlive everything.
+  AppScreens screens;
+  AppGame game;
+  AppAssets assets;
+  AppTime time;
+  AppInput input;
+  AppView view;
+  AppNetwork network;
+
+ private:
+  App(client::config::Config config, MonotonicNow now, WallNow wall_now);
+  void load_archive_data();
+  void redraw();
+};
+
+}  // namespace kelvanor::client_core

@@ -1,0 +1,82 @@
+// The main thread's end of the link to the network thread: `GameChannel`
+// (commands out, game events in) and `NetworkThread`, the handle of the
+// thread that runs the network loop.
+//
+// Threads: `GameChannel` and `NetworkThread` live on the main thread; the
+// started thread owns the other two channel ends.
+// Failure: nothing is reported to the caller of `GameChannel`: without a
+// channel, or after the network thread has gone, commands are dropped
+// silently. A thread that cannot be started is an error of `spawn`.
+#pragma once
+
+#include <kelvanor/common/channel.hpp>
+#include <kelvanor/game/event.hpp>
+#include <kelvanor/network/network_loop.hpp>
+
+#include <tl/expected.hpp>
+
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace kelvanor::client_core {
+
+using network::NetworkCommand;
+using GameEvent = game::event::GameEvent;
+
+class GameChannel {
+ public:
+  // Queues one encoded message for the current connection.
+  void send_packet(std::vector<std::uint8_t> bytes) const;
+  // Queues any other command (connect, disconnect, keepalive, packet version).
+  void send_command(NetworkCommand command) const;
+  // Every event already waiting, in arrival order. Never waits.
+  [[nodiscard]] std::vector<GameEvent> drain_events();
+
+  // Puts new client ends in place, dropping the earlier ones.
+  void replace(common::Sender<NetworkCommand> commands, common::Receiver<GameEvent> events);
+  [[nodiscard]] bool has_command_sender() const { return command_sender_.has_value(); }
+  // Drops the command sender, which ends the network loop.
+  void close_commands() { command_sender_.reset(); }
+
+ private:
+  std::optional<common::Sender<NetworkCommand>> command_sender_;
+  std::optional<common::Receiver<GameEvent>> event_receiver_;
+};
+
+// What the network thread is started with; moved into the thread.
+struct NetworkStart {
+  std::chrono::steady_clock::time_point start;
+  common::Receiver<NetworkCommand> commands;
+  common::Sender<GameEvent> events;
+  packets::PacketVer packetver = 0;
+  std::uint32_t delay_ms = 0;
+};
+
+// The thread's body; the default runs the network loop until the command
+// channel closes.
+using NetworkBody = std::function<void(NetworkStart)>;
+[[nodiscard]] NetworkBody default_network_body();
+
+// The running network thread. Dropping it waits for the thread to end, which
+// it does once the command channel is closed: the owner drops its command
+// sender first, so no thread outlives the client's objects.
+class NetworkThread {
+ public:
+  // "failed to spawn thread" when the system refuses a new thread.
+  [[nodiscard]] static tl::expected<NetworkThread, std::string> spawn(NetworkStart start,
+                                                                      NetworkBody body);
+  NetworkThread(NetworkThread&&) noexcept = default;
+  NetworkThread& operator=(NetworkThread&&) noexcept = default;
+  ~NetworkThread() = default;
+
+ private:
+  NetworkThread() = default;
+  std::jthread thread_;
+};
+
+}  // namespace kelvanor::client_core

@@ -1,0 +1,213 @@
+#include <kelvanor/client_core/app.hpp>
+
+#include <kelvanor/common/log.hpp>
+
+#include <SDL.h>
+
+#include <cstdio>
+#include <utility>
+
+namespace kelvanor::client_core {
+
+namespace {
+
+auto& log() {
+  static const auto logger = common::logger("kelvanor_client::app");
+  return logger;
+}
+
+}  // namespace
+
+std::optional<std::string> pick_login_background(std::span<const std::string> backgrounds,
+                                                 std::chrono::system_clock::time_point now) {
+  if (backgrounds.empty()) return std::nullopt;
+  const auto since_epoch = now.time_since_epoch();
+  std::uint64_t subsec = 0;
+  if (since_epoch.count() > 0) {
+    const auto whole = std::chrono::floor<std::chrono::seconds>(since_epoch);
+    subsec = static_cast<std::uint64_t>(
+        std::chrono::duration_cast<std::chrono::nanoseconds>(since_epoch - whole).count());
+  }
+  return backgrounds[subsec % backgrounds.size()];
+}
+
+float interface_scale(float dpi_scale, float window_scale_factor) {
+  return dpi_scale > 0.0F ? dpi_scale / 100.0F : window_scale_factor;
+}
+
+App::App(client::config::Config config, MonotonicNow now, WallNow wall_now)
+    : assets{audio::SoundManager(config.bgm_enabled ? config.bgm_volume : 0.0F,
+                                 config.sfx_enabled ? config.sfx_volume : 0.0F),
+             {},
+             nullptr} {
+  for (const auto& [id, entry] : config.window_state) {
+    screens.saved_window_positions.emplace(id, entry.position);
+  }
+  game.game_state = GameState::create(config.refuse_party_invite);
+  assets.sound.set_stereo(config.custom.sound.stereo);
+  screens.config = std::move(config);
+  time.now = std::move(now);
+  time.wall_now = std::move(wall_now);
+  time.start = time.now();
+  time.last_frame = time.now();
+  time.next_frame = time.now();
+}
+
+std::unique_ptr<App> App::create(client::config::Config config, MonotonicNow now,
+                                 WallNow wall_now) {
+  return std::unique_ptr<App>(new App(std::move(config), std::move(now), std::move(wall_now)));
+}
+
+void App::resumed(EventLoop& loop) {
+  if (view.window) return;
+  const auto& config = screens.config;
+  auto window =
+      renderer::device::create_window({"Kelvanor Online", static_cast<int>(config.screen_width),
+                                       static_cast<int>(config.screen_height), true, false});
+  if (!window) {
+    loop.fail(window.error().message);
+    return;
+  }
+  if (config.fullscreen) SDL_SetWindowFullscreen(window->get(), SDL_WINDOW_FULLSCREEN_DESKTOP);
+
+  int logical_w = 0;
+  int logical_h = 0;
+  SDL_GetWindowSize(window->get(), &logical_w, &logical_h);
+  int pixel_w = 0;
+  int pixel_h = 0;
+  SDL_GL_GetDrawableSize(window->get(), &pixel_w, &pixel_h);
+  const float window_scale = logical_w > 0 ? static_cast<float>(pixel_w) / logical_w : 1.0F;
+  const float scale = interface_scale(config.dpi_scale, window_scale);
+
+  auto renderer = renderer::Renderer::create(*window, 15.0F, scale);
+  if (!renderer) {
+    loop.fail(renderer.error().message);
+    return;
+  }
+  // Read after the renderer: creating the context may settle the size.
+  SDL_GL_GetDrawableSize(window->get(), &pixel_w, &pixel_h);
+  view.renderer = std::move(*renderer);
+  view.window = std::move(*window);
+
+  auto& ui = screens.ui_context.emplace(static_cast<float>(pixel_w) / scale,
+                                        static_cast<float>(pixel_h) / scale);
+  ui.scale_factor = scale;
+  ui.fixed_account_windows = true;
+
+  if (!config.grf_paths.empty()) load_archive_data();
+  setup_initial_screen();
+  spawn_network(loop);
+  play_bgm_track("01.mp3");
+}
+
+void App::load_archive_data() {
+  const auto& config = screens.config;
+  std::vector<std::filesystem::path> paths(config.grf_paths.begin(), config.grf_paths.end());
+  std::optional<std::filesystem::path> data_dir;
+  if (config.data_dir) data_dir = *config.data_dir;
+  auto opened = formats::GrfArchive::open_layered(paths, data_dir);
+  if (!opened) {
+    log()->error("Failed to open GRF {}: {}", config.grf_paths.front(), opened.error().message());
+    return;
+  }
+  auto archive = std::make_shared<const formats::GrfArchive>(std::move(*opened));
+  std::printf("GRF loaded: %s (%zu files, %zu overlay archive(s), data_dir: %s)\n",
+              config.grf_paths.front().c_str(), archive->entries().size(),
+              config.grf_paths.size() - 1, config.data_dir ? config.data_dir->c_str() : "none");
+  std::fflush(stdout);
+
+  if (auto background = pick_login_background(config.account_backgrounds, time.wall_now())) {
+    if (view.renderer->texture_cache().get_or_load(*background, *archive, true) != nullptr) {
+      screens.login_background = std::move(background);
+    }
+  }
+  auto& login = screens.login_window;
+  login.remember = config.keep_login_id;
+  if (config.keep_login_id) {
+    login.username = config.saved_username;
+    login.focus = ui_component::game::LoginFocus::Password;
+  }
+  assets.archive = std::move(archive);
+}
+
+void App::setup_initial_screen() {
+  const auto& servers = screens.config.login_servers;
+  auto& session = game.game_state.session;
+  session.screen = screen::kLogin;
+  if (servers.empty()) return;
+  screens.selected_login_server = 0;
+  network.packet_version = servers.front().packetver;
+  network.game_channel.send_command(network::command::SetPacketver{network.packet_version});
+  if (servers.size() < 2) return;
+  ui_component::game::LoginServerListWindow list;
+  list.selected = 0;
+  for (const auto& entry : client::config::login_server_entries(servers)) {
+    list.entries.push_back({entry.name, entry.address});
+  }
+  screens.login_server_list_window = std::move(list);
+  session.screen = screen::kLoginServerList;
+}
+
+void App::spawn_network(EventLoop& loop) {
+  auto [command_tx, command_rx] = common::make_channel<NetworkCommand>();
+  auto [event_tx, event_rx] = common::make_channel<GameEvent>();
+  // The old thread (if any) ends with its channel: replace the channel first.
+  network.game_channel.replace(std::move(command_tx), std::move(event_rx));
+  NetworkStart start{time.start, std::move(command_rx), std::move(event_tx), network.packet_version,
+                     screens.config.debug_network_delay_ms};
+  auto thread = NetworkThread::spawn(std::move(start), network.body);
+  if (!thread) {
+    loop.fail(thread.error());
+    return;
+  }
+  network.thread = std::move(*thread);
+}
+
+void App::play_bgm_track(std::string_view track) { assets.sound.play_bgm(track); }
+
+void App::save_settings() {
+  // No window is open before the interface is built: the layout keeps what
+  // was loaded.
+  client::config::window_events::merge_window_state(screens.config.window_state, {}, {});
+  screens.config.save(screens.config_path);
+}
+
+void App::about_to_wait(EventLoop& loop) {
+  const auto now = time.now();
+  if (now < time.next_frame) {
+    loop.set_wait_until(time.next_frame);
+    return;
+  }
+  time.next_frame = now + kFramePeriod;
+  if (view.window) view.redraw_requested = true;
+  loop.set_wait_until(time.next_frame);
+}
+
+void App::window_event(EventLoop& loop, const WindowEvent& event) {
+  if (std::holds_alternative<window_event::CloseRequested>(event)) {
+    save_settings();
+    loop.exit();
+  } else if (std::holds_alternative<window_event::RedrawRequested>(event)) {
+    redraw();
+  } else if (const auto* resized = std::get_if<window_event::Resized>(&event)) {
+    if (view.renderer) view.renderer->resize(resized->width, resized->height);
+    if (screens.ui_context) {
+      screens.ui_context->handle_event(ui_core::event::Resized{resized->width, resized->height});
+    }
+  } else if (const auto* focused = std::get_if<window_event::Focused>(&event)) {
+    screens.window_focused = focused->focused;
+  } else if (const auto* input = std::get_if<window_event::Input>(&event)) {
+    if (screens.ui_context) screens.ui_context->handle_event(input->event);
+  }
+}
+
+void App::redraw() {
+  view.redraw_requested = false;
+  if (!view.renderer) return;
+  const auto now = time.now();
+  time.last_frame = now;
+  view.renderer->render({});
+  if (screens.ui_context) screens.ui_context->end_frame();
+}
+
+}  // namespace kelvanor::client_core

@@ -1,0 +1,100 @@
+#include <kelvanor/client_core/network_link.hpp>
+#include <kelvanor/game/event_kind.hpp>
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace kelvanor::client_core {
+namespace {
+
+using game::event::GameEventKind;
+
+std::vector<GameEventKind> kinds(const std::vector<GameEvent>& events) {
+  std::vector<GameEventKind> out;
+  for (const auto& event : events) out.push_back(event.kind());
+  return out;
+}
+
+// A game channel with the network thread's two ends.
+struct Linked {
+  GameChannel channel;
+  common::Receiver<NetworkCommand> commands;
+  common::Sender<GameEvent> events;
+};
+Linked linked_channel() {
+  auto [command_tx, command_rx] = common::make_channel<NetworkCommand>();
+  auto [event_tx, event_rx] = common::make_channel<GameEvent>();
+  GameChannel channel;
+  channel.replace(std::move(command_tx), std::move(event_rx));
+  return {std::move(channel), std::move(command_rx), std::move(event_tx)};
+}
+
+TEST(GameChannel, WithoutChannelsSendsNothingAndDrainsNothing) {
+  GameChannel channel;
+  channel.send_packet({1, 2, 3});
+  channel.send_command(network::command::Disconnect{});
+  EXPECT_TRUE(channel.drain_events().empty());
+  EXPECT_FALSE(channel.has_command_sender());
+
+  // Channels made afterwards hold nothing from before.
+  auto linked = linked_channel();
+  EXPECT_FALSE(linked.commands.try_recv().has_value());
+}
+
+TEST(GameChannel, DrainsInArrivalOrderThenNothing) {
+  auto [channel, command_rx, event_tx] = linked_channel();
+
+  const std::vector<GameEventKind> sent{GameEventKind::CloseNpcShop,
+                                        GameEventKind::CancelCharCreate, GameEventKind::Ignored};
+  for (const auto kind : sent) ASSERT_TRUE(event_tx.send(GameEvent::from_kind(kind)));
+  EXPECT_EQ(kinds(channel.drain_events()), sent);
+  EXPECT_TRUE(channel.drain_events().empty());
+
+  channel.send_packet({0x64, 0x00});
+  auto command = command_rx.try_recv();
+  ASSERT_TRUE(command.has_value());
+  const auto* send = std::get_if<network::command::Send>(&*command);
+  ASSERT_NE(send, nullptr);
+  EXPECT_EQ(send->bytes, (std::vector<std::uint8_t>{0x64, 0x00}));
+}
+
+// The network thread queues two events and ends: the main thread still gets
+// both, then nothing, and its sends go nowhere without a word.
+TEST(NetworkThread, AfterTheThreadEndedQueuedEventsArriveAndSendsAreDropped) {
+  auto [channel, command_rx, event_tx] = linked_channel();
+  packets::PacketVer seen_packetver = 0;
+  {
+    auto thread = NetworkThread::spawn(
+        NetworkStart{{}, std::move(command_rx), std::move(event_tx), 20120410, 0},
+        [&](NetworkStart start) {
+          seen_packetver = start.packetver;
+          (void)start.events.send(GameEvent::from_kind(GameEventKind::CloseNpcShop));
+          (void)start.events.send(GameEvent::from_kind(GameEventKind::Ignored));
+        });
+    ASSERT_TRUE(thread.has_value());
+  }  // joined
+  EXPECT_EQ(seen_packetver, 20120410U);
+  channel.send_packet({1});
+  EXPECT_EQ(kinds(channel.drain_events()),
+            (std::vector{GameEventKind::CloseNpcShop, GameEventKind::Ignored}));
+  EXPECT_TRUE(channel.drain_events().empty());
+}
+
+// The real loop ends once the command channel closes, so dropping the
+// sender before the handle never hangs.
+TEST(NetworkThread, LoopEndsWhenTheCommandsClose) {
+  auto [channel, command_rx, event_tx] = linked_channel();
+  auto thread = NetworkThread::spawn(NetworkStart{std::chrono::steady_clock::now(),
+                                                  std::move(command_rx), std::move(event_tx), 0, 0},
+                                     default_network_body());
+  ASSERT_TRUE(thread.has_value());
+  channel.send_command(network::command::SetPacketver{20111102});
+  channel.close_commands();
+  { auto joined = std::move(*thread); }
+  channel.send_packet({1});
+  EXPECT_TRUE(channel.drain_events().empty());
+}
+
+}  // namespace
+}  // namespace kelvanor::client_core

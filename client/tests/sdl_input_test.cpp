@@ -1,0 +1,153 @@
+#include <kelvanor/client_core/sdl_input.hpp>
+
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <cstring>
+#include <string>
+
+namespace kelvanor::client_core {
+namespace {
+
+using ui_core::KeyCode;
+namespace ev = ui_core::event;
+
+TEST(SdlKeyCodes, ScancodesMapToTheirKeyPositions) {
+  struct Case {
+    SDL_Scancode scancode;
+    std::optional<KeyCode> expected;
+  };
+  for (const auto& c : std::vector<Case>{{SDL_SCANCODE_A, KeyCode::KeyA},
+                                         {SDL_SCANCODE_Z, KeyCode::KeyZ},
+                                         {SDL_SCANCODE_1, KeyCode::Digit1},
+                                         {SDL_SCANCODE_9, KeyCode::Digit9},
+                                         {SDL_SCANCODE_0, KeyCode::Digit0},
+                                         {SDL_SCANCODE_F1, KeyCode::F1},
+                                         {SDL_SCANCODE_F12, KeyCode::F12},
+                                         {SDL_SCANCODE_F13, KeyCode::F13},
+                                         {SDL_SCANCODE_F24, KeyCode::F24},
+                                         {SDL_SCANCODE_KP_1, KeyCode::Numpad1},
+                                         {SDL_SCANCODE_KP_9, KeyCode::Numpad9},
+                                         {SDL_SCANCODE_KP_0, KeyCode::Numpad0},
+                                         {SDL_SCANCODE_RETURN, KeyCode::Enter},
+                                         {SDL_SCANCODE_APOSTROPHE, KeyCode::Quote},
+                                         {SDL_SCANCODE_GRAVE, KeyCode::Backquote},
+                                         {SDL_SCANCODE_NONUSBACKSLASH, KeyCode::IntlBackslash},
+                                         {SDL_SCANCODE_RGUI, KeyCode::SuperRight},
+                                         {SDL_SCANCODE_UNKNOWN, std::nullopt},
+                                         {SDL_SCANCODE_MUTE, std::nullopt}}) {
+    EXPECT_EQ(key_code_from_scancode(c.scancode), c.expected) << SDL_GetScancodeName(c.scancode);
+  }
+}
+
+SDL_Event key_event(Uint32 type, SDL_Scancode scancode, SDL_Keycode sym, Uint16 mod = 0,
+                    Uint8 repeat = 0) {
+  SDL_Event event{};
+  event.type = type;
+  event.key.keysym.scancode = scancode;
+  event.key.keysym.sym = sym;
+  event.key.keysym.mod = mod;
+  event.key.repeat = repeat;
+  return event;
+}
+
+const ui_core::UiEvent& ui_event(const WindowEvent& event) {
+  return std::get<window_event::Input>(event).event;
+}
+
+TEST(SdlEvents, KeysCarryPositionAndLogicalKeyButNoText) {
+  const auto down = translate_sdl_event(key_event(SDL_KEYDOWN, SDL_SCANCODE_Q, 'a', 0, 1));
+  ASSERT_EQ(down.size(), 1U);
+  const auto& key = std::get<ev::Key>(ui_event(down[0]));
+  EXPECT_EQ(key.physical, KeyCode::KeyQ);
+  EXPECT_EQ(std::get<ev::CharacterKey>(key.logical).text, "a");
+  EXPECT_FALSE(key.text.has_value());
+  EXPECT_TRUE(key.pressed);
+  EXPECT_TRUE(key.repeat);
+
+  const auto enter =
+      translate_sdl_event(key_event(SDL_KEYUP, SDL_SCANCODE_KP_ENTER, SDLK_KP_ENTER));
+  ASSERT_EQ(enter.size(), 1U);
+  const auto& released = std::get<ev::Key>(ui_event(enter[0]));
+  EXPECT_EQ(std::get<ev::NamedKey>(released.logical), ev::NamedKey::Enter);
+  EXPECT_FALSE(released.pressed);
+}
+
+TEST(SdlEvents, ModifierKeysAlsoReportTheNewModifierState) {
+  struct Case {
+    Uint32 type;
+    SDL_Scancode scancode;
+    Uint16 mod_before;
+    ev::ModifiersChanged expected;
+  };
+  for (const auto& c : std::vector<Case>{
+           {SDL_KEYDOWN, SDL_SCANCODE_LCTRL, KMOD_NONE, {true, false, false}},
+           {SDL_KEYDOWN, SDL_SCANCODE_RSHIFT, KMOD_LALT, {false, true, true}},
+           {SDL_KEYUP, SDL_SCANCODE_LALT, KMOD_LALT | KMOD_LCTRL, {true, false, false}},
+           // The other Ctrl still holds.
+           {SDL_KEYUP, SDL_SCANCODE_RCTRL, KMOD_LCTRL | KMOD_RCTRL, {true, false, false}}}) {
+    const auto events = translate_sdl_event(key_event(c.type, c.scancode, 0, c.mod_before));
+    ASSERT_EQ(events.size(), 2U);
+    const auto& mods = std::get<ev::ModifiersChanged>(ui_event(events[1]));
+    EXPECT_EQ(mods.ctrl, c.expected.ctrl) << SDL_GetScancodeName(c.scancode);
+    EXPECT_EQ(mods.shift, c.expected.shift);
+    EXPECT_EQ(mods.alt, c.expected.alt);
+  }
+}
+
+TEST(SdlEvents, TextInputTypesWithoutAKeyPosition) {
+  SDL_Event event{};
+  event.type = SDL_TEXTINPUT;
+  std::strcpy(event.text.text, "\xC3\xA7");  // ç
+  const auto events = translate_sdl_event(event);
+  ASSERT_EQ(events.size(), 1U);
+  const auto& key = std::get<ev::Key>(ui_event(events[0]));
+  EXPECT_FALSE(key.physical.has_value());
+  EXPECT_EQ(key.text, "\xC3\xA7");
+}
+
+TEST(SdlEvents, QuitAndWindowCloseAreCloseRequests) {
+  SDL_Event quit{};
+  quit.type = SDL_QUIT;
+  SDL_Event close{};
+  close.type = SDL_WINDOWEVENT;
+  close.window.event = SDL_WINDOWEVENT_CLOSE;
+  for (const auto& event : {quit, close}) {
+    const auto events = translate_sdl_event(event);
+    ASSERT_EQ(events.size(), 1U);
+    EXPECT_TRUE(std::holds_alternative<window_event::CloseRequested>(events[0]));
+  }
+}
+
+TEST(SdlEvents, MouseButtonsAndWheel) {
+  SDL_Event press{};
+  press.type = SDL_MOUSEBUTTONDOWN;
+  press.button.button = SDL_BUTTON_RIGHT;
+  const auto pressed = translate_sdl_event(press);
+  ASSERT_EQ(pressed.size(), 1U);
+  const auto& button = std::get<ev::MouseButton>(ui_event(pressed[0]));
+  EXPECT_EQ(button.button, ev::PointerButton::Right);
+  EXPECT_TRUE(button.pressed);
+
+  SDL_Event wheel{};
+  wheel.type = SDL_MOUSEWHEEL;
+  wheel.wheel.preciseY = 1.0F;
+  wheel.wheel.direction = SDL_MOUSEWHEEL_FLIPPED;
+  const auto turned = translate_sdl_event(wheel);
+  ASSERT_EQ(turned.size(), 1U);
+  EXPECT_EQ(std::get<ev::Wheel>(ui_event(turned[0])).dy, -1.0);
+}
+
+// Under the test display's US layout the letter keys print their letters.
+TEST(SdlKeyLabels, LayoutGivesTheLettersOfTheKeys) {
+  ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
+  const auto labels = sdl_key_labels();
+  EXPECT_EQ(labels.label(KeyCode::KeyQ), "q");
+  EXPECT_EQ(labels.label(KeyCode::Digit1), "1");
+  EXPECT_FALSE(labels.label(KeyCode::F1).has_value());
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+}  // namespace
+}  // namespace kelvanor::client_core

@@ -1,0 +1,112 @@
+// Tests that open the client's window; they run under Xvfb on llvmpipe.
+#include <kelvanor/client_core/app.hpp>
+
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <filesystem>
+
+namespace kelvanor::client_core {
+namespace {
+
+using client::config::Config;
+
+// SDL's video stays loaded for the whole binary: loading the GL driver again
+// per test costs a second.
+void keep_video_loaded() {
+  static const bool loaded = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+  (void)loaded;
+}
+
+std::unique_ptr<App> resumed_app(Config config, EventLoop& loop) {
+  keep_video_loaded();
+  config.screen_width = 160;
+  config.screen_height = 120;
+  auto app = App::create(std::move(config));
+  app->network.body = [](NetworkStart) {};
+  app->resumed(loop);
+  return app;
+}
+
+TEST(AppResume, BuildsTheWindowOnceAndShowsTheClearColour) {
+  Config config = Config::default_();
+  config.grf_paths.clear();
+  config.dpi_scale = 150.0F;
+  EventLoop loop;
+  auto app = resumed_app(config, loop);
+  ASSERT_FALSE(loop.error().has_value()) << *loop.error();
+  ASSERT_TRUE(app->view.window && app->view.renderer && app->screens.ui_context);
+  EXPECT_STREQ(SDL_GetWindowTitle(app->view.window.get()), "Kelvanor Online");
+  EXPECT_FLOAT_EQ(app->screens.ui_context->scale_factor, 1.5F);
+  EXPECT_TRUE(app->screens.ui_context->fixed_account_windows);
+  EXPECT_TRUE(app->network.thread.has_value());
+
+  // A second resume changes nothing.
+  const auto* window = app->view.window.get();
+  const auto* renderer = app->view.renderer.get();
+  app->resumed(loop);
+  EXPECT_EQ(app->view.window.get(), window);
+  EXPECT_EQ(app->view.renderer.get(), renderer);
+
+  // Once the window exists a due frame requests a redraw.
+  app->time.next_frame = Clock::now();
+  app->about_to_wait(loop);
+  EXPECT_TRUE(app->view.redraw_requested);
+
+  auto& r = *app->view.renderer;
+  const auto& surface = r.device().config();
+  r.render_into(renderer::gpu::View::surface(), renderer::gpu::View::surface(),
+                renderer::RenderDevice::depth_view(), surface.width, surface.height,
+                r.clear_color(), {});
+  const auto pixels = r.device().read_pixels();
+  ASSERT_GE(pixels.size(), 4U);
+  const std::size_t middle = (surface.height / 2 * surface.width + surface.width / 2) * 4;
+  EXPECT_NEAR(pixels[middle + 0], 100, 1);
+  EXPECT_NEAR(pixels[middle + 1], 149, 1);
+  EXPECT_NEAR(pixels[middle + 2], 237, 1);
+}
+
+// The remembered user name is filled in with the archive's data only; an
+// archive that does not open leaves the client without it.
+TEST(AppResume, KeepLoginIdWithoutArchiveLeavesTheUserNameEmpty) {
+  for (const bool archive_configured : {false, true}) {
+    Config config = Config::default_();
+    config.keep_login_id = true;
+    config.saved_username = "ana";
+    config.grf_paths.clear();
+    if (archive_configured) {
+      config.grf_paths = {
+          (std::filesystem::temp_directory_path() / "no-such-archive.grf").string()};
+    }
+    EventLoop loop;
+    auto app = resumed_app(config, loop);
+    ASSERT_FALSE(loop.error().has_value());
+    EXPECT_EQ(app->screens.login_window.username, "");
+    EXPECT_FALSE(app->assets.archive);
+    EXPECT_EQ(app->game.game_state.session.screen, screen::kLogin);
+  }
+}
+
+TEST(AppClose, CloseRequestSavesTheSettingsAndEndsTheLoop) {
+  const auto folder =
+      std::filesystem::temp_directory_path() /
+      ("kelvanor-close-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
+       std::to_string(SDL_GetTicks64()));
+  std::filesystem::create_directories(folder);
+  Config config = Config::default_();
+  config.grf_paths.clear();
+  config.window_state[300] = {{5.0F, 6.0F}, true, false};
+  auto app = App::create(config);
+  app->screens.config_path = folder / "config.json";
+  EventLoop loop;
+  app->window_event(loop, window_event::CloseRequested{});
+  EXPECT_TRUE(loop.exiting());
+  EXPECT_FALSE(loop.error().has_value());
+  const auto saved = Config::load_or_default(folder / "config.json");
+  EXPECT_EQ(saved.window_state, config.window_state);
+  std::filesystem::remove_all(folder);
+}
+
+}  // namespace
+}  // namespace kelvanor::client_core

@@ -1,0 +1,12 @@
+#include <kelvanor/audio/sound_manager.hpp>
+
+namespace kelvanor::audio {
+
+SoundManager::SoundManager(float bgm_volume, float sfx_volume)
+    : bgm_volume_(bgm_volume), sfx_volume_(sfx_volume) {}
+
+void SoundManager::play_bgm(std::string_view /*track*/) {
+  // No output stream: a disabled manager plays nothing.
+}
+
+}  // namespace kelvanor::audio
