@@ -267,5 +267,46 @@ TEST(InventoryServices, NoticesAndTheCreateRequest) {
   EXPECT_EQ(chars_of<3>(U"abc")[2], U'c');
 }
 
+TEST(InventoryServices, HotkeyListsHoldAFixedNumberOfSlots) {
+  FixtureWriter out;
+  out.u16(0x02b9);
+  for (int i = 0; i < 27; ++i) out.i8(static_cast<std::int8_t>(i % 2)).u32(300 + i).i16(5);
+  Bytes bytes = out.take();
+  ASSERT_EQ(bytes.size(), 191u);
+  auto list = PacketZcShortcutKeyList::from(bytes);
+  ASSERT_TRUE(list);
+  ASSERT_EQ(list->short_cut_key.size(), 27u);
+  EXPECT_EQ(list->short_cut_key[26].id, 326u);
+  EXPECT_EQ(list->short_cut_key_raw[26], Bytes(bytes.begin() + 184, bytes.end()));
+  const std::string text = display_text(*list);
+  EXPECT_EQ(testing::line_count(text), 111u);
+  EXPECT_NE(text.find("\n short_cut_key([] as Vec)[2, 9]: \n  >ShortCutKey\n is_skill(char as "
+                      "i8)[0, 1]: 0,\n id(unsigned long as u32)[1, 5]: 300,\n"),
+            std::string::npos);
+  EXPECT_EQ(list->to_json(0), "{\n\"packet_id\": \"0xb902\"\n}");
+  EXPECT_FALSE(PacketZcShortcutKeyList::from(std::span(bytes).first(190)));
+  Bytes longer = bytes;
+  longer.resize(200, 0xEE);
+  auto kept = PacketZcShortcutKeyList::from(longer);
+  ASSERT_TRUE(kept);
+  EXPECT_EQ(kept->raw(), bytes);
+  EXPECT_EQ(packets_parser::packet_len(0x02b9, 20120307), 191u);
+
+  auto v2 = PacketZcShortcutKeyListV2::from(Bytes(268, 0));
+  ASSERT_TRUE(v2);
+  EXPECT_EQ(v2->short_cut_key.size(), 38u);
+  EXPECT_FALSE(PacketZcShortcutKeyListV2::from(Bytes(267, 0)));
+
+  // The writer writes the slots it holds.
+  auto from_json = read_json<PacketZcShortcutKeyList>(R"({"short_cut_key": [1]})");
+  ASSERT_TRUE(from_json);
+  EXPECT_TRUE(from_json->short_cut_key.empty());
+  from_json->fill_raw();
+  EXPECT_EQ(from_json->raw().size(), 2u);
+  from_json->set_short_cut_key(std::vector<ShortCutKey>(3));
+  from_json->fill_raw();
+  EXPECT_EQ(from_json->raw().size(), 23u);
+}
+
 }  // namespace
 }  // namespace kelvanor::packets
