@@ -25,8 +25,8 @@ namespace {
 
 using test_support::FixtureWriter;
 using testing::bytes_of;
-using testing::DeclaredField;
 using testing::LayoutCase;
+using testing::PaddedField;
 using testing::read_json;
 using testing::WireBand;
 using Bytes = std::vector<std::uint8_t>;
@@ -34,7 +34,7 @@ using Bytes = std::vector<std::uint8_t>;
 constexpr PacketVer kNewest = 4294967295u;
 constexpr std::string_view kFiller = "unsigned char[] as u8[]";
 
-const DeclaredField kPickupFields[] = {
+const PaddedField kPickupFields[] = {
     {"packet_id", "short as i16", 2, 0},
     {"p0", kFiller, 4, 2},
     {"p1", kFiller, 7, 6},
@@ -74,7 +74,7 @@ const WireBand kPickupBands[] = {
     {20101124u, kNewest, 6, {{"itaid", 2}}},
 };
 
-const DeclaredField kThrowFields[] = {
+const PaddedField kThrowFields[] = {
     {"packet_id", "short as i16", 2, 0},
     {"a0", kFiller, 3, 2},
     {"a1", kFiller, 6, 5},
@@ -133,7 +133,7 @@ const WireBand kThrowBands[] = {
     {20101124u, kNewest, 6, {{"index", 2}, {"count", 4}}},
 };
 
-const DeclaredField kUseFields[] = {
+const PaddedField kUseFields[] = {
     {"packet_id", "short as i16", 2, 0},
     {"a0", kFiller, 3, 2},
     {"a1", kFiller, 4, 5},
@@ -345,9 +345,9 @@ TEST(FloorItem, IdsAndTheDecodersChoice) {
       {0x07fa, 20120307, &PacketZcDeleteItemFromBody::type_desc()},
   };
   testing::expect_decoded(decoded);
-  testing::expect_framing(PacketCzItemPickup::type_desc(), kPickupBands);
-  testing::expect_framing(PacketCzItemThrow::type_desc(), kThrowBands);
-  testing::expect_framing(PacketCzUseItem::type_desc(), kUseBands);
+  testing::expect_band_framing(PacketCzItemPickup::type_desc(), kPickupBands);
+  testing::expect_band_framing(PacketCzItemThrow::type_desc(), kThrowBands);
+  testing::expect_band_framing(PacketCzUseItem::type_desc(), kUseBands);
 }
 
 TEST(FloorItem, PaddedRequestsWrittenAtAVersion) {

@@ -27,6 +27,9 @@ struct LayoutField {
   std::string_view type_text;  // "short as i16": the text form's type text
   std::size_t width;
   std::vector<int> offsets;  // one per band; -1 where the band lacks the field
+  // The printed range where it is not the field's range ("10, ?" for a nested
+  // record).
+  std::string_view label = {};
 };
 
 struct LayoutCase {
@@ -47,6 +50,27 @@ struct LayoutCase {
 // version gives the bytes read, each boolean byte (never 0 or 1 here) as 0.
 void expect_layout(const LayoutCase& layout);
 
+// A fixed-length message with one layout at every packet version: `packet_id`
+// and then `fields` at their offsets.
+LayoutCase single_band_layout(const TypeDesc& type, std::size_t length,
+                              std::vector<LayoutField> fields);
+
+// A declared field as printed: name, type text and range.
+struct DeclaredField {
+  std::string_view name;
+  std::string_view type_text;
+  std::string_view label;
+};
+
+// The fixed part of a type (a variable message or a record) and its fields,
+// for the types the byte sweep does not cover.
+struct DeclaredType {
+  const TypeDesc* type;
+  std::size_t base_len;
+  std::vector<DeclaredField> fields;
+};
+void expect_declared(std::span<const DeclaredType> types);
+
 // A type's identity at one packet version: its id text and length.
 struct IdentityCase {
   const TypeDesc* type;
@@ -62,7 +86,7 @@ void expect_identity(std::span<const IdentityCase> cases);
 // A padded request's table: each declared field with its range in the layout
 // that holds every filler, and per band the wire offset of each field on the
 // wire there (the id at 0 is implied).
-struct DeclaredField {
+struct PaddedField {
   std::string_view name;
   std::string_view type_text;
   std::size_t width;
@@ -78,11 +102,11 @@ struct WireBand {
 
 // The sweep's table of a padded request, whose printed ranges are those of the
 // layout that holds every filler (checked by `expect_declared_ranges`).
-LayoutCase padded_layout(const TypeDesc& type, std::span<const DeclaredField> fields,
+LayoutCase padded_layout(const TypeDesc& type, std::span<const PaddedField> fields,
                          std::span<const WireBand> bands);
 
 // Every field of `type` prints the declared range of its table entry.
-void expect_declared_ranges(const TypeDesc& type, std::span<const DeclaredField> fields);
+void expect_declared_ranges(const TypeDesc& type, std::span<const PaddedField> fields);
 
 // Which message type an id decodes to at a packet version (nullptr: none).
 struct DecodedCase {
@@ -98,6 +122,19 @@ void expect_decoded(std::span<const DecodedCase> cases);
 // At both edges of every band, the id `type` holds there frames a message at
 // the band's length, wherever the decoder gives that id to `type` as a
 // fixed-length message.
-void expect_framing(const TypeDesc& type, std::span<const WireBand> bands);
+void expect_band_framing(const TypeDesc& type, std::span<const WireBand> bands);
+// A message type whose id, id text and length hold at every packet version,
+// and whether its messages carry their own length.
+struct FramedIdentity {
+  const TypeDesc* type;
+  std::uint16_t id;
+  std::string_view id_text;
+  std::size_t base_len;
+  bool variable = false;
+};
+
+// At each of `versions`: the identity, and the decoder's view of the id: it
+// decodes to the type, framed by the fixed length or as variable.
+void expect_framing(std::span<const FramedIdentity> types, std::span<const PacketVer> versions);
 
 }  // namespace kelvanor::packets::testing

@@ -24,9 +24,9 @@ namespace {
 using test_support::FixtureWriter;
 using testing::bytes_of;
 using testing::chars_of;
-using testing::DeclaredField;
 using testing::escaped_nuls;
 using testing::LayoutCase;
+using testing::PaddedField;
 using testing::read_json;
 using testing::WireBand;
 using Bytes = std::vector<std::uint8_t>;
@@ -46,7 +46,7 @@ struct Band {
 
 // The skill request on a unit: the fillers (group letter, band, start, width)
 // and the real fields of the layout that holds every filler.
-const DeclaredField kUseSkillFields[] = {
+const PaddedField kUseSkillFields[] = {
     {"packet_id", "short as i16", 2, 0},
     {"a0", kFiller, 2, 2},
     {"a1", kFiller, 5, 4},
@@ -119,7 +119,7 @@ const Band kUseSkillBands[] = {
     {20080827u, 20080909u, 22, 17, {9, 15, 18}},  {20080910u, kNewest, 10, -1, {2, 4, 6}},
 };
 
-const DeclaredField kGroundFields[] = {
+const PaddedField kGroundFields[] = {
     {"packet_id", "short as i16", 2, 0},
     {"a0", kFiller, 2, 2},
     {"a1", kFiller, 5, 4},
@@ -222,13 +222,12 @@ const Band kGroundBands[] = {
 // The wire offsets of each band: the real fields at their typed offsets; a
 // filler of band N, where the band has one, right after the (2-byte) real
 // field before it.
-std::vector<WireBand> wire_bands(std::span<const DeclaredField> fields,
-                                 std::span<const Band> bands) {
+std::vector<WireBand> wire_bands(std::span<const PaddedField> fields, std::span<const Band> bands) {
   std::vector<WireBand> out;
   for (const Band& band : bands) {
     WireBand wire{band.first, band.last, band.length, {}};
     int real = 0;  // real fields seen after the id
-    for (const DeclaredField& f : fields.subspan(1)) {
+    for (const PaddedField& f : fields.subspan(1)) {
       if (f.type_text != kFiller) {
         wire.at.emplace_back(f.name, band.real_at[real++]);
       } else if (band.number >= 0 && f.name.substr(1) == std::to_string(band.number)) {
@@ -307,10 +306,10 @@ TEST(SkillUse, IdsLengthsAndTheDecodersChoice) {
       {0x011a, 20120307, &PacketZcUseSkill::type_desc()},
   };
   testing::expect_decoded(decoded);
-  testing::expect_framing(PacketCzUseSkill::type_desc(),
-                          wire_bands(kUseSkillFields, kUseSkillBands));
-  testing::expect_framing(PacketCzUseSkillToground::type_desc(),
-                          wire_bands(kGroundFields, kGroundBands));
+  testing::expect_band_framing(PacketCzUseSkill::type_desc(),
+                               wire_bands(kUseSkillFields, kUseSkillBands));
+  testing::expect_band_framing(PacketCzUseSkillToground::type_desc(),
+                               wire_bands(kGroundFields, kGroundBands));
 }
 
 TEST(SkillUse, RequestsWrittenAtAVersion) {

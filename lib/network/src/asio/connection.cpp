@@ -96,14 +96,29 @@ asio::awaitable<tl::expected<void, IoError>> Connection::send_packet(
   co_return tl::expected<void, IoError>{};
 }
 
-asio::awaitable<RecvOutcome> Connection::recv_packets(packets::PacketVer packetver) {
-  std::array<std::uint8_t, kReadChunk> chunk;
+asio::awaitable<ReadOutcome> Connection::read_chunk() {
+  std::vector<std::uint8_t> chunk(kReadChunk);
   std::error_code ec;
   const std::size_t n = co_await socket_.async_read_some(
       asio::buffer(chunk), asio::redirect_error(asio::use_awaitable, ec));
   if (ec == asio::error::eof || (!ec && n == 0)) co_return Closed{};
   if (ec) co_return io_error(ec);
-  co_return framing_.receive(std::span(chunk).first(n), packetver);
+  chunk.resize(n);
+  co_return chunk;
+}
+
+asio::awaitable<RecvOutcome> Connection::recv_packets(packets::PacketVer packetver) {
+  ReadOutcome outcome = co_await read_chunk();
+  if (auto* bytes = std::get_if<std::vector<std::uint8_t>>(&outcome))
+    co_return framing_.receive(*bytes, packetver);
+  if (std::holds_alternative<Closed>(outcome)) co_return Closed{};
+  co_return std::get<IoError>(std::move(outcome));
+}
+
+void Connection::close() {
+  std::error_code ignored;
+  socket_.shutdown(tcp::socket::shutdown_both, ignored);
+  socket_.close(ignored);
 }
 
 }  // namespace kelvanor::network

@@ -15,6 +15,7 @@
 #include <string>
 #include <system_error>
 #include <variant>
+#include <vector>
 
 #include <asio/awaitable.hpp>
 #include <asio/ip/tcp.hpp>
@@ -38,6 +39,10 @@ struct Closed {};
 // the end of the stream, or a read error.
 using RecvOutcome = std::variant<Messages, Closed, IoError>;
 
+// What one read gives before framing: the bytes read (at least one), the end
+// of the stream, or a read error.
+using ReadOutcome = std::variant<std::vector<std::uint8_t>, Closed, IoError>;
+
 class Connection {
  public:
   // Resolves `address` ("host:port"; a dotted IPv4 address needs no lookup)
@@ -53,6 +58,13 @@ class Connection {
 
   // One read of at most 4096 bytes, then the framing's messages.
   [[nodiscard]] asio::awaitable<RecvOutcome> recv_packets(packets::PacketVer packetver);
+
+  // One read of at most 4096 bytes, not yet framed: the network loop keeps
+  // one pending across its turns and frames the bytes when it serves them.
+  [[nodiscard]] asio::awaitable<ReadOutcome> read_chunk();
+
+  // Closes the socket: a pending read or write ends with an error.
+  void close();
 
   [[nodiscard]] Framing& framing() { return framing_; }
 

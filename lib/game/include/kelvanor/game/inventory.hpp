@@ -1,12 +1,30 @@
 // The rows of the server's item lists, one shape per kind of list whatever
-// message form carried it: stackable items and equipment.
+// message form carried it (stackable items and equipment), and the three
+// item containers they fill: what the character carries, its cart and its
+// storage. Every container is an ordered list of `Item` addressed by the
+// server's item index; the containers apply what the server reports and
+// check no game rule.
 //
-// Plain values: built on the network thread, moved with their event, read on
-// the main thread. Nothing here fails.
+// Threads: the list rows are built on the network thread and moved with
+// their event; the containers live on the main thread.
+// Failure: an operation on an index no item has changes nothing and reports
+// nothing. A type number the game does not know keeps its item as type
+// `Unknown`, with a warning at target "kelvanor_game::inventory".
 #pragma once
+
+#include <kelvanor/game/item.hpp>
 
 #include <array>
 #include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace kelvanor::game::data_table {
+struct DataTables;
+}  // namespace kelvanor::game::data_table
 
 namespace kelvanor::game {
 
@@ -32,6 +50,155 @@ struct EquipmentItemData {
   std::uint8_t refine = 0;
   bool identified = false;
   bool damaged = false;
+};
+
+class CharNameCache;
+
+// The data tables, or null before they are loaded.
+using ItemTables = const data_table::DataTables*;
+
+namespace inventory {
+
+// The item's name ("Item #<id>" without tables) and its resource name (none
+// without tables or an entry).
+[[nodiscard]] std::pair<std::string, std::optional<std::string>> resolve_name_and_resource(
+    std::uint16_t item_id, bool identified, ItemTables tables);
+// The type of a server's type number; an unknown number gives `Unknown` and
+// a warning naming the number and the item.
+[[nodiscard]] models::enums::ItemType item_type_from_number(std::uint16_t number,
+                                                            std::uint16_t item_id);
+[[nodiscard]] Item normal_item_to_item(const NormalItemData& entry, ItemTables tables);
+[[nodiscard]] Item equipment_item_to_item(const EquipmentItemData& entry, ItemTables tables);
+
+}  // namespace inventory
+
+// What the pick-up notice shows.
+struct PickupNotice {
+  std::string display_name;
+  std::int16_t amount = 0;
+  std::optional<std::string> icon_path;
+};
+
+// A look of the character's sprite that an equipment change alters (the
+// sprite-change kinds: 2 weapon, 3 head bottom, 4 head top, 5 head middle,
+// 8 shield) and the new view id.
+struct LookChange {
+  std::uint8_t kind = 0;
+  std::uint16_t view = 0;
+
+  friend bool operator==(const LookChange&, const LookChange&) = default;
+};
+
+class InventoryData {
+ public:
+  std::vector<Item> items;
+  std::uint8_t tab_filter = 0;  // 0 usable, 1 equipment, 2 other items
+
+  // Merges by index: a new index is appended; the same item again adds to
+  // the stack (or refreshes the wear state of wearable types); another item
+  // under the index replaces the held one.
+  void add_item(Item item);
+  // Each list replaces its own group of items and keeps the other; both
+  // return the icon paths of every item now held, in order.
+  std::vector<std::string> apply_normal_items(std::span<const NormalItemData> entries,
+                                              ItemTables tables);
+  std::vector<std::string> apply_equipment_items(std::span<const EquipmentItemData> entries,
+                                                 ItemTables tables);
+  // An amount of 0 or less removes the item.
+  void update_item_count(std::int16_t index, std::int16_t amount);
+  // Removes the item when nothing remains (16-bit amounts).
+  void subtract_item_count(std::int16_t index, std::int16_t amount);
+  void remove_item(std::int16_t index);
+  // Equips the item on `location`, taking those bits from every other item.
+  void update_wear_state(std::int16_t index, std::uint16_t location);
+  void clear_wear_state(std::int16_t index);
+  void set_item_damaged(std::int16_t index, bool damaged);
+  void set_refine(std::int16_t index, std::uint8_t refine);
+  // The first empty card slot receives the card; full slots change nothing.
+  void insert_card(std::int16_t index, std::uint16_t card_id);
+  // Marks the item identified and resolves its name again; the icon path of
+  // its new resource.
+  std::optional<std::string> apply_identify(std::int16_t index, ItemTables tables);
+  [[nodiscard]] const Item* find_by_item_id(std::uint16_t item_id) const;
+  // The location mask of an equipment slot 0..14; 0 for any other slot.
+  [[nodiscard]] static std::uint16_t slot_mask(std::uint8_t slot);
+  [[nodiscard]] const Item* equipped_in_slot(std::uint8_t slot) const;
+  // The items of the current tab; equipped items are left out except
+  // ammunition.
+  [[nodiscard]] std::vector<const Item*> filtered_items() const;
+  void clear() { items.clear(); }
+  // A picked-up item: added, and what the notice shows; none when the
+  // pick-up failed.
+  std::optional<PickupNotice> apply_item_pickup(std::int16_t index, std::uint16_t item_id,
+                                                std::int16_t amount, std::uint8_t item_type,
+                                                bool identified, bool damaged, std::uint8_t refine,
+                                                const std::array<std::uint16_t, 4>& cards,
+                                                std::uint16_t location, bool failed,
+                                                ItemTables tables, const CharNameCache& names);
+  // The look that changes when an item with a view is equipped.
+  std::optional<LookChange> apply_equip_result(std::int16_t index, std::uint16_t location,
+                                               std::uint16_t view, bool ok);
+  std::optional<std::uint8_t> apply_unequip_result(std::int16_t index, std::uint16_t location,
+                                                   bool ok);
+  // Result 0: one card is used up and goes into the target's first empty
+  // slot; true. Any other result changes nothing.
+  bool apply_card_insert_result(std::int16_t target_index, std::int16_t card_index,
+                                std::uint8_t result);
+
+ private:
+  Item* find(std::int16_t index);
+};
+
+class CartData {
+ public:
+  std::vector<Item> items;
+  std::uint32_t weight = 0;
+  std::uint32_t max_weight = 0;
+  std::uint16_t count = 0;
+  std::uint16_t max_count = 0;
+  bool has_cart = false;
+  std::uint8_t tab_filter = kAllTabs;
+
+  static constexpr std::uint8_t kAllTabs = 255;
+
+  // Merges by index only: the same index adds to its amount.
+  void add_item(Item item);
+  std::vector<std::string> apply_normal_items(std::span<const NormalItemData> entries,
+                                              ItemTables tables);
+  std::vector<std::string> apply_equipment_items(std::span<const EquipmentItemData> entries,
+                                                 ItemTables tables);
+  void subtract_item_count(std::int16_t index, std::int16_t amount);
+  void update_item_count(std::int16_t index, std::int16_t amount);
+  void remove_item(std::int16_t index);
+  [[nodiscard]] const Item* get_item(std::int16_t index) const;
+  [[nodiscard]] std::vector<const Item*> filtered_items() const;
+  // Empties the cart; the maxima and the tab filter stay.
+  void clear();
+  void resolve_resource_names(const data_table::ItemResourceTable& resources);
+};
+
+class StorageData {
+ public:
+  std::vector<Item> items;
+  // Items received before the storage opens.
+  std::vector<Item> pending;
+  std::uint16_t count = 0;
+  std::uint16_t max_count = 0;
+  bool open = false;
+
+  // Lists are kept aside until the storage opens; the icon paths of the
+  // items kept aside.
+  std::vector<std::string> buffer_normal_items(std::span<const NormalItemData> entries,
+                                               ItemTables tables);
+  std::vector<std::string> buffer_equipment_items(std::span<const EquipmentItemData> entries,
+                                                  ItemTables tables);
+  // The kept-aside items become the storage.
+  void open_with_pending(std::uint16_t count, std::uint16_t max_count);
+  void add_item(Item item);
+  void remove(std::int16_t index, std::int16_t amount);
+  [[nodiscard]] const Item* get_item(std::int16_t index) const;
+  void clear();
+  void resolve_resource_names(const data_table::ItemResourceTable& resources);
 };
 
 }  // namespace kelvanor::game

@@ -5,6 +5,8 @@
 // the main thread. Nothing here fails.
 #pragma once
 
+#include <kelvanor/game/item.hpp>
+
 #include <array>
 #include <cstdint>
 #include <optional>
@@ -30,6 +32,10 @@ struct MailItem {
   std::uint8_t refine = 0;
   bool identified = false;
   bool damaged = false;
+
+  // The attachment as an item of the given names, at index 0 and worn
+  // nowhere.
+  [[nodiscard]] Item to_item(std::string name, std::optional<std::string> resource_name) const;
 };
 
 // A mail opened for reading.

@@ -17,7 +17,10 @@
 
 #include <tl/expected.hpp>
 
+#include <kelvanor/common/json_record.hpp>
 #include <kelvanor/profiling/debug.hpp>
+
+#include <type_traits>
 
 namespace kelvanor::profiling::debug {
 
@@ -73,5 +76,23 @@ struct PacketTraceMember {
 // The error for a value of any other JSON type; `found` describes it
 // ("boolean `true`", "number `1`", "null", "array").
 [[nodiscard]] DebugConfigError packet_trace_type_error(std::string_view found);
+
+// `trace_packet` in the settings file: one of the three names, or an object
+// whose only member is one of them valued null.
+struct PacketTraceCodec {
+  [[nodiscard]] common::json::ReadResult read(const common::json::JsonValue& value,
+                                              PacketTrace& out) const;
+  [[nodiscard]] common::json::JsonValue write(PacketTrace value) const;
+};
+
+constexpr auto json_record(std::type_identity<DebugConfig>) {
+  using namespace kelvanor::common::json;
+  return record<DebugConfig>("DebugConfig",
+                             field("trace_packet", &DebugConfig::trace_packet, PacketTraceCodec{}),
+                             field("trace_effects", &DebugConfig::trace_effects),
+                             field("trace_input", &DebugConfig::trace_input),
+                             field("trace_texture_load", &DebugConfig::trace_texture_load),
+                             field("trace_sprite_scale", &DebugConfig::trace_sprite_scale));
+}
 
 }  // namespace kelvanor::profiling::debug

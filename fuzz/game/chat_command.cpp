@@ -1,0 +1,52 @@
+// Chat lines come from the player and from the shortcut lines of the
+// settings file: any bytes must give exactly one command, every text it
+// carries must be a piece of the line, and the volumes must stay in range.
+#include <kelvanor/game/chat_command.hpp>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <string_view>
+#include <type_traits>
+#include <variant>
+
+namespace {
+
+using namespace kelvanor::game::chat_command;
+
+template <class T>
+concept HasName = requires(const T& t) {
+  t.name;
+};
+template <class T>
+concept HasText = requires(const T& t) {
+  t.text;
+};
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const std::string_view line(reinterpret_cast<const char*>(data), size);
+  const ChatCommand command = parse_chat_command(line);
+  if (command.valueless_by_exception()) std::abort();
+  std::visit(
+      [&](const auto& alternative) {
+        using T = std::decay_t<decltype(alternative)>;
+        if constexpr (HasName<T>) {
+          if (line.find(alternative.name) == std::string_view::npos) std::abort();
+        }
+        if constexpr (HasText<T>) {
+          if (line.find(alternative.text) == std::string_view::npos) std::abort();
+        }
+        if constexpr (std::is_same_v<T, SetSoundVolume> || std::is_same_v<T, SetBgmVolume>) {
+          if (alternative.volume > 127) std::abort();
+        }
+        if constexpr (std::is_same_v<T, RaiseStat>) {
+          if (alternative.amount == 0 || alternative.stat < 13 || alternative.stat > 18)
+            std::abort();
+        }
+      },
+      command);
+  if (!(parse_chat_command(line) == command)) std::abort();
+  return 0;
+}

@@ -1,0 +1,32 @@
+// Names of characters by character id, as the server answers name requests,
+// with the requests throttled so that one id is asked for at most once every
+// 2.5 seconds.
+//
+// Owns: `CharNameCache`. Threads: main thread.
+// Failure: none; an unknown id has no name.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+namespace kelvanor::game {
+
+class CharNameCache {
+ public:
+  // Whether to ask the server for the name of `id` now (client ms); records
+  // the request when the answer is yes. Never for id 0 or a known name.
+  [[nodiscard]] bool should_request(std::uint32_t id, std::uint64_t now_ms);
+  [[nodiscard]] std::optional<std::string_view> get(std::uint32_t id) const;
+  // Stores (or replaces) the name and forgets the request.
+  void insert(std::uint32_t id, std::string name);
+  void clear();
+
+ private:
+  std::unordered_map<std::uint32_t, std::string> names_;
+  std::unordered_map<std::uint32_t, std::uint64_t> requests_;
+};
+
+}  // namespace kelvanor::game

@@ -1,0 +1,38 @@
+#include <kelvanor/game/char_name.hpp>
+
+#include <utility>
+
+namespace kelvanor::game {
+namespace {
+
+constexpr std::uint64_t kRequestIntervalMs = 2500;
+
+}  // namespace
+
+bool CharNameCache::should_request(std::uint32_t id, std::uint64_t now_ms) {
+  if (id == 0 || names_.contains(id)) return false;
+  const auto [request, fresh] = requests_.try_emplace(id, now_ms);
+  if (fresh) return true;
+  const std::uint64_t since = now_ms > request->second ? now_ms - request->second : 0;
+  if (since < kRequestIntervalMs) return false;
+  request->second = now_ms;
+  return true;
+}
+
+std::optional<std::string_view> CharNameCache::get(std::uint32_t id) const {
+  const auto found = names_.find(id);
+  if (found == names_.end()) return std::nullopt;
+  return found->second;
+}
+
+void CharNameCache::insert(std::uint32_t id, std::string name) {
+  requests_.erase(id);
+  names_.insert_or_assign(id, std::move(name));
+}
+
+void CharNameCache::clear() {
+  names_.clear();
+  requests_.clear();
+}
+
+}  // namespace kelvanor::game

@@ -1,0 +1,429 @@
+#include <kelvanor/common/log.hpp>
+#include <kelvanor/game/char_name.hpp>
+#include <kelvanor/game/data_table/data_tables.hpp>
+#include <kelvanor/game/display_name.hpp>
+#include <kelvanor/game/inventory.hpp>
+#include <kelvanor/game/mail.hpp>
+
+#include <algorithm>
+
+namespace kelvanor::game {
+namespace {
+
+using models::enums::ItemType;
+
+constexpr std::uint16_t kSlotMasks[] = {0x0001, 0x0200, 0x0100, 0x0002, 0x0020,
+                                        0x0010, 0x0040, 0x0004, 0x0008, 0x0080,
+                                        0x0400, 0x0800, 0x1000, 0x2000, 0x8000};
+
+// Amounts are 16-bit and wrap.
+std::int16_t add16(std::int16_t a, std::int16_t b) {
+  return static_cast<std::int16_t>(static_cast<std::uint16_t>(a) + static_cast<std::uint16_t>(b));
+}
+
+std::int16_t sub16(std::int16_t a, std::int16_t b) {
+  return static_cast<std::int16_t>(static_cast<std::uint16_t>(a) - static_cast<std::uint16_t>(b));
+}
+
+template <class Items>
+auto* find_index(Items& items, std::int16_t index) {
+  const auto found = std::find_if(items.begin(), items.end(),
+                                  [index](const Item& item) { return item.index == index; });
+  return found == items.end() ? nullptr : &*found;
+}
+
+void erase_index(std::vector<Item>& items, std::int16_t index) {
+  std::erase_if(items, [index](const Item& item) { return item.index == index; });
+}
+
+// Only the item that ran out goes, should an index be held twice.
+void subtract(std::vector<Item>& items, std::int16_t index, std::int16_t amount) {
+  const auto item = std::find_if(items.begin(), items.end(),
+                                 [index](const Item& held) { return held.index == index; });
+  if (item == items.end()) return;
+  item->amount = sub16(item->amount, amount);
+  if (item->amount <= 0) items.erase(item);
+}
+
+void update_count(std::vector<Item>& items, std::int16_t index, std::int16_t amount) {
+  if (amount <= 0) {
+    erase_index(items, index);
+  } else if (auto* item = find_index(items, index)) {
+    item->amount = amount;
+  }
+}
+
+std::vector<std::string> icon_paths(const std::vector<Item>& items) {
+  std::vector<std::string> paths;
+  for (const auto& item : items) {
+    if (auto path = item.icon_path()) paths.push_back(std::move(*path));
+  }
+  return paths;
+}
+
+// The look an equipment location shows, in order of precedence.
+std::optional<std::uint8_t> look_kind(std::uint16_t location) {
+  if (location & 0x0100) return 4;
+  if (location & 0x0200) return 5;
+  if (location & 0x0001) return 3;
+  if (location & 0x0002) return 2;
+  if (location & 0x0020) return 8;
+  return std::nullopt;
+}
+
+void drop_group(std::vector<Item>& items, bool equipment_like) {
+  std::erase_if(items, [equipment_like](const Item& item) {
+    return item::is_equipment_like(item.item_type) == equipment_like;
+  });
+}
+
+// The cart's merge by index: an index held already grows by `amount`.
+void merge_by_index(std::vector<Item>& items, Item item, std::int16_t amount) {
+  if (auto* held = find_index(items, item.index)) {
+    held->amount = add16(held->amount, amount);
+  } else {
+    items.push_back(std::move(item));
+  }
+}
+
+std::vector<const Item*> tab_items(const std::vector<Item>& items, std::uint8_t tab, bool all_tabs,
+                                   bool hide_equipped) {
+  std::vector<const Item*> out;
+  for (const auto& item : items) {
+    if (!all_tabs && item::tab_of(item.item_type) != tab) continue;
+    if (hide_equipped && item.wear_state != 0 && item.item_type != ItemType::Ammo) continue;
+    out.push_back(&item);
+  }
+  return out;
+}
+
+}  // namespace
+
+namespace inventory {
+
+std::pair<std::string, std::optional<std::string>> resolve_name_and_resource(std::uint16_t item_id,
+                                                                             bool identified,
+                                                                             ItemTables tables) {
+  if (!tables) return {fmt::format("Item #{}", item_id), std::nullopt};
+  std::optional<std::string> resource;
+  if (const auto found = tables->item_resources.get_resource_name_for(item_id, identified)) {
+    resource = std::string(*found);
+  }
+  return {tables->item_names.get_name_or_id_for(item_id, identified), std::move(resource)};
+}
+
+ItemType item_type_from_number(std::uint16_t number, std::uint16_t item_id) {
+  const auto type = ItemType::try_from_value(number);
+  if (type) return *type;
+  // Keep the item in view rather than losing it from the player's lists.
+  common::logger("kelvanor_game::inventory")
+      ->warn("Unknown item type {} of item {}; shown as Unknown", number, item_id);
+  return ItemType::Unknown;
+}
+
+Item normal_item_to_item(const NormalItemData& entry, ItemTables tables) {
+  auto [name, resource] = resolve_name_and_resource(entry.item_id, entry.identified, tables);
+  Item item;
+  item.name = std::move(name);
+  item.resource_name = std::move(resource);
+  item.cards = entry.cards;
+  item.index = entry.index;
+  item.item_id = entry.item_id;
+  item.amount = entry.amount;
+  item.location = entry.location;
+  item.identified = entry.identified;
+  item.item_type = item_type_from_number(entry.item_type, entry.item_id);
+  return item;
+}
+
+Item equipment_item_to_item(const EquipmentItemData& entry, ItemTables tables) {
+  auto [name, resource] = resolve_name_and_resource(entry.item_id, entry.identified, tables);
+  Item item;
+  item.name = std::move(name);
+  item.resource_name = std::move(resource);
+  item.cards = entry.cards;
+  item.index = entry.index;
+  item.item_id = entry.item_id;
+  item.amount = 1;
+  item.location = entry.location;
+  item.wear_state = entry.wear_state;
+  item.identified = entry.identified;
+  item.damaged = entry.damaged;
+  item.item_type = item_type_from_number(entry.item_type, entry.item_id);
+  item.refine = entry.refine;
+  return item;
+}
+
+}  // namespace inventory
+
+Item MailItem::to_item(std::string name, std::optional<std::string> resource_name) const {
+  Item item;
+  item.name = std::move(name);
+  item.resource_name = std::move(resource_name);
+  item.cards = cards;
+  item.item_id = item_id;
+  item.amount = static_cast<std::int16_t>(amount);
+  item.identified = identified;
+  item.damaged = damaged;
+  item.item_type = inventory::item_type_from_number(item_type, item_id);
+  item.refine = refine;
+  return item;
+}
+
+// --- InventoryData ---
+
+Item* InventoryData::find(std::int16_t index) { return find_index(items, index); }
+
+void InventoryData::add_item(Item item) {
+  auto* held = find(item.index);
+  if (!held) {
+    items.push_back(std::move(item));
+  } else if (held->item_id != item.item_id) {
+    *held = std::move(item);
+  } else if (item::is_wear_merge(item.item_type)) {
+    held->wear_state = item.wear_state;
+  } else {
+    held->amount = add16(held->amount, item.amount);
+  }
+}
+
+std::vector<std::string> InventoryData::apply_normal_items(std::span<const NormalItemData> entries,
+                                                           ItemTables tables) {
+  drop_group(items, false);
+  for (const auto& entry : entries) add_item(inventory::normal_item_to_item(entry, tables));
+  return icon_paths(items);
+}
+
+std::vector<std::string> InventoryData::apply_equipment_items(
+    std::span<const EquipmentItemData> entries, ItemTables tables) {
+  drop_group(items, true);
+  for (const auto& entry : entries) add_item(inventory::equipment_item_to_item(entry, tables));
+  return icon_paths(items);
+}
+
+void InventoryData::update_item_count(std::int16_t index, std::int16_t amount) {
+  update_count(items, index, amount);
+}
+
+void InventoryData::subtract_item_count(std::int16_t index, std::int16_t amount) {
+  subtract(items, index, amount);
+}
+
+void InventoryData::remove_item(std::int16_t index) { erase_index(items, index); }
+
+void InventoryData::update_wear_state(std::int16_t index, std::uint16_t location) {
+  for (auto& item : items) {
+    if (item.index != index) item.wear_state &= static_cast<std::uint16_t>(~location);
+  }
+  if (auto* item = find(index)) item->wear_state = location;
+}
+
+void InventoryData::clear_wear_state(std::int16_t index) {
+  if (auto* item = find(index)) item->wear_state = 0;
+}
+
+void InventoryData::set_item_damaged(std::int16_t index, bool damaged) {
+  if (auto* item = find(index)) item->damaged = damaged;
+}
+
+void InventoryData::set_refine(std::int16_t index, std::uint8_t refine) {
+  if (auto* item = find(index)) item->refine = refine;
+}
+
+void InventoryData::insert_card(std::int16_t index, std::uint16_t card_id) {
+  auto* item = find(index);
+  if (!item) return;
+  const auto empty = std::find(item->cards.begin(), item->cards.end(), 0);
+  if (empty != item->cards.end()) *empty = card_id;
+}
+
+std::optional<std::string> InventoryData::apply_identify(std::int16_t index, ItemTables tables) {
+  auto* item = find(index);
+  if (!item) return std::nullopt;
+  item->identified = true;
+  auto [name, resource] = inventory::resolve_name_and_resource(item->item_id, true, tables);
+  item->name = std::move(name);
+  item->resource_name = std::move(resource);
+  return item->icon_path();
+}
+
+const Item* InventoryData::find_by_item_id(std::uint16_t item_id) const {
+  const auto found = std::find_if(items.begin(), items.end(),
+                                  [item_id](const Item& item) { return item.item_id == item_id; });
+  return found == items.end() ? nullptr : &*found;
+}
+
+std::uint16_t InventoryData::slot_mask(std::uint8_t slot) {
+  return slot < std::size(kSlotMasks) ? kSlotMasks[slot] : 0;
+}
+
+const Item* InventoryData::equipped_in_slot(std::uint8_t slot) const {
+  const auto mask = slot_mask(slot);
+  const auto found = std::find_if(items.begin(), items.end(), [mask](const Item& item) {
+    return (item.wear_state & mask) != 0;
+  });
+  return found == items.end() ? nullptr : &*found;
+}
+
+std::vector<const Item*> InventoryData::filtered_items() const {
+  return tab_items(items, tab_filter, false, true);
+}
+
+std::optional<PickupNotice> InventoryData::apply_item_pickup(
+    std::int16_t index, std::uint16_t item_id, std::int16_t amount, std::uint8_t item_type,
+    bool identified, bool damaged, std::uint8_t refine, const std::array<std::uint16_t, 4>& cards,
+    std::uint16_t location, bool failed, ItemTables tables, const CharNameCache& names) {
+  if (failed) return std::nullopt;
+  auto [name, resource] = inventory::resolve_name_and_resource(item_id, identified, tables);
+  Item item;
+  item.name = name;
+  item.resource_name = std::move(resource);
+  item.cards = cards;
+  item.index = index;
+  item.item_id = item_id;
+  item.amount = amount;
+  item.location = location;
+  item.identified = identified;
+  item.damaged = damaged;
+  item.item_type = inventory::item_type_from_number(item_type, item_id);
+  item.refine = refine;
+  add_item(std::move(item));
+  const auto* held = find(index);
+  if (!held) return PickupNotice{std::move(name), amount, std::nullopt};
+  return PickupNotice{display_name::format_equipment_display_name(
+                          *held, tables ? &tables->item_slot_counts : nullptr,
+                          tables ? &tables->card_names : nullptr, names),
+                      amount, held->icon_path()};
+}
+
+std::optional<LookChange> InventoryData::apply_equip_result(std::int16_t index,
+                                                            std::uint16_t location,
+                                                            std::uint16_t view, bool ok) {
+  if (!ok) return std::nullopt;
+  update_wear_state(index, location);
+  if (view == 0) return std::nullopt;
+  const auto kind = look_kind(location);
+  if (!kind) return std::nullopt;
+  return LookChange{*kind, view};
+}
+
+std::optional<std::uint8_t> InventoryData::apply_unequip_result(std::int16_t index,
+                                                                std::uint16_t location, bool ok) {
+  if (!ok) return std::nullopt;
+  clear_wear_state(index);
+  return look_kind(location);
+}
+
+bool InventoryData::apply_card_insert_result(std::int16_t target_index, std::int16_t card_index,
+                                             std::uint8_t result) {
+  if (result != 0) return false;
+  const auto* card = find(card_index);
+  if (!card) return true;
+  const auto card_id = card->item_id;
+  subtract_item_count(card_index, 1);
+  insert_card(target_index, card_id);
+  return true;
+}
+
+// --- CartData ---
+
+void CartData::add_item(Item item) {
+  const auto amount = item.amount;
+  merge_by_index(items, std::move(item), amount);
+}
+
+std::vector<std::string> CartData::apply_normal_items(std::span<const NormalItemData> entries,
+                                                      ItemTables tables) {
+  drop_group(items, false);
+  for (const auto& entry : entries) {
+    merge_by_index(items, inventory::normal_item_to_item(entry, tables), entry.amount);
+  }
+  return icon_paths(items);
+}
+
+std::vector<std::string> CartData::apply_equipment_items(std::span<const EquipmentItemData> entries,
+                                                         ItemTables tables) {
+  drop_group(items, true);
+  for (const auto& entry : entries) {
+    merge_by_index(items, inventory::equipment_item_to_item(entry, tables), 1);
+  }
+  return icon_paths(items);
+}
+
+void CartData::subtract_item_count(std::int16_t index, std::int16_t amount) {
+  subtract(items, index, amount);
+}
+
+void CartData::update_item_count(std::int16_t index, std::int16_t amount) {
+  update_count(items, index, amount);
+}
+
+void CartData::remove_item(std::int16_t index) { erase_index(items, index); }
+
+const Item* CartData::get_item(std::int16_t index) const { return find_index(items, index); }
+
+std::vector<const Item*> CartData::filtered_items() const {
+  return tab_items(items, tab_filter, tab_filter == kAllTabs, false);
+}
+
+void CartData::clear() {
+  items.clear();
+  weight = 0;
+  count = 0;
+  has_cart = false;
+}
+
+void CartData::resolve_resource_names(const data_table::ItemResourceTable& resources) {
+  for (auto& item : items) item.resolve_resource_name(resources);
+}
+
+// --- StorageData ---
+
+std::vector<std::string> StorageData::buffer_normal_items(std::span<const NormalItemData> entries,
+                                                          ItemTables tables) {
+  for (const auto& entry : entries)
+    pending.push_back(inventory::normal_item_to_item(entry, tables));
+  return icon_paths(pending);
+}
+
+std::vector<std::string> StorageData::buffer_equipment_items(
+    std::span<const EquipmentItemData> entries, ItemTables tables) {
+  for (const auto& entry : entries) {
+    pending.push_back(inventory::equipment_item_to_item(entry, tables));
+  }
+  return icon_paths(pending);
+}
+
+void StorageData::open_with_pending(std::uint16_t new_count, std::uint16_t new_max_count) {
+  items = std::move(pending);
+  pending.clear();
+  count = new_count;
+  max_count = new_max_count;
+  open = true;
+}
+
+void StorageData::add_item(Item item) {
+  const auto amount = item.amount;
+  merge_by_index(items, std::move(item), amount);
+}
+
+void StorageData::remove(std::int16_t index, std::int16_t amount) {
+  subtract(items, index, amount);
+}
+
+const Item* StorageData::get_item(std::int16_t index) const { return find_index(items, index); }
+
+void StorageData::clear() {
+  items.clear();
+  pending.clear();
+  count = 0;
+  max_count = 0;
+  open = false;
+}
+
+void StorageData::resolve_resource_names(const data_table::ItemResourceTable& resources) {
+  for (auto& item : items) item.resolve_resource_name(resources);
+  for (auto& item : pending) item.resolve_resource_name(resources);
+}
+
+}  // namespace kelvanor::game

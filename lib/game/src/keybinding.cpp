@@ -1,0 +1,234 @@
+#include <kelvanor/game/keybinding.hpp>
+
+#include <algorithm>
+#include <span>
+
+namespace kelvanor::game::keybinding {
+
+namespace {
+
+KeyChord chord(std::string_view key, bool alt, bool ctrl) {
+  return KeyChord{std::string(key), alt, ctrl, false};
+}
+
+KeyChord alt(std::string_view key) { return chord(key, true, false); }
+KeyChord ctrl(std::string_view key) { return chord(key, false, true); }
+
+std::array<std::optional<KeyChord>, kHotkeyActionCount> default_chords() {
+  return {alt("KeyE"),
+          alt("KeyQ"),
+          alt("KeyS"),
+          alt("KeyA"),
+          alt("KeyV"),
+          alt("KeyM"),
+          alt("KeyL"),
+          alt("KeyU"),
+          alt("KeyW"),
+          alt("KeyG"),
+          alt("KeyC"),
+          alt("KeyZ"),
+          alt("KeyH"),
+          alt("KeyR"),
+          ctrl("KeyR"),
+          alt("KeyJ"),
+          alt("KeyO"),
+          alt("KeyD"),
+          chord("Insert", false, false),
+          ctrl("Tab"),
+          ctrl("KeyT"),
+          ctrl("Backquote")};
+}
+
+bool all_digits(std::string_view text) {
+  return !text.empty() &&
+         std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+constexpr std::string_view kTypingKeys[] = {
+    "Minus",     "Equal",     "Quote",       "Comma",        "Slash",
+    "Space",     "Period",    "IntlRo",      "IntlYen",      "Backquote",
+    "Backslash", "Semicolon", "BracketLeft", "BracketRight", "IntlBackslash"};
+
+constexpr std::string_view kModifierKeys[] = {
+    "AltLeft",    "AltRight", "ControlLeft", "ControlRight", "ShiftLeft", "ShiftRight", "SuperLeft",
+    "SuperRight", "MetaLeft", "MetaRight",   "Meta",         "Fn",        "FnLock"};
+
+bool one_of(std::string_view key, std::span<const std::string_view> names) {
+  return std::find(names.begin(), names.end(), key) != names.end();
+}
+
+}  // namespace
+
+std::string_view name_of(HotkeyAction action) {
+  const auto index = static_cast<std::size_t>(action);
+  return index < kHotkeyActionCount ? kHotkeyActionNames[index] : std::string_view{};
+}
+
+bool KeyChord::is_reserved_trigger() const {
+  if (key == "KeyP" && ctrl && !alt && !shift) return true;
+  return key == "Enter" || key == "Escape" || key == "NumpadEnter";
+}
+
+bool KeyChord::is_reserved() const {
+  if (key.empty()) return false;
+  if (key.size() > 1 && key.front() == 'F' && all_digits(std::string_view(key).substr(1))) {
+    return true;
+  }
+  if (is_reserved_trigger()) return true;
+  if (alt || ctrl || shift) return false;
+  const std::string_view name = key;
+  return name.starts_with("Key") || name.starts_with("Digit") || name.starts_with("Numpad") ||
+         one_of(name, kTypingKeys);
+}
+
+std::string KeyChord::display() const {
+  std::string label;
+  if (ctrl) label += "Ctrl + ";
+  if (alt) label += "Alt + ";
+  if (shift) label += "Shift + ";
+  const std::string_view name = key;
+  if (name.starts_with("Key")) {
+    label += name.substr(3);
+  } else if (name.starts_with("Digit")) {
+    label += name.substr(5);
+  } else if (name.starts_with("Numpad")) {
+    label += "Num ";
+    label += name.substr(6);
+  } else if (name == "Backquote") {
+    label += "`";
+  } else {
+    label += name;
+  }
+  return label;
+}
+
+KeyBindings::KeyBindings() : chords_(default_chords()) {}
+
+KeyBindings KeyBindings::defaults() { return KeyBindings{}; }
+
+KeyBindings KeyBindings::unbound() {
+  KeyBindings bindings;
+  bindings.chords_ = {};
+  return bindings;
+}
+
+std::optional<HotkeyAction> KeyBindings::action_for(const KeyChord& chord) const {
+  for (std::size_t i = 0; i < kHotkeyActionCount; ++i) {
+    if (chords_[i] == chord) return static_cast<HotkeyAction>(i);
+  }
+  return std::nullopt;
+}
+
+const KeyChord* KeyBindings::get(HotkeyAction action) const {
+  const auto index = static_cast<std::size_t>(action);
+  if (index >= kHotkeyActionCount || !chords_[index]) return nullptr;
+  return &*chords_[index];
+}
+
+void KeyBindings::set(HotkeyAction action, KeyChord chord) {
+  const auto index = static_cast<std::size_t>(action);
+  if (index < kHotkeyActionCount) chords_[index] = std::move(chord);
+}
+
+std::optional<HotkeyAction> KeyBindings::conflict(const KeyChord& chord,
+                                                  HotkeyAction except) const {
+  for (std::size_t i = 0; i < kHotkeyActionCount; ++i) {
+    const auto action = static_cast<HotkeyAction>(i);
+    if (action != except && chords_[i] == chord) return action;
+  }
+  return std::nullopt;
+}
+
+void KeyBindings::fill_missing_from_defaults() {
+  const auto defaults = default_chords();
+  for (std::size_t i = 0; i < kHotkeyActionCount; ++i) {
+    if (!chords_[i]) chords_[i] = defaults[i];
+  }
+}
+
+std::size_t KeyBindings::size() const {
+  return static_cast<std::size_t>(
+      std::count_if(chords_.begin(), chords_.end(), [](const auto& c) { return c.has_value(); }));
+}
+
+const KeyChord* EmotionKeys::get(std::uint8_t emotion) const {
+  const auto found = chords_.find(emotion);
+  return found == chords_.end() ? nullptr : &found->second;
+}
+
+void EmotionKeys::set(std::uint8_t emotion, KeyChord chord) {
+  chords_.insert_or_assign(emotion, std::move(chord));
+}
+
+std::optional<std::uint8_t> EmotionKeys::conflict(const KeyChord& chord,
+                                                  std::uint8_t except) const {
+  for (const auto& [emotion, bound] : chords_) {
+    if (emotion != except && bound == chord) return emotion;
+  }
+  return std::nullopt;
+}
+
+std::optional<std::uint8_t> EmotionKeys::emote_for(const KeyChord& chord) const {
+  for (const auto& [emotion, bound] : chords_) {
+    if (bound == chord) return emotion;
+  }
+  return std::nullopt;
+}
+
+bool is_modifier_key(std::string_view key) { return one_of(key, kModifierKeys); }
+
+}  // namespace kelvanor::game::keybinding
+
+namespace kelvanor::common::json {
+
+using game::keybinding::EmotionKeys;
+using game::keybinding::HotkeyAction;
+using game::keybinding::KeyBindings;
+using game::keybinding::KeyChord;
+
+namespace {
+
+using ActionMap = std::map<HotkeyAction, KeyChord>;
+using EmotionMap = std::map<std::uint8_t, KeyChord>;
+
+constexpr EnumNameCodec<HotkeyAction, game::keybinding::kHotkeyActionCount> kActionNames{
+    "HotkeyAction", game::keybinding::kHotkeyActionNames};
+
+const MapCodec<ActionMap, EnumNameCodec<HotkeyAction, game::keybinding::kHotkeyActionCount>>
+    kActionMapCodec{kActionNames};
+const MapCodec<EmotionMap, DecimalKeyCodec<std::uint8_t>> kEmotionMapCodec{};
+
+}  // namespace
+
+ReadResult JsonCodec<KeyBindings>::read(const JsonValue& value, KeyBindings& out) {
+  ActionMap chords;
+  if (auto done = kActionMapCodec.read(value, chords); !done) return done;
+  KeyBindings bindings = KeyBindings::unbound();
+  for (auto& [action, chord] : chords) bindings.set(action, std::move(chord));
+  out = std::move(bindings);
+  return {};
+}
+
+JsonValue JsonCodec<KeyBindings>::write(const KeyBindings& value) {
+  ActionMap chords;
+  for (std::size_t i = 0; i < game::keybinding::kHotkeyActionCount; ++i) {
+    const auto action = static_cast<HotkeyAction>(i);
+    if (const KeyChord* chord = value.get(action)) chords.emplace(action, *chord);
+  }
+  return kActionMapCodec.write(chords);
+}
+
+ReadResult JsonCodec<EmotionKeys>::read(const JsonValue& value, EmotionKeys& out) {
+  EmotionMap chords;
+  if (auto done = kEmotionMapCodec.read(value, chords); !done) return done;
+  EmotionKeys keys;
+  for (auto& [emotion, chord] : chords) keys.set(emotion, std::move(chord));
+  out = std::move(keys);
+  return {};
+}
+
+JsonValue JsonCodec<EmotionKeys>::write(const EmotionKeys& value) {
+  return kEmotionMapCodec.write(value.entries());
+}
+
+}  // namespace kelvanor::common::json

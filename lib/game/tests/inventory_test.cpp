@@ -1,0 +1,343 @@
+#include <kelvanor/game/char_name.hpp>
+#include <kelvanor/game/inventory.hpp>
+#include <kelvanor/game/mail.hpp>
+#include <kelvanor/test_support/log_capture.hpp>
+
+#include <gtest/gtest.h>
+
+#include "item_fixture.hpp"
+
+namespace {
+
+using kelvanor::game::CartData;
+using kelvanor::game::CharNameCache;
+using kelvanor::game::EquipmentItemData;
+using kelvanor::game::InventoryData;
+using kelvanor::game::Item;
+using kelvanor::game::LookChange;
+using kelvanor::game::NormalItemData;
+using kelvanor::game::StorageData;
+using kelvanor::game::testing::equipment;
+using kelvanor::game::testing::item_tables;
+using kelvanor::game::testing::normal;
+using kelvanor::models::enums::ItemType;
+namespace inventory = kelvanor::game::inventory;
+
+// Server type numbers.
+constexpr std::uint8_t kHealing = 0, kEtc = 3, kArmor = 4, kWeapon = 5, kCard = 6, kAmmo = 10,
+                       kCash = 18, kMax = 19;
+
+std::vector<std::int16_t> indices(const std::vector<Item>& items) {
+  std::vector<std::int16_t> out;
+  for (const auto& item : items) out.push_back(item.index);
+  return out;
+}
+
+TEST(Inventory, EntryConversionAndNames) {
+  const auto tables = item_tables();
+  auto potion = normal(2, 501, 5, kHealing);
+  potion.cards = {1, 2, 3, 4};
+  potion.location = 0x10;
+  const auto item = inventory::normal_item_to_item(potion, &tables);
+  EXPECT_EQ(item.name, "Red Potion");
+  EXPECT_EQ(item.resource_name, "빨간포션");
+  EXPECT_EQ(item.amount, 5);
+  EXPECT_EQ(item.cards, (std::array<std::uint16_t, 4>{1, 2, 3, 4}));
+  EXPECT_EQ(item.location, 0x10);
+  EXPECT_EQ(item.wear_state, 0);
+  EXPECT_EQ(item.item_type, ItemType::Healing);
+  EXPECT_EQ(item.icon_path(), "data/texture/유저인터페이스/item/빨간포션.bmp");
+
+  auto knife = equipment(3, 1201, kWeapon, 0x2, 0x2);
+  knife.identified = false;
+  knife.refine = 4;
+  knife.damaged = true;
+  const auto weapon = inventory::equipment_item_to_item(knife, &tables);
+  EXPECT_EQ(weapon.name, "Dagger");
+  EXPECT_EQ(weapon.resource_name, "단검");
+  EXPECT_EQ(weapon.amount, 1);
+  EXPECT_EQ(weapon.wear_state, 0x2);
+  EXPECT_TRUE(weapon.damaged);
+  EXPECT_EQ(weapon.refine, 4);
+
+  const auto bare = inventory::normal_item_to_item(normal(1, 999, 1, kEtc), nullptr);
+  EXPECT_EQ(bare.name, "Item #999");
+  EXPECT_FALSE(bare.resource_name);
+  EXPECT_FALSE(bare.icon_path());
+
+  // Server numbers 18 and 19 lie at other positions of the enumeration.
+  EXPECT_EQ(inventory::normal_item_to_item(normal(1, 1, 1, kCash), nullptr).item_type,
+            ItemType::Cash);
+  EXPECT_EQ(inventory::normal_item_to_item(normal(1, 1, 1, kMax), nullptr).item_type,
+            ItemType::Max);
+  kelvanor::test_support::LogCapture log;
+  EXPECT_EQ(inventory::normal_item_to_item(normal(1, 77, 1, 13), nullptr).item_type,
+            ItemType::Unknown);
+  EXPECT_EQ(log.texts(spdlog::level::warn),
+            std::vector<std::string>{"Unknown item type 13 of item 77; shown as Unknown"});
+}
+
+TEST(Inventory, MergeRules) {
+  InventoryData inventory;
+  const auto tables = item_tables();
+  const NormalItemData potions[] = {normal(2, 501, 5, kHealing), normal(2, 501, 3, kHealing)};
+  inventory.apply_normal_items(potions, &tables);
+  ASSERT_EQ(inventory.items.size(), 1u);
+  EXPECT_EQ(inventory.items[0].amount, 8);
+  // A re-sent weapon refreshes its wear state instead of stacking.
+  inventory.add_item(inventory::equipment_item_to_item(equipment(3, 1201, kWeapon, 2), &tables));
+  inventory.add_item(inventory::equipment_item_to_item(equipment(3, 1201, kWeapon, 2, 2), &tables));
+  EXPECT_EQ(inventory.items[1].amount, 1);
+  EXPECT_EQ(inventory.items[1].wear_state, 2);
+  // Another item under a held index replaces it whole.
+  inventory.add_item(inventory::normal_item_to_item(normal(2, 1750, 100, kAmmo), &tables));
+  EXPECT_EQ(inventory.items[0].item_id, 1750);
+  EXPECT_EQ(inventory.items[0].amount, 100);
+  // Amounts wrap in 16 bits.
+  inventory.add_item(inventory::normal_item_to_item(normal(2, 1750, 32700, kAmmo), &tables));
+  EXPECT_EQ(inventory.items[0].amount, static_cast<std::int16_t>(32800 - 65536));
+}
+
+TEST(Inventory, EachListReplacesItsOwnGroup) {
+  InventoryData inventory;
+  const auto tables = item_tables();
+  const EquipmentItemData gear[] = {equipment(3, 1201, kWeapon, 2, 2),
+                                    equipment(4, 2301, kArmor, 0x10, 0x10)};
+  const NormalItemData first[] = {normal(1, 501, 5, kHealing), normal(5, 4001, 1, kCard)};
+  const NormalItemData second[] = {normal(6, 501, 2, kHealing)};
+  inventory.apply_equipment_items(gear, &tables);
+  const auto icons = inventory.apply_normal_items(first, &tables);
+  EXPECT_EQ(indices(inventory.items), (std::vector<std::int16_t>{3, 4, 1, 5}));
+  EXPECT_EQ(icons, (std::vector<std::string>{"data/texture/유저인터페이스/item/나이프.bmp",
+                                             "data/texture/유저인터페이스/item/빨간포션.bmp"}));
+  inventory.apply_normal_items(second, &tables);
+  EXPECT_EQ(indices(inventory.items), (std::vector<std::int16_t>{3, 4, 6}));
+  inventory.apply_equipment_items({}, &tables);
+  EXPECT_EQ(indices(inventory.items), (std::vector<std::int16_t>{6}));
+}
+
+TEST(Inventory, CountsAndRemoval) {
+  struct Case {
+    const char* what;
+    std::int16_t subtract;
+    std::optional<std::int16_t> left;
+  };
+  const Case cases[] = {
+      {"the whole amount", 5, std::nullopt},
+      {"more", 9, std::nullopt},
+      {"less", 3, 2},
+  };
+  for (const auto& c : cases) {
+    InventoryData inventory;
+    inventory.add_item(inventory::normal_item_to_item(normal(2, 501, 5, kHealing), nullptr));
+    inventory.subtract_item_count(2, c.subtract);
+    inventory.subtract_item_count(9, 1);  // unknown index
+    if (c.left) {
+      ASSERT_EQ(inventory.items.size(), 1u) << c.what;
+      EXPECT_EQ(inventory.items[0].amount, *c.left) << c.what;
+    } else {
+      EXPECT_TRUE(inventory.items.empty()) << c.what;
+    }
+  }
+  InventoryData inventory;
+  inventory.add_item(inventory::normal_item_to_item(normal(2, 501, 5, kHealing), nullptr));
+  inventory.update_item_count(2, 9);
+  EXPECT_EQ(inventory.items[0].amount, 9);
+  inventory.update_item_count(2, 0);
+  EXPECT_TRUE(inventory.items.empty());
+}
+
+TEST(Inventory, EquipCardsAndIdentify) {
+  InventoryData inventory;
+  const auto tables = item_tables();
+  const EquipmentItemData gear[] = {equipment(1, 2301, kArmor, 0x10, 0x10),
+                                    equipment(2, 1201, kWeapon, 0x2, 0x2),
+                                    equipment(3, 1201, kWeapon, 0x22)};
+  inventory.apply_equipment_items(gear, &tables);
+  // A two-location item takes both bits from the items holding either.
+  EXPECT_EQ(inventory.apply_equip_result(3, 0x22, 1201, true), (LookChange{2, 1201}));
+  EXPECT_EQ(inventory.items[0].wear_state, 0x10);
+  EXPECT_EQ(inventory.items[1].wear_state, 0);
+  EXPECT_EQ(inventory.items[2].wear_state, 0x22);
+  EXPECT_EQ(inventory.equipped_in_slot(3), &inventory.items[2]);  // weapon slot
+  EXPECT_EQ(inventory.equipped_in_slot(4), &inventory.items[2]);  // shield slot
+  EXPECT_EQ(inventory.equipped_in_slot(15), nullptr);
+  EXPECT_FALSE(inventory.apply_equip_result(1, 0x1, 5, false));
+  EXPECT_EQ(inventory.items[0].wear_state, 0x10);
+  EXPECT_EQ(inventory.apply_equip_result(1, 0x300, 5, true), (LookChange{4, 5}));
+  EXPECT_FALSE(inventory.apply_equip_result(1, 0x300, 0, true));
+  EXPECT_EQ(inventory.apply_unequip_result(3, 0x22, true), 2);
+  EXPECT_EQ(inventory.items[2].wear_state, 0);
+
+  // Cards: the first empty slot; a full item stays as it is.
+  inventory.add_item(inventory::normal_item_to_item(normal(7, 4001, 2, kCard), &tables));
+  inventory.items[1].cards = {4001, 0, 4002, 0};
+  EXPECT_FALSE(inventory.apply_card_insert_result(2, 7, 1));
+  EXPECT_TRUE(inventory.apply_card_insert_result(2, 7, 0));
+  EXPECT_EQ(inventory.items[1].cards, (std::array<std::uint16_t, 4>{4001, 4001, 4002, 0}));
+  EXPECT_EQ(inventory.items.back().amount, 1);
+  inventory.items[1].cards = {1, 2, 3, 4};
+  inventory.insert_card(2, 9);
+  EXPECT_EQ(inventory.items[1].cards, (std::array<std::uint16_t, 4>{1, 2, 3, 4}));
+
+  inventory.items[2].identified = false;
+  inventory.items[2].name = "Dagger";
+  EXPECT_EQ(inventory.apply_identify(3, &tables), "data/texture/유저인터페이스/item/나이프.bmp");
+  EXPECT_EQ(inventory.items[2].name, "Knife");
+  EXPECT_FALSE(inventory.apply_identify(99, &tables));
+}
+
+TEST(Inventory, TabsHideEquippedItemsButAmmunition) {
+  InventoryData inventory;
+  const EquipmentItemData gear[] = {equipment(1, 2301, kArmor, 0x10, 0x10),
+                                    equipment(2, 1201, kWeapon, 0x2)};
+  const NormalItemData rest[] = {normal(3, 501, 1, kHealing), normal(4, 1750, 9, kAmmo),
+                                 normal(5, 4001, 1, kCard), normal(6, 1, 1, kCash)};
+  inventory.apply_equipment_items(gear, nullptr);
+  inventory.apply_normal_items(rest, nullptr);
+  inventory.update_wear_state(4, 0x8000);
+  const auto shown = [&](std::uint8_t tab) {
+    inventory.tab_filter = tab;
+    std::vector<std::int16_t> out;
+    for (const auto* item : inventory.filtered_items()) out.push_back(item->index);
+    return out;
+  };
+  EXPECT_EQ(shown(0), (std::vector<std::int16_t>{3, 6}));
+  EXPECT_EQ(shown(1), (std::vector<std::int16_t>{2}));
+  EXPECT_EQ(shown(2), (std::vector<std::int16_t>{4, 5}));
+  EXPECT_EQ(inventory.items[3].equip_location(), 0x8000);
+}
+
+TEST(Inventory, PickupNotice) {
+  InventoryData inventory;
+  const auto tables = item_tables();
+  const CharNameCache names;
+  EXPECT_FALSE(inventory.apply_item_pickup(1, 501, 3, kHealing, true, false, 0, {}, 0, true,
+                                           &tables, names));
+  EXPECT_TRUE(inventory.items.empty());
+  const auto notice = inventory.apply_item_pickup(8, 1201, 1, kWeapon, true, false, 5, {}, 2, false,
+                                                  &tables, names);
+  ASSERT_TRUE(notice);
+  EXPECT_EQ(notice->display_name, "+5 Knife [3]");
+  EXPECT_EQ(notice->amount, 1);
+  EXPECT_EQ(notice->icon_path, "data/texture/유저인터페이스/item/나이프.bmp");
+  const auto stacked = inventory.apply_item_pickup(9, 501, 2, kHealing, true, false, 0, {}, 0,
+                                                   false, nullptr, names);
+  ASSERT_TRUE(stacked);
+  EXPECT_EQ(stacked->display_name, "Item #501");
+  EXPECT_FALSE(stacked->icon_path);
+}
+
+TEST(Inventory, CartMergesByIndexAndClearsItsLoad) {
+  CartData cart;
+  const NormalItemData potions[] = {normal(1, 501, 5, kHealing), normal(1, 501, 2, kHealing)};
+  const EquipmentItemData gear[] = {equipment(2, 1201, kWeapon, 2), equipment(2, 1201, kWeapon, 2)};
+  cart.apply_normal_items(potions, nullptr);
+  cart.apply_equipment_items(gear, nullptr);
+  EXPECT_EQ(cart.get_item(1)->amount, 7);
+  EXPECT_EQ(cart.get_item(2)->amount, 2);
+  cart.items[1].wear_state = 2;
+  EXPECT_EQ(cart.filtered_items().size(), 2u);  // 255: every tab, equipped or not
+  cart.tab_filter = 1;
+  EXPECT_EQ(cart.filtered_items().size(), 1u);
+  cart.weight = 10;
+  cart.max_weight = 8000;
+  cart.count = 2;
+  cart.max_count = 100;
+  cart.has_cart = true;
+  cart.clear();
+  EXPECT_TRUE(cart.items.empty());
+  EXPECT_EQ(cart.weight, 0u);
+  EXPECT_EQ(cart.count, 0);
+  EXPECT_FALSE(cart.has_cart);
+  EXPECT_EQ(cart.max_weight, 8000u);
+  EXPECT_EQ(cart.max_count, 100);
+  EXPECT_EQ(cart.tab_filter, 1);
+}
+
+TEST(Inventory, StorageShowsItemsOnceOpen) {
+  StorageData storage;
+  const auto tables = item_tables();
+  const NormalItemData potions[] = {normal(1, 501, 5, kHealing), normal(1, 501, 2, kHealing)};
+  const auto icons = storage.buffer_normal_items(potions, &tables);
+  EXPECT_EQ(icons.size(), 2u);
+  EXPECT_TRUE(storage.items.empty());
+  storage.open_with_pending(2, 600);
+  EXPECT_TRUE(storage.open);
+  EXPECT_EQ(storage.items.size(), 2u);  // not merged
+  EXPECT_TRUE(storage.pending.empty());
+  EXPECT_EQ(storage.max_count, 600);
+  storage.remove(1, 5);
+  EXPECT_EQ(storage.items.size(), 1u);
+  storage.clear();
+  EXPECT_FALSE(storage.open);
+  EXPECT_EQ(storage.count, 0);
+
+  // Resource names are filled in only where missing.
+  Item known;
+  known.item_id = 501;
+  known.identified = true;
+  known.resource_name = "mine";
+  Item missing = known;
+  missing.index = 1;
+  missing.resource_name.reset();
+  storage.items = {known, missing};
+  storage.resolve_resource_names(tables.item_resources);
+  EXPECT_EQ(storage.items[0].resource_name, "mine");
+  EXPECT_EQ(storage.items[1].resource_name, "빨간포션");
+}
+
+TEST(Item, GroupsAndForgeItems) {
+  using kelvanor::game::item::is_equipment_like;
+  using kelvanor::game::item::is_stackable;
+  using kelvanor::game::item::is_wear_merge;
+  using kelvanor::game::item::tab_of;
+  // Type number, equipment-like, stackable, wear-merge, tab.
+  const std::tuple<std::uint8_t, bool, bool, bool, int> rows[] = {
+      {0, false, true, false, 0},  {1, true, false, true, 1},   {2, false, true, false, 0},
+      {3, false, true, false, 2},  {4, true, false, true, 1},   {5, true, false, true, 1},
+      {6, false, true, false, 2},  {7, true, false, false, 2},  {8, true, false, true, 1},
+      {9, true, false, false, 2},  {10, false, true, false, 2}, {11, false, true, false, 0},
+      {12, true, false, false, 2}, {18, true, false, false, 0}, {19, true, false, false, 2},
+  };
+  for (const auto& [number, equipment_like, stackable, wear_merge, tab] : rows) {
+    const auto type = *ItemType::try_from_value(number);
+    EXPECT_EQ(is_equipment_like(type), equipment_like) << int(number);
+    EXPECT_EQ(is_stackable(type), stackable) << int(number);
+    EXPECT_EQ(is_wear_merge(type), wear_merge) << int(number);
+    EXPECT_EQ(tab_of(type), tab) << int(number);
+  }
+  using kelvanor::game::item::is_forge_element_item;
+  using kelvanor::game::item::is_forge_material_item;
+  EXPECT_FALSE(is_forge_element_item(993));
+  EXPECT_TRUE(is_forge_element_item(997));
+  EXPECT_FALSE(is_forge_element_item(1000));
+  EXPECT_TRUE(is_forge_material_item(1000));
+  EXPECT_FALSE(is_forge_material_item(998));
+}
+
+TEST(Item, MailAttachmentBecomesAnItem) {
+  kelvanor::game::MailItem attachment;
+  attachment.cards = {4001, 0, 0, 0};
+  attachment.amount = 40000;  // 16 bits, read as signed
+  attachment.item_id = 1201;
+  attachment.item_type = kWeapon;
+  attachment.refine = 3;
+  attachment.identified = true;
+  attachment.damaged = true;
+  const auto item = attachment.to_item("Knife", "나이프");
+  EXPECT_EQ(item.name, "Knife");
+  EXPECT_EQ(item.resource_name, "나이프");
+  EXPECT_EQ(item.amount, static_cast<std::int16_t>(40000 - 65536));
+  EXPECT_EQ(item.item_type, ItemType::Weapon);
+  EXPECT_EQ(item.index, 0);
+  EXPECT_EQ(item.location, 0);
+  EXPECT_EQ(item.wear_state, 0);
+  EXPECT_TRUE(item.identified && item.damaged);
+  EXPECT_EQ(item.refine, 3);
+  EXPECT_EQ(item.cards[0], 4001);
+  attachment.item_type = 300;
+  EXPECT_EQ(attachment.to_item("x", std::nullopt).item_type, ItemType::Unknown);
+}
+
+}  // namespace

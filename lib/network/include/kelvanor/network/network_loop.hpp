@@ -1,0 +1,78 @@
+// The network thread's body: the loop that holds the one connection to a
+// game server, carries out the main thread's commands in the order sent,
+// turns every received message into game events, keeps the connection alive
+// and can hold traffic back by a debug delay.
+//
+// Threads: `run_network` runs on the network thread that the client core
+// starts, and returns when the command channel closes (every sender gone).
+// It shares nothing with the main thread but the two channels. Failures of
+// the link (connect, read, write) reach the main thread as
+// `GameEvent::Disconnected` with the platform's text and are logged at target
+// "kelvanor_network"; nothing is retried. A runtime that cannot be built is
+// reported on the error output and the function returns.
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include <kelvanor/common/channel.hpp>
+#include <kelvanor/game/event.hpp>
+#include <kelvanor/packets/packet.hpp>
+
+namespace kelvanor::network {
+
+namespace command {
+
+// Opens a connection to "host:port" (the current one is replaced only once
+// the new one stands). `expect_bare_aid`: the server may first send the bare
+// 4-byte account id, which is removed; with `known_account_id` exactly when it
+// is that id.
+struct Connect {
+  std::string address;
+  bool expect_bare_aid = false;
+  std::optional<std::uint32_t> known_account_id;
+};
+
+// The encoded bytes of one message; empty bytes (a request a builder
+// refused) are dropped.
+struct Send {
+  std::vector<std::uint8_t> bytes;
+};
+
+struct Disconnect {};
+
+// The keepalive: 0 none, 1 the character server's ping with `account_id`,
+// 2 the zone server's time request. Restarts the keepalive period.
+struct SetKeepalive {
+  std::uint32_t mode = 0;
+  std::uint32_t account_id = 0;
+};
+
+struct SetPacketver {
+  packets::PacketVer packetver = 0;
+};
+
+}  // namespace command
+
+using NetworkCommand = std::variant<command::Connect, command::Send, command::Disconnect,
+                                    command::SetKeepalive, command::SetPacketver>;
+
+struct NetworkOptions {
+  // How often the keepalive goes out.
+  std::chrono::milliseconds keepalive_period{10'000};
+};
+
+// Builds the network runtime and runs the loop on it until the command
+// channel closes. `start` is the base of the client time in time requests;
+// `delay_ms` (0 for none) holds back every outgoing message and every event
+// except `Disconnected`.
+void run_network(std::chrono::steady_clock::time_point start,
+                 common::Receiver<NetworkCommand> commands,
+                 common::Sender<game::event::GameEvent> events, packets::PacketVer packetver,
+                 std::uint32_t delay_ms, NetworkOptions options = {});
+
+}  // namespace kelvanor::network

@@ -1,0 +1,73 @@
+// What the translations of received messages share: the table that maps a
+// message type to its translation, one registration function per message
+// family, and the small pieces every translation uses. Internal to the
+// network library.
+//
+// A family's translations live in their own source, with one registration
+// function; adding a family adds that source and one line in dispatch.cpp.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+#include <unordered_map>
+#include <utility>
+
+#include <spdlog/logger.h>
+
+#include <kelvanor/game/event_kind.hpp>
+#include <kelvanor/network/handler.hpp>
+#include <kelvanor/packets/message_support.hpp>
+
+namespace kelvanor::network::handler {
+
+// Reads the message (known to be of the registered type) and appends its
+// events.
+using Translate = void (*)(packets::AnyRef message, packets::PacketVer packetver, Events& out);
+
+class TranslationTable {
+ public:
+  // Registers `F` for messages of type `T`:
+  // `void F(const T& message, packets::PacketVer packetver, Events& out)`.
+  template <class T, auto F>
+  void on() {
+    add(&T::type_desc(), &invoke<T, F>);
+  }
+
+  // A second translation for one type is refused with an error line: the
+  // first stays.
+  void add(const packets::TypeDesc* type, Translate translate);
+  [[nodiscard]] Translate find(const packets::TypeDesc* type) const;
+  [[nodiscard]] std::size_t size() const { return table_.size(); }
+
+ private:
+  template <class T, auto F>
+  static void invoke(packets::AnyRef message, packets::PacketVer packetver, Events& out) {
+    F(*message.get<T>(), packetver, out);
+  }
+
+  std::unordered_map<const packets::TypeDesc*, Translate> table_;
+};
+
+// The one table of every registered translation, built on first use.
+[[nodiscard]] const TranslationTable& translations();
+
+// The registration functions, one per family of translations.
+void register_session_translations(TranslationTable& table);
+
+// The logger of "kelvanor_network::handler".
+[[nodiscard]] spdlog::logger& handler_log();
+
+template <game::event::EventPayload P>
+void push(Events& out, P payload) {
+  out.push_back(GameEvent::make(std::move(payload)));
+}
+
+// An event of an alternative without data.
+void push_kind(Events& out, game::event::GameEventKind kind);
+
+// A message carrying a code that the client has no value for: it yields
+// `Ignored`, after a debug line naming the message, the field and the value.
+void push_unknown_code(Events& out, std::string_view message, std::string_view field,
+                       std::int64_t value);
+
+}  // namespace kelvanor::network::handler

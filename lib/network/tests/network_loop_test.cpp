@@ -1,0 +1,269 @@
+#include <kelvanor/network/network_loop.hpp>
+
+#include <gtest/gtest.h>
+
+#include <thread>
+
+#include <kelvanor/game/event_kind.hpp>
+#include <kelvanor/game/events/session.hpp>
+#include <kelvanor/network/sender/session_requests.hpp>
+#include <kelvanor/packets/messages/account_login.hpp>
+#include <kelvanor/packets/messages/map_session.hpp>
+#include <kelvanor/test_support/scripted_server.hpp>
+
+#include "log_capture.hpp"
+#include "message_wire.hpp"
+#include "network_thread.hpp"
+
+namespace kelvanor::network {
+namespace {
+
+using namespace std::chrono_literals;
+using game::event::GameEvent;
+using game::event::GameEventKind;
+using profiling::debug::PacketTrace;
+using test_support::ScriptedPeer;
+using test_support::ScriptedServer;
+using Bytes = std::vector<std::uint8_t>;
+using Clock = std::chrono::steady_clock;
+
+constexpr packets::PacketVer kPacketVer = 20120307;
+constexpr auto kPeriod = 200ms;
+
+template <class M>
+Bytes message_bytes(M message) {
+  return testing::wire(std::move(message), kPacketVer);
+}
+
+Bytes notify_time(std::uint32_t time) {
+  packets::PacketZcNotifyTime message;
+  message.time = time;
+  return message_bytes(message);
+}
+
+// The thread under test with the shortened keepalive period.
+class NetworkThread : public testing::NetworkThread {
+ public:
+  explicit NetworkThread(std::uint32_t delay_ms = 0)
+      : testing::NetworkThread(kPacketVer, kPeriod, delay_ms) {}
+};
+
+// The loop has taken every command sent before: a connect to `server`
+// completes only after they ran.
+ScriptedPeer connect_to(NetworkThread& net, ScriptedServer& server, bool bare_aid = false) {
+  net.connect(server.address(), bare_aid);
+  auto peer = server.accept();
+  EXPECT_TRUE(peer.has_value());
+  return std::move(*peer);
+}
+
+std::vector<std::string> lines_with(std::vector<std::string> lines, std::string_view part) {
+  std::erase_if(lines,
+                [&](const std::string& line) { return line.find(part) == std::string::npos; });
+  return lines;
+}
+
+TEST(NetworkLoop, LoginSequenceSendsTheRequestAndDeliversTheAnswer) {
+  testing::LogCapture log(PacketTrace::None, "kelvanor_network");
+  ScriptedServer server;
+  NetworkThread net;
+  auto peer = connect_to(net, server);
+  const Bytes login = sender::build_login_packet("user", "secret", kPacketVer);
+  net.send(command::Send{login});
+  EXPECT_EQ(peer.read_exact(login.size()), login);
+
+  packets::PacketAcAcceptLogin accept;
+  accept.aid = 2000001;
+  accept.sex = 1;
+  ASSERT_TRUE(peer.write(message_bytes(accept)));
+  auto event = net.next_event();
+  ASSERT_TRUE(event);
+  const auto* accepted = event->get_if<game::event::LoginAccepted>();
+  ASSERT_NE(accepted, nullptr);
+  EXPECT_EQ(accepted->aid, 2000001u);
+  EXPECT_EQ(lines_with(log.lines(), "connected to"),
+            std::vector<std::string>{"info connected to " + server.address()});
+}
+
+TEST(NetworkLoop, SendAndDisconnectWithoutAConnection) {
+  testing::LogCapture log(PacketTrace::None, "kelvanor_network");
+  ScriptedServer server;
+  NetworkThread net;
+  net.send(command::Disconnect{});
+  net.send(command::Send{sender::build_char_ping_packet(1, kPacketVer)});
+  net.send(command::Send{});  // a refused request: dropped without a line
+  auto peer = connect_to(net, server);
+  // Nothing was queued for later: the new connection carries nothing.
+  EXPECT_TRUE(peer.read_for(3 * kPeriod).empty());
+  EXPECT_FALSE(net.events().try_recv());
+  EXPECT_EQ(lines_with(log.lines(), "error"),
+            std::vector<std::string>{"error cannot send packet: not connected"});
+}
+
+TEST(NetworkLoop, FailuresOfTheLinkAreReportedAndEndIt) {
+  testing::LogCapture log(PacketTrace::None, "kelvanor_network");
+  NetworkThread net;
+
+  // Connect refused, without a connection.
+  net.connect("127.0.0.1:" + std::to_string(test_support::closed_port()));
+  EXPECT_EQ(net.next_disconnect_reason(), "Connection refused");
+
+  // The server ends the stream.
+  ScriptedServer server;
+  auto peer = connect_to(net, server);
+  peer.close();
+  EXPECT_EQ(net.next_disconnect_reason(), "connection closed");
+
+  // The server resets the connection, once the loop holds it (a reset during
+  // the handshake fails the connect instead).
+  auto second = connect_to(net, server);
+  const Bytes ping = sender::build_char_ping_packet(1, kPacketVer);
+  net.send(command::Send{ping});
+  ASSERT_EQ(second.read_exact(ping.size()), ping);
+  second.reset();
+  EXPECT_EQ(net.next_disconnect_reason(), "Connection reset by peer");
+
+  const std::vector<std::string> expected = {
+      "error connect error: Connection refused",
+      "info disconnected from server",
+      "error network error: Connection reset by peer",
+  };
+  auto lines = log.lines();
+  std::erase_if(lines, [](const std::string& line) { return line.starts_with("info connected"); });
+  EXPECT_EQ(lines, expected);
+}
+
+TEST(NetworkLoop, FailedConnectKeepsTheOldConnection) {
+  ScriptedServer server;
+  NetworkThread net;
+  auto peer = connect_to(net, server);
+  net.connect("127.0.0.1:" + std::to_string(test_support::closed_port()));
+  EXPECT_EQ(net.next_disconnect_reason(), "Connection refused");
+  const Bytes ping = sender::build_char_ping_packet(5, kPacketVer);
+  net.send(command::Send{ping});
+  EXPECT_EQ(peer.read_exact(ping.size()), ping);
+}
+
+TEST(NetworkLoop, CharacterServerPingCarriesTheAccountIdEveryPeriod) {
+  ScriptedServer server;
+  NetworkThread net;
+  auto peer = connect_to(net, server);
+  net.send(command::SetKeepalive{1, 123});
+  const Bytes ping{0x87, 0x01, 0x7B, 0x00, 0x00, 0x00};
+  const auto before = Clock::now();
+  EXPECT_EQ(peer.read_exact(6), ping);
+  EXPECT_EQ(peer.read_exact(6), ping);
+  EXPECT_GE(Clock::now() - before, 2 * kPeriod);
+}
+
+TEST(NetworkLoop, ServerTimeCarriesTheLatestRequestsClientTime) {
+  ScriptedServer server;
+  NetworkThread net;
+  auto peer = connect_to(net, server);
+  net.send(command::SetKeepalive{2, 0});
+  const std::size_t length = sender::build_request_time_packet(0, kPacketVer).size();
+  std::uint32_t latest = 0;
+  for (int i = 0; i < 2; ++i) {
+    const auto request = peer.read_exact(length);
+    ASSERT_TRUE(request);
+    const auto decoded = packets::PacketCzRequestTime::from(*request, kPacketVer);
+    ASSERT_TRUE(decoded);
+    EXPECT_GE(decoded->client_time, latest);
+    latest = decoded->client_time;
+  }
+  EXPECT_GE(latest, static_cast<std::uint32_t>(kPeriod.count()));
+  ASSERT_TRUE(peer.write(notify_time(99)));
+  auto event = net.next_event();
+  ASSERT_TRUE(event);
+  const auto* time = event->get_if<game::event::ServerTimeReceived>();
+  ASSERT_NE(time, nullptr);
+  EXPECT_EQ(time->time, 99u);
+  // No third request went out before the answer was read: the period is
+  // long beside one read, and the answer is served before the next tick.
+  EXPECT_TRUE(time->request_time == latest ||
+              time->request_time >= latest + static_cast<std::uint32_t>(kPeriod.count()));
+}
+
+TEST(NetworkLoop, NoKeepaliveOnANewConnectionAfterALoss) {
+  ScriptedServer server;
+  NetworkThread net;
+  auto peer = connect_to(net, server);
+  net.send(command::SetKeepalive{1, 7});
+  ASSERT_TRUE(peer.read_exact(6));
+  peer.close();
+  EXPECT_EQ(net.next_disconnect_reason(), "connection closed");
+  auto next = connect_to(net, server);
+  EXPECT_TRUE(next.read_for(3 * kPeriod).empty());
+}
+
+TEST(NetworkLoop, UnhandledMessageIsLoggedWhateverTheTraceMode) {
+  testing::LogCapture log(PacketTrace::None, "kelvanor_network");
+  ScriptedServer server;
+  NetworkThread net;
+  auto peer = connect_to(net, server);
+  packets::PacketAcNotifyError notice;
+  notice.msg = "maintenance";
+  ASSERT_TRUE(peer.write(message_bytes(notice)));
+  ASSERT_TRUE(peer.write(notify_time(5)));
+  // The time answer comes after the notice: once it is here, the line is
+  // written.
+  ASSERT_TRUE(net.next_event());
+  EXPECT_EQ(lines_with(log.lines(), "unhandled"),
+            std::vector<std::string>{"info unhandled packet: PacketAcNotifyError (id=0xf101)"});
+}
+
+TEST(NetworkLoop, DelayHoldsBackSendsAndEventsButNotTheDisconnection) {
+  ScriptedServer server;
+  constexpr auto kDelay = 500ms;
+  NetworkThread net(static_cast<std::uint32_t>(kDelay.count()));
+  auto peer = connect_to(net, server);
+
+  const Bytes ping = sender::build_char_ping_packet(9, kPacketVer);
+  const auto sent_at = Clock::now();
+  net.send(command::Send{ping});
+  EXPECT_EQ(peer.read_exact(ping.size()), ping);
+  EXPECT_GE(Clock::now() - sent_at, kDelay);
+
+  const auto written_at = Clock::now();
+  Bytes two = notify_time(1);
+  const Bytes second = notify_time(2);
+  two.insert(two.end(), second.begin(), second.end());
+  ASSERT_TRUE(peer.write(two));
+  for (const std::uint32_t expected : {1u, 2u}) {
+    auto event = net.next_event();
+    ASSERT_TRUE(event);
+    EXPECT_GE(Clock::now() - written_at, kDelay);
+    const auto* time = event->get_if<game::event::ServerTimeReceived>();
+    ASSERT_NE(time, nullptr);
+    EXPECT_EQ(time->time, expected);
+  }
+
+  // Events still held when the connection ends come after the disconnection,
+  // with the next command.
+  ASSERT_TRUE(peer.write(notify_time(3)));
+  peer.close();
+  EXPECT_EQ(net.next_disconnect_reason(), "connection closed");
+  std::this_thread::sleep_for(kDelay + 100ms);
+  EXPECT_FALSE(net.events().try_recv());
+  net.send(command::SetPacketver{kPacketVer});
+  auto held = net.next_event();
+  ASSERT_TRUE(held);
+  ASSERT_NE(held->get_if<game::event::ServerTimeReceived>(), nullptr);
+  EXPECT_EQ(held->get_if<game::event::ServerTimeReceived>()->time, 3u);
+}
+
+TEST(NetworkLoop, ClosingTheCommandChannelEndsTheLoopWithAConnectionOpen) {
+  ScriptedServer server;
+  NetworkThread net(2000);
+  auto peer = connect_to(net, server);
+  ASSERT_TRUE(peer.write(notify_time(4)));
+  // The message is read and its event held for the delay; then the loop ends.
+  std::this_thread::sleep_for(100ms);
+  net.stop();
+  EXPECT_TRUE(peer.wait_closed());
+  EXPECT_FALSE(net.events().try_recv());
+  EXPECT_TRUE(net.events().closed());
+}
+
+}  // namespace
+}  // namespace kelvanor::network
