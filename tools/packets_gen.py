@@ -48,6 +48,9 @@ Fields (every key but name and type is optional):
                                                        declared before it)
               Rec[]                                    records up to the end of the message
                                                        (records only, not messages)
+              Rec[N]                                   exactly N records: the reader fails at
+                                                       the first that does not fit, the writer
+                                                       writes the records it holds
   ctype       the C type of the descriptor where it differs from the default:
               "unsigned int" for a u32 printed "unsigned int as u32", "long" for i32
   descriptor  the whole descriptor text, where even that is not enough
@@ -188,6 +191,9 @@ class Field:
             return self.count
         if self.kind == "Array":
             return self.count * NUMBERS[self.wire][1]
+        if self.kind == "RecordList" and self.count:
+            rec_len = self.record.fixed_len(pv)
+            return None if rec_len is None else self.count * rec_len
         if self.kind in ("ArrayToEnd", "Text", "RecordList"):
             return None
         if self.kind == "Record":
@@ -308,10 +314,9 @@ def parse_field(raw: dict, owner: str, records: dict[str, TypeDecl], in_record: 
         f.kind = "Text"
         descriptor = "char[] as String"
     elif base in records:
-        if count:
-            raise DeclError(f"{where}: a record list runs to the end: write {base}[]")
         f.record = records[base]
         f.kind = "RecordList" if count is not None else "Record"
+        f.count = int(count) if count else 0
         if f.kind == "RecordList" and not f.record.is_record:
             raise DeclError(f"{where}: a list holds records; declare {base} as a [[record]]")
         descriptor = "[] as Vec" if count is not None else "struct as Struct"

@@ -10,6 +10,8 @@
 #include <kelvanor/packets/messages/account_login.hpp>
 #include <kelvanor/packets/messages/battle_event.hpp>
 #include <kelvanor/packets/messages/chat.hpp>
+#include <kelvanor/packets/messages/floor_item.hpp>
+#include <kelvanor/packets/messages/inventory.hpp>
 #include <kelvanor/packets/messages/map_session.hpp>
 #include <kelvanor/packets/messages/movement.hpp>
 #include <kelvanor/packets/messages/moving_unit.hpp>
@@ -74,6 +76,23 @@ std::vector<Framed> make_stream() {
     hit.u16(0x0114).u16(28).u32(2000000 + i).u32(110000000 + i).u32(123456).i32(500);
     hit.i32(300).i16(1500).i16(10).i16(3).u8(8);
     stream.push_back({&p::PacketZcNotifySkill::type_desc(), hit.take()});
+    // An item picked up, at the newest layout, and the answer.
+    stream.push_back(
+        {&p::PacketCzItemPickup::type_desc(), FixtureWriter().u16(0x0865).u32(150000 + i).take()});
+    FixtureWriter picked;
+    picked.u16(0x02d4).u16(3).u16(1).u16(1201).u8(1).u8(0).u8(7).u16(4001).zeros(6);
+    picked.u16(2).u8(4).u8(0).i32(0).u16(0);
+    stream.push_back({&p::PacketZcItemPickupAck3::type_desc(), picked.take()});
+    if (i % 8 == 0) {
+      // An equipment list of ten items.
+      FixtureWriter equip;
+      equip.u16(0x02d0).i16(4 + 10 * 28);
+      for (int item = 0; item < 10; ++item) {
+        equip.i16(static_cast<std::int16_t>(item + 2)).u16(1201).u8(4).u8(1).u16(2).u16(0);
+        equip.u8(0).u8(4).u16(4001).zeros(6).i32(0).u16(0).u16(0);
+      }
+      stream.push_back({&p::PacketZcEquipmentItemlist3::type_desc(), equip.take()});
+    }
     // A skill used on a unit, at the newest layout, and its notice.
     stream.push_back({&p::PacketCzUseSkill::type_desc(),
                       FixtureWriter().u16(0x0889).i16(10).u16(28).u32(150000 + i).take()});

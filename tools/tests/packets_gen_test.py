@@ -90,6 +90,23 @@ class Layout(unittest.TestCase):
         self.assertEqual(message.base_len(20050101), 37)
         self.assertEqual(message.ids, [(0, 0x0102, "0x0201")])
 
+    def test_record_list_of_a_fixed_count(self):
+        types = load("""
+            [[record]]
+            name = "Rec"
+            fields = [{ name = "a", type = "u8" }, { name = "b", type = "u32" }]
+
+            [[message]]
+            name = "PacketA"
+            id = 0x0102
+            base_len = 17
+            fields = [{ name = "list", type = "Rec[3]" }]
+        """)
+        message = types["PacketA"]
+        self.assertEqual(message.fields[1].label, "2, 7")
+        self.assertEqual(message.fields[1].count, 3)
+        self.assertEqual(message.base_len(0), 17)
+
     def test_record_from_a_used_family_and_member_names(self):
         types = load("""
             uses = ["other"]

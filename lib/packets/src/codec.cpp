@@ -46,9 +46,14 @@ std::optional<std::size_t> field_width(const FieldDesc& field, std::optional<Pac
       return field.count;
     case FieldKind::Array:
       return field.count * number_width(field.elem);
+    case FieldKind::RecordList:
+      if (field.count != 0) {
+        const auto record_len = fixed_len(*field.record, packetver);
+        if (record_len) return field.count * *record_len;
+      }
+      return std::nullopt;
     case FieldKind::ArrayToEnd:
     case FieldKind::Text:
-    case FieldKind::RecordList:
       return std::nullopt;
     case FieldKind::Record:
       return fixed_len(*field.record, packetver);
@@ -202,15 +207,18 @@ tl::expected<std::size_t, DecodeError> decode_at(const TypeDesc& type, void* obj
       case FieldKind::RecordList: {
         const TypeDesc& record = *field.record;
         const std::size_t width = fixed_len(record, packetver).value_or(0);
-        // Whole records only; a trailing partial record is neither read nor kept.
-        const std::size_t count = width == 0 ? 0 : (n - pos) / width;
+        // A list of a fixed count reads exactly that many records and fails at
+        // the first that does not fit; otherwise whole records only, a trailing
+        // partial record being neither read nor kept.
+        const std::size_t count =
+            field.count != 0 ? field.count : (width == 0 ? 0 : (n - pos) / width);
         record.list.resize(ptrs.value, count);
         auto& raws = *static_cast<std::vector<Bytes>*>(ptrs.raw);
         raws.resize(count);
         for (std::size_t i = 0; i < count; ++i) {
           const std::size_t at = pos + i * width;
-          auto end = decode_at(record, record.list.at(ptrs.value, i), bytes.first(at + width), at,
-                               packetver);
+          auto end = decode_at(record, record.list.at(ptrs.value, i),
+                               bytes.first(std::min(n, at + width)), at, packetver);
           if (!end) return end;
           auto raw_bytes = slice(bytes, at, at + width);
           raws[i].assign(raw_bytes.begin(), raw_bytes.end());

@@ -176,6 +176,60 @@ void expect_identity(std::span<const IdentityCase> cases) {
   }
 }
 
+LayoutCase padded_layout(const TypeDesc& type, std::span<const PaddedField> fields,
+                         std::span<const WireBand> bands) {
+  LayoutCase layout{&type, {}, {}, false};
+  for (const WireBand& band : bands) layout.bands.push_back({band.first, band.last, band.length});
+  for (const PaddedField& f : fields) {
+    LayoutField out{f.name, f.type_text, f.width, {}};
+    for (const WireBand& band : bands) {
+      int offset = f.name == "packet_id" ? 0 : -1;
+      for (const auto& [name, at] : band.at) {
+        if (name == f.name) offset = at;
+      }
+      out.offsets.push_back(offset);
+    }
+    layout.fields.push_back(std::move(out));
+  }
+  return layout;
+}
+
+void expect_declared_ranges(const TypeDesc& type, std::span<const PaddedField> fields) {
+  ASSERT_EQ(type.fields.size(), fields.size()) << type.name;
+  for (std::size_t i = 0; i < fields.size(); ++i) {
+    EXPECT_EQ(type.fields[i].label,
+              fmt::format("{}, {}", fields[i].start, fields[i].start + fields[i].width))
+        << type.name << " " << fields[i].name;
+  }
+}
+
+void expect_decoded(std::span<const DecodedCase> cases) {
+  for (const DecodedCase& c : cases) {
+    const std::string at = fmt::format("{:#06x} at {}", c.id, c.pv);
+    EXPECT_EQ(packets_parser::decoded_type(c.id, c.pv), c.type) << at;
+    if (c.type == nullptr || packets_parser::is_variable_length(c.id, c.pv)) continue;
+    EXPECT_EQ(packets_parser::packet_len(c.id, c.pv), codec::base_len(*c.type, c.pv)) << at;
+  }
+}
+
+void expect_band_framing(const TypeDesc& type, std::span<const WireBand> bands) {
+  for (const WireBand& band : bands) {
+    for (PacketVer pv : {band.first, band.last}) {
+      const NewMessage made = type.make();
+      const std::unique_ptr<Packet> packet(made.packet);
+      codec::init_id(type, made.object, pv);
+      std::int16_t id = 0;
+      std::memcpy(&id, type.fields[0].locate(made.object).value, sizeof id);
+      const auto wire_id = static_cast<std::uint16_t>(id);
+      if (packets_parser::decoded_type(wire_id, pv) != &type ||
+          packets_parser::is_variable_length(wire_id, pv)) {
+        continue;
+      }
+      EXPECT_EQ(packets_parser::packet_len(wire_id, pv), band.length) << type.name << " at " << pv;
+    }
+  }
+}
+
 LayoutCase single_band_layout(const TypeDesc& type, std::size_t length,
                               std::vector<LayoutField> fields) {
   fields.insert(fields.begin(), {"packet_id", "short as i16", 2, {0}});

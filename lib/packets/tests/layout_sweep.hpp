@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <span>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include <kelvanor/packets/layout.hpp>
@@ -82,6 +83,46 @@ struct IdentityCase {
 // the case's version.
 void expect_identity(std::span<const IdentityCase> cases);
 
+// A padded request's table: each declared field with its range in the layout
+// that holds every filler, and per band the wire offset of each field on the
+// wire there (the id at 0 is implied).
+struct PaddedField {
+  std::string_view name;
+  std::string_view type_text;
+  std::size_t width;
+  std::size_t start;
+};
+
+struct WireBand {
+  PacketVer first;
+  PacketVer last;
+  std::size_t length;
+  std::vector<std::pair<std::string_view, int>> at;
+};
+
+// The sweep's table of a padded request, whose printed ranges are those of the
+// layout that holds every filler (checked by `expect_declared_ranges`).
+LayoutCase padded_layout(const TypeDesc& type, std::span<const PaddedField> fields,
+                         std::span<const WireBand> bands);
+
+// Every field of `type` prints the declared range of its table entry.
+void expect_declared_ranges(const TypeDesc& type, std::span<const PaddedField> fields);
+
+// Which message type an id decodes to at a packet version (nullptr: none).
+struct DecodedCase {
+  std::uint16_t id;
+  PacketVer pv;
+  const TypeDesc* type;
+};
+
+// The decoder gives each case's id its type and, where the id is cut at a
+// fixed length, frames it at the type's length of that version.
+void expect_decoded(std::span<const DecodedCase> cases);
+
+// At both edges of every band, the id `type` holds there frames a message at
+// the band's length, wherever the decoder gives that id to `type` as a
+// fixed-length message.
+void expect_band_framing(const TypeDesc& type, std::span<const WireBand> bands);
 // A message type whose id, id text and length hold at every packet version,
 // and whether its messages carry their own length.
 struct FramedIdentity {

@@ -26,21 +26,13 @@ using testing::bytes_of;
 using testing::chars_of;
 using testing::escaped_nuls;
 using testing::LayoutCase;
-using testing::LayoutField;
+using testing::PaddedField;
 using testing::read_json;
+using testing::WireBand;
 using Bytes = std::vector<std::uint8_t>;
 
 constexpr PacketVer kNewest = 4294967295u;
 constexpr std::string_view kFiller = "unsigned char[] as u8[]";
-
-// A declared field: its name, type text, width and place in the layout that
-// holds every filler.
-struct Declared {
-  std::string_view name;
-  std::string_view type_text;
-  std::size_t width;
-  std::size_t start;
-};
 
 // One layout band: its versions and length, the band number whose fillers are
 // on the wire (-1: none) and the wire offsets of the real fields after the id.
@@ -54,7 +46,7 @@ struct Band {
 
 // The skill request on a unit: the fillers (group letter, band, start, width)
 // and the real fields of the layout that holds every filler.
-const Declared kUseSkillFields[] = {
+const PaddedField kUseSkillFields[] = {
     {"packet_id", "short as i16", 2, 0},
     {"a0", kFiller, 2, 2},
     {"a1", kFiller, 5, 4},
@@ -127,7 +119,7 @@ const Band kUseSkillBands[] = {
     {20080827u, 20080909u, 22, 17, {9, 15, 18}},  {20080910u, kNewest, 10, -1, {2, 4, 6}},
 };
 
-const Declared kGroundFields[] = {
+const PaddedField kGroundFields[] = {
     {"packet_id", "short as i16", 2, 0},
     {"a0", kFiller, 2, 2},
     {"a1", kFiller, 5, 4},
@@ -227,48 +219,34 @@ const Band kGroundBands[] = {
     {20101124u, kNewest, 10, -1, {2, 4, 6, 8}},
 };
 
-// The sweep's table of a padded request: every declared field, placed in each
-// band at its typed wire offset; a filler of band N sits right after the real
-// field before it, and only in band N.
-LayoutCase padded_case(const TypeDesc& type, std::span<const Declared> fields,
-                       std::span<const Band> bands) {
-  LayoutCase layout{&type, {}, {}, false};
-  for (const Band& band : bands) layout.bands.push_back({band.first, band.last, band.length});
-  int real = -1;  // index of the last real field seen (the id is real field -1)
-  for (const Declared& f : fields) {
-    LayoutField out{f.name, f.type_text, f.width, {}};
-    const bool filler = f.type_text == kFiller;
-    if (!filler) ++real;
-    for (const Band& band : bands) {
-      if (!filler) {
-        out.offsets.push_back(real == 0 ? 0 : band.real_at[real - 1]);
-        continue;
+// The wire offsets of each band: the real fields at their typed offsets; a
+// filler of band N, where the band has one, right after the (2-byte) real
+// field before it.
+std::vector<WireBand> wire_bands(std::span<const PaddedField> fields, std::span<const Band> bands) {
+  std::vector<WireBand> out;
+  for (const Band& band : bands) {
+    WireBand wire{band.first, band.last, band.length, {}};
+    int real = 0;  // real fields seen after the id
+    for (const PaddedField& f : fields.subspan(1)) {
+      if (f.type_text != kFiller) {
+        wire.at.emplace_back(f.name, band.real_at[real++]);
+      } else if (band.number >= 0 && f.name.substr(1) == std::to_string(band.number)) {
+        wire.at.emplace_back(f.name, real == 0 ? 2 : band.real_at[real - 1] + 2);
       }
-      const bool in_band = band.number >= 0 && f.name.substr(1) == std::to_string(band.number);
-      const int after = real == 0 ? 0 : band.real_at[real - 1];
-      out.offsets.push_back(in_band ? after + 2 : -1);
     }
-    layout.fields.push_back(std::move(out));
+    out.push_back(std::move(wire));
   }
-  return layout;
-}
-
-void expect_declared_ranges(const TypeDesc& type, std::span<const Declared> fields) {
-  ASSERT_EQ(type.fields.size(), fields.size());
-  for (std::size_t i = 0; i < fields.size(); ++i) {
-    EXPECT_EQ(type.fields[i].label,
-              fmt::format("{}, {}", fields[i].start, fields[i].start + fields[i].width))
-        << fields[i].name;
-  }
+  return out;
 }
 
 TEST(SkillUse, PaddedRequestsPlaceEveryFillerInItsBand) {
-  expect_declared_ranges(PacketCzUseSkill::type_desc(), kUseSkillFields);
-  expect_declared_ranges(PacketCzUseSkillToground::type_desc(), kGroundFields);
-  testing::expect_layout(
-      padded_case(PacketCzUseSkill::type_desc(), kUseSkillFields, kUseSkillBands));
-  testing::expect_layout(
-      padded_case(PacketCzUseSkillToground::type_desc(), kGroundFields, kGroundBands));
+  testing::expect_declared_ranges(PacketCzUseSkill::type_desc(), kUseSkillFields);
+  testing::expect_declared_ranges(PacketCzUseSkillToground::type_desc(), kGroundFields);
+  testing::expect_layout(testing::padded_layout(PacketCzUseSkill::type_desc(), kUseSkillFields,
+                                                wire_bands(kUseSkillFields, kUseSkillBands)));
+  testing::expect_layout(testing::padded_layout(PacketCzUseSkillToground::type_desc(),
+                                                kGroundFields,
+                                                wire_bands(kGroundFields, kGroundBands)));
 }
 
 TEST(SkillUse, IdsLengthsAndTheDecodersChoice) {
@@ -313,12 +291,7 @@ TEST(SkillUse, IdsLengthsAndTheDecodersChoice) {
   testing::expect_identity(ids);
 
   // Which type a shared id decodes to.
-  struct Decoded {
-    std::uint16_t id;
-    PacketVer pv;
-    const TypeDesc* type;  // nullptr: no type
-  };
-  const Decoded decoded[] = {
+  const testing::DecodedCase decoded[] = {
       {0x0438, 20080909, &PacketCzUseSkillToground::type_desc()},
       {0x0438, 20080910, &PacketCzUseSkill::type_desc()},
       {0x0438, 20120306, &PacketCzUseSkill::type_desc()},
@@ -332,31 +305,11 @@ TEST(SkillUse, IdsLengthsAndTheDecodersChoice) {
       {0x0110, 20120307, &PacketZcAckTouseskill::type_desc()},
       {0x011a, 20120307, &PacketZcUseSkill::type_desc()},
   };
-  for (const Decoded& d : decoded) {
-    EXPECT_EQ(packets_parser::decoded_type(d.id, d.pv), d.type)
-        << fmt::format("{:#06x} at {}", d.id, d.pv);
-    if (d.type == nullptr || packets_parser::is_variable_length(d.id, d.pv)) continue;
-    EXPECT_EQ(packets_parser::packet_len(d.id, d.pv), codec::base_len(*d.type, d.pv))
-        << fmt::format("{:#06x} at {}", d.id, d.pv);
-  }
-  // The framing length follows the request's band under each of its ids.
-  for (const Band& band : kUseSkillBands) {
-    for (PacketVer pv : {band.first, band.last}) {
-      const auto id = static_cast<std::uint16_t>(PacketCzUseSkill(pv).packet_id);
-      if (packets_parser::decoded_type(id, pv) != &PacketCzUseSkill::type_desc()) continue;
-      EXPECT_EQ(packets_parser::packet_len(id, pv), band.length) << pv;
-    }
-  }
-  for (const Band& band : kGroundBands) {
-    for (PacketVer pv : {band.first, band.last}) {
-      const auto id = static_cast<std::uint16_t>(PacketCzUseSkillToground(pv).packet_id);
-      if (packets_parser::decoded_type(id, pv) != &PacketCzUseSkillToground::type_desc() ||
-          packets_parser::is_variable_length(id, pv)) {
-        continue;
-      }
-      EXPECT_EQ(packets_parser::packet_len(id, pv), band.length) << pv;
-    }
-  }
+  testing::expect_decoded(decoded);
+  testing::expect_band_framing(PacketCzUseSkill::type_desc(),
+                               wire_bands(kUseSkillFields, kUseSkillBands));
+  testing::expect_band_framing(PacketCzUseSkillToground::type_desc(),
+                               wire_bands(kGroundFields, kGroundBands));
 }
 
 TEST(SkillUse, RequestsWrittenAtAVersion) {
