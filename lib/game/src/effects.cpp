@@ -56,7 +56,8 @@ AmbientEffectScheduler AmbientEffectScheduler::from_rsw(const formats::rsw::RswF
       ++skipped;
       return;
     }
-    const auto& [id, kind] = *found;
+    const EffectId id = found->first;
+    const EffectSpec& kind = found->second;
     const bool sprite = std::holds_alternative<spec::Spr>(kind);
     const std::uint32_t lifetime = std::visit(
         [&](const auto& s) -> std::uint32_t {
