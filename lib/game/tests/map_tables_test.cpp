@@ -31,6 +31,9 @@ TEST(MapKey, TrimsLowersAndDropsOneSuffix) {
   EXPECT_EQ(map_key("a.gat.gat"), "a.gat");
   EXPECT_EQ(map_key("a.gnd"), "a.gnd");
   EXPECT_EQ(map_key(".gat"), "");
+  EXPECT_EQ(map_key("  Vudirivi.GAT "), "vudirivi");
+  EXPECT_EQ(map_key("vudirivi.gat.rsw"), "vudirivi.gat");
+  EXPECT_EQ(map_key(".rsw"), "");
 }
 
 TEST(MapNameTable, ReadsDisplayNamesByMapKey) {

@@ -1,0 +1,70 @@
+// The one queue through which game code asks for effects: each wanted effect
+// is a `SpawnRequest`, and keyed effects can be removed again by their key.
+// The queue only stores; the effect runtime drains it once a frame.
+//
+// Threads: main thread only, no locking.
+// Failure: nothing here fails.
+#pragma once
+
+#include <kelvanor/models/enums/effect_id.hpp>
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <variant>
+#include <vector>
+
+namespace kelvanor::effects {
+
+using WorldPoint = std::array<float, 3>;
+
+namespace attach {
+// Follows the unit with this id.
+struct Entity {
+  std::uint32_t unit_id = 0;
+  friend bool operator==(const Entity&, const Entity&) = default;
+};
+// Stays at a fixed world point.
+struct WorldPos {
+  WorldPoint position{};
+  friend bool operator==(const WorldPos&, const WorldPos&) = default;
+};
+}  // namespace attach
+
+using Attach = std::variant<attach::Entity, attach::WorldPos>;
+
+struct SpawnRequest {
+  // Milliseconds overriding the effect's own lifetime; all ones means until
+  // despawned.
+  std::optional<std::uint32_t> duration;
+  std::optional<std::uint32_t> key;
+  // Size factor for sprite effects (absent means 1).
+  std::optional<float> scale;
+  Attach attach;
+  models::enums::EffectId id = models::enums::EffectId::Hit1;
+
+  friend bool operator==(const SpawnRequest&, const SpawnRequest&) = default;
+};
+
+class EffectQueue {
+ public:
+  // Keyed spawns are queued whatever `enabled` says, so that map ambience and
+  // lasting auras survive the effects switch.
+  void spawn_on_keyed(models::enums::EffectId id, std::uint32_t unit_id, std::uint32_t key);
+  void spawn_at_keyed_scaled(models::enums::EffectId id, WorldPoint position, std::uint32_t key,
+                             float scale);
+  // Drops the queued requests under `key` (the rest keep their order) and
+  // records the key, so that the runtime removes the live effect under it.
+  void despawn(std::uint32_t key);
+
+  [[nodiscard]] const std::vector<SpawnRequest>& requests() const { return requests_; }
+  [[nodiscard]] const std::vector<std::uint32_t>& despawned() const { return despawned_; }
+
+  bool enabled = true;
+
+ private:
+  std::vector<SpawnRequest> requests_;
+  std::vector<std::uint32_t> despawned_;
+};
+
+}  // namespace kelvanor::effects

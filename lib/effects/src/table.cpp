@@ -1,0 +1,9 @@
+#include <kelvanor/effects/table.hpp>
+
+namespace kelvanor::effects::table {
+
+std::optional<EffectSpec> effect_spec(models::enums::EffectId) { return std::nullopt; }
+
+std::uint32_t custom_duration_ms(models::enums::EffectId) { return 0; }
+
+}  // namespace kelvanor::effects::table

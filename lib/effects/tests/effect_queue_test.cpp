@@ -1,0 +1,39 @@
+#include <kelvanor/effects/effect_queue.hpp>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using kelvanor::effects::EffectQueue;
+using kelvanor::effects::SpawnRequest;
+using kelvanor::models::enums::EffectId;
+namespace attach = kelvanor::effects::attach;
+
+TEST(EffectQueue, KeyedSpawnsAreQueuedWhileDisabledAndDespawnDropsTheirKey) {
+  EffectQueue queue;
+  queue.enabled = false;
+  queue.spawn_on_keyed(EffectId::Cloud, 7, 9);
+  queue.spawn_at_keyed_scaled(EffectId::Torch, {1, 2, 3}, 4, 0.5f);
+  queue.spawn_on_keyed(EffectId::Cloud2, 7, 9);
+
+  ASSERT_EQ(queue.requests().size(), 3u);
+  SpawnRequest on_unit;
+  on_unit.key = 9u;
+  on_unit.attach = attach::Entity{7};
+  on_unit.id = EffectId::Cloud;
+  EXPECT_EQ(queue.requests()[0], on_unit);
+  SpawnRequest at_point;
+  at_point.key = 4u;
+  at_point.scale = 0.5f;
+  at_point.attach = attach::WorldPos{{1, 2, 3}};
+  at_point.id = EffectId::Torch;
+  EXPECT_EQ(queue.requests()[1], at_point);
+
+  queue.despawn(9);
+  queue.despawn(12);  // recorded though nothing is queued under it
+  ASSERT_EQ(queue.requests().size(), 1u);
+  EXPECT_EQ(queue.requests()[0].key, 4u);
+  EXPECT_EQ(queue.despawned(), (std::vector<std::uint32_t>{9, 12}));
+}
+
+}  // namespace

@@ -1,0 +1,92 @@
+#include <kelvanor/common/log.hpp>
+#include <kelvanor/formats/grf.hpp>
+#include <kelvanor/game/map_loader.hpp>
+#include <kelvanor/resources/paths.hpp>
+
+#include <fmt/format.h>
+
+#include <cstdio>
+#include <string>
+
+namespace kelvanor::game::map_loader {
+namespace {
+
+std::shared_ptr<spdlog::logger> log() { return common::logger("kelvanor_game::map_loader"); }
+
+// The file-name part of a map name, ASCII letters in lower case.
+std::string lower_last_component(std::string_view name) {
+  const auto slash = name.find_last_of("/\\");
+  std::string out(slash == std::string_view::npos ? name : name.substr(slash + 1));
+  for (char& c : out) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+  return out;
+}
+
+std::optional<formats::gat::GatFile> read_gat(const formats::GrfArchive& archive,
+                                              std::string_view name) {
+  const auto bytes = archive.read_file(resources::map::gat(name));
+  if (!bytes) return std::nullopt;
+  auto gat = formats::gat::GatFile::parse(*bytes);
+  if (!gat) return std::nullopt;
+  return std::move(*gat);
+}
+
+}  // namespace
+
+std::optional<MapData> load_map_data(const formats::GrfArchive& archive, std::string_view name) {
+  return load_map_data(archive, name, data_table::fog_table(archive),
+                       data_table::indoor_table(archive));
+}
+
+std::optional<MapData> load_map_data(const formats::GrfArchive& archive, std::string_view name,
+                                     const formats::FogTable* fog,
+                                     const data_table::IndoorSet& indoor) {
+  const auto rsw_path = resources::map::rsw(name);
+  const auto rsw_bytes = archive.read_file(rsw_path);
+  if (!rsw_bytes) {
+    log()->error("Failed to read RSW {}: {}", rsw_path, rsw_bytes.error().to_string());
+    return std::nullopt;
+  }
+  auto rsw = formats::rsw::RswFile::parse(*rsw_bytes);
+  if (!rsw) {
+    log()->error("Failed to parse RSW: {}", rsw.error().to_string());
+    return std::nullopt;
+  }
+  const auto gnd_path = resources::map::gnd(name);
+  const auto gnd_bytes = archive.read_file(gnd_path);
+  if (!gnd_bytes) {
+    log()->error("Failed to read GND {}: {}", gnd_path, gnd_bytes.error().to_string());
+    return std::nullopt;
+  }
+  auto gnd = formats::gnd::GndFile::parse(*gnd_bytes);
+  if (!gnd) {
+    log()->error("Failed to parse GND: {}", gnd.error().to_string());
+    return std::nullopt;
+  }
+  fmt::print("Map: {} ({}x{}, {} textures, {} surfaces, {} lightmaps)\n", name, gnd->width,
+             gnd->height, gnd->texture_names.size(), gnd->surfaces.size(), gnd->lightmaps.size());
+  std::fflush(stdout);
+
+  MapData data;
+  data.rsw = std::move(*rsw);
+  data.gnd = std::move(*gnd);
+  data.gat = read_gat(archive, name);
+  if (data.gat) {
+    data.coordinates = formats::MapCoordinates{
+        .tile_size = data.gnd.zoom,
+        .cell_grid_width = data.gat->width,
+        .cell_grid_height = data.gat->height,
+        .ground_width = data.gnd.width,
+        .ground_height = data.gnd.height,
+    };
+    data.lightmap = lightmap::ActorLightmap::build(data.gnd, *data.gat);
+  }
+  if (fog) data.fog = fog->get(fmt::format("{}.rsw", name));
+  const auto component = lower_last_component(name);
+  data.indoor = indoor.contains(component + ".rsw");
+  log()->info("Map {}.rsw indoor={}", component, data.indoor);
+  return data;
+}
+
+}  // namespace kelvanor::game::map_loader
