@@ -39,8 +39,9 @@ std::uint32_t read_le32(const std::uint8_t* p) {
 // The models of one block.
 class Dictionary {
  public:
-  explicit Dictionary(const BlockParameters& p)
-      : low_offsets_(static_cast<std::uint16_t>(std::min<std::uint32_t>(p.offset_limit, 4))),
+  Dictionary(const BlockParameters& p, std::uint64_t input_end)
+      : input_end_(input_end),
+        low_offsets_(static_cast<std::uint16_t>(std::min<std::uint32_t>(p.offset_limit, 4))),
         high_offsets_(static_cast<std::uint16_t>(p.high_offset_limit & 0xFFFF)),
         literals_(static_cast<std::uint16_t>(p.literal_limit)),
         literal_range_(p.literal_range),
@@ -61,6 +62,13 @@ class Dictionary {
     while (pos < stop) {
       auto item = decompress_item(decoder, out, pos);
       if (!item) return item;
+      // A sound stream ends within its bytes and the few zero bytes after
+      // them; a damaged one would go on producing symbols from zero bits,
+      // byte by byte, up to the sector's claimed size.
+      if (decoder.position() > input_end_ + kReadSlack) {
+        return tl::make_unexpected(
+            FormatError::decompression_failed("oodle: stream read past its end"));
+      }
     }
     return {};
   }
@@ -120,6 +128,10 @@ class Dictionary {
     for (std::uint32_t i = 0; i < len; ++i) dst[i] = src[i];
   }
 
+  // Bytes a decoder may fetch past its input: the reservoir's look-ahead.
+  static constexpr std::uint64_t kReadSlack = 16;
+
+  std::uint64_t input_end_;
   std::vector<Window> lengths_;
   Window low_offsets_;
   Window high_offsets_;
@@ -160,7 +172,7 @@ FormatResult<void> decompress(std::span<const std::uint8_t> input, std::span<std
   const std::uint64_t stops[3] = {block_end_0, block_end_1, output.size()};
   for (std::size_t k = 0; k < 3; ++k) {
     if (pos >= stops[k]) continue;  // nothing to decode: no models needed
-    Dictionary dictionary(params[k]);
+    Dictionary dictionary(params[k], input.size());
     auto block = dictionary.decompress_block(decoder, output, pos, stops[k]);
     if (!block) return block;
   }

@@ -88,6 +88,8 @@ class Decoder {
   [[nodiscard]] std::uint32_t low() const { return low_; }
   [[nodiscard]] std::uint32_t high() const { return high_; }
   [[nodiscard]] std::uint32_t value() const { return value_; }
+  // Offset of the next stream word the decoder will fetch.
+  [[nodiscard]] std::uint64_t position() const { return bits_.position(); }
 
  private:
   void renormalise();
