@@ -329,16 +329,22 @@ bool Renderer::load_map(const formats::gnd::GndFile& gnd, const formats::rsw::Rs
 
   apply_lightmap_enabled(lightmap_enabled_);
 
-  // Static, animated and water renderers come with their own builders; a
-  // new map never keeps the old map's.
+  // Static and animated renderers come with their own builders; a new map
+  // never keeps the old map's.
   models_.reset();
   animated_models_.reset();
-  water_.reset();
+
+  water_ = WaterRenderer::from_water_settings(rsw, gnd, archive, *device_, *globals_,
+                                              *texture_cache_, device_->view_format());
 
   skill_unit_models_.clear();
   skinned_instances_.clear();
   world_mode_ = WorldMode::Map;
   return true;
+}
+
+void Renderer::enable_ground_proxy() {
+  if (!ground_proxy_) ground_proxy_ = GroundProxyRenderer::create();
 }
 
 void Renderer::set_fog(const std::optional<formats::FogEntry>& fog) {
