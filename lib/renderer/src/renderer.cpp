@@ -333,14 +333,18 @@ bool Renderer::load_map(const formats::gnd::GndFile& gnd, const formats::rsw::Rs
                                             device_->view_format());
   models_ = std::move(map_models.static_models);
   animated_models_ = std::move(map_models.animated_models);
-  // The water renderer comes with its own builder; a new map never keeps
-  // the old map's.
-  water_.reset();
+
+  water_ = WaterRenderer::from_water_settings(rsw, gnd, archive, *device_, *globals_,
+                                              *texture_cache_, device_->view_format());
 
   skill_unit_models_.clear();
   skinned_instances_.clear();
   world_mode_ = WorldMode::Map;
   return true;
+}
+
+void Renderer::enable_ground_proxy() {
+  if (!ground_proxy_) ground_proxy_ = GroundProxyRenderer::create();
 }
 
 void Renderer::set_fog(const std::optional<formats::FogEntry>& fog) {

@@ -150,6 +150,11 @@ class Renderer {
   [[nodiscard]] const FontAtlas& font_atlas() const { return font_atlas_; }
   [[nodiscard]] const GlobalUniforms& global_uniforms() const { return *globals_; }
   [[nodiscard]] std::optional<GridSelectorRenderer>& grid_selector() { return grid_selector_; }
+  // Makes the checkerboard ground proxy once; the world mode is left as it
+  // is (the proxy draws only in world mode 1).
+  void enable_ground_proxy();
+  [[nodiscard]] bool has_ground_proxy() const { return ground_proxy_.has_value(); }
+  [[nodiscard]] const std::optional<WaterRenderer>& water() const { return water_; }
   [[nodiscard]] ScreenDistortion& screen_distortion() { return *screen_distortion_; }
   [[nodiscard]] const gpu::BindGroup& white_bind_group() const { return white_bind_group_; }
   [[nodiscard]] const gpu::BindGroup& font_atlas_bind_group() const { return font_bind_group_; }
