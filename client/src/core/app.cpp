@@ -1,6 +1,7 @@
 #include <kelvanor/client_core/app.hpp>
 
 #include <kelvanor/common/log.hpp>
+#include <kelvanor/common/text.hpp>
 
 #include <SDL.h>
 
@@ -126,6 +127,19 @@ void App::load_archive_data() {
   if (config.keep_login_id) {
     login.username = config.saved_username;
     login.focus = ui_component::game::LoginFocus::Password;
+  }
+  auto& tables = game.game_state.tables;
+  tables = game::data_table::DataTables::load(*archive);
+  if (config.custom.skill.al_teleport.separate_lvl) {
+    tables.skill_use_levels.force_level_select(models::enums::SkillEnum::AlTeleport);
+  }
+  // Tables an archive may lack: a missing file leaves them empty, silently.
+  if (auto bytes = archive->read_file("data/pettalktable.xml")) {
+    game.game_state.pet_talk = formats::PetTalkTable::parse(*bytes);
+  }
+  if (auto bytes = archive->read_file("data/mp3nametable.txt")) {
+    assets.music_names =
+        game::sound::bgm_table::parse_mp3_name_table(common::text::utf8_lossy(*bytes));
   }
   assets.archive = std::move(archive);
 }
