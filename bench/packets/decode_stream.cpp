@@ -8,6 +8,7 @@
 #include <benchmark/benchmark.h>
 
 #include <kelvanor/packets/messages/account_login.hpp>
+#include <kelvanor/packets/messages/battle_event.hpp>
 #include <kelvanor/packets/messages/chat.hpp>
 #include <kelvanor/packets/messages/map_session.hpp>
 #include <kelvanor/packets/messages/movement.hpp>
@@ -87,10 +88,32 @@ std::vector<Framed> make_stream() {
     FixtureWriter broadcast;
     broadcast.u16(0x9A).i16(static_cast<std::int16_t>(5 + text.size())).text(text).u8(0);
     stream.push_back({&p::PacketZcBroadcast::type_desc(), broadcast.take()});
+    // Another unit's chat line.
+    FixtureWriter said;
+    said.u16(0x8D).i16(static_cast<std::int16_t>(9 + text.size())).u32(4000 + i).text(text).u8(0);
+    stream.push_back({&p::PacketZcNotifyChat::type_desc(), said.take()});
     // A parameter update: 8 bytes.
     stream.push_back({&p::PacketZcParChange::type_desc(),
                       FixtureWriter().u16(0xB0).u16(24).i32(1000 + i).take()});
+    stream.push_back({&p::PacketZcMonsterInfo::type_desc(),
+                      FixtureWriter()
+                          .u16(0x018C)
+                          .i16(1002)
+                          .i16(12)
+                          .i16(1)
+                          .i32(5000 + i)
+                          .i16(10)
+                          .i16(2)
+                          .i16(5)
+                          .i16(23)
+                          .bytes({100, 100, 125, 100, 100, 100, 75, 100, 100})
+                          .take()});
     if (i % 8 == 0) {
+      FixtureWriter rank;
+      rank.u16(0x0219);
+      for (int slot = 0; slot < 10; ++slot) rank.fixed_text("Smith " + std::to_string(slot), 24);
+      for (int slot = 0; slot < 10; ++slot) rank.i32(1000 - slot * 50);
+      stream.push_back({&p::PacketZcBlacksmithRank::type_desc(), rank.take()});
       FixtureWriter accept;
       accept.u16(0x69).i16(47 + 3 * 32).zeros(43);
       for (int s = 0; s < 3; ++s)

@@ -1,5 +1,5 @@
 #include <kelvanor/formats/gat.hpp>
-#include <kelvanor/test_support/fixture_writer.hpp>
+#include <kelvanor/test_support/map_writers.hpp>
 
 #include <gtest/gtest.h>
 
@@ -16,32 +16,19 @@ using kelvanor::formats::gat::GatCell;
 using kelvanor::formats::gat::GatFile;
 using kelvanor::test_support::FixtureWriter;
 
-struct CellSpec {
-  std::array<float, 4> heights;
-  std::uint32_t type;
-};
-
-FixtureWriter gat_header(std::int32_t width, std::int32_t height, std::uint8_t major = 1,
-                         std::uint8_t minor = 2) {
-  FixtureWriter w;
-  w.text("GRAT").u8(major).u8(minor).i32(width).i32(height);
-  return w;
-}
-
-void write_cell(FixtureWriter& w, const CellSpec& cell) {
-  for (float h : cell.heights) w.f32(h);
-  w.u32(cell.type);
-}
+using kelvanor::test_support::map_files::write_gat_cell;
+using kelvanor::test_support::map_files::write_gat_header;
+using CellSpec = kelvanor::test_support::map_files::GatCellLayout;
 
 TEST(GatFile, ReadsCellsRowByRowAndKeepsVersion) {
   // 2 columns, 2 rows; heights carry their cell's index so that a mix-up of
   // rows and columns shows.
-  auto w = gat_header(2, 2, 0xFF, 0x07);
+  auto w = write_gat_header(2, 2, 0xFF, 0x07);
   const CellSpec cells[] = {{{1, 2, 3, 4}, 0},
                             {{-10, -11, -12, -13}, 3},
                             {{20.5f, 21, 22, 23}, 5},
                             {{30, 31, 32, 33}, 1}};
-  for (const auto& c : cells) write_cell(w, c);
+  for (const auto& c : cells) write_gat_cell(w, c);
   w.fill(0xEE, 7);  // trailing bytes are ignored
 
   const auto gat = GatFile::parse(w.data());
@@ -60,7 +47,7 @@ TEST(GatFile, ReadsCellsRowByRowAndKeepsVersion) {
 
 TEST(GatFile, EmptyGridsSucceed) {
   for (const auto& [width, height] : {std::pair{0, 0}, std::pair{0, 5}, std::pair{7, 0}}) {
-    const auto gat = GatFile::parse(gat_header(width, height).data());
+    const auto gat = GatFile::parse(write_gat_header(width, height).data());
     ASSERT_TRUE(gat.has_value());
     EXPECT_TRUE(gat->cells.empty());
     EXPECT_EQ(gat->width, width);
@@ -73,23 +60,25 @@ TEST(GatFile, RefusesDamagedFiles) {
     std::vector<std::uint8_t> bytes;
     FormatError::Kind expected;
   };
-  auto truncated = gat_header(1, 2);
-  write_cell(truncated, {{0, 0, 0, 0}, 0});
+  auto truncated = write_gat_header(1, 2);
+  write_gat_cell(truncated, {{0, 0, 0, 0}, 0});
   truncated.zeros(19);  // one byte short of the second cell
 
-  auto negatives = gat_header(-1, -1);  // the product alone would be 1
-  write_cell(negatives, {{0, 0, 0, 0}, 0});
+  auto negatives = write_gat_header(-1, -1);  // the product alone would be 1
+  write_gat_cell(negatives, {{0, 0, 0, 0}, 0});
 
   const Case cases[] = {
       {"3 bytes", {'G', 'R', 'A'}, FormatError::Kind::UnexpectedEof},
-      {"wrong magic", gat_header(0, 0).data(), FormatError::Kind::InvalidMagic},
+      {"wrong magic", write_gat_header(0, 0).data(), FormatError::Kind::InvalidMagic},
       {"13 bytes",
        {'G', 'R', 'A', 'T', 1, 2, 0, 0, 0, 0, 0, 0, 0},
        FormatError::Kind::UnexpectedEof},
       {"last cell short", truncated.data(), FormatError::Kind::UnexpectedEof},
       {"negative width and height", negatives.data(), FormatError::Kind::UnexpectedEof},
-      {"negative width, zero height", gat_header(-3, 0).data(), FormatError::Kind::UnexpectedEof},
-      {"huge grid", gat_header(0x7FFFFFFF, 0x7FFFFFFF).data(), FormatError::Kind::UnexpectedEof},
+      {"negative width, zero height", write_gat_header(-3, 0).data(),
+       FormatError::Kind::UnexpectedEof},
+      {"huge grid", write_gat_header(0x7FFFFFFF, 0x7FFFFFFF).data(),
+       FormatError::Kind::UnexpectedEof},
   };
   for (const auto& c : cases) {
     auto bytes = c.bytes;

@@ -1,5 +1,5 @@
 #include <kelvanor/formats/gnd.hpp>
-#include <kelvanor/test_support/fixture_writer.hpp>
+#include <kelvanor/test_support/map_writers.hpp>
 
 #include <gtest/gtest.h>
 
@@ -14,60 +14,23 @@ using kelvanor::formats::gnd::GndCell;
 using kelvanor::formats::gnd::GndFile;
 using kelvanor::formats::gnd::GndSurface;
 using kelvanor::formats::gnd::Lightmap;
-using kelvanor::test_support::FixtureWriter;
+using kelvanor::test_support::map_files::GndCellLayout;
+using kelvanor::test_support::map_files::GndLayout;
+using kelvanor::test_support::map_files::GndSurfaceLayout;
+using kelvanor::test_support::map_files::write_gnd;
+using kelvanor::test_support::map_files::write_gnd_header;
 
-// The parts of a ground mesh a test lays out. Lightmap records are written
-// as given (texel sizes and raw bytes), cubes in the wide (28-byte) or the
-// narrow (22-byte) form the test asks for.
-struct GndLayout {
-  std::uint8_t major = 1;
-  std::uint8_t minor = 7;
-  std::int32_t width = 0;
-  std::int32_t height = 0;
-  float zoom = 10;
-  std::vector<std::string> textures;
-  std::int32_t name_length = 80;
-  std::int32_t lightmap_count = 0;
-  std::int32_t lightmap_width = 8;
-  std::int32_t lightmap_height = 8;
-  std::vector<std::uint8_t> lightmap_bytes;
-  std::vector<GndSurface> surfaces;
-  std::vector<GndCell> cubes;
-  bool wide_cubes = true;
-};
-
-FixtureWriter write_header(const GndLayout& g, std::int32_t texture_count) {
-  FixtureWriter w;
-  w.text("GRGN").u8(g.major).u8(g.minor).i32(g.width).i32(g.height).f32(g.zoom);
-  w.i32(texture_count).i32(g.name_length);
-  return w;
+// The parsed form of what the layout wrote.
+std::vector<GndSurface> surfaces_of(const GndLayout& g) {
+  std::vector<GndSurface> out;
+  for (const auto& s : g.surfaces) out.push_back({s.u, s.v, s.texture_id, s.lightmap_id, s.color});
+  return out;
 }
 
-std::vector<std::uint8_t> write_gnd(const GndLayout& g) {
-  auto w = write_header(g, static_cast<std::int32_t>(g.textures.size()));
-  // A damaged (negative) length still gets names of a plausible size.
-  const auto field = static_cast<std::size_t>(g.name_length < 0 ? 80 : g.name_length);
-  for (const auto& t : g.textures) w.fixed_text(t, field);
-  w.i32(g.lightmap_count).i32(g.lightmap_width).i32(g.lightmap_height).i32(0x5A5A5A5A);
-  w.bytes(g.lightmap_bytes);
-  w.i32(static_cast<std::int32_t>(g.surfaces.size()));
-  for (const auto& s : g.surfaces) {
-    for (float u : s.u) w.f32(u);
-    for (float v : s.v) w.f32(v);
-    w.i16(s.texture_id).i16(s.lightmap_id);
-    for (auto c : s.color) w.u8(c);
-  }
-  for (const auto& c : g.cubes) {
-    for (float h : c.heights) w.f32(h);
-    if (g.wide_cubes) {
-      w.i32(c.top_surface_id).i32(c.front_surface_id).i32(c.right_surface_id);
-    } else {
-      w.i16(static_cast<std::int16_t>(c.top_surface_id))
-          .i16(static_cast<std::int16_t>(c.front_surface_id))
-          .i16(static_cast<std::int16_t>(c.right_surface_id));
-    }
-  }
-  return w.take();
+std::vector<GndCell> cells_of(const GndLayout& g) {
+  std::vector<GndCell> out;
+  for (const auto& c : g.cells) out.push_back({c.heights, c.top, c.front, c.right});
+  return out;
 }
 
 // Two 8 × 8 lightmap records whose every byte differs.
@@ -94,9 +57,9 @@ GndLayout sample_layout(std::uint8_t major, std::uint8_t minor, bool wide_cubes)
   g.textures = {"ground\\grass.bmp", "ground\\rock.bmp"};
   g.lightmap_count = 2;
   g.lightmap_bytes = two_lightmap_records();
-  g.surfaces = {GndSurface{{0, 1, 0, 1}, {0, 0, 1, 1}, 1, 1, {10, 20, 30, 255}}};
-  g.cubes = {GndCell{{1, 2, 3, 4}, 0, -1, 0}, GndCell{{-5, -6, -7, -8}, -1, 3, -1}};
-  g.wide_cubes = wide_cubes;
+  g.surfaces = {GndSurfaceLayout{{0, 1, 0, 1}, {0, 0, 1, 1}, 1, 1, {10, 20, 30, 255}}};
+  g.cells = {GndCellLayout{{1, 2, 3, 4}, 0, -1, 0}, GndCellLayout{{-5, -6, -7, -8}, -1, 3, -1}};
+  g.wide_cells = wide_cubes;
   return g;
 }
 
@@ -128,8 +91,8 @@ TEST(GndFile, ReadsEachSideOfTheLightmapAndCubeGate) {
       EXPECT_EQ(gnd->lightmaps[0], Lightmap{});
       EXPECT_EQ(gnd->lightmaps[1], Lightmap{});
     }
-    EXPECT_EQ(gnd->surfaces, layout.surfaces);
-    EXPECT_EQ(gnd->cubes, layout.cubes);
+    EXPECT_EQ(gnd->surfaces, surfaces_of(layout));
+    EXPECT_EQ(gnd->cubes, cells_of(layout));
   }
 }
 
@@ -139,8 +102,8 @@ TEST(GndFile, NarrowCubeIdsWidenWithTheirSign) {
   g.minor = 6;
   g.width = 1;
   g.height = 1;
-  g.wide_cubes = false;
-  g.cubes = {GndCell{{0, 0, 0, 0}, 0xFFFF, 0x0003, 0xFFFF}};
+  g.wide_cells = false;
+  g.cells = {GndCellLayout{{0, 0, 0, 0}, 0xFFFF, 0x0003, 0xFFFF}};
   const auto gnd = GndFile::parse(write_gnd(g));
   ASSERT_TRUE(gnd.has_value());
   ASSERT_EQ(gnd->cubes.size(), 1u);
@@ -156,11 +119,11 @@ TEST(GndFile, EmptyListsStillReadTheirHeaders) {
   g.width = 0;
   g.height = 9;
   g.textures = {"a.bmp"};
-  g.surfaces = {GndSurface{{1, 2, 3, 4}, {5, 6, 7, 8}, 0, -1, {1, 2, 3, 4}}};
+  g.surfaces = {GndSurfaceLayout{{1, 2, 3, 4}, {5, 6, 7, 8}, 0, -1, {1, 2, 3, 4}}};
   const auto gnd = GndFile::parse(write_gnd(g));
   ASSERT_TRUE(gnd.has_value()) << gnd.error().to_string();
   EXPECT_TRUE(gnd->lightmaps.empty());
-  EXPECT_EQ(gnd->surfaces, g.surfaces);
+  EXPECT_EQ(gnd->surfaces, surfaces_of(g));
   EXPECT_TRUE(gnd->cubes.empty());
 }
 
@@ -182,11 +145,11 @@ TEST(GndFile, LightmapRecordsOfOtherSizes) {
     for (std::size_t i = 0; i < g.lightmap_bytes.size(); ++i) {
       g.lightmap_bytes[i] = static_cast<std::uint8_t>(i / c.record_bytes + 1);
     }
-    g.surfaces = {GndSurface{}};
+    g.surfaces = {GndSurfaceLayout{}};
     // Enough data after the lightmaps for the memory they take.
     g.width = 1;
     g.height = 20;
-    g.cubes.assign(20, GndCell{{9, 9, 9, 9}, 0, 0, 0});
+    g.cells.assign(20, GndCellLayout{{9, 9, 9, 9}, 0, 0, 0});
 
     const auto gnd = GndFile::parse(write_gnd(g));
     ASSERT_TRUE(gnd.has_value()) << gnd.error().to_string();
@@ -198,7 +161,7 @@ TEST(GndFile, LightmapRecordsOfOtherSizes) {
       if (c.record_bytes >= 256) expected.color.fill(fill);
       EXPECT_EQ(gnd->lightmaps[i], expected) << i;
     }
-    EXPECT_EQ(gnd->cubes, g.cubes);
+    EXPECT_EQ(gnd->cubes, cells_of(g));
   }
 }
 
@@ -213,11 +176,11 @@ TEST(GndFile, RefusesDamagedHeadersAndCounts) {
     change(g);
     return write_gnd(g);
   };
-  // The header says more than the layout writes: `write_header` alone.
+  // The header says more than the layout writes: `write_gnd_header` alone.
   const auto header_only = [](auto change, std::int32_t texture_count) {
     GndLayout g;
     change(g);
-    return write_header(g, texture_count).take();
+    return write_gnd_header(g, texture_count).take();
   };
 
   std::vector<std::uint8_t> bad_magic = with([](GndLayout&) {});
@@ -281,7 +244,7 @@ TEST(GndFile, RefusesDamagedHeadersAndCounts) {
        [&] {
          auto g = sample_layout(1, 7, true);
          g.surfaces.clear();
-         g.cubes.clear();
+         g.cells.clear();
          g.width = 0;
          auto bytes = write_gnd(g);
          bytes[bytes.size() - 1] = 0xFF;  // the surface count, now 0xFF000000

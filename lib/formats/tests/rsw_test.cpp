@@ -1,6 +1,6 @@
 #include <kelvanor/common/log.hpp>
 #include <kelvanor/formats/rsw.hpp>
-#include <kelvanor/test_support/fixture_writer.hpp>
+#include <kelvanor/test_support/map_writers.hpp>
 
 #include <gtest/gtest.h>
 #include <spdlog/sinks/ostream_sink.h>
@@ -25,6 +25,7 @@ using kelvanor::formats::rsw::RswModel;
 using kelvanor::formats::rsw::RswObject;
 using kelvanor::formats::rsw::RswSound;
 using kelvanor::test_support::FixtureWriter;
+namespace map_files = kelvanor::test_support::map_files;
 
 // Which optional parts a world file of some version carries, written out by
 // hand for each version; the writer lays out exactly these.
@@ -45,7 +46,7 @@ struct RswLayout {
   bool sound_cycle;
 };
 
-void vec3(FixtureWriter& w, Vec3 v) { w.f32(v.x).f32(v.y).f32(v.z); }
+map_files::Xyz xyz(Vec3 v) { return {v.x, v.y, v.z}; }
 
 RswModel sample_model(const RswLayout& l) {
   RswModel m;
@@ -73,15 +74,19 @@ RswEffect sample_effect() {
   return RswEffect{"smoke", {7, 8, 9}, 47, 0.5f, {1.5f, 2.5f, 3.5f, 4.5f}};
 }
 
+map_files::RswModelLayout model_layout(const RswModel& m) {
+  map_files::RswModelLayout out;
+  if (m.name) out.details = {*m.name, *m.animation_type, *m.animation_speed, *m.block_type};
+  out.file_name = m.model_file_name;
+  out.node_name = m.node_name;
+  out.position = xyz(m.position);
+  out.rotation = xyz(m.rotation);
+  out.scale = xyz(m.scale);
+  return out;
+}
+
 void write_model(FixtureWriter& w, const RswLayout& l, const RswModel& m) {
-  if (l.model_details) {
-    w.fixed_text(*m.name, 40).i32(*m.animation_type).f32(*m.animation_speed).i32(*m.block_type);
-  }
-  if (l.model_extra_byte) w.u8(0xAB);
-  w.fixed_text(m.model_file_name, 80).fixed_text(m.node_name, 80);
-  vec3(w, m.position);
-  vec3(w, m.rotation);
-  vec3(w, m.scale);
+  map_files::write_rsw_model(w, model_layout(m), l.model_extra_byte);
 }
 
 // The file as the layout says, the record the reader must make of it, and
@@ -123,44 +128,41 @@ SampleRsw sample_file(const RswLayout& l) {
   }
   f.objects = {sample_model(l), sample_light(), sample_sound(l), sample_effect()};
 
-  FixtureWriter w;
-  w.text("GRSW").u8(l.major).u8(l.minor);
-  if (l.build) w.i32(*l.build);
-  if (l.skipped_byte) w.u8(0xCD);
-  w.fixed_text(f.ini_file_name, 40).fixed_text(f.gnd_file_name, 40).fixed_text(f.third_name, 40);
-  if (f.fourth_name) w.fixed_text(*f.fourth_name, 40);
-  if (f.water_level) w.f32(*f.water_level);
-  if (f.water_type) w.i32(*f.water_type).f32(*f.wave_height).f32(*f.wave_speed).f32(*f.wave_pitch);
-  if (f.water_animation_speed) w.i32(*f.water_animation_speed);
+  map_files::RswLayout out;
+  out.major = l.major;
+  out.minor = l.minor;
+  out.build = l.build;
+  out.skipped_byte = l.skipped_byte;
+  out.ini = f.ini_file_name;
+  out.gnd = f.gnd_file_name;
+  out.third = f.third_name;
+  out.fourth = f.fourth_name;
+  out.water_level = f.water_level;
+  if (f.water_type) out.waves = {*f.water_type, *f.wave_height, *f.wave_speed, *f.wave_pitch};
+  out.water_animation = f.water_animation_speed;
   if (f.light_longitude) {
-    w.i32(*f.light_longitude).i32(*f.light_latitude);
-    vec3(w, *f.diffuse_color);
-    vec3(w, *f.ambient_color);
+    out.light = {*f.light_longitude, *f.light_latitude, xyz(*f.diffuse_color),
+                 xyz(*f.ambient_color)};
   }
-  if (f.light_opacity) w.f32(*f.light_opacity);
-  if (f.ground_top)
-    w.i32(*f.ground_top).i32(*f.ground_bottom).i32(*f.ground_left).i32(*f.ground_right);
-  const std::size_t count_at = w.size();
-  w.u32(4);
-  w.i32(1);
-  write_model(w, l, std::get<RswModel>(f.objects[0]));
+  out.opacity = f.light_opacity;
+  if (f.ground_top) {
+    out.ground = {*f.ground_top, *f.ground_bottom, *f.ground_left, *f.ground_right};
+  }
+  out.model_extra_byte = l.model_extra_byte;
+  out.objects.push_back(model_layout(std::get<RswModel>(f.objects[0])));
   const auto light = sample_light();
-  w.i32(2).fixed_text(light.name, 80);
-  vec3(w, light.position);
-  vec3(w, light.color);
-  w.f32(light.range);
+  out.objects.push_back(
+      map_files::RswLightLayout{light.name, xyz(light.position), xyz(light.color), light.range});
   const auto sound = sample_sound(l);
-  w.i32(3).fixed_text(sound.name, 80).fixed_text(sound.sound_file_name, 80);
-  vec3(w, sound.position);
-  w.f32(sound.volume).u32(sound.width).u32(sound.height).f32(sound.range);
-  if (l.sound_cycle) w.f32(sound.cycle);
+  out.objects.push_back(map_files::RswSoundLayout{
+      sound.name, sound.sound_file_name, xyz(sound.position), sound.volume, sound.width,
+      sound.height, sound.range, l.sound_cycle ? std::optional<float>(sound.cycle) : std::nullopt});
   const auto effect = sample_effect();
-  w.i32(4).fixed_text(effect.name, 80);
-  vec3(w, effect.position);
-  w.u32(effect.effect_id).f32(effect.emit_speed);
-  for (float p : effect.parameters) w.f32(p);
-  w.fill(0x77, 9);  // ignored
-  return {w.take(), f, count_at};
+  out.objects.push_back(map_files::RswEffectLayout{
+      effect.name, xyz(effect.position), effect.effect_id, effect.emit_speed, effect.parameters});
+  out.trailing = 9;  // ignored
+  auto written = map_files::write_rsw(out);
+  return {std::move(written.bytes), f, written.count_at};
 }
 
 TEST(RswFile, ReadsExactlyTheFieldsEachVersionGates) {

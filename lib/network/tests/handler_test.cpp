@@ -14,6 +14,7 @@
 
 #include "handler/translation.hpp"
 #include "log_capture.hpp"
+#include "message_wire.hpp"
 
 namespace kelvanor::network::handler {
 namespace {
@@ -24,12 +25,7 @@ using Bytes = std::vector<std::uint8_t>;
 
 constexpr char kHandlerTarget[] = "kelvanor_network::handler";
 
-template <std::size_t N>
-std::array<char32_t, N> chars(std::u32string_view text) {
-  std::array<char32_t, N> out{};
-  std::copy(text.begin(), text.end(), out.begin());
-  return out;
-}
+using testing::chars;
 
 TEST(Dispatch, UnhandledMessageGivesNoEventAndOneLineUnlessTraceIsOff) {
   const packets::PacketAcNotifyError message;

@@ -1,10 +1,14 @@
 // The bytes a server sends for a message value: its fields encoded for the
 // packet version, with the id of that version and, for a message that
-// carries its own length, the length filled in.
+// carries its own length, the length filled in; and the character fields of
+// message values.
 #pragma once
 
+#include <algorithm>
+#include <array>
 #include <charconv>
 #include <cstdint>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -16,6 +20,14 @@ inline std::uint8_t hex_byte(std::string_view two) {
   std::uint8_t value = 0;
   std::from_chars(two.data(), two.data() + two.size(), value, 16);
   return value;
+}
+
+// A character field holding `text`, padded with NULs.
+template <std::size_t N>
+std::array<char32_t, N> chars(std::u32string_view text) {
+  std::array<char32_t, N> out{};
+  std::copy_n(text.begin(), std::min(text.size(), N), out.begin());
+  return out;
 }
 
 template <class M>

@@ -60,12 +60,7 @@ Bytes le32(std::uint32_t value) {
           static_cast<std::uint8_t>(value >> 16), static_cast<std::uint8_t>(value >> 24)};
 }
 
-template <std::size_t N>
-std::array<char32_t, N> chars(std::u32string_view text) {
-  std::array<char32_t, N> out{};
-  std::copy(text.begin(), text.end(), out.begin());
-  return out;
-}
+using testing::chars;
 
 pk::CharacterInfoNeoUnion character(std::u32string_view name, std::uint32_t gid, std::int8_t slot) {
   pk::CharacterInfoNeoUnion record;

@@ -21,12 +21,7 @@ using ev::GameEventKind;
 
 constexpr pk::PacketVer kPacketVer = 20120307;
 
-template <std::size_t N>
-std::array<char32_t, N> chars(std::u32string_view text) {
-  std::array<char32_t, N> out{};
-  std::copy(text.begin(), text.end(), out.begin());
-  return out;
-}
+using testing::chars;
 
 // The message as it arrives: encoded for the version, decoded by the
 // message decoder, then translated.

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <kelvanor/packets/codec.hpp>
+#include <kelvanor/packets/packets_parser.hpp>
 
 namespace kelvanor::packets::testing {
 
@@ -54,11 +55,11 @@ void expect_value(const LayoutField& field, const void* value, const std::uint8_
   if (type == "i32") return expect_numbers<std::int32_t>(value, wire, 1, field.name);
   if (type == "u32") return expect_numbers<std::uint32_t>(value, wire, 1, field.name);
   if (type == "u8[]") return expect_numbers<std::uint8_t>(value, wire, field.width, field.name);
-  if (type == "i32[]") {
-    return expect_numbers<std::int32_t>(value, wire, field.width / 4, field.name);
-  }
   if (type == "u16[]") {
     return expect_numbers<std::uint16_t>(value, wire, field.width / 2, field.name);
+  }
+  if (type == "i16[]") {
+    return expect_numbers<std::int16_t>(value, wire, field.width / 2, field.name);
   }
   if (type == "i32[]") {
     return expect_numbers<std::int32_t>(value, wire, field.width / 4, field.name);
@@ -81,6 +82,7 @@ void expect_value(const LayoutField& field, const void* value, const std::uint8_
   ADD_FAILURE() << field.name << ": no value check for the type text " << field.type_text;
 }
 
+// Byte k is 0xFF - k (modulo 256).
 Bytes pattern(std::size_t length) {
   Bytes bytes(length);
   for (std::size_t k = 0; k < length; ++k) bytes[k] = static_cast<std::uint8_t>(0xFF - k);
@@ -91,7 +93,6 @@ void expect_band(const LayoutCase& layout, std::size_t band, PacketVer pv) {
   const TypeDesc& type = *layout.type;
   const std::size_t length = layout.bands[band].length;
   SCOPED_TRACE(fmt::format("{} at {} ({} bytes)", type.name, pv, length));
-  ASSERT_LE(length, 256u);
   EXPECT_EQ(codec::base_len(type, pv), length);
 
   const Bytes wire = pattern(length);
@@ -111,11 +112,18 @@ void expect_band(const LayoutCase& layout, std::size_t band, PacketVer pv) {
       if (value_type(field.type_text) == "bool") written[offset] = 0;
     }
     const FieldPtrs ptrs = type.fields[i].locate(object);
+    const Bytes expected =
+        slice == nullptr ? Bytes(field.width, 0) : Bytes(slice, slice + field.width);
+    if (type.fields[i].kind == FieldKind::Record) {
+      // A nested record keeps its bytes twice: its own and the field's copy.
+      EXPECT_EQ(*type.fields[i].record->raw(ptrs.value), expected) << field.name;
+      EXPECT_EQ(*static_cast<const Bytes*>(ptrs.raw), expected) << field.name;
+      continue;
+    }
     expect_value(field, ptrs.value, slice);
     const auto* raw = static_cast<const std::uint8_t*>(ptrs.raw);
     const Bytes got(raw, raw + field.width);
-    EXPECT_EQ(got, slice == nullptr ? Bytes(field.width, 0) : Bytes(slice, slice + field.width))
-        << field.name;
+    EXPECT_EQ(got, expected) << field.name;
   }
 
   for (std::size_t n = 0; n < length; ++n) {
@@ -148,9 +156,9 @@ void expect_layout(const LayoutCase& layout) {
     const auto newest = std::find_if(field.offsets.rbegin(), field.offsets.rend(),
                                      [](int offset) { return offset >= 0; });
     ASSERT_NE(newest, field.offsets.rend()) << field.name;
-    EXPECT_EQ(type.fields[i].label,
-              fmt::format("{}, {}", *newest, static_cast<std::size_t>(*newest) + field.width))
-        << field.name;
+    const std::string computed =
+        fmt::format("{}, {}", *newest, static_cast<std::size_t>(*newest) + field.width);
+    EXPECT_EQ(type.fields[i].label, field.label.empty() ? computed : field.label) << field.name;
   }
   for (std::size_t band = 0; band < layout.bands.size(); ++band) {
     expect_band(layout, band, layout.bands[band].first);
@@ -166,6 +174,42 @@ void expect_identity(std::span<const IdentityCase> cases) {
     EXPECT_EQ(packet->id(c.pv), c.id) << c.type->name << " at " << c.pv;
     EXPECT_EQ(packet->base_len(c.pv), c.length) << c.type->name << " at " << c.pv;
   }
+}
+
+LayoutCase single_band_layout(const TypeDesc& type, std::size_t length,
+                              std::vector<LayoutField> fields) {
+  fields.insert(fields.begin(), {"packet_id", "short as i16", 2, {0}});
+  return LayoutCase{&type, {{0u, kAnyPacketVer, length}}, std::move(fields)};
+}
+
+void expect_declared(std::span<const DeclaredType> types) {
+  for (const DeclaredType& declared : types) {
+    const TypeDesc& type = *declared.type;
+    SCOPED_TRACE(std::string(type.name));
+    EXPECT_EQ(codec::base_len(type, 0), declared.base_len);
+    ASSERT_EQ(type.fields.size(), declared.fields.size());
+    for (std::size_t i = 0; i < declared.fields.size(); ++i) {
+      const DeclaredField& field = declared.fields[i];
+      EXPECT_EQ(type.fields[i].name, field.name);
+      EXPECT_EQ(type.fields[i].descriptor, field.type_text) << field.name;
+      EXPECT_EQ(type.fields[i].label, field.label) << field.name;
+    }
+  }
+}
+
+void expect_framing(std::span<const FramedIdentity> types, std::span<const PacketVer> versions) {
+  std::vector<IdentityCase> cases;
+  for (const FramedIdentity& t : types) {
+    for (PacketVer pv : versions) {
+      SCOPED_TRACE(fmt::format("{} at {}", t.type->name, pv));
+      cases.push_back({t.type, pv, t.id_text, t.base_len});
+      EXPECT_EQ(packets_parser::is_variable_length(t.id, pv), t.variable);
+      EXPECT_EQ(packets_parser::packet_len(t.id, pv),
+                t.variable ? std::nullopt : std::optional<std::size_t>(t.base_len));
+      EXPECT_EQ(packets_parser::decoded_type(t.id, pv), t.type);
+    }
+  }
+  expect_identity(cases);
 }
 
 }  // namespace kelvanor::packets::testing

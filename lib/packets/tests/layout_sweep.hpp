@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <span>
 #include <string_view>
 #include <vector>
@@ -25,6 +26,9 @@ struct LayoutField {
   std::string_view type_text;  // "short as i16": the text form's type text
   std::size_t width;
   std::vector<int> offsets;  // one per band; -1 where the band lacks the field
+  // The printed range where it is not the field's range ("10, ?" for a nested
+  // record).
+  std::string_view label = {};
 };
 
 struct LayoutCase {
@@ -45,6 +49,27 @@ struct LayoutCase {
 // version gives the bytes read, each boolean byte (never 0 or 1 here) as 0.
 void expect_layout(const LayoutCase& layout);
 
+// A fixed-length message with one layout at every packet version: `packet_id`
+// and then `fields` at their offsets.
+LayoutCase single_band_layout(const TypeDesc& type, std::size_t length,
+                              std::vector<LayoutField> fields);
+
+// A declared field as printed: name, type text and range.
+struct DeclaredField {
+  std::string_view name;
+  std::string_view type_text;
+  std::string_view label;
+};
+
+// The fixed part of a type (a variable message or a record) and its fields,
+// for the types the byte sweep does not cover.
+struct DeclaredType {
+  const TypeDesc* type;
+  std::size_t base_len;
+  std::vector<DeclaredField> fields;
+};
+void expect_declared(std::span<const DeclaredType> types);
+
 // A type's identity at one packet version: its id text and length.
 struct IdentityCase {
   const TypeDesc* type;
@@ -56,5 +81,19 @@ struct IdentityCase {
 // A new value of each type reports its name, and the id text and length of
 // the case's version.
 void expect_identity(std::span<const IdentityCase> cases);
+
+// A message type whose id, id text and length hold at every packet version,
+// and whether its messages carry their own length.
+struct FramedIdentity {
+  const TypeDesc* type;
+  std::uint16_t id;
+  std::string_view id_text;
+  std::size_t base_len;
+  bool variable = false;
+};
+
+// At each of `versions`: the identity, and the decoder's view of the id: it
+// decodes to the type, framed by the fixed length or as variable.
+void expect_framing(std::span<const FramedIdentity> types, std::span<const PacketVer> versions);
 
 }  // namespace kelvanor::packets::testing

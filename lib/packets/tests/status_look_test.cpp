@@ -21,13 +21,13 @@ namespace {
 using testing::bytes_of;
 using testing::read_json;
 using Bytes = std::vector<std::uint8_t>;
+using testing::kI16;
+using testing::kI32;
+using testing::kU16;
+using testing::kU32;
+using testing::kU8;
 
 constexpr PacketVer kNewest = 4294967295u;
-constexpr std::string_view kU8 = "unsigned char as u8";
-constexpr std::string_view kI16 = "short as i16";
-constexpr std::string_view kU16 = "unsigned short as u16";
-constexpr std::string_view kI32 = "int as i32";
-constexpr std::string_view kU32 = "unsigned long as u32";
 
 TEST(StatusLookMessages, EveryFixedLayoutReadsItsTable) {
   using testing::fixed_layout;

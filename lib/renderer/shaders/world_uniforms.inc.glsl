@@ -73,8 +73,4 @@ vec3 apply_fog(vec3 rgb, vec3 view_position) {
   return mix(rgb, fog.color.rgb, amount);
 }
 
-vec3 linear_to_srgb(vec3 c) {
-  vec3 low = c * 12.92;
-  vec3 high = 1.055 * pow(c, vec3(1.0 / 2.4)) - 0.055;
-  return mix(high, low, lessThanEqual(c, vec3(0.0031308)));
-}
+#include "srgb.inc.glsl"

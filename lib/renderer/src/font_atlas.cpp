@@ -1,21 +1,356 @@
+#include <kelvanor/common/log.hpp>
+#include <kelvanor/formats/text.hpp>
 #include <kelvanor/renderer/font_atlas.hpp>
+#include <kelvanor/ui_core/utf8.hpp>
+
+#include "embedded_fonts.hpp"
+#include "font_atlas_layout.hpp"
+
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include FT_OUTLINE_H
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <limits>
+#include <type_traits>
+#include <unordered_set>
+#include <utility>
 
 namespace kelvanor::renderer {
+namespace {
+
+auto log() { return common::logger("kelvanor_renderer::font_atlas"); }
+
+namespace layout = font_atlas_layout;
+
+constexpr char32_t kBoldOffset = 0xF000;
+
+struct Library {
+  FT_Library handle = nullptr;
+  Library() {
+    if (FT_Init_FreeType(&handle) != 0) handle = nullptr;
+  }
+  ~Library() {
+    if (handle != nullptr) FT_Done_FreeType(handle);
+  }
+  Library(const Library&) = delete;
+  Library& operator=(const Library&) = delete;
+};
+
+struct Face {
+  FT_Face handle = nullptr;
+  double k = 0.0;  // physical pixels per font unit
+  ~Face() {
+    if (handle != nullptr) FT_Done_Face(handle);
+  }
+};
+
+// Opens a scalable face with some vertical extent and picks its Unicode map;
+// anything else is `error`. The data must outlive the face.
+bool open_face(FT_Library library, std::span<const std::uint8_t> data, long index, double px,
+               Face& face) {
+  if (data.empty() || data.size() > static_cast<std::size_t>(std::numeric_limits<FT_Long>::max())) {
+    return false;
+  }
+  if (FT_New_Memory_Face(library, data.data(), static_cast<FT_Long>(data.size()), index,
+                         &face.handle) != 0) {
+    face.handle = nullptr;
+    return false;
+  }
+  if (!FT_IS_SCALABLE(face.handle)) return false;
+  const double extent = static_cast<double>(face.handle->ascender) - face.handle->descender;
+  if (!(extent > 0.0)) return false;
+  // Without a Unicode map every character reads as the missing glyph.
+  (void)FT_Select_Charmap(face.handle, FT_ENCODING_UNICODE);
+  face.k = px / extent;
+  return true;
+}
+
+using Tag = std::remove_pointer_t<decltype(FT_Outline::tags)>;
+using Contour = std::remove_pointer_t<decltype(FT_Outline::contours)>;
+
+// The outlines of all entries, scaled to 26.6 pixels, in shared arrays.
+struct OutlineStore {
+  std::vector<FT_Vector> points;
+  std::vector<Tag> tags;
+  std::vector<Contour> contours;
+};
+
+struct Entry {
+  char32_t key = 0;
+  bool outline = false;
+  std::int64_t left = 0;  // pixel bounds; y up, as the outline has it
+  std::int64_t top = 0;
+  std::uint64_t width = 0;
+  std::uint64_t height = 0;
+  float advance = 0.0F;  // physical pixels
+  std::size_t first_point = 0;
+  std::size_t first_contour = 0;
+  decltype(FT_Outline::n_points) n_points = 0;
+  decltype(FT_Outline::n_contours) n_contours = 0;
+  int flags = 0;
+};
+
+// The entry's outline, as FreeType's view of the store's arrays.
+FT_Outline outline_of(const Entry& e, OutlineStore& store) {
+  FT_Outline view{};
+  view.n_points = e.n_points;
+  view.n_contours = e.n_contours;
+  view.points = store.points.data() + e.first_point;
+  view.tags = store.tags.data() + e.first_point;
+  view.contours = store.contours.data() + e.first_contour;
+  view.flags = e.flags;
+  return view;
+}
+
+std::int64_t floor_pixel(FT_Pos v) { return v >= 0 ? v / 64 : -((-v + 63) / 64); }
+std::int64_t ceil_pixel(FT_Pos v) { return v >= 0 ? (v + 63) / 64 : -((-v) / 64); }
+
+// Loads glyph `id` unhinted in font units, scales it by the face's k and
+// keeps its outline and bounds; a glyph that fails to load has neither an
+// outline nor an advance.
+Entry load_entry(const Face& face, char32_t key, FT_UInt id, OutlineStore& store) {
+  Entry e;
+  e.key = key;
+  if (FT_Load_Glyph(face.handle, id, FT_LOAD_NO_SCALE | FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP) !=
+      0) {
+    return e;
+  }
+  const FT_GlyphSlot slot = face.handle->glyph;
+  e.advance = static_cast<float>(face.k * static_cast<double>(slot->metrics.horiAdvance));
+  const FT_Outline& o = slot->outline;
+  if (slot->format != FT_GLYPH_FORMAT_OUTLINE || o.n_points <= 0 || o.n_contours <= 0) return e;
+
+  // Coordinates are bounded far beyond any picture, so that a hostile font
+  // with huge units cannot overflow the integer arithmetic below.
+  constexpr double kLimit = 0x1p40;
+  const double to_26_6 = face.k * 64.0;
+  e.first_point = store.points.size();
+  e.first_contour = store.contours.size();
+  e.n_points = o.n_points;
+  e.n_contours = o.n_contours;
+  e.flags = o.flags;
+  for (int i = 0; i < o.n_points; ++i) {
+    const auto scaled = [&](FT_Pos v) {
+      const double d = std::clamp(static_cast<double>(v) * to_26_6, -kLimit, kLimit);
+      return static_cast<FT_Pos>(std::llround(d));
+    };
+    store.points.push_back({scaled(o.points[i].x), scaled(o.points[i].y)});
+  }
+  store.tags.insert(store.tags.end(), o.tags, o.tags + o.n_points);
+  store.contours.insert(store.contours.end(), o.contours, o.contours + o.n_contours);
+
+  FT_Outline view = outline_of(e, store);
+  FT_BBox box{};
+  FT_Outline_Get_CBox(&view, &box);
+  e.outline = true;
+  e.left = floor_pixel(box.xMin);
+  e.top = ceil_pixel(box.yMax);
+  e.width = static_cast<std::uint64_t>(ceil_pixel(box.xMax) - e.left);
+  e.height = static_cast<std::uint64_t>(e.top - floor_pixel(box.yMin));
+  return e;
+}
+
+// Rasterises the entry with its top-left at (x, y) of the picture, cut at
+// the picture's right and bottom edges.
+void rasterise(FT_Library library, Entry& e, OutlineStore& store, RgbaImage& image, std::uint64_t x,
+               std::uint64_t y, std::vector<unsigned char>& scratch,
+               const std::array<std::uint8_t, 256>& alpha) {
+  const std::uint64_t side = image.width;
+  const auto cw = static_cast<unsigned>(std::min(e.width, side - x));
+  const auto ch = static_cast<unsigned>(std::min(e.height, side - y));
+  if (cw == 0 || ch == 0) return;
+  FT_Outline view = outline_of(e, store);
+  // The bitmap's origin is its bottom-left corner: lift the outline so that
+  // its top `ch` rows land in it.
+  FT_Outline_Translate(&view, static_cast<FT_Pos>(-e.left * 64),
+                       static_cast<FT_Pos>(-(e.top - static_cast<std::int64_t>(ch)) * 64));
+  scratch.assign(static_cast<std::size_t>(cw) * ch, 0);
+  FT_Bitmap bitmap{};
+  bitmap.rows = ch;
+  bitmap.width = cw;
+  bitmap.pitch = static_cast<int>(cw);
+  bitmap.buffer = scratch.data();
+  bitmap.num_grays = 256;
+  bitmap.pixel_mode = FT_PIXEL_MODE_GRAY;
+  // A failed raster leaves the glyph's texels transparent.
+  (void)FT_Outline_Get_Bitmap(library, &view, &bitmap);
+  for (unsigned j = 0; j < ch; ++j) {
+    std::uint8_t* row = image.pixels.data() + ((y + j) * side + x) * 4;
+    for (unsigned i = 0; i < cw; ++i) {
+      row[i * 4 + 0] = 255;
+      row[i * 4 + 1] = 255;
+      row[i * 4 + 2] = 255;
+      row[i * 4 + 3] = alpha[scratch[static_cast<std::size_t>(j) * cw + i]];
+    }
+  }
+}
+
+bool is_listed_extra(char32_t c) {
+  if (c < 32 || (c >= 127 && c <= 159)) return false;
+  // Not a Unicode scalar value: no font maps it.
+  return c <= 0x10FFFF && (c < 0xD800 || c > 0xDFFF);
+}
+
+}  // namespace
+
+tl::expected<FontAtlas, std::string> FontAtlas::build_with_extra_chars(
+    std::span<const std::uint8_t> font_data, float font_size, float scale,
+    std::span<const char32_t> extra) {
+  return build_face(font_data, 0, font_size, scale, extra);
+}
+
+tl::expected<FontAtlas, std::string> FontAtlas::build(std::span<const std::uint8_t> font_data,
+                                                      float font_size, float scale) {
+  return build_face(font_data, 0, font_size, scale, {});
+}
 
 FontAtlas FontAtlas::from_embedded(float font_size, float scale) {
+  return or_empty(build(embedded_fonts::regular(), font_size, scale), font_size, scale);
+}
+
+FontAtlas FontAtlas::from_embedded_cjk(float font_size, float scale,
+                                       std::span<const char32_t> extra) {
+  return or_empty(build_face(embedded_fonts::cjk_collection(), embedded_fonts::kCjkKoreanFace,
+                             font_size, scale, extra),
+                  font_size, scale);
+}
+
+FontAtlas FontAtlas::or_empty(tl::expected<FontAtlas, std::string> built, float font_size,
+                              float scale) {
+  if (built) return std::move(*built);
+  log()->error("Failed to build the built-in font atlas: {}", built.error());
+  FontAtlas empty;
+  empty.image_ = {64, 64, std::vector<std::uint8_t>(std::size_t{64} * 64 * 4, 0)};
+  empty.scale_ = scale;
+  empty.font_size_ = font_size;
+  return empty;
+}
+
+tl::expected<FontAtlas, std::string> FontAtlas::build_face(std::span<const std::uint8_t> font_data,
+                                                           long face_index, float font_size,
+                                                           float scale,
+                                                           std::span<const char32_t> extra) {
+  const double px = static_cast<double>(font_size) * static_cast<double>(scale);
+  if (!std::isfinite(px) || px < 0.0 || !(scale > 0.0F)) {
+    return tl::make_unexpected(std::string("invalid font size"));
+  }
+  Library library;
+  if (library.handle == nullptr) return tl::make_unexpected(std::string("invalid font data"));
+  Face regular;
+  if (!open_face(library.handle, font_data, face_index, px, regular)) {
+    return tl::make_unexpected(std::string("invalid font data"));
+  }
+  Face bold;
+  if (!open_face(library.handle, embedded_fonts::bold(), 0, px, bold)) {
+    return tl::make_unexpected(std::string("invalid bold font data"));
+  }
+
+  // The character list: printable ASCII, the Latin the font has, the extras.
+  std::vector<char32_t> chars;
+  std::unordered_set<char32_t> listed;
+  for (char32_t c = 32; c <= 126; ++c) chars.push_back(c);
+  for (char32_t c = 160; c <= 383; ++c) {
+    if (FT_Get_Char_Index(regular.handle, c) != 0) chars.push_back(c);
+  }
+  listed.insert(chars.begin(), chars.end());
+  for (const char32_t c : extra) {
+    if (is_listed_extra(c) && listed.insert(c).second) chars.push_back(c);
+  }
+
+  OutlineStore store;
+  std::vector<Entry> entries;
+  entries.reserve(chars.size() + 95);
+  for (const char32_t c : chars) {
+    entries.push_back(load_entry(regular, c, FT_Get_Char_Index(regular.handle, c), store));
+  }
+  for (char32_t c = 32; c <= 126; ++c) {
+    entries.push_back(load_entry(bold, c + kBoldOffset, FT_Get_Char_Index(bold.handle, c), store));
+  }
+
+  std::vector<layout::Extent> extents;
+  extents.reserve(entries.size());
+  for (const auto& e : entries) extents.push_back({e.outline, e.width, e.height});
+  std::uint64_t side = layout::picture_side(extents);
+  if (side > kMaxSide) {
+    log()->warn("Font atlas needs a {0}x{0} picture; capped at {1}x{1}, later glyphs show as ?",
+                side, kMaxSide);
+    side = kMaxSide;
+  }
+  const auto packed = layout::pack_rows(extents, side);
+
   FontAtlas atlas;
-  atlas.image_ = RgbaImage{1, 1, {0, 0, 0, 0}};
-  atlas.font_size_ = font_size;
+  atlas.image_.width = static_cast<std::uint32_t>(side);
+  atlas.image_.height = static_cast<std::uint32_t>(side);
+  atlas.image_.pixels.assign(static_cast<std::size_t>(side * side * 4), 0);
   atlas.scale_ = scale;
-  atlas.line_height_ = font_size;
-  atlas.ascent_ = font_size;
+  atlas.font_size_ = font_size;
+  const FT_Face f = regular.handle;
+  const double line_gap = static_cast<double>(f->height) - (f->ascender - f->descender);
+  atlas.line_height_ = static_cast<float>((px + line_gap * regular.k) / scale);
+  atlas.ascent_ = static_cast<float>(f->ascender * regular.k / scale);
+
+  std::array<std::uint8_t, 256> alpha{};
+  for (int c = 0; c < 256; ++c) alpha[c] = layout::coverage_to_alpha(static_cast<std::uint8_t>(c));
+  std::vector<unsigned char> scratch;
+  const auto s = static_cast<float>(side);
+  atlas.glyphs_.reserve(entries.size());
+  for (std::size_t i = 0; i < entries.size(); ++i) {
+    Entry& e = entries[i];
+    ui_core::GlyphInfo info;
+    info.advance = e.advance / scale;
+    if (packed[i].placement == layout::Placement::Dropped) break;
+    if (packed[i].placement == layout::Placement::Placed) {
+      const auto x = packed[i].x;
+      const auto y = packed[i].y;
+      rasterise(library.handle, e, store, atlas.image_, x, y, scratch, alpha);
+      info.uv_min[0] = static_cast<float>(x) / s;
+      info.uv_min[1] = static_cast<float>(y) / s;
+      info.uv_max[0] = static_cast<float>(x + e.width) / s;
+      info.uv_max[1] = static_cast<float>(y + e.height) / s;
+      info.offset[0] = static_cast<float>(e.left) / scale;
+      info.offset[1] = static_cast<float>(-e.top) / scale;
+      info.size[0] = static_cast<float>(e.width) / scale;
+      info.size[1] = static_cast<float>(e.height) / scale;
+    }
+    // A later entry under the same key (a bold slot listed as an extra)
+    // replaces the earlier one.
+    atlas.glyphs_.insert_or_assign(e.key, info);
+  }
   return atlas;
 }
 
-ui_core::GlyphInfo FontAtlas::glyph(char32_t /*c*/) const { return {}; }
+ui_core::GlyphInfo FontAtlas::glyph(char32_t c) const {
+  if (auto it = glyphs_.find(c); it != glyphs_.end()) return it->second;
+  if (auto it = glyphs_.find(U'?'); it != glyphs_.end()) return it->second;
+  return {};
+}
 
 float FontAtlas::measure_text(std::string_view text) const {
   return ui_core::font_atlas::measure_by_glyphs(*this, text);
 }
 
+namespace font_atlas {
+
+std::vector<char32_t> euc_kr_charset() {
+  std::vector<char32_t> out;
+  std::unordered_set<char32_t> seen;
+  for (unsigned lead = 0x81; lead <= 0xFE; ++lead) {
+    for (unsigned trail = 0x41; trail <= 0xFE; ++trail) {
+      const std::array<std::uint8_t, 2> bytes{static_cast<std::uint8_t>(lead),
+                                              static_cast<std::uint8_t>(trail)};
+      const auto text = formats::decode_euc_kr_strict(bytes);
+      if (!text || text->empty()) continue;
+      std::size_t pos = 0;
+      const char32_t c = ui_core::utf8::next_char(*text, pos);
+      if (pos != text->size() || c <= 0x9F) continue;
+      if (seen.insert(c).second) out.push_back(c);
+    }
+  }
+  return out;
+}
+
+}  // namespace font_atlas
 }  // namespace kelvanor::renderer

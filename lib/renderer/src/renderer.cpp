@@ -1,10 +1,31 @@
+#include <kelvanor/common/log.hpp>
+#include <kelvanor/effects/asset_lists.hpp>
+#include <kelvanor/profiling/debug.hpp>
 #include <kelvanor/renderer/renderer.hpp>
 #include <kelvanor/renderer/texture.hpp>
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 #include <utility>
 
 namespace kelvanor::renderer {
+namespace {
+
+auto log() { return common::logger("kelvanor_renderer"); }
+
+// Fog distances in world units from the eye, for fractions of the view.
+float fog_distance(float fraction, float scale) { return (fraction * 1490.0F + 10.0F) * scale; }
+
+// The sun's direction from whole degrees of longitude and latitude.
+Vec3 sun_direction(std::int32_t longitude, std::int32_t latitude) {
+  const float lon = radians(static_cast<float>(longitude));
+  const float lat = radians(static_cast<float>(latitude));
+  return normalize_or_zero(
+      {-std::sin(lat) * std::cos(lon), -std::cos(lat), -std::sin(lat) * std::sin(lon)});
+}
+
+}  // namespace
 
 tl::expected<std::unique_ptr<Renderer>, DeviceError> Renderer::create(
     std::shared_ptr<SDL_Window> window, float font_size, float interface_scale) {
@@ -184,6 +205,225 @@ void Renderer::resize(std::uint32_t width, std::uint32_t height) {
   write_sprite_screen(*actor_sprites_, logical_width, logical_height);
   write_sprite_screen(*overlay_sprites_, logical_width, logical_height);
   ui_renderer_->resize(logical_width, logical_height);
+}
+
+void Renderer::try_load_grf_font(const formats::GrfArchive& archive) {
+  auto [source, atlas] = FontSource::load_from_archive(archive, font_size_, interface_scale_);
+  font_source_ = std::move(source);
+  set_font_atlas(std::move(atlas));
+}
+
+void Renderer::set_font_atlas(FontAtlas atlas) {
+  font_atlas_ = std::move(atlas);
+  font_bind_group_ = texture::create_font_atlas_bind_group(*device_, font_atlas_.image(),
+                                                           texture_cache_->layout(), "font_atlas");
+}
+
+void Renderer::set_dpi_scale(float scale) {
+  constexpr float kEpsilon = 1.1920929e-7F;
+  if (!std::isfinite(scale) || scale <= 0.0F || std::abs(scale - interface_scale_) < kEpsilon) {
+    return;
+  }
+  interface_scale_ = scale;
+  set_font_atlas(font_source_.build(font_size_, scale));
+}
+
+}  // namespace kelvanor::renderer
+
+namespace kelvanor::renderer {
+
+void Renderer::upload_fog() {
+  FogUniforms uniform;
+  auto& sprites = actor_sprites_->uniforms();
+  if (fog_) {
+    const float near = fog_distance(fog_->near, fog_scale_);
+    const float far = fog_distance(fog_->far, fog_scale_);
+    uniform =
+        FogUniforms{{fog_->color[0], fog_->color[1], fog_->color[2], 1.0F}, near, far, 1.0F, 0.0F};
+  }
+  globals_->update_fog(uniform);
+  std::copy(std::begin(uniform.color), std::end(uniform.color), std::begin(sprites.fog_color));
+  sprites.fog_near = uniform.near;
+  sprites.fog_far = uniform.far;
+  sprites.fog_enabled = uniform.enabled;
+  sprites.clip_near = camera_.near;
+  sprites.clip_far = camera_.far;
+  actor_sprites_->upload_uniforms();
+}
+
+void Renderer::upload_light() const {
+  LightUniforms uploaded = light_;
+  if (!lightmap_enabled_) {
+    // Without the lightmaps' shading the ground would look flat and dark.
+    for (int i = 0; i < 3; ++i) {
+      uploaded.ambient_color[i] = std::min(uploaded.ambient_color[i] * 1.5F, 1.0F);
+    }
+  }
+  globals_->update_light(uploaded);
+}
+
+void Renderer::apply_lightmap_enabled(bool on) {
+  lightmap_enabled_ = on;
+  if (ground_) ground_->set_lightmaps_enabled(on);
+  globals_->set_cell_light_enabled(on);
+  upload_light();
+}
+
+bool Renderer::load_map(const formats::gnd::GndFile& gnd, const formats::rsw::RswFile& rsw,
+                        const formats::GrfArchive& archive,
+                        const std::optional<formats::FogEntry>& fog) {
+  if (!ground::has_full_cell_list(gnd)) {
+    log()->error("Refusing the map's ground: {} cells for a {} × {} ground", gnd.cubes.size(),
+                 gnd.width, gnd.height);
+    return false;
+  }
+  fog_ = fog;
+  upload_fog();
+
+  const float half_width = static_cast<float>(gnd.width) * gnd.zoom / 2.0F;
+  const float half_height = static_cast<float>(gnd.height) * gnd.zoom / 2.0F;
+  camera_.target = {half_width, 0.0F, half_height};
+
+  LightUniforms light;
+  const Vec3 direction = rsw.light_longitude && rsw.light_latitude
+                             ? sun_direction(*rsw.light_longitude, *rsw.light_latitude)
+                             : Vec3{0.0F, -1.0F, 0.0F};
+  light.light_dir[0] = direction.x;
+  light.light_dir[1] = direction.y;
+  light.light_dir[2] = direction.z;
+  light.light_dir[3] = 0.0F;
+  if (rsw.diffuse_color) {
+    light.diffuse_color[0] = rsw.diffuse_color->x;
+    light.diffuse_color[1] = rsw.diffuse_color->y;
+    light.diffuse_color[2] = rsw.diffuse_color->z;
+  }
+  if (rsw.ambient_color) {
+    light.ambient_color[0] = rsw.ambient_color->x;
+    light.ambient_color[1] = rsw.ambient_color->y;
+    light.ambient_color[2] = rsw.ambient_color->z;
+  }
+  light_ = light;
+  globals_->update_light(light_);
+
+  std::vector<PointLightGpu> points;
+  const float s = gnd.zoom / 10.0F;
+  for (const auto& object : rsw.objects) {
+    const auto* l = std::get_if<formats::rsw::RswLight>(&object);
+    if (l == nullptr) continue;
+    points.push_back(
+        {{l->position.x * s + half_width, l->position.y * s, l->position.z * s + half_height, 0.0F},
+         {l->color.x, l->color.y, l->color.z, l->range * s}});
+  }
+  log()->info("Loaded {} RSW point lights", points.size());
+  globals_->update_point_lights(points);
+
+  ground_ = GroundRenderer::from_gnd(gnd, archive, *device_, *globals_, *texture_cache_,
+                                     device_->view_format());
+
+  const bool has_cell_light =
+      (gnd.version_major > 1 || (gnd.version_major == 1 && gnd.version_minor >= 7)) &&
+      !gnd.lightmaps.empty();
+  std::optional<RgbaImage> picture;
+  if (has_cell_light) picture = ground::pack_cell_lightmap(gnd);
+  globals_->update_cell_light(picture, gnd.zoom, static_cast<float>(ground::kCellTexels));
+
+  apply_lightmap_enabled(lightmap_enabled_);
+
+  // Static, animated and water renderers come with their own builders; a
+  // new map never keeps the old map's.
+  models_.reset();
+  animated_models_.reset();
+  water_.reset();
+
+  skill_unit_models_.clear();
+  skinned_instances_.clear();
+  world_mode_ = WorldMode::Map;
+  return true;
+}
+
+void Renderer::set_fog(const std::optional<formats::FogEntry>& fog) {
+  fog_ = fog;
+  upload_fog();
+}
+
+void Renderer::set_fog_scale(float scale) {
+  fog_scale_ = std::max(scale, std::numeric_limits<float>::epsilon());
+  upload_fog();
+}
+
+void Renderer::set_day_night(const std::array<float, 3>& light_color,
+                             const std::array<float, 3>& sprite_light) {
+  std::copy(light_color.begin(), light_color.end(), std::begin(light_.diffuse_color));
+  upload_light();
+  for (auto* sprites : {actor_sprites_.get(), interface_sprites_.get()}) {
+    auto& u = sprites->uniforms();
+    std::copy(sprite_light.begin(), sprite_light.end(), std::begin(u.world_light));
+    u.world_light[3] = 1.0F;
+    sprites->upload_uniforms();
+  }
+}
+
+bool Renderer::toggle_lightmap() {
+  apply_lightmap_enabled(!lightmap_enabled_);
+  return lightmap_enabled_;
+}
+
+void Renderer::set_lightmap_enabled(bool on) { apply_lightmap_enabled(on); }
+
+void Renderer::set_sprite_upscale(bool on) {
+  actor_sprites_->uniforms().sharpen = on ? 1.0F : 0.0F;
+  actor_sprites_->upload_uniforms();
+}
+
+void Renderer::set_world_filtering(bool on, const formats::GrfArchive& archive) {
+  texture_cache_->set_world_filtering(on, &archive);
+}
+
+void Renderer::set_effect_filtering(bool on, const formats::GrfArchive* archive) {
+  if (on == effect_filtering_) return;
+  effect_filtering_ = on;
+  if (archive == nullptr) return;
+  const auto names = std::exchange(effect_texture_names_, {});
+  for (const auto& name : names) texture_cache_->remove(name);
+  preload_effect_textures(names, *archive);
+}
+
+bool Renderer::preload_textures(std::span<const std::string> names,
+                                const formats::GrfArchive& archive) {
+  bool all = true;
+  for (const auto& name : names) {
+    if (texture_cache_->get_or_load(name, archive, true) == nullptr) all = false;
+  }
+  return all;
+}
+
+void Renderer::preload_effect_textures(std::span<const std::string> names,
+                                       const formats::GrfArchive& archive) {
+  std::vector<std::string_view> loaded;
+  std::vector<std::string_view> missing;
+  for (const auto& name : names) {
+    if (texture_cache_->get(name) != nullptr) {
+      loaded.push_back(name);
+      continue;
+    }
+    const auto address =
+        effects::texture_wraps(name) ? gpu::AddressMode::Repeat : gpu::AddressMode::ClampToEdge;
+    const auto filter = effect_filtering_ ? gpu::FilterMode::Linear : gpu::FilterMode::Nearest;
+    auto keyed = texture::load_keyed_texture(name, archive, *device_, texture_cache_->layout(),
+                                             address, filter);
+    if (!keyed) {
+      missing.push_back(name);
+      continue;
+    }
+    texture_cache_->insert(name, std::move(keyed->bind_group), keyed->width, keyed->height);
+    effect_texture_names_.push_back(name);
+    loaded.push_back(name);
+  }
+  if (!profiling::debug::trace_texture_load()) return;
+  log()->info("[effect-preload] {} loaded, {} missing (of {} requested)", loaded.size(),
+              missing.size(), names.size());
+  for (const auto name : loaded) log()->info("[effect-preload]   ok    {}", name);
+  for (const auto name : missing) log()->info("[effect-preload]   MISS  {}", name);
 }
 
 }  // namespace kelvanor::renderer

@@ -1,12 +1,26 @@
+#include <kelvanor/common/log.hpp>
 #include <kelvanor/renderer/device.hpp>
 #include <kelvanor/renderer/texture_cache.hpp>
 #include <kelvanor/renderer/ui_renderer.hpp>
 
 #include <array>
+#include <bit>
 #include <type_traits>
 #include <variant>
 
 namespace kelvanor::renderer {
+namespace {
+
+auto log() { return common::logger("kelvanor_renderer::ui"); }
+
+template <typename T>
+std::span<const std::uint8_t> as_bytes(std::span<const T> values) {
+  static_assert(std::is_trivially_copyable_v<T>);
+  return {reinterpret_cast<const std::uint8_t*>(values.data()), values.size_bytes()};
+}
+
+}  // namespace
+
 namespace ui_renderer {
 
 const gpu::BindGroup* resolve_texture(const ui_core::UiTextureRef& ref,
@@ -23,8 +37,10 @@ const gpu::BindGroup* resolve_texture(const ui_core::UiTextureRef& ref,
               sources.cache != nullptr ? sources.cache->get(r.path) : nullptr;
           return found != nullptr ? found : sources.white;
         } else {
-          return r.index < sources.frame_textures.size() ? &sources.frame_textures[r.index]
-                                                         : sources.white;
+          if (r.index < sources.frame_textures.size()) return &sources.frame_textures[r.index];
+          log()->error("Interface frame texture {} is outside the frame's {} textures", r.index,
+                       sources.frame_textures.size());
+          return sources.white;
         }
       },
       ref);
@@ -54,12 +70,37 @@ std::vector<SpriteBatch> to_sprite_batches(std::span<const ui_core::UiDrawCall> 
       s.position[2] = 0.0F;
       s.tex_coord[0] = v.tex_coord[0];
       s.tex_coord[1] = v.tex_coord[1];
-      for (int i = 0; i < 4; ++i) s.color[i] = v.color[i];
+      std::copy(std::begin(v.color), std::end(v.color), std::begin(s.color));
       batch.vertices.push_back(s);
     }
     batch.indices = call.indices;
-    if (const auto* texture = resolve_texture(call.texture, sources)) batch.texture = *texture;
+    if (const auto* group = resolve_texture(call.texture, sources)) batch.texture = *group;
     out.push_back(std::move(batch));
+  }
+  return out;
+}
+
+std::size_t grown_capacity(std::size_t capacity, std::size_t needed) {
+  return needed > capacity ? std::bit_ceil(needed) : capacity;
+}
+
+Concatenated concatenate(std::span<const UiDrawCommand> commands) {
+  Concatenated out;
+  std::size_t vertices = 0;
+  std::size_t indices = 0;
+  for (const auto& c : commands) {
+    vertices += c.vertices.size();
+    indices += c.indices.size();
+  }
+  out.vertices.reserve(vertices);
+  out.indices.reserve(indices);
+  out.ranges.reserve(commands.size());
+  for (const auto& c : commands) {
+    const auto base = static_cast<std::uint32_t>(out.vertices.size());
+    const auto first = static_cast<std::uint32_t>(out.indices.size());
+    out.vertices.insert(out.vertices.end(), c.vertices.begin(), c.vertices.end());
+    for (const std::uint32_t i : c.indices) out.indices.push_back(i + base);
+    out.ranges.push_back({c.texture, first, static_cast<std::uint32_t>(c.indices.size())});
   }
   return out;
 }
@@ -68,20 +109,69 @@ std::vector<SpriteBatch> to_sprite_batches(std::span<const ui_core::UiDrawCall> 
 
 UiRenderer::UiRenderer(RenderDevice& /*device*/, gpu::TextureFormat /*color_format*/,
                        const gpu::BindGroupLayout& /*texture_layout*/, float width, float height)
-    : uniforms_(std::make_shared<gpu::Buffer>("ui_uniforms", 16)) {
+    : uniform_buffer_(std::make_shared<gpu::Buffer>("ui_uniforms", 16)),
+      vertex_buffer_(std::make_unique<gpu::Buffer>("ui_vertices",
+                                                   kInitialVertices * sizeof(ui_core::UiVertex))),
+      index_buffer_(
+          std::make_unique<gpu::Buffer>("ui_indices", kInitialIndices * sizeof(std::uint32_t))) {
+  // GL draws into whatever format the target has: the view format and the
+  // texture layout only shape the shader's bindings, which are fixed here.
+  const gpu::BindGroupLayout uniform_layout{"ui_uniforms", {{0, gpu::BindingKind::UniformBuffer}}};
+  uniform_bind_group_ = gpu::BindGroup(uniform_layout, "ui_uniforms",
+                                       {{0, gpu::BindingKind::UniformBuffer, uniform_buffer_}}, {});
+  gpu::PipelineDesc desc;
+  desc.label = "ui-core";
+  desc.shader = "ui-core";
+  desc.vertex = {static_cast<std::uint32_t>(sizeof(ui_core::UiVertex)),
+                 {{0, 2, offsetof(ui_core::UiVertex, position)},
+                  {1, 2, offsetof(ui_core::UiVertex, tex_coord)},
+                  {2, 4, offsetof(ui_core::UiVertex, color)}}};
+  desc.blend = gpu::BlendMode::Alpha;
+  desc.cull = gpu::CullMode::None;
+  auto pipeline = gpu::Pipeline::create(desc);
+  if (pipeline) {
+    pipeline_ = std::make_unique<gpu::Pipeline>(std::move(*pipeline));
+  } else {
+    log()->error("Failed to create the interface pipeline: {}", pipeline.error());
+  }
   resize(width, height);
+}
+
+void UiRenderer::resize(float width, float height) const {
+  const std::array<float, 4> block{width, height, 0.0F, 0.0F};
+  uniform_buffer_->write_value(0, block);
 }
 
 void UiRenderer::render(const gpu::CommandEncoder& encoder, gpu::View color,
                         std::span<const UiDrawCommand> commands) {
-  std::size_t vertices = 0;
-  for (const auto& command : commands) vertices += command.vertices.size();
-  if (vertices == 0) return;
-  auto pass = encoder.begin_render_pass({"ui-core", {color, std::nullopt}, std::nullopt});
-}
+  const auto batch = ui_renderer::concatenate(commands);
+  if (batch.vertices.empty()) return;
 
-void UiRenderer::resize(float width, float height) const {
-  uniforms_->write_value(0, std::array<float, 4>{width, height, 0.0F, 0.0F});
+  const auto vertices = ui_renderer::grown_capacity(vertex_capacity_, batch.vertices.size());
+  if (vertices != vertex_capacity_) {
+    vertex_capacity_ = vertices;
+    vertex_buffer_ =
+        std::make_unique<gpu::Buffer>("ui_vertices", vertices * sizeof(ui_core::UiVertex));
+  }
+  const auto indices = ui_renderer::grown_capacity(index_capacity_, batch.indices.size());
+  if (indices != index_capacity_) {
+    index_capacity_ = indices;
+    index_buffer_ = std::make_unique<gpu::Buffer>("ui_indices", indices * sizeof(std::uint32_t));
+  }
+  vertex_buffer_->write(0, as_bytes(std::span<const ui_core::UiVertex>(batch.vertices)));
+  index_buffer_->write(0, as_bytes(std::span<const std::uint32_t>(batch.indices)));
+
+  auto pass = encoder.begin_render_pass({"ui-core", {color, std::nullopt}, std::nullopt});
+  if (!pipeline_) return;
+  pass.set_pipeline(*pipeline_);
+  pass.set_bind_group(0, uniform_bind_group_);
+  pass.set_vertex_buffer(*vertex_buffer_);
+  pass.set_index_buffer(*index_buffer_);
+  for (const auto& range : batch.ranges) {
+    if (range.index_count == 0) continue;
+    if (range.texture != nullptr) pass.set_bind_group(1, *range.texture);
+    pass.draw_indexed(range.first_index, range.index_count, 0);
+  }
 }
 
 }  // namespace kelvanor::renderer

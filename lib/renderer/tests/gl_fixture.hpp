@@ -1,12 +1,15 @@
-// A hidden window with its render device, for tests that draw and read the
-// pixels back (under Xvfb on Mesa's llvmpipe).
+// A hidden window with its render device (or the whole renderer), for tests
+// that draw and read the pixels back (under Xvfb on Mesa's llvmpipe).
 #pragma once
 
 #include <kelvanor/renderer/device.hpp>
+#include <kelvanor/renderer/renderer.hpp>
 
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -50,6 +53,32 @@ struct GlWindow {
     SDL_PumpEvents();
   }
 };
+
+// A renderer on a hidden window; fails the test (and is null) when there
+// is no display or GL.
+inline std::unique_ptr<Renderer> open_renderer(int width, int height, float scale = 1.0F) {
+  keep_video_loaded();
+  auto window = device::create_window({"kelvanor test", width, height, true, true});
+  if (!window) {
+    ADD_FAILURE() << window.error().message;
+    return nullptr;
+  }
+  auto renderer = Renderer::create(*window, 15.0F, scale);
+  if (!renderer) {
+    ADD_FAILURE() << renderer.error().message;
+    return nullptr;
+  }
+  return std::move(*renderer);
+}
+
+// The first bytes of a buffer as a record.
+template <typename T>
+T read_as(const gpu::Buffer& buffer, std::size_t offset = 0) {
+  const auto bytes = buffer.read_back(offset, sizeof(T));
+  T value{};
+  std::memcpy(&value, bytes.data(), std::min(bytes.size(), sizeof(T)));
+  return value;
+}
 
 // Names of the passes as they begin.
 class PassRecorder : public gpu::PassObserver {

@@ -21,17 +21,10 @@ using kelvanor::renderer::LightUniforms;
 using kelvanor::renderer::PointLightGpu;
 using kelvanor::renderer::RgbaImage;
 using kelvanor::renderer::testing::GlWindow;
+using kelvanor::renderer::testing::read_as;
 using kelvanor::test_support::Rgba;
 namespace gpu = kelvanor::renderer::gpu;
 namespace shaders = kelvanor::renderer::shaders;
-
-template <typename T>
-T read_as(const gpu::Buffer& buffer, std::size_t offset = 0) {
-  const auto bytes = buffer.read_back(offset, sizeof(T));
-  T value{};
-  std::memcpy(&value, bytes.data(), std::min(bytes.size(), sizeof(T)));
-  return value;
-}
 
 std::vector<float> floats_of(const void* data, std::size_t bytes) {
   std::vector<float> out(bytes / sizeof(float));

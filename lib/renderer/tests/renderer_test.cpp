@@ -1,10 +1,14 @@
 #include <kelvanor/renderer/renderer.hpp>
 #include <kelvanor/test_support/image_compare.hpp>
+#include <kelvanor/ui_core/draw.hpp>
 
+#include "embedded_fonts.hpp"
 #include "gl_fixture.hpp"
+#include "test_archive.hpp"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -13,37 +17,30 @@ namespace {
 
 using kelvanor::renderer::CameraUniform;
 using kelvanor::renderer::DrawRecord;
+using kelvanor::renderer::FontAtlas;
 using kelvanor::renderer::FrameInputs;
 using kelvanor::renderer::RenderDevice;
 using kelvanor::renderer::Renderer;
 using kelvanor::renderer::SpriteBatch;
 using kelvanor::renderer::SpriteUniforms;
 using kelvanor::renderer::WorldMode;
+using kelvanor::renderer::testing::Bytes;
 using kelvanor::renderer::testing::keep_video_loaded;
+using kelvanor::renderer::testing::open_renderer;
 using kelvanor::renderer::testing::PassRecorder;
+using kelvanor::renderer::testing::read_as;
+using kelvanor::renderer::testing::TestArchive;
+using kelvanor::test_support::colors_close;
 using kelvanor::test_support::frame_is_uniform;
+using kelvanor::test_support::pixel_at;
 using kelvanor::test_support::Rgba;
 namespace device = kelvanor::renderer::device;
+namespace embedded_fonts = kelvanor::renderer::embedded_fonts;
 namespace gpu = kelvanor::renderer::gpu;
 namespace ui_core = kelvanor::ui_core;
 namespace water = kelvanor::renderer::water;
 
 constexpr Rgba kClearColor{100, 149, 237, 255};
-
-std::unique_ptr<Renderer> open_renderer(int width, int height, float scale = 1.0F) {
-  keep_video_loaded();
-  auto window = device::create_window({"kelvanor test", width, height, true, true});
-  if (!window) {
-    ADD_FAILURE() << window.error().message;
-    return nullptr;
-  }
-  auto renderer = Renderer::create(*window, 15.0F, scale);
-  if (!renderer) {
-    ADD_FAILURE() << renderer.error().message;
-    return nullptr;
-  }
-  return std::move(*renderer);
-}
 
 // Draws one frame into the window without presenting it, so that its
 // pixels can be read back.
@@ -118,10 +115,10 @@ TEST_F(RendererTest, StartValues) {
   // Sprite renderers start with the logical screen.
   EXPECT_FLOAT_EQ(renderer->actor_sprites().uniforms().screen_size[0], 64.0F);
   EXPECT_FLOAT_EQ(renderer->interface_sprites().uniforms().screen_size[1], 48.0F);
-  // Without glyphs every character is a "?" without size.
-  const auto glyph = renderer->font_atlas().glyph(U'A');
-  EXPECT_EQ(glyph.size[0], 0.0F);
-  EXPECT_EQ(renderer->font_atlas().measure_text(""), 0.0F);
+  // The start-up atlas: the built-in Latin face at the font size, no Korean.
+  EXPECT_GT(renderer->font_atlas().glyph(U'A').size[0], 0.0F);
+  EXPECT_FLOAT_EQ(renderer->font_atlas().text_height(), 15.0F);
+  EXPECT_FALSE(renderer->font_atlas().contains(U'가'));
 }
 
 TEST_F(RendererTest, EmptyFrameRecordsOnlyTheMainPassAndShowsTheClearColour) {
@@ -231,26 +228,19 @@ TEST_F(RendererTest, FrameWritesCameraAndScreenSizes) {
   renderer->render_into(gpu::View::surface(), gpu::View::surface(), RenderDevice::depth_view(), 100,
                         50, renderer->clear_color(), {});
   EXPECT_FLOAT_EQ(renderer->camera().aspect, 2.0F);
-  const auto bytes =
-      renderer->global_uniforms().camera_buffer().read_back(0, sizeof(CameraUniform));
-  CameraUniform uploaded{};
-  std::memcpy(&uploaded, bytes.data(), sizeof(uploaded));
+  const auto uploaded = read_as<CameraUniform>(renderer->global_uniforms().camera_buffer());
   const auto expected = CameraUniform::from_camera(renderer->camera());
   EXPECT_EQ(uploaded.view_proj, expected.view_proj);
   EXPECT_EQ(uploaded.proj, expected.proj);
   EXPECT_EQ(uploaded.eye_pos, expected.eye_pos);
   for (const auto* sprites :
        {&renderer->actor_sprites(), &renderer->overlay_sprites(), &renderer->interface_sprites()}) {
-    const auto block = sprites->uniform_buffer().read_back(0, sizeof(SpriteUniforms));
-    SpriteUniforms u{};
-    std::memcpy(&u, block.data(), sizeof(u));
+    const auto u = read_as<SpriteUniforms>(sprites->uniform_buffer());
     EXPECT_FLOAT_EQ(u.screen_size[0], 100.0F);
     EXPECT_FLOAT_EQ(u.screen_size[1], 50.0F);
     EXPECT_FLOAT_EQ(u.zoom, 1.0F);
   }
-  const auto ui = renderer->ui_renderer().uniform_buffer().read_back(0, 16);
-  float ui_screen[4];
-  std::memcpy(ui_screen, ui.data(), sizeof(ui_screen));
+  const auto ui_screen = read_as<std::array<float, 4>>(renderer->ui_renderer().uniform_buffer());
   EXPECT_FLOAT_EQ(ui_screen[0], 100.0F);
   EXPECT_FLOAT_EQ(ui_screen[1], 50.0F);
   EXPECT_FLOAT_EQ(ui_screen[2], 0.0F);
@@ -266,6 +256,85 @@ TEST(RendererScale, LogicalScreenIsPhysicalOverInterfaceScale) {
   EXPECT_FLOAT_EQ(renderer->overlay_sprites().uniforms().screen_size[1], 20.0F);
   // The interface sprites wait for the next frame.
   EXPECT_FLOAT_EQ(renderer->interface_sprites().uniforms().screen_size[0], 32.0F);
+}
+
+// ---- the interface font and the interface pass
+
+// The "font_atlas" bind group holds the current atlas's picture.
+void expect_uploaded(const Renderer& renderer) {
+  const auto& group = renderer.font_atlas_bind_group();
+  EXPECT_EQ(group.label(), "font_atlas");
+  const auto* texture = group.texture();
+  ASSERT_NE(texture, nullptr);
+  EXPECT_EQ(texture->width(), renderer.font_atlas().image().width);
+  EXPECT_EQ(texture->format(), gpu::TextureFormat::Rgba8Unorm);
+}
+
+TEST(RendererFont, ArchiveFontReplacesTheStartUpAtlas) {
+  auto renderer = open_renderer(96, 64, 1.0F);
+  ASSERT_TRUE(renderer);
+  EXPECT_FALSE(renderer->font_atlas().contains(U'가'));
+  const TestArchive archive(
+      {{"data/Font/NanumBarunGothic.ttf",
+        Bytes(embedded_fonts::regular().begin(), embedded_fonts::regular().end())}});
+  ASSERT_TRUE(archive.ok());
+  renderer->try_load_grf_font(*archive);
+  EXPECT_TRUE(renderer->font_atlas().contains(U'가'));
+  const auto direct = FontAtlas::build(embedded_fonts::regular(), 15.0F, 1.0F);
+  ASSERT_TRUE(direct.has_value());
+  EXPECT_EQ(renderer->font_atlas().glyph(U'A').advance, direct->glyph(U'A').advance);
+  expect_uploaded(*renderer);
+}
+
+TEST(RendererFont, ScaleChangesRebuildOnlyForANewValidScaleAndKeepKorean) {
+  auto renderer = open_renderer(96, 64, 1.0F);
+  ASSERT_TRUE(renderer);
+  const TestArchive archive({{"data/other.txt", Bytes{'x'}}});
+  ASSERT_TRUE(archive.ok());
+  renderer->try_load_grf_font(*archive);  // the built-in Korean face
+  const auto* before = renderer->font_atlas_bind_group().texture();
+  for (const float ignored : {0.0F, -1.0F, 1.0F, 1.0F + 1e-8F, std::nanf("")}) {
+    renderer->set_dpi_scale(ignored);
+    EXPECT_EQ(renderer->interface_scale(), 1.0F) << ignored;
+    EXPECT_EQ(renderer->font_atlas_bind_group().texture(), before);
+  }
+  renderer->set_dpi_scale(1.25F);
+  EXPECT_EQ(renderer->interface_scale(), 1.25F);
+  EXPECT_EQ(renderer->font_atlas().scale(), 1.25F);
+  EXPECT_GT(renderer->font_atlas().glyph(U'한').size[0], 0.0F);
+  expect_uploaded(*renderer);
+}
+
+TEST(RendererFont, SetFontAtlasUploadsThePicture) {
+  auto renderer = open_renderer(96, 64, 1.0F);
+  ASSERT_TRUE(renderer);
+  renderer->set_font_atlas(FontAtlas::from_embedded(40.0F, 1.0F));
+  EXPECT_EQ(renderer->font_atlas().text_height(), 40.0F);
+  expect_uploaded(*renderer);
+  const auto pixels = renderer->font_atlas_bind_group().texture()->read_rgba(0);
+  EXPECT_EQ(pixels, renderer->font_atlas().image().pixels);
+}
+
+TEST(RendererInterface, FrameDrawsTheInterfaceCallsOverTheWorld) {
+  auto renderer = open_renderer(96, 64, 2.0F);
+  ASSERT_TRUE(renderer);
+  renderer->set_world_mode(kelvanor::renderer::WorldMode::Nothing);
+  const std::vector<ui_core::UiDrawCall> calls{
+      ui_core::draw::to_draw_call(ui_core::draw::flat_quad(10, 5, 20, 10, {1.0F, 1.0F, 1.0F, 1.0F}),
+                                  ui_core::texture_ref::White{})};
+  FrameInputs inputs;
+  inputs.interface_calls = calls;
+  const auto& config = renderer->device().config();
+  renderer->render_into(gpu::View::surface(), gpu::View::surface(), RenderDevice::depth_view(),
+                        config.width, config.height, renderer->clear_color(), std::move(inputs));
+  const auto frame = renderer->device().read_pixels();
+  const Rgba white{255, 255, 255, 255};
+  // Logical (10, 5) to (30, 15) at interface scale 2.
+  EXPECT_TRUE(colors_close(pixel_at(frame, 96, 20, 10), white));
+  EXPECT_TRUE(colors_close(pixel_at(frame, 96, 59, 29), white));
+  EXPECT_TRUE(colors_close(pixel_at(frame, 96, 19, 10), kClearColor));
+  EXPECT_TRUE(colors_close(pixel_at(frame, 96, 60, 29), kClearColor));
+  EXPECT_TRUE(colors_close(pixel_at(frame, 96, 20, 30), kClearColor));
 }
 
 }  // namespace

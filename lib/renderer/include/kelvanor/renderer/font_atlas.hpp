@@ -1,27 +1,50 @@
-// The interface font as one picture plus the placement of each character,
-// read by the interface toolkit through `ui_core::FontAtlas` and sampled by
-// the interface pass through the "font_atlas" bind group.
+// The interface font: one square RGBA picture holding a rasterised glyph for
+// every character the interface can show, and where each glyph lies in it.
+// The toolkit lays text out through the `ui_core::FontAtlas` interface; the
+// interface pass draws glyph quads from the picture. Printable ASCII also
+// has a bold glyph, kept under `font_atlas::bold_char` of the character.
 //
-// Rasterising a font comes with the font atlas itself; until then an atlas
-// has a one-texel transparent picture and places every character as a "?"
-// without size or advance.
-//
-// Threads: main thread only.
-// Failure: nothing here fails.
+// Threads: building is self-contained (any thread); a built atlas is
+// immutable and read on the main thread.
+// Failure: font data that does not parse is "invalid font data"; the fonts
+// built into the program always parse. A character the atlas lacks, or one
+// left out because the picture was full, is placed and measured as "?".
 #pragma once
 
 #include <kelvanor/renderer/texture.hpp>
 #include <kelvanor/ui_core/font_atlas.hpp>
 
+#include <tl/expected.hpp>
+
+#include <cstdint>
+#include <span>
+#include <string>
 #include <string_view>
+#include <unordered_map>
+#include <vector>
 
 namespace kelvanor::renderer {
 
-class FontAtlas : public ui_core::FontAtlas {
+class FontAtlas final : public ui_core::FontAtlas {
  public:
-  // The atlas of the font compiled into the client at `font_size` logical
-  // pixels, rasterised at `scale` physical pixels per logical pixel.
+  // The largest picture side: 8192² RGBA texels are 256 MiB, the most one
+  // allocation driven by outside data may take. Glyphs beyond it are left out.
+  static constexpr std::uint32_t kMaxSide = 8192;
+
+  // Rasterises printable ASCII, the Latin-1 and Latin Extended-A characters
+  // the font has, then `extra` in order (control characters and repeats
+  // skipped), at `font_size` logical pixels for `scale` physical pixels per
+  // logical pixel; then the bold ASCII of the built-in bold face.
+  [[nodiscard]] static tl::expected<FontAtlas, std::string> build_with_extra_chars(
+      std::span<const std::uint8_t> font_data, float font_size, float scale,
+      std::span<const char32_t> extra);
+  [[nodiscard]] static tl::expected<FontAtlas, std::string> build(
+      std::span<const std::uint8_t> font_data, float font_size, float scale);
+  // From the built-in Noto Sans Regular.
   [[nodiscard]] static FontAtlas from_embedded(float font_size, float scale);
+  // From the Korean face of the built-in Noto Sans CJK.
+  [[nodiscard]] static FontAtlas from_embedded_cjk(float font_size, float scale,
+                                                   std::span<const char32_t> extra);
 
   [[nodiscard]] ui_core::GlyphInfo glyph(char32_t c) const override;
   [[nodiscard]] float measure_text(std::string_view text) const override;
@@ -30,15 +53,41 @@ class FontAtlas : public ui_core::FontAtlas {
   [[nodiscard]] float ascent() const override { return ascent_; }
   [[nodiscard]] float scale() const override { return scale_; }
 
-  // The atlas picture, uploaded by the renderer as "font_atlas".
+  // The picture: S × S RGBA8 texels, S a power of two of at least 64.
   [[nodiscard]] const RgbaImage& image() const { return image_; }
+  [[nodiscard]] const std::unordered_map<char32_t, ui_core::GlyphInfo>& glyphs() const {
+    return glyphs_;
+  }
+  // Whether the atlas has a glyph of its own for `c` (not the "?" stand-in).
+  [[nodiscard]] bool contains(char32_t c) const { return glyphs_.contains(c); }
 
  private:
+  // Builds from face `face_index` of the data (a font collection holds
+  // several faces).
+  static tl::expected<FontAtlas, std::string> build_face(std::span<const std::uint8_t> font_data,
+                                                         long face_index, float font_size,
+                                                         float scale,
+                                                         std::span<const char32_t> extra);
+  // A built-in font that failed after all: logged, and an empty atlas.
+  static FontAtlas or_empty(tl::expected<FontAtlas, std::string> built, float font_size,
+                            float scale);
+
   RgbaImage image_;
-  float font_size_ = 0.0F;
-  float scale_ = 1.0F;
+  std::unordered_map<char32_t, ui_core::GlyphInfo> glyphs_;
   float line_height_ = 0.0F;
   float ascent_ = 0.0F;
+  float scale_ = 1.0F;
+  float font_size_ = 0.0F;
 };
 
+namespace font_atlas {
+
+using ui_core::font_atlas::bold_char;
+
+// Every character the EUC-KR (code page 949) double-byte range decodes to:
+// leads 0x81..0xFE, trails 0x41..0xFE, each valid single character above
+// U+009F once, in order of first appearance (Hangul, Hanja and symbols).
+[[nodiscard]] std::vector<char32_t> euc_kr_charset();
+
+}  // namespace font_atlas
 }  // namespace kelvanor::renderer

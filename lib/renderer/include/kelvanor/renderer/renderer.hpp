@@ -6,15 +6,21 @@
 //
 // Threads: main thread only.
 // Failure: `create` fails only when the device cannot be made (no window,
-// no GL 4.5); a frame on a zero-sized surface draws nothing.
+// no GL 4.5); a frame on a zero-sized surface draws nothing; `load_map`
+// refuses a ground whose cell list is short and keeps the previous map;
+// textures that cannot be loaded are logged and left out.
 #pragma once
 
 #include <kelvanor/effects/effect.hpp>
 #include <kelvanor/formats/fog_table.hpp>
+#include <kelvanor/formats/gnd.hpp>
+#include <kelvanor/formats/grf.hpp>
+#include <kelvanor/formats/rsw.hpp>
 #include <kelvanor/renderer/camera.hpp>
 #include <kelvanor/renderer/device.hpp>
 #include <kelvanor/renderer/effect_dispatch.hpp>
 #include <kelvanor/renderer/font_atlas.hpp>
+#include <kelvanor/renderer/font_source.hpp>
 #include <kelvanor/renderer/global_uniforms.hpp>
 #include <kelvanor/renderer/gpu.hpp>
 #include <kelvanor/renderer/gr2_model.hpp>
@@ -91,6 +97,51 @@ class Renderer {
   // The window's new size; 0 in either direction changes nothing else.
   void resize(std::uint32_t width, std::uint32_t height);
 
+  // The interface font once the archive is open: its first interface font,
+  // else the built-in Korean face, both with the Korean character set. The
+  // choice is kept for later scale changes.
+  void try_load_grf_font(const formats::GrfArchive& archive);
+  // Replaces the atlas and rebuilds its "font_atlas" bind group.
+  void set_font_atlas(FontAtlas atlas);
+  // A new interface scale rebuilds the atlas from the font chosen so far. A
+  // scale that is not positive, not finite or within 1.1920929e-7 of the
+  // current one changes nothing.
+  void set_dpi_scale(float scale);
+
+  // Builds the map's GPU state: fog, camera target, sun and point lights,
+  // ground, cell-light picture, lightmap switch, models and water; releases
+  // the skill-unit models and skinned instances; world mode 2. A ground
+  // whose cell list is shorter than width × height is refused (logged,
+  // false) before anything changes.
+  bool load_map(const formats::gnd::GndFile& gnd, const formats::rsw::RswFile& rsw,
+                const formats::GrfArchive& archive, const std::optional<formats::FogEntry>& fog);
+  // Stores the fog (none: off) and uploads it to the world and the actor
+  // sprites.
+  void set_fog(const std::optional<formats::FogEntry>& fog);
+  // Multiplies the fog distances; at least 1.1920929e-7.
+  void set_fog_scale(float scale);
+  // The sun's colour and the sprites' light of the time of day. The light
+  // record keeps the colour until the next map load.
+  void set_day_night(const std::array<float, 3>& light_color,
+                     const std::array<float, 3>& sprite_light);
+  // Flips the lightmap switch; returns the new state.
+  bool toggle_lightmap();
+  void set_lightmap_enabled(bool on);
+  // The actor sprites' sharpening.
+  void set_sprite_upscale(bool on);
+  // Linear filtering and mip chains of world and ground textures; reloads
+  // them from the archive.
+  void set_world_filtering(bool on, const formats::GrfArchive& archive);
+  // Linear filtering of effect textures; with an archive the effect
+  // textures loaded so far are loaded again with it.
+  void set_effect_filtering(bool on, const formats::GrfArchive* archive);
+  // Interface textures into the cache; true when every name loaded.
+  bool preload_textures(std::span<const std::string> names, const formats::GrfArchive& archive);
+  // Effect textures into the cache, colour-keyed, repeating unless the
+  // effect rules clamp them.
+  void preload_effect_textures(std::span<const std::string> names,
+                               const formats::GrfArchive& archive);
+
   [[nodiscard]] RenderDevice& device() { return *device_; }
   [[nodiscard]] Camera& camera() { return camera_; }
   [[nodiscard]] const Camera& camera() const { return camera_; }
@@ -125,6 +176,10 @@ class Renderer {
   [[nodiscard]] const SpriteRenderer& overlay_sprites() const { return *overlay_sprites_; }
   [[nodiscard]] const SpriteRenderer& interface_sprites() const { return *interface_sprites_; }
   [[nodiscard]] const UiRenderer& ui_renderer() const { return *ui_renderer_; }
+  [[nodiscard]] const std::optional<GroundRenderer>& ground() const { return ground_; }
+  [[nodiscard]] const std::vector<std::string>& effect_texture_names() const {
+    return effect_texture_names_;
+  }
 
  private:
   Renderer() = default;
@@ -132,6 +187,10 @@ class Renderer {
   void record_main_pass(const gpu::CommandEncoder& encoder, gpu::View color, gpu::View depth,
                         const std::array<double, 4>& clear_color);
   void write_sprite_screen(SpriteRenderer& sprites, float width, float height) const;
+  void upload_fog();
+  // The light record, with the ambient raised while lightmaps are off.
+  void upload_light() const;
+  void apply_lightmap_enabled(bool on);
 
   // Declared first so that it is destroyed last: every GPU object below
   // needs the device's context.
@@ -140,6 +199,7 @@ class Renderer {
   std::unique_ptr<TextureCache> texture_cache_;
   std::unique_ptr<Gr2ModelPipeline> skinned_pipeline_;
   FontAtlas font_atlas_;
+  FontSource font_source_ = FontSource::embedded();
   gpu::BindGroup font_bind_group_;
   std::unique_ptr<ScreenDistortion> screen_distortion_;
   gpu::BindGroup white_bind_group_;

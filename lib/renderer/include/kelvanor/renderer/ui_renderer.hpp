@@ -1,19 +1,20 @@
-// The interface pass: the toolkit's draw calls drawn over the finished world
-// in one pass "ui-core", and the two conversions the frame makes of a call
-// list (to draw commands for this pass, to sprite batches for the interface
-// sprite renderer).
+// The interface pass: the toolkit's draw calls (textured triangles in
+// logical pixels) drawn over the finished world in one pass "ui-core", from
+// one shared vertex buffer and one shared index buffer per frame. Also the
+// two conversions the frame makes of the toolkit's calls: into interface
+// draw commands, and into sprite batches for the interface sprite renderer.
 //
-// The "ui-core" pipeline and its buffers come with the interface renderer;
-// until then a render call with vertices opens its pass and draws nothing.
-//
-// Threads: main thread only.
-// Failure: a named texture the cache lacks is drawn with the white texture.
+// Threads: main thread only, with the device's context current.
+// Failure: a named texture that is not cached, or a frame texture index
+// outside the frame's list (logged at error level), draws with the white
+// texture.
 #pragma once
 
 #include <kelvanor/renderer/gpu.hpp>
 #include <kelvanor/renderer/sprite.hpp>
 #include <kelvanor/ui_core/draw_data.hpp>
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <span>
@@ -24,7 +25,7 @@ namespace kelvanor::renderer {
 class RenderDevice;
 class TextureCache;
 
-// One call ready to draw: its slices and its resolved texture.
+// One call's triangles and the bind group it samples; borrows the call.
 struct UiDrawCommand {
   std::span<const ui_core::UiVertex> vertices;
   std::span<const std::uint32_t> indices;
@@ -35,40 +36,79 @@ struct UiDrawCommand {
 struct UiTextureSources {
   const gpu::BindGroup* font_atlas = nullptr;
   const gpu::BindGroup* white = nullptr;
+  // Named textures; none without a cache.
   const TextureCache* cache = nullptr;
+  // The frame's extra textures, addressed by index.
   std::span<const gpu::BindGroup> frame_textures;
 };
 
 namespace ui_renderer {
 
+// The bind group `ref` names; the white one for an uncached name or a frame
+// index outside the frame's list.
 [[nodiscard]] const gpu::BindGroup* resolve_texture(const ui_core::UiTextureRef& ref,
                                                     const UiTextureSources& sources);
-// Per call, in order; the commands borrow the calls' vertices and indices.
+// Per call, in order.
 [[nodiscard]] std::vector<UiDrawCommand> to_draw_commands(
     std::span<const ui_core::UiDrawCall> calls, const UiTextureSources& sources);
-// Per call, in order: positions at depth 0, the default sprite pipeline.
+// Per call, in order: its vertices at depth 0, its indices, its texture; the
+// default sprite pipeline (neither additive nor on top).
 [[nodiscard]] std::vector<SpriteBatch> to_sprite_batches(std::span<const ui_core::UiDrawCall> calls,
                                                          const UiTextureSources& sources);
+
+// The capacity a per-frame buffer needs for `needed` elements: unchanged
+// while it suffices, else the next power of two at or above `needed`.
+[[nodiscard]] std::size_t grown_capacity(std::size_t capacity, std::size_t needed);
+
+// One command's range of the shared index list.
+struct DrawRange {
+  const gpu::BindGroup* texture = nullptr;
+  std::uint32_t first_index = 0;
+  std::uint32_t index_count = 0;
+};
+
+// All commands' vertices and indices in one list each, every index moved
+// by the vertices of the commands before its own.
+struct Concatenated {
+  std::vector<ui_core::UiVertex> vertices;
+  std::vector<std::uint32_t> indices;
+  std::vector<DrawRange> ranges;
+};
+[[nodiscard]] Concatenated concatenate(std::span<const UiDrawCommand> commands);
 
 }  // namespace ui_renderer
 
 class UiRenderer {
  public:
-  // `width` and `height` are the logical screen size.
+  static constexpr std::size_t kInitialVertices = 4096;
+  static constexpr std::size_t kInitialIndices = 8192;
+
+  // `width` and `height` are the logical size of the target. A pipeline that
+  // does not build is logged at error level; the renderer then draws nothing.
   UiRenderer(RenderDevice& device, gpu::TextureFormat color_format,
              const gpu::BindGroupLayout& texture_layout, float width, float height);
 
-  // Nothing when the commands hold no vertex; else the pass "ui-core",
-  // keeping the colour, without depth.
+  // Draws the commands in order into `color` (loaded, no depth); with no
+  // vertices at all, records no pass.
   void render(const gpu::CommandEncoder& encoder, gpu::View color,
               std::span<const UiDrawCommand> commands);
-  // Writes (width, height, 0, 0) to "ui_uniforms".
+  // Writes (width, height, 0, 0) to the uniform block.
   void resize(float width, float height) const;
 
-  [[nodiscard]] const gpu::Buffer& uniform_buffer() const { return *uniforms_; }
+  [[nodiscard]] std::size_t vertex_capacity() const { return vertex_capacity_; }
+  [[nodiscard]] std::size_t index_capacity() const { return index_capacity_; }
+  [[nodiscard]] const gpu::Buffer& vertex_buffer() const { return *vertex_buffer_; }
+  [[nodiscard]] const gpu::Buffer& index_buffer() const { return *index_buffer_; }
+  [[nodiscard]] const gpu::Buffer& uniform_buffer() const { return *uniform_buffer_; }
 
  private:
-  std::shared_ptr<gpu::Buffer> uniforms_;
+  std::unique_ptr<gpu::Pipeline> pipeline_;
+  std::shared_ptr<gpu::Buffer> uniform_buffer_;
+  gpu::BindGroup uniform_bind_group_;
+  std::unique_ptr<gpu::Buffer> vertex_buffer_;
+  std::unique_ptr<gpu::Buffer> index_buffer_;
+  std::size_t vertex_capacity_ = kInitialVertices;
+  std::size_t index_capacity_ = kInitialIndices;
 };
 
 }  // namespace kelvanor::renderer
