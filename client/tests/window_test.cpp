@@ -42,6 +42,7 @@ TEST(AppResume, BuildsTheWindowOnceAndShowsTheClearColour) {
   EXPECT_FLOAT_EQ(app->screens.ui_context->scale_factor, 1.5F);
   EXPECT_TRUE(app->screens.ui_context->fixed_account_windows);
   EXPECT_TRUE(app->network.thread.has_value());
+  EXPECT_EQ(app->view.renderer->fog_scale(), config.custom.fog_scale);
 
   // A second resume changes nothing.
   const auto* window = app->view.window.get();
