@@ -1,5 +1,6 @@
 // Tests that open the client's window; they run under Xvfb on llvmpipe.
 #include <kelvanor/client_core/app.hpp>
+#include <kelvanor/test_support/temp_dir.hpp>
 
 #include <gtest/gtest.h>
 
@@ -41,6 +42,7 @@ TEST(AppResume, BuildsTheWindowOnceAndShowsTheClearColour) {
   EXPECT_FLOAT_EQ(app->screens.ui_context->scale_factor, 1.5F);
   EXPECT_TRUE(app->screens.ui_context->fixed_account_windows);
   EXPECT_TRUE(app->network.thread.has_value());
+  EXPECT_EQ(app->view.renderer->fog_scale(), config.custom.fog_scale);
 
   // A second resume changes nothing.
   const auto* window = app->view.window.get();
@@ -85,6 +87,52 @@ TEST(AppResume, KeepLoginIdWithoutArchiveLeavesTheUserNameEmpty) {
     EXPECT_EQ(app->screens.login_window.username, "");
     EXPECT_FALSE(app->assets.archive);
     EXPECT_EQ(app->game.game_state.session.screen, screen::kLogin);
+  }
+}
+
+std::vector<std::uint8_t> bytes(std::string_view text) { return {text.begin(), text.end()}; }
+
+// An archive written by our writer, with or without the music-name table.
+TEST(AppResume, OpenedArchiveFillsTheUserNameAndTheMusicNames) {
+  for (const bool with_music_names : {true, false}) {
+    test_support::TempDir dir;
+    const auto path = dir.path() / "data.grf";
+    {
+      auto writer = formats::GrfArchive::create(path);
+      ASSERT_TRUE(writer.has_value());
+      ASSERT_TRUE(writer->add_file("data/other.txt", bytes("unrelated")));
+      if (with_music_names) {
+        const std::string table = "Aldebaran.rsw#bgm\\39.mp3#\n";
+        ASSERT_TRUE(writer->add_file("data/mp3nametable.txt", bytes(table)));
+      }
+      ASSERT_TRUE(writer->save());
+    }
+    Config config = Config::default_();
+    config.grf_paths = {path.string()};
+    config.keep_login_id = true;
+    config.saved_username = "ana";
+    EventLoop loop;
+    ::testing::internal::CaptureStdout();
+    auto app = resumed_app(config, loop);
+    const std::string out = ::testing::internal::GetCapturedStdout();
+    ASSERT_FALSE(loop.error().has_value());
+    ASSERT_TRUE(app->assets.archive);
+    const std::size_t files = with_music_names ? 2 : 1;
+    EXPECT_NE(out.find("GRF loaded: " + path.string() + " (" + std::to_string(files) +
+                       " files, 0 overlay archive(s), data_dir: none)"),
+              std::string::npos)
+        << out;
+    EXPECT_EQ(app->screens.login_window.username, "ana");
+    EXPECT_TRUE(app->screens.login_window.remember);
+    EXPECT_EQ(app->screens.login_window.focus, ui_component::game::LoginFocus::Password);
+    if (with_music_names) {
+      EXPECT_EQ(app->assets.music_names,
+                (game::sound::bgm_table::Mp3NameTable{{"aldebaran.rsw", "39.mp3"}}));
+    } else {
+      EXPECT_TRUE(app->assets.music_names.empty());
+    }
+    // The background pictures are not in this archive: none is chosen.
+    EXPECT_FALSE(app->screens.login_background.has_value());
   }
 }
 

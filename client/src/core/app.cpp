@@ -1,6 +1,7 @@
 #include <kelvanor/client_core/app.hpp>
 
 #include <kelvanor/common/log.hpp>
+#include <kelvanor/common/text.hpp>
 
 #include <SDL.h>
 
@@ -84,6 +85,14 @@ void App::resumed(EventLoop& loop) {
     loop.fail(renderer.error().message);
     return;
   }
+  {
+    auto& r = **renderer;
+    const auto& custom = config.custom;
+    r.set_fog_scale(custom.fog_scale);
+    r.texture_cache().set_world_filtering(custom.filtering.world, nullptr);
+    r.set_effect_filtering(custom.filtering.effects, nullptr);
+    r.set_sprite_upscale(custom.filtering.sprites && custom.filtering.sprite_upscale);
+  }
   // Read after the renderer: creating the context may settle the size.
   SDL_GL_GetDrawableSize(window->get(), &pixel_w, &pixel_h);
   view.renderer = std::move(*renderer);
@@ -116,8 +125,9 @@ void App::load_archive_data() {
               config.grf_paths.size() - 1, config.data_dir ? config.data_dir->c_str() : "none");
   std::fflush(stdout);
 
+  view.renderer->try_load_grf_font(*archive);
   if (auto background = pick_login_background(config.account_backgrounds, time.wall_now())) {
-    if (view.renderer->texture_cache().get_or_load(*background, *archive, true) != nullptr) {
+    if (view.renderer->preload_textures(std::span(&*background, 1), *archive)) {
       screens.login_background = std::move(background);
     }
   }
@@ -126,6 +136,19 @@ void App::load_archive_data() {
   if (config.keep_login_id) {
     login.username = config.saved_username;
     login.focus = ui_component::game::LoginFocus::Password;
+  }
+  auto& tables = game.game_state.tables;
+  tables = game::data_table::DataTables::load(*archive);
+  if (config.custom.skill.al_teleport.separate_lvl) {
+    tables.skill_use_levels.force_level_select(models::enums::SkillEnum::AlTeleport);
+  }
+  // Tables an archive may lack: a missing file leaves them empty, silently.
+  if (auto bytes = archive->read_file("data/pettalktable.xml")) {
+    game.game_state.pet_talk = formats::PetTalkTable::parse(*bytes);
+  }
+  if (auto bytes = archive->read_file("data/mp3nametable.txt")) {
+    assets.music_names =
+        game::sound::bgm_table::parse_mp3_name_table(common::text::utf8_lossy(*bytes));
   }
   assets.archive = std::move(archive);
 }

@@ -17,6 +17,7 @@
 #include <kelvanor/client_core/game_state.hpp>
 #include <kelvanor/client_core/network_link.hpp>
 #include <kelvanor/formats/grf.hpp>
+#include <kelvanor/game/sound/bgm_table.hpp>
 #include <kelvanor/renderer/renderer.hpp>
 #include <kelvanor/ui_component/game/login_window.hpp>
 #include <kelvanor/ui_core/context.hpp>
@@ -115,8 +116,8 @@ struct AppGame {
 // Effects, audio and game data.
 struct AppAssets {
   audio::SoundManager sound;
-  // Map name to music file.
-  std::map<std::string, std::string> music_names;
+  // World file name to music file.
+  game::sound::bgm_table::Mp3NameTable music_names;
   std::shared_ptr<const formats::GrfArchive> archive;
 };
 

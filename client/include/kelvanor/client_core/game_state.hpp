@@ -1,12 +1,17 @@
 // The game side of the session. This form holds the session's screen and its
-// quit and disconnected flags, and the player's party-invitation preference;
-// the world, character and tables join it as the session grows.
+// quit and disconnected flags, the player's party-invitation preference, the
+// data tables and the pet-talk table; the world and the character join it as
+// the session grows.
 //
 // Threads: main thread only.
 // Failure: nothing fails.
 #pragma once
 
+#include <kelvanor/formats/pettalk.hpp>
+#include <kelvanor/game/data_table/data_tables.hpp>
+
 #include <cstdint>
+#include <optional>
 
 namespace kelvanor::client_core {
 
@@ -31,6 +36,10 @@ struct SessionState {
 struct GameState {
   SessionState session;
   bool refuse_party_invite = false;
+  // Read from the archive at start-up; empty without one.
+  game::data_table::DataTables tables;
+  // What pets say; none without the archive's table.
+  std::optional<formats::PetTalkTable> pet_talk;
 
   [[nodiscard]] static GameState create(bool refuse_party_invite) {
     GameState state;
