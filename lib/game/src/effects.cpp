@@ -13,8 +13,8 @@ namespace {
 namespace spec = ::kelvanor::effects::table::spec;
 using models::enums::EffectId;
 
-// The specification of an effect object's id, or none when the id is no
-// effect or has no specification.
+// The effect entry of an effect object's id, or none when the id is no
+// effect or has no entry.
 std::optional<std::pair<EffectId, EffectSpec>> accepted(const formats::rsw::RswEffect& object,
                                                         const SpecLookup& spec_of) {
   const auto id = EffectId::try_from_value(object.effect_id);

@@ -205,7 +205,7 @@ TEST(AmbientEffectAssets, ListsSpritesAndAnimationNamesInObjectOrder) {
   EXPECT_EQ(assets.sprites,
             (std::vector<std::string_view>{"data/sprite/firefly", "data/sprite/sand"}));
   EXPECT_EQ(assets.str_names, (std::vector<std::string>{"torch_01", "torch_01"}));
-  // Until the effect tables are filled, no id has a specification.
+  // Until the effect tables are filled, no id has an effect entry.
   EXPECT_EQ(ambient_effect_assets(rsw), AmbientEffectAssets{});
   EXPECT_TRUE(AmbientEffectScheduler::from_rsw(rsw, ground()).emitters().empty());
 }

@@ -1,6 +1,6 @@
 // What an effect identifier is: an effect-animation file, a procedural
 // effect, a sprite effect or a sprite-particle emitter, with its lifetime.
-// Until the effect tables are filled no identifier has a specification.
+// Until the effect tables are filled no identifier has an effect entry.
 //
 // Threads: pure lookups over fixed data; any thread.
 // Failure: nothing here fails; unknown identifiers give none or 0.

@@ -5,7 +5,7 @@
 //
 // Owns: `AmbientEffectScheduler` and its `AmbientEmitter`s; main thread.
 // Failure: nothing fails; objects whose id is no effect, or that have no
-// specification, are skipped (counted in a trace line).
+// effect entry, are skipped (counted in a trace line).
 #pragma once
 
 #include <kelvanor/effects/effect_queue.hpp>
