@@ -27,13 +27,12 @@ using testing::bytes_of;
 using testing::chars_of;
 using testing::escaped_nuls;
 using testing::expect_json_error;
+using testing::kFiller;
+using testing::kNewest;
 using testing::PaddedField;
 using testing::read_json;
 using testing::WireBand;
 using Bytes = std::vector<std::uint8_t>;
-
-constexpr PacketVer kNewest = 4294967295u;
-constexpr std::string_view kFiller = "unsigned char[] as u8[]";
 
 // One row of a padded request's version table: the id, the length and the
 // fillers before and after `index` (empty: none).

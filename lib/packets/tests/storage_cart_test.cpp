@@ -28,10 +28,9 @@ namespace {
 using test_support::FixtureWriter;
 using testing::bytes_of;
 using testing::expect_json_error;
+using testing::kNewest;
 using testing::read_json;
 using Bytes = std::vector<std::uint8_t>;
-
-constexpr PacketVer kNewest = 4294967295u;
 
 // One item list: its id, the size of its records, the printed range of the
 // first record and where a record holds its flags.
