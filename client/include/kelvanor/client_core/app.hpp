@@ -19,7 +19,8 @@
 #include <kelvanor/formats/grf.hpp>
 #include <kelvanor/game/sound/bgm_table.hpp>
 #include <kelvanor/renderer/renderer.hpp>
-#include <kelvanor/ui_component/game/login_window.hpp>
+#include <kelvanor/ui_component/account/login_server_list_window.hpp>
+#include <kelvanor/ui_component/account/login_window.hpp>
 #include <kelvanor/ui_core/context.hpp>
 #include <kelvanor/ui_core/state.hpp>
 
@@ -93,8 +94,8 @@ struct AppScreens {
   client::config::Config config;
   // Where the settings are saved.
   std::filesystem::path config_path = "config.json";
-  ui_component::game::LoginWindow login_window;
-  std::optional<ui_component::game::LoginServerListWindow> login_server_list_window;
+  ui_component::account::LoginWindow login_window;
+  std::optional<ui_component::account::LoginServerListWindow> login_server_list_window;
   std::size_t selected_login_server = 0;
   std::optional<std::string> login_background;
   // Window id to top-left corner, from the saved layout.
