@@ -85,7 +85,7 @@ TEST(AppResume, KeepLoginIdWithoutArchiveLeavesTheUserNameEmpty) {
     EventLoop loop;
     auto app = resumed_app(config, loop);
     ASSERT_FALSE(loop.error().has_value());
-    EXPECT_EQ(app->screens.login_window.username, "");
+    EXPECT_EQ(app->screens.login_window.username.text, "");
     EXPECT_FALSE(app->assets.archive);
     EXPECT_EQ(app->game.game_state.session.screen, screen::kLogin);
   }
@@ -123,9 +123,9 @@ TEST(AppResume, OpenedArchiveFillsTheUserNameAndTheMusicNames) {
                        " files, 0 overlay archive(s), data_dir: none)"),
               std::string::npos)
         << out;
-    EXPECT_EQ(app->screens.login_window.username, "ana");
+    EXPECT_EQ(app->screens.login_window.username.text, "ana");
     EXPECT_TRUE(app->screens.login_window.remember);
-    EXPECT_EQ(app->screens.login_window.focus, ui_component::game::LoginFocus::Password);
+    EXPECT_EQ(app->screens.login_window.focus_index, 1);
     if (with_music_names) {
       EXPECT_EQ(app->assets.music_names,
                 (game::sound::bgm_table::Mp3NameTable{{"aldebaran.rsw", "39.mp3"}}));
