@@ -341,8 +341,25 @@ tl::expected<Pipeline, std::string> Pipeline::create_from_source(const PipelineD
   glCreateVertexArrays(1, &pipeline.vertex_array_);
   for (const auto& a : desc.vertex.attributes) {
     glEnableVertexArrayAttrib(pipeline.vertex_array_, a.location);
-    glVertexArrayAttribFormat(pipeline.vertex_array_, a.location, static_cast<GLint>(a.components),
-                              GL_FLOAT, GL_FALSE, a.offset);
+    const auto components = static_cast<GLint>(a.components);
+    switch (a.format) {
+      case VertexFormat::Float32:
+        glVertexArrayAttribFormat(pipeline.vertex_array_, a.location, components, GL_FLOAT,
+                                  GL_FALSE, a.offset);
+        break;
+      case VertexFormat::Uint32:
+        glVertexArrayAttribIFormat(pipeline.vertex_array_, a.location, components, GL_UNSIGNED_INT,
+                                   a.offset);
+        break;
+      case VertexFormat::Uint8:
+        glVertexArrayAttribIFormat(pipeline.vertex_array_, a.location, components, GL_UNSIGNED_BYTE,
+                                   a.offset);
+        break;
+      case VertexFormat::Unorm8:
+        glVertexArrayAttribFormat(pipeline.vertex_array_, a.location, components, GL_UNSIGNED_BYTE,
+                                  GL_TRUE, a.offset);
+        break;
+    }
     glVertexArrayAttribBinding(pipeline.vertex_array_, a.location, 0);
   }
   label_object(GL_VERTEX_ARRAY, pipeline.vertex_array_, desc.label);

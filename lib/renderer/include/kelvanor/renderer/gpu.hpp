@@ -213,11 +213,20 @@ class BindGroup {
   std::vector<TextureBinding> textures_;
 };
 
-// One float vertex attribute of 1 to 4 components.
+// How the shader reads an attribute's bytes.
+enum class VertexFormat : std::uint8_t {
+  Float32,  // `components` floats
+  Uint32,   // `components` unsigned integers of 4 bytes, read as integers
+  Uint8,    // `components` bytes, read as unsigned integers
+  Unorm8,   // `components` bytes, read as byte / 255
+};
+
+// One vertex attribute of 1 to 4 components.
 struct VertexAttribute {
   std::uint32_t location = 0;
   std::uint32_t components = 0;
   std::uint32_t offset = 0;
+  VertexFormat format = VertexFormat::Float32;
 };
 
 struct VertexLayout {
