@@ -116,6 +116,14 @@ class Renderer {
   // false) before anything changes.
   bool load_map(const formats::gnd::GndFile& gnd, const formats::rsw::RswFile& rsw,
                 const formats::GrfArchive& archive, const std::optional<formats::FogEntry>& fog);
+  // Drops the map's ground, model and water renderers and the grid
+  // selector: nothing of a map is drawn until the next `load_map`.
+  void unload_map();
+  // A new grid selector with the overlay of the map's altitude grid,
+  // replacing the old one.
+  void rebuild_grid_selector(const formats::gat::GatFile& gat, std::int32_t ground_width,
+                             std::int32_t ground_height, float tile_size,
+                             const formats::GrfArchive& archive);
   // Stores the fog (none: off) and uploads it to the world and the actor
   // sprites.
   void set_fog(const std::optional<formats::FogEntry>& fog);
