@@ -195,7 +195,7 @@ TEST(AppResume, FixedSpritesAreUploadedAndTheCursorSpriteHidesTheSystemCursor) {
   EXPECT_FALSE(assets.emotion.has_value());
   EXPECT_FALSE(assets.time_font.has_value());
   EXPECT_EQ(SDL_ShowCursor(SDL_QUERY), SDL_DISABLE);
-  EXPECT_TRUE(app->screens.login_window.archive_look);
+  EXPECT_TRUE(app->screens.login_window.has_grf_textures);
   EXPECT_TRUE(app->assets.model_loader.has_value());
   SDL_ShowCursor(SDL_ENABLE);
 }

@@ -140,10 +140,10 @@ void App::load_archive_data() {
 
   view.renderer->try_load_grf_font(*archive);
   auto& login = screens.login_window;
-  if (!login.archive_look) {
+  if (!login.has_grf_textures) {
     // The login window draws itself without pictures of the archive: its
     // list is empty, so the look switches on.
-    login.archive_look = view.renderer->preload_textures({}, *archive);
+    login.has_grf_textures = view.renderer->preload_textures({}, *archive);
   }
   if (auto background = pick_login_background(config.account_backgrounds, time.wall_now())) {
     if (view.renderer->preload_textures(std::span(&*background, 1), *archive)) {
