@@ -1,6 +1,7 @@
 // Screen-space sprites: the vertex and batch records that unit sprites,
-// effect billboards and interface-space quads are drawn from, and the sprite
-// renderer with its 96-byte uniform block.
+// effect billboards and interface-space quads are drawn from, the sprite
+// renderer with its 96-byte uniform block, and the upload of a sprite's
+// images as textures with the process-wide sprite filter switch.
 //
 // The renderer keeps a CPU copy of the uniform block, which its owner edits
 // and uploads whole. Drawing comes with the sprite shader; until then a
@@ -10,8 +11,10 @@
 // Failure: nothing here fails.
 #pragma once
 
+#include <kelvanor/formats/spr.hpp>
 #include <kelvanor/renderer/gpu.hpp>
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -93,5 +96,36 @@ class SpriteRenderer {
   SpriteUniforms uniforms_;
   std::shared_ptr<gpu::Buffer> uniform_buffer_;
 };
+
+// The images of one sprite on the GPU, in image order: the indexed
+// (palette) images first, then the RGBA ones.
+struct SpriteTextures {
+  std::vector<gpu::BindGroup> bind_groups;
+  std::vector<std::array<std::uint32_t, 2>> sizes;  // width, height
+  std::uint64_t indexed_count = 0;
+};
+
+namespace sprite {
+
+// Linear (true) or nearest filtering of sprite textures uploaded from now
+// on; textures already uploaded keep theirs. Linear at start.
+void set_filtering(bool linear);
+[[nodiscard]] bool filtering();
+
+// One texture per image, labelled "spr_idx_{i}" for the indexed images and
+// "spr_rgba_{i}" for the RGBA ones, sRGB, clamped at the edges.
+[[nodiscard]] SpriteTextures upload_sprite_textures_filtered(
+    std::span<const formats::spr::RgbaImageData> images, std::uint64_t indexed_count,
+    RenderDevice& device, const gpu::BindGroupLayout& layout, bool linear);
+// With the sprite filter switch.
+[[nodiscard]] SpriteTextures upload_sprite_textures(
+    std::span<const formats::spr::RgbaImageData> images, std::uint64_t indexed_count,
+    RenderDevice& device, const gpu::BindGroupLayout& layout);
+// Number and glyph sheets: always nearest.
+[[nodiscard]] SpriteTextures upload_glyph_textures(
+    std::span<const formats::spr::RgbaImageData> images, std::uint64_t indexed_count,
+    RenderDevice& device, const gpu::BindGroupLayout& layout);
+
+}  // namespace sprite
 
 }  // namespace kelvanor::renderer
