@@ -1,6 +1,8 @@
 #include <kelvanor/common/log.hpp>
 #include <kelvanor/effects/asset_lists.hpp>
+#include <kelvanor/formats/transparency.hpp>
 #include <kelvanor/profiling/debug.hpp>
+#include <kelvanor/renderer/graffiti.hpp>
 #include <kelvanor/renderer/renderer.hpp>
 #include <kelvanor/renderer/texture.hpp>
 
@@ -72,6 +74,11 @@ tl::expected<std::unique_ptr<Renderer>, DeviceError> Renderer::create(
 Renderer::~Renderer() = default;
 
 void Renderer::render(FrameInputs inputs) {
+  draw_frame(std::move(inputs));
+  device_->present();
+}
+
+void Renderer::draw_frame(FrameInputs inputs) {
   // GL always has the window's framebuffer to draw into: acquiring it cannot
   // fail, so the only frame to skip is a zero-sized one (render_into).
   const auto& config = device_->config();
@@ -85,7 +92,6 @@ void Renderer::render(FrameInputs inputs) {
     render_into(gpu::View::surface(), gpu::View::surface(), RenderDevice::depth_view(),
                 config.width, config.height, clear_color_, std::move(inputs));
   }
-  device_->present();
 }
 
 void Renderer::write_sprite_screen(SpriteRenderer& sprites, float width, float height) const {
@@ -447,6 +453,27 @@ void Renderer::preload_effect_textures(std::span<const std::string> names,
               missing.size(), names.size());
   for (const auto name : loaded) log()->info("[effect-preload]   ok    {}", name);
   for (const auto name : missing) log()->info("[effect-preload]   MISS  {}", name);
+}
+
+}  // namespace kelvanor::renderer
+
+// The graffiti builder.
+namespace kelvanor::renderer {
+
+bool Renderer::build_graffiti_texture(std::string_view key, std::span<const std::uint8_t> text,
+                                      const formats::GrfArchive& archive) {
+  constexpr std::string_view kSheet = "data/texture/effect/alpabet.bmp";
+  const auto bytes = archive.read_file(kSheet);
+  if (!bytes) return false;
+  auto sheet = texture::decode_image(*bytes, kSheet);
+  if (!sheet) return false;
+  formats::apply_magenta_transparency(sheet->image.pixels);
+  const RgbaImage picture = graffiti::compose(sheet->image, text);
+  auto bind_group = texture::create_texture_bind_group_from_rgba(
+      *device_, picture.pixels, picture.width, picture.height, texture_cache_->layout(), key,
+      gpu::FilterMode::Linear, gpu::TextureFormat::Rgba8Unorm, gpu::AddressMode::ClampToEdge);
+  texture_cache_->insert(std::string(key), std::move(bind_group), picture.width, picture.height);
+  return true;
 }
 
 }  // namespace kelvanor::renderer

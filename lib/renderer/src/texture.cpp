@@ -1,5 +1,6 @@
 #include <kelvanor/common/log.hpp>
 #include <kelvanor/formats/transparency.hpp>
+#include <kelvanor/formats/zlib.hpp>
 #include <kelvanor/renderer/device.hpp>
 #include <kelvanor/renderer/texture.hpp>
 
@@ -218,6 +219,18 @@ std::optional<RgbaImage> decode_texture(std::string_view name, const formats::Gr
     }
     return std::nullopt;
   }
+  return std::move(decoded->image);
+}
+
+std::optional<RgbaImage> decode_emblem(std::span<const std::uint8_t> bytes) {
+  // Emblem bytes come from the server: neither the inflated stream nor the
+  // decoded picture may grow past the cap on outside data.
+  const auto inflated = formats::zlib_decompress(bytes, kMaxImageBytes);
+  const std::span<const std::uint8_t> bmp = inflated ? std::span(*inflated) : bytes;
+  if (format_from_content(bmp) != ImageFormat::Bmp) return std::nullopt;
+  auto decoded = stb_decode(bmp);
+  if (!decoded) return std::nullopt;
+  formats::apply_magenta_transparency(decoded->image.pixels);
   return std::move(decoded->image);
 }
 

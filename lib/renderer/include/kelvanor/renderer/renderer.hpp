@@ -90,6 +90,9 @@ class Renderer {
 
   // Draws and presents one frame.
   void render(FrameInputs inputs);
+  // Draws one frame into the window without presenting it: straight, or
+  // through the screen ripple's offscreen scene while that is active.
+  void draw_frame(FrameInputs inputs);
   // Records and submits every pass of one frame into the given views
   // (`width` and `height` in physical pixels; nothing when either is 0).
   void render_into(gpu::View world_color, gpu::View interface_color, gpu::View depth,
@@ -144,6 +147,12 @@ class Renderer {
   // Linear filtering of effect textures; with an archive the effect
   // textures loaded so far are loaded again with it.
   void set_effect_filtering(bool on, const formats::GrfArchive* archive);
+  // The graffiti picture of `text` (one character a byte) drawn with the
+  // archive's letter sheet, cached under `key` as 384 × 384; false, caching
+  // nothing, when the sheet is missing or does not decode.
+  bool build_graffiti_texture(std::string_view key, std::span<const std::uint8_t> text,
+                              const formats::GrfArchive& archive);
+
   // Interface textures into the cache; true when every name loaded.
   bool preload_textures(std::span<const std::string> names, const formats::GrfArchive& archive);
   // Effect textures into the cache, colour-keyed, repeating unless the

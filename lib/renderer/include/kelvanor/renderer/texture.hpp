@@ -62,6 +62,12 @@ inline constexpr std::size_t kMaxImageBytes = std::size_t{256} << 20;
 // "tga", "bmp", "png", "jpg" and "jpeg"; anything else is unknown.
 [[nodiscard]] std::optional<ImageFormat> format_from_extension(std::string_view name);
 
+// A guild emblem as the server sends it: zlib data, or the bytes as they
+// are when they do not inflate; read as a BMP (no other format is tried),
+// RGBA8 with the magenta key. Nothing, and no log line, when it is no BMP or
+// would inflate or decode past kMaxImageBytes.
+[[nodiscard]] std::optional<RgbaImage> decode_emblem(std::span<const std::uint8_t> bytes);
+
 // The effect colour key, in place: magenta keyed out; then for a source
 // without alpha, colours reduced to 5 bits and widened again and dark texels
 // cut (at most 40 on the border, 0 inside); for a source with alpha, black

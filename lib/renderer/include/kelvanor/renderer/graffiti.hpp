@@ -1,0 +1,28 @@
+// Graffiti: a short text shown in the world as a 384 × 384 picture, drawn
+// letter by letter from the letter sheet (32 × 32 cells, 8 to a row), and
+// the texture-cache name it is kept under. Uploading is the facade's
+// (`Renderer::build_graffiti_texture`).
+//
+// Pure: any thread. Nothing fails; texels that fall outside the sheet or
+// the picture are skipped.
+#pragma once
+
+#include <kelvanor/renderer/texture.hpp>
+
+#include <cstdint>
+#include <span>
+#include <string>
+
+namespace kelvanor::renderer::graffiti {
+
+inline constexpr std::uint32_t kPictureSize = 384;
+
+// "graffiti/" and the id in decimal.
+[[nodiscard]] std::string texture_key(std::uint32_t id);
+
+// The text's bytes, one character each, over a transparent picture: short
+// texts start lower; lines break at a pen position of 512, so the end of a
+// long line falls outside the picture.
+[[nodiscard]] RgbaImage compose(const RgbaImage& sheet, std::span<const std::uint8_t> text);
+
+}  // namespace kelvanor::renderer::graffiti
