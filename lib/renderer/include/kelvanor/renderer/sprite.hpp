@@ -19,12 +19,15 @@
 #include <kelvanor/formats/sprite_animation.hpp>
 #include <kelvanor/renderer/gpu.hpp>
 
+#include <tl/expected.hpp>
+
 #include <array>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <optional>
 #include <span>
+#include <string>
 #include <vector>
 
 namespace kelvanor::renderer {
@@ -228,31 +231,121 @@ static_assert(offsetof(SpriteUniforms, sharpen) == 76);
 static_assert(offsetof(SpriteUniforms, clip_near) == 80);
 static_assert(offsetof(SpriteUniforms, _pad4) == 88);
 
+// One pass's worth of batches: all vertices and indices concatenated (each
+// batch's indices moved past the vertices before it) and one draw per batch,
+// with the pipeline slot to switch to where the flags change.
+struct SpriteDrawPlan {
+  struct Draw {
+    const gpu::BindGroup* texture = nullptr;
+    std::uint32_t first_index = 0;
+    std::uint32_t index_count = 0;
+    std::optional<std::size_t> switch_to_slot;
+  };
+  std::vector<SpriteVertex> vertices;
+  std::vector<std::uint32_t> indices;
+  std::vector<Draw> draws;
+  std::size_t first_slot = 0;
+};
+
+// Fills `plan` (reusing its storage). Flags start as neither additive nor
+// on top; silhouettes use one slot whatever their flags. A batch with an
+// index past its own vertices is left out, with an error logged: GL would
+// read beyond the frame's vertices.
+void plan_sprite_draws(std::span<const SpriteBatch> batches, bool has_depth, bool silhouette,
+                       SpriteDrawPlan& plan);
+
+// Draws lists of `SpriteBatch` into a colour target, testing against the
+// world's depth so that map geometry can hide sprites. Seven pipelines, one
+// per blend and depth combination (`kSlots`); the vertex and index buffers
+// grow to the next power of two and never shrink.
 class SpriteRenderer {
  public:
-  // `width` and `height` are the logical viewport; the uniform buffer
-  // "sprite_uniforms" starts with the block above.
-  SpriteRenderer(RenderDevice& device, gpu::TextureFormat color_format,
-                 const gpu::BindGroupLayout& texture_layout, float width, float height);
+  static constexpr std::size_t kSlotCount = 7;
+  static constexpr std::size_t kSilhouetteSlot = 6;
+  static constexpr std::size_t kInitialVertices = 1024;
+  static constexpr std::size_t kInitialIndices = 2048;
 
-  // The CPU copy, edited by the owner and sent with `upload_uniforms`.
+  // `width` and `height` are the logical viewport; the uniform buffer
+  // "sprite_uniforms" starts with the block above. `depth_mode` is the depth
+  // state of the plain and additive slots (0 for the renderer's three).
+  SpriteRenderer(RenderDevice& device, gpu::TextureFormat color_format,
+                 const gpu::BindGroupLayout& texture_layout, float width, float height,
+                 std::uint8_t depth_mode = 0);
+
+  // One pipeline of the sprite shader. Depth modes: 0 less-or-equal without
+  // writes; 1 and 3 less-or-equal with writes; 2 (and any other) no depth
+  // test; 4 always passes without writes; 5 less-or-equal with writes and
+  // no colour writes.
+  [[nodiscard]] static tl::expected<gpu::Pipeline, std::string> create_pipeline(
+      gpu::BlendMode blend, std::uint8_t depth_mode, std::string label);
+  // Builds the seven pipelines again in slot order with the stored depth
+  // mode.
+  void recreate_pipeline(gpu::TextureFormat color_format,
+                         const gpu::BindGroupLayout& texture_layout);
+
+  // The CPU copy. The writers below change it and send all 96 bytes; an
+  // owner that edits it directly sends it with `upload_uniforms`.
   [[nodiscard]] SpriteUniforms& uniforms() { return uniforms_; }
   [[nodiscard]] const SpriteUniforms& uniforms() const { return uniforms_; }
   void upload_uniforms() const;
+  // Sends `uniforms` without changing the CPU copy.
+  void update_uniforms(const SpriteUniforms& uniforms) const;
+  // Screen size, zoom 1 and no pan.
+  void resize(float width, float height);
+  void set_fog(const std::array<float, 4>& color, float near, float far, bool enabled,
+               float clip_near, float clip_far);
+  // Alpha stays 1.
+  void set_world_light(float r, float g, float b);
+  void set_sharpen(bool on);
   [[nodiscard]] const gpu::Buffer& uniform_buffer() const { return *uniform_buffer_; }
 
-  // Draws the batches in list order in the pass "sprite", keeping colour
-  // (and depth when given).
+  // Draws the batches in list order in the pass "sprite", loading colour
+  // (and depth when given), or clearing both (depth to 1) with a clear
+  // colour. Nothing at all, not even the pass, when there is no vertex. A
+  // batch with an index past its own vertices is dropped with an error.
   void render(const gpu::CommandEncoder& encoder, gpu::View color, std::optional<gpu::View> depth,
               std::span<const SpriteBatch> batches);
-  // Draws the silhouettes where geometry hides the units, in the pass
-  // "sprite_silhouette".
+  void render(const gpu::CommandEncoder& encoder, gpu::View color, std::optional<gpu::View> depth,
+              std::optional<std::array<double, 4>> clear, std::span<const SpriteBatch> batches);
+  // Writes the depth of the silhouettes' opaque texels, leaving the colour
+  // as it is, in the pass "sprite_silhouette".
   void render_silhouette(const gpu::CommandEncoder& encoder, gpu::View color, gpu::View depth,
                          std::span<const SpriteBatch> silhouettes);
 
+  // The pipeline of a slot flags select: with depth, additive and on top 5,
+  // additive 2, on top 4, neither 0; without depth, additive 3, otherwise 1.
+  [[nodiscard]] static std::size_t slot_for(bool additive, bool on_top, bool has_depth);
+
+  // Capacities in elements, for diagnostics and tests.
+  [[nodiscard]] std::size_t vertex_capacity() const { return main_.vertex_capacity; }
+  [[nodiscard]] std::size_t index_capacity() const { return main_.index_capacity; }
+  [[nodiscard]] std::size_t silhouette_vertex_capacity() const {
+    return silhouette_.vertex_capacity;
+  }
+  [[nodiscard]] std::size_t silhouette_index_capacity() const { return silhouette_.index_capacity; }
+  [[nodiscard]] std::uint8_t depth_mode() const { return depth_mode_; }
+
  private:
+  struct BufferPair {
+    std::unique_ptr<gpu::Buffer> vertices;
+    std::unique_ptr<gpu::Buffer> indices;
+    std::size_t vertex_capacity = 0;
+    std::size_t index_capacity = 0;
+  };
+
+  // Writes the plan's arrays, growing the buffers; false when it is empty.
+  bool upload(BufferPair& buffers, const char* vertex_label, const char* index_label);
+  void draw_plan(gpu::RenderPass& pass, const BufferPair& buffers);
+
+  std::uint8_t depth_mode_ = 0;
   SpriteUniforms uniforms_;
+  gpu::BindGroupLayout uniform_layout_;
   std::shared_ptr<gpu::Buffer> uniform_buffer_;
+  gpu::BindGroup uniform_group_;
+  std::array<std::optional<gpu::Pipeline>, kSlotCount> pipelines_;
+  BufferPair main_;
+  BufferPair silhouette_;
+  SpriteDrawPlan plan_;  // reused from frame to frame
 };
 
 }  // namespace kelvanor::renderer
