@@ -34,6 +34,10 @@ namespace kelvanor::renderer {
 
 class RenderDevice;
 
+namespace effect {
+struct BodyChannels;
+}  // namespace effect
+
 // Two floats: a screen point, an offset or a per-pixel depth gradient.
 using Float2 = std::array<float, 2>;
 
@@ -102,6 +106,16 @@ struct CompositeClips {
   std::size_t body_frame = 0;
 };
 
+// A screen rectangle, logical pixels.
+struct PickBounds {
+  float left = 0.0F;
+  float top = 0.0F;
+  float right = 0.0F;
+  float bottom = 0.0F;
+
+  friend bool operator==(const PickBounds&, const PickBounds&) = default;
+};
+
 // A unit's layered sprite: a body and up to eight optional layers.
 struct EntitySprite {
   SpriteTextures body_textures;
@@ -142,6 +156,31 @@ struct EntitySprite {
       const formats::act::SpriteAnimationState& state, bool view_relative,
       std::uint8_t view_direction, std::uint8_t head_direction, Float2 anchor, float depth,
       float scale, Float2 gradient) const;
+  // The shadow layer's action 0, frame 0 scaled about the anchor on the
+  // ground's depth plane; empty without a shadow layer.
+  [[nodiscard]] std::vector<SpriteBatch> build_shadow_batches(Float2 anchor, float depth,
+                                                              float scale,
+                                                              Float2 ground_gradient) const;
+  // The head and headgears fitted (larger side) into a `size` × `size`
+  // square around `centre`, all at `depth`: the unit's portrait.
+  [[nodiscard]] std::vector<SpriteBatch> build_head_batches(
+      const formats::act::SpriteAnimationState& state, bool view_relative,
+      std::uint8_t view_direction, std::uint8_t head_direction, Float2 centre, float size,
+      float depth) const;
+  // Pixels from the anchor up to the top of the standing unit (where names
+  // and bubbles go); 40 × scale when the frame is empty.
+  [[nodiscard]] float compute_head_offset(const formats::act::SpriteAnimationState& state,
+                                          bool view_relative, std::uint8_t view_direction,
+                                          std::uint8_t head_direction, Float2 anchor, float depth,
+                                          float scale) const;
+  // The screen box that picks the unit: its body and head, at least
+  // `size_basis` × 40 / 640 and at most 200 × 250 pixels, ending at most 10
+  // pixels below the anchor; a 40 × scale box above the anchor when the
+  // frame is empty.
+  [[nodiscard]] PickBounds compute_pick_bounds(const formats::act::SpriteAnimationState& state,
+                                               bool view_relative, std::uint8_t view_direction,
+                                               std::uint8_t head_direction, Float2 anchor,
+                                               float depth, float scale, float size_basis) const;
 };
 
 namespace sprite {
@@ -202,6 +241,32 @@ void set_filtering(bool linear);
 
 // A batch of one clip; null texture when the image has no bind group.
 [[nodiscard]] SpriteBatch clip_to_batch(const LayerClip& clip, const SpriteTextures& textures);
+
+// The unit's batches for the actor pass with its body modifiers applied:
+// the view turned by the yaw, the anchor raised, the scale multiplied, ghost
+// copies behind and in front, squash, rotation and edge jitter of the body,
+// tint and alpha, and the light over everything. Every moved vertex stays
+// on the unit's depth plane.
+[[nodiscard]] std::vector<SpriteBatch> compose_actor_batches(
+    const EntitySprite& sprite, const formats::act::SpriteAnimationState& state,
+    std::uint8_t view_direction, std::uint8_t head_direction, Float2 anchor, float depth,
+    float scale, Float2 gradient, const effect::BodyChannels& channels);
+// With a tint every colour's r, g, b is multiplied by its bytes / 255; the
+// alpha is multiplied by `alpha`. Nothing changes without a tint at alpha 1.
+void apply_tint_alpha(std::span<SpriteBatch> batches,
+                      std::optional<std::array<std::uint8_t, 3>> tint, float alpha);
+// Action 0, frame 0 of a shadow sprite, scaled about the anchor on the
+// ground's depth plane; empty when that frame does not exist.
+[[nodiscard]] std::vector<SpriteBatch> build_shadow_batches(const formats::act::ActFile& animation,
+                                                            const SpriteTextures& textures,
+                                                            Float2 anchor, float depth, float scale,
+                                                            Float2 ground_gradient);
+// Rotates (radians) and scales vertex x and y about `pivot`.
+void transform_batch_vertices(std::span<SpriteBatch> batches, Float2 pivot, float angle,
+                              Float2 scale);
+// The same, keeping each vertex on its depth plane.
+void transform_batch_vertices_with_depth(std::span<SpriteBatch> batches, Float2 pivot, float angle,
+                                         Float2 scale, Float2 gradient);
 
 }  // namespace sprite
 
