@@ -159,6 +159,34 @@ TEST(AppStart, FirstScreenAndPacketVersionFollowTheLoginServers) {
   }
 }
 
+// Cases: (focused, play when unfocused) → sound paused.
+TEST(AppFocus, LosingFocusPausesTheSoundUnlessItMayPlayOn) {
+  struct Case {
+    bool focused;
+    bool play_when_unfocused;
+    bool paused;
+  };
+  for (const Case c : {Case{false, false, true}, Case{false, true, false}, Case{true, false, false},
+                       Case{true, true, false}}) {
+    Config config = no_archive_config();
+    config.custom.sound.play_when_unfocused = c.play_when_unfocused;
+    auto app = App::create(config);
+    EventLoop loop;
+    app->window_event(loop, window_event::Focused{!c.focused});
+    app->window_event(loop, window_event::Focused{c.focused});
+    EXPECT_EQ(app->screens.window_focused, c.focused);
+    EXPECT_EQ(app->assets.sound.paused(), c.paused) << c.focused << " " << c.play_when_unfocused;
+  }
+}
+
+TEST(AppStart, EffectQueueFollowsTheEffectsSwitch) {
+  for (const bool shown : {true, false}) {
+    Config config = no_archive_config();
+    config.show_skill_effects = shown;
+    EXPECT_EQ(App::create(config)->assets.effect_queue.enabled, shown);
+  }
+}
+
 TEST(AppStart, SavedWindowPositionsComeFromTheLayout) {
   Config config = no_archive_config();
   config.window_state[800] = {{12.0F, 34.0F}, true, false};

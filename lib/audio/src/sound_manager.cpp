@@ -9,4 +9,7 @@ void SoundManager::play_bgm(std::string_view /*track*/) {
   // No output stream: a disabled manager plays nothing.
 }
 
+void SoundManager::play_sfx(std::string_view /*path*/, float /*volume*/, float /*pan*/,
+                            const SoundLoader& /*loader*/) {}
+
 }  // namespace kelvanor::audio

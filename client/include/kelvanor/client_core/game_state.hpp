@@ -7,10 +7,13 @@
 // Failure: nothing fails.
 #pragma once
 
+#include <kelvanor/formats/act.hpp>
 #include <kelvanor/formats/pettalk.hpp>
 #include <kelvanor/game/data_table/data_tables.hpp>
+#include <kelvanor/renderer/sprite.hpp>
 
 #include <cstdint>
+#include <map>
 #include <optional>
 
 namespace kelvanor::client_core {
@@ -33,6 +36,24 @@ struct SessionState {
   bool disconnected = false;
 };
 
+// A sprite the client draws by itself, uploaded once.
+struct FixedSprite {
+  renderer::SpriteTextures textures;
+  formats::act::ActFile act;
+};
+
+// The fixed sprites, each empty when the archive lacks it.
+struct AssetHandles {
+  std::optional<FixedSprite> cursor;
+  std::optional<FixedSprite> emotion;
+  // By overlay kind: 0 stun, 1 sleep, 2 curse, 3 frozen.
+  std::map<std::uint8_t, FixedSprite> status_overlays;
+  std::optional<FixedSprite> damage_number;
+  std::optional<FixedSprite> damage_miss_msg;
+  std::optional<FixedSprite> rank_font;
+  std::optional<FixedSprite> time_font;
+};
+
 struct GameState {
   SessionState session;
   bool refuse_party_invite = false;
@@ -40,6 +61,7 @@ struct GameState {
   game::data_table::DataTables tables;
   // What pets say; none without the archive's table.
   std::optional<formats::PetTalkTable> pet_talk;
+  AssetHandles assets;
 
   [[nodiscard]] static GameState create(bool refuse_party_invite) {
     GameState state;

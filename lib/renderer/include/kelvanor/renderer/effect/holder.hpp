@@ -1,15 +1,20 @@
-// The live-effect holder's answers about one unit's body: the modifiers the
-// effects attached to it ask for, which the actor composition applies.
+// The holder of every live visual effect, and its answers about one unit's
+// body. This form keeps what the client's frame reads of it every frame:
+// the sounds that effects emitted during the updates, which the client
+// moves into its sound queue; and the body modifiers that the actor
+// composition applies.
 //
-// Threads: plain values, main thread.
+// Threads: main thread only.
 // Failure: nothing here fails.
 #pragma once
 
 #include <kelvanor/effects/effect.hpp>
+#include <kelvanor/effects/sfx.hpp>
 
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace kelvanor::renderer::effect {
@@ -41,6 +46,20 @@ struct BodyChannels {
   // 1 draws the weapon again additively; another non-zero value draws it
   // additively once.
   std::uint8_t weapon_light = 0;
+};
+
+class EffectHolder {
+ public:
+  // The sounds emitted since the last call, in order; the list is left empty.
+  [[nodiscard]] std::vector<effects::SfxEmission> take_pending_sounds() {
+    return std::exchange(pending_sounds_, {});
+  }
+  void push_sound(effects::SfxEmission sound) { pending_sounds_.push_back(std::move(sound)); }
+  // Removes every live effect and every pending sound.
+  void clear() { pending_sounds_.clear(); }
+
+ private:
+  std::vector<effects::SfxEmission> pending_sounds_;
 };
 
 }  // namespace kelvanor::renderer::effect
