@@ -1,14 +1,18 @@
 // Composition of a unit's layered frame from an arbitrary sprite image file
 // and animation: the first two bytes say where the image file ends and the
-// animation begins, the last bytes feed the pose flags and the head-order
-// table. Every row and frame is composed from three view directions, with
-// and without the weapon and shield, under each weapon light.
+// animation begins, the last bytes feed the pose flags, the head-order table
+// and the body modifiers. Every row and frame is composed from three view
+// directions, with and without the weapon and shield, under each weapon
+// light; then every row goes through the actor composition, the portrait,
+// the head offset and the pick box.
 #include <kelvanor/formats/act.hpp>
 #include <kelvanor/formats/spr.hpp>
+#include <kelvanor/renderer/effect/holder.hpp>
 #include <kelvanor/renderer/sprite.hpp>
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <span>
 
 namespace {
@@ -19,6 +23,7 @@ using kelvanor::formats::spr::SprFile;
 using kelvanor::renderer::EntitySprite;
 using kelvanor::renderer::SpriteLayer;
 using kelvanor::renderer::SpriteTextures;
+using kelvanor::renderer::effect::BodyChannels;
 
 }  // namespace
 
@@ -81,6 +86,52 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
       }
     }
+  }
+  // Body modifiers from the input's last bytes, NaN and infinities
+  // included, with zero-scale copies.
+  const auto float_at = [&](std::size_t k) {
+    std::uint32_t bits = 0;
+    for (std::size_t b = 0; b < 4; ++b) {
+      bits |= static_cast<std::uint32_t>(data[(size - 1 - (k * 4 + b) % size)]) << (8 * b);
+    }
+    float value = 0;
+    std::memcpy(&value, &bits, sizeof(value));
+    return value;
+  };
+  BodyChannels channels;
+  channels.yaw = float_at(0);
+  channels.angle = float_at(1);
+  channels.scale = float_at(2);
+  channels.edge_jitter = {float_at(3), float_at(4), float_at(5), float_at(6)};
+  channels.vertical_third = float_at(7);
+  channels.vertical_offset = float_at(8);
+  channels.vertical_factor = float_at(9);
+  channels.extra_factor = float_at(10);
+  channels.light = {float_at(11), 1.0F, 0.5F};
+  channels.tint = std::array<std::uint8_t, 3>{data[0], data[1], flags};
+  channels.weapon_light = flags % 3;
+  for (std::size_t c = 0; c < 3; ++c) {
+    kelvanor::effects::BodyCopy copy;
+    copy.offset = {float_at(12 + c), float_at(13 + c)};
+    copy.scale = {c == 0 ? 0.0F : float_at(14 + c), float_at(15 + c)};
+    copy.outline = c == 1 ? float_at(16) : 0.0F;
+    copy.alpha = float_at(17 + c);
+    copy.behind = static_cast<std::uint8_t>(c % 2);
+    copy.body_only = static_cast<std::uint8_t>((flags >> c) & 1);
+    channels.copies.push_back(copy);
+  }
+  for (std::size_t r = 0; r < act->actions.size(); ++r) {
+    SpriteAnimationState state;
+    state.group = static_cast<std::uint32_t>(r / 8);
+    state.direction = static_cast<std::uint32_t>(r % 8);
+    state.frame = flags % 4;
+    const float scale = float_at(20);
+    (void)kelvanor::renderer::sprite::compose_actor_batches(
+        sprite, state, static_cast<std::uint8_t>(r % 8), flags, {320, 240}, 0.5F, scale,
+        {float_at(21), float_at(22)}, channels);
+    (void)sprite.build_head_batches(state, true, 1, flags, {50, 50}, float_at(23), 0.5F);
+    (void)sprite.compute_head_offset(state, true, 2, flags, {320, 240}, 0.5F, scale);
+    (void)sprite.compute_pick_bounds(state, false, 3, flags, {320, 240}, 0.5F, scale, float_at(24));
   }
   return 0;
 }

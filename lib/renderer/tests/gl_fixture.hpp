@@ -80,11 +80,13 @@ T read_as(const gpu::Buffer& buffer, std::size_t offset = 0) {
   return value;
 }
 
-// Names of the passes as they begin.
+// Names of the passes as they begin, and of the pipelines they bind.
 class PassRecorder : public gpu::PassObserver {
  public:
   void pass_begun(std::string_view label) override { passes.emplace_back(label); }
+  void pipeline_set(std::string_view label) override { pipelines.emplace_back(label); }
   std::vector<std::string> passes;
+  std::vector<std::string> pipelines;
 };
 
 }  // namespace kelvanor::renderer::testing

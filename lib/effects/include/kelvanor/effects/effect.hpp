@@ -5,6 +5,8 @@
 // Failure: nothing here fails.
 #pragma once
 
+#include <array>
+#include <cstdint>
 #include <utility>
 #include <vector>
 
@@ -28,6 +30,20 @@ struct EffectDrawList {
   // A list whose front is a copy of this list's behind list, so that the
   // record builder, which reads only the front, can build the behind pass.
   [[nodiscard]] EffectDrawList behind_as_list() const { return EffectDrawList{behind, {}}; }
+};
+
+// One ghost copy of a unit's body sprite that an effect asks for.
+struct BodyCopy {
+  std::array<float, 2> offset{0.0F, 0.0F};  // screen pixels added to every vertex
+  std::array<float, 2> scale{1.0F, 1.0F};   // about the body's centre; only while `outline` is 0
+  float outline = 0.0F;  // pixels the copy's quads grow on every side; replaces `scale`
+  float alpha = 1.0F;
+  std::array<std::uint8_t, 3> color{255, 255, 255};
+  std::uint8_t additive = 0;   // boolean: additive blending
+  std::uint8_t behind = 1;     // boolean: drawn before the body, else after it
+  std::uint8_t body_only = 0;  // boolean: without weapon, weapon trail and shield
+
+  friend bool operator==(const BodyCopy&, const BodyCopy&) = default;
 };
 
 }  // namespace kelvanor::effects

@@ -19,17 +19,24 @@
 #include <kelvanor/formats/sprite_animation.hpp>
 #include <kelvanor/renderer/gpu.hpp>
 
+#include <tl/expected.hpp>
+
 #include <array>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <optional>
 #include <span>
+#include <string>
 #include <vector>
 
 namespace kelvanor::renderer {
 
 class RenderDevice;
+
+namespace effect {
+struct BodyChannels;
+}  // namespace effect
 
 // Two floats: a screen point, an offset or a per-pixel depth gradient.
 using Float2 = std::array<float, 2>;
@@ -99,6 +106,16 @@ struct CompositeClips {
   std::size_t body_frame = 0;
 };
 
+// A screen rectangle, logical pixels.
+struct PickBounds {
+  float left = 0.0F;
+  float top = 0.0F;
+  float right = 0.0F;
+  float bottom = 0.0F;
+
+  friend bool operator==(const PickBounds&, const PickBounds&) = default;
+};
+
 // A unit's layered sprite: a body and up to eight optional layers.
 struct EntitySprite {
   SpriteTextures body_textures;
@@ -139,6 +156,31 @@ struct EntitySprite {
       const formats::act::SpriteAnimationState& state, bool view_relative,
       std::uint8_t view_direction, std::uint8_t head_direction, Float2 anchor, float depth,
       float scale, Float2 gradient) const;
+  // The shadow layer's action 0, frame 0 scaled about the anchor on the
+  // ground's depth plane; empty without a shadow layer.
+  [[nodiscard]] std::vector<SpriteBatch> build_shadow_batches(Float2 anchor, float depth,
+                                                              float scale,
+                                                              Float2 ground_gradient) const;
+  // The head and headgears fitted (larger side) into a `size` × `size`
+  // square around `centre`, all at `depth`: the unit's portrait.
+  [[nodiscard]] std::vector<SpriteBatch> build_head_batches(
+      const formats::act::SpriteAnimationState& state, bool view_relative,
+      std::uint8_t view_direction, std::uint8_t head_direction, Float2 centre, float size,
+      float depth) const;
+  // Pixels from the anchor up to the top of the standing unit (where names
+  // and bubbles go); 40 × scale when the frame is empty.
+  [[nodiscard]] float compute_head_offset(const formats::act::SpriteAnimationState& state,
+                                          bool view_relative, std::uint8_t view_direction,
+                                          std::uint8_t head_direction, Float2 anchor, float depth,
+                                          float scale) const;
+  // The screen box that picks the unit: its body and head, at least
+  // `size_basis` × 40 / 640 and at most 200 × 250 pixels, ending at most 10
+  // pixels below the anchor; a 40 × scale box above the anchor when the
+  // frame is empty.
+  [[nodiscard]] PickBounds compute_pick_bounds(const formats::act::SpriteAnimationState& state,
+                                               bool view_relative, std::uint8_t view_direction,
+                                               std::uint8_t head_direction, Float2 anchor,
+                                               float depth, float scale, float size_basis) const;
 };
 
 namespace sprite {
@@ -200,6 +242,32 @@ void set_filtering(bool linear);
 // A batch of one clip; null texture when the image has no bind group.
 [[nodiscard]] SpriteBatch clip_to_batch(const LayerClip& clip, const SpriteTextures& textures);
 
+// The unit's batches for the actor pass with its body modifiers applied:
+// the view turned by the yaw, the anchor raised, the scale multiplied, ghost
+// copies behind and in front, squash, rotation and edge jitter of the body,
+// tint and alpha, and the light over everything. Every moved vertex stays
+// on the unit's depth plane.
+[[nodiscard]] std::vector<SpriteBatch> compose_actor_batches(
+    const EntitySprite& sprite, const formats::act::SpriteAnimationState& state,
+    std::uint8_t view_direction, std::uint8_t head_direction, Float2 anchor, float depth,
+    float scale, Float2 gradient, const effect::BodyChannels& channels);
+// With a tint every colour's r, g, b is multiplied by its bytes / 255; the
+// alpha is multiplied by `alpha`. Nothing changes without a tint at alpha 1.
+void apply_tint_alpha(std::span<SpriteBatch> batches,
+                      std::optional<std::array<std::uint8_t, 3>> tint, float alpha);
+// Action 0, frame 0 of a shadow sprite, scaled about the anchor on the
+// ground's depth plane; empty when that frame does not exist.
+[[nodiscard]] std::vector<SpriteBatch> build_shadow_batches(const formats::act::ActFile& animation,
+                                                            const SpriteTextures& textures,
+                                                            Float2 anchor, float depth, float scale,
+                                                            Float2 ground_gradient);
+// Rotates (radians) and scales vertex x and y about `pivot`.
+void transform_batch_vertices(std::span<SpriteBatch> batches, Float2 pivot, float angle,
+                              Float2 scale);
+// The same, keeping each vertex on its depth plane.
+void transform_batch_vertices_with_depth(std::span<SpriteBatch> batches, Float2 pivot, float angle,
+                                         Float2 scale, Float2 gradient);
+
 }  // namespace sprite
 
 // The sprite shader's uniform block (std140), with a new renderer's values.
@@ -228,31 +296,121 @@ static_assert(offsetof(SpriteUniforms, sharpen) == 76);
 static_assert(offsetof(SpriteUniforms, clip_near) == 80);
 static_assert(offsetof(SpriteUniforms, _pad4) == 88);
 
+// One pass's worth of batches: all vertices and indices concatenated (each
+// batch's indices moved past the vertices before it) and one draw per batch,
+// with the pipeline slot to switch to where the flags change.
+struct SpriteDrawPlan {
+  struct Draw {
+    const gpu::BindGroup* texture = nullptr;
+    std::uint32_t first_index = 0;
+    std::uint32_t index_count = 0;
+    std::optional<std::size_t> switch_to_slot;
+  };
+  std::vector<SpriteVertex> vertices;
+  std::vector<std::uint32_t> indices;
+  std::vector<Draw> draws;
+  std::size_t first_slot = 0;
+};
+
+// Fills `plan` (reusing its storage). Flags start as neither additive nor
+// on top; silhouettes use one slot whatever their flags. A batch with an
+// index past its own vertices is left out, with an error logged: GL would
+// read beyond the frame's vertices.
+void plan_sprite_draws(std::span<const SpriteBatch> batches, bool has_depth, bool silhouette,
+                       SpriteDrawPlan& plan);
+
+// Draws lists of `SpriteBatch` into a colour target, testing against the
+// world's depth so that map geometry can hide sprites. Seven pipelines, one
+// per blend and depth combination (`kSlots`); the vertex and index buffers
+// grow to the next power of two and never shrink.
 class SpriteRenderer {
  public:
-  // `width` and `height` are the logical viewport; the uniform buffer
-  // "sprite_uniforms" starts with the block above.
-  SpriteRenderer(RenderDevice& device, gpu::TextureFormat color_format,
-                 const gpu::BindGroupLayout& texture_layout, float width, float height);
+  static constexpr std::size_t kSlotCount = 7;
+  static constexpr std::size_t kSilhouetteSlot = 6;
+  static constexpr std::size_t kInitialVertices = 1024;
+  static constexpr std::size_t kInitialIndices = 2048;
 
-  // The CPU copy, edited by the owner and sent with `upload_uniforms`.
+  // `width` and `height` are the logical viewport; the uniform buffer
+  // "sprite_uniforms" starts with the block above. `depth_mode` is the depth
+  // state of the plain and additive slots (0 for the renderer's three).
+  SpriteRenderer(RenderDevice& device, gpu::TextureFormat color_format,
+                 const gpu::BindGroupLayout& texture_layout, float width, float height,
+                 std::uint8_t depth_mode = 0);
+
+  // One pipeline of the sprite shader. Depth modes: 0 less-or-equal without
+  // writes; 1 and 3 less-or-equal with writes; 2 (and any other) no depth
+  // test; 4 always passes without writes; 5 less-or-equal with writes and
+  // no colour writes.
+  [[nodiscard]] static tl::expected<gpu::Pipeline, std::string> create_pipeline(
+      gpu::BlendMode blend, std::uint8_t depth_mode, std::string label);
+  // Builds the seven pipelines again in slot order with the stored depth
+  // mode.
+  void recreate_pipeline(gpu::TextureFormat color_format,
+                         const gpu::BindGroupLayout& texture_layout);
+
+  // The CPU copy. The writers below change it and send all 96 bytes; an
+  // owner that edits it directly sends it with `upload_uniforms`.
   [[nodiscard]] SpriteUniforms& uniforms() { return uniforms_; }
   [[nodiscard]] const SpriteUniforms& uniforms() const { return uniforms_; }
   void upload_uniforms() const;
+  // Sends `uniforms` without changing the CPU copy.
+  void update_uniforms(const SpriteUniforms& uniforms) const;
+  // Screen size, zoom 1 and no pan.
+  void resize(float width, float height);
+  void set_fog(const std::array<float, 4>& color, float near, float far, bool enabled,
+               float clip_near, float clip_far);
+  // Alpha stays 1.
+  void set_world_light(float r, float g, float b);
+  void set_sharpen(bool on);
   [[nodiscard]] const gpu::Buffer& uniform_buffer() const { return *uniform_buffer_; }
 
-  // Draws the batches in list order in the pass "sprite", keeping colour
-  // (and depth when given).
+  // Draws the batches in list order in the pass "sprite", loading colour
+  // (and depth when given), or clearing both (depth to 1) with a clear
+  // colour. Nothing at all, not even the pass, when there is no vertex. A
+  // batch with an index past its own vertices is dropped with an error.
   void render(const gpu::CommandEncoder& encoder, gpu::View color, std::optional<gpu::View> depth,
               std::span<const SpriteBatch> batches);
-  // Draws the silhouettes where geometry hides the units, in the pass
-  // "sprite_silhouette".
+  void render(const gpu::CommandEncoder& encoder, gpu::View color, std::optional<gpu::View> depth,
+              std::optional<std::array<double, 4>> clear, std::span<const SpriteBatch> batches);
+  // Writes the depth of the silhouettes' opaque texels, leaving the colour
+  // as it is, in the pass "sprite_silhouette".
   void render_silhouette(const gpu::CommandEncoder& encoder, gpu::View color, gpu::View depth,
                          std::span<const SpriteBatch> silhouettes);
 
+  // The pipeline of a slot flags select: with depth, additive and on top 5,
+  // additive 2, on top 4, neither 0; without depth, additive 3, otherwise 1.
+  [[nodiscard]] static std::size_t slot_for(bool additive, bool on_top, bool has_depth);
+
+  // Capacities in elements, for diagnostics and tests.
+  [[nodiscard]] std::size_t vertex_capacity() const { return main_.vertex_capacity; }
+  [[nodiscard]] std::size_t index_capacity() const { return main_.index_capacity; }
+  [[nodiscard]] std::size_t silhouette_vertex_capacity() const {
+    return silhouette_.vertex_capacity;
+  }
+  [[nodiscard]] std::size_t silhouette_index_capacity() const { return silhouette_.index_capacity; }
+  [[nodiscard]] std::uint8_t depth_mode() const { return depth_mode_; }
+
  private:
+  struct BufferPair {
+    std::unique_ptr<gpu::Buffer> vertices;
+    std::unique_ptr<gpu::Buffer> indices;
+    std::size_t vertex_capacity = 0;
+    std::size_t index_capacity = 0;
+  };
+
+  // Writes the plan's arrays, growing the buffers; false when it is empty.
+  bool upload(BufferPair& buffers, const char* vertex_label, const char* index_label);
+  void draw_plan(gpu::RenderPass& pass, const BufferPair& buffers);
+
+  std::uint8_t depth_mode_ = 0;
   SpriteUniforms uniforms_;
+  gpu::BindGroupLayout uniform_layout_;
   std::shared_ptr<gpu::Buffer> uniform_buffer_;
+  gpu::BindGroup uniform_group_;
+  std::array<std::optional<gpu::Pipeline>, kSlotCount> pipelines_;
+  BufferPair main_;
+  BufferPair silhouette_;
+  SpriteDrawPlan plan_;  // reused from frame to frame
 };
 
 }  // namespace kelvanor::renderer

@@ -1,17 +1,52 @@
-// The holder of every live visual effect. This form keeps only what the
-// client's frame reads of it every frame: the sounds that effects emitted
-// during the updates, which the client moves into its sound queue.
+// The holder of every live visual effect, and its answers about one unit's
+// body. This form keeps what the client's frame reads of it every frame:
+// the sounds that effects emitted during the updates, which the client
+// moves into its sound queue; and the body modifiers that the actor
+// composition applies.
 //
 // Threads: main thread only.
 // Failure: nothing here fails.
 #pragma once
 
+#include <kelvanor/effects/effect.hpp>
 #include <kelvanor/effects/sfx.hpp>
 
+#include <array>
+#include <cstdint>
+#include <optional>
 #include <utility>
 #include <vector>
 
 namespace kelvanor::renderer::effect {
+
+// Body modifiers of one unit, with the values that change nothing.
+struct BodyChannels {
+  // Ghost copies, in the order of the effects that asked for them.
+  std::vector<effects::BodyCopy> copies;
+  // Pixels added to the top, bottom, left and right edges of the body.
+  std::array<float, 4> edge_jitter{0.0F, 0.0F, 0.0F, 0.0F};
+  // Multiplies every vertex colour by the bytes / 255.
+  std::optional<std::array<std::uint8_t, 3>> tint;
+  // Multiplies every colour at the very end, copies included.
+  std::array<float, 3> light{1.0F, 1.0F, 1.0F};
+  float scale = 1.0F;
+  // Radians; turns the view by the nearest whole number of eighths.
+  float yaw = 0.0F;
+  // Multiplies every vertex alpha.
+  float vertical_factor = 1.0F;
+  // Pixels the body is drawn higher.
+  float vertical_offset = 0.0F;
+  // Radians about the centre of the body's bounds.
+  float angle = 0.0F;
+  // Squashes or stretches the body about its (raised) anchor line.
+  float vertical_third = 1.0F;
+  // Multiplies every copy's outline.
+  float extra_factor = 1.0F;
+  bool additive = false;
+  // 1 draws the weapon again additively; another non-zero value draws it
+  // additively once.
+  std::uint8_t weapon_light = 0;
+};
 
 class EffectHolder {
  public:

@@ -1,0 +1,88 @@
+// Where a flat sprite sits in the 3D world: a cell's ground point, its
+// screen anchor, depth and pixel scale, the camera's sector, and the depth
+// gradients that give every sprite pixel the depth of an upright,
+// camera-facing plane (or of the ground plane) through the anchor.
+//
+// Screen positions are logical pixels (origin top left, y downward); depths
+// are normalised device depths 0..1.
+//
+// Threads: pure functions, any thread.
+// Failure: a point behind the camera gives no projection; degenerate probes
+// give a zero gradient; cells outside the walkability map stand at height 0.
+#pragma once
+
+#include <kelvanor/formats/gat.hpp>
+#include <kelvanor/formats/map_coordinates.hpp>
+#include <kelvanor/renderer/camera.hpp>
+#include <kelvanor/renderer/math.hpp>
+#include <kelvanor/renderer/sprite.hpp>
+
+#include <cstdint>
+#include <optional>
+
+namespace kelvanor::renderer::sprite_projection {
+
+struct ScreenProjection {
+  Float2 screen{};
+  // Moved about four world units toward the camera, so that a sprite
+  // standing on the ground is not cut by it.
+  float depth = 0.0F;
+  // Sprite pixels to screen pixels at this distance.
+  float scale = 1.0F;
+  // The camera's yaw in eighths of a turn, 0..7.
+  std::uint8_t camera_sector = 0;
+  // Depth per screen pixel in x and y on the upright camera-facing plane.
+  Float2 depth_gradient{};
+};
+
+struct BillboardProjection {
+  Float2 screen{};
+  float depth = 0.0F;
+  float pixels_per_unit = 1.0F;
+  Float2 depth_gradient{};
+};
+
+struct ScreenPointScale {
+  Float2 screen{};
+  float scale = 1.0F;
+};
+
+// The centre of the cell under (x, y) in world terms, at the height blended
+// from the cell's four corners (0 without a map, outside it or beyond a
+// short cell list).
+[[nodiscard]] Vec3 cell_world_pos(float x, float y, const formats::gat::GatFile* gat,
+                                  const formats::MapCoordinates& coords);
+
+[[nodiscard]] std::optional<ScreenProjection> project_world_screen(
+    Vec3 point, const formats::MapCoordinates& coords, const Camera& camera, float width,
+    float height);
+[[nodiscard]] std::optional<ScreenProjection> project_entity_screen(
+    float x, float y, const formats::gat::GatFile* gat, const formats::MapCoordinates& coords,
+    const Camera& camera, float width, float height);
+// The cell's ground point moved by a world offset.
+[[nodiscard]] std::optional<ScreenPointScale> project_cell_offset(
+    float x, float y, Vec3 offset, const formats::gat::GatFile* gat,
+    const formats::MapCoordinates& coords, const Camera& camera, float width, float height);
+
+// The gradient of the upright plane through `point`, from probes one world
+// unit up and one along the camera's right; (0, 0) when either probe is
+// behind the camera or they are degenerate. `depth` is the point's own
+// (unmoved) depth.
+[[nodiscard]] Float2 depth_gradient(const Camera& camera, Vec3 point, Float2 screen, float depth,
+                                    float width, float height);
+// The gradient of the ground plane at the cell's point.
+[[nodiscard]] Float2 entity_ground_gradient(float x, float y, const formats::gat::GatFile* gat,
+                                            const formats::MapCoordinates& coords,
+                                            const Camera& camera, float width, float height);
+[[nodiscard]] std::optional<BillboardProjection> project_effect_billboard(Vec3 point,
+                                                                          const Camera& camera,
+                                                                          float width,
+                                                                          float height);
+
+// The camera's sector of a yaw in radians, 0..7 (sector 0 spans ±π/8).
+[[nodiscard]] std::uint8_t camera_sector(float yaw);
+// Screen pixels per world unit at a view-space depth (distance in front of
+// the camera); 1 for a point on or behind the camera's plane.
+[[nodiscard]] float pixels_per_unit(float view_depth, const Camera& camera, float height);
+
+}  // namespace kelvanor::renderer::sprite_projection

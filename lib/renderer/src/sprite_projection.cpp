@@ -1,0 +1,147 @@
+#include <kelvanor/common/numeric.hpp>
+#include <kelvanor/renderer/sprite_projection.hpp>
+
+#include <algorithm>
+#include <cmath>
+
+namespace kelvanor::renderer::sprite_projection {
+namespace {
+
+constexpr float kTwoPi = 6.2831855F;
+constexpr float kHalfSector = 0.3926991F;
+constexpr float kSector = 0.7853982F;
+// Sprite pixels are sized for this many world units per ground tile.
+constexpr float kReferenceTileSize = 75.0F;
+
+struct Probe {
+  Float2 screen;
+  float depth;
+};
+
+std::optional<Probe> probe(const Camera& camera, Vec3 p, float width, float height) {
+  const auto s = camera.world_to_screen_with_depth(p.x, p.y, p.z, width, height);
+  if (!s) return std::nullopt;
+  return Probe{{s->x, s->y}, s->ndc_depth};
+}
+
+float view_depth(const Camera& camera, Vec3 p) {
+  const Vec4 row = camera.view_matrix().row(2);
+  return -(row.x * p.x + row.y * p.y + row.z * p.z + row.w);
+}
+
+}  // namespace
+
+Vec3 cell_world_pos(float x, float y, const formats::gat::GatFile* gat,
+                    const formats::MapCoordinates& coords) {
+  const float cx = x + 0.5F;
+  const float cy = y + 0.5F;
+  const auto world = coords.cell_to_world(cx, cy);
+  float height = 0.0F;
+  if (gat != nullptr) {
+    const auto ix = common::saturating_cast<std::int64_t>(cx);
+    const auto iy = common::saturating_cast<std::int64_t>(cy);
+    if (ix >= 0 && iy >= 0 && ix < gat->width && iy < gat->height) {
+      const auto index = static_cast<std::uint64_t>(ix) +
+                         static_cast<std::uint64_t>(gat->width) * static_cast<std::uint64_t>(iy);
+      if (index < gat->cells.size()) {
+        const auto& h = gat->cells[index].heights;
+        const float fx = cx - std::trunc(cx);
+        const float fy = cy - std::trunc(cy);
+        height = (1 - fy) * ((1 - fx) * h[0] + fx * h[1]) + fy * ((1 - fx) * h[2] + fx * h[3]);
+      }
+    }
+  }
+  return {world.x, height, world.z};
+}
+
+std::uint8_t camera_sector(float yaw) {
+  float t = std::fmod(yaw, kTwoPi);
+  if (t < 0) t += kTwoPi;
+  t = (t + kHalfSector) / kSector;
+  t = std::min(std::max(t, 0.0F), 255.0F);  // a NaN stays NaN and reads as 0
+  return static_cast<std::uint8_t>(common::saturating_cast<std::uint8_t>(t) % 8);
+}
+
+float pixels_per_unit(float g, const Camera& camera, float height) {
+  if (!(g > 0.0F)) return 1.0F;
+  return 1.0F / std::tan(camera.fov * 0.5F) / g * height * 0.5F;
+}
+
+Float2 depth_gradient(const Camera& camera, Vec3 p, Float2 s, float d, float width, float height) {
+  const auto a = probe(camera, p + Vec3{0.0F, -1.0F, 0.0F}, width, height);
+  const auto b = probe(camera, p + camera.right_vector(), width, height);
+  if (!a || !b) return {0.0F, 0.0F};
+  const Float2 u{a->screen[0] - s[0], a->screen[1] - s[1]};
+  const Float2 t{b->screen[0] - s[0], b->screen[1] - s[1]};
+  const float det = u[0] * t[1] - u[1] * t[0];
+  if (!(std::abs(det) >= 1e-9F)) return {0.0F, 0.0F};
+  const float da = a->depth - d;
+  const float db = b->depth - d;
+  return {(t[1] * da - u[1] * db) / det, (u[0] * db - t[0] * da) / det};
+}
+
+std::optional<BillboardProjection> project_effect_billboard(Vec3 p, const Camera& camera,
+                                                            float width, float height) {
+  const auto s = camera.world_to_screen_with_depth(p.x, p.y, p.z, width, height);
+  if (!s) return std::nullopt;
+  BillboardProjection out;
+  out.screen = {s->x, s->y};
+  out.depth = s->ndc_depth - 4.0F * camera.near / (s->clip_w * s->clip_w);
+  out.depth_gradient = depth_gradient(camera, p, out.screen, s->ndc_depth, width, height);
+  out.pixels_per_unit = pixels_per_unit(view_depth(camera, p), camera, height);
+  return out;
+}
+
+std::optional<ScreenProjection> project_world_screen(Vec3 p, const formats::MapCoordinates& coords,
+                                                     const Camera& camera, float width,
+                                                     float height) {
+  const auto billboard = project_effect_billboard(p, camera, width, height);
+  if (!billboard) return std::nullopt;
+  ScreenProjection out;
+  out.screen = billboard->screen;
+  out.depth = billboard->depth;
+  out.depth_gradient = billboard->depth_gradient;
+  out.camera_sector = camera_sector(camera.yaw);
+  out.scale = billboard->pixels_per_unit * coords.tile_size / kReferenceTileSize;
+  return out;
+}
+
+std::optional<ScreenProjection> project_entity_screen(float x, float y,
+                                                      const formats::gat::GatFile* gat,
+                                                      const formats::MapCoordinates& coords,
+                                                      const Camera& camera, float width,
+                                                      float height) {
+  return project_world_screen(cell_world_pos(x, y, gat, coords), coords, camera, width, height);
+}
+
+std::optional<ScreenPointScale> project_cell_offset(float x, float y, Vec3 offset,
+                                                    const formats::gat::GatFile* gat,
+                                                    const formats::MapCoordinates& coords,
+                                                    const Camera& camera, float width,
+                                                    float height) {
+  const auto s = project_world_screen(cell_world_pos(x, y, gat, coords) + offset, coords, camera,
+                                      width, height);
+  if (!s) return std::nullopt;
+  return ScreenPointScale{s->screen, s->scale};
+}
+
+Float2 entity_ground_gradient(float x, float y, const formats::gat::GatFile* gat,
+                              const formats::MapCoordinates& coords, const Camera& camera,
+                              float width, float height) {
+  const Vec3 p = cell_world_pos(x, y, gat, coords);
+  const auto s = probe(camera, p, width, height);
+  if (!s) return {0.0F, 0.0F};
+  const Vec3 r = camera.right_vector();
+  const auto f = probe(camera, p + Vec3{r.z, 0.0F, -r.x}, width, height);
+  const auto rp = probe(camera, p + r, width, height);
+  if (!f || !rp) return {0.0F, 0.0F};
+  const Float2 u{rp->screen[0] - s->screen[0], rp->screen[1] - s->screen[1]};
+  const Float2 v{f->screen[0] - s->screen[0], f->screen[1] - s->screen[1]};
+  const float det = u[1] * v[0] - u[0] * v[1];
+  if (!(std::abs(det) >= 1e-9F)) return {0.0F, 0.0F};
+  const float dr = rp->depth - s->depth;
+  const float df = f->depth - s->depth;
+  return {(u[1] * df - v[1] * dr) / det, (v[0] * dr - u[0] * df) / det};
+}
+
+}  // namespace kelvanor::renderer::sprite_projection

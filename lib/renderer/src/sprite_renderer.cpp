@@ -1,0 +1,292 @@
+#include <kelvanor/common/log.hpp>
+#include <kelvanor/renderer/device.hpp>
+#include <kelvanor/renderer/sprite.hpp>
+
+#include <bit>
+#include <cstring>
+#include <string>
+#include <utility>
+
+namespace kelvanor::renderer {
+namespace {
+
+auto log() { return common::logger("kelvanor_renderer::sprite"); }
+
+// Blend and depth mode of each pipeline slot.
+struct SlotDesc {
+  gpu::BlendMode blend;
+  std::optional<std::uint8_t> depth_mode;  // absent: the renderer's own
+};
+// The pipeline table, in slot order.
+constexpr std::array<SlotDesc, SpriteRenderer::kSlotCount> kSlots{{
+    {gpu::BlendMode::Alpha, std::nullopt},
+    {gpu::BlendMode::Alpha, 2},
+    {gpu::BlendMode::Additive, std::nullopt},
+    {gpu::BlendMode::Additive, 2},
+    {gpu::BlendMode::Alpha, 4},
+    {gpu::BlendMode::Additive, 4},
+    {gpu::BlendMode::Alpha, 5},
+}};
+
+// Depth test and writes of each depth mode; colour writes are off in mode 5.
+struct DepthModeDesc {
+  std::optional<gpu::DepthState> depth;
+  bool color_writes = true;
+};
+DepthModeDesc depth_mode_desc(std::uint8_t mode) {
+  const gpu::DepthState less_equal{false, gpu::CompareFunction::LessEqual};
+  const gpu::DepthState less_equal_write{true, gpu::CompareFunction::LessEqual};
+  switch (mode) {
+    case 0:
+      return {less_equal, true};
+    case 1:
+    case 3:
+      return {less_equal_write, true};
+    case 4:
+      return {gpu::DepthState{false, gpu::CompareFunction::Always}, true};
+    case 5:
+      return {less_equal_write, false};
+    default:  // 2 and anything unknown: no depth state
+      return {std::nullopt, true};
+  }
+}
+
+gpu::VertexLayout sprite_vertex_layout() {
+  return {sizeof(SpriteVertex),
+          {{0, 3, offsetof(SpriteVertex, position)},
+           {1, 2, offsetof(SpriteVertex, tex_coord)},
+           {2, 4, offsetof(SpriteVertex, color)}}};
+}
+
+std::size_t grown(std::size_t capacity, std::size_t needed) {
+  return needed > capacity ? std::bit_ceil(needed) : capacity;
+}
+
+// Every index must address the batch's own vertices: GL reads whatever lies
+// past them otherwise.
+bool indices_valid(const SpriteBatch& batch) {
+  for (const auto index : batch.indices) {
+    if (index >= batch.vertices.size()) {
+      log()->error("Sprite batch dropped: index {} is not below its {} vertices", index,
+                   batch.vertices.size());
+      return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
+tl::expected<gpu::Pipeline, std::string> SpriteRenderer::create_pipeline(gpu::BlendMode blend,
+                                                                         std::uint8_t depth_mode,
+                                                                         std::string label) {
+  const auto mode = depth_mode_desc(depth_mode);
+  gpu::PipelineDesc desc;
+  desc.label = std::move(label);
+  desc.shader = "sprite";
+  desc.vertex = sprite_vertex_layout();
+  desc.depth = mode.depth;
+  desc.blend = blend;
+  desc.cull = gpu::CullMode::None;
+  desc.color_writes = mode.color_writes;
+  return gpu::Pipeline::create(desc);
+}
+
+SpriteRenderer::SpriteRenderer(RenderDevice& /*device*/, gpu::TextureFormat color_format,
+                               const gpu::BindGroupLayout& texture_layout, float width,
+                               float height, std::uint8_t depth_mode)
+    : depth_mode_(depth_mode),
+      uniform_layout_{"sprite_uniforms", {{0, gpu::BindingKind::UniformBuffer}}} {
+  uniforms_.screen_size[0] = width;
+  uniforms_.screen_size[1] = height;
+  uniform_buffer_ = std::make_shared<gpu::Buffer>("sprite_uniforms", sizeof(SpriteUniforms));
+  uniform_group_ = gpu::BindGroup(uniform_layout_, "sprite_uniforms",
+                                  {{0, gpu::BindingKind::UniformBuffer, uniform_buffer_}}, {});
+  upload_uniforms();
+  for (auto* pair : {&main_, &silhouette_}) {
+    pair->vertex_capacity = kInitialVertices;
+    pair->index_capacity = kInitialIndices;
+  }
+  main_.vertices =
+      std::make_unique<gpu::Buffer>("sprite_vertices", kInitialVertices * sizeof(SpriteVertex));
+  main_.indices =
+      std::make_unique<gpu::Buffer>("sprite_indices", kInitialIndices * sizeof(std::uint32_t));
+  silhouette_.vertices = std::make_unique<gpu::Buffer>("sprite_silhouette_vertices",
+                                                       kInitialVertices * sizeof(SpriteVertex));
+  silhouette_.indices = std::make_unique<gpu::Buffer>("sprite_silhouette_indices",
+                                                      kInitialIndices * sizeof(std::uint32_t));
+  recreate_pipeline(color_format, texture_layout);
+}
+
+void SpriteRenderer::recreate_pipeline(gpu::TextureFormat /*color_format*/,
+                                       const gpu::BindGroupLayout& /*texture_layout*/) {
+  // GL pipelines do not depend on the target's format or the layouts; the
+  // arguments keep the call where a format change needs it.
+  for (std::size_t slot = 0; slot < kSlotCount; ++slot) {
+    const auto& s = kSlots[slot];
+    auto pipeline = create_pipeline(s.blend, s.depth_mode.value_or(depth_mode_),
+                                    "sprite_slot_" + std::to_string(slot));
+    if (!pipeline) {
+      log()->error("Sprite pipeline {}: {}", slot, pipeline.error());
+      pipelines_[slot].reset();
+      continue;
+    }
+    pipelines_[slot] = std::move(*pipeline);
+  }
+}
+
+void SpriteRenderer::upload_uniforms() const { update_uniforms(uniforms_); }
+
+void SpriteRenderer::update_uniforms(const SpriteUniforms& uniforms) const {
+  uniform_buffer_->write_value(0, uniforms);
+}
+
+void SpriteRenderer::resize(float width, float height) {
+  uniforms_.screen_size[0] = width;
+  uniforms_.screen_size[1] = height;
+  uniforms_.zoom = 1.0F;
+  uniforms_.pan[0] = 0.0F;
+  uniforms_.pan[1] = 0.0F;
+  upload_uniforms();
+}
+
+void SpriteRenderer::set_fog(const std::array<float, 4>& color, float near, float far, bool enabled,
+                             float clip_near, float clip_far) {
+  std::copy(color.begin(), color.end(), std::begin(uniforms_.fog_color));
+  uniforms_.fog_near = near;
+  uniforms_.fog_far = far;
+  uniforms_.fog_enabled = enabled ? 1.0F : 0.0F;
+  uniforms_.clip_near = clip_near;
+  uniforms_.clip_far = clip_far;
+  upload_uniforms();
+}
+
+void SpriteRenderer::set_world_light(float r, float g, float b) {
+  uniforms_.world_light[0] = r;
+  uniforms_.world_light[1] = g;
+  uniforms_.world_light[2] = b;
+  uniforms_.world_light[3] = 1.0F;
+  upload_uniforms();
+}
+
+void SpriteRenderer::set_sharpen(bool on) {
+  uniforms_.sharpen = on ? 1.0F : 0.0F;
+  upload_uniforms();
+}
+
+void plan_sprite_draws(std::span<const SpriteBatch> batches, bool has_depth, bool silhouette,
+                       SpriteDrawPlan& plan) {
+  plan.vertices.clear();
+  plan.indices.clear();
+  plan.draws.clear();
+  std::size_t vertex_count = 0;
+  std::size_t index_count = 0;
+  for (const auto& b : batches) {
+    vertex_count += b.vertices.size();
+    index_count += b.indices.size();
+  }
+  plan.vertices.reserve(vertex_count);
+  plan.indices.reserve(index_count);
+  plan.draws.reserve(batches.size());
+  plan.first_slot = silhouette ? SpriteRenderer::kSilhouetteSlot
+                               : SpriteRenderer::slot_for(false, false, has_depth);
+  bool additive = false;
+  bool on_top = false;
+  for (const auto& b : batches) {
+    if (!indices_valid(b)) continue;
+    const auto base = static_cast<std::uint32_t>(plan.vertices.size());
+    const auto first = static_cast<std::uint32_t>(plan.indices.size());
+    plan.vertices.insert(plan.vertices.end(), b.vertices.begin(), b.vertices.end());
+    for (const auto index : b.indices) plan.indices.push_back(index + base);
+    SpriteDrawPlan::Draw draw{b.texture, first, static_cast<std::uint32_t>(b.indices.size()),
+                              std::nullopt};
+    if (!silhouette && (b.additive != additive || b.on_top != on_top)) {
+      additive = b.additive;
+      on_top = b.on_top;
+      draw.switch_to_slot = SpriteRenderer::slot_for(additive, on_top, has_depth);
+    }
+    plan.draws.push_back(draw);
+  }
+}
+
+bool SpriteRenderer::upload(BufferPair& buffers, const char* vertex_label,
+                            const char* index_label) {
+  if (plan_.vertices.empty()) return false;
+  const auto vertex_capacity = grown(buffers.vertex_capacity, plan_.vertices.size());
+  if (vertex_capacity != buffers.vertex_capacity) {
+    buffers.vertices =
+        std::make_unique<gpu::Buffer>(vertex_label, vertex_capacity * sizeof(SpriteVertex));
+    buffers.vertex_capacity = vertex_capacity;
+  }
+  const auto index_capacity =
+      grown(buffers.index_capacity, std::max<std::size_t>(plan_.indices.size(), 1));
+  if (index_capacity != buffers.index_capacity) {
+    buffers.indices =
+        std::make_unique<gpu::Buffer>(index_label, index_capacity * sizeof(std::uint32_t));
+    buffers.index_capacity = index_capacity;
+  }
+  buffers.vertices->write(0, std::span(reinterpret_cast<const std::uint8_t*>(plan_.vertices.data()),
+                                       plan_.vertices.size() * sizeof(SpriteVertex)));
+  if (!plan_.indices.empty()) {
+    buffers.indices->write(0, std::span(reinterpret_cast<const std::uint8_t*>(plan_.indices.data()),
+                                        plan_.indices.size() * sizeof(std::uint32_t)));
+  }
+  return true;
+}
+
+std::size_t SpriteRenderer::slot_for(bool additive, bool on_top, bool has_depth) {
+  if (!has_depth) return additive ? 3 : 1;
+  if (additive && on_top) return 5;
+  if (additive) return 2;
+  if (on_top) return 4;
+  return 0;
+}
+
+void SpriteRenderer::draw_plan(gpu::RenderPass& pass, const BufferPair& buffers) {
+  const auto bind = [&](std::size_t slot) {
+    if (!pipelines_[slot]) return false;
+    pass.set_pipeline(*pipelines_[slot]);
+    pass.set_vertex_buffer(*buffers.vertices);
+    pass.set_index_buffer(*buffers.indices);
+    return true;
+  };
+  pass.set_bind_group(0, uniform_group_);
+  bool bound = bind(plan_.first_slot);
+  for (const auto& d : plan_.draws) {
+    if (d.switch_to_slot) bound = bind(*d.switch_to_slot);
+    // Nothing to sample without a texture.
+    if (!bound || d.texture == nullptr) continue;
+    pass.set_bind_group(1, *d.texture);
+    pass.draw_indexed(d.first_index, d.index_count);
+  }
+}
+
+void SpriteRenderer::render(const gpu::CommandEncoder& encoder, gpu::View color,
+                            std::optional<gpu::View> depth, std::span<const SpriteBatch> batches) {
+  render(encoder, color, depth, std::nullopt, batches);
+}
+
+void SpriteRenderer::render(const gpu::CommandEncoder& encoder, gpu::View color,
+                            std::optional<gpu::View> depth,
+                            std::optional<std::array<double, 4>> clear,
+                            std::span<const SpriteBatch> batches) {
+  plan_sprite_draws(batches, depth.has_value(), false, plan_);
+  if (!upload(main_, "sprite_vertices", "sprite_indices")) return;
+  gpu::RenderPassDesc desc{"sprite", {color, clear}, std::nullopt};
+  if (depth) {
+    desc.depth = gpu::DepthAttachment{*depth, clear ? std::optional<float>(1.0F) : std::nullopt};
+  }
+  auto pass = encoder.begin_render_pass(desc);
+  draw_plan(pass, main_);
+}
+
+void SpriteRenderer::render_silhouette(const gpu::CommandEncoder& encoder, gpu::View color,
+                                       gpu::View depth, std::span<const SpriteBatch> silhouettes) {
+  plan_sprite_draws(silhouettes, true, true, plan_);
+  if (!upload(silhouette_, "sprite_silhouette_vertices", "sprite_silhouette_indices")) return;
+  auto pass = encoder.begin_render_pass(
+      {"sprite_silhouette", {color, std::nullopt}, gpu::DepthAttachment{depth, std::nullopt}});
+  draw_plan(pass, silhouette_);
+}
+
+}  // namespace kelvanor::renderer
