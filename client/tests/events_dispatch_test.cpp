@@ -67,7 +67,7 @@ TEST(EventDispatch, KindsWithoutAnArmAreReleasedUnhandled) {
   const auto& state = t.app->game.game_state;
   EXPECT_EQ(state.session.screen, screen::kLogin);
   EXPECT_FALSE(state.session.login_session.has_value());
-  EXPECT_FALSE(t.app->account.screen_dialog.state.has_value());
+  EXPECT_FALSE(t.app->screens.screen_dialog.state.has_value());
   EXPECT_TRUE(t.sent().empty());
   EXPECT_FALSE(t.loop.exiting());
 }

@@ -27,7 +27,7 @@ ev::CharacterInfo character(std::string name, std::uint32_t gid, std::uint8_t sl
 }
 
 std::string dialog_text(const App& app) {
-  const auto& state = app.account.screen_dialog.state;
+  const auto& state = app.screens.screen_dialog.state;
   return state ? state->message : "<closed>";
 }
 
@@ -96,7 +96,7 @@ TEST(LoginEvents, AcceptedLoginFillsTheSessionAndOpensTheServerList) {
     EventApp t;
     t.app->network.packet_version = 20180620;
     bool answered = false;
-    t.app->account.screen_dialog.show("Entrando, aguarde...", false,
+    t.app->screens.screen_dialog.show("Entrando, aguarde...", false,
                                       [&answered](auto) { answered = true; });
     ev::LoginAccepted accepted;
     for (std::size_t i = 0; i < servers; ++i) accepted.servers.push_back({"S", 1, 2, 3});
@@ -111,7 +111,7 @@ TEST(LoginEvents, AcceptedLoginFillsTheSessionAndOpensTheServerList) {
     EXPECT_EQ(app.account.char_server_list_window->entries.size(), servers);
     EXPECT_EQ(app.account.char_server_list_window->selection,
               servers == 0 ? std::nullopt : std::optional<std::size_t>(0));
-    EXPECT_FALSE(app.account.screen_dialog.state.has_value());
+    EXPECT_FALSE(app.screens.screen_dialog.state.has_value());
     EXPECT_FALSE(answered);
     EXPECT_EQ(app.game.game_state.session.screen, screen::kCharServerList);
     const auto& session = app.game.game_state.session.login_session;
@@ -130,7 +130,7 @@ TEST(LoginEvents, AcceptedLoginFillsTheSessionAndOpensTheServerList) {
 TEST(LoginEvents, CharacterListTakesTheSessionsSexAndLoadsEachSprite) {
   EventApp t;
   t.app->game.game_state.session.login_session.emplace().sex = 0;
-  t.app->account.animation_states[99] = {};
+  t.app->game.sprite_animation_clocks[99] = {};
   t.push(ev::CharacterListReceived{{character("Ana", 11, 4), character("Bo", 12, 2)}});
   t.drain();
   const auto& app = *t.app;
@@ -149,8 +149,8 @@ TEST(LoginEvents, CharacterListTakesTheSessionsSexAndLoadsEachSprite) {
   EXPECT_EQ(app.player_sprite_requests[0].second.hair_style, 7);
   EXPECT_EQ(app.player_sprite_requests[0].second.sex, 0);
   EXPECT_EQ(app.player_sprite_requests[1].first, 12U);
-  EXPECT_EQ(app.account.animation_states.size(), 2U);
-  EXPECT_TRUE(app.account.animation_states.contains(11));
+  EXPECT_EQ(app.game.sprite_animation_clocks.size(), 2U);
+  EXPECT_TRUE(app.game.sprite_animation_clocks.contains(11));
 }
 
 // Cases: the remembered slot and the page and position the window opens on.
@@ -238,7 +238,7 @@ TEST(LoginEvents, CreatedCharacterJoinsTheListOrIsLoadedAlone) {
     ASSERT_EQ(app.player_sprite_requests.size(), 1U);
     EXPECT_EQ(app.player_sprite_requests[0].first, 13U);
     EXPECT_EQ(app.player_sprite_requests[0].second.sex, 1);
-    EXPECT_TRUE(app.account.animation_states.contains(13));
+    EXPECT_TRUE(app.game.sprite_animation_clocks.contains(13));
     EXPECT_EQ(app.account.char_select_window.has_value(), with_select_window);
     if (with_select_window) {
       ASSERT_EQ(app.account.char_select_window->characters.size(), 2U);
@@ -280,7 +280,7 @@ TEST(LoginEvents, DeletionAnswersByResult) {
     EventApp t;
     auto& window = t.app->account.char_select_window.emplace(std::vector{character("Ana", 11, 0)});
     window.open_delete_dialog(11);
-    t.app->account.animation_states[11] = {};
+    t.app->game.sprite_animation_clocks[11] = {};
     if (c.event == 24) t.push(ev::CharacterDeletionReserved{11, c.result, 0});
     if (c.event == 25) t.push(ev::CharacterDeleted{11, c.result});
     if (c.event == 26) t.push(ev::CharacterDeletionCanceled{11, c.result});
@@ -288,15 +288,17 @@ TEST(LoginEvents, DeletionAnswersByResult) {
     const auto trace = std::to_string(c.event) + "/" + std::to_string(c.result);
     EXPECT_EQ(window.delete_prompt.has_value(), c.prompt_open) << trace;
     EXPECT_EQ(window.status_text, c.status) << trace;
-    if (window.delete_prompt) EXPECT_EQ(window.delete_prompt->error, c.error) << trace;
+    if (window.delete_prompt) {
+      EXPECT_EQ(window.delete_prompt->error, c.error) << trace;
+    }
     EXPECT_EQ(window.characters.empty(), c.removed) << trace;
-    EXPECT_EQ(t.app->account.animation_states.contains(11), !c.removed) << trace;
+    EXPECT_EQ(t.app->game.sprite_animation_clocks.contains(11), !c.removed) << trace;
   }
 }
 
 TEST(LoginEvents, DeletionAndCreationAnswersWithoutTheirWindowChangeNothing) {
   EventApp t;
-  t.app->account.animation_states[11] = {};
+  t.app->game.sprite_animation_clocks[11] = {};
   t.push(ev::CharacterCreateRefused{1});
   t.push(ev::CharacterDeletionReserved{11, 0, 0});
   t.push(ev::CharacterDeleted{11, 1});
@@ -304,7 +306,7 @@ TEST(LoginEvents, DeletionAndCreationAnswersWithoutTheirWindowChangeNothing) {
   t.drain();
   EXPECT_FALSE(t.app->account.char_select_window.has_value());
   EXPECT_FALSE(t.app->account.char_create_window.has_value());
-  EXPECT_TRUE(t.app->account.animation_states.contains(11));
+  EXPECT_TRUE(t.app->game.sprite_animation_clocks.contains(11));
   EXPECT_EQ(t.app->game.game_state.session.screen, screen::kLogin);
 }
 

@@ -21,7 +21,7 @@ auto& log() {
 
 // The account screens' messages answer with OK and nothing else.
 void show_message(App& app, std::string_view text) {
-  app.account.screen_dialog.show(std::string(text), false, [](auto) {});
+  app.screens.screen_dialog.show(std::string(text), false, [](auto) {});
 }
 
 constexpr std::array<std::string_view, 8> kLoginRefused = {
@@ -43,6 +43,9 @@ constexpr std::array<std::string_view, 5> kCreateRefused = {
     "Não foi possível criar o personagem.",
 };
 
+// The character select screen shows three slots a page.
+constexpr std::size_t kSlotsPerPage = 3;
+
 // The sex the session gives every character of the account.
 std::uint8_t session_sex(const App& app) {
   const auto& session = app.game.game_state.session.login_session;
@@ -62,7 +65,7 @@ void load_character_sprite(App& app, const ev::CharacterInfo& c) {
   look.head_bottom = c.head_bottom;
   look.shield = c.shield;
   app.load_player_sprite(c.gid, look);
-  app.account.animation_states[c.gid] = formats::act::SpriteAnimationState{};
+  app.game.sprite_animation_clocks[c.gid] = formats::act::SpriteAnimationState{};
 }
 
 }  // namespace
@@ -169,7 +172,7 @@ void on_character_deleted(App& app, EventLoop&, GameEvent& event) {
     window->remove_character(p->gid);
     window->close_delete_dialog();
     // The sprite stays in the sprite map until the list is received again.
-    app.account.animation_states.erase(p->gid);
+    app.game.sprite_animation_clocks.erase(p->gid);
   } else {
     window->set_delete_dialog_error(std::string(deletion_text(p->result)));
   }
@@ -201,7 +204,7 @@ void App::handle_login_accepted(ev::LoginAccepted& event) {
   if (!event.servers.empty()) selection = 0;
   account.char_server_list_window.emplace(selection, std::move(event.servers));
   // Removes "Entrando, aguarde..." without answering it.
-  account.screen_dialog.dismiss();
+  screens.screen_dialog.dismiss();
   game.game_state.session.screen = screen::kCharServerList;
 }
 
@@ -220,13 +223,13 @@ void App::handle_character_list_received(ev::CharacterListReceived& event) {
   const auto sex = session_sex(*this);
   for (auto& c : characters) c.sex = sex;
   game.game_state.sprites.unit_sprites.clear();
-  account.animation_states.clear();
+  game.sprite_animation_clocks.clear();
   for (const auto& c : characters) load_character_sprite(*this, c);
   ui_component::account::CharSelectWindow window(std::move(characters));
   const auto last = screens.config.last_char_slot;
   if (last && *last < window.total_slots) {
-    window.page = *last / ui_component::account::CharSelectWindow::kSlotsPerPage;
-    window.page_index = *last % ui_component::account::CharSelectWindow::kSlotsPerPage;
+    window.page = *last / kSlotsPerPage;
+    window.page_index = *last % kSlotsPerPage;
   }
   account.char_select_window = std::move(window);
   game.game_state.session.screen = screen::kCharSelect;

@@ -34,4 +34,7 @@ void SoundManager::play_bgm(std::string_view track, const BgmLoader& load) {
   current_bgm_ = std::string(track);
 }
 
+void SoundManager::play_sfx(std::string_view /*path*/, float /*volume*/, float /*pan*/,
+                            const SoundLoader& /*loader*/) {}
+
 }  // namespace kelvanor::audio

@@ -15,9 +15,11 @@
 #include <kelvanor/client/config/config.hpp>
 #include <kelvanor/client_core/event_loop.hpp>
 #include <kelvanor/client_core/game_state.hpp>
+#include <kelvanor/client_core/gr2_loader.hpp>
 #include <kelvanor/client_core/network_link.hpp>
 #include <kelvanor/client_core/ui/windows.hpp>
 #include <kelvanor/effects/effect_queue.hpp>
+#include <kelvanor/formats/act.hpp>
 #include <kelvanor/formats/fog_table.hpp>
 #include <kelvanor/formats/grf.hpp>
 #include <kelvanor/formats/sprite_animation.hpp>
@@ -25,11 +27,17 @@
 #include <kelvanor/game/map_cloud.hpp>
 #include <kelvanor/game/sound.hpp>
 #include <kelvanor/game/sound/bgm_table.hpp>
+#include <kelvanor/renderer/effect/holder.hpp>
+#include <kelvanor/renderer/effect/str_pipeline.hpp>
+#include <kelvanor/renderer/effect_sprite.hpp>
 #include <kelvanor/renderer/renderer.hpp>
+#include <kelvanor/renderer/sprite.hpp>
 #include <kelvanor/ui_component/account/char_create_window.hpp>
 #include <kelvanor/ui_component/account/char_select_window.hpp>
+#include <kelvanor/ui_component/account/login_server_list_window.hpp>
+#include <kelvanor/ui_component/account/login_window.hpp>
 #include <kelvanor/ui_component/account/server_list_window.hpp>
-#include <kelvanor/ui_component/game/login_window.hpp>
+#include <kelvanor/ui_component/game/confirm_dialog.hpp>
 #include <kelvanor/ui_core/context.hpp>
 #include <kelvanor/ui_core/state.hpp>
 
@@ -44,6 +52,7 @@
 #include <span>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 struct SDL_Window;
@@ -119,8 +128,10 @@ struct AppScreens {
   client::config::Config config;
   // Where the settings are saved.
   std::filesystem::path config_path = "config.json";
-  ui_component::game::LoginWindow login_window;
-  std::optional<ui_component::game::LoginServerListWindow> login_server_list_window;
+  ui_component::account::LoginWindow login_window;
+  // Login errors and notices of the account screens; closed at start.
+  ui_component::game::ConfirmDialog screen_dialog;
+  std::optional<ui_component::account::LoginServerListWindow> login_server_list_window;
   std::size_t selected_login_server = 0;
   std::optional<std::string> login_background;
   // Window id to top-left corner, from the saved layout.
@@ -133,18 +144,42 @@ struct AppScreens {
   bool window_focused = true;
 };
 
+// For which choice the character-creation preview was last built.
+struct CreationPreviewKey {
+  bool built = false;
+  std::uint16_t hair_style = 0;
+  std::uint16_t hair_color = 0;
+};
+
+// The pet-capture slot-machine overlay, loaded when first shown.
+struct CaptureRouletteAnimation {
+  std::optional<formats::act::ActFile> act;
+  std::optional<renderer::SpriteTextures> textures;
+};
+
 // The game side.
 struct AppGame {
   GameState game_state;
+  // Unit id to its sprite's animation clock.
+  std::map<std::uint32_t, formats::act::SpriteAnimationState> sprite_animation_clocks;
   Xorshift32 random;
+  CreationPreviewKey creation_preview_key;
+  CaptureRouletteAnimation capture_roulette;
 };
 
 // Effects, audio and game data.
 struct AppAssets {
+  explicit AppAssets(audio::SoundManager sound_) : sound(std::move(sound_)) {}
+
+  renderer::effect::EffectHolder effect_holder;
+  renderer::EffectSpriteCache effect_sprite_cache;
+  renderer::effect::StrEffectCache str_effect_cache;
   audio::SoundManager sound;
   // World file name to music file.
   game::sound::bgm_table::Mp3NameTable music_names;
   std::shared_ptr<const formats::GrfArchive> archive;
+  // Declared after the archive it shares, so that its worker is joined first.
+  std::optional<Gr2Loader> model_loader;
 };
 
 // The in-game side: the windows, the frame's effect and sound requests, and
@@ -160,19 +195,14 @@ struct AppWorld {
   game::map_cloud::GroundSampler ground_sampler;
 };
 
-// The account screens' dialog and windows, and what the character server's
+// The account screens' windows, and what the character server's
 // answers fill in.
 struct AppAccount {
-  // The message box over the login and character screens.
-  ui_component::game::ConfirmDialog screen_dialog;
   std::optional<ui_component::account::ServerListWindow> char_server_list_window;
   std::optional<ui_component::account::CharSelectWindow> char_select_window;
   std::optional<ui_component::account::CharCreateWindow> char_create_window;
   // The character chosen on the character select screen.
   std::optional<game::event::CharacterInfo> selected_character;
-  // Sprite animation clocks by unit id (on the account screens, by
-  // character id).
-  std::unordered_map<std::uint32_t, formats::act::SpriteAnimationState> animation_states;
 };
 
 // The look of a player's layered sprite.
@@ -221,14 +251,27 @@ struct AppTime {
   float fps = 0.0F;
 };
 
-// Mouse and keyboard state kept between frames.
+// Mouse and keyboard state kept between frames; positions in logical
+// pixels.
 struct AppInput {
-  std::array<double, 2> cursor{};  // logical pixels
-  bool left_held = false;
+  // Where a right-button camera drag was anchored.
+  std::optional<std::array<double, 2>> drag_anchor;
+  // What the right button was pressed on, when and where.
+  std::optional<std::uint32_t> right_press_player;
+  std::optional<std::uint32_t> right_press_target;
+  std::optional<Clock::time_point> right_press_time;
+  std::array<double, 2> right_press_position{};
+  std::array<double, 2> cursor{};
+  // Seconds until a held left button repeats its click.
+  float hold_click_timer = 0.0F;
   bool right_held = false;
+  bool right_drag_moved = false;
+  bool left_held = false;
   bool alt_held = false;
   bool shift_held = false;
   bool ctrl_held = false;
+  bool pointer_over_ui = false;
+  bool left_press_on_ui = false;
 };
 
 struct App {
@@ -319,6 +362,8 @@ struct App {
  private:
   App(client::config::Config config, MonotonicNow now, WallNow wall_now);
   void load_archive_data();
+  // Loads and uploads the fixed sprites; a missing one leaves its slot empty.
+  void load_fixed_sprites(const formats::GrfArchive& archive);
   void redraw();
 };
 

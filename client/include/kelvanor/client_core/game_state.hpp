@@ -14,6 +14,7 @@
 #include <kelvanor/client/config/window_state.hpp>
 #include <kelvanor/client_core/events/server_clock.hpp>
 #include <kelvanor/client_core/ui/windows.hpp>
+#include <kelvanor/formats/act.hpp>
 #include <kelvanor/formats/gat.hpp>
 #include <kelvanor/formats/map_coordinates.hpp>
 #include <kelvanor/formats/pettalk.hpp>
@@ -41,9 +42,11 @@
 #include <kelvanor/game/sound/repeat.hpp>
 #include <kelvanor/models/enums/effect_id.hpp>
 #include <kelvanor/network/session.hpp>
+#include <kelvanor/renderer/sprite.hpp>
 
 #include <array>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -287,7 +290,22 @@ struct UnitSprite;
 struct CartVisual;
 struct FalconVisual;
 
+// A sprite the client draws by itself, uploaded once.
+struct FixedSprite {
+  renderer::SpriteTextures textures;
+  formats::act::ActFile act;
+};
+
+// The fixed sprites, each empty when the archive lacks it.
 struct AssetHandles {
+  std::optional<FixedSprite> cursor;
+  std::optional<FixedSprite> emotion;
+  // By overlay kind: 0 stun, 1 sleep, 2 curse, 3 frozen.
+  std::map<std::uint8_t, FixedSprite> status_overlays;
+  std::optional<FixedSprite> damage_number;
+  std::optional<FixedSprite> damage_miss_msg;
+  std::optional<FixedSprite> rank_font;
+  std::optional<FixedSprite> time_font;
   // Floor-item sprites by item id; emptied on every map change.
   std::unordered_map<std::uint16_t, std::shared_ptr<UnitSprite>> floor_item_sprites;
 };

@@ -45,10 +45,23 @@ class SoundManager {
   }
   [[nodiscard]] const std::optional<std::string>& current_bgm() const { return current_bgm_; }
 
+  // Reads a sound file's bytes; none when it cannot be found.
+  using SoundLoader = std::function<std::optional<std::vector<std::uint8_t>>(std::string_view)>;
+  // Plays a sound effect at `volume` (0..1) and `pan` (-1 left .. 1 right);
+  // nothing without an output.
+  void play_sfx(std::string_view path, float volume, float pan, const SoundLoader& loader);
+  // Pauses or resumes the output. The request is kept (so that the owner can
+  // see what it asked for); without an output nothing else happens.
+  void set_paused(bool paused) { paused_ = paused; }
+  [[nodiscard]] bool paused() const { return paused_; }
+  // Housekeeping once a frame; nothing without an output.
+  void tick() {}
+
  private:
   float bgm_volume_;
   float sfx_volume_;
   bool stereo_ = true;
+  bool paused_ = false;
   bool has_output_ = false;
   std::optional<std::string> current_bgm_;
   std::optional<std::string> bgm_retry_;

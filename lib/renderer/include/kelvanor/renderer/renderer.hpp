@@ -190,6 +190,13 @@ class Renderer {
   void retain_skill_unit_models(const std::set<std::uint32_t>& keys);
   [[nodiscard]] const std::optional<ModelRenderer>& static_models() const { return models_; }
 
+  // The map's animated models, and the pipeline every skinned draw is made
+  // for (`Gr2ModelDraw`'s constructor takes it).
+  [[nodiscard]] const std::optional<AnimatedModelRenderer>& animated_models() const {
+    return animated_models_;
+  }
+  [[nodiscard]] const Gr2ModelPipeline& skinned_pipeline() const { return *skinned_pipeline_; }
+
   [[nodiscard]] std::map<std::uint32_t, Gr2ModelDraw>& skinned_instances() {
     return skinned_instances_;
   }
