@@ -97,6 +97,7 @@ void App::on_session_change(bool full) {
   session.map_loaded = false;
   if (!full) {
     state.reset_effects(world.effect_queue);
+    assets.effect_holder.clear();
     world.sound_queue.clear();
     assets.sound.stop_all_sfx();
     state.world.clear_map_scoped();
@@ -141,6 +142,8 @@ void App::on_session_change(bool full) {
   sprites.carts.clear();
   sprites.falcons.clear();
   if (view.renderer) view.renderer->skinned_instances().clear();
+  // Models still on their way belong to the old session.
+  if (assets.model_loader) assets.model_loader->invalidate();
   sprites.by_name.clear();
   state.world.clear_map_scoped();
   state.tracked_boss.reset();
@@ -172,6 +175,7 @@ void App::on_session_change(bool full) {
   session.progress_bar.reset();
   session.coordinates.reset();
   session.walk_grid.reset();
+  assets.effect_holder.clear();
   clear_effects_queue(world.effect_queue);
   world.effect_queue.enabled = true;
   state.schedulers.clouds = game::map_cloud::MapCloudScheduler{};
@@ -207,6 +211,7 @@ void App::clear_map_actors() {
   sprites.unit_sprites.clear();
   sprites.unit_models.clear();
   if (view.renderer) view.renderer->skinned_instances().clear();
+  if (assets.model_loader) assets.model_loader->invalidate();
   entities.clear_non_player();
   state.world.clear_map_scoped();
   state.companions.pet.reset();

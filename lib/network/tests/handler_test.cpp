@@ -12,9 +12,9 @@
 #include <kelvanor/packets/messages/character_server.hpp>
 #include <kelvanor/packets/messages/map_session.hpp>
 
+#include <kelvanor/test_support/message_wire.hpp>
 #include "handler/translation.hpp"
 #include "log_capture.hpp"
-#include "message_wire.hpp"
 
 namespace kelvanor::network::handler {
 namespace {
@@ -25,7 +25,7 @@ using Bytes = std::vector<std::uint8_t>;
 
 constexpr char kHandlerTarget[] = "kelvanor_network::handler";
 
-using testing::chars;
+using test_support::chars;
 
 TEST(Dispatch, UnhandledMessageGivesNoEventAndOneLineUnlessTraceIsOff) {
   const packets::PacketAcNotifyError message;

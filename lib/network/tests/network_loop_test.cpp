@@ -11,8 +11,8 @@
 #include <kelvanor/packets/messages/map_session.hpp>
 #include <kelvanor/test_support/scripted_server.hpp>
 
+#include <kelvanor/test_support/message_wire.hpp>
 #include "log_capture.hpp"
-#include "message_wire.hpp"
 #include "network_thread.hpp"
 
 namespace kelvanor::network {
@@ -32,7 +32,7 @@ constexpr auto kPeriod = 200ms;
 
 template <class M>
 Bytes message_bytes(M message) {
-  return testing::wire(std::move(message), kPacketVer);
+  return test_support::wire(std::move(message), kPacketVer);
 }
 
 Bytes notify_time(std::uint32_t time) {

@@ -24,7 +24,7 @@
 #include <kelvanor/test_support/log_capture.hpp>
 #include <kelvanor/test_support/scripted_server.hpp>
 
-#include "message_wire.hpp"
+#include <kelvanor/test_support/message_wire.hpp>
 #include "network_thread.hpp"
 
 namespace kelvanor::network {
@@ -35,8 +35,8 @@ namespace pk = packets;
 using namespace std::chrono_literals;
 using test_support::ScriptedPeer;
 using test_support::ScriptedServer;
+using test_support::wire;
 using testing::NetworkThread;
-using testing::wire;
 using Bytes = std::vector<std::uint8_t>;
 
 constexpr auto kPeriod = 500ms;
@@ -64,7 +64,7 @@ Bytes le32(std::uint32_t value) {
           static_cast<std::uint8_t>(value >> 16), static_cast<std::uint8_t>(value >> 24)};
 }
 
-using testing::chars;
+using test_support::chars;
 
 pk::CharacterInfoNeoUnion character(std::u32string_view name, std::uint32_t gid, std::int8_t slot) {
   pk::CharacterInfoNeoUnion record;

@@ -9,8 +9,8 @@
 #include <kelvanor/packets/messages/map_session.hpp>
 #include <kelvanor/packets/packets_parser.hpp>
 
+#include <kelvanor/test_support/message_wire.hpp>
 #include "log_capture.hpp"
-#include "message_wire.hpp"
 
 namespace kelvanor::network::handler {
 namespace {
@@ -21,13 +21,13 @@ using ev::GameEventKind;
 
 constexpr pk::PacketVer kPacketVer = 20120307;
 
-using testing::chars;
+using test_support::chars;
 
 // The message as it arrives: encoded for the version, decoded by the
 // message decoder, then translated.
 template <class M>
 Events translate(M message, pk::PacketVer packetver = kPacketVer) {
-  const auto bytes = testing::wire(std::move(message), packetver);
+  const auto bytes = test_support::wire(std::move(message), packetver);
   auto decoded = pk::packets_parser::parse(bytes, packetver);
   EXPECT_TRUE(decoded) << M::type_name();
   if (!decoded) return {};

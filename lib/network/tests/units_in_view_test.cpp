@@ -13,7 +13,7 @@
 #include <kelvanor/packets/messages/unit_spawn.hpp>
 #include <kelvanor/packets/packets_parser.hpp>
 
-#include "message_wire.hpp"
+#include <kelvanor/test_support/message_wire.hpp>
 
 namespace kelvanor::network::handler {
 namespace {
@@ -47,7 +47,7 @@ std::array<std::uint8_t, 6> move_data(unsigned x0, unsigned y0, unsigned x1, uns
 
 template <class M>
 Events translate(M message, PacketVer packetver = kPacketVer) {
-  const auto bytes = testing::wire(std::move(message), packetver);
+  const auto bytes = test_support::wire(std::move(message), packetver);
   auto decoded = pk::packets_parser::parse(bytes, packetver);
   EXPECT_TRUE(decoded) << M::type_name() << " at " << packetver;
   if (!decoded) return {};

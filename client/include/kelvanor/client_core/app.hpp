@@ -23,6 +23,7 @@
 #include <kelvanor/formats/fog_table.hpp>
 #include <kelvanor/formats/grf.hpp>
 #include <kelvanor/formats/sprite_animation.hpp>
+#include <kelvanor/game/event_records.hpp>
 #include <kelvanor/game/map_cloud.hpp>
 #include <kelvanor/game/sound.hpp>
 #include <kelvanor/game/sound/bgm_table.hpp>
@@ -31,8 +32,11 @@
 #include <kelvanor/renderer/effect_sprite.hpp>
 #include <kelvanor/renderer/renderer.hpp>
 #include <kelvanor/renderer/sprite.hpp>
+#include <kelvanor/ui_component/account/char_create_window.hpp>
+#include <kelvanor/ui_component/account/char_select_window.hpp>
 #include <kelvanor/ui_component/account/login_server_list_window.hpp>
 #include <kelvanor/ui_component/account/login_window.hpp>
+#include <kelvanor/ui_component/account/server_list_window.hpp>
 #include <kelvanor/ui_component/game/confirm_dialog.hpp>
 #include <kelvanor/ui_core/context.hpp>
 #include <kelvanor/ui_core/state.hpp>
@@ -52,6 +56,13 @@
 #include <vector>
 
 struct SDL_Window;
+
+namespace kelvanor::game::event {
+struct LoginAccepted;
+struct CharacterListReceived;
+struct AccessibleMapsReceived;
+struct CharacterCreated;
+}  // namespace kelvanor::game::event
 
 namespace kelvanor::client_core {
 
@@ -184,6 +195,33 @@ struct AppWorld {
   game::map_cloud::GroundSampler ground_sampler;
 };
 
+// The account screens' windows, and what the character server's
+// answers fill in.
+struct AppAccount {
+  std::optional<ui_component::account::ServerListWindow> char_server_list_window;
+  std::optional<ui_component::account::CharSelectWindow> char_select_window;
+  std::optional<ui_component::account::CharCreateWindow> char_create_window;
+  // The character chosen on the character select screen.
+  std::optional<game::event::CharacterInfo> selected_character;
+};
+
+// The look of a player's layered sprite.
+struct PlayerLook {
+  std::uint16_t body = 0;  // the job
+  std::uint8_t sex = 0;
+  std::uint16_t hair_style = 0;
+  std::uint16_t hair_colour = 0;
+  std::uint16_t clothes_colour = 0;
+  std::uint8_t weapon_type = 0;
+  std::uint16_t weapon = 0;
+  std::uint16_t head_top = 0;
+  std::uint16_t head_mid = 0;
+  std::uint16_t head_bottom = 0;
+  std::uint16_t shield = 0;
+
+  friend bool operator==(const PlayerLook&, const PlayerLook&) = default;
+};
+
 // Rendering and the window.
 struct AppView {
   // The renderer is declared after the window, so it goes first.
@@ -276,6 +314,34 @@ struct App {
   // the renderer exist).
   void preload_item_icons(std::vector<std::string> paths);
 
+  // Applies every game event received since the last frame, in order, then
+  // ends the first frame of every unit that appeared. Without a receiver
+  // only the flags are cleared.
+  void handle_game_events(EventLoop& loop);
+  // Applies one event through the same arms (events that intents hand
+  // over).
+  void dispatch_game_event(EventLoop& loop, GameEvent&& event);
+  // Sends one encoded request on the current connection; dropped silently
+  // without a connection, never retried.
+  void send_request(std::vector<std::uint8_t> bytes) const;
+  // The client's millisecond clock: time since the start instant, wrapping
+  // at 2^32.
+  [[nodiscard]] std::uint32_t now_ms() const;
+
+  // --- the account and character-server answers ---
+  void handle_login_accepted(game::event::LoginAccepted& event);
+  void handle_login_refused(std::uint8_t code);
+  void handle_char_server_connect_refused(std::uint8_t code);
+  void handle_character_list_received(game::event::CharacterListReceived& event);
+  void handle_accessible_maps_received(const game::event::AccessibleMapsReceived& event);
+  void handle_character_created(game::event::CharacterCreated& event);
+
+  // Composes a player's layered sprite and stores it for the unit.
+  void load_player_sprite(std::uint32_t unit_id, const PlayerLook& look);
+  // Every `load_player_sprite` call so far, in order (until the sprites
+  // themselves are built).
+  std::vector<std::pair<std::uint32_t, PlayerLook>> player_sprite_requests;
+
   // Copies the window layout, the in-game switches and the window size into
   // the settings, before they are saved.
   void capture_window_state();
@@ -289,6 +355,7 @@ struct App {
   AppTime time;
   AppInput input;
   AppWorld world;
+  AppAccount account;
   AppView view;
   AppNetwork network;
 

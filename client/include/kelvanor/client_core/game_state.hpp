@@ -12,6 +12,7 @@
 #pragma once
 
 #include <kelvanor/client/config/window_state.hpp>
+#include <kelvanor/client_core/events/server_clock.hpp>
 #include <kelvanor/client_core/ui/windows.hpp>
 #include <kelvanor/formats/act.hpp>
 #include <kelvanor/formats/gat.hpp>
@@ -253,16 +254,6 @@ struct CameraView {
   friend bool operator==(const CameraView&, const CameraView&) = default;
 };
 
-// The server clock as the time answers set it.
-struct ServerClockRecord {
-  bool known = false;
-  bool compensated = false;
-  std::uint32_t server_tick = 0;
-  std::uint32_t local_ms = 0;  // the local clock at synchronisation
-  std::uint32_t last_round_trip = 0;
-  std::uint32_t average_round_trip = 0;
-};
-
 struct SessionState {
   std::optional<std::string> current_map;
   std::optional<formats::gat::GatFile> walk_grid;
@@ -274,7 +265,11 @@ struct SessionState {
   bool screen_ripple = false;
   // The cast bar; none while idle.
   std::optional<game::progress_bar::ProgressBar> progress_bar;
-  ServerClockRecord server_clock;
+  // The server's clock as the time answers set it, and the round trips of
+  // the time requests (milliseconds).
+  events::ServerClock server_clock;
+  std::uint32_t last_round_trip = 0;
+  std::uint32_t average_round_trip = 0;
   CameraView outdoor_view;
   CameraView indoor_view;
   bool indoor = false;

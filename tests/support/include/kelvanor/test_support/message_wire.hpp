@@ -1,7 +1,7 @@
 // The bytes a server sends for a message value: its fields encoded for the
 // packet version, with the id of that version and, for a message that
 // carries its own length, the length filled in; and the character fields of
-// message values.
+// message values. Test-only.
 #pragma once
 
 #include <algorithm>
@@ -14,7 +14,7 @@
 
 #include <kelvanor/packets/layout.hpp>
 
-namespace kelvanor::network::testing {
+namespace kelvanor::test_support {
 
 inline std::uint8_t hex_byte(std::string_view two) {
   std::uint8_t value = 0;
@@ -45,4 +45,4 @@ std::vector<std::uint8_t> wire(M message, packets::PacketVer packetver) {
   return raw;
 }
 
-}  // namespace kelvanor::network::testing
+}  // namespace kelvanor::test_support

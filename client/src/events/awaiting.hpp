@@ -1,0 +1,46 @@
+// The event kinds whose arms belong to topics not yet written: each is
+// registered with an arm that releases the event, so that the table already
+// holds every kind the client handles. A topic that is written takes its
+// kinds out of these ranges and lists them in its own module.
+#pragma once
+
+#include "events/dispatch.hpp"
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+
+namespace kelvanor::client_core::events::awaiting {
+
+// Releases the event (logged at debug level).
+void release(App& app, EventLoop& loop, GameEvent& event);
+
+struct KindRange {
+  std::uint16_t first;
+  std::uint16_t last;  // inclusive
+};
+
+inline constexpr KindRange kRanges[] = {
+    {4, 5},     {7, 11},    {28, 28},   {35, 35},   {37, 91},   {94, 100},  {105, 105}, {110, 113},
+    {117, 124}, {134, 141}, {146, 169}, {176, 184}, {208, 211}, {213, 215}, {219, 219}, {223, 223},
+    {230, 247}, {262, 273}, {275, 278}, {291, 295}, {301, 321}, {323, 323}, {325, 329}, {349, 349},
+    {351, 352}, {354, 354}, {356, 357}, {359, 361}, {363, 364}, {366, 366}, {368, 368}, {372, 374},
+    {376, 376}, {378, 390}, {409, 415}, {423, 429}, {433, 436}, {438, 442},
+};
+
+constexpr std::size_t kind_count() {
+  std::size_t n = 0;
+  for (const auto r : kRanges) n += static_cast<std::size_t>(r.last - r.first + 1);
+  return n;
+}
+
+inline constexpr auto kArms = [] {
+  std::array<ArmEntry, kind_count()> arms{};
+  std::size_t i = 0;
+  for (const auto r : kRanges) {
+    for (auto kind = r.first; kind <= r.last; ++kind) arms[i++] = ArmEntry{kind, release};
+  }
+  return arms;
+}();
+
+}  // namespace kelvanor::client_core::events::awaiting

@@ -1,0 +1,72 @@
+#include "events/dispatch.hpp"
+
+#include "events/awaiting.hpp"
+#include "events/login.hpp"
+
+#include <kelvanor/common/log.hpp>
+#include <kelvanor/game/event_kind.hpp>
+
+#include <chrono>
+#include <utility>
+
+namespace kelvanor::client_core {
+
+namespace events {
+
+namespace {
+
+auto& log() {
+  static const auto logger = common::logger("kelvanor_client_core::events::dispatch");
+  return logger;
+}
+
+// One line per topic module.
+constexpr ArmTable kTable = make_table({
+    login::kArms,
+    awaiting::kArms,
+});
+
+}  // namespace
+
+const ArmTable& game_event_table() { return kTable; }
+
+void awaiting::release(App& /*app*/, EventLoop& /*loop*/, GameEvent& event) {
+  log()->debug("{} is not applied yet", event.kind());
+}
+
+void dispatch(App& app, EventLoop& loop, GameEvent&& event, const ArmTable& table) {
+  const auto index = static_cast<std::size_t>(event.kind());
+  if (index >= table.size() || table[index] == nullptr) return;
+  // The event lives until the arm returns; what the arm does not move out
+  // is released with it.
+  GameEvent held = std::move(event);
+  table[index](app, loop, held);
+}
+
+void apply_events(App& app, EventLoop& loop, std::vector<GameEvent> events, const ArmTable& table) {
+  for (auto& event : events) dispatch(app, loop, std::move(event), table);
+  app.game.game_state.world.entities.clear_just_spawned_flags();
+}
+
+}  // namespace events
+
+void App::handle_game_events(EventLoop& loop) {
+  events::apply_events(*this, loop, network.game_channel.drain_events(),
+                       events::game_event_table());
+}
+
+void App::dispatch_game_event(EventLoop& loop, GameEvent&& event) {
+  events::dispatch(*this, loop, std::move(event), events::game_event_table());
+}
+
+void App::send_request(std::vector<std::uint8_t> bytes) const {
+  network.game_channel.send_packet(std::move(bytes));
+}
+
+std::uint32_t App::now_ms() const {
+  const auto elapsed =
+      std::chrono::duration_cast<std::chrono::milliseconds>(time.now() - time.start);
+  return static_cast<std::uint32_t>(elapsed.count());
+}
+
+}  // namespace kelvanor::client_core

@@ -1,0 +1,267 @@
+#include "events/login.hpp"
+
+#include <kelvanor/common/log.hpp>
+#include <kelvanor/game/events/session.hpp>
+#include <kelvanor/game/sprite_path.hpp>
+#include <kelvanor/network/sender/session_requests.hpp>
+
+#include <algorithm>
+#include <array>
+
+namespace kelvanor::client_core {
+
+namespace ev = game::event;
+
+namespace {
+
+auto& log() {
+  static const auto logger = common::logger("kelvanor_client_core::events::login");
+  return logger;
+}
+
+// The account screens' messages answer with OK and nothing else.
+void show_message(App& app, std::string_view text) {
+  app.screens.screen_dialog.show(std::string(text), false, [](auto) {});
+}
+
+constexpr std::array<std::string_view, 8> kLoginRefused = {
+    "Conta não cadastrada.",
+    "Senha incorreta.",
+    "Conta expirada.",
+    "Acesso recusado pelo servidor.",
+    "Conta bloqueada pela administração.",
+    "Atualize o cliente para entrar.",
+    "Conta banida.",
+    "Erro de autenticação desconhecido.",
+};
+
+constexpr std::array<std::string_view, 5> kCreateRefused = {
+    "Esse nome já está em uso.",
+    "Esta conta não pode criar um personagem.",
+    "Criação de personagem recusada.",
+    "A criação de personagens está desativada.",
+    "Não foi possível criar o personagem.",
+};
+
+// The character select screen shows three slots a page.
+constexpr std::size_t kSlotsPerPage = 3;
+
+// The sex the session gives every character of the account.
+std::uint8_t session_sex(const App& app) {
+  const auto& session = app.game.game_state.session.login_session;
+  return session ? session->sex : 0;
+}
+
+void load_character_sprite(App& app, const ev::CharacterInfo& c) {
+  PlayerLook look;
+  look.body = c.class_;
+  look.sex = c.sex;
+  look.hair_style = c.head;
+  look.hair_colour = c.hair_color;
+  look.weapon_type = game::sprite_path::weapon_view_id_to_type(c.weapon);
+  look.weapon = c.weapon;
+  look.head_top = c.head_top;
+  look.head_mid = c.head_mid;
+  look.head_bottom = c.head_bottom;
+  look.shield = c.shield;
+  app.load_player_sprite(c.gid, look);
+  app.game.sprite_animation_clocks[c.gid] = formats::act::SpriteAnimationState{};
+}
+
+}  // namespace
+
+namespace events::login {
+
+std::string_view login_refused_text(std::uint8_t code) {
+  return kLoginRefused[std::min<std::size_t>(code, kLoginRefused.size() - 1)];
+}
+
+std::string_view char_server_refused_text(std::uint8_t code) {
+  switch (code) {
+    case 0:
+      return "Acesso recusado pelo servidor.";
+    case 1:
+      return "Identificação da conta não confere.";
+    default:
+      return "Não foi possível conectar ao servidor de personagens.";
+  }
+}
+
+std::string_view create_refused_text(std::uint8_t code) {
+  return kCreateRefused[std::min<std::size_t>(code, kCreateRefused.size() - 1)];
+}
+
+std::string_view deletion_reserve_text(std::int32_t result) {
+  switch (result) {
+    case 3:
+      return "A database error occurred.";
+    case 4:
+      return "Leave your guild to delete this character.";
+    case 5:
+      return "Leave your party to delete this character.";
+    default:
+      return "Unable to schedule deletion.";
+  }
+}
+
+std::string_view deletion_text(std::int32_t result) {
+  switch (result) {
+    case 2:
+      return "This character cannot be deleted.";
+    case 3:
+      return "A database error occurred.";
+    case 4:
+      return "The deletion delay has not elapsed yet.";
+    case 5:
+      return "The birthdate does not match.";
+    default:
+      return "Character deletion failed.";
+  }
+}
+
+void on_login_accepted(App& app, EventLoop&, GameEvent& event) {
+  if (auto* p = payload<ev::LoginAccepted>(event)) app.handle_login_accepted(*p);
+}
+
+void on_login_refused(App& app, EventLoop&, GameEvent& event) {
+  if (auto* p = payload<ev::LoginRefused>(event)) app.handle_login_refused(p->error_code);
+}
+
+void on_char_server_refused(App& app, EventLoop&, GameEvent& event) {
+  if (auto* p = payload<ev::CharServerRefused>(event)) {
+    app.handle_char_server_connect_refused(p->error_code);
+  }
+}
+
+void on_character_list(App& app, EventLoop&, GameEvent& event) {
+  if (auto* p = payload<ev::CharacterListReceived>(event)) app.handle_character_list_received(*p);
+}
+
+void on_accessible_maps(App& app, EventLoop&, GameEvent& event) {
+  if (auto* p = payload<ev::AccessibleMapsReceived>(event)) {
+    app.handle_accessible_maps_received(*p);
+  }
+}
+
+void on_character_created(App& app, EventLoop&, GameEvent& event) {
+  if (auto* p = payload<ev::CharacterCreated>(event)) app.handle_character_created(*p);
+}
+
+void on_create_refused(App& app, EventLoop&, GameEvent& event) {
+  auto* p = payload<ev::CharacterCreateRefused>(event);
+  if (p == nullptr || !app.account.char_create_window) return;
+  app.account.char_create_window->error = std::string(create_refused_text(p->error_code));
+}
+
+void on_deletion_reserved(App& app, EventLoop&, GameEvent& event) {
+  auto* p = payload<ev::CharacterDeletionReserved>(event);
+  auto& window = app.account.char_select_window;
+  if (p == nullptr || !window) return;
+  if (p->result == 0 || p->result == 1) {
+    window->open_delete_dialog(p->gid);
+  } else {
+    window->set_delete_status(std::string(deletion_reserve_text(p->result)));
+  }
+}
+
+void on_character_deleted(App& app, EventLoop&, GameEvent& event) {
+  auto* p = payload<ev::CharacterDeleted>(event);
+  auto& window = app.account.char_select_window;
+  if (p == nullptr || !window) return;
+  if (p->result == 1) {
+    window->remove_character(p->gid);
+    window->close_delete_dialog();
+    // The sprite stays in the sprite map until the list is received again.
+    app.game.sprite_animation_clocks.erase(p->gid);
+  } else {
+    window->set_delete_dialog_error(std::string(deletion_text(p->result)));
+  }
+}
+
+void on_deletion_canceled(App& app, EventLoop&, GameEvent& event) {
+  auto* p = payload<ev::CharacterDeletionCanceled>(event);
+  auto& window = app.account.char_select_window;
+  if (p == nullptr || !window) return;
+  if (p->result == 1) {
+    window->close_delete_dialog();
+  } else {
+    window->set_delete_dialog_error(std::string(kCancelDeletionFailed));
+  }
+}
+
+}  // namespace events::login
+
+void App::handle_login_accepted(ev::LoginAccepted& event) {
+  log()->info("Login accepted, {} server(s)", event.servers.size());
+  network::Session session;
+  session.packetver = network.packet_version;
+  session.account_id = event.aid;
+  session.auth_code = static_cast<std::uint32_t>(event.auth_code);
+  session.user_level = event.user_level;
+  session.sex = event.sex;
+  game.game_state.session.login_session = std::move(session);
+  std::optional<std::size_t> selection;
+  if (!event.servers.empty()) selection = 0;
+  account.char_server_list_window.emplace(selection, std::move(event.servers));
+  // Removes "Entrando, aguarde..." without answering it.
+  screens.screen_dialog.dismiss();
+  game.game_state.session.screen = screen::kCharServerList;
+}
+
+void App::handle_login_refused(std::uint8_t code) {
+  show_message(*this, events::login::login_refused_text(code));
+}
+
+void App::handle_char_server_connect_refused(std::uint8_t code) {
+  show_message(*this, events::login::char_server_refused_text(code));
+  game.game_state.session.screen = screen::kCharServerList;
+}
+
+void App::handle_character_list_received(ev::CharacterListReceived& event) {
+  auto& characters = event.characters;
+  log()->info("Received {} character(s)", characters.size());
+  const auto sex = session_sex(*this);
+  for (auto& c : characters) c.sex = sex;
+  game.game_state.sprites.unit_sprites.clear();
+  game.sprite_animation_clocks.clear();
+  for (const auto& c : characters) load_character_sprite(*this, c);
+  ui_component::account::CharSelectWindow window(std::move(characters));
+  const auto last = screens.config.last_char_slot;
+  if (last && *last < window.total_slots) {
+    window.page = *last / kSlotsPerPage;
+    window.page_index = *last % kSlotsPerPage;
+  }
+  account.char_select_window = std::move(window);
+  game.game_state.session.screen = screen::kCharSelect;
+}
+
+void App::handle_accessible_maps_received(const ev::AccessibleMapsReceived& event) {
+  const auto& maps = event.maps;
+  const auto usable = std::ranges::find_if(maps, [](const auto& m) { return m.status == 0; });
+  if (usable == maps.end()) {
+    log()->warn("No accessible map-server available for character");
+    return;
+  }
+  std::optional<std::uint8_t> slot = screens.config.last_char_slot;
+  if (!slot && account.selected_character) slot = account.selected_character->char_num;
+  if (!slot) {
+    log()->warn("Received accessible maps with no selected character slot");
+    return;
+  }
+  log()->info("Redirecting character to accessible map '{}'", usable->map_name);
+  const auto position = static_cast<std::uint8_t>(usable - maps.begin());
+  send_request(
+      network::sender::build_select_accessible_map_packet(*slot, position, network.packet_version));
+}
+
+void App::handle_character_created(ev::CharacterCreated& event) {
+  auto& c = event.character;
+  log()->info("Character '{}' created in slot {}", c.name, c.char_num);
+  c.sex = session_sex(*this);
+  load_character_sprite(*this, c);
+  if (account.char_select_window) account.char_select_window->characters.push_back(std::move(c));
+  account.char_create_window.reset();
+  game.game_state.session.screen = screen::kCharSelect;
+}
+
+}  // namespace kelvanor::client_core

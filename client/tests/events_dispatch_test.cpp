@@ -1,0 +1,192 @@
+#include "events/dispatch.hpp"
+#include "support/event_app.hpp"
+
+#include <kelvanor/client_core/events/server_clock.hpp>
+#include <kelvanor/game/event_kind.hpp>
+#include <kelvanor/game/events/session.hpp>
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <sstream>
+#include <string>
+
+namespace kelvanor::client_core {
+namespace {
+
+namespace ev = game::event;
+using events::ArmEntry;
+using events::ServerClock;
+using testing::EventApp;
+
+// "a-b, c" → {a..b, c}.
+std::set<std::size_t> parse_ranges(const std::string& text) {
+  std::set<std::size_t> out;
+  std::stringstream in(text);
+  std::string item;
+  while (std::getline(in, item, ',')) {
+    const auto dash = item.find('-');
+    const std::size_t first = std::stoul(item.substr(0, dash));
+    const std::size_t last = dash == std::string::npos ? first : std::stoul(item.substr(dash + 1));
+    for (std::size_t i = first; i <= last; ++i) out.insert(i);
+  }
+  return out;
+}
+
+TEST(EventDispatch, TheKindsWithAnArmAreExactlyTheClientsList) {
+  const auto expected = parse_ranges(
+      "0-11, 18-19, 24-26, 28, 35, 37-91, 94-100, 105, 110-113, 117-124, 134-141, 146-169, "
+      "176-184, 208-211, 213-215, 219, 223, 230-247, 262-273, 275-278, 291-295, 301-321, 323, "
+      "325-329, 349, 351-352, 354, 356-357, 359-361, 363-364, 366, 368, 372-374, 376, 378-390, "
+      "409-415, 423-429, 433-436, 438-442");
+  ASSERT_EQ(expected.size(), 263U);
+  std::set<std::size_t> handled;
+  const auto& table = events::game_event_table();
+  for (std::size_t i = 0; i < table.size(); ++i) {
+    if (table[i] != nullptr) handled.insert(i);
+  }
+  EXPECT_EQ(handled, expected);
+}
+
+TEST(EventDispatch, MakeTableRefusesAKindListedTwiceOrBeyondTheTable) {
+  constexpr auto arm = [](App&, EventLoop&, GameEvent&) {};
+  const ArmEntry twice[] = {{5, arm}, {5, arm}};
+  EXPECT_ANY_THROW((void)events::make_table({twice}));
+  const ArmEntry beyond[] = {{443, arm}};
+  EXPECT_ANY_THROW((void)events::make_table({beyond}));
+}
+
+// An intent from the network (12), a spare kind (27) and the kind the
+// network sends for messages that need nothing (448) change nothing.
+TEST(EventDispatch, KindsWithoutAnArmAreReleasedUnhandled) {
+  EventApp t;
+  t.push(ev::SubmitLogin{"ana", "secret"});
+  t.push_kind(static_cast<ev::GameEventKind>(27));
+  t.push_kind(static_cast<ev::GameEventKind>(448));
+  t.drain();
+  const auto& state = t.app->game.game_state;
+  EXPECT_EQ(state.session.screen, screen::kLogin);
+  EXPECT_FALSE(state.session.login_session.has_value());
+  EXPECT_FALSE(t.app->screens.screen_dialog.state.has_value());
+  EXPECT_TRUE(t.sent().empty());
+  EXPECT_FALSE(t.loop.exiting());
+}
+
+// Test-only arms: the first asks the loop to end; the second still runs in
+// the same drain, after it.
+std::vector<int>* g_ran = nullptr;
+
+TEST(EventDispatch, AnArmAfterAnExitRequestStillRunsInTheSameDrain) {
+  std::vector<int> ran;
+  g_ran = &ran;
+  const ArmEntry arms[] = {
+      {27,
+       [](App&, EventLoop& loop, GameEvent&) {
+         loop.exit();
+         g_ran->push_back(27);
+       }},
+      {12, [](App&, EventLoop&, GameEvent&) { g_ran->push_back(12); }},
+  };
+  const auto table = events::make_table({arms});
+  EventApp t;
+  std::vector<GameEvent> list;
+  list.push_back(GameEvent::from_kind(static_cast<ev::GameEventKind>(27)));
+  list.push_back(GameEvent::make(ev::SubmitLogin{"a", "b"}));
+  events::apply_events(*t.app, t.loop, std::move(list), table);
+  EXPECT_TRUE(t.loop.exiting());
+  EXPECT_EQ(ran, (std::vector<int>{27, 12}));
+  g_ran = nullptr;
+}
+
+TEST(EventDispatch, TheDrainEndsTheFirstFrameOfNewUnitsEvenWhenEmpty) {
+  for (const bool with_receiver : {true, false}) {
+    EventApp t;
+    if (!with_receiver) {
+      t.app->network.game_channel = GameChannel{};
+    }
+    auto& units = t.app->game.game_state.world.entities;
+    units.insert(game::Entity::new_player(5, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 0));
+    ASSERT_TRUE(units.get(5)->just_spawned);
+    t.drain();
+    EXPECT_FALSE(units.get(5)->just_spawned) << with_receiver;
+  }
+}
+
+TEST(EventDispatch, RequestsWithoutAConnectionAreDroppedSilently) {
+  EventApp t;
+  t.app->send_request({1, 2});
+  const auto sent = t.sent();
+  ASSERT_EQ(sent.size(), 1U);
+  EXPECT_EQ(std::get<network::command::Send>(sent[0]).bytes, (std::vector<std::uint8_t>{1, 2}));
+  t.close_commands();
+  t.app->send_request({3});  // closed: dropped
+  t.app->network.game_channel = GameChannel{};
+  t.app->send_request({4});  // no sender: dropped
+  SUCCEED();
+}
+
+TEST(EventDispatch, TheMillisecondClockFollowsTheInjectedClock) {
+  EventApp t;
+  EXPECT_EQ(t.app->now_ms(), 0U);
+  t.advance(std::chrono::milliseconds(1234));
+  EXPECT_EQ(t.app->now_ms(), 1234U);
+}
+
+// Synced, server base 100000, local base 5000 (or just below 2^32 with the
+// clock wrapped), now 1000 ms later.
+TEST(ServerClockEstimate, CorrectionsAndStartTimes) {
+  for (const std::uint32_t local_base : {5000U, 0xFFFFFE0CU}) {
+    const std::uint32_t now = local_base + 1000;  // wraps for the second base
+    const auto fresh = [&](bool coupled) {
+      return ServerClock{true, coupled, 100000, local_base, 0};
+    };
+    // A tick half a second ahead moves the base forward; the start is now.
+    auto clock = fresh(false);
+    clock.misses = 2;
+    clock.correct(101500, now);
+    EXPECT_EQ(clock.server_base, 100500U);
+    EXPECT_EQ(clock.misses, 0U);
+    EXPECT_FLOAT_EQ(clock.start_time(101500, now), static_cast<float>(now) / 1000.0F);
+
+    // Late ticks while coupled: three misses, then the step back.
+    clock = fresh(true);
+    for (const std::uint32_t misses : {1U, 2U, 3U}) {
+      clock.correct(100800, now);
+      EXPECT_EQ(clock.misses, misses);
+      EXPECT_EQ(clock.server_base, 100000U);
+    }
+    clock.correct(100800, now);
+    EXPECT_EQ(clock.server_base, 99856U);
+    EXPECT_EQ(clock.misses, 0U);
+
+    // A tick within 145 ms behind counts as on time.
+    clock = fresh(true);
+    clock.misses = 3;
+    clock.correct(100900, now);
+    EXPECT_EQ(clock.misses, 0U);
+    EXPECT_EQ(clock.server_base, 100000U);
+
+    // A tick a whole second ahead moves nothing.
+    clock = fresh(false);
+    clock.correct(102000, now);
+    EXPECT_EQ(clock.server_base, 100000U);
+    EXPECT_EQ(clock.misses, 0U);
+  }
+}
+
+TEST(ServerClockEstimate, ElapsedTimeSetsTheStart) {
+  const ServerClock plain{true, false, 100000, 5000, 0};
+  // The tick was 400 ms before the estimate: the start lies 0.4 s back.
+  EXPECT_NEAR(plain.start_time(100600, 6000), 5.6F, 1e-4);
+  // Coupled: 72 ms less have passed.
+  const ServerClock coupled{true, true, 100000, 5000, 0};
+  EXPECT_NEAR(coupled.start_time(100600, 6000), 5.672F, 1e-4);
+  // A tick ahead of the estimate reads as a negative elapsed time.
+  EXPECT_NEAR(plain.start_time(101200, 6000), 6.2F, 1e-4);
+  // Not synced: now.
+  const ServerClock unsynced{};
+  EXPECT_FLOAT_EQ(unsynced.start_time(12345, 6000), 6.0F);
+}
+
+}  // namespace
+}  // namespace kelvanor::client_core

@@ -1,0 +1,314 @@
+#include "events/login.hpp"
+#include "support/event_app.hpp"
+
+#include <kelvanor/game/events/session.hpp>
+#include <kelvanor/network/sender/session_requests.hpp>
+#include <kelvanor/test_support/log_capture.hpp>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+namespace kelvanor::client_core {
+namespace {
+
+namespace ev = game::event;
+using testing::EventApp;
+
+ev::CharacterInfo character(std::string name, std::uint32_t gid, std::uint8_t slot) {
+  ev::CharacterInfo c;
+  c.name = std::move(name);
+  c.gid = gid;
+  c.char_num = slot;
+  c.class_ = 4;
+  c.head = 7;
+  c.sex = 1;
+  return c;
+}
+
+std::string dialog_text(const App& app) {
+  const auto& state = app.screens.screen_dialog.state;
+  return state ? state->message : "<closed>";
+}
+
+// Cases: refusal code → text shown over the login screen.
+TEST(LoginEvents, LoginRefusalTextsByCode) {
+  const std::pair<std::uint8_t, const char*> cases[] = {
+      {0, "Conta não cadastrada."},
+      {1, "Senha incorreta."},
+      {2, "Conta expirada."},
+      {3, "Acesso recusado pelo servidor."},
+      {4, "Conta bloqueada pela administração."},
+      {5, "Atualize o cliente para entrar."},
+      {6, "Conta banida."},
+      {7, "Erro de autenticação desconhecido."},
+      {200, "Erro de autenticação desconhecido."},
+  };
+  for (const auto& [code, text] : cases) {
+    EventApp t;
+    t.push(ev::LoginRefused{code});
+    t.drain();
+    EXPECT_EQ(dialog_text(*t.app), text) << int{code};
+    EXPECT_EQ(t.app->game.game_state.session.screen, screen::kLogin);
+  }
+}
+
+TEST(LoginEvents, CharServerRefusalTextsReturnToTheServerList) {
+  const std::pair<std::uint8_t, const char*> cases[] = {
+      {0, "Acesso recusado pelo servidor."},
+      {1, "Identificação da conta não confere."},
+      {9, "Não foi possível conectar ao servidor de personagens."},
+  };
+  for (const auto& [code, text] : cases) {
+    EventApp t;
+    t.app->game.game_state.session.screen = screen::kCharSelect;
+    t.push(ev::CharServerRefused{code});
+    t.drain();
+    EXPECT_EQ(dialog_text(*t.app), text) << int{code};
+    EXPECT_EQ(t.app->game.game_state.session.screen, screen::kCharServerList);
+  }
+}
+
+TEST(LoginEvents, CreationRefusalTextsOnlyWithTheCreationWindow) {
+  const std::pair<std::uint8_t, const char*> cases[] = {
+      {0, "Esse nome já está em uso."},
+      {1, "Esta conta não pode criar um personagem."},
+      {2, "Criação de personagem recusada."},
+      {3, "A criação de personagens está desativada."},
+      {4, "Não foi possível criar o personagem."},
+      {9, "Não foi possível criar o personagem."},
+  };
+  for (const auto& [code, text] : cases) {
+    EventApp t;
+    t.app->account.char_create_window.emplace();
+    t.push(ev::CharacterCreateRefused{code});
+    t.drain();
+    EXPECT_EQ(t.app->account.char_create_window->error, text) << int{code};
+  }
+  EventApp closed;
+  closed.push(ev::CharacterCreateRefused{0});
+  closed.drain();
+  EXPECT_FALSE(closed.app->account.char_create_window.has_value());
+}
+
+TEST(LoginEvents, AcceptedLoginFillsTheSessionAndOpensTheServerList) {
+  for (const std::size_t servers : {0U, 2U}) {
+    EventApp t;
+    t.app->network.packet_version = 20180620;
+    bool answered = false;
+    t.app->screens.screen_dialog.show("Entrando, aguarde...", false,
+                                      [&answered](auto) { answered = true; });
+    ev::LoginAccepted accepted;
+    for (std::size_t i = 0; i < servers; ++i) accepted.servers.push_back({"S", 1, 2, 3});
+    accepted.aid = 2000001;
+    accepted.auth_code = -5;
+    accepted.user_level = 4;
+    accepted.sex = 1;
+    t.push(std::move(accepted));
+    t.drain();
+    const auto& app = *t.app;
+    ASSERT_TRUE(app.account.char_server_list_window.has_value());
+    EXPECT_EQ(app.account.char_server_list_window->entries.size(), servers);
+    EXPECT_EQ(app.account.char_server_list_window->selection,
+              servers == 0 ? std::nullopt : std::optional<std::size_t>(0));
+    EXPECT_FALSE(app.screens.screen_dialog.state.has_value());
+    EXPECT_FALSE(answered);
+    EXPECT_EQ(app.game.game_state.session.screen, screen::kCharServerList);
+    const auto& session = app.game.game_state.session.login_session;
+    ASSERT_TRUE(session.has_value());
+    EXPECT_EQ(session->packetver, 20180620U);
+    EXPECT_EQ(session->account_id, 2000001U);
+    EXPECT_EQ(session->auth_code, static_cast<std::uint32_t>(-5));
+    EXPECT_EQ(session->user_level, 4U);
+    EXPECT_EQ(session->sex, 1);
+    EXPECT_EQ(session->char_id, 0U);
+    EXPECT_TRUE(session->map_name.empty());
+    EXPECT_FALSE(session->char_server_addr.has_value());
+  }
+}
+
+TEST(LoginEvents, CharacterListTakesTheSessionsSexAndLoadsEachSprite) {
+  EventApp t;
+  t.app->game.game_state.session.login_session.emplace().sex = 0;
+  t.app->game.sprite_animation_clocks[99] = {};
+  t.push(ev::CharacterListReceived{{character("Ana", 11, 4), character("Bo", 12, 2)}});
+  t.drain();
+  const auto& app = *t.app;
+  EXPECT_EQ(app.game.game_state.session.screen, screen::kCharSelect);
+  ASSERT_TRUE(app.account.char_select_window.has_value());
+  const auto& window = *app.account.char_select_window;
+  ASSERT_EQ(window.characters.size(), 2U);
+  EXPECT_EQ(window.characters[0].name, "Ana");
+  EXPECT_EQ(window.characters[0].sex, 0);
+  // The window's own choice: the lowest slot held (2).
+  EXPECT_EQ(window.page, 0U);
+  EXPECT_EQ(window.page_index, 2U);
+  ASSERT_EQ(app.player_sprite_requests.size(), 2U);
+  EXPECT_EQ(app.player_sprite_requests[0].first, 11U);
+  EXPECT_EQ(app.player_sprite_requests[0].second.body, 4);
+  EXPECT_EQ(app.player_sprite_requests[0].second.hair_style, 7);
+  EXPECT_EQ(app.player_sprite_requests[0].second.sex, 0);
+  EXPECT_EQ(app.player_sprite_requests[1].first, 12U);
+  EXPECT_EQ(app.game.sprite_animation_clocks.size(), 2U);
+  EXPECT_TRUE(app.game.sprite_animation_clocks.contains(11));
+}
+
+// Cases: the remembered slot and the page and position the window opens on.
+TEST(LoginEvents, RememberedSlotChoosesThePage) {
+  struct Case {
+    std::optional<std::uint8_t> last;
+    std::size_t page;
+    std::size_t position;
+  };
+  for (const auto c :
+       {Case{7, 2, 1}, Case{0, 0, 0}, Case{9, 0, 2}, Case{200, 0, 2}, Case{std::nullopt, 0, 2}}) {
+    auto config = EventApp::windowless_config();
+    config.last_char_slot = c.last;
+    EventApp t(config);
+    t.push(ev::CharacterListReceived{{character("Ana", 11, 5), character("Bo", 12, 2)}});
+    t.drain();
+    ASSERT_TRUE(t.app->account.char_select_window.has_value());
+    EXPECT_EQ(t.app->account.char_select_window->page, c.page) << int{c.last.value_or(255)};
+    EXPECT_EQ(t.app->account.char_select_window->page_index, c.position);
+  }
+}
+
+TEST(LoginEvents, AccessibleMapSendsThePositionOfTheFirstUsableEntry) {
+  auto config = EventApp::windowless_config();
+  config.last_char_slot = 4;
+  EventApp t(config);
+  t.app->network.packet_version = 20180620;
+  t.push(ev::AccessibleMapsReceived{{{"a", 1}, {"b", 2}, {"c", 0}, {"d", 0}}});
+  t.drain();
+  const auto sent = t.sent();
+  ASSERT_EQ(sent.size(), 1U);
+  EXPECT_EQ(std::get<network::command::Send>(sent[0]).bytes,
+            network::sender::build_select_accessible_map_packet(4, 2, 20180620));
+
+  // Without a remembered slot the selected character's slot serves.
+  EventApp chosen;
+  chosen.app->account.selected_character = character("Ana", 11, 6);
+  chosen.push(ev::AccessibleMapsReceived{{{"c", 0}}});
+  chosen.drain();
+  const auto chosen_sent = chosen.sent();
+  ASSERT_EQ(chosen_sent.size(), 1U);
+  EXPECT_EQ(std::get<network::command::Send>(chosen_sent[0]).bytes,
+            network::sender::build_select_accessible_map_packet(6, 0, 0));
+}
+
+TEST(LoginEvents, AccessibleMapWithoutSlotOrUsableEntrySendsNothing) {
+  struct Case {
+    std::optional<std::uint8_t> slot;
+    std::vector<ev::AccessibleMap> maps;
+    const char* warning;
+  };
+  const Case cases[] = {
+      {std::nullopt, {{"c", 0}}, "Received accessible maps with no selected character slot"},
+      {3, {{"c", 1}}, "No accessible map-server available for character"},
+      {3, {}, "No accessible map-server available for character"},
+  };
+  for (const auto& c : cases) {
+    test_support::LogCapture log;
+    auto config = EventApp::windowless_config();
+    config.last_char_slot = c.slot;
+    EventApp t(config);
+    t.push(ev::AccessibleMapsReceived{c.maps});
+    t.drain();
+    EXPECT_TRUE(t.sent().empty());
+    const auto warnings = log.texts(spdlog::level::warn);
+    EXPECT_NE(std::ranges::find(warnings, std::string(c.warning)), warnings.end()) << c.warning;
+  }
+}
+
+TEST(LoginEvents, CreatedCharacterJoinsTheListOrIsLoadedAlone) {
+  for (const bool with_select_window : {true, false}) {
+    EventApp t;
+    t.app->game.game_state.session.login_session.emplace().sex = 1;
+    t.app->game.game_state.session.screen = screen::kCharCreate;
+    t.app->account.char_create_window.emplace();
+    if (with_select_window)
+      t.app->account.char_select_window.emplace(std::vector{character("Ana", 11, 0)});
+    auto created = character("Cy", 13, 1);
+    created.sex = 0;
+    t.push(ev::CharacterCreated{created});
+    t.drain();
+    const auto& app = *t.app;
+    EXPECT_EQ(app.game.game_state.session.screen, screen::kCharSelect);
+    EXPECT_FALSE(app.account.char_create_window.has_value());
+    ASSERT_EQ(app.player_sprite_requests.size(), 1U);
+    EXPECT_EQ(app.player_sprite_requests[0].first, 13U);
+    EXPECT_EQ(app.player_sprite_requests[0].second.sex, 1);
+    EXPECT_TRUE(app.game.sprite_animation_clocks.contains(13));
+    EXPECT_EQ(app.account.char_select_window.has_value(), with_select_window);
+    if (with_select_window) {
+      ASSERT_EQ(app.account.char_select_window->characters.size(), 2U);
+      EXPECT_EQ(app.account.char_select_window->characters[1].name, "Cy");
+    }
+  }
+}
+
+// Cases: the result of a deletion step and the text it leaves.
+TEST(LoginEvents, DeletionAnswersByResult) {
+  struct Case {
+    int event;  // 24 reserve, 25 delete, 26 cancel
+    std::int32_t result;
+    bool prompt_open;                   // after the answer
+    std::optional<std::string> status;  // the status line
+    std::optional<std::string> error;   // the prompt's error line
+    bool removed;
+  };
+  const Case cases[] = {
+      {24, 0, true, std::nullopt, std::nullopt, false},
+      {24, 1, true, std::nullopt, std::nullopt, false},
+      {24, 2, true, "Unable to schedule deletion.", std::nullopt, false},
+      {24, 3, true, "A database error occurred.", std::nullopt, false},
+      {24, 4, true, "Leave your guild to delete this character.", std::nullopt, false},
+      {24, 5, true, "Leave your party to delete this character.", std::nullopt, false},
+      {24, 6, true, "Unable to schedule deletion.", std::nullopt, false},
+      {25, 1, false, std::nullopt, std::nullopt, true},
+      {25, 0, true, std::nullopt, "Character deletion failed.", false},
+      {25, 2, true, std::nullopt, "This character cannot be deleted.", false},
+      {25, 3, true, std::nullopt, "A database error occurred.", false},
+      {25, 4, true, std::nullopt, "The deletion delay has not elapsed yet.", false},
+      {25, 5, true, std::nullopt, "The birthdate does not match.", false},
+      {25, 6, true, std::nullopt, "Character deletion failed.", false},
+      {26, 1, false, std::nullopt, std::nullopt, false},
+      {26, 0, true, std::nullopt, "Failed to cancel deletion.", false},
+      {26, 2, true, std::nullopt, "Failed to cancel deletion.", false},
+  };
+  for (const auto& c : cases) {
+    EventApp t;
+    auto& window = t.app->account.char_select_window.emplace(std::vector{character("Ana", 11, 0)});
+    window.open_delete_dialog(11);
+    t.app->game.sprite_animation_clocks[11] = {};
+    if (c.event == 24) t.push(ev::CharacterDeletionReserved{11, c.result, 0});
+    if (c.event == 25) t.push(ev::CharacterDeleted{11, c.result});
+    if (c.event == 26) t.push(ev::CharacterDeletionCanceled{11, c.result});
+    t.drain();
+    const auto trace = std::to_string(c.event) + "/" + std::to_string(c.result);
+    EXPECT_EQ(window.delete_prompt.has_value(), c.prompt_open) << trace;
+    EXPECT_EQ(window.status_text, c.status) << trace;
+    if (window.delete_prompt) {
+      EXPECT_EQ(window.delete_prompt->error, c.error) << trace;
+    }
+    EXPECT_EQ(window.characters.empty(), c.removed) << trace;
+    EXPECT_EQ(t.app->game.sprite_animation_clocks.contains(11), !c.removed) << trace;
+  }
+}
+
+TEST(LoginEvents, DeletionAndCreationAnswersWithoutTheirWindowChangeNothing) {
+  EventApp t;
+  t.app->game.sprite_animation_clocks[11] = {};
+  t.push(ev::CharacterCreateRefused{1});
+  t.push(ev::CharacterDeletionReserved{11, 0, 0});
+  t.push(ev::CharacterDeleted{11, 1});
+  t.push(ev::CharacterDeletionCanceled{11, 1});
+  t.drain();
+  EXPECT_FALSE(t.app->account.char_select_window.has_value());
+  EXPECT_FALSE(t.app->account.char_create_window.has_value());
+  EXPECT_TRUE(t.app->game.sprite_animation_clocks.contains(11));
+  EXPECT_EQ(t.app->game.game_state.session.screen, screen::kLogin);
+}
+
+}  // namespace
+}  // namespace kelvanor::client_core

@@ -1,0 +1,66 @@
+// An `App` for event tests: no window, renderer or archive; a command
+// channel whose commands the test reads in order; an event channel the test
+// pushes scripted events into; a millisecond clock the test moves. Test-only.
+#pragma once
+
+#include <kelvanor/client_core/app.hpp>
+#include <kelvanor/common/channel.hpp>
+
+#include <chrono>
+#include <memory>
+#include <optional>
+#include <utility>
+#include <vector>
+
+namespace kelvanor::client_core::testing {
+
+class EventApp {
+ public:
+  explicit EventApp(client::config::Config config = windowless_config())
+      : now_(std::make_shared<Clock::time_point>(Clock::time_point{} + std::chrono::hours(1))) {
+    app = App::create(std::move(config), [now = now_] { return *now; });
+    auto [command_tx, command_rx] = common::make_channel<NetworkCommand>();
+    auto [event_tx, event_rx] = common::make_channel<GameEvent>();
+    app->network.game_channel.replace(std::move(command_tx), std::move(event_rx));
+    commands_.emplace(std::move(command_rx));
+    events_.emplace(std::move(event_tx));
+  }
+
+  static client::config::Config windowless_config() {
+    auto config = client::config::Config::default_();
+    config.grf_paths.clear();
+    return config;
+  }
+
+  // Moves the App's millisecond clock on.
+  void advance(std::chrono::milliseconds by) { *now_ += by; }
+
+  template <class P>
+  void push(P payload) {
+    (void)events_->send(GameEvent::make(std::move(payload)));
+  }
+  void push_kind(game::event::GameEventKind kind) {
+    (void)events_->send(GameEvent::from_kind(kind));
+  }
+  // One frame's drain.
+  void drain() { app->handle_game_events(loop); }
+
+  // Every command sent since the last call, in order.
+  std::vector<NetworkCommand> sent() {
+    std::vector<NetworkCommand> out;
+    while (auto command = commands_->try_recv()) out.push_back(std::move(*command));
+    return out;
+  }
+  // Drops the command channel's receiving end: later sends find it closed.
+  void close_commands() { commands_.reset(); }
+
+  std::unique_ptr<App> app;
+  EventLoop loop;
+
+ private:
+  std::shared_ptr<Clock::time_point> now_;
+  std::optional<common::Receiver<NetworkCommand>> commands_;
+  std::optional<common::Sender<GameEvent>> events_;
+};
+
+}  // namespace kelvanor::client_core::testing
