@@ -182,7 +182,7 @@ TEST(AppStart, EffectQueueFollowsTheEffectsSwitch) {
   for (const bool shown : {true, false}) {
     Config config = no_archive_config();
     config.show_skill_effects = shown;
-    EXPECT_EQ(App::create(config)->assets.effect_queue.enabled, shown);
+    EXPECT_EQ(App::create(config)->world.effect_queue.enabled, shown);
   }
 }
 

@@ -45,7 +45,7 @@ App::App(client::config::Config config, MonotonicNow now, WallNow wall_now)
   }
   game.game_state = GameState::create(config.refuse_party_invite);
   assets.sound.set_stereo(config.custom.sound.stereo);
-  assets.effect_queue.enabled = config.show_skill_effects;
+  world.effect_queue.enabled = config.show_skill_effects;
   screens.config = std::move(config);
   time.now = std::move(now);
   time.wall_now = std::move(wall_now);
@@ -236,12 +236,8 @@ void App::spawn_network(EventLoop& loop) {
   network.thread = std::move(*thread);
 }
 
-void App::play_bgm_track(std::string_view track) { assets.sound.play_bgm(track); }
-
 void App::save_settings() {
-  // No window is open before the interface is built: the layout keeps what
-  // was loaded.
-  client::config::window_events::merge_window_state(screens.config.window_state, {}, {});
+  capture_window_state();
   screens.config.save(screens.config_path);
 }
 

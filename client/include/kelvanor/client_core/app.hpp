@@ -17,10 +17,13 @@
 #include <kelvanor/client_core/game_state.hpp>
 #include <kelvanor/client_core/gr2_loader.hpp>
 #include <kelvanor/client_core/network_link.hpp>
+#include <kelvanor/client_core/ui/windows.hpp>
 #include <kelvanor/effects/effect_queue.hpp>
 #include <kelvanor/formats/act.hpp>
+#include <kelvanor/formats/fog_table.hpp>
 #include <kelvanor/formats/grf.hpp>
 #include <kelvanor/formats/sprite_animation.hpp>
+#include <kelvanor/game/map_cloud.hpp>
 #include <kelvanor/game/sound.hpp>
 #include <kelvanor/game/sound/bgm_table.hpp>
 #include <kelvanor/renderer/effect/holder.hpp>
@@ -80,6 +83,15 @@ struct Xorshift32 {
 // The interface scale: `dpi_scale` percent when above 0, else the window's
 // own scale factor.
 [[nodiscard]] float interface_scale(float dpi_scale, float window_scale_factor);
+
+// The music-name table's key of a map: the file name after the last '/' or
+// '\\', cut at its last '.', in ASCII lower case, with ".rsw"
+// ("data/Foo.Bar.gat" gives "foo.bar.rsw").
+[[nodiscard]] std::string music_key(std::string_view map_name);
+
+// Whether a music file name from the game data may be joined to the local
+// music folder: no "..", no leading '/' or '\\', no drive letter, no NUL.
+[[nodiscard]] bool is_plain_music_file_name(std::string_view name);
 
 // What happens to the window, translated from the window system.
 namespace window_event {
@@ -149,17 +161,27 @@ struct AppAssets {
   explicit AppAssets(audio::SoundManager sound_) : sound(std::move(sound_)) {}
 
   renderer::effect::EffectHolder effect_holder;
-  effects::EffectQueue effect_queue;
   renderer::EffectSpriteCache effect_sprite_cache;
   renderer::effect::StrEffectCache str_effect_cache;
   audio::SoundManager sound;
-  // Sounds requested during the current frame.
-  game::sound::SoundQueue sound_queue;
   // World file name to music file.
   game::sound::bgm_table::Mp3NameTable music_names;
   std::shared_ptr<const formats::GrfArchive> archive;
   // Declared after the archive it shares, so that its worker is joined first.
   std::optional<Gr2Loader> model_loader;
+};
+
+// The in-game side: the windows, the frame's effect and sound requests, and
+// what the map load keeps for later frames.
+struct AppWorld {
+  ui::Windows windows;
+  effects::EffectQueue effect_queue;
+  game::sound::SoundQueue sound_queue;
+  // The current map's fog, as loaded (before the `fog` switch).
+  std::optional<formats::FogEntry> map_fog;
+  // The ground height under a world point, for ground-hugging effects; none
+  // without a walk map.
+  game::map_cloud::GroundSampler ground_sampler;
 };
 
 // Rendering and the window.
@@ -234,8 +256,29 @@ struct App {
   // Creates both channels and starts the network thread; a thread that
   // cannot start fails the loop.
   void spawn_network(EventLoop& loop);
+  // Starts a music track: the file of that name in the `bgm_path` folder,
+  // else the archive's "bgm\<name>", else "data/wav/bgm/<name>".
   void play_bgm_track(std::string_view track);
 
+  // Forgets what belonged to the old place. Full (back to character
+  // select): the units, the character, companions, party, guild, quests,
+  // the map and its effects, and starts the login music. Partial (map
+  // change, zone switch): only map-bound state; the units stay.
+  void on_session_change(bool full);
+  // Removes every unit but the local player and all map-scoped state,
+  // keeping the player's own sprite.
+  void clear_map_actors();
+  // Loads the map `name` (no ".gat") and everything that depends on it. A
+  // map the archive lacks opens the missing-map notice and changes nothing
+  // else; without an archive nothing happens.
+  void load_map(std::string_view name);
+  // Loads the textures into the renderer's cache (when both the archive and
+  // the renderer exist).
+  void preload_item_icons(std::vector<std::string> paths);
+
+  // Copies the window layout, the in-game switches and the window size into
+  // the settings, before they are saved.
+  void capture_window_state();
   // Captures the window layout into the settings and saves them.
   void save_settings();
 
@@ -245,6 +288,7 @@ struct App {
   AppAssets assets;
   AppTime time;
   AppInput input;
+  AppWorld world;
   AppView view;
   AppNetwork network;
 
