@@ -54,11 +54,11 @@ enum class BaseStat : std::uint8_t { Str, Agi, Vit, Int, Dex, Luk };
 struct CharCreateWindow {
   // Draws the window in its layout and returns its intents: the creation
   // (`CreateCharacter`) first, then leaving (`CancelCharCreate`).
-  std::vector<game::event::GameEvent> build(ui_core::UiFrame& frame);
+  std::vector<::kelvanor::game::event::GameEvent> build(ui_core::UiFrame& frame);
 
   // With `submit` set: the error line for a blank name, else the creation
   // request with the name as typed, appended to `out`.
-  void try_submit(bool submit, std::vector<game::event::GameEvent>& out);
+  void try_submit(bool submit, std::vector<::kelvanor::game::event::GameEvent>& out);
 
   // Raises stat k by one and lowers its opposite, when k is at most 8 and
   // the opposite at least 2.

@@ -61,11 +61,11 @@ struct DeletePrompt {
 
 struct CharSelectWindow {
   // The lowest slot number among the characters is selected (0 for none).
-  explicit CharSelectWindow(std::vector<game::event::CharacterInfo> characters_);
+  explicit CharSelectWindow(std::vector<::kelvanor::game::event::CharacterInfo> characters_);
 
   // Draws the window (and the prompt when it was open as the frame began)
   // and returns its intents.
-  std::vector<game::event::GameEvent> build(ui_core::UiFrame& frame);
+  std::vector<::kelvanor::game::event::GameEvent> build(ui_core::UiFrame& frame);
 
   // The occupied positions of the current page, in order.
   [[nodiscard]] std::vector<CharSlotView> visible_slot_views() const;
@@ -97,7 +97,7 @@ struct CharSelectWindow {
   // prompt, in the last build.
   std::optional<std::size_t> sprite_split;
   std::optional<DeletePrompt> delete_prompt;
-  std::vector<game::event::CharacterInfo> characters;  // in the server's order
+  std::vector<::kelvanor::game::event::CharacterInfo> characters;  // in the server's order
   std::optional<std::string> status_text;
   std::size_t total_slots = 9;
   std::size_t page = 0;

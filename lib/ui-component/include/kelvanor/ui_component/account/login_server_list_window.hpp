@@ -41,7 +41,7 @@ struct LoginServerListWindow {
   // Draws the list and returns its intents, in this order: "OK" (the
   // selected row, `SelectLoginServer`), "Sair" (`Disconnected` "User
   // exit"), Enter (the selected row), Escape ("User exit").
-  std::vector<game::event::GameEvent> build(ui_core::UiFrame& frame);
+  std::vector<::kelvanor::game::event::GameEvent> build(ui_core::UiFrame& frame);
 
   // The highlighted row; none only when the list is empty.
   std::optional<std::size_t> selection;

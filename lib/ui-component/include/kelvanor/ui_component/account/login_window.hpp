@@ -40,7 +40,7 @@ struct LoginWindow {
   // Draws the window and returns its intents: at most one login
   // (`SubmitLogin`, the texts as typed) and then at most one
   // `Disconnected` "User exit".
-  std::vector<game::event::GameEvent> build(ui_core::UiFrame& frame);
+  std::vector<::kelvanor::game::event::GameEvent> build(ui_core::UiFrame& frame);
 
   // The field that has the keyboard: `username` (0) or `password` (1).
   [[nodiscard]] ui_core::TextInput& focused_field();

@@ -27,17 +27,17 @@ inline constexpr ui_core::WidgetId kFirstRow = 120;  // row i is 120 + i
 
 struct ServerListWindow {
   ServerListWindow(std::optional<std::size_t> selection_,
-                   std::vector<game::event::ServerInfo> entries_);
+                   std::vector<::kelvanor::game::event::ServerInfo> entries_);
 
   // Draws the list and returns its intents, in this order: "OK" (the
   // selected row, `SelectCharServer`), "Voltar" (`BackToLogin`), Enter (the
   // selected row), Escape (`BackToLogin`).
-  std::vector<game::event::GameEvent> build(ui_core::UiFrame& frame);
+  std::vector<::kelvanor::game::event::GameEvent> build(ui_core::UiFrame& frame);
 
   // The highlighted row; none only when the list is empty.
   std::optional<std::size_t> selection;
   // In the order the account server sent them.
-  std::vector<game::event::ServerInfo> entries;
+  std::vector<::kelvanor::game::event::ServerInfo> entries;
   // Never set: the list uses no archive textures.
   bool has_grf_textures = false;
 };
