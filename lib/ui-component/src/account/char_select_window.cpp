@@ -109,7 +109,7 @@ GameEvent play_or_create(bool occupied, std::size_t slot) {
 std::array<std::string, 12> info_texts(const CharacterInfo& c) {
   return {c.name,
           fmt::to_string(c.str),
-          game::job_class::job_class_name(c.class_),
+          ::kelvanor::game::job_class::job_class_name(c.class_),
           fmt::to_string(c.agi),
           fmt::to_string(c.level),
           fmt::to_string(c.vit),
