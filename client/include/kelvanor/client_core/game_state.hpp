@@ -28,8 +28,28 @@ inline constexpr std::uint8_t kCharCreate = 4;
 inline constexpr std::uint8_t kInGame = 5;
 }  // namespace screen
 
+// The server's clock as the session last synchronised with it; round trips
+// in milliseconds.
+struct ServerClock {
+  bool known = false;
+  // The estimate subtracts the latency compensation (72 ms).
+  bool compensate = false;
+  std::uint32_t server_tick = 0;
+  std::uint32_t local_ms_at_sync = 0;
+  std::uint32_t last_rtt_ms = 0;
+  float avg_rtt_ms = 0.0F;
+};
+
+// What the frame draws for diagnostics; changed by chat commands and keys.
+struct DisplaySwitches {
+  bool unit_box_overlay = false;
+  bool ping_overlay = false;
+  bool fps_overlay = false;
+};
+
 struct SessionState {
   std::uint8_t screen = screen::kLogin;
+  ServerClock server_clock;
   // Set when the player dismisses the message of a lost connection: the
   // frame then ends the program without saving.
   bool quit = false;
@@ -62,6 +82,7 @@ struct GameState {
   // What pets say; none without the archive's table.
   std::optional<formats::PetTalkTable> pet_talk;
   AssetHandles assets;
+  DisplaySwitches display;
 
   [[nodiscard]] static GameState create(bool refuse_party_invite) {
     GameState state;
