@@ -49,6 +49,15 @@ float stereo_pan(float dx, float dz, float rx, float rz) {
   return std::clamp((dx * rx + dz * rz) / (offset_len * right_len), -1.0F, 1.0F);
 }
 
+// Ends the interface frame into the screen's record.
+void take_frame_output(ui_core::UiFrame&& frame, ScreenUi& out) {
+  auto finished = std::move(frame).finish();
+  out.draw_calls = std::move(finished.draw_calls);
+  out.top_calls = std::move(finished.overlay_calls);
+  out.pointer_over_ui = finished.pointer_used;
+  out.pointer_taken = finished.pointer_on_control;
+}
+
 }  // namespace
 
 FrameStep advance_frame_clock(Clock::time_point& last_frame, Clock::time_point now, float& fps) {
@@ -157,11 +166,7 @@ ScreenUi App::build_screen_ui(float t) {
     ui_core::UiFrame frame(*screens.ui_context, view.renderer->font_atlas(), screens.ui_state, t,
                            false, std::nullopt, screens.saved_window_positions);
     build_in_game_ui(frame, units, out.intents);
-    auto finished = std::move(frame).finish();
-    out.draw_calls = std::move(finished.draw_calls);
-    out.top_calls = std::move(finished.overlay_calls);
-    out.pointer_over_ui = finished.pointer_used;
-    out.pointer_taken = finished.pointer_on_control;
+    take_frame_output(std::move(frame), out);
     return out;
   }
   if (!screens.ui_context || !view.renderer) return out;
@@ -182,11 +187,7 @@ ScreenUi App::build_screen_ui(float t) {
   auto intents = build_account_window(frame, screen_id);
   for (auto& intent : intents) out.intents.push_back(std::move(intent));
   screens.screen_dialog.build(frame);
-  auto finished = std::move(frame).finish();
-  out.draw_calls = std::move(finished.draw_calls);
-  out.top_calls = std::move(finished.overlay_calls);
-  out.pointer_over_ui = finished.pointer_used;
-  out.pointer_taken = finished.pointer_on_control;
+  take_frame_output(std::move(frame), out);
   return out;
 }
 
