@@ -148,12 +148,11 @@ TEST(AppStart, FirstScreenAndPacketVersionFollowTheLoginServers) {
     ASSERT_EQ(app->screens.login_server_list_window.has_value(), c.list_window);
     if (c.list_window) {
       const auto& list = *app->screens.login_server_list_window;
-      EXPECT_EQ(list.selected, 0U);
+      EXPECT_EQ(list.selection, 0U);
       ASSERT_EQ(list.entries.size(), 2U);
       EXPECT_EQ(list.entries[1].name, "Second");
       EXPECT_EQ(list.entries[1].address, "example.org:7000");
-      EXPECT_EQ(list.width, 280.0F);
-      EXPECT_FALSE(list.archive_look);
+      EXPECT_FALSE(list.has_grf_textures);
     }
     EXPECT_FALSE(loop.exiting());
   }

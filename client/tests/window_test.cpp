@@ -85,7 +85,7 @@ TEST(AppResume, KeepLoginIdWithoutArchiveLeavesTheUserNameEmpty) {
     EventLoop loop;
     auto app = resumed_app(config, loop);
     ASSERT_FALSE(loop.error().has_value());
-    EXPECT_EQ(app->screens.login_window.username, "");
+    EXPECT_EQ(app->screens.login_window.username.text, "");
     EXPECT_FALSE(app->assets.archive);
     EXPECT_EQ(app->game.game_state.session.screen, screen::kLogin);
   }
@@ -123,9 +123,9 @@ TEST(AppResume, OpenedArchiveFillsTheUserNameAndTheMusicNames) {
                        " files, 0 overlay archive(s), data_dir: none)"),
               std::string::npos)
         << out;
-    EXPECT_EQ(app->screens.login_window.username, "ana");
+    EXPECT_EQ(app->screens.login_window.username.text, "ana");
     EXPECT_TRUE(app->screens.login_window.remember);
-    EXPECT_EQ(app->screens.login_window.focus, ui_component::game::LoginFocus::Password);
+    EXPECT_EQ(app->screens.login_window.focus_index, 1);
     if (with_music_names) {
       EXPECT_EQ(app->assets.music_names,
                 (game::sound::bgm_table::Mp3NameTable{{"aldebaran.rsw", "39.mp3"}}));
@@ -195,16 +195,15 @@ TEST(AppResume, FixedSpritesAreUploadedAndTheCursorSpriteHidesTheSystemCursor) {
   EXPECT_FALSE(assets.emotion.has_value());
   EXPECT_FALSE(assets.time_font.has_value());
   EXPECT_EQ(SDL_ShowCursor(SDL_QUERY), SDL_DISABLE);
-  EXPECT_TRUE(app->screens.login_window.archive_look);
+  EXPECT_TRUE(app->screens.login_window.has_grf_textures);
   EXPECT_TRUE(app->assets.model_loader.has_value());
   SDL_ShowCursor(SDL_ENABLE);
 }
 
 // The pixel at (x, y) of the surface, RGB.
-std::array<int, 3> pixel_at(const std::vector<std::uint8_t>& pixels, std::uint32_t width,
-                            float x, float y) {
-  const std::size_t at =
-      (static_cast<std::size_t>(y) * width + static_cast<std::size_t>(x)) * 4;
+std::array<int, 3> pixel_at(const std::vector<std::uint8_t>& pixels, std::uint32_t width, float x,
+                            float y) {
+  const std::size_t at = (static_cast<std::size_t>(y) * width + static_cast<std::size_t>(x)) * 4;
   return {pixels.at(at), pixels.at(at + 1), pixels.at(at + 2)};
 }
 
@@ -228,8 +227,8 @@ TEST(AppFrame, LoginScreenShowsTheLoginWindow) {
   EXPECT_FALSE(loop.exiting());
   EXPECT_GT(app->time.fps, 0.0F);
 
-  const auto* rects = app->screens.ui_state.get<ui_core::WindowRects>(
-      ui_core::state_id::kWindowRects);
+  const auto* rects =
+      app->screens.ui_state.get<ui_core::WindowRects>(ui_core::state_id::kWindowRects);
   ASSERT_NE(rects, nullptr);
   ASSERT_TRUE(rects->rects.contains(10));
   const auto window = rects->rects.at(10);

@@ -140,10 +140,10 @@ void App::load_archive_data() {
 
   view.renderer->try_load_grf_font(*archive);
   auto& login = screens.login_window;
-  if (!login.archive_look) {
+  if (!login.has_grf_textures) {
     // The login window draws itself without pictures of the archive: its
     // list is empty, so the look switches on.
-    login.archive_look = view.renderer->preload_textures({}, *archive);
+    login.has_grf_textures = view.renderer->preload_textures({}, *archive);
   }
   if (auto background = pick_login_background(config.account_backgrounds, time.wall_now())) {
     if (view.renderer->preload_textures(std::span(&*background, 1), *archive)) {
@@ -152,8 +152,8 @@ void App::load_archive_data() {
   }
   login.remember = config.keep_login_id;
   if (config.keep_login_id) {
-    login.username = config.saved_username;
-    login.focus = ui_component::game::LoginFocus::Password;
+    login.username.text = config.saved_username;
+    login.focus_index = ui_component::account::login_window_id::kPassword;
   }
   load_fixed_sprites(*archive);
   auto& tables = game.game_state.tables;
@@ -212,12 +212,12 @@ void App::setup_initial_screen() {
   network.packet_version = servers.front().packetver;
   network.game_channel.send_command(network::command::SetPacketver{network.packet_version});
   if (servers.size() < 2) return;
-  ui_component::game::LoginServerListWindow list;
-  list.selected = 0;
-  for (const auto& entry : client::config::login_server_entries(servers)) {
-    list.entries.push_back({entry.name, entry.address});
+  std::vector<ui_component::account::LoginServerEntry> entries;
+  entries.reserve(servers.size());
+  for (const auto& server : servers) {
+    entries.push_back({server.name, client::config::login_server_address(server)});
   }
-  screens.login_server_list_window = std::move(list);
+  screens.login_server_list_window.emplace(0, std::move(entries));
   session.screen = screen::kLoginServerList;
 }
 

@@ -173,11 +173,13 @@ ScreenUi App::build_screen_ui(float t) {
   bool textures_loaded = false;
   std::optional<ui_core::WidgetId> forced_focus;
   if (screen_id == screen::kLogin) {
-    textures_loaded = screens.login_window.archive_look;
+    textures_loaded = screens.login_window.has_grf_textures;
     // The typed keys always reach one of the two fields.
-    forced_focus = login_window_focus(screens.login_window);
+    forced_focus = screens.login_window.focus_index;
   } else if (screen_id == screen::kLoginServerList && screens.login_server_list_window) {
-    textures_loaded = screens.login_server_list_window->archive_look;
+    textures_loaded = screens.login_server_list_window->has_grf_textures;
+  } else if (screen_id == screen::kCharServerList && screens.char_server_list_window) {
+    textures_loaded = screens.char_server_list_window->has_grf_textures;
   }
   ui_core::UiFrame frame(*screens.ui_context, view.renderer->font_atlas(), screens.ui_state, t,
                          textures_loaded, forced_focus, screens.saved_window_positions);
@@ -191,16 +193,25 @@ ScreenUi App::build_screen_ui(float t) {
   return out;
 }
 
-void App::draw_account_background(ui_core::UiFrame& /*frame*/,
-                                  const std::optional<std::string>& /*path*/) {}
-
-std::vector<GameEvent> App::build_account_window(ui_core::UiFrame& /*frame*/,
-                                                 std::uint8_t /*screen_id*/) {
-  return {};
+void App::draw_account_background(ui_core::UiFrame& frame, const std::optional<std::string>& path) {
+  ui_component::account::draw_background(frame, path);
 }
 
-ui_core::WidgetId App::login_window_focus(const ui_component::game::LoginWindow& window) {
-  return window.focus == ui_component::game::LoginFocus::Password ? 1 : 0;
+std::vector<GameEvent> App::build_account_window(ui_core::UiFrame& frame, std::uint8_t screen_id) {
+  switch (screen_id) {
+    case screen::kLoginServerList:
+      if (screens.login_server_list_window) return screens.login_server_list_window->build(frame);
+      break;
+    case screen::kLogin:
+      return screens.login_window.build(frame);
+    case screen::kCharServerList:
+      if (screens.char_server_list_window) return screens.char_server_list_window->build(frame);
+      break;
+    default:
+      // The character select and creation windows come with their screens.
+      break;
+  }
+  return {};
 }
 
 void App::build_in_game_ui(ui_core::UiFrame& frame, const std::vector<RenderEntry>& /*units*/,

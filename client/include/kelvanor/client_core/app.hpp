@@ -29,8 +29,10 @@
 #include <kelvanor/renderer/effect_sprite.hpp>
 #include <kelvanor/renderer/renderer.hpp>
 #include <kelvanor/renderer/sprite.hpp>
+#include <kelvanor/ui_component/account/login_server_list_window.hpp>
+#include <kelvanor/ui_component/account/login_window.hpp>
+#include <kelvanor/ui_component/account/server_list_window.hpp>
 #include <kelvanor/ui_component/game/confirm_dialog.hpp>
-#include <kelvanor/ui_component/game/login_window.hpp>
 #include <kelvanor/ui_core/context.hpp>
 #include <kelvanor/ui_core/state.hpp>
 
@@ -106,10 +108,12 @@ struct AppScreens {
   client::config::Config config;
   // Where the settings are saved.
   std::filesystem::path config_path = "config.json";
-  ui_component::game::LoginWindow login_window;
+  ui_component::account::LoginWindow login_window;
   // Login errors and notices of the account screens; closed at start.
   ui_component::game::ConfirmDialog screen_dialog;
-  std::optional<ui_component::game::LoginServerListWindow> login_server_list_window;
+  // Each made when the client enters its screen.
+  std::optional<ui_component::account::LoginServerListWindow> login_server_list_window;
+  std::optional<ui_component::account::ServerListWindow> char_server_list_window;
   std::size_t selected_login_server = 0;
   std::optional<std::string> login_background;
   // Window id to top-left corner, from the saved layout.
@@ -329,8 +333,6 @@ struct App {
   [[nodiscard]] std::vector<GameEvent> build_account_window(ui_core::UiFrame& frame,
                                                             std::uint8_t screen_id);
   // The widget id of the login window's focused field.
-  [[nodiscard]] static ui_core::WidgetId login_window_focus(
-      const ui_component::game::LoginWindow& window);
 };
 
 }  // namespace kelvanor::client_core
