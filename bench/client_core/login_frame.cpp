@@ -6,8 +6,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <SDL.h>
-
 namespace {
 
 using kelvanor::client_core::App;
@@ -15,24 +13,17 @@ using kelvanor::client_core::EventLoop;
 using kelvanor::client_core::NetworkStart;
 
 void BM_LoginScreenFrame(benchmark::State& state) {
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-    state.SkipWithError(SDL_GetError());
+  auto config = kelvanor::client::config::Config::default_();
+  config.grf_paths.clear();
+  auto app = App::create(config);
+  app->network.body = [](NetworkStart) {};
+  EventLoop loop;
+  app->resumed(loop);
+  if (loop.error()) {
+    state.SkipWithError(loop.error()->c_str());
     return;
   }
-  {
-    auto config = kelvanor::client::config::Config::default_();
-    config.grf_paths.clear();
-    auto app = App::create(config);
-    app->network.body = [](NetworkStart) {};
-    EventLoop loop;
-    app->resumed(loop);
-    if (loop.error()) {
-      state.SkipWithError(loop.error()->c_str());
-      return;
-    }
-    for (auto _ : state) app->run_frame(loop);
-  }
-  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  for (auto _ : state) app->run_frame(loop);
 }
 BENCHMARK(BM_LoginScreenFrame)->Unit(benchmark::kMicrosecond);
 
