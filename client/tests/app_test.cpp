@@ -191,7 +191,7 @@ TEST(AppStart, SavedWindowPositionsComeFromTheLayout) {
   config.window_state[800] = {{12.0F, 34.0F}, true, false};
   const auto app = App::create(config);
   ASSERT_EQ(app->screens.saved_window_positions.count(800), 1U);
-  EXPECT_EQ(app->screens.saved_window_positions.at(800), (std::array<float, 2>{12.0F, 34.0F}));
+  EXPECT_EQ(app->screens.saved_window_positions.at(800), (ui_core::Vec2{12.0F, 34.0F}));
 }
 
 }  // namespace

@@ -200,6 +200,61 @@ TEST(AppResume, FixedSpritesAreUploadedAndTheCursorSpriteHidesTheSystemCursor) {
   SDL_ShowCursor(SDL_ENABLE);
 }
 
+// The pixel at (x, y) of the surface, RGB.
+std::array<int, 3> pixel_at(const std::vector<std::uint8_t>& pixels, std::uint32_t width, float x,
+                            float y) {
+  const std::size_t at = (static_cast<std::size_t>(y) * width + static_cast<std::size_t>(x)) * 4;
+  return {pixels.at(at), pixels.at(at + 1), pixels.at(at + 2)};
+}
+
+// A few frames of the login screen, then the screen's interface drawn once
+// more and read back: the login window's body and border over the clear
+// colour, where its own placement put it.
+TEST(AppFrame, LoginScreenShowsTheLoginWindow) {
+  keep_video_loaded();
+  Config config = Config::default_();
+  config.grf_paths.clear();
+  config.screen_width = 640;
+  config.screen_height = 480;
+  config.dpi_scale = 100.0F;
+  auto app = App::create(std::move(config));
+  app->network.body = [](NetworkStart) {};
+  EventLoop loop;
+  app->resumed(loop);
+  ASSERT_FALSE(loop.error().has_value());
+  ASSERT_EQ(app->game.game_state.session.screen, screen::kLogin);
+  for (int i = 0; i < 3; ++i) app->run_frame(loop);
+  EXPECT_FALSE(loop.exiting());
+  EXPECT_GT(app->time.fps, 0.0F);
+
+  const auto* rects =
+      app->screens.ui_state.get<ui_core::WindowRects>(ui_core::state_id::kWindowRects);
+  ASSERT_NE(rects, nullptr);
+  ASSERT_TRUE(rects->rects.contains(10));
+  const auto window = rects->rects.at(10);
+  EXPECT_FLOAT_EQ(window.width, 360.0F);
+  EXPECT_FLOAT_EQ(window.height, 190.0F);
+
+  auto ui = app->build_screen_ui(1.0F);
+  auto& r = *app->view.renderer;
+  const auto& surface = r.device().config();
+  renderer::FrameInputs inputs;
+  inputs.interface_calls = ui.draw_calls;
+  inputs.top_interface_calls = ui.top_calls;
+  r.render_into(renderer::gpu::View::surface(), renderer::gpu::View::surface(),
+                renderer::RenderDevice::depth_view(), surface.width, surface.height,
+                r.clear_color(), std::move(inputs));
+  const auto pixels = r.device().read_pixels();
+  const auto body = pixel_at(pixels, surface.width, window.x + 300.0F, window.y + 130.0F);
+  EXPECT_NEAR(body[0], 17, 1);
+  EXPECT_NEAR(body[1], 24, 1);
+  EXPECT_NEAR(body[2], 39, 1);
+  const auto border = pixel_at(pixels, surface.width, window.x + 1.0F, window.y + 95.0F);
+  EXPECT_NEAR(border[0], 199, 1);
+  EXPECT_NEAR(border[1], 148, 1);
+  EXPECT_NEAR(border[2], 56, 1);
+}
+
 TEST(AppClose, CloseRequestSavesTheSettingsAndEndsTheLoop) {
   const auto folder =
       std::filesystem::temp_directory_path() /

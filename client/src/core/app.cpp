@@ -41,7 +41,7 @@ App::App(client::config::Config config, MonotonicNow now, WallNow wall_now)
     : assets(audio::SoundManager(config.bgm_enabled ? config.bgm_volume : 0.0F,
                                  config.sfx_enabled ? config.sfx_volume : 0.0F)) {
   for (const auto& [id, entry] : config.window_state) {
-    screens.saved_window_positions.emplace(id, entry.position);
+    screens.saved_window_positions.emplace(id, ui_core::Vec2{entry.position[0], entry.position[1]});
   }
   game.game_state = GameState::create(config.refuse_party_invite);
   assets.sound.set_stereo(config.custom.sound.stereo);
@@ -253,31 +253,39 @@ void App::about_to_wait(EventLoop& loop) {
 }
 
 void App::window_event(EventLoop& loop, const WindowEvent& event) {
-  if (std::holds_alternative<window_event::CloseRequested>(event)) {
-    save_settings();
-    loop.exit();
-  } else if (std::holds_alternative<window_event::RedrawRequested>(event)) {
-    redraw();
-  } else if (const auto* resized = std::get_if<window_event::Resized>(&event)) {
-    if (view.renderer) view.renderer->resize(resized->width, resized->height);
+  if (std::holds_alternative<window_event::RedrawRequested>(event)) {
+    run_frame(loop);
+    return;
+  }
+  if (const auto* resized = std::get_if<window_event::Resized>(&event)) {
     if (screens.ui_context) {
       screens.ui_context->handle_event(ui_core::event::Resized{resized->width, resized->height});
     }
+    if (view.renderer) view.renderer->resize(resized->width, resized->height);
+  } else if (std::holds_alternative<window_event::CloseRequested>(event)) {
+    save_settings();
+    loop.exit();
   } else if (const auto* focused = std::get_if<window_event::Focused>(&event)) {
     screens.window_focused = focused->focused;
     assets.sound.set_paused(!(focused->focused || screens.config.custom.sound.play_when_unfocused));
-  } else if (const auto* input = std::get_if<window_event::Input>(&event)) {
-    if (screens.ui_context) screens.ui_context->handle_event(input->event);
+  } else if (const auto* input_event = std::get_if<window_event::Input>(&event)) {
+    if (screens.ui_context) screens.ui_context->handle_event(input_event->event);
+    route_input(input_event->event);
   }
 }
 
-void App::redraw() {
-  view.redraw_requested = false;
-  if (!view.renderer) return;
-  const auto now = time.now();
-  time.last_frame = now;
-  view.renderer->render({});
-  if (screens.ui_context) screens.ui_context->end_frame();
+void App::route_input(const ui_core::UiEvent& event) {
+  if (const auto* modifiers = std::get_if<ui_core::event::ModifiersChanged>(&event)) {
+    input.alt_held = modifiers->alt;
+    input.shift_held = modifiers->shift;
+    input.ctrl_held = modifiers->ctrl;
+  } else if (const auto* moved = std::get_if<ui_core::event::PointerMoved>(&event)) {
+    const double scale = screens.ui_context ? screens.ui_context->scale_factor : 1.0;
+    input.cursor = {moved->x / scale, moved->y / scale};
+  }
+  // Keys, the world's mouse buttons and the camera drag come with the
+  // keyboard and mouse handling; the wheel reaches the game through the
+  // interface's wheel delta.
 }
 
 }  // namespace kelvanor::client_core

@@ -14,6 +14,7 @@
 #include <kelvanor/audio/sound_manager.hpp>
 #include <kelvanor/client/config/config.hpp>
 #include <kelvanor/client_core/event_loop.hpp>
+#include <kelvanor/client_core/frame.hpp>
 #include <kelvanor/client_core/game_state.hpp>
 #include <kelvanor/client_core/gr2_loader.hpp>
 #include <kelvanor/client_core/network_link.hpp>
@@ -51,6 +52,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -135,7 +137,7 @@ struct AppScreens {
   std::size_t selected_login_server = 0;
   std::optional<std::string> login_background;
   // Window id to top-left corner, from the saved layout.
-  std::unordered_map<std::uint32_t, std::array<float, 2>> saved_window_positions;
+  ui_core::WindowPositions saved_window_positions;
   ui_core::StateCache ui_state;
   std::optional<ui_core::UiContext> ui_context;
   // Intents queued outside the interface frame; the frame takes them all.
@@ -249,6 +251,9 @@ struct AppTime {
   Clock::time_point last_frame;
   Clock::time_point next_frame;
   float fps = 0.0F;
+  // When set, the frame appends the name of each of its steps as it runs
+  // them (a diagnostic of the frame's order).
+  std::vector<std::string_view>* frame_trace = nullptr;
 };
 
 // Mouse and keyboard state kept between frames; positions in logical
@@ -348,6 +353,62 @@ struct App {
   // Captures the window layout into the settings and saves them.
   void save_settings();
 
+  // ---- the frame, in its order (frame.cpp); steps owned by the game's
+  // later parts do nothing or return empty lists until they are filled in.
+
+  // One whole frame of the client, on a redraw request.
+  void run_frame(EventLoop& loop);
+  // Applies every event received from the network so far.
+  void handle_game_events(EventLoop& loop);
+  // The current screen's interface.
+  [[nodiscard]] ScreenUi build_screen_ui(float t);
+  // In game, the interface's wheel delta zooms the camera.
+  void apply_wheel();
+  // The flags every camera drag and wheel step is given.
+  [[nodiscard]] renderer::CameraControlFlags camera_control() const;
+  // Edited key bindings replace the settings' and are saved at once.
+  void store_edited_key_bindings();
+  // Carries out the player's intents of the frame, in order.
+  void handle_ui_events(std::vector<GameEvent> intents, EventLoop& loop);
+  void run_game_updates(float dt, float t);
+  // The sounds effects emitted during the updates join the sound queue.
+  void queue_effect_sounds();
+  // Resolves the sound queue against the listener and plays it.
+  void drain_sound_queue(float dt);
+  // The cell under the cursor (in game with a map), with its highlight.
+  [[nodiscard]] std::optional<std::array<std::int32_t, 2>> update_cell_selector();
+  [[nodiscard]] std::vector<RenderEntry> compute_render_list();
+  [[nodiscard]] std::vector<RenderEntry> compute_floor_item_render_list();
+  // Carts first, then falcons.
+  [[nodiscard]] std::vector<RenderEntry> compute_cart_falcon_render_list();
+  // The units that may be picked with the mouse.
+  [[nodiscard]] std::vector<RenderEntry> compute_pickable_render_list(
+      const std::vector<RenderEntry>& units);
+  struct CursorQuads {
+    std::vector<SpriteQuad> mouse;
+    std::vector<SpriteQuad> target;
+  };
+  // Hover tracking and the mouse and target cursors.
+  [[nodiscard]] CursorQuads update_hover(
+      const std::optional<std::array<std::int32_t, 2>>& hovered_cell,
+      const std::vector<RenderEntry>& pickable);
+  // Name plates, bars, bubbles and boards over the units.
+  [[nodiscard]] std::vector<ui_core::UiDrawCall> build_overlays(
+      const std::vector<RenderEntry>& units);
+  // The name box of the unit a skill is being aimed at.
+  [[nodiscard]] std::vector<ui_core::UiDrawCall> build_skill_target_list(
+      const std::vector<RenderEntry>& units);
+  // Turns the frame's lists into the renderer's frame and draws it.
+  void compose_and_render(const std::vector<RenderEntry>& units,
+                          const std::vector<RenderEntry>& floor_items,
+                          const std::vector<RenderEntry>& carts_and_falcons, float t, float dt,
+                          std::vector<SpriteQuad> cursor_quads,
+                          std::vector<SpriteQuad> target_cursor_quads,
+                          std::vector<ui_core::UiDrawCall> overlay_calls,
+                          std::vector<ui_core::UiDrawCall> skill_target_calls,
+                          std::vector<ui_core::UiDrawCall> ui_calls,
+                          std::vector<ui_core::UiDrawCall> ui_top_calls);
+
   // Declared first so that they go last: the settings outlive everything.
   AppScreens screens;
   AppGame game;
@@ -364,7 +425,22 @@ struct App {
   void load_archive_data();
   // Loads and uploads the fixed sprites; a missing one leaves its slot empty.
   void load_fixed_sprites(const formats::GrfArchive& archive);
-  void redraw();
+  // Input beyond the interface: modifier flags and the cursor position.
+  void route_input(const ui_core::UiEvent& event);
+  // The frame's trace, when one is attached.
+  void trace_step(std::string_view step) const {
+    if (time.frame_trace) time.frame_trace->push_back(step);
+  }
+  // The in-game interface: windows, then the debug lines.
+  void build_in_game_ui(ui_core::UiFrame& frame, const std::vector<RenderEntry>& units,
+                        std::vector<GameEvent>& intents);
+  void draw_debug_lines(ui_core::UiFrame& frame);
+  // The account screens' background picture and the screen's own window.
+  static void draw_account_background(ui_core::UiFrame& frame,
+                                      const std::optional<std::string>& path);
+  [[nodiscard]] std::vector<GameEvent> build_account_window(ui_core::UiFrame& frame,
+                                                            std::uint8_t screen_id);
+  // The widget id of the login window's focused field.
 };
 
 }  // namespace kelvanor::client_core

@@ -1,0 +1,361 @@
+// The client's frame: one whole run of the game per redraw request, in a
+// fixed order (network events, the screen's interface, the player's
+// intents, timing, updates, sound, picking, render lists, hovering,
+// overlays, composition).
+#include <kelvanor/client_core/app.hpp>
+#include <kelvanor/common/log.hpp>
+#include <kelvanor/resources/paths.hpp>
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+namespace kelvanor::client_core {
+
+namespace {
+
+auto& log() {
+  static const auto logger = common::logger("kelvanor_client::frame");
+  return logger;
+}
+
+constexpr ui_core::Color kDebugShadow{0.0F, 0.0F, 0.0F, 0.9F};
+constexpr ui_core::Color kDebugText{1.0F, 0.9F, 0.25F, 1.0F};
+// The latency compensation of a synchronised server clock.
+constexpr std::uint32_t kLatencyCompensationMs = 72;
+
+// Seconds from `from` to `to`, never negative.
+float seconds_between(Clock::time_point from, Clock::time_point to) {
+  if (to <= from) return 0.0F;
+  return std::chrono::duration<float>(to - from).count();
+}
+
+// Whole milliseconds since the start, wrapping like the server's tick.
+std::uint32_t local_ms(Clock::time_point start, Clock::time_point now) {
+  if (now <= start) return 0;
+  const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(now - start).count();
+  return static_cast<std::uint32_t>(static_cast<std::uint64_t>(ms));
+}
+
+// The pan of a sound at (dx, dz) from the listener for a listener whose right
+// is (rx, rz): the cosine between the two, 0 when either is too short.
+float stereo_pan(float dx, float dz, float rx, float rz) {
+  constexpr float kTiny = 1.1920929e-7F;  // 2^-23
+  const float offset_len = std::hypot(dx, dz);
+  const float right_len = std::hypot(rx, rz);
+  if (offset_len <= kTiny || right_len <= kTiny) return 0.0F;
+  return std::clamp((dx * rx + dz * rz) / (offset_len * right_len), -1.0F, 1.0F);
+}
+
+// Ends the interface frame into the screen's record.
+void take_frame_output(ui_core::UiFrame&& frame, ScreenUi& out) {
+  auto finished = std::move(frame).finish();
+  out.draw_calls = std::move(finished.draw_calls);
+  out.top_calls = std::move(finished.overlay_calls);
+  out.pointer_over_ui = finished.pointer_used;
+  out.pointer_taken = finished.pointer_on_control;
+}
+
+}  // namespace
+
+FrameStep advance_frame_clock(Clock::time_point& last_frame, Clock::time_point now, float& fps) {
+  const float raw = seconds_between(last_frame, now);
+  last_frame = now;
+  if (raw > 0.0F) {
+    const float instant = 1.0F / raw;
+    fps = fps == 0.0F ? instant : 0.1F * instant + 0.9F * fps;
+  }
+  return {raw, std::min(raw, kMaxFrameStep)};
+}
+
+std::vector<std::string> debug_lines(bool fps_overlay, float fps, bool ping_overlay,
+                                     const PingReading& ping, std::uint32_t local_ms_now) {
+  std::vector<std::string> lines;
+  if (fps_overlay) lines.push_back(fmt::format("fps: {:.0f}", fps));
+  if (ping_overlay) {
+    std::uint32_t estimate = local_ms_now;
+    if (ping.known) {
+      estimate = local_ms_now - ping.local_ms_at_sync + ping.server_tick;
+      if (ping.compensate) estimate -= kLatencyCompensationMs;
+    }
+    const auto offset =
+        static_cast<std::int64_t>(estimate) - static_cast<std::int64_t>(local_ms_now);
+    lines.push_back(fmt::format("net sync: {}", ping.known ? "yes" : "no"));
+    lines.push_back(fmt::format("rtt: {} ms (avg {:.0f})", ping.last_rtt_ms, ping.avg_rtt_ms));
+    lines.push_back(fmt::format("server tick est: {}", estimate));
+    lines.push_back(fmt::format("offset: {} ms", offset));
+  }
+  return lines;
+}
+
+DebugLinePlace debug_line_place(std::size_t index, float width, float logical_screen_width) {
+  const float right = std::max(logical_screen_width - 130.0F - 10.0F, 0.0F);
+  return {right - width, 16.0F * static_cast<float>(index) + 10.0F};
+}
+
+void App::run_frame(EventLoop& loop) {
+  view.redraw_requested = false;
+  const auto frame_start = time.now();
+  const float t = seconds_between(time.start, frame_start);
+
+  trace_step("handle_game_events");
+  handle_game_events(loop);
+  if (screens.ui_context) screens.ui_context->now_ms = local_ms(time.start, time.now());
+
+  trace_step("build_screen_ui");
+  auto ui = build_screen_ui(t);
+  input.pointer_over_ui = ui.pointer_over_ui;
+
+  trace_step("apply_wheel");
+  apply_wheel();
+  trace_step("store_edited_key_bindings");
+  store_edited_key_bindings();
+
+  trace_step("handle_ui_events");
+  auto intents = std::exchange(screens.pending_ui_events, {});
+  for (auto& intent : ui.intents) intents.push_back(std::move(intent));
+  handle_ui_events(std::move(intents), loop);
+  if (game.game_state.session.quit) loop.exit();
+
+  const auto step = advance_frame_clock(time.last_frame, time.now(), time.fps);
+  trace_step("run_game_updates");
+  run_game_updates(step.dt, t);
+  trace_step("queue_effect_sounds");
+  queue_effect_sounds();
+  trace_step("drain_sound_queue");
+  drain_sound_queue(step.dt);
+  trace_step("update_cell_selector");
+  const auto hovered_cell = update_cell_selector();
+
+  trace_step("compute_render_lists");
+  const auto units = compute_render_list();
+  const auto floor_items = compute_floor_item_render_list();
+  const auto carts_and_falcons = compute_cart_falcon_render_list();
+  const auto pickable = compute_pickable_render_list(units);
+
+  trace_step("update_hover");
+  auto cursors = update_hover(hovered_cell, pickable);
+  trace_step("build_overlays");
+  auto overlays = build_overlays(units);
+  auto skill_target = build_skill_target_list(units);
+
+  trace_step("compose_and_render");
+  compose_and_render(units, floor_items, carts_and_falcons, t, step.dt, std::move(cursors.mouse),
+                     std::move(cursors.target), std::move(overlays), std::move(skill_target),
+                     std::move(ui.draw_calls), std::move(ui.top_calls));
+  trace_step("end_frame");
+  if (screens.ui_context) screens.ui_context->end_frame();
+}
+
+void App::handle_game_events(EventLoop& /*loop*/) {
+  // Applying events comes with the event handling; until then they are
+  // taken so that the channel does not grow.
+  const auto events = network.game_channel.drain_events();
+  if (!events.empty()) log()->debug("Dropped {} game event(s): no event handling", events.size());
+}
+
+ScreenUi App::build_screen_ui(float t) {
+  ScreenUi out;
+  const auto screen_id = game.game_state.session.screen;
+  if (screen_id == screen::kInGame) {
+    // The units' list goes to the in-game windows (previews, pickers).
+    const auto units = compute_render_list();
+    if (!screens.ui_context || !view.renderer) return out;
+    ui_core::UiFrame frame(*screens.ui_context, view.renderer->font_atlas(), screens.ui_state, t,
+                           false, std::nullopt, screens.saved_window_positions);
+    build_in_game_ui(frame, units, out.intents);
+    take_frame_output(std::move(frame), out);
+    return out;
+  }
+  if (!screens.ui_context || !view.renderer) return out;
+  bool textures_loaded = false;
+  std::optional<ui_core::WidgetId> forced_focus;
+  if (screen_id == screen::kLogin) {
+    textures_loaded = screens.login_window.has_grf_textures;
+    // The typed keys always reach one of the two fields.
+    forced_focus = screens.login_window.focus_index;
+  } else if (screen_id == screen::kLoginServerList && screens.login_server_list_window) {
+    textures_loaded = screens.login_server_list_window->has_grf_textures;
+  } else if (screen_id == screen::kCharServerList && account.char_server_list_window) {
+    textures_loaded = account.char_server_list_window->has_grf_textures;
+  }
+  ui_core::UiFrame frame(*screens.ui_context, view.renderer->font_atlas(), screens.ui_state, t,
+                         textures_loaded, forced_focus, screens.saved_window_positions);
+  draw_account_background(frame, screens.login_background);
+  // With the dialog open the screen's window leaves the Enter key alone.
+  if (screens.screen_dialog.state) frame.keyboard_claimed = true;
+  auto intents = build_account_window(frame, screen_id);
+  for (auto& intent : intents) out.intents.push_back(std::move(intent));
+  screens.screen_dialog.build(frame);
+  take_frame_output(std::move(frame), out);
+  return out;
+}
+
+void App::draw_account_background(ui_core::UiFrame& frame, const std::optional<std::string>& path) {
+  ui_component::account::draw_background(frame, path);
+}
+
+std::vector<GameEvent> App::build_account_window(ui_core::UiFrame& frame, std::uint8_t screen_id) {
+  switch (screen_id) {
+    case screen::kLoginServerList:
+      if (screens.login_server_list_window) return screens.login_server_list_window->build(frame);
+      break;
+    case screen::kLogin:
+      return screens.login_window.build(frame);
+    case screen::kCharServerList:
+      if (account.char_server_list_window) return account.char_server_list_window->build(frame);
+      break;
+    default:
+      // The character select and creation windows come with their screens.
+      break;
+  }
+  return {};
+}
+
+void App::build_in_game_ui(ui_core::UiFrame& frame, const std::vector<RenderEntry>& /*units*/,
+                           std::vector<GameEvent>& /*intents*/) {
+  // The in-game windows come with the client's window set.
+  draw_debug_lines(frame);
+}
+
+void App::draw_debug_lines(ui_core::UiFrame& frame) {
+  const auto& session = game.game_state.session;
+  const auto& state = game.game_state;
+  const auto& clock = session.server_clock;
+  const PingReading ping{
+      clock.synced,     clock.latency_coupled,   clock.server_base,
+      clock.local_base, session.last_round_trip, static_cast<float>(session.average_round_trip)};
+  const auto lines = debug_lines(state.show_fps, time.fps, state.show_ping, ping,
+                                 local_ms(time.start, time.now()));
+  const float screen_width = frame.ctx.screen_size.x;
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    const auto place = debug_line_place(i, frame.font.measure_text(lines[i]), screen_width);
+    frame.text(place.x + 1.0F, place.y + 1.0F, lines[i], kDebugShadow);
+    frame.text(place.x, place.y, lines[i], kDebugText);
+  }
+}
+
+void App::apply_wheel() {
+  if (game.game_state.session.screen != screen::kInGame || !screens.ui_context) return;
+  const float delta = std::exchange(screens.ui_context->wheel, 0.0F);
+  // A NaN is not 0 either: the camera decides what it does with it.
+  if (delta == 0.0F || !view.renderer) return;
+  view.renderer->camera().apply_wheel(delta, camera_control());
+}
+
+renderer::CameraControlFlags App::camera_control() const {
+  renderer::CameraControlFlags flags;
+  flags.shift = input.shift_held;
+  flags.ctrl = input.ctrl_held;
+  flags.alt = input.alt_held;
+  flags.free_camera = screens.config.free_camera;
+  return flags;
+}
+
+void App::store_edited_key_bindings() {
+  // The key configuration window comes with the in-game windows; until then
+  // no binding is ever edited.
+}
+
+void App::handle_ui_events(std::vector<GameEvent> intents, EventLoop& /*loop*/) {
+  // Carrying intents out comes with the interface dispatch.
+  if (!intents.empty()) log()->debug("Dropped {} intent(s): no intent handling", intents.size());
+}
+
+void App::run_game_updates(float /*dt*/, float /*t*/) {}
+
+void App::queue_effect_sounds() {
+  for (auto& sound : assets.effect_holder.take_pending_sounds()) {
+    if (sound.placement == effects::SfxPlacement::World) {
+      assets.sound_queue.world_at_depth(
+          std::move(sound.wave), {sound.position[0], sound.position[1], sound.position[2]}, 0.0F);
+    } else {
+      assets.sound_queue.ui_at_depth(std::move(sound.wave), 0.0F);
+    }
+  }
+}
+
+void App::drain_sound_queue(float /*dt*/) {
+  // The listener and the ambient sounds come with the map's state; without a
+  // map there is no listener and world sounds play unpanned.
+  const std::optional<formats::Vec3> listener;
+  std::array<float, 2> right{1.0F, 0.0F};
+  if (view.renderer) {
+    const auto r = view.renderer->camera().right_vector();
+    right = {r.x, r.z};
+  }
+  auto resolved = assets.sound_queue.drain_resolved(
+      listener, [right](float dx, float dz) { return stereo_pan(dx, dz, right[0], right[1]); });
+  if (assets.archive) {
+    const auto archive = assets.archive;
+    const auto loader =
+        [archive](std::string_view path) -> std::optional<std::vector<std::uint8_t>> {
+      auto bytes = archive->read_file(path);
+      if (!bytes) return std::nullopt;
+      return std::move(*bytes);
+    };
+    for (const auto& sound : resolved) {
+      assets.sound.play_sfx(resources::sound::sfx(sound.name), sound.volume, sound.pan, loader);
+    }
+  }
+  if (auto retry = assets.sound.take_bgm_retry()) play_bgm_track(*retry);
+  assets.sound.tick();
+}
+
+std::optional<std::array<std::int32_t, 2>> App::update_cell_selector() {
+  // Picking the cell under the cursor comes with the map's picking.
+  return std::nullopt;
+}
+
+std::vector<RenderEntry> App::compute_render_list() { return {}; }
+
+std::vector<RenderEntry> App::compute_floor_item_render_list() { return {}; }
+
+std::vector<RenderEntry> App::compute_cart_falcon_render_list() { return {}; }
+
+std::vector<RenderEntry> App::compute_pickable_render_list(
+    const std::vector<RenderEntry>& /*units*/) {
+  return {};
+}
+
+App::CursorQuads App::update_hover(
+    const std::optional<std::array<std::int32_t, 2>>& /*hovered_cell*/,
+    const std::vector<RenderEntry>& /*pickable*/) {
+  return {};
+}
+
+std::vector<ui_core::UiDrawCall> App::build_overlays(const std::vector<RenderEntry>& /*units*/) {
+  return {};
+}
+
+std::vector<ui_core::UiDrawCall> App::build_skill_target_list(
+    const std::vector<RenderEntry>& /*units*/) {
+  return {};
+}
+
+void App::compose_and_render(const std::vector<RenderEntry>& /*units*/,
+                             const std::vector<RenderEntry>& /*floor_items*/,
+                             const std::vector<RenderEntry>& /*carts_and_falcons*/, float t,
+                             float dt, std::vector<SpriteQuad> /*cursor_quads*/,
+                             std::vector<SpriteQuad> /*target_cursor_quads*/,
+                             std::vector<ui_core::UiDrawCall> overlay_calls,
+                             std::vector<ui_core::UiDrawCall> skill_target_calls,
+                             std::vector<ui_core::UiDrawCall> ui_calls,
+                             std::vector<ui_core::UiDrawCall> ui_top_calls) {
+  if (!view.renderer) return;
+  // The overlays lie under the windows, the skill-target box above them.
+  auto interface_calls = std::move(overlay_calls);
+  interface_calls.reserve(interface_calls.size() + ui_calls.size() + skill_target_calls.size());
+  for (auto& call : ui_calls) interface_calls.push_back(std::move(call));
+  for (auto& call : skill_target_calls) interface_calls.push_back(std::move(call));
+  renderer::FrameInputs inputs;
+  inputs.interface_calls = interface_calls;
+  inputs.top_interface_calls = ui_top_calls;
+  inputs.time = t;
+  inputs.delta = dt;
+  view.renderer->render(std::move(inputs));
+}
+
+}  // namespace kelvanor::client_core

@@ -1,0 +1,140 @@
+#include <kelvanor/client_core/app.hpp>
+#include <kelvanor/client_core/frame.hpp>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace kelvanor::client_core {
+namespace {
+
+using namespace std::chrono_literals;
+
+// Cases: (fps before, step, fps after, dt).
+TEST(FrameClock, SmoothsTheRateAndCapsTheStep) {
+  struct Case {
+    const char* what;
+    float fps_before;
+    Clock::duration step;
+    float fps_after;
+    float dt;
+  };
+  const Case cases[] = {
+      {"first frame after a half-second start", 0.0F, 500ms, 2.0F, 0.1F},
+      {"first frame at 50 Hz", 0.0F, 20ms, 50.0F, 0.02F},
+      {"a steady frame blends a tenth in", 50.0F, 20ms, 50.0F, 0.02F},
+      {"a late frame: real gap for the rate, capped step", 60.0F, 200ms, 54.5F, 0.1F},
+      {"a clock going back counts as no time", 60.0F, -5ms, 60.0F, 0.0F},
+  };
+  for (const auto& c : cases) {
+    const auto last = Clock::time_point{} + 1h;
+    auto last_frame = last;
+    float fps = c.fps_before;
+    const auto step = advance_frame_clock(last_frame, last + c.step, fps);
+    EXPECT_NEAR(fps, c.fps_after, 1e-3) << c.what;
+    EXPECT_NEAR(step.dt, c.dt, 1e-6) << c.what;
+    EXPECT_GE(step.raw, 0.0F) << c.what;
+    EXPECT_EQ(last_frame, last + c.step) << c.what;
+  }
+}
+
+// Right-aligned to end 140 pixels left of the right edge, never left of 0.
+TEST(DebugLines, PlacedRightAlignedOneUnderAnother) {
+  struct Case {
+    std::size_t index;
+    float width;
+    float screen_width;
+    float x;
+    float y;
+  };
+  for (const Case c :
+       {Case{0, 50.0F, 1280.0F, 1090.0F, 10.0F}, Case{4, 120.0F, 1280.0F, 1020.0F, 74.0F},
+        Case{0, 50.0F, 100.0F, -50.0F, 10.0F}, Case{3, 80.0F, 100.0F, -80.0F, 58.0F}}) {
+    const auto place = debug_line_place(c.index, c.width, c.screen_width);
+    EXPECT_FLOAT_EQ(place.x, c.x) << c.index << " " << c.screen_width;
+    EXPECT_FLOAT_EQ(place.y, c.y) << c.index << " " << c.screen_width;
+  }
+}
+
+TEST(DebugLines, TextsOfTheFpsAndPingLines) {
+  EXPECT_TRUE(debug_lines(false, 60.0F, false, {}, 0).empty());
+  EXPECT_EQ(debug_lines(true, 59.6F, false, {}, 0), (std::vector<std::string>{"fps: 60"}));
+
+  // Without a server clock the estimate is the local time.
+  EXPECT_EQ(debug_lines(false, 0.0F, true, {}, 1234),
+            (std::vector<std::string>{"net sync: no", "rtt: 0 ms (avg 0)", "server tick est: 1234",
+                                      "offset: 0 ms"}));
+
+  PingReading synced;
+  synced.known = true;
+  synced.compensate = true;
+  synced.server_tick = 100000;
+  synced.local_ms_at_sync = 1000;
+  synced.last_rtt_ms = 40;
+  synced.avg_rtt_ms = 37.6F;
+  EXPECT_EQ(debug_lines(true, 30.0F, true, synced, 5000),
+            (std::vector<std::string>{"fps: 30", "net sync: yes", "rtt: 40 ms (avg 38)",
+                                      "server tick est: 103928", "offset: 98928 ms"}));
+  // A server behind the local clock gives a negative offset.
+  synced.compensate = false;
+  synced.server_tick = 10;
+  EXPECT_EQ(debug_lines(false, 0.0F, true, synced, 5000).back(), "offset: -990 ms");
+}
+
+TEST(Frame, RunsItsStepsInOrder) {
+  auto config = client::config::Config::default_();
+  config.grf_paths.clear();
+  auto app = App::create(config);
+  std::vector<std::string_view> trace;
+  app->time.frame_trace = &trace;
+  EventLoop loop;
+  app->run_frame(loop);
+  const std::vector<std::string_view> expected{
+      "handle_game_events",        "build_screen_ui",   "apply_wheel",
+      "store_edited_key_bindings", "handle_ui_events",  "run_game_updates",
+      "queue_effect_sounds",       "drain_sound_queue", "update_cell_selector",
+      "compute_render_lists",      "update_hover",      "build_overlays",
+      "compose_and_render",        "end_frame"};
+  EXPECT_EQ(trace, expected);
+  EXPECT_FALSE(loop.exiting());
+}
+
+// The quit flag ends the loop after the frame; pending intents are taken.
+TEST(Frame, QuitFlagEndsTheLoopAndPendingIntentsAreTaken) {
+  auto config = client::config::Config::default_();
+  config.grf_paths.clear();
+  auto app = App::create(config);
+  app->screens.pending_ui_events.push_back(
+      GameEvent::from_kind(static_cast<game::event::GameEventKind>(0)));
+  app->game.game_state.session.quit = true;
+  std::vector<std::string_view> trace;
+  app->time.frame_trace = &trace;
+  EventLoop loop;
+  app->run_frame(loop);
+  EXPECT_TRUE(loop.exiting());
+  EXPECT_TRUE(app->screens.pending_ui_events.empty());
+  EXPECT_EQ(trace.back(), "end_frame");  // the frame still runs to its end
+}
+
+// Effect sounds become world or interface requests of the sound queue.
+TEST(Frame, EffectSoundsJoinTheSoundQueue) {
+  auto config = client::config::Config::default_();
+  config.grf_paths.clear();
+  auto app = App::create(config);
+  app->assets.effect_holder.push_sound({"effect\\a.wav", effects::SfxPlacement::World, {1, 2, 3}});
+  app->assets.effect_holder.push_sound({"b.wav", effects::SfxPlacement::Ui, {4, 5, 6}});
+  app->queue_effect_sounds();
+  const auto requests = app->assets.sound_queue.drain();
+  ASSERT_EQ(requests.size(), 2U);
+  EXPECT_EQ(requests[0].name, "effect\\a.wav");
+  EXPECT_EQ(requests[0].placement,
+            (game::sound::Placement{game::sound::World{{1.0F, 2.0F, 3.0F}, 0.0F}}));
+  EXPECT_EQ(requests[1].placement, (game::sound::Placement{game::sound::Ui{0.0F}}));
+  EXPECT_TRUE(app->assets.effect_holder.take_pending_sounds().empty());
+}
+
+}  // namespace
+}  // namespace kelvanor::client_core
