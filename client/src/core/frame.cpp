@@ -149,13 +149,6 @@ void App::run_frame(EventLoop& loop) {
   if (screens.ui_context) screens.ui_context->end_frame();
 }
 
-void App::handle_game_events(EventLoop& /*loop*/) {
-  // Applying events comes with the event handling; until then they are
-  // taken so that the channel does not grow.
-  const auto events = network.game_channel.drain_events();
-  if (!events.empty()) log()->debug("Dropped {} game event(s): no event handling", events.size());
-}
-
 ScreenUi App::build_screen_ui(float t) {
   ScreenUi out;
   const auto screen_id = game.game_state.session.screen;

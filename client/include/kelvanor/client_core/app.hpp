@@ -358,8 +358,6 @@ struct App {
 
   // One whole frame of the client, on a redraw request.
   void run_frame(EventLoop& loop);
-  // Applies every event received from the network so far.
-  void handle_game_events(EventLoop& loop);
   // The current screen's interface.
   [[nodiscard]] ScreenUi build_screen_ui(float t);
   // In game, the interface's wheel delta zooms the camera.
