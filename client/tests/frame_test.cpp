@@ -127,7 +127,7 @@ TEST(Frame, EffectSoundsJoinTheSoundQueue) {
   app->assets.effect_holder.push_sound({"effect\\a.wav", effects::SfxPlacement::World, {1, 2, 3}});
   app->assets.effect_holder.push_sound({"b.wav", effects::SfxPlacement::Ui, {4, 5, 6}});
   app->queue_effect_sounds();
-  const auto requests = app->assets.sound_queue.drain();
+  const auto requests = app->world.sound_queue.drain();
   ASSERT_EQ(requests.size(), 2U);
   EXPECT_EQ(requests[0].name, "effect\\a.wav");
   EXPECT_EQ(requests[0].placement,

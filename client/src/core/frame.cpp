@@ -262,10 +262,10 @@ void App::run_game_updates(float /*dt*/, float /*t*/) {}
 void App::queue_effect_sounds() {
   for (auto& sound : assets.effect_holder.take_pending_sounds()) {
     if (sound.placement == effects::SfxPlacement::World) {
-      assets.sound_queue.world_at_depth(
+      world.sound_queue.world_at_depth(
           std::move(sound.wave), {sound.position[0], sound.position[1], sound.position[2]}, 0.0F);
     } else {
-      assets.sound_queue.ui_at_depth(std::move(sound.wave), 0.0F);
+      world.sound_queue.ui_at_depth(std::move(sound.wave), 0.0F);
     }
   }
 }
@@ -279,7 +279,7 @@ void App::drain_sound_queue(float /*dt*/) {
     const auto r = view.renderer->camera().right_vector();
     right = {r.x, r.z};
   }
-  auto resolved = assets.sound_queue.drain_resolved(
+  auto resolved = world.sound_queue.drain_resolved(
       listener, [right](float dx, float dz) { return stereo_pan(dx, dz, right[0], right[1]); });
   if (assets.archive) {
     const auto archive = assets.archive;
