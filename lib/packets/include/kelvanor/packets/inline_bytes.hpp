@@ -58,6 +58,10 @@ class InlineBytes {
   [[nodiscard]] const_iterator end() const { return bytes_.data() + size_; }
   std::uint8_t& operator[](std::size_t index) { return bytes_[index]; }
   const std::uint8_t& operator[](std::size_t index) const { return bytes_[index]; }
+  std::uint8_t& front() { return bytes_[0]; }
+  const std::uint8_t& front() const { return bytes_[0]; }
+  std::uint8_t& back() { return bytes_[size_ - 1]; }
+  const std::uint8_t& back() const { return bytes_[size_ - 1]; }
 
   operator std::span<const std::uint8_t>() const { return {bytes_.data(), size_}; }  // NOLINT
 
