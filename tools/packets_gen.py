@@ -73,7 +73,9 @@ Fields (every key but name and type is optional):
 
 What the generated code holds, per type: a class with, per field, the value
 `<name>` and its wire bytes `<name>_raw`, setters `set_<name>` and
-`set_<name>_raw`, `raw_` (the whole message), `from` (tl::expected<T,
+`set_<name>_raw`, `raw_` (the whole message or record: a record of one length
+at every packet version keeps it, like a nested record field's copy, in an
+InlineBytes<N> rather than a std::vector), `from` (tl::expected<T,
 DecodeError>), the statics `type_desc()`, `type_name()`, `id_for(pv)`,
 `base_len_for(pv)` and, for messages, the `Packet` operations. A new value
 holds the id of packet version 0; `T(pv)` holds the id of `pv`. The JSON
@@ -216,10 +218,12 @@ class Field:
         return NUMBERS[self.wire][0]
 
     def raw_type(self) -> str:
-        if self.kind in ("ArrayToEnd", "Text", "Record"):
-            return "std::vector<std::uint8_t>"
+        if self.kind in ("ArrayToEnd", "Text"):
+            return BYTE_VECTOR
+        if self.kind == "Record":
+            return self.record.raw_holder()
         if self.kind == "RecordList":
-            return "std::vector<std::vector<std::uint8_t>>"
+            return f"std::vector<{self.record.raw_holder()}>"
         return f"std::array<std::uint8_t, {self.width(None)}>"
 
     def initializer(self) -> str:
@@ -231,6 +235,7 @@ class Field:
 
 
 NUMBERS_KINDS = {"I8", "U8", "I16", "U16", "I32", "U32", "U64", "Bool"}
+BYTE_VECTOR = "std::vector<std::uint8_t>"
 
 
 @dataclass
@@ -254,6 +259,26 @@ class TypeDecl:
                 return None
             total += w
         return total
+
+    def same_len_everywhere(self) -> bool:
+        """Whether every value has one wire length at every packet version."""
+        for f in self.fields:
+            if f.versioned or f.kind in ("ArrayToEnd", "Text"):
+                return False
+            if f.kind == "RecordList" and not f.count:
+                return False
+            if f.record is not None and not f.record.same_len_everywhere():
+                return False
+        return True
+
+    def raw_holder(self) -> str:
+        """The C++ type of the raw bytes: a record of one length everywhere keeps
+        them inline, so that a long list of records costs no allocation per record."""
+        if self.is_record and self.same_len_everywhere():
+            length = self.fixed_len(None)
+            if length:
+                return f"InlineBytes<{length}>"
+        return BYTE_VECTOR
 
     def base_len(self, pv: int) -> int:
         total = 0
@@ -549,7 +574,7 @@ def emit_header(family: str, types: list[TypeDecl], uses: list[str]) -> str:
     for t in types:
         pv_arg = ", PacketVer packetver" if t.takes_packetver else ""
         if t.is_record:
-            out.append(f"class {t.name} : public GeneratedRecord {{")
+            out.append(f"class {t.name} : public GeneratedRecord<{t.raw_holder()}> {{")
             out.append(" public:")
             out.append(f"  [[nodiscard]] static tl::expected<{t.name}, DecodeError> from("
                        f"std::span<const std::uint8_t> bytes{pv_arg});")
@@ -623,7 +648,8 @@ def emit_source(family: str, types: list[TypeDecl]) -> str:
             for first, value, text in t.ids:
                 out.append(f"    {{{first}u, 0x{value:04x}, {cpp_string(text)}}},")
             out.append("};")
-        raw_fn = f"[](void* o) {{ return &static_cast<{t.name}*>(o)->raw_; }}"
+        raw_fn = f"[](void* o) -> void* {{ return &static_cast<{t.name}*>(o)->raw_; }}, "
+        raw_fn += f"codec::raw_ops<{t.raw_holder()}>()"
         flags = ", ".join("true" if b else "false" for b in
                           (t.is_record, t.takes_packetver, t.variable))
         if t.is_record:

@@ -199,8 +199,7 @@ tl::expected<std::size_t, DecodeError> decode_at(const TypeDesc& type, void* obj
         }
         auto end = decode_at(*field.record, ptrs.value, in, pos, packetver);
         if (!end) return end;
-        auto raw_bytes = slice(bytes, pos, *end);
-        static_cast<Bytes*>(ptrs.raw)->assign(raw_bytes.begin(), raw_bytes.end());
+        field.record->raw_ops.assign(ptrs.raw, slice(bytes, pos, *end));
         pos = *end;
         break;
       }
@@ -213,15 +212,14 @@ tl::expected<std::size_t, DecodeError> decode_at(const TypeDesc& type, void* obj
         const std::size_t count =
             field.count != 0 ? field.count : (width == 0 ? 0 : (n - pos) / width);
         record.list.resize(ptrs.value, count);
-        auto& raws = *static_cast<std::vector<Bytes>*>(ptrs.raw);
-        raws.resize(count);
+        const RawOps& raw_ops = record.raw_ops;
+        raw_ops.list.resize(ptrs.raw, count);
         for (std::size_t i = 0; i < count; ++i) {
           const std::size_t at = pos + i * width;
           auto end = decode_at(record, record.list.at(ptrs.value, i),
                                bytes.first(std::min(n, at + width)), at, packetver);
           if (!end) return end;
-          auto raw_bytes = slice(bytes, at, at + width);
-          raws[i].assign(raw_bytes.begin(), raw_bytes.end());
+          raw_ops.assign(raw_ops.list.at(ptrs.raw, i), slice(bytes, at, at + width));
         }
         pos += count * width;
         break;
@@ -253,8 +251,7 @@ tl::expected<std::size_t, DecodeError> decode_at(const TypeDesc& type, void* obj
         break;
     }
   }
-  auto raw_bytes = slice(bytes, start, pos);
-  type.raw(object)->assign(raw_bytes.begin(), raw_bytes.end());
+  type.raw_ops.assign(type.raw(object), slice(bytes, start, pos));
   return pos;
 }
 
@@ -339,21 +336,22 @@ void encode(const TypeDesc& type, void* object, std::optional<PacketVer> packetv
       case FieldKind::Record: {
         const TypeDesc& record = *field.record;
         encode(record, ptrs.value, packetver);
-        auto& raw_bytes = *static_cast<Bytes*>(ptrs.raw);
-        raw_bytes = *record.raw(ptrs.value);
-        if (on) append(out, raw_bytes.data(), raw_bytes.size());
+        const auto written = record.raw_ops.view(record.raw(ptrs.value));
+        record.raw_ops.assign(ptrs.raw, written);
+        if (on) append(out, written.data(), written.size());
         break;
       }
       case FieldKind::RecordList: {
         const TypeDesc& record = *field.record;
+        const RawOps& raw_ops = record.raw_ops;
         const std::size_t count = record.list.size(ptrs.value);
-        auto& raws = *static_cast<std::vector<Bytes>*>(ptrs.raw);
-        raws.resize(count);
+        raw_ops.list.resize(ptrs.raw, count);
         for (std::size_t i = 0; i < count; ++i) {
           void* element = record.list.at(ptrs.value, i);
           encode(record, element, packetver);
-          raws[i] = *record.raw(element);
-          if (on) append(out, raws[i].data(), raws[i].size());
+          const auto written = raw_ops.view(record.raw(element));
+          raw_ops.assign(raw_ops.list.at(ptrs.raw, i), written);
+          if (on) append(out, written.data(), written.size());
         }
         break;
       }
@@ -366,7 +364,7 @@ void encode(const TypeDesc& type, void* object, std::optional<PacketVer> packetv
       }
     }
   }
-  *type.raw(object) = std::move(out);
+  type.raw_ops.adopt(type.raw(object), out);
 }
 
 namespace {

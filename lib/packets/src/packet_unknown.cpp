@@ -8,9 +8,7 @@ namespace kelvanor::packets {
 
 namespace {
 
-std::vector<std::uint8_t>* unknown_raw(void* object) {
-  return &static_cast<PacketUnknown*>(object)->raw_;
-}
+void* unknown_raw(void* object) { return &static_cast<PacketUnknown*>(object)->raw_; }
 
 // The one-line dump shared by all three text forms.
 std::string unknown_dump(const void* object) {
@@ -19,8 +17,9 @@ std::string unknown_dump(const void* object) {
                      fmt::join(unknown.raw_, ", "), unknown.packet_id);
 }
 
+constexpr RawOps kBytes = codec::raw_ops<std::vector<std::uint8_t>>();
 const TypeDesc kUnknownDesc{
-    "Unknown", {}, {}, false, false, false, unknown_raw, {}, nullptr, unknown_dump,
+    "Unknown", {}, {}, false, false, false, unknown_raw, kBytes, {}, nullptr, unknown_dump,
 };
 
 }  // namespace

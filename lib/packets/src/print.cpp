@@ -150,18 +150,25 @@ std::string debug_value(const FieldDesc& field, const void* object) {
       append_hex_list(out, raw, field.count * number_width(field.elem));
       break;
     case FieldKind::ArrayToEnd:
-    case FieldKind::Text:
-    case FieldKind::Record: {
+    case FieldKind::Text: {
       const auto& bytes = *static_cast<const Bytes*>(ptrs.raw);
       append_hex_list(out, bytes.data(), bytes.size());
       break;
     }
+    case FieldKind::Record: {
+      const auto bytes = field.record->raw_ops.view(ptrs.raw);
+      append_hex_list(out, bytes.data(), bytes.size());
+      break;
+    }
     case FieldKind::RecordList: {
-      const auto& raws = *static_cast<const std::vector<Bytes>*>(ptrs.raw);
+      const RawOps& raw_ops = field.record->raw_ops;
+      void* raws = ptrs.raw;
+      const std::size_t count = raw_ops.list.size(raws);
       out.push_back('[');
-      for (std::size_t i = 0; i < raws.size(); ++i) {
+      for (std::size_t i = 0; i < count; ++i) {
         if (i != 0) out.append(", ");
-        append_hex_list(out, raws[i].data(), raws[i].size());
+        const auto bytes = raw_ops.view(raw_ops.list.at(raws, i));
+        append_hex_list(out, bytes.data(), bytes.size());
       }
       out.push_back(']');
       break;

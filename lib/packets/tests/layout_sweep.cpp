@@ -116,8 +116,11 @@ void expect_band(const LayoutCase& layout, std::size_t band, PacketVer pv) {
         slice == nullptr ? Bytes(field.width, 0) : Bytes(slice, slice + field.width);
     if (type.fields[i].kind == FieldKind::Record) {
       // A nested record keeps its bytes twice: its own and the field's copy.
-      EXPECT_EQ(*type.fields[i].record->raw(ptrs.value), expected) << field.name;
-      EXPECT_EQ(*static_cast<const Bytes*>(ptrs.raw), expected) << field.name;
+      const RawOps& raw_ops = type.fields[i].record->raw_ops;
+      const auto own = raw_ops.view(type.fields[i].record->raw(ptrs.value));
+      const auto copy = raw_ops.view(ptrs.raw);
+      EXPECT_EQ(Bytes(own.begin(), own.end()), expected) << field.name;
+      EXPECT_EQ(Bytes(copy.begin(), copy.end()), expected) << field.name;
       continue;
     }
     expect_value(field, ptrs.value, slice);

@@ -15,6 +15,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -65,6 +66,30 @@ constexpr ListOps list_ops() {
       [](void* list, std::size_t index) -> void* {
         return &(*static_cast<std::vector<T>*>(list))[index];
       }};
+}
+
+// The operations on a raw-byte holder of type `Raw` (a std::vector of bytes
+// or an InlineBytes).
+template <class Raw>
+constexpr RawOps raw_ops() {
+  return RawOps{[](void* raw, std::span<const std::uint8_t> bytes) {
+                  if constexpr (std::is_same_v<Raw, std::vector<std::uint8_t>>) {
+                    static_cast<Raw*>(raw)->assign(bytes.begin(), bytes.end());
+                  } else {
+                    static_cast<Raw*>(raw)->assign(bytes);
+                  }
+                },
+                [](void* raw, std::vector<std::uint8_t>& bytes) {
+                  if constexpr (std::is_same_v<Raw, std::vector<std::uint8_t>>) {
+                    *static_cast<Raw*>(raw) = std::move(bytes);
+                  } else {
+                    static_cast<Raw*>(raw)->assign(bytes);
+                  }
+                },
+                [](const void* raw) -> std::span<const std::uint8_t> {
+                  return *static_cast<const Raw*>(raw);
+                },
+                list_ops<Raw>()};
 }
 
 }  // namespace kelvanor::packets::codec

@@ -107,6 +107,18 @@ struct ListOps {
   void* (*at)(void* list, std::size_t index);
 };
 
+// What the codec needs to keep one type's raw bytes: a std::vector, or the
+// InlineBytes of a record of one length at every packet version. A nested
+// record field keeps its copy in the same kind of holder as the record, and
+// a list of records keeps a std::vector of them (walked through `list`).
+struct RawOps {
+  void (*assign)(void* raw, std::span<const std::uint8_t> bytes);
+  // Takes the bytes of `bytes`, which may be left empty.
+  void (*adopt)(void* raw, std::vector<std::uint8_t>& bytes);
+  std::span<const std::uint8_t> (*view)(const void* raw);
+  ListOps list;
+};
+
 using DecodeResult = tl::expected<std::unique_ptr<Packet>, DecodeError>;
 
 struct NewMessage {
@@ -121,7 +133,9 @@ struct TypeDesc {
   bool is_record;
   bool takes_packetver;  // `from` reads the layout of a packet version
   bool variable;         // the message carries its own length
-  std::vector<std::uint8_t>* (*raw)(void* object);
+  // The holder of the whole value's raw bytes, of the kind `raw_ops` handles.
+  void* (*raw)(void* object);
+  RawOps raw_ops;
   ListOps list;  // records only: to hold them in a list field
   // Messages only: a new default value, as the interface and as the object
   // the layout describes.

@@ -20,6 +20,7 @@
 #include <tl/expected.hpp>
 
 #include <kelvanor/packets/codec.hpp>
+#include <kelvanor/packets/inline_bytes.hpp>
 #include <kelvanor/packets/layout.hpp>
 #include <kelvanor/packets/packet.hpp>
 
@@ -53,14 +54,16 @@ class GeneratedMessage : public Packet {
   ~GeneratedMessage() override = default;
 };
 
-// The storage every generated record shares.
+// The storage every generated record shares. `Raw` is InlineBytes<N> for a
+// record of N bytes at every packet version, a std::vector otherwise.
+template <class Raw>
 class GeneratedRecord {
  public:
-  const std::vector<std::uint8_t>& raw() const { return raw_; }
-  std::vector<std::uint8_t>& raw_mut() { return raw_; }
+  const Raw& raw() const { return raw_; }
+  Raw& raw_mut() { return raw_; }
 
   // The whole record as last read or written.
-  std::vector<std::uint8_t> raw_;
+  Raw raw_;
 };
 
 }  // namespace kelvanor::packets
