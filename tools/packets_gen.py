@@ -595,10 +595,10 @@ def emit_header(family: str, types: list[TypeDecl], uses: list[str]) -> str:
             by_value = f.kind in NUMBERS_KINDS
             vt, rt = f.value_type(), f.raw_type()
             if by_value:
-                out.append(f"  void set_{f.name}({vt} value) {{ {f.member} = value; }}")
+                out.append(f"  void set_{f.name}({vt} value) {{ this->{f.member} = value; }}")
             else:
-                out.append(f"  void set_{f.name}({vt} value) {{ {f.member} = std::move(value); }}")
-            out.append(f"  void set_{f.name}_raw({rt} value) {{ {f.name}_raw = std::move(value); }}")
+                out.append(f"  void set_{f.name}({vt} value) {{ this->{f.member} = std::move(value); }}")
+            out.append(f"  void set_{f.name}_raw({rt} value) {{ this->{f.name}_raw = std::move(value); }}")
         out.append("};")
         out.append("")
     out.append("}  // namespace kelvanor::packets")

@@ -119,6 +119,18 @@ TEST(ChatTextMessages, FieldsAndCatalogue) {
   }
 }
 
+// A field named like the setter's argument must still be set, not
+// assigned to itself.
+TEST(ChatTextMessages, SettersOfAFieldNamedValueSetIt) {
+  PacketZcFormatstringMsg message;
+  message.set_value("ok");
+  message.set_value_raw({0x6f, 0x6b});
+  message.set_msg(7);
+  EXPECT_EQ(message.value, "ok");
+  EXPECT_EQ(message.value_raw, (std::vector<std::uint8_t>{0x6f, 0x6b}));
+  EXPECT_EQ(message.msg, 7);
+}
+
 TEST(PacketCzPlayerChat, IdsByVersion) {
   struct Case {
     PacketVer pv;
