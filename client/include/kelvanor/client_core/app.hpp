@@ -15,7 +15,9 @@
 #include <kelvanor/client/config/config.hpp>
 #include <kelvanor/client_core/event_loop.hpp>
 #include <kelvanor/client_core/game_state.hpp>
+#include <kelvanor/client_core/gr2_loader.hpp>
 #include <kelvanor/client_core/network_link.hpp>
+#include <kelvanor/client_core/scene.hpp>
 #include <kelvanor/formats/grf.hpp>
 #include <kelvanor/game/sound/bgm_table.hpp>
 #include <kelvanor/renderer/renderer.hpp>
@@ -160,6 +162,12 @@ struct AppInput {
   bool ctrl_held = false;
 };
 
+// Unit sprites and models, and the scene.
+struct AppScene {
+  // Absent until the model loader starts: units then count as not waiting.
+  std::optional<Gr2Loader> gr2_loader;
+};
+
 struct App {
   // The record with every field at its start value; the clocks may be
   // injected (tests), and the three instants are taken from `now`.
@@ -185,6 +193,56 @@ struct App {
   // Captures the window layout into the settings and saves them.
   void save_settings();
 
+  // --- unit sprites (each does nothing without the archive or renderer) ---
+
+  // Loads and attaches the sprite of any unit; the look values matter for
+  // players only.
+  void load_entity_sprite(std::uint32_t id, game::EntityType type, std::uint16_t class_id,
+                          std::uint8_t sex, std::uint16_t hair_style, std::uint16_t weapon,
+                          std::uint16_t shield, std::uint16_t head_top, std::uint16_t head_mid,
+                          std::uint16_t head_bottom, std::uint16_t hair_colour);
+  void load_player_sprite(std::uint32_t id, std::uint16_t body_job, std::uint8_t sex,
+                          std::uint16_t hair_style, std::uint16_t hair_colour,
+                          std::uint16_t clothes_colour, std::uint8_t weapon_type,
+                          std::uint16_t weapon, std::uint16_t head_top, std::uint16_t head_mid,
+                          std::uint16_t head_bottom, std::uint16_t shield);
+  // Rebuilds a player's sprite from its current look and option flags.
+  void reload_player_sprite(std::uint32_t id);
+  [[nodiscard]] SharedSprite build_player_entity_sprite(
+      std::uint16_t job, std::uint8_t sex, std::uint16_t hair_style, std::uint16_t hair_colour,
+      std::uint16_t clothes_colour, std::uint8_t weapon_type, std::uint16_t weapon,
+      std::uint16_t head_top, std::uint16_t head_mid, std::uint16_t head_bottom,
+      std::uint16_t shield, bool orc_face, bool gm_look);
+  void load_pet_sprite(std::uint32_t id, std::uint16_t class_id, std::uint16_t accessory);
+  // Rebuilds every guild member's sprite from the member list.
+  void load_guild_member_sprites();
+  // The units still without a sprite or model that are worth another try.
+  [[nodiscard]] std::vector<std::uint32_t> units_missing_sprites() const;
+  // Tries every such unit again.
+  void load_missing_entity_sprites();
+  // Attaches a loaded skinned model to a unit.
+  void spawn_gr2_instance(std::uint32_t unit, std::string_view path);
+
+  // --- render lists (empty without a renderer or a loaded map) ---
+
+  // Logical width and height of the surface.
+  [[nodiscard]] std::array<float, 2> logical_size() const;
+  [[nodiscard]] std::vector<RenderEntry> compute_render_list() const;
+  [[nodiscard]] std::vector<RenderEntry> compute_floor_item_render_list(float now) const;
+  // Carts first, then falcons.
+  [[nodiscard]] std::vector<RenderEntry> compute_cart_falcon_render_list() const;
+  [[nodiscard]] std::vector<RenderEntry> picking_entries(
+      std::span<const RenderEntry> units_list) const;
+
+  // --- scene composition ---
+
+  // Steps 1 to 9: every list of the frame, without drawing.
+  [[nodiscard]] ComposedFrame compose_scene(ComposeInputs inputs);
+  // The frame's record for the renderer; it borrows the composed lists.
+  [[nodiscard]] renderer::FrameInputs frame_inputs(const ComposedFrame& frame) const;
+  // The frame's last step: composes and hands the frame to the renderer.
+  void compose_and_render(ComposeInputs inputs);
+
   // Declared first so that they go last: the settings outlive everything.
   AppScreens screens;
   AppGame game;
@@ -193,11 +251,20 @@ struct App {
   AppInput input;
   AppView view;
   AppNetwork network;
+  AppScene scene;
 
  private:
   App(client::config::Config config, MonotonicNow now, WallNow wall_now);
   void load_archive_data();
   void redraw();
+
+  // What one entry of the merged render list adds to the frame, by kind.
+  void draw_unit_entry(const RenderEntry& entry, ComposedFrame& frame) const;
+  void draw_floor_item_entry(const RenderEntry& entry, ComposedFrame& frame) const;
+  void draw_attached_entry(const RenderEntry& entry, ComposedFrame& frame) const;
+  // Stores a built sprite under the unit (and the cache key, when given).
+  void attach_sprite(std::uint32_t id, renderer::EntitySprite sprite,
+                     std::optional<std::string> cache_key);
 };
 
 }  // namespace kelvanor::client_core
