@@ -72,24 +72,26 @@ std::vector<RenderEntry> unit_render_list(const ProjectionView& view,
   return out;
 }
 
-std::vector<RenderEntry> App::compute_render_list() const {
-  const auto& state = game.game_state;
-  if (!view.renderer || !state.session.map_loaded) return {};
+std::optional<ProjectionView> App::scene_projection() const {
+  const auto& session = game.game_state.session;
+  if (!view.renderer || !session.map_loaded) return std::nullopt;
   const auto [width, height] = logical_size();
-  const ProjectionView projection{view.renderer->camera(), width, height,
-                                  state.session.gat ? &*state.session.gat : nullptr,
-                                  state.session.map_coords};
-  return unit_render_list(projection, state.world.units, state.sprites);
+  return ProjectionView{view.renderer->camera(), width, height,
+                        session.gat ? &*session.gat : nullptr, session.map_coords};
+}
+
+std::vector<RenderEntry> App::compute_render_list() const {
+  const auto v = scene_projection();
+  if (!v) return {};
+  return unit_render_list(*v, game.game_state.world.units, game.game_state.sprites);
 }
 
 std::vector<RenderEntry> App::compute_floor_item_render_list(float now) const {
   std::vector<RenderEntry> out;
+  const auto v = scene_projection();
+  if (!v) return out;
   const auto& state = game.game_state;
-  if (!view.renderer || !state.session.map_loaded) return out;
-  const auto& camera = view.renderer->camera();
-  const auto [width, height] = logical_size();
-  const auto* gat = state.session.gat ? &*state.session.gat : nullptr;
-  const auto& coords = state.session.map_coords;
+  const auto& [camera, width, height, gat, coords] = *v;
   for (const auto& [id, item] : state.world.floor_items) {
     const float cx = static_cast<float>(item.x) + static_cast<float>(item.sub_x) * 0.0625F;
     const float cy = static_cast<float>(item.y) + static_cast<float>(item.sub_y) * 0.0625F;
@@ -115,12 +117,10 @@ std::vector<RenderEntry> App::compute_floor_item_render_list(float now) const {
 
 std::vector<RenderEntry> App::compute_cart_falcon_render_list() const {
   std::vector<RenderEntry> out;
+  const auto v = scene_projection();
+  if (!v) return out;
   const auto& state = game.game_state;
-  if (!view.renderer || !state.session.map_loaded) return out;
-  const auto& camera = view.renderer->camera();
-  const auto [width, height] = logical_size();
-  const auto* gat = state.session.gat ? &*state.session.gat : nullptr;
-  const auto& coords = state.session.map_coords;
+  const auto& [camera, width, height, gat, coords] = *v;
   auto attached = [](const projection::ScreenProjection& p, std::uint32_t owner,
                      std::uint8_t kind) {
     auto entry = entry_from(p, owner, kind);

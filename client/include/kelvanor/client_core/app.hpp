@@ -227,6 +227,9 @@ struct App {
 
   // Logical width and height of the surface.
   [[nodiscard]] std::array<float, 2> logical_size() const;
+  // The camera, screen and map the render lists project with; none without
+  // a renderer or a loaded map.
+  [[nodiscard]] std::optional<ProjectionView> scene_projection() const;
   [[nodiscard]] std::vector<RenderEntry> compute_render_list() const;
   [[nodiscard]] std::vector<RenderEntry> compute_floor_item_render_list(float now) const;
   // Carts first, then falcons.
