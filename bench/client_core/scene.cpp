@@ -22,7 +22,7 @@ struct Scene {
     gat.cells.resize(60 * 60);
     camera.target = camera.goal_target = {305.0F, 0.0F, 305.0F};
     camera.distance = camera.goal_distance = 400.0F;
-    auto sprite = std::make_shared<renderer::EntitySprite>();
+    auto sprite = std::make_shared<UnitSprite>();
     sprite->body_textures.bind_groups.resize(1);
     sprite->body_textures.sizes = {{40, 80}};
     renderer::SpriteLayer shadow;
@@ -31,11 +31,11 @@ struct Scene {
     sprite->shadow = shadow;
     for (int i = 0; i < kUnits; ++i) {
       const auto id = static_cast<std::uint32_t>(i + 1);
-      state.world.units.insert(game::Entity::new_(id, game::EntityType::Monster, 1002, 0, 0, 0, 0,
+      state.world.entities.insert(game::Entity::new_(id, game::EntityType::Monster, 1002, 0, 0, 0, 0,
                                                   0, 0, 0, 0,
                                                   static_cast<std::uint16_t>(20 + i % 20),
                                                   static_cast<std::uint16_t>(20 + i / 20), 0, 150));
-      state.sprites.entity_sprites[id] = sprite;
+      state.sprites.unit_sprites[id] = sprite;
     }
   }
   std::unique_ptr<App> app;
@@ -49,7 +49,7 @@ void BM_RenderListAndComposition(benchmark::State& bench) {
   auto& state = scene.app->game.game_state;
   const client_core::ProjectionView view{scene.camera, 1280.0F, 960.0F, &scene.gat, scene.coords};
   for (auto _ : bench) {
-    const auto units = client_core::unit_render_list(view, state.world.units, state.sprites);
+    const auto units = client_core::unit_render_list(view, state.world.entities, state.sprites);
     client_core::ComposeInputs inputs;
     inputs.units = units;
     auto frame = scene.app->compose_scene(std::move(inputs));

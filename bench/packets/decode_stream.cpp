@@ -20,6 +20,7 @@
 #include <kelvanor/packets/messages/skill_use.hpp>
 #include <kelvanor/packets/messages/standing_unit.hpp>
 #include <kelvanor/packets/messages/status.hpp>
+#include <kelvanor/packets/messages/storage_cart.hpp>
 #include <kelvanor/packets/messages/unit_spawn.hpp>
 #include <kelvanor/test_support/fixture_writer.hpp>
 
@@ -140,6 +141,14 @@ std::vector<Framed> make_stream() {
       stream.push_back({&p::PacketAcAcceptLogin::type_desc(), accept.take()});
     }
   }
+  // A full storage of equipment: 600 records, 16,804 bytes.
+  FixtureWriter storage;
+  storage.u16(0x02d1).i16(static_cast<std::int16_t>(4 + 600 * 28));
+  for (int item = 0; item < 600; ++item) {
+    storage.i16(static_cast<std::int16_t>(item + 1)).u16(1201).u8(4).u8(1).u16(2).u16(0);
+    storage.u8(0).u8(4).u16(4001).zeros(6).i32(0).u16(0).u16(0);
+  }
+  stream.push_back({&p::PacketZcStoreEquipmentItemlist3::type_desc(), storage.take()});
   return stream;
 }
 

@@ -148,14 +148,41 @@ TEST(AppStart, FirstScreenAndPacketVersionFollowTheLoginServers) {
     ASSERT_EQ(app->screens.login_server_list_window.has_value(), c.list_window);
     if (c.list_window) {
       const auto& list = *app->screens.login_server_list_window;
-      EXPECT_EQ(list.selected, 0U);
+      EXPECT_EQ(list.selection, 0U);
       ASSERT_EQ(list.entries.size(), 2U);
       EXPECT_EQ(list.entries[1].name, "Second");
       EXPECT_EQ(list.entries[1].address, "example.org:7000");
-      EXPECT_EQ(list.width, 280.0F);
-      EXPECT_FALSE(list.archive_look);
+      EXPECT_FALSE(list.has_grf_textures);
     }
     EXPECT_FALSE(loop.exiting());
+  }
+}
+
+// Cases: (focused, play when unfocused) → sound paused.
+TEST(AppFocus, LosingFocusPausesTheSoundUnlessItMayPlayOn) {
+  struct Case {
+    bool focused;
+    bool play_when_unfocused;
+    bool paused;
+  };
+  for (const Case c : {Case{false, false, true}, Case{false, true, false}, Case{true, false, false},
+                       Case{true, true, false}}) {
+    Config config = no_archive_config();
+    config.custom.sound.play_when_unfocused = c.play_when_unfocused;
+    auto app = App::create(config);
+    EventLoop loop;
+    app->window_event(loop, window_event::Focused{!c.focused});
+    app->window_event(loop, window_event::Focused{c.focused});
+    EXPECT_EQ(app->screens.window_focused, c.focused);
+    EXPECT_EQ(app->assets.sound.paused(), c.paused) << c.focused << " " << c.play_when_unfocused;
+  }
+}
+
+TEST(AppStart, EffectQueueFollowsTheEffectsSwitch) {
+  for (const bool shown : {true, false}) {
+    Config config = no_archive_config();
+    config.show_skill_effects = shown;
+    EXPECT_EQ(App::create(config)->world.effect_queue.enabled, shown);
   }
 }
 

@@ -146,15 +146,25 @@ TEST(FrameTextures, EveryProducedIndexIsInsideTheList) {
 }
 
 // A sprite whose body and shadow are one quad each, told apart by size.
+// Eight rows of one frame showing image 0.
+formats::act::ActFile one_image_act() {
+  formats::act::ActFile act;
+  for (int row = 0; row < 8; ++row) {
+    formats::act::Motion frame;
+    frame.layers.emplace_back();
+    act.actions.push_back({{frame}});
+  }
+  return act;
+}
+
 SharedSprite sprite_with_shadow() {
   renderer::EntitySprite sprite;
-  sprite.body_textures.bind_groups.resize(1);
-  sprite.body_textures.sizes = {{10, 20}};
+  sprite.body_textures = renderer::SpriteTextures::from_sizes({{10, 20}}, 1);
+  sprite.body_animation = one_image_act();
   renderer::SpriteLayer shadow;
-  shadow.textures.bind_groups.resize(1);
-  shadow.textures.sizes = {{30, 6}};
+  shadow.textures = renderer::SpriteTextures::from_sizes({{30, 6}}, 1);
   sprite.shadow = shadow;
-  return std::make_shared<renderer::EntitySprite>(std::move(sprite));
+  return std::make_shared<UnitSprite>(std::move(sprite));
 }
 
 RenderEntry unit_entry(std::uint32_t id, float x, float depth) {
@@ -171,9 +181,9 @@ TEST(Compose, EveryShadowGoesBelowEveryBody) {
   auto app = App::create(client::config::Config::default_());
   auto& state = app->game.game_state;
   for (const std::uint32_t id : {1U, 2U}) {
-    state.world.units.insert(
+    state.world.entities.insert(
         Entity::new_(id, EntityType::Monster, 1002, 0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 0, 150));
-    state.sprites.entity_sprites[id] = sprite_with_shadow();
+    state.sprites.unit_sprites[id] = sprite_with_shadow();
   }
   // Unit 1 is near, unit 2 far; unit 3 has no sprite and draws nothing.
   const std::vector<RenderEntry> units{unit_entry(1, 10, 0.3F), unit_entry(2, 20, 0.6F),
@@ -206,18 +216,18 @@ TEST(Compose, EveryShadowGoesBelowEveryBody) {
 TEST(Compose, WithoutARendererNothingIsDrawnAndIceBreaksExpire) {
   auto app = App::create(client::config::Config::default_());
   auto& state = app->game.game_state;
-  state.world.units.insert(
+  state.world.entities.insert(
       Entity::new_(1, EntityType::Monster, 1002, 0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 0, 150));
-  state.sprites.entity_sprites[1] = sprite_with_shadow();
-  state.world.freeze_shatters.push_back({std::nullopt, 1});
+  state.sprites.unit_sprites[1] = sprite_with_shadow();
+  state.world.freeze_shatters.emplace_back();
   const std::vector<RenderEntry> units{unit_entry(1, 10, 0.3F)};
   ComposeInputs inputs;
   inputs.units = units;
   inputs.window_calls = calls({1, 2});
   app->compose_and_render(std::move(inputs));
   EXPECT_TRUE(state.world.freeze_shatters.empty());
-  EXPECT_EQ(state.sprites.entity_sprites.size(), 1U);
-  EXPECT_EQ(state.world.units.iter().size(), 1U);
+  EXPECT_EQ(state.sprites.unit_sprites.size(), 1U);
+  EXPECT_EQ(state.world.entities.iter().size(), 1U);
 }
 
 // Two solid sprites overlap on screen; the nearer one's colour shows,
@@ -235,17 +245,20 @@ TEST(ComposeFrame, NearerSpriteCoversTheFartherOne) {
     for (int i = 0; i < 40 * 40; ++i)
       image.pixels.insert(image.pixels.end(), {red, green, blue, 255});
     data.images.push_back(std::move(image));
-    return std::make_shared<renderer::EntitySprite>(renderer::sprite::build_entity_sprite(
-        r.device(), r.texture_cache().layout(), std::move(data)));
+    data.indexed_image_count = 1;
+    data.act = one_image_act();
+    return std::make_shared<UnitSprite>(renderer::sprite::build_entity_sprite(
+        r.device(), r.texture_cache().layout(), std::move(data), std::nullopt, std::nullopt,
+        std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt));
   };
-  state.world.units.insert(
+  state.world.entities.insert(
       Entity::new_(1, EntityType::Monster, 1002, 0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 0, 150));
-  state.world.units.insert(
+  state.world.entities.insert(
       Entity::new_(2, EntityType::Monster, 1002, 0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 0, 150));
-  state.sprites.entity_sprites[1] = solid(200, 40, 40);  // red, near
-  state.sprites.entity_sprites[2] = solid(40, 40, 200);  // blue, far
+  state.sprites.unit_sprites[1] = solid(200, 40, 40);  // red, near
+  state.sprites.unit_sprites[2] = solid(40, 40, 200);  // blue, far
   for (const bool near_first : {false, true}) {
-    // Red covers x 60..100, blue 70..110; both rows 40..80.
+    // Red covers x 60..100, blue 70..110; both rows 60..100.
     std::vector<RenderEntry> units{unit_entry(1, 80, 0.3F), unit_entry(2, 90, 0.6F)};
     units[0].y = units[1].y = 80.0F;
     if (near_first) std::swap(units[0], units[1]);
@@ -258,11 +271,11 @@ TEST(ComposeFrame, NearerSpriteCoversTheFartherOne) {
       const std::size_t i = (std::size_t{y} * surface.width + x) * 4;
       return std::array<int, 3>{pixels.at(i), pixels.at(i + 1), pixels.at(i + 2)};
     };
-    const auto overlap = at(85, 60);
+    const auto overlap = at(85, 80);
     EXPECT_NEAR(overlap[0], 200, 1) << near_first;
     EXPECT_NEAR(overlap[1], 40, 1);
     EXPECT_NEAR(overlap[2], 40, 1);
-    const auto blue_only = at(105, 60);
+    const auto blue_only = at(105, 80);
     EXPECT_NEAR(blue_only[0], 40, 1);
     EXPECT_NEAR(blue_only[2], 200, 1);
   }

@@ -125,12 +125,12 @@ class RenderList : public ::testing::Test {
   void SetUp() override {
     auto& session = state().session;
     session.map_loaded = true;
-    session.map_coords = {10.0F, 40, 40, 40, 40};
+    session.coordinates = formats::MapCoordinates{10.0F, 40, 40, 40, 40};
     formats::gat::GatFile gat;
     gat.width = 40;
     gat.height = 40;
     gat.cells.resize(40 * 40);
-    session.gat = gat;
+    session.walk_grid = gat;
     auto& camera = app->view.renderer->camera();
     camera.target = camera.goal_target = {205.0F, 0.0F, 205.0F};
     camera.distance = camera.goal_distance = 300.0F;
@@ -139,7 +139,7 @@ class RenderList : public ::testing::Test {
   void add_unit(std::uint32_t id, std::uint16_t x, std::uint16_t y, std::uint32_t option = 0) {
     auto unit = Entity::new_(id, EntityType::Monster, 1002, 0, 0, 0, 0, 0, 0, 0, 0, x, y, 0, 150);
     unit.effect_state = option;
-    state().world.units.insert(unit);
+    state().world.entities.insert(unit);
   }
   const RenderEntry* find(std::span<const RenderEntry> list, std::uint32_t id) {
     for (const auto& e : list) {
@@ -176,7 +176,7 @@ TEST_F(RenderList, UnitWithASpriteTakesItsBounds) {
   renderer::EntitySprite sprite;
   sprite.body_textures.bind_groups.resize(1);
   sprite.body_textures.sizes = {{20, 40}};
-  state().sprites.entity_sprites[1] = std::make_shared<renderer::EntitySprite>(sprite);
+  state().sprites.unit_sprites[1] = std::make_shared<UnitSprite>(sprite);
   const auto list = app->compute_render_list();
   ASSERT_EQ(list.size(), 1U);
   const auto& e = list[0];
@@ -205,12 +205,12 @@ TEST_F(RenderList, HiddenUnitsStayListedButArePickedOnlyWhenShown) {
       {"cloaking, own", 0x4, true, false, false, true},
   };
   for (const auto& c : cases) {
-    state().world.units.clear();
+    state().world.entities.clear();
     state().character.active_statuses.clear();
     state().party.reset();
     add_unit(7, 20, 20, c.option);
     add_unit(8, 21, 20);
-    if (c.own) state().world.units.set_player_id(7U);
+    if (c.own) state().world.entities.set_player_id(7U);
     if (c.clairvoyance) {
       game::ActiveStatus status;
       status.status_id = kClairvoyanceStatus;
@@ -257,11 +257,11 @@ TEST_F(RenderList, FloorItemsCartsAndFalcons) {
   const auto units = app->compute_render_list();
   EXPECT_GT(r->x, units[0].x);
 
-  auto& owner = *state().world.units.get_mut(1);
+  auto& owner = *state().world.entities.get_mut(1);
   owner.has_cart = true;
-  state().sprites.carts[1] = CartVisual{};
-  state().sprites.falcons[2] = FalconVisual{};
-  state().sprites.falcons[2].motion.position = {205.0F, -25.0F, 205.0F};
+  state().sprites.carts[1] = std::make_shared<CartVisual>();
+  state().sprites.falcons[2] = std::make_shared<FalconVisual>();
+  state().sprites.falcons[2]->motion.position = {205.0F, -25.0F, 205.0F};
   const auto attached = app->compute_cart_falcon_render_list();
   ASSERT_EQ(attached.size(), 2U);
   EXPECT_EQ(attached[0].kind, kEntryCart);
@@ -284,7 +284,7 @@ TEST_F(RenderList, EmptyWithoutAMapOrARenderer) {
   game::FloorItem item;
   item.x = item.y = 20;
   state().world.floor_items[1] = item;
-  state().sprites.falcons[1] = FalconVisual{};
+  state().sprites.falcons[1] = std::make_shared<FalconVisual>();
   state().session.map_loaded = false;
   EXPECT_TRUE(app->compute_render_list().empty());
   EXPECT_TRUE(app->compute_floor_item_render_list(0.0F).empty());

@@ -10,7 +10,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <numeric>
+#include <thread>
 
 #include "scene_fixture.hpp"
 
@@ -63,8 +65,8 @@ class SpriteLoading : public ::testing::Test {
   game::data_table::NameTable& names() { return app->game.game_state.tables.names; }
   GameState& state() { return app->game.game_state; }
   SharedSprite sprite_of(std::uint32_t id) {
-    const auto it = state().sprites.entity_sprites.find(id);
-    return it == state().sprites.entity_sprites.end() ? nullptr : it->second;
+    const auto it = state().sprites.unit_sprites.find(id);
+    return it == state().sprites.unit_sprites.end() ? nullptr : it->second;
   }
   void load_as(std::uint32_t id, EntityType type, std::uint16_t class_id) {
     app->load_entity_sprite(id, type, class_id, 0, 0, 0, 0, 0, 0, 0, 0);
@@ -87,7 +89,7 @@ TEST_F(SpriteLoading, MonstersOfOneClassShareOneSpriteReadOnce) {
   ASSERT_TRUE(sprite_of(1));
   EXPECT_EQ(sprite_of(1), sprite_of(2));
   EXPECT_EQ(sprite_of(1)->body_animation.actions.size(), 2U);
-  EXPECT_EQ(state().sprites.sprite_cache.at(base), sprite_of(1));
+  EXPECT_EQ(state().sprites.by_name.at(base), sprite_of(1));
   // Only the first load read the files.
   EXPECT_EQ(count_starting(log.texts(spdlog::level::info), "Loaded sprite: " + base), 1U);
 }
@@ -106,7 +108,7 @@ TEST_F(SpriteLoading, PetAccessoryTakesThePetsImagesWithItsOwnAnimation) {
   ASSERT_TRUE(sprite_of(10));
   EXPECT_EQ(sprite_of(10)->body_animation.actions.size(), 3U);
   EXPECT_EQ(sprite_of(10), sprite_of(11));
-  EXPECT_EQ(state().sprites.sprite_cache.at(backpack), sprite_of(10));
+  EXPECT_EQ(state().sprites.by_name.at(backpack), sprite_of(10));
 
   // Outside the accessory ids the pet is drawn as its monster.
   for (const std::uint16_t accessory : {0, 10000, 10039}) {
@@ -134,7 +136,7 @@ TEST_F(SpriteLoading, RidingAndSpecialBodiesFromTheOptionFlags) {
   for (const auto& c : cases) {
     auto unit = Entity::new_player(id, c.job, 1, 0, 0, 0, 0, 0, 0, 0, 5, 5, 0);
     unit.effect_state = c.option;
-    state().world.units.insert(unit);
+    state().world.entities.insert(unit);
     LogCapture log;
     app->reload_player_sprite(id);
     EXPECT_EQ(sprite_warnings(log),
@@ -152,26 +154,35 @@ TEST_F(SpriteLoading, RidingAndSpecialBodiesFromTheOptionFlags) {
 TEST_F(SpriteLoading, SkinnedModelClassesAskTheModelLoader) {
   open({});
   names().names = {{1900, "Statue.gr2"}};
-  app->scene.gr2_loader.emplace();
+  auto loader = Gr2Loader::spawn(app->assets.archive);
+  ASSERT_TRUE(loader);
+  app->assets.model_loader.emplace(std::move(*loader));
   for (const std::uint32_t id : {1U, 2U}) {
-    state().world.units.insert(
+    state().world.entities.insert(
         Entity::new_(id, EntityType::Monster, 1900, 0, 0, 0, 0, 0, 0, 0, 0, 3, 3, 0, 150));
     load_as(id, EntityType::Monster, 1900);
     EXPECT_FALSE(sprite_of(id));
+    EXPECT_TRUE(app->assets.model_loader->is_waiting(id));
   }
-  const auto path = game::gr2_model::gr2_model_path("Statue.gr2");
-  using Job = std::pair<std::string, std::string>;
-  EXPECT_EQ(app->scene.gr2_loader->jobs(), std::vector<Job>{Job("Statue.gr2", path)});
   // Waiting units are not retried.
   EXPECT_TRUE(app->units_missing_sprites().empty());
-  app->scene.gr2_loader->invalidate();
+  // One job answers both units.
+  const auto path = game::gr2_model::gr2_model_path("Statue.gr2");
+  std::vector<gr2_loader::Ready> ready;
+  for (int i = 0; i < 2000 && ready.empty(); ++i) {
+    ready = app->assets.model_loader->take_ready();
+    if (ready.empty()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  ASSERT_EQ(ready.size(), 1U);
+  EXPECT_EQ(ready[0].path, path);
+  EXPECT_EQ(ready[0].units, (std::vector<std::uint32_t>{1, 2}));
   EXPECT_EQ(app->units_missing_sprites().size(), 2U);
 
   // A model already loaded is attached at once.
   state().sprites.gr2_assets[path] = std::make_shared<game::gr2_model::Gr2Asset>();
   load_as(1, EntityType::Monster, 1900);
-  ASSERT_TRUE(state().sprites.gr2_instances.contains(1));
-  EXPECT_EQ(state().sprites.gr2_instances.at(1).asset, state().sprites.gr2_assets.at(path));
+  ASSERT_TRUE(state().sprites.unit_models.contains(1));
+  EXPECT_EQ(state().sprites.unit_models.at(1), path);
   state().sprites.no_model.insert(2);
   EXPECT_TRUE(app->units_missing_sprites().empty());
 }
@@ -182,7 +193,7 @@ TEST_F(SpriteLoading, RetryLeavesOutThePlayerAndUnitsWithSprites) {
   plant(files, base);
   open(files);
   names().names = {{1002, "poring"}, {1003, "lunatic"}};
-  auto& units = state().world.units;
+  auto& units = state().world.entities;
   units.insert(Entity::new_player(1, 0, 1, 0, 0, 0, 0, 0, 0, 0, 1, 1, 0));
   units.set_player_id(1U);
   units.insert(Entity::new_(2, EntityType::Monster, 1002, 0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 0, 150));
@@ -221,7 +232,7 @@ TEST_F(SpriteLoading, WarningsNameTheUnitAndSpritelessClassesAreSilent) {
       (std::vector<std::string>{
           "No sprite path for id 1500", "load_mercenary_sprite: no sprite data for gid=8 job=6017",
           "load_player_sprite: failed to load sprite data for gid=9 job=4001"}));
-  EXPECT_TRUE(state().sprites.entity_sprites.empty());
+  EXPECT_TRUE(state().sprites.unit_sprites.empty());
 }
 
 TEST_F(SpriteLoading, GuildMembersTakeTheSexOfTheirUnitInView) {
@@ -238,7 +249,7 @@ TEST_F(SpriteLoading, GuildMembersTakeTheSexOfTheirUnitInView) {
   };
   guild.members = {member(100, 200, 1), member(101, 201, 1), member(102, 202, 0)};
   state().guild = guild;
-  auto& units = state().world.units;
+  auto& units = state().world.entities;
   // 101 is in view as a woman; 202's unit is known under another id.
   units.insert(Entity::new_player(101, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 0));
   units.insert(Entity::new_player(300, 0, 1, 0, 0, 0, 0, 0, 0, 0, 1, 1, 0));
@@ -265,7 +276,7 @@ TEST(SpriteLoadingWithoutRenderer, DoesNothing) {
   app->load_entity_sprite(1, EntityType::Monster, 1002, 0, 0, 0, 0, 0, 0, 0, 0);
   app->load_pet_sprite(2, 1002, 10013);
   app->load_player_sprite(3, 0, 1, 0, 0, 0, 255, 0, 0, 0, 0, 0);
-  EXPECT_TRUE(app->game.game_state.sprites.entity_sprites.empty());
+  EXPECT_TRUE(app->game.game_state.sprites.unit_sprites.empty());
   EXPECT_TRUE(log.texts(spdlog::level::warn).empty());
 }
 

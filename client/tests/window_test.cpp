@@ -1,5 +1,6 @@
 // Tests that open the client's window; they run under Xvfb on llvmpipe.
 #include <kelvanor/client_core/app.hpp>
+#include <kelvanor/test_support/fixture_writer.hpp>
 #include <kelvanor/test_support/temp_dir.hpp>
 
 #include <gtest/gtest.h>
@@ -84,7 +85,7 @@ TEST(AppResume, KeepLoginIdWithoutArchiveLeavesTheUserNameEmpty) {
     EventLoop loop;
     auto app = resumed_app(config, loop);
     ASSERT_FALSE(loop.error().has_value());
-    EXPECT_EQ(app->screens.login_window.username, "");
+    EXPECT_EQ(app->screens.login_window.username.text, "");
     EXPECT_FALSE(app->assets.archive);
     EXPECT_EQ(app->game.game_state.session.screen, screen::kLogin);
   }
@@ -122,9 +123,9 @@ TEST(AppResume, OpenedArchiveFillsTheUserNameAndTheMusicNames) {
                        " files, 0 overlay archive(s), data_dir: none)"),
               std::string::npos)
         << out;
-    EXPECT_EQ(app->screens.login_window.username, "ana");
+    EXPECT_EQ(app->screens.login_window.username.text, "ana");
     EXPECT_TRUE(app->screens.login_window.remember);
-    EXPECT_EQ(app->screens.login_window.focus, ui_component::game::LoginFocus::Password);
+    EXPECT_EQ(app->screens.login_window.focus_index, 1);
     if (with_music_names) {
       EXPECT_EQ(app->assets.music_names,
                 (game::sound::bgm_table::Mp3NameTable{{"aldebaran.rsw", "39.mp3"}}));
@@ -134,6 +135,69 @@ TEST(AppResume, OpenedArchiveFillsTheUserNameAndTheMusicNames) {
     // The background pictures are not in this archive: none is chosen.
     EXPECT_FALSE(app->screens.login_background.has_value());
   }
+}
+
+// SPR version 2.0 with one 2 x 1 indexed picture and a grey palette.
+std::vector<std::uint8_t> small_spr() {
+  test_support::FixtureWriter w;
+  w.text("SP").u8(0).u8(2).u16(1).u16(0);
+  w.u16(2).u16(1).u8(1).u8(1);
+  for (int i = 0; i < 256; ++i) w.u8(90).u8(90).u8(90).u8(0);
+  return w.take();
+}
+
+// ACT version 2.0 with one action of no frames.
+std::vector<std::uint8_t> small_act() {
+  test_support::FixtureWriter w;
+  w.text("AC").u8(0).u8(2).u16(1).zeros(10).u32(0);
+  return w.take();
+}
+
+// With the archive's cursor the client draws its own and hides the system's;
+// without an archive the system cursor stays.
+TEST(AppResume, FixedSpritesAreUploadedAndTheCursorSpriteHidesTheSystemCursor) {
+  keep_video_loaded();
+  SDL_ShowCursor(SDL_ENABLE);
+  {
+    Config config = Config::default_();
+    config.grf_paths.clear();
+    EventLoop loop;
+    auto app = resumed_app(config, loop);
+    EXPECT_FALSE(app->game.game_state.assets.cursor.has_value());
+    EXPECT_EQ(SDL_ShowCursor(SDL_QUERY), SDL_ENABLE);
+  }
+  test_support::TempDir dir;
+  const auto path = dir.path() / "data.grf";
+  {
+    auto writer = formats::GrfArchive::create(path);
+    ASSERT_TRUE(writer.has_value());
+    for (const std::string base :
+         {"data/sprite/cursors", "data/sprite/이팩트/숫자", "data/sprite/이팩트/status-sleep"}) {
+      ASSERT_TRUE(writer->add_file(base + ".spr", small_spr()));
+      ASSERT_TRUE(writer->add_file(base + ".act", small_act()));
+    }
+    ASSERT_TRUE(writer->save());
+  }
+  Config config = Config::default_();
+  config.grf_paths = {path.string()};
+  EventLoop loop;
+  ::testing::internal::CaptureStdout();
+  auto app = resumed_app(config, loop);
+  (void)::testing::internal::GetCapturedStdout();
+  ASSERT_FALSE(loop.error().has_value());
+  const auto& assets = app->game.game_state.assets;
+  ASSERT_TRUE(assets.cursor.has_value());
+  EXPECT_EQ(assets.cursor->textures.sizes, (std::vector<std::array<std::uint32_t, 2>>{{2, 1}}));
+  EXPECT_EQ(assets.cursor->act.actions.size(), 1U);
+  EXPECT_TRUE(assets.damage_number.has_value());
+  EXPECT_EQ(assets.status_overlays.size(), 1U);
+  EXPECT_TRUE(assets.status_overlays.contains(1));
+  EXPECT_FALSE(assets.emotion.has_value());
+  EXPECT_FALSE(assets.time_font.has_value());
+  EXPECT_EQ(SDL_ShowCursor(SDL_QUERY), SDL_DISABLE);
+  EXPECT_TRUE(app->screens.login_window.has_grf_textures);
+  EXPECT_TRUE(app->assets.model_loader.has_value());
+  SDL_ShowCursor(SDL_ENABLE);
 }
 
 TEST(AppClose, CloseRequestSavesTheSettingsAndEndsTheLoop) {

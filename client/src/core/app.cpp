@@ -2,6 +2,7 @@
 
 #include <kelvanor/common/log.hpp>
 #include <kelvanor/common/text.hpp>
+#include <kelvanor/game/sprite_loader.hpp>
 
 #include <SDL.h>
 
@@ -37,15 +38,14 @@ float interface_scale(float dpi_scale, float window_scale_factor) {
 }
 
 App::App(client::config::Config config, MonotonicNow now, WallNow wall_now)
-    : assets{audio::SoundManager(config.bgm_enabled ? config.bgm_volume : 0.0F,
-                                 config.sfx_enabled ? config.sfx_volume : 0.0F),
-             {},
-             nullptr} {
+    : assets(audio::SoundManager(config.bgm_enabled ? config.bgm_volume : 0.0F,
+                                 config.sfx_enabled ? config.sfx_volume : 0.0F)) {
   for (const auto& [id, entry] : config.window_state) {
     screens.saved_window_positions.emplace(id, entry.position);
   }
   game.game_state = GameState::create(config.refuse_party_invite);
   assets.sound.set_stereo(config.custom.sound.stereo);
+  world.effect_queue.enabled = config.show_skill_effects;
   screens.config = std::move(config);
   time.now = std::move(now);
   time.wall_now = std::move(wall_now);
@@ -91,6 +91,9 @@ void App::resumed(EventLoop& loop) {
     r.set_fog_scale(custom.fog_scale);
     r.texture_cache().set_world_filtering(custom.filtering.world, nullptr);
     r.set_effect_filtering(custom.filtering.effects, nullptr);
+    assets.str_effect_cache.set_filtering(custom.filtering.effects);
+    assets.effect_sprite_cache.filtering = custom.filtering.effects;
+    renderer::sprite::set_filtering(custom.filtering.sprites);
     r.set_sprite_upscale(custom.filtering.sprites && custom.filtering.sprite_upscale);
   }
   // Read after the renderer: creating the context may settle the size.
@@ -103,7 +106,17 @@ void App::resumed(EventLoop& loop) {
   ui.scale_factor = scale;
   ui.fixed_account_windows = true;
 
-  if (!config.grf_paths.empty()) load_archive_data();
+  if (!config.grf_paths.empty()) {
+    load_archive_data();
+    if (assets.archive) {
+      auto loader = Gr2Loader::spawn(assets.archive);
+      if (!loader) {
+        loop.fail(loader.error());
+        return;
+      }
+      assets.model_loader.emplace(std::move(*loader));
+    }
+  }
   setup_initial_screen();
   spawn_network(loop);
   play_bgm_track("01.mp3");
@@ -126,17 +139,23 @@ void App::load_archive_data() {
   std::fflush(stdout);
 
   view.renderer->try_load_grf_font(*archive);
+  auto& login = screens.login_window;
+  if (!login.has_grf_textures) {
+    // The login window draws itself without pictures of the archive: its
+    // list is empty, so the look switches on.
+    login.has_grf_textures = view.renderer->preload_textures({}, *archive);
+  }
   if (auto background = pick_login_background(config.account_backgrounds, time.wall_now())) {
     if (view.renderer->preload_textures(std::span(&*background, 1), *archive)) {
       screens.login_background = std::move(background);
     }
   }
-  auto& login = screens.login_window;
   login.remember = config.keep_login_id;
   if (config.keep_login_id) {
-    login.username = config.saved_username;
-    login.focus = ui_component::game::LoginFocus::Password;
+    login.username.text = config.saved_username;
+    login.focus_index = ui_component::account::login_window_id::kPassword;
   }
+  load_fixed_sprites(*archive);
   auto& tables = game.game_state.tables;
   tables = game::data_table::DataTables::load(*archive);
   if (config.custom.skill.al_teleport.separate_lvl) {
@@ -153,6 +172,37 @@ void App::load_archive_data() {
   assets.archive = std::move(archive);
 }
 
+void App::load_fixed_sprites(const formats::GrfArchive& archive) {
+  namespace loader = game::sprite_loader;
+  auto& device = view.renderer->device();
+  const auto& layout = view.renderer->texture_cache().layout();
+  using Upload =
+      renderer::SpriteTextures (*)(std::span<const formats::spr::RgbaImageData>, std::uint64_t,
+                                   renderer::RenderDevice&, const renderer::gpu::BindGroupLayout&);
+  auto upload = [&](std::optional<formats::spr::SpriteData> data,
+                    Upload how) -> std::optional<FixedSprite> {
+    if (!data) return std::nullopt;
+    auto textures = how(data->images, data->indexed_image_count, device, layout);
+    return FixedSprite{std::move(textures), std::move(data->act)};
+  };
+  const Upload sprite = renderer::sprite::upload_sprite_textures;
+  const Upload glyph = renderer::sprite::upload_glyph_textures;
+  auto& assets_out = game.game_state.assets;
+  assets_out.cursor = upload(loader::load_cursor_sprite(archive), sprite);
+  // The client draws its own cursor from now on.
+  if (assets_out.cursor && view.window) SDL_ShowCursor(SDL_DISABLE);
+  assets_out.emotion = upload(loader::load_emotion_sprite(archive), sprite);
+  for (std::uint8_t kind = 0; kind < 4; ++kind) {
+    if (auto overlay = upload(loader::load_status_overlay_sprite(archive, kind), sprite)) {
+      assets_out.status_overlays.emplace(kind, std::move(*overlay));
+    }
+  }
+  assets_out.damage_number = upload(loader::load_damage_number_sprite(archive), glyph);
+  assets_out.damage_miss_msg = upload(loader::load_damage_miss_msg_sprite(archive), glyph);
+  assets_out.rank_font = upload(loader::load_rank_font_sprite(archive), glyph);
+  assets_out.time_font = upload(loader::load_time_font_sprite(archive), glyph);
+}
+
 void App::setup_initial_screen() {
   const auto& servers = screens.config.login_servers;
   auto& session = game.game_state.session;
@@ -162,12 +212,12 @@ void App::setup_initial_screen() {
   network.packet_version = servers.front().packetver;
   network.game_channel.send_command(network::command::SetPacketver{network.packet_version});
   if (servers.size() < 2) return;
-  ui_component::game::LoginServerListWindow list;
-  list.selected = 0;
-  for (const auto& entry : client::config::login_server_entries(servers)) {
-    list.entries.push_back({entry.name, entry.address});
+  std::vector<ui_component::account::LoginServerEntry> entries;
+  entries.reserve(servers.size());
+  for (const auto& server : servers) {
+    entries.push_back({server.name, client::config::login_server_address(server)});
   }
-  screens.login_server_list_window = std::move(list);
+  screens.login_server_list_window.emplace(0, std::move(entries));
   session.screen = screen::kLoginServerList;
 }
 
@@ -186,12 +236,8 @@ void App::spawn_network(EventLoop& loop) {
   network.thread = std::move(*thread);
 }
 
-void App::play_bgm_track(std::string_view track) { assets.sound.play_bgm(track); }
-
 void App::save_settings() {
-  // No window is open before the interface is built: the layout keeps what
-  // was loaded.
-  client::config::window_events::merge_window_state(screens.config.window_state, {}, {});
+  capture_window_state();
   screens.config.save(screens.config_path);
 }
 
@@ -219,6 +265,7 @@ void App::window_event(EventLoop& loop, const WindowEvent& event) {
     }
   } else if (const auto* focused = std::get_if<window_event::Focused>(&event)) {
     screens.window_focused = focused->focused;
+    assets.sound.set_paused(!(focused->focused || screens.config.custom.sound.play_when_unfocused));
   } else if (const auto* input = std::get_if<window_event::Input>(&event)) {
     if (screens.ui_context) screens.ui_context->handle_event(input->event);
   }

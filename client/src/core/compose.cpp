@@ -67,7 +67,7 @@ ComposedFrame App::compose_scene(ComposeInputs inputs) {
   parts.account_previews_placed = state.session.screen == screen::kCharSelect;
 
   // 8. Cursor clips, drawn last in interface space.
-  const auto& cursor = state.asset_handles.cursor;
+  const auto& cursor = state.assets.cursor;
   frame.cursor_batches =
       cursor_clip_batches(std::move(inputs.target_clips), std::move(inputs.mouse_clips),
                           cursor ? &cursor->textures : nullptr);
@@ -108,18 +108,18 @@ void App::compose_and_render(ComposeInputs inputs) {
 
 void App::draw_unit_entry(const RenderEntry& entry, ComposedFrame& frame) const {
   const auto& state = game.game_state;
-  const auto* unit = state.world.units.get(entry.id);
-  const auto it = state.sprites.entity_sprites.find(entry.id);
-  if (unit == nullptr || it == state.sprites.entity_sprites.end() || !it->second) return;
+  const auto* unit = state.world.entities.get(entry.id);
+  const auto it = state.sprites.unit_sprites.find(entry.id);
+  if (unit == nullptr || it == state.sprites.unit_sprites.end() || !it->second) return;
   const auto& sprite = *it->second;
-  auto shadows = sprite.build_shadow_batches(entry.x, entry.y, entry.depth,
+  auto shadows = sprite.build_shadow_batches({entry.x, entry.y}, entry.depth,
                                              game::shadow::shadow_size(unit->class_),
                                              entry.ground_depth_gradient);
   std::move(shadows.begin(), shadows.end(), std::back_inserter(frame.shadows));
   const formats::act::SpriteAnimationState animation;
-  auto body =
-      sprite.build_batches(animation, true, entry.view_direction, unit->head_direction, entry.x,
-                           entry.y, entry.depth, entry.scale, entry.upright_depth_gradient);
+  auto body = sprite.build_batches(animation, true, entry.view_direction, unit->head_direction,
+                                   {entry.x, entry.y}, entry.depth, entry.scale,
+                                   entry.upright_depth_gradient);
   std::move(body.begin(), body.end(), std::back_inserter(frame.actors));
 }
 
@@ -131,16 +131,17 @@ void App::draw_attached_entry(const RenderEntry& entry, ComposedFrame& frame) co
   const formats::act::SpriteAnimationState* animation = nullptr;
   if (entry.kind == kEntryCart) {
     if (const auto it = sprites.carts.find(entry.id); it != sprites.carts.end()) {
-      sprite = it->second.sprite.get();
-      animation = &it->second.animation;
+      sprite = it->second ? it->second->sprite.get() : nullptr;
+      animation = it->second ? &it->second->animation : nullptr;
     }
   } else if (const auto it = sprites.falcons.find(entry.id); it != sprites.falcons.end()) {
-    sprite = it->second.sprite.get();
-    animation = &it->second.animation;
+    sprite = it->second ? it->second->sprite.get() : nullptr;
+    animation = it->second ? &it->second->animation : nullptr;
   }
   if (sprite == nullptr) return;
-  auto batches = sprite->build_batches(*animation, true, entry.view_direction, 0, entry.x, entry.y,
-                                       entry.depth, entry.scale, entry.upright_depth_gradient);
+  auto batches =
+      sprite->build_batches(*animation, true, entry.view_direction, 0, {entry.x, entry.y},
+                            entry.depth, entry.scale, entry.upright_depth_gradient);
   std::move(batches.begin(), batches.end(), std::back_inserter(frame.actors));
 }
 

@@ -49,14 +49,14 @@ std::vector<RenderEntry> unit_render_list(const ProjectionView& view,
     // overhead anchor.
     std::array<float, 4> rect{entry.x - 50.0F, entry.y - 100.0F, entry.x + 50.0F, entry.y};
     entry.head_offset = 100.0F;
-    if (const auto it = sprites.entity_sprites.find(id);
-        it != sprites.entity_sprites.end() && it->second) {
+    if (const auto it = sprites.unit_sprites.find(id);
+        it != sprites.unit_sprites.end() && it->second) {
       const formats::act::SpriteAnimationState animation;
       rect = it->second->compute_pick_bounds(animation, true, entry.view_direction,
-                                             unit.head_direction, entry.x, entry.y, entry.depth,
+                                             unit.head_direction, {entry.x, entry.y}, entry.depth,
                                              entry.scale, view.width);
       entry.head_offset = it->second->compute_head_offset(animation, true, entry.view_direction,
-                                                          unit.head_direction, entry.x, entry.y,
+                                                          unit.head_direction, {entry.x, entry.y},
                                                           entry.depth, entry.scale);
     }
     // Units shown as skinned models get their box from the model's measured
@@ -74,16 +74,16 @@ std::vector<RenderEntry> unit_render_list(const ProjectionView& view,
 
 std::optional<ProjectionView> App::scene_projection() const {
   const auto& session = game.game_state.session;
-  if (!view.renderer || !session.map_loaded) return std::nullopt;
+  if (!view.renderer || !session.map_loaded || !session.coordinates) return std::nullopt;
   const auto [width, height] = logical_size();
   return ProjectionView{view.renderer->camera(), width, height,
-                        session.gat ? &*session.gat : nullptr, session.map_coords};
+                        session.walk_grid ? &*session.walk_grid : nullptr, *session.coordinates};
 }
 
 std::vector<RenderEntry> App::compute_render_list() const {
   const auto v = scene_projection();
   if (!v) return {};
-  return unit_render_list(*v, game.game_state.world.units, game.game_state.sprites);
+  return unit_render_list(*v, game.game_state.world.entities, game.game_state.sprites);
 }
 
 std::vector<RenderEntry> App::compute_floor_item_render_list(float now) const {
@@ -127,7 +127,7 @@ std::vector<RenderEntry> App::compute_cart_falcon_render_list() const {
     entry.ground_depth_gradient = p.depth_gradient;
     return entry;
   };
-  for (const auto& [id, unit] : state.world.units.iter()) {
+  for (const auto& [id, unit] : state.world.entities.iter()) {
     if (!unit.has_cart || !state.sprites.carts.contains(id)) continue;
     const auto position = unit.movement.position();
     const auto offset = cart_offset(unit.body_direction);
@@ -136,8 +136,9 @@ std::vector<RenderEntry> App::compute_cart_falcon_render_list() const {
     if (p) out.push_back(attached(*p, id, kEntryCart));
   }
   for (const auto& [owner, falcon] : state.sprites.falcons) {
+    if (!falcon) continue;
     const auto p =
-        projection::project_world_screen(falcon.motion.position, coords, camera, width, height);
+        projection::project_world_screen(falcon->motion.position, coords, camera, width, height);
     if (p) out.push_back(attached(*p, owner, kEntryFalcon));
   }
   return out;
@@ -145,7 +146,7 @@ std::vector<RenderEntry> App::compute_cart_falcon_render_list() const {
 
 std::vector<RenderEntry> App::picking_entries(std::span<const RenderEntry> units_list) const {
   const auto& state = game.game_state;
-  return picking_copy(units_list, state.world.units, state.character,
+  return picking_copy(units_list, state.world.entities, state.character,
                       state.party ? &*state.party : nullptr);
 }
 

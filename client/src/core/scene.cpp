@@ -118,7 +118,7 @@ std::vector<renderer::SpriteBatch> cursor_clip_batches(std::vector<CursorClip> t
       renderer::SpriteBatch batch;
       batch.vertices = std::move(clip.vertices);
       batch.indices = std::move(clip.indices);
-      batch.texture = cursor->bind_groups[clip.texture_index];
+      batch.texture = &cursor->bind_groups[clip.texture_index];
       out.push_back(std::move(batch));
     }
   }
@@ -142,7 +142,7 @@ void append_batches_as_ui_calls(std::vector<renderer::SpriteBatch> batches,
     }
     call.indices = std::move(batch.indices);
     call.texture = ui_core::texture_ref::FrameTexture{bind_groups.size()};
-    bind_groups.push_back(std::move(batch.texture));
+    bind_groups.push_back(batch.texture != nullptr ? *batch.texture : renderer::gpu::BindGroup{});
     out.push_back(std::move(call));
   }
 }

@@ -48,14 +48,21 @@ const game::data_table::NameTable* job_names(const GameState& state) {
   return state.tables.names.names.empty() ? nullptr : &state.tables.names;
 }
 
+// A sprite of the body alone.
+renderer::EntitySprite body_only(renderer::Renderer& r, formats::spr::SpriteData body) {
+  return renderer::sprite::build_entity_sprite(
+      r.device(), r.texture_cache().layout(), std::move(body), std::nullopt, std::nullopt,
+      std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt);
+}
+
 }  // namespace
 
 void App::attach_sprite(std::uint32_t id, renderer::EntitySprite sprite,
                         std::optional<std::string> cache_key) {
-  auto shared = std::make_shared<renderer::EntitySprite>(std::move(sprite));
+  auto shared = std::make_shared<UnitSprite>(std::move(sprite));
   auto& caches = game.game_state.sprites;
-  if (cache_key) caches.sprite_cache[*cache_key] = shared;
-  caches.entity_sprites[id] = std::move(shared);
+  if (cache_key) caches.by_name[*cache_key] = shared;
+  caches.unit_sprites[id] = std::move(shared);
 }
 
 void App::load_entity_sprite(std::uint32_t id, game::EntityType type, std::uint16_t class_id,
@@ -106,8 +113,8 @@ void App::load_entity_sprite(std::uint32_t id, game::EntityType type, std::uint1
     const auto path = game::gr2_model::gr2_model_path(*name);
     if (state.sprites.gr2_assets.contains(path)) {
       spawn_gr2_instance(id, path);
-    } else if (scene.gr2_loader) {
-      scene.gr2_loader->request(id, *name, path);
+    } else if (assets.model_loader) {
+      assets.model_loader->request(id, std::string(*name), path);
     }
     return;
   }
@@ -119,16 +126,14 @@ void App::load_entity_sprite(std::uint32_t id, game::EntityType type, std::uint1
     }
     return;
   }
-  if (const auto it = state.sprites.sprite_cache.find(*base);
-      it != state.sprites.sprite_cache.end()) {
-    state.sprites.entity_sprites[id] = it->second;
+  if (const auto it = state.sprites.by_name.find(*base); it != state.sprites.by_name.end()) {
+    state.sprites.unit_sprites[id] = it->second;
     return;
   }
   // A missing body is tried again by the retry of units without sprites.
   auto data = loader::load_entity_sprite_data(archive, *names, class_id);
   if (!data) return;
-  attach_sprite(id, renderer::sprite::build_entity_sprite(device, layout, std::move(data->body)),
-                *base);
+  attach_sprite(id, body_only(*view.renderer, std::move(data->body)), *base);
 }
 
 void App::load_player_sprite(std::uint32_t id, std::uint16_t body_job, std::uint8_t sex,
@@ -137,7 +142,7 @@ void App::load_player_sprite(std::uint32_t id, std::uint16_t body_job, std::uint
                              std::uint16_t weapon, std::uint16_t head_top, std::uint16_t head_mid,
                              std::uint16_t head_bottom, std::uint16_t shield) {
   if (!assets.archive || !view.renderer) return;
-  const auto* unit = game.game_state.world.units.get(id);
+  const auto* unit = game.game_state.world.entities.get(id);
   const bool orc_face = unit != nullptr && (unit->effect_state & kOrcFace) != 0;
   const bool gm_look = unit != nullptr && unit->gm_look;
   auto sprite = build_player_entity_sprite(body_job, sex, hair_style, hair_colour, clothes_colour,
@@ -147,7 +152,7 @@ void App::load_player_sprite(std::uint32_t id, std::uint16_t body_job, std::uint
     log()->warn("load_player_sprite: failed to load sprite data for gid={} job={}", id, body_job);
     return;
   }
-  game.game_state.sprites.entity_sprites[id] = std::move(sprite);
+  game.game_state.sprites.unit_sprites[id] = std::move(sprite);
 }
 
 SharedSprite App::build_player_entity_sprite(std::uint16_t job, std::uint8_t sex,
@@ -178,15 +183,15 @@ SharedSprite App::build_player_entity_sprite(std::uint16_t job, std::uint8_t sex
       std::move(data->head), std::move(data->weapon), std::move(data->weapon_trail),
       std::move(headgears[0]), std::move(headgears[1]), std::move(headgears[2]),
       std::move(data->shield), std::move(data->shadow));
-  auto built = std::make_shared<renderer::EntitySprite>(
+  auto built = std::make_shared<UnitSprite>(
       std::move(sprite).with_layer_order(std::move(data->layer_order)));
-  built->taekwon = game::is_taekwon_job(job) ? 1 : 0;
+  built->taekwon_pose = game::is_taekwon_job(job) ? 1 : 0;
   built->male = sex;
   return built;
 }
 
 void App::reload_player_sprite(std::uint32_t id) {
-  const auto* unit = game.game_state.world.units.get(id);
+  const auto* unit = game.game_state.world.entities.get(id);
   if (unit == nullptr) return;
   const auto u = *unit;
   load_player_sprite(id, body_job_for(u.class_, u.effect_state), u.sex, u.hair, u.hair_colour,
@@ -205,9 +210,8 @@ void App::load_pet_sprite(std::uint32_t id, std::uint16_t class_id, std::uint16_
   }
   auto& state = game.game_state;
   const std::string act_path(*act);
-  if (const auto it = state.sprites.sprite_cache.find(act_path);
-      it != state.sprites.sprite_cache.end()) {
-    state.sprites.entity_sprites[id] = it->second;
+  if (const auto it = state.sprites.by_name.find(act_path); it != state.sprites.by_name.end()) {
+    state.sprites.unit_sprites[id] = it->second;
     return;
   }
   if (!assets.archive || !view.renderer) return;
@@ -223,18 +227,14 @@ void App::load_pet_sprite(std::uint32_t id, std::uint16_t class_id, std::uint16_
     as_monster();
     return;
   }
-  attach_sprite(
-      id,
-      renderer::sprite::build_entity_sprite(
-          view.renderer->device(), view.renderer->texture_cache().layout(), std::move(*data)),
-      act_path);
+  attach_sprite(id, body_only(*view.renderer, std::move(*data)), act_path);
 }
 
 void App::load_guild_member_sprites() {
   auto& state = game.game_state;
   state.sprites.guild_member_sprites.clear();
   if (!state.guild) return;
-  const auto& units = state.world.units;
+  const auto& units = state.world.entities;
   for (const auto& member : state.guild->members) {
     const auto* unit = units.get(member.char_id);
     if (unit == nullptr) unit = units.get(units.resolve_key(member.account_id));
@@ -248,15 +248,15 @@ void App::load_guild_member_sprites() {
 
 std::vector<std::uint32_t> App::units_missing_sprites() const {
   const auto& state = game.game_state;
-  const auto player = state.world.units.player_id();
+  const auto player = state.world.entities.player_id();
   std::vector<std::uint32_t> out;
-  for (const auto& [id, unit] : state.world.units.iter()) {
+  for (const auto& [id, unit] : state.world.entities.iter()) {
     if (player && *player == id) continue;
-    if (state.sprites.entity_sprites.contains(id) || state.sprites.gr2_instances.contains(id) ||
+    if (state.sprites.unit_sprites.contains(id) || state.sprites.unit_models.contains(id) ||
         state.sprites.no_model.contains(id)) {
       continue;
     }
-    if (scene.gr2_loader && scene.gr2_loader->is_waiting(id)) continue;
+    if (assets.model_loader && assets.model_loader->is_waiting(id)) continue;
     out.push_back(id);
   }
   return out;
@@ -264,7 +264,7 @@ std::vector<std::uint32_t> App::units_missing_sprites() const {
 
 void App::load_missing_entity_sprites() {
   for (const auto id : units_missing_sprites()) {
-    const auto* unit = game.game_state.world.units.get(id);
+    const auto* unit = game.game_state.world.entities.get(id);
     if (unit == nullptr) continue;
     const auto u = *unit;
     log()->info("Retrying sprite load for entity gid={} job={} type={}", id, u.class_, u.type);
@@ -277,7 +277,7 @@ void App::spawn_gr2_instance(std::uint32_t unit, std::string_view path) {
   auto& sprites = game.game_state.sprites;
   const auto it = sprites.gr2_assets.find(std::string(path));
   if (it == sprites.gr2_assets.end()) return;
-  sprites.gr2_instances[unit] = game::gr2_model::Gr2ModelInstance(it->second);
+  sprites.unit_models[unit] = std::string(path);
 }
 
 }  // namespace kelvanor::client_core

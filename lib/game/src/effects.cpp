@@ -127,6 +127,10 @@ void AmbientEffectScheduler::clear(EffectQueue& queue) {
   }
 }
 
+void AmbientEffectScheduler::mark_unspawned() {
+  for (auto& emitter : emitters_) emitter.spawned = false;
+}
+
 AmbientEffectAssets ambient_effect_assets(const formats::rsw::RswFile& rsw) {
   return ambient_effect_assets(rsw, ::kelvanor::effects::table::effect_spec);
 }

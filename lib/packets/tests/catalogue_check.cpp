@@ -57,7 +57,9 @@ void expect_catalogue(std::span<const CatalogueLine> lines, std::span<const Pack
       EXPECT_EQ(codec::id_number(*type, pv), line.id) << pv;
       EXPECT_EQ(packets_parser::packet_len(line.id, pv), line.length) << pv;
       EXPECT_EQ(packets_parser::is_variable_length(line.id, pv), !line.length.has_value()) << pv;
-      if (line.length) EXPECT_EQ(codec::base_len(*type, pv), *line.length) << pv;
+      if (line.length) {
+        EXPECT_EQ(codec::base_len(*type, pv), *line.length) << pv;
+      }
     }
     const Bytes bytes = distinct(line.shortest);
     const PacketVer pv = versions.empty() ? 0 : versions.front();

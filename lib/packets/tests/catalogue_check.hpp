@@ -16,15 +16,6 @@
 
 namespace kelvanor::packets::testing {
 
-// The type texts of the text form, as the layout tables write them.
-inline constexpr std::string_view kU8 = "unsigned char as u8";
-inline constexpr std::string_view kI16 = "short as i16";
-inline constexpr std::string_view kU16 = "unsigned short as u16";
-inline constexpr std::string_view kI32 = "int as i32";
-inline constexpr std::string_view kU32 = "unsigned long as u32";
-inline constexpr std::string_view kBool = "bool as bool";
-inline constexpr std::string_view kChars = "char[] as char[]";
-
 // One id: the type it decodes to and its fixed length (nullopt: it carries
 // its own length and has no fixed one).
 struct CatalogueLine {

@@ -23,10 +23,9 @@ namespace {
 using test_support::FixtureWriter;
 using testing::bytes_of;
 using testing::escaped_nuls;
+using testing::kNewest;
 using testing::read_json;
 using Bytes = std::vector<std::uint8_t>;
-
-constexpr PacketVer kNewest = 4294967295u;
 
 const testing::ReadField kFields[] = {
     {"PacketCzPlayerChat", "packet_length", "i16", 2, 4},

@@ -24,15 +24,19 @@ namespace kelvanor::packets {
 namespace {
 
 using test_support::FixtureWriter;
+using testing::bool_at;
 using testing::bytes_of;
+using testing::i16_at;
+using testing::kFiller;
+using testing::kNewest;
 using testing::LayoutCase;
 using testing::PaddedField;
 using testing::read_json;
+using testing::u16_at;
+using testing::u32_at;
+using testing::u8_at;
 using testing::WireBand;
 using Bytes = std::vector<std::uint8_t>;
-
-constexpr PacketVer kNewest = 4294967295u;
-constexpr std::string_view kFiller = "unsigned char[] as u8[]";
 
 const PaddedField kPickupFields[] = {
     {"packet_id", "short as i16", 2, 0},
@@ -191,85 +195,37 @@ const WireBand kUseBands[] = {
     {20080910u, kNewest, 8, {{"index", 2}, {"aid", 4}}},
 };
 
-const LayoutCase kItemEntry{&PacketZcItemEntry::type_desc(),
-                            {{0u, kNewest, 17}},
-                            {
-                                {"packet_id", "short as i16", 2, {0}},
-                                {"itaid", "unsigned long as u32", 4, {2}},
-                                {"itid", "unsigned short as u16", 2, {6}},
-                                {"is_identified", "bool as bool", 1, {8}},
-                                {"x_pos", "short as i16", 2, {9}},
-                                {"y_pos", "short as i16", 2, {11}},
-                                {"count", "short as i16", 2, {13}},
-                                {"sub_x", "unsigned char as u8", 1, {15}},
-                                {"sub_y", "unsigned char as u8", 1, {16}},
-                            }};
+const LayoutCase kItemEntry = testing::single_band_layout(
+    PacketZcItemEntry::type_desc(), 17,
+    {u32_at("itaid", 2), u16_at("itid", 6), bool_at("is_identified", 8), i16_at("x_pos", 9),
+     i16_at("y_pos", 11), i16_at("count", 13), u8_at("sub_x", 15), u8_at("sub_y", 16)});
 
-const LayoutCase kFallEntry{&PacketZcItemFallEntry::type_desc(),
-                            {{0u, kNewest, 17}},
-                            {
-                                {"packet_id", "short as i16", 2, {0}},
-                                {"itaid", "unsigned long as u32", 4, {2}},
-                                {"itid", "unsigned short as u16", 2, {6}},
-                                {"is_identified", "bool as bool", 1, {8}},
-                                {"x_pos", "short as i16", 2, {9}},
-                                {"y_pos", "short as i16", 2, {11}},
-                                {"sub_x", "unsigned char as u8", 1, {13}},
-                                {"sub_y", "unsigned char as u8", 1, {14}},
-                                {"count", "short as i16", 2, {15}},
-                            }};
+const LayoutCase kFallEntry = testing::single_band_layout(
+    PacketZcItemFallEntry::type_desc(), 17,
+    {u32_at("itaid", 2), u16_at("itid", 6), bool_at("is_identified", 8), i16_at("x_pos", 9),
+     i16_at("y_pos", 11), u8_at("sub_x", 13), u8_at("sub_y", 14), i16_at("count", 15)});
 
-const LayoutCase kDisappear{&PacketZcItemDisappear::type_desc(),
-                            {{0u, kNewest, 6}},
-                            {
-                                {"packet_id", "short as i16", 2, {0}},
-                                {"itaid", "unsigned long as u32", 4, {2}},
-                            }};
+const LayoutCase kDisappear =
+    testing::single_band_layout(PacketZcItemDisappear::type_desc(), 6, {u32_at("itaid", 2)});
 
-const LayoutCase kThrowAck{&PacketZcItemThrowAck::type_desc(),
-                           {{0u, kNewest, 6}},
-                           {
-                               {"packet_id", "short as i16", 2, {0}},
-                               {"index", "unsigned short as u16", 2, {2}},
-                               {"count", "short as i16", 2, {4}},
-                           }};
+const LayoutCase kThrowAck = testing::single_band_layout(PacketZcItemThrowAck::type_desc(), 6,
+                                                         {u16_at("index", 2), i16_at("count", 4)});
 
-const LayoutCase kDeleteFromBody{&PacketZcDeleteItemFromBody::type_desc(),
-                                 {{0u, kNewest, 8}},
-                                 {
-                                     {"packet_id", "short as i16", 2, {0}},
-                                     {"delete_type", "short as i16", 2, {2}},
-                                     {"index", "unsigned short as u16", 2, {4}},
-                                     {"count", "short as i16", 2, {6}},
-                                 }};
+const LayoutCase kDeleteFromBody =
+    testing::single_band_layout(PacketZcDeleteItemFromBody::type_desc(), 8,
+                                {i16_at("delete_type", 2), u16_at("index", 4), i16_at("count", 6)});
 
-const LayoutCase kUseItem2{&PacketCzUseItem2::type_desc(),
-                           {{0u, kNewest, 8}},
-                           {
-                               {"packet_id", "short as i16", 2, {0}},
-                               {"index", "unsigned short as u16", 2, {2}},
-                               {"aid", "unsigned long as u32", 4, {4}},
-                           }};
+const LayoutCase kUseItem2 = testing::single_band_layout(PacketCzUseItem2::type_desc(), 8,
+                                                         {u16_at("index", 2), u32_at("aid", 4)});
 
-const LayoutCase kUseItemAck{&PacketZcUseItemAck::type_desc(),
-                             {{0u, kNewest, 7}},
-                             {
-                                 {"packet_id", "short as i16", 2, {0}},
-                                 {"index", "unsigned short as u16", 2, {2}},
-                                 {"count", "short as i16", 2, {4}},
-                                 {"result", "bool as bool", 1, {6}},
-                             }};
+const LayoutCase kUseItemAck =
+    testing::single_band_layout(PacketZcUseItemAck::type_desc(), 7,
+                                {u16_at("index", 2), i16_at("count", 4), bool_at("result", 6)});
 
-const LayoutCase kUseItemAck2{&PacketZcUseItemAck2::type_desc(),
-                              {{0u, kNewest, 13}},
-                              {
-                                  {"packet_id", "short as i16", 2, {0}},
-                                  {"index", "unsigned short as u16", 2, {2}},
-                                  {"id", "unsigned short as u16", 2, {4}},
-                                  {"aid", "unsigned long as u32", 4, {6}},
-                                  {"count", "short as i16", 2, {10}},
-                                  {"result", "bool as bool", 1, {12}},
-                              }};
+const LayoutCase kUseItemAck2 =
+    testing::single_band_layout(PacketZcUseItemAck2::type_desc(), 13,
+                                {u16_at("index", 2), u16_at("id", 4), u32_at("aid", 6),
+                                 i16_at("count", 10), bool_at("result", 12)});
 
 TEST(FloorItem, PaddedRequestsPlaceEveryFillerInItsBand) {
   testing::expect_declared_ranges(PacketCzItemPickup::type_desc(), kPickupFields);

@@ -24,16 +24,11 @@ using testing::chars_of;
 using testing::escaped_nuls;
 using testing::LayoutCase;
 using testing::LayoutField;
+using testing::name_at;
 using testing::read_json;
 using testing::single_band_layout;
+using testing::u32_at;
 using Bytes = std::vector<std::uint8_t>;
-
-LayoutField u32_at(std::string_view name, int offset) {
-  return {name, "unsigned long as u32", 4, {offset}};
-}
-LayoutField name_at(std::string_view name, int offset) {
-  return {name, "char[] as char[]", 24, {offset}};
-}
 
 // Two ids and a name, or two ids and an answer, as several messages have them.
 std::vector<LayoutField> ids_and_name() {
@@ -114,14 +109,9 @@ TEST(FriendFamily, IdentitiesAndFraming) {
   testing::expect_framing(identities, versions);
   // The friend request by name: its own id below 20120307 at every version,
   // while the decoder knows 0x0436 as this type only from 20111102.
-  std::vector<testing::IdentityCase> cases;
-  for (const auto& [pv, text] : {std::pair<PacketVer, std::string_view>{0, "0x3604"},
-                                 {20120306, "0x3604"},
-                                 {20120307, "0x6903"},
-                                 {4294967295u, "0x6903"}}) {
-    cases.push_back({&PacketCzAddFriends::type_desc(), pv, text, 26});
-  }
-  testing::expect_identity(cases);
+  testing::expect_id_bands(
+      PacketCzAddFriends::type_desc(), 26,
+      {{0, "0x3604"}, {20120306, "0x3604"}, {20120307, "0x6903"}, {4294967295u, "0x6903"}});
   EXPECT_EQ(packets_parser::decoded_type(0x0436, 20111102), &PacketCzAddFriends::type_desc());
   EXPECT_EQ(packets_parser::decoded_type(0x0369, 20120307), &PacketCzAddFriends::type_desc());
   EXPECT_EQ(PacketZcFriendsList().to_json(0),

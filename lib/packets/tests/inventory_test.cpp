@@ -21,11 +21,10 @@ namespace {
 
 using test_support::FixtureWriter;
 using testing::bytes_of;
+using testing::kNewest;
 using testing::LayoutCase;
 using testing::read_json;
 using Bytes = std::vector<std::uint8_t>;
-
-constexpr PacketVer kNewest = 4294967295u;
 
 const LayoutCase kWear{&PacketCzReqWearEquip::type_desc(),
                        {{0u, kNewest, 6}},

@@ -176,6 +176,13 @@ void expect_identity(std::span<const IdentityCase> cases) {
   }
 }
 
+void expect_id_bands(const TypeDesc& type, std::size_t length,
+                     std::initializer_list<std::pair<PacketVer, std::string_view>> ids) {
+  std::vector<IdentityCase> cases;
+  for (const auto& [pv, text] : ids) cases.push_back({&type, pv, text, length});
+  expect_identity(cases);
+}
+
 LayoutCase padded_layout(const TypeDesc& type, std::span<const PaddedField> fields,
                          std::span<const WireBand> bands) {
   LayoutCase layout{&type, {}, {}, false};
@@ -235,6 +242,17 @@ LayoutCase single_band_layout(const TypeDesc& type, std::size_t length,
   fields.insert(fields.begin(), {"packet_id", "short as i16", 2, {0}});
   return LayoutCase{&type, {{0u, kAnyPacketVer, length}}, std::move(fields)};
 }
+
+LayoutField u8_at(std::string_view name, int offset) { return {name, kU8, 1, {offset}}; }
+LayoutField i16_at(std::string_view name, int offset) { return {name, kI16, 2, {offset}}; }
+LayoutField u16_at(std::string_view name, int offset) { return {name, kU16, 2, {offset}}; }
+LayoutField i32_at(std::string_view name, int offset) { return {name, kI32, 4, {offset}}; }
+LayoutField u32_at(std::string_view name, int offset) { return {name, kU32, 4, {offset}}; }
+LayoutField bool_at(std::string_view name, int offset) { return {name, kBool, 1, {offset}}; }
+LayoutField chars_at(std::string_view name, int offset, std::size_t width) {
+  return {name, kChars, width, {offset}};
+}
+LayoutField name_at(std::string_view name, int offset) { return chars_at(name, offset, 24); }
 
 void expect_declared(std::span<const DeclaredType> types) {
   for (const DeclaredType& declared : types) {

@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <initializer_list>
 #include <span>
 #include <string_view>
 #include <utility>
@@ -15,6 +16,19 @@
 #include <kelvanor/packets/layout.hpp>
 
 namespace kelvanor::packets::testing {
+
+// The newest packet version: every band that runs "from" a date holds it.
+inline constexpr PacketVer kNewest = 4294967295u;
+
+// The type texts of the text form, as the layout tables write them.
+inline constexpr std::string_view kU8 = "unsigned char as u8";
+inline constexpr std::string_view kI16 = "short as i16";
+inline constexpr std::string_view kU16 = "unsigned short as u16";
+inline constexpr std::string_view kI32 = "int as i32";
+inline constexpr std::string_view kU32 = "unsigned long as u32";
+inline constexpr std::string_view kBool = "bool as bool";
+inline constexpr std::string_view kChars = "char[] as char[]";
+inline constexpr std::string_view kFiller = "unsigned char[] as u8[]";
 
 struct LayoutBand {
   PacketVer first;
@@ -55,6 +69,17 @@ void expect_layout(const LayoutCase& layout);
 LayoutCase single_band_layout(const TypeDesc& type, std::size_t length,
                               std::vector<LayoutField> fields);
 
+// A field of a single-band layout, named, at its offset.
+LayoutField u8_at(std::string_view name, int offset);
+LayoutField i16_at(std::string_view name, int offset);
+LayoutField u16_at(std::string_view name, int offset);
+LayoutField i32_at(std::string_view name, int offset);
+LayoutField u32_at(std::string_view name, int offset);
+LayoutField bool_at(std::string_view name, int offset);
+LayoutField chars_at(std::string_view name, int offset, std::size_t width);
+// A name of 24 characters, the width of every character and party name.
+LayoutField name_at(std::string_view name, int offset);
+
 // A declared field as printed: name, type text and range.
 struct DeclaredField {
   std::string_view name;
@@ -82,6 +107,11 @@ struct IdentityCase {
 // A new value of each type reports its name, and the id text and length of
 // the case's version.
 void expect_identity(std::span<const IdentityCase> cases);
+
+// A type of one length whose id text changes by packet version: the id text
+// at each (packet version, id text) pair.
+void expect_id_bands(const TypeDesc& type, std::size_t length,
+                     std::initializer_list<std::pair<PacketVer, std::string_view>> ids);
 
 // A padded request's table: each declared field with its range in the layout
 // that holds every filler, and per band the wire offset of each field on the

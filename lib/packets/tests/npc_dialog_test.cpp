@@ -21,23 +21,16 @@ namespace {
 
 using test_support::FixtureWriter;
 using testing::bytes_of;
+using testing::chars_at;
 using testing::escaped_nuls;
 using testing::expect_json_error;
+using testing::i32_at;
 using testing::LayoutField;
 using testing::read_json;
 using testing::single_band_layout;
+using testing::u32_at;
+using testing::u8_at;
 using Bytes = std::vector<std::uint8_t>;
-
-LayoutField u8_at(std::string_view name, int offset) {
-  return {name, "unsigned char as u8", 1, {offset}};
-}
-LayoutField u32_at(std::string_view name, int offset) {
-  return {name, "unsigned long as u32", 4, {offset}};
-}
-LayoutField i32_at(std::string_view name, int offset) { return {name, "int as i32", 4, {offset}}; }
-LayoutField chars_at(std::string_view name, int offset, std::size_t width) {
-  return {name, "char[] as char[]", width, {offset}};
-}
 
 TEST(NpcDialog, EveryLayoutReadsItsSlices) {
   const testing::LayoutCase layouts[] = {

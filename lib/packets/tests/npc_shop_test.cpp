@@ -23,23 +23,14 @@ namespace {
 using test_support::FixtureWriter;
 using testing::bytes_of;
 using testing::chars_of;
+using testing::i16_at;
 using testing::LayoutField;
 using testing::read_json;
 using testing::single_band_layout;
+using testing::u16_at;
+using testing::u32_at;
+using testing::u8_at;
 using Bytes = std::vector<std::uint8_t>;
-
-LayoutField i16_at(std::string_view name, int offset) {
-  return {name, "short as i16", 2, {offset}};
-}
-LayoutField u16_at(std::string_view name, int offset) {
-  return {name, "unsigned short as u16", 2, {offset}};
-}
-LayoutField u32_at(std::string_view name, int offset) {
-  return {name, "unsigned long as u32", 4, {offset}};
-}
-LayoutField u8_at(std::string_view name, int offset) {
-  return {name, "unsigned char as u8", 1, {offset}};
-}
 
 TEST(NpcShop, EveryLayoutReadsItsSlices) {
   const testing::LayoutCase layouts[] = {

@@ -23,18 +23,13 @@ using test_support::FixtureWriter;
 using testing::bytes_of;
 using testing::chars_of;
 using testing::escaped_nuls;
+using testing::i16_at;
 using testing::LayoutCase;
 using testing::LayoutField;
 using testing::read_json;
 using testing::single_band_layout;
+using testing::u32_at;
 using Bytes = std::vector<std::uint8_t>;
-
-LayoutField i16_at(std::string_view name, int offset) {
-  return {name, "short as i16", 2, {offset}};
-}
-LayoutField u32_at(std::string_view name, int offset) {
-  return {name, "unsigned long as u32", 4, {offset}};
-}
 
 std::vector<LayoutField> seek_fields() {
   return {{"name", "char[] as char[]", 24, {2}},
@@ -115,14 +110,9 @@ TEST(PartyBooking, IdentitiesAndFraming) {
   const PacketVer versions[] = {0u, 20120307u, 4294967295u};
   testing::expect_framing(identities, versions);
   // The register request's id by band.
-  std::vector<testing::IdentityCase> cases;
-  for (const auto& [pv, text] : {std::pair<PacketVer, std::string_view>{0, "0xa508"},
-                                 {20120306, "0xa508"},
-                                 {20120307, "0x6503"},
-                                 {4294967295u, "0x6503"}}) {
-    cases.push_back({&PacketCzPartyBookingReqRegister::type_desc(), pv, text, 18});
-  }
-  testing::expect_identity(cases);
+  testing::expect_id_bands(
+      PacketCzPartyBookingReqRegister::type_desc(), 18,
+      {{0, "0xa508"}, {20120306, "0xa508"}, {20120307, "0x6503"}, {4294967295u, "0x6503"}});
 
   // The register request's decode bands: 0x08a5 from 20111102; 0x0365 up to
   // 20101123 and again from 20120307, a storage request in between.

@@ -27,15 +27,13 @@ using testing::chars_of;
 using testing::escaped_nuls;
 using testing::LayoutCase;
 using testing::LayoutField;
+using testing::name_at;
 using testing::read_json;
 using testing::single_band_layout;
 using Bytes = std::vector<std::uint8_t>;
 
 const LayoutField kAid{"aid", "unsigned long as u32", 4, {2}};
 const LayoutField kGrid{"grid", "unsigned long as u32", 4, {2}};
-LayoutField name_at(std::string_view name, int offset) {
-  return {name, "char[] as char[]", 24, {offset}};
-}
 
 std::vector<LayoutField> member_fields() {
   return {kAid,

@@ -23,11 +23,10 @@ using test_support::FixtureWriter;
 using testing::bytes_of;
 using testing::chars_of;
 using testing::escaped_nuls;
+using testing::kNewest;
 using testing::LayoutCase;
 using testing::read_json;
 using Bytes = std::vector<std::uint8_t>;
-
-constexpr PacketVer kNewest = 4294967295u;
 
 const LayoutCase kGroundskill{&PacketZcNotifyGroundskill::type_desc(),
                               {{0u, kNewest, 18}},

@@ -23,11 +23,11 @@ namespace {
 using test_support::FixtureWriter;
 using testing::bytes_of;
 using testing::chars_of;
+using testing::kNewest;
 using testing::LayoutCase;
 using testing::read_json;
 using Bytes = std::vector<std::uint8_t>;
 
-constexpr PacketVer kNewest = 4294967295u;
 constexpr PacketVer kEvery[] = {0u, 20120307u, kNewest};
 
 const LayoutCase kUpdate{&PacketZcSkillinfoUpdate::type_desc(),

@@ -25,14 +25,13 @@ using test_support::FixtureWriter;
 using testing::bytes_of;
 using testing::chars_of;
 using testing::escaped_nuls;
+using testing::kFiller;
+using testing::kNewest;
 using testing::LayoutCase;
 using testing::PaddedField;
 using testing::read_json;
 using testing::WireBand;
 using Bytes = std::vector<std::uint8_t>;
-
-constexpr PacketVer kNewest = 4294967295u;
-constexpr std::string_view kFiller = "unsigned char[] as u8[]";
 
 // One layout band: its versions and length, the band number whose fillers are
 // on the wire (-1: none) and the wire offsets of the real fields after the id.

@@ -18,121 +18,161 @@
 namespace kelvanor::packets {
 namespace {
 
+using testing::bool_at;
 using testing::bytes_of;
 using testing::chars_of;
 using testing::escaped_nuls;
+using testing::i16_at;
+using testing::i32_at;
+using testing::kNewest;
 using testing::LayoutCase;
+using testing::name_at;
 using testing::read_json;
+using testing::u16_at;
+using testing::u32_at;
+using testing::u8_at;
 using Bytes = std::vector<std::uint8_t>;
-
-constexpr PacketVer kNewest = 4294967295u;
 
 // The wire layouts, band by band: offsets of each field, -1 where the band
 // lacks it.
-const LayoutCase kStandentry{
-    &PacketZcNotifyStandentry::type_desc(),
-    {
-        {0u, 4294967295u, 55},
-    },
-    {
-        {"packet_id", "short as i16", 2, {0}},      {"objecttype", "unsigned char as u8", 1, {2}},
-        {"gid", "unsigned long as u32", 4, {3}},    {"speed", "short as i16", 2, {7}},
-        {"body_state", "short as i16", 2, {9}},     {"health_state", "short as i16", 2, {11}},
-        {"effect_state", "short as i16", 2, {13}},  {"job", "short as i16", 2, {15}},
-        {"head", "short as i16", 2, {17}},          {"weapon", "short as i16", 2, {19}},
-        {"accessory", "short as i16", 2, {21}},     {"shield", "short as i16", 2, {23}},
-        {"accessory2", "short as i16", 2, {25}},    {"accessory3", "short as i16", 2, {27}},
-        {"headpalette", "short as i16", 2, {29}},   {"bodypalette", "short as i16", 2, {31}},
-        {"head_dir", "short as i16", 2, {33}},      {"guid", "unsigned long as u32", 4, {35}},
-        {"gemblem_ver", "short as i16", 2, {39}},   {"honor", "short as i16", 2, {41}},
-        {"virtue", "short as i16", 2, {43}},        {"is_pkmode_on", "bool as bool", 1, {45}},
-        {"sex", "unsigned char as u8", 1, {46}},    {"pos_dir", "unsigned char[] as u8[]", 3, {47}},
-        {"x_size", "unsigned char as u8", 1, {50}}, {"y_size", "unsigned char as u8", 1, {51}},
-        {"state", "unsigned char as u8", 1, {52}},  {"clevel", "short as i16", 2, {53}},
-    }};
+const LayoutCase kStandentry =
+    testing::single_band_layout(PacketZcNotifyStandentry::type_desc(), 55,
+                                {u8_at("objecttype", 2),
+                                 u32_at("gid", 3),
+                                 i16_at("speed", 7),
+                                 i16_at("body_state", 9),
+                                 i16_at("health_state", 11),
+                                 i16_at("effect_state", 13),
+                                 i16_at("job", 15),
+                                 i16_at("head", 17),
+                                 i16_at("weapon", 19),
+                                 i16_at("accessory", 21),
+                                 i16_at("shield", 23),
+                                 i16_at("accessory2", 25),
+                                 i16_at("accessory3", 27),
+                                 i16_at("headpalette", 29),
+                                 i16_at("bodypalette", 31),
+                                 i16_at("head_dir", 33),
+                                 u32_at("guid", 35),
+                                 i16_at("gemblem_ver", 39),
+                                 i16_at("honor", 41),
+                                 i16_at("virtue", 43),
+                                 bool_at("is_pkmode_on", 45),
+                                 u8_at("sex", 46),
+                                 {"pos_dir", "unsigned char[] as u8[]", 3, {47}},
+                                 u8_at("x_size", 50),
+                                 u8_at("y_size", 51),
+                                 u8_at("state", 52),
+                                 i16_at("clevel", 53)});
 
-const LayoutCase kStandentryNpc{
-    &PacketZcNotifyStandentryNpc::type_desc(),
-    {
-        {0u, 4294967295u, 42},
-    },
-    {
-        {"packet_id", "short as i16", 2, {0}},      {"objecttype", "unsigned char as u8", 1, {2}},
-        {"gid", "unsigned long as u32", 4, {3}},    {"speed", "short as i16", 2, {7}},
-        {"body_state", "short as i16", 2, {9}},     {"health_state", "short as i16", 2, {11}},
-        {"effect_state", "short as i16", 2, {13}},  {"head", "short as i16", 2, {15}},
-        {"weapon", "short as i16", 2, {17}},        {"accessory", "short as i16", 2, {19}},
-        {"job", "short as i16", 2, {21}},           {"shield", "short as i16", 2, {23}},
-        {"accessory2", "short as i16", 2, {25}},    {"accessory3", "short as i16", 2, {27}},
-        {"headpalette", "short as i16", 2, {29}},   {"bodypalette", "short as i16", 2, {31}},
-        {"head_dir", "short as i16", 2, {33}},      {"is_pkmode_on", "bool as bool", 1, {35}},
-        {"sex", "unsigned char as u8", 1, {36}},    {"pos_dir", "unsigned char[] as u8[]", 3, {37}},
-        {"x_size", "unsigned char as u8", 1, {40}}, {"y_size", "unsigned char as u8", 1, {41}},
-    }};
+const LayoutCase kStandentryNpc =
+    testing::single_band_layout(PacketZcNotifyStandentryNpc::type_desc(), 42,
+                                {u8_at("objecttype", 2),
+                                 u32_at("gid", 3),
+                                 i16_at("speed", 7),
+                                 i16_at("body_state", 9),
+                                 i16_at("health_state", 11),
+                                 i16_at("effect_state", 13),
+                                 i16_at("head", 15),
+                                 i16_at("weapon", 17),
+                                 i16_at("accessory", 19),
+                                 i16_at("job", 21),
+                                 i16_at("shield", 23),
+                                 i16_at("accessory2", 25),
+                                 i16_at("accessory3", 27),
+                                 i16_at("headpalette", 29),
+                                 i16_at("bodypalette", 31),
+                                 i16_at("head_dir", 33),
+                                 bool_at("is_pkmode_on", 35),
+                                 u8_at("sex", 36),
+                                 {"pos_dir", "unsigned char[] as u8[]", 3, {37}},
+                                 u8_at("x_size", 40),
+                                 u8_at("y_size", 41)});
 
-const LayoutCase kStandentry2{
-    &PacketZcNotifyStandentry2::type_desc(),
-    {
-        {0u, 4294967295u, 54},
-    },
-    {
-        {"packet_id", "short as i16", 2, {0}},      {"gid", "unsigned long as u32", 4, {2}},
-        {"speed", "short as i16", 2, {6}},          {"body_state", "short as i16", 2, {8}},
-        {"health_state", "short as i16", 2, {10}},  {"effect_state", "short as i16", 2, {12}},
-        {"job", "short as i16", 2, {14}},           {"head", "short as i16", 2, {16}},
-        {"weapon", "int as i32", 4, {18}},          {"accessory", "short as i16", 2, {22}},
-        {"accessory2", "short as i16", 2, {24}},    {"accessory3", "short as i16", 2, {26}},
-        {"headpalette", "short as i16", 2, {28}},   {"bodypalette", "short as i16", 2, {30}},
-        {"head_dir", "short as i16", 2, {32}},      {"guid", "unsigned long as u32", 4, {34}},
-        {"gemblem_ver", "short as i16", 2, {38}},   {"honor", "short as i16", 2, {40}},
-        {"virtue", "short as i16", 2, {42}},        {"is_pkmode_on", "bool as bool", 1, {44}},
-        {"sex", "unsigned char as u8", 1, {45}},    {"pos_dir", "unsigned char[] as u8[]", 3, {46}},
-        {"x_size", "unsigned char as u8", 1, {49}}, {"y_size", "unsigned char as u8", 1, {50}},
-        {"state", "unsigned char as u8", 1, {51}},  {"clevel", "short as i16", 2, {52}},
-    }};
+const LayoutCase kStandentry2 =
+    testing::single_band_layout(PacketZcNotifyStandentry2::type_desc(), 54,
+                                {u32_at("gid", 2),
+                                 i16_at("speed", 6),
+                                 i16_at("body_state", 8),
+                                 i16_at("health_state", 10),
+                                 i16_at("effect_state", 12),
+                                 i16_at("job", 14),
+                                 i16_at("head", 16),
+                                 i32_at("weapon", 18),
+                                 i16_at("accessory", 22),
+                                 i16_at("accessory2", 24),
+                                 i16_at("accessory3", 26),
+                                 i16_at("headpalette", 28),
+                                 i16_at("bodypalette", 30),
+                                 i16_at("head_dir", 32),
+                                 u32_at("guid", 34),
+                                 i16_at("gemblem_ver", 38),
+                                 i16_at("honor", 40),
+                                 i16_at("virtue", 42),
+                                 bool_at("is_pkmode_on", 44),
+                                 u8_at("sex", 45),
+                                 {"pos_dir", "unsigned char[] as u8[]", 3, {46}},
+                                 u8_at("x_size", 49),
+                                 u8_at("y_size", 50),
+                                 u8_at("state", 51),
+                                 i16_at("clevel", 52)});
 
-const LayoutCase kStandentry3{
-    &PacketZcNotifyStandentry3::type_desc(),
-    {
-        {0u, 4294967295u, 58},
-    },
-    {
-        {"packet_id", "short as i16", 2, {0}},      {"gid", "unsigned long as u32", 4, {2}},
-        {"speed", "short as i16", 2, {6}},          {"body_state", "short as i16", 2, {8}},
-        {"health_state", "short as i16", 2, {10}},  {"effect_state", "int as i32", 4, {12}},
-        {"job", "short as i16", 2, {16}},           {"head", "short as i16", 2, {18}},
-        {"weapon", "int as i32", 4, {20}},          {"accessory", "short as i16", 2, {24}},
-        {"accessory2", "short as i16", 2, {26}},    {"accessory3", "short as i16", 2, {28}},
-        {"headpalette", "short as i16", 2, {30}},   {"bodypalette", "short as i16", 2, {32}},
-        {"head_dir", "short as i16", 2, {34}},      {"guid", "unsigned long as u32", 4, {36}},
-        {"gemblem_ver", "short as i16", 2, {40}},   {"honor", "short as i16", 2, {42}},
-        {"virtue", "int as i32", 4, {44}},          {"is_pkmode_on", "bool as bool", 1, {48}},
-        {"sex", "unsigned char as u8", 1, {49}},    {"pos_dir", "unsigned char[] as u8[]", 3, {50}},
-        {"x_size", "unsigned char as u8", 1, {53}}, {"y_size", "unsigned char as u8", 1, {54}},
-        {"state", "unsigned char as u8", 1, {55}},  {"clevel", "short as i16", 2, {56}},
-    }};
+const LayoutCase kStandentry3 =
+    testing::single_band_layout(PacketZcNotifyStandentry3::type_desc(), 58,
+                                {u32_at("gid", 2),
+                                 i16_at("speed", 6),
+                                 i16_at("body_state", 8),
+                                 i16_at("health_state", 10),
+                                 i32_at("effect_state", 12),
+                                 i16_at("job", 16),
+                                 i16_at("head", 18),
+                                 i32_at("weapon", 20),
+                                 i16_at("accessory", 24),
+                                 i16_at("accessory2", 26),
+                                 i16_at("accessory3", 28),
+                                 i16_at("headpalette", 30),
+                                 i16_at("bodypalette", 32),
+                                 i16_at("head_dir", 34),
+                                 u32_at("guid", 36),
+                                 i16_at("gemblem_ver", 40),
+                                 i16_at("honor", 42),
+                                 i32_at("virtue", 44),
+                                 bool_at("is_pkmode_on", 48),
+                                 u8_at("sex", 49),
+                                 {"pos_dir", "unsigned char[] as u8[]", 3, {50}},
+                                 u8_at("x_size", 53),
+                                 u8_at("y_size", 54),
+                                 u8_at("state", 55),
+                                 i16_at("clevel", 56)});
 
-const LayoutCase kStandentry4{
-    &PacketZcNotifyStandentry4::type_desc(),
-    {
-        {0u, 4294967295u, 60},
-    },
-    {
-        {"packet_id", "short as i16", 2, {0}},      {"gid", "unsigned long as u32", 4, {2}},
-        {"speed", "short as i16", 2, {6}},          {"body_state", "short as i16", 2, {8}},
-        {"health_state", "short as i16", 2, {10}},  {"effect_state", "int as i32", 4, {12}},
-        {"job", "short as i16", 2, {16}},           {"head", "short as i16", 2, {18}},
-        {"weapon", "int as i32", 4, {20}},          {"accessory", "short as i16", 2, {24}},
-        {"accessory2", "short as i16", 2, {26}},    {"accessory3", "short as i16", 2, {28}},
-        {"headpalette", "short as i16", 2, {30}},   {"bodypalette", "short as i16", 2, {32}},
-        {"head_dir", "short as i16", 2, {34}},      {"guid", "unsigned long as u32", 4, {36}},
-        {"gemblem_ver", "short as i16", 2, {40}},   {"honor", "short as i16", 2, {42}},
-        {"virtue", "int as i32", 4, {44}},          {"is_pkmode_on", "bool as bool", 1, {48}},
-        {"sex", "unsigned char as u8", 1, {49}},    {"pos_dir", "unsigned char[] as u8[]", 3, {50}},
-        {"x_size", "unsigned char as u8", 1, {53}}, {"y_size", "unsigned char as u8", 1, {54}},
-        {"state", "unsigned char as u8", 1, {55}},  {"clevel", "short as i16", 2, {56}},
-        {"font", "short as i16", 2, {58}},
-    }};
+const LayoutCase kStandentry4 =
+    testing::single_band_layout(PacketZcNotifyStandentry4::type_desc(), 60,
+                                {u32_at("gid", 2),
+                                 i16_at("speed", 6),
+                                 i16_at("body_state", 8),
+                                 i16_at("health_state", 10),
+                                 i32_at("effect_state", 12),
+                                 i16_at("job", 16),
+                                 i16_at("head", 18),
+                                 i32_at("weapon", 20),
+                                 i16_at("accessory", 24),
+                                 i16_at("accessory2", 26),
+                                 i16_at("accessory3", 28),
+                                 i16_at("headpalette", 30),
+                                 i16_at("bodypalette", 32),
+                                 i16_at("head_dir", 34),
+                                 u32_at("guid", 36),
+                                 i16_at("gemblem_ver", 40),
+                                 i16_at("honor", 42),
+                                 i32_at("virtue", 44),
+                                 bool_at("is_pkmode_on", 48),
+                                 u8_at("sex", 49),
+                                 {"pos_dir", "unsigned char[] as u8[]", 3, {50}},
+                                 u8_at("x_size", 53),
+                                 u8_at("y_size", 54),
+                                 u8_at("state", 55),
+                                 i16_at("clevel", 56),
+                                 i16_at("font", 58)});
 
 const LayoutCase kStandentry5{&PacketZcNotifyStandentry5::type_desc(),
                               {
@@ -172,49 +212,26 @@ const LayoutCase kStandentry5{&PacketZcNotifyStandentry5::type_desc(),
                                   {"font", "short as i16", 2, {61, 63}},
                               }};
 
-const LayoutCase kStandentry6{&PacketZcNotifyStandentry6::type_desc(),
-                              {
-                                  {0u, 4294967295u, 108},
-                              },
-                              {
-                                  {"packet_id", "short as i16", 2, {0}},
-                                  {"packet_length", "short as i16", 2, {2}},
-                                  {"objecttype", "unsigned char as u8", 1, {4}},
-                                  {"aid", "unsigned long as u32", 4, {5}},
-                                  {"gid", "unsigned long as u32", 4, {9}},
-                                  {"speed", "short as i16", 2, {13}},
-                                  {"body_state", "short as i16", 2, {15}},
-                                  {"health_state", "short as i16", 2, {17}},
-                                  {"effect_state", "int as i32", 4, {19}},
-                                  {"job", "short as i16", 2, {23}},
-                                  {"head", "short as i16", 2, {25}},
-                                  {"weapon", "unsigned long as u32", 4, {27}},
-                                  {"accessory", "unsigned short as u16", 2, {31}},
-                                  {"shield", "unsigned long as u32", 4, {33}},
-                                  {"accessory2", "unsigned short as u16", 2, {37}},
-                                  {"accessory3", "unsigned short as u16", 2, {39}},
-                                  {"headpalette", "unsigned short as u16", 2, {41}},
-                                  {"bodypalette", "unsigned short as u16", 2, {43}},
-                                  {"head_dir", "unsigned short as u16", 2, {45}},
-                                  {"robe", "unsigned short as u16", 2, {47}},
-                                  {"guid", "unsigned long as u32", 4, {49}},
-                                  {"gemblem_ver", "short as i16", 2, {53}},
-                                  {"honor", "short as i16", 2, {55}},
-                                  {"virtue", "int as i32", 4, {57}},
-                                  {"is_pkmode_on", "bool as bool", 1, {61}},
-                                  {"sex", "unsigned char as u8", 1, {62}},
-                                  {"pos_dir", "unsigned char[] as u8[]", 3, {63}},
-                                  {"x_size", "unsigned char as u8", 1, {66}},
-                                  {"y_size", "unsigned char as u8", 1, {67}},
-                                  {"state", "unsigned char as u8", 1, {68}},
-                                  {"clevel", "short as i16", 2, {69}},
-                                  {"font", "short as i16", 2, {71}},
-                                  {"max_hp", "unsigned long as u32", 4, {73}},
-                                  {"hp", "unsigned long as u32", 4, {77}},
-                                  {"is_boss", "bool as bool", 1, {81}},
-                                  {"body", "short as i16", 2, {82}},
-                                  {"name", "char[] as char[]", 24, {84}},
-                              }};
+const LayoutCase kStandentry6 = testing::single_band_layout(
+    PacketZcNotifyStandentry6::type_desc(), 108,
+    {i16_at("packet_length", 2), u8_at("objecttype", 4),
+     u32_at("aid", 5),           u32_at("gid", 9),
+     i16_at("speed", 13),        i16_at("body_state", 15),
+     i16_at("health_state", 17), i32_at("effect_state", 19),
+     i16_at("job", 23),          i16_at("head", 25),
+     u32_at("weapon", 27),       u16_at("accessory", 31),
+     u32_at("shield", 33),       u16_at("accessory2", 37),
+     u16_at("accessory3", 39),   u16_at("headpalette", 41),
+     u16_at("bodypalette", 43),  u16_at("head_dir", 45),
+     u16_at("robe", 47),         u32_at("guid", 49),
+     i16_at("gemblem_ver", 53),  i16_at("honor", 55),
+     i32_at("virtue", 57),       bool_at("is_pkmode_on", 61),
+     u8_at("sex", 62),           {"pos_dir", "unsigned char[] as u8[]", 3, {63}},
+     u8_at("x_size", 66),        u8_at("y_size", 67),
+     u8_at("state", 68),         i16_at("clevel", 69),
+     i16_at("font", 71),         u32_at("max_hp", 73),
+     u32_at("hp", 77),           bool_at("is_boss", 81),
+     i16_at("body", 82),         name_at("name", 84)});
 
 const LayoutCase kStandentry7{
     &PacketZcNotifyStandentry7::type_desc(),

@@ -23,11 +23,10 @@ using testing::read_json;
 using Bytes = std::vector<std::uint8_t>;
 using testing::kI16;
 using testing::kI32;
+using testing::kNewest;
 using testing::kU16;
 using testing::kU32;
 using testing::kU8;
-
-constexpr PacketVer kNewest = 4294967295u;
 
 TEST(StatusLookMessages, EveryFixedLayoutReadsItsTable) {
   using testing::fixed_layout;

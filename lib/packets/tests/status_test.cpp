@@ -26,11 +26,10 @@ using Bytes = std::vector<std::uint8_t>;
 using testing::kBool;
 using testing::kI16;
 using testing::kI32;
+using testing::kNewest;
 using testing::kU16;
 using testing::kU32;
 using testing::kU8;
-
-constexpr PacketVer kNewest = 4294967295u;
 
 LayoutCase fixed(const TypeDesc& type, std::size_t length,
                  std::initializer_list<testing::FixedField> fields) {

@@ -22,36 +22,27 @@ namespace kelvanor::packets {
 namespace {
 
 using test_support::FixtureWriter;
+using testing::bool_at;
 using testing::bytes_of;
 using testing::chars_of;
 using testing::escaped_nuls;
 using testing::expect_json_error;
+using testing::i16_at;
 using testing::LayoutCase;
 using testing::LayoutField;
+using testing::name_at;
 using testing::read_json;
 using testing::single_band_layout;
+using testing::u32_at;
+using testing::u8_at;
 using Bytes = std::vector<std::uint8_t>;
-
-LayoutField u8_at(std::string_view name, int offset) {
-  return {name, "unsigned char as u8", 1, {offset}};
-}
-LayoutField u32_at(std::string_view name, int offset) {
-  return {name, "unsigned long as u32", 4, {offset}};
-}
-LayoutField i16_at(std::string_view name, int offset) {
-  return {name, "short as i16", 2, {offset}};
-}
-LayoutField bool_at(std::string_view name, int offset) {
-  return {name, "bool as bool", 1, {offset}};
-}
-LayoutField name_at(int offset) { return {"name", "char[] as char[]", 24, {offset}}; }
 
 TEST(Trade, EveryLayoutReadsItsSlices) {
   const LayoutCase layouts[] = {
       single_band_layout(PacketCzReqExchangeItem::type_desc(), 6, {u32_at("aid", 2)}),
-      single_band_layout(PacketZcReqExchangeItem::type_desc(), 26, {name_at(2)}),
+      single_band_layout(PacketZcReqExchangeItem::type_desc(), 26, {name_at("name", 2)}),
       single_band_layout(PacketZcReqExchangeItem2::type_desc(), 32,
-                         {name_at(2), u32_at("gid", 26), i16_at("level", 30)}),
+                         {name_at("name", 2), u32_at("gid", 26), i16_at("level", 30)}),
       single_band_layout(PacketCzAckExchangeItem::type_desc(), 3, {u8_at("result", 2)}),
       single_band_layout(PacketZcAckExchangeItem::type_desc(), 3, {u8_at("result", 2)}),
       single_band_layout(PacketZcAckExchangeItem2::type_desc(), 9,

@@ -24,11 +24,10 @@ namespace {
 
 using test_support::FixtureWriter;
 using testing::bytes_of;
+using testing::kNewest;
 using testing::LayoutCase;
 using testing::read_json;
 using Bytes = std::vector<std::uint8_t>;
-
-constexpr PacketVer kNewest = 4294967295u;
 
 // The wire layouts, band by band: offsets of each field, -1 where the band
 // lacks it.

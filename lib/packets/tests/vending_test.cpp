@@ -24,17 +24,12 @@ using test_support::FixtureWriter;
 using testing::bytes_of;
 using testing::chars_of;
 using testing::escaped_nuls;
+using testing::i16_at;
 using testing::LayoutField;
 using testing::read_json;
 using testing::single_band_layout;
+using testing::u32_at;
 using Bytes = std::vector<std::uint8_t>;
-
-LayoutField i16_at(std::string_view name, int offset) {
-  return {name, "short as i16", 2, {offset}};
-}
-LayoutField u32_at(std::string_view name, int offset) {
-  return {name, "unsigned long as u32", 4, {offset}};
-}
 
 // The 22-byte item row of a shop list; `first` and `second` name the 16-bit
 // fields at 4 and 6.

@@ -1,7 +1,5 @@
-// Static models: textured, lit by the sun and the ambient light scaled by
-// each corner's light factor (or unlit), plus the ground's cell light and
-// the map's point lights, fogged and alpha-blended. Group 1 is the model
-// texture (binding point 8).
+// Static models, baked in world space; the fragment stage is shared with
+// the animated models. Group 1 is the model texture (binding point 8).
 #include "world_uniforms.inc.glsl"
 
 layout(binding = 8) uniform sampler2D model_texture;
@@ -34,29 +32,4 @@ void vs_main() {
 }
 #endif
 
-#ifdef FRAGMENT_STAGE
-layout(location = 0) in vec2 v_tex_coord;
-layout(location = 1) in vec3 v_normal;
-layout(location = 2) in float v_alpha;
-layout(location = 3) in float v_lit_scale;
-layout(location = 4) in float v_unlit;
-layout(location = 5) in vec3 v_world_position;
-layout(location = 6) in vec3 v_view_pos;
-
-layout(location = 0) out vec4 out_color;
-
-void fs_main() {
-  vec4 tex = texture(model_texture, v_tex_coord);
-  if (tex.a < 0.81) discard;
-  vec3 n = normalize(v_normal);
-  float n_dot_l = max(dot(n, normalize(light.light_dir.xyz)), 0.0);
-  vec3 shaded =
-      clamp(light.diffuse_color.rgb * n_dot_l + light.ambient_color.rgb, 0.0, 1.0) * v_lit_scale;
-  vec3 lighting = mix(shaded, vec3(1.0), v_unlit);
-  vec3 g = linear_to_srgb(tex.rgb);
-  vec3 rgb = g * (lighting + cell_light_color(v_world_position)) +
-             g * point_light_color(v_world_position, n);
-  rgb = apply_fog(clamp(rgb, 0.0, 1.0), v_view_pos);
-  out_color = vec4(rgb, tex.a * v_alpha);
-}
-#endif
+#include "model_fragment.inc.glsl"

@@ -77,9 +77,9 @@ std::optional<ModelRenderer> ModelRenderer::upload(const BakedModels& baked) {
 
 MapModels ModelRenderer::from_rsw(const formats::rsw::RswFile& rsw,
                                   const formats::gnd::GndFile& gnd,
-                                  const formats::GrfArchive& archive, RenderDevice& /*device*/,
-                                  const GlobalUniforms& /*globals*/, TextureCache& textures,
-                                  gpu::TextureFormat /*color_format*/) {
+                                  const formats::GrfArchive& archive, RenderDevice& device,
+                                  const GlobalUniforms& globals, TextureCache& textures,
+                                  gpu::TextureFormat color_format) {
   const auto start = std::chrono::steady_clock::now();
   const RswInstances loaded = model::load_rsw_instances(rsw, gnd, archive);
   if (loaded.model_objects == 0) return {};
@@ -93,12 +93,14 @@ MapModels ModelRenderer::from_rsw(const formats::rsw::RswFile& rsw,
   const BakedModels baked = model::flatten_texture_batches(batches);
   MapModels built;
   built.static_models = upload(baked);
-  // Moving instances wait for the animated renderer; until it exists they
-  // are counted as none.
+  built.animated_models = AnimatedModelRenderer::build(loaded.animated_instances, archive, device,
+                                                       globals, textures, color_format);
+  std::size_t animated = 0;
+  if (built.animated_models) animated = built.animated_models->nodes().instances.size();
   const double seconds =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   log()->info("Loaded {} model instances ({} verts, {} batches) in {:.3f}s; {} animated instances",
-              loaded.model_objects, baked.vertices.size(), baked.batches.size(), seconds, 0);
+              loaded.model_objects, baked.vertices.size(), baked.batches.size(), seconds, animated);
   return built;
 }
 

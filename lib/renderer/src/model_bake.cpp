@@ -20,12 +20,6 @@ bool has_node_textures(const rsm::RsmFile& model) {
   return model.version_major > 2 || (model.version_major == 2 && model.version_minor >= 3);
 }
 
-float determinant3(const Mat4& m) {
-  return m.at(0, 0) * (m.at(1, 1) * m.at(2, 2) - m.at(1, 2) * m.at(2, 1)) -
-         m.at(0, 1) * (m.at(1, 0) * m.at(2, 2) - m.at(1, 2) * m.at(2, 0)) +
-         m.at(0, 2) * (m.at(1, 0) * m.at(2, 1) - m.at(1, 1) * m.at(2, 0));
-}
-
 // Rotations about one axis, angles in degrees.
 Mat4 rotation_z(float degrees) {
   const float c = std::cos(degrees * 0.017453292F);
@@ -49,16 +43,38 @@ float model_alpha(const rsm::RsmFile& model) {
 
 }  // namespace
 
-BatchMap::Entry& BatchMap::entry(const std::string& key) {
-  const auto [it, inserted] = index_.try_emplace(key, entries_.size());
-  if (inserted) entries_.push_back({key, {}, {}});
-  return entries_[it->second];
-}
-
 namespace model {
 
 std::string texture_key(std::string_view texture_name) {
   return fmt::format("data/texture/{}", texture_name);
+}
+
+float determinant3(const Mat4& m) {
+  return m.at(0, 0) * (m.at(1, 1) * m.at(2, 2) - m.at(1, 2) * m.at(2, 1)) -
+         m.at(0, 1) * (m.at(1, 0) * m.at(2, 2) - m.at(1, 2) * m.at(2, 0)) +
+         m.at(0, 2) * (m.at(1, 0) * m.at(2, 1) - m.at(1, 1) * m.at(2, 0));
+}
+
+CornerTexture corner_texture(const rsm::RsmNode& node, const rsm::RsmFace& face, std::size_t k) {
+  const auto t = face.texture_vertex_ids[k];
+  if (t >= node.texture_vertices.size()) return {};
+  const auto& record = node.texture_vertices[t];
+  return {record.u, record.v, record.color != 0 ? 0.5F : 1.0F};
+}
+
+std::string face_texture_key(const rsm::RsmNode& node, const rsm::RsmFile& model,
+                             const rsm::RsmFace& face) {
+  std::string name;
+  if (has_node_textures(model)) {
+    if (face.texture_id < node.texture_names.size()) name = node.texture_names[face.texture_id];
+  } else {
+    const std::int32_t idx =
+        face.texture_id < node.texture_ids.size() ? node.texture_ids[face.texture_id] : 0;
+    if (idx >= 0 && static_cast<std::size_t>(idx) < model.textures.size()) {
+      name = model.textures[static_cast<std::size_t>(idx)];
+    }
+  }
+  return texture_key(name);
 }
 
 std::optional<std::string> find_bad_index(const rsm::RsmFile& model) {
@@ -206,7 +222,6 @@ void compile_node(const rsm::RsmNode& node, const rsm::RsmFile& model, const Mat
   }
   const auto normals = corner_normals(node.faces, positions, sign, model.shade_type == 2);
   const float unlit = model.shade_type == 0 ? 1.0F : 0.0F;
-  const bool own_textures = has_node_textures(model);
 
   for (std::size_t j = 0; j < node.faces.size(); ++j) {
     const auto& face = node.faces[j];
@@ -214,30 +229,14 @@ void compile_node(const rsm::RsmNode& node, const rsm::RsmFile& model, const Mat
         face.vertex_ids[2] >= positions.size()) {
       continue;
     }
-    std::string name;
-    if (own_textures) {
-      if (face.texture_id < node.texture_names.size()) name = node.texture_names[face.texture_id];
-    } else {
-      const std::int32_t idx =
-          face.texture_id < node.texture_ids.size() ? node.texture_ids[face.texture_id] : 0;
-      if (idx >= 0 && static_cast<std::size_t>(idx) < model.textures.size()) {
-        name = model.textures[static_cast<std::size_t>(idx)];
-      }
-    }
-    auto& batch = batches.entry(texture_key(name));
+    auto& batch = batches.entry(face_texture_key(node, model, face));
     const auto base = static_cast<std::uint32_t>(batch.vertices.size());
     for (std::size_t k = 0; k < 3; ++k) {
       const Vec3 p = positions[face.vertex_ids[k]];
       const Vec3 n = normals[3 * j + k];
-      ModelVertex vertex{{p.x, p.y, p.z}, {n.x, n.y, n.z}, {0.0F, 0.0F}, alpha, 1.0F, unlit};
-      const auto t = face.texture_vertex_ids[k];
-      if (t < node.texture_vertices.size()) {
-        const auto& record = node.texture_vertices[t];
-        vertex.tex_coord[0] = record.u;
-        vertex.tex_coord[1] = record.v;
-        vertex.lit_scale = record.color != 0 ? 0.5F : 1.0F;
-      }
-      batch.vertices.push_back(vertex);
+      const auto t = corner_texture(node, face, k);
+      batch.vertices.push_back(
+          ModelVertex{{p.x, p.y, p.z}, {n.x, n.y, n.z}, {t.u, t.v}, alpha, t.lit_scale, unlit});
     }
     batch.indices.insert(batch.indices.end(), {base, base + 1, base + 2});
   }
@@ -258,13 +257,7 @@ void compile_instances(const rsm::RsmFile& model, const std::vector<ModelInstanc
 
 BakedModels flatten_texture_batches(const BatchMap& batches) {
   BakedModels out;
-  for (const auto& entry : batches.entries()) {
-    out.batches.push_back({entry.key, static_cast<std::uint32_t>(out.indices.size()),
-                           static_cast<std::uint32_t>(entry.indices.size())});
-    const auto base = static_cast<std::uint32_t>(out.vertices.size());
-    out.vertices.insert(out.vertices.end(), entry.vertices.begin(), entry.vertices.end());
-    for (const auto index : entry.indices) out.indices.push_back(index + base);
-  }
+  flatten_batches(batches, out.vertices, out.indices, out.batches);
   return out;
 }
 

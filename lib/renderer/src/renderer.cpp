@@ -343,6 +343,23 @@ bool Renderer::load_map(const formats::gnd::GndFile& gnd, const formats::rsw::Rs
   return true;
 }
 
+void Renderer::unload_map() {
+  ground_.reset();
+  models_.reset();
+  animated_models_.reset();
+  water_.reset();
+  grid_selector_.reset();
+}
+
+void Renderer::rebuild_grid_selector(const formats::gat::GatFile& gat, std::int32_t ground_width,
+                                     std::int32_t ground_height, float tile_size,
+                                     const formats::GrfArchive& archive) {
+  auto selector = GridSelectorRenderer::create(*device_, device_->surface_format(), *globals_,
+                                               *texture_cache_, archive);
+  selector.build_grid_mesh(gat, ground_width, ground_height, tile_size);
+  grid_selector_ = std::move(selector);
+}
+
 void Renderer::enable_ground_proxy() {
   if (!ground_proxy_) ground_proxy_ = GroundProxyRenderer::create();
 }

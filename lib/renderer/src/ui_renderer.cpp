@@ -74,7 +74,7 @@ std::vector<SpriteBatch> to_sprite_batches(std::span<const ui_core::UiDrawCall> 
       batch.vertices.push_back(s);
     }
     batch.indices = call.indices;
-    if (const auto* group = resolve_texture(call.texture, sources)) batch.texture = *group;
+    batch.texture = resolve_texture(call.texture, sources);
     out.push_back(std::move(batch));
   }
   return out;

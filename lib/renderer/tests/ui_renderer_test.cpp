@@ -132,8 +132,10 @@ TEST(UiPass, TopCallsBecomeFlatDefaultSpriteBatches) {
   EXPECT_EQ(b.indices, call.indices);
   EXPECT_FALSE(b.additive);
   EXPECT_FALSE(b.on_top);
-  EXPECT_EQ(b.texture.label(), "ui_white");
-  EXPECT_EQ(batches[1].texture.label(), "frame0");
+  ASSERT_NE(b.texture, nullptr);
+  EXPECT_EQ(b.texture->label(), "ui_white");
+  ASSERT_NE(batches[1].texture, nullptr);
+  EXPECT_EQ(batches[1].texture->label(), "frame0");
 }
 
 // ---- drawn frames

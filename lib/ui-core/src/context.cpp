@@ -1,4 +1,5 @@
 #include <kelvanor/ui_core/context.hpp>
+#include <kelvanor/ui_core/overloaded.hpp>
 #include <kelvanor/ui_core/utf8.hpp>
 
 #include <cmath>
@@ -12,13 +13,6 @@ constexpr std::int64_t kDoubleClickMs = 400;
 constexpr float kDoubleClickDistance = 5.0F;
 // Pixel wheel deltas count as lines of this many pixels.
 constexpr double kPixelsPerWheelLine = 40.0;
-
-template <typename... Fns>
-struct Overloaded : Fns... {
-  using Fns::operator()...;
-};
-template <typename... Fns>
-Overloaded(Fns...) -> Overloaded<Fns...>;
 
 static_assert(static_cast<int>(KeyCode::F10) - static_cast<int>(KeyCode::F1) == 9);
 

@@ -18,10 +18,24 @@
 #include <kelvanor/client_core/gr2_loader.hpp>
 #include <kelvanor/client_core/network_link.hpp>
 #include <kelvanor/client_core/scene.hpp>
+#include <kelvanor/client_core/ui/windows.hpp>
+#include <kelvanor/client_core/unit_sprite.hpp>
+#include <kelvanor/effects/effect_queue.hpp>
+#include <kelvanor/formats/act.hpp>
+#include <kelvanor/formats/fog_table.hpp>
 #include <kelvanor/formats/grf.hpp>
+#include <kelvanor/formats/sprite_animation.hpp>
+#include <kelvanor/game/map_cloud.hpp>
+#include <kelvanor/game/sound.hpp>
 #include <kelvanor/game/sound/bgm_table.hpp>
+#include <kelvanor/renderer/effect/holder.hpp>
+#include <kelvanor/renderer/effect/str_pipeline.hpp>
+#include <kelvanor/renderer/effect_sprite.hpp>
 #include <kelvanor/renderer/renderer.hpp>
-#include <kelvanor/ui_component/game/login_window.hpp>
+#include <kelvanor/renderer/sprite.hpp>
+#include <kelvanor/ui_component/account/login_server_list_window.hpp>
+#include <kelvanor/ui_component/account/login_window.hpp>
+#include <kelvanor/ui_component/game/confirm_dialog.hpp>
 #include <kelvanor/ui_core/context.hpp>
 #include <kelvanor/ui_core/state.hpp>
 
@@ -36,6 +50,7 @@
 #include <span>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 struct SDL_Window;
@@ -71,6 +86,15 @@ struct Xorshift32 {
 // own scale factor.
 [[nodiscard]] float interface_scale(float dpi_scale, float window_scale_factor);
 
+// The music-name table's key of a map: the file name after the last '/' or
+// '\\', cut at its last '.', in ASCII lower case, with ".rsw"
+// ("data/Foo.Bar.gat" gives "foo.bar.rsw").
+[[nodiscard]] std::string music_key(std::string_view map_name);
+
+// Whether a music file name from the game data may be joined to the local
+// music folder: no "..", no leading '/' or '\\', no drive letter, no NUL.
+[[nodiscard]] bool is_plain_music_file_name(std::string_view name);
+
 // What happens to the window, translated from the window system.
 namespace window_event {
 struct CloseRequested {};
@@ -95,8 +119,10 @@ struct AppScreens {
   client::config::Config config;
   // Where the settings are saved.
   std::filesystem::path config_path = "config.json";
-  ui_component::game::LoginWindow login_window;
-  std::optional<ui_component::game::LoginServerListWindow> login_server_list_window;
+  ui_component::account::LoginWindow login_window;
+  // Login errors and notices of the account screens; closed at start.
+  ui_component::game::ConfirmDialog screen_dialog;
+  std::optional<ui_component::account::LoginServerListWindow> login_server_list_window;
   std::size_t selected_login_server = 0;
   std::optional<std::string> login_background;
   // Window id to top-left corner, from the saved layout.
@@ -109,18 +135,55 @@ struct AppScreens {
   bool window_focused = true;
 };
 
+// For which choice the character-creation preview was last built.
+struct CreationPreviewKey {
+  bool built = false;
+  std::uint16_t hair_style = 0;
+  std::uint16_t hair_color = 0;
+};
+
+// The pet-capture slot-machine overlay, loaded when first shown.
+struct CaptureRouletteAnimation {
+  std::optional<formats::act::ActFile> act;
+  std::optional<renderer::SpriteTextures> textures;
+};
+
 // The game side.
 struct AppGame {
   GameState game_state;
+  // Unit id to its sprite's animation clock.
+  std::map<std::uint32_t, formats::act::SpriteAnimationState> sprite_animation_clocks;
   Xorshift32 random;
+  CreationPreviewKey creation_preview_key;
+  CaptureRouletteAnimation capture_roulette;
 };
 
 // Effects, audio and game data.
 struct AppAssets {
+  explicit AppAssets(audio::SoundManager sound_) : sound(std::move(sound_)) {}
+
+  renderer::effect::EffectHolder effect_holder;
+  renderer::EffectSpriteCache effect_sprite_cache;
+  renderer::effect::StrEffectCache str_effect_cache;
   audio::SoundManager sound;
   // World file name to music file.
   game::sound::bgm_table::Mp3NameTable music_names;
   std::shared_ptr<const formats::GrfArchive> archive;
+  // Declared after the archive it shares, so that its worker is joined first.
+  std::optional<Gr2Loader> model_loader;
+};
+
+// The in-game side: the windows, the frame's effect and sound requests, and
+// what the map load keeps for later frames.
+struct AppWorld {
+  ui::Windows windows;
+  effects::EffectQueue effect_queue;
+  game::sound::SoundQueue sound_queue;
+  // The current map's fog, as loaded (before the `fog` switch).
+  std::optional<formats::FogEntry> map_fog;
+  // The ground height under a world point, for ground-hugging effects; none
+  // without a walk map.
+  game::map_cloud::GroundSampler ground_sampler;
 };
 
 // Rendering and the window.
@@ -152,20 +215,27 @@ struct AppTime {
   float fps = 0.0F;
 };
 
-// Mouse and keyboard state kept between frames.
+// Mouse and keyboard state kept between frames; positions in logical
+// pixels.
 struct AppInput {
-  std::array<double, 2> cursor{};  // logical pixels
-  bool left_held = false;
+  // Where a right-button camera drag was anchored.
+  std::optional<std::array<double, 2>> drag_anchor;
+  // What the right button was pressed on, when and where.
+  std::optional<std::uint32_t> right_press_player;
+  std::optional<std::uint32_t> right_press_target;
+  std::optional<Clock::time_point> right_press_time;
+  std::array<double, 2> right_press_position{};
+  std::array<double, 2> cursor{};
+  // Seconds until a held left button repeats its click.
+  float hold_click_timer = 0.0F;
   bool right_held = false;
+  bool right_drag_moved = false;
+  bool left_held = false;
   bool alt_held = false;
   bool shift_held = false;
   bool ctrl_held = false;
-};
-
-// Unit sprites and models, and the scene.
-struct AppScene {
-  // Absent until the model loader starts: units then count as not waiting.
-  std::optional<Gr2Loader> gr2_loader;
+  bool pointer_over_ui = false;
+  bool left_press_on_ui = false;
 };
 
 struct App {
@@ -188,8 +258,29 @@ struct App {
   // Creates both channels and starts the network thread; a thread that
   // cannot start fails the loop.
   void spawn_network(EventLoop& loop);
+  // Starts a music track: the file of that name in the `bgm_path` folder,
+  // else the archive's "bgm\<name>", else "data/wav/bgm/<name>".
   void play_bgm_track(std::string_view track);
 
+  // Forgets what belonged to the old place. Full (back to character
+  // select): the units, the character, companions, party, guild, quests,
+  // the map and its effects, and starts the login music. Partial (map
+  // change, zone switch): only map-bound state; the units stay.
+  void on_session_change(bool full);
+  // Removes every unit but the local player and all map-scoped state,
+  // keeping the player's own sprite.
+  void clear_map_actors();
+  // Loads the map `name` (no ".gat") and everything that depends on it. A
+  // map the archive lacks opens the missing-map notice and changes nothing
+  // else; without an archive nothing happens.
+  void load_map(std::string_view name);
+  // Loads the textures into the renderer's cache (when both the archive and
+  // the renderer exist).
+  void preload_item_icons(std::vector<std::string> paths);
+
+  // Copies the window layout, the in-game switches and the window size into
+  // the settings, before they are saved.
+  void capture_window_state();
   // Captures the window layout into the settings and saves them.
   void save_settings();
 
@@ -252,13 +343,15 @@ struct App {
   AppAssets assets;
   AppTime time;
   AppInput input;
+  AppWorld world;
   AppView view;
   AppNetwork network;
-  AppScene scene;
 
  private:
   App(client::config::Config config, MonotonicNow now, WallNow wall_now);
   void load_archive_data();
+  // Loads and uploads the fixed sprites; a missing one leaves its slot empty.
+  void load_fixed_sprites(const formats::GrfArchive& archive);
   void redraw();
 
   // What one entry of the merged render list adds to the frame, by kind.

@@ -1,30 +1,67 @@
-// The game side of the session. This form holds the session's screen and its
-// quit and disconnected flags, the loaded map's walk grid and coordinates,
-// the units and floor items in view, the character with its party and guild,
-// the player's party-invitation preference, the data tables, the pet-talk
-// table and the built sprites; the rest joins it as the session grows.
+// The game side of the session: the world around the player, the character,
+// the companions, the social lists, the session and screen, the data tables
+// read at start, the caches of built sprites, and the one confirmation that
+// waits for a yes or no. The `App` owns exactly one.
 //
-// Threads: main thread only.
-// Failure: nothing fails.
+// Owns: `GameState` and its parts, `ConfirmCallback` (the pending
+// confirmation), the saved-layout functions `apply_window_state` and
+// `extract_window_state`.
+// Threads: main thread only; nothing is locked.
+// Failure: nothing fails; a confirm answer with no pending callback
+// produces no intent.
 #pragma once
 
-#include <kelvanor/client_core/sprite_caches.hpp>
+#include <kelvanor/client/config/window_state.hpp>
+#include <kelvanor/client_core/ui/windows.hpp>
+#include <kelvanor/formats/act.hpp>
 #include <kelvanor/formats/gat.hpp>
 #include <kelvanor/formats/map_coordinates.hpp>
 #include <kelvanor/formats/pettalk.hpp>
+#include <kelvanor/game/arrow.hpp>
 #include <kelvanor/game/character.hpp>
+#include <kelvanor/game/chat_room.hpp>
+#include <kelvanor/game/companion.hpp>
+#include <kelvanor/game/damage_number.hpp>
 #include <kelvanor/game/data_table/data_tables.hpp>
+#include <kelvanor/game/effects.hpp>
 #include <kelvanor/game/entity_collection.hpp>
+#include <kelvanor/game/event.hpp>
+#include <kelvanor/game/event_records.hpp>
 #include <kelvanor/game/floor_item.hpp>
+#include <kelvanor/game/gr2_model.hpp>
 #include <kelvanor/game/guild.hpp>
+#include <kelvanor/game/lightmap.hpp>
+#include <kelvanor/game/map_cloud.hpp>
+#include <kelvanor/game/minimap_mark.hpp>
 #include <kelvanor/game/party.hpp>
+#include <kelvanor/game/progress_bar.hpp>
+#include <kelvanor/game/quest.hpp>
+#include <kelvanor/game/scheduled_hit.hpp>
+#include <kelvanor/game/skill.hpp>
+#include <kelvanor/game/sound/ambient.hpp>
+#include <kelvanor/game/sound/repeat.hpp>
+#include <kelvanor/models/enums/effect_id.hpp>
+#include <kelvanor/network/session.hpp>
+#include <kelvanor/renderer/sprite.hpp>
 
+#include <array>
 #include <cstdint>
+#include <map>
+#include <memory>
 #include <optional>
+#include <set>
+#include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
+namespace kelvanor::formats {
+struct ActFile;
+}  // namespace kelvanor::formats
+
 namespace kelvanor::client_core {
+
+using GameEvent = game::event::GameEvent;
 
 // The screen byte: which screen the client shows.
 namespace screen {
@@ -36,53 +73,371 @@ inline constexpr std::uint8_t kCharCreate = 4;
 inline constexpr std::uint8_t kInGame = 5;
 }  // namespace screen
 
+// --- the pending confirmation ---
+
+// The answer callback of a yes/no question: called at most once with the
+// answer (yes = true), it returns the intent the answer produces, if any.
+// Move-only, so that it may own what it captured.
+class ConfirmCallback {
+ public:
+  ConfirmCallback() = default;
+  template <class F>
+  requires std::is_invocable_r_v<std::optional<GameEvent>, F&, bool> &&
+      (!std::is_same_v<std::remove_cvref_t<F>, ConfirmCallback>)
+          ConfirmCallback(F f)  // NOLINT(google-explicit-constructor): a callable is a callback
+      : holder_(std::make_unique<Holder<F>>(std::move(f))) {}
+
+  [[nodiscard]] explicit operator bool() const { return holder_ != nullptr; }
+  std::optional<GameEvent> operator()(bool yes) { return holder_->call(yes); }
+
+ private:
+  struct Base {
+    virtual ~Base() = default;
+    virtual std::optional<GameEvent> call(bool yes) = 0;
+  };
+  template <class F>
+  struct Holder final : Base {
+    explicit Holder(F&& f) : fn(std::move(f)) {}
+    std::optional<GameEvent> call(bool yes) override { return fn(yes); }
+    F fn;
+  };
+  std::unique_ptr<Base> holder_;
+};
+
+// The answer callbacks of the questions event handling asks, one per kind,
+// each keeping the value the answer must carry.
+namespace confirm {
+[[nodiscard]] ConfirmCallback guild_invitation(std::uint32_t guild_id);
+[[nodiscard]] ConfirmCallback guild_alliance(std::uint32_t account_id);
+[[nodiscard]] ConfirmCallback party_invitation(std::uint32_t party_id);
+// Both ids of the asking player.
+[[nodiscard]] ConfirmCallback friend_request(std::uint64_t account_and_character);
+// Yes opens the storage password window for a new password; no does nothing.
+[[nodiscard]] ConfirmCallback storage_password();
+[[nodiscard]] ConfirmCallback adoption();
+// The ids travel with the pending proposal, not with the answer.
+[[nodiscard]] ConfirmCallback marriage_proposal();
+// Yes confirms the star place; no does nothing.
+[[nodiscard]] ConfirmCallback star_place(std::uint8_t which);
+[[nodiscard]] ConfirmCallback trade_request();
+}  // namespace confirm
+
+// --- the parts ---
+
+// A ground skill unit: where it stands and what it is.
+struct TrapUnit {
+  std::uint16_t x = 0;
+  std::uint16_t y = 0;
+  std::uint8_t unit_type = 0;
+};
+
+// A graffiti text written on the ground.
+struct Graffiti {
+  std::string text;
+  std::uint16_t x = 0;
+  std::uint16_t y = 0;
+};
+
+// The mark drawn under a casting unit.
+struct CastMark {
+  float elapsed = 0;  // seconds
+  float total = 0;
+};
+
+// A frozen unit shattering, waiting to be drawn.
+struct FreezeShatter {
+  std::array<float, 3> position{};
+  float age = 0;
+};
+
+// A talk-box text over a ground point.
+struct TalkBoxBubble {
+  std::array<float, 3> position{};
+  std::string text;
+  float remaining = 0;  // seconds
+};
+
+// The state bound to the current map.
+struct World {
+  game::EntityCollection entities;
+  std::vector<game::arrow::ArrowProjectile> arrows;
+  std::vector<FreezeShatter> freeze_shatters;
+  std::unordered_map<models::enums::EffectId, std::uint32_t> effect_values;
+  std::unordered_map<std::uint32_t, game::FloorItem> floor_items;  // by object id
+  std::unordered_map<std::uint32_t, TrapUnit> skill_units;
+  std::unordered_map<std::uint32_t, game::scheduled_hit::ScheduledHitQueue> scheduled_hits;
+  std::unordered_map<std::uint32_t, TrapUnit> traps;
+  std::unordered_map<std::uint32_t, Graffiti> graffiti;
+  std::unordered_map<std::uint32_t, CastMark> cast_marks;
+  std::unordered_map<std::uint32_t, TalkBoxBubble> talk_boxes;
+
+  // Forgets everything that belongs to the map; the units in view and the
+  // effect values stay.
+  void clear_map_scoped();
+};
+
+// Skill targeting and pending skills name no skill with this value.
+inline constexpr std::uint16_t kNoSkill = 65535;
+
+// What the player's clicks and keys have set in motion.
+struct PlayerActions {
+  std::optional<std::uint32_t> attack_target;
+  float last_attack_request = 0;
+  float attack_repeat_timer = 0;
+  std::uint16_t attack_range = 0;
+  bool continuous_attack = false;
+  bool lock_on = false;
+  std::optional<std::pair<std::uint16_t, std::uint16_t>> queued_move;
+  std::uint8_t queued_move_awaited_state = 255;  // 255 = none
+  std::optional<std::uint32_t> pending_pickup;   // floor item object id
+  // 0 unit, 1 ground, 2 skill unit, 65535 none.
+  std::uint16_t targeting_mode = kNoSkill;
+  std::uint16_t targeting_skill = 0;
+  std::uint16_t targeting_level = 0;
+  std::uint16_t pending_unit_skill = kNoSkill;
+  std::uint16_t pending_unit_skill_level = 0;
+  std::uint8_t pending_unit_skill_flag = 0;
+  std::optional<std::uint16_t> pending_ground_skill;
+  std::uint16_t pending_ground_skill_level = 0;
+  std::pair<std::uint16_t, std::uint16_t> pending_ground_cell{};
+  std::uint16_t pending_trap_skill = kNoSkill;
+  std::uint16_t pending_trap_skill_level = 0;
+  std::uint32_t pending_trap_id = 0;
+  std::uint8_t pending_companion_move = 2;  // 0 homunculus, 1 mercenary, 2 none
+  std::optional<std::uint16_t> pending_companion_skill;
+  bool no_shift = false;
+  bool no_ctrl = false;
+  bool marriage_proposal_pending = false;
+  std::optional<std::int16_t> pending_card_insertion;  // inventory index
+};
+
+struct Prefs {
+  bool refuse_party_invite = false;
+};
+
+struct Companions {
+  // The capture roulette is closed.
+  static constexpr std::uint8_t kRouletteClosed = 2;
+
+  std::optional<std::uint32_t> pet;  // the pet's id while one is out
+  std::optional<game::companion::HomunculusState> homunculus;
+  std::optional<game::companion::MercenaryState> mercenary;
+  bool capture_awaiting = false;
+  std::uint8_t capture_roulette = kRouletteClosed;
+};
+
+// The map's light: where the current levels head, and how they blend.
+struct MapLight {
+  float red = 1.0F;
+  float green = 1.0F;
+  float target_red = 1.0F;
+  float target_green = 1.0F;
+  float blue = 1.0F;
+  std::array<float, 3> blend{0.3F, 0.3F, 0.3F};
+  bool night = false;
+  bool changed = false;
+};
+
+struct Schedulers {
+  game::effects::AmbientEffectScheduler ambient_effects;
+  game::sound::ambient::AmbientSoundScheduler ambient_sounds;
+  game::sound::repeat::RepeatSoundScheduler repeat_sounds;
+  game::map_cloud::MapCloudScheduler clouds;
+  MapLight light;
+};
+
+// The camera's view of one kind of map.
+struct CameraView {
+  float yaw = 0.0F;
+  float pitch = 0.9599311F;  // 55 degrees
+  float distance = 200.0F;
+
+  friend bool operator==(const CameraView&, const CameraView&) = default;
+};
+
+// The server clock as the time answers set it.
+struct ServerClockRecord {
+  bool known = false;
+  bool compensated = false;
+  std::uint32_t server_tick = 0;
+  std::uint32_t local_ms = 0;  // the local clock at synchronisation
+  std::uint32_t last_round_trip = 0;
+  std::uint32_t average_round_trip = 0;
+};
+
 struct SessionState {
-  std::uint8_t screen = screen::kLogin;
+  std::optional<std::string> current_map;
+  std::optional<formats::gat::GatFile> walk_grid;
+  std::optional<formats::MapCoordinates> coordinates;
+  std::optional<game::lightmap::ActorLightmap> lightmap;
+  std::uint64_t map_property_flags = 0;
+  std::uint8_t map_property_type = 0;
+  // The local player is under the illusion status: the screen ripples.
+  bool screen_ripple = false;
+  // The cast bar; none while idle.
+  std::optional<game::progress_bar::ProgressBar> progress_bar;
+  ServerClockRecord server_clock;
+  CameraView outdoor_view;
+  CameraView indoor_view;
+  bool indoor = false;
+  // Set after a successful map load, cleared by every session change: the
+  // render list and scene composition produce nothing without a map.
+  bool map_loaded = false;
   // Set when the player dismisses the message of a lost connection: the
   // frame then ends the program without saving.
   bool quit = false;
   bool disconnected = false;
-  // Set once a map has loaded; nothing of the world is drawn without it.
-  bool map_loaded = false;
-  // The loaded map's walk grid (heights of cell corners) and coordinates.
-  std::optional<formats::gat::GatFile> gat;
-  formats::MapCoordinates map_coords;
-  // While the local player has a status that ripples the screen.
-  bool screen_ripple = false;
+  std::optional<network::Session> login_session;
+  std::uint8_t screen = screen::kLogin;
 };
 
-// A freeze that ended: its ice breaks once at the unit's feet.
-struct FreezeShatter {
-  std::optional<float> start;  // seconds; set when first drawn
-  std::uint32_t unit = 0;
+// The built sprite of a unit and the visuals attached to a unit, made by
+// sprite loading.
+struct UnitSprite;
+struct CartVisual;
+struct FalconVisual;
+
+// A sprite the client draws by itself, uploaded once.
+struct FixedSprite {
+  renderer::SpriteTextures textures;
+  formats::act::ActFile act;
 };
 
-// What is bound to the current map.
-struct World {
-  game::EntityCollection units;
-  std::unordered_map<std::uint32_t, game::FloorItem> floor_items;
-  std::vector<FreezeShatter> freeze_shatters;
+// The fixed sprites, each empty when the archive lacks it.
+struct AssetHandles {
+  std::optional<FixedSprite> cursor;
+  std::optional<FixedSprite> emotion;
+  // By overlay kind: 0 stun, 1 sleep, 2 curse, 3 frozen.
+  std::map<std::uint8_t, FixedSprite> status_overlays;
+  std::optional<FixedSprite> damage_number;
+  std::optional<FixedSprite> damage_miss_msg;
+  std::optional<FixedSprite> rank_font;
+  std::optional<FixedSprite> time_font;
+  // Floor-item sprites by item id; emptied on every map change.
+  std::unordered_map<std::uint16_t, std::shared_ptr<UnitSprite>> floor_item_sprites;
 };
+
+struct SpriteCaches {
+  std::unordered_map<std::uint32_t, std::shared_ptr<UnitSprite>> unit_sprites;
+  // The skinned model each unit shows, by unit id.
+  std::unordered_map<std::uint32_t, std::string> unit_models;
+  std::unordered_map<std::uint32_t, std::shared_ptr<UnitSprite>> guild_member_sprites;
+  std::unordered_map<std::string, std::shared_ptr<UnitSprite>> by_name;
+  std::unordered_map<std::uint32_t, std::shared_ptr<CartVisual>> carts;  // by owner id
+  std::unordered_map<std::uint32_t, std::shared_ptr<FalconVisual>> falcons;
+  // Unit id to quest marker type.
+  std::unordered_map<std::uint32_t, std::uint16_t> quest_markers;
+  // Loaded skinned models by model path, shared by every unit showing one.
+  std::unordered_map<std::string, std::shared_ptr<const game::gr2_model::Gr2Asset>> gr2_assets;
+  // Units whose model failed to load: sprite retries leave them alone.
+  std::set<std::uint32_t> no_model;
+};
+
+// A request that waits for the other side's answer.
+struct PendingIds {
+  bool pending = false;
+  std::uint32_t first = 0;
+  std::uint32_t second = 0;
+};
+
+struct PendingConfirms {
+  std::optional<std::string> whisper_block_name;
+  // Recipient and message of the whisper on its way.
+  std::optional<std::pair<std::string, std::string>> whisper;
+  std::optional<std::string> status_request_name;
+  std::uint32_t trade_partner_id = 0;
+  std::optional<std::string> trade_partner_name;
+  bool trade_request_pending = false;
+  std::uint32_t trade_requester_id = 0;
+  // Sent once the server reports the new party.
+  std::optional<std::uint32_t> party_invite;
+  ConfirmCallback confirm;
+  PendingIds adoption;
+  PendingIds marriage;
+
+  // Takes the callback out of the slot and answers it (confirmed = yes);
+  // the intent it produces, or none when nothing was pending.
+  std::optional<GameEvent> dispatch(ui_component::game::ConfirmResult outcome);
+};
+
+// The keys of the effects the game state spawned, so that they can be
+// despawned with their unit.
+struct EffectKeyMaps {
+  using Keys = std::unordered_map<std::uint32_t, std::vector<std::uint32_t>>;
+  std::uint32_t value = 0;
+  Keys keys;
+  Keys status_buffs;
+  Keys level_aura;
+  Keys boss_aura;
+  Keys pk_rank_aura;
+  Keys detect_aura;
+  Keys body_effects;
+  Keys skill_effects;
+  Keys item_effects;
+  Keys ground_effects;
+  std::uint32_t counter = 0;
+};
+
+// The digit clock shows nothing.
+inline constexpr std::uint8_t kNoDigitClock = 255;
 
 struct GameState {
-  SessionState session;
   World world;
   game::Character character;
-  std::optional<game::party::Party> party;
-  std::optional<game::guild::Guild> guild;
-  SpriteCaches sprites;
-  AssetHandles asset_handles;
-  bool refuse_party_invite = false;
+  game::skill::SkillList skills;
+  std::optional<std::string> broadcast;
+  game::damage_number::DamageNumberManager damage_numbers;
+  PlayerActions actions;
+  Prefs prefs;
+  std::vector<game::event::FriendData> friends;
+  Companions companions;
+  game::QuestLog quests;
+  Schedulers schedulers;
+  SessionState session;
   // Read from the archive at start-up; empty without one.
   game::data_table::DataTables tables;
   // What pets say; none without the archive's table.
   std::optional<formats::PetTalkTable> pet_talk;
+  AssetHandles assets;
+  PendingConfirms confirms;
+  // Left, centre and right cut-in pictures.
+  std::array<std::optional<std::string>, 3> cutins;
+  // The boss the server reports as present: name and value.
+  std::optional<std::pair<std::string, std::uint32_t>> tracked_boss;
+  std::optional<game::party::Party> party;
+  std::optional<game::guild::Guild> guild;
+  EffectKeyMaps effect_keys;
+  SpriteCaches sprites;
+  game::chat_room::ChatRoomRegistry chat_rooms;
+  game::minimap_mark::MinimapMarks minimap_marks;
+  std::uint8_t digit_clock = kNoDigitClock;
+  // The units under the pointer this frame.
+  std::vector<std::uint32_t> hovered;
+  bool show_unit_boxes = false;
+  bool show_ping = false;
+  bool show_fps = false;
 
-  [[nodiscard]] static GameState create(bool refuse_party_invite) {
-    GameState state;
-    state.refuse_party_invite = refuse_party_invite;
-    return state;
-  }
+  // The defaults, with the player's party-invitation preference.
+  [[nodiscard]] static GameState create(bool refuse_party_invite);
+
+  // Replaces the pending confirmation (the old one is dropped unanswered)
+  // and opens the in-game question with `message`.
+  void arm_confirm(ui::Windows& windows, std::string message, ConfirmCallback callback);
+  // Records a trade request and asks the player, unless `refuse` is set
+  // (the caller then answers itself); returns `refuse`.
+  bool begin_trade_request(ui::Windows& windows, std::string_view requester,
+                           std::uint32_t requester_id, bool refuse);
+  // On a map change: empties the effect queue's lists (keeping its switch),
+  // every keyed-effect map and the key counter; forgets the cloud; marks
+  // the ambient effects unspawned so that they spawn again in range.
+  void reset_effects(effects::EffectQueue& queue);
+
+  // Restores the saved layout of the four windows that keep more than a
+  // position; an id missing from `saved` leaves that window as it is.
+  void apply_window_state(ui::Windows& windows, const client::config::WindowState& saved) const;
+  // Per window id: (open, collapsed) of the same four windows.
+  [[nodiscard]] client::config::window_events::WindowFlags extract_window_state(
+      const ui::Windows& windows) const;
 };
 
 }  // namespace kelvanor::client_core

@@ -1,38 +1,92 @@
-// The main thread's handle of the skinned-model loader: units ask for a
-// model by path, and several units waiting for one path share one request.
-// This form keeps the waiting lists only; the loading thread joins it later.
+// The skinned-model loader: the main thread's handle of the thread that
+// reads and decodes skinned models off the frame. One job is sent per model
+// path however many units wait for it; results come back in arrival order
+// and carry the generation of their job, so that a result requested before
+// a map or session change is dropped.
 //
-// Threads: main thread only.
-// Failure: nothing here fails.
+// This form starts the thread and keeps the bookkeeping; the thread answers
+// every job with no model until the model decoding joins it.
+//
+// Threads: `Gr2Loader` lives on the main thread; its worker owns the job
+// receiver, the result sender and a share of the archive. Dropping the
+// loader closes the job channel and joins the worker.
+// Failure: a thread that cannot be started is an error of `spawn` ("failed
+// to spawn thread"); a job sent after the worker ended is dropped silently.
 #pragma once
+
+#include <kelvanor/common/channel.hpp>
+#include <kelvanor/formats/grf.hpp>
+
+#include <tl/expected.hpp>
 
 #include <cstdint>
 #include <map>
+#include <memory>
+#include <optional>
 #include <string>
-#include <string_view>
-#include <utility>
+#include <thread>
+#include <tuple>
 #include <vector>
 
 namespace kelvanor::client_core {
 
+namespace gr2_loader {
+
+// A decoded model, ready for upload. Filled in by the model decoding.
+struct Gr2LoadedAsset {};
+
+struct Job {
+  std::string path;  // the archive path, also the key of everything else
+  std::string name;
+  std::uint64_t generation = 0;
+};
+
+struct Done {
+  std::optional<Gr2LoadedAsset> asset;  // none when loading failed
+  std::string path;
+  std::uint64_t generation = 0;
+};
+
+// One finished model: its path, the asset (none when it failed) and the
+// units that waited for it.
+struct Ready {
+  std::string path;
+  std::optional<Gr2LoadedAsset> asset;
+  std::vector<std::uint32_t> units;
+};
+
+}  // namespace gr2_loader
+
 class Gr2Loader {
  public:
-  // Adds the unit to the path's waiting list; a path asked for the first
-  // time becomes a job (model name and path).
-  void request(std::uint32_t unit, std::string_view name, std::string_view path);
-  // Whether the unit waits for any model.
+  [[nodiscard]] static tl::expected<Gr2Loader, std::string> spawn(
+      std::shared_ptr<const formats::GrfArchive> archive);
+
+  Gr2Loader(Gr2Loader&&) noexcept = default;
+  Gr2Loader& operator=(Gr2Loader&&) noexcept = default;
+  // Closes the job channel first, so that the worker ends before the join.
+  ~Gr2Loader();
+
+  // Asks for the model at `path` for `unit`: the first request of a path
+  // sends a job, later ones only join its waiting list.
+  void request(std::uint32_t unit, std::string name, std::string path);
   [[nodiscard]] bool is_waiting(std::uint32_t unit) const;
-  // Forgets every waiting list (map and session changes).
+  // Every result that arrived, without waiting; results of an older
+  // generation, or of a path no longer pending, are dropped.
+  [[nodiscard]] std::vector<gr2_loader::Ready> take_ready();
+  // Forgets every pending request; results still in flight are dropped.
   void invalidate();
 
-  // The jobs sent so far, in order: (model name, path).
-  [[nodiscard]] const std::vector<std::pair<std::string, std::string>>& jobs() const {
-    return jobs_;
-  }
+  [[nodiscard]] std::uint64_t generation() const { return generation_; }
 
  private:
-  std::map<std::string, std::vector<std::uint32_t>, std::less<>> pending_;
-  std::vector<std::pair<std::string, std::string>> jobs_;
+  Gr2Loader() = default;
+
+  std::optional<common::Sender<gr2_loader::Job>> jobs_;
+  std::optional<common::Receiver<gr2_loader::Done>> results_;
+  std::map<std::string, std::vector<std::uint32_t>> pending_;
+  std::uint64_t generation_ = 0;
+  std::jthread worker_;
 };
 
 }  // namespace kelvanor::client_core

@@ -9,7 +9,7 @@
 // Failure: nothing fails; a thing that cannot be placed is left out.
 #pragma once
 
-#include <kelvanor/client_core/sprite_caches.hpp>
+#include <kelvanor/client_core/game_state.hpp>
 #include <kelvanor/formats/gat.hpp>
 #include <kelvanor/formats/map_coordinates.hpp>
 #include <kelvanor/game/character.hpp>

@@ -120,13 +120,8 @@ void complete(Config& config) {
 
 }  // namespace
 
-std::vector<LoginServerEntry> login_server_entries(std::span<const LoginServer> servers) {
-  std::vector<LoginServerEntry> entries;
-  entries.reserve(servers.size());
-  for (const LoginServer& server : servers) {
-    entries.push_back({server.name, fmt::format("{}:{}", server.host, server.port)});
-  }
-  return entries;
+std::string login_server_address(const LoginServer& server) {
+  return fmt::format("{}:{}", server.host, server.port);
 }
 
 std::vector<std::string> default_account_backgrounds() {

@@ -455,12 +455,10 @@ TEST(ConfigFile, FailedSaveLeavesTheOldFileWhole) {
   EXPECT_NE(warnings[0].find("config.json"), std::string::npos);
 }
 
-TEST(LoginServers, EntriesShowNameAndAddress) {
-  const std::vector<LoginServer> servers = {{"Main", "10.0.0.1", 6900, 20111102},
-                                            {"Main", "", 80, 1}};
-  EXPECT_EQ(login_server_entries(servers),
-            (std::vector<LoginServerEntry>{{"Main", "10.0.0.1:6900"}, {"Main", ":80"}}));
-  EXPECT_TRUE(login_server_entries({}).empty());
+TEST(LoginServers, AddressIsHostColonPort) {
+  EXPECT_EQ(login_server_address({"Main", "10.0.0.1", 6900, 20111102}), "10.0.0.1:6900");
+  EXPECT_EQ(login_server_address({"Main", "", 80, 1}), ":80");
+  EXPECT_EQ(login_server_address({"Local", "127.0.0.1", 65535, 1}), "127.0.0.1:65535");
 }
 
 TEST(DebugSwitches, ReadAndWritten) {

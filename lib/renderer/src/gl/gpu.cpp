@@ -341,8 +341,25 @@ tl::expected<Pipeline, std::string> Pipeline::create_from_source(const PipelineD
   glCreateVertexArrays(1, &pipeline.vertex_array_);
   for (const auto& a : desc.vertex.attributes) {
     glEnableVertexArrayAttrib(pipeline.vertex_array_, a.location);
-    glVertexArrayAttribFormat(pipeline.vertex_array_, a.location, static_cast<GLint>(a.components),
-                              GL_FLOAT, GL_FALSE, a.offset);
+    const auto components = static_cast<GLint>(a.components);
+    switch (a.format) {
+      case VertexFormat::Float32:
+        glVertexArrayAttribFormat(pipeline.vertex_array_, a.location, components, GL_FLOAT,
+                                  GL_FALSE, a.offset);
+        break;
+      case VertexFormat::Uint32:
+        glVertexArrayAttribIFormat(pipeline.vertex_array_, a.location, components, GL_UNSIGNED_INT,
+                                   a.offset);
+        break;
+      case VertexFormat::Uint8:
+        glVertexArrayAttribIFormat(pipeline.vertex_array_, a.location, components, GL_UNSIGNED_BYTE,
+                                   a.offset);
+        break;
+      case VertexFormat::Unorm8:
+        glVertexArrayAttribFormat(pipeline.vertex_array_, a.location, components, GL_UNSIGNED_BYTE,
+                                  GL_TRUE, a.offset);
+        break;
+    }
     glVertexArrayAttribBinding(pipeline.vertex_array_, a.location, 0);
   }
   label_object(GL_VERTEX_ARRAY, pipeline.vertex_array_, desc.label);
@@ -372,8 +389,9 @@ Pipeline& Pipeline::operator=(Pipeline&& other) noexcept {
 
 // ---- RenderPass
 
-RenderPass::RenderPass(RenderDevice& device, const RenderPassDesc& desc) {
-  if (auto* observer = device.pass_observer()) observer->pass_begun(desc.label);
+RenderPass::RenderPass(RenderDevice& device, const RenderPassDesc& desc)
+    : observer_(device.pass_observer()) {
+  if (observer_ != nullptr) observer_->pass_begun(desc.label);
   glPushDebugGroup(GL_DEBUG_SOURCE_APPLICATION, 0, static_cast<GLsizei>(desc.label.size()),
                    desc.label.data());
 
@@ -433,7 +451,9 @@ void RenderPass::set_pipeline(const Pipeline& pipeline) {
   const auto& d = pipeline.desc();
   glUseProgram(pipeline.program());
   glBindVertexArray(pipeline.vertex_array());
-  glColorMaski(0, GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+  if (observer_ != nullptr) observer_->pipeline_set(d.label);
+  const GLboolean color = d.color_writes ? GL_TRUE : GL_FALSE;
+  glColorMaski(0, color, color, color, color);
   switch (d.blend) {
     case BlendMode::Replace:
       glDisable(GL_BLEND);
@@ -510,5 +530,42 @@ CommandEncoder::CommandEncoder(RenderDevice& device, std::string_view label) : d
 }
 
 CommandEncoder::~CommandEncoder() { glPopDebugGroup(); }
+
+// ---- debug
+
+namespace debug {
+
+std::string texture_label(const Texture& texture) {
+  GLint length = 0;
+  glGetIntegerv(GL_MAX_LABEL_LENGTH, &length);
+  std::string out(static_cast<std::size_t>(std::max(length, 1)), '\0');
+  GLsizei written = 0;
+  glGetObjectLabel(GL_TEXTURE, texture.id(), static_cast<GLsizei>(out.size()), &written,
+                   out.data());
+  out.resize(static_cast<std::size_t>(std::max(written, 0)));
+  return out;
+}
+
+SamplerState sampler_state(const Sampler& sampler) {
+  GLint mag = 0;
+  GLint min = 0;
+  GLint wrap_s = 0;
+  GLint wrap_t = 0;
+  glGetSamplerParameteriv(sampler.id(), GL_TEXTURE_MAG_FILTER, &mag);
+  glGetSamplerParameteriv(sampler.id(), GL_TEXTURE_MIN_FILTER, &min);
+  glGetSamplerParameteriv(sampler.id(), GL_TEXTURE_WRAP_S, &wrap_s);
+  glGetSamplerParameteriv(sampler.id(), GL_TEXTURE_WRAP_T, &wrap_t);
+  const auto filter = [](GLint f) {
+    return f == GL_LINEAR || f == GL_LINEAR_MIPMAP_NEAREST || f == GL_LINEAR_MIPMAP_LINEAR
+               ? FilterMode::Linear
+               : FilterMode::Nearest;
+  };
+  const auto address = [](GLint a) {
+    return a == GL_REPEAT ? AddressMode::Repeat : AddressMode::ClampToEdge;
+  };
+  return {filter(mag), filter(min), address(wrap_s), address(wrap_t)};
+}
+
+}  // namespace debug
 
 }  // namespace kelvanor::renderer::gpu

@@ -7,6 +7,7 @@
 #include <kelvanor/ui_component/game/context_menu.hpp>
 #include <kelvanor/ui_component/helper/fallback.hpp>
 #include <kelvanor/ui_core/draw.hpp>
+#include <kelvanor/ui_core/overloaded.hpp>
 
 namespace kelvanor::ui_component::game {
 
@@ -26,18 +27,11 @@ constexpr ui_core::Color kLabel = {0.0F, 0.0F, 0.0F, 1.0F};
 // The byte a companion action carries: 0 the homunculus, 1 the mercenary.
 std::uint8_t companion_kind(bool mercenary) { return mercenary ? 1 : 0; }
 
-template <typename... Fns>
-struct Overloaded : Fns... {
-  using Fns::operator()...;
-};
-template <typename... Fns>
-Overloaded(Fns...) -> Overloaded<Fns...>;
-
 }  // namespace
 
 GameEvent to_game_event(const ContextMenuAction& a) {
   return std::visit(
-      Overloaded{
+      ui_core::Overloaded{
           [](const action::InviteToParty& x) {
             return GameEvent::make(events::InviteToParty{x.account_id});
           },

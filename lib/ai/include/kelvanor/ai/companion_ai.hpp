@@ -18,6 +18,8 @@ class CompanionAi {
 
   [[nodiscard]] std::uint8_t kind() const { return kind_; }
   [[nodiscard]] bool idle() const { return idle_; }
+  // After a map change: back to the idle state.
+  void on_map_change() { idle_ = true; }
 
  private:
   std::uint8_t kind_ = kHomunculus;

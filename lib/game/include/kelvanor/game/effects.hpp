@@ -73,6 +73,9 @@ class AmbientEffectScheduler {
   void update(float dt, const VisibilityTest& visible, EffectQueue& queue);
   // Despawns every lasting effect it spawned; call before dropping it.
   void clear(EffectQueue& queue);
+  // Forgets what was spawned without despawning it (the queue was emptied):
+  // every emitter spawns again once in view.
+  void mark_unspawned();
 
   [[nodiscard]] const std::vector<AmbientEmitter>& emitters() const { return emitters_; }
 

@@ -41,6 +41,9 @@ class MapCloudScheduler {
               ::kelvanor::effects::EffectQueue& queue);
   // Forgets the map and despawns the cloud.
   void clear(::kelvanor::effects::EffectQueue& queue);
+  // Forgets the spawned cloud without despawning it (the effect queue was
+  // emptied); the map's cloud spawns again on the next `update`.
+  void forget_spawned() { active_ = kNone; }
 
   // Effect id numbers, or `kNone`.
   [[nodiscard]] std::int16_t map_effect() const { return map_effect_; }

@@ -213,11 +213,20 @@ class BindGroup {
   std::vector<TextureBinding> textures_;
 };
 
-// One float vertex attribute of 1 to 4 components.
+// How the shader reads an attribute's bytes.
+enum class VertexFormat : std::uint8_t {
+  Float32,  // `components` floats
+  Uint32,   // `components` unsigned integers of 4 bytes, read as integers
+  Uint8,    // `components` bytes, read as unsigned integers
+  Unorm8,   // `components` bytes, read as byte / 255
+};
+
+// One vertex attribute of 1 to 4 components.
 struct VertexAttribute {
   std::uint32_t location = 0;
   std::uint32_t components = 0;
   std::uint32_t offset = 0;
+  VertexFormat format = VertexFormat::Float32;
 };
 
 struct VertexLayout {
@@ -262,6 +271,8 @@ struct PipelineDesc {
   std::optional<DepthState> depth;
   BlendMode blend = BlendMode::Replace;
   CullMode cull = CullMode::None;
+  // False: the pipeline writes depth only (no colour channel).
+  bool color_writes = true;
 };
 
 // Program, vertex array and fixed state of one kind of draw.
@@ -321,6 +332,8 @@ class PassObserver {
  public:
   virtual ~PassObserver() = default;
   virtual void pass_begun(std::string_view label) = 0;
+  // Told the label of every pipeline a pass binds.
+  virtual void pipeline_set(std::string_view /*label*/) {}
 };
 
 // An open render pass: binds its framebuffer, clears or keeps the
@@ -346,6 +359,7 @@ class RenderPass {
 
  private:
   const Pipeline* pipeline_ = nullptr;
+  PassObserver* observer_ = nullptr;
   std::uint32_t framebuffer_ = 0;  // owned when not the window's (0)
   std::uint32_t width_ = 0;
   std::uint32_t height_ = 0;
@@ -369,5 +383,25 @@ class CommandEncoder {
  private:
   RenderDevice& device_;
 };
+
+// ---- What GL itself holds for an object, read back for tests and
+// diagnostics (the wrappers' own copies could hide a mistake in between).
+namespace debug {
+
+// The label GL stores for the texture.
+[[nodiscard]] std::string texture_label(const Texture& texture);
+
+struct SamplerState {
+  FilterMode mag_filter = FilterMode::Nearest;
+  // Linear when GL's minification filter samples linearly within a level.
+  FilterMode min_filter = FilterMode::Nearest;
+  AddressMode address_u = AddressMode::ClampToEdge;
+  AddressMode address_v = AddressMode::ClampToEdge;
+
+  friend bool operator==(const SamplerState&, const SamplerState&) = default;
+};
+[[nodiscard]] SamplerState sampler_state(const Sampler& sampler);
+
+}  // namespace debug
 
 }  // namespace kelvanor::renderer::gpu

@@ -58,20 +58,42 @@ struct DrawBatch {
 
 // Texture key → vertices and local indices, kept in the order keys first
 // appear so that batches come out in a fixed order.
-class BatchMap {
+template <typename Vertex>
+class BasicBatchMap {
  public:
   struct Entry {
     std::string key;
-    std::vector<ModelVertex> vertices;
+    std::vector<Vertex> vertices;
     std::vector<std::uint32_t> indices;
   };
-  Entry& entry(const std::string& key);
+  Entry& entry(const std::string& key) {
+    const auto [it, inserted] = index_.try_emplace(key, entries_.size());
+    if (inserted) entries_.push_back({key, {}, {}});
+    return entries_[it->second];
+  }
   [[nodiscard]] const std::vector<Entry>& entries() const { return entries_; }
 
  private:
   std::vector<Entry> entries_;
   std::unordered_map<std::string, std::size_t> index_;
 };
+using BatchMap = BasicBatchMap<ModelVertex>;
+
+namespace model {
+// The entries one after another: one batch per key, local indices offset
+// by the vertices before them.
+template <typename Vertex>
+void flatten_batches(const BasicBatchMap<Vertex>& batches, std::vector<Vertex>& vertices,
+                     std::vector<std::uint32_t>& indices, std::vector<DrawBatch>& out) {
+  for (const auto& entry : batches.entries()) {
+    out.push_back({entry.key, static_cast<std::uint32_t>(indices.size()),
+                   static_cast<std::uint32_t>(entry.indices.size())});
+    const auto base = static_cast<std::uint32_t>(vertices.size());
+    vertices.insert(vertices.end(), entry.vertices.begin(), entry.vertices.end());
+    for (const auto index : entry.indices) indices.push_back(index + base);
+  }
+}
+}  // namespace model
 
 struct BakedModels {
   std::vector<ModelVertex> vertices;
@@ -115,6 +137,24 @@ namespace model {
 [[nodiscard]] std::vector<Vec3> corner_normals(const std::vector<formats::rsm::RsmFace>& faces,
                                                const std::vector<Vec3>& positions, float sign,
                                                bool smooth);
+
+// The archive path of the texture a face names (the model's or the node's
+// own list, by the file's version); "data/texture/" alone when it names none.
+[[nodiscard]] std::string face_texture_key(const formats::rsm::RsmNode& node,
+                                           const formats::rsm::RsmFile& model,
+                                           const formats::rsm::RsmFace& face);
+// What corner k of a face takes from its texture vertex: the coordinates,
+// and the light factor (0.5 where the stored colour is not 0); (0, 0) and
+// 1.0 when the face names no texture vertex of the node.
+struct CornerTexture {
+  float u = 0.0F;
+  float v = 0.0F;
+  float lit_scale = 1.0F;
+};
+[[nodiscard]] CornerTexture corner_texture(const formats::rsm::RsmNode& node,
+                                           const formats::rsm::RsmFace& face, std::size_t k);
+// The determinant of the upper-left 3 × 3.
+[[nodiscard]] float determinant3(const Mat4& m);
 
 // One node of one placed instance into the batch map.
 void compile_node(const formats::rsm::RsmNode& node, const formats::rsm::RsmFile& model,

@@ -116,6 +116,14 @@ class Renderer {
   // false) before anything changes.
   bool load_map(const formats::gnd::GndFile& gnd, const formats::rsw::RswFile& rsw,
                 const formats::GrfArchive& archive, const std::optional<formats::FogEntry>& fog);
+  // Drops the map's ground, model and water renderers and the grid
+  // selector: nothing of a map is drawn until the next `load_map`.
+  void unload_map();
+  // A new grid selector with the overlay of the map's altitude grid,
+  // replacing the old one.
+  void rebuild_grid_selector(const formats::gat::GatFile& gat, std::int32_t ground_width,
+                             std::int32_t ground_height, float tile_size,
+                             const formats::GrfArchive& archive);
   // Stores the fog (none: off) and uploads it to the world and the actor
   // sprites.
   void set_fog(const std::optional<formats::FogEntry>& fog);
@@ -181,6 +189,13 @@ class Renderer {
   // Keeps only the keys in `keys`; an empty set releases them all.
   void retain_skill_unit_models(const std::set<std::uint32_t>& keys);
   [[nodiscard]] const std::optional<ModelRenderer>& static_models() const { return models_; }
+
+  // The map's animated models, and the pipeline every skinned draw is made
+  // for (`Gr2ModelDraw`'s constructor takes it).
+  [[nodiscard]] const std::optional<AnimatedModelRenderer>& animated_models() const {
+    return animated_models_;
+  }
+  [[nodiscard]] const Gr2ModelPipeline& skinned_pipeline() const { return *skinned_pipeline_; }
 
   [[nodiscard]] std::map<std::uint32_t, Gr2ModelDraw>& skinned_instances() {
     return skinned_instances_;

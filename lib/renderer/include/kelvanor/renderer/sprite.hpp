@@ -1,15 +1,16 @@
-// Screen-space sprites: the vertex and batch records that unit sprites,
-// effect billboards and interface-space quads are drawn from, the layered
-// sprite of a unit (`EntitySprite`) with its uploaded textures, and the
-// sprite renderer with its 96-byte uniform block.
+// Screen-space sprites: a unit's layered sprite on the GPU (`EntitySprite`),
+// the upload of sprite images as textures, the clips of one animation frame
+// and their draw order, and the vertex and batch records that unit sprites,
+// effect billboards and interface-space quads are drawn from, with the
+// sprite renderer and its 96-byte uniform block.
 //
-// The renderer keeps a CPU copy of the uniform block, which its owner edits
-// and uploads whole. Until the full sprite shader lands, a batch is drawn as
-// its texture times its vertex colour with the depth test, and a unit sprite
-// composes one quad per layer from the layer's first image.
+// Screen space is the logical viewport: origin top left, y downward, one
+// unit per logical pixel; z is the normalised depth 0..1.
 //
-// Threads: main thread only.
-// Failure: nothing here fails.
+// Threads: main thread only. The sprite filter switch (`set_filtering`) is
+// plain process-wide state, read at every upload that names no filter.
+// Failure: nothing here fails. A missing layer, row, frame or image gives
+// fewer clips or an empty list, so a damaged sprite shows fewer pieces.
 #pragma once
 
 #include <kelvanor/formats/act.hpp>
@@ -30,6 +31,9 @@ namespace kelvanor::renderer {
 
 class RenderDevice;
 
+// Two floats: a screen point, an offset or a per-pixel depth gradient.
+using Float2 = std::array<float, 2>;
+
 struct SpriteVertex {
   float position[3] = {0.0F, 0.0F, 0.0F};  // screen pixels x, y and depth z
   float tex_coord[2] = {0.0F, 0.0F};
@@ -43,10 +47,178 @@ static_assert(offsetof(SpriteVertex, color) == 20);
 struct SpriteBatch {
   std::vector<SpriteVertex> vertices;
   std::vector<std::uint32_t> indices;  // relative to this batch's vertices
-  gpu::BindGroup texture;
+  // Borrowed from the sprite or cache that owns the image, which outlives
+  // the frame's batches. Null draws with no texture bound.
+  const gpu::BindGroup* texture = nullptr;
   bool additive = false;  // both false: the default pipeline
-  bool on_top = false;
+  bool on_top = false;    // drawn without depth testing
 };
+
+// The images of one sprite image file on the GPU.
+struct SpriteTextures {
+  // One per image, in image order: the image's texture and sampler in the
+  // texture bind-group layout given at upload.
+  std::vector<gpu::BindGroup> bind_groups;
+  // Width and height of each image, in pixels.
+  std::vector<std::array<std::uint32_t, 2>> sizes;
+  // How many leading images came from the palette images; the true-colour
+  // images follow them.
+  std::uint64_t indexed_count = 0;
+
+  // Sizes alone, with empty bind groups: composition without a GPU.
+  [[nodiscard]] static SpriteTextures from_sizes(std::vector<std::array<std::uint32_t, 2>> sizes,
+                                                 std::uint64_t indexed_count);
+};
+
+// One optional layer of a unit: its images and the animation placing them.
+struct SpriteLayer {
+  SpriteTextures textures;
+  formats::act::ActFile animation;
+};
+
+// One ACT layer as a textured quad, before it becomes a batch.
+struct LayerClip {
+  std::array<SpriteVertex, 4> vertices;
+  std::array<std::uint32_t, 6> indices{0, 1, 2, 0, 2, 3};
+  std::uint64_t image = 0;  // into the layer's `SpriteTextures`
+};
+
+// The clips of one frame per layer, and the body frame they were built for.
+struct CompositeClips {
+  enum List : std::uint8_t {
+    kBody = 0,
+    kHead = 1,
+    kHeadBottom = 2,
+    kHeadMid = 3,
+    kHeadTop = 4,
+    kWeapon = 5,
+    kWeaponTrail = 6,
+    kShield = 7,
+  };
+  std::array<std::vector<LayerClip>, 8> lists;
+  std::size_t body_frame = 0;
+};
+
+// A unit's layered sprite: a body and up to eight optional layers.
+struct EntitySprite {
+  SpriteTextures body_textures;
+  formats::act::ActFile body_animation;
+  std::optional<SpriteLayer> head;
+  std::optional<SpriteLayer> weapon;
+  std::optional<SpriteLayer> weapon_trail;
+  std::optional<SpriteLayer> head_top;
+  std::optional<SpriteLayer> head_mid;
+  std::optional<SpriteLayer> head_bottom;
+  std::optional<SpriteLayer> shield;
+  std::optional<SpriteLayer> shadow;
+  // Per body action row and frame: true draws the head before the body.
+  std::optional<formats::imf::ImfLayerOrder> layer_order;
+  // Taekwon-line classes: some head rows are replaced while kicking.
+  std::uint8_t taekwon_pose = 0;
+  // The character's sex value; 1 is male.
+  std::uint8_t male = 0;
+
+  // The sprite with its layer order replaced.
+  [[nodiscard]] EntitySprite with_layer_order(std::optional<formats::imf::ImfLayerOrder> order) &&;
+  [[nodiscard]] EntitySprite with_layer_order(
+      std::optional<formats::imf::ImfLayerOrder> order) const&;
+
+  // The frame's batches in draw order. With `view_relative` the state's
+  // direction is the unit's facing and `view_direction` the camera sector;
+  // otherwise the state's direction is the ACT direction. Every clip is
+  // scaled about `anchor` and its vertices get depth + offset · gradient.
+  // Weapon light 1 draws the weapon plainly and again additively; another
+  // non-zero value draws it once additively. `hide_weapon_and_shield` leaves
+  // out the weapon, its trail and the shield.
+  [[nodiscard]] std::vector<SpriteBatch> build_layers(
+      const formats::act::SpriteAnimationState& state, bool view_relative,
+      std::uint8_t view_direction, std::uint8_t head_direction, Float2 anchor, float depth,
+      float scale, Float2 gradient, std::uint8_t weapon_light, bool hide_weapon_and_shield) const;
+  // `build_layers` with weapon light 0, nothing hidden.
+  [[nodiscard]] std::vector<SpriteBatch> build_batches(
+      const formats::act::SpriteAnimationState& state, bool view_relative,
+      std::uint8_t view_direction, std::uint8_t head_direction, Float2 anchor, float depth,
+      float scale, Float2 gradient) const;
+
+  // The screen rectangle (left, top, right, bottom) of the composed sprite
+  // standing on `anchor`. Until the composed bounds land: the body's first
+  // image, centred in x, standing on the anchor.
+  [[nodiscard]] std::array<float, 4> compute_pick_bounds(
+      const formats::act::SpriteAnimationState& state, bool view_relative,
+      std::uint8_t view_direction, std::uint8_t head_direction, Float2 anchor, float depth,
+      float scale, float width) const;
+  // How far above the anchor the overhead things are anchored, in pixels.
+  [[nodiscard]] float compute_head_offset(const formats::act::SpriteAnimationState& state,
+                                          bool view_relative, std::uint8_t view_direction,
+                                          std::uint8_t head_direction, Float2 anchor, float depth,
+                                          float scale) const;
+  // The shadow layer at `size` times its natural size on the ground plane
+  // through the anchor; none without a shadow layer.
+  [[nodiscard]] std::vector<SpriteBatch> build_shadow_batches(Float2 anchor, float depth,
+                                                              float size,
+                                                              Float2 ground_gradient) const;
+};
+
+namespace sprite {
+
+// The process-wide sprite filter: true (the start value) samples new sprite
+// textures linearly, false with nearest filtering. Textures already
+// uploaded keep theirs. Main thread only.
+void set_filtering(bool linear);
+[[nodiscard]] bool filtering();
+
+// Textures labelled "spr_idx_{i}" for the palette images and
+// "spr_rgba_{i - indexed_count}" for the rest; 8-bit RGBA sRGB, clamped at
+// the edges, filtered as `filtering()` says.
+[[nodiscard]] SpriteTextures upload_sprite_textures(
+    std::span<const formats::spr::RgbaImageData> images, std::uint64_t indexed_count,
+    RenderDevice& device, const gpu::BindGroupLayout& layout);
+[[nodiscard]] SpriteTextures upload_sprite_textures_filtered(
+    std::span<const formats::spr::RgbaImageData> images, std::uint64_t indexed_count,
+    RenderDevice& device, const gpu::BindGroupLayout& layout, bool linear);
+// Always nearest: number and glyph sheets stay crisp.
+[[nodiscard]] SpriteTextures upload_glyph_textures(
+    std::span<const formats::spr::RgbaImageData> images, std::uint64_t indexed_count,
+    RenderDevice& device, const gpu::BindGroupLayout& layout);
+// Absent data gives an absent layer; the animation is moved in.
+[[nodiscard]] std::optional<SpriteLayer> upload_optional(
+    std::optional<formats::spr::SpriteData> data, RenderDevice& device,
+    const gpu::BindGroupLayout& layout);
+
+// Uploads every layer with `filtering()`; the pixel bytes are released
+// after upload. No layer order, both pose flags 0.
+[[nodiscard]] EntitySprite build_entity_sprite(
+    RenderDevice& device, const gpu::BindGroupLayout& layout, formats::spr::SpriteData body,
+    std::optional<formats::spr::SpriteData> head, std::optional<formats::spr::SpriteData> weapon,
+    std::optional<formats::spr::SpriteData> weapon_trail,
+    std::optional<formats::spr::SpriteData> head_top,
+    std::optional<formats::spr::SpriteData> head_mid,
+    std::optional<formats::spr::SpriteData> head_bottom,
+    std::optional<formats::spr::SpriteData> shield, std::optional<formats::spr::SpriteData> shadow);
+
+// One ACT layer as a quad centred on layer position + anchor + offset; none
+// for a negative sprite index or an image the textures do not have.
+[[nodiscard]] std::optional<LayerClip> build_clip_quad(const formats::act::SpriteFrame& layer,
+                                                       const SpriteTextures& textures,
+                                                       Float2 anchor, float depth, Float2 offset);
+// The same with the corners scaled about the anchor.
+[[nodiscard]] std::optional<LayerClip> build_clip_quad_scaled(
+    const formats::act::SpriteFrame& layer, const SpriteTextures& textures, Float2 anchor,
+    float depth, Float2 offset, float scale);
+
+// The clips of body row `row` (already reduced modulo the body's action
+// count) at `frame`, with the head and headgears anchored to the body. None
+// when the row has no frames or the frame does not exist.
+[[nodiscard]] std::optional<CompositeClips> build_composite_clips(const EntitySprite& sprite,
+                                                                  std::size_t row,
+                                                                  std::uint32_t frame,
+                                                                  std::uint8_t head_direction,
+                                                                  Float2 anchor, float depth);
+
+// A batch of one clip; null texture when the image has no bind group.
+[[nodiscard]] SpriteBatch clip_to_batch(const LayerClip& clip, const SpriteTextures& textures);
+
+}  // namespace sprite
 
 // The sprite shader's uniform block (std140), with a new renderer's values.
 struct SpriteUniforms {
@@ -73,89 +245,6 @@ static_assert(offsetof(SpriteUniforms, fog_near) == 64);
 static_assert(offsetof(SpriteUniforms, sharpen) == 76);
 static_assert(offsetof(SpriteUniforms, clip_near) == 80);
 static_assert(offsetof(SpriteUniforms, _pad4) == 88);
-
-// The images of one SPR file on the GPU: one texture bind group and size per
-// image, the indexed images first.
-struct SpriteTextures {
-  std::vector<gpu::BindGroup> bind_groups;
-  std::vector<std::array<std::uint32_t, 2>> sizes;  // width, height
-  std::uint64_t indexed_count = 0;
-};
-
-// One optional layer of a unit sprite: its images and the animation that
-// places them.
-struct SpriteLayer {
-  SpriteTextures textures;
-  formats::act::ActFile animation;
-};
-
-// A screen rectangle: left, top, right, bottom in logical pixels.
-using ScreenRect = std::array<float, 4>;
-
-// The drawable form of one unit's layered sprite.
-struct EntitySprite {
-  SpriteTextures body_textures;
-  formats::act::ActFile body_animation;
-  std::optional<SpriteLayer> head;
-  std::optional<SpriteLayer> weapon;
-  std::optional<SpriteLayer> weapon_trail;
-  std::optional<SpriteLayer> head_top;
-  std::optional<SpriteLayer> head_mid;
-  std::optional<SpriteLayer> head_bottom;
-  std::optional<SpriteLayer> shield;
-  std::optional<SpriteLayer> shadow;
-  // Per body action row and frame: true draws the head behind the body.
-  std::optional<formats::imf::ImfLayerOrder> layer_order;
-  std::uint8_t taekwon = 0;  // set by the client core for the taekwon-line jobs
-  std::uint8_t male = 0;     // the character's sex value; 1 is male
-
-  // The sprite with its layer order replaced.
-  [[nodiscard]] EntitySprite with_layer_order(std::optional<formats::imf::ImfLayerOrder> order) &&;
-
-  // The screen rectangle of the composed sprite standing at (x, y).
-  [[nodiscard]] ScreenRect compute_pick_bounds(const formats::act::SpriteAnimationState& state,
-                                               bool view_relative, std::uint8_t view_direction,
-                                               std::uint8_t head_direction, float x, float y,
-                                               float depth, float scale, float width) const;
-  // How far above (x, y) the overhead anchor lies, in pixels.
-  [[nodiscard]] float compute_head_offset(const formats::act::SpriteAnimationState& state,
-                                          bool view_relative, std::uint8_t view_direction,
-                                          std::uint8_t head_direction, float x, float y,
-                                          float depth, float scale) const;
-  // The batches of every layer; a vertex at (dx, dy) from the anchor gets the
-  // depth depth + dx × gradient x + dy × gradient y.
-  [[nodiscard]] std::vector<SpriteBatch> build_batches(
-      const formats::act::SpriteAnimationState& state, bool view_relative,
-      std::uint8_t view_direction, std::uint8_t head_direction, float x, float y, float depth,
-      float scale, std::array<float, 2> depth_gradient) const;
-  // The shadow layer's batches, `size` times its natural size, on the ground
-  // plane through the anchor; none without a shadow layer.
-  [[nodiscard]] std::vector<SpriteBatch> build_shadow_batches(
-      float x, float y, float depth, float size, std::array<float, 2> ground_gradient) const;
-};
-
-namespace sprite {
-
-// Uploads the images, in order, with linear filtering.
-[[nodiscard]] SpriteTextures upload_sprite_textures(
-    std::span<const formats::spr::RgbaImageData> images, std::uint64_t indexed_count,
-    RenderDevice& device, const gpu::BindGroupLayout& layout);
-
-// The body and the eight optional layers in the order head, weapon, weapon
-// trail, head top, head mid, head bottom, shield, shadow. The layer order is
-// left empty and both flags 0.
-[[nodiscard]] EntitySprite build_entity_sprite(
-    RenderDevice& device, const gpu::BindGroupLayout& layout, formats::spr::SpriteData body,
-    std::optional<formats::spr::SpriteData> head = std::nullopt,
-    std::optional<formats::spr::SpriteData> weapon = std::nullopt,
-    std::optional<formats::spr::SpriteData> weapon_trail = std::nullopt,
-    std::optional<formats::spr::SpriteData> head_top = std::nullopt,
-    std::optional<formats::spr::SpriteData> head_mid = std::nullopt,
-    std::optional<formats::spr::SpriteData> head_bottom = std::nullopt,
-    std::optional<formats::spr::SpriteData> shield = std::nullopt,
-    std::optional<formats::spr::SpriteData> shadow = std::nullopt);
-
-}  // namespace sprite
 
 class SpriteRenderer {
  public:
@@ -185,7 +274,7 @@ class SpriteRenderer {
   SpriteUniforms uniforms_;
   std::shared_ptr<gpu::Buffer> uniform_buffer_;
   gpu::BindGroup uniform_bind_group_;
-  // Drawn under batches that carry no texture.
+  // Bound under batches that carry no texture.
   gpu::BindGroup white_;
   std::unique_ptr<gpu::Pipeline> pipeline_;
   std::unique_ptr<gpu::Buffer> vertex_buffer_;

@@ -294,8 +294,9 @@ class UiFrame {
   bool pointer_used = false;
   bool pointer_on_control = false;
   bool popup_layer = false;
-  // Read and set only by the in-game window assembly: a window owns the
-  // keyboard this frame.
+  // A dialog or window owns the keyboard this frame: set by the in-game
+  // window assembly, and by the client core while an account screen's
+  // message dialog is open.
   bool keyboard_claimed = false;
 
  private:

@@ -2,7 +2,7 @@
 // and rewritten whole after every change that must survive.
 //
 // Owns: `Config` (38 keys, written in declaration order), `LoginServer` and
-// `LoginServerEntry`, `default_account_backgrounds`, the text form
+// `login_server_address`, `default_account_backgrounds`, the text form
 // (`parse_config`, `config_to_json`), loading (`Config::load_or_default`) and
 // saving (`Config::save`). Main thread only.
 //
@@ -59,17 +59,9 @@ constexpr auto json_record(std::type_identity<LoginServer>) {
       .require_all();
 }
 
-// A row of the login-server list window: the name and "host:port".
-struct LoginServerEntry {
-  std::string name;
-  std::string address;
-
-  friend bool operator==(const LoginServerEntry&, const LoginServerEntry&) = default;
-};
-
-// The rows of the login-server list, one per server in list order.
-[[nodiscard]] std::vector<LoginServerEntry> login_server_entries(
-    std::span<const LoginServer> servers);
+// The server's address as the login-server list shows it and a login
+// connects to: "host:port", the port in decimal.
+[[nodiscard]] std::string login_server_address(const LoginServer& server);
 
 // The archive paths of the three login-screen backgrounds.
 [[nodiscard]] std::vector<std::string> default_account_backgrounds();

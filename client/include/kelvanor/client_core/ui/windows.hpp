@@ -1,0 +1,48 @@
+// The in-game window set: one member per in-game window, owned by the `App`
+// for the whole run and never rebuilt (windows are opened, closed and
+// refilled in place). This form holds the windows the session changes, the
+// saved layout and the confirmations touch; the registry by window id and
+// the remaining windows join it as they are built.
+//
+// Threads: main thread only. Failure: nothing fails.
+#pragma once
+
+#include <kelvanor/ui_component/game/chat_window.hpp>
+#include <kelvanor/ui_component/game/confirm_dialog.hpp>
+#include <kelvanor/ui_component/game/equipment_window.hpp>
+#include <kelvanor/ui_component/game/inventory_window.hpp>
+#include <kelvanor/ui_component/game/map_missing_window.hpp>
+#include <kelvanor/ui_component/game/skill_tree_window.hpp>
+#include <kelvanor/ui_component/game/storage_password_window.hpp>
+#include <kelvanor/ui_component/game/trade_window.hpp>
+#include <kelvanor/ui_component/game/world_map_window.hpp>
+
+#include <cstdint>
+
+namespace kelvanor::client_core::ui {
+
+// Window ids; they double as state-cache ids and keys of the saved layout.
+namespace window_id {
+inline constexpr std::uint32_t kChat = 300;
+inline constexpr std::uint32_t kInventory = 800;
+inline constexpr std::uint32_t kEquipment = 900;
+inline constexpr std::uint32_t kSkillTree = 1200;
+}  // namespace window_id
+
+struct Windows {
+  ui_component::game::ChatWindow chat;
+  ui_component::game::InventoryWindow inventory;
+  ui_component::game::EquipmentWindow equipment;
+  ui_component::game::SkillTreeWindow skill_tree;
+  ui_component::game::StoragePasswordWindow storage_password;
+  ui_component::game::TradeWindow trade;
+  ui_component::game::WorldMapWindow world_map;
+  ui_component::game::MapMissingWindow map_missing;
+  // The in-game yes/no question; its answer goes to the game state's one
+  // pending confirmation.
+  ui_component::game::ConfirmDialog confirm_dialog;
+  // The windows skip the item-amount prompt.
+  bool no_item_amount_question = false;
+};
+
+}  // namespace kelvanor::client_core::ui

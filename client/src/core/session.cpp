@@ -1,0 +1,332 @@
+// Session changes, the map load and the map's music.
+
+#include <kelvanor/client_core/app.hpp>
+
+#include <kelvanor/common/log.hpp>
+#include <kelvanor/game/data_table/map_tables.hpp>
+#include <kelvanor/game/map_loader.hpp>
+#include <kelvanor/resources/paths.hpp>
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <iterator>
+#include <limits>
+
+namespace kelvanor::client_core {
+
+namespace {
+
+auto& log() {
+  static const auto logger = common::logger("kelvanor_client::session");
+  return logger;
+}
+
+std::optional<std::vector<std::uint8_t>> read_local_file(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return std::nullopt;
+  std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in),
+                                  std::istreambuf_iterator<char>()};
+  if (in.bad()) return std::nullopt;
+  return bytes;
+}
+
+void clear_effects_queue(effects::EffectQueue& queue) {
+  const bool enabled = queue.enabled;
+  queue = effects::EffectQueue{};
+  queue.enabled = enabled;
+}
+
+}  // namespace
+
+std::string music_key(std::string_view map_name) {
+  const auto slash = map_name.find_last_of("/\\");
+  std::string_view file = slash == std::string_view::npos ? map_name : map_name.substr(slash + 1);
+  if (const auto dot = file.rfind('.'); dot != std::string_view::npos) file = file.substr(0, dot);
+  std::string key(file);
+  std::transform(key.begin(), key.end(), key.begin(),
+                 [](char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c; });
+  return key + ".rsw";
+}
+
+bool is_plain_music_file_name(std::string_view name) {
+  if (name.empty()) return false;
+  if (name.find('\0') != std::string_view::npos) return false;
+  if (name.front() == '/' || name.front() == '\\') return false;
+  if (name.find("..") != std::string_view::npos) return false;
+  const auto is_letter = [](char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); };
+  return !(name.size() >= 2 && is_letter(name[0]) && name[1] == ':');
+}
+
+void App::play_bgm_track(std::string_view track) {
+  const std::string name(track);
+  std::optional<std::filesystem::path> local;
+  // The name comes from the game data: it may only name a file inside the
+  // music folder.
+  if (is_plain_music_file_name(name)) {
+    local = std::filesystem::path(screens.config.bgm_path + "/" + name);
+  } else {
+    log()->warn("Music file name {:?} is not a plain file name; reading it from the archive only",
+                name);
+  }
+  const auto archive = assets.archive;
+  assets.sound.play_bgm(track, [&]() -> std::optional<std::vector<std::uint8_t>> {
+    if (local) {
+      if (auto bytes = read_local_file(*local)) return bytes;
+    }
+    if (!archive) return std::nullopt;
+    for (const auto& candidate : {"bgm\\" + name, resources::sound::bgm(name)}) {
+      if (auto bytes = archive->read_file(candidate)) return std::move(*bytes);
+    }
+    return std::nullopt;
+  });
+}
+
+void App::preload_item_icons(std::vector<std::string> paths) {
+  const auto consumed = std::move(paths);
+  if (!assets.archive || !view.renderer || consumed.empty()) return;
+  (void)view.renderer->preload_textures(consumed, *assets.archive);
+}
+
+void App::on_session_change(bool full) {
+  auto& state = game.game_state;
+  auto& session = state.session;
+  auto& windows = world.windows;
+  session.map_loaded = false;
+  if (!full) {
+    state.reset_effects(world.effect_queue);
+    world.sound_queue.clear();
+    assets.sound.stop_all_sfx();
+    state.world.clear_map_scoped();
+    state.damage_numbers.numbers.clear();
+    state.damage_numbers.hide = false;
+    state.character.storage.clear();
+    windows.storage_password.close();
+    state.character.trade.reset();
+    windows.trade.reset_input();
+    state.confirms.trade_request_pending = false;
+    state.confirms.trade_requester_id = 0;
+    session.map_property_flags = 0;
+    session.map_property_type = 0;
+    session.progress_bar.reset();
+    auto& actions = state.actions;
+    actions.targeting_mode = kNoSkill;
+    actions.pending_unit_skill = kNoSkill;
+    actions.pending_unit_skill_flag = 0;
+    actions.pending_trap_skill = kNoSkill;
+    actions.pending_companion_move = 2;
+    actions.marriage_proposal_pending = false;
+    if (state.companions.homunculus) state.companions.homunculus->ai.on_map_change();
+    if (state.companions.mercenary) state.companions.mercenary->ai.on_map_change();
+    actions.attack_target.reset();
+    actions.lock_on = false;
+    actions.queued_move.reset();
+    actions.queued_move_awaited_state = 255;
+    state.cutins = {};
+    return;
+  }
+
+  world.sound_queue.clear();
+  assets.sound.stop_all_sfx();
+  screens.window_layout_applied = false;
+  session.screen_ripple = false;
+  state.character.clear();
+  state.skills = {};
+  state.world.entities.clear();
+  auto& sprites = state.sprites;
+  sprites.unit_sprites.clear();
+  sprites.unit_models.clear();
+  sprites.carts.clear();
+  sprites.falcons.clear();
+  if (view.renderer) view.renderer->skinned_instances().clear();
+  sprites.by_name.clear();
+  state.world.clear_map_scoped();
+  state.tracked_boss.reset();
+  state.digit_clock = kNoDigitClock;
+  state.assets.floor_item_sprites.clear();
+  state.chat_rooms.clear();
+  windows.world_map.close();
+  auto& actions = state.actions;
+  actions.pending_card_insertion.reset();
+  actions.pending_pickup.reset();
+  actions.attack_target.reset();
+  actions.lock_on = false;
+  actions.queued_move.reset();
+  actions.queued_move_awaited_state = 255;
+  state.companions.capture_awaiting = false;
+  state.companions.capture_roulette = Companions::kRouletteClosed;
+  actions.marriage_proposal_pending = false;
+  state.companions.pet.reset();
+  state.companions.homunculus.reset();
+  state.companions.mercenary.reset();
+  state.quests.clear();
+  sprites.quest_markers.clear();
+  state.minimap_marks.clear();
+  state.guild.reset();
+  state.party.reset();
+  sprites.guild_member_sprites.clear();
+  state.friends.clear();
+  session.current_map.reset();
+  session.progress_bar.reset();
+  session.coordinates.reset();
+  session.walk_grid.reset();
+  clear_effects_queue(world.effect_queue);
+  world.effect_queue.enabled = true;
+  state.schedulers.clouds = game::map_cloud::MapCloudScheduler{};
+  state.schedulers.ambient_effects = game::effects::AmbientEffectScheduler{};
+  state.schedulers.ambient_sounds = game::sound::ambient::AmbientSoundScheduler{};
+  state.schedulers.repeat_sounds.clear();
+  // The keyed auras of units; the PK-rank auras, the ground effects and the
+  // key registry keep their entries.
+  auto& keys = state.effect_keys;
+  for (auto* map : {&keys.status_buffs, &keys.level_aura, &keys.boss_aura, &keys.detect_aura,
+                    &keys.body_effects, &keys.skill_effects, &keys.item_effects}) {
+    map->clear();
+  }
+  keys.counter = 0;
+  auto& light = state.schedulers.light;
+  light = MapLight{};
+  light.changed = true;
+  if (view.renderer) view.renderer->unload_map();
+  play_bgm_track("01.mp3");
+}
+
+void App::clear_map_actors() {
+  auto& state = game.game_state;
+  auto& sprites = state.sprites;
+  auto& entities = state.world.entities;
+  const auto player_id = entities.player_id();
+  std::optional<std::shared_ptr<UnitSprite>> player_sprite;
+  if (entities.player() != nullptr) {
+    if (const auto it = sprites.unit_sprites.find(*player_id); it != sprites.unit_sprites.end()) {
+      player_sprite = std::move(it->second);
+    }
+  }
+  sprites.unit_sprites.clear();
+  sprites.unit_models.clear();
+  if (view.renderer) view.renderer->skinned_instances().clear();
+  entities.clear_non_player();
+  state.world.clear_map_scoped();
+  state.companions.pet.reset();
+  sprites.quest_markers.clear();
+  state.tracked_boss.reset();
+  state.assets.floor_item_sprites.clear();
+  state.schedulers.repeat_sounds.clear();
+  if (state.guild) {
+    for (auto& member : state.guild->members) member.has_position = false;
+  }
+  if (player_id && player_sprite)
+    sprites.unit_sprites.emplace(*player_id, std::move(*player_sprite));
+  sprites.carts.clear();
+  sprites.falcons.clear();
+}
+
+void App::load_map(std::string_view name) {
+  if (!assets.archive) return;
+  const auto& archive = *assets.archive;
+  auto data = game::map_loader::load_map_data(archive, name);
+  if (!data) {
+    world.windows.map_missing.show(name);
+    return;
+  }
+  auto& state = game.game_state;
+  auto& session = state.session;
+  auto& queue = world.effect_queue;
+
+  session.coordinates = data->coordinates;
+  world.ground_sampler = (data->gat && data->coordinates)
+                             ? game::map_cloud::ground_sampler(*data->gat, *data->coordinates)
+                             : game::map_cloud::GroundSampler{};
+  session.walk_grid = std::move(data->gat);
+  session.lightmap = std::move(data->lightmap);
+
+  const bool was_indoor = session.indoor;
+  session.indoor = data->indoor;
+
+  if (view.renderer) {
+    auto& r = *view.renderer;
+    const auto background = game::data_table::map_cloud_table::map_background_color(name);
+    r.set_clear_color(background ? std::array<double, 4>{(*background)[0], (*background)[1],
+                                                         (*background)[2], 1.0}
+                                 : std::array<double, 4>{0.0, 0.0, 0.0, 1.0});
+    auto& camera = r.camera();
+    auto& left = was_indoor ? session.indoor_view : session.outdoor_view;
+    left = {camera.yaw, camera.pitch, camera.distance};
+    const auto& entered = session.indoor ? session.indoor_view : session.outdoor_view;
+    camera.on_map_enter(session.indoor, {entered.yaw, entered.pitch, entered.distance});
+  }
+
+  auto& schedulers = state.schedulers;
+  schedulers.ambient_effects.clear(queue);
+  schedulers.ambient_effects =
+      game::effects::AmbientEffectScheduler::from_rsw(data->rsw, data->gnd);
+  schedulers.clouds.clear(queue);
+  schedulers.clouds.set_map(name);
+  schedulers.ambient_sounds =
+      game::sound::ambient::AmbientSoundScheduler::from_rsw(data->rsw.objects, data->gnd);
+  schedulers.repeat_sounds.clear();
+
+  auto& light = schedulers.light;
+  const auto diffuse = data->rsw.diffuse_color.value_or(formats::Vec3{1.0F, 1.0F, 1.0F});
+  light.red = light.target_red = diffuse.x;
+  light.green = light.target_green = diffuse.y;
+  light.blue = diffuse.z;
+  const auto ambient = data->rsw.ambient_color.value_or(formats::Vec3{0.3F, 0.3F, 0.3F});
+  light.blend = {ambient.x, ambient.y, ambient.z};
+  light.changed = true;
+
+  std::optional<std::string> music;
+  if (const auto it = assets.music_names.find(music_key(name)); it != assets.music_names.end()) {
+    music = it->second;
+  }
+
+  world.map_fog = data->fog;
+  if (view.renderer) {
+    auto& r = *view.renderer;
+    const auto fog = screens.config.fog ? data->fog : std::nullopt;
+    if (!r.load_map(data->gnd, data->rsw, archive, fog)) {
+      log()->error("Map {} has a damaged ground; it is not drawn", name);
+    }
+    if (session.walk_grid) {
+      r.rebuild_grid_selector(*session.walk_grid, data->gnd.width, data->gnd.height, data->gnd.zoom,
+                              archive);
+    }
+  }
+  session.map_loaded = true;
+  if (music) play_bgm_track(*music);
+}
+
+void App::capture_window_state() {
+  auto& config = screens.config;
+  client::config::window_events::WindowPositions by_id;
+  for (const auto& [id, position] : screens.ui_state.extract_window_positions()) {
+    by_id.emplace(id, std::array<float, 2>{position.x, position.y});
+  }
+  client::config::window_events::merge_window_state(
+      config.window_state, by_id, game.game_state.extract_window_state(world.windows));
+  config.no_item_amount_question = world.windows.no_item_amount_question;
+  if (config.fullscreen || !view.window) return;
+  int pixel_w = 0;
+  int pixel_h = 0;
+  SDL_GL_GetDrawableSize(view.window.get(), &pixel_w, &pixel_h);
+  int logical_w = 0;
+  int logical_h = 0;
+  SDL_GetWindowSize(view.window.get(), &logical_w, &logical_h);
+  const float factor = logical_w > 0 ? static_cast<float>(pixel_w) / logical_w : 0.0F;
+  const auto logical = [factor](int physical) -> std::uint32_t {
+    if (!(factor > 0.0F)) return static_cast<std::uint32_t>(std::max(physical, 0));
+    const float value = std::round(static_cast<float>(physical) / factor);
+    constexpr float kMax = static_cast<float>(std::numeric_limits<std::uint32_t>::max());
+    return static_cast<std::uint32_t>(std::clamp(value, 0.0F, kMax));
+  };
+  const auto width = logical(pixel_w);
+  const auto height = logical(pixel_h);
+  if (width != 0 && height != 0) {
+    config.screen_width = width;
+    config.screen_height = height;
+  }
+}
+
+}  // namespace kelvanor::client_core

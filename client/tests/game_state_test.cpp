@@ -1,0 +1,225 @@
+#include <kelvanor/client_core/game_state.hpp>
+#include <kelvanor/game/events/chat.hpp>
+#include <kelvanor/game/events/items.hpp>
+#include <kelvanor/game/events/social.hpp>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace kelvanor::client_core {
+namespace {
+
+namespace ev = game::event;
+using ui_component::game::ConfirmResult;
+
+TEST(GameStateDefaults, StartValues) {
+  const auto state = GameState::create(true);
+  EXPECT_TRUE(state.prefs.refuse_party_invite);
+  EXPECT_EQ(state.session.screen, screen::kLogin);
+  EXPECT_FALSE(state.session.quit);
+  EXPECT_FALSE(state.session.map_loaded);
+  EXPECT_EQ(state.digit_clock, kNoDigitClock);
+  EXPECT_EQ(state.actions.pending_companion_move, 2);
+  EXPECT_EQ(state.companions.capture_roulette, Companions::kRouletteClosed);
+  EXPECT_FALSE(state.world.entities.player_id().has_value());
+  for (const auto& view : {state.session.outdoor_view, state.session.indoor_view}) {
+    EXPECT_EQ(view.yaw, 0.0F);
+    EXPECT_NEAR(view.pitch, 55.0 * M_PI / 180.0, 1e-6);
+    EXPECT_EQ(view.distance, 200.0F);
+  }
+  const auto& light = state.schedulers.light;
+  EXPECT_EQ(light.red, 1.0F);
+  EXPECT_EQ(light.target_green, 1.0F);
+  EXPECT_EQ(light.blue, 1.0F);
+  EXPECT_EQ(light.blend, (std::array<float, 3>{0.3F, 0.3F, 0.3F}));
+  EXPECT_FALSE(light.night || light.changed);
+  EXPECT_FALSE(state.show_fps || state.show_ping || state.show_unit_boxes);
+}
+
+TEST(PendingConfirm, ANewQuestionDropsTheOldOneUnanswered) {
+  auto state = GameState::create(false);
+  ui::Windows windows;
+  state.arm_confirm(windows, "Join the guild?", confirm::guild_invitation(7));
+  state.arm_confirm(windows, "Join the party?", confirm::party_invitation(9));
+  ASSERT_TRUE(windows.confirm_dialog.state.has_value());
+  EXPECT_EQ(windows.confirm_dialog.state->message, "Join the party?");
+  auto intent = state.confirms.dispatch(ConfirmResult::Ok);
+  ASSERT_TRUE(intent.has_value());
+  const auto* answer = intent->get_if<ev::AnswerPartyInvite>();
+  ASSERT_NE(answer, nullptr);
+  EXPECT_EQ(answer->party_id, 9U);
+  EXPECT_EQ(answer->answer, 1);
+  // The guild question's callback is gone with it.
+  EXPECT_FALSE(state.confirms.dispatch(ConfirmResult::Ok).has_value());
+}
+
+TEST(PendingConfirm, CancelRefusesAndEmptiesTheSlot) {
+  auto state = GameState::create(false);
+  ui::Windows windows;
+  state.arm_confirm(windows, "Join the guild?", confirm::guild_invitation(7));
+  auto intent = state.confirms.dispatch(ConfirmResult::Cancel);
+  ASSERT_TRUE(intent.has_value());
+  const auto* answer = intent->get_if<ev::AnswerGuildInvite>();
+  ASSERT_NE(answer, nullptr);
+  EXPECT_EQ(answer->guild_id, 7U);
+  EXPECT_EQ(answer->answer, 0);
+  EXPECT_FALSE(state.confirms.dispatch(ConfirmResult::Cancel).has_value());
+}
+
+// Questions whose "no" produces no intent at all.
+TEST(PendingConfirm, StoragePasswordAndStarPlaceAnswerOnlyYes) {
+  auto state = GameState::create(false);
+  ui::Windows windows;
+  state.arm_confirm(windows, "No storage password is set. Set one now?",
+                    confirm::storage_password());
+  EXPECT_FALSE(state.confirms.dispatch(ConfirmResult::Cancel).has_value());
+  state.arm_confirm(windows, "No storage password is set. Set one now?",
+                    confirm::storage_password());
+  auto yes = state.confirms.dispatch(ConfirmResult::Ok);
+  ASSERT_TRUE(yes.has_value());
+  ASSERT_NE(yes->get_if<ev::BeginStoragePasswordSetup>(), nullptr);
+  EXPECT_EQ(yes->get_if<ev::BeginStoragePasswordSetup>()->mode, 0);
+
+  state.arm_confirm(windows, "Here?", confirm::star_place(2));
+  auto star = state.confirms.dispatch(ConfirmResult::Ok);
+  ASSERT_TRUE(star.has_value());
+  EXPECT_EQ(star->get_if<ev::AgreeStarPlace>()->which, 2);
+}
+
+TEST(PendingConfirm, FriendRequestCarriesBothIds) {
+  auto state = GameState::create(false);
+  ui::Windows windows;
+  state.arm_confirm(windows, "Add?", confirm::friend_request((std::uint64_t{11} << 32) | 22));
+  auto intent = state.confirms.dispatch(ConfirmResult::Ok);
+  ASSERT_TRUE(intent.has_value());
+  const auto* answer = intent->get_if<ev::AnswerFriendRequest>();
+  ASSERT_NE(answer, nullptr);
+  EXPECT_EQ(answer->account_id, 11U);
+  EXPECT_EQ(answer->character_id, 22U);
+}
+
+TEST(TradeRequest, RefusingAutomaticallyOpensNothingAndRecordsNothing) {
+  auto state = GameState::create(false);
+  ui::Windows windows;
+  EXPECT_TRUE(state.begin_trade_request(windows, "ana", 5, true));
+  EXPECT_FALSE(windows.confirm_dialog.state.has_value());
+  EXPECT_FALSE(state.confirms.trade_request_pending);
+  EXPECT_FALSE(state.confirms.confirm);
+
+  EXPECT_FALSE(state.begin_trade_request(windows, "ana", 5, false));
+  ASSERT_TRUE(windows.confirm_dialog.state.has_value());
+  EXPECT_EQ(windows.confirm_dialog.state->message, "Do you want to trade with ana?");
+  EXPECT_TRUE(state.confirms.trade_request_pending);
+  EXPECT_EQ(state.confirms.trade_requester_id, 5U);
+  auto intent = state.confirms.dispatch(ConfirmResult::Ok);
+  ASSERT_TRUE(intent.has_value());
+  EXPECT_TRUE(intent->get_if<ev::AnswerTradeRequest>()->accept);
+}
+
+// Cases: the chat window's saved entry and the height step it restores.
+TEST(SavedLayout, ChatHeightStepFromTheSavedFlags) {
+  struct Case {
+    bool open;
+    bool collapsed;
+    std::uint8_t step;
+  };
+  for (const auto c :
+       {Case{true, true, 1}, Case{true, false, 5}, Case{false, false, 0}, Case{false, true, 0}}) {
+    const auto state = GameState::create(false);
+    ui::Windows windows;
+    client::config::WindowState saved{{300, {{10, 20}, c.open, c.collapsed}}};
+    state.apply_window_state(windows, saved);
+    EXPECT_EQ(windows.chat.get_size_index(), c.step) << c.open << c.collapsed;
+    const auto flags = state.extract_window_state(windows);
+    EXPECT_EQ(flags.at(300), (std::pair{c.open, c.open && c.collapsed}));
+  }
+}
+
+TEST(SavedLayout, RestoresTheFourWindowsAndLeavesMissingIdsAlone) {
+  const auto state = GameState::create(false);
+  ui::Windows windows;
+  windows.equipment.open = true;
+  windows.chat.set_size_index(3);
+  // Empty: nothing changes.
+  state.apply_window_state(windows, {});
+  EXPECT_TRUE(windows.equipment.open);
+  // The inventory's closed entry does not close an open inventory; the
+  // equipment window takes both flags.
+  windows.inventory.open = true;
+  state.apply_window_state(
+      windows, {{800, {{}, false, true}}, {900, {{}, false, true}}, {1200, {{}, true, false}}});
+  EXPECT_TRUE(windows.inventory.open);
+  EXPECT_TRUE(windows.inventory.collapsed);
+  EXPECT_FALSE(windows.equipment.open);
+  EXPECT_TRUE(windows.equipment.collapsed);
+  EXPECT_TRUE(windows.skill_tree.open);
+  EXPECT_EQ(windows.chat.get_size_index(), 3);  // no 300 entry
+
+  const auto flags = state.extract_window_state(windows);
+  EXPECT_EQ(flags.at(800), (std::pair{true, true}));
+  EXPECT_EQ(flags.at(900), (std::pair{false, true}));
+  EXPECT_EQ(flags.at(1200), (std::pair{true, false}));
+  EXPECT_EQ(flags.at(300), (std::pair{true, false}));
+}
+
+TEST(SavedLayout, ExtractedFlagsRestoreTheSameLayout) {
+  const auto state = GameState::create(false);
+  ui::Windows before;
+  before.inventory = {true, true};
+  before.equipment = {true, false};
+  before.skill_tree.open = true;
+  before.chat.set_size_index(1);
+  client::config::WindowState saved;
+  client::config::window_events::WindowPositions positions{
+      {300, {1, 2}}, {800, {3, 4}}, {900, {5, 6}}, {1200, {7, 8}}};
+  client::config::window_events::merge_window_state(saved, positions,
+                                                    state.extract_window_state(before));
+  ui::Windows after;
+  state.apply_window_state(after, saved);
+  EXPECT_EQ(state.extract_window_state(after), state.extract_window_state(before));
+  EXPECT_EQ(saved.at(800).position, (std::array<float, 2>{3, 4}));
+}
+
+TEST(WorldState, ClearMapScopedKeepsUnitsAndEffectValues) {
+  World world;
+  world.entities.insert(game::Entity::new_player(1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 5, 5, 0));
+  world.effect_values[models::enums::EffectId::Hit1] = 3;
+  world.floor_items[1] = {};
+  world.arrows.emplace_back();
+  world.skill_units[2] = {};
+  world.scheduled_hits[3];
+  world.traps[4] = {};
+  world.freeze_shatters.emplace_back();
+  world.graffiti[5] = {};
+  world.cast_marks[6] = {};
+  world.talk_boxes[7] = {};
+  world.clear_map_scoped();
+  EXPECT_TRUE(world.floor_items.empty() && world.arrows.empty() && world.skill_units.empty() &&
+              world.scheduled_hits.empty() && world.traps.empty() &&
+              world.freeze_shatters.empty() && world.graffiti.empty() && world.cast_marks.empty() &&
+              world.talk_boxes.empty());
+  EXPECT_NE(world.entities.get(1), nullptr);
+  EXPECT_EQ(world.effect_values.size(), 1U);
+}
+
+TEST(WorldState, ResetEffectsEmptiesTheQueueButKeepsItsSwitch) {
+  auto state = GameState::create(false);
+  effects::EffectQueue queue;
+  queue.enabled = false;
+  queue.spawn_on_keyed(models::enums::EffectId::Hit1, 1, 5);
+  queue.despawn(9);
+  state.effect_keys.counter = 12;
+  state.effect_keys.pk_rank_aura[1] = {3};
+  state.effect_keys.keys[2] = {4};
+  state.reset_effects(queue);
+  EXPECT_TRUE(queue.requests().empty());
+  EXPECT_TRUE(queue.despawned().empty());
+  EXPECT_FALSE(queue.enabled);
+  EXPECT_EQ(state.effect_keys.counter, 0U);
+  EXPECT_TRUE(state.effect_keys.pk_rank_aura.empty());
+  EXPECT_TRUE(state.effect_keys.keys.empty());
+}
+
+}  // namespace
+}  // namespace kelvanor::client_core

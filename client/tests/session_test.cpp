@@ -1,0 +1,356 @@
+// Session changes, the map load without a window, and the map's music.
+#include <kelvanor/client_core/app.hpp>
+#include <kelvanor/test_support/temp_dir.hpp>
+
+#include "support/map_archive.hpp"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <functional>
+
+namespace kelvanor::client_core {
+namespace {
+
+using client::config::Config;
+
+std::unique_ptr<App> windowless_app(Config config = Config::default_()) {
+  config.grf_paths.clear();
+  auto app = App::create(std::move(config));
+  app->assets.sound = audio::SoundManager::with_silent_output(1.0F, 1.0F);
+  return app;
+}
+
+game::Entity unit(std::uint32_t id) {
+  return game::Entity::new_player(id, 0, 0, 0, 0, 0, 0, 0, 0, 0, 5, 5, 0);
+}
+
+// One piece of state: how a test gives it a value, and whether it has been
+// returned to its start value.
+struct Field {
+  const char* name;
+  std::function<void(App&)> seed;
+  std::function<bool(const App&)> cleared;
+  bool by_full;
+  bool by_partial;
+};
+
+const GameState& gs(const App& app) { return app.game.game_state; }
+
+std::vector<Field> session_fields() {
+  using S = std::shared_ptr<UnitSprite>;
+  return {
+      {"units", [](App& a) { a.game.game_state.world.entities.insert(unit(7)); },
+       [](const App& a) { return gs(a).world.entities.get(7) == nullptr; }, true, false},
+      {"floor items", [](App& a) { a.game.game_state.world.floor_items[1] = {}; },
+       [](const App& a) { return gs(a).world.floor_items.empty(); }, true, true},
+      {"character name", [](App& a) { a.game.game_state.character.name = "ana"; },
+       [](const App& a) { return gs(a).character.name.empty(); }, true, false},
+      {"unit sprites", [](App& a) { a.game.game_state.sprites.unit_sprites[7] = S{}; },
+       [](const App& a) { return gs(a).sprites.unit_sprites.empty(); }, true, false},
+      {"carts", [](App& a) { a.game.game_state.sprites.carts[7] = nullptr; },
+       [](const App& a) { return gs(a).sprites.carts.empty(); }, true, false},
+      {"named sprites", [](App& a) { a.game.game_state.sprites.by_name["x"] = S{}; },
+       [](const App& a) { return gs(a).sprites.by_name.empty(); }, true, false},
+      {"tracked boss",
+       [](App& a) {
+         a.game.game_state.tracked_boss = {{"orc", 1}};
+       },
+       [](const App& a) { return !gs(a).tracked_boss; }, true, false},
+      {"digit clock", [](App& a) { a.game.game_state.digit_clock = 3; },
+       [](const App& a) { return gs(a).digit_clock == kNoDigitClock; }, true, false},
+      {"floor-item sprites", [](App& a) { a.game.game_state.assets.floor_item_sprites[501] = S{}; },
+       [](const App& a) { return gs(a).assets.floor_item_sprites.empty(); }, true, false},
+      {"world map", [](App& a) { a.world.windows.world_map.open = true; },
+       [](const App& a) { return !a.world.windows.world_map.open; }, true, false},
+      {"card insertion", [](App& a) { a.game.game_state.actions.pending_card_insertion = 2; },
+       [](const App& a) { return !gs(a).actions.pending_card_insertion; }, true, false},
+      {"attack target", [](App& a) { a.game.game_state.actions.attack_target = 9; },
+       [](const App& a) { return !gs(a).actions.attack_target; }, true, true},
+      {"queued move",
+       [](App& a) {
+         a.game.game_state.actions.queued_move = {{1, 2}};
+         a.game.game_state.actions.queued_move_awaited_state = 3;
+       },
+       [](const App& a) {
+         return !gs(a).actions.queued_move && gs(a).actions.queued_move_awaited_state == 255;
+       },
+       true, true},
+      {"marriage proposal",
+       [](App& a) { a.game.game_state.actions.marriage_proposal_pending = true; },
+       [](const App& a) { return !gs(a).actions.marriage_proposal_pending; }, true, true},
+      {"skill targeting", [](App& a) { a.game.game_state.actions.targeting_mode = 1; },
+       [](const App& a) { return gs(a).actions.targeting_mode == kNoSkill; }, false, true},
+      {"companion move", [](App& a) { a.game.game_state.actions.pending_companion_move = 0; },
+       [](const App& a) { return gs(a).actions.pending_companion_move == 2; }, false, true},
+      {"capture roulette", [](App& a) { a.game.game_state.companions.capture_roulette = 0; },
+       [](const App& a) {
+         return gs(a).companions.capture_roulette == Companions::kRouletteClosed;
+       },
+       true, false},
+      {"homunculus",
+       [](App& a) {
+         a.game.game_state.companions.homunculus = game::companion::HomunculusState::new_(3);
+       },
+       [](const App& a) { return !gs(a).companions.homunculus; }, true, false},
+      {"pet", [](App& a) { a.game.game_state.companions.pet = 4; },
+       [](const App& a) { return !gs(a).companions.pet; }, true, false},
+      {"party", [](App& a) { a.game.game_state.party.emplace("p"); },
+       [](const App& a) { return !gs(a).party; }, true, false},
+      {"guild", [](App& a) { a.game.game_state.guild.emplace(); },
+       [](const App& a) { return !gs(a).guild; }, true, false},
+      {"friends", [](App& a) { a.game.game_state.friends.emplace_back(); },
+       [](const App& a) { return gs(a).friends.empty(); }, true, false},
+      {"quest markers", [](App& a) { a.game.game_state.sprites.quest_markers[1] = 2; },
+       [](const App& a) { return gs(a).sprites.quest_markers.empty(); }, true, false},
+      {"current map", [](App& a) { a.game.game_state.session.current_map = "prontera"; },
+       [](const App& a) { return !gs(a).session.current_map; }, true, false},
+      {"walk grid", [](App& a) { a.game.game_state.session.walk_grid.emplace(); },
+       [](const App& a) { return !gs(a).session.walk_grid; }, true, false},
+      {"progress bar",
+       [](App& a) {
+         a.game.game_state.session.progress_bar = game::progress_bar::ProgressBar::new_(100);
+       },
+       [](const App& a) { return !gs(a).session.progress_bar; }, true, true},
+      {"map properties",
+       [](App& a) {
+         a.game.game_state.session.map_property_flags = 5;
+         a.game.game_state.session.map_property_type = 1;
+       },
+       [](const App& a) {
+         return gs(a).session.map_property_flags == 0 && gs(a).session.map_property_type == 0;
+       },
+       false, true},
+      {"screen ripple", [](App& a) { a.game.game_state.session.screen_ripple = true; },
+       [](const App& a) { return !gs(a).session.screen_ripple; }, true, false},
+      {"map loaded", [](App& a) { a.game.game_state.session.map_loaded = true; },
+       [](const App& a) { return !gs(a).session.map_loaded; }, true, true},
+      {"layout applied", [](App& a) { a.screens.window_layout_applied = true; },
+       [](const App& a) { return !a.screens.window_layout_applied; }, true, false},
+      {"damage numbers", [](App& a) { a.game.game_state.damage_numbers.numbers.emplace_back(); },
+       [](const App& a) { return gs(a).damage_numbers.numbers.empty(); }, false, true},
+      {"trade requester",
+       [](App& a) {
+         a.game.game_state.confirms.trade_request_pending = true;
+         a.game.game_state.confirms.trade_requester_id = 3;
+       },
+       [](const App& a) { return !gs(a).confirms.trade_request_pending; }, false, true},
+      {"trade amount prompt", [](App& a) { a.world.windows.trade.amount_prompt_open = true; },
+       [](const App& a) { return !a.world.windows.trade.amount_prompt_open; }, false, true},
+      {"storage password window",
+       [](App& a) { a.world.windows.storage_password.password = "1234"; },
+       [](const App& a) { return a.world.windows.storage_password.password.empty(); }, false, true},
+      {"cut-ins", [](App& a) { a.game.game_state.cutins[1] = "npc"; },
+       [](const App& a) { return !gs(a).cutins[1]; }, false, true},
+      {"effect queue",
+       [](App& a) { a.world.effect_queue.spawn_on_keyed(models::enums::EffectId::Hit1, 1, 2); },
+       [](const App& a) { return a.world.effect_queue.requests().empty(); }, true, true},
+      {"status aura keys", [](App& a) { a.game.game_state.effect_keys.status_buffs[1] = {2}; },
+       [](const App& a) { return gs(a).effect_keys.status_buffs.empty(); }, true, true},
+      {"PK-rank aura keys", [](App& a) { a.game.game_state.effect_keys.pk_rank_aura[1] = {2}; },
+       [](const App& a) { return gs(a).effect_keys.pk_rank_aura.empty(); }, false, true},
+      {"map light",
+       [](App& a) {
+         a.game.game_state.schedulers.light.red = 0.5F;
+         a.game.game_state.schedulers.light.changed = false;
+       },
+       [](const App& a) {
+         return gs(a).schedulers.light.red == 1.0F && gs(a).schedulers.light.changed;
+       },
+       true, false},
+  };
+}
+
+// Every listed field is seeded; a session change returns exactly the fields
+// its list names to their start values.
+TEST(SessionChange, ClearsExactlyTheFieldsOfItsKind) {
+  for (const bool full : {true, false}) {
+    auto app = windowless_app();
+    const auto fields = session_fields();
+    for (const auto& f : fields) f.seed(*app);
+    for (const auto& f : fields) ASSERT_FALSE(f.cleared(*app)) << f.name << " is not seeded";
+    app->on_session_change(full);
+    for (const auto& f : fields) {
+      EXPECT_EQ(f.cleared(*app), full ? f.by_full : f.by_partial)
+          << f.name << (full ? " after a full change" : " after a partial change");
+    }
+  }
+}
+
+TEST(SessionChange, FullChangeTurnsEffectsOnAndStartsTheLoginMusicOnce) {
+  test_support::TempDir dir;
+  auto files = testing::base_files();
+  files["data/wav/bgm/01.mp3"] = {1, 2, 3};
+  auto app = windowless_app();
+  app->assets.archive = testing::write_archive(dir.path() / "data.grf", files);
+  app->world.effect_queue.enabled = false;
+  app->on_session_change(true);
+  EXPECT_TRUE(app->world.effect_queue.enabled);
+  EXPECT_EQ(app->assets.sound.current_bgm(), "01.mp3");
+  app->on_session_change(true);
+  EXPECT_EQ(app->assets.sound.current_bgm(), "01.mp3");
+  EXPECT_FALSE(app->assets.sound.take_bgm_retry().has_value());
+}
+
+TEST(SessionChange, ClearMapActorsKeepsThePlayerAndItsSprite) {
+  auto app = windowless_app();
+  auto& state = app->game.game_state;
+  state.world.entities.insert(unit(1));
+  state.world.entities.insert(unit(2));
+  state.world.entities.set_player_id(1);
+  const auto sprite = std::shared_ptr<UnitSprite>(std::make_shared<int>(1), nullptr);
+  state.sprites.unit_sprites[1] = sprite;
+  state.sprites.unit_sprites[2] = sprite;
+  state.sprites.carts[1] = nullptr;
+  state.world.floor_items[4] = {};
+  state.companions.pet = 3;
+  state.guild.emplace();
+  state.guild->members.push_back({});
+  state.guild->members.back().has_position = true;
+
+  app->clear_map_actors();
+  EXPECT_NE(state.world.entities.get(1), nullptr);
+  EXPECT_EQ(state.world.entities.get(2), nullptr);
+  EXPECT_EQ(state.sprites.unit_sprites.size(), 1U);
+  EXPECT_TRUE(state.sprites.unit_sprites.contains(1));
+  EXPECT_TRUE(state.sprites.carts.empty());
+  EXPECT_TRUE(state.world.floor_items.empty());
+  EXPECT_FALSE(state.companions.pet);
+  EXPECT_FALSE(state.guild->members.front().has_position);
+}
+
+// Cases: a map name and the music-name key it gives.
+TEST(MapMusic, KeyIsTheLowerCaseFileStemWithRsw) {
+  const std::pair<const char*, const char*> cases[] = {{"data/Foo.Bar.gat", "foo.bar.rsw"},
+                                                       {"prontera", "prontera.rsw"},
+                                                       {"a\\B\\Moc_Fild01", "moc_fild01.rsw"},
+                                                       {"dir.x/Town", "town.rsw"},
+                                                       {"", ".rsw"}};
+  for (const auto& [name, key] : cases) EXPECT_EQ(music_key(name), key) << name;
+}
+
+// Cases: names from the game data and whether they may become a local path.
+TEST(MapMusic, OnlyPlainNamesReachTheLocalFolder) {
+  const std::pair<std::string, bool> cases[] = {{"01.mp3", true},
+                                                {"sub/02.mp3", true},
+                                                {"../secret.mp3", false},
+                                                {"a/../../b.mp3", false},
+                                                {"/etc/passwd", false},
+                                                {"\\server\\x.mp3", false},
+                                                {"C:x.mp3", false},
+                                                {"c:\\x.mp3", false},
+                                                {std::string("a\0b", 3), false},
+                                                {"", false}};
+  for (const auto& [name, plain] : cases) EXPECT_EQ(is_plain_music_file_name(name), plain) << name;
+}
+
+TEST(MapMusic, LocalFileFirstThenTheArchiveAndNoRestartOfThePlayingTrack) {
+  test_support::TempDir dir;
+  auto files = testing::base_files();
+  files["bgm\\12.mp3"] = {1};
+  files["data/wav/bgm/13.mp3"] = {2};
+  Config config = Config::default_();
+  config.bgm_path = (dir.path() / "music").string();
+  std::filesystem::create_directories(config.bgm_path);
+  std::ofstream(dir.path() / "music" / "11.mp3") << "x";
+  std::ofstream(dir.path() / "outside.mp3") << "x";
+  auto app = windowless_app(config);
+  app->assets.archive = testing::write_archive(dir.path() / "data.grf", files);
+  auto& sound = app->assets.sound;
+
+  for (const char* track : {"11.mp3", "12.mp3", "13.mp3"}) {
+    app->play_bgm_track(track);
+    EXPECT_EQ(sound.current_bgm(), track);
+    EXPECT_FALSE(sound.take_bgm_retry().has_value()) << track;
+  }
+  // A name that climbs out of the music folder is not read from disk.
+  app->play_bgm_track("../outside.mp3");
+  EXPECT_EQ(sound.current_bgm(), "13.mp3");
+  EXPECT_EQ(sound.take_bgm_retry(), "../outside.mp3");
+
+  // The playing track is not loaded again, even once its file is gone.
+  app->play_bgm_track("11.mp3");
+  std::filesystem::remove(dir.path() / "music" / "11.mp3");
+  app->play_bgm_track("11.mp3");
+  EXPECT_EQ(sound.current_bgm(), "11.mp3");
+  EXPECT_FALSE(sound.take_bgm_retry().has_value());
+}
+
+TEST(MapLoad, WithoutArchiveNothingHappens) {
+  auto app = windowless_app();
+  app->load_map("prontera");
+  EXPECT_FALSE(app->game.game_state.session.map_loaded);
+  EXPECT_FALSE(app->world.windows.map_missing.is_open());
+}
+
+TEST(MapLoad, MissingMapOpensTheNoticeAndChangesNothingElse) {
+  test_support::TempDir dir;
+  auto files = testing::base_files();
+  testing::add_map(files, "town");
+  auto app = windowless_app();
+  app->assets.archive = testing::write_archive(dir.path() / "data.grf", files);
+  app->load_map("town");
+  ASSERT_TRUE(app->game.game_state.session.walk_grid.has_value());
+  app->game.game_state.session.map_loaded = false;
+  app->game.game_state.schedulers.light.changed = false;
+
+  app->load_map("nowhere");
+  const auto& session = app->game.game_state.session;
+  EXPECT_TRUE(app->world.windows.map_missing.is_open());
+  EXPECT_EQ(app->world.windows.map_missing.map_name(), "nowhere");
+  EXPECT_FALSE(session.map_loaded);
+  EXPECT_TRUE(session.walk_grid.has_value());
+  EXPECT_FALSE(app->game.game_state.schedulers.light.changed);
+}
+
+TEST(MapLoad, LoadsTheMapSideAndPlaysItsMusic) {
+  test_support::TempDir dir;
+  auto files = testing::base_files();
+  testing::add_map(files, "town", {0.8F, 0.6F, 0.4F}, {0.1F, 0.2F, 0.3F});
+  files["data/wav/bgm/31.mp3"] = {1};
+  auto app = windowless_app();
+  app->assets.archive = testing::write_archive(dir.path() / "data.grf", files);
+  app->assets.music_names = {{"town.rsw", "31.mp3"}};
+  app->load_map("Town");
+
+  const auto& state = app->game.game_state;
+  EXPECT_TRUE(state.session.map_loaded);
+  ASSERT_TRUE(state.session.walk_grid.has_value());
+  EXPECT_EQ(state.session.walk_grid->width, 8);
+  EXPECT_TRUE(state.session.coordinates.has_value());
+  EXPECT_TRUE(static_cast<bool>(app->world.ground_sampler));
+  EXPECT_FALSE(state.session.indoor);
+  const auto& light = state.schedulers.light;
+  EXPECT_FLOAT_EQ(light.red, 0.8F);
+  EXPECT_FLOAT_EQ(light.target_red, 0.8F);
+  EXPECT_FLOAT_EQ(light.green, 0.6F);
+  EXPECT_FLOAT_EQ(light.blue, 0.4F);
+  EXPECT_EQ(light.blend, (std::array<float, 3>{0.1F, 0.2F, 0.3F}));
+  EXPECT_TRUE(light.changed);
+  EXPECT_EQ(app->assets.sound.current_bgm(), "31.mp3");
+}
+
+TEST(WindowLayout, CaptureCopiesTheSwitchesAndKeepsTheSizeWithoutAWindowedWindow) {
+  for (const bool fullscreen : {false, true}) {
+    Config config = Config::default_();
+    config.fullscreen = fullscreen;
+    config.screen_width = 800;
+    config.screen_height = 600;
+    auto app = windowless_app(config);
+    app->world.windows.no_item_amount_question = true;
+    app->capture_window_state();
+    EXPECT_TRUE(app->screens.config.no_item_amount_question);
+    EXPECT_EQ(app->screens.config.screen_width, 800U);
+    EXPECT_EQ(app->screens.config.screen_height, 600U);
+  }
+}
+
+TEST(MapLoad, PreloadingNoIconsDoesNothing) {
+  auto app = windowless_app();
+  app->preload_item_icons({});
+  app->preload_item_icons({"data/texture/a.bmp"});
+  SUCCEED();
+}
+
+}  // namespace
+}  // namespace kelvanor::client_core

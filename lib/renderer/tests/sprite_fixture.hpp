@@ -1,0 +1,86 @@
+// Small layered sprites made of plain ACT records and image sizes, for the
+// composition tests (no GPU needed: the textures are sizes alone).
+#pragma once
+
+#include <kelvanor/renderer/sprite.hpp>
+
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace kelvanor::renderer::testing {
+
+// A layer showing image `index` (of the palette images for type 0).
+inline formats::act::SpriteFrame image_layer(std::int32_t index, std::int32_t type = 0) {
+  formats::act::SpriteFrame layer;
+  layer.sprite_index = index;
+  layer.sprite_type = type;
+  return layer;
+}
+
+inline formats::act::Motion motion(std::vector<formats::act::SpriteFrame> layers,
+                                   std::optional<formats::act::AnchorPoint> attach = {}) {
+  formats::act::Motion out;
+  out.layers = std::move(layers);
+  if (attach) out.attach_points.push_back(*attach);
+  return out;
+}
+
+inline formats::act::ActFile act_with_rows(std::vector<std::vector<formats::act::Motion>> rows) {
+  formats::act::ActFile act;
+  for (auto& row : rows) act.actions.push_back({std::move(row)});
+  return act;
+}
+
+// `count` palette images of 10 × 20 pixels.
+inline SpriteTextures textures_of(std::size_t count) {
+  return SpriteTextures::from_sizes(
+      std::vector<std::array<std::uint32_t, 2>>(count, std::array<std::uint32_t, 2>{10, 20}),
+      count);
+}
+
+// Eight rows (group 0) of one frame with one layer of image 0.
+inline formats::act::ActFile one_image_act() {
+  std::vector<std::vector<formats::act::Motion>> rows(8);
+  for (auto& r : rows) r.push_back(motion({image_layer(0)}));
+  return act_with_rows(std::move(rows));
+}
+
+// Body, head, three headgears, weapon, weapon trail and shield.
+inline EntitySprite seven_layer_sprite() {
+  EntitySprite s;
+  s.body_textures = textures_of(1);
+  s.body_animation = one_image_act();
+  for (auto* layer :
+       {&s.head, &s.weapon, &s.weapon_trail, &s.head_top, &s.head_mid, &s.head_bottom, &s.shield}) {
+    *layer = SpriteLayer{textures_of(1), one_image_act()};
+  }
+  return s;
+}
+
+// Which layer each batch's texture belongs to.
+inline std::vector<std::string> batch_names(const EntitySprite& s,
+                                            const std::vector<SpriteBatch>& batches) {
+  const std::pair<const char*, const std::optional<SpriteLayer>*> layers[] = {
+      {"head", &s.head},         {"weapon", &s.weapon},     {"weapon_trail", &s.weapon_trail},
+      {"head_top", &s.head_top}, {"head_mid", &s.head_mid}, {"head_bottom", &s.head_bottom},
+      {"shield", &s.shield},     {"shadow", &s.shadow}};
+  std::vector<std::string> out;
+  for (const auto& b : batches) {
+    std::string name = "?";
+    if (!s.body_textures.bind_groups.empty() && b.texture == &s.body_textures.bind_groups[0]) {
+      name = "body";
+    }
+    for (const auto& [label, layer] : layers) {
+      if (*layer && !(*layer)->textures.bind_groups.empty() &&
+          b.texture == &(*layer)->textures.bind_groups[0]) {
+        name = label;
+      }
+    }
+    out.push_back(name);
+  }
+  return out;
+}
+
+}  // namespace kelvanor::renderer::testing
