@@ -22,19 +22,22 @@ struct Scene {
     gat.cells.resize(60 * 60);
     camera.target = camera.goal_target = {305.0F, 0.0F, 305.0F};
     camera.distance = camera.goal_distance = 400.0F;
-    auto sprite = std::make_shared<UnitSprite>();
-    sprite->body_textures.bind_groups.resize(1);
-    sprite->body_textures.sizes = {{40, 80}};
+    auto sprite = std::make_shared<client_core::UnitSprite>();
+    sprite->body_textures = renderer::SpriteTextures::from_sizes({{40, 80}}, 1);
+    for (int row = 0; row < 8; ++row) {
+      formats::act::Motion frame;
+      frame.layers.emplace_back();
+      sprite->body_animation.actions.push_back({{frame}});
+    }
     renderer::SpriteLayer shadow;
-    shadow.textures.bind_groups.resize(1);
-    shadow.textures.sizes = {{30, 8}};
+    shadow.textures = renderer::SpriteTextures::from_sizes({{30, 8}}, 1);
     sprite->shadow = shadow;
     for (int i = 0; i < kUnits; ++i) {
       const auto id = static_cast<std::uint32_t>(i + 1);
-      state.world.entities.insert(game::Entity::new_(id, game::EntityType::Monster, 1002, 0, 0, 0, 0,
-                                                  0, 0, 0, 0,
-                                                  static_cast<std::uint16_t>(20 + i % 20),
-                                                  static_cast<std::uint16_t>(20 + i / 20), 0, 150));
+      state.world.entities.insert(
+          game::Entity::new_(id, game::EntityType::Monster, 1002, 0, 0, 0, 0, 0, 0, 0, 0,
+                             static_cast<std::uint16_t>(20 + i % 20),
+                             static_cast<std::uint16_t>(20 + i / 20), 0, 150));
       state.sprites.unit_sprites[id] = sprite;
     }
   }
