@@ -131,7 +131,7 @@ void App::run_frame(EventLoop& loop) {
 
   trace_step("compute_render_lists");
   const auto units = compute_render_list();
-  const auto floor_items = compute_floor_item_render_list();
+  const auto floor_items = compute_floor_item_render_list(t);
   const auto carts_and_falcons = compute_cart_falcon_render_list();
   const auto pickable = compute_pickable_render_list(units);
 
@@ -142,9 +142,19 @@ void App::run_frame(EventLoop& loop) {
   auto skill_target = build_skill_target_list(units);
 
   trace_step("compose_and_render");
-  compose_and_render(units, floor_items, carts_and_falcons, t, step.dt, std::move(cursors.mouse),
-                     std::move(cursors.target), std::move(overlays), std::move(skill_target),
-                     std::move(ui.draw_calls), std::move(ui.top_calls));
+  ComposeInputs compose;
+  compose.units = units;
+  compose.floor_items = floor_items;
+  compose.carts_and_falcons = carts_and_falcons;
+  compose.now = t;
+  compose.dt = step.dt;
+  compose.mouse_clips = std::move(cursors.mouse);
+  compose.target_clips = std::move(cursors.target);
+  compose.overlays = std::move(overlays);
+  compose.target_name_box = std::move(skill_target);
+  compose.window_calls = std::move(ui.draw_calls);
+  compose.top_calls = std::move(ui.top_calls);
+  compose_and_render(std::move(compose));
   trace_step("end_frame");
   if (screens.ui_context) screens.ui_context->end_frame();
 }
@@ -302,12 +312,6 @@ std::optional<std::array<std::int32_t, 2>> App::update_cell_selector() {
   return std::nullopt;
 }
 
-std::vector<RenderEntry> App::compute_render_list() { return {}; }
-
-std::vector<RenderEntry> App::compute_floor_item_render_list() { return {}; }
-
-std::vector<RenderEntry> App::compute_cart_falcon_render_list() { return {}; }
-
 std::vector<RenderEntry> App::compute_pickable_render_list(
     const std::vector<RenderEntry>& /*units*/) {
   return {};
@@ -326,29 +330,6 @@ std::vector<ui_core::UiDrawCall> App::build_overlays(const std::vector<RenderEnt
 std::vector<ui_core::UiDrawCall> App::build_skill_target_list(
     const std::vector<RenderEntry>& /*units*/) {
   return {};
-}
-
-void App::compose_and_render(const std::vector<RenderEntry>& /*units*/,
-                             const std::vector<RenderEntry>& /*floor_items*/,
-                             const std::vector<RenderEntry>& /*carts_and_falcons*/, float t,
-                             float dt, std::vector<SpriteQuad> /*cursor_quads*/,
-                             std::vector<SpriteQuad> /*target_cursor_quads*/,
-                             std::vector<ui_core::UiDrawCall> overlay_calls,
-                             std::vector<ui_core::UiDrawCall> skill_target_calls,
-                             std::vector<ui_core::UiDrawCall> ui_calls,
-                             std::vector<ui_core::UiDrawCall> ui_top_calls) {
-  if (!view.renderer) return;
-  // The overlays lie under the windows, the skill-target box above them.
-  auto interface_calls = std::move(overlay_calls);
-  interface_calls.reserve(interface_calls.size() + ui_calls.size() + skill_target_calls.size());
-  for (auto& call : ui_calls) interface_calls.push_back(std::move(call));
-  for (auto& call : skill_target_calls) interface_calls.push_back(std::move(call));
-  renderer::FrameInputs inputs;
-  inputs.interface_calls = interface_calls;
-  inputs.top_interface_calls = ui_top_calls;
-  inputs.time = t;
-  inputs.delta = dt;
-  view.renderer->render(std::move(inputs));
 }
 
 }  // namespace kelvanor::client_core

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <kelvanor/test_support/fixture_writer.hpp>
+#include <kelvanor/test_support/sprite_writers.hpp>
 
 #include <array>
 #include <cstdint>
@@ -11,43 +12,16 @@
 
 namespace kelvanor::game::testing {
 
-using SpriteBytes = std::vector<std::uint8_t>;
-
-// A palette whose every entry is (r, g, b).
-inline SpriteBytes flat_palette(std::uint8_t r, std::uint8_t g, std::uint8_t b,
-                                std::size_t size = 1024) {
-  SpriteBytes palette(size, 0);
-  for (std::size_t i = 0; i + 3 < size; i += 4) {
-    palette[i] = r;
-    palette[i + 1] = g;
-    palette[i + 2] = b;
-  }
-  return palette;
-}
-
-// Version 2.0: one raw 1x1 picture of index 1, then a palette of (r, g, b).
-inline SpriteBytes spr_file(std::uint8_t r = 10, std::uint8_t g = 20, std::uint8_t b = 30) {
-  test_support::FixtureWriter w;
-  w.text("SP").u8(0).u8(2).u16(1).u16(0);
-  w.u16(1).u16(1).u8(1);
-  const auto palette = flat_palette(r, g, b);
-  w.bytes(palette);
-  return w.take();
-}
+using test_support::act_file;
+using test_support::flat_palette;
+using test_support::spr_file;
+using test_support::SpriteBytes;
 
 // Version 1.0: one indexed picture and no palette of its own.
 inline SpriteBytes spr_without_palette() {
   test_support::FixtureWriter w;
   w.text("SP").u8(0).u8(1).u16(1);
   w.u16(1).u16(1).u8(1);
-  return w.take();
-}
-
-// Version 2.0 with `actions` actions of no frames.
-inline SpriteBytes act_file(std::uint16_t actions = 1) {
-  test_support::FixtureWriter w;
-  w.text("AC").u8(0).u8(2).u16(actions).zeros(10);
-  for (std::uint16_t i = 0; i < actions; ++i) w.u32(0);
   return w.take();
 }
 

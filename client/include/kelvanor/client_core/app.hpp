@@ -18,7 +18,9 @@
 #include <kelvanor/client_core/game_state.hpp>
 #include <kelvanor/client_core/gr2_loader.hpp>
 #include <kelvanor/client_core/network_link.hpp>
+#include <kelvanor/client_core/scene.hpp>
 #include <kelvanor/client_core/ui/windows.hpp>
+#include <kelvanor/client_core/unit_sprite.hpp>
 #include <kelvanor/effects/effect_queue.hpp>
 #include <kelvanor/formats/act.hpp>
 #include <kelvanor/formats/fog_table.hpp>
@@ -341,10 +343,11 @@ struct App {
   void handle_accessible_maps_received(const game::event::AccessibleMapsReceived& event);
   void handle_character_created(game::event::CharacterCreated& event);
 
-  // Composes a player's layered sprite and stores it for the unit.
+  // Composes a player's layered sprite from a look and stores it for the
+  // unit (sprite_loading.cpp).
   void load_player_sprite(std::uint32_t unit_id, const PlayerLook& look);
-  // Every `load_player_sprite` call so far, in order (until the sprites
-  // themselves are built).
+  // Every look-based `load_player_sprite` request so far, in order, so that
+  // what the screens ask for can be followed.
   std::vector<std::pair<std::uint32_t, PlayerLook>> player_sprite_requests;
 
   // Copies the window layout, the in-game switches and the window size into
@@ -354,7 +357,8 @@ struct App {
   void save_settings();
 
   // ---- the frame, in its order (frame.cpp); steps owned by the game's
-  // later parts do nothing or return empty lists until they are filled in.
+  // later parts do nothing or return empty lists until they are filled in;
+  // the render lists and the composition are further down.
 
   // One whole frame of the client, on a redraw request.
   void run_frame(EventLoop& loop);
@@ -375,10 +379,6 @@ struct App {
   void drain_sound_queue(float dt);
   // The cell under the cursor (in game with a map), with its highlight.
   [[nodiscard]] std::optional<std::array<std::int32_t, 2>> update_cell_selector();
-  [[nodiscard]] std::vector<RenderEntry> compute_render_list();
-  [[nodiscard]] std::vector<RenderEntry> compute_floor_item_render_list();
-  // Carts first, then falcons.
-  [[nodiscard]] std::vector<RenderEntry> compute_cart_falcon_render_list();
   // The units that may be picked with the mouse.
   [[nodiscard]] std::vector<RenderEntry> compute_pickable_render_list(
       const std::vector<RenderEntry>& units);
@@ -396,16 +396,59 @@ struct App {
   // The name box of the unit a skill is being aimed at.
   [[nodiscard]] std::vector<ui_core::UiDrawCall> build_skill_target_list(
       const std::vector<RenderEntry>& units);
-  // Turns the frame's lists into the renderer's frame and draws it.
-  void compose_and_render(const std::vector<RenderEntry>& units,
-                          const std::vector<RenderEntry>& floor_items,
-                          const std::vector<RenderEntry>& carts_and_falcons, float t, float dt,
-                          std::vector<SpriteQuad> cursor_quads,
-                          std::vector<SpriteQuad> target_cursor_quads,
-                          std::vector<ui_core::UiDrawCall> overlay_calls,
-                          std::vector<ui_core::UiDrawCall> skill_target_calls,
-                          std::vector<ui_core::UiDrawCall> ui_calls,
-                          std::vector<ui_core::UiDrawCall> ui_top_calls);
+
+  // --- unit sprites (each does nothing without the archive or renderer) ---
+
+  // Loads and attaches the sprite of any unit; the look values matter for
+  // players only.
+  void load_entity_sprite(std::uint32_t id, game::EntityType type, std::uint16_t class_id,
+                          std::uint8_t sex, std::uint16_t hair_style, std::uint16_t weapon,
+                          std::uint16_t shield, std::uint16_t head_top, std::uint16_t head_mid,
+                          std::uint16_t head_bottom, std::uint16_t hair_colour);
+  void load_player_sprite(std::uint32_t id, std::uint16_t body_job, std::uint8_t sex,
+                          std::uint16_t hair_style, std::uint16_t hair_colour,
+                          std::uint16_t clothes_colour, std::uint8_t weapon_type,
+                          std::uint16_t weapon, std::uint16_t head_top, std::uint16_t head_mid,
+                          std::uint16_t head_bottom, std::uint16_t shield);
+  // Rebuilds a player's sprite from its current look and option flags.
+  void reload_player_sprite(std::uint32_t id);
+  [[nodiscard]] SharedSprite build_player_entity_sprite(
+      std::uint16_t job, std::uint8_t sex, std::uint16_t hair_style, std::uint16_t hair_colour,
+      std::uint16_t clothes_colour, std::uint8_t weapon_type, std::uint16_t weapon,
+      std::uint16_t head_top, std::uint16_t head_mid, std::uint16_t head_bottom,
+      std::uint16_t shield, bool orc_face, bool gm_look);
+  void load_pet_sprite(std::uint32_t id, std::uint16_t class_id, std::uint16_t accessory);
+  // Rebuilds every guild member's sprite from the member list.
+  void load_guild_member_sprites();
+  // The units still without a sprite or model that are worth another try.
+  [[nodiscard]] std::vector<std::uint32_t> units_missing_sprites() const;
+  // Tries every such unit again.
+  void load_missing_entity_sprites();
+  // Attaches a loaded skinned model to a unit.
+  void spawn_gr2_instance(std::uint32_t unit, std::string_view path);
+
+  // --- render lists (empty without a renderer or a loaded map) ---
+
+  // Logical width and height of the surface.
+  [[nodiscard]] std::array<float, 2> logical_size() const;
+  // The camera, screen and map the render lists project with; none without
+  // a renderer or a loaded map.
+  [[nodiscard]] std::optional<ProjectionView> scene_projection() const;
+  [[nodiscard]] std::vector<RenderEntry> compute_render_list() const;
+  [[nodiscard]] std::vector<RenderEntry> compute_floor_item_render_list(float now) const;
+  // Carts first, then falcons.
+  [[nodiscard]] std::vector<RenderEntry> compute_cart_falcon_render_list() const;
+  [[nodiscard]] std::vector<RenderEntry> picking_entries(
+      std::span<const RenderEntry> units_list) const;
+
+  // --- scene composition ---
+
+  // Steps 1 to 9: every list of the frame, without drawing.
+  [[nodiscard]] ComposedFrame compose_scene(ComposeInputs inputs);
+  // The frame's record for the renderer; it borrows the composed lists.
+  [[nodiscard]] renderer::FrameInputs frame_inputs(const ComposedFrame& frame) const;
+  // The frame's last step: composes and hands the frame to the renderer.
+  void compose_and_render(ComposeInputs inputs);
 
   // Declared first so that they go last: the settings outlive everything.
   AppScreens screens;
@@ -423,6 +466,14 @@ struct App {
   void load_archive_data();
   // Loads and uploads the fixed sprites; a missing one leaves its slot empty.
   void load_fixed_sprites(const formats::GrfArchive& archive);
+  // What one entry of the merged render list adds to the frame, by kind.
+  void draw_unit_entry(const RenderEntry& entry, ComposedFrame& frame) const;
+  void draw_floor_item_entry(const RenderEntry& entry, ComposedFrame& frame) const;
+  void draw_attached_entry(const RenderEntry& entry, ComposedFrame& frame) const;
+  // Stores a built sprite under the unit (and the cache key, when given).
+  void attach_sprite(std::uint32_t id, renderer::EntitySprite sprite,
+                     std::optional<std::string> cache_key);
+
   // Input beyond the interface: modifier flags and the cursor position.
   void route_input(const ui_core::UiEvent& event);
   // The frame's trace, when one is attached.

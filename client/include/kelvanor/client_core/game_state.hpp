@@ -29,6 +29,7 @@
 #include <kelvanor/game/event.hpp>
 #include <kelvanor/game/event_records.hpp>
 #include <kelvanor/game/floor_item.hpp>
+#include <kelvanor/game/gr2_model.hpp>
 #include <kelvanor/game/guild.hpp>
 #include <kelvanor/game/lightmap.hpp>
 #include <kelvanor/game/map_cloud.hpp>
@@ -49,6 +50,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <unordered_map>
 #include <utility>
@@ -320,6 +322,10 @@ struct SpriteCaches {
   std::unordered_map<std::uint32_t, std::shared_ptr<FalconVisual>> falcons;
   // Unit id to quest marker type.
   std::unordered_map<std::uint32_t, std::uint16_t> quest_markers;
+  // Loaded skinned models by model path, shared by every unit showing one.
+  std::unordered_map<std::string, std::shared_ptr<const game::gr2_model::Gr2Asset>> gr2_assets;
+  // Units whose model failed to load: sprite retries leave them alone.
+  std::set<std::uint32_t> no_model;
 };
 
 // A request that waits for the other side's answer.

@@ -220,6 +220,11 @@ struct Entity {
   bool just_spawned = true;  // until the end of the frame that created it
   bool running = false;
   bool is_pet = false;
+  // Drawn with the game master's body and weapon.
+  bool gm_look = false;
+  // A pushcart follows the unit; its type picks the cart sprite.
+  bool has_cart = false;
+  std::uint8_t cart_type = 0;
   std::array<std::uint8_t, 2> core_flags{};  // held for the client core
   EntityType type = EntityType::Player;
   EntityState state = EntityState::Standing;

@@ -1,0 +1,64 @@
+// One frame's render list and composition with 200 units in view, without a
+// GPU: the sprites carry image sizes only. Goal: well under 2 ms per frame.
+#include <kelvanor/client_core/app.hpp>
+#include <kelvanor/client_core/scene.hpp>
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+namespace {
+
+using namespace kelvanor;
+using client_core::App;
+
+constexpr int kUnits = 200;
+
+struct Scene {
+  Scene() : app(App::create(client::config::Config::default_())) {
+    auto& state = app->game.game_state;
+    coords = {10.0F, 60, 60, 60, 60};
+    gat.width = gat.height = 60;
+    gat.cells.resize(60 * 60);
+    camera.target = camera.goal_target = {305.0F, 0.0F, 305.0F};
+    camera.distance = camera.goal_distance = 400.0F;
+    auto sprite = std::make_shared<client_core::UnitSprite>();
+    sprite->body_textures = renderer::SpriteTextures::from_sizes({{40, 80}}, 1);
+    for (int row = 0; row < 8; ++row) {
+      formats::act::Motion frame;
+      frame.layers.emplace_back();
+      sprite->body_animation.actions.push_back({{frame}});
+    }
+    renderer::SpriteLayer shadow;
+    shadow.textures = renderer::SpriteTextures::from_sizes({{30, 8}}, 1);
+    sprite->shadow = shadow;
+    for (int i = 0; i < kUnits; ++i) {
+      const auto id = static_cast<std::uint32_t>(i + 1);
+      state.world.entities.insert(
+          game::Entity::new_(id, game::EntityType::Monster, 1002, 0, 0, 0, 0, 0, 0, 0, 0,
+                             static_cast<std::uint16_t>(20 + i % 20),
+                             static_cast<std::uint16_t>(20 + i / 20), 0, 150));
+      state.sprites.unit_sprites[id] = sprite;
+    }
+  }
+  std::unique_ptr<App> app;
+  renderer::Camera camera;
+  formats::gat::GatFile gat;
+  formats::MapCoordinates coords;
+};
+
+void BM_RenderListAndComposition(benchmark::State& bench) {
+  Scene scene;
+  auto& state = scene.app->game.game_state;
+  const client_core::ProjectionView view{scene.camera, 1280.0F, 960.0F, &scene.gat, scene.coords};
+  for (auto _ : bench) {
+    const auto units = client_core::unit_render_list(view, state.world.entities, state.sprites);
+    client_core::ComposeInputs inputs;
+    inputs.units = units;
+    auto frame = scene.app->compose_scene(std::move(inputs));
+    benchmark::DoNotOptimize(frame.world_batches.data());
+  }
+}
+BENCHMARK(BM_RenderListAndComposition)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

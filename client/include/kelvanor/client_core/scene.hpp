@@ -1,0 +1,241 @@
+// The frame's scene: the flat lists of everything drawn as a sprite (units,
+// floor items, carts, falcons) in painter's order, and the lists scene
+// composition fills from them for the renderer: shadows, actors,
+// silhouettes, cursor clips, the frame's extra textures and the merged
+// interface draw calls.
+//
+// Everything here is built and dropped inside one redraw.
+// Threads: main thread only.
+// Failure: nothing fails; a thing that cannot be placed is left out.
+#pragma once
+
+#include <kelvanor/client_core/frame.hpp>
+#include <kelvanor/client_core/game_state.hpp>
+#include <kelvanor/formats/gat.hpp>
+#include <kelvanor/formats/map_coordinates.hpp>
+#include <kelvanor/game/character.hpp>
+#include <kelvanor/game/cursor.hpp>
+#include <kelvanor/game/entity_collection.hpp>
+#include <kelvanor/game/floor_item.hpp>
+#include <kelvanor/game/party.hpp>
+#include <kelvanor/renderer/camera.hpp>
+#include <kelvanor/renderer/sprite.hpp>
+#include <kelvanor/ui_core/draw_data.hpp>
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string_view>
+#include <vector>
+
+namespace kelvanor::client_core {
+
+using game::cursor::RenderEntry;
+
+inline constexpr std::uint8_t kEntryUnit = 0;
+inline constexpr std::uint8_t kEntryFloorItem = 1;
+inline constexpr std::uint8_t kEntryCart = 2;
+inline constexpr std::uint8_t kEntryFalcon = 3;
+
+// The status that shows hidden and cloaked units to the local character.
+inline constexpr std::uint16_t kClairvoyanceStatus = 184;
+
+// Painter's order: a stable sort, far to near. An item goes before another
+// only when its depth is strictly greater, so equal depths and NaN keep
+// their input order. `depth_of` maps an item to its depth.
+//
+// A merge sort of our own: a standard stable sort would need a strict weak
+// order, which `>` over NaN is not.
+template <class T, class DepthOf>
+void sort_by_depth(std::span<T> items, DepthOf depth_of) {
+  constexpr std::size_t kRun = 16;
+  const std::size_t n = items.size();
+  // Insertion sort of each short run.
+  for (std::size_t start = 0; start < n; start += kRun) {
+    const std::size_t end = start + kRun < n ? start + kRun : n;
+    for (std::size_t i = start + 1; i < end; ++i) {
+      T moving = std::move(items[i]);
+      std::size_t j = i;
+      while (j > start && depth_of(moving) > depth_of(items[j - 1])) {
+        items[j] = std::move(items[j - 1]);
+        --j;
+      }
+      items[j] = std::move(moving);
+    }
+  }
+  if (n <= kRun) return;
+  std::vector<T> buffer(n);
+  for (std::size_t width = kRun; width < n; width *= 2) {
+    for (std::size_t left = 0; left < n; left += 2 * width) {
+      const std::size_t mid = left + width < n ? left + width : n;
+      const std::size_t right = left + 2 * width < n ? left + 2 * width : n;
+      std::size_t a = left;
+      std::size_t b = mid;
+      std::size_t out = left;
+      // The right run's item goes first only when strictly farther.
+      while (a < mid && b < right) {
+        buffer[out++] =
+            depth_of(items[b]) > depth_of(items[a]) ? std::move(items[b++]) : std::move(items[a++]);
+      }
+      while (a < mid) buffer[out++] = std::move(items[a++]);
+      while (b < right) buffer[out++] = std::move(items[b++]);
+    }
+    for (std::size_t i = 0; i < n; ++i) items[i] = std::move(buffer[i]);
+  }
+}
+
+inline void sort_by_depth(std::span<RenderEntry> entries) {
+  sort_by_depth(entries, [](const RenderEntry& e) { return e.depth; });
+}
+
+// One painter's order over the three lists, as references into them: far to
+// near, depth ties kept as units, floor items, then carts and falcons.
+[[nodiscard]] std::vector<const RenderEntry*> merge_render_lists(
+    std::span<const RenderEntry> units, std::span<const RenderEntry> floor_items,
+    std::span<const RenderEntry> carts_and_falcons);
+
+// The three render lists of a frame.
+struct RenderLists {
+  std::vector<RenderEntry> units;
+  std::vector<RenderEntry> floor_items;
+  // Carts first, then falcons; not sorted on its own.
+  std::vector<RenderEntry> carts_and_falcons;
+};
+
+// What the projections of the render lists need: the camera, the logical
+// screen size and the map's walk grid (none: flat ground at 0) and
+// coordinates.
+struct ProjectionView {
+  const renderer::Camera& camera;
+  float width = 0.0F;
+  float height = 0.0F;
+  const formats::gat::GatFile* gat = nullptr;
+  const formats::MapCoordinates& coords;
+};
+
+// One entry per unit that projects on screen, sorted far to near.
+[[nodiscard]] std::vector<RenderEntry> unit_render_list(const ProjectionView& view,
+                                                        const game::EntityCollection& units,
+                                                        const SpriteCaches& sprites);
+
+// The pick rectangle and overhead anchor of a unit drawn as a skinned model,
+// from the model's measured screen box (left, top, right, bottom) and its
+// foot point (x, y): at least 40 / 640 of the logical width in each
+// direction, at most 200 wide and 250 high, standing on the lower of the
+// box's bottom and y + 10.
+struct PickBox {
+  std::array<float, 4> rect{};
+  float head_offset = 0.0F;
+};
+[[nodiscard]] PickBox skinned_model_pick_box(const std::array<float, 4>& bounds, float x, float y,
+                                             float logical_width);
+
+// The world height of a floor item over ground height `ground` at time
+// `now`: while it falls it rises 15 units above its start first and never
+// goes below the ground (world y grows downward).
+[[nodiscard]] float floor_item_height(const game::FloorItem& item, float ground, float now);
+
+// How far behind its owner a cart stands, in cells, for facing 0..7.
+[[nodiscard]] std::array<float, 2> cart_offset(std::uint8_t direction);
+
+// The entries a click may pick: hidden units only for their own player or
+// with the clairvoyance status; cloaked or chase-walking units also for the
+// local party.
+[[nodiscard]] std::vector<RenderEntry> picking_copy(std::span<const RenderEntry> units_list,
+                                                    const game::EntityCollection& units,
+                                                    const game::Character& character,
+                                                    const game::party::Party* party);
+
+// The ACT file that pet accessory `accessory` (10001..10038) puts on its
+// pet; none for any other id.
+[[nodiscard]] std::optional<std::string_view> pet_accessory_act_path(std::uint16_t accessory);
+// All 38 of them, accessory 10001 first.
+[[nodiscard]] std::span<const std::string_view> pet_accessory_act_paths();
+
+// One cursor quad set: screen vertices, indices and the cursor sprite's
+// image it shows.
+using CursorClip = SpriteQuad;
+
+// The target cursors' clips, then the mouse cursor's, as sprite batches of
+// the cursor sprite's images; a clip showing an image the sprite lacks is
+// skipped, and without the sprite there are none.
+[[nodiscard]] std::vector<renderer::SpriteBatch> cursor_clip_batches(
+    std::vector<CursorClip> target_clips, std::vector<CursorClip> mouse_clips,
+    const renderer::SpriteTextures* cursor);
+
+// Turns sprite batches into interface draw calls: each batch's texture is
+// appended to `bind_groups` and the call refers to it by its index there.
+void append_batches_as_ui_calls(std::vector<renderer::SpriteBatch> batches,
+                                std::vector<renderer::gpu::BindGroup>& bind_groups,
+                                std::vector<ui_core::UiDrawCall>& out);
+
+// Draw calls a window asks to have placed among its own: `index` is the
+// count of the frame's window draw calls when the window drew (none: the
+// calls are dropped).
+struct InsertedCalls {
+  std::vector<ui_core::UiDrawCall> calls;
+  std::optional<std::size_t> index;
+};
+
+// The parts of the frame's interface list, in drawing order.
+struct InterfaceParts {
+  // Overhead overlays with the damage numbers and digits at their end.
+  std::vector<ui_core::UiDrawCall> overlays;
+  std::vector<ui_core::UiDrawCall> window_calls;
+  InsertedCalls equipment;
+  InsertedCalls cart_select;
+  InsertedCalls guild_heads;
+  // Placed at their index only on the character-select screen with its
+  // window present; appended everywhere else.
+  InsertedCalls account_previews;
+  bool account_previews_placed = false;
+  std::vector<ui_core::UiDrawCall> target_name_box;
+  std::vector<ui_core::UiDrawCall> roulette;
+};
+
+// One list: the overlays (their length is the base), the window calls, the
+// three windows' previews inserted at base + their index (clamped to the
+// list; a later window's index moves on past the earlier windows' previews
+// inserted at or before it), the account previews, the skill-target name
+// box and the roulette.
+[[nodiscard]] std::vector<ui_core::UiDrawCall> merge_interface_calls(InterfaceParts parts);
+
+// What the frame hands scene composition besides the game state.
+struct ComposeInputs {
+  std::span<const RenderEntry> units;
+  std::span<const RenderEntry> floor_items;
+  std::span<const RenderEntry> carts_and_falcons;
+  float now = 0.0F;  // seconds since start
+  float dt = 0.0F;   // the frame's step, at most 0.1 s
+  std::vector<CursorClip> mouse_clips;
+  std::vector<CursorClip> target_clips;
+  // Overhead overlays, drawn below the windows, and the skill-target name
+  // box, drawn above them.
+  std::vector<ui_core::UiDrawCall> overlays;
+  std::vector<ui_core::UiDrawCall> target_name_box;
+  // The interface frame's two lists.
+  std::vector<ui_core::UiDrawCall> window_calls;
+  std::vector<ui_core::UiDrawCall> top_calls;
+};
+
+// The lists one frame draws; the renderer borrows them for one call.
+struct ComposedFrame {
+  float camera_distance = 200.0F;
+  float distance_factor = 2.0F;
+  std::vector<renderer::SpriteBatch> shadows;
+  std::vector<renderer::SpriteBatch> actors;
+  std::vector<renderer::SpriteBatch> silhouettes;
+  std::vector<renderer::SpriteBatch> cursor_batches;
+  std::vector<renderer::gpu::BindGroup> bind_groups;
+  // Window previews by kind, the roulette and the on-screen digits, before
+  // they are merged.
+  InterfaceParts interface;
+  std::vector<ui_core::UiDrawCall> interface_calls;
+  std::vector<ui_core::UiDrawCall> top_calls;
+  // Shadows, then actors: every shadow goes below every body.
+  std::vector<renderer::SpriteBatch> world_batches;
+};
+
+}  // namespace kelvanor::client_core

@@ -1,0 +1,153 @@
+// The frame's render lists: one entry per unit, floor item, cart and falcon
+// with everything later steps need of where it stands on screen, so that
+// composition, picking and the overhead overlays project nothing again.
+#include <kelvanor/client_core/app.hpp>
+#include <kelvanor/renderer/sprite_projection.hpp>
+
+namespace kelvanor::client_core {
+
+namespace {
+
+namespace projection = renderer::sprite_projection;
+
+RenderEntry entry_from(const projection::ScreenProjection& p, std::uint32_t id, std::uint8_t kind) {
+  RenderEntry e;
+  e.x = p.screen[0];
+  e.y = p.screen[1];
+  e.upright_depth_gradient = p.depth_gradient;
+  e.id = id;
+  e.depth = p.depth;
+  e.scale = p.scale;
+  e.view_direction = p.camera_sector;
+  e.kind = kind;
+  return e;
+}
+
+}  // namespace
+
+std::array<float, 2> App::logical_size() const {
+  if (!view.renderer) return {0.0F, 0.0F};
+  const auto& surface = view.renderer->device().config();
+  const float scale = view.renderer->interface_scale();
+  return {static_cast<float>(surface.width) / scale, static_cast<float>(surface.height) / scale};
+}
+
+std::vector<RenderEntry> unit_render_list(const ProjectionView& view,
+                                          const game::EntityCollection& units,
+                                          const SpriteCaches& sprites) {
+  std::vector<RenderEntry> out;
+  out.reserve(units.iter().size());
+  for (const auto& [id, unit] : units.iter()) {
+    const auto position = unit.movement.position();
+    const auto p = projection::project_entity_screen(position.x, position.y, view.gat, view.coords,
+                                                     view.camera, view.width, view.height);
+    if (!p) continue;
+    auto entry = entry_from(*p, id, kEntryUnit);
+    entry.ground_depth_gradient = projection::entity_ground_gradient(
+        position.x, position.y, view.gat, view.coords, view.camera, view.width, view.height);
+    // The fixed box keeps a unit without sprite or model pickable, with an
+    // overhead anchor.
+    renderer::PickBounds rect{entry.x - 50.0F, entry.y - 100.0F, entry.x + 50.0F, entry.y};
+    entry.head_offset = 100.0F;
+    if (const auto it = sprites.unit_sprites.find(id);
+        it != sprites.unit_sprites.end() && it->second) {
+      const formats::act::SpriteAnimationState animation;
+      rect = it->second->compute_pick_bounds(animation, true, entry.view_direction,
+                                             unit.head_direction, {entry.x, entry.y}, entry.depth,
+                                             entry.scale, view.width);
+      entry.head_offset = it->second->compute_head_offset(animation, true, entry.view_direction,
+                                                          unit.head_direction, {entry.x, entry.y},
+                                                          entry.depth, entry.scale);
+    }
+    // Units shown as skinned models get their box from the model's measured
+    // screen bounds (`skinned_model_pick_box`) once the renderer measures
+    // them; until then they keep the fixed box.
+    entry.x0 = rect.left;
+    entry.y0 = rect.top;
+    entry.x1 = rect.right;
+    entry.y1 = rect.bottom;
+    out.push_back(entry);
+  }
+  sort_by_depth(std::span<RenderEntry>(out));
+  return out;
+}
+
+std::optional<ProjectionView> App::scene_projection() const {
+  const auto& session = game.game_state.session;
+  if (!view.renderer || !session.map_loaded || !session.coordinates) return std::nullopt;
+  const auto [width, height] = logical_size();
+  return ProjectionView{view.renderer->camera(), width, height,
+                        session.walk_grid ? &*session.walk_grid : nullptr, *session.coordinates};
+}
+
+std::vector<RenderEntry> App::compute_render_list() const {
+  const auto v = scene_projection();
+  if (!v) return {};
+  return unit_render_list(*v, game.game_state.world.entities, game.game_state.sprites);
+}
+
+std::vector<RenderEntry> App::compute_floor_item_render_list(float now) const {
+  std::vector<RenderEntry> out;
+  const auto v = scene_projection();
+  if (!v) return out;
+  const auto& state = game.game_state;
+  const auto& [camera, width, height, gat, coords] = *v;
+  for (const auto& [id, item] : state.world.floor_items) {
+    const float cx = static_cast<float>(item.x) + static_cast<float>(item.sub_x) * 0.0625F;
+    const float cy = static_cast<float>(item.y) + static_cast<float>(item.sub_y) * 0.0625F;
+    auto world = projection::cell_world_pos(cx, cy, gat, coords);
+    world.y = floor_item_height(item, world.y, now);
+    const auto p = projection::project_world_screen(world, coords, camera, width, height);
+    if (!p) continue;
+    auto entry = entry_from(*p, item.object_id, kEntryFloorItem);
+    entry.ground_depth_gradient =
+        projection::entity_ground_gradient(cx, cy, gat, coords, camera, width, height);
+    const float half = 17.0F * p->scale;
+    entry.x0 = entry.x - half;
+    entry.y0 = entry.y - half;
+    entry.x1 = entry.x + half;
+    entry.y1 = entry.y + half;
+    entry.head_offset = 2.0F * half;
+    entry.view_direction = 0;
+    out.push_back(entry);
+  }
+  sort_by_depth(std::span<RenderEntry>(out));
+  return out;
+}
+
+std::vector<RenderEntry> App::compute_cart_falcon_render_list() const {
+  std::vector<RenderEntry> out;
+  const auto v = scene_projection();
+  if (!v) return out;
+  const auto& state = game.game_state;
+  const auto& [camera, width, height, gat, coords] = *v;
+  auto attached = [](const projection::ScreenProjection& p, std::uint32_t owner,
+                     std::uint8_t kind) {
+    auto entry = entry_from(p, owner, kind);
+    entry.ground_depth_gradient = p.depth_gradient;
+    return entry;
+  };
+  for (const auto& [id, unit] : state.world.entities.iter()) {
+    if (!unit.has_cart || !state.sprites.carts.contains(id)) continue;
+    const auto position = unit.movement.position();
+    const auto offset = cart_offset(unit.body_direction);
+    const auto p = projection::project_entity_screen(position.x - offset[0], position.y - offset[1],
+                                                     gat, coords, camera, width, height);
+    if (p) out.push_back(attached(*p, id, kEntryCart));
+  }
+  for (const auto& [owner, falcon] : state.sprites.falcons) {
+    if (!falcon) continue;
+    const auto p =
+        projection::project_world_screen(falcon->motion.position, coords, camera, width, height);
+    if (p) out.push_back(attached(*p, owner, kEntryFalcon));
+  }
+  return out;
+}
+
+std::vector<RenderEntry> App::picking_entries(std::span<const RenderEntry> units_list) const {
+  const auto& state = game.game_state;
+  return picking_copy(units_list, state.world.entities, state.character,
+                      state.party ? &*state.party : nullptr);
+}
+
+}  // namespace kelvanor::client_core

@@ -1,0 +1,188 @@
+#include <kelvanor/client_core/scene.hpp>
+
+#include <algorithm>
+#include <cmath>
+#include <iterator>
+#include <utility>
+
+namespace kelvanor::client_core {
+
+namespace {
+
+constexpr std::uint16_t kFirstPetAccessory = 10001;
+
+constexpr std::uint32_t kHiding = 0x2;
+constexpr std::uint32_t kCloakingOrChaseWalk = 0x4004;
+
+}  // namespace
+
+std::vector<const RenderEntry*> merge_render_lists(std::span<const RenderEntry> units,
+                                                   std::span<const RenderEntry> floor_items,
+                                                   std::span<const RenderEntry> carts_and_falcons) {
+  std::vector<const RenderEntry*> merged;
+  merged.reserve(units.size() + floor_items.size() + carts_and_falcons.size());
+  for (auto list : {units, floor_items, carts_and_falcons}) {
+    for (const auto& entry : list) merged.push_back(&entry);
+  }
+  sort_by_depth(std::span<const RenderEntry*>(merged),
+                [](const RenderEntry* e) { return e->depth; });
+  return merged;
+}
+
+PickBox skinned_model_pick_box(const std::array<float, 4>& bounds, float x, float y,
+                               float logical_width) {
+  const float k = 40.0F * logical_width / 640.0F;
+  // A NaN measure keeps its value: the comparisons below are false for it.
+  auto clamp = [k](float measured, float most) {
+    float v = measured;
+    if (v < k) v = k;
+    if (v > most) v = most;
+    return v;
+  };
+  const float width = clamp(bounds[2] - bounds[0], 200.0F);
+  const float height = clamp(bounds[3] - bounds[1], 250.0F);
+  const float bottom = std::min(bounds[3], y + 10.0F);
+  return {{x - width / 2.0F, bottom - height, x + width / 2.0F, bottom}, height};
+}
+
+float floor_item_height(const game::FloorItem& item, float ground, float now) {
+  if (item.falling == 0) return ground;
+  const float t = (now - item.drop_time) * 1000.0F / 24.0F;
+  const float arc = item.drop_start_height - 15.0F + (0.083F * t - 0.6F) * t;
+  return std::min(arc, ground);
+}
+
+std::array<float, 2> cart_offset(std::uint8_t direction) {
+  constexpr float kDiagonal = 0.42426407F;
+  constexpr std::array<std::array<float, 2>, 8> kOffsets{{
+      {0.0F, 0.6F},
+      {-kDiagonal, kDiagonal},
+      {-0.6F, 0.0F},
+      {-kDiagonal, -kDiagonal},
+      {0.0F, -0.6F},
+      {kDiagonal, -kDiagonal},
+      {0.6F, 0.0F},
+      {kDiagonal, kDiagonal},
+  }};
+  return kOffsets[direction % 8U];
+}
+
+std::vector<RenderEntry> picking_copy(std::span<const RenderEntry> units_list,
+                                      const game::EntityCollection& units,
+                                      const game::Character& character,
+                                      const game::party::Party* party) {
+  const bool clair = character.has_status(kClairvoyanceStatus);
+  const auto player = units.player_id();
+  auto in_party = [&](std::uint32_t id) {
+    if (party == nullptr) return false;
+    const auto account = units.account_id_of(id);
+    return std::any_of(party->members.begin(), party->members.end(), [&](const auto& m) {
+      return m.account_id == id || m.account_id == account;
+    });
+  };
+  std::vector<RenderEntry> out;
+  out.reserve(units_list.size());
+  for (const auto& entry : units_list) {
+    const auto* unit = units.get(entry.id);
+    bool keep = true;
+    if (unit != nullptr) {
+      const bool own = player && *player == entry.id;
+      const auto option = unit->effect_state;
+      if ((option & kHiding) != 0) {
+        keep = own || clair;
+      } else if ((option & kCloakingOrChaseWalk) != 0) {
+        keep = own || in_party(entry.id) || clair;
+      }
+    }
+    if (keep) out.push_back(entry);
+  }
+  return out;
+}
+
+std::optional<std::string_view> pet_accessory_act_path(std::uint16_t accessory) {
+  const auto paths = pet_accessory_act_paths();
+  if (accessory < kFirstPetAccessory) return std::nullopt;
+  const std::size_t index = accessory - kFirstPetAccessory;
+  if (index >= paths.size()) return std::nullopt;
+  return paths[index];
+}
+
+std::vector<renderer::SpriteBatch> cursor_clip_batches(std::vector<CursorClip> target_clips,
+                                                       std::vector<CursorClip> mouse_clips,
+                                                       const renderer::SpriteTextures* cursor) {
+  std::vector<renderer::SpriteBatch> out;
+  if (cursor == nullptr) return out;
+  for (auto* clips : {&target_clips, &mouse_clips}) {
+    for (auto& clip : *clips) {
+      if (clip.texture_index >= cursor->bind_groups.size()) continue;
+      renderer::SpriteBatch batch;
+      batch.vertices = std::move(clip.vertices);
+      batch.indices = std::move(clip.indices);
+      batch.texture = &cursor->bind_groups[clip.texture_index];
+      out.push_back(std::move(batch));
+    }
+  }
+  return out;
+}
+
+void append_batches_as_ui_calls(std::vector<renderer::SpriteBatch> batches,
+                                std::vector<renderer::gpu::BindGroup>& bind_groups,
+                                std::vector<ui_core::UiDrawCall>& out) {
+  for (auto& batch : batches) {
+    ui_core::UiDrawCall call;
+    call.vertices.reserve(batch.vertices.size());
+    for (const auto& v : batch.vertices) {
+      ui_core::UiVertex u;
+      u.position[0] = v.position[0];
+      u.position[1] = v.position[1];
+      u.tex_coord[0] = v.tex_coord[0];
+      u.tex_coord[1] = v.tex_coord[1];
+      std::copy(std::begin(v.color), std::end(v.color), std::begin(u.color));
+      call.vertices.push_back(u);
+    }
+    call.indices = std::move(batch.indices);
+    call.texture = ui_core::texture_ref::FrameTexture{bind_groups.size()};
+    bind_groups.push_back(batch.texture != nullptr ? *batch.texture : renderer::gpu::BindGroup{});
+    out.push_back(std::move(call));
+  }
+}
+
+std::vector<ui_core::UiDrawCall> merge_interface_calls(InterfaceParts parts) {
+  auto out = std::move(parts.overlays);
+  const std::size_t base = out.size();
+  std::move(parts.window_calls.begin(), parts.window_calls.end(), std::back_inserter(out));
+
+  // Inserts at `at` (clamped); returns where the calls went.
+  auto insert = [&out](std::vector<ui_core::UiDrawCall>& calls, std::size_t at) {
+    at = std::min(at, out.size());
+    out.insert(out.begin() + static_cast<std::ptrdiff_t>(at),
+               std::make_move_iterator(calls.begin()), std::make_move_iterator(calls.end()));
+    return at;
+  };
+
+  struct Inserted {
+    std::size_t at = 0;
+    std::size_t count = 0;
+  };
+  std::vector<Inserted> earlier;
+  for (auto* window : {&parts.equipment, &parts.cart_select, &parts.guild_heads}) {
+    if (!window->index) continue;
+    std::size_t at = base + *window->index;
+    for (const auto& e : earlier) {
+      if (at >= e.at) at += e.count;
+    }
+    const auto count = window->calls.size();
+    earlier.push_back({insert(window->calls, at), count});
+  }
+
+  if (parts.account_previews_placed && parts.account_previews.index) {
+    insert(parts.account_previews.calls, base + *parts.account_previews.index);
+  } else {
+    insert(parts.account_previews.calls, out.size());
+  }
+  std::move(parts.target_name_box.begin(), parts.target_name_box.end(), std::back_inserter(out));
+  std::move(parts.roulette.begin(), parts.roulette.end(), std::back_inserter(out));
+  return out;
+}
+
+}  // namespace kelvanor::client_core

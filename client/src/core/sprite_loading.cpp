@@ -1,0 +1,290 @@
+// Which sprite files a unit needs, loading them and keeping the built
+// sprites: players from their look, mercenaries from their class, NPCs,
+// monsters and homunculi shared per class (or as a skinned model), pets with
+// their accessory, and the guild members shown in the guild window.
+#include <kelvanor/client_core/app.hpp>
+#include <kelvanor/common/log.hpp>
+#include <kelvanor/game/gr2_model.hpp>
+#include <kelvanor/game/sprite_loader.hpp>
+#include <kelvanor/game/sprite_path.hpp>
+
+#include <algorithm>
+#include <array>
+#include <utility>
+
+namespace kelvanor::client_core {
+
+namespace {
+
+auto log() { return common::logger("kelvanor_client::sprites"); }
+
+namespace loader = game::sprite_loader;
+
+// Units of these classes have no sprite of their own.
+constexpr std::array<std::uint16_t, 4> kSpritelessClasses{45, 104, 111, 139};
+
+constexpr std::uint32_t kOrcFace = 0x800;
+constexpr std::uint32_t kRiding = 0x20;
+constexpr std::uint32_t kWeddingBody = 0x1000;
+constexpr std::uint32_t kXmasBody = 0x10000;
+constexpr std::uint32_t kSummerBody = 0x40000;
+
+// The body a player is drawn with, from its option flags.
+std::uint16_t body_job_for(std::uint16_t job, std::uint32_t option) {
+  if ((option & kWeddingBody) != 0) return 22;
+  if ((option & kXmasBody) != 0) return 26;
+  if ((option & kSummerBody) != 0) return 27;
+  if ((option & kRiding) == 0) return job;
+  constexpr std::array<std::pair<std::uint16_t, std::uint16_t>, 6> kMounted{
+      {{7, 13}, {14, 21}, {4008, 4014}, {4015, 4022}, {4030, 4036}, {4037, 4044}}};
+  for (const auto& [walking, mounted] : kMounted) {
+    if (job == walking) return mounted;
+  }
+  return job;
+}
+
+// A name table that was never read (no archive) counts as absent.
+const game::data_table::NameTable* job_names(const GameState& state) {
+  return state.tables.names.names.empty() ? nullptr : &state.tables.names;
+}
+
+// A sprite of the body alone.
+renderer::EntitySprite body_only(renderer::Renderer& r, formats::spr::SpriteData body) {
+  return renderer::sprite::build_entity_sprite(
+      r.device(), r.texture_cache().layout(), std::move(body), std::nullopt, std::nullopt,
+      std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt);
+}
+
+}  // namespace
+
+void App::attach_sprite(std::uint32_t id, renderer::EntitySprite sprite,
+                        std::optional<std::string> cache_key) {
+  auto shared = std::make_shared<UnitSprite>(std::move(sprite));
+  auto& caches = game.game_state.sprites;
+  if (cache_key) caches.by_name[*cache_key] = shared;
+  caches.unit_sprites[id] = std::move(shared);
+}
+
+void App::load_entity_sprite(std::uint32_t id, game::EntityType type, std::uint16_t class_id,
+                             std::uint8_t sex, std::uint16_t hair_style, std::uint16_t weapon,
+                             std::uint16_t shield, std::uint16_t head_top, std::uint16_t head_mid,
+                             std::uint16_t head_bottom, std::uint16_t hair_colour) {
+  if (!assets.archive || !view.renderer) return;
+  auto& state = game.game_state;
+  const auto& archive = *assets.archive;
+  auto& device = view.renderer->device();
+  const auto& layout = view.renderer->texture_cache().layout();
+
+  switch (type) {
+    case game::EntityType::Player:
+      load_player_sprite(id, class_id, sex, hair_style, hair_colour, 0,
+                         game::sprite_path::weapon_view_id_to_type(weapon), weapon, head_top,
+                         head_mid, head_bottom, shield);
+      return;
+    case game::EntityType::Mercenary: {
+      const auto* names = job_names(state);
+      if (names == nullptr) return;
+      auto data = loader::load_mercenary_sprite_data(archive, *names, class_id);
+      if (!data) {
+        log()->warn("load_mercenary_sprite: no sprite data for gid={} job={}", id, class_id);
+        return;
+      }
+      auto headgears = std::move(data->headgears);
+      auto sprite = renderer::sprite::build_entity_sprite(
+          device, layout, std::move(data->body), std::move(data->head), std::move(data->weapon),
+          std::move(data->weapon_trail), std::move(headgears[0]), std::move(headgears[1]),
+          std::move(headgears[2]), std::move(data->shield), std::move(data->shadow));
+      attach_sprite(id, std::move(sprite).with_layer_order(std::move(data->layer_order)),
+                    std::nullopt);
+      return;
+    }
+    case game::EntityType::Npc:
+    case game::EntityType::Monster:
+    case game::EntityType::Homunculus:
+      break;
+  }
+
+  const auto* names = job_names(state);
+  if (names == nullptr) {
+    log()->warn("No name table for job {}", class_id);
+    return;
+  }
+  if (const auto name = names->get_name(class_id); name && game::gr2_model::is_gr2_name(*name)) {
+    const auto path = game::gr2_model::gr2_model_path(*name);
+    if (state.sprites.gr2_assets.contains(path)) {
+      spawn_gr2_instance(id, path);
+    } else if (assets.model_loader) {
+      assets.model_loader->request(id, std::string(*name), path);
+    }
+    return;
+  }
+  const auto base = game::sprite_path::entity_sprite_base_path(*names, class_id);
+  if (!base) {
+    if (std::find(kSpritelessClasses.begin(), kSpritelessClasses.end(), class_id) ==
+        kSpritelessClasses.end()) {
+      log()->warn("No sprite path for id {}", class_id);
+    }
+    return;
+  }
+  if (const auto it = state.sprites.by_name.find(*base); it != state.sprites.by_name.end()) {
+    state.sprites.unit_sprites[id] = it->second;
+    return;
+  }
+  // A missing body is tried again by the retry of units without sprites.
+  auto data = loader::load_entity_sprite_data(archive, *names, class_id);
+  if (!data) return;
+  attach_sprite(id, body_only(*view.renderer, std::move(data->body)), *base);
+}
+
+void App::load_player_sprite(std::uint32_t id, std::uint16_t body_job, std::uint8_t sex,
+                             std::uint16_t hair_style, std::uint16_t hair_colour,
+                             std::uint16_t clothes_colour, std::uint8_t weapon_type,
+                             std::uint16_t weapon, std::uint16_t head_top, std::uint16_t head_mid,
+                             std::uint16_t head_bottom, std::uint16_t shield) {
+  if (!assets.archive || !view.renderer) return;
+  const auto* unit = game.game_state.world.entities.get(id);
+  const bool orc_face = unit != nullptr && (unit->effect_state & kOrcFace) != 0;
+  const bool gm_look = unit != nullptr && unit->gm_look;
+  auto sprite = build_player_entity_sprite(body_job, sex, hair_style, hair_colour, clothes_colour,
+                                           weapon_type, weapon, head_top, head_mid, head_bottom,
+                                           shield, orc_face, gm_look);
+  if (!sprite) {
+    log()->warn("load_player_sprite: failed to load sprite data for gid={} job={}", id, body_job);
+    return;
+  }
+  game.game_state.sprites.unit_sprites[id] = std::move(sprite);
+}
+
+void App::load_player_sprite(std::uint32_t unit_id, const PlayerLook& look) {
+  player_sprite_requests.emplace_back(unit_id, look);
+  load_player_sprite(unit_id, look.body, look.sex, look.hair_style, look.hair_colour,
+                     look.clothes_colour, look.weapon_type, look.weapon, look.head_top,
+                     look.head_mid, look.head_bottom, look.shield);
+}
+
+SharedSprite App::build_player_entity_sprite(std::uint16_t job, std::uint8_t sex,
+                                             std::uint16_t hair_style, std::uint16_t hair_colour,
+                                             std::uint16_t clothes_colour, std::uint8_t weapon_type,
+                                             std::uint16_t weapon, std::uint16_t head_top,
+                                             std::uint16_t head_mid, std::uint16_t head_bottom,
+                                             std::uint16_t shield, bool orc_face, bool gm_look) {
+  if (!assets.archive || !view.renderer) return nullptr;
+  loader::PlayerLook look;
+  look.job = job;
+  look.male = sex == 1;
+  look.hair_style = hair_style;
+  look.hair_palette = hair_colour;
+  look.body_palette = clothes_colour;
+  look.weapon_type = weapon_type;
+  look.weapon_view_id = weapon;
+  look.headgear_view_ids = {head_top, head_mid, head_bottom};
+  look.shield_view_id = shield;
+  look.orc_face = orc_face;
+  look.game_master = gm_look;
+  auto data =
+      loader::load_player_sprite_data(*assets.archive, game.game_state.tables.accessories, look);
+  if (!data) return nullptr;
+  auto headgears = std::move(data->headgears);
+  auto sprite = renderer::sprite::build_entity_sprite(
+      view.renderer->device(), view.renderer->texture_cache().layout(), std::move(data->body),
+      std::move(data->head), std::move(data->weapon), std::move(data->weapon_trail),
+      std::move(headgears[0]), std::move(headgears[1]), std::move(headgears[2]),
+      std::move(data->shield), std::move(data->shadow));
+  auto built = std::make_shared<UnitSprite>(
+      std::move(sprite).with_layer_order(std::move(data->layer_order)));
+  built->taekwon_pose = game::is_taekwon_job(job) ? 1 : 0;
+  built->male = sex;
+  return built;
+}
+
+void App::reload_player_sprite(std::uint32_t id) {
+  const auto* unit = game.game_state.world.entities.get(id);
+  if (unit == nullptr) return;
+  const auto u = *unit;
+  load_player_sprite(id, body_job_for(u.class_, u.effect_state), u.sex, u.hair, u.hair_colour,
+                     u.clothes_colour, game::sprite_path::weapon_view_id_to_type(u.weapon),
+                     u.weapon, u.head_top, u.head_mid, u.head_bottom, u.shield);
+}
+
+void App::load_pet_sprite(std::uint32_t id, std::uint16_t class_id, std::uint16_t accessory) {
+  auto as_monster = [&] {
+    load_entity_sprite(id, game::EntityType::Monster, class_id, 0, 0, 0, 0, 0, 0, 0, 0);
+  };
+  const auto act = pet_accessory_act_path(accessory);
+  if (!act) {
+    as_monster();
+    return;
+  }
+  auto& state = game.game_state;
+  const std::string act_path(*act);
+  if (const auto it = state.sprites.by_name.find(act_path); it != state.sprites.by_name.end()) {
+    state.sprites.unit_sprites[id] = it->second;
+    return;
+  }
+  if (!assets.archive || !view.renderer) return;
+  const auto* names = job_names(state);
+  const auto base = names != nullptr ? game::sprite_path::entity_sprite_base_path(*names, class_id)
+                                     : std::nullopt;
+  if (!base) {
+    as_monster();
+    return;
+  }
+  auto data = loader::load_sprite_data(*assets.archive, *base + ".spr", act_path);
+  if (!data) {
+    as_monster();
+    return;
+  }
+  attach_sprite(id, body_only(*view.renderer, std::move(*data)), act_path);
+}
+
+void App::load_guild_member_sprites() {
+  auto& state = game.game_state;
+  state.sprites.guild_member_sprites.clear();
+  if (!state.guild) return;
+  const auto& units = state.world.entities;
+  for (const auto& member : state.guild->members) {
+    const auto* unit = units.get(member.char_id);
+    if (unit == nullptr) unit = units.get(units.resolve_key(member.account_id));
+    const auto sex = unit != nullptr ? unit->sex : static_cast<std::uint8_t>(member.sex);
+    auto sprite =
+        build_player_entity_sprite(member.class_, sex, member.head, member.head_palette, 0,
+                                   game::sprite_path::kNoWeapon, 0, 0, 0, 0, 0, false, false);
+    if (sprite) state.sprites.guild_member_sprites[member.char_id] = std::move(sprite);
+  }
+}
+
+std::vector<std::uint32_t> App::units_missing_sprites() const {
+  const auto& state = game.game_state;
+  const auto player = state.world.entities.player_id();
+  std::vector<std::uint32_t> out;
+  for (const auto& [id, unit] : state.world.entities.iter()) {
+    if (player && *player == id) continue;
+    if (state.sprites.unit_sprites.contains(id) || state.sprites.unit_models.contains(id) ||
+        state.sprites.no_model.contains(id)) {
+      continue;
+    }
+    if (assets.model_loader && assets.model_loader->is_waiting(id)) continue;
+    out.push_back(id);
+  }
+  return out;
+}
+
+void App::load_missing_entity_sprites() {
+  for (const auto id : units_missing_sprites()) {
+    const auto* unit = game.game_state.world.entities.get(id);
+    if (unit == nullptr) continue;
+    const auto u = *unit;
+    log()->info("Retrying sprite load for entity gid={} job={} type={}", id, u.class_, u.type);
+    load_entity_sprite(id, u.type, u.class_, u.sex, u.hair, u.weapon, u.shield, u.head_top,
+                       u.head_mid, u.head_bottom, u.hair_colour);
+  }
+}
+
+void App::spawn_gr2_instance(std::uint32_t unit, std::string_view path) {
+  auto& sprites = game.game_state.sprites;
+  const auto it = sprites.gr2_assets.find(std::string(path));
+  if (it == sprites.gr2_assets.end()) return;
+  sprites.unit_models[unit] = std::string(path);
+}
+
+}  // namespace kelvanor::client_core

@@ -1,0 +1,48 @@
+// Small sprite files laid out byte by byte: an SPR of one solid indexed
+// picture with its palette, and an ACT of empty actions. Test-only.
+#pragma once
+
+#include <kelvanor/test_support/fixture_writer.hpp>
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace kelvanor::test_support {
+
+using SpriteBytes = std::vector<std::uint8_t>;
+
+// A palette whose every entry is (r, g, b).
+inline SpriteBytes flat_palette(std::uint8_t r, std::uint8_t g, std::uint8_t b,
+                                std::size_t size = 1024) {
+  SpriteBytes palette(size, 0);
+  for (std::size_t i = 0; i + 3 < size; i += 4) {
+    palette[i] = r;
+    palette[i + 1] = g;
+    palette[i + 2] = b;
+  }
+  return palette;
+}
+
+// Version 2.0: one raw width × height picture of index 1, then a palette of
+// (r, g, b).
+inline SpriteBytes spr_file(std::uint8_t r = 10, std::uint8_t g = 20, std::uint8_t b = 30,
+                            std::uint16_t width = 1, std::uint16_t height = 1) {
+  FixtureWriter w;
+  w.text("SP").u8(0).u8(2).u16(1).u16(0);
+  w.u16(width).u16(height);
+  for (std::size_t i = 0; i < std::size_t{width} * height; ++i) w.u8(1);
+  const auto palette = flat_palette(r, g, b);
+  w.bytes(palette);
+  return w.take();
+}
+
+// Version 2.0 with `actions` actions of no frames.
+inline SpriteBytes act_file(std::uint16_t actions = 1) {
+  FixtureWriter w;
+  w.text("AC").u8(0).u8(2).u16(actions).zeros(10);
+  for (std::uint16_t i = 0; i < actions; ++i) w.u32(0);
+  return w.take();
+}
+
+}  // namespace kelvanor::test_support
