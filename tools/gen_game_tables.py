@@ -118,12 +118,12 @@ def parse(path, skills):
             if current.columns is not None:
                 raise TableError(f"{where}: second @columns for {current.array}")
             columns = []
-            for spec in line.split()[1:]:
-                name, _, kind = spec.partition(":")
+            for field_decl in line.split()[1:]:
+                name, _, kind = field_decl.partition(":")
                 if not IDENT.match(name) or not kind:
-                    raise TableError(f"{where}: expected name:type, got {spec!r}")
+                    raise TableError(f"{where}: expected name:type, got {field_decl!r}")
                 if kind.startswith("enum:") and not SCOPED.match(kind[5:]):
-                    raise TableError(f"{where}: bad enumeration type in {spec!r}")
+                    raise TableError(f"{where}: bad enumeration type in {field_decl!r}")
                 columns.append((name, kind))
             if not columns:
                 raise TableError(f"{where}: no columns")

@@ -2,7 +2,7 @@
 
 namespace kelvanor::effects::table {
 
-std::optional<EffectSpec> effect_spec(models::enums::EffectId) { return std::nullopt; }
+std::optional<EffectEntry> effect_entry(models::enums::EffectId) { return std::nullopt; }
 
 std::uint32_t custom_duration_ms(models::enums::EffectId) { return 0; }
 

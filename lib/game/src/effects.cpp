@@ -10,16 +10,16 @@
 namespace kelvanor::game::effects {
 namespace {
 
-namespace spec = ::kelvanor::effects::table::spec;
+namespace entry = ::kelvanor::effects::table::entry;
 using models::enums::EffectId;
 
 // The effect entry of an effect object's id, or none when the id is no
 // effect or has no entry.
-std::optional<std::pair<EffectId, EffectSpec>> accepted(const formats::rsw::RswEffect& object,
-                                                        const SpecLookup& spec_of) {
+std::optional<std::pair<EffectId, EffectEntry>> accepted(const formats::rsw::RswEffect& object,
+                                                         const EntryLookup& entry_of) {
   const auto id = EffectId::try_from_value(object.effect_id);
   if (!id) return std::nullopt;
-  auto found = spec_of(*id);
+  auto found = entry_of(*id);
   if (!found) return std::nullopt;
   return std::pair{*id, std::move(*found)};
 }
@@ -35,13 +35,13 @@ void for_each_effect(const formats::rsw::RswFile& rsw, Visit&& visit) {
 
 AmbientEffectScheduler AmbientEffectScheduler::from_rsw(const formats::rsw::RswFile& rsw,
                                                         const formats::gnd::GndFile& gnd) {
-  return from_rsw(rsw, gnd, ::kelvanor::effects::table::effect_spec,
+  return from_rsw(rsw, gnd, ::kelvanor::effects::table::effect_entry,
                   ::kelvanor::effects::table::custom_duration_ms);
 }
 
 AmbientEffectScheduler AmbientEffectScheduler::from_rsw(const formats::rsw::RswFile& rsw,
                                                         const formats::gnd::GndFile& gnd,
-                                                        const SpecLookup& spec_of,
+                                                        const EntryLookup& entry_of,
                                                         const DurationLookup& custom_duration_of) {
   const float zoom = gnd.zoom;
   const float e = zoom / 10.0f;
@@ -51,18 +51,18 @@ AmbientEffectScheduler AmbientEffectScheduler::from_rsw(const formats::rsw::RswF
   AmbientEffectScheduler scheduler;
   std::size_t skipped = 0;
   for_each_effect(rsw, [&](const formats::rsw::RswEffect& object) {
-    const auto found = accepted(object, spec_of);
+    const auto found = accepted(object, entry_of);
     if (!found) {
       ++skipped;
       return;
     }
     const EffectId id = found->first;
-    const EffectSpec& kind = found->second;
-    const bool sprite = std::holds_alternative<spec::Spr>(kind);
+    const EffectEntry& kind = found->second;
+    const bool sprite = std::holds_alternative<entry::Spr>(kind);
     const std::uint32_t lifetime = std::visit(
         [&](const auto& s) -> std::uint32_t {
           using S = std::decay_t<decltype(s)>;
-          if constexpr (std::is_same_v<S, spec::Procedural>) {
+          if constexpr (std::is_same_v<S, entry::Procedural>) {
             return custom_duration_of(id);
           } else {
             return s.duration_ms;
@@ -132,21 +132,21 @@ void AmbientEffectScheduler::mark_unspawned() {
 }
 
 AmbientEffectAssets ambient_effect_assets(const formats::rsw::RswFile& rsw) {
-  return ambient_effect_assets(rsw, ::kelvanor::effects::table::effect_spec);
+  return ambient_effect_assets(rsw, ::kelvanor::effects::table::effect_entry);
 }
 
 AmbientEffectAssets ambient_effect_assets(const formats::rsw::RswFile& rsw,
-                                          const SpecLookup& spec_of) {
+                                          const EntryLookup& entry_of) {
   AmbientEffectAssets assets;
   for_each_effect(rsw, [&](const formats::rsw::RswEffect& object) {
-    const auto found = accepted(object, spec_of);
+    const auto found = accepted(object, entry_of);
     if (!found) return;
     const auto& kind = found->second;
-    if (const auto* str = std::get_if<spec::Str>(&kind)) {
+    if (const auto* str = std::get_if<entry::Str>(&kind)) {
       assets.str_names.emplace_back(str->name);
-    } else if (const auto* spr = std::get_if<spec::Spr>(&kind)) {
+    } else if (const auto* spr = std::get_if<entry::Spr>(&kind)) {
       assets.sprites.push_back(spr->def.sprite);
-    } else if (const auto* particle = std::get_if<spec::Particle>(&kind)) {
+    } else if (const auto* particle = std::get_if<entry::Particle>(&kind)) {
       assets.sprites.push_back(particle->sprite);
     }
   });

@@ -15,27 +15,27 @@ namespace {
 
 using models::enums::EffectId;
 using ::testing::ElementsAre;
-namespace spec = ::kelvanor::effects::table::spec;
+namespace entry = ::kelvanor::effects::table::entry;
 namespace debug = profiling::debug;
 
 constexpr std::uint32_t kForever = 0xFFFFFFFFu;
 
 // Effect ids and their specifications; every other id has none.
-const std::map<EffectId, EffectSpec>& specs() {
-  static const std::map<EffectId, EffectSpec> table{
-      {EffectId::Torch, spec::Str{"torch_01", 1000, false}},
-      {EffectId::Firefly, spec::Spr{{"data/sprite/firefly"}, 500}},
-      {EffectId::Smoke, spec::Str{"smoke", kForever, true}},
-      {EffectId::Sandwind, spec::Particle{"data/sprite/sand", kForever}},
-      {EffectId::Spraypond, spec::Procedural{}},
-      {EffectId::Warp, spec::Procedural{}},
+const std::map<EffectId, EffectEntry>& entries() {
+  static const std::map<EffectId, EffectEntry> table{
+      {EffectId::Torch, entry::Str{"torch_01", 1000, false}},
+      {EffectId::Firefly, entry::Spr{{"data/sprite/firefly"}, 500}},
+      {EffectId::Smoke, entry::Str{"smoke", kForever, true}},
+      {EffectId::Sandwind, entry::Particle{"data/sprite/sand", kForever}},
+      {EffectId::Spraypond, entry::Procedural{}},
+      {EffectId::Warp, entry::Procedural{}},
   };
   return table;
 }
 
-std::optional<EffectSpec> spec_of(EffectId id) {
-  const auto found = specs().find(id);
-  if (found == specs().end()) return std::nullopt;
+std::optional<EffectEntry> entry_of(EffectId id) {
+  const auto found = entries().find(id);
+  if (found == entries().end()) return std::nullopt;
   return found->second;
 }
 
@@ -69,7 +69,7 @@ formats::gnd::GndFile ground() {
 AmbientEffectScheduler scheduler_of(std::vector<formats::rsw::RswObject> objects) {
   formats::rsw::RswFile rsw;
   rsw.objects = std::move(objects);
-  return AmbientEffectScheduler::from_rsw(rsw, ground(), spec_of, custom_duration_of);
+  return AmbientEffectScheduler::from_rsw(rsw, ground(), entry_of, custom_duration_of);
 }
 
 // Skipped objects leave no gap in the keys; other object kinds are ignored.
@@ -201,7 +201,7 @@ TEST(AmbientEffectAssets, ListsSpritesAndAnimationNamesInObjectOrder) {
   rsw.objects = {effect(EffectId::Torch),     effect(EffectId::Firefly),  raw_effect(999999),
                  effect(EffectId::Spraypond), effect(EffectId::Sandwind), effect(EffectId::Hit1),
                  effect(EffectId::Torch)};
-  const auto assets = ambient_effect_assets(rsw, spec_of);
+  const auto assets = ambient_effect_assets(rsw, entry_of);
   EXPECT_EQ(assets.sprites,
             (std::vector<std::string_view>{"data/sprite/firefly", "data/sprite/sand"}));
   EXPECT_EQ(assets.str_names, (std::vector<std::string>{"torch_01", "torch_01"}));

@@ -18,7 +18,7 @@ namespace kelvanor::effects::table {
 // A lifetime that never runs out: the effect lives until it is despawned.
 inline constexpr std::uint32_t kUntilDespawned = 0xFFFFFFFFu;
 
-namespace spec {
+namespace entry {
 // An effect-animation file "data/texture/effect/<name>.str".
 struct Str {
   std::string_view name;
@@ -46,11 +46,11 @@ struct Particle {
   std::uint32_t duration_ms = 0;
   friend bool operator==(const Particle&, const Particle&) = default;
 };
-}  // namespace spec
+}  // namespace entry
 
-using EffectSpec = std::variant<spec::Str, spec::Procedural, spec::Spr, spec::Particle>;
+using EffectEntry = std::variant<entry::Str, entry::Procedural, entry::Spr, entry::Particle>;
 
-[[nodiscard]] std::optional<EffectSpec> effect_spec(models::enums::EffectId id);
+[[nodiscard]] std::optional<EffectEntry> effect_entry(models::enums::EffectId id);
 
 // The lifetime of a procedural effect spawned without one: 0 when it has
 // none of its own, `kUntilDespawned`, or milliseconds.

@@ -31,10 +31,10 @@ namespace kelvanor::game::effects {
 
 using ::kelvanor::effects::EffectQueue;
 using ::kelvanor::effects::WorldPoint;
-using ::kelvanor::effects::table::EffectSpec;
+using ::kelvanor::effects::table::EffectEntry;
 
 // The effect tables' lookups, replaceable for tests.
-using SpecLookup = std::function<std::optional<EffectSpec>(models::enums::EffectId)>;
+using EntryLookup = std::function<std::optional<EffectEntry>(models::enums::EffectId)>;
 using DurationLookup = std::function<std::uint32_t(models::enums::EffectId)>;
 using VisibilityTest = std::function<bool(const WorldPoint&)>;
 
@@ -66,7 +66,7 @@ class AmbientEffectScheduler {
                                                        const formats::gnd::GndFile& gnd);
   [[nodiscard]] static AmbientEffectScheduler from_rsw(const formats::rsw::RswFile& rsw,
                                                        const formats::gnd::GndFile& gnd,
-                                                       const SpecLookup& spec_of,
+                                                       const EntryLookup& entry_of,
                                                        const DurationLookup& custom_duration_of);
 
   // Once a frame with the frame time in seconds.
@@ -95,6 +95,6 @@ struct AmbientEffectAssets {
 // In object order, duplicates kept.
 [[nodiscard]] AmbientEffectAssets ambient_effect_assets(const formats::rsw::RswFile& rsw);
 [[nodiscard]] AmbientEffectAssets ambient_effect_assets(const formats::rsw::RswFile& rsw,
-                                                        const SpecLookup& spec_of);
+                                                        const EntryLookup& entry_of);
 
 }  // namespace kelvanor::game::effects
