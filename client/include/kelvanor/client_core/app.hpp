@@ -14,6 +14,7 @@
 #include <kelvanor/audio/sound_manager.hpp>
 #include <kelvanor/client/config/config.hpp>
 #include <kelvanor/client_core/event_loop.hpp>
+#include <kelvanor/client_core/events/app_events.hpp>
 #include <kelvanor/client_core/frame.hpp>
 #include <kelvanor/client_core/game_state.hpp>
 #include <kelvanor/client_core/gr2_loader.hpp>
@@ -25,6 +26,7 @@
 #include <kelvanor/formats/act.hpp>
 #include <kelvanor/formats/fog_table.hpp>
 #include <kelvanor/formats/grf.hpp>
+#include <kelvanor/formats/primitives.hpp>
 #include <kelvanor/formats/sprite_animation.hpp>
 #include <kelvanor/game/event_records.hpp>
 #include <kelvanor/game/map_cloud.hpp>
@@ -335,6 +337,16 @@ struct App {
   // at 2^32.
   [[nodiscard]] std::uint32_t now_ms() const;
 
+  // --- event handling: helpers of the arms and the frame (client/src/events/) ---
+
+  // A unit's world point on the ground (x, height, z): the centre of its
+  // drawn cell position; none without a map or for an unknown unit.
+  [[nodiscard]] std::optional<formats::Vec3> entity_world_pos(std::uint32_t id) const;
+  // Removes every effect attached to the unit, keyed or not.
+  void despawn_entity_effects(std::uint32_t id);
+  // Queues the sound of one shown hit at the target's world point.
+  void queue_hit_sound(std::uint32_t target, std::uint32_t attacker, bool skill_hit);
+
   // --- the account and character-server answers ---
   void handle_login_accepted(game::event::LoginAccepted& event);
   void handle_login_refused(std::uint8_t code);
@@ -505,6 +517,7 @@ struct App {
   AppAccount account;
   AppView view;
   AppNetwork network;
+  AppEvents event_handling;
 
  private:
   App(client::config::Config config, MonotonicNow now, WallNow wall_now);
