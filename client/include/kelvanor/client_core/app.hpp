@@ -13,6 +13,7 @@
 
 #include <kelvanor/audio/sound_manager.hpp>
 #include <kelvanor/client/config/config.hpp>
+#include <kelvanor/client_core/companion.hpp>
 #include <kelvanor/client_core/event_loop.hpp>
 #include <kelvanor/client_core/events/app_events.hpp>
 #include <kelvanor/client_core/frame.hpp>
@@ -323,6 +324,15 @@ struct App {
   // the renderer exist).
   void preload_item_icons(std::vector<std::string> paths);
 
+  // --- companion area: pushcarts, falcons and the companion AI ---
+
+  // Creates the owner's pushcart sprite of that type (one of the same type
+  // is kept, another type replaces it).
+  void spawn_cart_visual(std::uint32_t owner, std::uint8_t cart_type);
+  // Creates the owner's falcon, hovering behind it (one already there is
+  // kept).
+  void spawn_falcon_visual(std::uint32_t owner);
+
   // Applies every game event received since the last frame, in order, then
   // ends the first frame of every unit that appeared. Without a receiver
   // only the flags are cleared.
@@ -515,6 +525,7 @@ struct App {
   AppInput input;
   AppWorld world;
   AppAccount account;
+  AppCompanion companion;
   AppView view;
   AppNetwork network;
   AppEvents event_handling;

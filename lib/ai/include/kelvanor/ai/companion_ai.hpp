@@ -4,7 +4,13 @@
 // Owns: `CompanionAi`. Threads: main thread. Failure: none.
 #pragma once
 
+#include <kelvanor/ai/context.hpp>
+#include <kelvanor/ai/tactics.hpp>
+
 #include <cstdint>
+#include <deque>
+#include <optional>
+#include <vector>
 
 namespace kelvanor::ai {
 
@@ -21,9 +27,32 @@ class CompanionAi {
   // After a map change: back to the idle state.
   void on_map_change() { idle_ = true; }
 
+  // One frame of the engine: `dt` seconds have passed; the intents to send,
+  // if any. Until the engine's rules exist it keeps a copy of every context
+  // it is given and answers with the intents set by `script_intents`.
+  [[nodiscard]] std::optional<std::vector<AiIntent>> tick(float dt, const AiContext& context);
+
+  // A context as the engine received it, with copies of the borrowed lists
+  // and table (the context points into them; records never move). The two
+  // lookups are kept as given.
+  struct TickRecord {
+    float dt = 0.0F;
+    AiContext context;
+    std::vector<ActorView> actors;
+    std::vector<CompanionSkill> skills;
+    std::vector<PvpTactic> pvp_tactics;
+    TacticTable tactics;
+  };
+  [[nodiscard]] const std::deque<TickRecord>& ticks() const { return ticks_; }
+  void script_intents(std::optional<std::vector<AiIntent>> intents) {
+    scripted_ = std::move(intents);
+  }
+
  private:
   std::uint8_t kind_ = kHomunculus;
   bool idle_ = true;
+  std::deque<TickRecord> ticks_;
+  std::optional<std::vector<AiIntent>> scripted_;
 };
 
 }  // namespace kelvanor::ai
