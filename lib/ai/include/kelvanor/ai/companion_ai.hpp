@@ -4,7 +4,10 @@
 // Owns: `CompanionAi`. Threads: main thread. Failure: none.
 #pragma once
 
+#include <kelvanor/ai/owner_command.hpp>
+
 #include <cstdint>
+#include <optional>
 
 namespace kelvanor::ai {
 
@@ -20,6 +23,12 @@ class CompanionAi {
   [[nodiscard]] bool idle() const { return idle_; }
   // After a map change: back to the idle state.
   void on_map_change() { idle_ = true; }
+
+  // The player's orders, written by the client between steps (a new one
+  // replaces the one waiting) and taken at the start of the next step: an
+  // immediate command, and one to be done after those already queued.
+  std::optional<OwnerCommand> command_slot;
+  std::optional<OwnerCommand> reserved_slot;
 
  private:
   std::uint8_t kind_ = kHomunculus;
