@@ -259,8 +259,6 @@ void App::handle_ui_events(std::vector<GameEvent> intents, EventLoop& /*loop*/) 
   if (!intents.empty()) log()->debug("Dropped {} intent(s): no intent handling", intents.size());
 }
 
-void App::run_game_updates(float /*dt*/, float /*t*/) {}
-
 void App::queue_effect_sounds() {
   for (auto& sound : assets.effect_holder.take_pending_sounds()) {
     if (sound.placement == effects::SfxPlacement::World) {

@@ -208,7 +208,9 @@ tl::expected<FontAtlas, std::string> FontAtlas::build(std::span<const std::uint8
 }
 
 FontAtlas FontAtlas::from_embedded(float font_size, float scale) {
-  return or_empty(build(embedded_fonts::regular(), font_size, scale), font_size, scale);
+  return or_empty(
+      build_face(embedded_fonts::regular(), 0, font_size, scale, font_atlas::interface_chars),
+      font_size, scale);
 }
 
 FontAtlas FontAtlas::from_embedded_cjk(float font_size, float scale,

@@ -16,6 +16,8 @@ std::pair<FontSource, FontAtlas> FontSource::load_from_archive(const formats::Gr
                                                                float font_size, float scale) {
   FontSource source;
   source.chars_ = font_atlas::euc_kr_charset();
+  source.chars_.insert(source.chars_.end(), font_atlas::interface_chars.begin(),
+                       font_atlas::interface_chars.end());
   for (const auto path : kArchiveFonts) {
     auto bytes = archive.read_file(path);
     if (!bytes) continue;

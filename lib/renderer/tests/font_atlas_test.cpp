@@ -166,6 +166,16 @@ TEST(FontAtlas, MeasuresAndFallsBackToQuestionMark) {
   EXPECT_TRUE(atlas.contains(U'ſ'));  // U+017F, the last of Latin Extended-A
 }
 
+TEST(FontAtlas, InterfaceDashIsItsOwnGlyph) {
+  // Window titles write "Merovance — Entrar": the dash must not fall back to "?".
+  const auto atlas = FontAtlas::from_embedded(15.0F, 1.0F);
+  EXPECT_TRUE(atlas.contains(U'\u2014'));
+  const auto dash = atlas.glyph(U'\u2014');
+  const auto question = atlas.glyph(U'?');
+  EXPECT_FALSE(dash.uv_min[0] == question.uv_min[0] && dash.uv_min[1] == question.uv_min[1]);
+  EXPECT_GT(dash.size[0], atlas.glyph(U'-').size[0]);
+}
+
 TEST(FontAtlas, BoldSlotsAndTheSpace) {
   EXPECT_EQ(font_atlas::bold_char(U'A'), U'\xF041');
   EXPECT_EQ(font_atlas::bold_char(U'가'), U'가');

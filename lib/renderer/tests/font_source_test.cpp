@@ -89,6 +89,8 @@ TEST(FontSource, WithoutAnArchiveFontTheBuiltInKoreanFaceServes) {
   EXPECT_EQ(font_lines(log),
             std::vector<std::string>{"No GRF font found, using embedded CJK font for Korean text"});
   EXPECT_GT(atlas.glyph(U'한').size[0], 0.0F);
+  // The interface's own dash survives the switch to the Korean set.
+  EXPECT_TRUE(atlas.contains(U'\u2014'));
 }
 
 TEST(FontSource, DamagedArchiveFontFallsBackAndRebuildsKeepTheChoice) {

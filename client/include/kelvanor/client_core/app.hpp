@@ -375,6 +375,8 @@ struct App {
   void store_edited_key_bindings();
   // Carries out the player's intents of the frame, in order.
   void handle_ui_events(std::vector<GameEvent> intents, EventLoop& loop);
+  // Advances the world by one frame (game_updates.cpp); `dt` is capped by
+  // the caller, `t` is seconds since the start instant.
   void run_game_updates(float dt, float t);
   // The sounds effects emitted during the updates join the sound queue.
   void queue_effect_sounds();
@@ -454,6 +456,49 @@ struct App {
   [[nodiscard]] renderer::FrameInputs frame_inputs(const ComposedFrame& frame) const;
   // The frame's last step: composes and hands the frame to the renderer.
   void compose_and_render(ComposeInputs inputs);
+
+  // --- the per-frame updates' steps, in the order `run_game_updates` runs
+  // them (game_updates*.cpp) ---
+
+  void update_creation_preview(float t);
+  void prune_statuses();
+  void update_unit_movement(float dt, float t);
+  void update_camera_follow(float dt);
+  void repeat_held_click(float dt);
+  void tick_unit_states(float dt);
+  void update_queued_move();
+  void drive_companion_ai(float dt);
+  void update_damage_numbers(float dt);
+  void process_scheduled_hits();
+  void fire_caster_replays();
+  void update_floor_item_drops(float t);
+  void request_producer_names();
+  void update_arrows(float dt);
+  void continue_pickup();
+  void continue_player_actions(float dt);
+  void take_model_arrivals();
+  void retry_missing_sprites();
+  void animate_units(float dt);
+  void animate_gr2_instances(float dt, float t);
+  void update_footprints(float dt);
+  void update_hover_bobbing(float dt);
+  void animate_carts_and_falcons(float dt);
+  void update_pet_roulette(float dt);
+  void update_fades(float dt);
+  void update_bubbles_and_digit_clock(float dt);
+  void update_map_light(float dt);
+  void update_ambient_schedulers(float dt);
+  void trace_queued_effects();
+  void run_effect_runtime(float dt);
+  void update_camera_shake_and_str_preload();
+  void take_number_requests();
+  void update_trap_models();
+  // The player's own actions around the cast marks (both within
+  // `continue_player_actions`): the attack repeat timer, auto-attack and the
+  // progress bar first; the three pending skill targets after.
+  void continue_attack(float dt);
+  void continue_pending_skills();
+  void update_cast_marks(float dt);
 
   // --- hover tracking, hotkey actions, companion commands and the unit
   // menus (hover area) ---

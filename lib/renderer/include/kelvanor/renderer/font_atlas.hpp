@@ -16,6 +16,7 @@
 
 #include <tl/expected.hpp>
 
+#include <array>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -83,6 +84,11 @@ class FontAtlas final : public ui_core::FontAtlas {
 namespace font_atlas {
 
 using ui_core::font_atlas::bold_char;
+
+// Characters beyond Latin that the interface's own texts use (the em dash of
+// window titles such as "Merovance — Entrar"): every built-in and archive
+// atlas lists them, so they are never drawn as "?".
+inline constexpr std::array<char32_t, 1> interface_chars{U'\u2014'};
 
 // Every character the EUC-KR (code page 949) double-byte range decodes to:
 // leads 0x81..0xFE, trails 0x41..0xFE, each valid single character above

@@ -26,7 +26,7 @@ class FontSource {
   static constexpr std::array<std::string_view, 2> kArchiveFonts{
       "data/Font/NanumBarunGothicBold.ttf", "data/Font/NanumBarunGothic.ttf"};
 
-  // The built-in Noto Sans Regular without extra characters.
+  // The built-in Noto Sans Regular with the interface's own characters.
   [[nodiscard]] static FontSource embedded();
 
   // Reads the first archive font there is and builds its atlas, logging
