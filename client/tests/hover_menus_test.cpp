@@ -143,7 +143,9 @@ TEST(UnitMenus, PlayerMenuEntriesFollowTheirConditions) {
     for (const auto& item : client.app->world.windows.context_menu.items) {
       std::visit(
           [](const auto& a) {
-            if constexpr (requires { a.account_id; }) EXPECT_EQ(a.account_id, 2000099U);
+            if constexpr (requires { a.account_id; }) {
+              EXPECT_EQ(a.account_id, 2000099U);
+            }
           },
           item.action);
     }

@@ -117,8 +117,9 @@ TEST(HoverTracking, TheRightButtonHidesTheWorld) {
   EXPECT_EQ(scene.shape(), cursor_shape::kFloorItem);
 
   // An interface drag keeps the plain cursor.
-  scene.app.screens.ui_state.set(ui_core::state_id::kDragState,
-                                 ui_core::DragState{.dragging = true});
+  ui_core::DragState drag;
+  drag.dragging = true;
+  scene.app.screens.ui_state.set(ui_core::state_id::kDragState, drag);
   scene.run();
   EXPECT_EQ(scene.shape(), cursor_shape::kNormal);
 }
