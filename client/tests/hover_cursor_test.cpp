@@ -33,17 +33,8 @@ TEST(MouseCursor, IsDrawnAtThePointerInInterfaceSpace) {
       dir, {{"data/sprite/cursors.spr", test_support::spr_file(200, 120, 40, 8, 8)},
             {"data/sprite/cursors.act", one_layer_act()}});
   ASSERT_TRUE(archive);
-  testing::keep_scene_video_loaded();
-  auto config = client::config::Config::default_();
-  config.grf_paths = {(dir.path() / "data.grf").string()};
-  config.screen_width = 160;
-  config.screen_height = 120;
-  config.dpi_scale = 100.0F;
-  auto app = App::create(std::move(config));
-  app->network.body = [](NetworkStart) {};
+  auto app = testing::windowed_app(160, 120, (dir.path() / "data.grf").string());
   EventLoop loop;
-  app->resumed(loop);
-  ASSERT_FALSE(loop.error().has_value());
   ASSERT_TRUE(app->game.game_state.assets.cursor);
   app->game.game_state.session.screen = screen::kInGame;
   app->input.cursor = {50.0, 70.0};

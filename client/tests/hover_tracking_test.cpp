@@ -108,15 +108,27 @@ TEST(HoverTracking, TheRightButtonHidesTheWorld) {
   EXPECT_FALSE(scene.app.hover.record.cursor_unit);
   EXPECT_FALSE(scene.app.hover.record.hovered_floor_item);
 
-  // Released: the floor item shows over the monster.
+  // Released: the monster's own cursor wins over the item under it.
   scene.app.input.right_held = false;
   scene.run();
   EXPECT_EQ(scene.app.hover.record.cursor_unit, kMonster);
   EXPECT_EQ(scene.app.hover.record.unit_cursor, game::targeting::kCursorAttack);
+  EXPECT_FALSE(scene.app.hover.record.hovered_floor_item);
+}
+
+TEST(HoverTracking, AFloorItemShowsOverAHoveredPlayerUnlessDragging) {
+  HoverScene scene;
+  constexpr std::uint32_t kOther = 300;
+  scene.app.game.game_state.world.entities.insert(unit_of(kOther, EntityType::Player, 0));
+  scene.units.push_back(box(kOther, 300, 100, 340, 160));
+  scene.pickable = scene.units;
+  scene.floor_items = {box(kItem, 305, 105, 315, 115, 1)};
+  scene.app.input.cursor = {310.0, 110.0};
+  scene.run();
+  EXPECT_EQ(scene.app.hover.record.hovered_player, kOther);
   EXPECT_EQ(scene.app.hover.record.hovered_floor_item, kItem);
   EXPECT_EQ(scene.shape(), cursor_shape::kFloorItem);
 
-  // An interface drag keeps the plain cursor.
   ui_core::DragState drag;
   drag.dragging = true;
   scene.app.screens.ui_state.set(ui_core::state_id::kDragState, drag);
