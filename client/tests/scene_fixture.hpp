@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -26,11 +27,14 @@ inline void keep_scene_video_loaded() {
   (void)loaded;
 }
 
-// A client after its first resume, without an archive, `width` × `height`.
-inline std::unique_ptr<App> windowed_app(std::uint32_t width = 160, std::uint32_t height = 120) {
+// A client after its first resume, `width` × `height`, with the archive at
+// `grf_path` or without one.
+inline std::unique_ptr<App> windowed_app(std::uint32_t width = 160, std::uint32_t height = 120,
+                                         std::optional<std::string> grf_path = std::nullopt) {
   keep_scene_video_loaded();
   auto config = client::config::Config::default_();
   config.grf_paths.clear();
+  if (grf_path) config.grf_paths.push_back(*grf_path);
   config.screen_width = width;
   config.screen_height = height;
   config.dpi_scale = 100.0F;

@@ -107,6 +107,7 @@ void App::run_frame(EventLoop& loop) {
   trace_step("build_screen_ui");
   auto ui = build_screen_ui(t);
   input.pointer_over_ui = ui.pointer_over_ui;
+  hover.press_taken = ui.pointer_taken;
 
   trace_step("apply_wheel");
   apply_wheel();
@@ -136,7 +137,7 @@ void App::run_frame(EventLoop& loop) {
   const auto pickable = compute_pickable_render_list(units);
 
   trace_step("update_hover");
-  auto cursors = update_hover(hovered_cell, pickable);
+  auto cursors = update_hover(hovered_cell, units, pickable, floor_items, step.dt);
   trace_step("build_overlays");
   auto overlays = build_overlays(units);
   auto skill_target = build_skill_target_list(units);
@@ -248,15 +249,6 @@ void App::apply_wheel() {
   view.renderer->camera().apply_wheel(delta, camera_control());
 }
 
-renderer::CameraControlFlags App::camera_control() const {
-  renderer::CameraControlFlags flags;
-  flags.shift = input.shift_held;
-  flags.ctrl = input.ctrl_held;
-  flags.alt = input.alt_held;
-  flags.free_camera = screens.config.free_camera;
-  return flags;
-}
-
 void App::store_edited_key_bindings() {
   // The key configuration window comes with the in-game windows; until then
   // no binding is ever edited.
@@ -312,12 +304,6 @@ std::optional<std::array<std::int32_t, 2>> App::update_cell_selector() {
 
 std::vector<RenderEntry> App::compute_pickable_render_list(
     const std::vector<RenderEntry>& /*units*/) {
-  return {};
-}
-
-App::CursorQuads App::update_hover(
-    const std::optional<std::array<std::int32_t, 2>>& /*hovered_cell*/,
-    const std::vector<RenderEntry>& /*pickable*/) {
   return {};
 }
 

@@ -11,6 +11,7 @@
 // client without game data that still shows its first screen.
 #pragma once
 
+#include <kelvanor/ai/owner_command.hpp>
 #include <kelvanor/audio/sound_manager.hpp>
 #include <kelvanor/client/config/config.hpp>
 #include <kelvanor/client_core/companion.hpp>
@@ -19,6 +20,7 @@
 #include <kelvanor/client_core/frame.hpp>
 #include <kelvanor/client_core/game_state.hpp>
 #include <kelvanor/client_core/gr2_loader.hpp>
+#include <kelvanor/client_core/hover.hpp>
 #include <kelvanor/client_core/network_link.hpp>
 #include <kelvanor/client_core/scene.hpp>
 #include <kelvanor/client_core/ui/windows.hpp>
@@ -30,6 +32,7 @@
 #include <kelvanor/formats/primitives.hpp>
 #include <kelvanor/formats/sprite_animation.hpp>
 #include <kelvanor/game/event_records.hpp>
+#include <kelvanor/game/keybinding.hpp>
 #include <kelvanor/game/map_cloud.hpp>
 #include <kelvanor/game/sound.hpp>
 #include <kelvanor/game/sound/bgm_table.hpp>
@@ -410,10 +413,12 @@ struct App {
     std::vector<SpriteQuad> mouse;
     std::vector<SpriteQuad> target;
   };
-  // Hover tracking and the mouse and target cursors.
+  // Hover tracking and the mouse and target cursors, over the frame's unit,
+  // pickable and floor-item entries; `dt` advances the cursor animations.
   [[nodiscard]] CursorQuads update_hover(
       const std::optional<std::array<std::int32_t, 2>>& hovered_cell,
-      const std::vector<RenderEntry>& pickable);
+      const std::vector<RenderEntry>& units, const std::vector<RenderEntry>& pickable,
+      const std::vector<RenderEntry>& floor_items, float dt);
   // Name plates, bars, bubbles and boards over the units.
   [[nodiscard]] std::vector<ui_core::UiDrawCall> build_overlays(
       const std::vector<RenderEntry>& units);
@@ -517,6 +522,36 @@ struct App {
   void continue_pending_skills();
   void update_cast_marks(float dt);
 
+  // --- hover tracking, hotkey actions, companion commands and the unit
+  // menus (hover area) ---
+
+  // Performs the action bound to a key chord.
+  void dispatch_action(game::keybinding::HotkeyAction action);
+  // Runs the chat shortcut of an Alt+digit slot; nothing for a slot beyond
+  // the list or an empty text.
+  void trigger_shortcut(std::size_t index);
+  // The mouse command for the homunculus (0) or the mercenary (1) on the
+  // unit under the cursor, or on the hovered cell without one.
+  void issue_owner_command(std::uint8_t companion, std::optional<std::uint32_t> target);
+  // Hands a command to a companion's AI: its reserved slot when `reserved`,
+  // else its command slot; dropped (and logged) without that companion out.
+  void push_owner_command_to(bool is_mercenary, ai::OwnerCommand command, bool reserved);
+  // The own pet's menu at the cursor; true when it opened.
+  bool open_pet_context_menu(std::optional<std::uint32_t> target);
+  // Another player character's menu at the cursor, when the target is one.
+  void open_entity_context_menu(std::optional<std::uint32_t> target);
+  // The chat room whose board over its owner contains the cursor.
+  [[nodiscard]] std::optional<std::uint32_t> hovered_chat_room(
+      std::span<const RenderEntry> pickable) const;
+  // The owner of the vending board that contains the cursor.
+  [[nodiscard]] std::optional<std::uint32_t> hovered_vending_board(
+      std::span<const RenderEntry> pickable) const;
+  // Runs a chat line as if typed.
+  void run_chat_command(std::string_view text);
+  // Forgets the companion targets whose companion is not out, whose unit
+  // is gone, or whose cell the companion has reached.
+  void tidy_companion_targets();
+
   // Declared first so that they go last: the settings outlive everything.
   AppScreens screens;
   AppGame game;
@@ -529,6 +564,7 @@ struct App {
   AppView view;
   AppNetwork network;
   AppEvents event_handling;
+  AppHover hover;
 
  private:
   App(client::config::Config config, MonotonicNow now, WallNow wall_now);

@@ -376,6 +376,11 @@ struct EffectKeyMaps {
 // The digit clock shows nothing.
 inline constexpr std::uint8_t kNoDigitClock = 255;
 
+// A ground unit on cell (x, y) that can be attacked (unit types 141, 143
+// and 152); of several, the one with the lowest id.
+[[nodiscard]] std::optional<std::uint32_t> attackable_unit_at(
+    const std::unordered_map<std::uint32_t, TrapUnit>& units, std::int32_t x, std::int32_t y);
+
 struct GameState {
   World world;
   game::Character character;
@@ -426,6 +431,13 @@ struct GameState {
   // every keyed-effect map and the key counter; forgets the cloud; marks
   // the ambient effects unspawned so that they spawn again in range.
   void reset_effects(effects::EffectQueue& queue);
+
+  // The targeting kind (the place of the skill's target type in its
+  // enumeration, 0 to 6) and the range of a skill the player can cast: one
+  // the character has learned, else one of the mercenary's, else one of the
+  // homunculus's; none otherwise.
+  [[nodiscard]] std::optional<std::pair<std::uint8_t, std::uint16_t>> resolve_cast_skill(
+      models::enums::SkillEnum skill) const;
 
   // Restores the saved layout of the four windows that keep more than a
   // position; an id missing from `saved` leaves that window as it is.

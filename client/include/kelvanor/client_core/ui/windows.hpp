@@ -7,12 +7,28 @@
 // Threads: main thread only. Failure: nothing fails.
 #pragma once
 
+#include <kelvanor/ui_component/game/basic_info_window.hpp>
+#include <kelvanor/ui_component/game/cart_window.hpp>
+#include <kelvanor/ui_component/game/chat_room_create_window.hpp>
 #include <kelvanor/ui_component/game/chat_window.hpp>
 #include <kelvanor/ui_component/game/confirm_dialog.hpp>
+#include <kelvanor/ui_component/game/context_menu.hpp>
+#include <kelvanor/ui_component/game/emotion_window.hpp>
 #include <kelvanor/ui_component/game/equipment_window.hpp>
+#include <kelvanor/ui_component/game/graphic_options_window.hpp>
+#include <kelvanor/ui_component/game/guild_window.hpp>
+#include <kelvanor/ui_component/game/homun_window.hpp>
 #include <kelvanor/ui_component/game/inventory_window.hpp>
 #include <kelvanor/ui_component/game/map_missing_window.hpp>
+#include <kelvanor/ui_component/game/mercenary_window.hpp>
+#include <kelvanor/ui_component/game/minimap_window.hpp>
+#include <kelvanor/ui_component/game/party_friends_window.hpp>
+#include <kelvanor/ui_component/game/pet_window.hpp>
+#include <kelvanor/ui_component/game/quest_window.hpp>
+#include <kelvanor/ui_component/game/shortcut_list_window.hpp>
 #include <kelvanor/ui_component/game/skill_tree_window.hpp>
+#include <kelvanor/ui_component/game/sound_options_window.hpp>
+#include <kelvanor/ui_component/game/status_window.hpp>
 #include <kelvanor/ui_component/game/storage_password_window.hpp>
 #include <kelvanor/ui_component/game/trade_window.hpp>
 #include <kelvanor/ui_component/game/world_map_window.hpp>
@@ -38,9 +54,27 @@ struct Windows {
   ui_component::game::TradeWindow trade;
   ui_component::game::WorldMapWindow world_map;
   ui_component::game::MapMissingWindow map_missing;
+  // The windows the key actions open and close.
+  ui_component::game::StatusWindow status;
+  ui_component::game::BasicInfoWindow basic_info;
+  ui_component::game::ShortcutListWindow shortcut_list;
+  ui_component::game::EmotionWindow emotion;
+  ui_component::game::QuestWindow quest;
+  ui_component::game::CartWindow cart;
+  ui_component::game::GuildWindow guild;
+  ui_component::game::ChatRoomCreateWindow chat_room_create;
+  ui_component::game::PartyFriendsWindow party_friends;
+  ui_component::game::HomunWindow homunculus;
+  ui_component::game::MercenaryWindow mercenary;
+  ui_component::game::PetWindow pet;
+  ui_component::game::SoundOptionsWindow sound_options;
+  ui_component::game::GraphicOptionsWindow graphic_options;
+  ui_component::game::MinimapWindow minimap;
   // The in-game yes/no question; its answer goes to the game state's one
   // pending confirmation.
   ui_component::game::ConfirmDialog confirm_dialog;
+  // The one right-click menu; opening it replaces what it showed.
+  ui_component::game::ContextMenu context_menu;
   // The windows skip the item-amount prompt.
   bool no_item_amount_question = false;
 };

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <kelvanor/ai/context.hpp>
+#include <kelvanor/ai/owner_command.hpp>
 #include <kelvanor/ai/tactics.hpp>
 
 #include <cstdint>
@@ -47,6 +48,12 @@ class CompanionAi {
   void script_intents(std::optional<std::vector<AiIntent>> intents) {
     scripted_ = std::move(intents);
   }
+
+  // The player's orders, written by the client between steps (a new one
+  // replaces the one waiting) and taken at the start of the next step: an
+  // immediate command, and one to be done after those already queued.
+  std::optional<OwnerCommand> command_slot;
+  std::optional<OwnerCommand> reserved_slot;
 
  private:
   std::uint8_t kind_ = kHomunculus;

@@ -39,6 +39,9 @@ struct HomunculusState {
   std::uint16_t attack_range = 0;
   std::uint8_t rename_flag = 0;
   std::uint8_t info_flag = 0;
+  // The homunculus is no longer out (resting or gone); commands are not
+  // handed to it.
+  bool away = false;
 
   [[nodiscard]] static HomunculusState new_(std::uint32_t id);
 };

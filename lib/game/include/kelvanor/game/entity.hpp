@@ -220,6 +220,8 @@ struct Entity {
   bool just_spawned = true;  // until the end of the frame that created it
   bool running = false;
   bool is_pet = false;
+  // The unit's name has been asked of the server while it is in view.
+  bool name_requested = false;
   // Drawn with the game master's body and weapon.
   bool gm_look = false;
   // A pushcart follows the unit; its type picks the cart sprite.

@@ -1,0 +1,45 @@
+// What the game state knows of the skills the player may aim: their
+// targeting kind and range, and the ground units a click may attack.
+#include <kelvanor/client_core/game_state.hpp>
+
+#include <algorithm>
+
+namespace kelvanor::client_core {
+
+namespace {
+
+std::optional<std::pair<std::uint8_t, std::uint16_t>> find_skill(
+    const std::vector<game::skill::SkillData>& skills, models::enums::SkillEnum skill,
+    bool learned_only) {
+  const auto it = std::find_if(skills.begin(), skills.end(), [&](const auto& entry) {
+    return entry.skill == skill && (!learned_only || entry.level >= 1);
+  });
+  if (it == skills.end()) return std::nullopt;
+  return std::pair{static_cast<std::uint8_t>(it->target_type.index()), it->range};
+}
+
+}  // namespace
+
+std::optional<std::pair<std::uint8_t, std::uint16_t>> GameState::resolve_cast_skill(
+    models::enums::SkillEnum skill) const {
+  if (auto found = find_skill(skills.skills(), skill, true)) return found;
+  if (companions.mercenary) {
+    if (auto found = find_skill(companions.mercenary->skills, skill, false)) return found;
+  }
+  if (companions.homunculus) {
+    if (auto found = find_skill(companions.homunculus->skills, skill, false)) return found;
+  }
+  return std::nullopt;
+}
+
+std::optional<std::uint32_t> attackable_unit_at(
+    const std::unordered_map<std::uint32_t, TrapUnit>& units, std::int32_t x, std::int32_t y) {
+  std::optional<std::uint32_t> found;
+  for (const auto& [id, unit] : units) {
+    const bool attackable = unit.unit_type == 141 || unit.unit_type == 143 || unit.unit_type == 152;
+    if (attackable && unit.x == x && unit.y == y && (!found || id < *found)) found = id;
+  }
+  return found;
+}
+
+}  // namespace kelvanor::client_core

@@ -1,0 +1,59 @@
+// The mouse cursor drawn by a real frame under Xvfb, from a cursor sprite
+// read out of the archive at start-up.
+#include "scene_fixture.hpp"
+
+#include <kelvanor/test_support/sprite_writers.hpp>
+#include <kelvanor/test_support/temp_dir.hpp>
+
+#include <gtest/gtest.h>
+
+namespace kelvanor::client_core {
+namespace {
+
+using test_support::FixtureWriter;
+
+// Version 2.0: one action of one frame with one layer showing picture 0
+// centred on the anchor.
+std::vector<std::uint8_t> one_layer_act() {
+  FixtureWriter w;
+  w.text("AC").u8(0).u8(2).u16(1).zeros(10);
+  w.u32(1);                              // frames
+  for (int i = 0; i < 8; ++i) w.i32(0);  // the frame's words
+  w.u32(1);                              // layers
+  w.i32(0).i32(0).i32(0).i32(0);         // x, y, picture, mirror
+  w.u8(255).u8(255).u8(255).u8(255);     // colour
+  w.f32(1.0F).i32(0).i32(0);             // scale, rotation, indexed picture
+  w.i32(-1);                             // no event
+  return w.take();
+}
+
+TEST(MouseCursor, IsDrawnAtThePointerInInterfaceSpace) {
+  test_support::TempDir dir;
+  const auto archive = testing::archive_of(
+      dir, {{"data/sprite/cursors.spr", test_support::spr_file(200, 120, 40, 8, 8)},
+            {"data/sprite/cursors.act", one_layer_act()}});
+  ASSERT_TRUE(archive);
+  auto app = testing::windowed_app(160, 120, (dir.path() / "data.grf").string());
+  EventLoop loop;
+  ASSERT_TRUE(app->game.game_state.assets.cursor);
+  app->game.game_state.session.screen = screen::kInGame;
+  app->input.cursor = {50.0, 70.0};
+  app->run_frame(loop);
+
+  auto& device = app->view.renderer->device();
+  const auto pixels = device.read_pixels();
+  const auto width = device.config().width;
+  const auto at = [&](std::uint32_t x, std::uint32_t y) {
+    const std::size_t i = (std::size_t{y} * width + x) * 4;
+    return std::array<int, 3>{pixels.at(i), pixels.at(i + 1), pixels.at(i + 2)};
+  };
+  const auto under = at(50, 70);
+  EXPECT_NEAR(under[0], 200, 1);
+  EXPECT_NEAR(under[1], 120, 1);
+  EXPECT_NEAR(under[2], 40, 1);
+  // Beyond the 8 × 8 picture the cursor is not drawn.
+  EXPECT_NE(at(60, 70), under);
+}
+
+}  // namespace
+}  // namespace kelvanor::client_core
