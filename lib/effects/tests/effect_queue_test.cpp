@@ -37,3 +37,31 @@ TEST(EffectQueue, KeyedSpawnsAreQueuedWhileDisabledAndDespawnDropsTheirKey) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(EffectQueue, UnkeyedSpawnsAreDroppedWhileDisabledAndKeepTheirAttachment) {
+  EffectQueue queue;
+  queue.enabled = false;
+  queue.spawn_on(EffectId::Hit1, 7);
+  queue.spawn_at(EffectId::Hit1, {1, 2, 3});
+  queue.spawn_trail(EffectId::Hit1, {1, 2, 3}, {4, 5, 6});
+  queue.spawn_on_with_count(EffectId::Hit1, 7, 3);
+  EXPECT_TRUE(queue.requests().empty());
+
+  queue.enabled = true;
+  queue.spawn_on(EffectId::Cloud, 7);
+  queue.spawn_at(EffectId::Torch, {1, 2, 3});
+  queue.spawn_trail(EffectId::Cloud2, {1, 2, 3}, {4, 5, 6});
+  queue.spawn_on_with_count(EffectId::Cloud, 8, 3);
+  ASSERT_EQ(queue.requests().size(), 4u);
+  EXPECT_EQ(queue.requests()[0].attach, kelvanor::effects::Attach{attach::Entity{7}});
+  EXPECT_FALSE(queue.requests()[0].key.has_value());
+  EXPECT_EQ(queue.requests()[1].attach, kelvanor::effects::Attach{attach::WorldPos{{1, 2, 3}}});
+  EXPECT_EQ(queue.requests()[2].attach,
+            (kelvanor::effects::Attach{attach::Trail{{1, 2, 3}, {4, 5, 6}}}));
+  EXPECT_EQ(queue.requests()[2].id, EffectId::Cloud2);
+  EXPECT_EQ(queue.requests()[3].count, std::optional<std::uint8_t>{3});
+}
+
+}  // namespace

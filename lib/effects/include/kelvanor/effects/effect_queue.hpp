@@ -29,9 +29,15 @@ struct WorldPos {
   WorldPoint position{};
   friend bool operator==(const WorldPos&, const WorldPos&) = default;
 };
+// Travels from one world point to another.
+struct Trail {
+  WorldPoint from{};
+  WorldPoint to{};
+  friend bool operator==(const Trail&, const Trail&) = default;
+};
 }  // namespace attach
 
-using Attach = std::variant<attach::Entity, attach::WorldPos>;
+using Attach = std::variant<attach::Entity, attach::WorldPos, attach::Trail>;
 
 struct SpawnRequest {
   // Milliseconds overriding the effect's own lifetime; all ones means until
@@ -40,6 +46,8 @@ struct SpawnRequest {
   std::optional<std::uint32_t> key;
   // Size factor for sprite effects (absent means 1).
   std::optional<float> scale;
+  // How many times the effect repeats (absent means once).
+  std::optional<std::uint8_t> count;
   Attach attach;
   models::enums::EffectId id = models::enums::EffectId::Hit1;
 
@@ -48,6 +56,12 @@ struct SpawnRequest {
 
 class EffectQueue {
  public:
+  // Unkeyed spawns are dropped while the queue is disabled.
+  void spawn_on(models::enums::EffectId id, std::uint32_t unit_id);
+  void spawn_on_with_count(models::enums::EffectId id, std::uint32_t unit_id, std::uint8_t count);
+  void spawn_at(models::enums::EffectId id, WorldPoint position);
+  void spawn_trail(models::enums::EffectId id, WorldPoint from, WorldPoint to);
+
   // Keyed spawns are queued whatever `enabled` says, so that map ambience and
   // lasting auras survive the effects switch.
   void spawn_on_keyed(models::enums::EffectId id, std::uint32_t unit_id, std::uint32_t key);
