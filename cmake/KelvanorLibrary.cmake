@@ -55,6 +55,7 @@ function(kelvanor_add_library name)
     file(GLOB_RECURSE test_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tests/*.cpp)
     if(test_sources)
       add_executable(${target}_tests ${test_sources})
+      kelvanor_test_target(${target}_tests)
       target_include_directories(${target}_tests PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/src
         ${CMAKE_CURRENT_SOURCE_DIR}/tests)
       target_link_libraries(${target}_tests PRIVATE ${target} ${ARG_PRIVATE_LIBS} ${ARG_TEST_LIBS}
@@ -73,4 +74,15 @@ endfunction()
 # project's warnings; its libraries are linked by the caller.
 function(kelvanor_add_program target)
   add_executable(${target} ${ARGN})
+endfunction()
+
+# kelvanor_test_target(<target>): what every GoogleTest binary shares. Test
+# code is compiled without optimisation (the code under test keeps the build's
+# level) and with GoogleTest's and GoogleMock's headers precompiled once per
+# binary: both cut the check build's time, most of which is test sources.
+function(kelvanor_test_target target)
+  # Without a timestamp in it, ccache can reuse the precompiled header.
+  target_compile_options(${target} PRIVATE -O0
+    $<$<CXX_COMPILER_ID:Clang>:SHELL:-Xclang -fno-pch-timestamp>)
+  target_precompile_headers(${target} PRIVATE <gtest/gtest.h> <gmock/gmock.h>)
 endfunction()

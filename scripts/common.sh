@@ -4,6 +4,9 @@ root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 jobs=${KELVANOR_JOBS:-$(nproc)}
 # Hits across clones and build folders: paths are hashed relative to the tree.
 export CCACHE_BASEDIR="$root" CCACHE_NOHASHDIR=1
+# Test binaries precompile GoogleTest's headers; ccache caches those builds
+# only when told that the header's macros and times do not matter.
+export CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime
 
 # Runs a command with a display: the caller's, or a private Xvfb one.
 with_display() {
