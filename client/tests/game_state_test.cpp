@@ -19,7 +19,7 @@ TEST(GameStateDefaults, StartValues) {
   EXPECT_EQ(state.session.screen, screen::kLogin);
   EXPECT_FALSE(state.session.quit);
   EXPECT_FALSE(state.session.map_loaded);
-  EXPECT_EQ(state.digit_clock, kNoDigitClock);
+  EXPECT_FALSE(state.digit_clock.has_value());
   EXPECT_EQ(state.actions.pending_companion_move, 2);
   EXPECT_EQ(state.companions.capture_roulette, Companions::kRouletteClosed);
   EXPECT_FALSE(state.world.entities.player_id().has_value());

@@ -57,8 +57,8 @@ std::vector<Field> session_fields() {
          a.game.game_state.tracked_boss = {{"orc", 1}};
        },
        [](const App& a) { return !gs(a).tracked_boss; }, true, false},
-      {"digit clock", [](App& a) { a.game.game_state.digit_clock = 3; },
-       [](const App& a) { return gs(a).digit_clock == kNoDigitClock; }, true, false},
+      {"digit clock", [](App& a) { a.game.game_state.digit_clock.emplace(std::uint8_t{0}, 3); },
+       [](const App& a) { return !gs(a).digit_clock.has_value(); }, true, false},
       {"floor-item sprites", [](App& a) { a.game.game_state.assets.floor_item_sprites[501] = S{}; },
        [](const App& a) { return gs(a).assets.floor_item_sprites.empty(); }, true, false},
       {"world map", [](App& a) { a.world.windows.world_map.open = true; },

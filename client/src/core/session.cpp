@@ -139,6 +139,7 @@ void App::on_session_change(bool full) {
   auto& sprites = state.sprites;
   sprites.unit_sprites.clear();
   sprites.unit_models.clear();
+  sprites.gr2_instances.clear();
   sprites.carts.clear();
   sprites.falcons.clear();
   if (view.renderer) view.renderer->skinned_instances().clear();
@@ -147,7 +148,7 @@ void App::on_session_change(bool full) {
   sprites.by_name.clear();
   state.world.clear_map_scoped();
   state.tracked_boss.reset();
-  state.digit_clock = kNoDigitClock;
+  state.digit_clock.reset();
   state.assets.floor_item_sprites.clear();
   state.chat_rooms.clear();
   windows.world_map.close();
@@ -210,6 +211,7 @@ void App::clear_map_actors() {
   }
   sprites.unit_sprites.clear();
   sprites.unit_models.clear();
+  sprites.gr2_instances.clear();
   if (view.renderer) view.renderer->skinned_instances().clear();
   if (assets.model_loader) assets.model_loader->invalidate();
   entities.clear_non_player();

@@ -35,9 +35,11 @@
 #include <kelvanor/game/map_cloud.hpp>
 #include <kelvanor/game/minimap_mark.hpp>
 #include <kelvanor/game/party.hpp>
+#include <kelvanor/game/pet.hpp>
 #include <kelvanor/game/progress_bar.hpp>
 #include <kelvanor/game/quest.hpp>
 #include <kelvanor/game/scheduled_hit.hpp>
+#include <kelvanor/game/show_digit.hpp>
 #include <kelvanor/game/skill.hpp>
 #include <kelvanor/game/sound/ambient.hpp>
 #include <kelvanor/game/sound/repeat.hpp>
@@ -143,6 +145,12 @@ struct Graffiti {
 struct CastMark {
   float elapsed = 0;  // seconds
   float total = 0;
+  // What the per-frame updates turn and count down: kind 0 turns by
+  // `angular_speed` radians a second; every kind lives `remaining` seconds.
+  std::uint8_t kind = 0;
+  float angle = 0;
+  float angular_speed = 0;
+  float remaining = 0;
 };
 
 // A frozen unit shattering, waiting to be drawn.
@@ -156,6 +164,8 @@ struct TalkBoxBubble {
   std::array<float, 3> position{};
   std::string text;
   float remaining = 0;  // seconds
+  // Seconds since it was set; it goes at 5 s.
+  float age = 0;
 };
 
 // The state bound to the current map.
@@ -225,6 +235,9 @@ struct Companions {
   std::optional<game::companion::MercenaryState> mercenary;
   bool capture_awaiting = false;
   std::uint8_t capture_roulette = kRouletteClosed;
+  // The roulette's spin: its animation stage and frame, and when it closes
+  // once the result has played.
+  game::pet::PetRoulette roulette;
 };
 
 // The map's light: where the current levels head, and how they blend.
@@ -326,6 +339,8 @@ struct SpriteCaches {
   std::unordered_map<std::string, std::shared_ptr<const game::gr2_model::Gr2Asset>> gr2_assets;
   // Units whose model failed to load: sprite retries leave them alone.
   std::set<std::uint32_t> no_model;
+  // The skinned-model instance of each unit that shows one.
+  std::unordered_map<std::uint32_t, game::gr2_model::Gr2ModelInstance> gr2_instances;
 };
 
 // A request that waits for the other side's answer.
@@ -373,9 +388,6 @@ struct EffectKeyMaps {
   std::uint32_t counter = 0;
 };
 
-// The digit clock shows nothing.
-inline constexpr std::uint8_t kNoDigitClock = 255;
-
 // A ground unit on cell (x, y) that can be attacked (unit types 141, 143
 // and 152); of several, the one with the lowest id.
 [[nodiscard]] std::optional<std::uint32_t> attackable_unit_at(
@@ -410,7 +422,8 @@ struct GameState {
   SpriteCaches sprites;
   game::chat_room::ChatRoomRegistry chat_rooms;
   game::minimap_mark::MinimapMarks minimap_marks;
-  std::uint8_t digit_clock = kNoDigitClock;
+  // The large number or clock at the top of the screen, while one is shown.
+  std::optional<game::show_digit::ShowDigitClock> digit_clock;
   // The units under the pointer this frame.
   std::vector<std::uint32_t> hovered;
   bool show_unit_boxes = false;

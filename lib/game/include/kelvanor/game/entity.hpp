@@ -235,6 +235,21 @@ struct Entity {
   std::uint8_t body_direction = 0;
   std::uint8_t head_direction = 0;
 
+  // --- what the client core's sprite animation and footprints keep per
+  // unit ---
+  // The frame the next skill or attack motion starts at, taken by it.
+  std::optional<std::uint32_t> pending_start_frame;
+  // Where the unit was drawn last frame (fractional cells), for the walked
+  // distance that drives walking frames.
+  movement::CellPoint last_position;
+  // Seconds until the next footprint, and which foot it is (0 or 1).
+  float footprint_timer = 0;
+  std::uint8_t footprint_side = 0;
+  // A status that leaves footprints behind the walking unit.
+  bool no_walk_status = false;
+  // Locked in place by a blade stop: the pose is held.
+  bool incapacitated = false;
+
   // A unit standing on (cell_x, cell_y), facing `direction`, that walks at
   // `walk_speed` ms per cell.
   [[nodiscard]] static Entity new_(std::uint32_t id, EntityType type, std::uint16_t class_id,

@@ -13,7 +13,9 @@
 
 #include <array>
 #include <cstdint>
+#include <map>
 #include <optional>
+#include <set>
 #include <utility>
 #include <vector>
 
@@ -58,8 +60,44 @@ class EffectHolder {
   // Removes every live effect and every pending sound.
   void clear() { pending_sounds_.clear(); }
 
+  // --- body poses and flashes that effects put on units ---
+
+  // A body pose an effect forces on a unit: action group, start frame and
+  // duration (milliseconds). Taken once: the next call for the unit gives
+  // none until an effect forces another.
+  struct ForcedBodyAction {
+    std::uint32_t action_group = 0;
+    std::uint32_t start_frame = 0;
+    float duration_ms = 0;
+
+    friend bool operator==(const ForcedBodyAction&, const ForcedBodyAction&) = default;
+  };
+  [[nodiscard]] std::optional<ForcedBodyAction> take_body_action_for_entity(std::uint32_t unit) {
+    const auto it = forced_body_actions_.find(unit);
+    if (it == forced_body_actions_.end()) return std::nullopt;
+    const auto action = it->second;
+    forced_body_actions_.erase(it);
+    return action;
+  }
+  void force_body_action(std::uint32_t unit, ForcedBodyAction action) {
+    forced_body_actions_[unit] = action;
+  }
+  // Whether an effect on the unit flashes its body red.
+  [[nodiscard]] bool has_red_body_flash(std::uint32_t unit) const {
+    return red_body_flash_.contains(unit);
+  }
+  void set_red_body_flash(std::uint32_t unit, bool on) {
+    if (on) {
+      red_body_flash_.insert(unit);
+    } else {
+      red_body_flash_.erase(unit);
+    }
+  }
+
  private:
   std::vector<effects::SfxEmission> pending_sounds_;
+  std::map<std::uint32_t, ForcedBodyAction> forced_body_actions_;
+  std::set<std::uint32_t> red_body_flash_;
 };
 
 }  // namespace kelvanor::renderer::effect
