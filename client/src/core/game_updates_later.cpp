@@ -10,8 +10,6 @@ void App::repeat_held_click(float /*dt*/) {}
 // A queued move goes out once the player's state allows (player action
 // continuation).
 void App::update_queued_move() {}
-// The homunculus and mercenary AI (companion AI driving).
-void App::drive_companion_ai(float /*dt*/) {}
 // Dropped items fall to the ground (visual timers).
 void App::update_floor_item_drops(float /*t*/) {}
 // Arrows in flight age and land (visual timers).
@@ -37,8 +35,6 @@ void App::animate_gr2_instances(float /*dt*/, float /*t*/) {}
 void App::update_footprints(float /*dt*/) {}
 // Floating units bob (visual timers).
 void App::update_hover_bobbing(float /*dt*/) {}
-// Pushcart and falcon clocks (cart and falcon visuals).
-void App::animate_carts_and_falcons(float /*dt*/) {}
 // The pet-capture roulette (visual timers).
 void App::update_pet_roulette(float /*dt*/) {}
 // Dead units fade out and go; new ones fade in (fades).
