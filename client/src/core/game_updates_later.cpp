@@ -10,8 +10,6 @@ void App::repeat_held_click(float /*dt*/) {}
 // A queued move goes out once the player's state allows (player action
 // continuation).
 void App::update_queued_move() {}
-// The homunculus and mercenary AI (companion AI driving).
-void App::drive_companion_ai(float /*dt*/) {}
 // A walk toward an item to pick up ends in the pickup (left click actions).
 void App::continue_pickup() {}
 // Attack repeat timer, auto-attack and the progress bar (player action
@@ -23,8 +21,6 @@ void App::continue_pending_skills() {}
 void App::take_model_arrivals() {}
 // Units still without a sprite get one more try (sprite retries).
 void App::retry_missing_sprites() {}
-// Pushcart and falcon clocks (cart and falcon visuals).
-void App::animate_carts_and_falcons(float /*dt*/) {}
 // The renderer's models of traps in sight (trap models).
 void App::update_trap_models() {}
 

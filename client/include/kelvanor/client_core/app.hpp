@@ -335,6 +335,18 @@ struct App {
   // Creates the owner's falcon, hovering behind it (one already there is
   // kept).
   void spawn_falcon_visual(std::uint32_t owner);
+  // The point 1.5 cells behind the owner and 25 units above the ground
+  // there, where its falcon hovers; none without map coordinates or for an
+  // unknown owner.
+  [[nodiscard]] std::optional<renderer::Vec3> falcon_orbit_target(std::uint32_t owner) const;
+  // Sends the owner's falcon (if any) on its flight to `target`.
+  void start_falcon_flight(std::uint32_t owner, renderer::Vec3 target);
+  // A homunculus or mercenary record still without a unit id takes the id
+  // of the first unit of that type in view (lowest id first).
+  void adopt_companion_gid(game::EntityType kind);
+  // Sends the requests of a companion engine's intents, in order.
+  void dispatch_companion_intents(std::uint32_t companion_id,
+                                  std::span<const ai::AiIntent> intents);
 
   // Applies every game event received since the last frame, in order, then
   // ends the first frame of every unit that appeared. Without a receiver

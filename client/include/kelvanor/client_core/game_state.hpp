@@ -11,6 +11,7 @@
 // produces no intent.
 #pragma once
 
+#include <kelvanor/ai/config.hpp>
 #include <kelvanor/client/config/window_state.hpp>
 #include <kelvanor/client_core/events/server_clock.hpp>
 #include <kelvanor/client_core/ui/windows.hpp>
@@ -233,6 +234,8 @@ struct Companions {
   std::optional<std::uint32_t> pet;  // the pet's id while one is out
   std::optional<game::companion::HomunculusState> homunculus;
   std::optional<game::companion::MercenaryState> mercenary;
+  // The companion AI settings and tactics ("companion_ai.json").
+  ai::CompanionAiConfig ai_config;
   bool capture_awaiting = false;
   std::uint8_t capture_roulette = kRouletteClosed;
   // The roulette's spin: its animation stage and frame, and when it closes
