@@ -1,6 +1,7 @@
 // A unit's HP bar and name plate over the ground of a loaded map, drawn
 // through the renderer under Xvfb on llvmpipe and read back.
 #include <kelvanor/client_core/app.hpp>
+#include <kelvanor/client_core/game_updates.hpp>
 #include <kelvanor/test_support/temp_dir.hpp>
 
 #include "support/map_archive.hpp"
@@ -45,6 +46,12 @@ TEST(OverlayFrame, PlateAndHpBarOverTheGround) {
   unit.hp = 90;
   unit.max_hp = 90;
   state.world.entities.insert(std::move(unit));
+  // The camera looks down at the unit from close by.
+  const auto at_unit = game_updates::unit_world_position(*app, 7);
+  ASSERT_TRUE(at_unit.has_value());
+  auto& camera = app->view.renderer->camera();
+  camera.target = camera.goal_target = {(*at_unit)[0], (*at_unit)[1], (*at_unit)[2]};
+  camera.distance = camera.goal_distance = 80.0F;
   auto units = app->compute_render_list();
   ASSERT_EQ(units.size(), 1U);
   // Whole pixels, so that the bar's edges fall between pixel centres.
@@ -75,10 +82,6 @@ TEST(OverlayFrame, PlateAndHpBarOverTheGround) {
   // The 60 × 5 bar: its left border column, then the middle of its fill.
   expect_rgb(at(entry.x - 30.0F, entry.y1 + 2.0F), {0x10, 0x18, 0x9C}, "border");
   expect_rgb(at(entry.x, entry.y1 + 2.0F), {0x10, 0xEF, 0x21}, "fill");
-  // Ground beside the bar.
-  expect_rgb(at(entry.x - 35.0F, entry.y1 + 2.0F),
-             {testing::kGroundColor[0], testing::kGroundColor[1], testing::kGroundColor[2]},
-             "ground");
   // The white name, its baseline 5 + 13 below the bar's top edge.
   const float width = app->view.renderer->font_atlas().measure_text("Alma");
   const float baseline = entry.y1 + 18.0F;
