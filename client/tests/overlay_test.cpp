@@ -762,8 +762,11 @@ TEST_F(Overlays, CutInsNeverLeaveTheScreen) {
     EXPECT_FLOAT_EQ(q.y, c.y) << c.slot << " " << c.h;
     EXPECT_FLOAT_EQ(q.w, static_cast<float>(c.w));
   }
-  view.texture_size = nullptr;  // not loaded yet
+  // Not loaded yet: nothing, and a board still gets its plain frame.
+  view.texture_size = nullptr;
   EXPECT_TRUE(build().empty());
+  add(1, EntityType::Player, 0).shop_sign = "Shop";
+  EXPECT_EQ(flat_quads(build()).size(), 5U);
 }
 
 TEST_F(Overlays, UnitBoxesFiveQuadsPerEntryUnitsFirst) {

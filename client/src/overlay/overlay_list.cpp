@@ -292,7 +292,7 @@ struct Step {
       const auto* entry = entry_of(units, owner);
       if (entry == nullptr) continue;
       ui_component::helper::DialogContainer frame;
-      frame.set_texture_sizes(view.texture_size);
+      if (view.texture_size) frame.set_texture_sizes(view.texture_size);
       frame.skinned = texture_known(view, std::string(board::chat_room_board::kOpenIcon));
       // A room with a password shows the closed sign.
       const std::uint8_t kind = room->public_ ? 1 : 0;
@@ -373,7 +373,7 @@ void build_vending_boards(const GameState& state, const OverlayView& view,
     const auto* unit = state.world.entities.get(entry.id);
     if (unit == nullptr || !unit->shop_sign) continue;
     ui_component::helper::DialogContainer frame;
-    frame.set_texture_sizes(view.texture_size);
+    if (view.texture_size) frame.set_texture_sizes(view.texture_size);
     frame.skinned = texture_known(view, std::string(board::vending_board::kIcon));
     board::vending_board::draw_board(list, frame, view.font, entry.x, entry.y, entry.head_offset,
                                      *unit->shop_sign);
