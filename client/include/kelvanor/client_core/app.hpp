@@ -431,12 +431,26 @@ struct App {
       const std::optional<std::array<std::int32_t, 2>>& hovered_cell,
       const std::vector<RenderEntry>& units, const std::vector<RenderEntry>& pickable,
       const std::vector<RenderEntry>& floor_items, float dt);
-  // Name plates, bars, bubbles and boards over the units.
+  // Name plates, bars, bubbles and boards over the units, the hovered floor
+  // item's label and the unit boxes (client/src/overlay/); empty without a
+  // renderer.
   [[nodiscard]] std::vector<ui_core::UiDrawCall> build_overlays(
-      const std::vector<RenderEntry>& units);
-  // The name box of the unit a skill is being aimed at.
+      const std::vector<RenderEntry>& units, const std::vector<RenderEntry>& floor_items);
+  // The name box of the skill being aimed and the level at the cursor.
   [[nodiscard]] std::vector<ui_core::UiDrawCall> build_skill_target_list(
       const std::vector<RenderEntry>& units);
+
+  // --- overhead overlays: helpers of the overlay step (client/src/overlay/) ---
+
+  // A unit's HP as a fraction; none when it is not known.
+  [[nodiscard]] std::optional<float> entity_hp_ratio(std::uint32_t id) const;
+  // Appends a speech bubble whose bottom edge is centred on (x, y); nothing
+  // without a renderer.
+  void build_speech_bubble(std::string_view text, float x, float y,
+                           std::vector<ui_core::UiDrawCall>& list) const;
+  // Appends the vending sign over every shop owner of the list.
+  void build_vending_boards(const std::vector<RenderEntry>& units,
+                            std::vector<ui_core::UiDrawCall>& list);
 
   // --- unit sprites (each does nothing without the archive or renderer) ---
 
