@@ -54,6 +54,8 @@ class CompanionAi {
   // immediate command, and one to be done after those already queued.
   std::optional<OwnerCommand> command_slot;
   std::optional<OwnerCommand> reserved_slot;
+  // The companion walks its patrol route (its menu offers to stop it).
+  bool patrolling = false;
 
  private:
   std::uint8_t kind_ = kHomunculus;

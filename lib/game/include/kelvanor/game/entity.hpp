@@ -235,6 +235,11 @@ struct Entity {
   std::uint8_t body_direction = 0;
   std::uint8_t head_direction = 0;
 
+  // What keeps a unit from acting on the player's clicks: a status that
+  // leaves it unable to act, and one that only forbids walking.
+  bool incapacitated = false;
+  bool no_walk = false;
+
   // A unit standing on (cell_x, cell_y), facing `direction`, that walks at
   // `walk_speed` ms per cell.
   [[nodiscard]] static Entity new_(std::uint32_t id, EntityType type, std::uint16_t class_id,
