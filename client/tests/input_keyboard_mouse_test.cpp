@@ -27,14 +27,18 @@ class Keyboard {
  public:
   explicit Keyboard(ClickWorld& world) : world_(world) {}
 
-  // Pushes an event onto SDL's queue and hands whatever SDL gives back to
+  // Pushes an event onto SDL's queue and hands the input SDL gives back to
   // the client.
   void push(SDL_Event event) {
     ASSERT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError();
     SDL_Event out;
     while (SDL_PollEvent(&out) != 0) {
+      // Only the input: a redraw the window system asks for would run a
+      // frame, whose hover step rewrites what the test set up.
       for (const auto& translated : translate_sdl_event(out)) {
-        world_.app->window_event(loop_, translated);
+        if (std::holds_alternative<window_event::Input>(translated)) {
+          world_.app->window_event(loop_, translated);
+        }
       }
     }
   }
@@ -314,7 +318,11 @@ TEST(RightClicks, OnlyAStillClickOpensTheCompanionMenu) {
     world.app->hover.record.cursor_unit = 500;
     keyboard.move_to(80, 60);
     keyboard.button(SDL_BUTTON_RIGHT, true);
-    if (drag) keyboard.move_to(83, 60);
+    if (drag) {
+      // The first move while held only anchors the drag.
+      keyboard.move_to(81, 60);
+      keyboard.move_to(84, 60);
+    }
     keyboard.button(SDL_BUTTON_RIGHT, false);
     const auto& menu = world.app->world.windows.context_menu;
     EXPECT_EQ(menu.open, !drag);

@@ -99,7 +99,7 @@ TEST(CellPicking, WithoutAWalkGridMeetsThePlaneAtHeightZero) {
     std::optional<Cell> expected;
   };
   const Case cases[] = {
-      {"falling onto the plane", ray({0.0F, -10.0F, 12.5F}, {10.0F, 10.0F, 0.0F}), Cell{2, 2}},
+      {"falling onto the plane", ray({0.0F, -10.0F, 12.5F}, {12.0F, 10.0F, 0.0F}), Cell{2, 2}},
       {"parallel to the plane", ray({0.0F, -10.0F, 12.5F}, {1.0F, 0.0F, 0.0F}), std::nullopt},
       {"rising away from the plane", ray({0.0F, -10.0F, 12.5F}, {1.0F, -1.0F, 0.0F}), std::nullopt},
       {"meeting the plane outside the grid", ray({0.0F, -10.0F, 12.5F}, {-1.0F, 1.0F, 0.0F}),

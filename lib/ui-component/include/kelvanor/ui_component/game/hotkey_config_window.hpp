@@ -8,6 +8,7 @@
 #include <kelvanor/game/keybinding.hpp>
 
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 namespace kelvanor::ui_component::game {
