@@ -297,11 +297,6 @@ void App::drain_sound_queue(float /*dt*/) {
   assets.sound.tick();
 }
 
-std::optional<std::array<std::int32_t, 2>> App::update_cell_selector() {
-  // Picking the cell under the cursor comes with the map's picking.
-  return std::nullopt;
-}
-
 std::vector<RenderEntry> App::compute_pickable_render_list(
     const std::vector<RenderEntry>& /*units*/) {
   return {};

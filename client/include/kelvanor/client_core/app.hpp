@@ -548,6 +548,56 @@ struct App {
   void continue_pending_skills();
   void update_cast_marks(float dt);
 
+  // --- the mouse in the world: cell picking, the left click and the walk,
+  // attack and pickup actions (client/src/input/) ---
+
+  // The cell under the cursor this frame; none without a renderer or a
+  // loaded map's coordinates.
+  [[nodiscard]] std::optional<std::array<std::int32_t, 2>> hovered_cell() const;
+  // The whole left-click decision over the world: every outcome is a
+  // request to the server (or a change of what waits for one).
+  void handle_left_click();
+  // Starts attacking a unit or ground unit; true when the attack request
+  // went out or the player started walking toward the target.
+  bool begin_attack(std::uint32_t target, bool continuous);
+  void send_attack_packet(std::uint32_t target);
+  // Ends continuous attacking, cancelling the lock-on when one is set.
+  void stop_attacking();
+  // Asks to walk until within `range` cells of (to_x, to_y); true when a
+  // move request went out or the player already walks there.
+  bool try_move_toward(std::uint16_t to_x, std::uint16_t to_y, std::uint16_t from_x,
+                       std::uint16_t from_y, std::int16_t range);
+  // A seated player only turns toward (x, y); true when the player sits.
+  bool turn_while_sitting(std::int32_t x, std::int32_t y);
+  // Picks the pending floor item up when in reach, else walks on to it.
+  void check_pending_pickup();
+  // Casts a ground skill now (the skills that write a text ask for it
+  // first).
+  void cast_on_ground(models::enums::SkillEnum skill, std::uint16_t level, std::uint16_t x,
+                      std::uint16_t y);
+  // The player is hidden and cannot tunnel.
+  [[nodiscard]] bool player_hide_move_blocked() const;
+  // The local player cannot act: a disabling status, an immobile body state
+  // (1 to 4) or an open vending shop.
+  [[nodiscard]] bool is_local_player_incapacitated() const;
+  // Sends the queued move (to where the player can walk) and empties the
+  // queue.
+  void send_queued_move();
+  // Ends a running progress bar and tells the server.
+  void finish_progress_bar();
+
+  // --- event handling: what the mouse actions ask of it ---
+
+  // Opens the pet-capture roulette on a monster and stops waiting for one.
+  void open_capture_roulette(std::uint32_t target);
+  // Closes the player's own vending shop.
+  void close_own_shop();
+  // The cell of a unit (its position rounded) or of a ground skill unit.
+  [[nodiscard]] std::optional<std::array<std::uint16_t, 2>> attack_target_cell(
+      std::uint32_t target) const;
+  // Whether the skill cools down at the time elapsed since the start.
+  [[nodiscard]] bool skill_on_cooldown(models::enums::SkillEnum skill) const;
+
   // --- hover tracking, hotkey actions, companion commands and the unit
   // menus (hover area) ---
 
@@ -605,8 +655,19 @@ struct App {
   void attach_sprite(std::uint32_t id, renderer::EntitySprite sprite,
                      std::optional<std::string> cache_key);
 
-  // Input beyond the interface: modifier flags and the cursor position.
+  // Input beyond the interface: modifier flags, keys, the cursor and the
+  // mouse buttons (client/src/input/keyboard_mouse.cpp).
   void route_input(const ui_core::UiEvent& event);
+  // A key press or repeat; releases do nothing.
+  void handle_key_press(std::optional<ui_core::KeyCode> physical);
+  // The cursor at (x, y) physical pixels; a held right button drags the
+  // camera.
+  void handle_cursor_move(double x, double y);
+  void handle_mouse_button(ui_core::event::PointerButton button, bool pressed);
+  // A companion that mouse commands reach: out, with a unit id (and the
+  // homunculus not away).
+  [[nodiscard]] bool homunculus_usable() const;
+  [[nodiscard]] bool mercenary_usable() const;
   // The frame's trace, when one is attached.
   void trace_step(std::string_view step) const {
     if (time.frame_trace) time.frame_trace->push_back(step);

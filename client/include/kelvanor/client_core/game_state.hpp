@@ -23,6 +23,7 @@
 #include <kelvanor/game/character.hpp>
 #include <kelvanor/game/chat_room.hpp>
 #include <kelvanor/game/companion.hpp>
+#include <kelvanor/game/cooldown.hpp>
 #include <kelvanor/game/damage_number.hpp>
 #include <kelvanor/game/data_table/data_tables.hpp>
 #include <kelvanor/game/effects.hpp>
@@ -194,7 +195,7 @@ inline constexpr std::uint16_t kNoSkill = 65535;
 // What the player's clicks and keys have set in motion.
 struct PlayerActions {
   std::optional<std::uint32_t> attack_target;
-  float last_attack_request = 0;
+  std::optional<std::uint32_t> last_attack_request;
   float attack_repeat_timer = 0;
   std::uint16_t attack_range = 0;
   bool continuous_attack = false;
@@ -221,6 +222,15 @@ struct PlayerActions {
   bool no_ctrl = false;
   bool marriage_proposal_pending = false;
   std::optional<std::int16_t> pending_card_insertion;  // inventory index
+
+  // The rest of the companion skill being aimed: its level, the companion
+  // that uses it and what it is aimed at (0 a unit, 1 a ground cell, other
+  // values a ground skill unit).
+  std::uint8_t pending_companion_skill_level = 0;
+  bool pending_companion_skill_mercenary = false;
+  std::uint8_t pending_companion_skill_aim = 0;
+  // The unit a weapon repair was last used on.
+  std::optional<std::uint32_t> repair_target;
 };
 
 struct Prefs {
@@ -241,6 +251,11 @@ struct Companions {
   // The roulette's spin: its animation stage and frame, and when it closes
   // once the result has played.
   game::pet::PetRoulette roulette;
+  // While the roulette is open: the monster to capture, whether the capture
+  // request went out and whether its result came back.
+  std::uint32_t capture_target = 0;
+  bool capture_request_sent = false;
+  bool capture_result_arrived = false;
 };
 
 // The map's light: where the current levels head, and how they blend.
@@ -432,6 +447,8 @@ struct GameState {
   bool show_unit_boxes = false;
   bool show_ping = false;
   bool show_fps = false;
+  // The global skill delay and each skill's own cooldown.
+  game::cooldown::CooldownTracker cooldowns;
 
   // The defaults, with the player's party-invitation preference.
   [[nodiscard]] static GameState create(bool refuse_party_invite);
@@ -454,6 +471,10 @@ struct GameState {
   // homunculus's; none otherwise.
   [[nodiscard]] std::optional<std::pair<std::uint8_t, std::uint16_t>> resolve_cast_skill(
       models::enums::SkillEnum skill) const;
+  // Whether the local player's cast forbids other actions now: while it
+  // casts, unless the character has learned free casting and the skill cast
+  // is an ordinary one (an id below 10000, or none recorded).
+  [[nodiscard]] bool casting_blocks_action() const;
 
   // Restores the saved layout of the four windows that keep more than a
   // position; an id missing from `saved` leaves that window as it is.

@@ -25,6 +25,9 @@ struct AppEvents {
   std::vector<std::uint32_t> despawned_effect_units;
   // Recorded until the hit sounds land.
   std::vector<HitSoundCall> hit_sound_calls;
+  // Recorded until the vending shop's closing lands: how often the player
+  // asked to close the own shop.
+  std::uint32_t own_shop_close_calls = 0;
 };
 
 }  // namespace kelvanor::client_core

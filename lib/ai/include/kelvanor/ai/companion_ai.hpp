@@ -58,6 +58,8 @@ class CompanionAi {
   [[nodiscard]] bool has_pending_command() const {
     return command_slot.has_value() || reserved_slot.has_value();
   }
+  // The companion walks its patrol route (its menu offers to stop it).
+  bool patrolling = false;
 
  private:
   std::uint8_t kind_ = kHomunculus;

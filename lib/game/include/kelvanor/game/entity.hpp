@@ -245,9 +245,10 @@ struct Entity {
   // Seconds until the next footprint, and which foot it is (0 or 1).
   float footprint_timer = 0;
   std::uint8_t footprint_side = 0;
-  // A status that leaves footprints behind the walking unit.
+  // A status that forbids walking; such a unit also leaves footprints.
   bool no_walk_status = false;
-  // Locked in place by a blade stop: the pose is held.
+  // A status that leaves the unit unable to act (a blade stop): its pose is
+  // held and the player's clicks are ignored.
   bool incapacitated = false;
 
   // A unit standing on (cell_x, cell_y), facing `direction`, that walks at
