@@ -25,6 +25,9 @@ struct AppEvents {
   std::vector<std::uint32_t> despawned_effect_units;
   // Recorded until the hit sounds land.
   std::vector<HitSoundCall> hit_sound_calls;
+  // Recorded until the guild emblems on skinned models land: the units
+  // whose model asked for its emblem, in order.
+  std::vector<std::uint32_t> emblem_model_units;
 };
 
 }  // namespace kelvanor::client_core
