@@ -130,6 +130,9 @@ struct TrapUnit {
   std::uint16_t x = 0;
   std::uint16_t y = 0;
   std::uint8_t unit_type = 0;
+  // Where its model stands: the cell centre at the ground height (x,
+  // height, z).
+  std::array<float, 3> position{};
 };
 
 // A graffiti text written on the ground.
@@ -314,8 +317,9 @@ struct AssetHandles {
 
 struct SpriteCaches {
   std::unordered_map<std::uint32_t, std::shared_ptr<UnitSprite>> unit_sprites;
-  // The skinned model each unit shows, by unit id.
-  std::unordered_map<std::uint32_t, std::string> unit_models;
+  // The skinned model each unit shows, by unit id: the shared asset and the
+  // unit's own playback values.
+  std::unordered_map<std::uint32_t, game::gr2_model::Gr2ModelInstance> gr2_instances;
   std::unordered_map<std::uint32_t, std::shared_ptr<UnitSprite>> guild_member_sprites;
   std::unordered_map<std::string, std::shared_ptr<UnitSprite>> by_name;
   std::unordered_map<std::uint32_t, std::shared_ptr<CartVisual>> carts;  // by owner id
