@@ -25,10 +25,6 @@ void App::continue_attack(float /*dt*/) {}
 void App::update_cast_marks(float /*dt*/) {}
 // The pending unit, ground and trap skills (player action continuation).
 void App::continue_pending_skills() {}
-// Skinned models the loader thread finished (model arrivals).
-void App::take_model_arrivals() {}
-// Units still without a sprite get one more try (sprite retries).
-void App::retry_missing_sprites() {}
 // Unit animation clocks and their action-frame sounds (unit animation).
 void App::animate_units(float /*dt*/) {}
 // Clip choice and pose of skinned unit models (unit animation).
@@ -47,7 +43,5 @@ void App::update_fades(float /*dt*/) {}
 void App::update_bubbles_and_digit_clock(float /*dt*/) {}
 // The map light moves toward its day or night levels (map light).
 void App::update_map_light(float /*dt*/) {}
-// The renderer's models of traps in sight (trap models).
-void App::update_trap_models() {}
 
 }  // namespace kelvanor::client_core
