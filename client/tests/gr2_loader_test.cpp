@@ -57,14 +57,13 @@ SkinnedModelLayout without(bool SkinnedModelLayout::*part) {
   return layout;
 }
 
-// A container whose data tree points outside itself: the container reads,
-// the content does not.
-std::vector<std::uint8_t> hollow_container() {
+// A container that reads, holding a root type whose first member has no
+// known kind: the content does not read.
+std::vector<std::uint8_t> container_of_bad_type() {
   test_support::gr2::ContainerLayout layout;
-  layout.type_offset = 4;
-  layout.root_offset = 4000;
   test_support::gr2::ContainerSector sector;
-  sector.contents.assign(16, 0);
+  sector.contents.assign(64, 0);
+  sector.contents[0] = 0xFF;
   layout.sectors.push_back(sector);
   return test_support::gr2::write_container(layout);
 }
@@ -114,8 +113,8 @@ TEST_F(Gr2LoaderTest, LoadGivesTheModelOrOneWarning) {
        "Guard_12.gr2",
        "gr2 container parse failed for " + path + ": ",
        {}},
-      {"content outside the data",
-       hollow_container(),
+      {"content that does not read",
+       container_of_bad_type(),
        "Guard_12.gr2",
        "gr2 extract failed for " + path + ": ",
        {}},
@@ -138,7 +137,8 @@ TEST_F(Gr2LoaderTest, LoadGivesTheModelOrOneWarning) {
                    {*animation_file_path(12, 2), action_file(0.75F)},
                    {*animation_file_path(12, 4), garbage}};
     if (c.file) files.emplace_back(path, *c.file);
-    const auto archive = open(files);
+    test_support::TempDir case_dir;
+    const auto archive = archive_of(case_dir, files);
     ASSERT_TRUE(archive);
     LogCapture log;
     const auto asset = gr2_loader::load_gr2_asset(*archive, c.name, path);

@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <string>
 #include <thread>
@@ -41,11 +42,14 @@ std::vector<std::string> warnings_of(LogCapture& log, std::string_view target) {
   return out;
 }
 
+// The retry lines logged so far, sorted (units are retried in the
+// collection's order).
 std::vector<std::string> retry_lines(LogCapture& log) {
   std::vector<std::string> out;
   for (auto& text : log.texts(spdlog::level::info)) {
     if (text.starts_with("Retrying")) out.push_back(text);
   }
+  std::sort(out.begin(), out.end());
   return out;
 }
 
@@ -53,7 +57,9 @@ class ModelArrivals : public ::testing::Test {
  protected:
   // Opens the archive and starts the loader over it.
   void open(const testing::ArchiveFiles& files) {
-    app->assets.archive = testing::write_archive(dir.path() / "data.grf", files);
+    // A new file each time: an archive is never written over.
+    const auto name = "data" + std::to_string(++archives) + ".grf";
+    app->assets.archive = testing::write_archive(dir.path() / name, files);
     ASSERT_TRUE(app->assets.archive);
     auto loader = Gr2Loader::spawn(app->assets.archive);
     ASSERT_TRUE(loader);
@@ -78,6 +84,7 @@ class ModelArrivals : public ::testing::Test {
   }
 
   test_support::TempDir dir;
+  int archives = 0;
   std::unique_ptr<App> app = testing::windowed_app();
 };
 
