@@ -44,8 +44,8 @@ class HeldLoader {
     }
     auto archive = kelvanor::formats::GrfArchive::open_layered({grf}, dir_ / "data");
     if (!archive) std::abort();
-    auto loader =
-        Gr2Loader::spawn(std::make_shared<const kelvanor::formats::GrfArchive>(std::move(*archive)));
+    auto loader = Gr2Loader::spawn(
+        std::make_shared<const kelvanor::formats::GrfArchive>(std::move(*archive)));
     if (!loader) std::abort();
     loader_.emplace(std::move(*loader));
     loader_->request(0, "held.gr2", "data/model/3dmob/held.gr2");
