@@ -55,7 +55,8 @@ class HeldLoader {
   }
   ~HeldLoader() {
     // Lets the first job's read end, so that the worker finishes and joins.
-    const int fd = ::open(pipe_.c_str(), O_WRONLY | O_NONBLOCK);
+    // Blocking: the worker opens the pipe sooner or later, as its first job.
+    const int fd = ::open(pipe_.c_str(), O_WRONLY);
     if (fd >= 0) ::close(fd);
     loader_.reset();
     std::error_code ec;
