@@ -5,11 +5,5 @@
 
 namespace kelvanor::client_core {
 
-// Skinned models the loader thread finished (model arrivals).
-void App::take_model_arrivals() {}
-// Units still without a sprite get one more try (sprite retries).
-void App::retry_missing_sprites() {}
-// The renderer's models of traps in sight (trap models).
-void App::update_trap_models() {}
 
 }  // namespace kelvanor::client_core

@@ -138,7 +138,6 @@ void App::on_session_change(bool full) {
   state.world.entities.clear();
   auto& sprites = state.sprites;
   sprites.unit_sprites.clear();
-  sprites.unit_models.clear();
   sprites.gr2_instances.clear();
   sprites.carts.clear();
   sprites.falcons.clear();
@@ -210,7 +209,6 @@ void App::clear_map_actors() {
     }
   }
   sprites.unit_sprites.clear();
-  sprites.unit_models.clear();
   sprites.gr2_instances.clear();
   if (view.renderer) view.renderer->skinned_instances().clear();
   if (assets.model_loader) assets.model_loader->invalidate();

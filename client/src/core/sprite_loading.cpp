@@ -259,7 +259,7 @@ std::vector<std::uint32_t> App::units_missing_sprites() const {
   std::vector<std::uint32_t> out;
   for (const auto& [id, unit] : state.world.entities.iter()) {
     if (player && *player == id) continue;
-    if (state.sprites.unit_sprites.contains(id) || state.sprites.unit_models.contains(id) ||
+    if (state.sprites.unit_sprites.contains(id) || state.sprites.gr2_instances.contains(id) ||
         state.sprites.no_model.contains(id)) {
       continue;
     }
@@ -282,9 +282,16 @@ void App::load_missing_entity_sprites() {
 
 void App::spawn_gr2_instance(std::uint32_t unit, std::string_view path) {
   auto& sprites = game.game_state.sprites;
-  const auto it = sprites.gr2_assets.find(std::string(path));
-  if (it == sprites.gr2_assets.end()) return;
-  sprites.unit_models[unit] = std::string(path);
+  const std::string key(path);
+  const auto asset = sprites.gr2_assets.find(key);
+  if (asset == sprites.gr2_assets.end() || !view.renderer) return;
+  auto& renderer = *view.renderer;
+  const auto model = renderer.skinned_assets().find(key);
+  if (model == renderer.skinned_assets().end()) return;
+  renderer.skinned_instances().insert_or_assign(
+      unit, renderer::Gr2ModelDraw(renderer.device(), renderer.skinned_pipeline(), model->second));
+  sprites.gr2_instances.insert_or_assign(unit, game::gr2_model::Gr2ModelInstance(asset->second));
+  apply_guild_emblem_to_model(unit);
 }
 
 }  // namespace kelvanor::client_core

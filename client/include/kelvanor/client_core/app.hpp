@@ -371,6 +371,8 @@ struct App {
   void despawn_entity_effects(std::uint32_t id);
   // Queues the sound of one shown hit at the target's world point.
   void queue_hit_sound(std::uint32_t target, std::uint32_t attacker, bool skill_hit);
+  // Puts the unit's guild emblem on its skinned model.
+  void apply_guild_emblem_to_model(std::uint32_t unit);
 
   // --- the account and character-server answers ---
   void handle_login_accepted(game::event::LoginAccepted& event);

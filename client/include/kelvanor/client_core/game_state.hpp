@@ -134,6 +134,9 @@ struct TrapUnit {
   std::uint16_t x = 0;
   std::uint16_t y = 0;
   std::uint8_t unit_type = 0;
+  // Where its model stands: the cell centre at the ground height (x,
+  // height, z).
+  std::array<float, 3> position{};
 };
 
 // A graffiti text written on the ground.
@@ -345,8 +348,9 @@ struct AssetHandles {
 
 struct SpriteCaches {
   std::unordered_map<std::uint32_t, std::shared_ptr<UnitSprite>> unit_sprites;
-  // The skinned model each unit shows, by unit id.
-  std::unordered_map<std::uint32_t, std::string> unit_models;
+  // The skinned model each unit shows, by unit id: the shared asset and the
+  // unit's own playback values.
+  std::unordered_map<std::uint32_t, game::gr2_model::Gr2ModelInstance> gr2_instances;
   std::unordered_map<std::uint32_t, std::shared_ptr<UnitSprite>> guild_member_sprites;
   std::unordered_map<std::string, std::shared_ptr<UnitSprite>> by_name;
   std::unordered_map<std::uint32_t, std::shared_ptr<CartVisual>> carts;  // by owner id
@@ -357,8 +361,6 @@ struct SpriteCaches {
   std::unordered_map<std::string, std::shared_ptr<const game::gr2_model::Gr2Asset>> gr2_assets;
   // Units whose model failed to load: sprite retries leave them alone.
   std::set<std::uint32_t> no_model;
-  // The skinned-model instance of each unit that shows one.
-  std::unordered_map<std::uint32_t, game::gr2_model::Gr2ModelInstance> gr2_instances;
 };
 
 // A request that waits for the other side's answer.
