@@ -166,7 +166,6 @@ TEST(UnitAppeared, PlacesAndRefreshesUnits) {
       {"a living unit on the same cell keeps its place",
        [](UnitsApp& u) {
          u.appear(appearance(9, 1002));
-         u.unit(9)->fade_out = game::EntityFade{0.1F, 0.51F};
          u.app().event_handling.helper_calls.clear();
        },
        [](auto& a) {
