@@ -182,14 +182,9 @@ void App::on_session_change(bool full) {
   state.schedulers.ambient_effects = game::effects::AmbientEffectScheduler{};
   state.schedulers.ambient_sounds = game::sound::ambient::AmbientSoundScheduler{};
   state.schedulers.repeat_sounds.clear();
-  // The keyed auras of units; the PK-rank auras, the ground effects and the
-  // key registry keep their entries.
-  auto& keys = state.effect_keys;
-  for (auto* map : {&keys.status_buffs, &keys.level_aura, &keys.boss_aura, &keys.detect_aura,
-                    &keys.body_effects, &keys.skill_effects, &keys.item_effects}) {
-    map->clear();
-  }
-  keys.counter = 0;
+  // Every unit and effect is gone: a key left behind would only stop the
+  // unit or map effect it names from being spawned again.
+  state.effect_keys = events::EffectKeys{};
   auto& light = state.schedulers.light;
   light = MapLight{};
   light.changed = true;

@@ -29,20 +29,6 @@ constexpr std::uint32_t kWeddingBody = 0x1000;
 constexpr std::uint32_t kXmasBody = 0x10000;
 constexpr std::uint32_t kSummerBody = 0x40000;
 
-// The body a player is drawn with, from its option flags.
-std::uint16_t body_job_for(std::uint16_t job, std::uint32_t option) {
-  if ((option & kWeddingBody) != 0) return 22;
-  if ((option & kXmasBody) != 0) return 26;
-  if ((option & kSummerBody) != 0) return 27;
-  if ((option & kRiding) == 0) return job;
-  constexpr std::array<std::pair<std::uint16_t, std::uint16_t>, 6> kMounted{
-      {{7, 13}, {14, 21}, {4008, 4014}, {4015, 4022}, {4030, 4036}, {4037, 4044}}};
-  for (const auto& [walking, mounted] : kMounted) {
-    if (job == walking) return mounted;
-  }
-  return job;
-}
-
 // A name table that was never read (no archive) counts as absent.
 const game::data_table::NameTable* job_names(const GameState& state) {
   return state.tables.names.names.empty() ? nullptr : &state.tables.names;
@@ -56,6 +42,19 @@ renderer::EntitySprite body_only(renderer::Renderer& r, formats::spr::SpriteData
 }
 
 }  // namespace
+
+std::uint16_t body_job_for(std::uint16_t job, std::uint32_t option) {
+  if ((option & kWeddingBody) != 0) return 22;
+  if ((option & kXmasBody) != 0) return 26;
+  if ((option & kSummerBody) != 0) return 27;
+  if ((option & kRiding) == 0) return job;
+  constexpr std::array<std::pair<std::uint16_t, std::uint16_t>, 6> kMounted{
+      {{7, 13}, {14, 21}, {4008, 4014}, {4015, 4022}, {4030, 4036}, {4037, 4044}}};
+  for (const auto& [walking, mounted] : kMounted) {
+    if (job == walking) return mounted;
+  }
+  return job;
+}
 
 void App::attach_sprite(std::uint32_t id, renderer::EntitySprite sprite,
                         std::optional<std::string> cache_key) {

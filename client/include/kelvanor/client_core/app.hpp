@@ -72,6 +72,7 @@ struct LoginAccepted;
 struct CharacterListReceived;
 struct AccessibleMapsReceived;
 struct CharacterCreated;
+struct EntityAppearance;
 }  // namespace kelvanor::game::event
 
 namespace kelvanor::client_core {
@@ -373,6 +374,44 @@ struct App {
   void queue_hit_sound(std::uint32_t target, std::uint32_t attacker, bool skill_hit);
   // Puts the unit's guild emblem on its skinned model.
   void apply_guild_emblem_to_model(std::uint32_t unit);
+
+  // --- zone hand-over, map entry and change, and the session's end
+  // (client/src/events/zone.cpp) ---
+
+  // The server moves the player to another zone server.
+  void handle_zone_server_changed(std::string_view map_name, std::uint32_t ip, std::uint16_t port);
+  // The zone server accepts the player on the session's map, at a cell.
+  void handle_map_entered(std::uint16_t x, std::uint16_t y, std::uint8_t direction);
+  // The player moves to another map (or the same one) on this server.
+  void handle_map_changed(std::string_view map_name, std::uint16_t x, std::uint16_t y);
+  // The connection is gone; "User exit" ends the program.
+  void handle_disconnected(EventLoop& loop, std::string_view reason);
+  // Preloads the archive textures of one in-game window, named as in the
+  // map entry's preload list.
+  void preload_window(std::string_view window);
+
+  // --- unit auras, player statuses and guild requests of later event
+  // topics, called by the arms above (client/src/events/) ---
+
+  void refresh_level_aura(std::uint32_t id);
+  void refresh_boss_aura(std::uint32_t id);
+  void refresh_detect_aura(std::uint32_t id);
+  void refresh_pk_rank_aura(std::uint32_t id);
+  void refresh_player_status_buffs();
+  void track_player_status(std::uint16_t icon, std::uint8_t state);
+  void request_guild_data();
+  void request_entity_guild_emblem(std::uint32_t guild_id, std::uint32_t emblem_version);
+  // A unit's option bits, body and health state changed.
+  void handle_entity_option_changed(std::uint32_t id, std::uint16_t body_state,
+                                    std::uint16_t health_state, std::uint32_t option);
+
+  // --- units appearing, vanishing, walking and turning
+  // (client/src/events/units.cpp, movement.cpp) ---
+
+  void handle_unit_appeared(const game::event::EntityAppearance& unit);
+  void handle_unit_vanished(std::uint32_t id, std::uint8_t vanish_type);
+  void handle_unit_moved(std::uint32_t id, std::uint32_t start_tick, std::uint16_t from_x,
+                         std::uint16_t from_y, std::uint16_t to_x, std::uint16_t to_y);
 
   // --- the account and character-server answers ---
   void handle_login_accepted(game::event::LoginAccepted& event);

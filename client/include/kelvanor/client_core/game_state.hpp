@@ -13,6 +13,7 @@
 
 #include <kelvanor/ai/config.hpp>
 #include <kelvanor/client/config/window_state.hpp>
+#include <kelvanor/client_core/events/effect_keys.hpp>
 #include <kelvanor/client_core/events/server_clock.hpp>
 #include <kelvanor/client_core/ui/windows.hpp>
 #include <kelvanor/formats/act.hpp>
@@ -156,6 +157,8 @@ struct CastMark {
   float angle = 0;
   float angular_speed = 0;
   float remaining = 0;
+  // The unit the cast aims at, which shows the lock-on mark meanwhile.
+  std::optional<std::uint32_t> target;
 };
 
 // A frozen unit shattering, waiting to be drawn.
@@ -305,7 +308,8 @@ struct SessionState {
   // the time requests (milliseconds).
   events::ServerClock server_clock;
   std::uint32_t last_round_trip = 0;
-  std::uint32_t average_round_trip = 0;
+  float average_round_trip = 0;  // smoothed over the samples
+  std::uint32_t round_trip_samples = 0;
   CameraView outdoor_view;
   CameraView indoor_view;
   bool indoor = false;
@@ -390,23 +394,6 @@ struct PendingConfirms {
   std::optional<GameEvent> dispatch(ui_component::game::ConfirmResult outcome);
 };
 
-// The keys of the effects the game state spawned, so that they can be
-// despawned with their unit.
-struct EffectKeyMaps {
-  using Keys = std::unordered_map<std::uint32_t, std::vector<std::uint32_t>>;
-  std::uint32_t value = 0;
-  Keys keys;
-  Keys status_buffs;
-  Keys level_aura;
-  Keys boss_aura;
-  Keys pk_rank_aura;
-  Keys detect_aura;
-  Keys body_effects;
-  Keys skill_effects;
-  Keys item_effects;
-  Keys ground_effects;
-  std::uint32_t counter = 0;
-};
 
 // A ground unit on cell (x, y) that can be attacked (unit types 141, 143
 // and 152); of several, the one with the lowest id.
@@ -438,7 +425,7 @@ struct GameState {
   std::optional<std::pair<std::string, std::uint32_t>> tracked_boss;
   std::optional<game::party::Party> party;
   std::optional<game::guild::Guild> guild;
-  EffectKeyMaps effect_keys;
+  events::EffectKeys effect_keys;
   SpriteCaches sprites;
   game::chat_room::ChatRoomRegistry chat_rooms;
   game::minimap_mark::MinimapMarks minimap_marks;

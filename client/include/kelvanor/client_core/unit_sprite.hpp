@@ -63,4 +63,9 @@ struct FalconVisual {
   FalconMotion motion;
 };
 
+// The body a player is drawn with, from its option flags: a costume body
+// (0x1000, 0x10000, 0x40000 in that order), else the job, mounted while
+// riding (0x20).
+[[nodiscard]] std::uint16_t body_job_for(std::uint16_t job, std::uint32_t option);
+
 }  // namespace kelvanor::client_core

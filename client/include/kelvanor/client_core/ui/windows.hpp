@@ -7,6 +7,7 @@
 // Threads: main thread only. Failure: nothing fails.
 #pragma once
 
+#include <kelvanor/game/hotkey.hpp>
 #include <kelvanor/ui_component/game/basic_info_window.hpp>
 #include <kelvanor/ui_component/game/cart_window.hpp>
 #include <kelvanor/ui_component/game/chat_room_create_window.hpp>
@@ -81,6 +82,8 @@ struct Windows {
   ui_component::game::ConfirmDialog confirm_dialog;
   // The one right-click menu; opening it replaces what it showed.
   ui_component::game::ContextMenu context_menu;
+  // The hotkey bar's slots and how many rows it shows.
+  game::hotkey::HotkeyBar hotkey_bar;
   // The windows skip the item-amount prompt.
   bool no_item_amount_question = false;
 

@@ -234,6 +234,11 @@ struct Entity {
   std::uint8_t sex = 0;            // 1 = male
   std::uint8_t body_direction = 0;
   std::uint8_t head_direction = 0;
+  // What the unit auras show: the level and boss flag the server reports
+  // with the unit, and its PK rank (0 = none).
+  std::uint32_t pk_rank = 0;
+  std::uint16_t level = 0;
+  bool boss = false;
 
   // --- what the client core's sprite animation and footprints keep per
   // unit ---

@@ -10,6 +10,7 @@
 
 #include <kelvanor/effects/effect.hpp>
 #include <kelvanor/effects/sfx.hpp>
+#include <kelvanor/models/enums/effect_id.hpp>
 
 #include <array>
 #include <cstdint>
@@ -93,6 +94,18 @@ class EffectHolder {
       red_body_flash_.erase(unit);
     }
   }
+  // --- effects attached to a unit that leaves or changes ---
+
+  // Removes every live effect attached to the unit.
+  void remove_entity_effects(std::uint32_t unit) { removed_unit_effects.push_back(unit); }
+  // Removes the live effects of `id` attached to the unit.
+  void despawn_effect_on_entity(models::enums::EffectId id, std::uint32_t unit) {
+    despawned_unit_effects.emplace_back(id, unit);
+  }
+  // What was asked of the two above, in order, until the live effects are
+  // kept here.
+  std::vector<std::uint32_t> removed_unit_effects;
+  std::vector<std::pair<models::enums::EffectId, std::uint32_t>> despawned_unit_effects;
 
  private:
   std::vector<effects::SfxEmission> pending_sounds_;
