@@ -130,6 +130,8 @@ struct TrapUnit {
   std::uint16_t x = 0;
   std::uint16_t y = 0;
   std::uint8_t unit_type = 0;
+  // Where hits on the unit show their effects.
+  std::array<float, 3> world_position{};
 };
 
 // A graffiti text written on the ground.
@@ -214,6 +216,8 @@ struct PlayerActions {
 
 struct Prefs {
   bool refuse_party_invite = false;
+  // Misses show a number too (toggled by a chat command).
+  bool miss_text = false;
 };
 
 struct Companions {
