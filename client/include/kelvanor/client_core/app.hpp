@@ -522,6 +522,17 @@ struct App {
   void continue_pending_skills();
   void update_cast_marks(float dt);
 
+  // --- timed hits: the effects of one landed hit, and the updates' own
+  // step trace ---
+
+  // Shows the effects of hit `hit` on the unit (or ground skill unit)
+  // `target`: nothing for a hit without damage; travelling effects fly from
+  // the attacker when both positions are known.
+  void spawn_hit_effect(std::uint32_t target, const game::scheduled_hit::ScheduledHit& hit);
+  // When set, `run_game_updates` appends the name of each sub-step as it
+  // runs it (a diagnostic of the updates' order).
+  std::vector<std::string_view>* update_trace = nullptr;
+
   // --- hover tracking, hotkey actions, companion commands and the unit
   // menus (hover area) ---
 
