@@ -296,7 +296,7 @@ TEST(GameUpdates, UnsyncedWalkIsReanchoredEveryFrame) {
   walk.server_start_tick = 123456;
   for (const auto at : {1000ms, 1250ms}) {
     fixture->advance(at - std::chrono::milliseconds(app.now_ms()));
-    app.update_unit_movement(0.016F, 1.3F);
+    app.update_unit_movement(0.016F, static_cast<float>(at.count()) / 1000.0F + 0.01F);
     EXPECT_FLOAT_EQ(walk.source_time, static_cast<float>(at.count()) / 1000.0F);
   }
 }
