@@ -638,6 +638,16 @@ struct App {
       std::uint32_t target) const;
   // Whether the skill cools down at the time elapsed since the start.
   [[nodiscard]] bool skill_on_cooldown(models::enums::SkillEnum skill) const;
+  // --- timed hits: the effects of one landed hit, and the updates' own
+  // step trace ---
+
+  // Shows the effects of hit `hit` on the unit (or ground skill unit)
+  // `target`: nothing for a hit without damage; travelling effects fly from
+  // the attacker when both positions are known.
+  void spawn_hit_effect(std::uint32_t target, const game::scheduled_hit::ScheduledHit& hit);
+  // When set, `run_game_updates` appends the name of each sub-step as it
+  // runs it (a diagnostic of the updates' order).
+  std::vector<std::string_view>* update_trace = nullptr;
 
   // --- hover tracking, hotkey actions, companion commands and the unit
   // menus (hover area) ---

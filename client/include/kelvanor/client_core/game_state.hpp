@@ -241,6 +241,8 @@ struct PlayerActions {
 
 struct Prefs {
   bool refuse_party_invite = false;
+  // Misses show a number too (toggled by a chat command).
+  bool miss_text = false;
 };
 
 struct Companions {

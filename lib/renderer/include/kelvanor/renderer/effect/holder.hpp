@@ -9,16 +9,24 @@
 #pragma once
 
 #include <kelvanor/effects/effect.hpp>
+#include <kelvanor/effects/effect_queue.hpp>
 #include <kelvanor/effects/sfx.hpp>
 #include <kelvanor/models/enums/effect_id.hpp>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <optional>
 #include <set>
+#include <string>
 #include <utility>
 #include <vector>
+
+namespace kelvanor::game {
+class EntityCollection;
+}  // namespace kelvanor::game
 
 namespace kelvanor::renderer::effect {
 
@@ -107,10 +115,72 @@ class EffectHolder {
   std::vector<std::uint32_t> removed_unit_effects;
   std::vector<std::pair<models::enums::EffectId, std::uint32_t>> despawned_unit_effects;
 
+  // --- the effect runtime's frame: queued spawns in, one step, and what
+  // the frame reads back (camera shake, STR names, number requests) ---
+
+  // A unit's world point (x, height, z), or its facing in radians; none for
+  // an unknown unit.
+  using PositionLookup = std::function<std::optional<std::array<float, 3>>(std::uint32_t)>;
+  using FacingLookup = std::function<std::optional<float>(std::uint32_t)>;
+  struct FrameContext {
+    float dt = 0.0F;  // seconds
+    const game::EntityCollection* units = nullptr;
+    FacingLookup facing_of;
+    PositionLookup position_of;
+  };
+  // A number an effect wants shown over a unit.
+  struct NumberRequest {
+    std::int32_t value = 0;
+    // Red, green, blue in 0..1; none keeps the number's own colour.
+    std::optional<std::array<float, 3>> colour;
+    bool backdrop = false;
+  };
+
+  // Takes every queued spawn as a live effect and drops the live effects
+  // under the despawned keys. The lookup places unit-attached effects once
+  // they are drawn.
+  void drain_queue(effects::EffectQueue& queue, const PositionLookup& /*position_of*/) {
+    for (auto& request : queue.take_requests()) live_.push_back(std::move(request));
+    for (const std::uint32_t key : queue.take_despawned()) {
+      std::erase_if(live_, [key](const effects::SpawnRequest& r) { return r.key == key; });
+    }
+  }
+  // Advances the live effects by the frame's time.
+  void update(const FrameContext& frame) { elapsed_ += frame.dt; }
+  // The camera offset of the running shakes.
+  [[nodiscard]] std::array<float, 3> camera_shake_offset() const { return shake_; }
+  // The STR files of the live effects, sorted, each once.
+  [[nodiscard]] std::vector<std::string> live_str_names() const {
+    auto names = str_names_;
+    std::sort(names.begin(), names.end());
+    names.erase(std::unique(names.begin(), names.end()), names.end());
+    return names;
+  }
+  // The numbers effects asked for since the last call, in order.
+  [[nodiscard]] std::vector<std::pair<std::uint32_t, NumberRequest>> drain_number_requests() {
+    return std::exchange(number_requests_, {});
+  }
+  // The spawn requests taken in so far and still live.
+  [[nodiscard]] const std::vector<effects::SpawnRequest>& live() const { return live_; }
+  // Seconds the runtime has been advanced in all.
+  [[nodiscard]] float elapsed() const { return elapsed_; }
+  // What running effects report: a shake, an STR file in use, a number.
+  void set_camera_shake_offset(std::array<float, 3> offset) { shake_ = offset; }
+  void add_live_str_name(std::string name) { str_names_.push_back(std::move(name)); }
+  void push_number_request(std::uint32_t unit, NumberRequest request) {
+    number_requests_.emplace_back(unit, request);
+  }
+
  private:
   std::vector<effects::SfxEmission> pending_sounds_;
   std::map<std::uint32_t, ForcedBodyAction> forced_body_actions_;
   std::set<std::uint32_t> red_body_flash_;
+  // The effect runtime's frame.
+  std::vector<effects::SpawnRequest> live_;
+  std::vector<std::string> str_names_;
+  std::vector<std::pair<std::uint32_t, NumberRequest>> number_requests_;
+  std::array<float, 3> shake_{0.0F, 0.0F, 0.0F};
+  float elapsed_ = 0.0F;
 };
 
 }  // namespace kelvanor::renderer::effect
