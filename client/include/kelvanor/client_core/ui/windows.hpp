@@ -8,6 +8,7 @@
 #pragma once
 
 #include <kelvanor/ui_component/game/basic_info_window.hpp>
+#include <kelvanor/ui_component/game/cart_select_window.hpp>
 #include <kelvanor/ui_component/game/cart_window.hpp>
 #include <kelvanor/ui_component/game/chat_room_create_window.hpp>
 #include <kelvanor/ui_component/game/chat_window.hpp>
@@ -75,6 +76,8 @@ struct Windows {
   ui_component::game::ConfirmDialog confirm_dialog;
   // The one right-click menu; opening it replaces what it showed.
   ui_component::game::ContextMenu context_menu;
+  // Offers the cart types to choose from, each with its preview.
+  ui_component::game::CartSelectWindow cart_select;
   // The windows skip the item-amount prompt.
   bool no_item_amount_question = false;
 };
