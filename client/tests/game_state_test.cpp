@@ -167,7 +167,7 @@ TEST(SavedLayout, ExtractedFlagsRestoreTheSameLayout) {
   const auto state = GameState::create(false);
   ui::Windows before;
   before.inventory = {true, true};
-  before.equipment = {true, false};
+  before.equipment.open = true;
   before.skill_tree.open = true;
   before.chat.set_size_index(1);
   client::config::WindowState saved;

@@ -546,6 +546,39 @@ struct App {
   // The frame's last step: composes and hands the frame to the renderer.
   void compose_and_render(ComposeInputs inputs);
 
+  // What one entry of the merged render list adds to the frame's shadows,
+  // actors and silhouettes, by kind (at `frame.now`). A unit entry may leave
+  // afterimages in the effect holder.
+  void draw_unit_entry(const RenderEntry& entry, ComposedFrame& frame);
+  void draw_floor_item_entry(const RenderEntry& entry, ComposedFrame& frame) const;
+  void draw_attached_entry(const RenderEntry& entry, ComposedFrame& frame) const;
+  // The emotion, quest marker, ailment overlays and ice breaks over and
+  // under a drawn unit.
+  void draw_attached_sprites(const RenderEntry& entry, const game::Entity& unit,
+                             ComposedFrame& frame) const;
+  // The sprite previews windows show (equipment, cart select, guild heads,
+  // the account screens' characters) as interface calls in the frame's
+  // parts, each with the insertion index its window recorded.
+  void draw_window_previews(ComposedFrame& frame) const;
+  // Where a damage number of `target` sits: a unit's cell or a trap's cell
+  // moved by the world offset and projected; none without a renderer, a
+  // loaded map or such a target.
+  [[nodiscard]] std::optional<game::damage_number::Anchor> place_damage_number(
+      std::uint32_t target, const game::damage_number::Offset& offset) const;
+  // Every placeable number as interface draw calls (each remembers where
+  // it was last placed); nothing without the digit sprite.
+  void draw_damage_numbers(std::vector<ui_core::UiDrawCall>& calls,
+                           std::vector<renderer::gpu::BindGroup>& bind_groups);
+  // Arrows in flight, then (with a loaded map and its walk grid) graffiti
+  // and the marks of area skills, as effect draws.
+  [[nodiscard]] std::vector<effects::EffectPrimitiveDraw> extra_primitives() const;
+  // Fills the frame's extra primitives and composes its effects; nothing
+  // without a renderer.
+  void compose_effects(ComposedFrame& frame);
+  // The light that falls on a sprite at a fractional cell position: the
+  // map's actor lightmap while the renderer's lightmaps are on, else white.
+  [[nodiscard]] std::array<float, 3> actor_light(float x, float y) const;
+
   // --- the per-frame updates' steps, in the order `run_game_updates` runs
   // them (game_updates*.cpp) ---
 
@@ -698,10 +731,6 @@ struct App {
   void load_archive_data();
   // Loads and uploads the fixed sprites; a missing one leaves its slot empty.
   void load_fixed_sprites(const formats::GrfArchive& archive);
-  // What one entry of the merged render list adds to the frame, by kind.
-  void draw_unit_entry(const RenderEntry& entry, ComposedFrame& frame) const;
-  void draw_floor_item_entry(const RenderEntry& entry, ComposedFrame& frame) const;
-  void draw_attached_entry(const RenderEntry& entry, ComposedFrame& frame) const;
   // Stores a built sprite under the unit (and the cache key, when given).
   void attach_sprite(std::uint32_t id, renderer::EntitySprite sprite,
                      std::optional<std::string> cache_key);

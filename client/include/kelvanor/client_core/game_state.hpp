@@ -145,26 +145,40 @@ struct Graffiti {
   std::string text;
   std::uint16_t x = 0;
   std::uint16_t y = 0;
+  // The picture's turn on the ground, radians.
+  float angle = 0;
 };
 
 // The mark drawn under a casting unit.
 struct CastMark {
+  // The ground an area skill is cast on: side × side cells around a centre
+  // cell, tinted; its picture turns with the mark's `angle`.
+  struct Area {
+    std::array<float, 3> colour{1.0F, 1.0F, 1.0F};
+    std::uint16_t x = 0;
+    std::uint16_t y = 0;
+    std::uint16_t side = 0;
+  };
+
   float elapsed = 0;  // seconds
   float total = 0;
   // What the per-frame updates turn and count down: kind 0 turns by
   // `angular_speed` radians a second; every kind lives `remaining` seconds.
   std::uint8_t kind = 0;
-  float angle = 0;
+  float angle = 0;  // radians
   float angular_speed = 0;
   float remaining = 0;
   // The unit the cast aims at, which shows the lock-on mark meanwhile.
   std::optional<std::uint32_t> target;
+  // None: a mark on a unit, which draws no ground.
+  std::optional<Area> area;
 };
 
-// A frozen unit shattering, waiting to be drawn.
+// The ice of a unit whose freeze ended, breaking at its feet: the break
+// starts when it is first drawn and is dropped once it has played.
 struct FreezeShatter {
-  std::array<float, 3> position{};
-  float age = 0;
+  std::optional<float> start;  // frame time in seconds
+  std::uint32_t unit_id = 0;
 };
 
 // A talk-box text over a ground point.
@@ -348,8 +362,11 @@ struct AssetHandles {
   std::optional<FixedSprite> damage_miss_msg;
   std::optional<FixedSprite> rank_font;
   std::optional<FixedSprite> time_font;
-  // Floor-item sprites by item id; emptied on every map change.
-  std::unordered_map<std::uint16_t, std::shared_ptr<UnitSprite>> floor_item_sprites;
+  // Floor-item sprites by the item's object id (each item on the ground has
+  // its own); emptied on every map change.
+  std::unordered_map<std::uint32_t, std::shared_ptr<UnitSprite>> floor_item_sprites;
+  // The shadow drawn under floor items.
+  std::optional<FixedSprite> shadow;
 };
 
 struct SpriteCaches {
@@ -361,6 +378,8 @@ struct SpriteCaches {
   std::unordered_map<std::string, std::shared_ptr<UnitSprite>> by_name;
   std::unordered_map<std::uint32_t, std::shared_ptr<CartVisual>> carts;  // by owner id
   std::unordered_map<std::uint32_t, std::shared_ptr<FalconVisual>> falcons;
+  // Cart sprites by cart type, for the cart-select previews.
+  std::unordered_map<std::uint8_t, std::shared_ptr<UnitSprite>> cart_type_sprites;
   // Unit id to quest marker type.
   std::unordered_map<std::uint32_t, std::uint16_t> quest_markers;
   // Loaded skinned models by model path, shared by every unit showing one.

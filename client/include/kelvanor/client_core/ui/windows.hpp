@@ -9,6 +9,7 @@
 
 #include <kelvanor/game/hotkey.hpp>
 #include <kelvanor/ui_component/game/basic_info_window.hpp>
+#include <kelvanor/ui_component/game/cart_select_window.hpp>
 #include <kelvanor/ui_component/game/cart_window.hpp>
 #include <kelvanor/ui_component/game/chat_room_create_window.hpp>
 #include <kelvanor/ui_component/game/chat_window.hpp>
@@ -84,6 +85,8 @@ struct Windows {
   ui_component::game::ContextMenu context_menu;
   // The hotkey bar's slots and how many rows it shows.
   game::hotkey::HotkeyBar hotkey_bar;
+  // Offers the cart types to choose from, each with its preview.
+  ui_component::game::CartSelectWindow cart_select;
   // The windows skip the item-amount prompt.
   bool no_item_amount_question = false;
 
