@@ -213,8 +213,11 @@ class EffectHolder {
       std::erase_if(live_, [key](const effects::SpawnRequest& r) { return r.key == key; });
     }
   }
-  // Advances the live effects by the frame's time.
-  void update(const FrameContext& frame) { elapsed_ += frame.dt; }
+  // Advances the live effects and the afterimages by the frame's time.
+  void update(const FrameContext& frame) {
+    elapsed_ += frame.dt;
+    age_afterimages(frame.dt);
+  }
   // The camera offset of the running shakes.
   [[nodiscard]] std::array<float, 3> camera_shake_offset() const { return shake_; }
   // The STR files of the live effects, sorted, each once.
