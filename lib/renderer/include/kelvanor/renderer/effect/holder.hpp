@@ -135,6 +135,12 @@ class EffectHolder {
   void clear() {
     pending_sounds_.clear();
     afterimages_.clear();
+    forced_body_actions_.clear();
+    red_body_flash_.clear();
+    live_.clear();
+    str_names_.clear();
+    number_requests_.clear();
+    shake_ = {0.0F, 0.0F, 0.0F};
   }
 
   // --- body poses and flashes that effects put on units ---
