@@ -57,7 +57,7 @@ TEST(EffectQueue, UnkeyedSpawnsAreDroppedWhileDisabledAndKeepTheirAttachment) {
   ASSERT_EQ(queue.requests().size(), 4u);
   EXPECT_EQ(queue.requests()[0].attach, kelvanor::effects::Attach{attach::Entity{7}});
   EXPECT_FALSE(queue.requests()[0].key.has_value());
-  EXPECT_EQ(queue.requests()[1].attach, kelvanor::effects::Attach{attach::WorldPos{{1, 2, 3}}});
+  EXPECT_EQ(queue.requests()[1].attach, (kelvanor::effects::Attach{attach::WorldPos{{1, 2, 3}}}));
   EXPECT_EQ(queue.requests()[2].attach,
             (kelvanor::effects::Attach{attach::Trail{{1, 2, 3}, {4, 5, 6}}}));
   EXPECT_EQ(queue.requests()[2].id, EffectId::Cloud2);
