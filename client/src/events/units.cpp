@@ -67,7 +67,7 @@ void remove_unit(App& app, std::uint32_t id) {
   auto& state = app.game.game_state;
   state.world.entities.remove(id);
   state.sprites.unit_sprites.erase(id);
-  state.sprites.unit_models.erase(id);
+  state.sprites.gr2_instances.erase(id);
   if (app.view.renderer) app.view.renderer->skinned_instances().erase(id);
 }
 
