@@ -475,7 +475,7 @@ TEST(UnitVanished, IdZeroClearsTheLocalPlayersCastMarkAndItsLockOn) {
   UnitsApp u;
   auto& state = u.app().game.game_state;
   state.world.cast_marks[kPlayerId] = CastMark{0, 1, 9};
-  state.world.cast_marks[9] = CastMark{0, 1, std::nullopt};
+  state.world.cast_marks[9] = CastMark{.elapsed = 0, .total = 1};
   state.actions.attack_target = 0;
   u.vanish(0, 4);
   EXPECT_FALSE(state.world.cast_marks.contains(kPlayerId));

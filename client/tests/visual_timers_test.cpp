@@ -124,7 +124,7 @@ TEST(Fades, DeadMonsterFadesOnceItsAnimationEndedAndItsHitsAreShown) {
   f.app().update_fades(0.2F);
   EXPECT_EQ(f.unit(1), nullptr);
   EXPECT_FALSE(f.state().sprites.unit_sprites.contains(1));
-  EXPECT_EQ(f.app().event_handling.despawned_effect_units, std::vector<std::uint32_t>{1});
+  EXPECT_EQ(f.app().assets.effect_holder.removed_unit_effects, std::vector<std::uint32_t>{1});
   EXPECT_NE(f.unit(2), nullptr);
 }
 
