@@ -474,8 +474,13 @@ TEST(UnitVanished, TheLocalPlayersDeath) {
 TEST(UnitVanished, IdZeroClearsTheLocalPlayersCastMarkAndItsLockOn) {
   UnitsApp u;
   auto& state = u.app().game.game_state;
-  state.world.cast_marks[kPlayerId] = CastMark{0, 1, 9};
-  state.world.cast_marks[9] = CastMark{.elapsed = 0, .total = 1};
+  CastMark aimed;
+  aimed.total = 1;
+  aimed.target = 9;
+  state.world.cast_marks[kPlayerId] = aimed;
+  CastMark other;
+  other.total = 1;
+  state.world.cast_marks[9] = other;
   state.actions.attack_target = 0;
   u.vanish(0, 4);
   EXPECT_FALSE(state.world.cast_marks.contains(kPlayerId));
