@@ -415,7 +415,6 @@ struct PendingConfirms {
   std::optional<GameEvent> dispatch(ui_component::game::ConfirmResult outcome);
 };
 
-
 // A ground unit on cell (x, y) that can be attacked (unit types 141, 143
 // and 152); of several, the one with the lowest id.
 [[nodiscard]] std::optional<std::uint32_t> attackable_unit_at(
