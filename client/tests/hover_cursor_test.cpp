@@ -55,5 +55,71 @@ TEST(MouseCursor, IsDrawnAtThePointerInInterfaceSpace) {
   EXPECT_NE(at(60, 70), under);
 }
 
+// Version 2.0: `actions` actions, each of one frame with one layer showing
+// picture 0 centred on the anchor.
+std::vector<std::uint8_t> many_action_act(std::uint16_t actions) {
+  FixtureWriter w;
+  w.text("AC").u8(0).u8(2).u16(actions).zeros(10);
+  for (std::uint16_t a = 0; a < actions; ++a) {
+    w.u32(1);
+    for (int i = 0; i < 8; ++i) w.i32(0);
+    w.u32(1);
+    w.i32(0).i32(0).i32(0).i32(0);
+    w.u8(255).u8(255).u8(255).u8(255);
+    w.f32(1.0F).i32(0).i32(0);
+    w.i32(-1);
+  }
+  return w.take();
+}
+
+// The centre of a quad's corners, in screen pixels.
+std::array<float, 2> centre(const SpriteQuad& quad) {
+  float x = 0.0F;
+  float y = 0.0F;
+  for (const auto& v : quad.vertices) {
+    x += v.position[0];
+    y += v.position[1];
+  }
+  const auto n = static_cast<float>(quad.vertices.size());
+  return {x / n, y / n};
+}
+
+TEST(TargetCursors, MarkThePlayersTargetAndTheCompanionsTargetsAboveTheirHeads) {
+  test_support::TempDir dir;
+  const auto archive = testing::archive_of(
+      dir, {{"data/sprite/cursors.spr", test_support::spr_file(200, 120, 40, 8, 8)},
+            {"data/sprite/cursors.act", many_action_act(11)}});
+  ASSERT_TRUE(archive);
+  auto app = testing::windowed_app(160, 120, (dir.path() / "data.grf").string());
+  ASSERT_TRUE(app->game.game_state.assets.cursor);
+  auto& state = app->game.game_state;
+  for (const std::uint32_t id : {9u, 10u, 11u}) {
+    state.world.entities.insert(game::Entity::new_(id, game::EntityType::Monster, 1002, 0, 0, 0, 0,
+                                                   0, 0, 0, 0, 10, 10, 0, 150));
+  }
+  state.companions.homunculus = game::companion::HomunculusState::new_(500);
+  state.actions.attack_target = 9;
+  app->hover.companion_targets.homunculus_attack = 10;
+  // Unit 11 has no entry this frame: its cursor is not drawn.
+  app->hover.companion_targets.mercenary_attack = 11;
+
+  RenderEntry target;
+  target.id = 9;
+  target.x = 100.0F;
+  target.y = 80.0F;
+  target.scale = 1.0F;
+  RenderEntry companion_target = target;
+  companion_target.id = 10;
+  companion_target.x = 30.0F;
+  companion_target.y = 60.0F;
+  companion_target.scale = 2.0F;
+  const auto quads = app->update_hover(std::nullopt, {target, companion_target}, {}, {}, 0.0F);
+
+  ASSERT_EQ(quads.target.size(), 2u);
+  EXPECT_EQ(centre(quads.target[0]), (std::array<float, 2>{100.0F, 80.0F}));
+  // Raised by 20 pixels times the entry's scale.
+  EXPECT_EQ(centre(quads.target[1]), (std::array<float, 2>{30.0F, 20.0F}));
+}
+
 }  // namespace
 }  // namespace kelvanor::client_core

@@ -2,6 +2,7 @@
 // sprite, the name requests of newly pointed-at units, and the tidying of
 // the companions' command targets.
 #include <kelvanor/client_core/app.hpp>
+#include <kelvanor/client_core/input.hpp>
 #include <kelvanor/game/cursor.hpp>
 #include <kelvanor/models/enums/skill_enums.hpp>
 #include <kelvanor/network/sender/movement_requests.hpp>
@@ -301,6 +302,32 @@ App::CursorQuads App::update_hover(const std::optional<std::array<std::int32_t, 
                                {clip->indices.begin(), clip->indices.end()},
                                static_cast<std::size_t>(clip->image)});
       }
+    }
+
+    // 7. Target cursors over units that have an entry this frame.
+    constexpr std::uint8_t kAttackTargetAction = 3;
+    constexpr std::uint8_t kCompanionTargetAction = 10;
+    constexpr float kCompanionCursorLift = 20.0F;
+    auto append = [&quads](std::vector<SpriteQuad> more) {
+      for (auto& quad : more) quads.target.push_back(std::move(quad));
+    };
+    if (actions.attack_target) {
+      if (const auto* entry = entry_of(units, *actions.attack_target, 0)) {
+        append(cursor::target_cursor_clips(act, sprite->textures, hover.attack_target_cursor,
+                                           kAttackTargetAction, dt, {entry->x, entry->y}));
+      }
+    }
+    // Both companion cursors share one animation, advanced once a frame.
+    float companion_dt = dt;
+    for (const auto& target :
+         {hover.companion_targets.homunculus_attack, hover.companion_targets.mercenary_attack}) {
+      if (!target) continue;
+      const auto* entry = entry_of(units, *target, 0);
+      if (entry == nullptr) continue;
+      append(cursor::target_cursor_clips(
+          act, sprite->textures, hover.companion_target_cursor, kCompanionTargetAction,
+          companion_dt, {entry->x, entry->y - kCompanionCursorLift * entry->scale}));
+      companion_dt = 0.0F;
     }
   }
   return quads;
