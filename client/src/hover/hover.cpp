@@ -18,7 +18,6 @@ namespace {
 
 using models::enums::SkillEnum;
 using models::enums::SkillTargetType;
-namespace cursor = game::cursor;
 
 // A frame delay of the cursor animation when its file gives none.
 constexpr float kDefaultFrameDelayMs = 150.0F;
@@ -146,16 +145,18 @@ App::CursorQuads App::update_hover(const std::optional<std::array<std::int32_t, 
 
   // 2. What lies under the cursor whatever the aim.
   HoverRecord record;
-  record.hovered_player = cursor::hovered_player(mx, my, entities, pickable);
-  if (cursor::hovered_self(mx, my, entities, pickable)) record.hovered_self = entities.player_id();
+  record.hovered_player = game::cursor::hovered_player(mx, my, entities, pickable);
+  if (game::cursor::hovered_self(mx, my, entities, pickable))
+    record.hovered_self = entities.player_id();
   if (state.session.walk_grid && hovered_cell) {
-    record.cell_cursor = cursor::cursor_type_for_cell(
+    record.cell_cursor = game::cursor::cursor_type_for_cell(
         *state.session.walk_grid, std::pair{(*hovered_cell)[0], (*hovered_cell)[1]});
   }
 
   // 3. The candidates, by what the player is aiming at.
   const auto unit_hit = [&](std::optional<SkillTargetType> filter, bool keep_shape) {
-    const auto hit = cursor::hovered_entity_cursor_type(mx, my, entities, pickable, map, filter);
+    const auto hit =
+        game::cursor::hovered_entity_cursor_type(mx, my, entities, pickable, map, filter);
     if (hit.cursor_type == game::targeting::kCursorNone) return false;
     record.cursor_unit = hit.unit_id;
     if (keep_shape) record.unit_cursor = hit.cursor_type;
