@@ -22,32 +22,16 @@ using game::Entity;
 using game::EntityState;
 using game::EntityType;
 using renderer::Vec3;
-using test_support::FixtureWriter;
 using test_support::LogCapture;
 
 constexpr std::uint16_t kSniper = 4012;
 constexpr std::uint16_t kHunter = 11;
 
-// Version 2.0: one action of one frame with one layer showing picture 0
-// centred on the anchor.
-std::vector<std::uint8_t> one_layer_act() {
-  FixtureWriter w;
-  w.text("AC").u8(0).u8(2).u16(1).zeros(10);
-  w.u32(1);                              // frames
-  for (int i = 0; i < 8; ++i) w.i32(0);  // the frame's words
-  w.u32(1);                              // layers
-  w.i32(0).i32(0).i32(0).i32(0);         // x, y, picture, mirror
-  w.u8(255).u8(255).u8(255).u8(255);     // colour
-  w.f32(1.0F).i32(0).i32(0);             // scale, rotation, indexed picture
-  w.i32(-1);                             // no event
-  return w.take();
-}
-
 // The SPR and ACT of a sprite at `base`, its picture w × h of one colour.
 void add_sprite(testing::ArchiveFiles& files, const std::string& base, std::uint8_t r,
                 std::uint16_t w = 2, std::uint16_t h = 2) {
   files[base + ".spr"] = test_support::spr_file(r, 20, 30, w, h);
-  files[base + ".act"] = one_layer_act();
+  files[base + ".act"] = test_support::one_layer_act_file();
 }
 
 Entity player(std::uint32_t id, std::uint16_t job, std::uint16_t x = 4, std::uint16_t y = 4,
@@ -293,7 +277,7 @@ TEST(CartFrame, CartIsDrawnBehindItsOwner) {
   testing::add_map(files, "field");
   files[game::sprite_path::cart_sprite_path(1) + ".spr"] =
       test_support::spr_file(kCartColour[0], kCartColour[1], kCartColour[2], 4, 4);
-  files[game::sprite_path::cart_sprite_path(1) + ".act"] = one_layer_act();
+  files[game::sprite_path::cart_sprite_path(1) + ".act"] = test_support::one_layer_act_file();
   ArchiveClient client(files);
   auto& app = *client.app;
   auto& state = client.state();

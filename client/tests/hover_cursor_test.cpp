@@ -10,28 +10,11 @@
 namespace kelvanor::client_core {
 namespace {
 
-using test_support::FixtureWriter;
-
-// Version 2.0: one action of one frame with one layer showing picture 0
-// centred on the anchor.
-std::vector<std::uint8_t> one_layer_act() {
-  FixtureWriter w;
-  w.text("AC").u8(0).u8(2).u16(1).zeros(10);
-  w.u32(1);                              // frames
-  for (int i = 0; i < 8; ++i) w.i32(0);  // the frame's words
-  w.u32(1);                              // layers
-  w.i32(0).i32(0).i32(0).i32(0);         // x, y, picture, mirror
-  w.u8(255).u8(255).u8(255).u8(255);     // colour
-  w.f32(1.0F).i32(0).i32(0);             // scale, rotation, indexed picture
-  w.i32(-1);                             // no event
-  return w.take();
-}
-
 TEST(MouseCursor, IsDrawnAtThePointerInInterfaceSpace) {
   test_support::TempDir dir;
   const auto archive = testing::archive_of(
       dir, {{"data/sprite/cursors.spr", test_support::spr_file(200, 120, 40, 8, 8)},
-            {"data/sprite/cursors.act", one_layer_act()}});
+            {"data/sprite/cursors.act", test_support::one_layer_act_file()}});
   ASSERT_TRUE(archive);
   auto app = testing::windowed_app(160, 120, (dir.path() / "data.grf").string());
   EventLoop loop;
@@ -55,23 +38,6 @@ TEST(MouseCursor, IsDrawnAtThePointerInInterfaceSpace) {
   EXPECT_NE(at(60, 70), under);
 }
 
-// Version 2.0: `actions` actions, each of one frame with one layer showing
-// picture 0 centred on the anchor.
-std::vector<std::uint8_t> many_action_act(std::uint16_t actions) {
-  FixtureWriter w;
-  w.text("AC").u8(0).u8(2).u16(actions).zeros(10);
-  for (std::uint16_t a = 0; a < actions; ++a) {
-    w.u32(1);
-    for (int i = 0; i < 8; ++i) w.i32(0);
-    w.u32(1);
-    w.i32(0).i32(0).i32(0).i32(0);
-    w.u8(255).u8(255).u8(255).u8(255);
-    w.f32(1.0F).i32(0).i32(0);
-    w.i32(-1);
-  }
-  return w.take();
-}
-
 // The centre of a quad's corners, in screen pixels.
 std::array<float, 2> centre(const SpriteQuad& quad) {
   float x = 0.0F;
@@ -88,7 +54,7 @@ TEST(TargetCursors, MarkThePlayersTargetAndTheCompanionsTargetsAboveTheirHeads) 
   test_support::TempDir dir;
   const auto archive = testing::archive_of(
       dir, {{"data/sprite/cursors.spr", test_support::spr_file(200, 120, 40, 8, 8)},
-            {"data/sprite/cursors.act", many_action_act(11)}});
+            {"data/sprite/cursors.act", test_support::one_layer_act_file(11)}});
   ASSERT_TRUE(archive);
   auto app = testing::windowed_app(160, 120, (dir.path() / "data.grf").string());
   ASSERT_TRUE(app->game.game_state.assets.cursor);
