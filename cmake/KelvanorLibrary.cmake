@@ -86,3 +86,21 @@ function(kelvanor_test_target target)
     $<$<CXX_COMPILER_ID:Clang>:SHELL:-Xclang -fno-pch-timestamp>)
   target_precompile_headers(${target} PRIVATE <gtest/gtest.h> <gmock/gmock.h>)
 endfunction()
+
+# kelvanor_string_list(<target> <data file> NAMESPACE <ns> FUNCTION <name>
+#                      INCLUDE <header> COMMENT <text>): a data file of one
+# entry a line becomes a constant array at build time, returned by
+# <ns>::<name>() as the header declares it, and compiled into <target>.
+function(kelvanor_string_list target data)
+  cmake_parse_arguments(ARG "" "NAMESPACE;FUNCTION;INCLUDE;COMMENT" "" ${ARGN})
+  get_filename_component(stem ${data} NAME_WE)
+  set(out ${CMAKE_CURRENT_BINARY_DIR}/generated/${stem}.cpp)
+  add_custom_command(
+    OUTPUT ${out}
+    COMMAND Python3::Interpreter ${PROJECT_SOURCE_DIR}/tools/gen_string_list.py ${data} ${out}
+            --namespace ${ARG_NAMESPACE} --function ${ARG_FUNCTION} --include ${ARG_INCLUDE}
+    DEPENDS ${PROJECT_SOURCE_DIR}/tools/gen_string_list.py ${data}
+    COMMENT ${ARG_COMMENT}
+    VERBATIM)
+  target_sources(${target} PRIVATE ${out})
+endfunction()

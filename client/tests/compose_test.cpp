@@ -201,8 +201,8 @@ TEST(Compose, EveryShadowGoesBelowEveryBody) {
     return (b.vertices[1].position[0] + b.vertices[0].position[0]) / 2.0F;
   };
   const std::array<std::pair<float, float>, 4> expected{
-      {{30.0F * game::shadow::shadow_size(1002), 20.0F},
-       {30.0F * game::shadow::shadow_size(1002), 10.0F},
+      {{30.0F * 1.2F * game::shadow::shadow_size(1002), 20.0F},
+       {30.0F * 1.2F * game::shadow::shadow_size(1002), 10.0F},
        {10.0F, 20.0F},
        {10.0F, 10.0F}}};
   for (std::size_t i = 0; i < 4; ++i) {

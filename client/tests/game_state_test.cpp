@@ -19,7 +19,7 @@ TEST(GameStateDefaults, StartValues) {
   EXPECT_EQ(state.session.screen, screen::kLogin);
   EXPECT_FALSE(state.session.quit);
   EXPECT_FALSE(state.session.map_loaded);
-  EXPECT_EQ(state.digit_clock, kNoDigitClock);
+  EXPECT_FALSE(state.digit_clock.has_value());
   EXPECT_EQ(state.actions.pending_companion_move, 2);
   EXPECT_EQ(state.companions.capture_roulette, Companions::kRouletteClosed);
   EXPECT_FALSE(state.world.entities.player_id().has_value());
@@ -167,7 +167,7 @@ TEST(SavedLayout, ExtractedFlagsRestoreTheSameLayout) {
   const auto state = GameState::create(false);
   ui::Windows before;
   before.inventory = {true, true};
-  before.equipment = {true, false};
+  before.equipment.open = true;
   before.skill_tree.open = true;
   before.chat.set_size_index(1);
   client::config::WindowState saved;
@@ -210,15 +210,17 @@ TEST(WorldState, ResetEffectsEmptiesTheQueueButKeepsItsSwitch) {
   queue.spawn_on_keyed(models::enums::EffectId::Hit1, 1, 5);
   queue.despawn(9);
   state.effect_keys.counter = 12;
-  state.effect_keys.pk_rank_aura[1] = {3};
-  state.effect_keys.keys[2] = {4};
+  state.effect_keys.overlay = 7;
+  state.effect_keys.pk_rank_auras[1] = {3, 1};
+  state.effect_keys.map_wide[models::enums::EffectId::Hit1] = 4;
   state.reset_effects(queue);
   EXPECT_TRUE(queue.requests().empty());
   EXPECT_TRUE(queue.despawned().empty());
   EXPECT_FALSE(queue.enabled);
   EXPECT_EQ(state.effect_keys.counter, 0U);
-  EXPECT_TRUE(state.effect_keys.pk_rank_aura.empty());
-  EXPECT_TRUE(state.effect_keys.keys.empty());
+  EXPECT_FALSE(state.effect_keys.overlay.has_value());
+  EXPECT_TRUE(state.effect_keys.pk_rank_auras.empty());
+  EXPECT_TRUE(state.effect_keys.map_wide.empty());
 }
 
 }  // namespace

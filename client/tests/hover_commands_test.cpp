@@ -65,6 +65,36 @@ TEST(PushOwnerCommand, DropsACommandForACompanionThatIsNotOut) {
   }
 }
 
+TEST(OwnerCommands, TheFirstClickMarksTheSecondSendsAndShiftSendsAtOnce) {
+  EventApp client;
+  auto& app = *client.app;
+  auto& companions = app.game.game_state.companions;
+  companions.homunculus = game::companion::HomunculusState::new_(500);
+  app.game.game_state.world.entities.insert(game::Entity::new_(
+      9, game::EntityType::Monster, 1002, 0, 0, 0, 0, 0, 0, 0, 0, 10, 10, 0, 150));
+  auto& targets = app.hover.companion_targets;
+  targets.homunculus_move = std::array<std::int32_t, 2>{4, 4};
+
+  app.issue_owner_command(0, 9);
+  EXPECT_EQ(targets.homunculus_attack, std::optional<std::uint32_t>{9});
+  EXPECT_FALSE(targets.homunculus_move);
+  EXPECT_FALSE(companions.homunculus->ai.command_slot);
+
+  app.issue_owner_command(0, 9);
+  EXPECT_FALSE(targets.homunculus_attack);
+  EXPECT_EQ(companions.homunculus->ai.command_slot, ai::OwnerCommand{command::Attack{9}});
+
+  app.input.shift_held = true;
+  app.issue_owner_command(0, 9);
+  EXPECT_EQ(companions.homunculus->ai.reserved_slot, ai::OwnerCommand{command::Attack{9}});
+  EXPECT_FALSE(targets.homunculus_attack);
+
+  // Without a unit and without a map to pick a cell on, nothing is sent.
+  companions.homunculus->ai.reserved_slot.reset();
+  app.issue_owner_command(0, std::nullopt);
+  EXPECT_FALSE(companions.homunculus->ai.reserved_slot);
+}
+
 using game::keybinding::HotkeyAction;
 
 game::Entity player_unit(std::uint32_t id, std::uint16_t job) {

@@ -10,28 +10,11 @@
 namespace kelvanor::client_core {
 namespace {
 
-using test_support::FixtureWriter;
-
-// Version 2.0: one action of one frame with one layer showing picture 0
-// centred on the anchor.
-std::vector<std::uint8_t> one_layer_act() {
-  FixtureWriter w;
-  w.text("AC").u8(0).u8(2).u16(1).zeros(10);
-  w.u32(1);                              // frames
-  for (int i = 0; i < 8; ++i) w.i32(0);  // the frame's words
-  w.u32(1);                              // layers
-  w.i32(0).i32(0).i32(0).i32(0);         // x, y, picture, mirror
-  w.u8(255).u8(255).u8(255).u8(255);     // colour
-  w.f32(1.0F).i32(0).i32(0);             // scale, rotation, indexed picture
-  w.i32(-1);                             // no event
-  return w.take();
-}
-
 TEST(MouseCursor, IsDrawnAtThePointerInInterfaceSpace) {
   test_support::TempDir dir;
   const auto archive = testing::archive_of(
       dir, {{"data/sprite/cursors.spr", test_support::spr_file(200, 120, 40, 8, 8)},
-            {"data/sprite/cursors.act", one_layer_act()}});
+            {"data/sprite/cursors.act", test_support::one_layer_act_file()}});
   ASSERT_TRUE(archive);
   auto app = testing::windowed_app(160, 120, (dir.path() / "data.grf").string());
   EventLoop loop;
@@ -53,6 +36,55 @@ TEST(MouseCursor, IsDrawnAtThePointerInInterfaceSpace) {
   EXPECT_NEAR(under[2], 40, 1);
   // Beyond the 8 × 8 picture the cursor is not drawn.
   EXPECT_NE(at(60, 70), under);
+}
+
+// The centre of a quad's corners, in screen pixels.
+std::array<float, 2> centre(const SpriteQuad& quad) {
+  float x = 0.0F;
+  float y = 0.0F;
+  for (const auto& v : quad.vertices) {
+    x += v.position[0];
+    y += v.position[1];
+  }
+  const auto n = static_cast<float>(quad.vertices.size());
+  return {x / n, y / n};
+}
+
+TEST(TargetCursors, MarkThePlayersTargetAndTheCompanionsTargetsAboveTheirHeads) {
+  test_support::TempDir dir;
+  const auto archive = testing::archive_of(
+      dir, {{"data/sprite/cursors.spr", test_support::spr_file(200, 120, 40, 8, 8)},
+            {"data/sprite/cursors.act", test_support::one_layer_act_file(11)}});
+  ASSERT_TRUE(archive);
+  auto app = testing::windowed_app(160, 120, (dir.path() / "data.grf").string());
+  ASSERT_TRUE(app->game.game_state.assets.cursor);
+  auto& state = app->game.game_state;
+  for (const std::uint32_t id : {9u, 10u, 11u}) {
+    state.world.entities.insert(game::Entity::new_(id, game::EntityType::Monster, 1002, 0, 0, 0, 0,
+                                                   0, 0, 0, 0, 10, 10, 0, 150));
+  }
+  state.companions.homunculus = game::companion::HomunculusState::new_(500);
+  state.actions.attack_target = 9;
+  app->hover.companion_targets.homunculus_attack = 10;
+  // Unit 11 has no entry this frame: its cursor is not drawn.
+  app->hover.companion_targets.mercenary_attack = 11;
+
+  RenderEntry target;
+  target.id = 9;
+  target.x = 100.0F;
+  target.y = 80.0F;
+  target.scale = 1.0F;
+  RenderEntry companion_target = target;
+  companion_target.id = 10;
+  companion_target.x = 30.0F;
+  companion_target.y = 60.0F;
+  companion_target.scale = 2.0F;
+  const auto quads = app->update_hover(std::nullopt, {target, companion_target}, {}, {}, 0.0F);
+
+  ASSERT_EQ(quads.target.size(), 2u);
+  EXPECT_EQ(centre(quads.target[0]), (std::array<float, 2>{100.0F, 80.0F}));
+  // Raised by 20 pixels times the entry's scale.
+  EXPECT_EQ(centre(quads.target[1]), (std::array<float, 2>{30.0F, 20.0F}));
 }
 
 }  // namespace

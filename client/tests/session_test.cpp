@@ -57,8 +57,8 @@ std::vector<Field> session_fields() {
          a.game.game_state.tracked_boss = {{"orc", 1}};
        },
        [](const App& a) { return !gs(a).tracked_boss; }, true, false},
-      {"digit clock", [](App& a) { a.game.game_state.digit_clock = 3; },
-       [](const App& a) { return gs(a).digit_clock == kNoDigitClock; }, true, false},
+      {"digit clock", [](App& a) { a.game.game_state.digit_clock.emplace(std::uint8_t{0}, 3); },
+       [](const App& a) { return !gs(a).digit_clock.has_value(); }, true, false},
       {"floor-item sprites", [](App& a) { a.game.game_state.assets.floor_item_sprites[501] = S{}; },
        [](const App& a) { return gs(a).assets.floor_item_sprites.empty(); }, true, false},
       {"world map", [](App& a) { a.world.windows.world_map.open = true; },
@@ -145,10 +145,25 @@ std::vector<Field> session_fields() {
       {"effect queue",
        [](App& a) { a.world.effect_queue.spawn_on_keyed(models::enums::EffectId::Hit1, 1, 2); },
        [](const App& a) { return a.world.effect_queue.requests().empty(); }, true, true},
-      {"status aura keys", [](App& a) { a.game.game_state.effect_keys.status_buffs[1] = {2}; },
-       [](const App& a) { return gs(a).effect_keys.status_buffs.empty(); }, true, true},
-      {"PK-rank aura keys", [](App& a) { a.game.game_state.effect_keys.pk_rank_aura[1] = {2}; },
-       [](const App& a) { return gs(a).effect_keys.pk_rank_aura.empty(); }, false, true},
+      {"status aura keys",
+       [](App& a) {
+         a.game.game_state.effect_keys.status_auras[{1, 2}] = 3;
+       },
+       [](const App& a) { return gs(a).effect_keys.status_auras.empty(); }, true, true},
+      {"PK-rank aura keys",
+       [](App& a) {
+         a.game.game_state.effect_keys.pk_rank_auras[1] = {2, 3};
+       },
+       [](const App& a) { return gs(a).effect_keys.pk_rank_auras.empty(); }, true, true},
+      {"map-wide effect keys",
+       [](App& a) {
+         a.game.game_state.effect_keys.map_wide[models::enums::EffectId::Hit1] = 4;
+         a.game.game_state.effect_keys.counter = 5;
+       },
+       [](const App& a) {
+         return gs(a).effect_keys.map_wide.empty() && gs(a).effect_keys.counter == 0;
+       },
+       true, true},
       {"map light",
        [](App& a) {
          a.game.game_state.schedulers.light.red = 0.5F;

@@ -179,10 +179,20 @@ TEST_F(SpriteLoading, SkinnedModelClassesAskTheModelLoader) {
   EXPECT_EQ(app->units_missing_sprites().size(), 2U);
 
   // A model already loaded is attached at once.
-  state().sprites.gr2_assets[path] = std::make_shared<game::gr2_model::Gr2Asset>();
+  auto& renderer = *app->view.renderer;
+  renderer::gr2_model::Gr2Geometry triangle;
+  triangle.vertices.resize(3);
+  triangle.indices = {0, 1, 2};
+  triangle.batches = {{0, 0, 3}};
+  triangle.bone_count = 1;
+  renderer.skinned_assets()[path] = renderer::Gr2ModelAsset::from_parts(
+      renderer.device(), renderer.texture_cache(), triangle, {{{255, 255, 255, 255}, 1, 1}}, {});
+  const auto asset = std::make_shared<game::gr2_model::Gr2Asset>();
+  state().sprites.gr2_assets[path] = asset;
   load_as(1, EntityType::Monster, 1900);
-  ASSERT_TRUE(state().sprites.unit_models.contains(1));
-  EXPECT_EQ(state().sprites.unit_models.at(1), path);
+  ASSERT_TRUE(state().sprites.gr2_instances.contains(1));
+  EXPECT_EQ(state().sprites.gr2_instances.at(1).asset, asset);
+  EXPECT_TRUE(renderer.skinned_instances().contains(1));
   state().sprites.no_model.insert(2);
   EXPECT_TRUE(app->units_missing_sprites().empty());
 }

@@ -274,18 +274,4 @@ void App::window_event(EventLoop& loop, const WindowEvent& event) {
   }
 }
 
-void App::route_input(const ui_core::UiEvent& event) {
-  if (const auto* modifiers = std::get_if<ui_core::event::ModifiersChanged>(&event)) {
-    input.alt_held = modifiers->alt;
-    input.shift_held = modifiers->shift;
-    input.ctrl_held = modifiers->ctrl;
-  } else if (const auto* moved = std::get_if<ui_core::event::PointerMoved>(&event)) {
-    const double scale = screens.ui_context ? screens.ui_context->scale_factor : 1.0;
-    input.cursor = {moved->x / scale, moved->y / scale};
-  }
-  // Keys, the world's mouse buttons and the camera drag come with the
-  // keyboard and mouse handling; the wheel reaches the game through the
-  // interface's wheel delta.
-}
-
 }  // namespace kelvanor::client_core

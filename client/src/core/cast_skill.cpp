@@ -32,6 +32,18 @@ std::optional<std::pair<std::uint8_t, std::uint16_t>> GameState::resolve_cast_sk
   return std::nullopt;
 }
 
+bool GameState::casting_blocks_action() const {
+  const auto* player = world.entities.player();
+  if (player == nullptr || player->state != game::EntityState::Casting) return false;
+  const auto& learned = skills.skills();
+  const bool free_cast = std::any_of(learned.begin(), learned.end(), [](const auto& entry) {
+    return entry.skill == models::enums::SkillEnum::SaFreecast && entry.level >= 1;
+  });
+  if (!free_cast) return true;
+  constexpr std::uint32_t kFirstSpecialSkillId = 10000;
+  return player->skill_in_use && player->skill_in_use->id() >= kFirstSpecialSkillId;
+}
+
 std::optional<std::uint32_t> attackable_unit_at(
     const std::unordered_map<std::uint32_t, TrapUnit>& units, std::int32_t x, std::int32_t y) {
   std::optional<std::uint32_t> found;

@@ -2,22 +2,15 @@
 // state and the interface's output into the lists the renderer draws, in
 // painter's order, and hands them over in one `FrameInputs`.
 #include <kelvanor/client_core/app.hpp>
-#include <kelvanor/game/shadow.hpp>
 
 #include <algorithm>
 #include <iterator>
 
 namespace kelvanor::client_core {
 
-namespace {
-
-// Drops every ice break: the overlay sprite that would play it is not loaded.
-void expire_ice_breaks(std::vector<FreezeShatter>& shatters) { shatters.clear(); }
-
-}  // namespace
-
 ComposedFrame App::compose_scene(ComposeInputs inputs) {
   ComposedFrame frame;
+  frame.now = inputs.now;
   auto& state = game.game_state;
 
   // 1. Distances that several drawing steps scale by.
@@ -28,7 +21,10 @@ ComposedFrame App::compose_scene(ComposeInputs inputs) {
   }
 
   // 2. Finished ice breaks go.
-  expire_ice_breaks(state.world.freeze_shatters);
+  const auto frozen = state.assets.status_overlays.find(kFrozenOverlay);
+  expire_ice_breaks(state.world.freeze_shatters,
+                    frozen != state.assets.status_overlays.end() ? &frozen->second : nullptr,
+                    inputs.now);
 
   // 3. One painter's order over the three lists; the input order (units,
   // floor items, carts and falcons) breaks depth ties.
@@ -60,8 +56,10 @@ ComposedFrame App::compose_scene(ComposeInputs inputs) {
 
   // 6 and 7: window previews, the roulette and the on-screen digits join
   // the interface parts as their builders fill them.
+  draw_window_previews(frame);
   auto& parts = frame.interface;
   parts.overlays = std::move(inputs.overlays);
+  draw_damage_numbers(parts.overlays, frame.bind_groups);
   parts.window_calls = std::move(inputs.window_calls);
   parts.target_name_box = std::move(inputs.target_name_box);
   parts.account_previews_placed = state.session.screen == screen::kCharSelect;
@@ -99,50 +97,17 @@ void App::compose_and_render(ComposeInputs inputs) {
   view.renderer->screen_distortion().set_active(state.session.screen == screen::kInGame &&
                                                 state.session.screen_ripple &&
                                                 screens.config.show_skill_effects);
+  compose_effects(frame);
   auto record = frame_inputs(frame);
   record.interface_sprite_batches = std::move(frame.cursor_batches);
+  if (frame.effects) {
+    record.extra_draw_records = std::move(frame.effects->particle_records);
+    record.overlay_sprite_batches = frame.effects->sprite_batches;
+    record.effect_draw_list = &frame.effects->draw_list;
+  }
   record.time = now;
   record.delta = dt;
   view.renderer->render(std::move(record));
-}
-
-void App::draw_unit_entry(const RenderEntry& entry, ComposedFrame& frame) const {
-  const auto& state = game.game_state;
-  const auto* unit = state.world.entities.get(entry.id);
-  const auto it = state.sprites.unit_sprites.find(entry.id);
-  if (unit == nullptr || it == state.sprites.unit_sprites.end() || !it->second) return;
-  const auto& sprite = *it->second;
-  auto shadows = sprite.build_shadow_batches({entry.x, entry.y}, entry.depth,
-                                             game::shadow::shadow_size(unit->class_),
-                                             entry.ground_depth_gradient);
-  std::move(shadows.begin(), shadows.end(), std::back_inserter(frame.shadows));
-  const formats::act::SpriteAnimationState animation;
-  auto body = sprite.build_batches(animation, true, entry.view_direction, unit->head_direction,
-                                   {entry.x, entry.y}, entry.depth, entry.scale,
-                                   entry.upright_depth_gradient);
-  std::move(body.begin(), body.end(), std::back_inserter(frame.actors));
-}
-
-void App::draw_floor_item_entry(const RenderEntry& /*entry*/, ComposedFrame& /*frame*/) const {}
-
-void App::draw_attached_entry(const RenderEntry& entry, ComposedFrame& frame) const {
-  const auto& sprites = game.game_state.sprites;
-  const renderer::EntitySprite* sprite = nullptr;
-  const formats::act::SpriteAnimationState* animation = nullptr;
-  if (entry.kind == kEntryCart) {
-    if (const auto it = sprites.carts.find(entry.id); it != sprites.carts.end()) {
-      sprite = it->second ? it->second->sprite.get() : nullptr;
-      animation = it->second ? &it->second->animation : nullptr;
-    }
-  } else if (const auto it = sprites.falcons.find(entry.id); it != sprites.falcons.end()) {
-    sprite = it->second ? it->second->sprite.get() : nullptr;
-    animation = it->second ? &it->second->animation : nullptr;
-  }
-  if (sprite == nullptr) return;
-  auto batches =
-      sprite->build_batches(*animation, true, entry.view_direction, 0, {entry.x, entry.y},
-                            entry.depth, entry.scale, entry.upright_depth_gradient);
-  std::move(batches.begin(), batches.end(), std::back_inserter(frame.actors));
 }
 
 }  // namespace kelvanor::client_core

@@ -139,7 +139,7 @@ void App::run_frame(EventLoop& loop) {
   trace_step("update_hover");
   auto cursors = update_hover(hovered_cell, units, pickable, floor_items, step.dt);
   trace_step("build_overlays");
-  auto overlays = build_overlays(units);
+  auto overlays = build_overlays(units, floor_items);
   auto skill_target = build_skill_target_list(units);
 
   trace_step("compose_and_render");
@@ -297,21 +297,7 @@ void App::drain_sound_queue(float /*dt*/) {
   assets.sound.tick();
 }
 
-std::optional<std::array<std::int32_t, 2>> App::update_cell_selector() {
-  // Picking the cell under the cursor comes with the map's picking.
-  return std::nullopt;
-}
-
 std::vector<RenderEntry> App::compute_pickable_render_list(
-    const std::vector<RenderEntry>& /*units*/) {
-  return {};
-}
-
-std::vector<ui_core::UiDrawCall> App::build_overlays(const std::vector<RenderEntry>& /*units*/) {
-  return {};
-}
-
-std::vector<ui_core::UiDrawCall> App::build_skill_target_list(
     const std::vector<RenderEntry>& /*units*/) {
   return {};
 }

@@ -127,7 +127,7 @@ void GameState::reset_effects(effects::EffectQueue& queue) {
   const bool enabled = queue.enabled;
   queue = effects::EffectQueue{};
   queue.enabled = enabled;
-  effect_keys = EffectKeyMaps{};
+  effect_keys = events::EffectKeys{};
   schedulers.clouds.forget_spawned();
   schedulers.ambient_effects.mark_unspawned();
 }

@@ -4,8 +4,18 @@
 // runtime steps), and the lookups the other parts share.
 #include <kelvanor/client_core/app.hpp>
 #include <kelvanor/client_core/game_updates.hpp>
+#include <kelvanor/client_core/input.hpp>
+#include <kelvanor/common/log.hpp>
+#include <kelvanor/common/numeric.hpp>
+#include <kelvanor/network/sender/movement_requests.hpp>
+#include <kelvanor/profiling/debug.hpp>
 
+#include <fmt/format.h>
+
+#include <chrono>
 #include <cmath>
+#include <string>
+#include <variant>
 
 namespace kelvanor::client_core {
 
@@ -61,38 +71,75 @@ float ground_height_at(const formats::gat::GatFile* walk_grid, float x, float y)
 }  // namespace game_updates
 
 void App::run_game_updates(float dt, float t) {
+  // Each sub-step in turn, named in the trace when one is attached.
+  const auto step = [this](std::string_view name) {
+    if (update_trace != nullptr) update_trace->push_back(name);
+  };
+  step("update_creation_preview");
   update_creation_preview(t);
+  step("prune_statuses");
   prune_statuses();
+  step("update_unit_movement");
   update_unit_movement(dt, t);
+  step("update_camera_follow");
   update_camera_follow(dt);
+  step("repeat_held_click");
   repeat_held_click(dt);
+  step("tick_unit_states");
   tick_unit_states(dt);
+  step("update_queued_move");
   update_queued_move();
+  step("drive_companion_ai");
   drive_companion_ai(dt);
+  step("update_damage_numbers");
   update_damage_numbers(dt);
+  step("process_scheduled_hits");
   process_scheduled_hits();
+  step("fire_caster_replays");
   fire_caster_replays();
+  step("update_floor_item_drops");
   update_floor_item_drops(t);
+  step("request_producer_names");
   request_producer_names();
+  step("update_arrows");
   update_arrows(dt);
+  step("continue_pickup");
   continue_pickup();
+  step("continue_player_actions");
   continue_player_actions(dt);
+  step("take_model_arrivals");
   take_model_arrivals();
+  step("retry_missing_sprites");
   retry_missing_sprites();
+  step("animate_units");
   animate_units(dt);
+  step("animate_gr2_instances");
   animate_gr2_instances(dt, t);
+  step("update_footprints");
   update_footprints(dt);
+  step("update_hover_bobbing");
   update_hover_bobbing(dt);
+  step("animate_carts_and_falcons");
   animate_carts_and_falcons(dt);
+  step("update_pet_roulette");
   update_pet_roulette(dt);
+  step("update_fades");
   update_fades(dt);
+  step("update_bubbles_and_digit_clock");
   update_bubbles_and_digit_clock(dt);
+  step("update_map_light");
   update_map_light(dt);
+  step("update_ambient_schedulers");
   update_ambient_schedulers(dt);
+  step("trace_queued_effects");
   trace_queued_effects();
+  step("run_effect_runtime");
   run_effect_runtime(dt);
+  step("update_camera_shake_and_str_preload");
   update_camera_shake_and_str_preload();
+  step("take_number_requests");
   take_number_requests();
+  step("update_trap_models");
   update_trap_models();
 }
 
@@ -102,19 +149,181 @@ void App::continue_player_actions(float dt) {
   continue_pending_skills();
 }
 
-void App::update_creation_preview(float /*t*/) {}
-void App::prune_statuses() {}
-void App::update_unit_movement(float /*dt*/, float /*t*/) {}
-void App::update_camera_follow(float /*dt*/) {}
-void App::tick_unit_states(float /*dt*/) {}
-void App::update_damage_numbers(float /*dt*/) {}
-void App::process_scheduled_hits() {}
-void App::fire_caster_replays() {}
-void App::request_producer_names() {}
-void App::update_ambient_schedulers(float /*dt*/) {}
-void App::trace_queued_effects() {}
-void App::run_effect_runtime(float /*dt*/) {}
-void App::update_camera_shake_and_str_preload() {}
-void App::take_number_requests() {}
+namespace {
+
+auto& log() {
+  static const auto logger = common::logger("kelvanor_client_core::game_updates");
+  return logger;
+}
+
+// Milliseconds since the start instant, in 64 bits.
+std::uint64_t now_ms_u64(const App& app) {
+  const auto elapsed =
+      std::chrono::duration_cast<std::chrono::milliseconds>(app.time.now() - app.time.start);
+  return elapsed.count() < 0 ? 0 : static_cast<std::uint64_t>(elapsed.count());
+}
+
+// The unit of the creation screen's preview.
+constexpr std::uint32_t kPreviewUnit = 0xFFFFFFFF;
+
+std::string attach_text(const effects::Attach& attach) {
+  struct Visitor {
+    std::string operator()(const effects::attach::Entity& a) const {
+      return fmt::format("Entity({})", a.unit_id);
+    }
+    std::string operator()(const effects::attach::WorldPos& a) const {
+      return fmt::format("WorldPos([{}, {}, {}])", a.position[0], a.position[1], a.position[2]);
+    }
+    std::string operator()(const effects::attach::Trail& a) const {
+      return fmt::format("Trail([{}, {}, {}] -> [{}, {}, {}])", a.from[0], a.from[1], a.from[2],
+                         a.to[0], a.to[1], a.to[2]);
+    }
+  };
+  return std::visit(Visitor{}, attach);
+}
+
+}  // namespace
+
+void App::update_creation_preview(float t) {
+  if (game.game_state.session.screen != screen::kCharCreate || !account.char_create_window) {
+    return;
+  }
+  const auto& window = *account.char_create_window;
+  auto& key = game.creation_preview_key;
+  if (!key.built || key.hair_style != window.hair_style || key.hair_color != window.hair_color) {
+    PlayerLook look;
+    const auto& login = game.game_state.session.login_session;
+    look.sex = login ? login->sex : 0;
+    look.hair_style = window.hair_style;
+    look.hair_colour = window.hair_color;
+    look.weapon_type = 255;
+    load_player_sprite(kPreviewUnit, look);
+    key = CreationPreviewKey{true, window.hair_style, window.hair_color};
+    game.sprite_animation_clocks[kPreviewUnit] = formats::act::SpriteAnimationState{};
+  }
+  // One of the eight directions every half second.
+  if (auto clock = game.sprite_animation_clocks.find(kPreviewUnit);
+      clock != game.sprite_animation_clocks.end()) {
+    clock->second.direction = common::saturating_cast<std::uint32_t>(2.0F * t) & 7U;
+  }
+}
+
+void App::prune_statuses() { game.game_state.character.prune_expired(now_ms_u64(*this)); }
+
+void App::update_camera_follow(float dt) {
+  auto& state = game.game_state;
+  const auto& session = state.session;
+  if (!view.renderer) return;
+  auto& camera = view.renderer->camera();
+  if (const auto* player = state.world.entities.player();
+      player != nullptr && session.coordinates) {
+    const auto at = player->movement.position();
+    input::position_camera_at(camera, session.walk_grid ? &*session.walk_grid : nullptr,
+                              *session.coordinates, at.x, at.y);
+  }
+  camera.interpolate(dt);
+
+  // The ground under the eye, so that the eye never sinks below it.
+  const float reach = camera.distance * std::cos(camera.pitch);
+  const float eye_x = camera.target.x + reach * std::sin(camera.yaw);
+  const float eye_z = camera.target.z - reach * std::cos(camera.yaw);
+  camera.eye_ground_height.reset();
+  if (!session.walk_grid || !session.coordinates) return;
+  const auto& map = *session.coordinates;
+  const auto& grid = *session.walk_grid;
+  const float cell_x =
+      eye_x / map.tile_size *
+      (static_cast<float>(map.cell_grid_width) / static_cast<float>(map.ground_width));
+  const float cell_y =
+      eye_z / map.tile_size *
+      (static_cast<float>(map.cell_grid_height) / static_cast<float>(map.ground_height));
+  // NaN and negative positions fail these tests alike.
+  if (!(cell_x >= 0.0F) || !(cell_y >= 0.0F) || !(cell_x < static_cast<float>(grid.width)) ||
+      !(cell_y < static_cast<float>(grid.height))) {
+    return;
+  }
+  camera.eye_ground_height = game_updates::ground_height_at(&grid, cell_x, cell_y);
+}
+
+void App::update_damage_numbers(float dt) { game.game_state.damage_numbers.update(dt); }
+
+void App::request_producer_names() {
+  const auto ids = game.game_state.character.pending_producer_names(now_ms_u64(*this));
+  for (const std::uint32_t id : ids) {
+    // Without a connection the bytes are dropped; nothing is retried.
+    network.game_channel.send_packet(
+        network::sender::build_solve_char_name_packet(id, network.packet_version));
+  }
+}
+
+void App::update_ambient_schedulers(float dt) {
+  auto& state = game.game_state;
+  state.schedulers.ambient_effects.update(
+      dt,
+      [this](const game::effects::WorldPoint& point) {
+        return game_updates::is_world_point_visible(*this, point);
+      },
+      world.effect_queue);
+  const auto player = state.world.entities.player_id();
+  state.schedulers.clouds.update(player.has_value(), player.value_or(0),
+                                 screens.config.show_skill_effects, world.effect_queue);
+}
+
+void App::trace_queued_effects() {
+  const auto& requests = world.effect_queue.requests();
+  if (requests.empty() || !profiling::debug::trace_effects()) return;
+  const auto now = now_ms_u64(*this);
+  for (const auto& request : requests) {
+    log()->debug("[effect-timing t={}ms] queue drain -> spawn {} (attach={})", now,
+                 request.id.as_str(), attach_text(request.attach));
+  }
+}
+
+void App::run_effect_runtime(float dt) {
+  const auto position_of = [this](std::uint32_t id) {
+    return game_updates::unit_world_position(*this, id);
+  };
+  game.game_state.schedulers.repeat_sounds.update(
+      dt,
+      [&position_of](std::uint32_t id) -> std::optional<formats::Vec3> {
+        const auto point = position_of(id);
+        if (!point) return std::nullopt;
+        return formats::Vec3{(*point)[0], (*point)[1], (*point)[2]};
+      },
+      world.sound_queue);
+  assets.effect_holder.drain_queue(world.effect_queue, position_of);
+  renderer::effect::EffectHolder::FrameContext frame;
+  frame.dt = dt;
+  frame.units = &game.game_state.world.entities;
+  frame.facing_of = [this](std::uint32_t id) {
+    return game_updates::unit_facing_radians(*this, id);
+  };
+  frame.position_of = position_of;
+  assets.effect_holder.update(frame);
+}
+
+void App::update_camera_shake_and_str_preload() {
+  if (!view.renderer) return;
+  const auto shake = assets.effect_holder.camera_shake_offset();
+  view.renderer->camera().shake_offset = {shake[0], shake[1], shake[2]};
+  if (!assets.archive) return;
+  for (const auto& name : assets.effect_holder.live_str_names()) {
+    if (!assets.str_effect_cache.get(name)) {
+      assets.str_effect_cache.load(name, *assets.archive, *view.renderer);
+    }
+  }
+}
+
+void App::take_number_requests() {
+  for (auto& [unit, request] : assets.effect_holder.drain_number_requests()) {
+    game::damage_number::DamageNumber number;
+    number.target = unit;
+    number.amount = request.value;
+    number.colour = request.colour;
+    number.backdrop = request.backdrop;
+    number.kind = game::damage_number::kAmount;
+    game.game_state.damage_numbers.add(std::move(number));
+  }
+}
 
 }  // namespace kelvanor::client_core

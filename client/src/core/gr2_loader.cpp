@@ -1,7 +1,10 @@
 #include <kelvanor/client_core/gr2_loader.hpp>
+#include <kelvanor/common/log.hpp>
+#include <kelvanor/formats/gr2/container.hpp>
 
 #include <algorithm>
 #include <condition_variable>
+#include <exception>
 #include <mutex>
 #include <system_error>
 #include <utility>
@@ -11,7 +14,48 @@ namespace kelvanor::client_core {
 namespace {
 
 using gr2_loader::Done;
+using gr2_loader::Gr2LoadedAsset;
 using gr2_loader::Job;
+namespace model = game::gr2_model;
+
+// The models a file holds are drawn from its first.
+constexpr std::size_t kModelIndex = 0;
+constexpr std::size_t kOwnClip = 0;
+
+const std::shared_ptr<spdlog::logger>& log() {
+  static const auto logger = common::logger("kelvanor_client::gr2_loader");
+  return logger;
+}
+
+// An action file's first animation, or none (silently) when the file is
+// missing or does not parse.
+std::optional<model::AnimationClip> action_clip(const formats::GrfArchive& archive,
+                                                std::uint32_t bone_type, std::uint8_t slot) {
+  const auto path = model::animation_file_path(bone_type, slot);
+  if (!path) return std::nullopt;
+  const auto bytes = archive.read_file(*path);
+  if (!bytes) return std::nullopt;
+  const auto container = formats::gr2::Gr2Container::parse(*bytes);
+  if (!container) return std::nullopt;
+  const auto file = formats::gr2::model::Gr2File::parse(*container);
+  if (!file) return std::nullopt;
+  return model::AnimationClip::from_gr2(*file, kOwnClip);
+}
+
+// One job's answer. An exception out of a decoder (allocation failure) is
+// the job's failure, not the thread's end.
+std::optional<Gr2LoadedAsset> load_job(const formats::GrfArchive* archive, const Job& job) {
+  if (archive == nullptr) {
+    log()->warn("cannot read gr2 model {}: no game archive", job.path);
+    return std::nullopt;
+  }
+  try {
+    return gr2_loader::load_gr2_asset(*archive, job.name, job.path);
+  } catch (const std::exception& error) {
+    log()->warn("cannot read gr2 model {}: {}", job.path, error.what());
+    return std::nullopt;
+  }
+}
 
 // The worker: takes jobs until the job channel closes or nobody takes the
 // results any more.
@@ -29,8 +73,8 @@ void run_worker(common::Receiver<Job> jobs, common::Sender<Done> results,
   });
   for (;;) {
     if (auto job = jobs.try_recv()) {
-      // Model decoding is not here yet: every job ends without a model.
-      if (!results.send(Done{std::nullopt, std::move(job->path), job->generation})) break;
+      auto asset = load_job(archive.get(), *job);
+      if (!results.send(Done{std::move(asset), std::move(job->path), job->generation})) break;
       continue;
     }
     if (jobs.closed()) break;
@@ -43,6 +87,58 @@ void run_worker(common::Receiver<Job> jobs, common::Sender<Done> results,
 }
 
 }  // namespace
+
+namespace gr2_loader {
+
+std::optional<formats::gr2::model::Gr2File> parse_gr2_file(std::span<const std::uint8_t> bytes,
+                                                           std::string_view path) {
+  auto container = formats::gr2::Gr2Container::parse(bytes);
+  if (!container) {
+    log()->warn("gr2 container parse failed for {}: {}", path, container.error().debug());
+    return std::nullopt;
+  }
+  auto file = formats::gr2::model::Gr2File::parse(*container);
+  if (!file) {
+    log()->warn("gr2 extract failed for {}: {}", path, file.error().debug());
+    return std::nullopt;
+  }
+  return std::move(*file);
+}
+
+std::optional<Gr2LoadedAsset> load_gr2_asset(const formats::GrfArchive& archive,
+                                             std::string_view name, std::string_view path) {
+  const auto bytes = archive.read_file(path);
+  if (!bytes) {
+    log()->warn("cannot read gr2 model {}: {}", path, bytes.error().to_string());
+    return std::nullopt;
+  }
+  const auto file = parse_gr2_file(*bytes, path);
+  if (!file) return std::nullopt;
+  auto skeleton = model::SkeletonPose::from_model(*file, kModelIndex);
+  if (!skeleton) {
+    log()->warn("gr2 model {} has no skeleton", path);
+    return std::nullopt;
+  }
+  Gr2LoadedAsset asset;
+  asset.skeleton = std::move(*skeleton);
+  asset.clips[0] = model::AnimationClip::from_gr2(*file, kOwnClip);
+  if (const auto bone_type = model::bone_type_from_name(name)) {
+    for (std::uint8_t slot = 1; slot < model::kSlotCount; ++slot) {
+      asset.clips[slot] = action_clip(archive, *bone_type, slot);
+    }
+  }
+  auto geometry = renderer::gr2_model::build_gr2_geometry(*file, kModelIndex);
+  if (!geometry) {
+    log()->warn("gr2 model {} produced no renderable geometry", path);
+    return std::nullopt;
+  }
+  asset.geometry = std::move(*geometry);
+  asset.textures = renderer::gr2_model::decode_textures(*file);
+  asset.emblem = renderer::gr2_model::emblem_texture_index(*file);
+  return asset;
+}
+
+}  // namespace gr2_loader
 
 tl::expected<Gr2Loader, std::string> Gr2Loader::spawn(
     std::shared_ptr<const formats::GrfArchive> archive) {

@@ -1,4 +1,5 @@
 #include <kelvanor/client_core/scene.hpp>
+#include <kelvanor/common/numeric.hpp>
 
 #include <algorithm>
 #include <cmath>
@@ -73,13 +74,7 @@ std::vector<RenderEntry> picking_copy(std::span<const RenderEntry> units_list,
                                       const game::party::Party* party) {
   const bool clair = character.has_status(kClairvoyanceStatus);
   const auto player = units.player_id();
-  auto in_party = [&](std::uint32_t id) {
-    if (party == nullptr) return false;
-    const auto account = units.account_id_of(id);
-    return std::any_of(party->members.begin(), party->members.end(), [&](const auto& m) {
-      return m.account_id == id || m.account_id == account;
-    });
-  };
+  auto in_party = [&](std::uint32_t id) { return is_party_member(units, party, id); };
   std::vector<RenderEntry> out;
   out.reserve(units_list.size());
   for (const auto& entry : units_list) {
@@ -97,6 +92,105 @@ std::vector<RenderEntry> picking_copy(std::span<const RenderEntry> units_list,
     if (keep) out.push_back(entry);
   }
   return out;
+}
+
+bool is_party_member(const game::EntityCollection& units, const game::party::Party* party,
+                     std::uint32_t id) {
+  if (party == nullptr) return false;
+  const auto account = units.account_id_of(id);
+  return std::any_of(party->members.begin(), party->members.end(),
+                     [&](const auto& m) { return m.account_id == id || m.account_id == account; });
+}
+
+namespace {
+
+enum class OptionKind : std::uint8_t { kHiding, kCloaked, kPlain };
+enum class Viewer : std::uint8_t { kOwn, kNotOwn, kStranger, kOwnOrParty, kAnyone };
+enum class Sight : std::uint8_t { kAny, kClairvoyant, kNotClairvoyant };
+
+struct VisibilityRow {
+  OptionKind option;
+  Viewer viewer;
+  Sight sight;
+  std::optional<UnitVisibility> shown;
+};
+
+constexpr float kCloakedPartyAlpha = 100.0F / 255.0F;
+
+// First matching row wins. Hiding goes before cloaking and chase walk.
+const std::array<VisibilityRow, 7> kVisibility{{
+    {OptionKind::kHiding, Viewer::kOwn, Sight::kAny,
+     UnitVisibility{true, false, false, 1.0F, true}},
+    {OptionKind::kHiding, Viewer::kNotOwn, Sight::kClairvoyant,
+     UnitVisibility{false, false, true, 1.0F, false}},
+    {OptionKind::kHiding, Viewer::kNotOwn, Sight::kNotClairvoyant, std::nullopt},
+    {OptionKind::kPlain, Viewer::kAnyone, Sight::kAny,
+     UnitVisibility{true, true, false, 1.0F, false}},
+    {OptionKind::kCloaked, Viewer::kStranger, Sight::kClairvoyant,
+     UnitVisibility{false, false, true, 1.0F, false}},
+    {OptionKind::kCloaked, Viewer::kStranger, Sight::kNotClairvoyant, std::nullopt},
+    {OptionKind::kCloaked, Viewer::kOwnOrParty, Sight::kAny,
+     UnitVisibility{false, false, false, kCloakedPartyAlpha, false}},
+}};
+
+}  // namespace
+
+std::optional<UnitVisibility> unit_visibility(std::uint32_t option_flags, bool own,
+                                              bool party_member, bool clairvoyance) {
+  const OptionKind option = (option_flags & kHiding) != 0                ? OptionKind::kHiding
+                            : (option_flags & kCloakingOrChaseWalk) != 0 ? OptionKind::kCloaked
+                                                                         : OptionKind::kPlain;
+  const bool stranger = !own && !party_member;
+  for (const auto& row : kVisibility) {
+    if (row.option != option) continue;
+    const bool viewer_matches =
+        row.viewer == Viewer::kAnyone || (row.viewer == Viewer::kOwn && own) ||
+        (row.viewer == Viewer::kNotOwn && !own) || (row.viewer == Viewer::kStranger && stranger) ||
+        (row.viewer == Viewer::kOwnOrParty && !stranger);
+    const bool sight_matches = row.sight == Sight::kAny ||
+                               (row.sight == Sight::kClairvoyant && clairvoyance) ||
+                               (row.sight == Sight::kNotClairvoyant && !clairvoyance);
+    if (viewer_matches && sight_matches) return row.shown;
+  }
+  return std::nullopt;
+}
+
+float act_frame_ms(const formats::act::ActFile& act, std::size_t action, float fallback_ms) {
+  if (action < act.intervals.size()) {
+    const float ms = act.intervals[action] * 25.0F;
+    if (ms > 0.0F) return ms;
+  }
+  return fallback_ms;
+}
+
+std::uint64_t elapsed_frames(float ms, float frame_ms) {
+  return common::saturating_cast<std::uint64_t>(ms / frame_ms);
+}
+
+namespace {
+
+constexpr std::size_t kBreakAction = 1;
+constexpr float kOverlayFallbackMs = 100.0F;
+
+}  // namespace
+
+void expire_ice_breaks(std::vector<FreezeShatter>& shatters, const FixedSprite* frozen_overlay,
+                       float now) {
+  if (frozen_overlay == nullptr) {
+    shatters.clear();
+    return;
+  }
+  const auto& act = frozen_overlay->act;
+  if (act.actions.size() <= kBreakAction || act.actions[kBreakAction].frames.empty()) {
+    shatters.clear();
+    return;
+  }
+  const float frame_ms = act_frame_ms(act, kBreakAction, kOverlayFallbackMs);
+  const auto frames = act.actions[kBreakAction].frames.size();
+  std::erase_if(shatters, [&](FreezeShatter& s) {
+    if (!s.start) s.start = now;
+    return elapsed_frames((now - *s.start) * 1000.0F, frame_ms) >= frames;
+  });
 }
 
 std::optional<std::string_view> pet_accessory_act_path(std::uint16_t accessory) {

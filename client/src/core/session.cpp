@@ -138,7 +138,7 @@ void App::on_session_change(bool full) {
   state.world.entities.clear();
   auto& sprites = state.sprites;
   sprites.unit_sprites.clear();
-  sprites.unit_models.clear();
+  sprites.gr2_instances.clear();
   sprites.carts.clear();
   sprites.falcons.clear();
   if (view.renderer) view.renderer->skinned_instances().clear();
@@ -147,7 +147,7 @@ void App::on_session_change(bool full) {
   sprites.by_name.clear();
   state.world.clear_map_scoped();
   state.tracked_boss.reset();
-  state.digit_clock = kNoDigitClock;
+  state.digit_clock.reset();
   state.assets.floor_item_sprites.clear();
   state.chat_rooms.clear();
   windows.world_map.close();
@@ -182,14 +182,9 @@ void App::on_session_change(bool full) {
   state.schedulers.ambient_effects = game::effects::AmbientEffectScheduler{};
   state.schedulers.ambient_sounds = game::sound::ambient::AmbientSoundScheduler{};
   state.schedulers.repeat_sounds.clear();
-  // The keyed auras of units; the PK-rank auras, the ground effects and the
-  // key registry keep their entries.
-  auto& keys = state.effect_keys;
-  for (auto* map : {&keys.status_buffs, &keys.level_aura, &keys.boss_aura, &keys.detect_aura,
-                    &keys.body_effects, &keys.skill_effects, &keys.item_effects}) {
-    map->clear();
-  }
-  keys.counter = 0;
+  // Every unit and effect is gone: a key left behind would only stop the
+  // unit or map effect it names from being spawned again.
+  state.effect_keys = events::EffectKeys{};
   auto& light = state.schedulers.light;
   light = MapLight{};
   light.changed = true;
@@ -209,7 +204,7 @@ void App::clear_map_actors() {
     }
   }
   sprites.unit_sprites.clear();
-  sprites.unit_models.clear();
+  sprites.gr2_instances.clear();
   if (view.renderer) view.renderer->skinned_instances().clear();
   if (assets.model_loader) assets.model_loader->invalidate();
   entities.clear_non_player();

@@ -29,20 +29,6 @@ constexpr std::uint32_t kWeddingBody = 0x1000;
 constexpr std::uint32_t kXmasBody = 0x10000;
 constexpr std::uint32_t kSummerBody = 0x40000;
 
-// The body a player is drawn with, from its option flags.
-std::uint16_t body_job_for(std::uint16_t job, std::uint32_t option) {
-  if ((option & kWeddingBody) != 0) return 22;
-  if ((option & kXmasBody) != 0) return 26;
-  if ((option & kSummerBody) != 0) return 27;
-  if ((option & kRiding) == 0) return job;
-  constexpr std::array<std::pair<std::uint16_t, std::uint16_t>, 6> kMounted{
-      {{7, 13}, {14, 21}, {4008, 4014}, {4015, 4022}, {4030, 4036}, {4037, 4044}}};
-  for (const auto& [walking, mounted] : kMounted) {
-    if (job == walking) return mounted;
-  }
-  return job;
-}
-
 // A name table that was never read (no archive) counts as absent.
 const game::data_table::NameTable* job_names(const GameState& state) {
   return state.tables.names.names.empty() ? nullptr : &state.tables.names;
@@ -56,6 +42,19 @@ renderer::EntitySprite body_only(renderer::Renderer& r, formats::spr::SpriteData
 }
 
 }  // namespace
+
+std::uint16_t body_job_for(std::uint16_t job, std::uint32_t option) {
+  if ((option & kWeddingBody) != 0) return 22;
+  if ((option & kXmasBody) != 0) return 26;
+  if ((option & kSummerBody) != 0) return 27;
+  if ((option & kRiding) == 0) return job;
+  constexpr std::array<std::pair<std::uint16_t, std::uint16_t>, 6> kMounted{
+      {{7, 13}, {14, 21}, {4008, 4014}, {4015, 4022}, {4030, 4036}, {4037, 4044}}};
+  for (const auto& [walking, mounted] : kMounted) {
+    if (job == walking) return mounted;
+  }
+  return job;
+}
 
 void App::attach_sprite(std::uint32_t id, renderer::EntitySprite sprite,
                         std::optional<std::string> cache_key) {
@@ -259,7 +258,7 @@ std::vector<std::uint32_t> App::units_missing_sprites() const {
   std::vector<std::uint32_t> out;
   for (const auto& [id, unit] : state.world.entities.iter()) {
     if (player && *player == id) continue;
-    if (state.sprites.unit_sprites.contains(id) || state.sprites.unit_models.contains(id) ||
+    if (state.sprites.unit_sprites.contains(id) || state.sprites.gr2_instances.contains(id) ||
         state.sprites.no_model.contains(id)) {
       continue;
     }
@@ -282,9 +281,16 @@ void App::load_missing_entity_sprites() {
 
 void App::spawn_gr2_instance(std::uint32_t unit, std::string_view path) {
   auto& sprites = game.game_state.sprites;
-  const auto it = sprites.gr2_assets.find(std::string(path));
-  if (it == sprites.gr2_assets.end()) return;
-  sprites.unit_models[unit] = std::string(path);
+  const std::string key(path);
+  const auto asset = sprites.gr2_assets.find(key);
+  if (asset == sprites.gr2_assets.end() || !view.renderer) return;
+  auto& renderer = *view.renderer;
+  const auto model = renderer.skinned_assets().find(key);
+  if (model == renderer.skinned_assets().end()) return;
+  renderer.skinned_instances().insert_or_assign(
+      unit, renderer::Gr2ModelDraw(renderer.device(), renderer.skinned_pipeline(), model->second));
+  sprites.gr2_instances.insert_or_assign(unit, game::gr2_model::Gr2ModelInstance(asset->second));
+  apply_guild_emblem_to_model(unit);
 }
 
 }  // namespace kelvanor::client_core

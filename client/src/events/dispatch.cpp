@@ -2,6 +2,9 @@
 
 #include "events/awaiting.hpp"
 #include "events/login.hpp"
+#include "events/movement.hpp"
+#include "events/units.hpp"
+#include "events/zone.hpp"
 
 #include <kelvanor/common/log.hpp>
 #include <kelvanor/game/event_kind.hpp>
@@ -23,6 +26,9 @@ auto& log() {
 // One line per topic module.
 constexpr ArmTable kTable = make_table({
     login::kArms,
+    zone::kArms,
+    units::kArms,
+    movement::kArms,
     awaiting::kArms,
 });
 

@@ -1,6 +1,133 @@
-#include <kelvanor/client_core/app.hpp>
+#include "events/units.hpp"
+
+#include <kelvanor/client_core/unit_sprite.hpp>
+#include <kelvanor/common/log.hpp>
+#include <kelvanor/game/events/world.hpp>
+#include <kelvanor/game/sprite_path.hpp>
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
 
 namespace kelvanor::client_core {
+
+namespace ev = game::event;
+using models::enums::EffectId;
+
+namespace {
+
+// Option bits of a unit hidden from view (hiding, cloaking, chase walk).
+constexpr std::uint32_t kHiddenBits = 0x4006;
+constexpr std::uint32_t kFalconBit = 0x10;
+constexpr std::uint32_t kCartBits = 0x788;
+constexpr std::uint16_t kPetHairStyle = 100;
+constexpr std::uint16_t kWarpPortalClass = 45;
+constexpr float kFadeInSeconds = 0.4F;
+constexpr float kFadeOutSeconds = 0.51F;
+
+// A display coordinate as a cell: rounded, within 0..65535.
+std::uint16_t to_cell(float v) {
+  return static_cast<std::uint16_t>(std::clamp(std::round(v), 0.0F, 65535.0F));
+}
+
+// Takes the unit's entry out of a unit-keyed map and despawns its key.
+template <class Map, class KeyOf>
+void despawn_entry(Map& map, std::uint32_t id, effects::EffectQueue& queue, KeyOf key_of) {
+  if (const auto it = map.find(id); it != map.end()) {
+    queue.despawn(key_of(it->second));
+    map.erase(it);
+  }
+}
+
+std::uint32_t plain_key(std::uint32_t key) { return key; }
+
+// Takes every (unit, value) entry of the unit out of a pair-keyed map and
+// despawns their keys.
+template <class Map>
+void despawn_pairs(Map& map, std::uint32_t id, effects::EffectQueue& queue) {
+  using Key = typename Map::key_type;
+  auto it = map.lower_bound(Key{id, 0});
+  while (it != map.end() && it->first.first == id) {
+    queue.despawn(it->second);
+    it = map.erase(it);
+  }
+}
+
+void despawn_unit_auras(App& app, std::uint32_t id) {
+  auto& keys = app.game.game_state.effect_keys;
+  auto& queue = app.world.effect_queue;
+  despawn_entry(keys.level_auras, id, queue, [](const auto& aura) { return aura.key; });
+  despawn_entry(keys.boss_auras, id, queue, plain_key);
+  despawn_entry(keys.pk_rank_auras, id, queue, [](const auto& aura) { return aura.key; });
+}
+
+// Forgets the unit with its effects, sprite and model.
+void remove_unit(App& app, std::uint32_t id) {
+  app.despawn_entity_effects(id);
+  auto& state = app.game.game_state;
+  state.world.entities.remove(id);
+  state.sprites.unit_sprites.erase(id);
+  state.sprites.gr2_instances.erase(id);
+  if (app.view.renderer) app.view.renderer->skinned_instances().erase(id);
+}
+
+// The cart of option bits with exactly one cart bit; 0 for none or several.
+std::uint8_t single_cart_type(std::uint32_t option) {
+  const std::uint32_t bits = option & kCartBits;
+  if (std::popcount(bits) != 1) return 0;
+  switch (bits) {
+    case 0x8:
+      return 1;
+    case 0x80:
+      return 2;
+    case 0x100:
+      return 3;
+    case 0x200:
+      return 4;
+    default:
+      return 5;  // 0x400
+  }
+}
+
+// An event for a unit that exists and lives: it stays, placed again.
+void refresh_in_place(App& app, game::Entity& unit, const ev::EntityAppearance& p) {
+  const auto id = unit.id;
+  unit.walk_speed = p.speed;
+  unit.movement.ms_per_cell = p.speed;
+  unit.fade_out.reset();
+  const auto shown = unit.movement.position();
+  if (to_cell(shown.x) != p.x || to_cell(shown.y) != p.y) {
+    unit.stop_walk();
+    const game::movement::CellPoint cell{static_cast<float>(p.x), static_cast<float>(p.y)};
+    unit.movement.position_ = cell;
+    unit.movement.source_position = cell;
+    unit.movement.source_time = 0;
+    unit.change_state(game::EntityState::Standing);
+    unit.state_timer = 0;
+  }
+  const auto option = static_cast<std::uint32_t>(p.effect_state);
+  if (option != unit.effect_state) {
+    app.handle_entity_option_changed(id, p.body_state, p.health_state, option);
+  }
+  app.refresh_level_aura(id);
+  app.refresh_boss_aura(id);
+}
+
+}  // namespace
+
+namespace events::units {
+
+void on_unit_appeared(App& app, EventLoop&, GameEvent& event) {
+  if (auto* p = payload<ev::UnitAppeared>(event)) app.handle_unit_appeared(p->appearance);
+}
+
+void on_unit_vanished(App& app, EventLoop&, GameEvent& event) {
+  if (auto* p = payload<ev::UnitVanished>(event)) {
+    app.handle_unit_vanished(p->gid, static_cast<std::uint8_t>(p->atype.value()));
+  }
+}
+
+}  // namespace events::units
 
 std::optional<formats::Vec3> App::entity_world_pos(std::uint32_t id) const {
   const auto& state = game.game_state;
@@ -18,7 +145,159 @@ std::optional<formats::Vec3> App::entity_world_pos(std::uint32_t id) const {
 }
 
 void App::despawn_entity_effects(std::uint32_t id) {
-  event_handling.despawned_effect_units.push_back(id);
+  assets.effect_holder.remove_entity_effects(id);
+  auto& keys = game.game_state.effect_keys;
+  auto& queue = world.effect_queue;
+  despawn_unit_auras(*this, id);
+  for (auto* map :
+       {&keys.warp_portals, &keys.spirit_spheres, &keys.sight_auras, &keys.ruwach_auras}) {
+    despawn_entry(*map, id, queue, plain_key);
+  }
+  despawn_pairs(keys.status_auras, id, queue);
+  despawn_pairs(keys.opt3_auras, id, queue);
 }
+
+void App::handle_unit_appeared(const ev::EntityAppearance& p) {
+  auto& state = game.game_state;
+  auto& entities = state.world.entities;
+  const std::uint32_t id = p.gid;
+  const auto option = static_cast<std::uint32_t>(p.effect_state);
+
+  if (entities.player_id() == id) {
+    if (option != 0) handle_entity_option_changed(id, p.body_state, p.health_state, option);
+    return;
+  }
+  if (auto* unit = entities.get_mut(id)) {
+    if (unit->state != game::EntityState::Dead && !unit->fade_out) {
+      refresh_in_place(*this, *unit, p);
+      return;
+    }
+    remove_unit(*this, id);
+  }
+
+  const auto type = game::sprite_path::entity_type_from_job(p.job);
+  auto unit =
+      game::Entity::new_(id, type, p.job, p.sex, p.head, p.headpalette, p.weapon, p.accessory2,
+                         p.accessory3, p.accessory, p.shield, p.x, p.y, p.dir, p.speed);
+  unit.effect_state = option;
+  unit.body_state = p.body_state;
+  unit.health_state = p.health_state;
+  unit.level = static_cast<std::uint16_t>(p.clevel);
+  unit.boss = p.is_boss;
+  if (type == game::EntityType::Monster && p.head == kPetHairStyle) {
+    unit.is_pet = true;
+    unit.pet_accessory = p.accessory;
+  }
+  unit.guild_id = p.guid;
+  unit.emblem_id = static_cast<std::uint32_t>(p.gemblem_ver);
+  if (type == game::EntityType::Player) unit.gm_look = screens.config.is_gm_account(p.aid);
+  if (p.state == 1) unit.change_state(game::EntityState::Dead);
+  if (p.state == 2) unit.change_state(game::EntityState::Sitting);
+  const bool pet = unit.is_pet;
+  const auto pet_accessory = unit.pet_accessory;
+  entities.insert(std::move(unit));
+  entities.register_account_id(p.aid, id);
+  request_entity_guild_emblem(p.guid, static_cast<std::uint32_t>(p.gemblem_ver));
+
+  const auto body = body_job_for(p.job, option);
+  load_entity_sprite(id, type, body, p.sex, p.head, p.weapon, p.shield, p.accessory2, p.accessory3,
+                     p.accessory, p.headpalette);
+  if (pet && pet_accessory != 0) load_pet_sprite(id, body, pet_accessory);
+
+  if ((option & kHiddenBits) == 0 && p.is_new) {
+    if (type == game::EntityType::Player) {
+      world.effect_queue.spawn_on(EffectId::Entry2, id);
+    } else if (auto* shown = entities.get_mut(id)) {
+      shown->spawn_fade = game::EntityFade{0.0F, kFadeInSeconds};
+    }
+  }
+  if (const auto cart = single_cart_type(option); cart != 0) {
+    if (auto* unit_with_cart = entities.get_mut(id)) {
+      unit_with_cart->has_cart = true;
+      unit_with_cart->cart_type = cart;
+    }
+    spawn_cart_visual(id, cart);
+  }
+  if ((option & kFalconBit) != 0) spawn_falcon_visual(id);
+  refresh_level_aura(id);
+  refresh_boss_aura(id);
+
+  auto& portals = state.effect_keys.warp_portals;
+  if (type == game::EntityType::Npc && p.job == kWarpPortalClass && !portals.contains(id)) {
+    const auto key = state.effect_keys.allocate();
+    world.effect_queue.spawn_on_keyed(EffectId::Warpzone2, id, key);
+    portals[id] = key;
+  }
+}
+
+void App::handle_unit_vanished(std::uint32_t id, std::uint8_t vanish_type) {
+  auto& state = game.game_state;
+  auto& entities = state.world.entities;
+  if (state.actions.attack_target == id) state.actions.attack_target.reset();
+
+  const std::uint32_t caster = id != 0 ? id : entities.player_id().value_or(0);
+  if (const auto mark = state.world.cast_marks.find(caster); mark != state.world.cast_marks.end()) {
+    const auto target = mark->second.target;
+    state.world.cast_marks.erase(mark);
+    if (target) assets.effect_holder.despawn_effect_on_entity(EffectId::Lockon, *target);
+  }
+  auto& companions = state.companions;
+  if (companions.pet == id) companions.pet.reset();
+  if (companions.homunculus && vanish_type == 1 && companions.homunculus->id == id) {
+    companions.homunculus->hp = 0;
+  }
+  if (companions.mercenary && vanish_type == 1 && companions.mercenary->id == id) {
+    companions.mercenary->hp = 0;
+  }
+
+  switch (vanish_type) {
+    case 0:
+      if (auto* unit = entities.get_mut(id)) {
+        unit->fade_out = game::EntityFade{0.0F, kFadeOutSeconds};
+      }
+      return;
+    case 1:
+      events::units::apply_death(*this, id);
+      return;
+    case 2:
+    case 3: {
+      const auto* unit = entities.get(id);
+      const bool cloaked = unit != nullptr && (unit->effect_state & kHiddenBits) != 0;
+      if (vanish_type == 2 || !cloaked) {
+        if (const auto point = entity_world_pos(id)) {
+          world.effect_queue.spawn_at(EffectId::Teleportation2, {point->x, point->y, point->z});
+        }
+      }
+      break;
+    }
+    default:
+      break;
+  }
+  remove_unit(*this, id);
+}
+
+namespace events::units {
+
+void apply_death(App& app, std::uint32_t id) {
+  auto& entities = app.game.game_state.world.entities;
+  if (auto* unit = entities.get_mut(id)) {
+    unit->dead_pending = true;
+    // The death shows once the last scheduled hit has: with none left, the
+    // state update applies it now.
+    if (unit->pending_hits.empty()) unit->update_state(0.0F, false);
+  }
+  despawn_unit_auras(app, id);
+  if (entities.player_id() != id) return;
+  if (const auto point = app.entity_world_pos(id)) {
+    app.world.effect_queue.spawn_at(EffectId::Devil, {point->x, point->y, point->z});
+  }
+  auto& flags = app.event_handling;
+  flags.player_dead = true;
+  flags.player_status_flag = false;
+  flags.escape_menu_open = true;
+  flags.escape_menu_flag = true;
+}
+
+}  // namespace events::units
 
 }  // namespace kelvanor::client_core

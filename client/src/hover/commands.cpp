@@ -206,7 +206,15 @@ void App::issue_owner_command(std::uint8_t companion, std::optional<std::uint32_
     }
     return;
   }
-  hover.calls.push_back({"issue_owner_command", {companion, -1}});
+  // No unit to attack: the companion walks to the hovered cell.
+  if (!view.renderer || !state.session.map_loaded) return;
+  const auto cell = hovered_cell();
+  if (!cell) return;
+  if (!reserved) {
+    attack.reset();
+    move = cell;
+  }
+  push_owner_command_to(mercenary, ai::owner_command::Move{(*cell)[0], (*cell)[1]}, reserved);
 }
 
 void App::run_chat_command(std::string_view text) { hover.chat_commands.emplace_back(text); }

@@ -2,6 +2,7 @@
 // sprite, the name requests of newly pointed-at units, and the tidying of
 // the companions' command targets.
 #include <kelvanor/client_core/app.hpp>
+#include <kelvanor/client_core/input.hpp>
 #include <kelvanor/game/cursor.hpp>
 #include <kelvanor/models/enums/skill_enums.hpp>
 #include <kelvanor/network/sender/movement_requests.hpp>
@@ -17,7 +18,6 @@ namespace {
 
 using models::enums::SkillEnum;
 using models::enums::SkillTargetType;
-namespace cursor = game::cursor;
 
 // A frame delay of the cursor animation when its file gives none.
 constexpr float kDefaultFrameDelayMs = 150.0F;
@@ -145,16 +145,18 @@ App::CursorQuads App::update_hover(const std::optional<std::array<std::int32_t, 
 
   // 2. What lies under the cursor whatever the aim.
   HoverRecord record;
-  record.hovered_player = cursor::hovered_player(mx, my, entities, pickable);
-  if (cursor::hovered_self(mx, my, entities, pickable)) record.hovered_self = entities.player_id();
+  record.hovered_player = game::cursor::hovered_player(mx, my, entities, pickable);
+  if (game::cursor::hovered_self(mx, my, entities, pickable))
+    record.hovered_self = entities.player_id();
   if (state.session.walk_grid && hovered_cell) {
-    record.cell_cursor = cursor::cursor_type_for_cell(
+    record.cell_cursor = game::cursor::cursor_type_for_cell(
         *state.session.walk_grid, std::pair{(*hovered_cell)[0], (*hovered_cell)[1]});
   }
 
   // 3. The candidates, by what the player is aiming at.
   const auto unit_hit = [&](std::optional<SkillTargetType> filter, bool keep_shape) {
-    const auto hit = cursor::hovered_entity_cursor_type(mx, my, entities, pickable, map, filter);
+    const auto hit =
+        game::cursor::hovered_entity_cursor_type(mx, my, entities, pickable, map, filter);
     if (hit.cursor_type == game::targeting::kCursorNone) return false;
     record.cursor_unit = hit.unit_id;
     if (keep_shape) record.unit_cursor = hit.cursor_type;
@@ -301,6 +303,32 @@ App::CursorQuads App::update_hover(const std::optional<std::array<std::int32_t, 
                                {clip->indices.begin(), clip->indices.end()},
                                static_cast<std::size_t>(clip->image)});
       }
+    }
+
+    // 7. Target cursors over units that have an entry this frame.
+    constexpr std::uint8_t kAttackTargetAction = 3;
+    constexpr std::uint8_t kCompanionTargetAction = 10;
+    constexpr float kCompanionCursorLift = 20.0F;
+    auto append = [&quads](std::vector<SpriteQuad> more) {
+      for (auto& quad : more) quads.target.push_back(std::move(quad));
+    };
+    if (actions.attack_target) {
+      if (const auto* entry = entry_of(units, *actions.attack_target, 0)) {
+        append(cursor::target_cursor_clips(act, sprite->textures, hover.attack_target_cursor,
+                                           kAttackTargetAction, dt, {entry->x, entry->y}));
+      }
+    }
+    // Both companion cursors share one animation, advanced once a frame.
+    float companion_dt = dt;
+    for (const auto& target :
+         {hover.companion_targets.homunculus_attack, hover.companion_targets.mercenary_attack}) {
+      if (!target) continue;
+      const auto* entry = entry_of(units, *target, 0);
+      if (entry == nullptr) continue;
+      append(cursor::target_cursor_clips(
+          act, sprite->textures, hover.companion_target_cursor, kCompanionTargetAction,
+          companion_dt, {entry->x, entry->y - kCompanionCursorLift * entry->scale}));
+      companion_dt = 0.0F;
     }
   }
   return quads;

@@ -20,7 +20,7 @@ namespace debug = profiling::debug;
 
 constexpr std::uint32_t kForever = 0xFFFFFFFFu;
 
-// Effect ids and their specifications; every other id has none.
+// Effect ids and their table entries; every other id has none.
 const std::map<EffectId, EffectEntry>& entries() {
   static const std::map<EffectId, EffectEntry> table{
       {EffectId::Torch, entry::Str{"torch_01", 1000, false}},
@@ -83,7 +83,7 @@ TEST(AmbientEffectScheduler, KeysNumberTheAcceptedEmittersOnly) {
   EXPECT_EQ(scheduler.emitters()[1].effect_id, EffectId::Smoke);
 }
 
-TEST(AmbientEffectScheduler, EmittersTakeTheirPlaceScaleAndLifetimeFromTheSpecification) {
+TEST(AmbientEffectScheduler, EmittersTakeTheirPlaceScaleAndLifetimeFromTheEffectTable) {
   struct Case {
     const char* what;
     formats::rsw::RswEffect object;

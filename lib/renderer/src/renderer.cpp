@@ -288,7 +288,9 @@ bool Renderer::load_map(const formats::gnd::GndFile& gnd, const formats::rsw::Rs
 
   const float half_width = static_cast<float>(gnd.width) * gnd.zoom / 2.0F;
   const float half_height = static_cast<float>(gnd.height) * gnd.zoom / 2.0F;
-  camera_.target = {half_width, 0.0F, half_height};
+  // The goal too: otherwise the first frame's easing would slide the view
+  // from the centre toward the world origin until a unit is followed.
+  camera_.target = camera_.goal_target = {half_width, 0.0F, half_height};
 
   LightUniforms light;
   const Vec3 direction = rsw.light_longitude && rsw.light_latitude

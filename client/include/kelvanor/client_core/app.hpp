@@ -72,6 +72,7 @@ struct LoginAccepted;
 struct CharacterListReceived;
 struct AccessibleMapsReceived;
 struct CharacterCreated;
+struct EntityAppearance;
 }  // namespace kelvanor::game::event
 
 namespace kelvanor::client_core {
@@ -335,6 +336,18 @@ struct App {
   // Creates the owner's falcon, hovering behind it (one already there is
   // kept).
   void spawn_falcon_visual(std::uint32_t owner);
+  // The point 1.5 cells behind the owner and 25 units above the ground
+  // there, where its falcon hovers; none without map coordinates or for an
+  // unknown owner.
+  [[nodiscard]] std::optional<renderer::Vec3> falcon_orbit_target(std::uint32_t owner) const;
+  // Sends the owner's falcon (if any) on its flight to `target`.
+  void start_falcon_flight(std::uint32_t owner, renderer::Vec3 target);
+  // A homunculus or mercenary record still without a unit id takes the id
+  // of the first unit of that type in view (lowest id first).
+  void adopt_companion_gid(game::EntityType kind);
+  // Sends the requests of a companion engine's intents, in order.
+  void dispatch_companion_intents(std::uint32_t companion_id,
+                                  std::span<const ai::AiIntent> intents);
 
   // Applies every game event received since the last frame, in order, then
   // ends the first frame of every unit that appeared. Without a receiver
@@ -359,6 +372,46 @@ struct App {
   void despawn_entity_effects(std::uint32_t id);
   // Queues the sound of one shown hit at the target's world point.
   void queue_hit_sound(std::uint32_t target, std::uint32_t attacker, bool skill_hit);
+  // Puts the unit's guild emblem on its skinned model.
+  void apply_guild_emblem_to_model(std::uint32_t unit);
+
+  // --- zone hand-over, map entry and change, and the session's end
+  // (client/src/events/zone.cpp) ---
+
+  // The server moves the player to another zone server.
+  void handle_zone_server_changed(std::string_view map_name, std::uint32_t ip, std::uint16_t port);
+  // The zone server accepts the player on the session's map, at a cell.
+  void handle_map_entered(std::uint16_t x, std::uint16_t y, std::uint8_t direction);
+  // The player moves to another map (or the same one) on this server.
+  void handle_map_changed(std::string_view map_name, std::uint16_t x, std::uint16_t y);
+  // The connection is gone; "User exit" ends the program.
+  void handle_disconnected(EventLoop& loop, std::string_view reason);
+  // Preloads the archive textures of one in-game window, named as in the
+  // map entry's preload list.
+  void preload_window(std::string_view window);
+
+  // --- unit auras, player statuses and guild requests of later event
+  // topics, called by the arms above (client/src/events/) ---
+
+  void refresh_level_aura(std::uint32_t id);
+  void refresh_boss_aura(std::uint32_t id);
+  void refresh_detect_aura(std::uint32_t id);
+  void refresh_pk_rank_aura(std::uint32_t id);
+  void refresh_player_status_buffs();
+  void track_player_status(std::uint16_t icon, std::uint8_t state);
+  void request_guild_data();
+  void request_entity_guild_emblem(std::uint32_t guild_id, std::uint32_t emblem_version);
+  // A unit's option bits, body and health state changed.
+  void handle_entity_option_changed(std::uint32_t id, std::uint16_t body_state,
+                                    std::uint16_t health_state, std::uint32_t option);
+
+  // --- units appearing, vanishing, walking and turning
+  // (client/src/events/units.cpp, movement.cpp) ---
+
+  void handle_unit_appeared(const game::event::EntityAppearance& unit);
+  void handle_unit_vanished(std::uint32_t id, std::uint8_t vanish_type);
+  void handle_unit_moved(std::uint32_t id, std::uint32_t start_tick, std::uint16_t from_x,
+                         std::uint16_t from_y, std::uint16_t to_x, std::uint16_t to_y);
 
   // --- the account and character-server answers ---
   void handle_login_accepted(game::event::LoginAccepted& event);
@@ -419,12 +472,26 @@ struct App {
       const std::optional<std::array<std::int32_t, 2>>& hovered_cell,
       const std::vector<RenderEntry>& units, const std::vector<RenderEntry>& pickable,
       const std::vector<RenderEntry>& floor_items, float dt);
-  // Name plates, bars, bubbles and boards over the units.
+  // Name plates, bars, bubbles and boards over the units, the hovered floor
+  // item's label and the unit boxes (client/src/overlay/); empty without a
+  // renderer.
   [[nodiscard]] std::vector<ui_core::UiDrawCall> build_overlays(
-      const std::vector<RenderEntry>& units);
-  // The name box of the unit a skill is being aimed at.
+      const std::vector<RenderEntry>& units, const std::vector<RenderEntry>& floor_items);
+  // The name box of the skill being aimed and the level at the cursor.
   [[nodiscard]] std::vector<ui_core::UiDrawCall> build_skill_target_list(
       const std::vector<RenderEntry>& units);
+
+  // --- overhead overlays: helpers of the overlay step (client/src/overlay/) ---
+
+  // A unit's HP as a fraction; none when it is not known.
+  [[nodiscard]] std::optional<float> entity_hp_ratio(std::uint32_t id) const;
+  // Appends a speech bubble whose bottom edge is centred on (x, y); nothing
+  // without a renderer.
+  void build_speech_bubble(std::string_view text, float x, float y,
+                           std::vector<ui_core::UiDrawCall>& list) const;
+  // Appends the vending sign over every shop owner of the list.
+  void build_vending_boards(const std::vector<RenderEntry>& units,
+                            std::vector<ui_core::UiDrawCall>& list);
 
   // --- unit sprites (each does nothing without the archive or renderer) ---
 
@@ -479,6 +546,39 @@ struct App {
   // The frame's last step: composes and hands the frame to the renderer.
   void compose_and_render(ComposeInputs inputs);
 
+  // What one entry of the merged render list adds to the frame's shadows,
+  // actors and silhouettes, by kind (at `frame.now`). A unit entry may leave
+  // afterimages in the effect holder.
+  void draw_unit_entry(const RenderEntry& entry, ComposedFrame& frame);
+  void draw_floor_item_entry(const RenderEntry& entry, ComposedFrame& frame) const;
+  void draw_attached_entry(const RenderEntry& entry, ComposedFrame& frame) const;
+  // The emotion, quest marker, ailment overlays and ice breaks over and
+  // under a drawn unit.
+  void draw_attached_sprites(const RenderEntry& entry, const game::Entity& unit,
+                             ComposedFrame& frame) const;
+  // The sprite previews windows show (equipment, cart select, guild heads,
+  // the account screens' characters) as interface calls in the frame's
+  // parts, each with the insertion index its window recorded.
+  void draw_window_previews(ComposedFrame& frame) const;
+  // Where a damage number of `target` sits: a unit's cell or a trap's cell
+  // moved by the world offset and projected; none without a renderer, a
+  // loaded map or such a target.
+  [[nodiscard]] std::optional<game::damage_number::Anchor> place_damage_number(
+      std::uint32_t target, const game::damage_number::Offset& offset) const;
+  // Every placeable number as interface draw calls (each remembers where
+  // it was last placed); nothing without the digit sprite.
+  void draw_damage_numbers(std::vector<ui_core::UiDrawCall>& calls,
+                           std::vector<renderer::gpu::BindGroup>& bind_groups);
+  // Arrows in flight, then (with a loaded map and its walk grid) graffiti
+  // and the marks of area skills, as effect draws.
+  [[nodiscard]] std::vector<effects::EffectPrimitiveDraw> extra_primitives() const;
+  // Fills the frame's extra primitives and composes its effects; nothing
+  // without a renderer.
+  void compose_effects(ComposedFrame& frame);
+  // The light that falls on a sprite at a fractional cell position: the
+  // map's actor lightmap while the renderer's lightmaps are on, else white.
+  [[nodiscard]] std::array<float, 3> actor_light(float x, float y) const;
+
   // --- the per-frame updates' steps, in the order `run_game_updates` runs
   // them (game_updates*.cpp) ---
 
@@ -521,6 +621,66 @@ struct App {
   void continue_attack(float dt);
   void continue_pending_skills();
   void update_cast_marks(float dt);
+
+  // --- the mouse in the world: cell picking, the left click and the walk,
+  // attack and pickup actions (client/src/input/) ---
+
+  // The cell under the cursor this frame; none without a renderer or a
+  // loaded map's coordinates.
+  [[nodiscard]] std::optional<std::array<std::int32_t, 2>> hovered_cell() const;
+  // The whole left-click decision over the world: every outcome is a
+  // request to the server (or a change of what waits for one).
+  void handle_left_click();
+  // Starts attacking a unit or ground unit; true when the attack request
+  // went out or the player started walking toward the target.
+  bool begin_attack(std::uint32_t target, bool continuous);
+  void send_attack_packet(std::uint32_t target);
+  // Ends continuous attacking, cancelling the lock-on when one is set.
+  void stop_attacking();
+  // Asks to walk until within `range` cells of (to_x, to_y); true when a
+  // move request went out or the player already walks there.
+  bool try_move_toward(std::uint16_t to_x, std::uint16_t to_y, std::uint16_t from_x,
+                       std::uint16_t from_y, std::int16_t range);
+  // A seated player only turns toward (x, y); true when the player sits.
+  bool turn_while_sitting(std::int32_t x, std::int32_t y);
+  // Picks the pending floor item up when in reach, else walks on to it.
+  void check_pending_pickup();
+  // Casts a ground skill now (the skills that write a text ask for it
+  // first).
+  void cast_on_ground(models::enums::SkillEnum skill, std::uint16_t level, std::uint16_t x,
+                      std::uint16_t y);
+  // The player is hidden and cannot tunnel.
+  [[nodiscard]] bool player_hide_move_blocked() const;
+  // The local player cannot act: a disabling status, an immobile body state
+  // (1 to 4) or an open vending shop.
+  [[nodiscard]] bool is_local_player_incapacitated() const;
+  // Sends the queued move (to where the player can walk) and empties the
+  // queue.
+  void send_queued_move();
+  // Ends a running progress bar and tells the server.
+  void finish_progress_bar();
+
+  // --- event handling: what the mouse actions ask of it ---
+
+  // Opens the pet-capture roulette on a monster and stops waiting for one.
+  void open_capture_roulette(std::uint32_t target);
+  // Closes the player's own vending shop.
+  void close_own_shop();
+  // The cell of a unit (its position rounded) or of a ground skill unit.
+  [[nodiscard]] std::optional<std::array<std::uint16_t, 2>> attack_target_cell(
+      std::uint32_t target) const;
+  // Whether the skill cools down at the time elapsed since the start.
+  [[nodiscard]] bool skill_on_cooldown(models::enums::SkillEnum skill) const;
+  // --- timed hits: the effects of one landed hit, and the updates' own
+  // step trace ---
+
+  // Shows the effects of hit `hit` on the unit (or ground skill unit)
+  // `target`: nothing for a hit without damage; travelling effects fly from
+  // the attacker when both positions are known.
+  void spawn_hit_effect(std::uint32_t target, const game::scheduled_hit::ScheduledHit& hit);
+  // When set, `run_game_updates` appends the name of each sub-step as it
+  // runs it (a diagnostic of the updates' order).
+  std::vector<std::string_view>* update_trace = nullptr;
 
   // --- hover tracking, hotkey actions, companion commands and the unit
   // menus (hover area) ---
@@ -571,16 +731,23 @@ struct App {
   void load_archive_data();
   // Loads and uploads the fixed sprites; a missing one leaves its slot empty.
   void load_fixed_sprites(const formats::GrfArchive& archive);
-  // What one entry of the merged render list adds to the frame, by kind.
-  void draw_unit_entry(const RenderEntry& entry, ComposedFrame& frame) const;
-  void draw_floor_item_entry(const RenderEntry& entry, ComposedFrame& frame) const;
-  void draw_attached_entry(const RenderEntry& entry, ComposedFrame& frame) const;
   // Stores a built sprite under the unit (and the cache key, when given).
   void attach_sprite(std::uint32_t id, renderer::EntitySprite sprite,
                      std::optional<std::string> cache_key);
 
-  // Input beyond the interface: modifier flags and the cursor position.
+  // Input beyond the interface: modifier flags, keys, the cursor and the
+  // mouse buttons (client/src/input/keyboard_mouse.cpp).
   void route_input(const ui_core::UiEvent& event);
+  // A key press or repeat; releases do nothing.
+  void handle_key_press(std::optional<ui_core::KeyCode> physical);
+  // The cursor at (x, y) physical pixels; a held right button drags the
+  // camera.
+  void handle_cursor_move(double x, double y);
+  void handle_mouse_button(ui_core::event::PointerButton button, bool pressed);
+  // A companion that mouse commands reach: out, with a unit id (and the
+  // homunculus not away).
+  [[nodiscard]] bool homunculus_usable() const;
+  [[nodiscard]] bool mercenary_usable() const;
   // The frame's trace, when one is attached.
   void trace_step(std::string_view step) const {
     if (time.frame_trace) time.frame_trace->push_back(step);

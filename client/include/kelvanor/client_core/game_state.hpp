@@ -11,7 +11,9 @@
 // produces no intent.
 #pragma once
 
+#include <kelvanor/ai/config.hpp>
 #include <kelvanor/client/config/window_state.hpp>
+#include <kelvanor/client_core/events/effect_keys.hpp>
 #include <kelvanor/client_core/events/server_clock.hpp>
 #include <kelvanor/client_core/ui/windows.hpp>
 #include <kelvanor/formats/act.hpp>
@@ -22,6 +24,7 @@
 #include <kelvanor/game/character.hpp>
 #include <kelvanor/game/chat_room.hpp>
 #include <kelvanor/game/companion.hpp>
+#include <kelvanor/game/cooldown.hpp>
 #include <kelvanor/game/damage_number.hpp>
 #include <kelvanor/game/data_table/data_tables.hpp>
 #include <kelvanor/game/effects.hpp>
@@ -35,9 +38,11 @@
 #include <kelvanor/game/map_cloud.hpp>
 #include <kelvanor/game/minimap_mark.hpp>
 #include <kelvanor/game/party.hpp>
+#include <kelvanor/game/pet.hpp>
 #include <kelvanor/game/progress_bar.hpp>
 #include <kelvanor/game/quest.hpp>
 #include <kelvanor/game/scheduled_hit.hpp>
+#include <kelvanor/game/show_digit.hpp>
 #include <kelvanor/game/skill.hpp>
 #include <kelvanor/game/sound/ambient.hpp>
 #include <kelvanor/game/sound/repeat.hpp>
@@ -130,6 +135,9 @@ struct TrapUnit {
   std::uint16_t x = 0;
   std::uint16_t y = 0;
   std::uint8_t unit_type = 0;
+  // Where its model stands: the cell centre at the ground height (x,
+  // height, z).
+  std::array<float, 3> position{};
 };
 
 // A graffiti text written on the ground.
@@ -137,18 +145,40 @@ struct Graffiti {
   std::string text;
   std::uint16_t x = 0;
   std::uint16_t y = 0;
+  // The picture's turn on the ground, radians.
+  float angle = 0;
 };
 
 // The mark drawn under a casting unit.
 struct CastMark {
+  // The ground an area skill is cast on: side × side cells around a centre
+  // cell, tinted; its picture turns with the mark's `angle`.
+  struct Area {
+    std::array<float, 3> colour{1.0F, 1.0F, 1.0F};
+    std::uint16_t x = 0;
+    std::uint16_t y = 0;
+    std::uint16_t side = 0;
+  };
+
   float elapsed = 0;  // seconds
   float total = 0;
+  // What the per-frame updates turn and count down: kind 0 turns by
+  // `angular_speed` radians a second; every kind lives `remaining` seconds.
+  std::uint8_t kind = 0;
+  float angle = 0;  // radians
+  float angular_speed = 0;
+  float remaining = 0;
+  // The unit the cast aims at, which shows the lock-on mark meanwhile.
+  std::optional<std::uint32_t> target;
+  // None: a mark on a unit, which draws no ground.
+  std::optional<Area> area;
 };
 
-// A frozen unit shattering, waiting to be drawn.
+// The ice of a unit whose freeze ended, breaking at its feet: the break
+// starts when it is first drawn and is dropped once it has played.
 struct FreezeShatter {
-  std::array<float, 3> position{};
-  float age = 0;
+  std::optional<float> start;  // frame time in seconds
+  std::uint32_t unit_id = 0;
 };
 
 // A talk-box text over a ground point.
@@ -156,6 +186,8 @@ struct TalkBoxBubble {
   std::array<float, 3> position{};
   std::string text;
   float remaining = 0;  // seconds
+  // Seconds since it was set; it goes at 5 s.
+  float age = 0;
 };
 
 // The state bound to the current map.
@@ -183,7 +215,7 @@ inline constexpr std::uint16_t kNoSkill = 65535;
 // What the player's clicks and keys have set in motion.
 struct PlayerActions {
   std::optional<std::uint32_t> attack_target;
-  float last_attack_request = 0;
+  std::optional<std::uint32_t> last_attack_request;
   float attack_repeat_timer = 0;
   std::uint16_t attack_range = 0;
   bool continuous_attack = false;
@@ -210,10 +242,21 @@ struct PlayerActions {
   bool no_ctrl = false;
   bool marriage_proposal_pending = false;
   std::optional<std::int16_t> pending_card_insertion;  // inventory index
+
+  // The rest of the companion skill being aimed: its level, the companion
+  // that uses it and what it is aimed at (0 a unit, 1 a ground cell, other
+  // values a ground skill unit).
+  std::uint8_t pending_companion_skill_level = 0;
+  bool pending_companion_skill_mercenary = false;
+  std::uint8_t pending_companion_skill_aim = 0;
+  // The unit a weapon repair was last used on.
+  std::optional<std::uint32_t> repair_target;
 };
 
 struct Prefs {
   bool refuse_party_invite = false;
+  // Misses show a number too (toggled by a chat command).
+  bool miss_text = false;
 };
 
 struct Companions {
@@ -223,8 +266,18 @@ struct Companions {
   std::optional<std::uint32_t> pet;  // the pet's id while one is out
   std::optional<game::companion::HomunculusState> homunculus;
   std::optional<game::companion::MercenaryState> mercenary;
+  // The companion AI settings and tactics ("companion_ai.json").
+  ai::CompanionAiConfig ai_config;
   bool capture_awaiting = false;
   std::uint8_t capture_roulette = kRouletteClosed;
+  // The roulette's spin: its animation stage and frame, and when it closes
+  // once the result has played.
+  game::pet::PetRoulette roulette;
+  // While the roulette is open: the monster to capture, whether the capture
+  // request went out and whether its result came back.
+  std::uint32_t capture_target = 0;
+  bool capture_request_sent = false;
+  bool capture_result_arrived = false;
 };
 
 // The map's light: where the current levels head, and how they blend.
@@ -271,7 +324,8 @@ struct SessionState {
   // the time requests (milliseconds).
   events::ServerClock server_clock;
   std::uint32_t last_round_trip = 0;
-  std::uint32_t average_round_trip = 0;
+  float average_round_trip = 0;  // smoothed over the samples
+  std::uint32_t round_trip_samples = 0;
   CameraView outdoor_view;
   CameraView indoor_view;
   bool indoor = false;
@@ -308,18 +362,24 @@ struct AssetHandles {
   std::optional<FixedSprite> damage_miss_msg;
   std::optional<FixedSprite> rank_font;
   std::optional<FixedSprite> time_font;
-  // Floor-item sprites by item id; emptied on every map change.
-  std::unordered_map<std::uint16_t, std::shared_ptr<UnitSprite>> floor_item_sprites;
+  // Floor-item sprites by the item's object id (each item on the ground has
+  // its own); emptied on every map change.
+  std::unordered_map<std::uint32_t, std::shared_ptr<UnitSprite>> floor_item_sprites;
+  // The shadow drawn under floor items.
+  std::optional<FixedSprite> shadow;
 };
 
 struct SpriteCaches {
   std::unordered_map<std::uint32_t, std::shared_ptr<UnitSprite>> unit_sprites;
-  // The skinned model each unit shows, by unit id.
-  std::unordered_map<std::uint32_t, std::string> unit_models;
+  // The skinned model each unit shows, by unit id: the shared asset and the
+  // unit's own playback values.
+  std::unordered_map<std::uint32_t, game::gr2_model::Gr2ModelInstance> gr2_instances;
   std::unordered_map<std::uint32_t, std::shared_ptr<UnitSprite>> guild_member_sprites;
   std::unordered_map<std::string, std::shared_ptr<UnitSprite>> by_name;
   std::unordered_map<std::uint32_t, std::shared_ptr<CartVisual>> carts;  // by owner id
   std::unordered_map<std::uint32_t, std::shared_ptr<FalconVisual>> falcons;
+  // Cart sprites by cart type, for the cart-select previews.
+  std::unordered_map<std::uint8_t, std::shared_ptr<UnitSprite>> cart_type_sprites;
   // Unit id to quest marker type.
   std::unordered_map<std::uint32_t, std::uint16_t> quest_markers;
   // Loaded skinned models by model path, shared by every unit showing one.
@@ -355,27 +415,6 @@ struct PendingConfirms {
   std::optional<GameEvent> dispatch(ui_component::game::ConfirmResult outcome);
 };
 
-// The keys of the effects the game state spawned, so that they can be
-// despawned with their unit.
-struct EffectKeyMaps {
-  using Keys = std::unordered_map<std::uint32_t, std::vector<std::uint32_t>>;
-  std::uint32_t value = 0;
-  Keys keys;
-  Keys status_buffs;
-  Keys level_aura;
-  Keys boss_aura;
-  Keys pk_rank_aura;
-  Keys detect_aura;
-  Keys body_effects;
-  Keys skill_effects;
-  Keys item_effects;
-  Keys ground_effects;
-  std::uint32_t counter = 0;
-};
-
-// The digit clock shows nothing.
-inline constexpr std::uint8_t kNoDigitClock = 255;
-
 // A ground unit on cell (x, y) that can be attacked (unit types 141, 143
 // and 152); of several, the one with the lowest id.
 [[nodiscard]] std::optional<std::uint32_t> attackable_unit_at(
@@ -406,16 +445,19 @@ struct GameState {
   std::optional<std::pair<std::string, std::uint32_t>> tracked_boss;
   std::optional<game::party::Party> party;
   std::optional<game::guild::Guild> guild;
-  EffectKeyMaps effect_keys;
+  events::EffectKeys effect_keys;
   SpriteCaches sprites;
   game::chat_room::ChatRoomRegistry chat_rooms;
   game::minimap_mark::MinimapMarks minimap_marks;
-  std::uint8_t digit_clock = kNoDigitClock;
+  // The large number or clock at the top of the screen, while one is shown.
+  std::optional<game::show_digit::ShowDigitClock> digit_clock;
   // The units under the pointer this frame.
   std::vector<std::uint32_t> hovered;
   bool show_unit_boxes = false;
   bool show_ping = false;
   bool show_fps = false;
+  // The global skill delay and each skill's own cooldown.
+  game::cooldown::CooldownTracker cooldowns;
 
   // The defaults, with the player's party-invitation preference.
   [[nodiscard]] static GameState create(bool refuse_party_invite);
@@ -438,6 +480,10 @@ struct GameState {
   // homunculus's; none otherwise.
   [[nodiscard]] std::optional<std::pair<std::uint8_t, std::uint16_t>> resolve_cast_skill(
       models::enums::SkillEnum skill) const;
+  // Whether the local player's cast forbids other actions now: while it
+  // casts, unless the character has learned free casting and the skill cast
+  // is an ordinary one (an id below 10000, or none recorded).
+  [[nodiscard]] bool casting_blocks_action() const;
 
   // Restores the saved layout of the four windows that keep more than a
   // position; an id missing from `saved` leaves that window as it is.

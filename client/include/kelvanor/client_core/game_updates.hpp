@@ -9,10 +9,13 @@
 #pragma once
 
 #include <kelvanor/formats/gat.hpp>
+#include <kelvanor/models/enums/effect_id.hpp>
 
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <span>
+#include <string_view>
 
 namespace kelvanor::client_core {
 
@@ -38,6 +41,12 @@ using WorldPoint = std::array<float, 3>;
 // of the cell it lies in; 0 for a negative position, a position outside the
 // grid or no grid.
 [[nodiscard]] float ground_height_at(const formats::gat::GatFile* walk_grid, float x, float y);
+
+// The names of the effects that fly from the attacker to the target of a
+// hit (a data file turned into a constant list at build time).
+[[nodiscard]] std::span<const std::string_view> travelling_effect_names();
+// Whether a hit's effect flies from the attacker to the target.
+[[nodiscard]] bool is_travelling_effect(models::enums::EffectId id);
 
 }  // namespace game_updates
 }  // namespace kelvanor::client_core

@@ -4,36 +4,54 @@
 // and carry the generation of their job, so that a result requested before
 // a map or session change is dropped.
 //
-// This form starts the thread and keeps the bookkeeping; the thread answers
-// every job with no model until the model decoding joins it.
+// The thread only reads the archive and decodes on the CPU (skeleton, clips,
+// vertex and index lists, RGBA pictures); GPU objects are made from its
+// results on the main thread.
 //
 // Threads: `Gr2Loader` lives on the main thread; its worker owns the job
-// receiver, the result sender and a share of the archive. Dropping the
-// loader closes the job channel and joins the worker.
+// receiver, the result sender and a share of the archive (whose reads lock
+// inside). `load_gr2_asset` and `parse_gr2_file` may run on any thread.
+// Dropping the loader closes the job channel and joins the worker.
 // Failure: a thread that cannot be started is an error of `spawn` ("failed
-// to spawn thread"); a job sent after the worker ended is dropped silently.
+// to spawn thread"); a model that cannot be read or decoded is logged at
+// warning level and comes back without an asset; a job sent after the
+// worker ended is dropped silently and its path stays pending.
 #pragma once
 
 #include <kelvanor/common/channel.hpp>
+#include <kelvanor/formats/gr2/model.hpp>
 #include <kelvanor/formats/grf.hpp>
+#include <kelvanor/game/gr2_model.hpp>
+#include <kelvanor/renderer/gr2_geometry.hpp>
 
 #include <tl/expected.hpp>
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
+#include <string_view>
 #include <thread>
-#include <tuple>
 #include <vector>
 
 namespace kelvanor::client_core {
 
 namespace gr2_loader {
 
-// A decoded model, ready for upload. Filled in by the model decoding.
-struct Gr2LoadedAsset {};
+// A decoded model, ready for upload: the renderer's parts and the game
+// side's skeleton and clips.
+struct Gr2LoadedAsset {
+  game::gr2_model::SkeletonPose skeleton;
+  // Slot 0 from the model file itself, 1 to 4 from the action files.
+  std::array<std::optional<game::gr2_model::AnimationClip>, game::gr2_model::kSlotCount> clips;
+  renderer::gr2_model::Gr2Geometry geometry;
+  std::vector<renderer::gr2_model::Gr2TextureData> textures;
+  std::optional<std::size_t> emblem;
+};
 
 struct Job {
   std::string path;  // the archive path, also the key of everything else
@@ -54,6 +72,19 @@ struct Ready {
   std::optional<Gr2LoadedAsset> asset;
   std::vector<std::uint32_t> units;
 };
+
+// Reads and decodes the model at `path`; `name` (the class's model name)
+// chooses the action files. None after a logged warning when the file
+// cannot be read or parsed, has no skeleton or no drawable geometry.
+// Action files that are missing or do not parse leave their clips absent,
+// silently.
+[[nodiscard]] std::optional<Gr2LoadedAsset> load_gr2_asset(const formats::GrfArchive& archive,
+                                                           std::string_view name,
+                                                           std::string_view path);
+
+// The container, then the model content; none after a logged warning.
+[[nodiscard]] std::optional<formats::gr2::model::Gr2File> parse_gr2_file(
+    std::span<const std::uint8_t> bytes, std::string_view path);
 
 }  // namespace gr2_loader
 

@@ -83,6 +83,10 @@ struct HoverCall {
 struct AppHover {
   HoverRecord record;
   CursorAnimation cursor;
+  // The animated cursors over the player's attack target and over the
+  // companions' attack targets.
+  CursorAnimation attack_target_cursor;
+  CursorAnimation companion_target_cursor;
   CompanionTargets companion_targets;
   // The interface took a mouse press this frame; the frame sets it before
   // the hover step.

@@ -11,14 +11,17 @@
 
 #include <kelvanor/client_core/frame.hpp>
 #include <kelvanor/client_core/game_state.hpp>
+#include <kelvanor/effects/effect.hpp>
 #include <kelvanor/formats/gat.hpp>
 #include <kelvanor/formats/map_coordinates.hpp>
+#include <kelvanor/game/arrow.hpp>
 #include <kelvanor/game/character.hpp>
 #include <kelvanor/game/cursor.hpp>
 #include <kelvanor/game/entity_collection.hpp>
 #include <kelvanor/game/floor_item.hpp>
 #include <kelvanor/game/party.hpp>
 #include <kelvanor/renderer/camera.hpp>
+#include <kelvanor/renderer/effect/scene.hpp>
 #include <kelvanor/renderer/sprite.hpp>
 #include <kelvanor/ui_core/draw_data.hpp>
 
@@ -28,6 +31,7 @@
 #include <optional>
 #include <span>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace kelvanor::client_core {
@@ -41,6 +45,13 @@ inline constexpr std::uint8_t kEntryFalcon = 3;
 
 // The status that shows hidden and cloaked units to the local character.
 inline constexpr std::uint16_t kClairvoyanceStatus = 184;
+
+// The job that hovers above the ground and keeps its shadow while sitting.
+inline constexpr std::uint16_t kHoveringJob = 4048;
+
+// The status overlay of a frozen unit, drawn at its feet; its second action
+// is the ice breaking.
+inline constexpr std::uint8_t kFrozenOverlay = 3;
 
 // Painter's order: a stable sort, far to near. An item goes before another
 // only when its depth is strictly greater, so equal depths and NaN keep
@@ -148,6 +159,72 @@ struct PickBox {
                                                     const game::Character& character,
                                                     const game::party::Party* party);
 
+// Whether unit `id` belongs to the local party (by its account).
+[[nodiscard]] bool is_party_member(const game::EntityCollection& units,
+                                   const game::party::Party* party, std::uint32_t id);
+
+// How a unit is drawn by its option flags (hiding 0x2, cloaking 0x4, chase
+// walk 0x4000) and who looks at it.
+struct UnitVisibility {
+  bool shadow_allowed = false;
+  // Drawn plainly: a silhouette shows it behind the world.
+  bool normal = false;
+  // Seen through its hiding or cloaking: drawn black.
+  bool revealed = false;
+  // Multiplies the body's alpha.
+  float alpha = 1.0F;
+  // The shadow is all that is drawn.
+  bool shadow_only = false;
+
+  friend bool operator==(const UnitVisibility&, const UnitVisibility&) = default;
+};
+
+// None when the unit is not drawn at all. `own`: the unit is the local
+// player; `party_member`: it is in the local party; `clairvoyance`: the
+// local character sees hidden units.
+[[nodiscard]] std::optional<UnitVisibility> unit_visibility(std::uint32_t option_flags, bool own,
+                                                            bool party_member, bool clairvoyance);
+
+// Milliseconds per frame of ACT action `action`: its interval × 25 when the
+// file gives a positive one, else `fallback_ms`.
+[[nodiscard]] float act_frame_ms(const formats::act::ActFile& act, std::size_t action,
+                                 float fallback_ms);
+
+// The whole number of frames `ms` milliseconds into an animation of
+// `frame_ms` per frame; negative and NaN give 0, beyond 64 bits the largest
+// value.
+[[nodiscard]] std::uint64_t elapsed_frames(float ms, float frame_ms);
+
+// Drops every ice break that has played out at `now`, starting the new
+// ones; without a frozen-overlay sprite that has a breaking animation
+// (action 1 with frames) every entry goes.
+void expire_ice_breaks(std::vector<FreezeShatter>& shatters, const FixedSprite* frozen_overlay,
+                       float now);
+
+// --- ground marks and projectiles, drawn by the effect primitives ---
+
+// The sprite file every arrow in flight shows.
+inline constexpr std::string_view kArrowSprite = "data/sprite/몬스터/skel_archer_arrow";
+// The picture of an area skill's cast mark; the one effect texture drawn
+// clamped at its edges.
+inline constexpr std::string_view kCastMarkTexture = "magic_target.tga";
+
+// One sprite draw per arrow that has left, at its place in flight, aimed at
+// its target.
+void append_arrow_draws(std::span<const game::arrow::ArrowProjectile> arrows,
+                        std::vector<effects::EffectPrimitiveDraw>& out);
+// One ground quad per graffiti, 18 half-cells across, lifted 0.3 above the
+// ground (-0.3 off the grid) and turned by its angle.
+void append_graffiti_draws(const std::unordered_map<std::uint32_t, Graffiti>& graffiti,
+                           const formats::gat::GatFile& gat, const formats::MapCoordinates& coords,
+                           std::vector<effects::EffectPrimitiveDraw>& out);
+// One quad per cell of each area mark that lies on the map, the mark's
+// picture spread over the whole area and turned by its angle, pulsing in
+// alpha as it turns.
+void append_cast_mark_draws(const std::unordered_map<std::uint32_t, CastMark>& marks,
+                            const formats::gat::GatFile& gat, const formats::MapCoordinates& coords,
+                            std::vector<effects::EffectPrimitiveDraw>& out);
+
 // The ACT file that pet accessory `accessory` (10001..10038) puts on its
 // pet; none for any other id.
 [[nodiscard]] std::optional<std::string_view> pet_accessory_act_path(std::uint16_t accessory);
@@ -222,6 +299,7 @@ struct ComposeInputs {
 
 // The lists one frame draws; the renderer borrows them for one call.
 struct ComposedFrame {
+  float now = 0.0F;  // the frame time, seconds since start
   float camera_distance = 200.0F;
   float distance_factor = 2.0F;
   std::vector<renderer::SpriteBatch> shadows;
@@ -236,6 +314,10 @@ struct ComposedFrame {
   std::vector<ui_core::UiDrawCall> top_calls;
   // Shadows, then actors: every shadow goes below every body.
   std::vector<renderer::SpriteBatch> world_batches;
+  // Arrows, then graffiti, then cast marks.
+  std::vector<effects::EffectPrimitiveDraw> extra_primitives;
+  // The effect frame, once composed (only with a renderer).
+  std::optional<renderer::effect::scene::EffectFrame> effects;
 };
 
 }  // namespace kelvanor::client_core

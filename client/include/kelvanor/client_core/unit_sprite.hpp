@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <utility>
 
 namespace kelvanor::client_core {
@@ -33,12 +34,26 @@ struct CartVisual {
 
 // Where a falcon is and which way it faces; world y grows downward.
 struct FalconMotion {
+  // How long a flight out to its target takes, and how high its arc rises
+  // above the straight line at half time.
+  static constexpr float kFlightSeconds = 0.42F;
+  static constexpr float kArcHeight = 14.0F;
+  // An orbit point farther away than this (horizontally) is jumped to, not
+  // glided to.
+  static constexpr float kJumpDistance = 60.0F;
+
   bool flying = false;
   renderer::Vec3 start;
   renderer::Vec3 end;
   float elapsed = 0.0F;
   renderer::Vec3 position;
-  std::uint8_t direction = 0;
+  std::uint8_t direction = 0;  // 0 to 7, as unit body directions
+
+  // One step of `dt` seconds: a flight goes on along its arc (and ends at
+  // its target once its time is up); otherwise the falcon eases toward the
+  // orbit point, or jumps to it when far, and stays put without one. Faces
+  // the way it moved. True while it was flying this step.
+  bool advance(float dt, std::optional<renderer::Vec3> target);
 };
 
 // A hunter's falcon, hovering behind its owner.
@@ -47,5 +62,10 @@ struct FalconVisual {
   formats::act::SpriteAnimationState animation;
   FalconMotion motion;
 };
+
+// The body a player is drawn with, from its option flags: a costume body
+// (0x1000, 0x10000, 0x40000 in that order), else the job, mounted while
+// riding (0x20).
+[[nodiscard]] std::uint16_t body_job_for(std::uint16_t job, std::uint32_t option);
 
 }  // namespace kelvanor::client_core

@@ -7,7 +7,9 @@
 // Threads: main thread only. Failure: nothing fails.
 #pragma once
 
+#include <kelvanor/game/hotkey.hpp>
 #include <kelvanor/ui_component/game/basic_info_window.hpp>
+#include <kelvanor/ui_component/game/cart_select_window.hpp>
 #include <kelvanor/ui_component/game/cart_window.hpp>
 #include <kelvanor/ui_component/game/chat_room_create_window.hpp>
 #include <kelvanor/ui_component/game/chat_window.hpp>
@@ -18,14 +20,19 @@
 #include <kelvanor/ui_component/game/graphic_options_window.hpp>
 #include <kelvanor/ui_component/game/guild_window.hpp>
 #include <kelvanor/ui_component/game/homun_window.hpp>
+#include <kelvanor/ui_component/game/hotkey_config_window.hpp>
 #include <kelvanor/ui_component/game/inventory_window.hpp>
 #include <kelvanor/ui_component/game/map_missing_window.hpp>
 #include <kelvanor/ui_component/game/mercenary_window.hpp>
 #include <kelvanor/ui_component/game/minimap_window.hpp>
+#include <kelvanor/ui_component/game/npc_dialog_window.hpp>
+#include <kelvanor/ui_component/game/npc_shop_window.hpp>
 #include <kelvanor/ui_component/game/party_friends_window.hpp>
 #include <kelvanor/ui_component/game/pet_window.hpp>
 #include <kelvanor/ui_component/game/quest_window.hpp>
+#include <kelvanor/ui_component/game/restart_dialog.hpp>
 #include <kelvanor/ui_component/game/shortcut_list_window.hpp>
+#include <kelvanor/ui_component/game/skill_talkbox_dialog.hpp>
 #include <kelvanor/ui_component/game/skill_tree_window.hpp>
 #include <kelvanor/ui_component/game/sound_options_window.hpp>
 #include <kelvanor/ui_component/game/status_window.hpp>
@@ -34,6 +41,7 @@
 #include <kelvanor/ui_component/game/world_map_window.hpp>
 
 #include <cstdint>
+#include <optional>
 
 namespace kelvanor::client_core::ui {
 
@@ -75,8 +83,22 @@ struct Windows {
   ui_component::game::ConfirmDialog confirm_dialog;
   // The one right-click menu; opening it replaces what it showed.
   ui_component::game::ContextMenu context_menu;
+  // The hotkey bar's slots and how many rows it shows.
+  game::hotkey::HotkeyBar hotkey_bar;
+  // Offers the cart types to choose from, each with its preview.
+  ui_component::game::CartSelectWindow cart_select;
   // The windows skip the item-amount prompt.
   bool no_item_amount_question = false;
+
+  // Windows that hold a click into the world back, and the text prompt of
+  // the ground skills that write a text (a new one replaces an open one).
+  ui_component::game::NpcDialogWindow npc_dialog;
+  ui_component::game::NpcShopWindow npc_shop;
+  std::optional<ui_component::game::SkillTalkboxDialog> skill_talkbox;
+  // The key configuration window (waiting for a key takes every key) and
+  // the dialog after death (game keys wait while it shows).
+  ui_component::game::HotkeyConfigWindow hotkey_config;
+  ui_component::game::RestartDialog restart;
 };
 
 }  // namespace kelvanor::client_core::ui

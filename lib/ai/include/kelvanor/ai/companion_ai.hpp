@@ -54,6 +54,12 @@ class CompanionAi {
   // immediate command, and one to be done after those already queued.
   std::optional<OwnerCommand> command_slot;
   std::optional<OwnerCommand> reserved_slot;
+  // Whether an owner command waits for the next step.
+  [[nodiscard]] bool has_pending_command() const {
+    return command_slot.has_value() || reserved_slot.has_value();
+  }
+  // The companion walks its patrol route (its menu offers to stop it).
+  bool patrolling = false;
 
  private:
   std::uint8_t kind_ = kHomunculus;

@@ -11,6 +11,7 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -75,6 +76,13 @@ class EffectQueue {
   [[nodiscard]] const std::vector<std::uint32_t>& despawned() const { return despawned_; }
 
   bool enabled = true;
+
+  // Empties the queue's spawn requests, or its despawned keys, handing them
+  // over in order (the effect runtime drains the queue once a frame).
+  [[nodiscard]] std::vector<SpawnRequest> take_requests() { return std::exchange(requests_, {}); }
+  [[nodiscard]] std::vector<std::uint32_t> take_despawned() {
+    return std::exchange(despawned_, {});
+  }
 
  private:
   std::vector<SpawnRequest> requests_;

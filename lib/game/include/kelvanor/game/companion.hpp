@@ -42,6 +42,8 @@ struct HomunculusState {
   // The homunculus is no longer out (resting or gone); commands are not
   // handed to it.
   bool away = false;
+  // The class of its unit, copied from the unit each frame by the AI step.
+  std::uint16_t class_ = 0;
 
   [[nodiscard]] static HomunculusState new_(std::uint32_t id);
 };
@@ -62,6 +64,10 @@ struct MercenaryState {
   // the homunculus' ones) and the loyalty.
   std::array<std::int16_t, 8> fighting_values{};
   std::int16_t loyalty = 0;
+  // The class of its unit, copied from the unit each frame by the AI step,
+  // and its attack range in cells.
+  std::uint16_t class_ = 0;
+  std::uint16_t attack_range = 0;
 
   [[nodiscard]] static MercenaryState new_(std::uint32_t id);
 };

@@ -234,6 +234,27 @@ struct Entity {
   std::uint8_t sex = 0;            // 1 = male
   std::uint8_t body_direction = 0;
   std::uint8_t head_direction = 0;
+  // What the unit auras show: the level and boss flag the server reports
+  // with the unit, and its PK rank (0 = none).
+  std::uint32_t pk_rank = 0;
+  std::uint16_t level = 0;
+  bool boss = false;
+
+  // --- what the client core's sprite animation and footprints keep per
+  // unit ---
+  // The frame the next skill or attack motion starts at, taken by it.
+  std::optional<std::uint32_t> pending_start_frame;
+  // Where the unit was drawn last frame (fractional cells), for the walked
+  // distance that drives walking frames.
+  movement::CellPoint last_position;
+  // Seconds until the next footprint, and which foot it is (0 or 1).
+  float footprint_timer = 0;
+  std::uint8_t footprint_side = 0;
+  // A status that forbids walking; such a unit also leaves footprints.
+  bool no_walk_status = false;
+  // A status that leaves the unit unable to act (a blade stop): its pose is
+  // held and the player's clicks are ignored.
+  bool incapacitated = false;
 
   // A unit standing on (cell_x, cell_y), facing `direction`, that walks at
   // `walk_speed` ms per cell.

@@ -30,6 +30,10 @@ struct ScheduledHit {
   std::uint16_t index = 0;  // from 0; the second-hand hit carries the hit count
   bool last = false;        // this hit completes the swing
   bool critical = false;
+  // Who struck (0 = no known attacker) and with which skill (65535 = a plain
+  // attack): the hit's effects, sound and facing depend on both.
+  std::uint32_t attacker = 0;
+  std::uint16_t skill = 65535;
 
   friend bool operator==(const ScheduledHit&, const ScheduledHit&) = default;
 };

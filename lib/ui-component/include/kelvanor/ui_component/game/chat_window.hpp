@@ -6,6 +6,7 @@
 // Threads: main thread only. Failure: nothing fails.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -28,6 +29,11 @@ class ChatWindow {
 
   std::optional<std::uint8_t> size_index;
   std::vector<std::string> system_lines;
+  // Whether the input line takes the keys, and where the window was last
+  // drawn (left, top, width, height; none before its first frame): the
+  // world's mouse and key handling stay out of both.
+  bool input_active = false;
+  std::optional<std::array<float, 4>> last_area;
 };
 
 }  // namespace kelvanor::ui_component::game

@@ -4,7 +4,12 @@
 // Threads: main thread only. Failure: nothing fails.
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
+#include <optional>
+#include <utility>
+#include <vector>
 
 namespace kelvanor::ui_component::game {
 
@@ -19,6 +24,12 @@ class GuildWindow {
   bool open = false;
   std::uint8_t page = 0;
   float scroll = 0.0F;
+  // The member heads the client core draws among the window's calls: per
+  // member id the screen point of its head, inserted where the frame's
+  // window calls numbered `preview_index` when the window drew.
+  bool member_heads = false;
+  std::vector<std::pair<std::uint32_t, std::array<float, 2>>> heads;
+  std::optional<std::size_t> preview_index;
 };
 
 }  // namespace kelvanor::ui_component::game

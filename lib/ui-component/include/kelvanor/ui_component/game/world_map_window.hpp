@@ -19,6 +19,9 @@ class WorldMapWindow {
     pending_texture.reset();
   }
 
+  // A new map: the picture asked for the old one is no longer wanted.
+  void on_map_changed() { pending_texture.reset(); }
+
   bool open = false;
   std::optional<std::string> pending_texture;
 };

@@ -1,0 +1,58 @@
+// One drain of 200 units appearing and 200 walking 10 cells on a 100 × 100
+// walkable map, headless (goal: under 1 ms, half the 2 ms frame at 200
+// units).
+#include <kelvanor/client_core/app.hpp>
+#include <kelvanor/game/events/world.hpp>
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+using kelvanor::client_core::App;
+using kelvanor::client_core::EventLoop;
+using kelvanor::client_core::GameEvent;
+namespace ev = kelvanor::game::event;
+
+constexpr std::uint32_t kUnits = 200;
+
+void BM_AppearAndWalkTwoHundredUnits(benchmark::State& bench) {
+  auto config = kelvanor::client::config::Config::default_();
+  config.grf_paths.clear();
+  auto app = App::create(config);
+  kelvanor::formats::gat::GatFile grid;
+  grid.width = 100;
+  grid.height = 100;
+  grid.cells.resize(100 * 100);
+  for (auto& cell : grid.cells) cell.flags = kelvanor::formats::gat::GatCell::kWalkable;
+  app->game.game_state.session.walk_grid = grid;
+  EventLoop loop;
+  for (auto _ : bench) {
+    bench.PauseTiming();
+    app->game.game_state.world.entities.clear();
+    std::vector<GameEvent> events;
+    events.reserve(2 * kUnits);
+    for (std::uint32_t i = 0; i < kUnits; ++i) {
+      ev::EntityAppearance a;
+      a.gid = 100000 + i;
+      a.aid = a.gid;
+      a.job = 1002;
+      a.speed = 150;
+      a.x = static_cast<std::uint16_t>(5 + i % 80);
+      a.y = static_cast<std::uint16_t>(5 + i / 80 * 10);
+      a.is_new = true;
+      events.push_back(GameEvent::make(ev::UnitAppeared{a}));
+    }
+    for (std::uint32_t i = 0; i < kUnits; ++i) {
+      const auto x = static_cast<std::uint16_t>(5 + i % 80);
+      const auto y = static_cast<std::uint16_t>(5 + i / 80 * 10);
+      events.push_back(GameEvent::make(
+          ev::UnitMoved{100000 + i, 0, x, y, x, static_cast<std::uint16_t>(y + 10)}));
+    }
+    bench.ResumeTiming();
+    for (auto& event : events) app->dispatch_game_event(loop, std::move(event));
+    benchmark::ClobberMemory();
+  }
+}
+BENCHMARK(BM_AppearAndWalkTwoHundredUnits);
+
+}  // namespace

@@ -1,0 +1,121 @@
+// Unit graphics that were not ready when their unit came into view: the
+// skinned models the loader thread finished, one more try for units still
+// without a sprite, and the models of the traps in sight.
+#include <kelvanor/client_core/app.hpp>
+#include <kelvanor/client_core/trap_models.hpp>
+#include <kelvanor/common/log.hpp>
+#include <kelvanor/formats/rsm.hpp>
+
+#include <charconv>
+#include <set>
+#include <utility>
+
+namespace kelvanor::client_core {
+
+namespace {
+
+const std::shared_ptr<spdlog::logger>& log() {
+  static const auto logger = common::logger("kelvanor_client::models");
+  return logger;
+}
+
+// Rows of the trap model table are numbered from kind 143.
+constexpr unsigned kTrapRowOffset = 113;
+constexpr unsigned kLastTrapRow = 10;
+constexpr unsigned kTrapRowWithoutModel = 3;
+// Trap models are built for a ground cube of this size.
+constexpr float kTrapModelTileSize = 10.0F;
+
+}  // namespace
+
+std::optional<std::string> trap_model_path(std::uint8_t kind) {
+  const unsigned row = (kind + kTrapRowOffset) % 256U;
+  if (row > kLastTrapRow || row == kTrapRowWithoutModel) return std::nullopt;
+  // The rows name their kind; the row's position alone is not trusted.
+  for (const auto line : trap_model_rows()) {
+    unsigned row_kind = 0;
+    const auto [end, error] = std::from_chars(line.data(), line.data() + line.size(), row_kind);
+    if (error != std::errc{} || row_kind != kind) continue;
+    if (end == line.data() + line.size() || *end != '\t' || end + 1 == line.data() + line.size()) {
+      return std::nullopt;
+    }
+    return "data\\model\\" + std::string(end + 1, line.data() + line.size());
+  }
+  return std::nullopt;
+}
+
+void App::take_model_arrivals() {
+  if (!assets.model_loader) return;
+  auto& sprites = game.game_state.sprites;
+  const auto& units = game.game_state.world.entities;
+  for (auto& ready : assets.model_loader->take_ready()) {
+    if (!ready.asset || !view.renderer) {
+      sprites.no_model.insert(ready.units.begin(), ready.units.end());
+      continue;
+    }
+    auto& loaded = *ready.asset;
+    auto& renderer = *view.renderer;
+    auto model =
+        renderer::Gr2ModelAsset::from_parts(renderer.device(), renderer.texture_cache(),
+                                            loaded.geometry, loaded.textures, loaded.emblem);
+    if (!model) {
+      log()->warn("gr2 model {} produced no renderable geometry", ready.path);
+      sprites.no_model.insert(ready.units.begin(), ready.units.end());
+      continue;
+    }
+    renderer.skinned_assets().insert_or_assign(ready.path, std::move(model));
+    auto asset = std::make_shared<game::gr2_model::Gr2Asset>();
+    asset->clips = std::move(loaded.clips);
+    asset->skeleton = std::move(loaded.skeleton);
+    sprites.gr2_assets.insert_or_assign(ready.path, std::move(asset));
+    for (const auto unit : ready.units) {
+      if (units.get(unit) != nullptr) spawn_gr2_instance(unit, ready.path);
+    }
+  }
+}
+
+void App::retry_missing_sprites() {
+  const auto retried = units_missing_sprites();
+  if (retried.empty()) return;
+  load_missing_entity_sprites();
+  auto& sprites = game.game_state.sprites;
+  for (const auto unit : retried) {
+    if (sprites.unit_sprites.contains(unit) || sprites.gr2_instances.contains(unit)) continue;
+    // A unit whose model is now on its way is judged when the model comes.
+    if (assets.model_loader && assets.model_loader->is_waiting(unit)) continue;
+    sprites.no_model.insert(unit);
+  }
+}
+
+void App::update_trap_models() {
+  if (!view.renderer || !assets.archive) return;
+  auto& renderer = *view.renderer;
+  const auto& archive = *assets.archive;
+  const auto& traps = game.game_state.world.skill_units;
+  std::set<std::uint32_t> present;
+  for (const auto& entry : traps) present.insert(entry.first);
+  renderer.retain_skill_unit_models(present);
+
+  const auto& coordinates = game.game_state.session.coordinates;
+  const float scale = coordinates ? coordinates->tile_size / kTrapModelTileSize : 1.0F;
+  for (const auto& [id, trap] : traps) {
+    if (renderer.has_skill_unit_model(id)) continue;
+    const auto path = trap_model_path(trap.unit_type);
+    if (!path) continue;
+    // A failure is tried again next frame, for as long as the trap stays.
+    const auto bytes = archive.read_file(*path);
+    if (!bytes) {
+      log()->warn("trap model read failed {}: {}", *path, bytes.error().to_string());
+      continue;
+    }
+    const auto model = formats::rsm::RsmFile::parse(*bytes);
+    if (!model) {
+      log()->warn("trap model parse failed {}: {}", *path, model.error().to_string());
+      continue;
+    }
+    const renderer::Vec3 position{trap.position[0], trap.position[1], trap.position[2]};
+    renderer.add_skill_unit_model(id, *model, archive, position, scale);
+  }
+}
+
+}  // namespace kelvanor::client_core

@@ -1,0 +1,215 @@
+// What a unit, cart or falcon entry of the merged render list adds to the
+// frame: who is visible to the local character, shadows, silhouettes, the
+// body with its modifiers, and the afterimages a moving unit leaves.
+#include <kelvanor/client_core/app.hpp>
+#include <kelvanor/game/ailment.hpp>
+#include <kelvanor/game/shadow.hpp>
+#include <kelvanor/game/sprite_path.hpp>
+#include <kelvanor/renderer/sprite_projection.hpp>
+
+#include <algorithm>
+#include <cmath>
+#include <iterator>
+#include <numbers>
+
+namespace kelvanor::client_core {
+
+namespace {
+
+using game::EntityState;
+using renderer::Float2;
+using renderer::SpriteBatch;
+
+constexpr float kShadowScale = 1.2F;
+// Cloaking, chase walk and hiding hide what follows the unit.
+constexpr std::uint32_t kHidesFollowers = 0x4006;
+
+void append(std::vector<SpriteBatch>& out, std::vector<SpriteBatch>&& more) {
+  out.insert(out.end(), std::make_move_iterator(more.begin()), std::make_move_iterator(more.end()));
+}
+
+// The frames a moving unit leaves ghosts of, from its last ghost: every
+// frame it skipped up to the current one within one action, else the
+// current one, and none while it still shows the ghost's frame.
+std::vector<std::uint32_t> afterimage_frames(const renderer::effect::AfterimageSnapshot* last,
+                                             const formats::act::SpriteAnimationState& now) {
+  if (last != nullptr && last->state.group == now.group) {
+    if (last->state.frame == now.frame) return {};
+    if (last->state.frame < now.frame) {
+      std::vector<std::uint32_t> out;
+      for (std::uint32_t f = last->state.frame + 1; f <= now.frame; ++f) out.push_back(f);
+      return out;
+    }
+  }
+  return {now.frame};
+}
+
+}  // namespace
+
+std::array<float, 3> App::actor_light(float x, float y) const {
+  const auto& lightmap = game.game_state.session.lightmap;
+  if (!view.renderer || !view.renderer->lightmap_enabled() || !lightmap) return {1.0F, 1.0F, 1.0F};
+  return lightmap->intensity_at_pos(x, y);
+}
+
+void App::draw_unit_entry(const RenderEntry& entry, ComposedFrame& frame) {
+  const auto& state = game.game_state;
+  const auto* unit = state.world.entities.get(entry.id);
+  const auto it = state.sprites.unit_sprites.find(entry.id);
+  if (unit == nullptr || it == state.sprites.unit_sprites.end() || !it->second) return;
+  const auto& sprite = *it->second;
+
+  const auto player = state.world.entities.player_id();
+  const bool own = player && *player == entry.id;
+  const bool party_member =
+      !own &&
+      is_party_member(state.world.entities, state.party ? &*state.party : nullptr, entry.id);
+  const auto shown = unit_visibility(unit->effect_state, own, party_member,
+                                     state.character.has_status(kClairvoyanceStatus));
+  if (!shown) return;
+
+  const float fade = unit->alpha().value_or(1.0F);
+  const float spawn = unit->spawn_alpha().value_or(1.0F);
+  const bool shadow_ok = shown->shadow_allowed && fade >= 1.0F;
+  const bool dead = unit->state == EntityState::Dead;
+  const bool sitting = unit->state == EntityState::Sitting;
+  const std::uint16_t job = unit->class_;
+  const Float2 at{entry.x, entry.y};
+
+  if (shadow_ok && !dead && (!sitting || job == kHoveringJob)) {
+    append(frame.shadows,
+           sprite.build_shadow_batches(at, entry.depth,
+                                       entry.scale * kShadowScale * game::shadow::shadow_size(job),
+                                       entry.ground_depth_gradient));
+  }
+  const auto clock = game.sprite_animation_clocks.find(entry.id);
+  const auto animation = clock != game.sprite_animation_clocks.end()
+                             ? clock->second
+                             : formats::act::SpriteAnimationState{};
+  if (shown->normal && shadow_ok && !dead) {
+    append(frame.silhouettes,
+           sprite.build_batches(animation, true, entry.view_direction, unit->head_direction, at,
+                                entry.depth, entry.scale, {0.0F, 0.0F}));
+  }
+  if (shown->shadow_only) return;
+
+  auto& holder = assets.effect_holder;
+  auto channels = holder.body_channels_for_entity(entry.id);
+  channels.extra_factor = frame.distance_factor;
+  channels.scale *= game::sprite_path::baby_body_scale(job);
+  const auto ailment = game::ailment::ailment_visual(
+      unit->body_state, static_cast<std::uint8_t>(unit->health_state & 0xFFU), false);
+  if (ailment.tint) channels.tint = ailment.tint;
+  if (shown->revealed) channels.tint = std::array<std::uint8_t, 3>{0, 0, 0};
+  channels.vertical_factor *= shown->alpha * fade * spawn;
+  if (job == kHoveringJob) {
+    const float angle = static_cast<float>(unit->hover.angle) * std::numbers::pi_v<float> / 180.0F;
+    const float lift = 400.0F * (static_cast<float>(unit->hover.height) + 4.0F * std::sin(angle)) /
+                       frame.camera_distance;
+    channels.vertical_offset += std::max(0.0F, lift);
+  }
+  const auto position = unit->movement.position();
+  channels.light = actor_light(position.x, position.y);
+  // A dead unit lies on the ground.
+  const Float2 gradient = dead ? entry.ground_depth_gradient : entry.upright_depth_gradient;
+  auto body = renderer::sprite::compose_actor_batches(sprite, animation, entry.view_direction,
+                                                      unit->head_direction, at, entry.depth,
+                                                      entry.scale, gradient, channels);
+
+  if (const auto params = holder.afterimage_params_for_entity(entry.id)) {
+    if (unit->state == EntityState::Moving) {
+      const auto& all = holder.afterimages();
+      const auto last = std::find_if(all.rbegin(), all.rend(),
+                                     [&](const auto& s) { return s.unit_id == entry.id; });
+      for (const auto f : afterimage_frames(last != all.rend() ? &*last : nullptr, animation)) {
+        renderer::effect::AfterimageSnapshot snapshot;
+        snapshot.state = animation;
+        snapshot.state.frame = f;
+        snapshot.cell = {position.x, position.y};
+        snapshot.screen = at;
+        snapshot.unit_id = entry.id;
+        snapshot.depth = entry.depth;
+        snapshot.scale = entry.scale;
+        snapshot.alpha = params->start_alpha;
+        snapshot.fade_per_second = params->fade_per_frame * 60.0F;
+        snapshot.view_relative = true;
+        snapshot.view_direction = entry.view_direction;
+        snapshot.head_direction = unit->head_direction;
+        snapshot.color = params->color;
+        holder.push_afterimage(std::move(snapshot));
+      }
+    }
+    const auto projection = scene_projection();
+    for (const auto& ghost : holder.afterimages_for_entity(entry.id)) {
+      Float2 place = at;
+      float depth = entry.depth;
+      float scale = entry.scale;
+      Float2 upright = entry.upright_depth_gradient;
+      if (projection) {
+        if (const auto p = renderer::sprite_projection::project_entity_screen(
+                ghost.cell[0], ghost.cell[1], projection->gat, projection->coords,
+                projection->camera, projection->width, projection->height)) {
+          place = p->screen;
+          depth = p->depth;
+          scale = p->scale;
+          upright = p->depth_gradient;
+        }
+      }
+      auto batches = sprite.build_batches(ghost.state, ghost.view_relative, ghost.view_direction,
+                                          ghost.head_direction, place, depth, scale, upright);
+      for (auto& b : batches) {
+        b.additive = true;
+        for (auto& v : b.vertices) {
+          for (std::size_t k = 0; k < 3; ++k) {
+            v.color[k] *= static_cast<float>(ghost.color[k]) / 255.0F;
+          }
+          v.color[3] *= ghost.alpha;
+        }
+      }
+      append(frame.actors, std::move(batches));
+    }
+  }
+  append(frame.actors, std::move(body));
+  draw_attached_sprites(entry, *unit, frame);
+}
+
+void App::draw_attached_entry(const RenderEntry& entry, ComposedFrame& frame) const {
+  const auto& state = game.game_state;
+  const auto* owner = state.world.entities.get(entry.id);
+  if (owner == nullptr || (owner->effect_state & kHidesFollowers) != 0) return;
+  const renderer::EntitySprite* sprite = nullptr;
+  const formats::act::SpriteAnimationState* animation = nullptr;
+  std::uint8_t direction = 0;
+  if (entry.kind == kEntryCart) {
+    const auto it = state.sprites.carts.find(entry.id);
+    if (it == state.sprites.carts.end() || !it->second) return;
+    sprite = it->second->sprite.get();
+    animation = &it->second->animation;
+    direction = owner->body_direction;
+  } else {
+    const auto it = state.sprites.falcons.find(entry.id);
+    if (it == state.sprites.falcons.end() || !it->second) return;
+    sprite = it->second->sprite.get();
+    animation = &it->second->animation;
+    direction = it->second->motion.direction;
+  }
+  if (sprite == nullptr) return;
+
+  const float fade = owner->alpha().value_or(1.0F);
+  auto channels = assets.effect_holder.body_channels_for_entity(entry.id);
+  channels.extra_factor = frame.distance_factor;
+  channels.vertical_factor *= fade;
+  const auto position = owner->movement.position();
+  channels.light = actor_light(position.x, position.y);
+  const Float2 at{entry.x, entry.y};
+  if (fade >= 1.0F) {
+    append(frame.silhouettes,
+           sprite->build_batches(*animation, true, entry.view_direction, direction, at, entry.depth,
+                                 entry.scale, {0.0F, 0.0F}));
+  }
+  append(frame.actors, renderer::sprite::compose_actor_batches(
+                           *sprite, *animation, entry.view_direction, direction, at, entry.depth,
+                           entry.scale, entry.upright_depth_gradient, channels));
+}
+
+}  // namespace kelvanor::client_core

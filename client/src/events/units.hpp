@@ -1,0 +1,28 @@
+// Units coming into view and leaving it: the unit-in-view messages and the
+// vanish message, with the helpers every unit topic uses (the unit's world
+// point, the despawn of all its effects).
+//
+// Threads: main thread. Failure: an unknown unit id changes nothing; missing
+// map data leaves out the effects that need a world point.
+#pragma once
+
+#include "events/dispatch.hpp"
+
+#include <cstdint>
+
+namespace kelvanor::client_core::events::units {
+
+// The unit dies: at once when it has no hits left to show, else once they
+// have played. Its level, boss and PK-rank auras go; the local player's
+// death also raises the escape menu.
+void apply_death(App& app, std::uint32_t id);
+
+void on_unit_appeared(App& app, EventLoop& loop, GameEvent& event);
+void on_unit_vanished(App& app, EventLoop& loop, GameEvent& event);
+
+inline constexpr ArmEntry kArms[] = {
+    {38, on_unit_appeared},
+    {40, on_unit_vanished},
+};
+
+}  // namespace kelvanor::client_core::events::units

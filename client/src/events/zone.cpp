@@ -1,0 +1,474 @@
+#include "events/zone.hpp"
+
+#include <kelvanor/client_core/input.hpp>
+#include <kelvanor/client_core/unit_sprite.hpp>
+#include <kelvanor/common/log.hpp>
+#include <kelvanor/game/events/session.hpp>
+#include <kelvanor/game/path.hpp>
+#include <kelvanor/game/sprite_path.hpp>
+#include <kelvanor/network/helpers.hpp>
+#include <kelvanor/network/sender/session_requests.hpp>
+#include <kelvanor/resources/paths.hpp>
+#include <kelvanor/ui_component/game/drop_quantity_dialog.hpp>
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <span>
+#include <vector>
+
+namespace kelvanor::client_core {
+
+namespace ev = game::event;
+namespace command = network::command;
+
+namespace {
+
+auto& log() {
+  static const auto logger = common::logger("kelvanor_client_core::events::zone");
+  return logger;
+}
+
+// The option bits the map entry reads.
+constexpr std::uint32_t kFalconBit = 0x10;
+constexpr std::uint32_t kRidingBit = 0x20;
+// Status icons recorded for a player who enters with a falcon or mounted.
+constexpr std::uint16_t kFalconIcon = 28;
+constexpr std::uint16_t kRidingIcon = 27;
+// Map types on which players carry a PK rank.
+constexpr std::uint8_t kPkMapType = 1;
+constexpr std::uint8_t kPkMapType2 = 5;
+// Map type and flag that hide the damage numbers of other units.
+constexpr std::uint8_t kHideDamageMapType = 3;
+constexpr std::uint32_t kHideDamageFlag = 0x4;
+// Round trips from a second on are not taken as the last round trip.
+constexpr std::uint32_t kRoundTripLimit = 1000;
+// The class of a warp portal NPC.
+constexpr std::uint16_t kWarpPortalClass = 45;
+constexpr std::string_view kUserExit = "User exit";
+
+const network::Session* session_of(const App& app) {
+  const auto& session = app.game.game_state.session.login_session;
+  return session ? &*session : nullptr;
+}
+
+// Disconnect, connect to the zone server (which first sends the bare
+// account id), the zone-enter request when there is a session, and the
+// zone's keepalive. The commands reach the network thread in this order, so
+// the request goes to the new connection.
+void connect_to_zone(App& app, std::uint32_t ip, std::uint16_t port) {
+  const auto address = network::helpers::ip_u32_to_string(ip) + ":" + std::to_string(port);
+  const auto* session = session_of(app);
+  const auto& channel = app.network.game_channel;
+  channel.send_command(command::Disconnect{});
+  channel.send_command(
+      command::Connect{address, true, session ? std::optional(session->account_id) : std::nullopt});
+  if (session) channel.send_packet(network::sender::build_zone_enter_packet(*session));
+  channel.send_command(command::SetKeepalive{2, 0});
+}
+
+// Centres the camera on the cell at once, without gliding there.
+void centre_camera(App& app, std::uint16_t x, std::uint16_t y) {
+  const auto& session = app.game.game_state.session;
+  if (!session.coordinates || !app.view.renderer) return;
+  auto& camera = app.view.renderer->camera();
+  input::position_camera_at(camera, session.walk_grid ? &*session.walk_grid : nullptr,
+                            *session.coordinates, x, y);
+  camera.target = camera.goal_target;
+}
+
+// Empties the inventory, tells the server the map is loaded and asks for the
+// guild's data: the last steps of both map arms.
+void finish_map_arrival(App& app) {
+  app.game.game_state.character.inventory.clear();
+  app.send_request(network::sender::build_map_loaded_packet(app.network.packet_version));
+  app.request_guild_data();
+}
+
+// Preloads the minimap picture of `map`; the path, or none when it failed.
+std::optional<std::string> preload_minimap(App& app, std::string_view map) {
+  auto path = resources::ui::minimap::of(map);
+  const std::string paths[] = {path};
+  if (app.view.renderer->preload_textures(paths, *app.assets.archive)) return path;
+  return std::nullopt;
+}
+
+// Preloads a list of archive textures; true when all loaded.
+bool preload_paths(App& app, std::span<const std::string_view> paths) {
+  std::vector<std::string> names(paths.begin(), paths.end());
+  return app.view.renderer->preload_textures(names, *app.assets.archive);
+}
+
+void stop_walk_at(game::Entity& unit, std::uint16_t x, std::uint16_t y) {
+  auto& walk = unit.movement;
+  walk.path.clear();
+  walk.arrival_times.clear();
+  walk.segment = 0;
+  walk.moving = false;
+  walk.source_time = 0;
+  walk.correction_left = 0;
+  walk.correction_offset = {};
+  walk.server_start_tick.reset();
+  const game::movement::CellPoint cell{static_cast<float>(x), static_cast<float>(y)};
+  walk.position_ = cell;
+  walk.source_position = cell;
+}
+
+void save_settings_file(App& app) {
+  app.capture_window_state();
+  app.screens.config.save(app.screens.config_path);
+}
+
+}  // namespace
+
+namespace events::zone {
+
+std::string strip_gat(std::string_view name) {
+  constexpr std::string_view kSuffix = ".gat";
+  if (name.size() >= kSuffix.size() && name.substr(name.size() - kSuffix.size()) == kSuffix) {
+    name.remove_suffix(kSuffix.size());
+  }
+  return std::string(name);
+}
+
+std::uint8_t lowest_cart_type(std::uint32_t option) {
+  constexpr std::array<std::uint32_t, 5> kCartBits{0x8, 0x80, 0x100, 0x200, 0x400};
+  for (std::size_t i = 0; i < kCartBits.size(); ++i) {
+    if ((option & kCartBits[i]) != 0) return static_cast<std::uint8_t>(i + 1);
+  }
+  return 0;
+}
+
+void on_zone_server_assigned(App& app, EventLoop&, GameEvent& event) {
+  auto* p = payload<ev::ZoneServerAssigned>(event);
+  if (p == nullptr) return;
+  if (auto& session = app.game.game_state.session.login_session) {
+    session->store_zone_info(p->gid, p->map_name);
+  }
+  connect_to_zone(app, p->ip, p->port);
+}
+
+void on_zone_server_changed(App& app, EventLoop&, GameEvent& event) {
+  if (auto* p = payload<ev::ZoneServerChanged>(event)) {
+    app.handle_zone_server_changed(p->map_name, p->ip, p->port);
+  }
+}
+
+void on_map_entered(App& app, EventLoop&, GameEvent& event) {
+  if (auto* p = payload<ev::ZoneEntered>(event)) app.handle_map_entered(p->x, p->y, p->dir);
+}
+
+void on_map_changed(App& app, EventLoop&, GameEvent& event) {
+  if (auto* p = payload<ev::MapChanged>(event)) app.handle_map_changed(p->map_name, p->x, p->y);
+}
+
+void on_map_property(App& app, EventLoop&, GameEvent& event) {
+  auto* p = payload<ev::MapPropertyReceived>(event);
+  if (p == nullptr) return;
+  auto& state = app.game.game_state;
+  auto& session = state.session;
+  state.damage_numbers.hide =
+      p->property_type == kHideDamageMapType || (p->flags & kHideDamageFlag) != 0;
+  const auto is_pk = [](std::uint8_t type) { return type == kPkMapType || type == kPkMapType2; };
+  if (is_pk(session.map_property_type) && !is_pk(p->property_type)) {
+    auto& auras = state.effect_keys.pk_rank_auras;
+    for (const auto& [unit, aura] : auras) app.world.effect_queue.despawn(aura.key);
+    auras.clear();
+    for (auto& [id, unit] : state.world.entities.iter()) unit.pk_rank = 0;
+  }
+  session.map_property_flags = p->flags;
+  session.map_property_type = p->property_type;
+}
+
+void on_server_time(App& app, EventLoop&, GameEvent& event) {
+  auto* p = payload<ev::ServerTimeReceived>(event);
+  if (p == nullptr) return;
+  auto& session = app.game.game_state.session;
+  auto& clock = session.server_clock;
+  const std::uint32_t now = app.now_ms();
+  // The request time is on the same clock; one after now gives no sample
+  // worth a negative round trip.
+  const std::uint32_t round_trip =
+      static_cast<std::int32_t>(now - p->request_time) < 0 ? 0 : now - p->request_time;
+  if (round_trip < kRoundTripLimit) session.last_round_trip = round_trip;
+  session.average_round_trip =
+      session.round_trip_samples == 0
+          ? static_cast<float>(round_trip)
+          : 0.8F * session.average_round_trip + 0.2F * static_cast<float>(round_trip);
+  ++session.round_trip_samples;
+  clock.latency_coupled = app.screens.config.custom.latency_coupled_walk;
+  clock.misses = 0;
+  std::uint32_t half = 0;
+  if (!clock.latency_coupled) {
+    const float value = std::floor(session.average_round_trip * 0.5F);
+    constexpr auto kMax = static_cast<float>(std::numeric_limits<std::uint32_t>::max());
+    half = value >= kMax ? std::numeric_limits<std::uint32_t>::max()
+                         : static_cast<std::uint32_t>(std::max(value, 0.0F));
+  }
+  clock.server_base = p->time + half;
+  clock.local_base = now;
+  clock.synced = true;
+}
+
+void on_disconnected(App& app, EventLoop& loop, GameEvent& event) {
+  if (auto* p = payload<ev::Disconnected>(event)) app.handle_disconnected(loop, p->reason);
+}
+
+void on_own_move(App& app, EventLoop&, GameEvent& event) {
+  auto* p = payload<ev::OwnMoveAccepted>(event);
+  if (p == nullptr) return;
+  auto& state = app.game.game_state;
+  auto& session = state.session;
+  auto& entities = state.world.entities;
+  const bool coupled_walk = app.screens.config.custom.latency_coupled_walk;
+  const auto* player = entities.player();
+  const bool same_destination =
+      player != nullptr && player->movement.moving && !player->movement.path.empty() &&
+      player->movement.path.back().x == p->x1 && player->movement.path.back().y == p->y1;
+  const std::uint32_t now = app.now_ms();
+  session.server_clock.correct(p->move_start_time, now);
+  if (same_destination && !coupled_walk) return;
+  if (!session.walk_grid) return;
+  auto path = game::path::path_search(*session.walk_grid, p->x0, p->y0, p->x1, p->y1);
+  const float now_s = static_cast<float>(now) / 1000.0F;
+  // A message never starts a walk in the future, even right after the
+  // estimate moved forward.
+  const float start =
+      coupled_walk && session.server_clock.synced
+          ? std::min(session.server_clock.start_time(p->move_start_time, now), now_s)
+          : now_s;
+  auto* unit = entities.player_mut();
+  if (unit == nullptr) return;
+  unit->movement.correct_to_cell(p->x0, p->y0);
+  if (!path.empty()) unit->begin_move(std::move(path), start);
+  if (coupled_walk) unit->movement.server_start_tick = p->move_start_time;
+}
+
+void on_restart(App& app, EventLoop&, GameEvent&) {
+  save_settings_file(app);
+  app.on_session_change(true);
+  const auto* session = session_of(app);
+  if (!app.network.game_channel.has_command_sender() || session == nullptr ||
+      !session->char_server_addr) {
+    return;
+  }
+  const auto& channel = app.network.game_channel;
+  channel.send_command(command::Disconnect{});
+  channel.send_command(command::Connect{*session->char_server_addr, true, session->account_id});
+  channel.send_packet(network::sender::build_char_enter_packet(*session));
+  channel.send_command(command::SetKeepalive{1, session->account_id});
+  app.game.game_state.session.screen = screen::kCharSelect;
+}
+
+void on_quit_answer(App& app, EventLoop& loop, GameEvent& event) {
+  auto* p = payload<ev::QuitAnswered>(event);
+  if (p == nullptr) return;
+  if (!p->allowed) {
+    app.world.windows.chat.add_system("You cannot exit now.");
+    return;
+  }
+  save_settings_file(app);
+  app.network.game_channel.send_command(command::Disconnect{});
+  loop.exit();
+}
+
+}  // namespace events::zone
+
+void App::handle_zone_server_changed(std::string_view map_name, std::uint32_t ip,
+                                     std::uint16_t port) {
+  log()->info("Zone server change to '{}' at {}:{}", map_name,
+              network::helpers::ip_u32_to_string(ip), port);
+  on_session_change(false);
+  clear_map_actors();
+  auto& state = game.game_state;
+  state.session.current_map.reset();
+  state.character.inventory.clear();
+  if (auto& session = state.session.login_session) session->map_name = std::string(map_name);
+  connect_to_zone(*this, ip, port);
+}
+
+void App::handle_map_entered(std::uint16_t x, std::uint16_t y, std::uint8_t direction) {
+  auto& state = game.game_state;
+  auto& session = state.session;
+  const auto& config = screens.config;
+
+  std::uint32_t account_id = 0;
+  std::uint8_t sex = 1;
+  if (const auto* login = session_of(*this)) {
+    auto name = events::zone::strip_gat(login->map_name);
+    log()->info("Entering map: {}", name);
+    account_id = login->account_id;
+    sex = login->sex;
+    load_map(name);
+    session.current_map = std::move(name);
+  }
+
+  const ev::CharacterInfo chosen =
+      account.selected_character ? *account.selected_character : ev::CharacterInfo{};
+  if (account.selected_character && network.packet_version >= events::zone::kCharacterSexFrom) {
+    sex = chosen.sex;
+  }
+  const std::uint32_t option = chosen.effectstate;
+  auto unit = game::Entity::new_player(
+      account_id, chosen.class_, sex, chosen.head, chosen.hair_color, chosen.weapon,
+      chosen.head_top, chosen.head_mid, chosen.head_bottom, chosen.shield, x, y, direction);
+  unit.effect_state = option;
+  unit.gm_look = config.is_gm_account(account_id) && config.see_self_as_gm_when_gm;
+  if (state.guild && state.guild->guild_id >= 0) {
+    unit.guild_id = static_cast<std::uint32_t>(state.guild->guild_id);
+    unit.emblem_id = static_cast<std::uint32_t>(state.guild->emblem_id);
+  }
+  auto& entities = state.world.entities;
+  entities.set_player_id(account_id);
+  entities.insert(std::move(unit));
+  event_handling.player_weapon = chosen.weapon;
+  event_handling.player_shield = chosen.shield;
+
+  if ((option & kFalconBit) != 0) track_player_status(kFalconIcon, 1);
+  if ((option & kRidingBit) != 0) track_player_status(kRidingIcon, 1);
+
+  PlayerLook look;
+  look.body = body_job_for(chosen.class_, option);
+  look.sex = sex;
+  look.hair_style = chosen.head;
+  look.hair_colour = chosen.hair_color;
+  look.weapon_type = game::sprite_path::weapon_view_id_to_type(chosen.weapon);
+  look.weapon = chosen.weapon;
+  look.head_top = chosen.head_top;
+  look.head_mid = chosen.head_mid;
+  look.head_bottom = chosen.head_bottom;
+  look.shield = chosen.shield;
+  load_player_sprite(account_id, look);
+
+  if ((option & kFalconBit) != 0) spawn_falcon_visual(account_id);
+  if (auto* player = entities.get_mut(account_id)) {
+    if (const auto cart = events::zone::lowest_cart_type(option); cart != 0) {
+      event_handling.player_cart = cart;
+      player->has_cart = true;
+      player->cart_type = cart;
+      spawn_cart_visual(account_id, cart);
+    }
+  }
+  refresh_player_status_buffs();
+  centre_camera(*this, x, y);
+  account.char_select_window.reset();
+
+  if (assets.archive && view.renderer) {
+    for (const auto window : events::zone::kPreloadOrder) preload_window(window);
+    const auto dialog_paths = ui_component::game::DropQuantityDialog::grf_texture_paths();
+    event_handling.drop_quantity_textures = preload_paths(*this, dialog_paths);
+    preload_window(events::zone::kDropQuantityDialog);
+    // The card-insert dialog's own textures join when the dialog does.
+    event_handling.card_insert_textures = false;
+    preload_window(events::zone::kCardInsertDialog);
+    preload_window(events::zone::kVendingBoard);
+    if (session.current_map) {
+      auto texture = preload_minimap(*this, *session.current_map);
+      if (!texture) {
+        log()->warn("Minimap texture not found: {}",
+                    resources::ui::minimap::of(*session.current_map));
+      }
+      world.windows.minimap.set_map_texture(std::move(texture));
+    }
+  }
+
+  if (account.selected_character) state.character.init_from_info(*account.selected_character);
+  refresh_level_aura(account_id);
+  session.screen = screen::kInGame;
+  if (!screens.window_layout_applied) {
+    state.apply_window_state(world.windows, config.window_state);
+    screens.window_layout_applied = true;
+  }
+  world.windows.hotkey_bar.set_visible_rows(config.hotkey_visible_rows);
+  event_handling.battle_mode = config.battle_mode;
+  world.windows.no_item_amount_question = config.no_item_amount_question;
+  finish_map_arrival(*this);
+}
+
+void App::handle_map_changed(std::string_view map_name, std::uint16_t x, std::uint16_t y) {
+  auto& state = game.game_state;
+  auto& session = state.session;
+  on_session_change(false);
+  auto name = events::zone::strip_gat(map_name);
+  if (!session.current_map || *session.current_map != name) {
+    load_map(name);
+    session.current_map = name;
+    clear_map_actors();
+    state.sprites.by_name.clear();
+    state.sprites.no_model.clear();
+    if (assets.archive && view.renderer) {
+      world.windows.minimap.set_map_texture(preload_minimap(*this, name));
+    }
+    world.windows.minimap.on_map_changed();
+    state.minimap_marks.clear();
+    world.windows.world_map.on_map_changed();
+  } else {
+    clear_map_actors();
+  }
+
+  auto& entities = state.world.entities;
+  if (event_handling.player_dead) {
+    if (auto* player = entities.player_mut()) {
+      player->change_state(game::EntityState::Standing);
+      player->state_timer = 0;
+      player->dead_pending = false;
+    }
+    event_handling.player_dead = false;
+    event_handling.escape_menu_open = false;
+    event_handling.escape_menu_flag = false;
+  }
+  if (auto* player = entities.player_mut()) stop_walk_at(*player, x, y);
+  centre_camera(*this, x, y);
+
+  // Refreshing may add or drop keyed effects, never units: the ids are
+  // taken first so that the walk does not depend on the collection's order.
+  std::vector<std::uint32_t> ids;
+  for (const auto& [id, unit] : entities.iter()) ids.push_back(id);
+  std::sort(ids.begin(), ids.end());
+  auto& keys = state.effect_keys;
+  for (const auto id : ids) {
+    refresh_level_aura(id);
+    refresh_boss_aura(id);
+    refresh_detect_aura(id);
+    refresh_pk_rank_aura(id);
+    const auto* unit = entities.get(id);
+    if (unit == nullptr || unit->type != game::EntityType::Npc ||
+        unit->class_ != kWarpPortalClass || keys.warp_portals.contains(id)) {
+      continue;
+    }
+    const auto key = keys.allocate();
+    world.effect_queue.spawn_on_keyed(models::enums::EffectId::Warpzone2, id, key);
+    keys.warp_portals[id] = key;
+  }
+  refresh_player_status_buffs();
+  finish_map_arrival(*this);
+}
+
+void App::handle_disconnected(EventLoop& loop, std::string_view reason) {
+  if (reason == kUserExit) {
+    loop.exit();
+    return;
+  }
+  auto& session = game.game_state.session;
+  if (session.screen == screen::kInGame) {
+    // The interface ends the dead session once the player closes the
+    // message.
+    session.disconnected = true;
+    world.windows.confirm_dialog.show(fmt::format("Disconnected from server: {}", reason), false,
+                                      [](auto) {});
+  } else {
+    screens.screen_dialog.show(fmt::format("Disconnected: {}", reason), false, [](auto) {});
+  }
+}
+
+void App::preload_window(std::string_view window) {
+  event_handling.preloaded_windows.push_back(window);
+  if (!assets.archive || !view.renderer) return;
+  if (window == "confirmation dialog") {
+    (void)preload_paths(*this, ui_component::game::ConfirmDialog::grf_texture_paths());
+  }
+}
+
+}  // namespace kelvanor::client_core

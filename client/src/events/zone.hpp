@@ -1,0 +1,107 @@
+// The hand-over to a zone server, entering and changing maps, the map's
+// properties, the time answer, the loss of the connection, the answer to the
+// player's own walk, going back to character select and the answer to the
+// quit request.
+//
+// Threads: main thread. Failure: an arm whose state is missing (no session
+// record, no map, no player unit) does only the part it can; requests
+// without a connection are dropped.
+#pragma once
+
+#include "events/dispatch.hpp"
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace kelvanor::client_core::events::zone {
+
+// The packet version from which the map entry takes the selected
+// character's sex instead of the session's.
+inline constexpr std::uint32_t kCharacterSexFrom = 20141016;
+
+// The in-game windows whose textures the map entry preloads, in order.
+inline constexpr std::array<std::string_view, 51> kPreloadOrder = {
+    "chat window",
+    "system menu",
+    "inventory",
+    "cart",
+    "storage",
+    "storage password",
+    "trade",
+    "mailbox",
+    "read mail",
+    "cart select",
+    "equipment",
+    "NPC dialog",
+    "warp list",
+    "item list selection",
+    "make item",
+    "vending shop",
+    "vending setup",
+    "my shop",
+    "NPC shop",
+    "chat-room board",
+    "chat room creation",
+    "chat room members",
+    "emotions",
+    "shortcut list",
+    "quest",
+    "quest detail",
+    "item information",
+    "book",
+    "monster information",
+    "sound options",
+    "graphic options",
+    "hotkey configuration",
+    "item pickup notification",
+    "skill tree",
+    "hotkey bar",
+    "basic information",
+    "minimap",
+    "world map",
+    "status",
+    "level-up notification",
+    "party and friends",
+    "party helper",
+    "guild",
+    "emblem picker",
+    "homunculus",
+    "mercenary",
+    "pet",
+    "mercenary skills",
+    "homunculus skills",
+    "companion AI configuration",
+    "confirmation dialog",
+};
+// Preloaded after the list, each remembering whether its textures are there.
+inline constexpr std::string_view kDropQuantityDialog = "drop-quantity dialog";
+inline constexpr std::string_view kCardInsertDialog = "card-insert dialog";
+inline constexpr std::string_view kVendingBoard = "vending board";
+
+// The map name without a final ".gat" (exactly those four bytes).
+[[nodiscard]] std::string strip_gat(std::string_view name);
+// The pushcart type of the lowest cart bit set (0x8, 0x80, 0x100, 0x200,
+// 0x400 give 1 to 5); 0 without one.
+[[nodiscard]] std::uint8_t lowest_cart_type(std::uint32_t option);
+
+void on_zone_server_assigned(App& app, EventLoop& loop, GameEvent& event);
+void on_zone_server_changed(App& app, EventLoop& loop, GameEvent& event);
+void on_map_entered(App& app, EventLoop& loop, GameEvent& event);
+void on_map_changed(App& app, EventLoop& loop, GameEvent& event);
+void on_map_property(App& app, EventLoop& loop, GameEvent& event);
+void on_server_time(App& app, EventLoop& loop, GameEvent& event);
+void on_disconnected(App& app, EventLoop& loop, GameEvent& event);
+void on_own_move(App& app, EventLoop& loop, GameEvent& event);
+void on_restart(App& app, EventLoop& loop, GameEvent& event);
+void on_quit_answer(App& app, EventLoop& loop, GameEvent& event);
+
+inline constexpr ArmEntry kArms[] = {
+    {4, on_zone_server_assigned}, {5, on_zone_server_changed}, {7, on_map_entered},
+    {8, on_map_changed},          {9, on_map_property},        {10, on_server_time},
+    {11, on_disconnected},        {28, on_own_move},           {35, on_restart},
+    {37, on_quit_answer},
+};
+
+}  // namespace kelvanor::client_core::events::zone

@@ -1,0 +1,633 @@
+// Zone hand-over, map entry and change, map properties, the time answer,
+// disconnection, the player's own walk, restart and quit, applied through
+// the event drain.
+#include "events/zone.hpp"
+#include "support/event_app.hpp"
+#include "support/map_archive.hpp"
+
+#include <kelvanor/client_core/events/server_clock.hpp>
+#include <kelvanor/game/event_kind.hpp>
+#include <kelvanor/game/events/session.hpp>
+#include <kelvanor/game/path.hpp>
+#include <kelvanor/network/sender/session_requests.hpp>
+#include <kelvanor/test_support/temp_dir.hpp>
+
+#include <fmt/format.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace kelvanor::client_core {
+namespace {
+
+namespace ev = game::event;
+namespace command = network::command;
+using namespace std::chrono_literals;
+using testing::EventApp;
+
+constexpr std::uint32_t kPacketVer = 20180620;
+constexpr std::uint32_t kAccountId = 2000001;
+// Read in wire order: 1.2.3.4.
+constexpr std::uint32_t kZoneIp = 0x04030201;
+
+network::Session session_record(std::string map = "prontera.gat") {
+  network::Session s;
+  s.map_name = std::move(map);
+  s.packetver = kPacketVer;
+  s.account_id = kAccountId;
+  s.auth_code = 77;
+  s.char_id = 150001;
+  s.sex = 0;
+  s.char_server_addr = "127.0.0.1:6121";
+  return s;
+}
+
+std::string hex(const std::vector<std::uint8_t>& bytes) {
+  std::string out;
+  for (const auto b : bytes) out += fmt::format("{:02x}", b);
+  return out;
+}
+
+// A command as a line of text, so that a whole sequence compares at once.
+std::string describe(const NetworkCommand& c) {
+  return std::visit(
+      [](const auto& v) -> std::string {
+        using T = std::decay_t<decltype(v)>;
+        if constexpr (std::is_same_v<T, command::Disconnect>) {
+          return "disconnect";
+        } else if constexpr (std::is_same_v<T, command::Connect>) {
+          return fmt::format("connect {}{}", v.address, v.expect_bare_aid ? " bare" : "");
+        } else if constexpr (std::is_same_v<T, command::Send>) {
+          return "send " + hex(v.bytes);
+        } else if constexpr (std::is_same_v<T, command::SetKeepalive>) {
+          return fmt::format("keepalive {} {}", v.mode, v.account_id);
+        } else {
+          return "packet version";
+        }
+      },
+      c);
+}
+
+std::vector<std::string> described(EventApp& t) {
+  std::vector<std::string> out;
+  for (const auto& c : t.sent()) out.push_back(describe(c));
+  return out;
+}
+
+std::string sent_request(const std::vector<std::uint8_t>& bytes) { return "send " + hex(bytes); }
+
+EventApp app_with_session(std::optional<network::Session> session = session_record()) {
+  EventApp t;
+  t.app->network.packet_version = kPacketVer;
+  t.app->game.game_state.session.login_session = std::move(session);
+  return t;
+}
+
+// --- the zone hand-over ---
+
+TEST(ZoneHandOver, DisconnectsConnectsEntersAndStartsTheZoneKeepalive) {
+  const auto enter = sent_request(network::sender::build_zone_enter_packet(session_record()));
+  struct Case {
+    const char* name;
+    bool changed;  // event 5, else event 4
+    bool session;
+  };
+  for (const auto c : {Case{"assigned", false, true}, Case{"assigned, no session", false, false},
+                       Case{"changed", true, true}, Case{"changed, no session", true, false}}) {
+    auto t = c.session ? app_with_session() : app_with_session(std::nullopt);
+    if (c.changed) {
+      t.push(ev::ZoneServerChanged{"prontera.gat", kZoneIp, 5121});
+    } else {
+      t.push(ev::ZoneServerAssigned{"prontera.gat", 150001, kZoneIp, 5121});
+    }
+    t.drain();
+    std::vector<std::string> expected{"disconnect", "connect 1.2.3.4:5121 bare"};
+    if (c.session) expected.push_back(enter);
+    expected.push_back("keepalive 2 0");
+    EXPECT_EQ(described(t), expected) << c.name;
+    EXPECT_EQ(t.app->game.game_state.session.screen, screen::kLogin) << c.name;
+  }
+}
+
+TEST(ZoneHandOver, AssignmentStoresTheCharacterAndMapInTheSession) {
+  auto t = app_with_session();
+  t.push(ev::ZoneServerAssigned{"geffen.gat", 150009, kZoneIp, 5121});
+  t.drain();
+  const auto& session = *t.app->game.game_state.session.login_session;
+  EXPECT_EQ(session.char_id, 150009U);
+  EXPECT_EQ(session.map_name, "geffen.gat");
+}
+
+TEST(ZoneHandOver, ChangeForgetsTheMapTheUnitsAndTheInventory) {
+  auto t = app_with_session();
+  auto& state = t.app->game.game_state;
+  state.session.current_map = "prontera";
+  state.world.entities.insert(
+      game::Entity::new_player(kAccountId, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 0));
+  state.world.entities.set_player_id(kAccountId);
+  state.world.entities.insert(game::Entity::new_player(9, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 0));
+  state.character.inventory.items.emplace_back();
+  t.push(ev::ZoneServerChanged{"geffen.gat", kZoneIp, 5121});
+  t.drain();
+  EXPECT_FALSE(state.session.current_map.has_value());
+  EXPECT_EQ(state.world.entities.get(9), nullptr);
+  EXPECT_NE(state.world.entities.player(), nullptr);
+  EXPECT_TRUE(state.character.inventory.items.empty());
+  EXPECT_EQ(state.session.login_session->map_name, "geffen.gat");
+}
+
+// --- map names ---
+
+TEST(MapName, OnlyAnExactGatSuffixIsRemoved) {
+  struct Case {
+    std::string_view in;
+    std::string_view out;
+  };
+  for (const auto c : {Case{"prontera.gat", "prontera"}, Case{"PRONTERA.GAT", "PRONTERA.GAT"},
+                       Case{"prontera", "prontera"}, Case{".gat", ""}, Case{"a.gat.gat", "a.gat"},
+                       Case{"gat", "gat"}}) {
+    EXPECT_EQ(events::zone::strip_gat(c.in), c.out) << c.in;
+  }
+}
+
+// --- map entry ---
+
+// A player character chosen on the character select screen.
+ev::CharacterInfo chosen(std::uint16_t job, std::uint32_t option, std::uint8_t sex = 1) {
+  ev::CharacterInfo c;
+  c.gid = 150001;
+  c.name = "Ana";
+  c.class_ = job;
+  c.effectstate = option;
+  c.sex = sex;
+  c.head = 3;
+  c.hair_color = 2;
+  c.weapon = 1;
+  c.shield = 4;
+  return c;
+}
+
+TEST(MapEntry, LookBodyCartAndFalconFromTheChosenCharacter) {
+  struct Case {
+    const char* name;
+    std::uint16_t job;
+    std::uint32_t option;
+    std::uint16_t body;
+    std::uint8_t cart;  // 0 = none
+    bool falcon;
+  };
+  for (const auto c : {
+           Case{"plain", 4008, 0, 4008, 0, false},
+           Case{"riding", 4008, 0x20, 4014, 0, false},
+           Case{"riding a job without a mount", 4001, 0x20, 4001, 0, false},
+           Case{"wedding", 4008, 0x1000, 22, 0, false},
+           Case{"wedding while riding", 7, 0x1000 | 0x20, 22, 0, false},
+           Case{"xmas", 1, 0x10000, 26, 0, false},
+           Case{"summer while riding", 7, 0x40000 | 0x20, 27, 0, false},
+           Case{"two cart bits: the lowest", 10, 0x8 | 0x80, 10, 1, false},
+           Case{"cart five", 10, 0x400, 10, 5, false},
+           Case{"falcon", 11, 0x10, 11, 0, true},
+       }) {
+    auto t = app_with_session();
+    t.app->account.selected_character = chosen(c.job, c.option);
+    t.push(ev::ZoneEntered{0, 5, 6, 2});
+    t.drain();
+    auto& app = *t.app;
+    ASSERT_FALSE(app.player_sprite_requests.empty()) << c.name;
+    const auto& [id, look] = app.player_sprite_requests.back();
+    EXPECT_EQ(id, kAccountId) << c.name;
+    EXPECT_EQ(look.body, c.body) << c.name;
+    const auto* player = app.game.game_state.world.entities.player();
+    ASSERT_NE(player, nullptr) << c.name;
+    EXPECT_EQ(player->class_, c.job) << c.name;
+    EXPECT_EQ(player->effect_state, c.option) << c.name;
+    EXPECT_EQ(player->movement.position(), (game::movement::CellPoint{5, 6})) << c.name;
+    EXPECT_EQ(player->cart_type, c.cart) << c.name;
+    EXPECT_EQ(player->has_cart, c.cart != 0) << c.name;
+    using CartRequests = std::vector<std::pair<std::uint32_t, std::uint8_t>>;
+    const CartRequests carts = c.cart != 0 ? CartRequests{{kAccountId, c.cart}} : CartRequests{};
+    EXPECT_EQ(app.companion.cart_requests, carts) << c.name;
+    EXPECT_EQ(app.companion.falcon_requests,
+              c.falcon ? std::vector<std::uint32_t>{kAccountId} : std::vector<std::uint32_t>{})
+        << c.name;
+  }
+}
+
+TEST(MapEntry, SexFromTheCharacterOnlyFromItsPacketVersion) {
+  for (const auto& [version, sex] : {std::pair{20141015U, 0}, std::pair{20141016U, 1}}) {
+    auto t = app_with_session();
+    t.app->network.packet_version = version;
+    t.app->account.selected_character = chosen(1, 0, 1);
+    t.push(ev::ZoneEntered{0, 1, 1, 0});
+    t.drain();
+    EXPECT_EQ(t.app->game.game_state.world.entities.player()->sex, sex) << version;
+  }
+}
+
+TEST(MapEntry, WithoutASessionNoMapIsLoadedAndThePlayerIsUnitZero) {
+  auto t = app_with_session(std::nullopt);
+  t.push(ev::ZoneEntered{0, 1, 1, 0});
+  t.drain();
+  const auto& state = t.app->game.game_state;
+  EXPECT_FALSE(state.session.current_map.has_value());
+  EXPECT_EQ(state.world.entities.player_id(), 0U);
+  ASSERT_NE(state.world.entities.player(), nullptr);
+  EXPECT_EQ(state.world.entities.player()->sex, 1);
+  EXPECT_EQ(state.session.screen, screen::kInGame);
+}
+
+TEST(MapEntry, ChecksInSendsTheMapLoadedRequestAndAsksForTheGuild) {
+  auto t = app_with_session();
+  auto& app = *t.app;
+  app.screens.config.admin_account_ids = {kAccountId};
+  app.screens.config.see_self_as_gm_when_gm = true;
+  app.screens.config.hotkey_visible_rows = 3;
+  app.screens.config.battle_mode = true;
+  app.screens.config.no_item_amount_question = true;
+  app.account.selected_character = chosen(1, 0x10 | 0x20);
+  app.account.char_select_window.emplace(std::vector<ev::CharacterInfo>{});
+  app.game.game_state.character.inventory.items.emplace_back();
+  t.push(ev::ZoneEntered{0, 1, 1, 0});
+  t.drain();
+  const auto& state = app.game.game_state;
+  EXPECT_EQ(state.session.current_map, "prontera");
+  EXPECT_EQ(state.session.screen, screen::kInGame);
+  EXPECT_TRUE(state.world.entities.player()->gm_look);
+  EXPECT_EQ(state.character.name, "Ana");
+  EXPECT_FALSE(app.account.char_select_window.has_value());
+  EXPECT_TRUE(state.character.inventory.items.empty());
+  EXPECT_EQ(app.world.windows.hotkey_bar.visible_rows, 3);
+  EXPECT_TRUE(app.event_handling.battle_mode);
+  EXPECT_TRUE(app.world.windows.no_item_amount_question);
+  using Call = AppEvents::HelperCall;
+  EXPECT_EQ(app.event_handling.helper_calls,
+            (std::vector<Call>{{"track_player_status", 28, 1},
+                               {"track_player_status", 27, 1},
+                               {"refresh_player_status_buffs", 0, 0},
+                               {"refresh_level_aura", kAccountId, 0},
+                               {"request_guild_data", 0, 0}}));
+  EXPECT_EQ(described(t), std::vector<std::string>{
+                              sent_request(network::sender::build_map_loaded_packet(kPacketVer))});
+}
+
+TEST(MapEntry, SavedWindowStatesApplyOnTheFirstEntryAfterAFullReset) {
+  auto t = app_with_session();
+  auto& app = *t.app;
+  client::config::WindowStateEntry entry;
+  entry.open = true;
+  app.screens.config.window_state[ui::window_id::kInventory] = entry;
+  auto enter = [&] {
+    t.push(ev::ZoneEntered{0, 1, 1, 0});
+    t.drain();
+  };
+  enter();
+  EXPECT_TRUE(app.world.windows.inventory.open);
+  app.world.windows.inventory.open = false;
+  enter();
+  EXPECT_FALSE(app.world.windows.inventory.open) << "a second entry applies nothing";
+  app.on_session_change(true);
+  app.game.game_state.session.login_session = session_record();
+  enter();
+  EXPECT_TRUE(app.world.windows.inventory.open);
+}
+
+// --- map change ---
+
+struct MapApp {
+  MapApp() : t(app_with_session()) {
+    auto files = testing::base_files();
+    testing::add_map(files, "prontera");
+    testing::add_map(files, "geffen");
+    t.app->assets.archive = testing::write_archive(dir.path() / "data.grf", files);
+    t.app->assets.sound = audio::SoundManager::with_silent_output(1.0F, 1.0F);
+  }
+  game::EntityCollection& units() { return t.app->game.game_state.world.entities; }
+
+  test_support::TempDir dir;
+  EventApp t;
+};
+
+TEST(MapChange, TheSameMapIsNotReloadedButTheActorsGoAndTheWalkStops) {
+  MapApp m;
+  auto& app = *m.t.app;
+  m.t.push(ev::ZoneEntered{0, 2, 2, 0});
+  m.t.drain();
+  ASSERT_TRUE(app.game.game_state.session.map_loaded);
+  auto* player = m.units().player_mut();
+  auto path = game::path::path_search(*app.game.game_state.session.walk_grid, 2, 2, 5, 2);
+  ASSERT_FALSE(path.empty());
+  player->begin_move(std::move(path), 0.0F);
+  m.units().insert(game::Entity::new_player(9, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 0));
+  (void)m.t.sent();
+  app.event_handling.helper_calls.clear();
+
+  m.t.push(ev::MapChanged{"prontera.gat", 6, 7});
+  m.t.drain();
+  const auto& state = app.game.game_state;
+  EXPECT_FALSE(state.session.map_loaded) << "reset for the change and not loaded again";
+  EXPECT_EQ(m.units().get(9), nullptr);
+  player = m.units().player_mut();
+  ASSERT_NE(player, nullptr);
+  EXPECT_FALSE(player->movement.moving);
+  EXPECT_TRUE(player->movement.path.empty());
+  EXPECT_EQ(player->movement.position(), (game::movement::CellPoint{6, 7}));
+  EXPECT_EQ(player->movement.source_position, (game::movement::CellPoint{6, 7}));
+  EXPECT_EQ(
+      described(m.t),
+      std::vector<std::string>{sent_request(network::sender::build_map_loaded_packet(kPacketVer))});
+
+  m.t.push(ev::MapChanged{"geffen.gat", 1, 1});
+  m.t.drain();
+  EXPECT_TRUE(state.session.map_loaded);
+  EXPECT_EQ(state.session.current_map, "geffen");
+  EXPECT_EQ(app.world.windows.minimap.map_changes, 1U);
+}
+
+TEST(MapChange, RevivesTheDeadPlayerAndRefreshesWhatStaysInView) {
+  auto t = app_with_session();
+  auto& app = *t.app;
+  auto& units = app.game.game_state.world.entities;
+  t.push(ev::ZoneEntered{0, 1, 1, 0});
+  t.drain();
+  units.player_mut()->change_state(game::EntityState::Dead);
+  app.event_handling.player_dead = true;
+  app.event_handling.escape_menu_open = true;
+  app.event_handling.escape_menu_flag = true;
+  app.event_handling.helper_calls.clear();
+  t.push(ev::MapChanged{"prontera.gat", 1, 1});
+  t.drain();
+  const auto* player = units.player();
+  EXPECT_EQ(player->state, game::EntityState::Standing);
+  EXPECT_FALSE(app.event_handling.player_dead);
+  EXPECT_FALSE(app.event_handling.escape_menu_open);
+  EXPECT_FALSE(app.event_handling.escape_menu_flag);
+  using Call = AppEvents::HelperCall;
+  EXPECT_EQ(app.event_handling.helper_calls,
+            (std::vector<Call>{{"refresh_level_aura", kAccountId, 0},
+                               {"refresh_boss_aura", kAccountId, 0},
+                               {"refresh_detect_aura", kAccountId, 0},
+                               {"refresh_pk_rank_aura", kAccountId, 0},
+                               {"refresh_player_status_buffs", 0, 0},
+                               {"request_guild_data", 0, 0}}));
+}
+
+// --- map properties ---
+
+TEST(MapProperty, HideFlagAndLeavingAPkMap) {
+  struct Case {
+    const char* name;
+    std::uint8_t before;
+    std::uint8_t type;
+    std::uint32_t flags;
+    bool hide;
+    bool auras_kept;
+  };
+  for (const auto c : {
+           Case{"pk to pk", 5, 1, 0, false, true},
+           Case{"pk to plain", 1, 0, 0, false, false},
+           Case{"pk to siege", 5, 3, 0, true, false},
+           Case{"plain with flag 4", 0, 0, 4, true, true},
+           Case{"plain with flag 16", 0, 0, 16, false, true},
+       }) {
+    EventApp t;
+    auto& state = t.app->game.game_state;
+    state.session.map_property_type = c.before;
+    state.damage_numbers.hide = !c.hide;
+    auto unit = game::Entity::new_player(7, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 0);
+    unit.pk_rank = 3;
+    state.world.entities.insert(unit);
+    state.effect_keys.pk_rank_auras[7] = {0x80000004, 3};
+    t.push(ev::MapPropertyReceived{c.type, c.flags});
+    t.drain();
+    EXPECT_EQ(state.damage_numbers.hide, c.hide) << c.name;
+    EXPECT_EQ(state.session.map_property_type, c.type) << c.name;
+    EXPECT_EQ(state.session.map_property_flags, c.flags) << c.name;
+    EXPECT_EQ(state.effect_keys.pk_rank_auras.contains(7), c.auras_kept) << c.name;
+    EXPECT_EQ(state.world.entities.get(7)->pk_rank, c.auras_kept ? 3U : 0U) << c.name;
+    EXPECT_EQ(t.app->world.effect_queue.despawned(),
+              c.auras_kept ? std::vector<std::uint32_t>{} : std::vector<std::uint32_t>{0x80000004})
+        << c.name;
+  }
+}
+
+// --- the time answer ---
+
+TEST(ServerTime, RoundTripSmoothingAndTheServerBase) {
+  EventApp t;
+  auto& session = t.app->game.game_state.session;
+  const auto sent = t.app->now_ms();
+  t.advance(100ms);
+  t.push(ev::ServerTimeReceived{500000, sent});
+  t.drain();
+  EXPECT_EQ(session.last_round_trip, 100U);
+  EXPECT_FLOAT_EQ(session.average_round_trip, 100.0F);
+  EXPECT_TRUE(session.server_clock.synced);
+  EXPECT_EQ(session.server_clock.server_base, 500050U);
+  EXPECT_EQ(session.server_clock.local_base, t.app->now_ms());
+
+  const auto second = t.app->now_ms();
+  t.advance(1200ms);
+  t.push(ev::ServerTimeReceived{600000, second});
+  t.drain();
+  EXPECT_EQ(session.last_round_trip, 100U) << "a round trip of a second or more is not the last";
+  EXPECT_FLOAT_EQ(session.average_round_trip, 320.0F);
+  EXPECT_EQ(session.server_clock.server_base, 600160U);
+}
+
+TEST(ServerTime, CoupledWalkHasNoHalfAndALateSendCountsAsZero) {
+  auto config = EventApp::windowless_config();
+  config.custom.latency_coupled_walk = true;
+  EventApp t(config);
+  auto& clock = t.app->game.game_state.session.server_clock;
+  clock.misses = 3;
+  t.advance(100ms);
+  t.push(ev::ServerTimeReceived{9000, t.app->now_ms() + 40});
+  t.drain();
+  EXPECT_EQ(t.app->game.game_state.session.last_round_trip, 0U);
+  EXPECT_TRUE(clock.latency_coupled);
+  EXPECT_EQ(clock.misses, 0U);
+  EXPECT_EQ(clock.server_base, 9000U);
+}
+
+// --- disconnection ---
+
+TEST(Disconnected, UserExitEndsTheProgramElseTheScreenShowsTheReason) {
+  {
+    EventApp t;
+    t.push(ev::Disconnected{"User exit"});
+    t.drain();
+    EXPECT_TRUE(t.loop.exiting());
+  }
+  {
+    EventApp t;
+    t.app->game.game_state.session.screen = screen::kInGame;
+    t.push(ev::Disconnected{"Server is full."});
+    t.drain();
+    EXPECT_FALSE(t.loop.exiting());
+    const auto& dialog = t.app->world.windows.confirm_dialog;
+    ASSERT_TRUE(dialog.state.has_value());
+    EXPECT_EQ(dialog.state->message, "Disconnected from server: Server is full.");
+    EXPECT_TRUE(t.app->game.game_state.session.disconnected);
+    EXPECT_EQ(t.app->game.game_state.session.screen, screen::kInGame);
+  }
+  {
+    EventApp t;
+    t.app->game.game_state.session.screen = screen::kCharSelect;
+    t.push(ev::Disconnected{"Connection timed out."});
+    t.drain();
+    ASSERT_TRUE(t.app->screens.screen_dialog.state.has_value());
+    EXPECT_EQ(t.app->screens.screen_dialog.state->message, "Disconnected: Connection timed out.");
+    EXPECT_FALSE(t.app->world.windows.confirm_dialog.state.has_value());
+    EXPECT_FALSE(t.app->game.game_state.session.disconnected);
+  }
+}
+
+// --- the player's own walk ---
+
+struct WalkApp {
+  explicit WalkApp(bool coupled) : t(config(coupled)) {
+    auto& state = t.app->game.game_state;
+    formats::gat::GatFile grid;
+    grid.width = 20;
+    grid.height = 20;
+    grid.cells.resize(400);
+    for (auto& cell : grid.cells) cell.flags = formats::gat::GatCell::kWalkable;
+    state.session.walk_grid = grid;
+    state.world.entities.insert(
+        game::Entity::new_player(kAccountId, 0, 0, 0, 0, 0, 0, 0, 0, 0, 2, 2, 0));
+    state.world.entities.set_player_id(kAccountId);
+  }
+  static client::config::Config config(bool coupled) {
+    auto c = EventApp::windowless_config();
+    c.custom.latency_coupled_walk = coupled;
+    return c;
+  }
+  game::Entity& player() { return *t.app->game.game_state.world.entities.player_mut(); }
+  float now_s() const { return static_cast<float>(t.app->now_ms()) / 1000.0F; }
+
+  EventApp t;
+};
+
+TEST(OwnWalk, WalksFromTheServersSourceCell) {
+  WalkApp w(false);
+  w.t.push(ev::OwnMoveAccepted{0, 3, 3, 6, 3});
+  w.t.drain();
+  auto& player = w.player();
+  EXPECT_TRUE(player.movement.moving);
+  ASSERT_FALSE(player.movement.path.empty());
+  EXPECT_EQ(player.movement.path.back().x, 6);
+  EXPECT_EQ(player.movement.path.back().y, 3);
+  EXPECT_EQ(player.movement.source_position, (game::movement::CellPoint{3, 3}));
+  EXPECT_FLOAT_EQ(player.movement.source_time, w.now_s());
+  EXPECT_FALSE(player.movement.server_start_tick.has_value());
+}
+
+TEST(OwnWalk, ARepeatedDestinationRestartsOnlyWithCoupledWalk) {
+  for (const bool coupled : {false, true}) {
+    WalkApp w(coupled);
+    w.t.push(ev::OwnMoveAccepted{0, 2, 2, 8, 2});
+    w.t.drain();
+    w.t.advance(300ms);
+    w.t.push(ev::OwnMoveAccepted{0, 4, 2, 8, 2});
+    w.t.drain();
+    const auto& walk = w.player().movement;
+    EXPECT_EQ(walk.source_position,
+              coupled ? (game::movement::CellPoint{4, 2}) : (game::movement::CellPoint{2, 2}))
+        << coupled;
+    EXPECT_EQ(walk.server_start_tick.has_value(), coupled) << coupled;
+  }
+}
+
+TEST(OwnWalk, NothingBeforeAMapIsLoaded) {
+  WalkApp w(false);
+  w.t.app->game.game_state.session.walk_grid.reset();
+  w.t.push(ev::OwnMoveAccepted{0, 3, 3, 6, 3});
+  w.t.drain();
+  EXPECT_FALSE(w.player().movement.moving);
+  EXPECT_EQ(w.player().movement.position(), (game::movement::CellPoint{2, 2}));
+}
+
+TEST(OwnWalk, ACoupledWalkNeverStartsInTheFuture) {
+  WalkApp w(true);
+  auto& clock = w.t.app->game.game_state.session.server_clock;
+  w.t.advance(10s);
+  clock.synced = true;
+  clock.latency_coupled = true;
+  clock.local_base = w.t.app->now_ms();
+  clock.server_base = 100000;
+  // The tick is 30 ms ahead: the estimate moves forward to it, and the 72 ms
+  // allowance would put the start 72 ms after now.
+  w.t.push(ev::OwnMoveAccepted{100030, 2, 2, 6, 2});
+  w.t.drain();
+  EXPECT_EQ(clock.server_base, 100030U);
+  EXPECT_FLOAT_EQ(w.player().movement.source_time, w.now_s());
+  EXPECT_EQ(w.player().movement.server_start_tick, 100030U);
+
+  // A tick from 500 ms ago starts the walk that much earlier (less the
+  // allowance).
+  w.t.push(ev::OwnMoveAccepted{100030 - 500, 2, 2, 9, 2});
+  w.t.drain();
+  EXPECT_NEAR(w.player().movement.source_time, w.now_s() - 0.428F, 1e-3F);
+}
+
+// --- restart and quit ---
+
+TEST(Restart, BackToTheCharacterServer) {
+  test_support::TempDir dir;
+  auto t = app_with_session();
+  t.app->screens.config_path = dir.path() / "config.json";
+  t.app->game.game_state.session.screen = screen::kInGame;
+  t.push_kind(ev::GameEventKind::RestartAccepted);
+  t.drain();
+  const auto& session = *t.app->game.game_state.session.login_session;
+  EXPECT_EQ(described(t), (std::vector<std::string>{
+                              "disconnect", "connect 127.0.0.1:6121 bare",
+                              sent_request(network::sender::build_char_enter_packet(session)),
+                              fmt::format("keepalive 1 {}", kAccountId)}));
+  EXPECT_EQ(t.app->game.game_state.session.screen, screen::kCharSelect);
+  EXPECT_TRUE(std::filesystem::exists(dir.path() / "config.json"));
+}
+
+TEST(Restart, WithoutTheCharacterServerAddressNothingIsSent) {
+  test_support::TempDir dir;
+  auto session = session_record();
+  session.char_server_addr.reset();
+  auto t = app_with_session(session);
+  t.app->screens.config_path = dir.path() / "config.json";
+  t.app->game.game_state.session.screen = screen::kInGame;
+  t.app->game.game_state.world.entities.insert(
+      game::Entity::new_player(9, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 0));
+  t.push_kind(ev::GameEventKind::RestartAccepted);
+  t.drain();
+  EXPECT_TRUE(described(t).empty());
+  EXPECT_EQ(t.app->game.game_state.session.screen, screen::kInGame);
+  EXPECT_TRUE(std::filesystem::exists(dir.path() / "config.json"));
+  EXPECT_EQ(t.app->game.game_state.world.entities.get(9), nullptr) << "the full reset still ran";
+}
+
+TEST(Quit, AllowedSavesDisconnectsAndEnds) {
+  test_support::TempDir dir;
+  EventApp t;
+  t.app->screens.config_path = dir.path() / "config.json";
+  t.push(ev::QuitAnswered{true});
+  t.drain();
+  EXPECT_EQ(described(t), std::vector<std::string>{"disconnect"});
+  EXPECT_TRUE(t.loop.exiting());
+  EXPECT_TRUE(std::filesystem::exists(dir.path() / "config.json"));
+}
+
+TEST(Quit, RefusedOnlyAddsTheChatLine) {
+  EventApp t;
+  t.push(ev::QuitAnswered{false});
+  t.drain();
+  EXPECT_TRUE(described(t).empty());
+  EXPECT_FALSE(t.loop.exiting());
+  EXPECT_EQ(t.app->world.windows.chat.system_lines,
+            std::vector<std::string>{"You cannot exit now."});
+}
+
+}  // namespace
+}  // namespace kelvanor::client_core

@@ -1,0 +1,163 @@
+// The player's actions carried on by later frames: the held left button,
+// the queued move, the auto-attack and the skills waiting for range or a
+// cooldown, with the client's clock moved by the test.
+#include "support/click_world.hpp"
+
+#include <kelvanor/network/sender/game_requests.hpp>
+#include <kelvanor/network/sender/movement_requests.hpp>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+
+namespace kelvanor::client_core {
+namespace {
+
+using game::EntityState;
+using game::EntityType;
+using models::enums::SkillEnum;
+using models::enums::SkillTargetType;
+using testing::Bytes;
+using testing::ClickWorld;
+using testing::kMonster;
+namespace sender = network::sender;
+using namespace std::chrono_literals;
+
+// Holds the left button as a press into the world does.
+void hold_left(ClickWorld& w) {
+  w.app->input.left_held = true;
+  w.app->handle_left_click();
+  w.app->input.hold_click_timer = 0.5F;
+}
+
+TEST(HeldLeftButton, RepeatsTheClickEveryHalfSecondOverTheWorld) {
+  ClickWorld world;
+  hold_left(world);
+  const auto move = std::vector<Bytes>{sender::build_request_move_packet(5, 5, world.version())};
+  EXPECT_EQ(world.sent(), move);
+  world.app->repeat_held_click(0.25F);
+  EXPECT_TRUE(world.sent().empty());
+  world.app->repeat_held_click(0.25F);
+  EXPECT_EQ(world.sent(), move);
+  world.app->repeat_held_click(0.4F);
+  EXPECT_TRUE(world.sent().empty());
+  world.app->repeat_held_click(0.1F);
+  EXPECT_EQ(world.sent(), move);
+}
+
+TEST(HeldLeftButton, DoesNotRepeatOverTheChatWindow) {
+  ClickWorld world;
+  const auto cursor = world.app->input.cursor;
+  // The cursor lies on the window's right border.
+  world.app->world.windows.chat.last_area = std::array<float, 4>{
+      static_cast<float>(cursor[0]) - 40.0F, static_cast<float>(cursor[1]) - 10.0F, 40.0F, 20.0F};
+  hold_left(world);
+  (void)world.sent();
+  world.app->repeat_held_click(2.0F);
+  EXPECT_TRUE(world.sent().empty());
+  EXPECT_EQ(world.app->input.hold_click_timer, 0.5F);
+}
+
+TEST(AutoAttack, GoesOnAgainstATrapThatNoUnitStandsFor) {
+  ClickWorld world;
+  auto& state = world.state();
+  state.world.skill_units[900] = TrapUnit{3, 2, 141};
+  state.actions.attack_target = 900;
+  state.actions.continuous_attack = true;
+  world.app->continue_attack(0.016F);
+  EXPECT_EQ(world.sent(),
+            std::vector<Bytes>{sender::build_action_request_packet(900, 7, world.version())});
+  EXPECT_EQ(state.actions.attack_target, 900U);
+}
+
+TEST(AutoAttack, TheRepeatTimerRunsDownBeforeItIsTested) {
+  ClickWorld world;
+  world.add_unit(kMonster, EntityType::Monster, 1002, 3, 3);
+  auto& actions = world.state().actions;
+  actions.attack_target = kMonster;
+  actions.continuous_attack = true;
+  actions.attack_repeat_timer = 0.1F;
+  world.app->continue_attack(0.1F);
+  EXPECT_EQ(world.sent(),
+            std::vector<Bytes>{sender::build_action_request_packet(kMonster, 7, world.version())});
+  EXPECT_EQ(actions.attack_repeat_timer, 0.3F);
+}
+
+TEST(QueuedMove, WithoutAPlayerAndNoAwaitedStateStaysQueued) {
+  ClickWorld world;
+  world.state().world.entities.remove(testing::kPlayer);
+  world.state().world.entities.set_player_id(std::nullopt);
+  auto& actions = world.state().actions;
+  actions.queued_move = std::pair<std::uint16_t, std::uint16_t>{5, 5};
+  actions.queued_move_awaited_state = 255;
+  world.app->update_queued_move();
+  EXPECT_TRUE(actions.queued_move);
+  EXPECT_TRUE(world.sent().empty());
+}
+
+TEST(QueuedMove, GoesOutOnceThePlayerLeavesTheAwaitedState) {
+  ClickWorld world;
+  auto& actions = world.state().actions;
+  world.player().state = EntityState::Attacking;
+  actions.queued_move = std::pair<std::uint16_t, std::uint16_t>{5, 5};
+  actions.queued_move_awaited_state = static_cast<std::uint8_t>(EntityState::Attacking);
+  world.app->update_queued_move();
+  EXPECT_TRUE(world.sent().empty());
+  world.player().state = EntityState::Standing;
+  world.app->update_queued_move();
+  EXPECT_EQ(world.sent(),
+            std::vector<Bytes>{sender::build_request_move_packet(5, 5, world.version())});
+  EXPECT_FALSE(actions.queued_move);
+}
+
+TEST(PendingSkills, AGroundSkillOnCooldownKeepsThePlayerStandingUntilItEnds) {
+  ClickWorld world;
+  world.learn(SkillEnum::MgFirewall, SkillTargetType::Ground, 9);
+  auto& actions = world.state().actions;
+  actions.pending_ground_skill = static_cast<std::uint16_t>(SkillEnum(SkillEnum::MgFirewall).id());
+  actions.pending_ground_skill_level = 4;
+  actions.pending_ground_cell = {4, 4};
+  world.player().movement.moving = true;
+  world.player().movement.path.resize(2);
+  world.state().cooldowns.global_end = world.seconds() + 1.0F;
+  world.app->continue_pending_skills();
+  EXPECT_FALSE(world.player().movement.moving);
+  EXPECT_TRUE(world.player().movement.path.empty());
+  EXPECT_TRUE(world.sent().empty());
+  world.elapsed += 2s;
+  world.app->continue_pending_skills();
+  EXPECT_EQ(world.sent(), std::vector<Bytes>{sender::build_use_skill_to_ground_packet(
+                              SkillEnum::MgFirewall, 4, 4, 4, world.version())});
+  EXPECT_FALSE(actions.pending_ground_skill);
+}
+
+TEST(PendingSkills, AUnitSkillIsCastAtOnceByAPlayerStandingStillOutOfRange) {
+  ClickWorld world;
+  world.learn(SkillEnum::MgColdbolt, SkillTargetType::Target, 1);
+  world.add_unit(kMonster, EntityType::Monster, 1002, 7, 7);
+  auto& actions = world.state().actions;
+  actions.pending_unit_skill = static_cast<std::uint16_t>(SkillEnum(SkillEnum::MgColdbolt).id());
+  actions.pending_unit_skill_flag = 1;
+  actions.pending_unit_skill_level = 2;
+  actions.attack_target = kMonster;
+  world.app->continue_pending_skills();
+  EXPECT_EQ(world.sent(), std::vector<Bytes>{sender::build_use_skill_packet(
+                              SkillEnum::MgColdbolt, 2, kMonster, world.version())});
+  EXPECT_EQ(actions.pending_unit_skill, kNoSkill);
+  EXPECT_FALSE(actions.attack_target);
+}
+
+TEST(ProgressBar, FinishesOnceItsTimeHasRunAndTellsTheServer) {
+  ClickWorld world;
+  auto& bar = world.state().session.progress_bar;
+  bar = game::progress_bar::ProgressBar::new_(500);
+  world.app->continue_attack(0.3F);
+  EXPECT_TRUE(bar);
+  EXPECT_TRUE(world.sent().empty());
+  world.app->continue_attack(0.3F);
+  EXPECT_FALSE(bar);
+  EXPECT_EQ(world.sent(), std::vector<Bytes>{sender::build_progress_done_packet(world.version())});
+}
+
+}  // namespace
+}  // namespace kelvanor::client_core

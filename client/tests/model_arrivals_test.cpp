@@ -1,0 +1,366 @@
+// Model arrivals, sprite retries and trap models, with the window and
+// renderer under Xvfb and archives made in the test.
+#include <kelvanor/client_core/app.hpp>
+#include <kelvanor/client_core/trap_models.hpp>
+#include <kelvanor/game/gr2_model.hpp>
+#include <kelvanor/game/sprite_path.hpp>
+#include <kelvanor/test_support/image_compare.hpp>
+#include <kelvanor/test_support/log_capture.hpp>
+#include <kelvanor/test_support/rsm_writer.hpp>
+#include <kelvanor/test_support/sprite_writers.hpp>
+#include <kelvanor/test_support/temp_dir.hpp>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "scene_fixture.hpp"
+#include "support/map_archive.hpp"
+#include "support/skinned_model_file.hpp"
+
+namespace kelvanor::client_core {
+namespace {
+
+using game::Entity;
+using game::EntityType;
+using game::gr2_model::gr2_model_path;
+using test_support::LogCapture;
+using testing::skinned_model_file;
+using testing::SkinnedModelLayout;
+
+constexpr std::uint16_t kModelClass = 1900;
+
+std::vector<std::string> warnings_of(LogCapture& log, std::string_view target) {
+  std::vector<std::string> out;
+  for (auto& line : log.lines()) {
+    if (line.level == spdlog::level::warn && line.target == target) out.push_back(line.text);
+  }
+  return out;
+}
+
+// The retry lines logged so far, sorted (units are retried in the
+// collection's order).
+std::vector<std::string> retry_lines(LogCapture& log) {
+  std::vector<std::string> out;
+  for (auto& text : log.texts(spdlog::level::info)) {
+    if (text.starts_with("Retrying")) out.push_back(text);
+  }
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
+class ModelArrivals : public ::testing::Test {
+ protected:
+  // Opens the archive and starts the loader over it.
+  void open(const testing::ArchiveFiles& files) {
+    // A new file each time: an archive is never written over.
+    const auto name = "data" + std::to_string(++archives) + ".grf";
+    app->assets.archive = testing::write_archive(dir.path() / name, files);
+    ASSERT_TRUE(app->assets.archive);
+    auto loader = Gr2Loader::spawn(app->assets.archive);
+    ASSERT_TRUE(loader);
+    app->assets.model_loader.emplace(std::move(*loader));
+  }
+  GameState& state() { return app->game.game_state; }
+  void add_unit(std::uint32_t id, std::uint16_t class_id = kModelClass) {
+    state().world.entities.insert(
+        Entity::new_(id, EntityType::Monster, class_id, 0, 0, 0, 0, 0, 0, 0, 0, 3, 3, 0, 150));
+  }
+  void show(std::uint32_t id, std::uint16_t class_id = kModelClass) {
+    app->load_entity_sprite(id, EntityType::Monster, class_id, 0, 0, 0, 0, 0, 0, 0, 0);
+  }
+  // Runs the arrival step until `unit` waits no more.
+  void arrive(std::uint32_t unit) {
+    auto& loader = *app->assets.model_loader;
+    for (int i = 0; i < 5000 && loader.is_waiting(unit); ++i) {
+      app->take_model_arrivals();
+      if (loader.is_waiting(unit)) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    EXPECT_FALSE(loader.is_waiting(unit)) << "no model came for unit " << unit;
+  }
+
+  test_support::TempDir dir;
+  int archives = 0;
+  std::unique_ptr<App> app = testing::windowed_app();
+};
+
+TEST_F(ModelArrivals, WaitingUnitsStillPresentGetInstances) {
+  const auto path = gr2_model_path("Guard.gr2");
+  auto files = testing::base_files();
+  files[path] = skinned_model_file({});
+  open(files);
+  state().tables.names.names = {{kModelClass, "Guard.gr2"}};
+  for (std::uint32_t id = 1; id <= 10; ++id) {
+    add_unit(id);
+    show(id);
+  }
+  // Unit 10 leaves before its model arrives.
+  state().world.entities.remove(10);
+  arrive(1);
+
+  auto& renderer = *app->view.renderer;
+  ASSERT_TRUE(renderer.skinned_assets().contains(path));
+  ASSERT_TRUE(state().sprites.gr2_assets.contains(path));
+  const auto& asset = state().sprites.gr2_assets.at(path);
+  EXPECT_EQ(asset->skeleton.bone_names.size(), 2U);
+  EXPECT_TRUE(asset->clips[0].has_value());
+  std::vector<std::uint32_t> emblems;
+  for (std::uint32_t id = 1; id <= 9; ++id) {
+    ASSERT_TRUE(state().sprites.gr2_instances.contains(id)) << id;
+    EXPECT_EQ(state().sprites.gr2_instances.at(id).asset, asset);
+    EXPECT_TRUE(renderer.skinned_instances().contains(id)) << id;
+    emblems.push_back(id);
+  }
+  EXPECT_FALSE(state().sprites.gr2_instances.contains(10));
+  EXPECT_FALSE(renderer.skinned_instances().contains(10));
+  EXPECT_FALSE(state().sprites.no_model.contains(10));
+  EXPECT_TRUE(state().sprites.no_model.empty());
+  EXPECT_EQ(app->event_handling.emblem_model_units, emblems);
+
+  // A later unit of the class takes the loaded model at once.
+  add_unit(11);
+  show(11);
+  EXPECT_TRUE(state().sprites.gr2_instances.contains(11));
+  EXPECT_FALSE(app->assets.model_loader->is_waiting(11));
+}
+
+// Cases: the file under the model path and the warning that marks its
+// units without a model.
+TEST_F(ModelArrivals, FailedModelsPutTheirUnitsInTheNoModelSetForGood) {
+  const auto path = gr2_model_path("Guard.gr2");
+  struct Case {
+    const char* what;
+    std::optional<std::vector<std::uint8_t>> file;
+    std::string target;
+    std::string warning;
+  };
+  SkinnedModelLayout bare;
+  bare.texture = false;
+  const std::vector<Case> cases = {
+      {"missing file", std::nullopt, "kelvanor_client::gr2_loader",
+       "cannot read gr2 model " + path},
+      {"nothing to draw with", skinned_model_file(bare), "kelvanor_client::models",
+       "gr2 model " + path + " produced no renderable geometry"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (!app) app = testing::windowed_app();
+    auto files = testing::base_files();
+    if (c.file) files[path] = *c.file;
+    LogCapture log;
+    open(files);
+    state().tables.names.names = {{kModelClass, "Guard.gr2"}};
+    for (const std::uint32_t id : {1U, 2U}) {
+      add_unit(id);
+      show(id);
+    }
+    arrive(1);
+    EXPECT_EQ(state().sprites.no_model, (std::set<std::uint32_t>{1, 2}));
+    EXPECT_TRUE(state().sprites.gr2_instances.empty());
+    EXPECT_TRUE(app->view.renderer->skinned_instances().empty());
+    const auto logged = warnings_of(log, c.target);
+    ASSERT_EQ(logged.size(), 1U) << ::testing::PrintToString(logged);
+    EXPECT_TRUE(logged[0].starts_with(c.warning)) << logged[0];
+
+    // They are not tried again.
+    app->retry_missing_sprites();
+    EXPECT_EQ(retry_lines(log), std::vector<std::string>{});
+    EXPECT_FALSE(app->assets.model_loader->is_waiting(1));
+    app.reset();  // the loader goes while the capture still stands
+  }
+}
+
+TEST_F(ModelArrivals, UnitsWithoutSpritesAreRetriedOnce) {
+  const auto base = game::sprite_path::monster_sprite_path("poring");
+  auto files = testing::base_files();
+  files[base + ".spr"] = test_support::spr_file();
+  files[base + ".act"] = test_support::act_file(1);
+  app->assets.archive = testing::write_archive(dir.path() / "data.grf", files);
+  state().tables.names.names = {{1002, "poring"}, {1003, "lunatic"}};
+  auto& units = state().world.entities;
+  units.insert(Entity::new_player(1, 0, 1, 0, 0, 0, 0, 0, 0, 0, 1, 1, 0));
+  units.set_player_id(1U);
+  add_unit(2, 1002);  // its sprite is in the archive
+  add_unit(3, 1003);  // its sprite is not
+
+  LogCapture log;
+  app->retry_missing_sprites();
+  EXPECT_TRUE(state().sprites.unit_sprites.contains(2));
+  EXPECT_FALSE(state().sprites.unit_sprites.contains(3));
+  EXPECT_EQ(state().sprites.no_model, (std::set<std::uint32_t>{3}));
+  const std::vector<std::string> retried = {
+      "Retrying sprite load for entity gid=2 job=1002 type=Monster",
+      "Retrying sprite load for entity gid=3 job=1003 type=Monster"};
+  EXPECT_EQ(retry_lines(log), retried);
+
+  // Nothing is left to retry: neither the loaded unit nor the failed one.
+  app->retry_missing_sprites();
+  EXPECT_EQ(retry_lines(log), retried);
+}
+
+// One flat triangle, textured by a file the archive lacks (the model is
+// still built, untextured).
+std::vector<std::uint8_t> trap_model_file() {
+  formats::rsm::RsmFile f;
+  f.version_major = 1;
+  f.version_minor = 5;
+  f.shade_type = 1;
+  f.alpha = 255;
+  f.textures = {"trap.bmp"};
+  f.root_node_names = {"tri"};
+  formats::rsm::RsmNode n;
+  n.name = "tri";
+  n.offset_matrix = {1, 0, 0, 0, 1, 0, 0, 0, 1};
+  n.first_translation = formats::Vec3{};
+  n.rotation_angle = 0.0F;
+  n.rotation_axis = formats::Vec3{};
+  n.scale = formats::Vec3{1, 1, 1};
+  n.texture_ids = {0};
+  n.vertices = {{0, 0, 0}, {2, 0, 0}, {0, 0, 2}};
+  n.texture_vertices = {formats::rsm::TexVertex{0xFFFFFFFFU, 0.5F, 0.5F}};
+  n.faces = {formats::rsm::RsmFace{{0, 1, 2}, {0, 0, 0}, 0, 0, 0, 0, {}}};
+  f.nodes = {n};
+  constexpr test_support::RsmLayout kV15{1,    5,    true,  false, true,  false,
+                                         true, true, false, false, false, false};
+  return test_support::write_rsm(kV15, f);
+}
+
+TEST_F(ModelArrivals, TrapModelsFollowTheSkillUnitTable) {
+  auto files = testing::base_files();
+  files["data\\model\\외부소품\\트랩01.rsm"] = trap_model_file();  // kind 145
+  app->assets.archive = testing::write_archive(dir.path() / "data.grf", files);
+  auto& traps = state().world.skill_units;
+  traps[1] = {4, 4, 146};  // no model at all
+  traps[2] = {5, 5, 145, {25, 0, 25}};
+  traps[3] = {6, 6, 144};  // its model is missing
+  traps[4] = {7, 7, 30};   // not a trap kind
+  const auto& renderer = *app->view.renderer;
+
+  LogCapture log;
+  for (int frame = 1; frame <= 2; ++frame) {
+    SCOPED_TRACE(frame);
+    app->update_trap_models();
+    EXPECT_TRUE(renderer.has_skill_unit_model(2));
+    for (const std::uint32_t id : {1U, 3U, 4U}) EXPECT_FALSE(renderer.has_skill_unit_model(id));
+    // The missing model is looked for on every frame, and only it.
+    const auto logged = warnings_of(log, "kelvanor_client::models");
+    ASSERT_EQ(logged.size(), static_cast<std::size_t>(frame)) << ::testing::PrintToString(logged);
+    EXPECT_TRUE(
+        logged.back().starts_with("trap model read failed data\\model\\외부소품\\트랩02.rsm: "))
+        << logged.back();
+  }
+
+  // A trap that leaves the table loses its model.
+  traps.erase(2);
+  app->update_trap_models();
+  EXPECT_FALSE(renderer.has_skill_unit_model(2));
+}
+
+TEST_F(ModelArrivals, TrapModelParseFailureIsLogged) {
+  auto files = testing::base_files();
+  files["data\\model\\외부소품\\트랩05.rsm"] = {'G', 'R', 'S', 'M', 9, 9};  // kind 153
+  app->assets.archive = testing::write_archive(dir.path() / "data.grf", files);
+  state().world.skill_units[8] = {1, 1, 153};
+  LogCapture log;
+  app->update_trap_models();
+  EXPECT_FALSE(app->view.renderer->has_skill_unit_model(8));
+  const auto logged = warnings_of(log, "kelvanor_client::models");
+  ASSERT_EQ(logged.size(), 1U) << ::testing::PrintToString(logged);
+  EXPECT_TRUE(logged[0].starts_with("trap model parse failed data\\model\\외부소품\\트랩05.rsm: "))
+      << logged[0];
+}
+
+// The table's rows against the model names written out by hand: kinds 143
+// to 153 but 146 have a model under "data\model\".
+TEST(TrapModels, PathOfEachKind) {
+  const std::vector<std::pair<int, std::optional<std::string>>> cases = {
+      {143, "외부소품\\트랩03_3.rsm"},
+      {144, "외부소품\\트랩02.rsm"},
+      {145, "외부소품\\트랩01.rsm"},
+      {146, std::nullopt},
+      {147, "외부소품\\트랩03.rsm"},
+      {148, "외부소품\\트랩03_6.rsm"},
+      {149, "외부소품\\트랩03_4.rsm"},
+      {150, "외부소품\\트랩03_5.rsm"},
+      {151, "외부소품\\트랩03_2.rsm"},
+      {152, "외부소품\\트랩04.rsm"},
+      {153, "외부소품\\트랩05.rsm"},
+      {142, std::nullopt},
+      {154, std::nullopt},
+      {0, std::nullopt},
+      {255, std::nullopt},
+      {141, std::nullopt},
+  };
+  for (const auto& [kind, model] : cases) {
+    const auto path = trap_model_path(static_cast<std::uint8_t>(kind));
+    if (!model) {
+      EXPECT_FALSE(path.has_value()) << kind;
+      continue;
+    }
+    EXPECT_EQ(path, "data\\model\\" + *model) << kind;
+  }
+}
+
+// A skinned model that came through the loader, drawn at its unit's cell on
+// the test map: the pixel under its centre shows its texture.
+TEST_F(ModelArrivals, ArrivedModelIsDrawnAtItsUnitsCell) {
+  constexpr test_support::Rgba kSkin{40, 180, 90, 255};
+  const auto path = gr2_model_path("Guard.gr2");
+  auto files = testing::base_files();
+  testing::add_map(files, "town");
+  SkinnedModelLayout layout;
+  layout.colour = {kSkin.r, kSkin.g, kSkin.b, kSkin.a};
+  files[path] = skinned_model_file(layout);
+  open(files);
+  app->load_map("town");
+  ASSERT_TRUE(state().session.coordinates.has_value());
+  state().tables.names.names = {{kModelClass, "Guard.gr2"}};
+  add_unit(1);
+  show(1);
+  arrive(1);
+
+  auto& renderer = *app->view.renderer;
+  ASSERT_TRUE(renderer.skinned_instances().contains(1));
+  const auto& coordinates = *state().session.coordinates;
+  const auto* walk_grid = state().session.walk_grid ? &*state().session.walk_grid : nullptr;
+  const auto transform = game::gr2_model::model_world_transform(3, 3, walk_grid, coordinates, 0);
+  renderer.skinned_instances().at(1).set_transform(renderer::Mat4{transform});
+
+  // Look straight at the unit, lit by ambient light alone so that texels
+  // come out as they are.
+  const auto centre = coordinates.cell_to_world(3.5F, 3.5F);
+  auto& camera = renderer.camera();
+  camera.target = camera.goal_target = {centre.x, 0, centre.z};
+  camera.distance = camera.goal_distance = 150.0F;
+  renderer::LightUniforms light;
+  light.diffuse_color[0] = light.diffuse_color[1] = light.diffuse_color[2] = 0.0F;
+  light.ambient_color[0] = light.ambient_color[1] = light.ambient_color[2] = 1.0F;
+  renderer.global_uniforms().update_light(light);
+
+  const auto& config = renderer.device().config();
+  renderer.render_into(renderer::gpu::View::surface(), renderer::gpu::View::surface(),
+                       renderer::RenderDevice::depth_view(), config.width, config.height,
+                       renderer.clear_color(), {});
+  const auto pixels = renderer.device().read_pixels();
+  const auto at = camera.world_to_screen(centre.x, -testing::kSquareLift, centre.z, config.width,
+                                         config.height);
+  ASSERT_TRUE(at.has_value());
+  const auto seen = test_support::pixel_at(pixels, static_cast<int>(config.width),
+                                           static_cast<int>(at->x), static_cast<int>(at->y));
+  EXPECT_TRUE(test_support::colors_close(seen, kSkin)) << seen;
+  // Beside the square lies the ground.
+  const auto beside = camera.world_to_screen(centre.x + 3 * testing::kSquareHalfSize, 0, centre.z,
+                                             config.width, config.height);
+  ASSERT_TRUE(beside.has_value());
+  EXPECT_FALSE(test_support::colors_close(
+      test_support::pixel_at(pixels, static_cast<int>(config.width), static_cast<int>(beside->x),
+                             static_cast<int>(beside->y)),
+      kSkin));
+}
+
+}  // namespace
+}  // namespace kelvanor::client_core

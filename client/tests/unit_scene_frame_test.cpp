@@ -1,0 +1,228 @@
+// A unit and a falling floor item on a loaded map, drawn in a real frame
+// under Xvfb (llvmpipe, read back with a tolerance of 1 per byte).
+#include <kelvanor/client_core/app.hpp>
+#include <kelvanor/game/shadow.hpp>
+#include <kelvanor/renderer/sprite_projection.hpp>
+#include <kelvanor/test_support/temp_dir.hpp>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <variant>
+
+#include "scene_fixture.hpp"
+#include "support/map_archive.hpp"
+
+namespace kelvanor::client_core {
+namespace {
+
+using game::Entity;
+using game::EntityType;
+
+constexpr std::uint16_t kJob = 1002;
+constexpr std::array<std::uint8_t, 3> kBodyColour{40, 200, 40};
+constexpr std::uint8_t kShadowAlpha = 128;
+
+formats::act::ActFile one_frame_rows(std::int32_t layer_y) {
+  formats::act::ActFile act;
+  for (int row = 0; row < 8; ++row) {
+    formats::act::Motion frame;
+    frame.layers.emplace_back();
+    frame.layers.back().y = layer_y;
+    act.actions.push_back({{frame}});
+  }
+  return act;
+}
+
+formats::spr::SpriteData solid(std::uint32_t width, std::uint32_t height,
+                               std::array<std::uint8_t, 4> rgba, std::int32_t layer_y) {
+  formats::spr::SpriteData data;
+  formats::spr::RgbaImageData image;
+  image.width = width;
+  image.height = height;
+  for (std::uint32_t i = 0; i < width * height; ++i) {
+    image.pixels.insert(image.pixels.end(), rgba.begin(), rgba.end());
+  }
+  data.images.push_back(std::move(image));
+  data.indexed_image_count = 1;
+  data.act = one_frame_rows(layer_y);
+  return data;
+}
+
+struct MapScene {
+  test_support::TempDir dir;
+  std::unique_ptr<App> app = testing::windowed_app(160, 120);
+  GameState& state = app->game.game_state;
+
+  MapScene() {
+    auto files = testing::base_files();
+    testing::add_map(files, "town");
+    app->assets.archive = testing::write_archive(dir.path() / "data.grf", files);
+    app->load_map("town");
+    EXPECT_TRUE(state.session.map_loaded);
+    state.session.screen = screen::kInGame;
+  }
+  std::array<int, 3> pixel(float x, float y) const {
+    auto& device = app->view.renderer->device();
+    const auto pixels = device.read_pixels();
+    const auto& surface = device.config();
+    const auto px = static_cast<std::size_t>(x);
+    const auto py = static_cast<std::size_t>(y);
+    const std::size_t i = (py * surface.width + px) * 4;
+    return {pixels.at(i), pixels.at(i + 1), pixels.at(i + 2)};
+  }
+};
+
+TEST(UnitSceneFrame, BodyStandsOverItsShadowOnTheGround) {
+  MapScene scene;
+  auto& r = *scene.app->view.renderer;
+  // A 16 × 24 body standing on its foot point over a 40 × 10 shadow of
+  // half-transparent black.
+  auto body = solid(16, 24, {kBodyColour[0], kBodyColour[1], kBodyColour[2], 255}, -12);
+  auto shadow = solid(40, 10, {0, 0, 0, kShadowAlpha}, 0);
+  scene.state.sprites.unit_sprites[1] =
+      std::make_shared<UnitSprite>(renderer::sprite::build_entity_sprite(
+          r.device(), r.texture_cache().layout(), std::move(body), std::nullopt, std::nullopt,
+          std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::move(shadow)));
+  scene.state.world.entities.insert(
+      Entity::new_(1, EntityType::Monster, kJob, 0, 0, 0, 0, 0, 0, 0, 0, 3, 3, 0, 150));
+
+  const auto units = scene.app->compute_render_list();
+  ASSERT_EQ(units.size(), 1U);
+  const auto& e = units[0];
+  ComposeInputs inputs;
+  inputs.units = units;
+  scene.app->compose_and_render(std::move(inputs));
+
+  const float s = e.scale;
+  const float shadow_scale = s * 1.2F * game::shadow::shadow_size(kJob);
+  ASSERT_GT(20.0F * shadow_scale, 8.0F * s + 4.0F) << "the shadow must reach past the body";
+  // Inside the body, half-way up.
+  const auto on_body = scene.pixel(e.x, e.y - 12.0F * s);
+  // Inside the shadow, beside the body and below the foot point.
+  const float beside = (8.0F * s + 20.0F * shadow_scale) / 2.0F;
+  const auto on_shadow = scene.pixel(e.x + beside, e.y + 2.0F * shadow_scale);
+  // The bare ground, well away from both.
+  const auto ground = scene.pixel(e.x + 20.0F * shadow_scale + 4.0F, e.y - 12.0F * s);
+  for (std::size_t k = 0; k < 3; ++k) {
+    EXPECT_NEAR(on_body[k], kBodyColour[k], 1) << k;
+    EXPECT_NEAR(ground[k], testing::kGroundColor[k], 1) << k;
+    // Black at 128/255 over the ground.
+    const float over = testing::kGroundColor[k] * (255.0F - kShadowAlpha) / 255.0F;
+    EXPECT_NEAR(on_shadow[k], over, 1) << k;
+  }
+}
+
+TEST(UnitSceneFrame, FallingItemKeepsItsShadowOnTheGround) {
+  MapScene scene;
+  auto& r = *scene.app->view.renderer;
+  auto item_data = solid(8, 8, {255, 255, 255, 255}, 0);
+  scene.state.assets.floor_item_sprites[900] =
+      std::make_shared<UnitSprite>(renderer::sprite::build_entity_sprite(
+          r.device(), r.texture_cache().layout(), std::move(item_data), std::nullopt, std::nullopt,
+          std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt));
+  auto shadow_data = solid(20, 6, {0, 0, 0, 128}, 0);
+  auto shadow = renderer::sprite::upload_sprite_textures(shadow_data.images, 1, r.device(),
+                                                         r.texture_cache().layout());
+  scene.state.assets.shadow = FixedSprite{std::move(shadow), shadow_data.act};
+  game::FloorItem item;
+  item.object_id = 900;
+  item.x = 3;
+  item.y = 3;
+  item.falling = 1;
+  item.drop_time = 0.0F;
+  scene.state.world.floor_items[900] = item;
+
+  const auto view = scene.app->scene_projection();
+  ASSERT_TRUE(view);
+  const auto ground_point =
+      renderer::sprite_projection::cell_world_pos(3.0F, 3.0F, view->gat, view->coords);
+  const auto on_ground = renderer::sprite_projection::project_world_screen(
+      ground_point, view->coords, view->camera, view->width, view->height);
+  ASSERT_TRUE(on_ground);
+  for (const float now : {0.05F, 0.2F}) {
+    const auto items = scene.app->compute_floor_item_render_list(now);
+    ASSERT_EQ(items.size(), 1U);
+    ComposedFrame frame;
+    frame.now = now;
+    scene.app->draw_floor_item_entry(items[0], frame);
+    ASSERT_EQ(frame.shadows.size(), 1U);
+    ASSERT_EQ(frame.actors.size(), 1U);
+    const auto& sv = frame.shadows[0].vertices;
+    const auto& iv = frame.actors[0].vertices;
+    // The shadow: under the ground point, below it by the item's half
+    // height (4) at the item's scale.
+    EXPECT_NEAR((sv[0].position[0] + sv[2].position[0]) / 2.0F, on_ground->screen[0], 1e-3);
+    EXPECT_NEAR((sv[0].position[1] + sv[2].position[1]) / 2.0F,
+                on_ground->screen[1] + 4.0F * items[0].scale, 1e-3);
+    // The item is drawn up its arc, well above the ground point.
+    EXPECT_LT((iv[0].position[1] + iv[2].position[1]) / 2.0F, on_ground->screen[1] - 2.0F) << now;
+  }
+}
+
+TEST(DamageNumberPlacement, UnitsTrapsAndTheLastPlaceKept) {
+  MapScene scene;
+  auto& state = scene.state;
+  state.world.entities.insert(
+      Entity::new_(1, EntityType::Monster, kJob, 0, 0, 0, 0, 0, 0, 0, 0, 3, 3, 0, 150));
+  state.world.traps[9] = TrapUnit{4, 5, 0};
+  namespace dn = game::damage_number;
+  for (const std::uint32_t target : {1U, 9U, 55U}) {
+    dn::DamageNumber number;
+    number.target = target;
+    number.amount = 7;
+    state.damage_numbers.numbers.push_back(number);
+  }
+  // Ten digit frames of one 8 × 10 image.
+  FixedSprite digits;
+  digits.textures = renderer::SpriteTextures::from_sizes({{8, 10}}, 1);
+  formats::act::Action row;
+  for (int d = 0; d < 10; ++d) {
+    formats::act::Motion frame;
+    frame.layers.emplace_back();
+    row.frames.push_back(frame);
+  }
+  digits.act.actions.push_back(row);
+  state.assets.damage_number = digits;
+
+  const auto offset = state.damage_numbers.numbers[0].world_offset();
+  const auto view = scene.app->scene_projection();
+  ASSERT_TRUE(view);
+  auto expected = [&](float x, float y) {
+    return renderer::sprite_projection::project_cell_offset(x, y, {offset[0], offset[1], offset[2]},
+                                                            view->gat, view->coords, view->camera,
+                                                            view->width, view->height);
+  };
+  const auto on_unit = expected(3.0F, 3.0F);
+  const auto on_trap = expected(4.0F, 5.0F);
+  ASSERT_TRUE(on_unit && on_trap);
+
+  std::vector<ui_core::UiDrawCall> calls;
+  std::vector<renderer::gpu::BindGroup> textures;
+  scene.app->draw_damage_numbers(calls, textures);
+  const auto& numbers = state.damage_numbers.numbers;
+  ASSERT_TRUE(numbers[0].anchor && numbers[1].anchor);
+  EXPECT_FLOAT_EQ(numbers[0].anchor->x, on_unit->screen[0]);
+  EXPECT_FLOAT_EQ(numbers[0].anchor->y, on_unit->screen[1]);
+  EXPECT_FLOAT_EQ(numbers[1].anchor->x, on_trap->screen[0]);
+  EXPECT_FLOAT_EQ(numbers[1].anchor->y, on_trap->screen[1]);
+  // Never placed: not drawn. The other two draw one digit each.
+  EXPECT_FALSE(numbers[2].anchor);
+  EXPECT_EQ(calls.size(), 2U);
+
+  // The unit goes; its number stays where it was last seen.
+  state.world.entities.remove(1);
+  calls.clear();
+  scene.app->draw_damage_numbers(calls, textures);
+  EXPECT_EQ(calls.size(), 2U);
+  EXPECT_FLOAT_EQ(numbers[0].anchor->x, on_unit->screen[0]);
+  EXPECT_FLOAT_EQ(numbers[0].anchor->y, on_unit->screen[1]);
+  for (const auto& c : calls) {
+    const auto* ref = std::get_if<ui_core::texture_ref::FrameTexture>(&c.texture);
+    ASSERT_TRUE(ref);
+    EXPECT_LT(ref->index, textures.size());
+  }
+}
+
+}  // namespace
+}  // namespace kelvanor::client_core

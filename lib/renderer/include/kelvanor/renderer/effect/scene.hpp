@@ -1,0 +1,61 @@
+// The frame's effects, assembled once per frame just before rendering: the
+// sprite batches of sprite-file effects, the effect draw list with the
+// client's own draws after every effect's, and the sprite-particle records.
+//
+// This form has no sprite-file, STR or procedural effects to draw yet: it
+// returns no batches and no records, and the draw list holds the client's
+// draws alone, in the front list.
+//
+// Threads: main thread only. Failure: nothing here fails.
+#pragma once
+
+#include <kelvanor/effects/effect.hpp>
+#include <kelvanor/renderer/effect/holder.hpp>
+#include <kelvanor/renderer/effect/str_pipeline.hpp>
+#include <kelvanor/renderer/effect_dispatch.hpp>
+#include <kelvanor/renderer/effect_sprite.hpp>
+#include <kelvanor/renderer/math.hpp>
+#include <kelvanor/renderer/sprite.hpp>
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <span>
+#include <vector>
+
+namespace kelvanor::renderer {
+class Camera;
+}  // namespace kelvanor::renderer
+
+namespace kelvanor::renderer::effect::scene {
+
+// The world position of a unit effects are attached to; none for a unit
+// that is not known.
+using UnitResolver = std::function<std::optional<Vec3>(std::uint32_t)>;
+
+struct EffectFrameInputs {
+  const EffectHolder& holder;
+  const EffectSpriteCache& sprite_cache;
+  const StrEffectCache& str_cache;
+  const Camera& camera;
+  const UnitResolver& units;
+  // Draws the client built for this frame (arrows, graffiti, cast marks).
+  std::span<const effects::EffectPrimitiveDraw> extra_draws;
+  std::array<float, 2> screen_size{0.0F, 0.0F};  // logical pixels
+  // The map's ground tile size; 10 without a map.
+  float str_size_factor = 10.0F;
+  float time = 0.0F;
+};
+
+struct EffectFrame {
+  std::vector<SpriteBatch> sprite_batches;
+  effects::EffectDrawList draw_list;
+  std::vector<DrawRecord> particle_records;
+};
+
+// The extra draws land in the front list after every effect's draws, in
+// their order, and never behind.
+[[nodiscard]] EffectFrame compose_effect_frame(const EffectFrameInputs& inputs);
+
+}  // namespace kelvanor::renderer::effect::scene
