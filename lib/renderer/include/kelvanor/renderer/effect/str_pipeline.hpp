@@ -10,8 +10,12 @@
 #include <string>
 #include <string_view>
 
-namespace kelvanor::formats {
+namespace kelvanor::formats::grf {
 class GrfArchive;
+}  // namespace kelvanor::formats::grf
+
+namespace kelvanor::formats {
+using grf::GrfArchive;
 }  // namespace kelvanor::formats
 
 namespace kelvanor::renderer {
