@@ -105,9 +105,9 @@ TEST(ScreenDigits, PkRankShowsOnPkMapsForTheLocalPlayer) {
   }
 
   s.state.session.map_property_type = 1;
-  s.state.world.entities.get(1)->pk_points = 0;
+  s.state.world.entities.get_mut(1)->pk_points = 0;
   EXPECT_TRUE(s.digits().empty()) << "no points";
-  s.state.world.entities.get(1)->pk_points = 42;
+  s.state.world.entities.get_mut(1)->pk_points = 42;
   s.state.assets.rank_font.reset();
   EXPECT_TRUE(s.digits().empty()) << "no rank font";
 }
