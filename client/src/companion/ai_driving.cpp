@@ -49,6 +49,23 @@ struct CompanionRecord {
   std::uint16_t type_base = 0;
 };
 
+// The record of a homunculus or a mercenary: both keep these values under
+// the same names.
+template <class State>
+CompanionRecord record_of(const State& companion, std::uint16_t type_base) {
+  CompanionRecord record;
+  record.id = companion.id;
+  record.skills = &companion.skills;
+  record.hp = companion.hp;
+  record.max_hp = companion.max_hp;
+  record.sp = companion.sp;
+  record.max_sp = companion.max_sp;
+  record.attack_range = companion.attack_range;
+  record.attack_speed = companion.fighting_values[kAttackSpeedIndex];
+  record.type_base = type_base;
+  return record;
+}
+
 std::optional<std::uint32_t> hp_percent(std::uint32_t hp, std::uint32_t max_hp) {
   if (max_hp == 0) return std::nullopt;
   const float percent = std::round(static_cast<float>(hp) / static_cast<float>(max_hp) * 100.0F);
@@ -254,16 +271,7 @@ void App::drive_companion_ai(float dt) {
       homunculus && !homunculus->away && homunculus->id != 0) {
     if (const auto* unit = units.get(homunculus->id)) {
       homunculus->class_ = unit->class_;
-      CompanionRecord record;
-      record.id = homunculus->id;
-      record.skills = &homunculus->skills;
-      record.hp = homunculus->hp;
-      record.max_hp = homunculus->max_hp;
-      record.sp = homunculus->sp;
-      record.max_sp = homunculus->max_sp;
-      record.attack_range = homunculus->attack_range;
-      record.attack_speed = homunculus->fighting_values[kAttackSpeedIndex];
-      record.type_base = kHomunculusBase;
+      const auto record = record_of(*homunculus, kHomunculusBase);
       const auto intents =
           tick_companion(dt, homunculus->ai, record, *unit, owner, config.homunculus,
                          config.homun_tactics, config.homun_pvp_tactics, config.friends);
@@ -281,16 +289,7 @@ void App::drive_companion_ai(float dt) {
       return;
     }
     mercenary->class_ = unit->class_;
-    CompanionRecord record;
-    record.id = mercenary->id;
-    record.skills = &mercenary->skills;
-    record.hp = mercenary->hp;
-    record.max_hp = mercenary->max_hp;
-    record.sp = mercenary->sp;
-    record.max_sp = mercenary->max_sp;
-    record.attack_range = mercenary->attack_range;
-    record.attack_speed = mercenary->fighting_values[kAttackSpeedIndex];
-    record.type_base = kMercenaryBase;
+    const auto record = record_of(*mercenary, kMercenaryBase);
     const auto intents =
         tick_companion(dt, mercenary->ai, record, *unit, owner, config.mercenary,
                        config.merc_tactics, config.merc_pvp_tactics, config.friends);

@@ -57,9 +57,11 @@ ComposedFrame App::compose_scene(ComposeInputs inputs) {
   // 6 and 7: window previews, the roulette and the on-screen digits join
   // the interface parts as their builders fill them.
   draw_window_previews(frame);
+  draw_capture_roulette(frame);
   auto& parts = frame.interface;
   parts.overlays = std::move(inputs.overlays);
   draw_damage_numbers(parts.overlays, frame.bind_groups);
+  draw_screen_digits(parts.overlays, frame.bind_groups);
   parts.window_calls = std::move(inputs.window_calls);
   parts.target_name_box = std::move(inputs.target_name_box);
   parts.account_previews_placed = state.session.screen == screen::kCharSelect;

@@ -166,18 +166,18 @@ Gr2Loader::~Gr2Loader() {
 void Gr2Loader::request(std::uint32_t unit, std::string name, std::string path) {
   if (auto found = pending_.find(path); found != pending_.end()) {
     auto& units = found->second;
-    if (std::find(units.begin(), units.end(), unit) == units.end()) units.push_back(unit);
+    if (std::find(units.begin(), units.end(), unit) == units.end()) {
+      units.push_back(unit);
+      ++waiting_[unit];
+    }
     return;
   }
   pending_.emplace(path, std::vector<std::uint32_t>{unit});
+  ++waiting_[unit];
   if (jobs_) (void)jobs_->send(Job{std::move(path), std::move(name), generation_});
 }
 
-bool Gr2Loader::is_waiting(std::uint32_t unit) const {
-  return std::any_of(pending_.begin(), pending_.end(), [unit](const auto& entry) {
-    return std::find(entry.second.begin(), entry.second.end(), unit) != entry.second.end();
-  });
-}
+bool Gr2Loader::is_waiting(std::uint32_t unit) const { return waiting_.contains(unit); }
 
 std::vector<gr2_loader::Ready> Gr2Loader::take_ready() {
   std::vector<gr2_loader::Ready> ready;
@@ -186,6 +186,11 @@ std::vector<gr2_loader::Ready> Gr2Loader::take_ready() {
     if (done->generation != generation_) continue;
     auto found = pending_.find(done->path);
     if (found == pending_.end()) continue;
+    for (const auto unit : found->second) {
+      if (const auto count = waiting_.find(unit); count != waiting_.end() && --count->second == 0) {
+        waiting_.erase(count);
+      }
+    }
     ready.push_back({std::move(done->path), std::move(done->asset), std::move(found->second)});
     pending_.erase(found);
   }
@@ -194,6 +199,7 @@ std::vector<gr2_loader::Ready> Gr2Loader::take_ready() {
 
 void Gr2Loader::invalidate() {
   pending_.clear();
+  waiting_.clear();
   ++generation_;
 }
 

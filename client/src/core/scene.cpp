@@ -241,6 +241,25 @@ void append_batches_as_ui_calls(std::vector<renderer::SpriteBatch> batches,
   }
 }
 
+void append_frame_as_ui_calls(const formats::act::ActFile& act,
+                              const renderer::SpriteTextures& textures, std::uint64_t action,
+                              std::uint64_t frame, std::array<float, 2> at,
+                              std::vector<renderer::gpu::BindGroup>& bind_groups,
+                              std::vector<ui_core::UiDrawCall>& out) {
+  if (action >= act.actions.size() || frame >= act.actions[action].frames.size()) return;
+  std::vector<renderer::SpriteBatch> batches;
+  for (const auto& layer : act.actions[action].frames[frame].layers) {
+    const auto clip = renderer::sprite::build_clip_quad(layer, textures, at, 0.0F, {0.0F, 0.0F});
+    if (!clip || clip->image >= textures.bind_groups.size()) continue;
+    renderer::SpriteBatch batch;
+    batch.vertices.assign(clip->vertices.begin(), clip->vertices.end());
+    batch.indices.assign(clip->indices.begin(), clip->indices.end());
+    batch.texture = &textures.bind_groups[clip->image];
+    batches.push_back(std::move(batch));
+  }
+  append_batches_as_ui_calls(std::move(batches), bind_groups, out);
+}
+
 std::vector<ui_core::UiDrawCall> merge_interface_calls(InterfaceParts parts) {
   auto out = std::move(parts.overlays);
   const std::size_t base = out.size();

@@ -1,6 +1,7 @@
-// Floating damage numbers, placed over their unit or trap every frame and
-// drawn as interface calls over the scene.
+// Floating damage numbers, placed over their unit or trap every frame, the
+// PK rank and the digit clock, drawn as interface calls over the scene.
 #include <kelvanor/client_core/app.hpp>
+#include <kelvanor/game/pk_rank.hpp>
 #include <kelvanor/renderer/damage_number.hpp>
 #include <kelvanor/renderer/sprite_projection.hpp>
 
@@ -56,6 +57,31 @@ void App::draw_damage_numbers(std::vector<ui_core::UiDrawCall>& calls,
       height);
   renderer::damage_number::render_damage_number_quads(
       quads, digits->textures, miss ? &miss->textures : nullptr, calls, bind_groups);
+}
+
+void App::draw_screen_digits(std::vector<ui_core::UiDrawCall>& calls,
+                             std::vector<renderer::gpu::BindGroup>& bind_groups) const {
+  if (!view.renderer) return;
+  const auto& state = game.game_state;
+  const auto [width, height] = logical_size();
+  auto draw = [&](const FixedSprite& font, const std::vector<game::show_digit::DigitQuad>& quads) {
+    for (const auto& q : quads) {
+      append_frame_as_ui_calls(font.act, font.textures, q.glyph, 0, {q.x, q.y}, bind_groups, calls);
+    }
+  };
+
+  const auto player_id = state.world.entities.player_id();
+  const auto* player = player_id ? state.world.entities.get(*player_id) : nullptr;
+  if (is_pk_map_type(state.session.map_property_type) && player != nullptr &&
+      state.assets.rank_font) {
+    // Values past the signed range read as negative and show nothing.
+    draw(*state.assets.rank_font, game::pk_rank::pk_rank_hud_quads(
+                                      static_cast<std::int32_t>(player->pk_rank),
+                                      static_cast<std::int32_t>(player->pk_points), width, height));
+  }
+  if (state.digit_clock && state.assets.time_font) {
+    draw(*state.assets.time_font, state.digit_clock->quads(width));
+  }
 }
 
 }  // namespace kelvanor::client_core

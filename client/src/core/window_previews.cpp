@@ -101,4 +101,17 @@ void App::draw_window_previews(ComposedFrame& frame) const {
   }
 }
 
+void App::draw_capture_roulette(ComposedFrame& frame) const {
+  const auto& companions = game.game_state.companions;
+  const auto& animation = game.capture_roulette;
+  if (companions.capture_roulette == Companions::kRouletteClosed || !animation.act ||
+      !animation.textures || !view.renderer) {
+    return;
+  }
+  const auto [width, height] = logical_size();
+  append_frame_as_ui_calls(*animation.act, *animation.textures, companions.roulette.action,
+                           companions.roulette.frame, {width / 2.0F, height / 2.0F},
+                           frame.bind_groups, frame.interface.roulette);
+}
+
 }  // namespace kelvanor::client_core

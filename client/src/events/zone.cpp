@@ -37,9 +37,6 @@ constexpr std::uint32_t kRidingBit = 0x20;
 // Status icons recorded for a player who enters with a falcon or mounted.
 constexpr std::uint16_t kFalconIcon = 28;
 constexpr std::uint16_t kRidingIcon = 27;
-// Map types on which players carry a PK rank.
-constexpr std::uint8_t kPkMapType = 1;
-constexpr std::uint8_t kPkMapType2 = 5;
 // Map type and flag that hide the damage numbers of other units.
 constexpr std::uint8_t kHideDamageMapType = 3;
 constexpr std::uint32_t kHideDamageFlag = 0x4;
@@ -171,8 +168,7 @@ void on_map_property(App& app, EventLoop&, GameEvent& event) {
   auto& session = state.session;
   state.damage_numbers.hide =
       p->property_type == kHideDamageMapType || (p->flags & kHideDamageFlag) != 0;
-  const auto is_pk = [](std::uint8_t type) { return type == kPkMapType || type == kPkMapType2; };
-  if (is_pk(session.map_property_type) && !is_pk(p->property_type)) {
+  if (is_pk_map_type(session.map_property_type) && !is_pk_map_type(p->property_type)) {
     auto& auras = state.effect_keys.pk_rank_auras;
     for (const auto& [unit, aura] : auras) app.world.effect_queue.despawn(aura.key);
     auras.clear();

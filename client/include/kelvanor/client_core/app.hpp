@@ -560,6 +560,14 @@ struct App {
   // the account screens' characters) as interface calls in the frame's
   // parts, each with the insertion index its window recorded.
   void draw_window_previews(ComposedFrame& frame) const;
+  // The pet-capture roulette's current frame at the centre of the screen,
+  // while the roulette is open and its animation is loaded.
+  void draw_capture_roulette(ComposedFrame& frame) const;
+  // The local player's PK rank and points on a PK map, then the digit
+  // clock, appended to the overhead overlays; each needs its digit sprite
+  // and a renderer.
+  void draw_screen_digits(std::vector<ui_core::UiDrawCall>& calls,
+                          std::vector<renderer::gpu::BindGroup>& bind_groups) const;
   // Where a damage number of `target` sits: a unit's cell or a trap's cell
   // moved by the world offset and projected; none without a renderer, a
   // loaded map or such a target.

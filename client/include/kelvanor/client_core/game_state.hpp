@@ -309,6 +309,9 @@ struct CameraView {
   friend bool operator==(const CameraView&, const CameraView&) = default;
 };
 
+// Map types on which players carry a PK rank.
+[[nodiscard]] constexpr bool is_pk_map_type(std::uint8_t type) { return type == 1 || type == 5; }
+
 struct SessionState {
   std::optional<std::string> current_map;
   std::optional<formats::gat::GatFile> walk_grid;

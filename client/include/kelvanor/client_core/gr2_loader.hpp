@@ -36,6 +36,7 @@
 #include <string>
 #include <string_view>
 #include <thread>
+#include <unordered_map>
 #include <vector>
 
 namespace kelvanor::client_core {
@@ -116,6 +117,9 @@ class Gr2Loader {
   std::optional<common::Sender<gr2_loader::Job>> jobs_;
   std::optional<common::Receiver<gr2_loader::Done>> results_;
   std::map<std::string, std::vector<std::uint32_t>> pending_;
+  // For each waiting unit, how many pending paths list it: the frame asks
+  // for every unit, so the answer must not scan every path.
+  std::unordered_map<std::uint32_t, std::uint32_t> waiting_;
   std::uint64_t generation_ = 0;
   std::jthread worker_;
 };

@@ -248,6 +248,16 @@ void append_batches_as_ui_calls(std::vector<renderer::SpriteBatch> batches,
                                 std::vector<renderer::gpu::BindGroup>& bind_groups,
                                 std::vector<ui_core::UiDrawCall>& out);
 
+// The layers of frame `frame` of action `action` as interface calls, each
+// centred on its layer offset from `at`; nothing when the action or the frame
+// is not in the animation, and a layer whose image the textures lack is
+// dropped.
+void append_frame_as_ui_calls(const formats::act::ActFile& act,
+                              const renderer::SpriteTextures& textures, std::uint64_t action,
+                              std::uint64_t frame, std::array<float, 2> at,
+                              std::vector<renderer::gpu::BindGroup>& bind_groups,
+                              std::vector<ui_core::UiDrawCall>& out);
+
 // Draw calls a window asks to have placed among its own: `index` is the
 // count of the frame's window draw calls when the window drew (none: the
 // calls are dropped).

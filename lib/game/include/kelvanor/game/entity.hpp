@@ -235,8 +235,9 @@ struct Entity {
   std::uint8_t body_direction = 0;
   std::uint8_t head_direction = 0;
   // What the unit auras show: the level and boss flag the server reports
-  // with the unit, and its PK rank (0 = none).
+  // with the unit, and its PK rank (0 = none) and PK points.
   std::uint32_t pk_rank = 0;
+  std::uint32_t pk_points = 0;
   std::uint16_t level = 0;
   bool boss = false;
 
