@@ -9,34 +9,22 @@
 #include <kelvanor/test_support/message_wire.hpp>
 #include <kelvanor/test_support/scripted_server.hpp>
 
-#include <gtest/gtest.h>
+#include "support/drain_events.hpp"
 
-#include <chrono>
-#include <functional>
-#include <thread>
+#include <gtest/gtest.h>
 
 namespace kelvanor::client_core {
 namespace {
 
 namespace pk = packets;
 namespace command = network::command;
-using namespace std::chrono_literals;
 using test_support::chars;
 using test_support::wire;
 
 constexpr pk::PacketVer kPacketVer = 20180620;
 constexpr std::uint32_t kAccountId = 2000001;
 
-// Runs frames' drains until `done` holds or ten seconds pass.
-bool drain_until(App& app, EventLoop& loop, const std::function<bool()>& done) {
-  const auto deadline = std::chrono::steady_clock::now() + 10s;
-  while (std::chrono::steady_clock::now() < deadline) {
-    app.handle_game_events(loop);
-    if (done()) return true;
-    std::this_thread::sleep_for(5ms);
-  }
-  return false;
-}
+using testing::drain_until;
 
 pk::CharacterInfoNeoUnion character(std::u32string_view name, std::uint32_t gid, std::int8_t slot) {
   pk::CharacterInfoNeoUnion record;

@@ -8,6 +8,7 @@
 #include <kelvanor/test_support/scripted_server.hpp>
 #include <kelvanor/test_support/temp_dir.hpp>
 
+#include "support/drain_events.hpp"
 #include "support/map_archive.hpp"
 
 #include <gtest/gtest.h>
@@ -15,16 +16,12 @@
 #include <SDL.h>
 
 #include <algorithm>
-#include <chrono>
-#include <functional>
-#include <thread>
 
 namespace kelvanor::client_core {
 namespace {
 
 namespace pk = packets;
 namespace command = network::command;
-using namespace std::chrono_literals;
 using test_support::chars;
 using test_support::wire;
 
@@ -32,15 +29,7 @@ constexpr pk::PacketVer kPacketVer = 20180620;
 constexpr std::uint32_t kAccountId = 2000001;
 constexpr std::uint32_t kLoopback = 0x0100007F;  // 127.0.0.1 in wire order
 
-bool drain_until(App& app, EventLoop& loop, const std::function<bool()>& done) {
-  const auto deadline = std::chrono::steady_clock::now() + 10s;
-  while (std::chrono::steady_clock::now() < deadline) {
-    app.handle_game_events(loop);
-    if (done()) return true;
-    std::this_thread::sleep_for(5ms);
-  }
-  return false;
-}
+using testing::drain_until;
 
 // The cell and direction of a map entry, packed as the server sends them.
 std::array<std::uint8_t, 3> pos_dir(std::uint16_t x, std::uint16_t y, std::uint8_t dir) {

@@ -37,74 +37,18 @@ inline std::vector<std::uint8_t> skinned_model_file(const SkinnedModelLayout& la
   test_support::Gr2TreeWriter w;
   const auto words = test_support::gr2_words;
 
-  const auto byte_type = w.type({{kByte, "UInt8"}});
-  const auto short_type = w.type({{kShort, "Int16"}});
-  const auto int_type = w.type({{kInt, "Int32"}});
-  const auto float_type = w.type({{kFloat, "Real32"}});
-  const auto layout_type = w.type({{kInt, "BytesPerPixel"},
-                                   {kInt, "ShiftForComponent", 0, 4},
-                                   {kInt, "BitsForComponent", 0, 4}});
-  const auto mip_type = w.type({{kInt, "Stride"}, {kObjectArray, "Pixels", byte_type}});
-  const auto image_type = w.type({{kObjectArray, "MIPLevels", mip_type}});
-  const auto texture_type = w.type({{kText, "FromFileName"},
-                                    {kInt, "TextureType"},
-                                    {kInt, "Width"},
-                                    {kInt, "Height"},
-                                    {kInt, "Encoding"},
-                                    {kInt, "SubFormat"},
-                                    {kInline, "Layout", layout_type},
-                                    {kObjectArray, "Images", image_type}});
-  const auto mat_type = w.type({{kText, "Name"}, {kReference, "Texture", texture_type}});
-  const auto bone_type = w.type({{kText, "Name"},
-                                 {kInt, "ParentIndex"},
-                                 {kTransform, "Transform"},
-                                 {kFloat, "InverseWorldTransform", 0, 16}});
-  const auto skeleton_type = w.type({{kText, "Name"}, {kObjectArray, "Bones", bone_type}});
-  const auto vertex_type = w.type({{kFloat, "Position", 0, 3},
-                                   {kByte, "BoneWeights", 0, 4},
-                                   {kByte, "BoneIndices", 0, 4},
-                                   {kFloat, "Normal", 0, 3},
-                                   {kFloat, "TextureCoordinates0", 0, 2}});
-  const auto vertex_data_type = w.type({{kTypedArray, "Vertices", vertex_type}});
-  const auto group_type = w.type({{kInt, "MaterialIndex"}, {kInt, "TriFirst"}, {kInt, "TriCount"}});
-  const auto topology_type = w.type({{kObjectArray, "Groups", group_type},
-                                     {kObjectArray, "Indices", int_type},
-                                     {kObjectArray, "Indices16", short_type}});
-  const auto material_binding_type = w.type({{kReference, "Material", mat_type}});
-  const auto bone_binding_type = w.type({{kText, "BoneName"}});
-  const auto mesh_type = w.type({{kText, "Name"},
-                                 {kReference, "PrimaryVertexData", vertex_data_type},
-                                 {kReference, "PrimaryTopology", topology_type},
-                                 {kObjectArray, "MaterialBindings", material_binding_type},
-                                 {kObjectArray, "BoneBindings", bone_binding_type}});
-  const auto mesh_binding_type = w.type({{kReference, "Mesh", mesh_type}});
-  const auto model_type = w.type({{kText, "Name"},
-                                  {kReference, "Skeleton", skeleton_type},
-                                  {kTransform, "InitialPlacement"},
-                                  {kObjectArray, "MeshBindings", mesh_binding_type}});
-  const auto curve_type = w.type({{kInt, "Degree"},
-                                  {kObjectArray, "Knots", float_type},
-                                  {kObjectArray, "Controls", float_type}});
-  const auto track_type = w.type({{kText, "Name"},
-                                  {kInt, "Flags"},
-                                  {kInline, "PositionCurve", curve_type},
-                                  {kInline, "OrientationCurve", curve_type}});
-  const auto track_group_type = w.type({{kText, "Name"},
-                                        {kObjectArray, "TransformTracks", track_type},
-                                        {kTransform, "InitialPlacement"}});
-  const auto animation_type = w.type({{kText, "Name"},
-                                      {kFloat, "Duration"},
-                                      {kFloat, "TimeStep"},
-                                      {kReferenceArray, "TrackGroups", track_group_type}});
-  const auto root_type = w.type({{kReferenceArray, "Textures", texture_type},
+  const auto base = test_support::write_texture_types(w);
+  const auto mat_type = w.type({{kText, "Name"}, {kReference, "Texture", base.texture}});
+  const auto skin_types = test_support::write_skin_types(w, base, mat_type, {{kText, "BoneName"}});
+  const auto root_type = w.type({{kReferenceArray, "Textures", base.texture},
                                  {kReferenceArray, "Materials", mat_type},
-                                 {kReferenceArray, "Skeletons", skeleton_type},
-                                 {kReferenceArray, "VertexDatas", vertex_data_type},
-                                 {kReferenceArray, "TriTopologies", topology_type},
-                                 {kReferenceArray, "Meshes", mesh_type},
-                                 {kReferenceArray, "Models", model_type},
-                                 {kReferenceArray, "TrackGroups", track_group_type},
-                                 {kReferenceArray, "Animations", animation_type}});
+                                 {kReferenceArray, "Skeletons", skin_types.skeleton},
+                                 {kReferenceArray, "VertexDatas", skin_types.vertex_data},
+                                 {kReferenceArray, "TriTopologies", skin_types.topology},
+                                 {kReferenceArray, "Meshes", skin_types.mesh},
+                                 {kReferenceArray, "Models", skin_types.model},
+                                 {kReferenceArray, "TrackGroups", skin_types.track_group},
+                                 {kReferenceArray, "Animations", skin_types.animation}});
 
   // A reference list of `count` (0 or 1) objects.
   const auto list = [&](bool present, std::uint32_t object) -> std::array<std::uint32_t, 2> {
@@ -148,7 +92,7 @@ inline std::vector<std::uint8_t> skinned_model_file(const SkinnedModelLayout& la
     verts.f32(0).f32(0).f32(1);
     verts.f32(0.5F).f32(0.5F);
   }
-  const auto vertex_data = w.put(words({vertex_type, 4, w.put(verts)}));
+  const auto vertex_data = w.put(words({skin_types.vertex, 4, w.put(verts)}));
   // Both windings, so that either side faces the camera.
   const auto groups = w.put(words({0, 0, 4}));
   FixtureWriter shorts;

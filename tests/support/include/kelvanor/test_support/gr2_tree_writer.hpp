@@ -108,6 +108,103 @@ struct Gr2Tree {
   std::uint32_t root_object = 0;
 };
 
+// The leading types of every model fixture, in this order: the scalar
+// arrays, then the texture with its layout and images.
+struct Gr2TextureTypes {
+  std::uint32_t byte = 0;
+  std::uint32_t short_ = 0;
+  std::uint32_t int_ = 0;
+  std::uint32_t float_ = 0;
+  std::uint32_t texture = 0;
+};
+
+inline Gr2TextureTypes write_texture_types(Gr2TreeWriter& w) {
+  using namespace gr2_code;
+  const auto byte_type = w.type({{kByte, "UInt8"}});
+  const auto short_type = w.type({{kShort, "Int16"}});
+  const auto int_type = w.type({{kInt, "Int32"}});
+  const auto float_type = w.type({{kFloat, "Real32"}});
+  const auto layout_type = w.type({{kInt, "BytesPerPixel"},
+                                   {kInt, "ShiftForComponent", 0, 4},
+                                   {kInt, "BitsForComponent", 0, 4}});
+  const auto mip_type = w.type({{kInt, "Stride"}, {kObjectArray, "Pixels", byte_type}});
+  const auto image_type = w.type({{kObjectArray, "MIPLevels", mip_type}});
+  const auto texture_type = w.type({{kText, "FromFileName"},
+                                    {kInt, "TextureType"},
+                                    {kInt, "Width"},
+                                    {kInt, "Height"},
+                                    {kInt, "Encoding"},
+                                    {kInt, "SubFormat"},
+                                    {kInline, "Layout", layout_type},
+                                    {kObjectArray, "Images", image_type}});
+  return {byte_type, short_type, int_type, float_type, texture_type};
+}
+
+// The types from the bone to the animation, written after the material type
+// `mat_type`; a bone binding has the members `bone_binding`.
+struct Gr2SkinTypes {
+  std::uint32_t skeleton = 0;
+  std::uint32_t vertex = 0;
+  std::uint32_t vertex_data = 0;
+  std::uint32_t topology = 0;
+  std::uint32_t mesh = 0;
+  std::uint32_t model = 0;
+  std::uint32_t track_group = 0;
+  std::uint32_t animation = 0;
+};
+
+inline Gr2SkinTypes write_skin_types(Gr2TreeWriter& w, const Gr2TextureTypes& base,
+                                     std::uint32_t mat_type,
+                                     const std::vector<Gr2Member>& bone_binding) {
+  using namespace gr2_code;
+  const auto int_type = base.int_;
+  const auto short_type = base.short_;
+  const auto float_type = base.float_;
+  const auto bone_type = w.type({{kText, "Name"},
+                                 {kInt, "ParentIndex"},
+                                 {kTransform, "Transform"},
+                                 {kFloat, "InverseWorldTransform", 0, 16}});
+  const auto skeleton_type = w.type({{kText, "Name"}, {kObjectArray, "Bones", bone_type}});
+  const auto vertex_type = w.type({{kFloat, "Position", 0, 3},
+                                   {kByte, "BoneWeights", 0, 4},
+                                   {kByte, "BoneIndices", 0, 4},
+                                   {kFloat, "Normal", 0, 3},
+                                   {kFloat, "TextureCoordinates0", 0, 2}});
+  const auto vertex_data_type = w.type({{kTypedArray, "Vertices", vertex_type}});
+  const auto group_type = w.type({{kInt, "MaterialIndex"}, {kInt, "TriFirst"}, {kInt, "TriCount"}});
+  const auto topology_type = w.type({{kObjectArray, "Groups", group_type},
+                                     {kObjectArray, "Indices", int_type},
+                                     {kObjectArray, "Indices16", short_type}});
+  const auto material_binding_type = w.type({{kReference, "Material", mat_type}});
+  const auto bone_binding_type = w.type(bone_binding);
+  const auto mesh_type = w.type({{kText, "Name"},
+                                 {kReference, "PrimaryVertexData", vertex_data_type},
+                                 {kReference, "PrimaryTopology", topology_type},
+                                 {kObjectArray, "MaterialBindings", material_binding_type},
+                                 {kObjectArray, "BoneBindings", bone_binding_type}});
+  const auto mesh_binding_type = w.type({{kReference, "Mesh", mesh_type}});
+  const auto model_type = w.type({{kText, "Name"},
+                                  {kReference, "Skeleton", skeleton_type},
+                                  {kTransform, "InitialPlacement"},
+                                  {kObjectArray, "MeshBindings", mesh_binding_type}});
+  const auto curve_type = w.type({{kInt, "Degree"},
+                                  {kObjectArray, "Knots", float_type},
+                                  {kObjectArray, "Controls", float_type}});
+  const auto track_type = w.type({{kText, "Name"},
+                                  {kInt, "Flags"},
+                                  {kInline, "PositionCurve", curve_type},
+                                  {kInline, "OrientationCurve", curve_type}});
+  const auto track_group_type = w.type({{kText, "Name"},
+                                        {kObjectArray, "TransformTracks", track_type},
+                                        {kTransform, "InitialPlacement"}});
+  const auto animation_type = w.type({{kText, "Name"},
+                                      {kFloat, "Duration"},
+                                      {kFloat, "TimeStep"},
+                                      {kReferenceArray, "TrackGroups", track_group_type}});
+  return {skeleton_type, vertex_type, vertex_data_type, topology_type,
+          mesh_type,     model_type,  track_group_type, animation_type};
+}
+
 // One complete model, with the values the content tests expect:
 //  - texture "skin.tga" 2 x 1, encoding 1, subformat 0, 4 bytes a pixel,
 //    bits 8/8/8/8, pixels 01..08; a second texture "unused.tga" 0 x 0 with
@@ -133,23 +230,7 @@ inline Gr2Tree make_gr2_sample_model() {
   const auto words = gr2_words;
 
   // Types.
-  const auto byte_type = w.type({{kByte, "UInt8"}});
-  const auto short_type = w.type({{kShort, "Int16"}});
-  const auto int_type = w.type({{kInt, "Int32"}});
-  const auto float_type = w.type({{kFloat, "Real32"}});
-  const auto layout_type = w.type({{kInt, "BytesPerPixel"},
-                                   {kInt, "ShiftForComponent", 0, 4},
-                                   {kInt, "BitsForComponent", 0, 4}});
-  const auto mip_type = w.type({{kInt, "Stride"}, {kObjectArray, "Pixels", byte_type}});
-  const auto image_type = w.type({{kObjectArray, "MIPLevels", mip_type}});
-  const auto texture_type = w.type({{kText, "FromFileName"},
-                                    {kInt, "TextureType"},
-                                    {kInt, "Width"},
-                                    {kInt, "Height"},
-                                    {kInt, "Encoding"},
-                                    {kInt, "SubFormat"},
-                                    {kInline, "Layout", layout_type},
-                                    {kObjectArray, "Images", image_type}});
+  const auto base = write_texture_types(w);
   const auto map_type_name = w.text("Map");
   const auto usage_name = w.text("Usage");
   // The map entry refers to a material; the material type is written after
@@ -163,61 +244,21 @@ inline Gr2Tree make_gr2_sample_model() {
     w.put(f);
   }
   const auto mat_type = w.type(
-      {{kText, "Name"}, {kObjectArray, "Maps", map_type}, {kReference, "Texture", texture_type}});
+      {{kText, "Name"}, {kObjectArray, "Maps", map_type}, {kReference, "Texture", base.texture}});
   w.patch_u32(map_type + 32 + 8, mat_type);
 
-  const auto bone_type = w.type({{kText, "Name"},
-                                 {kInt, "ParentIndex"},
-                                 {kTransform, "Transform"},
-                                 {kFloat, "InverseWorldTransform", 0, 16}});
-  const auto skeleton_type = w.type({{kText, "Name"}, {kObjectArray, "Bones", bone_type}});
-  const auto vertex_type = w.type({{kFloat, "Position", 0, 3},
-                                   {kByte, "BoneWeights", 0, 4},
-                                   {kByte, "BoneIndices", 0, 4},
-                                   {kFloat, "Normal", 0, 3},
-                                   {kFloat, "TextureCoordinates0", 0, 2}});
-  const auto vertex_data_type = w.type({{kTypedArray, "Vertices", vertex_type}});
-  const auto group_type = w.type({{kInt, "MaterialIndex"}, {kInt, "TriFirst"}, {kInt, "TriCount"}});
-  const auto topology_type = w.type({{kObjectArray, "Groups", group_type},
-                                     {kObjectArray, "Indices", int_type},
-                                     {kObjectArray, "Indices16", short_type}});
-  const auto material_binding_type = w.type({{kReference, "Material", mat_type}});
-  const auto bone_binding_type =
-      w.type({{kText, "BoneName"}, {kFloat, "OBBMin", 0, 3}, {kFloat, "OBBMax", 0, 3}});
-  const auto mesh_type = w.type({{kText, "Name"},
-                                 {kReference, "PrimaryVertexData", vertex_data_type},
-                                 {kReference, "PrimaryTopology", topology_type},
-                                 {kObjectArray, "MaterialBindings", material_binding_type},
-                                 {kObjectArray, "BoneBindings", bone_binding_type}});
-  const auto mesh_binding_type = w.type({{kReference, "Mesh", mesh_type}});
-  const auto model_type = w.type({{kText, "Name"},
-                                  {kReference, "Skeleton", skeleton_type},
-                                  {kTransform, "InitialPlacement"},
-                                  {kObjectArray, "MeshBindings", mesh_binding_type}});
-  const auto curve_type = w.type({{kInt, "Degree"},
-                                  {kObjectArray, "Knots", float_type},
-                                  {kObjectArray, "Controls", float_type}});
-  const auto track_type = w.type({{kText, "Name"},
-                                  {kInt, "Flags"},
-                                  {kInline, "PositionCurve", curve_type},
-                                  {kInline, "OrientationCurve", curve_type}});
-  const auto track_group_type = w.type({{kText, "Name"},
-                                        {kObjectArray, "TransformTracks", track_type},
-                                        {kTransform, "InitialPlacement"}});
-  const auto animation_type = w.type({{kText, "Name"},
-                                      {kFloat, "Duration"},
-                                      {kFloat, "TimeStep"},
-                                      {kReferenceArray, "TrackGroups", track_group_type}});
+  const auto skin_types = write_skin_types(
+      w, base, mat_type, {{kText, "BoneName"}, {kFloat, "OBBMin", 0, 3}, {kFloat, "OBBMax", 0, 3}});
   const auto root_type = w.type({{kText, "FromFileName"},
-                                 {kReferenceArray, "Textures", texture_type},
+                                 {kReferenceArray, "Textures", base.texture},
                                  {kReferenceArray, "Materials", mat_type},
-                                 {kReferenceArray, "Skeletons", skeleton_type},
-                                 {kReferenceArray, "VertexDatas", vertex_data_type},
-                                 {kReferenceArray, "TriTopologies", topology_type},
-                                 {kReferenceArray, "Meshes", mesh_type},
-                                 {kReferenceArray, "Models", model_type},
-                                 {kReferenceArray, "TrackGroups", track_group_type},
-                                 {kReferenceArray, "Animations", animation_type}});
+                                 {kReferenceArray, "Skeletons", skin_types.skeleton},
+                                 {kReferenceArray, "VertexDatas", skin_types.vertex_data},
+                                 {kReferenceArray, "TriTopologies", skin_types.topology},
+                                 {kReferenceArray, "Meshes", skin_types.mesh},
+                                 {kReferenceArray, "Models", skin_types.model},
+                                 {kReferenceArray, "TrackGroups", skin_types.track_group},
+                                 {kReferenceArray, "Animations", skin_types.animation}});
 
   // Textures.
   FixtureWriter pixel_bytes;
@@ -260,7 +301,7 @@ inline Gr2Tree make_gr2_sample_model() {
     verts.f32(f / 2).f32(1 - f / 2);
   }
   const auto vertex_list = w.put(verts);
-  const auto vertex_data = w.put(words({vertex_type, 3, vertex_list}));
+  const auto vertex_data = w.put(words({skin_types.vertex, 3, vertex_list}));
 
   // Topology: no 32-bit indices, so the 16-bit ones are used.
   const auto groups = w.put(words({1, 0, 1, 0, 0, 0}));
