@@ -1,7 +1,7 @@
 # kelvanor_add_library(<name> [DEPS <kelvanor libs>...] [PUBLIC_LIBS <targets>...]
 #                      [PRIVATE_LIBS <targets>...] [TEST_LIBS <targets>...]
 #                      [TEST_ENV <NAME=value>...] [NO_FUZZ_SOURCES <folders>...]
-#                      [OWN_LIBRARIES <folders>...])
+#                      [OWN_LIBRARIES <folders>...] [PRECOMPILE <headers>...])
 #
 # Makes lib/<name> the one way every library is made:
 #   - target kelvanor_<name> (hyphens become underscores), static;
@@ -17,9 +17,13 @@
 #   - OWN_LIBRARIES are folders below src/ that are libraries of their own
 #     (made by their own kelvanor_add_library call), never part of this one;
 #   - tests/: one GoogleTest binary kelvanor_<name>_tests, one CTest test;
-#     TEST_ENV adds to the environment it runs in.
+#     TEST_ENV adds to the environment it runs in;
+#   - PRECOMPILE names headers that nearly every source and test includes and
+#     that cost most of each file's compile time; with
+#     KELVANOR_PRECOMPILED_HEADERS they are parsed once for the library and
+#     once for its tests.
 function(kelvanor_add_library name)
-  cmake_parse_arguments(ARG "" "" "DEPS;PUBLIC_LIBS;PRIVATE_LIBS;TEST_LIBS;TEST_ENV;NO_FUZZ_SOURCES;OWN_LIBRARIES" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "DEPS;PUBLIC_LIBS;PRIVATE_LIBS;TEST_LIBS;TEST_ENV;NO_FUZZ_SOURCES;OWN_LIBRARIES;PRECOMPILE" ${ARGN})
   string(REPLACE "-" "_" id ${name})
   set(target kelvanor_${id})
 
@@ -50,12 +54,21 @@ function(kelvanor_add_library name)
     target_link_libraries(${target} PUBLIC kelvanor_${dep_id})
   endforeach()
   target_link_libraries(${target} PUBLIC ${ARG_PUBLIC_LIBS} PRIVATE ${ARG_PRIVATE_LIBS})
+  kelvanor_fuzz_hooks(${target})
+  if(KELVANOR_PRECOMPILED_HEADERS AND ARG_PRECOMPILE)
+    target_precompile_headers(${target} PRIVATE ${ARG_PRECOMPILE})
+    target_compile_options(${target} PRIVATE
+      $<$<CXX_COMPILER_ID:Clang>:SHELL:-Xclang -fno-pch-timestamp>)
+  endif()
 
   if(KELVANOR_TESTS AND EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/tests)
     file(GLOB_RECURSE test_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tests/*.cpp)
     if(test_sources)
       add_executable(${target}_tests ${test_sources})
       kelvanor_test_target(${target}_tests)
+      if(KELVANOR_PRECOMPILED_HEADERS AND ARG_PRECOMPILE)
+        target_precompile_headers(${target}_tests PRIVATE ${ARG_PRECOMPILE})
+      endif()
       target_include_directories(${target}_tests PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/src
         ${CMAKE_CURRENT_SOURCE_DIR}/tests)
       target_link_libraries(${target}_tests PRIVATE ${target} ${ARG_PRIVATE_LIBS} ${ARG_TEST_LIBS}
@@ -74,6 +87,16 @@ endfunction()
 # project's warnings; its libraries are linked by the caller.
 function(kelvanor_add_program target)
   add_executable(${target} ${ARGN})
+endfunction()
+
+# kelvanor_fuzz_hooks(<target>): in a check build that also makes the fuzz
+# targets, the library's code carries libFuzzer's coverage hooks. Only the
+# code under fuzzing needs them; tests and programs are built without, which
+# keeps the test sources' compile time down.
+function(kelvanor_fuzz_hooks target)
+  if(KELVANOR_FUZZ_TARGETS)
+    target_compile_options(${target} PRIVATE -fsanitize=fuzzer-no-link)
+  endif()
 endfunction()
 
 # kelvanor_test_target(<target>): what every GoogleTest binary shares. Test
