@@ -40,15 +40,7 @@ inline std::vector<std::uint8_t> skinned_model_file(const SkinnedModelLayout& la
   const auto base = test_support::write_texture_types(w);
   const auto mat_type = w.type({{kText, "Name"}, {kReference, "Texture", base.texture}});
   const auto skin_types = test_support::write_skin_types(w, base, mat_type, {{kText, "BoneName"}});
-  const auto root_type = w.type({{kReferenceArray, "Textures", base.texture},
-                                 {kReferenceArray, "Materials", mat_type},
-                                 {kReferenceArray, "Skeletons", skin_types.skeleton},
-                                 {kReferenceArray, "VertexDatas", skin_types.vertex_data},
-                                 {kReferenceArray, "TriTopologies", skin_types.topology},
-                                 {kReferenceArray, "Meshes", skin_types.mesh},
-                                 {kReferenceArray, "Models", skin_types.model},
-                                 {kReferenceArray, "TrackGroups", skin_types.track_group},
-                                 {kReferenceArray, "Animations", skin_types.animation}});
+  const auto root_type = test_support::write_root_type(w, base, mat_type, skin_types, false);
 
   // A reference list of `count` (0 or 1) objects.
   const auto list = [&](bool present, std::uint32_t object) -> std::array<std::uint32_t, 2> {

@@ -205,6 +205,26 @@ inline Gr2SkinTypes write_skin_types(Gr2TreeWriter& w, const Gr2TextureTypes& ba
           mesh_type,     model_type,  track_group_type, animation_type};
 }
 
+// The root type: the file name when `file_name` is set, then the lists of
+// every kind of object the helpers above give types for.
+inline std::uint32_t write_root_type(Gr2TreeWriter& w, const Gr2TextureTypes& base,
+                                     std::uint32_t mat_type, const Gr2SkinTypes& skin,
+                                     bool file_name) {
+  using namespace gr2_code;
+  std::vector<Gr2Member> members;
+  if (file_name) members.push_back({kText, "FromFileName"});
+  members.insert(members.end(), {{kReferenceArray, "Textures", base.texture},
+                                 {kReferenceArray, "Materials", mat_type},
+                                 {kReferenceArray, "Skeletons", skin.skeleton},
+                                 {kReferenceArray, "VertexDatas", skin.vertex_data},
+                                 {kReferenceArray, "TriTopologies", skin.topology},
+                                 {kReferenceArray, "Meshes", skin.mesh},
+                                 {kReferenceArray, "Models", skin.model},
+                                 {kReferenceArray, "TrackGroups", skin.track_group},
+                                 {kReferenceArray, "Animations", skin.animation}});
+  return w.type(members);
+}
+
 // One complete model, with the values the content tests expect:
 //  - texture "skin.tga" 2 x 1, encoding 1, subformat 0, 4 bytes a pixel,
 //    bits 8/8/8/8, pixels 01..08; a second texture "unused.tga" 0 x 0 with
@@ -249,16 +269,7 @@ inline Gr2Tree make_gr2_sample_model() {
 
   const auto skin_types = write_skin_types(
       w, base, mat_type, {{kText, "BoneName"}, {kFloat, "OBBMin", 0, 3}, {kFloat, "OBBMax", 0, 3}});
-  const auto root_type = w.type({{kText, "FromFileName"},
-                                 {kReferenceArray, "Textures", base.texture},
-                                 {kReferenceArray, "Materials", mat_type},
-                                 {kReferenceArray, "Skeletons", skin_types.skeleton},
-                                 {kReferenceArray, "VertexDatas", skin_types.vertex_data},
-                                 {kReferenceArray, "TriTopologies", skin_types.topology},
-                                 {kReferenceArray, "Meshes", skin_types.mesh},
-                                 {kReferenceArray, "Models", skin_types.model},
-                                 {kReferenceArray, "TrackGroups", skin_types.track_group},
-                                 {kReferenceArray, "Animations", skin_types.animation}});
+  const auto root_type = write_root_type(w, base, mat_type, skin_types, true);
 
   // Textures.
   FixtureWriter pixel_bytes;
