@@ -154,6 +154,21 @@ void App::load_player_sprite(std::uint32_t id, std::uint16_t body_job, std::uint
   game.game_state.sprites.unit_sprites[id] = std::move(sprite);
 }
 
+PlayerLook player_look_of(const game::event::CharacterInfo& character) {
+  PlayerLook look;
+  look.body = character.class_;
+  look.sex = character.sex;
+  look.hair_style = character.head;
+  look.hair_colour = character.hair_color;
+  look.weapon_type = game::sprite_path::weapon_view_id_to_type(character.weapon);
+  look.weapon = character.weapon;
+  look.head_top = character.head_top;
+  look.head_mid = character.head_mid;
+  look.head_bottom = character.head_bottom;
+  look.shield = character.shield;
+  return look;
+}
+
 void App::load_player_sprite(std::uint32_t unit_id, const PlayerLook& look) {
   player_sprite_requests.emplace_back(unit_id, look);
   load_player_sprite(unit_id, look.body, look.sex, look.hair_style, look.hair_colour,

@@ -2,7 +2,6 @@
 
 #include <kelvanor/common/log.hpp>
 #include <kelvanor/game/events/session.hpp>
-#include <kelvanor/game/sprite_path.hpp>
 #include <kelvanor/network/sender/session_requests.hpp>
 
 #include <algorithm>
@@ -53,18 +52,7 @@ std::uint8_t session_sex(const App& app) {
 }
 
 void load_character_sprite(App& app, const ev::CharacterInfo& c) {
-  PlayerLook look;
-  look.body = c.class_;
-  look.sex = c.sex;
-  look.hair_style = c.head;
-  look.hair_colour = c.hair_color;
-  look.weapon_type = game::sprite_path::weapon_view_id_to_type(c.weapon);
-  look.weapon = c.weapon;
-  look.head_top = c.head_top;
-  look.head_mid = c.head_mid;
-  look.head_bottom = c.head_bottom;
-  look.shield = c.shield;
-  app.load_player_sprite(c.gid, look);
+  app.load_player_sprite(c.gid, player_look_of(c));
   app.game.sprite_animation_clocks[c.gid] = formats::act::SpriteAnimationState{};
 }
 

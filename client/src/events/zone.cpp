@@ -5,7 +5,6 @@
 #include <kelvanor/common/log.hpp>
 #include <kelvanor/game/events/session.hpp>
 #include <kelvanor/game/path.hpp>
-#include <kelvanor/game/sprite_path.hpp>
 #include <kelvanor/network/helpers.hpp>
 #include <kelvanor/network/sender/session_requests.hpp>
 #include <kelvanor/resources/paths.hpp>
@@ -325,17 +324,9 @@ void App::handle_map_entered(std::uint16_t x, std::uint16_t y, std::uint8_t dire
   if ((option & kFalconBit) != 0) track_player_status(kFalconIcon, 1);
   if ((option & kRidingBit) != 0) track_player_status(kRidingIcon, 1);
 
-  PlayerLook look;
+  auto look = player_look_of(chosen);
   look.body = body_job_for(chosen.class_, option);
   look.sex = sex;
-  look.hair_style = chosen.head;
-  look.hair_colour = chosen.hair_color;
-  look.weapon_type = game::sprite_path::weapon_view_id_to_type(chosen.weapon);
-  look.weapon = chosen.weapon;
-  look.head_top = chosen.head_top;
-  look.head_mid = chosen.head_mid;
-  look.head_bottom = chosen.head_bottom;
-  look.shield = chosen.shield;
   load_player_sprite(account_id, look);
 
   if ((option & kFalconBit) != 0) spawn_falcon_visual(account_id);

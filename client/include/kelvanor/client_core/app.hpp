@@ -233,6 +233,10 @@ struct PlayerLook {
   friend bool operator==(const PlayerLook&, const PlayerLook&) = default;
 };
 
+// The look a character of the account's list shows: its job, sex, hair and
+// equipment as the character server reports them.
+[[nodiscard]] PlayerLook player_look_of(const game::event::CharacterInfo& character);
+
 // Rendering and the window.
 struct AppView {
   // The renderer is declared after the window, so it goes first.
