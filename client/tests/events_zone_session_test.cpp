@@ -8,6 +8,7 @@
 #include <kelvanor/test_support/scripted_server.hpp>
 #include <kelvanor/test_support/temp_dir.hpp>
 
+#include "support/centre_pixel.hpp"
 #include "support/drain_events.hpp"
 #include "support/map_archive.hpp"
 
@@ -114,16 +115,10 @@ TEST(ZoneSession, HandOverToASecondZoneServerThenEnterTheMap) {
 
   // The frame shows the map's ground under the camera's target.
   auto& r = *app->view.renderer;
-  const auto& surface = r.device().config();
-  r.render_into(renderer::gpu::View::surface(), renderer::gpu::View::surface(),
-                renderer::RenderDevice::depth_view(), surface.width, surface.height,
-                r.clear_color(), {});
-  const auto pixels = r.device().read_pixels();
-  const std::size_t middle = (surface.height / 2 * surface.width + surface.width / 2) * 4;
-  ASSERT_GT(pixels.size(), middle + 2);
-  EXPECT_NEAR(pixels[middle + 0], testing::kGroundColor[0], 1);
-  EXPECT_NEAR(pixels[middle + 1], testing::kGroundColor[1], 1);
-  EXPECT_NEAR(pixels[middle + 2], testing::kGroundColor[2], 1);
+  const auto centre = testing::render_centre_pixel(r);
+  EXPECT_NEAR(centre[0], testing::kGroundColor[0], 1);
+  EXPECT_NEAR(centre[1], testing::kGroundColor[1], 1);
+  EXPECT_NEAR(centre[2], testing::kGroundColor[2], 1);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <kelvanor/client_core/app.hpp>
 #include <kelvanor/test_support/temp_dir.hpp>
 
+#include "support/centre_pixel.hpp"
 #include "support/map_archive.hpp"
 
 #include <gtest/gtest.h>
@@ -45,18 +46,12 @@ TEST(MapLightFrame, NightDimsTheLitGroundByTheNightLight) {
   EXPECT_EQ(app->game.game_state.schedulers.light.red, 0.5F);
 
   auto& r = *app->view.renderer;
-  const auto& surface = r.device().config();
-  r.render_into(renderer::gpu::View::surface(), renderer::gpu::View::surface(),
-                renderer::RenderDevice::depth_view(), surface.width, surface.height,
-                r.clear_color(), {});
-  const auto pixels = r.device().read_pixels();
-  const std::size_t middle = (surface.height / 2 * surface.width + surface.width / 2) * 4;
-  ASSERT_GT(pixels.size(), middle + 2);
+  const auto centre = testing::render_centre_pixel(r);
   // Lit = clamp(diffuse × 1 + ambient 0.3): 0.8 for red and green, 1 for
   // blue, times the texture colour (200, 100, 50).
-  EXPECT_NEAR(pixels[middle + 0], 160, 1);
-  EXPECT_NEAR(pixels[middle + 1], 80, 1);
-  EXPECT_NEAR(pixels[middle + 2], 50, 1);
+  EXPECT_NEAR(centre[0], 160, 1);
+  EXPECT_NEAR(centre[1], 80, 1);
+  EXPECT_NEAR(centre[2], 50, 1);
 }
 
 }  // namespace

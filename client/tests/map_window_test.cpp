@@ -2,6 +2,7 @@
 #include <kelvanor/client_core/app.hpp>
 #include <kelvanor/test_support/temp_dir.hpp>
 
+#include "support/centre_pixel.hpp"
 #include "support/map_archive.hpp"
 
 #include <gtest/gtest.h>
@@ -41,16 +42,10 @@ TEST(MapWindow, LoadedMapShowsItsGroundAtTheCentre) {
   auto& r = *app->view.renderer;
   EXPECT_EQ(r.clear_color(), (std::array<double, 4>{0, 0, 0, 1}));
   ASSERT_TRUE(r.grid_selector().has_value());
-  const auto& surface = r.device().config();
-  r.render_into(renderer::gpu::View::surface(), renderer::gpu::View::surface(),
-                renderer::RenderDevice::depth_view(), surface.width, surface.height,
-                r.clear_color(), {});
-  const auto pixels = r.device().read_pixels();
-  const std::size_t middle = (surface.height / 2 * surface.width + surface.width / 2) * 4;
-  ASSERT_GT(pixels.size(), middle + 2);
-  EXPECT_NEAR(pixels[middle + 0], testing::kGroundColor[0], 1);
-  EXPECT_NEAR(pixels[middle + 1], testing::kGroundColor[1], 1);
-  EXPECT_NEAR(pixels[middle + 2], testing::kGroundColor[2], 1);
+  const auto centre = testing::render_centre_pixel(r);
+  EXPECT_NEAR(centre[0], testing::kGroundColor[0], 1);
+  EXPECT_NEAR(centre[1], testing::kGroundColor[1], 1);
+  EXPECT_NEAR(centre[2], testing::kGroundColor[2], 1);
 
   // Back to character select: no map is drawn until the next load.
   app->on_session_change(true);
