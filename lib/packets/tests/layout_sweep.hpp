@@ -96,6 +96,17 @@ struct DeclaredType {
 };
 void expect_declared(std::span<const DeclaredType> types);
 
+// A message whose last field is a list of records, read from `length` bytes
+// (byte k is 0xFF - k): it holds `records` records, each read from its slice
+// after the fixed part, one raw copy per record, and keeps the bytes up to
+// the end of the last whole record.
+struct ListCountCase {
+  const TypeDesc* type;
+  std::size_t length;
+  std::size_t records;
+};
+void expect_list_counts(std::span<const ListCountCase> cases, PacketVer pv = 0);
+
 // A type's identity at one packet version: its id text and length.
 struct IdentityCase {
   const TypeDesc* type;
