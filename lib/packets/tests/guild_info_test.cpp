@@ -320,6 +320,14 @@ TEST(GuildInfo, GuildIdsTakeTheSignOfTheirLayout) {
   EXPECT_TRUE(update->is_master);
   EXPECT_EQ(update->gname, testing::chars_of<24>(U"Owls"));
   EXPECT_EQ(PacketZcUpdateGdid::from(std::span(own).first(42)).error(), (DecodeError{19, 43, 42}));
+  // The flag is true for 1 alone; any other byte reads false and is written as 0.
+  Bytes flag_two = own;
+  flag_two[14] = 2;
+  auto not_master = *PacketZcUpdateGdid::from(flag_two);
+  EXPECT_FALSE(not_master.is_master);
+  EXPECT_EQ(not_master.is_master_raw[0], 2);
+  not_master.fill_raw();
+  EXPECT_EQ(not_master.raw()[14], 0);
 
   const Bytes related =
       FixtureWriter().u16(0x014c).i16(36).u32(0xFFFFFFFFu).i32(1).fixed_text("Foes", 24).take();

@@ -371,6 +371,7 @@ TEST(GuildMembership, ChatTextRunsToTheLastByte) {
        "a\xEF\xBF\xBD"
        "b"},
       {"a two-byte letter", bytes_of({0xC3, 0xA9, 0x00}), "\xC3\xA9"},
+      {"nine bytes under a length of 20", bytes_of({'h', 'e', 'y', '!', 0x00}), "hey!"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
