@@ -156,15 +156,19 @@ std::unique_ptr<Child> start_program(const fs::path& program, const fs::path& ce
   const std::string log_text = log.string();
   const pid_t pid = ::fork();
   if (pid == 0) {
-    if (::unshare(CLONE_NEWNS) != 0 ||
-        ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
-        ::mount(certificates_text.c_str(), "/etc/ssl/certs", nullptr, MS_BIND, nullptr) != 0) {
-      ::_exit(126);
-    }
     const int out = ::open(log_text.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     ::dup2(out, STDOUT_FILENO);
     ::dup2(out, STDERR_FILENO);
+    if (::unshare(CLONE_NEWNS) != 0 ||
+        ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+        ::mount(certificates_text.c_str(), "/etc/ssl/certs", nullptr, MS_BIND, nullptr) != 0) {
+      constexpr char kMessage[] = "no private mount namespace (the test needs root)\n";
+      (void)!::write(STDERR_FILENO, kMessage, sizeof kMessage - 1);
+      ::_exit(126);
+    }
     ::execve(program_text.c_str(), argv.data(), envp.data());
+    constexpr char kMessage[] = "the program could not be started\n";
+    (void)!::write(STDERR_FILENO, kMessage, sizeof kMessage - 1);
     ::_exit(127);
   }
   return std::make_unique<Child>(pid);
