@@ -338,7 +338,7 @@ Result<void> update_files(const UiSender& sender, const UpdateOptions& options) 
 
   auto program = client_program(*folder, manifest->launch);
   if (!program) return fail(std::move(program.error()));
-  log_info(fmt::format("update finished: version {}", manifest->version));
+  log_info(fmt::format("update finished: version {}", escape_controls(manifest->version)));
   sender.send(UiMessage{UiMessage::Finished{manifest->version, *program}});
   return {};
 }
