@@ -28,13 +28,12 @@ using testing::fixed_layout;
 using testing::kChars;
 using testing::kI16;
 using testing::kI32;
+using testing::kI8;
 using testing::kU16;
 using testing::kU32;
 using testing::kU8;
 using testing::read_json;
 using Bytes = std::vector<std::uint8_t>;
-
-constexpr std::string_view kI8 = "char as i8";
 
 TEST(CompanionPet, EveryFixedLayoutReadsItsSlices) {
   const testing::LayoutCase layouts[] = {

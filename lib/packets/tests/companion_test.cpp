@@ -28,32 +28,19 @@ using testing::kBool;
 using testing::kChars;
 using testing::kI16;
 using testing::kI32;
+using testing::kI8;
+using testing::kLong;
 using testing::kU16;
 using testing::kU32;
 using testing::kU8;
 using testing::read_json;
 using Bytes = std::vector<std::uint8_t>;
 
-constexpr std::string_view kI8 = "char as i8";
-constexpr std::string_view kLong = "long as i32";
-
 // The eight combat values every companion status carries, in wire order.
 void add_combat(std::vector<testing::FixedField>& fields) {
   for (std::string_view name : {"atk", "matk", "hit", "critical", "def", "mdef", "flee", "aspd"}) {
     fields.push_back({name, kI16, 2});
   }
-}
-
-testing::LayoutCase from_fields(const TypeDesc& type, std::size_t length,
-                                const std::vector<testing::FixedField>& fields) {
-  std::vector<testing::LayoutField> placed;
-  int at = 2;
-  for (const testing::FixedField& f : fields) {
-    placed.push_back({f.name, f.type_text, f.width, {at}});
-    at += static_cast<int>(f.width);
-  }
-  EXPECT_EQ(static_cast<std::size_t>(at), length) << type.name;
-  return testing::single_band_layout(type, length, std::move(placed));
 }
 
 testing::LayoutCase homunculus_properties() {
@@ -66,7 +53,7 @@ testing::LayoutCase homunculus_properties() {
   fields.push_back({"max_exp", kI32, 4});
   fields.push_back({"skpoint", kI16, 2});
   fields.push_back({"atkrange", kI16, 2});
-  return from_fields(PacketZcPropertyHomun::type_desc(), 71, fields);
+  return fixed_layout(PacketZcPropertyHomun::type_desc(), 71, fields);
 }
 
 testing::LayoutCase mercenary_properties() {
@@ -77,7 +64,7 @@ testing::LayoutCase mercenary_properties() {
     fields.push_back({name, kI16, 2});
   }
   fields.push_back({"exp", kI32, 4});
-  return from_fields(PacketZcPropertyMerce::type_desc(), 62, fields);
+  return fixed_layout(PacketZcPropertyMerce::type_desc(), 62, fields);
 }
 
 testing::LayoutCase mercenary_property_update() {
@@ -91,7 +78,7 @@ testing::LayoutCase mercenary_property_update() {
   fields.push_back({"faith", kI16, 2});
   fields.push_back({"toal_call_num", kI32, 4});
   fields.push_back({"approval_monster_kill_counter", kI32, 4});
-  return from_fields(PacketZcMerProperty::type_desc(), 66, fields);
+  return fixed_layout(PacketZcMerProperty::type_desc(), 66, fields);
 }
 
 // The counters joined the mercenary's first report on 20071106; before it
@@ -140,8 +127,8 @@ TEST(Companion, EveryFixedLayoutReadsItsSlices) {
       fixed_layout(PacketCzRequestActnpc::type_desc(), 11,
                    {{"gid", kU32, 4}, {"target_gid", kU32, 4}, {"action", kU8, 1}}),
       fixed_layout(PacketCzRequestMovetoowner::type_desc(), 6, {{"gid", kU32, 4}}),
-      from_fields(PacketZcHoskillinfoUpdate::type_desc(), 11, skill_update),
-      from_fields(PacketZcMerSkillinfoUpdate::type_desc(), 11, skill_update),
+      fixed_layout(PacketZcHoskillinfoUpdate::type_desc(), 11, skill_update),
+      fixed_layout(PacketZcMerSkillinfoUpdate::type_desc(), 11, skill_update),
       fixed_layout(PacketCzMerCommand::type_desc(), 3, {{"command", kI8, 1}}),
       fixed_layout(UnusedPacketCzMerUseSkill::type_desc(), 10,
                    {{"selected_level", kI16, 2}, {"skid", kU16, 2}, {"target_id", kU32, 4}}),
