@@ -98,6 +98,7 @@ Where each feature is declared (copy from there):
   number array, packed position (json)   messages/movement.toml, map_session.toml
   id text override                       messages/map_session.toml    PacketZcLoadConfirm
   embedded message, its fixed part only  messages/character_server.toml PacketHcAcceptEnterNeoUnionHeader
+  records of a fixed count, in a record  messages/mail_auction_quest.toml PacketZcQuestMissionInfo
   nested record, literal label, bool,    lib/packets/tests/declarations/field_kinds.toml
   i8/u64, array to the end, versioned
   record, before
