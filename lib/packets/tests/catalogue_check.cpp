@@ -27,6 +27,11 @@ Bytes distinct(std::size_t length) {
 
 LayoutCase fixed_layout(const TypeDesc& type, std::size_t length,
                         std::initializer_list<FixedField> fields) {
+  return fixed_layout(type, length, std::span<const FixedField>(fields.begin(), fields.size()));
+}
+
+LayoutCase fixed_layout(const TypeDesc& type, std::size_t length,
+                        std::span<const FixedField> fields) {
   LayoutCase layout{&type, {{0u, 4294967295u, length}}, {}};
   layout.fields.push_back({"packet_id", "short as i16", 2, {0}});
   std::size_t at = 2;

@@ -59,6 +59,9 @@ struct FixedField {
 };
 LayoutCase fixed_layout(const TypeDesc& type, std::size_t length,
                         std::initializer_list<FixedField> fields);
+// The same, for a field list built up in the test.
+LayoutCase fixed_layout(const TypeDesc& type, std::size_t length,
+                        std::span<const FixedField> fields);
 
 // The declared message type of that name, or nullptr.
 const TypeDesc* find_type(std::string_view name);

@@ -46,14 +46,9 @@ std::vector<testing::FixedField> summary_fields() {
 }
 
 testing::LayoutCase summary_layout(const TypeDesc& type, std::size_t length, bool with_zeny) {
-  std::vector<testing::LayoutField> fields;
-  int at = 2;
-  for (const testing::FixedField& f : summary_fields()) {
-    fields.push_back({f.name, f.type_text, f.width, {at}});
-    at += static_cast<int>(f.width);
-  }
-  if (with_zeny) fields.push_back(testing::i32_at("zeny", at));
-  return testing::single_band_layout(type, length, std::move(fields));
+  std::vector<testing::FixedField> fields = summary_fields();
+  if (with_zeny) fields.push_back({"zeny", kI32, 4});
+  return fixed_layout(type, length, fields);
 }
 
 TEST(GuildInfo, EveryFixedLayoutReadsItsSlices) {
