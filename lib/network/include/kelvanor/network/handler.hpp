@@ -90,6 +90,13 @@ struct Banner {
 };
 [[nodiscard]] Banner classify_banner(std::string_view text);
 
+// A top-ten list: ten 24-byte name slots, each cut at its first zero byte
+// and decoded as UTF-8, with ten little-endian 32-bit points. A slot that is
+// missing, empty or without whole points is left out; the others keep rank
+// order.
+[[nodiscard]] std::vector<game::event::RankingEntry> parse_ranking(
+    std::span<const std::uint8_t> names, std::span<const std::uint8_t> points);
+
 // One character server of the login acceptance.
 [[nodiscard]] game::event::ServerInfo server_info_from_addr(const packets::ServerAddr& addr);
 

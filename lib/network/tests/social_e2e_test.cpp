@@ -1,0 +1,61 @@
+// Chat, broadcasts and requests of the social messages over a real
+// connection to a scripted zone server on 127.0.0.1: what the server sends
+// arrives on the event channel, what the client sends arrives byte for byte.
+#include <gtest/gtest.h>
+
+#include <kelvanor/game/events/chat.hpp>
+#include <kelvanor/network/network_loop.hpp>
+#include <kelvanor/packets/messages/chat.hpp>
+#include <kelvanor/test_support/message_wire.hpp>
+#include <kelvanor/test_support/scripted_server.hpp>
+
+#include "network_thread.hpp"
+
+namespace kelvanor::network {
+namespace {
+
+namespace ev = game::event;
+namespace pk = packets;
+using namespace std::chrono_literals;
+using test_support::wire;
+using Bytes = std::vector<std::uint8_t>;
+
+constexpr pk::PacketVer kPacketVer = 20120307;
+
+// A client connected to a zone server that has accepted it.
+struct ZoneLink {
+  test_support::ScriptedServer server;
+  testing::NetworkThread net{kPacketVer, 500ms};
+  std::optional<test_support::ScriptedPeer> zone;
+
+  ZoneLink() {
+    net.send(command::SetPacketver{kPacketVer});
+    net.connect(server.address());
+    zone = server.accept();
+  }
+};
+
+TEST(SocialScript, BroadcastAndChatArriveAsEvents) {
+  ZoneLink link;
+  ASSERT_TRUE(link.zone);
+  pk::PacketZcBroadcast broadcast;
+  broadcast.msg = std::string("blue@Manutenção às 20h") + '\0';
+  pk::PacketZcNotifyChat chat;
+  chat.gid = 110;
+  chat.msg = std::string("Ana : oi") + '\0';
+  Bytes both = wire(broadcast, kPacketVer);
+  const Bytes chat_bytes = wire(chat, kPacketVer);
+  both.insert(both.end(), chat_bytes.begin(), chat_bytes.end());
+  ASSERT_TRUE(link.zone->write(both));
+
+  const auto shown = link.net.next<ev::BroadcastReceived>();
+  ASSERT_TRUE(shown);
+  EXPECT_EQ(shown->text, "Manutenção às 20h");
+  EXPECT_TRUE(std::holds_alternative<ev::BannerOnce>(shown->banner));
+  const auto said = link.net.next<ev::ChatReceived>();
+  ASSERT_TRUE(said);
+  EXPECT_EQ((std::tuple{said->text, said->gid}), (std::tuple{std::string("Ana : oi"), 110u}));
+}
+
+}  // namespace
+}  // namespace kelvanor::network
