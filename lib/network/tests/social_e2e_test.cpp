@@ -5,6 +5,7 @@
 
 #include <kelvanor/game/events/chat.hpp>
 #include <kelvanor/network/network_loop.hpp>
+#include <kelvanor/network/sender/social_requests.hpp>
 #include <kelvanor/packets/messages/chat.hpp>
 #include <kelvanor/test_support/message_wire.hpp>
 #include <kelvanor/test_support/scripted_server.hpp>
@@ -55,6 +56,17 @@ TEST(SocialScript, BroadcastAndChatArriveAsEvents) {
   const auto said = link.net.next<ev::ChatReceived>();
   ASSERT_TRUE(said);
   EXPECT_EQ((std::tuple{said->text, said->gid}), (std::tuple{std::string("Ana : oi"), 110u}));
+}
+
+TEST(SocialScript, ChatAndWhisperArriveByteForByte) {
+  ZoneLink link;
+  ASSERT_TRUE(link.zone);
+  const Bytes chat = sender::build_chat_packet("Ana : olá", kPacketVer);
+  const Bytes whisper = sender::build_whisper_packet("Bo", "tudo bem?");
+  link.net.send(command::Send{chat});
+  link.net.send(command::Send{whisper});
+  EXPECT_EQ(link.zone->read_exact(chat.size()), chat);
+  EXPECT_EQ(link.zone->read_exact(whisper.size()), whisper);
 }
 
 }  // namespace
