@@ -4,9 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <kelvanor/game/events/chat.hpp>
+#include <kelvanor/game/events/social.hpp>
 #include <kelvanor/network/network_loop.hpp>
 #include <kelvanor/network/sender/social_requests.hpp>
 #include <kelvanor/packets/messages/chat.hpp>
+#include <kelvanor/packets/messages/guild_info.hpp>
 #include <kelvanor/test_support/message_wire.hpp>
 #include <kelvanor/test_support/scripted_server.hpp>
 
@@ -67,6 +69,34 @@ TEST(SocialScript, ChatAndWhisperArriveByteForByte) {
   link.net.send(command::Send{whisper});
   EXPECT_EQ(link.zone->read_exact(chat.size()), chat);
   EXPECT_EQ(link.zone->read_exact(whisper.size()), whisper);
+}
+
+TEST(SocialScript, GuildInformationAndEmblemArriveAsEvents) {
+  ZoneLink link;
+  ASSERT_TRUE(link.zone);
+  pk::PacketZcGuildInfo2 info;
+  info.gdid = 42;
+  info.emblem_version = 3;
+  info.guildname = test_support::chars<24>(U"Guilda");
+  // Image bytes of every kind, zeros and bytes that are no UTF-8 among them.
+  Bytes image(300);
+  for (std::size_t i = 0; i < image.size(); ++i) image[i] = static_cast<std::uint8_t>(i * 7);
+  pk::PacketZcGuildEmblemImg emblem;
+  emblem.gdid = 42;
+  emblem.emblem_version = 3;
+  emblem.img.assign(image.begin(), image.end());  // the bytes the server sends
+  Bytes both = wire(info, kPacketVer);
+  const Bytes emblem_bytes = wire(emblem, kPacketVer);
+  both.insert(both.end(), emblem_bytes.begin(), emblem_bytes.end());
+  ASSERT_TRUE(link.zone->write(both));
+
+  const auto guild = link.net.next<ev::GuildInfoReceived>();
+  ASSERT_TRUE(guild);
+  EXPECT_EQ((std::tuple{guild->guild_name, guild->gdid}), (std::tuple{std::string("Guilda"), 42}));
+  const auto received = link.net.next<ev::GuildEmblemReceived>();
+  ASSERT_TRUE(received);
+  EXPECT_EQ(received->image, image);
+  EXPECT_EQ(received->emblem_version, 3);
 }
 
 }  // namespace

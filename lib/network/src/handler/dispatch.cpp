@@ -28,6 +28,8 @@ const TranslationTable& translations() {
     register_walk_translations(built);
     register_ranking_translations(built);
     register_chat_translations(built);
+    register_guild_info_translations(built);
+    register_guild_membership_translations(built);
     return built;
   }();
   return table;
