@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include <kelvanor/network/sender/guild_requests.hpp>
 #include <kelvanor/network/sender/movement_requests.hpp>
 #include <kelvanor/network/sender/session_requests.hpp>
 #include <kelvanor/network/sender/social_requests.hpp>
@@ -20,6 +21,8 @@
 #include <kelvanor/packets/messages/character_server.hpp>
 #include <kelvanor/packets/messages/chat.hpp>
 #include <kelvanor/packets/messages/friend_family.hpp>
+#include <kelvanor/packets/messages/guild_info.hpp>
+#include <kelvanor/packets/messages/guild_membership.hpp>
 #include <kelvanor/packets/messages/map_session.hpp>
 #include <kelvanor/packets/messages/movement.hpp>
 #include <kelvanor/packets/messages/name.hpp>
@@ -318,6 +321,108 @@ void add_social_requests(std::vector<BuilderEntry>& list) {
       "build_adopt_reply_packet", [] { return build_adopt_reply_packet(1, 2, 1); }, reply_check));
 }
 
+void add_guild_requests(std::vector<BuilderEntry>& list) {
+  list.push_back(fixed_entry<p::PacketCzReqMakeGuild>(
+      "build_make_guild", [] { return build_make_guild(150001, "Guilda"); },
+      [](const auto& m) {
+        EXPECT_EQ(m.gid, 150001u);
+        EXPECT_EQ(m.gname, to_char_array<24>("Guilda"));
+      }));
+  list.push_back(fixed_entry<p::PacketCzGuildNotice>(
+      "build_guild_notice", [] { return build_guild_notice(42, "Aviso", "Texto"); },
+      [](const auto& m) {
+        EXPECT_EQ(m.gdid, 42u);
+        EXPECT_EQ(m.subject, to_char_array<60>("Aviso"));
+        EXPECT_EQ(m.notice, to_char_array<120>("Texto"));
+      }));
+  const auto removal_check = [](const auto& m) {
+    EXPECT_EQ(m.gdid, 42u);
+    EXPECT_EQ(m.aid, 7);
+    EXPECT_EQ(m.gid, 8);
+    EXPECT_EQ(m.reason_desc, to_char_array<40>("motivo"));
+  };
+  list.push_back(fixed_entry<p::PacketCzReqBanGuild>(
+      "build_req_ban_guild", [] { return build_req_ban_guild(42, 7, 8, "motivo"); },
+      removal_check));
+  list.push_back(fixed_entry<p::PacketCzReqLeaveGuild>(
+      "build_req_leave_guild", [] { return build_req_leave_guild(42, 7, 8, "motivo"); },
+      removal_check));
+  list.push_back(fixed_entry<p::PacketCzJoinGuild>(
+      "build_ans_join_guild", [] { return build_ans_join_guild(42, 1); },
+      [](const auto& m) {
+        EXPECT_EQ(m.gdid, 42u);
+        EXPECT_EQ(m.answer, 1);
+      }));
+  list.push_back(fixed_entry<p::PacketCzAllyGuild>(
+      "build_ally_guild", [] { return build_ally_guild(7, 1); },
+      [](const auto& m) {
+        EXPECT_EQ(m.other_aid, 7u);
+        EXPECT_EQ(m.answer, 1);
+      }));
+  const auto question_check = [](const auto& m) {
+    EXPECT_EQ(m.aid, 7u);
+    EXPECT_EQ(m.my_aid, 8u);
+    EXPECT_EQ(m.my_gid, 9u);
+  };
+  list.push_back(fixed_entry<p::PacketCzReqAllyGuild>(
+      "build_req_ally_guild", [] { return build_req_ally_guild(7, 8, 9); }, question_check));
+  list.push_back(fixed_entry<p::PacketCzReqJoinGuild>(
+      "build_req_join_guild", [] { return build_req_join_guild(7, 8, 9); }, question_check));
+  list.push_back(fixed_entry<p::PacketCzReqGuildMenu>(
+      "build_req_guild_menu", [] { return build_req_guild_menu(3); },
+      [](const auto& m) { EXPECT_EQ(m.atype, 3); }));
+  list.push_back(fixed_entry<p::PacketCzReqGuildMenuinterface>(
+      "build_req_guild_menuinterface", build_req_guild_menuinterface, [](const auto&) {}));
+  list.push_back(fixed_entry<p::PacketCzReqGuildEmblemImg>(
+      "build_req_guild_emblem_img", [] { return build_req_guild_emblem_img(42); },
+      [](const auto& m) { EXPECT_EQ(m.gdid, 42); }));
+  list.push_back(fixed_entry<p::PacketCzRegisterGuildEmblemImg>(
+      "build_register_guild_emblem",
+      [] {
+        return build_register_guild_emblem({0x78, 0x9C, 0x00, 0xFF});
+      },
+      [](const auto& m) {
+        EXPECT_EQ(m.img_raw, (Bytes{0x78, 0x9C, 0x00, 0xFF}));
+      }));
+  list.push_back(fixed_entry<p::PacketCzReqChangeMemberpos>(
+      "build_req_change_memberpos", [] { return build_req_change_memberpos(7, 8, 3); },
+      [](const auto& m) {
+        ASSERT_EQ(m.member_info.size(), 1u);
+        EXPECT_EQ(m.member_info[0].aid, 7);
+        EXPECT_EQ(m.member_info[0].gid, 8);
+        EXPECT_EQ(m.member_info[0].position_id, 3);
+      }));
+  list.push_back(fixed_entry<p::PacketCzRegChangeGuildPositioninfo>(
+      "build_reg_change_guild_positioninfo",
+      [] {
+        const std::vector<game::GuildPosition> positions = {{"Mestre", 0, 0x111, 0, 10},
+                                                            {"Recruta", 5, 0x1, 2, 0}};
+        return build_reg_change_guild_positioninfo(positions);
+      },
+      [](const auto& m) {
+        ASSERT_EQ(m.member_list.size(), 2u);
+        EXPECT_EQ(m.member_list[1].position_id, 5);
+        EXPECT_EQ(m.member_list[1].right, 1);
+        EXPECT_EQ(m.member_list[1].ranking, 2);
+        EXPECT_EQ(m.member_list[1].pos_name, to_char_array<24>("Recruta"));
+      }));
+  list.push_back(fixed_entry<p::PacketCzReqDisorganizeGuild>(
+      "build_req_disorganize_guild", [] { return build_req_disorganize_guild("Guilda"); },
+      [](const auto& m) { EXPECT_EQ(m.key, to_char_array<40>("Guilda")); }));
+  list.push_back(fixed_entry<p::PacketCzReqHostileGuild>(
+      "build_req_hostile_guild", [] { return build_req_hostile_guild(7); },
+      [](const auto& m) { EXPECT_EQ(m.aid, 7u); }));
+  list.push_back(fixed_entry<p::PacketCzReqDeleteRelatedGuild>(
+      "build_req_delete_related_guild", [] { return build_req_delete_related_guild(43, 1); },
+      [](const auto& m) {
+        EXPECT_EQ(m.opponent_gdid, 43u);
+        EXPECT_EQ(m.relation, 1);
+      }));
+  list.push_back(fixed_entry<p::PacketCzGuildChat>(
+      "build_guild_chat_packet", [] { return build_guild_chat_packet("Ana : oi"); },
+      [](const auto& m) { EXPECT_EQ(text_of(m.msg), "Ana : oi"); }));
+}
+
 std::vector<BuilderEntry> builders() {
   std::vector<BuilderEntry> list;
   list.push_back({"build_login_packet",
@@ -468,6 +573,7 @@ std::vector<BuilderEntry> builders() {
                   fields<p::PacketCzRestart>([](const auto& m) { EXPECT_EQ(m.atype, 0); })});
   add_movement_requests(list);
   add_social_requests(list);
+  add_guild_requests(list);
   return list;
 }
 

@@ -6,6 +6,7 @@
 #include <kelvanor/game/events/chat.hpp>
 #include <kelvanor/game/events/social.hpp>
 #include <kelvanor/network/network_loop.hpp>
+#include <kelvanor/network/sender/guild_requests.hpp>
 #include <kelvanor/network/sender/social_requests.hpp>
 #include <kelvanor/packets/messages/chat.hpp>
 #include <kelvanor/packets/messages/guild_info.hpp>
@@ -60,7 +61,7 @@ TEST(SocialScript, BroadcastAndChatArriveAsEvents) {
   EXPECT_EQ((std::tuple{said->text, said->gid}), (std::tuple{std::string("Ana : oi"), 110u}));
 }
 
-TEST(SocialScript, ChatAndWhisperArriveByteForByte) {
+TEST(SocialScript, ChatWhisperAndGuildChatArriveByteForByte) {
   ZoneLink link;
   ASSERT_TRUE(link.zone);
   const Bytes chat = sender::build_chat_packet("Ana : olá", kPacketVer);
@@ -69,6 +70,9 @@ TEST(SocialScript, ChatAndWhisperArriveByteForByte) {
   link.net.send(command::Send{whisper});
   EXPECT_EQ(link.zone->read_exact(chat.size()), chat);
   EXPECT_EQ(link.zone->read_exact(whisper.size()), whisper);
+  const Bytes guild_chat = sender::build_guild_chat_packet("Ana : reunião às 20h");
+  link.net.send(command::Send{guild_chat});
+  EXPECT_EQ(link.zone->read_exact(guild_chat.size()), guild_chat);
 }
 
 TEST(SocialScript, GuildInformationAndEmblemArriveAsEvents) {
