@@ -11,6 +11,7 @@
 
 #include <kelvanor/game/events/session.hpp>
 #include <kelvanor/network/network_loop.hpp>
+#include <kelvanor/test_support/scripted_server.hpp>
 
 namespace kelvanor::network::testing {
 
@@ -85,6 +86,20 @@ class NetworkThread {
   std::optional<common::Receiver<game::event::GameEvent>> events_;
   std::thread thread_;
   std::string last_other_ = "no event";
+};
+
+// A client connected to a scripted zone server on 127.0.0.1 that has
+// accepted it.
+struct ZoneLink {
+  test_support::ScriptedServer server;
+  NetworkThread net;
+  std::optional<test_support::ScriptedPeer> zone;
+
+  explicit ZoneLink(packets::PacketVer packetver) : net(packetver, std::chrono::milliseconds(500)) {
+    net.send(command::SetPacketver{packetver});
+    net.connect(server.address());
+    zone = server.accept();
+  }
 };
 
 }  // namespace kelvanor::network::testing

@@ -20,23 +20,13 @@ namespace {
 
 namespace ev = game::event;
 namespace pk = packets;
-using namespace std::chrono_literals;
 using test_support::wire;
 using Bytes = std::vector<std::uint8_t>;
 
 constexpr pk::PacketVer kPacketVer = 20120307;
 
-// A client connected to a zone server that has accepted it.
-struct ZoneLink {
-  test_support::ScriptedServer server;
-  testing::NetworkThread net{kPacketVer, 500ms};
-  std::optional<test_support::ScriptedPeer> zone;
-
-  ZoneLink() {
-    net.send(command::SetPacketver{kPacketVer});
-    net.connect(server.address());
-    zone = server.accept();
-  }
+struct ZoneLink : testing::ZoneLink {
+  ZoneLink() : testing::ZoneLink(kPacketVer) {}
 };
 
 TEST(SocialScript, BroadcastAndChatArriveAsEvents) {

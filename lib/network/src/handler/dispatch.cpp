@@ -30,6 +30,8 @@ const TranslationTable& translations() {
     register_chat_translations(built);
     register_guild_info_translations(built);
     register_guild_membership_translations(built);
+    register_unit_state_translations(built);
+    register_skill_use_translations(built);
     return built;
   }();
   return table;
@@ -43,6 +45,12 @@ void push_unknown_code(Events& out, std::string_view message, std::string_view f
                        std::int64_t value) {
   handler_log().debug("{}: no value for {} {}", message, field, value);
   push_kind(out, game::event::GameEventKind::Ignored);
+}
+
+std::optional<models::enums::SkillEnum> skill_of(std::string_view message, std::uint32_t id) {
+  if (auto skill = models::enums::SkillEnum::try_from_value(id)) return *skill;
+  handler_log().debug("{}: no value for {} {}", message, "skill", id);
+  return std::nullopt;
 }
 
 Events dispatch_packet(const packets::Packet& message, packets::PacketVer packetver) {

@@ -17,9 +17,6 @@ namespace ev = game::event;
 namespace pk = packets;
 using pk::PacketVer;
 
-// The bits of a signed 16-bit field, unchanged.
-std::uint16_t bits16(std::int16_t value) { return static_cast<std::uint16_t>(value); }
-
 void menu_flags(const pk::PacketZcAckGuildMenuinterface& m, PacketVer, Events& out) {
   push(out, ev::GuildMenuInterfaceReceived{m.guild_memu_flag});
 }

@@ -7,7 +7,9 @@
 // function; adding a family adds that source and one line in dispatch.cpp.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
+#include <optional>
 #include <string_view>
 #include <unordered_map>
 #include <utility>
@@ -15,6 +17,7 @@
 #include <spdlog/logger.h>
 
 #include <kelvanor/game/event_kind.hpp>
+#include <kelvanor/models/enums/skill_enums.hpp>
 #include <kelvanor/network/handler.hpp>
 #include <kelvanor/packets/message_support.hpp>
 
@@ -59,6 +62,8 @@ void register_ranking_translations(TranslationTable& table);
 void register_chat_translations(TranslationTable& table);
 void register_guild_info_translations(TranslationTable& table);
 void register_guild_membership_translations(TranslationTable& table);
+void register_unit_state_translations(TranslationTable& table);
+void register_skill_use_translations(TranslationTable& table);
 
 // The logger of "kelvanor_network::handler".
 [[nodiscard]] spdlog::logger& handler_log();
@@ -75,5 +80,21 @@ void push_kind(Events& out, game::event::GameEventKind kind);
 // `Ignored`, after a debug line naming the message, the field and the value.
 void push_unknown_code(Events& out, std::string_view message, std::string_view field,
                        std::int64_t value);
+
+// The bits of a signed 16-bit field, read as unsigned.
+[[nodiscard]] inline std::uint16_t bits16(std::int16_t value) {
+  return static_cast<std::uint16_t>(value);
+}
+
+// A cell coordinate that cannot be below 0: negative values become 0, the
+// rest keep their low 16 bits.
+[[nodiscard]] inline std::uint16_t cell_at_least_zero(std::int64_t value) {
+  return static_cast<std::uint16_t>(std::max<std::int64_t>(value, 0));
+}
+
+// The skill of a message's skill id, or none (after the debug line of
+// `push_unknown_code`) when the id is no skill the client knows.
+[[nodiscard]] std::optional<models::enums::SkillEnum> skill_of(std::string_view message,
+                                                               std::uint32_t id);
 
 }  // namespace kelvanor::network::handler

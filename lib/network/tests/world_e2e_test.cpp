@@ -1,0 +1,57 @@
+// Unit states, skills, notices, items and dialogs over a real connection to
+// a scripted zone server on 127.0.0.1: what the server sends arrives on the
+// event channel as the events the client acts on, in order.
+#include <gtest/gtest.h>
+
+#include <kelvanor/game/events/world.hpp>
+#include <kelvanor/network/network_loop.hpp>
+#include <kelvanor/packets/messages/status.hpp>
+#include <kelvanor/test_support/message_wire.hpp>
+
+#include "network_thread.hpp"
+
+namespace kelvanor::network {
+namespace {
+
+namespace ev = game::event;
+namespace pk = packets;
+using test_support::wire;
+using Bytes = std::vector<std::uint8_t>;
+
+constexpr pk::PacketVer kPacketVer = 20120307;
+
+Bytes joined(std::initializer_list<Bytes> parts) {
+  Bytes all;
+  for (const Bytes& part : parts) all.insert(all.end(), part.begin(), part.end());
+  return all;
+}
+
+TEST(WorldScript, StatusAndPostDelayArriveAsParametersThenTheSharedDelay) {
+  testing::ZoneLink link(kPacketVer);
+  ASSERT_TRUE(link.zone);
+  pk::PacketZcStatus status;
+  status.point = 12;
+  status.standard_str = 2;
+  status.standard_luk = 7;
+  pk::PacketZcMsgStateChange2 delay;
+  delay.index = 46;
+  delay.aid = 2000001;
+  delay.state = true;
+  delay.remain_ms = 800;
+  ASSERT_TRUE(link.zone->write(joined({wire(status, kPacketVer), wire(delay, kPacketVer)})));
+
+  std::vector<std::pair<std::int32_t, std::uint16_t>> parameters;
+  for (int i = 0; i < 7; ++i) {
+    const auto changed = link.net.next<ev::ParameterChanged>();
+    ASSERT_TRUE(changed) << i;
+    parameters.emplace_back(changed->value, changed->var_id);
+  }
+  EXPECT_EQ(parameters, (std::vector<std::pair<std::int32_t, std::uint16_t>>{
+                            {12, 9}, {2, 32}, {0, 33}, {0, 34}, {0, 35}, {0, 36}, {7, 37}}));
+  const auto shared_delay = link.net.next<ev::GlobalDelayStarted>();
+  ASSERT_TRUE(shared_delay);
+  EXPECT_EQ(shared_delay->remain_ms, 800u);
+}
+
+}  // namespace
+}  // namespace kelvanor::network
