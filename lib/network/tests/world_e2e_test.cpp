@@ -3,8 +3,11 @@
 // event channel as the events the client acts on, in order.
 #include <gtest/gtest.h>
 
+#include <kelvanor/game/events/social.hpp>
 #include <kelvanor/game/events/world.hpp>
 #include <kelvanor/network/network_loop.hpp>
+#include <kelvanor/packets/messages/chat.hpp>
+#include <kelvanor/packets/messages/party.hpp>
 #include <kelvanor/packets/messages/status.hpp>
 #include <kelvanor/test_support/message_wire.hpp>
 
@@ -51,6 +54,30 @@ TEST(WorldScript, StatusAndPostDelayArriveAsParametersThenTheSharedDelay) {
   const auto shared_delay = link.net.next<ev::GlobalDelayStarted>();
   ASSERT_TRUE(shared_delay);
   EXPECT_EQ(shared_delay->remain_ms, 800u);
+}
+
+TEST(WorldScript, WhisperAndPartyHpArriveInOrder) {
+  testing::ZoneLink link(kPacketVer);
+  ASSERT_TRUE(link.zone);
+  pk::PacketZcWhisper whisper;
+  whisper.sender = test_support::chars<24>(U"Ana");
+  whisper.msg = std::string("tudo bem?") + '\0';
+  pk::PacketZcNotifyHpToGroupm hp;
+  hp.aid = 2000002;
+  hp.hp = 40;
+  hp.maxhp = 500;
+  ASSERT_TRUE(link.zone->write(joined({wire(whisper, kPacketVer), wire(hp, kPacketVer)})));
+
+  const auto whispered = link.net.next<ev::WhisperReceived>();
+  ASSERT_TRUE(whispered);
+  EXPECT_EQ((std::tuple{whispered->sender, whispered->text}),
+            (std::tuple{std::string("Ana"), std::string("tudo bem?")}));
+  const auto unit = link.net.next<ev::UnitHpChanged>();
+  ASSERT_TRUE(unit);
+  const auto member = link.net.next<ev::PartyMemberHpChanged>();
+  ASSERT_TRUE(member);
+  EXPECT_EQ((std::tuple{unit->aid, unit->hp, member->aid, member->max_hp}),
+            (std::tuple{2000002u, 40, 2000002u, 500}));
 }
 
 }  // namespace

@@ -18,10 +18,6 @@ namespace ev = game::event;
 namespace pk = packets;
 using pk::PacketVer;
 
-std::string before_nul(std::string_view text) {
-  return std::string(text.substr(0, text.find('\0')));
-}
-
 void chat(const pk::PacketZcNotifyChat& m, PacketVer, Events& out) {
   push(out, ev::ChatReceived{before_nul(m.msg), m.gid});
 }

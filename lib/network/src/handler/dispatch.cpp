@@ -32,6 +32,9 @@ const TranslationTable& translations() {
     register_guild_membership_translations(built);
     register_unit_state_translations(built);
     register_skill_use_translations(built);
+    register_notice_translations(built);
+    register_party_translations(built);
+    register_whisper_translations(built);
     return built;
   }();
   return table;

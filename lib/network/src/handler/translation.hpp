@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <unordered_map>
 #include <utility>
@@ -64,6 +65,9 @@ void register_guild_info_translations(TranslationTable& table);
 void register_guild_membership_translations(TranslationTable& table);
 void register_unit_state_translations(TranslationTable& table);
 void register_skill_use_translations(TranslationTable& table);
+void register_notice_translations(TranslationTable& table);
+void register_party_translations(TranslationTable& table);
+void register_whisper_translations(TranslationTable& table);
 
 // The logger of "kelvanor_network::handler".
 [[nodiscard]] spdlog::logger& handler_log();
@@ -80,6 +84,11 @@ void push_kind(Events& out, game::event::GameEventKind kind);
 // `Ignored`, after a debug line naming the message, the field and the value.
 void push_unknown_code(Events& out, std::string_view message, std::string_view field,
                        std::int64_t value);
+
+// A variable-length text up to its first NUL (all of it when it has none).
+[[nodiscard]] inline std::string before_nul(std::string_view text) {
+  return std::string(text.substr(0, text.find('\0')));
+}
 
 // The bits of a signed 16-bit field, read as unsigned.
 [[nodiscard]] inline std::uint16_t bits16(std::int16_t value) {
