@@ -7,6 +7,7 @@
 #include <kelvanor/packets/messages/skill_info.hpp>
 #include <kelvanor/packets/messages/status.hpp>
 
+#include "skill_records.hpp"
 #include "translate.hpp"
 
 namespace kelvanor::network::handler {
@@ -136,16 +137,7 @@ TEST(GuildInfoTranslation, BothInformationFormsAreEqual) {
                         100, 200, 3, 16, 50, 1, -2, 4, -1}));
 }
 
-pk::SKILLINFO skill_record(std::int16_t id, std::int32_t target, std::int8_t upgradable) {
-  pk::SKILLINFO record;
-  record.skid = id;
-  record.atype = target;
-  record.level = 1;
-  record.spcost = 10;
-  record.attack_range = 1;
-  record.upgradable = upgradable;
-  return record;
-}
+using testing::skill_record;
 
 TEST(GuildInfoTranslation, GuildSkillsKeepTheirTargetType) {
   pk::PacketZcGuildSkillinfo skills;

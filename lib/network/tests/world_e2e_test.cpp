@@ -3,15 +3,18 @@
 // event channel as the events the client acts on, in order.
 #include <gtest/gtest.h>
 
+#include <kelvanor/game/events/items.hpp>
 #include <kelvanor/game/events/social.hpp>
 #include <kelvanor/game/events/world.hpp>
 #include <kelvanor/network/network_loop.hpp>
 #include <kelvanor/packets/messages/chat.hpp>
 #include <kelvanor/packets/messages/party.hpp>
+#include <kelvanor/packets/messages/skill_info.hpp>
 #include <kelvanor/packets/messages/status.hpp>
 #include <kelvanor/test_support/message_wire.hpp>
 
 #include "network_thread.hpp"
+#include "skill_records.hpp"
 
 namespace kelvanor::network {
 namespace {
@@ -78,6 +81,21 @@ TEST(WorldScript, WhisperAndPartyHpArriveInOrder) {
   ASSERT_TRUE(member);
   EXPECT_EQ((std::tuple{unit->aid, unit->hp, member->aid, member->max_hp}),
             (std::tuple{2000002u, 40, 2000002u, 500}));
+}
+
+TEST(WorldScript, SkillListAfterZoneEntryArrivesWithItsSkills) {
+  testing::ZoneLink link(kPacketVer);
+  ASSERT_TRUE(link.zone);
+  pk::PacketZcSkillinfoList list;
+  list.skill_list = {testing::skill_record(1, 0, 1), testing::skill_record(5, 1, 0)};
+  ASSERT_TRUE(link.zone->write(wire(list, kPacketVer)));
+
+  const auto skills = link.net.next<ev::SkillListReceived>();
+  ASSERT_TRUE(skills);
+  ASSERT_EQ(skills->skills.size(), 2u);
+  EXPECT_EQ((std::tuple{skills->skills[0].skill.id(), skills->skills[0].upgradable,
+                        skills->skills[1].skill.id(), skills->skills[1].sp}),
+            (std::tuple{1u, true, 5u, 10}));
 }
 
 }  // namespace

@@ -35,6 +35,8 @@ const TranslationTable& translations() {
     register_notice_translations(built);
     register_party_translations(built);
     register_whisper_translations(built);
+    register_skill_list_translations(built);
+    register_item_service_translations(built);
     return built;
   }();
   return table;

@@ -155,18 +155,6 @@ void emblem(const pk::PacketZcGuildEmblemImg& m, PacketVer, Events& out) {
 
 }  // namespace
 
-std::vector<game::event::SkillInfo> parse_skill_info_list(
-    std::span<const packets::SKILLINFO> records) {
-  std::vector<game::event::SkillRow> rows;
-  rows.reserve(records.size());
-  for (const auto& record : records)
-    rows.push_back(game::event::SkillRow{bits16(record.skid), bits16(record.level),
-                                         bits16(record.spcost), bits16(record.attack_range),
-                                         static_cast<std::uint8_t>(record.upgradable),
-                                         static_cast<std::uint32_t>(record.atype)});
-  return game::event::skill_list_from_rows(rows);
-}
-
 void register_guild_info_translations(TranslationTable& table) {
   table.on<pk::PacketZcAckGuildMenuinterface, menu_flags>();
   table.on<pk::PacketZcGuildInfo, guild_info<pk::PacketZcGuildInfo>>();

@@ -68,6 +68,8 @@ void register_skill_use_translations(TranslationTable& table);
 void register_notice_translations(TranslationTable& table);
 void register_party_translations(TranslationTable& table);
 void register_whisper_translations(TranslationTable& table);
+void register_skill_list_translations(TranslationTable& table);
+void register_item_service_translations(TranslationTable& table);
 
 // The logger of "kelvanor_network::handler".
 [[nodiscard]] spdlog::logger& handler_log();

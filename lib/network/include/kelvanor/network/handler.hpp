@@ -28,6 +28,7 @@ namespace kelvanor::packets {
 class ServerAddr;
 class CharacterInfoNeoUnion;
 class SKILLINFO;
+class RepairitemInfo;
 }  // namespace kelvanor::packets
 
 namespace kelvanor::network::handler {
@@ -103,6 +104,9 @@ struct Banner {
 // type with a warning; the list is then shorter.
 [[nodiscard]] std::vector<game::event::SkillInfo> parse_skill_info_list(
     std::span<const packets::SKILLINFO> records);
+
+// An item offered for refining or repair, as the client lists it.
+[[nodiscard]] game::event::RefineItemRow refine_row_from(const packets::RepairitemInfo& record);
 
 // One character server of the login acceptance.
 [[nodiscard]] game::event::ServerInfo server_info_from_addr(const packets::ServerAddr& addr);
