@@ -37,6 +37,7 @@ const TranslationTable& translations() {
     register_whisper_translations(built);
     register_skill_list_translations(built);
     register_item_service_translations(built);
+    register_npc_dialog_translations(built);
     return built;
   }();
   return table;

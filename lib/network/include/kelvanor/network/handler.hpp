@@ -105,6 +105,12 @@ struct Banner {
 [[nodiscard]] std::vector<game::event::SkillInfo> parse_skill_info_list(
     std::span<const packets::SKILLINFO> records);
 
+// The destination names of a warp list, read from the message's bytes: the
+// 16-byte slots at 4, 20, 36 and 52, up to the first that the bytes do not
+// hold whole; each slot's bytes before its first zero, one character per
+// byte; slots that give no character are left out. At most four names.
+[[nodiscard]] std::vector<std::string> warp_destinations(std::span<const std::uint8_t> message);
+
 // An item offered for refining or repair, as the client lists it.
 [[nodiscard]] game::event::RefineItemRow refine_row_from(const packets::RepairitemInfo& record);
 
