@@ -3,11 +3,14 @@
 // event channel as the events the client acts on, in order.
 #include <gtest/gtest.h>
 
+#include <kelvanor/game/events/chat.hpp>
 #include <kelvanor/game/events/items.hpp>
 #include <kelvanor/game/events/social.hpp>
 #include <kelvanor/game/events/world.hpp>
 #include <kelvanor/network/network_loop.hpp>
 #include <kelvanor/packets/messages/chat.hpp>
+#include <kelvanor/packets/messages/inventory.hpp>
+#include <kelvanor/packets/messages/npc_dialog.hpp>
 #include <kelvanor/packets/messages/party.hpp>
 #include <kelvanor/packets/messages/skill_info.hpp>
 #include <kelvanor/packets/messages/status.hpp>
@@ -96,6 +99,33 @@ TEST(WorldScript, SkillListAfterZoneEntryArrivesWithItsSkills) {
   EXPECT_EQ((std::tuple{skills->skills[0].skill.id(), skills->skills[0].upgradable,
                         skills->skills[1].skill.id(), skills->skills[1].sp}),
             (std::tuple{1u, true, 5u, 10}));
+}
+
+TEST(WorldScript, InventoryListAndNpcDialogArriveInOrder) {
+  testing::ZoneLink link(kPacketVer);
+  ASSERT_TRUE(link.zone);
+  pk::PacketZcNormalItemlist3 items;
+  items.item_info.resize(2);
+  items.item_info[0].index = 2;
+  items.item_info[0].itid = 501;
+  items.item_info[0].count = 10;
+  items.item_info[1].index = 3;
+  items.item_info[1].itid = 502;
+  pk::PacketZcSayDialog dialog;
+  dialog.naid = 110;
+  dialog.msg = std::string("[Kafra] Bem-vindo!") + '\0';
+  ASSERT_TRUE(link.zone->write(joined({wire(items, kPacketVer), wire(dialog, kPacketVer)})));
+
+  const auto inventory = link.net.next<ev::InventoryItemsReceived>();
+  ASSERT_TRUE(inventory);
+  ASSERT_EQ(inventory->items.size(), 2u);
+  EXPECT_EQ((std::tuple{inventory->items[0].item_id, inventory->items[0].amount,
+                        inventory->items[1].index}),
+            (std::tuple{501, 10, 3}));
+  const auto said = link.net.next<ev::NpcTextReceived>();
+  ASSERT_TRUE(said);
+  EXPECT_EQ((std::tuple{said->text, said->npc_id}),
+            (std::tuple{std::string("[Kafra] Bem-vindo!"), 110u}));
 }
 
 }  // namespace

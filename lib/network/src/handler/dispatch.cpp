@@ -38,6 +38,7 @@ const TranslationTable& translations() {
     register_skill_list_translations(built);
     register_item_service_translations(built);
     register_npc_dialog_translations(built);
+    register_item_translations(built);
     return built;
   }();
   return table;

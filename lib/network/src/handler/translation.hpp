@@ -71,6 +71,7 @@ void register_whisper_translations(TranslationTable& table);
 void register_skill_list_translations(TranslationTable& table);
 void register_item_service_translations(TranslationTable& table);
 void register_npc_dialog_translations(TranslationTable& table);
+void register_item_translations(TranslationTable& table);
 
 // The logger of "kelvanor_network::handler".
 [[nodiscard]] spdlog::logger& handler_log();
