@@ -81,11 +81,7 @@ void repaired(const pk::PacketZcAckItemrepair& m, PacketVer, Events& out) {
 }  // namespace
 
 game::event::RefineItemRow refine_row_from(const packets::RepairitemInfo& record) {
-  const auto& slot = record.slot;
-  return {bits16(record.index),
-          record.itid,
-          {slot.card1, slot.card2, slot.card3, slot.card4},
-          record.refining_level};
+  return {bits16(record.index), record.itid, cards_of(record.slot), record.refining_level};
 }
 
 void register_item_service_translations(TranslationTable& table) {

@@ -17,10 +17,6 @@ namespace ev = game::event;
 namespace pk = packets;
 using pk::PacketVer;
 
-std::array<std::uint16_t, 4> cards_of(const pk::EQUIPSLOTINFO& slot) {
-  return {slot.card1, slot.card2, slot.card3, slot.card4};
-}
-
 template <class R>
 game::NormalItemData normal_item(const R& r) {
   game::NormalItemData item;
@@ -154,6 +150,10 @@ void floor_item_gone(const pk::PacketZcItemDisappear& m, PacketVer, Events& out)
 }
 
 }  // namespace
+
+std::array<std::uint16_t, 4> cards_of(const packets::EQUIPSLOTINFO& slot) {
+  return {slot.card1, slot.card2, slot.card3, slot.card4};
+}
 
 void register_item_translations(TranslationTable& table) {
   using ev::CartEquipmentReceived;

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -21,6 +22,10 @@
 #include <kelvanor/models/enums/skill_enums.hpp>
 #include <kelvanor/network/handler.hpp>
 #include <kelvanor/packets/message_support.hpp>
+
+namespace kelvanor::packets {
+class EQUIPSLOTINFO;
+}  // namespace kelvanor::packets
 
 namespace kelvanor::network::handler {
 
@@ -104,6 +109,9 @@ void push_unknown_code(Events& out, std::string_view message, std::string_view f
 [[nodiscard]] inline std::uint16_t cell_at_least_zero(std::int64_t value) {
   return static_cast<std::uint16_t>(std::max<std::int64_t>(value, 0));
 }
+
+// The card item ids of an item's four slots, in slot order.
+[[nodiscard]] std::array<std::uint16_t, 4> cards_of(const packets::EQUIPSLOTINFO& slot);
 
 // The skill of a message's skill id, or none (after the debug line of
 // `push_unknown_code`) when the id is no skill the client knows.
