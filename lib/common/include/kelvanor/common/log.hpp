@@ -10,11 +10,10 @@
 
 #include <spdlog/spdlog.h>
 
-// Every log line with arguments is formatted by fmt's engine, which the shared
-// fmt library already holds compiled. fmt 9 does not say so in its headers, so
-// each file that logged compiled its own copy (a few seconds per file under
-// the sanitizers); this declaration, which fmt 10 makes itself, sends every
-// call to the library's copy.
+// Every log line with arguments is formatted by fmt's engine. fmt 9 does not
+// declare it compiled elsewhere, so each file that logged compiled its own copy
+// (a few seconds per file under the sanitizers); this declaration, which fmt 10
+// makes itself, sends every call to the one copy compiled in log.cpp.
 #if !defined(FMT_HEADER_ONLY) && FMT_VERSION < 100000
 FMT_BEGIN_NAMESPACE
 namespace detail {
