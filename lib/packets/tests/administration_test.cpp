@@ -36,37 +36,6 @@ using testing::kU8;
 using testing::read_json;
 using Bytes = std::vector<std::uint8_t>;
 
-// The status answer: twelve one-byte statistics, then fourteen signed 16-bit
-// combat values.
-const testing::FixedField kStatusGmFields[] = {
-    {"str", kU8, 1},
-    {"standard_str", kU8, 1},
-    {"agi", kU8, 1},
-    {"standard_agi", kU8, 1},
-    {"vit", kU8, 1},
-    {"standard_vit", kU8, 1},
-    {"int", kU8, 1},
-    {"standard_int", kU8, 1},
-    {"dex", kU8, 1},
-    {"standard_dex", kU8, 1},
-    {"luk", kU8, 1},
-    {"standard_luk", kU8, 1},
-    {"att_power", kI16, 2},
-    {"refining_power", kI16, 2},
-    {"max_matt_power", kI16, 2},
-    {"min_matt_power", kI16, 2},
-    {"itemdef_power", kI16, 2},
-    {"plusdef_power", kI16, 2},
-    {"mdef_power", kI16, 2},
-    {"plusmdef_power", kI16, 2},
-    {"hit_success_value", kI16, 2},
-    {"avoid_success_value", kI16, 2},
-    {"plus_avoid_success_value", kI16, 2},
-    {"critical_success_value", kI16, 2},
-    {"aspd", kI16, 2},
-    {"plus_aspd", kI16, 2},
-};
-
 TEST(Administration, EveryFixedLayoutReadsItsSlices) {
   const testing::LayoutCase layouts[] = {
       fixed_layout(PacketCzConfig::type_desc(), 10, {{"config", kLong, 4}, {"value", kI32, 4}}),
@@ -80,7 +49,7 @@ TEST(Administration, EveryFixedLayoutReadsItsSlices) {
       fixed_layout(PacketCzKsyEvent::type_desc(), 8, {{"index", kI16, 2}, {"count", kI32, 4}}),
       fixed_layout(PacketCzBlockingPlayCancel::type_desc(), 2, {}),
       fixed_layout(PacketCzReqStatusGm::type_desc(), 26, {{"char_name", kChars, 24}}),
-      fixed_layout(PacketZcAckStatusGm::type_desc(), 42, kStatusGmFields),
+      fixed_layout(PacketZcAckStatusGm::type_desc(), 42, testing::statistics_fields()),
       fixed_layout(PacketCzReqAccountname::type_desc(), 6, {{"aid", kU32, 4}}),
       fixed_layout(PacketZcAckAccountname::type_desc(), 30,
                    {{"aid", kU32, 4}, {"name", kChars, 24}}),
