@@ -17,6 +17,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace kelvanor::ui_component::helper::window_chrome {
 
@@ -55,5 +56,22 @@ void draw_textured_quad(ui_core::UiFrame& frame, float x, float y, float w, floa
 void push_quad(ui_core::UiFrame& frame, float x, float y, float w, float h, const Color& color);
 // Red left, middle, right, then blue left, middle, right.
 [[nodiscard]] std::span<const std::string_view> gauge_texture_paths();
+
+// For the time of a window's build, the frame's textures flag is the
+// window's own (whether its archive textures loaded), so the toolkit's
+// widgets pick the same look as the window; the old flag comes back when
+// the scope ends, whichever way the build returns.
+class TexturesFlagScope {
+ public:
+  TexturesFlagScope(ui_core::UiFrame& frame, bool textured)
+      : frame_(frame), saved_(std::exchange(frame.textures_loaded, textured)) {}
+  TexturesFlagScope(const TexturesFlagScope&) = delete;
+  TexturesFlagScope& operator=(const TexturesFlagScope&) = delete;
+  ~TexturesFlagScope() { frame_.textures_loaded = saved_; }
+
+ private:
+  ui_core::UiFrame& frame_;
+  bool saved_;
+};
 
 }  // namespace kelvanor::ui_component::helper::window_chrome
