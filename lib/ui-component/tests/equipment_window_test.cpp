@@ -176,7 +176,7 @@ TEST(EquipmentWindow, CartButtonsFollowTheCartAndTheOptionBits) {
     bool release_shown;
   };
   const Case cases[] = {
-      {false, 0x0010, true},  {false, 0x0020, true}, {false, 0x0400, true},
+      {false, 0x0010, true},  {false, 0x0020, true},  {false, 0x0400, true},
       {false, 0x0000, false}, {false, 0x0001, false}, {true, 0x0008, false},
   };
   for (const auto& c : cases) {
@@ -255,8 +255,7 @@ TEST(EquipmentWindow, PreviewPlacesAreSetOnlyWhileDrawnExpanded) {
   });
   ASSERT_NE(background, calls.end());
   // Right after the background, under the slots.
-  EXPECT_EQ(eq.window.preview_index,
-            static_cast<std::size_t>(background - calls.begin()) + 1);
+  EXPECT_EQ(eq.window.preview_index, static_cast<std::size_t>(background - calls.begin()) + 1);
   EXPECT_EQ(eq.window.player_preview, (std::array<float, 2>{140, 331}));
   EXPECT_EQ(eq.window.cart_preview, std::nullopt);
 

@@ -28,7 +28,8 @@ using kelvanor::ui_component::game::EquipmentWindow;
 using kelvanor::ui_component::game::InventoryWindow;
 using kelvanor::ui_core::event::NamedKey;
 
-constexpr std::string_view kSlotImage = "data/texture/유저인터페이스/basic_interface/itemwin_mid.bmp";
+constexpr std::string_view kSlotImage =
+    "data/texture/유저인터페이스/basic_interface/itemwin_mid.bmp";
 
 Item item(std::int16_t index, ItemType type, std::int16_t amount = 1, std::uint16_t worn = 0) {
   Item out;
@@ -125,10 +126,10 @@ TEST(InventoryWindow, TheGripResizesInWholeCellsWithinItsRange) {
     std::size_t columns, rows;
   };
   const Case cases[] = {
-      {40, 70, 8, 4},       // 1.25 and 2.19 cells
-      {16, 16, 8, 3},       // half a cell rounds away from zero
-      {400, 500, 10, 6},    // stops at the largest grid
-      {-200, -300, 7, 2},   // and at the smallest
+      {40, 70, 8, 4},      // 1.25 and 2.19 cells
+      {16, 16, 8, 3},      // half a cell rounds away from zero
+      {400, 500, 10, 6},   // stops at the largest grid
+      {-200, -300, 7, 2},  // and at the smallest
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << c.dx << ", " << c.dy);

@@ -26,8 +26,8 @@ using kelvanor::test_support::image_of;
 using kelvanor::test_support::Screen;
 using kelvanor::ui_component::game::ConfirmDialog;
 using kelvanor::ui_component::game::EquipmentWindow;
-using kelvanor::ui_component::game::InventoryWindow;
 using kelvanor::ui_component::game::InputDialog;
+using kelvanor::ui_component::game::InventoryWindow;
 using kelvanor::ui_component::helper::DialogContainer;
 using kelvanor::ui_core::UiFrame;
 

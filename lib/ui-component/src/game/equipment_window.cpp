@@ -35,10 +35,16 @@ constexpr std::string_view kMiniOff = KELVANOR_BASIC "sys_mini_off.bmp";
 constexpr std::string_view kCloseOn = KELVANOR_BASIC "sys_close_on.bmp";
 constexpr std::string_view kCloseOff = KELVANOR_BASIC "sys_close_off.bmp";
 constexpr std::array<std::string_view, 10> kPaths = {
-    KELVANOR_BASIC "titlebar_mid.bmp", kBackground, kHighlight, kReleaseImage,
-    KELVANOR_BASIC "sys_base_off.bmp", KELVANOR_BASIC "sys_base_on.bmp",
-    kCloseOff,                         kCloseOn,
-    kMiniOff,                          kMiniOn,
+    KELVANOR_BASIC "titlebar_mid.bmp",
+    kBackground,
+    kHighlight,
+    kReleaseImage,
+    KELVANOR_BASIC "sys_base_off.bmp",
+    KELVANOR_BASIC "sys_base_on.bmp",
+    kCloseOff,
+    kCloseOn,
+    kMiniOff,
+    kMiniOn,
 };
 #undef KELVANOR_BASIC
 
@@ -56,7 +62,8 @@ constexpr float kDefaultBodyHeight = 130.0F;
 // The option bits under which a character without an active cart may still
 // give one up: the cart bits and two more.
 constexpr std::uint32_t kCartReleaseBits = 0x07B8;
-constexpr std::string_view kCartTooltip = "Carrinho (clique para abrir; botão direito para remover)";
+constexpr std::string_view kCartTooltip =
+    "Carrinho (clique para abrir; botão direito para remover)";
 
 enum class Side : std::uint8_t { Left, Right, Centre };
 
@@ -106,11 +113,11 @@ void draw_name(ui_core::UiFrame& frame, const std::string& name, Side side, floa
   const float spacing = (frame.font.line_height() - 2.0F) - (n - 1.0F);
   const float base = row_bottom + (lines.size() == 3 ? 8.0F : 0.0F);
   for (std::size_t j = 0; j < lines.size(); ++j) {
-    const float y =
-        base - spacing / 2.0F - static_cast<float>(lines.size() - 1 - j) * spacing;
-    const float left = side == Side::Left
-                           ? x + 31.0F
-                           : x + 249.0F - frame.font.measure_text(draw::strip_color_codes(lines[j]));
+    const float y = base - spacing / 2.0F - static_cast<float>(lines.size() - 1 - j) * spacing;
+    const float left =
+        side == Side::Left
+            ? x + 31.0F
+            : x + 249.0F - frame.font.measure_text(draw::strip_color_codes(lines[j]));
     frame.colored_text(left, y, lines[j], kBlack);
   }
 }
@@ -198,7 +205,8 @@ std::vector<GameEvent> EquipmentWindow::build(ui_core::UiFrame& frame, const Win
                         hit.hovered ? kReleaseHovered : kRelease);
       frame.text(button.x + 8, button.y + 12, "Desativado", kWhite);
     }
-    if (hit.clicked) out.push_back(GameEvent::from_kind(events::GameEventKind::RemoveCartFromEquipment));
+    if (hit.clicked)
+      out.push_back(GameEvent::from_kind(events::GameEventKind::RemoveCartFromEquipment));
   }
   if (cart_active) {
     cart_preview = std::array<float, 2>{x + 140, bb - 4};
@@ -209,7 +217,8 @@ std::vector<GameEvent> EquipmentWindow::build(ui_core::UiFrame& frame, const Win
       frame.tooltip(button.x, button.y - frame.font.line_height() - 4, kCartTooltip);
     }
     if (hit.clicked && data.cart_window_open != nullptr) *data.cart_window_open = true;
-    if (hit.right_clicked) out.push_back(GameEvent::from_kind(events::GameEventKind::RemoveCartFromEquipment));
+    if (hit.right_clicked)
+      out.push_back(GameEvent::from_kind(events::GameEventKind::RemoveCartFromEquipment));
   }
 
   // While an inventory item that can be put on is dragged, every slot it
@@ -222,9 +231,7 @@ std::vector<GameEvent> EquipmentWindow::build(ui_core::UiFrame& frame, const Win
   const float line = frame.font.line_height();
   for (std::size_t k = 0; k < kSlots.size(); ++k) {
     const Slot& slot = kSlots[k];
-    const float sx = slot.side == Side::Left    ? x + 4
-                     : slot.side == Side::Right ? x + 252
-                                                : x + 128;
+    const float sx = slot.side == Side::Left ? x + 4 : slot.side == Side::Right ? x + 252 : x + 128;
     const float sy = by + static_cast<float>(slot.row) * rh + (rh - kIcon) / 2;
     const auto hit =
         frame.interact(ids::kFirstSlot + static_cast<ui_core::WidgetId>(k), {sx, sy, kIcon, kIcon});
@@ -261,8 +268,8 @@ std::vector<GameEvent> EquipmentWindow::build(ui_core::UiFrame& frame, const Win
   if (const auto drop = frame.drop_zone({x, by, kWidth, bh});
       drop && drop->kind == drag_kind::kInventory) {
     if (const Item* item = wearable(inventory, drop->value)) {
-      out.push_back(GameEvent::make(events::EquipItem{static_cast<std::uint16_t>(item->index),
-                                                      item->equip_location()}));
+      out.push_back(GameEvent::make(
+          events::EquipItem{static_cast<std::uint16_t>(item->index), item->equip_location()}));
     }
   }
   return out;

@@ -9,6 +9,7 @@
 
 #include "game/dialog_buttons.hpp"
 #include "game/item_cell.hpp"
+#include "game/window_place.hpp"
 
 #include <fmt/format.h>
 
@@ -37,12 +38,18 @@ constexpr std::string_view kMiniOff = KELVANOR_BASIC "sys_mini_off.bmp";
 constexpr std::string_view kCloseOn = KELVANOR_BASIC "sys_close_on.bmp";
 constexpr std::string_view kCloseOff = KELVANOR_BASIC "sys_close_off.bmp";
 constexpr std::array<std::string_view, 13> kOwnPaths = {
-    KELVANOR_BASIC "titlebar_mid.bmp",  item_cell::kSlotImage,
-    KELVANOR_BASIC "btnbar_mid2.bmp",   kTabImage,
-    KELVANOR_BASIC "tab_itm_02.bmp",    KELVANOR_BASIC "tab_itm_03.bmp",
-    kMiniOff,                           kMiniOn,
-    ui_core::kResizeGripImage,          KELVANOR_BASIC "sys_base_off.bmp",
-    KELVANOR_BASIC "sys_base_on.bmp",   kCloseOff,
+    KELVANOR_BASIC "titlebar_mid.bmp",
+    item_cell::kSlotImage,
+    KELVANOR_BASIC "btnbar_mid2.bmp",
+    kTabImage,
+    KELVANOR_BASIC "tab_itm_02.bmp",
+    KELVANOR_BASIC "tab_itm_03.bmp",
+    kMiniOff,
+    kMiniOn,
+    ui_core::kResizeGripImage,
+    KELVANOR_BASIC "sys_base_off.bmp",
+    KELVANOR_BASIC "sys_base_on.bmp",
+    kCloseOff,
     kCloseOn,
 };
 #undef KELVANOR_BASIC
@@ -110,8 +117,7 @@ void InventoryWindow::set_texture_sizes(const ui_core::TextureSizeLookup& lookup
   }
   dialog_frame.container.set_texture_sizes(lookup);
   if (const auto size = lookup(std::string(dialog_buttons::kOk[0]))) {
-    dialog_frame.button_size = {static_cast<float>(size->width),
-                                static_cast<float>(size->height)};
+    dialog_frame.button_size = {static_cast<float>(size->width), static_cast<float>(size->height)};
   }
 }
 
@@ -123,9 +129,7 @@ ui_core::Vec2 InventoryWindow::window_size() const {
 
 std::span<const std::string_view> InventoryWindow::grf_texture_paths() {
   static const std::vector<std::string_view> paths = [] {
-    std::vector<std::string_view> out(kOwnPaths.begin(), kOwnPaths.end());
-    const auto bar = helper::scrollbar::grf_texture_paths();
-    out.insert(out.end(), bar.begin(), bar.end());
+    auto out = joined_paths(kOwnPaths, helper::scrollbar::grf_texture_paths());
     const auto prompt = InputDialog::grf_texture_paths();
     out.insert(out.end(), prompt.begin(), prompt.end());
     return out;

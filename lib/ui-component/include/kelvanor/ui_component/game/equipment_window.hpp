@@ -27,8 +27,11 @@
 
 namespace kelvanor::ui_component::game {
 
-class EquipmentWindow : public InGameWindow {
+class EquipmentWindow final : public InGameWindow {
  public:
+  static constexpr ui_core::WidgetId kId = 900;
+  static constexpr bool kTextureSizeStep = true;
+
   [[nodiscard]] bool has_grf_textures() const override { return has_textures; }
   void set_has_grf_textures(bool loaded) override { has_textures = loaded; }
   // The background's size ("equipwin_bg"), which sets the window's height.

@@ -29,8 +29,11 @@
 
 namespace kelvanor::ui_component::game {
 
-class InventoryWindow : public InGameWindow {
+class InventoryWindow final : public InGameWindow {
  public:
+  static constexpr ui_core::WidgetId kId = 800;
+  static constexpr bool kTextureSizeStep = true;
+
   static constexpr std::size_t kMinColumns = 7;
   static constexpr std::size_t kMaxColumns = 10;
   static constexpr std::size_t kMinRows = 2;
