@@ -132,7 +132,8 @@ TEST(EquipmentWindow, AnItemShowsInEverySlotItsWearStateTouches) {
     Equipment eq;
     eq.wear(worn(1, c.wear, ItemType::Weapon));
     std::set<std::size_t> seen;
-    for (const auto& call : eq.frame().calls()) {
+    const auto f = eq.frame();
+    for (const auto& call : f.calls()) {
       if (image_of(call) != icon_of(1)) continue;
       for (std::size_t k = 0; k < 11; ++k) {
         if (bounds(call) == slot_rect(k)) seen.insert(k);
@@ -160,7 +161,8 @@ TEST(EquipmentWindow, ThreeLineNamesSitEightPixelsLower) {
     it.name = c.name;
     eq.wear(it);
     std::vector<float> tops;
-    for (const auto& call : eq.frame().calls()) {
+    const auto f = eq.frame();
+    for (const auto& call : f.calls()) {
       if (is_text(call) && bounds(call).x >= 31 && bounds(call).x < 40) {
         tops.push_back(bounds(call).y);
       }

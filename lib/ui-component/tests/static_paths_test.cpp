@@ -56,7 +56,7 @@ TEST(StaticPaths, EveryFixedPathIsKnown) {
     });
     for (const auto& call : out.draw_calls) used.insert(image_of(call));
   }
-  EXPECT_EQ(used.size(), 35U);
+  EXPECT_EQ(used.size(), 47U);
 
   const auto known = kelvanor::resources::all_static_paths();
   for (const auto& path : used) {
