@@ -3,11 +3,12 @@
 // build in at most 50 µs.
 #include <kelvanor/ui_component/game/inventory_window.hpp>
 
+#include <kelvanor/test_support/fake_font_atlas.hpp>
 #include <kelvanor/test_support/game_records.hpp>
-#include <kelvanor/test_support/ui_screen.hpp>
 
 #include <benchmark/benchmark.h>
 
+#include <optional>
 #include <string>
 
 namespace {
@@ -16,7 +17,10 @@ namespace ui = kelvanor::ui_core;
 using kelvanor::models::enums::ItemType;
 
 void InventoryBuild(benchmark::State& state) {
-  kelvanor::test_support::Screen screen;
+  const kelvanor::test_support::FakeFontAtlas font;
+  ui::StateCache cache;
+  const ui::WindowPositions saved;
+  ui::UiContext ctx(1024, 768);
   kelvanor::test_support::GameRecords records;
   for (std::int16_t i = 0; i < 100; ++i) {
     kelvanor::game::Item item;
@@ -35,14 +39,15 @@ void InventoryBuild(benchmark::State& state) {
   window.rows = 6;
   window.set_has_grf_textures(true);
   // The pointer over a cell, so a tooltip is part of the work.
-  screen.pointer(60, 150);
+  ctx.handle_event(ui::event::PointerMoved{60, 150});
   const auto data = records.data();
   for (auto _ : state) {
-    auto out = screen.frame([&](ui::UiFrame& frame) {
-      auto events = window.build(frame, data);
-      benchmark::DoNotOptimize(events.data());
-    });
+    ui::UiFrame frame(ctx, font, cache, 0.0F, true, std::nullopt, saved);
+    auto events = window.build(frame, data);
+    auto out = std::move(frame).finish();
+    benchmark::DoNotOptimize(events.data());
     benchmark::DoNotOptimize(out.draw_calls.data());
+    ctx.end_frame();
   }
 }
 BENCHMARK(InventoryBuild)->Unit(benchmark::kMicrosecond);

@@ -3,6 +3,7 @@
 #include <kelvanor/ui_component/game/inventory_window.hpp>
 
 #include <kelvanor/test_support/game_records.hpp>
+#include <kelvanor/test_support/item_fixtures.hpp>
 #include <kelvanor/test_support/ui_screen.hpp>
 
 #include <gtest/gtest.h>
@@ -24,6 +25,7 @@ using events::GameEventKind;
 using kelvanor::game::Item;
 using kelvanor::models::enums::ItemType;
 using kelvanor::test_support::bounds;
+using kelvanor::test_support::event_kinds;
 using kelvanor::test_support::GameRecords;
 using kelvanor::test_support::glyph_text;
 using kelvanor::test_support::image_of;
@@ -40,27 +42,11 @@ using kelvanor::ui_core::UiDrawCall;
 constexpr std::string_view kIconFolder = "data/texture/유저인터페이스/item/";
 
 Item worn(std::int16_t index, std::uint16_t wear, ItemType type = ItemType::Armor) {
-  Item out;
-  out.name = "Gear" + std::to_string(index);
-  out.resource_name = "icon" + std::to_string(index);
-  out.index = index;
-  out.item_id = static_cast<std::uint16_t>(2000 + index);
-  out.amount = 1;
-  out.item_type = type;
-  out.location = wear;
-  out.wear_state = wear;
-  out.identified = true;
-  return out;
+  return kelvanor::test_support::make_item(index, type, 1, wear, wear);
 }
 
 std::string icon_of(std::int16_t index) {
   return std::string(kIconFolder) + "icon" + std::to_string(index) + ".bmp";
-}
-
-std::vector<GameEventKind> kinds(const std::vector<GameEvent>& list) {
-  std::vector<GameEventKind> out;
-  for (const auto& e : list) out.push_back(e.kind());
-  return out;
 }
 
 // The default place: the window at (0, 210), its body from y 227.
@@ -193,7 +179,7 @@ TEST(EquipmentWindow, CartButtonsFollowTheCartAndTheOptionBits) {
     EXPECT_EQ(f.shows("Desativado"), c.release_shown);
     const auto want = c.release_shown ? std::vector<GameEventKind>{GameEventKind{229}}
                                       : std::vector<GameEventKind>{};
-    EXPECT_EQ(kinds(f.events), want);
+    EXPECT_EQ(event_kinds(f.events), want);
   }
 }
 
@@ -218,7 +204,7 @@ TEST(EquipmentWindow, TheCartButtonOpensTheCartOrGivesItUp) {
   eq.s.release();
   eq.s.right_press();
   f = eq.s.windows_frame(data, eq.window);
-  EXPECT_EQ(kinds(f.events), std::vector<GameEventKind>{GameEventKind{229}});
+  EXPECT_EQ(event_kinds(f.events), std::vector<GameEventKind>{GameEventKind{229}});
 }
 
 TEST(EquipmentWindow, SlotClicksAskForInformationAndTakeOff) {
@@ -235,7 +221,7 @@ TEST(EquipmentWindow, SlotClicksAskForInformationAndTakeOff) {
 
   eq.s.right_press();
   f = eq.frame();
-  ASSERT_EQ(kinds(f.events), std::vector<GameEventKind>{GameEventKind{224}});
+  ASSERT_EQ(event_kinds(f.events), std::vector<GameEventKind>{GameEventKind{224}});
   EXPECT_EQ(f.events[0].get_if<events::ShowInventoryItemInfo>()->inventory_index, 6);
 
   eq.s.press();
@@ -243,7 +229,7 @@ TEST(EquipmentWindow, SlotClicksAskForInformationAndTakeOff) {
   eq.s.press();
   eq.s.release();
   f = eq.frame();
-  ASSERT_EQ(kinds(f.events), std::vector<GameEventKind>{GameEventKind{144}});
+  ASSERT_EQ(event_kinds(f.events), std::vector<GameEventKind>{GameEventKind{144}});
   EXPECT_EQ(f.events[0].get_if<events::UnequipItem>()->inventory_index, 6);
 }
 
@@ -315,14 +301,14 @@ TEST(EquipmentWindow, InventoryItemsAreDraggedOnAndOff) {
     if (is_white(call) && top_color(call)[3] == 0.35F) lit.push_back(bounds(call));
   }
   EXPECT_EQ(lit, (std::vector<Rect>{slot_rect(0), slot_rect(1), slot_rect(5)}));
-  ASSERT_EQ(kinds(intents), std::vector<GameEventKind>{GameEventKind{143}});
+  ASSERT_EQ(event_kinds(intents), std::vector<GameEventKind>{GameEventKind{143}});
   EXPECT_EQ(intents[0].get_if<events::EquipItem>()->inventory_index, 3);
   EXPECT_EQ(intents[0].get_if<events::EquipItem>()->equip_location, 0x0301);
 
   // Worn now: from its slot back onto the inventory grid.
   w.records.character.inventory.items[0].wear_state = 0x0100;
   intents = w.drag({16, 240}, {100, 150});
-  ASSERT_EQ(kinds(intents), std::vector<GameEventKind>{GameEventKind{144}});
+  ASSERT_EQ(event_kinds(intents), std::vector<GameEventKind>{GameEventKind{144}});
   EXPECT_EQ(intents[0].get_if<events::UnequipItem>()->inventory_index, 3);
 }
 

@@ -3,6 +3,7 @@
 #include <kelvanor/ui_component/game/inventory_window.hpp>
 
 #include <kelvanor/test_support/game_records.hpp>
+#include <kelvanor/test_support/item_fixtures.hpp>
 #include <kelvanor/test_support/ui_screen.hpp>
 
 #include <gtest/gtest.h>
@@ -21,6 +22,7 @@ using events::GameEvent;
 using events::GameEventKind;
 using kelvanor::game::Item;
 using kelvanor::models::enums::ItemType;
+using kelvanor::test_support::event_kinds;
 using kelvanor::test_support::GameRecords;
 using kelvanor::test_support::image_of;
 using kelvanor::test_support::Screen;
@@ -32,16 +34,8 @@ constexpr std::string_view kSlotImage =
     "data/texture/유저인터페이스/basic_interface/itemwin_mid.bmp";
 
 Item item(std::int16_t index, ItemType type, std::int16_t amount = 1, std::uint16_t worn = 0) {
-  Item out;
-  out.name = "Item" + std::to_string(index);
-  out.index = index;
-  out.item_id = static_cast<std::uint16_t>(500 + index);
-  out.amount = amount;
-  out.item_type = type;
-  out.location = type == ItemType::Weapon ? 0x0002 : 0x0010;
-  out.wear_state = worn;
-  out.identified = true;
-  return out;
+  return kelvanor::test_support::make_item(index, type, amount,
+                                           type == ItemType::Weapon ? 0x0002 : 0x0010, worn);
 }
 
 // The default place without textures: the window at (0, 100), a 20-pixel
@@ -68,16 +62,14 @@ struct Inventory {
   }
 };
 
-std::vector<GameEventKind> kinds(const std::vector<GameEvent>& list) {
-  std::vector<GameEventKind> out;
-  for (const auto& e : list) out.push_back(e.kind());
-  return out;
-}
-
-std::size_t count_image(const std::vector<kelvanor::ui_core::UiDrawCall>& calls,
+// How many quads the calls drawing `path` hold.
+std::size_t count_quads(const std::vector<kelvanor::ui_core::UiDrawCall>& calls,
                         std::string_view path) {
-  return static_cast<std::size_t>(std::count_if(
-      calls.begin(), calls.end(), [&](const auto& call) { return image_of(call) == path; }));
+  std::size_t quads = 0;
+  for (const auto& call : calls) {
+    if (image_of(call) == path) quads += call.vertices.size() / 4;
+  }
+  return quads;
 }
 
 TEST(InventoryWindow, EmptyTabDrawsEverySlotAndTheCountCountsEveryEntry) {
@@ -96,9 +88,9 @@ TEST(InventoryWindow, EmptyTabDrawsEverySlotAndTheCountCountsEveryEntry) {
     inv.window.set_has_grf_textures(true);
     for (const auto& it : c.items) inv.add(it);
     const auto f = inv.frame();
-    EXPECT_EQ(count_image(f.calls(), kSlotImage), 14U);
+    EXPECT_EQ(count_quads(f.calls(), kSlotImage), 14U);
     EXPECT_TRUE(f.shows(c.count)) << c.count;
-    EXPECT_EQ(count_image(f.calls(), "data/texture/유저인터페이스/scroll0up.bmp"), 0U);
+    EXPECT_EQ(count_quads(f.calls(), "data/texture/유저인터페이스/scroll0up.bmp"), 0U);
     EXPECT_TRUE(f.events.empty());
   }
 }
@@ -111,13 +103,13 @@ TEST(InventoryWindow, ScrollRowFollowsTheListLength) {
   auto f = inv.frame();
   // 15 items need three rows of seven: one row further down at most.
   EXPECT_EQ(inv.window.scroll_row, 1U);
-  EXPECT_EQ(count_image(f.calls(), "data/texture/유저인터페이스/scroll0up.bmp"), 1U);
+  EXPECT_EQ(count_quads(f.calls(), "data/texture/유저인터페이스/scroll0up.bmp"), 1U);
 
   // Using items until the tab fits brings the first row back.
   inv.records.character.inventory.items.resize(14);
   f = inv.frame();
   EXPECT_EQ(inv.window.scroll_row, 0U);
-  EXPECT_EQ(count_image(f.calls(), "data/texture/유저인터페이스/scroll0up.bmp"), 0U);
+  EXPECT_EQ(count_quads(f.calls(), "data/texture/유저인터페이스/scroll0up.bmp"), 0U);
 }
 
 TEST(InventoryWindow, TheGripResizesInWholeCellsWithinItsRange) {
@@ -176,7 +168,7 @@ TEST(InventoryWindow, DoubleClickActsByItemType) {
       EXPECT_TRUE(f.events.empty());
       continue;
     }
-    ASSERT_EQ(kinds(f.events), std::vector<GameEventKind>{*c.kind});
+    ASSERT_EQ(event_kinds(f.events), std::vector<GameEventKind>{*c.kind});
     const auto& e = f.events[0];
     if (const auto* equip = e.get_if<events::EquipItem>()) {
       EXPECT_EQ(equip->inventory_index, 7);
@@ -199,8 +191,37 @@ TEST(InventoryWindow, RightClickAsksForTheItemInformation) {
   inv.s.pointer(x, y);
   inv.s.right_press();
   const auto f = inv.frame();
-  ASSERT_EQ(kinds(f.events), std::vector<GameEventKind>{GameEventKind{224}});
+  ASSERT_EQ(event_kinds(f.events), std::vector<GameEventKind>{GameEventKind{224}});
   EXPECT_EQ(f.events[0].get_if<events::ShowInventoryItemInfo>()->inventory_index, 9);
+}
+
+TEST(InventoryWindow, CellsShowIconsGreyWhileUnidentifiedAndEveryAmount) {
+  Inventory inv;
+  auto unknown = item(1, ItemType::Healing, 1);
+  unknown.identified = false;
+  auto plain = item(2, ItemType::Healing, 12);
+  plain.resource_name.reset();  // no icon, the amount still shows
+  inv.add(unknown);
+  inv.add(item(3, ItemType::Healing, 7));
+  inv.add(plain);
+  const auto f = inv.frame();
+  std::map<std::string, float> grey;  // icon path -> red channel
+  for (const auto& call : f.calls()) {
+    const auto path = image_of(call);
+    if (path.find("/item/") != std::string::npos) grey[path] = call.vertices.at(0).color[0];
+  }
+  const std::string folder = "data/texture/유저인터페이스/item/";
+  EXPECT_EQ(grey, (std::map<std::string, float>{{folder + "icon1.bmp", 0.67F},
+                                                {folder + "icon3.bmp", 1.0F}}));
+  // The amounts, right-aligned over each slot's lower right corner: the
+  // first ends 2 pixels inside the slot (36, 125) on its baseline 151.
+  const auto amounts = std::find_if(f.calls().begin(), f.calls().end(), [](const auto& call) {
+    return kelvanor::test_support::is_text(call) &&
+           kelvanor::test_support::glyph_text(call) == "1712";
+  });
+  ASSERT_NE(amounts, f.calls().end());
+  EXPECT_EQ(kelvanor::test_support::bounds(*amounts).x, 36 + 22 - 8 + 1);
+  EXPECT_EQ(kelvanor::test_support::bounds(*amounts).y, 151 - 9);
 }
 
 TEST(InventoryWindow, TooltipShowsTheAmountAboveOne) {
@@ -246,7 +267,7 @@ TEST(InventoryWindow, CartStacksAboveOneGoThroughTheAmountPrompt) {
   // A single item comes over at once.
   drop_on_grid(inv, 1800, 3);
   auto f = inv.frame();
-  ASSERT_EQ(kinds(f.events), std::vector<GameEventKind>{GameEventKind{199}});
+  ASSERT_EQ(event_kinds(f.events), std::vector<GameEventKind>{GameEventKind{199}});
   EXPECT_EQ(f.events[0].get_if<events::MoveItemFromCart>()->cart_index, 3);
   EXPECT_EQ(f.events[0].get_if<events::MoveItemFromCart>()->count, 1);
   EXPECT_FALSE(inv.window.qty_dialog);
@@ -274,7 +295,7 @@ TEST(InventoryWindow, CartStacksAboveOneGoThroughTheAmountPrompt) {
   inv.frame();
   inv.s.key(NamedKey::Enter);
   f = inv.frame();
-  ASSERT_EQ(kinds(f.events), std::vector<GameEventKind>{GameEventKind{199}});
+  ASSERT_EQ(event_kinds(f.events), std::vector<GameEventKind>{GameEventKind{199}});
   EXPECT_EQ(f.events[0].get_if<events::MoveItemFromCart>()->cart_index, 4);
   EXPECT_EQ(f.events[0].get_if<events::MoveItemFromCart>()->count, 5);
   EXPECT_FALSE(inv.window.qty_dialog);
@@ -300,7 +321,7 @@ TEST(InventoryWindow, DropsFromOtherWindowsByKind) {
       EXPECT_TRUE(f.events.empty());
       continue;
     }
-    ASSERT_EQ(kinds(f.events), std::vector<GameEventKind>{*c.intent});
+    ASSERT_EQ(event_kinds(f.events), std::vector<GameEventKind>{*c.intent});
     if (const auto* take = f.events[0].get_if<events::WithdrawFromStorage>()) {
       EXPECT_EQ(take->storage_index, -1);  // the 16 bits as dragged
     } else {
@@ -366,7 +387,7 @@ TEST(InventoryWindow, TheWindowLooksAtItsOwnTexturesFlagOnly) {
     inside = f.textures_loaded;
   });
   EXPECT_TRUE(inside);  // put back after the build
-  EXPECT_EQ(count_image(inv.frame().calls(), kSlotImage), 0U);
+  EXPECT_EQ(count_quads(inv.frame().calls(), kSlotImage), 0U);
 }
 
 }  // namespace

@@ -30,10 +30,6 @@ using ui_core::Color;
 constexpr std::string_view kBackground = KELVANOR_BASIC "equipwin_bg.bmp";
 constexpr std::string_view kHighlight = KELVANOR_BASIC "item_invert.bmp";
 constexpr std::string_view kReleaseImage = KELVANOR_BASIC "btn_off.bmp";
-constexpr std::string_view kMiniOn = KELVANOR_BASIC "sys_mini_on.bmp";
-constexpr std::string_view kMiniOff = KELVANOR_BASIC "sys_mini_off.bmp";
-constexpr std::string_view kCloseOn = KELVANOR_BASIC "sys_close_on.bmp";
-constexpr std::string_view kCloseOff = KELVANOR_BASIC "sys_close_off.bmp";
 constexpr std::array<std::string_view, 10> kPaths = {
     KELVANOR_BASIC "titlebar_mid.bmp",
     kBackground,
@@ -41,10 +37,10 @@ constexpr std::array<std::string_view, 10> kPaths = {
     kReleaseImage,
     KELVANOR_BASIC "sys_base_off.bmp",
     KELVANOR_BASIC "sys_base_on.bmp",
-    kCloseOff,
-    kCloseOn,
-    kMiniOff,
-    kMiniOn,
+    KELVANOR_BASIC "sys_close_off.bmp",
+    KELVANOR_BASIC "sys_close_on.bmp",
+    KELVANOR_BASIC "sys_mini_off.bmp",
+    KELVANOR_BASIC "sys_mini_on.bmp",
 };
 #undef KELVANOR_BASIC
 
@@ -55,7 +51,6 @@ constexpr Color kReleaseHovered = {0.6F, 0.2F, 0.2F, 1.0F};
 constexpr Color kDrawnHighlight = {0.2F, 0.42F, 0.88F, 0.35F};
 constexpr float kWidth = 280.0F;
 constexpr float kTitleHeight = 17.0F;
-constexpr float kSysBox = 11.0F;
 constexpr float kIcon = 24.0F;
 constexpr float kNameWidth = 84.0F;
 constexpr float kDefaultBodyHeight = 130.0F;
@@ -161,19 +156,10 @@ std::vector<GameEvent> EquipmentWindow::build(ui_core::UiFrame& frame, const Win
   const float x = rect.x;
   const float y = rect.y;
 
-  chrome::draw_titlebar(frame, x, y, kWidth, kTitleHeight, has_textures);
-  frame.text(x + 17, y + 14, "Equipamentos", kBlack);
-  const ui_core::Rect mini{x + 252, y + 3, kSysBox, kSysBox};
-  const ui_core::Rect close{x + 266, y + 3, kSysBox, kSysBox};
-  const auto mini_hit = frame.interact(ids::kCollapse, mini);
-  chrome::draw_sys_button(frame, mini.x, mini.y, kSysBox, kSysBox, mini_hit.hovered, has_textures,
-                          kMiniOn, kMiniOff, U'_');
-  const auto close_hit = frame.interact(ids::kClose, close);
-  chrome::draw_sys_button(frame, close.x, close.y, kSysBox, kSysBox, close_hit.hovered,
-                          has_textures, kCloseOn, kCloseOff, U'x');
-  if (mini_hit.hovered || close_hit.hovered) frame.pointer_on_control = true;
-  if (mini_hit.clicked) collapsed = !collapsed;
-  if (close_hit.clicked) {
+  const auto boxes = chrome::draw_collapsible_titlebar(frame, x, y, kWidth, "Equipamentos",
+                                                       has_textures, ids::kCollapse, ids::kClose);
+  if (boxes.collapse_clicked) collapsed = !collapsed;
+  if (boxes.close_clicked) {
     open = false;
     return out;
   }

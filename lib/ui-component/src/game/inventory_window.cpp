@@ -33,24 +33,14 @@ using ui_core::Color;
 #define KELVANOR_UI "data/texture/유저인터페이스/"
 #define KELVANOR_BASIC KELVANOR_UI "basic_interface/"
 constexpr std::string_view kTabImage = KELVANOR_BASIC "tab_itm_01.bmp";
-constexpr std::string_view kMiniOn = KELVANOR_BASIC "sys_mini_on.bmp";
-constexpr std::string_view kMiniOff = KELVANOR_BASIC "sys_mini_off.bmp";
-constexpr std::string_view kCloseOn = KELVANOR_BASIC "sys_close_on.bmp";
-constexpr std::string_view kCloseOff = KELVANOR_BASIC "sys_close_off.bmp";
 constexpr std::array<std::string_view, 13> kOwnPaths = {
-    KELVANOR_BASIC "titlebar_mid.bmp",
-    item_cell::kSlotImage,
-    KELVANOR_BASIC "btnbar_mid2.bmp",
-    kTabImage,
-    KELVANOR_BASIC "tab_itm_02.bmp",
-    KELVANOR_BASIC "tab_itm_03.bmp",
-    kMiniOff,
-    kMiniOn,
-    ui_core::kResizeGripImage,
-    KELVANOR_BASIC "sys_base_off.bmp",
-    KELVANOR_BASIC "sys_base_on.bmp",
-    kCloseOff,
-    kCloseOn,
+    KELVANOR_BASIC "titlebar_mid.bmp", item_cell::kSlotImage,
+    KELVANOR_BASIC "btnbar_mid2.bmp",  kTabImage,
+    KELVANOR_BASIC "tab_itm_02.bmp",   KELVANOR_BASIC "tab_itm_03.bmp",
+    KELVANOR_BASIC "sys_mini_off.bmp", KELVANOR_BASIC "sys_mini_on.bmp",
+    ui_core::kResizeGripImage,         KELVANOR_BASIC "sys_base_off.bmp",
+    KELVANOR_BASIC "sys_base_on.bmp",  KELVANOR_BASIC "sys_close_off.bmp",
+    KELVANOR_BASIC "sys_close_on.bmp",
 };
 #undef KELVANOR_BASIC
 #undef KELVANOR_UI
@@ -60,7 +50,6 @@ constexpr Color kWhite = {1.0F, 1.0F, 1.0F, 1.0F};
 constexpr float kCell = 32.0F;
 constexpr float kTitleHeight = 17.0F;
 constexpr float kFooterHeight = 19.0F;
-constexpr float kSysBox = 11.0F;
 constexpr float kGrip = 13.0F;
 constexpr std::array<std::string_view, 3> kTabLabels = {"Usar", "Equip.", "Etc"};
 constexpr std::size_t kInventoryCapacity = 100;
@@ -190,19 +179,10 @@ std::vector<GameEvent> InventoryWindow::build(ui_core::UiFrame& frame, const Win
   const float y = rect.y;
 
   // Title bar, with the collapse and close boxes.
-  chrome::draw_titlebar(frame, x, y, width, kTitleHeight, has_textures);
-  frame.text(x + 17, y + 14, "Inventário", kBlack);
-  const ui_core::Rect mini{x + width - 28, y + 3, kSysBox, kSysBox};
-  const ui_core::Rect close{x + width - 14, y + 3, kSysBox, kSysBox};
-  const auto mini_hit = frame.interact(ids::kCollapse, mini);
-  chrome::draw_sys_button(frame, mini.x, mini.y, kSysBox, kSysBox, mini_hit.hovered, has_textures,
-                          kMiniOn, kMiniOff, U'_');
-  const auto close_hit = frame.interact(ids::kClose, close);
-  chrome::draw_sys_button(frame, close.x, close.y, kSysBox, kSysBox, close_hit.hovered,
-                          has_textures, kCloseOn, kCloseOff, U'x');
-  if (mini_hit.hovered || close_hit.hovered) frame.pointer_on_control = true;
-  if (mini_hit.clicked) collapsed = !collapsed;
-  if (close_hit.clicked) {
+  const auto boxes = chrome::draw_collapsible_titlebar(frame, x, y, width, "Inventário",
+                                                       has_textures, ids::kCollapse, ids::kClose);
+  if (boxes.collapse_clicked) collapsed = !collapsed;
+  if (boxes.close_clicked) {
     open = false;
     return out;
   }
@@ -218,16 +198,19 @@ std::vector<GameEvent> InventoryWindow::build(ui_core::UiFrame& frame, const Win
   const bool storage_open = character.storage.open;
   const float grid_x = x + tw + 12.0F;
   const float grid_y = y + 21.0F;
+  item_cell::draw_slots(frame, grid_x + 4, grid_y + 4, columns, rows, kCell, has_textures);
+  item_cell::Icons icons;
+  item_cell::Amounts amounts;
   for (std::size_t i = 0; i < rows * columns; ++i) {
     const float cx = grid_x + kCell * static_cast<float>(i % columns);
     const float cy = grid_y + kCell * static_cast<float>(i / columns);
     const auto hit =
         frame.interact(ids::kFirstCell + static_cast<ui_core::WidgetId>(i), {cx, cy, kCell, kCell});
-    item_cell::draw_slot(frame, cx + 4, cy + 4, has_textures);
     const std::size_t at = scroll_row * columns + i;
     if (at >= items.size()) continue;
     const Item& item = *items[at];
-    item_cell::draw_item(frame, cx + 4, cy + 4, item);
+    icons.add(cx + 4, cy + 4, item);
+    amounts.add(frame.font, cx + 4, cy + 4, item.amount);
     if (hit.hovered) {
       const auto name = item_cell::display_name(item, &data.tables, character.name_cache);
       frame.tooltip(cx, cy - 24, item_cell::tooltip_text(name, item.amount));
@@ -245,6 +228,8 @@ std::vector<GameEvent> InventoryWindow::build(ui_core::UiFrame& frame, const Win
       if (auto intent = double_click_intent(item, storage_open)) out.push_back(std::move(*intent));
     }
   }
+  icons.draw(frame);
+  amounts.draw(frame);
 
   // What other windows drop on the grid.
   if (const auto drop = frame.drop_zone({grid_x, grid_y, grid_w, grid_h})) {

@@ -49,6 +49,19 @@ void draw_hline(ui_core::UiFrame& frame, float x, float y, float w);
 void draw_sys_button(ui_core::UiFrame& frame, float x, float y, float w, float h, bool hovered,
                      bool textured, std::string_view hovered_path, std::string_view normal_path,
                      char32_t glyph);
+// What the boxes of a collapsible window's title bar saw this frame.
+struct TitleBoxes {
+  bool collapse_clicked = false;
+  bool close_clicked = false;
+};
+// The title bar of a collapsible window, `w` wide and 17 high: the bar, the
+// title in black at (x + 17, y + 14), then the collapse box ("_") at
+// (x + w - 28, y + 3) and the close box ("x") at (x + w - 14, y + 3), 11
+// square, hit-tested under their ids; a hovered box sets the frame's
+// control-hover flag.
+TitleBoxes draw_collapsible_titlebar(ui_core::UiFrame& frame, float x, float y, float w,
+                                     std::string_view title, bool textured,
+                                     ui_core::WidgetId collapse_id, ui_core::WidgetId close_id);
 // One textured quad of the archive image.
 void draw_textured_quad(ui_core::UiFrame& frame, float x, float y, float w, float h,
                         std::string_view path);
