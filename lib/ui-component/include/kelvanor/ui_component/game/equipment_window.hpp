@@ -2,8 +2,8 @@
 // around a background picture with the worn items' icons and coloured
 // names, the room in the middle where the client core draws the character
 // (and its cart), a cart button and a cart-release button. Items are taken
-// off by a double click or by dragging a slot (kind 800 → the inventory
-// window), put on by dropping an inventory item anywhere on the body. It
+// off by a double click or by dragging a slot onto the inventory window
+// (kind 900), put on by dropping an inventory item anywhere on the body. It
 // returns intents and changes only its own fields and the cart window's
 // open flag; its open and collapsed flags are the ones the saved layout
 // restores and captures.
