@@ -1,7 +1,5 @@
 #include <kelvanor/ui_component/game/item_pickup_notification.hpp>
 
-#include "game/window_place.hpp"
-
 #include <array>
 
 namespace kelvanor::ui_component::game {
