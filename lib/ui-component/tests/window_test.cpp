@@ -23,8 +23,8 @@ using kelvanor::ui_core::Vec2;
 
 const std::string kFolder = "data/texture/유저인터페이스/";
 
-// A window not yet drawn in full: closed it leaves no trace in the frame;
-// open it takes its place at its size and stacks, drawing nothing.
+// Closed, a window leaves no trace in the frame; open, it takes its place
+// at its size and stacks.
 void expect_placed_only_when_open(InGameWindow& window, bool& open, std::uint32_t id,
                                   const Rect& placed) {
   GameRecords records;
@@ -36,7 +36,6 @@ void expect_placed_only_when_open(InGameWindow& window, bool& open, std::uint32_
 
   open = true;
   const auto shown = s.windows_frame(records.data(), window);
-  EXPECT_TRUE(shown.calls().empty());
   EXPECT_TRUE(shown.events.empty());
   EXPECT_EQ(s.window_rect(id), placed);
   EXPECT_EQ(s.stacking(), std::vector<std::uint32_t>{id});
@@ -47,8 +46,7 @@ TEST(ItemWindows, OpenWindowTakesItsPlaceAtItsSize) {
   // 7 columns x 2 rows without the tab bitmap: 32 + 7 * 32 + 25 wide.
   expect_placed_only_when_open(inventory, inventory.open, 800, Rect{0, 100, 281, 108});
   EquipmentWindow equipment;
-  expect_placed_only_when_open(equipment, equipment.open, 900,
-                               Rect{(800 - 280) / 2, (600 - 147) / 2, 280, 147});
+  expect_placed_only_when_open(equipment, equipment.open, 900, Rect{0, 210, 280, 147});
 }
 
 TEST(ItemWindows, SizeStepReadsTheLayoutBitmaps) {

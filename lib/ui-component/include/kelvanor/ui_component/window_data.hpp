@@ -69,6 +69,9 @@ struct WindowData {
   // The learned skills, kept beside the character; the skill tree writes
   // their chosen use levels.
   ::kelvanor::game::skill::SkillList& skills;
+  // The cart window's open flag, which the equipment window's cart button
+  // sets (the cart window opens); null where no cart window is built.
+  bool* cart_window_open = nullptr;
 };
 
 }  // namespace kelvanor::ui_component

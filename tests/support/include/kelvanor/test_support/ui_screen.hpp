@@ -110,7 +110,8 @@ struct Screen {
   }
   // One frame building the in-game windows in order with the same window
   // data, as the in-game assembly does; their intents are appended in
-  // building order.
+  // building order. As there, the dragged item's icon comes last, which
+  // also turns a press on an item into a drag once the pointer moves.
   template <class Data, class First, class... Rest>
   auto windows_frame(const Data& data, First& first, Rest&... rest) {
     using Events = decltype(first.build(std::declval<UiFrame&>(), data));
@@ -122,6 +123,7 @@ struct Screen {
       };
       build_one(first);
       (build_one(rest), ...);
+      (void)f.draw_drag_icon();
     });
     result.texts = text_runs(result.output.draw_calls);
     result.overlay_texts = text_runs(result.output.overlay_calls);
