@@ -247,6 +247,8 @@ std::optional<std::string> InventoryData::apply_identify(std::int16_t index, Ite
   return item->icon_path();
 }
 
+const Item* InventoryData::get_item(std::int16_t index) const { return find_index(items, index); }
+
 const Item* InventoryData::find_by_item_id(std::uint16_t item_id) const {
   const auto found = std::find_if(items.begin(), items.end(),
                                   [item_id](const Item& item) { return item.item_id == item_id; });

@@ -43,6 +43,38 @@ LayoutCase fixed_layout(const TypeDesc& type, std::size_t length,
   return layout;
 }
 
+std::span<const FixedField> statistics_fields() {
+  static const FixedField fields[] = {
+      {"str", kU8, 1},
+      {"standard_str", kU8, 1},
+      {"agi", kU8, 1},
+      {"standard_agi", kU8, 1},
+      {"vit", kU8, 1},
+      {"standard_vit", kU8, 1},
+      {"int", kU8, 1},
+      {"standard_int", kU8, 1},
+      {"dex", kU8, 1},
+      {"standard_dex", kU8, 1},
+      {"luk", kU8, 1},
+      {"standard_luk", kU8, 1},
+      {"att_power", kI16, 2},
+      {"refining_power", kI16, 2},
+      {"max_matt_power", kI16, 2},
+      {"min_matt_power", kI16, 2},
+      {"itemdef_power", kI16, 2},
+      {"plusdef_power", kI16, 2},
+      {"mdef_power", kI16, 2},
+      {"plusmdef_power", kI16, 2},
+      {"hit_success_value", kI16, 2},
+      {"avoid_success_value", kI16, 2},
+      {"plus_avoid_success_value", kI16, 2},
+      {"critical_success_value", kI16, 2},
+      {"aspd", kI16, 2},
+      {"plus_aspd", kI16, 2},
+  };
+  return fields;
+}
+
 const TypeDesc* find_type(std::string_view name) {
   for (const FamilyDesc* family : all_families()) {
     for (const TypeDesc* type : family->messages) {

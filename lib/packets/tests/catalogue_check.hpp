@@ -63,6 +63,11 @@ LayoutCase fixed_layout(const TypeDesc& type, std::size_t length,
 LayoutCase fixed_layout(const TypeDesc& type, std::size_t length,
                         std::span<const FixedField> fields);
 
+// The six base statistics, each followed by its standard value, then the
+// fourteen combat values: the block both the character's status and the
+// game-master status answer carry.
+std::span<const FixedField> statistics_fields();
+
 // The declared message type of that name, or nullptr.
 const TypeDesc* find_type(std::string_view name);
 

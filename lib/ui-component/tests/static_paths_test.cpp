@@ -3,7 +3,9 @@
 // silently switching a window to its texture-less look.
 #include <kelvanor/resources/paths.hpp>
 #include <kelvanor/ui_component/game/confirm_dialog.hpp>
+#include <kelvanor/ui_component/game/equipment_window.hpp>
 #include <kelvanor/ui_component/game/input_dialog.hpp>
+#include <kelvanor/ui_component/game/inventory_window.hpp>
 #include <kelvanor/ui_component/helper/dialog_container.hpp>
 #include <kelvanor/ui_component/helper/dropdown.hpp>
 #include <kelvanor/ui_component/helper/scrollbar.hpp>
@@ -23,7 +25,9 @@ namespace chrome = kelvanor::ui_component::helper::window_chrome;
 using kelvanor::test_support::image_of;
 using kelvanor::test_support::Screen;
 using kelvanor::ui_component::game::ConfirmDialog;
+using kelvanor::ui_component::game::EquipmentWindow;
 using kelvanor::ui_component::game::InputDialog;
+using kelvanor::ui_component::game::InventoryWindow;
 using kelvanor::ui_component::helper::DialogContainer;
 using kelvanor::ui_core::UiFrame;
 
@@ -33,6 +37,8 @@ TEST(StaticPaths, EveryFixedPathIsKnown) {
   for (const auto path : DialogContainer::grf_texture_paths()) used.emplace(path);
   for (const auto path : ConfirmDialog::grf_texture_paths()) used.emplace(path);
   for (const auto path : InputDialog::grf_texture_paths()) used.emplace(path);
+  for (const auto path : InventoryWindow::grf_texture_paths()) used.emplace(path);
+  for (const auto path : EquipmentWindow::grf_texture_paths()) used.emplace(path);
   for (const auto path : kelvanor::ui_component::helper::dropdown::grf_texture_paths()) {
     used.emplace(path);
   }
@@ -50,7 +56,7 @@ TEST(StaticPaths, EveryFixedPathIsKnown) {
     });
     for (const auto& call : out.draw_calls) used.insert(image_of(call));
   }
-  EXPECT_EQ(used.size(), 35U);
+  EXPECT_EQ(used.size(), 47U);
 
   const auto known = kelvanor::resources::all_static_paths();
   for (const auto& path : used) {

@@ -25,7 +25,8 @@ void UiFrame::drag_source(std::uint32_t kind, std::uint64_t value, std::string i
   s.start_y = ctx.pointer.y;
   s.kind = kind;
   s.value = value;
-  s.icon = std::move(icon);
+  // An item without a picture drags no icon rather than an empty quad.
+  s.icon = icon.empty() ? std::nullopt : std::optional<std::string>(std::move(icon));
   s.icon_w = icon_w;
   s.icon_h = icon_h;
 }

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace {
@@ -30,6 +31,7 @@ const Rect kItem{10, 10, 24, 24};
 // then the icon. Records what the zone and the icon answered.
 struct Drag {
   Screen s;
+  std::string icon = "item.bmp";
   std::vector<Payload> dropped;  // the equipment's zone
   std::vector<Payload> outside;  // released outside every zone
   std::vector<Payload> info;
@@ -38,7 +40,7 @@ struct Drag {
     return s.frame([&](UiFrame& f) {
       f.window_at(800, kInventory.width, kInventory.height, 17, kInventory.x, kInventory.y);
       if (f.ctx.left_pressed && kItem.contains(f.ctx.pointer)) {
-        f.drag_source(800, 42, "item.bmp", 24, 24);
+        f.drag_source(800, 42, icon, 24, 24);
       }
       f.window_at(900, kEquipment.width, kEquipment.height, 17, kEquipment.x, kEquipment.y);
       dropped.push_back(f.drop_zone(kEquipment));
@@ -86,6 +88,16 @@ TEST(DragAndDrop, FiveAwayDrawsTheIconThatFrame) {
   EXPECT_EQ(color[0], 1.0F);
   EXPECT_EQ(d.info.back(), kPayload);
   EXPECT_TRUE(frame::drag_active(d.s.cache));
+}
+
+TEST(DragAndDrop, AnItemWithoutPictureDragsNoIcon) {
+  Drag d;
+  d.icon.clear();
+  d.press_item();
+  d.s.pointer(60, 60);
+  const auto out = d.frame();
+  EXPECT_TRUE(out.draw_calls.empty());
+  EXPECT_EQ(d.info.back(), kPayload);
 }
 
 TEST(DragAndDrop, ReleaseOverAZoneGoesToTheZoneOnly) {

@@ -15,6 +15,10 @@ constexpr std::string_view kTitlebar = KELVANOR_BASIC_INTERFACE "titlebar_mid.bm
 constexpr std::string_view kSysIconOn = KELVANOR_BASIC_INTERFACE "sys_base_on.bmp";
 constexpr std::string_view kSysIconOff = KELVANOR_BASIC_INTERFACE "sys_base_off.bmp";
 constexpr std::string_view kFooter = KELVANOR_BASIC_INTERFACE "btnbar_mid2.bmp";
+constexpr std::string_view kMiniOn = KELVANOR_BASIC_INTERFACE "sys_mini_on.bmp";
+constexpr std::string_view kMiniOff = KELVANOR_BASIC_INTERFACE "sys_mini_off.bmp";
+constexpr std::string_view kCloseOn = KELVANOR_BASIC_INTERFACE "sys_close_on.bmp";
+constexpr std::string_view kCloseOff = KELVANOR_BASIC_INTERFACE "sys_close_off.bmp";
 constexpr std::array<std::string_view, 6> kGaugePaths = {
     KELVANOR_BASIC_INTERFACE "gzered_left.bmp",  KELVANOR_BASIC_INTERFACE "gzered_mid.bmp",
     KELVANOR_BASIC_INTERFACE "gzered_right.bmp", KELVANOR_BASIC_INTERFACE "gzeblue_left.bmp",
@@ -110,6 +114,24 @@ void draw_sys_button(ui_core::UiFrame& frame, float x, float y, float w, float h
   } else {
     fallback::sys_button(frame, x, y, w, hovered, glyph);
   }
+}
+
+TitleBoxes draw_collapsible_titlebar(ui_core::UiFrame& frame, float x, float y, float w,
+                                     std::string_view title, bool textured,
+                                     ui_core::WidgetId collapse_id, ui_core::WidgetId close_id) {
+  constexpr float kBox = 11.0F;
+  draw_titlebar(frame, x, y, w, 17.0F, textured);
+  frame.text(x + 17, y + 14, title, {0.0F, 0.0F, 0.0F, 1.0F});
+  const ui_core::Rect mini{x + w - 28, y + 3, kBox, kBox};
+  const ui_core::Rect close{x + w - 14, y + 3, kBox, kBox};
+  const auto mini_hit = frame.interact(collapse_id, mini);
+  draw_sys_button(frame, mini.x, mini.y, kBox, kBox, mini_hit.hovered, textured, kMiniOn, kMiniOff,
+                  U'_');
+  const auto close_hit = frame.interact(close_id, close);
+  draw_sys_button(frame, close.x, close.y, kBox, kBox, close_hit.hovered, textured, kCloseOn,
+                  kCloseOff, U'x');
+  if (mini_hit.hovered || close_hit.hovered) frame.pointer_on_control = true;
+  return {mini_hit.clicked, close_hit.clicked};
 }
 
 void draw_textured_quad(ui_core::UiFrame& frame, float x, float y, float w, float h,

@@ -133,6 +133,10 @@ Mesh quad(float x, float y, float width, float height, const Color& color) {
   return mesh;
 }
 
+void append_quad(Mesh& mesh, float x, float y, float width, float height, const Color& color) {
+  detail::append_quad(mesh, x, y, x + width, y + height, 0.0F, 0.0F, 1.0F, 1.0F, color);
+}
+
 Mesh flat_quad(float x, float y, float width, float height, const Color& color) {
   if (!(width > 0.0F && height > 0.0F)) return {};
   return quad(x, y, width, height, color);

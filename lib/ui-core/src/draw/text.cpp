@@ -101,6 +101,12 @@ Mesh text_vertices(std::string_view text, float x, float y, const Color& color,
   return text_vertices_clipped(text, x, y, color, atlas, -kInfinity, kInfinity);
 }
 
+void append_text(Mesh& mesh, std::string_view text, float x, float y, const Color& color,
+                 const FontAtlas& atlas) {
+  // No exact reserve: repeated appends grow the mesh geometrically.
+  append_run(mesh, text, x, y, color, atlas, 1.0F, -kInfinity, kInfinity);
+}
+
 Mesh text_vertices_scaled(std::string_view text, float x, float y, const Color& color,
                           const FontAtlas& atlas, float factor) {
   Mesh mesh;

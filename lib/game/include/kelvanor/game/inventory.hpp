@@ -124,6 +124,7 @@ class InventoryData {
   // its new resource.
   std::optional<std::string> apply_identify(std::int16_t index, ItemTables tables);
   [[nodiscard]] const Item* find_by_item_id(std::uint16_t item_id) const;
+  [[nodiscard]] const Item* get_item(std::int16_t index) const;
   // The location mask of an equipment slot 0..14; 0 for any other slot.
   [[nodiscard]] static std::uint16_t slot_mask(std::uint8_t slot);
   [[nodiscard]] const Item* equipped_in_slot(std::uint8_t slot) const;

@@ -70,6 +70,9 @@ struct Mesh {
 // An axis-aligned quad with texture coordinates (0, 0) to (1, 1), whatever
 // its size (an empty rectangle gives degenerate triangles).
 [[nodiscard]] Mesh quad(float x, float y, float width, float height, const Color& color);
+// Appends the same quad to a mesh, so that many quads of one texture make
+// a single draw call.
+void append_quad(Mesh& mesh, float x, float y, float width, float height, const Color& color);
 // A flat axis-aligned quad; empty unless width and height are positive.
 [[nodiscard]] Mesh flat_quad(float x, float y, float width, float height, const Color& color);
 
@@ -91,6 +94,10 @@ void push_image_quad(std::vector<UiDrawCall>& calls, float x, float y, float wid
                                          float clip_min_x, float clip_max_x);
 [[nodiscard]] Mesh text_vertices(std::string_view text, float x, float y, const Color& color,
                                  const FontAtlas& atlas);
+// Appends the glyph quads of `text_vertices` to a mesh, so that many short
+// texts of one colour make a single draw call.
+void append_text(Mesh& mesh, std::string_view text, float x, float y, const Color& color,
+                 const FontAtlas& atlas);
 // Glyph quads with every glyph size, offset and advance times `factor`.
 [[nodiscard]] Mesh text_vertices_scaled(std::string_view text, float x, float y, const Color& color,
                                         const FontAtlas& atlas, float factor);

@@ -264,7 +264,8 @@ class UiFrame {
   // ---- item drag and drop (one drag at a time, kept in the cache)
 
   // Arms a drag from a press on a source's item; it starts once the
-  // pointer has moved 5 px with the button held.
+  // pointer has moved 5 px with the button held. An empty icon path drags
+  // no icon.
   void drag_source(std::uint32_t kind, std::uint64_t value, std::string icon, float icon_w,
                    float icon_h);
   // The payload of a drag released over `rect` this frame.

@@ -1,13 +1,30 @@
 // The NPC shop window. This form holds only whether it is open, which the
 // mouse handling reads (a click into the world is ignored while shopping).
+// It lists the archive bitmaps it draws with and keeps their look flag.
 //
 // Threads: main thread only. Failure: nothing fails.
 #pragma once
 
+#include <kelvanor/ui_component/window.hpp>
+#include <kelvanor/ui_core/rect.hpp>
+
+#include <span>
+#include <string_view>
+
 namespace kelvanor::ui_component::game {
 
-class NpcShopWindow {
+class NpcShopWindow final : public Window {
  public:
+  [[nodiscard]] static std::span<const std::string_view> grf_texture_paths();
+  static constexpr bool kTextureSizeStep = true;
+
+  [[nodiscard]] bool has_grf_textures() const override { return has_textures; }
+  void set_has_grf_textures(bool loaded) override { has_textures = loaded; }
+  void set_texture_sizes(const ui_core::TextureSizeLookup& lookup) override;
+
+  ui_core::Vec2 button_size{42.0F, 20.0F};  // of "btn_ok.bmp"
+  bool has_textures = false;
+
   void open() { open_ = true; }
   void close() { open_ = false; }
   [[nodiscard]] bool is_open() const { return open_; }

@@ -17,6 +17,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace kelvanor::ui_component::helper::window_chrome {
 
@@ -48,6 +49,19 @@ void draw_hline(ui_core::UiFrame& frame, float x, float y, float w);
 void draw_sys_button(ui_core::UiFrame& frame, float x, float y, float w, float h, bool hovered,
                      bool textured, std::string_view hovered_path, std::string_view normal_path,
                      char32_t glyph);
+// What the boxes of a collapsible window's title bar saw this frame.
+struct TitleBoxes {
+  bool collapse_clicked = false;
+  bool close_clicked = false;
+};
+// The title bar of a collapsible window, `w` wide and 17 high: the bar, the
+// title in black at (x + 17, y + 14), then the collapse box ("_") at
+// (x + w - 28, y + 3) and the close box ("x") at (x + w - 14, y + 3), 11
+// square, hit-tested under their ids; a hovered box sets the frame's
+// control-hover flag.
+TitleBoxes draw_collapsible_titlebar(ui_core::UiFrame& frame, float x, float y, float w,
+                                     std::string_view title, bool textured,
+                                     ui_core::WidgetId collapse_id, ui_core::WidgetId close_id);
 // One textured quad of the archive image.
 void draw_textured_quad(ui_core::UiFrame& frame, float x, float y, float w, float h,
                         std::string_view path);
@@ -55,5 +69,22 @@ void draw_textured_quad(ui_core::UiFrame& frame, float x, float y, float w, floa
 void push_quad(ui_core::UiFrame& frame, float x, float y, float w, float h, const Color& color);
 // Red left, middle, right, then blue left, middle, right.
 [[nodiscard]] std::span<const std::string_view> gauge_texture_paths();
+
+// For the time of a window's build, the frame's textures flag is the
+// window's own (whether its archive textures loaded), so the toolkit's
+// widgets pick the same look as the window; the old flag comes back when
+// the scope ends, whichever way the build returns.
+class TexturesFlagScope {
+ public:
+  TexturesFlagScope(ui_core::UiFrame& frame, bool textured)
+      : frame_(frame), saved_(std::exchange(frame.textures_loaded, textured)) {}
+  TexturesFlagScope(const TexturesFlagScope&) = delete;
+  TexturesFlagScope& operator=(const TexturesFlagScope&) = delete;
+  ~TexturesFlagScope() { frame_.textures_loaded = saved_; }
+
+ private:
+  ui_core::UiFrame& frame_;
+  bool saved_;
+};
 
 }  // namespace kelvanor::ui_component::helper::window_chrome

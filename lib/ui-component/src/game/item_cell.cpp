@@ -1,0 +1,88 @@
+#include "game/item_cell.hpp"
+
+#include <kelvanor/game/data_table/data_tables.hpp>
+#include <kelvanor/game/display_name.hpp>
+#include <kelvanor/ui_component/helper/fallback.hpp>
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <utility>
+
+namespace kelvanor::ui_component::game::item_cell {
+
+namespace {
+
+namespace draw = ui_core::draw;
+
+constexpr ui_core::Color kBlack = {0.0F, 0.0F, 0.0F, 1.0F};
+constexpr ui_core::Color kWhite = {1.0F, 1.0F, 1.0F, 1.0F};
+constexpr float kUnidentifiedGrey = 0.67F;
+
+}  // namespace
+
+void draw_slots(ui_core::UiFrame& frame, float x, float y, std::size_t columns, std::size_t rows,
+                float pitch, bool textured) {
+  if (!textured) {
+    for (std::size_t i = 0; i < columns * rows; ++i) {
+      helper::fallback::slot_cell(frame, x + pitch * static_cast<float>(i % columns),
+                                  y + pitch * static_cast<float>(i / columns), kSlotSize,
+                                  kSlotSize);
+    }
+    return;
+  }
+  draw::Mesh quads;
+  quads.vertices.reserve(4 * columns * rows);
+  quads.indices.reserve(6 * columns * rows);
+  for (std::size_t i = 0; i < columns * rows; ++i) {
+    draw::append_quad(quads, x + pitch * static_cast<float>(i % columns),
+                      y + pitch * static_cast<float>(i / columns), kSlotSize, kSlotSize, kWhite);
+  }
+  frame.draw_calls.push_back(
+      draw::to_draw_call(std::move(quads), ui_core::texture_ref::Path{std::string(kSlotImage)}));
+}
+
+void Icons::add(float x, float y, const ::kelvanor::game::Item& item) {
+  if (!item.resource_name) return;
+  auto picture = std::find_if(pictures_.begin(), pictures_.end(), [&](const Picture& p) {
+    return *p.first->resource_name == *item.resource_name;
+  });
+  if (picture == pictures_.end()) picture = pictures_.insert(pictures_.end(), {&item, {}});
+  const float g = item.identified ? 1.0F : kUnidentifiedGrey;
+  draw::append_quad(picture->quads, x, y, kSlotSize, kSlotSize, {g, g, g, 1.0F});
+}
+
+void Icons::draw(ui_core::UiFrame& frame) {
+  for (auto& picture : pictures_) {
+    frame.draw_calls.push_back(
+        draw::to_draw_call(std::move(picture.quads),
+                           ui_core::texture_ref::Path{picture.first->icon_path().value_or("")}));
+  }
+  pictures_.clear();
+}
+
+void Amounts::add(const ui_core::FontAtlas& font, float slot_x, float slot_y, std::int16_t amount) {
+  const fmt::format_int digits(amount);
+  const std::string_view text(digits.data(), digits.size());
+  draw::append_text(glyphs_, text, slot_x + kSlotSize - 2 - font.measure_text(text),
+                    slot_y + kSlotSize + 2, kBlack, font);
+}
+
+void Amounts::draw(ui_core::UiFrame& frame) {
+  draw::push_glyphs(frame.draw_calls, std::move(glyphs_));
+}
+
+std::string tooltip_text(std::string_view name, std::int16_t amount) {
+  if (amount <= 1) return std::string(name);
+  return fmt::format("{}: {} ea.", name, amount);
+}
+
+std::string display_name(const ::kelvanor::game::Item& item,
+                         const ::kelvanor::game::data_table::DataTables* tables,
+                         const ::kelvanor::game::CharNameCache& names) {
+  return ::kelvanor::game::display_name::format_equipment_display_name(
+      item, tables ? &tables->item_slot_counts : nullptr, tables ? &tables->card_names : nullptr,
+      names);
+}
+
+}  // namespace kelvanor::ui_component::game::item_cell

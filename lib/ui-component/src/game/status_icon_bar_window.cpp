@@ -1,0 +1,7 @@
+#include <kelvanor/ui_component/game/status_icon_bar_window.hpp>
+
+namespace kelvanor::ui_component::game {
+
+std::span<const std::string_view> StatusIconBarWindow::grf_texture_paths() { return {}; }
+
+}  // namespace kelvanor::ui_component::game
