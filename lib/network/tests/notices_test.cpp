@@ -6,12 +6,14 @@
 #include <kelvanor/game/events/production.hpp>
 #include <kelvanor/game/events/social.hpp>
 #include <kelvanor/network/handler.hpp>
+#include <kelvanor/packets/messages/administration.hpp>
 #include <kelvanor/packets/messages/battle_event.hpp>
 #include <kelvanor/packets/messages/chat.hpp>
 #include <kelvanor/packets/messages/map_session.hpp>
 #include <kelvanor/packets/messages/npc_dialog.hpp>
 #include <kelvanor/packets/messages/party.hpp>
 
+#include "log_capture.hpp"
 #include "translate.hpp"
 
 namespace kelvanor::network::handler {
@@ -127,6 +129,86 @@ TEST(NoticeTranslation, PresentationMessages) {
   refuse.b_refuse_join_msg = true;
   const auto config = one<ev::ConfigReceived>(refuse, kPacketVer);
   EXPECT_EQ((std::tuple{config.value, config.kind}), (std::tuple{true, 0}));
+}
+
+using Config = std::tuple<bool, std::uint8_t>;
+
+TEST(NoticeTranslation, SettingAnswersNameTheirKind) {
+  pk::PacketZcConfigNotify open;
+  open.b_open_equipment_win = true;
+  const auto notified = one<ev::ConfigReceived>(open, kPacketVer);
+  EXPECT_EQ((Config{notified.value, notified.kind}), (Config{true, 1}));
+
+  for (const auto& [config, value, expected] :
+       {std::tuple{0, 5, Config{true, 1}}, {1, 0, Config{false, 2}}, {3, -1, Config{true, 4}}}) {
+    pk::PacketZcConfig m;
+    m.config = config;
+    m.value = value;
+    const auto got = one<ev::ConfigReceived>(m, kPacketVer);
+    EXPECT_EQ((Config{got.value, got.kind}), expected) << config;
+  }
+}
+
+TEST(NoticeTranslation, UnknownSettingTypesAreLoggedAndDropped) {
+  for (const std::int32_t config : {4, -1}) {
+    testing::LogCapture log(profiling::debug::PacketTrace::None, "kelvanor_network::handler");
+    pk::PacketZcConfig m;
+    m.config = config;
+    m.value = 1;
+    EXPECT_TRUE(translate(m, kPacketVer).empty());
+    EXPECT_EQ(log.lines(), (std::vector<std::string>{"debug unknown ZC_CONFIG type: " +
+                                                     std::to_string(config)}));
+  }
+}
+
+TEST(NoticeTranslation, AdministrationAnswers) {
+  for (const auto& [atype, plus] : {std::pair{0, true}, {1, false}}) {
+    pk::PacketZcNotifyMannerPointGiven m;
+    m.atype = static_cast<std::uint8_t>(atype);
+    m.other_char_name = chars<24>(U"Ana");
+    const auto got = one<ev::MannerPointReceived>(m, kPacketVer);
+    EXPECT_EQ((std::tuple{got.other_char_name, got.plus}), (std::tuple{std::string("Ana"), plus}));
+  }
+
+  pk::PacketZcAckStatusGm gm;
+  std::uint8_t next = 1;
+  for (std::uint8_t* byte :
+       {&gm.str, &gm.standard_str, &gm.agi, &gm.standard_agi, &gm.vit, &gm.standard_vit, &gm.int_,
+        &gm.standard_int, &gm.dex, &gm.standard_dex, &gm.luk, &gm.standard_luk})
+    *byte = next++;
+  std::int16_t wide = 100;
+  for (std::int16_t* value :
+       {&gm.att_power, &gm.refining_power, &gm.max_matt_power, &gm.min_matt_power,
+        &gm.itemdef_power, &gm.plusdef_power, &gm.mdef_power, &gm.plusmdef_power,
+        &gm.hit_success_value, &gm.avoid_success_value, &gm.plus_avoid_success_value,
+        &gm.critical_success_value, &gm.aspd, &gm.plus_aspd})
+    *value = wide++;
+  gm.aspd = -1;
+  const auto r = one<ev::GmStatusReceived>(gm, kPacketVer).status;
+  EXPECT_EQ(
+      (std::vector<int>{r.att_power, r.refining_power, r.max_matt_power, r.min_matt_power,
+                        r.itemdef_power, r.plusdef_power, r.mdef_power, r.plusmdef_power,
+                        r.hit_success_value, r.avoid_success_value, r.plus_avoid_success_value,
+                        r.critical_success_value, r.aspd, r.plus_aspd}),
+      (std::vector<int>{100, 101, 102, 103, 104, 105, 106, 107, 108, 109, 110, 111, 65535, 113}));
+  EXPECT_EQ(
+      (std::vector<int>{r.str, r.standard_str, r.agi, r.standard_agi, r.vit, r.standard_vit, r.int_,
+                        r.standard_int, r.dex, r.standard_dex, r.luk, r.standard_luk}),
+      (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}));
+
+  pk::PacketZcAckAccountname account;
+  account.aid = 2000001;
+  account.name_ = chars<24>(U"abcdefghijklmnopqrstuvwx");
+  const auto named = one<ev::AccountNameReceived>(account, kPacketVer);
+  EXPECT_EQ((std::tuple{named.name, named.aid}),
+            (std::tuple{std::string("abcdefghijklmnopqrstuvwx"), 2000001u}));
+
+  pk::PacketZcUserCount users;
+  users.count = -1;
+  EXPECT_EQ(one<ev::UserCountReceived>(users, kPacketVer).count, -1);
+  pk::PacketZcAckGiveMannerPoint given;
+  given.result = 2;
+  EXPECT_EQ(one<ev::MannerPointGiveResult>(given, kPacketVer).result, 2u);
 }
 
 }  // namespace

@@ -1,10 +1,13 @@
 // The servers' notices and what NPC scripts show: numbered messages,
 // bound-on-equip notices, talkie-box texts, on-screen digits, boss
 // information, progress bars, map notices, NPC chat lines, sounds, cut-in
-// images, minimap marks, and the answer about party invitations.
+// images, minimap marks; the user count, manner points, a game master's view
+// of a character, account names; and the answers about the character's
+// settings.
 #include <kelvanor/game/events/items.hpp>
 #include <kelvanor/game/events/production.hpp>
 #include <kelvanor/game/events/social.hpp>
+#include <kelvanor/packets/messages/administration.hpp>
 #include <kelvanor/packets/messages/battle_event.hpp>
 #include <kelvanor/packets/messages/chat.hpp>
 #include <kelvanor/packets/messages/inventory.hpp>
@@ -23,6 +26,9 @@ using pk::PacketVer;
 
 // Kinds of `ConfigReceived`: what the server confirms.
 constexpr std::uint8_t kRefusePartyInvites = 0;
+// The general answer's type 0 is the equipment window too; its later types
+// follow it.
+constexpr std::uint8_t kEquipmentOpen = 1;
 
 void message_number(const pk::PacketZcMsg& m, PacketVer, Events& out) {
   push(out, ev::MessageNumberReceived{m.msg});
@@ -86,6 +92,65 @@ void party_config(const pk::PacketZcPartyConfig& m, PacketVer, Events& out) {
   push(out, ev::ConfigReceived{m.b_refuse_join_msg, kRefusePartyInvites});
 }
 
+void equipment_open(const pk::PacketZcConfigNotify& m, PacketVer, Events& out) {
+  push(out, ev::ConfigReceived{m.b_open_equipment_win, kEquipmentOpen});
+}
+
+void config(const pk::PacketZcConfig& m, PacketVer, Events& out) {
+  if (static_cast<std::uint32_t>(m.config) > 3) {
+    handler_log().debug("unknown ZC_CONFIG type: {}", m.config);
+    return;
+  }
+  push(out, ev::ConfigReceived{m.value != 0, static_cast<std::uint8_t>(kEquipmentOpen + m.config)});
+}
+
+void user_count(const pk::PacketZcUserCount& m, PacketVer, Events& out) {
+  push(out, ev::UserCountReceived{m.count});
+}
+
+void manner_result(const pk::PacketZcAckGiveMannerPoint& m, PacketVer, Events& out) {
+  push(out, ev::MannerPointGiveResult{m.result});
+}
+
+void manner_received(const pk::PacketZcNotifyMannerPointGiven& m, PacketVer, Events& out) {
+  push(out, ev::MannerPointReceived{raw_euc_kr(m.other_char_name_raw), m.atype == 0});
+}
+
+void gm_status(const pk::PacketZcAckStatusGm& m, PacketVer, Events& out) {
+  ev::GmStatusRecord r;
+  r.att_power = bits16(m.att_power);
+  r.refining_power = bits16(m.refining_power);
+  r.max_matt_power = bits16(m.max_matt_power);
+  r.min_matt_power = bits16(m.min_matt_power);
+  r.itemdef_power = bits16(m.itemdef_power);
+  r.plusdef_power = bits16(m.plusdef_power);
+  r.mdef_power = bits16(m.mdef_power);
+  r.plusmdef_power = bits16(m.plusmdef_power);
+  r.hit_success_value = bits16(m.hit_success_value);
+  r.avoid_success_value = bits16(m.avoid_success_value);
+  r.plus_avoid_success_value = bits16(m.plus_avoid_success_value);
+  r.critical_success_value = bits16(m.critical_success_value);
+  r.aspd = bits16(m.aspd);
+  r.plus_aspd = bits16(m.plus_aspd);
+  r.str = m.str;
+  r.standard_str = m.standard_str;
+  r.agi = m.agi;
+  r.standard_agi = m.standard_agi;
+  r.vit = m.vit;
+  r.standard_vit = m.standard_vit;
+  r.int_ = m.int_;
+  r.standard_int = m.standard_int;
+  r.dex = m.dex;
+  r.standard_dex = m.standard_dex;
+  r.luk = m.luk;
+  r.standard_luk = m.standard_luk;
+  push(out, ev::GmStatusReceived{r});
+}
+
+void account_name(const pk::PacketZcAckAccountname& m, PacketVer, Events& out) {
+  push(out, ev::AccountNameReceived{raw_euc_kr(m.name_raw), m.aid});
+}
+
 }  // namespace
 
 void register_notice_translations(TranslationTable& table) {
@@ -102,6 +167,13 @@ void register_notice_translations(TranslationTable& table) {
   table.on<pk::PacketZcShowImage2, cut_in>();
   table.on<pk::PacketZcCompass, compass>();
   table.on<pk::PacketZcPartyConfig, party_config>();
+  table.on<pk::PacketZcConfigNotify, equipment_open>();
+  table.on<pk::PacketZcConfig, config>();
+  table.on<pk::PacketZcUserCount, user_count>();
+  table.on<pk::PacketZcAckGiveMannerPoint, manner_result>();
+  table.on<pk::PacketZcNotifyMannerPointGiven, manner_received>();
+  table.on<pk::PacketZcAckStatusGm, gm_status>();
+  table.on<pk::PacketZcAckAccountname, account_name>();
 }
 
 }  // namespace kelvanor::network::handler
