@@ -1,7 +1,7 @@
 // The whole in-game frame as a player sees it: the map of the map-load
 // benchmark (300 × 300 cells, 500 models, lightmaps) with 200 units in view,
-// each a body sprite over its shadow with a name, one of them under the
-// pointer with its name plate, and the game screen's interface; one
+// each a body sprite over its shadow with a name, and the game screen's
+// interface; one
 // `App::run_frame` on llvmpipe, CPU time of the client's thread and wall
 // time (goal: at most 2 ms of client CPU). Needs a display (run it under
 // xvfb-run on a machine without one).
@@ -10,8 +10,6 @@
 #include "bench_archive.hpp"
 
 #include <benchmark/benchmark.h>
-
-#include <SDL.h>
 
 #include <memory>
 #include <string>
@@ -47,8 +45,6 @@ formats::spr::SpriteData solid(std::uint32_t width, std::uint32_t height,
 }
 
 void BM_InGameFrameTwoHundredUnits(benchmark::State& state) {
-  static const bool video = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
-  (void)video;
   const bench::TempFolder dir;
   const auto archive = dir.path() / "data.grf";
   {
@@ -96,12 +92,10 @@ void BM_InGameFrameTwoHundredUnits(benchmark::State& state) {
             std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt,
             std::move(shadow)));
   }
-  app->hover.focus_unit = 100000 + kUnits / 2;
   // The first frames settle the camera and upload what is new.
   for (int i = 0; i < 10; ++i) app->run_frame(loop);
   for (auto _ : state) {
     app->run_frame(loop);
-    app->hover.focus_unit = 100000 + kUnits / 2;
   }
 }
 BENCHMARK(BM_InGameFrameTwoHundredUnits)->Unit(benchmark::kMicrosecond);

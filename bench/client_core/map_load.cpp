@@ -9,8 +9,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <SDL.h>
-
 #include <memory>
 
 namespace {
@@ -31,8 +29,6 @@ struct Folder {
 };
 
 void BM_MapLoadToFirstFrame(benchmark::State& state) {
-  static const bool video = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
-  (void)video;
   const Folder folder;
   auto config = client::config::Config::default_();
   config.grf_paths = {folder.archive.string()};

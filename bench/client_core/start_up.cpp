@@ -11,8 +11,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <SDL.h>
-
 #include <memory>
 
 namespace {
@@ -52,8 +50,6 @@ std::unique_ptr<App> start(client::config::Config config, EventLoop& loop) {
 }
 
 void start_up(benchmark::State& state, bool with_archive, bool warm) {
-  static const bool video = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
-  (void)video;
   const auto cache = folder().dir.path() / renderer::font_atlas_cache::kFileName;
   if (warm) {
     EventLoop loop;
