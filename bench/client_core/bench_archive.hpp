@@ -4,6 +4,7 @@
 // benchmark adds. Benchmark-only.
 #pragma once
 
+#include <kelvanor/client_core/app.hpp>
 #include <kelvanor/formats/grf.hpp>
 #include <kelvanor/test_support/fixture_writer.hpp>
 #include <kelvanor/test_support/map_writers.hpp>
@@ -18,6 +19,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <random>
 #include <string>
 #include <system_error>
@@ -78,6 +80,29 @@ inline void write_bench_archive(const std::filesystem::path& path, const Archive
     written += kFiller;
   }
   if (!writer->save()) std::exit(EXIT_FAILURE);
+}
+
+// An archive written once into a temporary folder, which is also the
+// client's folder (where it keeps its settings and caches).
+struct ArchiveFolder {
+  TempFolder dir;
+  std::filesystem::path archive = dir.path() / "data.grf";
+  ArchiveFolder(const ArchiveFiles& files, std::uint64_t total_bytes) {
+    write_bench_archive(archive, files, total_bytes);
+  }
+};
+
+// Creates the client working in `folder`, opens its window (and archive)
+// and shows its first frame; without a network.
+inline std::unique_ptr<client_core::App> start_client(client::config::Config config,
+                                                      const std::filesystem::path& folder,
+                                                      client_core::EventLoop& loop) {
+  auto app = client_core::App::create(std::move(config));
+  app->screens.config_path = folder / "config.json";
+  app->network.body = [](client_core::NetworkStart) {};
+  app->resumed(loop);
+  app->run_frame(loop);
+  return app;
 }
 
 // A 24-bit bottom-up BMP of one colour.

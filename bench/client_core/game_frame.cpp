@@ -17,9 +17,7 @@
 namespace {
 
 using namespace kelvanor;
-using client_core::App;
 using client_core::EventLoop;
-using client_core::NetworkStart;
 
 constexpr std::uint32_t kUnits = 200;
 constexpr std::uint16_t kCentre = 300;
@@ -45,20 +43,13 @@ formats::spr::SpriteData solid(std::uint32_t width, std::uint32_t height,
 }
 
 void BM_InGameFrameTwoHundredUnits(benchmark::State& state) {
-  const bench::TempFolder dir;
-  const auto archive = dir.path() / "data.grf";
-  {
-    bench::ArchiveFiles files;
-    bench::add_big_map(files, "bench_town", 300, 500);
-    bench::write_bench_archive(archive, files, 0);
-  }
+  bench::ArchiveFiles files;
+  bench::add_big_map(files, "bench_town", 300, 500);
+  const bench::ArchiveFolder folder(files, 0);
   auto config = client::config::Config::default_();
-  config.grf_paths = {archive.string()};
-  auto app = App::create(std::move(config));
-  app->screens.config_path = dir.path() / "config.json";
-  app->network.body = [](NetworkStart) {};
+  config.grf_paths = {folder.archive.string()};
   EventLoop loop;
-  app->resumed(loop);
+  auto app = bench::start_client(std::move(config), folder.dir.path(), loop);
   if (loop.error() || !app->assets.archive) {
     state.SkipWithError("the client did not start with the archive");
     return;

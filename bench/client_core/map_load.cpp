@@ -14,34 +14,24 @@
 namespace {
 
 using namespace kelvanor;
-using client_core::App;
 using client_core::EventLoop;
-using client_core::NetworkStart;
 
-struct Folder {
-  bench::TempFolder dir;
-  std::filesystem::path archive = dir.path() / "data.grf";
-  Folder() {
-    bench::ArchiveFiles files;
-    bench::add_big_map(files, "bench_town", 300, 500);
-    bench::write_bench_archive(archive, files, 100ULL << 20);
-  }
-};
+bench::ArchiveFiles map_files() {
+  bench::ArchiveFiles files;
+  bench::add_big_map(files, "bench_town", 300, 500);
+  return files;
+}
 
 void BM_MapLoadToFirstFrame(benchmark::State& state) {
-  const Folder folder;
+  const bench::ArchiveFolder folder(map_files(), 100ULL << 20);
   auto config = client::config::Config::default_();
   config.grf_paths = {folder.archive.string()};
-  auto app = App::create(std::move(config));
-  app->screens.config_path = folder.dir.path() / "config.json";
-  app->network.body = [](NetworkStart) {};
   EventLoop loop;
-  app->resumed(loop);
+  auto app = bench::start_client(std::move(config), folder.dir.path(), loop);
   if (loop.error() || !app->assets.archive) {
     state.SkipWithError("the client did not start with the archive");
     return;
   }
-  app->run_frame(loop);
   auto& session = app->game.game_state.session;
   session.screen = client_core::screen::kInGame;
   for (auto _ : state) {

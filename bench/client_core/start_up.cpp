@@ -18,16 +18,9 @@ namespace {
 using namespace kelvanor;
 using client_core::App;
 using client_core::EventLoop;
-using client_core::NetworkStart;
 
-struct Folder {
-  bench::TempFolder dir;
-  std::filesystem::path archive = dir.path() / "data.grf";
-  Folder() { bench::write_bench_archive(archive, {}, 100ULL << 20); }
-};
-
-const Folder& folder() {
-  static const Folder f;
+const bench::ArchiveFolder& folder() {
+  static const bench::ArchiveFolder f({}, 100ULL << 20);
   return f;
 }
 
@@ -38,15 +31,9 @@ client::config::Config config_for(bool with_archive) {
   return config;
 }
 
-// Creates the App and shows its first frame; the App is returned so that
-// its shutdown stays out of the measured time.
+// The App is returned so that its shutdown stays out of the measured time.
 std::unique_ptr<App> start(client::config::Config config, EventLoop& loop) {
-  auto app = App::create(std::move(config));
-  app->screens.config_path = folder().dir.path() / "config.json";
-  app->network.body = [](NetworkStart) {};
-  app->resumed(loop);
-  app->run_frame(loop);
-  return app;
+  return bench::start_client(std::move(config), folder().dir.path(), loop);
 }
 
 void start_up(benchmark::State& state, bool with_archive, bool warm) {
