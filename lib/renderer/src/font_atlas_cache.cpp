@@ -1,3 +1,4 @@
+#include <kelvanor/common/file.hpp>
 #include <kelvanor/common/log.hpp>
 #include <kelvanor/formats/byte_cursor.hpp>
 #include <kelvanor/renderer/font_atlas_cache.hpp>
@@ -10,7 +11,6 @@
 #include <bit>
 #include <cstdio>
 #include <cstring>
-#include <system_error>
 #include <utility>
 
 namespace kelvanor::renderer::font_atlas_cache {
@@ -66,33 +66,6 @@ bool is_clear(const std::uint8_t* p) { return p[0] == 0 && p[1] == 0 && p[2] == 
 using Fail = tl::unexpected<DecodeError>;
 Fail damaged(const char* what) { return tl::make_unexpected(DecodeError{false, what}); }
 Fail stale(const char* what) { return tl::make_unexpected(DecodeError{true, what}); }
-
-tl::expected<void, std::string> write_atomically(const std::filesystem::path& path,
-                                                 std::span<const std::uint8_t> bytes) {
-  // A name of this process's own: clients started side by side may write
-  // the same cache at once.
-  std::filesystem::path temporary = path;
-  temporary += ".tmp" + std::to_string(::getpid());
-  std::FILE* file = std::fopen(temporary.c_str(), "wb");
-  if (file == nullptr) return tl::make_unexpected(std::generic_category().message(errno));
-  bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-  written = written && std::fflush(file) == 0 && ::fsync(::fileno(file)) == 0;
-  int error = errno;
-  if (std::fclose(file) != 0 && written) {
-    written = false;
-    error = errno;
-  }
-  if (written && std::rename(temporary.c_str(), path.c_str()) != 0) {
-    written = false;
-    error = errno;
-  }
-  if (!written) {
-    std::error_code ignored;
-    std::filesystem::remove(temporary, ignored);
-    return tl::make_unexpected(std::generic_category().message(error));
-  }
-  return {};
-}
 
 std::optional<std::vector<std::uint8_t>> read_file(const std::filesystem::path& path) {
   std::FILE* file = std::fopen(path.c_str(), "rb");
@@ -269,7 +242,11 @@ tl::expected<FontAtlas, std::string> load_or_build(
   if (!atlas || atlas->glyphs().empty()) return atlas;
   const auto bytes = encode(*atlas, key);
   if (!bytes) return atlas;
-  if (auto written = write_atomically(path, *bytes); !written) {
+  // A name of this process's own: clients started side by side may write
+  // the same cache at once.
+  std::filesystem::path temporary = path;
+  temporary += ".tmp" + std::to_string(::getpid());
+  if (auto written = common::file::write_atomically(path, temporary, *bytes); !written) {
     log()->warn("Failed to write the font atlas cache {}: {}", path.string(), written.error());
   }
   return atlas;
