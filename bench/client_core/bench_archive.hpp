@@ -10,6 +10,8 @@
 #include <kelvanor/test_support/map_writers.hpp>
 #include <kelvanor/test_support/rsm_writer.hpp>
 
+#include "../../client/tests/support/map_archive.hpp"
+
 #include <unistd.h>
 
 #include <algorithm>
@@ -105,18 +107,15 @@ inline std::unique_ptr<client_core::App> start_client(client::config::Config con
   return app;
 }
 
-// A 24-bit bottom-up BMP of one colour.
-inline std::vector<std::uint8_t> solid_bmp(int width, int height, std::array<std::uint8_t, 3> rgb) {
-  const int row = (width * 3 + 3) / 4 * 4;
-  test_support::FixtureWriter w;
-  w.text("BM").u32(static_cast<std::uint32_t>(54 + row * height)).u32(0).u32(54);
-  w.u32(40).i32(width).i32(height).u16(1).u16(24).u32(0);
-  w.u32(static_cast<std::uint32_t>(row * height)).i32(2835).i32(2835).u32(0).u32(0);
-  for (int y = 0; y < height; ++y) {
-    for (int x = 0; x < width; ++x) w.u8(rgb[2]).u8(rgb[1]).u8(rgb[0]);
-    w.zeros(static_cast<std::size_t>(row - width * 3));
-  }
-  return w.take();
+// The client started on the folder's archive; nothing when it did not open
+// its window or the archive.
+inline std::unique_ptr<client_core::App> start_client_on(const ArchiveFolder& folder,
+                                                         client_core::EventLoop& loop) {
+  auto config = client::config::Config::default_();
+  config.grf_paths = {folder.archive.string()};
+  auto app = start_client(std::move(config), folder.dir.path(), loop);
+  if (loop.error() || !app->assets.archive) return nullptr;
+  return app;
 }
 
 // A textured box, as a static model of version 1.5.
@@ -169,8 +168,8 @@ inline void add_big_map(ArchiveFiles& files, const std::string& name, int side, 
   for (int t = 0; t < kGroundTextures; ++t) {
     const std::string file = "bench/ground" + std::to_string(t) + ".bmp";
     g.textures.push_back(file);
-    files["data/texture/" + file] =
-        solid_bmp(128, 128, {static_cast<std::uint8_t>(60 + 10 * t), 120, 80});
+    files["data/texture/" + file] = client_core::testing::solid_bmp(
+        128, 128, {static_cast<std::uint8_t>(60 + 10 * t), 120, 80});
   }
   const int cells = side * side;
   // Surfaces name their lightmap in 16 bits.
@@ -209,7 +208,7 @@ inline void add_big_map(ArchiveFiles& files, const std::string& name, int side, 
   for (int m = 0; m < kModelFiles; ++m) {
     const std::string texture = "bench/model" + std::to_string(m) + ".bmp";
     files["data/texture/" + texture] =
-        solid_bmp(128, 128, {120, static_cast<std::uint8_t>(40 + 4 * m), 60});
+        client_core::testing::solid_bmp(128, 128, {120, static_cast<std::uint8_t>(40 + 4 * m), 60});
     files["data/model/bench/box" + std::to_string(m) + ".rsm"] =
         box_model(texture, 5.0F + static_cast<float>(m % 10));
   }

@@ -46,11 +46,9 @@ void BM_InGameFrameTwoHundredUnits(benchmark::State& state) {
   bench::ArchiveFiles files;
   bench::add_big_map(files, "bench_town", 300, 500);
   const bench::ArchiveFolder folder(files, 0);
-  auto config = client::config::Config::default_();
-  config.grf_paths = {folder.archive.string()};
   EventLoop loop;
-  auto app = bench::start_client(std::move(config), folder.dir.path(), loop);
-  if (loop.error() || !app->assets.archive) {
+  auto app = bench::start_client_on(folder, loop);
+  if (!app) {
     state.SkipWithError("the client did not start with the archive");
     return;
   }

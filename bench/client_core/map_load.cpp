@@ -24,11 +24,9 @@ bench::ArchiveFiles map_files() {
 
 void BM_MapLoadToFirstFrame(benchmark::State& state) {
   const bench::ArchiveFolder folder(map_files(), 100ULL << 20);
-  auto config = client::config::Config::default_();
-  config.grf_paths = {folder.archive.string()};
   EventLoop loop;
-  auto app = bench::start_client(std::move(config), folder.dir.path(), loop);
-  if (loop.error() || !app->assets.archive) {
+  auto app = bench::start_client_on(folder, loop);
+  if (!app) {
     state.SkipWithError("the client did not start with the archive");
     return;
   }
