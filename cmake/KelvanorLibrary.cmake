@@ -1,7 +1,8 @@
 # kelvanor_add_library(<name> [DEPS <kelvanor libs>...] [PUBLIC_LIBS <targets>...]
 #                      [PRIVATE_LIBS <targets>...] [TEST_LIBS <targets>...]
 #                      [TEST_ENV <NAME=value>...] [NO_FUZZ_SOURCES <folders>...]
-#                      [OWN_LIBRARIES <folders>...] [PRECOMPILE <headers>...])
+#                      [OWN_LIBRARIES <folders>...] [PRECOMPILE <headers>...]
+#                      [SEPARATE_TESTS <test files>...] [NO_UNITY_TESTS])
 #
 # Makes lib/<name> the one way every library is made:
 #   - target kelvanor_<name> (hyphens become underscores), static;
@@ -21,9 +22,14 @@
 #   - PRECOMPILE names headers that nearly every source and test includes and
 #     that cost most of each file's compile time; with
 #     KELVANOR_PRECOMPILED_HEADERS they are parsed once for the library and
-#     once for its tests.
+#     once for its tests;
+#   - SEPARATE_TESTS are test files (relative to tests/) that the unity build
+#     of the tests compiles on their own: their local names clash with those
+#     of other test files of the binary (see kelvanor_test_target);
+#     NO_UNITY_TESTS compiles every test file of the library on its own, for
+#     tests whose files share too many local names to batch.
 function(kelvanor_add_library name)
-  cmake_parse_arguments(ARG "" "" "DEPS;PUBLIC_LIBS;PRIVATE_LIBS;TEST_LIBS;TEST_ENV;NO_FUZZ_SOURCES;OWN_LIBRARIES;PRECOMPILE" ${ARGN})
+  cmake_parse_arguments(ARG "NO_UNITY_TESTS" "" "DEPS;PUBLIC_LIBS;PRIVATE_LIBS;TEST_LIBS;TEST_ENV;NO_FUZZ_SOURCES;OWN_LIBRARIES;PRECOMPILE;SEPARATE_TESTS" ${ARGN})
   string(REPLACE "-" "_" id ${name})
   set(target kelvanor_${id})
 
@@ -69,6 +75,13 @@ function(kelvanor_add_library name)
       if(KELVANOR_PRECOMPILED_HEADERS AND ARG_PRECOMPILE)
         target_precompile_headers(${target}_tests PRIVATE ${ARG_PRECOMPILE})
       endif()
+      if(ARG_NO_UNITY_TESTS)
+        set_target_properties(${target}_tests PROPERTIES UNITY_BUILD OFF)
+      endif()
+      if(ARG_SEPARATE_TESTS)
+        list(TRANSFORM ARG_SEPARATE_TESTS PREPEND ${CMAKE_CURRENT_SOURCE_DIR}/tests/)
+        set_source_files_properties(${ARG_SEPARATE_TESTS} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+      endif()
       target_include_directories(${target}_tests PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/src
         ${CMAKE_CURRENT_SOURCE_DIR}/tests)
       target_link_libraries(${target}_tests PRIVATE ${target} ${ARG_PRIVATE_LIBS} ${ARG_TEST_LIBS}
@@ -103,11 +116,22 @@ endfunction()
 # code is compiled without optimisation (the code under test keeps the build's
 # level) and with GoogleTest's and GoogleMock's headers precompiled once per
 # binary: both cut the check build's time, most of which is test sources.
+# With KELVANOR_UNITY_TESTS the test sources are also compiled a batch at a
+# time, one file including several, which halves their compile time: the
+# headers, GoogleTest's templates and the library's inline code are compiled
+# once per batch instead of once per file. Names local to one test file
+# (anonymous namespaces, statics, using-declarations) then share a batch with
+# other files: a new test file whose local names clash with another's fails to
+# compile ("redefinition of ..."); rename them, or name the file in its
+# library's SEPARATE_TESTS.
 function(kelvanor_test_target target)
   # Without a timestamp in it, ccache can reuse the precompiled header.
   target_compile_options(${target} PRIVATE -O0
     $<$<CXX_COMPILER_ID:Clang>:SHELL:-Xclang -fno-pch-timestamp>)
   target_precompile_headers(${target} PRIVATE <gtest/gtest.h> <gmock/gmock.h>)
+  if(KELVANOR_UNITY_TESTS)
+    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+  endif()
 endfunction()
 
 # kelvanor_string_list(<target> <data file> NAMESPACE <ns> FUNCTION <name>

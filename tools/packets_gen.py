@@ -75,7 +75,10 @@ What the generated code holds, per type: a class with, per field, the value
 `<name>` and its wire bytes `<name>_raw`, setters `set_<name>` and
 `set_<name>_raw`, `raw_` (the whole message or record: a record of one length
 at every packet version keeps it, like a nested record field's copy, in an
-InlineBytes<N> rather than a std::vector), `from` (tl::expected<T,
+InlineBytes<N> rather than a std::vector; a record that holds a list, even
+one of a fixed count `Rec[N]` and even through a nested record, keeps a
+std::vector, since its writer writes as many records as the list holds),
+`from` (tl::expected<T,
 DecodeError>), the statics `type_desc()`, `type_name()`, `id_for(pv)`,
 `base_len_for(pv)` and, for messages, the `Packet` operations. A new value
 holds the id of packet version 0; `T(pv)` holds the id of `pv`. The JSON
@@ -95,6 +98,7 @@ Where each feature is declared (copy from there):
   number array, packed position (json)   messages/movement.toml, map_session.toml
   id text override                       messages/map_session.toml    PacketZcLoadConfirm
   embedded message, its fixed part only  messages/character_server.toml PacketHcAcceptEnterNeoUnionHeader
+  records of a fixed count, in a record  messages/mail_auction_quest.toml PacketZcQuestMissionInfo
   nested record, literal label, bool,    lib/packets/tests/declarations/field_kinds.toml
   i8/u64, array to the end, versioned
   record, before
@@ -265,7 +269,9 @@ class TypeDecl:
         for f in self.fields:
             if f.versioned or f.kind in ("ArrayToEnd", "Text"):
                 return False
-            if f.kind == "RecordList" and not f.count:
+            # Even a list of a fixed count: its writer writes the records it
+            # holds, which can be more than the count.
+            if f.kind == "RecordList":
                 return False
             if f.record is not None and not f.record.same_len_everywhere():
                 return False

@@ -39,6 +39,7 @@ LauncherApp::LauncherApp(Worker worker, std::pair<UiSender, UiReceiver> queue)
 
 void LauncherApp::start_update() {
   if (busy) return;
+  changed_ = true;
   busy = true;
   error.reset();
   client_path.reset();
@@ -83,12 +84,15 @@ void LauncherApp::apply(UiMessage message) {
 
 void LauncherApp::update() {
   apply_messages();
+  changed_ = false;
   draw();
+  redraw_ = changed_;
 }
 
 void LauncherApp::play() {
   if (!client_path) return;
   if (auto started = start_client(*client_path); !started) {
+    changed_ = true;
     error = fmt::format("Não foi possível abrir o jogo: {}", to_string(started.error()));
     log_error(*error);
   }

@@ -1,5 +1,7 @@
 #include <merovance/file_ops.hpp>
 
+#include <fmt/format.h>
+
 namespace merovance {
 
 std::error_code FileOps::rename(const std::filesystem::path& from,
@@ -23,9 +25,21 @@ FileOps& real_file_ops() {
 Result<void> activate(FileOps& ops, const std::filesystem::path& part,
                       const std::filesystem::path& target, const std::filesystem::path& backup,
                       const std::string& failure_context) {
-  (void)ops.remove(backup);
   std::error_code ec;
-  const bool had_target = std::filesystem::exists(std::filesystem::symlink_status(target, ec));
+  // Only a file is swapped: moving a folder, a link or a device aside would
+  // carry whatever it holds into a backup that is then thrown away.
+  const auto target_status = std::filesystem::symlink_status(target, ec);
+  const bool had_target = std::filesystem::exists(target_status);
+  if (had_target && !std::filesystem::is_regular_file(target_status)) {
+    return fail(fmt::format("o destino não é um arquivo comum: {}", target.string()));
+  }
+  // A folder in the backup's place holds someone's files (an older version
+  // moved whole folders aside): it is never deleted, and nothing is moved
+  // while it is there.
+  if (std::filesystem::is_directory(std::filesystem::symlink_status(backup, ec))) {
+    return fail(fmt::format("uma cópia de segurança anterior é uma pasta: {}", backup.string()));
+  }
+  (void)ops.remove(backup);
   if (had_target) {
     if (const auto moved = ops.rename(target, backup)) return fail(Error::from_os(moved));
   }

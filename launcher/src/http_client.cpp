@@ -35,8 +35,45 @@ std::string_view trim(std::string_view text) {
   return text;
 }
 
+// Watches one request's progress for a stall.
+class StallWatch {
+ public:
+  explicit StallWatch(const StallLimit& limit)
+      : limit_(limit), window_start_(std::chrono::steady_clock::now()) {}
+
+  // `moved`: the bytes sent and received so far. False once stalled.
+  bool moving(curl_off_t moved) {
+    const auto now = std::chrono::steady_clock::now();
+    // A redirect starts the counts again.
+    if (moved < window_bytes_) window_bytes_ = moved;
+    if (static_cast<std::uint64_t>(moved - window_bytes_) >= limit_.min_bytes) {
+      window_start_ = now;
+      window_bytes_ = moved;
+      return true;
+    }
+    stalled_ = now - window_start_ >= limit_.period;
+    return !stalled_;
+  }
+
+  [[nodiscard]] bool stalled() const { return stalled_; }
+
+  [[nodiscard]] std::string message() const {
+    return fmt::format("transferência parada: menos de {} bytes em {:g} s", limit_.min_bytes,
+                       std::chrono::duration<double>(limit_.period).count());
+  }
+
+ private:
+  StallLimit limit_;
+  std::chrono::steady_clock::time_point window_start_;
+  curl_off_t window_bytes_ = 0;
+  bool stalled_ = false;
+};
+
 // One transfer: the header block being read, and where the response goes.
 struct Transfer {
+  explicit Transfer(const StallLimit& limit) : stall(limit) {}
+
+  StallWatch stall;
   ResponseSink* sink = nullptr;
   bool head_done = false;
   ResponseHead head;
@@ -124,6 +161,12 @@ std::size_t on_write(char* buffer, std::size_t size, std::size_t count, void* us
   return length;
 }
 
+int on_progress(void* user, curl_off_t /*download_total*/, curl_off_t downloaded,
+                curl_off_t /*upload_total*/, curl_off_t uploaded) {
+  auto& transfer = *static_cast<Transfer*>(user);
+  return transfer.stall.moving(downloaded + uploaded) ? 0 : 1;
+}
+
 CURLcode global_init() {
   static std::once_flag once;
   static CURLcode result = CURLE_OK;
@@ -140,6 +183,7 @@ std::string status_text(const ResponseHead& head) {
 
 struct HttpClient::Impl {
   CURL* handle = nullptr;
+  StallLimit stall;
   char error_buffer[CURL_ERROR_SIZE] = {};
 
   Impl() = default;
@@ -155,13 +199,14 @@ HttpClient::HttpClient(HttpClient&&) noexcept = default;
 HttpClient& HttpClient::operator=(HttpClient&&) noexcept = default;
 HttpClient::~HttpClient() = default;
 
-Result<HttpClient> HttpClient::create(const std::string& ca_file) {
+Result<HttpClient> HttpClient::create(const std::string& ca_file, StallLimit stall) {
   if (const auto code = global_init(); code != CURLE_OK) {
     return fail(Error(curl_easy_strerror(code)).context(kSetupFailed));
   }
   auto impl = std::make_unique<Impl>();
   impl->handle = curl_easy_init();
   if (impl->handle == nullptr) return fail(Error("curl_easy_init failed").context(kSetupFailed));
+  impl->stall = stall;
   CURL* h = impl->handle;
   CURLcode code = CURLE_OK;
   const auto set = [&](CURLoption option, auto value) {
@@ -180,6 +225,8 @@ Result<HttpClient> HttpClient::create(const std::string& ca_file) {
   set(CURLOPT_SUPPRESS_CONNECT_HEADERS, 1L);
   set(CURLOPT_HEADERFUNCTION, &on_header);
   set(CURLOPT_WRITEFUNCTION, &on_write);
+  set(CURLOPT_XFERINFOFUNCTION, &on_progress);
+  set(CURLOPT_NOPROGRESS, 0L);
   if (!ca_file.empty()) set(CURLOPT_CAINFO, ca_file.c_str());
   if (code != CURLE_OK) return fail(Error(curl_easy_strerror(code)).context(kSetupFailed));
   return HttpClient(std::move(impl));
@@ -188,7 +235,7 @@ Result<HttpClient> HttpClient::create(const std::string& ca_file) {
 tl::expected<void, TransferError> HttpClient::get(const std::string& url, Schemes schemes,
                                                   ResponseSink& sink) {
   CURL* h = impl_->handle;
-  Transfer transfer;
+  Transfer transfer(impl_->stall);
   transfer.sink = &sink;
   const char* allowed = schemes == Schemes::kHttpsOnly ? "https" : "https,http";
   CURLcode code = curl_easy_setopt(h, CURLOPT_URL, url.c_str());
@@ -197,6 +244,7 @@ tl::expected<void, TransferError> HttpClient::get(const std::string& url, Scheme
   if (code == CURLE_OK) code = curl_easy_setopt(h, CURLOPT_HTTPGET, 1L);
   if (code == CURLE_OK) code = curl_easy_setopt(h, CURLOPT_HEADERDATA, &transfer);
   if (code == CURLE_OK) code = curl_easy_setopt(h, CURLOPT_WRITEDATA, &transfer);
+  if (code == CURLE_OK) code = curl_easy_setopt(h, CURLOPT_XFERINFODATA, &transfer);
   if (code == CURLE_OK) {
     impl_->error_buffer[0] = '\0';
     code = curl_easy_perform(h);
@@ -214,7 +262,11 @@ tl::expected<void, TransferError> HttpClient::get(const std::string& url, Scheme
   }
   if (code == CURLE_OK) return {};
   std::string text = impl_->error_buffer;
-  if (text.empty()) text = curl_easy_strerror(code);
+  if (transfer.stall.stalled()) {
+    text = transfer.stall.message();
+  } else if (text.empty()) {
+    text = curl_easy_strerror(code);
+  }
   const auto stage =
       transfer.head_done ? TransferError::Stage::kBody : TransferError::Stage::kNoResponse;
   return tl::make_unexpected(TransferError{stage, Error(std::move(text))});

@@ -6,6 +6,9 @@
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
+#include <optional>
+#include <vector>
+
 namespace merovance {
 namespace {
 
@@ -76,31 +79,42 @@ Result<std::string> rewrite_settings(std::optional<std::span<const std::uint8_t>
 
 Result<void> update_connection_config(const std::filesystem::path& settings_path,
                                       const Connection& connection, FileOps& ops) {
+  namespace fs = std::filesystem;
   std::error_code ec;
-  std::string text;
-  if (std::filesystem::is_regular_file(settings_path, ec)) {
-    auto old = read_whole_file(settings_path);
-    if (!old) return fail(Error::from_os(old.error()));
-    auto rewritten = rewrite_settings(std::span<const std::uint8_t>(*old), connection);
-    if (!rewritten) return fail(std::move(rewritten.error()));
-    text = std::move(*rewritten);
-  } else {
-    auto rewritten = rewrite_settings(std::nullopt, connection);
-    if (!rewritten) return fail(std::move(rewritten.error()));
-    text = std::move(*rewritten);
+  const bool had_settings = fs::exists(fs::symlink_status(settings_path, ec));
+  // Older versions moved the settings aside before moving the new file in; a
+  // run that ended between the two left the player's settings only in the
+  // backup, and they are taken from there.
+  const auto backup = with_extension(settings_path, "json.merovance-backup");
+  const bool have_backup = fs::is_regular_file(fs::symlink_status(backup, ec));
+  std::optional<fs::path> source;
+  if (fs::is_regular_file(settings_path, ec)) {
+    source = settings_path;
+  } else if (!had_settings && have_backup) {
+    source = backup;
   }
 
-  // Flushed before the swap, so that a crash cannot leave an empty settings file.
+  std::optional<std::vector<std::uint8_t>> old;
+  if (source) {
+    auto read = read_whole_file(*source);
+    if (!read) return fail(Error::from_os(read.error()));
+    old = std::move(*read);
+  }
+  auto text = old ? rewrite_settings(std::span<const std::uint8_t>(*old), connection)
+                  : rewrite_settings(std::nullopt, connection);
+  if (!text) return fail(std::move(text.error()));
+
+  // Flushed first, then renamed over the old file in one step: there is no
+  // moment without a complete settings file.
   const auto part = with_extension(settings_path, "json.part");
-  const std::span bytes(reinterpret_cast<const std::uint8_t*>(text.data()), text.size());
+  const std::span bytes(reinterpret_cast<const std::uint8_t*>(text->data()), text->size());
   if (const auto written = write_file_synced(part, bytes)) return fail(Error::from_os(written));
-
-  if (!std::filesystem::exists(std::filesystem::symlink_status(settings_path, ec))) {
-    if (const auto moved = ops.rename(part, settings_path)) return fail(Error::from_os(moved));
-    return {};
+  if (const auto moved = ops.rename(part, settings_path)) {
+    if (!had_settings) return fail(Error::from_os(moved));
+    return fail(Error::from_os(moved).context("falha ativando configuração"));
   }
-  return activate(ops, part, settings_path, with_extension(settings_path, "json.merovance-backup"),
-                  "falha ativando configuração");
+  if (have_backup) (void)ops.remove(backup);
+  return {};
 }
 
 }  // namespace merovance

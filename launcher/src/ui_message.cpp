@@ -1,5 +1,7 @@
 #include <merovance/ui_message.hpp>
 
+#include <merovance/error.hpp>
+
 #include <deque>
 #include <mutex>
 
@@ -51,7 +53,7 @@ std::pair<UiSender, UiReceiver> ui_channel() {
 }
 
 void send_status(const UiSender& sender, std::string_view text) {
-  sender.send(UiMessage{UiMessage::Status{std::string(text)}});
+  sender.send(UiMessage{UiMessage::Status{escape_controls(text)}});
 }
 
 }  // namespace merovance

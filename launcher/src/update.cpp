@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -69,9 +70,14 @@ class DownloadSink final : public ResponseSink {
 
   Result<void> on_body(std::span<const std::uint8_t> bytes) override {
     received_ += bytes.size();
-    // Stop at the first byte beyond the announced size: a server that sends
-    // no length must not be able to fill the disk.
-    if (received_ > entry_.size) return fail(incomplete(received_));
+    // Nothing past the announced size is written, so that a server that sends
+    // no length cannot fill the disk. The body is still read to the end of the
+    // block that holds the first surplus byte, so that the message counts
+    // what the server sent, as far as one block goes.
+    if (received_ > entry_.size) {
+      if (received_ >= surplus_block_end()) return fail(incomplete(surplus_block_end()));
+      return {};
+    }
     while (!bytes.empty()) {
       const auto take = std::min(bytes.size(), kBlockSize - buffer_.size());
       buffer_.insert(buffer_.end(), bytes.begin(),
@@ -87,6 +93,7 @@ class DownloadSink final : public ResponseSink {
   // The end of the body: the last block written, the data flushed to the
   // disk, the size checked.
   Result<void> finish() {
+    if (received_ > entry_.size) return fail(incomplete(received_));
     if (auto written = write_block(); !written) return written;
     if (const auto synced = file_->sync()) return fail(Error::from_os(synced));
     if (written_ != entry_.size) return fail(incomplete(written_));
@@ -99,8 +106,16 @@ class DownloadSink final : public ResponseSink {
     if (const auto ec = file_->write(buffer_)) return fail(Error::from_os(ec));
     written_ += buffer_.size();
     buffer_.clear();
-    sender_.send(UiMessage{UiMessage::Progress{entry_.path, written_, entry_.size}});
+    sender_.send(
+        UiMessage{UiMessage::Progress{escape_controls(entry_.path), written_, entry_.size}});
     return {};
+  }
+
+  // The end of the block of the body that holds the byte past the size.
+  [[nodiscard]] std::uint64_t surplus_block_end() const {
+    const auto blocks = entry_.size / kBlockSize + 1;
+    constexpr auto kMax = std::numeric_limits<std::uint64_t>::max();
+    return blocks > kMax / kBlockSize ? kMax : blocks * kBlockSize;
   }
 
   [[nodiscard]] std::string incomplete(std::uint64_t count) const {
@@ -295,7 +310,7 @@ Result<void> update_files(const UiSender& sender, const UpdateOptions& options) 
   auto folder = installation_folder(options);
   if (!folder) return fail(std::move(folder.error()));
 
-  auto client = HttpClient::create(options.ca_file);
+  auto client = HttpClient::create(options.ca_file, options.stall);
   if (!client) return fail(std::move(client.error()));
   auto manifest = fetch_manifest(*client, options.manifest_url);
   if (!manifest) return fail(std::move(manifest.error()));
@@ -323,7 +338,7 @@ Result<void> update_files(const UiSender& sender, const UpdateOptions& options) 
 
   auto program = client_program(*folder, manifest->launch);
   if (!program) return fail(std::move(program.error()));
-  log_info(fmt::format("update finished: version {}", manifest->version));
+  log_info(fmt::format("update finished: version {}", escape_controls(manifest->version)));
   sender.send(UiMessage{UiMessage::Finished{manifest->version, *program}});
   return {};
 }

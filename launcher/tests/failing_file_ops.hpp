@@ -1,5 +1,6 @@
-// File operations whose renames of one file fail, as a full or foreign file
-// system would make them.
+// File operations that fail: the renames of one file, as a full or foreign
+// file system would make them, or everything after a point, as when the
+// process is killed.
 #pragma once
 
 #include <merovance/file_ops.hpp>
@@ -25,6 +26,26 @@ class FailingRename : public FileOps {
 
  private:
   std::filesystem::path failing_source_;
+};
+
+// File operations of a process that ends after `allowed` of them: every
+// later one fails and changes nothing.
+class StopAfter : public FileOps {
+ public:
+  explicit StopAfter(int allowed) : left_(allowed) {}
+
+  std::error_code rename(const std::filesystem::path& from,
+                         const std::filesystem::path& to) override {
+    if (left_-- <= 0) return FailingRename::error();
+    return FileOps::rename(from, to);
+  }
+  std::error_code remove(const std::filesystem::path& path) override {
+    if (left_-- <= 0) return FailingRename::error();
+    return FileOps::remove(path);
+  }
+
+ private:
+  int left_;
 };
 
 }  // namespace merovance::testing

@@ -14,6 +14,7 @@ using merovance::Connection;
 using merovance::update_connection_config;
 using merovance::testing::FailingRename;
 using merovance::testing::read_text;
+using merovance::testing::StopAfter;
 using merovance::testing::TempDir;
 using merovance::testing::write_text;
 
@@ -129,29 +130,54 @@ TEST(UpdateConnectionConfig, DeepNestingIsRefusedNotRecursedInto) {
   EXPECT_EQ(to_string(done.error()), "config.json inválido: nesting deeper than 512 levels");
 }
 
-TEST(UpdateConnectionConfig, AFailedSwapLeavesTheOldFile) {
+TEST(UpdateConnectionConfig, AFailedRenameLeavesTheOldFile) {
   const std::string old = R"({"keep": true})";
-  const std::string os_text = FailingRename::error().message();
+  const TempDir dir;
+  write_text(dir / "config.json", old);
+  write_text(dir / "config.json.merovance-backup", "stale");
+  FailingRename ops(dir / "config.json.part");
+  const auto done = update_connection_config(dir / "config.json", kLocal, ops);
+  ASSERT_FALSE(done.has_value());
+  EXPECT_EQ(to_string(done.error()),
+            "falha ativando configuração: " + FailingRename::error().message());
+  EXPECT_EQ(read_text(dir / "config.json"), old);
+  EXPECT_TRUE(std::filesystem::exists(dir / "config.json.part")) << "the part file stays";
+  EXPECT_EQ(read_text(dir / "config.json.merovance-backup"), "stale") << "nothing else is touched";
+}
+
+TEST(UpdateConnectionConfig, ThePlayersSettingsSurviveAnInterruptedRun) {
+  // A run ended at any file operation leaves a complete settings file.
+  for (int allowed = 0; allowed < 4; ++allowed) {
+    SCOPED_TRACE(allowed);
+    const TempDir dir;
+    write_text(dir / "config.json", R"({"volume": 7})");
+    StopAfter ops(allowed);
+    (void)update_connection_config(dir / "config.json", kLocal, ops);
+    const auto text = read_text(dir / "config.json");
+    EXPECT_NE(text.find("\"volume\": 7"), std::string::npos) << text;
+  }
+
+  // A backup that an older version left with no settings file beside it is
+  // the player's settings.
   struct Case {
     const char* name;
-    const char* failing;  // the file whose rename fails
-    std::string error;
+    std::optional<std::string> settings;
+    std::string kept;
   };
   const Case cases[] = {
-      {"new file not moved in", "config.json.part", "falha ativando configuração: " + os_text},
-      {"old file not moved aside", "config.json", os_text},
+      {"settings missing", std::nullopt, "\"volume\": 3"},
+      {"settings present", std::optional<std::string>(R"({"zoom": 2})"), "\"zoom\": 2"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     const TempDir dir;
-    write_text(dir / "config.json", old);
-    write_text(dir / "config.json.merovance-backup", "stale");
-    FailingRename ops(dir / c.failing);
-    const auto done = update_connection_config(dir / "config.json", kLocal, ops);
-    ASSERT_FALSE(done.has_value());
-    EXPECT_EQ(to_string(done.error()), c.error);
-    EXPECT_EQ(read_text(dir / "config.json"), old);
-    EXPECT_TRUE(std::filesystem::exists(dir / "config.json.part")) << "the part file stays";
+    if (c.settings) write_text(dir / "config.json", *c.settings);
+    write_text(dir / "config.json.merovance-backup", R"({"volume": 3, "data_dir": "old"})");
+    const auto done = update_connection_config(dir / "config.json", kLocal);
+    ASSERT_TRUE(done.has_value()) << to_string(done.error());
+    const auto text = read_text(dir / "config.json");
+    EXPECT_NE(text.find(c.kept), std::string::npos) << text;
+    EXPECT_NE(text.find("\"data_dir\": \"data\""), std::string::npos) << text;
     EXPECT_FALSE(std::filesystem::exists(dir / "config.json.merovance-backup"));
   }
 }

@@ -50,7 +50,9 @@ sockaddr_in loopback(std::uint16_t port) {
 int listen_on_loopback(std::uint16_t& port) {
   const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
   check(fd >= 0, "socket");
-  auto address = loopback(0);
+  const int on = 1;
+  ::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
+  auto address = loopback(port);
   check(::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0, "bind");
   check(::listen(fd, 16) == 0, "listen");
   socklen_t length = sizeof address;
@@ -84,7 +86,7 @@ TestCertificate TestCertificate::make() {
                              reinterpret_cast<const unsigned char*>("127.0.0.1"), -1, -1, 0);
   X509_set_issuer_name(cert, name);
   add_extension(cert, NID_basic_constraints, "critical,CA:TRUE");
-  add_extension(cert, NID_subject_alt_name, "IP:127.0.0.1");
+  add_extension(cert, NID_subject_alt_name, "IP:127.0.0.1,DNS:localhost");
   check(X509_sign(cert, key, EVP_sha256()) > 0, "signing");
 
   TestCertificate result;
@@ -105,7 +107,7 @@ void TestCertificate::write_ca_file(const std::filesystem::path& path) const {
   std::ofstream(path, std::ios::binary) << certificate_pem;
 }
 
-TestServer::TestServer(const TestCertificate& certificate) {
+TestServer::TestServer(const TestCertificate& certificate, std::uint16_t port) : port_(port) {
   // A client that hangs up early must not end the test process.
   std::signal(SIGPIPE, SIG_IGN);
   SSL_CTX* ctx = SSL_CTX_new(TLS_server_method());
@@ -233,7 +235,16 @@ void TestServer::answer(int client) {
   head += "\r\n";
   std::string_view body = response.body;
   if (response.drop_after) body = body.substr(0, *response.drop_after);
-  if (write_all(ssl, head) && write_all(ssl, body) && !response.drop_after) SSL_shutdown(ssl);
+  if (response.stall_after) body = body.substr(0, *response.stall_after);
+  if (write_all(ssl, head) && write_all(ssl, body)) {
+    if (response.stall_after) {
+      // Until the client gives up (or the receive time-out ends the wait).
+      while (SSL_read(ssl, buffer, sizeof buffer) > 0) {
+      }
+    } else if (!response.drop_after) {
+      SSL_shutdown(ssl);
+    }
+  }
   SSL_free(ssl);
   ERR_clear_error();
 }

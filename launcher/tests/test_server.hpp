@@ -18,7 +18,7 @@
 
 namespace merovance::testing {
 
-// A key and a self-signed certificate naming 127.0.0.1, both PEM.
+// A key and a self-signed certificate naming 127.0.0.1 and localhost, both PEM.
 struct TestCertificate {
   std::string certificate_pem;
   std::string key_pem;
@@ -37,6 +37,8 @@ struct ScriptedResponse {
   std::optional<std::optional<std::uint64_t>> announced_length;
   // Closes the connection after this many body bytes.
   std::optional<std::size_t> drop_after;
+  // Sends this many body bytes, then nothing more, until the client hangs up.
+  std::optional<std::size_t> stall_after;
   std::vector<std::pair<std::string, std::string>> headers;
   // Waits for `TestServer::release` before answering.
   bool hold = false;
@@ -64,7 +66,8 @@ inline ScriptedResponse redirect_to(std::string location) {
 
 class TestServer {
  public:
-  explicit TestServer(const TestCertificate& certificate);
+  // Listens on `port` of 127.0.0.1; 0 picks a free one.
+  explicit TestServer(const TestCertificate& certificate, std::uint16_t port = 0);
   TestServer(const TestServer&) = delete;
   TestServer& operator=(const TestServer&) = delete;
   ~TestServer();

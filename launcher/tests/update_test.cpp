@@ -14,6 +14,7 @@ using merovance::UiMessage;
 using merovance::update_files;
 using merovance::testing::drain;
 using merovance::testing::FailingRename;
+using merovance::testing::manifest_json;
 using merovance::testing::progress_of;
 using merovance::testing::read_text;
 using merovance::testing::sample_manifest;
@@ -264,6 +265,160 @@ TEST_F(UpdateRun, ABodyLongerThanTheSizeStopsAtTheSize) {
   EXPECT_GT(std::stoull(text.substr(expected.size())), 10U);
   EXPECT_LE(fs::file_size(game() / ".update/x.part"), 10U) << "nothing past the size is written";
   EXPECT_TRUE(progress_of(messages).empty());
+}
+
+TEST_F(UpdateRun, ABodyLongerThanTheSizeIsCountedToTheEndOfItsBlock) {
+  struct Case {
+    std::size_t body;
+    std::uint64_t counted;
+  };
+  // Blocks are 262144 bytes.
+  const Case cases[] = {{12, 12}, {100000, 100000}, {3000000, 262144}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.body);
+    UpdateFixture f;
+    auto manifest = sample_manifest();
+    auto entry = f.serve("x", "0123456789");
+    auto response = merovance::testing::respond(pattern(c.body, 3));
+    response.announced_length = std::optional<std::uint64_t>();
+    f.server.set("/files/0", response);
+    manifest.files = {entry};
+    f.publish(manifest);
+    auto [sender, receiver] = merovance::ui_channel();
+    const auto done = update_files(sender, f.options());
+    ASSERT_FALSE(done.has_value());
+    EXPECT_EQ(to_string(done.error()),
+              fmt::format("falha atualizando x: download incompleto: esperado 10, recebido {}",
+                          c.counted));
+    EXPECT_LE(fs::file_size(f.game() / ".update/x.part"), 10U);
+    EXPECT_TRUE(progress_of(drain(receiver)).empty());
+  }
+}
+
+TEST_F(UpdateRun, OnlyARegularFileIsSwapped) {
+  const TempDir elsewhere;
+  write_text(elsewhere / "file", "not ours");
+  struct Case {
+    const char* name;
+    std::function<void(const fs::path& game)> setup;
+    const char* path;
+    std::string error;  // after "{game}/"; empty: the run succeeds
+    std::function<void(const fs::path& game)> check;
+  };
+  const auto unchanged = [](const char* file, const char* text) {
+    return [=](const fs::path& game) { EXPECT_EQ(read_text(game / file), text); };
+  };
+  const std::vector<Case> cases = {
+      {"a folder", [](const fs::path& g) { write_text(g / "data/save.dat", "player's"); }, "data",
+       "o destino não é um arquivo comum: {game}/data", unchanged("data/save.dat", "player's")},
+      {"a folder named with a dot", [](const fs::path& g) { write_text(g / "bin/a", "player's"); },
+       "bin/.", "o destino não é um arquivo comum: {game}/bin", unchanged("bin/a", "player's")},
+      {"a link", [&](const fs::path& g) { fs::create_symlink(elsewhere / "file", g / "linked"); },
+       "linked", "o destino não é um arquivo comum: {game}/linked",
+       [&](const fs::path& g) {
+         EXPECT_TRUE(fs::is_symlink(g / "linked"));
+         EXPECT_EQ(read_text(elsewhere / "file"), "not ours");
+       }},
+      {"a backup folder of an older run",
+       [](const fs::path& g) {
+         write_text(g / "x", "old");
+         write_text(g / "x.merovance-backup/save.dat", "player's");
+       },
+       "x", "uma cópia de segurança anterior é uma pasta: {game}/x.merovance-backup",
+       [](const fs::path& g) {
+         EXPECT_EQ(read_text(g / "x"), "old");
+         EXPECT_EQ(read_text(g / "x.merovance-backup/save.dat"), "player's");
+       }},
+      {"a backup file of an older run",
+       [](const fs::path& g) {
+         write_text(g / "x", "old");
+         write_text(g / "x.merovance-backup", "stale");
+       },
+       "x", "",
+       [](const fs::path& g) {
+         EXPECT_EQ(read_text(g / "x"), "fresh");
+         EXPECT_FALSE(fs::exists(g / "x.merovance-backup"));
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    UpdateFixture f;
+    c.setup(f.game());
+    auto manifest = sample_manifest();
+    manifest.launch = "client";
+    write_text(f.game() / "client", "program");
+    manifest.files = {f.serve(c.path, "fresh")};
+    f.publish(manifest);
+    auto [sender, receiver] = merovance::ui_channel();
+    const auto done = update_files(sender, f.options());
+    if (c.error.empty()) {
+      EXPECT_TRUE(done.has_value()) << to_string(done.error());
+    } else {
+      ASSERT_FALSE(done.has_value());
+      auto expected = fmt::format("falha atualizando {}: {}", c.path, c.error);
+      expected.replace(expected.find("{game}"), 6, f.game().string());
+      EXPECT_EQ(to_string(done.error()), expected);
+      EXPECT_FALSE(fs::exists(f.game() / ".merovance-version"));
+    }
+    c.check(f.game());
+    EXPECT_FALSE(fs::exists(f.game() / "data.merovance-backup"));
+    EXPECT_FALSE(fs::exists(f.game() / "bin.merovance-backup"));
+    EXPECT_FALSE(fs::exists(f.game() / "linked.merovance-backup"));
+  }
+}
+
+TEST_F(UpdateRun, AStalledTransferFailsInsteadOfWaiting) {
+  const std::string stalled = "transferência parada: menos de 1024 bytes em 0.3 s";
+  struct Case {
+    const char* name;
+    bool manifest;  // the manifest stalls, else the one file
+    bool before_head;
+    std::string error;
+  };
+  const Case cases[] = {
+      {"manifest never answered", true, true, "servidor de atualização indisponível: " + stalled},
+      {"manifest cut short", true, false, "manifesto de atualização inválido: " + stalled},
+      {"file cut short", false, false, "falha atualizando x: " + stalled},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    UpdateFixture f;
+    auto manifest = sample_manifest();
+    manifest.files = {f.serve("x", pattern(100000, 4))};
+    f.publish(manifest);
+    const std::string path = c.manifest ? "/client-manifest.json" : "/files/0";
+    auto response = c.manifest ? merovance::testing::respond(manifest_json(manifest))
+                               : merovance::testing::respond(pattern(100000, 4));
+    if (c.before_head) {
+      response.hold = true;
+    } else {
+      response.stall_after = 10;
+    }
+    f.server.set(path, response);
+    auto options = f.options();
+    options.stall = {1024, std::chrono::milliseconds(300)};
+    auto [sender, receiver] = merovance::ui_channel();
+    const auto done = update_files(sender, options);
+    ASSERT_FALSE(done.has_value());
+    EXPECT_EQ(to_string(done.error()), c.error);
+  }
+}
+
+TEST_F(UpdateRun, ControlCharactersInPathsAreShownEscaped) {
+  auto manifest = sample_manifest();
+  manifest.files = {serve("a\x1b[2Jb", "content"), serve(std::string("x\0.grf", 6), "more")};
+  publish(manifest);
+  auto [sender, receiver] = merovance::ui_channel();
+  std::thread worker(merovance::run_update_worker, sender, options());
+  worker.join();
+  const auto messages = drain(receiver);
+  const auto texts = statuses(messages);
+  EXPECT_NE(std::find(texts.begin(), texts.end(), "Baixando a\\x1b[2Jb…"), texts.end());
+  ASSERT_FALSE(progress_of(messages).empty());
+  EXPECT_EQ(progress_of(messages).back().file, "a\\x1b[2Jb");
+  EXPECT_EQ(
+      messages.back(),
+      (UiMessage{UiMessage::Failed{"falha atualizando x\\0.grf: caminho inválido no manifesto"}}));
 }
 
 TEST_F(UpdateRun, TheClientMustBeThereAndInsideTheFolder) {

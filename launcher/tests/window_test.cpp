@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdlib>
 #include <thread>
 
@@ -187,6 +188,65 @@ TEST_F(LauncherWindowTest, AClientThatIsNoProgramShowsBothButtons) {
   EXPECT_TRUE(app_->drawn.play_button.has_value());
   EXPECT_TRUE(app_->drawn.retry_button.has_value());
   EXPECT_TRUE(contains(app_->drawn.texts, "Versão 1.2"));
+}
+
+TEST_F(LauncherWindowTest, AQuickClickAndWhatItChangesShowWithoutFurtherInput) {
+  publish_with_client(std::string("\x7f\x01\x02 not a program \xff", 19), false);
+  start();
+  run_until_idle();
+  ASSERT_TRUE(app_->drawn.play_button.has_value());
+  const Rect play = *app_->drawn.play_button;
+  window_->set_pointer(LauncherWindow::Pointer{play.center_x(), play.center_y(), false});
+  frame();
+
+  // A press and a release in one batch, as a touchpad tap or a synthetic
+  // click delivers them.
+  for (const Uint32 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
+    SDL_Event event{};
+    event.type = type;
+    event.button.button = SDL_BUTTON_LEFT;
+    event.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+    event.button.clicks = 1;
+    event.button.x = static_cast<Sint32>(play.center_x());
+    event.button.y = static_cast<Sint32>(play.center_y());
+    ASSERT_EQ(SDL_PushEvent(&event), 1);
+  }
+  // The loop runs on its own from here: the failed start shows without
+  // another event. A loop that waits for input instead is woken after 3 s,
+  // and that counts as a failure.
+  bool waited = false;
+  for (int i = 0; i < 6 && !app_->drawn.error_text && !waited; ++i) {
+    std::atomic<bool> drawn{false};
+    std::thread watchdog([&] {
+      for (int t = 0; t < 300 && !drawn; ++t) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+      }
+      if (!drawn) {
+        waited = true;
+        window_->wake();
+      }
+    });
+    ASSERT_TRUE(window_->run_frame(*app_));
+    drawn = true;
+    watchdog.join();
+  }
+  window_->set_pointer(std::nullopt);
+  EXPECT_FALSE(waited) << "the loop waited for input";
+  ASSERT_TRUE(app_->error.has_value());
+  EXPECT_TRUE(app_->drawn.error_text.has_value());
+  EXPECT_TRUE(contains(app_->drawn.texts, *app_->error));
+  EXPECT_EQ(app_->event_wait_ms(), -1) << "idle again once the change is drawn";
+}
+
+TEST_F(LauncherWindowTest, AnErrorWithControlCharactersIsShownWhole) {
+  auto manifest = sample_manifest();
+  manifest.files = {serve(std::string("x\0.grf", 6), "content")};
+  publish(manifest);
+  start();
+  run_until_idle();
+  const std::string shown = "falha atualizando x\\0.grf: caminho inválido no manifesto";
+  EXPECT_EQ(app_->error, shown);
+  EXPECT_TRUE(contains(app_->drawn.texts, shown));
 }
 
 TEST(LauncherIcon, DecodesToTheDrawnLetter) {

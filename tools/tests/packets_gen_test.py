@@ -107,6 +107,40 @@ class Layout(unittest.TestCase):
         self.assertEqual(message.fields[1].count, 3)
         self.assertEqual(message.base_len(0), 17)
 
+    def test_raw_holder_of_records(self):
+        # A record of one length keeps its bytes inline; one holding a list,
+        # even of a fixed count and even through a nested record, can grow
+        # when written and keeps a vector.
+        types = load("""
+            [[record]]
+            name = "Hunt"
+            fields = [{ name = "a", type = "u16" }]
+
+            [[record]]
+            name = "Mission"
+            fields = [{ name = "id", type = "u32" }, { name = "hunt", type = "Hunt[3]" }]
+
+            [[record]]
+            name = "Outer"
+            fields = [{ name = "m", type = "Mission" }]
+
+            [[record]]
+            name = "Open"
+            fields = [{ name = "hunt", type = "Hunt[]" }]
+
+            [[message]]
+            name = "PacketA"
+            id = 0x0102
+            fields = [{ name = "hunt", type = "Hunt[3]" }, { name = "list", type = "Mission[]" }]
+        """)
+        holders = {name: types[name].raw_holder() for name in ("Hunt", "Mission", "Outer", "Open")}
+        self.assertEqual(holders, {"Hunt": "InlineBytes<2>", "Mission": "std::vector<std::uint8_t>",
+                                   "Outer": "std::vector<std::uint8_t>",
+                                   "Open": "std::vector<std::uint8_t>"})
+        fields = {f.name: f for f in types["PacketA"].fields}
+        self.assertEqual(fields["list"].raw_type(), "std::vector<std::vector<std::uint8_t>>")
+        self.assertEqual(types["Mission"].base_len(0), 10)
+
     def test_record_from_a_used_family_and_member_names(self):
         types = load("""
             uses = ["other"]

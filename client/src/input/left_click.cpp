@@ -10,6 +10,7 @@
 #include <kelvanor/game/targeting.hpp>
 #include <kelvanor/network/sender/game_requests.hpp>
 #include <kelvanor/network/sender/movement_requests.hpp>
+#include <kelvanor/network/sender/social_requests.hpp>
 #include <kelvanor/profiling/debug.hpp>
 
 #include <algorithm>

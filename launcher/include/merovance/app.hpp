@@ -67,10 +67,14 @@ class LauncherApp {
   // messages and draws the window.
   void update();
 
-  // How long the loop may wait for input before the next frame: 80 ms while
-  // a run is under way, so that the window follows it; without end (-1) when
-  // idle.
-  [[nodiscard]] int event_wait_ms() const { return busy ? 80 : -1; }
+  // How long the loop may wait for input before the next frame: none (0)
+  // when a click changed the state while the last frame was drawn, so that
+  // the change shows at once; 80 ms while a run is under way, so that the
+  // window follows it; without end (-1) when idle.
+  [[nodiscard]] int event_wait_ms() const {
+    if (redraw_) return 0;
+    return busy ? 80 : -1;
+  }
 
   // "Jogar": starts the client program; a failure becomes `error`.
   void play();
@@ -94,6 +98,11 @@ class LauncherApp {
   void draw();
 
   Worker worker_;
+  // Set by what changes the state outside the messages (a run started, a
+  // failed client start); `redraw_` keeps whether that happened while the
+  // last frame was drawn.
+  bool changed_ = false;
+  bool redraw_ = false;
 };
 
 }  // namespace merovance

@@ -44,8 +44,15 @@ class Error {
   std::vector<std::string> chain_;
 };
 
-// The chain rendered as one text: "outer: cause: root cause".
+// The chain rendered as one text: "outer: cause: root cause", with control
+// characters escaped (see `escape_controls`).
 [[nodiscard]] std::string to_string(const Error& error);
+
+// `text` with each ASCII control character written out, so that a path or a
+// server's text shown or logged cannot cut the line short or drive a
+// terminal: NUL as "\0", the others and DEL as "\x1b" (two lower-case hex
+// digits). Everything else, backslashes and UTF-8 included, stays as it is.
+[[nodiscard]] std::string escape_controls(std::string_view text);
 
 template <typename T>
 using Result = tl::expected<T, Error>;

@@ -28,7 +28,10 @@ class FileOps {
 [[nodiscard]] FileOps& real_file_ops();
 
 // Moves `part` over `target`, keeping an existing target as `backup` until the
-// new file is in place: an earlier backup is deleted (a failure ignored); the
+// new file is in place. Refused before anything moves: a target that exists
+// but is not a regular file ("o destino não é um arquivo comum: {target}"),
+// and a backup that is a folder ("uma cópia de segurança anterior é uma
+// pasta: {backup}"). Then an earlier backup is deleted (a failure ignored); the
 // target, when it exists, is renamed to the backup [OS error; the target is
 // then unchanged and the part file stays]; the part file is renamed to the
 // target; then the backup is deleted, or, when that rename failed, renamed

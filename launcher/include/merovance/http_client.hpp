@@ -2,8 +2,9 @@
 //
 // Owns: `HttpClient`, one per run, reused for every request of the run (the
 // connection is kept between requests). User-Agent "Merovance-Updater/0.3",
-// 20 s to connect, 7200 s per request, server certificates and host names
-// verified; only https and http are spoken, redirects are followed up to 10.
+// 20 s to connect, 7200 s per request, a transfer that stalls ended early
+// (`StallLimit`), server certificates and host names verified; only https
+// and http are spoken, redirects are followed up to 10.
 // Threads: one client belongs to one thread at a time.
 // Failure: a request fails with the stage it reached, so callers can tell
 // "no response" from a failure after the response began.
@@ -12,6 +13,7 @@
 #include <merovance/error.hpp>
 #include <merovance/manifest.hpp>
 
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -50,13 +52,22 @@ struct TransferError {
   Error error;
 };
 
+// A request that moves fewer than `min_bytes` (sent and received) within any
+// `period` has stalled: it fails with "transferência parada: menos de
+// {min_bytes} bytes em {period} s" instead of waiting for the overall limit.
+// The check runs about once a second while nothing arrives.
+struct StallLimit {
+  std::uint64_t min_bytes = 1024;
+  std::chrono::milliseconds period{30000};
+};
+
 class HttpClient {
  public:
   enum class Schemes : std::uint8_t { kHttpsOnly, kHttpOrHttps };
 
   // `ca_file`: a PEM file of trusted authorities; empty for the system's set.
   // Fails with "falha inicializando o HTTPS" in front of the library's text.
-  [[nodiscard]] static Result<HttpClient> create(const std::string& ca_file);
+  [[nodiscard]] static Result<HttpClient> create(const std::string& ca_file, StallLimit stall = {});
 
   HttpClient(HttpClient&&) noexcept;
   HttpClient& operator=(HttpClient&&) noexcept;

@@ -2,10 +2,12 @@
 // built-in values: the manifest address is fixed when the launcher is built
 // for a deployment, and the launcher has no setting, argument or file that
 // changes it. Tests name a local server, their own certificate authority, a
-// temporary installation folder and failing file operations.
+// temporary installation folder, failing file operations and a short stall
+// limit.
 #pragma once
 
 #include <merovance/file_ops.hpp>
+#include <merovance/http_client.hpp>
 
 #include <filesystem>
 #include <string>
@@ -23,6 +25,8 @@ struct UpdateOptions {
   std::filesystem::path install_dir;
   // Null: the real file system.
   FileOps* file_ops = nullptr;
+  // When a transfer counts as stalled.
+  StallLimit stall;
 };
 
 }  // namespace merovance

@@ -28,8 +28,12 @@ namespace merovance {
     std::optional<std::span<const std::uint8_t>> existing, const Connection& connection);
 
 // Rewrites the settings file at `settings_path`: the new text goes to
-// "config.json.part", flushed to the disk, and is swapped in with the backup
-// "config.json.merovance-backup".
+// "config.json.part", flushed to the disk, and is renamed over the old file.
+// When the settings file is missing, a "config.json.merovance-backup" that an
+// interrupted older run left is the settings kept; a backup is removed once
+// the new file is in place. A failed rename is "falha ativando configuração"
+// in front of the OS error when an old file existed, the OS error alone when
+// not.
 [[nodiscard]] Result<void> update_connection_config(const std::filesystem::path& settings_path,
                                                     const Connection& connection,
                                                     FileOps& ops = real_file_ops());

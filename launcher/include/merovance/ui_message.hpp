@@ -89,7 +89,8 @@ class UiReceiver {
 // A new queue: its sending and receiving ends.
 [[nodiscard]] std::pair<UiSender, UiReceiver> ui_channel();
 
-// Sends `UiMessage::Status` with a copy of `text`.
+// Sends `UiMessage::Status` with a copy of `text`, its control characters
+// escaped (`escape_controls`): statuses name paths the manifest gives.
 void send_status(const UiSender& sender, std::string_view text);
 
 }  // namespace merovance

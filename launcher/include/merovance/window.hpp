@@ -41,15 +41,18 @@ class LauncherWindow {
   ~LauncherWindow();
 
   // One turn of the loop: waits for input as long as `app` allows (nothing
-  // before the first frame), handles what came, then builds and shows a
-  // frame. False once the window has been closed.
+  // before the first frame, nor right after a frame that handled input),
+  // handles what came, then builds and shows a frame. False once the window
+  // has been closed.
   bool run_frame(LauncherApp& app);
 
   // Makes a waiting `run_frame` go on; any thread.
   void wake();
 
-  // For tests: the pointer as the next frames see it, in place of the real
-  // one, and the pixels of each frame kept before it is shown.
+  // For tests: the pointer as the next frames see it, its position in place
+  // of the real one, its primary button pressed when `primary_down` and as
+  // the real input says otherwise; and the pixels of each frame kept before
+  // it is shown.
   struct Pointer {
     float x = 0;
     float y = 0;

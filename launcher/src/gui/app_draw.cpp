@@ -1,5 +1,6 @@
 // The launcher window's one panel, drawn again every frame from the state.
 #include <merovance/app.hpp>
+#include <merovance/error.hpp>
 
 #include "fonts.hpp"
 
@@ -46,7 +47,7 @@ void space(float height) { ImGui::Dummy(ImVec2(0.0F, height)); }
 
 void colored_text(const ImVec4& color, const std::string& text) {
   ImGui::PushStyleColor(ImGuiCol_Text, color);
-  ImGui::TextUnformatted(text.c_str());
+  ImGui::TextUnformatted(text.data(), text.data() + text.size());
   ImGui::PopStyleColor();
 }
 
@@ -69,7 +70,7 @@ void LauncherApp::draw() {
   apply_theme();
   drawn = DrawnWidgets{};
   const auto label = [this](const std::string& text) {
-    ImGui::TextUnformatted(text.c_str());
+    ImGui::TextUnformatted(text.data(), text.data() + text.size());
     drawn.texts.push_back(text);
   };
 
@@ -118,7 +119,7 @@ void LauncherApp::draw() {
     space(12);
     ImGui::PushStyleColor(ImGuiCol_Text, kError);
     ImGui::PushTextWrapPos(0.0F);
-    ImGui::TextUnformatted(error->c_str());
+    ImGui::TextUnformatted(error->data(), error->data() + error->size());
     ImGui::PopTextWrapPos();
     ImGui::PopStyleColor();
     drawn.texts.push_back(*error);
@@ -151,7 +152,7 @@ void LauncherApp::draw() {
   }
   if (version) {
     next_in_row();
-    label(fmt::format("Versão {}", *version));
+    label(fmt::format("Versão {}", escape_controls(*version)));
   }
   ImGui::End();
 }

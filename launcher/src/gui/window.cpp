@@ -71,6 +71,9 @@ struct LauncherWindow::Impl {
   bool sdl_backend = false;
   bool gl_backend = false;
   bool first_frame = true;
+  // The toolkit sees a press and a release that came in one batch in two
+  // frames: after input, one more frame follows without waiting.
+  bool handled_input = false;
   bool closed = false;
   bool keep_frames = false;
   std::optional<Pointer> pointer;
@@ -158,13 +161,21 @@ Result<std::unique_ptr<LauncherWindow>> LauncherWindow::create(Config config) {
 bool LauncherWindow::run_frame(LauncherApp& app) {
   auto& s = *impl_;
   SDL_Event event;
-  if (!s.first_frame) {
-    const int wait = app.event_wait_ms();
+  bool handled = false;
+  const int wait = s.first_frame || s.handled_input ? 0 : app.event_wait_ms();
+  if (wait != 0) {
     const int got = wait < 0 ? SDL_WaitEvent(&event) : SDL_WaitEventTimeout(&event, wait);
-    if (got != 0) s.handle(event);
+    if (got != 0) {
+      s.handle(event);
+      handled = true;
+    }
   }
   s.first_frame = false;
-  while (SDL_PollEvent(&event) != 0) s.handle(event);
+  while (SDL_PollEvent(&event) != 0) {
+    s.handle(event);
+    handled = true;
+  }
+  s.handled_input = handled;
   if (s.closed) return false;
 
   ImGui_ImplOpenGL3_NewFrame();
@@ -172,7 +183,7 @@ bool LauncherWindow::run_frame(LauncherApp& app) {
   if (s.pointer) {
     auto& io = ImGui::GetIO();
     io.MousePos = ImVec2(s.pointer->x, s.pointer->y);
-    io.MouseDown[0] = s.pointer->primary_down;
+    io.MouseDown[0] = io.MouseDown[0] || s.pointer->primary_down;
   }
   ImGui::NewFrame();
   app.update();

@@ -1,11 +1,23 @@
 #include <kelvanor/common/log.hpp>
 
+#include <fmt/format.h>
 #include <spdlog/sinks/stdout_sinks.h>
 
 #include <algorithm>
 #include <cstdlib>
 #include <mutex>
 #include <unordered_map>
+
+// The one copy of fmt's formatting engine that log.hpp sends every call to.
+// The shared fmt library holds one too, but compiled by another compiler its
+// name may be spelt differently, so the project compiles its own.
+#if !defined(FMT_HEADER_ONLY) && FMT_VERSION < 100000
+FMT_BEGIN_NAMESPACE
+namespace detail {
+template void vformat_to<char>(buffer<char>&, string_view, format_args, locale_ref);
+}  // namespace detail
+FMT_END_NAMESPACE
+#endif
 
 namespace kelvanor::common {
 namespace {

@@ -19,28 +19,35 @@ struct NotSupportedWord {
 
 #include "chat_commands_not_supported_table.inc"
 
-using Built = std::optional<ChatCommand>;
-using Builder = Built (*)(std::string_view argument);
+// A builder writes its command into `out` and says whether the argument
+// suits it. Writing in place keeps the code made for each of the fifty-odd
+// alternatives small: a command built elsewhere and converted would compile
+// the variant's whole conversion machinery once per alternative.
+using Builder = bool (*)(std::string_view argument, ChatCommand& out);
 
 template <class T>
-Built plain(std::string_view) {
-  return T{};
+bool plain(std::string_view, ChatCommand& out) {
+  out.emplace<T>();
+  return true;
 }
 
 template <class T>
-Built with_text(std::string_view argument) {
-  return T{std::string(argument)};
+bool with_text(std::string_view argument, ChatCommand& out) {
+  out.emplace<T>(T{std::string(argument)});
+  return true;
 }
 
 template <class T>
-Built with_name(std::string_view argument) {
-  if (argument.empty()) return std::nullopt;
-  return T{std::string(argument)};
+bool with_name(std::string_view argument, ChatCommand& out) {
+  if (argument.empty()) return false;
+  out.emplace<T>(T{std::string(argument)});
+  return true;
 }
 
 template <class T, auto Value>
-Built with_value(std::string_view) {
-  return T{Value};
+bool with_value(std::string_view, ChatCommand& out) {
+  out.emplace<T>(T{Value});
+  return true;
 }
 
 // A decimal number, optionally after one "+", and nothing else.
@@ -58,26 +65,33 @@ std::optional<std::uint64_t> unsigned_argument(std::string_view argument) {
 
 // Volumes above 127 are taken as the loudest.
 template <class T>
-Built volume(std::string_view argument) {
+bool volume(std::string_view argument, ChatCommand& out) {
   const auto value = unsigned_argument(argument);
-  if (!value || *value > 255) return std::nullopt;
-  return T{static_cast<std::uint8_t>(*value > 127 ? 127 : *value)};
+  if (!value || *value > 255) return false;
+  out.emplace<T>(T{static_cast<std::uint8_t>(*value > 127 ? 127 : *value)});
+  return true;
 }
 
 template <std::uint16_t Stat>
-Built raise_stat(std::string_view argument) {
+bool raise_stat(std::string_view argument, ChatCommand& out) {
   const auto value = unsigned_argument(argument);
-  if (!value || *value < 1 || *value > 0xFFFF'FFFFu) return std::nullopt;
-  return RaiseStat{Stat, static_cast<std::uint32_t>(*value)};
+  if (!value || *value < 1 || *value > 0xFFFF'FFFFu) return false;
+  out.emplace<RaiseStat>(RaiseStat{Stat, static_cast<std::uint32_t>(*value)});
+  return true;
 }
 
-Built whisper_block_one(std::string_view argument) {
-  if (argument.empty()) return ListWhisperBlocks{};
-  return WhisperBlock{std::string(argument), true};
+bool whisper_block_one(std::string_view argument, ChatCommand& out) {
+  if (argument.empty()) {
+    out.emplace<ListWhisperBlocks>();
+  } else {
+    out.emplace<WhisperBlock>(WhisperBlock{std::string(argument), true});
+  }
+  return true;
 }
 
-Built whisper_unblock_one(std::string_view argument) {
-  return WhisperBlock{std::string(argument), false};
+bool whisper_unblock_one(std::string_view argument, ChatCommand& out) {
+  out.emplace<WhisperBlock>(WhisperBlock{std::string(argument), false});
+  return true;
 }
 
 struct CommandWord {
@@ -197,9 +211,10 @@ ChatCommand parse_chat_command(std::string_view line) {
   const std::string word = ascii_lower(line.substr(0, word_end));
   const std::string_view argument = formats::trim_unicode_white_space(line.substr(word_end));
 
-  for (const CommandWord& command : kWords) {
-    if (command.word != word) continue;
-    if (auto built = command.build(argument)) return std::move(*built);
+  ChatCommand command;
+  for (const CommandWord& entry : kWords) {
+    if (entry.word != word) continue;
+    if (entry.build(argument, command)) return command;
     break;
   }
   if (word.starts_with('/')) {

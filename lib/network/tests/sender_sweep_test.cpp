@@ -12,14 +12,21 @@
 #include <string>
 #include <vector>
 
+#include <kelvanor/network/sender/guild_requests.hpp>
 #include <kelvanor/network/sender/movement_requests.hpp>
 #include <kelvanor/network/sender/session_requests.hpp>
+#include <kelvanor/network/sender/social_requests.hpp>
 #include <kelvanor/network/sender/text.hpp>
 #include <kelvanor/packets/messages/account_login.hpp>
 #include <kelvanor/packets/messages/character_server.hpp>
+#include <kelvanor/packets/messages/chat.hpp>
+#include <kelvanor/packets/messages/friend_family.hpp>
+#include <kelvanor/packets/messages/guild_info.hpp>
+#include <kelvanor/packets/messages/guild_membership.hpp>
 #include <kelvanor/packets/messages/map_session.hpp>
 #include <kelvanor/packets/messages/movement.hpp>
 #include <kelvanor/packets/messages/name.hpp>
+#include <kelvanor/packets/messages/party.hpp>
 #include <kelvanor/packets/messages/status.hpp>
 #include <kelvanor/packets/packets_parser.hpp>
 
@@ -163,6 +170,257 @@ void add_movement_requests(std::vector<BuilderEntry>& list) {
                   [](PacketVer) { return build_standing_resurrection_packet(); },
                   always<p::PacketCzStandingResurrection>(),
                   fields<p::PacketCzStandingResurrection>([](const auto&) {})});
+}
+
+std::string text_of(const std::string& msg) { return msg.substr(0, msg.find('\0')); }
+
+// A request with one id in every version, decoded as itself.
+template <class T, class F>
+BuilderEntry fixed_entry(std::string name, std::function<Bytes()> build, F check) {
+  return {std::move(name), &T::type_desc(), {}, [build](PacketVer) { return build(); },
+          always<T>(),     fields<T>(check)};
+}
+
+void add_social_requests(std::vector<BuilderEntry>& list) {
+  // Before 20040705 public chat's 0x008C is decoded as the older chat
+  // request with the same layout.
+  list.push_back({"build_chat_packet", &p::PacketCzPlayerChat::type_desc(),
+                  request_ids::build_chat_packet,
+                  [](PacketVer pv) { return build_chat_packet("Ana : oi", pv); },
+                  [](PacketVer pv) -> const p::TypeDesc* {
+                    if (pv < 20040705) return &p::PacketCzRequestChat::type_desc();
+                    return &p::PacketCzPlayerChat::type_desc();
+                  },
+                  fields<p::PacketCzPlayerChat, p::PacketCzRequestChat>(
+                      [](const auto& m) { EXPECT_EQ(text_of(m.msg), "Ana : oi"); })});
+  list.push_back(fixed_entry<p::PacketCzWhisper>(
+      "build_whisper_packet", [] { return build_whisper_packet("Bo", "oi"); },
+      [](const auto& m) {
+        EXPECT_EQ(m.receiver, to_char_array<24>("Bo"));
+        EXPECT_EQ(text_of(m.msg), "oi");
+      }));
+  list.push_back(fixed_entry<p::PacketCzSettingWhisperPc>(
+      "build_setting_whisper_pc_packet", [] { return build_setting_whisper_pc_packet("Bo", 1); },
+      [](const auto& m) {
+        EXPECT_EQ(m.name_, to_char_array<24>("Bo"));
+        EXPECT_EQ(m.atype, 1);
+      }));
+  list.push_back(fixed_entry<p::PacketCzSettingWhisperState>(
+      "build_setting_whisper_state_packet", [] { return build_setting_whisper_state_packet(1); },
+      [](const auto& m) { EXPECT_EQ(m.atype, 1); }));
+  const auto room_check = [](const auto& m) {
+    // The title has no closing NUL: its raw bytes are the whole title.
+    EXPECT_EQ(std::string(m.title_raw.begin(), m.title_raw.end()), "Sala");
+    EXPECT_EQ(m.size, 20);
+    EXPECT_EQ(m.atype, 1);
+    EXPECT_EQ(m.passwd, passwd_chars("pw"));
+  };
+  list.push_back(fixed_entry<p::PacketCzCreateChatroom>(
+      "build_create_chatroom_packet",
+      [] { return build_create_chatroom_packet("Sala", 20, 1, "pw"); }, room_check));
+  list.push_back(fixed_entry<p::PacketCzChangeChatroom>(
+      "build_change_chatroom_packet",
+      [] { return build_change_chatroom_packet("Sala", 20, 1, "pw"); }, room_check));
+  list.push_back(fixed_entry<p::PacketCzReqEnterRoom>(
+      "build_req_enter_room_packet", [] { return build_req_enter_room_packet(77, 20120307); },
+      [](const auto& m) {
+        EXPECT_EQ(m.room_id, 77u);
+        EXPECT_EQ(m.passwd, passwd_chars(""));
+      }));
+  list.push_back(fixed_entry<p::PacketCzExitRoom>("build_exit_room_packet", build_exit_room_packet,
+                                                  [](const auto&) {}));
+  list.push_back(fixed_entry<p::PacketCzReqRoleChange>(
+      "build_change_chat_owner_packet", [] { return build_change_chat_owner_packet("Bo"); },
+      [](const auto& m) { EXPECT_EQ(m.name_, to_char_array<24>("Bo")); }));
+  list.push_back(fixed_entry<p::PacketCzReqExpelMember>(
+      "build_expel_chat_member_packet", [] { return build_expel_chat_member_packet("Bo"); },
+      [](const auto& m) { EXPECT_EQ(m.name_, to_char_array<24>("Bo")); }));
+  list.push_back(fixed_entry<p::PacketCzMakeGroup>(
+      "build_make_party_packet", [] { return build_make_party_packet("Grupo"); },
+      [](const auto& m) { EXPECT_EQ(m.group_name, to_char_array<24>("Grupo")); }));
+  list.push_back(fixed_entry<p::PacketCzMakeGroup2>(
+      "build_make_party2_packet", [] { return build_make_party2_packet("Grupo", 1, 2); },
+      [](const auto& m) {
+        EXPECT_EQ(m.group_name, to_char_array<24>("Grupo"));
+        EXPECT_EQ(m.item_pickup_rule, 1);
+        EXPECT_EQ(m.item_division_rule, 2);
+      }));
+  list.push_back(fixed_entry<p::PacketCzReqJoinGroup>(
+      "build_req_join_party_packet", [] { return build_req_join_party_packet(2000002); },
+      [](const auto& m) { EXPECT_EQ(m.aid, 2000002u); }));
+  // Before 20111102 the oldest invitation id is decoded as no type.
+  list.push_back({"build_party_invite_by_name_packet", &p::PacketCzPartyJoinReq::type_desc(),
+                  request_ids::build_party_invite_by_name_packet,
+                  [](PacketVer pv) { return build_party_invite_by_name_packet("Bo", pv); },
+                  [](PacketVer pv) -> const p::TypeDesc* {
+                    if (pv < 20111102) return nullptr;
+                    return &p::PacketCzPartyJoinReq::type_desc();
+                  },
+                  fields<p::PacketCzPartyJoinReq>([](const auto& m) {
+                    EXPECT_EQ(m.character_name, to_char_array<24>("Bo"));
+                  })});
+  list.push_back(fixed_entry<p::PacketCzJoinGroup>(
+      "build_join_party_reply_packet", [] { return build_join_party_reply_packet(9, 1); },
+      [](const auto& m) {
+        EXPECT_EQ(m.grid, 9u);
+        EXPECT_EQ(m.answer, 1);
+      }));
+  list.push_back(fixed_entry<p::PacketCzReqLeaveGroup>(
+      "build_leave_party_packet", build_leave_party_packet, [](const auto&) {}));
+  list.push_back(fixed_entry<p::PacketCzChangeGroupexpoption>(
+      "build_change_party_exp_option_packet",
+      [] { return build_change_party_exp_option_packet(1); },
+      [](const auto& m) { EXPECT_EQ(m.exp_option, 1u); }));
+  list.push_back(fixed_entry<p::PacketCzReqExpelGroupMember>(
+      "build_expel_party_member_packet", [] { return build_expel_party_member_packet(5, "Bo"); },
+      [](const auto& m) {
+        EXPECT_EQ(m.aid, 5u);
+        EXPECT_EQ(m.character_name, to_char_array<24>("Bo"));
+      }));
+  list.push_back(fixed_entry<p::PacketCzRequestChatParty>(
+      "build_party_chat_packet", [] { return build_party_chat_packet("Bo : oi"); },
+      [](const auto& m) { EXPECT_EQ(text_of(m.msg), "Bo : oi"); }));
+  list.push_back(fixed_entry<p::PacketCzChangeGroupMaster>(
+      "build_change_party_leader_packet", [] { return build_change_party_leader_packet(6); },
+      [](const auto& m) { EXPECT_EQ(m.aid, 6u); }));
+  // From 20101124 to 20111101 the friend request's ids mean other requests.
+  list.push_back({"build_add_friend_packet", &p::PacketCzAddFriends::type_desc(),
+                  request_ids::build_add_friend_packet,
+                  [](PacketVer pv) { return build_add_friend_packet("Bo", pv); },
+                  always<p::PacketCzAddFriends>(), fields<p::PacketCzAddFriends>([](const auto& m) {
+                    EXPECT_EQ(m.name_, to_char_array<24>("Bo"));
+                  }),
+                  [](PacketVer pv) { return pv >= 20101124 && pv < 20111102; }});
+  list.push_back(fixed_entry<p::PacketCzAckReqAddFriends>(
+      "build_ack_add_friend_packet", [] { return build_ack_add_friend_packet(1, 2, 1); },
+      [](const auto& m) {
+        EXPECT_EQ(m.req_aid, 1u);
+        EXPECT_EQ(m.req_gid, 2u);
+        EXPECT_EQ(m.result, 1);
+      }));
+  list.push_back(fixed_entry<p::PacketCzDeleteFriends>(
+      "build_delete_friend_packet", [] { return build_delete_friend_packet(1, 2); },
+      [](const auto& m) {
+        EXPECT_EQ(m.aid, 1u);
+        EXPECT_EQ(m.gid, 2u);
+      }));
+  list.push_back(fixed_entry<p::PacketCzReqJoinCouple>(
+      "build_marry_request_packet", [] { return build_marry_request_packet(3, 20120307); },
+      [](const auto& m) { EXPECT_EQ(m.aid, 3u); }));
+  const auto reply_check = [](const auto& m) {
+    EXPECT_EQ(m.aid, 1u);
+    EXPECT_EQ(m.gid, 2u);
+    EXPECT_EQ(m.answer, 1);
+  };
+  list.push_back(fixed_entry<p::PacketCzJoinCouple>(
+      "build_marry_reply_packet", [] { return build_marry_reply_packet(1, 2, 1); }, reply_check));
+  list.push_back(fixed_entry<p::PacketCzReqJoinBaby>(
+      "build_adopt_request_packet", [] { return build_adopt_request_packet(3); },
+      [](const auto& m) { EXPECT_EQ(m.aid, 3u); }));
+  list.push_back(fixed_entry<p::PacketCzJoinBaby>(
+      "build_adopt_reply_packet", [] { return build_adopt_reply_packet(1, 2, 1); }, reply_check));
+}
+
+void add_guild_requests(std::vector<BuilderEntry>& list) {
+  list.push_back(fixed_entry<p::PacketCzReqMakeGuild>(
+      "build_make_guild", [] { return build_make_guild(150001, "Guilda"); },
+      [](const auto& m) {
+        EXPECT_EQ(m.gid, 150001u);
+        EXPECT_EQ(m.gname, to_char_array<24>("Guilda"));
+      }));
+  list.push_back(fixed_entry<p::PacketCzGuildNotice>(
+      "build_guild_notice", [] { return build_guild_notice(42, "Aviso", "Texto"); },
+      [](const auto& m) {
+        EXPECT_EQ(m.gdid, 42u);
+        EXPECT_EQ(m.subject, to_char_array<60>("Aviso"));
+        EXPECT_EQ(m.notice, to_char_array<120>("Texto"));
+      }));
+  const auto removal_check = [](const auto& m) {
+    EXPECT_EQ(m.gdid, 42u);
+    EXPECT_EQ(m.aid, 7);
+    EXPECT_EQ(m.gid, 8);
+    EXPECT_EQ(m.reason_desc, to_char_array<40>("motivo"));
+  };
+  list.push_back(fixed_entry<p::PacketCzReqBanGuild>(
+      "build_req_ban_guild", [] { return build_req_ban_guild(42, 7, 8, "motivo"); },
+      removal_check));
+  list.push_back(fixed_entry<p::PacketCzReqLeaveGuild>(
+      "build_req_leave_guild", [] { return build_req_leave_guild(42, 7, 8, "motivo"); },
+      removal_check));
+  list.push_back(fixed_entry<p::PacketCzJoinGuild>(
+      "build_ans_join_guild", [] { return build_ans_join_guild(42, 1); },
+      [](const auto& m) {
+        EXPECT_EQ(m.gdid, 42u);
+        EXPECT_EQ(m.answer, 1);
+      }));
+  list.push_back(fixed_entry<p::PacketCzAllyGuild>(
+      "build_ally_guild", [] { return build_ally_guild(7, 1); },
+      [](const auto& m) {
+        EXPECT_EQ(m.other_aid, 7u);
+        EXPECT_EQ(m.answer, 1);
+      }));
+  const auto question_check = [](const auto& m) {
+    EXPECT_EQ(m.aid, 7u);
+    EXPECT_EQ(m.my_aid, 8u);
+    EXPECT_EQ(m.my_gid, 9u);
+  };
+  list.push_back(fixed_entry<p::PacketCzReqAllyGuild>(
+      "build_req_ally_guild", [] { return build_req_ally_guild(7, 8, 9); }, question_check));
+  list.push_back(fixed_entry<p::PacketCzReqJoinGuild>(
+      "build_req_join_guild", [] { return build_req_join_guild(7, 8, 9); }, question_check));
+  list.push_back(fixed_entry<p::PacketCzReqGuildMenu>(
+      "build_req_guild_menu", [] { return build_req_guild_menu(3); },
+      [](const auto& m) { EXPECT_EQ(m.atype, 3); }));
+  list.push_back(fixed_entry<p::PacketCzReqGuildMenuinterface>(
+      "build_req_guild_menuinterface", build_req_guild_menuinterface, [](const auto&) {}));
+  list.push_back(fixed_entry<p::PacketCzReqGuildEmblemImg>(
+      "build_req_guild_emblem_img", [] { return build_req_guild_emblem_img(42); },
+      [](const auto& m) { EXPECT_EQ(m.gdid, 42); }));
+  list.push_back(fixed_entry<p::PacketCzRegisterGuildEmblemImg>(
+      "build_register_guild_emblem",
+      [] {
+        return build_register_guild_emblem({0x78, 0x9C, 0x00, 0xFF});
+      },
+      [](const auto& m) {
+        EXPECT_EQ(m.img_raw, (Bytes{0x78, 0x9C, 0x00, 0xFF}));
+      }));
+  list.push_back(fixed_entry<p::PacketCzReqChangeMemberpos>(
+      "build_req_change_memberpos", [] { return build_req_change_memberpos(7, 8, 3); },
+      [](const auto& m) {
+        ASSERT_EQ(m.member_info.size(), 1u);
+        EXPECT_EQ(m.member_info[0].aid, 7);
+        EXPECT_EQ(m.member_info[0].gid, 8);
+        EXPECT_EQ(m.member_info[0].position_id, 3);
+      }));
+  list.push_back(fixed_entry<p::PacketCzRegChangeGuildPositioninfo>(
+      "build_reg_change_guild_positioninfo",
+      [] {
+        const std::vector<game::GuildPosition> positions = {{"Mestre", 0, 0x111, 0, 10},
+                                                            {"Recruta", 5, 0x1, 2, 0}};
+        return build_reg_change_guild_positioninfo(positions);
+      },
+      [](const auto& m) {
+        ASSERT_EQ(m.member_list.size(), 2u);
+        EXPECT_EQ(m.member_list[1].position_id, 5);
+        EXPECT_EQ(m.member_list[1].right, 1);
+        EXPECT_EQ(m.member_list[1].ranking, 2);
+        EXPECT_EQ(m.member_list[1].pos_name, to_char_array<24>("Recruta"));
+      }));
+  list.push_back(fixed_entry<p::PacketCzReqDisorganizeGuild>(
+      "build_req_disorganize_guild", [] { return build_req_disorganize_guild("Guilda"); },
+      [](const auto& m) { EXPECT_EQ(m.key, to_char_array<40>("Guilda")); }));
+  list.push_back(fixed_entry<p::PacketCzReqHostileGuild>(
+      "build_req_hostile_guild", [] { return build_req_hostile_guild(7); },
+      [](const auto& m) { EXPECT_EQ(m.aid, 7u); }));
+  list.push_back(fixed_entry<p::PacketCzReqDeleteRelatedGuild>(
+      "build_req_delete_related_guild", [] { return build_req_delete_related_guild(43, 1); },
+      [](const auto& m) {
+        EXPECT_EQ(m.opponent_gdid, 43u);
+        EXPECT_EQ(m.relation, 1);
+      }));
+  list.push_back(fixed_entry<p::PacketCzGuildChat>(
+      "build_guild_chat_packet", [] { return build_guild_chat_packet("Ana : oi"); },
+      [](const auto& m) { EXPECT_EQ(text_of(m.msg), "Ana : oi"); }));
 }
 
 std::vector<BuilderEntry> builders() {
@@ -314,6 +572,8 @@ std::vector<BuilderEntry> builders() {
                   always<p::PacketCzRestart>(),
                   fields<p::PacketCzRestart>([](const auto& m) { EXPECT_EQ(m.atype, 0); })});
   add_movement_requests(list);
+  add_social_requests(list);
+  add_guild_requests(list);
   return list;
 }
 

@@ -11,6 +11,7 @@
 
 #include <kelvanor/test_support/message_wire.hpp>
 #include "log_capture.hpp"
+#include "translate.hpp"
 
 namespace kelvanor::network::handler {
 namespace {
@@ -23,28 +24,14 @@ constexpr pk::PacketVer kPacketVer = 20120307;
 
 using test_support::chars;
 
-// The message as it arrives: encoded for the version, decoded by the
-// message decoder, then translated.
 template <class M>
 Events translate(M message, pk::PacketVer packetver = kPacketVer) {
-  const auto bytes = test_support::wire(std::move(message), packetver);
-  auto decoded = pk::packets_parser::parse(bytes, packetver);
-  EXPECT_TRUE(decoded) << M::type_name();
-  if (!decoded) return {};
-  EXPECT_EQ((*decoded)->name(), M::type_name());
-  return dispatch_packet(**decoded, packetver);
+  return testing::translate(std::move(message), packetver);
 }
 
-// The payload of the one event a message gives.
 template <class P, class M>
 P one(M message, pk::PacketVer packetver = kPacketVer) {
-  Events events = translate(std::move(message), packetver);
-  EXPECT_EQ(events.size(), 1u) << M::type_name();
-  if (events.size() != 1 || !events[0].get_if<P>()) {
-    ADD_FAILURE() << M::type_name() << " gave no " << static_cast<int>(P::kKind);
-    return P{};
-  }
-  return std::move(*events[0].get_if<P>());
+  return testing::one<P>(std::move(message), packetver);
 }
 
 template <class M>

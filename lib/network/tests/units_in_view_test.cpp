@@ -14,6 +14,7 @@
 #include <kelvanor/packets/packets_parser.hpp>
 
 #include <kelvanor/test_support/message_wire.hpp>
+#include "translate.hpp"
 
 namespace kelvanor::network::handler {
 namespace {
@@ -47,12 +48,7 @@ std::array<std::uint8_t, 6> move_data(unsigned x0, unsigned y0, unsigned x1, uns
 
 template <class M>
 Events translate(M message, PacketVer packetver = kPacketVer) {
-  const auto bytes = test_support::wire(std::move(message), packetver);
-  auto decoded = pk::packets_parser::parse(bytes, packetver);
-  EXPECT_TRUE(decoded) << M::type_name() << " at " << packetver;
-  if (!decoded) return {};
-  EXPECT_EQ((*decoded)->name(), M::type_name());
-  return dispatch_packet(**decoded, packetver);
+  return testing::translate(std::move(message), packetver);
 }
 
 std::vector<GameEventKind> kinds(const Events& events) {

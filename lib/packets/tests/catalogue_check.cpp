@@ -1,12 +1,14 @@
 #include "catalogue_check.hpp"
 
 #include <algorithm>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include <kelvanor/packets/codec.hpp>
+#include <kelvanor/packets/json_form.hpp>
 #include <kelvanor/packets/packets_parser.hpp>
 
 namespace kelvanor::packets::testing {
@@ -25,6 +27,11 @@ Bytes distinct(std::size_t length) {
 
 LayoutCase fixed_layout(const TypeDesc& type, std::size_t length,
                         std::initializer_list<FixedField> fields) {
+  return fixed_layout(type, length, std::span<const FixedField>(fields.begin(), fields.size()));
+}
+
+LayoutCase fixed_layout(const TypeDesc& type, std::size_t length,
+                        std::span<const FixedField> fields) {
   LayoutCase layout{&type, {{0u, 4294967295u, length}}, {}};
   layout.fields.push_back({"packet_id", "short as i16", 2, {0}});
   std::size_t at = 2;
@@ -34,6 +41,38 @@ LayoutCase fixed_layout(const TypeDesc& type, std::size_t length,
   }
   EXPECT_EQ(at, length) << type.name;
   return layout;
+}
+
+std::span<const FixedField> statistics_fields() {
+  static const FixedField fields[] = {
+      {"str", kU8, 1},
+      {"standard_str", kU8, 1},
+      {"agi", kU8, 1},
+      {"standard_agi", kU8, 1},
+      {"vit", kU8, 1},
+      {"standard_vit", kU8, 1},
+      {"int", kU8, 1},
+      {"standard_int", kU8, 1},
+      {"dex", kU8, 1},
+      {"standard_dex", kU8, 1},
+      {"luk", kU8, 1},
+      {"standard_luk", kU8, 1},
+      {"att_power", kI16, 2},
+      {"refining_power", kI16, 2},
+      {"max_matt_power", kI16, 2},
+      {"min_matt_power", kI16, 2},
+      {"itemdef_power", kI16, 2},
+      {"plusdef_power", kI16, 2},
+      {"mdef_power", kI16, 2},
+      {"plusmdef_power", kI16, 2},
+      {"hit_success_value", kI16, 2},
+      {"avoid_success_value", kI16, 2},
+      {"plus_avoid_success_value", kI16, 2},
+      {"critical_success_value", kI16, 2},
+      {"aspd", kI16, 2},
+      {"plus_aspd", kI16, 2},
+  };
+  return fields;
 }
 
 const TypeDesc* find_type(std::string_view name) {
@@ -66,6 +105,30 @@ void expect_catalogue(std::span<const CatalogueLine> lines, std::span<const Pack
     EXPECT_TRUE(type->decode(bytes, pv)) << line.shortest << " bytes";
     EXPECT_FALSE(type->decode(std::span(bytes).first(line.shortest - 1), pv))
         << line.shortest - 1 << " bytes";
+  }
+}
+
+void expect_json_failure(std::span<const CatalogueLine> lines,
+                         std::initializer_list<std::string_view> never_fails) {
+  for (const CatalogueLine& line : lines) {
+    SCOPED_TRACE(std::string(line.type));
+    const TypeDesc* type = find_type(line.type);
+    ASSERT_NE(type, nullptr);
+    JsonEntries entries;
+    for (const FieldDesc& field : type->fields.subspan(1)) {
+      JsonEntry entry;
+      entry.key_path = "/" + std::string(field.name);
+      entry.kind = JsonKind::String;
+      entry.depth = 2;
+      entry.value = "x";
+      entries.push_back(std::move(entry));
+    }
+    const NewMessage made = type->make();
+    const std::unique_ptr<Packet> owner(made.packet);
+    const auto read = codec::from_json(*type, made.object, entries);
+    const bool never =
+        std::find(never_fails.begin(), never_fails.end(), line.type) != never_fails.end();
+    EXPECT_EQ(read.has_value(), never) << (read ? std::string() : read.error());
   }
 }
 

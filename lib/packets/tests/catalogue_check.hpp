@@ -30,6 +30,12 @@ struct CatalogueLine {
 // and one fewer fail.
 void expect_catalogue(std::span<const CatalogueLine> lines, std::span<const PacketVer> versions);
 
+// Which JSON readers can fail: each line's type reads JSON in which every
+// field but the id holds a text that is no number; it gives a message exactly
+// for the types named in `never_fails` and an error text for the others.
+void expect_json_failure(std::span<const CatalogueLine> lines,
+                         std::initializer_list<std::string_view> never_fails);
+
 // A field as a reader of the messages knows it: [start, end) on the wire,
 // end nullopt for a field that runs to the end of the message.
 struct ReadField {
@@ -53,6 +59,14 @@ struct FixedField {
 };
 LayoutCase fixed_layout(const TypeDesc& type, std::size_t length,
                         std::initializer_list<FixedField> fields);
+// The same, for a field list built up in the test.
+LayoutCase fixed_layout(const TypeDesc& type, std::size_t length,
+                        std::span<const FixedField> fields);
+
+// The six base statistics, each followed by its standard value, then the
+// fourteen combat values: the block both the character's status and the
+// game-master status answer carry.
+std::span<const FixedField> statistics_fields();
 
 // The declared message type of that name, or nullptr.
 const TypeDesc* find_type(std::string_view name);

@@ -123,6 +123,25 @@ void expect_band(const LayoutCase& layout, std::size_t band, PacketVer pv) {
       EXPECT_EQ(Bytes(copy.begin(), copy.end()), expected) << field.name;
       continue;
     }
+    if (type.fields[i].kind == FieldKind::RecordList) {
+      // A list of a fixed count spans `width` bytes: each record keeps its
+      // slice, and the field keeps a copy of each.
+      const TypeDesc& record = *type.fields[i].record;
+      const std::size_t size = codec::base_len(record, pv);
+      ASSERT_GT(size, 0u) << field.name;
+      const std::size_t count = field.width / size;
+      ASSERT_EQ(record.list.size(ptrs.value), count) << field.name;
+      ASSERT_EQ(record.raw_ops.list.size(ptrs.raw), count) << field.name;
+      for (std::size_t k = 0; k < count; ++k) {
+        const auto from = expected.begin() + static_cast<std::ptrdiff_t>(k * size);
+        const Bytes part(from, from + static_cast<std::ptrdiff_t>(size));
+        const auto own = record.raw_ops.view(record.raw(record.list.at(ptrs.value, k)));
+        const auto copy = record.raw_ops.view(record.raw_ops.list.at(ptrs.raw, k));
+        EXPECT_EQ(Bytes(own.begin(), own.end()), part) << field.name << " record " << k;
+        EXPECT_EQ(Bytes(copy.begin(), copy.end()), part) << field.name << " record " << k;
+      }
+      continue;
+    }
     expect_value(field, ptrs.value, slice);
     const auto* raw = static_cast<const std::uint8_t*>(ptrs.raw);
     const Bytes got(raw, raw + field.width);
@@ -166,6 +185,35 @@ void expect_layout(const LayoutCase& layout) {
   for (std::size_t band = 0; band < layout.bands.size(); ++band) {
     expect_band(layout, band, layout.bands[band].first);
     expect_band(layout, band, layout.bands[band].last);
+  }
+}
+
+void expect_list_counts(std::span<const ListCountCase> cases, PacketVer pv) {
+  for (const ListCountCase& c : cases) {
+    const TypeDesc& type = *c.type;
+    SCOPED_TRACE(fmt::format("{} of {} bytes", type.name, c.length));
+    const FieldDesc& list = type.fields.back();
+    ASSERT_EQ(list.kind, FieldKind::RecordList);
+    const TypeDesc& record = *list.record;
+    const std::size_t start = codec::base_len(type, pv);
+    const std::size_t size = codec::base_len(record, pv);
+    const Bytes wire = pattern(c.length);
+    auto decoded = type.decode(wire, pv);
+    ASSERT_TRUE(decoded) << decoded.error().message();
+    const FieldPtrs ptrs = list.locate((*decoded)->as_any_mut().object());
+    ASSERT_EQ(record.list.size(ptrs.value), c.records);
+    EXPECT_EQ(record.raw_ops.list.size(ptrs.raw), c.records);
+    const std::size_t kept = start + c.records * size;
+    EXPECT_EQ((*decoded)->raw(),
+              Bytes(wire.begin(), wire.begin() + static_cast<std::ptrdiff_t>(kept)));
+    for (std::size_t k = 0; k < c.records; ++k) {
+      const auto from = wire.begin() + static_cast<std::ptrdiff_t>(start + k * size);
+      const Bytes slice(from, from + static_cast<std::ptrdiff_t>(size));
+      const auto own = record.raw_ops.view(record.raw(record.list.at(ptrs.value, k)));
+      const auto copy = record.raw_ops.view(record.raw_ops.list.at(ptrs.raw, k));
+      EXPECT_EQ(Bytes(own.begin(), own.end()), slice) << "record " << k;
+      EXPECT_EQ(Bytes(copy.begin(), copy.end()), slice) << "record " << k;
+    }
   }
 }
 

@@ -21,14 +21,17 @@ namespace kelvanor::packets::testing {
 inline constexpr PacketVer kNewest = 4294967295u;
 
 // The type texts of the text form, as the layout tables write them.
+inline constexpr std::string_view kI8 = "char as i8";
 inline constexpr std::string_view kU8 = "unsigned char as u8";
 inline constexpr std::string_view kI16 = "short as i16";
 inline constexpr std::string_view kU16 = "unsigned short as u16";
 inline constexpr std::string_view kI32 = "int as i32";
 inline constexpr std::string_view kU32 = "unsigned long as u32";
+inline constexpr std::string_view kLong = "long as i32";
 inline constexpr std::string_view kBool = "bool as bool";
 inline constexpr std::string_view kChars = "char[] as char[]";
 inline constexpr std::string_view kFiller = "unsigned char[] as u8[]";
+inline constexpr std::string_view kList = "[] as Vec";
 
 struct LayoutBand {
   PacketVer first;
@@ -42,7 +45,8 @@ struct LayoutField {
   std::size_t width;
   std::vector<int> offsets;  // one per band; -1 where the band lacks the field
   // The printed range where it is not the field's range ("10, ?" for a nested
-  // record).
+  // record; the first record's span for a list of a fixed count, whose width
+  // is that of all its records).
   std::string_view label = {};
 };
 
@@ -95,6 +99,17 @@ struct DeclaredType {
   std::vector<DeclaredField> fields;
 };
 void expect_declared(std::span<const DeclaredType> types);
+
+// A message whose last field is a list of records, read from `length` bytes
+// (byte k is 0xFF - k): it holds `records` records, each read from its slice
+// after the fixed part, one raw copy per record, and keeps the bytes up to
+// the end of the last whole record.
+struct ListCountCase {
+  const TypeDesc* type;
+  std::size_t length;
+  std::size_t records;
+};
+void expect_list_counts(std::span<const ListCountCase> cases, PacketVer pv = 0);
 
 // A type's identity at one packet version: its id text and length.
 struct IdentityCase {

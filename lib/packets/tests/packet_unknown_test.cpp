@@ -1,6 +1,7 @@
 #include <kelvanor/packets/packet_unknown.hpp>
 
 #include <memory>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -60,6 +61,22 @@ TEST(PacketUnknown, FillsChangeNothingAndEveryFormIsOneDump) {
   EXPECT_EQ(display_text(packet), dump);
   EXPECT_EQ(debug_text(packet), dump);
   EXPECT_EQ(pretty_debug_text(packet), dump);
+}
+
+TEST(PacketUnknown, KeepsALongMessageAndWhatAHolderChanged) {
+  std::vector<std::uint8_t> bytes(300);
+  for (std::size_t k = 0; k < bytes.size(); ++k) bytes[k] = static_cast<std::uint8_t>(k);
+  PacketUnknown unknown = PacketUnknown::from(bytes);
+  EXPECT_EQ(unknown.raw(), bytes);
+  EXPECT_EQ(unknown.base_len(0), 0u);
+
+  unknown.raw_mut()[5] = 0xEE;
+  unknown.raw_mut().push_back(0x01);
+  unknown.fill_raw();
+  bytes[5] = 0xEE;
+  bytes.push_back(0x01);
+  EXPECT_EQ(unknown.raw(), bytes);
+  EXPECT_EQ(unknown.packet_id, "0x0001");
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include <string>
 #include <tuple>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -37,40 +38,16 @@ LayoutCase fixed(const TypeDesc& type, std::size_t length,
 }
 
 TEST(StatusMessages, EveryLayoutReadsItsTable) {
+  std::vector<testing::FixedField> status_fields = {{"point", kI16, 2}};
+  const auto statistics = testing::statistics_fields();
+  status_fields.insert(status_fields.end(), statistics.begin(), statistics.end());
   std::vector<LayoutCase> layouts = {
       fixed(PacketCzReqStatus::type_desc(), 2, {}),
       fixed(PacketCzStatusChange::type_desc(), 5,
             {{"status_id", kU16, 2}, {"change_amount", kU8, 1}}),
       fixed(PacketZcStatusChangeAck::type_desc(), 6,
             {{"status_id", kU16, 2}, {"result", kBool, 1}, {"value", kU8, 1}}),
-      fixed(PacketZcStatus::type_desc(), 44,
-            {{"point", kI16, 2},
-             {"str", kU8, 1},
-             {"standard_str", kU8, 1},
-             {"agi", kU8, 1},
-             {"standard_agi", kU8, 1},
-             {"vit", kU8, 1},
-             {"standard_vit", kU8, 1},
-             {"int", kU8, 1},
-             {"standard_int", kU8, 1},
-             {"dex", kU8, 1},
-             {"standard_dex", kU8, 1},
-             {"luk", kU8, 1},
-             {"standard_luk", kU8, 1},
-             {"att_power", kI16, 2},
-             {"refining_power", kI16, 2},
-             {"max_matt_power", kI16, 2},
-             {"min_matt_power", kI16, 2},
-             {"itemdef_power", kI16, 2},
-             {"plusdef_power", kI16, 2},
-             {"mdef_power", kI16, 2},
-             {"plusmdef_power", kI16, 2},
-             {"hit_success_value", kI16, 2},
-             {"avoid_success_value", kI16, 2},
-             {"plus_avoid_success_value", kI16, 2},
-             {"critical_success_value", kI16, 2},
-             {"aspd", kI16, 2},
-             {"plus_aspd", kI16, 2}}),
+      testing::fixed_layout(PacketZcStatus::type_desc(), 44, status_fields),
       fixed(PacketZcStatusChange::type_desc(), 5, {{"status_id", kU16, 2}, {"value", kU8, 1}}),
       fixed(PacketZcStatusValues::type_desc(), 14,
             {{"status_type", kU32, 4}, {"default_status", kI32, 4}, {"plus_status", kI32, 4}}),

@@ -26,6 +26,10 @@ const TranslationTable& translations() {
     register_session_translations(built);
     register_unit_translations(built);
     register_walk_translations(built);
+    register_ranking_translations(built);
+    register_chat_translations(built);
+    register_guild_info_translations(built);
+    register_guild_membership_translations(built);
     return built;
   }();
   return table;

@@ -55,6 +55,10 @@ class TranslationTable {
 void register_session_translations(TranslationTable& table);
 void register_unit_translations(TranslationTable& table);
 void register_walk_translations(TranslationTable& table);
+void register_ranking_translations(TranslationTable& table);
+void register_chat_translations(TranslationTable& table);
+void register_guild_info_translations(TranslationTable& table);
+void register_guild_membership_translations(TranslationTable& table);
 
 // The logger of "kelvanor_network::handler".
 [[nodiscard]] spdlog::logger& handler_log();

@@ -41,9 +41,6 @@ RequestBytes build_companion_attack_packet(std::uint32_t companion_id, std::uint
 RequestBytes build_contact_npc_packet(std::uint32_t npc_id, std::uint32_t packetver) {
   return marker(PendingRequest::ContactNpc, npc_id, packetver);
 }
-RequestBytes build_marry_request_packet(std::uint32_t account_id, std::uint32_t packetver) {
-  return marker(PendingRequest::MarryRequest, account_id, packetver);
-}
 RequestBytes build_pickup_item_packet(std::uint32_t item_id, std::uint32_t packetver) {
   return marker(PendingRequest::PickupItem, item_id, packetver);
 }
@@ -52,9 +49,6 @@ RequestBytes build_progress_done_packet(std::uint32_t packetver) {
 }
 RequestBytes build_req_buy_frommc_packet(std::uint32_t vendor_id, std::uint32_t packetver) {
   return marker(PendingRequest::ReqBuyFrommc, vendor_id, packetver);
-}
-RequestBytes build_req_enter_room_packet(std::uint32_t room_id, std::uint32_t packetver) {
-  return marker(PendingRequest::ReqEnterRoom, room_id, packetver);
 }
 RequestBytes build_trycapture_packet(std::uint32_t target_id, std::uint32_t packetver) {
   return marker(PendingRequest::Trycapture, target_id, packetver);

@@ -1,7 +1,5 @@
 #include <kelvanor/network/sender/movement_requests.hpp>
 
-#include <limits>
-
 #include <kelvanor/packets/cell.hpp>
 #include <kelvanor/packets/messages/movement.hpp>
 #include <kelvanor/packets/messages/name.hpp>
@@ -11,22 +9,8 @@
 #include "sender/request_ids.hpp"
 
 namespace kelvanor::network::sender {
-namespace {
 
 namespace p = packets;
-
-// The requests with one id in every version are checked against the newest
-// decode table: their ids mean them in every version the client speaks.
-constexpr PacketVer kOneIdVersion = std::numeric_limits<PacketVer>::max();
-
-template <class T>
-RequestBytes id_only_request(std::string_view builder, std::uint16_t id) {
-  T record;
-  set_request_id(record, id);
-  return finish_request(builder, record, kOneIdVersion);
-}
-
-}  // namespace
 
 RequestBytes build_request_move_packet(std::uint16_t x, std::uint16_t y, std::uint32_t packetver) {
   p::PacketCzRequestMove record;

@@ -2,6 +2,7 @@
 
 #include <kelvanor/common/log.hpp>
 #include <kelvanor/packets/messages/character_server.hpp>
+#include <kelvanor/packets/messages/chat.hpp>
 #include <kelvanor/packets/messages/map_session.hpp>
 #include <kelvanor/packets/packets_parser.hpp>
 
@@ -20,11 +21,13 @@ struct Twin {
 
 // Requests that the decode table knows under another name with the same
 // layout: the keepalive ping is decoded as `PacketPing` in every version,
-// and the zone entry's oldest id as the older `PacketCzEnter`.
-const std::array<Twin, 2>& twins() {
-  static const std::array<Twin, 2> list = {{
+// the zone entry's oldest id as the older `PacketCzEnter`, and public chat's
+// oldest id as the older chat request `PacketCzRequestChat`.
+const std::array<Twin, 3>& twins() {
+  static const std::array<Twin, 3> list = {{
       {&packets::PacketCzPing::type_desc(), &packets::PacketPing::type_desc()},
       {&packets::PacketCzEnter2::type_desc(), &packets::PacketCzEnter::type_desc()},
+      {&packets::PacketCzPlayerChat::type_desc(), &packets::PacketCzRequestChat::type_desc()},
   }};
   return list;
 }

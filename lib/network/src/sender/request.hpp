@@ -10,8 +10,10 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <optional>
 #include <span>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -61,6 +63,10 @@ template <class T>
   return finish_request(builder, record, T::type_desc(), packetver, layout);
 }
 
+// The requests with one id in every version are checked against the newest
+// decode table: their ids mean them in every version the client speaks.
+inline constexpr PacketVer kOneIdVersion = std::numeric_limits<PacketVer>::max();
+
 // The largest message the 16-bit length field can describe.
 inline constexpr std::size_t kMaxMessageLength = 65535;
 
@@ -73,5 +79,23 @@ inline constexpr std::size_t kMaxMessageLength = 65535;
 // built: a field that disagrees with the bytes would make the server lose
 // step).
 [[nodiscard]] std::optional<std::int16_t> length_field(std::string_view builder, std::size_t total);
+
+// A request of its id alone, the same in every version.
+template <class T>
+[[nodiscard]] Bytes id_only_request(std::string_view builder, std::uint16_t id) {
+  T record;
+  set_request_id(record, id);
+  return finish_request(builder, record, kOneIdVersion);
+}
+
+// Sets a chat line as the text tail of a message whose other fields take
+// `fixed` bytes: the line's bytes, cut to fit, then one NUL; and the length.
+template <class T>
+void set_text_tail(T& record, std::size_t fixed, std::string_view line) {
+  record.msg.assign(fit_text_tail(line, fixed + 1));
+  record.msg.push_back('\0');
+  record.packet_length =
+      static_cast<std::int16_t>(static_cast<std::uint16_t>(fixed + record.msg.size()));
+}
 
 }  // namespace kelvanor::network::sender

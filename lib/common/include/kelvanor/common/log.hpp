@@ -10,6 +10,18 @@
 
 #include <spdlog/spdlog.h>
 
+// Every log line with arguments is formatted by fmt's engine. fmt 9 does not
+// declare it compiled elsewhere, so each file that logged compiled its own copy
+// (a few seconds per file under the sanitizers); this declaration, which fmt 10
+// makes itself, sends every call to the one copy compiled in log.cpp.
+#if !defined(FMT_HEADER_ONLY) && FMT_VERSION < 100000
+FMT_BEGIN_NAMESPACE
+namespace detail {
+extern template void vformat_to<char>(buffer<char>&, string_view, format_args, locale_ref);
+}  // namespace detail
+FMT_END_NAMESPACE
+#endif
+
 #include <memory>
 #include <optional>
 #include <string>

@@ -27,6 +27,7 @@
 namespace kelvanor::packets {
 class ServerAddr;
 class CharacterInfoNeoUnion;
+class SKILLINFO;
 }  // namespace kelvanor::packets
 
 namespace kelvanor::network::handler {
@@ -89,6 +90,19 @@ struct Banner {
   game::event::BannerKind kind;
 };
 [[nodiscard]] Banner classify_banner(std::string_view text);
+
+// A top-ten list: ten 24-byte name slots, each cut at its first zero byte
+// and decoded as UTF-8, with ten little-endian 32-bit points. A slot that is
+// missing, empty or without whole points is left out; the others keep rank
+// order.
+[[nodiscard]] std::vector<game::event::RankingEntry> parse_ranking(
+    std::span<const std::uint8_t> names, std::span<const std::uint8_t> points);
+
+// The skills of a skill list's records, in order. A record whose skill id
+// is no known skill is left out silently, one whose target code is no target
+// type with a warning; the list is then shorter.
+[[nodiscard]] std::vector<game::event::SkillInfo> parse_skill_info_list(
+    std::span<const packets::SKILLINFO> records);
 
 // One character server of the login acceptance.
 [[nodiscard]] game::event::ServerInfo server_info_from_addr(const packets::ServerAddr& addr);

@@ -1,5 +1,5 @@
-// The requests of skills, companions, items, NPCs, shops and chat rooms that
-// the client's mouse and hotkey actions send.
+// The requests of skills, companions, items, NPCs and shops that the
+// client's mouse and hotkey actions send.
 //
 // Until their encoders are written, each returns a short marker instead of a
 // message: 0xFF, the builder's own number (below), then every argument
@@ -23,12 +23,10 @@ enum class PendingRequest : std::uint8_t {
   CompanionMoveToOwner,
   CompanionAttack,
   ContactNpc,
-  MarryRequest,
-  PickupItem,
+  PickupItem = 7,
   ProgressDone,
   ReqBuyFrommc,
-  ReqEnterRoom,
-  Trycapture,
+  Trycapture = 11,
   UseSkill,
   UseSkillToGround,
 };
@@ -42,13 +40,9 @@ enum class PendingRequest : std::uint8_t {
                                                          std::uint32_t target_id,
                                                          std::uint32_t packetver);
 [[nodiscard]] RequestBytes build_contact_npc_packet(std::uint32_t npc_id, std::uint32_t packetver);
-[[nodiscard]] RequestBytes build_marry_request_packet(std::uint32_t account_id,
-                                                      std::uint32_t packetver);
 [[nodiscard]] RequestBytes build_pickup_item_packet(std::uint32_t item_id, std::uint32_t packetver);
 [[nodiscard]] RequestBytes build_progress_done_packet(std::uint32_t packetver);
 [[nodiscard]] RequestBytes build_req_buy_frommc_packet(std::uint32_t vendor_id,
-                                                       std::uint32_t packetver);
-[[nodiscard]] RequestBytes build_req_enter_room_packet(std::uint32_t room_id,
                                                        std::uint32_t packetver);
 [[nodiscard]] RequestBytes build_trycapture_packet(std::uint32_t target_id,
                                                    std::uint32_t packetver);
