@@ -3,6 +3,7 @@
 #include <kelvanor/common/log.hpp>
 #include <kelvanor/common/text.hpp>
 #include <kelvanor/game/sprite_loader.hpp>
+#include <kelvanor/renderer/font_atlas_cache.hpp>
 
 #include <SDL.h>
 
@@ -139,7 +140,10 @@ void App::load_archive_data() {
               config.grf_paths.size() - 1, config.data_dir ? config.data_dir->c_str() : "none");
   std::fflush(stdout);
 
-  view.renderer->try_load_grf_font(*archive);
+  // Drawing the Korean character set takes most of a second: the atlas is
+  // kept beside the settings and read back on later starts.
+  view.renderer->try_load_grf_font(
+      *archive, screens.config_path.parent_path() / renderer::font_atlas_cache::kFileName);
   auto& login = screens.login_window;
   if (!login.has_grf_textures) {
     // The login window draws itself without pictures of the archive: its

@@ -27,27 +27,20 @@ constexpr int kRangeGoalOffsets[][2] = {{0, 0},  {1, 0},   {1, 1}, {1, -1}, {-1,
 
 namespace {
 
-std::vector<std::uint16_t> walk_grid(const formats::gat::GatFile& gat) {
-  std::vector<std::uint16_t> grid;
-  grid.reserve(gat.cells.size());
-  for (const auto& cell : gat.cells) grid.push_back(cell.flags);
-  return grid;
-}
-
-std::vector<PathNode> search_grid(const formats::gat::GatFile& gat,
-                                  std::span<const std::uint16_t> grid, std::uint16_t start_x,
+// The cells' flags, read in place: a search touches a few hundred cells
+// at most, so copying a whole map's flags for each one would cost far more
+// than the search.
+std::vector<PathNode> search_grid(const formats::gat::GatFile& gat, std::uint16_t start_x,
                                   std::uint16_t start_y, std::uint16_t goal_x,
                                   std::uint16_t goal_y) {
+  using kelvanor::movement::path::CellWords;
+  const auto words = CellWords::members(std::span(gat.cells), &formats::gat::GatCell::flags);
   return kelvanor::movement::path::path_search_client_side_algorithm(
-      dimension(gat.width), dimension(gat.height), grid, start_x, start_y, goal_x, goal_y);
+      dimension(gat.width), dimension(gat.height), words, start_x, start_y, goal_x, goal_y);
 }
 
-// `try_move_to` with the map's word grid built at most once across calls
-// (a walk toward a target in range may search nine goals).
-std::optional<MovePath> try_move_with(const formats::gat::GatFile& gat,
-                                      std::optional<std::vector<std::uint16_t>>& grid,
-                                      std::uint16_t from_x, std::uint16_t from_y, std::int32_t to_x,
-                                      std::int32_t to_y) {
+std::optional<MovePath> try_move_with(const formats::gat::GatFile& gat, std::uint16_t from_x,
+                                      std::uint16_t from_y, std::int32_t to_x, std::int32_t to_y) {
   if (to_x < 0 || to_y < 0 || to_x >= gat.width || to_y >= gat.height) return std::nullopt;
   const std::size_t index =
       static_cast<std::size_t>(to_x) + static_cast<std::size_t>(to_y) * dimension(gat.width);
@@ -59,8 +52,7 @@ std::optional<MovePath> try_move_with(const formats::gat::GatFile& gat,
   if (to_x > 0xFFFF || to_y > 0xFFFF) return std::nullopt;
   const auto x = static_cast<std::uint16_t>(to_x);
   const auto y = static_cast<std::uint16_t>(to_y);
-  if (!grid) grid = walk_grid(gat);
-  auto walk = search_grid(gat, *grid, from_x, from_y, x, y);
+  auto walk = search_grid(gat, from_x, from_y, x, y);
   if (walk.empty()) return std::nullopt;
   return MovePath{std::move(walk), x, y};
 }
@@ -70,13 +62,12 @@ std::optional<MovePath> try_move_with(const formats::gat::GatFile& gat,
 std::vector<PathNode> path_search(const formats::gat::GatFile& gat, std::uint16_t start_x,
                                   std::uint16_t start_y, std::uint16_t goal_x,
                                   std::uint16_t goal_y) {
-  return search_grid(gat, walk_grid(gat), start_x, start_y, goal_x, goal_y);
+  return search_grid(gat, start_x, start_y, goal_x, goal_y);
 }
 
 std::optional<MovePath> try_move_to(const formats::gat::GatFile& gat, std::uint16_t from_x,
                                     std::uint16_t from_y, std::int32_t to_x, std::int32_t to_y) {
-  std::optional<std::vector<std::uint16_t>> grid;
-  return try_move_with(gat, grid, from_x, from_y, to_x, to_y);
+  return try_move_with(gat, from_x, from_y, to_x, to_y);
 }
 
 std::optional<MovePath> try_move_to_range(const formats::gat::GatFile& gat, std::uint16_t from_x,
@@ -92,11 +83,9 @@ std::optional<MovePath> try_move_to_range(const formats::gat::GatFile& gat, std:
     goal_x = common::saturating_cast<std::int32_t>(target_x + std::round(dx / d * range));
     goal_y = common::saturating_cast<std::int32_t>(target_y + std::round(dy / d * range));
   }
-  std::optional<std::vector<std::uint16_t>> grid;
   for (const auto& offset : kRangeGoalOffsets) {
-    auto walk =
-        try_move_with(gat, grid, from_x, from_y, clamp_to_i32(std::int64_t{goal_x} + offset[0]),
-                      clamp_to_i32(std::int64_t{goal_y} + offset[1]));
+    auto walk = try_move_with(gat, from_x, from_y, clamp_to_i32(std::int64_t{goal_x} + offset[0]),
+                              clamp_to_i32(std::int64_t{goal_y} + offset[1]));
     if (walk) return walk;
   }
   return std::nullopt;

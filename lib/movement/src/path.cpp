@@ -4,6 +4,7 @@
 #include "path_result.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 
 namespace kelvanor::movement::path {
@@ -39,9 +40,66 @@ constexpr Neighbour kNeighbours[] = {
     {-1, -1, DIR_WEST | DIR_SOUTH, true}, {0, -1, DIR_SOUTH, false},
 };
 
+bool is_recorded(const std::vector<PathNode>& records, std::uint16_t x, std::uint16_t y) {
+  return std::any_of(records.begin(), records.end(),
+                     [x, y](const PathNode& node) { return node.x == x && node.y == y; });
+}
+
+// The cells a search has recorded, for the "already known" test of every
+// neighbour: a small open-addressing table of indices into the record list,
+// in place of a scan of the whole list per neighbour.
+class RecordedCells {
+ public:
+  // Whether (x, y) is recorded; if not, the caller records it next, at
+  // index `next` of the record list.
+  bool contains_else_add(const std::vector<PathNode>& records, std::uint16_t x, std::uint16_t y,
+                         std::size_t next) {
+    const std::uint32_t key = std::uint32_t{x} | (std::uint32_t{y} << 16);
+    for (std::uint32_t slot = (key * 0x9E3779B1U) >> (32 - kBits);; slot = (slot + 1) & kMask) {
+      const std::uint16_t at = slots_[slot];
+      if (at == 0) {
+        slots_[slot] = static_cast<std::uint16_t>(next + 1);
+        return false;
+      }
+      const auto& node = records[at - 1];
+      if (node.x == x && node.y == y) return true;
+    }
+  }
+  // Records the start cell, at index 0.
+  void add_start(std::uint16_t x, std::uint16_t y) {
+    const std::uint32_t key = std::uint32_t{x} | (std::uint32_t{y} << 16);
+    slots_[(key * 0x9E3779B1U) >> (32 - kBits)] = 1;
+  }
+
+ private:
+  static constexpr unsigned kBits = 11;
+  static constexpr std::uint32_t kMask = (1U << kBits) - 1;
+  // A search records the start and at most eight cells per expansion; the
+  // table stays under three quarters full, so a probe always ends.
+  static_assert(1 + 8 * std::size_t{kMaxExpansions} < (std::size_t{1} << kBits) * 3 / 4);
+  std::array<std::uint16_t, std::size_t{1} << kBits> slots_{};
+};
+
+// A newly reached cell, at the end of both lists.
+void push_node(std::vector<PathNode>& open, std::vector<PathNode>& records, std::uint32_t width,
+               std::uint16_t x, std::uint16_t y, std::uint16_t goal_x, std::uint16_t goal_y,
+               std::uint16_t step_cost, std::uint32_t parent_id, std::uint16_t parent_g,
+               std::uint8_t diagonal) {
+  const auto g = static_cast<std::uint16_t>(parent_g + step_cost);
+  const auto f = static_cast<std::uint16_t>(g + heuristic(x, y, goal_x, goal_y));
+  const PathNode node{cell_id(x, y, width), parent_id, x, y, g, f, 1, diagonal};
+  open.push_back(node);
+  records.push_back(node);
+}
+
 }  // namespace
 
 bool is_cell_walkable(std::span<const std::uint16_t> grid, std::uint16_t x, std::uint16_t y,
+                      std::uint32_t width) {
+  return is_cell_walkable(CellWords(grid), x, y, width);
+}
+
+bool is_cell_walkable(const CellWords& grid, std::uint16_t x, std::uint16_t y,
                       std::uint32_t width) {
   if (grid.empty()) {
     common::logger(kLogTarget)
@@ -58,19 +116,21 @@ void add_neighbor(std::vector<PathNode>& open, std::vector<PathNode>& records, s
                   std::uint16_t x, std::uint16_t y, std::uint16_t goal_x, std::uint16_t goal_y,
                   std::uint16_t step_cost, std::uint32_t parent_id, std::uint16_t parent_g,
                   std::uint8_t diagonal) {
-  const bool known = std::any_of(records.begin(), records.end(), [x, y](const PathNode& node) {
-    return node.x == x && node.y == y;
-  });
-  if (known) return;
-  const auto g = static_cast<std::uint16_t>(parent_g + step_cost);
-  const auto f = static_cast<std::uint16_t>(g + heuristic(x, y, goal_x, goal_y));
-  const PathNode node{cell_id(x, y, width), parent_id, x, y, g, f, 1, diagonal};
-  open.push_back(node);
-  records.push_back(node);
+  if (is_recorded(records, x, y)) return;
+  push_node(open, records, width, x, y, goal_x, goal_y, step_cost, parent_id, parent_g, diagonal);
 }
 
 std::vector<PathNode> path_search_client_side_algorithm(std::uint32_t width, std::uint32_t height,
                                                         std::span<const std::uint16_t> grid,
+                                                        std::uint16_t start_x,
+                                                        std::uint16_t start_y, std::uint16_t goal_x,
+                                                        std::uint16_t goal_y) {
+  return path_search_client_side_algorithm(width, height, CellWords(grid), start_x, start_y, goal_x,
+                                           goal_y);
+}
+
+std::vector<PathNode> path_search_client_side_algorithm(std::uint32_t width, std::uint32_t height,
+                                                        const CellWords& grid,
                                                         std::uint16_t start_x,
                                                         std::uint16_t start_y, std::uint16_t goal_x,
                                                         std::uint16_t goal_y) {
@@ -89,6 +149,8 @@ std::vector<PathNode> path_search_client_side_algorithm(std::uint32_t width, std
       start_id, start_id, start_x, start_y, 0, heuristic(start_x, start_y, goal_x, goal_y), 1, 0};
   open.push_back(start);
   records.push_back(start);
+  RecordedCells recorded;
+  recorded.add_start(start_x, start_y);
 
   std::uint32_t expanded = 0;
   for (;;) {
@@ -113,9 +175,11 @@ std::vector<PathNode> path_search_client_side_algorithm(std::uint32_t width, std
       const auto x = static_cast<std::uint16_t>(current.x + n.dx);
       const auto y = static_cast<std::uint16_t>(current.y + n.dy);
       if (!is_cell_walkable(grid, x, y, width)) continue;
-      add_neighbor(open, records, width, x, y, goal_x, goal_y,
-                   n.diagonal ? MOVE_DIAGONAL_COST : MOVE_COST, current.id, current.g,
-                   n.diagonal ? 1 : 0);
+      // `add_neighbor`, with the known-cell test answered by the table.
+      if (recorded.contains_else_add(records, x, y, records.size())) continue;
+      push_node(open, records, width, x, y, goal_x, goal_y,
+                n.diagonal ? MOVE_DIAGONAL_COST : MOVE_COST, current.id, current.g,
+                n.diagonal ? 1 : 0);
     }
 
     ++expanded;

@@ -220,6 +220,19 @@ FontAtlas FontAtlas::from_embedded_cjk(float font_size, float scale,
                   font_size, scale);
 }
 
+FontAtlas FontAtlas::from_parts(RgbaImage image,
+                                std::unordered_map<char32_t, ui_core::GlyphInfo> glyphs,
+                                float line_height, float ascent, float font_size, float scale) {
+  FontAtlas atlas;
+  atlas.image_ = std::move(image);
+  atlas.glyphs_ = std::move(glyphs);
+  atlas.line_height_ = line_height;
+  atlas.ascent_ = ascent;
+  atlas.font_size_ = font_size;
+  atlas.scale_ = scale;
+  return atlas;
+}
+
 FontAtlas FontAtlas::or_empty(tl::expected<FontAtlas, std::string> built, float font_size,
                               float scale) {
   if (built) return std::move(*built);

@@ -213,8 +213,10 @@ void Renderer::resize(std::uint32_t width, std::uint32_t height) {
   ui_renderer_->resize(logical_width, logical_height);
 }
 
-void Renderer::try_load_grf_font(const formats::GrfArchive& archive) {
-  auto [source, atlas] = FontSource::load_from_archive(archive, font_size_, interface_scale_);
+void Renderer::try_load_grf_font(const formats::GrfArchive& archive,
+                                 std::filesystem::path cache_file) {
+  auto [source, atlas] =
+      FontSource::load_from_archive(archive, font_size_, interface_scale_, std::move(cache_file));
   font_source_ = std::move(source);
   set_font_atlas(std::move(atlas));
 }

@@ -1,5 +1,6 @@
 #include <kelvanor/client/config/config.hpp>
 
+#include <kelvanor/common/file.hpp>
 #include <kelvanor/common/log.hpp>
 #include <kelvanor/common/text.hpp>
 
@@ -92,25 +93,8 @@ tl::expected<void, std::string> write_atomically(const std::filesystem::path& pa
                                                  std::string_view text) {
   std::filesystem::path temporary = path;
   temporary += ".tmp";
-  std::FILE* file = std::fopen(temporary.c_str(), "wb");
-  if (file == nullptr) return tl::make_unexpected(error_text(errno));
-  bool written = std::fwrite(text.data(), 1, text.size(), file) == text.size();
-  written = written && std::fflush(file) == 0 && ::fsync(::fileno(file)) == 0;
-  int error = errno;
-  if (std::fclose(file) != 0 && written) {
-    written = false;
-    error = errno;
-  }
-  if (written && std::rename(temporary.c_str(), path.c_str()) != 0) {
-    written = false;
-    error = errno;
-  }
-  if (!written) {
-    std::error_code ignored;
-    std::filesystem::remove(temporary, ignored);
-    return tl::make_unexpected(error_text(error));
-  }
-  return {};
+  return common::file::write_atomically(
+      path, temporary, std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
 }
 
 void complete(Config& config) {

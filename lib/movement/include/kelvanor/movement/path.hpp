@@ -12,7 +12,9 @@
 // grid are unwalkable, and a start outside the grid finds no walk.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <span>
 #include <vector>
 
@@ -49,6 +51,41 @@ struct PathNode {
   friend bool operator==(const PathNode&, const PathNode&) = default;
 };
 
+// The cell words a search reads, row-major: an array of words, or one
+// 16-bit member of an array of larger cell records, read in place so that a
+// map's cells are not copied for every search.
+class CellWords {
+ public:
+  CellWords() = default;
+  explicit CellWords(std::span<const std::uint16_t> words)
+      : first_(reinterpret_cast<const std::byte*>(words.data())),
+        stride_(sizeof(std::uint16_t)),
+        size_(words.size()) {}
+  // The word `member` of every record.
+  template <class Record>
+  static CellWords members(std::span<const Record> records, std::uint16_t Record::*member) {
+    CellWords out;
+    if (records.empty()) return out;
+    out.first_ = reinterpret_cast<const std::byte*>(&(records.front().*member));
+    out.stride_ = sizeof(Record);
+    out.size_ = records.size();
+    return out;
+  }
+
+  [[nodiscard]] std::size_t size() const { return size_; }
+  [[nodiscard]] bool empty() const { return size_ == 0; }
+  [[nodiscard]] std::uint16_t operator[](std::size_t i) const {
+    std::uint16_t word = 0;
+    std::memcpy(&word, first_ + i * stride_, sizeof word);
+    return word;
+  }
+
+ private:
+  const std::byte* first_ = nullptr;
+  std::size_t stride_ = sizeof(std::uint16_t);
+  std::size_t size_ = 0;
+};
+
 // The walk from the first step after the start to the goal, in walking order;
 // the start cell is never part of it. Empty when the goal is the start, when
 // it lies more than `kMaxExpansions` expansions away, when nothing around the
@@ -59,11 +96,16 @@ struct PathNode {
 [[nodiscard]] std::vector<PathNode> path_search_client_side_algorithm(
     std::uint32_t width, std::uint32_t height, std::span<const std::uint16_t> grid,
     std::uint16_t start_x, std::uint16_t start_y, std::uint16_t goal_x, std::uint16_t goal_y);
+[[nodiscard]] std::vector<PathNode> path_search_client_side_algorithm(
+    std::uint32_t width, std::uint32_t height, const CellWords& grid, std::uint16_t start_x,
+    std::uint16_t start_y, std::uint16_t goal_x, std::uint16_t goal_y);
 
 // Bit 0 of the cell's word; false for a cell past the end of the grid. An
 // empty grid (no map loaded) logs a warning and answers false.
 [[nodiscard]] bool is_cell_walkable(std::span<const std::uint16_t> grid, std::uint16_t x,
                                     std::uint16_t y, std::uint32_t width);
+[[nodiscard]] bool is_cell_walkable(const CellWords& grid, std::uint16_t x, std::uint16_t y,
+                                    std::uint32_t width);
 
 // Records the neighbour (x, y) reached from the node `parent_id` (of cost
 // `parent_g`) by a step of `step_cost`, in 16-bit unsigned arithmetic. A cell

@@ -47,6 +47,13 @@ class FontAtlas final : public ui_core::FontAtlas {
   [[nodiscard]] static FontAtlas from_embedded_cjk(float font_size, float scale,
                                                    std::span<const char32_t> extra);
 
+  // An atlas put back together from the parts of one built before (a
+  // cached atlas).
+  [[nodiscard]] static FontAtlas from_parts(RgbaImage image,
+                                            std::unordered_map<char32_t, ui_core::GlyphInfo> glyphs,
+                                            float line_height, float ascent, float font_size,
+                                            float scale);
+
   [[nodiscard]] ui_core::GlyphInfo glyph(char32_t c) const override;
   [[nodiscard]] float measure_text(std::string_view text) const override;
   [[nodiscard]] float line_height() const override { return line_height_; }

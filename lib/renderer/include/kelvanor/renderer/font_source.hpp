@@ -4,6 +4,9 @@
 // character set. A rebuild for a new display scale keeps the choice, so
 // Korean text survives a scale change.
 //
+// With a cache file, an atlas built once for a font, size, scale and
+// character set is read back on later starts instead of drawn again.
+//
 // Threads: main thread (the facade's).
 // Failure: an archive font that is missing or does not parse is logged
 // and the built-in Korean face takes its place; building never fails.
@@ -14,6 +17,8 @@
 
 #include <array>
 #include <cstdint>
+#include <filesystem>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -31,9 +36,11 @@ class FontSource {
 
   // Reads the first archive font there is and builds its atlas, logging
   // "Loaded GRF font: {}"; without one (or when it does not parse) the
-  // built-in Korean face, logging why. The source keeps what was used.
+  // built-in Korean face, logging why. The source keeps what was used, and
+  // the cache file (none when empty) that this and later builds go through.
   [[nodiscard]] static std::pair<FontSource, FontAtlas> load_from_archive(
-      const formats::GrfArchive& archive, float font_size, float scale);
+      const formats::GrfArchive& archive, float font_size, float scale,
+      std::filesystem::path cache_file = {});
 
   // The atlas of this source at a size and scale.
   [[nodiscard]] FontAtlas build(float font_size, float scale) const;
@@ -44,7 +51,14 @@ class FontSource {
 
  private:
   enum class Kind : std::uint8_t { Regular, Cjk, Archive };
+  // The Korean face's atlas, through the cache when there is one.
+  [[nodiscard]] FontAtlas build_cjk(float font_size, float scale) const;
+  // The archive font's atlas, through the cache when there is one.
+  [[nodiscard]] tl::expected<FontAtlas, std::string> build_archive(
+      std::span<const std::uint8_t> data, float font_size, float scale) const;
+
   Kind kind_ = Kind::Regular;
+  std::filesystem::path cache_file_;
   std::string archive_path_;
   std::vector<std::uint8_t> data_;
   std::vector<char32_t> chars_;

@@ -40,6 +40,7 @@
 
 #include <array>
 #include <cstdint>
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <optional>
@@ -104,8 +105,9 @@ class Renderer final : public TexturePreloader {
 
   // The interface font once the archive is open: its first interface font,
   // else the built-in Korean face, both with the Korean character set. The
-  // choice is kept for later scale changes.
-  void try_load_grf_font(const formats::GrfArchive& archive);
+  // choice is kept for later scale changes. Atlases go through
+  // `cache_file` when one is given (see `FontSource`).
+  void try_load_grf_font(const formats::GrfArchive& archive, std::filesystem::path cache_file = {});
   // Replaces the atlas and rebuilds its "font_atlas" bind group.
   void set_font_atlas(FontAtlas atlas);
   // A new interface scale rebuilds the atlas from the font chosen so far. A
