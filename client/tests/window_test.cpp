@@ -1,4 +1,6 @@
 // Tests that open the client's window; they run under Xvfb on llvmpipe.
+#include "support/graphics_settings.hpp"
+
 #include <kelvanor/client_core/app.hpp>
 #include <kelvanor/common/channel.hpp>
 #include <kelvanor/network/sender/session_requests.hpp>
@@ -26,10 +28,11 @@ void keep_video_loaded() {
   (void)loaded;
 }
 
-std::unique_ptr<App> resumed_app(Config config, EventLoop& loop) {
+std::unique_ptr<App> resumed_app(Config config, EventLoop& loop, std::uint32_t width = 160,
+                                 std::uint32_t height = 120) {
   keep_video_loaded();
-  config.screen_width = 160;
-  config.screen_height = 120;
+  config.screen_width = width;
+  config.screen_height = height;
   auto app = App::create(std::move(config));
   app->network.body = [](NetworkStart) {};
   app->resumed(loop);
@@ -346,22 +349,10 @@ TEST(AppGraphics, ScaleChangeReachesRendererAndInterface) {
   Config config = Config::default_();
   config.grf_paths.clear();
   config.dpi_scale = 100.0F;
-  keep_video_loaded();
-  config.screen_width = 1920;
-  config.screen_height = 1080;
-  auto app = App::create(config);
-  app->network.body = [](NetworkStart) {};
   EventLoop loop;
-  app->resumed(loop);
+  auto app = resumed_app(config, loop, 1920, 1080);
   ASSERT_FALSE(loop.error().has_value());
-  const auto apply = [&](float scale) {
-    const auto& c = app->screens.config;
-    const auto& f = c.custom.filtering;
-    app->apply_graphics_settings(scale, c.fullscreen, c.fog, c.show_skill_effects, c.display,
-                                 c.snap, c.refuse_trade, c.refuse_party_invite,
-                                 c.accessibility.bold_name_plates, f.world, f.effects, f.sprites,
-                                 f.sprite_upscale, false);
-  };
+  const auto apply = [&](float scale) { testing::apply_scale(*app, scale); };
   const auto& surface = app->view.renderer->device().config();
   const auto& ui = *app->screens.ui_context;
   apply(125.0F);
