@@ -358,12 +358,10 @@ TEST(AppGraphics, ScaleChangeReachesRendererAndInterface) {
   apply(125.0F);
   EXPECT_FLOAT_EQ(app->view.renderer->interface_scale(), 1.25F);
   EXPECT_FLOAT_EQ(ui.scale_factor, 1.25F);
-  EXPECT_FLOAT_EQ(ui.screen_size.x, static_cast<float>(surface.width) / 1.25F);
-  EXPECT_FLOAT_EQ(ui.screen_size.y, static_cast<float>(surface.height) / 1.25F);
-  if (surface.width == 1920 && surface.height == 1080) {
-    EXPECT_FLOAT_EQ(ui.screen_size.x, 1536.0F);
-    EXPECT_FLOAT_EQ(ui.screen_size.y, 864.0F);
-  }
+  ASSERT_EQ(surface.width, 1920U);
+  ASSERT_EQ(surface.height, 1080U);
+  EXPECT_FLOAT_EQ(ui.screen_size.x, 1536.0F);
+  EXPECT_FLOAT_EQ(ui.screen_size.y, 864.0F);
 
   const float own = window_scale_factor(app->view.window.get());
   for (const float scale : {0.0F, -50.0F, std::numeric_limits<float>::quiet_NaN()}) {
