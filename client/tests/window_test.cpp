@@ -377,6 +377,25 @@ TEST(AppGraphics, ScaleChangeReachesRendererAndInterface) {
   }
 }
 
+// Fog is pushed on every call, even with nothing changed: the map's own
+// while the switch is on, none while it is off.
+TEST(AppGraphics, FogIsPushedOnEveryCall) {
+  Config config = Config::default_();
+  config.grf_paths.clear();
+  config.fog = true;
+  EventLoop loop;
+  auto app = resumed_app(config, loop);
+  ASSERT_FALSE(loop.error().has_value());
+  const formats::FogEntry fog{10.0F, 90.0F, {0.5F, 0.5F, 0.5F}, 0.3F};
+  app->world.map_fog = fog;
+  auto values = testing::GraphicsValues::of(app->screens.config);
+  values.apply(*app);
+  EXPECT_EQ(app->view.renderer->fog(), fog);
+  values.fog = false;
+  values.apply(*app);
+  EXPECT_FALSE(app->view.renderer->fog());
+}
+
 // Scale 100 to 200: a flat interface quad at logical (100, 100) size 10
 // covers the physical pixels 200 to 220.
 TEST(AppGraphics, DoubledScaleDrawsTheInterfaceTwiceAsLarge) {
