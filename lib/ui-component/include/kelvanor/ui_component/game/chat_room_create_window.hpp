@@ -1,7 +1,7 @@
-// The chat-room creation window. This form holds the open flag; the form's
-// fields join it with the window itself.
-// It lists the archive bitmaps it draws with, keeps the sizes it lays out
-// with, and, open, takes its place on the screen.
+// The chat-room creation window. This form holds the open flag, the form's
+// values and, in change mode, the room being changed. It lists the archive
+// bitmaps it draws with, keeps the sizes it lays out with, and, open, takes
+// its place on the screen.
 //
 // Threads: main thread only. Failure: nothing fails.
 #pragma once
@@ -11,8 +11,11 @@
 #include <kelvanor/ui_core/text_input.hpp>
 
 #include <cstdint>
+#include <optional>
 #include <span>
+#include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace kelvanor::ui_component::game {
@@ -44,10 +47,25 @@ class ChatRoomCreateWindow final : public InGameWindow {
   ui_core::Vec2 button_size{42.0F, 20.0F};            // of "btn_ok.bmp"
   bool has_textures = false;
 
-  // Opens or closes the window.
-  void toggle() { open = !open; }
+  // Opens or closes the window; opened this way it creates a new room.
+  void toggle() {
+    open = !open;
+    change_room.reset();
+  }
+  // Opens the window in change mode for the room `room_id`, its fields
+  // filled with the room's settings.
+  void open_change(std::uint32_t room_id, std::string room_title, std::int16_t room_limit,
+                   bool room_public) {
+    change_room = room_id;
+    title.text = std::move(room_title);
+    limit = room_limit;
+    public_ = room_public;
+    open = true;
+  }
 
   bool open = false;
+  // The room being changed, in change mode.
+  std::optional<std::uint32_t> change_room;
 };
 
 }  // namespace kelvanor::ui_component::game

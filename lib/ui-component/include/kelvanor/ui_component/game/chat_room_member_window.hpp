@@ -9,7 +9,9 @@
 #include <kelvanor/ui_core/rect.hpp>
 #include <kelvanor/ui_core/text_input.hpp>
 
+#include <cstdint>
 #include <span>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -35,7 +37,15 @@ class ChatRoomMemberWindow final : public InGameWindow {
     return {};
   }
 
+  // Closes the window; the room's values stay until the next room.
+  void close() { open = false; }
+
   bool open = false;
+  // The room the player is in.
+  std::uint32_t room_id = 0;
+  std::string title;
+  std::int16_t limit = 0;  // members
+  bool public_ = false;
   ui_core::TextInput input = text_field(70);  // the message line (4807)
   float width = 280.0F;                       // of the content
   float log_height = 112.0F;                  // of the message log

@@ -1,6 +1,7 @@
-// The NPC shop window. This form holds only whether it is open, which the
-// mouse handling reads (a click into the world is ignored while shopping).
-// It lists the archive bitmaps it draws with and keeps their look flag.
+// The NPC shop window. This form holds whether it is open, which the mouse
+// handling reads (a click into the world is ignored while shopping), and
+// whether it buys or sells, which its closing tells the server. It lists
+// the archive bitmaps it draws with and keeps their look flag.
 //
 // Threads: main thread only. Failure: nothing fails.
 #pragma once
@@ -8,10 +9,13 @@
 #include <kelvanor/ui_component/window.hpp>
 #include <kelvanor/ui_core/rect.hpp>
 
+#include <cstdint>
 #include <span>
 #include <string_view>
 
 namespace kelvanor::ui_component::game {
+
+enum class NpcShopMode : std::uint8_t { Buy = 0, Sell = 1, None = 2 };
 
 class NpcShopWindow final : public Window {
  public:
@@ -26,8 +30,11 @@ class NpcShopWindow final : public Window {
   bool has_textures = false;
 
   void open() { open_ = true; }
+  // Closes the window; the mode stays until the next list arrives.
   void close() { open_ = false; }
   [[nodiscard]] bool is_open() const { return open_; }
+
+  NpcShopMode mode = NpcShopMode::None;
 
  private:
   bool open_ = false;
