@@ -1,13 +1,14 @@
 // A game archive holding small maps, written by our own writers: a flat
 // 4 × 4 ground of cell size 10 under one texture of a known colour (or a
-// colour per cell), the altitude grid of 8 × 8 walkable cells, a world file
-// with white sunlight, and the indoor-map table naming "room" indoor.
-// Test-only.
+// colour per cell and one model), the altitude grid of 8 × 8 walkable cells,
+// a world file with white sunlight, and the indoor-map table naming "room"
+// indoor. Test-only.
 #pragma once
 
 #include <kelvanor/formats/grf.hpp>
 #include <kelvanor/test_support/fixture_writer.hpp>
 #include <kelvanor/test_support/map_writers.hpp>
+#include <kelvanor/test_support/rsm_writer.hpp>
 
 #include <gtest/gtest.h>
 
@@ -44,7 +45,8 @@ inline std::vector<std::uint8_t> solid_bmp(int width, int height, std::array<std
 // cell each way) and the world's light as given.
 inline void add_map_files(ArchiveFiles& files, const std::string& name,
                           test_support::map_files::GndLayout g, std::array<float, 3> diffuse,
-                          std::array<float, 3> ambient) {
+                          std::array<float, 3> ambient,
+                          std::vector<test_support::map_files::RswObjectLayout> objects = {}) {
   namespace mf = test_support::map_files;
   g.zoom = 10;
   g.lightmap_count = 1;
@@ -64,6 +66,7 @@ inline void add_map_files(ArchiveFiles& files, const std::string& name,
   l.light = mf::RswLayout::Light{0, 0, diffuse, ambient};
   l.opacity = 1;
   l.ground = std::array<std::int32_t, 4>{0, 0, 0, 0};
+  l.objects = std::move(objects);
   files["data/" + name + ".rsw"] = mf::write_rsw(l).bytes;
 }
 
@@ -86,9 +89,13 @@ inline void add_map(ArchiveFiles& files, const std::string& name,
 inline std::array<std::uint8_t, 3> patch_color(int x, int y) {
   return {static_cast<std::uint8_t>(40 + 60 * x), static_cast<std::uint8_t>(40 + 60 * y), 160};
 }
+// The texture colour of the patchwork map's one model.
+inline constexpr std::array<std::uint8_t, 3> kModelColor{230, 40, 200};
 
 // Map `name` whose 4 × 4 ground cells each lie under a texture of their own
-// colour (`patch_color`), in white sunlight; its textures are added too.
+// colour (`patch_color`), in white sunlight, with one static model: a flat
+// triangle 8 units wide lying 1 unit above the far right of the ground, lit
+// at half its texture's colour. Its files are added too.
 inline void add_patchwork_map(ArchiveFiles& files, const std::string& name) {
   namespace mf = test_support::map_files;
   mf::GndLayout g;
@@ -103,7 +110,16 @@ inline void add_patchwork_map(ArchiveFiles& files, const std::string& name) {
       g.cells.push_back({{0, 0, 0, 0}, id, -1, -1});
     }
   }
-  add_map_files(files, name, std::move(g), {1, 1, 1}, {0.3F, 0.3F, 0.3F});
+  files["data/texture/model.bmp"] = solid_bmp(8, 8, kModelColor);
+  files["data\\model\\tri.rsm"] = test_support::write_rsm(
+      test_support::kRsmV15, test_support::flat_triangle_model("model.bmp"));
+  mf::RswModelLayout model;
+  model.details = mf::RswModelLayout::Details{"tri", 0, 1.0F, 0};
+  model.file_name = "tri.rsm";
+  // Positions count from the middle of the map.
+  model.position = {11, -1, 11};
+  model.scale = {4, 4, 4};
+  add_map_files(files, name, std::move(g), {1, 1, 1}, {0.3F, 0.3F, 0.3F}, {model});
 }
 
 inline ArchiveFiles base_files() {
