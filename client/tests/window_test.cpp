@@ -1,13 +1,18 @@
 // Tests that open the client's window; they run under Xvfb on llvmpipe.
 #include <kelvanor/client_core/app.hpp>
+#include <kelvanor/common/channel.hpp>
+#include <kelvanor/network/sender/session_requests.hpp>
 #include <kelvanor/test_support/fixture_writer.hpp>
 #include <kelvanor/test_support/temp_dir.hpp>
+#include <kelvanor/ui_core/draw.hpp>
 
 #include <gtest/gtest.h>
 
 #include <SDL.h>
 
+#include <cmath>
 #include <filesystem>
+#include <limits>
 
 namespace kelvanor::client_core {
 namespace {
@@ -273,6 +278,155 @@ TEST(AppClose, CloseRequestSavesTheSettingsAndEndsTheLoop) {
   const auto saved = Config::load_or_default(folder / "config.json");
   EXPECT_EQ(saved.window_state, config.window_state);
   std::filesystem::remove_all(folder);
+}
+
+// The frame builds the character select and creation windows on their
+// screens, and what they return reaches the intent handling: Enter plays the
+// selected character, then creates the typed one.
+TEST(AppFrame, CharacterScreensBuildTheirWindowsAndTheirIntentsAreHandled) {
+  Config config = Config::default_();
+  config.grf_paths.clear();
+  config.dpi_scale = 100.0F;
+  EventLoop loop;
+  auto app = resumed_app(config, loop);
+  ASSERT_FALSE(loop.error().has_value());
+  auto commands = common::make_channel<NetworkCommand>();
+  auto events = common::make_channel<GameEvent>();
+  app->network.game_channel.replace(std::move(commands.first), std::move(events.second));
+  auto& command_rx = commands.second;
+  app->network.packet_version = 20111102;
+  const auto sent = [&] {
+    std::vector<std::vector<std::uint8_t>> out;
+    while (auto command = command_rx.try_recv()) {
+      if (const auto* send = std::get_if<network::command::Send>(&*command)) {
+        out.push_back(send->bytes);
+      }
+    }
+    return out;
+  };
+  const auto window_built = [&](ui_core::WidgetId id) {
+    const auto* rects =
+        app->screens.ui_state.get<ui_core::WindowRects>(ui_core::state_id::kWindowRects);
+    return rects != nullptr && rects->rects.contains(id);
+  };
+  app->screens.config_path = std::filesystem::temp_directory_path() /
+                             ("kelvanor-screens-" + std::to_string(SDL_GetTicks64()) + ".json");
+
+  game::event::CharacterInfo ana;
+  ana.name = "Ana";
+  ana.gid = 150001;
+  ana.char_num = 0;
+  app->account.char_select_window.emplace(std::vector<game::event::CharacterInfo>{ana});
+  app->game.game_state.session.screen = screen::kCharSelect;
+  app->screens.ui_context->enter_pressed = true;
+  app->run_frame(loop);
+  EXPECT_TRUE(window_built(ui_component::account::char_select_id::kWindow));
+  EXPECT_EQ(sent(), (std::vector<std::vector<std::uint8_t>>{
+                        network::sender::build_select_char_packet(0, 20111102)}));
+  ASSERT_TRUE(app->account.selected_character);
+  EXPECT_EQ(app->account.selected_character->name, "Ana");
+
+  app->account.char_create_window.emplace();
+  app->account.char_create_window->name.text = "Nova";
+  app->account.char_create_window->slot = 1;
+  app->game.game_state.session.screen = screen::kCharCreate;
+  app->screens.ui_context->enter_pressed = true;
+  app->run_frame(loop);
+  EXPECT_TRUE(window_built(ui_component::account::char_create_id::kWindow));
+  EXPECT_EQ(
+      sent(),
+      (std::vector<std::vector<std::uint8_t>>{network::sender::build_make_char_with_stats_packet(
+          "Nova", 5, 5, 5, 5, 5, 5, 1, 1, 0, 20111102)}));
+  std::filesystem::remove(app->screens.config_path);
+}
+
+// A new scale reaches the renderer and the interface's input; a scale that
+// is not positive, or not a number, follows the window's own factor.
+TEST(AppGraphics, ScaleChangeReachesRendererAndInterface) {
+  Config config = Config::default_();
+  config.grf_paths.clear();
+  config.dpi_scale = 100.0F;
+  keep_video_loaded();
+  config.screen_width = 1920;
+  config.screen_height = 1080;
+  auto app = App::create(config);
+  app->network.body = [](NetworkStart) {};
+  EventLoop loop;
+  app->resumed(loop);
+  ASSERT_FALSE(loop.error().has_value());
+  const auto apply = [&](float scale) {
+    const auto& c = app->screens.config;
+    const auto& f = c.custom.filtering;
+    app->apply_graphics_settings(scale, c.fullscreen, c.fog, c.show_skill_effects, c.display,
+                                 c.snap, c.refuse_trade, c.refuse_party_invite,
+                                 c.accessibility.bold_name_plates, f.world, f.effects, f.sprites,
+                                 f.sprite_upscale, false);
+  };
+  const auto& surface = app->view.renderer->device().config();
+  const auto& ui = *app->screens.ui_context;
+  apply(125.0F);
+  EXPECT_FLOAT_EQ(app->view.renderer->interface_scale(), 1.25F);
+  EXPECT_FLOAT_EQ(ui.scale_factor, 1.25F);
+  EXPECT_FLOAT_EQ(ui.screen_size.x, static_cast<float>(surface.width) / 1.25F);
+  EXPECT_FLOAT_EQ(ui.screen_size.y, static_cast<float>(surface.height) / 1.25F);
+  if (surface.width == 1920 && surface.height == 1080) {
+    EXPECT_FLOAT_EQ(ui.screen_size.x, 1536.0F);
+    EXPECT_FLOAT_EQ(ui.screen_size.y, 864.0F);
+  }
+
+  const float own = window_scale_factor(app->view.window.get());
+  for (const float scale : {0.0F, -50.0F, std::numeric_limits<float>::quiet_NaN()}) {
+    SCOPED_TRACE(scale);
+    apply(125.0F);
+    apply(scale);
+    EXPECT_FLOAT_EQ(app->view.renderer->interface_scale(), own);
+    EXPECT_FLOAT_EQ(ui.scale_factor, own);
+    EXPECT_FLOAT_EQ(ui.screen_size.x, static_cast<float>(surface.width) / own);
+    // The setting keeps what was given.
+    const float stored = app->screens.config.dpi_scale;
+    EXPECT_TRUE(stored == scale || (std::isnan(stored) && std::isnan(scale)));
+  }
+}
+
+// Scale 100 to 200: a flat interface quad at logical (100, 100) size 10
+// covers the physical pixels 200 to 220.
+TEST(AppGraphics, DoubledScaleDrawsTheInterfaceTwiceAsLarge) {
+  Config config = Config::default_();
+  config.grf_paths.clear();
+  config.dpi_scale = 100.0F;
+  config.screen_width = 320;
+  config.screen_height = 240;
+  keep_video_loaded();
+  auto app = App::create(config);
+  app->network.body = [](NetworkStart) {};
+  EventLoop loop;
+  app->resumed(loop);
+  ASSERT_FALSE(loop.error().has_value());
+  const auto& c = app->screens.config;
+  const auto& f = c.custom.filtering;
+  app->apply_graphics_settings(200.0F, c.fullscreen, c.fog, c.show_skill_effects, c.display, c.snap,
+                               c.refuse_trade, c.refuse_party_invite,
+                               c.accessibility.bold_name_plates, f.world, f.effects, f.sprites,
+                               f.sprite_upscale, false);
+  auto& r = *app->view.renderer;
+  std::vector<ui_core::UiDrawCall> calls;
+  ui_core::draw::push_flat_quad(calls, 100.0F, 100.0F, 10.0F, 10.0F, {1.0F, 0.0F, 0.0F, 1.0F});
+  renderer::FrameInputs inputs;
+  inputs.interface_calls = calls;
+  const auto& surface = r.device().config();
+  r.render_into(renderer::gpu::View::surface(), renderer::gpu::View::surface(),
+                renderer::RenderDevice::depth_view(), surface.width, surface.height,
+                r.clear_color(), std::move(inputs));
+  const auto pixels = r.device().read_pixels();
+  const auto quad = pixel_at(pixels, surface.width, 210.0F, 210.0F);
+  EXPECT_NEAR(quad[0], 255, 1);
+  EXPECT_NEAR(quad[1], 0, 1);
+  EXPECT_NEAR(quad[2], 0, 1);
+  const auto clear = pixel_at(pixels, surface.width, 195.0F, 195.0F);
+  const auto& cc = r.clear_color();
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_NEAR(clear[i], std::lround(cc[i] * 255.0), 1) << i;
+  }
 }
 
 }  // namespace

@@ -38,6 +38,17 @@ float interface_scale(float dpi_scale, float window_scale_factor) {
   return dpi_scale > 0.0F ? dpi_scale / 100.0F : window_scale_factor;
 }
 
+float window_scale_factor(SDL_Window* window) {
+  if (window == nullptr) return 1.0F;
+  int logical_w = 0;
+  int logical_h = 0;
+  SDL_GetWindowSize(window, &logical_w, &logical_h);
+  int pixel_w = 0;
+  int pixel_h = 0;
+  SDL_GL_GetDrawableSize(window, &pixel_w, &pixel_h);
+  return logical_w > 0 && pixel_w > 0 ? static_cast<float>(pixel_w) / logical_w : 1.0F;
+}
+
 App::App(client::config::Config config, MonotonicNow now, WallNow wall_now)
     : assets(audio::SoundManager(config.bgm_enabled ? config.bgm_volume : 0.0F,
                                  config.sfx_enabled ? config.sfx_volume : 0.0F)) {
@@ -72,14 +83,7 @@ void App::resumed(EventLoop& loop) {
   }
   if (config.fullscreen) SDL_SetWindowFullscreen(window->get(), SDL_WINDOW_FULLSCREEN_DESKTOP);
 
-  int logical_w = 0;
-  int logical_h = 0;
-  SDL_GetWindowSize(window->get(), &logical_w, &logical_h);
-  int pixel_w = 0;
-  int pixel_h = 0;
-  SDL_GL_GetDrawableSize(window->get(), &pixel_w, &pixel_h);
-  const float window_scale = logical_w > 0 ? static_cast<float>(pixel_w) / logical_w : 1.0F;
-  const float scale = interface_scale(config.dpi_scale, window_scale);
+  const float scale = interface_scale(config.dpi_scale, window_scale_factor(window->get()));
 
   auto renderer = renderer::Renderer::create(*window, 15.0F, scale);
   if (!renderer) {
@@ -98,6 +102,8 @@ void App::resumed(EventLoop& loop) {
     r.set_sprite_upscale(custom.filtering.sprites && custom.filtering.sprite_upscale);
   }
   // Read after the renderer: creating the context may settle the size.
+  int pixel_w = 0;
+  int pixel_h = 0;
   SDL_GL_GetDrawableSize(window->get(), &pixel_w, &pixel_h);
   view.renderer = std::move(*renderer);
   view.window = std::move(*window);

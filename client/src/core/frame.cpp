@@ -2,8 +2,9 @@
 // fixed order (network events, the screen's interface, the player's
 // intents, timing, updates, sound, picking, render lists, hovering,
 // overlays, composition).
+#include "events/intents.hpp"
+
 #include <kelvanor/client_core/app.hpp>
-#include <kelvanor/common/log.hpp>
 #include <kelvanor/resources/paths.hpp>
 
 #include <fmt/format.h>
@@ -15,11 +16,6 @@
 namespace kelvanor::client_core {
 
 namespace {
-
-auto& log() {
-  static const auto logger = common::logger("kelvanor_client::frame");
-  return logger;
-}
 
 constexpr ui_core::Color kDebugShadow{0.0F, 0.0F, 0.0F, 0.9F};
 constexpr ui_core::Color kDebugText{1.0F, 0.9F, 0.25F, 1.0F};
@@ -184,6 +180,10 @@ ScreenUi App::build_screen_ui(float t) {
     textures_loaded = screens.login_server_list_window->has_grf_textures;
   } else if (screen_id == screen::kCharServerList && account.char_server_list_window) {
     textures_loaded = account.char_server_list_window->has_grf_textures;
+  } else if (screen_id == screen::kCharSelect && account.char_select_window) {
+    textures_loaded = account.char_select_window->has_textures;
+  } else if (screen_id == screen::kCharCreate && account.char_create_window) {
+    textures_loaded = account.char_create_window->has_textures;
   }
   ui_core::UiFrame frame(*screens.ui_context, view.renderer->font_atlas(), screens.ui_state, t,
                          textures_loaded, forced_focus, screens.saved_window_positions);
@@ -211,8 +211,13 @@ std::vector<GameEvent> App::build_account_window(ui_core::UiFrame& frame, std::u
     case screen::kCharServerList:
       if (account.char_server_list_window) return account.char_server_list_window->build(frame);
       break;
+    case screen::kCharSelect:
+      if (account.char_select_window) return account.char_select_window->build(frame);
+      break;
+    case screen::kCharCreate:
+      if (account.char_create_window) return account.char_create_window->build(frame);
+      break;
     default:
-      // The character select and creation windows come with their screens.
       break;
   }
   return {};
@@ -254,9 +259,8 @@ void App::store_edited_key_bindings() {
   // no binding is ever edited.
 }
 
-void App::handle_ui_events(std::vector<GameEvent> intents, EventLoop& /*loop*/) {
-  // Carrying intents out comes with the interface dispatch.
-  if (!intents.empty()) log()->debug("Dropped {} intent(s): no intent handling", intents.size());
+void App::handle_ui_events(std::vector<GameEvent> intents, EventLoop& loop) {
+  events::intents::handle_intents(*this, loop, std::move(intents), events::intents::intent_table());
 }
 
 void App::queue_effect_sounds() {

@@ -29,20 +29,28 @@ struct ArmEntry {
   Arm arm;
 };
 
-using ArmTable = std::array<Arm, kTableSize>;
+template <std::size_t Size>
+using ArmTableOf = std::array<Arm, Size>;
+using ArmTable = ArmTableOf<kTableSize>;
 
-// The table of the given topic lists; throws (a compile error when
-// evaluated at compile time) on an index listed twice or beyond the table.
-constexpr ArmTable make_table(std::initializer_list<std::span<const ArmEntry>> topics) {
-  ArmTable table{};
+// A table of `Size` entries from the given topic lists; throws (a compile
+// error when evaluated at compile time) on an index listed twice or beyond
+// the table. The events' and the intents' tables are both made by it.
+template <std::size_t Size>
+constexpr ArmTableOf<Size> make_table_of(std::initializer_list<std::span<const ArmEntry>> topics) {
+  ArmTableOf<Size> table{};
   for (const auto topic : topics) {
     for (const auto& entry : topic) {
-      if (entry.index >= kTableSize) throw "event kind beyond the dispatch table";
+      if (entry.index >= Size) throw "event kind beyond the dispatch table";
       if (table[entry.index] != nullptr) throw "event kind registered twice";
       table[entry.index] = entry.arm;
     }
   }
   return table;
+}
+
+constexpr ArmTable make_table(std::initializer_list<std::span<const ArmEntry>> topics) {
+  return make_table_of<kTableSize>(topics);
 }
 
 // The client's table.

@@ -23,4 +23,16 @@ TEST(GameRequestMarkers, NameTheBuilderAndCarryEveryArgumentLittleEndian) {
   EXPECT_EQ(bytes[6], 3);
 }
 
+// Texts carry their byte length first, lists their entry count.
+TEST(GameRequestMarkers, TextsAndListsCarryTheirLength) {
+  EXPECT_EQ(build_chat_packet("a : b", 1),
+            (RequestBytes{0xFF, 14, 5, 0, 'a', ' ', ':', ' ', 'b', 1, 0, 0, 0}));
+  const ShopEntry entries[] = {{1, 0, 0x34, 0x12}, {2, 0, 7, 0}};
+  EXPECT_EQ(build_purchase_item_list_packet(entries, 1),
+            (RequestBytes{0xFF, 22, 2, 0, 1, 0, 0x34, 0x12, 2, 0, 7, 0, 1, 0, 0, 0}));
+  EXPECT_EQ(build_sell_item_list_packet({}, 1), (RequestBytes{0xFF, 23, 0, 0, 1, 0, 0, 0}));
+  EXPECT_EQ(build_npc_input_number_packet(1, -1, 0),
+            (RequestBytes{0xFF, 19, 1, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF, 0, 0, 0, 0}));
+}
+
 }  // namespace

@@ -106,6 +106,10 @@ struct Xorshift32 {
 // own scale factor.
 [[nodiscard]] float interface_scale(float dpi_scale, float window_scale_factor);
 
+// The window's own scale factor: physical over logical width; 1 without a
+// window or a size.
+[[nodiscard]] float window_scale_factor(SDL_Window* window);
+
 // The music-name table's key of a map: the file name after the last '/' or
 // '\\', cut at its last '.', in ASCII lower case, with ".rsw"
 // ("data/Foo.Bar.gat" gives "foo.bar.rsw").
@@ -437,6 +441,17 @@ struct App {
   void capture_window_state();
   // Captures the window layout into the settings and saves them.
   void save_settings();
+
+  // Stores a changed set of display preferences in the settings and pushes
+  // each changed one into its live consumers (window, renderer, caches,
+  // interface context); fog and the effect queue's switch every time.
+  // Missing consumers are skipped. `save` writes the settings file.
+  void apply_graphics_settings(float dpi_scale, bool fullscreen, bool fog, bool show_skill_effects,
+                               const game::display::DisplayOptions& display,
+                               const game::cursor::MouseSnapPrefs& snap, bool refuse_trade,
+                               bool refuse_party_invite, bool bold_name_plates,
+                               bool world_filtering, bool effect_filtering, bool sprite_filtering,
+                               bool sprite_upscale, bool save);
 
   // ---- the frame, in its order (frame.cpp); steps owned by the game's
   // later parts do nothing or return empty lists until they are filled in;

@@ -398,6 +398,15 @@ struct PendingIds {
   std::uint32_t second = 0;
 };
 
+// The settings of a chat room asked for, kept for the server's answer.
+struct PendingChatRoom {
+  std::optional<std::string> title;
+  std::uint16_t limit = 0;
+  std::uint8_t is_public = 0;
+
+  friend bool operator==(const PendingChatRoom&, const PendingChatRoom&) = default;
+};
+
 struct PendingConfirms {
   std::optional<std::string> whisper_block_name;
   // Recipient and message of the whisper on its way.
@@ -412,6 +421,8 @@ struct PendingConfirms {
   ConfirmCallback confirm;
   PendingIds adoption;
   PendingIds marriage;
+  // The last chat room asked for; a later request replaces it.
+  PendingChatRoom chat_room;
 
   // Takes the callback out of the slot and answers it (confirmed = yes);
   // the intent it produces, or none when nothing was pending.

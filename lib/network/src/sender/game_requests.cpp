@@ -14,6 +14,16 @@ void put(RequestBytes& out, T value) {
   }
 }
 
+void put(RequestBytes& out, std::string_view text) {
+  put(out, static_cast<std::uint16_t>(text.size()));
+  out.insert(out.end(), text.begin(), text.end());
+}
+
+void put(RequestBytes& out, std::span<const ShopEntry> entries) {
+  put(out, static_cast<std::uint16_t>(entries.size()));
+  for (const auto& entry : entries) out.insert(out.end(), entry.begin(), entry.end());
+}
+
 template <typename... Args>
 RequestBytes marker(PendingRequest which, Args... args) {
   RequestBytes out{0xFF, static_cast<std::uint8_t>(which)};
@@ -22,6 +32,64 @@ RequestBytes marker(PendingRequest which, Args... args) {
 }
 
 }  // namespace
+
+RequestBytes build_chat_packet(std::string_view text, std::uint32_t packetver) {
+  return marker(PendingRequest::Chat, text, packetver);
+}
+RequestBytes build_npc_next_packet(std::uint32_t npc_id, std::uint32_t packetver) {
+  return marker(PendingRequest::NpcNext, npc_id, packetver);
+}
+RequestBytes build_npc_close_packet(std::uint32_t npc_id, std::uint32_t packetver) {
+  return marker(PendingRequest::NpcClose, npc_id, packetver);
+}
+RequestBytes build_npc_menu_select_packet(std::uint32_t npc_id, std::uint8_t choice,
+                                          std::uint32_t packetver) {
+  return marker(PendingRequest::NpcMenuSelect, npc_id, choice, packetver);
+}
+RequestBytes build_select_warppoint_packet(std::uint16_t skill_id, std::string_view map_name,
+                                           std::uint32_t packetver) {
+  return marker(PendingRequest::SelectWarppoint, skill_id, map_name, packetver);
+}
+RequestBytes build_npc_input_number_packet(std::uint32_t npc_id, std::int32_t number,
+                                           std::uint32_t packetver) {
+  return marker(PendingRequest::NpcInputNumber, npc_id, static_cast<std::uint32_t>(number),
+                packetver);
+}
+RequestBytes build_npc_input_string_packet(std::uint32_t npc_id, std::string_view text,
+                                           std::uint32_t packetver) {
+  return marker(PendingRequest::NpcInputString, npc_id, text, packetver);
+}
+RequestBytes build_npc_deal_type_packet(std::uint32_t npc_id, std::uint8_t deal_type,
+                                        std::uint32_t packetver) {
+  return marker(PendingRequest::NpcDealType, npc_id, deal_type, packetver);
+}
+RequestBytes build_purchase_item_list_packet(std::span<const ShopEntry> entries,
+                                             std::uint32_t packetver) {
+  return marker(PendingRequest::PurchaseItemList, entries, packetver);
+}
+RequestBytes build_sell_item_list_packet(std::span<const ShopEntry> entries,
+                                         std::uint32_t packetver) {
+  return marker(PendingRequest::SellItemList, entries, packetver);
+}
+RequestBytes build_create_chatroom_packet(std::string_view title, std::uint16_t limit,
+                                          std::uint8_t is_public, std::string_view password,
+                                          std::uint32_t packetver) {
+  return marker(PendingRequest::CreateChatroom, title, limit, is_public, password, packetver);
+}
+RequestBytes build_change_chatroom_packet(std::string_view title, std::uint16_t limit,
+                                          std::uint8_t is_public, std::string_view password,
+                                          std::uint32_t packetver) {
+  return marker(PendingRequest::ChangeChatroom, title, limit, is_public, password, packetver);
+}
+RequestBytes build_exit_room_packet(std::uint32_t packetver) {
+  return marker(PendingRequest::ExitRoom, packetver);
+}
+RequestBytes build_expel_chat_member_packet(std::string_view name, std::uint32_t packetver) {
+  return marker(PendingRequest::ExpelChatMember, name, packetver);
+}
+RequestBytes build_change_chat_owner_packet(std::string_view name, std::uint32_t packetver) {
+  return marker(PendingRequest::ChangeChatOwner, name, packetver);
+}
 
 RequestBytes build_cancel_lockon_packet(std::uint32_t packetver) {
   return marker(PendingRequest::CancelLockon, packetver);

@@ -1,0 +1,43 @@
+#include "events/connection.hpp"
+
+#include <kelvanor/network/sender/game_requests.hpp>
+#include <kelvanor/network/sender/movement_requests.hpp>
+#include <kelvanor/network/sender/session_requests.hpp>
+
+#include <fmt/format.h>
+
+namespace kelvanor::client_core::events::connection {
+
+namespace sender = network::sender;
+
+void on_return_to_character_select(App& app, EventLoop& /*loop*/, GameEvent& /*event*/) {
+  auto& windows = app.world.windows;
+  auto& companions = app.game.game_state.companions;
+  windows.map_missing.close();
+  companions.homunculus.reset();
+  windows.homunculus.open = false;
+  companions.mercenary.reset();
+  windows.mercenary.open = false;
+  app.send_request(sender::build_restart_packet(app.network.packet_version));
+}
+
+void on_return_to_save_point(App& app, EventLoop& /*loop*/, GameEvent& /*event*/) {
+  app.send_request(sender::build_return_savepoint_packet(app.network.packet_version));
+}
+
+void on_resurrect_here(App& app, EventLoop& /*loop*/, GameEvent& /*event*/) {
+  app.send_request(sender::build_standing_resurrection_packet());
+}
+
+void on_send_recovery_command(App& app, EventLoop& /*loop*/, GameEvent& /*event*/) {
+  const auto& selected = app.account.selected_character;
+  const std::string_view speaker = selected ? std::string_view(selected->name) : kUnknownSpeaker;
+  const auto line = fmt::format("{} : {}", speaker, app.screens.config.map_recovery_command);
+  app.send_request(sender::build_chat_packet(line, app.network.packet_version));
+}
+
+void on_request_quit(App& app, EventLoop& /*loop*/, GameEvent& /*event*/) {
+  app.send_request(sender::build_req_disconnect_packet(app.network.packet_version));
+}
+
+}  // namespace kelvanor::client_core::events::connection

@@ -1,0 +1,70 @@
+#include "events/intents.hpp"
+
+#include "events/character.hpp"
+#include "events/chat.hpp"
+#include "events/connection.hpp"
+#include "events/login.hpp"
+#include "events/npc.hpp"
+
+#include <kelvanor/common/log.hpp>
+#include <kelvanor/game/event_kind.hpp>
+
+#include <utility>
+
+namespace kelvanor::client_core {
+
+namespace events::intents {
+
+namespace {
+
+auto& log() {
+  static const auto logger = common::logger("kelvanor_client_core::events::intents");
+  return logger;
+}
+
+// One line per topic module.
+constexpr IntentTable kTable = make_table_of<kIntentTableSize>({
+    login::kIntentRows,
+    character::kIntentRows,
+    connection::kIntentRows,
+    chat::kIntentRows,
+    npc::kIntentRows,
+    kForwardedRows,
+});
+
+}  // namespace
+
+const IntentTable& intent_table() { return kTable; }
+
+void forward_to_event_handling(App& app, EventLoop& loop, GameEvent& event) {
+  app.dispatch_game_event(loop, std::move(event));
+}
+
+void handle_intents(App& app, EventLoop& loop, std::vector<GameEvent> intents,
+                    const IntentTable& table) {
+  // The character-server list answers both its OK button and Enter in the
+  // same frame: reconnecting twice would drop the first connection's answer.
+  bool char_server_chosen = false;
+  for (auto& intent : intents) {
+    const auto index = static_cast<std::size_t>(intent.kind());
+    if (index < kFirstIntent || index > kLastIntent || table[index] == nullptr) {
+      log()->debug("Dropped intent {}: no row", intent.kind());
+      continue;
+    }
+    if (intent.kind() == game::event::GameEventKind::SelectCharServer) {
+      if (char_server_chosen) {
+        log()->debug("Dropped a second character-server choice of the same frame");
+        continue;
+      }
+      char_server_chosen = true;
+    }
+    // The intent lives until its row returns; what the row does not move out
+    // is released with it.
+    GameEvent held = std::move(intent);
+    table[index](app, loop, held);
+  }
+}
+
+}  // namespace events::intents
+
+}  // namespace kelvanor::client_core

@@ -1,0 +1,119 @@
+// The rows of the login, login-server list and character-server list
+// screens.
+#include "events/intents.hpp"
+#include "events/login.hpp"
+
+#include <kelvanor/common/log.hpp>
+#include <kelvanor/game/events/session.hpp>
+#include <kelvanor/network/helpers.hpp>
+#include <kelvanor/network/sender/session_requests.hpp>
+
+#include <fmt/format.h>
+
+#include <string>
+#include <utility>
+
+namespace kelvanor::client_core::events::login {
+
+namespace {
+
+namespace ev = game::event;
+namespace command = network::command;
+
+auto& log() {
+  static const auto logger = common::logger("kelvanor_client_core::events::login");
+  return logger;
+}
+
+void button_sound(App& app) { app.world.sound_queue.ui(std::string(intents::kButtonSound)); }
+
+// What both ways back to an earlier screen forget: the character screens'
+// windows and previews, and the connection.
+void leave_character_screens(App& app) {
+  app.account.char_select_window.reset();
+  app.account.char_create_window.reset();
+  app.game.sprite_animation_clocks.clear();
+  app.network.game_channel.send_command(command::Disconnect{});
+}
+
+}  // namespace
+
+void on_exit_requested(App& app, EventLoop& loop, GameEvent& event) {
+  const auto* p = payload<ev::Disconnected>(event);
+  if (p == nullptr || p->reason != kUserExit) return;
+  app.network.game_channel.send_command(command::Disconnect{});
+  loop.exit();
+}
+
+void on_submit_login(App& app, EventLoop& /*loop*/, GameEvent& event) {
+  const auto* p = payload<ev::SubmitLogin>(event);
+  if (p == nullptr) return;
+  app.world.sound_queue.ui(std::string(intents::kLoginSound));
+  auto& config = app.screens.config;
+  config.keep_login_id = app.screens.login_window.remember;
+  config.saved_username = config.keep_login_id ? p->user_name : std::string();
+  config.save(app.screens.config_path);
+
+  const auto chosen = app.screens.selected_login_server;
+  if (chosen >= config.login_servers.size()) {
+    // A notice now would wait for an answer that never comes, with no way to
+    // close it.
+    log()->warn("No login server at index {} ({} configured): the login is not sent", chosen,
+                config.login_servers.size());
+    return;
+  }
+  app.screens.screen_dialog.show_message(std::string(kLoggingIn));
+  const auto& server = config.login_servers[chosen];
+  app.network.game_channel.send_command(
+      command::Connect{client::config::login_server_address(server), false, std::nullopt});
+  button_sound(app);
+  app.send_request(
+      network::sender::build_login_packet(p->user_name, p->password, app.network.packet_version));
+}
+
+void on_select_login_server(App& app, EventLoop& /*loop*/, GameEvent& event) {
+  const auto* p = payload<ev::SelectLoginServer>(event);
+  if (p == nullptr) return;
+  button_sound(app);
+  const auto& servers = app.screens.config.login_servers;
+  if (p->index < servers.size()) {
+    app.screens.selected_login_server = p->index;
+    app.network.packet_version = servers[p->index].packetver;
+    app.network.game_channel.send_command(command::SetPacketver{app.network.packet_version});
+  }
+  app.screens.login_server_list_window.reset();
+  app.game.game_state.session.screen = screen::kLogin;
+}
+
+void on_select_char_server(App& app, EventLoop& /*loop*/, GameEvent& event) {
+  const auto* p = payload<ev::SelectCharServer>(event);
+  if (p == nullptr) return;
+  button_sound(app);
+  const auto& list = app.account.char_server_list_window;
+  if (!list || p->index >= list->entries.size()) return;
+  const auto& entry = list->entries[p->index];
+  auto address = fmt::format("{}:{}", network::helpers::ip_u32_to_string(entry.ip), entry.port);
+  auto& channel = app.network.game_channel;
+  auto& session = app.game.game_state.session.login_session;
+  channel.send_command(command::Disconnect{});
+  channel.send_command(
+      command::Connect{address, true, session ? std::optional(session->account_id) : std::nullopt});
+  if (!session) return;
+  session->char_server_addr = std::move(address);
+  app.send_request(network::sender::build_char_enter_packet(*session));
+  channel.send_command(command::SetKeepalive{1, session->account_id});
+}
+
+void on_back_to_login(App& app, EventLoop& /*loop*/, GameEvent& /*event*/) {
+  app.game.game_state.session.screen = screen::kLogin;
+  app.account.char_server_list_window.reset();
+  app.game.game_state.session.login_session.reset();
+  leave_character_screens(app);
+}
+
+void on_back_to_server_list(App& app, EventLoop& /*loop*/, GameEvent& /*event*/) {
+  app.game.game_state.session.screen = screen::kCharServerList;
+  leave_character_screens(app);
+}
+
+}  // namespace kelvanor::client_core::events::login

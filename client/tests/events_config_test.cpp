@@ -1,0 +1,204 @@
+#include "support/event_app.hpp"
+
+#include <kelvanor/profiling/debug.hpp>
+#include <kelvanor/renderer/sprite.hpp>
+#include <kelvanor/test_support/log_capture.hpp>
+#include <kelvanor/test_support/temp_dir.hpp>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace kelvanor::client_core {
+namespace {
+
+using testing::EventApp;
+namespace debug = profiling::debug;
+
+// The fourteen values, starting from what the settings hold.
+struct Graphics {
+  float scale;
+  bool fullscreen;
+  bool fog;
+  bool skill_effects;
+  game::display::DisplayOptions display;
+  game::cursor::MouseSnapPrefs snap;
+  bool refuse_trade;
+  bool refuse_party;
+  bool bold;
+  bool world;
+  bool effects;
+  bool sprites;
+  bool upscale;
+  bool save = false;
+
+  static Graphics of(const client::config::Config& c) {
+    const auto& f = c.custom.filtering;
+    return {c.dpi_scale,
+            c.fullscreen,
+            c.fog,
+            c.show_skill_effects,
+            c.display,
+            c.snap,
+            c.refuse_trade,
+            c.refuse_party_invite,
+            c.accessibility.bold_name_plates,
+            f.world,
+            f.effects,
+            f.sprites,
+            f.sprite_upscale};
+  }
+  void apply(App& app) const {
+    app.apply_graphics_settings(scale, fullscreen, fog, skill_effects, display, snap, refuse_trade,
+                                refuse_party, bold, world, effects, sprites, upscale, save);
+  }
+};
+
+// The process-wide sprite switches, put back after each test.
+class GraphicsSettings : public ::testing::Test {
+ protected:
+  void SetUp() override { sprite_filtering_ = renderer::sprite::filtering(); }
+  void TearDown() override {
+    renderer::sprite::set_filtering(sprite_filtering_);
+    debug::init(debug::PacketTrace::None, false, false, false, false);
+  }
+
+  EventApp fixture;
+  App& app = *fixture.app;
+  test_support::TempDir dir;
+
+ private:
+  bool sprite_filtering_ = false;
+};
+
+TEST_F(GraphicsSettings, UnchangedValuesOnlyPushTheEffectQueueFlag) {
+  app.screens.config_path = dir.path() / "config.json";
+  const auto before = app.screens.config;
+  app.world.effect_queue.enabled = !before.show_skill_effects;
+  app.game.game_state.sprites.by_name["x"] = nullptr;
+  app.game.game_state.world.entities.insert(
+      game::Entity::new_(7, game::EntityType::Npc, 50, 0, 0, 0, 0, 0, 0, 0, 0, 5, 5, 0, 150));
+  Graphics::of(before).apply(app);
+  EXPECT_EQ(app.world.effect_queue.enabled, before.show_skill_effects);
+  EXPECT_EQ(app.screens.config, before);
+  EXPECT_TRUE(app.world.windows.chat.system_lines.empty());
+  EXPECT_TRUE(app.event_handling.helper_calls.empty());
+  EXPECT_EQ(app.game.game_state.sprites.by_name.size(), 1U);  // the caches stay
+  EXPECT_FALSE(std::filesystem::exists(app.screens.config_path));
+}
+
+TEST_F(GraphicsSettings, StoresEveryValueAndSavesWhenAsked) {
+  app.screens.config_path = dir.path() / "config.json";
+  auto g = Graphics::of(app.screens.config);
+  g.scale = 150.0F;
+  g.fullscreen = !g.fullscreen;
+  g.fog = !g.fog;
+  g.skill_effects = !g.skill_effects;
+  g.display.hide_name_npc = !g.display.hide_name_npc;
+  g.snap.item = !g.snap.item;
+  g.refuse_trade = !g.refuse_trade;
+  g.refuse_party = !g.refuse_party;
+  g.bold = !g.bold;
+  g.world = !g.world;
+  g.effects = !g.effects;
+  g.save = true;
+  g.apply(app);
+  const auto& c = app.screens.config;
+  EXPECT_EQ(c.dpi_scale, 150.0F);
+  EXPECT_EQ(c.fullscreen, g.fullscreen);
+  EXPECT_EQ(c.fog, g.fog);
+  EXPECT_EQ(c.show_skill_effects, g.skill_effects);
+  EXPECT_EQ(c.display, g.display);
+  EXPECT_EQ(c.snap, g.snap);
+  EXPECT_EQ(c.refuse_trade, g.refuse_trade);
+  EXPECT_EQ(c.refuse_party_invite, g.refuse_party);
+  EXPECT_EQ(app.game.game_state.prefs.refuse_party_invite, g.refuse_party);
+  EXPECT_EQ(c.accessibility.bold_name_plates, g.bold);
+  EXPECT_EQ(c.custom.filtering.world, g.world);
+  EXPECT_EQ(c.custom.filtering.effects, g.effects);
+  EXPECT_EQ(app.assets.effect_sprite_cache.filtering, g.effects);
+  EXPECT_EQ(app.world.effect_queue.enabled, g.skill_effects);
+  EXPECT_EQ(client::config::Config::load_or_default(app.screens.config_path), c);
+}
+
+// Upscale needs filtering: turned on first it is stored but not applied;
+// filtering turned on later applies it without a second chat line.
+TEST_F(GraphicsSettings, UpscaleAppliesOnlyWithSpriteFiltering) {
+  debug::init(debug::PacketTrace::None, false, false, false, true);
+  auto g = Graphics::of(app.screens.config);
+  g.sprites = false;
+  g.upscale = false;
+  g.apply(app);
+  test_support::LogCapture capture;
+  app.world.windows.chat.system_lines.clear();
+  app.game.game_state.sprites.unit_sprites[3] = nullptr;
+  app.game.game_state.sprites.guild_member_sprites[3] = nullptr;
+
+  g.upscale = true;
+  g.apply(app);
+  EXPECT_TRUE(app.screens.config.custom.filtering.sprite_upscale);
+  EXPECT_EQ(app.world.windows.chat.system_lines,
+            (std::vector<std::string>{"Sprite upscale applies once sprite filtering is on."}));
+  EXPECT_EQ(app.game.game_state.sprites.unit_sprites.size(), 1U);  // filtering did not change
+
+  g.sprites = true;
+  g.apply(app);
+  EXPECT_EQ(app.world.windows.chat.system_lines.size(), 1U);
+  EXPECT_TRUE(renderer::sprite::filtering());
+  EXPECT_TRUE(app.game.game_state.sprites.unit_sprites.empty());
+  EXPECT_TRUE(app.game.game_state.sprites.guild_member_sprites.empty());
+
+  g.upscale = false;
+  g.apply(app);
+  EXPECT_EQ(app.world.windows.chat.system_lines.back(), "Sprite upscale: off");
+  g.upscale = true;
+  g.apply(app);
+  EXPECT_EQ(app.world.windows.chat.system_lines.back(), "Sprite upscale: on");
+
+  std::vector<std::string> traced;
+  for (const auto& line : capture.texts(spdlog::level::info)) {
+    if (line.starts_with("[sprite-scale]")) traced.push_back(line);
+  }
+  EXPECT_EQ(traced, (std::vector<std::string>{
+                        "[sprite-scale] shader upscale=false",  // upscale on, filtering off
+                        "[sprite-scale] shader upscale=true",   // filtering on
+                        "[sprite-scale] shader upscale=false",  // upscale off
+                        "[sprite-scale] shader upscale=true"}));
+}
+
+TEST_F(GraphicsSettings, SpriteScaleTraceNeedsItsSwitch) {
+  test_support::LogCapture capture;
+  auto g = Graphics::of(app.screens.config);
+  g.upscale = !g.upscale;
+  g.apply(app);
+  for (const auto& line : capture.lines()) EXPECT_FALSE(line.text.starts_with("[sprite-scale]"));
+}
+
+TEST_F(GraphicsSettings, LevelAuraChangeRefreshesEveryUnitInViewOnce) {
+  auto& entities = app.game.game_state.world.entities;
+  for (const std::uint32_t id : {11U, 12U, 13U}) {
+    entities.insert(
+        game::Entity::new_(id, game::EntityType::Npc, 50, 0, 0, 0, 0, 0, 0, 0, 0, 5, 5, 0, 150));
+  }
+  const auto before = app.screens.config;
+  auto g = Graphics::of(before);
+  g.display.show_level_aura = !g.display.show_level_aura;
+  g.apply(app);
+  std::vector<std::uint32_t> refreshed;
+  for (const auto& call : app.event_handling.helper_calls) {
+    EXPECT_EQ(call.helper, "refresh_level_aura");
+    refreshed.push_back(call.first);
+  }
+  std::ranges::sort(refreshed);
+  EXPECT_EQ(refreshed, (std::vector<std::uint32_t>{11, 12, 13}));
+  auto expected = before;
+  expected.display.show_level_aura = g.display.show_level_aura;
+  EXPECT_EQ(app.screens.config, expected);
+  EXPECT_TRUE(app.world.windows.chat.system_lines.empty());
+}
+
+}  // namespace
+}  // namespace kelvanor::client_core
