@@ -22,6 +22,7 @@
 #include "support/client_program.hpp"
 
 #include <fmt/format.h>
+#include <fmt/ranges.h>
 
 #include <atomic>
 #include <chrono>
@@ -82,12 +83,16 @@ class SessionServer {
   }
   [[nodiscard]] int connections() const { return connections_; }
 
-  // One line per connection and request, for failure messages.
+  // One line per request (the bytes of one that did not decode), for
+  // failure messages.
   [[nodiscard]] std::string transcript() const {
     std::lock_guard lock(mutex_);
     std::string out = fmt::format("{} server ({} connection(s)):\n", role_, connections_.load());
     for (const auto& request : received_) {
-      out += fmt::format("  {} ({} bytes)\n", request.name, request.bytes.size());
+      out += fmt::format("  {} ({} bytes)", request.name, request.bytes.size());
+      // What could not be decoded is shown whole.
+      if (!request.decoded) out += fmt::format(": {:02x}", fmt::join(request.bytes, " "));
+      out += "\n";
     }
     return out;
   }

@@ -96,6 +96,10 @@ PrivateXServer::~PrivateXServer() {
 
 XDriver::XDriver(const std::string& display) : display_(XOpenDisplay(display.c_str())) {
   if (display_ == nullptr) return;
+  // A window can go between listing it and asking about it (the program
+  // makes and drops windows while it starts): the call fails, and Xlib's
+  // default handler would end the test.
+  XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
   int event_base = 0;
   int error_base = 0;
   int major = 0;
