@@ -1,4 +1,5 @@
 #include "support/event_app.hpp"
+#include "support/graphics_settings.hpp"
 
 #include <kelvanor/profiling/debug.hpp>
 #include <kelvanor/renderer/sprite.hpp>
@@ -16,46 +17,8 @@ namespace kelvanor::client_core {
 namespace {
 
 using testing::EventApp;
+using Graphics = testing::GraphicsValues;
 namespace debug = profiling::debug;
-
-// The fourteen values, starting from what the settings hold.
-struct Graphics {
-  float scale;
-  bool fullscreen;
-  bool fog;
-  bool skill_effects;
-  game::display::DisplayOptions display;
-  game::cursor::MouseSnapPrefs snap;
-  bool refuse_trade;
-  bool refuse_party;
-  bool bold;
-  bool world;
-  bool effects;
-  bool sprites;
-  bool upscale;
-  bool save = false;
-
-  static Graphics of(const client::config::Config& c) {
-    const auto& f = c.custom.filtering;
-    return {c.dpi_scale,
-            c.fullscreen,
-            c.fog,
-            c.show_skill_effects,
-            c.display,
-            c.snap,
-            c.refuse_trade,
-            c.refuse_party_invite,
-            c.accessibility.bold_name_plates,
-            f.world,
-            f.effects,
-            f.sprites,
-            f.sprite_upscale};
-  }
-  void apply(App& app) const {
-    app.apply_graphics_settings(scale, fullscreen, fog, skill_effects, display, snap, refuse_trade,
-                                refuse_party, bold, world, effects, sprites, upscale, save);
-  }
-};
 
 // The process-wide sprite switches, put back after each test.
 class GraphicsSettings : public ::testing::Test {

@@ -9,6 +9,7 @@
 #include <kelvanor/test_support/scripted_server.hpp>
 #include <kelvanor/test_support/temp_dir.hpp>
 
+#include "support/account_answers.hpp"
 #include "support/drain_events.hpp"
 
 #include <gtest/gtest.h>
@@ -23,6 +24,7 @@ namespace ev = game::event;
 using test_support::chars;
 using test_support::wire;
 using testing::drain_until;
+using testing::login_accepted;
 
 constexpr pk::PacketVer kPacketVer = 20180620;
 constexpr std::uint32_t kAccountId = 2000001;
@@ -59,17 +61,7 @@ TEST(IntentSession, LoginAndCharacterServerChoiceReachTheServers) {
   ASSERT_EQ(login.size(), 55U);
   EXPECT_EQ(account->read_exact(55), login);
 
-  pk::PacketAcAcceptLogin accept;
-  accept.auth_code = 0x1234;
-  accept.aid = kAccountId;
-  accept.user_level = 1;
-  accept.sex = 1;
-  pk::ServerAddr addr;
-  addr.ip = 0x0100007F;
-  addr.port = static_cast<std::int16_t>(char_server.port());
-  addr.name = chars<20>(U"Kelvanor");
-  accept.server_list.push_back(addr);
-  ASSERT_TRUE(account->write(wire(accept, kPacketVer)));
+  ASSERT_TRUE(account->write(wire(login_accepted(char_server.port(), kAccountId), kPacketVer)));
   ASSERT_TRUE(drain_until(
       *app, loop, [&] { return app->game.game_state.session.screen == screen::kCharServerList; }));
 

@@ -81,6 +81,14 @@ network::Session session() {
   return s;
 }
 
+void open_system_menu(App& app) {
+  app.event_handling.escape_menu_open = true;
+  app.world.windows.restart.show();
+}
+bool system_menu_open(const App& app) {
+  return app.event_handling.escape_menu_open || app.world.windows.restart.is_open();
+}
+
 // The app at the character-server list after a login: two servers, a
 // session, the character screens open.
 void logged_in(App& app) {
@@ -93,6 +101,7 @@ void logged_in(App& app) {
   app.account.char_create_window.emplace();
   app.game.sprite_animation_clocks[150001] = {};
   app.game.game_state.session.screen = screen::kCharSelect;
+  open_system_menu(app);
 }
 
 template <class P>
@@ -371,6 +380,7 @@ TEST(IntentDispatch, AccountAndCharacterServerRows) {
          EXPECT_FALSE(app.account.char_create_window);
          EXPECT_TRUE(app.game.sprite_animation_clocks.empty());
          EXPECT_FALSE(app.game.game_state.session.login_session);
+         EXPECT_FALSE(system_menu_open(app));
        }},
       {"back to the character-server list keeps the session and the list",
        logged_in,
@@ -385,6 +395,7 @@ TEST(IntentDispatch, AccountAndCharacterServerRows) {
          EXPECT_FALSE(app.account.char_create_window);
          EXPECT_TRUE(app.game.sprite_animation_clocks.empty());
          EXPECT_TRUE(app.game.game_state.session.login_session);
+         EXPECT_FALSE(system_menu_open(app));
        }},
       {"kinds without a row are dropped",
        logged_in,
@@ -418,6 +429,7 @@ TEST(IntentDispatch, SessionChatNpcAndChatRoomRows) {
          windows.mercenary.open = true;
          app.game.game_state.companions.homunculus.emplace();
          app.game.game_state.companions.mercenary.emplace();
+         open_system_menu(app);
        },
        {bare(GameEventKind::ReturnToCharacterSelect)},
        {send(sender::build_restart_packet(v))},
@@ -430,9 +442,10 @@ TEST(IntentDispatch, SessionChatNpcAndChatRoomRows) {
          EXPECT_FALSE(windows.mercenary.open);
          EXPECT_FALSE(app.game.game_state.companions.homunculus);
          EXPECT_FALSE(app.game.game_state.companions.mercenary);
+         EXPECT_FALSE(system_menu_open(app));
        }},
       {"save point, standing up, quitting",
-       nullptr,
+       open_system_menu,
        {bare(GameEventKind::ReturnToSavePoint), bare(GameEventKind::ResurrectHere),
         bare(GameEventKind::RequestQuit)},
        {send(sender::build_return_savepoint_packet(v)),
@@ -440,7 +453,7 @@ TEST(IntentDispatch, SessionChatNpcAndChatRoomRows) {
         send(sender::build_req_disconnect_packet(v))},
        {},
        false,
-       nullptr},
+       [](const App& app, const EventLoop&) { EXPECT_FALSE(system_menu_open(app)); }},
       {"recovery line of the selected character",
        [](App& app) { app.account.selected_character = character("Ana", 1, 0); },
        {bare(GameEventKind::SendRecoveryCommand)},

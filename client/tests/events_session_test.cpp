@@ -9,6 +9,7 @@
 #include <kelvanor/test_support/message_wire.hpp>
 #include <kelvanor/test_support/scripted_server.hpp>
 
+#include "support/account_answers.hpp"
 #include "support/drain_events.hpp"
 
 #include <gtest/gtest.h>
@@ -25,6 +26,7 @@ constexpr pk::PacketVer kPacketVer = 20180620;
 constexpr std::uint32_t kAccountId = 2000001;
 
 using testing::drain_until;
+using testing::login_accepted;
 
 pk::CharacterInfoNeoUnion character(std::u32string_view name, std::uint32_t gid, std::int8_t slot) {
   pk::CharacterInfoNeoUnion record;
@@ -56,17 +58,7 @@ TEST(EventSession, LoginThenCharacterServerReachTheCharacterSelectScreen) {
   auto account = account_server.accept();
   ASSERT_TRUE(account);
   EXPECT_EQ(account->read_exact(login.size()), login);
-  pk::PacketAcAcceptLogin accept;
-  accept.auth_code = 0x1234;
-  accept.aid = kAccountId;
-  accept.user_level = 1;
-  accept.sex = 1;
-  pk::ServerAddr addr;
-  addr.ip = 0x0100007F;
-  addr.port = static_cast<std::int16_t>(char_server.port());
-  addr.name = chars<20>(U"Kelvanor");
-  accept.server_list.push_back(addr);
-  ASSERT_TRUE(account->write(wire(accept, kPacketVer)));
+  ASSERT_TRUE(account->write(wire(login_accepted(char_server.port(), kAccountId), kPacketVer)));
   ASSERT_TRUE(drain_until(
       *app, loop, [&] { return app->game.game_state.session.screen == screen::kCharServerList; }));
   ASSERT_TRUE(app->account.char_server_list_window.has_value());

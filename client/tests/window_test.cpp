@@ -1,4 +1,6 @@
 // Tests that open the client's window; they run under Xvfb on llvmpipe.
+#include "support/graphics_settings.hpp"
+
 #include <kelvanor/client_core/app.hpp>
 #include <kelvanor/common/channel.hpp>
 #include <kelvanor/network/sender/session_requests.hpp>
@@ -26,10 +28,11 @@ void keep_video_loaded() {
   (void)loaded;
 }
 
-std::unique_ptr<App> resumed_app(Config config, EventLoop& loop) {
+std::unique_ptr<App> resumed_app(Config config, EventLoop& loop, std::uint32_t width = 160,
+                                 std::uint32_t height = 120) {
   keep_video_loaded();
-  config.screen_width = 160;
-  config.screen_height = 120;
+  config.screen_width = width;
+  config.screen_height = height;
   auto app = App::create(std::move(config));
   app->network.body = [](NetworkStart) {};
   app->resumed(loop);
@@ -346,33 +349,19 @@ TEST(AppGraphics, ScaleChangeReachesRendererAndInterface) {
   Config config = Config::default_();
   config.grf_paths.clear();
   config.dpi_scale = 100.0F;
-  keep_video_loaded();
-  config.screen_width = 1920;
-  config.screen_height = 1080;
-  auto app = App::create(config);
-  app->network.body = [](NetworkStart) {};
   EventLoop loop;
-  app->resumed(loop);
+  auto app = resumed_app(config, loop, 1920, 1080);
   ASSERT_FALSE(loop.error().has_value());
-  const auto apply = [&](float scale) {
-    const auto& c = app->screens.config;
-    const auto& f = c.custom.filtering;
-    app->apply_graphics_settings(scale, c.fullscreen, c.fog, c.show_skill_effects, c.display,
-                                 c.snap, c.refuse_trade, c.refuse_party_invite,
-                                 c.accessibility.bold_name_plates, f.world, f.effects, f.sprites,
-                                 f.sprite_upscale, false);
-  };
+  const auto apply = [&](float scale) { testing::apply_scale(*app, scale); };
   const auto& surface = app->view.renderer->device().config();
   const auto& ui = *app->screens.ui_context;
   apply(125.0F);
   EXPECT_FLOAT_EQ(app->view.renderer->interface_scale(), 1.25F);
   EXPECT_FLOAT_EQ(ui.scale_factor, 1.25F);
-  EXPECT_FLOAT_EQ(ui.screen_size.x, static_cast<float>(surface.width) / 1.25F);
-  EXPECT_FLOAT_EQ(ui.screen_size.y, static_cast<float>(surface.height) / 1.25F);
-  if (surface.width == 1920 && surface.height == 1080) {
-    EXPECT_FLOAT_EQ(ui.screen_size.x, 1536.0F);
-    EXPECT_FLOAT_EQ(ui.screen_size.y, 864.0F);
-  }
+  ASSERT_EQ(surface.width, 1920U);
+  ASSERT_EQ(surface.height, 1080U);
+  EXPECT_FLOAT_EQ(ui.screen_size.x, 1536.0F);
+  EXPECT_FLOAT_EQ(ui.screen_size.y, 864.0F);
 
   const float own = window_scale_factor(app->view.window.get());
   for (const float scale : {0.0F, -50.0F, std::numeric_limits<float>::quiet_NaN()}) {

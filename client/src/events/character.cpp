@@ -45,7 +45,8 @@ void on_open_char_create(App& app, EventLoop& /*loop*/, GameEvent& event) {
   auto& window = app.account.char_create_window.emplace();
   window.slot = p->slot;
   window.with_stats = app.network.packet_version < kCreationWithoutStats;
-  if (app.view.renderer && app.assets.archive) app.preload_window("character creation");
+  // Loads nothing without an archive and a renderer.
+  app.preload_window("character creation");
   app.game.creation_preview_key = {};
   app.game.game_state.session.screen = screen::kCharCreate;
 }

@@ -10,9 +10,15 @@ namespace kelvanor::client_core::events::connection {
 
 namespace sender = network::sender;
 
+void close_system_menu(App& app) {
+  app.event_handling.escape_menu_open = false;
+  app.world.windows.restart.close();
+}
+
 void on_return_to_character_select(App& app, EventLoop& /*loop*/, GameEvent& /*event*/) {
   auto& windows = app.world.windows;
   auto& companions = app.game.game_state.companions;
+  close_system_menu(app);
   windows.map_missing.close();
   companions.homunculus.reset();
   windows.homunculus.open = false;
@@ -37,6 +43,7 @@ void on_send_recovery_command(App& app, EventLoop& /*loop*/, GameEvent& /*event*
 }
 
 void on_request_quit(App& app, EventLoop& /*loop*/, GameEvent& /*event*/) {
+  close_system_menu(app);
   app.send_request(sender::build_req_disconnect_packet(app.network.packet_version));
 }
 

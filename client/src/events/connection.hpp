@@ -14,6 +14,9 @@ namespace kelvanor::client_core::events::connection {
 // The speaker of the recovery line when no character is selected.
 inline constexpr std::string_view kUnknownSpeaker = "Unknown";
 
+// Closes the system (escape) menu, in its death mode too.
+void close_system_menu(App& app);
+
 void on_return_to_character_select(App& app, EventLoop& loop, GameEvent& event);
 void on_return_to_save_point(App& app, EventLoop& loop, GameEvent& event);
 void on_resurrect_here(App& app, EventLoop& loop, GameEvent& event);

@@ -1,5 +1,6 @@
 // The rows of the login, login-server list and character-server list
 // screens.
+#include "events/connection.hpp"
 #include "events/intents.hpp"
 #include "events/login.hpp"
 
@@ -33,6 +34,7 @@ void leave_character_screens(App& app) {
   app.account.char_select_window.reset();
   app.account.char_create_window.reset();
   app.game.sprite_animation_clocks.clear();
+  connection::close_system_menu(app);
   app.network.game_channel.send_command(command::Disconnect{});
 }
 
