@@ -19,6 +19,7 @@
 #include <kelvanor/test_support/message_wire.hpp>
 #include <kelvanor/test_support/scripted_server.hpp>
 
+#include "support/account_answers.hpp"
 #include "support/client_program.hpp"
 
 #include <fmt/format.h>
@@ -213,17 +214,8 @@ class SessionServers {
 
   Answers answer_account(const ReceivedRequest& request) const {
     if (request.name != "PacketCaLogin") return {};
-    packets::PacketAcAcceptLogin accept;
-    accept.auth_code = 0x1234;
-    accept.aid = script_.account_id;
-    accept.user_level = 1;
-    accept.sex = 1;
-    packets::ServerAddr server;
-    server.ip = kLoopback;
-    server.port = static_cast<std::int16_t>(character.port());
-    server.name = test_support::chars<20>(U"Kelvanor");
-    accept.server_list.push_back(server);
-    return {test_support::wire(accept, script_.packetver)};
+    return {test_support::wire(login_accepted(character.port(), script_.account_id),
+                               script_.packetver)};
   }
 
   Answers answer_character(const ReceivedRequest& request) const {
