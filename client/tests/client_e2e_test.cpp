@@ -32,6 +32,7 @@ constexpr int kH = RunningClient::kHeight;
 // The account windows stand fixed in the middle of the window.
 constexpr int kLoginX = (kW - 360) / 2;
 constexpr int kLoginY = (kH - 190) / 2;
+constexpr int kServerListX = (kW - 280) / 2;
 constexpr int kSelectX = (kW - 576) / 2;
 constexpr int kSelectY = (kH - 342) / 2;
 
@@ -113,12 +114,9 @@ TEST(ClientEndToEnd, LoginChooseACharacterEnterTheMapWalkAndClose) {
   EXPECT_EQ(text_of(login->id_), kUser);
   EXPECT_EQ(text_of(login->passwd), kPassword);
 
-  // The character server list (one server, chosen): Enter.
-  ASSERT_TRUE(client.wait_for_screen(
-      [&](const Capture& c) {
-        return !test_support::colors_close(c.at(kLoginX + 1, kLoginY + 1), rgb(199, 148, 56), 2);
-      },
-      "the character server list"));
+  // The character server list, its left border (one server, chosen):
+  // Enter.
+  ASSERT_TRUE(client.wait_for_pixel(kServerListX, kH / 2, rgb(102, 102, 128)));
   x.tap("Return");
   ASSERT_TRUE(servers.character.wait_for("PacketChEnter", RunningClient::kDeadline));
 
