@@ -426,7 +426,9 @@ TEST(IntentDispatch, SessionChatNpcAndChatRoomRows) {
          auto& windows = app.world.windows;
          windows.map_missing.show("prontera");
          windows.homunculus.open = true;
+         windows.homun_skill.open = true;
          windows.mercenary.open = true;
+         windows.mercenary_skill.open = true;
          app.game.game_state.companions.homunculus.emplace();
          app.game.game_state.companions.mercenary.emplace();
          open_system_menu(app);
@@ -439,7 +441,9 @@ TEST(IntentDispatch, SessionChatNpcAndChatRoomRows) {
          const auto& windows = app.world.windows;
          EXPECT_FALSE(windows.map_missing.is_open());
          EXPECT_FALSE(windows.homunculus.open);
+         EXPECT_FALSE(windows.homun_skill.open);
          EXPECT_FALSE(windows.mercenary.open);
+         EXPECT_FALSE(windows.mercenary_skill.open);
          EXPECT_FALSE(app.game.game_state.companions.homunculus);
          EXPECT_FALSE(app.game.game_state.companions.mercenary);
          EXPECT_FALSE(system_menu_open(app));
@@ -549,8 +553,8 @@ TEST(IntentDispatch, SessionChatNpcAndChatRoomRows) {
        [](const App& app, const EventLoop&) {
          EXPECT_FALSE(app.world.windows.npc_shop.is_open());
        }},
-      {"chat-room requests",
-       nullptr,
+      {"chat-room requests; leaving closes the member window",
+       [](App& app) { app.world.windows.chat_room_member.open = true; },
        {intent(ev::JoinChatRoom{77}), intent(ev::ChangeChatRoom{"t", "pw", 5, true}),
         bare(GameEventKind::LeaveChatRoom), intent(ev::ExpelChatMember{"Bob"}),
         intent(ev::GiveChatRoomOwnership{"Cid"})},
@@ -561,7 +565,31 @@ TEST(IntentDispatch, SessionChatNpcAndChatRoomRows) {
         send(sender::build_change_chat_owner_packet("Cid", v))},
        {},
        false,
-       nullptr},
+       [](const App& app, const EventLoop&) {
+         EXPECT_FALSE(app.world.windows.chat_room_member.open);
+       }},
+      {"the room's settings open the creation window in change mode",
+       [](App& app) {
+         auto& room = app.world.windows.chat_room_member;
+         room.open = true;
+         room.room_id = 99;
+         room.title = "Trocas";
+         room.limit = 12;
+         room.public_ = false;
+       },
+       {bare(GameEventKind::OpenChatRoomSettings)},
+       {},
+       {},
+       false,
+       [](const App& app, const EventLoop&) {
+         const auto& window = app.world.windows.chat_room_create;
+         EXPECT_TRUE(window.open);
+         EXPECT_EQ(window.change_room, 99U);
+         EXPECT_EQ(window.title.text, "Trocas");
+         EXPECT_EQ(window.limit, 12);
+         EXPECT_FALSE(window.public_);
+         EXPECT_TRUE(app.world.windows.chat_room_member.open);
+       }},
       {"a second room creation replaces the pending settings",
        nullptr,
        {intent(ev::CreateChatRoom{"first", "", 20, true}),
@@ -581,7 +609,7 @@ TEST(IntentDispatch, SessionChatNpcAndChatRoomRows) {
        false,
        [](const App& app, const EventLoop&) {
          EXPECT_TRUE(app.world.windows.chat_room_create.open);
-         EXPECT_FALSE(app.world.windows.chat_room_create.change);
+         EXPECT_FALSE(app.world.windows.chat_room_create.change_room);
        }},
       {"the member menu offers hand-over then kick",
        nullptr,

@@ -166,7 +166,8 @@ TEST(SavedLayout, RestoresTheFourWindowsAndLeavesMissingIdsAlone) {
 TEST(SavedLayout, ExtractedFlagsRestoreTheSameLayout) {
   const auto state = GameState::create(false);
   ui::Windows before;
-  before.inventory = {true, true};
+  before.inventory.open = true;
+  before.inventory.collapsed = true;
   before.equipment.open = true;
   before.skill_tree.open = true;
   before.chat.set_size_index(1);

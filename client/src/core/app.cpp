@@ -106,6 +106,7 @@ void App::resumed(EventLoop& loop) {
   int pixel_h = 0;
   SDL_GL_GetDrawableSize(window->get(), &pixel_w, &pixel_h);
   view.renderer = std::move(*renderer);
+  view.texture_preloader = view.renderer.get();
   view.window = std::move(*window);
 
   auto& ui = screens.ui_context.emplace(static_cast<float>(pixel_w) / scale,

@@ -170,7 +170,7 @@ void App::on_session_change(bool full) {
   state.guild.reset();
   state.party.reset();
   sprites.guild_member_sprites.clear();
-  state.friends.clear();
+  state.friends.friends.clear();
   session.current_map.reset();
   session.progress_bar.reset();
   session.coordinates.reset();

@@ -1,6 +1,7 @@
 #include "events/character.hpp"
 
 #include "events/intents.hpp"
+#include "events/preload.hpp"
 
 #include <kelvanor/game/events/session.hpp>
 #include <kelvanor/network/sender/session_requests.hpp>
@@ -46,7 +47,7 @@ void on_open_char_create(App& app, EventLoop& /*loop*/, GameEvent& event) {
   window.slot = p->slot;
   window.with_stats = app.network.packet_version < kCreationWithoutStats;
   // Loads nothing without an archive and a renderer.
-  app.preload_window("character creation");
+  app.preload_window(kCharacterCreation);
   app.game.creation_preview_key = {};
   app.game.game_state.session.screen = screen::kCharCreate;
 }

@@ -57,6 +57,13 @@ void on_change_chat_room(App& app, EventLoop& /*loop*/, GameEvent& event) {
 
 void on_leave_chat_room(App& app, EventLoop& /*loop*/, GameEvent& /*event*/) {
   app.send_request(sender::build_exit_room_packet(app.network.packet_version));
+  app.world.windows.chat_room_member.close();
+}
+
+void on_open_chat_room_settings(App& app, EventLoop& /*loop*/, GameEvent& /*event*/) {
+  const auto& room = app.world.windows.chat_room_member;
+  app.world.windows.chat_room_create.open_change(room.room_id, room.title, room.limit,
+                                                 room.public_);
 }
 
 void on_expel_chat_member(App& app, EventLoop& /*loop*/, GameEvent& event) {

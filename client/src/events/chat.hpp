@@ -23,16 +23,18 @@ void on_toggle_chat_room_create(App& app, EventLoop& loop, GameEvent& event);
 void on_create_chat_room(App& app, EventLoop& loop, GameEvent& event);
 void on_change_chat_room(App& app, EventLoop& loop, GameEvent& event);
 void on_leave_chat_room(App& app, EventLoop& loop, GameEvent& event);
+void on_open_chat_room_settings(App& app, EventLoop& loop, GameEvent& event);
 void on_expel_chat_member(App& app, EventLoop& loop, GameEvent& event);
 void on_give_chat_room_ownership(App& app, EventLoop& loop, GameEvent& event);
 void on_open_chat_member_menu(App& app, EventLoop& loop, GameEvent& event);
 
 inline constexpr ArmEntry kIntentRows[] = {
-    {92, on_submit_chat_line},          {93, on_send_emotion},
-    {125, on_join_chat_room},           {126, on_toggle_chat_room_create},
-    {127, on_create_chat_room},         {128, on_change_chat_room},
-    {129, on_leave_chat_room},          {131, on_expel_chat_member},
-    {132, on_give_chat_room_ownership}, {133, on_open_chat_member_menu},
+    {92, on_submit_chat_line},       {93, on_send_emotion},
+    {125, on_join_chat_room},        {126, on_toggle_chat_room_create},
+    {127, on_create_chat_room},      {128, on_change_chat_room},
+    {129, on_leave_chat_room},       {130, on_open_chat_room_settings},
+    {131, on_expel_chat_member},     {132, on_give_chat_room_ownership},
+    {133, on_open_chat_member_menu},
 };
 
 }  // namespace kelvanor::client_core::events::chat

@@ -22,8 +22,10 @@ void on_return_to_character_select(App& app, EventLoop& /*loop*/, GameEvent& /*e
   windows.map_missing.close();
   companions.homunculus.reset();
   windows.homunculus.open = false;
+  windows.homun_skill.open = false;
   companions.mercenary.reset();
   windows.mercenary.open = false;
+  windows.mercenary_skill.open = false;
   app.send_request(sender::build_restart_packet(app.network.packet_version));
 }
 

@@ -1,5 +1,7 @@
 #include "events/login.hpp"
 
+#include "events/preload.hpp"
+
 #include <kelvanor/common/log.hpp>
 #include <kelvanor/game/events/session.hpp>
 #include <kelvanor/network/sender/session_requests.hpp>
@@ -220,6 +222,7 @@ void App::handle_character_list_received(ev::CharacterListReceived& event) {
     window.page_index = *last % kSlotsPerPage;
   }
   account.char_select_window = std::move(window);
+  preload_window(events::kCharacterSelect);
   game.game_state.session.screen = screen::kCharSelect;
 }
 

@@ -1,5 +1,7 @@
 #include "events/zone.hpp"
 
+#include "events/preload.hpp"
+
 #include <kelvanor/client_core/input.hpp>
 #include <kelvanor/client_core/unit_sprite.hpp>
 #include <kelvanor/common/log.hpp>
@@ -8,7 +10,6 @@
 #include <kelvanor/network/helpers.hpp>
 #include <kelvanor/network/sender/session_requests.hpp>
 #include <kelvanor/resources/paths.hpp>
-#include <kelvanor/ui_component/game/drop_quantity_dialog.hpp>
 
 #include <fmt/format.h>
 
@@ -89,12 +90,6 @@ std::optional<std::string> preload_minimap(App& app, std::string_view map) {
   const std::string paths[] = {path};
   if (app.view.renderer->preload_textures(paths, *app.assets.archive)) return path;
   return std::nullopt;
-}
-
-// Preloads a list of archive textures; true when all loaded.
-bool preload_paths(App& app, std::span<const std::string_view> paths) {
-  std::vector<std::string> names(paths.begin(), paths.end());
-  return app.view.renderer->preload_textures(names, *app.assets.archive);
 }
 
 void stop_walk_at(game::Entity& unit, std::uint16_t x, std::uint16_t y) {
@@ -342,15 +337,13 @@ void App::handle_map_entered(std::uint16_t x, std::uint16_t y, std::uint8_t dire
   centre_camera(*this, x, y);
   account.char_select_window.reset();
 
-  if (assets.archive && view.renderer) {
+  if (assets.archive && view.texture_preloader != nullptr) {
     for (const auto window : events::zone::kPreloadOrder) preload_window(window);
-    const auto dialog_paths = ui_component::game::DropQuantityDialog::grf_texture_paths();
-    event_handling.drop_quantity_textures = preload_paths(*this, dialog_paths);
     preload_window(events::zone::kDropQuantityDialog);
-    // The card-insert dialog's own textures join when the dialog does.
-    event_handling.card_insert_textures = false;
     preload_window(events::zone::kCardInsertDialog);
     preload_window(events::zone::kVendingBoard);
+  }
+  if (assets.archive && view.renderer) {
     if (session.current_map) {
       auto texture = preload_minimap(*this, *session.current_map);
       if (!texture) {
@@ -451,10 +444,9 @@ void App::handle_disconnected(EventLoop& loop, std::string_view reason) {
 }
 
 void App::preload_window(std::string_view window) {
-  event_handling.preloaded_windows.push_back(window);
-  if (!assets.archive || !view.renderer) return;
-  if (window == "confirmation dialog") {
-    (void)preload_paths(*this, ui_component::game::ConfirmDialog::grf_texture_paths());
+  if (!assets.archive || view.texture_preloader == nullptr) return;
+  if (!events::preload_named_window(*this, window, *view.texture_preloader, *assets.archive)) {
+    log()->error("No window named \"{}\" to preload", window);
   }
 }
 

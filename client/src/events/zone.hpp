@@ -75,7 +75,9 @@ inline constexpr std::array<std::string_view, 51> kPreloadOrder = {
     "companion AI configuration",
     "confirmation dialog",
 };
-// Preloaded after the list, each remembering whether its textures are there.
+// Preloaded after the list: the shared textures of the drop-quantity (and
+// every other amount prompt) and card-insert dialogs, each setting its flag
+// in the window set, and the vending sign's.
 inline constexpr std::string_view kDropQuantityDialog = "drop-quantity dialog";
 inline constexpr std::string_view kCardInsertDialog = "card-insert dialog";
 inline constexpr std::string_view kVendingBoard = "vending board";

@@ -428,6 +428,10 @@ bool Renderer::preload_textures(std::span<const std::string> names,
   return all;
 }
 
+std::optional<ui_core::TextureSize> Renderer::texture_size(std::string_view name) const {
+  return texture_cache_->texture_size(name);
+}
+
 void Renderer::preload_effect_textures(std::span<const std::string> names,
                                        const formats::GrfArchive& archive) {
   std::vector<std::string_view> loaded;

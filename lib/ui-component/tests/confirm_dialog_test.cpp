@@ -124,7 +124,7 @@ TEST(ConfirmDialog, LinesFillTheTextAreaBaselineALineBelowTheirTop) {
 TEST(ConfirmDialog, SkinnedBoxIsTheStretchedPictureWithBlackText) {
   Dialog d;
   d.s.textures_loaded = true;
-  d.dialog.has_grf_textures = true;
+  d.dialog.has_grf_textures_ = true;
   d.dialog.box_size = {300, 50};
   d.dialog.show("a", true, nullptr);
   const auto out = d.frame();

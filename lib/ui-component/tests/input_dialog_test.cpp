@@ -3,6 +3,7 @@
 #include <kelvanor/ui_component/game/drop_quantity_dialog.hpp>
 #include <kelvanor/ui_component/game/input_dialog.hpp>
 
+#include <kelvanor/test_support/game_records.hpp>
 #include <kelvanor/test_support/ui_screen.hpp>
 
 #include <gtest/gtest.h>
@@ -229,13 +230,10 @@ TEST(InputDialog, TexturesAndSizes) {
 
 struct Drop {
   Screen s;
+  kelvanor::test_support::GameRecords records;
   DropQuantityDialog dialog{7, 25, "Apple"};
 
-  std::vector<events::GameEvent> frame() {
-    std::vector<events::GameEvent> out;
-    s.frame([&](UiFrame& f) { out = dialog.build(f); });
-    return out;
-  }
+  std::vector<events::GameEvent> frame() { return s.windows_frame(records.data(), dialog).events; }
 };
 
 void expect_drop(const std::vector<events::GameEvent>& got, std::int16_t count) {

@@ -246,6 +246,9 @@ struct AppView {
   // The renderer is declared after the window, so it goes first.
   std::shared_ptr<SDL_Window> window;
   std::unique_ptr<renderer::Renderer> renderer;
+  // Where the windows' archive bitmaps are loaded: the renderer once it
+  // exists; headless tests put a stand-in of their own.
+  renderer::TexturePreloader* texture_preloader = nullptr;
   bool redraw_requested = false;
 };
 
@@ -394,8 +397,10 @@ struct App {
   void handle_map_changed(std::string_view map_name, std::uint16_t x, std::uint16_t y);
   // The connection is gone; "User exit" ends the program.
   void handle_disconnected(EventLoop& loop, std::string_view reason);
-  // Preloads the archive textures of one in-game window, named as in the
-  // map entry's preload list.
+  // Preloads the archive textures of one window, named as in the map
+  // entry's preload list or as the account screens' windows
+  // (`events::kCharacterSelect`, `events::kCharacterCreation`); nothing
+  // without an archive or a renderer.
   void preload_window(std::string_view window);
 
   // --- unit auras, player statuses and guild requests of later event

@@ -32,6 +32,7 @@
 #include <kelvanor/game/event.hpp>
 #include <kelvanor/game/event_records.hpp>
 #include <kelvanor/game/floor_item.hpp>
+#include <kelvanor/game/friends.hpp>
 #include <kelvanor/game/gr2_model.hpp>
 #include <kelvanor/game/guild.hpp>
 #include <kelvanor/game/lightmap.hpp>
@@ -264,6 +265,8 @@ struct Companions {
   static constexpr std::uint8_t kRouletteClosed = 2;
 
   std::optional<std::uint32_t> pet;  // the pet's id while one is out
+  // The pet's name, class and condition as the server reports them.
+  game::pet::PetState pet_state;
   std::optional<game::companion::HomunculusState> homunculus;
   std::optional<game::companion::MercenaryState> mercenary;
   // The companion AI settings and tactics ("companion_ai.json").
@@ -442,7 +445,7 @@ struct GameState {
   game::damage_number::DamageNumberManager damage_numbers;
   PlayerActions actions;
   Prefs prefs;
-  std::vector<game::event::FriendData> friends;
+  game::friends::FriendList friends;
   Companions companions;
   game::QuestLog quests;
   Schedulers schedulers;

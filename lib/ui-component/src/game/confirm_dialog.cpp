@@ -82,7 +82,7 @@ void ConfirmDialog::build(ui_core::UiFrame& frame) {
   const float x = std::floor((screen.x - w) * 0.5F);
   const float y = std::floor((screen.y - h) * 0.5F);
 
-  if (has_grf_textures) {
+  if (has_grf_textures_) {
     draw::push_image_quad(frame.draw_calls, x, y, w, h, std::string(buttons::kMessageBox));
   } else {
     draw::push_flat_quad(frame.draw_calls, x, y, w, h, kFlatBox);
@@ -91,8 +91,8 @@ void ConfirmDialog::build(ui_core::UiFrame& frame) {
     draw::push_flat_quad(frame.draw_calls, x, y, 1, h, kFlatEdge);
     draw::push_flat_quad(frame.draw_calls, x + w - 1, y, 1, h, kFlatEdge);
   }
-  const ui_core::Color color = has_grf_textures ? ui_core::Color{0.0F, 0.0F, 0.0F, 1.0F}
-                                                : ui_core::Color{1.0F, 1.0F, 1.0F, 1.0F};
+  const ui_core::Color color = has_grf_textures_ ? ui_core::Color{0.0F, 0.0F, 0.0F, 1.0F}
+                                                 : ui_core::Color{1.0F, 1.0F, 1.0F, 1.0F};
   // The lines centred between `top` and `bottom`, each a line high: its
   // pen on the baseline one line height below the line's top.
   const auto draw_lines = [&](float top, float bottom) {

@@ -34,8 +34,9 @@ DropQuantityDialog::DropQuantityDialog(std::int16_t index_, std::int16_t amount_
                                        std::string_view item_name)
     : dialog(drop_config(amount_, item_name), kDialogId), index(index_), amount(amount_) {}
 
-std::vector<events::GameEvent> DropQuantityDialog::build(ui_core::UiFrame& frame) {
-  dialog.textured = has_grf_textures;
+std::vector<events::GameEvent> DropQuantityDialog::build(ui_core::UiFrame& frame,
+                                                         const WindowData& /*data*/) {
+  dialog.textured = has_grf_textures_;
   std::vector<events::GameEvent> out;
   switch (dialog.build(frame)) {
     case InputDialogAnswer::None:

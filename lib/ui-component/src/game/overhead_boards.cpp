@@ -5,6 +5,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <array>
 
 namespace kelvanor::ui_component::game {
 
@@ -13,6 +14,16 @@ void vending_board::draw_board(std::vector<ui_core::UiDrawCall>& list,
                                float x, float y, float lift, std::string_view title) {
   const auto cut = helper::head_board::truncate_to_width(title, kTitleWidth, font);
   helper::head_board::draw_board(list, frame, font, x, y, lift, kIcon, cut);
+}
+
+std::vector<std::string> vending_board::grf_texture_paths() {
+  const std::array<std::string_view, 1> icon = {kIcon};
+  return helper::head_board::grf_texture_paths(icon);
+}
+
+std::vector<std::string> chat_room_board::grf_texture_paths() {
+  const std::array<std::string_view, 2> icons = {kOpenIcon, kClosedIcon};
+  return helper::head_board::grf_texture_paths(icons);
 }
 
 std::string chat_room_board::sign_text(const ui_core::FontAtlas& font, std::uint8_t kind,

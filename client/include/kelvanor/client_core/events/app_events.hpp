@@ -46,9 +46,6 @@ struct AppEvents {
   std::uint16_t player_shield = 0;
   // The battle-mode key layout, copied from the settings on map entry.
   bool battle_mode = false;
-  // Whether the drop-quantity and card-insert dialogs found their textures.
-  bool drop_quantity_textures = false;
-  bool card_insert_textures = false;
 
   // Recorded until the hit sounds land.
   std::vector<HitSoundCall> hit_sound_calls;
@@ -60,8 +57,6 @@ struct AppEvents {
   std::vector<std::uint32_t> emblem_model_units;
   // Recorded until the auras, status effects and guild requests land.
   std::vector<HelperCall> helper_calls;
-  // The windows whose textures were preloaded, in order.
-  std::vector<std::string_view> preloaded_windows;
 };
 
 }  // namespace kelvanor::client_core

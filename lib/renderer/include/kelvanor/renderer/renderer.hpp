@@ -31,6 +31,7 @@
 #include <kelvanor/renderer/screen_distortion.hpp>
 #include <kelvanor/renderer/sprite.hpp>
 #include <kelvanor/renderer/texture_cache.hpp>
+#include <kelvanor/renderer/texture_preloader.hpp>
 #include <kelvanor/renderer/ui_renderer.hpp>
 #include <kelvanor/renderer/water.hpp>
 #include <kelvanor/ui_core/draw_data.hpp>
@@ -78,7 +79,7 @@ struct FrameInputs {
 // What the main pass draws.
 enum class WorldMode : std::uint8_t { Nothing = 0, GroundProxy = 1, Map = 2 };
 
-class Renderer {
+class Renderer final : public TexturePreloader {
  public:
   // Makes the device on `window` (made with `device::create_window`) and
   // every renderer of the frame; the camera's aspect is the surface's.
@@ -154,7 +155,11 @@ class Renderer {
                               const formats::GrfArchive& archive);
 
   // Interface textures into the cache; true when every name loaded.
-  bool preload_textures(std::span<const std::string> names, const formats::GrfArchive& archive);
+  bool preload_textures(std::span<const std::string> names,
+                        const formats::GrfArchive& archive) override;
+  // The size of a cached texture.
+  [[nodiscard]] std::optional<ui_core::TextureSize> texture_size(
+      std::string_view name) const override;
   // Effect textures into the cache, colour-keyed, repeating unless the
   // effect rules clamp them.
   void preload_effect_textures(std::span<const std::string> names,

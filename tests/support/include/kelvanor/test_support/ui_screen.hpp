@@ -2,7 +2,9 @@
 // an 800 x 600 screen over the fake font atlas whose input goes through the
 // context's own events between frames, each frame running the in-game
 // calling order (stacking order, hovered window, then the build); and
-// readers of the draw calls a frame made. Test-only; not thread-safe.
+// readers of the draw calls a frame made; scripted window frames that also
+// give the decoded text runs and the intents the windows returned. Test-only;
+// not thread-safe.
 #pragma once
 
 #include <kelvanor/ui_core/frame.hpp>
@@ -17,6 +19,7 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <variant>
 #include <vector>
@@ -43,6 +46,48 @@ using ui_core::WindowPositions;
 namespace event = ui_core::event;
 namespace texture_ref = ui_core::texture_ref;
 
+// The characters of a glyph call as the fake atlas lays them out: the low
+// byte of each quad's character (so ASCII reads back as itself; spaces have
+// no quad).
+inline std::string glyph_text(const UiDrawCall& call) {
+  std::string out;
+  for (std::size_t i = 0; i < call.vertices.size(); i += 4) {
+    const UiVertex& v = call.vertices[i];
+    const auto column = static_cast<int>(v.tex_coord[0] * 16.0F + 0.5F);
+    const auto row = static_cast<int>(v.tex_coord[1] * 16.0F + 0.5F);
+    out.push_back(static_cast<char>(row * 16 + column));
+  }
+  return out;
+}
+
+inline bool is_text(const UiDrawCall& call) {
+  return std::holds_alternative<texture_ref::FontAtlas>(call.texture);
+}
+
+// The text runs of a draw list in drawing order, read back as `glyph_text`.
+inline std::vector<std::string> text_runs(const std::vector<UiDrawCall>& calls) {
+  std::vector<std::string> runs;
+  for (const UiDrawCall& call : calls) {
+    if (is_text(call)) runs.push_back(glyph_text(call));
+  }
+  return runs;
+}
+
+// One scripted frame of windows: the frame's draw lists, their text runs,
+// and the intents the windows returned, in building order.
+template <class Events>
+struct WindowFrame {
+  UiFrameOutput output;
+  std::vector<std::string> texts;          // of the main list
+  std::vector<std::string> overlay_texts;  // tooltips and drags
+  Events events;
+
+  [[nodiscard]] const std::vector<UiDrawCall>& calls() const { return output.draw_calls; }
+  [[nodiscard]] bool shows(std::string_view text) const {
+    return std::find(texts.begin(), texts.end(), text) != texts.end();
+  }
+};
+
 struct Screen {
   FakeFontAtlas font;
   StateCache cache;
@@ -63,6 +108,43 @@ struct Screen {
     ctx.end_frame();
     return out;
   }
+  // One frame building the in-game windows in order with the same window
+  // data, as the in-game assembly does; their intents are appended in
+  // building order.
+  template <class Data, class First, class... Rest>
+  auto windows_frame(const Data& data, First& first, Rest&... rest) {
+    using Events = decltype(first.build(std::declval<UiFrame&>(), data));
+    WindowFrame<Events> result;
+    result.output = frame([&](UiFrame& f) {
+      const auto build_one = [&](auto& window) {
+        auto events = window.build(f, data);
+        for (auto& e : events) result.events.push_back(std::move(e));
+      };
+      build_one(first);
+      (build_one(rest), ...);
+    });
+    result.texts = text_runs(result.output.draw_calls);
+    result.overlay_texts = text_runs(result.output.overlay_calls);
+    return result;
+  }
+
+  // Where window `id` was placed in the last frame; none when it was not.
+  [[nodiscard]] std::optional<Rect> window_rect(WidgetId id) const {
+    const auto* rects = cache.get<ui_core::WindowRects>(ui_core::state_id::kWindowRects);
+    if (rects == nullptr) return std::nullopt;
+    const auto it = rects->rects.find(id);
+    if (it == rects->rects.end()) return std::nullopt;
+    return it->second;
+  }
+  // The stacking order, bottom first.
+  [[nodiscard]] std::vector<WidgetId> stacking() const {
+    std::vector<WidgetId> ids;
+    if (const auto* order = cache.get<ui_core::ZOrder>(ui_core::state_id::kZOrder)) {
+      for (const auto& [id, layer] : order->entries) ids.push_back(id);
+    }
+    return ids;
+  }
+
   void pointer(float x, float y) { ctx.handle_event(event::PointerMoved{x, y}); }
   void press() { ctx.handle_event(event::MouseButton{event::PointerButton::Left, true}); }
   void release() { ctx.handle_event(event::MouseButton{event::PointerButton::Left, false}); }
@@ -119,27 +201,10 @@ inline void expect_color(const Color& got, const Color& want) {
 inline bool is_white(const UiDrawCall& call) {
   return std::holds_alternative<texture_ref::White>(call.texture);
 }
-inline bool is_text(const UiDrawCall& call) {
-  return std::holds_alternative<texture_ref::FontAtlas>(call.texture);
-}
 // The image path of a call, or "" for another texture.
 inline std::string image_of(const UiDrawCall& call) {
   const auto* path = std::get_if<texture_ref::Path>(&call.texture);
   return path ? path->path : std::string();
-}
-
-// The characters of a glyph call as the fake atlas lays them out: the low
-// byte of each quad's character (so ASCII reads back as itself; spaces have
-// no quad).
-inline std::string glyph_text(const UiDrawCall& call) {
-  std::string out;
-  for (std::size_t i = 0; i < call.vertices.size(); i += 4) {
-    const UiVertex& v = call.vertices[i];
-    const auto column = static_cast<int>(v.tex_coord[0] * 16.0F + 0.5F);
-    const auto row = static_cast<int>(v.tex_coord[1] * 16.0F + 0.5F);
-    out.push_back(static_cast<char>(row * 16 + column));
-  }
-  return out;
 }
 
 // The border rectangle of the drawn button whose caption reads `caption`

@@ -13,6 +13,7 @@
 #pragma once
 
 #include <kelvanor/game/event.hpp>
+#include <kelvanor/ui_component/window.hpp>
 #include <kelvanor/ui_core/draw.hpp>
 #include <kelvanor/ui_core/frame.hpp>
 #include <kelvanor/ui_core/text_input.hpp>
@@ -51,7 +52,7 @@ inline constexpr ui_core::WidgetId kFirstStat = 4520;      // STR; + k for stat 
 // Indices into `CharCreateWindow::stats`.
 enum class BaseStat : std::uint8_t { Str, Agi, Vit, Int, Dex, Luk };
 
-struct CharCreateWindow {
+struct CharCreateWindow final : Window {
   // Draws the window in its layout and returns its intents: the creation
   // (`CreateCharacter`) first, then leaving (`CancelCharCreate`).
   std::vector<::kelvanor::game::event::GameEvent> build(ui_core::UiFrame& frame);
@@ -65,6 +66,10 @@ struct CharCreateWindow {
   void raise_stat(BaseStat stat);
 
   [[nodiscard]] static std::span<const std::string_view> grf_texture_paths();
+  // The window reads no bitmap sizes.
+  static constexpr bool kTextureSizeStep = false;
+  [[nodiscard]] bool has_grf_textures() const override { return has_textures; }
+  void set_has_grf_textures(bool loaded) override { has_textures = loaded; }
 
   // The stat chart for a window at `origin`: centre and six corners
   // (STR, VIT, LUK, INT, DEX, AGI) as a fan of six triangles.

@@ -14,6 +14,7 @@
 
 #include <kelvanor/game/event.hpp>
 #include <kelvanor/game/event_records.hpp>
+#include <kelvanor/ui_component/window.hpp>
 #include <kelvanor/ui_core/draw.hpp>
 #include <kelvanor/ui_core/frame.hpp>
 #include <kelvanor/ui_core/text_input.hpp>
@@ -59,7 +60,7 @@ struct DeletePrompt {
   std::uint32_t char_id = 0;
 };
 
-struct CharSelectWindow {
+struct CharSelectWindow final : Window {
   // The lowest slot number among the characters is selected (0 for none).
   explicit CharSelectWindow(std::vector<::kelvanor::game::event::CharacterInfo> characters_);
 
@@ -81,6 +82,10 @@ struct CharSelectWindow {
   void remove_character(std::uint32_t char_id);
 
   [[nodiscard]] static std::span<const std::string_view> grf_texture_paths();
+  // The window reads no bitmap sizes.
+  static constexpr bool kTextureSizeStep = false;
+  [[nodiscard]] bool has_grf_textures() const override { return has_textures; }
+  void set_has_grf_textures(bool loaded) override { has_textures = loaded; }
 
   // One flat quad, and one quad of an archive picture in white.
   static void push_color_quad(ui_core::UiFrame& frame, float x, float y, float width, float height,

@@ -32,4 +32,7 @@ void draw_board(std::vector<ui_core::UiDrawCall>& list, const helper::DialogCont
                 const ui_core::FontAtlas& font, float x, float y, float lift, std::uint8_t kind,
                 std::string_view title, std::int16_t count, std::int16_t limit);
 
+// The sign frame's bitmaps, then the open and closed icons.
+[[nodiscard]] std::vector<std::string> grf_texture_paths();
+
 }  // namespace kelvanor::ui_component::game::chat_room_board

@@ -2,20 +2,50 @@
 // saved layout use: the stored height step and the system lines added to the
 // log; the log's drawing, the input line and the tabs join it with the
 // window itself.
+// It lists the archive bitmaps it draws with, keeps the sizes it lays out
+// with, and, open, takes its place on the screen.
 //
 // Threads: main thread only. Failure: nothing fails.
 #pragma once
 
+#include <kelvanor/ui_component/window.hpp>
+#include <kelvanor/ui_core/rect.hpp>
+#include <kelvanor/ui_core/text_input.hpp>
+
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace kelvanor::ui_component::game {
 
-class ChatWindow {
+class ChatWindow final : public InGameWindow {
  public:
+  static constexpr ui_core::WidgetId kId = 300;
+
+  [[nodiscard]] static std::span<const std::string_view> grf_texture_paths();
+  static constexpr bool kTextureSizeStep = false;
+
+  [[nodiscard]] bool has_grf_textures() const override { return has_textures; }
+  void set_has_grf_textures(bool loaded) override { has_textures = loaded; }
+  // Closed: nothing. Open: takes its place on the screen.
+  [[nodiscard]] std::vector<::kelvanor::game::event::GameEvent> build(
+      ui_core::UiFrame& frame, const WindowData& data) override;
+  [[nodiscard]] std::vector<::kelvanor::game::event::GameEvent> on_escape(
+      const WindowData& data) override {
+    (void)data;
+    return {};
+  }
+
+  ui_core::TextInput input = text_field(100);        // the chat line (301)
+  ui_core::TextInput whisper_name = text_field(24);  // the whisper name field (317)
+  // The field the window focuses: the chat line (301) or the whisper name (317).
+  ui_core::WidgetId focused_field = 301;
+  bool has_textures = false;
+
   // The height step drawn when none was stored.
   static constexpr std::uint8_t kDefaultSizeIndex = 5;
 

@@ -9,6 +9,7 @@
 // (the flat box at the initial sizes).
 #pragma once
 
+#include <kelvanor/ui_component/window.hpp>
 #include <kelvanor/ui_core/font_atlas.hpp>
 #include <kelvanor/ui_core/frame.hpp>
 #include <kelvanor/ui_core/rect.hpp>
@@ -45,7 +46,7 @@ inline constexpr ui_core::WidgetId kBlocker = 410;
 inline constexpr ui_core::WidgetId kWindow = 411;
 }  // namespace confirm_dialog_id
 
-class ConfirmDialog {
+class ConfirmDialog final : public Window {
  public:
   // Opens a dialog answering through `callback`; `result` is left as it is.
   // Every opening replaces an open dialog, whose callback is dropped uncalled.
@@ -68,15 +69,19 @@ class ConfirmDialog {
 
   // The box, then the OK and Cancel buttons (normal, hovered, pressed).
   [[nodiscard]] static std::span<const std::string_view> grf_texture_paths();
+  static constexpr bool kTextureSizeStep = true;
+
+  [[nodiscard]] bool has_grf_textures() const override { return has_grf_textures_; }
+  void set_has_grf_textures(bool loaded) override { has_grf_textures_ = loaded; }
   // The button size from "btn_ok.bmp", then the box size from
   // "win_msgbox.bmp", each when found.
-  void set_texture_sizes(const ui_core::TextureSizeLookup& lookup);
+  void set_texture_sizes(const ui_core::TextureSizeLookup& lookup) override;
 
   std::optional<ConfirmDialogState> state;  // none: closed
   ui_core::Vec2 button_size{42.0F, 20.0F};  // width, height
   // Width, and height for one line of text.
   ui_core::Vec2 box_size{220.0F, 40.0F};
-  bool has_grf_textures = false;
+  bool has_grf_textures_ = false;
   std::optional<ConfirmResult> result;
 
  private:

@@ -10,6 +10,7 @@
 
 #include <kelvanor/game/event.hpp>
 #include <kelvanor/ui_component/game/input_dialog.hpp>
+#include <kelvanor/ui_component/window.hpp>
 
 #include <cstdint>
 #include <span>
@@ -18,26 +19,37 @@
 
 namespace kelvanor::ui_component::game {
 
-class DropQuantityDialog {
+class DropQuantityDialog final : public InGameWindow {
  public:
   // The prompt for the stack at inventory `index` holding `amount`.
   DropQuantityDialog(std::int16_t index, std::int16_t amount, std::string_view item_name);
 
-  // No intent yet; `DropItem` (index and amount) on OK with an amount above
-  // 0; `CloseTransientDialog` on any other OK and on Cancel.
-  [[nodiscard]] std::vector<::kelvanor::game::event::GameEvent> build(ui_core::UiFrame& frame);
-
   [[nodiscard]] static std::span<const std::string_view> grf_texture_paths() {
     return InputDialog::grf_texture_paths();
   }
-  void set_texture_sizes(const ui_core::TextureSizeLookup& lookup) {
+  static constexpr bool kTextureSizeStep = true;
+
+  [[nodiscard]] bool has_grf_textures() const override { return has_grf_textures_; }
+  void set_has_grf_textures(bool loaded) override { has_grf_textures_ = loaded; }
+  void set_texture_sizes(const ui_core::TextureSizeLookup& lookup) override {
     dialog.set_texture_sizes(lookup);
+  }
+  // No intent yet; `DropItem` (index and amount) on OK with an amount above
+  // 0; `CloseTransientDialog` on any other OK and on Cancel. The window data
+  // is not read.
+  [[nodiscard]] std::vector<::kelvanor::game::event::GameEvent> build(
+      ui_core::UiFrame& frame, const WindowData& data) override;
+  // Escape reaches the prompt through its own field (it cancels).
+  [[nodiscard]] std::vector<::kelvanor::game::event::GameEvent> on_escape(
+      const WindowData& data) override {
+    (void)data;
+    return {};
   }
 
   InputDialog dialog;
   std::int16_t index = 0;
   std::int16_t amount = 0;
-  bool has_grf_textures = false;  // set by the client once the textures are loaded
+  bool has_grf_textures_ = false;  // set by the client once the textures are loaded
 };
 
 }  // namespace kelvanor::ui_component::game

@@ -1,18 +1,34 @@
 // The NPC shop window. This form holds whether it is open, which the mouse
 // handling reads (a click into the world is ignored while shopping), and
-// whether it buys or sells, which its closing tells the server.
+// whether it buys or sells, which its closing tells the server. It lists
+// the archive bitmaps it draws with and keeps their look flag.
 //
 // Threads: main thread only. Failure: nothing fails.
 #pragma once
 
+#include <kelvanor/ui_component/window.hpp>
+#include <kelvanor/ui_core/rect.hpp>
+
 #include <cstdint>
+#include <span>
+#include <string_view>
 
 namespace kelvanor::ui_component::game {
 
 enum class NpcShopMode : std::uint8_t { Buy = 0, Sell = 1, None = 2 };
 
-class NpcShopWindow {
+class NpcShopWindow final : public Window {
  public:
+  [[nodiscard]] static std::span<const std::string_view> grf_texture_paths();
+  static constexpr bool kTextureSizeStep = true;
+
+  [[nodiscard]] bool has_grf_textures() const override { return has_textures; }
+  void set_has_grf_textures(bool loaded) override { has_textures = loaded; }
+  void set_texture_sizes(const ui_core::TextureSizeLookup& lookup) override;
+
+  ui_core::Vec2 button_size{42.0F, 20.0F};  // of "btn_ok.bmp"
+  bool has_textures = false;
+
   void open() { open_ = true; }
   // Closes the window; the mode stays until the next list arrives.
   void close() { open_ = false; }

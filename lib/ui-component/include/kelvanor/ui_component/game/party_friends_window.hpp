@@ -1,18 +1,45 @@
 // The party and friends window, one window with a tab for each list. This
 // form holds the open flag, the shown tab and the list's scroll position;
 // the lists join it with the window itself.
+// It lists the archive bitmaps it draws with, keeps the sizes it lays out
+// with, and, open, takes its place on the screen.
 //
 // Threads: main thread only. Failure: nothing fails.
 #pragma once
 
+#include <kelvanor/ui_component/window.hpp>
+#include <kelvanor/ui_core/rect.hpp>
+
 #include <cstdint>
+#include <span>
+#include <string_view>
+#include <vector>
 
 namespace kelvanor::ui_component::game {
 
 enum class PartyFriendsTab : std::uint8_t { Party, Friends };
 
-class PartyFriendsWindow {
+class PartyFriendsWindow final : public InGameWindow {
  public:
+  static constexpr ui_core::WidgetId kId = 2000;
+
+  [[nodiscard]] static std::span<const std::string_view> grf_texture_paths();
+  static constexpr bool kTextureSizeStep = false;
+
+  [[nodiscard]] bool has_grf_textures() const override { return has_textures; }
+  void set_has_grf_textures(bool loaded) override { has_textures = loaded; }
+  [[nodiscard]] ui_core::Vec2 window_size() const override { return {240.0F, 178.0F}; }
+  // Closed: nothing. Open: takes its place on the screen.
+  [[nodiscard]] std::vector<::kelvanor::game::event::GameEvent> build(
+      ui_core::UiFrame& frame, const WindowData& data) override;
+  [[nodiscard]] std::vector<::kelvanor::game::event::GameEvent> on_escape(
+      const WindowData& data) override {
+    (void)data;
+    return {};
+  }
+
+  bool has_textures = false;
+
   // Opens the window on a tab, scrolled to the top.
   void open_on(PartyFriendsTab shown) {
     open = true;

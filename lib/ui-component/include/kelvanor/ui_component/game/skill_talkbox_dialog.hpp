@@ -2,18 +2,33 @@
 // the graffiti): it keeps the skill, its level and the cell it is aimed at
 // until the player confirms a text, and the skill is then sent with it.
 // This form keeps what it was opened for.
+// It lists the archive bitmaps it draws with and keeps their look flag.
 //
 // Threads: main thread only. Failure: nothing fails.
 #pragma once
 
-#include <kelvanor/models/enums/skill_enums.hpp>
+#include <kelvanor/ui_component/window.hpp>
+#include <kelvanor/ui_core/rect.hpp>
 
 #include <cstdint>
+#include <span>
+#include <string_view>
+
+#include <kelvanor/models/enums/skill_enums.hpp>
 
 namespace kelvanor::ui_component::game {
 
-class SkillTalkboxDialog {
+class SkillTalkboxDialog final : public Window {
  public:
+  // No bitmaps of its own yet: it counts as not loaded.
+  [[nodiscard]] static std::span<const std::string_view> grf_texture_paths();
+  static constexpr bool kTextureSizeStep = true;
+
+  [[nodiscard]] bool has_grf_textures() const override { return has_textures; }
+  void set_has_grf_textures(bool loaded) override { has_textures = loaded; }
+
+  bool has_textures = false;
+
   SkillTalkboxDialog(models::enums::SkillEnum skill, std::uint16_t level, std::uint16_t x,
                      std::uint16_t y)
       : skill_(skill), level_(level), x_(x), y_(y) {}

@@ -1,13 +1,41 @@
 // The sound options window. This form holds the open flag and the values
 // the window edits, copied from the settings when it is opened by key; the
 // sliders and switches join it with the window itself.
+// It lists the archive bitmaps it draws with, keeps the sizes it lays out
+// with, and, open, takes its place on the screen.
 //
 // Threads: main thread only. Failure: nothing fails.
 #pragma once
 
+#include <kelvanor/ui_component/window.hpp>
+#include <kelvanor/ui_core/rect.hpp>
+
+#include <span>
+#include <string_view>
+#include <vector>
+
 namespace kelvanor::ui_component::game {
 
-struct SoundOptionsWindow {
+class SoundOptionsWindow final : public InGameWindow {
+ public:
+  static constexpr ui_core::WidgetId kId = 2800;
+
+  [[nodiscard]] static std::span<const std::string_view> grf_texture_paths();
+  static constexpr bool kTextureSizeStep = false;
+
+  [[nodiscard]] bool has_grf_textures() const override { return has_textures; }
+  void set_has_grf_textures(bool loaded) override { has_textures = loaded; }
+  // Closed: nothing. Open: takes its place on the screen.
+  [[nodiscard]] std::vector<::kelvanor::game::event::GameEvent> build(
+      ui_core::UiFrame& frame, const WindowData& data) override;
+  [[nodiscard]] std::vector<::kelvanor::game::event::GameEvent> on_escape(
+      const WindowData& data) override {
+    (void)data;
+    return {};
+  }
+
+  bool has_textures = false;
+
   bool open = false;
   float bgm_volume = 0.0F;
   float sfx_volume = 0.0F;

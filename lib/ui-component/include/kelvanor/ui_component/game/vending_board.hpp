@@ -9,6 +9,7 @@
 #include <kelvanor/ui_core/draw_data.hpp>
 #include <kelvanor/ui_core/font_atlas.hpp>
 
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -22,5 +23,8 @@ inline constexpr float kTitleWidth = 104.0F;
 void draw_board(std::vector<ui_core::UiDrawCall>& list, const helper::DialogContainer& frame,
                 const ui_core::FontAtlas& font, float x, float y, float lift,
                 std::string_view title);
+
+// The sign frame's bitmaps, then the shop icon.
+[[nodiscard]] std::vector<std::string> grf_texture_paths();
 
 }  // namespace kelvanor::ui_component::game::vending_board

@@ -1,17 +1,46 @@
 // The world map window. This form holds the open flag and the pending map
 // picture that a session change forgets; the map and its markers join it
 // with the window itself.
+// It lists the archive bitmaps it draws with, keeps the sizes it lays out
+// with, and, open, takes its place on the screen.
 //
 // Threads: main thread only. Failure: nothing fails.
 #pragma once
 
+#include <kelvanor/ui_component/window.hpp>
+#include <kelvanor/ui_core/rect.hpp>
+
 #include <optional>
+#include <span>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace kelvanor::ui_component::game {
 
-class WorldMapWindow {
+class WorldMapWindow final : public InGameWindow {
  public:
+  static constexpr ui_core::WidgetId kId = 5800;
+
+  [[nodiscard]] static std::span<const std::string_view> grf_texture_paths();
+  static constexpr bool kTextureSizeStep = true;
+
+  [[nodiscard]] bool has_grf_textures() const override { return has_textures; }
+  void set_has_grf_textures(bool loaded) override { has_textures = loaded; }
+  [[nodiscard]] ui_core::Vec2 window_size() const override { return outer_size; }
+  // Closed: nothing. Open: takes its place on the screen.
+  [[nodiscard]] std::vector<::kelvanor::game::event::GameEvent> build(
+      ui_core::UiFrame& frame, const WindowData& data) override;
+  [[nodiscard]] std::vector<::kelvanor::game::event::GameEvent> on_escape(
+      const WindowData& data) override {
+    (void)data;
+    return {};
+  }
+
+  ui_core::Vec2 outer_size{640.0F, 532.0F};  // the window
+  ui_core::Vec2 map_size{1280.0F, 1024.0F};  // of the map picture "worldmap.bmp"
+  bool has_textures = false;
+
   void toggle() { open = !open; }
   // Closes the map and forgets its pending picture.
   void close() {

@@ -1,0 +1,140 @@
+// The window registry: its order, its ids, and building one registry window
+// by id into a frame.
+#include <kelvanor/client_core/ui/registry.hpp>
+#include <kelvanor/game/event_kind.hpp>
+
+#include <kelvanor/test_support/game_records.hpp>
+#include <kelvanor/test_support/ui_screen.hpp>
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <vector>
+
+namespace kelvanor::client_core {
+namespace {
+
+using game::event::GameEvent;
+using game::event::GameEventKind;
+using test_support::GameRecords;
+using test_support::Screen;
+using ui::REGISTRY;
+
+constexpr std::uint32_t kOrder[] = {
+    1400, 300,  800,  1800, 3800, 5000, 4100, 3900, 3950, 1850, 2200, 2400, 2300, 4900,
+    2600, 900,  1200, 1500, 2000, 3400, 3480, 3300, 2900, 3000, 4000, 3100, 2910, 2500,
+    5900, 2800, 4200, 4300, 3200, 1710, 4800, 3500, 3600, 3700, 3750, 5800,
+};
+
+void open_every_window(ui::Windows& w, GameRecords& records) {
+  for (bool* open : {&w.basic_info.open,
+                     &w.inventory.open,
+                     &w.cart.open,
+                     &w.storage.open,
+                     &w.storage_password.open,
+                     &w.mailbox.open,
+                     &w.read_mail.open,
+                     &w.cart_select.open,
+                     &w.make_item.open,
+                     &w.vending_shop.open,
+                     &w.vending_setup.open,
+                     &w.my_shop.open,
+                     &w.equipment.open,
+                     &w.skill_tree.open,
+                     &w.status.open,
+                     &w.party_friends.open,
+                     &w.guild.open,
+                     &w.emblem_picker.open,
+                     &w.party_helper.open,
+                     &w.homunculus.open,
+                     &w.mercenary.open,
+                     &w.pet.open,
+                     &w.mercenary_skill.open,
+                     &w.homun_skill.open,
+                     &w.book.open,
+                     &w.monster_info.open,
+                     &w.sound_options.open,
+                     &w.graphic_options.open,
+                     &w.hotkey_config.open,
+                     &w.companion_ai_config.open,
+                     &w.chat_room_create.open,
+                     &w.chat_room_member.open,
+                     &w.emotion.open,
+                     &w.shortcut_list.open,
+                     &w.quest.open,
+                     &w.quest_detail.open,
+                     &w.world_map.open}) {
+    *open = true;
+  }
+  w.chat.set_size_index(ui_component::game::ChatWindow::kDefaultSizeIndex);
+  records.character.trade.active = true;
+}
+
+void close_every_window(ui::Windows& w, GameRecords& records) {
+  w = ui::Windows{};
+  w.chat.set_size_index(0);
+  records.character.trade.active = false;
+}
+
+TEST(WindowRegistry, FortyIdsInBuildingOrderEachOnce) {
+  ASSERT_EQ(REGISTRY.size(), std::size(kOrder));
+  std::set<std::uint32_t> seen;
+  for (std::size_t i = 0; i < REGISTRY.size(); ++i) {
+    EXPECT_EQ(REGISTRY[i].id, kOrder[i]) << "entry " << i;
+    EXPECT_TRUE(seen.insert(REGISTRY[i].id).second) << REGISTRY[i].id << " twice";
+    EXPECT_EQ(ui::registry_lookup(REGISTRY[i].id) == nullptr, REGISTRY[i].id == 4900)
+        << REGISTRY[i].id;
+  }
+  for (const std::uint32_t unknown : {0U, 701U, 4901U}) {
+    EXPECT_EQ(ui::find_registry_entry(unknown), nullptr);
+    EXPECT_EQ(ui::registry_lookup(unknown), nullptr);
+  }
+  ui::Windows w;
+  EXPECT_EQ(ui::registry_lookup(2300)(w), &w.vending_setup);
+  EXPECT_NE(ui::find_registry_entry(4900), nullptr);
+}
+
+TEST(WindowRegistry, EachIdBuildsItsOwnWindowOnly) {
+  GameRecords records;
+  ui::Windows w;
+  open_every_window(w, records);
+  for (const auto id : kOrder) {
+    SCOPED_TRACE(id);
+    Screen s;
+    std::vector<GameEvent> intents;
+    s.frame([&](ui_core::UiFrame& f) {
+      ui::in_game::dispatch_window(w, id, f, records.data(), intents);
+    });
+    EXPECT_EQ(s.stacking(), std::vector<std::uint32_t>{id});
+    EXPECT_TRUE(s.window_rect(id));
+    EXPECT_TRUE(intents.empty());
+  }
+}
+
+TEST(WindowRegistry, ClosedWindowsAndUnknownIdsBuildNothing) {
+  GameRecords records;
+  ui::Windows w;
+  close_every_window(w, records);
+  Screen s;
+  std::vector<GameEvent> intents;
+  intents.push_back(GameEvent::from_kind(GameEventKind::CloseTransientDialog));
+  const auto out = s.frame([&](ui_core::UiFrame& f) {
+    for (const auto id : kOrder) ui::in_game::dispatch_window(w, id, f, records.data(), intents);
+    ui::in_game::dispatch_window(w, 701, f, records.data(), intents);
+  });
+  EXPECT_TRUE(out.draw_calls.empty());
+  EXPECT_TRUE(s.stacking().empty());
+  ASSERT_EQ(intents.size(), 1U) << "earlier intents stay, none added";
+  EXPECT_EQ(intents[0].kind(), GameEventKind::CloseTransientDialog);
+
+  // With the setup window open, 701 still builds nothing.
+  w.vending_setup.open = true;
+  Screen other;
+  other.frame([&](ui_core::UiFrame& f) {
+    ui::in_game::dispatch_window(w, 701, f, records.data(), intents);
+  });
+  EXPECT_TRUE(other.stacking().empty());
+}
+
+}  // namespace
+}  // namespace kelvanor::client_core

@@ -1,0 +1,56 @@
+// The chat room window with its members (id 4800). This form holds its open flag and the starting
+// values it lays out with, and the archive bitmaps it draws with; open, it takes its place on the
+// screen and draws nothing yet.
+//
+// Threads: main thread only. Failure: nothing fails.
+#pragma once
+
+#include <kelvanor/ui_component/window.hpp>
+#include <kelvanor/ui_core/rect.hpp>
+#include <kelvanor/ui_core/text_input.hpp>
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace kelvanor::ui_component::game {
+
+class ChatRoomMemberWindow final : public InGameWindow {
+ public:
+  static constexpr ui_core::WidgetId kId = 4800;
+
+  [[nodiscard]] static std::span<const std::string_view> grf_texture_paths();
+  static constexpr bool kTextureSizeStep = true;
+
+  [[nodiscard]] bool has_grf_textures() const override { return has_textures; }
+  void set_has_grf_textures(bool loaded) override { has_textures = loaded; }
+  void set_texture_sizes(const ui_core::TextureSizeLookup& lookup) override;
+  [[nodiscard]] ui_core::Vec2 window_size() const override { return {width, log_height + 59.0F}; }
+  // Closed: nothing. Open: takes its place on the screen.
+  [[nodiscard]] std::vector<::kelvanor::game::event::GameEvent> build(
+      ui_core::UiFrame& frame, const WindowData& data) override;
+  [[nodiscard]] std::vector<::kelvanor::game::event::GameEvent> on_escape(
+      const WindowData& data) override {
+    (void)data;
+    return {};
+  }
+
+  // Closes the window; the room's values stay until the next room.
+  void close() { open = false; }
+
+  bool open = false;
+  // The room the player is in.
+  std::uint32_t room_id = 0;
+  std::string title;
+  std::int16_t limit = 0;  // members
+  bool public_ = false;
+  ui_core::TextInput input = text_field(70);  // the message line (4807)
+  float width = 280.0F;                       // of the content
+  float log_height = 112.0F;                  // of the message log
+  ui_core::Vec2 button_size{42.0F, 20.0F};    // of "btn_cancel.bmp"
+  bool has_textures = false;
+};
+
+}  // namespace kelvanor::ui_component::game

@@ -1,0 +1,42 @@
+// The window of the player's own open vending shop (id 2600). This form holds its open flag and the
+// starting values it lays out with, and the archive bitmaps it draws with; open, it takes its place
+// on the screen and draws nothing yet.
+//
+// Threads: main thread only. Failure: nothing fails.
+#pragma once
+
+#include <kelvanor/ui_component/window.hpp>
+#include <kelvanor/ui_core/rect.hpp>
+
+#include <cstddef>
+#include <span>
+#include <string_view>
+#include <vector>
+
+namespace kelvanor::ui_component::game {
+
+class MyShopWindow final : public InGameWindow {
+ public:
+  static constexpr ui_core::WidgetId kId = 2600;
+
+  [[nodiscard]] static std::span<const std::string_view> grf_texture_paths();
+  static constexpr bool kTextureSizeStep = true;
+
+  [[nodiscard]] bool has_grf_textures() const override { return has_textures; }
+  void set_has_grf_textures(bool loaded) override { has_textures = loaded; }
+  [[nodiscard]] ui_core::Vec2 window_size() const override;
+  // Closed: nothing. Open: takes its place on the screen.
+  [[nodiscard]] std::vector<::kelvanor::game::event::GameEvent> build(
+      ui_core::UiFrame& frame, const WindowData& data) override;
+  [[nodiscard]] std::vector<::kelvanor::game::event::GameEvent> on_escape(
+      const WindowData& data) override {
+    (void)data;
+    return {};
+  }
+
+  bool open = false;
+  std::size_t rows = 0;  // the rows the shop lists
+  bool has_textures = false;
+};
+
+}  // namespace kelvanor::ui_component::game

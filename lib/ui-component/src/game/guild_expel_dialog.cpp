@@ -1,0 +1,11 @@
+#include <kelvanor/ui_component/game/guild_expel_dialog.hpp>
+
+#include "game/window_place.hpp"
+
+#include <array>
+
+namespace kelvanor::ui_component::game {
+
+std::span<const std::string_view> GuildExpelDialog::grf_texture_paths() { return {}; }
+
+}  // namespace kelvanor::ui_component::game

@@ -1,0 +1,56 @@
+#include <kelvanor/ui_component/game/homun_skill_window.hpp>
+
+#include "game/window_place.hpp"
+
+#include <array>
+#include <string>
+
+namespace kelvanor::ui_component::game {
+
+namespace {
+
+namespace events = ::kelvanor::game::event;
+
+constexpr std::array<std::string_view, 22> kPaths = {
+    "data/texture/유저인터페이스/basic_interface/titlebar_mid.bmp",
+    "data/texture/유저인터페이스/basic_interface/btnbar_mid2.bmp",
+    "data/texture/유저인터페이스/basic_interface/sys_close_off.bmp",
+    "data/texture/유저인터페이스/basic_interface/sys_close_on.bmp",
+    "data/texture/유저인터페이스/btn_use.bmp",
+    "data/texture/유저인터페이스/btn_use_a.bmp",
+    "data/texture/유저인터페이스/btn_use_b.bmp",
+    "data/texture/유저인터페이스/basic_interface/btn_close.bmp",
+    "data/texture/유저인터페이스/basic_interface/btn_close_a.bmp",
+    "data/texture/유저인터페이스/basic_interface/btn_close_b.bmp",
+    "data/texture/유저인터페이스/basic_interface/skill_up_a.bmp",
+    "data/texture/유저인터페이스/basic_interface/skill_up_b.bmp",
+    "data/texture/유저인터페이스/basic_interface/skill_up_c.bmp",
+    "data/texture/유저인터페이스/sysbox_lu.bmp",
+    "data/texture/유저인터페이스/sysbox_mu.bmp",
+    "data/texture/유저인터페이스/sysbox_ru.bmp",
+    "data/texture/유저인터페이스/sysbox_lm.bmp",
+    "data/texture/유저인터페이스/sysbox_bg.bmp",
+    "data/texture/유저인터페이스/sysbox_rm.bmp",
+    "data/texture/유저인터페이스/sysbox_ld.bmp",
+    "data/texture/유저인터페이스/sysbox_md.bmp",
+    "data/texture/유저인터페이스/sysbox_rd.bmp",
+};
+
+}  // namespace
+
+std::span<const std::string_view> HomunSkillWindow::grf_texture_paths() { return kPaths; }
+
+void HomunSkillWindow::set_texture_sizes(const ui_core::TextureSizeLookup& lookup) {
+  read_size(lookup, "data/texture/유저인터페이스/btn_use.bmp", use_button_size);
+  read_size(lookup, "data/texture/유저인터페이스/basic_interface/btn_close.bmp", close_button_size);
+  read_size(lookup, "data/texture/유저인터페이스/basic_interface/skill_up_a.bmp", skill_up_size);
+}
+
+std::vector<events::GameEvent> HomunSkillWindow::build(ui_core::UiFrame& frame,
+                                                       const WindowData& /*data*/) {
+  if (!open) return {};
+  place_window(frame, kId, window_size());
+  return {};
+}
+
+}  // namespace kelvanor::ui_component::game

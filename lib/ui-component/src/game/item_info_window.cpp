@@ -1,0 +1,46 @@
+#include <kelvanor/ui_component/game/item_info_window.hpp>
+
+#include "game/window_place.hpp"
+
+#include <array>
+#include <string>
+
+namespace kelvanor::ui_component::game {
+
+namespace {
+
+constexpr std::array<std::string_view, 23> kPaths = {
+    "data/texture/유저인터페이스/basic_interface/collection_bg.bmp",
+    "data/texture/유저인터페이스/empty_card_slot.bmp",
+    "data/texture/유저인터페이스/basic_interface/coparison_disable_card_slot.bmp",
+    "data/texture/유저인터페이스/basic_interface/sys_close_off.bmp",
+    "data/texture/유저인터페이스/basic_interface/sys_close_on.bmp",
+    "data/texture/유저인터페이스/btn_view.bmp",
+    "data/texture/유저인터페이스/btn_view_b.bmp",
+    "data/texture/유저인터페이스/btn_view_a.bmp",
+    "data/texture/유저인터페이스/scroll0up.bmp",
+    "data/texture/유저인터페이스/scroll0down.bmp",
+    "data/texture/유저인터페이스/scroll0mid.bmp",
+    "data/texture/유저인터페이스/scroll0bar_up.bmp",
+    "data/texture/유저인터페이스/scroll0bar_mid.bmp",
+    "data/texture/유저인터페이스/scroll0bar_down.bmp",
+    "data/texture/유저인터페이스/sysbox_lu.bmp",
+    "data/texture/유저인터페이스/sysbox_mu.bmp",
+    "data/texture/유저인터페이스/sysbox_ru.bmp",
+    "data/texture/유저인터페이스/sysbox_lm.bmp",
+    "data/texture/유저인터페이스/sysbox_bg.bmp",
+    "data/texture/유저인터페이스/sysbox_rm.bmp",
+    "data/texture/유저인터페이스/sysbox_ld.bmp",
+    "data/texture/유저인터페이스/sysbox_md.bmp",
+    "data/texture/유저인터페이스/sysbox_rd.bmp",
+};
+
+}  // namespace
+
+std::span<const std::string_view> ItemInfoWindow::grf_texture_paths() { return kPaths; }
+
+void ItemInfoWindow::set_texture_sizes(const ui_core::TextureSizeLookup& lookup) {
+  read_size(lookup, "data/texture/유저인터페이스/basic_interface/collection_bg.bmp", bg_size);
+}
+
+}  // namespace kelvanor::ui_component::game

@@ -1,0 +1,23 @@
+#include <kelvanor/ui_component/game/minimap_window.hpp>
+
+#include "game/window_place.hpp"
+
+#include <array>
+
+namespace kelvanor::ui_component::game {
+
+namespace {
+
+constexpr std::array<std::string_view, 5> kPaths = {
+    "data/texture/유저인터페이스/map/map_arrow.bmp",
+    "data/texture/유저인터페이스/map/map_plus0.bmp",
+    "data/texture/유저인터페이스/map/map_plus1.bmp",
+    "data/texture/유저인터페이스/map/map_minus0.bmp",
+    "data/texture/유저인터페이스/map/map_minus1.bmp",
+};
+
+}  // namespace
+
+std::span<const std::string_view> MinimapWindow::grf_texture_paths() { return kPaths; }
+
+}  // namespace kelvanor::ui_component::game

@@ -1,0 +1,37 @@
+#include <kelvanor/ui_component/game/party_helper_window.hpp>
+
+#include "game/window_place.hpp"
+
+#include <array>
+
+namespace kelvanor::ui_component::game {
+
+namespace {
+
+namespace events = ::kelvanor::game::event;
+
+constexpr std::array<std::string_view, 10> kPaths = {
+    "data/texture/유저인터페이스/basic_interface/titlebar_mid.bmp",
+    "data/texture/유저인터페이스/basic_interface/btnbar_mid2.bmp",
+    "data/texture/유저인터페이스/basic_interface/sys_base_off.bmp",
+    "data/texture/유저인터페이스/basic_interface/sys_base_on.bmp",
+    "data/texture/유저인터페이스/basic_interface/sys_close_off.bmp",
+    "data/texture/유저인터페이스/basic_interface/sys_close_on.bmp",
+    "data/texture/유저인터페이스/radiobtn_on.bmp",
+    "data/texture/유저인터페이스/radiobtn_off.bmp",
+    "data/texture/유저인터페이스/btn_ok.bmp",
+    "data/texture/유저인터페이스/btn_cancel.bmp",
+};
+
+}  // namespace
+
+std::span<const std::string_view> PartyHelperWindow::grf_texture_paths() { return kPaths; }
+
+std::vector<events::GameEvent> PartyHelperWindow::build(ui_core::UiFrame& frame,
+                                                        const WindowData& /*data*/) {
+  if (!open) return {};
+  place_window(frame, kId, window_size());
+  return {};
+}
+
+}  // namespace kelvanor::ui_component::game

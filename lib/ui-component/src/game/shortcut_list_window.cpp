@@ -1,0 +1,35 @@
+#include <kelvanor/ui_component/game/shortcut_list_window.hpp>
+
+#include "game/window_place.hpp"
+
+#include <array>
+
+namespace kelvanor::ui_component::game {
+
+namespace {
+
+namespace events = ::kelvanor::game::event;
+
+constexpr std::array<std::string_view, 8> kPaths = {
+    "data/texture/유저인터페이스/basic_interface/titlebar_mid.bmp",
+    "data/texture/유저인터페이스/basic_interface/sys_base_off.bmp",
+    "data/texture/유저인터페이스/basic_interface/sys_base_on.bmp",
+    "data/texture/유저인터페이스/basic_interface/sys_close_off.bmp",
+    "data/texture/유저인터페이스/basic_interface/sys_close_on.bmp",
+    "data/texture/유저인터페이스/btn_view.bmp",
+    "data/texture/유저인터페이스/btn_view_b.bmp",
+    "data/texture/유저인터페이스/btn_view_a.bmp",
+};
+
+}  // namespace
+
+std::span<const std::string_view> ShortcutListWindow::grf_texture_paths() { return kPaths; }
+
+std::vector<events::GameEvent> ShortcutListWindow::build(ui_core::UiFrame& frame,
+                                                         const WindowData& /*data*/) {
+  if (!open) return {};
+  place_window(frame, kId, window_size());
+  return {};
+}
+
+}  // namespace kelvanor::ui_component::game

@@ -1,0 +1,43 @@
+#include <kelvanor/ui_component/game/storage_password_window.hpp>
+
+#include "game/window_place.hpp"
+
+#include <array>
+#include <string>
+
+namespace kelvanor::ui_component::game {
+
+namespace {
+
+namespace events = ::kelvanor::game::event;
+
+constexpr std::array<std::string_view, 11> kPaths = {
+    "data/texture/유저인터페이스/basic_interface/titlebar_mid.bmp",
+    "data/texture/유저인터페이스/basic_interface/sys_base_off.bmp",
+    "data/texture/유저인터페이스/basic_interface/sys_base_on.bmp",
+    "data/texture/유저인터페이스/basic_interface/sys_close_off.bmp",
+    "data/texture/유저인터페이스/basic_interface/sys_close_on.bmp",
+    "data/texture/유저인터페이스/btn_ok.bmp",
+    "data/texture/유저인터페이스/btn_ok_a.bmp",
+    "data/texture/유저인터페이스/btn_ok_b.bmp",
+    "data/texture/유저인터페이스/btn_cancel.bmp",
+    "data/texture/유저인터페이스/btn_cancel_a.bmp",
+    "data/texture/유저인터페이스/btn_cancel_b.bmp",
+};
+
+}  // namespace
+
+std::span<const std::string_view> StoragePasswordWindow::grf_texture_paths() { return kPaths; }
+
+void StoragePasswordWindow::set_texture_sizes(const ui_core::TextureSizeLookup& lookup) {
+  read_size(lookup, "data/texture/유저인터페이스/btn_ok.bmp", button_size);
+}
+
+std::vector<events::GameEvent> StoragePasswordWindow::build(ui_core::UiFrame& frame,
+                                                            const WindowData& /*data*/) {
+  if (!open) return {};
+  place_window(frame, kId, window_size());
+  return {};
+}
+
+}  // namespace kelvanor::ui_component::game

@@ -1,0 +1,22 @@
+#include <kelvanor/ui_component/game/warp_list_window.hpp>
+
+#include "game/window_place.hpp"
+
+#include <array>
+
+namespace kelvanor::ui_component::game {
+
+namespace {
+
+constexpr std::array<std::string_view, 7> kPaths = {
+    "data/texture/유저인터페이스/win_msgbox.bmp",   "data/texture/유저인터페이스/btn_ok.bmp",
+    "data/texture/유저인터페이스/btn_ok_a.bmp",     "data/texture/유저인터페이스/btn_ok_b.bmp",
+    "data/texture/유저인터페이스/btn_cancel.bmp",   "data/texture/유저인터페이스/btn_cancel_a.bmp",
+    "data/texture/유저인터페이스/btn_cancel_b.bmp",
+};
+
+}  // namespace
+
+std::span<const std::string_view> WarpListWindow::grf_texture_paths() { return kPaths; }
+
+}  // namespace kelvanor::ui_component::game

@@ -1,0 +1,45 @@
+// What the windows whose drawing has not been written yet share: an open
+// window takes its place on the screen (position, stacking, hit tests), so
+// the windows around it and the saved layout see it, and draws nothing.
+#pragma once
+
+#include <kelvanor/ui_core/font_atlas.hpp>
+#include <kelvanor/ui_core/frame.hpp>
+#include <kelvanor/ui_core/rect.hpp>
+
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace kelvanor::ui_component::game {
+
+inline constexpr float kTitleBarHeight = 17.0F;
+
+// Places the window centred by default.
+inline void place_window(ui_core::UiFrame& frame, ui_core::WidgetId id, ui_core::Vec2 size) {
+  (void)frame.window(id, size.x, size.y, kTitleBarHeight);
+}
+
+// The size of a loaded bitmap into `size`; left as it is when unknown.
+inline void read_size(const ui_core::TextureSizeLookup& lookup, std::string_view path,
+                      ui_core::Vec2& size) {
+  if (const auto found = lookup(std::string(path))) {
+    size = {static_cast<float>(found->width), static_cast<float>(found->height)};
+  }
+}
+// The width alone.
+inline void read_width(const ui_core::TextureSizeLookup& lookup, std::string_view path,
+                       float& width) {
+  if (const auto found = lookup(std::string(path))) width = static_cast<float>(found->width);
+}
+
+// A window's own bitmaps followed by a shared list (a prompt's, a frame's).
+inline std::vector<std::string_view> joined_paths(std::span<const std::string_view> own,
+                                                  std::span<const std::string_view> shared) {
+  std::vector<std::string_view> out(own.begin(), own.end());
+  out.insert(out.end(), shared.begin(), shared.end());
+  return out;
+}
+
+}  // namespace kelvanor::ui_component::game
