@@ -24,6 +24,7 @@ namespace {
 namespace pk = packets;
 namespace command = network::command;
 using test_support::chars;
+using test_support::pos_dir;
 using test_support::wire;
 
 constexpr pk::PacketVer kPacketVer = 20180620;
@@ -31,13 +32,6 @@ constexpr std::uint32_t kAccountId = 2000001;
 constexpr std::uint32_t kLoopback = 0x0100007F;  // 127.0.0.1 in wire order
 
 using testing::drain_until;
-
-// The cell and direction of a map entry, packed as the server sends them.
-std::array<std::uint8_t, 3> pos_dir(std::uint16_t x, std::uint16_t y, std::uint8_t dir) {
-  return {static_cast<std::uint8_t>(x >> 2),
-          static_cast<std::uint8_t>((x & 0x3) << 6 | (y >> 4 & 0x3F)),
-          static_cast<std::uint8_t>((y & 0xF) << 4 | (dir & 0xF))};
-}
 
 TEST(ZoneSession, HandOverToASecondZoneServerThenEnterTheMap) {
   test_support::TempDir dir;

@@ -205,28 +205,8 @@ TEST_F(ModelArrivals, UnitsWithoutSpritesAreRetriedOnce) {
 // One flat triangle, textured by a file the archive lacks (the model is
 // still built, untextured).
 std::vector<std::uint8_t> trap_model_file() {
-  formats::rsm::RsmFile f;
-  f.version_major = 1;
-  f.version_minor = 5;
-  f.shade_type = 1;
-  f.alpha = 255;
-  f.textures = {"trap.bmp"};
-  f.root_node_names = {"tri"};
-  formats::rsm::RsmNode n;
-  n.name = "tri";
-  n.offset_matrix = {1, 0, 0, 0, 1, 0, 0, 0, 1};
-  n.first_translation = formats::Vec3{};
-  n.rotation_angle = 0.0F;
-  n.rotation_axis = formats::Vec3{};
-  n.scale = formats::Vec3{1, 1, 1};
-  n.texture_ids = {0};
-  n.vertices = {{0, 0, 0}, {2, 0, 0}, {0, 0, 2}};
-  n.texture_vertices = {formats::rsm::TexVertex{0xFFFFFFFFU, 0.5F, 0.5F}};
-  n.faces = {formats::rsm::RsmFace{{0, 1, 2}, {0, 0, 0}, 0, 0, 0, 0, {}}};
-  f.nodes = {n};
-  constexpr test_support::RsmLayout kV15{1,    5,    true,  false, true,  false,
-                                         true, true, false, false, false, false};
-  return test_support::write_rsm(kV15, f);
+  return test_support::write_rsm(test_support::kRsmV15,
+                                 test_support::flat_triangle_model("trap.bmp"));
 }
 
 TEST_F(ModelArrivals, TrapModelsFollowTheSkillUnitTable) {

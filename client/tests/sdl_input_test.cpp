@@ -1,11 +1,18 @@
 #include <kelvanor/client_core/sdl_input.hpp>
+#include <kelvanor/game/events/session.hpp>
+#include <kelvanor/ui_component/account/login_window.hpp>
+
+#include <kelvanor/test_support/ui_screen.hpp>
 
 #include <gtest/gtest.h>
 
 #include <SDL.h>
 
 #include <cstring>
+#include <functional>
+#include <memory>
 #include <string>
+#include <vector>
 
 namespace kelvanor::client_core {
 namespace {
@@ -105,6 +112,7 @@ TEST(SdlEvents, TextInputTypesWithoutAKeyPosition) {
   const auto& key = std::get<ev::Key>(ui_event(events[0]));
   EXPECT_FALSE(key.physical.has_value());
   EXPECT_EQ(key.text, "\xC3\xA7");
+  EXPECT_EQ(std::get<ev::CharacterKey>(key.logical).text, "\xC3\xA7");
 }
 
 TEST(SdlEvents, QuitAndWindowCloseAreCloseRequests) {
@@ -147,6 +155,152 @@ TEST(SdlKeyLabels, LayoutGivesTheLettersOfTheKeys) {
   EXPECT_EQ(labels.label(KeyCode::Digit1), "1");
   EXPECT_FALSE(labels.label(KeyCode::F1).has_value());
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+// Typing as SDL delivers it: events pushed into SDL's own queue in the order
+// the window system produces them (a key-down, the text it types, a
+// key-up), polled back, translated and folded into a toolkit screen; one
+// interface frame after each step.
+class SdlTyping : public ::testing::Test {
+ protected:
+  void SetUp() override { ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError(); }
+  void TearDown() override {
+    SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  }
+
+  static void push(SDL_Event event) { ASSERT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError(); }
+  static void push_key(Uint32 type, SDL_Scancode scancode, Uint16 mod = KMOD_NONE) {
+    push(key_event(type, scancode, SDL_GetKeyFromScancode(scancode), mod));
+  }
+  static void push_text(const std::string& text) {
+    SDL_Event event{};
+    event.type = SDL_TEXTINPUT;
+    std::strncpy(event.text.text, text.c_str(), sizeof event.text.text - 1);
+    push(event);
+  }
+
+  // Each ASCII character as its key's press, its text and its release.
+  static void type(const std::string& text) {
+    for (const char c : text) {
+      const SDL_Scancode scancode = SDL_GetScancodeFromKey(static_cast<SDL_Keycode>(c));
+      push(key_event(SDL_KEYDOWN, scancode, c));
+      push_text(std::string(1, c));
+      push(key_event(SDL_KEYUP, scancode, c));
+    }
+  }
+  // A key that types nothing, pressed and released.
+  static void tap(SDL_Scancode scancode, Uint16 mod = KMOD_NONE) {
+    push_key(SDL_KEYDOWN, scancode, mod);
+    push_key(SDL_KEYUP, scancode, mod);
+  }
+
+  // Everything queued, through the translation, into the screen's context.
+  void pump() {
+    SDL_Event event;
+    while (SDL_PollEvent(&event) != 0) {
+      for (const auto& translated : translate_sdl_event(event)) {
+        if (const auto* in = std::get_if<window_event::Input>(&translated)) {
+          screen.ctx.handle_event(in->event);
+        }
+      }
+    }
+  }
+
+  test_support::Screen screen;
+};
+
+TEST_F(SdlTyping, TextReachesAFocusedFieldOnceAndEditingKeysWork) {
+  using Step = std::function<void()>;
+  struct Case {
+    const char* name;
+    std::vector<Step> steps;
+    std::string expected;
+    bool digits_only = false;
+    std::size_t max_len = 64;
+  };
+  const auto text = [](std::string t) { return Step{[t] { push_text(t); }}; };
+  const auto keys = [](std::string t) { return Step{[t] { type(t); }}; };
+  const auto tap_key = [](SDL_Scancode k) { return Step{[k] { tap(k); }}; };
+  const std::vector<Case> cases{
+      {"typed word", {keys("tester")}, "tester"},
+      {"space bar", {keys("a b")}, "a b"},
+      {"several-byte text", {text("\xC3\xA7\xC3\xA3o")}, "\xC3\xA7\xC3\xA3o"},
+      {"backspace", {keys("ab"), tap_key(SDL_SCANCODE_BACKSPACE)}, "a"},
+      {"arrows move the caret",
+       {keys("ac"), tap_key(SDL_SCANCODE_LEFT), keys("b"), tap_key(SDL_SCANCODE_RIGHT), keys("d")},
+       "abcd"},
+      {"digits only", {keys("1x2")}, "12", true},
+      {"byte limit", {keys("abcdef")}, "abcd", false, 4},
+      // Enter and Tab type nothing into the field.
+      {"enter and tab", {keys("a"), tap_key(SDL_SCANCODE_RETURN), tap_key(SDL_SCANCODE_TAB)}, "a"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ui_core::TextInput field;
+    field.digits_only = c.digits_only;
+    field.max_len = c.max_len;
+    for (const auto& step : c.steps) {
+      step();
+      pump();
+      screen.frame(
+          [&](ui_core::UiFrame& f) {
+            (void)f.text_input(7, {10, 10, 200, 22}, field, ui_core::text_field_style::Themed{});
+          },
+          false, 7);
+    }
+    EXPECT_EQ(field.text, c.expected);
+  }
+}
+
+TEST_F(SdlTyping, PasteInsertsTheClipboardTextOnce) {
+  ASSERT_EQ(SDL_SetClipboardText("\xC3\xA7ola\tdo"), 0) << SDL_GetError();
+  screen.ctx.clipboard = std::make_shared<SdlClipboard>();
+  ui_core::TextInput field;
+  field.max_len = 64;
+  // Ctrl+V types no text of its own: SDL drops the control character.
+  push_key(SDL_KEYDOWN, SDL_SCANCODE_LCTRL);
+  tap(SDL_SCANCODE_V, KMOD_LCTRL);
+  push_key(SDL_KEYUP, SDL_SCANCODE_LCTRL, KMOD_LCTRL);
+  type("x");
+  pump();
+  screen.frame(
+      [&](ui_core::UiFrame& f) {
+        (void)f.text_input(7, {10, 10, 200, 22}, field, ui_core::text_field_style::Themed{});
+      },
+      false, 7);
+  EXPECT_EQ(field.text, "\xC3\xA7oladox");
+}
+
+TEST_F(SdlTyping, LoginWindowTabMovesTheFocusAndEnterRaisesOneLogin) {
+  namespace account = ui_component::account;
+  account::LoginWindow login;
+  std::vector<game::event::GameEvent> intents;
+  const auto frame = [&] {
+    pump();
+    screen.frame(
+        [&](ui_core::UiFrame& f) {
+          for (auto& intent : login.build(f)) intents.push_back(std::move(intent));
+        },
+        true, login.focus_index);
+  };
+  type("tester");
+  frame();
+  tap(SDL_SCANCODE_TAB);
+  frame();
+  EXPECT_EQ(login.focus_index, account::login_window_id::kPassword);
+  type("segredo");
+  frame();
+  tap(SDL_SCANCODE_RETURN);
+  frame();
+  frame();
+  EXPECT_EQ(login.username.text, "tester");
+  EXPECT_EQ(login.password.text, "segredo");
+  ASSERT_EQ(intents.size(), 1U);
+  const auto* submitted = intents[0].get<game::event::SubmitLogin>();
+  ASSERT_NE(submitted, nullptr);
+  EXPECT_EQ(submitted->user_name, "tester");
+  EXPECT_EQ(submitted->password, "segredo");
 }
 
 }  // namespace

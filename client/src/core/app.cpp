@@ -1,4 +1,5 @@
 #include <kelvanor/client_core/app.hpp>
+#include <kelvanor/client_core/sdl_input.hpp>
 
 #include <kelvanor/common/log.hpp>
 #include <kelvanor/common/text.hpp>
@@ -113,6 +114,7 @@ void App::resumed(EventLoop& loop) {
                                         static_cast<float>(pixel_h) / scale);
   ui.scale_factor = scale;
   ui.fixed_account_windows = true;
+  ui.clipboard = std::make_shared<SdlClipboard>();
 
   if (!config.grf_paths.empty()) {
     load_archive_data();

@@ -250,6 +250,17 @@ ui_core::KeyLabels sdl_key_labels() {
 
 void register_sdl_key_labels() { ui_core::key_layout::set_os_source(sdl_key_labels); }
 
+std::optional<std::string> SdlClipboard::text() {
+  if (SDL_HasClipboardText() != SDL_TRUE) return std::nullopt;
+  char* text = SDL_GetClipboardText();
+  if (text == nullptr) return std::nullopt;
+  std::string out(text);
+  SDL_free(text);
+  // SDL answers an empty text when it cannot read the clipboard.
+  if (out.empty()) return std::nullopt;
+  return out;
+}
+
 std::vector<WindowEvent> translate_sdl_event(const SDL_Event& event) {
   namespace ev = ui_core::event;
   switch (event.type) {
@@ -266,18 +277,22 @@ std::vector<WindowEvent> translate_sdl_event(const SDL_Event& event) {
       out.logical = logical_key(key.keysym.sym);
       out.pressed = event.type == SDL_KEYDOWN;
       out.repeat = key.repeat != 0;
-      // What the press types arrives apart, as text input.
+      // A press never types: what it types arrives after it as text input,
+      // and the toolkit takes typed characters from text alone.
       if (const auto mods = modifiers_after(key, event.type == SDL_KEYDOWN)) {
         return {input(out), input(*mods)};
       }
       return {input(out)};
     }
     case SDL_TEXTINPUT: {
+      // Whole characters, however many bytes each (the text of a composed
+      // or non-ASCII character is one event); no key position, so the key
+      // is recorded once, by its press.
       ev::Key out;
       out.text = std::string(event.text.text);
-      out.logical = ev::UnidentifiedKey{};
+      out.logical = ev::CharacterKey{*out.text};
       out.pressed = true;
-      return {input(out)};
+      return {input(std::move(out))};
     }
     case SDL_MOUSEMOTION: {
       const double scale = pixels_per_unit(event.motion.windowID);

@@ -24,27 +24,12 @@ namespace pk = packets;
 using ev::EntryKind;
 using ev::GameEventKind;
 using pk::PacketVer;
+using test_support::move_data;
+using test_support::pos_dir;
 
 constexpr PacketVer kPacketVer = 20120307;
 // From here on the entry types carry a second id and a 32-bit shield.
 constexpr PacketVer kRecent = 20200101;
-
-// Written from the layout: x and y of the cell in 10 bits each, then the
-// direction in 4.
-std::array<std::uint8_t, 3> pos_dir(unsigned x, unsigned y, unsigned dir) {
-  return {static_cast<std::uint8_t>(x >> 2), static_cast<std::uint8_t>((x & 3) << 6 | y >> 4),
-          static_cast<std::uint8_t>((y & 15) << 4 | dir)};
-}
-
-// Start and destination in 10 bits each, then the sub-cell offsets.
-std::array<std::uint8_t, 6> move_data(unsigned x0, unsigned y0, unsigned x1, unsigned y1) {
-  return {static_cast<std::uint8_t>(x0 >> 2),
-          static_cast<std::uint8_t>((x0 & 3) << 6 | y0 >> 4),
-          static_cast<std::uint8_t>((y0 & 15) << 4 | x1 >> 6),
-          static_cast<std::uint8_t>((x1 & 63) << 2 | y1 >> 8),
-          static_cast<std::uint8_t>(y1 & 0xFF),
-          0x88};
-}
 
 template <class M>
 Events translate(M message, PacketVer packetver = kPacketVer) {

@@ -13,10 +13,7 @@
 
 namespace {
 
-using kelvanor::formats::rsm::RsmFace;
 using kelvanor::formats::rsm::RsmFile;
-using kelvanor::formats::rsm::RsmNode;
-using kelvanor::formats::rsm::TexVertex;
 using kelvanor::renderer::LightUniforms;
 using kelvanor::renderer::RenderDevice;
 using kelvanor::renderer::Renderer;
@@ -25,6 +22,7 @@ using kelvanor::renderer::testing::open_renderer;
 using kelvanor::renderer::testing::solid_image;
 using kelvanor::renderer::testing::TestArchive;
 using kelvanor::test_support::colors_close;
+using kelvanor::test_support::flat_triangle_model;
 using kelvanor::test_support::pixel_at;
 using kelvanor::test_support::Rgba;
 namespace gpu = kelvanor::renderer::gpu;
@@ -43,30 +41,6 @@ Rgba clear_pixel(const Renderer& renderer) {
   const auto& c = renderer.clear_color();
   const auto byte = [](double v) { return static_cast<std::uint8_t>(v * 255.0 + 0.5); };
   return {byte(c[0]), byte(c[1]), byte(c[2]), byte(c[3])};
-}
-
-// One flat triangle facing up, every corner lit at half (colour word not 0).
-RsmFile triangle(const std::string& texture) {
-  RsmFile f;
-  f.version_major = 1;
-  f.version_minor = 5;
-  f.shade_type = 1;
-  f.alpha = 255;
-  f.textures = {texture};
-  f.root_node_names = {"tri"};
-  RsmNode n;
-  n.name = "tri";
-  n.offset_matrix = {1, 0, 0, 0, 1, 0, 0, 0, 1};
-  n.first_translation = kelvanor::formats::Vec3{};
-  n.rotation_angle = 0.0F;
-  n.rotation_axis = kelvanor::formats::Vec3{};
-  n.scale = kelvanor::formats::Vec3{1, 1, 1};
-  n.texture_ids = {0};
-  n.vertices = {{0, 0, 0}, {2, 0, 0}, {0, 0, 2}};
-  n.texture_vertices = {TexVertex{0xFFFFFFFFU, 0.5F, 0.5F}};
-  n.faces = {RsmFace{{0, 1, 2}, {0, 0, 0}, 0, 0, 0, 0, {}}};
-  f.nodes = {n};
-  return f;
 }
 
 class ModelFrameTest : public ::testing::Test {
@@ -98,7 +72,7 @@ class ModelFrameTest : public ::testing::Test {
 };
 
 TEST_F(ModelFrameTest, TexelLitAsTheShaderComputes) {
-  place(7, triangle("opaque.bmp"));
+  place(7, flat_triangle_model("opaque.bmp"));
   ASSERT_TRUE(renderer->has_skill_unit_model(7));
   const auto frame = draw_frame(*renderer);
   // (0.4 × 1 + 0.2) × lit scale 0.5 = 0.3 of the texel colour.
@@ -107,7 +81,7 @@ TEST_F(ModelFrameTest, TexelLitAsTheShaderComputes) {
 }
 
 TEST_F(ModelFrameTest, UnlitModelIgnoresTheSun) {
-  RsmFile model = triangle("opaque.bmp");
+  RsmFile model = flat_triangle_model("opaque.bmp");
   model.shade_type = 0;
   place(1, model);
   const auto frame = draw_frame(*renderer);
@@ -116,8 +90,8 @@ TEST_F(ModelFrameTest, UnlitModelIgnoresTheSun) {
 }
 
 TEST_F(ModelFrameTest, FaintTexelsAndMissingTexturesDrawNothing) {
-  place(1, triangle("faint.png"));    // alpha 200/255 is below the cut
-  place(2, triangle("missing.bmp"));  // never loaded: the batch is skipped
+  place(1, flat_triangle_model("faint.png"));    // alpha 200/255 is below the cut
+  place(2, flat_triangle_model("missing.bmp"));  // never loaded: the batch is skipped
   ASSERT_TRUE(renderer->has_skill_unit_model(1));
   ASSERT_TRUE(renderer->has_skill_unit_model(2));
   const auto frame = draw_frame(*renderer);
@@ -126,13 +100,13 @@ TEST_F(ModelFrameTest, FaintTexelsAndMissingTexturesDrawNothing) {
 }
 
 TEST_F(ModelFrameTest, SkillUnitModelsByKey) {
-  place(1, triangle("opaque.bmp"));
-  place(2, triangle("opaque.bmp"));
-  place(3, triangle("opaque.bmp"));
+  place(1, flat_triangle_model("opaque.bmp"));
+  place(2, flat_triangle_model("opaque.bmp"));
+  place(3, flat_triangle_model("opaque.bmp"));
   // A model that cannot be built is not stored and leaves the old one.
   place(3, RsmFile{});
   EXPECT_TRUE(renderer->has_skill_unit_model(3));
-  RsmFile broken = triangle("opaque.bmp");
+  RsmFile broken = flat_triangle_model("opaque.bmp");
   broken.nodes[0].faces[0].vertex_ids[1] = 3;
   place(4, broken);
   EXPECT_FALSE(renderer->has_skill_unit_model(4));
@@ -184,14 +158,13 @@ TEST(ModelMap, StaticModelOnTheGroundBehindARaisedCell) {
   placed.scale = {15, 15, 15};
   w.objects = {placed};
 
-  constexpr kelvanor::test_support::RsmLayout kV15{1,    5,    true,  false, true,  false,
-                                                   true, true, false, false, false, false};
   const TestArchive archive({
       {"data/texture/ground.bmp", kelvanor::renderer::testing::encode(
                                       solid_image(8, 8, {200, 100, 50, 255}), Encoding::Bmp, 3)},
       {"data/texture/model.bmp", kelvanor::renderer::testing::encode(
                                      solid_image(8, 8, {60, 200, 120, 255}), Encoding::Bmp, 3)},
-      {"data\\model\\tri.rsm", kelvanor::test_support::write_rsm(kV15, triangle("model.bmp"))},
+      {"data\\model\\tri.rsm", kelvanor::test_support::write_rsm(kelvanor::test_support::kRsmV15,
+                                                                 flat_triangle_model("model.bmp"))},
   });
   ASSERT_TRUE(archive.ok());
   auto gnd = kelvanor::formats::gnd::GndFile::parse(map_files::write_gnd(g));

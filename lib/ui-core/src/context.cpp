@@ -130,14 +130,15 @@ void UiContext::handle(const event::Key& e) {
         down_arrow_pressed = true;
         break;
       case event::NamedKey::Space:
-        typed_chars.push_back(U' ');
-        break;
       case event::NamedKey::Other:
         break;
     }
-  } else if (std::holds_alternative<event::CharacterKey>(e.logical) && e.text) {
-    inject_pasted_text(*e.text);
   }
+  // What a press types is its text and nothing else, whatever its logical
+  // key: window systems that deliver the text apart from the key press (as
+  // a press without a key position) then type each character exactly once,
+  // the space bar included.
+  if (e.text) inject_pasted_text(*e.text);
 }
 
 void UiContext::inject_pasted_text(std::string_view text) {

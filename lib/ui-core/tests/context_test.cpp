@@ -36,12 +36,20 @@ struct Fixture {
   void modifiers(bool ctrl, bool shift) {
     ctx.handle_event(event::ModifiersChanged{ctrl, shift, false});
   }
-  void key(std::optional<KeyCode> physical, event::LogicalKey logical,
-           std::optional<std::string> text = std::nullopt, bool repeat = false) {
-    ctx.handle_event(event::Key{physical, std::move(logical), std::move(text), true, repeat});
+  // A key press as the window system reports it: a position and a logical
+  // key, no text.
+  void key(std::optional<KeyCode> physical, event::LogicalKey logical, bool repeat = false) {
+    ctx.handle_event(event::Key{physical, std::move(logical), std::nullopt, true, repeat});
   }
-  void letter(KeyCode physical, const std::string& text, bool repeat = false) {
-    key(physical, event::CharacterKey{text}, text, repeat);
+  // Typed text, reported apart from the press that typed it.
+  void text(const std::string& typed) {
+    ctx.handle_event(event::Key{std::nullopt, event::CharacterKey{typed}, typed, true, false});
+  }
+  // A letter key: its press, then the text it types (none with Ctrl held:
+  // the window system drops control characters).
+  void letter(KeyCode physical, const std::string& typed, bool repeat = false) {
+    key(physical, event::CharacterKey{typed}, repeat);
+    if (!ctx.ctrl) text(typed);
   }
   void left_click_at(float x, float y) {
     ctx.handle_event(event::PointerMoved{x, y});
@@ -66,7 +74,7 @@ TEST(UiContext, PasteKeepsFilteredCharacters) {
   Fixture f;
   f.ctx.clipboard = std::make_shared<FakeClipboard>("a\tb\r\nc\xC3\xA9\xC2\x85");
   f.modifiers(true, false);
-  f.letter(KeyCode::KeyV, "\x16");
+  f.letter(KeyCode::KeyV, "v");
   EXPECT_EQ(f.typed(), U"abc\u00E9");  // U+0085 is a control character
   EXPECT_TRUE(f.ctx.pressed_keys.empty());
 }
@@ -97,14 +105,14 @@ TEST(UiContext, PasteKeys) {
     if (c.key == KeyCode::Insert) {
       f.key(c.key, event::NamedKey::Other);
     } else {
-      f.letter(c.key, c.ctrl ? "\x16" : "v");
+      f.letter(c.key, "v");
     }
     EXPECT_EQ(f.typed(), c.typed);
     EXPECT_EQ(f.ctx.pressed_keys, c.recorded);
   }
   Fixture no_clipboard;
   no_clipboard.modifiers(true, false);
-  no_clipboard.letter(KeyCode::KeyV, "\x16");
+  no_clipboard.letter(KeyCode::KeyV, "v");
   EXPECT_TRUE(no_clipboard.ctx.typed_chars.empty());
   EXPECT_TRUE(no_clipboard.ctx.pressed_keys.empty());
 }
@@ -114,14 +122,15 @@ TEST(UiContext, TypingRecordsKeysAndFilteredText) {
   f.letter(KeyCode::KeyA, "a");
   f.letter(KeyCode::KeyA, "a", true);  // automatic repeats are presses
   f.letter(KeyCode::KeyA, "a", true);
-  f.modifiers(true, false);
-  f.letter(KeyCode::KeyB, "\x02");  // Ctrl+B delivers a control character
-  f.modifiers(false, false);
-  f.key(std::nullopt, event::CharacterKey{"x"}, "x");   // an unknown key position still types
-  f.key(KeyCode::KeyC, event::UnidentifiedKey{}, "c");  // a dead key types nothing
+  f.key(KeyCode::KeyB, event::CharacterKey{"b"});
+  f.text("\x02");                                  // a control character as text is filtered out
+  f.key(std::nullopt, event::CharacterKey{"x"});   // an unknown key position
+  f.text("x");                                     // still types
+  f.key(KeyCode::KeyC, event::UnidentifiedKey{});  // a dead key types nothing by itself
   f.letter(KeyCode::KeyD, "\xC3\xA7");
+  f.text("\xC3\xA7\xC3\xA3o");  // composed text of several characters arrives whole
   f.ctx.handle_event(event::Key{KeyCode::KeyE, event::CharacterKey{"e"}, "e", false, false});
-  EXPECT_EQ(f.typed(), U"aaax\u00E7");
+  EXPECT_EQ(f.typed(), U"aaax\u00E7\u00E7\u00E3o");
   EXPECT_EQ(f.ctx.pressed_keys,
             (std::vector<KeyCode>{KeyCode::KeyA, KeyCode::KeyA, KeyCode::KeyA, KeyCode::KeyB,
                                   KeyCode::KeyC, KeyCode::KeyD}));
@@ -146,18 +155,25 @@ TEST(UiContext, NamedKeysSetTheirFlags) {
   };
   for (const auto& c : cases) {
     Fixture f;
-    f.key(std::nullopt, c.key, "\r");
+    f.key(std::nullopt, c.key);
     EXPECT_TRUE(f.ctx.*c.flag) << static_cast<int>(c.key);
     EXPECT_TRUE(f.ctx.typed_chars.empty());
     f.ctx.end_frame();
     EXPECT_FALSE(f.ctx.*c.flag);
   }
-  // Space types exactly one space, whatever text comes with it.
+  // Space types exactly one space: its text, not its press.
   Fixture f;
-  f.key(KeyCode::Space, NamedKey::Space, " ");
+  f.key(KeyCode::Space, NamedKey::Space);
+  f.text(" ");
   f.key(KeyCode::ShiftLeft, NamedKey::Other);
   EXPECT_EQ(f.typed(), U" ");
   EXPECT_EQ(f.ctx.pressed_keys, (std::vector<KeyCode>{KeyCode::Space, KeyCode::ShiftLeft}));
+  // A press that carries its own text (as other window systems report it)
+  // types it once, and the Enter key's carriage return is filtered out.
+  f.ctx.handle_event(event::Key{KeyCode::Space, NamedKey::Space, " ", true, false});
+  f.ctx.handle_event(event::Key{KeyCode::Enter, NamedKey::Enter, "\r", true, false});
+  EXPECT_EQ(f.typed(), U"  ");
+  EXPECT_TRUE(f.ctx.enter_pressed);
 }
 
 TEST(UiContext, FunctionKeyFlags) {

@@ -1,6 +1,6 @@
 // SDL's input in the toolkit's terms: physical key codes of SDL scancodes,
-// the key-label source over SDL's keyboard layout, and the translation of
-// SDL events into the `App`'s window events.
+// the key-label source over SDL's keyboard layout, the clipboard, and the
+// translation of SDL events into the `App`'s window events.
 //
 // Threads: main thread only (SDL's keyboard state).
 // Failure: a scancode without a key code is translated without a physical
@@ -8,10 +8,12 @@
 #pragma once
 
 #include <kelvanor/client_core/app.hpp>
+#include <kelvanor/ui_core/context.hpp>
 #include <kelvanor/ui_core/key_code.hpp>
 #include <kelvanor/ui_core/key_layout.hpp>
 
 #include <optional>
+#include <string>
 #include <vector>
 
 union SDL_Event;
@@ -26,6 +28,12 @@ namespace kelvanor::client_core {
 [[nodiscard]] ui_core::KeyLabels sdl_key_labels();
 // Registers `sdl_key_labels` as the toolkit's label source.
 void register_sdl_key_labels();
+
+// The toolkit's clipboard over SDL's (the system clipboard of the window).
+class SdlClipboard final : public ui_core::Clipboard {
+ public:
+  [[nodiscard]] std::optional<std::string> text() override;
+};
 
 // The window events of an SDL event, in order: none for events the `App`
 // does not handle; a modifier key adds the new modifier state after its key.

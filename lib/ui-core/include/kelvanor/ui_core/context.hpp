@@ -82,6 +82,10 @@ struct UnidentifiedKey {};
 using LogicalKey = std::variant<NamedKey, CharacterKey, UnidentifiedKey>;
 
 // A key press or release; the keyboard's automatic repeats are presses.
+// The text is the only thing a press types (filtered); the logical key only
+// raises the named keys' flags. A window system that reports typed text
+// apart from its key press sends the press without text and the text as a
+// press without a key position.
 struct Key {
   std::optional<KeyCode> physical;  // none when the key position is unknown
   LogicalKey logical = UnidentifiedKey{};

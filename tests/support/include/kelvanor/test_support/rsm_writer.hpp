@@ -125,4 +125,33 @@ inline std::vector<std::uint8_t> write_rsm(const RsmLayout& l, const formats::rs
   return w.take();
 }
 
+// The layout of a version 1.5 model.
+inline constexpr RsmLayout kRsmV15{1,    5,    true,  false, true,  false,
+                                   true, true, false, false, false, false};
+
+// One flat triangle facing up, 2 units on its two short sides, textured by
+// `texture`, every corner lit at half (colour word not 0).
+inline formats::rsm::RsmFile flat_triangle_model(const std::string& texture) {
+  formats::rsm::RsmFile f;
+  f.version_major = 1;
+  f.version_minor = 5;
+  f.shade_type = 1;
+  f.alpha = 255;
+  f.textures = {texture};
+  f.root_node_names = {"tri"};
+  formats::rsm::RsmNode n;
+  n.name = "tri";
+  n.offset_matrix = {1, 0, 0, 0, 1, 0, 0, 0, 1};
+  n.first_translation = formats::Vec3{};
+  n.rotation_angle = 0.0F;
+  n.rotation_axis = formats::Vec3{};
+  n.scale = formats::Vec3{1, 1, 1};
+  n.texture_ids = {0};
+  n.vertices = {{0, 0, 0}, {2, 0, 0}, {0, 0, 2}};
+  n.texture_vertices = {formats::rsm::TexVertex{0xFFFFFFFFU, 0.5F, 0.5F}};
+  n.faces = {formats::rsm::RsmFace{{0, 1, 2}, {0, 0, 0}, 0, 0, 0, 0, {}}};
+  f.nodes = {n};
+  return f;
+}
+
 }  // namespace kelvanor::test_support

@@ -68,6 +68,18 @@ class ScriptedPeer {
     return out;
   }
 
+  // The bytes that arrive first within `timeout` (empty when none did);
+  // nullopt once the client has closed its side.
+  std::optional<std::vector<std::uint8_t>> read_some(std::chrono::milliseconds timeout) {
+    if (!wait_readable(std::chrono::steady_clock::now() + timeout)) {
+      return std::vector<std::uint8_t>{};
+    }
+    std::uint8_t buffer[4096];
+    const auto n = ::recv(fd_, buffer, sizeof buffer, 0);
+    if (n <= 0) return std::nullopt;
+    return std::vector<std::uint8_t>(buffer, buffer + n);
+  }
+
   // Whether the client closes its side (or resets) before the deadline.
   bool wait_closed(std::chrono::milliseconds timeout = 10s) {
     const auto deadline = std::chrono::steady_clock::now() + timeout;

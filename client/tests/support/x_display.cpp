@@ -1,0 +1,253 @@
+#include "support/x_display.hpp"
+
+#include <X11/XKBlib.h>
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <bit>
+#include <cstdlib>
+#include <string>
+#include <thread>
+
+namespace kelvanor::client_core::testing {
+
+namespace {
+
+Display* dpy(void* display) { return static_cast<Display*>(display); }
+
+// The byte of a pixel value under one colour mask.
+std::uint8_t channel(unsigned long pixel, unsigned long mask) {
+  if (mask == 0) return 0;
+  const int shift = std::countr_zero(mask);
+  const unsigned long value = (pixel & mask) >> shift;
+  const unsigned long max = mask >> shift;
+  return static_cast<std::uint8_t>(value * 255 / max);
+}
+
+}  // namespace
+
+bool Capture::any_in(int x, int y, int w, int h, test_support::Rgba color, int tolerance) const {
+  for (int py = std::max(y, 0); py < std::min(y + h, height); ++py) {
+    for (int px = std::max(x, 0); px < std::min(x + w, width); ++px) {
+      if (test_support::colors_close(at(px, py), color, tolerance)) return true;
+    }
+  }
+  return false;
+}
+
+PrivateXServer::PrivateXServer(int width, int height, std::chrono::milliseconds timeout) {
+  int fds[2];
+  if (::pipe(fds) != 0) return;
+  const std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x24";
+  pid_ = ::fork();
+  if (pid_ == 0) {
+    // The server tells its display number on fd 3 once it accepts clients;
+    // it inherits nothing else of the test (no server sockets).
+    ::dup2(fds[1], 3);
+    ::close_range(4, ~0U, 0);
+    const int null = ::open("/dev/null", O_RDWR);
+    ::dup2(null, STDIN_FILENO);
+    ::dup2(null, STDOUT_FILENO);
+    ::dup2(null, STDERR_FILENO);
+    ::execlp("Xvfb", "Xvfb", "-displayfd", "3", "-screen", "0", screen.c_str(), "-nolisten", "tcp",
+             static_cast<char*>(nullptr));
+    ::_exit(127);
+  }
+  ::close(fds[1]);
+  if (pid_ < 0) {
+    ::close(fds[0]);
+    return;
+  }
+  std::string number;
+  const auto deadline = std::chrono::steady_clock::now() + timeout;
+  for (;;) {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+        deadline - std::chrono::steady_clock::now());
+    if (left.count() <= 0) break;
+    pollfd entry{fds[0], POLLIN, 0};
+    if (::poll(&entry, 1, static_cast<int>(left.count())) <= 0) break;
+    char c = 0;
+    if (::read(fds[0], &c, 1) != 1 || c == '\n') break;
+    number.push_back(c);
+  }
+  ::close(fds[0]);
+  if (!number.empty()) display_ = ":" + number;
+}
+
+PrivateXServer::~PrivateXServer() {
+  if (pid_ <= 0) return;
+  ::kill(pid_, SIGTERM);
+  for (int i = 0; i < 200; ++i) {
+    if (::waitpid(pid_, nullptr, WNOHANG) == pid_) return;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  ::kill(pid_, SIGKILL);
+  ::waitpid(pid_, nullptr, 0);
+}
+
+XDriver::XDriver(const std::string& display) : display_(XOpenDisplay(display.c_str())) {
+  if (display_ == nullptr) return;
+  // A window can go between listing it and asking about it (the program
+  // makes and drops windows while it starts): the call fails, and Xlib's
+  // default handler would end the test.
+  XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
+  int event_base = 0;
+  int error_base = 0;
+  int major = 0;
+  int minor = 0;
+  has_xtest_ = XTestQueryExtension(dpy(display_), &event_base, &error_base, &major, &minor) != 0;
+}
+
+XDriver::~XDriver() {
+  if (display_ != nullptr) XCloseDisplay(dpy(display_));
+}
+
+bool XDriver::find_window(pid_t pid) {
+  if (display_ == nullptr) return false;
+  Display* d = dpy(display_);
+  const Atom pid_atom = XInternAtom(d, "_NET_WM_PID", False);
+  Window root = 0;
+  Window parent = 0;
+  Window* children = nullptr;
+  unsigned count = 0;
+  if (XQueryTree(d, DefaultRootWindow(d), &root, &parent, &children, &count) == 0) return false;
+  for (unsigned i = 0; i < count && window_ == 0; ++i) {
+    XWindowAttributes attributes{};
+    if (XGetWindowAttributes(d, children[i], &attributes) == 0 ||
+        attributes.map_state != IsViewable) {
+      continue;
+    }
+    Atom type = 0;
+    int format = 0;
+    unsigned long items = 0;
+    unsigned long after = 0;
+    unsigned char* data = nullptr;
+    if (XGetWindowProperty(d, children[i], pid_atom, 0, 1, False, XA_CARDINAL, &type, &format,
+                           &items, &after, &data) == Success &&
+        data != nullptr) {
+      if (format == 32 && items == 1 &&
+          *reinterpret_cast<unsigned long*>(data) == static_cast<unsigned long>(pid)) {
+        window_ = children[i];
+      }
+      XFree(data);
+    }
+  }
+  if (children != nullptr) XFree(children);
+  if (window_ == 0) return false;
+  // Without a window manager nobody gives the window the keyboard.
+  XRaiseWindow(d, window_);
+  XSetInputFocus(d, window_, RevertToParent, CurrentTime);
+  sync();
+  return true;
+}
+
+std::pair<int, int> XDriver::window_size() const {
+  XWindowAttributes attributes{};
+  if (window_ == 0 || XGetWindowAttributes(dpy(display_), window_, &attributes) == 0) return {0, 0};
+  return {attributes.width, attributes.height};
+}
+
+void XDriver::key(unsigned keycode, bool press) {
+  XTestFakeKeyEvent(dpy(display_), keycode, press ? True : False, CurrentTime);
+}
+
+void XDriver::sync() const { XSync(dpy(display_), False); }
+
+void XDriver::tap(std::string_view keysym_name) {
+  const KeySym keysym = XStringToKeysym(std::string(keysym_name).c_str());
+  const unsigned code = XKeysymToKeycode(dpy(display_), keysym);
+  if (code == 0) return;
+  key(code, true);
+  key(code, false);
+  sync();
+}
+
+void XDriver::type(std::string_view text) {
+  Display* d = dpy(display_);
+  const unsigned shift = XKeysymToKeycode(d, XK_Shift_L);
+  for (const char c : text) {
+    // Printable ASCII characters are their own key symbols.
+    const auto keysym = static_cast<KeySym>(static_cast<unsigned char>(c));
+    const unsigned code = XKeysymToKeycode(d, keysym);
+    if (code == 0) continue;
+    const bool shifted = XkbKeycodeToKeysym(d, static_cast<KeyCode>(code), 0, 0) != keysym;
+    if (shifted) key(shift, true);
+    key(code, true);
+    key(code, false);
+    if (shifted) key(shift, false);
+  }
+  sync();
+}
+
+void XDriver::move_to(int x, int y) {
+  Display* d = dpy(display_);
+  int root_x = 0;
+  int root_y = 0;
+  Window child = 0;
+  XTranslateCoordinates(d, window_, DefaultRootWindow(d), x, y, &root_x, &root_y, &child);
+  XTestFakeMotionEvent(d, DefaultScreen(d), root_x, root_y, CurrentTime);
+  sync();
+}
+
+void XDriver::click(int count) {
+  for (int i = 0; i < count; ++i) {
+    XTestFakeButtonEvent(dpy(display_), 1, True, CurrentTime);
+    XTestFakeButtonEvent(dpy(display_), 1, False, CurrentTime);
+  }
+  sync();
+}
+
+Capture XDriver::capture() const {
+  Capture out;
+  if (window_ == 0) return out;
+  Display* d = dpy(display_);
+  const auto [width, height] = window_size();
+  int x = 0;
+  int y = 0;
+  Window child = 0;
+  XTranslateCoordinates(d, window_, DefaultRootWindow(d), 0, 0, &x, &y, &child);
+  // What the screen shows there, as a screen capture reads it.
+  XImage* image = XGetImage(d, DefaultRootWindow(d), x, y, static_cast<unsigned>(width),
+                            static_cast<unsigned>(height), AllPlanes, ZPixmap);
+  if (image == nullptr) return out;
+  out.width = width;
+  out.height = height;
+  out.rgba.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4);
+  std::size_t at = 0;
+  for (int py = 0; py < height; ++py) {
+    for (int px = 0; px < width; ++px) {
+      const unsigned long pixel = XGetPixel(image, px, py);
+      out.rgba[at++] = channel(pixel, image->red_mask);
+      out.rgba[at++] = channel(pixel, image->green_mask);
+      out.rgba[at++] = channel(pixel, image->blue_mask);
+      out.rgba[at++] = 255;
+    }
+  }
+  XDestroyImage(image);
+  return out;
+}
+
+void XDriver::request_close() {
+  if (window_ == 0) return;
+  Display* d = dpy(display_);
+  XEvent event{};
+  event.xclient.type = ClientMessage;
+  event.xclient.window = window_;
+  event.xclient.message_type = XInternAtom(d, "WM_PROTOCOLS", False);
+  event.xclient.format = 32;
+  event.xclient.data.l[0] = static_cast<long>(XInternAtom(d, "WM_DELETE_WINDOW", False));
+  event.xclient.data.l[1] = CurrentTime;
+  XSendEvent(d, window_, False, NoEventMask, &event);
+  sync();
+}
+
+}  // namespace kelvanor::client_core::testing

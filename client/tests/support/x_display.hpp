@@ -1,0 +1,103 @@
+// The window system as a player meets it, for the tests that run the real
+// client program: a private X server (Xvfb) the test owns, so that no other
+// test's window can take its input; input sent through the XTest extension
+// (key and button events the server treats as a real keyboard and mouse);
+// the window's pixels read back through the server, as a screen capture
+// does; and the close request a window manager sends. The X headers stay in
+// the source file: their macros clash with ordinary names.
+//
+// Test-only; one object belongs to one thread.
+#pragma once
+
+#include <kelvanor/test_support/image_compare.hpp>
+
+#include <sys/types.h>
+
+#include <chrono>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace kelvanor::client_core::testing {
+
+// A window's pixels, RGBA, top row first.
+struct Capture {
+  int width = 0;
+  int height = 0;
+  std::vector<std::uint8_t> rgba;
+
+  [[nodiscard]] bool empty() const { return rgba.empty(); }
+  [[nodiscard]] test_support::Rgba at(int x, int y) const {
+    return test_support::pixel_at(rgba, width, x, y);
+  }
+  // Whether any pixel of the rectangle is within `tolerance` of `color`.
+  [[nodiscard]] bool any_in(int x, int y, int w, int h, test_support::Rgba color,
+                            int tolerance) const;
+  // Writes it as a PNG under the test output folder; the file's path.
+  std::string save() const { return test_support::save_frame(rgba, width, height); }
+};
+
+// An Xvfb server on a display number it picks itself, ended with the object.
+class PrivateXServer {
+ public:
+  // Starts the server with one screen of the given size; check `ok()`.
+  PrivateXServer(int width, int height, std::chrono::milliseconds timeout);
+  ~PrivateXServer();
+  PrivateXServer(const PrivateXServer&) = delete;
+  PrivateXServer& operator=(const PrivateXServer&) = delete;
+
+  [[nodiscard]] bool ok() const { return !display_.empty(); }
+  // ":N"
+  [[nodiscard]] const std::string& display() const { return display_; }
+
+ private:
+  pid_t pid_ = -1;
+  std::string display_;
+};
+
+// The test's own connection to a display, and the top-level window of one
+// program on it.
+class XDriver {
+ public:
+  explicit XDriver(const std::string& display);
+  ~XDriver();
+  XDriver(const XDriver&) = delete;
+  XDriver& operator=(const XDriver&) = delete;
+
+  // Connected, with the XTest extension.
+  [[nodiscard]] bool ok() const { return display_ != nullptr && has_xtest_; }
+
+  // The mapped top-level window of process `pid` (by its _NET_WM_PID); true
+  // once found, and then the window has the keyboard focus.
+  bool find_window(pid_t pid);
+  [[nodiscard]] bool has_window() const { return window_ != 0; }
+  // The window's inner size.
+  [[nodiscard]] std::pair<int, int> window_size() const;
+
+  // Presses and releases the key of a key-symbol name ("Tab", "Return").
+  void tap(std::string_view keysym_name);
+  // Types printable ASCII text, with Shift where the keyboard needs it.
+  void type(std::string_view text);
+  // Moves the pointer to (x, y) in the window.
+  void move_to(int x, int y);
+  // Presses and releases button 1 (left) where the pointer is, `count`
+  // times in a row.
+  void click(int count = 1);
+
+  [[nodiscard]] Capture capture() const;
+
+  // Asks the window to close, as a window manager's close button does.
+  void request_close();
+
+ private:
+  void key(unsigned keycode, bool press);
+  void sync() const;
+
+  void* display_ = nullptr;  // Display*
+  bool has_xtest_ = false;
+  unsigned long window_ = 0;  // Window
+};
+
+}  // namespace kelvanor::client_core::testing
