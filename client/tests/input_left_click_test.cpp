@@ -4,6 +4,7 @@
 #include "support/click_world.hpp"
 
 #include <kelvanor/network/sender/game_requests.hpp>
+#include <kelvanor/network/sender/item_requests.hpp>
 #include <kelvanor/network/sender/movement_requests.hpp>
 
 #include <gtest/gtest.h>

@@ -9,6 +9,7 @@
 #include <kelvanor/game/path.hpp>
 #include <kelvanor/game/targeting.hpp>
 #include <kelvanor/network/sender/game_requests.hpp>
+#include <kelvanor/network/sender/item_requests.hpp>
 #include <kelvanor/network/sender/movement_requests.hpp>
 #include <kelvanor/network/sender/social_requests.hpp>
 #include <kelvanor/profiling/debug.hpp>

@@ -8,8 +8,6 @@ using namespace kelvanor::network::sender;
 using kelvanor::models::enums::SkillEnum;
 
 TEST(GameRequestMarkers, NameTheBuilderAndCarryEveryArgumentLittleEndian) {
-  EXPECT_EQ(build_pickup_item_packet(0x01020304, 20180704),
-            (RequestBytes{0xFF, 7, 0x04, 0x03, 0x02, 0x01, 0xE0, 0xEE, 0x33, 0x01}));
   EXPECT_EQ(build_companion_move_packet(5, 0x0102, 7),
             (RequestBytes{0xFF, 2, 5, 0, 0, 0, 0x02, 0x01, 7, 0}));
   // Same arguments, different builders: the markers differ.

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include <kelvanor/network/sender/guild_requests.hpp>
+#include <kelvanor/network/sender/item_requests.hpp>
 #include <kelvanor/network/sender/movement_requests.hpp>
 #include <kelvanor/network/sender/session_requests.hpp>
 #include <kelvanor/network/sender/social_requests.hpp>
@@ -20,14 +21,18 @@
 #include <kelvanor/packets/messages/account_login.hpp>
 #include <kelvanor/packets/messages/character_server.hpp>
 #include <kelvanor/packets/messages/chat.hpp>
+#include <kelvanor/packets/messages/floor_item.hpp>
 #include <kelvanor/packets/messages/friend_family.hpp>
 #include <kelvanor/packets/messages/guild_info.hpp>
 #include <kelvanor/packets/messages/guild_membership.hpp>
+#include <kelvanor/packets/messages/inventory.hpp>
 #include <kelvanor/packets/messages/map_session.hpp>
 #include <kelvanor/packets/messages/movement.hpp>
 #include <kelvanor/packets/messages/name.hpp>
 #include <kelvanor/packets/messages/party.hpp>
+#include <kelvanor/packets/messages/skill_info.hpp>
 #include <kelvanor/packets/messages/status.hpp>
+#include <kelvanor/packets/messages/storage_cart.hpp>
 #include <kelvanor/packets/packets_parser.hpp>
 
 #include "packet_versions.hpp"
@@ -423,6 +428,166 @@ void add_guild_requests(std::vector<BuilderEntry>& list) {
       [](const auto& m) { EXPECT_EQ(text_of(m.msg), "Ana : oi"); }));
 }
 
+// Decoded as `T` from `first` on, as no type before.
+template <class T>
+std::function<const p::TypeDesc*(PacketVer)> from_version(PacketVer first) {
+  return [first](PacketVer pv) -> const p::TypeDesc* {
+    if (pv < first) return nullptr;
+    return &T::type_desc();
+  };
+}
+
+template <class T>
+BuilderEntry item_move_entry(std::string name, std::span<const RequestIdBand> bands,
+                             std::function<Bytes(PacketVer)> build,
+                             std::function<const p::TypeDesc*(PacketVer)> decodes_as,
+                             std::function<bool(PacketVer)> refuses = {}) {
+  return {std::move(name),
+          &T::type_desc(),
+          bands,
+          std::move(build),
+          std::move(decodes_as),
+          fields<T>([](const auto& m) {
+            EXPECT_EQ(m.index, 12);
+            EXPECT_EQ(m.count, -1);
+          }),
+          std::move(refuses)};
+}
+
+void add_item_requests(std::vector<BuilderEntry>& list) {
+  // Before 20040705 the oldest ids of use, drop, pickup, storage-to-body and
+  // close storage are decoded as no type.
+  list.push_back({"build_use_item_packet", &p::PacketCzUseItem::type_desc(),
+                  request_ids::build_use_item_packet,
+                  [](PacketVer pv) { return build_use_item_packet(12, 2000001, pv); },
+                  from_20040705<p::PacketCzUseItem>(),
+                  fields<p::PacketCzUseItem>([](const auto& m) {
+                    EXPECT_EQ(m.index, 12);
+                    EXPECT_EQ(m.aid, 2000001u);
+                  })});
+  list.push_back({"build_drop_item_packet", &p::PacketCzItemThrow::type_desc(),
+                  request_ids::build_drop_item_packet,
+                  [](PacketVer pv) { return build_drop_item_packet(12, -1, pv); },
+                  from_20040705<p::PacketCzItemThrow>(),
+                  fields<p::PacketCzItemThrow>([](const auto& m) {
+                    EXPECT_EQ(m.index, 12);
+                    EXPECT_EQ(m.count, -1);
+                  })});
+  list.push_back(
+      {"build_pickup_item_packet", &p::PacketCzItemPickup::type_desc(),
+       request_ids::build_pickup_item_packet,
+       [](PacketVer pv) { return build_pickup_item_packet(110000123, pv); },
+       from_20040705<p::PacketCzItemPickup>(),
+       fields<p::PacketCzItemPickup>([](const auto& m) { EXPECT_EQ(m.itaid, 110000123u); })});
+  // Before 20040705 storing's 0x00F3 is public chat: refused.
+  list.push_back(item_move_entry<p::PacketCzMoveItemFromBodyToStore>(
+      "build_move_item_body_to_store_packet", request_ids::build_move_item_body_to_store_packet,
+      [](PacketVer pv) { return build_move_item_body_to_store_packet(12, -1, pv); },
+      always<p::PacketCzMoveItemFromBodyToStore>(), [](PacketVer pv) { return pv < 20040705; }));
+  list.push_back(item_move_entry<p::PacketCzMoveItemFromStoreToBody>(
+      "build_move_item_store_to_body_packet", request_ids::build_move_item_store_to_body_packet,
+      [](PacketVer pv) { return build_move_item_store_to_body_packet(12, -1, pv); },
+      from_20040705<p::PacketCzMoveItemFromStoreToBody>()));
+  list.push_back(item_move_entry<p::PacketCzMoveItemFromBodyToCart>(
+      "build_move_item_body_to_cart_packet", {},
+      [](PacketVer pv) { return build_move_item_body_to_cart_packet(12, -1, pv); },
+      always<p::PacketCzMoveItemFromBodyToCart>()));
+  list.push_back(item_move_entry<p::PacketCzMoveItemFromCartToBody>(
+      "build_move_item_cart_to_body_packet", {},
+      [](PacketVer pv) { return build_move_item_cart_to_body_packet(12, -1, pv); },
+      always<p::PacketCzMoveItemFromCartToBody>()));
+  list.push_back(item_move_entry<p::PacketCzMoveItemFromStoreToCart>(
+      "build_move_item_store_to_cart_packet", {},
+      [](PacketVer pv) { return build_move_item_store_to_cart_packet(12, -1, pv); },
+      always<p::PacketCzMoveItemFromStoreToCart>()));
+  list.push_back(item_move_entry<p::PacketCzMoveItemFromCartToStore>(
+      "build_move_item_cart_to_store_packet", {},
+      [](PacketVer pv) { return build_move_item_cart_to_store_packet(12, -1, pv); },
+      always<p::PacketCzMoveItemFromCartToStore>()));
+  // From 20040705 to 20040725 its 0x0116 is the ground skill: refused.
+  list.push_back({"build_close_store_packet", &p::PacketCzCloseStore::type_desc(),
+                  request_ids::build_close_store_packet,
+                  [](PacketVer pv) { return build_close_store_packet(pv); },
+                  from_20040705<p::PacketCzCloseStore>(),
+                  fields<p::PacketCzCloseStore>([](const auto&) {}),
+                  [](PacketVer pv) { return pv >= 20040705 && pv < 20040726; }});
+  // Before 20050530 the password's 0x023B is decoded as no type.
+  list.push_back({"build_ack_store_password_packet", &p::PacketCzAckStorePassword::type_desc(),
+                  request_ids::build_ack_store_password_packet,
+                  [](PacketVer pv) { return build_ack_store_password_packet(true, "abc", "", pv); },
+                  from_version<p::PacketCzAckStorePassword>(20050530),
+                  fields<p::PacketCzAckStorePassword>([](const auto& m) {
+                    EXPECT_EQ(m.atype, 2);
+                    EXPECT_EQ(m.password, to_char_array<16>("abc"));
+                    EXPECT_EQ(m.new_password, to_char_array<16>(""));
+                  })});
+  list.push_back(fixed_entry<p::PacketCzReqWearEquip>(
+      "build_equip_item_packet", [] { return build_equip_item_packet(12, 0x0100); },
+      [](const auto& m) {
+        EXPECT_EQ(m.index, 12);
+        EXPECT_EQ(m.wear_location, 0x0100);
+      }));
+  list.push_back(fixed_entry<p::PacketCzReqTakeoffEquip>(
+      "build_unequip_item_packet", [] { return build_unequip_item_packet(12); },
+      [](const auto& m) { EXPECT_EQ(m.index, 12); }));
+  list.push_back(fixed_entry<p::PacketCzReqItemidentify>(
+      "build_req_itemidentify_packet", [] { return build_req_itemidentify_packet(12); },
+      [](const auto& m) { EXPECT_EQ(m.index, 12); }));
+  list.push_back(fixed_entry<p::PacketCzReqItemcompositionList>(
+      "build_card_composition_list_packet", [] { return build_card_composition_list_packet(12); },
+      [](const auto& m) { EXPECT_EQ(m.card_index, 12); }));
+  list.push_back(fixed_entry<p::PacketCzReqItemcomposition>(
+      "build_card_composition_packet", [] { return build_card_composition_packet(12, 13); },
+      [](const auto& m) {
+        EXPECT_EQ(m.card_index, 12);
+        EXPECT_EQ(m.equip_index, 13);
+      }));
+  list.push_back(fixed_entry<p::PacketCzReqItemrepair>(
+      "build_req_itemrepair_packet",
+      [] {
+        return build_req_itemrepair_packet(12, 1201, 7, {4001, 4002, 0, 4004});
+      },
+      [](const auto& m) {
+        const auto& item = m.target_item_info;
+        EXPECT_EQ(item.index, 12);
+        EXPECT_EQ(item.itid, 1201);
+        EXPECT_EQ(item.refining_level, 7);
+        EXPECT_EQ(item.slot.card1, 4001);
+        EXPECT_EQ(item.slot.card2, 4002);
+        EXPECT_EQ(item.slot.card3, 0);
+        EXPECT_EQ(item.slot.card4, 4004);
+      }));
+  list.push_back(fixed_entry<p::PacketCzReqWeaponrefine>(
+      "build_req_weaponrefine_packet", [] { return build_req_weaponrefine_packet(12); },
+      [](const auto& m) { EXPECT_EQ(m.index, 12); }));
+  list.push_back(fixed_entry<p::PacketCzReqmakingitem>(
+      "build_req_makingitem_packet",
+      [] {
+        return build_req_makingitem_packet(998, {1, 2, 3});
+      },
+      [](const auto& m) {
+        EXPECT_EQ(m.info.itid, 998);
+        EXPECT_EQ(m.info.material_id, (std::array<std::uint16_t, 3>{1, 2, 3}));
+      }));
+  list.push_back(fixed_entry<p::PacketCzReqMakingarrow>(
+      "build_req_makingarrow_packet", [] { return build_req_makingarrow_packet(1750); },
+      [](const auto& m) { EXPECT_EQ(m.id_, 1750); }));
+  list.push_back(fixed_entry<p::PacketCzShortcutKeyChange>(
+      "build_shortcut_key_change_packet",
+      [] { return build_shortcut_key_change_packet(38, 1, 28, 10); },
+      [](const auto& m) {
+        EXPECT_EQ(m.index, 38);
+        EXPECT_EQ(m.short_cut_key.is_skill, 1);
+        EXPECT_EQ(m.short_cut_key.id, 28u);
+        EXPECT_EQ(m.short_cut_key.count, 10);
+      }));
+  list.push_back(fixed_entry<p::PacketCzReqCartoff>("build_cartoff_packet", build_cartoff_packet,
+                                                    [](const auto&) {}));
+  list.push_back(fixed_entry<p::PacketCzReqChangecart>(
+      "build_change_cart_packet", [] { return build_change_cart_packet(5); },
+      [](const auto& m) { EXPECT_EQ(m.num, 5); }));
+}
+
 std::vector<BuilderEntry> builders() {
   std::vector<BuilderEntry> list;
   list.push_back({"build_login_packet",
@@ -574,6 +739,7 @@ std::vector<BuilderEntry> builders() {
   add_movement_requests(list);
   add_social_requests(list);
   add_guild_requests(list);
+  add_item_requests(list);
   return list;
 }
 

@@ -41,9 +41,6 @@ RequestBytes build_companion_attack_packet(std::uint32_t companion_id, std::uint
 RequestBytes build_contact_npc_packet(std::uint32_t npc_id, std::uint32_t packetver) {
   return marker(PendingRequest::ContactNpc, npc_id, packetver);
 }
-RequestBytes build_pickup_item_packet(std::uint32_t item_id, std::uint32_t packetver) {
-  return marker(PendingRequest::PickupItem, item_id, packetver);
-}
 RequestBytes build_progress_done_packet(std::uint32_t packetver) {
   return marker(PendingRequest::ProgressDone, packetver);
 }

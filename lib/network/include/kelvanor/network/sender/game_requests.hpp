@@ -1,4 +1,4 @@
-// The requests of skills, companions, items, NPCs and shops that the
+// The requests of skills, companions, NPCs and shops that the
 // client's mouse and hotkey actions send.
 //
 // Until their encoders are written, each returns a short marker instead of a
@@ -23,8 +23,7 @@ enum class PendingRequest : std::uint8_t {
   CompanionMoveToOwner,
   CompanionAttack,
   ContactNpc,
-  PickupItem = 7,
-  ProgressDone,
+  ProgressDone = 8,
   ReqBuyFrommc,
   Trycapture = 11,
   UseSkill,
@@ -40,7 +39,6 @@ enum class PendingRequest : std::uint8_t {
                                                          std::uint32_t target_id,
                                                          std::uint32_t packetver);
 [[nodiscard]] RequestBytes build_contact_npc_packet(std::uint32_t npc_id, std::uint32_t packetver);
-[[nodiscard]] RequestBytes build_pickup_item_packet(std::uint32_t item_id, std::uint32_t packetver);
 [[nodiscard]] RequestBytes build_progress_done_packet(std::uint32_t packetver);
 [[nodiscard]] RequestBytes build_req_buy_frommc_packet(std::uint32_t vendor_id,
                                                        std::uint32_t packetver);
