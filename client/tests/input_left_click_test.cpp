@@ -6,6 +6,7 @@
 #include <kelvanor/network/sender/game_requests.hpp>
 #include <kelvanor/network/sender/item_requests.hpp>
 #include <kelvanor/network/sender/movement_requests.hpp>
+#include <kelvanor/network/sender/trade_npc_requests.hpp>
 
 #include <gtest/gtest.h>
 

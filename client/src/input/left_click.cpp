@@ -12,6 +12,7 @@
 #include <kelvanor/network/sender/item_requests.hpp>
 #include <kelvanor/network/sender/movement_requests.hpp>
 #include <kelvanor/network/sender/social_requests.hpp>
+#include <kelvanor/network/sender/trade_npc_requests.hpp>
 #include <kelvanor/profiling/debug.hpp>
 
 #include <algorithm>

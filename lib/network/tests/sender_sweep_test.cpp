@@ -37,6 +37,7 @@
 
 #include "packet_versions.hpp"
 #include "sender/request_ids.hpp"
+#include "sender_sweep.hpp"
 
 namespace kelvanor::network::sender {
 namespace {
@@ -45,43 +46,9 @@ namespace p = packets;
 using p::PacketVer;
 using Bytes = std::vector<std::uint8_t>;
 
+using namespace sweep;
+
 constexpr PacketVer kCommonVersions[] = {20030101, 20080910, 20100101, 20120307, 20130320};
-
-struct BuilderEntry {
-  std::string name;
-  const p::TypeDesc* request;            // the message type the builder fills
-  std::span<const RequestIdBand> bands;  // empty: one id at every version
-  std::function<Bytes(PacketVer)> build;
-  // The type the bytes must decode as at a version (nullptr: no type), and
-  // the check of the builder's values in what they decode as.
-  std::function<const p::TypeDesc*(PacketVer)> decodes_as;
-  std::function<void(const p::Packet&)> check;
-  // Versions at which the builder refuses (its id means another request
-  // there); none when empty.
-  std::function<bool(PacketVer)> refuses = {};
-};
-
-template <class T>
-std::function<const p::TypeDesc*(PacketVer)> always() {
-  return [](PacketVer) { return &T::type_desc(); };
-}
-
-// Checks the fields of a message decoded as one of `Ts`.
-template <class... Ts, class F>
-std::function<void(const p::Packet&)> fields(F check) {
-  return [check](const p::Packet& packet) {
-    bool matched = false;
-    (
-        [&] {
-          if (const auto* message = packet.as_any().get<Ts>()) {
-            check(*message);
-            matched = true;
-          }
-        }(),
-        ...);
-    EXPECT_TRUE(matched) << packet.name();
-  };
-}
 
 Session sweep_session(PacketVer packetver) {
   Session session;
@@ -175,15 +142,6 @@ void add_movement_requests(std::vector<BuilderEntry>& list) {
                   [](PacketVer) { return build_standing_resurrection_packet(); },
                   always<p::PacketCzStandingResurrection>(),
                   fields<p::PacketCzStandingResurrection>([](const auto&) {})});
-}
-
-std::string text_of(const std::string& msg) { return msg.substr(0, msg.find('\0')); }
-
-// A request with one id in every version, decoded as itself.
-template <class T, class F>
-BuilderEntry fixed_entry(std::string name, std::function<Bytes()> build, F check) {
-  return {std::move(name), &T::type_desc(), {}, [build](PacketVer) { return build(); },
-          always<T>(),     fields<T>(check)};
 }
 
 void add_social_requests(std::vector<BuilderEntry>& list) {
@@ -426,15 +384,6 @@ void add_guild_requests(std::vector<BuilderEntry>& list) {
   list.push_back(fixed_entry<p::PacketCzGuildChat>(
       "build_guild_chat_packet", [] { return build_guild_chat_packet("Ana : oi"); },
       [](const auto& m) { EXPECT_EQ(text_of(m.msg), "Ana : oi"); }));
-}
-
-// Decoded as `T` from `first` on, as no type before.
-template <class T>
-std::function<const p::TypeDesc*(PacketVer)> from_version(PacketVer first) {
-  return [first](PacketVer pv) -> const p::TypeDesc* {
-    if (pv < first) return nullptr;
-    return &T::type_desc();
-  };
 }
 
 template <class T>
@@ -740,6 +689,8 @@ std::vector<BuilderEntry> builders() {
   add_social_requests(list);
   add_guild_requests(list);
   add_item_requests(list);
+  add_trade_npc_requests(list);
+  add_mail_misc_requests(list);
   return list;
 }
 
@@ -780,6 +731,12 @@ TEST(RequestSweep, EveryBuilderDecodesAsItsRequestWithItsValues) {
       const p::TypeDesc* expected = entry.decodes_as(pv);
       EXPECT_EQ(p::packets_parser::decoded_type(id, pv), expected);
       if (expected == nullptr) continue;
+      if (entry.check_bytes) {
+        ASSERT_GE(bytes.size(), 4u);
+        EXPECT_EQ(bytes[2] | bytes[3] << 8, bytes.size());
+        entry.check_bytes(bytes);
+        continue;
+      }
       // The type's own rule: an id can carry its length in one band and not
       // in a later one.
       if (expected->variable) {

@@ -38,15 +38,6 @@ RequestBytes build_companion_attack_packet(std::uint32_t companion_id, std::uint
                                            std::uint32_t packetver) {
   return marker(PendingRequest::CompanionAttack, companion_id, target_id, packetver);
 }
-RequestBytes build_contact_npc_packet(std::uint32_t npc_id, std::uint32_t packetver) {
-  return marker(PendingRequest::ContactNpc, npc_id, packetver);
-}
-RequestBytes build_progress_done_packet(std::uint32_t packetver) {
-  return marker(PendingRequest::ProgressDone, packetver);
-}
-RequestBytes build_req_buy_frommc_packet(std::uint32_t vendor_id, std::uint32_t packetver) {
-  return marker(PendingRequest::ReqBuyFrommc, vendor_id, packetver);
-}
 RequestBytes build_trycapture_packet(std::uint32_t target_id, std::uint32_t packetver) {
   return marker(PendingRequest::Trycapture, target_id, packetver);
 }

@@ -1,4 +1,4 @@
-// The requests of skills, companions, NPCs and shops that the
+// The requests of skills and companions that the
 // client's mouse and hotkey actions send.
 //
 // Until their encoders are written, each returns a short marker instead of a
@@ -22,9 +22,6 @@ enum class PendingRequest : std::uint8_t {
   CompanionMove,
   CompanionMoveToOwner,
   CompanionAttack,
-  ContactNpc,
-  ProgressDone = 8,
-  ReqBuyFrommc,
   Trycapture = 11,
   UseSkill,
   UseSkillToGround,
@@ -38,10 +35,6 @@ enum class PendingRequest : std::uint8_t {
 [[nodiscard]] RequestBytes build_companion_attack_packet(std::uint32_t companion_id,
                                                          std::uint32_t target_id,
                                                          std::uint32_t packetver);
-[[nodiscard]] RequestBytes build_contact_npc_packet(std::uint32_t npc_id, std::uint32_t packetver);
-[[nodiscard]] RequestBytes build_progress_done_packet(std::uint32_t packetver);
-[[nodiscard]] RequestBytes build_req_buy_frommc_packet(std::uint32_t vendor_id,
-                                                       std::uint32_t packetver);
 [[nodiscard]] RequestBytes build_trycapture_packet(std::uint32_t target_id,
                                                    std::uint32_t packetver);
 [[nodiscard]] RequestBytes build_use_skill_packet(models::enums::SkillEnum skill,
