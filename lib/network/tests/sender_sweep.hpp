@@ -80,5 +80,6 @@ inline std::function<const p::TypeDesc*(PacketVer)> from_version(PacketVer first
 
 void add_trade_npc_requests(std::vector<BuilderEntry>& list);
 void add_mail_misc_requests(std::vector<BuilderEntry>& list);
+void add_skill_requests(std::vector<BuilderEntry>& list);
 
 }  // namespace kelvanor::network::sender::sweep

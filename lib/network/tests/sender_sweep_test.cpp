@@ -691,6 +691,7 @@ std::vector<BuilderEntry> builders() {
   add_item_requests(list);
   add_trade_npc_requests(list);
   add_mail_misc_requests(list);
+  add_skill_requests(list);
   return list;
 }
 
@@ -752,24 +753,49 @@ TEST(RequestSweep, EveryBuilderDecodesAsItsRequestWithItsValues) {
   }
 }
 
+// The builders of different requests that emit one id at `pv`, each pair
+// as the two names in the order of `entries`.
+using SharedId = std::pair<std::string, std::string>;
+std::set<SharedId> shared_ids(const std::vector<BuilderEntry>& entries, PacketVer pv) {
+  std::set<SharedId> shared;
+  std::map<std::uint16_t, std::pair<const p::TypeDesc*, std::string>> seen;
+  for (const auto& entry : entries) {
+    const Bytes bytes = entry.build(pv);
+    if (entry.refuses && entry.refuses(pv)) continue;
+    EXPECT_GE(bytes.size(), 2u) << entry.name << " at " << pv;
+    if (bytes.size() < 2) continue;
+    const auto [it, inserted] = seen.try_emplace(id_of(bytes), entry.request, entry.name);
+    if (!inserted && it->second.first != entry.request) {
+      shared.emplace(it->second.second, entry.name);
+    }
+  }
+  return shared;
+}
+
+// The ids the request tables themselves give twice before 20040705, where
+// the server's decoder knows neither request under that id: the talk box
+// and the drop request both send 0x00A2, the ground skill and close storage
+// both 0x0116.
+const std::set<SharedId> kSharedBefore20040705 = {
+    {"build_drop_item_packet", "build_use_skill_to_ground_with_talkbox_packet"},
+    {"build_close_store_packet", "build_use_skill_to_ground_packet"},
+};
+
 // Two builders of different requests never emit one id at one version.
 TEST(RequestSweep, NoIdIsSharedByTwoRequestsAtOneVersion) {
   const auto entries = builders();
   std::set<PacketVer> versions;
   for (const auto& entry : entries) versions.merge(sweep_versions(entry));
   for (const PacketVer pv : versions) {
-    std::map<std::uint16_t, std::pair<const p::TypeDesc*, std::string>> seen;
-    for (const auto& entry : entries) {
-      const Bytes bytes = entry.build(pv);
-      if (entry.refuses && entry.refuses(pv)) continue;
-      ASSERT_GE(bytes.size(), 2u) << entry.name << " at " << pv;
-      const auto [it, inserted] = seen.try_emplace(id_of(bytes), entry.request, entry.name);
-      if (!inserted) {
-        EXPECT_EQ(it->second.first, entry.request)
-            << entry.name << " and " << it->second.second << " share an id at " << pv;
-      }
+    for (const auto& pair : shared_ids(entries, pv)) {
+      if (pv < 20040705 && kSharedBefore20040705.count(pair) > 0) continue;
+      ADD_FAILURE() << pair.first << " and " << pair.second << " share an id at " << pv;
     }
   }
+}
+
+TEST(RequestSweep, OnlyTheTablesOwnSharedIdsAreExcepted) {
+  EXPECT_EQ(shared_ids(builders(), 20040704), kSharedBefore20040705);
 }
 
 }  // namespace
