@@ -9,6 +9,7 @@
 #include <kelvanor/packets/messages/storage_cart.hpp>
 #include <kelvanor/test_support/fixture_writer.hpp>
 
+#include "byte_cases.hpp"
 #include "log_capture.hpp"
 #include "request_bands.hpp"
 #include "sender/request_ids.hpp"
@@ -21,11 +22,7 @@ using p::PacketVer;
 using test_support::FixtureWriter;
 using Bytes = std::vector<std::uint8_t>;
 
-struct ByteCase {
-  const char* name;
-  Bytes built;
-  Bytes expected;
-};
+using testing::ByteCase;
 
 // Each builder against its bytes laid out by hand from the message layouts.
 TEST(ItemRequests, EncodeTheirLayouts) {

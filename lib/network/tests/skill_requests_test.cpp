@@ -8,6 +8,7 @@
 #include <kelvanor/packets/messages/skill_use.hpp>
 #include <kelvanor/test_support/fixture_writer.hpp>
 
+#include "byte_cases.hpp"
 #include "log_capture.hpp"
 #include "request_bands.hpp"
 #include "sender/request_ids.hpp"
@@ -27,11 +28,7 @@ SkillEnum skill(std::uint32_t id) {
   return *found;
 }
 
-struct ByteCase {
-  const char* name;
-  Bytes built;
-  Bytes expected;
-};
+using testing::ByteCase;
 
 // U+00C0 (one byte on the wire) and U+AC00 (none).
 constexpr std::string_view kAGrave = "\xC3\x80";

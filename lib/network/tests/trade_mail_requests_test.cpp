@@ -8,6 +8,7 @@
 
 #include <kelvanor/test_support/fixture_writer.hpp>
 
+#include "byte_cases.hpp"
 #include "log_capture.hpp"
 
 namespace kelvanor::network::sender {
@@ -17,11 +18,7 @@ using test_support::FixtureWriter;
 using testing::LogCapture;
 using Bytes = std::vector<std::uint8_t>;
 
-struct ByteCase {
-  const char* name;
-  Bytes built;
-  Bytes expected;
-};
+using testing::ByteCase;
 
 // U+00E9 and U+AC00: two and three UTF-8 bytes.
 constexpr std::string_view kEAcute = "\xC3\xA9";
