@@ -30,6 +30,7 @@ const TranslationTable& translations() {
     register_chat_translations(built);
     register_guild_info_translations(built);
     register_guild_membership_translations(built);
+    register_trade_translations(built);
     return built;
   }();
   return table;
