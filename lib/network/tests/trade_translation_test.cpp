@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <kelvanor/game/events/items.hpp>
+#include <kelvanor/game/events/production.hpp>
 #include <kelvanor/network/handler.hpp>
 #include <kelvanor/packets/messages/trade_vending.hpp>
 
@@ -97,6 +98,88 @@ TEST(TradeTranslation, StepsOfTheTrade) {
   EXPECT_EQ(one<ev::TradeExecuted>(done, kPacketVer).result, 2);
   EXPECT_EQ(kinds(translate(pk::PacketZcCancelExchangeItem{}, kPacketVer)), std::vector<int>{167});
   EXPECT_EQ(kinds(translate(pk::PacketZcExchangeitemUndo{}, kPacketVer)), std::vector<int>{169});
+}
+
+template <class R>
+R shop_record(std::int16_t index, std::int16_t count, std::uint8_t identified) {
+  R r;
+  r.price = 1000;
+  r.index = index;
+  r.count = count;
+  r.atype = 4;
+  r.itid = 1201;
+  r.is_identified = identified;
+  r.is_damaged = 0;
+  r.refining_level = 7;
+  return r;
+}
+
+// Both record types give the same items though index and count lie in
+// another order on the wire; any non-zero flag byte is set.
+TEST(VendingTranslation, ShopItemsFromBothRecordTypes) {
+  pk::PacketZcPcPurchaseMyitemlist own;
+  own.aid = 2000001;
+  own.item_list = {shop_record<pk::PurchaseMyitem>(2, 5, 2),
+                   shop_record<pk::PurchaseMyitem>(3, 1, 0)};
+  own.packet_length = static_cast<std::int16_t>(8 + 22 * 2);
+  const auto mine = one<ev::OwnShopItemsReceived>(own, kPacketVer);
+  ASSERT_EQ(mine.items.size(), 2u);
+
+  pk::PacketZcPcPurchaseItemlistFrommc2 shop;
+  shop.aid = 2000002;
+  shop.unique_id = 9;
+  shop.item_list = {shop_record<pk::PurchaseItemFrommc>(2, 5, 2),
+                    shop_record<pk::PurchaseItemFrommc>(3, 1, 0)};
+  shop.packet_length = static_cast<std::int16_t>(12 + 22 * 2);
+  const auto theirs = one<ev::VendingShopItemsReceived>(shop, kPacketVer);
+  EXPECT_EQ(theirs.owner_account_id, 2000002u);
+  EXPECT_EQ(theirs.shop_id, 9u);
+  ASSERT_EQ(theirs.items.size(), 2u);
+
+  for (const auto* items : {&mine.items, &theirs.items}) {
+    const auto& first = (*items)[0];
+    EXPECT_EQ(first.index, 2);
+    EXPECT_EQ(first.count, 5);
+    EXPECT_EQ(first.price, 1000u);
+    EXPECT_EQ(first.item_id, 1201);
+    EXPECT_EQ(first.item_type, 4);
+    EXPECT_EQ(first.refine, 7);
+    EXPECT_TRUE(first.identified);
+    EXPECT_FALSE(first.damaged);
+    EXPECT_FALSE((*items)[1].identified);
+  }
+}
+
+TEST(VendingTranslation, ShopSignsAndResults) {
+  pk::PacketZcOpenstore setup;
+  setup.itemcount = 12;
+  EXPECT_EQ(one<ev::VendingSetupOpened>(setup, kPacketVer).slot_count, 12);
+  pk::PacketZcStoreEntry sign;
+  sign.maker_aid = 2000002;
+  sign.store_name = chars<80>(U"Loja da Ana");
+  const auto shown = one<ev::VendingShopShown>(sign, kPacketVer);
+  EXPECT_EQ(shown.shop_title, "Loja da Ana");
+  EXPECT_EQ(shown.owner_account_id, 2000002u);
+  pk::PacketZcDisappearEntry gone;
+  gone.maker_aid = 2000002;
+  EXPECT_EQ(one<ev::VendingShopRemoved>(gone, kPacketVer).owner_account_id, 2000002u);
+  pk::PacketZcPcPurchaseResultFrommc bought;
+  bought.index = 2;
+  bought.curcount = 3;
+  bought.result = 4;
+  const auto result = one<ev::VendingPurchaseResult>(bought, kPacketVer);
+  EXPECT_EQ(result.index, 2);
+  EXPECT_EQ(result.count, 3);
+  EXPECT_EQ(result.result, 4);
+  pk::PacketZcDeleteitemFromMcstore sold;
+  sold.index = 2;
+  sold.count = 1;
+  const auto item_sold = one<ev::OwnShopItemSold>(sold, kPacketVer);
+  EXPECT_EQ(item_sold.index, 2);
+  EXPECT_EQ(item_sold.count, 1);
+  pk::PacketZcAckOpenstore2 opened;
+  opened.result = 1;
+  EXPECT_EQ(one<ev::OwnShopOpenResult>(opened, kPacketVer).result, 1);
 }
 
 }  // namespace

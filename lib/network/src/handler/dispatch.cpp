@@ -31,6 +31,7 @@ const TranslationTable& translations() {
     register_guild_info_translations(built);
     register_guild_membership_translations(built);
     register_trade_translations(built);
+    register_vending_translations(built);
     return built;
   }();
   return table;
