@@ -32,6 +32,7 @@ const TranslationTable& translations() {
     register_guild_membership_translations(built);
     register_trade_translations(built);
     register_vending_translations(built);
+    register_mail_friend_translations(built);
     return built;
   }();
   return table;
