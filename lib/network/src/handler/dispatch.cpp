@@ -33,6 +33,7 @@ const TranslationTable& translations() {
     register_trade_translations(built);
     register_vending_translations(built);
     register_mail_friend_translations(built);
+    register_quest_translations(built);
     return built;
   }();
   return table;

@@ -22,12 +22,14 @@
 #include <kelvanor/game/event.hpp>
 #include <kelvanor/game/event_records.hpp>
 #include <kelvanor/game/events/chat.hpp>
+#include <kelvanor/game/quest.hpp>
 #include <kelvanor/packets/packet.hpp>
 
 namespace kelvanor::packets {
 class ServerAddr;
 class CharacterInfoNeoUnion;
 class SKILLINFO;
+class PacketZcMissionHunt;
 }  // namespace kelvanor::packets
 
 namespace kelvanor::network::handler {
@@ -103,6 +105,12 @@ struct Banner {
 // type with a warning; the list is then shorter.
 [[nodiscard]] std::vector<game::event::SkillInfo> parse_skill_info_list(
     std::span<const packets::SKILLINFO> records);
+
+// A quest's hunting objectives: the first `count` hunt records (none when
+// `count` is not above 0, all when there are fewer), in order, each with
+// goal 0 (the quest messages do not carry it).
+[[nodiscard]] std::vector<game::QuestObjective> mission_objectives(
+    std::span<const packets::PacketZcMissionHunt> hunts, std::int16_t count);
 
 // One character server of the login acceptance.
 [[nodiscard]] game::event::ServerInfo server_info_from_addr(const packets::ServerAddr& addr);
