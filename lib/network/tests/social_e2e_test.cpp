@@ -13,7 +13,7 @@
 #include <kelvanor/test_support/message_wire.hpp>
 #include <kelvanor/test_support/scripted_server.hpp>
 
-#include "network_thread.hpp"
+#include "zone_link.hpp"
 
 namespace kelvanor::network {
 namespace {
@@ -26,18 +26,7 @@ using Bytes = std::vector<std::uint8_t>;
 
 constexpr pk::PacketVer kPacketVer = 20120307;
 
-// A client connected to a zone server that has accepted it.
-struct ZoneLink {
-  test_support::ScriptedServer server;
-  testing::NetworkThread net{kPacketVer, 500ms};
-  std::optional<test_support::ScriptedPeer> zone;
-
-  ZoneLink() {
-    net.send(command::SetPacketver{kPacketVer});
-    net.connect(server.address());
-    zone = server.accept();
-  }
-};
+using testing::ZoneLink;
 
 TEST(SocialScript, BroadcastAndChatArriveAsEvents) {
   ZoneLink link;
