@@ -4,7 +4,7 @@
 #include "support/event_app.hpp"
 
 #include <kelvanor/client_core/companion.hpp>
-#include <kelvanor/network/sender/game_requests.hpp>
+#include <kelvanor/network/sender/skill_requests.hpp>
 #include <kelvanor/test_support/log_capture.hpp>
 
 #include <gtest/gtest.h>

@@ -6,10 +6,12 @@
 #include <kelvanor/game/events/items.hpp>
 #include <kelvanor/game/events/production.hpp>
 #include <kelvanor/game/events/session.hpp>
-#include <kelvanor/network/sender/game_requests.hpp>
+#include <kelvanor/models/enums/skill_enums.hpp>
 #include <kelvanor/network/sender/movement_requests.hpp>
 #include <kelvanor/network/sender/session_requests.hpp>
+#include <kelvanor/network/sender/skill_requests.hpp>
 #include <kelvanor/network/sender/social_requests.hpp>
+#include <kelvanor/network/sender/trade_npc_requests.hpp>
 #include <kelvanor/test_support/log_capture.hpp>
 #include <kelvanor/test_support/temp_dir.hpp>
 
@@ -420,7 +422,6 @@ void with_cutins(App& app) { app.game.game_state.cutins = {"a.bmp", std::nullopt
 // sent and the state left; none of them plays a sound or saves.
 TEST(IntentDispatch, SessionChatNpcAndChatRoomRows) {
   const auto v = kOldVersion;
-  using sender::ShopEntry;
   const Case cases[] = {
       {"back to character select forgets the companions",
        [](App& app) {
@@ -487,12 +488,13 @@ TEST(IntentDispatch, SessionChatNpcAndChatRoomRows) {
        {intent(ev::ContactNpc{5}), intent(ev::NpcNext{5}), intent(ev::NpcMenuSelect{5, 2}),
         intent(ev::SelectWarpPoint{26, "prontera.gat"}), intent(ev::NpcInputNumber{5, -3}),
         intent(ev::NpcInputText{5, "sim"}), intent(ev::NpcSelectDealType{5, 1})},
-       {send(sender::build_contact_npc_packet(5, v)), send(sender::build_npc_next_packet(5, v)),
-        send(sender::build_npc_menu_select_packet(5, 2, v)),
-        send(sender::build_select_warppoint_packet(26, "prontera.gat", v)),
-        send(sender::build_npc_input_number_packet(5, -3, v)),
-        send(sender::build_npc_input_string_packet(5, "sim", v)),
-        send(sender::build_npc_deal_type_packet(5, 1, v))},
+       {send(sender::build_contact_npc_packet(5, v)), send(sender::build_npc_next_packet(5)),
+        send(sender::build_npc_menu_select_packet(5, 2)),
+        send(sender::build_select_warppoint_packet(*models::enums::SkillEnum::from_id(26),
+                                                   "prontera.gat")),
+        send(sender::build_npc_input_number_packet(5, -3)),
+        send(sender::build_npc_input_string_packet(5, "sim")),
+        send(sender::build_npc_deal_type_packet(5, 1))},
        {},
        false,
        [](const App& app, const EventLoop&) {
@@ -501,14 +503,14 @@ TEST(IntentDispatch, SessionChatNpcAndChatRoomRows) {
       {"the cancel choice clears the cut-ins",
        with_cutins,
        {intent(ev::NpcMenuSelect{5, 255})},
-       {send(sender::build_npc_menu_select_packet(5, 255, v))},
+       {send(sender::build_npc_menu_select_packet(5, 255))},
        {},
        false,
        [](const App& app, const EventLoop&) { EXPECT_EQ(app.game.game_state.cutins, Cutins{}); }},
       {"closing the dialog clears the cut-ins",
        with_cutins,
        {intent(ev::NpcClose{5})},
-       {send(sender::build_npc_close_packet(5, v))},
+       {send(sender::build_npc_close_packet(5))},
        {},
        false,
        [](const App& app, const EventLoop&) { EXPECT_EQ(app.game.game_state.cutins, Cutins{}); }},
@@ -516,8 +518,8 @@ TEST(IntentDispatch, SessionChatNpcAndChatRoomRows) {
        nullptr,
        {intent(ev::NpcBuy{{{2, 0x1234}, {1, 501}}}), intent(ev::NpcSell{{{3, 10}}})},
        {send(sender::build_purchase_item_list_packet(
-            std::vector<ShopEntry>{{2, 0, 0x34, 0x12}, {1, 0, 0xF5, 0x01}}, v)),
-        send(sender::build_sell_item_list_packet(std::vector<ShopEntry>{{3, 0, 10, 0}}, v))},
+            std::vector<sender::NpcPurchase>{{2, 0x1234}, {1, 501}})),
+        send(sender::build_sell_item_list_packet(std::vector<sender::NpcSale>{{3, 10}}))},
        {},
        false,
        nullptr},
@@ -527,7 +529,7 @@ TEST(IntentDispatch, SessionChatNpcAndChatRoomRows) {
          app.world.windows.npc_shop.mode = ui_component::game::NpcShopMode::Buy;
        },
        {bare(GameEventKind::CloseNpcShop)},
-       {send(sender::build_purchase_item_list_packet({}, v))},
+       {send(sender::build_purchase_item_list_packet({}))},
        {},
        false,
        [](const App& app, const EventLoop&) {
@@ -539,7 +541,7 @@ TEST(IntentDispatch, SessionChatNpcAndChatRoomRows) {
          app.world.windows.npc_shop.mode = ui_component::game::NpcShopMode::Sell;
        },
        {bare(GameEventKind::CloseNpcShop)},
-       {send(sender::build_sell_item_list_packet({}, v))},
+       {send(sender::build_sell_item_list_packet({}))},
        {},
        false,
        [](const App& app, const EventLoop&) {

@@ -3,8 +3,9 @@
 // cooldown, with the client's clock moved by the test.
 #include "support/click_world.hpp"
 
-#include <kelvanor/network/sender/game_requests.hpp>
 #include <kelvanor/network/sender/movement_requests.hpp>
+#include <kelvanor/network/sender/skill_requests.hpp>
+#include <kelvanor/network/sender/trade_npc_requests.hpp>
 
 #include <gtest/gtest.h>
 

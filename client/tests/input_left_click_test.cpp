@@ -3,8 +3,10 @@
 // channel in place of the network, and scripted game state.
 #include "support/click_world.hpp"
 
-#include <kelvanor/network/sender/game_requests.hpp>
+#include <kelvanor/network/sender/item_requests.hpp>
 #include <kelvanor/network/sender/movement_requests.hpp>
+#include <kelvanor/network/sender/skill_requests.hpp>
+#include <kelvanor/network/sender/trade_npc_requests.hpp>
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 #include <kelvanor/client_core/app.hpp>
 #include <kelvanor/common/log.hpp>
 #include <kelvanor/common/numeric.hpp>
-#include <kelvanor/network/sender/game_requests.hpp>
+#include <kelvanor/network/sender/skill_requests.hpp>
 
 #include <algorithm>
 #include <cmath>

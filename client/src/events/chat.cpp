@@ -1,7 +1,6 @@
 #include "events/chat.hpp"
 
 #include <kelvanor/game/events/chat.hpp>
-#include <kelvanor/network/sender/game_requests.hpp>
 #include <kelvanor/network/sender/movement_requests.hpp>
 #include <kelvanor/network/sender/social_requests.hpp>
 

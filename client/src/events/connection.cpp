@@ -1,6 +1,5 @@
 #include "events/connection.hpp"
 
-#include <kelvanor/network/sender/game_requests.hpp>
 #include <kelvanor/network/sender/movement_requests.hpp>
 #include <kelvanor/network/sender/session_requests.hpp>
 #include <kelvanor/network/sender/social_requests.hpp>

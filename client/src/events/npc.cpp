@@ -1,7 +1,10 @@
 #include "events/npc.hpp"
 
+#include <spdlog/spdlog.h>
 #include <kelvanor/game/events/chat.hpp>
-#include <kelvanor/network/sender/game_requests.hpp>
+#include <kelvanor/models/enums/skill_enums.hpp>
+#include <kelvanor/network/sender/skill_requests.hpp>
+#include <kelvanor/network/sender/trade_npc_requests.hpp>
 
 #include <vector>
 
@@ -14,13 +17,6 @@ namespace sender = network::sender;
 
 void clear_cutins(App& app) { app.game.game_state.cutins = {}; }
 
-sender::ShopEntry entry(std::int16_t first, std::int16_t second) {
-  const auto a = static_cast<std::uint16_t>(first);
-  const auto b = static_cast<std::uint16_t>(second);
-  return {static_cast<std::uint8_t>(a), static_cast<std::uint8_t>(a >> 8),
-          static_cast<std::uint8_t>(b), static_cast<std::uint8_t>(b >> 8)};
-}
-
 }  // namespace
 
 void on_contact_npc(App& app, EventLoop& /*loop*/, GameEvent& event) {
@@ -31,82 +27,81 @@ void on_contact_npc(App& app, EventLoop& /*loop*/, GameEvent& event) {
 
 void on_npc_next(App& app, EventLoop& /*loop*/, GameEvent& event) {
   if (const auto* p = payload<ev::NpcNext>(event)) {
-    app.send_request(sender::build_npc_next_packet(p->npc_id, app.network.packet_version));
+    app.send_request(sender::build_npc_next_packet(p->npc_id));
   }
 }
 
 void on_npc_close(App& app, EventLoop& /*loop*/, GameEvent& event) {
   if (const auto* p = payload<ev::NpcClose>(event)) {
     clear_cutins(app);
-    app.send_request(sender::build_npc_close_packet(p->npc_id, app.network.packet_version));
+    app.send_request(sender::build_npc_close_packet(p->npc_id));
   }
 }
 
 void on_npc_menu_select(App& app, EventLoop& /*loop*/, GameEvent& event) {
   if (const auto* p = payload<ev::NpcMenuSelect>(event)) {
     if (p->choice == kCancelChoice) clear_cutins(app);
-    app.send_request(
-        sender::build_npc_menu_select_packet(p->npc_id, p->choice, app.network.packet_version));
+    app.send_request(sender::build_npc_menu_select_packet(p->npc_id, p->choice));
   }
 }
 
 void on_select_warp_point(App& app, EventLoop& /*loop*/, GameEvent& event) {
   if (const auto* p = payload<ev::SelectWarpPoint>(event)) {
-    app.send_request(sender::build_select_warppoint_packet(p->skill_id, p->map_name,
-                                                           app.network.packet_version));
+    const auto skill = models::enums::SkillEnum::from_id(p->skill_id);
+    if (!skill) {
+      spdlog::warn("Warp point chosen for unknown skill {}: not sent", p->skill_id);
+      return;
+    }
+    app.send_request(sender::build_select_warppoint_packet(*skill, p->map_name));
   }
 }
 
 void on_npc_input_number(App& app, EventLoop& /*loop*/, GameEvent& event) {
   if (const auto* p = payload<ev::NpcInputNumber>(event)) {
-    app.send_request(
-        sender::build_npc_input_number_packet(p->npc_id, p->number, app.network.packet_version));
+    app.send_request(sender::build_npc_input_number_packet(p->npc_id, p->number));
   }
 }
 
 void on_npc_input_text(App& app, EventLoop& /*loop*/, GameEvent& event) {
   if (const auto* p = payload<ev::NpcInputText>(event)) {
-    app.send_request(
-        sender::build_npc_input_string_packet(p->npc_id, p->text, app.network.packet_version));
+    app.send_request(sender::build_npc_input_string_packet(p->npc_id, p->text));
   }
 }
 
 void on_npc_select_deal_type(App& app, EventLoop& /*loop*/, GameEvent& event) {
   if (const auto* p = payload<ev::NpcSelectDealType>(event)) {
-    app.send_request(
-        sender::build_npc_deal_type_packet(p->npc_id, p->buy_or_sell, app.network.packet_version));
+    app.send_request(sender::build_npc_deal_type_packet(p->npc_id, p->buy_or_sell));
   }
 }
 
 void on_npc_buy(App& app, EventLoop& /*loop*/, GameEvent& event) {
   if (const auto* p = payload<ev::NpcBuy>(event)) {
-    std::vector<sender::ShopEntry> entries;
+    std::vector<sender::NpcPurchase> entries;
     entries.reserve(p->orders.size());
     for (const auto& order : p->orders) {
-      entries.push_back(entry(order.count, static_cast<std::int16_t>(order.item_id)));
+      entries.push_back({order.count, static_cast<std::uint16_t>(order.item_id)});
     }
-    app.send_request(sender::build_purchase_item_list_packet(entries, app.network.packet_version));
+    app.send_request(sender::build_purchase_item_list_packet(entries));
   }
 }
 
 void on_npc_sell(App& app, EventLoop& /*loop*/, GameEvent& event) {
   if (const auto* p = payload<ev::NpcSell>(event)) {
-    std::vector<sender::ShopEntry> entries;
+    std::vector<sender::NpcSale> entries;
     entries.reserve(p->orders.size());
-    for (const auto& order : p->orders) entries.push_back(entry(order.index, order.count));
-    app.send_request(sender::build_sell_item_list_packet(entries, app.network.packet_version));
+    for (const auto& order : p->orders) entries.push_back({order.index, order.count});
+    app.send_request(sender::build_sell_item_list_packet(entries));
   }
 }
 
 void on_close_npc_shop(App& app, EventLoop& /*loop*/, GameEvent& /*event*/) {
   auto& shop = app.world.windows.npc_shop;
-  const auto version = app.network.packet_version;
   switch (shop.mode) {
     case ui_component::game::NpcShopMode::Buy:
-      app.send_request(sender::build_purchase_item_list_packet({}, version));
+      app.send_request(sender::build_purchase_item_list_packet({}));
       break;
     case ui_component::game::NpcShopMode::Sell:
-      app.send_request(sender::build_sell_item_list_packet({}, version));
+      app.send_request(sender::build_sell_item_list_packet({}));
       break;
     case ui_component::game::NpcShopMode::None:
       break;

@@ -4,8 +4,9 @@
 // for range or a cooldown.
 #include <kelvanor/client_core/app.hpp>
 #include <kelvanor/game/path.hpp>
-#include <kelvanor/network/sender/game_requests.hpp>
 #include <kelvanor/network/sender/movement_requests.hpp>
+#include <kelvanor/network/sender/skill_requests.hpp>
+#include <kelvanor/network/sender/trade_npc_requests.hpp>
 
 #include <algorithm>
 #include <chrono>

@@ -8,9 +8,11 @@
 #include <kelvanor/game/autocounter.hpp>
 #include <kelvanor/game/path.hpp>
 #include <kelvanor/game/targeting.hpp>
-#include <kelvanor/network/sender/game_requests.hpp>
+#include <kelvanor/network/sender/item_requests.hpp>
 #include <kelvanor/network/sender/movement_requests.hpp>
+#include <kelvanor/network/sender/skill_requests.hpp>
 #include <kelvanor/network/sender/social_requests.hpp>
+#include <kelvanor/network/sender/trade_npc_requests.hpp>
 #include <kelvanor/profiling/debug.hpp>
 
 #include <algorithm>

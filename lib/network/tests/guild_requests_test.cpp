@@ -4,6 +4,7 @@
 
 #include <kelvanor/test_support/fixture_writer.hpp>
 
+#include "byte_cases.hpp"
 #include "log_capture.hpp"
 
 namespace kelvanor::network::sender {
@@ -14,11 +15,7 @@ using test_support::FixtureWriter;
 using testing::LogCapture;
 using Bytes = std::vector<std::uint8_t>;
 
-struct ByteCase {
-  const char* name;
-  Bytes built;
-  Bytes expected;
-};
+using testing::ByteCase;
 
 // Each builder against its bytes laid out by hand from the message layouts.
 TEST(GuildRequests, EncodeTheirLayouts) {

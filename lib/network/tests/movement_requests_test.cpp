@@ -3,14 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <set>
 #include <string>
 
 #include <kelvanor/packets/messages/movement.hpp>
 #include <kelvanor/packets/messages/name.hpp>
 
 #include "log_capture.hpp"
-#include "packet_versions.hpp"
+#include "request_bands.hpp"
 #include "sender/request_ids.hpp"
 
 namespace kelvanor::network::sender {
@@ -83,37 +82,7 @@ TEST(SolveCharNameRequest, IsRefusedWhereItsIdClosesAStore) {
   EXPECT_EQ(build_solve_char_name_packet(150001, 20040705).size(), 6u);
 }
 
-using testing::day_before;
-
-// The edges of both the id bands and the filler bands of a type, with the
-// day before each: the two tables change at different versions.
-std::set<PacketVer> band_edges(std::span<const RequestIdBand> ids, const p::TypeDesc& type) {
-  std::set<PacketVer> edges;
-  const auto add = [&](PacketVer first) {
-    if (first == 0 || first == p::kAnyPacketVer) return;
-    edges.insert(first);
-    edges.insert(day_before(first));
-  };
-  for (const auto& band : ids) add(band.first);
-  for (const auto& field : type.fields) {
-    add(field.min_pv);
-    if (field.max_pv != p::kAnyPacketVer) add(field.max_pv + 1);
-  }
-  return edges;
-}
-
-template <class T>
-void expect_lengths(std::span<const RequestIdBand> ids,
-                    const std::function<Bytes(PacketVer)>& build) {
-  const auto edges = band_edges(ids, T::type_desc());
-  EXPECT_GT(edges.size(), 20u);  // the filler bands are many more than the id bands
-  for (const PacketVer pv : edges) {
-    const Bytes bytes = build(pv);
-    if (bytes.empty()) continue;  // refused: checked on its own
-    EXPECT_EQ(bytes.size(), T::base_len_for(pv)) << T::type_desc().name << " at " << pv;
-    EXPECT_EQ(bytes[0] | bytes[1] << 8, request_id(ids, pv)) << T::type_desc().name << " at " << pv;
-  }
-}
+using testing::expect_lengths;
 
 TEST(VersionPaddedRequests, HaveTheTypesLengthAtEveryBandEdge) {
   expect_lengths<p::PacketCzRequestMove>(request_ids::build_request_move_packet, [](PacketVer pv) {

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include <kelvanor/network/sender/guild_requests.hpp>
+#include <kelvanor/network/sender/item_requests.hpp>
 #include <kelvanor/network/sender/movement_requests.hpp>
 #include <kelvanor/network/sender/session_requests.hpp>
 #include <kelvanor/network/sender/social_requests.hpp>
@@ -20,18 +21,23 @@
 #include <kelvanor/packets/messages/account_login.hpp>
 #include <kelvanor/packets/messages/character_server.hpp>
 #include <kelvanor/packets/messages/chat.hpp>
+#include <kelvanor/packets/messages/floor_item.hpp>
 #include <kelvanor/packets/messages/friend_family.hpp>
 #include <kelvanor/packets/messages/guild_info.hpp>
 #include <kelvanor/packets/messages/guild_membership.hpp>
+#include <kelvanor/packets/messages/inventory.hpp>
 #include <kelvanor/packets/messages/map_session.hpp>
 #include <kelvanor/packets/messages/movement.hpp>
 #include <kelvanor/packets/messages/name.hpp>
 #include <kelvanor/packets/messages/party.hpp>
+#include <kelvanor/packets/messages/skill_info.hpp>
 #include <kelvanor/packets/messages/status.hpp>
+#include <kelvanor/packets/messages/storage_cart.hpp>
 #include <kelvanor/packets/packets_parser.hpp>
 
 #include "packet_versions.hpp"
 #include "sender/request_ids.hpp"
+#include "sender_sweep.hpp"
 
 namespace kelvanor::network::sender {
 namespace {
@@ -40,43 +46,9 @@ namespace p = packets;
 using p::PacketVer;
 using Bytes = std::vector<std::uint8_t>;
 
+using namespace sweep;
+
 constexpr PacketVer kCommonVersions[] = {20030101, 20080910, 20100101, 20120307, 20130320};
-
-struct BuilderEntry {
-  std::string name;
-  const p::TypeDesc* request;            // the message type the builder fills
-  std::span<const RequestIdBand> bands;  // empty: one id at every version
-  std::function<Bytes(PacketVer)> build;
-  // The type the bytes must decode as at a version (nullptr: no type), and
-  // the check of the builder's values in what they decode as.
-  std::function<const p::TypeDesc*(PacketVer)> decodes_as;
-  std::function<void(const p::Packet&)> check;
-  // Versions at which the builder refuses (its id means another request
-  // there); none when empty.
-  std::function<bool(PacketVer)> refuses = {};
-};
-
-template <class T>
-std::function<const p::TypeDesc*(PacketVer)> always() {
-  return [](PacketVer) { return &T::type_desc(); };
-}
-
-// Checks the fields of a message decoded as one of `Ts`.
-template <class... Ts, class F>
-std::function<void(const p::Packet&)> fields(F check) {
-  return [check](const p::Packet& packet) {
-    bool matched = false;
-    (
-        [&] {
-          if (const auto* message = packet.as_any().get<Ts>()) {
-            check(*message);
-            matched = true;
-          }
-        }(),
-        ...);
-    EXPECT_TRUE(matched) << packet.name();
-  };
-}
 
 Session sweep_session(PacketVer packetver) {
   Session session;
@@ -170,15 +142,6 @@ void add_movement_requests(std::vector<BuilderEntry>& list) {
                   [](PacketVer) { return build_standing_resurrection_packet(); },
                   always<p::PacketCzStandingResurrection>(),
                   fields<p::PacketCzStandingResurrection>([](const auto&) {})});
-}
-
-std::string text_of(const std::string& msg) { return msg.substr(0, msg.find('\0')); }
-
-// A request with one id in every version, decoded as itself.
-template <class T, class F>
-BuilderEntry fixed_entry(std::string name, std::function<Bytes()> build, F check) {
-  return {std::move(name), &T::type_desc(), {}, [build](PacketVer) { return build(); },
-          always<T>(),     fields<T>(check)};
 }
 
 void add_social_requests(std::vector<BuilderEntry>& list) {
@@ -423,6 +386,157 @@ void add_guild_requests(std::vector<BuilderEntry>& list) {
       [](const auto& m) { EXPECT_EQ(text_of(m.msg), "Ana : oi"); }));
 }
 
+template <class T>
+BuilderEntry item_move_entry(std::string name, std::span<const RequestIdBand> bands,
+                             std::function<Bytes(PacketVer)> build,
+                             std::function<const p::TypeDesc*(PacketVer)> decodes_as,
+                             std::function<bool(PacketVer)> refuses = {}) {
+  return {std::move(name),
+          &T::type_desc(),
+          bands,
+          std::move(build),
+          std::move(decodes_as),
+          fields<T>([](const auto& m) {
+            EXPECT_EQ(m.index, 12);
+            EXPECT_EQ(m.count, -1);
+          }),
+          std::move(refuses)};
+}
+
+void add_item_requests(std::vector<BuilderEntry>& list) {
+  // Before 20040705 the oldest ids of use, drop, pickup, storage-to-body and
+  // close storage are decoded as no type.
+  list.push_back({"build_use_item_packet", &p::PacketCzUseItem::type_desc(),
+                  request_ids::build_use_item_packet,
+                  [](PacketVer pv) { return build_use_item_packet(12, 2000001, pv); },
+                  from_20040705<p::PacketCzUseItem>(),
+                  fields<p::PacketCzUseItem>([](const auto& m) {
+                    EXPECT_EQ(m.index, 12);
+                    EXPECT_EQ(m.aid, 2000001u);
+                  })});
+  list.push_back({"build_drop_item_packet", &p::PacketCzItemThrow::type_desc(),
+                  request_ids::build_drop_item_packet,
+                  [](PacketVer pv) { return build_drop_item_packet(12, -1, pv); },
+                  from_20040705<p::PacketCzItemThrow>(),
+                  fields<p::PacketCzItemThrow>([](const auto& m) {
+                    EXPECT_EQ(m.index, 12);
+                    EXPECT_EQ(m.count, -1);
+                  })});
+  list.push_back(
+      {"build_pickup_item_packet", &p::PacketCzItemPickup::type_desc(),
+       request_ids::build_pickup_item_packet,
+       [](PacketVer pv) { return build_pickup_item_packet(110000123, pv); },
+       from_20040705<p::PacketCzItemPickup>(),
+       fields<p::PacketCzItemPickup>([](const auto& m) { EXPECT_EQ(m.itaid, 110000123u); })});
+  // Before 20040705 storing's 0x00F3 is public chat: refused.
+  list.push_back(item_move_entry<p::PacketCzMoveItemFromBodyToStore>(
+      "build_move_item_body_to_store_packet", request_ids::build_move_item_body_to_store_packet,
+      [](PacketVer pv) { return build_move_item_body_to_store_packet(12, -1, pv); },
+      always<p::PacketCzMoveItemFromBodyToStore>(), [](PacketVer pv) { return pv < 20040705; }));
+  list.push_back(item_move_entry<p::PacketCzMoveItemFromStoreToBody>(
+      "build_move_item_store_to_body_packet", request_ids::build_move_item_store_to_body_packet,
+      [](PacketVer pv) { return build_move_item_store_to_body_packet(12, -1, pv); },
+      from_20040705<p::PacketCzMoveItemFromStoreToBody>()));
+  list.push_back(item_move_entry<p::PacketCzMoveItemFromBodyToCart>(
+      "build_move_item_body_to_cart_packet", {},
+      [](PacketVer pv) { return build_move_item_body_to_cart_packet(12, -1, pv); },
+      always<p::PacketCzMoveItemFromBodyToCart>()));
+  list.push_back(item_move_entry<p::PacketCzMoveItemFromCartToBody>(
+      "build_move_item_cart_to_body_packet", {},
+      [](PacketVer pv) { return build_move_item_cart_to_body_packet(12, -1, pv); },
+      always<p::PacketCzMoveItemFromCartToBody>()));
+  list.push_back(item_move_entry<p::PacketCzMoveItemFromStoreToCart>(
+      "build_move_item_store_to_cart_packet", {},
+      [](PacketVer pv) { return build_move_item_store_to_cart_packet(12, -1, pv); },
+      always<p::PacketCzMoveItemFromStoreToCart>()));
+  list.push_back(item_move_entry<p::PacketCzMoveItemFromCartToStore>(
+      "build_move_item_cart_to_store_packet", {},
+      [](PacketVer pv) { return build_move_item_cart_to_store_packet(12, -1, pv); },
+      always<p::PacketCzMoveItemFromCartToStore>()));
+  // From 20040705 to 20040725 its 0x0116 is the ground skill: refused.
+  list.push_back({"build_close_store_packet", &p::PacketCzCloseStore::type_desc(),
+                  request_ids::build_close_store_packet,
+                  [](PacketVer pv) { return build_close_store_packet(pv); },
+                  from_20040705<p::PacketCzCloseStore>(),
+                  fields<p::PacketCzCloseStore>([](const auto&) {}),
+                  [](PacketVer pv) { return pv >= 20040705 && pv < 20040726; }});
+  // Before 20050530 the password's 0x023B is decoded as no type.
+  list.push_back({"build_ack_store_password_packet", &p::PacketCzAckStorePassword::type_desc(),
+                  request_ids::build_ack_store_password_packet,
+                  [](PacketVer pv) { return build_ack_store_password_packet(true, "abc", "", pv); },
+                  from_version<p::PacketCzAckStorePassword>(20050530),
+                  fields<p::PacketCzAckStorePassword>([](const auto& m) {
+                    EXPECT_EQ(m.atype, 2);
+                    EXPECT_EQ(m.password, to_char_array<16>("abc"));
+                    EXPECT_EQ(m.new_password, to_char_array<16>(""));
+                  })});
+  list.push_back(fixed_entry<p::PacketCzReqWearEquip>(
+      "build_equip_item_packet", [] { return build_equip_item_packet(12, 0x0100); },
+      [](const auto& m) {
+        EXPECT_EQ(m.index, 12);
+        EXPECT_EQ(m.wear_location, 0x0100);
+      }));
+  list.push_back(fixed_entry<p::PacketCzReqTakeoffEquip>(
+      "build_unequip_item_packet", [] { return build_unequip_item_packet(12); },
+      [](const auto& m) { EXPECT_EQ(m.index, 12); }));
+  list.push_back(fixed_entry<p::PacketCzReqItemidentify>(
+      "build_req_itemidentify_packet", [] { return build_req_itemidentify_packet(12); },
+      [](const auto& m) { EXPECT_EQ(m.index, 12); }));
+  list.push_back(fixed_entry<p::PacketCzReqItemcompositionList>(
+      "build_card_composition_list_packet", [] { return build_card_composition_list_packet(12); },
+      [](const auto& m) { EXPECT_EQ(m.card_index, 12); }));
+  list.push_back(fixed_entry<p::PacketCzReqItemcomposition>(
+      "build_card_composition_packet", [] { return build_card_composition_packet(12, 13); },
+      [](const auto& m) {
+        EXPECT_EQ(m.card_index, 12);
+        EXPECT_EQ(m.equip_index, 13);
+      }));
+  list.push_back(fixed_entry<p::PacketCzReqItemrepair>(
+      "build_req_itemrepair_packet",
+      [] {
+        return build_req_itemrepair_packet(12, 1201, 7, {4001, 4002, 0, 4004});
+      },
+      [](const auto& m) {
+        const auto& item = m.target_item_info;
+        EXPECT_EQ(item.index, 12);
+        EXPECT_EQ(item.itid, 1201);
+        EXPECT_EQ(item.refining_level, 7);
+        EXPECT_EQ(item.slot.card1, 4001);
+        EXPECT_EQ(item.slot.card2, 4002);
+        EXPECT_EQ(item.slot.card3, 0);
+        EXPECT_EQ(item.slot.card4, 4004);
+      }));
+  list.push_back(fixed_entry<p::PacketCzReqWeaponrefine>(
+      "build_req_weaponrefine_packet", [] { return build_req_weaponrefine_packet(12); },
+      [](const auto& m) { EXPECT_EQ(m.index, 12); }));
+  list.push_back(fixed_entry<p::PacketCzReqmakingitem>(
+      "build_req_makingitem_packet",
+      [] {
+        return build_req_makingitem_packet(998, {1, 2, 3});
+      },
+      [](const auto& m) {
+        EXPECT_EQ(m.info.itid, 998);
+        EXPECT_EQ(m.info.material_id, (std::array<std::uint16_t, 3>{1, 2, 3}));
+      }));
+  list.push_back(fixed_entry<p::PacketCzReqMakingarrow>(
+      "build_req_makingarrow_packet", [] { return build_req_makingarrow_packet(1750); },
+      [](const auto& m) { EXPECT_EQ(m.id_, 1750); }));
+  list.push_back(fixed_entry<p::PacketCzShortcutKeyChange>(
+      "build_shortcut_key_change_packet",
+      [] { return build_shortcut_key_change_packet(38, 1, 28, 10); },
+      [](const auto& m) {
+        EXPECT_EQ(m.index, 38);
+        EXPECT_EQ(m.short_cut_key.is_skill, 1);
+        EXPECT_EQ(m.short_cut_key.id, 28u);
+        EXPECT_EQ(m.short_cut_key.count, 10);
+      }));
+  list.push_back(fixed_entry<p::PacketCzReqCartoff>("build_cartoff_packet", build_cartoff_packet,
+                                                    [](const auto&) {}));
+  list.push_back(fixed_entry<p::PacketCzReqChangecart>(
+      "build_change_cart_packet", [] { return build_change_cart_packet(5); },
+      [](const auto& m) { EXPECT_EQ(m.num, 5); }));
+}
+
 std::vector<BuilderEntry> builders() {
   std::vector<BuilderEntry> list;
   list.push_back({"build_login_packet",
@@ -574,6 +688,10 @@ std::vector<BuilderEntry> builders() {
   add_movement_requests(list);
   add_social_requests(list);
   add_guild_requests(list);
+  add_item_requests(list);
+  add_trade_npc_requests(list);
+  add_mail_misc_requests(list);
+  add_skill_requests(list);
   return list;
 }
 
@@ -614,6 +732,12 @@ TEST(RequestSweep, EveryBuilderDecodesAsItsRequestWithItsValues) {
       const p::TypeDesc* expected = entry.decodes_as(pv);
       EXPECT_EQ(p::packets_parser::decoded_type(id, pv), expected);
       if (expected == nullptr) continue;
+      if (entry.check_bytes) {
+        ASSERT_GE(bytes.size(), 4u);
+        EXPECT_EQ(bytes[2] | bytes[3] << 8, bytes.size());
+        entry.check_bytes(bytes);
+        continue;
+      }
       // The type's own rule: an id can carry its length in one band and not
       // in a later one.
       if (expected->variable) {
@@ -629,24 +753,49 @@ TEST(RequestSweep, EveryBuilderDecodesAsItsRequestWithItsValues) {
   }
 }
 
+// The builders of different requests that emit one id at `pv`, each pair
+// as the two names in the order of `entries`.
+using SharedId = std::pair<std::string, std::string>;
+std::set<SharedId> shared_ids(const std::vector<BuilderEntry>& entries, PacketVer pv) {
+  std::set<SharedId> shared;
+  std::map<std::uint16_t, std::pair<const p::TypeDesc*, std::string>> seen;
+  for (const auto& entry : entries) {
+    const Bytes bytes = entry.build(pv);
+    if (entry.refuses && entry.refuses(pv)) continue;
+    EXPECT_GE(bytes.size(), 2u) << entry.name << " at " << pv;
+    if (bytes.size() < 2) continue;
+    const auto [it, inserted] = seen.try_emplace(id_of(bytes), entry.request, entry.name);
+    if (!inserted && it->second.first != entry.request) {
+      shared.emplace(it->second.second, entry.name);
+    }
+  }
+  return shared;
+}
+
+// The ids the request tables themselves give twice before 20040705, where
+// the server's decoder knows neither request under that id: the talk box
+// and the drop request both send 0x00A2, the ground skill and close storage
+// both 0x0116.
+const std::set<SharedId> kSharedBefore20040705 = {
+    {"build_drop_item_packet", "build_use_skill_to_ground_with_talkbox_packet"},
+    {"build_close_store_packet", "build_use_skill_to_ground_packet"},
+};
+
 // Two builders of different requests never emit one id at one version.
 TEST(RequestSweep, NoIdIsSharedByTwoRequestsAtOneVersion) {
   const auto entries = builders();
   std::set<PacketVer> versions;
   for (const auto& entry : entries) versions.merge(sweep_versions(entry));
   for (const PacketVer pv : versions) {
-    std::map<std::uint16_t, std::pair<const p::TypeDesc*, std::string>> seen;
-    for (const auto& entry : entries) {
-      const Bytes bytes = entry.build(pv);
-      if (entry.refuses && entry.refuses(pv)) continue;
-      ASSERT_GE(bytes.size(), 2u) << entry.name << " at " << pv;
-      const auto [it, inserted] = seen.try_emplace(id_of(bytes), entry.request, entry.name);
-      if (!inserted) {
-        EXPECT_EQ(it->second.first, entry.request)
-            << entry.name << " and " << it->second.second << " share an id at " << pv;
-      }
+    for (const auto& pair : shared_ids(entries, pv)) {
+      if (pv < 20040705 && kSharedBefore20040705.count(pair) > 0) continue;
+      ADD_FAILURE() << pair.first << " and " << pair.second << " share an id at " << pv;
     }
   }
+}
+
+TEST(RequestSweep, OnlyTheTablesOwnSharedIdsAreExcepted) {
+  EXPECT_EQ(shared_ids(builders(), 20040704), kSharedBefore20040705);
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "byte_cases.hpp"
+
 #include <kelvanor/packets/messages/map_session.hpp>
 #include <kelvanor/test_support/fixture_writer.hpp>
 
@@ -25,11 +27,7 @@ Session entered_session(PacketVer packetver) {
   return session;
 }
 
-struct ByteCase {
-  const char* name;
-  Bytes built;
-  Bytes expected;
-};
+using testing::ByteCase;
 
 // Each builder against its bytes laid out by hand from the message layouts.
 TEST(SessionRequests, EncodeTheirLayouts) {

@@ -5,6 +5,7 @@
 #include <kelvanor/packets/packet.hpp>
 #include <kelvanor/test_support/fixture_writer.hpp>
 
+#include "byte_cases.hpp"
 #include "log_capture.hpp"
 
 namespace kelvanor::network::sender {
@@ -19,11 +20,7 @@ using Bytes = std::vector<std::uint8_t>;
 // U+AC00, three UTF-8 bytes, beyond what a one-byte name field holds.
 constexpr std::string_view kHangulA = "\xEA\xB0\x80";
 
-struct ByteCase {
-  const char* name;
-  Bytes built;
-  Bytes expected;
-};
+using testing::ByteCase;
 
 // Each builder against its bytes laid out by hand from the message layouts.
 TEST(SocialRequests, EncodeTheirLayouts) {

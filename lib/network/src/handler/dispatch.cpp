@@ -39,6 +39,10 @@ const TranslationTable& translations() {
     register_item_service_translations(built);
     register_npc_dialog_translations(built);
     register_item_translations(built);
+    register_trade_translations(built);
+    register_vending_translations(built);
+    register_mail_friend_translations(built);
+    register_quest_translations(built);
     return built;
   }();
   return table;

@@ -77,6 +77,10 @@ void register_skill_list_translations(TranslationTable& table);
 void register_item_service_translations(TranslationTable& table);
 void register_npc_dialog_translations(TranslationTable& table);
 void register_item_translations(TranslationTable& table);
+void register_trade_translations(TranslationTable& table);
+void register_vending_translations(TranslationTable& table);
+void register_mail_friend_translations(TranslationTable& table);
+void register_quest_translations(TranslationTable& table);
 
 // The logger of "kelvanor_network::handler".
 [[nodiscard]] spdlog::logger& handler_log();

@@ -22,6 +22,7 @@
 #include <kelvanor/game/event.hpp>
 #include <kelvanor/game/event_records.hpp>
 #include <kelvanor/game/events/chat.hpp>
+#include <kelvanor/game/quest.hpp>
 #include <kelvanor/packets/packet.hpp>
 
 namespace kelvanor::packets {
@@ -29,6 +30,7 @@ class ServerAddr;
 class CharacterInfoNeoUnion;
 class SKILLINFO;
 class RepairitemInfo;
+class PacketZcMissionHunt;
 }  // namespace kelvanor::packets
 
 namespace kelvanor::network::handler {
@@ -113,6 +115,12 @@ struct Banner {
 
 // An item offered for refining or repair, as the client lists it.
 [[nodiscard]] game::event::RefineItemRow refine_row_from(const packets::RepairitemInfo& record);
+
+// A quest's hunting objectives: the first `count` hunt records (none when
+// `count` is not above 0, all when there are fewer), in order, each with
+// goal 0 (the quest messages do not carry it).
+[[nodiscard]] std::vector<game::QuestObjective> mission_objectives(
+    std::span<const packets::PacketZcMissionHunt> hunts, std::int16_t count);
 
 // One character server of the login acceptance.
 [[nodiscard]] game::event::ServerInfo server_info_from_addr(const packets::ServerAddr& addr);
