@@ -16,3 +16,6 @@ pkg_check_modules(EPOXY REQUIRED IMPORTED_TARGET epoxy)
 pkg_check_modules(STB REQUIRED IMPORTED_TARGET stb)
 # The interface font rasteriser.
 find_package(Freetype REQUIRED)
+# The sound decoders: RIFF WAVE (PCM, ADPCM) and MPEG audio.
+pkg_check_modules(SNDFILE REQUIRED IMPORTED_TARGET sndfile)
+pkg_check_modules(MPG123 REQUIRED IMPORTED_TARGET libmpg123)
