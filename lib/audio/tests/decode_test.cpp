@@ -2,6 +2,11 @@
 #include <kelvanor/test_support/wav_writer.hpp>
 
 #include <gtest/gtest.h>
+#include <sndfile.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
 
 #include <cstdint>
 #include <optional>
@@ -58,6 +63,10 @@ std::vector<DecodeCase> decode_cases() {
     WavSpec s = ramp_wav(1, 44100, 100);
     s.declared_data_size = 100000;
     c.push_back({"DataLongerThanFile", write_wav(s), 100, 1, ""});
+  }
+  {
+    WavSpec s = ramp_wav(1, 44100, 0);
+    c.push_back({"EmptyDataChunk", write_wav(s), 0, 0, "no samples decoded"});
   }
   c.push_back({"BrokenHeaderMp3Payload", broken_wave_with(silent_mp3_frames(8)), 0, 2, ""});
   {
@@ -121,6 +130,68 @@ TEST(Decode, GarbageAfterMpegSyncFails) {
   for (int i = 0; i < 64; ++i) bytes.insert(bytes.end(), {0xFF, 0xFB, 0x90, 0x00, 0x13, 0x37});
   const auto pcm = decode::decode(bytes, 44100);
   EXPECT_FALSE(pcm.has_value());
+}
+
+// A memory file libsndfile can write an IMA ADPCM WAVE into.
+struct AdpcmMemoryFile {
+  std::vector<std::uint8_t> bytes;
+  sf_count_t pos = 0;
+};
+
+std::vector<std::uint8_t> ima_adpcm_wav(const std::vector<short>& samples, int rate) {
+  SF_VIRTUAL_IO io{};
+  io.get_filelen = [](void* u) {
+    return static_cast<sf_count_t>(static_cast<AdpcmMemoryFile*>(u)->bytes.size());
+  };
+  io.seek = [](sf_count_t off, int whence, void* u) {
+    auto* f = static_cast<AdpcmMemoryFile*>(u);
+    const sf_count_t base = whence == SEEK_CUR   ? f->pos
+                            : whence == SEEK_END ? static_cast<sf_count_t>(f->bytes.size())
+                                                 : 0;
+    f->pos = base + off;
+    return f->pos;
+  };
+  io.read = [](void* ptr, sf_count_t n, void* u) {
+    auto* f = static_cast<AdpcmMemoryFile*>(u);
+    const auto size = static_cast<sf_count_t>(f->bytes.size());
+    const sf_count_t got = std::max<sf_count_t>(0, std::min(n, size - f->pos));
+    if (got > 0) std::memcpy(ptr, f->bytes.data() + f->pos, static_cast<std::size_t>(got));
+    f->pos += got;
+    return got;
+  };
+  io.write = [](const void* ptr, sf_count_t n, void* u) {
+    auto* f = static_cast<AdpcmMemoryFile*>(u);
+    const auto end = static_cast<std::size_t>(f->pos + n);
+    if (f->bytes.size() < end) f->bytes.resize(end);
+    std::memcpy(f->bytes.data() + f->pos, ptr, static_cast<std::size_t>(n));
+    f->pos += n;
+    return n;
+  };
+  io.tell = [](void* u) { return static_cast<AdpcmMemoryFile*>(u)->pos; };
+  AdpcmMemoryFile mem;
+  SF_INFO info{};
+  info.samplerate = rate;
+  info.channels = 1;
+  info.format = SF_FORMAT_WAV | SF_FORMAT_IMA_ADPCM;
+  SNDFILE* f = sf_open_virtual(&io, SFM_WRITE, &info, &mem);
+  if (f == nullptr) return {};
+  sf_writef_short(f, samples.data(), static_cast<sf_count_t>(samples.size()));
+  sf_close(f);
+  return mem.bytes;
+}
+
+TEST(Decode, ImaAdpcmWave) {
+  std::vector<short> in;
+  for (int i = 0; i < 2000; ++i) in.push_back(static_cast<short>(8000 * std::sin(i * 0.05)));
+  const auto bytes = ima_adpcm_wav(in, 44100);
+  ASSERT_FALSE(bytes.empty());
+  const auto pcm = decode::decode(bytes, 44100);
+  ASSERT_TRUE(pcm.has_value()) << pcm.error().message();
+  ASSERT_EQ(pcm->channels, 1);
+  ASSERT_GE(pcm->frames(), in.size());  // whole ADPCM blocks
+  // The coder's step size needs a few samples to adapt from its start.
+  for (std::size_t i = 32; i < in.size(); ++i)
+    ASSERT_NEAR(pcm->samples[i], in[i] / 32768.0F, 0.02F) << i;
 }
 
 TEST(Resample, DoublesMonoWithMidpointsAndHeldEnd) {
