@@ -34,9 +34,20 @@ void BM_RenderThirtyVoicesAndMusic(benchmark::State& state) {
   mixer.play_bgm(music);
   std::vector<std::shared_ptr<const Pcm>> sounds;
   for (int i = 0; i < 30; ++i) sounds.push_back(tone(48000 * 60, 0.02F + 0.001F * i));
-  for (int i = 0; i < 30; ++i) mixer.play(sounds[i], 0.5F, -1.0F + i / 15.0F);
+  const auto start_voices = [&] {
+    mixer.stop_all_sfx();
+    for (int i = 0; i < 30; ++i) mixer.play(sounds[i], 0.5F, -1.0F + i / 15.0F);
+  };
+  start_voices();
   std::vector<float> out(1024 * 2);
+  std::size_t rendered = 0;
   for (auto _ : state) {
+    // Restart the voices well before their 60 s end, so all 30 always sound.
+    if (++rendered % 2000 == 0) {
+      state.PauseTiming();
+      start_voices();
+      state.ResumeTiming();
+    }
     mixer.render(out, 2);
     benchmark::DoNotOptimize(out.data());
   }

@@ -91,34 +91,66 @@ void MixerCore::render(std::span<float> out, std::uint16_t channels) {
   const std::size_t frames = out.size() / channels;
   const bool panned = channels >= 2 && stereo;
 
+  // Each output sample gets the voices in slot order and then the music, as
+  // a frame-by-frame mix would add them; going voice by voice keeps one
+  // sound's data hot for the whole buffer.
+  for (auto& v : voices_) {
+    if (!v.sound || frames == 0) continue;
+    if (voice_ended(v)) {
+      retire(v.sound);
+      continue;
+    }
+    const Pcm& pcm = *v.sound;
+    const std::size_t c = pcm.channels;
+    const std::uint64_t remaining = pcm.frames() - v.position;
+    const auto n = static_cast<std::size_t>(std::min<std::uint64_t>(remaining, frames));
+    float left = 1.0F;
+    float right = 1.0F;
+    if (panned) {
+      const float p = std::clamp(v.pan, -1.0F, 1.0F);
+      left = 1.0F - std::max(p, 0.0F);
+      right = 1.0F + std::min(p, 0.0F);
+    }
+    const float g = v.volume * sfx_volume;
+    const float* __restrict src = pcm.samples.data() + v.position * c;
+    const std::size_t second = std::min<std::size_t>(1, c - 1);
+    // The common shapes get loops with fixed strides the compiler can
+    // vectorise; the results are those of the general loop.
+    float* __restrict o = out.data();
+    if (channels == 2 && c == 2) {
+      for (std::size_t f = 0; f < n; ++f) {
+        o[2 * f] += src[2 * f] * g * left;
+        o[2 * f + 1] += src[2 * f + 1] * g * right;
+      }
+    } else if (channels == 2 && c == 1) {
+      for (std::size_t f = 0; f < n; ++f) {
+        o[2 * f] += src[f] * g * left;
+        o[2 * f + 1] += src[f] * g * right;
+      }
+    } else if (channels == 2) {
+      for (std::size_t f = 0; f < n; ++f) {
+        out[2 * f] += src[f * c] * g * left;
+        out[2 * f + 1] += src[f * c + second] * g * right;
+      }
+    } else {
+      for (std::size_t f = 0; f < n; ++f) {
+        float* frame = out.data() + f * channels;
+        const float* s = src + f * c;
+        for (std::size_t k = 0; k < channels; ++k) {
+          float x = s[std::min(k, c - 1)] * g;
+          if (k == 0) x *= left;
+          if (k == 1) x *= right;
+          frame[k] += x;
+        }
+      }
+    }
+    v.position += n;
+    // A voice that ran out before the buffer did is freed at its next frame.
+    if (n < frames) retire(v.sound);
+  }
+
   for (std::size_t f = 0; f < frames; ++f) {
     float* frame = out.data() + f * channels;
-
-    for (auto& v : voices_) {
-      if (!v.sound) continue;
-      if (voice_ended(v)) {
-        retire(v.sound);
-        continue;
-      }
-      const Pcm& pcm = *v.sound;
-      const std::size_t c = pcm.channels;
-      float left = 1.0F;
-      float right = 1.0F;
-      if (panned) {
-        const float p = std::clamp(v.pan, -1.0F, 1.0F);
-        left = 1.0F - std::max(p, 0.0F);
-        right = 1.0F + std::min(p, 0.0F);
-      }
-      const float g = v.volume * sfx_volume;
-      const float* src = pcm.samples.data() + v.position * c;
-      for (std::size_t k = 0; k < channels; ++k) {
-        float s = src[std::min(k, c - 1)] * g;
-        if (k == 0) s *= left;
-        if (k == 1) s *= right;
-        frame[k] += s;
-      }
-      ++v.position;
-    }
 
     if (pending_.has_value()) {
       fade_gain_ -= fade_step_;
