@@ -42,6 +42,29 @@ TEST(MixerPool, RefusesThe31stAndReusesAnEndedSlotWithoutRender) {
   for (const auto& v : m.voices()) EXPECT_FALSE(v.sound);
 }
 
+TEST(MixerPool, RenderLeavesFreeingToTheNextMainThreadCall) {
+  MixerCore m(44100, 1.0F, 1.0F);
+  std::weak_ptr<const Pcm> sfx;
+  std::weak_ptr<const Pcm> old_track;
+  {
+    auto s = constant_sound(1, 1, {0.5F});
+    auto t = constant_sound(1, 1, {0.5F});
+    sfx = s;
+    old_track = t;
+    ASSERT_TRUE(m.play(std::move(s), 1.0F, 0.0F));
+    m.play_bgm(std::move(t));
+    m.stop_bgm();
+  }
+  render_frames(m, 60000, 2);  // the voice ends and the track fades out
+  EXPECT_FALSE(m.voices()[0].sound);
+  EXPECT_FALSE(m.music().sound);
+  EXPECT_FALSE(sfx.expired());
+  EXPECT_FALSE(old_track.expired());
+  m.set_paused(false);
+  EXPECT_TRUE(sfx.expired());
+  EXPECT_TRUE(old_track.expired());
+}
+
 struct PanCase {
   float pan;
   bool stereo;
