@@ -17,3 +17,6 @@ pkg_check_modules(STB REQUIRED IMPORTED_TARGET stb)
 # The interface font rasteriser, and the hash that keys its atlas cache.
 find_package(Freetype REQUIRED)
 pkg_check_modules(XXHASH REQUIRED IMPORTED_TARGET libxxhash)
+# The sound decoders: RIFF WAVE (PCM, ADPCM) and MPEG audio.
+pkg_check_modules(SNDFILE REQUIRED IMPORTED_TARGET sndfile)
+pkg_check_modules(MPG123 REQUIRED IMPORTED_TARGET libmpg123)

@@ -4,6 +4,7 @@
 // overlays, composition).
 #include "events/intents.hpp"
 
+#include <kelvanor/audio/panning.hpp>
 #include <kelvanor/client_core/app.hpp>
 #include <kelvanor/resources/paths.hpp>
 
@@ -33,16 +34,6 @@ std::uint32_t local_ms(Clock::time_point start, Clock::time_point now) {
   if (now <= start) return 0;
   const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(now - start).count();
   return static_cast<std::uint32_t>(static_cast<std::uint64_t>(ms));
-}
-
-// The pan of a sound at (dx, dz) from the listener for a listener whose right
-// is (rx, rz): the cosine between the two, 0 when either is too short.
-float stereo_pan(float dx, float dz, float rx, float rz) {
-  constexpr float kTiny = 1.1920929e-7F;  // 2^-23
-  const float offset_len = std::hypot(dx, dz);
-  const float right_len = std::hypot(rx, rz);
-  if (offset_len <= kTiny || right_len <= kTiny) return 0.0F;
-  return std::clamp((dx * rx + dz * rz) / (offset_len * right_len), -1.0F, 1.0F);
 }
 
 // Ends the interface frame into the screen's record.
@@ -283,8 +274,9 @@ void App::drain_sound_queue(float /*dt*/) {
     const auto r = view.renderer->camera().right_vector();
     right = {r.x, r.z};
   }
-  auto resolved = world.sound_queue.drain_resolved(
-      listener, [right](float dx, float dz) { return stereo_pan(dx, dz, right[0], right[1]); });
+  auto resolved = world.sound_queue.drain_resolved(listener, [right](float dx, float dz) {
+    return audio::panning::pan(dx, dz, right[0], right[1]);
+  });
   if (assets.archive) {
     const auto archive = assets.archive;
     const auto loader =

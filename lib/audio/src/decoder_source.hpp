@@ -1,0 +1,36 @@
+// The codec libraries behind one small interface: a recognised container's
+// default track, read packet by packet as interleaved f32.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <vector>
+
+#include <tl/expected.hpp>
+
+#include <kelvanor/audio/decode.hpp>
+
+namespace kelvanor::audio::decode {
+
+enum class PacketResult {
+  kDecoded,    // `out` holds the packet's samples, `channels` its channel count
+  kMalformed,  // a damaged packet: skip it and go on
+  kEnd,        // end of data, or a failure nothing can follow
+};
+
+class DecoderSource {
+ public:
+  virtual ~DecoderSource() = default;
+  // 0 when the track does not state it.
+  virtual std::uint32_t sample_rate() const = 0;
+  virtual PacketResult next_packet(std::vector<float>& out, std::uint16_t& channels) = 0;
+};
+
+// Recognises the container without any hint: RIFF/WAVE through libsndfile,
+// anything else as MPEG audio through libmpg123. The bytes must outlive the
+// source. Errors are the full "probe: …" / "no track" / "codec: …" texts.
+tl::expected<std::unique_ptr<DecoderSource>, DecodeError> open_source(
+    std::span<const std::uint8_t> bytes);
+
+}  // namespace kelvanor::audio::decode

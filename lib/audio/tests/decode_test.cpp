@@ -1,0 +1,226 @@
+#include <kelvanor/audio/decode.hpp>
+#include <kelvanor/test_support/wav_writer.hpp>
+
+#include <gtest/gtest.h>
+#include <sndfile.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace kelvanor::audio {
+namespace {
+
+using test_support::silent_mp3_frames;
+using test_support::WavSpec;
+using test_support::write_wav;
+
+std::vector<std::uint8_t> bytes_of(std::string_view s) { return {s.begin(), s.end()}; }
+
+// A RIFF/WAVE file that libsndfile refuses (its "fmt " chunk is too short)
+// carrying `payload` as its "data" chunk.
+std::vector<std::uint8_t> broken_wave_with(std::vector<std::uint8_t> payload) {
+  WavSpec spec;
+  spec.fmt_size = 2;
+  spec.raw_data = std::move(payload);
+  return write_wav(spec);
+}
+
+WavSpec ramp_wav(std::uint16_t channels, std::uint32_t rate, int frames) {
+  WavSpec spec;
+  spec.channels = channels;
+  spec.sample_rate = rate;
+  for (int i = 0; i < frames * channels; ++i)
+    spec.samples.push_back(static_cast<std::int16_t>(i * 64));
+  return spec;
+}
+
+struct DecodeCase {
+  std::string name;
+  std::vector<std::uint8_t> bytes;
+  // Expected frames and channels on success, or the start of the error.
+  std::size_t frames = 0;
+  std::uint16_t channels = 0;
+  std::string error_prefix;
+};
+
+std::vector<DecodeCase> decode_cases() {
+  std::vector<DecodeCase> c;
+  c.push_back({"Empty", {}, 0, 0, "probe: "});
+  c.push_back({"Text", bytes_of("just some words, not a sound at all\n"), 0, 0, "probe: "});
+  {
+    WavSpec s = ramp_wav(2, 44100, 100);
+    s.extra_chunk_id = "LIST";
+    s.extra_chunk_size = 3;
+    c.push_back({"OddChunkBeforeData", write_wav(s), 100, 2, ""});
+  }
+  {
+    WavSpec s = ramp_wav(1, 44100, 100);
+    s.declared_data_size = 100000;
+    c.push_back({"DataLongerThanFile", write_wav(s), 100, 1, ""});
+  }
+  {
+    WavSpec s = ramp_wav(1, 44100, 0);
+    c.push_back({"EmptyDataChunk", write_wav(s), 0, 0, "no samples decoded"});
+  }
+  c.push_back({"BrokenHeaderMp3Payload", broken_wave_with(silent_mp3_frames(8)), 0, 2, ""});
+  {
+    // The first attempt's error comes back, not the payload's.
+    c.push_back({"BrokenHeaderBadPayload", broken_wave_with(bytes_of("not audio either")), 0, 0,
+                 "probe: "});
+    auto no_data = broken_wave_with({});
+    no_data.resize(no_data.size() - 8);  // drop the "data" header
+    c.push_back({"BrokenHeaderNoData", no_data, 0, 0, "probe: "});
+  }
+  return c;
+}
+
+class DecodeTable : public ::testing::TestWithParam<DecodeCase> {};
+
+TEST_P(DecodeTable, DecodesOrFails) {
+  const auto& tc = GetParam();
+  const auto pcm = decode::decode(tc.bytes, 44100);
+  if (!tc.error_prefix.empty()) {
+    ASSERT_FALSE(pcm.has_value());
+    EXPECT_EQ(pcm.error().message().rfind(tc.error_prefix, 0), 0u) << pcm.error().message();
+    return;
+  }
+  ASSERT_TRUE(pcm.has_value()) << pcm.error().message();
+  if (tc.name.rfind("BrokenHeader", 0) == 0) EXPECT_FALSE(decode::decode_probe(tc.bytes, 44100));
+  EXPECT_EQ(pcm->channels, tc.channels);
+  if (tc.frames != 0) EXPECT_EQ(pcm->frames(), tc.frames);
+  EXPECT_FALSE(pcm->samples.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Decode, DecodeTable, ::testing::ValuesIn(decode_cases()),
+                         [](const auto& info) { return info.param.name; });
+
+TEST(Decode, FileAtTargetRateKeepsSamples) {
+  const WavSpec s = ramp_wav(2, 22050, 50);
+  const auto pcm = decode::decode(write_wav(s), 22050);
+  ASSERT_TRUE(pcm.has_value()) << pcm.error().message();
+  ASSERT_EQ(pcm->samples.size(), s.samples.size());
+  for (std::size_t i = 0; i < s.samples.size(); ++i)
+    EXPECT_FLOAT_EQ(pcm->samples[i], static_cast<float>(s.samples[i]) / 32768.0F) << i;
+}
+
+TEST(Decode, ResamplesToTargetRate) {
+  const auto pcm = decode::decode(write_wav(ramp_wav(1, 22050, 40)), 44100);
+  ASSERT_TRUE(pcm.has_value()) << pcm.error().message();
+  EXPECT_EQ(pcm->frames(), 80u);
+}
+
+TEST(Decode, Mp3FramesGiveSilenceAtTheirRate) {
+  const auto pcm = decode::decode(silent_mp3_frames(10), 44100);
+  ASSERT_TRUE(pcm.has_value()) << pcm.error().message();
+  EXPECT_EQ(pcm->channels, 2);
+  EXPECT_GT(pcm->frames(), 0u);
+  EXPECT_EQ(pcm->frames() % 1152, 0u);
+  for (float v : pcm->samples) ASSERT_EQ(v, 0.0F);
+}
+
+TEST(Decode, GarbageAfterMpegSyncFails) {
+  // Frame headers that promise audio but are not followed by frames.
+  std::vector<std::uint8_t> bytes;
+  for (int i = 0; i < 64; ++i) bytes.insert(bytes.end(), {0xFF, 0xFB, 0x90, 0x00, 0x13, 0x37});
+  const auto pcm = decode::decode(bytes, 44100);
+  EXPECT_FALSE(pcm.has_value());
+}
+
+// A memory file libsndfile can write an IMA ADPCM WAVE into.
+struct AdpcmMemoryFile {
+  std::vector<std::uint8_t> bytes;
+  sf_count_t pos = 0;
+};
+
+std::vector<std::uint8_t> ima_adpcm_wav(const std::vector<short>& samples, int rate) {
+  SF_VIRTUAL_IO io{};
+  io.get_filelen = [](void* u) {
+    return static_cast<sf_count_t>(static_cast<AdpcmMemoryFile*>(u)->bytes.size());
+  };
+  io.seek = [](sf_count_t off, int whence, void* u) {
+    auto* f = static_cast<AdpcmMemoryFile*>(u);
+    const sf_count_t base = whence == SEEK_CUR   ? f->pos
+                            : whence == SEEK_END ? static_cast<sf_count_t>(f->bytes.size())
+                                                 : 0;
+    f->pos = base + off;
+    return f->pos;
+  };
+  io.read = [](void* ptr, sf_count_t n, void* u) {
+    auto* f = static_cast<AdpcmMemoryFile*>(u);
+    const auto size = static_cast<sf_count_t>(f->bytes.size());
+    const sf_count_t got = std::max<sf_count_t>(0, std::min(n, size - f->pos));
+    if (got > 0) std::memcpy(ptr, f->bytes.data() + f->pos, static_cast<std::size_t>(got));
+    f->pos += got;
+    return got;
+  };
+  io.write = [](const void* ptr, sf_count_t n, void* u) {
+    auto* f = static_cast<AdpcmMemoryFile*>(u);
+    const auto end = static_cast<std::size_t>(f->pos + n);
+    if (f->bytes.size() < end) f->bytes.resize(end);
+    std::memcpy(f->bytes.data() + f->pos, ptr, static_cast<std::size_t>(n));
+    f->pos += n;
+    return n;
+  };
+  io.tell = [](void* u) { return static_cast<AdpcmMemoryFile*>(u)->pos; };
+  AdpcmMemoryFile mem;
+  SF_INFO info{};
+  info.samplerate = rate;
+  info.channels = 1;
+  info.format = SF_FORMAT_WAV | SF_FORMAT_IMA_ADPCM;
+  SNDFILE* f = sf_open_virtual(&io, SFM_WRITE, &info, &mem);
+  if (f == nullptr) return {};
+  sf_writef_short(f, samples.data(), static_cast<sf_count_t>(samples.size()));
+  sf_close(f);
+  return mem.bytes;
+}
+
+TEST(Decode, ImaAdpcmWave) {
+  std::vector<short> in;
+  for (int i = 0; i < 2000; ++i) in.push_back(static_cast<short>(8000 * std::sin(i * 0.05)));
+  const auto bytes = ima_adpcm_wav(in, 44100);
+  ASSERT_FALSE(bytes.empty());
+  const auto pcm = decode::decode(bytes, 44100);
+  ASSERT_TRUE(pcm.has_value()) << pcm.error().message();
+  ASSERT_EQ(pcm->channels, 1);
+  ASSERT_GE(pcm->frames(), in.size());  // whole ADPCM blocks
+  // The coder's step size needs a few samples to adapt from its start.
+  for (std::size_t i = 32; i < in.size(); ++i)
+    ASSERT_NEAR(pcm->samples[i], in[i] / 32768.0F, 0.02F) << i;
+}
+
+TEST(Resample, DoublesMonoWithMidpointsAndHeldEnd) {
+  const std::vector<float> in{0.0F, 1.0F, 3.0F, -1.0F};
+  const auto out = decode::resample(in, 1, 22050, 44100);
+  const std::vector<float> expected{0.0F, 0.5F, 1.0F, 2.0F, 3.0F, 1.0F, -1.0F, -1.0F};
+  EXPECT_EQ(out, expected);
+}
+
+TEST(Resample, StereoDownsampleKeepsChannelsApart) {
+  constexpr std::size_t kFrames = 1000;
+  std::vector<float> in;
+  for (std::size_t f = 0; f < kFrames; ++f) {
+    in.push_back(0.25F);
+    in.push_back(-0.75F);
+  }
+  const auto out = decode::resample(in, 2, 48000, 44100);
+  ASSERT_EQ(out.size(), 2 * (44100 * kFrames / 48000));
+  for (std::size_t i = 0; i < out.size(); i += 2) {
+    ASSERT_EQ(out[i], 0.25F);
+    ASSERT_EQ(out[i + 1], -0.75F);
+  }
+}
+
+TEST(Resample, FewerSamplesThanChannelsIsEmpty) {
+  const std::vector<float> in{0.5F};
+  EXPECT_TRUE(decode::resample(in, 2, 22050, 44100).empty());
+  EXPECT_TRUE(decode::resample({}, 1, 22050, 44100).empty());
+}
+
+}  // namespace
+}  // namespace kelvanor::audio

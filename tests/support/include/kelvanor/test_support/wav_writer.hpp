@@ -1,0 +1,75 @@
+// Lays out small RIFF WAVE files (16-bit PCM) and silent MPEG-1 Layer III
+// frames byte by byte, for decodable test sounds and music. Test-only.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+#include <kelvanor/test_support/fixture_writer.hpp>
+
+namespace kelvanor::test_support {
+
+struct WavSpec {
+  std::uint16_t channels = 1;
+  std::uint32_t sample_rate = 44100;
+  std::vector<std::int16_t> samples;  // interleaved
+  // An extra chunk before "fmt " is written when its id is not empty; an odd
+  // size is followed by the pad byte.
+  std::string_view extra_chunk_id;
+  std::size_t extra_chunk_size = 0;
+  // The size the "data" header declares, when it should lie.
+  std::optional<std::uint32_t> declared_data_size;
+  // Bytes written as the "data" payload in place of `samples` (still PCM
+  // in the "fmt " chunk unless `fmt_size` breaks it).
+  std::optional<std::vector<std::uint8_t>> raw_data;
+  // The "fmt " chunk's size; under 16 it is cut short and unreadable.
+  std::uint32_t fmt_size = 16;
+};
+
+inline std::vector<std::uint8_t> write_wav(const WavSpec& spec) {
+  FixtureWriter w;
+  w.text("RIFF").u32(0).text("WAVE");
+  if (!spec.extra_chunk_id.empty()) {
+    w.text(spec.extra_chunk_id).u32(static_cast<std::uint32_t>(spec.extra_chunk_size));
+    w.fill(0x5A, spec.extra_chunk_size);
+    if (spec.extra_chunk_size % 2 == 1) w.u8(0);
+  }
+  FixtureWriter fmt;
+  fmt.u16(1).u16(spec.channels).u32(spec.sample_rate);
+  fmt.u32(spec.sample_rate * spec.channels * 2u)
+      .u16(static_cast<std::uint16_t>(spec.channels * 2u));
+  fmt.u16(16);
+  auto fmt_body = fmt.take();
+  fmt_body.resize(spec.fmt_size, 0);  // cut or padded to the declared size
+  w.text("fmt ").u32(spec.fmt_size).bytes(fmt_body);
+  if (spec.fmt_size % 2 == 1) w.u8(0);
+  std::vector<std::uint8_t> payload;
+  if (spec.raw_data) {
+    payload = *spec.raw_data;
+  } else {
+    FixtureWriter d;
+    for (auto s : spec.samples) d.i16(s);
+    payload = d.take();
+  }
+  w.text("data").u32(spec.declared_data_size.value_or(static_cast<std::uint32_t>(payload.size())));
+  w.bytes(payload);
+  auto out = w.take();
+  const auto riff_size = static_cast<std::uint32_t>(out.size() - 8);
+  for (int i = 0; i < 4; ++i) out[4 + i] = static_cast<std::uint8_t>(riff_size >> (8 * i));
+  return out;
+}
+
+// `count` MPEG-1 Layer III frames, 128 kbit/s, 44,100 Hz, joint-less stereo,
+// no padding, no CRC: a valid header and all-zero side information and main
+// data, which decode to 1,152 frames of silence each.
+inline std::vector<std::uint8_t> silent_mp3_frames(std::size_t count) {
+  constexpr std::size_t kFrameBytes = 144 * 128000 / 44100;  // 417
+  FixtureWriter w;
+  for (std::size_t i = 0; i < count; ++i) w.bytes({0xFF, 0xFB, 0x90, 0x00}).zeros(kFrameBytes - 4);
+  return w.take();
+}
+
+}  // namespace kelvanor::test_support
