@@ -169,7 +169,9 @@ void MixerCore::render(std::span<float> out, std::uint16_t channels) {
         const float gain = bgm_volume * fade_gain_;
         const float* src = pcm.samples.data() + music_.position * c;
         for (std::size_t k = 0; k < channels; ++k) frame[k] += src[std::min(k, c - 1)] * gain;
-        music_.position = (music_.position + 1) % track_frames;
+        // The position stays below the track's length, so wrapping is a
+        // compare, not a division per frame.
+        if (++music_.position >= track_frames) music_.position = 0;
       }
     }
   }
