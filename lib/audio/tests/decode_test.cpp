@@ -17,7 +17,7 @@ namespace kelvanor::audio {
 namespace {
 
 using test_support::silent_mp3_frames;
-using test_support::WavSpec;
+using test_support::WavFixture;
 using test_support::write_wav;
 
 std::vector<std::uint8_t> bytes_of(std::string_view s) { return {s.begin(), s.end()}; }
@@ -25,19 +25,19 @@ std::vector<std::uint8_t> bytes_of(std::string_view s) { return {s.begin(), s.en
 // A RIFF/WAVE file that libsndfile refuses (its "fmt " chunk is too short)
 // carrying `payload` as its "data" chunk.
 std::vector<std::uint8_t> broken_wave_with(std::vector<std::uint8_t> payload) {
-  WavSpec spec;
-  spec.fmt_size = 2;
-  spec.raw_data = std::move(payload);
-  return write_wav(spec);
+  WavFixture wav;
+  wav.fmt_size = 2;
+  wav.raw_data = std::move(payload);
+  return write_wav(wav);
 }
 
-WavSpec ramp_wav(std::uint16_t channels, std::uint32_t rate, int frames) {
-  WavSpec spec;
-  spec.channels = channels;
-  spec.sample_rate = rate;
+WavFixture ramp_wav(std::uint16_t channels, std::uint32_t rate, int frames) {
+  WavFixture wav;
+  wav.channels = channels;
+  wav.sample_rate = rate;
   for (int i = 0; i < frames * channels; ++i)
-    spec.samples.push_back(static_cast<std::int16_t>(i * 64));
-  return spec;
+    wav.samples.push_back(static_cast<std::int16_t>(i * 64));
+  return wav;
 }
 
 struct DecodeCase {
@@ -54,18 +54,18 @@ std::vector<DecodeCase> decode_cases() {
   c.push_back({"Empty", {}, 0, 0, "probe: "});
   c.push_back({"Text", bytes_of("just some words, not a sound at all\n"), 0, 0, "probe: "});
   {
-    WavSpec s = ramp_wav(2, 44100, 100);
+    WavFixture s = ramp_wav(2, 44100, 100);
     s.extra_chunk_id = "LIST";
     s.extra_chunk_size = 3;
     c.push_back({"OddChunkBeforeData", write_wav(s), 100, 2, ""});
   }
   {
-    WavSpec s = ramp_wav(1, 44100, 100);
+    WavFixture s = ramp_wav(1, 44100, 100);
     s.declared_data_size = 100000;
     c.push_back({"DataLongerThanFile", write_wav(s), 100, 1, ""});
   }
   {
-    WavSpec s = ramp_wav(1, 44100, 0);
+    WavFixture s = ramp_wav(1, 44100, 0);
     c.push_back({"EmptyDataChunk", write_wav(s), 0, 0, "no samples decoded"});
   }
   c.push_back({"BrokenHeaderMp3Payload", broken_wave_with(silent_mp3_frames(8)), 0, 2, ""});
@@ -101,7 +101,7 @@ INSTANTIATE_TEST_SUITE_P(Decode, DecodeTable, ::testing::ValuesIn(decode_cases()
                          [](const auto& info) { return info.param.name; });
 
 TEST(Decode, FileAtTargetRateKeepsSamples) {
-  const WavSpec s = ramp_wav(2, 22050, 50);
+  const WavFixture s = ramp_wav(2, 22050, 50);
   const auto pcm = decode::decode(write_wav(s), 22050);
   ASSERT_TRUE(pcm.has_value()) << pcm.error().message();
   ASSERT_EQ(pcm->samples.size(), s.samples.size());

@@ -12,7 +12,7 @@
 
 namespace kelvanor::test_support {
 
-struct WavSpec {
+struct WavFixture {
   std::uint16_t channels = 1;
   std::uint32_t sample_rate = 44100;
   std::vector<std::int16_t> samples;  // interleaved
@@ -29,32 +29,31 @@ struct WavSpec {
   std::uint32_t fmt_size = 16;
 };
 
-inline std::vector<std::uint8_t> write_wav(const WavSpec& spec) {
+inline std::vector<std::uint8_t> write_wav(const WavFixture& wav) {
   FixtureWriter w;
   w.text("RIFF").u32(0).text("WAVE");
-  if (!spec.extra_chunk_id.empty()) {
-    w.text(spec.extra_chunk_id).u32(static_cast<std::uint32_t>(spec.extra_chunk_size));
-    w.fill(0x5A, spec.extra_chunk_size);
-    if (spec.extra_chunk_size % 2 == 1) w.u8(0);
+  if (!wav.extra_chunk_id.empty()) {
+    w.text(wav.extra_chunk_id).u32(static_cast<std::uint32_t>(wav.extra_chunk_size));
+    w.fill(0x5A, wav.extra_chunk_size);
+    if (wav.extra_chunk_size % 2 == 1) w.u8(0);
   }
   FixtureWriter fmt;
-  fmt.u16(1).u16(spec.channels).u32(spec.sample_rate);
-  fmt.u32(spec.sample_rate * spec.channels * 2u)
-      .u16(static_cast<std::uint16_t>(spec.channels * 2u));
+  fmt.u16(1).u16(wav.channels).u32(wav.sample_rate);
+  fmt.u32(wav.sample_rate * wav.channels * 2u).u16(static_cast<std::uint16_t>(wav.channels * 2u));
   fmt.u16(16);
   auto fmt_body = fmt.take();
-  fmt_body.resize(spec.fmt_size, 0);  // cut or padded to the declared size
-  w.text("fmt ").u32(spec.fmt_size).bytes(fmt_body);
-  if (spec.fmt_size % 2 == 1) w.u8(0);
+  fmt_body.resize(wav.fmt_size, 0);  // cut or padded to the declared size
+  w.text("fmt ").u32(wav.fmt_size).bytes(fmt_body);
+  if (wav.fmt_size % 2 == 1) w.u8(0);
   std::vector<std::uint8_t> payload;
-  if (spec.raw_data) {
-    payload = *spec.raw_data;
+  if (wav.raw_data) {
+    payload = *wav.raw_data;
   } else {
     FixtureWriter d;
-    for (auto s : spec.samples) d.i16(s);
+    for (auto s : wav.samples) d.i16(s);
     payload = d.take();
   }
-  w.text("data").u32(spec.declared_data_size.value_or(static_cast<std::uint32_t>(payload.size())));
+  w.text("data").u32(wav.declared_data_size.value_or(static_cast<std::uint32_t>(payload.size())));
   w.bytes(payload);
   auto out = w.take();
   const auto riff_size = static_cast<std::uint32_t>(out.size() - 8);
