@@ -1,6 +1,6 @@
 #include "events/npc.hpp"
 
-#include <spdlog/spdlog.h>
+#include <kelvanor/common/log.hpp>
 #include <kelvanor/game/events/chat.hpp>
 #include <kelvanor/models/enums/skill_enums.hpp>
 #include <kelvanor/network/sender/skill_requests.hpp>
@@ -14,6 +14,11 @@ namespace {
 
 namespace ev = game::event;
 namespace sender = network::sender;
+
+auto& log() {
+  static const auto logger = common::logger("kelvanor_client_core::events::npc");
+  return logger;
+}
 
 void clear_cutins(App& app) { app.game.game_state.cutins = {}; }
 
@@ -49,7 +54,7 @@ void on_select_warp_point(App& app, EventLoop& /*loop*/, GameEvent& event) {
   if (const auto* p = payload<ev::SelectWarpPoint>(event)) {
     const auto skill = models::enums::SkillEnum::from_id(p->skill_id);
     if (!skill) {
-      spdlog::warn("Warp point chosen for unknown skill {}: not sent", p->skill_id);
+      log()->warn("Warp point chosen for unknown skill {}: not sent", p->skill_id);
       return;
     }
     app.send_request(sender::build_select_warppoint_packet(*skill, p->map_name));
