@@ -1,9 +1,11 @@
-// Trade, mail and quest messages over a real connection to a scripted zone
-// server on 127.0.0.1: what the server sends arrives on the event channel.
+// Trade, mail, pet and quest messages over a real connection to a scripted
+// zone server on 127.0.0.1: what the server sends arrives on the event
+// channel.
 #include <gtest/gtest.h>
 
 #include <kelvanor/game/events/items.hpp>
 #include <kelvanor/game/events/production.hpp>
+#include <kelvanor/packets/messages/companion.hpp>
 #include <kelvanor/packets/messages/mail_auction_quest.hpp>
 #include <kelvanor/packets/messages/trade_vending.hpp>
 #include <kelvanor/test_support/message_wire.hpp>
@@ -19,7 +21,7 @@ using test_support::chars;
 using test_support::wire;
 using Bytes = std::vector<std::uint8_t>;
 
-TEST(CommerceScript, TradeMailAndQuestMessagesArriveAsEvents) {
+TEST(CommerceScript, TradeMailPetAndQuestMessagesArriveAsEvents) {
   constexpr pk::PacketVer pv = 20120307;
   testing::ZoneLink link(pv);
   ASSERT_TRUE(link.zone);
@@ -32,13 +34,18 @@ TEST(CommerceScript, TradeMailAndQuestMessagesArriveAsEvents) {
   mail.mail_id = 9;
   mail.header = chars<40>(U"Oi");
   mails.mail_list = {mail};
+  pk::PacketZcPropertyPet pet;
+  pet.sz_name = chars<24>(U"Poring");
+  pet.b_modified = 2;
+  pet.n_level = 5;
+  pet.job = 1002;
   pk::PacketZcAllQuestList quests;
   pk::PacketZcQuestInfo quest;
   quest.quest_id = 7;
   quest.active = true;
   quests.quest_list = {quest};
   Bytes all;
-  for (const Bytes& one : {wire(trade, pv), wire(mails, pv), wire(quests, pv)})
+  for (const Bytes& one : {wire(trade, pv), wire(mails, pv), wire(pet, pv), wire(quests, pv)})
     all.insert(all.end(), one.begin(), one.end());
   ASSERT_TRUE(link.zone->write(all));
 
@@ -50,6 +57,12 @@ TEST(CommerceScript, TradeMailAndQuestMessagesArriveAsEvents) {
   ASSERT_TRUE(listed);
   ASSERT_EQ(listed->mails.size(), 1u);
   EXPECT_EQ(listed->mails[0].title, "Oi");
+  const auto pet_info = link.net.next<ev::PetInfoReceived>();
+  ASSERT_TRUE(pet_info);
+  EXPECT_EQ(pet_info->name, "Poring");
+  EXPECT_EQ(pet_info->level, 5);
+  EXPECT_EQ(pet_info->class_, 1002);
+  EXPECT_TRUE(pet_info->modified);
   const auto quest_list = link.net.next<ev::QuestListReceived>();
   ASSERT_TRUE(quest_list);
   ASSERT_EQ(quest_list->entries.size(), 1u);

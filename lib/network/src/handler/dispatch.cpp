@@ -43,6 +43,7 @@ const TranslationTable& translations() {
     register_vending_translations(built);
     register_mail_friend_translations(built);
     register_quest_translations(built);
+    register_companion_translations(built);
     return built;
   }();
   return table;

@@ -81,6 +81,7 @@ void register_trade_translations(TranslationTable& table);
 void register_vending_translations(TranslationTable& table);
 void register_mail_friend_translations(TranslationTable& table);
 void register_quest_translations(TranslationTable& table);
+void register_companion_translations(TranslationTable& table);
 
 // The logger of "kelvanor_network::handler".
 [[nodiscard]] spdlog::logger& handler_log();
