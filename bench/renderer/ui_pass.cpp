@@ -1,6 +1,6 @@
 // The CPU side of the interface pass for a busy in-game screen: 2,000 draw
 // calls of one quad each resolved to commands and gathered into the shared
-// vertex and index lists.
+// vertex and index lists, which the pass keeps from frame to frame.
 #include <kelvanor/renderer/ui_renderer.hpp>
 
 #include <benchmark/benchmark.h>
@@ -35,9 +35,11 @@ void BM_UiPassTwoThousandQuads(benchmark::State& state) {
   }
   // Without a cache every name resolves to white, the same work as a miss.
   const kelvanor::renderer::UiTextureSources set{&atlas, &white, nullptr, {}};
+  // The pass keeps its gathered lists from frame to frame, as here.
+  kelvanor::renderer::ui_renderer::Concatenated batch;
   for (auto _ : state) {
     const auto commands = kelvanor::renderer::ui_renderer::to_draw_commands(calls, set);
-    auto batch = kelvanor::renderer::ui_renderer::concatenate(commands);
+    kelvanor::renderer::ui_renderer::concatenate(commands, batch);
     benchmark::DoNotOptimize(batch);
   }
 }

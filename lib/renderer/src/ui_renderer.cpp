@@ -86,6 +86,14 @@ std::size_t grown_capacity(std::size_t capacity, std::size_t needed) {
 
 Concatenated concatenate(std::span<const UiDrawCommand> commands) {
   Concatenated out;
+  concatenate(commands, out);
+  return out;
+}
+
+void concatenate(std::span<const UiDrawCommand> commands, Concatenated& out) {
+  out.vertices.clear();
+  out.indices.clear();
+  out.ranges.clear();
   std::size_t vertices = 0;
   std::size_t indices = 0;
   for (const auto& c : commands) {
@@ -102,7 +110,21 @@ Concatenated concatenate(std::span<const UiDrawCommand> commands) {
     for (const std::uint32_t i : c.indices) out.indices.push_back(i + base);
     out.ranges.push_back({c.texture, first, static_cast<std::uint32_t>(c.indices.size())});
   }
-  return out;
+}
+
+void merge_ranges(std::vector<DrawRange>& ranges) {
+  std::size_t kept = 0;
+  for (const DrawRange& range : ranges) {
+    if (range.index_count == 0) continue;
+    // Only a range that starts where the kept one ends continues it.
+    if (kept > 0 && ranges[kept - 1].texture == range.texture &&
+        ranges[kept - 1].first_index + ranges[kept - 1].index_count == range.first_index) {
+      ranges[kept - 1].index_count += range.index_count;
+    } else {
+      ranges[kept++] = range;
+    }
+  }
+  ranges.resize(kept);
 }
 
 }  // namespace ui_renderer
@@ -144,22 +166,22 @@ void UiRenderer::resize(float width, float height) const {
 
 void UiRenderer::render(const gpu::CommandEncoder& encoder, gpu::View color,
                         std::span<const UiDrawCommand> commands) {
-  const auto batch = ui_renderer::concatenate(commands);
-  if (batch.vertices.empty()) return;
+  ui_renderer::concatenate(commands, batch_);
+  if (batch_.vertices.empty()) return;
 
-  const auto vertices = ui_renderer::grown_capacity(vertex_capacity_, batch.vertices.size());
+  const auto vertices = ui_renderer::grown_capacity(vertex_capacity_, batch_.vertices.size());
   if (vertices != vertex_capacity_) {
     vertex_capacity_ = vertices;
     vertex_buffer_ =
         std::make_unique<gpu::Buffer>("ui_vertices", vertices * sizeof(ui_core::UiVertex));
   }
-  const auto indices = ui_renderer::grown_capacity(index_capacity_, batch.indices.size());
+  const auto indices = ui_renderer::grown_capacity(index_capacity_, batch_.indices.size());
   if (indices != index_capacity_) {
     index_capacity_ = indices;
     index_buffer_ = std::make_unique<gpu::Buffer>("ui_indices", indices * sizeof(std::uint32_t));
   }
-  vertex_buffer_->write(0, as_bytes(std::span<const ui_core::UiVertex>(batch.vertices)));
-  index_buffer_->write(0, as_bytes(std::span<const std::uint32_t>(batch.indices)));
+  vertex_buffer_->write(0, as_bytes(std::span<const ui_core::UiVertex>(batch_.vertices)));
+  index_buffer_->write(0, as_bytes(std::span<const std::uint32_t>(batch_.indices)));
 
   auto pass = encoder.begin_render_pass({"ui-core", {color, std::nullopt}, std::nullopt});
   if (!pipeline_) return;
@@ -167,8 +189,8 @@ void UiRenderer::render(const gpu::CommandEncoder& encoder, gpu::View color,
   pass.set_bind_group(0, uniform_bind_group_);
   pass.set_vertex_buffer(*vertex_buffer_);
   pass.set_index_buffer(*index_buffer_);
-  for (const auto& range : batch.ranges) {
-    if (range.index_count == 0) continue;
+  ui_renderer::merge_ranges(batch_.ranges);
+  for (const auto& range : batch_.ranges) {
     if (range.texture != nullptr) pass.set_bind_group(1, *range.texture);
     pass.draw_indexed(range.first_index, range.index_count, 0);
   }

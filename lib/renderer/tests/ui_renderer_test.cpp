@@ -12,6 +12,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -89,6 +90,48 @@ TEST(UiPass, ConcatenationMovesIndicesPastEarlierVertices) {
   // Text then a fill: two different textures, in call order.
   EXPECT_EQ(batch.ranges[0].texture->label(), "font_atlas");
   EXPECT_EQ(batch.ranges[2].texture->label(), "ui_white");
+
+  // A record kept from an earlier frame holds only the new frame's lists.
+  auto reused = batch;
+  ui_renderer::concatenate(std::span(commands).subspan(2), reused);
+  EXPECT_EQ(reused.vertices.size(), 4U);
+  EXPECT_EQ(reused.indices, (std::vector<std::uint32_t>{0, 1, 2, 3, 0, 1}));
+  ASSERT_EQ(reused.ranges.size(), 1U);
+  EXPECT_EQ(reused.ranges[0].first_index, 0U);
+}
+
+TEST(UiPass, NeighbouringRangesOfOneTextureDrawTogether) {
+  const Textures t;
+  const gpu::BindGroup* a = &t.atlas;
+  const gpu::BindGroup* w = &t.white;
+  using Ranges = std::vector<ui_renderer::DrawRange>;
+  struct Case {
+    const char* name;
+    Ranges ranges;
+    Ranges want;
+  };
+  const Case cases[] = {
+      {"one texture", {{a, 0, 6}, {a, 6, 12}, {a, 18, 6}}, {{a, 0, 24}}},
+      {"texture changes keep their order",
+       {{a, 0, 6}, {w, 6, 6}, {a, 12, 6}},
+       {{a, 0, 6}, {w, 6, 6}, {a, 12, 6}}},
+      {"empty ranges vanish and join their neighbours",
+       {{a, 0, 0}, {a, 0, 6}, {w, 6, 0}, {a, 6, 6}, {w, 12, 0}},
+       {{a, 0, 12}}},
+      {"a gap keeps the ranges apart", {{a, 0, 6}, {a, 12, 6}}, {{a, 0, 6}, {a, 12, 6}}},
+      {"nothing", {}, {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto got = c.ranges;
+    ui_renderer::merge_ranges(got);
+    ASSERT_EQ(got.size(), c.want.size());
+    for (std::size_t i = 0; i < got.size(); ++i) {
+      EXPECT_EQ(got[i].texture, c.want[i].texture) << i;
+      EXPECT_EQ(got[i].first_index, c.want[i].first_index) << i;
+      EXPECT_EQ(got[i].index_count, c.want[i].index_count) << i;
+    }
+  }
 }
 
 TEST(UiPass, TextureReferencesResolveWithWhiteAsTheFallback) {

@@ -18,6 +18,7 @@ using kelvanor::test_support::glyph_text;
 using kelvanor::test_support::is_text;
 using kelvanor::test_support::is_white;
 using kelvanor::test_support::Screen;
+using kelvanor::test_support::shapes;
 using kelvanor::test_support::top_color;
 using kelvanor::ui_core::Rect;
 using kelvanor::ui_core::UiDrawCall;
@@ -27,7 +28,7 @@ TEST(FallbackParts, CallsAndShapesByPart) {
   struct Case {
     const char* name;
     std::function<void(UiFrame&)> build;
-    std::vector<Rect> want;  // the bounds of each call, in order
+    std::vector<Rect> want;  // the bounds of each shape, in order
   };
   const Case cases[] = {
       {"fill", [](UiFrame& f) { fallback::fill(f, 1, 2, 3, 4, palette::kBody); }, {{1, 2, 3, 4}}},
@@ -75,21 +76,20 @@ TEST(FallbackParts, CallsAndShapesByPart) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     const auto calls = drawn(c.build);
-    ASSERT_EQ(calls.size(), c.want.size());
-    for (std::size_t i = 0; i < calls.size(); ++i) {
-      EXPECT_TRUE(is_white(calls[i])) << i;
-      EXPECT_EQ(bounds(calls[i]), c.want[i]) << i;
-    }
+    for (std::size_t i = 0; i < calls.size(); ++i) EXPECT_TRUE(is_white(calls[i])) << i;
+    const auto got = shapes(calls);
+    ASSERT_EQ(got.size(), c.want.size());
+    for (std::size_t i = 0; i < got.size(); ++i) EXPECT_EQ(got[i].bounds, c.want[i]) << i;
   }
 }
 
 TEST(FallbackParts, ColoursOfTheStates) {
-  auto calls = drawn([](UiFrame& f) { fallback::cell(f, 0, 0, 20, 20, false); });
-  expect_color(top_color(calls[0]), palette::kInactiveCell);
-  expect_color(top_color(calls[1]), palette::kFrameGrey);
-  calls = drawn([](UiFrame& f) { fallback::slot_cell(f, 0, 0, 20, 20); });
-  expect_color(top_color(calls[0]), palette::kSlotTop);
-  calls = drawn([](UiFrame& f) {
+  const auto cell = shapes(drawn([](UiFrame& f) { fallback::cell(f, 0, 0, 20, 20, false); }));
+  expect_color(cell.at(0).top, palette::kInactiveCell);
+  expect_color(cell.at(1).top, palette::kFrameGrey);
+  expect_color(shapes(drawn([](UiFrame& f) { fallback::slot_cell(f, 0, 0, 20, 20); })).at(0).top,
+               palette::kSlotTop);
+  auto calls = drawn([](UiFrame& f) {
     fallback::gauge(f, 0, 0, 100, 10, 0.5F, true);
     fallback::gauge(f, 0, 0, 100, 10, 0.5F, false);
   });

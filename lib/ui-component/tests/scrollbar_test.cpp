@@ -15,6 +15,7 @@ namespace scrollbar = kelvanor::ui_component::helper::scrollbar;
 using kelvanor::test_support::bounds;
 using kelvanor::test_support::image_of;
 using kelvanor::test_support::Screen;
+using kelvanor::test_support::shapes;
 using kelvanor::ui_component::helper::ScrollbarIds;
 using kelvanor::ui_component::helper::ScrollThumbState;
 using kelvanor::ui_core::Rect;
@@ -187,7 +188,10 @@ TEST(Scrollbar, TexturedTrackTilesAndThumbPieces) {
   l.frame();
   const std::string folder = "data/texture/유저인터페이스/";
   std::vector<std::pair<std::string, Rect>> got;
-  for (const auto& call : l.last.draw_calls) got.emplace_back(image_of(call), bounds(call));
+  // Each tile as drawn, whether tiles of one picture share a call or not.
+  for (const auto& call : l.last.draw_calls) {
+    for (const auto& shape : shapes({call})) got.emplace_back(image_of(call), shape.bounds);
+  }
   ASSERT_GE(got.size(), 5U);
   EXPECT_EQ(got[0], std::pair(folder + "scroll0up.bmp", Rect{300, 101, 13, 13}));
   EXPECT_EQ(got[1], std::pair(folder + "scroll0mid.bmp", Rect{300, 113, 13, 13}));

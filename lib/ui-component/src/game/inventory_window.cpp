@@ -198,12 +198,12 @@ std::vector<GameEvent> InventoryWindow::build(ui_core::UiFrame& frame, const Win
   const bool storage_open = character.storage.open;
   const float grid_x = x + tw + 12.0F;
   const float grid_y = y + 21.0F;
-  // The chrome, the scrollbar's tiles and a call per picture fit without
-  // growing the list again.
-  frame.draw_calls.reserve(frame.draw_calls.size() + 2 * rows * columns + 64);
+  // The chrome, the scrollbar and a call per picture fit without growing
+  // the list again.
+  frame.draw_calls.reserve(frame.draw_calls.size() + rows * columns + 32);
   item_cell::draw_slots(frame, grid_x + 4, grid_y + 4, columns, rows, kCell, has_textures);
-  item_cell::Icons icons;
-  item_cell::Amounts amounts;
+  item_cell::Icons icons(rows * columns);
+  item_cell::Amounts amounts(rows * columns);
   for (std::size_t i = 0; i < rows * columns; ++i) {
     const float cx = grid_x + kCell * static_cast<float>(i % columns);
     const float cy = grid_y + kCell * static_cast<float>(i / columns);

@@ -42,23 +42,41 @@ void draw_slots(ui_core::UiFrame& frame, float x, float y, std::size_t columns, 
       draw::to_draw_call(std::move(quads), ui_core::texture_ref::Path{std::string(kSlotImage)}));
 }
 
+Icons::Icons(std::size_t cells) { cells_.reserve(cells); }
+
 void Icons::add(float x, float y, const ::kelvanor::game::Item& item) {
   if (!item.resource_name) return;
   auto picture = std::find_if(pictures_.begin(), pictures_.end(), [&](const Picture& p) {
     return *p.first->resource_name == *item.resource_name;
   });
-  if (picture == pictures_.end()) picture = pictures_.insert(pictures_.end(), {&item, {}});
-  const float g = item.identified ? 1.0F : kUnidentifiedGrey;
-  draw::append_quad(picture->quads, x, y, kSlotSize, kSlotSize, {g, g, g, 1.0F});
+  if (picture == pictures_.end()) picture = pictures_.insert(pictures_.end(), {&item, 0});
+  ++picture->count;
+  const auto index = static_cast<std::size_t>(picture - pictures_.begin());
+  cells_.push_back({index, x, y, item.identified ? 1.0F : kUnidentifiedGrey});
 }
 
 void Icons::draw(ui_core::UiFrame& frame) {
-  for (auto& picture : pictures_) {
-    frame.draw_calls.push_back(
-        draw::to_draw_call(std::move(picture.quads),
-                           ui_core::texture_ref::Path{picture.first->icon_path().value_or("")}));
+  // Counted first, so every picture's mesh is allocated once at its size.
+  for (std::size_t p = 0; p < pictures_.size(); ++p) {
+    draw::Mesh quads;
+    quads.vertices.reserve(4 * pictures_[p].count);
+    quads.indices.reserve(6 * pictures_[p].count);
+    for (const Cell& cell : cells_) {
+      if (cell.picture != p) continue;
+      draw::append_quad(quads, cell.x, cell.y, kSlotSize, kSlotSize,
+                        {cell.grey, cell.grey, cell.grey, 1.0F});
+    }
+    frame.draw_calls.push_back(draw::to_draw_call(
+        std::move(quads),
+        ui_core::texture_ref::Path{pictures_[p].first->icon_path().value_or("")}));
   }
   pictures_.clear();
+  cells_.clear();
+}
+
+Amounts::Amounts(std::size_t cells) {
+  glyphs_.vertices.reserve(2 * 4 * cells);
+  glyphs_.indices.reserve(2 * 6 * cells);
 }
 
 void Amounts::add(const ui_core::FontAtlas& font, float slot_x, float slot_y, std::int16_t amount) {

@@ -40,22 +40,35 @@ void draw_slots(ui_core::UiFrame& frame, float x, float y, std::size_t columns, 
 // The icons of a grid, gathered cell by cell.
 class Icons {
  public:
+  // Room for `cells` icons, so that a full grid gathers without regrowing.
+  explicit Icons(std::size_t cells = 0);
   // The item's icon over the slot at (x, y); nothing without an icon. The
   // item must outlive `draw`.
   void add(float x, float y, const ::kelvanor::game::Item& item);
+  // One draw call per picture, in the order the pictures first appeared.
   void draw(ui_core::UiFrame& frame);
 
  private:
   struct Picture {
     const ::kelvanor::game::Item* first;  // names the picture
-    ui_core::draw::Mesh quads;
+    std::size_t count = 0;
+  };
+  struct Cell {
+    std::size_t picture;
+    float x;
+    float y;
+    float grey;
   };
   std::vector<Picture> pictures_;
+  std::vector<Cell> cells_;
 };
 
 // The amounts of a grid, gathered cell by cell and drawn as one text call.
 class Amounts {
  public:
+  // Room for `cells` amounts of two digits, so that a full grid gathers
+  // without regrowing.
+  explicit Amounts(std::size_t cells = 0);
   // The item's amount in decimal, ending at the slot's right edge less 2,
   // on the slot's bottom edge plus 2.
   void add(const ui_core::FontAtlas& font, float slot_x, float slot_y, std::int16_t amount);

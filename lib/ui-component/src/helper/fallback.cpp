@@ -2,7 +2,9 @@
 #include <kelvanor/ui_core/utf8.hpp>
 
 #include <cmath>
+#include <cstddef>
 #include <string>
+#include <utility>
 
 namespace kelvanor::ui_component::helper::fallback {
 
@@ -22,12 +24,24 @@ void push_shape(ui_core::UiFrame& frame, draw::Mesh&& mesh) {
   frame.draw_calls.push_back(draw::to_draw_call(std::move(mesh), ui_core::texture_ref::White{}));
 }
 
-// Four grey one-pixel lines: top, bottom, left, right.
-void frame_lines(ui_core::UiFrame& frame, float x, float y, float w, float h) {
-  fill(frame, x, y, w, 1, palette::kFrameGrey);
-  fill(frame, x, y + h - 1, w, 1, palette::kFrameGrey);
-  fill(frame, x, y, 1, h, palette::kFrameGrey);
-  fill(frame, x + w - 1, y, 1, h, palette::kFrameGrey);
+// A flat quad added to a shape's mesh, unless width or height is not
+// positive (the rule of a flat quad drawn alone).
+void add_flat(draw::Mesh& mesh, float x, float y, float w, float h, const Color& color) {
+  if (w > 0.0F && h > 0.0F) draw::append_quad(mesh, x, y, w, h, color);
+}
+
+// A cell's shape with four grey one-pixel lines over it (top, bottom,
+// left, right), as one draw call: grids draw cells by the dozen, and every
+// part samples the white texture, so one call draws the same picture.
+void framed_cell(ui_core::UiFrame& frame, draw::Mesh&& shape, float x, float y, float w, float h) {
+  constexpr std::size_t kLines = 4;
+  shape.vertices.reserve(shape.vertices.size() + 4 * kLines);
+  shape.indices.reserve(shape.indices.size() + 6 * kLines);
+  add_flat(shape, x, y, w, 1, palette::kFrameGrey);
+  add_flat(shape, x, y + h - 1, w, 1, palette::kFrameGrey);
+  add_flat(shape, x, y, 1, h, palette::kFrameGrey);
+  add_flat(shape, x + w - 1, y, 1, h, palette::kFrameGrey);
+  push_shape(frame, std::move(shape));
 }
 
 }  // namespace
@@ -74,15 +88,17 @@ void panel(ui_core::UiFrame& frame, float x, float y, float width, float height)
 }
 
 void cell(ui_core::UiFrame& frame, float x, float y, float width, float height, bool active) {
-  push_shape(frame, draw::rounded_rect(x, y, width, height, 2.0F,
-                                       active ? palette::kBody : palette::kInactiveCell));
-  frame_lines(frame, x, y, width, height);
+  framed_cell(frame,
+              draw::rounded_rect(x, y, width, height, 2.0F,
+                                 active ? palette::kBody : palette::kInactiveCell),
+              x, y, width, height);
 }
 
 void slot_cell(ui_core::UiFrame& frame, float x, float y, float width, float height) {
-  push_shape(frame, draw::rounded_rect_vgrad(x, y, width, height, 2.0F, palette::kSlotTop,
-                                             palette::kSlotBottom));
-  frame_lines(frame, x, y, width, height);
+  framed_cell(
+      frame,
+      draw::rounded_rect_vgrad(x, y, width, height, 2.0F, palette::kSlotTop, palette::kSlotBottom),
+      x, y, width, height);
 }
 
 void gauge(ui_core::UiFrame& frame, float x, float y, float width, float height, float fraction,

@@ -6,6 +6,8 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <string>
+#include <utility>
 
 namespace kelvanor::ui_component::helper::scrollbar {
 
@@ -28,6 +30,14 @@ constexpr ui_core::Color kArrowHovered = {0.5F, 0.5F, 0.6F, 1.0F};
 constexpr ui_core::Color kTrack = {0.0F, 0.0F, 0.0F, 0.3F};
 constexpr ui_core::Color kThumb = {0.5F, 0.5F, 0.6F, 0.8F};
 constexpr ui_core::Color kThumbHovered = {0.6F, 0.6F, 0.7F, 0.9F};
+constexpr ui_core::Color kWhite = {1.0F, 1.0F, 1.0F, 1.0F};
+
+// Repeated tiles of one picture go out as one draw call, in drawing order.
+void push_tiles(ui_core::UiFrame& frame, ui_core::draw::Mesh&& tiles, std::string_view path) {
+  if (tiles.vertices.empty()) return;
+  frame.draw_calls.push_back(
+      ui_core::draw::to_draw_call(std::move(tiles), ui_core::texture_ref::Path{std::string(path)}));
+}
 
 bool inside(float px, float py, float x, float y, float w, float h) {
   return x <= px && px <= x + w && y <= py && py <= y + h;
@@ -64,10 +74,11 @@ std::size_t scrollbar(ui_core::UiFrame& frame, const ScrollbarIds& ids, std::siz
 
   if (frame.textures_loaded) {
     blit(frame, x, y + 1, kArrow, kPaths[kUp]);
-    float tile = top;
-    for (; tile + kArrow <= bottom; tile += kArrow)
-      blit(frame, x, tile, kArrow, kPaths[kTrackTile]);
-    blit(frame, x, bottom - kArrow, kArrow, kPaths[kTrackTile]);
+    ui_core::draw::Mesh tiles;
+    for (float tile = top; tile + kArrow <= bottom; tile += kArrow)
+      ui_core::draw::append_quad(tiles, x, tile, kWidth, kArrow, kWhite);
+    ui_core::draw::append_quad(tiles, x, bottom - kArrow, kWidth, kArrow, kWhite);
+    push_tiles(frame, std::move(tiles), kPaths[kTrackTile]);
   } else {
     fill(frame, x, y, kWidth, kArrow, up.hovered ? kArrowHovered : kArrowColor);
     fill(frame, x, top, kWidth, track, kTrack);
@@ -117,10 +128,12 @@ std::size_t scrollbar(ui_core::UiFrame& frame, const ScrollbarIds& ids, std::siz
   thumb_top = top + free * static_cast<float>(first) / rows;
   if (frame.textures_loaded) {
     window_chrome::draw_textured_quad(frame, x, thumb_top, kWidth, kThumbCap, kPaths[kThumbTop]);
+    ui_core::draw::Mesh tiles;
     for (float tile = thumb_top + kThumbCap; tile < thumb_top + thumb - kThumbCap;
          tile += kThumbCap) {
-      window_chrome::draw_textured_quad(frame, x, tile, kWidth, kThumbCap, kPaths[kThumbMiddle]);
+      ui_core::draw::append_quad(tiles, x, tile, kWidth, kThumbCap, kWhite);
     }
+    push_tiles(frame, std::move(tiles), kPaths[kThumbMiddle]);
     window_chrome::draw_textured_quad(frame, x, thumb_top + thumb - kThumbCap, kWidth, kThumbCap,
                                       kPaths[kThumbBottom]);
   } else {

@@ -4,6 +4,7 @@
 #include <kelvanor/ui_core/draw.hpp>
 
 #include <cstdint>
+#include <iterator>
 
 namespace kelvanor::ui_core::draw::detail {
 
@@ -16,11 +17,13 @@ inline UiVertex vertex(float x, float y, float u, float v, const Color& color) {
 inline void append_quad(Mesh& mesh, float x0, float y0, float x1, float y1, float u0, float v0,
                         float u1, float v1, const Color& color) {
   const auto base = static_cast<std::uint32_t>(mesh.vertices.size());
-  mesh.vertices.push_back(vertex(x0, y0, u0, v0, color));
-  mesh.vertices.push_back(vertex(x1, y0, u1, v0, color));
-  mesh.vertices.push_back(vertex(x0, y1, u0, v1, color));
-  mesh.vertices.push_back(vertex(x1, y1, u1, v1, color));
-  for (const std::uint32_t i : {0U, 1U, 2U, 2U, 1U, 3U}) mesh.indices.push_back(base + i);
+  // One range insert per list: quads are appended by the thousand each
+  // frame, and element-wise pushes each pay their own capacity check.
+  const UiVertex corners[4] = {vertex(x0, y0, u0, v0, color), vertex(x1, y0, u1, v0, color),
+                               vertex(x0, y1, u0, v1, color), vertex(x1, y1, u1, v1, color)};
+  const std::uint32_t indices[6] = {base, base + 1, base + 2, base + 2, base + 1, base + 3};
+  mesh.vertices.insert(mesh.vertices.end(), std::begin(corners), std::end(corners));
+  mesh.indices.insert(mesh.indices.end(), std::begin(indices), std::end(indices));
 }
 
 }  // namespace kelvanor::ui_core::draw::detail

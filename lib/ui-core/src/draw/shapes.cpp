@@ -24,6 +24,25 @@ bool same_point(const Vec2& a, const Vec2& b) {
   return !(std::fabs(a.x - b.x) > kMergeDistance) && !(std::fabs(a.y - b.y) > kMergeDistance);
 }
 
+// The unit arc points of the four corners (top-left, top-right,
+// bottom-right, bottom-left), each from its start angle through a quarter
+// turn: the same for every rectangle, so worked out once.
+const std::array<Vec2, 4 * (kArcSegments + 1)>& corner_arcs() {
+  static const auto arcs = [] {
+    constexpr float kBases[4] = {3.1415927F, 4.712389F, 6.2831855F, 7.853982F};
+    std::array<Vec2, 4 * (kArcSegments + 1)> out{};
+    for (std::size_t i = 0; i < 4; ++i) {
+      for (std::size_t k = 0; k <= kArcSegments; ++k) {
+        const float a =
+            (static_cast<float>(k) / static_cast<float>(kArcSegments)) * kHalfPi + kBases[i];
+        out[i * (kArcSegments + 1) + k] = {std::cos(a), std::sin(a)};
+      }
+    }
+    return out;
+  }();
+  return arcs;
+}
+
 Color lerp(const Color& a, const Color& b, float t) {
   Color out{};
   for (std::size_t i = 0; i < 4; ++i) out[i] = a[i] + (b[i] - a[i]) * t;
@@ -44,20 +63,22 @@ Mesh rounded_rect_corners_vgrad(float x, float y, float width, float height,
   for (std::size_t i = 0; i < 4; ++i) r[i] = std::fmin(std::fmax(radii[i], 0.0F), max_r);
 
   struct Corner {
-    float cx, cy, r, base;
+    float cx, cy, r;
   };
   const Corner corners[4] = {
-      {x + r[0], y + r[0], r[0], 3.1415927F},
-      {x + width - r[1], y + r[1], r[1], 4.712389F},
-      {x + width - r[2], y + height - r[2], r[2], 6.2831855F},
-      {x + r[3], y + height - r[3], r[3], 7.853982F},
+      {x + r[0], y + r[0], r[0]},
+      {x + width - r[1], y + r[1], r[1]},
+      {x + width - r[2], y + height - r[2], r[2]},
+      {x + r[3], y + height - r[3], r[3]},
   };
+  const auto& arcs = corner_arcs();
   std::array<Vec2, kMaxOutline> outline{};
   std::size_t n = 0;
-  for (const auto& c : corners) {
+  for (std::size_t i = 0; i < 4; ++i) {
+    const Corner& c = corners[i];
     for (std::size_t k = 0; k <= kArcSegments; ++k) {
-      const float a = (static_cast<float>(k) / static_cast<float>(kArcSegments)) * kHalfPi + c.base;
-      const Vec2 p{c.cx + c.r * std::cos(a), c.cy + c.r * std::sin(a)};
+      const Vec2& unit = arcs[i * (kArcSegments + 1) + k];
+      const Vec2 p{c.cx + c.r * unit.x, c.cy + c.r * unit.y};
       if (n == 0 || !same_point(p, outline[n - 1])) outline[n++] = p;
     }
   }

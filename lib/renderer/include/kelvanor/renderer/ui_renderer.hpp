@@ -75,6 +75,15 @@ struct Concatenated {
   std::vector<DrawRange> ranges;
 };
 [[nodiscard]] Concatenated concatenate(std::span<const UiDrawCommand> commands);
+// The same into `out`, whose lists are cleared first and keep their
+// capacity, so a pass that reuses one record allocates nothing in a steady
+// frame.
+void concatenate(std::span<const UiDrawCommand> commands, Concatenated& out);
+
+// Joins each run of back-to-back ranges with one texture into a single
+// range and drops ranges left empty: the same triangles in the same order,
+// with fewer draws.
+void merge_ranges(std::vector<DrawRange>& ranges);
 
 }  // namespace ui_renderer
 
@@ -89,7 +98,8 @@ class UiRenderer {
              const gpu::BindGroupLayout& texture_layout, float width, float height);
 
   // Draws the commands in order into `color` (loaded, no depth); with no
-  // vertices at all, records no pass.
+  // vertices at all, records no pass. Neighbouring commands that sample the
+  // same texture are drawn by one indexed draw.
   void render(const gpu::CommandEncoder& encoder, gpu::View color,
               std::span<const UiDrawCommand> commands);
   // Writes (width, height, 0, 0) to the uniform block.
@@ -109,6 +119,8 @@ class UiRenderer {
   std::unique_ptr<gpu::Buffer> index_buffer_;
   std::size_t vertex_capacity_ = kInitialVertices;
   std::size_t index_capacity_ = kInitialIndices;
+  // This frame's gathered lists, kept from frame to frame for their capacity.
+  ui_renderer::Concatenated batch_;
 };
 
 }  // namespace kelvanor::renderer

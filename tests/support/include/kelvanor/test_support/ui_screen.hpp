@@ -200,6 +200,43 @@ inline void expect_color(const Color& got, const Color& want) {
   for (int i = 0; i < 4; ++i) EXPECT_NEAR(got[i], want[i], 1e-6) << "channel " << i;
 }
 
+// One connected shape of a call (triangles sharing vertices: a fan, a
+// quad): its bounds and the colour of its topmost vertex.
+struct Shape {
+  Rect bounds;
+  Color top;
+};
+
+// The shapes of the calls in drawing order, whether each was drawn by a
+// call of its own or several share one call.
+inline std::vector<Shape> shapes(const std::vector<UiDrawCall>& calls) {
+  std::vector<Shape> out;
+  for (const UiDrawCall& call : calls) {
+    // Union-find over the vertices: each triangle joins its three corners.
+    std::vector<std::size_t> parent(call.vertices.size());
+    for (std::size_t i = 0; i < parent.size(); ++i) parent[i] = i;
+    const auto root = [&](std::size_t v) {
+      while (parent[v] != v) v = parent[v] = parent[parent[v]];
+      return v;
+    };
+    for (std::size_t t = 0; t + 2 < call.indices.size(); t += 3) {
+      const std::size_t a = root(call.indices[t]);
+      parent[root(call.indices[t + 1])] = a;
+      parent[root(call.indices[t + 2])] = a;
+    }
+    // Shapes in the order of their first vertex.
+    std::map<std::size_t, UiDrawCall> parts;
+    std::vector<std::size_t> order;
+    for (std::size_t v = 0; v < call.vertices.size(); ++v) {
+      const std::size_t r = root(v);
+      if (parts.find(r) == parts.end()) order.push_back(r);
+      parts[r].vertices.push_back(call.vertices[v]);
+    }
+    for (const std::size_t r : order) out.push_back({bounds(parts[r]), top_color(parts[r])});
+  }
+  return out;
+}
+
 inline bool is_white(const UiDrawCall& call) {
   return std::holds_alternative<texture_ref::White>(call.texture);
 }

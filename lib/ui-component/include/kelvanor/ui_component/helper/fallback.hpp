@@ -49,7 +49,9 @@ void container(ui_core::UiFrame& frame, float x, float y, float width, float hei
 // A grey-bordered body-coloured panel.
 void panel(ui_core::UiFrame& frame, float x, float y, float width, float height);
 // A framed cell, body-coloured when active (merging with the body), grey
-// otherwise.
+// otherwise. A cell, and a slot below, is one draw call: its shape, then
+// its four lines (top, bottom, left, right; one without positive width or
+// height is skipped).
 void cell(ui_core::UiFrame& frame, float x, float y, float width, float height, bool active);
 // A framed item slot with a white-to-blue gradient.
 void slot_cell(ui_core::UiFrame& frame, float x, float y, float width, float height);
