@@ -211,14 +211,7 @@ TEST(AmbientEffectAssets, ListsSpritesAndAnimationNamesInObjectOrder) {
 // The production effect tables, read through a world file as a map holds it.
 TEST(AmbientEffects, UseTheEffectTables) {
   namespace map_files = test_support::map_files;
-  map_files::RswLayout layout;
-  layout.fourth = "map.src";
-  layout.water_level = 0;
-  layout.waves = map_files::RswLayout::Waves{-1, 0, 0, 0};
-  layout.water_animation = 3;
-  layout.light = map_files::RswLayout::Light{0, 0, {1, 1, 1}, {0.3f, 0.3f, 0.3f}};
-  layout.opacity = 1;
-  layout.ground = std::array<std::int32_t, 4>{0, 0, 0, 0};
+  auto layout = map_files::full_rsw_layout();
   for (const EffectId id :
        {EffectId::Snow, EffectId::Torch, EffectId::Lightbolt, EffectId::Hiding}) {
     layout.objects.push_back(
