@@ -151,3 +151,33 @@ function(kelvanor_string_list target data)
     VERBATIM)
   target_sources(${target} PRIVATE ${out})
 endfunction()
+
+# kelvanor_add_data_tables(<name>): the library's tables kept as data
+# (data/tables/<file>.tsv for game, data/<file>.tsv elsewhere: the folder is
+# passed as DIR) become <file>_table.inc in the build tree through
+# tools/gen_game_tables.py, fragments of constant arrays that the source
+# declaring the row types includes. A skill or effect name the enumeration
+# tables do not know fails the build.
+function(kelvanor_add_data_tables name)
+  cmake_parse_arguments(ARG "" "DIR" "" ${ARGN})
+  find_package(Python3 REQUIRED COMPONENTS Interpreter)
+  set(target kelvanor_${name})
+  set(out ${CMAKE_CURRENT_BINARY_DIR}/generated/tables)
+  set(gen ${PROJECT_SOURCE_DIR}/tools/gen_game_tables.py)
+  set(skills ${PROJECT_SOURCE_DIR}/lib/models/data/skill_enums.tsv)
+  set(effects ${PROJECT_SOURCE_DIR}/lib/models/data/effect_id.tsv)
+  file(GLOB tables CONFIGURE_DEPENDS ${ARG_DIR}/*.tsv)
+  set(fragments)
+  foreach(table IN LISTS tables)
+    get_filename_component(file ${table} NAME_WE)
+    set(fragment ${out}/${file}_table.inc)
+    add_custom_command(OUTPUT ${fragment}
+      COMMAND Python3::Interpreter -B ${gen} ${table} ${fragment}
+              --skills ${skills} --effects ${effects}
+      DEPENDS ${gen} ${PROJECT_SOURCE_DIR}/tools/gen_string_list.py ${table} ${skills} ${effects}
+      COMMENT "Generating the ${name} table ${file}" VERBATIM)
+    list(APPEND fragments ${fragment})
+  endforeach()
+  target_sources(${target} PRIVATE ${fragments})
+  target_include_directories(${target} PRIVATE ${out})
+endfunction()

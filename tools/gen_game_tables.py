@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
-"""Turns one table file of the game library (lib/game/data/tables/<name>.tsv)
-into a C++ fragment of constant arrays, included by the source that declares
-the row types.
+"""Turns one table file of a library (lib/game/data/tables/<name>.tsv,
+lib/effects/data/<name>.tsv) into a C++ fragment of constant arrays, included
+by the source that declares the row types.
 
 Table format (UTF-8): lines starting with "#" and blank lines are comments.
 A section starts with "@table<SP>ArrayName<SP>RowType", then
@@ -10,12 +10,19 @@ and kept byte for byte. Column types:
   skill        a SkillEnum constant name ("MG_STONECURSE"), written as the
                member (SkillEnum::MgStonecurse); refused unless --skills
                lists it
+  effect       an EffectId constant name ("EF_HIT1"), written as the member
+               (EffectId::Hit1); refused unless --effects lists it
+  bool         true or false
   text         any text, written as a string literal
   lines        a text of several lines: each "\\n" (backslash, n) stands for
                a line feed, which a cell cannot hold
   int          a decimal integer
   float        a decimal number, written as a float literal
   enum:Type    an identifier, written as Type::Value
+  T[]          the list form of any type above except int: items separated by
+               "," (so an item holds no comma), never empty, no item twice;
+               written as a constant array of its own (ArrayName_column_row)
+               that the row names, for a std::span<const T> field
 The first column is the key: a key given twice in one table is refused.
 
 The fragment holds one `inline constexpr RowType ArrayName[] = {...};` per
@@ -61,6 +68,29 @@ def skill_constants(path):
     return names
 
 
+def effect_members(path):
+    """EF_ constant name -> EffectId member (the "name" and "ident" columns
+    of the EffectId table)."""
+    members = {}
+    columns = None
+    for raw in pathlib.Path(path).read_text(encoding="utf-8").split("\n"):
+        if not raw.strip() or raw.startswith("#") or raw.startswith("@"):
+            continue
+        cells = raw.split("\t")
+        if columns is None:
+            columns = cells
+            continue
+        members[cells[columns.index("name")]] = cells[columns.index("ident")]
+    if not members:
+        raise TableError(f"{path}: no effect constants")
+    return members
+
+
+# The C++ element type of each list form.
+LIST_ELEMENT = {"skill": "SkillEnum", "effect": "EffectId", "text": "std::string_view",
+                "lines": "std::string_view", "float": "float", "bool": "bool"}
+
+
 class Table:
     def __init__(self, array, row_type, where):
         self.array = array
@@ -69,9 +99,25 @@ class Table:
         self.columns = None
         self.rows = []
         self.keys = set()
+        # (name, element type, item codes) of each list cell, in row order.
+        self.lists = []
 
 
-def cell_code(kind, value, where, skills):
+def list_element(kind):
+    if kind.startswith("enum:"):
+        return kind[5:]
+    return LIST_ELEMENT.get(kind)
+
+
+def cell_code(kind, value, where, skills, effects=None):
+    if kind == "effect":
+        if effects is None or value not in effects:
+            raise TableError(f"{where}: {value!r} is not an EffectId constant")
+        return f"EffectId::{effects[value]}"
+    if kind == "bool":
+        if value not in ("true", "false"):
+            raise TableError(f"{where}: {value!r} is not true or false")
+        return value
     if kind == "skill":
         if value not in skills:
             raise TableError(f"{where}: {value!r} is not a SkillEnum constant")
@@ -95,7 +141,20 @@ def cell_code(kind, value, where, skills):
     raise TableError(f"{where}: unknown column type {kind!r}")
 
 
-def parse(path, skills):
+def list_code(table, column, kind, value, where, skills, effects):
+    """Records the list cell's own array and answers its name."""
+    items = value.split(",") if value else []
+    if not items:
+        raise TableError(f"{where}: empty list in column {column}")
+    if len(set(items)) != len(items):
+        raise TableError(f"{where}: an item given twice in column {column}")
+    name = f"{table.array}_{column}_{len(table.rows)}"
+    table.lists.append((name, list_element(kind),
+                        [cell_code(kind, item, where, skills, effects) for item in items]))
+    return name
+
+
+def parse(path, skills, effects=None):
     tables = []
     current = None
     for lineno, raw in enumerate(pathlib.Path(path).read_text(encoding="utf-8").split("\n"), 1):
@@ -122,8 +181,10 @@ def parse(path, skills):
                 name, _, kind = field_decl.partition(":")
                 if not IDENT.match(name) or not kind:
                     raise TableError(f"{where}: expected name:type, got {field_decl!r}")
-                if kind.startswith("enum:") and not SCOPED.match(kind[5:]):
+                if kind.startswith("enum:") and not SCOPED.match(kind[5:].removesuffix("[]")):
                     raise TableError(f"{where}: bad enumeration type in {field_decl!r}")
+                if kind.endswith("[]") and list_element(kind[:-2]) is None:
+                    raise TableError(f"{where}: no list form of {kind[:-2]!r}")
                 columns.append((name, kind))
             if not columns:
                 raise TableError(f"{where}: no columns")
@@ -139,8 +200,10 @@ def parse(path, skills):
         if cells[0] in current.keys:
             raise TableError(f"{where}: key {cells[0]!r} given twice in {current.array}")
         current.keys.add(cells[0])
-        current.rows.append([cell_code(kind, value, where, skills)
-                             for (_, kind), value in zip(current.columns, cells)])
+        current.rows.append([
+            list_code(current, name, kind[:-2], value, where, skills, effects)
+            if kind.endswith("[]") else cell_code(kind, value, where, skills, effects)
+            for (name, kind), value in zip(current.columns, cells)])
     if not tables:
         raise TableError(f"{path}: no @table")
     for table in tables:
@@ -154,6 +217,10 @@ def render(path, tables):
              "// Included by the source that declares the row types."]
     for table in tables:
         names = ", ".join(name for name, _ in table.columns)
+        if table.lists:
+            lines.append("")
+        for name, element, items in table.lists:
+            lines.append(f"inline constexpr {element} {name}[] = {{{', '.join(items)}}};")
         lines += ["", f"// {names}",
                   f"inline constexpr {table.row_type} {table.array}[] = {{"]
         lines += ["    {" + ", ".join(row) + "}," for row in table.rows]
@@ -166,9 +233,11 @@ def main(argv=None):
     parser.add_argument("input")
     parser.add_argument("output")
     parser.add_argument("--skills", required=True, help="the SkillEnum table (skill_enums.tsv)")
+    parser.add_argument("--effects", help="the EffectId table (effect_id.tsv)")
     args = parser.parse_args(argv)
     try:
-        text = render(args.input, parse(args.input, skill_constants(args.skills)))
+        effects = effect_members(args.effects) if args.effects else None
+        text = render(args.input, parse(args.input, skill_constants(args.skills), effects))
     except TableError as error:
         print(f"gen_game_tables.py: {error}", file=sys.stderr)
         return 1

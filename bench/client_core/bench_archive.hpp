@@ -212,14 +212,9 @@ inline void add_big_map(ArchiveFiles& files, const std::string& name, int side, 
     files["data/model/bench/box" + std::to_string(m) + ".rsm"] =
         box_model(texture, 5.0F + static_cast<float>(m % 10));
   }
-  mf::RswLayout l;
-  l.fourth = "map.src";
-  l.water_level = 0;
-  l.waves = mf::RswLayout::Waves{-1, 0, 0, 0};
-  l.water_animation = 3;
-  l.light = mf::RswLayout::Light{45, 45, {1, 1, 1}, {0.3F, 0.3F, 0.3F}};
-  l.opacity = 1;
-  l.ground = std::array<std::int32_t, 4>{0, 0, 0, 0};
+  auto l = mf::full_rsw_layout();
+  l.light->longitude = 45;
+  l.light->latitude = 45;
   const float half = static_cast<float>(side) * 5.0F;
   for (int m = 0; m < models; ++m) {
     mf::RswModelLayout model;

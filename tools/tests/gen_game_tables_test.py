@@ -10,6 +10,8 @@ sys.path.insert(0, os.path.join(os.path.dirname(__file__), ".."))
 import gen_game_tables  # noqa: E402
 
 SKILLS = "@enum\tSkillEnum\n@kind\tskill\nid\tconstant\n1\tNV_BASIC\n16\tMG_STONECURSE\n"
+EFFECTS = ("@enum\tEffectId\n@interfaces\tnumber name\nident\tvalue\tname\n"
+           "Hit1\t0\tEF_HIT1\nPotion\t219\tEF_POTION_\nEf4waybody\t425\tEF_4WAYBODY\n")
 
 
 class GenGameTablesTest(unittest.TestCase):
@@ -19,6 +21,10 @@ class GenGameTablesTest(unittest.TestCase):
         with open(self.skills_path, "w", encoding="utf-8") as f:
             f.write(SKILLS)
         self.skills = gen_game_tables.skill_constants(self.skills_path)
+        self.effects_path = os.path.join(self.dir.name, "effects.tsv")
+        with open(self.effects_path, "w", encoding="utf-8") as f:
+            f.write(EFFECTS)
+        self.effects = gen_game_tables.effect_members(self.effects_path)
 
     def tearDown(self):
         self.dir.cleanup()
@@ -33,7 +39,8 @@ class GenGameTablesTest(unittest.TestCase):
         """The fragment generated from the table text."""
         out_path = os.path.join(self.dir.name, "out.inc")
         self.assertEqual(gen_game_tables.main(
-            [self.table(table_text), out_path, "--skills", self.skills_path]), 0)
+            [self.table(table_text), out_path, "--skills", self.skills_path,
+             "--effects", self.effects_path]), 0)
         with open(out_path, encoding="utf-8") as f:
             return f.read()
 
@@ -54,6 +61,25 @@ class GenGameTablesTest(unittest.TestCase):
         self.assertIn('{1, "first\\012second"},', text)
         self.assertIn('{2, ""},', text)
 
+    def test_effect_cells_name_the_member_the_effect_table_gives(self):
+        # The member is the table's own identifier, not one derived from the
+        # constant name ("EF_4WAYBODY" is Ef4waybody, "EF_POTION_" is Potion).
+        text = self.generate("@table kRows Row\n@columns id:effect on:bool\n"
+                             "EF_4WAYBODY\ttrue\nEF_POTION_\tfalse\n")
+        self.assertIn("{EffectId::Ef4waybody, true},", text)
+        self.assertIn("{EffectId::Potion, false},", text)
+
+    def test_list_cells_get_an_array_of_their_own(self):
+        text = self.generate("@table kRows Row\n@columns id:effect names:text[] also:effect[]\n"
+                             "EF_HIT1\t빨간포션,red\tEF_POTION_\n"
+                             "EF_POTION_\tone\tEF_HIT1,EF_4WAYBODY\n")
+        self.assertIn('inline constexpr std::string_view kRows_names_0[] = {"빨간포션", "red"};', text)
+        self.assertIn("inline constexpr EffectId kRows_also_1[] = "
+                      "{EffectId::Hit1, EffectId::Ef4waybody};", text)
+        self.assertIn("{EffectId::Hit1, kRows_names_0, kRows_also_0},", text)
+        # The item arrays come before the rows that name them.
+        self.assertLess(text.index("kRows_also_1[]"), text.index("kRows[]"))
+
     def test_refuses_inconsistent_tables(self):
         bad = {
             "unknown skill": "@table kA Row\n@columns s:skill\nMG_FIREBALL\n",
@@ -69,11 +95,24 @@ class GenGameTablesTest(unittest.TestCase):
             "array twice": "@table kA Row\n@columns i:int\n1\n@table kA Row\n@columns i:int\n2\n",
             "unknown directive": "@table kA Row\n@colums i:int\n",
             "no table": "# nothing\n",
+            "unknown effect": "@table kA Row\n@columns e:effect\nEF_HIT9\n",
+            "effect by member name": "@table kA Row\n@columns e:effect\nHit1\n",
+            "effect twice": "@table kA Row\n@columns e:effect i:int\nEF_HIT1\t1\nEF_HIT1\t2\n",
+            "unknown effect in a list": "@table kA Row\n@columns i:int e:effect[]\n1\tEF_HIT1,EF_X\n",
+            "item twice in a list": "@table kA Row\n@columns i:int e:text[]\n1\ta,b,a\n",
+            "empty list": "@table kA Row\n@columns e:effect n:text[]\nEF_HIT1\t\n",
+            "list of integers": "@table kA Row\n@columns n:int[]\n1,2\n",
+            "not a bool": "@table kA Row\n@columns b:bool\nyes\n",
         }
         for name, text in bad.items():
             with self.subTest(name):
                 with self.assertRaises(gen_game_tables.TableError):
-                    gen_game_tables.parse(self.table(text), self.skills)
+                    gen_game_tables.parse(self.table(text), self.skills, self.effects)
+
+    def test_effect_cells_need_the_effect_table(self):
+        with self.assertRaises(gen_game_tables.TableError):
+            gen_game_tables.parse(self.table("@table kA Row\n@columns e:effect\nEF_HIT1\n"),
+                                  self.skills)
 
 
 if __name__ == "__main__":

@@ -3,6 +3,7 @@
 #include <kelvanor/game/effects.hpp>
 #include <kelvanor/profiling/debug.hpp>
 #include <kelvanor/test_support/log_capture.hpp>
+#include <kelvanor/test_support/map_writers.hpp>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -24,9 +25,9 @@ constexpr std::uint32_t kForever = 0xFFFFFFFFu;
 const std::map<EffectId, EffectEntry>& entries() {
   static const std::map<EffectId, EffectEntry> table{
       {EffectId::Torch, entry::Str{"torch_01", 1000, false}},
-      {EffectId::Firefly, entry::Spr{{"data/sprite/firefly"}, 500}},
+      {EffectId::Firefly, entry::Spr{{.sprite = "data/sprite/firefly"}, 500}},
       {EffectId::Smoke, entry::Str{"smoke", kForever, true}},
-      {EffectId::Sandwind, entry::Particle{"data/sprite/sand", kForever}},
+      {EffectId::Sandwind, entry::Particle{.sprite = "data/sprite/sand", .duration_ms = kForever}},
       {EffectId::Spraypond, entry::Procedural{}},
       {EffectId::Warp, entry::Procedural{}},
   };
@@ -205,9 +206,34 @@ TEST(AmbientEffectAssets, ListsSpritesAndAnimationNamesInObjectOrder) {
   EXPECT_EQ(assets.sprites,
             (std::vector<std::string_view>{"data/sprite/firefly", "data/sprite/sand"}));
   EXPECT_EQ(assets.str_names, (std::vector<std::string>{"torch_01", "torch_01"}));
-  // Until the effect tables are filled, no id has an effect entry.
-  EXPECT_EQ(ambient_effect_assets(rsw), AmbientEffectAssets{});
-  EXPECT_TRUE(AmbientEffectScheduler::from_rsw(rsw, ground()).emitters().empty());
+}
+
+// The production effect tables, read through a world file as a map holds it.
+TEST(AmbientEffects, UseTheEffectTables) {
+  namespace map_files = test_support::map_files;
+  auto layout = map_files::full_rsw_layout();
+  for (const EffectId id :
+       {EffectId::Snow, EffectId::Torch, EffectId::Lightbolt, EffectId::Hiding}) {
+    layout.objects.push_back(
+        map_files::RswEffectLayout{"fx", {0, 0, 0}, static_cast<std::uint32_t>(id.value()), 1, {}});
+  }
+  const auto rsw = formats::rsw::RswFile::parse(map_files::write_rsw(layout).bytes);
+  ASSERT_TRUE(rsw) << rsw.error().message();
+  ASSERT_EQ(rsw->objects.size(), 4u);
+
+  // EF_HIDING has no visual and is skipped.
+  const auto scheduler = AmbientEffectScheduler::from_rsw(*rsw, ground());
+  ASSERT_EQ(scheduler.emitters().size(), 3u);
+  EXPECT_EQ(scheduler.emitters()[0].effect_id, EffectId::Snow);
+  EXPECT_TRUE(scheduler.emitters()[0].continuous);
+  EXPECT_EQ(scheduler.emitters()[1].effect_id, EffectId::Torch);
+  EXPECT_FALSE(scheduler.emitters()[1].continuous);
+
+  const auto assets = ambient_effect_assets(*rsw);
+  EXPECT_EQ(assets.sprites, (std::vector<std::string_view>{
+                                "data/sprite/\xEC\x9D\xB4\xED\x8C\xA9\xED\x8A\xB8/ef_snow",
+                                "data/sprite/\xEC\x9D\xB4\xED\x8C\xA9\xED\x8A\xB8/torch_01"}));
+  EXPECT_EQ(assets.str_names, (std::vector<std::string>{"Lightning"}));
 }
 
 }  // namespace

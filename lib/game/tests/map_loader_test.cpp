@@ -39,14 +39,7 @@ Bytes ground_bytes() {
 }
 
 Bytes world_bytes() {
-  map_files::RswLayout l;
-  l.fourth = "map.src";
-  l.water_level = 0;
-  l.waves = map_files::RswLayout::Waves{-1, 0, 0, 0};
-  l.water_animation = 3;
-  l.light = map_files::RswLayout::Light{0, 0, {1, 1, 1}, {0.3f, 0.3f, 0.3f}};
-  l.opacity = 1;
-  l.ground = std::array<std::int32_t, 4>{0, 0, 0, 0};
+  auto l = map_files::full_rsw_layout();
   l.objects.push_back(map_files::RswEffectLayout{"fx", {1, 2, 3}, 47, 1, {}});
   return map_files::write_rsw(l).bytes;
 }

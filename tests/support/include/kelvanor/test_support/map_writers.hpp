@@ -193,6 +193,20 @@ struct WrittenRsw {
   std::size_t count_at = 0;  // where the object count lies
 };
 
+// A world layout of the default version (2.1) with every header part that
+// version carries, at neutral values: a white sun at (0, 0), no water waves.
+inline RswLayout full_rsw_layout() {
+  RswLayout l;
+  l.fourth = "map.src";
+  l.water_level = 0;
+  l.waves = RswLayout::Waves{-1, 0, 0, 0};
+  l.water_animation = 3;
+  l.light = RswLayout::Light{0, 0, {1, 1, 1}, {0.3f, 0.3f, 0.3f}};
+  l.opacity = 1;
+  l.ground = std::array<std::int32_t, 4>{0, 0, 0, 0};
+  return l;
+}
+
 inline void write_xyz(FixtureWriter& w, const Xyz& v) { w.f32(v[0]).f32(v[1]).f32(v[2]); }
 
 // One model record without its type; `extra_byte` is the byte some 2.6
