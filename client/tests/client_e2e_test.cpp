@@ -3,10 +3,12 @@
 // server, against scripted account, character and zone servers on
 // 127.0.0.1. The player logs in from typed text, chooses the character
 // server with the keyboard and a character with the mouse, enters a map,
-// clicks a cell, walks there, and closes the window.
+// clicks a cell, walks there, sees the echo of its chat in a bubble, and
+// closes the window.
 #include <kelvanor/packets/cell.hpp>
 #include <kelvanor/packets/messages/account_login.hpp>
 #include <kelvanor/packets/messages/character_server.hpp>
+#include <kelvanor/packets/messages/chat.hpp>
 #include <kelvanor/packets/messages/movement.hpp>
 
 #include "support/running_client.hpp"
@@ -157,6 +159,23 @@ TEST(ClientEndToEnd, LoginChooseACharacterEnterTheMapWalkAndClose) {
   EXPECT_EQ(cell.y, 2);
   ASSERT_TRUE(client.wait_for_pixel(kProbeX, kProbeY, patch(2, 1)));
   EXPECT_EQ(servers.zone.count("PacketCzRequestMove"), 1U);
+
+  // The server echoes the player's public chat: its words stand in a dark
+  // bubble over the player's head.
+  const auto dark_above_player = [](const Capture& c) {
+    int n = 0;
+    for (int y = kH / 2 - 200; y < kH / 2 - 15; ++y) {
+      for (int x = kW / 2 - 40; x < kW / 2 + 40; ++x) n += c.at(x, y).b < 60 ? 1 : 0;
+    }
+    return n;
+  };
+  const int dark_before = dark_above_player(client.last);
+  packets::PacketZcNotifyPlayerchat echo;
+  echo.msg = std::string("Bruno : ola") + '\0';
+  servers.zone.push(test_support::wire(echo, script.packetver));
+  ASSERT_TRUE(client.wait_for_screen(
+      [&](const Capture& c) { return dark_above_player(c) > dark_before + 100; },
+      "the speech bubble over the player"));
 
   // The zone's keepalive, the time request, comes on its own.
   EXPECT_TRUE(servers.zone.wait_for("PacketCzRequestTime", 15s));

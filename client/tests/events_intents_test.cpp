@@ -700,7 +700,10 @@ TEST(IntentDispatch, ForwardedKindsReachTheEventHandling) {
   for (const auto& line : capture.lines()) {
     if (line.target == "kelvanor_client_core::events::dispatch") reached.push_back(line.text);
   }
-  EXPECT_EQ(reached.size(), 4U);
+  // The star-place answer's arm sends its request; the other three are
+  // released by the dispatch, which logs each.
+  EXPECT_EQ(reached.size(), 3U);
+  EXPECT_EQ(fixture.sent().size(), 1U);
 }
 
 }  // namespace

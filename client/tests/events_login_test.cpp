@@ -15,7 +15,7 @@ namespace {
 namespace ev = game::event;
 using testing::EventApp;
 
-ev::CharacterInfo character(std::string name, std::uint32_t gid, std::uint8_t slot) {
+ev::CharacterInfo login_character(std::string name, std::uint32_t gid, std::uint8_t slot) {
   ev::CharacterInfo c;
   c.name = std::move(name);
   c.gid = gid;
@@ -131,7 +131,7 @@ TEST(LoginEvents, CharacterListTakesTheSessionsSexAndLoadsEachSprite) {
   EventApp t;
   t.app->game.game_state.session.login_session.emplace().sex = 0;
   t.app->game.sprite_animation_clocks[99] = {};
-  t.push(ev::CharacterListReceived{{character("Ana", 11, 4), character("Bo", 12, 2)}});
+  t.push(ev::CharacterListReceived{{login_character("Ana", 11, 4), login_character("Bo", 12, 2)}});
   t.drain();
   const auto& app = *t.app;
   EXPECT_EQ(app.game.game_state.session.screen, screen::kCharSelect);
@@ -165,7 +165,8 @@ TEST(LoginEvents, RememberedSlotChoosesThePage) {
     auto config = EventApp::windowless_config();
     config.last_char_slot = c.last;
     EventApp t(config);
-    t.push(ev::CharacterListReceived{{character("Ana", 11, 5), character("Bo", 12, 2)}});
+    t.push(
+        ev::CharacterListReceived{{login_character("Ana", 11, 5), login_character("Bo", 12, 2)}});
     t.drain();
     ASSERT_TRUE(t.app->account.char_select_window.has_value());
     EXPECT_EQ(t.app->account.char_select_window->page, c.page) << int{c.last.value_or(255)};
@@ -187,7 +188,7 @@ TEST(LoginEvents, AccessibleMapSendsThePositionOfTheFirstUsableEntry) {
 
   // Without a remembered slot the selected character's slot serves.
   EventApp chosen;
-  chosen.app->account.selected_character = character("Ana", 11, 6);
+  chosen.app->account.selected_character = login_character("Ana", 11, 6);
   chosen.push(ev::AccessibleMapsReceived{{{"c", 0}}});
   chosen.drain();
   const auto chosen_sent = chosen.sent();
@@ -227,8 +228,8 @@ TEST(LoginEvents, CreatedCharacterJoinsTheListOrIsLoadedAlone) {
     t.app->game.game_state.session.screen = screen::kCharCreate;
     t.app->account.char_create_window.emplace();
     if (with_select_window)
-      t.app->account.char_select_window.emplace(std::vector{character("Ana", 11, 0)});
-    auto created = character("Cy", 13, 1);
+      t.app->account.char_select_window.emplace(std::vector{login_character("Ana", 11, 0)});
+    auto created = login_character("Cy", 13, 1);
     created.sex = 0;
     t.push(ev::CharacterCreated{created});
     t.drain();
@@ -278,7 +279,8 @@ TEST(LoginEvents, DeletionAnswersByResult) {
   };
   for (const auto& c : cases) {
     EventApp t;
-    auto& window = t.app->account.char_select_window.emplace(std::vector{character("Ana", 11, 0)});
+    auto& window =
+        t.app->account.char_select_window.emplace(std::vector{login_character("Ana", 11, 0)});
     window.open_delete_dialog(11);
     t.app->game.sprite_animation_clocks[11] = {};
     if (c.event == 24) t.push(ev::CharacterDeletionReserved{11, c.result, 0});

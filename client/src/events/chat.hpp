@@ -1,16 +1,46 @@
-// The intents of chat, emotions and chat rooms: a typed line, an emotion,
-// entering, creating, changing and leaving a room, and the owner's actions
-// on its members.
+// Public chat heard on the map and the echo of the player's own, server
+// broadcasts, the top-10 rankings, the star-place and star-target notices
+// and the star-place question; and the intents of chat, emotions and chat
+// rooms: a typed line, an emotion, entering, creating, changing and leaving
+// a room, and the owner's actions on its members.
 //
 // Threads: main thread. Failure: none; a room's password goes into its
-// request only.
+// request only; without the message table the star notices show nothing.
 #pragma once
 
 #include "events/dispatch.hpp"
 
+#include <array>
+#include <optional>
 #include <string_view>
 
 namespace kelvanor::client_core::events::chat {
+
+inline constexpr std::array<float, 4> kGameMasterYellow{1.0F, 1.0F, 0.0F, 1.0F};
+// Lines copied into the chat-room window: another unit's and the player's.
+inline constexpr std::array<float, 4> kRoomLineBlack{0.0F, 0.0F, 0.0F, 1.0F};
+inline constexpr std::array<float, 4> kRoomOwnLine{0.192F, 0.349F, 0.216F, 1.0F};
+
+inline constexpr std::string_view kStarSound = "effect\\piring.wav";
+
+// A public chat text is the speaker's name, " : " and the words. The bubble
+// shows the words up to a second " : "; none without a " : ".
+[[nodiscard]] std::optional<std::string_view> speech_bubble_text(std::string_view text);
+[[nodiscard]] std::optional<std::string_view> speaker_name(std::string_view text);
+
+void on_chat_received(App& app, EventLoop& loop, GameEvent& event);
+void on_own_chat_echoed(App& app, EventLoop& loop, GameEvent& event);
+void on_ranking_received(App& app, EventLoop& loop, GameEvent& event);
+void on_broadcast_received(App& app, EventLoop& loop, GameEvent& event);
+void on_star_skill_shown(App& app, EventLoop& loop, GameEvent& event);
+void on_star_place_requested(App& app, EventLoop& loop, GameEvent& event);
+void on_agree_star_place(App& app, EventLoop& loop, GameEvent& event);
+
+inline constexpr ArmEntry kArms[] = {
+    {85, on_chat_received},      {86, on_own_chat_echoed},  {87, on_ranking_received},
+    {88, on_broadcast_received}, {89, on_star_skill_shown}, {90, on_star_place_requested},
+    {91, on_agree_star_place},
+};
 
 // The member menu's items, in their order.
 inline constexpr std::string_view kHandOverChat = "Hand Over Chat";

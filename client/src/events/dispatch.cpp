@@ -1,8 +1,11 @@
 #include "events/dispatch.hpp"
 
 #include "events/awaiting.hpp"
+#include "events/chat.hpp"
 #include "events/login.hpp"
+#include "events/monster_info.hpp"
 #include "events/movement.hpp"
+#include "events/system_messages.hpp"
 #include "events/units.hpp"
 #include "events/zone.hpp"
 
@@ -29,6 +32,9 @@ constexpr ArmTable kTable = make_table({
     zone::kArms,
     units::kArms,
     movement::kArms,
+    chat::kArms,
+    monster_info::kArms,
+    system_messages::kArms,
     awaiting::kArms,
 });
 

@@ -41,9 +41,8 @@ void handle_intents(App& app, EventLoop& loop, std::vector<GameEvent> intents,
 void forward_to_event_handling(App& app, EventLoop& loop, GameEvent& event);
 
 inline constexpr ArmEntry kForwardedRows[] = {
-    {91, forward_to_event_handling},
-    {160, forward_to_event_handling},
-    {161, forward_to_event_handling},
+    {91, forward_to_event_handling},  {160, forward_to_event_handling},
+    {161, forward_to_event_handling}, {230, forward_to_event_handling},
     {438, forward_to_event_handling},
 };
 

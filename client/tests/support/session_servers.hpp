@@ -5,7 +5,8 @@
 // and records each one, and answers the session's standard requests as a
 // server would (login accepted with one character server, the character
 // list, the zone hand-over, the map entry at a known cell, the time, the
-// walk to a requested cell). Tests wait on what arrived, with deadlines.
+// walk to a requested cell); a test may also push a server's own notice.
+// Tests wait on what arrived, with deadlines.
 //
 // Test-only. The recorded requests are read under a lock from any thread.
 #pragma once
@@ -83,6 +84,12 @@ class SessionServer {
     return wait_until([&] { return count(name) >= n; }, limit);
   }
   [[nodiscard]] int connections() const { return connections_; }
+  // Sends the bytes unasked on the current connection, as a server's own
+  // notice (written within one read interval).
+  void push(std::vector<std::uint8_t> bytes) {
+    std::lock_guard lock(mutex_);
+    outbox_.push_back(std::move(bytes));
+  }
 
   // One line per request (the bytes of one that did not decode), for
   // failure messages.
@@ -117,6 +124,12 @@ class SessionServer {
           }
           for (const auto& answer : script_(*request)) (void)peer->write(answer);
         }
+        std::vector<std::vector<std::uint8_t>> notices;
+        {
+          std::lock_guard lock(mutex_);
+          notices.swap(outbox_);
+        }
+        for (const auto& notice : notices) (void)peer->write(notice);
       }
     }
   }
@@ -155,6 +168,7 @@ class SessionServer {
   test_support::ScriptedServer listener_;
   mutable std::mutex mutex_;
   std::vector<ReceivedRequest> received_;
+  std::vector<std::vector<std::uint8_t>> outbox_;
   std::atomic<int> connections_{0};
   std::jthread thread_;  // last: stops before what it uses goes
 };

@@ -21,7 +21,7 @@ using kelvanor::ui_core::Rect;
 using kelvanor::ui_core::TextureSize;
 using kelvanor::ui_core::Vec2;
 
-const std::string kFolder = "data/texture/유저인터페이스/";
+const std::string kWindowTextureFolder = "data/texture/유저인터페이스/";
 
 // Closed, a window leaves no trace in the frame; open, it takes its place
 // at its size and stacks.
@@ -52,7 +52,7 @@ TEST(ItemWindows, OpenWindowTakesItsPlaceAtItsSize) {
 TEST(ItemWindows, SizeStepReadsTheLayoutBitmaps) {
   InventoryWindow inventory;
   inventory.set_texture_sizes(
-      size_lookup({{kFolder + "basic_interface/tab_itm_01.bmp", {20, 96}}}));
+      size_lookup({{kWindowTextureFolder + "basic_interface/tab_itm_01.bmp", {20, 96}}}));
   EXPECT_EQ(inventory.window_size(), (Vec2{20 + 12 + 7 * 32 + 25, 108}));
   inventory.columns = 10;
   inventory.rows = 6;
@@ -61,24 +61,24 @@ TEST(ItemWindows, SizeStepReadsTheLayoutBitmaps) {
   EquipmentWindow equipment;
   equipment.set_texture_sizes(size_lookup({}));
   EXPECT_EQ(equipment.window_size(), (Vec2{280, 147}));
-  equipment.set_texture_sizes(
-      size_lookup({{kFolder + "basic_interface/equipwin_bg.bmp", TextureSize{280, 200}}}));
+  equipment.set_texture_sizes(size_lookup(
+      {{kWindowTextureFolder + "basic_interface/equipwin_bg.bmp", TextureSize{280, 200}}}));
   EXPECT_EQ(equipment.window_size(), (Vec2{280, 217}));
 }
 
 TEST(ItemWindows, TextureListsInDrawingOrder) {
   const auto inventory = InventoryWindow::grf_texture_paths();
   ASSERT_EQ(inventory.size(), 19U + 15U);
-  EXPECT_EQ(inventory[0], kFolder + "basic_interface/titlebar_mid.bmp");
-  EXPECT_EQ(inventory[8], kFolder + "btn_resize.bmp");
-  EXPECT_EQ(inventory[13], kFolder + "scroll0up.bmp");
-  EXPECT_EQ(inventory[18], kFolder + "scroll0bar_down.bmp");
-  EXPECT_EQ(inventory[19], kFolder + "sysbox_lu.bmp");
-  EXPECT_EQ(inventory[33], kFolder + "btn_cancel_b.bmp");
+  EXPECT_EQ(inventory[0], kWindowTextureFolder + "basic_interface/titlebar_mid.bmp");
+  EXPECT_EQ(inventory[8], kWindowTextureFolder + "btn_resize.bmp");
+  EXPECT_EQ(inventory[13], kWindowTextureFolder + "scroll0up.bmp");
+  EXPECT_EQ(inventory[18], kWindowTextureFolder + "scroll0bar_down.bmp");
+  EXPECT_EQ(inventory[19], kWindowTextureFolder + "sysbox_lu.bmp");
+  EXPECT_EQ(inventory[33], kWindowTextureFolder + "btn_cancel_b.bmp");
   const auto equipment = EquipmentWindow::grf_texture_paths();
   ASSERT_EQ(equipment.size(), 10U);
-  EXPECT_EQ(equipment[1], kFolder + "basic_interface/equipwin_bg.bmp");
-  EXPECT_EQ(equipment[9], kFolder + "basic_interface/sys_mini_on.bmp");
+  EXPECT_EQ(equipment[1], kWindowTextureFolder + "basic_interface/equipwin_bg.bmp");
+  EXPECT_EQ(equipment[9], kWindowTextureFolder + "basic_interface/sys_mini_on.bmp");
 }
 
 }  // namespace

@@ -385,6 +385,14 @@ struct App {
   void queue_hit_sound(std::uint32_t target, std::uint32_t attacker, bool skill_hit);
   // Puts the unit's guild emblem on its skinned model.
   void apply_guild_emblem_to_model(std::uint32_t unit);
+  // A numbered message of the game's message table, formatted with the
+  // arguments, as a chat line in `colour` (red, green, blue, alpha); a
+  // number the table lacks is only logged at debug level.
+  void add_msg_string_line(std::uint16_t id, std::span<const std::string> arguments,
+                           std::array<float, 4> colour);
+  // Asks whether the current map becomes star place `which` (the question
+  // is the message table's; nothing without it).
+  void handle_star_place_request(std::uint8_t which);
 
   // --- zone hand-over, map entry and change, and the session's end
   // (client/src/events/zone.cpp) ---

@@ -21,6 +21,7 @@
 #include <kelvanor/formats/map_coordinates.hpp>
 #include <kelvanor/formats/pettalk.hpp>
 #include <kelvanor/game/arrow.hpp>
+#include <kelvanor/game/banner.hpp>
 #include <kelvanor/game/character.hpp>
 #include <kelvanor/game/chat_room.hpp>
 #include <kelvanor/game/companion.hpp>
@@ -40,6 +41,7 @@
 #include <kelvanor/game/minimap_mark.hpp>
 #include <kelvanor/game/party.hpp>
 #include <kelvanor/game/pet.hpp>
+#include <kelvanor/game/poptip.hpp>
 #include <kelvanor/game/progress_bar.hpp>
 #include <kelvanor/game/quest.hpp>
 #include <kelvanor/game/scheduled_hit.hpp>
@@ -258,6 +260,9 @@ struct Prefs {
   bool refuse_party_invite = false;
   // Misses show a number too (toggled by a chat command).
   bool miss_text = false;
+  // Other players' public chat stays out of the chat window (toggled by a
+  // chat command).
+  bool hide_public_chat = false;
 };
 
 struct Companions {
@@ -394,6 +399,15 @@ struct SpriteCaches {
   std::set<std::uint32_t> no_model;
 };
 
+// The MVP monster the server reports: its name and cell.
+struct BossMarker {
+  std::string name;
+  std::uint16_t x = 0;
+  std::uint16_t y = 0;
+
+  friend bool operator==(const BossMarker&, const BossMarker&) = default;
+};
+
 // A request that waits for the other side's answer.
 struct PendingIds {
   bool pending = false;
@@ -458,8 +472,8 @@ struct GameState {
   PendingConfirms confirms;
   // Left, centre and right cut-in pictures.
   std::array<std::optional<std::string>, 3> cutins;
-  // The boss the server reports as present: name and value.
-  std::optional<std::pair<std::string, std::uint32_t>> tracked_boss;
+  // The boss the server reports on this map, shown on the minimap.
+  std::optional<BossMarker> tracked_boss;
   std::optional<game::party::Party> party;
   std::optional<game::guild::Guild> guild;
   events::EffectKeys effect_keys;
@@ -468,6 +482,10 @@ struct GameState {
   game::minimap_mark::MinimapMarks minimap_marks;
   // The large number or clock at the top of the screen, while one is shown.
   std::optional<game::show_digit::ShowDigitClock> digit_clock;
+  game::poptip::PoptipStack poptips;
+  game::banner::BannerState banner;
+  // Names whose whispers the server blocks for the player, each once.
+  std::vector<std::string> whisper_blocks;
   // The units under the pointer this frame.
   std::vector<std::uint32_t> hovered;
   bool show_unit_boxes = false;

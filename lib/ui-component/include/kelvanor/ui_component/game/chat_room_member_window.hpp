@@ -1,5 +1,6 @@
-// The chat room window with its members (id 4800). This form holds its open flag and the starting
-// values it lays out with, and the archive bitmaps it draws with; open, it takes its place on the
+// The chat room window with its members (id 4800). This form holds its open
+// flag, the room's members and messages, the starting values it lays out with
+// and the archive bitmaps it draws with; open, it takes its place on the
 // screen and draws nothing yet.
 //
 // Threads: main thread only. Failure: nothing fails.
@@ -9,6 +10,8 @@
 #include <kelvanor/ui_core/rect.hpp>
 #include <kelvanor/ui_core/text_input.hpp>
 
+#include <algorithm>
+#include <array>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -40,12 +43,34 @@ class ChatRoomMemberWindow final : public InGameWindow {
   // Closes the window; the room's values stay until the next room.
   void close() { open = false; }
 
+  struct Member {
+    std::string name;
+    bool owner = false;
+  };
+  // A message of the room's log, in its colour (red, green, blue, alpha).
+  struct Message {
+    std::string text;
+    std::array<float, 4> colour{};
+
+    friend bool operator==(const Message&, const Message&) = default;
+  };
+
+  [[nodiscard]] bool has_member(std::string_view name) const {
+    return std::any_of(members.begin(), members.end(),
+                       [name](const Member& m) { return m.name == name; });
+  }
+  void push_message(std::string text, std::array<float, 4> colour) {
+    messages.push_back({std::move(text), colour});
+  }
+
   bool open = false;
   // The room the player is in.
   std::uint32_t room_id = 0;
   std::string title;
   std::int16_t limit = 0;  // members
   bool public_ = false;
+  std::vector<Member> members;
+  std::vector<Message> messages;
   ui_core::TextInput input = text_field(70);  // the message line (4807)
   float width = 280.0F;                       // of the content
   float log_height = 112.0F;                  // of the message log

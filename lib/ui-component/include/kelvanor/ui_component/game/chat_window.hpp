@@ -13,6 +13,7 @@
 #include <kelvanor/ui_core/text_input.hpp>
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -57,8 +58,34 @@ class ChatWindow final : public InGameWindow {
   // Appends a system line to the log.
   void add_system(std::string text) { system_lines.push_back(std::move(text)); }
 
+  // One line of the log: its text, colour (red, green, blue, alpha) and
+  // kind (0 notices and messages, 1 public chat).
+  struct ChatLine {
+    std::string text;
+    std::array<float, 4> colour{};
+    std::uint8_t kind = 0;
+
+    friend bool operator==(const ChatLine&, const ChatLine&) = default;
+  };
+  // The log keeps the newest lines only.
+  static constexpr std::size_t kMaxLines = 100;
+
+  // Appends a line; the oldest goes once the log is full.
+  void add_message(std::string text, std::array<float, 4> colour, std::uint8_t kind) {
+    lines.push_back({std::move(text), colour, kind});
+    if (lines.size() > kMaxLines) lines.erase(lines.begin());
+  }
+  void add_notice(std::string text) { add_message(std::move(text), {1.0F, 1.0F, 1.0F, 1.0F}, 0); }
+  void add_error(std::string text) { add_message(std::move(text), {1.0F, 0.1F, 0.1F, 1.0F}, 0); }
+  void add_chat(std::string text) { add_message(std::move(text), {1.0F, 1.0F, 1.0F, 1.0F}, 1); }
+  void add_own_chat(std::string text) { add_message(std::move(text), {0.0F, 1.0F, 0.0F, 1.0F}, 1); }
+  void add_chat_colored(std::string text, std::array<float, 4> colour) {
+    add_message(std::move(text), colour, 1);
+  }
+
   std::optional<std::uint8_t> size_index;
   std::vector<std::string> system_lines;
+  std::vector<ChatLine> lines;
   // Whether the input line takes the keys, and where the window was last
   // drawn (left, top, width, height; none before its first frame): the
   // world's mouse and key handling stay out of both.

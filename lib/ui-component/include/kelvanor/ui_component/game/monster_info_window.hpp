@@ -1,13 +1,16 @@
-// The monster information window (id 5900). This form holds its open flag, and the
-// archive bitmaps it draws with; open, it takes its place on the screen and draws nothing yet.
+// The monster information window (id 5900). This form holds its open flag,
+// the lines it shows and the archive bitmaps it draws with; open, it takes
+// its place on the screen and draws nothing yet.
 //
 // Threads: main thread only. Failure: nothing fails.
 #pragma once
 
+#include <kelvanor/game/monster_info.hpp>
 #include <kelvanor/ui_component/window.hpp>
 #include <kelvanor/ui_core/rect.hpp>
 
 #include <span>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -32,8 +35,16 @@ class MonsterInfoWindow final : public InGameWindow {
     return {};
   }
 
+  // Opens the window with the monster's information lines.
+  void show(const ::kelvanor::game::monster_info::MonsterInfo& info) {
+    lines = info.info_lines();
+    open = true;
+  }
+
   bool open = false;
   bool has_textures = false;
+  // The lines shown, as the last `show` gave them.
+  std::vector<std::string> lines;
 };
 
 }  // namespace kelvanor::ui_component::game
