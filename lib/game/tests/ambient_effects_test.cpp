@@ -24,9 +24,9 @@ constexpr std::uint32_t kForever = 0xFFFFFFFFu;
 const std::map<EffectId, EffectEntry>& entries() {
   static const std::map<EffectId, EffectEntry> table{
       {EffectId::Torch, entry::Str{"torch_01", 1000, false}},
-      {EffectId::Firefly, entry::Spr{{"data/sprite/firefly"}, 500}},
+      {EffectId::Firefly, entry::Spr{entry::SprDef{.sprite = "data/sprite/firefly"}, 500}},
       {EffectId::Smoke, entry::Str{"smoke", kForever, true}},
-      {EffectId::Sandwind, entry::Particle{"data/sprite/sand", kForever}},
+      {EffectId::Sandwind, entry::Particle{.sprite = "data/sprite/sand", .duration_ms = kForever}},
       {EffectId::Spraypond, entry::Procedural{}},
       {EffectId::Warp, entry::Procedural{}},
   };
