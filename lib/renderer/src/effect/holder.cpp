@@ -53,28 +53,23 @@ effects::Effect* code_effect(const HeldEffect& held) {
 
 effects::EffectEndpoints endpoints_of(const effects::Attach& attach,
                                       const EffectHolder::PositionLookup& position_of) {
+  // An unknown unit stands at the origin.
   const auto at = [&](std::uint32_t unit) { return position_of(unit).value_or(kOrigin); };
-  struct Visitor {
-    const decltype(at)& at;
-    const EffectHolder::PositionLookup& position_of;
-    effects::EffectEndpoints operator()(const effects::attach::Entity& a) const {
-      return effects::endpoints::At{at(a.unit_id)};
-    }
-    effects::EffectEndpoints operator()(const effects::attach::WorldPos& a) const {
-      return effects::endpoints::At{a.position};
-    }
-    effects::EffectEndpoints operator()(const effects::attach::Projectile& a) const {
-      if (const auto to = position_of(a.to)) return effects::endpoints::Between{at(a.from), *to};
-      return effects::endpoints::At{at(a.from)};
-    }
-    effects::EffectEndpoints operator()(const effects::attach::Trail& a) const {
-      return effects::endpoints::Between{a.from, a.to};
-    }
-    effects::EffectEndpoints operator()(const effects::attach::Link& a) const {
-      return effects::endpoints::Between{at(a.caster), at(a.target)};
-    }
-  };
-  return std::visit(Visitor{at, position_of}, attach);
+  if (const auto* e = std::get_if<effects::attach::Entity>(&attach)) {
+    return effects::endpoints::At{at(e->unit_id)};
+  }
+  if (const auto* w = std::get_if<effects::attach::WorldPos>(&attach)) {
+    return effects::endpoints::At{w->position};
+  }
+  if (const auto* p = std::get_if<effects::attach::Projectile>(&attach)) {
+    if (const auto to = position_of(p->to)) return effects::endpoints::Between{at(p->from), *to};
+    return effects::endpoints::At{at(p->from)};
+  }
+  if (const auto* t = std::get_if<effects::attach::Trail>(&attach)) {
+    return effects::endpoints::Between{t->from, t->to};
+  }
+  const auto& link = std::get<effects::attach::Link>(attach);
+  return effects::endpoints::Between{at(link.caster), at(link.target)};
 }
 
 // Shakes some effects start on the camera the moment they are spawned,
