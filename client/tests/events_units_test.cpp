@@ -1,6 +1,7 @@
 // Units in the world: where a unit stands in world space, the keyed-effect
 // registry, and units appearing and vanishing through the event drain.
 #include "support/event_app.hpp"
+#include "support/fake_effect_holder.hpp"
 
 #include <kelvanor/formats/gat.hpp>
 #include <kelvanor/formats/map_coordinates.hpp>
@@ -217,6 +218,9 @@ TEST(UnitAppeared, PlacesAndRefreshesUnits) {
          u.appear(appearance(9, 1002));
          u.unit(9)->change_state(game::EntityState::Dead);
          u.app().game.game_state.effect_keys.boss_auras[9] = 0x80000010;
+         testing::FakeEffects fx(u.app().assets.effect_holder);
+         fx.spawn(EffectId::Hit1, 9);
+         fx.spawn(EffectId::Hit1, 99);
        },
        [](auto& a) {
          a.gid = 9;
@@ -225,8 +229,9 @@ TEST(UnitAppeared, PlacesAndRefreshesUnits) {
        [](UnitsApp& u) {
          EXPECT_EQ(u.unit(9)->state, game::EntityState::Standing);
          EXPECT_EQ(u.unit(9)->class_, 1100);
-         EXPECT_EQ(u.app().assets.effect_holder.removed_unit_effects,
-                   std::vector<std::uint32_t>{9});
+         using OnUnit = std::pair<EffectId, std::uint32_t>;
+         EXPECT_EQ(testing::effects_on_units(u.app().assets.effect_holder),
+                   (std::vector<OnUnit>{{EffectId::Hit1, 99}}));
          EXPECT_EQ(u.app().world.effect_queue.despawned(), std::vector<std::uint32_t>{0x80000010});
        }},
       {"a monster with hair style 100 is a pet", nothing,
@@ -391,6 +396,9 @@ TEST(UnitVanished, RemovalTakesEveryKeyedEffectOfTheUnit) {
     UnitsApp u;
     u.appear(appearance(9, 1002));
     const auto keys = seed_keys(u.app(), 9);
+    testing::FakeEffects fx(u.app().assets.effect_holder);
+    fx.spawn(EffectId::Hit1, 9);
+    fx.spawn(EffectId::Hit2, 99);
     u.vanish(9, type);
     EXPECT_EQ(u.unit(9), nullptr) << int(type);
     const auto& despawned = u.app().world.effect_queue.despawned();
@@ -399,7 +407,10 @@ TEST(UnitVanished, RemovalTakesEveryKeyedEffectOfTheUnit) {
     const auto& k = u.app().game.game_state.effect_keys;
     EXPECT_FALSE(unit_in_any_map(k, 9)) << int(type);
     EXPECT_TRUE(unit_in_any_map(k, 99)) << int(type);
-    EXPECT_EQ(u.app().assets.effect_holder.removed_unit_effects, std::vector<std::uint32_t>{9});
+    using OnUnit = std::pair<EffectId, std::uint32_t>;
+    EXPECT_EQ(testing::effects_on_units(u.app().assets.effect_holder),
+              (std::vector<OnUnit>{{EffectId::Hit2, 99}}))
+        << int(type);
   }
 }
 
@@ -482,13 +493,18 @@ TEST(UnitVanished, IdZeroClearsTheLocalPlayersCastMarkAndItsLockOn) {
   other.total = 1;
   state.world.cast_marks[9] = other;
   state.actions.attack_target = 0;
+  testing::FakeEffects fx(u.app().assets.effect_holder);
+  fx.spawn(EffectId::Lockon, 9);
+  fx.spawn(EffectId::Hit1, 9);
+  fx.spawn(EffectId::Lockon, 8);
   u.vanish(0, 4);
   EXPECT_FALSE(state.world.cast_marks.contains(kPlayerId));
   EXPECT_TRUE(state.world.cast_marks.contains(9));
   EXPECT_FALSE(state.actions.attack_target.has_value());
-  using Despawn = std::pair<EffectId, std::uint32_t>;
-  EXPECT_EQ(u.app().assets.effect_holder.despawned_unit_effects,
-            (std::vector<Despawn>{{EffectId::Lockon, 9}}));
+  // Only the lock-on of the aimed unit goes.
+  using OnUnit = std::pair<EffectId, std::uint32_t>;
+  EXPECT_EQ(testing::effects_on_units(u.app().assets.effect_holder),
+            (std::vector<OnUnit>{{EffectId::Hit1, 9}, {EffectId::Lockon, 8}}));
 }
 
 TEST(UnitVanished, CompanionsLoseTheirHpOnlyWhenTheyDie) {

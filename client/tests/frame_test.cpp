@@ -1,3 +1,5 @@
+#include "support/fake_effect_holder.hpp"
+
 #include <kelvanor/client_core/app.hpp>
 #include <kelvanor/client_core/frame.hpp>
 
@@ -124,8 +126,18 @@ TEST(Frame, EffectSoundsJoinTheSoundQueue) {
   auto config = client::config::Config::default_();
   config.grf_paths.clear();
   auto app = App::create(config);
-  app->assets.effect_holder.push_sound({"effect\\a.wav", effects::SfxPlacement::World, {1, 2, 3}});
-  app->assets.effect_holder.push_sound({"b.wav", effects::SfxPlacement::Ui, {4, 5, 6}});
+  testing::FakeEffects fx(app->assets.effect_holder);
+  effects::sfx::SfxCue world_cue;
+  world_cue.wave = "effect\\a.wav";
+  effects::sfx::SfxCue ui_cue;
+  ui_cue.wave = "b.wav";
+  ui_cue.placement = effects::SfxPlacement::Ui;
+  fx.source().cues[models::enums::EffectId::Hit1] = {world_cue};
+  fx.source().cues[models::enums::EffectId::Hit2] = {ui_cue};
+  fx.spawn(models::enums::EffectId::Hit1, effects::attach::WorldPos{{1, 2, 3}});
+  fx.spawn(models::enums::EffectId::Hit2, effects::attach::WorldPos{{4, 5, 6}});
+  app->assets.effect_holder.update(effects::FrameContext{std::nullopt, std::nullopt, 0.016F}, {},
+                                   {});
   app->queue_effect_sounds();
   const auto requests = app->world.sound_queue.drain();
   ASSERT_EQ(requests.size(), 2U);

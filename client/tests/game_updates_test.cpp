@@ -12,6 +12,7 @@
 
 #include "scene_fixture.hpp"
 #include "support/event_app.hpp"
+#include "support/fake_effect_holder.hpp"
 
 #include <algorithm>
 #include <chrono>
@@ -146,6 +147,8 @@ TEST(GameUpdates, WithoutRendererOrMapTheWorldStillAdvances) {
   auto& units = app.game.game_state.world.entities;
   units.get_mut(kOther)->begin_move({node(21, 20), node(22, 20)}, 0.0F);
   units.get_mut(kMonster)->pending_hits.push(hit_of(15, kPlayer));
+  testing::FakeEffects fx(app.assets.effect_holder);
+  fx.source().add_code_kind(EffectId::Hit1);
   app.world.effect_queue.spawn_on(EffectId::Hit1, kMonster);
 
   app.run_game_updates(0.016F, 0.2F);
@@ -155,8 +158,8 @@ TEST(GameUpdates, WithoutRendererOrMapTheWorldStillAdvances) {
   ASSERT_FALSE(app.game.game_state.damage_numbers.numbers.empty());
   EXPECT_EQ(app.game.game_state.damage_numbers.numbers.front().amount, 15);
   EXPECT_TRUE(app.world.effect_queue.requests().empty());
-  ASSERT_FALSE(app.assets.effect_holder.live().empty());
-  EXPECT_EQ(app.assets.effect_holder.live().front().id, EffectId::Hit1);
+  ASSERT_FALSE(app.assets.effect_holder.effects().empty());
+  EXPECT_EQ(app.assets.effect_holder.effects().front().id, EffectId::Hit1);
   EXPECT_FALSE(game_updates::unit_world_position(app, kOther));
 }
 
@@ -621,7 +624,9 @@ TEST(GameUpdates, NumberRequestsBecomeAmountNumbersEvenWhenDamageIsHidden) {
   auto fixture = world_app();
   auto& app = *fixture->app;
   app.game.game_state.damage_numbers.hide = true;
-  app.assets.effect_holder.push_number_request(kMonster, {120, std::array{0.0F, 1.0F, 0.0F}, true});
+  testing::FakeEffects fx(app.assets.effect_holder);
+  fx.spawn(EffectId::Hit1, kMonster)->number =
+      effects::NumberRequest{120, std::array{0.0F, 1.0F, 0.0F}, true};
   app.run_game_updates(0.016F, 1.0F);
   const auto& numbers = app.game.game_state.damage_numbers.numbers;
   ASSERT_EQ(numbers.size(), 1U);
@@ -685,13 +690,17 @@ TEST(GameUpdatesWindowed, CameraFollowsThePlayerAndFindsTheGroundUnderTheEye) {
 TEST(GameUpdatesWindowed, CameraShakeAndStrPreloadFollowTheEffects) {
   test_support::TempDir dir;
   auto app = testing::windowed_app();
-  app->assets.effect_holder.set_camera_shake_offset({1.0F, -2.0F, 0.5F});
-  app->assets.effect_holder.add_live_str_name("quake.str");
+  testing::FakeEffects fx(app->assets.effect_holder);
+  const auto quake = fx.spawn(EffectId::Hit1, effects::attach::WorldPos{});
+  quake->shake = effects::CameraShake{2.0F, 1000};
+  quake->str_overlay = "quake.str";
   app->run_game_updates(0.016F, 1.0F);
   const auto& shake = app->view.renderer->camera().shake_offset;
-  EXPECT_FLOAT_EQ(shake.x, 1.0F);
-  EXPECT_FLOAT_EQ(shake.y, -2.0F);
-  EXPECT_FLOAT_EQ(shake.z, 0.5F);
+  const auto expected = app->assets.effect_holder.camera_shake_offset();
+  EXPECT_NE(expected, (std::array{0.0F, 0.0F, 0.0F}));
+  EXPECT_FLOAT_EQ(shake.x, expected[0]);
+  EXPECT_FLOAT_EQ(shake.y, expected[1]);
+  EXPECT_FLOAT_EQ(shake.z, expected[2]);
   EXPECT_FALSE(app->assets.str_effect_cache.get("quake.str"));  // no archive
 
   app->assets.archive = testing::archive_of(dir, {{"data/placeholder.txt", {1}}});

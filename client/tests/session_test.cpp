@@ -2,6 +2,7 @@
 #include <kelvanor/client_core/app.hpp>
 #include <kelvanor/test_support/temp_dir.hpp>
 
+#include "support/fake_effect_holder.hpp"
 #include "support/map_archive.hpp"
 
 #include <gtest/gtest.h>
@@ -317,6 +318,28 @@ TEST(MapLoad, MissingMapOpensTheNoticeAndChangesNothingElse) {
   EXPECT_FALSE(session.map_loaded);
   EXPECT_TRUE(session.walk_grid.has_value());
   EXPECT_FALSE(app->game.game_state.schedulers.light.changed);
+}
+
+TEST(MapLoad, EffectsBuiltAfterTheLoadSitOnItsGroundWhenItHasAWalkGrid) {
+  test_support::TempDir dir;
+  auto files = testing::base_files();
+  testing::add_map(files, "town");
+  testing::add_map(files, "cave");
+  files.erase("data/cave.gat");
+  auto app = windowless_app();
+  app->assets.archive = testing::write_archive(dir.path() / "data.grf", files);
+  testing::FakeEffects fx(app->assets.effect_holder);
+  using models::enums::EffectId;
+
+  app->load_map("town");
+  const auto on_town = fx.spawn(EffectId::Hit1, effects::attach::WorldPos{});
+  ASSERT_TRUE(on_town->sampler);
+  EXPECT_FLOAT_EQ((*on_town->sampler)(15.0F, 25.0F), app->world.ground_sampler(15.0F, 25.0F));
+
+  app->load_map("cave");
+  ASSERT_FALSE(app->game.game_state.session.walk_grid.has_value());
+  EXPECT_FALSE(fx.spawn(EffectId::Hit1, effects::attach::WorldPos{})->sampler);
+  EXPECT_TRUE(on_town->sampler);  // an effect keeps the sampler it was given
 }
 
 TEST(MapLoad, LoadsTheMapSideAndPlaysItsMusic) {

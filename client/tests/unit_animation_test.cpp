@@ -3,6 +3,7 @@
 // poses, walking frames by distance, and the sounds of frame events with
 // the shared random draws.
 #include "support/event_app.hpp"
+#include "support/fake_effect_holder.hpp"
 
 #include <kelvanor/client_core/unit_animation.hpp>
 #include <kelvanor/client_core/unit_sprite.hpp>
@@ -237,7 +238,8 @@ TEST(UnitAnimation, TimedForcedPoseHoldsItsFrameThenFinishes) {
 TEST(UnitAnimation, EffectForcedPoseIsTakenOnceAndPlayedOnce) {
   Fixture f;
   f.add(1, EntityType::Monster, EntityState::Standing);
-  f.app().assets.effect_holder.force_body_action(1, {7, 1, 96.0F});
+  testing::FakeEffects fx(f.app().assets.effect_holder);
+  fx.spawn(models::enums::EffectId::Hit1, 1)->action = effects::BodyAction{7, 1, 96.0F};
   f.app().animate_units(0.0F);
   EXPECT_EQ(f.clock(1).group, 7U);
   EXPECT_EQ(f.clock(1).frame, 1U);

@@ -1,6 +1,8 @@
 // Units, carts and falcons in the scene: who is visible to whom, shadows and
 // silhouettes, the body's alpha and tint, and the afterimages of a moving
 // unit.
+#include "support/fake_effect_holder.hpp"
+
 #include <kelvanor/client_core/app.hpp>
 #include <kelvanor/client_core/scene.hpp>
 #include <kelvanor/game/shadow.hpp>
@@ -282,7 +284,9 @@ TEST(Afterimages, MovingUnitLeavesAGhostOfEveryFrameItPassed) {
   auto& unit = scene.add_unit(kUnit);
   unit.state = EntityState::Moving;
   auto& holder = scene.app->assets.effect_holder;
-  holder.set_afterimage_params(kUnit, effects::AfterimageParams{0.8F, 0.05F, {255, 51, 0}});
+  testing::FakeEffects fx(holder);
+  fx.spawn(models::enums::EffectId::Hit1, kUnit)->afterimage =
+      effects::AfterimageParams{0.8F, 0.05F, {255, 51, 0}};
   auto& clock = scene.app->game.sprite_animation_clocks[kUnit];
   clock.group = 1;
   clock.frame = 3;
@@ -333,7 +337,9 @@ TEST(Afterimages, NoneWithoutParametersAndTheyFadeWithTime) {
   auto& holder = scene.app->assets.effect_holder;
   EXPECT_TRUE(holder.afterimages().empty());
 
-  holder.set_afterimage_params(kUnit, effects::AfterimageParams{0.5F, 0.1F, {255, 255, 255}});
+  testing::FakeEffects fx(holder);
+  fx.spawn(models::enums::EffectId::Hit1, kUnit)->afterimage =
+      effects::AfterimageParams{0.5F, 0.1F, {255, 255, 255}};
   scene.draw(entry_for(kUnit));
   ASSERT_EQ(holder.afterimages().size(), 1U);
   // 6 alpha a second: 0.2 left after 0.05 s, gone after 0.1 s.

@@ -2,6 +2,7 @@
 // marks, footprints, bobbing, the capture roulette, fades and despawns,
 // bubbles, the digit clock and the map light.
 #include "support/event_app.hpp"
+#include "support/fake_effect_holder.hpp"
 
 #include <kelvanor/client_core/unit_sprite.hpp>
 #include <kelvanor/client_core/visual_timers.hpp>
@@ -108,6 +109,9 @@ TEST(Fades, DeadMonsterFadesOnceItsAnimationEndedAndItsHitsAreShown) {
   f.app().game.sprite_animation_clocks[1].finished = true;
   f.app().game.sprite_animation_clocks[2].finished = true;
   f.state().sprites.unit_sprites[1] = std::make_shared<UnitSprite>();
+  testing::FakeEffects fx(f.app().assets.effect_holder);
+  fx.spawn(EffectId::Hit1, 1);
+  fx.spawn(EffectId::Hit1, 2);
 
   f.app().update_fades(0.5F);
   EXPECT_FALSE(f.unit(1)->fade_out.has_value()) << "hits still pending";
@@ -124,7 +128,9 @@ TEST(Fades, DeadMonsterFadesOnceItsAnimationEndedAndItsHitsAreShown) {
   f.app().update_fades(0.2F);
   EXPECT_EQ(f.unit(1), nullptr);
   EXPECT_FALSE(f.state().sprites.unit_sprites.contains(1));
-  EXPECT_EQ(f.app().assets.effect_holder.removed_unit_effects, std::vector<std::uint32_t>{1});
+  using OnUnit = std::pair<EffectId, std::uint32_t>;
+  EXPECT_EQ(testing::effects_on_units(f.app().assets.effect_holder),
+            (std::vector<OnUnit>{{EffectId::Hit1, 2}}));
   EXPECT_NE(f.unit(2), nullptr);
 }
 
@@ -193,7 +199,8 @@ TEST(HoverBobbing, RedFlashKeepsAFloatingUnitUp) {
   Timers f;
   f.add(1, EntityType::Player, EntityState::Dead).class_ = 4048;
   f.add(2, EntityType::Player, EntityState::Dead).class_ = 4048;
-  f.app().assets.effect_holder.set_red_body_flash(1, true);
+  testing::FakeEffects fx(f.app().assets.effect_holder);
+  fx.spawn(EffectId::Redlightbody, 1);
   for (int i = 0; i < 60; ++i) f.app().update_hover_bobbing(1.0F / 60.0F);
   EXPECT_GT(f.unit(1)->hover.height, 0);
   EXPECT_EQ(f.unit(2)->hover.height, 0);

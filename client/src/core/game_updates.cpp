@@ -174,9 +174,15 @@ std::string attach_text(const effects::Attach& attach) {
     std::string operator()(const effects::attach::WorldPos& a) const {
       return fmt::format("WorldPos([{}, {}, {}])", a.position[0], a.position[1], a.position[2]);
     }
+    std::string operator()(const effects::attach::Projectile& a) const {
+      return fmt::format("Projectile {{ from: {}, to: {} }}", a.from, a.to);
+    }
     std::string operator()(const effects::attach::Trail& a) const {
       return fmt::format("Trail([{}, {}, {}] -> [{}, {}, {}])", a.from[0], a.from[1], a.from[2],
                          a.to[0], a.to[1], a.to[2]);
+    }
+    std::string operator()(const effects::attach::Link& a) const {
+      return fmt::format("Link {{ caster: {}, target: {} }}", a.caster, a.target);
     }
   };
   return std::visit(Visitor{}, attach);
@@ -292,14 +298,12 @@ void App::run_effect_runtime(float dt) {
       },
       world.sound_queue);
   assets.effect_holder.drain_queue(world.effect_queue, position_of);
-  renderer::effect::EffectHolder::FrameContext frame;
+  effects::FrameContext frame;
   frame.dt = dt;
-  frame.units = &game.game_state.world.entities;
-  frame.facing_of = [this](std::uint32_t id) {
+  const auto facing_of = [this](std::uint32_t id) {
     return game_updates::unit_facing_radians(*this, id);
   };
-  frame.position_of = position_of;
-  assets.effect_holder.update(frame);
+  assets.effect_holder.update(frame, facing_of, position_of);
 }
 
 void App::update_camera_shake_and_str_preload() {

@@ -14,6 +14,7 @@
 #include <fstream>
 #include <iterator>
 #include <limits>
+#include <memory>
 
 namespace kelvanor::client_core {
 
@@ -239,6 +240,9 @@ void App::load_map(std::string_view name) {
   world.ground_sampler = (data->gat && data->coordinates)
                              ? game::map_cloud::ground_sampler(*data->gat, *data->coordinates)
                              : game::map_cloud::GroundSampler{};
+  assets.effect_holder.set_ground_sampler(
+      world.ground_sampler ? std::make_shared<const effects::GroundSampler>(world.ground_sampler)
+                           : nullptr);
   session.walk_grid = std::move(data->gat);
   session.lightmap = std::move(data->lightmap);
 

@@ -358,9 +358,9 @@ void App::animate_units(float dt) {
       game::ActionOverride pose;
       pose.kind = game::ActionOverride::kPlain;
       pose.frame_count = unit.action_override.frame_count;
-      pose.action_index = forced->action_group;
-      pose.start_frame = forced->start_frame;
-      pose.duration_ms = forced->duration_ms;
+      pose.action_index = forced->action;
+      pose.start_frame = forced->param;
+      pose.duration_ms = forced->timer;
       unit.action_override = pose;
       clock.owner_value = static_cast<std::int32_t>(unit.state_counter);
     }

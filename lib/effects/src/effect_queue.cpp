@@ -4,6 +4,11 @@
 
 namespace kelvanor::effects {
 
+void EffectQueue::push(SpawnRequest request) {
+  if (!enabled && !request.key) return;
+  requests_.push_back(request);
+}
+
 void EffectQueue::spawn_on(models::enums::EffectId id, std::uint32_t unit_id) {
   if (!enabled) return;
   SpawnRequest request;

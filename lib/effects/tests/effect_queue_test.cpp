@@ -65,3 +65,23 @@ TEST(EffectQueue, UnkeyedSpawnsAreDroppedWhileDisabledAndKeepTheirAttachment) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(EffectQueue, PushWhileDisabledKeepsOnlyKeyedRequests) {
+  EffectQueue queue;
+  queue.enabled = false;
+  SpawnRequest keyed;
+  keyed.key = 3u;
+  keyed.attach = attach::Link{1, 2};
+  SpawnRequest unkeyed;
+  unkeyed.attach = attach::Projectile{1, 2};
+  queue.push(unkeyed);
+  queue.push(keyed);
+  EXPECT_EQ(queue.requests(), std::vector<SpawnRequest>{keyed});
+  queue.enabled = true;
+  queue.push(unkeyed);
+  EXPECT_EQ(queue.requests(), (std::vector<SpawnRequest>{keyed, unkeyed}));
+}
+
+}  // namespace

@@ -30,20 +30,35 @@ struct WorldPos {
   WorldPoint position{};
   friend bool operator==(const WorldPos&, const WorldPos&) = default;
 };
+// Travels from one unit (the caster) to another (the target).
+struct Projectile {
+  std::uint32_t from = 0;
+  std::uint32_t to = 0;
+  friend bool operator==(const Projectile&, const Projectile&) = default;
+};
 // Travels from one world point to another.
 struct Trail {
   WorldPoint from{};
   WorldPoint to{};
   friend bool operator==(const Trail&, const Trail&) = default;
 };
+// Stretches between two units while both are known.
+struct Link {
+  std::uint32_t caster = 0;
+  std::uint32_t target = 0;
+  friend bool operator==(const Link&, const Link&) = default;
+};
 }  // namespace attach
 
-using Attach = std::variant<attach::Entity, attach::WorldPos, attach::Trail>;
+using Attach =
+    std::variant<attach::Entity, attach::WorldPos, attach::Projectile, attach::Trail, attach::Link>;
 
 struct SpawnRequest {
   // Milliseconds overriding the effect's own lifetime; all ones means until
   // despawned.
   std::optional<std::uint32_t> duration;
+  // Width and height for the procedural kinds that take a size.
+  std::optional<std::pair<float, float>> size;
   std::optional<std::uint32_t> key;
   // Size factor for sprite effects (absent means 1).
   std::optional<float> scale;
@@ -68,6 +83,8 @@ class EffectQueue {
   void spawn_on_keyed(models::enums::EffectId id, std::uint32_t unit_id, std::uint32_t key);
   void spawn_at_keyed_scaled(models::enums::EffectId id, WorldPoint position, std::uint32_t key,
                              float scale);
+  // Queues a complete request; while disabled only a keyed one.
+  void push(SpawnRequest request);
   // Drops the queued requests under `key` (the rest keep their order) and
   // records the key, so that the runtime removes the live effect under it.
   void despawn(std::uint32_t key);

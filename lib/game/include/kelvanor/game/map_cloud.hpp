@@ -7,6 +7,7 @@
 // Failure: nothing here fails; the sampler gives 0.0 off the grid.
 #pragma once
 
+#include <kelvanor/effects/effect.hpp>
 #include <kelvanor/formats/map_coordinates.hpp>
 
 #include <cstdint>
@@ -20,7 +21,7 @@ class EffectQueue;
 namespace kelvanor::game::map_cloud {
 
 // World (x, z) → ground height in world units.
-using GroundSampler = std::function<float(float x, float z)>;
+using GroundSampler = ::kelvanor::effects::GroundSampler;
 
 [[nodiscard]] GroundSampler ground_sampler(const formats::gat::GatFile& gat,
                                            const formats::MapCoordinates& coordinates);

@@ -1,33 +1,38 @@
-// The holder of every live visual effect, and its answers about one unit's
-// body. This form keeps what the client's frame reads of it every frame:
-// the sounds that effects emitted during the updates, which the client
-// moves into its sound queue; and the body modifiers that the actor
-// composition applies.
+// The holder of every live visual effect. Once a frame the client core
+// hands it the effect queue: it drops the effects of despawned keys, turns
+// each spawn request into a held effect (a procedural effect object, an
+// effect-animation file, a sprite effect or a sprite burst), advances them
+// all and collects what they ask of the client: sounds, camera shake and
+// damage numbers. Between frames it answers for one unit's body (modifiers,
+// forced action, afterimages, red flash), and at draw time it hands the
+// bursts' particles to the frame composition.
 //
-// Threads: main thread only.
-// Failure: nothing here fails.
+// Threads: main thread only; no locks.
+// Failure: nothing here fails. Requests it cannot build are dropped (a
+// trace line with the effects switch on); unknown units fall back to the
+// origin or skip what needs them.
 #pragma once
 
 #include <kelvanor/effects/effect.hpp>
 #include <kelvanor/effects/effect_queue.hpp>
+#include <kelvanor/effects/factory.hpp>
 #include <kelvanor/effects/sfx.hpp>
+#include <kelvanor/effects/table.hpp>
 #include <kelvanor/formats/sprite_animation.hpp>
 #include <kelvanor/models/enums/effect_id.hpp>
 
-#include <algorithm>
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
-#include <map>
+#include <memory>
 #include <optional>
-#include <set>
+#include <span>
 #include <string>
+#include <string_view>
 #include <utility>
+#include <variant>
 #include <vector>
-
-namespace kelvanor::game {
-class EntityCollection;
-}  // namespace kelvanor::game
 
 namespace kelvanor::renderer::effect {
 
@@ -82,185 +87,259 @@ struct AfterimageSnapshot {
   std::array<std::uint8_t, 3> color{255, 255, 255};
 };
 
+// Where the holder's effects come from: the effect tables, the factory of
+// procedural effects and the sound cues. The defaults are the effect
+// system's own; tests put in their own entries and kinds.
+class EffectSource {
+ public:
+  EffectSource() = default;
+  EffectSource(const EffectSource&) = default;
+  EffectSource& operator=(const EffectSource&) = default;
+  virtual ~EffectSource() = default;
+
+  [[nodiscard]] virtual std::optional<effects::table::EffectEntry> effect_entry(
+      models::enums::EffectId id);
+  [[nodiscard]] virtual std::unique_ptr<effects::Effect> make_effect(
+      models::enums::EffectId id, const effects::EffectEndpoints& endpoints,
+      std::optional<std::uint8_t> count, std::optional<std::pair<float, float>> size,
+      std::optional<std::uint32_t> duration_ms);
+  [[nodiscard]] virtual std::uint32_t custom_duration_ms(models::enums::EffectId id);
+  [[nodiscard]] virtual std::span<const effects::sfx::SfxCue> effect_sound(
+      models::enums::EffectId id);
+  virtual void emit(std::span<const effects::sfx::SfxCue> cues, std::int32_t prev, std::int32_t cur,
+                    std::uint32_t& rng, std::array<float, 3> position,
+                    std::vector<effects::SfxEmission>& out);
+  [[nodiscard]] virtual std::string_view str_variant(models::enums::EffectId id,
+                                                     std::uint64_t counter);
+};
+
+// The random numbers of the sprite bursts: splitmix64, low 32 bits. The
+// client seeds it from the monotonic clock and the thread, so particles
+// differ from run to run; tests seed it fixed.
+class BurstRng {
+ public:
+  explicit BurstRng(std::uint64_t seed) : state_(seed) {}
+  [[nodiscard]] static BurstRng from_clock();
+  std::uint32_t next_u32();
+
+ private:
+  std::uint64_t state_;
+};
+
+// A uniformly drawn 32-bit number.
+std::uint32_t rand_u32(BurstRng& rng);
+// `lo` when `lo >= hi`, else a value in [lo, hi).
+float rand_range(BurstRng& rng, float lo, float hi);
+// A whole number of frames in [lo, hi]; `lo` when `hi <= lo`.
+float rand_period_frames(BurstRng& rng, std::uint32_t lo, std::uint32_t hi);
+
+// One live particle of a burst. Angles are degrees, velocity world units
+// per second.
+struct BurstParticleSim {
+  std::uint64_t next_keyframe = 0;  // index of the next alpha keyframe to apply
+  std::array<float, 3> position{0.0F, 0.0F, 0.0F};
+  std::array<float, 3> velocity{0.0F, 0.0F, 0.0F};
+  float age = 0.0F;   // seconds
+  float life = 0.0F;  // seconds
+  float age_frames = 0.0F;
+  float heading = 0.0F;           // azimuth, in [0, 360) after a change
+  float elevation = 0.0F;         // polar angle from +y, in [0, 360) after a change
+  float wander_countdown = 0.0F;  // frames until the next change of direction
+  std::uint32_t wander_count = 0;
+  // The blink value, its change per frame and its upper bound.
+  float value = 0.0F;
+  float rate = 0.0F;
+  float target = 1.0F;
+};
+
+// A sprite burst: groups of particles emitted from its anchor, once or at
+// the emitter's period, each moving, wandering, blinking and dying on its
+// own. The burst itself never finishes; its held effect's lifetime ends it.
+struct BurstPayload {
+  std::string sprite;
+  std::vector<BurstParticleSim> particles;
+  // The emitter as the table gives it, with its size times the request's
+  // scale; its sprite path is kept above.
+  effects::table::entry::Particle emitter;
+  float spawn_accumulator = 0.0F;  // seconds since the last repeated group
+  bool started = false;
+};
+
+// Appends one group of particles at `origin`.
+void spawn_burst(BurstPayload& burst, std::array<float, 3> origin, BurstRng& rng);
+
+// Where an attachment is this frame: the stored point of a world position
+// or trail (its start), else the first unit's position; none for an
+// unknown unit.
+[[nodiscard]] std::optional<std::array<float, 3>> resolve_position(
+    const effects::Attach& attach,
+    const std::function<std::optional<std::array<float, 3>>(std::uint32_t)>& position_of);
+
+// One frame of a burst: the first group on its first frame, every particle
+// stepped (the dead dropped, in order), then the repeated groups due.
+void update_burst(
+    BurstPayload& burst, const effects::Attach& attach, float dt,
+    std::optional<std::array<float, 3>> anchor,
+    const std::function<std::optional<std::array<float, 3>>(std::uint32_t)>& position_of,
+    BurstRng& rng);
+
+// One particle as the frame composition draws it.
+struct BurstParticle {
+  // The blink value when the emitter has alpha keyframes.
+  std::optional<float> alpha;
+  std::array<float, 3> position{0.0F, 0.0F, 0.0F};
+  float age = 0.0F;   // seconds
+  float life = 0.0F;  // seconds
+};
+
+struct SprBurstSnapshot {
+  std::string sprite;
+  std::vector<BurstParticle> particles;
+  float size = 1.0F;
+  float base_alpha = 1.0F;
+  float frame_delay = 1.0F;
+  std::uint8_t shrink = 0;
+  std::uint8_t twinkle = 0;
+};
+
+// A procedural effect object.
+struct CodePayload {
+  std::unique_ptr<effects::Effect> effect;
+};
+// An effect-animation file by its base name.
+struct StrPayload {
+  std::string name;
+  bool looping = false;
+};
+// A sprite effect: its definition with the scale times the request's.
+struct SprPayload {
+  std::string sprite;
+  effects::table::entry::SprDef def;
+};
+
+using HeldPayload = std::variant<CodePayload, StrPayload, SprPayload, BurstPayload>;
+
+struct HeldEffect {
+  HeldPayload payload;
+  std::optional<std::uint32_t> key;
+  std::span<const effects::sfx::SfxCue> sound_cues;
+  effects::Attach attach;
+  float elapsed = 0.0F;   // seconds
+  float lifetime = 0.0F;  // seconds; infinity for an effect that lives until removed
+  std::int32_t last_cue_frame = -1;
+  std::uint32_t seed = 1;  // the sound cues' random state; never 0
+  models::enums::EffectId id = models::enums::EffectId::Hit1;
+};
+
 class EffectHolder {
  public:
-  // --- body modifiers and afterimages that the actor composition reads ---
-
-  // The body modifiers of the unit's effects; none change anything until
-  // effects contribute them.
-  [[nodiscard]] BodyChannels body_channels_for_entity(std::uint32_t /*unit_id*/) const {
-    return {};
-  }
-  // The afterimage settings of the unit's newest effect that leaves them.
-  [[nodiscard]] std::optional<effects::AfterimageParams> afterimage_params_for_entity(
-      std::uint32_t unit_id) const {
-    const auto it = afterimage_params_.find(unit_id);
-    if (it == afterimage_params_.end()) return std::nullopt;
-    return it->second;
-  }
-  // Until effects answer for themselves, the settings are set from outside;
-  // none removes them.
-  void set_afterimage_params(std::uint32_t unit_id,
-                             std::optional<effects::AfterimageParams> params) {
-    if (params) {
-      afterimage_params_[unit_id] = *params;
-    } else {
-      afterimage_params_.erase(unit_id);
-    }
-  }
-  void push_afterimage(AfterimageSnapshot snapshot) { afterimages_.push_back(std::move(snapshot)); }
-  // The unit's ghosts, oldest first.
-  [[nodiscard]] std::vector<AfterimageSnapshot> afterimages_for_entity(
-      std::uint32_t unit_id) const {
-    std::vector<AfterimageSnapshot> out;
-    for (const auto& s : afterimages_) {
-      if (s.unit_id == unit_id) out.push_back(s);
-    }
-    return out;
-  }
-  [[nodiscard]] const std::vector<AfterimageSnapshot>& afterimages() const { return afterimages_; }
-  // Every ghost loses its fade rate times `dt` seconds of alpha; those no
-  // longer above 0 go, the rest keep their order. Part of each update.
-  void age_afterimages(float dt) {
-    for (auto& s : afterimages_) s.alpha -= s.fade_per_second * dt;
-    std::erase_if(afterimages_, [](const AfterimageSnapshot& s) { return !(s.alpha > 0.0F); });
-  }
-
-  // The sounds emitted since the last call, in order; the list is left empty.
-  [[nodiscard]] std::vector<effects::SfxEmission> take_pending_sounds() {
-    return std::exchange(pending_sounds_, {});
-  }
-  void push_sound(effects::SfxEmission sound) { pending_sounds_.push_back(std::move(sound)); }
-  // Removes every live effect, every pending sound and every afterimage.
-  void clear() {
-    pending_sounds_.clear();
-    afterimages_.clear();
-    forced_body_actions_.clear();
-    red_body_flash_.clear();
-    live_.clear();
-    str_names_.clear();
-    number_requests_.clear();
-    shake_ = {0.0F, 0.0F, 0.0F};
-  }
-
-  // --- body poses and flashes that effects put on units ---
-
-  // A body pose an effect forces on a unit: action group, start frame and
-  // duration (milliseconds). Taken once: the next call for the unit gives
-  // none until an effect forces another.
-  struct ForcedBodyAction {
-    std::uint32_t action_group = 0;
-    std::uint32_t start_frame = 0;
-    float duration_ms = 0;
-
-    friend bool operator==(const ForcedBodyAction&, const ForcedBodyAction&) = default;
-  };
-  [[nodiscard]] std::optional<ForcedBodyAction> take_body_action_for_entity(std::uint32_t unit) {
-    const auto it = forced_body_actions_.find(unit);
-    if (it == forced_body_actions_.end()) return std::nullopt;
-    const auto action = it->second;
-    forced_body_actions_.erase(it);
-    return action;
-  }
-  void force_body_action(std::uint32_t unit, ForcedBodyAction action) {
-    forced_body_actions_[unit] = action;
-  }
-  // Whether an effect on the unit flashes its body red.
-  [[nodiscard]] bool has_red_body_flash(std::uint32_t unit) const {
-    return red_body_flash_.contains(unit);
-  }
-  void set_red_body_flash(std::uint32_t unit, bool on) {
-    if (on) {
-      red_body_flash_.insert(unit);
-    } else {
-      red_body_flash_.erase(unit);
-    }
-  }
-  // --- effects attached to a unit that leaves or changes ---
-
-  // Removes every live effect attached to the unit.
-  void remove_entity_effects(std::uint32_t unit) { removed_unit_effects.push_back(unit); }
-  // Removes the live effects of `id` attached to the unit.
-  void despawn_effect_on_entity(models::enums::EffectId id, std::uint32_t unit) {
-    despawned_unit_effects.emplace_back(id, unit);
-  }
-  // What was asked of the two above, in order, until the live effects are
-  // kept here.
-  std::vector<std::uint32_t> removed_unit_effects;
-  std::vector<std::pair<models::enums::EffectId, std::uint32_t>> despawned_unit_effects;
-
-  // --- the effect runtime's frame: queued spawns in, one step, and what
-  // the frame reads back (camera shake, STR names, number requests) ---
-
   // A unit's world point (x, height, z), or its facing in radians; none for
   // an unknown unit.
   using PositionLookup = std::function<std::optional<std::array<float, 3>>(std::uint32_t)>;
   using FacingLookup = std::function<std::optional<float>(std::uint32_t)>;
-  struct FrameContext {
-    float dt = 0.0F;  // seconds
-    const game::EntityCollection* units = nullptr;
-    FacingLookup facing_of;
-    PositionLookup position_of;
-  };
-  // A number an effect wants shown over a unit.
-  struct NumberRequest {
-    std::int32_t value = 0;
-    // Red, green, blue in 0..1; none keeps the number's own colour.
-    std::optional<std::array<float, 3>> colour;
-    bool backdrop = false;
+
+  struct Shake {
+    float amplitude = 0.0F;
+    float elapsed = 0.0F;   // seconds
+    float duration = 0.0F;  // seconds; 0 is no shake
   };
 
-  // Takes every queued spawn as a live effect and drops the live effects
-  // under the despawned keys. The lookup places unit-attached effects once
-  // they are drawn.
-  void drain_queue(effects::EffectQueue& queue, const PositionLookup& /*position_of*/) {
-    for (auto& request : queue.take_requests()) live_.push_back(std::move(request));
-    for (const std::uint32_t key : queue.take_despawned()) {
-      std::erase_if(live_, [key](const effects::SpawnRequest& r) { return r.key == key; });
-    }
+  // The effect system's tables and factory, and a clock-seeded burst
+  // generator.
+  EffectHolder();
+  explicit EffectHolder(std::shared_ptr<EffectSource> source);
+  EffectHolder(std::shared_ptr<EffectSource> source, BurstRng burst_rng);
+
+  // --- the frame: queued spawns in, one step, and what the frame reads
+  // back (camera shake, STR names, number requests, sounds) ---
+
+  // Drops the effects of every despawned key, then builds every queued
+  // request in order; the queue is left empty. The lookup places the
+  // procedural effects of units at their spawn.
+  void drain_queue(effects::EffectQueue& queue, const PositionLookup& position_of);
+  // Advances every held effect by `context.dt`, drops the finished ones
+  // (the rest keep their order), applies their camera shakes and ages the
+  // afterimages.
+  void update(const effects::FrameContext& context, const FacingLookup& facing_of,
+              const PositionLookup& position_of);
+  // The camera offset of the running shake; it changes once per 1/60 s.
+  [[nodiscard]] std::array<float, 3> camera_shake_offset() const;
+  // The STR files the live effects need, sorted by bytes, each once.
+  [[nodiscard]] std::vector<std::string> live_str_names() const;
+  // The numbers the unit-attached procedural effects ask for, in holder
+  // order, with the unit id.
+  [[nodiscard]] std::vector<std::pair<std::uint32_t, effects::NumberRequest>>
+  drain_number_requests();
+  // The sounds emitted since the last call, in order; the list is left empty.
+  [[nodiscard]] std::vector<effects::SfxEmission> take_pending_sounds() {
+    return std::exchange(pending_sounds_, {});
   }
-  // Advances the live effects and the afterimages by the frame's time.
-  void update(const FrameContext& frame) {
-    elapsed_ += frame.dt;
-    age_afterimages(frame.dt);
+
+  // --- one unit's body ---
+
+  // The body modifiers of the unit's effects, folded in holder order.
+  [[nodiscard]] BodyChannels body_channels_for_entity(std::uint32_t unit_id) const;
+  // The first (oldest) action one of the unit's effects forces; taken once.
+  [[nodiscard]] std::optional<effects::BodyAction> take_body_action_for_entity(
+      std::uint32_t unit_id);
+  // The afterimage settings of the unit's newest effect that leaves them.
+  [[nodiscard]] std::optional<effects::AfterimageParams> afterimage_params_for_entity(
+      std::uint32_t unit_id) const;
+  // Whether an effect on the unit flashes its body red.
+  [[nodiscard]] bool has_red_body_flash(std::uint32_t unit_id) const;
+
+  void push_afterimage(AfterimageSnapshot snapshot) { afterimages_.push_back(std::move(snapshot)); }
+  // The unit's ghosts, oldest first.
+  [[nodiscard]] std::vector<AfterimageSnapshot> afterimages_for_entity(std::uint32_t unit_id) const;
+  [[nodiscard]] const std::vector<AfterimageSnapshot>& afterimages() const { return afterimages_; }
+  // Every ghost loses its fade rate times `dt` seconds of alpha; those no
+  // longer above 0 go, the rest keep their order. Part of each update.
+  void age_afterimages(float dt);
+
+  // --- removal and placement ---
+
+  void despawn_by_key(std::uint32_t key);
+  // Removes the live effects of `id` attached to the unit.
+  void despawn_effect_on_entity(models::enums::EffectId id, std::uint32_t unit_id);
+  // Removes the effects attached to the unit; those flying from it or
+  // linked to it stay.
+  void remove_entity_effects(std::uint32_t unit_id);
+  // Removes every effect, the shake, the afterimages and the pending
+  // sounds; the spawn counter and the ground sampler stay.
+  void clear();
+  // Puts the effects of `key` at a world point; false when none has it.
+  bool reposition_by_key(std::uint32_t key, std::array<float, 3> position);
+  // The map's ground height, given to the procedural effects built from now
+  // on; null for none.
+  void set_ground_sampler(std::shared_ptr<const effects::GroundSampler> sampler) {
+    ground_sampler_ = std::move(sampler);
   }
-  // The camera offset of the running shakes.
-  [[nodiscard]] std::array<float, 3> camera_shake_offset() const { return shake_; }
-  // The STR files of the live effects, sorted, each once.
-  [[nodiscard]] std::vector<std::string> live_str_names() const {
-    auto names = str_names_;
-    std::sort(names.begin(), names.end());
-    names.erase(std::unique(names.begin(), names.end()), names.end());
-    return names;
-  }
-  // The numbers effects asked for since the last call, in order.
-  [[nodiscard]] std::vector<std::pair<std::uint32_t, NumberRequest>> drain_number_requests() {
-    return std::exchange(number_requests_, {});
-  }
-  // The spawn requests taken in so far and still live.
-  [[nodiscard]] const std::vector<effects::SpawnRequest>& live() const { return live_; }
-  // Seconds the runtime has been advanced in all.
-  [[nodiscard]] float elapsed() const { return elapsed_; }
-  // What running effects report: a shake, an STR file in use, a number.
-  void set_camera_shake_offset(std::array<float, 3> offset) { shake_ = offset; }
-  void add_live_str_name(std::string name) { str_names_.push_back(std::move(name)); }
-  void push_number_request(std::uint32_t unit, NumberRequest request) {
-    number_requests_.emplace_back(unit, request);
-  }
+
+  // --- what the frame composition reads ---
+
+  [[nodiscard]] std::size_t custom_count() const;
+  // One snapshot per burst, in holder order; a burst on a unit that is not
+  // known this frame is left out.
+  [[nodiscard]] std::vector<SprBurstSnapshot> collect_spr_burst_emitters(
+      const PositionLookup& position_of) const;
+  // The held effects in spawn order.
+  [[nodiscard]] const std::vector<HeldEffect>& effects() const { return effects_; }
+  [[nodiscard]] Shake shake() const { return shake_; }
+  // How many effects have been built so far.
+  [[nodiscard]] std::uint64_t spawn_counter() const { return spawn_counter_; }
 
  private:
-  std::vector<effects::SfxEmission> pending_sounds_;
-  std::map<std::uint32_t, ForcedBodyAction> forced_body_actions_;
-  std::set<std::uint32_t> red_body_flash_;
-  // The effect runtime's frame.
-  std::vector<effects::SpawnRequest> live_;
-  std::vector<std::string> str_names_;
-  std::vector<std::pair<std::uint32_t, NumberRequest>> number_requests_;
-  std::array<float, 3> shake_{0.0F, 0.0F, 0.0F};
-  float elapsed_ = 0.0F;
-  // The actor composition's afterimages and their settings per unit.
+  void spawn(effects::SpawnRequest request, const PositionLookup& position_of);
+  void request_shake(float amplitude, std::uint32_t duration_ms);
+
+  std::shared_ptr<EffectSource> source_;
+  BurstRng burst_rng_;
+  std::vector<HeldEffect> effects_;
   std::vector<AfterimageSnapshot> afterimages_;
-  std::map<std::uint32_t, effects::AfterimageParams> afterimage_params_;
+  std::vector<effects::SfxEmission> pending_sounds_;
+  std::uint64_t spawn_counter_ = 0;
+  std::shared_ptr<const effects::GroundSampler> ground_sampler_;
+  Shake shake_;
 };
 
 }  // namespace kelvanor::renderer::effect
