@@ -22,27 +22,8 @@ using output::SampleFormat;
 using output::StreamConfig;
 using test_support::FakeAudioHost;
 using test_support::LogCapture;
+using test_support::ramp_wav;
 using namespace std::chrono_literals;
-
-// A mono WAV of `frames` frames at `rate`, counting up from 1000.
-std::vector<std::uint8_t> wav(std::size_t frames, std::uint32_t rate = 48000) {
-  test_support::WavFixture fixture;
-  fixture.sample_rate = rate;
-  for (std::size_t i = 0; i < frames; ++i) {
-    fixture.samples.push_back(static_cast<std::int16_t>(1000 + i));
-  }
-  return test_support::write_wav(fixture);
-}
-
-// A clock the test moves.
-struct TestClock {
-  std::shared_ptr<SoundManager::TimePoint> now =
-      std::make_shared<SoundManager::TimePoint>(SoundManager::TimePoint{} + 1h);
-  MonotonicClock fn() const {
-    return [now = now] { return *now; };
-  }
-  void advance(std::chrono::nanoseconds by) const { *now += by; }
-};
 
 // A loader that counts its calls and gives `bytes`.
 struct CountingLoader {
@@ -60,7 +41,7 @@ std::vector<std::string> warnings(LogCapture& log) { return log.texts(spdlog::le
 
 struct Opened {
   FakeAudioHost host;
-  TestClock clock;
+  test_support::ManualClock clock;
   SoundManager manager = SoundManager::disabled();
 
   Opened() { manager = SoundManager::open(host, 1.0F, 1.0F, clock.fn()); }
@@ -90,8 +71,8 @@ TEST(SoundManagerOpen, ChoosesAnF32ConfigurationOrRunsSilent) {
   };
   const Case cases[] = {
       {"default f32", [](FakeAudioHost&) {}, std::nullopt, 48000},
-      {"no device", [](FakeAudioHost& h) { h.has_device = false; }, "audio disabled: no output device",
-       44100},
+      {"no device", [](FakeAudioHost& h) { h.has_device = false; },
+       "audio disabled: no output device", 44100},
       {"first f32 range at its maximum",
        [&](FakeAudioHost& h) {
          h.default_config = default_i16;
@@ -147,7 +128,7 @@ TEST(SoundManagerOpen, SoundsAreDecodedToTheChosenRate) {
   host.default_config = StreamConfig{2, 44100, SampleFormat::I16};
   host.ranges = std::vector<ConfigRange>{{2, 8000, 96000, SampleFormat::F32}};
   auto manager = SoundManager::open(host, 1.0F, 1.0F);
-  manager.play_sfx("a.wav", 1.0F, 0.0F, CountingLoader{wav(100)}.fn());
+  manager.play_sfx("a.wav", 1.0F, 0.0F, CountingLoader{ramp_wav(100)}.fn());
   std::lock_guard lock(manager.mixer()->mutex);
   const auto& sound = manager.mixer()->core.voices()[0].sound;
   ASSERT_TRUE(sound);
@@ -155,7 +136,7 @@ TEST(SoundManagerOpen, SoundsAreDecodedToTheChosenRate) {
 }
 
 TEST(SoundManagerOpen, ADisabledManagerDoesNothing) {
-  TestClock clock;
+  test_support::ManualClock clock;
   auto manager = SoundManager::disabled(clock.fn());
   CountingLoader loader{std::nullopt};
   manager.play_bgm("01.mp3", loader.fn());
@@ -186,13 +167,13 @@ TEST(SoundManagerStream, AStreamErrorIsLoggedAndTheManagerPlaysOn) {
   EXPECT_EQ(warnings(log), (std::vector<std::string>{"audio stream error: device lost",
                                                      "audio stream error: audio device removed"}));
   EXPECT_TRUE(o.manager.enabled());
-  o.manager.play_sfx("a.wav", 1.0F, 0.0F, CountingLoader{wav(10)}.fn());
+  o.manager.play_sfx("a.wav", 1.0F, 0.0F, CountingLoader{ramp_wav(10)}.fn());
   EXPECT_EQ(o.sounding(), 1U);
 }
 
 TEST(SoundManagerStream, AMixerHeldByTheMainThreadGivesOneSilentBuffer) {
   Opened o;
-  o.manager.play_sfx("a.wav", 1.0F, 0.0F, CountingLoader{wav(64)}.fn());
+  o.manager.play_sfx("a.wav", 1.0F, 0.0F, CountingLoader{ramp_wav(64)}.fn());
   const auto first = o.host.render(4);
   EXPECT_NEAR(first[0], 1000.0F / 32768.0F, 1e-6F);
   {
@@ -219,7 +200,7 @@ TEST(SoundManagerMusic, CurrentTrackMissingTrackAndTheRetry) {
   LogCapture log;
   Opened o;
   auto& m = o.manager;
-  CountingLoader a{wav(10)};
+  CountingLoader a{ramp_wav(10)};
   m.play_bgm("a.mp3", a.fn());
   m.play_bgm("a.mp3", a.fn());
   EXPECT_EQ(*a.calls, 1) << "the current track is not loaded again";
@@ -245,7 +226,7 @@ TEST(SoundManagerMusic, CurrentTrackMissingTrackAndTheRetry) {
   m.play_bgm("c.mp3", CountingLoader{std::vector<std::uint8_t>{1, 2, 3}}.fn());
   EXPECT_EQ(warnings(log).back().rfind("failed to decode bgm c.mp3: probe: ", 0), 0U);
   // Any successful request clears the retry.
-  m.play_bgm("d.mp3", CountingLoader{wav(10)}.fn());
+  m.play_bgm("d.mp3", CountingLoader{ramp_wav(10)}.fn());
   o.clock.advance(1min);
   EXPECT_FALSE(m.take_bgm_retry());
   EXPECT_EQ(m.current_bgm(), "d.mp3");
@@ -285,7 +266,7 @@ TEST(SoundManagerEffects, ACachedSoundIsKeptWhileItIsUsed) {
   const std::pair<int, bool> cases[] = {{10, false}, {14, false}, {15, true}, {60, true}};
   for (const auto& [gap, reloaded] : cases) {
     Opened o;
-    CountingLoader loader{wav(10)};
+    CountingLoader loader{ramp_wav(10)};
     o.manager.play_sfx("a.wav", 1.0F, 0.0F, loader.fn());
     for (int s = 0; s < gap; ++s) {
       o.clock.advance(1s);
@@ -296,7 +277,7 @@ TEST(SoundManagerEffects, ACachedSoundIsKeptWhileItIsUsed) {
   }
   // Used every 10 s, a sound stays cached for good.
   Opened o;
-  CountingLoader loader{wav(10)};
+  CountingLoader loader{ramp_wav(10)};
   for (int i = 0; i < 6; ++i) {
     o.manager.play_sfx("a.wav", 1.0F, 0.0F, loader.fn());
     o.clock.advance(10s);
@@ -308,14 +289,14 @@ TEST(SoundManagerEffects, ACachedSoundIsKeptWhileItIsUsed) {
 TEST(SoundManagerEffects, WhilePausedEffectsAreDroppedAndMusicStillSwitches) {
   Opened o;
   auto& m = o.manager;
-  m.play_sfx("a.wav", 1.0F, 0.0F, CountingLoader{wav(10)}.fn());
+  m.play_sfx("a.wav", 1.0F, 0.0F, CountingLoader{ramp_wav(10)}.fn());
   m.set_paused(true);
   EXPECT_EQ(o.sounding(), 0U) << "pausing silences the effect voices";
-  CountingLoader sfx{wav(10)};
+  CountingLoader sfx{ramp_wav(10)};
   m.play_sfx("b.wav", 1.0F, 0.0F, sfx.fn());
   EXPECT_EQ(*sfx.calls, 0);
   EXPECT_EQ(o.sounding(), 0U);
-  m.play_bgm("a.mp3", CountingLoader{wav(10)}.fn());
+  m.play_bgm("a.mp3", CountingLoader{ramp_wav(10)}.fn());
   EXPECT_EQ(m.current_bgm(), "a.mp3");
   EXPECT_TRUE(o.music());
   EXPECT_EQ(o.host.render(2), std::vector<float>(4, 0.0F));
@@ -327,10 +308,11 @@ TEST(SoundManagerEffects, AFullVoicePoolDropsAndCounts) {
   LogCapture log(spdlog::level::trace);
   Opened o;
   for (int i = 0; i < 30; ++i) {
-    o.manager.play_sfx("s" + std::to_string(i) + ".wav", 1.0F, 0.0F, CountingLoader{wav(10)}.fn());
+    o.manager.play_sfx("s" + std::to_string(i) + ".wav", 1.0F, 0.0F,
+                       CountingLoader{ramp_wav(10)}.fn());
   }
   EXPECT_EQ(o.manager.dropped_sounds(), 0U);
-  o.manager.play_sfx("late.wav", 1.0F, 0.0F, CountingLoader{wav(10)}.fn());
+  o.manager.play_sfx("late.wav", 1.0F, 0.0F, CountingLoader{ramp_wav(10)}.fn());
   o.manager.play_sfx("s0.wav", 1.0F, 0.0F, nullptr);
   EXPECT_EQ(o.manager.dropped_sounds(), 2U);
   EXPECT_EQ(log.texts(spdlog::level::trace),
@@ -364,7 +346,7 @@ TEST(SoundManagerSdl, OpensTheDummyDeviceAndPlaysThroughItsThread) {
   auto manager = SoundManager::open(*host, 1.0F, 1.0F);
   ASSERT_TRUE(manager.enabled());
   EXPECT_EQ(manager.sample_rate(), 44100U);
-  manager.play_sfx("a.wav", 1.0F, 0.0F, CountingLoader{wav(44100, 44100)}.fn());
+  manager.play_sfx("a.wav", 1.0F, 0.0F, CountingLoader{ramp_wav(44100, 44100)}.fn());
   const auto position = [&] {
     std::lock_guard lock(manager.mixer()->mutex);
     return manager.mixer()->core.voices()[0].position;

@@ -6,7 +6,9 @@
 #pragma once
 
 #include <kelvanor/audio/output.hpp>
+#include <kelvanor/audio/sound_manager.hpp>
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -108,5 +110,24 @@ class FakeAudioHost final : public audio::output::AudioHost {
     FakeAudioHost& host_;
   };
 };
+
+// A monotonic clock the test moves.
+struct ManualClock {
+  std::shared_ptr<std::chrono::steady_clock::time_point> now =
+      std::make_shared<std::chrono::steady_clock::time_point>(
+          std::chrono::steady_clock::time_point{} + std::chrono::hours(1));
+  audio::MonotonicClock fn() const {
+    return [now = now] { return *now; };
+  }
+  void advance(std::chrono::nanoseconds by) const { *now += by; }
+};
+
+// An enabled sound manager (48,000 Hz stereo, full volumes) over an output
+// that plays nowhere.
+inline audio::SoundManager open_fake_sound_manager(
+    audio::MonotonicClock now = std::chrono::steady_clock::now) {
+  FakeAudioHost host;
+  return audio::SoundManager::open(host, 1.0F, 1.0F, std::move(now));
+}
 
 }  // namespace kelvanor::test_support
