@@ -1,4 +1,5 @@
 // kelvanor-client: wires the client together and runs it.
+#include <kelvanor/audio/output.hpp>
 #include <kelvanor/client/config/config.hpp>
 #include <kelvanor/client_core/app.hpp>
 #include <kelvanor/client_core/sdl_input.hpp>
@@ -34,7 +35,8 @@ int main() {
 
   client_core::EventLoop loop;
   {
-    auto app = client_core::App::create(std::move(config));
+    auto sound = client_core::open_sound_manager(config, *audio::output::sdl_audio_host());
+    auto app = client_core::App::create(std::move(config), std::move(sound));
     client_core::run_event_loop(*app, loop);
   }
   if (loop.error()) {

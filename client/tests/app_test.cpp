@@ -1,9 +1,12 @@
 #include <kelvanor/client_core/app.hpp>
+#include <kelvanor/test_support/fake_audio_output.hpp>
+#include <kelvanor/test_support/log_capture.hpp>
 
 #include <gtest/gtest.h>
 
 #include <array>
 #include <chrono>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -107,10 +110,14 @@ TEST(AppStart, SoundVolumesFollowTheSwitches) {
   config.bgm_volume = 0.7F;
   config.sfx_volume = 0.3F;
   config.custom.sound.stereo = false;
-  const auto app = App::create(config);
-  EXPECT_EQ(app->assets.sound.bgm_volume(), 0.0F);
-  EXPECT_EQ(app->assets.sound.sfx_volume(), 0.3F);
-  EXPECT_FALSE(app->assets.sound.stereo());
+  test_support::FakeAudioHost host;
+  const auto app = App::create(config, open_sound_manager(config, host));
+  const auto& mixer = app->assets.sound.mixer();
+  ASSERT_TRUE(mixer);
+  std::lock_guard lock(mixer->mutex);
+  EXPECT_EQ(mixer->core.bgm_volume, 0.0F);
+  EXPECT_EQ(mixer->core.sfx_volume, 0.3F);
+  EXPECT_FALSE(mixer->core.stereo);
 }
 
 // Per number of login servers: the first screen, the packet version handed
@@ -176,6 +183,21 @@ TEST(AppFocus, LosingFocusPausesTheSoundUnlessItMayPlayOn) {
     EXPECT_EQ(app->screens.window_focused, c.focused);
     EXPECT_EQ(app->assets.sound.paused(), c.paused) << c.focused << " " << c.play_when_unfocused;
   }
+}
+
+TEST(AppAudio, OnlyTheRemovalOfItsOwnOutputDeviceIsAStreamError) {
+  test_support::LogCapture log;
+  test_support::FakeAudioHost host;
+  host.device_id = 5;
+  const Config config = no_archive_config();
+  auto app = App::create(config, open_sound_manager(config, host));
+  EventLoop loop;
+  app->window_event(loop, window_event::AudioDeviceRemoved{6});
+  EXPECT_TRUE(log.texts(spdlog::level::warn).empty());
+  app->window_event(loop, window_event::AudioDeviceRemoved{5});
+  EXPECT_EQ(log.texts(spdlog::level::warn),
+            std::vector<std::string>{"audio stream error: audio device removed"});
+  EXPECT_TRUE(app->assets.sound.enabled());
 }
 
 TEST(AppStart, EffectQueueFollowsTheEffectsSwitch) {

@@ -10,6 +10,7 @@
 #include <kelvanor/packets/messages/character_server.hpp>
 #include <kelvanor/packets/messages/chat.hpp>
 #include <kelvanor/packets/messages/movement.hpp>
+#include <kelvanor/test_support/wav_writer.hpp>
 
 #include "support/running_client.hpp"
 
@@ -84,6 +85,10 @@ TEST(ClientEndToEnd, LoginChooseACharacterEnterTheMapWalkAndClose) {
   script.entry = {2, 2, 0};  // in ground cell (1, 1)
   auto files = testing::base_files();
   testing::add_patchwork_map(files, "field");
+  // The login music and the interface sounds the path plays.
+  files["data/wav/bgm/01.mp3"] = test_support::ramp_wav(4800);
+  files["data/wav/login.wav"] = test_support::ramp_wav(480);
+  files["data/wav/버튼소리.wav"] = test_support::ramp_wav(480);
   RunningClient client(script, files);
   ASSERT_TRUE(client.start());
   auto& x = *client.x;
@@ -190,6 +195,14 @@ TEST(ClientEndToEnd, LoginChooseACharacterEnterTheMapWalkAndClose) {
   EXPECT_EQ(config.saved_username, kUser);
   EXPECT_EQ(testing::read_text_file(client.config_path()).find(kPassword), std::string::npos);
   EXPECT_EQ(client.program->log().find(kPassword), std::string::npos);
+  // The program opened the sound output (SDL's dummy driver here), and
+  // loaded and decoded the music and sounds from the archive.
+  const auto log = client.program->log();
+  EXPECT_EQ(log.find("audio disabled"), std::string::npos) << log;
+  EXPECT_EQ(log.find("bgm 01.mp3"), std::string::npos) << log;
+  EXPECT_EQ(log.find("bgm not found"), std::string::npos) << log;
+  EXPECT_EQ(log.find("sound not found"), std::string::npos) << log;
+  EXPECT_EQ(log.find("failed to decode sound"), std::string::npos) << log;
 
   // Every request decodes, and each one the path needs came exactly once.
   for (const auto& request : servers.received()) EXPECT_TRUE(request.decoded) << request.name;

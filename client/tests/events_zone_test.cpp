@@ -302,7 +302,6 @@ struct MapApp {
     testing::add_map(files, "prontera");
     testing::add_map(files, "geffen");
     t.app->assets.archive = testing::write_archive(dir.path() / "data.grf", files);
-    t.app->assets.sound = audio::SoundManager::with_silent_output(1.0F, 1.0F);
   }
   game::EntityCollection& units() { return t.app->game.game_state.world.entities; }
 

@@ -2,10 +2,16 @@
 
 #include <kelvanor/client_core/app.hpp>
 #include <kelvanor/client_core/frame.hpp>
+#include <kelvanor/test_support/fake_audio_output.hpp>
+#include <kelvanor/test_support/temp_dir.hpp>
+#include <kelvanor/test_support/wav_writer.hpp>
+
+#include "support/map_archive.hpp"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -146,6 +152,57 @@ TEST(Frame, EffectSoundsJoinTheSoundQueue) {
             (game::sound::Placement{game::sound::World{{1.0F, 2.0F, 3.0F}, 0.0F}}));
   EXPECT_EQ(requests[1].placement, (game::sound::Placement{game::sound::Ui{0.0F}}));
   EXPECT_TRUE(app->assets.effect_holder.take_pending_sounds().empty());
+}
+
+// The frame's audio step over a town with a river sound at its centre and
+// the player three cells from it; a hit sound 80 units to the player's
+// right. Cases: whether the map is loaded, and what is heard of the hit.
+TEST(Frame, AudioStepHearsTheWorldFromThePlayer) {
+  struct Case {
+    bool map_loaded;
+    float hit_volume;
+    float hit_pan;
+    bool river_heard;
+  };
+  for (const Case c : {Case{true, 0.5F, 1.0F, true}, Case{false, 1.0F, 0.0F, false}}) {
+    SCOPED_TRACE(c.map_loaded ? "map loaded" : "no map");
+    test_support::TempDir dir;
+    auto files = testing::base_files();
+    test_support::map_files::RswSoundLayout river;
+    river.file_name = "river.wav";
+    river.volume = 1.0F;
+    river.range = 100.0F;
+    river.cycle = 4.0F;
+    testing::add_map(files, "town", {1, 1, 1}, {0.3F, 0.3F, 0.3F}, {river});
+    files["data/wav/river.wav"] = test_support::ramp_wav(20);
+    files["data/wav/effect/hit.wav"] = test_support::ramp_wav(30);
+    auto config = client::config::Config::default_();
+    config.grf_paths.clear();
+    auto app = App::create(config, test_support::open_fake_sound_manager());
+    app->assets.archive = testing::write_archive(dir.path() / "data.grf", files);
+    app->load_map("town");
+    auto& state = app->game.game_state;
+    state.world.entities.insert(game::Entity::new_player(1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 3, 3, 0));
+    state.world.entities.set_player_id(1);
+    state.session.map_loaded = c.map_loaded;
+
+    const auto player = state.session.coordinates->cell_to_world(3.5F, 3.5F);
+    app->world.sound_queue.world_at_depth("effect\\hit.wav", {player.x + 80.0F, 0, player.z}, 0.0F);
+    app->drain_sound_queue(0.016F);
+
+    const auto& mixer = app->assets.sound.mixer();
+    std::lock_guard lock(mixer->mutex);
+    const audio::Voice* hit = nullptr;
+    const audio::Voice* river_voice = nullptr;
+    for (const auto& voice : mixer->core.voices()) {
+      if (!voice.sound) continue;
+      (voice.sound->frames() == 30 ? hit : river_voice) = &voice;
+    }
+    ASSERT_NE(hit, nullptr);
+    EXPECT_FLOAT_EQ(hit->volume, c.hit_volume);
+    EXPECT_FLOAT_EQ(hit->pan, c.hit_pan);
+    EXPECT_EQ(river_voice != nullptr, c.river_heard);
+  }
 }
 
 }  // namespace

@@ -46,6 +46,9 @@ TEST(ClientProcess, StartsInAnEmptyFolderAndSavesOnInterrupt) {
 
   const std::string output = client.log();
   EXPECT_NE(output.find("Failed to open GRF data/data.grf"), std::string::npos) << output;
+  // The sound output (SDL's dummy driver here) was opened, played through
+  // the frames and closed with the program.
+  EXPECT_EQ(output.find("audio disabled"), std::string::npos) << output;
   EXPECT_TRUE(fs::exists(folder.path() / "config.json"));
   EXPECT_FALSE(fs::exists(folder.path() / "config.json.tmp"));
 }

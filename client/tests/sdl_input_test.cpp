@@ -147,6 +147,17 @@ TEST(SdlEvents, MouseButtonsAndWheel) {
   EXPECT_EQ(std::get<ev::Wheel>(ui_event(turned[0])).dy, -1.0);
 }
 
+TEST(SdlEvents, ARemovedOutputDeviceCarriesItsId) {
+  SDL_Event removed{};
+  removed.type = SDL_AUDIODEVICEREMOVED;
+  removed.adevice.which = 3;
+  const auto events = translate_sdl_event(removed);
+  ASSERT_EQ(events.size(), 1U);
+  EXPECT_EQ(std::get<window_event::AudioDeviceRemoved>(events[0]).device, 3U);
+  removed.adevice.iscapture = 1;
+  EXPECT_TRUE(translate_sdl_event(removed).empty()) << "a capture device is not the output";
+}
+
 // Under the test display's US layout the letter keys print their letters.
 TEST(SdlKeyLabels, LayoutGivesTheLettersOfTheKeys) {
   ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();

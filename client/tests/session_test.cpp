@@ -1,6 +1,8 @@
 // Session changes, the map load without a window, and the map's music.
 #include <kelvanor/client_core/app.hpp>
+#include <kelvanor/test_support/fake_audio_output.hpp>
 #include <kelvanor/test_support/temp_dir.hpp>
+#include <kelvanor/test_support/wav_writer.hpp>
 
 #include "support/fake_effect_holder.hpp"
 #include "support/map_archive.hpp"
@@ -15,11 +17,12 @@ namespace {
 
 using client::config::Config;
 
-std::unique_ptr<App> windowless_app(Config config = Config::default_()) {
+// Without a window, with a sound manager over an output that plays nowhere
+// (its clock `clock`, when given).
+std::unique_ptr<App> windowless_app(Config config = Config::default_(),
+                                    const test_support::ManualClock& clock = {}) {
   config.grf_paths.clear();
-  auto app = App::create(std::move(config));
-  app->assets.sound = audio::SoundManager::with_silent_output(1.0F, 1.0F);
-  return app;
+  return App::create(std::move(config), test_support::open_fake_sound_manager(clock.fn()));
 }
 
 game::Entity unit(std::uint32_t id) {
@@ -197,7 +200,7 @@ TEST(SessionChange, ClearsExactlyTheFieldsOfItsKind) {
 TEST(SessionChange, FullChangeTurnsEffectsOnAndStartsTheLoginMusicOnce) {
   test_support::TempDir dir;
   auto files = testing::base_files();
-  files["data/wav/bgm/01.mp3"] = {1, 2, 3};
+  files["data/wav/bgm/01.mp3"] = test_support::ramp_wav(10);
   auto app = windowless_app();
   app->assets.archive = testing::write_archive(dir.path() / "data.grf", files);
   app->world.effect_queue.enabled = false;
@@ -246,32 +249,24 @@ TEST(MapMusic, KeyIsTheLowerCaseFileStemWithRsw) {
   for (const auto& [name, key] : cases) EXPECT_EQ(music_key(name), key) << name;
 }
 
-// Cases: names from the game data and whether they may become a local path.
-TEST(MapMusic, OnlyPlainNamesReachTheLocalFolder) {
-  const std::pair<std::string, bool> cases[] = {{"01.mp3", true},
-                                                {"sub/02.mp3", true},
-                                                {"../secret.mp3", false},
-                                                {"a/../../b.mp3", false},
-                                                {"/etc/passwd", false},
-                                                {"\\server\\x.mp3", false},
-                                                {"C:x.mp3", false},
-                                                {"c:\\x.mp3", false},
-                                                {std::string("a\0b", 3), false},
-                                                {"", false}};
-  for (const auto& [name, plain] : cases) EXPECT_EQ(is_plain_music_file_name(name), plain) << name;
-}
-
 TEST(MapMusic, LocalFileFirstThenTheArchiveAndNoRestartOfThePlayingTrack) {
   test_support::TempDir dir;
   auto files = testing::base_files();
-  files["bgm\\12.mp3"] = {1};
-  files["data/wav/bgm/13.mp3"] = {2};
+  files["bgm\\12.mp3"] = test_support::ramp_wav(10);
+  files["data/wav/bgm/13.mp3"] = test_support::ramp_wav(10);
   Config config = Config::default_();
   config.bgm_path = (dir.path() / "music").string();
   std::filesystem::create_directories(config.bgm_path);
-  std::ofstream(dir.path() / "music" / "11.mp3") << "x";
-  std::ofstream(dir.path() / "outside.mp3") << "x";
-  auto app = windowless_app(config);
+  const auto write = [](const std::filesystem::path& path) {
+    const auto bytes = test_support::ramp_wav(10);
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()),
+               static_cast<std::streamsize>(bytes.size()));
+  };
+  write(dir.path() / "music" / "11.mp3");
+  write(dir.path() / "outside.mp3");
+  const test_support::ManualClock clock;
+  auto app = windowless_app(config, clock);
   app->assets.archive = testing::write_archive(dir.path() / "data.grf", files);
   auto& sound = app->assets.sound;
 
@@ -283,6 +278,7 @@ TEST(MapMusic, LocalFileFirstThenTheArchiveAndNoRestartOfThePlayingTrack) {
   // A name that climbs out of the music folder is not read from disk.
   app->play_bgm_track("../outside.mp3");
   EXPECT_EQ(sound.current_bgm(), "13.mp3");
+  clock.advance(std::chrono::seconds(10));
   EXPECT_EQ(sound.take_bgm_retry(), "../outside.mp3");
 
   // The playing track is not loaded again, even once its file is gone.
@@ -346,7 +342,7 @@ TEST(MapLoad, LoadsTheMapSideAndPlaysItsMusic) {
   test_support::TempDir dir;
   auto files = testing::base_files();
   testing::add_map(files, "town", {0.8F, 0.6F, 0.4F}, {0.1F, 0.2F, 0.3F});
-  files["data/wav/bgm/31.mp3"] = {1};
+  files["data/wav/bgm/31.mp3"] = test_support::ramp_wav(10);
   auto app = windowless_app();
   app->assets.archive = testing::write_archive(dir.path() / "data.grf", files);
   app->assets.music_names = {{"town.rsw", "31.mp3"}};

@@ -50,14 +50,21 @@ float window_scale_factor(SDL_Window* window) {
   return logical_w > 0 && pixel_w > 0 ? static_cast<float>(pixel_w) / logical_w : 1.0F;
 }
 
-App::App(client::config::Config config, MonotonicNow now, WallNow wall_now)
-    : assets(audio::SoundManager(config.bgm_enabled ? config.bgm_volume : 0.0F,
-                                 config.sfx_enabled ? config.sfx_volume : 0.0F)) {
+audio::SoundManager open_sound_manager(const client::config::Config& config,
+                                       audio::output::AudioHost& host) {
+  auto sound = audio::SoundManager::open(host, config.bgm_enabled ? config.bgm_volume : 0.0F,
+                                         config.sfx_enabled ? config.sfx_volume : 0.0F);
+  sound.set_stereo(config.custom.sound.stereo);
+  return sound;
+}
+
+App::App(client::config::Config config, audio::SoundManager sound, MonotonicNow now,
+         WallNow wall_now)
+    : assets(std::move(sound)) {
   for (const auto& [id, entry] : config.window_state) {
     screens.saved_window_positions.emplace(id, ui_core::Vec2{entry.position[0], entry.position[1]});
   }
   game.game_state = GameState::create(config.refuse_party_invite);
-  assets.sound.set_stereo(config.custom.sound.stereo);
   world.effect_queue.enabled = config.show_skill_effects;
   screens.config = std::move(config);
   time.now = std::move(now);
@@ -69,7 +76,14 @@ App::App(client::config::Config config, MonotonicNow now, WallNow wall_now)
 
 std::unique_ptr<App> App::create(client::config::Config config, MonotonicNow now,
                                  WallNow wall_now) {
-  return std::unique_ptr<App>(new App(std::move(config), std::move(now), std::move(wall_now)));
+  return create(std::move(config), audio::SoundManager::disabled(), std::move(now),
+                std::move(wall_now));
+}
+
+std::unique_ptr<App> App::create(client::config::Config config, audio::SoundManager sound,
+                                 MonotonicNow now, WallNow wall_now) {
+  return std::unique_ptr<App>(
+      new App(std::move(config), std::move(sound), std::move(now), std::move(wall_now)));
 }
 
 void App::resumed(EventLoop& loop) {
@@ -284,6 +298,8 @@ void App::window_event(EventLoop& loop, const WindowEvent& event) {
   } else if (const auto* input_event = std::get_if<window_event::Input>(&event)) {
     if (screens.ui_context) screens.ui_context->handle_event(input_event->event);
     route_input(input_event->event);
+  } else if (const auto* removed = std::get_if<window_event::AudioDeviceRemoved>(&event)) {
+    assets.sound.on_device_removed(removed->device);
   }
 }
 

@@ -6,6 +6,9 @@
 
 #include <kelvanor/audio/panning.hpp>
 #include <kelvanor/client_core/app.hpp>
+#include <kelvanor/client_core/game_updates.hpp>
+#include <kelvanor/client_core/sound_loaders.hpp>
+#include <kelvanor/game/sound/ambient.hpp>
 #include <kelvanor/resources/paths.hpp>
 
 #include <fmt/format.h>
@@ -265,10 +268,22 @@ void App::queue_effect_sounds() {
   }
 }
 
-void App::drain_sound_queue(float /*dt*/) {
-  // The listener and the ambient sounds come with the map's state; without a
-  // map there is no listener and world sounds play unpanned.
-  const std::optional<formats::Vec3> listener;
+void App::drain_sound_queue(float dt) {
+  // The listener stands where the local player does, on the ground of a
+  // loaded map; without one, world sounds play unpanned at their source.
+  std::optional<formats::Vec3> listener;
+  const auto& state = game.game_state;
+  if (state.session.map_loaded) {
+    if (const auto player = state.world.entities.player_id()) {
+      if (const auto at = game_updates::unit_world_position(*this, *player)) {
+        listener = formats::Vec3{(*at)[0], (*at)[1], (*at)[2]};
+      }
+    }
+  }
+  std::optional<game::sound::ambient::GroundPoint> ground;
+  if (listener) ground = game::sound::ambient::GroundPoint{listener->x, listener->z};
+  game.game_state.schedulers.ambient_sounds.update(dt, ground, world.sound_queue);
+
   std::array<float, 2> right{1.0F, 0.0F};
   if (view.renderer) {
     const auto r = view.renderer->camera().right_vector();
@@ -278,15 +293,9 @@ void App::drain_sound_queue(float /*dt*/) {
     return audio::panning::pan(dx, dz, right[0], right[1]);
   });
   if (assets.archive) {
-    const auto archive = assets.archive;
-    const auto loader =
-        [archive](std::string_view path) -> std::optional<std::vector<std::uint8_t>> {
-      auto bytes = archive->read_file(path);
-      if (!bytes) return std::nullopt;
-      return std::move(*bytes);
-    };
     for (const auto& sound : resolved) {
-      assets.sound.play_sfx(resources::sound::sfx(sound.name), sound.volume, sound.pan, loader);
+      assets.sound.play_sfx(resources::sound::sfx(sound.name), sound.volume, sound.pan,
+                            sound_effect_loader(assets.archive, sound.name));
     }
   }
   if (auto retry = assets.sound.take_bgm_retry()) play_bgm_track(*retry);

@@ -307,6 +307,11 @@ std::vector<WindowEvent> translate_sdl_event(const SDL_Event& event) {
       return {input(ev::Wheel{ev::WheelUnit::Line, event.wheel.preciseX * flip,
                               event.wheel.preciseY * flip})};
     }
+    case SDL_AUDIODEVICEREMOVED:
+      // A removed output device carries the id it was opened under; the
+      // sound manager tells whether it was its own.
+      if (event.adevice.iscapture != 0) return {};
+      return {window_event::AudioDeviceRemoved{event.adevice.which}};
     default:
       return {};
   }

@@ -1,6 +1,7 @@
 // Session changes, the map load and the map's music.
 
 #include <kelvanor/client_core/app.hpp>
+#include <kelvanor/client_core/sound_loaders.hpp>
 
 #include <kelvanor/common/log.hpp>
 #include <kelvanor/game/data_table/map_tables.hpp>
@@ -11,8 +12,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
-#include <iterator>
 #include <limits>
 #include <memory>
 
@@ -23,15 +22,6 @@ namespace {
 auto& log() {
   static const auto logger = common::logger("kelvanor_client::session");
   return logger;
-}
-
-std::optional<std::vector<std::uint8_t>> read_local_file(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in),
-                                  std::istreambuf_iterator<char>()};
-  if (in.bad()) return std::nullopt;
-  return bytes;
 }
 
 void clear_effects_queue(effects::EffectQueue& queue) {
@@ -52,37 +42,9 @@ std::string music_key(std::string_view map_name) {
   return key + ".rsw";
 }
 
-bool is_plain_music_file_name(std::string_view name) {
-  if (name.empty()) return false;
-  if (name.find('\0') != std::string_view::npos) return false;
-  if (name.front() == '/' || name.front() == '\\') return false;
-  if (name.find("..") != std::string_view::npos) return false;
-  const auto is_letter = [](char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); };
-  return !(name.size() >= 2 && is_letter(name[0]) && name[1] == ':');
-}
-
 void App::play_bgm_track(std::string_view track) {
-  const std::string name(track);
-  std::optional<std::filesystem::path> local;
-  // The name comes from the game data: it may only name a file inside the
-  // music folder.
-  if (is_plain_music_file_name(name)) {
-    local = std::filesystem::path(screens.config.bgm_path + "/" + name);
-  } else {
-    log()->warn("Music file name {:?} is not a plain file name; reading it from the archive only",
-                name);
-  }
-  const auto archive = assets.archive;
-  assets.sound.play_bgm(track, [&]() -> std::optional<std::vector<std::uint8_t>> {
-    if (local) {
-      if (auto bytes = read_local_file(*local)) return bytes;
-    }
-    if (!archive) return std::nullopt;
-    for (const auto& candidate : {"bgm\\" + name, resources::sound::bgm(name)}) {
-      if (auto bytes = archive->read_file(candidate)) return std::move(*bytes);
-    }
-    return std::nullopt;
-  });
+  assets.sound.play_bgm(track,
+                        music_loader(assets.archive, screens.config.bgm_path, std::string(track)));
 }
 
 void App::preload_item_icons(std::vector<std::string> paths) {

@@ -57,6 +57,9 @@ class ClientProgram {
     // Nothing of the test (its servers' sockets) stays open in the program.
     ::close_range(3, ~0U, 0);
     if (display) ::setenv("DISPLAY", display->c_str(), 1);
+    // The program opens the system's audio output: a driver that plays
+    // nowhere, so that tests need no sound hardware and make no noise.
+    ::setenv("SDL_AUDIODRIVER", "dummy", 1);
     // SDL unloads the GL driver at exit, and what the driver allocated while
     // compiling the interface's shaders can then no longer be traced to it,
     // so the leak check cannot tell it from ours. The client's own objects

@@ -5,6 +5,7 @@
 
 #include <kelvanor/client_core/app.hpp>
 #include <kelvanor/common/channel.hpp>
+#include <kelvanor/test_support/fake_audio_output.hpp>
 
 #include <chrono>
 #include <memory>
@@ -18,9 +19,10 @@ class EventApp {
  public:
   explicit EventApp(client::config::Config config = windowless_config())
       : now_(std::make_shared<Clock::time_point>(Clock::time_point{} + std::chrono::hours(1))) {
-    app = App::create(std::move(config), [now = now_] { return *now; });
     // Session resets start the login music: never on a real device here.
-    app->assets.sound = audio::SoundManager::with_silent_output(1.0F, 1.0F);
+    app = App::create(std::move(config),
+                      test_support::open_fake_sound_manager([now = now_] { return *now; }),
+                      [now = now_] { return *now; });
     auto [command_tx, command_rx] = common::make_channel<NetworkCommand>();
     auto [event_tx, event_rx] = common::make_channel<GameEvent>();
     app->network.game_channel.replace(std::move(command_tx), std::move(event_rx));

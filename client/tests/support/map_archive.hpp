@@ -71,17 +71,18 @@ inline void add_map_files(ArchiveFiles& files, const std::string& name,
 }
 
 // The files of map `name`: a flat 4 × 4 ground under "ground.bmp", with the
-// world's light as given.
+// world's light and objects as given.
 inline void add_map(ArchiveFiles& files, const std::string& name,
                     std::array<float, 3> diffuse = {1, 1, 1},
-                    std::array<float, 3> ambient = {0.3F, 0.3F, 0.3F}) {
+                    std::array<float, 3> ambient = {0.3F, 0.3F, 0.3F},
+                    std::vector<test_support::map_files::RswObjectLayout> objects = {}) {
   namespace mf = test_support::map_files;
   mf::GndLayout g;
   g.width = g.height = 4;
   g.textures = {"ground.bmp"};
   g.surfaces = {mf::GndSurfaceLayout{{0, 1, 0, 1}, {0, 0, 1, 1}, 0, 0, {255, 255, 255, 255}}};
   g.cells.assign(16, mf::GndCellLayout{{0, 0, 0, 0}, 0, -1, -1});
-  add_map_files(files, name, std::move(g), diffuse, ambient);
+  add_map_files(files, name, std::move(g), diffuse, ambient, std::move(objects));
 }
 
 // The colour of ground cell (x, y) of a patchwork map: every cell its own,

@@ -115,9 +115,11 @@ struct Xorshift32 {
 // ("data/Foo.Bar.gat" gives "foo.bar.rsw").
 [[nodiscard]] std::string music_key(std::string_view map_name);
 
-// Whether a music file name from the game data may be joined to the local
-// music folder: no "..", no leading '/' or '\\', no drive letter, no NUL.
-[[nodiscard]] bool is_plain_music_file_name(std::string_view name);
+// The sound manager of these settings over `host`'s default output: the
+// music and effect volumes (0 for a category switched off) and the stereo
+// switch.
+[[nodiscard]] audio::SoundManager open_sound_manager(const client::config::Config& config,
+                                                     audio::output::AudioHost& host);
 
 // What happens to the window, translated from the window system.
 namespace window_event {
@@ -134,9 +136,14 @@ struct Focused {
 struct Input {
   ui_core::UiEvent event;
 };
+// An audio output device went away (the platform's device id).
+struct AudioDeviceRemoved {
+  std::uint32_t device = 0;
+};
 }  // namespace window_event
-using WindowEvent = std::variant<window_event::CloseRequested, window_event::RedrawRequested,
-                                 window_event::Resized, window_event::Focused, window_event::Input>;
+using WindowEvent =
+    std::variant<window_event::CloseRequested, window_event::RedrawRequested, window_event::Resized,
+                 window_event::Focused, window_event::Input, window_event::AudioDeviceRemoved>;
 
 // Settings and screens.
 struct AppScreens {
@@ -301,9 +308,14 @@ struct AppInput {
 
 struct App {
   // The record with every field at its start value; the clocks may be
-  // injected (tests), and the three instants are taken from `now`.
+  // injected (tests), and the three instants are taken from `now`. The
+  // sound manager is the creator's: the program opens the system's output,
+  // and without one the `App` runs silent.
   [[nodiscard]] static std::unique_ptr<App> create(
       client::config::Config config, MonotonicNow now = Clock::now,
+      WallNow wall_now = std::chrono::system_clock::now);
+  [[nodiscard]] static std::unique_ptr<App> create(
+      client::config::Config config, audio::SoundManager sound, MonotonicNow now = Clock::now,
       WallNow wall_now = std::chrono::system_clock::now);
 
   // The first call builds the window and everything that needs it; later
@@ -767,7 +779,7 @@ struct App {
   AppHover hover;
 
  private:
-  App(client::config::Config config, MonotonicNow now, WallNow wall_now);
+  App(client::config::Config config, audio::SoundManager sound, MonotonicNow now, WallNow wall_now);
   void load_archive_data();
   // Loads and uploads the fixed sprites; a missing one leaves its slot empty.
   void load_fixed_sprites(const formats::GrfArchive& archive);

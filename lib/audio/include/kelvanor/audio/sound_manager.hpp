@@ -1,70 +1,123 @@
-// The sound manager: music and sound-effect volumes, stereo panning and the
-// current music track. This form opens no output device. By default it is a
-// disabled manager, which accepts every call and plays nothing; a manager
-// made with `with_silent_output` behaves as one with an output (it loads
-// tracks and keeps the current one) but writes its samples nowhere.
+// The sound manager: the audio facade the client core owns. It opens the
+// default output, turns sound names into playing sounds (bytes from a loader
+// the caller passes, decoded to the output's rate), keeps decoded sound
+// effects cached by name for as long as they are used, never tries a name
+// again that could not be loaded, retries a missing music track ten seconds
+// later, and forwards the volumes, the stereo switch and the pause to the
+// mixer.
 //
-// Threads: main thread only.
-// Failure: nothing fails; without an output every call does nothing. A
-// track the loader cannot find is logged ("bgm not found: {}") and kept
-// for a retry.
+// Threads: main thread only. The mixer is shared with the output's audio
+// thread through `SharedMixer::mutex`: the manager holds it for one short
+// mixer call at a time; the audio thread only tries it and plays a silent
+// buffer when it is taken.
+// Failure: when no output can be opened the manager is disabled (one
+// warning "audio disabled: {}") and every call does nothing. Sounds that
+// cannot be loaded or decoded are logged, never thrown.
 #pragma once
 
+#include <kelvanor/audio/bgm_retry.hpp>
+#include <kelvanor/audio/mixer.hpp>
+#include <kelvanor/audio/output.hpp>
+
+#include <chrono>
 #include <cstdint>
 #include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
-#include <utility>
 #include <vector>
 
 namespace kelvanor::audio {
 
-// Gives the bytes of a music file, or none when no source has it.
-using BgmLoader = std::function<std::optional<std::vector<std::uint8_t>>()>;
+// The mixer and the lock both threads meet at.
+struct SharedMixer {
+  SharedMixer(std::uint32_t sample_rate, float bgm_volume, float sfx_volume)
+      : core(sample_rate, bgm_volume, sfx_volume) {}
+
+  std::mutex mutex;
+  MixerCore core;
+};
+
+// Gives the complete bytes of one sound file, or none when no place has
+// it. It carries the name and the places to look in itself.
+using SoundLoader = std::function<std::optional<std::vector<std::uint8_t>>()>;
+
+using MonotonicClock = std::function<std::chrono::steady_clock::time_point()>;
 
 class SoundManager {
  public:
-  SoundManager(float bgm_volume, float sfx_volume);
-  // A manager that plays into no device.
-  [[nodiscard]] static SoundManager with_silent_output(float bgm_volume, float sfx_volume);
+  using TimePoint = std::chrono::steady_clock::time_point;
+  // The rate of a manager without an output.
+  static constexpr std::uint32_t kDisabledSampleRate = 44100;
 
-  [[nodiscard]] bool enabled() const { return has_output_; }
-  [[nodiscard]] float bgm_volume() const { return bgm_volume_; }
-  [[nodiscard]] float sfx_volume() const { return sfx_volume_; }
-  [[nodiscard]] bool stereo() const { return stereo_; }
-  void set_stereo(bool stereo) { stereo_ = stereo; }
-  // Starts a music track through `load`; nothing without an output or when
-  // `track` is the current track.
-  void play_bgm(std::string_view track, const BgmLoader& load);
-  // Silences every sound-effect voice.
-  void stop_all_sfx() {}
-  // The track whose start must be retried, once.
-  [[nodiscard]] std::optional<std::string> take_bgm_retry() {
-    return std::exchange(bgm_retry_, std::nullopt);
-  }
-  [[nodiscard]] const std::optional<std::string>& current_bgm() const { return current_bgm_; }
+  // Opens the default output of `host`; a disabled manager (and one
+  // warning) when that fails.
+  [[nodiscard]] static SoundManager open(output::AudioHost& host, float bgm_volume,
+                                         float sfx_volume,
+                                         MonotonicClock now = std::chrono::steady_clock::now);
+  // No output, no mixer: every call does nothing.
+  [[nodiscard]] static SoundManager disabled(MonotonicClock now = std::chrono::steady_clock::now);
 
-  // Reads a sound file's bytes; none when it cannot be found.
-  using SoundLoader = std::function<std::optional<std::vector<std::uint8_t>>(std::string_view)>;
-  // Plays a sound effect at `volume` (0..1) and `pan` (-1 left .. 1 right);
-  // nothing without an output.
-  void play_sfx(std::string_view path, float volume, float pan, const SoundLoader& loader);
-  // Pauses or resumes the output. The request is kept (so that the owner can
-  // see what it asked for); without an output nothing else happens.
-  void set_paused(bool paused) { paused_ = paused; }
+  [[nodiscard]] bool enabled() const { return mixer_ != nullptr; }
+  // The output's rate, to which every sound is decoded.
+  [[nodiscard]] std::uint32_t sample_rate() const { return sample_rate_; }
+  // Null in a disabled manager. Lock `mutex` to read the core.
+  [[nodiscard]] const std::shared_ptr<SharedMixer>& mixer() const { return mixer_; }
+
+  // Starts a music track (at once, or after the playing one fades out).
+  // Nothing when `name` is the current track. A track `load` cannot give,
+  // or that does not decode, is retried ten seconds later.
+  void play_bgm(std::string_view name, const SoundLoader& load);
+  // Plays a sound effect at `volume` (linear gain) and `pan` (-1 left .. +1
+  // right). Dropped while paused; a name that failed once is never loaded
+  // again.
+  void play_sfx(std::string_view name, float volume, float pan, const SoundLoader& load);
+  // Fades the music out and forgets the current track and its retry.
+  void stop_bgm();
+  void stop_all_sfx();
+  // Kept also in a disabled manager; pausing silences the effect voices.
+  void set_paused(bool paused);
   [[nodiscard]] bool paused() const { return paused_; }
-  // Housekeeping once a frame; nothing without an output.
-  void tick() {}
+  void set_stereo(bool on);
+  void set_volumes(float bgm_volume, float sfx_volume);
+  // The track whose retry is due, once per failure.
+  [[nodiscard]] std::optional<std::string> take_bgm_retry();
+  // Once a frame: at most once a second, drops the cached sounds unused for
+  // 15 whole seconds.
+  void tick();
+  // The platform says an output device is gone: a stream error when it is
+  // this manager's.
+  void on_device_removed(std::uint32_t device);
+
+  [[nodiscard]] const std::optional<std::string>& current_bgm() const { return current_bgm_; }
+  // Sound effects refused by a full voice pool since the manager was made.
+  [[nodiscard]] std::uint64_t dropped_sounds() const { return dropped_sounds_; }
 
  private:
-  float bgm_volume_;
-  float sfx_volume_;
-  bool stereo_ = true;
-  bool paused_ = false;
-  bool has_output_ = false;
+  struct CacheEntry {
+    std::shared_ptr<const Pcm> sound;
+    TimePoint last_used;
+  };
+
+  explicit SoundManager(MonotonicClock now);
+  void sweep(TimePoint now);
+
+  MonotonicClock now_;
+  // Declared before the stream, so that the stream is stopped first.
+  std::shared_ptr<SharedMixer> mixer_;
+  std::unique_ptr<output::OutputStream> stream_;
   std::optional<std::string> current_bgm_;
-  std::optional<std::string> bgm_retry_;
+  BgmRetry bgm_retry_;
+  std::map<std::string, CacheEntry, std::less<>> cache_;
+  std::set<std::string, std::less<>> failed_;
+  TimePoint last_sweep_;
+  std::uint64_t dropped_sounds_ = 0;
+  std::uint32_t sample_rate_ = kDisabledSampleRate;
+  bool paused_ = false;
 };
 
 }  // namespace kelvanor::audio

@@ -38,12 +38,14 @@ class CaptureSink : public spdlog::sinks::base_sink<std::mutex> {
   std::vector<LoggedLine> lines_;
 };
 
-// Installs a capturing sink at debug level for its lifetime.
+// Installs a capturing sink at debug level (or the level given) for its
+// lifetime.
 class LogCapture {
  public:
-  LogCapture() : sink_(std::make_shared<CaptureSink>()) {
+  explicit LogCapture(spdlog::level::level_enum level = spdlog::level::debug)
+      : sink_(std::make_shared<CaptureSink>()) {
     common::LogFilter filter;
-    filter.default_level = spdlog::level::debug;
+    filter.default_level = level;
     (void)common::install_logging(filter, sink_);
   }
   ~LogCapture() {

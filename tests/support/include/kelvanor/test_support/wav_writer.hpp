@@ -61,6 +61,17 @@ inline std::vector<std::uint8_t> write_wav(const WavFixture& wav) {
   return out;
 }
 
+// A mono WAV of `frames` frames at `rate` whose samples count up from 1000
+// (frame i holds 1000 + i): small, decodable, and no frame is silent.
+inline std::vector<std::uint8_t> ramp_wav(std::size_t frames, std::uint32_t rate = 48000) {
+  WavFixture fixture;
+  fixture.sample_rate = rate;
+  for (std::size_t i = 0; i < frames; ++i) {
+    fixture.samples.push_back(static_cast<std::int16_t>(1000 + i));
+  }
+  return write_wav(fixture);
+}
+
 // `count` MPEG-1 Layer III frames, 128 kbit/s, 44,100 Hz, joint-less stereo,
 // no padding, no CRC: a valid header and all-zero side information and main
 // data, which decode to 1,152 frames of silence each.
