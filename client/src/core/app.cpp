@@ -59,6 +59,8 @@ App::App(client::config::Config config, MonotonicNow now, WallNow wall_now)
   game.game_state = GameState::create(config.refuse_party_invite);
   assets.sound.set_stereo(config.custom.sound.stereo);
   world.effect_queue.enabled = config.show_skill_effects;
+  // Read once: a changed list takes effect at the next start.
+  world.windows.escape.set_excluded(config.custom.window.exclude_close_via_esc);
   screens.config = std::move(config);
   time.now = std::move(now);
   time.wall_now = std::move(wall_now);

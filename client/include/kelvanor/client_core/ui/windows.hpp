@@ -69,6 +69,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace kelvanor::client_core::ui {
@@ -124,6 +125,11 @@ struct EscapeState {
   std::vector<std::uint32_t> excluded;
   // Frame time (seconds) of the last Escape that closed the chat line.
   std::optional<float> chat_guard;
+
+  // Replaces the excluded windows by those the names give, in order (a
+  // name given twice adds its window twice); an unknown name is logged and
+  // skipped. Defined with the Escape handling.
+  void set_excluded(const std::vector<std::string>& names);
 };
 
 struct Windows {
