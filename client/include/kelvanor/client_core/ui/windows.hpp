@@ -216,6 +216,9 @@ struct Windows {
   bool drop_quantity_textures = false;
   // Whether the card-insert dialog's bitmaps were loaded.
   bool card_insert_textures = false;
+  // Frame time (seconds) of the last in-game frame that advanced the toasts
+  // and the banner; none before the first.
+  std::optional<float> overlay_time;
 };
 
 }  // namespace kelvanor::client_core::ui
