@@ -418,7 +418,7 @@ TEST(InGameUi, InventoryItemDraggedOntoTheGround) {
     EXPECT_TRUE(g.state.actions.drop_in_flight);
   }
   {
-    // A session change lets the next drop go.
+    // A drop still in flight holds the next one back.
     GameScreen g;
     g.state.actions.drop_in_flight = true;
     g.state.character.inventory.items = {item(4, 1750, 1)};
