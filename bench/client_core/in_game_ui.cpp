@@ -29,7 +29,7 @@ void BM_BuildInGameUi(benchmark::State& bench) {
   state.session.current_map = "prontera";
   auto& entities = state.world.entities;
   for (std::uint32_t id = 1; id <= 200; ++id) {
-    entities.insert(game::Entity::new_player(id, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
+    entities.insert(game::Entity::new_player(id, 0, 0, 0, 0, 0, 0, 0, 0, 0,
                                              static_cast<std::uint16_t>(id % 300), 40, 0));
   }
   entities.set_player_id(1);
