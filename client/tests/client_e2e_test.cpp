@@ -3,8 +3,8 @@
 // server, against scripted account, character and zone servers on
 // 127.0.0.1. The player logs in from typed text, chooses the character
 // server with the keyboard and a character with the mouse, enters a map,
-// clicks a cell, walks there, sees the echo of its chat in a bubble, and
-// closes the window.
+// clicks a cell, walks there, sees the echo of its chat in a bubble, opens
+// a window by its key and closes it with Escape, and closes the window.
 #include <kelvanor/packets/cell.hpp>
 #include <kelvanor/packets/messages/account_login.hpp>
 #include <kelvanor/packets/messages/character_server.hpp>
@@ -181,6 +181,24 @@ TEST(ClientEndToEnd, LoginChooseACharacterEnterTheMapWalkAndClose) {
   ASSERT_TRUE(client.wait_for_screen(
       [&](const Capture& c) { return dark_above_player(c) > dark_before + 100; },
       "the speech bubble over the player"));
+
+  // The game screen's windows: Alt+E opens the inventory at its place on
+  // the left edge, and Escape closes the topmost window, that one.
+  constexpr int kInventoryX = 40;
+  constexpr int kInventoryY = 108;
+  const Rgba without_inventory = client.last.at(kInventoryX, kInventoryY);
+  x.tap_with("Alt_L", "e");
+  ASSERT_TRUE(client.wait_for_screen(
+      [&](const Capture& c) {
+        return !test_support::colors_close(c.at(kInventoryX, kInventoryY), without_inventory, 8);
+      },
+      "the inventory window"));
+  x.tap("Escape");
+  ASSERT_TRUE(client.wait_for_screen(
+      [&](const Capture& c) {
+        return test_support::colors_close(c.at(kInventoryX, kInventoryY), without_inventory, 8);
+      },
+      "the inventory window closed by Escape"));
 
   // The zone's keepalive, the time request, comes on its own.
   EXPECT_TRUE(servers.zone.wait_for("PacketCzRequestTime", 15s));

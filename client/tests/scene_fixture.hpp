@@ -10,6 +10,8 @@
 
 #include <SDL.h>
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -45,6 +47,35 @@ inline std::unique_ptr<App> windowed_app(std::uint32_t width = 160, std::uint32_
   EXPECT_FALSE(loop.error().has_value());
   EXPECT_TRUE(app->view.renderer);
   return app;
+}
+
+// Draws a finished interface frame as the client's frame does (over the
+// clear colour) and reads the picture back; `rgb` then answers a pixel.
+struct UiPicture {
+  std::vector<std::uint8_t> pixels;  // RGBA, from the top row
+  std::size_t width = 0;
+
+  [[nodiscard]] std::array<int, 3> rgb(int x, int y) const {
+    const std::size_t i = (static_cast<std::size_t>(y) * width + static_cast<std::size_t>(x)) * 4;
+    if (pixels.size() <= i + 2) {
+      ADD_FAILURE() << "read-back of " << pixels.size() << " bytes";
+      return {-1, -1, -1};
+    }
+    return {pixels[i], pixels[i + 1], pixels[i + 2]};
+  }
+};
+// A read-back pixel within 1 per channel of `want`, as llvmpipe rounds.
+inline void expect_rgb(std::array<int, 3> got, std::array<int, 3> want) {
+  for (int c = 0; c < 3; ++c) EXPECT_NEAR(got[c], want[c], 1) << "channel " << c;
+}
+inline UiPicture render_ui_frame(App& app, ui_core::UiFrame&& frame) {
+  auto out = std::move(frame).finish();
+  ComposeInputs inputs;
+  inputs.window_calls = std::move(out.draw_calls);
+  inputs.top_calls = std::move(out.overlay_calls);
+  app.compose_and_render(std::move(inputs));
+  const auto& surface = app.view.renderer->device().config();
+  return {app.view.renderer->device().read_pixels(), static_cast<std::size_t>(surface.width)};
 }
 
 // Writes the files into an archive and opens it again.

@@ -67,6 +67,8 @@ std::vector<Field> session_fields() {
        [](const App& a) { return gs(a).assets.floor_item_sprites.empty(); }, true, false},
       {"world map", [](App& a) { a.world.windows.world_map.open = true; },
        [](const App& a) { return !a.world.windows.world_map.open; }, true, false},
+      {"drop in flight", [](App& a) { a.game.game_state.actions.drop_in_flight = true; },
+       [](const App& a) { return !gs(a).actions.drop_in_flight; }, true, true},
       {"card insertion", [](App& a) { a.game.game_state.actions.pending_card_insertion = 2; },
        [](const App& a) { return !gs(a).actions.pending_card_insertion; }, true, false},
       {"attack target", [](App& a) { a.game.game_state.actions.attack_target = 9; },

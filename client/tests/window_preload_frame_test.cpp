@@ -41,34 +41,18 @@ std::pair<std::array<int, 3>, bool> notice_pixel(bool with_last_button) {
                          app->screens.ui_state, 1.0F, false, std::nullopt,
                          app->screens.saved_window_positions);
   dialog.build(frame);
-  auto out = std::move(frame).finish();
-  ComposeInputs inputs;
-  inputs.window_calls = std::move(out.draw_calls);
-  inputs.top_calls = std::move(out.overlay_calls);
-  app->compose_and_render(std::move(inputs));
-
-  const auto& surface = app->view.renderer->device().config();
-  const auto pixels = app->view.renderer->device().read_pixels();
-  const std::size_t i = (310 * static_cast<std::size_t>(surface.width) + 291) * 4;
-  if (pixels.size() <= i + 2) {
-    ADD_FAILURE() << "read-back of " << pixels.size() << " bytes";
-    return {{-1, -1, -1}, dialog.has_grf_textures()};
-  }
-  return {{pixels[i], pixels[i + 1], pixels[i + 2]}, dialog.has_grf_textures()};
-}
-
-void expect_rgb(std::array<int, 3> got, std::array<int, 3> want) {
-  for (int c = 0; c < 3; ++c) EXPECT_NEAR(got[c], want[c], 1) << "channel " << c;
+  const auto picture = testing::render_ui_frame(*app, std::move(frame));
+  return {picture.rgb(291, 310), dialog.has_grf_textures()};
 }
 
 TEST(WindowPreloadFrame, MessageBoxDrawsItsBitmapOnlyWhenTheDialogLoadedWhole) {
   const auto [loaded, loaded_look] = notice_pixel(true);
   EXPECT_TRUE(loaded_look);
-  expect_rgb(loaded, {0, 128, 0});
+  testing::expect_rgb(loaded, {0, 128, 0});
 
   const auto [missing, missing_look] = notice_pixel(false);
   EXPECT_FALSE(missing_look);
-  expect_rgb(missing, {51, 51, 71});
+  testing::expect_rgb(missing, {51, 51, 71});
 }
 
 }  // namespace

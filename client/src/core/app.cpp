@@ -66,6 +66,8 @@ App::App(client::config::Config config, audio::SoundManager sound, MonotonicNow 
   }
   game.game_state = GameState::create(config.refuse_party_invite);
   world.effect_queue.enabled = config.show_skill_effects;
+  // Read once: a changed list takes effect at the next start.
+  world.windows.escape.set_excluded(config.custom.window.exclude_close_via_esc);
   screens.config = std::move(config);
   time.now = std::move(now);
   time.wall_now = std::move(wall_now);

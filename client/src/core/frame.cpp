@@ -8,6 +8,7 @@
 #include <kelvanor/client_core/app.hpp>
 #include <kelvanor/client_core/game_updates.hpp>
 #include <kelvanor/client_core/sound_loaders.hpp>
+#include <kelvanor/client_core/ui/in_game.hpp>
 #include <kelvanor/game/sound/ambient.hpp>
 #include <kelvanor/resources/paths.hpp>
 
@@ -15,6 +16,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <utility>
 
 namespace kelvanor::client_core {
@@ -218,8 +220,14 @@ std::vector<GameEvent> App::build_account_window(ui_core::UiFrame& frame, std::u
 }
 
 void App::build_in_game_ui(ui_core::UiFrame& frame, const std::vector<RenderEntry>& /*units*/,
-                           std::vector<GameEvent>& /*intents*/) {
-  // The in-game windows come with the client's window set.
+                           std::vector<GameEvent>& intents) {
+  auto& cache = view.renderer->texture_cache();
+  const ui_core::TextureSizeLookup texture_size = [&cache](const std::string& path) {
+    return cache.texture_size(path);
+  };
+  auto built = ui::in_game::build_in_game_ui(game.game_state, event_handling, world.windows, frame,
+                                             texture_size);
+  std::ranges::move(built, std::back_inserter(intents));
   draw_debug_lines(frame);
 }
 

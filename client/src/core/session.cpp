@@ -58,6 +58,8 @@ void App::on_session_change(bool full) {
   auto& session = state.session;
   auto& windows = world.windows;
   session.map_loaded = false;
+  // The server's answer to a drop in flight belongs to the old session.
+  state.actions.drop_in_flight = false;
   if (!full) {
     state.reset_effects(world.effect_queue);
     assets.effect_holder.clear();

@@ -171,6 +171,19 @@ void XDriver::tap(std::string_view keysym_name) {
   sync();
 }
 
+void XDriver::tap_with(std::string_view modifier_keysym, std::string_view keysym_name) {
+  Display* d = dpy(display_);
+  const unsigned modifier =
+      XKeysymToKeycode(d, XStringToKeysym(std::string(modifier_keysym).c_str()));
+  const unsigned code = XKeysymToKeycode(d, XStringToKeysym(std::string(keysym_name).c_str()));
+  if (modifier == 0 || code == 0) return;
+  key(modifier, true);
+  key(code, true);
+  key(code, false);
+  key(modifier, false);
+  sync();
+}
+
 void XDriver::type(std::string_view text) {
   Display* d = dpy(display_);
   const unsigned shift = XKeysymToKeycode(d, XK_Shift_L);

@@ -78,6 +78,8 @@ class XDriver {
 
   // Presses and releases the key of a key-symbol name ("Tab", "Return").
   void tap(std::string_view keysym_name);
+  // Taps a key while a modifier ("Alt_L", "Control_L") is held.
+  void tap_with(std::string_view modifier_keysym, std::string_view keysym_name);
   // Types printable ASCII text, with Shift where the keyboard needs it.
   void type(std::string_view text);
   // Moves the pointer to (x, y) in the window.

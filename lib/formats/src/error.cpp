@@ -1,4 +1,5 @@
 #include <kelvanor/formats/error.hpp>
+#include <kelvanor/formats/quoted.hpp>
 
 #include <fmt/format.h>
 
@@ -6,45 +7,6 @@
 #include <cstring>
 
 namespace kelvanor::formats {
-namespace {
-
-// A text quoted as a string literal, with quotes, backslashes and control
-// characters escaped, so a debug form shows exactly what the text holds.
-std::string quoted(const std::string& text) {
-  std::string out = "\"";
-  for (unsigned char c : text) {
-    switch (c) {
-      case '"':
-        out += "\\\"";
-        break;
-      case '\\':
-        out += "\\\\";
-        break;
-      case '\n':
-        out += "\\n";
-        break;
-      case '\r':
-        out += "\\r";
-        break;
-      case '\t':
-        out += "\\t";
-        break;
-      case '\0':
-        out += "\\0";
-        break;
-      default:
-        if (c < 0x20 || c == 0x7F) {
-          out += fmt::format("\\u{{{:x}}}", c);
-        } else {
-          out += static_cast<char>(c);
-        }
-    }
-  }
-  out += '"';
-  return out;
-}
-
-}  // namespace
 
 const char* to_string(IoErrorKind kind) {
   switch (kind) {

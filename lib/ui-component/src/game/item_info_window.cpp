@@ -43,4 +43,12 @@ void ItemInfoWindow::set_texture_sizes(const ui_core::TextureSizeLookup& lookup)
   read_size(lookup, "data/texture/유저인터페이스/basic_interface/collection_bg.bmp", bg_size);
 }
 
+std::optional<std::vector<::kelvanor::game::event::GameEvent>> ItemInfoWindow::on_escape(
+    const WindowData& data) {
+  (void)data;
+  if (!open) return std::nullopt;
+  open = false;
+  return std::vector<::kelvanor::game::event::GameEvent>{};
+}
+
 }  // namespace kelvanor::ui_component::game

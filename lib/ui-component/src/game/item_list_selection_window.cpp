@@ -1,5 +1,7 @@
 #include <kelvanor/ui_component/game/item_list_selection_window.hpp>
 
+#include <kelvanor/game/item_list_selection.hpp>
+
 #include <array>
 
 namespace kelvanor::ui_component::game {
@@ -27,5 +29,31 @@ constexpr std::array<std::string_view, 15> kPaths = {
 }  // namespace
 
 std::span<const std::string_view> ItemListSelectionWindow::grf_texture_paths() { return kPaths; }
+
+void ItemListSelectionWindow::cancel(std::vector<::kelvanor::game::event::GameEvent>& events) {
+  namespace event = ::kelvanor::game::event;
+  switch (purpose) {
+    case 0:
+    case 1:
+      events.push_back(event::GameEvent::make(event::kCancelMakeArrow));
+      break;
+    case 2:
+      events.push_back(event::GameEvent::make(event::kCancelRefineWeapon));
+      break;
+    case 3:
+      events.push_back(event::GameEvent::make(event::kCancelRepairItem));
+      break;
+    case 4:
+      events.push_back(event::GameEvent::make(event::kCancelIdentifyItem));
+      break;
+    case 5:
+      events.push_back(event::GameEvent::make(event::kCancelSelectAutoSpell));
+      break;
+    default:
+      break;
+  }
+  open = false;
+  purpose = kNoPurpose;
+}
 
 }  // namespace kelvanor::ui_component::game

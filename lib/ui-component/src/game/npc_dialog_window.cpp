@@ -1,5 +1,7 @@
 #include <kelvanor/ui_component/game/npc_dialog_window.hpp>
 
+#include <kelvanor/game/events/chat.hpp>
+
 #include "game/window_place.hpp"
 
 #include <array>
@@ -53,6 +55,23 @@ std::span<const std::string_view> NpcDialogWindow::grf_texture_paths() { return 
 void NpcDialogWindow::set_texture_sizes(const ui_core::TextureSizeLookup& lookup) {
   read_size(lookup, "data/texture/유저인터페이스/btn_next.bmp", button_size);
   read_size(lookup, "data/texture/유저인터페이스/win_msgbox.bmp", msgbox_size);
+}
+
+std::optional<std::vector<::kelvanor::game::event::GameEvent>> NpcDialogWindow::on_escape() {
+  namespace event = ::kelvanor::game::event;
+  using Data = ::kelvanor::game::NpcDialogData;
+  std::vector<event::GameEvent> events;
+  const auto npc_id = data.npc_id;
+  if (data.waiting_for_close) {
+    events.push_back(event::GameEvent::make(event::NpcClose{npc_id}));
+  } else if (data.state == Data::kMenu) {
+    events.push_back(event::GameEvent::make(event::NpcMenuSelect{npc_id, 255}));
+  } else if (data.state != Data::kBuyOrSell) {
+    return std::nullopt;
+  }
+  data.close();
+  close();
+  return events;
 }
 
 }  // namespace kelvanor::ui_component::game

@@ -2,6 +2,8 @@
 
 #include "game/window_place.hpp"
 
+#include <kelvanor/game/event_kind.hpp>
+
 #include <array>
 #include <string>
 
@@ -47,6 +49,17 @@ std::span<const std::string_view> NpcShopWindow::grf_texture_paths() { return kP
 
 void NpcShopWindow::set_texture_sizes(const ui_core::TextureSizeLookup& lookup) {
   read_size(lookup, "data/texture/유저인터페이스/btn_ok.bmp", button_size);
+}
+
+std::vector<::kelvanor::game::event::GameEvent> NpcShopWindow::on_escape() {
+  namespace event = ::kelvanor::game::event;
+  std::vector<event::GameEvent> events;
+  if (quantity_prompt) {
+    quantity_prompt.reset();
+    return events;
+  }
+  events.push_back(event::GameEvent::from_kind(event::GameEventKind::CloseNpcShop));
+  return events;
 }
 
 }  // namespace kelvanor::ui_component::game

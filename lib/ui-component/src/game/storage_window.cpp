@@ -3,6 +3,10 @@
 
 #include "game/window_place.hpp"
 
+#include <kelvanor/game/events/items.hpp>
+#include <kelvanor/game/item.hpp>
+
+#include <algorithm>
 #include <array>
 #include <string>
 
@@ -49,6 +53,54 @@ std::vector<events::GameEvent> StorageWindow::build(ui_core::UiFrame& frame,
   if (!open) return {};
   place_window(frame, kId, window_size());
   return {};
+}
+
+namespace {
+
+// How many inventory entries leave no room for an item that joins no stack.
+constexpr std::size_t kInventoryLimit = 100;
+
+const ::kelvanor::game::Item* find_item(const std::vector<::kelvanor::game::Item>& items,
+                                        std::int16_t index) {
+  const auto it = std::ranges::find(items, index, &::kelvanor::game::Item::index);
+  return it == items.end() ? nullptr : &*it;
+}
+
+}  // namespace
+
+std::vector<::kelvanor::game::event::GameEvent> StorageWindow::begin_deposit_body(
+    const ::kelvanor::game::Character& character, std::int16_t index) {
+  namespace event = ::kelvanor::game::event;
+  std::vector<event::GameEvent> events;
+  const auto* item = character.inventory.get_item(index);
+  if (item == nullptr || item->amount < 1) return events;
+  if (item->amount == 1) {
+    events.push_back(event::GameEvent::make(event::MoveItemToStorage{index, 1}));
+  } else {
+    amount_prompt = StorageAmountPrompt{1, index, item->amount, item->name};
+  }
+  return events;
+}
+
+std::vector<::kelvanor::game::event::GameEvent> StorageWindow::begin_withdraw(
+    const ::kelvanor::game::Character& character, std::int16_t index) {
+  namespace event = ::kelvanor::game::event;
+  std::vector<event::GameEvent> events;
+  const auto* item = find_item(character.storage.items, index);
+  if (item == nullptr) return events;
+  const auto& carried = character.inventory.items;
+  const bool joins_a_stack = std::ranges::any_of(carried, [&](const ::kelvanor::game::Item& held) {
+    return held.item_id == item->item_id && ::kelvanor::game::item::is_stackable(held.item_type);
+  });
+  if (carried.size() >= kInventoryLimit && !joins_a_stack) {
+    events.push_back(
+        event::GameEvent::make(event::SystemMessage{"Cannot withdraw: inventory is full."}));
+  } else if (item->amount < 2) {
+    events.push_back(event::GameEvent::make(event::MoveItemFromStorage{index, 1}));
+  } else {
+    amount_prompt = StorageAmountPrompt{0, index, item->amount, item->name};
+  }
+  return events;
 }
 
 }  // namespace kelvanor::ui_component::game

@@ -1,5 +1,7 @@
 #include <kelvanor/ui_component/game/warp_list_window.hpp>
 
+#include <kelvanor/game/events/chat.hpp>
+
 #include <array>
 
 namespace kelvanor::ui_component::game {
@@ -16,5 +18,14 @@ constexpr std::array<std::string_view, 7> kPaths = {
 }  // namespace
 
 std::span<const std::string_view> WarpListWindow::grf_texture_paths() { return kPaths; }
+
+void WarpListWindow::cancel(std::vector<::kelvanor::game::event::GameEvent>& events) {
+  namespace event = ::kelvanor::game::event;
+  if (skill_id != 0xFFFF) {
+    events.push_back(event::GameEvent::make(event::SelectWarpPoint{skill_id, "cancel"}));
+  }
+  open = false;
+  destinations.clear();
+}
 
 }  // namespace kelvanor::ui_component::game

@@ -69,6 +69,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace kelvanor::client_core::ui {
@@ -124,6 +125,11 @@ struct EscapeState {
   std::vector<std::uint32_t> excluded;
   // Frame time (seconds) of the last Escape that closed the chat line.
   std::optional<float> chat_guard;
+
+  // Replaces the excluded windows by those the names give, in order (a
+  // name given twice adds its window twice); an unknown name is logged and
+  // skipped. Defined with the Escape handling.
+  void set_excluded(const std::vector<std::string>& names);
 };
 
 struct Windows {
@@ -210,6 +216,9 @@ struct Windows {
   bool drop_quantity_textures = false;
   // Whether the card-insert dialog's bitmaps were loaded.
   bool card_insert_textures = false;
+  // Frame time (seconds) of the last in-game frame that advanced the toasts
+  // and the banner; none before the first.
+  std::optional<float> overlay_time;
 };
 
 }  // namespace kelvanor::client_core::ui

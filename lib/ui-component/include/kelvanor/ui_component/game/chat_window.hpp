@@ -91,6 +91,10 @@ class ChatWindow final : public InGameWindow {
   // world's mouse and key handling stay out of both.
   bool input_active = false;
   std::optional<std::array<float, 4>> last_area;
+  // The input shows an entry of the sent history, and what it held when
+  // the browsing began.
+  bool history_browsing = false;
+  std::string unsent_text;
 };
 
 }  // namespace kelvanor::ui_component::game

@@ -1,14 +1,18 @@
-// The hotkey bar window. This form holds its open flag, and the
-// archive bitmaps it draws with; it draws nothing yet.
+// The hotkey bar window. This form holds its open flag, what the in-game
+// assembly tells it every frame (whether the chat line takes the keys, the
+// companions' skills), and the archive bitmaps it draws with; it draws
+// nothing yet.
 //
 // Threads: main thread only. Failure: nothing fails.
 #pragma once
 
+#include <kelvanor/game/skill.hpp>
 #include <kelvanor/ui_component/window.hpp>
 #include <kelvanor/ui_core/rect.hpp>
 
 #include <span>
 #include <string_view>
+#include <vector>
 
 namespace kelvanor::ui_component::game {
 
@@ -22,6 +26,12 @@ class HotkeyBarWindow final : public Window {
 
   bool open = false;
   bool has_textures = false;
+  // Set every frame: the chat line takes the keys, and the skills of the
+  // mercenary followed by those of the homunculus.
+  bool chat_active = false;
+  std::vector<::kelvanor::game::skill::SkillData> companion_skills;
+  // A slot dragged off the bar: the drag's kind, its value the slot index.
+  static constexpr std::uint32_t kDragKind = 1300;
 };
 
 }  // namespace kelvanor::ui_component::game

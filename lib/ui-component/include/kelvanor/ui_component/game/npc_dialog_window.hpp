@@ -1,17 +1,21 @@
-// The NPC conversation window. This form holds only whether it is showing,
+// The NPC conversation window. This form holds whether it is showing,
 // which the mouse handling reads (a click into the world is ignored while
-// an NPC talks).
+// an NPC talks), the conversation it shows and what Escape does to it.
 // It lists the archive bitmaps it draws with and keeps their look flag.
 //
 // Threads: main thread only. Failure: nothing fails.
 #pragma once
 
+#include <kelvanor/game/event.hpp>
+#include <kelvanor/game/npc_dialog.hpp>
 #include <kelvanor/ui_component/window.hpp>
 #include <kelvanor/ui_core/rect.hpp>
 #include <kelvanor/ui_core/text_input.hpp>
 
+#include <optional>
 #include <span>
 #include <string_view>
+#include <vector>
 
 namespace kelvanor::ui_component::game {
 
@@ -32,6 +36,13 @@ class NpcDialogWindow final : public Window {
   void show() { showing_ = true; }
   void close() { showing_ = false; }
   [[nodiscard]] bool is_showing() const { return showing_; }
+  // Escape on the conversation: a page waiting for Close closes with the
+  // close intent, a menu with its cancel choice (255), the buy-or-sell
+  // choice without an intent; none (nothing changed) while the server
+  // waits for Next, a number or a text.
+  [[nodiscard]] std::optional<std::vector<::kelvanor::game::event::GameEvent>> on_escape();
+
+  ::kelvanor::game::NpcDialogData data;
 
  private:
   bool showing_ = false;

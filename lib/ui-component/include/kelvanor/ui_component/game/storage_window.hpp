@@ -1,19 +1,35 @@
 // The storage window (id 3800). This form holds its open flag and the starting values it lays out
-// with, and the archive bitmaps it draws with; open, it takes its place on the screen and draws
-// nothing yet.
+// with, the archive bitmaps it draws with, and the start of storing or taking out an item (a
+// single one at once, a stack through its amount prompt); open, it takes its place on the screen
+// and draws nothing yet.
 //
 // Threads: main thread only. Failure: nothing fails.
 #pragma once
 
+#include <kelvanor/game/character.hpp>
 #include <kelvanor/ui_component/window.hpp>
 #include <kelvanor/ui_core/rect.hpp>
 
 #include <cstddef>
+#include <cstdint>
+#include <optional>
 #include <span>
+#include <string>
 #include <string_view>
 #include <vector>
 
 namespace kelvanor::ui_component::game {
+
+// The amount prompt of a stack: kind 0 takes it out of storage, 1 stores
+// it; the item's index, its amount and its name.
+struct StorageAmountPrompt {
+  std::uint8_t kind = 0;
+  std::int16_t index = 0;
+  std::int16_t amount = 0;
+  std::string name;
+
+  friend bool operator==(const StorageAmountPrompt&, const StorageAmountPrompt&) = default;
+};
 
 class StorageWindow final : public InGameWindow {
  public:
@@ -38,7 +54,20 @@ class StorageWindow final : public InGameWindow {
     return {};
   }
 
+  // Stores the inventory item at `index`: one at once (the store request),
+  // a stack through the amount prompt; nothing for a missing item or an
+  // amount below 1.
+  [[nodiscard]] std::vector<::kelvanor::game::event::GameEvent> begin_deposit_body(
+      const ::kelvanor::game::Character& character, std::int16_t index);
+  // Takes the storage item at `index` out: the system line "Cannot withdraw:
+  // inventory is full." when 100 inventory entries hold no stack it could
+  // join, else one at once or a stack through the amount prompt; nothing
+  // for a missing item.
+  [[nodiscard]] std::vector<::kelvanor::game::event::GameEvent> begin_withdraw(
+      const ::kelvanor::game::Character& character, std::int16_t index);
+
   bool open = false;
+  std::optional<StorageAmountPrompt> amount_prompt;
   std::size_t rows = 8;                    // visible grid rows
   ui_core::Vec2 tab_size{20.0F, 96.0F};    // of "basic_interface/tab_itm_01.bmp"
   ui_core::Vec2 close_size{42.0F, 20.0F};  // of "basic_interface/btn_close.bmp"

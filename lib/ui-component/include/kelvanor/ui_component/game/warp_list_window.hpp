@@ -1,14 +1,19 @@
-// The list of warp destinations a skill offers. This form holds its open flag, and the
-// archive bitmaps it draws with; it draws nothing yet.
+// The list of warp destinations a skill offers. This form holds its open flag, the skill
+// and destinations it offers, its refusal, and the archive bitmaps it draws with; it draws
+// nothing yet.
 //
 // Threads: main thread only. Failure: nothing fails.
 #pragma once
 
+#include <kelvanor/game/event.hpp>
 #include <kelvanor/ui_component/window.hpp>
 #include <kelvanor/ui_core/rect.hpp>
 
+#include <cstdint>
 #include <span>
+#include <string>
 #include <string_view>
+#include <vector>
 
 namespace kelvanor::ui_component::game {
 
@@ -20,8 +25,14 @@ class WarpListWindow final : public Window {
   [[nodiscard]] bool has_grf_textures() const override { return has_textures; }
   void set_has_grf_textures(bool loaded) override { has_textures = loaded; }
 
+  // Refuses the offer: the refusal for the skill (none without one), then
+  // closes and forgets the destinations.
+  void cancel(std::vector<::kelvanor::game::event::GameEvent>& events);
+
   bool open = false;
   bool has_textures = false;
+  std::uint16_t skill_id = 0xFFFF;  // none
+  std::vector<std::string> destinations;
 };
 
 }  // namespace kelvanor::ui_component::game

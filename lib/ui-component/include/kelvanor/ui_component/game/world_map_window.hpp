@@ -1,6 +1,7 @@
-// The world map window. This form holds the open flag and the pending map
-// picture that a session change forgets; the map and its markers join it
-// with the window itself.
+// The world map window. This form holds the open flag, the pending map
+// picture that a session change forgets, and where the player is, which
+// the in-game assembly copies in while it is open; the map and its markers
+// join it with the window itself.
 // It lists the archive bitmaps it draws with, keeps the sizes it lays out
 // with, and, open, takes its place on the screen.
 //
@@ -10,6 +11,8 @@
 #include <kelvanor/ui_component/window.hpp>
 #include <kelvanor/ui_core/rect.hpp>
 
+#include <array>
+#include <cstdint>
 #include <optional>
 #include <span>
 #include <string>
@@ -53,6 +56,11 @@ class WorldMapWindow final : public InGameWindow {
 
   bool open = false;
   std::optional<std::string> pending_texture;
+  // Copied in every frame while open.
+  std::optional<std::string> map_name;
+  std::optional<std::array<std::int32_t, 2>> map_dimensions;  // cells
+  std::optional<std::array<float, 2>> player_position;        // map cells
+  std::uint8_t player_direction = 0;                          // 0 to 7
 };
 
 }  // namespace kelvanor::ui_component::game

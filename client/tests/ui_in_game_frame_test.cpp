@@ -1,0 +1,44 @@
+// The toasts and the banner of the game screen drawn through the renderer
+// under Xvfb on llvmpipe over the clear colour, and read back.
+#include "scene_fixture.hpp"
+
+#include <kelvanor/client_core/app.hpp>
+#include <kelvanor/client_core/ui/in_game.hpp>
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cmath>
+#include <string>
+
+namespace kelvanor::client_core {
+namespace {
+
+TEST(InGameUiFrame, ToastBoxAndBannerBoxDarkenTheClearColour) {
+  auto app = testing::windowed_app(800, 600);
+  if (!app->view.renderer || !app->screens.ui_context) GTEST_SKIP() << "no GL context";
+  auto& state = app->game.game_state;
+  state.poptips.push("Hi");
+  state.banner.current = "Hello";
+  state.banner.clock = game::banner::BannerClock{game::banner::BannerPhase::Scrolling, 500.0F};
+
+  const auto& font = app->view.renderer->font_atlas();
+  ui_core::UiFrame frame(*app->screens.ui_context, font, app->screens.ui_state, 1.0F, false,
+                         std::nullopt, app->screens.saved_window_positions);
+  const ui_core::TextureSizeLookup no_sizes = [](const std::string&) {
+    return std::optional<ui_core::TextureSize>{};
+  };
+  (void)ui::in_game::build_in_game_ui(state, app->event_handling, app->world.windows, frame,
+                                      no_sizes);
+  const auto picture = testing::render_ui_frame(*app, std::move(frame));
+  // The toast's box left of its text: black at 0.8 over (100, 149, 237).
+  const float toast_x = 400.0F - font.measure_text("Hi") / 2.0F;
+  testing::expect_rgb(picture.rgb(static_cast<int>(std::floor(toast_x - 2.0F)), 90), {20, 30, 47});
+  // The banner's box, its text still outside it: black at 0.7.
+  testing::expect_rgb(picture.rgb(151, 42), {30, 45, 71});
+  // Beside the banner the clear colour stays.
+  testing::expect_rgb(picture.rgb(140, 42), {100, 149, 237});
+}
+
+}  // namespace
+}  // namespace kelvanor::client_core
