@@ -488,8 +488,6 @@ struct GameState {
   game::banner::BannerState banner;
   // The large number or clock at the top of the screen, while one is shown.
   std::optional<game::show_digit::ShowDigitClock> digit_clock;
-  game::poptip::PoptipStack poptips;
-  game::banner::BannerState banner;
   // Names whose whispers the server blocks for the player, each once.
   std::vector<std::string> whisper_blocks;
   // The units under the pointer this frame.
