@@ -132,8 +132,9 @@ TEST_F(CompanionAiStep, ContextCarriesTheOwnerTheCompanionAndEveryUnit) {
   record.skills = {skill_data(SkillEnum::HlifHeal, 3, 0xFFF6, 0xFFFE),
                    skill_data(SkillEnum::HlifAvoid, -1, 20, 1)};
   auto& config = state().companions.ai_config;
-  config.homun_tactics = {{1002, "poring", 1}, {1002, "poring again", 2}};
-  config.homun_pvp_tactics = {{3, 4}};
+  config.homun_tactics = {{1002, "poring", ai::BasicTactic::AttackMed},
+                          {1002, "poring again", ai::BasicTactic::AttackLow}};
+  config.homun_pvp_tactics = {{3, ai::BasicTactic::AttackHigh}};
   config.friends = {{500, ai::FriendClass::Friend}};
   game::party::PartyMember member;
   member.account_id = 300;
@@ -175,9 +176,9 @@ TEST_F(CompanionAiStep, ContextCarriesTheOwnerTheCompanionAndEveryUnit) {
   EXPECT_EQ(c.friend_class(501), ai::FriendClass::Stranger);
 
   ASSERT_NE(c.tactics, nullptr);
-  EXPECT_EQ(c.tactics->rows().at(1002).basic, 2);
+  EXPECT_EQ(c.tactics->resolve(1002).name, "poring again");
   ASSERT_EQ(c.pvp_tactics.size(), 1U);
-  EXPECT_EQ(c.pvp_tactics[0], (ai::PvpTactic{3, 4}));
+  EXPECT_EQ(c.pvp_tactics[0], (ai::PvpTactic{3, ai::BasicTactic::AttackHigh}));
 
   // One view per unit in view, owner and companions included.
   std::map<std::uint32_t, ai::ActorView> views;

@@ -3,9 +3,13 @@
 #include <kelvanor/game/events/items.hpp>
 #include <kelvanor/game/events/social.hpp>
 
+#include <kelvanor/test_support/temp_dir.hpp>
+
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 
 namespace kelvanor::client_core {
 namespace {
@@ -35,6 +39,22 @@ TEST(GameStateDefaults, StartValues) {
   EXPECT_EQ(light.blend, (std::array<float, 3>{0.3F, 0.3F, 0.3F}));
   EXPECT_FALSE(light.night || light.changed);
   EXPECT_FALSE(state.show_fps || state.show_ping || state.show_unit_boxes);
+}
+
+TEST(GameStateDefaults, CompanionSettingsComeFromTheWorkingDirectory) {
+  const test_support::TempDir dir;
+  const auto previous = std::filesystem::current_path();
+  std::filesystem::current_path(dir.path());
+  const auto without_file = GameState::create(false);
+  const bool created = std::filesystem::exists("companion_ai.json");
+  std::ofstream("companion_ai.json") << R"({"mercenary": {"AggroHP": 33}})";
+  const auto with_file = GameState::create(false);
+  std::filesystem::current_path(previous);
+
+  EXPECT_EQ(without_file.companions.ai_config, ai::CompanionAiConfig::default_());
+  EXPECT_FALSE(created);
+  EXPECT_EQ(with_file.companions.ai_config.mercenary.aggro_hp, 33);
+  EXPECT_EQ(with_file.companions.ai_config.homun_tactics, ai::default_tactics());
 }
 
 TEST(PendingConfirm, ANewQuestionDropsTheOldOneUnanswered) {

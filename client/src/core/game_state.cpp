@@ -104,6 +104,9 @@ std::optional<GameEvent> PendingConfirms::dispatch(ui_component::game::ConfirmRe
 GameState GameState::create(bool refuse_party_invite) {
   GameState state;
   state.prefs.refuse_party_invite = refuse_party_invite;
+  // Read from the working directory, beside "config.json"; a missing file
+  // gives the defaults and stays missing until the player applies settings.
+  state.companions.ai_config = ai::CompanionAiConfig::load_or_default("companion_ai.json");
   return state;
 }
 

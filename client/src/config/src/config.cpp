@@ -54,48 +54,8 @@ namespace {
 
 constexpr std::string_view kLogTarget = "kelvanor_client::config";
 
-std::string error_text(int error) {
-  return std::error_code(error, std::system_category()).message();
-}
-
-bool valid_utf8(const std::string& bytes) {
-  const auto span = std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
-  for (std::size_t i = 0; i < span.size();) {
-    if (span[i] < 0x80) {
-      ++i;
-      continue;
-    }
-    const auto step = common::text::utf8_step(span, i);
-    if (!step.valid) return false;
-    i += step.length;
-  }
-  return true;
-}
-
-// The whole file, or the system's text of why it could not be read.
-tl::expected<std::string, std::string> read_file(const std::filesystem::path& path) {
-  std::FILE* file = std::fopen(path.c_str(), "rb");
-  if (file == nullptr) return tl::make_unexpected(error_text(errno));
-  std::string bytes;
-  char buffer[16384];
-  std::size_t got = 0;
-  while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0) bytes.append(buffer, got);
-  const bool failed = std::ferror(file) != 0;
-  const int error = errno;
-  std::fclose(file);
-  if (failed) return tl::make_unexpected(error_text(error));
-  return bytes;
-}
-
-// Writes `text` beside `path` and renames it over `path`, so that the file
-// is either the old one or the whole new one.
-tl::expected<void, std::string> write_atomically(const std::filesystem::path& path,
-                                                 std::string_view text) {
-  std::filesystem::path temporary = path;
-  temporary += ".tmp";
-  return common::file::write_atomically(
-      path, temporary, std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
-}
+using common::file::read_file;
+using common::file::valid_utf8;
 
 void complete(Config& config) {
   config.keybindings.fill_missing_from_defaults();
@@ -192,7 +152,7 @@ void Config::save(const std::filesystem::path& path) const {
       }
     }
   }
-  if (auto written = write_atomically(path, config_to_json(*this)); !written) {
+  if (auto written = common::file::write_text_atomically(path, config_to_json(*this)); !written) {
     log->warn("Failed to save config to {}: {}", path.string(), written.error());
   }
 }

@@ -53,7 +53,7 @@ enum class FriendClass : std::uint8_t {
 };
 
 // A settings-file number: 1, 2, 3, 11, 12 and 13 as themselves, anything
-// else the stranger class.
+// else the stranger class. Written back by `to_number` (consts.hpp).
 [[nodiscard]] FriendClass friend_class_from_number(std::int32_t number);
 
 // One request the engine asks the client to send.
@@ -135,6 +135,10 @@ struct AiContext {
   std::uint16_t companion_type = 0;
   std::uint8_t companion_motion = 0;
   std::uint8_t owner_motion = 0;
+
+  // The player row for a class: the first row keyed by the class's number,
+  // else the first row keyed 0, else none.
+  [[nodiscard]] const PvpTactic* pvp_tactic(FriendClass friend_class) const;
 };
 
 }  // namespace kelvanor::ai
