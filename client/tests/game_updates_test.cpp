@@ -82,20 +82,6 @@ ScheduledHit hit_of(std::int32_t damage, std::uint32_t attacker) {
   return hit;
 }
 
-// Hit effects a test sets for one skill, removed again at the end.
-class HitEffectEntry {
- public:
-  HitEffectEntry(std::uint16_t skill, effects::skill_effects::HitEffects effects) : skill_(skill) {
-    effects::skill_effects::hit_effect_table()[skill] = std::move(effects);
-  }
-  ~HitEffectEntry() { effects::skill_effects::hit_effect_table().erase(skill_); }
-  HitEffectEntry(const HitEffectEntry&) = delete;
-  HitEffectEntry& operator=(const HitEffectEntry&) = delete;
-
- private:
-  std::uint16_t skill_;
-};
-
 // --- order and the frame's conditions ---
 
 TEST(GameUpdates, SubStepsRunInTheirOrder) {
@@ -376,7 +362,6 @@ class GameUpdatesHit : public ::testing::TestWithParam<HitCase> {};
 
 TEST_P(GameUpdatesHit, LandsWithItsNumberEffectsSoundAndHurt) {
   const auto& c = GetParam();
-  HitEffectEntry plain(effects::skill_effects::kPlainAttack, {{EffectId::Hit1}, {}, false});
   auto fixture = world_app();
   auto& app = *fixture->app;
   auto& state = app.game.game_state;
@@ -403,7 +388,8 @@ TEST_P(GameUpdatesHit, LandsWithItsNumberEffectsSoundAndHurt) {
   EXPECT_EQ(guard, c.guard);
   const bool hit_effect = std::any_of(requests.begin(), requests.end(),
                                       [](const auto& r) { return r.id == EffectId::Hit1; });
-  EXPECT_EQ(hit_effect, c.hit.damage > 0);
+  // A plain hit shows EF_HIT1; one's own hit shows nothing.
+  EXPECT_EQ(hit_effect, c.hit.damage > 0 && c.hit.attacker != c.target);
   EXPECT_EQ(state.world.entities.get(c.target)->state == EntityState::Hurt, c.hurt);
   EXPECT_EQ(!app.event_handling.hit_sound_calls.empty(), c.sound);
 }
@@ -509,15 +495,16 @@ TEST(GameUpdates, HitsWaitForTheirTime) {
 }
 
 // Hits of ground skill units: no hurt, a sound even on oneself, the queue
-// goes once empty, and the effects sit at the skill unit.
+// goes once empty, and the effects sit at the skill unit (one's own hit shows
+// none; one of an unknown attacker has no trail to fly).
 TEST(GameUpdates, SkillUnitHitsLandAtTheUnitAndTheirQueueGoes) {
-  HitEffectEntry plain(effects::skill_effects::kPlainAttack, {{EffectId::Hit2}, {}, false});
   auto fixture = world_app();
   auto& app = *fixture->app;
   auto& world = app.game.game_state.world;
   constexpr std::uint32_t kTrap = 900;
   world.skill_units[kTrap] = TrapUnit{5, 6, 141, {55.0F, 1.0F, 65.0F}};
   world.scheduled_hits[kTrap].push(hit_of(12, kTrap));
+  world.scheduled_hits[kTrap].push(hit_of(8, 0));
   auto waiting = hit_of(4, kPlayer);
   waiting.due = 9.0F;
   world.scheduled_hits[kMonster].push(waiting);
@@ -526,43 +513,74 @@ TEST(GameUpdates, SkillUnitHitsLandAtTheUnitAndTheirQueueGoes) {
 
   EXPECT_FALSE(world.scheduled_hits.contains(kTrap));
   EXPECT_TRUE(world.scheduled_hits.contains(kMonster));
-  ASSERT_EQ(app.event_handling.hit_sound_calls.size(), 1U);
+  ASSERT_EQ(app.event_handling.hit_sound_calls.size(), 2U);
   EXPECT_EQ(app.event_handling.hit_sound_calls[0].target, kTrap);
+  EXPECT_EQ(app.event_handling.hit_sound_calls[1].target, kTrap);
   ASSERT_EQ(app.world.effect_queue.requests().size(), 1U);
+  EXPECT_EQ(app.world.effect_queue.requests()[0].id, EffectId::Hit1);
   const effects::Attach at_trap = effects::attach::WorldPos{{55.0F, 1.0F, 65.0F}};
   EXPECT_EQ(app.world.effect_queue.requests()[0].attach, at_trap);
-  EXPECT_EQ(app.game.game_state.damage_numbers.numbers.size(), 1U);
+  EXPECT_EQ(app.game.game_state.damage_numbers.numbers.size(), 2U);
 }
 
 // Travelling effects fly from attacker to target when both are placed;
-// others sit on the target, as does everything of a self hit.
+// others sit on the target. One's own hit shows nothing.
 TEST(GameUpdates, TravellingEffectsFlyFromTheAttacker) {
-  constexpr std::uint16_t kSkill = 5;
-  HitEffectEntry entry(kSkill, {{EffectId::Fireball}, {EffectId::Hit2}, false});
+  using models::enums::SkillEnum;
   auto fixture = world_app();
   auto& app = *fixture->app;
   give_map(app, 32, 0.0F);
   auto hit = hit_of(10, kPlayer);
-  hit.skill = kSkill;
+  // A bash shows the travelling EF_HIT1, then its own EF_HIT2.
+  hit.skill = static_cast<std::uint16_t>(SkillEnum(SkillEnum::SmBash).id());
 
   app.spawn_hit_effect(kMonster, hit);
   auto requests = app.world.effect_queue.take_requests();
   ASSERT_EQ(requests.size(), 2U);
-  EXPECT_EQ(requests[0].id, EffectId::Fireball);
+  EXPECT_EQ(requests[0].id, EffectId::Hit1);
   const effects::Attach trail =
       effects::attach::Trail{{105.0F, 0.0F, 105.0F}, {125.0F, 0.0F, 105.0F}};
   EXPECT_EQ(requests[0].attach, trail);
+  EXPECT_EQ(requests[1].id, EffectId::Hit2);
   EXPECT_EQ(requests[1].attach, effects::Attach{effects::attach::Entity{kMonster}});
 
   hit.attacker = kMonster;
   app.spawn_hit_effect(kMonster, hit);
-  requests = app.world.effect_queue.take_requests();
-  ASSERT_EQ(requests.size(), 2U);
-  EXPECT_EQ(requests[0].attach, effects::Attach{effects::attach::Entity{kMonster}});
+  EXPECT_TRUE(app.world.effect_queue.take_requests().empty());
 
+  hit.attacker = kPlayer;
   hit.damage = 0;
   app.spawn_hit_effect(kMonster, hit);
   EXPECT_TRUE(app.world.effect_queue.requests().empty());
+}
+
+// The plain hit follows the attacker's job by its place in the job list: a
+// transcendent class (values from 4001) strikes like any first class, the
+// Taekwon line with a line hit. A skill value naming no skill shows nothing.
+TEST(GameUpdates, HitEffectFollowsTheAttackerJobAndItsSkill) {
+  struct Case {
+    const char* name;
+    std::uint16_t job_class;
+    std::uint16_t skill;
+    std::vector<EffectId> expected;
+  };
+  const std::vector<Case> cases{
+      {"lord knight", 4008, effects::skill_effects::kPlainAttack, {EffectId::Hit1}},
+      {"taekwon", 4046, effects::skill_effects::kPlainAttack, {EffectId::Hitline7}},
+      {"no such skill", 0, 9999, {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto fixture = world_app();
+    auto& app = *fixture->app;
+    app.game.game_state.world.entities.get_mut(kPlayer)->class_ = c.job_class;
+    auto hit = hit_of(10, kPlayer);
+    hit.skill = c.skill;
+    app.spawn_hit_effect(kMonster, hit);
+    std::vector<EffectId> ids;
+    for (const auto& request : app.world.effect_queue.requests()) ids.push_back(request.id);
+    EXPECT_EQ(ids, c.expected);
+  }
 }
 
 TEST(GameUpdates, TravellingEffectListNamesKnownEffects) {

@@ -6,10 +6,12 @@
 #include <kelvanor/common/log.hpp>
 #include <kelvanor/effects/skill_effects.hpp>
 #include <kelvanor/models/enums/class.hpp>
+#include <kelvanor/models/enums/skill_enums.hpp>
 
 #include <algorithm>
 #include <bitset>
 #include <chrono>
+#include <optional>
 #include <vector>
 
 namespace kelvanor::client_core {
@@ -66,12 +68,6 @@ void turn_quarter(game::Entity& unit) {
   unit.body_direction = static_cast<std::uint8_t>((unit.body_direction + 2) & 7);
 }
 
-bool turns_target(std::uint16_t skill) {
-  using models::enums::SkillEnum;
-  return skill == SkillEnum(SkillEnum::AsSonicblow).id() ||
-         skill == SkillEnum(SkillEnum::MoChaincombo).id();
-}
-
 // Seconds of the unit's hurt motion in its sprite, when it has one.
 std::optional<float> hurt_length(const App& app, std::uint32_t id, const game::Entity& unit) {
   const auto& sprites = app.game.game_state.sprites.unit_sprites;
@@ -125,8 +121,9 @@ void process_hit(App& app, std::uint32_t target, const ScheduledHit& hit, bool u
   if (!unit_hit || hit.form == game::scheduled_hit::kFormNoTotal) return;
   auto* unit = units.get_mut(target);
   if (unit == nullptr) return;
+  // The quarter turn of a spinning skill comes with its hit effect, once per
+  // hit: turning here as well would make it a half turn.
   unit->enter_hurt(hit.damage_motion, hurt_length(app, target, *unit));
-  if (turns_target(hit.skill)) turn_quarter(*unit);
 }
 
 }  // namespace
@@ -183,12 +180,23 @@ void App::spawn_hit_effect(std::uint32_t target, const ScheduledHit& hit) {
   if (hit.damage <= 0) return;
   auto& state = game.game_state;
   auto& units = state.world.entities;
+  std::optional<models::enums::SkillEnum> skill;
+  if (hit.skill != effects::skill_effects::kPlainAttack) {
+    const auto found = models::enums::SkillEnum::try_from_value(hit.skill);
+    if (!found) {
+      log()->debug("No hit effect for skill {}: no such skill", hit.skill);
+      return;
+    }
+    skill = *found;
+  }
   const auto* attacker = units.get(hit.attacker);
+  // The hit rules compare the job's place in the enumeration: its class
+  // value's low byte would put the transcendent classes among the Taekwon
+  // line.
   std::uint8_t job = 0;
   if (attacker != nullptr) {
     if (const auto name = models::enums::JobName::try_from_value(attacker->class_)) {
-      // The job's one-byte form: its low byte.
-      job = static_cast<std::uint8_t>(name->value() & 0xFF);
+      job = static_cast<std::uint8_t>(name->index());
     }
   }
 
@@ -206,8 +214,8 @@ void App::spawn_hit_effect(std::uint32_t target, const ScheduledHit& hit) {
 
   const bool self_hit = hit.attacker == target;
   const auto effects =
-      effects::skill_effects::derive_hit_effect(hit.skill, hit.critical, job, self_hit, hit.index);
-  if (effects.turn) {
+      effects::skill_effects::derive_hit_effect(skill, hit.critical, job, self_hit, hit.index);
+  if (effects.spins_target) {
     if (auto* unit = units.get_mut(target)) turn_quarter(*unit);
   }
   auto& queue = world.effect_queue;

@@ -7,15 +7,14 @@
 // switches clear.
 #pragma once
 
-#include <kelvanor/models/enums/effect_id.hpp>
+#include <kelvanor/effects/skill_effects.hpp>
 #include <kelvanor/models/enums/skill_enums.hpp>
-
-#include <vector>
 
 namespace kelvanor::effects::skill_effects {
 
 struct CastingEffects {
-  std::vector<models::enums::EffectId> effects;
+  // Played on the caster when the cast begins, cancelled when it ends.
+  EffectList effects;
   // The overhead cast bar is not drawn for this cast.
   bool hide_cast_bar = false;
   // The cast-begin handler spawns no casting circle.
