@@ -245,6 +245,9 @@ struct PlayerActions {
   bool no_ctrl = false;
   bool marriage_proposal_pending = false;
   std::optional<std::int16_t> pending_card_insertion;  // inventory index
+  // An item was dropped on the ground and the server has not yet reported
+  // its amount reduced: a further drop waits.
+  bool drop_in_flight = false;
 
   // The rest of the companion skill being aimed: its level, the companion
   // that uses it and what it is aimed at (0 a unit, 1 a ground cell, other
