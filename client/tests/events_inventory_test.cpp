@@ -5,6 +5,7 @@
 #include "support/event_app.hpp"
 
 #include <kelvanor/game/events/items.hpp>
+#include <kelvanor/test_support/item_fixtures.hpp>
 
 #include <gtest/gtest.h>
 
@@ -35,12 +36,8 @@ void invev_add_player(App& app) {
 
 game::Item invev_item(std::int16_t index, std::uint16_t item_id, std::int16_t amount,
                       ItemType type = ItemType::Healing) {
-  game::Item item;
-  item.name = "held";
-  item.index = index;
+  auto item = test_support::make_item(index, type, amount);
   item.item_id = item_id;
-  item.amount = amount;
-  item.item_type = type;
   return item;
 }
 

@@ -5,6 +5,7 @@
 
 #include <kelvanor/game/events/items.hpp>
 #include <kelvanor/network/sender/item_requests.hpp>
+#include <kelvanor/test_support/item_fixtures.hpp>
 #include <kelvanor/test_support/log_capture.hpp>
 
 #include <gtest/gtest.h>
@@ -27,12 +28,8 @@ using ui_component::game::ConfirmResult;
 constexpr std::uint32_t kStoragePlayerId = 150001;
 
 game::Item storev_item(std::int16_t index, std::uint16_t item_id, ItemType type) {
-  game::Item item;
-  item.name = "held";
-  item.index = index;
+  auto item = test_support::make_item(index, type);
   item.item_id = item_id;
-  item.amount = 1;
-  item.item_type = type;
   return item;
 }
 
