@@ -107,13 +107,13 @@ void on_cart_removed(App& app, EventLoop& /*loop*/, GameEvent& /*event*/) {
   cart.count = count;
   cart.weight = weight;
   app.world.windows.cart.open = false;
+  app.event_handling.player_cart.reset();
   const auto player = state.world.entities.player_id();
   if (!player) return;
   if (auto* unit = state.world.entities.get_mut(*player)) {
     unit->cart_type = 0;
     unit->has_cart = false;
   }
-  app.event_handling.player_cart.reset();
   state.sprites.carts.erase(*player);
 }
 
