@@ -700,10 +700,12 @@ TEST(IntentDispatch, ForwardedKindsReachTheEventHandling) {
   for (const auto& line : capture.lines()) {
     if (line.target == "kelvanor_client_core::events::dispatch") reached.push_back(line.text);
   }
-  // The star-place answer's arm sends its request; the other three are
-  // released by the dispatch, which logs each.
-  EXPECT_EQ(reached.size(), 3U);
-  EXPECT_EQ(fixture.sent().size(), 1U);
+  // The star-place answer and the confirmed storage password send their
+  // requests, the storage question's answer opens the password window; the
+  // marriage answer is released by the dispatch, which logs it.
+  EXPECT_EQ(reached.size(), 1U);
+  EXPECT_EQ(fixture.sent().size(), 2U);
+  EXPECT_TRUE(fixture.app->world.windows.storage_password.open);
 }
 
 }  // namespace

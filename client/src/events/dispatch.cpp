@@ -2,9 +2,11 @@
 
 #include "events/awaiting.hpp"
 #include "events/chat.hpp"
+#include "events/inventory.hpp"
 #include "events/login.hpp"
 #include "events/monster_info.hpp"
 #include "events/movement.hpp"
+#include "events/storage.hpp"
 #include "events/system_messages.hpp"
 #include "events/units.hpp"
 #include "events/zone.hpp"
@@ -35,6 +37,8 @@ constexpr ArmTable kTable = make_table({
     chat::kArms,
     monster_info::kArms,
     system_messages::kArms,
+    inventory::kArms,
+    storage::kArms,
     awaiting::kArms,
 });
 

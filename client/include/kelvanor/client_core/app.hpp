@@ -406,6 +406,20 @@ struct App {
   // is the message table's; nothing without it).
   void handle_star_place_request(std::uint8_t which);
 
+  // --- items: the inventory, the cart and the storage
+  // (client/src/events/inventory.cpp, storage.cpp) ---
+
+  // The answer to an equip request: worn locations and, for a visible
+  // piece, the player's look and sprite; a failure says so in the chat.
+  void handle_inventory_equip_result(std::uint16_t index, std::uint16_t wear_location,
+                                     std::uint16_t view_id, bool success);
+  // The answer to a take-off request: the piece is no longer worn and its
+  // look is cleared.
+  void handle_inventory_unequip_result(std::uint16_t index, std::uint16_t wear_location,
+                                       bool success);
+  // The notice that the storage is locked after three wrong passwords.
+  void show_storage_password_penalty();
+
   // --- zone hand-over, map entry and change, and the session's end
   // (client/src/events/zone.cpp) ---
 

@@ -1,5 +1,6 @@
-// The notice of items just obtained. This form holds its open flag, and the
-// archive bitmaps it draws with; it draws nothing yet.
+// The notice of items just obtained. This form holds its open flag, the
+// item last shown and the archive bitmaps it draws with; it draws nothing
+// yet.
 //
 // Threads: main thread only. Failure: nothing fails.
 #pragma once
@@ -7,8 +8,12 @@
 #include <kelvanor/ui_component/window.hpp>
 #include <kelvanor/ui_core/rect.hpp>
 
+#include <cstdint>
+#include <optional>
 #include <span>
+#include <string>
 #include <string_view>
+#include <utility>
 
 namespace kelvanor::ui_component::game {
 
@@ -20,8 +25,22 @@ class ItemPickupNotification final : public Window {
   [[nodiscard]] bool has_grf_textures() const override { return has_textures; }
   void set_has_grf_textures(bool loaded) override { has_textures = loaded; }
 
+  // Shows the item (replacing one shown) and starts its time again.
+  void show(std::string name, std::uint16_t amount_, std::optional<std::string> icon) {
+    item_name = std::move(name);
+    amount = amount_;
+    icon_path = std::move(icon);
+    started = false;
+  }
+
   bool open = false;
   bool has_textures = false;
+  // None: nothing is shown.
+  std::optional<std::string> item_name;
+  std::optional<std::string> icon_path;
+  // The display time starts at the first frame drawn after `show`.
+  bool started = false;
+  std::uint16_t amount = 0;
 };
 
 }  // namespace kelvanor::ui_component::game

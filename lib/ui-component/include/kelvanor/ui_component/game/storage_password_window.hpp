@@ -15,6 +15,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace kelvanor::ui_component::game {
@@ -42,6 +43,16 @@ class StoragePasswordWindow final : public InGameWindow {
   ui_core::Vec2 button_size{42.0F, 20.0F};  // of "btn_ok.bmp"
   bool has_textures = false;
 
+  // Opens the window in the enter mode (false) or the new-password mode
+  // (true) with empty fields and no message; the first field takes the
+  // keyboard on the next frame.
+  void open_with(bool new_mode_) {
+    close();
+    new_mode = new_mode_;
+    focus_pending = true;
+    open = true;
+  }
+  void set_message(std::string text) { message = std::move(text); }
   // Closes the window and clears its fields and message.
   void close() {
     open = false;
@@ -50,6 +61,9 @@ class StoragePasswordWindow final : public InGameWindow {
   }
 
   bool open = false;
+  // False: enter the password; true: a new password and its confirmation.
+  bool new_mode = false;
+  bool focus_pending = false;
   // Secrets: never logged, shown masked.
   static constexpr std::size_t kFieldBytes = 8;
   ui_core::TextInput password = text_field(kFieldBytes, true);      // "Password :" (5002)
