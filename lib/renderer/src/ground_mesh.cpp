@@ -132,9 +132,11 @@ RgbaImage pack_cell_lightmap(const GndFile& gnd) {
   const auto size = cell_lightmap_size(gnd);
   RgbaImage image{size.width, size.height, {}};
   image.pixels.resize(std::size_t{size.width} * size.height * 4, 0);
-  for (std::size_t i = 3; i < image.pixels.size(); i += 4) image.pixels[i] = 255;
+  std::uint8_t* const pixels = image.pixels.data();
+  for (std::size_t i = 3; i < image.pixels.size(); i += 4) pixels[i] = 255;
   // A ground without cells may still claim a billion rows.
   if (!has_full_cell_list(gnd) || cell_count(gnd) == 0) return image;
+  const std::size_t row_bytes = std::size_t{size.width} * 4;
   for (std::int64_t y = 0; y < gnd.height; ++y) {
     for (std::int64_t x = 0; x < gnd.width; ++x) {
       const auto* surface = top_surface(gnd, x, y);
@@ -143,12 +145,19 @@ RgbaImage pack_cell_lightmap(const GndFile& gnd) {
         continue;
       }
       const auto& lm = gnd.lightmaps[static_cast<std::size_t>(surface->lightmap_id)];
-      for (std::size_t r = 0; r < 8; ++r) {
+      const std::uint8_t* color = lm.color.data();
+      const std::uint8_t* brightness = lm.brightness.data();
+      std::uint8_t* row = pixels + static_cast<std::size_t>(y) * kCellTexels * row_bytes +
+                          static_cast<std::size_t>(x) * kCellTexels * 4;
+      for (std::size_t r = 0; r < 8; ++r, row += row_bytes) {
         for (std::size_t c = 0; c < 8; ++c) {
-          const std::size_t tx = static_cast<std::size_t>(x) * kCellTexels + c;
-          const std::size_t ty = static_cast<std::size_t>(y) * kCellTexels + r;
-          put_lightmap_texel(image.pixels, (ty * size.width + tx) * 4, lm, r, c);
+          row[c * 4] = color[c * 3];
+          row[c * 4 + 1] = color[c * 3 + 1];
+          row[c * 4 + 2] = color[c * 3 + 2];
+          row[c * 4 + 3] = brightness[c];
         }
+        color += 24;
+        brightness += 8;
       }
     }
   }
