@@ -63,6 +63,15 @@ grid_selector::GridMesh grid_selector::build_grid_mesh(const formats::gat::GatFi
       static_cast<float>(ground_width) / static_cast<float>(gat.width) * tile_size;
   const float cell_depth =
       static_cast<float>(ground_height) / static_cast<float>(gat.height) * tile_size;
+  // Sized once: a large map holds hundreds of thousands of quads, and growing
+  // the lists would copy tens of megabytes several times over.
+  constexpr std::uint32_t kShown = formats::gat::GatCell::kWater | formats::gat::GatCell::kWalkable;
+  std::size_t quads = 0;
+  for (std::size_t c = 0; c < width * height; ++c) {
+    if ((gat.cells[c].flags & kShown) != 0) ++quads;
+  }
+  mesh.vertices.reserve(quads * 4);
+  mesh.indices.reserve(quads * kQuadIndices.size());
   for (std::size_t i = 0; i < height; ++i) {
     for (std::size_t k = 0; k < width; ++k) {
       const auto& cell = gat.cells[i * width + k];

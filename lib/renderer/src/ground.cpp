@@ -48,7 +48,8 @@ gpu::PipelineDesc terrain_pipeline_desc() {
 GroundRenderer GroundRenderer::from_gnd(const formats::gnd::GndFile& gnd,
                                         const formats::GrfArchive& archive, RenderDevice& device,
                                         const GlobalUniforms& /*globals*/, TextureCache& textures,
-                                        gpu::TextureFormat /*color_format*/) {
+                                        gpu::TextureFormat /*color_format*/,
+                                        const RgbaImage* cell_lightmap) {
   GroundRenderer out;
   for (const auto& name : gnd.texture_names) {
     // A texture that fails is logged by the cache; its batches stay undrawn.
@@ -57,8 +58,9 @@ GroundRenderer GroundRenderer::from_gnd(const formats::gnd::GndFile& gnd,
   const auto& layout = textures.layout();
   out.lightmap_atlas_ = upload_lightmap(device, ground::build_lightmap_atlas(gnd), layout,
                                         "lightmap_atlas", gpu::AddressMode::Repeat);
-  out.lightmap_cells_ = upload_lightmap(device, ground::pack_cell_lightmap(gnd), layout,
-                                        "lightmap_cells", gpu::AddressMode::ClampToEdge);
+  out.lightmap_cells_ = upload_lightmap(
+      device, cell_lightmap != nullptr ? *cell_lightmap : ground::pack_cell_lightmap(gnd), layout,
+      "lightmap_cells", gpu::AddressMode::ClampToEdge);
   out.lightmap_off_ = upload_lightmap(device, RgbaImage{1, 1, {0, 0, 0, 255}}, layout,
                                       "lightmap_off", gpu::AddressMode::Repeat);
 
@@ -68,6 +70,10 @@ GroundRenderer GroundRenderer::from_gnd(const formats::gnd::GndFile& gnd,
                 mesh.missing_surfaces, gnd.surfaces.size());
   }
   out.batches_ = std::move(mesh.batches);
+  out.chunks_ = std::move(mesh.chunks);
+  out.runs_ = std::move(mesh.runs);
+  out.batch_runs_.assign(out.batches_.size() + 1, out.runs_.size());
+  for (std::size_t r = out.runs_.size(); r-- > 0;) out.batch_runs_[out.runs_[r].batch] = r;
   // A ground without faces has nothing to draw and needs no buffers.
   if (!mesh.indices.empty()) {
     out.vertices_ = std::make_shared<gpu::Buffer>(
@@ -86,20 +92,26 @@ GroundRenderer GroundRenderer::from_gnd(const formats::gnd::GndFile& gnd,
 }
 
 void GroundRenderer::render(gpu::RenderPass& pass, const GlobalUniforms& globals,
-                            const TextureCache& textures) const {
+                            const TextureCache& textures, const Frustum& view) const {
   if (!pipeline_ || !vertices_ || !indices_) return;
   pass.set_pipeline(*pipeline_);
   pass.set_bind_group(0, globals.bind_group());
   pass.set_vertex_buffer(*vertices_);
   pass.set_index_buffer(*indices_);
-  for (const auto& batch : batches_) {
+  for (std::size_t b = 0; b < batches_.size(); ++b) {
+    const auto& batch = batches_[b];
+    const std::span<const ground::ChunkRun> runs(runs_.data() + batch_runs_[b],
+                                                 batch_runs_[b + 1] - batch_runs_[b]);
+    ranges_.clear();
+    ground::visible_ranges(runs, chunks_, view, ranges_);
+    if (ranges_.empty()) continue;
     const gpu::BindGroup* texture = textures.get_ground(batch.texture_path);
     if (texture == nullptr) continue;
     pass.set_bind_group(1, *texture);
     const gpu::BindGroup& lightmap =
         !lightmaps_enabled_ ? lightmap_off_ : (batch.top ? lightmap_cells_ : lightmap_atlas_);
     pass.set_bind_group(2, lightmap);
-    pass.draw_indexed(batch.first_index, batch.index_count, 0);
+    for (const auto& [first, count] : ranges_) pass.draw_indexed(first, count, 0);
   }
 }
 

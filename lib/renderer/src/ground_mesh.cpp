@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numeric>
 #include <utility>
 
 namespace kelvanor::renderer::ground {
@@ -55,69 +56,46 @@ std::array<float, 4> grid_point_color(const GndFile& gnd, std::int64_t i, std::i
 
 std::array<float, 3> arr(Vec3 v) { return {v.x, v.y, v.z}; }
 
-// One growing batch while the faces are built.
-struct BatchBuilder {
-  std::string path;
-  bool top = false;
-  std::vector<GroundVertex> vertices;
-  std::vector<std::uint32_t> indices;
-};
-
-// Batches keyed by (texture slot, top flag), where slot 0 is "no texture"
-// and slot k + 1 the k-th texture name, in the order each key first
-// appears. The paths are built once per texture, not once per face.
-class Batches {
+// The batch keys of a ground: (texture slot, top flag), where slot 0 is "no
+// texture" and slot k + 1 the k-th texture name. The paths are built once
+// per texture, not once per face.
+class BatchKeys {
  public:
-  explicit Batches(const GndFile& gnd) : slots_((gnd.texture_names.size() + 1) * 2, kNone) {
+  explicit BatchKeys(const GndFile& gnd) {
     paths_.reserve(gnd.texture_names.size() + 1);
     paths_.emplace_back();
     for (const auto& name : gnd.texture_names) paths_.push_back(resources::texture::named(name));
   }
 
-  BatchBuilder& of(const GndSurface& surface, bool top) {
+  [[nodiscard]] std::size_t count() const { return paths_.size() * 2; }
+
+  [[nodiscard]] std::size_t of(const GndSurface& surface, bool top) const {
     const std::size_t slot =
         surface.texture_id >= 0 && static_cast<std::size_t>(surface.texture_id) + 1 < paths_.size()
             ? static_cast<std::size_t>(surface.texture_id) + 1
             : 0;
-    auto& entry = slots_[slot * 2 + (top ? 1 : 0)];
-    if (entry == kNone) {
-      entry = entries_.size();
-      entries_.push_back({paths_[slot], top, {}, {}});
-    }
-    return entries_[entry];
+    return slot * 2 + (top ? 1 : 0);
   }
 
-  void finish(GroundMesh& mesh) {
-    std::size_t vertices = 0;
-    std::size_t indices = 0;
-    for (const auto& entry : entries_) {
-      vertices += entry.vertices.size();
-      indices += entry.indices.size();
-    }
-    mesh.vertices.reserve(vertices);
-    mesh.indices.reserve(indices);
-    for (auto& entry : entries_) {
-      const auto base = static_cast<std::uint32_t>(mesh.vertices.size());
-      const auto first = static_cast<std::uint32_t>(mesh.indices.size());
-      mesh.vertices.insert(mesh.vertices.end(), entry.vertices.begin(), entry.vertices.end());
-      for (auto i : entry.indices) mesh.indices.push_back(i + base);
-      mesh.batches.push_back({std::move(entry.path), first,
-                              static_cast<std::uint32_t>(entry.indices.size()), entry.top});
-    }
+  [[nodiscard]] DrawBatch batch(std::size_t key) const {
+    return {paths_[key / 2], 0, 0, key % 2 == 1};
   }
 
  private:
-  static constexpr std::size_t kNone = static_cast<std::size_t>(-1);
   std::vector<std::string> paths_;
-  std::vector<std::size_t> slots_;
-  std::vector<BatchBuilder> entries_;
 };
 
-void add_quad(BatchBuilder& batch, const std::array<GroundVertex, 4>& quad) {
-  const auto b = static_cast<std::uint32_t>(batch.vertices.size());
-  batch.vertices.insert(batch.vertices.end(), quad.begin(), quad.end());
-  for (std::uint32_t i : {b, b + 1, b + 2, b + 2, b + 1, b + 3}) batch.indices.push_back(i);
+std::size_t chunk_count(std::int64_t cells) {
+  return static_cast<std::size_t>((cells + kChunkCells - 1) / kChunkCells);
 }
+
+// One face of a cell: its cell and which of the three faces it is.
+enum class FaceKind : std::uint8_t { Top, Front, Right };
+
+struct FaceRef {
+  std::uint32_t cell = 0;
+  FaceKind kind = FaceKind::Top;
+};
 
 // One smoothing rule: a neighbour whose corner meets this vertex at exactly
 // the same height adds its triangle normals.
@@ -154,9 +132,11 @@ RgbaImage pack_cell_lightmap(const GndFile& gnd) {
   const auto size = cell_lightmap_size(gnd);
   RgbaImage image{size.width, size.height, {}};
   image.pixels.resize(std::size_t{size.width} * size.height * 4, 0);
-  for (std::size_t i = 3; i < image.pixels.size(); i += 4) image.pixels[i] = 255;
+  std::uint8_t* const pixels = image.pixels.data();
+  for (std::size_t i = 3; i < image.pixels.size(); i += 4) pixels[i] = 255;
   // A ground without cells may still claim a billion rows.
   if (!has_full_cell_list(gnd) || cell_count(gnd) == 0) return image;
+  const std::size_t row_bytes = std::size_t{size.width} * 4;
   for (std::int64_t y = 0; y < gnd.height; ++y) {
     for (std::int64_t x = 0; x < gnd.width; ++x) {
       const auto* surface = top_surface(gnd, x, y);
@@ -165,12 +145,19 @@ RgbaImage pack_cell_lightmap(const GndFile& gnd) {
         continue;
       }
       const auto& lm = gnd.lightmaps[static_cast<std::size_t>(surface->lightmap_id)];
-      for (std::size_t r = 0; r < 8; ++r) {
+      const std::uint8_t* color = lm.color.data();
+      const std::uint8_t* brightness = lm.brightness.data();
+      std::uint8_t* row = pixels + static_cast<std::size_t>(y) * kCellTexels * row_bytes +
+                          static_cast<std::size_t>(x) * kCellTexels * 4;
+      for (std::size_t r = 0; r < 8; ++r, row += row_bytes) {
         for (std::size_t c = 0; c < 8; ++c) {
-          const std::size_t tx = static_cast<std::size_t>(x) * kCellTexels + c;
-          const std::size_t ty = static_cast<std::size_t>(y) * kCellTexels + r;
-          put_lightmap_texel(image.pixels, (ty * size.width + tx) * 4, lm, r, c);
+          row[c * 4] = color[c * 3];
+          row[c * 4 + 1] = color[c * 3 + 1];
+          row[c * 4 + 2] = color[c * 3 + 2];
+          row[c * 4 + 3] = brightness[c];
         }
+        color += 24;
+        brightness += 8;
       }
     }
   }
@@ -267,15 +254,66 @@ GroundMesh build_ground_mesh(const GndFile& gnd) {
   const float cells_h = static_cast<float>(gnd.height) * kCellTexels + 1.0F;
   const std::uint32_t per_row = atlas_tiles_per_row(gnd.lightmaps.size());
   const float atlas_side = static_cast<float>(kTile * per_row);
-  Batches batches(gnd);
+  const BatchKeys keys(gnd);
+  const std::size_t chunks_x = chunk_count(gnd.width);
+  const std::size_t chunks = chunks_x * chunk_count(gnd.height);
 
-  // The surface of a face, counting indices past the list.
+  // The faces are sorted by batch, then by chunk, then in cell order within
+  // the chunk, so that each batch draws any set of chunks in a few runs.
+  // First pass: each face's (batch, chunk) bucket, and the batches in the
+  // order they first appear in cell order.
+  constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+  std::vector<std::size_t> batch_of_key(keys.count(), kNone);
+  std::vector<std::size_t> batch_keys;
+  std::vector<FaceRef> faces;
+  std::vector<std::uint64_t> face_bucket;
   const auto face_surface = [&](std::int32_t index) -> const GndSurface* {
     if (index < 0) return nullptr;
     const auto* surface = surface_at(gnd, index);
     if (surface == nullptr) ++mesh.missing_surfaces;
     return surface;
   };
+  for (std::int64_t y = 0; y < gnd.height; ++y) {
+    const std::size_t chunk_row = static_cast<std::size_t>(y / kChunkCells) * chunks_x;
+    for (std::int64_t x = 0; x < gnd.width; ++x) {
+      const auto index = static_cast<std::uint32_t>(y * gnd.width + x);
+      const GndCell& cell = gnd.cubes[index];
+      const std::size_t chunk = chunk_row + static_cast<std::size_t>(x / kChunkCells);
+      const auto add = [&](const GndSurface* s, FaceKind kind) {
+        if (s == nullptr) return;
+        const std::size_t key = keys.of(*s, kind == FaceKind::Top);
+        if (batch_of_key[key] == kNone) {
+          batch_of_key[key] = batch_keys.size();
+          batch_keys.push_back(key);
+        }
+        faces.push_back({index, kind});
+        face_bucket.push_back(std::uint64_t{batch_of_key[key]} * chunks + chunk);
+      };
+      add(face_surface(cell.top_surface_id), FaceKind::Top);
+      if (y + 1 < gnd.height) add(face_surface(cell.front_surface_id), FaceKind::Front);
+      if (x + 1 < gnd.width) add(face_surface(cell.right_surface_id), FaceKind::Right);
+    }
+  }
+
+  // A stable sort keeps cell order within each bucket: a counting sort
+  // where the buckets are few against the faces (any real map), a
+  // comparison sort where a damaged ground names very many textures.
+  std::vector<std::uint32_t> sorted(faces.size());
+  const std::uint64_t buckets = std::uint64_t{batch_keys.size()} * chunks;
+  if (buckets <= faces.size() * 4 + 4096) {
+    std::vector<std::uint32_t> next(static_cast<std::size_t>(buckets) + 1, 0);
+    for (const auto b : face_bucket) ++next[b + 1];
+    for (std::size_t b = 0; b < buckets; ++b) next[b + 1] += next[b];
+    for (std::size_t f = 0; f < faces.size(); ++f) {
+      sorted[next[face_bucket[f]]++] = static_cast<std::uint32_t>(f);
+    }
+  } else {
+    std::iota(sorted.begin(), sorted.end(), 0U);
+    std::stable_sort(sorted.begin(), sorted.end(), [&](std::uint32_t a, std::uint32_t b) {
+      return face_bucket[a] < face_bucket[b];
+    });
+  }
+
   const auto textured = [&](const GndSurface& s, std::array<GroundVertex, 4>& quad) {
     for (std::size_t k = 0; k < 4; ++k) quad[k].tex_coord = {s.u[k], s.v[k]};
   };
@@ -299,27 +337,27 @@ GroundMesh build_ground_mesh(const GndFile& gnd) {
       quad[2].lightmap_coord = {u0, v1c};
       quad[3].lightmap_coord = {u1, v1c};
     }
-    add_quad(batches.of(s, false), quad);
   };
-
-  for (std::int64_t y = 0; y < gnd.height; ++y) {
-    for (std::int64_t x = 0; x < gnd.width; ++x) {
-      const auto index = static_cast<std::size_t>(y * gnd.width + x);
-      const GndCell& cell = gnd.cubes[index];
-      const auto& h = cell.heights;
-      const float x0 = static_cast<float>(x) * g;
-      const float x1 = static_cast<float>(x + 1) * g;
-      const float z0 = static_cast<float>(y) * g;
-      const float z1 = static_cast<float>(y + 1) * g;
-
-      if (const auto* s = face_surface(cell.top_surface_id)) {
-        std::array<GroundVertex, 4> quad{};
+  // The quad of one face, as the first pass found it.
+  const auto face_quad = [&](const FaceRef& face) {
+    const std::int64_t y = face.cell / gnd.width;
+    const std::int64_t x = face.cell % gnd.width;
+    const GndCell& cell = gnd.cubes[face.cell];
+    const auto& h = cell.heights;
+    const float x0 = static_cast<float>(x) * g;
+    const float x1 = static_cast<float>(x + 1) * g;
+    const float z0 = static_cast<float>(y) * g;
+    const float z1 = static_cast<float>(y + 1) * g;
+    std::array<GroundVertex, 4> quad{};
+    switch (face.kind) {
+      case FaceKind::Top: {
+        const GndSurface& s = *surface_at(gnd, cell.top_surface_id);
         quad[0].position = {x0, h[0], z0};
         quad[1].position = {x1, h[1], z0};
         quad[2].position = {x0, h[2], z1};
         quad[3].position = {x1, h[3], z1};
-        textured(*s, quad);
-        for (std::size_t k = 0; k < 4; ++k) quad[k].normal = arr(smoothed[index][k]);
+        textured(s, quad);
+        for (std::size_t k = 0; k < 4; ++k) quad[k].normal = arr(smoothed[face.cell][k]);
         const float u0 = (7.0F * static_cast<float>(x) + 0.5F) / cells_w;
         const float u1 = (7.0F * static_cast<float>(x) + 7.5F) / cells_w;
         const float v0 = (7.0F * static_cast<float>(y) + 0.5F) / cells_h;
@@ -332,40 +370,88 @@ GroundMesh build_ground_mesh(const GndFile& gnd) {
         quad[1].color = grid_point_color(gnd, x + 1, y);
         quad[2].color = grid_point_color(gnd, x, y + 1);
         quad[3].color = grid_point_color(gnd, x + 1, y + 1);
-        add_quad(batches.of(*s, true), quad);
+        break;
       }
-
-      if (y + 1 < gnd.height) {
-        if (const auto* s = face_surface(cell.front_surface_id)) {
-          const auto& below = gnd.cubes[index + static_cast<std::size_t>(gnd.width)].heights;
-          std::array<GroundVertex, 4> quad{};
-          quad[0].position = {x0, h[2], z1};
-          quad[1].position = {x1, h[3], z1};
-          quad[2].position = {x0, below[0], z1};
-          quad[3].position = {x1, below[1], z1};
-          quad[0].color = quad[2].color = grid_point_color(gnd, x, y + 1);
-          quad[1].color = quad[3].color = grid_point_color(gnd, x + 1, y + 1);
-          wall(*s, quad);
-        }
+      case FaceKind::Front: {
+        const auto& below = gnd.cubes[face.cell + static_cast<std::size_t>(gnd.width)].heights;
+        quad[0].position = {x0, h[2], z1};
+        quad[1].position = {x1, h[3], z1};
+        quad[2].position = {x0, below[0], z1};
+        quad[3].position = {x1, below[1], z1};
+        quad[0].color = quad[2].color = grid_point_color(gnd, x, y + 1);
+        quad[1].color = quad[3].color = grid_point_color(gnd, x + 1, y + 1);
+        wall(*surface_at(gnd, cell.front_surface_id), quad);
+        break;
       }
-
-      if (x + 1 < gnd.width) {
-        if (const auto* s = face_surface(cell.right_surface_id)) {
-          const auto& right = gnd.cubes[index + 1].heights;
-          std::array<GroundVertex, 4> quad{};
-          quad[0].position = {x1, h[3], z1};
-          quad[1].position = {x1, h[1], z0};
-          quad[2].position = {x1, right[2], z1};
-          quad[3].position = {x1, right[0], z0};
-          quad[0].color = quad[2].color = grid_point_color(gnd, x + 1, y + 1);
-          quad[1].color = quad[3].color = grid_point_color(gnd, x + 1, y);
-          wall(*s, quad);
-        }
+      case FaceKind::Right: {
+        const auto& right = gnd.cubes[face.cell + 1].heights;
+        quad[0].position = {x1, h[3], z1};
+        quad[1].position = {x1, h[1], z0};
+        quad[2].position = {x1, right[2], z1};
+        quad[3].position = {x1, right[0], z0};
+        quad[0].color = quad[2].color = grid_point_color(gnd, x + 1, y + 1);
+        quad[1].color = quad[3].color = grid_point_color(gnd, x + 1, y);
+        wall(*surface_at(gnd, cell.right_surface_id), quad);
+        break;
       }
     }
+    return quad;
+  };
+
+  // Second pass: the faces in bucket order, straight into the lists.
+  mesh.vertices.reserve(faces.size() * 4);
+  mesh.indices.reserve(faces.size() * 6);
+  mesh.chunks.assign(chunks, ChunkBounds{});
+  std::vector<bool> chunk_seen(chunks, false);
+  mesh.batches.reserve(batch_keys.size());
+  std::size_t k = 0;
+  for (std::size_t b = 0; b < batch_keys.size(); ++b) {
+    auto batch = keys.batch(batch_keys[b]);
+    batch.first_index = static_cast<std::uint32_t>(mesh.indices.size());
+    while (k < sorted.size() && face_bucket[sorted[k]] / chunks == b) {
+      const std::uint64_t bucket = face_bucket[sorted[k]];
+      const auto c = static_cast<std::size_t>(bucket % chunks);
+      const auto first = static_cast<std::uint32_t>(mesh.indices.size());
+      auto& bounds = mesh.chunks[c];
+      for (; k < sorted.size() && face_bucket[sorted[k]] == bucket; ++k) {
+        const auto quad = face_quad(faces[sorted[k]]);
+        const auto v = static_cast<std::uint32_t>(mesh.vertices.size());
+        for (const auto& vertex : quad) {
+          const Vec3 p{vertex.position[0], vertex.position[1], vertex.position[2]};
+          if (!chunk_seen[c]) {
+            bounds = {p, p};
+            chunk_seen[c] = true;
+          }
+          bounds.min = {std::min(bounds.min.x, p.x), std::min(bounds.min.y, p.y),
+                        std::min(bounds.min.z, p.z)};
+          bounds.max = {std::max(bounds.max.x, p.x), std::max(bounds.max.y, p.y),
+                        std::max(bounds.max.z, p.z)};
+          mesh.vertices.push_back(vertex);
+        }
+        for (std::uint32_t i : {v, v + 1, v + 2, v + 2, v + 1, v + 3}) mesh.indices.push_back(i);
+      }
+      mesh.runs.push_back({static_cast<std::uint32_t>(b), static_cast<std::uint32_t>(c), first,
+                           static_cast<std::uint32_t>(mesh.indices.size()) - first});
+    }
+    batch.index_count = static_cast<std::uint32_t>(mesh.indices.size()) - batch.first_index;
+    mesh.batches.push_back(std::move(batch));
   }
-  batches.finish(mesh);
   return mesh;
+}
+
+void visible_ranges(std::span<const ChunkRun> runs, std::span<const ChunkBounds> chunks,
+                    const Frustum& view, std::vector<std::array<std::uint32_t, 2>>& out) {
+  const std::size_t start = out.size();
+  for (const auto& run : runs) {
+    if (run.chunk >= chunks.size()) continue;
+    const auto& bounds = chunks[run.chunk];
+    if (!view.may_see_box(bounds.min, bounds.max)) continue;
+    if (out.size() > start && out.back()[0] + out.back()[1] == run.first_index) {
+      out.back()[1] += run.index_count;
+    } else {
+      out.push_back({run.first_index, run.index_count});
+    }
+  }
 }
 
 }  // namespace kelvanor::renderer::ground

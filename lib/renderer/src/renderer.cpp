@@ -114,7 +114,10 @@ void Renderer::record_main_pass(const gpu::CommandEncoder& encoder, gpu::View co
       if (ground_proxy_) ground_proxy_->render(pass, globals_->bind_group());
       break;
     case WorldMode::Map:
-      if (ground_) ground_->render(pass, *globals_, *texture_cache_);
+      if (ground_) {
+        ground_->render(pass, *globals_, *texture_cache_,
+                        Frustum::from_view_projection(camera_.view_projection()));
+      }
       if (models_) models_->render(pass, globals_->bind_group(), *texture_cache_);
       if (animated_models_) animated_models_->render(pass, globals_->bind_group(), *texture_cache_);
       for (const auto& [key, model] : skill_unit_models_) {
@@ -327,14 +330,16 @@ bool Renderer::load_map(const formats::gnd::GndFile& gnd, const formats::rsw::Rs
   log()->info("Loaded {} RSW point lights", points.size());
   globals_->update_point_lights(points);
 
+  // One packing serves the ground's top faces and the other world shaders.
+  RgbaImage cell_lightmap = ground::pack_cell_lightmap(gnd);
   ground_ = GroundRenderer::from_gnd(gnd, archive, *device_, *globals_, *texture_cache_,
-                                     device_->view_format());
+                                     device_->view_format(), &cell_lightmap);
 
   const bool has_cell_light =
       (gnd.version_major > 1 || (gnd.version_major == 1 && gnd.version_minor >= 7)) &&
       !gnd.lightmaps.empty();
   std::optional<RgbaImage> picture;
-  if (has_cell_light) picture = ground::pack_cell_lightmap(gnd);
+  if (has_cell_light) picture = std::move(cell_lightmap);
   globals_->update_cell_light(picture, gnd.zoom, static_cast<float>(ground::kCellTexels));
 
   apply_lightmap_enabled(lightmap_enabled_);

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <vector>
 
@@ -360,6 +361,102 @@ TEST(GroundMesh, DamagedGrounds) {
       EXPECT_TRUE(ground::build_face_normals(gnd).empty());
     }
   }
+}
+
+// A 20 × 18 ground (four chunks, the right and bottom ones partial), cell
+// size 10: textures alternate by column, heights rise with x + y, and every
+// cell has a front and a right wall where a neighbour exists.
+GndLayout chunked_ground() {
+  GndLayout g;
+  g.width = 20;
+  g.height = 18;
+  g.zoom = 10;
+  g.textures = {"a.bmp", "b.bmp"};
+  g.lightmap_count = 1;
+  g.lightmap_bytes = lightmap_record(255, {0, 0, 0});
+  g.surfaces = {GndSurfaceLayout{{0, 1, 0, 1}, {0, 0, 1, 1}, 0, 0, {255, 255, 255, 255}},
+                GndSurfaceLayout{{0, 1, 0, 1}, {0, 0, 1, 1}, 1, 0, {255, 255, 255, 255}}};
+  for (int y = 0; y < g.height; ++y) {
+    for (int x = 0; x < g.width; ++x) {
+      const auto h = static_cast<float>(-(x + y));
+      // Front walls of texture a, right walls of texture b.
+      g.cells.push_back(GndCellLayout{{h, h, h, h}, x % 2, 0, 1});
+    }
+  }
+  return g;
+}
+
+TEST(GroundMesh, FacesGroupedByChunkWithinEachBatch) {
+  const auto gnd = parse(chunked_ground());
+  const auto mesh = ground::build_ground_mesh(gnd);
+  ASSERT_EQ(mesh.chunks.size(), 4u);
+  // Every face: 360 tops, 20 × 17 front walls, 19 × 18 right walls.
+  EXPECT_EQ(mesh.indices.size(), (360u + 340u + 342u) * 6u);
+  ASSERT_EQ(mesh.batches.size(), 4u);  // a tops, a walls, b walls, b tops
+  std::uint32_t expected_first = 0;
+  std::size_t run = 0;
+  for (std::uint32_t b = 0; b < mesh.batches.size(); ++b) {
+    const auto& batch = mesh.batches[b];
+    EXPECT_EQ(batch.first_index, expected_first);
+    std::uint32_t next = batch.first_index;
+    std::uint32_t last_chunk = 0;
+    bool first_run = true;
+    // The batch's runs tile its range in increasing chunk order.
+    for (; run < mesh.runs.size() && mesh.runs[run].batch == b; ++run) {
+      const auto& r = mesh.runs[run];
+      EXPECT_EQ(r.first_index, next);
+      EXPECT_TRUE(first_run || r.chunk > last_chunk);
+      first_run = false;
+      last_chunk = r.chunk;
+      next += r.index_count;
+      // Every vertex of the run lies in its chunk's cells and bounds.
+      const float x0 = static_cast<float>(r.chunk % 2) * 160.0F;
+      const float z0 = static_cast<float>(r.chunk / 2) * 160.0F;
+      const auto& bounds = mesh.chunks[r.chunk];
+      for (std::uint32_t i = r.first_index; i < r.first_index + r.index_count; ++i) {
+        const auto& p = mesh.vertices[mesh.indices[i]].position;
+        EXPECT_TRUE(p[0] >= x0 && p[0] <= x0 + 160.0F && p[2] >= z0 && p[2] <= z0 + 160.0F)
+            << "run " << run << " index " << i;
+        EXPECT_TRUE(p[0] >= bounds.min.x && p[0] <= bounds.max.x && p[1] >= bounds.min.y &&
+                    p[1] <= bounds.max.y && p[2] >= bounds.min.z && p[2] <= bounds.max.z);
+      }
+    }
+    EXPECT_EQ(next, batch.first_index + batch.index_count);
+    expected_first = next;
+  }
+  EXPECT_EQ(run, mesh.runs.size());
+  // The bottom-right chunk: cells 16..19 × 16..17, heights -32 to -36 on
+  // their tops, the walls reaching no further.
+  EXPECT_EQ(mesh.chunks[3], (ground::ChunkBounds{{160, -36, 160}, {200, -32, 180}}));
+}
+
+TEST(GroundMesh, VisibleRangesJoinNeighbouringChunks) {
+  const auto mesh = ground::build_ground_mesh(parse(chunked_ground()));
+  const auto& batch = mesh.batches[0];
+  std::vector<ground::ChunkRun> runs;
+  for (const auto& r : mesh.runs) {
+    if (r.batch == 0) runs.push_back(r);
+  }
+  ASSERT_EQ(runs.size(), 4u);
+  // A view round the whole ground: one range, the whole batch.
+  kelvanor::renderer::Mat4 everything = kelvanor::renderer::Mat4::identity();
+  everything.m[0] = everything.m[5] = 1.0F / 1000.0F;
+  everything.m[10] = 1.0F / 1000.0F;
+  everything.m[14] = 0.5F;
+  std::vector<std::array<std::uint32_t, 2>> out{{7, 7}};  // kept: the call appends
+  ground::visible_ranges(runs, mesh.chunks,
+                         kelvanor::renderer::Frustum::from_view_projection(everything), out);
+  EXPECT_EQ(out, (std::vector<std::array<std::uint32_t, 2>>{
+                     {7, 7}, {batch.first_index, batch.index_count}}));
+  // A view of x ≤ 100 only: the left chunks, which are not neighbours.
+  kelvanor::renderer::Mat4 narrow = everything;
+  narrow.m[0] = 1.0F / 100.0F;
+  out.clear();
+  ground::visible_ranges(runs, mesh.chunks,
+                         kelvanor::renderer::Frustum::from_view_projection(narrow), out);
+  EXPECT_EQ(
+      out, (std::vector<std::array<std::uint32_t, 2>>{{runs[0].first_index, runs[0].index_count},
+                                                      {runs[2].first_index, runs[2].index_count}}));
 }
 
 }  // namespace

@@ -371,6 +371,40 @@ TEST_F(MapLoadTest, GroundWithoutFacesDrawsNothing) {
                                                        kHeight, kClearColor));
 }
 
+TEST_F(MapLoadTest, GroundChunkJustInsideTheViewIsDrawn) {
+  // A 48 × 48 ground (chunks of 16 × 16 cells, 160 units): only the cells
+  // of the chunk column x < 160 are solid, the rest colour-keyed. The
+  // camera is moved until that column shows as a sliver of two units along
+  // one side of the screen: a frame that culled it would show no ground.
+  auto g = flat_ground();
+  g.width = g.height = 48;
+  g.cells.assign(48 * 48, GndCellLayout{{0, 0, 0, 0}, 1, -1, -1});
+  for (int y = 0; y < 48; ++y) {
+    for (int x = 0; x < 16; ++x) g.cells[static_cast<std::size_t>(y * 48 + x)].top = 0;
+  }
+  ASSERT_TRUE(renderer->load_map(parse_gnd(g), parse_rsw(world()), *archive, {}));
+  auto& camera = renderer->camera();
+  camera.aspect = static_cast<float>(kWidth) / kHeight;
+  // The ground point under the middle of the screen's left and right edges.
+  const auto ground_under = [&](float sx) {
+    const auto ray = camera.screen_to_ray(sx, kHeight / 2.0F, kWidth, kHeight);
+    const float t = -ray.origin.y / ray.direction.y;
+    return ray.origin + ray.direction * t;
+  };
+  const bool left_is_west = ground_under(0.5F).x < ground_under(kWidth - 0.5F).x;
+  const float edge_pixel = left_is_west ? 0.5F : kWidth - 0.5F;
+  const float shift = 158.0F - ground_under(edge_pixel).x;
+  camera.target.x += shift;
+  camera.goal_target = camera.target;
+  ASSERT_NEAR(ground_under(edge_pixel).x, 158.0F, 0.01F);
+  draw();
+  const auto pixels = renderer->device().read_pixels();
+  const Rgba ground{kGroundColor[0], kGroundColor[1], kGroundColor[2], 255};
+  const int column = left_is_west ? 0 : kWidth - 1;
+  EXPECT_TRUE(pixel_is(pixels, kWidth, kHeight, column, kHeight / 2, ground));
+  EXPECT_TRUE(pixel_is(pixels, kWidth, kHeight, kWidth / 2, kHeight / 2, kClearColor));
+}
+
 TEST_F(MapLoadTest, PreloadsCountWhatLoaded) {
   const std::vector<std::string> interface { "data/texture/login.bmp", "data/texture/none.bmp" };
   EXPECT_FALSE(renderer->preload_textures(interface, *archive));

@@ -494,7 +494,32 @@ void RenderPass::set_pipeline(const Pipeline& pipeline) {
 }
 
 void RenderPass::set_bind_group(std::uint32_t group, const BindGroup& bind_group) {
-  bind_group.apply(group);
+  const std::uint32_t base = kBindingsPerGroup * group;
+  for (const auto& b : bind_group.buffers()) {
+    const std::uint32_t point = base + b.binding;
+    if (point < kTrackedBindings) {
+      auto& bound = bound_[point];
+      if (bound.buffer == b.buffer && bound.kind == b.kind) continue;
+      bound.buffer = b.buffer;
+      bound.kind = b.kind;
+    }
+    glBindBufferRange(buffer_target(b.kind), point, b.buffer->id(), 0,
+                      static_cast<GLsizeiptr>(b.buffer->size()));
+  }
+  for (const auto& t : bind_group.textures()) {
+    const std::uint32_t point = base + t.binding;
+    if (point < kTrackedBindings) {
+      auto& bound = bound_[point];
+      if (bound.texture == t.texture && bound.sampler == t.sampler) continue;
+      if (bound.texture != t.texture) glBindTextureUnit(point, t.texture->id());
+      if (bound.sampler != t.sampler) glBindSampler(point, t.sampler->id());
+      bound.texture = t.texture;
+      bound.sampler = t.sampler;
+      continue;
+    }
+    glBindTextureUnit(point, t.texture->id());
+    glBindSampler(point, t.sampler->id());
+  }
 }
 
 void RenderPass::set_vertex_buffer(const Buffer& buffer) {

@@ -198,7 +198,9 @@ class BindGroup {
   BindGroup(const BindGroupLayout& layout, std::string label, std::vector<BufferBinding> buffers,
             std::vector<TextureBinding> textures);
 
-  // Binds every entry at 8 × group + binding.
+  // Binds every entry at 8 × group + binding, whatever is bound there.
+  // Inside a pass, bind through `RenderPass::set_bind_group`, which knows
+  // what the pass bound before.
   void apply(std::uint32_t group) const;
 
   [[nodiscard]] const std::string& label() const { return label_; }
@@ -347,6 +349,9 @@ class RenderPass {
   RenderPass& operator=(const RenderPass&) = delete;
 
   void set_pipeline(const Pipeline& pipeline);
+  // Binds what differs from what the pass bound last at the group's binding
+  // points: a bind makes the driver check its state again at the next draw,
+  // so binding the same texture or buffer again is skipped.
   void set_bind_group(std::uint32_t group, const BindGroup& bind_group);
   void set_vertex_buffer(const Buffer& buffer);
   void set_index_buffer(const Buffer& buffer);  // u32 indices
@@ -358,6 +363,18 @@ class RenderPass {
   [[nodiscard]] std::uint32_t height() const { return height_; }
 
  private:
+  // What this pass bound at each binding point (kept alive, so an object
+  // seen here cannot have been deleted and its name reused); points past
+  // the table are always bound.
+  static constexpr std::size_t kTrackedBindings = 32;
+  struct Bound {
+    std::shared_ptr<const Buffer> buffer;
+    BindingKind kind = BindingKind::UniformBuffer;
+    std::shared_ptr<const Texture> texture;
+    std::shared_ptr<const Sampler> sampler;
+  };
+  std::array<Bound, kTrackedBindings> bound_{};
+
   const Pipeline* pipeline_ = nullptr;
   PassObserver* observer_ = nullptr;
   std::uint32_t framebuffer_ = 0;  // owned when not the window's (0)

@@ -12,6 +12,9 @@
 //
 // Threads: the `ground::` functions are pure (any thread); the renderer
 // lives on the main thread.
+// Culling: the faces are grouped in square chunks of cells; a frame draws
+// only the chunks whose bounds the camera's frustum may see.
+//
 // Failure: a damaged ground draws what it can. A surface index past the
 // surface list is no surface (counted in `GroundMesh::missing_surfaces`);
 // a cell list shorter than width × height builds no faces; a ground
@@ -20,6 +23,7 @@
 
 #include <kelvanor/formats/gnd.hpp>
 #include <kelvanor/formats/grf.hpp>
+#include <kelvanor/renderer/frustum.hpp>
 #include <kelvanor/renderer/gpu.hpp>
 #include <kelvanor/renderer/math.hpp>
 #include <kelvanor/renderer/texture.hpp>
@@ -78,6 +82,28 @@ namespace ground {
 
 // Texels of a lightmap picture's patch per cell.
 inline constexpr std::uint32_t kCellTexels = 7;
+// Cells along each side of a culling chunk; chunks are numbered row by row.
+inline constexpr std::int64_t kChunkCells = 16;
+
+// The box round every face vertex of one chunk (all zero for a chunk
+// without faces).
+struct ChunkBounds {
+  Vec3 min;
+  Vec3 max;
+
+  friend bool operator==(const ChunkBounds&, const ChunkBounds&) = default;
+};
+
+// The faces of one batch that lie in one chunk: a run of the batch's
+// indices.
+struct ChunkRun {
+  std::uint32_t batch = 0;
+  std::uint32_t chunk = 0;
+  std::uint32_t first_index = 0;
+  std::uint32_t index_count = 0;
+
+  friend bool operator==(const ChunkRun&, const ChunkRun&) = default;
+};
 
 struct PictureSize {
   std::uint32_t width = 0;
@@ -112,8 +138,14 @@ struct PictureSize {
 struct GroundMesh {
   std::vector<GroundVertex> vertices;
   std::vector<std::uint32_t> indices;
-  // In the order each (texture, kind) first appears.
+  // In the order each (texture, kind) first appears in cell order. Within a
+  // batch the faces lie chunk by chunk, in cell order within a chunk.
   std::vector<DrawBatch> batches;
+  // Per chunk (row by row, ceil(width / 16) per row).
+  std::vector<ChunkBounds> chunks;
+  // Every non-empty (batch, chunk) pair, by batch and then by chunk; the
+  // runs of a batch tile its index range.
+  std::vector<ChunkRun> runs;
   // Faces left out because their surface index lies past the surface list.
   std::size_t missing_surfaces = 0;
 };
@@ -121,20 +153,30 @@ struct GroundMesh {
 // All faces of the ground, batched by texture path and kind.
 [[nodiscard]] GroundMesh build_ground_mesh(const formats::gnd::GndFile& gnd);
 
+// The index ranges of `runs` (ordered as in `GroundMesh::runs`) of one
+// batch whose chunks `view` may see, neighbouring runs joined; appended to
+// `out` as (first index, index count).
+void visible_ranges(std::span<const ChunkRun> runs, std::span<const ChunkBounds> chunks,
+                    const Frustum& view, std::vector<std::array<std::uint32_t, 2>>& out);
+
 }  // namespace ground
 
 class GroundRenderer {
  public:
   // Loads every ground texture into the cache, builds the mesh and the
-  // three lightmap pictures, and makes the "terrain" pipeline.
+  // three lightmap pictures, and makes the "terrain" pipeline. The cell
+  // lightmap is `cell_lightmap` when given (the caller packed it already),
+  // else packed here.
   [[nodiscard]] static GroundRenderer from_gnd(const formats::gnd::GndFile& gnd,
                                                const formats::GrfArchive& archive,
                                                RenderDevice& device, const GlobalUniforms& globals,
                                                TextureCache& textures,
-                                               gpu::TextureFormat color_format);
+                                               gpu::TextureFormat color_format,
+                                               const RgbaImage* cell_lightmap = nullptr);
 
-  void render(gpu::RenderPass& pass, const GlobalUniforms& globals,
-              const TextureCache& textures) const;
+  // Draws the chunks `view` may see.
+  void render(gpu::RenderPass& pass, const GlobalUniforms& globals, const TextureCache& textures,
+              const Frustum& view) const;
 
   [[nodiscard]] bool lightmaps_enabled() const { return lightmaps_enabled_; }
   void set_lightmaps_enabled(bool on) { lightmaps_enabled_ = on; }
@@ -149,6 +191,12 @@ class GroundRenderer {
   GroundRenderer() = default;
 
   std::vector<DrawBatch> batches_;
+  std::vector<ground::ChunkBounds> chunks_;
+  std::vector<ground::ChunkRun> runs_;
+  // Where each batch's runs begin in `runs_` (one past the end last).
+  std::vector<std::size_t> batch_runs_;
+  // Reused by every frame, so that drawing allocates nothing.
+  mutable std::vector<std::array<std::uint32_t, 2>> ranges_;
   std::shared_ptr<gpu::Pipeline> pipeline_;
   std::shared_ptr<gpu::Buffer> vertices_;
   std::shared_ptr<gpu::Buffer> indices_;
