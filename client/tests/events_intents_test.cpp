@@ -476,12 +476,13 @@ TEST(IntentDispatch, SessionChatNpcAndChatRoomRows) {
        nullptr},
       {"a chat line runs as a command; an emotion is sent",
        nullptr,
-       {intent(ev::SubmitChatLine{"/sit"}), intent(ev::SendEmotion{7})},
+       {intent(ev::SubmitChatLine{"/xyz"}), intent(ev::SendEmotion{7})},
        {send(sender::build_emotion_packet(7))},
        {},
        false,
        [](const App& app, const EventLoop&) {
-         EXPECT_EQ(app.hover.chat_commands, (std::vector<std::string>{"/sit"}));
+         EXPECT_EQ(app.world.windows.chat.system_lines,
+                   (std::vector<std::string>{"Unknown command: /xyz"}));
        }},
       {"NPC dialog requests",
        with_cutins,

@@ -235,9 +235,19 @@ TEST(HotkeyActions, MercenaryFollowNeedsAMercenaryInView) {
 
 TEST(ChatShortcuts, RunTheSlotTextUnlessItIsMissingOrEmpty) {
   EventApp client;
-  client.app->screens.config.shortcut_commands = {"/sit", "", "/smile"};
-  for (const std::size_t slot : {0U, 1U, 2U, 3U, 9U}) client.app->trigger_shortcut(slot);
-  EXPECT_EQ(client.app->hover.chat_commands, (std::vector<std::string>{"/sit", "/smile"}));
+  auto& app = *client.app;
+  app.game.game_state.world.entities.insert(player_unit(1, 0));
+  app.game.game_state.world.entities.set_player_id(1);
+  app.screens.config.shortcut_commands = {"/sit", "", "/smile"};
+  for (const std::size_t slot : {0U, 1U, 2U, 3U, 9U}) app.trigger_shortcut(slot);
+  const auto sent = client.sent();
+  ASSERT_EQ(sent.size(), 1U);
+  const auto* send = std::get_if<network::command::Send>(&sent[0]);
+  ASSERT_NE(send, nullptr);
+  EXPECT_EQ(send->bytes,
+            network::sender::build_action_request_packet(0, 2, app.network.packet_version));
+  EXPECT_EQ(app.world.windows.chat.system_lines,
+            (std::vector<std::string>{"Unknown command: /smile"}));
 }
 
 TEST(CameraControl, SkyViewForASittingStarGladiatorWithoutDevil) {

@@ -132,7 +132,8 @@ TEST(GameKeys, ActOnPressesAndRepeatsByTheirRules) {
        },
        [](Keyboard& k) { k.chord({SDL_SCANCODE_LALT}, SDL_SCANCODE_3); },
        [](ClickWorld& w) {
-         EXPECT_EQ(w.app->hover.chat_commands, std::vector<std::string>{"/three"});
+         EXPECT_EQ(w.app->world.windows.chat.system_lines,
+                   std::vector<std::string>{"Unknown command: /three"});
          EXPECT_FALSE(w.app->world.windows.inventory.open);
        }},
       {"Alt+Digit0 is the tenth shortcut",
@@ -142,7 +143,8 @@ TEST(GameKeys, ActOnPressesAndRepeatsByTheirRules) {
        },
        [](Keyboard& k) { k.chord({SDL_SCANCODE_LALT}, SDL_SCANCODE_0); },
        [](ClickWorld& w) {
-         EXPECT_EQ(w.app->hover.chat_commands, std::vector<std::string>{"/ten"});
+         EXPECT_EQ(w.app->world.windows.chat.system_lines,
+                   std::vector<std::string>{"Unknown command: /ten"});
        }},
       {"Ctrl+P does nothing even when bound",
        [](ClickWorld& w) {

@@ -134,6 +134,7 @@ void App::on_session_change(bool full) {
   state.minimap_marks.clear();
   state.guild.reset();
   state.party.reset();
+  state.doridori.clear();
   sprites.guild_member_sprites.clear();
   state.friends.friends.clear();
   session.current_map.reset();

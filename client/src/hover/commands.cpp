@@ -217,8 +217,6 @@ void App::issue_owner_command(std::uint8_t companion, std::optional<std::uint32_
   push_owner_command_to(mercenary, ai::owner_command::Move{(*cell)[0], (*cell)[1]}, reserved);
 }
 
-void App::run_chat_command(std::string_view text) { hover.chat_commands.emplace_back(text); }
-
 void App::push_owner_command_to(bool is_mercenary, ai::OwnerCommand command, bool reserved) {
   auto& companions = game.game_state.companions;
   ai::CompanionAi* engine = nullptr;

@@ -772,8 +772,16 @@ struct App {
   // The owner of the vending board that contains the cursor.
   [[nodiscard]] std::optional<std::uint32_t> hovered_vending_board(
       std::span<const RenderEntry> pickable) const;
-  // Runs a chat line as if typed.
+  // Runs a chat line as if typed: guild chat ("$"), party chat ("%"), a
+  // "/" command, else public chat.
   void run_chat_command(std::string_view text);
+  // Carries out one "/" command line.
+  void handle_slash_command(std::string_view line);
+  // Writes "Unknown command: " with the line's first word.
+  void reply_unknown_command(std::string_view line);
+  // Turns the local player's body by `eighths` of a turn and tells the
+  // server; nothing without a local player.
+  void turn_body(std::uint8_t eighths);
   // Forgets the companion targets whose companion is not out, whose unit
   // is gone, or whose cell the companion has reached.
   void tidy_companion_targets();

@@ -28,6 +28,7 @@
 #include <kelvanor/game/cooldown.hpp>
 #include <kelvanor/game/damage_number.hpp>
 #include <kelvanor/game/data_table/data_tables.hpp>
+#include <kelvanor/game/doridori.hpp>
 #include <kelvanor/game/effects.hpp>
 #include <kelvanor/game/entity_collection.hpp>
 #include <kelvanor/game/event.hpp>
@@ -495,6 +496,12 @@ struct GameState {
   bool show_unit_boxes = false;
   bool show_ping = false;
   bool show_fps = false;
+  // Experience gains are written in the chat window.
+  bool show_exp_messages = false;
+  // Others may look at the player's equipment.
+  bool equipment_visible = false;
+  // The head flips of "/doridori" while sitting.
+  game::doridori::DoridoriTracker doridori;
   // The global skill delay and each skill's own cooldown.
   game::cooldown::CooldownTracker cooldowns;
 

@@ -72,14 +72,6 @@ struct CursorAnimation {
   float frame_time_ms = 0.0F;
 };
 
-// One call of a hover-area operation not yet complete, for the tests of its
-// callers: the operation's name and its arguments as integers.
-struct HoverCall {
-  std::string_view operation;
-  std::vector<std::int64_t> args;
-  friend bool operator==(const HoverCall&, const HoverCall&) = default;
-};
-
 struct AppHover {
   HoverRecord record;
   CursorAnimation cursor;
@@ -91,10 +83,6 @@ struct AppHover {
   // The interface took a mouse press this frame; the frame sets it before
   // the hover step.
   bool press_taken = false;
-  std::vector<HoverCall> calls;
-  // The chat lines run by `App::run_chat_command` until chat commands are
-  // carried out.
-  std::vector<std::string> chat_commands;
 };
 
 }  // namespace kelvanor::client_core

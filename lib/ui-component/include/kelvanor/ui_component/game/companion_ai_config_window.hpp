@@ -7,6 +7,7 @@
 #include <kelvanor/ui_component/window.hpp>
 #include <kelvanor/ui_core/rect.hpp>
 
+#include <cstdint>
 #include <span>
 #include <string_view>
 #include <vector>
@@ -32,7 +33,14 @@ class CompanionAiConfigWindow final : public InGameWindow {
     return {};
   }
 
+  // Opens the window on tab `index` (0 the homunculus, 1 the mercenary).
+  void open_at_tab(std::uint8_t index) {
+    open = true;
+    tab = index;
+  }
+
   bool open = false;
+  std::uint8_t tab = 0;
   bool has_textures = false;
 };
 
