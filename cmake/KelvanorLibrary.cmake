@@ -2,7 +2,8 @@
 #                      [PRIVATE_LIBS <targets>...] [TEST_LIBS <targets>...]
 #                      [TEST_ENV <NAME=value>...] [NO_FUZZ_SOURCES <folders>...]
 #                      [OWN_LIBRARIES <folders>...] [PRECOMPILE <headers>...]
-#                      [SEPARATE_TESTS <test files>...] [NO_UNITY_TESTS])
+#                      [SEPARATE_TESTS <test files>...] [NO_UNITY_TESTS]
+#                      [SEPARATE_SOURCES <source files>...] [NO_UNITY_SOURCES])
 #
 # Makes lib/<name> the one way every library is made:
 #   - target kelvanor_<name> (hyphens become underscores), static;
@@ -27,9 +28,13 @@
 #     of the tests compiles on their own: their local names clash with those
 #     of other test files of the binary (see kelvanor_test_target);
 #     NO_UNITY_TESTS compiles every test file of the library on its own, for
-#     tests whose files share too many local names to batch.
+#     tests whose files share too many local names to batch;
+#   - with KELVANOR_UNITY_SOURCES the library's own sources are compiled a
+#     batch at a time as well (see kelvanor_unity_sources); SEPARATE_SOURCES
+#     are sources (relative to src/) compiled on their own; NO_UNITY_SOURCES
+#     compiles every source of the library on its own.
 function(kelvanor_add_library name)
-  cmake_parse_arguments(ARG "NO_UNITY_TESTS" "" "DEPS;PUBLIC_LIBS;PRIVATE_LIBS;TEST_LIBS;TEST_ENV;NO_FUZZ_SOURCES;OWN_LIBRARIES;PRECOMPILE;SEPARATE_TESTS" ${ARGN})
+  cmake_parse_arguments(ARG "NO_UNITY_TESTS;NO_UNITY_SOURCES" "" "DEPS;PUBLIC_LIBS;PRIVATE_LIBS;TEST_LIBS;TEST_ENV;NO_FUZZ_SOURCES;OWN_LIBRARIES;PRECOMPILE;SEPARATE_TESTS;SEPARATE_SOURCES" ${ARGN})
   string(REPLACE "-" "_" id ${name})
   set(target kelvanor_${id})
 
@@ -61,6 +66,10 @@ function(kelvanor_add_library name)
   endforeach()
   target_link_libraries(${target} PUBLIC ${ARG_PUBLIC_LIBS} PRIVATE ${ARG_PRIVATE_LIBS})
   kelvanor_fuzz_hooks(${target})
+  if(NOT ARG_NO_UNITY_SOURCES)
+    list(TRANSFORM ARG_SEPARATE_SOURCES PREPEND ${CMAKE_CURRENT_SOURCE_DIR}/src/)
+    kelvanor_unity_sources(${target} ${ARG_SEPARATE_SOURCES})
+  endif()
   if(KELVANOR_PRECOMPILED_HEADERS AND ARG_PRECOMPILE)
     target_precompile_headers(${target} PRIVATE ${ARG_PRECOMPILE})
     target_compile_options(${target} PRIVATE
@@ -109,6 +118,23 @@ endfunction()
 function(kelvanor_fuzz_hooks target)
   if(KELVANOR_FUZZ_TARGETS)
     target_compile_options(${target} PRIVATE -fsanitize=fuzzer-no-link)
+  endif()
+endfunction()
+
+# kelvanor_unity_sources(<target> [<sources compiled alone>...]): with
+# KELVANOR_UNITY_SOURCES (the check build), the library's sources are compiled
+# eight at a time, one generated file including several: the headers they
+# share, most of each file's compile time, are parsed once per batch. Names
+# local to one source (anonymous namespaces, statics) then share a batch with
+# other files' ("redefinition of ..."): give them names of their own, or list
+# the file among the sources compiled alone. The programs' builds compile
+# every file on its own, so a source that misses an include still fails there.
+function(kelvanor_unity_sources target)
+  if(KELVANOR_UNITY_SOURCES)
+    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+    if(ARGN)
+      set_source_files_properties(${ARGN} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+    endif()
   endif()
 endfunction()
 

@@ -727,7 +727,10 @@ def emit_source(theme, models, table_name):
     out.append("")
     out.extend(all_defs)
     out.append("}  // namespace kelvanor::models::enums")
-    return "\n".join(out) + "\n"
+    # Named for its theme: the check build compiles several of these sources
+    # as one unit, where a shared local name would clash.
+    log_target = f"k{camel_case(theme)}LogTarget"
+    return "\n".join(out).replace("kLogTarget", log_target) + "\n"
 
 
 def write_if_changed(path, text):
