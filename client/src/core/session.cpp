@@ -4,6 +4,7 @@
 #include <kelvanor/client_core/sound_loaders.hpp>
 
 #include <kelvanor/common/log.hpp>
+#include <kelvanor/effects/asset_lists.hpp>
 #include <kelvanor/game/data_table/map_tables.hpp>
 #include <kelvanor/game/map_loader.hpp>
 #include <kelvanor/resources/paths.hpp>
@@ -258,6 +259,8 @@ void App::load_map(std::string_view name) {
     if (!r.load_map(data->gnd, data->rsw, archive, fog)) {
       log()->error("Map {} has a damaged ground; it is not drawn", name);
     }
+    // Effects look their textures up without loading while drawing.
+    r.preload_effect_textures(effects::effect_texture_paths(), archive);
     if (session.walk_grid) {
       r.rebuild_grid_selector(*session.walk_grid, data->gnd.width, data->gnd.height, data->gnd.zoom,
                               archive);

@@ -1,12 +1,70 @@
+#include <kelvanor/common/log.hpp>
+#include <kelvanor/effects/asset_lists.hpp>
+#include <kelvanor/renderer/camera.hpp>
 #include <kelvanor/renderer/device.hpp>
 #include <kelvanor/renderer/effect_dispatch.hpp>
+#include <kelvanor/renderer/texture_cache.hpp>
+
+#include "index_guard.hpp"
+
+#include <bit>
+#include <cstring>
+#include <utility>
 
 namespace kelvanor::renderer {
 namespace {
 
+auto log() { return common::logger("kelvanor_renderer::effect_dispatch"); }
+
 // Start capacities of the shared buffers: 4096 vertices and 8192 indices.
 constexpr std::size_t kVertexCapacity = 4096;
 constexpr std::size_t kIndexCapacity = 8192;
+
+// The overlay sprite pipeline slot of each bucket for billboards: on top
+// where the bucket turns the depth test off; the last bucket blends alpha.
+constexpr std::array<std::size_t, kBlendBucketCount> kBillboardSlots{0, 4, 2, 5, 0};
+
+std::size_t grown(std::size_t capacity, std::size_t needed) {
+  return needed > capacity ? std::bit_ceil(needed) : capacity;
+}
+
+// Nearer-last order of two records; ties and NaN depths fall to the order
+// numbers. Not a strict weak order with NaN, hence the own merge sort.
+bool draws_before(const DrawRecord& a, const DrawRecord& b) {
+  if (a.view_z < b.view_z) return true;
+  if (b.view_z < a.view_z) return false;
+  return a.order < b.order;
+}
+
+// Stable bottom-up merge sort: an element of the right run moves ahead only
+// when it strictly draws before the left one.
+void merge_sort(std::vector<std::uint32_t>& items, std::span<const DrawRecord> records) {
+  std::vector<std::uint32_t> scratch(items.size());
+  for (std::size_t width = 1; width < items.size(); width *= 2) {
+    for (std::size_t lo = 0; lo < items.size(); lo += 2 * width) {
+      const auto mid = std::min(lo + width, items.size());
+      const auto hi = std::min(lo + 2 * width, items.size());
+      auto left = lo;
+      auto right = mid;
+      auto out = lo;
+      while (left < mid && right < hi) {
+        if (draws_before(records[items[right]], records[items[left]])) {
+          scratch[out++] = items[right++];
+        } else {
+          scratch[out++] = items[left++];
+        }
+      }
+      while (left < mid) scratch[out++] = items[left++];
+      while (right < hi) scratch[out++] = items[right++];
+    }
+    items.swap(scratch);
+  }
+}
+
+template <typename T>
+std::span<const std::uint8_t> as_bytes(const std::vector<T>& items) {
+  return {reinterpret_cast<const std::uint8_t*>(items.data()), items.size() * sizeof(T)};
+}
 
 }  // namespace
 
@@ -14,6 +72,64 @@ EffectPrimitiveRegistry::EffectPrimitiveRegistry(RenderDevice& /*device*/,
                                                  gpu::TextureFormat /*color_format*/,
                                                  const gpu::BindGroupLayout& /*global_layout*/,
                                                  const gpu::BindGroupLayout& /*texture_layout*/) {}
+
+const EffectPrimitiveRenderer* EffectPrimitiveRegistry::renderer(std::uint8_t kind) const {
+  return kind < slots_.size() ? slots_[kind].get() : nullptr;
+}
+
+float view_z(const Camera& camera, Vec3 point) {
+  const auto row = camera.view_matrix().row(2);
+  return row.x * point.x + row.y * point.y + row.z * point.z + row.w;
+}
+
+std::array<std::vector<std::uint32_t>, kBlendBucketCount> partition_and_sort(
+    std::span<const DrawRecord> records) {
+  std::array<std::vector<std::uint32_t>, kBlendBucketCount> buckets;
+  for (std::size_t i = 0; i < records.size(); ++i) {
+    const auto bucket = flush_index(records[i].bucket);
+    // A bucket outside the five is drawn last rather than lost.
+    buckets[std::min(bucket, kBlendBucketCount - 1)].push_back(static_cast<std::uint32_t>(i));
+  }
+  for (auto& bucket : buckets) merge_sort(bucket, records);
+  return buckets;
+}
+
+const gpu::BindGroup* lookup_effect_texture(const TextureCache& textures, std::string_view name) {
+  if (name.empty()) return nullptr;
+  std::size_t start = 0;
+  while (true) {
+    const auto end = name.find('|', start);
+    const auto alternative = name.substr(start, end == std::string_view::npos ? end : end - start);
+    if (const auto* found = textures.get(alternative)) return found;
+    if (const auto* found = textures.get(effects::effect_texture_path(alternative))) return found;
+    if (end == std::string_view::npos) return nullptr;
+    start = end + 1;
+  }
+}
+
+PackedRecords pack_records(std::span<const DrawRecord> records) {
+  PackedRecords packed;
+  std::size_t vertex_total = 0;
+  std::size_t index_total = 0;
+  for (const auto& record : records) {
+    vertex_total += record.vertices.size();
+    index_total += record.indices.size();
+  }
+  packed.vertices.reserve(vertex_total);
+  packed.indices.reserve(index_total);
+  packed.ranges.reserve(records.size());
+  for (const auto& record : records) {
+    PackedRecords::Range range{static_cast<std::uint32_t>(packed.indices.size()), 0};
+    if (indices_within(record.indices, record.vertices.size())) {
+      const auto base = static_cast<std::uint32_t>(packed.vertices.size());
+      packed.vertices.insert(packed.vertices.end(), record.vertices.begin(), record.vertices.end());
+      for (const auto index : record.indices) packed.indices.push_back(base + index);
+      range.index_count = static_cast<std::uint32_t>(record.indices.size());
+    }
+    packed.ranges.push_back(range);
+  }
+  return packed;
+}
 
 std::vector<DrawRecord> build_effect_records(const effects::EffectDrawList& /*list*/,
                                              const Camera& /*camera*/,
@@ -28,16 +144,89 @@ EffectDispatcher::EffectDispatcher(RenderDevice& /*device*/)
     : vertices_(std::make_shared<gpu::Buffer>("effect_dispatch_vertices",
                                               kVertexCapacity * sizeof(SpriteVertex))),
       indices_(std::make_shared<gpu::Buffer>("effect_dispatch_indices",
-                                             kIndexCapacity * sizeof(std::uint32_t))) {}
+                                             kIndexCapacity * sizeof(std::uint32_t))),
+      vertex_capacity_(kVertexCapacity),
+      index_capacity_(kIndexCapacity) {}
 
 void EffectDispatcher::dispatch(std::span<const DrawRecord> records,
                                 const gpu::CommandEncoder& encoder, gpu::View color,
-                                gpu::View depth, const gpu::BindGroup& /*globals*/,
-                                const SpriteRenderer& /*overlay_sprites*/,
-                                const EffectPrimitiveRegistry& /*registry*/) {
+                                gpu::View depth, const gpu::BindGroup& globals,
+                                const SpriteRenderer& overlay_sprites,
+                                const EffectPrimitiveRegistry& registry) {
   if (records.empty()) return;
+  const auto sorted = partition_and_sort(records);
+  const auto packed = pack_records(records);
+  if (packed.vertices.empty() || packed.indices.empty()) return;
+
+  struct Span {
+    const gpu::BindGroup* texture;
+    std::uint32_t first_index;
+    std::uint32_t index_count;
+    std::uint8_t kind;
+    std::size_t bucket;
+  };
+  std::vector<Span> spans;
+  spans.reserve(records.size());
+  for (std::size_t bucket = 0; bucket < kBlendBucketCount; ++bucket) {
+    for (const auto index : sorted[bucket]) {
+      const auto& range = packed.ranges[index];
+      if (range.index_count == 0) continue;
+      spans.push_back({&records[index].texture, range.first_index, range.index_count,
+                       records[index].kind, bucket});
+    }
+  }
+
+  // The upload is issued after any earlier pass's draws, and GL keeps that
+  // order, so one buffer serves the behind and the front dispatch alike.
+  const auto vertex_needed = grown(vertex_capacity_, packed.vertices.size());
+  if (vertex_needed != vertex_capacity_) {
+    vertex_capacity_ = vertex_needed;
+    vertices_ = std::make_shared<gpu::Buffer>("effect_dispatch_vertices",
+                                              vertex_capacity_ * sizeof(SpriteVertex));
+  }
+  vertices_->write(0, as_bytes(packed.vertices));
+  const auto index_needed = grown(index_capacity_, packed.indices.size());
+  if (index_needed != index_capacity_) {
+    index_capacity_ = index_needed;
+    indices_ = std::make_shared<gpu::Buffer>("effect_dispatch_indices",
+                                             index_capacity_ * sizeof(std::uint32_t));
+  }
+  indices_->write(0, as_bytes(packed.indices));
+
   auto pass = encoder.begin_render_pass(
       {"effect_unified", {color, std::nullopt}, gpu::DepthAttachment{depth, std::nullopt}});
+
+  const gpu::BindGroup* group0 = nullptr;
+  const gpu::Pipeline* pipeline = nullptr;
+  std::optional<std::pair<std::uint8_t, std::size_t>> current;
+  for (const auto& span : spans) {
+    if (!current || current->first != span.kind || current->second != span.bucket) {
+      current = {span.kind, span.bucket};
+      if (span.kind == kBillboardKind) {
+        pipeline = overlay_sprites.pipeline(kBillboardSlots[span.bucket]);
+      } else if (const auto* renderer = registry.renderer(span.kind)) {
+        pipeline = &renderer->pipeline(static_cast<BlendBucket>(span.bucket));
+      } else {
+        pipeline = nullptr;
+        log()->error("No primitive renderer registered for kind {}; its draws are skipped",
+                     static_cast<int>(span.kind));
+      }
+      if (pipeline != nullptr) {
+        // GL keeps the buffers with each pipeline's vertex array.
+        pass.set_pipeline(*pipeline);
+        pass.set_vertex_buffer(*vertices_);
+        pass.set_index_buffer(*indices_);
+      }
+    }
+    if (pipeline == nullptr) continue;
+    const auto* wanted = span.kind == kBillboardKind ? &overlay_sprites.uniform_group() : &globals;
+    if (group0 != wanted) {
+      pass.set_bind_group(0, *wanted);
+      group0 = wanted;
+    }
+    pass.set_bind_group(1, *span.texture);
+    pass.draw_indexed(span.first_index, span.index_count);
+  }
 }
 
 }  // namespace kelvanor::renderer

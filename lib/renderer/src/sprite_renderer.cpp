@@ -2,6 +2,8 @@
 #include <kelvanor/renderer/device.hpp>
 #include <kelvanor/renderer/sprite.hpp>
 
+#include "index_guard.hpp"
+
 #include <bit>
 #include <cstring>
 #include <string>
@@ -60,19 +62,6 @@ gpu::VertexLayout sprite_vertex_layout() {
 
 std::size_t grown(std::size_t capacity, std::size_t needed) {
   return needed > capacity ? std::bit_ceil(needed) : capacity;
-}
-
-// Every index must address the batch's own vertices: GL reads whatever lies
-// past them otherwise.
-bool indices_valid(const SpriteBatch& batch) {
-  for (const auto index : batch.indices) {
-    if (index >= batch.vertices.size()) {
-      log()->error("Sprite batch dropped: index {} is not below its {} vertices", index,
-                   batch.vertices.size());
-      return false;
-    }
-  }
-  return true;
 }
 
 }  // namespace
@@ -193,7 +182,7 @@ void plan_sprite_draws(std::span<const SpriteBatch> batches, bool has_depth, boo
   bool additive = false;
   bool on_top = false;
   for (const auto& b : batches) {
-    if (!indices_valid(b)) continue;
+    if (!indices_within(b.indices, b.vertices.size())) continue;
     const auto base = static_cast<std::uint32_t>(plan.vertices.size());
     const auto first = static_cast<std::uint32_t>(plan.indices.size());
     plan.vertices.insert(plan.vertices.end(), b.vertices.begin(), b.vertices.end());

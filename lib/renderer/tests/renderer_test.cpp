@@ -143,7 +143,11 @@ TEST_F(RendererTest, PassOrderWithEveryList) {
   inputs.interface_calls = calls;
   inputs.top_interface_calls = top;
   inputs.effect_draw_list = &effects;
-  inputs.extra_draw_records.push_back(DrawRecord{});
+  DrawRecord particle;
+  particle.vertices = quad_batch().vertices;
+  particle.indices = quad_batch().indices;
+  particle.kind = kelvanor::renderer::kBillboardKind;
+  inputs.extra_draw_records.push_back(std::move(particle));
   draw(*renderer, std::move(inputs));
   // No map: no water pass; behind effects that build no record draw no pass.
   EXPECT_EQ(recorder.passes,

@@ -4,12 +4,35 @@
 
 #include <kelvanor/renderer/sprite.hpp>
 
+#include <algorithm>
+#include <array>
 #include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
 namespace kelvanor::renderer::testing {
+
+// A screen rectangle in pixels at depth `z`, of one colour, with the whole
+// texture over it: corners clockwise from the top left, drawn with the
+// indices 0 1 2 0 2 3.
+inline std::vector<SpriteVertex> rect_vertices(float x, float y, float w, float h, float z,
+                                               std::array<float, 4> color) {
+  const float corners[4][4] = {
+      {x, y, 0, 0}, {x + w, y, 1, 0}, {x + w, y + h, 1, 1}, {x, y + h, 0, 1}};
+  std::vector<SpriteVertex> out;
+  for (const auto& c : corners) {
+    SpriteVertex v;
+    v.position[0] = c[0];
+    v.position[1] = c[1];
+    v.position[2] = z;
+    v.tex_coord[0] = c[2];
+    v.tex_coord[1] = c[3];
+    std::copy(color.begin(), color.end(), std::begin(v.color));
+    out.push_back(v);
+  }
+  return out;
+}
 
 // A layer showing image `index` (of the palette images for type 0).
 inline formats::act::SpriteFrame image_layer(std::int32_t index, std::int32_t type = 0) {

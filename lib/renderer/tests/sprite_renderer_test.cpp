@@ -4,6 +4,7 @@
 #include <kelvanor/test_support/image_compare.hpp>
 
 #include "gl_fixture.hpp"
+#include "sprite_fixture.hpp"
 
 #include <gtest/gtest.h>
 
@@ -21,7 +22,6 @@ using kelvanor::renderer::SpriteBatch;
 using kelvanor::renderer::SpriteRenderer;
 using kelvanor::renderer::SpriteTextures;
 using kelvanor::renderer::SpriteUniforms;
-using kelvanor::renderer::SpriteVertex;
 using kelvanor::renderer::testing::GlWindow;
 using kelvanor::renderer::testing::open_renderer;
 using kelvanor::renderer::testing::PassRecorder;
@@ -41,18 +41,7 @@ constexpr std::array<double, 4> kBlack{0.0, 0.0, 0.0, 1.0};
 SpriteBatch quad(float x, float y, float w, float h, float z, const gpu::BindGroup* texture,
                  std::array<float, 4> color = {1, 1, 1, 1}) {
   SpriteBatch b;
-  const float corners[4][4] = {
-      {x, y, 0, 0}, {x + w, y, 1, 0}, {x + w, y + h, 1, 1}, {x, y + h, 0, 1}};
-  for (const auto& c : corners) {
-    SpriteVertex v;
-    v.position[0] = c[0];
-    v.position[1] = c[1];
-    v.position[2] = z;
-    v.tex_coord[0] = c[2];
-    v.tex_coord[1] = c[3];
-    std::copy(color.begin(), color.end(), std::begin(v.color));
-    b.vertices.push_back(v);
-  }
+  b.vertices = kelvanor::renderer::testing::rect_vertices(x, y, w, h, z, color);
   b.indices = {0, 1, 2, 0, 2, 3};
   b.texture = texture;
   return b;

@@ -64,6 +64,11 @@ struct EffectDrawList {
   // A list whose front is a copy of this list's behind list, so that the
   // record builder, which reads only the front, can build the behind pass.
   [[nodiscard]] EffectDrawList behind_as_list() const { return EffectDrawList{behind, {}}; }
+  // Empties both lists, keeping their storage for the next frame.
+  void clear() {
+    front.clear();
+    behind.clear();
+  }
 };
 
 // One ghost copy of a unit's body sprite that an effect asks for.

@@ -2,21 +2,26 @@
 // shape becomes, the registry of primitive renderers by kind, the record
 // builder and the dispatcher that draws one list of records in one pass.
 //
-// The shapes, their pipelines and the drawing come with the effect
-// renderers; until then the builder makes no records and a dispatch opens
-// its pass and draws nothing.
+// The shapes and their pipelines come with the primitive renderers; until
+// then the builder makes no records and only billboard records (kind 10)
+// find a pipeline.
 //
 // Threads: main thread only.
-// Failure: nothing here fails.
+// Failure: nothing here fails; a record with an index past its own vertices
+// and a span whose kind has no renderer are dropped with a logged error.
 #pragma once
 
 #include <kelvanor/effects/effect.hpp>
 #include <kelvanor/renderer/gpu.hpp>
+#include <kelvanor/renderer/math.hpp>
 #include <kelvanor/renderer/sprite.hpp>
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <span>
+#include <string_view>
 #include <vector>
 
 namespace kelvanor::renderer {
@@ -25,6 +30,25 @@ class Camera;
 class RenderDevice;
 class TextureCache;
 
+// How a record blends and tests depth; the value is also the drawing order
+// (every bucket-0 record before any bucket-1 record, and so on).
+enum class BlendBucket : std::uint8_t {
+  AlphaDepth,     // alpha blend, depth-tested
+  AlphaOnTop,     // alpha blend, depth test off where the pipeline has one
+  AdditiveDepth,  // additive, depth-tested
+  AdditiveOnTop,  // additive, depth test off where the pipeline has one
+  AdditiveLast,   // additive, depth-tested, after everything else
+};
+inline constexpr std::size_t kBlendBucketCount = 5;
+
+[[nodiscard]] constexpr std::size_t flush_index(BlendBucket bucket) {
+  return static_cast<std::size_t>(bucket);
+}
+
+// The kind of billboard records, drawn with the overlay sprite pipelines.
+inline constexpr std::uint8_t kBillboardKind = 10;
+inline constexpr std::size_t kPrimitiveKindCount = 12;
+
 // One drawable mesh of an effect.
 struct DrawRecord {
   std::vector<SpriteVertex> vertices;
@@ -32,8 +56,16 @@ struct DrawRecord {
   gpu::BindGroup texture;
   float view_z = 0.0F;      // of the record's reference point
   std::uint32_t order = 0;  // of its source draw in the list
-  std::uint8_t bucket = 0;  // blend bucket 0 to 4, also the drawing order
-  std::uint8_t kind = 0;    // the registry kind that made it
+  BlendBucket bucket = BlendBucket::AlphaDepth;
+  std::uint8_t kind = 0;  // the registry kind that made it
+};
+
+// Draws one shape of effect primitives.
+class EffectPrimitiveRenderer {
+ public:
+  virtual ~EffectPrimitiveRenderer() = default;
+  // The pipeline that draws a record of `bucket`.
+  [[nodiscard]] virtual const gpu::Pipeline& pipeline(BlendBucket bucket) const = 0;
 };
 
 class EffectPrimitiveRegistry {
@@ -41,7 +73,44 @@ class EffectPrimitiveRegistry {
   EffectPrimitiveRegistry(RenderDevice& device, gpu::TextureFormat color_format,
                           const gpu::BindGroupLayout& global_layout,
                           const gpu::BindGroupLayout& texture_layout);
+
+  // The renderer of `kind`, or null when the slot is empty.
+  [[nodiscard]] const EffectPrimitiveRenderer* renderer(std::uint8_t kind) const;
+
+ private:
+  std::array<std::unique_ptr<EffectPrimitiveRenderer>, kPrimitiveKindCount> slots_;
 };
+
+// The z of a world point in view space: negative in front of the camera,
+// smaller farther away.
+[[nodiscard]] float view_z(const Camera& camera, Vec3 point);
+
+// The record indices of each bucket, in drawing order: farthest (smallest
+// view z) first; equal or incomparable (NaN) depths by order number, then
+// by record order.
+[[nodiscard]] std::array<std::vector<std::uint32_t>, kBlendBucketCount> partition_and_sort(
+    std::span<const DrawRecord> records);
+
+// The cached texture a name finds, never loading one: each "|"-separated
+// alternative from left to right, as given and then as an effect texture
+// path. Null when none is cached or the name is empty.
+[[nodiscard]] const gpu::BindGroup* lookup_effect_texture(const TextureCache& textures,
+                                                          std::string_view name);
+
+// All records' vertices and indices in record order, each record's indices
+// offset by the vertices before it, and where each record's indices lie. A
+// record with an index past its own vertices is left out (its range is
+// empty) with a logged error.
+struct PackedRecords {
+  struct Range {
+    std::uint32_t first_index = 0;
+    std::uint32_t index_count = 0;
+  };
+  std::vector<SpriteVertex> vertices;
+  std::vector<std::uint32_t> indices;
+  std::vector<Range> ranges;  // one per record
+};
+[[nodiscard]] PackedRecords pack_records(std::span<const DrawRecord> records);
 
 // The records of the draw list's front list: billboards first, then each
 // registered primitive kind in order.
@@ -56,16 +125,24 @@ class EffectDispatcher {
  public:
   explicit EffectDispatcher(RenderDevice& device);
 
-  // Nothing for an empty list; else every record in the pass
-  // "effect_unified", keeping colour and depth. The overlay sprite renderer
-  // lends its pipelines and uniforms to the billboards.
+  // Nothing, not even the pass, when the records hold no vertex or no
+  // index; else every record in the pass "effect_unified", keeping colour
+  // and depth, bucket by bucket. The overlay sprite renderer lends its
+  // pipelines and uniforms to the billboards. The buffers grow to powers of
+  // two and never shrink.
   void dispatch(std::span<const DrawRecord> records, const gpu::CommandEncoder& encoder,
                 gpu::View color, gpu::View depth, const gpu::BindGroup& globals,
                 const SpriteRenderer& overlay_sprites, const EffectPrimitiveRegistry& registry);
 
+  // Capacities in elements, for diagnostics and tests.
+  [[nodiscard]] std::size_t vertex_capacity() const { return vertex_capacity_; }
+  [[nodiscard]] std::size_t index_capacity() const { return index_capacity_; }
+
  private:
   std::shared_ptr<gpu::Buffer> vertices_;
   std::shared_ptr<gpu::Buffer> indices_;
+  std::size_t vertex_capacity_ = 0;
+  std::size_t index_capacity_ = 0;
 };
 
 }  // namespace kelvanor::renderer

@@ -222,6 +222,9 @@ class Renderer final : public TexturePreloader {
 
   [[nodiscard]] const SpriteRenderer& actor_sprites() const { return *actor_sprites_; }
   [[nodiscard]] const SpriteRenderer& overlay_sprites() const { return *overlay_sprites_; }
+  [[nodiscard]] const EffectPrimitiveRegistry& primitive_registry() const {
+    return *primitive_registry_;
+  }
   [[nodiscard]] const SpriteRenderer& interface_sprites() const { return *interface_sprites_; }
   [[nodiscard]] const UiRenderer& ui_renderer() const { return *ui_renderer_; }
   [[nodiscard]] const std::optional<GroundRenderer>& ground() const { return ground_; }

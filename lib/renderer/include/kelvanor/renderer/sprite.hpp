@@ -363,6 +363,12 @@ class SpriteRenderer {
   void set_world_light(float r, float g, float b);
   void set_sharpen(bool on);
   [[nodiscard]] const gpu::Buffer& uniform_buffer() const { return *uniform_buffer_; }
+  // The uniforms at group 0 and one slot's pipeline (null when it failed
+  // to build), lent to the effect dispatcher for billboards.
+  [[nodiscard]] const gpu::BindGroup& uniform_group() const { return uniform_group_; }
+  [[nodiscard]] const gpu::Pipeline* pipeline(std::size_t slot) const {
+    return slot < pipelines_.size() && pipelines_[slot] ? &*pipelines_[slot] : nullptr;
+  }
 
   // Draws the batches in list order in the pass "sprite", loading colour
   // (and depth when given), or clearing both (depth to 1) with a clear
