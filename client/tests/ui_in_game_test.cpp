@@ -76,6 +76,7 @@ struct GameScreen {
           claimed = f.keyboard_claimed;
           hovered = f.hovered_window;
           wheel = f.ctx.wheel;
+          modal = f.modal_ids;
         },
         false);
     return intents;
@@ -95,7 +96,8 @@ struct GameScreen {
   ui_core::UiFrameOutput last;
   bool claimed = false;
   std::optional<ui_core::WidgetId> hovered;
-  float wheel = 0.0F;  // what the frame left of the wheel
+  float wheel = 0.0F;                    // what the frame left of the wheel
+  std::vector<ui_core::WidgetId> modal;  // the modal set the assembly left
 };
 
 TEST(InGameUi, PartyRefreshRoundsClampsAndKeepsMembersOutOfView) {
@@ -166,6 +168,18 @@ TEST(InGameUi, KeyboardGoesToDialogsMenuOrAWindowThatOwnsIt) {
        },
        true},
       {"open inventory", [](GameScreen& g) { g.windows->inventory.open = true; }, false},
+      {"warp list", [](GameScreen& g) { g.windows->warp_list.open = true; }, true},
+      {"item-list choice", [](GameScreen& g) { g.windows->item_list_selection.open = true; }, true},
+      {"guild expulsion prompt", [](GameScreen& g) { g.windows->guild_expel.emplace(); }, true},
+      {"talk-box prompt",
+       [](GameScreen& g) {
+         g.windows->skill_talkbox.emplace(models::enums::SkillEnum::MsBash, 1, 2, 3);
+       },
+       true},
+      {"card insert shown", [](GameScreen& g) { g.windows->card_insert.emplace().open = true; },
+       true},
+      {"card insert hidden", [](GameScreen& g) { g.windows->card_insert.emplace(); }, false},
+      {"npc shop", [](GameScreen& g) { g.windows->npc_shop.open(); }, true},
   };
   for (const auto& c : cases) {
     GameScreen g;
@@ -312,6 +326,100 @@ TEST(InGameUi, MinimapMarkersOfPartyGuildAndServerMarks) {
   const auto unnamed = ui::in_game::minimap_markers(g.state, kOwnAccount);
   ASSERT_EQ(unnamed.size(), 2U);
   EXPECT_EQ(unnamed[0].kind, 1);
+}
+
+TEST(InGameUi, MinimapMarksQuestNpcsAfterGuildAndTheBossLast) {
+  GameScreen g;
+  g.state.session.current_map.reset();
+  game::guild::Guild guild;
+  guild.members.resize(1);
+  guild.members[0].account_id = 5;
+  guild.members[0].has_position = true;
+  g.state.guild = guild;
+  // By NPC id, whatever order they came in.
+  g.state.quest_npc_marks[30] = {7, 8, 0, 9};
+  g.state.quest_npc_marks[10] = {1, 2, 0, 2};
+  g.state.quest_npc_marks[20] = {3, 4, 0, 3};
+  g.state.minimap_marks.apply(1, 1, 40, 41, 0x0000FF, 0.0F);
+  g.state.tracked_boss = BossMarker{"Boss", 50, 51};
+
+  const std::vector<MinimapMarker> want = {
+      {std::nullopt, 1, 0, {}, {0, 0}},
+      {std::nullopt, 2, 0, {0.2F, 0.9F, 0.2F}, {1, 2}},
+      {std::nullopt, 2, 0, {0.7F, 0.3F, 0.9F}, {3, 4}},
+      {std::nullopt, 2, 0, {1.0F, 0.9F, 0.1F}, {7, 8}},
+      {std::nullopt, 2, 0, {0.0F, 0.0F, 1.0F}, {40, 41}},
+      {"Boss", 2, 0, {1.0F, 0.2F, 0.2F}, {50, 51}},
+  };
+  EXPECT_EQ(ui::in_game::minimap_markers(g.state, kOwnAccount), want);
+  // The frame hands them to the minimap.
+  (void)g.frame();
+  EXPECT_EQ(g.windows->minimap.markers, want);
+}
+
+TEST(InGameUi, SystemMenuOffersTheTokenOnlyWhenDeadOnAnAllowingMapWithAToken) {
+  struct Case {
+    const char* what;
+    bool dead;
+    std::uint8_t type;
+    std::uint64_t flags;
+    std::uint16_t item_id;
+    std::int16_t amount;
+    bool offered;
+  };
+  const Case cases[] = {
+      {"dead, plain map, token", true, 0, 0, 7621, 1, true},
+      {"type above the barred range", true, 6, 0, 7621, 1, true},
+      {"high flag bits only", true, 0, 0x8, 7621, 1, true},
+      {"alive", false, 0, 0, 7621, 1, false},
+      {"type 1", true, 1, 0, 7621, 1, false},
+      {"type 5", true, 5, 0, 7621, 1, false},
+      {"flag bit 0", true, 0, 0x1, 7621, 1, false},
+      {"flag bit 2", true, 0, 0x4, 7621, 1, false},
+      {"no token", true, 0, 0, 7620, 1, false},
+      {"token with no amount", true, 0, 0, 7621, 0, false},
+  };
+  for (const auto& c : cases) {
+    GameScreen g;
+    g.flags.player_dead = c.dead;
+    g.state.session.map_property_type = c.type;
+    g.state.session.map_property_flags = c.flags;
+    g.state.character.inventory.items = {item(2, 501, 3), item(4, c.item_id, c.amount)};
+    // A stale offer from an earlier frame never survives.
+    g.windows->system_menu.resurrection_offered = !c.offered;
+    (void)g.frame();
+    EXPECT_EQ(g.windows->system_menu.resurrection_offered, c.offered) << c.what;
+  }
+}
+
+TEST(InGameUi, ShownWindowsThatDrawNothingTakeNoInput) {
+  // An NPC shop or prompt with nothing on screen sets no modal set, so the
+  // other windows keep the pointer; the prompts stay until they answer.
+  GameScreen g;
+  g.windows->npc_shop.open();
+  g.windows->npc_dialog.show();
+  g.windows->guild_expel.emplace();
+  g.windows->skill_talkbox.emplace(models::enums::SkillEnum::MsBash, 1, 2, 3);
+  g.windows->card_insert.emplace().open = true;
+  const auto intents = g.frame();
+  EXPECT_TRUE(intents.empty());
+  EXPECT_TRUE(g.modal.empty());
+  EXPECT_TRUE(g.windows->guild_expel && g.windows->skill_talkbox && g.windows->card_insert);
+}
+
+TEST(InGameUi, PromptsSharingTheDropLookTakeItsFlagEachFrame) {
+  for (const bool textures : {false, true}) {
+    GameScreen g;
+    g.windows->drop_quantity_textures = textures;
+    g.windows->guild_expel.emplace();
+    g.windows->skill_talkbox.emplace(models::enums::SkillEnum::MsBash, 1, 2, 3);
+    g.windows->card_insert.emplace();
+    (void)g.frame();
+    EXPECT_EQ(g.windows->guild_expel->has_grf_textures(), textures);
+    EXPECT_EQ(g.windows->skill_talkbox->has_grf_textures(), textures);
+    // The card dialog keeps a look of its own.
+    EXPECT_FALSE(g.windows->card_insert->has_grf_textures());
+  }
 }
 
 TEST(InGameUi, ConfirmationAnswersReachOnlyTheirOwnCallback) {

@@ -40,6 +40,22 @@ constexpr float kBannerBoxAlpha = 0.7F;
 constexpr std::uint64_t kLastHotkeySlot = 35;
 constexpr std::uint32_t kInventoryDragKind = ui_component::game::InventoryWindow::kId;
 
+// The item that brings a dead character back, and the map flag bits that
+// forbid it.
+constexpr std::uint16_t kResurrectionToken = 7621;
+constexpr std::uint64_t kNoTokenFlagBits = 0x7;
+
+std::array<float, 3> quest_mark_colour(std::uint8_t code) {
+  switch (code) {
+    case 2:
+      return {0.2F, 0.9F, 0.2F};
+    case 3:
+      return {0.7F, 0.3F, 0.9F};
+    default:
+      return {1.0F, 0.9F, 0.1F};
+  }
+}
+
 // A cell coordinate rounded to the nearest cell and kept in 0..65535 (NaN
 // gives 0).
 std::uint16_t cell_of(float v) {
@@ -75,6 +91,29 @@ bool holds_kind(const std::vector<GameEvent>& intents, GameEventKind kind) {
 
 void append(std::vector<GameEvent>& to, std::vector<GameEvent>&& from) {
   std::ranges::move(from, std::back_inserter(to));
+}
+
+// Runs a prompt that closes on its confirm intent or on the close marker;
+// the marker never leaves here. Whether it confirmed.
+template <typename Dialog>
+bool run_prompt(std::optional<Dialog>& slot, GameEventKind confirm, ui_core::UiFrame& frame,
+                const ui_component::WindowData& data, std::vector<GameEvent>& intents) {
+  if (!slot) return false;
+  auto built = slot->build(frame, data);
+  const bool confirmed = holds_kind(built, confirm);
+  if (confirmed || holds_kind(built, GameEventKind::CloseTransientDialog)) slot.reset();
+  (void)take_kind(built, GameEventKind::CloseTransientDialog);
+  append(intents, std::move(built));
+  return confirmed;
+}
+
+// Gives a prompt sharing the drop-quantity look its flag and, with the
+// bitmaps loaded, their sizes.
+template <typename Dialog>
+void share_dialog_look(Dialog& dialog, bool textures,
+                       const ui_core::TextureSizeLookup& texture_size) {
+  dialog.set_has_grf_textures(textures);
+  if (textures && texture_size) dialog.set_texture_sizes(texture_size);
 }
 
 void copy_into_world_map(const GameState& state, ui_component::game::WorldMapWindow& map) {
@@ -234,6 +273,13 @@ std::vector<ui_component::game::MinimapMarker> minimap_markers(const GameState& 
           {std::nullopt, 1, 0, {}, {static_cast<float>(member.x), static_cast<float>(member.y)}});
     }
   }
+  for (const auto& [npc, mark] : state.quest_npc_marks) {
+    markers.push_back({std::nullopt,
+                       2,
+                       0,
+                       quest_mark_colour(mark.colour),
+                       {static_cast<float>(mark.x), static_cast<float>(mark.y)}});
+  }
   for (const auto& entry : state.minimap_marks.iter()) {
     const auto& mark = entry.second;
     const auto channel = [&mark](int shift) {
@@ -245,7 +291,47 @@ std::vector<ui_component::game::MinimapMarker> minimap_markers(const GameState& 
                        {channel(16), channel(8), channel(0)},
                        {static_cast<float>(mark.x), static_cast<float>(mark.y)}});
   }
+  if (const auto& boss = state.tracked_boss) {
+    markers.push_back({boss->name,
+                       2,
+                       0,
+                       {1.0F, 0.2F, 0.2F},
+                       {static_cast<float>(boss->x), static_cast<float>(boss->y)}});
+  }
   return markers;
+}
+
+void build_npc_windows(Windows& windows, ui_core::UiFrame& frame,
+                       const ui_component::WindowData& data, std::vector<GameEvent>& intents) {
+  append(intents, windows.status_icon_bar.build(frame, data));
+  append(intents, windows.npc_dialog.build(frame, data));
+  append(intents, windows.npc_shop.build(frame, data));
+  append(intents, windows.warp_list.build(frame, data));
+  append(intents, windows.item_list_selection.build(frame, data));
+}
+
+bool offers_token_resurrection(const GameState& state, const AppEvents& flags) {
+  if (!flags.player_dead) return false;
+  const auto& session = state.session;
+  if (session.map_property_type >= 1 && session.map_property_type <= 5) return false;
+  if ((session.map_property_flags & kNoTokenFlagBits) != 0) return false;
+  return std::ranges::any_of(state.character.inventory.items, [](const auto& item) {
+    return item.item_id == kResurrectionToken && item.amount > 0;
+  });
+}
+
+void build_level_up(Windows& windows, ui_core::UiFrame& frame,
+                    const ui_component::WindowData& data) {
+  switch (windows.level_up.build(frame, data)) {
+    case 1:
+      windows.status.open = true;
+      break;
+    case 2:
+      windows.skill_tree.open = true;
+      break;
+    default:
+      break;
+  }
 }
 
 void run_confirmation(GameState& state, Windows& windows, ui_core::UiFrame& frame,
@@ -296,23 +382,26 @@ void drop_released_drag(GameState& state, Windows& windows, ui_core::UiFrame& fr
     return;
   }
   auto& dialog = windows.drop_quantity.emplace(index, item->amount, item->name);
-  dialog.set_has_grf_textures(windows.drop_quantity_textures);
-  if (windows.drop_quantity_textures && texture_size) dialog.set_texture_sizes(texture_size);
+  share_dialog_look(dialog, windows.drop_quantity_textures, texture_size);
 }
 
 void run_transient_dialogs(GameState& state, Windows& windows, ui_core::UiFrame& frame,
-                           const ui_component::WindowData& data, std::vector<GameEvent>& intents) {
-  if (windows.drop_quantity) {
-    auto built = windows.drop_quantity->build(frame, data);
-    if (holds_kind(built, GameEventKind::DropItem)) {
-      windows.drop_quantity.reset();
-      state.actions.drop_in_flight = true;
-    } else if (holds_kind(built, GameEventKind::CloseTransientDialog)) {
-      windows.drop_quantity.reset();
-    }
-    (void)take_kind(built, GameEventKind::CloseTransientDialog);
-    append(intents, std::move(built));
+                           const ui_component::WindowData& data,
+                           const ui_core::TextureSizeLookup& texture_size,
+                           std::vector<GameEvent>& intents) {
+  if (run_prompt(windows.drop_quantity, GameEventKind::DropItem, frame, data, intents)) {
+    state.actions.drop_in_flight = true;
   }
+  if (windows.guild_expel) {
+    share_dialog_look(*windows.guild_expel, windows.drop_quantity_textures, texture_size);
+  }
+  (void)run_prompt(windows.guild_expel, GameEventKind::ExpelGuildMember, frame, data, intents);
+  if (windows.skill_talkbox) {
+    share_dialog_look(*windows.skill_talkbox, windows.drop_quantity_textures, texture_size);
+  }
+  (void)run_prompt(windows.skill_talkbox, GameEventKind::UseGroundSkillWithText, frame, data,
+                   intents);
+  (void)run_prompt(windows.card_insert, GameEventKind::InsertCard, frame, data, intents);
 }
 
 float overlay_step(Windows& windows, float frame_time) {
@@ -382,6 +471,7 @@ std::vector<GameEvent> build_in_game_ui(GameState& state, AppEvents& flags, Wind
                                         ui_core::UiFrame& frame,
                                         const ui_core::TextureSizeLookup& texture_size) {
   const bool disconnected_at_start = state.session.disconnected;
+  windows.npc_shop.setup_modal(frame);
   refresh_party(state);
   const auto data = window_data(state, windows);
   if (windows.world_map.open) copy_into_world_map(state, windows.world_map);
@@ -391,12 +481,20 @@ std::vector<GameEvent> build_in_game_ui(GameState& state, AppEvents& flags, Wind
   build_registry_windows(windows, frame, data, intents);
   route_storage_intents(windows, state.character, intents);
   feed_hotkey_bar(state, windows);
+  append(intents, windows.hotkey_bar_window.build(frame, data));
   feed_minimap(state, windows, frame.time);
+  append(intents, windows.minimap.build(frame));
+  build_npc_windows(windows, frame, data, intents);
+  windows.system_menu.resurrection_offered = offers_token_resurrection(state, flags);
+  append(intents, windows.system_menu.build(frame));
+  append(intents, windows.item_info.build(frame, data));
+  append(intents, windows.item_pickup.build(frame, data));
   run_confirmation(state, windows, frame, disconnected_at_start, intents);
   append(intents, windows.context_menu.build(frame));
   append(intents, windows.map_missing.build(frame));
+  build_level_up(windows, frame, data);
   drop_released_drag(state, windows, frame, texture_size, intents);
-  run_transient_dialogs(state, windows, frame, data, intents);
+  run_transient_dialogs(state, windows, frame, data, texture_size, intents);
 
   const float dt = overlay_step(windows, frame.time);
   draw_toasts(state.poptips, dt, frame);

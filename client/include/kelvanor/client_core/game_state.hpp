@@ -412,6 +412,17 @@ struct BossMarker {
   friend bool operator==(const BossMarker&, const BossMarker&) = default;
 };
 
+// A quest mark over an NPC, shown on the minimap: its cell, the effect the
+// server gave and the colour code (2 green, 3 purple, other yellow).
+struct QuestNpcMark {
+  std::uint16_t x = 0;
+  std::uint16_t y = 0;
+  std::int16_t effect = 0;
+  std::uint8_t colour = 0;
+
+  friend bool operator==(const QuestNpcMark&, const QuestNpcMark&) = default;
+};
+
 // A request that waits for the other side's answer.
 struct PendingIds {
   bool pending = false;
@@ -478,6 +489,8 @@ struct GameState {
   std::array<std::optional<std::string>, 3> cutins;
   // The boss the server reports on this map, shown on the minimap.
   std::optional<BossMarker> tracked_boss;
+  // Quest marks over NPCs by NPC id.
+  std::map<std::uint32_t, QuestNpcMark> quest_npc_marks;
   std::optional<game::party::Party> party;
   std::optional<game::guild::Guild> guild;
   events::EffectKeys effect_keys;

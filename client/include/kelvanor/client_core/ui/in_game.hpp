@@ -51,10 +51,22 @@ void build_registry_windows(Windows& windows, ui_core::UiFrame& frame,
 // the list.
 void route_storage_intents(Windows& windows, const game::Character& character,
                            std::vector<GameEvent>& intents);
-// The minimap's markers: party members on this map, guild members, then
-// the server's marks.
+// The minimap's markers: party members on this map, guild members, quest
+// marks over NPCs, the server's marks, then the boss.
 [[nodiscard]] std::vector<ui_component::game::MinimapMarker> minimap_markers(
     const GameState& state, std::uint32_t own_account_id);
+// Builds the status icon bar, the NPC dialog, the NPC shop, the warp list
+// and the item-list choice, in that order.
+void build_npc_windows(Windows& windows, ui_core::UiFrame& frame,
+                       const ui_component::WindowData& data, std::vector<GameEvent>& intents);
+// Whether the system menu offers the token resurrection: the character is
+// dead on a map whose type and low flag bits allow it, with a token in the
+// inventory.
+[[nodiscard]] bool offers_token_resurrection(const GameState& state, const AppEvents& flags);
+// Builds the level-up icons; a click opens the status window or the skill
+// list.
+void build_level_up(Windows& windows, ui_core::UiFrame& frame,
+                    const ui_component::WindowData& data);
 // Builds the confirmation dialog, ends the client once the disconnect notice
 // is dismissed (`disconnected_at_start`: the flag when the frame began), and
 // hands a recorded answer to the pending callback.
@@ -66,10 +78,14 @@ void run_confirmation(GameState& state, Windows& windows, ui_core::UiFrame& fram
 void drop_released_drag(GameState& state, Windows& windows, ui_core::UiFrame& frame,
                         const ui_core::TextureSizeLookup& texture_size,
                         std::vector<GameEvent>& intents);
-// Runs the open transient dialogs; the marker by which one asks to close
-// is consumed here.
+// Runs the open transient dialogs (drop quantity, guild expulsion, talk
+// box, card insert); the marker by which one asks to close is consumed
+// here. `texture_size` gives the prompts sharing the drop-quantity look
+// their bitmap sizes.
 void run_transient_dialogs(GameState& state, Windows& windows, ui_core::UiFrame& frame,
-                           const ui_component::WindowData& data, std::vector<GameEvent>& intents);
+                           const ui_component::WindowData& data,
+                           const ui_core::TextureSizeLookup& texture_size,
+                           std::vector<GameEvent>& intents);
 // The frame step of the overlays: the frame time since the previous call,
 // clamped to 0..0.1 s, 0 on the first; the frame time is then stored.
 [[nodiscard]] float overlay_step(Windows& windows, float frame_time);

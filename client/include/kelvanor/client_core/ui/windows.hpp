@@ -61,6 +61,7 @@
 #include <kelvanor/ui_component/game/status_window.hpp>
 #include <kelvanor/ui_component/game/storage_password_window.hpp>
 #include <kelvanor/ui_component/game/storage_window.hpp>
+#include <kelvanor/ui_component/game/system_menu.hpp>
 #include <kelvanor/ui_component/game/trade_window.hpp>
 #include <kelvanor/ui_component/game/vending_setup_window.hpp>
 #include <kelvanor/ui_component/game/vending_shop_window.hpp>
@@ -204,6 +205,7 @@ struct Windows {
   ui_component::game::LevelUpNotificationWindow level_up;
   ui_component::game::HotkeyBarWindow hotkey_bar_window;
   ui_component::game::StatusIconBarWindow status_icon_bar;
+  ui_component::game::SystemMenu system_menu;
 
   // The transient dialogs, each present while it shows.
   std::optional<ui_component::game::DropQuantityDialog> drop_quantity;

@@ -22,6 +22,15 @@ class ItemInfoWindow final : public Window {
 
   [[nodiscard]] bool has_grf_textures() const override { return has_textures; }
   void set_has_grf_textures(bool loaded) override { has_textures = loaded; }
+
+  // Draws nothing yet and asks for nothing; while it draws nothing it takes
+  // no input either.
+  [[nodiscard]] std::vector<::kelvanor::game::event::GameEvent> build(ui_core::UiFrame& frame,
+                                                                      const WindowData& data) {
+    (void)frame;
+    (void)data;
+    return {};
+  }
   void set_texture_sizes(const ui_core::TextureSizeLookup& lookup) override;
 
   // Escape on the window: the open window closes (no intent); none when it

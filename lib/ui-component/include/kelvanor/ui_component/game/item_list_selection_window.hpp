@@ -23,6 +23,15 @@ class ItemListSelectionWindow final : public Window {
   [[nodiscard]] bool has_grf_textures() const override { return has_textures; }
   void set_has_grf_textures(bool loaded) override { has_textures = loaded; }
 
+  // Draws nothing yet and asks for nothing; while it draws nothing it takes
+  // no input either.
+  [[nodiscard]] std::vector<::kelvanor::game::event::GameEvent> build(ui_core::UiFrame& frame,
+                                                                      const WindowData& data) {
+    (void)frame;
+    (void)data;
+    return {};
+  }
+
   // What the list is for: 0 arrows, 1 element converter, 2 refine, 3 repair,
   // 4 identify, 5 auto spell, 6 pet egg; -1 none.
   static constexpr std::int32_t kNoPurpose = -1;

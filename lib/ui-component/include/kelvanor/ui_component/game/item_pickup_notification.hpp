@@ -14,6 +14,7 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 namespace kelvanor::ui_component::game {
 
@@ -31,6 +32,15 @@ class ItemPickupNotification final : public Window {
     amount = amount_;
     icon_path = std::move(icon);
     started = false;
+  }
+
+  // Draws nothing yet and asks for nothing; while it draws nothing it takes
+  // no input either.
+  [[nodiscard]] std::vector<::kelvanor::game::event::GameEvent> build(ui_core::UiFrame& frame,
+                                                                      const WindowData& data) {
+    (void)frame;
+    (void)data;
+    return {};
   }
 
   bool open = false;

@@ -7,6 +7,7 @@
 #include <kelvanor/ui_component/window.hpp>
 #include <kelvanor/ui_core/rect.hpp>
 
+#include <cstdint>
 #include <span>
 #include <string_view>
 
@@ -19,6 +20,14 @@ class LevelUpNotificationWindow final : public Window {
 
   [[nodiscard]] bool has_grf_textures() const override { return has_textures; }
   void set_has_grf_textures(bool loaded) override { has_textures = loaded; }
+
+  // What the player clicked this frame: 1 the status window, 2 the skill
+  // list, 0 nothing. Draws nothing yet, so always 0.
+  [[nodiscard]] std::uint8_t build(ui_core::UiFrame& frame, const WindowData& data) {
+    (void)frame;
+    (void)data;
+    return 0;
+  }
   void set_texture_sizes(const ui_core::TextureSizeLookup& lookup) override;
 
   bool open = false;

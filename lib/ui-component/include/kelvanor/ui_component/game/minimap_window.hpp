@@ -41,6 +41,12 @@ class MinimapWindow final : public Window {
   [[nodiscard]] bool has_grf_textures() const override { return has_textures; }
   void set_has_grf_textures(bool loaded) override { has_textures = loaded; }
 
+  // Draws the map square; the list is always empty. Draws nothing yet.
+  [[nodiscard]] std::vector<::kelvanor::game::event::GameEvent> build(ui_core::UiFrame& frame) {
+    (void)frame;
+    return {};
+  }
+
   bool has_textures = false;
 
   // 0, 1 or 2; the key action steps through them in turn.

@@ -26,6 +26,15 @@ class NpcDialogWindow final : public Window {
 
   [[nodiscard]] bool has_grf_textures() const override { return has_textures; }
   void set_has_grf_textures(bool loaded) override { has_textures = loaded; }
+
+  // Draws nothing yet and asks for nothing; while it draws nothing it takes
+  // no input either.
+  [[nodiscard]] std::vector<::kelvanor::game::event::GameEvent> build(ui_core::UiFrame& frame,
+                                                                      const WindowData& data) {
+    (void)frame;
+    (void)data;
+    return {};
+  }
   void set_texture_sizes(const ui_core::TextureSizeLookup& lookup) override;
 
   ui_core::TextInput input = text_field(70);  // the input field (603)

@@ -38,6 +38,19 @@ class NpcShopWindow final : public Window {
 
   [[nodiscard]] bool has_grf_textures() const override { return has_textures; }
   void set_has_grf_textures(bool loaded) override { has_textures = loaded; }
+
+  // Draws nothing yet and asks for nothing; while it draws nothing it takes
+  // no input either.
+  [[nodiscard]] std::vector<::kelvanor::game::event::GameEvent> build(ui_core::UiFrame& frame,
+                                                                      const WindowData& data) {
+    (void)frame;
+    (void)data;
+    return {};
+  }
+  // Declares the shop's modal ids (input only for the shop while it is
+  // present). None while the shop draws nothing: a modal set with nothing
+  // on screen would lock the game screen.
+  void setup_modal(ui_core::UiFrame& frame) { (void)frame; }
   void set_texture_sizes(const ui_core::TextureSizeLookup& lookup) override;
 
   ui_core::Vec2 button_size{42.0F, 20.0F};  // of "btn_ok.bmp"

@@ -25,6 +25,15 @@ class WarpListWindow final : public Window {
   [[nodiscard]] bool has_grf_textures() const override { return has_textures; }
   void set_has_grf_textures(bool loaded) override { has_textures = loaded; }
 
+  // Draws nothing yet and asks for nothing; while it draws nothing it takes
+  // no input either.
+  [[nodiscard]] std::vector<::kelvanor::game::event::GameEvent> build(ui_core::UiFrame& frame,
+                                                                      const WindowData& data) {
+    (void)frame;
+    (void)data;
+    return {};
+  }
+
   // Refuses the offer: the refusal for the skill (none without one), then
   // closes and forgets the destinations.
   void cancel(std::vector<::kelvanor::game::event::GameEvent>& events);
