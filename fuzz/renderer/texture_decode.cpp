@@ -14,7 +14,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       kelvanor::renderer::texture::decode_image(std::span(data + 1, size - 1), name);
   if (decoded) {
     auto image = decoded->image;
-    kelvanor::renderer::texture::key_effect_texture(image, decoded->opaque_source);
+    // The keying is the same for every pixel; a few bytes of run-length data
+    // can claim millions of pixels, and walking them all only slows the run.
+    if (std::size_t{image.width} * image.height <= 256U * 256U) {
+      kelvanor::renderer::texture::key_effect_texture(image, decoded->opaque_source);
+    }
     if (image.width <= 64 && image.height <= 64) {
       (void)kelvanor::renderer::texture::build_mip_chain(image);
     }

@@ -65,7 +65,7 @@ std::string to_string(const IoError& error) { return error.message; }
 
 std::string debug_string(const IoError& error) {
   return fmt::format("IoError {{ kind: {}, message: {} }}", to_string(error.kind),
-                     quoted(error.message));
+                     formats::quoted(error.message));
 }
 
 std::string FormatError::to_string() const {
@@ -97,7 +97,7 @@ std::string FormatError::debug() const {
     case Kind::UnexpectedEof:
       return "UnexpectedEof";
     case Kind::DecompressionFailed:
-      return "DecompressionFailed(" + quoted(io_.message) + ")";
+      return "DecompressionFailed(" + formats::quoted(io_.message) + ")";
     case Kind::InvalidString:
       return "InvalidString";
     case Kind::ReadOnly:
