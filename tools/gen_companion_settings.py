@@ -60,8 +60,9 @@ def rule_kind(rule: str, where: str) -> str:
     raise TableError(f'{where}: unknown rule "{rule}"')
 
 
-def parse(text: str, name: str) -> list[tuple[str, str, str, str]]:
-    rows = []
+def keyed_rows(text: str, name: str):
+    """(where, key, member, third, fourth) for each four-column row, with the
+    member a C++ name and no key or member given twice."""
     keys, members = set(), set()
     for number, line in enumerate(text.split('\n'), 1):
         line = line.strip()
@@ -71,13 +72,19 @@ def parse(text: str, name: str) -> list[tuple[str, str, str, str]]:
         columns = line.split()
         if len(columns) != 4:
             raise TableError(f'{where}: expected 4 columns, found {len(columns)}')
-        key, member, homunculus, mercenary = columns
+        key, member, third, fourth = columns
         if not IDENTIFIER.match(member):
             raise TableError(f'{where}: "{member}" is not a member name')
         if key in keys or member in members:
             raise TableError(f'{where}: {key} ({member}) appears twice')
         keys.add(key)
         members.add(member)
+        yield where, key, member, third, fourth
+
+
+def parse(text: str, name: str) -> list[tuple[str, str, str, str]]:
+    rows = []
+    for where, key, member, homunculus, mercenary in keyed_rows(text, name):
         if rule_kind(homunculus, where) != rule_kind(mercenary, where):
             raise TableError(f'{where}: {key} mixes a number rule and a switch rule')
         rows.append((key, member, homunculus, mercenary))
@@ -120,24 +127,9 @@ FLOAT = re.compile(r'-?([0-9]+(\.[0-9]*)?|\.[0-9]+)([eE][-+]?[0-9]+)?\Z')
 def parse_record(text: str, name: str) -> list[tuple[str, str, str, str]]:
     """The (key, member, type, default) rows of one settings record."""
     rows = []
-    keys, members = set(), set()
-    for number, line in enumerate(text.split('\n'), 1):
-        line = line.strip()
-        if not line or line.startswith('#'):
-            continue
-        where = f'{name}:{number}'
-        columns = line.split()
-        if len(columns) != 4:
-            raise TableError(f'{where}: expected 4 columns, found {len(columns)}')
-        key, member, kind, default = columns
+    for where, key, member, kind, default in keyed_rows(text, name):
         if not re.match(r'[A-Za-z_][A-Za-z0-9_]*\Z', key):
             raise TableError(f'{where}: "{key}" is not a settings key')
-        if not IDENTIFIER.match(member):
-            raise TableError(f'{where}: "{member}" is not a member name')
-        if key in keys or member in members:
-            raise TableError(f'{where}: {key} ({member}) appears twice')
-        keys.add(key)
-        members.add(member)
         if kind == 'i32':
             if not INTEGER.match(default) or not -2**31 <= int(default) < 2**31:
                 raise TableError(f'{where}: {default} is not a signed 32-bit integer')

@@ -51,9 +51,10 @@ def camel_case(constant):
     return "".join(p[0].upper() + p[1:].lower() for p in constant.split("_"))
 
 
-def skill_constants(path):
-    """The constant names of the SkillEnum table (its "constant" column)."""
-    names = set()
+def header_rows(path):
+    """The data rows of a tab-separated table whose first row names its
+    columns, each as a column name -> cell mapping ("#" comments and "@"
+    directives skipped)."""
     columns = None
     for raw in pathlib.Path(path).read_text(encoding="utf-8").split("\n"):
         if not raw.strip() or raw.startswith("#") or raw.startswith("@"):
@@ -62,7 +63,12 @@ def skill_constants(path):
         if columns is None:
             columns = cells
             continue
-        names.add(cells[columns.index("constant")])
+        yield dict(zip(columns, cells))
+
+
+def skill_constants(path):
+    """The constant names of the SkillEnum table (its "constant" column)."""
+    names = {row["constant"] for row in header_rows(path)}
     if not names:
         raise TableError(f"{path}: no skill constants")
     return names
@@ -71,16 +77,7 @@ def skill_constants(path):
 def effect_members(path):
     """EF_ constant name -> EffectId member (the "name" and "ident" columns
     of the EffectId table)."""
-    members = {}
-    columns = None
-    for raw in pathlib.Path(path).read_text(encoding="utf-8").split("\n"):
-        if not raw.strip() or raw.startswith("#") or raw.startswith("@"):
-            continue
-        cells = raw.split("\t")
-        if columns is None:
-            columns = cells
-            continue
-        members[cells[columns.index("name")]] = cells[columns.index("ident")]
+    members = {row["name"]: row["ident"] for row in header_rows(path)}
     if not members:
         raise TableError(f"{path}: no effect constants")
     return members
