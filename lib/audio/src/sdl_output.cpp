@@ -78,10 +78,11 @@ class SdlDevice final : public OutputDevice {
   explicit SdlDevice(std::shared_ptr<SdlAudioInit> init) : init_(std::move(init)) {}
 
   tl::expected<StreamConfig, OutputError> default_output_config() override {
-    SDL_AudioSpec spec;
-    std::memset(&spec, 0, sizeof spec);
-    if (SDL_GetDefaultAudioInfo(nullptr, &spec, 0) == 0) {
-      return StreamConfig{spec.channels, static_cast<std::uint32_t>(spec.freq), SampleFormat::F32};
+    SDL_AudioSpec device_default;
+    std::memset(&device_default, 0, sizeof device_default);
+    if (SDL_GetDefaultAudioInfo(nullptr, &device_default, 0) == 0) {
+      return StreamConfig{device_default.channels, static_cast<std::uint32_t>(device_default.freq),
+                          SampleFormat::F32};
     }
     // A driver that cannot tell its default (the dummy driver among them)
     // is asked instead what it grants a stereo f32 stream at 44,100 Hz.
