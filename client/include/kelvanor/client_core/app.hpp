@@ -26,6 +26,7 @@
 #include <kelvanor/client_core/ui/windows.hpp>
 #include <kelvanor/client_core/unit_sprite.hpp>
 #include <kelvanor/effects/effect_queue.hpp>
+#include <kelvanor/effects/random.hpp>
 #include <kelvanor/formats/act.hpp>
 #include <kelvanor/formats/fog_table.hpp>
 #include <kelvanor/formats/grf.hpp>
@@ -89,9 +90,7 @@ inline constexpr std::chrono::nanoseconds kFramePeriod{16'667'000};
 struct Xorshift32 {
   std::uint32_t state = 0x12345678;
   std::uint32_t next() {
-    state ^= state << 13;
-    state ^= state >> 17;
-    state ^= state << 5;
+    state = effects::xorshift32(state);
     return state;
   }
 };
