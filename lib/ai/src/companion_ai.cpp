@@ -2,16 +2,6 @@
 
 namespace kelvanor::ai {
 
-CompanionAi CompanionAi::new_(std::uint8_t kind) {
-  CompanionAi engine;
-  engine.kind_ = kind;
-  return engine;
-}
-
-}  // namespace kelvanor::ai
-
-namespace kelvanor::ai {
-
 std::optional<std::vector<AiIntent>> CompanionAi::tick(float dt, const AiContext& context) {
   auto& record = ticks_.emplace_back();
   record.dt = dt;
