@@ -13,8 +13,6 @@ namespace {
 // A long walk goes by halves: beyond this step sum the companion aims at
 // the midpoint first.
 constexpr std::int64_t kLongWalk = 16;
-// The owner is called far from this cell distance on.
-constexpr std::int32_t kOwnerFar = 21;
 constexpr std::uint32_t kFollowSpacingMs = 500;
 
 }  // namespace
@@ -34,6 +32,13 @@ void CompanionAi::on_map_change() {
 
 bool CompanionAi::follow_allowed() const {
   return !follow_throttle || clock - follow_time >= kFollowSpacingMs;
+}
+
+void CompanionAi::follow_owner(std::vector<AiIntent>& intents) {
+  if (!follow_allowed()) return;
+  follow_throttle = true;
+  follow_time = clock;
+  intents.push_back(AiIntent{.kind = AiIntent::MoveToOwner});
 }
 
 void CompanionAi::take_commands(const AiContext& context, std::vector<AiIntent>& intents) {
@@ -122,11 +127,7 @@ void CompanionAi::process_command(const OwnerCommand& command, const AiContext& 
       standby = false;
     } else {
       if (const auto owner = engine::owner_cell(context)) {
-        if (cell_distance(*owner, companion) < kOwnerFar && follow_allowed()) {
-          follow_throttle = true;
-          follow_time = clock;
-          intents.push_back(AiIntent{.kind = AiIntent::MoveToOwner});
-        }
+        if (cell_distance(*owner, companion) < engine::kOwnerFar) follow_owner(intents);
         dest = *owner;
       }
       state = AiState::Standby;

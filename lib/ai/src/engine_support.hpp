@@ -14,6 +14,10 @@
 
 namespace kelvanor::ai::engine {
 
+// The owner is near below this cell distance, far from the second on.
+inline constexpr std::int32_t kOwnerNear = 4;
+inline constexpr std::int32_t kOwnerFar = 21;
+
 [[nodiscard]] const ActorView* find_actor(const AiContext& context, std::uint32_t id);
 [[nodiscard]] const Tactic& resolve(const AiContext& context, std::uint32_t class_id);
 [[nodiscard]] FriendClass friend_class(const AiContext& context, std::uint32_t id);

@@ -13,6 +13,7 @@
 #include <kelvanor/ai/owner_command.hpp>
 #include <kelvanor/ai/tactics.hpp>
 
+#include <cstddef>
 #include <cstdint>
 #include <deque>
 #include <optional>
@@ -66,26 +67,10 @@ class CompanionAi {
   // forgotten; the target, timers, queue and clock stay.
   void on_map_change();
 
-  // One frame of the engine: `dt` seconds have passed; the intents to send,
-  // if any. Until the engine's rules exist it keeps a copy of every context
-  // it is given and answers with the intents set by `script_intents`.
-  [[nodiscard]] std::optional<std::vector<AiIntent>> tick(float dt, const AiContext& context);
-
-  // A context as the engine received it, with copies of the borrowed lists
-  // and table (the context points into them; records never move). The two
-  // lookups are kept as given.
-  struct TickRecord {
-    float dt = 0.0F;
-    AiContext context;
-    std::vector<ActorView> actors;
-    std::vector<CompanionSkill> skills;
-    std::vector<PvpTactic> pvp_tactics;
-    TacticTable tactics;
-  };
-  [[nodiscard]] const std::deque<TickRecord>& ticks() const { return ticks_; }
-  void script_intents(std::optional<std::vector<AiIntent>> intents) {
-    scripted_ = std::move(intents);
-  }
+  // One frame of the engine: `dt` seconds have passed. Runs up to four
+  // 140 ms steps (a larger backlog is dropped) and returns the intents they
+  // produced, in order; none when no step ran.
+  [[nodiscard]] std::vector<AiIntent> tick(float dt, const AiContext& context);
 
   // Whether an owner command waits for the next step.
   [[nodiscard]] bool has_pending_command() const {
@@ -121,6 +106,15 @@ class CompanionAi {
   void mark_unreachable(std::uint32_t id);
   // Whether the unit was given up less than 30 s ago.
   [[nodiscard]] bool recently_unreachable(std::uint32_t id) const;
+
+  // Automatic buffs and attacks.
+  // The buffs whose timing setting names `phase` (1 idle, 2 berserk in a
+  // fight, 3 every step) and that are due; true when one was cast.
+  bool do_auto_buffs(const AiContext& context, std::int32_t phase, std::vector<AiIntent>& intents);
+  // A plain attack on `target`, spaced by the attack delay (1000 ms when
+  // it is 0); a target that is none or the companion itself is dropped.
+  void emit_attack(std::uint32_t companion_id, std::uint32_t attack_delay,
+                   std::vector<AiIntent>& intents);
 
   // Owner commands and movement.
   // Empties both slots: an immediate command clears the queue and runs at
@@ -188,10 +182,33 @@ class CompanionAi {
  private:
   // Whether the 500 ms follow throttle lets a move-to-owner go now.
   [[nodiscard]] bool follow_allowed() const;
+  void follow_owner(std::vector<AiIntent>& intents);
+
+  // One 140 ms step and the rule of each state.
+  void step(const AiContext& context, std::vector<AiIntent>& intents);
+  void check_skill_success(const AiContext& context);
+  void drop_target();
+  [[nodiscard]] std::uint32_t range(const AiContext& context) const;
+  void run_idle(const AiContext& context, std::vector<AiIntent>& intents);
+  bool avoid_boss(const AiContext& context, std::vector<AiIntent>& intents);
+  void run_follow(const AiContext& context, std::vector<AiIntent>& intents);
+  void run_chase(const AiContext& context, std::vector<AiIntent>& intents);
+  void run_fight(const AiContext& context, std::vector<AiIntent>& intents);
+  void run_tank_chase(const AiContext& context, std::vector<AiIntent>& intents);
+  void run_tank_hit(const AiContext& context, std::vector<AiIntent>& intents);
+  void run_hold(const AiContext& context, std::vector<AiIntent>& intents);
+  void run_move_cast(const AiContext& context, std::vector<AiIntent>& intents);
+  void run_standby(const AiContext& context, std::vector<AiIntent>& intents);
+
+  // Skill uses of the idle and fight states; true when one was sent.
+  bool auto_heal(const AiContext& context, std::vector<AiIntent>& intents);
+  bool guard_owner(const AiContext& context, std::vector<AiIntent>& intents);
+  bool attack_skill(const AiContext& context, std::vector<AiIntent>& intents);
+  // A timed skill use: the lockout, and the hold-back of the same skill.
+  void note_skill_use(std::uint16_t skill, std::uint8_t level, const AiContext& context);
+  [[nodiscard]] bool cast_held_back(std::uint16_t skill) const;
 
   std::uint8_t kind_ = kHomunculus;
-  std::deque<TickRecord> ticks_;
-  std::optional<std::vector<AiIntent>> scripted_;
 };
 
 }  // namespace kelvanor::ai
