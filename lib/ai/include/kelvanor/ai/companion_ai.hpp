@@ -4,7 +4,7 @@
 // it keeps no reference to the context after a call.
 //
 // Owns: `CompanionAi`, `AiState`, `Candidate`. Threads: main thread.
-// Failure: none; every missing piece of context has a defined outcome, and
+// Failure: none; anything missing from the context has a defined outcome, and
 // the engine never logs.
 #pragma once
 
