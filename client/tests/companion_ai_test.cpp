@@ -1,6 +1,7 @@
 // The frame's companion AI step on a windowless client with a recording
 // command channel: which companion is ticked, what its context holds, and
-// which requests its intents send.
+// which requests its intents send. A stand-in engine keeps every context it
+// is handed and answers with scripted intents.
 #include "support/event_app.hpp"
 
 #include <kelvanor/client_core/companion.hpp>
@@ -9,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <deque>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -59,11 +62,48 @@ game::skill::SkillData skill_data(SkillEnum skill, std::int16_t level, std::uint
   return data;
 }
 
+// A context as an engine received it, with copies of the borrowed lists and
+// table (the context points into them; records never move). The two
+// lookups are kept as given.
+struct TickRecord {
+  float dt = 0.0F;
+  ai::AiContext context;
+  std::vector<ai::ActorView> actors;
+  std::vector<ai::CompanionSkill> skills;
+  std::vector<ai::PvpTactic> pvp_tactics;
+  ai::TacticTable tactics;
+};
+
+// The stand-in engine of both companions, told apart by their records.
+struct RecordingEngines {
+  std::map<const ai::CompanionAi*, std::deque<TickRecord>> ticks;
+  std::map<const ai::CompanionAi*, std::vector<ai::AiIntent>> scripted;
+
+  std::vector<ai::AiIntent> tick(ai::CompanionAi& engine, float dt, const ai::AiContext& context) {
+    auto& record = ticks[&engine].emplace_back();
+    record.dt = dt;
+    record.context = context;
+    record.actors.assign(context.actors.begin(), context.actors.end());
+    record.skills.assign(context.skills.begin(), context.skills.end());
+    record.pvp_tactics.assign(context.pvp_tactics.begin(), context.pvp_tactics.end());
+    if (context.tactics) record.tactics = *context.tactics;
+    record.context.actors = record.actors;
+    record.context.skills = record.skills;
+    record.context.pvp_tactics = record.pvp_tactics;
+    record.context.tactics = &record.tactics;
+    return scripted[&engine];
+  }
+};
+
 // A client in game: the player in view with a homunculus and a mercenary
 // out and in view beside it.
 class CompanionAiStep : public ::testing::Test {
  protected:
   void SetUp() override {
+    client.app->companion.tick_engine = [this](ai::CompanionAi& engine, float dt,
+                                               const ai::AiContext& context) {
+      return engines.tick(engine, dt, context);
+    };
     auto& units = state().world.entities;
     units.insert(Entity::new_player(kPlayer, 4012, 1, 0, 0, 0, 0, 0, 0, 0, 10, 10, 0));
     units.set_player_id(kPlayer);
@@ -77,12 +117,19 @@ class CompanionAiStep : public ::testing::Test {
   GameState& state() { return client.app->game.game_state; }
   ai::CompanionAi& homunculus_ai() { return state().companions.homunculus->ai; }
   ai::CompanionAi& mercenary_ai() { return state().companions.mercenary->ai; }
+  const std::deque<TickRecord>& ticks(const ai::CompanionAi& engine) {
+    return engines.ticks[&engine];
+  }
+  void script_intents(const ai::CompanionAi& engine, std::vector<ai::AiIntent> intents) {
+    engines.scripted[&engine] = std::move(intents);
+  }
   const ai::AiContext& last_context(ai::CompanionAi& engine) {
-    EXPECT_FALSE(engine.ticks().empty());
-    return engine.ticks().back().context;
+    EXPECT_FALSE(ticks(engine).empty());
+    return ticks(engine).back().context;
   }
 
   EventApp client;
+  RecordingEngines engines;
 };
 
 TEST_F(CompanionAiStep, AdoptsTheFirstUnitOfItsTypeOnlyWhileItsIdIsUnknown) {
@@ -100,7 +147,7 @@ TEST_F(CompanionAiStep, AdoptsTheFirstUnitOfItsTypeOnlyWhileItsIdIsUnknown) {
   EXPECT_EQ(companion_lines(log, spdlog::level::debug),
             (std::vector<std::string>{"companion gid adopted from spawned Homunculus entity: 20",
                                       "companion gid adopted from spawned Mercenary entity: 40"}));
-  EXPECT_TRUE(homunculus_ai().ticks().empty());  // no player id: no tick
+  EXPECT_TRUE(ticks(homunculus_ai()).empty());  // no player id: no tick
 
   units.insert(unit(3, EntityType::Homunculus, 6001));
   client.app->drive_companion_ai(0.016F);
@@ -141,8 +188,8 @@ TEST_F(CompanionAiStep, ContextCarriesTheOwnerTheCompanionAndEveryUnit) {
   state().party.emplace().members.push_back(member);
 
   client.app->drive_companion_ai(0.05F);
-  ASSERT_EQ(homunculus_ai().ticks().size(), 1U);
-  const auto& tick = homunculus_ai().ticks().back();
+  ASSERT_EQ(ticks(homunculus_ai()).size(), 1U);
+  const auto& tick = ticks(homunculus_ai()).back();
   const auto& c = tick.context;
   EXPECT_FLOAT_EQ(tick.dt, 0.05F);
   EXPECT_EQ(c.owner_hp, 25U);
@@ -281,8 +328,8 @@ TEST_F(CompanionAiStep, CompanionsOutOfSightOrAwayAreNotTicked) {
   state().companions.homunculus->away = true;
   LogCapture log;
   client.app->drive_companion_ai(0.016F);
-  EXPECT_TRUE(homunculus_ai().ticks().empty());
-  EXPECT_TRUE(mercenary_ai().ticks().empty());
+  EXPECT_TRUE(ticks(homunculus_ai()).empty());
+  EXPECT_TRUE(ticks(mercenary_ai()).empty());
   EXPECT_TRUE(companion_lines(log, spdlog::level::info).empty());
 
   // A command waiting for the absent mercenary is reported every frame and
@@ -294,7 +341,7 @@ TEST_F(CompanionAiStep, CompanionsOutOfSightOrAwayAreNotTicked) {
             std::vector<std::string>(
                 2, "tick_mercenary: merc gid=40 has a command but no entity in map"));
   EXPECT_TRUE(mercenary_ai().command_slot.has_value());
-  EXPECT_TRUE(mercenary_ai().ticks().empty());
+  EXPECT_TRUE(ticks(mercenary_ai()).empty());
 }
 
 TEST_F(CompanionAiStep, IntentsBecomeRequestsInOrder) {
@@ -311,7 +358,7 @@ TEST_F(CompanionAiStep, IntentsBecomeRequestsInOrder) {
       {ai::AiIntent::UseSkill, 4, heal_id, 78, 0, 0},
       {ai::AiIntent::UseSkillOnGround, 5, heal_id, 0, 33, 34},
   };
-  homunculus_ai().script_intents(intents);
+  script_intents(homunculus_ai(), intents);
   LogCapture log;
   client.app->drive_companion_ai(0.016F);
   EXPECT_EQ(sent_requests(client), (std::vector<std::vector<std::uint8_t>>{
@@ -328,8 +375,8 @@ TEST_F(CompanionAiStep, IntentsBecomeRequestsInOrder) {
                 "companion 20 skill_object intent: skill={} lvl=4 target=78", heal_id)});
 
   // A skill id that names no skill sends nothing.
-  homunculus_ai().script_intents(
-      std::vector<ai::AiIntent>{{ai::AiIntent::UseSkill, 1, 65000, 78, 0, 0}});
+  script_intents(homunculus_ai(),
+                 std::vector<ai::AiIntent>{{ai::AiIntent::UseSkill, 1, 65000, 78, 0, 0}});
   client.app->drive_companion_ai(0.016F);
   EXPECT_TRUE(sent_requests(client).empty());
 }

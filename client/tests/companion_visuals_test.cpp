@@ -1,7 +1,11 @@
-// Pushcarts and falcons: creating them from sprite files in a test archive,
-// the falcon's hovering and flights, their clocks each frame, and a cart
-// drawn behind its owner in a real frame under Xvfb.
+// Pushcarts and falcons: creating them from sprite files in a test archive
+// (directly, and from the map entry and units that appear with them), the
+// falcon's hovering and flights, their clocks each frame, and a cart drawn
+// behind its owner in a real frame under Xvfb.
 #include <kelvanor/client_core/app.hpp>
+#include <kelvanor/common/channel.hpp>
+#include <kelvanor/game/events/session.hpp>
+#include <kelvanor/game/events/world.hpp>
 #include <kelvanor/game/sprite_path.hpp>
 #include <kelvanor/renderer/sprite_projection.hpp>
 #include <kelvanor/test_support/log_capture.hpp>
@@ -115,6 +119,56 @@ TEST(FalconVisual, SniperHasItsOwnSpriteAndOthersTheCommonOne) {
   const auto first = falcons.at(1);
   client.app->spawn_falcon_visual(1);
   EXPECT_EQ(falcons.at(1), first);
+}
+
+// The map entry of a character with a cart and a falcon, and a unit that
+// appears with both: the event drain creates their visuals.
+TEST(CompanionVisualSpawns, MapEntryAndAppearingUnitsGetTheirCartAndFalcon) {
+  namespace ev = game::event;
+  constexpr std::uint32_t kAccount = 2000001;
+  constexpr std::uint32_t kCartAndFalcon = 0x400 | 0x10;
+  testing::ArchiveFiles files;
+  add_sprite(files, game::sprite_path::cart_sprite_path(5), 100);
+  add_sprite(files, "data/sprite/이팩트/매", 120);
+  ArchiveClient client(files);
+  auto& app = *client.app;
+  auto [command_tx, command_rx] = common::make_channel<NetworkCommand>();
+  auto [event_tx, event_rx] = common::make_channel<GameEvent>();
+  app.network.game_channel.replace(std::move(command_tx), std::move(event_rx));
+  app.network.packet_version = 20180620;
+  network::Session session;
+  session.map_name = "prontera.gat";
+  session.packetver = 20180620;
+  session.account_id = kAccount;
+  session.char_id = 150001;
+  client.state().session.login_session = session;
+  ev::CharacterInfo character;
+  character.gid = 150001;
+  character.name = "Ana";
+  character.class_ = kHunter;
+  character.effectstate = kCartAndFalcon;
+  app.account.selected_character = character;
+
+  EventLoop loop;
+  (void)event_tx.send(GameEvent::make(ev::ZoneEntered{0, 5, 6, 2}));
+  app.handle_game_events(loop);
+  auto& sprites = client.state().sprites;
+  ASSERT_TRUE(sprites.carts.contains(kAccount));
+  EXPECT_EQ(sprites.carts.at(kAccount)->cart_type, 5);
+  EXPECT_TRUE(sprites.falcons.contains(kAccount));
+
+  ev::EntityAppearance unit;
+  unit.gid = unit.aid = 9;
+  unit.job = kHunter;
+  unit.speed = 150;
+  unit.x = 4;
+  unit.y = 5;
+  unit.effect_state = kCartAndFalcon;
+  (void)event_tx.send(GameEvent::make(ev::UnitAppeared{unit}));
+  app.handle_game_events(loop);
+  ASSERT_TRUE(sprites.carts.contains(9));
+  EXPECT_EQ(sprites.carts.at(9)->cart_type, 5);
+  EXPECT_TRUE(sprites.falcons.contains(9));
 }
 
 TEST(FalconMotion, FarTargetIsJumpedToNearOneEasedToward) {

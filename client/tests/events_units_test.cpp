@@ -260,7 +260,7 @@ TEST(UnitAppeared, PlacesAndRefreshesUnits) {
        },
        [](UnitsApp& u) {
          EXPECT_FALSE(u.unit(9)->has_cart);
-         EXPECT_TRUE(u.app().companion.cart_requests.empty());
+         EXPECT_EQ(u.unit(9)->cart_type, 0);
        }},
       {"cart bit 0x400 gives cart 5 and 0x10 a falcon", nothing,
        [](auto& a) {
@@ -269,10 +269,9 @@ TEST(UnitAppeared, PlacesAndRefreshesUnits) {
          a.effect_state = 0x400 | 0x10;
        },
        [](UnitsApp& u) {
+         EXPECT_TRUE(u.unit(9)->has_cart);
          EXPECT_EQ(u.unit(9)->cart_type, 5);
-         using Requests = std::vector<std::pair<std::uint32_t, std::uint8_t>>;
-         EXPECT_EQ(u.app().companion.cart_requests, (Requests{{9, 5}}));
-         EXPECT_EQ(u.app().companion.falcon_requests, std::vector<std::uint32_t>{9});
+         EXPECT_NE(u.unit(9)->effect_state & 0x10U, 0U);  // the falcon
        }},
       {"a new visible player appears with its entry effect", nothing,
        [](auto& a) {

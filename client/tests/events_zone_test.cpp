@@ -207,12 +207,7 @@ TEST(MapEntry, LookBodyCartAndFalconFromTheChosenCharacter) {
     EXPECT_EQ(player->movement.position(), (game::movement::CellPoint{5, 6})) << c.name;
     EXPECT_EQ(player->cart_type, c.cart) << c.name;
     EXPECT_EQ(player->has_cart, c.cart != 0) << c.name;
-    using CartRequests = std::vector<std::pair<std::uint32_t, std::uint8_t>>;
-    const CartRequests carts = c.cart != 0 ? CartRequests{{kAccountId, c.cart}} : CartRequests{};
-    EXPECT_EQ(app.companion.cart_requests, carts) << c.name;
-    EXPECT_EQ(app.companion.falcon_requests,
-              c.falcon ? std::vector<std::uint32_t>{kAccountId} : std::vector<std::uint32_t>{})
-        << c.name;
+    EXPECT_EQ((player->effect_state & 0x10U) != 0, c.falcon) << c.name;
   }
 }
 

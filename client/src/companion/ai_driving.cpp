@@ -75,11 +75,13 @@ std::optional<std::uint32_t> hp_percent(std::uint32_t hp, std::uint32_t max_hp) 
 // Builds one context around `unit` and runs `engine` on it; the settings
 // and tactic rows are those of the companion's kind.
 template <class Settings>
-std::optional<std::vector<ai::AiIntent>> tick_companion(
-    float dt, ai::CompanionAi& engine, const CompanionRecord& record, const game::Entity& unit,
-    const OwnerValues& owner, const Settings& settings, std::span<const ai::Tactic> tactic_rows,
-    std::span<const ai::PvpTactic> pvp_rows,
-    const std::map<std::uint32_t, ai::FriendClass>& friends) {
+std::vector<ai::AiIntent> tick_companion(const AppCompanion::EngineTick& run, float dt,
+                                         ai::CompanionAi& engine, const CompanionRecord& record,
+                                         const game::Entity& unit, const OwnerValues& owner,
+                                         const Settings& settings,
+                                         std::span<const ai::Tactic> tactic_rows,
+                                         std::span<const ai::PvpTactic> pvp_rows,
+                                         const std::map<std::uint32_t, ai::FriendClass>& friends) {
   const auto position = unit.movement.position();
   // The lookups own copies of what they read, so that they stay valid for
   // as long as anyone holds them.
@@ -115,7 +117,7 @@ std::optional<std::vector<ai::AiIntent>> tick_companion(
   context.companion_type = cu::companion_type(unit.class_, record.type_base);
   context.companion_motion = cu::motion_code(unit.state);
   context.owner_motion = owner.motion;
-  return engine.tick(dt, context);
+  return run(engine, dt, context);
 }
 
 }  // namespace
@@ -272,10 +274,10 @@ void App::drive_companion_ai(float dt) {
     if (const auto* unit = units.get(homunculus->id)) {
       homunculus->class_ = unit->class_;
       const auto record = record_of(*homunculus, kHomunculusBase);
-      const auto intents =
-          tick_companion(dt, homunculus->ai, record, *unit, owner, config.homunculus,
-                         config.homun_tactics, config.homun_pvp_tactics, config.friends);
-      if (intents) dispatch_companion_intents(record.id, *intents);
+      const auto intents = tick_companion(companion.tick_engine, dt, homunculus->ai, record, *unit,
+                                          owner, config.homunculus, config.homun_tactics,
+                                          config.homun_pvp_tactics, config.friends);
+      dispatch_companion_intents(record.id, intents);
     }
   }
 
@@ -290,10 +292,10 @@ void App::drive_companion_ai(float dt) {
     }
     mercenary->class_ = unit->class_;
     const auto record = record_of(*mercenary, kMercenaryBase);
-    const auto intents =
-        tick_companion(dt, mercenary->ai, record, *unit, owner, config.mercenary,
-                       config.merc_tactics, config.merc_pvp_tactics, config.friends);
-    if (intents) dispatch_companion_intents(record.id, *intents);
+    const auto intents = tick_companion(companion.tick_engine, dt, mercenary->ai, record, *unit,
+                                        owner, config.mercenary, config.merc_tactics,
+                                        config.merc_pvp_tactics, config.friends);
+    dispatch_companion_intents(record.id, intents);
   }
 }
 

@@ -97,7 +97,6 @@ bool FalconMotion::advance(float dt, std::optional<renderer::Vec3> target) {
 }
 
 void App::spawn_cart_visual(std::uint32_t owner, std::uint8_t cart_type) {
-  companion.cart_requests.emplace_back(owner, cart_type);
   auto& state = game.game_state;
   auto& carts = state.sprites.carts;
   if (const auto it = carts.find(owner);
@@ -118,7 +117,6 @@ void App::spawn_cart_visual(std::uint32_t owner, std::uint8_t cart_type) {
 }
 
 void App::spawn_falcon_visual(std::uint32_t owner) {
-  companion.falcon_requests.push_back(owner);
   auto& state = game.game_state;
   if (state.sprites.falcons.contains(owner)) return;
   if (!assets.archive || !view.renderer) return;

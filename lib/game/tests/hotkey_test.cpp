@@ -86,7 +86,7 @@ TEST(Companions, StartEmptyWithTheirEngine) {
   const auto homunculus = HomunculusState::new_(70);
   EXPECT_EQ(homunculus.id, 70u);
   EXPECT_EQ(homunculus.ai.kind(), 0);
-  EXPECT_TRUE(homunculus.ai.idle());
+  EXPECT_EQ(homunculus.ai.state, kelvanor::ai::AiState::Idle);
   EXPECT_TRUE(homunculus.name.empty() && homunculus.skills.empty());
   EXPECT_EQ(homunculus.hp + homunculus.max_hp + homunculus.exp, 0u);
   EXPECT_EQ(homunculus.fighting_values, (std::array<std::int16_t, 8>{}));

@@ -1,13 +1,14 @@
 // The companion side of the client core: what the frame hands the
 // homunculus' and the mercenary's decision engines (their context pieces:
 // unit views, skills, skill ranges, friend classes, the settings copy), the
-// skill changes event handling applies to a companion's list, and what the
-// pushcart and falcon spawns were asked for.
+// skill changes event handling applies to a companion's list, and the one
+// call that runs an engine.
 //
 // Threads: main thread only. Failure: nothing here fails; unknown skills
 // and ids fall back to the values each function names.
 #pragma once
 
+#include <kelvanor/ai/companion_ai.hpp>
 #include <kelvanor/ai/config.hpp>
 #include <kelvanor/ai/context.hpp>
 #include <kelvanor/game/entity.hpp>
@@ -15,6 +16,7 @@
 #include <kelvanor/models/enums/skill_enums.hpp>
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <span>
 #include <utility>
@@ -23,11 +25,12 @@
 namespace kelvanor::client_core {
 
 struct AppCompanion {
-  // Every `App::spawn_cart_visual` request so far (owner, cart type), in
-  // order, whether or not a sprite could be built.
-  std::vector<std::pair<std::uint32_t, std::uint8_t>> cart_requests;
-  // Every `App::spawn_falcon_visual` request so far (owner), in order.
-  std::vector<std::uint32_t> falcon_requests;
+  using EngineTick =
+      std::function<std::vector<ai::AiIntent>(ai::CompanionAi&, float, const ai::AiContext&)>;
+  // Runs one companion engine for a frame; tests put a stand-in engine here.
+  EngineTick tick_engine = [](ai::CompanionAi& engine, float dt, const ai::AiContext& context) {
+    return engine.tick(dt, context);
+  };
 };
 
 namespace game_updates::companion {
