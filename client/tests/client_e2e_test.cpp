@@ -4,12 +4,14 @@
 // 127.0.0.1. The player logs in from typed text, chooses the character
 // server with the keyboard and a character with the mouse, enters a map,
 // clicks a cell, walks there, sees the echo of its chat in a bubble, opens
-// a window by its key and closes it with Escape, and closes the window.
+// a window by its key and closes it with Escape, accepts a trade request
+// with Enter, and closes the window.
 #include <kelvanor/packets/cell.hpp>
 #include <kelvanor/packets/messages/account_login.hpp>
 #include <kelvanor/packets/messages/character_server.hpp>
 #include <kelvanor/packets/messages/chat.hpp>
 #include <kelvanor/packets/messages/movement.hpp>
+#include <kelvanor/packets/messages/trade_vending.hpp>
 #include <kelvanor/test_support/wav_writer.hpp>
 
 #include "support/running_client.hpp"
@@ -200,6 +202,34 @@ TEST(ClientEndToEnd, LoginChooseACharacterEnterTheMapWalkAndClose) {
       },
       "the inventory window closed by Escape"));
 
+  // Another player asks to trade: the question stands in the middle of the
+  // screen, Enter accepts it, and the trade the server then opens brings
+  // the inventory back beside it.
+  packets::PacketZcReqExchangeItem2 trade_request;
+  std::copy_n(U"Bia", 3, trade_request.name_.begin());
+  trade_request.gid = 150777;
+  trade_request.level = 30;
+  servers.zone.push(test_support::wire(trade_request, script.packetver));
+  constexpr int kQuestionX = (kW - 220) / 2;
+  constexpr int kQuestionY = (kH - 40) / 2;
+  ASSERT_TRUE(client.wait_for_pixel(kQuestionX + 3, kQuestionY + 3, rgb(51, 51, 71)));
+  x.tap("Return");
+  ASSERT_TRUE(servers.zone.wait_for("PacketCzAckExchangeItem", RunningClient::kDeadline));
+  const auto trade_answer =
+      packets::PacketCzAckExchangeItem::from(servers.zone.first("PacketCzAckExchangeItem")->bytes);
+  ASSERT_TRUE(trade_answer);
+  EXPECT_EQ(trade_answer->result, 3);
+  packets::PacketZcAckExchangeItem2 trade_opened;
+  trade_opened.result = 3;
+  trade_opened.gid = 150777;
+  trade_opened.level = 30;
+  servers.zone.push(test_support::wire(trade_opened, script.packetver));
+  ASSERT_TRUE(client.wait_for_screen(
+      [&](const Capture& c) {
+        return !test_support::colors_close(c.at(kInventoryX, kInventoryY), without_inventory, 8);
+      },
+      "the inventory window beside the opened trade"));
+
   // The zone's keepalive, the time request, comes on its own.
   EXPECT_TRUE(servers.zone.wait_for("PacketCzRequestTime", 15s));
 
@@ -229,6 +259,7 @@ TEST(ClientEndToEnd, LoginChooseACharacterEnterTheMapWalkAndClose) {
   EXPECT_EQ(servers.character.count("PacketChSelectChar"), 1U);
   EXPECT_EQ(servers.zone.count("PacketCzEnter2"), 1U);
   EXPECT_EQ(servers.zone.count("PacketCzNotifyActorinit"), 1U);
+  EXPECT_EQ(servers.zone.count("PacketCzAckExchangeItem"), 1U);
 }
 
 }  // namespace
