@@ -236,9 +236,9 @@ TEST(FloorItemEvents, ItemSpriteIsLoadedWithTheItemAndLeavesWithIt) {
   const auto base = resources::sprite::item::of("faca");
   testing::Files files = {
       {base + ".spr", test_support::spr_file(200, 10, 10, 3, 2)},
-      {base + ".act", test_support::act_file()},
+      {base + ".act", test_support::one_layer_act_file()},
       {"data/sprite/shadow.spr", test_support::spr_file()},
-      {"data/sprite/shadow.act", test_support::act_file()},
+      {"data/sprite/shadow.act", test_support::one_layer_act_file()},
   };
   auto app = testing::windowed_app();
   app->assets.archive = testing::archive_of(dir, files);
