@@ -5,6 +5,7 @@
 #include <kelvanor/resources/paths.hpp>
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
