@@ -4,12 +4,17 @@
 // 127.0.0.1. The player logs in from typed text, chooses the character
 // server with the keyboard and a character with the mouse, enters a map,
 // clicks a cell, walks there, sees the echo of its chat in a bubble, opens
-// a window by its key and closes it with Escape, and closes the window.
+// a window by its key and closes it with Escape, accepts a trade request
+// with Enter, sees an item lie on the ground and go, and closes the window.
 #include <kelvanor/packets/cell.hpp>
 #include <kelvanor/packets/messages/account_login.hpp>
 #include <kelvanor/packets/messages/character_server.hpp>
 #include <kelvanor/packets/messages/chat.hpp>
+#include <kelvanor/packets/messages/floor_item.hpp>
 #include <kelvanor/packets/messages/movement.hpp>
+#include <kelvanor/packets/messages/trade_vending.hpp>
+#include <kelvanor/resources/paths.hpp>
+#include <kelvanor/test_support/sprite_writers.hpp>
 #include <kelvanor/test_support/wav_writer.hpp>
 
 #include "support/running_client.hpp"
@@ -89,6 +94,14 @@ TEST(ClientEndToEnd, LoginChooseACharacterEnterTheMapWalkAndClose) {
   files["data/wav/bgm/01.mp3"] = test_support::ramp_wav(4800);
   files["data/wav/login.wav"] = test_support::ramp_wav(480);
   files["data/wav/버튼소리.wav"] = test_support::ramp_wav(480);
+  // An item the zone lays on the ground: its resource name and its sprite,
+  // one yellow 16 x 16 picture (no ground patch, model or window is
+  // yellow).
+  const std::string item_text = "1201#faca#\n";
+  files["data/idnum2itemresnametable.txt"] = {item_text.begin(), item_text.end()};
+  const auto item_sprite = resources::sprite::item::of("faca");
+  files[item_sprite + ".spr"] = test_support::spr_file(250, 230, 0, 16, 16);
+  files[item_sprite + ".act"] = test_support::one_layer_act_file();
   RunningClient client(script, files);
   ASSERT_TRUE(client.start());
   auto& x = *client.x;
@@ -200,6 +213,67 @@ TEST(ClientEndToEnd, LoginChooseACharacterEnterTheMapWalkAndClose) {
       },
       "the inventory window closed by Escape"));
 
+  // Another player asks to trade: the question stands in the middle of the
+  // screen, Enter accepts it, and the trade the server then opens brings
+  // the inventory back beside it.
+  packets::PacketZcReqExchangeItem2 trade_request;
+  std::copy_n(U"Bia", 3, trade_request.name_.begin());
+  trade_request.gid = 150777;
+  trade_request.level = 30;
+  servers.zone.push(test_support::wire(trade_request, script.packetver));
+  constexpr int kQuestionX = (kW - 220) / 2;
+  constexpr int kQuestionY = (kH - 40) / 2;
+  ASSERT_TRUE(client.wait_for_pixel(kQuestionX + 3, kQuestionY + 3, rgb(51, 51, 71)));
+  x.tap("Return");
+  ASSERT_TRUE(servers.zone.wait_for("PacketCzAckExchangeItem", RunningClient::kDeadline));
+  const auto trade_answer =
+      packets::PacketCzAckExchangeItem::from(servers.zone.first("PacketCzAckExchangeItem")->bytes);
+  ASSERT_TRUE(trade_answer);
+  EXPECT_EQ(trade_answer->result, 3);
+  packets::PacketZcAckExchangeItem2 trade_opened;
+  trade_opened.result = 3;
+  trade_opened.gid = 150777;
+  trade_opened.level = 30;
+  servers.zone.push(test_support::wire(trade_opened, script.packetver));
+  ASSERT_TRUE(client.wait_for_screen(
+      [&](const Capture& c) {
+        return !test_support::colors_close(c.at(kInventoryX, kInventoryY), without_inventory, 8);
+      },
+      "the inventory window beside the opened trade"));
+
+  // An item on the ground beside the player shows its yellow sprite, and
+  // goes when the zone says it is gone.
+  const auto yellow_pixels = [](const Capture& c) {
+    int n = 0;
+    for (int y = 0; y < c.height; ++y) {
+      for (int x = 0; x < c.width; ++x) {
+        const auto p = c.at(x, y);
+        n += p.r > 60 && p.g > 60 && p.b * 3 < std::min(p.r, p.g) ? 1 : 0;
+      }
+    }
+    return n;
+  };
+  const int yellow_before = yellow_pixels(client.last);
+  packets::PacketZcItemEntry dropped;
+  dropped.itaid = 9001;
+  dropped.itid = 1201;
+  dropped.is_identified = true;
+  dropped.x_pos = 4;
+  dropped.y_pos = 3;
+  dropped.count = 1;
+  dropped.sub_x = 8;
+  dropped.sub_y = 8;
+  servers.zone.push(test_support::wire(dropped, script.packetver));
+  ASSERT_TRUE(client.wait_for_screen(
+      [&](const Capture& c) { return yellow_pixels(c) > yellow_before + 10; },
+      "the item's sprite on the ground"));
+  packets::PacketZcItemDisappear gone;
+  gone.itaid = 9001;
+  servers.zone.push(test_support::wire(gone, script.packetver));
+  ASSERT_TRUE(
+      client.wait_for_screen([&](const Capture& c) { return yellow_pixels(c) <= yellow_before; },
+                             "the ground without the item"));
+
   // The zone's keepalive, the time request, comes on its own.
   EXPECT_TRUE(servers.zone.wait_for("PacketCzRequestTime", 15s));
 
@@ -229,6 +303,7 @@ TEST(ClientEndToEnd, LoginChooseACharacterEnterTheMapWalkAndClose) {
   EXPECT_EQ(servers.character.count("PacketChSelectChar"), 1U);
   EXPECT_EQ(servers.zone.count("PacketCzEnter2"), 1U);
   EXPECT_EQ(servers.zone.count("PacketCzNotifyActorinit"), 1U);
+  EXPECT_EQ(servers.zone.count("PacketCzAckExchangeItem"), 1U);
 }
 
 }  // namespace

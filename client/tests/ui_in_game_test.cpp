@@ -176,7 +176,7 @@ TEST(InGameUi, KeyboardGoesToDialogsMenuOrAWindowThatOwnsIt) {
          g.windows->skill_talkbox.emplace(models::enums::SkillEnum::MsBash, 1, 2, 3);
        },
        true},
-      {"card insert shown", [](GameScreen& g) { g.windows->card_insert.emplace().open = true; },
+      {"card insert shown", [](GameScreen& g) { g.windows->card_insert.emplace().open_ = true; },
        true},
       {"card insert hidden", [](GameScreen& g) { g.windows->card_insert.emplace(); }, false},
       {"npc shop", [](GameScreen& g) { g.windows->npc_shop.open(); }, true},
@@ -400,7 +400,7 @@ TEST(InGameUi, ShownWindowsThatDrawNothingTakeNoInput) {
   g.windows->npc_dialog.show();
   g.windows->guild_expel.emplace();
   g.windows->skill_talkbox.emplace(models::enums::SkillEnum::MsBash, 1, 2, 3);
-  g.windows->card_insert.emplace().open = true;
+  g.windows->card_insert.emplace().open_ = true;
   const auto intents = g.frame();
   EXPECT_TRUE(intents.empty());
   EXPECT_TRUE(g.modal.empty());

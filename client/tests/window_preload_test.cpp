@@ -4,6 +4,7 @@
 #include "events/preload.hpp"
 #include "events/zone.hpp"
 #include "support/event_app.hpp"
+#include "support/fake_textures.hpp"
 #include "support/map_archive.hpp"
 
 #include <kelvanor/client_core/ui/windows.hpp>
@@ -26,37 +27,8 @@ namespace gw = ui_component::game;
 using testing::EventApp;
 
 const std::string kFolder = "data/texture/유저인터페이스/";
-using Requests = std::vector<std::vector<std::string>>;
-
-// A texture cache over a set of archive paths: every list asked for is
-// kept, every size asked for is counted; loaded textures answer 10 x 20.
-class FakeTextures final : public renderer::TexturePreloader {
- public:
-  bool preload_textures(std::span<const std::string> names,
-                        const formats::GrfArchive& /*archive*/) override {
-    requests.emplace_back(names.begin(), names.end());
-    bool all = true;
-    for (const auto& name : names) {
-      if (everything || available.contains(name)) {
-        cached.insert(name);
-      } else {
-        all = false;
-      }
-    }
-    return all;
-  }
-  std::optional<ui_core::TextureSize> texture_size(std::string_view name) const override {
-    ++size_queries;
-    if (!cached.contains(std::string(name))) return std::nullopt;
-    return ui_core::TextureSize{10, 20};
-  }
-
-  bool everything = false;
-  std::set<std::string> available;
-  std::set<std::string> cached;
-  Requests requests;
-  mutable int size_queries = 0;
-};
+using testing::FakeTextures;
+using testing::Requests;
 
 std::vector<std::string> listed(std::span<const std::string_view> paths) {
   return {paths.begin(), paths.end()};

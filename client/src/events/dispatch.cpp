@@ -2,12 +2,15 @@
 
 #include "events/awaiting.hpp"
 #include "events/chat.hpp"
+#include "events/floor_items.hpp"
 #include "events/inventory.hpp"
 #include "events/login.hpp"
+#include "events/mail.hpp"
 #include "events/monster_info.hpp"
 #include "events/movement.hpp"
 #include "events/storage.hpp"
 #include "events/system_messages.hpp"
+#include "events/trade.hpp"
 #include "events/units.hpp"
 #include "events/zone.hpp"
 
@@ -39,6 +42,9 @@ constexpr ArmTable kTable = make_table({
     system_messages::kArms,
     inventory::kArms,
     storage::kArms,
+    trade::kArms,
+    mail::kArms,
+    floor_items::kArms,
     awaiting::kArms,
 });
 

@@ -5,6 +5,7 @@
 #include "events/connection.hpp"
 #include "events/login.hpp"
 #include "events/npc.hpp"
+#include "events/trade.hpp"
 
 #include <kelvanor/common/log.hpp>
 #include <kelvanor/game/event_kind.hpp>
@@ -29,6 +30,7 @@ constexpr IntentTable kTable = make_table_of<kIntentTableSize>({
     connection::kIntentRows,
     chat::kIntentRows,
     npc::kIntentRows,
+    trade::kIntentRows,
     kForwardedRows,
 });
 

@@ -405,8 +405,8 @@ struct App {
   // is the message table's; nothing without it).
   void handle_star_place_request(std::uint8_t which);
 
-  // --- items: the inventory, the cart and the storage
-  // (client/src/events/inventory.cpp, storage.cpp) ---
+  // --- items: the inventory, the cart, the storage and trades
+  // (client/src/events/inventory.cpp, storage.cpp, trade.cpp) ---
 
   // The answer to an equip request: worn locations and, for a visible
   // piece, the player's look and sprite; a failure says so in the chat.
@@ -418,6 +418,9 @@ struct App {
                                        bool success);
   // The notice that the storage is locked after three wrong passwords.
   void show_storage_password_penalty();
+  // Answers the trade request waiting for the player (accept or refuse); a
+  // refusal forgets the requester's name.
+  void respond_exchange_request(bool accept);
 
   // --- zone hand-over, map entry and change, and the session's end
   // (client/src/events/zone.cpp) ---

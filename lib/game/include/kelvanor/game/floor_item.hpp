@@ -20,15 +20,19 @@ struct FloorItem {
   std::uint16_t x = 0;
   std::uint16_t y = 0;
   std::string name;  // the resolved item name
+  // The item's sprite name; none when the resource table has no entry.
+  std::optional<std::string> resource_name;
   std::int16_t amount = 0;
   float drop_time = 0;  // client seconds at which it appeared
-  // The drop animation: while `falling` is set the item rises from this
-  // height and falls back onto the ground (the world's y grows downward).
+  // The ground height under the item when it appeared. The drop animation:
+  // while `falling` is set the item rises from this height and falls back
+  // onto the ground (the world's y grows downward).
   float drop_start_height = 0;
   std::uint8_t falling = 0;
   // The position inside the cell, in sixteenths of a cell.
   std::uint8_t sub_x = 0;
   std::uint8_t sub_y = 0;
+  bool identified = false;
 
   // Message 183 with the name and the amount; none without the table.
   [[nodiscard]] std::optional<std::string> label(const data_table::MsgStringTable* messages) const;

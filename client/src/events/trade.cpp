@@ -1,0 +1,169 @@
+#include "events/trade.hpp"
+
+#include "events/inventory.hpp"
+
+#include <kelvanor/game/events/items.hpp>
+#include <kelvanor/network/sender/trade_npc_requests.hpp>
+
+#include <algorithm>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <utility>
+
+namespace kelvanor::client_core {
+
+namespace events::trade {
+
+namespace {
+
+namespace ev = game::event;
+
+// Both ends of a trade (done or cancelled) leave nothing behind: the
+// mirror of the deal, the half-typed amount and the partner's name.
+void close_trade(App& app) {
+  app.game.game_state.character.trade.reset();
+  app.world.windows.trade.reset_input();
+  app.game.game_state.confirms.trade_partner_name.reset();
+}
+
+}  // namespace
+
+void on_trade_requested(App& app, EventLoop& /*loop*/, GameEvent& event) {
+  const auto* p = payload<ev::TradeRequested>(event);
+  if (p == nullptr) return;
+  const bool refuse = app.game.game_state.begin_trade_request(app.world.windows, p->requester_name,
+                                                              p->requester_character_id,
+                                                              app.screens.config.refuse_trade);
+  if (refuse) app.respond_exchange_request(false);
+}
+
+void on_trade_request_answered(App& app, EventLoop& /*loop*/, GameEvent& event) {
+  const auto* p = payload<ev::TradeRequestAnswered>(event);
+  if (p == nullptr) return;
+  auto& state = app.game.game_state;
+  auto& chat = app.world.windows.chat;
+  switch (p->result) {
+    case 0:
+      chat.add_error("The character is too far away to trade.");
+      break;
+    case 1:
+      chat.add_error("The character does not exist.");
+      break;
+    case 3: {
+      auto& confirms = state.confirms;
+      std::string partner = std::exchange(confirms.trade_partner_name, std::nullopt).value_or("");
+      auto& character = state.character;
+      character.trade.begin(std::move(partner), confirms.trade_requester_id,
+                            static_cast<std::uint16_t>(p->partner_level), character.base_level);
+      app.world.windows.inventory.open = true;
+      break;
+    }
+    case 4:
+      chat.add_error("The deal was rejected.");
+      break;
+    case 5:
+      chat.add_error("The other player is busy dealing.");
+      break;
+    default:
+      chat.add_error("Trade has failed.");
+      break;
+  }
+}
+
+void on_trade_item_added(App& app, EventLoop& /*loop*/, GameEvent& event) {
+  const auto* p = payload<ev::TradeItemAdded>(event);
+  if (p == nullptr) return;
+  auto& state = app.game.game_state;
+  auto& trade = state.character.trade;
+  if (p->item_id == 0) {
+    // The partner's zeny offer is the whole amount, not an increment.
+    trade.partner_zeny = static_cast<std::uint64_t>(std::max(p->count, 0));
+    return;
+  }
+  auto [name, resource] =
+      game::inventory::resolve_name_and_resource(p->item_id, p->identified, &state.tables);
+  game::Item item;
+  item.name = std::move(name);
+  item.resource_name = std::move(resource);
+  item.cards = p->cards;
+  item.index = 0;
+  item.item_id = p->item_id;
+  // Item amounts are 16-bit: the low half of the offered count.
+  item.amount = static_cast<std::int16_t>(p->count);
+  item.identified = p->identified;
+  item.damaged = p->damaged;
+  item.refine = p->refine;
+  item.item_type = game::inventory::item_type_from_number(p->item_type, p->item_id);
+  inventory::preload_item_icon(app, &item);
+  trade.add_other_item(std::move(item));
+}
+
+void on_trade_item_add_result(App& app, EventLoop& /*loop*/, GameEvent& event) {
+  const auto* p = payload<ev::TradeItemAddResult>(event);
+  if (p == nullptr) return;
+  auto& character = app.game.game_state.character;
+  if (p->result == 0) {
+    character.commit_trade_add();
+    return;
+  }
+  character.trade.pending_offer.active = false;
+  auto& chat = app.world.windows.chat;
+  switch (p->result) {
+    case 1:
+      chat.add_error("You are over your weight limit.");
+      break;
+    case 4:
+      chat.add_error("That amount cannot be traded.");
+      break;
+    default:
+      chat.add_error("The item cannot be added to the deal.");
+      break;
+  }
+}
+
+void on_trade_concluded(App& app, EventLoop& /*loop*/, GameEvent& event) {
+  const auto* p = payload<ev::TradeConcluded>(event);
+  if (p == nullptr) return;
+  auto& trade = app.game.game_state.character.trade;
+  if (p->who == 0) trade.my_locked = true;
+  if (p->who == 1) trade.partner_locked = true;
+}
+
+void on_trade_canceled(App& app, EventLoop& /*loop*/, GameEvent& /*event*/) {
+  close_trade(app);
+  app.world.windows.chat.add_system("The deal has been canceled.");
+}
+
+void on_trade_executed(App& app, EventLoop& /*loop*/, GameEvent& event) {
+  const auto* p = payload<ev::TradeExecuted>(event);
+  if (p == nullptr) return;
+  if (p->result != 0) {
+    app.world.windows.chat.add_error("The deal has failed.");
+  } else {
+    app.world.windows.chat.add_system("Deal successful.");
+  }
+  close_trade(app);
+}
+
+void on_trade_undone(App& app, EventLoop& /*loop*/, GameEvent& /*event*/) {
+  app.game.game_state.character.trade.pending_offer.active = false;
+}
+
+void on_answer_trade_request(App& app, EventLoop& /*loop*/, GameEvent& event) {
+  if (const auto* p = payload<ev::AnswerTradeRequest>(event))
+    app.respond_exchange_request(p->accept);
+}
+
+}  // namespace events::trade
+
+void App::respond_exchange_request(bool accept) {
+  auto& confirms = game.game_state.confirms;
+  confirms.trade_request_pending = false;
+  if (!accept) confirms.trade_partner_name.reset();
+  constexpr std::uint8_t kAccept = 3;
+  constexpr std::uint8_t kRefuse = 4;
+  send_request(network::sender::build_ack_exchange_item_packet(accept ? kAccept : kRefuse));
+}
+
+}  // namespace kelvanor::client_core
