@@ -5,10 +5,12 @@
 #include <kelvanor/renderer/effect_dispatch.hpp>
 #include <kelvanor/renderer/texture_cache.hpp>
 
+#include "effect/primitive_renderers.hpp"
 #include "index_guard.hpp"
 
 #include <bit>
 #include <cstring>
+#include <iterator>
 #include <utility>
 
 namespace kelvanor::renderer {
@@ -68,15 +70,6 @@ std::span<const std::uint8_t> as_bytes(const std::vector<T>& items) {
 
 }  // namespace
 
-EffectPrimitiveRegistry::EffectPrimitiveRegistry(RenderDevice& /*device*/,
-                                                 gpu::TextureFormat /*color_format*/,
-                                                 const gpu::BindGroupLayout& /*global_layout*/,
-                                                 const gpu::BindGroupLayout& /*texture_layout*/) {}
-
-const EffectPrimitiveRenderer* EffectPrimitiveRegistry::renderer(std::uint8_t kind) const {
-  return kind < slots_.size() ? slots_[kind].get() : nullptr;
-}
-
 float view_z(const Camera& camera, Vec3 point) {
   const auto row = camera.view_matrix().row(2);
   return row.x * point.x + row.y * point.y + row.z * point.z + row.w;
@@ -131,13 +124,22 @@ PackedRecords pack_records(std::span<const DrawRecord> records) {
   return packed;
 }
 
-std::vector<DrawRecord> build_effect_records(const effects::EffectDrawList& /*list*/,
-                                             const Camera& /*camera*/,
-                                             const TextureCache& /*textures*/,
-                                             const gpu::BindGroup& /*white*/,
-                                             const EffectPrimitiveRegistry& /*registry*/,
-                                             float /*width*/, float /*height*/) {
-  return {};
+std::vector<DrawRecord> build_effect_records(const effects::EffectDrawList& list,
+                                             const Camera& camera, const TextureCache& textures,
+                                             const gpu::BindGroup& white,
+                                             const EffectPrimitiveRegistry& registry, float width,
+                                             float height) {
+  const TextureLookup lookup = [&textures](std::string_view name) {
+    return lookup_effect_texture(textures, name);
+  };
+  auto records =
+      effect::primitives::prepare_billboard_records(list, camera, width, height, white, lookup);
+  for (const auto& [kind, renderer] : registry.iter()) {
+    auto more = renderer->prepare(list, camera, white, lookup);
+    records.insert(records.end(), std::make_move_iterator(more.begin()),
+                   std::make_move_iterator(more.end()));
+  }
+  return records;
 }
 
 EffectDispatcher::EffectDispatcher(RenderDevice& /*device*/)
@@ -205,7 +207,8 @@ void EffectDispatcher::dispatch(std::span<const DrawRecord> records,
       if (span.kind == kBillboardKind) {
         pipeline = overlay_sprites.pipeline(kBillboardSlots[span.bucket]);
       } else if (const auto* renderer = registry.renderer(span.kind)) {
-        pipeline = &renderer->pipeline(static_cast<BlendBucket>(span.bucket));
+        // Null when it failed to build, which was logged then.
+        pipeline = renderer->pipeline(static_cast<BlendBucket>(span.bucket));
       } else {
         pipeline = nullptr;
         log()->error("No primitive renderer registered for kind {}; its draws are skipped",

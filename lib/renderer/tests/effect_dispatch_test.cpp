@@ -1,4 +1,6 @@
+#include <kelvanor/renderer/camera.hpp>
 #include <kelvanor/renderer/effect_dispatch.hpp>
+#include <kelvanor/renderer/global_uniforms.hpp>
 #include <kelvanor/renderer/renderer.hpp>
 #include <kelvanor/renderer/texture.hpp>
 #include <kelvanor/renderer/texture_cache.hpp>
@@ -122,17 +124,17 @@ class EffectDispatchTest : public ::testing::Test {
     if (renderer) renderer->device().set_pass_observer(nullptr);
   }
 
-  // Clears colour to black and depth to 1, then dispatches each list in turn
-  // into one encoder.
+  // Clears colour to black and depth to `depth`, then dispatches each list
+  // in turn into one encoder.
   std::vector<std::uint8_t> dispatch(const std::vector<std::vector<DrawRecord>>& lists,
-                                     PassRecorder* recorder = nullptr) {
+                                     PassRecorder* recorder = nullptr, float depth = 1.0F) {
     {
       gpu::CommandEncoder encoder(renderer->device(), "test");
       {
         const auto cleared = encoder.begin_render_pass(
             {"clear",
              {gpu::View::surface(), std::array<double, 4>{0.0, 0.0, 0.0, 1.0}},
-             gpu::DepthAttachment{RenderDevice::depth_view(), 1.0F}});
+             gpu::DepthAttachment{RenderDevice::depth_view(), depth}});
       }
       renderer->device().set_pass_observer(recorder);
       for (const auto& list : lists) {
@@ -226,13 +228,140 @@ TEST_F(EffectDispatchTest, EachDispatchDrawsItsOwnUploadAndBadRecordsAreDropped)
   bad.indices[1] = 4;
   // A kind without a renderer is skipped; the rest of the pass still draws.
   auto unknown = screen_quad(20, 24, 16, 16, {1, 1, 0, 1}, white);
-  unknown.kind = 3;
+  unknown.kind = kelvanor::renderer::kPrimitiveKindCount;
   const auto pixels = dispatch({{screen_quad(0, 0, 16, 16, {1, 0, 0, 1}, white), bad},
                                 {unknown, screen_quad(32, 0, 16, 16, {0, 1, 0, 1}, white)}});
   EXPECT_EQ(at(pixels, 8, 8), (Rgba{255, 0, 0, 255}));
   EXPECT_EQ(at(pixels, 40, 8), (Rgba{0, 255, 0, 255}));
   EXPECT_EQ(at(pixels, 8, 32), (Rgba{0, 0, 0, 255}));
   EXPECT_EQ(at(pixels, 28, 32), (Rgba{0, 0, 0, 255}));
+}
+
+// With the camera's view-projection the identity, world coordinates are
+// clip coordinates: x and y in -1..1 (y up), z the depth in 0..1.
+void set_identity_camera(const Renderer& renderer) {
+  using kelvanor::renderer::Mat4;
+  kelvanor::renderer::CameraUniform identity{
+      Mat4::identity(), Mat4::identity(), Mat4::identity(), {0, 0, 0, 1}};
+  renderer.global_uniforms().camera_buffer().write_value(0, identity);
+}
+
+// A rectangle of clip space as a primitive record of `kind`.
+DrawRecord clip_quad(float x0, float y0, float x1, float y1, float z, std::uint8_t kind,
+                     BlendBucket bucket, const gpu::BindGroup& texture,
+                     std::array<float, 4> color = {1, 1, 1, 1}) {
+  DrawRecord record;
+  record.vertices = kelvanor::renderer::testing::rect_vertices(x0, y0, x1 - x0, y1 - y0, z, color);
+  record.indices = {0, 1, 2, 0, 2, 3};
+  record.texture = texture;
+  record.bucket = bucket;
+  record.kind = kind;
+  return record;
+}
+
+// Column `i` of five side by side across clip space, at depth 0.5, and the
+// pixel at its centre.
+DrawRecord column_quad(std::size_t i, std::uint8_t kind, BlendBucket bucket,
+                       const gpu::BindGroup& texture) {
+  const float x0 = -1.0F + 0.4F * static_cast<float>(i);
+  return clip_quad(x0, -0.5F, x0 + 0.3F, 0.5F, 0.5F, kind, bucket, texture);
+}
+Rgba column_centre(const std::vector<std::uint8_t>& pixels, std::size_t i) {
+  const float centre = -0.85F + 0.4F * static_cast<float>(i);
+  const auto x = static_cast<int>((centre + 1.0F) * 0.5F * kDispatchWidth);
+  return pixel_at(pixels, kDispatchWidth, x, kDispatchHeight / 2);
+}
+
+// Within 1 per colour channel.
+void expect_near(Rgba actual, Rgba expected, const std::string& name) {
+  EXPECT_NEAR(actual.r, expected.r, 1) << name << ": " << actual;
+  EXPECT_NEAR(actual.g, expected.g, 1) << name << ": " << actual;
+  EXPECT_NEAR(actual.b, expected.b, 1) << name << ": " << actual;
+}
+
+TEST_F(EffectDispatchTest, PrimitiveShadersShapeAndCutTheTextureAlpha) {
+  set_identity_camera(*renderer);
+  auto texel = [&](std::uint8_t alpha, const char* label) {
+    return kelvanor::renderer::texture::create_texture_bind_group(
+        renderer->device(), {1, 1, {255, 255, 255, alpha}}, renderer->texture_cache().layout(),
+        label);
+  };
+  const auto half = texel(128, "half");
+  const auto faint = texel(13, "faint");
+  struct Case {
+    const char* name;
+    std::uint8_t kind;
+    const gpu::BindGroup& texture;
+    std::uint8_t expected;  // grey level over black
+  };
+  // 255 × (128 / 255)^2.2 ≈ 56; 13 / 255 = 0.051 is under the strict
+  // cut-off (0.06) and over the loose one (0.002).
+  const Case cases[] = {
+      {"shaped alpha (frustum)", 0, half, 56},  {"plain alpha (cylinder)", 1, half, 128},
+      {"strict cut-off (sphere)", 4, faint, 0}, {"loose cut-off (plain world quad)", 6, faint, 13},
+      {"shaped world quad", 5, half, 56},
+  };
+  std::vector<DrawRecord> records;
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    records.push_back(column_quad(i, cases[i].kind, BlendBucket::AlphaDepth, cases[i].texture));
+  }
+  const auto pixels = dispatch({records});
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    const auto v = cases[i].expected;
+    expect_near(column_centre(pixels, i), Rgba{v, v, v, 255}, cases[i].name);
+  }
+}
+
+TEST_F(EffectDispatchTest, DepthTestFollowsTheKindAndBucket) {
+  set_identity_camera(*renderer);
+  const auto& white = renderer->white_bind_group();
+  struct Case {
+    const char* name;
+    std::uint8_t kind;
+    BlendBucket bucket;
+    bool shown;
+  };
+  // Depth cleared to 0.25 stands for a nearer quad; every record lies at 0.5.
+  const Case cases[] = {
+      {"sphere, depth test off", 4, BlendBucket::AlphaOnTop, true},
+      {"frustum, still depth-tested", 0, BlendBucket::AlphaOnTop, false},
+      {"ground disc, additive on top", 2, BlendBucket::AdditiveOnTop, true},
+      {"world quad, depth-tested", 5, BlendBucket::AlphaDepth, false},
+      {"full-screen overlay", 11, BlendBucket::AlphaDepth, true},
+  };
+  std::vector<DrawRecord> records;
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    records.push_back(column_quad(i, cases[i].kind, cases[i].bucket, white));
+  }
+  const auto pixels = dispatch({records}, nullptr, 0.25F);
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    const std::uint8_t v = cases[i].shown ? 255 : 0;
+    expect_near(column_centre(pixels, i), Rgba{v, v, v, 255}, cases[i].name);
+  }
+}
+
+TEST_F(EffectDispatchTest, PrimitivePipelinesSwitchOnlyWhenKindOrBucketChanges) {
+  set_identity_camera(*renderer);
+  const auto& white = renderer->white_bind_group();
+  auto at = [&](float z, std::uint8_t kind, BlendBucket bucket) {
+    auto record = clip_quad(-0.5F, -0.5F, 0.5F, 0.5F, 0.5F, kind, bucket, white);
+    record.view_z = z;
+    return record;
+  };
+  auto billboard = screen_quad(0, 0, 4, 4, {1, 1, 1, 1}, white, BlendBucket::AlphaOnTop);
+  billboard.view_z = -1;
+  const std::vector<DrawRecord> records{
+      at(-4, 0, BlendBucket::AlphaDepth),    at(-3, 0, BlendBucket::AlphaDepth),
+      at(-2, 4, BlendBucket::AlphaDepth),    at(-1, 4, BlendBucket::AlphaDepth),
+      at(-2, 4, BlendBucket::AlphaOnTop),    billboard,
+      at(-5, 11, BlendBucket::AdditiveLast),
+  };
+  PassRecorder recorder;
+  dispatch({records}, &recorder);
+  EXPECT_EQ(recorder.passes, std::vector<std::string>{"effect_unified"});
+  EXPECT_EQ(recorder.pipelines,
+            (std::vector<std::string>{"effect_frustum", "effect_sphere", "effect_sphere",
+                                      "sprite_slot_4", "effect_fullscreen"}));
 }
 
 }  // namespace

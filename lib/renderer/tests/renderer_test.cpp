@@ -135,7 +135,7 @@ TEST_F(RendererTest, PassOrderWithEveryList) {
   const std::vector<ui_core::UiDrawCall> calls{quad_call()};
   const std::vector<ui_core::UiDrawCall> top{quad_call()};
   kelvanor::effects::EffectDrawList effects;
-  effects.push_behind({});
+  effects.push_behind(kelvanor::effects::SpriteParticle{});
   FrameInputs inputs;
   inputs.actor_sprite_batches = actors;
   inputs.silhouettes = silhouettes;

@@ -196,7 +196,7 @@ struct Frustum {
   DrawBlend blend;
   // 0: the rim waves by sin(angle × frequency + phase) × amplitude; 1: by
   // sin(angle / 2) × amplitude; other: the slant grows by the amplitude
-  // and bulges by sin(π × i / segments).
+  // and is scaled by sin(π × i / segments).
   std::uint8_t wave_mode = 0;
   bool fade_edge_on = false;  // fades the wall where it is seen edge-on
   friend bool operator==(const Frustum&, const Frustum&) = default;
@@ -304,7 +304,9 @@ struct SpriteParticle {
   DrawBlend blend;
   Float3 position{};
   float scale = 0.0F;
-  std::uint8_t bucket_flag = 0;  // 1 turns the depth test off
+  // The base blend bucket: taken as it is by alpha blends, or-ed with 2 by
+  // additive ones (1 turns the depth test off).
+  std::uint8_t bucket_flag = 0;
   friend bool operator==(const SpriteParticle&, const SpriteParticle&) = default;
 };
 

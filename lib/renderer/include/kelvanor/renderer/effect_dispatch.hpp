@@ -2,9 +2,8 @@
 // shape becomes, the registry of primitive renderers by kind, the record
 // builder and the dispatcher that draws one list of records in one pass.
 //
-// The shapes and their pipelines come with the primitive renderers; until
-// then the builder makes no records and only billboard records (kind 10)
-// find a pipeline.
+// Every kind but 10 is drawn with its primitive renderer's pipelines;
+// billboard records (kind 10) borrow the overlay sprite renderer's.
 //
 // Threads: main thread only.
 // Failure: nothing here fails; a record with an index past its own vertices
@@ -19,9 +18,11 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <span>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace kelvanor::renderer {
@@ -60,22 +61,50 @@ struct DrawRecord {
   std::uint8_t kind = 0;  // the registry kind that made it
 };
 
-// Draws one shape of effect primitives.
+// The cached texture bind group a texture name finds, or null.
+using TextureLookup = std::function<const gpu::BindGroup*(std::string_view)>;
+
+// Draws one shape of effect primitives: makes the records of its draws and
+// holds the pipelines that draw them.
 class EffectPrimitiveRenderer {
  public:
   virtual ~EffectPrimitiveRenderer() = default;
-  // The pipeline that draws a record of `bucket`.
-  [[nodiscard]] virtual const gpu::Pipeline& pipeline(BlendBucket bucket) const = 0;
+  // The records of the list's front draws of this renderer's shapes, in
+  // list order; a texture `lookup` does not find is replaced by `white`.
+  [[nodiscard]] virtual std::vector<DrawRecord> prepare(const effects::EffectDrawList& list,
+                                                        const Camera& camera,
+                                                        const gpu::BindGroup& white,
+                                                        const TextureLookup& lookup) const = 0;
+  // The pipeline that draws a record of `bucket`; null when it failed to
+  // build (logged when it did).
+  [[nodiscard]] virtual const gpu::Pipeline* pipeline(BlendBucket bucket) const = 0;
+  // Rebuilds the pipelines from GLSL `shader` text with the same states;
+  // renderers whose shader is fixed keep theirs.
+  virtual void recreate(RenderDevice& device, gpu::TextureFormat color_format,
+                        const gpu::BindGroupLayout& global_layout,
+                        const gpu::BindGroupLayout& texture_layout, std::string_view shader) = 0;
 };
 
+// One primitive renderer per kind, all made up front with their pipelines.
 class EffectPrimitiveRegistry {
  public:
+  // `global_layout` is group 0 of the world pipelines, `texture_layout` the
+  // texture cache's. Every slot but kind 10 is filled.
   EffectPrimitiveRegistry(RenderDevice& device, gpu::TextureFormat color_format,
                           const gpu::BindGroupLayout& global_layout,
                           const gpu::BindGroupLayout& texture_layout);
+  ~EffectPrimitiveRegistry();
+  EffectPrimitiveRegistry(const EffectPrimitiveRegistry&) = delete;
+  EffectPrimitiveRegistry& operator=(const EffectPrimitiveRegistry&) = delete;
 
   // The renderer of `kind`, or null when the slot is empty.
   [[nodiscard]] const EffectPrimitiveRenderer* renderer(std::uint8_t kind) const;
+  // `recreate` of the renderer of `kind`, when there is one.
+  void recreate(std::uint8_t kind, RenderDevice& device, gpu::TextureFormat color_format,
+                const gpu::BindGroupLayout& global_layout,
+                const gpu::BindGroupLayout& texture_layout, std::string_view shader);
+  // The filled slots in kind order.
+  [[nodiscard]] std::vector<std::pair<std::uint8_t, const EffectPrimitiveRenderer*>> iter() const;
 
  private:
   std::array<std::unique_ptr<EffectPrimitiveRenderer>, kPrimitiveKindCount> slots_;
@@ -113,7 +142,9 @@ struct PackedRecords {
 [[nodiscard]] PackedRecords pack_records(std::span<const DrawRecord> records);
 
 // The records of the draw list's front list: billboards first, then each
-// registered primitive kind in order.
+// registered primitive kind in order. Textures are looked up in `textures`
+// (never loaded); `white` stands in for those not found. `width` and
+// `height` are the screen size in logical pixels.
 [[nodiscard]] std::vector<DrawRecord> build_effect_records(const effects::EffectDrawList& list,
                                                            const Camera& camera,
                                                            const TextureCache& textures,
