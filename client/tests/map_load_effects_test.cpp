@@ -3,32 +3,21 @@
 #include <kelvanor/effects/asset_lists.hpp>
 #include <kelvanor/test_support/temp_dir.hpp>
 
+#include "scene_fixture.hpp"
 #include "support/map_archive.hpp"
 
 #include <gtest/gtest.h>
-
-#include <SDL.h>
 
 namespace kelvanor::client_core {
 namespace {
 
 TEST(MapLoadEffects, PreloadsTheListedTexturesAndEveryEffectAnimation) {
-  static const bool video = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
-  (void)video;
   test_support::TempDir dir;
-  EventLoop loop;
   auto files = testing::base_files();
   testing::add_map(files, "town");
   // One texture of the effect lists; the others are missing from the archive.
   files["data/texture/effect/a01.bmp"] = testing::solid_bmp(4, 4, {10, 20, 30});
-  auto config = client::config::Config::default_();
-  config.grf_paths.clear();
-  config.screen_width = 160;
-  config.screen_height = 120;
-  auto app = App::create(std::move(config));
-  app->network.body = [](NetworkStart) {};
-  app->resumed(loop);
-  ASSERT_FALSE(loop.error().has_value()) << *loop.error();
+  auto app = testing::windowed_app();
   app->assets.archive = testing::write_archive(dir.path() / "data.grf", files);
   ASSERT_TRUE(app->view.renderer && app->assets.archive);
 

@@ -21,119 +21,60 @@ using StatusEffects = std::vector<EffectId>;
 
 StatusEffects status_effects(std::span<const EffectId> list) { return {list.begin(), list.end()}; }
 
+// What a status is expected to do; every field not given stays at rest.
+struct StatusExpected {
+  StatusEffects aura;
+  StatusEffects on_start;
+  StatusEffects on_end;
+  std::optional<StatusSound> sound;
+  bool self_only_sound = false;
+  std::optional<std::uint8_t> aura_count;
+  bool soul_link = false;
+  bool illusion = false;
+  StatusSpecial special = StatusSpecial::None;
+};
+
 // Raw status values, with and without an icon of their own: what each one
 // answers, field by field.
 TEST(StatusBuff, ReactionForRawValues) {
+  using E = EffectId;
   const struct {
     std::uint16_t value;
-    StatusEffects aura;
-    StatusEffects on_start;
-    StatusEffects on_end;
-    std::optional<StatusSound> sound;
-    bool self_only_sound;
-    std::optional<std::uint8_t> aura_count;
-    bool soul_link;
-    bool illusion;
-    StatusSpecial special;
+    StatusExpected expected;
   } rows[] = {
-      // t_벽튕김.wav: the 7th byte is a backslash, not a tab.
       {134,
-       {},
-       {EffectId::Quakebody},
-       {},
-       StatusSound{placement::World{}, "effect\\t_벽튕김.wav"},
-       false,
-       std::nullopt,
-       false,
-       false,
-       StatusSpecial::None},
+       {.on_start = {E::Quakebody},
+        .sound = StatusSound{placement::World{}, "effect\\t_벽튕김.wav"}}},
       {152,
-       {},
-       {},
-       {},
-       StatusSound{placement::Interface{-100.0F}, "effect\\_blind.wav"},
-       true,
-       std::nullopt,
-       false,
-       false,
-       StatusSpecial::Blind},
-      {160, {}, {}, {}, std::nullopt, false, std::nullopt, true, false, StatusSpecial::None},
-      {123,
-       {EffectId::Spherewind2},
-       {},
-       {},
-       std::nullopt,
-       false,
-       std::nullopt,
-       false,
-       false,
-       StatusSpecial::None},
-      {167,
-       {EffectId::Doublegumgang, EffectId::Redlightbody},
-       {},
-       {},
-       std::nullopt,
-       false,
-       std::nullopt,
-       false,
-       false,
-       StatusSpecial::None},
-      {86,
-       {EffectId::Gumgang, EffectId::Makeblur},
-       {},
-       {},
-       std::nullopt,
-       false,
-       std::uint8_t{1},
-       false,
-       false,
-       StatusSpecial::None},
-      {133,
-       {},
-       {},
-       {EffectId::Stopeffect},
-       std::nullopt,
-       false,
-       std::nullopt,
-       false,
-       false,
-       StatusSpecial::None},
-      {149,
-       {EffectId::Asurabody},
-       {},
-       {},
-       std::nullopt,
-       false,
-       std::nullopt,
-       true,
-       false,
-       StatusSpecial::None},
-      {34, {}, {}, {}, std::nullopt, false, std::nullopt, false, true, StatusSpecial::None},
+       {.sound = StatusSound{placement::Interface{-100.0F}, "effect\\_blind.wav"},
+        .self_only_sound = true,
+        .special = StatusSpecial::Blind}},
+      {160, {.soul_link = true}},
+      {123, {.aura = {E::Spherewind2}}},
+      {167, {.aura = {E::Doublegumgang, E::Redlightbody}}},
+      {86, {.aura = {E::Gumgang, E::Makeblur}, .aura_count = 1}},
+      {133, {.on_end = {E::Stopeffect}}},
+      {149, {.aura = {E::Asurabody}, .soul_link = true}},
+      {34, {.illusion = true}},
       {182,
-       {},
-       {},
-       {},
-       StatusSound{placement::Interface{0.0F}, "lava_golem_move.wav"},
-       true,
-       std::nullopt,
-       false,
-       false,
-       StatusSpecial::None},
-      {673, {}, {}, {}, std::nullopt, false, std::nullopt, false, false, StatusSpecial::Cart},
+       {.sound = StatusSound{placement::Interface{0.0F}, "lava_golem_move.wav"},
+        .self_only_sound = true}},
+      {673, {.special = StatusSpecial::Cart}},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.value);
     const auto reaction = reaction_for_efst(row.value);
     ASSERT_TRUE(reaction.has_value());
-    EXPECT_EQ(status_effects(reaction->aura), row.aura);
-    EXPECT_EQ(status_effects(reaction->on_start), row.on_start);
-    EXPECT_EQ(status_effects(reaction->on_end), row.on_end);
-    EXPECT_EQ(reaction->sound, row.sound);
-    EXPECT_EQ(reaction->self_only_sound, row.self_only_sound);
-    EXPECT_EQ(reaction->aura_count, row.aura_count);
-    EXPECT_EQ(reaction->soul_link_flag, row.soul_link);
-    EXPECT_EQ(reaction->illusion_flag, row.illusion);
-    EXPECT_EQ(reaction->special, row.special);
+    const auto& e = row.expected;
+    EXPECT_EQ(status_effects(reaction->aura), e.aura);
+    EXPECT_EQ(status_effects(reaction->on_start), e.on_start);
+    EXPECT_EQ(status_effects(reaction->on_end), e.on_end);
+    EXPECT_EQ(reaction->sound, e.sound);
+    EXPECT_EQ(reaction->self_only_sound, e.self_only_sound);
+    EXPECT_EQ(reaction->aura_count, e.aura_count);
+    EXPECT_EQ(reaction->soul_link_flag, e.soul_link);
+    EXPECT_EQ(reaction->illusion_flag, e.illusion);
+    EXPECT_EQ(reaction->special, e.special);
   }
   const auto ting = reaction_for_efst(134);
   ASSERT_TRUE(ting && ting->sound);
