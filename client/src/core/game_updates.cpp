@@ -151,7 +151,7 @@ void App::continue_player_actions(float dt) {
 
 namespace {
 
-auto& log() {
+auto& game_updates_log() {
   static const auto logger = common::logger("kelvanor_client_core::game_updates");
   return logger;
 }
@@ -280,8 +280,8 @@ void App::trace_queued_effects() {
   if (requests.empty() || !profiling::debug::trace_effects()) return;
   const auto now = now_ms_u64(*this);
   for (const auto& request : requests) {
-    log()->debug("[effect-timing t={}ms] queue drain -> spawn {} (attach={})", now,
-                 request.id.as_str(), attach_text(request.attach));
+    game_updates_log()->debug("[effect-timing t={}ms] queue drain -> spawn {} (attach={})", now,
+                              request.id.as_str(), attach_text(request.attach));
   }
 }
 
