@@ -17,13 +17,19 @@ and kept byte for byte. Column types:
   lines        a text of several lines: each "\\n" (backslash, n) stands for
                a line feed, which a cell cannot hold
   int          a decimal integer
+  u16          a decimal integer from 0 to 65535
   float        a decimal number, written as a float literal
   enum:Type    an identifier, written as Type::Value
   T[]          the list form of any type above except int: items separated by
                "," (so an item holds no comma), never empty, no item twice;
                written as a constant array of its own (ArrayName_column_row)
                that the row names, for a std::span<const T> field
+  T[]?         the same list form, where an empty cell is an empty list
+               (written as {})
 The first column is the key: a key given twice in one table is refused.
+A table that declares "@grouped" (before its @columns) keeps several rows
+per key instead, on consecutive rows: a key that comes back after another
+key is refused.
 
 The fragment holds one `inline constexpr RowType ArrayName[] = {...};` per
 section, each row in brace order of its columns. Standard library only.
@@ -85,7 +91,8 @@ def effect_members(path):
 
 # The C++ element type of each list form.
 LIST_ELEMENT = {"skill": "SkillEnum", "effect": "EffectId", "text": "std::string_view",
-                "lines": "std::string_view", "float": "float", "bool": "bool"}
+                "lines": "std::string_view", "float": "float", "bool": "bool",
+                "u16": "std::uint16_t"}
 
 
 class Table:
@@ -96,6 +103,9 @@ class Table:
         self.columns = None
         self.rows = []
         self.keys = set()
+        # Several rows per key, on consecutive rows (@grouped).
+        self.grouped = False
+        self.last_key = None
         # (name, element type, item codes) of each list cell, in row order.
         self.lists = []
 
@@ -127,6 +137,10 @@ def cell_code(kind, value, where, skills, effects=None):
         if not INT.match(value):
             raise TableError(f"{where}: {value!r} is not an integer")
         return str(int(value))
+    if kind == "u16":
+        if not INT.match(value) or not 0 <= int(value) <= 0xFFFF:
+            raise TableError(f"{where}: {value!r} is not an integer from 0 to 65535")
+        return str(int(value))
     if kind == "float":
         if not FLOAT.match(value):
             raise TableError(f"{where}: {value!r} is not a number")
@@ -138,9 +152,11 @@ def cell_code(kind, value, where, skills, effects=None):
     raise TableError(f"{where}: unknown column type {kind!r}")
 
 
-def list_code(table, column, kind, value, where, skills, effects):
+def list_code(table, column, kind, value, where, skills, effects, may_be_empty=False):
     """Records the list cell's own array and answers its name."""
     items = value.split(",") if value else []
+    if not items and may_be_empty:
+        return "{}"
     if not items:
         raise TableError(f"{where}: empty list in column {column}")
     if len(set(items)) != len(items):
@@ -149,6 +165,14 @@ def list_code(table, column, kind, value, where, skills, effects):
     table.lists.append((name, list_element(kind),
                         [cell_code(kind, item, where, skills, effects) for item in items]))
     return name
+
+
+def cell_or_list_code(table, name, kind, value, where, skills, effects):
+    if kind.endswith("[]?"):
+        return list_code(table, name, kind[:-3], value, where, skills, effects, may_be_empty=True)
+    if kind.endswith("[]"):
+        return list_code(table, name, kind[:-2], value, where, skills, effects)
+    return cell_code(kind, value, where, skills, effects)
 
 
 def parse(path, skills, effects=None):
@@ -170,6 +194,11 @@ def parse(path, skills, effects=None):
             continue
         if current is None:
             raise TableError(f"{where}: row before @table")
+        if line.strip() == "@grouped":
+            if current.columns is not None:
+                raise TableError(f"{where}: @grouped after @columns of {current.array}")
+            current.grouped = True
+            continue
         if line.startswith("@columns"):
             if current.columns is not None:
                 raise TableError(f"{where}: second @columns for {current.array}")
@@ -178,10 +207,11 @@ def parse(path, skills, effects=None):
                 name, _, kind = field_decl.partition(":")
                 if not IDENT.match(name) or not kind:
                     raise TableError(f"{where}: expected name:type, got {field_decl!r}")
-                if kind.startswith("enum:") and not SCOPED.match(kind[5:].removesuffix("[]")):
+                element = kind.removesuffix("?").removesuffix("[]")
+                if kind.startswith("enum:") and not SCOPED.match(element[5:]):
                     raise TableError(f"{where}: bad enumeration type in {field_decl!r}")
-                if kind.endswith("[]") and list_element(kind[:-2]) is None:
-                    raise TableError(f"{where}: no list form of {kind[:-2]!r}")
+                if kind.endswith(("[]", "[]?")) and list_element(element) is None:
+                    raise TableError(f"{where}: no list form of {element!r}")
                 columns.append((name, kind))
             if not columns:
                 raise TableError(f"{where}: no columns")
@@ -194,13 +224,13 @@ def parse(path, skills, effects=None):
         cells = line.split("\t")
         if len(cells) != len(current.columns):
             raise TableError(f"{where}: {len(cells)} cells, expected {len(current.columns)}")
-        if cells[0] in current.keys:
+        continuing = current.grouped and current.last_key == cells[0]
+        if cells[0] in current.keys and not continuing:
             raise TableError(f"{where}: key {cells[0]!r} given twice in {current.array}")
         current.keys.add(cells[0])
-        current.rows.append([
-            list_code(current, name, kind[:-2], value, where, skills, effects)
-            if kind.endswith("[]") else cell_code(kind, value, where, skills, effects)
-            for (name, kind), value in zip(current.columns, cells)])
+        current.last_key = cells[0]
+        current.rows.append([cell_or_list_code(current, name, kind, value, where, skills, effects)
+                             for (name, kind), value in zip(current.columns, cells)])
     if not tables:
         raise TableError(f"{path}: no @table")
     for table in tables:

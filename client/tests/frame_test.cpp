@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <mutex>
 #include <string>
@@ -127,30 +128,47 @@ TEST(Frame, QuitFlagEndsTheLoopAndPendingIntentsAreTaken) {
   EXPECT_EQ(trace.back(), "end_frame");  // the frame still runs to its end
 }
 
-// Effect sounds become world or interface requests of the sound queue.
+// Effect sounds become world or interface requests of the sound queue, at
+// their placement's depth and with "/" for the tables' backslash.
 TEST(Frame, EffectSoundsJoinTheSoundQueue) {
   auto config = client::config::Config::default_();
   config.grf_paths.clear();
   auto app = App::create(config);
   testing::FakeEffects fx(app->assets.effect_holder);
-  effects::sfx::SfxCue world_cue;
-  world_cue.wave = "effect\\a.wav";
-  effects::sfx::SfxCue ui_cue;
-  ui_cue.wave = "b.wav";
-  ui_cue.placement = effects::SfxPlacement::Ui;
-  fx.source().cues[models::enums::EffectId::Hit1] = {world_cue};
-  fx.source().cues[models::enums::EffectId::Hit2] = {ui_cue};
-  fx.spawn(models::enums::EffectId::Hit1, effects::attach::WorldPos{{1, 2, 3}});
-  fx.spawn(models::enums::EffectId::Hit2, effects::attach::WorldPos{{4, 5, 6}});
+  using models::enums::EffectId;
+  const struct {
+    EffectId id;
+    effects::SfxPlacement placement;
+    const char* wave;
+  } cues[] = {
+      {EffectId::Hit1, effects::sfx_placement::World{}, "effect\\a.wav"},
+      {EffectId::Hit2, effects::sfx_placement::WorldAtDepth{-150.0F}, "effect\\sub\\b.wav"},
+      {EffectId::Hit3, effects::sfx_placement::Interface{-100.0F}, "c.wav"},
+  };
+  float x = 0.0F;
+  for (const auto& c : cues) {
+    effects::sfx::SfxCue cue;
+    cue.wave = c.wave;
+    cue.placement = c.placement;
+    fx.source().cues[c.id] = {cue};
+    x += 1.0F;
+    fx.spawn(c.id, effects::attach::WorldPos{{x, 2, 3}});
+  }
   app->assets.effect_holder.update(effects::FrameContext{std::nullopt, std::nullopt, 0.016F}, {},
                                    {});
   app->queue_effect_sounds();
-  const auto requests = app->world.sound_queue.drain();
-  ASSERT_EQ(requests.size(), 2U);
-  EXPECT_EQ(requests[0].name, "effect\\a.wav");
-  EXPECT_EQ(requests[0].placement,
+  auto requests = app->world.sound_queue.drain();
+  ASSERT_EQ(requests.size(), 3U);
+  std::sort(requests.begin(), requests.end(),
+            [](const auto& a, const auto& b) { return a.name < b.name; });
+  EXPECT_EQ(requests[0].name, "c.wav");
+  EXPECT_EQ(requests[0].placement, (game::sound::Placement{game::sound::Ui{-100.0F}}));
+  EXPECT_EQ(requests[1].name, "effect/a.wav");
+  EXPECT_EQ(requests[1].placement,
             (game::sound::Placement{game::sound::World{{1.0F, 2.0F, 3.0F}, 0.0F}}));
-  EXPECT_EQ(requests[1].placement, (game::sound::Placement{game::sound::Ui{0.0F}}));
+  EXPECT_EQ(requests[2].name, "effect/sub/b.wav");
+  EXPECT_EQ(requests[2].placement,
+            (game::sound::Placement{game::sound::World{{2.0F, 2.0F, 3.0F}, -150.0F}}));
   EXPECT_TRUE(app->assets.effect_holder.take_pending_sounds().empty());
 }
 

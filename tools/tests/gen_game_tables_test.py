@@ -80,6 +80,14 @@ class GenGameTablesTest(unittest.TestCase):
         # The item arrays come before the rows that name them.
         self.assertLess(text.index("kRows_also_1[]"), text.index("kRows[]"))
 
+    def test_grouped_tables_keep_several_rows_per_key(self):
+        text = self.generate("@table kRows Row\n@grouped\n@columns e:effect at:u16[]?\n"
+                             "EF_HIT1\t0,65535\nEF_HIT1\t\nEF_POTION_\t7\n")
+        self.assertIn("inline constexpr std::uint16_t kRows_at_0[] = {0, 65535};", text)
+        self.assertIn("{EffectId::Hit1, kRows_at_0},", text)
+        self.assertIn("{EffectId::Hit1, {}},", text)
+        self.assertIn("{EffectId::Potion, kRows_at_2},", text)
+
     def test_refuses_inconsistent_tables(self):
         bad = {
             "unknown skill": "@table kA Row\n@columns s:skill\nMG_FIREBALL\n",
@@ -103,6 +111,12 @@ class GenGameTablesTest(unittest.TestCase):
             "empty list": "@table kA Row\n@columns e:effect n:text[]\nEF_HIT1\t\n",
             "list of integers": "@table kA Row\n@columns n:int[]\n1,2\n",
             "not a bool": "@table kA Row\n@columns b:bool\nyes\n",
+            "key back after another": "@table kA Row\n@grouped\n@columns e:effect i:int\n"
+                                      "EF_HIT1\t1\nEF_POTION_\t2\nEF_HIT1\t3\n",
+            "grouped after columns": "@table kA Row\n@columns i:int\n@grouped\n1\n",
+            "u16 out of range": "@table kA Row\n@columns i:int n:u16\n1\t65536\n",
+            "negative u16": "@table kA Row\n@columns i:int n:u16\n1\t-1\n",
+            "item twice in an optional list": "@table kA Row\n@columns i:int n:u16[]?\n1\t3,3\n",
         }
         for name, text in bad.items():
             with self.subTest(name):

@@ -9,6 +9,7 @@
 #include <kelvanor/client_core/game_updates.hpp>
 #include <kelvanor/client_core/sound_loaders.hpp>
 #include <kelvanor/client_core/ui/in_game.hpp>
+#include <kelvanor/effects/sfx.hpp>
 #include <kelvanor/game/sound/ambient.hpp>
 #include <kelvanor/resources/paths.hpp>
 
@@ -18,6 +19,7 @@
 #include <cmath>
 #include <iterator>
 #include <utility>
+#include <variant>
 
 namespace kelvanor::client_core {
 
@@ -267,11 +269,15 @@ void App::handle_ui_events(std::vector<GameEvent> intents, EventLoop& loop) {
 
 void App::queue_effect_sounds() {
   for (auto& sound : assets.effect_holder.take_pending_sounds()) {
-    if (sound.placement == effects::SfxPlacement::World) {
-      world.sound_queue.world_at_depth(
-          std::move(sound.wave), {sound.position[0], sound.position[1], sound.position[2]}, 0.0F);
+    // The tables store waves with a backslash separator; the sound folder
+    // is resolved with forward slashes.
+    std::replace(sound.wave.begin(), sound.wave.end(), '\\', '/');
+    const float depth = effects::sfx_depth(sound.placement);
+    if (std::holds_alternative<effects::sfx_placement::Interface>(sound.placement)) {
+      world.sound_queue.ui_at_depth(std::move(sound.wave), depth);
     } else {
-      world.sound_queue.ui_at_depth(std::move(sound.wave), 0.0F);
+      world.sound_queue.world_at_depth(
+          std::move(sound.wave), {sound.position[0], sound.position[1], sound.position[2]}, depth);
     }
   }
 }

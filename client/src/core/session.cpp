@@ -6,6 +6,7 @@
 #include <kelvanor/common/log.hpp>
 #include <kelvanor/effects/asset_lists.hpp>
 #include <kelvanor/game/data_table/map_tables.hpp>
+#include <kelvanor/game/effects.hpp>
 #include <kelvanor/game/map_loader.hpp>
 #include <kelvanor/resources/paths.hpp>
 
@@ -261,6 +262,18 @@ void App::load_map(std::string_view name) {
     }
     // Effects look their textures up without loading while drawing.
     r.preload_effect_textures(effects::effect_texture_paths(), archive);
+    // Effect animations are read here rather than on the frame that first
+    // shows them: the map's own, then every one the effect tables name.
+    auto ambient_str_names = game::effects::ambient_effect_assets(data->rsw).str_names;
+    std::sort(ambient_str_names.begin(), ambient_str_names.end());
+    ambient_str_names.erase(std::unique(ambient_str_names.begin(), ambient_str_names.end()),
+                            ambient_str_names.end());
+    for (const auto& str_name : ambient_str_names) {
+      assets.str_effect_cache.load(str_name, archive, r);
+    }
+    for (const auto& names : effects::effect_str_names()) {
+      assets.str_effect_cache.load(names.front(), archive, r);
+    }
     if (session.walk_grid) {
       r.rebuild_grid_selector(*session.walk_grid, data->gnd.width, data->gnd.height, data->gnd.zoom,
                               archive);

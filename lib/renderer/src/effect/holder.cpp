@@ -438,7 +438,7 @@ void EffectHolder::update(const effects::FrameContext& context, const FacingLook
         if (auto wave = effect.take_sfx_request()) {
           if (const auto at = sound_position(held.attach)) {
             pending_sounds_.push_back(
-                effects::SfxEmission{std::move(*wave), effects::SfxPlacement::World, *at});
+                effects::SfxEmission{std::move(*wave), effects::sfx_placement::World{}, *at});
           }
         }
       }

@@ -4,6 +4,7 @@
 // Failure: nothing here fails.
 #pragma once
 
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -19,7 +20,20 @@ namespace kelvanor::effects {
 [[nodiscard]] std::string effect_texture_path(std::string_view name);
 
 // The archive paths of the effect textures loaded with every map, so that
-// drawing finds them without loading.
+// drawing finds them without loading: sorted by bytes, without repeats.
 [[nodiscard]] std::vector<std::string> effect_texture_paths();
+
+// The sprites (archive paths without extension) that effect kinds draw
+// themselves, sorted by bytes, without repeats.
+[[nodiscard]] std::vector<std::string_view> custom_effect_sprite_paths();
+
+// Every sprite path of the identifiers' sprite and emitter entries, sorted
+// by bytes, without repeats.
+[[nodiscard]] std::vector<std::string_view> effect_spr_paths();
+
+// The effect-animation names of every identifier drawn as one, by
+// identifier value: each list holds the name to load first and the names to
+// try after it, and no two lists share a first name.
+[[nodiscard]] std::vector<std::span<const std::string_view>> effect_str_names();
 
 }  // namespace kelvanor::effects
