@@ -6,6 +6,7 @@
 #include <kelvanor/game/emotion.hpp>
 #include <kelvanor/game/quest.hpp>
 #include <kelvanor/renderer/sprite_projection.hpp>
+#include "core/unit_codes.hpp"
 
 #include <algorithm>
 #include <iterator>
@@ -18,9 +19,9 @@ using renderer::Float2;
 using renderer::SpriteBatch;
 
 constexpr float kMarkerFallbackMs = 150.0F;
-constexpr float kOverlayFallbackMs = 100.0F;
+using unit_codes::kOverlayFallbackMs;
 constexpr float kItemFallbackMs = 150.0F;
-constexpr std::size_t kBreakAction = 1;
+using unit_codes::kBreakAction;
 constexpr float kItemShadowScale = 0.48F;
 
 // The layers of one frame as quads at `anchor`, scaled about it when a

@@ -1,5 +1,6 @@
 #include <kelvanor/client_core/scene.hpp>
 #include <kelvanor/common/numeric.hpp>
+#include "core/unit_codes.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -169,8 +170,8 @@ std::uint64_t elapsed_frames(float ms, float frame_ms) {
 
 namespace {
 
-constexpr std::size_t kBreakAction = 1;
-constexpr float kOverlayFallbackMs = 100.0F;
+using unit_codes::kBreakAction;
+using unit_codes::kOverlayFallbackMs;
 
 }  // namespace
 

@@ -9,6 +9,7 @@
 #include <kelvanor/network/sender/movement_requests.hpp>
 #include <kelvanor/network/sender/skill_requests.hpp>
 #include <kelvanor/network/sender/social_requests.hpp>
+#include "core/unit_codes.hpp"
 
 #include <fmt/format.h>
 #include <fmt/ranges.h>
@@ -26,9 +27,9 @@ namespace {
 namespace cc = game::chat_command;
 namespace sender = network::sender;
 
-constexpr std::uint32_t kOptionHiding = 0x2;
-constexpr std::uint8_t kActionSitDown = 2;
-constexpr std::uint8_t kActionStandUp = 3;
+using unit_codes::kActionSitDown;
+using unit_codes::kActionStandUp;
+using unit_codes::kOptionHiding;
 constexpr std::uint16_t kEmperiumItem = 714;
 constexpr std::uint8_t kMaxVolume = 127;
 constexpr std::uint32_t kMaxStatAmount = 255;

@@ -6,6 +6,7 @@
 #include <kelvanor/models/enums/class.hpp>
 #include <kelvanor/models/enums/skill_enums.hpp>
 #include <kelvanor/network/sender/movement_requests.hpp>
+#include "core/unit_codes.hpp"
 
 #include <algorithm>
 #include <string>
@@ -23,12 +24,11 @@ auto& commands_log() {
 using game::keybinding::HotkeyAction;
 using ui_component::game::PartyFriendsTab;
 
-// The option bit of a hidden unit.
-constexpr std::uint32_t kOptionHiding = 0x2;
+using unit_codes::kOptionHiding;
 // The health-state bit that keeps a Star Gladiator's view on the ground.
 constexpr std::uint16_t kHealthSkyBlocked = 0x10;
-constexpr std::uint8_t kActionSitDown = 2;
-constexpr std::uint8_t kActionStandUp = 3;
+using unit_codes::kActionSitDown;
+using unit_codes::kActionStandUp;
 
 // The party and friends window's toggle for one tab: closes it when it shows
 // that tab, else shows the tab.

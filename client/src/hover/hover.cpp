@@ -7,6 +7,7 @@
 #include <kelvanor/models/enums/skill_enums.hpp>
 #include <kelvanor/network/sender/movement_requests.hpp>
 #include <kelvanor/ui_core/frame.hpp>
+#include "core/unit_codes.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -21,10 +22,9 @@ using models::enums::SkillTargetType;
 
 // A frame delay of the cursor animation when its file gives none.
 constexpr float kDefaultFrameDelayMs = 150.0F;
-// The file's frame times count in units of 25 ms.
-constexpr float kFrameDelayUnitMs = 25.0F;
+using unit_codes::kFrameDelayUnitMs;
 constexpr std::uint16_t kNotAiming = 65535;
-constexpr std::uint8_t kNoCompanionMove = 2;
+using unit_codes::kNoCompanionMove;
 // The boards drawn over a chat room's owner or a vending shop's owner.
 constexpr float kBoardHalfWidth = 70.0F;
 constexpr float kBoardHeight = 32.0F;

@@ -15,6 +15,7 @@
 #include <kelvanor/network/sender/social_requests.hpp>
 #include <kelvanor/network/sender/trade_npc_requests.hpp>
 #include <kelvanor/profiling/debug.hpp>
+#include "core/unit_codes.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -36,14 +37,14 @@ auto& left_click_log() {
   return logger;
 }
 
-constexpr std::uint32_t kOptionHiding = 0x2;
+using unit_codes::kOptionHiding;
 // Map flag: players may only be attacked with shift held (or no-shift mode).
 constexpr std::uint64_t kMapShiftToAttackPlayers = 0x10;
 constexpr std::uint8_t kActionAttack = 7;
 constexpr std::uint8_t kTargetingUnit = 0;
 constexpr std::uint8_t kTargetingGround = 1;
 constexpr std::uint8_t kTargetingSkillUnit = 2;
-constexpr std::uint8_t kNoCompanionMove = 2;
+using unit_codes::kNoCompanionMove;
 constexpr std::uint8_t kCompanionAimUnit = 0;
 constexpr std::uint8_t kCompanionAimGround = 1;
 

@@ -1,12 +1,12 @@
 // The animated cursor drawn at a target.
 #include <kelvanor/client_core/input.hpp>
+#include "core/unit_codes.hpp"
 
 namespace kelvanor::client_core::cursor {
 
 namespace {
 
-// The animation's frame times count in units of 25 ms.
-constexpr float kFrameDelayUnitMs = 25.0F;
+using unit_codes::kFrameDelayUnitMs;
 
 }  // namespace
 
