@@ -52,11 +52,11 @@ def main() -> int:
     if args.include:
         lines.append(f'#include <{args.include}>')
     lines += ['', '#include <span>', '#include <string_view>', '',
-              f'namespace {args.namespace} {{', '', 'namespace {', '',
-              f'constexpr std::string_view kEntries[{len(entries)}] = {{']
-    lines += [f'    {cpp_literal(e)},' for e in entries]
-    lines += ['};', '', '}  // namespace', '',
-              f'std::span<const std::string_view> {args.function}() {{ return kEntries; }}', '',
+              f'namespace {args.namespace} {{', '',
+              f'std::span<const std::string_view> {args.function}() {{',
+              f'  static constexpr std::string_view kEntries[{len(entries)}] = {{']
+    lines += [f'      {cpp_literal(e)},' for e in entries]
+    lines += ['  };', '  return kEntries;', '}', '',
               f'}}  // namespace {args.namespace}', '']
     write_source(pathlib.Path(args.output), lines)
     return 0

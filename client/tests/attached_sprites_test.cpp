@@ -12,7 +12,7 @@
 #include <memory>
 #include <optional>
 
-namespace kelvanor::client_core {
+namespace kelvanor::client_core::attached_sprites_test {
 namespace {
 
 using game::Entity;
@@ -280,4 +280,4 @@ TEST(FloorItems, BlinkRedForTwoOfEveryNinetyTwoTicks) {
 }
 
 }  // namespace
-}  // namespace kelvanor::client_core
+}  // namespace kelvanor::client_core::attached_sprites_test

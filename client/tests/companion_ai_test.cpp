@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-namespace kelvanor::client_core {
+namespace kelvanor::client_core::companion_ai_test {
 namespace {
 
 using game::Entity;
@@ -350,4 +350,4 @@ TEST(CompanionSkillUpdate, ChangesTheFirstMatchingSkillOnly) {
 }
 
 }  // namespace
-}  // namespace kelvanor::client_core
+}  // namespace kelvanor::client_core::companion_ai_test

@@ -11,7 +11,7 @@
 #include <cmath>
 #include <cstdlib>
 
-namespace kelvanor::client_core {
+namespace kelvanor::client_core::events_movement_test {
 namespace {
 
 namespace ev = game::event;
@@ -176,4 +176,4 @@ TEST(UnitPlaced, StopJumpAndTurn) {
 }
 
 }  // namespace
-}  // namespace kelvanor::client_core
+}  // namespace kelvanor::client_core::events_movement_test

@@ -14,7 +14,7 @@
 
 #include <gtest/gtest.h>
 
-namespace kelvanor::client_core {
+namespace kelvanor::client_core::events_session_test {
 namespace {
 
 namespace pk = packets;
@@ -97,4 +97,4 @@ TEST(EventSession, LoginThenCharacterServerReachTheCharacterSelectScreen) {
 }
 
 }  // namespace
-}  // namespace kelvanor::client_core
+}  // namespace kelvanor::client_core::events_session_test

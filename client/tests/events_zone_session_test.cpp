@@ -18,7 +18,7 @@
 
 #include <algorithm>
 
-namespace kelvanor::client_core {
+namespace kelvanor::client_core::events_zone_session_test {
 namespace {
 
 namespace pk = packets;
@@ -116,4 +116,4 @@ TEST(ZoneSession, HandOverToASecondZoneServerThenEnterTheMap) {
 }
 
 }  // namespace
-}  // namespace kelvanor::client_core
+}  // namespace kelvanor::client_core::events_zone_session_test

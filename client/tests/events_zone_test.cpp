@@ -20,7 +20,7 @@
 #include <string>
 #include <vector>
 
-namespace kelvanor::client_core {
+namespace kelvanor::client_core::events_zone_test {
 namespace {
 
 namespace ev = game::event;
@@ -629,4 +629,4 @@ TEST(Quit, RefusedOnlyAddsTheChatLine) {
 }
 
 }  // namespace
-}  // namespace kelvanor::client_core
+}  // namespace kelvanor::client_core::events_zone_test

@@ -21,7 +21,7 @@
 #include <string_view>
 #include <vector>
 
-namespace kelvanor::client_core {
+namespace kelvanor::client_core::game_updates_test {
 namespace {
 
 using namespace std::chrono_literals;
@@ -753,4 +753,4 @@ TEST(GameUpdates, ProducerNameRequestsReachTheServer) {
 }
 
 }  // namespace
-}  // namespace kelvanor::client_core
+}  // namespace kelvanor::client_core::game_updates_test

@@ -18,7 +18,7 @@
 #include "scene_fixture.hpp"
 #include "support/skinned_model_file.hpp"
 
-namespace kelvanor::client_core {
+namespace kelvanor::client_core::gr2_loader_test {
 namespace {
 
 using game::gr2_model::animation_file_path;
@@ -269,4 +269,4 @@ TEST_F(Gr2LoaderTest, WorkerSurvivesBusyMainThreadAndEndsWhenDropped) {
 }
 
 }  // namespace
-}  // namespace kelvanor::client_core
+}  // namespace kelvanor::client_core::gr2_loader_test

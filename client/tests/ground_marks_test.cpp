@@ -7,14 +7,16 @@
 
 #include <numbers>
 #include <set>
+#include <string>
 #include <utility>
 
 namespace kelvanor::client_core {
 namespace {
 
+using effects::DrawBlend;
 using effects::EffectPrimitiveDraw;
-using effects::SpriteFileDraw;
-using effects::WorldQuadDraw;
+using effects::SpriteParticle;
+using effects::WorldQuadOwned;
 using Float3 = std::array<float, 3>;
 using Float2s = std::array<float, 2>;
 
@@ -58,16 +60,21 @@ TEST(GroundMarks, ArrowsShowOnceTheyLeaveAndRestAtTheirTarget) {
     append_arrow_draws(arrows, out);
     ASSERT_EQ(out.size(), c.at ? 1U : 0U) << c.name;
     if (!c.at) continue;
-    const auto& draw = std::get<SpriteFileDraw>(out[0].form);
-    EXPECT_EQ(draw.sprite_path, "data/sprite/몬스터/skel_archer_arrow");
+    const auto& draw = std::get<SpriteParticle>(out[0]);
+    EXPECT_EQ(draw.sprite, "data/sprite/몬스터/skel_archer_arrow");
     for (std::size_t k = 0; k < 3; ++k) EXPECT_NEAR(draw.position[k], (*c.at)[k], 1e-4) << c.name;
-    EXPECT_EQ(draw.target, (Float3{40.0F, -10.0F, 20.0F}));
-    EXPECT_EQ(draw.colour, (std::array<float, 4>{1, 1, 1, 1}));
+    EXPECT_EQ(draw.aim, 1U);
+    EXPECT_EQ(draw.aim_target, (Float3{40.0F, -10.0F, 20.0F}));
+    EXPECT_EQ(draw.action, 0U);
+    EXPECT_EQ(draw.frame, 0U);
+    EXPECT_EQ(draw.color, (std::array<float, 4>{1, 1, 1, 1}));
+    EXPECT_EQ(draw.blend, DrawBlend{DrawBlend::Alpha{}});
     EXPECT_EQ(draw.scale, 1.0F);
+    EXPECT_EQ(draw.bucket_flag, 0);
   }
 }
 
-void expect_corners(const WorldQuadDraw& quad, const std::array<Float3, 4>& expected,
+void expect_corners(const WorldQuadOwned& quad, const std::array<Float3, 4>& expected,
                     const char* name) {
   for (std::size_t i = 0; i < 4; ++i) {
     for (std::size_t k = 0; k < 3; ++k) {
@@ -120,12 +127,13 @@ TEST(GroundMarks, GraffitiLiesOnTheGroundTurnedByItsAngle) {
     std::vector<EffectPrimitiveDraw> out;
     append_graffiti_draws(graffiti, flat_grid(c.ground), coords(), out);
     ASSERT_EQ(out.size(), 1U);
-    const auto& quad = std::get<WorldQuadDraw>(out[0].form);
+    const auto& quad = std::get<WorldQuadOwned>(out[0]);
     EXPECT_EQ(quad.texture, "graffiti/77");
     expect_corners(quad, c.corners, c.name);
-    EXPECT_EQ(quad.tex_coords, (std::array<Float2s, 4>{{{1, 0}, {0, 0}, {0, 1}, {1, 1}}}));
-    EXPECT_EQ(quad.colour, (Float3{1, 1, 1}));
-    EXPECT_EQ(quad.alpha, 1.0F);
+    EXPECT_EQ(quad.uv, (std::array<Float2s, 4>{{{1, 0}, {0, 0}, {0, 1}, {1, 1}}}));
+    EXPECT_EQ(quad.color, (std::array<float, 4>{1, 1, 1, 1}));
+    EXPECT_EQ(quad.blend, DrawBlend{DrawBlend::Alpha{}});
+    EXPECT_EQ(quad.bucket_flag, 0);
   }
 }
 
@@ -140,7 +148,7 @@ CastMark area_mark(std::uint16_t x, std::uint16_t y, std::uint16_t side, float a
 std::set<std::pair<int, int>> cells_of(const std::vector<EffectPrimitiveDraw>& draws) {
   std::set<std::pair<int, int>> out;
   for (const auto& d : draws) {
-    const auto& q = std::get<WorldQuadDraw>(d.form);
+    const auto& q = std::get<WorldQuadOwned>(d);
     out.insert(
         {static_cast<int>(q.corners[0][0] / 5.0F), static_cast<int>(q.corners[0][2] / 5.0F)});
   }
@@ -173,9 +181,10 @@ TEST(GroundMarks, CastMarksCoverTheirCellsOnTheMap) {
     append_cast_mark_draws(marks, flat_grid(), coords(), out);
     EXPECT_EQ(cells_of(out), c.cells) << c.name;
     for (const auto& d : out) {
-      const auto& q = std::get<WorldQuadDraw>(d.form);
+      const auto& q = std::get<WorldQuadOwned>(d);
       EXPECT_EQ(q.texture, "magic_target.tga");
-      EXPECT_EQ(q.colour, (Float3{1.0F, 0.5F, 0.25F}));
+      EXPECT_EQ((Float3{q.color[0], q.color[1], q.color[2]}), (Float3{1.0F, 0.5F, 0.25F}));
+      EXPECT_EQ(q.blend, DrawBlend{DrawBlend::Alpha{}});
     }
   }
 }
@@ -197,9 +206,9 @@ TEST(GroundMarks, CastMarkPictureTurnsAndPulses) {
     std::unordered_map<std::uint32_t, CastMark> marks{{1, area_mark(10, 10, 5, c.angle)}};
     std::vector<EffectPrimitiveDraw> out;
     append_cast_mark_draws(marks, flat_grid(), coords(), out);
-    const WorldQuadDraw* cell = nullptr;
+    const WorldQuadOwned* cell = nullptr;
     for (const auto& d : out) {
-      const auto& q = std::get<WorldQuadDraw>(d.form);
+      const auto& q = std::get<WorldQuadOwned>(d);
       if (q.corners[0][0] == 40.0F && q.corners[0][2] == 40.0F) cell = &q;
     }
     ASSERT_NE(cell, nullptr) << c.name;
@@ -210,10 +219,10 @@ TEST(GroundMarks, CastMarkPictureTurnsAndPulses) {
                      {45.0F, -0.2F, 45.0F},
                      {40.0F, -0.2F, 45.0F}}},
                    c.name);
-    EXPECT_NEAR(cell->alpha, c.alpha, 1e-6) << c.name;
+    EXPECT_NEAR(cell->color[3], c.alpha, 1e-6) << c.name;
     for (std::size_t i = 0; i < 4; ++i) {
-      EXPECT_NEAR(cell->tex_coords[i][0], c.tex[i][0], 1e-6) << c.name << " " << i;
-      EXPECT_NEAR(cell->tex_coords[i][1], c.tex[i][1], 1e-6) << c.name << " " << i;
+      EXPECT_NEAR(cell->uv[i][0], c.tex[i][0], 1e-6) << c.name << " " << i;
+      EXPECT_NEAR(cell->uv[i][1], c.tex[i][1], 1e-6) << c.name << " " << i;
     }
   }
 }
@@ -224,18 +233,23 @@ TEST(GroundMarks, WithoutAMapOnlyArrowsAreDrawn) {
   state.world.arrows.push_back(arrow(1.0F, 0.0F, 0.5F));
   state.world.graffiti[5] = Graffiti{"x", 1, 1, 0.0F};
   state.world.cast_marks[6] = area_mark(3, 3, 1, 0.0F);
+  // 'a' an arrow's sprite particle, 'q' a world quad.
   auto kinds = [&] {
-    std::vector<std::size_t> out;
-    for (const auto& d : app->extra_primitives()) out.push_back(d.form.index());
+    std::string out;
+    for (const auto& d : app->extra_primitives()) {
+      out += std::holds_alternative<SpriteParticle>(d)   ? 'a'
+             : std::holds_alternative<WorldQuadOwned>(d) ? 'q'
+                                                         : '?';
+    }
     return out;
   };
-  EXPECT_EQ(kinds(), (std::vector<std::size_t>{1}));
+  EXPECT_EQ(kinds(), "a");
   state.session.walk_grid = flat_grid();
   state.session.coordinates = coords();
   state.session.map_loaded = true;
   // Arrows, then graffiti, then cast marks.
-  EXPECT_EQ(kinds(), (std::vector<std::size_t>{1, 2, 2}));
-  EXPECT_EQ(std::get<WorldQuadDraw>(app->extra_primitives()[2].form).texture, "magic_target.tga");
+  EXPECT_EQ(kinds(), "aqq");
+  EXPECT_EQ(std::get<WorldQuadOwned>(app->extra_primitives()[2]).texture, "magic_target.tga");
 }
 
 }  // namespace

@@ -8,7 +8,7 @@
 
 #include <gtest/gtest.h>
 
-namespace kelvanor::client_core {
+namespace kelvanor::client_core::hover_commands_test {
 namespace {
 
 using test_support::LogCapture;
@@ -293,4 +293,4 @@ TEST(CameraControl, FlagsFollowTheMapTheKeysAndTheSettings) {
 }
 
 }  // namespace
-}  // namespace kelvanor::client_core
+}  // namespace kelvanor::client_core::hover_commands_test

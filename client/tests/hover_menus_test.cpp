@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-namespace kelvanor::client_core {
+namespace kelvanor::client_core::hover_menus_test {
 namespace {
 
 using game::Entity;
@@ -153,4 +153,4 @@ TEST(UnitMenus, PlayerMenuEntriesFollowTheirConditions) {
 }
 
 }  // namespace
-}  // namespace kelvanor::client_core
+}  // namespace kelvanor::client_core::hover_menus_test

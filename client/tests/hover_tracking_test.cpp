@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-namespace kelvanor::client_core {
+namespace kelvanor::client_core::hover_tracking_test {
 namespace {
 
 using game::Entity;
@@ -323,4 +323,4 @@ TEST(HoverTracking, CompanionTargetsAreTidied) {
 }
 
 }  // namespace
-}  // namespace kelvanor::client_core
+}  // namespace kelvanor::client_core::hover_tracking_test

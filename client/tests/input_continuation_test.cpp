@@ -11,7 +11,7 @@
 
 #include <chrono>
 
-namespace kelvanor::client_core {
+namespace kelvanor::client_core::input_continuation_test {
 namespace {
 
 using game::EntityState;
@@ -161,4 +161,4 @@ TEST(ProgressBar, FinishesOnceItsTimeHasRunAndTellsTheServer) {
 }
 
 }  // namespace
-}  // namespace kelvanor::client_core
+}  // namespace kelvanor::client_core::input_continuation_test

@@ -13,7 +13,7 @@
 #include <chrono>
 #include <functional>
 
-namespace kelvanor::client_core {
+namespace kelvanor::client_core::input_left_click_test {
 namespace {
 
 using game::Entity;
@@ -374,4 +374,4 @@ TEST(LeftClick, DecidesByTheFirstTestThatApplies) {
 }
 
 }  // namespace
-}  // namespace kelvanor::client_core
+}  // namespace kelvanor::client_core::input_left_click_test

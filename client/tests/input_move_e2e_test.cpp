@@ -17,7 +17,7 @@
 
 #include <chrono>
 
-namespace kelvanor::client_core {
+namespace kelvanor::client_core::input_move_e2e_test {
 namespace {
 
 using namespace std::chrono_literals;
@@ -84,4 +84,4 @@ TEST(ClickToMove, SendsOneMoveRequestForTheCellUnderTheCursor) {
 }
 
 }  // namespace
-}  // namespace kelvanor::client_core
+}  // namespace kelvanor::client_core::input_move_e2e_test

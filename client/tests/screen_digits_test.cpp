@@ -11,7 +11,7 @@
 
 #include "scene_fixture.hpp"
 
-namespace kelvanor::client_core {
+namespace kelvanor::client_core::screen_digits_test {
 namespace {
 
 using ui_core::UiDrawCall;
@@ -236,4 +236,4 @@ TEST(CaptureRoulette, DrawnAboveEveryOtherInterfaceCall) {
 }
 
 }  // namespace
-}  // namespace kelvanor::client_core
+}  // namespace kelvanor::client_core::screen_digits_test

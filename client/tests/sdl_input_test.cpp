@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-namespace kelvanor::client_core {
+namespace kelvanor::client_core::sdl_input_test {
 namespace {
 
 using ui_core::KeyCode;
@@ -315,4 +315,4 @@ TEST_F(SdlTyping, LoginWindowTabMovesTheFocusAndEnterRaisesOneLogin) {
 }
 
 }  // namespace
-}  // namespace kelvanor::client_core
+}  // namespace kelvanor::client_core::sdl_input_test

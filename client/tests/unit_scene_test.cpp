@@ -13,7 +13,7 @@
 #include <memory>
 #include <optional>
 
-namespace kelvanor::client_core {
+namespace kelvanor::client_core::unit_scene_test {
 namespace {
 
 using game::Entity;
@@ -351,4 +351,4 @@ TEST(Afterimages, NoneWithoutParametersAndTheyFadeWithTime) {
 }
 
 }  // namespace
-}  // namespace kelvanor::client_core
+}  // namespace kelvanor::client_core::unit_scene_test

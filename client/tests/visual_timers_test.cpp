@@ -18,7 +18,7 @@
 #include <string>
 #include <variant>
 
-namespace kelvanor::client_core {
+namespace kelvanor::client_core::visual_timers_test {
 namespace {
 
 using game::Entity;
@@ -280,4 +280,4 @@ TEST(MapLight, SpriteFactorGuardsATinyDivisor) {
 }
 
 }  // namespace
-}  // namespace kelvanor::client_core
+}  // namespace kelvanor::client_core::visual_timers_test

@@ -18,7 +18,7 @@
 #include <string>
 #include <vector>
 
-namespace kelvanor::client_core {
+namespace kelvanor::client_core::window_preload_test {
 namespace {
 
 namespace ev = game::event;
@@ -327,4 +327,4 @@ TEST(WindowPreload, AccountScreensLoadWhenTheyOpen) {
 }
 
 }  // namespace
-}  // namespace kelvanor::client_core
+}  // namespace kelvanor::client_core::window_preload_test

@@ -15,7 +15,7 @@ namespace kelvanor::client_core {
 
 namespace {
 
-auto log() { return common::logger("kelvanor_client::companion"); }
+auto ai_driving_log() { return common::logger("kelvanor_client::companion"); }
 
 using game::EntityState;
 using game::EntityType;
@@ -239,7 +239,7 @@ void App::adopt_companion_gid(game::EntityType kind) {
   }
   if (!found) return;
   *id = *found;
-  log()->debug("companion gid adopted from spawned {} entity: {}", kind, *found);
+  ai_driving_log()->debug("companion gid adopted from spawned {} entity: {}", kind, *found);
 }
 
 void App::drive_companion_ai(float dt) {
@@ -283,8 +283,8 @@ void App::drive_companion_ai(float dt) {
     const auto* unit = units.get(mercenary->id);
     if (unit == nullptr) {
       if (mercenary->ai.has_pending_command()) {
-        log()->info("tick_mercenary: merc gid={} has a command but no entity in map",
-                    mercenary->id);
+        ai_driving_log()->info("tick_mercenary: merc gid={} has a command but no entity in map",
+                               mercenary->id);
       }
       return;
     }
@@ -318,12 +318,13 @@ void App::dispatch_companion_intents(std::uint32_t companion_id,
       case ai::AiIntent::UseSkill:
       case ai::AiIntent::UseSkillOnGround: {
         if (intent.kind == ai::AiIntent::UseSkill) {
-          log()->info("companion {} skill_object intent: skill={} lvl={} target={}", companion_id,
-                      intent.skill, intent.level, intent.target);
+          ai_driving_log()->info("companion {} skill_object intent: skill={} lvl={} target={}",
+                                 companion_id, intent.skill, intent.level, intent.target);
         }
         const auto skill = models::enums::SkillEnum::from_id(intent.skill);
         if (!skill) {
-          log()->warn("companion {} skill intent dropped: {}", companion_id, skill.error());
+          ai_driving_log()->warn("companion {} skill intent dropped: {}", companion_id,
+                                 skill.error());
           break;
         }
         bytes = intent.kind == ai::AiIntent::UseSkill
@@ -334,7 +335,7 @@ void App::dispatch_companion_intents(std::uint32_t companion_id,
         break;
       }
       case ai::AiIntent::EmergencyDisconnect:
-        log()->warn("companion {} requested emergency disconnect", companion_id);
+        ai_driving_log()->warn("companion {} requested emergency disconnect", companion_id);
         break;
       default:
         break;

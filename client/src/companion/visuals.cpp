@@ -17,7 +17,7 @@ namespace kelvanor::client_core {
 
 namespace {
 
-auto log() { return common::logger("kelvanor_client::companion"); }
+auto visuals_log() { return common::logger("kelvanor_client::companion"); }
 
 constexpr std::uint16_t kSniperJob = 4012;
 constexpr float kFalconHeight = 25.0F;
@@ -42,7 +42,7 @@ SharedSprite load_body_sprite(const formats::GrfArchive& archive, renderer::Rend
                               const std::string& base, std::string_view what) {
   auto data = game::sprite_loader::load_sprite_data(archive, base + ".spr", base + ".act");
   if (!data) {
-    log()->warn("{} sprite not found: {}", what, base);
+    visuals_log()->warn("{} sprite not found: {}", what, base);
     return nullptr;
   }
   return std::make_shared<UnitSprite>(renderer::sprite::build_entity_sprite(

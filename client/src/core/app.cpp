@@ -15,7 +15,7 @@ namespace kelvanor::client_core {
 
 namespace {
 
-auto& log() {
+auto& app_log() {
   static const auto logger = common::logger("kelvanor_client::app");
   return logger;
 }
@@ -155,7 +155,8 @@ void App::load_archive_data() {
   if (config.data_dir) data_dir = *config.data_dir;
   auto opened = formats::GrfArchive::open_layered(paths, data_dir);
   if (!opened) {
-    log()->error("Failed to open GRF {}: {}", config.grf_paths.front(), opened.error().message());
+    app_log()->error("Failed to open GRF {}: {}", config.grf_paths.front(),
+                     opened.error().message());
     return;
   }
   auto archive = std::make_shared<const formats::GrfArchive>(std::move(*opened));

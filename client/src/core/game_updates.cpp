@@ -152,7 +152,7 @@ void App::continue_player_actions(float dt) {
 
 namespace {
 
-auto& log() {
+auto& game_updates_log() {
   static const auto logger = common::logger("kelvanor_client_core::game_updates");
   return logger;
 }
@@ -259,8 +259,8 @@ void App::trace_queued_effects() {
   if (requests.empty() || !profiling::debug::trace_effects()) return;
   const auto now = now_ms_u64(*this);
   for (const auto& request : requests) {
-    log()->debug("[effect-timing t={}ms] queue drain -> spawn {} (attach={})", now,
-                 request.id.as_str(), effects::to_string(request.attach));
+    game_updates_log()->debug("[effect-timing t={}ms] queue drain -> spawn {} (attach={})", now,
+                              request.id.as_str(), effects::to_string(request.attach));
   }
 }
 

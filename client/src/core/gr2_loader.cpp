@@ -22,7 +22,7 @@ namespace model = game::gr2_model;
 constexpr std::size_t kModelIndex = 0;
 constexpr std::size_t kOwnClip = 0;
 
-const std::shared_ptr<spdlog::logger>& log() {
+const std::shared_ptr<spdlog::logger>& gr2_loader_log() {
   static const auto logger = common::logger("kelvanor_client::gr2_loader");
   return logger;
 }
@@ -46,13 +46,13 @@ std::optional<model::AnimationClip> action_clip(const formats::GrfArchive& archi
 // the job's failure, not the thread's end.
 std::optional<Gr2LoadedAsset> load_job(const formats::GrfArchive* archive, const Job& job) {
   if (archive == nullptr) {
-    log()->warn("cannot read gr2 model {}: no game archive", job.path);
+    gr2_loader_log()->warn("cannot read gr2 model {}: no game archive", job.path);
     return std::nullopt;
   }
   try {
     return gr2_loader::load_gr2_asset(*archive, job.name, job.path);
   } catch (const std::exception& error) {
-    log()->warn("cannot read gr2 model {}: {}", job.path, error.what());
+    gr2_loader_log()->warn("cannot read gr2 model {}: {}", job.path, error.what());
     return std::nullopt;
   }
 }
@@ -94,12 +94,13 @@ std::optional<formats::gr2::model::Gr2File> parse_gr2_file(std::span<const std::
                                                            std::string_view path) {
   auto container = formats::gr2::Gr2Container::parse(bytes);
   if (!container) {
-    log()->warn("gr2 container parse failed for {}: {}", path, container.error().debug());
+    gr2_loader_log()->warn("gr2 container parse failed for {}: {}", path,
+                           container.error().debug());
     return std::nullopt;
   }
   auto file = formats::gr2::model::Gr2File::parse(*container);
   if (!file) {
-    log()->warn("gr2 extract failed for {}: {}", path, file.error().debug());
+    gr2_loader_log()->warn("gr2 extract failed for {}: {}", path, file.error().debug());
     return std::nullopt;
   }
   return std::move(*file);
@@ -109,14 +110,14 @@ std::optional<Gr2LoadedAsset> load_gr2_asset(const formats::GrfArchive& archive,
                                              std::string_view name, std::string_view path) {
   const auto bytes = archive.read_file(path);
   if (!bytes) {
-    log()->warn("cannot read gr2 model {}: {}", path, bytes.error().to_string());
+    gr2_loader_log()->warn("cannot read gr2 model {}: {}", path, bytes.error().to_string());
     return std::nullopt;
   }
   const auto file = parse_gr2_file(*bytes, path);
   if (!file) return std::nullopt;
   auto skeleton = model::SkeletonPose::from_model(*file, kModelIndex);
   if (!skeleton) {
-    log()->warn("gr2 model {} has no skeleton", path);
+    gr2_loader_log()->warn("gr2 model {} has no skeleton", path);
     return std::nullopt;
   }
   Gr2LoadedAsset asset;
@@ -129,7 +130,7 @@ std::optional<Gr2LoadedAsset> load_gr2_asset(const formats::GrfArchive& archive,
   }
   auto geometry = renderer::gr2_model::build_gr2_geometry(*file, kModelIndex);
   if (!geometry) {
-    log()->warn("gr2 model {} produced no renderable geometry", path);
+    gr2_loader_log()->warn("gr2 model {} produced no renderable geometry", path);
     return std::nullopt;
   }
   asset.geometry = std::move(*geometry);

@@ -6,6 +6,7 @@
 #include <kelvanor/renderer/graffiti.hpp>
 
 #include <cmath>
+#include <utility>
 
 namespace kelvanor::client_core {
 
@@ -26,11 +27,15 @@ void append_arrow_draws(std::span<const game::arrow::ArrowProjectile> arrows,
   for (const auto& arrow : arrows) {
     if (arrow.age < arrow.delay) continue;
     const auto at = arrow.current_position();
-    effects::SpriteFileDraw draw;
-    draw.sprite_path = std::string(kArrowSprite);
+    effects::SpriteParticle draw;
+    draw.aim = 1;
+    draw.aim_target = {arrow.to.x, arrow.to.y, arrow.to.z};
+    draw.sprite = kArrowSprite;
+    draw.color = {1.0F, 1.0F, 1.0F, 1.0F};
+    draw.blend = effects::DrawBlend::Alpha{};
     draw.position = {at.x, at.y, at.z};
-    draw.target = {arrow.to.x, arrow.to.y, arrow.to.z};
-    out.push_back({draw});
+    draw.scale = 1.0F;
+    out.emplace_back(draw);
   }
 }
 
@@ -46,14 +51,16 @@ void append_graffiti_draws(const std::unordered_map<std::uint32_t, Graffiti>& gr
     const float height = game_updates::ground_height_at(&gat, cx, cy) + kGraffitiLift;
     const float hc = half * std::cos(g.angle);
     const float hs = half * std::sin(g.angle);
-    effects::WorldQuadDraw draw;
+    effects::WorldQuadOwned draw;
     draw.texture = renderer::graffiti::texture_key(id);
     draw.corners = {{{centre.x - hc + hs, height, centre.z - hc - hs},
                      {centre.x + hc + hs, height, centre.z - hc + hs},
                      {centre.x + hc - hs, height, centre.z + hc + hs},
                      {centre.x - hc - hs, height, centre.z + hc - hs}}};
-    draw.tex_coords = {{{1.0F, 0.0F}, {0.0F, 0.0F}, {0.0F, 1.0F}, {1.0F, 1.0F}}};
-    out.push_back({draw});
+    draw.uv = {{{1.0F, 0.0F}, {0.0F, 0.0F}, {0.0F, 1.0F}, {1.0F, 1.0F}}};
+    draw.color = {1.0F, 1.0F, 1.0F, 1.0F};
+    draw.blend = effects::DrawBlend::Alpha{};
+    out.emplace_back(std::move(draw));
   }
 }
 
@@ -84,15 +91,14 @@ void append_cast_mark_draws(const std::unordered_map<std::uint32_t, CastMark>& m
       for (std::int32_t col = left; col < left + n; ++col) {
         if (col < 0 || col >= coords.cell_grid_width) continue;
         const auto corners = coords.cell_corners_world(gat, col, row);
-        effects::WorldQuadDraw draw;
+        effects::WorldQuadOwned draw;
         draw.texture = std::string(kCastMarkTexture);
         draw.corners = {to_array(corners[0]), to_array(corners[1]), to_array(corners[3]),
                         to_array(corners[2])};
-        draw.tex_coords = {tex(col, row), tex(col + 1, row), tex(col + 1, row + 1),
-                           tex(col, row + 1)};
-        draw.colour = area.colour;
-        draw.alpha = alpha;
-        out.push_back({draw});
+        draw.uv = {tex(col, row), tex(col + 1, row), tex(col + 1, row + 1), tex(col, row + 1)};
+        draw.color = {area.colour[0], area.colour[1], area.colour[2], alpha};
+        draw.blend = effects::DrawBlend::Alpha{};
+        out.emplace_back(std::move(draw));
       }
     }
   }

@@ -14,7 +14,7 @@ namespace kelvanor::client_core {
 
 namespace {
 
-const std::shared_ptr<spdlog::logger>& log() {
+const std::shared_ptr<spdlog::logger>& model_arrivals_log() {
   static const auto logger = common::logger("kelvanor_client::models");
   return logger;
 }
@@ -59,7 +59,7 @@ void App::take_model_arrivals() {
         renderer::Gr2ModelAsset::from_parts(renderer.device(), renderer.texture_cache(),
                                             loaded.geometry, loaded.textures, loaded.emblem);
     if (!model) {
-      log()->warn("gr2 model {} produced no renderable geometry", ready.path);
+      model_arrivals_log()->warn("gr2 model {} produced no renderable geometry", ready.path);
       sprites.no_model.insert(ready.units.begin(), ready.units.end());
       continue;
     }
@@ -105,12 +105,13 @@ void App::update_trap_models() {
     // A failure is tried again next frame, for as long as the trap stays.
     const auto bytes = archive.read_file(*path);
     if (!bytes) {
-      log()->warn("trap model read failed {}: {}", *path, bytes.error().to_string());
+      model_arrivals_log()->warn("trap model read failed {}: {}", *path, bytes.error().to_string());
       continue;
     }
     const auto model = formats::rsm::RsmFile::parse(*bytes);
     if (!model) {
-      log()->warn("trap model parse failed {}: {}", *path, model.error().to_string());
+      model_arrivals_log()->warn("trap model parse failed {}: {}", *path,
+                                 model.error().to_string());
       continue;
     }
     const renderer::Vec3 position{trap.position[0], trap.position[1], trap.position[2]};

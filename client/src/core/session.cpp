@@ -20,7 +20,7 @@ namespace kelvanor::client_core {
 
 namespace {
 
-auto& log() {
+auto& session_log() {
   static const auto logger = common::logger("kelvanor_client::session");
   return logger;
 }
@@ -257,7 +257,7 @@ void App::load_map(std::string_view name) {
     auto& r = *view.renderer;
     const auto fog = screens.config.fog ? data->fog : std::nullopt;
     if (!r.load_map(data->gnd, data->rsw, archive, fog)) {
-      log()->error("Map {} has a damaged ground; it is not drawn", name);
+      session_log()->error("Map {} has a damaged ground; it is not drawn", name);
     }
     // Effects look their textures up without loading while drawing.
     r.preload_effect_textures(effects::effect_texture_paths(), archive);

@@ -15,7 +15,7 @@ namespace kelvanor::client_core {
 
 namespace {
 
-auto& log() {
+auto& sound_loaders_log() {
   static const auto logger = common::logger("kelvanor_client::session");
   return logger;
 }
@@ -46,8 +46,8 @@ audio::SoundLoader music_loader(std::shared_ptr<const formats::GrfArchive> archi
   if (audio::is_safe_sound_name(name)) {
     local = std::filesystem::path(bgm_path + "/" + name);
   } else {
-    log()->warn("Music file name {:?} is not a plain file name; reading it from the archive only",
-                name);
+    sound_loaders_log()->warn(
+        "Music file name {:?} is not a plain file name; reading it from the archive only", name);
   }
   return [archive = std::move(archive), local = std::move(local), name]() -> Bytes {
     if (local) {

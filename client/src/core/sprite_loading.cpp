@@ -16,7 +16,7 @@ namespace kelvanor::client_core {
 
 namespace {
 
-auto log() { return common::logger("kelvanor_client::sprites"); }
+auto sprite_loading_log() { return common::logger("kelvanor_client::sprites"); }
 
 namespace loader = game::sprite_loader;
 
@@ -85,7 +85,8 @@ void App::load_entity_sprite(std::uint32_t id, game::EntityType type, std::uint1
       if (names == nullptr) return;
       auto data = loader::load_mercenary_sprite_data(archive, *names, class_id);
       if (!data) {
-        log()->warn("load_mercenary_sprite: no sprite data for gid={} job={}", id, class_id);
+        sprite_loading_log()->warn("load_mercenary_sprite: no sprite data for gid={} job={}", id,
+                                   class_id);
         return;
       }
       auto headgears = std::move(data->headgears);
@@ -105,7 +106,7 @@ void App::load_entity_sprite(std::uint32_t id, game::EntityType type, std::uint1
 
   const auto* names = job_names(state);
   if (names == nullptr) {
-    log()->warn("No name table for job {}", class_id);
+    sprite_loading_log()->warn("No name table for job {}", class_id);
     return;
   }
   if (const auto name = names->get_name(class_id); name && game::gr2_model::is_gr2_name(*name)) {
@@ -121,7 +122,7 @@ void App::load_entity_sprite(std::uint32_t id, game::EntityType type, std::uint1
   if (!base) {
     if (std::find(kSpritelessClasses.begin(), kSpritelessClasses.end(), class_id) ==
         kSpritelessClasses.end()) {
-      log()->warn("No sprite path for id {}", class_id);
+      sprite_loading_log()->warn("No sprite path for id {}", class_id);
     }
     return;
   }
@@ -148,7 +149,8 @@ void App::load_player_sprite(std::uint32_t id, std::uint16_t body_job, std::uint
                                            weapon_type, weapon, head_top, head_mid, head_bottom,
                                            shield, orc_face, gm_look);
   if (!sprite) {
-    log()->warn("load_player_sprite: failed to load sprite data for gid={} job={}", id, body_job);
+    sprite_loading_log()->warn("load_player_sprite: failed to load sprite data for gid={} job={}",
+                               id, body_job);
     return;
   }
   game.game_state.sprites.unit_sprites[id] = std::move(sprite);
@@ -288,7 +290,8 @@ void App::load_missing_entity_sprites() {
     const auto* unit = game.game_state.world.entities.get(id);
     if (unit == nullptr) continue;
     const auto u = *unit;
-    log()->info("Retrying sprite load for entity gid={} job={} type={}", id, u.class_, u.type);
+    sprite_loading_log()->info("Retrying sprite load for entity gid={} job={} type={}", id,
+                               u.class_, u.type);
     load_entity_sprite(id, u.type, u.class_, u.sex, u.hair, u.weapon, u.shield, u.head_top,
                        u.head_mid, u.head_bottom, u.hair_colour);
   }

@@ -39,7 +39,7 @@ using game::EntityState;
 using game::EntityType;
 using game::scheduled_hit::ScheduledHit;
 
-auto& log() {
+auto& timed_hits_log() {
   static const auto logger = common::logger("kelvanor_client_core::timed_hits");
   return logger;
 }
@@ -166,8 +166,9 @@ void App::fire_caster_replays() {
       return true;
     });
     if (!last || last->id() == effects::skill_effects::kPlainAttack) continue;
-    log()->info("Caster replay fired for entity {}: state={}, drained {} replays, {} remaining", id,
-                game::to_string(unit.state), drained, replays.size());
+    timed_hits_log()->info(
+        "Caster replay fired for entity {}: state={}, drained {} replays, {} remaining", id,
+        game::to_string(unit.state), drained, replays.size());
     if (unit.state == EntityState::Dead) continue;
     unit.enter_state(EntityState::SkillExec);
     unit.state_timer = kReplaySeconds;
@@ -184,7 +185,7 @@ void App::spawn_hit_effect(std::uint32_t target, const ScheduledHit& hit) {
   if (hit.skill != effects::skill_effects::kPlainAttack) {
     const auto found = models::enums::SkillEnum::try_from_value(hit.skill);
     if (!found) {
-      log()->debug("No hit effect for skill {}: no such skill", hit.skill);
+      timed_hits_log()->debug("No hit effect for skill {}: no such skill", hit.skill);
       return;
     }
     skill = *found;

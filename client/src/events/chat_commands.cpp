@@ -32,8 +32,6 @@ constexpr std::uint8_t kActionStandUp = 3;
 constexpr std::uint16_t kEmperiumItem = 714;
 constexpr std::uint8_t kMaxVolume = 127;
 constexpr std::uint32_t kMaxStatAmount = 255;
-// The status ids of STR to LUK, in that order.
-constexpr std::uint16_t kFirstStatId = 13;
 constexpr std::int32_t kEquipOpenConfig = 0;
 
 std::string on_off(std::string_view label, bool on) {

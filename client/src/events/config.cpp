@@ -14,7 +14,7 @@ namespace kelvanor::client_core {
 
 namespace {
 
-auto& log() {
+auto& config_log() {
   static const auto logger = common::logger("kelvanor_client_core::events::config");
   return logger;
 }
@@ -104,7 +104,7 @@ void App::apply_graphics_settings(float dpi_scale, bool fullscreen, bool fog,
     const bool effective = sprite_upscale && sprite_filtering;
     if (view.renderer) view.renderer->set_sprite_upscale(effective);
     if (profiling::debug::trace_sprite_scale()) {
-      log()->info("[sprite-scale] shader upscale={}", effective);
+      config_log()->info("[sprite-scale] shader upscale={}", effective);
     }
   }
 

@@ -23,7 +23,7 @@ namespace events {
 
 namespace {
 
-auto& log() {
+auto& dispatch_log() {
   static const auto logger = common::logger("kelvanor_client_core::events::dispatch");
   return logger;
 }
@@ -47,7 +47,7 @@ constexpr ArmTable kTable = make_table({
 const ArmTable& game_event_table() { return kTable; }
 
 void awaiting::release(App& /*app*/, EventLoop& /*loop*/, GameEvent& event) {
-  log()->debug("{} is not applied yet", event.kind());
+  dispatch_log()->debug("{} is not applied yet", event.kind());
 }
 
 void dispatch(App& app, EventLoop& loop, GameEvent&& event, const ArmTable& table) {

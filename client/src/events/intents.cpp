@@ -17,7 +17,7 @@ namespace events::intents {
 
 namespace {
 
-auto& log() {
+auto& intents_log() {
   static const auto logger = common::logger("kelvanor_client_core::events::intents");
   return logger;
 }
@@ -48,12 +48,12 @@ void handle_intents(App& app, EventLoop& loop, std::vector<GameEvent> intents,
   for (auto& intent : intents) {
     const auto index = static_cast<std::size_t>(intent.kind());
     if (index < kFirstIntent || index > kLastIntent || table[index] == nullptr) {
-      log()->debug("Dropped intent {}: no row", intent.kind());
+      intents_log()->debug("Dropped intent {}: no row", intent.kind());
       continue;
     }
     if (intent.kind() == game::event::GameEventKind::SelectCharServer) {
       if (char_server_chosen) {
-        log()->debug("Dropped a second character-server choice of the same frame");
+        intents_log()->debug("Dropped a second character-server choice of the same frame");
         continue;
       }
       char_server_chosen = true;

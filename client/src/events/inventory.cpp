@@ -20,7 +20,7 @@ namespace {
 namespace ev = game::event;
 using models::enums::EffectId;
 
-auto& log() {
+auto& inventory_log() {
   static const auto logger = common::logger("kelvanor_client_core::events::inventory");
   return logger;
 }
@@ -57,7 +57,7 @@ std::vector<EffectRange> build_ranges() {
     if (words.empty()) continue;
     const auto effect = EffectId::try_from_string(words.front());
     if (!effect) {
-      log()->error("Item-use effect table: unknown effect {}", words.front());
+      inventory_log()->error("Item-use effect table: unknown effect {}", words.front());
       continue;
     }
     for (std::size_t i = 1; i < words.size(); ++i) {
@@ -66,7 +66,7 @@ std::vector<EffectRange> build_ranges() {
       const auto last =
           dash == std::string_view::npos ? first : parse_id(words[i].substr(dash + 1));
       if (!first || !last || *last < *first) {
-        log()->error("Item-use effect table: bad item id {}", words[i]);
+        inventory_log()->error("Item-use effect table: bad item id {}", words[i]);
         continue;
       }
       ranges.push_back({*first, *last, *effect});
@@ -226,8 +226,8 @@ void on_item_removed(App& app, EventLoop& /*loop*/, GameEvent& event) {
 
 void App::handle_inventory_equip_result(std::uint16_t index, std::uint16_t wear_location,
                                         std::uint16_t view_id, bool success) {
-  events::inventory::log()->debug("EquipResult: idx={} wear_loc={} view_id={} success={}", index,
-                                  wear_location, view_id, success);
+  events::inventory::inventory_log()->debug("EquipResult: idx={} wear_loc={} view_id={} success={}",
+                                            index, wear_location, view_id, success);
   if (!success) {
     world.windows.chat.add_error("You cannot equip this item.");
     return;
@@ -246,8 +246,8 @@ void App::handle_inventory_equip_result(std::uint16_t index, std::uint16_t wear_
 
 void App::handle_inventory_unequip_result(std::uint16_t index, std::uint16_t wear_location,
                                           bool success) {
-  events::inventory::log()->debug("UnequipResult: idx={} wear_loc={} success={}", index,
-                                  wear_location, success);
+  events::inventory::inventory_log()->debug("UnequipResult: idx={} wear_loc={} success={}", index,
+                                            wear_location, success);
   if (!success) return;
   auto& state = game.game_state;
   auto& inventory = state.character.inventory;

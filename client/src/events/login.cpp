@@ -15,7 +15,7 @@ namespace ev = game::event;
 
 namespace {
 
-auto& log() {
+auto& login_log() {
   static const auto logger = common::logger("kelvanor_client_core::events::login");
   return logger;
 }
@@ -182,7 +182,7 @@ void on_deletion_canceled(App& app, EventLoop&, GameEvent& event) {
 }  // namespace events::login
 
 void App::handle_login_accepted(ev::LoginAccepted& event) {
-  log()->info("Login accepted, {} server(s)", event.servers.size());
+  login_log()->info("Login accepted, {} server(s)", event.servers.size());
   network::Session session;
   session.packetver = network.packet_version;
   session.account_id = event.aid;
@@ -209,7 +209,7 @@ void App::handle_char_server_connect_refused(std::uint8_t code) {
 
 void App::handle_character_list_received(ev::CharacterListReceived& event) {
   auto& characters = event.characters;
-  log()->info("Received {} character(s)", characters.size());
+  login_log()->info("Received {} character(s)", characters.size());
   const auto sex = session_sex(*this);
   for (auto& c : characters) c.sex = sex;
   game.game_state.sprites.unit_sprites.clear();
@@ -230,16 +230,16 @@ void App::handle_accessible_maps_received(const ev::AccessibleMapsReceived& even
   const auto& maps = event.maps;
   const auto usable = std::ranges::find_if(maps, [](const auto& m) { return m.status == 0; });
   if (usable == maps.end()) {
-    log()->warn("No accessible map-server available for character");
+    login_log()->warn("No accessible map-server available for character");
     return;
   }
   std::optional<std::uint8_t> slot = screens.config.last_char_slot;
   if (!slot && account.selected_character) slot = account.selected_character->char_num;
   if (!slot) {
-    log()->warn("Received accessible maps with no selected character slot");
+    login_log()->warn("Received accessible maps with no selected character slot");
     return;
   }
-  log()->info("Redirecting character to accessible map '{}'", usable->map_name);
+  login_log()->info("Redirecting character to accessible map '{}'", usable->map_name);
   const auto position = static_cast<std::uint8_t>(usable - maps.begin());
   send_request(
       network::sender::build_select_accessible_map_packet(*slot, position, network.packet_version));
@@ -247,7 +247,7 @@ void App::handle_accessible_maps_received(const ev::AccessibleMapsReceived& even
 
 void App::handle_character_created(ev::CharacterCreated& event) {
   auto& c = event.character;
-  log()->info("Character '{}' created in slot {}", c.name, c.char_num);
+  login_log()->info("Character '{}' created in slot {}", c.name, c.char_num);
   c.sex = session_sex(*this);
   load_character_sprite(*this, c);
   if (account.char_select_window) account.char_select_window->characters.push_back(std::move(c));

@@ -21,7 +21,7 @@ namespace {
 namespace ev = game::event;
 namespace command = network::command;
 
-auto& log() {
+auto& login_intents_log() {
   static const auto logger = common::logger("kelvanor_client_core::events::login");
   return logger;
 }
@@ -60,8 +60,8 @@ void on_submit_login(App& app, EventLoop& /*loop*/, GameEvent& event) {
   if (chosen >= config.login_servers.size()) {
     // A notice now would wait for an answer that never comes, with no way to
     // close it.
-    log()->warn("No login server at index {} ({} configured): the login is not sent", chosen,
-                config.login_servers.size());
+    login_intents_log()->warn("No login server at index {} ({} configured): the login is not sent",
+                              chosen, config.login_servers.size());
     return;
   }
   app.screens.screen_dialog.show_message(std::string(kLoggingIn));

@@ -15,7 +15,7 @@ namespace {
 namespace ev = game::event;
 namespace sender = network::sender;
 
-auto& log() {
+auto& npc_log() {
   static const auto logger = common::logger("kelvanor_client_core::events::npc");
   return logger;
 }
@@ -54,7 +54,7 @@ void on_select_warp_point(App& app, EventLoop& /*loop*/, GameEvent& event) {
   if (const auto* p = payload<ev::SelectWarpPoint>(event)) {
     const auto skill = models::enums::SkillEnum::from_id(p->skill_id);
     if (!skill) {
-      log()->warn("Warp point chosen for unknown skill {}: not sent", p->skill_id);
+      npc_log()->warn("Warp point chosen for unknown skill {}: not sent", p->skill_id);
       return;
     }
     app.send_request(sender::build_select_warppoint_packet(*skill, p->map_name));

@@ -18,7 +18,7 @@ namespace kelvanor::client_core {
 
 namespace {
 
-auto& log() {
+auto& system_messages_log() {
   static const auto logger = common::logger("kelvanor_client_core::events::system_messages");
   return logger;
 }
@@ -29,7 +29,7 @@ void App::add_msg_string_line(std::uint16_t id, std::span<const std::string> arg
                               std::array<float, 4> colour) {
   auto text = game.game_state.tables.messages.format(id, arguments);
   if (!text) {
-    log()->debug("Unknown server msg id {}", id);
+    system_messages_log()->debug("Unknown server msg id {}", id);
     return;
   }
   world.windows.chat.add_message(std::move(*text), colour, 0);
@@ -140,7 +140,7 @@ void on_message_number(App& app, EventLoop& /*loop*/, GameEvent& event) {
   if (p == nullptr) return;
   const auto text = app.game.game_state.tables.messages.get(p->msg);
   if (!text) {
-    log()->debug("Unknown server msg id {}", p->msg);
+    system_messages_log()->debug("Unknown server msg id {}", p->msg);
     return;
   }
   auto& chat = app.world.windows.chat;
@@ -248,7 +248,7 @@ void on_skill_message(App& app, EventLoop& /*loop*/, GameEvent& event) {
   if (p == nullptr) return;
   const auto* row = std::ranges::find(kSkillMessages, p->msg_no, &SkillMessageRow::number);
   if (row == std::end(kSkillMessages)) {
-    log()->debug("Unknown skill msg {}", p->msg_no);
+    system_messages_log()->debug("Unknown skill msg {}", p->msg_no);
     return;
   }
   app.world.windows.chat.add_message(std::string(row->text), kSkillMessagePink, 0);
@@ -281,7 +281,7 @@ void on_talkbox_text(App& app, EventLoop& /*loop*/, GameEvent& event) {
     return std::nullopt;
   }();
   if (!position) {
-    log()->debug("Talkie Box {} has no known position", p->aid);
+    system_messages_log()->debug("Talkie Box {} has no known position", p->aid);
     return;
   }
   world.talk_boxes[p->aid] = TalkBoxBubble{.position = *position, .text = p->contents, .age = 0.0F};

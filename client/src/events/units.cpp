@@ -18,10 +18,8 @@ namespace {
 
 // Option bits of a unit hidden from view (hiding, cloaking, chase walk).
 constexpr std::uint32_t kHiddenBits = 0x4006;
-constexpr std::uint32_t kFalconBit = 0x10;
 constexpr std::uint32_t kCartBits = 0x788;
 constexpr std::uint16_t kPetHairStyle = 100;
-constexpr std::uint16_t kWarpPortalClass = 45;
 constexpr float kFadeInSeconds = 0.4F;
 constexpr float kFadeOutSeconds = 0.51F;
 
@@ -218,12 +216,13 @@ void App::handle_unit_appeared(const ev::EntityAppearance& p) {
     }
     spawn_cart_visual(id, cart);
   }
-  if ((option & kFalconBit) != 0) spawn_falcon_visual(id);
+  if ((option & events::units::kFalconBit) != 0) spawn_falcon_visual(id);
   refresh_level_aura(id);
   refresh_boss_aura(id);
 
   auto& portals = state.effect_keys.warp_portals;
-  if (type == game::EntityType::Npc && p.job == kWarpPortalClass && !portals.contains(id)) {
+  if (type == game::EntityType::Npc && p.job == events::units::kWarpPortalClass &&
+      !portals.contains(id)) {
     const auto key = state.effect_keys.allocate();
     world.effect_queue.spawn_on_keyed(EffectId::Warpzone2, id, key);
     portals[id] = key;

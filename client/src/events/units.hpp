@@ -12,6 +12,11 @@
 
 namespace kelvanor::client_core::events::units {
 
+// The option bit of a unit that carries a falcon, and the class of a warp
+// portal NPC: both read when a unit comes into view and at the map entry.
+inline constexpr std::uint32_t kFalconBit = 0x10;
+inline constexpr std::uint16_t kWarpPortalClass = 45;
+
 // The unit dies: at once when it has no hits left to show, else once they
 // have played. Its level, boss and PK-rank auras go; the local player's
 // death also raises the escape menu.

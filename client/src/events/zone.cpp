@@ -1,6 +1,7 @@
 #include "events/zone.hpp"
 
 #include "events/preload.hpp"
+#include "events/units.hpp"
 
 #include <kelvanor/client_core/input.hpp>
 #include <kelvanor/client_core/unit_sprite.hpp>
@@ -26,13 +27,12 @@ namespace command = network::command;
 
 namespace {
 
-auto& log() {
+auto& zone_log() {
   static const auto logger = common::logger("kelvanor_client_core::events::zone");
   return logger;
 }
 
 // The option bits the map entry reads.
-constexpr std::uint32_t kFalconBit = 0x10;
 constexpr std::uint32_t kRidingBit = 0x20;
 // Status icons recorded for a player who enters with a falcon or mounted.
 constexpr std::uint16_t kFalconIcon = 28;
@@ -42,8 +42,6 @@ constexpr std::uint8_t kHideDamageMapType = 3;
 constexpr std::uint32_t kHideDamageFlag = 0x4;
 // Round trips from a second on are not taken as the last round trip.
 constexpr std::uint32_t kRoundTripLimit = 1000;
-// The class of a warp portal NPC.
-constexpr std::uint16_t kWarpPortalClass = 45;
 constexpr std::string_view kUserExit = "User exit";
 
 const network::Session* session_of(const App& app) {
@@ -268,8 +266,8 @@ void on_quit_answer(App& app, EventLoop& loop, GameEvent& event) {
 
 void App::handle_zone_server_changed(std::string_view map_name, std::uint32_t ip,
                                      std::uint16_t port) {
-  log()->info("Zone server change to '{}' at {}:{}", map_name,
-              network::helpers::ip_u32_to_string(ip), port);
+  zone_log()->info("Zone server change to '{}' at {}:{}", map_name,
+                   network::helpers::ip_u32_to_string(ip), port);
   on_session_change(false);
   clear_map_actors();
   auto& state = game.game_state;
@@ -288,7 +286,7 @@ void App::handle_map_entered(std::uint16_t x, std::uint16_t y, std::uint8_t dire
   std::uint8_t sex = 1;
   if (const auto* login = session_of(*this)) {
     auto name = events::zone::strip_gat(login->map_name);
-    log()->info("Entering map: {}", name);
+    zone_log()->info("Entering map: {}", name);
     account_id = login->account_id;
     sex = login->sex;
     load_map(name);
@@ -316,7 +314,7 @@ void App::handle_map_entered(std::uint16_t x, std::uint16_t y, std::uint8_t dire
   event_handling.player_weapon = chosen.weapon;
   event_handling.player_shield = chosen.shield;
 
-  if ((option & kFalconBit) != 0) track_player_status(kFalconIcon, 1);
+  if ((option & events::units::kFalconBit) != 0) track_player_status(kFalconIcon, 1);
   if ((option & kRidingBit) != 0) track_player_status(kRidingIcon, 1);
 
   auto look = player_look_of(chosen);
@@ -324,7 +322,7 @@ void App::handle_map_entered(std::uint16_t x, std::uint16_t y, std::uint8_t dire
   look.sex = sex;
   load_player_sprite(account_id, look);
 
-  if ((option & kFalconBit) != 0) spawn_falcon_visual(account_id);
+  if ((option & events::units::kFalconBit) != 0) spawn_falcon_visual(account_id);
   if (auto* player = entities.get_mut(account_id)) {
     if (const auto cart = events::zone::lowest_cart_type(option); cart != 0) {
       event_handling.player_cart = cart;
@@ -347,8 +345,8 @@ void App::handle_map_entered(std::uint16_t x, std::uint16_t y, std::uint8_t dire
     if (session.current_map) {
       auto texture = preload_minimap(*this, *session.current_map);
       if (!texture) {
-        log()->warn("Minimap texture not found: {}",
-                    resources::ui::minimap::of(*session.current_map));
+        zone_log()->warn("Minimap texture not found: {}",
+                         resources::ui::minimap::of(*session.current_map));
       }
       world.windows.minimap.set_map_texture(std::move(texture));
     }
@@ -415,7 +413,7 @@ void App::handle_map_changed(std::string_view map_name, std::uint16_t x, std::ui
     refresh_pk_rank_aura(id);
     const auto* unit = entities.get(id);
     if (unit == nullptr || unit->type != game::EntityType::Npc ||
-        unit->class_ != kWarpPortalClass || keys.warp_portals.contains(id)) {
+        unit->class_ != events::units::kWarpPortalClass || keys.warp_portals.contains(id)) {
       continue;
     }
     const auto key = keys.allocate();
@@ -446,7 +444,7 @@ void App::handle_disconnected(EventLoop& loop, std::string_view reason) {
 void App::preload_window(std::string_view window) {
   if (!assets.archive || view.texture_preloader == nullptr) return;
   if (!events::preload_named_window(*this, window, *view.texture_preloader, *assets.archive)) {
-    log()->error("No window named \"{}\" to preload", window);
+    zone_log()->error("No window named \"{}\" to preload", window);
   }
 }
 

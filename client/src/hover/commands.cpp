@@ -15,7 +15,7 @@ namespace kelvanor::client_core {
 
 namespace {
 
-auto& log() {
+auto& commands_log() {
   static const auto logger = common::logger("kelvanor_client::hover");
   return logger;
 }
@@ -227,10 +227,12 @@ void App::push_owner_command_to(bool is_mercenary, ai::OwnerCommand command, boo
     engine = &companions.homunculus->ai;
   }
   if (engine == nullptr) {
-    log()->info("push_owner_command_to: no companion AI (is_mercenary={}) — dropped", is_mercenary);
+    commands_log()->info("push_owner_command_to: no companion AI (is_mercenary={}) — dropped",
+                         is_mercenary);
     return;
   }
-  log()->info("push_owner_command_to: is_mercenary={} reserved={}", is_mercenary, reserved);
+  commands_log()->info("push_owner_command_to: is_mercenary={} reserved={}", is_mercenary,
+                       reserved);
   (reserved ? engine->reserved_slot : engine->command_slot) = std::move(command);
 }
 

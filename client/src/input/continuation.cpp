@@ -3,6 +3,7 @@
 // player walks to, the auto-attack, the progress bar and the skills waiting
 // for range or a cooldown.
 #include <kelvanor/client_core/app.hpp>
+#include <kelvanor/client_core/input.hpp>
 #include <kelvanor/game/path.hpp>
 #include <kelvanor/network/sender/movement_requests.hpp>
 #include <kelvanor/network/sender/skill_requests.hpp>
@@ -23,8 +24,6 @@ using game::EntityState;
 using models::enums::SkillEnum;
 namespace sender = network::sender;
 
-constexpr float kHoldClickRepeatSeconds = 0.5F;
-constexpr float kAttackRepeatSeconds = 0.3F;
 constexpr std::uint8_t kNoAwaitedState = 255;
 constexpr std::uint32_t kFirstSpecialSkillId = 10000;
 
@@ -107,7 +106,7 @@ void App::repeat_held_click(float dt) {
   input.hold_click_timer -= dt;
   if (input.hold_click_timer <= 0.0F) {
     handle_left_click();
-    input.hold_click_timer = kHoldClickRepeatSeconds;
+    input.hold_click_timer = input::kHoldClickRepeatSeconds;
   }
 }
 
@@ -192,7 +191,7 @@ void App::continue_attack(float dt) {
               (in_state(player, {EntityState::Casting}) && state.casting_blocks_action());
           if (!held_back) {
             send_attack_packet(target);
-            actions.attack_repeat_timer = kAttackRepeatSeconds;
+            actions.attack_repeat_timer = input::kAttackRepeatSeconds;
           }
         } else if (!state.casting_blocks_action() && player != nullptr &&
                    !in_state(player,

@@ -3,6 +3,7 @@
 // the F11 switches, the camera drag and reset, the left click into the
 // world and the right-click menus.
 #include <kelvanor/client_core/app.hpp>
+#include <kelvanor/client_core/input.hpp>
 #include <kelvanor/game/events/chat.hpp>
 #include <kelvanor/game/keybinding.hpp>
 #include <kelvanor/ui_core/key_code.hpp>
@@ -21,7 +22,6 @@ using game::keybinding::KeyChord;
 using ui_core::KeyCode;
 namespace menu = ui_component::game::context_menu_action;
 
-constexpr float kHoldClickRepeatSeconds = 0.5F;
 constexpr auto kDoubleClickWindow = std::chrono::milliseconds(400);
 constexpr float kDoubleClickDistance = 5.0F;
 constexpr float kResetDistance = 300.0F;
@@ -165,7 +165,7 @@ void App::handle_mouse_button(ui_core::event::PointerButton button, bool pressed
     }
     hover.companion_targets.mercenary_attack.reset();
     handle_left_click();
-    input.hold_click_timer = kHoldClickRepeatSeconds;
+    input.hold_click_timer = input::kHoldClickRepeatSeconds;
     return;
   }
   if (button != PointerButton::Right) return;

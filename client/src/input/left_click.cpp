@@ -4,6 +4,7 @@
 // later frame finishes (the attack, a pickup, a skill waiting for range, a
 // move queued behind an action).
 #include <kelvanor/client_core/app.hpp>
+#include <kelvanor/client_core/input.hpp>
 #include <kelvanor/common/log.hpp>
 #include <kelvanor/game/autocounter.hpp>
 #include <kelvanor/game/path.hpp>
@@ -30,7 +31,7 @@ using models::enums::SkillEnum;
 namespace sender = network::sender;
 namespace command = ai::owner_command;
 
-auto& log() {
+auto& left_click_log() {
   static const auto logger = common::logger("kelvanor_client::input");
   return logger;
 }
@@ -39,7 +40,6 @@ constexpr std::uint32_t kOptionHiding = 0x2;
 // Map flag: players may only be attacked with shift held (or no-shift mode).
 constexpr std::uint64_t kMapShiftToAttackPlayers = 0x10;
 constexpr std::uint8_t kActionAttack = 7;
-constexpr float kAttackRepeatSeconds = 0.3F;
 constexpr std::uint8_t kTargetingUnit = 0;
 constexpr std::uint8_t kTargetingGround = 1;
 constexpr std::uint8_t kTargetingSkillUnit = 2;
@@ -173,7 +173,7 @@ bool App::begin_attack(std::uint32_t target, bool continuous) {
   if (game::path::in_attack_range(from[0], from[1], (*target_cell)[0], (*target_cell)[1], range)) {
     send_attack_packet(target);
     actions.attack_target = target;
-    actions.attack_repeat_timer = kAttackRepeatSeconds;
+    actions.attack_repeat_timer = input::kAttackRepeatSeconds;
     return true;
   }
   if (try_move_toward((*target_cell)[0], (*target_cell)[1], from[0], from[1], range)) {
@@ -312,8 +312,9 @@ void App::handle_left_click() {
     return;
   }
   if (profiling::debug::trace_input()) {
-    log()->info("handle_left_click: pending_companion={} hovered_entity={}",
-                actions.pending_companion_skill.has_value(), optional_text(record.cursor_unit));
+    left_click_log()->info("handle_left_click: pending_companion={} hovered_entity={}",
+                           actions.pending_companion_skill.has_value(),
+                           optional_text(record.cursor_unit));
   }
   if (world.windows.npc_dialog.is_showing() || world.windows.npc_shop.is_open()) return;
   if (game::autocounter::player_in_autocounter(units)) {

@@ -24,6 +24,11 @@
 
 namespace kelvanor::client_core::input {
 
+// While the button is held, a click on the ground repeats this often, and an
+// attack on a unit this often.
+inline constexpr float kHoldClickRepeatSeconds = 0.5F;
+inline constexpr float kAttackRepeatSeconds = 0.3F;
+
 // A cell of the walk grid: column, row.
 using Cell = std::array<std::int32_t, 2>;
 

@@ -209,16 +209,16 @@ inline constexpr std::string_view kArrowSprite = "data/sprite/몬스터/skel_arc
 // clamped at its edges.
 inline constexpr std::string_view kCastMarkTexture = "magic_target.tga";
 
-// One sprite draw per arrow that has left, at its place in flight, aimed at
-// its target.
+// One sprite-particle draw per arrow that has left, at its place in flight,
+// aimed at its target.
 void append_arrow_draws(std::span<const game::arrow::ArrowProjectile> arrows,
                         std::vector<effects::EffectPrimitiveDraw>& out);
-// One ground quad per graffiti, 18 half-cells across, lifted 0.3 above the
+// One world quad (owned texture key) per graffiti, 18 half-cells across, lifted 0.3 above the
 // ground (-0.3 off the grid) and turned by its angle.
 void append_graffiti_draws(const std::unordered_map<std::uint32_t, Graffiti>& graffiti,
                            const formats::gat::GatFile& gat, const formats::MapCoordinates& coords,
                            std::vector<effects::EffectPrimitiveDraw>& out);
-// One quad per cell of each area mark that lies on the map, the mark's
+// One world quad per cell of each area mark that lies on the map, the mark's
 // picture spread over the whole area and turned by its angle, pulsing in
 // alpha as it turns.
 void append_cast_mark_draws(const std::unordered_map<std::uint32_t, CastMark>& marks,

@@ -8,6 +8,8 @@
 // Failure: nothing here fails.
 #pragma once
 
+#include <kelvanor/effects/draw.hpp>
+
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -19,38 +21,6 @@
 #include <vector>
 
 namespace kelvanor::effects {
-
-// A sprite file (an SPR and its ACT) drawn at a world point, aimed at a
-// second point.
-struct SpriteFileDraw {
-  std::string sprite_path;  // without extension
-  std::array<float, 3> position{0.0F, 0.0F, 0.0F};
-  std::array<float, 3> target{0.0F, 0.0F, 0.0F};
-  std::array<float, 4> colour{1.0F, 1.0F, 1.0F, 1.0F};
-  float scale = 1.0F;
-
-  friend bool operator==(const SpriteFileDraw&, const SpriteFileDraw&) = default;
-};
-
-// A textured quad lying in the world: four corners with their texture
-// coordinates, sampled from a texture by name or texture-cache key.
-struct WorldQuadDraw {
-  std::string texture;
-  std::array<std::array<float, 3>, 4> corners{};
-  std::array<std::array<float, 2>, 4> tex_coords{};
-  std::array<float, 3> colour{1.0F, 1.0F, 1.0F};
-  float alpha = 1.0F;
-
-  friend bool operator==(const WorldQuadDraw&, const WorldQuadDraw&) = default;
-};
-
-// One primitive an effect wants drawn this frame. The effects' own shapes
-// join the forms with the effect interface; an empty draw carries nothing.
-struct EffectPrimitiveDraw {
-  std::variant<std::monostate, SpriteFileDraw, WorldQuadDraw> form;
-
-  friend bool operator==(const EffectPrimitiveDraw&, const EffectPrimitiveDraw&) = default;
-};
 
 // The frame's effect primitives: `behind` is drawn before the unit sprites,
 // `front` after the water and the overlay sprites.
