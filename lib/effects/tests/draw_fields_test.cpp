@@ -52,3 +52,34 @@ TEST(EffectDrawCounts, GroundDiscSegmentsFollowTheClampedArc) {
 }
 
 }  // namespace
+
+namespace {
+
+// The renderer's reading of each field, applied to a value as the kinds
+// state it.
+TEST(EffectDrawFields, SettersWriteTheRenderersReading) {
+  kelvanor::effects::BillboardDisc disc;
+  kelvanor::effects::set_billboard_disc_radius(disc, 3.0F);
+  EXPECT_EQ(disc.radius, 6.0F);  // drawn as the diameter
+  EXPECT_EQ(disc.radius_copy, 6.0F);
+
+  EXPECT_EQ(kelvanor::effects::line_strip_uv_along_v(true), 1);
+  EXPECT_EQ(kelvanor::effects::line_strip_uv_along_v(false), 0);
+
+  // Bottom edge 0.8, top edge half of it: the renderer lights the top with
+  // the colour's alpha and the bottom with that times the extra field.
+  kelvanor::effects::Frustum frustum;
+  kelvanor::effects::set_frustum_alphas(frustum, 0.8F, 0.5F);
+  EXPECT_FLOAT_EQ(frustum.color[3], 0.4F);
+  EXPECT_FLOAT_EQ(frustum.color[3] * frustum.top_alpha, 0.8F);
+  kelvanor::effects::set_frustum_alphas(frustum, 0.8F, 0.0F);
+  EXPECT_EQ(frustum.color[3], 0.0F);
+  EXPECT_EQ(frustum.top_alpha, 0.0F);
+
+  kelvanor::effects::Cylinder cylinder;
+  kelvanor::effects::set_cylinder_alphas(cylinder, 0.8F, 0.2F);
+  EXPECT_EQ(cylinder.color[3], 0.2F);   // the top edge's
+  EXPECT_EQ(cylinder.top_alpha, 0.8F);  // the bottom edge's
+}
+
+}  // namespace
