@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-namespace kelvanor::effects::testing {
+namespace kelvanor::effects::harness {
 
 struct EffectFrameRecord {
   bool finished = false;
@@ -89,4 +89,4 @@ inline std::optional<std::size_t> first_finished_frame(
   return std::nullopt;
 }
 
-}  // namespace kelvanor::effects::testing
+}  // namespace kelvanor::effects::harness
