@@ -7,6 +7,7 @@
 #include <kelvanor/client_core/input.hpp>
 #include <kelvanor/common/log.hpp>
 #include <kelvanor/common/numeric.hpp>
+#include <kelvanor/effects/effect_queue.hpp>
 #include <kelvanor/network/sender/movement_requests.hpp>
 #include <kelvanor/profiling/debug.hpp>
 
@@ -166,28 +167,6 @@ std::uint64_t now_ms_u64(const App& app) {
 // The unit of the creation screen's preview.
 constexpr std::uint32_t kPreviewUnit = 0xFFFFFFFF;
 
-std::string attach_text(const effects::Attach& attach) {
-  struct Visitor {
-    std::string operator()(const effects::attach::Entity& a) const {
-      return fmt::format("Entity({})", a.unit_id);
-    }
-    std::string operator()(const effects::attach::WorldPos& a) const {
-      return fmt::format("WorldPos([{}, {}, {}])", a.position[0], a.position[1], a.position[2]);
-    }
-    std::string operator()(const effects::attach::Projectile& a) const {
-      return fmt::format("Projectile {{ from: {}, to: {} }}", a.from, a.to);
-    }
-    std::string operator()(const effects::attach::Trail& a) const {
-      return fmt::format("Trail([{}, {}, {}] -> [{}, {}, {}])", a.from[0], a.from[1], a.from[2],
-                         a.to[0], a.to[1], a.to[2]);
-    }
-    std::string operator()(const effects::attach::Link& a) const {
-      return fmt::format("Link {{ caster: {}, target: {} }}", a.caster, a.target);
-    }
-  };
-  return std::visit(Visitor{}, attach);
-}
-
 }  // namespace
 
 void App::update_creation_preview(float t) {
@@ -281,7 +260,7 @@ void App::trace_queued_effects() {
   const auto now = now_ms_u64(*this);
   for (const auto& request : requests) {
     game_updates_log()->debug("[effect-timing t={}ms] queue drain -> spawn {} (attach={})", now,
-                              request.id.as_str(), attach_text(request.attach));
+                              request.id.as_str(), effects::to_string(request.attach));
   }
 }
 

@@ -79,3 +79,15 @@ TEST(Effect, TakingARequestClearsIt) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(EffectDrawList, BehindAsListOfAnEmptyBehindIsEmpty) {
+  kelvanor::effects::EffectDrawList list;
+  list.push(kelvanor::effects::EffectPrimitiveDraw{});
+  const auto behind = list.behind_as_list();
+  EXPECT_TRUE(behind.front.empty());
+  EXPECT_TRUE(behind.behind.empty());
+}
+
+}  // namespace

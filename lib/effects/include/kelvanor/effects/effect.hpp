@@ -52,6 +52,12 @@ struct BodyCopy {
   std::uint8_t behind = 1;     // boolean: drawn before the body, else after it
   std::uint8_t body_only = 0;  // boolean: without weapon, weapon trail and shield
 
+  // A copy as the effect kinds start one before changing what they animate:
+  // in place, unscaled, white, blended normally, behind the whole body.
+  [[nodiscard]] static constexpr BodyCopy starting(float alpha) noexcept {
+    return BodyCopy{{0.0F, 0.0F}, {1.0F, 1.0F}, 0.0F, alpha, {255, 255, 255}, 0, 1, 0};
+  }
+
   friend bool operator==(const BodyCopy&, const BodyCopy&) = default;
 };
 

@@ -1,0 +1,144 @@
+#include <kelvanor/effects/factory.hpp>
+#include <kelvanor/effects/kinds/placeholder.hpp>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstddef>
+#include <limits>
+#include <optional>
+#include <string>
+#include <utility>
+
+namespace {
+
+using kelvanor::effects::EffectDrawList;
+using kelvanor::effects::EffectEndpoints;
+using kelvanor::effects::EffectView;
+using kelvanor::effects::FrameContext;
+using kelvanor::effects::HybridPlaceholderEffect;
+using kelvanor::effects::PlaceholderEffect;
+using kelvanor::models::enums::EffectId;
+namespace factory = kelvanor::effects::factory;
+namespace factory_endpoints = kelvanor::effects::endpoints;
+
+// Every identifier, placed either way, with absent, zero and extreme counts
+// and sizes, builds an effect that updates and draws without fault.
+TEST(EffectFactory, EveryIdentifierBuildsAnEffectWhateverItsArguments) {
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const float huge = std::numeric_limits<float>::max();
+  const EffectEndpoints placements[] = {
+      factory_endpoints::At{{1.0F, -2.0F, 3.0F}},
+      factory_endpoints::Between{{1.0F, -2.0F, 3.0F}, {40.0F, 0.0F, -7.0F}}};
+  const std::optional<std::uint8_t> counts[] = {std::nullopt, 0, 255};
+  const std::optional<std::pair<float, float>> sizes[] = {std::nullopt, std::pair{nan, nan},
+                                                          std::pair{huge, huge}};
+  FrameContext context;
+  context.dt = 1.0F / 60.0F;
+  const EffectView view;
+  for (std::size_t index = 0; index < EffectId::kCount; ++index) {
+    const auto id = *EffectId::from_index(index);
+    for (const auto& placement : placements) {
+      for (const auto count : counts) {
+        for (const auto& size : sizes) {
+          auto effect = factory::make_effect(id, placement, count, size, 1000);
+          ASSERT_NE(effect, nullptr) << id.as_str();
+          effect->update(context);
+          EffectDrawList list;
+          effect->collect_draws(list, view);
+        }
+      }
+    }
+  }
+}
+
+TEST(EffectFactory, IdentifiersWithoutAKindGetAMarkerAtTheOrigin) {
+  struct Row {
+    EffectId id;
+    std::optional<std::string> str_name;  // the hybrid marker's animation
+  };
+  const Row rows[] = {
+      {EffectId::Decagilitybuf, std::nullopt},
+      {EffectId::Steal, std::nullopt},
+      {EffectId::Coin, "maemor"},
+      {EffectId::Thunderstorm, "thunderstorm"},
+      {EffectId::Aspersio, "Aspersio"},
+      {EffectId::Joblvup50, "joblvup"},
+      {EffectId::Hapgyeok, "itempokjuk"},
+  };
+  for (const auto& row : rows) {
+    const auto effect =
+        factory::make_effect(row.id, factory_endpoints::Between{{1, 2, 3}, {4, 5, 6}}, std::nullopt,
+                             std::nullopt, std::nullopt);
+    ASSERT_NE(effect, nullptr);
+    if (row.str_name) {
+      EXPECT_NE(dynamic_cast<const HybridPlaceholderEffect*>(effect.get()), nullptr)
+          << row.id.as_str();
+    } else {
+      EXPECT_NE(dynamic_cast<const PlaceholderEffect*>(effect.get()), nullptr) << row.id.as_str();
+    }
+    EXPECT_EQ(effect->str_overlay(), row.str_name) << row.id.as_str();
+    EffectDrawList list;
+    effect->collect_draws(list, EffectView{});
+    ASSERT_EQ(list.front.size(), 1u);
+    EXPECT_EQ(std::get<kelvanor::effects::Billboard>(list.front[0]).position,
+              (kelvanor::effects::Float3{1, 2, 3}));
+  }
+  // Kinds of their own are no markers.
+  for (const auto id : {EffectId::Party, EffectId::Foot, EffectId::Ghost, EffectId::Wink}) {
+    EXPECT_FALSE(factory::make_effect(id, factory_endpoints::At{}, {}, {}, {})->is_placeholder())
+        << EffectId(id).as_str();
+  }
+}
+
+TEST(EffectFactory, ArgumentRulesGiveEachArmItsValue) {
+  using Colour = std::array<float, 4>;
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  constexpr float k250 = 250.0F / 255.0F;
+  // The ranking colour by place.
+  const std::pair<std::optional<std::uint8_t>, Colour> places[] = {
+      {std::nullopt, {k250, 225.0F / 255.0F, 225.0F / 255.0F, 1.0F}},
+      {1, {k250, 225.0F / 255.0F, 225.0F / 255.0F, 1.0F}},
+      {10, {k250, 0.0F, 0.0F, 1.0F}},
+      {11, {0.0F, k250, 0.0F, 1.0F}},
+      {200, {k250, 0.0F, 0.0F, 1.0F}},
+  };
+  for (const auto& [count, colour] : places) {
+    EXPECT_EQ(factory::toprank_colour(count), colour) << int(count.value_or(0));
+  }
+  // The lock-on radius by size.
+  const std::pair<std::optional<std::pair<float, float>>, float> sizes[] = {
+      {std::pair{3.0F, 10.0F}, 5.0F},
+      {std::nullopt, 8.0F},
+      {std::pair{nan, 6.0F}, 3.0F},
+      {std::pair{6.0F, nan}, 3.0F}};
+  for (const auto& [size, radius] : sizes) EXPECT_EQ(factory::lockon_radius(size), radius);
+  // Lives from durations.
+  EXPECT_EQ(factory::circle_life_frames(500), 70.0F);
+  EXPECT_EQ(factory::circle_life_frames(2000), 120.0F);
+  EXPECT_EQ(factory::circle_life_frames(std::nullopt), 70.0F);
+  EXPECT_EQ(factory::body_life_frames(1000), std::optional<float>{60.0F});
+  EXPECT_EQ(factory::body_life_frames(0), std::optional<float>{0.0F});
+  EXPECT_EQ(factory::body_life_frames(std::nullopt), std::nullopt);
+  EXPECT_EQ(factory::beginspell_n_life_frames(0), std::optional<float>{1.0F});
+  EXPECT_EQ(factory::beginspell_n_life_frames(std::nullopt), std::nullopt);
+  // The thrown potion's image.
+  EXPECT_EQ(factory::thrown_potion_image(std::nullopt), 1);
+  EXPECT_EQ(factory::thrown_potion_image(1), 1);
+  EXPECT_EQ(factory::thrown_potion_image(8), 8);
+  EXPECT_EQ(factory::thrown_potion_image(0), factory::kBerserkPotionImage);
+  EXPECT_EQ(factory::thrown_potion_image(9), factory::kBerserkPotionImage);
+  // Count defaults, and a present 0 kept.
+  EXPECT_EQ(factory::count_or_default(EffectId::Chookgi, std::nullopt), 5);
+  EXPECT_EQ(factory::count_or_default(EffectId::Soulstrike, std::nullopt), 1);
+  EXPECT_EQ(factory::count_or_default(EffectId::Pierce, std::nullopt), 1);
+  EXPECT_EQ(factory::count_or_default(EffectId::Cloud4, std::nullopt), 0);
+  EXPECT_EQ(factory::count_or_default(EffectId::Chookgi, 0), 0);
+  EXPECT_EQ(factory::count_or_default(EffectId::Soulstrike, 0), 0);
+  // The blur preset.
+  EXPECT_TRUE(factory::makeblur_uses_afterimage(1));
+  EXPECT_FALSE(factory::makeblur_uses_afterimage(2));
+  EXPECT_FALSE(factory::makeblur_uses_afterimage(std::nullopt));
+}
+
+}  // namespace
