@@ -141,7 +141,11 @@ GridSelectorRenderer GridSelectorRenderer::create(RenderDevice& device,
   desc.depth = gpu::DepthState{false, gpu::CompareFunction::LessEqual, 0.0F, 0.0F};
   desc.blend = gpu::BlendMode::Alpha;
   desc.cull = gpu::CullMode::None;
-  out.pipeline_ = make_pipeline(desc);
+  if (auto pipeline = device.pipeline(desc)) {
+    out.pipeline_ = std::move(*pipeline);
+  } else {
+    log()->error("Failed to build the {} pipeline: {}", desc.label, pipeline.error());
+  }
 
   out.hover_vertices_ = std::make_shared<gpu::Buffer>("grid_selector_hover_vertices",
                                                       kHoverSlots * 4 * sizeof(GridSelectorVertex));

@@ -82,9 +82,9 @@ GroundRenderer GroundRenderer::from_gnd(const formats::gnd::GndFile& gnd,
         "ground_indices", mesh.indices.size() * sizeof(std::uint32_t), bytes_of(mesh.indices));
   }
 
-  auto pipeline = gpu::Pipeline::create(terrain_pipeline_desc());
+  auto pipeline = device.pipeline(terrain_pipeline_desc());
   if (pipeline) {
-    out.pipeline_ = std::make_shared<gpu::Pipeline>(std::move(*pipeline));
+    out.pipeline_ = std::move(*pipeline);
   } else {
     log()->error("Failed to build the terrain pipeline: {}", pipeline.error());
   }

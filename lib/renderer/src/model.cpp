@@ -1,6 +1,7 @@
 // The GPU half of the static models: texture preloads, buffers and the
 // "model" pipeline.
 #include <kelvanor/common/log.hpp>
+#include <kelvanor/renderer/device.hpp>
 #include <kelvanor/renderer/model.hpp>
 #include <kelvanor/renderer/texture_cache.hpp>
 
@@ -57,9 +58,9 @@ gpu::PipelineDesc create_pipeline_desc() {
 
 }  // namespace model
 
-std::optional<ModelRenderer> ModelRenderer::upload(const BakedModels& baked) {
+std::optional<ModelRenderer> ModelRenderer::upload(const BakedModels& baked, RenderDevice& device) {
   if (baked.vertices.empty()) return std::nullopt;
-  auto pipeline = gpu::Pipeline::create(model::create_pipeline_desc());
+  auto pipeline = device.pipeline(model::create_pipeline_desc());
   if (!pipeline) {
     log()->error("Failed to build the model pipeline: {}", pipeline.error());
     return std::nullopt;
@@ -67,7 +68,7 @@ std::optional<ModelRenderer> ModelRenderer::upload(const BakedModels& baked) {
   ModelRenderer out;
   out.batches_ = baked.batches;
   out.vertex_count_ = baked.vertices.size();
-  out.pipeline_ = std::make_shared<gpu::Pipeline>(std::move(*pipeline));
+  out.pipeline_ = std::move(*pipeline);
   out.vertices_ = std::make_shared<gpu::Buffer>(
       "model_vertices", baked.vertices.size() * sizeof(ModelVertex), bytes_of(baked.vertices));
   out.indices_ = std::make_shared<gpu::Buffer>(
@@ -92,7 +93,7 @@ MapModels ModelRenderer::from_rsw(const formats::rsw::RswFile& rsw,
   }
   const BakedModels baked = model::flatten_texture_batches(batches);
   MapModels built;
-  built.static_models = upload(baked);
+  built.static_models = upload(baked, device);
   built.animated_models = AnimatedModelRenderer::build(loaded.animated_instances, archive, device,
                                                        globals, textures, color_format);
   std::size_t animated = 0;
@@ -105,9 +106,9 @@ MapModels ModelRenderer::from_rsw(const formats::rsw::RswFile& rsw,
 }
 
 std::optional<ModelRenderer> ModelRenderer::from_rsm_at(
-    const formats::rsm::RsmFile& model, const formats::GrfArchive& archive,
-    RenderDevice& /*device*/, const GlobalUniforms& /*globals*/, TextureCache& textures,
-    gpu::TextureFormat /*color_format*/, Vec3 position, float scale) {
+    const formats::rsm::RsmFile& model, const formats::GrfArchive& archive, RenderDevice& device,
+    const GlobalUniforms& /*globals*/, TextureCache& textures, gpu::TextureFormat /*color_format*/,
+    Vec3 position, float scale) {
   if (model.nodes.empty()) return std::nullopt;
   if (auto bad = model::find_bad_index(model)) {
     log()->warn("Refusing a skill-unit model: {}", *bad);
@@ -116,7 +117,7 @@ std::optional<ModelRenderer> ModelRenderer::from_rsm_at(
   model::preload_rsm_textures(model, archive, textures);
   BatchMap batches;
   model::compile_instances(model, {model::standalone_instance(model, position, scale)}, batches);
-  return upload(model::flatten_texture_batches(batches));
+  return upload(model::flatten_texture_batches(batches), device);
 }
 
 void ModelRenderer::render(gpu::RenderPass& pass, const gpu::BindGroup& globals,

@@ -1,4 +1,5 @@
 #include <kelvanor/common/log.hpp>
+#include <kelvanor/renderer/device.hpp>
 #include <kelvanor/renderer/global_uniforms.hpp>
 #include <kelvanor/renderer/model.hpp>
 #include <kelvanor/renderer/model_animation.hpp>
@@ -160,7 +161,7 @@ AnimatedBake bake_animated(const std::vector<InstanceList>& lists) {
 
 std::optional<AnimatedModelRenderer> AnimatedModelRenderer::build(
     const std::vector<InstanceList>& lists, const formats::GrfArchive& archive,
-    RenderDevice& /*device*/, const GlobalUniforms& /*globals*/, TextureCache& textures,
+    RenderDevice& device, const GlobalUniforms& /*globals*/, TextureCache& textures,
     gpu::TextureFormat /*color_format*/) {
   for (const auto& list : lists) {
     if (list.model && !list.model->nodes.empty()) {
@@ -184,14 +185,14 @@ std::optional<AnimatedModelRenderer> AnimatedModelRenderer::build(
       {5, 1, static_cast<std::uint32_t>(offsetof(AnimatedModelVertex, lit_scale))},
       {6, 1, static_cast<std::uint32_t>(offsetof(AnimatedModelVertex, unlit))},
   };
-  auto pipeline = gpu::Pipeline::create(desc);
+  auto pipeline = device.pipeline(desc);
   if (!pipeline) {
     log()->error("Failed to build the model_animated pipeline: {}", pipeline.error());
     return std::nullopt;
   }
 
   AnimatedModelRenderer out;
-  out.pipeline_ = std::make_shared<gpu::Pipeline>(std::move(*pipeline));
+  out.pipeline_ = std::move(*pipeline);
   out.vertex_count_ = bake.vertices.size();
   out.vertices_ = std::make_shared<gpu::Buffer>("animated_model_vertices",
                                                 bake.vertices.size() * sizeof(AnimatedModelVertex),

@@ -150,7 +150,7 @@ water::WaterMesh water::build_water_mesh(const formats::gnd::GndFile& gnd, float
 
 std::optional<WaterRenderer> WaterRenderer::from_water_settings(
     const formats::rsw::RswFile& rsw, const formats::gnd::GndFile& gnd,
-    const formats::GrfArchive& archive, RenderDevice& /*device*/, const GlobalUniforms& /*globals*/,
+    const formats::GrfArchive& archive, RenderDevice& device, const GlobalUniforms& /*globals*/,
     TextureCache& textures, gpu::TextureFormat /*color_format*/) {
   auto params = water::params_from_settings(rsw, gnd.zoom);
   if (!params) return std::nullopt;
@@ -183,9 +183,9 @@ std::optional<WaterRenderer> WaterRenderer::from_water_settings(
   out.bind_group_ = gpu::BindGroup(uniforms_layout(), "water_uniforms",
                                    {{0, gpu::BindingKind::UniformBuffer, out.uniforms_}}, {});
 
-  auto pipeline = gpu::Pipeline::create(water_pipeline_desc());
+  auto pipeline = device.pipeline(water_pipeline_desc());
   if (pipeline) {
-    out.pipeline_ = std::make_shared<gpu::Pipeline>(std::move(*pipeline));
+    out.pipeline_ = std::move(*pipeline);
   } else {
     log()->error("Failed to build the water pipeline: {}", pipeline.error());
   }

@@ -89,6 +89,40 @@ TEST(RenderDevice, ClearsTheWholeSurface) {
   EXPECT_TRUE(frame_is_uniform(gl.device->read_pixels(), 64, 48, Rgba{100, 149, 237, 255}));
 }
 
+TEST(RenderDevice, PipelinesAreSharedByEqualDescriptionsOnly) {
+  auto gl = GlWindow::open(16, 16);
+  ASSERT_TRUE(gl.device);
+  gpu::PipelineDesc desc;
+  desc.label = "grid_selector";
+  desc.shader = "grid_selector";
+  desc.vertex = {36, {{0, 3, 0}, {1, 2, 12}, {2, 4, 20}}};
+  const auto first = gl.device->pipeline(desc);
+  ASSERT_TRUE(first.has_value()) << first.error();
+  const auto again = gl.device->pipeline(desc);
+  ASSERT_TRUE(again.has_value());
+  EXPECT_EQ(again->get(), first->get());
+
+  // Any difference of state or layout is another pipeline.
+  auto blended = desc;
+  blended.blend = gpu::BlendMode::Alpha;
+  auto depth_tested = desc;
+  depth_tested.depth = gpu::DepthState{};
+  auto other_layout = desc;
+  other_layout.vertex.attributes[2].format = gpu::VertexFormat::Unorm8;
+  for (const auto& other : {blended, depth_tested, other_layout}) {
+    const auto made = gl.device->pipeline(other);
+    ASSERT_TRUE(made.has_value());
+    EXPECT_NE(made->get(), first->get());
+    EXPECT_EQ((*made)->desc(), other);
+  }
+
+  // A failure is reported every time, not remembered as a pipeline.
+  auto missing = desc;
+  missing.shader = "no_such_shader";
+  EXPECT_FALSE(gl.device->pipeline(missing).has_value());
+  EXPECT_FALSE(gl.device->pipeline(missing).has_value());
+}
+
 TEST(RenderDevice, ResizeFollowsTheWindowAndIgnoresZero) {
   auto gl = GlWindow::open(64, 48);
   ASSERT_TRUE(gl.device);

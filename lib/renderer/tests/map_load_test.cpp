@@ -151,6 +151,21 @@ TEST_F(MapLoadTest, FirstMapOnScreen) {
   EXPECT_TRUE(pixel_is(pixels, kWidth, kHeight, kWidth - 1, kHeight - 1, kClearColor));
 }
 
+TEST_F(MapLoadTest, NextMapDrawsItsOwnGroundAfterTheFirstIsGone) {
+  ASSERT_TRUE(renderer->load_map(parse_gnd(flat_ground()), parse_rsw(world()), *archive, {}));
+  draw();
+  renderer->unload_map();
+  // A smaller ground of the colour-keyed texture only: nothing of the first
+  // map's mesh may show through the pipelines both maps draw with.
+  auto g = flat_ground();
+  g.width = g.height = 2;
+  g.cells.assign(4, GndCellLayout{{0, 0, 0, 0}, 1, -1, -1});
+  ASSERT_TRUE(renderer->load_map(parse_gnd(g), parse_rsw(world()), *archive, {}));
+  draw();
+  EXPECT_TRUE(kelvanor::test_support::frame_is_uniform(renderer->device().read_pixels(), kWidth,
+                                                       kHeight, kClearColor));
+}
+
 TEST_F(MapLoadTest, FogMovesAFarPixelTowardTheFogColour) {
   // Fog from 10 units to twice the distance of the point minus 10, so the
   // point lies half-way into it.

@@ -136,6 +136,8 @@ tl::expected<std::unique_ptr<RenderDevice>, DeviceError> RenderDevice::create(
 }
 
 RenderDevice::~RenderDevice() {
+  // GL objects go while their context lives.
+  pipelines_.clear();
   depth_.reset();
   if (context_ != nullptr) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
 }
@@ -163,6 +165,16 @@ void RenderDevice::reconfigure_surface() {
 }
 
 void RenderDevice::present() { SDL_GL_SwapWindow(window_.get()); }
+
+tl::expected<std::shared_ptr<const gpu::Pipeline>, std::string> RenderDevice::pipeline(
+    const gpu::PipelineDesc& desc) {
+  const auto found = std::find_if(pipelines_.begin(), pipelines_.end(),
+                                  [&desc](const auto& made) { return made->desc() == desc; });
+  if (found != pipelines_.end()) return *found;
+  auto made = gpu::Pipeline::create(desc);
+  if (!made) return tl::make_unexpected(std::move(made.error()));
+  return pipelines_.emplace_back(std::make_shared<const gpu::Pipeline>(std::move(*made)));
+}
 
 std::vector<std::uint8_t> RenderDevice::read_pixels() const {
   const std::size_t row = std::size_t{config_.width} * 4;

@@ -109,6 +109,15 @@ class RenderDevice {
   [[nodiscard]] const std::string& adapter_name() const { return adapter_name_; }
   [[nodiscard]] SDL_Window* window() const { return window_.get(); }
 
+  // The pipeline of `desc`, made at the first request and shared by every
+  // later request of an equal description for the device's lifetime: a new
+  // program makes the driver compile its shaders again at its first draws,
+  // and each map load asks for the same few. Users set their own buffers
+  // after `set_pipeline`, so sharing the vertex array is safe. A failure is
+  // not kept (the next request tries again).
+  [[nodiscard]] tl::expected<std::shared_ptr<const gpu::Pipeline>, std::string> pipeline(
+      const gpu::PipelineDesc& desc);
+
   void set_pass_observer(gpu::PassObserver* observer) { pass_observer_ = observer; }
   [[nodiscard]] gpu::PassObserver* pass_observer() const { return pass_observer_; }
 
@@ -122,6 +131,8 @@ class RenderDevice {
   std::shared_ptr<gpu::Texture> depth_;
   std::string adapter_name_;
   gpu::PassObserver* pass_observer_ = nullptr;
+  // Few (one per kind of draw): a linear search finds one.
+  std::vector<std::shared_ptr<const gpu::Pipeline>> pipelines_;
 };
 
 }  // namespace kelvanor::renderer

@@ -229,11 +229,15 @@ struct VertexAttribute {
   std::uint32_t components = 0;
   std::uint32_t offset = 0;
   VertexFormat format = VertexFormat::Float32;
+
+  friend bool operator==(const VertexAttribute&, const VertexAttribute&) = default;
 };
 
 struct VertexLayout {
   std::uint32_t stride = 0;
   std::vector<VertexAttribute> attributes;
+
+  friend bool operator==(const VertexLayout&, const VertexLayout&) = default;
 };
 
 enum class CompareFunction : std::uint8_t {
@@ -261,6 +265,8 @@ struct DepthState {
   CompareFunction compare = CompareFunction::Less;
   float bias_constant = 0.0F;
   float bias_slope_scale = 0.0F;
+
+  friend bool operator==(const DepthState&, const DepthState&) = default;
 };
 
 struct PipelineDesc {
@@ -275,6 +281,8 @@ struct PipelineDesc {
   CullMode cull = CullMode::None;
   // False: the pipeline writes depth only (no colour channel).
   bool color_writes = true;
+
+  friend bool operator==(const PipelineDesc&, const PipelineDesc&) = default;
 };
 
 // Program, vertex array and fixed state of one kind of draw.

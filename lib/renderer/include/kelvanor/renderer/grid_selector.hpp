@@ -70,8 +70,8 @@ struct GridMesh {
 
 class GridSelectorRenderer {
  public:
-  // Loads the grid texture (or inserts the fallback frame under its name)
-  // and makes the pipeline and the hover buffers; nothing shown.
+  // Loads the grid texture (or inserts the fallback frame under its name),
+  // takes the device's pipeline and makes the hover buffers; nothing shown.
   [[nodiscard]] static GridSelectorRenderer create(RenderDevice& device,
                                                    gpu::TextureFormat color_format,
                                                    const GlobalUniforms& globals,
@@ -98,7 +98,7 @@ class GridSelectorRenderer {
  private:
   GridSelectorRenderer() = default;
 
-  std::shared_ptr<gpu::Pipeline> pipeline_;
+  std::shared_ptr<const gpu::Pipeline> pipeline_;
   std::shared_ptr<gpu::Buffer> hover_vertices_;
   std::shared_ptr<gpu::Buffer> hover_indices_;
   std::shared_ptr<gpu::Buffer> overlay_vertices_;
@@ -116,7 +116,7 @@ class GroundProxyRenderer {
  private:
   GroundProxyRenderer() = default;
 
-  std::shared_ptr<gpu::Pipeline> pipeline_;
+  std::shared_ptr<const gpu::Pipeline> pipeline_;
   std::shared_ptr<gpu::Buffer> vertices_;
 };
 

@@ -164,7 +164,7 @@ void visible_ranges(std::span<const ChunkRun> runs, std::span<const ChunkBounds>
 class GroundRenderer {
  public:
   // Loads every ground texture into the cache, builds the mesh and the
-  // three lightmap pictures, and makes the "terrain" pipeline. The cell
+  // three lightmap pictures, and takes the device's "terrain" pipeline. The cell
   // lightmap is `cell_lightmap` when given (the caller packed it already),
   // else packed here.
   [[nodiscard]] static GroundRenderer from_gnd(const formats::gnd::GndFile& gnd,
@@ -197,7 +197,7 @@ class GroundRenderer {
   std::vector<std::size_t> batch_runs_;
   // Reused by every frame, so that drawing allocates nothing.
   mutable std::vector<std::array<std::uint32_t, 2>> ranges_;
-  std::shared_ptr<gpu::Pipeline> pipeline_;
+  std::shared_ptr<const gpu::Pipeline> pipeline_;
   std::shared_ptr<gpu::Buffer> vertices_;
   std::shared_ptr<gpu::Buffer> indices_;
   gpu::BindGroup lightmap_atlas_;

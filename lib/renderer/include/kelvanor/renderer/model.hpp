@@ -55,11 +55,11 @@ class ModelRenderer {
 
  private:
   ModelRenderer() = default;
-  static std::optional<ModelRenderer> upload(const BakedModels& baked);
+  static std::optional<ModelRenderer> upload(const BakedModels& baked, RenderDevice& device);
 
   std::vector<model::DrawBatch> batches_;
   std::size_t vertex_count_ = 0;
-  std::shared_ptr<gpu::Pipeline> pipeline_;
+  std::shared_ptr<const gpu::Pipeline> pipeline_;
   std::shared_ptr<gpu::Buffer> vertices_;
   std::shared_ptr<gpu::Buffer> indices_;
 };

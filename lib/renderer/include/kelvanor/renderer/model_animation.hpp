@@ -118,7 +118,7 @@ class AnimatedModelRenderer {
   AnimatedNodes nodes_;
   std::vector<model::DrawBatch> batches_;
   std::size_t vertex_count_ = 0;
-  std::shared_ptr<gpu::Pipeline> pipeline_;
+  std::shared_ptr<const gpu::Pipeline> pipeline_;
   std::shared_ptr<gpu::Buffer> vertices_;
   std::shared_ptr<gpu::Buffer> indices_;
   std::shared_ptr<gpu::Buffer> node_buffer_;

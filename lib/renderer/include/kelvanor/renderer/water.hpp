@@ -113,8 +113,9 @@ struct WaterMesh {
 
 class WaterRenderer {
  public:
-  // Loads the frames' textures, builds the sheet and the "water" pipeline;
-  // nothing when the map has no water or no cell the water reaches.
+  // Loads the frames' textures, builds the sheet and takes the device's
+  // "water" pipeline; nothing when the map has no water or no cell the water
+  // reaches.
   [[nodiscard]] static std::optional<WaterRenderer> from_water_settings(
       const formats::rsw::RswFile& rsw, const formats::gnd::GndFile& gnd,
       const formats::GrfArchive& archive, RenderDevice& device, const GlobalUniforms& globals,
@@ -139,7 +140,7 @@ class WaterRenderer {
 
   water::WaterParams params_;
   std::array<std::string, water::kFrameCount> texture_names_;
-  std::shared_ptr<gpu::Pipeline> pipeline_;
+  std::shared_ptr<const gpu::Pipeline> pipeline_;
   std::shared_ptr<gpu::Buffer> vertices_;
   std::shared_ptr<gpu::Buffer> indices_;
   std::shared_ptr<gpu::Buffer> uniforms_;
