@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace kelvanor::renderer {
 namespace {
@@ -143,13 +144,42 @@ Vec3 Camera::eye() const {
   return e;
 }
 
-Mat4 Camera::view_matrix() const {
-  return look_at_rh(eye() + shake_offset, target + shake_offset, kUp);
+Camera::MatrixInputs Camera::matrix_inputs() const {
+  return {target.x,
+          target.y,
+          target.z,
+          distance,
+          yaw,
+          pitch,
+          fov,
+          aspect,
+          near,
+          far,
+          shake_offset.x,
+          shake_offset.y,
+          shake_offset.z,
+          eye_ground_height ? 1.0F : 0.0F,
+          eye_ground_height.value_or(0.0F)};
 }
 
-Mat4 Camera::projection_matrix() const { return perspective_rh(fov, aspect, near, far); }
+const Camera::Matrices& Camera::matrices() const {
+  const MatrixInputs inputs = matrix_inputs();
+  if (!matrices_.valid ||
+      std::memcmp(inputs.data(), matrices_.inputs.data(), sizeof(MatrixInputs)) != 0) {
+    matrices_.inputs = inputs;
+    matrices_.view = look_at_rh(eye() + shake_offset, target + shake_offset, kUp);
+    matrices_.proj = perspective_rh(fov, aspect, near, far);
+    matrices_.view_proj = matrices_.proj * matrices_.view;
+    matrices_.valid = true;
+  }
+  return matrices_;
+}
 
-Mat4 Camera::view_projection() const { return projection_matrix() * view_matrix(); }
+Mat4 Camera::view_matrix() const { return matrices().view; }
+
+Mat4 Camera::projection_matrix() const { return matrices().proj; }
+
+Mat4 Camera::view_projection() const { return matrices().view_proj; }
 
 Vec3 Camera::right_vector() const {
   const Vec4 r = view_matrix().row(0);

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <functional>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -44,6 +45,53 @@ TEST(Camera, ProjectionTermsAndUniform) {
   EXPECT_EQ(uniform.view_proj, proj * camera.view_matrix());
   EXPECT_NEAR(uniform.eye_pos.y, -163.8304F, kTolerance);
   EXPECT_EQ(uniform.eye_pos.w, 1.0F);
+}
+
+// The matrices are kept between calls: every value they depend on, changed
+// after a first projection, must show in the next one exactly as in a camera
+// that never projected before.
+TEST(Camera, MatricesFollowEveryValueTheyDependOn) {
+  const std::pair<std::string, std::function<void(Camera&)>> changes[] = {
+      {"target",
+       [](Camera& c) {
+         c.target = {10.0F, -3.0F, 7.0F};
+       }},
+      {"distance", [](Camera& c) { c.distance = 420.0F; }},
+      {"yaw", [](Camera& c) { c.yaw = 1.0F; }},
+      {"pitch", [](Camera& c) { c.pitch = 0.5F; }},
+      {"fov", [](Camera& c) { c.fov = 0.4F; }},
+      {"aspect", [](Camera& c) { c.aspect = 16.0F / 9.0F; }},
+      {"near", [](Camera& c) { c.near = 20.0F; }},
+      {"far", [](Camera& c) { c.far = 900.0F; }},
+      {"shake",
+       [](Camera& c) {
+         c.shake_offset = {0.0F, 2.0F, 0.0F};
+       }},
+      {"ground set", [](Camera& c) { c.eye_ground_height = -100.0F; }},
+      {"ground lowered", [](Camera& c) { c.eye_ground_height = -120.0F; }},
+      {"ground cleared", [](Camera& c) { c.eye_ground_height.reset(); }},
+  };
+  Camera camera;
+  camera.eye_ground_height = -150.0F;
+  for (const auto& [name, change] : changes) {
+    SCOPED_TRACE(name);
+    (void)camera.view_projection();
+    change(camera);
+    Camera fresh;
+    fresh.eye_ground_height = camera.eye_ground_height;
+    fresh.target = camera.target;
+    fresh.distance = camera.distance;
+    fresh.yaw = camera.yaw;
+    fresh.pitch = camera.pitch;
+    fresh.fov = camera.fov;
+    fresh.aspect = camera.aspect;
+    fresh.near = camera.near;
+    fresh.far = camera.far;
+    fresh.shake_offset = camera.shake_offset;
+    EXPECT_EQ(camera.view_matrix(), fresh.view_matrix());
+    EXPECT_EQ(camera.projection_matrix(), fresh.projection_matrix());
+    EXPECT_EQ(camera.view_projection(), fresh.view_projection());
+  }
 }
 
 TEST(Camera, TargetProjectsToTheScreenCentre) {

@@ -7,12 +7,13 @@
 // World y grows downward (ground heights), so "up" is -y and a positive
 // pitch puts the eye above the target. Angles are radians.
 //
-// Threads: main thread (plain value).
+// Threads: main thread (plain value; the matrices are kept between calls).
 // Failure: nothing fails; a point behind the eye has no screen position.
 #pragma once
 
 #include <kelvanor/renderer/math.hpp>
 
+#include <array>
 #include <optional>
 
 namespace kelvanor::renderer {
@@ -96,6 +97,23 @@ class Camera {
   // Screen pixels per world unit at the point; 1.0 behind the eye.
   [[nodiscard]] float perspective_scale(float x, float y, float z, float height) const;
   [[nodiscard]] bool is_world_pos_visible(float x, float y, float z, float margin) const;
+
+ private:
+  // Every sprite, name plate and model projects through the same matrices
+  // many times a frame; they are made again only when a value they depend on
+  // changed (compared bit for bit, so a NaN input is never mistaken for equal
+  // and simply makes them again each time).
+  using MatrixInputs = std::array<float, 15>;
+  struct Matrices {
+    MatrixInputs inputs{};
+    bool valid = false;
+    Mat4 view;
+    Mat4 proj;
+    Mat4 view_proj;
+  };
+  [[nodiscard]] MatrixInputs matrix_inputs() const;
+  [[nodiscard]] const Matrices& matrices() const;
+  mutable Matrices matrices_;
 };
 
 // The camera as the shaders read it (208 bytes, std140).
