@@ -24,7 +24,8 @@ std::optional<DrawRecord> cylinder_record(const effects::Cylinder& draw, std::ui
   auto record =
       start_solid_record(kCylinderKind, order, draw.texture, draw.blend, 0, white, lookup);
   const TiltedFrame frame(draw.tilt_x, draw.tilt_z, draw.position);
-  record.vertices.reserve(2 * (std::size_t{n} + 1));
+  record.vertices.resize(2 * (std::size_t{n} + 1));
+  auto* vertex = record.vertices.data();
   for (std::uint64_t j = 0; j <= n; ++j) {
     const float phi =
         static_cast<float>(j) / static_cast<float>(n) * kSolidTwoPi + draw.start_angle;
@@ -33,11 +34,10 @@ std::optional<DrawRecord> cylinder_record(const effects::Cylinder& draw, std::ui
     const float u = static_cast<float>(j) * 0.25F + draw.u_offset;
     const Vec3 bottom{draw.bottom_radius * cos_phi, 0.0F, draw.bottom_radius * sin_phi};
     // `top_alpha` carries the bottom edge's alpha; the colour's is the top's.
-    record.vertices.push_back(
-        solid_vertex(frame.place(bottom), u, draw.v_offset + 1.0F, draw.color, draw.top_alpha));
+    *vertex++ =
+        solid_vertex(frame.place(bottom), u, draw.v_offset + 1.0F, draw.color, draw.top_alpha);
     const Vec3 top{draw.top_radius * cos_phi, -height, draw.top_radius * sin_phi};
-    record.vertices.push_back(
-        solid_vertex(frame.place(top), u, draw.v_offset, draw.color, draw.color[3]));
+    *vertex++ = solid_vertex(frame.place(top), u, draw.v_offset, draw.color, draw.color[3]);
   }
   append_column_strip_indices(record.indices, n);
   const auto& centre = draw.position;

@@ -48,7 +48,8 @@ std::optional<DrawRecord> frustum_record(const effects::Frustum& draw, std::uint
 
   auto record = start_solid_record(kFrustumKind, order, draw.texture, draw.blend, 0, white, lookup);
   const TiltedFrame frame(draw.tilt_x, draw.tilt_z, centre);
-  record.vertices.reserve(2 * (std::size_t{n} + 1));
+  record.vertices.resize(2 * (std::size_t{n} + 1));
+  auto* vertex = record.vertices.data();
   for (std::uint64_t j = 0; j <= n; ++j) {
     const float t = static_cast<float>(j) / static_cast<float>(n);
     const float theta = sweep * t;
@@ -71,13 +72,12 @@ std::optional<DrawRecord> frustum_record(const effects::Frustum& draw, std::uint
     const float alpha = (1.0F - (1.0F - facing * facing) * fade) * draw.color[3];
 
     const Vec3 bottom_local{bottom * cos_phi, 0.0F, bottom * sin_phi};
-    record.vertices.push_back(solid_vertex(frame.place(bottom_local), u, draw.v_offset + 1.0F,
-                                           draw.color, draw.top_alpha * alpha));
+    *vertex++ = solid_vertex(frame.place(bottom_local), u, draw.v_offset + 1.0F, draw.color,
+                             draw.top_alpha * alpha);
     const float along = (slant + wave) * stretch;
     const float radius = bottom + slant_out * along;
     const Vec3 top_local{radius * cos_phi, -slant_up * along, radius * sin_phi};
-    record.vertices.push_back(
-        solid_vertex(frame.place(top_local), u, draw.v_offset, draw.color, alpha));
+    *vertex++ = solid_vertex(frame.place(top_local), u, draw.v_offset, draw.color, alpha);
   }
   append_column_strip_indices(record.indices, n);
   // Sorted by the middle of its height.

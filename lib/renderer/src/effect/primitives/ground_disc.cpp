@@ -37,7 +37,8 @@ std::optional<DrawRecord> ground_disc_record(const effects::GroundDisc& draw, st
 
   auto record = start_solid_record(kGroundDiscKind, order, draw.texture, draw.blend,
                                    draw.bucket_flag, white, lookup);
-  record.vertices.reserve(2 * (std::size_t{n} + 1));
+  record.vertices.resize(2 * (std::size_t{n} + 1));
+  auto* vertex = record.vertices.data();
   const float u_start = draw.u_phase / kSolidTwoPi;
   const float turns = sweep / kSolidTwoPi;
   for (std::uint64_t j = 0; j <= n; ++j) {
@@ -46,10 +47,10 @@ std::optional<DrawRecord> ground_disc_record(const effects::GroundDisc& draw, st
     const float cos_alpha = std::cos(alpha);
     const float sin_alpha = std::sin(alpha);
     const float u = u_start + t * turns * draw.u_repeat;
-    record.vertices.push_back(
-        solid_vertex(point(outer, cos_alpha, sin_alpha), u, 0.0F, draw.color, draw.color[3]));
-    record.vertices.push_back(
-        solid_vertex(point(inner, cos_alpha, sin_alpha), u, 1.0F, draw.color, draw.color[3]));
+    *vertex++ =
+        solid_vertex(point(outer, cos_alpha, sin_alpha), u, 0.0F, draw.color, draw.color[3]);
+    *vertex++ =
+        solid_vertex(point(inner, cos_alpha, sin_alpha), u, 1.0F, draw.color, draw.color[3]);
   }
   append_column_strip_indices(record.indices, n);
   record.view_z = view_z(camera, to_vec3(c));

@@ -18,17 +18,18 @@ DrawRecord start_solid_record(std::uint8_t kind, std::uint32_t order, std::strin
   return record;
 }
 
-SpriteVertex solid_vertex(Vec3 position, float u, float v, const effects::Float4& color,
-                          float alpha) {
-  return SpriteVertex{
-      {position.x, position.y, position.z}, {u, v}, {color[0], color[1], color[2], alpha}};
-}
-
 void append_column_strip_indices(std::vector<std::uint32_t>& indices, std::uint32_t segments) {
-  indices.reserve(indices.size() + std::size_t{6} * segments);
-  for (std::uint32_t k = 0; k < segments; ++k) {
+  const std::size_t start = indices.size();
+  indices.resize(start + std::size_t{6} * segments);
+  auto* out = indices.data() + start;
+  for (std::uint32_t k = 0; k < segments; ++k, out += 6) {
     const std::uint32_t a = 2 * k;
-    indices.insert(indices.end(), {a, a + 1, a + 2, a + 1, a + 3, a + 2});
+    out[0] = a;
+    out[1] = a + 1;
+    out[2] = a + 2;
+    out[3] = a + 1;
+    out[4] = a + 3;
+    out[5] = a + 2;
   }
 }
 
@@ -38,12 +39,5 @@ TiltedFrame::TiltedFrame(float tilt, float direction, const effects::Float3& cen
       sin_direction_(std::sin(direction)),
       cos_direction_(std::cos(direction)),
       centre_(to_vec3(centre)) {}
-
-Vec3 TiltedFrame::place(Vec3 local) const {
-  const float y = centre_.y + local.z * sin_tilt_ + local.y * cos_tilt_;
-  const float c = local.z * cos_tilt_ - local.y * sin_tilt_;
-  return {centre_.x + local.x * cos_direction_ - c * sin_direction_, y,
-          centre_.z + c * cos_direction_ + local.x * sin_direction_};
-}
 
 }  // namespace kelvanor::renderer::effect::primitives

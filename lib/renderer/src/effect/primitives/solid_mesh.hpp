@@ -44,8 +44,11 @@ inline constexpr float kSolidTwoPi = 2.0F * kPi;
                                             const TextureLookup& lookup);
 
 // A world-space vertex with the colour's red, green and blue and `alpha`.
-[[nodiscard]] SpriteVertex solid_vertex(Vec3 position, float u, float v,
-                                        const effects::Float4& color, float alpha);
+[[nodiscard]] inline SpriteVertex solid_vertex(Vec3 position, float u, float v,
+                                               const effects::Float4& color, float alpha) {
+  return SpriteVertex{
+      {position.x, position.y, position.z}, {u, v}, {color[0], color[1], color[2], alpha}};
+}
 
 // For each of the `segments` column pairs k (vertices 2k and 2k + 1, then
 // the next pair): triangles (2k, 2k + 1, 2k + 2) and (2k + 1, 2k + 3, 2k + 2).
@@ -58,7 +61,12 @@ void append_column_strip_indices(std::vector<std::uint32_t>& indices, std::uint3
 class TiltedFrame {
  public:
   TiltedFrame(float tilt, float direction, const effects::Float3& centre);
-  [[nodiscard]] Vec3 place(Vec3 local) const;
+  [[nodiscard]] Vec3 place(Vec3 local) const {
+    const float y = centre_.y + local.z * sin_tilt_ + local.y * cos_tilt_;
+    const float c = local.z * cos_tilt_ - local.y * sin_tilt_;
+    return {centre_.x + local.x * cos_direction_ - c * sin_direction_, y,
+            centre_.z + c * cos_direction_ + local.x * sin_direction_};
+  }
 
  private:
   float sin_tilt_;

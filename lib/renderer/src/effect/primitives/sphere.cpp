@@ -33,27 +33,33 @@ std::optional<DrawRecord> sphere_record(const effects::Sphere& draw, std::uint32
 
   auto record = start_solid_record(kSphereKind, order, draw.texture, draw.blend, draw.bucket_flag,
                                    white, lookup);
-  record.vertices.reserve((std::size_t{m} + 1) * (std::size_t{n} + 1));
+  // Written in place: a sphere has hundreds of vertices and cells.
+  record.vertices.resize((std::size_t{m} + 1) * (std::size_t{n} + 1));
+  auto* vertex = record.vertices.data();
   for (std::size_t i = 0; i <= m; ++i) {
     const float ring = static_cast<float>(i) / static_cast<float>(m);
     const float lambda = ring * kPi - kPi / 2.0F;
     const float cos_lambda = std::cos(lambda);
-    const float sin_lambda = std::sin(lambda);
+    const float y = c[1] - std::sin(lambda) * r;
     const float v = draw.v_scale * ring;
     for (std::size_t j = 0; j <= n; ++j) {
       const auto [cos_omega, sin_omega] = longitudes[j];
-      const Vec3 p{c[0] + cos_omega * cos_lambda * r, c[1] - sin_lambda * r,
-                   c[2] + sin_omega * cos_lambda * r};
+      const Vec3 p{c[0] + cos_omega * cos_lambda * r, y, c[2] + sin_omega * cos_lambda * r};
       const float u = (static_cast<float>(j) / static_cast<float>(n)) * draw.u_scale;
-      record.vertices.push_back(solid_vertex(p, u, v, draw.color, draw.color[3]));
+      *vertex++ = solid_vertex(p, u, v, draw.color, draw.color[3]);
     }
   }
-  record.indices.reserve(std::size_t{6} * m * n);
+  record.indices.resize(std::size_t{6} * m * n);
+  auto* index = record.indices.data();
   for (std::uint32_t i = 0; i < m; ++i) {
-    for (std::uint32_t j = 0; j < n; ++j) {
+    for (std::uint32_t j = 0; j < n; ++j, index += 6) {
       const std::uint32_t b = i * (n + 1) + j;
-      record.indices.insert(record.indices.end(),
-                            {b, b + n + 1, b + 1, b + 1, b + n + 1, b + n + 2});
+      index[0] = b;
+      index[1] = b + n + 1;
+      index[2] = b + 1;
+      index[3] = b + 1;
+      index[4] = b + n + 1;
+      index[5] = b + n + 2;
     }
   }
   record.view_z = view_z(camera, to_vec3(c));
