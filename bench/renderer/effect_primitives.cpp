@@ -8,12 +8,13 @@
 #include <kelvanor/renderer/effect_dispatch.hpp>
 #include <kelvanor/renderer/renderer.hpp>
 
+#include "bench_renderer.hpp"
+
 #include <benchmark/benchmark.h>
 
 namespace {
 
 using kelvanor::renderer::Renderer;
-namespace device = kelvanor::renderer::device;
 namespace effects = kelvanor::effects;
 
 effects::EffectDrawList busy_primitive_list() {
@@ -60,17 +61,9 @@ effects::EffectDrawList busy_primitive_list() {
 }
 
 void BM_PrepareSolidEffectPrimitives(benchmark::State& state) {
-  auto window = device::create_window({"kelvanor bench", 320, 240, true, true});
-  if (!window) {
-    state.SkipWithError(window.error().message.c_str());
-    return;
-  }
-  auto renderer = Renderer::create(*window, 15.0F, 1.0F);
-  if (!renderer) {
-    state.SkipWithError(renderer.error().message.c_str());
-    return;
-  }
-  Renderer& r = **renderer;
+  const auto renderer = kelvanor::bench::open_bench_renderer(state, 320, 240);
+  if (!renderer) return;
+  Renderer& r = *renderer;
   const auto list = busy_primitive_list();
   for (auto _ : state) {
     auto records = kelvanor::renderer::build_effect_records(list, r.camera(), r.texture_cache(),

@@ -707,28 +707,12 @@ TEST_F(EffectSolidPrimitivesTest, RecordsKeepTheirKindOrderTextureAndDepthPoint)
 constexpr int kFrameWidth = 128;
 constexpr int kFrameHeight = 96;
 
-// A flat 4 × 4 ground of cell size 10 (x and z from 0 to 40) with one
-// texture, white surface colours and a full-brightness lightmap.
-test_support::map_files::GndLayout plain_ground() {
-  test_support::map_files::GndLayout g;
-  g.width = g.height = 4;
-  g.zoom = 10;
-  g.textures = {"ground.bmp"};
-  g.lightmap_count = 1;
-  g.lightmap_bytes.assign(64, 255);
-  g.lightmap_bytes.resize(256, 0);
-  g.surfaces = {test_support::map_files::GndSurfaceLayout{
-      {0, 1, 0, 1}, {0, 0, 1, 1}, 0, 0, {255, 255, 255, 255}}};
-  g.cells.assign(16, test_support::map_files::GndCellLayout{{0, 0, 0, 0}, 0, -1, -1});
-  return g;
-}
-
 class EffectSolidFrameTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(renderer);
     ASSERT_TRUE(archive.ok());
-    ASSERT_TRUE(renderer->load_map(testing::parse_test_gnd(plain_ground()),
+    ASSERT_TRUE(renderer->load_map(testing::parse_test_gnd(testing::plain_test_ground()),
                                    testing::parse_test_rsw(testing::lit_world()), *archive, {}));
     auto& camera = renderer->camera();
     camera.target = camera.goal_target = {20.0F, 0.0F, 20.0F};

@@ -25,6 +25,23 @@ inline formats::rsw::RswFile parse_test_rsw(const test_support::map_files::RswLa
   return rsw ? *rsw : formats::rsw::RswFile{};
 }
 
+// A flat 4 × 4 ground of cell size 10 (x and z from 0 to 40, at y = 0)
+// with one texture, "ground.bmp", white surface colours and one lightmap of
+// full brightness and no added colour.
+inline test_support::map_files::GndLayout plain_test_ground() {
+  test_support::map_files::GndLayout g;
+  g.width = g.height = 4;
+  g.zoom = 10;
+  g.textures = {"ground.bmp"};
+  g.lightmap_count = 1;
+  g.lightmap_bytes.assign(64, 255);
+  g.lightmap_bytes.resize(256, 0);
+  g.surfaces = {test_support::map_files::GndSurfaceLayout{
+      {0, 1, 0, 1}, {0, 0, 1, 1}, 0, 0, {255, 255, 255, 255}}};
+  g.cells.assign(16, test_support::map_files::GndCellLayout{{0, 0, 0, 0}, 0, -1, -1});
+  return g;
+}
+
 // A world file of version 2.1 with the sun at longitude 0 and latitude 0,
 // white diffuse light and the given ambient.
 inline test_support::map_files::RswLayout lit_world(std::array<float, 3> ambient = {0.3F, 0.3F,

@@ -55,20 +55,12 @@ constexpr int kHeight = 96;
 constexpr Rgba kClearColor{100, 149, 237, 255};
 constexpr std::array<std::uint8_t, 4> kGroundColor{200, 100, 50, 255};
 
-// A flat 4 × 4 ground of cell size 10 with one texture, white surface
-// colours and one lightmap of full brightness and no added colour. Cell
-// (1, 1) uses the second texture.
+// The plain test ground whose cell (1, 1) uses a second, colour-keyed
+// texture.
 GndLayout flat_ground() {
-  GndLayout g;
-  g.width = g.height = 4;
-  g.zoom = 10;
-  g.textures = {"ground.bmp", "void.bmp"};
-  g.lightmap_count = 1;
-  g.lightmap_bytes.assign(64, 255);
-  g.lightmap_bytes.resize(256, 0);
-  g.surfaces = {GndSurfaceLayout{{0, 1, 0, 1}, {0, 0, 1, 1}, 0, 0, {255, 255, 255, 255}},
-                GndSurfaceLayout{{0, 1, 0, 1}, {0, 0, 1, 1}, 1, 0, {255, 255, 255, 255}}};
-  g.cells.assign(16, GndCellLayout{{0, 0, 0, 0}, 0, -1, -1});
+  auto g = kelvanor::renderer::testing::plain_test_ground();
+  g.textures.push_back("void.bmp");
+  g.surfaces.push_back(GndSurfaceLayout{{0, 1, 0, 1}, {0, 0, 1, 1}, 1, 0, {255, 255, 255, 255}});
   g.cells[1 * 4 + 1].top = 1;
   return g;
 }
