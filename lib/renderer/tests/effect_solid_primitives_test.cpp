@@ -125,6 +125,22 @@ Sphere ball() {
   return s;
 }
 
+// `draw` changed by `edit`, for tables of variations on one shape.
+template <typename Draw, typename Edit>
+Draw edited(Draw draw, Edit edit) {
+  edit(draw);
+  return draw;
+}
+
+// `draw` with the blend and, for the shapes that carry one, the
+// depth-test-off flag.
+template <typename Draw>
+Draw blended(Draw draw, DrawBlend blend, std::uint8_t flag = 0) {
+  draw.blend = blend;
+  if constexpr (requires { draw.bucket_flag; }) draw.bucket_flag = flag;
+  return draw;
+}
+
 // The registry kind that draws each shape.
 std::uint8_t kind_of(const EffectPrimitiveDraw& draw) {
   if (std::holds_alternative<Frustum>(draw)) return 0;
@@ -173,40 +189,27 @@ TEST_F(EffectSolidPrimitivesTest, CountsOfVerticesAndIndices) {
     std::size_t vertices;
     std::size_t indices;
   };
-  auto frustum_of = [](std::uint32_t segments) {
-    auto f = upright_frustum();
-    f.segments = segments;
-    return f;
-  };
-  auto cylinder_of = [](std::uint32_t segments) {
-    auto c = upright_cylinder();
-    c.segments = segments;
-    return c;
-  };
-  auto disc_of = [](float arc) {
-    auto d = flat_disc();
-    d.arc_degrees = arc;
-    return d;
-  };
-  auto sphere_of = [](std::uint32_t rings, std::uint32_t slices) {
-    auto s = ball();
-    s.rings = rings;
-    s.slices = slices;
-    return s;
-  };
   const Row rows[] = {
-      {"frustum of 2 segments draws 3", frustum_of(2), 8, 18},
-      {"frustum of 0 segments draws 3", frustum_of(0), 8, 18},
-      {"frustum of 8 segments", frustum_of(8), 18, 48},
-      {"cylinder of 1 segment draws 3", cylinder_of(1), 8, 18},
-      {"cylinder of 12 segments", cylinder_of(12), 26, 72},
-      {"ground disc, full turn: 32 segments", disc_of(360.0F), 66, 192},
-      {"ground disc, 90 degrees: 8 segments", disc_of(90.0F), 18, 48},
-      {"ground disc, 1 degree: 3 segments", disc_of(1.0F), 8, 18},
-      {"ground disc, over a turn: 32 segments", disc_of(720.0F), 66, 192},
+      {"frustum of 2 segments draws 3", edited(upright_frustum(), [](auto& f) { f.segments = 2; }),
+       8, 18},
+      {"frustum of 0 segments draws 3", edited(upright_frustum(), [](auto& f) { f.segments = 0; }),
+       8, 18},
+      {"frustum of 8 segments", upright_frustum(), 18, 48},
+      {"cylinder of 1 segment draws 3", edited(upright_cylinder(), [](auto& c) { c.segments = 1; }),
+       8, 18},
+      {"cylinder of 12 segments", edited(upright_cylinder(), [](auto& c) { c.segments = 12; }), 26,
+       72},
+      {"ground disc, full turn: 32 segments", flat_disc(), 66, 192},
+      {"ground disc, 90 degrees: 8 segments",
+       edited(flat_disc(), [](auto& d) { d.arc_degrees = 90; }), 18, 48},
+      {"ground disc, 1 degree: 3 segments", edited(flat_disc(), [](auto& d) { d.arc_degrees = 1; }),
+       8, 18},
+      {"ground disc, over a turn: 32 segments",
+       edited(flat_disc(), [](auto& d) { d.arc_degrees = 720; }), 66, 192},
       {"quad horn", horn(), 12, 12},
-      {"sphere of 1 ring and 1 slice: 2 and 3", sphere_of(1, 1), 12, 36},
-      {"sphere of 4 rings and 6 slices", sphere_of(4, 6), 35, 144},
+      {"sphere of 1 ring and 1 slice: 2 and 3",
+       edited(ball(), [](auto& s) { s.rings = s.slices = 1; }), 12, 36},
+      {"sphere of 4 rings and 6 slices", ball(), 35, 144},
   };
   for (const auto& row : rows) {
     const auto records = prepare_one(row.draw);
@@ -237,55 +240,34 @@ TEST_F(EffectSolidPrimitivesTest, StripsPairTheColumnsAndSpheresTheirCells) {
 
 TEST_F(EffectSolidPrimitivesTest, DegenerateDrawsMakeNoRecordAndLogNothing) {
   const float nan = std::numeric_limits<float>::quiet_NaN();
-  auto frustum_with = [](float bottom, float top, float height) {
-    auto f = upright_frustum();
-    f.bottom_radius = bottom;
-    f.top_radius = top;
-    f.height = height;
-    return f;
-  };
-  auto cylinder_with = [](float bottom, float top, float height) {
-    auto c = upright_cylinder();
-    c.bottom_radius = bottom;
-    c.top_radius = top;
-    c.height = height;
-    return c;
-  };
-  auto disc_with = [](float radius, float arc) {
-    auto d = flat_disc();
-    d.radius = radius;
-    d.arc_degrees = arc;
-    return d;
-  };
-  auto horn_with = [](float half, float height) {
-    auto h = horn();
-    h.half_width = half;
-    h.height = height;
-    return h;
-  };
-  auto sphere_with = [](float radius) {
-    auto s = ball();
-    s.radius = radius;
-    return s;
-  };
   struct Row {
     const char* name;
     EffectPrimitiveDraw draw;
   };
   const Row rows[] = {
-      {"frustum of height 0", frustum_with(2, 5, 0)},
-      {"frustum of equal radii and height 0 (no slant)", frustum_with(3, 3, 0)},
-      {"frustum without a radius", frustum_with(0, -1, 4)},
-      {"cylinder of height 0", cylinder_with(3, 1, 0)},
-      {"cylinder without a radius", cylinder_with(0, 0, 6)},
-      {"ground disc of radius 0", disc_with(0, 360)},
-      {"ground disc of no sweep", disc_with(6, 0)},
-      {"ground disc of a negative sweep", disc_with(6, -90)},
-      {"ground disc of a NaN sweep", disc_with(6, nan)},
-      {"quad horn of half size 0", horn_with(0, 5)},
-      {"quad horn of height 0", horn_with(1, 0)},
-      {"sphere of radius 0", sphere_with(0)},
-      {"sphere of NaN radius", sphere_with(nan)},
+      {"frustum of height 0", edited(upright_frustum(), [](auto& f) { f.height = 0; })},
+      {"frustum of equal radii and height 0 (no slant)", edited(upright_frustum(),
+                                                                [](auto& f) {
+                                                                  f.top_radius = 2;
+                                                                  f.height = 0;
+                                                                })},
+      {"frustum without a radius", edited(upright_frustum(),
+                                          [](auto& f) {
+                                            f.bottom_radius = 0;
+                                            f.top_radius = -1;
+                                          })},
+      {"cylinder of height 0", edited(upright_cylinder(), [](auto& c) { c.height = 0; })},
+      {"cylinder without a radius",
+       edited(upright_cylinder(), [](auto& c) { c.bottom_radius = c.top_radius = 0; })},
+      {"ground disc of radius 0", edited(flat_disc(), [](auto& d) { d.radius = 0; })},
+      {"ground disc of no sweep", edited(flat_disc(), [](auto& d) { d.arc_degrees = 0; })},
+      {"ground disc of a negative sweep",
+       edited(flat_disc(), [](auto& d) { d.arc_degrees = -90; })},
+      {"ground disc of a NaN sweep", edited(flat_disc(), [nan](auto& d) { d.arc_degrees = nan; })},
+      {"quad horn of half size 0", edited(horn(), [](auto& h) { h.half_width = 0; })},
+      {"quad horn of height 0", edited(horn(), [](auto& h) { h.height = 0; })},
+      {"sphere of radius 0", edited(ball(), [](auto& s) { s.radius = 0; })},
+      {"sphere of NaN radius", edited(ball(), [nan](auto& s) { s.radius = nan; })},
   };
   test_support::LogCapture logs;
   for (const auto& row : rows) {
@@ -598,54 +580,28 @@ TEST_F(EffectSolidPrimitivesTest, SphereRunsFromTheBottomPoleUp) {
 }
 
 TEST_F(EffectSolidPrimitivesTest, BucketsFollowTheBlendAndTheDepthFlag) {
-  auto sphere_with = [](DrawBlend blend, std::uint8_t flag) {
-    auto s = ball();
-    s.blend = blend;
-    s.bucket_flag = flag;
-    return s;
-  };
-  auto disc_with = [](DrawBlend blend, std::uint8_t flag) {
-    auto d = flat_disc();
-    d.blend = blend;
-    d.bucket_flag = flag;
-    return d;
-  };
-  auto cylinder_with = [](DrawBlend blend) {
-    auto c = upright_cylinder();
-    c.blend = blend;
-    return c;
-  };
-  auto frustum_with = [](DrawBlend blend) {
-    auto f = upright_frustum();
-    f.blend = blend;
-    return f;
-  };
-  auto horn_with = [](DrawBlend blend) {
-    auto h = horn();
-    h.blend = blend;
-    return h;
-  };
   struct Row {
     const char* name;
     EffectPrimitiveDraw draw;
     BlendBucket bucket;
   };
   const Row rows[] = {
-      {"sphere, additive, depth test off", sphere_with(DrawBlend::Additive{}, 1),
+      {"sphere, additive, depth test off", blended(ball(), DrawBlend::Additive{}, 1),
        BlendBucket::AdditiveOnTop},
-      {"sphere, alpha", sphere_with(DrawBlend::Alpha{}, 0), BlendBucket::AlphaDepth},
-      {"sphere, additive last, flag ignored", sphere_with(DrawBlend::AdditiveLast{}, 1),
+      {"sphere, alpha", blended(ball(), DrawBlend::Alpha{}), BlendBucket::AlphaDepth},
+      {"sphere, additive last, flag ignored", blended(ball(), DrawBlend::AdditiveLast{}, 1),
        BlendBucket::AdditiveLast},
-      {"ground disc, plain alpha, depth test off", disc_with(DrawBlend::AlphaPlain{}, 1),
+      {"ground disc, plain alpha, depth test off", blended(flat_disc(), DrawBlend::AlphaPlain{}, 1),
        BlendBucket::AlphaOnTop},
-      {"ground disc, inverse source alpha factors", disc_with(DrawBlend::Factors{5, 6}, 0),
+      {"ground disc, inverse source alpha factors", blended(flat_disc(), DrawBlend::Factors{5, 6}),
        BlendBucket::AlphaDepth},
-      {"cylinder, additive", cylinder_with(DrawBlend::Additive{}), BlendBucket::AdditiveDepth},
-      {"cylinder, additive last", cylinder_with(DrawBlend::AdditiveLast{}),
-       BlendBucket::AdditiveLast},
-      {"frustum, other factors add", frustum_with(DrawBlend::Factors{5, 2}),
+      {"cylinder, additive", blended(upright_cylinder(), DrawBlend::Additive{}),
        BlendBucket::AdditiveDepth},
-      {"quad horn, alpha", horn_with(DrawBlend::Alpha{}), BlendBucket::AlphaDepth},
+      {"cylinder, additive last", blended(upright_cylinder(), DrawBlend::AdditiveLast{}),
+       BlendBucket::AdditiveLast},
+      {"frustum, other factors add", blended(upright_frustum(), DrawBlend::Factors{5, 2}),
+       BlendBucket::AdditiveDepth},
+      {"quad horn, alpha", blended(horn(), DrawBlend::Alpha{}), BlendBucket::AlphaDepth},
   };
   for (const auto& row : rows) {
     const auto records = prepare_one(row.draw);
