@@ -5,6 +5,7 @@
 #include <kelvanor/test_support/map_writers.hpp>
 
 #include "gl_fixture.hpp"
+#include "map_fixture.hpp"
 #include "test_archive.hpp"
 
 #include <gtest/gtest.h>
@@ -29,7 +30,10 @@ using kelvanor::renderer::SpriteUniforms;
 using kelvanor::renderer::WorldMode;
 using kelvanor::renderer::testing::Encoding;
 using kelvanor::renderer::testing::Files;
+using kelvanor::renderer::testing::lit_world;
 using kelvanor::renderer::testing::open_renderer;
+using kelvanor::renderer::testing::parse_test_gnd;
+using kelvanor::renderer::testing::parse_test_rsw;
 using kelvanor::renderer::testing::read_as;
 using kelvanor::renderer::testing::solid_image;
 using kelvanor::renderer::testing::TestArchive;
@@ -51,48 +55,14 @@ constexpr int kHeight = 96;
 constexpr Rgba kClearColor{100, 149, 237, 255};
 constexpr std::array<std::uint8_t, 4> kGroundColor{200, 100, 50, 255};
 
-// A flat 4 × 4 ground of cell size 10 with one texture, white surface
-// colours and one lightmap of full brightness and no added colour. Cell
-// (1, 1) uses the second texture.
+// The plain test ground whose cell (1, 1) uses a second, colour-keyed
+// texture.
 GndLayout flat_ground() {
-  GndLayout g;
-  g.width = g.height = 4;
-  g.zoom = 10;
-  g.textures = {"ground.bmp", "void.bmp"};
-  g.lightmap_count = 1;
-  g.lightmap_bytes.assign(64, 255);
-  g.lightmap_bytes.resize(256, 0);
-  g.surfaces = {GndSurfaceLayout{{0, 1, 0, 1}, {0, 0, 1, 1}, 0, 0, {255, 255, 255, 255}},
-                GndSurfaceLayout{{0, 1, 0, 1}, {0, 0, 1, 1}, 1, 0, {255, 255, 255, 255}}};
-  g.cells.assign(16, GndCellLayout{{0, 0, 0, 0}, 0, -1, -1});
+  auto g = kelvanor::renderer::testing::plain_test_ground();
+  g.textures.push_back("void.bmp");
+  g.surfaces.push_back(GndSurfaceLayout{{0, 1, 0, 1}, {0, 0, 1, 1}, 1, 0, {255, 255, 255, 255}});
   g.cells[1 * 4 + 1].top = 1;
   return g;
-}
-
-GndFile parse_gnd(const GndLayout& layout) {
-  auto gnd = GndFile::parse(kelvanor::test_support::map_files::write_gnd(layout));
-  EXPECT_TRUE(gnd.has_value()) << gnd.error().to_string();
-  return gnd ? *gnd : GndFile{};
-}
-
-RswFile parse_rsw(const RswLayout& layout) {
-  auto rsw = RswFile::parse(kelvanor::test_support::map_files::write_rsw(layout).bytes);
-  EXPECT_TRUE(rsw.has_value()) << rsw.error().to_string();
-  return rsw ? *rsw : RswFile{};
-}
-
-// A world file of version 2.1 with the sun at longitude 0 and latitude 0,
-// white diffuse light and the given ambient.
-RswLayout world(std::array<float, 3> ambient = {0.3F, 0.3F, 0.3F}) {
-  RswLayout l;
-  l.fourth = "map.src";
-  l.water_level = 0;
-  l.waves = RswLayout::Waves{-1, 0, 0, 0};
-  l.water_animation = 3;
-  l.light = RswLayout::Light{0, 0, {1, 1, 1}, ambient};
-  l.opacity = 1;
-  l.ground = std::array<std::int32_t, 4>{0, 0, 0, 0};
-  return l;
 }
 
 Files ground_files() {
@@ -134,7 +104,8 @@ class MapLoadTest : public ::testing::Test {
 };
 
 TEST_F(MapLoadTest, FirstMapOnScreen) {
-  ASSERT_TRUE(renderer->load_map(parse_gnd(flat_ground()), parse_rsw(world()), *archive, {}));
+  ASSERT_TRUE(
+      renderer->load_map(parse_test_gnd(flat_ground()), parse_test_rsw(lit_world()), *archive, {}));
   EXPECT_EQ(renderer->world_mode(), WorldMode::Map);
   draw();
   const auto pixels = renderer->device().read_pixels();
@@ -152,7 +123,8 @@ TEST_F(MapLoadTest, FirstMapOnScreen) {
 }
 
 TEST_F(MapLoadTest, NextMapDrawsItsOwnGroundAfterTheFirstIsGone) {
-  ASSERT_TRUE(renderer->load_map(parse_gnd(flat_ground()), parse_rsw(world()), *archive, {}));
+  ASSERT_TRUE(
+      renderer->load_map(parse_test_gnd(flat_ground()), parse_test_rsw(lit_world()), *archive, {}));
   draw();
   renderer->unload_map();
   // A smaller ground of the colour-keyed texture only: nothing of the first
@@ -160,7 +132,7 @@ TEST_F(MapLoadTest, NextMapDrawsItsOwnGroundAfterTheFirstIsGone) {
   auto g = flat_ground();
   g.width = g.height = 2;
   g.cells.assign(4, GndCellLayout{{0, 0, 0, 0}, 1, -1, -1});
-  ASSERT_TRUE(renderer->load_map(parse_gnd(g), parse_rsw(world()), *archive, {}));
+  ASSERT_TRUE(renderer->load_map(parse_test_gnd(g), parse_test_rsw(lit_world()), *archive, {}));
   draw();
   EXPECT_TRUE(kelvanor::test_support::frame_is_uniform(renderer->device().read_pixels(), kWidth,
                                                        kHeight, kClearColor));
@@ -169,7 +141,8 @@ TEST_F(MapLoadTest, NextMapDrawsItsOwnGroundAfterTheFirstIsGone) {
 TEST_F(MapLoadTest, FogMovesAFarPixelTowardTheFogColour) {
   // Fog from 10 units to twice the distance of the point minus 10, so the
   // point lies half-way into it.
-  ASSERT_TRUE(renderer->load_map(parse_gnd(flat_ground()), parse_rsw(world()), *archive, {}));
+  ASSERT_TRUE(
+      renderer->load_map(parse_test_gnd(flat_ground()), parse_test_rsw(lit_world()), *archive, {}));
   renderer->camera().aspect = static_cast<float>(kWidth) / kHeight;
   const auto eye = renderer->camera().eye();
   const float dx = 25 - eye.x;
@@ -228,9 +201,9 @@ TEST_F(MapLoadTest, SunDirectionFromTheWorldFile) {
       {std::pair{90, 45}, {0, -0.7071068F, -0.7071068F}},
       {std::pair{180, 90}, {1, 0, 0}},
   };
-  const auto gnd = parse_gnd(flat_ground());
+  const auto gnd = parse_test_gnd(flat_ground());
   for (const auto& c : cases) {
-    auto layout = world();
+    auto layout = lit_world();
     if (c.angles) {
       layout.light->longitude = c.angles->first;
       layout.light->latitude = c.angles->second;
@@ -244,7 +217,7 @@ TEST_F(MapLoadTest, SunDirectionFromTheWorldFile) {
       layout.waves.reset();
       layout.water_animation.reset();
     }
-    ASSERT_TRUE(renderer->load_map(gnd, parse_rsw(layout), *archive, {}));
+    ASSERT_TRUE(renderer->load_map(gnd, parse_test_rsw(layout), *archive, {}));
     const auto light = uploaded_light();
     for (std::size_t i = 0; i < 3; ++i) EXPECT_NEAR(light.light_dir[i], c.expected[i], 1e-5) << i;
     EXPECT_EQ(light.light_dir[3], 0.0F);
@@ -253,8 +226,8 @@ TEST_F(MapLoadTest, SunDirectionFromTheWorldFile) {
 }
 
 TEST_F(MapLoadTest, LightmapSwitchRaisesTheAmbientAndBack) {
-  ASSERT_TRUE(renderer->load_map(parse_gnd(flat_ground()), parse_rsw(world({0.8F, 0.5F, 0.3F})),
-                                 *archive, {}));
+  ASSERT_TRUE(renderer->load_map(parse_test_gnd(flat_ground()),
+                                 parse_test_rsw(lit_world({0.8F, 0.5F, 0.3F})), *archive, {}));
   EXPECT_FALSE(renderer->toggle_lightmap());
   auto light = uploaded_light();
   EXPECT_NEAR(light.ambient_color[0], 1.0F, 1e-6);
@@ -272,14 +245,15 @@ TEST_F(MapLoadTest, LightmapSwitchRaisesTheAmbientAndBack) {
 
   // A map loaded while lightmaps are off starts with them off.
   renderer->set_lightmap_enabled(false);
-  ASSERT_TRUE(renderer->load_map(parse_gnd(flat_ground()), parse_rsw(world({0.8F, 0.5F, 0.3F})),
-                                 *archive, {}));
+  ASSERT_TRUE(renderer->load_map(parse_test_gnd(flat_ground()),
+                                 parse_test_rsw(lit_world({0.8F, 0.5F, 0.3F})), *archive, {}));
   EXPECT_FALSE(renderer->ground()->lightmaps_enabled());
   EXPECT_NEAR(uploaded_light().ambient_color[1], 0.75F, 1e-6);
 }
 
 TEST_F(MapLoadTest, DayNightColourStaysUntilTheNextMap) {
-  ASSERT_TRUE(renderer->load_map(parse_gnd(flat_ground()), parse_rsw(world()), *archive, {}));
+  ASSERT_TRUE(
+      renderer->load_map(parse_test_gnd(flat_ground()), parse_test_rsw(lit_world()), *archive, {}));
   renderer->set_day_night({0.5F, 0.4F, 0.3F}, {0.7F, 0.6F, 0.5F});
   auto light = uploaded_light();
   EXPECT_EQ(light.diffuse_color[0], 0.5F);
@@ -296,7 +270,8 @@ TEST_F(MapLoadTest, DayNightColourStaysUntilTheNextMap) {
   EXPECT_EQ(uploaded_light().diffuse_color[1], 0.4F);
   // A map load brings the map's own light.
   renderer->set_lightmap_enabled(true);
-  ASSERT_TRUE(renderer->load_map(parse_gnd(flat_ground()), parse_rsw(world()), *archive, {}));
+  ASSERT_TRUE(
+      renderer->load_map(parse_test_gnd(flat_ground()), parse_test_rsw(lit_world()), *archive, {}));
   EXPECT_EQ(uploaded_light().diffuse_color[1], 1.0F);
 
   renderer->set_sprite_upscale(true);
@@ -323,7 +298,7 @@ TEST_F(MapLoadTest, CellLightPictureOnlyFromVersion17WithLightmaps) {
       g.lightmap_count = 0;
       g.lightmap_bytes.clear();
     }
-    ASSERT_TRUE(renderer->load_map(parse_gnd(g), parse_rsw(world()), *archive, {}));
+    ASSERT_TRUE(renderer->load_map(parse_test_gnd(g), parse_test_rsw(lit_world()), *archive, {}));
     const auto& globals = renderer->global_uniforms();
     EXPECT_EQ(globals.has_cell_light_picture(), c.picture);
     EXPECT_EQ(globals.cell_light_texture().width(), c.picture ? 29u : 1u);
@@ -335,10 +310,11 @@ TEST_F(MapLoadTest, CellLightPictureOnlyFromVersion17WithLightmaps) {
 
 TEST_F(MapLoadTest, PointLightsAndCameraTarget) {
   LogCapture log;
-  auto layout = world();
+  auto layout = lit_world();
   layout.objects = {RswLightLayout{"lamp", {10, -20, 30}, {0.25F, 0.5F, 1}, 50},
                     RswLightLayout{"torch", {-10, 0, 0}, {1, 0, 0}, 20}};
-  ASSERT_TRUE(renderer->load_map(parse_gnd(flat_ground()), parse_rsw(layout), *archive, {}));
+  ASSERT_TRUE(
+      renderer->load_map(parse_test_gnd(flat_ground()), parse_test_rsw(layout), *archive, {}));
   // Cell size 10: world units = file units × 1, shifted to the map's centre.
   const auto& buffer = renderer->global_uniforms().point_light_buffer();
   const auto bytes = buffer.read_back(0, 2 * sizeof(PointLightGpu));
@@ -358,7 +334,8 @@ TEST_F(MapLoadTest, PointLightsAndCameraTarget) {
 
 TEST_F(MapLoadTest, ShortCellListIsRefusedAndThePreviousMapStays) {
   const FogEntry fog{0.1F, 0.9F, {1, 0, 0}, 0};
-  ASSERT_TRUE(renderer->load_map(parse_gnd(flat_ground()), parse_rsw(world()), *archive, fog));
+  ASSERT_TRUE(renderer->load_map(parse_test_gnd(flat_ground()), parse_test_rsw(lit_world()),
+                                 *archive, fog));
   renderer->set_world_mode(WorldMode::Nothing);
   GndFile damaged;
   damaged.width = 8;
@@ -366,7 +343,8 @@ TEST_F(MapLoadTest, ShortCellListIsRefusedAndThePreviousMapStays) {
   damaged.zoom = 5;
   damaged.cubes.resize(10);
   LogCapture log;
-  EXPECT_FALSE(renderer->load_map(damaged, parse_rsw(world({0.9F, 0.9F, 0.9F})), *archive, {}));
+  EXPECT_FALSE(
+      renderer->load_map(damaged, parse_test_rsw(lit_world({0.9F, 0.9F, 0.9F})), *archive, {}));
   EXPECT_EQ(log.texts(spdlog::level::err).size(), 1u);
   EXPECT_TRUE(renderer->fog().has_value());
   EXPECT_EQ(renderer->camera().target.x, 20.0F);
@@ -379,7 +357,7 @@ TEST_F(MapLoadTest, ShortCellListIsRefusedAndThePreviousMapStays) {
 TEST_F(MapLoadTest, GroundWithoutFacesDrawsNothing) {
   auto g = flat_ground();
   for (auto& cell : g.cells) cell.top = -1;
-  ASSERT_TRUE(renderer->load_map(parse_gnd(g), parse_rsw(world()), *archive, {}));
+  ASSERT_TRUE(renderer->load_map(parse_test_gnd(g), parse_test_rsw(lit_world()), *archive, {}));
   EXPECT_FALSE(renderer->ground()->has_buffers());
   draw();
   EXPECT_TRUE(kelvanor::test_support::frame_is_uniform(renderer->device().read_pixels(), kWidth,
@@ -397,7 +375,7 @@ TEST_F(MapLoadTest, GroundChunkJustInsideTheViewIsDrawn) {
   for (int y = 0; y < 48; ++y) {
     for (int x = 0; x < 16; ++x) g.cells[static_cast<std::size_t>(y * 48 + x)].top = 0;
   }
-  ASSERT_TRUE(renderer->load_map(parse_gnd(g), parse_rsw(world()), *archive, {}));
+  ASSERT_TRUE(renderer->load_map(parse_test_gnd(g), parse_test_rsw(lit_world()), *archive, {}));
   auto& camera = renderer->camera();
   camera.aspect = static_cast<float>(kWidth) / kHeight;
   // The ground point under the middle of the screen's left and right edges.

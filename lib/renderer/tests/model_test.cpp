@@ -4,6 +4,7 @@
 #include <kelvanor/test_support/rsm_writer.hpp>
 
 #include "gl_fixture.hpp"
+#include "map_fixture.hpp"
 #include "test_archive.hpp"
 
 #include <gtest/gtest.h>
@@ -131,16 +132,7 @@ TEST(ModelMap, StaticModelOnTheGroundBehindARaisedCell) {
   namespace map_files = kelvanor::test_support::map_files;
   constexpr int kMapWidth = 128;
   constexpr int kMapHeight = 96;
-  map_files::GndLayout g;
-  g.width = g.height = 4;
-  g.zoom = 10;
-  g.textures = {"ground.bmp"};
-  g.lightmap_count = 1;
-  g.lightmap_bytes.assign(64, 255);
-  g.lightmap_bytes.resize(256, 0);
-  g.surfaces = {
-      map_files::GndSurfaceLayout{{0, 1, 0, 1}, {0, 0, 1, 1}, 0, 0, {255, 255, 255, 255}}};
-  g.cells.assign(16, map_files::GndCellLayout{{0, 0, 0, 0}, 0, -1, -1});
+  auto g = kelvanor::renderer::testing::plain_test_ground();
   g.cells[1 * 4 + 1].heights = {-30, -30, -30, -30};
 
   map_files::RswLayout w;

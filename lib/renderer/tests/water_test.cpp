@@ -4,6 +4,7 @@
 #include <kelvanor/test_support/map_writers.hpp>
 
 #include "gl_fixture.hpp"
+#include "map_fixture.hpp"
 #include "test_archive.hpp"
 
 #include <gtest/gtest.h>
@@ -165,18 +166,8 @@ constexpr std::array<std::uint8_t, 4> kWaterColor{0, 0, 255, 255};
 
 // The flat 4 × 4 ground of cell size 10 at y = 0 with one texture.
 GndFile flat_ground() {
-  GndLayout g;
-  g.width = g.height = 4;
-  g.zoom = 10;
-  g.textures = {"ground.bmp"};
-  g.lightmap_count = 1;
-  g.lightmap_bytes.assign(64, 255);
-  g.lightmap_bytes.resize(256, 0);
-  g.surfaces = {GndSurfaceLayout{{0, 1, 0, 1}, {0, 0, 1, 1}, 0, 0, {255, 255, 255, 255}}};
-  g.cells.assign(16, GndCellLayout{{0, 0, 0, 0}, 0, -1, -1});
-  auto gnd = GndFile::parse(kelvanor::test_support::map_files::write_gnd(g));
-  EXPECT_TRUE(gnd.has_value());
-  return gnd ? *gnd : GndFile{};
+  return kelvanor::renderer::testing::parse_test_gnd(
+      kelvanor::renderer::testing::plain_test_ground());
 }
 
 // A world with the sun straight down, white light and the given water.
