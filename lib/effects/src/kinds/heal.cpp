@@ -1,0 +1,230 @@
+#include <kelvanor/common/numeric.hpp>
+#include <kelvanor/effects/kinds/heal.hpp>
+#include <kelvanor/effects/random.hpp>
+
+#include <algorithm>
+#include <cmath>
+
+namespace kelvanor::effects {
+
+using models::enums::EffectId;
+
+namespace {
+
+constexpr Float3 kHealBlue{100.0F / 255.0F, 100.0F / 255.0F, 1.0F};
+constexpr Float3 kHealGreen{76.0F / 255.0F, 230.0F / 255.0F, 90.0F / 255.0F};
+
+// radius, height, tilt, start, fade at, start alpha, slot, mode
+constexpr SlotSeed kAbsorbRings[] = {{4.6F, 60, 90, 0, 40, 0, 0, 0},
+                                     {5.0F, 60, 90, 180, 40, 0, 1, 0},
+                                     {5.0F, 18, 50, 60, 40, 0, 2, 0},
+                                     {5.2F, 18, 48, 240, 40, 0, 3, 0}};
+constexpr SlotSeed kTeleportRings[] = {{2.5F, 250, 90, 0, 0, 100.0F / 255.0F, 0, 0},
+                                       {3.5F, 150, 89, 90, 0, 80.0F / 255.0F, 1, 0},
+                                       {4.5F, 70, 88, 180, 0, 60.0F / 255.0F, 2, 0},
+                                       {5.0F, 45, 87, 270, 0, 40.0F / 255.0F, 3, 0}};
+constexpr SlotSeed kHealRings[] = {{4.6F, 40, 90, 0, 60, 0, 0, 0},
+                                   {4.8F, 40, 90, 180, 60, 0, 1, 0}};
+constexpr SlotSeed kHeal2Rings[] = {{4.6F, 60, 90, 0, 60, 0, 0, 0},
+                                    {5.0F, 60, 90, 180, 60, 0, 1, 0},
+                                    {5.0F, 12, 50, 60, 60, 0, 2, 0},
+                                    {5.2F, 12, 48, 240, 60, 0, 3, 0}};
+constexpr SlotSeed kExitRings[] = {{2.5F, 180, 90, 270, 58, 0, 0, 0},
+                                   {3.5F, 70, 88, 180, 60, 0, 1, 0},
+                                   {4.5F, 45, 86, 90, 60, 0, 2, 0},
+                                   {5.0F, 20, 84, 0, 60, 0, 3, 0}};
+constexpr SlotSeed kHeal3Rings[] = {{4.5F, 50, 90, 0, 30, 0, 0, 0},
+                                    {4.7F, 50, 90, 180, 30, 0, 1, 0}};
+constexpr SlotSeed kEntryRings[] = {{3.7F, 30, 90, 0, 1400, 0, 0, 2},
+                                    {3.4F, 30, 90, 90, 1400, 0, 1, 2},
+                                    {3.6F, 4, 10, 180, 1400, 0, 2, 2},
+                                    {3.7F, 4, 5, 270, 1400, 0, 3, 2}};
+constexpr SlotSeed kHeartRings[] = {{2.3F, 12, 86, 0, 175, 0, 0, 0},
+                                    {2.0F, 25, 90, 180, 175, 0, 1, 0}};
+
+// Every set blends additively.
+constexpr HealParams heal_set(std::string_view texture, std::span<const SlotSeed> slots,
+                              const ParticleUpParams* sparkle, Float3 color, float height,
+                              float life, bool alt) {
+  return HealParams{texture, slots, sparkle, color, height, life, DrawBlend::Additive{}, alt};
+}
+
+const HealParams kAbsorbSpirits =
+    heal_set("ring_blue.tga", kAbsorbRings, nullptr, kHealBlue, 0.18F, 82.0F, false);
+const HealParams kTeleportation2 =
+    heal_set("Magic_Violet.tga", kTeleportRings, nullptr, kHealBlue, 0.4F, 105.0F, true);
+const HealParams kHeal =
+    heal_set("alpha_down.tga", kHealRings, &kHealSparkle, kHealGreen, 0.45F, 102.0F, false);
+const HealParams kHeal2 =
+    heal_set("ring_white.tga", kHeal2Rings, &kHealSparkle, kHealGreen, 0.55F, 102.0F, false);
+const HealParams kExit2 =
+    heal_set("ring_purple.tga", kExitRings, nullptr, kHealBlue, 0.15F, 100.0F, false);
+const HealParams kHeal3 =
+    heal_set("alpha_down.tga", kHeal3Rings, nullptr, {1.0F, 1.0F, 1.0F}, 0.2F, 72.0F, false);
+const HealParams kHeal4 =
+    heal_set("ring_white.tga", kAbsorbRings, &kHealSparkle, kHealGreen, 0.55F, 82.0F, false);
+const HealParams kEntry2 =
+    heal_set("ring_blue.tga", kEntryRings, nullptr, kHealBlue, 0.3F, 48.0F, false);
+const HealParams kHeart = heal_set("ring_red.tga", kHeartRings, nullptr,
+                                   {1.0F, 89.0F / 255.0F, 182.0F / 255.0F}, 0.4F, 200.0F, false);
+
+// The remainder by 360 with the sign of x, moved into [0, 360).
+float heal_wrap360(float x) noexcept {
+  const float r = std::fmod(x, 360.0F);
+  return r < 0.0F ? r + 360.0F : r;
+}
+
+float heal_sin_deg(float degrees) noexcept { return std::sin(degrees * kDegreesToRadians); }
+
+}  // namespace
+
+const HealParams* heal_params(EffectId id) {
+  switch (id) {
+    case EffectId::Absorbspirits:
+      return &kAbsorbSpirits;
+    case EffectId::Teleportation2:
+      return &kTeleportation2;
+    case EffectId::Heal:
+      return &kHeal;
+    case EffectId::Heal2:
+      return &kHeal2;
+    case EffectId::Exit2:
+      return &kExit2;
+    case EffectId::Heal3:
+    case EffectId::Smdef:
+      return &kHeal3;
+    case EffectId::Heal4:
+      return &kHeal4;
+    case EffectId::Entry2:
+      return &kEntry2;
+    default:
+      return nullptr;
+  }
+}
+
+const HealParams& heart_heal_params() { return kHeart; }
+
+HealEffect::HealEffect(Float3 position, const HealParams& params)
+    : params_(&params), position_(position) {
+  rings_.reserve(params.slots.size());
+  for (const SlotSeed& seed : params.slots) {
+    RingSlot ring;
+    ring.radius = seed.radius;
+    ring.height = seed.height;
+    ring.tilt_deg = seed.tilt_deg;
+    ring.start_deg = seed.start_deg;
+    ring.alpha = seed.alpha0;
+    ring.fade_at = seed.fade_at;
+    ring.slot = seed.slot;
+    ring.mode = seed.mode;
+    rings_.push_back(ring);
+  }
+  if (params.sparkle != nullptr) sparkle_.emplace(*params.sparkle, position);
+}
+
+void HealEffect::step_ring(RingSlot& ring) const {
+  ring.age += 1;
+  const std::uint32_t c = ring.age;
+  const float t = static_cast<float>(c);
+  const float slot = static_cast<float>(ring.slot);
+  if (params_->alt) {
+    // One swell over 90 steps, swaying, then a quick fade.
+    ring.start_deg = heal_wrap360(ring.start_deg + 5.0F - slot);
+    const float h = 2.0F * t;
+    const float a = heal_sin_deg(std::min(h, 180.0F)) * ring.height;
+    const float phase = ring.slot < 2 ? t + 90.0F * slot : 90.0F * slot + 3.0F * t;
+    const float e = heal_sin_deg(heal_wrap360(phase));
+    for (std::size_t j = 0; j < ring.profile.size(); ++j) {
+      const float sin9 = heal_sin_deg(9.0F * static_cast<float>(j));
+      ring.profile[j] = std::max(a + a * 0.3F * e * sin9, 0.0F);
+    }
+    if (h >= 180.0F) {
+      ring.alpha = std::max(ring.alpha - 10.0F / 255.0F, 0.0F);
+    } else if (h >= 135.0F) {
+      ring.alpha = std::max(ring.alpha - 1.0F / 255.0F, 0.0F);
+    }
+    return;
+  }
+
+  float turn = 0.0F;
+  if (ring.mode == 3) {
+    turn = slot + 6.0F;
+  } else if (ring.mode == 2) {
+    turn = ring.slot == 0 ? 4.0F : (ring.slot == 1 ? 5.0F : slot + 2.0F);
+  }
+  ring.start_deg = heal_wrap360(ring.start_deg + turn);
+
+  if (t >= ring.fade_at) {
+    ring.alpha = std::max(ring.alpha - 2.0F / 255.0F, 0.0F);
+  } else if (c < 16) {
+    const float rise =
+        ring.mode == 2 ? 3.0F / 255.0F : (ring.mode == 3 ? 2.0F / 255.0F : 5.0F / 255.0F);
+    ring.alpha = std::min(ring.alpha + rise, 200.0F / 255.0F);
+  }
+
+  const float g = ring.height;
+  const float d = heal_sin_deg(t);
+  const float d4 = heal_sin_deg(4.0F * t);
+  const float u = ring.slot == 0 ? 4.0F : (ring.slot == 1 ? 3.0F : 2.0F);
+  for (std::size_t j = 0; j < ring.profile.size(); ++j) {
+    const auto wave = [&] {
+      const float angle = std::fmod(34.0F * static_cast<float>(j) + u * t, 360.0F);
+      return g * 0.25F * heal_sin_deg(angle) + g * 0.75F;
+    };
+    float value = 0.0F;
+    if (c <= 90) {
+      if (ring.mode == 3) {
+        value = d * g;
+      } else if (ring.mode == 2) {
+        value = c <= 45 ? d4 * g : 0.0F;
+      } else {
+        value = wave() * d;
+      }
+    } else if (ring.mode == 3) {
+      value = g;
+    } else if (ring.mode != 2) {
+      value = wave();
+    }
+    ring.profile[j] = std::max(value, 0.0F);
+  }
+}
+
+bool HealEffect::update(const FrameContext& context) {
+  elapsed_ += context.dt * 60.0F;
+  const auto end = common::saturating_cast<std::uint32_t>(elapsed_);
+  if (rings_.empty()) steps_ = end;
+  while (steps_ < end) {
+    for (RingSlot& ring : rings_) step_ring(ring);
+    steps_ += 1;
+  }
+  if (sparkle_) sparkle_->update(context);
+  return elapsed_ >= params_->life;
+}
+
+void HealEffect::collect_draws(EffectDrawList& list, const EffectView& view) const {
+  const auto& p = *params_;
+  for (const RingSlot& ring : rings_) {
+    if (!(ring.alpha > 0.0F)) continue;
+    RadialRing draw;
+    draw.color = {p.color[0], p.color[1], p.color[2], ring.alpha};
+    draw.texture = p.texture;
+    draw.center = position_;
+    draw.radius = ring.radius;
+    draw.tilt = ring.tilt_deg * kDegreesToRadians;
+    draw.start_angle = ring.start_deg * kDegreesToRadians;
+    draw.sweep = 6.2831855F;
+    draw.segments = 20;
+    draw.height = p.height;
+    draw.height_profile = ring.profile;
+    draw.blend = p.blend;
+    list.push(draw);
+  }
+  if (sparkle_) sparkle_->collect_draws(list, view);
+}
+
+void HealEffect::set_position(std::array<float, 3> position) {
+  position_ = position;
+  if (sparkle_) sparkle_->set_position(position);
+}
+
+}  // namespace kelvanor::effects

@@ -1,0 +1,167 @@
+#include <kelvanor/effects/kinds/spike_burst.hpp>
+#include <kelvanor/effects/kinds/spike_util.hpp>
+#include <kelvanor/effects/random.hpp>
+
+namespace kelvanor::effects {
+
+namespace {
+
+constexpr std::string_view kSpikeTexture = "alpha_center.tga";
+constexpr float kSpikeAlpha = 200.0F / 255.0F;
+
+// One draw of the burst's generator, from the range (a, b).
+float spike_draw(std::uint32_t& state, float a, float b) noexcept {
+  state = lcg_step(state);
+  return a + lcg_unit(state) * (b - a);
+}
+
+}  // namespace
+
+const SpikeBurstParams kBashSpikes{.late_growth = std::nullopt,
+                                   .late_growth_from = 0.0F,
+                                   .texture = kSpikeTexture,
+                                   .count = 20,
+                                   .spin_min_deg = 1.0F,
+                                   .spin_max_deg = 7.0F,
+                                   .length_min = 2.8F,
+                                   .length_max = 5.6F,
+                                   .growth_min = 0.28F,
+                                   .growth_max = 0.7F,
+                                   .blend = DrawBlend::Alpha{},
+                                   .end_frame = 40.0F,
+                                   .width = 0.5F,
+                                   .alpha = kSpikeAlpha,
+                                   .fade_in_frames = 10.0F,
+                                   .fade_out_from = 26.666668F,
+                                   .y_offset = -5.0F,
+                                   .color = {1.0F, 1.0F, 1.0F}};
+const SpikeBurstParams kFlasherSpikes{.late_growth = std::nullopt,
+                                      .late_growth_from = 0.0F,
+                                      .texture = kSpikeTexture,
+                                      .count = 20,
+                                      .spin_min_deg = 1.0F,
+                                      .spin_max_deg = 7.0F,
+                                      .length_min = 3.5F,
+                                      .length_max = 6.5F,
+                                      .growth_min = 0.8333333F,
+                                      .growth_max = 1.3333334F,
+                                      .blend = DrawBlend::Alpha{},
+                                      .end_frame = 70.0F,
+                                      .width = 0.5F,
+                                      .alpha = kSpikeAlpha,
+                                      .fade_in_frames = 10.0F,
+                                      .fade_out_from = 46.666664F,
+                                      .y_offset = -5.0F,
+                                      .color = {1.0F, 1.0F, 1.0F}};
+const SpikeBurstParams kHasteUpSpikes{.late_growth = SpikeBurstParams::GrowthRange{0.25F, 0.4F},
+                                      .late_growth_from = 40.0F,
+                                      .texture = kSpikeTexture,
+                                      .count = 20,
+                                      .spin_min_deg = 1.0F,
+                                      .spin_max_deg = 7.0F,
+                                      .length_min = 0.0F,
+                                      .length_max = 0.0F,
+                                      .growth_min = 0.64166665F,
+                                      .growth_max = 0.885F,
+                                      .blend = DrawBlend::Alpha{},
+                                      .end_frame = 80.0F,
+                                      .width = 0.35F,
+                                      .alpha = 90.0F / 255.0F,
+                                      .fade_in_frames = 10.0F,
+                                      .fade_out_from = 53.333336F,
+                                      .y_offset = -5.0F,
+                                      .color = {1.0F, 1.0F, 1.0F}};
+const SpikeBurstParams kSummonSlaveSpikes{.late_growth = std::nullopt,
+                                          .late_growth_from = 0.0F,
+                                          .texture = kSpikeTexture,
+                                          .count = 20,
+                                          .spin_min_deg = 1.0F,
+                                          .spin_max_deg = 7.0F,
+                                          .length_min = 6.0F,
+                                          .length_max = 18.0F,
+                                          .growth_min = 0.6F,
+                                          .growth_max = 1.5F,
+                                          .blend = DrawBlend::Alpha{},
+                                          .end_frame = 40.0F,
+                                          .width = 0.5F,
+                                          .alpha = kSpikeAlpha,
+                                          .fade_in_frames = 10.0F,
+                                          .fade_out_from = 26.666668F,
+                                          .y_offset = -12.0F,
+                                          .color = {1.0F, 1.0F, 1.0F}};
+const SpikeBurstParams kTurnUndeadSpikes{.late_growth = std::nullopt,
+                                         .late_growth_from = 0.0F,
+                                         .texture = kSpikeTexture,
+                                         .count = 5,
+                                         .spin_min_deg = 1.0F,
+                                         .spin_max_deg = 7.0F,
+                                         .length_min = 9.0F,
+                                         .length_max = 15.0F,
+                                         .growth_min = -0.3F,
+                                         .growth_max = -0.2F,
+                                         .blend = DrawBlend::Additive{},
+                                         .end_frame = 20.0F,
+                                         .width = 0.3F,
+                                         .alpha = kSpikeAlpha,
+                                         .fade_in_frames = 10.0F,
+                                         .fade_out_from = 13.333334F,
+                                         .y_offset = -5.0F,
+                                         .color = {1.0F, 1.0F, 1.0F}};
+
+std::uint32_t spike_burst_seed(Float3 position) noexcept {
+  return position_seed(position[0], position[2], 0);
+}
+
+SpikeBurst::SpikeBurst(const SpikeBurstParams& params, std::uint32_t seed) : params_(params) {
+  spikes_.reserve(params.count);
+  std::uint32_t state = seed ^ 0x9E3779B9U;
+  for (std::size_t i = 0; i < params.count; ++i) {
+    Spike spike;
+    spike.roll = spike_draw(state, 0.0F, 1.0F) * 360.0F * kDegreesToRadians;
+    // The degree range turns one way, the stored speed the other.
+    spike.spin = spike_draw(state, params.spin_min_deg, params.spin_max_deg) * -kDegreesToRadians;
+    spike.length = spike_draw(state, params.length_min, params.length_max);
+    spike.growth = spike_draw(state, params.growth_min, params.growth_max);
+    if (params.late_growth) {
+      spike.late_growth = spike_draw(state, params.late_growth->min, params.late_growth->max);
+    }
+    spikes_.push_back(spike);
+  }
+}
+
+float SpikeBurst::current_alpha() const noexcept {
+  return fade_in_out(elapsed_, params_.alpha, params_.fade_in_frames, params_.fade_out_from,
+                     params_.end_frame);
+}
+
+void SpikeBurst::collect_draws(EffectDrawList& list, Float3 origin) const {
+  const float a = current_alpha();
+  if (!(a > 0.0F)) return;
+  const float t = elapsed_;
+  const float late_from = params_.late_growth_from;
+  for (const Spike& spike : spikes_) {
+    float length = spike.length + spike.growth * t;
+    if (params_.late_growth && spike.late_growth && t > late_from) {
+      length = spike.length + spike.growth * late_from + *spike.late_growth * (t - late_from);
+    }
+    if (length <= 0.0F) continue;
+    // The turning slows by a third of its start per `end_frame`, summed frame
+    // by frame.
+    const float rotation = spike.roll + spike.spin * t +
+                           (spike.spin / params_.end_frame / -1.5F) * t * (1.0F + t) * 0.5F;
+    BillboardOnTop draw;
+    // The bottom corners carry (1, 1) and (0, 1): the spike's texture is
+    // mirrored along its length.
+    draw.uv = {Float2{0.0F, 0.0F}, Float2{1.0F, 0.0F}, Float2{1.0F, 1.0F}, Float2{0.0F, 1.0F}};
+    draw.color = {params_.color[0], params_.color[1], params_.color[2], a};
+    draw.texture = params_.texture;
+    draw.width = params_.width;
+    draw.height = 2.0F * length;
+    draw.position = {origin[0], origin[1] + params_.y_offset, origin[2]};
+    draw.rotation = rotation;
+    draw.blend = params_.blend;
+    list.push(draw);
+  }
+}
+
+}  // namespace kelvanor::effects
