@@ -76,6 +76,29 @@ float heal_wrap360(float x) noexcept {
 
 float heal_sin_deg(float degrees) noexcept { return std::sin(degrees * kDegreesToRadians); }
 
+// The profile's angles per segment vertex j: sine and cosine of 34j degrees
+// (the wave) and the sine of 9j degrees (the sway). Tabled once, so that a
+// ring step takes a handful of sines rather than one per vertex.
+struct HealProfileAngles {
+  std::array<float, 21> sin34{};
+  std::array<float, 21> cos34{};
+  std::array<float, 21> sin9{};
+};
+
+const HealProfileAngles& heal_profile_angles() {
+  static const HealProfileAngles angles = [] {
+    HealProfileAngles a;
+    for (std::size_t j = 0; j < a.sin34.size(); ++j) {
+      const float deg34 = std::fmod(34.0F * static_cast<float>(j), 360.0F) * kDegreesToRadians;
+      a.sin34[j] = std::sin(deg34);
+      a.cos34[j] = std::cos(deg34);
+      a.sin9[j] = heal_sin_deg(9.0F * static_cast<float>(j));
+    }
+    return a;
+  }();
+  return angles;
+}
+
 }  // namespace
 
 const HealParams* heal_params(EffectId id) {
@@ -134,9 +157,9 @@ void HealEffect::step_ring(RingSlot& ring) const {
     const float a = heal_sin_deg(std::min(h, 180.0F)) * ring.height;
     const float phase = ring.slot < 2 ? t + 90.0F * slot : 90.0F * slot + 3.0F * t;
     const float e = heal_sin_deg(heal_wrap360(phase));
+    const auto& sin9 = heal_profile_angles().sin9;
     for (std::size_t j = 0; j < ring.profile.size(); ++j) {
-      const float sin9 = heal_sin_deg(9.0F * static_cast<float>(j));
-      ring.profile[j] = std::max(a + a * 0.3F * e * sin9, 0.0F);
+      ring.profile[j] = std::max(a + a * 0.3F * e * sin9[j], 0.0F);
     }
     if (h >= 180.0F) {
       ring.alpha = std::max(ring.alpha - 10.0F / 255.0F, 0.0F);
@@ -166,10 +189,17 @@ void HealEffect::step_ring(RingSlot& ring) const {
   const float d = heal_sin_deg(t);
   const float d4 = heal_sin_deg(4.0F * t);
   const float u = ring.slot == 0 ? 4.0F : (ring.slot == 1 ? 3.0F : 2.0F);
+  // The wave W(j) = g/4 × sin(34j + ut degrees) + 3g/4, its sine split by
+  // the angle sum so that the per-vertex angles come from the table.
+  const bool waves = ring.mode != 2 && ring.mode != 3;
+  const float travel = waves ? std::fmod(u * t, 360.0F) * kDegreesToRadians : 0.0F;
+  const float sin_travel = waves ? std::sin(travel) : 0.0F;
+  const float cos_travel = waves ? std::cos(travel) : 1.0F;
+  const auto& angles = heal_profile_angles();
   for (std::size_t j = 0; j < ring.profile.size(); ++j) {
     const auto wave = [&] {
-      const float angle = std::fmod(34.0F * static_cast<float>(j) + u * t, 360.0F);
-      return g * 0.25F * heal_sin_deg(angle) + g * 0.75F;
+      const float sine = angles.sin34[j] * cos_travel + angles.cos34[j] * sin_travel;
+      return g * 0.25F * sine + g * 0.75F;
     };
     float value = 0.0F;
     if (c <= 90) {
