@@ -15,98 +15,60 @@ float spike_draw(std::uint32_t& state, float a, float b) noexcept {
   return a + lcg_unit(state) * (b - a);
 }
 
+// Every set draws the same texture in white, turns 1 to 7 degrees a frame
+// and fades in over 10 frames.
+struct SpikeSetShape {
+  std::size_t count;
+  SpikeBurstParams::GrowthRange length;
+  SpikeBurstParams::GrowthRange growth;
+  std::optional<SpikeBurstParams::GrowthRange> late_growth;
+  float late_growth_from;
+  DrawBlend blend;
+  float end_frame;
+  float width;
+  float alpha;
+  float fade_out_from;
+  float y_offset;
+};
+
+constexpr SpikeBurstParams spike_set(const SpikeSetShape& s) {
+  return SpikeBurstParams{.late_growth = s.late_growth,
+                          .late_growth_from = s.late_growth_from,
+                          .texture = kSpikeTexture,
+                          .count = s.count,
+                          .spin_min_deg = 1.0F,
+                          .spin_max_deg = 7.0F,
+                          .length_min = s.length.min,
+                          .length_max = s.length.max,
+                          .growth_min = s.growth.min,
+                          .growth_max = s.growth.max,
+                          .blend = s.blend,
+                          .end_frame = s.end_frame,
+                          .width = s.width,
+                          .alpha = s.alpha,
+                          .fade_in_frames = 10.0F,
+                          .fade_out_from = s.fade_out_from,
+                          .y_offset = s.y_offset,
+                          .color = {1.0F, 1.0F, 1.0F}};
+}
+
 }  // namespace
 
-const SpikeBurstParams kBashSpikes{.late_growth = std::nullopt,
-                                   .late_growth_from = 0.0F,
-                                   .texture = kSpikeTexture,
-                                   .count = 20,
-                                   .spin_min_deg = 1.0F,
-                                   .spin_max_deg = 7.0F,
-                                   .length_min = 2.8F,
-                                   .length_max = 5.6F,
-                                   .growth_min = 0.28F,
-                                   .growth_max = 0.7F,
-                                   .blend = DrawBlend::Alpha{},
-                                   .end_frame = 40.0F,
-                                   .width = 0.5F,
-                                   .alpha = kSpikeAlpha,
-                                   .fade_in_frames = 10.0F,
-                                   .fade_out_from = 26.666668F,
-                                   .y_offset = -5.0F,
-                                   .color = {1.0F, 1.0F, 1.0F}};
-const SpikeBurstParams kFlasherSpikes{.late_growth = std::nullopt,
-                                      .late_growth_from = 0.0F,
-                                      .texture = kSpikeTexture,
-                                      .count = 20,
-                                      .spin_min_deg = 1.0F,
-                                      .spin_max_deg = 7.0F,
-                                      .length_min = 3.5F,
-                                      .length_max = 6.5F,
-                                      .growth_min = 0.8333333F,
-                                      .growth_max = 1.3333334F,
-                                      .blend = DrawBlend::Alpha{},
-                                      .end_frame = 70.0F,
-                                      .width = 0.5F,
-                                      .alpha = kSpikeAlpha,
-                                      .fade_in_frames = 10.0F,
-                                      .fade_out_from = 46.666664F,
-                                      .y_offset = -5.0F,
-                                      .color = {1.0F, 1.0F, 1.0F}};
-const SpikeBurstParams kHasteUpSpikes{.late_growth = SpikeBurstParams::GrowthRange{0.25F, 0.4F},
-                                      .late_growth_from = 40.0F,
-                                      .texture = kSpikeTexture,
-                                      .count = 20,
-                                      .spin_min_deg = 1.0F,
-                                      .spin_max_deg = 7.0F,
-                                      .length_min = 0.0F,
-                                      .length_max = 0.0F,
-                                      .growth_min = 0.64166665F,
-                                      .growth_max = 0.885F,
-                                      .blend = DrawBlend::Alpha{},
-                                      .end_frame = 80.0F,
-                                      .width = 0.35F,
-                                      .alpha = 90.0F / 255.0F,
-                                      .fade_in_frames = 10.0F,
-                                      .fade_out_from = 53.333336F,
-                                      .y_offset = -5.0F,
-                                      .color = {1.0F, 1.0F, 1.0F}};
-const SpikeBurstParams kSummonSlaveSpikes{.late_growth = std::nullopt,
-                                          .late_growth_from = 0.0F,
-                                          .texture = kSpikeTexture,
-                                          .count = 20,
-                                          .spin_min_deg = 1.0F,
-                                          .spin_max_deg = 7.0F,
-                                          .length_min = 6.0F,
-                                          .length_max = 18.0F,
-                                          .growth_min = 0.6F,
-                                          .growth_max = 1.5F,
-                                          .blend = DrawBlend::Alpha{},
-                                          .end_frame = 40.0F,
-                                          .width = 0.5F,
-                                          .alpha = kSpikeAlpha,
-                                          .fade_in_frames = 10.0F,
-                                          .fade_out_from = 26.666668F,
-                                          .y_offset = -12.0F,
-                                          .color = {1.0F, 1.0F, 1.0F}};
-const SpikeBurstParams kTurnUndeadSpikes{.late_growth = std::nullopt,
-                                         .late_growth_from = 0.0F,
-                                         .texture = kSpikeTexture,
-                                         .count = 5,
-                                         .spin_min_deg = 1.0F,
-                                         .spin_max_deg = 7.0F,
-                                         .length_min = 9.0F,
-                                         .length_max = 15.0F,
-                                         .growth_min = -0.3F,
-                                         .growth_max = -0.2F,
-                                         .blend = DrawBlend::Additive{},
-                                         .end_frame = 20.0F,
-                                         .width = 0.3F,
-                                         .alpha = kSpikeAlpha,
-                                         .fade_in_frames = 10.0F,
-                                         .fade_out_from = 13.333334F,
-                                         .y_offset = -5.0F,
-                                         .color = {1.0F, 1.0F, 1.0F}};
+// clang-format off
+// count, length, growth, late growth and its start, blend, end frame, width,
+// peak alpha, fade-out start, height offset
+const SpikeBurstParams kBashSpikes = spike_set({20, {2.8F, 5.6F}, {0.28F, 0.7F}, std::nullopt, 0.0F,
+    DrawBlend::Alpha{}, 40.0F, 0.5F, kSpikeAlpha, 26.666668F, -5.0F});
+const SpikeBurstParams kFlasherSpikes = spike_set({20, {3.5F, 6.5F}, {0.8333333F, 1.3333334F},
+    std::nullopt, 0.0F, DrawBlend::Alpha{}, 70.0F, 0.5F, kSpikeAlpha, 46.666664F, -5.0F});
+const SpikeBurstParams kHasteUpSpikes = spike_set({20, {0.0F, 0.0F}, {0.64166665F, 0.885F},
+    SpikeBurstParams::GrowthRange{0.25F, 0.4F}, 40.0F, DrawBlend::Alpha{}, 80.0F, 0.35F,
+    90.0F / 255.0F, 53.333336F, -5.0F});
+const SpikeBurstParams kSummonSlaveSpikes = spike_set({20, {6.0F, 18.0F}, {0.6F, 1.5F},
+    std::nullopt, 0.0F, DrawBlend::Alpha{}, 40.0F, 0.5F, kSpikeAlpha, 26.666668F, -12.0F});
+const SpikeBurstParams kTurnUndeadSpikes = spike_set({5, {9.0F, 15.0F}, {-0.3F, -0.2F},
+    std::nullopt, 0.0F, DrawBlend::Additive{}, 20.0F, 0.3F, kSpikeAlpha, 13.333334F, -5.0F});
+// clang-format on
 
 std::uint32_t spike_burst_seed(Float3 position) noexcept {
   return position_seed(position[0], position[2], 0);
