@@ -15,32 +15,32 @@ constexpr Float3 kHealBlue{100.0F / 255.0F, 100.0F / 255.0F, 1.0F};
 constexpr Float3 kHealGreen{76.0F / 255.0F, 230.0F / 255.0F, 90.0F / 255.0F};
 
 // radius, height, tilt, start, fade at, start alpha, slot, mode
-constexpr SlotSeed kAbsorbRings[] = {{4.6F, 60, 90, 0, 40, 0, 0, 0},
-                                     {5.0F, 60, 90, 180, 40, 0, 1, 0},
-                                     {5.0F, 18, 50, 60, 40, 0, 2, 0},
-                                     {5.2F, 18, 48, 240, 40, 0, 3, 0}};
-constexpr SlotSeed kTeleportRings[] = {{2.5F, 250, 90, 0, 0, 100.0F / 255.0F, 0, 0},
-                                       {3.5F, 150, 89, 90, 0, 80.0F / 255.0F, 1, 0},
-                                       {4.5F, 70, 88, 180, 0, 60.0F / 255.0F, 2, 0},
-                                       {5.0F, 45, 87, 270, 0, 40.0F / 255.0F, 3, 0}};
-constexpr SlotSeed kHealRings[] = {{4.6F, 40, 90, 0, 60, 0, 0, 0},
-                                   {4.8F, 40, 90, 180, 60, 0, 1, 0}};
-constexpr SlotSeed kHeal2Rings[] = {{4.6F, 60, 90, 0, 60, 0, 0, 0},
-                                    {5.0F, 60, 90, 180, 60, 0, 1, 0},
-                                    {5.0F, 12, 50, 60, 60, 0, 2, 0},
-                                    {5.2F, 12, 48, 240, 60, 0, 3, 0}};
-constexpr SlotSeed kExitRings[] = {{2.5F, 180, 90, 270, 58, 0, 0, 0},
-                                   {3.5F, 70, 88, 180, 60, 0, 1, 0},
-                                   {4.5F, 45, 86, 90, 60, 0, 2, 0},
-                                   {5.0F, 20, 84, 0, 60, 0, 3, 0}};
-constexpr SlotSeed kHeal3Rings[] = {{4.5F, 50, 90, 0, 30, 0, 0, 0},
-                                    {4.7F, 50, 90, 180, 30, 0, 1, 0}};
-constexpr SlotSeed kEntryRings[] = {{3.7F, 30, 90, 0, 1400, 0, 0, 2},
-                                    {3.4F, 30, 90, 90, 1400, 0, 1, 2},
-                                    {3.6F, 4, 10, 180, 1400, 0, 2, 2},
-                                    {3.7F, 4, 5, 270, 1400, 0, 3, 2}};
-constexpr SlotSeed kHeartRings[] = {{2.3F, 12, 86, 0, 175, 0, 0, 0},
-                                    {2.0F, 25, 90, 180, 175, 0, 1, 0}};
+constexpr SlotSeed kHealSeedsAbsorb[] = {{4.6F, 60, 90, 0, 40, 0, 0, 0},
+                                         {5.0F, 60, 90, 180, 40, 0, 1, 0},
+                                         {5.0F, 18, 50, 60, 40, 0, 2, 0},
+                                         {5.2F, 18, 48, 240, 40, 0, 3, 0}};
+constexpr SlotSeed kHealSeedsTeleport[] = {{2.5F, 250, 90, 0, 0, 100.0F / 255.0F, 0, 0},
+                                           {3.5F, 150, 89, 90, 0, 80.0F / 255.0F, 1, 0},
+                                           {4.5F, 70, 88, 180, 0, 60.0F / 255.0F, 2, 0},
+                                           {5.0F, 45, 87, 270, 0, 40.0F / 255.0F, 3, 0}};
+constexpr SlotSeed kHealSeedsHeal[] = {{4.6F, 40, 90, 0, 60, 0, 0, 0},
+                                       {4.8F, 40, 90, 180, 60, 0, 1, 0}};
+constexpr SlotSeed kHealSeedsHeal2[] = {{4.6F, 60, 90, 0, 60, 0, 0, 0},
+                                        {5.0F, 60, 90, 180, 60, 0, 1, 0},
+                                        {5.0F, 12, 50, 60, 60, 0, 2, 0},
+                                        {5.2F, 12, 48, 240, 60, 0, 3, 0}};
+constexpr SlotSeed kHealSeedsExit[] = {{2.5F, 180, 90, 270, 58, 0, 0, 0},
+                                       {3.5F, 70, 88, 180, 60, 0, 1, 0},
+                                       {4.5F, 45, 86, 90, 60, 0, 2, 0},
+                                       {5.0F, 20, 84, 0, 60, 0, 3, 0}};
+constexpr SlotSeed kHealSeedsHeal3[] = {{4.5F, 50, 90, 0, 30, 0, 0, 0},
+                                        {4.7F, 50, 90, 180, 30, 0, 1, 0}};
+constexpr SlotSeed kHealSeedsEntry[] = {{3.7F, 30, 90, 0, 1400, 0, 0, 2},
+                                        {3.4F, 30, 90, 90, 1400, 0, 1, 2},
+                                        {3.6F, 4, 10, 180, 1400, 0, 2, 2},
+                                        {3.7F, 4, 5, 270, 1400, 0, 3, 2}};
+constexpr SlotSeed kHealSeedsHeart[] = {{2.3F, 12, 86, 0, 175, 0, 0, 0},
+                                        {2.0F, 25, 90, 180, 175, 0, 1, 0}};
 
 // Every set blends additively.
 constexpr HealParams heal_set(std::string_view texture, std::span<const SlotSeed> slots,
@@ -49,24 +49,25 @@ constexpr HealParams heal_set(std::string_view texture, std::span<const SlotSeed
   return HealParams{texture, slots, sparkle, color, height, life, DrawBlend::Additive{}, alt};
 }
 
-const HealParams kAbsorbSpirits =
-    heal_set("ring_blue.tga", kAbsorbRings, nullptr, kHealBlue, 0.18F, 82.0F, false);
-const HealParams kTeleportation2 =
-    heal_set("Magic_Violet.tga", kTeleportRings, nullptr, kHealBlue, 0.4F, 105.0F, true);
-const HealParams kHeal =
-    heal_set("alpha_down.tga", kHealRings, &kHealSparkle, kHealGreen, 0.45F, 102.0F, false);
-const HealParams kHeal2 =
-    heal_set("ring_white.tga", kHeal2Rings, &kHealSparkle, kHealGreen, 0.55F, 102.0F, false);
-const HealParams kExit2 =
-    heal_set("ring_purple.tga", kExitRings, nullptr, kHealBlue, 0.15F, 100.0F, false);
-const HealParams kHeal3 =
-    heal_set("alpha_down.tga", kHeal3Rings, nullptr, {1.0F, 1.0F, 1.0F}, 0.2F, 72.0F, false);
-const HealParams kHeal4 =
-    heal_set("ring_white.tga", kAbsorbRings, &kHealSparkle, kHealGreen, 0.55F, 82.0F, false);
-const HealParams kEntry2 =
-    heal_set("ring_blue.tga", kEntryRings, nullptr, kHealBlue, 0.3F, 48.0F, false);
-const HealParams kHeart = heal_set("ring_red.tga", kHeartRings, nullptr,
-                                   {1.0F, 89.0F / 255.0F, 182.0F / 255.0F}, 0.4F, 200.0F, false);
+const HealParams kHealSetAbsorbSpirits =
+    heal_set("ring_blue.tga", kHealSeedsAbsorb, nullptr, kHealBlue, 0.18F, 82.0F, false);
+const HealParams kHealSetTeleportation2 =
+    heal_set("Magic_Violet.tga", kHealSeedsTeleport, nullptr, kHealBlue, 0.4F, 105.0F, true);
+const HealParams kHealSetHeal =
+    heal_set("alpha_down.tga", kHealSeedsHeal, &kHealSparkle, kHealGreen, 0.45F, 102.0F, false);
+const HealParams kHealSetHeal2 =
+    heal_set("ring_white.tga", kHealSeedsHeal2, &kHealSparkle, kHealGreen, 0.55F, 102.0F, false);
+const HealParams kHealSetExit2 =
+    heal_set("ring_purple.tga", kHealSeedsExit, nullptr, kHealBlue, 0.15F, 100.0F, false);
+const HealParams kHealSetHeal3 =
+    heal_set("alpha_down.tga", kHealSeedsHeal3, nullptr, {1.0F, 1.0F, 1.0F}, 0.2F, 72.0F, false);
+const HealParams kHealSetHeal4 =
+    heal_set("ring_white.tga", kHealSeedsAbsorb, &kHealSparkle, kHealGreen, 0.55F, 82.0F, false);
+const HealParams kHealSetEntry2 =
+    heal_set("ring_blue.tga", kHealSeedsEntry, nullptr, kHealBlue, 0.3F, 48.0F, false);
+const HealParams kHealSetHeart =
+    heal_set("ring_red.tga", kHealSeedsHeart, nullptr, {1.0F, 89.0F / 255.0F, 182.0F / 255.0F},
+             0.4F, 200.0F, false);
 
 // The remainder by 360 with the sign of x, moved into [0, 360).
 float heal_wrap360(float x) noexcept {
@@ -104,28 +105,28 @@ const HealProfileAngles& heal_profile_angles() {
 const HealParams* heal_params(EffectId id) {
   switch (id) {
     case EffectId::Absorbspirits:
-      return &kAbsorbSpirits;
+      return &kHealSetAbsorbSpirits;
     case EffectId::Teleportation2:
-      return &kTeleportation2;
+      return &kHealSetTeleportation2;
     case EffectId::Heal:
-      return &kHeal;
+      return &kHealSetHeal;
     case EffectId::Heal2:
-      return &kHeal2;
+      return &kHealSetHeal2;
     case EffectId::Exit2:
-      return &kExit2;
+      return &kHealSetExit2;
     case EffectId::Heal3:
     case EffectId::Smdef:
-      return &kHeal3;
+      return &kHealSetHeal3;
     case EffectId::Heal4:
-      return &kHeal4;
+      return &kHealSetHeal4;
     case EffectId::Entry2:
-      return &kEntry2;
+      return &kHealSetEntry2;
     default:
       return nullptr;
   }
 }
 
-const HealParams& heart_heal_params() { return kHeart; }
+const HealParams& heart_heal_params() { return kHealSetHeart; }
 
 HealEffect::HealEffect(Float3 position, const HealParams& params)
     : params_(&params), position_(position) {

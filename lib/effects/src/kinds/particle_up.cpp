@@ -26,20 +26,20 @@ constexpr ParticleUpParams particle_up_set(std::string_view texture, std::uint64
                           hold,      copy_color, jitter,      true};
 }
 
-const ParticleUpParams kSprinkleSand = particle_up_set(
+const ParticleUpParams kMotesSprinkleSand = particle_up_set(
     "thunder_center.bmp", 20, 0, 0, 4, 0.8F, 1.2F, 0.2F, 0.4F, {250, 250, 150}, false, {}, true);
-const ParticleUpParams kHpTime = particle_up_set("pok1.tga", 1, 0, 20, 3, 2.5F, 1.5F, 0.2F, 0.2F,
-                                                 {220, 250, 220}, false, {}, false);
-const ParticleUpParams kSpTime = particle_up_set("pok1.tga", 1, 0, 20, 3, 2.5F, 1.5F, 0.2F, 0.2F,
-                                                 {150, 150, 250}, false, {}, false);
-const ParticleUpParams kHated = particle_up_set("pok1.tga", 2, 0, 80, 5, 1.2F, 0.8F, 0.1F, 0.3F,
-                                                {150, 150, 250}, true, {5, 5, 255}, false);
-const ParticleUpParams kSmaReady = particle_up_set("pok1.tga", 2, 40, 120, 5, 1.2F, 0.8F, 0.1F,
-                                                   0.3F, {150, 150, 250}, false, {}, false);
-const ParticleUpParams kSma3 = particle_up_set("thunder_ball_0002.bmp", 1, 0, 0, 4, 1.2F, 0.8F,
-                                               0.1F, 0.2F, {120, 120, 255}, false, {}, false);
-const ParticleUpParams kHated2 = particle_up_set("pok1.tga", 2, 0, 80, 5, 1.2F, 0.8F, 0.1F, 0.3F,
-                                                 {250, 100, 100}, false, {}, false);
+const ParticleUpParams kMotesHpTime = particle_up_set("pok1.tga", 1, 0, 20, 3, 2.5F, 1.5F, 0.2F,
+                                                      0.2F, {220, 250, 220}, false, {}, false);
+const ParticleUpParams kMotesSpTime = particle_up_set("pok1.tga", 1, 0, 20, 3, 2.5F, 1.5F, 0.2F,
+                                                      0.2F, {150, 150, 250}, false, {}, false);
+const ParticleUpParams kMotesHated = particle_up_set(
+    "pok1.tga", 2, 0, 80, 5, 1.2F, 0.8F, 0.1F, 0.3F, {150, 150, 250}, true, {5, 5, 255}, false);
+const ParticleUpParams kMotesSmaReady = particle_up_set("pok1.tga", 2, 40, 120, 5, 1.2F, 0.8F, 0.1F,
+                                                        0.3F, {150, 150, 250}, false, {}, false);
+const ParticleUpParams kMotesSma3 = particle_up_set("thunder_ball_0002.bmp", 1, 0, 0, 4, 1.2F, 0.8F,
+                                                    0.1F, 0.2F, {120, 120, 255}, false, {}, false);
+const ParticleUpParams kMotesHated2 = particle_up_set("pok1.tga", 2, 0, 80, 5, 1.2F, 0.8F, 0.1F,
+                                                      0.3F, {250, 100, 100}, false, {}, false);
 
 }  // namespace
 
@@ -63,19 +63,19 @@ const ParticleUpParams kHealSparkle{.texture = "pok1.tga",
 const ParticleUpParams* particle_up_params(EffectId id) {
   switch (id) {
     case EffectId::Sprinklesand:
-      return &kSprinkleSand;
+      return &kMotesSprinkleSand;
     case EffectId::Hptime:
-      return &kHpTime;
+      return &kMotesHpTime;
     case EffectId::Sptime:
-      return &kSpTime;
+      return &kMotesSpTime;
     case EffectId::Hated:
-      return &kHated;
+      return &kMotesHated;
     case EffectId::SmaReady:
-      return &kSmaReady;
+      return &kMotesSmaReady;
     case EffectId::Sma3:
-      return &kSma3;
+      return &kMotesSma3;
     case EffectId::Hated2:
-      return &kHated2;
+      return &kMotesHated2;
     default:
       return nullptr;
   }
