@@ -179,6 +179,23 @@ TEST(HealEffect, GreenHealSparkleSpawnsFiftyTwoMotesAndOutlivesTheRings) {
   heal.update(heal_frame(0.1F));
   EXPECT_GT(heal.sparkle()->steps(), at_end);
 
+  // Heals kept in a vector (as an embedding kind keeps them) step on
+  // unchanged when the vector grows.
+  std::vector<HealEffect> kept;
+  kept.emplace_back(kHealSpot, *heal_params(EffectId::Heal));
+  kept[0].update(heal_frame(0.25F));
+  for (int i = 0; i < 8; ++i) kept.emplace_back(kHealSpot, *heal_params(EffectId::Heal));
+  HealEffect alone(kHealSpot, *heal_params(EffectId::Heal));
+  alone.update(heal_frame(0.25F));
+  kept[0].update(heal_frame(0.25F));
+  alone.update(heal_frame(0.25F));
+  EffectDrawList kept_draws;
+  EffectDrawList alone_draws;
+  kept[0].collect_draws(kept_draws, EffectView{});
+  alone.collect_draws(alone_draws, EffectView{});
+  EXPECT_EQ(kept_draws.front, alone_draws.front);
+  EXPECT_FALSE(kept_draws.front.empty());
+
   // Moving the heal moves the sparkle's motes with it.
   HealEffect moved(kHealSpot, *heal_params(EffectId::Heal2));
   heal_step_to(moved, 5);

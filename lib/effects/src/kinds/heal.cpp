@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace kelvanor::effects {
 
@@ -145,6 +146,14 @@ HealEffect::HealEffect(Float3 position, const HealParams& params)
   }
   if (params.sparkle != nullptr) sparkle_.emplace(*params.sparkle, position);
 }
+
+HealEffect::HealEffect(HealEffect&& other) noexcept
+    : rings_(std::move(other.rings_)),
+      sparkle_(std::move(other.sparkle_)),
+      params_(other.params_),
+      position_(other.position_),
+      elapsed_(other.elapsed_),
+      steps_(other.steps_) {}
 
 void HealEffect::step_ring(RingSlot& ring) const {
   ring.age += 1;

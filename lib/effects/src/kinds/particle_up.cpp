@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <utility>
 
 namespace kelvanor::effects {
 
@@ -88,6 +89,14 @@ ParticleUpEffect::ParticleUpEffect(const ParticleUpParams& params, Float3 positi
           ((std::bit_cast<std::uint32_t>(position[0]) ^ std::bit_cast<std::uint32_t>(position[2])) &
            ~1U) ^
           0x9a1c0ff1U) {}
+
+ParticleUpEffect::ParticleUpEffect(ParticleUpEffect&& other) noexcept
+    : particles_(std::move(other.particles_)),
+      params_(other.params_),
+      position_(other.position_),
+      rng_(other.rng_),
+      steps_(other.steps_),
+      frame_acc_(other.frame_acc_) {}
 
 void ParticleUpEffect::step() {
   const std::uint32_t n = steps_;

@@ -65,6 +65,9 @@ struct HealParams {
 class HealEffect : public Effect {
  public:
   HealEffect(Float3 position, const HealParams& params);
+  // Movable, so that an embedding kind can keep its heals in a vector.
+  HealEffect(HealEffect&& other) noexcept;
+  HealEffect& operator=(HealEffect&&) = delete;
 
   bool update(const FrameContext& context) override;
   void collect_draws(EffectDrawList& list, const EffectView& view) const override;

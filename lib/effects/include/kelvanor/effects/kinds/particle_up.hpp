@@ -56,6 +56,9 @@ struct ParticleUpMote {
 class ParticleUpEffect : public Effect {
  public:
   ParticleUpEffect(const ParticleUpParams& params, Float3 position);
+  // Movable, so that a heal carrying one can be kept in a vector.
+  ParticleUpEffect(ParticleUpEffect&& other) noexcept;
+  ParticleUpEffect& operator=(ParticleUpEffect&&) = delete;
 
   bool update(const FrameContext& context) override;
   void collect_draws(EffectDrawList& list, const EffectView& view) const override;
