@@ -1,8 +1,13 @@
 #include <kelvanor/effects/factory.hpp>
+#include <kelvanor/effects/kinds/firstaid.hpp>
 #include <kelvanor/effects/kinds/foot.hpp>
 #include <kelvanor/effects/kinds/ghost.hpp>
+#include <kelvanor/effects/kinds/heal.hpp>
+#include <kelvanor/effects/kinds/healsp.hpp>
+#include <kelvanor/effects/kinds/particle_up.hpp>
 #include <kelvanor/effects/kinds/party.hpp>
 #include <kelvanor/effects/kinds/placeholder.hpp>
+#include <kelvanor/effects/kinds/revive.hpp>
 #include <kelvanor/effects/kinds/tarot_card.hpp>
 #include <kelvanor/effects/kinds/temp_result.hpp>
 #include <kelvanor/effects/kinds/wink.hpp>
@@ -70,6 +75,30 @@ std::unique_ptr<Effect> build_ghost(const EffectArgs& args) {
   return std::make_unique<GhostEffect>(*ghost, origin_of(args.endpoints));
 }
 
+std::unique_ptr<Effect> build_heal(const EffectArgs& args) {
+  const HealParams* params = heal_params(args.id);
+  if (params == nullptr) return make_placeholder(args);
+  return std::make_unique<HealEffect>(origin_of(args.endpoints), *params);
+}
+
+std::unique_ptr<Effect> build_particle_up(const EffectArgs& args) {
+  const ParticleUpParams* params = particle_up_params(args.id);
+  if (params == nullptr) return make_placeholder(args);
+  return std::make_unique<ParticleUpEffect>(*params, origin_of(args.endpoints));
+}
+
+std::unique_ptr<Effect> build_healsp(const EffectArgs& args) {
+  return std::make_unique<HealSpEffect>(origin_of(args.endpoints));
+}
+
+std::unique_ptr<Effect> build_revive(const EffectArgs& args) {
+  return std::make_unique<ReviveEffect>(origin_of(args.endpoints));
+}
+
+std::unique_ptr<Effect> build_firstaid(const EffectArgs& args) {
+  return std::make_unique<FirstaidEffect>(origin_of(args.endpoints));
+}
+
 // One builder per identifier slot. Kinds are wired here as they land; an
 // empty slot builds the marker.
 constexpr std::array<EffectBuilder, kEffectBuilderSlots> kEffectBuilders = [] {
@@ -89,6 +118,15 @@ constexpr std::array<EffectBuilder, kEffectBuilderSlots> kEffectBuilders = [] {
   wire({EffectId::TempOk, EffectId::TempFail}, build_temp_result);
   wire({EffectId::Fvoice, EffectId::Wink}, build_wink);
   wire({EffectId::Ghost, EffectId::Bat, EffectId::Bat2}, build_ghost);
+  wire({EffectId::Absorbspirits, EffectId::Teleportation2, EffectId::Heal, EffectId::Heal2,
+        EffectId::Exit2, EffectId::Heal3, EffectId::Heal4, EffectId::Entry2, EffectId::Smdef},
+       build_heal);
+  wire({EffectId::Healsp}, build_healsp);
+  wire({EffectId::Revive}, build_revive);
+  wire({EffectId::Firstaid}, build_firstaid);
+  wire({EffectId::Sprinklesand, EffectId::Hptime, EffectId::Sptime, EffectId::Hated,
+        EffectId::SmaReady, EffectId::Sma3, EffectId::Hated2},
+       build_particle_up);
   return table;
 }();
 

@@ -1,13 +1,20 @@
 #include <kelvanor/effects/factory.hpp>
+#include <kelvanor/effects/kinds/firstaid.hpp>
+#include <kelvanor/effects/kinds/heal.hpp>
+#include <kelvanor/effects/kinds/healsp.hpp>
+#include <kelvanor/effects/kinds/particle_up.hpp>
 #include <kelvanor/effects/kinds/placeholder.hpp>
+#include <kelvanor/effects/kinds/revive.hpp>
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstddef>
+#include <functional>
 #include <limits>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 
 namespace {
@@ -88,6 +95,70 @@ TEST(EffectFactory, IdentifiersWithoutAKindGetAMarkerAtTheOrigin) {
   for (const auto id : {EffectId::Party, EffectId::Foot, EffectId::Ghost, EffectId::Wink}) {
     EXPECT_FALSE(factory::make_effect(id, factory_endpoints::At{}, {}, {}, {})->is_placeholder())
         << EffectId(id).as_str();
+  }
+}
+
+// The wired heal identifiers build their own kinds, with the texture of
+// their row.
+TEST(EffectFactory, HealIdentifiersBuildTheirKinds) {
+  using kelvanor::effects::Effect;
+  struct Row {
+    EffectId id;
+    std::function<bool(const Effect&)> is_kind;
+    std::string_view texture;  // the rings' or motes' texture; empty: none checked
+  };
+  const auto heal = [](const Effect& e) {
+    return dynamic_cast<const kelvanor::effects::HealEffect*>(&e) != nullptr;
+  };
+  const auto motes = [](const Effect& e) {
+    return dynamic_cast<const kelvanor::effects::ParticleUpEffect*>(&e) != nullptr;
+  };
+  const Row rows[] = {
+      {EffectId::Absorbspirits, heal, "ring_blue.tga"},
+      {EffectId::Teleportation2, heal, "Magic_Violet.tga"},
+      {EffectId::Heal, heal, "alpha_down.tga"},
+      {EffectId::Heal2, heal, "ring_white.tga"},
+      {EffectId::Exit2, heal, "ring_purple.tga"},
+      {EffectId::Heal3, heal, "alpha_down.tga"},
+      {EffectId::Heal4, heal, "ring_white.tga"},
+      {EffectId::Entry2, heal, "ring_blue.tga"},
+      {EffectId::Smdef, heal, "alpha_down.tga"},
+      {EffectId::Sprinklesand, motes, "thunder_center.bmp"},
+      {EffectId::Hptime, motes, "pok1.tga"},
+      {EffectId::Sptime, motes, "pok1.tga"},
+      {EffectId::Hated, motes, "pok1.tga"},
+      {EffectId::SmaReady, motes, "pok1.tga"},
+      {EffectId::Sma3, motes, "thunder_ball_0002.bmp"},
+      {EffectId::Hated2, motes, "pok1.tga"},
+      {EffectId::Healsp,
+       [](const Effect& e) {
+         return dynamic_cast<const kelvanor::effects::HealSpEffect*>(&e) != nullptr;
+       },
+       {}},
+      {EffectId::Revive,
+       [](const Effect& e) {
+         return dynamic_cast<const kelvanor::effects::ReviveEffect*>(&e) != nullptr;
+       },
+       {}},
+      {EffectId::Firstaid,
+       [](const Effect& e) {
+         return dynamic_cast<const kelvanor::effects::FirstaidEffect*>(&e) != nullptr;
+       },
+       {}},
+  };
+  for (const Row& row : rows) {
+    const auto effect = factory::make_effect(
+        row.id, factory_endpoints::Between{{1, 2, 3}, {9, 9, 9}}, std::nullopt, std::nullopt, 500);
+    ASSERT_NE(effect, nullptr);
+    EXPECT_FALSE(effect->is_placeholder()) << row.id.as_str();
+    EXPECT_TRUE(row.is_kind(*effect)) << row.id.as_str();
+    if (row.texture.empty()) continue;
+    if (const auto* params = kelvanor::effects::heal_params(row.id)) {
+      EXPECT_EQ(params->texture, row.texture) << row.id.as_str();
+    } else {
+      ASSERT_NE(kelvanor::effects::particle_up_params(row.id), nullptr) << row.id.as_str();
+      EXPECT_EQ(kelvanor::effects::particle_up_params(row.id)->texture, row.texture);
+    }
   }
 }
 
