@@ -142,21 +142,6 @@ std::string_view shown_name(const std::string& name) {
   return name.empty() ? std::string_view("Unknown") : std::string_view(name);
 }
 
-// A box of the title band: its bitmaps or the drawn box with the glyph;
-// whether it was clicked.
-bool title_box(ui_core::UiFrame& frame, ui_core::WidgetId id, float x, float y, ui_core::Vec2 size,
-               bool textured, std::string_view on, std::string_view off,
-               std::optional<char32_t> glyph) {
-  const auto hit = frame.interact(id, {x, y, size.x, size.y});
-  if (hit.hovered) frame.pointer_on_control = true;
-  if (textured) {
-    chrome::draw_textured_quad(frame, x, y, size.x, size.y, hit.hovered ? on : off);
-  } else {
-    helper::fallback::sys_button(frame, x, y, size.x, hit.hovered, glyph);
-  }
-  return hit.clicked;
-}
-
 }  // namespace
 
 std::string format_zeny(std::int32_t amount) { return helper::format::format_thousands(amount); }
@@ -220,6 +205,10 @@ std::vector<bi::events::GameEvent> BasicInfoWindow::build(ui_core::UiFrame& fram
   return out;
 }
 
+ui_core::Rect BasicInfoWindow::compact_box_rect(float x, float y) const {
+  return {x + 278 - sys_button_size.x, y + 3, sys_button_size.x, sys_button_size.y};
+}
+
 void BasicInfoWindow::build_full(ui_core::UiFrame& frame, const WindowData& data, float x, float y,
                                  std::vector<::kelvanor::game::event::GameEvent>& out) {
   namespace chrome = helper::window_chrome;
@@ -230,12 +219,12 @@ void BasicInfoWindow::build_full(ui_core::UiFrame& frame, const WindowData& data
     helper::fallback::panel(frame, x, y, bi::kWidth, bi::kFullHeight);
   }
   // The corner box answers nothing.
-  (void)bi::title_box(frame, kCornerBox, x + 4, y + 3, sys_button_size, has_textures, bi::kCornerOn,
-                      bi::kCornerOff, std::nullopt);
+  (void)chrome::title_box(frame, kCornerBox, {x + 4, y + 3, sys_button_size.x, sys_button_size.y},
+                          has_textures, bi::kCornerOn, bi::kCornerOff, std::nullopt);
   frame.text(x + 18, y + 13, "Basic Info", bi::kBlack);
   // Switches to the compact form from the next frame.
-  if (bi::title_box(frame, kCompactBox, x + 278 - sys_button_size.x, y + 3, sys_button_size,
-                    has_textures, bi::kMiniOn, bi::kMiniOff, U'_')) {
+  if (chrome::title_box(frame, kCompactBox, compact_box_rect(x, y), has_textures, bi::kMiniOn,
+                        bi::kMiniOff, U'_')) {
     compact = true;
   }
   frame.text(x + 10, y + 30, bi::shown_name(c.name), bi::kBlack);
@@ -320,8 +309,8 @@ void BasicInfoWindow::build_compact(ui_core::UiFrame& frame, const WindowData& d
   }
   frame.text(x + 18, y + 12, bi::shown_name(c.name), bi::kBlack);
   // Back to the full form from the next frame.
-  if (bi::title_box(frame, kCompactBox, x + 278 - sys_button_size.x, y + 3, sys_button_size,
-                    has_textures, bi::kMiniOn, bi::kMiniOff, U'+')) {
+  if (helper::window_chrome::title_box(frame, kCompactBox, compact_box_rect(x, y), has_textures,
+                                       bi::kMiniOn, bi::kMiniOff, U'+')) {
     compact = false;
   }
   const double exp = static_cast<double>(bi::share(c.base_exp, c.next_base_exp)) * 100.0;

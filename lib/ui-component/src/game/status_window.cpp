@@ -63,19 +63,6 @@ std::string two_part(std::int32_t first, std::int32_t second) {
   return fmt::format("{} {}", first, signed_part(second));
 }
 
-// A box of the title bar; whether it was clicked.
-bool title_box(ui_core::UiFrame& frame, ui_core::WidgetId id, float x, float y, ui_core::Vec2 size,
-               bool textured, std::string_view on, std::string_view off, char32_t glyph) {
-  const auto hit = frame.interact(id, {x, y, size.x, size.y});
-  if (hit.hovered) frame.pointer_on_control = true;
-  if (textured) {
-    chrome::draw_textured_quad(frame, x, y, size.x, size.y, hit.hovered ? on : off);
-  } else {
-    helper::fallback::sys_button(frame, x, y, size.x, hit.hovered, glyph);
-  }
-  return hit.clicked;
-}
-
 }  // namespace
 
 std::string signed_part(std::int64_t value) {
@@ -113,12 +100,12 @@ std::vector<sw::events::GameEvent> StatusWindow::build(ui_core::UiFrame& frame,
   frame.text(x + 18, y + 13, "Atributos", sw::kBlack);
   const float cw = close_size.x;
   // The rest of this frame is still drawn after a close.
-  if (sw::title_box(frame, kCloseBox, x + 277 - cw, y + 3, close_size, has_textures, sw::kCloseOn,
-                    sw::kCloseOff, U'x')) {
+  if (sw::chrome::title_box(frame, kCloseBox, {x + 277 - cw, y + 3, cw, close_size.y}, has_textures,
+                            sw::kCloseOn, sw::kCloseOff, U'x')) {
     open = false;
   }
-  if (sw::title_box(frame, kCollapseBox, x + 276 - 2 * cw, y + 3, close_size, has_textures,
-                    sw::kMiniOn, sw::kMiniOff, U'_')) {
+  if (sw::chrome::title_box(frame, kCollapseBox, {x + 276 - 2 * cw, y + 3, cw, close_size.y},
+                            has_textures, sw::kMiniOn, sw::kMiniOff, U'_')) {
     collapsed = !collapsed;
   }
   if (collapsed) return out;

@@ -84,6 +84,9 @@ class BasicInfoWindow final : public InGameWindow {
   void build_full(ui_core::UiFrame& frame, const WindowData& data, float x, float y,
                   std::vector<::kelvanor::game::event::GameEvent>& out);
   void build_compact(ui_core::UiFrame& frame, const WindowData& data, float x, float y);
+  // The compact box of the full form and the expand box of the compact one
+  // share their place.
+  [[nodiscard]] ui_core::Rect compact_box_rect(float x, float y) const;
 };
 
 }  // namespace kelvanor::ui_component::game
