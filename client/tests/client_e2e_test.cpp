@@ -4,7 +4,8 @@
 // 127.0.0.1. The player logs in from typed text, chooses the character
 // server with the keyboard and a character with the mouse, enters a map,
 // clicks a cell, walks there, sees the echo of its chat in a bubble, opens
-// a window by its key and closes it with Escape, accepts a trade request
+// windows by their keys and closes them with Escape, sees its summary
+// panel with its name and its stats window, accepts a trade request
 // with Enter, sees an item lie on the ground and go, and closes the window.
 #include <kelvanor/packets/cell.hpp>
 #include <kelvanor/packets/messages/account_login.hpp>
@@ -212,6 +213,29 @@ TEST(ClientEndToEnd, LoginChooseACharacterEnterTheMapWalkAndClose) {
         return test_support::colors_close(c.at(kInventoryX, kInventoryY), without_inventory, 8);
       },
       "the inventory window closed by Escape"));
+
+  // The basic information panel stands in the top-left corner, the
+  // character's name on it; Alt+A opens the status window below it with
+  // the stat names down its left side, and Escape closes it.
+  const Rgba panel = rgb(250, 251, 255);
+  EXPECT_TRUE(test_support::colors_close(client.last.at(60, 60), panel, 8));
+  EXPECT_TRUE(client.last.any_in(10, 20, 48, 14, rgb(0, 0, 0), 90)) << "the name";
+  constexpr int kStatusX = 60;
+  constexpr int kStatusY = 140;
+  const Rgba without_status = client.last.at(kStatusX + 150, kStatusY + 108);
+  x.tap_with("Alt_L", "a");
+  ASSERT_TRUE(client.wait_for_screen(
+      [&](const Capture& c) {
+        return test_support::colors_close(c.at(kStatusX + 150, kStatusY + 108), panel, 8) &&
+               c.any_in(kStatusX + 10, kStatusY + 22, 30, 90, rgb(0, 0, 0), 90);
+      },
+      "the status window with its stat names"));
+  x.tap("Escape");
+  ASSERT_TRUE(client.wait_for_screen(
+      [&](const Capture& c) {
+        return test_support::colors_close(c.at(kStatusX + 150, kStatusY + 108), without_status, 8);
+      },
+      "the status window closed by Escape"));
 
   // Another player asks to trade: the question stands in the middle of the
   // screen, Enter accepts it, and the trade the server then opens brings

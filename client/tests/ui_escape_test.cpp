@@ -278,11 +278,11 @@ TEST(EscapeChain, CursorStepsCancelOneAimEachAndLeaveWindowsOpen) {
 TEST(EscapeChain, ChatAndBasicInfoNeverTakeEscape) {
   EscapeScreen s;
   s.windows->chat.set_size_index(ui_component::game::ChatWindow::kDefaultSizeIndex);
-  s.windows->basic_info.open = true;
+  s.windows->basic_info.hidden = false;
   (void)s.frame(0.0F, false);
   ASSERT_FALSE(s.screen.stacking().empty());
   (void)s.frame(1.0F);
-  EXPECT_TRUE(s.windows->basic_info.open);
+  EXPECT_FALSE(s.windows->basic_info.hidden);
   EXPECT_EQ(s.windows->chat.get_size_index(), ui_component::game::ChatWindow::kDefaultSizeIndex);
   EXPECT_TRUE(s.flags.escape_menu_open);
 }

@@ -21,6 +21,9 @@ TEST(InGameUiFrame, ToastBoxAndBannerBoxDarkenTheClearColour) {
   state.poptips.push("Hi");
   state.banner.current = "Hello";
   state.banner.clock = game::banner::BannerClock{game::banner::BannerPhase::Scrolling, 500.0F};
+  // Without the basic information panel the clear colour shows round the
+  // boxes.
+  app->world.windows.basic_info.hidden = true;
 
   const auto& font = app->view.renderer->font_atlas();
   ui_core::UiFrame frame(*app->screens.ui_context, font, app->screens.ui_state, 1.0F, false,

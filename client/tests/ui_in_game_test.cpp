@@ -58,6 +58,9 @@ struct GameScreen {
   ui_core::TextureSizeLookup sizes = test_support::size_lookup({});
 
   GameScreen() {
+    // The basic information panel stands in every game frame; hidden here
+    // so that each case sees only the windows it opens.
+    windows->basic_info.hidden = true;
     network::Session session;
     session.account_id = kOwnAccount;
     state.session.login_session = session;
@@ -193,9 +196,10 @@ TEST(InGameUi, WindowsNotYetStackedJoinInRegistryOrder) {
   GameScreen g;
   g.windows->equipment.open = true;
   g.windows->inventory.open = true;
+  g.windows->basic_info.hidden = false;
   g.windows->chat.set_size_index(0);
   (void)g.frame();
-  EXPECT_EQ(g.screen.stacking(), (std::vector<ui_core::WidgetId>{800, 900}));
+  EXPECT_EQ(g.screen.stacking(), (std::vector<ui_core::WidgetId>{1400, 800, 900}));
 }
 
 TEST(InGameUi, StorageRequestsBecomeStorageCallsDepositsFirst) {

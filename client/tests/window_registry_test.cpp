@@ -27,8 +27,8 @@ constexpr std::uint32_t kOrder[] = {
 };
 
 void open_every_window(ui::Windows& w, GameRecords& records) {
-  for (bool* open : {&w.basic_info.open,
-                     &w.inventory.open,
+  w.basic_info.hidden = false;
+  for (bool* open : {&w.inventory.open,
                      &w.cart.open,
                      &w.storage.open,
                      &w.storage_password.open,
@@ -72,6 +72,7 @@ void open_every_window(ui::Windows& w, GameRecords& records) {
 
 void close_every_window(ui::Windows& w, GameRecords& records) {
   w = ui::Windows{};
+  w.basic_info.hidden = true;
   w.chat.set_size_index(0);
   records.character.trade.active = false;
 }

@@ -66,7 +66,7 @@ void App::dispatch_action(HotkeyAction action) {
       windows.status.open = !windows.status.open;
       break;
     case HotkeyAction::ToggleBasicInfo:
-      windows.basic_info.open = !windows.basic_info.open;
+      windows.basic_info.hidden = !windows.basic_info.hidden;
       break;
     case HotkeyAction::ToggleShortcutList:
       if (windows.shortcut_list.open) {

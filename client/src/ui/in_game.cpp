@@ -320,13 +320,12 @@ bool offers_token_resurrection(const GameState& state, const AppEvents& flags) {
   });
 }
 
-void build_level_up(Windows& windows, ui_core::UiFrame& frame,
-                    const ui_component::WindowData& data) {
-  switch (windows.level_up.build(frame, data)) {
-    case 1:
+void build_level_up(Windows& windows, ui_core::UiFrame& frame) {
+  switch (windows.level_up.build(frame)) {
+    case ui_component::game::LevelUpNotificationWindow::kBaseClicked:
       windows.status.open = true;
       break;
-    case 2:
+    case ui_component::game::LevelUpNotificationWindow::kJobClicked:
       windows.skill_tree.open = true;
       break;
     default:
@@ -492,7 +491,7 @@ std::vector<GameEvent> build_in_game_ui(GameState& state, AppEvents& flags, Wind
   run_confirmation(state, windows, frame, disconnected_at_start, intents);
   append(intents, windows.context_menu.build(frame));
   append(intents, windows.map_missing.build(frame));
-  build_level_up(windows, frame, data);
+  build_level_up(windows, frame);
   drop_released_drag(state, windows, frame, texture_size, intents);
   run_transient_dialogs(state, windows, frame, data, texture_size, intents);
 

@@ -116,22 +116,31 @@ void draw_sys_button(ui_core::UiFrame& frame, float x, float y, float w, float h
   }
 }
 
+bool title_box(ui_core::UiFrame& frame, ui_core::WidgetId id, const ui_core::Rect& rect,
+               bool textured, std::string_view hovered_path, std::string_view normal_path,
+               std::optional<char32_t> glyph) {
+  const auto hit = frame.interact(id, rect);
+  if (hit.hovered) frame.pointer_on_control = true;
+  if (textured) {
+    draw_textured_quad(frame, rect.x, rect.y, rect.width, rect.height,
+                       hit.hovered ? hovered_path : normal_path);
+  } else {
+    fallback::sys_button(frame, rect.x, rect.y, rect.width, hit.hovered, glyph);
+  }
+  return hit.clicked;
+}
+
 TitleBoxes draw_collapsible_titlebar(ui_core::UiFrame& frame, float x, float y, float w,
                                      std::string_view title, bool textured,
                                      ui_core::WidgetId collapse_id, ui_core::WidgetId close_id) {
   constexpr float kBox = 11.0F;
   draw_titlebar(frame, x, y, w, 17.0F, textured);
   frame.text(x + 17, y + 14, title, {0.0F, 0.0F, 0.0F, 1.0F});
-  const ui_core::Rect mini{x + w - 28, y + 3, kBox, kBox};
-  const ui_core::Rect close{x + w - 14, y + 3, kBox, kBox};
-  const auto mini_hit = frame.interact(collapse_id, mini);
-  draw_sys_button(frame, mini.x, mini.y, kBox, kBox, mini_hit.hovered, textured, kMiniOn, kMiniOff,
-                  U'_');
-  const auto close_hit = frame.interact(close_id, close);
-  draw_sys_button(frame, close.x, close.y, kBox, kBox, close_hit.hovered, textured, kCloseOn,
-                  kCloseOff, U'x');
-  if (mini_hit.hovered || close_hit.hovered) frame.pointer_on_control = true;
-  return {mini_hit.clicked, close_hit.clicked};
+  const bool collapse = title_box(frame, collapse_id, {x + w - 28, y + 3, kBox, kBox}, textured,
+                                  kMiniOn, kMiniOff, U'_');
+  const bool close = title_box(frame, close_id, {x + w - 14, y + 3, kBox, kBox}, textured, kCloseOn,
+                               kCloseOff, U'x');
+  return {collapse, close};
 }
 
 void draw_textured_quad(ui_core::UiFrame& frame, float x, float y, float w, float h,

@@ -65,8 +65,7 @@ void build_npc_windows(Windows& windows, ui_core::UiFrame& frame,
 [[nodiscard]] bool offers_token_resurrection(const GameState& state, const AppEvents& flags);
 // Builds the level-up icons; a click opens the status window or the skill
 // list.
-void build_level_up(Windows& windows, ui_core::UiFrame& frame,
-                    const ui_component::WindowData& data);
+void build_level_up(Windows& windows, ui_core::UiFrame& frame);
 // Builds the confirmation dialog, ends the client once the disconnect notice
 // is dismissed (`disconnected_at_start`: the flag when the frame began), and
 // hands a recorded answer to the pending callback.

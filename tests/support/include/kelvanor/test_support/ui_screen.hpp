@@ -73,6 +73,43 @@ inline std::vector<std::string> text_runs(const std::vector<UiDrawCall>& calls) 
   return runs;
 }
 
+// A text run where it was drawn: its characters (as `glyph_text`, so
+// without spaces), the pen on the baseline where its first glyph stands
+// (with the fake atlas's default glyph offset) and its colour.
+struct PlacedText {
+  std::string text;
+  float x = 0.0F;
+  float y = 0.0F;
+  Color color{};
+};
+
+inline std::vector<PlacedText> placed_texts(const std::vector<UiDrawCall>& calls) {
+  const FakeFontAtlas font;
+  std::vector<PlacedText> out;
+  for (const UiDrawCall& call : calls) {
+    if (!is_text(call) || call.vertices.empty()) continue;
+    const UiVertex& first = call.vertices.front();
+    out.push_back({glyph_text(call),
+                   first.position[0] - font.offset_x,
+                   first.position[1] - font.offset_y,
+                   {first.color[0], first.color[1], first.color[2], first.color[3]}});
+  }
+  return out;
+}
+
+// The first run reading `text` (spaces left out), or none.
+inline std::optional<PlacedText> find_text(const std::vector<UiDrawCall>& calls,
+                                           std::string_view text) {
+  std::string wanted;
+  for (const char c : text) {
+    if (c != ' ') wanted.push_back(c);
+  }
+  for (auto& run : placed_texts(calls)) {
+    if (run.text == wanted) return run;
+  }
+  return std::nullopt;
+}
+
 // One scripted frame of windows: the frame's draw lists, their text runs,
 // and the intents the windows returned, in building order.
 template <class Events>

@@ -14,6 +14,7 @@
 #include <kelvanor/ui_core/draw.hpp>
 #include <kelvanor/ui_core/frame.hpp>
 
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -49,6 +50,13 @@ void draw_hline(ui_core::UiFrame& frame, float x, float y, float w);
 void draw_sys_button(ui_core::UiFrame& frame, float x, float y, float w, float h, bool hovered,
                      bool textured, std::string_view hovered_path, std::string_view normal_path,
                      char32_t glyph);
+// A small box of a title band hit-tested under `id`: the hovered or normal
+// image, or the drawn system button `rect.width` square with the glyph (or
+// plain); a hovered box sets the frame's control-hover flag. Whether it was
+// clicked this frame.
+bool title_box(ui_core::UiFrame& frame, ui_core::WidgetId id, const ui_core::Rect& rect,
+               bool textured, std::string_view hovered_path, std::string_view normal_path,
+               std::optional<char32_t> glyph);
 // What the boxes of a collapsible window's title bar saw this frame.
 struct TitleBoxes {
   bool collapse_clicked = false;
