@@ -5,7 +5,8 @@
 // server with the keyboard and a character with the mouse, enters a map,
 // clicks a cell, walks there, sees the echo of its chat in a bubble, opens
 // windows by their keys and closes them with Escape, sees its summary
-// panel with its name and its stats window, accepts a trade request
+// panel with its name and its stats window, sees its hit-point bar follow
+// the party's word on them, accepts a trade request
 // with Enter, sees an item lie on the ground and go, and closes the window.
 #include <kelvanor/packets/cell.hpp>
 #include <kelvanor/packets/messages/account_login.hpp>
@@ -13,6 +14,7 @@
 #include <kelvanor/packets/messages/chat.hpp>
 #include <kelvanor/packets/messages/floor_item.hpp>
 #include <kelvanor/packets/messages/movement.hpp>
+#include <kelvanor/packets/messages/party.hpp>
 #include <kelvanor/packets/messages/trade_vending.hpp>
 #include <kelvanor/resources/paths.hpp>
 #include <kelvanor/test_support/sprite_writers.hpp>
@@ -195,6 +197,35 @@ TEST(ClientEndToEnd, LoginChooseACharacterEnterTheMapWalkAndClose) {
   ASSERT_TRUE(client.wait_for_screen(
       [&](const Capture& c) { return dark_above_player(c) > dark_before + 100; },
       "the speech bubble over the player"));
+
+  // The party's word on the player's hit points fills the bar under the
+  // player: full and green, then low and red.
+  const auto pixels_of = [](const Capture& c, Rgba color) {
+    int n = 0;
+    for (int y = 0; y < c.height; ++y) {
+      for (int x = 0; x < c.width; ++x) n += test_support::colors_close(c.at(x, y), color, 2);
+    }
+    return n;
+  };
+  const Rgba hp_green = rgb(0x10, 0xEF, 0x21);
+  const Rgba hp_red = rgb(0xFF, 0x00, 0x00);
+  const int green_before = pixels_of(client.last, hp_green);
+  const int red_before = pixels_of(client.last, hp_red);
+  packets::PacketZcNotifyHpToGroupm hp;
+  hp.aid = script.account_id;
+  hp.hp = 100;
+  hp.maxhp = 100;
+  servers.zone.push(test_support::wire(hp, script.packetver));
+  ASSERT_TRUE(client.wait_for_screen(
+      [&](const Capture& c) { return pixels_of(c, hp_green) >= green_before + 60; },
+      "the full hit-point bar"));
+  hp.hp = 10;
+  servers.zone.push(test_support::wire(hp, script.packetver));
+  ASSERT_TRUE(client.wait_for_screen(
+      [&](const Capture& c) {
+        return pixels_of(c, hp_red) >= red_before + 6 && pixels_of(c, hp_green) < green_before + 20;
+      },
+      "the low hit-point bar"));
 
   // The game screen's windows: Alt+E opens the inventory at its place on
   // the left edge, and Escape closes the topmost window, that one.

@@ -171,6 +171,62 @@ TEST(CompanionVisualSpawns, MapEntryAndAppearingUnitsGetTheirCartAndFalcon) {
   EXPECT_TRUE(sprites.falcons.contains(9));
 }
 
+// An option change spawns a cart only when its type changes, and the
+// falcon with its bit.
+TEST(CompanionVisualSpawns, OptionChangesSpawnACartOfANewTypeOnly) {
+  testing::ArchiveFiles files;
+  add_sprite(files, game::sprite_path::cart_sprite_path(2), 100);
+  add_sprite(files, game::sprite_path::cart_sprite_path(3), 101);
+  add_sprite(files, "data/sprite/이팩트/매", 120);
+  ArchiveClient client(files);
+  auto& app = *client.app;
+  auto& sprites = client.state().sprites;
+  client.state().world.entities.insert(player(9, kHunter));
+
+  app.handle_entity_option_changed(9, 0, 0, 0x80);
+  ASSERT_TRUE(sprites.carts.contains(9));
+  const auto two = sprites.carts.at(9);
+  EXPECT_EQ(two->cart_type, 2);
+  app.handle_entity_option_changed(9, 0, 0, 0x80 | 0x10);
+  EXPECT_EQ(sprites.carts.at(9), two) << "cart 2 kept: nothing spawned";
+  EXPECT_TRUE(sprites.falcons.contains(9));
+  app.handle_entity_option_changed(9, 0, 0, 0x100 | 0x10);
+  EXPECT_NE(sprites.carts.at(9), two);
+  EXPECT_EQ(sprites.carts.at(9)->cart_type, 3);
+  const auto* unit = client.state().world.entities.get(9);
+  EXPECT_TRUE(unit->has_cart);
+  EXPECT_EQ(unit->cart_type, 3);
+  app.handle_entity_option_changed(9, 0, 0, 0);
+  EXPECT_FALSE(sprites.carts.contains(9));
+  EXPECT_FALSE(sprites.falcons.contains(9));
+}
+
+// A change to the same map keeps the local player's cart and falcon: made
+// again, one of each; the other units' go.
+TEST(CompanionVisualSpawns, ASameMapChangeRemakesThePlayersCartAndFalcon) {
+  constexpr std::uint32_t kAccount = 2000001;
+  testing::ArchiveFiles files;
+  add_sprite(files, game::sprite_path::cart_sprite_path(2), 100);
+  add_sprite(files, "data/sprite/이팩트/매", 120);
+  ArchiveClient client(files);
+  auto& app = *client.app;
+  auto& units = client.state().world.entities;
+  auto& sprites = client.state().sprites;
+  units.insert(player(kAccount, kHunter));
+  units.set_player_id(kAccount);
+  units.insert(player(9, kHunter));
+  for (const std::uint32_t id : {kAccount, 9U}) app.handle_entity_option_changed(id, 0, 0, 0x90);
+  const auto cart = sprites.carts.at(kAccount);
+  const auto falcon = sprites.falcons.at(kAccount);
+
+  app.clear_map_actors();
+  ASSERT_EQ(sprites.carts.size(), 1U);
+  ASSERT_EQ(sprites.falcons.size(), 1U);
+  EXPECT_NE(sprites.carts.at(kAccount), cart);
+  EXPECT_EQ(sprites.carts.at(kAccount)->cart_type, 2);
+  EXPECT_NE(sprites.falcons.at(kAccount), falcon);
+}
+
 TEST(FalconMotion, FarTargetIsJumpedToNearOneEasedToward) {
   FalconMotion motion;
   motion.position = {0.0F, -25.0F, 0.0F};

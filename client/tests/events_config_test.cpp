@@ -48,7 +48,8 @@ TEST_F(GraphicsSettings, UnchangedValuesOnlyPushTheEffectQueueFlag) {
   EXPECT_EQ(app.world.effect_queue.enabled, before.show_skill_effects);
   EXPECT_EQ(app.screens.config, before);
   EXPECT_TRUE(app.world.windows.chat.system_lines.empty());
-  EXPECT_TRUE(app.event_handling.helper_calls.empty());
+  EXPECT_TRUE(app.world.effect_queue.requests().empty());
+  EXPECT_TRUE(app.world.effect_queue.despawned().empty());
   EXPECT_EQ(app.game.game_state.sprites.by_name.size(), 1U);  // the caches stay
   EXPECT_FALSE(std::filesystem::exists(app.screens.config_path));
 }
@@ -141,24 +142,41 @@ TEST_F(GraphicsSettings, SpriteScaleTraceNeedsItsSwitch) {
 }
 
 TEST_F(GraphicsSettings, LevelAuraChangeRefreshesEveryUnitInViewOnce) {
-  auto& entities = app.game.game_state.world.entities;
+  using models::enums::EffectId;
+  auto& state = app.game.game_state;
+  auto& entities = state.world.entities;
+  app.screens.config.display.show_level_aura = false;
   for (const std::uint32_t id : {11U, 12U, 13U}) {
-    entities.insert(
-        game::Entity::new_(id, game::EntityType::Npc, 50, 0, 0, 0, 0, 0, 0, 0, 0, 5, 5, 0, 150));
+    auto unit = game::Entity::new_player(id, 1, 0, 0, 0, 0, 0, 0, 0, 0, 5, 5, 0);
+    unit.level = 99;
+    entities.insert(std::move(unit));
+    app.refresh_level_aura(id);
   }
+  // A unit that left the view keeps what it had.
+  state.effect_keys.level_auras[14] = {0x80000100, {EffectId::Level993}};
   const auto before = app.screens.config;
+  const auto old_keys = state.effect_keys.level_auras;
+  app.world.effect_queue = effects::EffectQueue{};
   auto g = Graphics::of(before);
-  g.display.show_level_aura = !g.display.show_level_aura;
+  g.display.show_level_aura = true;
   g.apply(app);
-  std::vector<std::uint32_t> refreshed;
-  for (const auto& call : app.event_handling.helper_calls) {
-    EXPECT_EQ(call.helper, "refresh_level_aura");
-    refreshed.push_back(call.first);
+  const std::vector<EffectId> wanted{EffectId::Level993, EffectId::Level993, EffectId::Level99,
+                                     EffectId::Level992};
+  std::vector<std::uint32_t> despawned;
+  for (const std::uint32_t id : {11U, 12U, 13U}) {
+    const auto& aura = state.effect_keys.level_auras.at(id);
+    EXPECT_EQ(aura.effects, wanted) << id;
+    EXPECT_NE(aura.key, old_keys.at(id).key) << id;
+    despawned.push_back(old_keys.at(id).key);
   }
-  std::ranges::sort(refreshed);
-  EXPECT_EQ(refreshed, (std::vector<std::uint32_t>{11, 12, 13}));
+  EXPECT_EQ(state.effect_keys.level_auras.at(14).key, 0x80000100U);
+  auto gone = app.world.effect_queue.despawned();
+  std::ranges::sort(gone);
+  std::ranges::sort(despawned);
+  EXPECT_EQ(gone, despawned);
+  EXPECT_EQ(app.world.effect_queue.requests().size(), 3 * wanted.size());
   auto expected = before;
-  expected.display.show_level_aura = g.display.show_level_aura;
+  expected.display.show_level_aura = true;
   EXPECT_EQ(app.screens.config, expected);
   EXPECT_TRUE(app.world.windows.chat.system_lines.empty());
 }

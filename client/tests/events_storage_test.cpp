@@ -107,7 +107,7 @@ TEST(StorageEvents, CartTakenAwayClearsEveryTraceOfIt) {
   cart.add_item(storev_item(1, 501, ItemType::Healing));
   cart.has_cart = true;
   app.world.windows.cart.open = true;
-  app.event_handling.player_cart = 3;
+  app.game.game_state.character.pushcart = 3;
   state.sprites.carts[kStoragePlayerId] = nullptr;
   state.sprites.carts[7] = nullptr;
   t.push(ev::CartCountsReceived{8000, 80000, 12, 100});
@@ -123,7 +123,7 @@ TEST(StorageEvents, CartTakenAwayClearsEveryTraceOfIt) {
   const auto* unit = units.get(kStoragePlayerId);
   EXPECT_EQ(unit->cart_type, 0);
   EXPECT_FALSE(unit->has_cart);
-  EXPECT_EQ(app.event_handling.player_cart, std::nullopt);
+  EXPECT_EQ(app.game.game_state.character.pushcart, std::nullopt);
   EXPECT_FALSE(state.sprites.carts.contains(kStoragePlayerId));
   EXPECT_TRUE(state.sprites.carts.contains(7));
 }

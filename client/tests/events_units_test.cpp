@@ -20,25 +20,6 @@ namespace {
 namespace ev = game::event;
 using models::enums::EffectId;
 
-// A 2 × 2 cell map of 10 world units a cell whose cell (0, 0) has the corner
-// heights 1, 2, 3, 4.
-void give_small_map(App& app) {
-  auto& session = app.game.game_state.session;
-  formats::MapCoordinates coordinates;
-  coordinates.tile_size = 10.0F;
-  coordinates.cell_grid_width = 2;
-  coordinates.cell_grid_height = 2;
-  coordinates.ground_width = 2;
-  coordinates.ground_height = 2;
-  session.coordinates = coordinates;
-  formats::gat::GatFile grid;
-  grid.width = 2;
-  grid.height = 2;
-  grid.cells.resize(4);
-  grid.cells[0].heights = {1.0F, 2.0F, 3.0F, 4.0F};
-  session.walk_grid = grid;
-}
-
 void put_unit(App& app, std::uint32_t id, std::uint16_t x, std::uint16_t y) {
   app.game.game_state.world.entities.insert(
       game::Entity::new_player(id, 0, 0, 0, 0, 0, 0, 0, 0, 0, x, y, 0));
@@ -46,7 +27,7 @@ void put_unit(App& app, std::uint32_t id, std::uint16_t x, std::uint16_t y) {
 
 TEST(EntityWorldPos, CellCentreWithTheHeightBetweenTheFourCorners) {
   testing::EventApp t;
-  give_small_map(*t.app);
+  testing::give_small_map(*t.app);
   put_unit(*t.app, 7, 0, 0);
   const auto point = t.app->entity_world_pos(7);
   ASSERT_TRUE(point.has_value());
@@ -57,7 +38,7 @@ TEST(EntityWorldPos, CellCentreWithTheHeightBetweenTheFourCorners) {
 
 TEST(EntityWorldPos, OutsideTheGridTheHeightIsZero) {
   testing::EventApp t;
-  give_small_map(*t.app);
+  testing::give_small_map(*t.app);
   put_unit(*t.app, 7, 5, 1);
   const auto point = t.app->entity_world_pos(7);
   ASSERT_TRUE(point.has_value());
@@ -68,7 +49,7 @@ TEST(EntityWorldPos, NoneWithoutAMapOrForAnUnknownUnit) {
   testing::EventApp t;
   put_unit(*t.app, 7, 0, 0);
   EXPECT_FALSE(t.app->entity_world_pos(7).has_value());
-  give_small_map(*t.app);
+  testing::give_small_map(*t.app);
   EXPECT_FALSE(t.app->entity_world_pos(8).has_value());
 }
 
@@ -151,23 +132,30 @@ TEST(UnitAppeared, PlacesAndRefreshesUnits) {
        [](auto& a) { a.gid = kPlayerId; },
        [](UnitsApp& u) {
          EXPECT_EQ(u.unit(kPlayerId)->class_, 0);
-         EXPECT_TRUE(u.app().event_handling.helper_calls.empty());
+         EXPECT_EQ(u.unit(kPlayerId)->effect_state, 0U);
          EXPECT_TRUE(u.spawns().empty());
+         EXPECT_TRUE(u.app().world.effect_queue.despawned().empty());
        }},
       {"the local player with option bits only gets the option handler", nothing,
        [](auto& a) {
          a.gid = kPlayerId;
          a.effect_state = 0x8;
+         a.job = 1100;
        },
        [](UnitsApp& u) {
-         EXPECT_EQ(u.app().event_handling.helper_calls,
-                   (std::vector<Call>{{"handle_entity_option_changed", kPlayerId, 0x8}}));
-         EXPECT_FALSE(u.unit(kPlayerId)->has_cart);
+         const auto* player = u.unit(kPlayerId);
+         EXPECT_EQ(player->class_, 0) << "the look stays";
+         EXPECT_EQ(player->effect_state, 0x8U);
+         EXPECT_EQ(player->cart_type, 1);
+         EXPECT_EQ(u.app().game.game_state.character.pushcart, 1);
        }},
-      {"a living unit on the same cell keeps its place",
+      {"a living unit on the same cell keeps its place and refreshes its auras",
        [](UnitsApp& u) {
-         u.appear(appearance(9, 1002));
-         u.app().event_handling.helper_calls.clear();
+         auto boss = appearance(9, 1002);
+         boss.is_boss = true;
+         boss.clevel = 99;
+         u.appear(boss);
+         u.app().screens.config.custom.boss_aura = true;
        },
        [](auto& a) {
          a.gid = 9;
@@ -179,22 +167,18 @@ TEST(UnitAppeared, PlacesAndRefreshesUnits) {
          EXPECT_EQ(unit->walk_speed, 300);
          EXPECT_EQ(unit->class_, 1002) << "no look value changes on this path";
          EXPECT_FALSE(unit->fade_out.has_value());
-         EXPECT_EQ(u.app().event_handling.helper_calls,
-                   (std::vector<Call>{{"refresh_level_aura", 9, 0}, {"refresh_boss_aura", 9, 0}}));
+         EXPECT_TRUE(u.app().game.game_state.effect_keys.boss_auras.contains(9));
        }},
       {"a living unit with other option bits gets the option handler",
-       [](UnitsApp& u) {
-         u.appear(appearance(9, 1002));
-         u.app().event_handling.helper_calls.clear();
-       },
+       [](UnitsApp& u) { u.appear(appearance(9, 1002)); },
        [](auto& a) {
          a.gid = 9;
          a.job = 1002;
-         a.effect_state = 0x40;
+         a.effect_state = 0x1;
        },
        [](UnitsApp& u) {
-         EXPECT_EQ(u.app().event_handling.helper_calls.front(),
-                   (Call{"handle_entity_option_changed", 9, 0x40}));
+         EXPECT_EQ(u.unit(9)->effect_state, 0x1U);
+         EXPECT_EQ(u.spawned_ids(), std::vector<EffectId>{EffectId::Sight2});
        }},
       {"a living unit on another cell is stopped on the new one",
        [](UnitsApp& u) {
@@ -422,7 +406,7 @@ TEST(UnitVanished, TeleportEffectByTypeAndCloak) {
   for (const auto c : {Case{2, 0, true}, Case{2, 0x4, true}, Case{3, 0, true},
                        Case{3, 0x4000, false}, Case{4, 0, false}}) {
     UnitsApp u;
-    give_small_map(u.app());
+    testing::give_small_map(u.app());
     auto a = appearance(9, 1002);
     a.x = 0;
     a.y = 0;
@@ -469,7 +453,7 @@ TEST(UnitVanished, DeathWaitsForTheScheduledHits) {
 
 TEST(UnitVanished, TheLocalPlayersDeath) {
   UnitsApp u;
-  give_small_map(u.app());
+  testing::give_small_map(u.app());
   u.app().event_handling.player_status_flag = true;
   u.vanish(kPlayerId, 1);
   EXPECT_EQ(u.unit(kPlayerId)->state, game::EntityState::Dead);

@@ -242,7 +242,9 @@ TEST(MapEntry, ChecksInSendsTheMapLoadedRequestAndAsksForTheGuild) {
   app.screens.config.hotkey_visible_rows = 3;
   app.screens.config.battle_mode = true;
   app.screens.config.no_item_amount_question = true;
-  app.account.selected_character = chosen(1, 0x10 | 0x20);
+  auto character = chosen(1, 0x10 | 0x20);
+  character.level = 99;
+  app.account.selected_character = character;
   app.account.char_select_window.emplace(std::vector<ev::CharacterInfo>{});
   app.game.game_state.character.inventory.items.emplace_back();
   t.push(ev::ZoneEntered{0, 1, 1, 0});
@@ -262,8 +264,13 @@ TEST(MapEntry, ChecksInSendsTheMapLoadedRequestAndAsksForTheGuild) {
             (std::vector<Call>{{"track_player_status", 28, 1},
                                {"track_player_status", 27, 1},
                                {"refresh_player_status_buffs", 0, 0},
-                               {"refresh_level_aura", kAccountId, 0},
                                {"request_guild_data", 0, 0}}));
+  // The character's level, known from its record, gives it its aura.
+  using models::enums::EffectId;
+  ASSERT_TRUE(state.effect_keys.level_auras.contains(kAccountId));
+  EXPECT_EQ(state.effect_keys.level_auras.at(kAccountId).effects,
+            (std::vector<EffectId>{EffectId::Level993, EffectId::Level993, EffectId::Level99,
+                                   EffectId::Level992}));
   EXPECT_EQ(described(t), std::vector<std::string>{
                               sent_request(network::sender::build_map_loaded_packet(kPacketVer))});
 }
@@ -347,6 +354,8 @@ TEST(MapChange, RevivesTheDeadPlayerAndRefreshesWhatStaysInView) {
   t.push(ev::ZoneEntered{0, 1, 1, 0});
   t.drain();
   units.player_mut()->change_state(game::EntityState::Dead);
+  units.player_mut()->effect_state = 0x1;  // sight
+  app.game.game_state.character.base_level = 99;
   app.event_handling.player_dead = true;
   app.event_handling.escape_menu_open = true;
   app.event_handling.escape_menu_flag = true;
@@ -359,13 +368,14 @@ TEST(MapChange, RevivesTheDeadPlayerAndRefreshesWhatStaysInView) {
   EXPECT_FALSE(app.event_handling.escape_menu_open);
   EXPECT_FALSE(app.event_handling.escape_menu_flag);
   using Call = AppEvents::HelperCall;
-  EXPECT_EQ(app.event_handling.helper_calls,
-            (std::vector<Call>{{"refresh_level_aura", kAccountId, 0},
-                               {"refresh_boss_aura", kAccountId, 0},
-                               {"refresh_detect_aura", kAccountId, 0},
-                               {"refresh_pk_rank_aura", kAccountId, 0},
-                               {"refresh_player_status_buffs", 0, 0},
-                               {"request_guild_data", 0, 0}}));
+  EXPECT_EQ(
+      app.event_handling.helper_calls,
+      (std::vector<Call>{{"refresh_player_status_buffs", 0, 0}, {"request_guild_data", 0, 0}}));
+  // The auras the living player wears come back after the map's effects
+  // were reset.
+  const auto& keys = app.game.game_state.effect_keys;
+  EXPECT_TRUE(keys.level_auras.contains(kAccountId));
+  EXPECT_TRUE(keys.sight_auras.contains(kAccountId));
 }
 
 // --- map properties ---

@@ -151,6 +151,32 @@ TEST_F(SpriteLoading, RidingAndSpecialBodiesFromTheOptionFlags) {
   EXPECT_TRUE(sprite_warnings(log).empty());
 }
 
+// An option change rebuilds the sprite when the body changes or the orc
+// face comes or goes, never for other bits.
+TEST_F(SpriteLoading, OptionChangesReloadANewBodyOrTheOrcFace) {
+  open({});
+  auto& units = state().world.entities;
+  units.insert(Entity::new_player(1, 7, 1, 0, 0, 0, 0, 0, 0, 0, 5, 5, 0));
+  units.set_player_id(1U);
+  units.insert(Entity::new_player(2, 7, 1, 0, 0, 0, 0, 0, 0, 0, 5, 5, 0));
+  const auto reloads = [&](std::uint32_t id, std::uint32_t option) {
+    LogCapture log;
+    app->handle_entity_option_changed(id, 0, 0, option);
+    return sprite_warnings(log);
+  };
+  for (const std::uint32_t id : {1U, 2U}) {
+    SCOPED_TRACE(id);
+    const auto failed = [id](std::uint16_t body) {
+      return std::vector<std::string>{fmt::format(
+          "load_player_sprite: failed to load sprite data for gid={} job={}", id, body)};
+    };
+    EXPECT_EQ(reloads(id, 0x800), failed(7)) << "the orc face alone";
+    EXPECT_TRUE(reloads(id, 0x800 | 0x1).empty());
+    EXPECT_EQ(reloads(id, 0x800 | 0x1 | 0x20), failed(13)) << "riding";
+    EXPECT_TRUE(reloads(id, 0x800 | 0x1 | 0x20).empty());
+  }
+}
+
 TEST_F(SpriteLoading, SkinnedModelClassesAskTheModelLoader) {
   open({});
   names().names = {{1900, "Statue.gr2"}};

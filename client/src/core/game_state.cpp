@@ -1,5 +1,7 @@
 #include <kelvanor/client_core/game_state.hpp>
 
+#include "events/units.hpp"
+
 #include <kelvanor/effects/effect_queue.hpp>
 #include <kelvanor/game/events/chat.hpp>
 #include <kelvanor/game/events/items.hpp>
@@ -124,6 +126,18 @@ bool GameState::begin_trade_request(ui::Windows& windows, std::string_view reque
   arm_confirm(windows, fmt::format("Do you want to trade with {}?", requester),
               confirm::trade_request());
   return refuse;
+}
+
+std::optional<std::pair<std::uint32_t, std::uint8_t>> GameState::player_cart_from_option() {
+  const auto id = world.entities.player_id();
+  auto* player = world.entities.player_mut();
+  if (player == nullptr) return std::nullopt;
+  const auto cart = events::units::single_cart_type(player->effect_state);
+  if (cart == 0) return std::nullopt;
+  character.pushcart = cart;
+  player->has_cart = true;
+  player->cart_type = cart;
+  return std::pair{*id, cart};
 }
 
 void GameState::reset_effects(effects::EffectQueue& queue) {

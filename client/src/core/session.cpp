@@ -1,5 +1,7 @@
 // Session changes, the map load and the map's music.
 
+#include "events/units.hpp"
+
 #include <kelvanor/client_core/app.hpp>
 #include <kelvanor/client_core/sound_loaders.hpp>
 
@@ -189,6 +191,12 @@ void App::clear_map_actors() {
     sprites.unit_sprites.emplace(*player_id, std::move(*player_sprite));
   sprites.carts.clear();
   sprites.falcons.clear();
+  // The player's own companions come back with it.
+  if (const auto* player = entities.player()) {
+    const bool falcon = (player->effect_state & events::units::kFalconBit) != 0;
+    if (player->has_cart) spawn_cart_visual(*player_id, player->cart_type);
+    if (falcon) spawn_falcon_visual(*player_id);
+  }
 }
 
 void App::load_map(std::string_view name) {

@@ -1,5 +1,6 @@
 #include "events/dispatch.hpp"
 
+#include "events/auras.hpp"
 #include "events/awaiting.hpp"
 #include "events/chat.hpp"
 #include "events/floor_items.hpp"
@@ -11,6 +12,7 @@
 #include "events/storage.hpp"
 #include "events/system_messages.hpp"
 #include "events/trade.hpp"
+#include "events/unit_state.hpp"
 #include "events/units.hpp"
 #include "events/zone.hpp"
 
@@ -45,6 +47,8 @@ constexpr ArmTable kTable = make_table({
     trade::kArms,
     mail::kArms,
     floor_items::kArms,
+    unit_state::kArms,
+    auras::kArms,
     awaiting::kArms,
 });
 

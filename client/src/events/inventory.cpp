@@ -1,4 +1,5 @@
 #include "events/inventory.hpp"
+#include "events/table_words.hpp"
 
 #include <kelvanor/common/log.hpp>
 #include <kelvanor/game/events/items.hpp>
@@ -47,13 +48,7 @@ std::optional<std::uint16_t> parse_id(std::string_view text) {
 std::vector<EffectRange> build_ranges() {
   std::vector<EffectRange> ranges;
   for (const auto row : item_use_effect_rows()) {
-    std::vector<std::string_view> words;
-    std::size_t start = 0;
-    while (start < row.size()) {
-      const auto end = std::min(row.find(' ', start), row.size());
-      if (end > start) words.push_back(row.substr(start, end - start));
-      start = end + 1;
-    }
+    const auto words = table_words(row);
     if (words.empty()) continue;
     const auto effect = EffectId::try_from_string(words.front());
     if (!effect) {

@@ -107,7 +107,7 @@ void on_cart_removed(App& app, EventLoop& /*loop*/, GameEvent& /*event*/) {
   cart.count = count;
   cart.weight = weight;
   app.world.windows.cart.open = false;
-  app.event_handling.player_cart.reset();
+  state.character.pushcart.reset();
   const auto player = state.world.entities.player_id();
   if (!player) return;
   if (auto* unit = state.world.entities.get_mut(*player)) {

@@ -16,9 +16,6 @@ using models::enums::EffectId;
 
 namespace {
 
-// Option bits of a unit hidden from view (hiding, cloaking, chase walk).
-constexpr std::uint32_t kHiddenBits = 0x4006;
-constexpr std::uint32_t kCartBits = 0x788;
 constexpr std::uint16_t kPetHairStyle = 100;
 constexpr float kFadeInSeconds = 0.4F;
 constexpr float kFadeOutSeconds = 0.51F;
@@ -69,24 +66,6 @@ void remove_unit(App& app, std::uint32_t id) {
   if (app.view.renderer) app.view.renderer->skinned_instances().erase(id);
 }
 
-// The cart of option bits with exactly one cart bit; 0 for none or several.
-std::uint8_t single_cart_type(std::uint32_t option) {
-  const std::uint32_t bits = option & kCartBits;
-  if (std::popcount(bits) != 1) return 0;
-  switch (bits) {
-    case 0x8:
-      return 1;
-    case 0x80:
-      return 2;
-    case 0x100:
-      return 3;
-    case 0x200:
-      return 4;
-    default:
-      return 5;  // 0x400
-  }
-}
-
 // An event for a unit that exists and lives: it stays, placed again.
 void refresh_in_place(App& app, game::Entity& unit, const ev::EntityAppearance& p) {
   const auto id = unit.id;
@@ -114,6 +93,24 @@ void refresh_in_place(App& app, game::Entity& unit, const ev::EntityAppearance& 
 }  // namespace
 
 namespace events::units {
+
+std::uint8_t single_cart_type(std::uint32_t option) {
+  constexpr std::uint32_t kCartBits = 0x788;
+  const std::uint32_t bits = option & kCartBits;
+  if (std::popcount(bits) != 1) return 0;
+  switch (bits) {
+    case 0x8:
+      return 1;
+    case 0x80:
+      return 2;
+    case 0x100:
+      return 3;
+    case 0x200:
+      return 4;
+    default:
+      return 5;  // 0x400
+  }
+}
 
 void on_unit_appeared(App& app, EventLoop&, GameEvent& event) {
   if (auto* p = payload<ev::UnitAppeared>(event)) app.handle_unit_appeared(p->appearance);
@@ -202,14 +199,14 @@ void App::handle_unit_appeared(const ev::EntityAppearance& p) {
                      p.accessory, p.headpalette);
   if (pet && pet_accessory != 0) load_pet_sprite(id, body, pet_accessory);
 
-  if ((option & kHiddenBits) == 0 && p.is_new) {
+  if ((option & events::units::kHiddenBits) == 0 && p.is_new) {
     if (type == game::EntityType::Player) {
       world.effect_queue.spawn_on(EffectId::Entry2, id);
     } else if (auto* shown = entities.get_mut(id)) {
       shown->spawn_fade = game::EntityFade{0.0F, kFadeInSeconds};
     }
   }
-  if (const auto cart = single_cart_type(option); cart != 0) {
+  if (const auto cart = events::units::single_cart_type(option); cart != 0) {
     if (auto* unit_with_cart = entities.get_mut(id)) {
       unit_with_cart->has_cart = true;
       unit_with_cart->cart_type = cart;
@@ -261,7 +258,8 @@ void App::handle_unit_vanished(std::uint32_t id, std::uint8_t vanish_type) {
     case 2:
     case 3: {
       const auto* unit = entities.get(id);
-      const bool cloaked = unit != nullptr && (unit->effect_state & kHiddenBits) != 0;
+      const bool cloaked =
+          unit != nullptr && (unit->effect_state & events::units::kHiddenBits) != 0;
       if (vanish_type == 2 || !cloaked) {
         if (const auto point = entity_world_pos(id)) {
           world.effect_queue.spawn_at(EffectId::Teleportation2, {point->x, point->y, point->z});

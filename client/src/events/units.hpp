@@ -16,6 +16,13 @@ namespace kelvanor::client_core::events::units {
 // portal NPC: both read when a unit comes into view and at the map entry.
 inline constexpr std::uint32_t kFalconBit = 0x10;
 inline constexpr std::uint16_t kWarpPortalClass = 45;
+// Option bits of a unit hidden from view (hiding, cloaking, chase walk).
+inline constexpr std::uint32_t kHiddenBits = 0x4006;
+
+// The pushcart of option bits: exactly one of the cart bits 0x8, 0x80,
+// 0x100, 0x200, 0x400 gives cart type 1 to 5; none or several give 0 (no
+// cart).
+[[nodiscard]] std::uint8_t single_cart_type(std::uint32_t option);
 
 // The unit dies: at once when it has no hits left to show, else once they
 // have played. Its level, boss and PK-rank auras go; the local player's

@@ -5,6 +5,8 @@
 
 #include <kelvanor/client_core/app.hpp>
 #include <kelvanor/common/channel.hpp>
+#include <kelvanor/formats/gat.hpp>
+#include <kelvanor/formats/map_coordinates.hpp>
 #include <kelvanor/test_support/fake_audio_output.hpp>
 
 #include <chrono>
@@ -66,5 +68,24 @@ class EventApp {
   std::optional<common::Receiver<NetworkCommand>> commands_;
   std::optional<common::Sender<GameEvent>> events_;
 };
+
+// Gives the App a 2 × 2 cell map of 10 world units a cell whose cell (0, 0)
+// has the corner heights 1, 2, 3, 4, so that units on it have world points.
+inline void give_small_map(App& app) {
+  auto& session = app.game.game_state.session;
+  formats::MapCoordinates coordinates;
+  coordinates.tile_size = 10.0F;
+  coordinates.cell_grid_width = 2;
+  coordinates.cell_grid_height = 2;
+  coordinates.ground_width = 2;
+  coordinates.ground_height = 2;
+  session.coordinates = coordinates;
+  formats::gat::GatFile grid;
+  grid.width = 2;
+  grid.height = 2;
+  grid.cells.resize(4);
+  grid.cells[0].heights = {1.0F, 2.0F, 3.0F, 4.0F};
+  session.walk_grid = grid;
+}
 
 }  // namespace kelvanor::client_core::testing

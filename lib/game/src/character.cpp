@@ -46,6 +46,7 @@ void Character::clear() {
   base_exp = job_exp = next_base_exp = next_job_exp = 0;
   combat_values = {};
   effect_state = 0;
+  pushcart.reset();
   weapon_view = shield_view = 0;
   hotkeys.slots = {};
   core_flag = 0;

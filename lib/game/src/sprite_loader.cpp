@@ -103,26 +103,6 @@ std::optional<Palette> read_palette(const GrfArchive& archive, const std::string
   return palette;
 }
 
-// The unmounted job of a mounted one.
-std::optional<std::uint16_t> unmounted_job(std::uint16_t job) {
-  switch (job) {
-    case 13:
-      return 7;
-    case 21:
-      return 14;
-    case 4014:
-      return 4008;
-    case 4022:
-      return 4015;
-    case 4036:
-      return 4030;
-    case 4044:
-      return 4037;
-    default:
-      return std::nullopt;
-  }
-}
-
 bool is_dual_weapon(std::uint8_t type) { return type >= 26 && type <= 31; }
 
 // View ids above 1099 are item ids with a file of their own.
@@ -144,6 +124,25 @@ std::optional<SpriteData> load_headgears(const GrfArchive& archive,
 }
 
 }  // namespace
+
+std::optional<std::uint16_t> unmounted_job(std::uint16_t job) {
+  switch (job) {
+    case 13:
+      return 7;
+    case 21:
+      return 14;
+    case 4014:
+      return 4008;
+    case 4022:
+      return 4015;
+    case 4036:
+      return 4030;
+    case 4044:
+      return 4037;
+    default:
+      return std::nullopt;
+  }
+}
 
 std::optional<SpriteData> load_sprite_data(const GrfArchive& archive, std::string_view spr_path,
                                            std::string_view act_path) {

@@ -442,17 +442,29 @@ struct App {
   // --- unit auras, player statuses and guild requests of later event
   // topics, called by the arms above (client/src/events/) ---
 
+  // The unit's lasting auras follow its state: each refresher compares what
+  // the unit should show with the keyed effects recorded for it and spawns
+  // or despawns (client/src/events/auras.cpp). An unknown unit changes
+  // nothing.
   void refresh_level_aura(std::uint32_t id);
   void refresh_boss_aura(std::uint32_t id);
   void refresh_detect_aura(std::uint32_t id);
   void refresh_pk_rank_aura(std::uint32_t id);
+  // Removes the unit's PK-rank entry and despawns its key.
+  void despawn_pk_rank_aura(std::uint32_t id);
   void refresh_player_status_buffs();
   void track_player_status(std::uint16_t icon, std::uint8_t state);
   void request_guild_data();
   void request_entity_guild_emblem(std::uint32_t guild_id, std::uint32_t emblem_version);
-  // A unit's option bits, body and health state changed.
+  // A unit's option bits, body and health state changed: their sounds, the
+  // sprite, pushcart and falcon, the local player's overlay and icons, and
+  // the auras (client/src/events/options.cpp).
   void handle_entity_option_changed(std::uint32_t id, std::uint16_t body_state,
                                     std::uint16_t health_state, std::uint32_t option);
+  // A unit's shown effect-state bits changed, with its option bits and
+  // level: the keyed auras of the bits that came or went.
+  void handle_entity_opt3_changed(std::uint32_t id, std::uint32_t option, std::uint16_t level,
+                                  std::uint32_t opt3);
 
   // --- units appearing, vanishing, walking and turning
   // (client/src/events/units.cpp, movement.cpp) ---

@@ -1,5 +1,5 @@
 // What event handling keeps on the `App` beside the game state: the player's
-// own flags the arms set (death, escape menu, pushcart, battle mode), and the
+// own flags the arms set (death, escape menu, battle mode), and the
 // calls of the helpers that later parts of the event handling complete,
 // recorded so that their callers can be followed until then.
 //
@@ -7,7 +7,6 @@
 #pragma once
 
 #include <cstdint>
-#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -39,8 +38,6 @@ struct AppEvents {
   bool escape_menu_flag = false;
   // Set by the status-change arm for the local player; a death clears it.
   bool player_status_flag = false;
-  // The pushcart that follows the local player, by type.
-  std::optional<std::uint8_t> player_cart;
   // The weapon and shield of the look the player entered the map with.
   std::uint16_t player_weapon = 0;
   std::uint16_t player_shield = 0;
@@ -55,7 +52,7 @@ struct AppEvents {
   // Recorded until the guild emblems on skinned models land: the units
   // whose model asked for its emblem, in order.
   std::vector<std::uint32_t> emblem_model_units;
-  // Recorded until the auras, status effects and guild requests land.
+  // Recorded until the status effects and guild requests land.
   std::vector<HelperCall> helper_calls;
 };
 

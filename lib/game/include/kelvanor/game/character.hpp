@@ -17,6 +17,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -66,6 +67,9 @@ struct Character {
   // defence, its bonus, hit, flee, perfect dodge, critical, attack speed.
   std::array<std::uint32_t, 13> combat_values{};
   std::uint32_t effect_state = 0;
+  // The pushcart that follows the character, by type (1 to 5); none
+  // without one.
+  std::optional<std::uint8_t> pushcart;
   std::uint16_t weapon_view = 0;
   std::uint16_t shield_view = 0;
   hotkey::HotkeyBar hotkeys;

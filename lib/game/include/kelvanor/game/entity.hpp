@@ -193,6 +193,8 @@ struct Entity {
   float core_value = 1.0f;  // the client core's
   // The server's effect-state bits.
   std::uint32_t effect_state = 0;
+  // The shown effect-state bits: the lasting skill auras the unit wears.
+  std::uint32_t opt3 = 0;
   std::array<std::uint32_t, 3> state_words{};  // further server state
   std::uint32_t core_word2 = 0;
   // The skill of the current cast or skill action.

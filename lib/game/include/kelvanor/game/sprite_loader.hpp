@@ -57,6 +57,10 @@ struct EntitySpriteSet {
   std::optional<SpriteData> shadow;
 };
 
+// The job a mounted body is the rider of (13, 21, 4014, 4022, 4036, 4044
+// give 7, 14, 4008, 4015, 4030, 4037); none for any other number.
+[[nodiscard]] std::optional<std::uint16_t> unmounted_job(std::uint16_t job);
+
 [[nodiscard]] std::optional<SpriteData> load_sprite_data(const GrfArchive& archive,
                                                          std::string_view spr_path,
                                                          std::string_view act_path);
