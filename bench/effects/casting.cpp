@@ -1,19 +1,18 @@
 // One frame of 30 casting circles, stepped and drawn: every casting unit on
 // a crowded screen shows one (goal: 0.05 ms).
+#include "one_frame.hpp"
+
 #include <kelvanor/effects/effect.hpp>
 #include <kelvanor/effects/kinds/begin_spell.hpp>
 
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <memory>
 #include <vector>
 
 namespace {
 
 using kelvanor::effects::BeginSpellEffect;
-using kelvanor::effects::EffectDrawList;
-using kelvanor::effects::EffectView;
 using kelvanor::effects::FrameContext;
 
 constexpr int kCircles = 30;
@@ -35,26 +34,7 @@ std::vector<std::unique_ptr<BeginSpellEffect>> circles_mid_cast() {
 }
 
 void BM_ThirtyCastingCirclesStepAndDrawOneFrame(benchmark::State& state) {
-  FrameContext frame;
-  frame.dt = 1.0F / 60.0F;
-  const EffectView view;
-  EffectDrawList list;
-  std::size_t draws = 0;
-  for (auto _ : state) {
-    // Only the frame is timed: building and warming the circles is not.
-    auto circles = circles_mid_cast();
-    list.clear();
-    const auto start = std::chrono::steady_clock::now();
-    for (const auto& circle : circles) {
-      circle->update(frame);
-      circle->collect_draws(list, view);
-    }
-    benchmark::DoNotOptimize(list.front.data());
-    const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
-    state.SetIterationTime(took.count());
-    draws = list.front.size();
-  }
-  state.counters["draws"] = static_cast<double>(draws);
+  kelvanor::effects::bench::time_one_frame(state, circles_mid_cast);
 }
 BENCHMARK(BM_ThirtyCastingCirclesStepAndDrawOneFrame)
     ->UseManualTime()

@@ -43,19 +43,6 @@ FrameContext cast_frame(float dt) {
 
 float cast_sin_deg(float degrees) { return std::sin(degrees * kDeg); }
 
-template <class T>
-std::vector<T> cast_draws_of(const Effect& effect) {
-  EffectDrawList list;
-  effect.collect_draws(list, EffectView{});
-  std::vector<T> out;
-  for (const auto& draw : list.front) {
-    if (const auto* d = std::get_if<T>(&draw)) out.push_back(*d);
-  }
-  EXPECT_EQ(out.size(), list.front.size()) << "draws of another shape";
-  EXPECT_TRUE(list.behind.empty());
-  return out;
-}
-
 // A circle with the look the tests vary: additive, 10 alpha a step.
 SaintCastingParams test_circle_look(float tilt_reset_deg = 74.0F) {
   return SaintCastingParams{
@@ -241,7 +228,7 @@ TEST(SaintCastingEffect, LeanedFlatEmitterStaysDarkUntilItRestarts) {
 TEST(SaintCastingEffect, DrawsOneWallPerLitEmitterUntilItsLifeEnds) {
   BeginSpellEffect spell(kCastSpot);
   spell.with_life_ms(2000);
-  const auto rings = cast_draws_of<RadialRing>(spell);
+  const auto rings = harness::draws_of<RadialRing>(spell);
   ASSERT_EQ(rings.size(), 8u);
   // Additive with 10 alpha a step divides by 510: the brightest at 180/510.
   EXPECT_FLOAT_EQ(rings[0].color[3], 180.0F / 510.0F);
@@ -262,14 +249,14 @@ TEST(SaintCastingEffect, DrawsOneWallPerLitEmitterUntilItsLifeEnds) {
   // The dark circle blends normally and divides by 255.
   ColorCastingEffect dark(kCastSpot, *color_casting_params(EffectId::Darkcasting));
   dark.with_life_ms(2000);
-  const auto dark_rings = cast_draws_of<RadialRing>(dark);
+  const auto dark_rings = harness::draws_of<RadialRing>(dark);
   ASSERT_EQ(dark_rings.size(), 8u);
   EXPECT_FLOAT_EQ(dark_rings[0].color[3], 180.0F / 255.0F);
   EXPECT_EQ(dark_rings[0].blend, DrawBlend{DrawBlend::Alpha{}});
 
   // A fresh circle starts dark; it ends at frame 56 and draws nothing after.
   BeginSpellEffect fresh(kCastSpot);
-  EXPECT_TRUE(cast_draws_of<RadialRing>(fresh).empty());
+  EXPECT_TRUE(harness::draws_of<RadialRing>(fresh).empty());
   const auto frames = harness::run_effect_frames(fresh, harness::repeated_dt(60, kSubFrameDt));
   EXPECT_EQ(harness::first_finished_frame(frames), std::optional<std::size_t>{59});  // 56.25
   EXPECT_FALSE(frames[20].draws.front.empty());
@@ -433,7 +420,7 @@ TEST(CastCircleEffect, SingleWallDrawsAtOneStrengthUntilItsLastFrame) {
   // 30 steps: capped at 60 from the first step, fading by 2 from step 30.
   circle.update(cast_frame(0.5F));
   EXPECT_FLOAT_EQ(circle.rings()[0].alpha, 58.0F);
-  auto rings = cast_draws_of<RadialRing>(circle);
+  auto rings = harness::draws_of<RadialRing>(circle);
   ASSERT_EQ(rings.size(), 1u);
   EXPECT_FLOAT_EQ(rings[0].color[3], 80.0F / 255.0F);
   EXPECT_EQ(rings[0].blend, DrawBlend{DrawBlend::Alpha{}});
@@ -447,11 +434,11 @@ TEST(CastCircleEffect, SingleWallDrawsAtOneStrengthUntilItsLastFrame) {
   EXPECT_FALSE(circle.update(cast_frame(0.5F)));
   EXPECT_FALSE(circle.update(cast_frame(0.15625F)));  // frame 69.375
   EXPECT_EQ(circle.rings()[0].alpha, 0.0F);
-  rings = cast_draws_of<RadialRing>(circle);
+  rings = harness::draws_of<RadialRing>(circle);
   ASSERT_EQ(rings.size(), 1u);
   EXPECT_FLOAT_EQ(rings[0].color[3], 80.0F / 255.0F);
   EXPECT_TRUE(circle.update(cast_frame(0.03125F)));  // frame 71.25
-  EXPECT_TRUE(cast_draws_of<RadialRing>(circle).empty());
+  EXPECT_TRUE(harness::draws_of<RadialRing>(circle).empty());
 }
 
 TEST(CastCircleEffect, WallsTurnRiseAndFadeByTheirIndex) {
@@ -476,7 +463,7 @@ TEST(CastCircleEffect, WallsTurnRiseAndFadeByTheirIndex) {
   EXPECT_FLOAT_EQ(r[3].alpha, 100.0F);
   EXPECT_FLOAT_EQ(r[0].start_deg, 30.0F);
   // Style 33 draws white with normal blending, the leaning walls full size.
-  const auto rings = cast_draws_of<RadialRing>(circle);
+  const auto rings = harness::draws_of<RadialRing>(circle);
   ASSERT_EQ(rings.size(), 4u);
   EXPECT_EQ(rings[0].color, (Float4{1.0F, 1.0F, 1.0F, 180.0F / 255.0F}));
   EXPECT_FLOAT_EQ(rings[0].radius, 4.5F);
@@ -512,7 +499,7 @@ TEST(CastCircleEffect, WallsTurnRiseAndFadeByTheirIndex) {
   };
   for (const StyleCase& c : styles) {
     CastCircleEffect styled(kCastSpot, "ring_yellow.tga", c.style);
-    const auto drawn = cast_draws_of<RadialRing>(styled);
+    const auto drawn = harness::draws_of<RadialRing>(styled);
     ASSERT_EQ(drawn.size(), 4u);
     EXPECT_EQ((Float3{drawn[0].color[0], drawn[0].color[1], drawn[0].color[2]}), c.color);
     EXPECT_EQ(drawn[3].blend, c.blend);
@@ -584,7 +571,7 @@ TEST(CastingRingEffect, FunnelsOpenBrightenAndSpinWithTheClock) {
 
   CastingRingEffect ring(kCastSpot, *casting_ring_params(EffectId::Level99));
   // At the start: the base alpha, walls not yet open.
-  auto walls = cast_draws_of<Frustum>(ring);
+  auto walls = harness::draws_of<Frustum>(ring);
   ASSERT_EQ(walls.size(), 3u);
   EXPECT_FLOAT_EQ(walls[0].color[3], 120.0F / 255.0F);
   EXPECT_EQ(walls[0].height, 0.0F);
@@ -592,7 +579,7 @@ TEST(CastingRingEffect, FunnelsOpenBrightenAndSpinWithTheClock) {
   // Frame 30: 20 frames of 10/255 on the base, capped at the peak; the walls
   // half open (sin 30) and turned 3, 4 and 5 degrees a frame.
   EXPECT_FALSE(ring.update(cast_frame(0.5F)));
-  walls = cast_draws_of<Frustum>(ring);
+  walls = harness::draws_of<Frustum>(ring);
   ASSERT_EQ(walls.size(), 3u);
   const float s = cast_sin_deg(30.0F);
   const float starts[3] = {90.0F * kDeg, 120.0F * kDeg + 1.5707964F, 150.0F * kDeg + 3.1415927F};
@@ -632,7 +619,7 @@ TEST(CastingRingEffect, FunnelsOpenBrightenAndSpinWithTheClock) {
   CastingRingParams halved = *casting_ring_params(EffectId::WindBuff);
   halved.fade_scale = 0.5F;
   CastingRingEffect faded(kCastSpot, halved);
-  const auto faded_walls = cast_draws_of<Frustum>(faded);
+  const auto faded_walls = harness::draws_of<Frustum>(faded);
   ASSERT_EQ(faded_walls.size(), 3u);
   EXPECT_FLOAT_EQ(faded_walls[0].color[3], 25.0F / 255.0F);
   EXPECT_FLOAT_EQ(faded_walls[0].color[3] * faded_walls[0].top_alpha, 50.0F / 255.0F);
@@ -642,7 +629,7 @@ TEST(CastingRingEffect, FunnelsOpenBrightenAndSpinWithTheClock) {
   still.draw_at(none, std::numeric_limits<float>::quiet_NaN());
   EXPECT_TRUE(none.front.empty());
   ring.set_position({1.0F, 2.0F, 3.0F});
-  EXPECT_EQ(cast_draws_of<Frustum>(ring)[0].position, (Float3{1.0F, 2.0F, 3.0F}));
+  EXPECT_EQ(harness::draws_of<Frustum>(ring)[0].position, (Float3{1.0F, 2.0F, 3.0F}));
 }
 
 TEST(FlowerCastEffect, PetalsOpenPulseAndFadeOverThreeSeconds) {
@@ -656,7 +643,7 @@ TEST(FlowerCastEffect, PetalsOpenPulseAndFadeOverThreeSeconds) {
   for (const AlphaCase& c : cases) {
     FlowerCastEffect flower(kCastSpot);
     for (int i = 0; i < c.quarter_seconds; ++i) flower.update(cast_frame(0.25F));
-    const auto petals = cast_draws_of<Frustum>(flower);
+    const auto petals = harness::draws_of<Frustum>(flower);
     if (c.alpha == 0.0F) {
       EXPECT_TRUE(petals.empty());
       continue;
@@ -668,7 +655,7 @@ TEST(FlowerCastEffect, PetalsOpenPulseAndFadeOverThreeSeconds) {
   // Frame 90: fully open, the pulse at 0.
   FlowerCastEffect flower(kCastSpot);
   for (int i = 0; i < 6; ++i) flower.update(cast_frame(0.25F));
-  const auto petals = cast_draws_of<Frustum>(flower);
+  const auto petals = harness::draws_of<Frustum>(flower);
   ASSERT_EQ(petals.size(), 6u);
   const float yaws[6] = {0, 90, 180, 270, 90, 180};
   const float m = 27.0F * 0.5F;
@@ -697,7 +684,7 @@ TEST(HeartcastingEffect, TwentyHeartRingsFinishTogether) {
   HeartcastingEffect heart(kCastSpot);
   ASSERT_EQ(heart.rings().size(), 20u);
   heart.update(cast_frame(0.25F));
-  const auto rings = cast_draws_of<RadialRing>(heart);
+  const auto rings = harness::draws_of<RadialRing>(heart);
   ASSERT_EQ(rings.size(), 40u);  // two walls per heal
   const float outline[20][2] = {{0, 37},  {-13, 44},  {-29, 48},  {-46, 42},  {-56, 26},
                                 {-57, 6}, {-51, -12}, {-40, -26}, {-25, -38}, {-10, -47},

@@ -24,12 +24,7 @@ constexpr std::array<GiSeed, 4> kCastCircleSeeds{{{315, 25, 4.5F, 70, 0, 180},
 
 Gi grow_gi(const GiSeed& seed) {
   Gi gi;
-  gi.sweep_deg = seed.sweep_deg;
-  gi.height = seed.height;
-  gi.radius = seed.radius;
-  gi.tilt_deg = seed.tilt_deg;
-  gi.start_deg = seed.start_deg;
-  gi.alpha = seed.alpha;
+  static_cast<GiSeed&>(gi) = seed;
   return gi;
 }
 

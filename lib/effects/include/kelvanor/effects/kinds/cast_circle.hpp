@@ -30,14 +30,8 @@ struct GiSeed {
   float alpha = 0.0F;  // 0..255
 };
 
-// One ring wall.
-struct Gi {
-  float sweep_deg = 0.0F;
-  float height = 0.0F;
-  float radius = 0.0F;
-  float tilt_deg = 0.0F;
-  float start_deg = 0.0F;
-  float alpha = 0.0F;    // 0..255
+// One ring wall: its seed's values as they change, and its growth.
+struct Gi : GiSeed {
   std::int32_t age = 0;  // steps
   std::array<float, 21> profile{};
   std::array<bool, 21> grown{};
