@@ -10,6 +10,7 @@
 #include <kelvanor/models/enums/effect_id.hpp>
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <span>
