@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <variant>
 #include <vector>
 
 namespace kelvanor::effects::harness {
@@ -78,6 +79,18 @@ inline std::vector<EffectFrameRecord> run_effect_frames(Effect& effect,
 // `count` frames of `dt` seconds each.
 inline std::vector<float> repeated_dt(std::size_t count, float dt = 1.0F / 60.0F) {
   return std::vector<float>(count, dt);
+}
+
+// What one `collect_draws` puts in front of the units, of one shape only.
+template <class T>
+std::vector<T> draws_of(const Effect& effect, const EffectView& view = {}) {
+  EffectDrawList list;
+  effect.collect_draws(list, view);
+  std::vector<T> out;
+  for (const auto& draw : list.front) {
+    if (const auto* d = std::get_if<T>(&draw)) out.push_back(*d);
+  }
+  return out;
 }
 
 // The index of the first frame that answered finished, if any.

@@ -44,16 +44,7 @@ void heal_step_to(HealEffect& heal, std::uint32_t steps) {
   while (heal.steps() < steps) heal.update(heal_frame(kSubFrameDt));
 }
 
-template <class T>
-std::vector<T> draws_of(const Effect& effect) {
-  EffectDrawList list;
-  effect.collect_draws(list, EffectView{});
-  std::vector<T> out;
-  for (const auto& draw : list.front) {
-    if (const auto* d = std::get_if<T>(&draw)) out.push_back(*d);
-  }
-  return out;
-}
+using harness::draws_of;
 
 TEST(HealEffect, RingsStepOncePerWholeFrameOfTheClock) {
   HealEffect heal(kHealSpot, *heal_params(EffectId::Heal));

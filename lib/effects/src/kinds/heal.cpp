@@ -1,3 +1,5 @@
+#include "frame_steps.hpp"
+
 #include <kelvanor/common/numeric.hpp>
 #include <kelvanor/effects/kinds/heal.hpp>
 #include <kelvanor/effects/random.hpp>
@@ -70,21 +72,12 @@ const HealParams kHealSetHeart =
     heal_set("ring_red.tga", kHealSeedsHeart, nullptr, {1.0F, 89.0F / 255.0F, 182.0F / 255.0F},
              0.4F, 200.0F, false);
 
-// The remainder by 360 with the sign of x, moved into [0, 360).
-float heal_wrap360(float x) noexcept {
-  const float r = std::fmod(x, 360.0F);
-  return r < 0.0F ? r + 360.0F : r;
-}
-
-float heal_sin_deg(float degrees) noexcept { return std::sin(degrees * kDegreesToRadians); }
-
 // The profile's angles per segment vertex j: sine and cosine of 34j degrees
-// (the wave) and the sine of 9j degrees (the sway). Tabled once, so that a
-// ring step takes a handful of sines rather than one per vertex.
+// (the wave). Tabled once, so that a ring step takes a handful of sines
+// rather than one per vertex.
 struct HealProfileAngles {
   std::array<float, 21> sin34{};
   std::array<float, 21> cos34{};
-  std::array<float, 21> sin9{};
 };
 
 const HealProfileAngles& heal_profile_angles() {
@@ -94,7 +87,6 @@ const HealProfileAngles& heal_profile_angles() {
       const float deg34 = std::fmod(34.0F * static_cast<float>(j), 360.0F) * kDegreesToRadians;
       a.sin34[j] = std::sin(deg34);
       a.cos34[j] = std::cos(deg34);
-      a.sin9[j] = heal_sin_deg(9.0F * static_cast<float>(j));
     }
     return a;
   }();
@@ -162,12 +154,12 @@ void HealEffect::step_ring(RingSlot& ring) const {
   const float slot = static_cast<float>(ring.slot);
   if (params_->alt) {
     // One swell over 90 steps, swaying, then a quick fade.
-    ring.start_deg = heal_wrap360(ring.start_deg + 5.0F - slot);
+    ring.start_deg = wrap360(ring.start_deg + 5.0F - slot);
     const float h = 2.0F * t;
-    const float a = heal_sin_deg(std::min(h, 180.0F)) * ring.height;
+    const float a = sin_deg(std::min(h, 180.0F)) * ring.height;
     const float phase = ring.slot < 2 ? t + 90.0F * slot : 90.0F * slot + 3.0F * t;
-    const float e = heal_sin_deg(heal_wrap360(phase));
-    const auto& sin9 = heal_profile_angles().sin9;
+    const float e = sin_deg(wrap360(phase));
+    const auto& sin9 = sin9_table();
     for (std::size_t j = 0; j < ring.profile.size(); ++j) {
       ring.profile[j] = std::max(a + a * 0.3F * e * sin9[j], 0.0F);
     }
@@ -185,7 +177,7 @@ void HealEffect::step_ring(RingSlot& ring) const {
   } else if (ring.mode == 2) {
     turn = ring.slot == 0 ? 4.0F : (ring.slot == 1 ? 5.0F : slot + 2.0F);
   }
-  ring.start_deg = heal_wrap360(ring.start_deg + turn);
+  ring.start_deg = wrap360(ring.start_deg + turn);
 
   if (t >= ring.fade_at) {
     ring.alpha = std::max(ring.alpha - 2.0F / 255.0F, 0.0F);
@@ -196,8 +188,8 @@ void HealEffect::step_ring(RingSlot& ring) const {
   }
 
   const float g = ring.height;
-  const float d = heal_sin_deg(t);
-  const float d4 = heal_sin_deg(4.0F * t);
+  const float d = sin_deg(t);
+  const float d4 = sin_deg(4.0F * t);
   const float u = ring.slot == 0 ? 4.0F : (ring.slot == 1 ? 3.0F : 2.0F);
   // The wave W(j) = g/4 × sin(34j + ut degrees) + 3g/4, its sine split by
   // the angle sum so that the per-vertex angles come from the table.

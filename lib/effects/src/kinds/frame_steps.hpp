@@ -1,0 +1,49 @@
+// Helpers of the kinds that step in whole frames of 1/60 s and shape ring
+// walls: the step count of one update, angles kept within one turn and the
+// sine of the ring profile's 9-degree vertex spacing.
+#pragma once
+
+#include <kelvanor/common/numeric.hpp>
+#include <kelvanor/effects/random.hpp>
+
+#include <array>
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+
+namespace kelvanor::effects {
+
+// The whole frames an update crosses when a clock in seconds moves from
+// `before` to `after`: every whole frame since creation is stepped once.
+// Negative or NaN counts give 0; the count is at most 2147483647.
+[[nodiscard]] inline std::uint32_t whole_frame_steps(float before, float after) noexcept {
+  const float n = std::floor(after * 60.0F) - std::floor(before * 60.0F);
+  const auto steps = common::saturating_cast<std::int32_t>(n);
+  return steps > 0 ? static_cast<std::uint32_t>(steps) : 0U;
+}
+
+// The remainder by 360 with the sign of x, moved into [0, 360).
+[[nodiscard]] inline float wrap360(float x) noexcept {
+  const float r = std::fmod(x, 360.0F);
+  return r < 0.0F ? r + 360.0F : r;
+}
+
+// The single-precision sine of an angle in degrees.
+[[nodiscard]] inline float sin_deg(float degrees) noexcept {
+  return std::sin(degrees * kDegreesToRadians);
+}
+
+// sin(9k degrees) for the 21 vertices k = 0..20 of a ring profile. The last
+// is the single-precision sine of pi, a hair below 0, not 0.
+[[nodiscard]] inline const std::array<float, 21>& sin9_table() {
+  static const std::array<float, 21> table = [] {
+    std::array<float, 21> t{};
+    for (std::size_t k = 0; k < t.size(); ++k) t[k] = sin_deg(9.0F * static_cast<float>(k));
+    return t;
+  }();
+  return table;
+}
+
+[[nodiscard]] inline float sin9(std::size_t k) { return sin9_table()[k % 21]; }
+
+}  // namespace kelvanor::effects
