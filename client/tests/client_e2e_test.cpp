@@ -6,8 +6,9 @@
 // clicks a cell, walks there, sees the echo of its chat in a bubble, opens
 // windows by their keys and closes them with Escape, sees its summary
 // panel with its name and its stats window, sees its hit-point bar follow
-// the party's word on them, accepts a trade request
-// with Enter, sees an item lie on the ground and go, and closes the window.
+// the party's word on them, accepts a trade request with Enter, sees an
+// item lie on the ground and go, sees the number of a monster's blow rise
+// over it, and closes the window.
 #include <kelvanor/packets/cell.hpp>
 #include <kelvanor/packets/messages/account_login.hpp>
 #include <kelvanor/packets/messages/character_server.hpp>
@@ -105,6 +106,11 @@ TEST(ClientEndToEnd, LoginChooseACharacterEnterTheMapWalkAndClose) {
   const auto item_sprite = resources::sprite::item::of("faca");
   files[item_sprite + ".spr"] = test_support::spr_file(250, 230, 0, 16, 16);
   files[item_sprite + ".act"] = test_support::one_layer_act_file();
+  // The digits of damage numbers, white (tinted by the number's colour),
+  // and the sound of a blow on the player's clothes.
+  files["data/sprite/이팩트/숫자.spr"] = test_support::spr_file(255, 255, 255, 6, 9);
+  files["data/sprite/이팩트/숫자.act"] = test_support::one_layer_act_file(1, 10);
+  files["data/wav/player_clothes.wav"] = test_support::ramp_wav(480);
   RunningClient client(script, files);
   ASSERT_TRUE(client.start());
   auto& x = *client.x;
@@ -328,6 +334,30 @@ TEST(ClientEndToEnd, LoginChooseACharacterEnterTheMapWalkAndClose) {
   ASSERT_TRUE(
       client.wait_for_screen([&](const Capture& c) { return yellow_pixels(c) <= yellow_before; },
                              "the ground without the item"));
+
+  // A monster out of sight strikes the player: the blow's red number
+  // rises over the player, and its sound is found in the archive (see the
+  // log checks below).
+  const auto red_pixels = [](const Capture& c) {
+    int n = 0;
+    for (int y = 0; y < c.height; ++y) {
+      for (int x = 0; x < c.width; ++x) {
+        const auto p = c.at(x, y);
+        n += p.r > 150 && p.g < 60 && p.b < 60 ? 1 : 0;
+      }
+    }
+    return n;
+  };
+  const int red_before = red_pixels(client.last);
+  packets::PacketZcNotifyAct3 blow;
+  blow.gid = 160001;
+  blow.target_gid = script.account_id;
+  blow.damage = 25;
+  blow.attacked_mt = 288;
+  servers.zone.push(test_support::wire(blow, script.packetver));
+  ASSERT_TRUE(
+      client.wait_for_screen([&](const Capture& c) { return red_pixels(c) > red_before + 20; },
+                             "the blow's number over the player"));
 
   // The zone's keepalive, the time request, comes on its own.
   EXPECT_TRUE(servers.zone.wait_for("PacketCzRequestTime", 15s));

@@ -5,6 +5,8 @@
 #include "support/event_app.hpp"
 
 #include <kelvanor/client_core/companion.hpp>
+#include <kelvanor/game/events/world.hpp>
+#include <kelvanor/models/enums/action.hpp>
 #include <kelvanor/network/sender/skill_requests.hpp>
 #include <kelvanor/test_support/log_capture.hpp>
 
@@ -237,6 +239,22 @@ TEST_F(CompanionAiStep, ContextCarriesTheOwnerTheCompanionAndEveryUnit) {
             (std::array<int, 3>{1, 0, 7}));
   EXPECT_EQ(views[8].hostile, 0);  // a pet
   EXPECT_EQ(views[kMercenary].x, 12);
+}
+
+TEST_F(CompanionAiStep, UnitViewsCarryWhatEachUnitLastAttacked) {
+  state().world.entities.insert(unit(7, EntityType::Monster, 1002, 13, 10));
+  game::event::UnitActed attack{};
+  attack.gid = 7;
+  attack.target_gid = kPlayer;
+  attack.action = models::enums::ActionType::Attack;
+  client.push(attack);
+  client.drain();
+  client.app->drive_companion_ai(0.016F);
+  std::map<std::uint32_t, ai::ActorView> views;
+  for (const auto& view : last_context(homunculus_ai()).actors) views[view.id] = view;
+  EXPECT_EQ(views[7].target, kPlayer);
+  EXPECT_FALSE(views[kPlayer].target);
+  EXPECT_FALSE(views[kMercenary].target);
 }
 
 TEST(CompanionMotionCode, FollowsTheUnitState) {

@@ -364,6 +364,8 @@ TEST_P(GameUpdatesHit, LandsWithItsNumberEffectsSoundAndHurt) {
   const auto& c = GetParam();
   auto fixture = world_app();
   auto& app = *fixture->app;
+  // A map, so that hit sounds have a place.
+  give_map(app, 32, 0.0F);
   auto& state = app.game.game_state;
   state.prefs.miss_text = c.miss_text;
   app.screens.config.display.show_other_damage = c.show_other_damage;
@@ -391,7 +393,13 @@ TEST_P(GameUpdatesHit, LandsWithItsNumberEffectsSoundAndHurt) {
   // A plain hit shows EF_HIT1; one's own hit shows nothing.
   EXPECT_EQ(hit_effect, c.hit.damage > 0 && c.hit.attacker != c.target);
   EXPECT_EQ(state.world.entities.get(c.target)->state == EntityState::Hurt, c.hurt);
-  EXPECT_EQ(!app.event_handling.hit_sound_calls.empty(), c.sound);
+  const auto sounds = app.world.sound_queue.drain();
+  ASSERT_EQ(sounds.size(), c.sound ? 1U : 0U);
+  if (c.sound) {
+    const auto at = app.entity_world_pos(c.target);
+    ASSERT_TRUE(at);
+    EXPECT_EQ(sounds[0].placement, (game::sound::Placement{game::sound::World{*at, 0.0F}}));
+  }
 }
 
 ScheduledHit kind_one(std::int32_t damage, std::uint32_t attacker) {
@@ -513,9 +521,12 @@ TEST(GameUpdates, SkillUnitHitsLandAtTheUnitAndTheirQueueGoes) {
 
   EXPECT_FALSE(world.scheduled_hits.contains(kTrap));
   EXPECT_TRUE(world.scheduled_hits.contains(kMonster));
-  ASSERT_EQ(app.event_handling.hit_sound_calls.size(), 2U);
-  EXPECT_EQ(app.event_handling.hit_sound_calls[0].target, kTrap);
-  EXPECT_EQ(app.event_handling.hit_sound_calls[1].target, kTrap);
+  // Both sound where the ground skill unit stands (there is no map).
+  const auto sounds = app.world.sound_queue.drain();
+  ASSERT_EQ(sounds.size(), 2U);
+  const game::sound::Placement at_unit = game::sound::World{{55.0F, 1.0F, 65.0F}, 0.0F};
+  EXPECT_EQ(sounds[0].placement, at_unit);
+  EXPECT_EQ(sounds[1].placement, at_unit);
   ASSERT_EQ(app.world.effect_queue.requests().size(), 1U);
   EXPECT_EQ(app.world.effect_queue.requests()[0].id, EffectId::Hit1);
   const effects::Attach at_trap = effects::attach::WorldPos{{55.0F, 1.0F, 65.0F}};

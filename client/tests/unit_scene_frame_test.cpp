@@ -160,14 +160,16 @@ TEST(UnitSceneFrame, FallingItemKeepsItsShadowOnTheGround) {
   }
 }
 
-TEST(DamageNumberPlacement, UnitsTrapsAndTheLastPlaceKept) {
+TEST(DamageNumberPlacement, UnitsGroundSkillUnitsAndTheLastPlaceKept) {
   MapScene scene;
   auto& state = scene.state;
   state.world.entities.insert(
       Entity::new_(1, EntityType::Monster, kJob, 0, 0, 0, 0, 0, 0, 0, 0, 3, 3, 0, 150));
-  state.world.traps[9] = TrapUnit{4, 5, 0};
+  state.world.skill_units[9] = TrapUnit{4, 5, 0};
+  // A hidden trap is never shown, nor is its number.
+  state.world.traps[56] = TrapUnit{6, 6, 0};
   namespace dn = game::damage_number;
-  for (const std::uint32_t target : {1U, 9U, 55U}) {
+  for (const std::uint32_t target : {1U, 9U, 56U}) {
     dn::DamageNumber number;
     number.target = target;
     number.amount = 7;

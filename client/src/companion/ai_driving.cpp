@@ -154,8 +154,7 @@ std::uint32_t rounded_cell(float coordinate) {
 ai::ActorView actor_view(const game::Entity& unit) {
   const auto position = unit.movement.position();
   ai::ActorView view;
-  // The units' attack targets are not tracked yet: every view has none.
-  view.target = std::nullopt;
+  view.target = unit.current_target;
   view.id = unit.id;
   view.x = static_cast<std::int32_t>(rounded_cell(position.x));
   view.y = static_cast<std::int32_t>(rounded_cell(position.y));

@@ -18,7 +18,7 @@ std::optional<game::damage_number::Anchor> App::place_damage_number(
     const auto position = unit->movement.position();
     x = position.x;
     y = position.y;
-  } else if (const auto trap = world.traps.find(target); trap != world.traps.end()) {
+  } else if (const auto trap = world.skill_units.find(target); trap != world.skill_units.end()) {
     x = static_cast<float>(trap->second.x);
     y = static_cast<float>(trap->second.y);
   } else {

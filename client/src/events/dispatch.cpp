@@ -1,5 +1,6 @@
 #include "events/dispatch.hpp"
 
+#include "events/actions.hpp"
 #include "events/auras.hpp"
 #include "events/awaiting.hpp"
 #include "events/chat.hpp"
@@ -39,6 +40,7 @@ constexpr ArmTable kTable = make_table({
     zone::kArms,
     units::kArms,
     movement::kArms,
+    actions::kArms,
     chat::kArms,
     monster_info::kArms,
     system_messages::kArms,

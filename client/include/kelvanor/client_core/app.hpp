@@ -392,8 +392,16 @@ struct App {
   [[nodiscard]] std::optional<formats::Vec3> entity_world_pos(std::uint32_t id) const;
   // Removes every effect attached to the unit, keyed or not.
   void despawn_entity_effects(std::uint32_t id);
-  // Queues the sound of one shown hit at the target's world point.
+  // Queues the sound of one shown hit at the target's world point (or its
+  // ground skill unit's); nothing when it has neither. Draws one random
+  // number either way.
   void queue_hit_sound(std::uint32_t target, std::uint32_t attacker, bool skill_hit);
+  // Puts `count` arrows (at least one) in flight from one cell to another,
+  // timed to land `hit_ms` from now, 0.2 s apart; nothing without a loaded
+  // map's height grid and coordinates.
+  void spawn_arrow_projectile(std::uint16_t source_x, std::uint16_t source_y,
+                              std::uint16_t target_x, std::uint16_t target_y, std::int32_t hit_ms,
+                              std::uint16_t count);
   // Puts the unit's guild emblem on its skinned model.
   void apply_guild_emblem_to_model(std::uint32_t unit);
   // A numbered message of the game's message table, formatted with the
@@ -640,9 +648,9 @@ struct App {
   // and a renderer.
   void draw_screen_digits(std::vector<ui_core::UiDrawCall>& calls,
                           std::vector<renderer::gpu::BindGroup>& bind_groups) const;
-  // Where a damage number of `target` sits: a unit's cell or a trap's cell
-  // moved by the world offset and projected; none without a renderer, a
-  // loaded map or such a target.
+  // Where a damage number of `target` sits: a unit's cell or a ground skill
+  // unit's cell moved by the world offset and projected; none without a
+  // renderer, a loaded map or such a target.
   [[nodiscard]] std::optional<game::damage_number::Anchor> place_damage_number(
       std::uint32_t target, const game::damage_number::Offset& offset) const;
   // Every placeable number as interface draw calls (each remembers where
@@ -746,7 +754,8 @@ struct App {
   void open_capture_roulette(std::uint32_t target);
   // Closes the player's own vending shop.
   void close_own_shop();
-  // The cell of a unit (its position rounded) or of a ground skill unit.
+  // The cell of a unit (its drawn position rounded and clamped to
+  // 0..65535; none when not finite) or of a ground skill unit.
   [[nodiscard]] std::optional<std::array<std::uint16_t, 2>> attack_target_cell(
       std::uint32_t target) const;
   // Whether the skill cools down at the time elapsed since the start.

@@ -13,14 +13,6 @@
 namespace kelvanor::client_core {
 
 struct AppEvents {
-  // One call of `App::queue_hit_sound`.
-  struct HitSoundCall {
-    std::uint32_t target = 0;
-    std::uint32_t attacker = 0;
-    bool skill_hit = false;
-
-    friend bool operator==(const HitSoundCall&, const HitSoundCall&) = default;
-  };
   // One call of a helper that a later topic completes: its name, the unit
   // (or icon) it was given and a second value where it takes one.
   struct HelperCall {
@@ -44,8 +36,6 @@ struct AppEvents {
   // The battle-mode key layout, copied from the settings on map entry.
   bool battle_mode = false;
 
-  // Recorded until the hit sounds land.
-  std::vector<HitSoundCall> hit_sound_calls;
   // Recorded until the vending shop's closing lands: how often the player
   // asked to close the own shop.
   std::uint32_t own_shop_close_calls = 0;

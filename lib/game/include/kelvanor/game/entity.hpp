@@ -169,6 +169,8 @@ struct Entity {
   std::optional<std::uint32_t> max_hp;
   // The unit the current cast aims at, when it is another unit.
   std::optional<std::uint32_t> cast_target;
+  // The unit it last attacked; none until it attacks.
+  std::optional<std::uint32_t> current_target;
   // Seconds of the current hurt or skill animation.
   std::optional<float> action_length;
   std::optional<EntityEmotion> emotion;

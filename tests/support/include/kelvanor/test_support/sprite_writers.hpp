@@ -37,19 +37,21 @@ inline SpriteBytes spr_file(std::uint8_t r = 10, std::uint8_t g = 20, std::uint8
   return w.take();
 }
 
-// Version 2.0 with `actions` actions, each of one frame with one layer
-// showing picture 0 centred on the anchor.
-inline SpriteBytes one_layer_act_file(std::uint16_t actions = 1) {
+// Version 2.0 with `actions` actions, each of `frames` frames with one
+// layer showing picture 0 centred on the anchor.
+inline SpriteBytes one_layer_act_file(std::uint16_t actions = 1, std::uint32_t frames = 1) {
   FixtureWriter w;
   w.text("AC").u8(0).u8(2).u16(actions).zeros(10);
   for (std::uint16_t a = 0; a < actions; ++a) {
-    w.u32(1);                              // frames
-    for (int i = 0; i < 8; ++i) w.i32(0);  // the frame's words
-    w.u32(1);                              // layers
-    w.i32(0).i32(0).i32(0).i32(0);         // x, y, picture, mirror
-    w.u8(255).u8(255).u8(255).u8(255);     // colour
-    w.f32(1.0F).i32(0).i32(0);             // scale, rotation, indexed picture
-    w.i32(-1);                             // no event
+    w.u32(frames);
+    for (std::uint32_t f = 0; f < frames; ++f) {
+      for (int i = 0; i < 8; ++i) w.i32(0);  // the frame's words
+      w.u32(1);                              // layers
+      w.i32(0).i32(0).i32(0).i32(0);         // x, y, picture, mirror
+      w.u8(255).u8(255).u8(255).u8(255);     // colour
+      w.f32(1.0F).i32(0).i32(0);             // scale, rotation, indexed picture
+      w.i32(-1);                             // no event
+    }
   }
   return w.take();
 }
