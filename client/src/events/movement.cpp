@@ -1,5 +1,7 @@
 #include "events/movement.hpp"
 
+#include "core/cells.hpp"
+
 #include <kelvanor/game/events/world.hpp>
 #include <kelvanor/game/path.hpp>
 
@@ -9,14 +11,6 @@
 namespace kelvanor::client_core {
 
 namespace ev = game::event;
-
-namespace {
-
-std::uint16_t to_cell(float v) {
-  return static_cast<std::uint16_t>(std::clamp(std::round(v), 0.0F, 65535.0F));
-}
-
-}  // namespace
 
 namespace events::movement {
 
@@ -61,8 +55,8 @@ void App::handle_unit_moved(std::uint32_t id, std::uint32_t start_tick, std::uin
   if (!session.walk_grid) return;
   if (unit != nullptr) {
     const auto shown = unit->movement.position();
-    from_x = to_cell(shown.x);
-    from_y = to_cell(shown.y);
+    from_x = cells::nearest_cell(shown.x);
+    from_y = cells::nearest_cell(shown.y);
   }
   auto path = game::path::path_search(*session.walk_grid, from_x, from_y, to_x, to_y);
   if (path.empty() || unit == nullptr) return;

@@ -1,6 +1,8 @@
 // What the player's mouse actions ask of event handling: the pet-capture
 // roulette, the own vending shop, the cells of attack targets and the skill
 // cooldowns.
+#include "core/cells.hpp"
+
 #include <kelvanor/client_core/app.hpp>
 
 #include <algorithm>
@@ -24,11 +26,8 @@ std::optional<std::array<std::uint16_t, 2>> App::attack_target_cell(std::uint32_
   const auto& world = game.game_state.world;
   if (const auto* unit = world.entities.get(target)) {
     const auto position = unit->movement.position();
-    const auto cell = [](float value) {
-      return static_cast<std::uint16_t>(std::clamp(std::round(value), 0.0F, 65535.0F));
-    };
     if (!std::isfinite(position.x) || !std::isfinite(position.y)) return std::nullopt;
-    return std::array{cell(position.x), cell(position.y)};
+    return std::array{cells::nearest_cell(position.x), cells::nearest_cell(position.y)};
   }
   if (const auto it = world.skill_units.find(target); it != world.skill_units.end()) {
     return std::array{it->second.x, it->second.y};

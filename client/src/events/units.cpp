@@ -1,4 +1,5 @@
 #include "events/units.hpp"
+#include "core/cells.hpp"
 
 #include <kelvanor/client_core/unit_sprite.hpp>
 #include <kelvanor/common/log.hpp>
@@ -19,11 +20,6 @@ namespace {
 constexpr std::uint16_t kPetHairStyle = 100;
 constexpr float kFadeInSeconds = 0.4F;
 constexpr float kFadeOutSeconds = 0.51F;
-
-// A display coordinate as a cell: rounded, within 0..65535.
-std::uint16_t to_cell(float v) {
-  return static_cast<std::uint16_t>(std::clamp(std::round(v), 0.0F, 65535.0F));
-}
 
 // Takes the unit's entry out of a unit-keyed map and despawns its key.
 template <class Map, class KeyOf>
@@ -73,7 +69,7 @@ void refresh_in_place(App& app, game::Entity& unit, const ev::EntityAppearance& 
   unit.movement.ms_per_cell = p.speed;
   unit.fade_out.reset();
   const auto shown = unit.movement.position();
-  if (to_cell(shown.x) != p.x || to_cell(shown.y) != p.y) {
+  if (cells::nearest_cell(shown.x) != p.x || cells::nearest_cell(shown.y) != p.y) {
     unit.stop_walk();
     const game::movement::CellPoint cell{static_cast<float>(p.x), static_cast<float>(p.y)};
     unit.movement.position_ = cell;

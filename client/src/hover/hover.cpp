@@ -7,6 +7,7 @@
 #include <kelvanor/models/enums/skill_enums.hpp>
 #include <kelvanor/network/sender/movement_requests.hpp>
 #include <kelvanor/ui_core/frame.hpp>
+#include "core/cells.hpp"
 #include "core/unit_codes.hpp"
 
 #include <algorithm>
@@ -57,9 +58,7 @@ renderer::Float2 centre_of(const RenderEntry& entry) {
 }
 
 // A cell coordinate of a fractional position: rounded, within 0..65535.
-std::int32_t whole_cell(float value) {
-  return static_cast<std::int32_t>(std::clamp(std::round(value), 0.0F, 65535.0F));
-}
+std::int32_t whole_cell(float value) { return cells::nearest_cell(value); }
 
 // A ground skill unit of any kind standing on the cell.
 std::optional<std::uint32_t> ground_unit_on(

@@ -2,6 +2,8 @@
 // on: the held left button, the move queued behind an action, the pickup the
 // player walks to, the auto-attack, the progress bar and the skills waiting
 // for range or a cooldown.
+#include "core/cells.hpp"
+
 #include <kelvanor/client_core/app.hpp>
 #include <kelvanor/client_core/input.hpp>
 #include <kelvanor/game/path.hpp>
@@ -29,16 +31,11 @@ constexpr std::uint32_t kFirstSpecialSkillId = 10000;
 
 using CellXY = std::array<std::uint16_t, 2>;
 
-std::uint16_t to_cell(float value) {
-  if (!std::isfinite(value)) return 0;
-  return static_cast<std::uint16_t>(std::clamp(std::round(value), 0.0F, 65535.0F));
-}
-
 // A unit's cell, (0, 0) without one.
 CellXY cell_of(const game::Entity* unit) {
   if (unit == nullptr) return {0, 0};
   const auto position = unit->movement.position();
-  return {to_cell(position.x), to_cell(position.y)};
+  return {cells::nearest_cell(position.x), cells::nearest_cell(position.y)};
 }
 
 std::int32_t distance(const CellXY& a, const CellXY& b) {

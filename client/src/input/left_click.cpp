@@ -15,6 +15,7 @@
 #include <kelvanor/network/sender/social_requests.hpp>
 #include <kelvanor/network/sender/trade_npc_requests.hpp>
 #include <kelvanor/profiling/debug.hpp>
+#include "core/cells.hpp"
 #include "core/unit_codes.hpp"
 
 #include <algorithm>
@@ -53,11 +54,7 @@ using CellXY = std::array<std::uint16_t, 2>;
 // A unit's cell: its position rounded, within 0..65535.
 CellXY cell_of(const game::Entity& unit) {
   const auto position = unit.movement.position();
-  const auto to_cell = [](float value) {
-    if (!std::isfinite(value)) return std::uint16_t{0};
-    return static_cast<std::uint16_t>(std::clamp(std::round(value), 0.0F, 65535.0F));
-  };
-  return {to_cell(position.x), to_cell(position.y)};
+  return {cells::nearest_cell(position.x), cells::nearest_cell(position.y)};
 }
 
 bool is_hidden(const game::Entity* unit) {
