@@ -92,6 +92,21 @@ std::optional<BillboardProjection> project_effect_billboard(Vec3 p, const Camera
   return out;
 }
 
+std::optional<AnchoredBillboardProjection> project_billboard_depth_anchored(
+    const Camera& camera, Vec3 point, Vec3 depth_anchor, float width, float height) {
+  const auto p = camera.world_to_screen_with_depth(point.x, point.y, point.z, width, height);
+  if (!p) return std::nullopt;
+  const auto a = camera.world_to_screen_with_depth(depth_anchor.x, depth_anchor.y, depth_anchor.z,
+                                                   width, height);
+  if (!a) return std::nullopt;
+  AnchoredBillboardProjection out;
+  out.screen = {p->x, p->y};
+  out.depth = a->ndc_depth - 4.0F * camera.near / (a->clip_w * a->clip_w);
+  out.scale = pixels_per_unit(view_depth(camera, point), camera, height);
+  out.view_z = -view_depth(camera, depth_anchor);
+  return out;
+}
+
 std::optional<ScreenProjection> project_world_screen(Vec3 p, const formats::MapCoordinates& coords,
                                                      const Camera& camera, float width,
                                                      float height) {

@@ -42,6 +42,18 @@ struct BillboardProjection {
   Float2 depth_gradient{};
 };
 
+// A billboard that sorts by another point's depth.
+struct AnchoredBillboardProjection {
+  Float2 screen{};
+  // The depth anchor's depth, moved about four world units toward the
+  // camera.
+  float depth = 0.0F;
+  // Screen pixels per world unit at the billboard's own point.
+  float scale = 1.0F;
+  // The depth anchor's view-space z (negative in front of the camera).
+  float view_z = 0.0F;
+};
+
 struct ScreenPointScale {
   Float2 screen{};
   float scale = 1.0F;
@@ -78,6 +90,10 @@ struct ScreenPointScale {
                                                                           const Camera& camera,
                                                                           float width,
                                                                           float height);
+// `point` on screen at the depth of `depth_anchor`; none when either is
+// behind the camera.
+[[nodiscard]] std::optional<AnchoredBillboardProjection> project_billboard_depth_anchored(
+    const Camera& camera, Vec3 point, Vec3 depth_anchor, float width, float height);
 
 // The camera's sector of a yaw in radians, 0..7 (sector 0 spans ±π/8).
 [[nodiscard]] std::uint8_t camera_sector(float yaw);
