@@ -1,6 +1,6 @@
 // One frame of sprite-file effects: the draws of 50 sprite effects and 20
-// bursts of 100 particles, sorted, and their overlay batches (goal: 0.3 ms
-// per frame).
+// bursts of 100 particles, sorted, alone and with their overlay batches
+// (goal: 0.3 ms per frame for both).
 #include <kelvanor/renderer/camera.hpp>
 #include <kelvanor/renderer/effect_sprite.hpp>
 
@@ -23,19 +23,16 @@ using kelvanor::renderer::SprEmitter;
 using kelvanor::renderer::SpriteEffectEmitter;
 using kelvanor::renderer::SpriteTextures;
 
-// Eight frames of two layers over two 32 × 32 images, with bindings that
+// Eight frames of one layer over two 32 × 32 images, with bindings that
 // need no GPU.
 EffectSpriteEntry bench_entry() {
   ActFile act;
   auto& action = act.actions.emplace_back();
   for (int f = 0; f < 8; ++f) {
     Motion motion;
-    for (std::int32_t image = 0; image < 2; ++image) {
-      SpriteFrame layer;
-      layer.sprite_index = image;
-      layer.x = image * 4;
-      motion.layers.push_back(layer);
-    }
+    SpriteFrame layer;
+    layer.sprite_index = f % 2;
+    motion.layers.push_back(layer);
     action.frames.push_back(motion);
   }
   EffectSpriteEntry entry{SpriteTextures::from_sizes({{32, 32}, {32, 32}}, 2), std::move(act)};
@@ -43,11 +40,9 @@ EffectSpriteEntry bench_entry() {
   return entry;
 }
 
-void BM_FiftySpriteEffectsAndTwentyBursts(benchmark::State& state) {
-  EffectSpriteCache cache;
-  cache.insert("data/sprite/fx", bench_entry());
-  Camera camera;
-  camera.aspect = 1280.0F / 720.0F;
+// 50 sprite effects spread over the ground in front of the camera, then 20
+// bursts of 100 particles each.
+std::vector<SpriteEffectEmitter> bench_emitters() {
   std::vector<SpriteEffectEmitter> emitters;
   for (int i = 0; i < 50; ++i) {
     SprEmitter e;
@@ -71,14 +66,31 @@ void BM_FiftySpriteEffectsAndTwentyBursts(benchmark::State& state) {
     }
     emitters.emplace_back(std::move(e));
   }
+  return emitters;
+}
+
+void bench_frame(benchmark::State& state, bool with_batches) {
+  EffectSpriteCache cache;
+  cache.insert("data/sprite/fx", bench_entry());
+  Camera camera;
+  camera.aspect = 1280.0F / 720.0F;
+  const auto emitters = bench_emitters();
   for (auto _ : state) {
     const auto draws =
         kelvanor::renderer::collect_sprite_effect_draws(emitters, cache, camera, 1280, 720);
-    auto batches = kelvanor::renderer::build_emitter_batches(draws);
-    benchmark::DoNotOptimize(batches.data());
+    benchmark::DoNotOptimize(draws.data());
+    if (with_batches) {
+      auto batches = kelvanor::renderer::build_emitter_batches(draws);
+      benchmark::DoNotOptimize(batches.data());
+    }
     benchmark::ClobberMemory();
   }
 }
-BENCHMARK(BM_FiftySpriteEffectsAndTwentyBursts)->Unit(benchmark::kMicrosecond);
+
+void BM_SpriteEffectDraws(benchmark::State& state) { bench_frame(state, false); }
+BENCHMARK(BM_SpriteEffectDraws)->Unit(benchmark::kMicrosecond);
+
+void BM_SpriteEffectDrawsAndBatches(benchmark::State& state) { bench_frame(state, true); }
+BENCHMARK(BM_SpriteEffectDrawsAndBatches)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -63,15 +63,15 @@ void multiply_color(SpriteVertex& v, const std::array<float, 4>& color) {
   for (std::size_t i = 0; i < 4; ++i) v.color[i] *= color[i];
 }
 
-void collect_spr(const SprEmitter& e, const EffectSpriteEntry& entry, const Camera& camera,
-                 float width, float height, std::vector<EmitterDraw>& out) {
+void collect_spr(const SprEmitter& e, const EffectSpriteEntry& entry,
+                 const sprite_projection::BillboardProjector& projector,
+                 std::vector<EmitterDraw>& out) {
   const auto* frames = action_frames(entry.act, e.action);
   if (frames == nullptr) return;
   const std::uint64_t count = frames->size();
   const auto index = common::saturating_cast<std::uint64_t>(
       e.elapsed * 1000.0F / (at_least_one(e.frame_delay) * kFrameMilliseconds));
-  const auto projected = sprite_projection::project_effect_billboard(
-      {e.position[0], e.position[1], e.position[2]}, camera, width, height);
+  const auto projected = projector.project({e.position[0], e.position[1], e.position[2]});
   if (!projected) return;
   EmitterDraw d;
   d.color = e.color;
@@ -87,8 +87,9 @@ void collect_spr(const SprEmitter& e, const EffectSpriteEntry& entry, const Came
   out.push_back(d);
 }
 
-void collect_burst(const BurstEmitter& e, const EffectSpriteEntry& entry, const Camera& camera,
-                   float width, float height, std::vector<EmitterDraw>& out) {
+void collect_burst(const BurstEmitter& e, const EffectSpriteEntry& entry,
+                   const sprite_projection::BillboardProjector& projector,
+                   std::vector<EmitterDraw>& out) {
   const auto* frames = action_frames(entry.act, 0);
   if (frames == nullptr) return;
   const std::uint64_t count = frames->size();
@@ -109,8 +110,7 @@ void collect_burst(const BurstEmitter& e, const EffectSpriteEntry& entry, const 
     if (!(alpha > kMinParticleAlpha)) continue;
     const float size_factor = e.shrink ? std::max(1.0F - t, 0.0F) : 1.0F;
     const auto index = common::saturating_cast<std::uint64_t>(p.age * 60.0F / delay);
-    const auto projected = sprite_projection::project_effect_billboard(
-        {p.position[0], p.position[1], p.position[2]}, camera, width, height);
+    const auto projected = projector.project({p.position[0], p.position[1], p.position[2]});
     if (!projected) continue;
     EmitterDraw d;
     d.color = {1.0F, 1.0F, 1.0F, alpha};
@@ -124,9 +124,16 @@ void collect_burst(const BurstEmitter& e, const EffectSpriteEntry& entry, const 
   }
 }
 
+// What the draws are sorted by, and where each came from.
+struct DrawKey {
+  float depth = 0.0F;
+  std::uint32_t index = 0;
+  bool on_top = false;
+};
+
 // Not on top before on top; farther (larger depth) first. NaN is never
 // before anything, so it keeps its place among equals.
-bool emitter_draw_before(const EmitterDraw& a, const EmitterDraw& b) {
+bool key_before(const DrawKey& a, const DrawKey& b) {
   if (a.on_top != b.on_top) return !a.on_top;
   return a.depth > b.depth;
 }
@@ -137,17 +144,15 @@ BlendBucket particle_bucket(const effects::SpriteParticle& draw) {
 }
 
 void append_particle_records(const effects::SpriteParticle& draw, std::uint32_t order,
-                             const EffectSpriteEntry& entry, const Camera& camera, float width,
-                             float height, std::vector<DrawRecord>& out) {
-  const auto& pos = draw.position;
-  const auto s = camera.world_to_screen_with_depth(pos[0], pos[1], pos[2], width, height);
+                             const EffectSpriteEntry& entry,
+                             const sprite_projection::BillboardProjector& projector,
+                             std::vector<DrawRecord>& out) {
+  const Vec3 pos{draw.position[0], draw.position[1], draw.position[2]};
+  const auto s = projector.screen(pos);
   if (!s) return;
-  const float vz = view_z(camera, {pos[0], pos[1], pos[2]});
-  const float w = -vz;
-  const float base_scale =
-      w > 0.0F ? 1.0F / std::tan(camera.fov * 0.5F) / w * height * 0.5F / kSpritePixelsPerUnit
-               : 1.0F / kSpritePixelsPerUnit;
-  const float scale = base_scale * draw.scale;
+  const float vz = projector.view_z(pos);
+  // One pixel per unit (1 / 7.5) on or behind the camera's plane.
+  const float scale = projector.pixels_per_unit(-vz) / kSpritePixelsPerUnit * draw.scale;
 
   const auto* frames = action_frames(entry.act, draw.action);
   if (frames == nullptr) return;
@@ -157,7 +162,7 @@ void append_particle_records(const effects::SpriteParticle& draw, std::uint32_t 
   std::optional<float> angle;
   if (draw.aim == 1) {
     const auto& t = draw.aim_target;
-    if (const auto target = camera.world_to_screen(t[0], t[1], t[2], width, height)) {
+    if (const auto target = projector.screen({t[0], t[1], t[2]})) {
       angle = std::atan2(target->y - anchor[1], target->x - anchor[0]) - kHalfPi;
     }
   }
@@ -316,16 +321,23 @@ std::vector<EmitterDraw> collect_sprite_effect_draws(std::span<const SpriteEffec
                                                      const EffectSpriteCache& cache,
                                                      const Camera& camera, float width,
                                                      float height) {
+  const sprite_projection::BillboardProjector projector(camera, width, height);
+  std::size_t capacity = 0;
+  for (const auto& emitter : emitters) {
+    const auto* burst = std::get_if<BurstEmitter>(&emitter);
+    capacity += burst != nullptr ? burst->particles.size() : 1;
+  }
   std::vector<EmitterDraw> draws;
+  draws.reserve(capacity);
   for (const auto& emitter : emitters) {
     std::visit(
         [&](const auto& e) {
           const auto* entry = cache.get(e.sprite);
           if (entry == nullptr) return;
           if constexpr (std::is_same_v<std::decay_t<decltype(e)>, SprEmitter>) {
-            esd::collect_spr(e, *entry, camera, width, height, draws);
+            esd::collect_spr(e, *entry, projector, draws);
           } else {
-            esd::collect_burst(e, *entry, camera, width, height, draws);
+            esd::collect_burst(e, *entry, projector, draws);
           }
         },
         emitter);
@@ -335,11 +347,33 @@ std::vector<EmitterDraw> collect_sprite_effect_draws(std::span<const SpriteEffec
 }
 
 void sort_emitter_draws(std::vector<EmitterDraw>& draws) {
-  stable_merge_sort(draws, esd::emitter_draw_before);
+  // Sorting small keys moves a few bytes per step rather than whole draws.
+  std::vector<esd::DrawKey> keys(draws.size());
+  for (std::size_t i = 0; i < keys.size(); ++i) {
+    keys[i] = {draws[i].depth, static_cast<std::uint32_t>(i), draws[i].on_top};
+  }
+  stable_merge_sort(
+      keys, [](const esd::DrawKey& a, const esd::DrawKey& b) { return esd::key_before(a, b); });
+  // Position i takes the draw at keys[i].index: follow each cycle of the
+  // permutation once, marking a placed position by pointing it at itself.
+  for (std::uint32_t start = 0; start < keys.size(); ++start) {
+    if (keys[start].index == start) continue;
+    const EmitterDraw first = draws[start];
+    std::uint32_t at = start;
+    while (keys[at].index != start) {
+      const auto from = keys[at].index;
+      draws[at] = draws[from];
+      keys[at].index = at;
+      at = from;
+    }
+    draws[at] = first;
+    keys[at].index = at;
+  }
 }
 
 std::vector<SpriteBatch> build_emitter_batches(std::span<const EmitterDraw> draws) {
   std::vector<SpriteBatch> batches;
+  batches.reserve(draws.size());
   for (const auto& d : draws) {
     if (d.entry == nullptr) continue;
     const auto* frames = esd::action_frames(d.entry->act, d.action);
@@ -372,14 +406,14 @@ std::vector<SpriteBatch> build_emitter_batches(std::span<const EmitterDraw> draw
 std::vector<DrawRecord> prepare_sprite_particle_records(
     std::span<const effects::EffectPrimitiveDraw> front, const EffectSpriteCache& cache,
     const Camera& camera, float width, float height) {
+  const sprite_projection::BillboardProjector projector(camera, width, height);
   std::vector<DrawRecord> records;
   for (std::size_t i = 0; i < front.size(); ++i) {
     const auto* draw = std::get_if<effects::SpriteParticle>(&front[i]);
     if (draw == nullptr) continue;
     const auto* entry = cache.get(draw->sprite);
     if (entry == nullptr) continue;
-    esd::append_particle_records(*draw, static_cast<std::uint32_t>(i), *entry, camera, width,
-                                 height, records);
+    esd::append_particle_records(*draw, static_cast<std::uint32_t>(i), *entry, projector, records);
   }
   return records;
 }

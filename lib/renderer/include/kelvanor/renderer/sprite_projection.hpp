@@ -59,6 +59,41 @@ struct ScreenPointScale {
   float scale = 1.0F;
 };
 
+// The camera's matrices taken once, for the many points of one frame: the
+// answers of `project_effect_billboard` and `Camera::world_to_screen_with_depth`
+// without building the matrices again for every point.
+class BillboardProjector {
+ public:
+  BillboardProjector(const Camera& camera, float width, float height);
+
+  [[nodiscard]] std::optional<BillboardProjection> project(Vec3 point) const;
+  [[nodiscard]] std::optional<ScreenPointWithDepth> screen(Vec3 point) const {
+    return project_to_screen(view_projection_, point, width_, height_);
+  }
+  // The point's view-space z: negative in front of the camera.
+  [[nodiscard]] float view_z(Vec3 point) const;
+  // Screen pixels per world unit at a view-space depth; 1 on or behind the
+  // camera's plane.
+  [[nodiscard]] float pixels_per_unit(float view_depth) const;
+  // The depth gradient of the upright plane through `point` (see
+  // `depth_gradient` below).
+  [[nodiscard]] Float2 depth_gradient(Vec3 point, Float2 screen, float depth) const;
+
+ private:
+  [[nodiscard]] Float2 gradient_from_clip(Vec4 clip, Float2 screen, float depth) const;
+
+  Mat4 view_;
+  Mat4 view_projection_;
+  // The clip-space steps of one world unit up and one along the camera's
+  // right: projection is linear before the divide.
+  Vec4 up_clip_;
+  Vec4 right_clip_;
+  float near_ = 0.0F;
+  float cot_half_fov_ = 0.0F;
+  float width_ = 0.0F;
+  float height_ = 0.0F;
+};
+
 // The centre of the cell under (x, y) in world terms, at the height blended
 // from the cell's four corners (0 without a map, outside it or beyond a
 // short cell list).
