@@ -4,7 +4,10 @@
 #include <kelvanor/test_support/temp_dir.hpp>
 
 #include "scene_fixture.hpp"
+#include "support/graphics_settings.hpp"
 #include "support/map_archive.hpp"
+
+#include <kelvanor/test_support/sprite_writers.hpp>
 
 #include <gtest/gtest.h>
 
@@ -31,6 +34,40 @@ TEST(MapLoadEffects, PreloadsTheListedTexturesAndEveryEffectAnimation) {
   for (const auto& names : str_names) {
     EXPECT_TRUE(app->assets.str_effect_cache.get(names.front())) << names.front();
   }
+}
+
+// One sprite of the effect kinds' list is in the archive: the map load reads
+// it, and turning the effect filter off uploads it again, sampled nearest.
+TEST(MapLoadEffects, PreloadsEffectSpritesAndTheEffectFilterReloadsThem) {
+  test_support::TempDir dir;
+  auto files = testing::base_files();
+  testing::add_map(files, "town");
+  const auto listed = effects::custom_effect_sprite_paths();
+  ASSERT_GE(listed.size(), 2U);
+  const std::string path(listed[0]);
+  files[path + ".spr"] = test_support::spr_file();
+  files[path + ".act"] = test_support::one_layer_act_file();
+  auto app = testing::windowed_app();
+  app->assets.archive = testing::write_archive(dir.path() / "data.grf", files);
+  ASSERT_TRUE(app->view.renderer && app->assets.archive);
+  auto& cache = app->assets.effect_sprite_cache;
+  const auto mag_filter = [&cache, &path] {
+    const auto& sampler = cache.get(path)->textures.bind_groups.at(0).textures().at(0).sampler;
+    return renderer::gpu::debug::sampler_state(*sampler).mag_filter;
+  };
+
+  app->load_map("town");
+  ASSERT_NE(cache.get(path), nullptr);
+  EXPECT_EQ(cache.get(listed[1]), nullptr);  // not in the archive
+  EXPECT_EQ(cache.size(), 1U);
+  ASSERT_TRUE(app->screens.config.custom.filtering.effects);
+  EXPECT_EQ(mag_filter(), renderer::gpu::FilterMode::Linear);
+
+  auto graphics = testing::GraphicsValues::of(app->screens.config);
+  graphics.effects = false;
+  graphics.apply(*app);
+  ASSERT_NE(cache.get(path), nullptr);
+  EXPECT_EQ(mag_filter(), renderer::gpu::FilterMode::Nearest);
 }
 
 }  // namespace

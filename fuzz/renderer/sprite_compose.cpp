@@ -4,12 +4,18 @@
 // and the body modifiers. Every row and frame is composed from three view
 // directions, with and without the weapon and shield, under each weapon
 // light; then every row goes through the actor composition, the portrait,
-// the head offset and the pick box.
+// the head offset and the pick box. Last, the same sprite is drawn as a
+// sprite effect, a sprite burst and a sprite-particle draw whose action,
+// frame, times, scales and colours come from the input (huge values, NaN and
+// infinities included).
 #include <kelvanor/formats/act.hpp>
 #include <kelvanor/formats/spr.hpp>
+#include <kelvanor/renderer/camera.hpp>
 #include <kelvanor/renderer/effect/holder.hpp>
+#include <kelvanor/renderer/effect_sprite.hpp>
 #include <kelvanor/renderer/sprite.hpp>
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -17,10 +23,15 @@
 
 namespace {
 
+using kelvanor::effects::SpriteParticle;
 using kelvanor::formats::act::ActFile;
 using kelvanor::formats::act::SpriteAnimationState;
 using kelvanor::formats::spr::SprFile;
+using kelvanor::renderer::BurstEmitter;
+using kelvanor::renderer::Camera;
 using kelvanor::renderer::EntitySprite;
+using kelvanor::renderer::SprEmitter;
+using kelvanor::renderer::SpriteEffectEmitter;
 using kelvanor::renderer::SpriteLayer;
 using kelvanor::renderer::SpriteTextures;
 using kelvanor::renderer::effect::BodyChannels;
@@ -132,6 +143,69 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     (void)sprite.build_head_batches(state, true, 1, flags, {50, 50}, float_at(23), 0.5F);
     (void)sprite.compute_head_offset(state, true, 2, flags, {320, 240}, 0.5F, scale);
     (void)sprite.compute_pick_bounds(state, false, 3, flags, {320, 240}, 0.5F, scale, float_at(24));
+  }
+
+  // The sprite as an effect: texture bindings exist (empty) so that every
+  // clip can become a batch or a record.
+  const auto u64_at = [&](std::size_t k) {
+    return (static_cast<std::uint64_t>(std::bit_cast<std::uint32_t>(float_at(k))) << 32) |
+           std::bit_cast<std::uint32_t>(float_at(k + 1));
+  };
+  kelvanor::renderer::EffectSpriteEntry entry{textures, *act};
+  entry.textures.bind_groups.resize(sizes.size());
+  kelvanor::renderer::EffectSpriteCache cache;
+  cache.insert("fx", std::move(entry));
+  Camera camera;
+  camera.yaw = float_at(25);
+  SprEmitter effect_spr;
+  effect_spr.sprite = "fx";
+  effect_spr.loop = (flags & 4) != 0;
+  effect_spr.on_top = (flags & 8) != 0;
+  effect_spr.position = {float_at(26), float_at(27), float_at(28)};
+  effect_spr.scale = float_at(29);
+  effect_spr.frame_delay = float_at(30);
+  effect_spr.elapsed = float_at(31);
+  effect_spr.color = {float_at(32), 1.0F, 1.0F, float_at(33)};
+  effect_spr.action = u64_at(34);
+  effect_spr.offset = {static_cast<std::int32_t>(u64_at(36)),
+                       static_cast<std::int32_t>(u64_at(37))};
+  BurstEmitter burst;
+  burst.sprite = "fx";
+  burst.shrink = (flags & 16) != 0;
+  burst.twinkle = (flags & 32) != 0;
+  burst.base_alpha = float_at(38);
+  burst.size = float_at(39);
+  burst.frame_delay = float_at(40);
+  for (std::size_t p = 0; p < 3; ++p) {
+    burst.particles.push_back({p == 0 ? std::optional<float>(float_at(41)) : std::nullopt,
+                               {float_at(42 + p), float_at(43 + p), float_at(44 + p)},
+                               p == 2 ? 0.0F : float_at(45 + p),
+                               p == 2 ? 0.0F : float_at(46 + p)});
+  }
+  const std::vector<SpriteEffectEmitter> emitters{effect_spr, burst};
+  const auto draws =
+      kelvanor::renderer::collect_sprite_effect_draws(emitters, cache, camera, 320, 240);
+  for (const auto& b : kelvanor::renderer::build_emitter_batches(draws)) {
+    for (const auto i : b.indices) {
+      if (i >= b.vertices.size()) __builtin_trap();
+    }
+  }
+  SpriteParticle particle;
+  particle.sprite = "fx";
+  particle.aim = flags & 1;
+  particle.aim_target = {float_at(48), float_at(49), float_at(50)};
+  particle.action = u64_at(51);
+  particle.frame = u64_at(53);
+  particle.color = {float_at(55), 1.0F, 1.0F, 1.0F};
+  particle.position = effect_spr.position;
+  particle.scale = float_at(56);
+  particle.bucket_flag = data[0];
+  const std::vector<kelvanor::effects::EffectPrimitiveDraw> front{particle};
+  for (const auto& r :
+       kelvanor::renderer::prepare_sprite_particle_records(front, cache, camera, 320, 240)) {
+    for (const auto i : r.indices) {
+      if (i >= r.vertices.size()) __builtin_trap();
+    }
   }
   return 0;
 }

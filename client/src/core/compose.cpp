@@ -99,6 +99,8 @@ void App::compose_and_render(ComposeInputs inputs) {
   view.renderer->screen_distortion().set_active(state.session.screen == screen::kInGame &&
                                                 state.session.screen_ripple &&
                                                 screens.config.show_skill_effects);
+  // The effect batches point into the sprite cache until they are drawn.
+  const auto sprite_lease = assets.effect_sprite_cache.lease_for_frame();
   compose_effects(frame);
   auto record = frame_inputs(frame);
   record.interface_sprite_batches = std::move(frame.cursor_batches);

@@ -7,6 +7,7 @@
 
 #include <kelvanor/common/log.hpp>
 #include <kelvanor/effects/asset_lists.hpp>
+#include <kelvanor/effects/skill_units.hpp>
 #include <kelvanor/game/data_table/map_tables.hpp>
 #include <kelvanor/game/effects.hpp>
 #include <kelvanor/game/map_loader.hpp>
@@ -18,6 +19,9 @@
 #include <cmath>
 #include <limits>
 #include <memory>
+#include <span>
+#include <string_view>
+#include <vector>
 
 namespace kelvanor::client_core {
 
@@ -32,6 +36,24 @@ void clear_effects_queue(effects::EffectQueue& queue) {
   const bool enabled = queue.enabled;
   queue = effects::EffectQueue{};
   queue.enabled = enabled;
+}
+
+// Loads every sprite effects may draw on this map: the effect kinds' own,
+// the effect tables', the ground units' and the map's ambient ones, each
+// once, in byte order.
+void preload_effect_sprites(renderer::EffectSpriteCache& cache, renderer::Renderer& r,
+                            const formats::GrfArchive& archive,
+                            std::span<const std::string_view> ambient) {
+  std::vector<std::string_view> paths(ambient.begin(), ambient.end());
+  for (const auto& list : {effects::custom_effect_sprite_paths(), effects::effect_spr_paths(),
+                           effects::skill_units::skill_unit_sprite_paths()}) {
+    paths.insert(paths.end(), list.begin(), list.end());
+  }
+  std::sort(paths.begin(), paths.end());
+  paths.erase(std::unique(paths.begin(), paths.end()), paths.end());
+  for (const auto path : paths) {
+    (void)cache.load(path, archive, r.device(), r.texture_cache().layout());
+  }
 }
 
 }  // namespace
@@ -261,6 +283,9 @@ void App::load_map(std::string_view name) {
     music = it->second;
   }
 
+  // What the map's ambient effects draw, read before drawing needs it.
+  auto ambient_assets = game::effects::ambient_effect_assets(data->rsw);
+
   world.map_fog = data->fog;
   if (view.renderer) {
     auto& r = *view.renderer;
@@ -270,9 +295,10 @@ void App::load_map(std::string_view name) {
     }
     // Effects look their textures up without loading while drawing.
     r.preload_effect_textures(effects::effect_texture_paths(), archive);
+    preload_effect_sprites(assets.effect_sprite_cache, r, archive, ambient_assets.sprites);
     // Effect animations are read here rather than on the frame that first
     // shows them: the map's own, then every one the effect tables name.
-    auto ambient_str_names = game::effects::ambient_effect_assets(data->rsw).str_names;
+    auto& ambient_str_names = ambient_assets.str_names;
     std::sort(ambient_str_names.begin(), ambient_str_names.end());
     ambient_str_names.erase(std::unique(ambient_str_names.begin(), ambient_str_names.end()),
                             ambient_str_names.end());

@@ -95,7 +95,7 @@ void App::apply_graphics_settings(float dpi_scale, bool fullscreen, bool fog,
     assets.str_effect_cache.set_filtering(effect_filtering);
     assets.effect_sprite_cache.filtering = effect_filtering;
     if (view.renderer && archive != nullptr) {
-      assets.effect_sprite_cache.reload(effect_filtering, *archive, view.renderer->device());
+      assets.effect_sprite_cache.reload(*archive, view.renderer->device());
     }
   }
 

@@ -200,12 +200,12 @@ Ray Camera::screen_to_ray(float x, float y, float width, float height) const {
 std::optional<ScreenPointWithDepth> Camera::world_to_screen_with_depth(float x, float y, float z,
                                                                        float width,
                                                                        float height) const {
-  const Vec4 clip = view_projection() * Vec4{x, y, z, 1.0F};
-  if (!(clip.w > 0.0F)) return std::nullopt;
-  const float ndc_x = clip.x / clip.w;
-  const float ndc_y = clip.y / clip.w;
-  return ScreenPointWithDepth{(ndc_x + 1.0F) * 0.5F * width, (1.0F - ndc_y) * 0.5F * height,
-                              clip.z / clip.w, clip.w};
+  return project_to_screen(view_projection(), {x, y, z}, width, height);
+}
+
+std::optional<ScreenPointWithDepth> project_to_screen(const Mat4& view_projection, Vec3 point,
+                                                      float width, float height) {
+  return clip_to_screen(view_projection * Vec4{point.x, point.y, point.z, 1.0F}, width, height);
 }
 
 std::optional<ScreenPoint> Camera::world_to_screen(float x, float y, float z, float width,

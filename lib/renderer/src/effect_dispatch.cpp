@@ -7,6 +7,7 @@
 
 #include "effect/primitive_renderers.hpp"
 #include "index_guard.hpp"
+#include "stable_merge_sort.hpp"
 
 #include <bit>
 #include <cstring>
@@ -38,31 +39,6 @@ bool draws_before(const DrawRecord& a, const DrawRecord& b) {
   return a.order < b.order;
 }
 
-// Stable bottom-up merge sort: an element of the right run moves ahead only
-// when it strictly draws before the left one.
-void merge_sort(std::vector<std::uint32_t>& items, std::span<const DrawRecord> records) {
-  std::vector<std::uint32_t> scratch(items.size());
-  for (std::size_t width = 1; width < items.size(); width *= 2) {
-    for (std::size_t lo = 0; lo < items.size(); lo += 2 * width) {
-      const auto mid = std::min(lo + width, items.size());
-      const auto hi = std::min(lo + 2 * width, items.size());
-      auto left = lo;
-      auto right = mid;
-      auto out = lo;
-      while (left < mid && right < hi) {
-        if (draws_before(records[items[right]], records[items[left]])) {
-          scratch[out++] = items[right++];
-        } else {
-          scratch[out++] = items[left++];
-        }
-      }
-      while (left < mid) scratch[out++] = items[left++];
-      while (right < hi) scratch[out++] = items[right++];
-    }
-    items.swap(scratch);
-  }
-}
-
 template <typename T>
 std::span<const std::uint8_t> as_bytes(const std::vector<T>& items) {
   return {reinterpret_cast<const std::uint8_t*>(items.data()), items.size() * sizeof(T)};
@@ -83,7 +59,11 @@ std::array<std::vector<std::uint32_t>, kBlendBucketCount> partition_and_sort(
     // A bucket outside the five is drawn last rather than lost.
     buckets[std::min(bucket, kBlendBucketCount - 1)].push_back(static_cast<std::uint32_t>(i));
   }
-  for (auto& bucket : buckets) merge_sort(bucket, records);
+  for (auto& bucket : buckets) {
+    stable_merge_sort(bucket, [records](std::uint32_t a, std::uint32_t b) {
+      return draws_before(records[a], records[b]);
+    });
+  }
   return buckets;
 }
 

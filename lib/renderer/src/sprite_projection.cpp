@@ -24,9 +24,11 @@ std::optional<Probe> probe(const Camera& camera, Vec3 p, float width, float heig
   return Probe{{s->x, s->y}, s->ndc_depth};
 }
 
-float view_depth(const Camera& camera, Vec3 p) {
-  const Vec4 row = camera.view_matrix().row(2);
-  return -(row.x * p.x + row.y * p.y + row.z * p.z + row.w);
+float cot_half(float fov) { return 1.0F / std::tan(fov * 0.5F); }
+
+float pixels_per_unit_at(float view_depth, float cot_half_fov, float height) {
+  if (!(view_depth > 0.0F)) return 1.0F;
+  return cot_half_fov / view_depth * height * 0.5F;
 }
 
 }  // namespace
@@ -63,32 +65,83 @@ std::uint8_t camera_sector(float yaw) {
 }
 
 float pixels_per_unit(float g, const Camera& camera, float height) {
-  if (!(g > 0.0F)) return 1.0F;
-  return 1.0F / std::tan(camera.fov * 0.5F) / g * height * 0.5F;
+  return pixels_per_unit_at(g, cot_half(camera.fov), height);
+}
+
+BillboardProjector::BillboardProjector(const Camera& camera, float width, float height)
+    : view_(camera.view_matrix()),
+      view_projection_(camera.projection_matrix() * view_),
+      near_(camera.near),
+      cot_half_fov_(cot_half(camera.fov)),
+      width_(width),
+      height_(height) {
+  const Vec4 r = view_.row(0);
+  up_clip_ = view_projection_ * Vec4{0.0F, -1.0F, 0.0F, 0.0F};
+  right_clip_ = view_projection_ * Vec4{r.x, r.y, r.z, 0.0F};
+}
+
+float BillboardProjector::view_z(Vec3 p) const {
+  const Vec4 row = view_.row(2);
+  return row.x * p.x + row.y * p.y + row.z * p.z + row.w;
+}
+
+float BillboardProjector::pixels_per_unit(float g) const {
+  return pixels_per_unit_at(g, cot_half_fov_, height_);
+}
+
+Float2 BillboardProjector::gradient_from_clip(Vec4 c, Float2 s, float d) const {
+  const auto a = clip_to_screen(
+      {c.x + up_clip_.x, c.y + up_clip_.y, c.z + up_clip_.z, c.w + up_clip_.w}, width_, height_);
+  const auto b = clip_to_screen(
+      {c.x + right_clip_.x, c.y + right_clip_.y, c.z + right_clip_.z, c.w + right_clip_.w}, width_,
+      height_);
+  if (!a || !b) return {0.0F, 0.0F};
+  const Float2 u{a->x - s[0], a->y - s[1]};
+  const Float2 t{b->x - s[0], b->y - s[1]};
+  const float det = u[0] * t[1] - u[1] * t[0];
+  if (!(std::abs(det) >= 1e-9F)) return {0.0F, 0.0F};
+  const float da = a->ndc_depth - d;
+  const float db = b->ndc_depth - d;
+  return {(t[1] * da - u[1] * db) / det, (u[0] * db - t[0] * da) / det};
+}
+
+Float2 BillboardProjector::depth_gradient(Vec3 p, Float2 s, float d) const {
+  return gradient_from_clip(view_projection_ * Vec4{p.x, p.y, p.z, 1.0F}, s, d);
+}
+
+std::optional<BillboardProjection> BillboardProjector::project(Vec3 p) const {
+  const Vec4 clip = view_projection_ * Vec4{p.x, p.y, p.z, 1.0F};
+  const auto s = clip_to_screen(clip, width_, height_);
+  if (!s) return std::nullopt;
+  BillboardProjection out;
+  out.screen = {s->x, s->y};
+  out.depth = s->ndc_depth - 4.0F * near_ / (s->clip_w * s->clip_w);
+  out.depth_gradient = gradient_from_clip(clip, out.screen, s->ndc_depth);
+  out.pixels_per_unit = pixels_per_unit(-view_z(p));
+  return out;
 }
 
 Float2 depth_gradient(const Camera& camera, Vec3 p, Float2 s, float d, float width, float height) {
-  const auto a = probe(camera, p + Vec3{0.0F, -1.0F, 0.0F}, width, height);
-  const auto b = probe(camera, p + camera.right_vector(), width, height);
-  if (!a || !b) return {0.0F, 0.0F};
-  const Float2 u{a->screen[0] - s[0], a->screen[1] - s[1]};
-  const Float2 t{b->screen[0] - s[0], b->screen[1] - s[1]};
-  const float det = u[0] * t[1] - u[1] * t[0];
-  if (!(std::abs(det) >= 1e-9F)) return {0.0F, 0.0F};
-  const float da = a->depth - d;
-  const float db = b->depth - d;
-  return {(t[1] * da - u[1] * db) / det, (u[0] * db - t[0] * da) / det};
+  return BillboardProjector(camera, width, height).depth_gradient(p, s, d);
 }
 
 std::optional<BillboardProjection> project_effect_billboard(Vec3 p, const Camera& camera,
                                                             float width, float height) {
-  const auto s = camera.world_to_screen_with_depth(p.x, p.y, p.z, width, height);
-  if (!s) return std::nullopt;
-  BillboardProjection out;
-  out.screen = {s->x, s->y};
-  out.depth = s->ndc_depth - 4.0F * camera.near / (s->clip_w * s->clip_w);
-  out.depth_gradient = depth_gradient(camera, p, out.screen, s->ndc_depth, width, height);
-  out.pixels_per_unit = pixels_per_unit(view_depth(camera, p), camera, height);
+  return BillboardProjector(camera, width, height).project(p);
+}
+
+std::optional<AnchoredBillboardProjection> project_billboard_depth_anchored(
+    const Camera& camera, Vec3 point, Vec3 depth_anchor, float width, float height) {
+  const BillboardProjector projector(camera, width, height);
+  const auto p = projector.screen(point);
+  if (!p) return std::nullopt;
+  const auto a = projector.screen(depth_anchor);
+  if (!a) return std::nullopt;
+  AnchoredBillboardProjection out;
+  out.screen = {p->x, p->y};
+  out.depth = a->ndc_depth - 4.0F * camera.near / (a->clip_w * a->clip_w);
+  out.scale = projector.pixels_per_unit(-projector.view_z(point));
+  out.view_z = projector.view_z(depth_anchor);
   return out;
 }
 

@@ -116,6 +116,24 @@ class Camera {
   mutable Matrices matrices_;
 };
 
+// A world point through a view-projection matrix to the screen (y
+// downward) with its normalised depth and clip w; none when the clip w is
+// not positive. What `Camera::world_to_screen_with_depth` does with the
+// camera's matrix, for callers that project many points with one matrix.
+[[nodiscard]] std::optional<ScreenPointWithDepth> project_to_screen(const Mat4& view_projection,
+                                                                    Vec3 point, float width,
+                                                                    float height);
+// The same for a point already in clip coordinates (inline: frames
+// project thousands of points).
+[[nodiscard]] inline std::optional<ScreenPointWithDepth> clip_to_screen(Vec4 clip, float width,
+                                                                        float height) {
+  if (!(clip.w > 0.0F)) return std::nullopt;
+  const float ndc_x = clip.x / clip.w;
+  const float ndc_y = clip.y / clip.w;
+  return ScreenPointWithDepth{(ndc_x + 1.0F) * 0.5F * width, (1.0F - ndc_y) * 0.5F * height,
+                              clip.z / clip.w, clip.w};
+}
+
 // The camera as the shaders read it (208 bytes, std140).
 struct CameraUniform {
   Mat4 view_proj;

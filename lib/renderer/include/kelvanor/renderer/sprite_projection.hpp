@@ -42,9 +42,56 @@ struct BillboardProjection {
   Float2 depth_gradient{};
 };
 
+// A billboard that sorts by another point's depth.
+struct AnchoredBillboardProjection {
+  Float2 screen{};
+  // The depth anchor's depth, moved about four world units toward the
+  // camera.
+  float depth = 0.0F;
+  // Screen pixels per world unit at the billboard's own point.
+  float scale = 1.0F;
+  // The depth anchor's view-space z (negative in front of the camera).
+  float view_z = 0.0F;
+};
+
 struct ScreenPointScale {
   Float2 screen{};
   float scale = 1.0F;
+};
+
+// The camera's matrices taken once, for the many points of one frame: the
+// answers of `project_effect_billboard` and `Camera::world_to_screen_with_depth`
+// without building the matrices again for every point.
+class BillboardProjector {
+ public:
+  BillboardProjector(const Camera& camera, float width, float height);
+
+  [[nodiscard]] std::optional<BillboardProjection> project(Vec3 point) const;
+  [[nodiscard]] std::optional<ScreenPointWithDepth> screen(Vec3 point) const {
+    return project_to_screen(view_projection_, point, width_, height_);
+  }
+  // The point's view-space z: negative in front of the camera.
+  [[nodiscard]] float view_z(Vec3 point) const;
+  // Screen pixels per world unit at a view-space depth; 1 on or behind the
+  // camera's plane.
+  [[nodiscard]] float pixels_per_unit(float view_depth) const;
+  // The depth gradient of the upright plane through `point` (see
+  // `depth_gradient` below).
+  [[nodiscard]] Float2 depth_gradient(Vec3 point, Float2 screen, float depth) const;
+
+ private:
+  [[nodiscard]] Float2 gradient_from_clip(Vec4 clip, Float2 screen, float depth) const;
+
+  Mat4 view_;
+  Mat4 view_projection_;
+  // The clip-space steps of one world unit up and one along the camera's
+  // right: projection is linear before the divide.
+  Vec4 up_clip_;
+  Vec4 right_clip_;
+  float near_ = 0.0F;
+  float cot_half_fov_ = 0.0F;
+  float width_ = 0.0F;
+  float height_ = 0.0F;
 };
 
 // The centre of the cell under (x, y) in world terms, at the height blended
@@ -78,6 +125,10 @@ struct ScreenPointScale {
                                                                           const Camera& camera,
                                                                           float width,
                                                                           float height);
+// `point` on screen at the depth of `depth_anchor`; none when either is
+// behind the camera.
+[[nodiscard]] std::optional<AnchoredBillboardProjection> project_billboard_depth_anchored(
+    const Camera& camera, Vec3 point, Vec3 depth_anchor, float width, float height);
 
 // The camera's sector of a yaw in radians, 0..7 (sector 0 spans ±π/8).
 [[nodiscard]] std::uint8_t camera_sector(float yaw);

@@ -1,5 +1,6 @@
 // Small sprite files laid out byte by byte: an SPR of one solid indexed
-// picture with its palette, and an ACT of empty actions. Test-only.
+// picture with its palette or of one true-colour picture, and ACTs of one
+// layer or of empty actions. Test-only.
 #pragma once
 
 #include <kelvanor/test_support/fixture_writer.hpp>
@@ -34,6 +35,25 @@ inline SpriteBytes spr_file(std::uint8_t r = 10, std::uint8_t g = 20, std::uint8
   for (std::size_t i = 0; i < std::size_t{width} * height; ++i) w.u8(1);
   const auto palette = flat_palette(r, g, b);
   w.bytes(palette);
+  return w.take();
+}
+
+// Version 2.0 with one true-colour picture of width × height and no indexed
+// one; `rgba` gives its pixels row by row from the top, four bytes (red,
+// green, blue, alpha) each.
+inline SpriteBytes rgba_spr_file(std::uint16_t width, std::uint16_t height,
+                                 const std::vector<std::uint8_t>& rgba) {
+  FixtureWriter w;
+  w.text("SP").u8(0).u8(2).u16(0).u16(1);
+  w.u16(width).u16(height);
+  // Stored bottom row first, each pixel as alpha, blue, green, red.
+  for (std::size_t row = height; row-- > 0;) {
+    for (std::size_t x = 0; x < width; ++x) {
+      const std::size_t i = (row * width + x) * 4;
+      w.u8(rgba[i + 3]).u8(rgba[i + 2]).u8(rgba[i + 1]).u8(rgba[i]);
+    }
+  }
+  w.bytes(flat_palette(0, 0, 0));
   return w.take();
 }
 

@@ -202,6 +202,23 @@ struct SprBurstSnapshot {
   std::uint8_t twinkle = 0;
 };
 
+// A sprite effect as one frame sees it.
+struct SprSnapshot {
+  std::string sprite;
+  std::array<float, 4> color{1.0F, 1.0F, 1.0F, 1.0F};
+  std::uint64_t action = 0;
+  // Pixels the layers are moved by.
+  std::array<std::int32_t, 2> offset{0, 0};
+  // The anchor with the definition's height offset added to y.
+  std::array<float, 3> position{0.0F, 0.0F, 0.0F};
+  float elapsed = 0.0F;  // seconds
+  float scale = 1.0F;
+  // Frames of 1/60 s per animation frame.
+  float frame_delay = 1.0F;
+  std::uint8_t loop = 0;
+  std::uint8_t on_top = 0;
+};
+
 // A procedural effect object.
 struct CodePayload {
   std::unique_ptr<effects::Effect> effect;
@@ -321,6 +338,10 @@ class EffectHolder {
   // One snapshot per burst, in holder order; a burst on a unit that is not
   // known this frame is left out.
   [[nodiscard]] std::vector<SprBurstSnapshot> collect_spr_burst_emitters(
+      const PositionLookup& position_of) const;
+  // One snapshot per sprite effect, in holder order; one on a unit that is
+  // not known this frame is left out.
+  [[nodiscard]] std::vector<SprSnapshot> collect_spr_emitters(
       const PositionLookup& position_of) const;
   // The held effects in spawn order.
   [[nodiscard]] const std::vector<HeldEffect>& effects() const { return effects_; }
