@@ -4,8 +4,8 @@
 // Each renderer holds its pipelines: alpha-blend then additive, depth-tested
 // (less-or-equal); the ground disc, the sphere and the world quad hold a
 // second pair with the depth test off; the full-screen overlay's only pair
-// ignores depth. The solid shapes (kinds 0 to 4) mesh their draws in
-// primitives/, one source each; the other kinds make no records yet.
+// ignores depth. Every renderer meshes its draws in primitives/, one source
+// per shape.
 //
 // Threads: main thread only, with the device's context current.
 // Failure: see pipeline.hpp; a renderer whose pipeline is absent answers

@@ -33,6 +33,15 @@ void append_column_strip_indices(std::vector<std::uint32_t>& indices, std::uint3
   }
 }
 
+void set_quad_mesh(DrawRecord& record, const std::array<Vec3, 4>& corners,
+                   const effects::CornerUvs& uv, const effects::Float4& color) {
+  record.vertices.resize(4);
+  for (std::size_t k = 0; k < 4; ++k) {
+    record.vertices[k] = solid_vertex(corners[k], uv[k][0], uv[k][1], color, color[3]);
+  }
+  record.indices.assign({0, 1, 2, 0, 2, 3});
+}
+
 TiltedFrame::TiltedFrame(float tilt, float direction, const effects::Float3& centre)
     : sin_tilt_(std::sin(tilt)),
       cos_tilt_(std::cos(tilt)),
