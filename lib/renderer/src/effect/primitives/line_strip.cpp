@@ -38,24 +38,26 @@ std::vector<effects::Float3> tessellate_catmull_rom(std::span<const effects::Flo
   if (c < 2 || samples == 0) return {points.begin(), points.end()};
   std::vector<effects::Float3> out(std::size_t{samples} + 1);
   const std::size_t last_segment = c - 2;
+  const std::uint64_t spans = c - 1;
   for (std::uint32_t i = 0; i <= samples; ++i) {
-    // In double, so that the ends fall exactly on a segment's start or end.
-    const double s = static_cast<double>(i) / samples * static_cast<double>(c - 1);
-    const std::size_t g = std::min(static_cast<std::size_t>(std::floor(s)), last_segment);
-    const double t = s - static_cast<double>(g);
+    // s = i / samples × (c − 1), split exactly into its whole part g and
+    // fraction t, so that a sample on a control point lands on it.
+    const std::uint64_t scaled = std::uint64_t{i} * spans;
+    const auto g = std::min(static_cast<std::size_t>(scaled / samples), last_segment);
+    const std::uint64_t rest = scaled - std::uint64_t{g} * samples;
     const auto& p1 = points[g];
     const auto& p2 = points[g + 1];
-    if (t == 1.0) {
-      // The curve's value here is the control point; float rounding of the
-      // formula could miss it.
+    if (rest == samples) {
+      // t = 1, only at the last sample: the curve's value is the last
+      // control point, which float rounding of the formula could miss.
       out[i] = p2;
       continue;
     }
     const auto& p0 = points[g == 0 ? 0 : g - 1];
     const auto& p3 = points[std::min(g + 2, c - 1)];
-    const auto tf = static_cast<float>(t);
+    const auto t = static_cast<float>(static_cast<double>(rest) / samples);
     for (std::size_t axis = 0; axis < 3; ++axis) {
-      out[i][axis] = catmull_rom_axis(p0[axis], p1[axis], p2[axis], p3[axis], tf);
+      out[i][axis] = catmull_rom_axis(p0[axis], p1[axis], p2[axis], p3[axis], t);
     }
   }
   return out;

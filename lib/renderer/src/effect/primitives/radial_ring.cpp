@@ -45,24 +45,30 @@ std::optional<DrawRecord> radial_ring_record(const effects::RadialRing& draw, st
 
   auto record =
       start_solid_record(kRadialRingKind, order, draw.texture, draw.blend, 0, white, lookup);
-  record.vertices.reserve(std::size_t{4} * n);
-  record.indices.reserve(std::size_t{6} * n);
+  // Written in place for every segment, then cut back to the kept ones.
+  record.vertices.resize(std::size_t{4} * n);
+  record.indices.resize(std::size_t{6} * n);
+  auto* vertex = record.vertices.data();
+  auto* index = record.indices.data();
+  std::uint32_t b = 0;
   RingPoint from = point(0);
   for (std::uint32_t i = 0; i < n; ++i) {
     const RingPoint to = point(i + 1);
     // A segment whose two ends are both flat is left out.
     if (from.height > 0.0F || to.height > 0.0F) {
-      const auto b = static_cast<std::uint32_t>(record.vertices.size());
       const float u0 = static_cast<float>(i) / static_cast<float>(n);
       const float u1 = static_cast<float>(i + 1) / static_cast<float>(n);
-      record.vertices.push_back(solid_vertex(from.base, u0, 1.0F, draw.color, draw.color[3]));
-      record.vertices.push_back(solid_vertex(to.base, u1, 1.0F, draw.color, draw.color[3]));
-      record.vertices.push_back(solid_vertex(to.top, u1, 0.0F, draw.color, draw.color[3]));
-      record.vertices.push_back(solid_vertex(from.top, u0, 0.0F, draw.color, draw.color[3]));
-      record.indices.insert(record.indices.end(), {b, b + 1, b + 2, b, b + 2, b + 3});
+      *vertex++ = solid_vertex(from.base, u0, 1.0F, draw.color, draw.color[3]);
+      *vertex++ = solid_vertex(to.base, u1, 1.0F, draw.color, draw.color[3]);
+      *vertex++ = solid_vertex(to.top, u1, 0.0F, draw.color, draw.color[3]);
+      *vertex++ = solid_vertex(from.top, u0, 0.0F, draw.color, draw.color[3]);
+      for (const std::uint32_t corner : {0U, 1U, 2U, 0U, 2U, 3U}) *index++ = b + corner;
+      b += 4;
     }
     from = to;
   }
+  record.vertices.resize(b);
+  record.indices.resize(std::size_t{6} * (b / 4));
   record.view_z = view_z(camera, centre);
   return record;
 }
