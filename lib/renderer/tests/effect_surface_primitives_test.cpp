@@ -12,9 +12,7 @@
 #include <kelvanor/test_support/log_capture.hpp>
 #include <kelvanor/test_support/map_writers.hpp>
 
-#include "gl_fixture.hpp"
-#include "map_fixture.hpp"
-#include "test_archive.hpp"
+#include "effect_primitive_fixture.hpp"
 
 #include <gtest/gtest.h>
 
@@ -41,21 +39,12 @@ using effects::Texture3D;
 using effects::WorldQuad;
 using effects::WorldQuadOwned;
 using test_support::Rgba;
+using testing::effect_mesh_camera;
+using testing::expect_color;
+using testing::vertex_position;
 
 constexpr float kClose = 1e-5F;
 
-// Looking at the origin from 100 units, the eye on the -z side, 55 degrees
-// above the ground.
-Camera surface_camera() {
-  Camera camera;
-  camera.target = {0.0F, 0.0F, 0.0F};
-  camera.distance = 100.0F;
-  camera.yaw = 0.0F;
-  camera.pitch = radians(55.0F);
-  return camera;
-}
-
-Vec3 at(const SpriteVertex& v) { return {v.position[0], v.position[1], v.position[2]}; }
 Float4 color_of(const SpriteVertex& v) { return {v.color[0], v.color[1], v.color[2], v.color[3]}; }
 effects::Float2 uv_of(const SpriteVertex& v) { return {v.tex_coord[0], v.tex_coord[1]}; }
 
@@ -99,47 +88,7 @@ LineStrip strip(std::vector<Float3> points) {
   return s;
 }
 
-std::uint8_t surface_kind_of(const EffectPrimitiveDraw& draw) {
-  if (std::holds_alternative<Texture3D>(draw)) return 7;
-  if (std::holds_alternative<RadialRing>(draw)) return 8;
-  if (std::holds_alternative<LineStrip>(draw) || std::holds_alternative<SplineStrip>(draw)) {
-    return 9;
-  }
-  if (std::holds_alternative<ScreenQuad>(draw) || std::holds_alternative<ScreenMesh>(draw)) {
-    return 11;
-  }
-  return 4;
-}
-
-class EffectSurfacePrimitivesTest : public ::testing::Test {
- protected:
-  void SetUp() override { ASSERT_TRUE(renderer); }
-
-  std::vector<DrawRecord> prepare(std::uint8_t kind, const EffectDrawList& list,
-                                  const Camera& camera = surface_camera()) const {
-    const auto* surface = renderer->primitive_registry().renderer(kind);
-    if (surface == nullptr) {
-      ADD_FAILURE() << "no renderer of kind " << int{kind};
-      return {};
-    }
-    const TextureLookup lookup = [this](std::string_view name) -> const gpu::BindGroup* {
-      return name == "found.bmp" ? &found : nullptr;
-    };
-    return surface->prepare(list, camera, renderer->white_bind_group(), lookup);
-  }
-  std::vector<DrawRecord> prepare_one(const EffectPrimitiveDraw& draw,
-                                      const Camera& camera = surface_camera()) const {
-    EffectDrawList list;
-    list.push(draw);
-    return prepare(surface_kind_of(draw), list, camera);
-  }
-
-  std::unique_ptr<Renderer> renderer = testing::open_renderer(32, 32);
-  gpu::BindGroup found =
-      renderer ? texture::create_texture_bind_group(renderer->device(), {1, 1, {1, 2, 3, 4}},
-                                                    renderer->texture_cache().layout(), "found")
-               : gpu::BindGroup{};
-};
+using EffectSurfacePrimitivesTest = testing::EffectMeshTest;
 
 TEST_F(EffectSurfacePrimitivesTest, WorldQuadsGoToOneRendererByTheirBlend) {
   struct Row {
@@ -189,14 +138,15 @@ TEST_F(EffectSurfacePrimitivesTest, WorldQuadMeshesItsCornersAndSortsByTheirAver
   ASSERT_EQ(record.vertices.size(), 4U);
   for (std::size_t k = 0; k < 4; ++k) {
     const auto& c = quad.corners[k];
-    expect_near(at(record.vertices[k]), {c[0], c[1], c[2]}, "corner " + std::to_string(k));
+    expect_near(vertex_position(record.vertices[k]), {c[0], c[1], c[2]},
+                "corner " + std::to_string(k));
     EXPECT_EQ(record.vertices[k].tex_coord[0], quad.uv[k][0]);
     EXPECT_EQ(record.vertices[k].tex_coord[1], quad.uv[k][1]);
     EXPECT_EQ(record.vertices[k].color[3], 0.75F);
     EXPECT_EQ(record.vertices[k].color[1], 0.5F);
   }
   EXPECT_EQ(record.indices, (std::vector<std::uint32_t>{0, 1, 2, 0, 2, 3}));
-  EXPECT_FLOAT_EQ(record.view_z, view_z(surface_camera(), {2, -1, 3}));
+  EXPECT_FLOAT_EQ(record.view_z, view_z(effect_mesh_camera(), {2, -1, 3}));
 }
 
 TEST_F(EffectSurfacePrimitivesTest, TextureRectangleLiesFlatTurnsOrStandsUpright) {
@@ -228,12 +178,12 @@ TEST_F(EffectSurfacePrimitivesTest, TextureRectangleLiesFlatTurnsOrStandsUpright
     const auto& record = records[0];
     EXPECT_EQ(record.kind, 7);
     for (std::size_t k = 0; k < 4; ++k) {
-      expect_near(at(record.vertices[k]), Vec3{5, -3, 7} + row.corners[k],
+      expect_near(vertex_position(record.vertices[k]), Vec3{5, -3, 7} + row.corners[k],
                   std::string(row.name) + " corner " + std::to_string(k));
       EXPECT_EQ(record.vertices[k].tex_coord[0], t.uv[k][0]);
     }
     EXPECT_EQ(record.indices, (std::vector<std::uint32_t>{0, 1, 2, 0, 2, 3}));
-    EXPECT_FLOAT_EQ(record.view_z, view_z(surface_camera(), {5, -3, 7})) << row.name;
+    EXPECT_FLOAT_EQ(record.view_z, view_z(effect_mesh_camera(), {5, -3, 7})) << row.name;
   }
 }
 
@@ -241,8 +191,10 @@ TEST_F(EffectSurfacePrimitivesTest, TextureRectangleLiesFlatTurnsOrStandsUpright
 // the last segment's second base.
 std::vector<Vec3> ring_bases(const DrawRecord& record) {
   std::vector<Vec3> out;
-  for (std::size_t b = 0; b < record.vertices.size(); b += 4) out.push_back(at(record.vertices[b]));
-  if (!record.vertices.empty()) out.push_back(at(record.vertices[record.vertices.size() - 3]));
+  for (std::size_t b = 0; b < record.vertices.size(); b += 4)
+    out.push_back(vertex_position(record.vertices[b]));
+  if (!record.vertices.empty())
+    out.push_back(vertex_position(record.vertices[record.vertices.size() - 3]));
   return out;
 }
 
@@ -253,8 +205,8 @@ TEST_F(EffectSurfacePrimitivesTest, RadialRingClosesAFullTurnExactly) {
   ASSERT_EQ(bases.size(), 9U);
   EXPECT_TRUE(same_bits(bases.front(), bases.back()));
   // The top of the last segment's end is the first segment's top too.
-  EXPECT_TRUE(
-      same_bits(at(full[0].vertices[3]), at(full[0].vertices[full[0].vertices.size() - 2])));
+  EXPECT_TRUE(same_bits(vertex_position(full[0].vertices[3]),
+                        vertex_position(full[0].vertices[full[0].vertices.size() - 2])));
 
   const auto half = prepare_one(even_ring(8, kPi));
   const auto half_bases = ring_bases(half[0]);
@@ -285,15 +237,15 @@ TEST_F(EffectSurfacePrimitivesTest, RadialRingWallsStandByTiltWithTheirProfileHe
     const auto record = prepare_one(r)[0];
     ASSERT_EQ(record.vertices.size(), 16U) << row.name;
     // Segment 0: base 0, base 1, top 1, top 0; uvs (i / n, 1) below, 0 above.
-    expect_near(at(record.vertices[1]), c + Vec3{0, 0, 4}, row.name);
-    expect_near(at(record.vertices[2]), c + Vec3{0, 0, 4} + row.rise_at_1, row.name);
+    expect_near(vertex_position(record.vertices[1]), c + Vec3{0, 0, 4}, row.name);
+    expect_near(vertex_position(record.vertices[2]), c + Vec3{0, 0, 4} + row.rise_at_1, row.name);
     EXPECT_FLOAT_EQ(record.vertices[0].tex_coord[0], 0.0F);
     EXPECT_FLOAT_EQ(record.vertices[1].tex_coord[0], 0.25F);
     EXPECT_FLOAT_EQ(record.vertices[1].tex_coord[1], 1.0F);
     EXPECT_FLOAT_EQ(record.vertices[2].tex_coord[1], 0.0F);
     EXPECT_EQ(std::vector<std::uint32_t>(record.indices.begin() + 6, record.indices.begin() + 12),
               (std::vector<std::uint32_t>{4, 5, 6, 4, 6, 7}));
-    EXPECT_FLOAT_EQ(record.view_z, view_z(surface_camera(), c));
+    EXPECT_FLOAT_EQ(record.view_z, view_z(effect_mesh_camera(), c));
   }
 }
 
@@ -434,7 +386,9 @@ TEST_F(EffectSurfacePrimitivesTest, SplineStripIsDrawnThroughItsSamplesWithVAlon
   float previous = 0.0F;
   for (std::size_t i = 0; i <= 8; ++i) {
     // On the segment, in order, from one end to the other.
-    const Vec3 middle = (at(record.vertices[2 * i]) + at(record.vertices[2 * i + 1])) * 0.5F;
+    const Vec3 middle =
+        (vertex_position(record.vertices[2 * i]) + vertex_position(record.vertices[2 * i + 1])) *
+        0.5F;
     EXPECT_NEAR(middle.y, 0.0F, 1e-6F) << i;
     EXPECT_NEAR(middle.z, 0.0F, 1e-6F) << i;
     EXPECT_GE(middle.x, previous) << i;
@@ -448,7 +402,7 @@ TEST_F(EffectSurfacePrimitivesTest, SplineStripIsDrawnThroughItsSamplesWithVAlon
   EXPECT_NEAR(previous, 8.0F, 1e-6F);
   EXPECT_EQ(record.indices.size(), 48U);
   // Sorted by the middle sample, half way by symmetry.
-  EXPECT_FLOAT_EQ(record.view_z, view_z(surface_camera(), {4, 0, 0}));
+  EXPECT_FLOAT_EQ(record.view_z, view_z(effect_mesh_camera(), {4, 0, 0}));
 }
 
 TEST(EffectRibbon, SideVectorFacesTheEyeWithFallbacks) {
@@ -473,8 +427,8 @@ TEST(EffectRibbon, SideVectorFacesTheEyeWithFallbacks) {
     effect::build_ribbon(row.points, {2.0F, 1.0F, 0, {1, 1, 1, 1}, {}}, eye, vertices, indices);
     ASSERT_EQ(vertices.size(), 4U) << row.name;
     const Vec3 p{row.points[0][0], row.points[0][1], row.points[0][2]};
-    expect_near(at(vertices[1]) - p, row.side, row.name);
-    expect_near(p - at(vertices[0]), row.side, row.name);
+    expect_near(vertex_position(vertices[1]) - p, row.side, row.name);
+    expect_near(p - vertex_position(vertices[0]), row.side, row.name);
     EXPECT_EQ(indices, (std::vector<std::uint32_t>{0, 1, 2, 1, 3, 2})) << row.name;
   }
 }
@@ -527,11 +481,15 @@ TEST_F(EffectSurfacePrimitivesTest, LineStripKeepsItsDrawsPointColoursAndMiddleP
   for (const auto& v : records[0].vertices)
     EXPECT_EQ(color_of(v), (std::array<float, 4>{1, 0, 0, 1}));
   // c div 2 = point 2.
-  EXPECT_FLOAT_EQ(records[0].view_z, view_z(surface_camera(), {4, 0, 0}));
-  // No colours: the draw's colour throughout.
-  s.point_colors.reset();
-  const auto plain = prepare_one(s);
-  for (const auto& v : plain[0].vertices) EXPECT_EQ(color_of(v), s.color);
+  EXPECT_FLOAT_EQ(records[0].view_z, view_z(effect_mesh_camera(), {4, 0, 0}));
+  // No colours, or an empty list of them: the draw's colour throughout.
+  for (const bool empty_list : {false, true}) {
+    s.point_colors.reset();
+    if (empty_list) s.point_colors.emplace();
+    const auto plain = prepare_one(s);
+    ASSERT_EQ(plain.size(), 1U);
+    for (const auto& v : plain[0].vertices) EXPECT_EQ(color_of(v), s.color) << empty_list;
+  }
 }
 
 TEST_F(EffectSurfacePrimitivesTest, OverlaysTakeClipPositionsAndSortLast) {
@@ -562,13 +520,13 @@ TEST_F(EffectSurfacePrimitivesTest, OverlaysTakeClipPositionsAndSortLast) {
   EXPECT_EQ(m.order, 0U);
   EXPECT_EQ(m.indices, mesh.indices);
   ASSERT_EQ(m.vertices.size(), 3U);
-  expect_near(at(m.vertices[2]), {0.0F, 0.5F, 0.0F}, "mesh vertex");
+  expect_near(vertex_position(m.vertices[2]), {0.0F, 0.5F, 0.0F}, "mesh vertex");
   EXPECT_EQ(uv_of(m.vertices[2]), (std::array<float, 2>{0.5F, 0.5F}));
   EXPECT_EQ(color_of(m.vertices[2]), (std::array<float, 4>{1, 0, 1, 0.25F}));
   const auto& q = overlays[1];
   EXPECT_EQ(q.order, 2U);
   EXPECT_EQ(q.kind, 11);
-  expect_near(at(q.vertices[1]), {1, -1, 0}, "quad corner");
+  expect_near(vertex_position(q.vertices[1]), {1, -1, 0}, "quad corner");
   EXPECT_EQ(uv_of(q.vertices[2]), (std::array<float, 2>{1, 0}));
   EXPECT_EQ(q.indices, (std::vector<std::uint32_t>{0, 1, 2, 0, 2, 3}));
   EXPECT_EQ(q.view_z, std::numeric_limits<float>::max());
@@ -585,70 +543,7 @@ TEST_F(EffectSurfacePrimitivesTest, OverlaysTakeClipPositionsAndSortLast) {
 
 // ---- Real frames.
 
-constexpr int kSurfaceWidth = 128;
-constexpr int kSurfaceHeight = 96;
-
-class EffectSurfaceFrameTest : public ::testing::Test {
- protected:
-  void SetUp() override { ASSERT_TRUE(renderer); }
-
-  void load_small_map() {
-    ASSERT_TRUE(archive.ok());
-    ASSERT_TRUE(renderer->load_map(testing::parse_test_gnd(testing::plain_test_ground()),
-                                   testing::parse_test_rsw(testing::lit_world()), *archive, {}));
-  }
-  void look_at(Vec3 target, float distance, float pitch_degrees) {
-    auto& camera = renderer->camera();
-    camera.target = camera.goal_target = target;
-    camera.distance = camera.goal_distance = distance;
-    camera.pitch = camera.goal_pitch = radians(pitch_degrees);
-    camera.yaw = camera.goal_yaw = 0.0F;
-  }
-
-  std::vector<std::uint8_t> draw(const EffectDrawList* effects) {
-    FrameInputs inputs;
-    inputs.effect_draw_list = effects;
-    renderer->render_into(gpu::View::surface(), gpu::View::surface(), RenderDevice::depth_view(),
-                          kSurfaceWidth, kSurfaceHeight, renderer->clear_color(),
-                          std::move(inputs));
-    return renderer->device().read_pixels();
-  }
-  std::vector<std::uint8_t> draw_one(const EffectPrimitiveDraw& d) {
-    EffectDrawList list;
-    list.push(d);
-    return draw(&list);
-  }
-
-  std::optional<ScreenPoint> screen_of(Vec3 p) const {
-    const auto s = renderer->camera().world_to_screen(p.x, p.y, p.z, kSurfaceWidth, kSurfaceHeight);
-    EXPECT_TRUE(s.has_value());
-    return s;
-  }
-  // The pixel at a screen point; black (with a failure) off the frame.
-  static Rgba pixel(const std::vector<std::uint8_t>& pixels, ScreenPoint s) {
-    const auto x = static_cast<int>(s.x);
-    const auto y = static_cast<int>(s.y);
-    if (x < 0 || y < 0 || x >= kSurfaceWidth || y >= kSurfaceHeight) {
-      ADD_FAILURE() << "(" << s.x << ", " << s.y << ") is off the frame";
-      return {};
-    }
-    return test_support::pixel_at(pixels, kSurfaceWidth, x, y);
-  }
-  Rgba pixel_under(const std::vector<std::uint8_t>& pixels, Vec3 p) const {
-    const auto s = screen_of(p);
-    return s ? pixel(pixels, *s) : Rgba{};
-  }
-
-  std::unique_ptr<Renderer> renderer = testing::open_renderer(kSurfaceWidth, kSurfaceHeight);
-  testing::TestArchive archive{{{"data/texture/ground.bmp",
-                                 testing::encode(testing::solid_image(32, 32, {200, 100, 50, 255}),
-                                                 testing::Encoding::Bmp, 3)}}};
-};
-
-void expect_color(Rgba actual, Rgba expected, const std::string& what) {
-  EXPECT_TRUE(test_support::colors_close(actual, expected))
-      << what << ": " << actual << ", expected " << expected;
-}
+using EffectSurfaceFrameTest = testing::EffectFrameTest;
 
 ScreenQuad whole_screen(DrawBlend blend) {
   ScreenQuad q;
@@ -672,11 +567,11 @@ TEST_F(EffectSurfaceFrameTest, ScreenQuadBlendsOverTheWholeFrame) {
     const auto pixels = draw_one(whole_screen(row.blend));
     const std::array<std::pair<int, int>, 4> corners_and_middle{
         {{0, 0},
-         {kSurfaceWidth - 1, kSurfaceHeight - 1},
-         {kSurfaceWidth / 2, kSurfaceHeight / 2},
-         {5, kSurfaceHeight - 3}}};
+         {kFrameWidth - 1, kFrameHeight - 1},
+         {kFrameWidth / 2, kFrameHeight / 2},
+         {5, kFrameHeight - 3}}};
     for (const auto& [x, y] : corners_and_middle) {
-      expect_color(test_support::pixel_at(pixels, kSurfaceWidth, x, y), row.expected,
+      expect_color(test_support::pixel_at(pixels, kFrameWidth, x, y), row.expected,
                    std::string(row.name) + " at " + std::to_string(x) + "," + std::to_string(y));
     }
   }
@@ -705,11 +600,10 @@ TEST_F(EffectSurfaceFrameTest, ScreenMeshWithABadIndexIsDroppedAndTheRestDraws) 
   const Rgba background{static_cast<std::uint8_t>(std::lround(clear[0] * 255)),
                         static_cast<std::uint8_t>(std::lround(clear[1] * 255)),
                         static_cast<std::uint8_t>(std::lround(clear[2] * 255)), 255};
-  expect_color(test_support::pixel_at(pixels, kSurfaceWidth, kSurfaceWidth / 4, kSurfaceHeight / 2),
+  expect_color(test_support::pixel_at(pixels, kFrameWidth, kFrameWidth / 4, kFrameHeight / 2),
                background, "the dropped mesh");
-  expect_color(
-      test_support::pixel_at(pixels, kSurfaceWidth, 3 * kSurfaceWidth / 4, kSurfaceHeight / 2),
-      Rgba{0, 0, 255, 255}, "the good mesh");
+  expect_color(test_support::pixel_at(pixels, kFrameWidth, 3 * kFrameWidth / 4, kFrameHeight / 2),
+               Rgba{0, 0, 255, 255}, "the good mesh");
   EXPECT_FALSE(logs.texts(spdlog::level::err).empty());
 }
 
