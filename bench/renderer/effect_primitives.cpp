@@ -100,11 +100,13 @@ void prepare_effect_list(benchmark::State& state, const effects::EffectDrawList&
   const auto renderer = kelvanor::bench::open_bench_renderer(state, 320, 240);
   if (!renderer) return;
   Renderer& r = *renderer;
+  // Kept from frame to frame, as the renderer keeps it.
+  kelvanor::renderer::DrawRecordList records;
   for (auto _ : state) {
-    auto records = kelvanor::renderer::build_effect_records(list, r.camera(), r.texture_cache(),
-                                                            r.white_bind_group(),
-                                                            r.primitive_registry(), 320.0F, 240.0F);
-    benchmark::DoNotOptimize(records.data());
+    kelvanor::renderer::build_effect_records(list, r.camera(), r.texture_cache(),
+                                             r.white_bind_group(), r.primitive_registry(), 320.0F,
+                                             240.0F, records);
+    benchmark::DoNotOptimize(records.records().data());
   }
 }
 

@@ -77,7 +77,9 @@ class EffectMeshTest : public ::testing::Test {
     const TextureLookup lookup = [this](std::string_view name) -> const gpu::BindGroup* {
       return name == "found.bmp" ? &found : nullptr;
     };
-    return primitive->prepare(list, camera, renderer->white_bind_group(), lookup);
+    DrawRecordList out;
+    primitive->prepare(list, camera, renderer->white_bind_group(), lookup, out);
+    return {out.records().begin(), out.records().end()};
   }
   // The records of one draw alone.
   std::vector<DrawRecord> prepare_one(const effects::EffectPrimitiveDraw& draw,

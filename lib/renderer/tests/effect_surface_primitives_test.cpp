@@ -541,6 +541,64 @@ TEST_F(EffectSurfacePrimitivesTest, OverlaysTakeClipPositionsAndSortLast) {
   }
 }
 
+// The bytes of a record's mesh and the fields it sorts and draws by.
+std::string record_signature(const DrawRecord& r) {
+  std::string out(reinterpret_cast<const char*>(r.vertices.data()),
+                  r.vertices.size() * sizeof(SpriteVertex));
+  out.append(reinterpret_cast<const char*>(r.indices.data()),
+             r.indices.size() * sizeof(std::uint32_t));
+  return out + "|" + std::to_string(r.view_z) + "|" + std::to_string(r.order) + "|" +
+         std::to_string(static_cast<int>(r.bucket)) + "|" + std::to_string(r.kind) + "|" +
+         r.texture.label();
+}
+
+TEST_F(EffectSurfacePrimitivesTest, RecordListTakenAgainKeepsStorageButNoStaleState) {
+  EffectDrawList busy;
+  effects::Sphere sphere;
+  sphere.color = {1, 1, 1, 1};
+  sphere.radius = 2.0F;
+  sphere.rings = 16;
+  sphere.slices = 24;
+  sphere.sweep = 2.0F * kPi;
+  sphere.blend = DrawBlend::AdditiveLast{};
+  busy.push(sphere);
+  busy.push(even_ring(40, 0.0F));
+  busy.push(ground_quad(DrawBlend::AlphaPlain{}, 1));
+  auto coloured = strip({{0, 0, 0}, {1, 0, 0}, {2, 1, 0}});
+  coloured.point_colors = std::vector<Float4>{{1, 0, 0, 1}};
+  busy.push(coloured);
+
+  EffectDrawList quiet;
+  auto flat = even_ring(8, 0.0F);
+  flat.height_profile.fill(0.0F);
+  quiet.push(flat);  // a record with an empty mesh
+  quiet.push(strip({{0, 0, 0}, {0, 0, 3}}));
+  Texture3D upright;
+  upright.orientation = 2;
+  upright.half_width = upright.half_height = 1.0F;
+  quiet.push(upright);
+
+  const auto build = [&](const EffectDrawList& list, DrawRecordList& out) {
+    build_effect_records(list, effect_mesh_camera(), renderer->texture_cache(),
+                         renderer->white_bind_group(), renderer->primitive_registry(), 320.0F,
+                         240.0F, out);
+  };
+  DrawRecordList kept;
+  build(busy, kept);
+  ASSERT_EQ(kept.size(), 4U);
+  const auto sphere_vertices = kept.records()[0].vertices.size();
+  build(quiet, kept);
+  DrawRecordList fresh;
+  build(quiet, fresh);
+  ASSERT_EQ(kept.size(), fresh.size());
+  for (std::size_t i = 0; i < fresh.size(); ++i) {
+    EXPECT_EQ(record_signature(kept.records()[i]), record_signature(fresh.records()[i])) << i;
+  }
+  // The sphere's record was taken again by the first record of the quieter
+  // frame, with the sphere's storage.
+  EXPECT_GE(kept.records()[0].vertices.capacity(), sphere_vertices);
+}
+
 // ---- Real frames.
 
 using EffectSurfaceFrameTest = testing::EffectFrameTest;

@@ -7,7 +7,6 @@
 
 #include <array>
 #include <limits>
-#include <optional>
 
 namespace kelvanor::renderer::effect::primitives {
 namespace {
@@ -20,44 +19,41 @@ constexpr std::array kOverlayNoDepthTest{gpu::CompareFunction::Always};
 // The largest finite depth: after every other record of the bucket.
 constexpr float kOverlayViewZ = std::numeric_limits<float>::max();
 
-Vec3 clip_point(const effects::Float2& p) { return {p[0], p[1], 0.0F}; }
+Vec3 overlay_clip_point(const effects::Float2& p) { return {p[0], p[1], 0.0F}; }
 
 // The record of a screen quad: its four clip-space corners with their uvs
 // and the draw's colour.
-DrawRecord prepare_screen_quad_records(const effects::ScreenQuad& draw, std::uint32_t order,
-                                       const gpu::BindGroup& white, const TextureLookup& lookup) {
-  auto record =
-      start_solid_record(kFullscreenOverlayKind, order, draw.texture, draw.blend, 0, white, lookup);
-  const std::array corners{clip_point(draw.corners[0]), clip_point(draw.corners[1]),
-                           clip_point(draw.corners[2]), clip_point(draw.corners[3])};
+void prepare_screen_quad_records(const effects::ScreenQuad& draw, std::uint32_t order,
+                                 const gpu::BindGroup& white, const TextureLookup& lookup,
+                                 DrawRecord& record) {
+  start_solid_record(record, kFullscreenOverlayKind, order, draw.texture, draw.blend, 0, white,
+                     lookup);
+  const std::array corners{overlay_clip_point(draw.corners[0]), overlay_clip_point(draw.corners[1]),
+                           overlay_clip_point(draw.corners[2]),
+                           overlay_clip_point(draw.corners[3])};
   set_quad_mesh(record, corners, draw.uv, draw.color);
-  return record;
 }
 
 // A screen mesh's vertices sample the texture's centre in their own
 // colours; its indices are taken as they are (the dispatcher drops a mesh
 // with an index past its vertices).
-DrawRecord screen_mesh_record(const effects::ScreenMesh& draw, std::uint32_t order,
-                              const gpu::BindGroup& white, const TextureLookup& lookup) {
-  auto record =
-      start_solid_record(kFullscreenOverlayKind, order, draw.texture, draw.blend, 0, white, lookup);
+void fullscreen_overlay_record(const effects::ScreenMesh& draw, std::uint32_t order,
+                               const gpu::BindGroup& white, const TextureLookup& lookup,
+                               DrawRecord& record) {
+  start_solid_record(record, kFullscreenOverlayKind, order, draw.texture, draw.blend, 0, white,
+                     lookup);
   record.vertices.reserve(draw.vertices.size());
   for (const auto& v : draw.vertices) {
     record.vertices.push_back(
-        solid_vertex(clip_point(v.position), 0.5F, 0.5F, v.color, v.color[3]));
+        solid_vertex(overlay_clip_point(v.position), 0.5F, 0.5F, v.color, v.color[3]));
   }
   record.indices = draw.indices;
-  return record;
 }
 
-std::optional<DrawRecord> overlay_record(const effects::ScreenQuad& draw, std::uint32_t order,
-                                         const gpu::BindGroup& white, const TextureLookup& lookup) {
-  return prepare_screen_quad_records(draw, order, white, lookup);
-}
-
-std::optional<DrawRecord> overlay_record(const effects::ScreenMesh& draw, std::uint32_t order,
-                                         const gpu::BindGroup& white, const TextureLookup& lookup) {
-  return screen_mesh_record(draw, order, white, lookup);
+void fullscreen_overlay_record(const effects::ScreenQuad& draw, std::uint32_t order,
+                               const gpu::BindGroup& white, const TextureLookup& lookup,
+                               DrawRecord& record) {
+  prepare_screen_quad_records(draw, order, white, lookup, record);
 }
 
 }  // namespace
@@ -69,15 +65,14 @@ FullscreenOverlayRenderer::FullscreenOverlayRenderer(RenderDevice& device,
     : PipelineSetRenderer(device, color_format, global_layout, texture_layout,
                           {"effect_fullscreen", "effect_screen", "", kOverlayNoDepthTest, false}) {}
 
-std::vector<DrawRecord> FullscreenOverlayRenderer::prepare(const effects::EffectDrawList& list,
-                                                           const Camera& /*camera*/,
-                                                           const gpu::BindGroup& white,
-                                                           const TextureLookup& lookup) const {
-  return prepare_each<effects::ScreenQuad, effects::ScreenMesh>(
-      list, [&](const auto& draw, std::uint32_t order) {
-        auto record = overlay_record(draw, order, white, lookup);
-        record->view_z = kOverlayViewZ;
-        return record;
+void FullscreenOverlayRenderer::prepare(const effects::EffectDrawList& list,
+                                        const Camera& /*camera*/, const gpu::BindGroup& white,
+                                        const TextureLookup& lookup, DrawRecordList& out) const {
+  prepare_each<effects::ScreenQuad, effects::ScreenMesh>(
+      list, out, [&](const auto& draw, std::uint32_t order, DrawRecord& record) {
+        fullscreen_overlay_record(draw, order, white, lookup, record);
+        record.view_z = kOverlayViewZ;
+        return true;
       });
 }
 

@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <optional>
 
 namespace kelvanor::renderer::effect {
 namespace {
@@ -34,33 +33,45 @@ Vec3 ribbon_side(Vec3 tangent, Vec3 to_eye, float width) {
 
 std::vector<effects::Float3> tessellate_catmull_rom(std::span<const effects::Float3> points,
                                                     std::uint32_t samples) {
+  std::vector<effects::Float3> out;
+  tessellate_catmull_rom(points, samples, out);
+  return out;
+}
+
+void tessellate_catmull_rom(std::span<const effects::Float3> points, std::uint32_t samples,
+                            std::vector<effects::Float3>& out) {
   const std::size_t c = points.size();
-  if (c < 2 || samples == 0) return {points.begin(), points.end()};
-  std::vector<effects::Float3> out(std::size_t{samples} + 1);
+  if (c < 2 || samples == 0) {
+    out.assign(points.begin(), points.end());
+    return;
+  }
+  out.resize(std::size_t{samples} + 1);
   const std::size_t last_segment = c - 2;
   const std::uint64_t spans = c - 1;
+  // s = i / samples × (c − 1) kept exactly as its whole part and the
+  // numerator of its fraction over `samples`, so that a sample on a control
+  // point lands on it.
+  std::size_t whole = 0;
+  std::uint64_t rest = 0;
+  const float per_sample = 1.0F / static_cast<float>(samples);
   for (std::uint32_t i = 0; i <= samples; ++i) {
-    // s = i / samples × (c − 1), split exactly into its whole part g and
-    // fraction t, so that a sample on a control point lands on it.
-    const std::uint64_t scaled = std::uint64_t{i} * spans;
-    const auto g = std::min(static_cast<std::size_t>(scaled / samples), last_segment);
-    const std::uint64_t rest = scaled - std::uint64_t{g} * samples;
-    const auto& p1 = points[g];
-    const auto& p2 = points[g + 1];
-    if (rest == samples) {
+    if (whole > last_segment) {
       // t = 1, only at the last sample: the curve's value is the last
       // control point, which float rounding of the formula could miss.
-      out[i] = p2;
-      continue;
+      out[i] = points[c - 1];
+      break;
     }
+    const std::size_t g = whole;
     const auto& p0 = points[g == 0 ? 0 : g - 1];
+    const auto& p1 = points[g];
+    const auto& p2 = points[g + 1];
     const auto& p3 = points[std::min(g + 2, c - 1)];
-    const auto t = static_cast<float>(static_cast<double>(rest) / samples);
+    const float t = static_cast<float>(rest) * per_sample;
     for (std::size_t axis = 0; axis < 3; ++axis) {
       out[i][axis] = catmull_rom_axis(p0[axis], p1[axis], p2[axis], p3[axis], t);
     }
+    for (rest += spans; rest >= samples; rest -= samples) ++whole;
   }
-  return out;
 }
 
 void build_ribbon(std::span<const effects::Float3> points, const RibbonStyle& style, Vec3 eye,
@@ -97,34 +108,36 @@ namespace {
 
 constexpr std::uint8_t kLineStripKind = 9;
 
-std::optional<DrawRecord> ribbon_record(std::span<const effects::Float3> points,
-                                        const RibbonStyle& style, std::string_view texture,
-                                        const effects::DrawBlend& blend, std::uint32_t order,
-                                        const Camera& camera, const gpu::BindGroup& white,
-                                        const TextureLookup& lookup) {
-  if (!(style.width > 0.0F) || points.size() < 2) return std::nullopt;
-  auto record = start_solid_record(kLineStripKind, order, texture, blend, 0, white, lookup);
+bool ribbon_record(std::span<const effects::Float3> points, const RibbonStyle& style,
+                   std::string_view texture, const effects::DrawBlend& blend, std::uint32_t order,
+                   const Camera& camera, const gpu::BindGroup& white, const TextureLookup& lookup,
+                   DrawRecord& record) {
+  if (!(style.width > 0.0F) || points.size() < 2) return false;
+  start_solid_record(record, kLineStripKind, order, texture, blend, 0, white, lookup);
   build_ribbon(points, style, camera.eye(), record.vertices, record.indices);
   record.view_z = view_z(camera, to_vec3(points[points.size() / 2]));
-  return record;
+  return true;
 }
 
-std::optional<DrawRecord> strip_record(const effects::LineStrip& draw, std::uint32_t order,
-                                       const Camera& camera, const gpu::BindGroup& white,
-                                       const TextureLookup& lookup) {
+bool line_strip_record(const effects::LineStrip& draw, std::uint32_t order, const Camera& camera,
+                       const gpu::BindGroup& white, const TextureLookup& lookup,
+                       std::vector<effects::Float3>& /*samples*/, DrawRecord& record) {
   RibbonStyle style{draw.width, draw.uv_scale, draw.uv_along_v, draw.color, {}};
   if (draw.point_colors) style.point_colors = *draw.point_colors;
-  return ribbon_record(draw.points, style, draw.texture, draw.blend, order, camera, white, lookup);
+  return ribbon_record(draw.points, style, draw.texture, draw.blend, order, camera, white, lookup,
+                       record);
 }
 
-// Drawn with u scale 1, v along the ribbon and the draw's colour throughout.
-std::optional<DrawRecord> strip_record(const effects::SplineStrip& draw, std::uint32_t order,
-                                       const Camera& camera, const gpu::BindGroup& white,
-                                       const TextureLookup& lookup) {
-  if (!(draw.width > 0.0F)) return std::nullopt;
-  const auto points = tessellate_catmull_rom(draw.points, draw.segments);
+// Drawn through its curve's samples (made in `samples`) with u scale 1, v
+// along the ribbon and the draw's colour throughout.
+bool line_strip_record(const effects::SplineStrip& draw, std::uint32_t order, const Camera& camera,
+                       const gpu::BindGroup& white, const TextureLookup& lookup,
+                       std::vector<effects::Float3>& samples, DrawRecord& record) {
+  if (!(draw.width > 0.0F)) return false;
+  tessellate_catmull_rom(draw.points, draw.segments, samples);
   const RibbonStyle style{draw.width, 1.0F, 0, draw.color, {}};
-  return ribbon_record(points, style, draw.texture, draw.blend, order, camera, white, lookup);
+  return ribbon_record(samples, style, draw.texture, draw.blend, order, camera, white, lookup,
+                       record);
 }
 
 }  // namespace
@@ -135,13 +148,12 @@ LineStripRenderer::LineStripRenderer(RenderDevice& device, gpu::TextureFormat co
     : PipelineSetRenderer(device, color_format, global_layout, texture_layout,
                           {"effect_line_strip", "effect_shaped", "", kSolidDepthTested}) {}
 
-std::vector<DrawRecord> LineStripRenderer::prepare(const effects::EffectDrawList& list,
-                                                   const Camera& camera,
-                                                   const gpu::BindGroup& white,
-                                                   const TextureLookup& lookup) const {
-  return prepare_each<effects::LineStrip, effects::SplineStrip>(
-      list, [&](const auto& draw, std::uint32_t order) {
-        return strip_record(draw, order, camera, white, lookup);
+void LineStripRenderer::prepare(const effects::EffectDrawList& list, const Camera& camera,
+                                const gpu::BindGroup& white, const TextureLookup& lookup,
+                                DrawRecordList& out) const {
+  prepare_each<effects::LineStrip, effects::SplineStrip>(
+      list, out, [&](const auto& draw, std::uint32_t order, DrawRecord& record) {
+        return line_strip_record(draw, order, camera, white, lookup, samples_, record);
       });
 }
 

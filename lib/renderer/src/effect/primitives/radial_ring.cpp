@@ -5,7 +5,6 @@
 #include "effect/primitives/solid_mesh.hpp"
 
 #include <cmath>
-#include <optional>
 
 namespace kelvanor::renderer::effect::primitives {
 namespace {
@@ -15,17 +14,17 @@ constexpr std::uint8_t kRadialRingKind = 8;
 // How far a sweep may lie from a full turn and still close the ring.
 constexpr float kRingClosedTolerance = 0.0001F;
 
-struct RingPoint {
+struct RadialRingPoint {
   Vec3 base;
   Vec3 top;
   float height;
 };
 
-std::optional<DrawRecord> radial_ring_record(const effects::RadialRing& draw, std::uint32_t order,
-                                             const Camera& camera, const gpu::BindGroup& white,
-                                             const TextureLookup& lookup) {
+bool radial_ring_record(const effects::RadialRing& draw, std::uint32_t order, const Camera& camera,
+                        const gpu::BindGroup& white, const TextureLookup& lookup,
+                        DrawRecord& record) {
   const std::uint32_t n = draw.segments;
-  if (n == 0 || !(draw.radius > 0.0F)) return std::nullopt;
+  if (n == 0 || !(draw.radius > 0.0F)) return false;
   const float sweep = draw.sweep == 0.0F ? kSolidTwoPi : draw.sweep;
   // A closed ring ends on its first point, bit for bit.
   const bool closed = std::abs(sweep - kSolidTwoPi) < kRingClosedTolerance;
@@ -40,20 +39,19 @@ std::optional<DrawRecord> radial_ring_record(const effects::RadialRing& draw, st
     const float sin_a = std::sin(a);
     const Vec3 base = centre + Vec3{draw.radius * cos_a, 0.0F, draw.radius * sin_a};
     const Vec3 rise{cos_a * height * cos_tilt, -height * sin_tilt, sin_a * height * cos_tilt};
-    return RingPoint{base, base + rise, height};
+    return RadialRingPoint{base, base + rise, height};
   };
 
-  auto record =
-      start_solid_record(kRadialRingKind, order, draw.texture, draw.blend, 0, white, lookup);
+  start_solid_record(record, kRadialRingKind, order, draw.texture, draw.blend, 0, white, lookup);
   // Written in place for every segment, then cut back to the kept ones.
   record.vertices.resize(std::size_t{4} * n);
   record.indices.resize(std::size_t{6} * n);
   auto* vertex = record.vertices.data();
   auto* index = record.indices.data();
   std::uint32_t b = 0;
-  RingPoint from = point(0);
+  RadialRingPoint from = point(0);
   for (std::uint32_t i = 0; i < n; ++i) {
-    const RingPoint to = point(i + 1);
+    const RadialRingPoint to = point(i + 1);
     // A segment whose two ends are both flat is left out.
     if (from.height > 0.0F || to.height > 0.0F) {
       const float u0 = static_cast<float>(i) / static_cast<float>(n);
@@ -70,7 +68,7 @@ std::optional<DrawRecord> radial_ring_record(const effects::RadialRing& draw, st
   record.vertices.resize(b);
   record.indices.resize(std::size_t{6} * (b / 4));
   record.view_z = view_z(camera, centre);
-  return record;
+  return true;
 }
 
 }  // namespace
@@ -81,13 +79,12 @@ RadialRingRenderer::RadialRingRenderer(RenderDevice& device, gpu::TextureFormat 
     : PipelineSetRenderer(device, color_format, global_layout, texture_layout,
                           {"effect_radial_ring", "effect_shaped", "", kSolidDepthTested, false}) {}
 
-std::vector<DrawRecord> RadialRingRenderer::prepare(const effects::EffectDrawList& list,
-                                                    const Camera& camera,
-                                                    const gpu::BindGroup& white,
-                                                    const TextureLookup& lookup) const {
-  return prepare_each<effects::RadialRing>(
-      list, [&](const effects::RadialRing& draw, std::uint32_t order) {
-        return radial_ring_record(draw, order, camera, white, lookup);
+void RadialRingRenderer::prepare(const effects::EffectDrawList& list, const Camera& camera,
+                                 const gpu::BindGroup& white, const TextureLookup& lookup,
+                                 DrawRecordList& out) const {
+  prepare_each<effects::RadialRing>(
+      list, out, [&](const effects::RadialRing& draw, std::uint32_t order, DrawRecord& record) {
+        return radial_ring_record(draw, order, camera, white, lookup, record);
       });
 }
 

@@ -6,16 +6,15 @@
 
 namespace kelvanor::renderer::effect::primitives {
 
-DrawRecord start_solid_record(std::uint8_t kind, std::uint32_t order, std::string_view texture,
-                              const effects::DrawBlend& blend, std::uint8_t bucket_flag,
-                              const gpu::BindGroup& white, const TextureLookup& lookup) {
-  DrawRecord record;
+void start_solid_record(DrawRecord& record, std::uint8_t kind, std::uint32_t order,
+                        std::string_view texture, const effects::DrawBlend& blend,
+                        std::uint8_t bucket_flag, const gpu::BindGroup& white,
+                        const TextureLookup& lookup) {
   const auto* found = lookup ? lookup(texture) : nullptr;
   record.texture = found != nullptr ? *found : white;
   record.order = order;
   record.bucket = static_cast<BlendBucket>(effects::buckets(blend, bucket_flag));
   record.kind = kind;
-  return record;
 }
 
 void append_column_strip_indices(std::vector<std::uint32_t>& indices, std::uint32_t segments) {

@@ -34,14 +34,14 @@ inline constexpr std::array kSolidBothDepths{gpu::CompareFunction::LessEqual,
 
 inline constexpr float kSolidTwoPi = 2.0F * kPi;
 
-// An empty record of one draw: its bucket from the blend and the
-// depth-test-off flag (0 for shapes without one), the looked-up texture or
-// `white`, the renderer's kind and the draw's place in the list.
-[[nodiscard]] DrawRecord start_solid_record(std::uint8_t kind, std::uint32_t order,
-                                            std::string_view texture,
-                                            const effects::DrawBlend& blend,
-                                            std::uint8_t bucket_flag, const gpu::BindGroup& white,
-                                            const TextureLookup& lookup);
+// Starts a record of one draw (fresh from `DrawRecordList::add`): its
+// bucket from the blend and the depth-test-off flag (0 for shapes without
+// one), the looked-up texture or `white`, the renderer's kind and the
+// draw's place in the list.
+void start_solid_record(DrawRecord& record, std::uint8_t kind, std::uint32_t order,
+                        std::string_view texture, const effects::DrawBlend& blend,
+                        std::uint8_t bucket_flag, const gpu::BindGroup& white,
+                        const TextureLookup& lookup);
 
 // A world-space vertex with the colour's red, green and blue and `alpha`.
 [[nodiscard]] inline SpriteVertex solid_vertex(Vec3 position, float u, float v,
@@ -83,23 +83,22 @@ class TiltedFrame {
 
 [[nodiscard]] inline Vec3 to_vec3(const effects::Float3& p) { return {p[0], p[1], p[2]}; }
 
-// Calls `build(draw, order)` for every front draw of one of the types
-// `Draws`, where `order` is the draw's place among all draws of the list;
-// keeps the records it returns, in list order.
+// Calls `build(draw, order, record)` for every front draw of one of the
+// types `Draws`, where `order` is the draw's place among all draws of the
+// list and `record` a fresh record at the end of `out`; takes the record
+// back when `build` answers false (the draw draws nothing).
 template <typename... Draws, typename Build>
-std::vector<DrawRecord> prepare_each(const effects::EffectDrawList& list, Build&& build) {
-  std::vector<DrawRecord> records;
+void prepare_each(const effects::EffectDrawList& list, DrawRecordList& out, Build&& build) {
   for (std::size_t i = 0; i < list.front.size(); ++i) {
     const auto order = static_cast<std::uint32_t>(i);
     const auto build_if = [&]<typename Draw>() {
       const auto* draw = std::get_if<Draw>(&list.front[i]);
       if (draw == nullptr) return false;
-      if (auto record = build(*draw, order)) records.push_back(std::move(*record));
+      if (!build(*draw, order, out.add())) out.drop_last();
       return true;
     };
     (build_if.template operator()<Draws>() || ...);
   }
-  return records;
 }
 
 }  // namespace kelvanor::renderer::effect::primitives

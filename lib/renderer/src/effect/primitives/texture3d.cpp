@@ -7,7 +7,6 @@
 
 #include <array>
 #include <cmath>
-#include <optional>
 
 namespace kelvanor::renderer::effect::primitives {
 namespace {
@@ -40,14 +39,13 @@ std::array<Vec3, 4> texture3d_corners(const effects::Texture3D& draw) {
   }
 }
 
-std::optional<DrawRecord> texture3d_record(const effects::Texture3D& draw, std::uint32_t order,
-                                           const Camera& camera, const gpu::BindGroup& white,
-                                           const TextureLookup& lookup) {
-  auto record =
-      start_solid_record(kTexture3DKind, order, draw.texture, draw.blend, 0, white, lookup);
+bool texture3d_record(const effects::Texture3D& draw, std::uint32_t order, const Camera& camera,
+                      const gpu::BindGroup& white, const TextureLookup& lookup,
+                      DrawRecord& record) {
+  start_solid_record(record, kTexture3DKind, order, draw.texture, draw.blend, 0, white, lookup);
   set_quad_mesh(record, texture3d_corners(draw), draw.uv, draw.color);
   record.view_z = view_z(camera, to_vec3(draw.center));
-  return record;
+  return true;
 }
 
 }  // namespace
@@ -58,13 +56,12 @@ Texture3DRenderer::Texture3DRenderer(RenderDevice& device, gpu::TextureFormat co
     : PipelineSetRenderer(device, color_format, global_layout, texture_layout,
                           {"effect_texture3d", "effect_shaped", "", kSolidDepthTested, false}) {}
 
-std::vector<DrawRecord> Texture3DRenderer::prepare(const effects::EffectDrawList& list,
-                                                   const Camera& camera,
-                                                   const gpu::BindGroup& white,
-                                                   const TextureLookup& lookup) const {
-  return prepare_each<effects::Texture3D>(
-      list, [&](const effects::Texture3D& draw, std::uint32_t order) {
-        return texture3d_record(draw, order, camera, white, lookup);
+void Texture3DRenderer::prepare(const effects::EffectDrawList& list, const Camera& camera,
+                                const gpu::BindGroup& white, const TextureLookup& lookup,
+                                DrawRecordList& out) const {
+  prepare_each<effects::Texture3D>(
+      list, out, [&](const effects::Texture3D& draw, std::uint32_t order, DrawRecord& record) {
+        return texture3d_record(draw, order, camera, white, lookup, record);
       });
 }
 

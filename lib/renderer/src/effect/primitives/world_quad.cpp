@@ -7,7 +7,6 @@
 
 #include <array>
 #include <memory>
-#include <optional>
 
 namespace kelvanor::renderer::effect::primitives {
 namespace {
@@ -32,18 +31,18 @@ bool takes_plain_alpha(const effects::DrawBlend& blend) {
 }
 
 template <typename Quad>
-std::optional<DrawRecord> world_quad_record(const Quad& draw, bool plain_alpha, std::uint32_t order,
-                                            const Camera& camera, const gpu::BindGroup& white,
-                                            const TextureLookup& lookup) {
-  if (takes_plain_alpha(draw.blend) != plain_alpha) return std::nullopt;
-  auto record = start_solid_record(plain_alpha ? kPlainWorldQuadKind : kShapedWorldQuadKind, order,
-                                   draw.texture, draw.blend, draw.bucket_flag, white, lookup);
+bool world_quad_record(const Quad& draw, bool plain_alpha, std::uint32_t order,
+                       const Camera& camera, const gpu::BindGroup& white,
+                       const TextureLookup& lookup, DrawRecord& record) {
+  if (takes_plain_alpha(draw.blend) != plain_alpha) return false;
+  start_solid_record(record, plain_alpha ? kPlainWorldQuadKind : kShapedWorldQuadKind, order,
+                     draw.texture, draw.blend, draw.bucket_flag, white, lookup);
   const std::array corners{to_vec3(draw.corners[0]), to_vec3(draw.corners[1]),
                            to_vec3(draw.corners[2]), to_vec3(draw.corners[3])};
   set_quad_mesh(record, corners, draw.uv, draw.color);
   // Sorted by the corners' average.
   record.view_z = view_z(camera, (corners[0] + corners[1] + corners[2] + corners[3]) * 0.25F);
-  return record;
+  return true;
 }
 
 }  // namespace
@@ -75,13 +74,12 @@ std::unique_ptr<WorldQuadRenderer> WorldQuadRenderer::gamma_space(
   return with_curve(device, color_format, global_layout, texture_layout, true);
 }
 
-std::vector<DrawRecord> WorldQuadRenderer::prepare(const effects::EffectDrawList& list,
-                                                   const Camera& camera,
-                                                   const gpu::BindGroup& white,
-                                                   const TextureLookup& lookup) const {
-  return prepare_each<effects::WorldQuad, effects::WorldQuadOwned>(
-      list, [&](const auto& draw, std::uint32_t order) {
-        return world_quad_record(draw, gamma_space_, order, camera, white, lookup);
+void WorldQuadRenderer::prepare(const effects::EffectDrawList& list, const Camera& camera,
+                                const gpu::BindGroup& white, const TextureLookup& lookup,
+                                DrawRecordList& out) const {
+  prepare_each<effects::WorldQuad, effects::WorldQuadOwned>(
+      list, out, [&](const auto& draw, std::uint32_t order, DrawRecord& record) {
+        return world_quad_record(draw, gamma_space_, order, camera, white, lookup, record);
       });
 }
 

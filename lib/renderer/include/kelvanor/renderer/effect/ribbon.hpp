@@ -22,6 +22,9 @@ namespace kelvanor::renderer::effect {
 // control points themselves. Fewer than 2 points or no samples: a copy.
 [[nodiscard]] std::vector<effects::Float3> tessellate_catmull_rom(
     std::span<const effects::Float3> points, std::uint32_t samples);
+// The same in place of `out`'s contents, reusing its storage.
+void tessellate_catmull_rom(std::span<const effects::Float3> points, std::uint32_t samples,
+                            std::vector<effects::Float3>& out);
 
 // How a ribbon is coloured and textured.
 struct RibbonStyle {
