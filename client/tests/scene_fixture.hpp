@@ -6,6 +6,8 @@
 #include <kelvanor/formats/grf.hpp>
 #include <kelvanor/test_support/temp_dir.hpp>
 
+#include "support/map_archive.hpp"
+
 #include <gtest/gtest.h>
 
 #include <SDL.h>
@@ -100,5 +102,32 @@ inline std::shared_ptr<const formats::GrfArchive> archive_of(const test_support:
   }
   return std::make_shared<const formats::GrfArchive>(std::move(*opened));
 }
+
+// A client in game on the flat 4 × 4 test map "town", with `extra` files
+// beside the map's in its archive; `pixel` reads the last frame.
+struct MapScene {
+  test_support::TempDir dir;
+  std::unique_ptr<App> app = windowed_app(160, 120);
+  GameState& state = app->game.game_state;
+
+  explicit MapScene(const ArchiveFiles& extra = {}) {
+    auto files = base_files();
+    add_map(files, "town");
+    files.insert(extra.begin(), extra.end());
+    app->assets.archive = write_archive(dir.path() / "data.grf", files);
+    app->load_map("town");
+    EXPECT_TRUE(state.session.map_loaded);
+    state.session.screen = screen::kInGame;
+  }
+  [[nodiscard]] std::array<int, 3> pixel(float x, float y) const {
+    auto& device = app->view.renderer->device();
+    const auto pixels = device.read_pixels();
+    const auto& surface = device.config();
+    const auto px = static_cast<std::size_t>(x);
+    const auto py = static_cast<std::size_t>(y);
+    const std::size_t i = (py * surface.width + px) * 4;
+    return {pixels.at(i), pixels.at(i + 1), pixels.at(i + 2)};
+  }
+};
 
 }  // namespace kelvanor::client_core::testing

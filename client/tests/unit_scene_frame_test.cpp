@@ -49,32 +49,8 @@ formats::spr::SpriteData solid(std::uint32_t width, std::uint32_t height,
   return data;
 }
 
-struct MapScene {
-  test_support::TempDir dir;
-  std::unique_ptr<App> app = testing::windowed_app(160, 120);
-  GameState& state = app->game.game_state;
-
-  MapScene() {
-    auto files = testing::base_files();
-    testing::add_map(files, "town");
-    app->assets.archive = testing::write_archive(dir.path() / "data.grf", files);
-    app->load_map("town");
-    EXPECT_TRUE(state.session.map_loaded);
-    state.session.screen = screen::kInGame;
-  }
-  std::array<int, 3> pixel(float x, float y) const {
-    auto& device = app->view.renderer->device();
-    const auto pixels = device.read_pixels();
-    const auto& surface = device.config();
-    const auto px = static_cast<std::size_t>(x);
-    const auto py = static_cast<std::size_t>(y);
-    const std::size_t i = (py * surface.width + px) * 4;
-    return {pixels.at(i), pixels.at(i + 1), pixels.at(i + 2)};
-  }
-};
-
 TEST(UnitSceneFrame, BodyStandsOverItsShadowOnTheGround) {
-  MapScene scene;
+  testing::MapScene scene;
   auto& r = *scene.app->view.renderer;
   // A 16 × 24 body standing on its foot point over a 40 × 10 shadow of
   // half-transparent black.
@@ -114,7 +90,7 @@ TEST(UnitSceneFrame, BodyStandsOverItsShadowOnTheGround) {
 }
 
 TEST(UnitSceneFrame, FallingItemKeepsItsShadowOnTheGround) {
-  MapScene scene;
+  testing::MapScene scene;
   auto& r = *scene.app->view.renderer;
   auto item_data = solid(8, 8, {255, 255, 255, 255}, 0);
   scene.state.assets.floor_item_sprites[900] =
@@ -161,7 +137,7 @@ TEST(UnitSceneFrame, FallingItemKeepsItsShadowOnTheGround) {
 }
 
 TEST(DamageNumberPlacement, UnitsGroundSkillUnitsAndTheLastPlaceKept) {
-  MapScene scene;
+  testing::MapScene scene;
   auto& state = scene.state;
   state.world.entities.insert(
       Entity::new_(1, EntityType::Monster, kJob, 0, 0, 0, 0, 0, 0, 0, 0, 3, 3, 0, 150));

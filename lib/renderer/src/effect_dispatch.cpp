@@ -11,7 +11,6 @@
 
 #include <bit>
 #include <cstring>
-#include <iterator>
 #include <utility>
 
 namespace kelvanor::renderer {
@@ -80,8 +79,48 @@ const gpu::BindGroup* lookup_effect_texture(const TextureCache& textures, std::s
   }
 }
 
+DrawRecord& DrawRecordList::add() {
+  if (size_ == records_.size()) {
+    ++size_;
+    return records_.emplace_back();
+  }
+  auto& record = records_[size_++];
+  record.vertices.clear();
+  record.indices.clear();
+  record.view_z = 0.0F;
+  record.order = 0;
+  record.bucket = BlendBucket::AlphaDepth;
+  record.kind = 0;
+  return record;
+}
+
+void DrawRecordList::drop_last() {
+  if (size_ == 0) return;
+  records_[--size_].texture = {};
+}
+
+void DrawRecordList::append(std::vector<DrawRecord>&& more) {
+  for (auto& record : more) {
+    auto& into = add();
+    into = std::move(record);
+  }
+}
+
+void DrawRecordList::clear() {
+  for (std::size_t i = 0; i < size_; ++i) records_[i].texture = {};
+  size_ = 0;
+}
+
 PackedRecords pack_records(std::span<const DrawRecord> records) {
   PackedRecords packed;
+  pack_records(records, packed);
+  return packed;
+}
+
+void pack_records(std::span<const DrawRecord> records, PackedRecords& packed) {
+  packed.vertices.clear();
+  packed.indices.clear();
+  packed.ranges.clear();
   std::size_t vertex_total = 0;
   std::size_t index_total = 0;
   for (const auto& record : records) {
@@ -101,25 +140,21 @@ PackedRecords pack_records(std::span<const DrawRecord> records) {
     }
     packed.ranges.push_back(range);
   }
-  return packed;
 }
 
-std::vector<DrawRecord> build_effect_records(const effects::EffectDrawList& list,
-                                             const Camera& camera, const TextureCache& textures,
-                                             const gpu::BindGroup& white,
-                                             const EffectPrimitiveRegistry& registry, float width,
-                                             float height) {
+void build_effect_records(const effects::EffectDrawList& list, const Camera& camera,
+                          const TextureCache& textures, const gpu::BindGroup& white,
+                          const EffectPrimitiveRegistry& registry, float width, float height,
+                          DrawRecordList& out) {
+  out.clear();
   const TextureLookup lookup = [&textures](std::string_view name) {
     return lookup_effect_texture(textures, name);
   };
-  auto records =
-      effect::primitives::prepare_billboard_records(list, camera, width, height, white, lookup);
+  out.append(
+      effect::primitives::prepare_billboard_records(list, camera, width, height, white, lookup));
   for (const auto& [kind, renderer] : registry.iter()) {
-    auto more = renderer->prepare(list, camera, white, lookup);
-    records.insert(records.end(), std::make_move_iterator(more.begin()),
-                   std::make_move_iterator(more.end()));
+    renderer->prepare(list, camera, white, lookup, out);
   }
-  return records;
 }
 
 EffectDispatcher::EffectDispatcher(RenderDevice& /*device*/)
@@ -137,7 +172,8 @@ void EffectDispatcher::dispatch(std::span<const DrawRecord> records,
                                 const EffectPrimitiveRegistry& registry) {
   if (records.empty()) return;
   const auto sorted = partition_and_sort(records);
-  const auto packed = pack_records(records);
+  pack_records(records, packed_);
+  const auto& packed = packed_;
   if (packed.vertices.empty() || packed.indices.empty()) return;
 
   struct Span {

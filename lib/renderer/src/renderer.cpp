@@ -157,12 +157,14 @@ void Renderer::render_into(gpu::View world_color, gpu::View interface_color, gpu
     const auto& effect_list =
         inputs.effect_draw_list != nullptr ? *inputs.effect_draw_list : no_effects;
     if (!effect_list.behind.empty()) {
-      const auto behind = build_effect_records(effect_list.behind_as_list(), camera_,
-                                               *texture_cache_, white_bind_group_,
-                                               *primitive_registry_, logical_width, logical_height);
+      auto& behind = behind_effect_records_;
+      build_effect_records(effect_list.behind_as_list(), camera_, *texture_cache_,
+                           white_bind_group_, *primitive_registry_, logical_width, logical_height,
+                           behind);
       if (!behind.empty()) {
-        effect_dispatcher_->dispatch(behind, world, world_color, depth, globals_->bind_group(),
-                                     *overlay_sprites_, *primitive_registry_);
+        effect_dispatcher_->dispatch(behind.records(), world, world_color, depth,
+                                     globals_->bind_group(), *overlay_sprites_,
+                                     *primitive_registry_);
       }
     }
     if (!inputs.actor_sprite_batches.empty()) {
@@ -179,13 +181,13 @@ void Renderer::render_into(gpu::View world_color, gpu::View interface_color, gpu
     if (!inputs.overlay_sprite_batches.empty()) {
       overlay_sprites_->render(world, world_color, depth, inputs.overlay_sprite_batches);
     }
-    auto front = build_effect_records(effect_list, camera_, *texture_cache_, white_bind_group_,
-                                      *primitive_registry_, logical_width, logical_height);
-    front.insert(front.end(), std::make_move_iterator(inputs.extra_draw_records.begin()),
-                 std::make_move_iterator(inputs.extra_draw_records.end()));
+    auto& front = front_effect_records_;
+    build_effect_records(effect_list, camera_, *texture_cache_, white_bind_group_,
+                         *primitive_registry_, logical_width, logical_height, front);
+    front.append(std::move(inputs.extra_draw_records));
     if (!front.empty()) {
-      effect_dispatcher_->dispatch(front, world, world_color, depth, globals_->bind_group(),
-                                   *overlay_sprites_, *primitive_registry_);
+      effect_dispatcher_->dispatch(front.records(), world, world_color, depth,
+                                   globals_->bind_group(), *overlay_sprites_, *primitive_registry_);
     }
   }
 

@@ -11,9 +11,7 @@
 #include <kelvanor/test_support/log_capture.hpp>
 #include <kelvanor/test_support/map_writers.hpp>
 
-#include "gl_fixture.hpp"
-#include "map_fixture.hpp"
-#include "test_archive.hpp"
+#include "effect_primitive_fixture.hpp"
 
 #include <gtest/gtest.h>
 
@@ -34,22 +32,11 @@ using effects::GroundDisc;
 using effects::QuadHorn;
 using effects::Sphere;
 using test_support::Rgba;
-using testing::open_renderer;
+using testing::effect_mesh_camera;
+using testing::expect_color;
+using testing::vertex_position;
 
 constexpr float kNear = 1e-4F;
-
-// The camera of the mesh tests: looking at the origin from 100 units, yaw 0
-// (the eye on the -z side), 55 degrees above the ground.
-Camera mesh_camera() {
-  Camera camera;
-  camera.target = {0.0F, 0.0F, 0.0F};
-  camera.distance = 100.0F;
-  camera.yaw = 0.0F;
-  camera.pitch = radians(55.0F);
-  return camera;
-}
-
-Vec3 position_of(const SpriteVertex& v) { return {v.position[0], v.position[1], v.position[2]}; }
 
 void expect_at(const SpriteVertex& v, Vec3 expected, const std::string& what) {
   EXPECT_NEAR(v.position[0], expected.x, kNear) << what;
@@ -141,46 +128,7 @@ Draw blended(Draw draw, DrawBlend blend, std::uint8_t flag = 0) {
   return draw;
 }
 
-// The registry kind that draws each shape.
-std::uint8_t kind_of(const EffectPrimitiveDraw& draw) {
-  if (std::holds_alternative<Frustum>(draw)) return 0;
-  if (std::holds_alternative<Cylinder>(draw)) return 1;
-  if (std::holds_alternative<GroundDisc>(draw)) return 2;
-  if (std::holds_alternative<QuadHorn>(draw)) return 3;
-  return 4;
-}
-
-class EffectSolidPrimitivesTest : public ::testing::Test {
- protected:
-  void SetUp() override { ASSERT_TRUE(renderer); }
-
-  // The records the renderer of `kind` makes of the list.
-  std::vector<DrawRecord> prepare(std::uint8_t kind, const EffectDrawList& list,
-                                  const Camera& camera) const {
-    const auto* solid = renderer->primitive_registry().renderer(kind);
-    if (solid == nullptr) {
-      ADD_FAILURE() << "no renderer of kind " << int{kind};
-      return {};
-    }
-    const TextureLookup lookup = [this](std::string_view name) -> const gpu::BindGroup* {
-      return name == "found.bmp" ? &found : nullptr;
-    };
-    return solid->prepare(list, camera, renderer->white_bind_group(), lookup);
-  }
-  // The records of one draw alone.
-  std::vector<DrawRecord> prepare_one(const EffectPrimitiveDraw& draw,
-                                      const Camera& camera = mesh_camera()) const {
-    EffectDrawList list;
-    list.push(draw);
-    return prepare(kind_of(draw), list, camera);
-  }
-
-  std::unique_ptr<Renderer> renderer = open_renderer(32, 32);
-  gpu::BindGroup found =
-      renderer ? texture::create_texture_bind_group(renderer->device(), {1, 1, {1, 2, 3, 4}},
-                                                    renderer->texture_cache().layout(), "found")
-               : gpu::BindGroup{};
-};
+using EffectSolidPrimitivesTest = testing::EffectMeshTest;
 
 TEST_F(EffectSolidPrimitivesTest, CountsOfVerticesAndIndices) {
   struct Row {
@@ -332,8 +280,8 @@ TEST_F(EffectSolidPrimitivesTest, FrustumTopRingFollowsTheWaveMode) {
   f.wave_mode = 2;
   const auto record = prepare_one(f)[0];
   const auto n = static_cast<std::size_t>(f.segments);
-  expect_at(record.vertices[1], position_of(record.vertices[0]), "first column");
-  expect_at(record.vertices[2 * n + 1], position_of(record.vertices[2 * n]), "last column");
+  expect_at(record.vertices[1], vertex_position(record.vertices[0]), "first column");
+  expect_at(record.vertices[2 * n + 1], vertex_position(record.vertices[2 * n]), "last column");
 }
 
 TEST_F(EffectSolidPrimitivesTest, FrustumSweepsFromItsStartAngleAndMapsTheTexture) {
@@ -359,7 +307,7 @@ TEST_F(EffectSolidPrimitivesTest, FrustumSweepsFromItsStartAngleAndMapsTheTextur
   // A sweep beyond a turn is one turn: the last column meets the first.
   f.arc_degrees = 500.0F;
   const auto full = prepare_one(f)[0];
-  expect_at(full.vertices[8], position_of(full.vertices[0]), "closed turn");
+  expect_at(full.vertices[8], vertex_position(full.vertices[0]), "closed turn");
 }
 
 TEST_F(EffectSolidPrimitivesTest, FrustumEdgeFadeDimsTheWallSeenEdgeOn) {
@@ -450,7 +398,7 @@ TEST_F(EffectSolidPrimitivesTest, TiltThenDirectionTurnsFrustumAndCylinder) {
     for (const auto& record : {prepare_one(c)[0], prepare_one(f)[0]}) {
       const auto name = std::string(row.name) + (record.kind == 0 ? " frustum" : " cylinder");
       Vec3 sum;
-      for (std::size_t j = 0; j < 4; ++j) sum = sum + position_of(record.vertices[2 * j + 1]);
+      for (std::size_t j = 0; j < 4; ++j) sum = sum + vertex_position(record.vertices[2 * j + 1]);
       const Vec3 expected = Vec3{1, 2, 3} + row.top_centre;
       EXPECT_NEAR(sum.x / 4, expected.x, 1e-4F) << name;
       EXPECT_NEAR(sum.y / 4, expected.y, 1e-4F) << name;
@@ -611,7 +559,7 @@ TEST_F(EffectSolidPrimitivesTest, BucketsFollowTheBlendAndTheDepthFlag) {
 }
 
 TEST_F(EffectSolidPrimitivesTest, RecordsKeepTheirKindOrderTextureAndDepthPoint) {
-  const auto camera = mesh_camera();
+  const auto camera = effect_mesh_camera();
   EffectDrawList list;
   list.push(effects::Billboard{});
   auto f = upright_frustum();
@@ -660,50 +608,14 @@ TEST_F(EffectSolidPrimitivesTest, RecordsKeepTheirKindOrderTextureAndDepthPoint)
 
 // ---- A real frame over a small map, the camera looking down.
 
-constexpr int kFrameWidth = 128;
-constexpr int kFrameHeight = 96;
-
-class EffectSolidFrameTest : public ::testing::Test {
+class EffectSolidFrameTest : public testing::EffectFrameTest {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(renderer);
-    ASSERT_TRUE(archive.ok());
-    ASSERT_TRUE(renderer->load_map(testing::parse_test_gnd(testing::plain_test_ground()),
-                                   testing::parse_test_rsw(testing::lit_world()), *archive, {}));
-    auto& camera = renderer->camera();
-    camera.target = camera.goal_target = {20.0F, 0.0F, 20.0F};
-    camera.distance = camera.goal_distance = 150.0F;
-    camera.pitch = camera.goal_pitch = radians(80.0F);
-    camera.yaw = camera.goal_yaw = 0.0F;
+    EffectFrameTest::SetUp();
+    load_small_map();
+    look_at({20.0F, 0.0F, 20.0F}, 150.0F, 80.0F);
   }
-
-  std::vector<std::uint8_t> draw(const EffectDrawList* effects) {
-    FrameInputs inputs;
-    inputs.effect_draw_list = effects;
-    renderer->render_into(gpu::View::surface(), gpu::View::surface(), RenderDevice::depth_view(),
-                          kFrameWidth, kFrameHeight, renderer->clear_color(), std::move(inputs));
-    return renderer->device().read_pixels();
-  }
-
-  // The pixel under a world point.
-  Rgba pixel_under(const std::vector<std::uint8_t>& pixels, Vec3 p) const {
-    const auto s = renderer->camera().world_to_screen(p.x, p.y, p.z, kFrameWidth, kFrameHeight);
-    EXPECT_TRUE(s.has_value());
-    if (!s) return {};
-    return test_support::pixel_at(pixels, kFrameWidth, static_cast<int>(s->x),
-                                  static_cast<int>(s->y));
-  }
-
-  std::unique_ptr<Renderer> renderer = open_renderer(kFrameWidth, kFrameHeight);
-  testing::TestArchive archive{{{"data/texture/ground.bmp",
-                                 testing::encode(testing::solid_image(32, 32, {200, 100, 50, 255}),
-                                                 testing::Encoding::Bmp, 3)}}};
 };
-
-void expect_close(Rgba actual, Rgba expected, const std::string& what) {
-  EXPECT_TRUE(test_support::colors_close(actual, expected))
-      << what << ": " << actual << ", expected " << expected;
-}
 
 TEST_F(EffectSolidFrameTest, GroundDiscBlendsOverTheGroundAroundItsHole) {
   const Vec3 ring_point{26.0F, -0.5F, 20.0F};
@@ -728,10 +640,10 @@ TEST_F(EffectSolidFrameTest, GroundDiscBlendsOverTheGroundAroundItsHole) {
   const auto half = [](std::uint8_t g) {
     return static_cast<std::uint8_t>(std::lround((255.0 + g) / 2.0));
   };
-  expect_close(pixel_under(pixels, ring_point),
+  expect_color(pixel_under(pixels, ring_point),
                Rgba{half(ground.r), half(ground.g), half(ground.b), 255}, "in the ring");
-  expect_close(pixel_under(pixels, hole_point), pixel_under(bare, hole_point), "in the hole");
-  expect_close(pixel_under(pixels, outside_point), pixel_under(bare, outside_point), "outside");
+  expect_color(pixel_under(pixels, hole_point), pixel_under(bare, hole_point), "in the hole");
+  expect_color(pixel_under(pixels, outside_point), pixel_under(bare, outside_point), "outside");
 }
 
 TEST_F(EffectSolidFrameTest, SphereUnderTheGroundShowsOnlyWithTheDepthTestOff) {
@@ -756,7 +668,7 @@ TEST_F(EffectSolidFrameTest, SphereUnderTheGroundShowsOnlyWithTheDepthTestOff) {
     list.push(s);
     const auto pixels = draw(&list);
     const Rgba expected = row.shown ? Rgba{255, 0, 0, 255} : pixel_under(bare, centre);
-    expect_close(pixel_under(pixels, centre), expected, row.name);
+    expect_color(pixel_under(pixels, centre), expected, row.name);
   }
 }
 

@@ -4,8 +4,8 @@
 // Each renderer holds its pipelines: alpha-blend then additive, depth-tested
 // (less-or-equal); the ground disc, the sphere and the world quad hold a
 // second pair with the depth test off; the full-screen overlay's only pair
-// ignores depth. The solid shapes (kinds 0 to 4) mesh their draws in
-// primitives/, one source each; the other kinds make no records yet.
+// ignores depth. Every renderer meshes its draws in primitives/, one source
+// per shape.
 //
 // Threads: main thread only, with the device's context current.
 // Failure: see pipeline.hpp; a renderer whose pipeline is absent answers
@@ -63,9 +63,9 @@ class FrustumRenderer final : public PipelineSetRenderer {
   FrustumRenderer(RenderDevice& device, gpu::TextureFormat color_format,
                   const gpu::BindGroupLayout& global_layout,
                   const gpu::BindGroupLayout& texture_layout);
-  [[nodiscard]] std::vector<DrawRecord> prepare(const effects::EffectDrawList& list,
-                                                const Camera& camera, const gpu::BindGroup& white,
-                                                const TextureLookup& lookup) const override;
+  void prepare(const effects::EffectDrawList& list, const Camera& camera,
+               const gpu::BindGroup& white, const TextureLookup& lookup,
+               DrawRecordList& out) const override;
 };
 
 // Kind 1: tilted truncated cones.
@@ -74,9 +74,9 @@ class CylinderRenderer final : public PipelineSetRenderer {
   CylinderRenderer(RenderDevice& device, gpu::TextureFormat color_format,
                    const gpu::BindGroupLayout& global_layout,
                    const gpu::BindGroupLayout& texture_layout);
-  [[nodiscard]] std::vector<DrawRecord> prepare(const effects::EffectDrawList& list,
-                                                const Camera& camera, const gpu::BindGroup& white,
-                                                const TextureLookup& lookup) const override;
+  void prepare(const effects::EffectDrawList& list, const Camera& camera,
+               const gpu::BindGroup& white, const TextureLookup& lookup,
+               DrawRecordList& out) const override;
 };
 
 // Kind 2: flat ring bands.
@@ -85,9 +85,9 @@ class GroundDiscRenderer final : public PipelineSetRenderer {
   GroundDiscRenderer(RenderDevice& device, gpu::TextureFormat color_format,
                      const gpu::BindGroupLayout& global_layout,
                      const gpu::BindGroupLayout& texture_layout);
-  [[nodiscard]] std::vector<DrawRecord> prepare(const effects::EffectDrawList& list,
-                                                const Camera& camera, const gpu::BindGroup& white,
-                                                const TextureLookup& lookup) const override;
+  void prepare(const effects::EffectDrawList& list, const Camera& camera,
+               const gpu::BindGroup& white, const TextureLookup& lookup,
+               DrawRecordList& out) const override;
 };
 
 // Kind 3: four-sided pyramids.
@@ -96,9 +96,9 @@ class QuadHornRenderer final : public PipelineSetRenderer {
   QuadHornRenderer(RenderDevice& device, gpu::TextureFormat color_format,
                    const gpu::BindGroupLayout& global_layout,
                    const gpu::BindGroupLayout& texture_layout);
-  [[nodiscard]] std::vector<DrawRecord> prepare(const effects::EffectDrawList& list,
-                                                const Camera& camera, const gpu::BindGroup& white,
-                                                const TextureLookup& lookup) const override;
+  void prepare(const effects::EffectDrawList& list, const Camera& camera,
+               const gpu::BindGroup& white, const TextureLookup& lookup,
+               DrawRecordList& out) const override;
 };
 
 // Kind 4: spheres and sphere segments.
@@ -107,9 +107,9 @@ class SphereRenderer final : public PipelineSetRenderer {
   SphereRenderer(RenderDevice& device, gpu::TextureFormat color_format,
                  const gpu::BindGroupLayout& global_layout,
                  const gpu::BindGroupLayout& texture_layout);
-  [[nodiscard]] std::vector<DrawRecord> prepare(const effects::EffectDrawList& list,
-                                                const Camera& camera, const gpu::BindGroup& white,
-                                                const TextureLookup& lookup) const override;
+  void prepare(const effects::EffectDrawList& list, const Camera& camera,
+               const gpu::BindGroup& white, const TextureLookup& lookup,
+               DrawRecordList& out) const override;
 };
 
 // Kind 7: textured rectangles, flat or upright.
@@ -118,9 +118,9 @@ class Texture3DRenderer final : public PipelineSetRenderer {
   Texture3DRenderer(RenderDevice& device, gpu::TextureFormat color_format,
                     const gpu::BindGroupLayout& global_layout,
                     const gpu::BindGroupLayout& texture_layout);
-  [[nodiscard]] std::vector<DrawRecord> prepare(const effects::EffectDrawList& list,
-                                                const Camera& camera, const gpu::BindGroup& white,
-                                                const TextureLookup& lookup) const override;
+  void prepare(const effects::EffectDrawList& list, const Camera& camera,
+               const gpu::BindGroup& white, const TextureLookup& lookup,
+               DrawRecordList& out) const override;
 };
 
 // Kind 8: rings of wall segments.
@@ -129,9 +129,9 @@ class RadialRingRenderer final : public PipelineSetRenderer {
   RadialRingRenderer(RenderDevice& device, gpu::TextureFormat color_format,
                      const gpu::BindGroupLayout& global_layout,
                      const gpu::BindGroupLayout& texture_layout);
-  [[nodiscard]] std::vector<DrawRecord> prepare(const effects::EffectDrawList& list,
-                                                const Camera& camera, const gpu::BindGroup& white,
-                                                const TextureLookup& lookup) const override;
+  void prepare(const effects::EffectDrawList& list, const Camera& camera,
+               const gpu::BindGroup& white, const TextureLookup& lookup,
+               DrawRecordList& out) const override;
 };
 
 // Kind 9: camera-facing ribbons.
@@ -140,9 +140,13 @@ class LineStripRenderer final : public PipelineSetRenderer {
   LineStripRenderer(RenderDevice& device, gpu::TextureFormat color_format,
                     const gpu::BindGroupLayout& global_layout,
                     const gpu::BindGroupLayout& texture_layout);
-  [[nodiscard]] std::vector<DrawRecord> prepare(const effects::EffectDrawList& list,
-                                                const Camera& camera, const gpu::BindGroup& white,
-                                                const TextureLookup& lookup) const override;
+  void prepare(const effects::EffectDrawList& list, const Camera& camera,
+               const gpu::BindGroup& white, const TextureLookup& lookup,
+               DrawRecordList& out) const override;
+
+ private:
+  // The samples of the curve being drawn, kept for their storage.
+  mutable std::vector<effects::Float3> samples_;
 };
 
 // Kind 11: quads and meshes in clip coordinates, over everything.
@@ -151,9 +155,9 @@ class FullscreenOverlayRenderer final : public PipelineSetRenderer {
   FullscreenOverlayRenderer(RenderDevice& device, gpu::TextureFormat color_format,
                             const gpu::BindGroupLayout& global_layout,
                             const gpu::BindGroupLayout& texture_layout);
-  [[nodiscard]] std::vector<DrawRecord> prepare(const effects::EffectDrawList& list,
-                                                const Camera& camera, const gpu::BindGroup& white,
-                                                const TextureLookup& lookup) const override;
+  void prepare(const effects::EffectDrawList& list, const Camera& camera,
+               const gpu::BindGroup& white, const TextureLookup& lookup,
+               DrawRecordList& out) const override;
 };
 
 // Kinds 5 and 6: quads with four free world corners. With the flag off it
@@ -179,9 +183,9 @@ class WorldQuadRenderer final : public PipelineSetRenderer {
       RenderDevice& device, gpu::TextureFormat color_format,
       const gpu::BindGroupLayout& global_layout, const gpu::BindGroupLayout& texture_layout);
 
-  [[nodiscard]] std::vector<DrawRecord> prepare(const effects::EffectDrawList& list,
-                                                const Camera& camera, const gpu::BindGroup& white,
-                                                const TextureLookup& lookup) const override;
+  void prepare(const effects::EffectDrawList& list, const Camera& camera,
+               const gpu::BindGroup& white, const TextureLookup& lookup,
+               DrawRecordList& out) const override;
   [[nodiscard]] bool draws_plain_alpha() const { return gamma_space_; }
 
  private:

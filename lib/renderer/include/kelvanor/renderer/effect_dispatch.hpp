@@ -61,6 +61,31 @@ struct DrawRecord {
   std::uint8_t kind = 0;  // the registry kind that made it
 };
 
+// The records of one list, kept from frame to frame: a record taken again
+// keeps the storage of its vertices and indices, so that a frame like the
+// last allocates nothing and the heap it used is not handed back to the
+// system and faulted in again each frame.
+class DrawRecordList {
+ public:
+  // A record at the end, with empty vertices and indices and default
+  // fields.
+  DrawRecord& add();
+  // Takes back the last record added (a draw that draws nothing).
+  void drop_last();
+  // Moves `more` in after the list's records.
+  void append(std::vector<DrawRecord>&& more);
+  // Empties the list, keeping the storage but no texture.
+  void clear();
+
+  [[nodiscard]] std::span<const DrawRecord> records() const { return {records_.data(), size_}; }
+  [[nodiscard]] std::size_t size() const { return size_; }
+  [[nodiscard]] bool empty() const { return size_ == 0; }
+
+ private:
+  std::vector<DrawRecord> records_;  // the first `size_` are in the list
+  std::size_t size_ = 0;
+};
+
 // The cached texture bind group a texture name finds, or null.
 using TextureLookup = std::function<const gpu::BindGroup*(std::string_view)>;
 
@@ -69,12 +94,12 @@ using TextureLookup = std::function<const gpu::BindGroup*(std::string_view)>;
 class EffectPrimitiveRenderer {
  public:
   virtual ~EffectPrimitiveRenderer() = default;
-  // The records of the list's front draws of this renderer's shapes, in
-  // list order; a texture `lookup` does not find is replaced by `white`.
-  [[nodiscard]] virtual std::vector<DrawRecord> prepare(const effects::EffectDrawList& list,
-                                                        const Camera& camera,
-                                                        const gpu::BindGroup& white,
-                                                        const TextureLookup& lookup) const = 0;
+  // Adds to `out` the records of the list's front draws of this renderer's
+  // shapes, in list order; a texture `lookup` does not find is replaced by
+  // `white`.
+  virtual void prepare(const effects::EffectDrawList& list, const Camera& camera,
+                       const gpu::BindGroup& white, const TextureLookup& lookup,
+                       DrawRecordList& out) const = 0;
   // The pipeline that draws a record of `bucket`; null when it failed to
   // build (logged when it did).
   [[nodiscard]] virtual const gpu::Pipeline* pipeline(BlendBucket bucket) const = 0;
@@ -140,17 +165,17 @@ struct PackedRecords {
   std::vector<Range> ranges;  // one per record
 };
 [[nodiscard]] PackedRecords pack_records(std::span<const DrawRecord> records);
+// The same into `out`, whose storage is reused.
+void pack_records(std::span<const DrawRecord> records, PackedRecords& out);
 
-// The records of the draw list's front list: billboards first, then each
-// registered primitive kind in order. Textures are looked up in `textures`
-// (never loaded); `white` stands in for those not found. `width` and
-// `height` are the screen size in logical pixels.
-[[nodiscard]] std::vector<DrawRecord> build_effect_records(const effects::EffectDrawList& list,
-                                                           const Camera& camera,
-                                                           const TextureCache& textures,
-                                                           const gpu::BindGroup& white,
-                                                           const EffectPrimitiveRegistry& registry,
-                                                           float width, float height);
+// The records of the draw list's front list in place of `out`'s:
+// billboards first, then each registered primitive kind in order. Textures
+// are looked up in `textures` (never loaded); `white` stands in for those
+// not found. `width` and `height` are the screen size in logical pixels.
+void build_effect_records(const effects::EffectDrawList& list, const Camera& camera,
+                          const TextureCache& textures, const gpu::BindGroup& white,
+                          const EffectPrimitiveRegistry& registry, float width, float height,
+                          DrawRecordList& out);
 
 class EffectDispatcher {
  public:
@@ -174,6 +199,7 @@ class EffectDispatcher {
   std::shared_ptr<gpu::Buffer> indices_;
   std::size_t vertex_capacity_ = 0;
   std::size_t index_capacity_ = 0;
+  PackedRecords packed_;  // kept between dispatches for its storage
 };
 
 }  // namespace kelvanor::renderer

@@ -258,6 +258,10 @@ class Renderer final : public TexturePreloader {
   std::unique_ptr<SpriteRenderer> overlay_sprites_;
   std::unique_ptr<EffectPrimitiveRegistry> primitive_registry_;
   std::unique_ptr<EffectDispatcher> effect_dispatcher_;
+  // The effect records of the behind and the front list, kept from frame to
+  // frame for their storage.
+  DrawRecordList behind_effect_records_;
+  DrawRecordList front_effect_records_;
   std::unique_ptr<SpriteRenderer> interface_sprites_;
   std::unique_ptr<UiRenderer> ui_renderer_;
 

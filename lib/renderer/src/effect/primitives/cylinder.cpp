@@ -6,23 +6,20 @@
 
 #include <algorithm>
 #include <cmath>
-#include <optional>
 
 namespace kelvanor::renderer::effect::primitives {
 namespace {
 
 constexpr std::uint8_t kCylinderKind = 1;
 
-std::optional<DrawRecord> cylinder_record(const effects::Cylinder& draw, std::uint32_t order,
-                                          const Camera& camera, const gpu::BindGroup& white,
-                                          const TextureLookup& lookup) {
+bool cylinder_record(const effects::Cylinder& draw, std::uint32_t order, const Camera& camera,
+                     const gpu::BindGroup& white, const TextureLookup& lookup, DrawRecord& record) {
   const float height = draw.height;
   if (!(draw.bottom_radius > 0.0F || draw.top_radius > 0.0F) || height == 0.0F) {
-    return std::nullopt;
+    return false;
   }
   const std::uint32_t n = std::max(draw.segments, 3U);
-  auto record =
-      start_solid_record(kCylinderKind, order, draw.texture, draw.blend, 0, white, lookup);
+  start_solid_record(record, kCylinderKind, order, draw.texture, draw.blend, 0, white, lookup);
   const TiltedFrame frame(draw.tilt_x, draw.tilt_z, draw.position);
   record.vertices.resize(2 * (std::size_t{n} + 1));
   auto* vertex = record.vertices.data();
@@ -43,7 +40,7 @@ std::optional<DrawRecord> cylinder_record(const effects::Cylinder& draw, std::ui
   const auto& centre = draw.position;
   // Sorted by the middle of its height.
   record.view_z = view_z(camera, {centre[0], centre[1] - 0.5F * height, centre[2]});
-  return record;
+  return true;
 }
 
 }  // namespace
@@ -54,12 +51,12 @@ CylinderRenderer::CylinderRenderer(RenderDevice& device, gpu::TextureFormat colo
     : PipelineSetRenderer(device, color_format, global_layout, texture_layout,
                           {"effect_cylinder", "effect_plain", "", kSolidDepthTested}) {}
 
-std::vector<DrawRecord> CylinderRenderer::prepare(const effects::EffectDrawList& list,
-                                                  const Camera& camera, const gpu::BindGroup& white,
-                                                  const TextureLookup& lookup) const {
-  return prepare_each<effects::Cylinder>(
-      list, [&](const effects::Cylinder& draw, std::uint32_t order) {
-        return cylinder_record(draw, order, camera, white, lookup);
+void CylinderRenderer::prepare(const effects::EffectDrawList& list, const Camera& camera,
+                               const gpu::BindGroup& white, const TextureLookup& lookup,
+                               DrawRecordList& out) const {
+  prepare_each<effects::Cylinder>(
+      list, out, [&](const effects::Cylinder& draw, std::uint32_t order, DrawRecord& record) {
+        return cylinder_record(draw, order, camera, white, lookup, record);
       });
 }
 

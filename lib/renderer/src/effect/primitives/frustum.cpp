@@ -8,7 +8,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <optional>
 
 namespace kelvanor::renderer::effect::primitives {
 namespace {
@@ -23,12 +22,12 @@ float frustum_fade_strength(const effects::Frustum& draw, float dr) {
   return std::clamp((lean - 0.2F) / 0.33F, 0.0F, 1.0F);
 }
 
-std::optional<DrawRecord> frustum_record(const effects::Frustum& draw, std::uint32_t order,
-                                         const Camera& camera, Vec3 eye,
-                                         const gpu::BindGroup& white, const TextureLookup& lookup) {
+bool frustum_record(const effects::Frustum& draw, std::uint32_t order, const Camera& camera,
+                    Vec3 eye, const gpu::BindGroup& white, const TextureLookup& lookup,
+                    DrawRecord& record) {
   const float bottom = draw.bottom_radius;
   const float height = draw.height;
-  if (!(bottom > 0.0F || draw.top_radius > 0.0F) || height == 0.0F) return std::nullopt;
+  if (!(bottom > 0.0F || draw.top_radius > 0.0F) || height == 0.0F) return false;
 
   const std::uint32_t n = effects::drawn_frustum_segments(draw.segments);
   const float sweep =
@@ -46,7 +45,7 @@ std::optional<DrawRecord> frustum_record(const effects::Frustum& draw, std::uint
   const float to_eye_length =
       std::max(std::sqrt(to_eye_x * to_eye_x + to_eye_z * to_eye_z), 0.001F);
 
-  auto record = start_solid_record(kFrustumKind, order, draw.texture, draw.blend, 0, white, lookup);
+  start_solid_record(record, kFrustumKind, order, draw.texture, draw.blend, 0, white, lookup);
   const TiltedFrame frame(draw.tilt_x, draw.tilt_z, centre);
   record.vertices.resize(2 * (std::size_t{n} + 1));
   auto* vertex = record.vertices.data();
@@ -82,7 +81,7 @@ std::optional<DrawRecord> frustum_record(const effects::Frustum& draw, std::uint
   append_column_strip_indices(record.indices, n);
   // Sorted by the middle of its height.
   record.view_z = view_z(camera, {centre[0], centre[1] - 0.5F * height, centre[2]});
-  return record;
+  return true;
 }
 
 }  // namespace
@@ -93,13 +92,13 @@ FrustumRenderer::FrustumRenderer(RenderDevice& device, gpu::TextureFormat color_
     : PipelineSetRenderer(device, color_format, global_layout, texture_layout,
                           {"effect_frustum", "effect_shaped", "", kSolidDepthTested}) {}
 
-std::vector<DrawRecord> FrustumRenderer::prepare(const effects::EffectDrawList& list,
-                                                 const Camera& camera, const gpu::BindGroup& white,
-                                                 const TextureLookup& lookup) const {
+void FrustumRenderer::prepare(const effects::EffectDrawList& list, const Camera& camera,
+                              const gpu::BindGroup& white, const TextureLookup& lookup,
+                              DrawRecordList& out) const {
   const Vec3 eye = camera.eye();
-  return prepare_each<effects::Frustum>(
-      list, [&](const effects::Frustum& draw, std::uint32_t order) {
-        return frustum_record(draw, order, camera, eye, white, lookup);
+  prepare_each<effects::Frustum>(
+      list, out, [&](const effects::Frustum& draw, std::uint32_t order, DrawRecord& record) {
+        return frustum_record(draw, order, camera, eye, white, lookup, record);
       });
 }
 

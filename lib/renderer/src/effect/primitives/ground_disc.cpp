@@ -7,18 +7,17 @@
 
 #include <algorithm>
 #include <cmath>
-#include <optional>
 
 namespace kelvanor::renderer::effect::primitives {
 namespace {
 
 constexpr std::uint8_t kGroundDiscKind = 2;
 
-std::optional<DrawRecord> ground_disc_record(const effects::GroundDisc& draw, std::uint32_t order,
-                                             const Camera& camera, const gpu::BindGroup& white,
-                                             const TextureLookup& lookup) {
+bool ground_disc_record(const effects::GroundDisc& draw, std::uint32_t order, const Camera& camera,
+                        const gpu::BindGroup& white, const TextureLookup& lookup,
+                        DrawRecord& record) {
   const float sweep = std::min(radians(effects::ground_disc_arc(draw.arc_degrees)), kSolidTwoPi);
-  if (!(draw.radius > 0.0F) || !(sweep > 0.0F)) return std::nullopt;
+  if (!(draw.radius > 0.0F) || !(sweep > 0.0F)) return false;
 
   const std::uint32_t n = effects::ground_disc_segments(draw.arc_degrees);
   const float outer = draw.radius;
@@ -35,8 +34,8 @@ std::optional<DrawRecord> ground_disc_record(const effects::GroundDisc& draw, st
             c[2] - a * sin_dir + b * cos_tilt * cos_dir};
   };
 
-  auto record = start_solid_record(kGroundDiscKind, order, draw.texture, draw.blend,
-                                   draw.bucket_flag, white, lookup);
+  start_solid_record(record, kGroundDiscKind, order, draw.texture, draw.blend, draw.bucket_flag,
+                     white, lookup);
   record.vertices.resize(2 * (std::size_t{n} + 1));
   auto* vertex = record.vertices.data();
   const float u_start = draw.u_phase / kSolidTwoPi;
@@ -54,7 +53,7 @@ std::optional<DrawRecord> ground_disc_record(const effects::GroundDisc& draw, st
   }
   append_column_strip_indices(record.indices, n);
   record.view_z = view_z(camera, to_vec3(c));
-  return record;
+  return true;
 }
 
 }  // namespace
@@ -65,13 +64,12 @@ GroundDiscRenderer::GroundDiscRenderer(RenderDevice& device, gpu::TextureFormat 
     : PipelineSetRenderer(device, color_format, global_layout, texture_layout,
                           {"effect_ground_disc", "effect_shaped", "", kSolidBothDepths}) {}
 
-std::vector<DrawRecord> GroundDiscRenderer::prepare(const effects::EffectDrawList& list,
-                                                    const Camera& camera,
-                                                    const gpu::BindGroup& white,
-                                                    const TextureLookup& lookup) const {
-  return prepare_each<effects::GroundDisc>(
-      list, [&](const effects::GroundDisc& draw, std::uint32_t order) {
-        return ground_disc_record(draw, order, camera, white, lookup);
+void GroundDiscRenderer::prepare(const effects::EffectDrawList& list, const Camera& camera,
+                                 const gpu::BindGroup& white, const TextureLookup& lookup,
+                                 DrawRecordList& out) const {
+  prepare_each<effects::GroundDisc>(
+      list, out, [&](const effects::GroundDisc& draw, std::uint32_t order, DrawRecord& record) {
+        return ground_disc_record(draw, order, camera, white, lookup, record);
       });
 }
 

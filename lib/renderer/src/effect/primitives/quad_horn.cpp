@@ -7,19 +7,18 @@
 
 #include <array>
 #include <cmath>
-#include <optional>
 
 namespace kelvanor::renderer::effect::primitives {
 namespace {
 
 constexpr std::uint8_t kQuadHornKind = 3;
 
-std::optional<DrawRecord> quad_horn_record(const effects::QuadHorn& draw, std::uint32_t order,
-                                           const Camera& camera, const gpu::BindGroup& white,
-                                           const TextureLookup& lookup) {
+bool quad_horn_record(const effects::QuadHorn& draw, std::uint32_t order, const Camera& camera,
+                      const gpu::BindGroup& white, const TextureLookup& lookup,
+                      DrawRecord& record) {
   const float s = draw.half_width;
   const float h = draw.height;
-  if (!(s > 0.0F) || h == 0.0F) return std::nullopt;
+  if (!(s > 0.0F) || h == 0.0F) return false;
 
   // Each side: a base corner, the apex, the next base corner, in the horn's
   // own frame (e0, e1 across the base, e2 along the axis).
@@ -43,8 +42,7 @@ std::optional<DrawRecord> quad_horn_record(const effects::QuadHorn& draw, std::u
             base[2] + p * cos_yaw - e.x * sin_yaw};
   };
 
-  auto record =
-      start_solid_record(kQuadHornKind, order, draw.texture, draw.blend, 0, white, lookup);
+  start_solid_record(record, kQuadHornKind, order, draw.texture, draw.blend, 0, white, lookup);
   record.vertices.reserve(12);
   record.indices.reserve(12);
   for (std::uint32_t i = 0; i < sides.size(); ++i) {
@@ -57,7 +55,7 @@ std::optional<DrawRecord> quad_horn_record(const effects::QuadHorn& draw, std::u
     record.indices.insert(record.indices.end(), {3 * i, 3 * i + 1, 3 * i + 2});
   }
   record.view_z = view_z(camera, to_vec3(base));
-  return record;
+  return true;
 }
 
 }  // namespace
@@ -68,12 +66,12 @@ QuadHornRenderer::QuadHornRenderer(RenderDevice& device, gpu::TextureFormat colo
     : PipelineSetRenderer(device, color_format, global_layout, texture_layout,
                           {"effect_quad_horn", "effect_shaped", "", kSolidDepthTested}) {}
 
-std::vector<DrawRecord> QuadHornRenderer::prepare(const effects::EffectDrawList& list,
-                                                  const Camera& camera, const gpu::BindGroup& white,
-                                                  const TextureLookup& lookup) const {
-  return prepare_each<effects::QuadHorn>(
-      list, [&](const effects::QuadHorn& draw, std::uint32_t order) {
-        return quad_horn_record(draw, order, camera, white, lookup);
+void QuadHornRenderer::prepare(const effects::EffectDrawList& list, const Camera& camera,
+                               const gpu::BindGroup& white, const TextureLookup& lookup,
+                               DrawRecordList& out) const {
+  prepare_each<effects::QuadHorn>(
+      list, out, [&](const effects::QuadHorn& draw, std::uint32_t order, DrawRecord& record) {
+        return quad_horn_record(draw, order, camera, white, lookup, record);
       });
 }
 

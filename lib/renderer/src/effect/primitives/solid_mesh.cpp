@@ -6,16 +6,15 @@
 
 namespace kelvanor::renderer::effect::primitives {
 
-DrawRecord start_solid_record(std::uint8_t kind, std::uint32_t order, std::string_view texture,
-                              const effects::DrawBlend& blend, std::uint8_t bucket_flag,
-                              const gpu::BindGroup& white, const TextureLookup& lookup) {
-  DrawRecord record;
+void start_solid_record(DrawRecord& record, std::uint8_t kind, std::uint32_t order,
+                        std::string_view texture, const effects::DrawBlend& blend,
+                        std::uint8_t bucket_flag, const gpu::BindGroup& white,
+                        const TextureLookup& lookup) {
   const auto* found = lookup ? lookup(texture) : nullptr;
   record.texture = found != nullptr ? *found : white;
   record.order = order;
   record.bucket = static_cast<BlendBucket>(effects::buckets(blend, bucket_flag));
   record.kind = kind;
-  return record;
 }
 
 void append_column_strip_indices(std::vector<std::uint32_t>& indices, std::uint32_t segments) {
@@ -31,6 +30,15 @@ void append_column_strip_indices(std::vector<std::uint32_t>& indices, std::uint3
     out[4] = a + 3;
     out[5] = a + 2;
   }
+}
+
+void set_quad_mesh(DrawRecord& record, const std::array<Vec3, 4>& corners,
+                   const effects::CornerUvs& uv, const effects::Float4& color) {
+  record.vertices.resize(4);
+  for (std::size_t k = 0; k < 4; ++k) {
+    record.vertices[k] = solid_vertex(corners[k], uv[k][0], uv[k][1], color, color[3]);
+  }
+  record.indices.assign({0, 1, 2, 0, 2, 3});
 }
 
 TiltedFrame::TiltedFrame(float tilt, float direction, const effects::Float3& centre)

@@ -1,7 +1,7 @@
-// What the solid effect shapes (frustum, cylinder, ground disc, quad horn,
-// sphere) share when they mesh one draw: the record's bucket, texture, kind
-// and order; vertices in world coordinates; the indices of a strip of
-// column pairs; and the tilt-then-direction turn of the frustum and the
+// What the effect shapes' meshers share when they mesh one draw: the
+// record's bucket, texture, kind and order; vertices in world coordinates;
+// the indices of a strip of column pairs (the solid shapes and the ribbon)
+// and of a quad; and the tilt-then-direction turn of the frustum and the
 // cylinder.
 //
 // Threads: main thread only (records hold texture bind groups).
@@ -34,14 +34,14 @@ inline constexpr std::array kSolidBothDepths{gpu::CompareFunction::LessEqual,
 
 inline constexpr float kSolidTwoPi = 2.0F * kPi;
 
-// An empty record of one draw: its bucket from the blend and the
-// depth-test-off flag (0 for shapes without one), the looked-up texture or
-// `white`, the renderer's kind and the draw's place in the list.
-[[nodiscard]] DrawRecord start_solid_record(std::uint8_t kind, std::uint32_t order,
-                                            std::string_view texture,
-                                            const effects::DrawBlend& blend,
-                                            std::uint8_t bucket_flag, const gpu::BindGroup& white,
-                                            const TextureLookup& lookup);
+// Starts a record of one draw (fresh from `DrawRecordList::add`): its
+// bucket from the blend and the depth-test-off flag (0 for shapes without
+// one), the looked-up texture or `white`, the renderer's kind and the
+// draw's place in the list.
+void start_solid_record(DrawRecord& record, std::uint8_t kind, std::uint32_t order,
+                        std::string_view texture, const effects::DrawBlend& blend,
+                        std::uint8_t bucket_flag, const gpu::BindGroup& white,
+                        const TextureLookup& lookup);
 
 // A world-space vertex with the colour's red, green and blue and `alpha`.
 [[nodiscard]] inline SpriteVertex solid_vertex(Vec3 position, float u, float v,
@@ -53,6 +53,11 @@ inline constexpr float kSolidTwoPi = 2.0F * kPi;
 // For each of the `segments` column pairs k (vertices 2k and 2k + 1, then
 // the next pair): triangles (2k, 2k + 1, 2k + 2) and (2k + 1, 2k + 3, 2k + 2).
 void append_column_strip_indices(std::vector<std::uint32_t>& indices, std::uint32_t segments);
+
+// The record's mesh as one quad whose corners go round: corner k with uv k
+// and the colour, triangles (0, 1, 2) and (0, 2, 3).
+void set_quad_mesh(DrawRecord& record, const std::array<Vec3, 4>& corners,
+                   const effects::CornerUvs& uv, const effects::Float4& color);
 
 // Places the local points (a, b, c) of a shape whose height axis is b
 // (negative up) and whose base lies in a and c: tilted by `tilt` about the
@@ -78,20 +83,22 @@ class TiltedFrame {
 
 [[nodiscard]] inline Vec3 to_vec3(const effects::Float3& p) { return {p[0], p[1], p[2]}; }
 
-// Calls `build(draw, order)` for every front draw of type `Draw`, where
-// `order` is the draw's place among all draws of the list; keeps the
-// records it returns.
-template <typename Draw, typename Build>
-std::vector<DrawRecord> prepare_each(const effects::EffectDrawList& list, Build&& build) {
-  std::vector<DrawRecord> records;
+// Calls `build(draw, order, record)` for every front draw of one of the
+// types `Draws`, where `order` is the draw's place among all draws of the
+// list and `record` a fresh record at the end of `out`; takes the record
+// back when `build` answers false (the draw draws nothing).
+template <typename... Draws, typename Build>
+void prepare_each(const effects::EffectDrawList& list, DrawRecordList& out, Build&& build) {
   for (std::size_t i = 0; i < list.front.size(); ++i) {
-    const auto* draw = std::get_if<Draw>(&list.front[i]);
-    if (draw == nullptr) continue;
-    if (auto record = build(*draw, static_cast<std::uint32_t>(i))) {
-      records.push_back(std::move(*record));
-    }
+    const auto order = static_cast<std::uint32_t>(i);
+    const auto build_if = [&]<typename Draw>() {
+      const auto* draw = std::get_if<Draw>(&list.front[i]);
+      if (draw == nullptr) return false;
+      if (!build(*draw, order, out.add())) out.drop_last();
+      return true;
+    };
+    (build_if.template operator()<Draws>() || ...);
   }
-  return records;
 }
 
 }  // namespace kelvanor::renderer::effect::primitives

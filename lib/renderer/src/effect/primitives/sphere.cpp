@@ -7,18 +7,16 @@
 #include "effect/primitives/solid_mesh.hpp"
 
 #include <cmath>
-#include <optional>
 
 namespace kelvanor::renderer::effect::primitives {
 namespace {
 
 constexpr std::uint8_t kSphereKind = 4;
 
-std::optional<DrawRecord> sphere_record(const effects::Sphere& draw, std::uint32_t order,
-                                        const Camera& camera, const gpu::BindGroup& white,
-                                        const TextureLookup& lookup) {
+bool sphere_record(const effects::Sphere& draw, std::uint32_t order, const Camera& camera,
+                   const gpu::BindGroup& white, const TextureLookup& lookup, DrawRecord& record) {
   const float r = draw.radius;
-  if (!(r > 0.0F)) return std::nullopt;
+  if (!(r > 0.0F)) return false;
   const std::uint32_t m = effects::drawn_sphere_rings(draw.rings);
   const std::uint32_t n = effects::drawn_sphere_slices(draw.slices);
   const auto& c = draw.center;
@@ -31,8 +29,8 @@ std::optional<DrawRecord> sphere_record(const effects::Sphere& draw, std::uint32
     longitudes[j] = {std::cos(omega), std::sin(omega)};
   }
 
-  auto record = start_solid_record(kSphereKind, order, draw.texture, draw.blend, draw.bucket_flag,
-                                   white, lookup);
+  start_solid_record(record, kSphereKind, order, draw.texture, draw.blend, draw.bucket_flag, white,
+                     lookup);
   // Written in place: a sphere has hundreds of vertices and cells.
   record.vertices.resize((std::size_t{m} + 1) * (std::size_t{n} + 1));
   auto* vertex = record.vertices.data();
@@ -63,7 +61,7 @@ std::optional<DrawRecord> sphere_record(const effects::Sphere& draw, std::uint32
     }
   }
   record.view_z = view_z(camera, to_vec3(c));
-  return record;
+  return true;
 }
 
 }  // namespace
@@ -74,12 +72,13 @@ SphereRenderer::SphereRenderer(RenderDevice& device, gpu::TextureFormat color_fo
     : PipelineSetRenderer(device, color_format, global_layout, texture_layout,
                           {"effect_sphere", "effect_plain", "", kSolidBothDepths}) {}
 
-std::vector<DrawRecord> SphereRenderer::prepare(const effects::EffectDrawList& list,
-                                                const Camera& camera, const gpu::BindGroup& white,
-                                                const TextureLookup& lookup) const {
-  return prepare_each<effects::Sphere>(list, [&](const effects::Sphere& draw, std::uint32_t order) {
-    return sphere_record(draw, order, camera, white, lookup);
-  });
+void SphereRenderer::prepare(const effects::EffectDrawList& list, const Camera& camera,
+                             const gpu::BindGroup& white, const TextureLookup& lookup,
+                             DrawRecordList& out) const {
+  prepare_each<effects::Sphere>(
+      list, out, [&](const effects::Sphere& draw, std::uint32_t order, DrawRecord& record) {
+        return sphere_record(draw, order, camera, white, lookup, record);
+      });
 }
 
 }  // namespace kelvanor::renderer::effect::primitives
