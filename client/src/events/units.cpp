@@ -21,7 +21,7 @@ constexpr float kFadeInSeconds = 0.4F;
 constexpr float kFadeOutSeconds = 0.51F;
 
 // A display coordinate as a cell: rounded, within 0..65535.
-std::uint16_t to_cell(float v) {
+std::uint16_t shown_cell(float v) {
   return static_cast<std::uint16_t>(std::clamp(std::round(v), 0.0F, 65535.0F));
 }
 
@@ -73,7 +73,7 @@ void refresh_in_place(App& app, game::Entity& unit, const ev::EntityAppearance& 
   unit.movement.ms_per_cell = p.speed;
   unit.fade_out.reset();
   const auto shown = unit.movement.position();
-  if (to_cell(shown.x) != p.x || to_cell(shown.y) != p.y) {
+  if (shown_cell(shown.x) != p.x || shown_cell(shown.y) != p.y) {
     unit.stop_walk();
     const game::movement::CellPoint cell{static_cast<float>(p.x), static_cast<float>(p.y)};
     unit.movement.position_ = cell;
