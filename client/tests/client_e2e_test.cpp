@@ -5,10 +5,10 @@
 // server with the keyboard and a character with the mouse, enters a map,
 // clicks a cell, walks there, sees the echo of its chat in a bubble, opens
 // windows by their keys and closes them with Escape, sees its summary
-// panel with its name and its stats window, sees its hit-point bar follow
-// the party's word on them, accepts a trade request with Enter, sees an
-// item lie on the ground and go, sees the number of a monster's blow rise
-// over it, and closes the window.
+// panel with its name and its stats window (a stat bonus the server sends
+// appearing in it), sees its hit-point bar follow the party's word on them,
+// accepts a trade request with Enter, sees an item lie on the ground and go,
+// sees the number of a monster's blow rise over it, and closes the window.
 #include <kelvanor/packets/cell.hpp>
 #include <kelvanor/packets/messages/account_login.hpp>
 #include <kelvanor/packets/messages/character_server.hpp>
@@ -16,6 +16,7 @@
 #include <kelvanor/packets/messages/floor_item.hpp>
 #include <kelvanor/packets/messages/movement.hpp>
 #include <kelvanor/packets/messages/party.hpp>
+#include <kelvanor/packets/messages/status.hpp>
 #include <kelvanor/packets/messages/trade_vending.hpp>
 #include <kelvanor/resources/paths.hpp>
 #include <kelvanor/test_support/sprite_writers.hpp>
@@ -267,6 +268,25 @@ TEST(ClientEndToEnd, LoginChooseACharacterEnterTheMapWalkAndClose) {
                c.any_in(kStatusX + 10, kStatusY + 22, 30, 90, rgb(0, 0, 0), 90);
       },
       "the status window with its stat names"));
+  // The server's word on STR shows in it: the bonus beside the value.
+  const auto str_bonus_ink = [](const Capture& c) {
+    int n = 0;
+    for (int y = kStatusY + 28; y < kStatusY + 46; ++y) {
+      for (int x = kStatusX + 68; x < kStatusX + 88; ++x) {
+        n += test_support::colors_close(c.at(x, y), rgb(0, 0, 0), 90) ? 1 : 0;
+      }
+    }
+    return n;
+  };
+  const int str_bonus_before = str_bonus_ink(client.last);
+  packets::PacketZcStatusValues str;
+  str.status_type = 13;
+  str.default_status = 40;
+  str.plus_status = 5;
+  servers.zone.push(test_support::wire(str, script.packetver));
+  ASSERT_TRUE(client.wait_for_screen(
+      [&](const Capture& c) { return str_bonus_ink(c) > str_bonus_before + 5; },
+      "the STR bonus in the status window"));
   x.tap("Escape");
   ASSERT_TRUE(client.wait_for_screen(
       [&](const Capture& c) {

@@ -259,12 +259,11 @@ TEST(MapEntry, ChecksInSendsTheMapLoadedRequestAndAsksForTheGuild) {
   EXPECT_EQ(app.world.windows.hotkey_bar.visible_rows, 3);
   EXPECT_TRUE(app.event_handling.battle_mode);
   EXPECT_TRUE(app.world.windows.no_item_amount_question);
+  // The falcon and riding bits show as the character's status icons.
+  EXPECT_TRUE(state.character.has_status(28));
+  EXPECT_TRUE(state.character.has_status(27));
   using Call = AppEvents::HelperCall;
-  EXPECT_EQ(app.event_handling.helper_calls,
-            (std::vector<Call>{{"track_player_status", 28, 1},
-                               {"track_player_status", 27, 1},
-                               {"refresh_player_status_buffs", 0, 0},
-                               {"request_guild_data", 0, 0}}));
+  EXPECT_EQ(app.event_handling.helper_calls, (std::vector<Call>{{"request_guild_data", 0, 0}}));
   // The character's level, known from its record, gives it its aura.
   using models::enums::EffectId;
   ASSERT_TRUE(state.effect_keys.level_auras.contains(kAccountId));
@@ -360,6 +359,8 @@ TEST(MapChange, RevivesTheDeadPlayerAndRefreshesWhatStaysInView) {
   app.event_handling.escape_menu_open = true;
   app.event_handling.escape_menu_flag = true;
   app.event_handling.helper_calls.clear();
+  // An endless Explosionspirits status keeps its aura across the change.
+  app.game.game_state.character.apply_status(86, 0, 0, 0, false);
   t.push(ev::MapChanged{"prontera.gat", 1, 1});
   t.drain();
   const auto* player = units.player();
@@ -368,14 +369,13 @@ TEST(MapChange, RevivesTheDeadPlayerAndRefreshesWhatStaysInView) {
   EXPECT_FALSE(app.event_handling.escape_menu_open);
   EXPECT_FALSE(app.event_handling.escape_menu_flag);
   using Call = AppEvents::HelperCall;
-  EXPECT_EQ(
-      app.event_handling.helper_calls,
-      (std::vector<Call>{{"refresh_player_status_buffs", 0, 0}, {"request_guild_data", 0, 0}}));
+  EXPECT_EQ(app.event_handling.helper_calls, (std::vector<Call>{{"request_guild_data", 0, 0}}));
   // The auras the living player wears come back after the map's effects
   // were reset.
   const auto& keys = app.game.game_state.effect_keys;
   EXPECT_TRUE(keys.level_auras.contains(kAccountId));
   EXPECT_TRUE(keys.sight_auras.contains(kAccountId));
+  EXPECT_TRUE(keys.status_auras.contains({kAccountId, std::uint16_t{86}}));
 }
 
 // --- map properties ---

@@ -10,9 +10,11 @@
 #include "events/mail.hpp"
 #include "events/monster_info.hpp"
 #include "events/movement.hpp"
+#include "events/status.hpp"
 #include "events/storage.hpp"
 #include "events/system_messages.hpp"
 #include "events/trade.hpp"
+#include "events/unit_notices.hpp"
 #include "events/unit_state.hpp"
 #include "events/units.hpp"
 #include "events/zone.hpp"
@@ -51,6 +53,8 @@ constexpr ArmTable kTable = make_table({
     floor_items::kArms,
     unit_state::kArms,
     auras::kArms,
+    status::kArms,
+    unit_notices::kArms,
     awaiting::kArms,
 });
 

@@ -71,22 +71,6 @@ void play_health_sounds(const UnitSounds& sounds, std::uint8_t old_health, std::
   if ((came & kHealthBlind) != 0) sounds.play("_blind.wav");
 }
 
-// The local player's blind overlay follows its health bit.
-void follow_blind_overlay(App& app, std::uint32_t id) {
-  auto& state = app.game.game_state;
-  auto& overlay = state.effect_keys.overlay;
-  const auto* player = state.world.entities.player();
-  const bool blind = player != nullptr && (player->health_state & kHealthBlind) != 0;
-  if (blind && !overlay) {
-    const auto key = state.effect_keys.allocate();
-    app.world.effect_queue.spawn_on_keyed(EffectId::Blind, id, key);
-    overlay = key;
-  } else if (!blind && overlay) {
-    app.world.effect_queue.despawn(*overlay);
-    overlay.reset();
-  }
-}
-
 // The body, pushcart and falcon of a known unit follow its new option bits.
 void follow_option_bits(App& app, game::Entity& unit, std::uint32_t option, bool local) {
   auto& state = app.game.game_state;
@@ -171,6 +155,23 @@ bool contains(const std::vector<std::int32_t>& values, std::int32_t value) {
 
 }  // namespace
 
+// The local player's blind overlay follows its health bit.
+void events::unit_state::follow_blind_overlay(App& app, std::uint32_t id) {
+  auto& state = app.game.game_state;
+  auto& overlay = state.effect_keys.overlay;
+  const auto* player = state.world.entities.player();
+  const bool blind =
+      player != nullptr && (player->health_state & options_detail::kHealthBlind) != 0;
+  if (blind && !overlay) {
+    const auto key = state.effect_keys.allocate();
+    app.world.effect_queue.spawn_on_keyed(models::enums::EffectId::Blind, id, key);
+    overlay = key;
+  } else if (!blind && overlay) {
+    app.world.effect_queue.despawn(*overlay);
+    overlay.reset();
+  }
+}
+
 void App::handle_entity_option_changed(std::uint32_t id, std::uint16_t body_state,
                                        std::uint16_t health_state, std::uint32_t option) {
   auto& state = game.game_state;
@@ -202,7 +203,7 @@ void App::handle_entity_option_changed(std::uint32_t id, std::uint16_t body_stat
         player->stop_walk();
       }
     }
-    options_detail::follow_blind_overlay(*this, id);
+    events::unit_state::follow_blind_overlay(*this, id);
   }
 
   if (auto* unit = entities.get_mut(id)) {

@@ -5,6 +5,9 @@
 #pragma once
 
 #include <algorithm>
+#include <charconv>
+#include <cstdint>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -19,6 +22,21 @@ namespace kelvanor::client_core::events {
     start = end + 1;
   }
   return words;
+}
+
+// A number of a row: decimal, or hexadecimal after "0x"; none for anything
+// else.
+[[nodiscard]] inline std::optional<std::uint32_t> table_number(std::string_view text) {
+  int base = 10;
+  if (text.starts_with("0x")) {
+    text.remove_prefix(2);
+    base = 16;
+  }
+  std::uint32_t value = 0;
+  const auto* end = text.data() + text.size();
+  const auto [ptr, ec] = std::from_chars(text.data(), end, value, base);
+  if (ec != std::errc{} || ptr != end || text.empty()) return std::nullopt;
+  return value;
 }
 
 }  // namespace kelvanor::client_core::events

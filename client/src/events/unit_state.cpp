@@ -6,7 +6,6 @@
 #include <kelvanor/game/events/world.hpp>
 
 #include <algorithm>
-#include <charconv>
 #include <string>
 
 namespace kelvanor::client_core::events::unit_state {
@@ -21,19 +20,6 @@ auto& unit_state_log() {
   return logger;
 }
 
-std::optional<std::uint32_t> parse_number(std::string_view text) {
-  int base = 10;
-  if (text.starts_with("0x")) {
-    text.remove_prefix(2);
-    base = 16;
-  }
-  std::uint32_t value = 0;
-  const auto* end = text.data() + text.size();
-  const auto [ptr, ec] = std::from_chars(text.data(), end, value, base);
-  if (ec != std::errc{} || ptr != end || text.empty()) return std::nullopt;
-  return value;
-}
-
 // One row: "player" or "other", the bit, then "held", effect names,
 // "count=N" and "removal=EF_...".
 std::optional<Opt3Aura> parse_row(std::string_view row) {
@@ -41,7 +27,7 @@ std::optional<Opt3Aura> parse_row(std::string_view row) {
   if (words.size() < 3 || (words[0] != "player" && words[0] != "other")) return std::nullopt;
   Opt3Aura aura;
   aura.player = words[0] == "player";
-  const auto value = parse_number(words[1]);
+  const auto value = table_number(words[1]);
   if (!value) return std::nullopt;
   aura.value = *value;
   for (std::size_t i = 2; i < words.size(); ++i) {
@@ -49,7 +35,7 @@ std::optional<Opt3Aura> parse_row(std::string_view row) {
     if (word == "held") {
       aura.held = true;
     } else if (word.starts_with("count=")) {
-      const auto count = parse_number(word.substr(6));
+      const auto count = table_number(word.substr(6));
       if (!count || *count > 255) return std::nullopt;
       aura.count = static_cast<std::uint8_t>(*count);
     } else if (word.starts_with("removal=")) {

@@ -43,6 +43,9 @@ struct Opt3Aura {
 // table has none.
 [[nodiscard]] const Opt3Aura* find_opt3_aura(bool player, std::uint32_t value);
 
+// The local player's blind overlay follows its health bit (options.cpp).
+void follow_blind_overlay(App& app, std::uint32_t id);
+
 void on_unit_name(App& app, EventLoop& loop, GameEvent& event);
 void on_character_name(App& app, EventLoop& loop, GameEvent& event);
 void on_unit_names(App& app, EventLoop& loop, GameEvent& event);

@@ -27,6 +27,7 @@
 #include <kelvanor/client_core/unit_sprite.hpp>
 #include <kelvanor/effects/effect_queue.hpp>
 #include <kelvanor/effects/random.hpp>
+#include <kelvanor/effects/status_buff.hpp>
 #include <kelvanor/formats/act.hpp>
 #include <kelvanor/formats/fog_table.hpp>
 #include <kelvanor/formats/grf.hpp>
@@ -460,8 +461,22 @@ struct App {
   void refresh_pk_rank_aura(std::uint32_t id);
   // Removes the unit's PK-rank entry and despawns its key.
   void despawn_pk_rank_aura(std::uint32_t id);
+  // Spawns again the keyed auras of the local character's active statuses
+  // (after a map change), with their remaining time, and its blind overlay
+  // (client/src/events/status.cpp).
   void refresh_player_status_buffs();
-  void track_player_status(std::uint16_t icon, std::uint8_t state);
+  // The local character's status icon: on records it (its icon texture
+  // preloaded when a renderer and the archive exist) with its value and
+  // duration in ms; off forgets it.
+  void track_player_status(std::uint16_t icon, bool on, std::uint32_t value = 0,
+                           std::uint32_t duration_ms = 0);
+  // A status's sound at the unit (nothing when it has no world point) or
+  // as an interface sound, by its placement.
+  void play_status_sound(std::uint32_t id, const effects::status_buff::StatusSound& sound);
+  // The devil status of the local player: the keyed aura of the learned
+  // level of SG_DEVIL while on, with its one-shot effect and sound.
+  void handle_devil_blind_status(std::uint32_t id, std::uint16_t status, bool on,
+                                 const std::optional<effects::status_buff::StatusSound>& sound);
   void request_guild_data();
   void request_entity_guild_emblem(std::uint32_t guild_id, std::uint32_t emblem_version);
   // A unit's option bits, body and health state changed: their sounds, the
