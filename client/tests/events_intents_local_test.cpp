@@ -3,9 +3,11 @@
 #include "events/intents.hpp"
 #include "support/intent_fixture.hpp"
 
+#include <kelvanor/game/entity.hpp>
 #include <kelvanor/game/event_kind.hpp>
 #include <kelvanor/game/events/items.hpp>
 #include <kelvanor/game/events/social.hpp>
+#include <kelvanor/game/skill.hpp>
 #include <kelvanor/models/enums/skill_enums.hpp>
 #include <kelvanor/network/sender/item_requests.hpp>
 #include <kelvanor/network/sender/movement_requests.hpp>
@@ -109,6 +111,60 @@ TEST(LocalIntents, SkillUseAimsOrSendsByTargetType) {
     Local local;
     local.run_one(ev::UseSkill{60000, 1});
     EXPECT_EQ(local.app().game.game_state.actions.targeting_mode, kNoSkill);
+  }
+}
+
+void learn(App& app, SkillEnum skill, models::enums::SkillTargetType kind) {
+  game::skill::SkillData data;
+  data.skill = skill;
+  data.level = 5;
+  data.target_type = kind;
+  app.game.game_state.skills.add_skill(data);
+}
+
+TEST(LocalIntents, SkillUseFollowsTheLearnedTargetType) {
+  using models::enums::SkillTargetType;
+  constexpr std::uint32_t kPlayer = 150001;
+  struct Case {
+    const char* name;
+    SkillEnum skill;
+    SkillTargetType kind;
+    bool hidden;
+    bool cooling;
+    std::uint16_t targeting;  // kNoSkill: none
+    bool sends;
+  };
+  const Case cases[] = {
+      {"ground skill aims at a cell", SkillEnum::MgSafetywall, SkillTargetType::Ground, false,
+       false, 1, false},
+      {"trap aims at a trap cell", SkillEnum::HtLandmine, SkillTargetType::Trap, false, false, 2,
+       false},
+      {"self skill goes out at once", SkillEnum::SmEndure, SkillTargetType::MySelf, false, false,
+       kNoSkill, true},
+      {"self skill cooling down stays", SkillEnum::SmEndure, SkillTargetType::MySelf, false, true,
+       kNoSkill, false},
+      {"hidden: heal is refused", SkillEnum::AlHeal, SkillTargetType::Friend, true, false, kNoSkill,
+       false},
+      {"hidden: hiding goes on", SkillEnum::TfHiding, SkillTargetType::MySelf, true, false,
+       kNoSkill, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Local local;
+    auto& app = local.app();
+    auto& state = app.game.game_state;
+    learn(app, c.skill, c.kind);
+    state.world.entities.insert(game::Entity::new_(kPlayer, game::EntityType::Player, 0, 0, 0, 0, 0,
+                                                   0, 0, 0, 0, 5, 5, 0, 0));
+    state.world.entities.set_player_id(kPlayer);
+    if (c.hidden) state.world.entities.get_mut(kPlayer)->effect_state = 0x02;
+    if (c.cooling) state.cooldowns.set_skill_cooldown(c.skill, {0.0F, 1.0e6F});
+    local.run_one(ev::UseSkill{id_of(c.skill), 3});
+    EXPECT_EQ(state.actions.targeting_mode, c.targeting);
+    const auto expected =
+        c.sends ? std::vector<Bytes>{sender::build_use_skill_packet(c.skill, 3, kPlayer, kVersion)}
+                : std::vector<Bytes>{};
+    EXPECT_EQ(local.sent(), expected);
   }
 }
 
