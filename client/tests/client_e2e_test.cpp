@@ -5,10 +5,11 @@
 // server with the keyboard and a character with the mouse, enters a map,
 // clicks a cell, walks there, sees the echo of its chat in a bubble, opens
 // windows by their keys and closes them with Escape, sees its summary
-// panel with its name and its stats window (a stat bonus the server sends
-// appearing in it), sees its hit-point bar follow the party's word on them,
-// accepts a trade request with Enter, sees an item lie on the ground and go,
-// sees the number of a monster's blow rise over it, and closes the window.
+// panel with its name and its stats window (opened by key and by the
+// panel's button; a stat bonus the server sends appearing in it), sees its
+// hit-point bar follow the party's word on them, accepts a trade request
+// with Enter, sees an item lie on the ground and go, sees the number of a
+// monster's blow rise over it, and closes the window.
 #include <kelvanor/packets/cell.hpp>
 #include <kelvanor/packets/messages/account_login.hpp>
 #include <kelvanor/packets/messages/character_server.hpp>
@@ -235,9 +236,11 @@ TEST(ClientEndToEnd, LoginChooseACharacterEnterTheMapWalkAndClose) {
       "the low hit-point bar"));
 
   // The game screen's windows: Alt+E opens the inventory at its place on
-  // the left edge, and Escape closes the topmost window, that one.
+  // the left edge, and Escape closes the topmost window, that one. The
+  // probe lies below the panel, which a click may raise over the
+  // inventory's title.
   constexpr int kInventoryX = 40;
-  constexpr int kInventoryY = 108;
+  constexpr int kInventoryY = 152;
   const Rgba without_inventory = client.last.at(kInventoryX, kInventoryY);
   x.tap_with("Alt_L", "e");
   ASSERT_TRUE(client.wait_for_screen(
@@ -293,6 +296,26 @@ TEST(ClientEndToEnd, LoginChooseACharacterEnterTheMapWalkAndClose) {
         return test_support::colors_close(c.at(kStatusX + 150, kStatusY + 108), without_status, 8);
       },
       "the status window closed by Escape"));
+  // The panel's "Atr." button opens the status window too, and a second
+  // press closes it. A press counts for the interface once a frame has
+  // seen the pointer over it: the button lights up first.
+  const Rgba button_idle = client.last.at(246, 21);
+  x.move_to(257, 28);
+  ASSERT_TRUE(client.wait_for_screen(
+      [&](const Capture& c) { return !test_support::colors_close(c.at(246, 21), button_idle, 8); },
+      "the status button under the pointer"));
+  x.click();
+  ASSERT_TRUE(client.wait_for_screen(
+      [&](const Capture& c) {
+        return test_support::colors_close(c.at(kStatusX + 150, kStatusY + 108), panel, 8);
+      },
+      "the status window opened from the panel"));
+  x.click();
+  ASSERT_TRUE(client.wait_for_screen(
+      [&](const Capture& c) {
+        return test_support::colors_close(c.at(kStatusX + 150, kStatusY + 108), without_status, 8);
+      },
+      "the status window closed from the panel"));
 
   // Another player asks to trade: the question stands in the middle of the
   // screen, Enter accepts it, and the trade the server then opens brings

@@ -1,9 +1,12 @@
 // Values several parts of the client read about units: an option bit, the
 // action codes of sitting and standing, the companion move mode that means
-// "do not move", and the animation timings of sprite files.
+// "do not move", the animation timings of sprite files, and the skills a
+// hidden player may still use.
 //
 // Threads: constants. Failure: none.
 #pragma once
+
+#include <kelvanor/models/enums/skill_enums.hpp>
 
 #include <cstddef>
 #include <cstdint>
@@ -23,5 +26,12 @@ inline constexpr float kFrameDelayUnitMs = 25.0F;
 // falls back to when its file gives none.
 inline constexpr std::size_t kBreakAction = 1;
 inline constexpr float kOverlayFallbackMs = 100.0F;
+
+// The skills a hidden player may still use or aim.
+inline bool usable_while_hidden(models::enums::SkillEnum skill) {
+  using models::enums::SkillEnum;
+  return skill == SkillEnum::TfHiding || skill == SkillEnum::AsGrimtooth ||
+         skill == SkillEnum::RgBackstap || skill == SkillEnum::RgRaid;
+}
 
 }  // namespace kelvanor::client_core::unit_codes

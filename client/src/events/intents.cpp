@@ -2,10 +2,16 @@
 
 #include "events/character.hpp"
 #include "events/chat.hpp"
+#include "events/config.hpp"
 #include "events/connection.hpp"
+#include "events/item_info.hpp"
+#include "events/item_intents.hpp"
 #include "events/login.hpp"
 #include "events/npc.hpp"
+#include "events/skill.hpp"
+#include "events/social_intents.hpp"
 #include "events/trade.hpp"
+#include "events/window_toggles.hpp"
 
 #include <kelvanor/common/log.hpp>
 #include <kelvanor/game/event_kind.hpp>
@@ -31,6 +37,12 @@ constexpr IntentTable kTable = make_table_of<kIntentTableSize>({
     chat::kIntentRows,
     npc::kIntentRows,
     trade::kIntentRows,
+    skill::kIntentRows,
+    window_toggles::kIntentRows,
+    config::kIntentRows,
+    item_intents::kIntentRows,
+    item_info::kIntentRows,
+    social_intents::kIntentRows,
     kForwardedRows,
 });
 

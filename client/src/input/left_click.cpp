@@ -69,12 +69,6 @@ std::int32_t chebyshev(const CellXY& a, std::int32_t bx, std::int32_t by) {
   return std::max(std::abs(std::int32_t{a[0]} - bx), std::abs(std::int32_t{a[1]} - by));
 }
 
-// The skills a hidden player may still aim.
-bool usable_while_hidden(SkillEnum skill) {
-  return skill == SkillEnum::TfHiding || skill == SkillEnum::AsGrimtooth ||
-         skill == SkillEnum::RgBackstap || skill == SkillEnum::RgRaid;
-}
-
 // The target class of a skill aimed at a unit, from its targeting kind.
 std::uint8_t target_class(std::optional<std::uint8_t> kind) {
   if (!kind) return 0;
@@ -366,7 +360,7 @@ void App::handle_left_click() {
     const auto mode = actions.targeting_mode;
     const auto level = actions.targeting_level;
     const auto skill = SkillEnum::try_from_value(actions.targeting_skill);
-    if (!skill || (is_hidden(player) && !usable_while_hidden(*skill))) {
+    if (!skill || (is_hidden(player) && !unit_codes::usable_while_hidden(*skill))) {
       actions.targeting_mode = kNoSkill;
       return;
     }

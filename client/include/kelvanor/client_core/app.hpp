@@ -775,6 +775,11 @@ struct App {
       std::uint32_t target) const;
   // Whether the skill cools down at the time elapsed since the start.
   [[nodiscard]] bool skill_on_cooldown(models::enums::SkillEnum skill) const;
+  // Starts using a skill: aims it (a unit, a cell or a trap) or, for a
+  // skill used on oneself, sends the use request unless `check_cooldown`
+  // finds it cooling down. While the player hides only the skills usable
+  // from hiding go on.
+  void request_use_skill(models::enums::SkillEnum skill, std::uint16_t level, bool check_cooldown);
   // --- timed hits: the effects of one landed hit, and the updates' own
   // step trace ---
 

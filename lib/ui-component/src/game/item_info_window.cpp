@@ -2,8 +2,11 @@
 
 #include "game/window_place.hpp"
 
+#include <kelvanor/resources/paths.hpp>
+
 #include <array>
 #include <string>
+#include <utility>
 
 namespace kelvanor::ui_component::game {
 
@@ -41,6 +44,45 @@ std::span<const std::string_view> ItemInfoWindow::grf_texture_paths() { return k
 
 void ItemInfoWindow::set_texture_sizes(const ui_core::TextureSizeLookup& lookup) {
   read_size(lookup, "data/texture/유저인터페이스/basic_interface/collection_bg.bmp", bg_size);
+}
+
+void ItemInfoWindow::show(const ::kelvanor::game::Item& shown,
+                          const ::kelvanor::game::data_table::DataTables& tables, bool book) {
+  (void)tables;
+  close();
+  item = shown;
+  has_book = book;
+  if (shown.resource_name)
+    pending.push_back(resources::ui::collection::named(*shown.resource_name));
+  open = true;
+}
+
+void ItemInfoWindow::show_card(std::uint16_t card,
+                               const ::kelvanor::game::data_table::DataTables& tables) {
+  close();
+  card_id = card;
+  if (auto path = tables.card_illustrations.illustration_path(card)) {
+    pending.push_back(std::move(*path));
+  }
+  open = true;
+}
+
+void ItemInfoWindow::show_illustration(std::uint16_t item_id, std::string name, std::string path) {
+  close();
+  illustration_id = item_id;
+  illustration_name = std::move(name);
+  pending.push_back(std::move(path));
+  open = true;
+}
+
+void ItemInfoWindow::close() {
+  open = false;
+  item.reset();
+  has_book = false;
+  card_id.reset();
+  illustration_id.reset();
+  illustration_name.clear();
+  pending.clear();
 }
 
 std::optional<std::vector<::kelvanor::game::event::GameEvent>> ItemInfoWindow::on_escape(

@@ -1,14 +1,17 @@
-// The book reader (id 2500). This form holds its open flag, and the
-// archive bitmaps it draws with; open, it takes its place on the screen and draws nothing yet.
+// The book reader (id 2500). This form holds its open flag, the book it
+// shows, and the archive bitmaps it draws with; open, it takes its place on
+// the screen and draws nothing yet.
 //
 // Threads: main thread only. Failure: nothing fails.
 #pragma once
 
+#include <kelvanor/game/book.hpp>
 #include <kelvanor/ui_component/window.hpp>
 #include <kelvanor/ui_core/rect.hpp>
 
 #include <span>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace kelvanor::ui_component::game {
@@ -32,7 +35,14 @@ class BookWindow final : public InGameWindow {
     return {};
   }
 
+  // Opens on a book, at its first page.
+  void show(::kelvanor::game::book::BookContent shown) {
+    book = std::move(shown);
+    open = true;
+  }
+
   bool open = false;
+  ::kelvanor::game::book::BookContent book;
   bool has_textures = false;
 };
 

@@ -57,6 +57,13 @@ class ChatWindow final : public InGameWindow {
   void set_size_index(std::uint8_t step) { size_index = step; }
   // Appends a system line to the log.
   void add_system(std::string text) { system_lines.push_back(std::move(text)); }
+  // Puts the name in the whisper name field and focuses the chat line, so
+  // that what the player types next goes to that name.
+  void start_whisper(std::string_view name) {
+    whisper_name.text = std::string(name);
+    whisper_name.move_cursor_to_end();
+    focused_field = 301;
+  }
 
   // One line of the log: its text, colour (red, green, blue, alpha) and
   // kind (0 notices and messages, 1 public chat).

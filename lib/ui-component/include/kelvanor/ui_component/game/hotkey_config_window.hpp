@@ -1,6 +1,7 @@
 // The key configuration window. This form holds what the keyboard handling
 // reads and writes while the window waits for a key: whether it waits, and
-// the chords it was handed (in order) for the binding it waits for.
+// the chords it was handed (in order) for the binding it waits for; and the
+// key and emotion bindings it was loaded with.
 // It lists the archive bitmaps it draws with, keeps the sizes it lays out
 // with, and, open, takes its place on the screen.
 //
@@ -50,7 +51,17 @@ class HotkeyConfigWindow final : public InGameWindow {
     capture = Capture::Idle;
   }
 
+  // Loads the key and emotion bindings the window edits.
+  void set_bindings(::kelvanor::game::keybinding::KeyBindings keys,
+                    ::kelvanor::game::keybinding::EmotionKeys emotions) {
+    bindings = std::move(keys);
+    emotion_bindings = std::move(emotions);
+  }
+  void toggle() { open = !open; }
+
   bool open = false;
+  ::kelvanor::game::keybinding::KeyBindings bindings;
+  ::kelvanor::game::keybinding::EmotionKeys emotion_bindings;
   Capture capture = Capture::Idle;
   std::vector<::kelvanor::game::keybinding::KeyChord> captured;
 };

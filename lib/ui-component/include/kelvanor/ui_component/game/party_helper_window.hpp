@@ -1,5 +1,6 @@
-// The party settings window (id 3300). This form holds its open flag and the starting values it
-// lays out with, and the archive bitmaps it draws with; open, it takes its place on the screen and
+// The party settings window (id 3300). This form holds its open flag, mode, editable flag, the
+// party options it shows and its scroll position, the starting values it lays out with, and the
+// archive bitmaps it draws with; open, it takes its place on the screen and
 // draws nothing yet.
 //
 // Threads: main thread only. Failure: nothing fails.
@@ -9,6 +10,7 @@
 #include <kelvanor/ui_core/rect.hpp>
 #include <kelvanor/ui_core/text_input.hpp>
 
+#include <cstdint>
 #include <span>
 #include <string_view>
 #include <vector>
@@ -33,7 +35,26 @@ class PartyHelperWindow final : public InGameWindow {
     return {};
   }
 
+  // Opens in a mode with the party's three options; `can_edit` lets the
+  // player change them. The list starts at the top.
+  void open_with(std::uint8_t shown_mode, bool can_edit, std::uint8_t exp, std::uint8_t pickup,
+                 std::uint8_t division) {
+    open = true;
+    mode = shown_mode;
+    editable = can_edit;
+    exp_option = exp;
+    pickup_option = pickup;
+    division_option = division;
+    scroll = 0.0F;
+  }
+
   bool open = false;
+  std::uint8_t mode = 0;
+  bool editable = false;
+  std::uint8_t exp_option = 0;
+  std::uint8_t pickup_option = 0;
+  std::uint8_t division_option = 0;
+  float scroll = 0.0F;
   ui_core::TextInput name = text_field(24);  // "Party Name:" (3302)
   bool has_textures = false;
 };
