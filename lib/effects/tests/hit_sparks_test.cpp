@@ -24,12 +24,6 @@ using models::enums::EffectId;
 
 constexpr float kFrame = 1.0F / 60.0F;
 
-FrameContext step_of(float dt) {
-  FrameContext context;
-  context.dt = dt;
-  return context;
-}
-
 const hit::HitRecipe& recipe_of(EffectId id) {
   const hit::HitRecipe* recipe = hit::hit_recipe(id);
   EXPECT_NE(recipe, nullptr);
@@ -71,7 +65,7 @@ TEST(HitEffect, RecipesGiveTheirRingsSparksAndHalfSecondLife) {
 
     // The first update makes every spark, each drawn as a trail of three
     // sprites that all show frame 0 so early.
-    effect.update(step_of(kFrame));
+    effect.update(harness::frame_context(kFrame));
     EXPECT_EQ(effect.particles().size(), row.sparks);
     const auto sprites = harness::draws_of<SpriteParticle>(effect);
     ASSERT_EQ(sprites.size(), 3 * row.sparks);
@@ -149,7 +143,7 @@ TEST(HitEffect, RingsShowBeforeTheSparksAndFadeOverTheirFrames) {
   for (const Row& row : rows) {
     SCOPED_TRACE(row.frames);
     const float k = row.frames - done;
-    effect.update(step_of(k / 60.0F));
+    effect.update(harness::frame_context(k / 60.0F));
     done = row.frames;
     rise += -0.035F * k;
     offset += rise * k;
@@ -173,13 +167,13 @@ TEST(HitEffect, RingsShowBeforeTheSparksAndFadeOverTheirFrames) {
 TEST(HitEffect, FirstSparkMatchesItsWorkedOutValues) {
   HitEffect effect(Float3{10.0F, -2.0F, 20.0F}, recipe_of(EffectId::Hit4));
   EXPECT_EQ(effect.rng(), 0xDF17718DU);
-  effect.update(step_of(0.0F));
+  effect.update(harness::frame_context(0.0F));
   // With one spark only, the seed stored after it is the one read for its
   // spawn radius.
   OneGroupRecipe one{{recipe_of(EffectId::Hit4).sparks[0]}};
   one.sparks[0].count = 1;
   HitEffect single(Float3{10.0F, -2.0F, 20.0F}, one.recipe);
-  single.update(step_of(0.0F));
+  single.update(harness::frame_context(0.0F));
   EXPECT_EQ(single.rng(), 0x81D8876BU);
   ASSERT_EQ(effect.particles().size(), 5U);
   const hit::Particle& p = effect.particles()[0];
@@ -201,7 +195,7 @@ TEST(HitEffect, FirstSparkMatchesItsWorkedOutValues) {
 // group adds to the rest.
 TEST(HitEffect, SparksMoveFromTheirStartAndSlowToHalfSpeed) {
   HitEffect effect(Float3{0.0F, 0.0F, 0.0F}, Float3{3.0F, 0.0F, 4.0F}, recipe_of(EffectId::Hit1));
-  EXPECT_FALSE(effect.update(step_of(0.0F)));
+  EXPECT_FALSE(effect.update(harness::frame_context(0.0F)));
   ASSERT_EQ(effect.particles().size(), 4U);
   const std::vector<hit::Particle> start(effect.particles().begin(), effect.particles().end());
   for (const hit::Particle& p : start) {
@@ -211,7 +205,7 @@ TEST(HitEffect, SparksMoveFromTheirStartAndSlowToHalfSpeed) {
   }
   EXPECT_EQ(effect.rings()[0].offset[1], 0.0F);
 
-  effect.update(step_of(0.05F));
+  effect.update(harness::frame_context(0.05F));
   ASSERT_EQ(effect.particles().size(), 4U);  // lives are at least 6 frames
   for (std::size_t i = 0; i < 4; ++i) {
     SCOPED_TRACE(i);
@@ -243,7 +237,7 @@ TEST(HitEffect, EndsOnceItsLifeHasPassedAndEverySparkHasDied) {
   const hit::HitRecipe empty{};
   HitEffect nothing(Float3{0.0F, 0.0F, 0.0F}, empty);
   EXPECT_EQ(nothing.life(), 0.0F);
-  EXPECT_TRUE(nothing.update(step_of(kFrame)));
+  EXPECT_TRUE(nothing.update(harness::frame_context(kFrame)));
 }
 
 TEST(HitEffect, FactoryBuildsTheHitsFromOriginToTarget) {
@@ -275,7 +269,7 @@ TEST(HitEffect, TrailFramesFollowTheSparkAge) {
   float age = 0.0F;
   for (const Row& row : rows) {
     SCOPED_TRACE(row.age);
-    effect.update(step_of(row.age - age));
+    effect.update(harness::frame_context(row.age - age));
     age = row.age;
     const auto sprites = harness::draws_of<SpriteParticle>(effect);
     ASSERT_EQ(sprites.size(), 3U);
@@ -287,10 +281,10 @@ TEST(HitEffect, TrailFramesFollowTheSparkAge) {
 
 TEST(ColdHitEffect, PuffsAndShardsFollowTheFrames) {
   ColdHitEffect effect({1.0F, 0.0F, 2.0F});
-  EXPECT_FALSE(effect.update(step_of(0.0F)));
+  EXPECT_FALSE(effect.update(harness::frame_context(0.0F)));
   EXPECT_TRUE(harness::draws_of<BillboardOnTop>(effect).empty());
 
-  effect.update(step_of(kFrame));
+  effect.update(harness::frame_context(kFrame));
   const auto draws = harness::draws_of<BillboardOnTop>(effect);
   ASSERT_EQ(draws.size(), 10U);  // the first puff, then nine shards
   EXPECT_EQ(draws[0].texture, "smoke.tga");
@@ -320,16 +314,16 @@ TEST(ColdHitEffect, PuffsAndShardsFollowTheFrames) {
 
 TEST(ColdHitEffect, AliveAtThirtyThreeFramesAndFinishedJustAfter) {
   ColdHitEffect effect({0.0F, 0.0F, 0.0F});
-  EXPECT_FALSE(effect.update(step_of(33.0F / 60.0F)));
+  EXPECT_FALSE(effect.update(harness::frame_context(33.0F / 60.0F)));
   EXPECT_EQ(effect.elapsed() * 60.0F, 33.0F);
-  EXPECT_TRUE(effect.update(step_of(0.001F)));
+  EXPECT_TRUE(effect.update(harness::frame_context(0.001F)));
 }
 
 TEST(SpearBmrEffect, ThrowsFourFadingCopiesAlongItsFlight) {
   SpearBmrEffect effect({0.0F, 0.0F, 0.0F}, {30.0F, 0.0F, 0.0F});
   EXPECT_EQ(effect.from(), (Float3{0.0F, -4.5F, 0.0F}));
   EXPECT_EQ(effect.to(), (Float3{30.0F, -4.5F, 0.0F}));
-  effect.update(step_of(6.0F / 60.0F));
+  effect.update(harness::frame_context(6.0F / 60.0F));
   auto spears = harness::draws_of<SpriteParticle>(effect);
   ASSERT_EQ(spears.size(), 2U);  // copies 0 (t = 6) and 1 (t = 2)
   EXPECT_NEAR(spears[0].position[0], 12.0F, 1e-4F);
@@ -350,7 +344,7 @@ TEST(SpearBmrEffect, ThrowsFourFadingCopiesAlongItsFlight) {
 
   // One endpoint: the spear stays in place, aimed at itself.
   SpearBmrEffect still({5.0F, 1.0F, 5.0F}, {5.0F, 1.0F, 5.0F});
-  still.update(step_of(3.0F / 60.0F));
+  still.update(harness::frame_context(3.0F / 60.0F));
   spears = harness::draws_of<SpriteParticle>(still);
   ASSERT_EQ(spears.size(), 1U);
   EXPECT_EQ(spears[0].position, (Float3{5.0F, -3.5F, 5.0F}));
@@ -374,7 +368,7 @@ TEST(SlashEffect, StopEffectBladesPeakFromFrameFiveToNineAndFadeByTheEnd) {
   for (const Row& row : rows) {
     SCOPED_TRACE(row.frame);
     SlashEffect effect({0.0F, 0.0F, 0.0F}, *params);
-    const bool finished = effect.update(step_of(row.frame / 60.0F));
+    const bool finished = effect.update(harness::frame_context(row.frame / 60.0F));
     EXPECT_EQ(finished, row.frame >= 21.5F);
     const auto quads = harness::draws_of<WorldQuad>(effect);
     if (row.middle_alpha == 0.0F) {

@@ -23,12 +23,6 @@ namespace {
 
 using models::enums::EffectId;
 
-FrameContext flash_step(float dt) {
-  FrameContext context;
-  context.dt = dt;
-  return context;
-}
-
 // --- the hit cross ---
 
 TEST(HitCrossEffect, SpotFixesTheStreaksWhateverItsHeight) {
@@ -41,7 +35,7 @@ TEST(HitCrossEffect, SpotFixesTheStreaksWhateverItsHeight) {
   HitCrossEffect high({4.0F, -30.0F, 9.0F}, *params);
   HitCrossEffect moved({5.0F, 0.0F, 9.0F}, *params);
   EXPECT_EQ(low.seed(), position_seed(4.0F, 9.0F, 0x5A377999U));
-  for (HitCrossEffect* e : {&low, &high, &moved}) e->update(flash_step(1.0F / 60.0F));
+  for (HitCrossEffect* e : {&low, &high, &moved}) e->update(harness::frame_context(1.0F / 60.0F));
   EXPECT_EQ(low.streaks(), high.streaks());
   const auto low_draws = harness::draws_of<Billboard>(low);
   const auto high_draws = harness::draws_of<Billboard>(high);
@@ -65,17 +59,17 @@ TEST(HitCrossEffect, SpotFixesTheStreaksWhateverItsHeight) {
 
 TEST(HitCrossEffect, FadesInAndOutOverSeventeenFrames) {
   HitCrossEffect effect({0.0F, 0.0F, 0.0F}, *hit_cross_params(EffectId::Hit6));
-  EXPECT_FALSE(effect.update(flash_step(0.0F)));
+  EXPECT_FALSE(effect.update(harness::frame_context(0.0F)));
   EXPECT_TRUE(harness::draws_of<Billboard>(effect).empty());  // elapsed 0: fade 0
 
-  effect.update(flash_step(8.5F / 60.0F));
+  effect.update(harness::frame_context(8.5F / 60.0F));
   auto streaks = harness::draws_of<Billboard>(effect);
   ASSERT_EQ(streaks.size(), 2U);
   EXPECT_NEAR(streaks[0].color[3], 1.0F, 1e-5F);
   EXPECT_FLOAT_EQ(streaks[0].position[1], -10.0F);
 
   // The lifetime ends as the widths shrink to 0.
-  EXPECT_TRUE(effect.update(flash_step(8.6F / 60.0F)));
+  EXPECT_TRUE(effect.update(harness::frame_context(8.6F / 60.0F)));
   EXPECT_EQ(effect.streaks()[0].width, 0.0F);
   EXPECT_TRUE(harness::draws_of<Billboard>(effect).empty());
 }
@@ -84,7 +78,7 @@ TEST(HitCrossEffect, FadesInAndOutOverSeventeenFrames) {
 
 TEST(BashEffect, GlowsAndSpikesFadeOverFortyFrames) {
   BashEffect effect({1.0F, 0.0F, 1.0F});
-  effect.update(flash_step(3.0F / 60.0F));
+  effect.update(harness::frame_context(3.0F / 60.0F));
   EffectDrawList list;
   effect.collect_draws(list, {});
   const auto fans = harness::draws_of<BillboardFan>(effect);
@@ -96,8 +90,8 @@ TEST(BashEffect, GlowsAndSpikesFadeOverFortyFrames) {
   EXPECT_EQ(list.front.size(), 2U + effect.burst().spikes().size());
   EXPECT_NEAR(effect.burst().elapsed(), 3.0F, 1e-5F);
 
-  EXPECT_FALSE(effect.update(flash_step(36.0F / 60.0F)));
-  EXPECT_TRUE(effect.update(flash_step(1.5F / 60.0F)));
+  EXPECT_FALSE(effect.update(harness::frame_context(36.0F / 60.0F)));
+  EXPECT_TRUE(effect.update(harness::frame_context(1.5F / 60.0F)));
 }
 
 TEST(OverthrustEffect, RingWidensAndFades) {
@@ -111,7 +105,7 @@ TEST(OverthrustEffect, RingWidensAndFades) {
   for (const Row& row : rows) {
     SCOPED_TRACE(row.frames);
     OverthrustEffect effect({0.0F, 0.0F, 0.0F});
-    EXPECT_EQ(effect.update(flash_step(row.frames / 60.0F)), row.frames >= 40.0F);
+    EXPECT_EQ(effect.update(harness::frame_context(row.frames / 60.0F)), row.frames >= 40.0F);
     const auto rings = harness::draws_of<BillboardRing>(effect);
     if (row.radius == 0.0F) {
       EXPECT_TRUE(rings.empty());
@@ -126,12 +120,12 @@ TEST(OverthrustEffect, RingWidensAndFades) {
 TEST(FireSplashHitEffect, AliveAtThirtyFramesAndFinishedJustAfter) {
   FireSplashHitEffect effect({3.0F, 0.0F, 7.0F});
   EXPECT_EQ(effect.start_angle_deg(), static_cast<float>(position_seed(3.0F, 7.0F, 0) % 360U));
-  EXPECT_FALSE(effect.update(flash_step(0.5F)));
+  EXPECT_FALSE(effect.update(harness::frame_context(0.5F)));
   EXPECT_TRUE(harness::draws_of<BillboardOnTop>(effect).empty());  // faded out at 30
-  EXPECT_TRUE(effect.update(flash_step(0.001F)));
+  EXPECT_TRUE(effect.update(harness::frame_context(0.001F)));
 
   FireSplashHitEffect early({3.0F, 0.0F, 7.0F});
-  early.update(flash_step(1.0F / 60.0F));
+  early.update(harness::frame_context(1.0F / 60.0F));
   const auto rings = harness::draws_of<BillboardOnTop>(early);
   ASSERT_EQ(rings.size(), 1U);
   EXPECT_NEAR(rings[0].color[3], 0.5F, 1e-5F);
@@ -158,7 +152,7 @@ TEST(YufitelHitEffect, FlashesEveryTwentyFramesAndCyclesItsPictures) {
   for (const Row& row : rows) {
     SCOPED_TRACE(row.frame);
     YufitelHitEffect effect({0.0F, 0.0F, 0.0F}, *params);
-    EXPECT_FALSE(effect.update(flash_step(row.frame / 60.0F)));
+    EXPECT_FALSE(effect.update(harness::frame_context(row.frame / 60.0F)));
     const auto draws = harness::draws_of<BillboardOnTop>(effect);
     std::size_t next = 0;
     if (row.flash_size) {
@@ -179,8 +173,8 @@ TEST(YufitelHitEffect, FlashesEveryTwentyFramesAndCyclesItsPictures) {
   YufitelHitEffect moved({0.0F, 0.0F, 0.0F}, *params);
   moved.set_position({1.0F, 2.0F, 3.0F});
   EXPECT_EQ(harness::draws_of<BillboardOnTop>(moved).at(0).position, (Float3{1.0F, -3.0F, 3.0F}));
-  EXPECT_FALSE(moved.update(flash_step(249.5F / 60.0F)));
-  EXPECT_TRUE(moved.update(flash_step(1.0F / 60.0F)));
+  EXPECT_FALSE(moved.update(harness::frame_context(249.5F / 60.0F)));
+  EXPECT_TRUE(moved.update(harness::frame_context(1.0F / 60.0F)));
 }
 
 // --- the cart sparks ---
@@ -207,7 +201,7 @@ TEST(CartterEffect, SparksRestThenFlyAndSlowDown) {
       {60.0F, 25.0F + 1.0F + 0.9F + 0.81F + 0.729F + 0.6561F, 0.59049F, 200.0F / 255.0F}};
   for (const Row& row : rows) {
     SCOPED_TRACE(row.frames);
-    EXPECT_FALSE(effect.update(flash_step(0.25F)));
+    EXPECT_FALSE(effect.update(harness::frame_context(0.25F)));
     EXPECT_NEAR(effect.distance(), row.distance, 1e-4F);
     EXPECT_NEAR(effect.step(), row.step, 1e-5F);
     const auto sparks = harness::draws_of<Billboard>(effect);
@@ -220,7 +214,7 @@ TEST(CartterEffect, SparksRestThenFlyAndSlowDown) {
     EXPECT_NEAR(sparks[0].position[0], effect.sparks()[0].direction[0] * row.distance * 0.5F,
                 1e-4F);
   }
-  EXPECT_TRUE(effect.update(flash_step(34.0F / 60.0F)));
+  EXPECT_TRUE(effect.update(harness::frame_context(34.0F / 60.0F)));
 }
 
 // --- the jump kick and the aura blade ---

@@ -15,21 +15,16 @@ constexpr std::array<Float3, 3> kCartterColors{Float3{1.0F, 0.78431374F, 0.78431
                                                Float3{1.0F, 0.627451F, 0.627451F},
                                                Float3{1.0F, 0.47058824F, 0.47058824F}};
 
-float cartter_unit(std::uint32_t& state) noexcept {
-  state = lcg_step(state);
-  return lcg_unit(state);
-}
-
 }  // namespace
 
 CartterEffect::CartterEffect(Float3 position) : position_(position) {
   std::uint32_t state = position_seed(position[0], position[2], 0xCA777E12U);
   for (cartter::Spark& spark : sparks_) {
-    const float theta = cartter_unit(state) * 6.2831855F;
-    const float phi = cartter_unit(state) * 3.1415927F;
-    spark.size = (cartter_unit(state) * 0.6F + 2.5F) * 1.4142135F * 0.7F;
+    const float theta = lcg_draw(state, 0.0F, 1.0F) * 6.2831855F;
+    const float phi = lcg_draw(state, 0.0F, 1.0F) * 3.1415927F;
+    spark.size = (lcg_draw(state, 0.0F, 1.0F) * 0.6F + 2.5F) * 1.4142135F * 0.7F;
     const auto index =
-        common::saturating_cast<std::uint32_t>(std::floor(cartter_unit(state) * 3.0F)) % 3U;
+        common::saturating_cast<std::uint32_t>(std::floor(lcg_draw(state, 0.0F, 1.0F) * 3.0F)) % 3U;
     spark.direction = {std::cos(phi) * std::sin(theta), -std::sin(phi),
                        std::cos(theta) * std::cos(phi)};
     spark.color = kCartterColors[index];

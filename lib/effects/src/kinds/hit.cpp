@@ -8,6 +8,8 @@
 #include <array>
 #include <bit>
 #include <cmath>
+#include <utility>
+#include <variant>
 
 namespace kelvanor::effects {
 
@@ -224,14 +226,15 @@ void HitEffect::collect_draws(EffectDrawList& list, const EffectView& /*view*/) 
                                       p.size * 4.0F / 6.0F};
     const std::array<float, 3> alphas{a, 2.0F * a / 3.0F, a / 3.0F};
     for (std::size_t k = 0; k < 3; ++k) {
-      SpriteParticle sprite;
+      // Built in place: a crowded fight draws thousands of these a frame.
+      auto& sprite =
+          std::get<SpriteParticle>(list.front.emplace_back(std::in_place_type<SpriteParticle>));
       sprite.sprite = hit::kSparkSprite;
       sprite.frame = frames[k];
       sprite.color = {1.0F, 1.0F, 1.0F, alphas[k]};
       sprite.blend = DrawBlend::Alpha{};
       sprite.position = at[k];
       sprite.scale = scales[k];
-      list.push(sprite);
     }
   }
 }

@@ -20,12 +20,6 @@ constexpr HitCrossParams kHit5Cross{6.6666667F, 8.333334F, 10.0F, 13.333334F,
 constexpr HitCrossParams kHit6Cross{3.3333335F, 5.0F, 5.0F,  6.666667F,
                                     1.7F,       0.5F, 17.0F, 0.7853982F};
 
-// The next value of the cross's generator, from the range (a, b).
-float cross_draw(std::uint32_t& state, float a, float b) noexcept {
-  state = lcg_step(state);
-  return a + lcg_unit(state) * (b - a);
-}
-
 }  // namespace
 
 const HitCrossParams* hit_cross_params(EffectId id) {
@@ -52,9 +46,9 @@ bool HitCrossEffect::update(const FrameContext& context) {
     std::uint32_t state = seed_;
     for (std::size_t i = 0; i < streaks_.size(); ++i) {
       hit_cross::Streak& s = streaks_[i];
-      s.width = cross_draw(state, params_.width_min, params_.width_max);
+      s.width = lcg_draw(state, params_.width_min, params_.width_max);
       s.width_speed = -s.width / lifetime_;
-      s.length = cross_draw(state, params_.length_min, params_.length_max);
+      s.length = lcg_draw(state, params_.length_min, params_.length_max);
       s.angle = i == 0 ? params_.base_angle : params_.base_angle + 1.5707964F;
       s.angular_speed = -0.08726646F;
       s.angular_accel = g;
