@@ -2,6 +2,7 @@
 // walking on the server's clock, facing, timed hits and caster replays.
 #include <kelvanor/client_core/app.hpp>
 #include <kelvanor/client_core/game_updates.hpp>
+#include <kelvanor/effects/kinds/hit.hpp>
 #include <kelvanor/effects/skill_effects.hpp>
 #include <kelvanor/models/enums/skill_enums.hpp>
 #include <kelvanor/network/sender/movement_requests.hpp>
@@ -19,6 +20,7 @@
 #include <cmath>
 #include <memory>
 #include <string_view>
+#include <variant>
 #include <vector>
 
 namespace kelvanor::client_core::game_updates_test {
@@ -563,6 +565,29 @@ TEST(GameUpdates, TravellingEffectsFlyFromTheAttacker) {
   hit.damage = 0;
   app.spawn_hit_effect(kMonster, hit);
   EXPECT_TRUE(app.world.effect_queue.requests().empty());
+}
+
+// A plain hit that lands leaves the spark burst of its effect alive in the
+// effect holder, through the real tables and factory, its sparks made by
+// the frame that took it.
+TEST(GameUpdates, PlainHitLeavesALiveSparkBurst) {
+  auto fixture = world_app();
+  auto& app = *fixture->app;
+  give_map(app, 32, 0.0F);
+  app.spawn_hit_effect(kMonster, hit_of(10, kPlayer));
+  app.run_game_updates(0.016F, 0.2F);
+
+  const effects::HitEffect* burst = nullptr;
+  for (const auto& held : app.assets.effect_holder.effects()) {
+    if (held.id != EffectId::Hit1) continue;
+    if (const auto* code = std::get_if<renderer::effect::CodePayload>(&held.payload)) {
+      burst = dynamic_cast<const effects::HitEffect*>(code->effect.get());
+    }
+  }
+  ASSERT_NE(burst, nullptr);
+  EXPECT_TRUE(burst->seeded());
+  EXPECT_EQ(burst->particles().size(), 4U);
+  EXPECT_EQ(burst->position(), (effects::Float3{125.0F, 0.0F, 105.0F}));
 }
 
 // The plain hit follows the attacker's job by its place in the job list: a

@@ -4,6 +4,7 @@
 #include <kelvanor/effects/kinds/ghost.hpp>
 #include <kelvanor/effects/kinds/heal.hpp>
 #include <kelvanor/effects/kinds/healsp.hpp>
+#include <kelvanor/effects/kinds/hit.hpp>
 #include <kelvanor/effects/kinds/particle_up.hpp>
 #include <kelvanor/effects/kinds/party.hpp>
 #include <kelvanor/effects/kinds/placeholder.hpp>
@@ -99,6 +100,12 @@ std::unique_ptr<Effect> build_firstaid(const EffectArgs& args) {
   return std::make_unique<FirstaidEffect>(origin_of(args.endpoints));
 }
 
+std::unique_ptr<Effect> build_hit(const EffectArgs& args) {
+  const hit::HitRecipe* recipe = hit::hit_recipe(args.id);
+  if (recipe == nullptr) return make_placeholder(args);
+  return std::make_unique<HitEffect>(origin_of(args.endpoints), target_of(args.endpoints), *recipe);
+}
+
 // One builder per identifier slot. Kinds are wired here as they land; an
 // empty slot builds the marker.
 constexpr std::array<EffectBuilder, kEffectBuilderSlots> kEffectBuilders = [] {
@@ -106,6 +113,7 @@ constexpr std::array<EffectBuilder, kEffectBuilderSlots> kEffectBuilders = [] {
   const auto wire = [&table](std::initializer_list<EffectId::Member> ids, EffectBuilder builder) {
     for (const auto id : ids) table[static_cast<std::size_t>(id)] = builder;
   };
+  wire({EffectId::Hit1, EffectId::Hit3, EffectId::Hit4}, build_hit);
   wire({EffectId::Party}, build_party);
   wire({EffectId::Foot, EffectId::Foot2, EffectId::Foot3, EffectId::Foot4, EffectId::Foot5,
         EffectId::Foot6},

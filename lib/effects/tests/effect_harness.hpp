@@ -76,6 +76,14 @@ inline std::vector<EffectFrameRecord> run_effect_frames(Effect& effect,
   return frames;
 }
 
+// The context of one frame of `dt` seconds, for tests that call `update`
+// themselves.
+inline FrameContext frame_context(float dt) {
+  FrameContext context;
+  context.dt = dt;
+  return context;
+}
+
 // `count` frames of `dt` seconds each.
 inline std::vector<float> repeated_dt(std::size_t count, float dt = 1.0F / 60.0F) {
   return std::vector<float>(count, dt);

@@ -9,12 +9,6 @@ namespace {
 constexpr std::string_view kSpikeTexture = "alpha_center.tga";
 constexpr float kSpikeAlpha = 200.0F / 255.0F;
 
-// One draw of the burst's generator, from the range (a, b).
-float spike_draw(std::uint32_t& state, float a, float b) noexcept {
-  state = lcg_step(state);
-  return a + lcg_unit(state) * (b - a);
-}
-
 // Every set draws the same texture in white, turns 1 to 7 degrees a frame
 // and fades in over 10 frames.
 struct SpikeSetShape {
@@ -79,13 +73,13 @@ SpikeBurst::SpikeBurst(const SpikeBurstParams& params, std::uint32_t seed) : par
   std::uint32_t state = seed ^ 0x9E3779B9U;
   for (std::size_t i = 0; i < params.count; ++i) {
     Spike spike;
-    spike.roll = spike_draw(state, 0.0F, 1.0F) * 360.0F * kDegreesToRadians;
+    spike.roll = lcg_draw(state, 0.0F, 1.0F) * 360.0F * kDegreesToRadians;
     // The degree range turns one way, the stored speed the other.
-    spike.spin = spike_draw(state, params.spin_min_deg, params.spin_max_deg) * -kDegreesToRadians;
-    spike.length = spike_draw(state, params.length_min, params.length_max);
-    spike.growth = spike_draw(state, params.growth_min, params.growth_max);
+    spike.spin = lcg_draw(state, params.spin_min_deg, params.spin_max_deg) * -kDegreesToRadians;
+    spike.length = lcg_draw(state, params.length_min, params.length_max);
+    spike.growth = lcg_draw(state, params.growth_min, params.growth_max);
     if (params.late_growth) {
-      spike.late_growth = spike_draw(state, params.late_growth->min, params.late_growth->max);
+      spike.late_growth = lcg_draw(state, params.late_growth->min, params.late_growth->max);
     }
     spikes_.push_back(spike);
   }

@@ -4,13 +4,6 @@
 
 namespace kelvanor::effects {
 
-namespace {
-
-// Raised to at least 0, then lowered to at most 1; NaN gives 0.
-float clamp_unit(float value) noexcept { return std::fmin(std::fmax(value, 0.0F), 1.0F); }
-
-}  // namespace
-
 float fade_in_out(float t, float alpha, float fade_in, float fade_out_from, float end) noexcept {
   const float in = clamp_unit(t / std::fmax(fade_in, 0.001F));
   const float out =

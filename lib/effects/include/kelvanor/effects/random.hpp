@@ -34,6 +34,12 @@ inline constexpr float kDegreesToRadians = 0.017453292F;
   return static_cast<float>(state >> 8U) * (1.0F / 16777216.0F);
 }
 
+// Steps the generator and reads its new state as a value from (a, b).
+[[nodiscard]] constexpr float lcg_draw(std::uint32_t& state, float a, float b) noexcept {
+  state = lcg_step(state);
+  return a + lcg_unit(state) * (b - a);
+}
+
 // The whole state over 2^32; rounding to single precision can give 1.
 [[nodiscard]] constexpr float lcg_unit_full(std::uint32_t state) noexcept {
   return static_cast<float>(state) * (1.0F / 4294967296.0F);

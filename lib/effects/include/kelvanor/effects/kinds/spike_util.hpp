@@ -1,4 +1,4 @@
-// The two alpha curves many effect kinds share: a ramp up, hold and ramp
+// The clamp to [0, 1] and the two alpha curves many effect kinds share: a ramp up, hold and ramp
 // down over frames, and a hold that fades out over the last frames of a
 // lifetime counted in seconds.
 //
@@ -6,7 +6,14 @@
 // 0.001 rather than by 0.
 #pragma once
 
+#include <cmath>
+
 namespace kelvanor::effects {
+
+// Raised to at least 0, then lowered to at most 1; NaN gives 0.
+[[nodiscard]] inline float clamp_unit(float value) noexcept {
+  return std::fmin(std::fmax(value, 0.0F), 1.0F);
+}
 
 // `alpha` ramped up over `fade_in` frames from 0 and down from
 // `fade_out_from` to `end`; both ramps are clamped to [0, 1].

@@ -1,0 +1,44 @@
+// One frame of 100 EF_HIT3 spark bursts, stepped and drawn: a crowded fight
+// spawns tens of hits a second (goal: 0.15 ms).
+#include "one_frame.hpp"
+
+#include <kelvanor/effects/effect.hpp>
+#include <kelvanor/effects/kinds/hit.hpp>
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <vector>
+
+namespace {
+
+using kelvanor::effects::Float3;
+using kelvanor::effects::FrameContext;
+using kelvanor::effects::HitEffect;
+using kelvanor::models::enums::EffectId;
+
+constexpr int kHits = 100;
+
+// Hits 5 frames in: both rings up and every spark still flying.
+std::vector<std::unique_ptr<HitEffect>> hits_in_flight() {
+  std::vector<std::unique_ptr<HitEffect>> hits;
+  hits.reserve(kHits);
+  FrameContext warm_up;
+  warm_up.dt = 1.0F / 60.0F;
+  const auto& recipe = *kelvanor::effects::hit::hit_recipe(EffectId::Hit3);
+  for (int i = 0; i < kHits; ++i) {
+    const float x = static_cast<float>(i % 10) * 7.0F;
+    const float z = static_cast<float>(i / 10) * 7.0F;
+    hits.push_back(
+        std::make_unique<HitEffect>(Float3{x - 5.0F, -1.0F, z}, Float3{x, -1.0F, z}, recipe));
+    for (int frame = 0; frame < 5; ++frame) hits.back()->update(warm_up);
+  }
+  return hits;
+}
+
+void BM_HundredHit3StepAndDrawOneFrame(benchmark::State& state) {
+  kelvanor::effects::bench::time_one_frame(state, hits_in_flight);
+}
+BENCHMARK(BM_HundredHit3StepAndDrawOneFrame)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+}  // namespace
