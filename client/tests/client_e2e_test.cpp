@@ -348,7 +348,7 @@ TEST(ClientEndToEnd, LoginChooseACharacterEnterTheMapWalkAndClose) {
     }
     return n;
   };
-  const int red_before = red_pixels(client.last);
+  const int red_before_blow = red_pixels(client.last);
   packets::PacketZcNotifyAct3 blow;
   blow.gid = 160001;
   blow.target_gid = script.account_id;
@@ -356,7 +356,7 @@ TEST(ClientEndToEnd, LoginChooseACharacterEnterTheMapWalkAndClose) {
   blow.attacked_mt = 288;
   servers.zone.push(test_support::wire(blow, script.packetver));
   ASSERT_TRUE(
-      client.wait_for_screen([&](const Capture& c) { return red_pixels(c) > red_before + 20; },
+      client.wait_for_screen([&](const Capture& c) { return red_pixels(c) > red_before_blow + 20; },
                              "the blow's number over the player"));
 
   // The zone's keepalive, the time request, comes on its own.

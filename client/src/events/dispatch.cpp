@@ -3,6 +3,7 @@
 #include "events/actions.hpp"
 #include "events/auras.hpp"
 #include "events/awaiting.hpp"
+#include "events/casting.hpp"
 #include "events/chat.hpp"
 #include "events/floor_items.hpp"
 #include "events/inventory.hpp"
@@ -10,6 +11,7 @@
 #include "events/mail.hpp"
 #include "events/monster_info.hpp"
 #include "events/movement.hpp"
+#include "events/skills.hpp"
 #include "events/storage.hpp"
 #include "events/system_messages.hpp"
 #include "events/trade.hpp"
@@ -51,6 +53,8 @@ constexpr ArmTable kTable = make_table({
     floor_items::kArms,
     unit_state::kArms,
     auras::kArms,
+    casting::kArms,
+    skills::kArms,
     awaiting::kArms,
 });
 

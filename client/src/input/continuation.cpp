@@ -29,7 +29,7 @@ constexpr std::uint32_t kFirstSpecialSkillId = 10000;
 
 using CellXY = std::array<std::uint16_t, 2>;
 
-std::uint16_t to_cell(float value) {
+std::uint16_t rounded_cell(float value) {
   if (!std::isfinite(value)) return 0;
   return static_cast<std::uint16_t>(std::clamp(std::round(value), 0.0F, 65535.0F));
 }
@@ -38,7 +38,7 @@ std::uint16_t to_cell(float value) {
 CellXY cell_of(const game::Entity* unit) {
   if (unit == nullptr) return {0, 0};
   const auto position = unit->movement.position();
-  return {to_cell(position.x), to_cell(position.y)};
+  return {rounded_cell(position.x), rounded_cell(position.y)};
 }
 
 std::int32_t distance(const CellXY& a, const CellXY& b) {
@@ -70,7 +70,7 @@ void stop_walk(game::Entity* unit) {
 
 // The range of a skill waiting for a ground cell or a skill unit: the
 // learned skill's, else a mercenary's or the homunculus's skill of that
-// kind, else 1.
+// kind, else the range an item grants it with, else 1.
 std::int32_t waiting_skill_range(GameState& state, SkillEnum skill) {
   if (const auto* learned = state.skills.get_skill_mut(skill)) return learned->range;
   const auto in = [&](const std::vector<game::skill::SkillData>& skills) {
@@ -82,6 +82,9 @@ std::int32_t waiting_skill_range(GameState& state, SkillEnum skill) {
   }
   if (const auto& homunculus = state.companions.homunculus) {
     if (const auto it = in(homunculus->skills); it != homunculus->skills.end()) return it->range;
+  }
+  if (const auto grant = state.character.item_skills.get(skill)) {
+    return game::skill::unpack_item_skill_grant(*grant).range;
   }
   return 1;
 }
