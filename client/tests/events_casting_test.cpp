@@ -20,7 +20,6 @@ namespace {
 
 namespace ev = game::event;
 using effects::SpawnRequest;
-using game::Entity;
 using game::EntityState;
 using game::EntityType;
 using models::enums::EffectId;
@@ -35,21 +34,14 @@ constexpr std::uint16_t kTaekwonMaster = 4013;
 constexpr std::array<float, 3> kWhite{1.0F, 1.0F, 1.0F};
 constexpr std::array<float, 3> kRed{1.0F, 0.0F, 0.0F};
 
-Entity unit_at(std::uint32_t id, EntityType type, std::uint16_t class_id, std::uint16_t x,
-               std::uint16_t y) {
-  auto unit = Entity::new_(id, type, class_id, 0, 0, 0, 0, 0, 0, 0, 0, x, y, 0, 150);
-  unit.just_spawned = false;
-  return unit;
-}
-
 // The player at (10, 10), a monster at (12, 10) and a party partner at
 // (10, 14); 10 s on the clock.
 struct CastApp {
   CastApp() {
     auto& units = state().world.entities;
-    units.insert(unit_at(kPlayer, EntityType::Player, 7, 10, 10));
-    units.insert(unit_at(kMonster, EntityType::Monster, 1002, 12, 10));
-    units.insert(unit_at(kPartner, EntityType::Player, 4, 10, 14));
+    units.insert(testing::standing_unit(kPlayer, EntityType::Player, 7, 10, 10));
+    units.insert(testing::standing_unit(kMonster, EntityType::Monster, 1002, 12, 10));
+    units.insert(testing::standing_unit(kPartner, EntityType::Player, 4, 10, 14));
     units.set_player_id(kPlayer);
     game::party::Party party;
     game::party::PartyMember partner;

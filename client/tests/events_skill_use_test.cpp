@@ -17,7 +17,6 @@ namespace kelvanor::client_core::events_skill_use_test {
 namespace {
 
 namespace ev = game::event;
-using game::Entity;
 using game::EntityType;
 using models::enums::SkillEnum;
 using models::enums::SkillTargetType;
@@ -40,9 +39,7 @@ game::skill::SkillData skill_entry(SkillEnum skill, SkillTargetType type, std::i
 // A windowless client with the player's unit, at 10 s on the clock.
 struct SkillApp {
   SkillApp() {
-    auto unit =
-        Entity::new_(kPlayer, EntityType::Player, 7, 0, 0, 0, 0, 0, 0, 0, 0, 10, 10, 0, 150);
-    state().world.entities.insert(std::move(unit));
+    state().world.entities.insert(testing::standing_unit(kPlayer, EntityType::Player, 7, 10, 10));
     state().world.entities.set_player_id(kPlayer);
     t.app->network.packet_version = kVersion;
     t.advance(std::chrono::seconds(10));
