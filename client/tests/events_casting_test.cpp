@@ -7,6 +7,7 @@
 #include "support/event_app.hpp"
 
 #include <kelvanor/game/events/world.hpp>
+#include <kelvanor/network/sender/movement_requests.hpp>
 #include <kelvanor/test_support/log_capture.hpp>
 
 #include <gtest/gtest.h>
@@ -183,6 +184,33 @@ TEST(CastStarted, AreaSides) {
   for (const auto& [skill, side] : rows) {
     EXPECT_EQ(events::casting::cast_area_side(skill), side) << skill.to_name();
   }
+}
+
+TEST(CastStarted, ThePlayersAutoCounterTurnsToTheTargetAndTellsTheServer) {
+  CastApp a;
+  a.t.app->network.packet_version = 20120307;
+  a.state().actions.attack_target = kMonster;
+  a.apply(cast(kPlayer, SkillEnum::KnAutocounter, 0, kPlayer));
+  const auto& player = *a.state().world.entities.get(kPlayer);
+  EXPECT_EQ(player.state, EntityState::Casting);
+  EXPECT_EQ(player.skill_in_use, SkillEnum::KnAutocounter);
+  // Not learned: the stance lasts 0.4 s.
+  EXPECT_FLOAT_EQ(player.cast_total, 0.4F);
+  EXPECT_FALSE(a.state().actions.attack_target);
+  // The monster stands east of the player.
+  EXPECT_EQ(player.body_direction, 6);
+  const auto sent = a.t.sent();
+  ASSERT_EQ(sent.size(), 1U);
+  EXPECT_EQ(std::get<network::command::Send>(sent[0]).bytes,
+            network::sender::build_change_direction_packet(0, 6, 20120307));
+  EXPECT_TRUE(a.spawned().empty());
+
+  // Without a target to face nothing is sent; a monster's auto-counter is
+  // an ordinary cast.
+  a.apply(cast(kPlayer, SkillEnum::KnAutocounter, 0, kPlayer));
+  EXPECT_TRUE(a.t.sent().empty());
+  a.apply(cast(kMonster, SkillEnum::KnAutocounter, 500, kPlayer));
+  EXPECT_EQ(a.state().world.cast_marks.at(kMonster).target, kPlayer);
 }
 
 TEST(CastCanceled, TheMarkGoesAndTheAutoCounterStrikesBack) {
