@@ -17,6 +17,7 @@
 #include <kelvanor/packets/messages/floor_item.hpp>
 #include <kelvanor/packets/messages/movement.hpp>
 #include <kelvanor/packets/messages/party.hpp>
+#include <kelvanor/packets/messages/skill_info.hpp>
 #include <kelvanor/packets/messages/status.hpp>
 #include <kelvanor/packets/messages/trade_vending.hpp>
 #include <kelvanor/resources/paths.hpp>
@@ -113,6 +114,8 @@ TEST(ClientEndToEnd, LoginChooseACharacterEnterTheMapWalkAndClose) {
   files["data/sprite/이팩트/숫자.spr"] = test_support::spr_file(255, 255, 255, 6, 9);
   files["data/sprite/이팩트/숫자.act"] = test_support::one_layer_act_file(1, 10);
   files["data/wav/player_clothes.wav"] = test_support::ramp_wav(480);
+  // The sound of the casting circle under the player.
+  files["data/wav/effect/EF_BeginSpell.wav"] = test_support::ramp_wav(480);
   RunningClient client(script, files);
   ASSERT_TRUE(client.start());
   auto& x = *client.x;
@@ -401,6 +404,29 @@ TEST(ClientEndToEnd, LoginChooseACharacterEnterTheMapWalkAndClose) {
   ASSERT_TRUE(
       client.wait_for_screen([&](const Capture& c) { return red_pixels(c) > red_before_blow + 20; },
                              "the blow's number over the player"));
+
+  // The player starts a ten-second cast: the green cast bar fills over
+  // the player.
+  const Rgba cast_green = rgb(0x00, 0xCC, 0x00);
+  const auto cast_pixels = [&](const Capture& c) {
+    int n = 0;
+    for (int y = 0; y < c.height; ++y) {
+      for (int x = 0; x < c.width; ++x) n += test_support::colors_close(c.at(x, y), cast_green, 8);
+    }
+    return n;
+  };
+  const int cast_before = cast_pixels(client.last);
+  packets::PacketZcUseskillAck2 cast;
+  cast.aid = script.account_id;
+  cast.target_id = script.account_id;
+  cast.skid = static_cast<std::uint16_t>(
+      models::enums::SkillEnum(models::enums::SkillEnum::MgFirebolt).id());
+  cast.property = 3;
+  cast.delay_time = 10000;
+  servers.zone.push(test_support::wire(cast, script.packetver));
+  ASSERT_TRUE(
+      client.wait_for_screen([&](const Capture& c) { return cast_pixels(c) > cast_before + 20; },
+                             "the cast bar over the player"));
 
   // The zone's keepalive, the time request, comes on its own.
   EXPECT_TRUE(servers.zone.wait_for("PacketCzRequestTime", 15s));

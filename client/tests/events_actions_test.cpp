@@ -42,13 +42,6 @@ constexpr std::uint8_t kBow = 11;
 
 std::uint16_t job(JobName name) { return static_cast<std::uint16_t>(name.value()); }
 
-Entity unit_at(std::uint32_t id, EntityType type, std::uint16_t class_id, std::uint16_t x,
-               std::uint16_t y) {
-  auto unit = Entity::new_(id, type, class_id, 0, 0, 0, 0, 0, 0, 0, 0, x, y, 0, 150);
-  unit.just_spawned = false;
-  return unit;
-}
-
 // A windowless client: the player (a Knight) at (10, 10), a monster at
 // (12, 10) and another player at (10, 14), a ground skill unit at (5, 6);
 // a 32 × 32 flat map at height -4 when asked for; the random generator at
@@ -56,9 +49,9 @@ Entity unit_at(std::uint32_t id, EntityType type, std::uint16_t class_id, std::u
 struct ActionApp {
   explicit ActionApp(bool with_map = true) {
     auto& units = state().world.entities;
-    units.insert(unit_at(kPlayer, EntityType::Player, job(JobName::Knight), 10, 10));
-    units.insert(unit_at(kMonster, EntityType::Monster, 1002, 12, 10));
-    units.insert(unit_at(kOther, EntityType::Player, job(JobName::Hunter), 10, 14));
+    units.insert(testing::standing_unit(kPlayer, EntityType::Player, job(JobName::Knight), 10, 10));
+    units.insert(testing::standing_unit(kMonster, EntityType::Monster, 1002, 12, 10));
+    units.insert(testing::standing_unit(kOther, EntityType::Player, job(JobName::Hunter), 10, 14));
     units.set_player_id(kPlayer);
     state().world.skill_units[kTrap] = TrapUnit{5, 6, 141, {55.0F, 1.0F, 65.0F}};
     if (with_map) {
@@ -400,8 +393,10 @@ TEST(UnitActions, OnlyTheLocalPlayerStandingForgetsItsHeadShakes) {
 TEST(UnitActions, AStandingStarGladiatorPlayerPullsTheCameraIn) {
   auto app = testing::windowed_app();
   auto& units = app->game.game_state.world.entities;
-  units.insert(unit_at(kPlayer, EntityType::Player, job(JobName::StarGladiator), 3, 3));
-  units.insert(unit_at(kOther, EntityType::Player, job(JobName::StarGladiator), 4, 4));
+  units.insert(
+      testing::standing_unit(kPlayer, EntityType::Player, job(JobName::StarGladiator), 3, 3));
+  units.insert(
+      testing::standing_unit(kOther, EntityType::Player, job(JobName::StarGladiator), 4, 4));
   units.set_player_id(kPlayer);
   auto& camera = app->view.renderer->camera();
   EventLoop loop;

@@ -132,6 +132,24 @@ TEST(PendingSkills, AGroundSkillOnCooldownKeepsThePlayerStandingUntilItEnds) {
   EXPECT_FALSE(actions.pending_ground_skill);
 }
 
+TEST(PendingSkills, AnItemGrantedGroundSkillWaitsForTheGrantsRange) {
+  // The player at (2, 2) walks; the cell (8, 2) is 6 cells away: within
+  // the grant's range 9, so the walk stops and the skill goes out.
+  ClickWorld world;
+  world.state().character.item_skills.insert(
+      SkillEnum::WzMeteor, game::skill::pack_item_skill_grant({3, 20, 9, SkillTargetType::Ground}));
+  auto& actions = world.state().actions;
+  actions.pending_ground_skill = static_cast<std::uint16_t>(SkillEnum(SkillEnum::WzMeteor).id());
+  actions.pending_ground_skill_level = 3;
+  actions.pending_ground_cell = {8, 2};
+  world.player().movement.moving = true;
+  world.player().movement.path.resize(2);
+  world.app->continue_pending_skills();
+  EXPECT_FALSE(world.player().movement.moving);
+  EXPECT_EQ(world.sent(), std::vector<Bytes>{sender::build_use_skill_to_ground_packet(
+                              SkillEnum::WzMeteor, 3, 8, 2, world.version())});
+}
+
 TEST(PendingSkills, AUnitSkillIsCastAtOnceByAPlayerStandingStillOutOfRange) {
   ClickWorld world;
   world.learn(SkillEnum::MgColdbolt, SkillTargetType::Target, 1);

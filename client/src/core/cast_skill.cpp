@@ -29,6 +29,10 @@ std::optional<std::pair<std::uint8_t, std::uint16_t>> GameState::resolve_cast_sk
   if (companions.homunculus) {
     if (auto found = find_skill(companions.homunculus->skills, skill, false)) return found;
   }
+  if (const auto grant = character.item_skills.get(skill)) {
+    const auto granted = game::skill::unpack_item_skill_grant(*grant);
+    return std::pair{static_cast<std::uint8_t>(granted.target_type.index()), granted.range};
+  }
   return std::nullopt;
 }
 

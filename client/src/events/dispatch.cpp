@@ -3,6 +3,7 @@
 #include "events/actions.hpp"
 #include "events/auras.hpp"
 #include "events/awaiting.hpp"
+#include "events/casting.hpp"
 #include "events/chat.hpp"
 #include "events/floor_items.hpp"
 #include "events/inventory.hpp"
@@ -10,6 +11,7 @@
 #include "events/mail.hpp"
 #include "events/monster_info.hpp"
 #include "events/movement.hpp"
+#include "events/skills.hpp"
 #include "events/status.hpp"
 #include "events/storage.hpp"
 #include "events/system_messages.hpp"
@@ -38,24 +40,10 @@ auto& dispatch_log() {
 
 // One line per topic module.
 constexpr ArmTable kTable = make_table({
-    login::kArms,
-    zone::kArms,
-    units::kArms,
-    movement::kArms,
-    actions::kArms,
-    chat::kArms,
-    monster_info::kArms,
-    system_messages::kArms,
-    inventory::kArms,
-    storage::kArms,
-    trade::kArms,
-    mail::kArms,
-    floor_items::kArms,
-    unit_state::kArms,
-    auras::kArms,
-    status::kArms,
-    unit_notices::kArms,
-    awaiting::kArms,
+    login::kArms,  zone::kArms,         units::kArms,           movement::kArms,   actions::kArms,
+    chat::kArms,   monster_info::kArms, system_messages::kArms, inventory::kArms,  storage::kArms,
+    trade::kArms,  mail::kArms,         floor_items::kArms,     unit_state::kArms, auras::kArms,
+    status::kArms, unit_notices::kArms, casting::kArms,         skills::kArms,     awaiting::kArms,
 });
 
 }  // namespace

@@ -227,12 +227,7 @@ void App::handle_unit_vanished(std::uint32_t id, std::uint8_t vanish_type) {
   auto& entities = state.world.entities;
   if (state.actions.attack_target == id) state.actions.attack_target.reset();
 
-  const std::uint32_t caster = id != 0 ? id : entities.player_id().value_or(0);
-  if (const auto mark = state.world.cast_marks.find(caster); mark != state.world.cast_marks.end()) {
-    const auto target = mark->second.target;
-    state.world.cast_marks.erase(mark);
-    if (target) assets.effect_holder.despawn_effect_on_entity(EffectId::Lockon, *target);
-  }
+  remove_cast_mark(id);
   auto& companions = state.companions;
   if (companions.pet == id) companions.pet.reset();
   if (companions.homunculus && vanish_type == 1 && companions.homunculus->id == id) {

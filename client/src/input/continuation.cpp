@@ -67,7 +67,7 @@ void stop_walk(game::Entity* unit) {
 
 // The range of a skill waiting for a ground cell or a skill unit: the
 // learned skill's, else a mercenary's or the homunculus's skill of that
-// kind, else 1.
+// kind, else the range an item grants it with, else 1.
 std::int32_t waiting_skill_range(GameState& state, SkillEnum skill) {
   if (const auto* learned = state.skills.get_skill_mut(skill)) return learned->range;
   const auto in = [&](const std::vector<game::skill::SkillData>& skills) {
@@ -79,6 +79,9 @@ std::int32_t waiting_skill_range(GameState& state, SkillEnum skill) {
   }
   if (const auto& homunculus = state.companions.homunculus) {
     if (const auto it = in(homunculus->skills); it != homunculus->skills.end()) return it->range;
+  }
+  if (const auto grant = state.character.item_skills.get(skill)) {
+    return game::skill::unpack_item_skill_grant(*grant).range;
   }
   return 1;
 }

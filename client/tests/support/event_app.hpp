@@ -69,6 +69,14 @@ class EventApp {
   std::optional<common::Sender<GameEvent>> events_;
 };
 
+// A unit standing on (x, y) that has already appeared (no spawn fade).
+inline game::Entity standing_unit(std::uint32_t id, game::EntityType type, std::uint16_t class_id,
+                                  std::uint16_t x, std::uint16_t y) {
+  auto unit = game::Entity::new_(id, type, class_id, 0, 0, 0, 0, 0, 0, 0, 0, x, y, 0, 150);
+  unit.just_spawned = false;
+  return unit;
+}
+
 // Gives the App a 2 × 2 cell map of 10 world units a cell whose cell (0, 0)
 // has the corner heights 1, 2, 3, 4, so that units on it have world points.
 inline void give_small_map(App& app) {

@@ -97,6 +97,20 @@ SkillData* SkillList::get_skill_mut(SkillEnum skill) {
   return found == skills_.end() ? nullptr : &*found;
 }
 
+std::uint64_t pack_item_skill_grant(const ItemSkillGrant& grant) {
+  return static_cast<std::uint64_t>(grant.level) | static_cast<std::uint64_t>(grant.sp) << 16U |
+         static_cast<std::uint64_t>(grant.range) << 32U |
+         static_cast<std::uint64_t>(grant.target_type.index() & 0xFFU) << 48U;
+}
+
+ItemSkillGrant unpack_item_skill_grant(std::uint64_t grant) {
+  const auto field = [grant](unsigned shift) {
+    return static_cast<std::uint16_t>((grant >> shift) & 0xFFFFU);
+  };
+  const auto target = SkillTargetType::from_index((grant >> 48U) & 0xFFU);
+  return ItemSkillGrant{field(0), field(16), field(32), target.value_or(SkillTargetType::Target)};
+}
+
 void ItemSkills::insert(SkillEnum skill, std::uint64_t grant) { grants_[skill.id()] = grant; }
 
 std::optional<std::uint64_t> ItemSkills::get(SkillEnum skill) const {

@@ -96,6 +96,26 @@ TEST(Skill, ItemSkillsAndTeleport) {
   EXPECT_FALSE(sk::teleport_lvl1_destination(skill("AL_HEAL"), Names{"Random"}));
 }
 
+TEST(Skill, ItemSkillGrantPacking) {
+  using kelvanor::models::enums::SkillTargetType;
+  // Worked out by hand: level 3, SP 0x0102, range 9, Ground (place 2).
+  const sk::ItemSkillGrant ground{3, 0x0102, 9, SkillTargetType::Ground};
+  EXPECT_EQ(sk::pack_item_skill_grant(ground), 0x0002'0009'0102'0003ULL);
+  const sk::ItemSkillGrant grants[] = {
+      ground,
+      {0xFFFF, 0xFFFF, 0xFFFF, SkillTargetType::Trap},
+      {1, 0, 0, SkillTargetType::Passive},
+  };
+  for (const auto& grant : grants) {
+    EXPECT_EQ(sk::unpack_item_skill_grant(sk::pack_item_skill_grant(grant)), grant);
+  }
+  // The level stays in the low 16 bits, as the hotkey and overlay readers
+  // expect; a place past the enumeration reads as a Target skill.
+  EXPECT_EQ(sk::pack_item_skill_grant(ground) & 0xFFFFU, 3U);
+  EXPECT_EQ(sk::unpack_item_skill_grant(0x0009'0000'0000'0004ULL),
+            (sk::ItemSkillGrant{4, 0, 0, SkillTargetType::Target}));
+}
+
 TEST(Cooldown, GlobalDelayAndSkillEnds) {
   CooldownTracker tracker;
   const auto bash = skill("SM_BASH");

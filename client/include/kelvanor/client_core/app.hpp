@@ -775,11 +775,26 @@ struct App {
       std::uint32_t target) const;
   // Whether the skill cools down at the time elapsed since the start.
   [[nodiscard]] bool skill_on_cooldown(models::enums::SkillEnum skill) const;
-  // Starts using a skill: aims it (a unit, a cell or a trap) or, for a
-  // skill used on oneself, sends the use request unless `check_cooldown`
-  // finds it cooling down. While the player hides only the skills usable
-  // from hiding go on.
+
+  // --- skills: using them, the auto-counter stance and the hotkeys
+  // (client/src/events/skill_use.cpp, skills.cpp) ---
+
+  // The one entry for using a skill: enters the targeting its target type
+  // asks for, or sends the use request at once for a skill used on oneself
+  // (unless `check_cooldown` is set and it cools down). While hidden only
+  // the skills usable from hiding go on; the cart change opens the cart
+  // selection instead of sending anything.
   void request_use_skill(models::enums::SkillEnum skill, std::uint16_t level, bool check_cooldown);
+  // Removes the cast mark of `caster` (0: the local player) and the lock-on
+  // effect on the unit it aimed at.
+  void remove_cast_mark(std::uint32_t caster);
+  // Puts the unit into the auto-counter stance; the local player also
+  // turns to its target and tells the server.
+  void start_autocounter_channel(std::uint32_t unit);
+  // Moves the hotkey slots holding the skill to its new level and tells the
+  // server of each changed slot, in slot order.
+  void sync_hotkey_skill_level(models::enums::SkillEnum skill, std::uint16_t old_level,
+                               std::uint16_t new_level);
   // --- timed hits: the effects of one landed hit, and the updates' own
   // step trace ---
 

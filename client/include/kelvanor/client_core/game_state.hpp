@@ -234,6 +234,9 @@ struct PlayerActions {
   std::uint16_t pending_unit_skill = kNoSkill;
   std::uint16_t pending_unit_skill_level = 0;
   std::uint8_t pending_unit_skill_flag = 0;
+  // The production skill whose item list the server sends next (arrow
+  // making or potion creation), kNoSkill for none.
+  std::uint16_t production_skill = kNoSkill;
   std::optional<std::uint16_t> pending_ground_skill;
   std::uint16_t pending_ground_skill_level = 0;
   std::pair<std::uint16_t, std::uint16_t> pending_ground_cell{};
@@ -536,7 +539,7 @@ struct GameState {
   // The targeting kind (the place of the skill's target type in its
   // enumeration, 0 to 6) and the range of a skill the player can cast: one
   // the character has learned, else one of the mercenary's, else one of the
-  // homunculus's; none otherwise.
+  // homunculus's, else one an item grants; none otherwise.
   [[nodiscard]] std::optional<std::pair<std::uint8_t, std::uint16_t>> resolve_cast_skill(
       models::enums::SkillEnum skill) const;
   // The local player's pushcart from its option bits (exactly one cart bit

@@ -3,9 +3,9 @@
 // the selected use level, the icon path and the automatic answer to a
 // level-1 Teleport's destination list.
 //
-// Owns: `SkillData`, `SkillList`, `ItemSkills`, `skill_icon_path`,
-// `teleport_lvl1_destination`. Threads: main thread.
-// Failure: none; a skill the list does not hold changes nothing.
+// Owns: `SkillData`, `SkillList`, `ItemSkillGrant` and its packing, `ItemSkills`,
+// `skill_icon_path`, `teleport_lvl1_destination`. Threads: main thread. Failure: none; a skill the
+// list does not hold changes nothing.
 #pragma once
 
 #include <kelvanor/models/enums/skill.hpp>
@@ -66,8 +66,26 @@ class SkillList {
   std::vector<SkillData> skills_;
 };
 
-// Skills granted by equipment: the grant value (the level in its low 16
-// bits) by the skill's numeric id.
+// One grant of a skill by an item: the level, the SP cost, the attack range
+// and the target type.
+struct ItemSkillGrant {
+  std::uint16_t level = 0;
+  std::uint16_t sp = 0;
+  std::uint16_t range = 0;
+  SkillTargetType target_type{SkillTargetType::Target};
+
+  friend bool operator==(const ItemSkillGrant&, const ItemSkillGrant&) = default;
+};
+
+// The grant value `ItemSkills` keeps: the level in bits 0-15, the SP cost in
+// 16-31, the range in 32-47 and the target type's place in its enumeration
+// in 48-55.
+[[nodiscard]] std::uint64_t pack_item_skill_grant(const ItemSkillGrant& grant);
+// The reverse; a target type place past the enumeration reads as Target.
+[[nodiscard]] ItemSkillGrant unpack_item_skill_grant(std::uint64_t grant);
+
+// Skills granted by equipment: the grant value (`pack_item_skill_grant`,
+// the level in its low 16 bits) by the skill's numeric id.
 class ItemSkills {
  public:
   void insert(SkillEnum skill, std::uint64_t grant);
