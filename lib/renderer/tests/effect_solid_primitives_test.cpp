@@ -668,13 +668,7 @@ class EffectSolidFrameTest : public ::testing::Test {
   void SetUp() override {
     ASSERT_TRUE(renderer);
     ASSERT_TRUE(archive.ok());
-    ASSERT_TRUE(renderer->load_map(testing::parse_test_gnd(testing::plain_test_ground()),
-                                   testing::parse_test_rsw(testing::lit_world()), *archive, {}));
-    auto& camera = renderer->camera();
-    camera.target = camera.goal_target = {20.0F, 0.0F, 20.0F};
-    camera.distance = camera.goal_distance = 150.0F;
-    camera.pitch = camera.goal_pitch = radians(80.0F);
-    camera.yaw = camera.goal_yaw = 0.0F;
+    ASSERT_TRUE(testing::load_plain_ground_looking_down(*renderer, *archive));
   }
 
   std::vector<std::uint8_t> draw(const EffectDrawList* effects) {

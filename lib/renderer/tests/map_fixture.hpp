@@ -5,6 +5,7 @@
 
 #include <kelvanor/formats/gnd.hpp>
 #include <kelvanor/formats/rsw.hpp>
+#include <kelvanor/renderer/renderer.hpp>
 #include <kelvanor/test_support/map_writers.hpp>
 
 #include <gtest/gtest.h>
@@ -55,6 +56,22 @@ inline test_support::map_files::RswLayout lit_world(std::array<float, 3> ambient
   l.opacity = 1;
   l.ground = std::array<std::int32_t, 4>{0, 0, 0, 0};
   return l;
+}
+
+// Loads the plain ground under a lit world and points the camera down at
+// its middle, (20, 0, 20), from 150 units away; false when the map does
+// not load.
+inline bool load_plain_ground_looking_down(Renderer& renderer, const formats::GrfArchive& archive) {
+  if (!renderer.load_map(parse_test_gnd(plain_test_ground()), parse_test_rsw(lit_world()), archive,
+                         {})) {
+    return false;
+  }
+  auto& camera = renderer.camera();
+  camera.target = camera.goal_target = {20.0F, 0.0F, 20.0F};
+  camera.distance = camera.goal_distance = 150.0F;
+  camera.pitch = camera.goal_pitch = radians(80.0F);
+  camera.yaw = camera.goal_yaw = 0.0F;
+  return true;
 }
 
 }  // namespace kelvanor::renderer::testing

@@ -107,14 +107,29 @@ std::optional<DrawRecord> anchored_record(const Projection& p,
   return record;
 }
 
-// Triangles (0, k, k + 1) for k = 1 to n.
-void fill_fan_indices(DrawRecord& record, std::uint32_t n) {
-  record.indices.reserve(std::size_t{3} * n);
-  for (std::uint32_t k = 1; k <= n; ++k) record.indices.insert(record.indices.end(), {0, k, k + 1});
-}
-
 float turn_fraction(std::uint32_t j, std::uint32_t n) {
   return static_cast<float>(j) / static_cast<float>(n);
+}
+
+// A centre vertex and n + 1 rim vertices at radius `r` (the last repeats
+// the first), the rim turned by `rotation`, all at `depth`; triangles
+// (0, k, k + 1) for k = 1 to n. `rim_uv(j, a)` gives rim vertex j's uv at
+// the unturned angle a.
+template <typename RimUv>
+void fill_fan(DrawRecord& record, const Projected& at, float r, float rotation, float depth,
+              std::uint32_t n, effects::Float2 centre_uv, const effects::Float4& color,
+              const RimUv& rim_uv) {
+  record.vertices.reserve(std::size_t{n} + 2);
+  record.vertices.push_back(screen_vertex(at.x, at.y, depth, centre_uv[0], centre_uv[1], color));
+  for (std::uint32_t j = 0; j <= n; ++j) {
+    const float a = turn_fraction(j, n) * kSolidTwoPi;
+    const auto uv = rim_uv(j, a);
+    record.vertices.push_back(screen_vertex(at.x + r * std::cos(a + rotation),
+                                            at.y + r * std::sin(a + rotation), depth, uv[0], uv[1],
+                                            color));
+  }
+  record.indices.reserve(std::size_t{3} * n);
+  for (std::uint32_t k = 1; k <= n; ++k) record.indices.insert(record.indices.end(), {0, k, k + 1});
 }
 
 std::optional<DrawRecord> disc_record(const Projection& p, const effects::BillboardDisc& draw,
@@ -127,15 +142,10 @@ std::optional<DrawRecord> disc_record(const Projection& p, const effects::Billbo
   const float r = draw.radius * at->scale * 0.5F;
   const std::uint32_t n = std::max(draw.segments, kMinSegments);
   const float depth = nearer_depth(p, *at);
-  record.vertices.reserve(std::size_t{n} + 2);
-  record.vertices.push_back(screen_vertex(at->x, at->y, depth, 0.5F, 0.5F, draw.color));
-  for (std::uint32_t j = 0; j <= n; ++j) {
-    const float a = turn_fraction(j, n) * kSolidTwoPi;
-    record.vertices.push_back(screen_vertex(
-        at->x + r * std::cos(a + draw.rotation), at->y + r * std::sin(a + draw.rotation), depth,
-        0.5F + 0.5F * std::cos(a), 0.5F + 0.5F * std::sin(a), draw.color));
-  }
-  fill_fan_indices(record, n);
+  fill_fan(record, *at, r, draw.rotation, depth, n, {0.5F, 0.5F}, draw.color,
+           [](std::uint32_t, float angle) {
+             return effects::Float2{0.5F + 0.5F * std::cos(angle), 0.5F + 0.5F * std::sin(angle)};
+           });
   record.view_z = at->view_z;
   return record;
 }
@@ -148,14 +158,9 @@ std::optional<DrawRecord> fan_record(const Projection& p, const effects::Billboa
   auto record = start_record(draw, order, white, lookup);
   const float r = draw.radius * at->scale;
   const std::uint32_t n = std::max(draw.segments, kMinSegments);
-  record.vertices.reserve(std::size_t{n} + 2);
-  record.vertices.push_back(screen_vertex(at->x, at->y, 0.0F, 0.5F, 1.0F, draw.color));
-  for (std::uint32_t j = 0; j <= n; ++j) {
-    const float a = turn_fraction(j, n) * kSolidTwoPi;
-    record.vertices.push_back(screen_vertex(at->x + r * std::cos(a), at->y + r * std::sin(a), 0.0F,
-                                            turn_fraction(j, n) * draw.u_repeat, 0.0F, draw.color));
-  }
-  fill_fan_indices(record, n);
+  fill_fan(record, *at, r, 0.0F, 0.0F, n, {0.5F, 1.0F}, draw.color, [&](std::uint32_t j, float) {
+    return effects::Float2{turn_fraction(j, n) * draw.u_repeat, 0.0F};
+  });
   record.view_z = at->view_z;
   return record;
 }
