@@ -1,6 +1,7 @@
 #include <kelvanor/renderer/camera.hpp>
 #include <kelvanor/renderer/effect/scene.hpp>
 
+#include <iterator>
 #include <variant>
 
 namespace kelvanor::renderer::effect::scene {
@@ -37,6 +38,18 @@ EffectFrame compose_effect_frame(const EffectFrameInputs& inputs) {
   const auto emitter_draws =
       collect_sprite_effect_draws(emitters, inputs.sprite_cache, inputs.camera, width, height);
   frame.sprite_batches = build_emitter_batches(emitter_draws);
+
+  // Effect-animation files after them, borrowing the snapshots' names.
+  const auto strs = inputs.holder.collect_str_emitters(position_of);
+  std::vector<StrEmitterInput> str_inputs;
+  str_inputs.reserve(strs.size());
+  for (const auto& str : strs)
+    str_inputs.push_back({str.name, str.position, str.elapsed, str.loop});
+  auto str_batches = build_str_effect_batches(str_inputs, inputs.str_cache, inputs.camera, width,
+                                              height, inputs.str_size_factor);
+  frame.sprite_batches.insert(frame.sprite_batches.end(),
+                              std::make_move_iterator(str_batches.begin()),
+                              std::make_move_iterator(str_batches.end()));
 
   // Every procedural effect in holder order; each picks the list of each
   // of its draws.

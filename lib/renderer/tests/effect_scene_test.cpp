@@ -144,6 +144,32 @@ TEST(EffectFrameComposition, SpriteEffectsBecomeBatchesAndDrawNothingInTheList) 
   EXPECT_TRUE(frame.particle_records.empty());
 }
 
+TEST(EffectFrameComposition, StrSnapshotsOfStrEffectsAndCodeOverlaysInHolderOrder) {
+  SceneFixture f;
+  f.source->entries[EffectId::NpcEarthquake] = effects::table::entry::Str{"quake", 10000, true};
+  effects::EffectQueue queue;
+  queue.spawn_on(EffectId::NpcEarthquake, 7);  // a unit at (10, 0, 10)
+  queue.spawn_at(EffectId::Hit1, {1, 2, 3});
+  queue.spawn_on(EffectId::NpcEarthquake, 8);  // never known
+  queue.spawn_at(EffectId::Hit1, {4, 5, 6});   // asks for no overlay
+  const effect::EffectHolder::PositionLookup units =
+      [](std::uint32_t id) -> std::optional<std::array<float, 3>> {
+    if (id == 7) return std::array<float, 3>{10, 0, 10};
+    return std::nullopt;
+  };
+  f.holder.drain_queue(queue, units);
+  f.source->states(EffectId::Hit1).at(0)->str_overlay = "aura";
+
+  const auto snapshots = f.holder.collect_str_emitters(units);
+  ASSERT_EQ(snapshots.size(), 2U);
+  EXPECT_EQ(snapshots[0].name, "quake");
+  EXPECT_EQ(snapshots[0].position, (std::array<float, 3>{10, 0, 10}));
+  EXPECT_TRUE(snapshots[0].loop);
+  EXPECT_EQ(snapshots[1].name, "aura");
+  EXPECT_EQ(snapshots[1].position, (std::array<float, 3>{1, 2, 3}));
+  EXPECT_FALSE(snapshots[1].loop);
+}
+
 TEST(EffectFrameComposition, EffectsSeeTheLimitedEyeTheTrueTargetAndUpAsMinusY) {
   SceneFixture f;
   f.camera.target = {5, 0, 7};

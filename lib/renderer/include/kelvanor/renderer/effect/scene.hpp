@@ -2,7 +2,7 @@
 // sprite batches of sprite-file effects, the effect draw list with the
 // client's own draws after every effect's, and the sprite-particle records.
 //
-// Effect-animation (STR) files are not drawn yet: they add no batch.
+// The effect-animation (STR) batches follow the sprite effects' batches.
 //
 // Threads: main thread only. Failure: nothing here fails.
 #pragma once
@@ -58,10 +58,11 @@ struct EffectFrame {
 [[nodiscard]] effects::EffectView effect_view(const Camera& camera,
                                               std::array<float, 2> screen_size, float time);
 
-// The sprite effects' batches (sprite-file effects, then bursts), the
-// procedural effects' draws in holder order and the sprite-particle records
-// of the finished front list. The extra draws land in the front list after
-// every effect's draws, in their order, and never behind.
+// The sprite effects' batches (sprite-file effects, then bursts, then
+// effect-animation files), the procedural effects' draws in holder order
+// and the sprite-particle records of the finished front list. The extra
+// draws land in the front list after every effect's draws, in their order,
+// and never behind.
 [[nodiscard]] EffectFrame compose_effect_frame(const EffectFrameInputs& inputs);
 
 }  // namespace kelvanor::renderer::effect::scene
