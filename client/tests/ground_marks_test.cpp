@@ -2,6 +2,8 @@
 // and texture coordinates worked out by hand.
 #include <kelvanor/client_core/app.hpp>
 #include <kelvanor/client_core/scene.hpp>
+#include <kelvanor/effects/effect_queue.hpp>
+#include <kelvanor/test_support/fake_effects.hpp>
 
 #include <gtest/gtest.h>
 
@@ -9,6 +11,8 @@
 #include <set>
 #include <string>
 #include <utility>
+
+#include "scene_fixture.hpp"
 
 namespace kelvanor::client_core {
 namespace {
@@ -250,6 +254,40 @@ TEST(GroundMarks, WithoutAMapOnlyArrowsAreDrawn) {
   // Arrows, then graffiti, then cast marks.
   EXPECT_EQ(kinds(), "aqq");
   EXPECT_EQ(std::get<WorldQuadOwned>(app->extra_primitives()[2]).texture, "magic_target.tga");
+}
+
+TEST(GroundMarks, EffectFrameHoldsTheEffectDrawsThenTheGroundMarks) {
+  auto app = testing::windowed_app(160, 120);
+  ASSERT_TRUE(app->view.renderer);
+  auto source = std::make_shared<test_support::FakeEffectSource>();
+  source->add_code_kind(models::enums::EffectId::Hit1);
+  app->assets.effect_holder = renderer::effect::EffectHolder(source, renderer::effect::BurstRng(1));
+  effects::EffectQueue queue;
+  queue.spawn_at(models::enums::EffectId::Hit1, {0, 0, 0});
+  app->assets.effect_holder.drain_queue(
+      queue, [](std::uint32_t) -> std::optional<std::array<float, 3>> { return std::nullopt; });
+  effects::Sphere sphere;
+  sphere.radius = 3.0F;
+  source->states(models::enums::EffectId::Hit1).at(0)->front_draws = {sphere};
+
+  auto& state = app->game.game_state;
+  state.world.arrows.push_back(arrow(1.0F, 0.0F, 0.5F));
+  state.world.graffiti[5] = Graffiti{"x", 1, 1, 0.0F};
+  state.world.cast_marks[6] = area_mark(3, 3, 1, 0.0F);
+  state.session.walk_grid = flat_grid();
+  state.session.coordinates = coords();
+  state.session.map_loaded = true;
+
+  ComposedFrame frame;
+  app->compose_effects(frame);
+  ASSERT_TRUE(frame.effects);
+  const auto& front = frame.effects->draw_list.front;
+  ASSERT_EQ(front.size(), 4U);
+  EXPECT_EQ(front[0], EffectPrimitiveDraw{sphere});
+  EXPECT_TRUE(std::holds_alternative<SpriteParticle>(front[1]));
+  EXPECT_TRUE(std::holds_alternative<WorldQuadOwned>(front[2]));
+  EXPECT_EQ(std::get<WorldQuadOwned>(front[3]).texture, "magic_target.tga");
+  EXPECT_TRUE(frame.effects->draw_list.behind.empty());
 }
 
 }  // namespace

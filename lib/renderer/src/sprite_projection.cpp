@@ -130,19 +130,23 @@ std::optional<BillboardProjection> project_effect_billboard(Vec3 p, const Camera
   return BillboardProjector(camera, width, height).project(p);
 }
 
-std::optional<AnchoredBillboardProjection> project_billboard_depth_anchored(
-    const Camera& camera, Vec3 point, Vec3 depth_anchor, float width, float height) {
-  const BillboardProjector projector(camera, width, height);
-  const auto p = projector.screen(point);
+std::optional<AnchoredBillboardProjection> BillboardProjector::depth_anchored(
+    Vec3 point, Vec3 depth_anchor) const {
+  const auto p = screen(point);
   if (!p) return std::nullopt;
-  const auto a = projector.screen(depth_anchor);
+  const auto a = screen(depth_anchor);
   if (!a) return std::nullopt;
   AnchoredBillboardProjection out;
   out.screen = {p->x, p->y};
-  out.depth = a->ndc_depth - 4.0F * camera.near / (a->clip_w * a->clip_w);
-  out.scale = projector.pixels_per_unit(-projector.view_z(point));
-  out.view_z = projector.view_z(depth_anchor);
+  out.depth = a->ndc_depth - 4.0F * near_ / (a->clip_w * a->clip_w);
+  out.scale = pixels_per_unit(-view_z(point));
+  out.view_z = view_z(depth_anchor);
   return out;
+}
+
+std::optional<AnchoredBillboardProjection> project_billboard_depth_anchored(
+    const Camera& camera, Vec3 point, Vec3 depth_anchor, float width, float height) {
+  return BillboardProjector(camera, width, height).depth_anchored(point, depth_anchor);
 }
 
 std::optional<ScreenProjection> project_world_screen(Vec3 p, const formats::MapCoordinates& coords,

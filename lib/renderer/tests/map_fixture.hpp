@@ -5,6 +5,7 @@
 
 #include <kelvanor/formats/gnd.hpp>
 #include <kelvanor/formats/rsw.hpp>
+#include <kelvanor/renderer/renderer.hpp>
 #include <kelvanor/test_support/map_writers.hpp>
 
 #include <gtest/gtest.h>

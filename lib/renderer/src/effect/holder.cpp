@@ -628,6 +628,27 @@ std::size_t EffectHolder::custom_count() const {
                     [](const auto& h) { return std::holds_alternative<CodePayload>(h.payload); }));
 }
 
+std::vector<StrSnapshot> EffectHolder::collect_str_emitters(
+    const PositionLookup& position_of) const {
+  std::vector<StrSnapshot> out;
+  for (const auto& held : effects_) {
+    std::optional<std::string> name;
+    bool loop = false;
+    if (const auto* str = std::get_if<StrPayload>(&held.payload)) {
+      name = str->name;
+      loop = str->looping;
+    } else if (const auto* code = std::get_if<CodePayload>(&held.payload);
+               code != nullptr && code->effect) {
+      name = code->effect->str_overlay();
+    }
+    if (!name) continue;
+    const auto anchor = resolve_position(held.attach, position_of);
+    if (!anchor) continue;
+    out.push_back({std::move(*name), *anchor, held.elapsed, loop});
+  }
+  return out;
+}
+
 std::vector<SprBurstSnapshot> EffectHolder::collect_spr_burst_emitters(
     const PositionLookup& position_of) const {
   std::vector<SprBurstSnapshot> out;

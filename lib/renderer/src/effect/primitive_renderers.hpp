@@ -193,7 +193,9 @@ class WorldQuadRenderer final : public PipelineSetRenderer {
 };
 
 // The records of the list's camera-facing shapes (billboards, discs, fans
-// and rings), kind 10, in screen pixels with a depth; none yet.
+// and rings), kind 10, in screen pixels with a depth, in list order; a
+// shape whose point is behind the camera and a ring of no outer radius
+// have none.
 [[nodiscard]] std::vector<DrawRecord> prepare_billboard_records(const effects::EffectDrawList& list,
                                                                 const Camera& camera, float width,
                                                                 float height,

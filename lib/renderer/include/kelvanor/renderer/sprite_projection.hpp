@@ -70,6 +70,10 @@ class BillboardProjector {
   [[nodiscard]] std::optional<ScreenPointWithDepth> screen(Vec3 point) const {
     return project_to_screen(view_projection_, point, width_, height_);
   }
+  // `point` on screen at the depth of `depth_anchor`; none when either is
+  // behind the camera.
+  [[nodiscard]] std::optional<AnchoredBillboardProjection> depth_anchored(Vec3 point,
+                                                                          Vec3 depth_anchor) const;
   // The point's view-space z: negative in front of the camera.
   [[nodiscard]] float view_z(Vec3 point) const;
   // Screen pixels per world unit at a view-space depth; 1 on or behind the

@@ -33,8 +33,12 @@ struct FakeEffectState {
   std::optional<std::pair<std::array<float, 3>, std::array<float, 3>>> link;
   std::shared_ptr<const effects::GroundSampler> sampler;
   effects::EffectEndpoints endpoints;
+  std::optional<effects::EffectView> last_view;
 
   // Answered by the effect.
+  // Pushed to the front and to the behind list at each `collect_draws`.
+  std::vector<effects::EffectPrimitiveDraw> front_draws;
+  std::vector<effects::EffectPrimitiveDraw> behind_draws;
   bool finished = false;
   std::optional<std::string> str_overlay;
   std::optional<std::array<std::uint8_t, 3>> tint;
@@ -62,7 +66,12 @@ class FakeEffect : public effects::Effect {
     state_->last_context = context;
     return state_->finished;
   }
-  void collect_draws(effects::EffectDrawList&, const effects::EffectView&) const override {}
+  void collect_draws(effects::EffectDrawList& list,
+                     const effects::EffectView& view) const override {
+    state_->last_view = view;
+    for (const auto& draw : state_->front_draws) list.push(draw);
+    for (const auto& draw : state_->behind_draws) list.push_behind(draw);
+  }
   void set_ground_sampler(std::shared_ptr<const effects::GroundSampler> sampler) override {
     state_->sampler = std::move(sampler);
   }

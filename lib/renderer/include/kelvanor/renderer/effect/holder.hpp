@@ -219,6 +219,14 @@ struct SprSnapshot {
   std::uint8_t on_top = 0;
 };
 
+// An effect-animation (STR) file as one frame sees it.
+struct StrSnapshot {
+  std::string name;
+  std::array<float, 3> position{0.0F, 0.0F, 0.0F};
+  float elapsed = 0.0F;  // seconds
+  bool loop = false;
+};
+
 // A procedural effect object.
 struct CodePayload {
   std::unique_ptr<effects::Effect> effect;
@@ -342,6 +350,11 @@ class EffectHolder {
   // One snapshot per sprite effect, in holder order; one on a unit that is
   // not known this frame is left out.
   [[nodiscard]] std::vector<SprSnapshot> collect_spr_emitters(
+      const PositionLookup& position_of) const;
+  // One snapshot per effect-animation effect and per procedural effect
+  // that asks for an STR overlay (never looping), in holder order; one on
+  // a unit that is not known this frame is left out.
+  [[nodiscard]] std::vector<StrSnapshot> collect_str_emitters(
       const PositionLookup& position_of) const;
   // The held effects in spawn order.
   [[nodiscard]] const std::vector<HeldEffect>& effects() const { return effects_; }

@@ -2,9 +2,7 @@
 // sprite batches of sprite-file effects, the effect draw list with the
 // client's own draws after every effect's, and the sprite-particle records.
 //
-// This form has no sprite-file, STR or procedural effects to draw yet: it
-// returns no batches and no records, and the draw list holds the client's
-// draws alone, in the front list.
+// The effect-animation (STR) batches follow the sprite effects' batches.
 //
 // Threads: main thread only. Failure: nothing here fails.
 #pragma once
@@ -54,8 +52,17 @@ struct EffectFrame {
   std::vector<DrawRecord> particle_records;
 };
 
-// The extra draws land in the front list after every effect's draws, in
-// their order, and never behind.
+// What every procedural effect sees when asked for its draws: the camera's
+// eye (with its height limit), its target, the world's up (0, -1, 0), the
+// screen size and the time.
+[[nodiscard]] effects::EffectView effect_view(const Camera& camera,
+                                              std::array<float, 2> screen_size, float time);
+
+// The sprite effects' batches (sprite-file effects, then bursts, then
+// effect-animation files), the procedural effects' draws in holder order
+// and the sprite-particle records of the finished front list. The extra
+// draws land in the front list after every effect's draws, in their order,
+// and never behind.
 [[nodiscard]] EffectFrame compose_effect_frame(const EffectFrameInputs& inputs);
 
 }  // namespace kelvanor::renderer::effect::scene

@@ -1,14 +1,20 @@
-// The cache of STR effect animations with their textures, loaded on demand.
-// This form keeps the texture filter the loads use; the loading itself comes
-// with the STR effects.
+// The cache of STR effect animations with their textures, loaded on demand,
+// and the sprite batches of the frame's STR effects. This form keeps the
+// texture filter the loads use and draws no STR effect yet; the loading and
+// the batches come with the STR effects.
 //
 // Threads: main thread only.
 // Failure: nothing here fails.
 #pragma once
 
+#include <kelvanor/renderer/sprite.hpp>
+
+#include <array>
 #include <set>
+#include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace kelvanor::formats::grf {
 class GrfArchive;
@@ -19,6 +25,7 @@ using grf::GrfArchive;
 }  // namespace kelvanor::formats
 
 namespace kelvanor::renderer {
+class Camera;
 class Renderer;
 }  // namespace kelvanor::renderer
 
@@ -48,5 +55,20 @@ class StrEffectCache {
   bool filtering_ = true;
   std::set<std::string, std::less<>> loaded_;
 };
+
+// One STR effect of the frame; the name is borrowed from its snapshot.
+struct StrEmitterInput {
+  std::string_view name;
+  std::array<float, 3> position{0.0F, 0.0F, 0.0F};
+  float elapsed = 0.0F;  // seconds
+  bool loop = false;
+};
+
+// The overlay sprite batches of the STR effects, in input order; none yet.
+[[nodiscard]] inline std::vector<SpriteBatch> build_str_effect_batches(
+    std::span<const StrEmitterInput> /*inputs*/, const StrEffectCache& /*cache*/,
+    const Camera& /*camera*/, float /*width*/, float /*height*/, float /*size_factor*/) {
+  return {};
+}
 
 }  // namespace kelvanor::renderer::effect
