@@ -77,7 +77,9 @@ void fill_quad(DrawRecord& record, float sx, float sy, float half_width, float h
 template <typename Quad>
 DrawRecord start_record(const Quad& draw, std::uint32_t order, const gpu::BindGroup& white,
                         const TextureLookup& lookup) {
-  return start_solid_record(kBillboardKind, order, draw.texture, draw.blend, 0, white, lookup);
+  DrawRecord record;
+  start_solid_record(record, kBillboardKind, order, draw.texture, draw.blend, 0, white, lookup);
+  return record;
 }
 
 // `Billboard` (depth-tested, a little nearer) and `BillboardOnTop` (depth 0).
