@@ -11,7 +11,7 @@ namespace {
 
 namespace events = ::kelvanor::game::event;
 
-constexpr std::array<std::string_view, 28> kPaths = {
+constexpr std::array<std::string_view, 28> kBasicInfoWindowPaths = {
     "data/texture/유저인터페이스/basic_interface/basewin_bg.bmp",
     "data/texture/유저인터페이스/basic_interface/basewin_mini.bmp",
     "data/texture/유저인터페이스/basic_interface/gzered_left.bmp",
@@ -44,7 +44,9 @@ constexpr std::array<std::string_view, 28> kPaths = {
 
 }  // namespace
 
-std::span<const std::string_view> BasicInfoWindow::grf_texture_paths() { return kPaths; }
+std::span<const std::string_view> BasicInfoWindow::grf_texture_paths() {
+  return kBasicInfoWindowPaths;
+}
 
 void BasicInfoWindow::set_texture_sizes(const ui_core::TextureSizeLookup& lookup) {
   read_size(lookup, "data/texture/유저인터페이스/basic_interface/basewin_bg.bmp", bg_size);

@@ -11,7 +11,7 @@ namespace {
 
 namespace events = ::kelvanor::game::event;
 
-constexpr std::array<std::string_view, 8> kPaths = {
+constexpr std::array<std::string_view, 8> kStatusWindowPaths = {
     "data/texture/유저인터페이스/basic_interface/statwin0_bg.bmp",
     "data/texture/유저인터페이스/basic_interface/titlebar_mid.bmp",
     "data/texture/유저인터페이스/basic_interface/sys_close_off.bmp",
@@ -24,7 +24,7 @@ constexpr std::array<std::string_view, 8> kPaths = {
 
 }  // namespace
 
-std::span<const std::string_view> StatusWindow::grf_texture_paths() { return kPaths; }
+std::span<const std::string_view> StatusWindow::grf_texture_paths() { return kStatusWindowPaths; }
 
 void StatusWindow::set_texture_sizes(const ui_core::TextureSizeLookup& lookup) {
   read_size(lookup, "data/texture/유저인터페이스/basic_interface/statwin0_bg.bmp", bg_size);
