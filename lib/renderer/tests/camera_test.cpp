@@ -6,6 +6,7 @@
 #include <functional>
 #include <string>
 
+namespace kelvanor::renderer::camera_test {
 namespace {
 
 using kelvanor::renderer::Camera;
@@ -254,3 +255,4 @@ TEST(Camera, MapEntryClampsTheRememberedView) {
 }
 
 }  // namespace
+}  // namespace kelvanor::renderer::camera_test

@@ -9,6 +9,7 @@
 #include <optional>
 #include <variant>
 
+namespace kelvanor::renderer::effect_holder_factory_test {
 namespace {
 
 using kelvanor::effects::EffectQueue;
@@ -53,3 +54,4 @@ TEST(EffectHolderFactory, UnwiredProceduralIdentifierLivesAsTheMarkerOnItsUnit) 
 }
 
 }  // namespace
+}  // namespace kelvanor::renderer::effect_holder_factory_test

@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 
+namespace kelvanor::renderer::model_test {
 namespace {
 
 using kelvanor::formats::rsm::RsmFile;
@@ -198,3 +199,4 @@ TEST(ModelMap, StaticModelOnTheGroundBehindARaisedCell) {
 }
 
 }  // namespace
+}  // namespace kelvanor::renderer::model_test

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+namespace kelvanor::renderer::water_test {
 namespace {
 
 using kelvanor::formats::gnd::GndCell;
@@ -257,3 +258,4 @@ TEST_F(WaterRendererTest, NoWaterWithoutSettingsOrReachableCells) {
 }
 
 }  // namespace
+}  // namespace kelvanor::renderer::water_test
