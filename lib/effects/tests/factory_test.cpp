@@ -10,6 +10,7 @@
 #include <string>
 #include <utility>
 
+namespace factory_test {
 namespace {
 
 using kelvanor::effects::EffectDrawList;
@@ -142,3 +143,4 @@ TEST(EffectFactory, ArgumentRulesGiveEachArmItsValue) {
 }
 
 }  // namespace
+}  // namespace factory_test
