@@ -3,7 +3,8 @@
 #                      [TEST_ENV <NAME=value>...] [NO_FUZZ_SOURCES <folders>...]
 #                      [OWN_LIBRARIES <folders>...] [PRECOMPILE <headers>...]
 #                      [SEPARATE_TESTS <test files>...] [NO_UNITY_TESTS]
-#                      [SEPARATE_SOURCES <source files>...] [NO_UNITY_SOURCES])
+#                      [SEPARATE_SOURCES <source files>...] [NO_UNITY_SOURCES]
+#                      [UNITY_BATCH_SIZE <files>])
 #
 # Makes lib/<name> the one way every library is made:
 #   - target kelvanor_<name> (hyphens become underscores), static;
@@ -32,11 +33,17 @@
 #   - with KELVANOR_UNITY_SOURCES the library's own sources are compiled a
 #     batch at a time as well (see kelvanor_unity_sources); SEPARATE_SOURCES
 #     are sources (relative to src/) compiled on their own; NO_UNITY_SOURCES
-#     compiles every source of the library on its own.
+#     compiles every source of the library on its own;
+#   - UNITY_BATCH_SIZE is the number of files per batch of the library's
+#     sources and tests (default KELVANOR_UNITY_BATCH_SIZE).
 function(kelvanor_add_library name)
-  cmake_parse_arguments(ARG "NO_UNITY_TESTS;NO_UNITY_SOURCES" "" "DEPS;PUBLIC_LIBS;PRIVATE_LIBS;TEST_LIBS;TEST_ENV;NO_FUZZ_SOURCES;OWN_LIBRARIES;PRECOMPILE;SEPARATE_TESTS;SEPARATE_SOURCES" ${ARGN})
+  cmake_parse_arguments(ARG "NO_UNITY_TESTS;NO_UNITY_SOURCES" "UNITY_BATCH_SIZE" "DEPS;PUBLIC_LIBS;PRIVATE_LIBS;TEST_LIBS;TEST_ENV;NO_FUZZ_SOURCES;OWN_LIBRARIES;PRECOMPILE;SEPARATE_TESTS;SEPARATE_SOURCES" ${ARGN})
   string(REPLACE "-" "_" id ${name})
   set(target kelvanor_${id})
+  # Seen by kelvanor_unity_sources and kelvanor_test_target below.
+  if(ARG_UNITY_BATCH_SIZE)
+    set(KELVANOR_UNITY_BATCH_SIZE ${ARG_UNITY_BATCH_SIZE})
+  endif()
 
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/src/*.cpp)
   file(GLOB_RECURSE headers CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/include/*.hpp)
@@ -121,17 +128,26 @@ function(kelvanor_fuzz_hooks target)
   endif()
 endfunction()
 
+# Files per batch of a unity build. Each batch parses the headers its files
+# share once: sixteen files to a batch compile in about three quarters of the
+# time of two batches of eight (the test files of a library, which share
+# GoogleTest's templates and the library's headers, gain most). A library
+# whose files' local names are only checked in smaller batches names its own
+# size (UNITY_BATCH_SIZE of kelvanor_add_library).
+set(KELVANOR_UNITY_BATCH_SIZE 16)
+
 # kelvanor_unity_sources(<target> [<sources compiled alone>...]): with
 # KELVANOR_UNITY_SOURCES (the check build), the library's sources are compiled
-# eight at a time, one generated file including several: the headers they
-# share, most of each file's compile time, are parsed once per batch. Names
-# local to one source (anonymous namespaces, statics) then share a batch with
-# other files' ("redefinition of ..."): give them names of their own, or list
-# the file among the sources compiled alone. The programs' builds compile
+# KELVANOR_UNITY_BATCH_SIZE at a time, one generated file including several:
+# the headers they share, most of each file's compile time, are parsed once
+# per batch. Names local to one source (anonymous namespaces, statics) then
+# share a batch with other files' ("redefinition of ..."): give them names of
+# their own, or list the file among the sources compiled alone. The programs' builds compile
 # every file on its own, so a source that misses an include still fails there.
 function(kelvanor_unity_sources target)
   if(KELVANOR_UNITY_SOURCES)
-    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+    set_target_properties(${target} PROPERTIES UNITY_BUILD ON
+      UNITY_BUILD_BATCH_SIZE ${KELVANOR_UNITY_BATCH_SIZE})
     if(ARGN)
       set_source_files_properties(${ARGN} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
     endif()
@@ -156,7 +172,8 @@ function(kelvanor_test_target target)
     $<$<CXX_COMPILER_ID:Clang>:SHELL:-Xclang -fno-pch-timestamp>)
   target_precompile_headers(${target} PRIVATE <gtest/gtest.h> <gmock/gmock.h>)
   if(KELVANOR_UNITY_TESTS)
-    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+    set_target_properties(${target} PROPERTIES UNITY_BUILD ON
+      UNITY_BUILD_BATCH_SIZE ${KELVANOR_UNITY_BATCH_SIZE})
   endif()
 endfunction()
 

@@ -7,6 +7,7 @@
 #include <atomic>
 #include <memory>
 
+namespace app_test {
 namespace {
 
 using merovance::human_size;
@@ -112,3 +113,4 @@ TEST(LauncherApp, RetryAfterAFailedStartKeepsTheVersionAndResetsTheCounts) {
 }
 
 }  // namespace
+}  // namespace app_test

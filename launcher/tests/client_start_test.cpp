@@ -8,6 +8,7 @@
 
 #include <thread>
 
+namespace client_start_test {
 namespace {
 
 using merovance::start_client;
@@ -56,3 +57,4 @@ TEST(StartClient, ReportsWhatTheSystemRefuses) {
 }
 
 }  // namespace
+}  // namespace client_start_test

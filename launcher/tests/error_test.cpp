@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+namespace error_test {
 namespace {
 
 using merovance::Error;
@@ -32,3 +33,4 @@ TEST(Error, ControlCharactersAreShownEscaped) {
 }
 
 }  // namespace
+}  // namespace error_test

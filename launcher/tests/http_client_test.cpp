@@ -7,6 +7,7 @@
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
+namespace http_client_test {
 namespace {
 
 using merovance::fetch_manifest;
@@ -126,3 +127,4 @@ TEST_F(FetchManifest, FailuresGiveTheirContext) {
 }
 
 }  // namespace
+}  // namespace http_client_test

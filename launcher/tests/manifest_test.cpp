@@ -4,6 +4,7 @@
 
 #include <string>
 
+namespace manifest_test {
 namespace {
 
 using merovance::Connection;
@@ -198,3 +199,4 @@ TEST(ReadManifest, RefusedForms) {
 }
 
 }  // namespace
+}  // namespace manifest_test

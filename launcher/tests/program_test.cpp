@@ -37,6 +37,7 @@
 
 extern char** environ;
 
+namespace program_test {
 namespace {
 
 using merovance::Image;
@@ -395,3 +396,4 @@ TEST(LauncherProgram, UpdatesWhenToldToRetryAndStartsTheClient) {
 }
 
 }  // namespace
+}  // namespace program_test

@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <optional>
 
+namespace settings_test {
 namespace {
 
 using merovance::Connection;
@@ -192,3 +193,4 @@ TEST(UpdateConnectionConfig, NoFileAndAFailedRenameIsTheOsError) {
 }
 
 }  // namespace
+}  // namespace settings_test

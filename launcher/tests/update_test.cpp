@@ -7,6 +7,7 @@
 
 #include <thread>
 
+namespace update_test {
 namespace {
 
 using merovance::Manifest;
@@ -564,3 +565,4 @@ TEST(UiQueue, DeliversInOrderAndDropsSendsWithoutAReceiver) {
 }
 
 }  // namespace
+}  // namespace update_test

@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <thread>
 
+namespace window_test {
 namespace {
 
 using merovance::LauncherApp;
@@ -265,3 +266,4 @@ TEST(LauncherIcon, DecodesToTheDrawnLetter) {
 }
 
 }  // namespace
+}  // namespace window_test

@@ -7,7 +7,7 @@
 
 #include "ai_scene.hpp"
 
-namespace kelvanor::ai {
+namespace kelvanor::ai::commands_test {
 namespace {
 
 using test::AiScene;
@@ -210,4 +210,4 @@ TEST_F(OwnerCommands, SlotsFeedTheQueue) {
 }
 
 }  // namespace
-}  // namespace kelvanor::ai
+}  // namespace kelvanor::ai::commands_test

@@ -16,7 +16,7 @@
 
 #include "key_hash.hpp"
 
-namespace kelvanor::ai {
+namespace kelvanor::ai::config_test {
 namespace {
 
 using test_support::LogCapture;
@@ -227,4 +227,4 @@ TEST(CompanionAiConfigFile, FailedSaveLeavesTheOldFile) {
 }
 
 }  // namespace
-}  // namespace kelvanor::ai
+}  // namespace kelvanor::ai::config_test

@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-namespace kelvanor::ai {
+namespace kelvanor::ai::consts_test {
 namespace {
 
 // Each enumeration's reading rule over a few in-range values and the
@@ -81,4 +81,4 @@ TEST(TacticEnumerations, SkillUseKeepsEightBitsOfItsCountOrLevel) {
 }
 
 }  // namespace
-}  // namespace kelvanor::ai
+}  // namespace kelvanor::ai::consts_test

@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-namespace kelvanor::ai {
+namespace kelvanor::ai::measures_test {
 namespace {
 
 TEST(Measures, ThreeDistancesOfOneOffset) {
@@ -76,4 +76,4 @@ TEST(Measures, AdjustStepsOffTheTargetThenWalksRoundIt) {
 }
 
 }  // namespace
-}  // namespace kelvanor::ai
+}  // namespace kelvanor::ai::measures_test

@@ -8,7 +8,7 @@
 
 #include "ai_scene.hpp"
 
-namespace kelvanor::ai {
+namespace kelvanor::ai::movement_test {
 namespace {
 
 using test::AiScene;
@@ -215,4 +215,4 @@ TEST_F(CompanionMovement, NoCommandOrPatrolMoveGoesBeyondTwentyFourCells) {
 }
 
 }  // namespace
-}  // namespace kelvanor::ai
+}  // namespace kelvanor::ai::movement_test

@@ -10,7 +10,7 @@
 
 #include "key_hash.hpp"
 
-namespace kelvanor::ai {
+namespace kelvanor::ai::settings_records_test {
 namespace {
 
 template <class Record>
@@ -81,4 +81,4 @@ TEST(SettingsRecords, MercenaryDefaultsDifferOnlyWhereListed) {
 }
 
 }  // namespace
-}  // namespace kelvanor::ai
+}  // namespace kelvanor::ai::settings_records_test

@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-namespace kelvanor::ai {
+namespace kelvanor::ai::skill_table_test {
 namespace {
 
 using SkillIds = std::vector<std::uint16_t>;
@@ -87,4 +87,4 @@ TEST(CompanionSkillTable, AvoidedBossesMatchTheirCountAndSums) {
 }
 
 }  // namespace
-}  // namespace kelvanor::ai
+}  // namespace kelvanor::ai::skill_table_test

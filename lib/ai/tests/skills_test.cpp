@@ -7,7 +7,7 @@
 
 #include "ai_scene.hpp"
 
-namespace kelvanor::ai {
+namespace kelvanor::ai::skills_test {
 namespace {
 
 using test::AiScene;
@@ -268,4 +268,4 @@ TEST(PlainAttack, SpacedByTheDelayAndNeverOnTheCompanion) {
 }
 
 }  // namespace
-}  // namespace kelvanor::ai
+}  // namespace kelvanor::ai::skills_test

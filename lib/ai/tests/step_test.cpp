@@ -10,7 +10,7 @@
 
 #include "ai_scene.hpp"
 
-namespace kelvanor::ai {
+namespace kelvanor::ai::step_test {
 namespace {
 
 using test::AiScene;
@@ -319,4 +319,4 @@ TEST(EngineScenario, StaysInItsStatesAndRepeatsWithTheSameSeed) {
 }
 
 }  // namespace
-}  // namespace kelvanor::ai
+}  // namespace kelvanor::ai::step_test

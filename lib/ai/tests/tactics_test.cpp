@@ -12,7 +12,7 @@
 
 #include "key_hash.hpp"
 
-namespace kelvanor::ai {
+namespace kelvanor::ai::tactics_test {
 namespace {
 
 namespace json = common::json;
@@ -230,4 +230,4 @@ TEST(BuiltInTacticRows, MatchASeparateExtraction) {
 }
 
 }  // namespace
-}  // namespace kelvanor::ai
+}  // namespace kelvanor::ai::tactics_test

@@ -8,7 +8,7 @@
 
 #include "ai_scene.hpp"
 
-namespace kelvanor::ai {
+namespace kelvanor::ai::target_test {
 namespace {
 
 using test::AiScene;
@@ -334,4 +334,4 @@ TEST_F(EnemyChoice, CommandTargetPrefersFriendsFights) {
 }
 
 }  // namespace
-}  // namespace kelvanor::ai
+}  // namespace kelvanor::ai::target_test

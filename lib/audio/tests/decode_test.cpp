@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-namespace kelvanor::audio {
+namespace kelvanor::audio::decode_test {
 namespace {
 
 using test_support::silent_mp3_frames;
@@ -223,4 +223,4 @@ TEST(Resample, FewerSamplesThanChannelsIsEmpty) {
 }
 
 }  // namespace
-}  // namespace kelvanor::audio
+}  // namespace kelvanor::audio::decode_test

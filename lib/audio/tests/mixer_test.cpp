@@ -7,7 +7,7 @@
 #include <memory>
 #include <vector>
 
-namespace kelvanor::audio {
+namespace kelvanor::audio::mixer_test {
 namespace {
 
 std::shared_ptr<const Pcm> constant_sound(std::uint16_t channels, std::size_t frames,
@@ -201,4 +201,4 @@ TEST(Panning, CosineOfGroundAngle) {
 }
 
 }  // namespace
-}  // namespace kelvanor::audio
+}  // namespace kelvanor::audio::mixer_test

@@ -13,7 +13,7 @@
 #include <thread>
 #include <vector>
 
-namespace kelvanor::audio {
+namespace kelvanor::audio::sound_manager_test {
 namespace {
 
 using output::ConfigRange;
@@ -373,4 +373,4 @@ TEST(SoundManagerSdl, AnUnknownDriverMeansNoOutputDevice) {
 }
 
 }  // namespace
-}  // namespace kelvanor::audio
+}  // namespace kelvanor::audio::sound_manager_test

@@ -5,7 +5,7 @@
 #include <string>
 #include <utility>
 
-namespace kelvanor::audio {
+namespace kelvanor::audio::sound_name_test {
 namespace {
 
 // Cases: names from the server or the game data, and whether they may be
@@ -31,4 +31,4 @@ TEST(SoundName, OnlyNamesThatStayInTheFolderAreSafe) {
 }
 
 }  // namespace
-}  // namespace kelvanor::audio
+}  // namespace kelvanor::audio::sound_name_test

@@ -6,7 +6,7 @@
 #include <memory>
 #include <thread>
 
-namespace kelvanor::common {
+namespace kelvanor::common::channel_test {
 namespace {
 
 TEST(Channel, KeepsOrderAndClosesWithTheLastSender) {
@@ -91,4 +91,4 @@ TEST(Channel, ManyProducersLoseNothing) {
 }
 
 }  // namespace
-}  // namespace kelvanor::common
+}  // namespace kelvanor::common::channel_test

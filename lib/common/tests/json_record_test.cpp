@@ -9,7 +9,7 @@
 #include <unordered_map>
 #include <vector>
 
-namespace kelvanor::common::json::test_records {
+namespace kelvanor::common::json::test_records::json_record_test {
 namespace {
 
 enum class Mode : std::uint8_t { All, Unhandled, None };
@@ -349,4 +349,4 @@ TEST(JsonRecord, DefaultsWriteAndReadBack) {
 }
 
 }  // namespace
-}  // namespace kelvanor::common::json::test_records
+}  // namespace kelvanor::common::json::test_records::json_record_test

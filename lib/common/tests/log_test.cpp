@@ -5,6 +5,7 @@
 
 #include <sstream>
 
+namespace log_test {
 namespace {
 
 using kelvanor::common::log_filter_from_env_value;
@@ -69,3 +70,4 @@ TEST(Logging, DefaultInstallWritesToStandardOutput) {
 }
 
 }  // namespace
+}  // namespace log_test

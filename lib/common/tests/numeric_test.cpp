@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <limits>
 
+namespace numeric_test {
 namespace {
 
 using kelvanor::common::saturating_cast;
@@ -64,3 +65,4 @@ TEST(SaturatingCast, TruncatesTowardZeroInRange) {
 }
 
 }  // namespace
+}  // namespace numeric_test

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-namespace kelvanor::common::json {
+namespace kelvanor::common::json::strict_json_test {
 namespace {
 
 TEST(StrictJson, KeepsRepeatedMembersInOrderWithPositions) {
@@ -200,4 +200,4 @@ TEST(FormatF32, ShortestTextThatReadsBack) {
 }
 
 }  // namespace
-}  // namespace kelvanor::common::json
+}  // namespace kelvanor::common::json::strict_json_test

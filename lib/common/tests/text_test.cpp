@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-namespace kelvanor::common::text {
+namespace kelvanor::common::text::text_test {
 namespace {
 
 std::string lossy(std::string_view s) {
@@ -69,4 +69,4 @@ TEST(JsonText, EscapesQuotesBackslashesAndControlCharacters) {
 }
 
 }  // namespace
-}  // namespace kelvanor::common::text
+}  // namespace kelvanor::common::text::text_test

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+namespace asset_lists_test {
 namespace {
 
 using kelvanor::effects::custom_effect_sprite_paths;
@@ -111,3 +112,4 @@ TEST(EffectStrNames, OneListPerFirstNameByIdentifierValue) {
 }
 
 }  // namespace
+}  // namespace asset_lists_test

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+namespace buckets_test {
 namespace {
 
 using kelvanor::effects::DrawBlend;
@@ -32,3 +33,4 @@ TEST(EffectBuckets, EveryBlendWithAndWithoutTheDepthFlag) {
 }
 
 }  // namespace
+}  // namespace buckets_test

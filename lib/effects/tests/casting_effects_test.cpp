@@ -4,7 +4,7 @@
 
 #include <vector>
 
-namespace kelvanor::effects::skill_effects {
+namespace kelvanor::effects::skill_effects::casting_effects_test {
 namespace {
 
 using models::enums::EffectId;
@@ -41,4 +41,4 @@ TEST(CastingSkill, SwitchesFollowThePlayerSkillAMercenarySkillCopies) {
 }
 
 }  // namespace
-}  // namespace kelvanor::effects::skill_effects
+}  // namespace kelvanor::effects::skill_effects::casting_effects_test

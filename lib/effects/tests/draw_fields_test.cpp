@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <limits>
 
+namespace draw_fields_test {
 namespace {
 
 namespace fields = kelvanor::effects;
@@ -83,3 +84,4 @@ TEST(EffectDrawFields, SettersWriteTheRenderersReading) {
 }
 
 }  // namespace
+}  // namespace draw_fields_test

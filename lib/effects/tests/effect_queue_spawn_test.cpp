@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+namespace effect_queue_spawn_test {
 namespace {
 
 using kelvanor::effects::Attach;
@@ -218,3 +219,4 @@ TEST(EffectQueue, AttachDebugTextNamesTheVariantAndItsFields) {
 }
 
 }  // namespace
+}  // namespace effect_queue_spawn_test

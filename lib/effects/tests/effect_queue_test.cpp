@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+namespace effect_queue_test {
 namespace {
 
 using kelvanor::effects::EffectQueue;
@@ -85,3 +86,4 @@ TEST(EffectQueue, PushWhileDisabledKeepsOnlyKeyedRequests) {
 }
 
 }  // namespace
+}  // namespace effect_queue_test

@@ -7,6 +7,7 @@
 #include <string>
 #include <utility>
 
+namespace effect_test {
 namespace {
 
 using kelvanor::effects::Effect;
@@ -91,3 +92,4 @@ TEST(EffectDrawList, BehindAsListOfAnEmptyBehindIsEmpty) {
 }
 
 }  // namespace
+}  // namespace effect_test

@@ -17,6 +17,7 @@
 #include <string_view>
 #include <utility>
 
+namespace factory_test {
 namespace {
 
 using kelvanor::effects::EffectDrawList;
@@ -213,3 +214,4 @@ TEST(EffectFactory, ArgumentRulesGiveEachArmItsValue) {
 }
 
 }  // namespace
+}  // namespace factory_test

@@ -18,6 +18,7 @@
 #include <string>
 #include <variant>
 
+namespace marker_kinds_test {
 namespace {
 
 using kelvanor::effects::Billboard;
@@ -222,3 +223,4 @@ TEST(GhostEffect, TrailsNineCopiesAndFadesOutBeforeFortySeconds) {
 }
 
 }  // namespace
+}  // namespace marker_kinds_test

@@ -4,6 +4,7 @@
 
 #include <vector>
 
+namespace opt3_test {
 namespace {
 
 using kelvanor::effects::opt3::opt3_bits;
@@ -30,3 +31,4 @@ TEST(Opt3Bits, SetBitsWithOneOfTheSharedLook) {
 }
 
 }  // namespace
+}  // namespace opt3_test

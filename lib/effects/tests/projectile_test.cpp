@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <limits>
 
+namespace projectile_test {
 namespace {
 
 using kelvanor::effects::ProjectileCursor;
@@ -70,3 +71,4 @@ TEST(RadialEmitter, ActiveListsTheActiveSlotsInOrderWithTheirIndex) {
 }
 
 }  // namespace
+}  // namespace projectile_test

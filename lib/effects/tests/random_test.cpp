@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+namespace random_test {
 namespace {
 
 using kelvanor::effects::frame_hash;
@@ -41,3 +42,4 @@ TEST(EffectRandom, PositionSeedAndFrameHashMatchHandWorkedValues) {
 }
 
 }  // namespace
+}  // namespace random_test

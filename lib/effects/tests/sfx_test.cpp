@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+namespace sfx_test {
 namespace {
 
 using kelvanor::effects::SfxEmission;
@@ -201,3 +202,4 @@ TEST(SfxPickWave, VariantNumbers) {
 }
 
 }  // namespace
+}  // namespace sfx_test

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-namespace kelvanor::effects::skill_effects {
+namespace kelvanor::effects::skill_effects::skill_effects_test {
 namespace {
 
 using models::enums::EffectId;
@@ -277,4 +277,4 @@ TEST(SkillEffects, RowsTypedByHand) {
 }
 
 }  // namespace
-}  // namespace kelvanor::effects::skill_effects
+}  // namespace kelvanor::effects::skill_effects::skill_effects_test

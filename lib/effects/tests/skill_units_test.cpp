@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+namespace skill_units_test {
 namespace {
 
 using kelvanor::effects::skill_units::skill_unit_effect;
@@ -58,3 +59,4 @@ TEST(SkillUnits, SpritePathsOfTheUnitEffects) {
 }
 
 }  // namespace
+}  // namespace skill_units_test

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+namespace status_buff_test {
 namespace {
 
 using kelvanor::effects::SfxPlacement;
@@ -108,3 +109,4 @@ TEST(StatusBuff, PersistentAuraOnlyWhereAnAuraIsKept) {
 }
 
 }  // namespace
+}  // namespace status_buff_test

@@ -12,7 +12,7 @@
 #include <variant>
 #include <vector>
 
-namespace kelvanor::effects::table {
+namespace kelvanor::effects::table::table_test {
 namespace {
 
 using models::enums::EffectId;
@@ -353,4 +353,4 @@ TEST(EffectTables, EmittersDifferFromTheDefaultRowOnlyWhereListed) {
 }
 
 }  // namespace
-}  // namespace kelvanor::effects::table
+}  // namespace kelvanor::effects::table::table_test

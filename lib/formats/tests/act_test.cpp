@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+namespace act_test {
 namespace {
 
 using kelvanor::formats::FormatError;
@@ -313,3 +314,4 @@ TEST(ActFile, HeadChainedAttachmentOffset) {
 }
 
 }  // namespace
+}  // namespace act_test

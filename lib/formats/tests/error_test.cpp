@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <vector>
 
+namespace error_test {
 namespace {
 
 using kelvanor::formats::ByteCursor;
@@ -73,3 +74,4 @@ TEST(ByteCursor, ShortReadFailsAndMovesToEnd) {
 }
 
 }  // namespace
+}  // namespace error_test

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+namespace fog_table_test {
 namespace {
 
 using kelvanor::formats::FogEntry;
@@ -120,3 +121,4 @@ TEST(FogTable, RefusesAFileThatIsNotUtf8) {
 }
 
 }  // namespace
+}  // namespace fog_table_test

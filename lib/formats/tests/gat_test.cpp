@@ -9,6 +9,7 @@
 #include <limits>
 #include <vector>
 
+namespace gat_test {
 namespace {
 
 using kelvanor::formats::FormatError;
@@ -134,3 +135,4 @@ TEST(GatFile, HeightOutsideTheGridIsZero) {
 }
 
 }  // namespace
+}  // namespace gat_test

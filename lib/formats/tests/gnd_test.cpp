@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+namespace gnd_test {
 namespace {
 
 using kelvanor::formats::FormatError;
@@ -259,3 +260,4 @@ TEST(GndFile, RefusesDamagedHeadersAndCounts) {
 }
 
 }  // namespace
+}  // namespace gnd_test

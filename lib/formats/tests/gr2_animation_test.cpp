@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <vector>
 
+namespace gr2_animation_test {
 namespace {
 
 using kelvanor::formats::FormatError;
@@ -127,3 +128,4 @@ TEST(Gr2Animation, TrackGroupListOfAnAnimationMustBeInRange) {
 }
 
 }  // namespace
+}  // namespace gr2_animation_test

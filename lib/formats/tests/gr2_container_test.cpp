@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+namespace gr2_container_test {
 namespace {
 
 using kelvanor::formats::FormatError;
@@ -350,3 +351,5 @@ TEST(Gr2Container, CompressedStreamRunningPastItsBytesFails) {
   EXPECT_EQ(parsed.error().to_string().find("read past its end") != std::string::npos, true)
       << parsed.error().to_string();
 }
+
+}  // namespace gr2_container_test

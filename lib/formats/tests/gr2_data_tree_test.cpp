@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+namespace gr2_data_tree_test {
 namespace {
 
 using kelvanor::formats::FormatError;
@@ -281,3 +282,4 @@ TEST(Gr2DataTree, ReadTransform) {
 }
 
 }  // namespace
+}  // namespace gr2_data_tree_test

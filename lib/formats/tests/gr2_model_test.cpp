@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+namespace gr2_model_test {
 namespace {
 
 using kelvanor::formats::FormatError;
@@ -558,3 +559,4 @@ TEST(Gr2Texture, ToRgbaGoesThroughTheTextureCodec) {
 }
 
 }  // namespace
+}  // namespace gr2_model_test

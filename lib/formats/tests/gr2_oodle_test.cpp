@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+namespace gr2_oodle_test {
 namespace {
 
 namespace oodle = kelvanor::formats::gr2::oodle;
@@ -173,3 +174,4 @@ TEST(Gr2Oodle, ZeroOffsetLimitFailsOnlyWhenAMatchNeedsIt) {
 }
 
 }  // namespace
+}  // namespace gr2_oodle_test

@@ -9,6 +9,7 @@
 #include <random>
 #include <vector>
 
+namespace gr2_texture_codec_test {
 namespace {
 
 namespace gr2 = kelvanor::formats::gr2;
@@ -470,3 +471,4 @@ TEST(Gr2Texture, RawAndUnsupportedEncodings) {
 }
 
 }  // namespace
+}  // namespace gr2_texture_codec_test

@@ -5,6 +5,7 @@
 #include <map>
 #include <string>
 
+namespace grf_entry_table_test {
 namespace {
 
 using kelvanor::formats::GrfEntry;
@@ -46,3 +47,4 @@ TEST(GrfTable, BehavesAsAMapUnderMixedChanges) {
 }
 
 }  // namespace
+}  // namespace grf_entry_table_test

@@ -7,6 +7,7 @@
 
 #include <thread>
 
+namespace grf_layered_test {
 namespace {
 
 using kelvanor::formats::FormatError;
@@ -230,3 +231,4 @@ TEST_F(LayeredArchive, ConcurrentReadsThroughEveryLayer) {
 }
 
 }  // namespace
+}  // namespace grf_layered_test

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+namespace grf_test {
 namespace {
 
 using kelvanor::formats::FormatError;
@@ -211,3 +212,4 @@ TEST_F(GrfReader, OlderTableRecordWithLengthOf262HasAnEmptyName) {
 }
 
 }  // namespace
+}  // namespace grf_test

@@ -7,6 +7,7 @@
 
 #include <unistd.h>
 
+namespace grf_writer_test {
 namespace {
 
 using kelvanor::formats::ByteCursor;
@@ -238,3 +239,4 @@ TEST_F(GrfWriter, OverridesAreNeverSaved) {
 }
 
 }  // namespace
+}  // namespace grf_writer_test

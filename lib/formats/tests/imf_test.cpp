@@ -8,6 +8,7 @@
 #include <limits>
 #include <vector>
 
+namespace imf_test {
 namespace {
 
 using kelvanor::formats::FormatError;
@@ -108,3 +109,4 @@ TEST(ImfLayerOrder, MarksFramesWithPriorityZeroThatTheSecondLayerHas) {
 }
 
 }  // namespace
+}  // namespace imf_test

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+namespace lua_table_test {
 namespace {
 
 namespace lt = kelvanor::formats::lua_table;
@@ -158,3 +159,4 @@ TEST(AccessoryTable, JoinsIdAndNameTables) {
 }
 
 }  // namespace
+}  // namespace lua_table_test

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+namespace lub_test {
 namespace {
 
 namespace lub = kelvanor::formats::lub;
@@ -454,3 +455,4 @@ TEST(LubBuilders, ReadsJobIdentities) {
 }
 
 }  // namespace
+}  // namespace lub_test

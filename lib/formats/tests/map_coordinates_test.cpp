@@ -6,6 +6,7 @@
 #include <cmath>
 #include <limits>
 
+namespace map_coordinates_test {
 namespace {
 
 using kelvanor::formats::MapCoordinates;
@@ -102,3 +103,4 @@ TEST(MapCoordinates, CellCornersOutsideTheGridTakeZeroHeights) {
 }
 
 }  // namespace
+}  // namespace map_coordinates_test

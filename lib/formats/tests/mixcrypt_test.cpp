@@ -5,6 +5,7 @@
 #include <array>
 #include <vector>
 
+namespace mixcrypt_test {
 namespace {
 
 namespace mixcrypt = kelvanor::formats::mixcrypt;
@@ -118,3 +119,4 @@ TEST(Mixcrypt, FilenameSwapsNibblesThenDecipheresWholeBlocks) {
 }
 
 }  // namespace
+}  // namespace mixcrypt_test

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+namespace pettalk_test {
 namespace {
 
 using kelvanor::formats::PetTalkTable;
@@ -88,3 +89,4 @@ TEST(PetTalkTable, TakesTagContentAsTheName) {
 }
 
 }  // namespace
+}  // namespace pettalk_test

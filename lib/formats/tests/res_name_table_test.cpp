@@ -6,6 +6,7 @@
 
 #include <map>
 
+namespace res_name_table_test {
 namespace {
 
 using kelvanor::formats::normalize;
@@ -70,3 +71,4 @@ TEST(ResNameTable, ExtendKeepsExistingKeys) {
 }
 
 }  // namespace
+}  // namespace res_name_table_test

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+namespace rsm_test {
 namespace {
 
 using kelvanor::formats::ByteCursor;
@@ -227,3 +228,4 @@ TEST(RsmNode, RefusesImpossibleNestedCounts) {
 }
 
 }  // namespace
+}  // namespace rsm_test

@@ -13,6 +13,7 @@
 #include <sstream>
 #include <vector>
 
+namespace rsw_test {
 namespace {
 
 using kelvanor::formats::ByteCursor;
@@ -290,3 +291,4 @@ TEST(RswFile, RefusesDamagedFiles) {
 }
 
 }  // namespace
+}  // namespace rsw_test

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <vector>
 
+namespace spr_test {
 namespace {
 
 using kelvanor::formats::FormatError;
@@ -237,3 +238,4 @@ TEST(SprFile, ConvertsIndexedThenTrueColourWithGivenPaletteWinning) {
 }
 
 }  // namespace
+}  // namespace spr_test

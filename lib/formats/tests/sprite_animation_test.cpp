@@ -7,6 +7,7 @@
 #include <limits>
 #include <vector>
 
+namespace sprite_animation_test {
 namespace {
 
 using kelvanor::formats::act::ActFile;
@@ -324,3 +325,4 @@ TEST(SpriteAnimationState, NaNTimeStopsTheAdvance) {
 }
 
 }  // namespace
+}  // namespace sprite_animation_test

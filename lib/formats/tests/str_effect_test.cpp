@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+namespace str_effect_test {
 namespace {
 
 using kelvanor::formats::FormatError;
@@ -125,3 +126,4 @@ TEST(StrEffectFile, RejectsDamagedLayers) {
 }
 
 }  // namespace
+}  // namespace str_effect_test

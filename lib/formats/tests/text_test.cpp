@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+namespace text_test {
 namespace {
 
 using kelvanor::formats::trim_unicode_white_space;
@@ -146,3 +147,4 @@ TEST(EucKr, EveryMappedPairRoundTrips) {
 }
 
 }  // namespace
+}  // namespace text_test

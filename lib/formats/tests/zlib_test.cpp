@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+namespace zlib_test {
 namespace {
 
 using kelvanor::formats::zlib_compress;
@@ -92,3 +93,4 @@ TEST(MagentaTransparency, KeysNearMagentaOnly) {
 }
 
 }  // namespace
+}  // namespace zlib_test

@@ -1,6 +1,8 @@
 #include <kelvanor/game/entity.hpp>
 #include <kelvanor/game/sprite_path.hpp>
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <cmath>
 #include <utility>
@@ -22,6 +24,30 @@ std::string to_string(EntityType type) { return text_of(type, "EntityType"); }
 std::string to_string(EntityState state) { return text_of(state, "EntityState"); }
 
 }  // namespace kelvanor::game
+
+namespace {
+
+template <class Enum>
+auto format_entity_enum(const fmt::formatter<fmt::string_view>& formatter, Enum value,
+                        fmt::format_context& ctx) -> fmt::format_context::iterator {
+  const auto name = kelvanor::game::name_of(value);
+  if (!name.empty()) return formatter.format(name, ctx);
+  return formatter.format(kelvanor::game::to_string(value), ctx);
+}
+
+}  // namespace
+
+auto fmt::formatter<kelvanor::game::EntityType>::format(kelvanor::game::EntityType value,
+                                                        fmt::format_context& ctx) const
+    -> fmt::format_context::iterator {
+  return format_entity_enum(*this, value, ctx);
+}
+
+auto fmt::formatter<kelvanor::game::EntityState>::format(kelvanor::game::EntityState value,
+                                                         fmt::format_context& ctx) const
+    -> fmt::format_context::iterator {
+  return format_entity_enum(*this, value, ctx);
+}
 
 namespace kelvanor::game {
 namespace {

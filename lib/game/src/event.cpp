@@ -4,6 +4,8 @@
 
 #include "event_kind_table.hpp"
 
+#include <fmt/format.h>
+
 #include <cstddef>
 #include <exception>
 
@@ -49,3 +51,9 @@ void GameEvent::log_mismatch(GameEventKind held, GameEventKind wanted) noexcept 
 }
 
 }  // namespace kelvanor::game::event
+
+auto fmt::formatter<kelvanor::game::event::GameEventKind>::format(
+    kelvanor::game::event::GameEventKind kind, fmt::format_context& ctx) const
+    -> fmt::format_context::iterator {
+  return fmt::formatter<std::string_view>::format(kelvanor::game::event::to_string(kind), ctx);
+}

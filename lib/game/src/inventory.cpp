@@ -5,6 +5,8 @@
 #include <kelvanor/game/inventory.hpp>
 #include <kelvanor/game/mail.hpp>
 
+#include "wrapping_amounts.hpp"
+
 #include <algorithm>
 
 namespace kelvanor::game {
@@ -15,15 +17,6 @@ using models::enums::ItemType;
 constexpr std::uint16_t kSlotMasks[] = {0x0001, 0x0200, 0x0100, 0x0002, 0x0020,
                                         0x0010, 0x0040, 0x0004, 0x0008, 0x0080,
                                         0x0400, 0x0800, 0x1000, 0x2000, 0x8000};
-
-// Amounts are 16-bit and wrap.
-std::int16_t add16(std::int16_t a, std::int16_t b) {
-  return static_cast<std::int16_t>(static_cast<std::uint16_t>(a) + static_cast<std::uint16_t>(b));
-}
-
-std::int16_t sub16(std::int16_t a, std::int16_t b) {
-  return static_cast<std::int16_t>(static_cast<std::uint16_t>(a) - static_cast<std::uint16_t>(b));
-}
 
 template <class Items>
 auto* find_index(Items& items, std::int16_t index) {

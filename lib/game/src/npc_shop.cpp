@@ -3,6 +3,8 @@
 #include <kelvanor/game/display_name.hpp>
 #include <kelvanor/game/npc_shop.hpp>
 
+#include "wrapping_amounts.hpp"
+
 #include <fmt/format.h>
 
 #include <algorithm>
@@ -10,14 +12,6 @@
 
 namespace kelvanor::game {
 namespace {
-
-std::int16_t add16(std::int16_t a, std::int16_t b) {
-  return static_cast<std::int16_t>(static_cast<std::uint16_t>(a) + static_cast<std::uint16_t>(b));
-}
-
-std::int16_t sub16(std::int16_t a, std::int16_t b) {
-  return static_cast<std::int16_t>(static_cast<std::uint16_t>(a) - static_cast<std::uint16_t>(b));
-}
 
 Item buy_row_item(const ShopBuyEntry& entry, ItemTables tables) {
   Item item;

@@ -6,6 +6,7 @@
 #include <optional>
 #include <vector>
 
+namespace ailment_test {
 namespace {
 
 using kelvanor::game::ailment::ailment_overlays;
@@ -51,3 +52,4 @@ TEST(Ailment, TintFrozenAndOverlays) {
 }
 
 }  // namespace
+}  // namespace ailment_test

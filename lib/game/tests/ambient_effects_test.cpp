@@ -11,7 +11,7 @@
 #include <map>
 #include <vector>
 
-namespace kelvanor::game::effects {
+namespace kelvanor::game::effects::ambient_effects_test {
 namespace {
 
 using models::enums::EffectId;
@@ -237,4 +237,4 @@ TEST(AmbientEffects, UseTheEffectTables) {
 }
 
 }  // namespace
-}  // namespace kelvanor::game::effects
+}  // namespace kelvanor::game::effects::ambient_effects_test

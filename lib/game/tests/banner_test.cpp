@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+namespace banner_test {
 namespace {
 
 using kelvanor::game::banner::BannerClock;
@@ -36,3 +37,4 @@ TEST(BannerState, QueuesAndAdvances) {
 }
 
 }  // namespace
+}  // namespace banner_test

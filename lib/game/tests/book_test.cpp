@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+namespace book_test {
 namespace {
 
 using kelvanor::game::book::BookContent;
@@ -49,3 +50,4 @@ TEST(BookContent, DecodesKoreanText) {
 }
 
 }  // namespace
+}  // namespace book_test

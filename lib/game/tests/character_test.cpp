@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+namespace character_test {
 namespace {
 
 using kelvanor::game::ActiveStatus;
@@ -191,3 +192,4 @@ TEST(Character, JobClassNames) {
 }
 
 }  // namespace
+}  // namespace character_test

@@ -5,7 +5,7 @@
 #include <string>
 #include <variant>
 
-namespace kelvanor::game::chat_command {
+namespace kelvanor::game::chat_command::chat_command_test {
 namespace {
 
 struct Case {
@@ -154,4 +154,4 @@ TEST(ChatCommand, EmotionsAndOtherWords) {
 }
 
 }  // namespace
-}  // namespace kelvanor::game::chat_command
+}  // namespace kelvanor::game::chat_command::chat_command_test

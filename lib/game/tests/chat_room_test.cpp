@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+namespace chat_room_test {
 namespace {
 
 using kelvanor::game::chat_room::ChatRoom;
@@ -28,3 +29,4 @@ TEST(ChatRoomRegistry, OneRoomPerId) {
 }
 
 }  // namespace
+}  // namespace chat_room_test

@@ -8,6 +8,7 @@
 
 #include "item_fixture.hpp"
 
+namespace commerce_test {
 namespace {
 
 using kelvanor::game::CharNameCache;
@@ -213,3 +214,4 @@ TEST(Trade, TenItemsASideAndFreshStarts) {
 }
 
 }  // namespace
+}  // namespace commerce_test

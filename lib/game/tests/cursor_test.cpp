@@ -5,6 +5,7 @@
 
 #include <vector>
 
+namespace cursor_test {
 namespace {
 
 using kelvanor::formats::gat::GatCell;
@@ -242,3 +243,4 @@ TEST(Cursor, CellCursor) {
 }
 
 }  // namespace
+}  // namespace cursor_test

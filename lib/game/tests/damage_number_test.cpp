@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+namespace damage_number_test {
 namespace {
 
 using namespace kelvanor::game::damage_number;
@@ -449,3 +450,4 @@ TEST(DamageNumberQuads, SkipsWhatCannotBeDrawn) {
 }
 
 }  // namespace
+}  // namespace damage_number_test

@@ -7,7 +7,7 @@
 
 #include "planted_archive.hpp"
 
-namespace kelvanor::game::data_table {
+namespace kelvanor::game::data_table::data_tables_test {
 namespace {
 
 using test_support::LogCapture;
@@ -75,4 +75,4 @@ TEST(DataTables, LoadsEveryTableInStartUpOrder) {
 }
 
 }  // namespace
-}  // namespace kelvanor::game::data_table
+}  // namespace kelvanor::game::data_table::data_tables_test

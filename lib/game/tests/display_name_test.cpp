@@ -5,6 +5,7 @@
 
 #include "item_fixture.hpp"
 
+namespace display_name_test {
 namespace {
 
 namespace dn = kelvanor::game::display_name;
@@ -84,3 +85,4 @@ TEST(DisplayName, ProducedItems) {
 }
 
 }  // namespace
+}  // namespace display_name_test

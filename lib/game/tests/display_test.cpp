@@ -5,6 +5,7 @@
 
 #include <string>
 
+namespace display_test {
 namespace {
 
 using kelvanor::common::json::read_json;
@@ -83,3 +84,4 @@ TEST(MouseSnapPrefs, StoredForm) {
 }
 
 }  // namespace
+}  // namespace display_test

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+namespace emotion_test {
 namespace {
 
 using kelvanor::formats::act::ActFile;
@@ -104,3 +105,4 @@ TEST(Emotion, DefaultShortcutCommands) {
 }
 
 }  // namespace
+}  // namespace emotion_test

@@ -9,6 +9,7 @@
 
 #include "skill_names.hpp"
 
+namespace entity_action_test {
 namespace {
 
 using kelvanor::formats::act::ActFile;
@@ -347,3 +348,4 @@ TEST(EntityAction, HoverRisesAndSinks) {
 }
 
 }  // namespace
+}  // namespace entity_action_test

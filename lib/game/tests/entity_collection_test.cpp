@@ -7,6 +7,7 @@
 
 #include "skill_names.hpp"
 
+namespace entity_collection_test {
 namespace {
 
 using kelvanor::game::ActionOverride;
@@ -344,3 +345,4 @@ TEST(EntityCollection, DirectionsEmotionsGuildsAndNames) {
 }
 
 }  // namespace
+}  // namespace entity_collection_test

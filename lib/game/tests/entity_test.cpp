@@ -4,6 +4,7 @@
 
 #include "skill_names.hpp"
 
+namespace entity_test {
 namespace {
 
 using kelvanor::game::ActionOverride;
@@ -351,3 +352,4 @@ TEST(Entity, CategoryFadesAndTaekwonLine) {
 }
 
 }  // namespace
+}  // namespace entity_test

@@ -27,7 +27,7 @@
 #include <utility>
 #include <vector>
 
-namespace kelvanor::game::event {
+namespace kelvanor::game::event::event_test {
 namespace {
 
 using models::enums::SkillEnum;
@@ -282,4 +282,4 @@ TEST(EventRecords, SkillIconPathIsTheLowerCaseConstantName) {
 }
 
 }  // namespace
-}  // namespace kelvanor::game::event
+}  // namespace kelvanor::game::event::event_test

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+namespace friends_test {
 namespace {
 
 using kelvanor::game::friends::Friend;
@@ -44,3 +45,4 @@ TEST(FriendList, RemovesOnlyTheExactPair) {
 }
 
 }  // namespace
+}  // namespace friends_test

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+namespace gm_test {
 namespace {
 
 TEST(GmStatus, FourLinesWithSignedValues) {
@@ -49,3 +50,4 @@ TEST(GmStatus, MannerLines) {
 }
 
 }  // namespace
+}  // namespace gm_test

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <limits>
 
+namespace gr2_model_test {
 namespace {
 
 using kelvanor::formats::MapCoordinates;
@@ -455,3 +456,4 @@ TEST(Gr2Placement, WorldTransformOnTheMap) {
 }
 
 }  // namespace
+}  // namespace gr2_model_test

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+namespace guild_test {
 namespace {
 
 using kelvanor::game::GuildMember;
@@ -189,3 +190,4 @@ TEST(GuildEmblem, RefusesInTheOrderOfItsChecks) {
 }
 
 }  // namespace
+}  // namespace guild_test

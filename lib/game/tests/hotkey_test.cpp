@@ -5,6 +5,7 @@
 
 #include "skill_names.hpp"
 
+namespace hotkey_test {
 namespace {
 
 using kelvanor::game::hotkey::HotkeyBar;
@@ -98,3 +99,4 @@ TEST(Companions, StartEmptyWithTheirEngine) {
 }
 
 }  // namespace
+}  // namespace hotkey_test

@@ -7,6 +7,7 @@
 
 #include "item_fixture.hpp"
 
+namespace inventory_test {
 namespace {
 
 using kelvanor::game::CartData;
@@ -341,3 +342,4 @@ TEST(Item, MailAttachmentBecomesAnItem) {
 }
 
 }  // namespace
+}  // namespace inventory_test

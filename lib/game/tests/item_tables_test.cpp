@@ -9,7 +9,7 @@
 
 #include "planted_archive.hpp"
 
-namespace kelvanor::game::data_table {
+namespace kelvanor::game::data_table::item_tables_test {
 namespace {
 
 using test_support::LogCapture;
@@ -181,4 +181,4 @@ TEST(CardIllustrationTable, ArchiveThenWorkingDirectoryThenNothing) {
 }
 
 }  // namespace
-}  // namespace kelvanor::game::data_table
+}  // namespace kelvanor::game::data_table::item_tables_test

@@ -4,6 +4,7 @@
 
 #include <string>
 
+namespace keybinding_test {
 namespace {
 
 using kelvanor::common::json::read_json;
@@ -197,3 +198,4 @@ TEST(EmotionKeysStoredForm, DecimalNumbersOnly) {
 }
 
 }  // namespace
+}  // namespace keybinding_test

@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <limits>
 
-namespace kelvanor::game::lightmap {
+namespace kelvanor::game::lightmap::lightmap_test {
 namespace {
 
 using formats::gat::GatCell;
@@ -184,4 +184,4 @@ TEST(ActorLightmap, RefusesATextureBeyondTheAllocationCap) {
 }
 
 }  // namespace
-}  // namespace kelvanor::game::lightmap
+}  // namespace kelvanor::game::lightmap::lightmap_test

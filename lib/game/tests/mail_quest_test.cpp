@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+namespace mail_quest_test {
 namespace {
 
 using kelvanor::game::MailAttachment;
@@ -112,3 +113,4 @@ TEST(QuestLog, Operations) {
 }
 
 }  // namespace
+}  // namespace mail_quest_test

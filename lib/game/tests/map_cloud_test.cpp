@@ -7,7 +7,7 @@
 #include <optional>
 #include <vector>
 
-namespace kelvanor::game::map_cloud {
+namespace kelvanor::game::map_cloud::map_cloud_test {
 namespace {
 
 using ::kelvanor::effects::EffectQueue;
@@ -111,4 +111,4 @@ TEST(MapCloudScheduler, NoCloudForAnUnknownPlayerAndClearForgetsTheMap) {
 }
 
 }  // namespace
-}  // namespace kelvanor::game::map_cloud
+}  // namespace kelvanor::game::map_cloud::map_cloud_test

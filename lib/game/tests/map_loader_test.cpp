@@ -13,7 +13,7 @@
 
 #include "planted_archive.hpp"
 
-namespace kelvanor::game::map_loader {
+namespace kelvanor::game::map_loader::map_loader_test {
 namespace {
 
 using testing::Bytes;
@@ -208,4 +208,4 @@ TEST(LoadMapData, ParentFolderNamesStayInsideTheArchive) {
 }
 
 }  // namespace
-}  // namespace kelvanor::game::map_loader
+}  // namespace kelvanor::game::map_loader::map_loader_test

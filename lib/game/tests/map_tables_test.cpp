@@ -11,7 +11,7 @@
 #include "data_table/load_once.hpp"
 #include "planted_archive.hpp"
 
-namespace kelvanor::game::data_table {
+namespace kelvanor::game::data_table::map_tables_test {
 namespace {
 
 using models::enums::EffectId;
@@ -214,4 +214,4 @@ TEST(ProcessWideTables, FogTableFromTwoThreadsAtOnce) {
 }
 
 }  // namespace
-}  // namespace kelvanor::game::data_table
+}  // namespace kelvanor::game::data_table::map_tables_test

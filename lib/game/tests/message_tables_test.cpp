@@ -7,7 +7,7 @@
 
 #include "planted_archive.hpp"
 
-namespace kelvanor::game::data_table {
+namespace kelvanor::game::data_table::message_tables_test {
 namespace {
 
 using test_support::LogCapture;
@@ -229,4 +229,4 @@ TEST(NameTable, BuiltInClassNames) {
 }
 
 }  // namespace
-}  // namespace kelvanor::game::data_table
+}  // namespace kelvanor::game::data_table::message_tables_test

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+namespace minimap_mark_test {
 namespace {
 
 using kelvanor::game::minimap_mark::MinimapMarks;
@@ -35,3 +36,4 @@ TEST(MinimapMarks, KindsAndExpiry) {
 }
 
 }  // namespace
+}  // namespace minimap_mark_test

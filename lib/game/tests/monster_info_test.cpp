@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+namespace monster_info_test {
 namespace {
 
 using kelvanor::game::boss_info::boss_info_line;
@@ -141,3 +142,4 @@ TEST(BossInfo, LineByKind) {
 }
 
 }  // namespace
+}  // namespace monster_info_test

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <optional>
 
+namespace movement_test {
 namespace {
 
 using kelvanor::game::movement::CellPoint;
@@ -222,3 +223,4 @@ TEST(Direction, FromPositions) {
 }
 
 }  // namespace
+}  // namespace movement_test

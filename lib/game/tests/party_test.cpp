@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+namespace party_test {
 namespace {
 
 using kelvanor::game::party::Party;
@@ -76,3 +77,4 @@ TEST(Party, OperationsByAccountId) {
 }
 
 }  // namespace
+}  // namespace party_test

@@ -5,6 +5,7 @@
 #include <limits>
 #include <string_view>
 
+namespace path_test {
 namespace {
 
 using kelvanor::formats::gat::GatCell;
@@ -174,3 +175,4 @@ TEST(GamePath, AttackRange) {
 }
 
 }  // namespace
+}  // namespace path_test

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+namespace pet_test {
 namespace {
 
 using kelvanor::formats::act::ActFile;
@@ -129,3 +130,4 @@ TEST(PetRoulette, FailureAndMissingActions) {
 }
 
 }  // namespace
+}  // namespace pet_test

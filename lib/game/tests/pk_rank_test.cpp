@@ -5,6 +5,7 @@
 
 #include <vector>
 
+namespace pk_rank_test {
 namespace {
 
 using kelvanor::game::pk_rank::pk_rank_hud_quads;
@@ -59,3 +60,4 @@ TEST(LevelAura, PkRankAuraVisible) {
 }
 
 }  // namespace
+}  // namespace pk_rank_test

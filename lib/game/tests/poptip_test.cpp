@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+namespace poptip_test {
 namespace {
 
 using kelvanor::game::poptip::PoptipStack;
@@ -42,3 +43,4 @@ TEST(PoptipStack, GoneAtFourSeconds) {
 }
 
 }  // namespace
+}  // namespace poptip_test

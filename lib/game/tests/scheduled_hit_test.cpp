@@ -4,6 +4,7 @@
 
 #include <limits>
 
+namespace scheduled_hit_test {
 namespace {
 
 using kelvanor::game::scheduled_hit::ScheduledHit;
@@ -112,3 +113,4 @@ TEST(ScheduledHitQueue, DrainsDueHitsInQueueOrder) {
 }
 
 }  // namespace
+}  // namespace scheduled_hit_test

@@ -4,6 +4,7 @@
 
 #include <map>
 
+namespace shadow_test {
 namespace {
 
 TEST(Shadow, ScaleTable) {
@@ -30,3 +31,4 @@ TEST(Shadow, ScaleTable) {
 }
 
 }  // namespace
+}  // namespace shadow_test

@@ -6,6 +6,7 @@
 #include <limits>
 #include <vector>
 
+namespace show_digit_test {
 namespace {
 
 using kelvanor::game::show_digit::DigitQuad;
@@ -80,3 +81,4 @@ TEST(ShowDigitClock, CentredCells) {
 }
 
 }  // namespace
+}  // namespace show_digit_test

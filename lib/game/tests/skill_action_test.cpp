@@ -6,6 +6,7 @@
 
 #include <map>
 
+namespace skill_action_test {
 namespace {
 
 using kelvanor::game::skill_action::skill_caster;
@@ -67,3 +68,4 @@ TEST(SkillAction, StancePoses) {
 }
 
 }  // namespace
+}  // namespace skill_action_test

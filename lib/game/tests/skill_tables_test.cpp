@@ -7,7 +7,7 @@
 
 #include "planted_archive.hpp"
 
-namespace kelvanor::game::data_table {
+namespace kelvanor::game::data_table::skill_tables_test {
 namespace {
 
 using test_support::LogCapture;
@@ -152,4 +152,4 @@ TEST(SkillTreeTable, JobSkillTabs) {
 }
 
 }  // namespace
-}  // namespace kelvanor::game::data_table
+}  // namespace kelvanor::game::data_table::skill_tables_test

@@ -6,6 +6,7 @@
 
 #include "skill_names.hpp"
 
+namespace skill_test {
 namespace {
 
 namespace sk = kelvanor::game::skill;
@@ -136,3 +137,4 @@ TEST(Cooldown, GlobalDelayAndSkillEnds) {
 }
 
 }  // namespace
+}  // namespace skill_test

@@ -11,6 +11,7 @@
 
 #include "skill_names.hpp"
 
+namespace small_trackers_test {
 namespace {
 
 namespace arrow = kelvanor::game::arrow;
@@ -110,3 +111,4 @@ TEST(ProgressBar, FractionWithinZeroAndOne) {
 }
 
 }  // namespace
+}  // namespace small_trackers_test

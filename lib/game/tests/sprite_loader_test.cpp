@@ -11,6 +11,7 @@
 #include "planted_archive.hpp"
 #include "sprite_fixture.hpp"
 
+namespace sprite_loader_test {
 namespace {
 
 namespace loader = kelvanor::game::sprite_loader;
@@ -381,3 +382,4 @@ TEST(SpriteLoader, MercenaryAndEntitySets) {
 }
 
 }  // namespace
+}  // namespace sprite_loader_test

@@ -5,6 +5,7 @@
 
 #include <string>
 
+namespace sprite_path_test {
 namespace {
 
 namespace sp = kelvanor::game::sprite_path;
@@ -193,3 +194,4 @@ TEST(SpritePath, TranscendentBabyAndScales) {
 }
 
 }  // namespace
+}  // namespace sprite_path_test

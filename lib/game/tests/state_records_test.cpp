@@ -12,7 +12,7 @@
 #include <string>
 #include <type_traits>
 
-namespace kelvanor::game {
+namespace kelvanor::game::state_records_test {
 namespace {
 
 template <class Field, class Expected>
@@ -74,4 +74,4 @@ static_assert(kIs<decltype(PartyMemberData::is_leader), bool>);
 static_assert(kIs<decltype(RefineItemRow::index), std::uint16_t>);
 
 }  // namespace
-}  // namespace kelvanor::game
+}  // namespace kelvanor::game::state_records_test

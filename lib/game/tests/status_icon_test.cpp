@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+namespace status_icon_test {
 namespace {
 
 using kelvanor::game::status_icon::status_icon_info;
@@ -80,3 +81,4 @@ TEST(StatusIconInfo, RowsTypedByHand) {
 }
 
 }  // namespace
+}  // namespace status_icon_test

@@ -8,6 +8,7 @@
 
 #include "enum_checks.hpp"
 
+namespace class_test {
 namespace {
 
 using kelvanor::models::enums::EquipClassFlag;
@@ -154,3 +155,4 @@ TEST(EquipClassFlag, FlagFromJobName) {
 }
 
 }  // namespace
+}  // namespace class_test

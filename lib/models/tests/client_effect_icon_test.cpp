@@ -7,6 +7,7 @@
 
 #include "enum_checks.hpp"
 
+namespace client_effect_icon_test {
 namespace {
 
 using kelvanor::models::enums::ClientEffectIcon;
@@ -109,3 +110,4 @@ TEST(ClientEffectIcon, IgnoreCaseLookupUsesUnicodeLowerCase) {
 }
 
 }  // namespace
+}  // namespace client_effect_icon_test

@@ -14,6 +14,7 @@
 
 #include "enum_checks.hpp"
 
+namespace conversion_test {
 namespace {
 
 using namespace kelvanor::models::enums;
@@ -91,3 +92,4 @@ TEST(EnumMembers, ArePlainValues) {
 }
 
 }  // namespace
+}  // namespace conversion_test

@@ -36,6 +36,7 @@ void operator delete[](void* p) noexcept { std::free(p); }
 void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 
+namespace effect_id_test {
 namespace {
 
 using kelvanor::models::enums::EffectId;
@@ -284,3 +285,4 @@ TEST(EffectId, FromSkillTableCounts) {
 }
 
 }  // namespace
+}  // namespace effect_id_test

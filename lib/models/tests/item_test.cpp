@@ -8,6 +8,7 @@
 
 #include "enum_checks.hpp"
 
+namespace item_test {
 namespace {
 
 using namespace kelvanor::models::enums;
@@ -100,3 +101,4 @@ TEST(Wearable, LocationsAndIds) {
 }
 
 }  // namespace
+}  // namespace item_test

@@ -10,6 +10,7 @@
 
 #include "enum_checks.hpp"
 
+namespace skill_enums_test {
 namespace {
 
 using kelvanor::models::enums::ClientEffectIcon;
@@ -127,3 +128,4 @@ TEST(SkillEnum, DebugFormIsTheCamelCaseIdentifier) {
 }
 
 }  // namespace
+}  // namespace skill_enums_test

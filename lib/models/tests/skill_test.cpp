@@ -8,6 +8,7 @@
 
 #include "enum_checks.hpp"
 
+namespace skill_test {
 namespace {
 
 using namespace kelvanor::models::enums;
@@ -172,3 +173,4 @@ TEST(SkillAttributeEnums, SpotRefusals) {
 }
 
 }  // namespace
+}  // namespace skill_test

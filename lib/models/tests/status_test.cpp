@@ -8,6 +8,7 @@
 
 #include "enum_checks.hpp"
 
+namespace status_test {
 namespace {
 
 using namespace kelvanor::models;
@@ -181,3 +182,4 @@ TEST(StatusSnapshot, BonusesRawAndTemporaryBonuses) {
 }
 
 }  // namespace
+}  // namespace status_test

@@ -16,6 +16,7 @@
 
 #include "enum_checks.hpp"
 
+namespace unit_map_combat_test {
 namespace {
 
 using namespace kelvanor::models::enums;
@@ -116,3 +117,4 @@ TEST(DisplayForms, WriteTheTextAloneWhateverTheSpec) {
 }
 
 }  // namespace
+}  // namespace unit_map_combat_test

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+namespace movement_test {
 namespace {
 
 using kelvanor::movement::Movement;
@@ -31,3 +32,4 @@ TEST(Movement, OneStepPerNodeGoalFirst) {
 }
 
 }  // namespace
+}  // namespace movement_test

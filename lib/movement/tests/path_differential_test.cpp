@@ -11,6 +11,7 @@
 #include <sstream>
 #include <string>
 
+namespace path_differential_test {
 namespace {
 
 using kelvanor::movement::path::path_search_client_side_algorithm;
@@ -193,3 +194,4 @@ TEST(PathSearchDifferential, AgreesWithAPlainSearchOnRandomGrids) {
 }
 
 }  // namespace
+}  // namespace path_differential_test

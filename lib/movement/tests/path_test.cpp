@@ -11,6 +11,7 @@
 #include <sstream>
 #include <string>
 
+namespace path_test {
 namespace {
 
 using kelvanor::movement::path::add_neighbor;
@@ -216,3 +217,4 @@ TEST(PathCells, FirstRecordedRouteWinsAndCostsWrapIn16Bits) {
 }
 
 }  // namespace
+}  // namespace path_test

@@ -18,7 +18,6 @@ using packets::PacketVer;
 
 constexpr std::size_t kPreambleSize = 4;
 constexpr std::uint16_t kExemptId = 0x0283;  // the zone server's account-id message
-constexpr std::size_t kTraceBytes = 16;
 
 std::uint16_t read_u16(std::span<const std::uint8_t> bytes, std::size_t at) {
   return static_cast<std::uint16_t>(bytes[at] | (bytes[at + 1] << 8));

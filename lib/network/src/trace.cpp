@@ -10,11 +10,6 @@
 #include "byte_text.hpp"
 
 namespace kelvanor::network {
-namespace {
-
-constexpr std::size_t kTraceBytes = 16;
-
-}  // namespace
 
 spdlog::logger& connection_log() {
   static const auto log = common::logger("kelvanor_network::connection");

@@ -3,6 +3,7 @@
 // the send line. Internal to the network library.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <span>
 #include <string_view>
@@ -12,6 +13,9 @@
 #include <kelvanor/packets/layout.hpp>
 
 namespace kelvanor::network {
+
+// The bytes of a message a trace line shows at most.
+inline constexpr std::size_t kTraceBytes = 16;
 
 // The logger of "kelvanor_network::connection".
 [[nodiscard]] spdlog::logger& connection_log();

@@ -10,7 +10,7 @@
 
 #include "translate.hpp"
 
-namespace kelvanor::network::handler {
+namespace kelvanor::network::handler::chat_test {
 namespace {
 
 namespace ev = game::event;
@@ -154,4 +154,4 @@ TEST(ChatTranslation, StarNotices) {
 }
 
 }  // namespace
-}  // namespace kelvanor::network::handler
+}  // namespace kelvanor::network::handler::chat_test

@@ -12,7 +12,7 @@
 
 #include "network_thread.hpp"
 
-namespace kelvanor::network {
+namespace kelvanor::network::commerce_e2e_test {
 namespace {
 
 namespace ev = game::event;
@@ -70,4 +70,4 @@ TEST(CommerceScript, TradeMailPetAndQuestMessagesArriveAsEvents) {
 }
 
 }  // namespace
-}  // namespace kelvanor::network
+}  // namespace kelvanor::network::commerce_e2e_test

@@ -9,7 +9,7 @@
 #include "skill_records.hpp"
 #include "translate.hpp"
 
-namespace kelvanor::network::handler {
+namespace kelvanor::network::handler::companion_translation_test {
 namespace {
 
 namespace ev = game::event;
@@ -270,4 +270,4 @@ TEST(CompanionTranslation, SkillListsAndUpdates) {
 }
 
 }  // namespace
-}  // namespace kelvanor::network::handler
+}  // namespace kelvanor::network::handler::companion_translation_test

@@ -19,7 +19,7 @@
 #include "account_messages.hpp"
 #include "log_capture.hpp"
 
-namespace kelvanor::network {
+namespace kelvanor::network::connection_test {
 namespace {
 
 using asio::ip::tcp;
@@ -234,4 +234,4 @@ TEST(Connection, TheTraceOfALoginShowsNoSecret) {
 }
 
 }  // namespace
-}  // namespace kelvanor::network
+}  // namespace kelvanor::network::connection_test

@@ -13,7 +13,7 @@
 
 #include "log_capture.hpp"
 
-namespace kelvanor::network {
+namespace kelvanor::network::framing_test {
 namespace {
 
 using packets::PacketVer;
@@ -228,4 +228,4 @@ TEST(Framing, DrainWithoutBytesReturnsNothing) {
 }
 
 }  // namespace
-}  // namespace kelvanor::network
+}  // namespace kelvanor::network::framing_test

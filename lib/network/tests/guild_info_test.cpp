@@ -10,7 +10,7 @@
 #include "skill_records.hpp"
 #include "translate.hpp"
 
-namespace kelvanor::network::handler {
+namespace kelvanor::network::handler::guild_info_test {
 namespace {
 
 namespace ev = game::event;
@@ -227,4 +227,4 @@ TEST(GuildInfoTranslation, OtherMessages) {
 }
 
 }  // namespace
-}  // namespace kelvanor::network::handler
+}  // namespace kelvanor::network::handler::guild_info_test

@@ -7,7 +7,7 @@
 
 #include "translate.hpp"
 
-namespace kelvanor::network::handler {
+namespace kelvanor::network::handler::guild_membership_test {
 namespace {
 
 namespace ev = game::event;
@@ -128,4 +128,4 @@ TEST(GuildMembershipTranslation, QuestionsAndAnswers) {
 }
 
 }  // namespace
-}  // namespace kelvanor::network::handler
+}  // namespace kelvanor::network::handler::guild_membership_test

@@ -7,7 +7,7 @@
 #include "byte_cases.hpp"
 #include "log_capture.hpp"
 
-namespace kelvanor::network::sender {
+namespace kelvanor::network::sender::guild_requests_test {
 namespace {
 
 using profiling::debug::PacketTrace;
@@ -132,4 +132,4 @@ TEST(GuildRequests, OverlongGuildChatIsCutAtACharacter) {
 }
 
 }  // namespace
-}  // namespace kelvanor::network::sender
+}  // namespace kelvanor::network::sender::guild_requests_test

@@ -16,7 +16,7 @@
 #include "handler/translation.hpp"
 #include "log_capture.hpp"
 
-namespace kelvanor::network::handler {
+namespace kelvanor::network::handler::handler_test {
 namespace {
 
 using game::event::GameEventKind;
@@ -334,4 +334,4 @@ TEST(Records, CharacterInfoFollowsTheVersionThresholds) {
 }
 
 }  // namespace
-}  // namespace kelvanor::network::handler
+}  // namespace kelvanor::network::handler::handler_test

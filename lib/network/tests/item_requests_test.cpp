@@ -14,7 +14,7 @@
 #include "request_bands.hpp"
 #include "sender/request_ids.hpp"
 
-namespace kelvanor::network::sender {
+namespace kelvanor::network::sender::item_requests_test {
 namespace {
 
 namespace p = packets;
@@ -168,4 +168,4 @@ TEST(ItemRequests, AreRefusedWhereTheirIdMeansAnotherRequest) {
 }
 
 }  // namespace
-}  // namespace kelvanor::network::sender
+}  // namespace kelvanor::network::sender::item_requests_test

@@ -10,7 +10,7 @@
 
 #include "translate.hpp"
 
-namespace kelvanor::network::handler {
+namespace kelvanor::network::handler::items_test {
 namespace {
 
 namespace ev = game::event;
@@ -231,4 +231,4 @@ TEST(ItemTranslation, FloorItemsDifferOnlyInWhetherTheyWereDropped) {
 }
 
 }  // namespace
-}  // namespace kelvanor::network::handler
+}  // namespace kelvanor::network::handler::items_test

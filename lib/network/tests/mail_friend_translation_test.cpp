@@ -8,7 +8,7 @@
 
 #include "translate.hpp"
 
-namespace kelvanor::network::handler {
+namespace kelvanor::network::handler::mail_friend_translation_test {
 namespace {
 
 namespace ev = game::event;
@@ -184,4 +184,4 @@ TEST(FriendTranslation, ListStateAndChanges) {
 }
 
 }  // namespace
-}  // namespace kelvanor::network::handler
+}  // namespace kelvanor::network::handler::mail_friend_translation_test

@@ -12,7 +12,7 @@
 #include "request_bands.hpp"
 #include "sender/request_ids.hpp"
 
-namespace kelvanor::network::sender {
+namespace kelvanor::network::sender::movement_requests_test {
 namespace {
 
 namespace p = packets;
@@ -108,4 +108,4 @@ TEST(VersionPaddedRequests, HaveTheTypesLengthAtEveryBandEdge) {
 }
 
 }  // namespace
-}  // namespace kelvanor::network::sender
+}  // namespace kelvanor::network::sender::movement_requests_test

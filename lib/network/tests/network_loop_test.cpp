@@ -15,7 +15,7 @@
 #include "log_capture.hpp"
 #include "network_thread.hpp"
 
-namespace kelvanor::network {
+namespace kelvanor::network::network_loop_test {
 namespace {
 
 using namespace std::chrono_literals;
@@ -266,4 +266,4 @@ TEST(NetworkLoop, ClosingTheCommandChannelEndsTheLoopWithAConnectionOpen) {
 }
 
 }  // namespace
-}  // namespace kelvanor::network
+}  // namespace kelvanor::network::network_loop_test

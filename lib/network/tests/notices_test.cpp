@@ -16,7 +16,7 @@
 #include "log_capture.hpp"
 #include "translate.hpp"
 
-namespace kelvanor::network::handler {
+namespace kelvanor::network::handler::notices_test {
 namespace {
 
 namespace ev = game::event;
@@ -212,4 +212,4 @@ TEST(NoticeTranslation, AdministrationAnswers) {
 }
 
 }  // namespace
-}  // namespace kelvanor::network::handler
+}  // namespace kelvanor::network::handler::notices_test

@@ -11,7 +11,7 @@
 
 #include "translate.hpp"
 
-namespace kelvanor::network::handler {
+namespace kelvanor::network::handler::npc_dialogs_test {
 namespace {
 
 namespace ev = game::event;
@@ -184,4 +184,4 @@ TEST(ChatRoomTranslation, MembersAndTheirComings) {
 }
 
 }  // namespace
-}  // namespace kelvanor::network::handler
+}  // namespace kelvanor::network::handler::npc_dialogs_test

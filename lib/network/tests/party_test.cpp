@@ -9,7 +9,7 @@
 
 #include "translate.hpp"
 
-namespace kelvanor::network::handler {
+namespace kelvanor::network::handler::party_test {
 namespace {
 
 namespace ev = game::event;
@@ -154,4 +154,4 @@ TEST(PartyTranslation, PositionsLeavingAndOptions) {
 }
 
 }  // namespace
-}  // namespace kelvanor::network::handler
+}  // namespace kelvanor::network::handler::party_test

@@ -8,7 +8,7 @@
 
 #include "log_capture.hpp"
 
-namespace kelvanor::network {
+namespace kelvanor::network::preamble_test {
 namespace {
 
 using profiling::debug::PacketTrace;
@@ -92,4 +92,4 @@ TEST(BareAidPreamble, TakeNeedsFourBytes) {
 }
 
 }  // namespace
-}  // namespace kelvanor::network
+}  // namespace kelvanor::network::preamble_test

@@ -6,7 +6,7 @@
 
 #include "translate.hpp"
 
-namespace kelvanor::network::handler {
+namespace kelvanor::network::handler::quest_translation_test {
 namespace {
 
 namespace ev = game::event;
@@ -129,4 +129,4 @@ TEST(QuestTranslation, ListsProgressAndMarks) {
 }
 
 }  // namespace
-}  // namespace kelvanor::network::handler
+}  // namespace kelvanor::network::handler::quest_translation_test

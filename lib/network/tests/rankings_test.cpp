@@ -9,7 +9,7 @@
 
 #include "translate.hpp"
 
-namespace kelvanor::network::handler {
+namespace kelvanor::network::handler::rankings_test {
 namespace {
 
 namespace ev = game::event;
@@ -190,4 +190,4 @@ TEST(RankingTranslation, MarriageAndAdoption) {
 }
 
 }  // namespace
-}  // namespace kelvanor::network::handler
+}  // namespace kelvanor::network::handler::rankings_test

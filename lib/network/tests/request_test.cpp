@@ -8,7 +8,7 @@
 
 #include "log_capture.hpp"
 
-namespace kelvanor::network::sender {
+namespace kelvanor::network::sender::request_test {
 namespace {
 
 using profiling::debug::PacketTrace;
@@ -72,4 +72,4 @@ TEST(VariableLength, TextsAreCutToFitAndOverlongListsAreRefused) {
 }
 
 }  // namespace
-}  // namespace kelvanor::network::sender
+}  // namespace kelvanor::network::sender::request_test

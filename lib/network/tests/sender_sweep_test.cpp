@@ -39,7 +39,7 @@
 #include "sender/request_ids.hpp"
 #include "sender_sweep.hpp"
 
-namespace kelvanor::network::sender {
+namespace kelvanor::network::sender::sender_sweep_test {
 namespace {
 
 namespace p = packets;
@@ -799,4 +799,4 @@ TEST(RequestSweep, OnlyTheTablesOwnSharedIdsAreExcepted) {
 }
 
 }  // namespace
-}  // namespace kelvanor::network::sender
+}  // namespace kelvanor::network::sender::sender_sweep_test

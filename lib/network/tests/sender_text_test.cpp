@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-namespace kelvanor::network::sender {
+namespace kelvanor::network::sender::sender_text_test {
 namespace {
 
 template <std::size_t N>
@@ -83,4 +83,4 @@ TEST(BirthDate, KeepsTheLastSixDigits) {
 }
 
 }  // namespace
-}  // namespace kelvanor::network::sender
+}  // namespace kelvanor::network::sender::sender_text_test

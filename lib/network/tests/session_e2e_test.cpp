@@ -27,7 +27,7 @@
 #include <kelvanor/test_support/message_wire.hpp>
 #include "network_thread.hpp"
 
-namespace kelvanor::network {
+namespace kelvanor::network::session_e2e_test {
 namespace {
 
 namespace ev = game::event;
@@ -341,4 +341,4 @@ INSTANTIATE_TEST_SUITE_P(Versions, SessionScript,
                          });
 
 }  // namespace
-}  // namespace kelvanor::network
+}  // namespace kelvanor::network::session_e2e_test

@@ -7,7 +7,7 @@
 #include <kelvanor/packets/messages/map_session.hpp>
 #include <kelvanor/test_support/fixture_writer.hpp>
 
-namespace kelvanor::network::sender {
+namespace kelvanor::network::sender::session_requests_test {
 namespace {
 
 using packets::PacketVer;
@@ -128,4 +128,4 @@ TEST(SessionRequests, ZoneEnterBeforeTheZoneNoticeCarriesNoCharacter) {
 }
 
 }  // namespace
-}  // namespace kelvanor::network::sender
+}  // namespace kelvanor::network::sender::session_requests_test

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-namespace kelvanor::network {
+namespace kelvanor::network::session_test {
 namespace {
 
 TEST(IpU32ToString, PrintsTheWireBytesInOrder) {
@@ -40,4 +40,4 @@ TEST(Session, StoreZoneInfoReplacesOnlyTheCharacterAndMap) {
 }
 
 }  // namespace
-}  // namespace kelvanor::network
+}  // namespace kelvanor::network::session_test

@@ -13,7 +13,7 @@
 #include "log_capture.hpp"
 #include "translate.hpp"
 
-namespace kelvanor::network::handler {
+namespace kelvanor::network::handler::session_translation_test {
 namespace {
 
 namespace ev = game::event;
@@ -280,4 +280,4 @@ TEST(SessionTranslation, SessionMessagesWithoutActionAreIgnored) {
 }
 
 }  // namespace
-}  // namespace kelvanor::network::handler
+}  // namespace kelvanor::network::handler::session_translation_test

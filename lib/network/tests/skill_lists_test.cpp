@@ -14,7 +14,7 @@
 #include "skill_records.hpp"
 #include "translate.hpp"
 
-namespace kelvanor::network::handler {
+namespace kelvanor::network::handler::skill_lists_test {
 namespace {
 
 namespace ev = game::event;
@@ -188,4 +188,4 @@ TEST(ItemServiceTranslation, ServiceResults) {
 }
 
 }  // namespace
-}  // namespace kelvanor::network::handler
+}  // namespace kelvanor::network::handler::skill_lists_test

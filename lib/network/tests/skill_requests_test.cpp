@@ -13,7 +13,7 @@
 #include "request_bands.hpp"
 #include "sender/request_ids.hpp"
 
-namespace kelvanor::network::sender {
+namespace kelvanor::network::sender::skill_requests_test {
 namespace {
 
 namespace p = packets;
@@ -149,4 +149,4 @@ TEST(SkillRequests, VersionPaddedOnesHaveTheTypesLengthAtEveryBandEdge) {
 }
 
 }  // namespace
-}  // namespace kelvanor::network::sender
+}  // namespace kelvanor::network::sender::skill_requests_test

@@ -13,7 +13,7 @@
 
 #include "translate.hpp"
 
-namespace kelvanor::network::handler {
+namespace kelvanor::network::handler::skills_in_use_test {
 namespace {
 
 namespace ev = game::event;
@@ -208,4 +208,4 @@ TEST(SkillUseTranslation, CellsGroundSkillsAndUnits) {
 }
 
 }  // namespace
-}  // namespace kelvanor::network::handler
+}  // namespace kelvanor::network::handler::skills_in_use_test

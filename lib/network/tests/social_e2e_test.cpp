@@ -15,7 +15,7 @@
 
 #include "network_thread.hpp"
 
-namespace kelvanor::network {
+namespace kelvanor::network::social_e2e_test {
 namespace {
 
 namespace ev = game::event;
@@ -94,4 +94,4 @@ TEST(SocialScript, GuildInformationAndEmblemArriveAsEvents) {
 }
 
 }  // namespace
-}  // namespace kelvanor::network
+}  // namespace kelvanor::network::social_e2e_test

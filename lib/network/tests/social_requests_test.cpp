@@ -8,7 +8,7 @@
 #include "byte_cases.hpp"
 #include "log_capture.hpp"
 
-namespace kelvanor::network::sender {
+namespace kelvanor::network::sender::social_requests_test {
 namespace {
 
 using packets::PacketVer;
@@ -139,4 +139,4 @@ TEST(SocialRequests, OverlongTextsAreCutAtACharacterToFitTheLength) {
 }
 
 }  // namespace
-}  // namespace kelvanor::network::sender
+}  // namespace kelvanor::network::sender::social_requests_test

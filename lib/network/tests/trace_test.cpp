@@ -9,7 +9,7 @@
 #include "log_capture.hpp"
 #include "trace.hpp"
 
-namespace kelvanor::network {
+namespace kelvanor::network::trace_test {
 namespace {
 
 using profiling::debug::PacketTrace;
@@ -97,4 +97,4 @@ TEST(ReceiveTrace, HidesTheBytesOfSecretMessages) {
 }
 
 }  // namespace
-}  // namespace kelvanor::network
+}  // namespace kelvanor::network::trace_test

@@ -11,7 +11,7 @@
 #include "byte_cases.hpp"
 #include "log_capture.hpp"
 
-namespace kelvanor::network::sender {
+namespace kelvanor::network::sender::trade_mail_requests_test {
 namespace {
 
 using test_support::FixtureWriter;
@@ -237,4 +237,4 @@ TEST(MannerPointRequest, FlipsTheFlagAndClampsThePoints) {
 }
 
 }  // namespace
-}  // namespace kelvanor::network::sender
+}  // namespace kelvanor::network::sender::trade_mail_requests_test

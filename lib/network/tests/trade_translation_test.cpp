@@ -7,7 +7,7 @@
 
 #include "translate.hpp"
 
-namespace kelvanor::network::handler {
+namespace kelvanor::network::handler::trade_translation_test {
 namespace {
 
 namespace ev = game::event;
@@ -183,4 +183,4 @@ TEST(VendingTranslation, ShopSignsAndResults) {
 }
 
 }  // namespace
-}  // namespace kelvanor::network::handler
+}  // namespace kelvanor::network::handler::trade_translation_test

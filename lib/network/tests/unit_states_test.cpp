@@ -11,7 +11,7 @@
 
 #include "translate.hpp"
 
-namespace kelvanor::network::handler {
+namespace kelvanor::network::handler::unit_states_test {
 namespace {
 
 namespace ev = game::event;
@@ -270,4 +270,4 @@ TEST(UnitStateTranslation, SingleEventMessages) {
 }
 
 }  // namespace
-}  // namespace kelvanor::network::handler
+}  // namespace kelvanor::network::handler::unit_states_test

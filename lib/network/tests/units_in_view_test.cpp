@@ -16,7 +16,7 @@
 #include <kelvanor/test_support/message_wire.hpp>
 #include "translate.hpp"
 
-namespace kelvanor::network::handler {
+namespace kelvanor::network::handler::units_in_view_test {
 namespace {
 
 namespace ev = game::event;
@@ -349,4 +349,4 @@ TEST(WalkTranslation, ActionsCarrySignedDamagesOrAreIgnored) {
 }
 
 }  // namespace
-}  // namespace kelvanor::network::handler
+}  // namespace kelvanor::network::handler::units_in_view_test

@@ -11,7 +11,7 @@
 
 #include "translate.hpp"
 
-namespace kelvanor::network::handler {
+namespace kelvanor::network::handler::whispers_test {
 namespace {
 
 namespace ev = game::event;
@@ -70,4 +70,4 @@ TEST(WhisperTranslation, SettingAnswersTellOneFromAll) {
 }
 
 }  // namespace
-}  // namespace kelvanor::network::handler
+}  // namespace kelvanor::network::handler::whispers_test

@@ -19,7 +19,7 @@
 #include "network_thread.hpp"
 #include "skill_records.hpp"
 
-namespace kelvanor::network {
+namespace kelvanor::network::world_e2e_test {
 namespace {
 
 namespace ev = game::event;
@@ -129,4 +129,4 @@ TEST(WorldScript, InventoryListAndNpcDialogArriveInOrder) {
 }
 
 }  // namespace
-}  // namespace kelvanor::network
+}  // namespace kelvanor::network::world_e2e_test

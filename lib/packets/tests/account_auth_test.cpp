@@ -19,7 +19,7 @@
 #include "layout_sweep.hpp"
 #include "test_bytes.hpp"
 
-namespace kelvanor::packets {
+namespace kelvanor::packets::account_auth_test {
 namespace {
 
 using test_support::FixtureWriter;
@@ -503,4 +503,4 @@ TEST(AccountAuth, JsonReadersNameTheFailingField) {
 }
 
 }  // namespace
-}  // namespace kelvanor::packets
+}  // namespace kelvanor::packets::account_auth_test

@@ -6,7 +6,7 @@
 
 #include "test_bytes.hpp"
 
-namespace kelvanor::packets {
+namespace kelvanor::packets::account_login_test {
 namespace {
 
 using test_support::FixtureWriter;
@@ -274,4 +274,4 @@ TEST(PacketAcAcceptLogin2, ListOfLongRecords) {
 }
 
 }  // namespace
-}  // namespace kelvanor::packets
+}  // namespace kelvanor::packets::account_login_test

@@ -16,7 +16,7 @@
 
 #include "test_bytes.hpp"
 
-namespace kelvanor::packets {
+namespace kelvanor::packets::account_messages_test {
 namespace {
 
 using test_support::FixtureWriter;
@@ -395,4 +395,4 @@ TEST(PacketAcAcceptLogin2, FixedFieldsAndMaskedCodes) {
 }
 
 }  // namespace
-}  // namespace kelvanor::packets
+}  // namespace kelvanor::packets::account_messages_test

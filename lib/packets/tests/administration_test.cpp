@@ -20,7 +20,7 @@
 #include "layout_sweep.hpp"
 #include "test_bytes.hpp"
 
-namespace kelvanor::packets {
+namespace kelvanor::packets::administration_test {
 namespace {
 
 using test_support::FixtureWriter;
@@ -368,4 +368,4 @@ TEST(Administration, JsonReadersNameTheFailingField) {
 }
 
 }  // namespace
-}  // namespace kelvanor::packets
+}  // namespace kelvanor::packets::administration_test

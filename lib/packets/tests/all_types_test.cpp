@@ -13,7 +13,7 @@
 #include <kelvanor/packets/codec.hpp>
 #include <kelvanor/packets/layout.hpp>
 
-namespace kelvanor::packets {
+namespace kelvanor::packets::all_types_test {
 namespace {
 
 constexpr PacketVer kVersions[] = {0,        20040705, 20040713, 20040726, 20050718,
@@ -89,4 +89,4 @@ TEST(AsAny, RecoversTheConcreteTypeAfterACheck) {
 }
 
 }  // namespace
-}  // namespace kelvanor::packets
+}  // namespace kelvanor::packets::all_types_test

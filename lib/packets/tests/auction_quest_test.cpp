@@ -18,7 +18,7 @@
 #include "layout_sweep.hpp"
 #include "test_bytes.hpp"
 
-namespace kelvanor::packets {
+namespace kelvanor::packets::auction_quest_test {
 namespace {
 
 using test_support::FixtureWriter;
@@ -489,4 +489,4 @@ TEST(AuctionQuest, JsonReaders) {
 }
 
 }  // namespace
-}  // namespace kelvanor::packets
+}  // namespace kelvanor::packets::auction_quest_test

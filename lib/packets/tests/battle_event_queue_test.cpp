@@ -16,7 +16,7 @@
 #include "layout_sweep.hpp"
 #include "test_bytes.hpp"
 
-namespace kelvanor::packets {
+namespace kelvanor::packets::battle_event_queue_test {
 namespace {
 
 using test_support::FixtureWriter;
@@ -510,4 +510,4 @@ TEST(BattleEventQueue, BattlegroundListHoldsWholeRecords) {
 }
 
 }  // namespace
-}  // namespace kelvanor::packets
+}  // namespace kelvanor::packets::battle_event_queue_test

@@ -15,7 +15,7 @@
 #include "layout_sweep.hpp"
 #include "test_bytes.hpp"
 
-namespace kelvanor::packets {
+namespace kelvanor::packets::battle_event_test {
 namespace {
 
 using test_support::FixtureWriter;
@@ -613,4 +613,4 @@ TEST(BattleEvent, BossInformation) {
 }
 
 }  // namespace
-}  // namespace kelvanor::packets
+}  // namespace kelvanor::packets::battle_event_test

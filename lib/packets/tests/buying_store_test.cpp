@@ -19,7 +19,7 @@
 #include "layout_sweep.hpp"
 #include "test_bytes.hpp"
 
-namespace kelvanor::packets {
+namespace kelvanor::packets::buying_store_test {
 namespace {
 
 using test_support::FixtureWriter;
@@ -492,4 +492,4 @@ TEST(BuyingStore, JsonReadersNameTheFailingField) {
 }
 
 }  // namespace
-}  // namespace kelvanor::packets
+}  // namespace kelvanor::packets::buying_store_test

@@ -14,7 +14,7 @@
 
 #include "test_bytes.hpp"
 
-namespace kelvanor::packets {
+namespace kelvanor::packets::character_deletion_test {
 namespace {
 
 using test_support::FixtureWriter;
@@ -232,4 +232,4 @@ TEST(Renaming, RequestsAndAnswers) {
 }
 
 }  // namespace
-}  // namespace kelvanor::packets
+}  // namespace kelvanor::packets::character_deletion_test

@@ -12,7 +12,7 @@
 
 #include "test_bytes.hpp"
 
-namespace kelvanor::packets {
+namespace kelvanor::packets::character_list_test {
 namespace {
 
 using test_support::FixtureWriter;
@@ -243,4 +243,4 @@ TEST(PacketHcAcceptEnterNeoUnionHeader, FormsAndWritingSetRecords) {
 }
 
 }  // namespace
-}  // namespace kelvanor::packets
+}  // namespace kelvanor::packets::character_list_test

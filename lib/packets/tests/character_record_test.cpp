@@ -15,7 +15,7 @@
 
 #include "test_bytes.hpp"
 
-namespace kelvanor::packets {
+namespace kelvanor::packets::character_record_test {
 namespace {
 
 using testing::chars_of;
@@ -295,4 +295,4 @@ TEST(CharacterInfoNeoUnion, TextFormPrintsEveryFieldUnderItsFullLayoutRange) {
 }
 
 }  // namespace
-}  // namespace kelvanor::packets
+}  // namespace kelvanor::packets::character_record_test

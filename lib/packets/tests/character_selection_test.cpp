@@ -13,7 +13,7 @@
 
 #include "test_bytes.hpp"
 
-namespace kelvanor::packets {
+namespace kelvanor::packets::character_selection_test {
 namespace {
 
 using test_support::FixtureWriter;
@@ -250,4 +250,4 @@ TEST(PacketChSelectCharGoingtobeused, NineIdsWhateverTheCount) {
 }
 
 }  // namespace
-}  // namespace kelvanor::packets
+}  // namespace kelvanor::packets::character_selection_test

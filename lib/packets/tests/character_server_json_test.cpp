@@ -14,7 +14,7 @@
 
 #include "test_bytes.hpp"
 
-namespace kelvanor::packets {
+namespace kelvanor::packets::character_server_json_test {
 namespace {
 
 using testing::read_json;
@@ -79,4 +79,4 @@ TEST(CharacterServerJson, PingTwinComesBackAsTheDecodedType) {
 }
 
 }  // namespace
-}  // namespace kelvanor::packets
+}  // namespace kelvanor::packets::character_server_json_test

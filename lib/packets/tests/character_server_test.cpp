@@ -14,7 +14,7 @@
 
 #include "test_bytes.hpp"
 
-namespace kelvanor::packets {
+namespace kelvanor::packets::character_server_test {
 namespace {
 
 using test_support::FixtureWriter;
@@ -344,4 +344,4 @@ TEST(PacketHcRefuseMakechar, Forms) {
 }
 
 }  // namespace
-}  // namespace kelvanor::packets
+}  // namespace kelvanor::packets::character_server_test

@@ -15,7 +15,7 @@
 #include "layout_sweep.hpp"
 #include "test_bytes.hpp"
 
-namespace kelvanor::packets {
+namespace kelvanor::packets::chat_room_test {
 namespace {
 
 using test_support::FixtureWriter;
@@ -316,4 +316,4 @@ TEST(ChatRooms, NamesAndJson) {
 }
 
 }  // namespace
-}  // namespace kelvanor::packets
+}  // namespace kelvanor::packets::chat_room_test

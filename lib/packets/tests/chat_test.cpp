@@ -6,7 +6,7 @@
 
 #include "test_bytes.hpp"
 
-namespace kelvanor::packets {
+namespace kelvanor::packets::chat_test {
 namespace {
 
 using test_support::FixtureWriter;
@@ -150,4 +150,4 @@ TEST(PacketZcAckWhisper, FixedLengthKeepsItsOwnBytes) {
 }
 
 }  // namespace
-}  // namespace kelvanor::packets
+}  // namespace kelvanor::packets::chat_test

@@ -17,7 +17,7 @@
 #include "catalogue_check.hpp"
 #include "test_bytes.hpp"
 
-namespace kelvanor::packets {
+namespace kelvanor::packets::chat_text_test {
 namespace {
 
 using test_support::FixtureWriter;
@@ -328,4 +328,4 @@ TEST(ChatTextMessages, JsonErrorsNameTheFirstBadField) {
 }
 
 }  // namespace
-}  // namespace kelvanor::packets
+}  // namespace kelvanor::packets::chat_text_test

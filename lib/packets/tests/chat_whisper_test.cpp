@@ -15,7 +15,7 @@
 #include "layout_sweep.hpp"
 #include "test_bytes.hpp"
 
-namespace kelvanor::packets {
+namespace kelvanor::packets::chat_whisper_test {
 namespace {
 
 using test_support::FixtureWriter;
@@ -189,4 +189,4 @@ TEST(WhisperSettings, BuiltAsTheClientSendsThem) {
 }
 
 }  // namespace
-}  // namespace kelvanor::packets
+}  // namespace kelvanor::packets::chat_whisper_test

@@ -19,7 +19,7 @@
 #include "layout_sweep.hpp"
 #include "test_bytes.hpp"
 
-namespace kelvanor::packets {
+namespace kelvanor::packets::companion_pet_test {
 namespace {
 
 using test_support::FixtureWriter;
@@ -304,4 +304,4 @@ TEST(CompanionPet, GeneratedMessageRules) {
 }
 
 }  // namespace
-}  // namespace kelvanor::packets
+}  // namespace kelvanor::packets::companion_pet_test

@@ -18,7 +18,7 @@
 #include "layout_sweep.hpp"
 #include "test_bytes.hpp"
 
-namespace kelvanor::packets {
+namespace kelvanor::packets::companion_test {
 namespace {
 
 using test_support::FixtureWriter;
@@ -518,4 +518,4 @@ TEST(Companion, HomunculusValuesFlagsAndJson) {
 }
 
 }  // namespace
-}  // namespace kelvanor::packets
+}  // namespace kelvanor::packets::companion_test

@@ -20,7 +20,7 @@
 #include "layout_sweep.hpp"
 #include "test_bytes.hpp"
 
-namespace kelvanor::packets {
+namespace kelvanor::packets::floor_item_test {
 namespace {
 
 using test_support::FixtureWriter;
@@ -502,4 +502,4 @@ TEST(FloorItem, PickupAnswersNestTheCardSlots) {
 }
 
 }  // namespace
-}  // namespace kelvanor::packets
+}  // namespace kelvanor::packets::floor_item_test

@@ -15,7 +15,7 @@
 #include "layout_sweep.hpp"
 #include "test_bytes.hpp"
 
-namespace kelvanor::packets {
+namespace kelvanor::packets::friend_family_test {
 namespace {
 
 using test_support::FixtureWriter;
@@ -353,4 +353,4 @@ TEST(FriendFamily, ShortInputsAndNumbers) {
 }
 
 }  // namespace
-}  // namespace kelvanor::packets
+}  // namespace kelvanor::packets::friend_family_test

@@ -18,7 +18,7 @@
 #include "layout_sweep.hpp"
 #include "test_bytes.hpp"
 
-namespace kelvanor::packets {
+namespace kelvanor::packets::guild_info_test {
 namespace {
 
 using test_support::FixtureWriter;
@@ -476,4 +476,4 @@ TEST(GuildInfo, SingleMemberRecords) {
 }
 
 }  // namespace
-}  // namespace kelvanor::packets
+}  // namespace kelvanor::packets::guild_info_test

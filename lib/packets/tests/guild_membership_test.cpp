@@ -19,7 +19,7 @@
 #include "layout_sweep.hpp"
 #include "test_bytes.hpp"
 
-namespace kelvanor::packets {
+namespace kelvanor::packets::guild_membership_test {
 namespace {
 
 using test_support::FixtureWriter;
@@ -491,4 +491,4 @@ TEST(GuildMembership, JsonNumbersFollowTheFieldType) {
 }
 
 }  // namespace
-}  // namespace kelvanor::packets
+}  // namespace kelvanor::packets::guild_membership_test

@@ -11,7 +11,7 @@
 
 #include "test_bytes.hpp"
 
-namespace kelvanor::packets {
+namespace kelvanor::packets::inline_bytes_test {
 namespace {
 
 using testing::bytes_of;
@@ -52,4 +52,4 @@ TEST(InlineBytes, RecordsOfOneLengthKeepTheirBytesInline) {
 }
 
 }  // namespace
-}  // namespace kelvanor::packets
+}  // namespace kelvanor::packets::inline_bytes_test

@@ -15,7 +15,7 @@
 #include "layout_sweep.hpp"
 #include "test_bytes.hpp"
 
-namespace kelvanor::packets {
+namespace kelvanor::packets::inventory_services_test {
 namespace {
 
 using test_support::FixtureWriter;
@@ -308,4 +308,4 @@ TEST(InventoryServices, HotkeyListsHoldAFixedNumberOfSlots) {
 }
 
 }  // namespace
-}  // namespace kelvanor::packets
+}  // namespace kelvanor::packets::inventory_services_test

@@ -16,7 +16,7 @@
 #include "layout_sweep.hpp"
 #include "test_bytes.hpp"
 
-namespace kelvanor::packets {
+namespace kelvanor::packets::inventory_test {
 namespace {
 
 using test_support::FixtureWriter;
@@ -342,4 +342,4 @@ TEST(Inventory, RequestsAndNumberLists) {
 }
 
 }  // namespace
-}  // namespace kelvanor::packets
+}  // namespace kelvanor::packets::inventory_test

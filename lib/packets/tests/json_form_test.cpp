@@ -15,7 +15,7 @@
 
 #include "test_bytes.hpp"
 
-namespace kelvanor::packets {
+namespace kelvanor::packets::json_form_test {
 namespace {
 
 using testing::bytes_of;
@@ -183,4 +183,4 @@ TEST(FromJson, TheIdIsTheTypesOwnAndAnIdLikeFirstFieldIsAnOrdinaryNumber) {
 }
 
 }  // namespace
-}  // namespace kelvanor::packets
+}  // namespace kelvanor::packets::json_form_test

@@ -22,7 +22,7 @@
 #include "json_values.hpp"
 #include "numbers.hpp"
 
-namespace kelvanor::packets {
+namespace kelvanor::packets::json_round_trip_test {
 namespace {
 
 // Bytes that favour what JSON text must escape or must not break on.
@@ -154,4 +154,4 @@ TEST(JsonRoundTrip, EveryDeclaredTypeGetsBackWhatItsJsonFormCarries) {
 }
 
 }  // namespace
-}  // namespace kelvanor::packets
+}  // namespace kelvanor::packets::json_round_trip_test

@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-namespace kelvanor::packets::json {
+namespace kelvanor::packets::json::json_values_test {
 namespace {
 
 TEST(JsonValues, ParsesDecimalIntegersOfEveryWidth) {
@@ -105,4 +105,4 @@ TEST(JsonValues, ReadsACellFromItsThreeMembers) {
 }
 
 }  // namespace
-}  // namespace kelvanor::packets::json
+}  // namespace kelvanor::packets::json::json_values_test

@@ -17,7 +17,7 @@
 #include "layout_sweep.hpp"
 #include "test_bytes.hpp"
 
-namespace kelvanor::packets {
+namespace kelvanor::packets::mail_test {
 namespace {
 
 using test_support::FixtureWriter;
@@ -398,4 +398,4 @@ TEST(Mail, JsonReaders) {
 }
 
 }  // namespace
-}  // namespace kelvanor::packets
+}  // namespace kelvanor::packets::mail_test

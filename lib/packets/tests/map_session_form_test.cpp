@@ -7,7 +7,7 @@
 
 #include "test_bytes.hpp"
 
-namespace kelvanor::packets {
+namespace kelvanor::packets::map_session_form_test {
 namespace {
 
 using testing::bytes_of;
@@ -74,4 +74,4 @@ TEST(MapSessionForm, ReaderNeedsTheLayoutAndKeepsOnlyIt) {
 }
 
 }  // namespace
-}  // namespace kelvanor::packets
+}  // namespace kelvanor::packets::map_session_form_test

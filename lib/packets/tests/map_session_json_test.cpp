@@ -12,7 +12,7 @@
 
 #include "test_bytes.hpp"
 
-namespace kelvanor::packets {
+namespace kelvanor::packets::map_session_json_test {
 namespace {
 
 using testing::bytes_of;
@@ -249,4 +249,4 @@ TEST(MapSessionJson, SessionNotices) {
 }
 
 }  // namespace
-}  // namespace kelvanor::packets
+}  // namespace kelvanor::packets::map_session_json_test

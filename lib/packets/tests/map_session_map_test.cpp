@@ -11,7 +11,7 @@
 
 #include "test_bytes.hpp"
 
-namespace kelvanor::packets {
+namespace kelvanor::packets::map_session_map_test {
 namespace {
 
 using test_support::FixtureWriter;
@@ -297,4 +297,4 @@ TEST(MapProperties, FixedNoticesAndTheirLengths) {
 }
 
 }  // namespace
-}  // namespace kelvanor::packets
+}  // namespace kelvanor::packets::map_session_map_test

@@ -16,7 +16,7 @@
 
 #include "test_bytes.hpp"
 
-namespace kelvanor::packets {
+namespace kelvanor::packets::map_session_padded_test {
 namespace {
 
 using test_support::FixtureWriter;
@@ -728,4 +728,4 @@ TEST(ServerTime, FixedTimeMessages) {
 }
 
 }  // namespace
-}  // namespace kelvanor::packets
+}  // namespace kelvanor::packets::map_session_padded_test

@@ -9,7 +9,7 @@
 
 #include <gtest/gtest.h>
 
-namespace kelvanor::packets {
+namespace kelvanor::packets::map_session_parse_test {
 namespace {
 
 using packets_parser::packet_len;
@@ -143,4 +143,4 @@ TEST(MapSessionParse, FixedTypesHaveTheirLengthAtEveryVersionAndTwinsAreNeverMad
 }
 
 }  // namespace
-}  // namespace kelvanor::packets
+}  // namespace kelvanor::packets::map_session_parse_test

@@ -12,7 +12,7 @@
 
 #include "test_bytes.hpp"
 
-namespace kelvanor::packets {
+namespace kelvanor::packets::map_session_quit_test {
 namespace {
 
 using testing::bytes_of;
@@ -137,4 +137,4 @@ TEST(QuitAndRestart, AcknowledgementWithZeroResult) {
 }
 
 }  // namespace
-}  // namespace kelvanor::packets
+}  // namespace kelvanor::packets::map_session_quit_test

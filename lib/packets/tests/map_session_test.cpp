@@ -6,7 +6,7 @@
 
 #include "test_bytes.hpp"
 
-namespace kelvanor::packets {
+namespace kelvanor::packets::map_session_test {
 namespace {
 
 using testing::bytes_of;
@@ -189,4 +189,4 @@ TEST(SessionNotices, SixBytesAreNeededAndKept) {
 }
 
 }  // namespace
-}  // namespace kelvanor::packets
+}  // namespace kelvanor::packets::map_session_test

@@ -14,7 +14,7 @@
 #include "layout_sweep.hpp"
 #include "test_bytes.hpp"
 
-namespace kelvanor::packets {
+namespace kelvanor::packets::movement_notices_test {
 namespace {
 
 using testing::bytes_of;
@@ -584,4 +584,4 @@ TEST(MovementNotices, AttackRangeAndFailureNotices) {
 }
 
 }  // namespace
-}  // namespace kelvanor::packets
+}  // namespace kelvanor::packets::movement_notices_test

@@ -4,7 +4,7 @@
 
 #include "test_bytes.hpp"
 
-namespace kelvanor::packets {
+namespace kelvanor::packets::movement_test {
 namespace {
 
 using testing::bytes_of;
@@ -125,4 +125,4 @@ TEST(PacketCzRequestMove2, NumberArrayField) {
 }
 
 }  // namespace
-}  // namespace kelvanor::packets
+}  // namespace kelvanor::packets::movement_test

@@ -14,7 +14,7 @@
 #include "layout_sweep.hpp"
 #include "test_bytes.hpp"
 
-namespace kelvanor::packets {
+namespace kelvanor::packets::moving_unit_test {
 namespace {
 
 using testing::bool_at;
@@ -799,4 +799,4 @@ TEST(MovingUnitJson, LaterVersionsReadByTheirOwnTypes) {
 }
 
 }  // namespace
-}  // namespace kelvanor::packets
+}  // namespace kelvanor::packets::moving_unit_test

@@ -19,7 +19,7 @@
 #include "layout_sweep.hpp"
 #include "test_bytes.hpp"
 
-namespace kelvanor::packets {
+namespace kelvanor::packets::name_request_test {
 namespace {
 
 using testing::bytes_of;
@@ -324,4 +324,4 @@ TEST(PacketCzReqnameall2, IsAnIdAndACharacter) {
 }
 
 }  // namespace
-}  // namespace kelvanor::packets
+}  // namespace kelvanor::packets::name_request_test

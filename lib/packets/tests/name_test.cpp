@@ -10,7 +10,7 @@
 
 #include "test_bytes.hpp"
 
-namespace kelvanor::packets {
+namespace kelvanor::packets::name_test {
 namespace {
 
 using test_support::FixtureWriter;
@@ -163,4 +163,4 @@ TEST(PacketZcAckReqnameall2, FieldsFormsAndLengths) {
 }
 
 }  // namespace
-}  // namespace kelvanor::packets
+}  // namespace kelvanor::packets::name_test

@@ -16,7 +16,7 @@
 #include "layout_sweep.hpp"
 #include "test_bytes.hpp"
 
-namespace kelvanor::packets {
+namespace kelvanor::packets::npc_dialog_test {
 namespace {
 
 using test_support::FixtureWriter;
@@ -406,4 +406,4 @@ TEST(NpcDialog, NumbersFromJson) {
 }
 
 }  // namespace
-}  // namespace kelvanor::packets
+}  // namespace kelvanor::packets::npc_dialog_test

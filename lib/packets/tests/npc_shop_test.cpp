@@ -17,7 +17,7 @@
 #include "layout_sweep.hpp"
 #include "test_bytes.hpp"
 
-namespace kelvanor::packets {
+namespace kelvanor::packets::npc_shop_test {
 namespace {
 
 using test_support::FixtureWriter;
@@ -415,4 +415,4 @@ TEST(NpcShop, CashPasswordsStayOutOfTheReadableForms) {
 }
 
 }  // namespace
-}  // namespace kelvanor::packets
+}  // namespace kelvanor::packets::npc_shop_test

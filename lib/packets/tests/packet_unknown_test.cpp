@@ -9,7 +9,7 @@
 
 #include "test_bytes.hpp"
 
-namespace kelvanor::packets {
+namespace kelvanor::packets::packet_unknown_test {
 namespace {
 
 using testing::bytes_of;
@@ -80,4 +80,4 @@ TEST(PacketUnknown, KeepsALongMessageAndWhatAHolderChanged) {
 }
 
 }  // namespace
-}  // namespace kelvanor::packets
+}  // namespace kelvanor::packets::packet_unknown_test

@@ -18,7 +18,7 @@
 #include <kelvanor/packets/codec.hpp>
 #include <kelvanor/packets/layout.hpp>
 
-namespace kelvanor::packets {
+namespace kelvanor::packets::packets_parser_test {
 namespace {
 
 using packets_parser::decoded_type;
@@ -424,4 +424,4 @@ TEST(WholeTable, MatchesTheTotalsOfEveryVersion) {
 }
 
 }  // namespace
-}  // namespace kelvanor::packets
+}  // namespace kelvanor::packets::packets_parser_test

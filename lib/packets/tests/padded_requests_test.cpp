@@ -15,7 +15,7 @@
 #include "layout_sweep.hpp"
 #include "test_bytes.hpp"
 
-namespace kelvanor::packets {
+namespace kelvanor::packets::padded_requests_test {
 namespace {
 
 using testing::bytes_of;
@@ -514,4 +514,4 @@ TEST(PaddedRequests, MoveRequestCases) {
 }
 
 }  // namespace
-}  // namespace kelvanor::packets
+}  // namespace kelvanor::packets::padded_requests_test

@@ -11,7 +11,7 @@
 #include <kelvanor/packets/packet_unknown.hpp>
 #include <kelvanor/packets/packets_parser.hpp>
 
-namespace kelvanor::packets {
+namespace kelvanor::packets::parse_json_test {
 namespace {
 
 using packets_parser::parse_json;
@@ -108,4 +108,4 @@ TEST(ParseJson, AnEscapedNameCannotInjectMembers) {
 }
 
 }  // namespace
-}  // namespace kelvanor::packets
+}  // namespace kelvanor::packets::parse_json_test

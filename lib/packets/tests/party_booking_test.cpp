@@ -16,7 +16,7 @@
 #include "layout_sweep.hpp"
 #include "test_bytes.hpp"
 
-namespace kelvanor::packets {
+namespace kelvanor::packets::party_booking_test {
 namespace {
 
 using test_support::FixtureWriter;
@@ -334,4 +334,4 @@ TEST(PartyBooking, SeekMessages) {
 }
 
 }  // namespace
-}  // namespace kelvanor::packets
+}  // namespace kelvanor::packets::party_booking_test

@@ -18,7 +18,7 @@
 #include "layout_sweep.hpp"
 #include "test_bytes.hpp"
 
-namespace kelvanor::packets {
+namespace kelvanor::packets::party_test {
 namespace {
 
 using test_support::FixtureWriter;
@@ -586,4 +586,4 @@ TEST(Party, OptionsLeaderAndStatus) {
 }
 
 }  // namespace
-}  // namespace kelvanor::packets
+}  // namespace kelvanor::packets::party_test

@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-namespace kelvanor::packets {
+namespace kelvanor::packets::pretty_output_test {
 namespace {
 
 TEST(PrettyOutput, CharactersLeaveOutEveryNulAndEncodeUtf8) {
@@ -40,4 +40,4 @@ TEST(PrettyOutput, GrowableByteListUsesTheListForm) {
 }
 
 }  // namespace
-}  // namespace kelvanor::packets
+}  // namespace kelvanor::packets::pretty_output_test

@@ -16,7 +16,7 @@
 #include "layout_sweep.hpp"
 #include "test_bytes.hpp"
 
-namespace kelvanor::packets {
+namespace kelvanor::packets::skill_info_choice_test {
 namespace {
 
 using test_support::FixtureWriter;
@@ -707,4 +707,4 @@ TEST(SkillChoices, SkillSelectionKeepsAnOddLastByte) {
 }
 
 }  // namespace
-}  // namespace kelvanor::packets
+}  // namespace kelvanor::packets::skill_info_choice_test

@@ -17,7 +17,7 @@
 #include "layout_sweep.hpp"
 #include "test_bytes.hpp"
 
-namespace kelvanor::packets {
+namespace kelvanor::packets::skill_info_test {
 namespace {
 
 using test_support::FixtureWriter;
@@ -703,4 +703,4 @@ TEST(SkillUseAcknowledgements, DelayListCountsWholeRecords) {
 }
 
 }  // namespace
-}  // namespace kelvanor::packets
+}  // namespace kelvanor::packets::skill_info_test

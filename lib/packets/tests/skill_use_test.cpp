@@ -18,7 +18,7 @@
 #include "layout_sweep.hpp"
 #include "test_bytes.hpp"
 
-namespace kelvanor::packets {
+namespace kelvanor::packets::skill_use_test {
 namespace {
 
 using test_support::FixtureWriter;
@@ -596,4 +596,4 @@ TEST(SkillUse, AnswersToASkillUse) {
 }
 
 }  // namespace
-}  // namespace kelvanor::packets
+}  // namespace kelvanor::packets::skill_use_test

@@ -15,7 +15,7 @@
 #include "layout_sweep.hpp"
 #include "test_bytes.hpp"
 
-namespace kelvanor::packets {
+namespace kelvanor::packets::standing_unit_test {
 namespace {
 
 using testing::bool_at;
@@ -705,4 +705,4 @@ TEST(StandingUnitJson, VersionSetsOnlyTheIdAndTheNameReadsCodePoints) {
 }
 
 }  // namespace
-}  // namespace kelvanor::packets
+}  // namespace kelvanor::packets::standing_unit_test

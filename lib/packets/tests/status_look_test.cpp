@@ -15,7 +15,7 @@
 #include "layout_sweep.hpp"
 #include "test_bytes.hpp"
 
-namespace kelvanor::packets {
+namespace kelvanor::packets::status_look_test {
 namespace {
 
 using testing::bytes_of;
@@ -382,4 +382,4 @@ TEST(ResurrectionAndGestures, Cases) {
 }
 
 }  // namespace
-}  // namespace kelvanor::packets
+}  // namespace kelvanor::packets::status_look_test

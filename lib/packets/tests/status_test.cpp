@@ -17,7 +17,7 @@
 #include "layout_sweep.hpp"
 #include "test_bytes.hpp"
 
-namespace kelvanor::packets {
+namespace kelvanor::packets::status_test {
 namespace {
 
 using testing::bytes_of;
@@ -343,4 +343,4 @@ TEST(UnitStates, Cases) {
 }
 
 }  // namespace
-}  // namespace kelvanor::packets
+}  // namespace kelvanor::packets::status_test

@@ -19,7 +19,7 @@
 #include "layout_sweep.hpp"
 #include "test_bytes.hpp"
 
-namespace kelvanor::packets {
+namespace kelvanor::packets::storage_cart_requests_test {
 namespace {
 
 using test_support::FixtureWriter;
@@ -641,4 +641,4 @@ TEST(StorePassword, PasswordsNeverShow) {
 }
 
 }  // namespace
-}  // namespace kelvanor::packets
+}  // namespace kelvanor::packets::storage_cart_requests_test

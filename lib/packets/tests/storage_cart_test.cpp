@@ -22,7 +22,7 @@
 #include "layout_sweep.hpp"
 #include "test_bytes.hpp"
 
-namespace kelvanor::packets {
+namespace kelvanor::packets::storage_cart_test {
 namespace {
 
 using test_support::FixtureWriter;
@@ -512,4 +512,4 @@ TEST(StorageCartNotices, ClosingCartOffAndTheCartAnswer) {
 }
 
 }  // namespace
-}  // namespace kelvanor::packets
+}  // namespace kelvanor::packets::storage_cart_test

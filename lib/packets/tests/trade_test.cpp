@@ -18,7 +18,7 @@
 #include "layout_sweep.hpp"
 #include "test_bytes.hpp"
 
-namespace kelvanor::packets {
+namespace kelvanor::packets::trade_test {
 namespace {
 
 using test_support::FixtureWriter;
@@ -323,4 +323,4 @@ TEST(Trade, NumbersFromJson) {
 }
 
 }  // namespace
-}  // namespace kelvanor::packets
+}  // namespace kelvanor::packets::trade_test

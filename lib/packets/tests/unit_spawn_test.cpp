@@ -19,7 +19,7 @@
 #include "layout_sweep.hpp"
 #include "test_bytes.hpp"
 
-namespace kelvanor::packets {
+namespace kelvanor::packets::unit_spawn_test {
 namespace {
 
 using test_support::FixtureWriter;
@@ -798,4 +798,4 @@ TEST(UnitSpawnPrinting, AFailedWriteIsIgnored) {
 }
 
 }  // namespace
-}  // namespace kelvanor::packets
+}  // namespace kelvanor::packets::unit_spawn_test

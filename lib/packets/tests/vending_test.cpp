@@ -17,7 +17,7 @@
 #include "layout_sweep.hpp"
 #include "test_bytes.hpp"
 
-namespace kelvanor::packets {
+namespace kelvanor::packets::vending_test {
 namespace {
 
 using test_support::FixtureWriter;
@@ -431,4 +431,4 @@ TEST(Vending, ShortAndLongInputs) {
 }
 
 }  // namespace
-}  // namespace kelvanor::packets
+}  // namespace kelvanor::packets::vending_test

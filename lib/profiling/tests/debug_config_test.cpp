@@ -4,7 +4,7 @@
 
 #include <vector>
 
-namespace kelvanor::profiling::debug {
+namespace kelvanor::profiling::debug::debug_config_test {
 namespace {
 
 PacketTraceMember null_member(std::string_view key) { return {key, true, {}}; }
@@ -89,4 +89,4 @@ TEST(PacketTraceObject, AnyOtherTypeNamesTheExpectedEnum) {
 }
 
 }  // namespace
-}  // namespace kelvanor::profiling::debug
+}  // namespace kelvanor::profiling::debug::debug_config_test

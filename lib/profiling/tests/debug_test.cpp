@@ -4,7 +4,7 @@
 
 #include <cstdlib>
 
-namespace kelvanor::profiling::debug {
+namespace kelvanor::profiling::debug::debug_test {
 namespace {
 
 // The switches are process-wide: the initial values are checked in a fresh
@@ -49,4 +49,4 @@ TEST(DebugSwitches, AnyOtherStoredNumberReadsAsNone) {
 }
 
 }  // namespace
-}  // namespace kelvanor::profiling::debug
+}  // namespace kelvanor::profiling::debug::debug_test

@@ -6,17 +6,17 @@
 #include <kelvanor/renderer/texture_cache.hpp>
 
 #include "effect/primitive_renderers.hpp"
+#include "gpu_upload.hpp"
 #include "index_guard.hpp"
 #include "stable_merge_sort.hpp"
 
-#include <bit>
 #include <cstring>
 #include <utility>
 
 namespace kelvanor::renderer {
 namespace {
 
-auto log() { return common::logger("kelvanor_renderer::effect_dispatch"); }
+auto effect_dispatch_log() { return common::logger("kelvanor_renderer::effect_dispatch"); }
 
 // Start capacities of the shared buffers: 4096 vertices and 8192 indices.
 constexpr std::size_t kVertexCapacity = 4096;
@@ -26,21 +26,12 @@ constexpr std::size_t kIndexCapacity = 8192;
 // where the bucket turns the depth test off; the last bucket blends alpha.
 constexpr std::array<std::size_t, kBlendBucketCount> kBillboardSlots{0, 4, 2, 5, 0};
 
-std::size_t grown(std::size_t capacity, std::size_t needed) {
-  return needed > capacity ? std::bit_ceil(needed) : capacity;
-}
-
 // Nearer-last order of two records; ties and NaN depths fall to the order
 // numbers. Not a strict weak order with NaN, hence the own merge sort.
 bool draws_before(const DrawRecord& a, const DrawRecord& b) {
   if (a.view_z < b.view_z) return true;
   if (b.view_z < a.view_z) return false;
   return a.order < b.order;
-}
-
-template <typename T>
-std::span<const std::uint8_t> as_bytes(const std::vector<T>& items) {
-  return {reinterpret_cast<const std::uint8_t*>(items.data()), items.size() * sizeof(T)};
 }
 
 }  // namespace
@@ -202,14 +193,14 @@ void EffectDispatcher::dispatch(std::span<const DrawRecord> records,
     vertices_ = std::make_shared<gpu::Buffer>("effect_dispatch_vertices",
                                               vertex_capacity_ * sizeof(SpriteVertex));
   }
-  vertices_->write(0, as_bytes(packed.vertices));
+  vertices_->write(0, bytes_of(packed.vertices));
   const auto index_needed = grown(index_capacity_, packed.indices.size());
   if (index_needed != index_capacity_) {
     index_capacity_ = index_needed;
     indices_ = std::make_shared<gpu::Buffer>("effect_dispatch_indices",
                                              index_capacity_ * sizeof(std::uint32_t));
   }
-  indices_->write(0, as_bytes(packed.indices));
+  indices_->write(0, bytes_of(packed.indices));
 
   auto pass = encoder.begin_render_pass(
       {"effect_unified", {color, std::nullopt}, gpu::DepthAttachment{depth, std::nullopt}});
@@ -227,8 +218,9 @@ void EffectDispatcher::dispatch(std::span<const DrawRecord> records,
         pipeline = renderer->pipeline(static_cast<BlendBucket>(span.bucket));
       } else {
         pipeline = nullptr;
-        log()->error("No primitive renderer registered for kind {}; its draws are skipped",
-                     static_cast<int>(span.kind));
+        effect_dispatch_log()->error(
+            "No primitive renderer registered for kind {}; its draws are skipped",
+            static_cast<int>(span.kind));
       }
       if (pipeline != nullptr) {
         // GL keeps the buffers with each pipeline's vertex array.

@@ -21,7 +21,7 @@
 namespace kelvanor::renderer {
 namespace {
 
-auto log() { return common::logger("kelvanor_renderer::font_atlas"); }
+auto font_atlas_log() { return common::logger("kelvanor_renderer::font_atlas"); }
 
 namespace layout = font_atlas_layout;
 
@@ -236,7 +236,7 @@ FontAtlas FontAtlas::from_parts(RgbaImage image,
 FontAtlas FontAtlas::or_empty(tl::expected<FontAtlas, std::string> built, float font_size,
                               float scale) {
   if (built) return std::move(*built);
-  log()->error("Failed to build the built-in font atlas: {}", built.error());
+  font_atlas_log()->error("Failed to build the built-in font atlas: {}", built.error());
   FontAtlas empty;
   empty.image_ = {64, 64, std::vector<std::uint8_t>(std::size_t{64} * 64 * 4, 0)};
   empty.scale_ = scale;
@@ -290,8 +290,9 @@ tl::expected<FontAtlas, std::string> FontAtlas::build_face(std::span<const std::
   for (const auto& e : entries) extents.push_back({e.outline, e.width, e.height});
   std::uint64_t side = layout::picture_side(extents);
   if (side > kMaxSide) {
-    log()->warn("Font atlas needs a {0}x{0} picture; capped at {1}x{1}, later glyphs show as ?",
-                side, kMaxSide);
+    font_atlas_log()->warn(
+        "Font atlas needs a {0}x{0} picture; capped at {1}x{1}, later glyphs show as ?", side,
+        kMaxSide);
     side = kMaxSide;
   }
   const auto packed = layout::pack_rows(extents, side);

@@ -16,7 +16,7 @@
 namespace kelvanor::renderer::font_atlas_cache {
 namespace {
 
-auto log() { return common::logger("kelvanor_renderer::font_atlas"); }
+auto font_atlas_cache_log() { return common::logger("kelvanor_renderer::font_atlas"); }
 
 constexpr std::array<std::uint8_t, 8> kMagic{'K', 'V', 'F', 'N', 'T', 'A', 'T', 'L'};
 // Raised whenever the builder draws or measures differently, so that files
@@ -229,11 +229,11 @@ tl::expected<FontAtlas, std::string> load_or_build(
     auto cached = decode(*bytes, key);
     if (cached) return std::move(*cached);
     if (cached.error().stale) {
-      log()->info("Font atlas cache {} is out of date ({}); building the atlas", path.string(),
-                  cached.error().message);
+      font_atlas_cache_log()->info("Font atlas cache {} is out of date ({}); building the atlas",
+                                   path.string(), cached.error().message);
     } else {
-      log()->warn("Font atlas cache {} is damaged ({}); building the atlas", path.string(),
-                  cached.error().message);
+      font_atlas_cache_log()->warn("Font atlas cache {} is damaged ({}); building the atlas",
+                                   path.string(), cached.error().message);
     }
   }
   auto atlas = build();
@@ -247,7 +247,8 @@ tl::expected<FontAtlas, std::string> load_or_build(
   std::filesystem::path temporary = path;
   temporary += ".tmp" + std::to_string(::getpid());
   if (auto written = common::file::write_atomically(path, temporary, *bytes); !written) {
-    log()->warn("Failed to write the font atlas cache {}: {}", path.string(), written.error());
+    font_atlas_cache_log()->warn("Failed to write the font atlas cache {}: {}", path.string(),
+                                 written.error());
   }
   return atlas;
 }

@@ -9,7 +9,7 @@
 namespace kelvanor::renderer {
 namespace {
 
-auto log() { return common::logger("kelvanor_renderer"); }
+auto font_source_log() { return common::logger("kelvanor_renderer"); }
 
 }  // namespace
 
@@ -31,17 +31,18 @@ std::pair<FontSource, FontAtlas> FontSource::load_from_archive(const formats::Gr
       source.kind_ = Kind::Archive;
       source.archive_path_ = std::string(path);
       source.data_ = std::move(*bytes);
-      log()->info("Loaded GRF font: {}", path);
+      font_source_log()->info("Loaded GRF font: {}", path);
       return {std::move(source), std::move(*built)};
     }
     // Outside data: a damaged font must not stop the client.
-    log()->warn("Failed to load GRF font {}: {}; using embedded CJK font for Korean text", path,
-                built.error());
+    font_source_log()->warn(
+        "Failed to load GRF font {}: {}; using embedded CJK font for Korean text", path,
+        built.error());
     source.kind_ = Kind::Cjk;
     auto atlas = source.build(font_size, scale);
     return {std::move(source), std::move(atlas)};
   }
-  log()->info("No GRF font found, using embedded CJK font for Korean text");
+  font_source_log()->info("No GRF font found, using embedded CJK font for Korean text");
   source.kind_ = Kind::Cjk;
   auto atlas = source.build(font_size, scale);
   return {std::move(source), std::move(atlas)};
@@ -58,8 +59,9 @@ FontAtlas FontSource::build(float font_size, float scale) const {
   }
   auto built = build_archive(data_, font_size, scale);
   if (built) return std::move(*built);
-  log()->warn("Failed to rebuild GRF font {}: {}; using embedded CJK font for Korean text",
-              archive_path_, built.error());
+  font_source_log()->warn(
+      "Failed to rebuild GRF font {}: {}; using embedded CJK font for Korean text", archive_path_,
+      built.error());
   return build_cjk(font_size, scale);
 }
 

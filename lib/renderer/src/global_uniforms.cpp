@@ -1,22 +1,11 @@
 #include <kelvanor/renderer/global_uniforms.hpp>
 
+#include "gpu_upload.hpp"
+
 #include <algorithm>
 #include <vector>
 
 namespace kelvanor::renderer {
-namespace {
-
-std::span<const std::uint8_t> bytes_of(std::span<const PointLightGpu> lights) {
-  return {reinterpret_cast<const std::uint8_t*>(lights.data()), lights.size_bytes()};
-}
-
-template <typename T>
-std::span<const std::uint8_t> bytes_of_value(const T& value) {
-  return {reinterpret_cast<const std::uint8_t*>(&value), sizeof(T)};
-}
-
-}  // namespace
-
 GlobalUniforms::GlobalUniforms(RenderDevice& /*device*/)
     : camera_(std::make_shared<gpu::Buffer>("camera_uniform", sizeof(CameraUniform),
                                             bytes_of_value(CameraUniform::from_camera(Camera{})))),

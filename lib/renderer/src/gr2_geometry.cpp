@@ -13,7 +13,7 @@ namespace gr2 = formats::gr2::model;
 
 namespace {
 
-auto log() { return common::logger("kelvanor_renderer::gr2_model"); }
+auto gr2_geometry_log() { return common::logger("kelvanor_renderer::gr2_model"); }
 
 bool contains_emblem(const std::string& name) {
   std::string lower = name;
@@ -53,8 +53,8 @@ std::vector<Gr2TextureData> decode_textures(const gr2::Gr2File& file) {
                      static_cast<std::uint32_t>(texture.height)});
       continue;
     }
-    log()->warn("gr2 texture {} decode failed: {}", texture.from_file_name,
-                rgba.error().to_string());
+    gr2_geometry_log()->warn("gr2 texture {} decode failed: {}", texture.from_file_name,
+                             rgba.error().to_string());
     out.push_back({{255, 255, 255, 255}, 1, 1});
   }
   return out;
@@ -66,8 +66,9 @@ std::optional<Gr2Geometry> build_gr2_geometry(const gr2::Gr2File& file, std::siz
   if (!model.skeleton || *model.skeleton >= file.skeletons.size()) return std::nullopt;
   const auto& skeleton = file.skeletons[*model.skeleton];
   if (skeleton.bones.size() > kMaxBones) {
-    log()->warn("gr2 model {} has {} bones; bones from {} on share the indices of the first",
-                model.name, skeleton.bones.size(), kMaxBones);
+    gr2_geometry_log()->warn(
+        "gr2 model {} has {} bones; bones from {} on share the indices of the first", model.name,
+        skeleton.bones.size(), kMaxBones);
   }
 
   // The vertex format holds one byte per bone index.
@@ -115,7 +116,8 @@ std::optional<Gr2Geometry> build_gr2_geometry(const gr2::Gr2File& file, std::siz
 
     const std::size_t base = out.vertices.size();
     if (vertices.size() > std::numeric_limits<std::uint32_t>::max() - base) {
-      log()->warn("gr2 model {}: mesh {} has too many vertices; skipped", model.name, mesh.name);
+      gr2_geometry_log()->warn("gr2 model {}: mesh {} has too many vertices; skipped", model.name,
+                               mesh.name);
       continue;
     }
     for (const auto& v : vertices) {
@@ -144,7 +146,7 @@ std::optional<Gr2Geometry> build_gr2_geometry(const gr2::Gr2File& file, std::siz
       // GL reads whatever lies past a vertex buffer's end, so an index past
       // this mesh's vertices drops its whole group.
       if (std::any_of(begin, end, [&](std::uint32_t i) { return i >= vertices.size(); })) {
-        log()->warn(
+        gr2_geometry_log()->warn(
             "gr2 model {}: a triangle group of mesh {} points past its {} vertices; skipped",
             model.name, mesh.name, vertices.size());
         continue;

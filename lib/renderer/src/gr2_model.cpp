@@ -5,6 +5,8 @@
 #include <kelvanor/renderer/texture.hpp>
 #include <kelvanor/renderer/texture_cache.hpp>
 
+#include "gpu_upload.hpp"
+
 #include <fmt/format.h>
 
 #include <algorithm>
@@ -15,12 +17,7 @@ namespace kelvanor::renderer {
 
 namespace {
 
-auto log() { return common::logger("kelvanor_renderer::gr2_model"); }
-
-template <typename T>
-std::span<const std::uint8_t> bytes_of(std::span<const T> values) {
-  return {reinterpret_cast<const std::uint8_t*>(values.data()), values.size_bytes()};
-}
+auto gr2_model_log() { return common::logger("kelvanor_renderer::gr2_model"); }
 
 std::vector<Mat4> identities(std::size_t count) {
   return std::vector<Mat4>(count, Mat4::identity());
@@ -68,7 +65,7 @@ Gr2ModelPipeline::Gr2ModelPipeline(RenderDevice& /*device*/, gpu::TextureFormat 
                    {{0, gpu::BindingKind::UniformBuffer}, {1, gpu::BindingKind::StorageBuffer}}} {
   auto pipeline = gpu::Pipeline::create(gr2_model::create_pipeline_desc());
   if (!pipeline) {
-    log()->error("Failed to build the gr2_model pipeline: {}", pipeline.error());
+    gr2_model_log()->error("Failed to build the gr2_model pipeline: {}", pipeline.error());
     return;
   }
   pipeline_ = std::make_shared<gpu::Pipeline>(std::move(*pipeline));
@@ -78,7 +75,7 @@ std::shared_ptr<Gr2ModelAsset> Gr2ModelAsset::from_parts(
     RenderDevice& device, const TextureCache& textures, const gr2_model::Gr2Geometry& geometry,
     const std::vector<gr2_model::Gr2TextureData>& pictures, std::optional<std::size_t> emblem) {
   if (pictures.empty()) {
-    log()->warn("gr2 model has no textures");
+    gr2_model_log()->warn("gr2 model has no textures");
     return nullptr;
   }
   std::shared_ptr<Gr2ModelAsset> asset(new Gr2ModelAsset());

@@ -4,12 +4,14 @@
 #include <kelvanor/renderer/grid_selector.hpp>
 #include <kelvanor/renderer/texture_cache.hpp>
 
+#include "gpu_upload.hpp"
+
 #include <span>
 
 namespace kelvanor::renderer {
 namespace {
 
-auto log() { return common::logger("kelvanor_renderer::grid_selector"); }
+auto grid_selector_log() { return common::logger("kelvanor_renderer::grid_selector"); }
 
 // The overlay floats this far above the cells (y grows downward).
 constexpr float kOverlayLift = 0.2F;
@@ -20,15 +22,10 @@ constexpr std::array<std::uint32_t, 6> kQuadIndices{0, 1, 2, 2, 1, 3};
 constexpr std::size_t kHoverSlots = 3;
 constexpr float kProxyHalfSize = 5000.0F;
 
-template <typename T>
-std::span<const std::uint8_t> bytes_of(const T* values, std::size_t count) {
-  return {reinterpret_cast<const std::uint8_t*>(values), count * sizeof(T)};
-}
-
 std::shared_ptr<gpu::Pipeline> make_pipeline(const gpu::PipelineDesc& desc) {
   auto pipeline = gpu::Pipeline::create(desc);
   if (!pipeline) {
-    log()->error("Failed to build the {} pipeline: {}", desc.label, pipeline.error());
+    grid_selector_log()->error("Failed to build the {} pipeline: {}", desc.label, pipeline.error());
     return nullptr;
   }
   return std::make_shared<gpu::Pipeline>(std::move(*pipeline));
@@ -55,8 +52,8 @@ grid_selector::GridMesh grid_selector::build_grid_mesh(const formats::gat::GatFi
   const auto height = static_cast<std::size_t>(gat.height);
   // GL does not clamp: a cell list shorter than the grid is refused here.
   if (gat.cells.size() < width * height) {
-    log()->error("Altitude grid has {} cells for {} × {}; no overlay", gat.cells.size(), width,
-                 height);
+    grid_selector_log()->error("Altitude grid has {} cells for {} × {}; no overlay",
+                               gat.cells.size(), width, height);
     return mesh;
   }
   const float cell_width =
@@ -144,7 +141,7 @@ GridSelectorRenderer GridSelectorRenderer::create(RenderDevice& device,
   if (auto pipeline = device.pipeline(desc)) {
     out.pipeline_ = std::move(*pipeline);
   } else {
-    log()->error("Failed to build the {} pipeline: {}", desc.label, pipeline.error());
+    grid_selector_log()->error("Failed to build the {} pipeline: {}", desc.label, pipeline.error());
   }
 
   out.hover_vertices_ = std::make_shared<gpu::Buffer>("grid_selector_hover_vertices",

@@ -7,15 +7,12 @@
 #include <kelvanor/renderer/texture_cache.hpp>
 #include <kelvanor/resources/paths.hpp>
 
+#include "gpu_upload.hpp"
+
 namespace kelvanor::renderer {
 namespace {
 
-auto log() { return common::logger("kelvanor_renderer::ground"); }
-
-template <typename T>
-std::span<const std::uint8_t> bytes_of(const std::vector<T>& values) {
-  return {reinterpret_cast<const std::uint8_t*>(values.data()), values.size() * sizeof(T)};
-}
+auto ground_log() { return common::logger("kelvanor_renderer::ground"); }
 
 gpu::BindGroup upload_lightmap(RenderDevice& device, const RgbaImage& image,
                                const gpu::BindGroupLayout& layout, std::string_view label,
@@ -66,8 +63,9 @@ GroundRenderer GroundRenderer::from_gnd(const formats::gnd::GndFile& gnd,
 
   auto mesh = ground::build_ground_mesh(gnd);
   if (mesh.missing_surfaces > 0) {
-    log()->warn("Ground has {} faces naming a surface past its {} surfaces; they are left out",
-                mesh.missing_surfaces, gnd.surfaces.size());
+    ground_log()->warn(
+        "Ground has {} faces naming a surface past its {} surfaces; they are left out",
+        mesh.missing_surfaces, gnd.surfaces.size());
   }
   out.batches_ = std::move(mesh.batches);
   out.chunks_ = std::move(mesh.chunks);
@@ -86,7 +84,7 @@ GroundRenderer GroundRenderer::from_gnd(const formats::gnd::GndFile& gnd,
   if (pipeline) {
     out.pipeline_ = std::move(*pipeline);
   } else {
-    log()->error("Failed to build the terrain pipeline: {}", pipeline.error());
+    ground_log()->error("Failed to build the terrain pipeline: {}", pipeline.error());
   }
   return out;
 }

@@ -5,6 +5,8 @@
 #include <kelvanor/renderer/model.hpp>
 #include <kelvanor/renderer/texture_cache.hpp>
 
+#include "gpu_upload.hpp"
+
 #include <chrono>
 #include <cstddef>
 
@@ -12,12 +14,7 @@ namespace kelvanor::renderer {
 
 namespace {
 
-auto log() { return common::logger("kelvanor_renderer::model"); }
-
-template <typename T>
-std::span<const std::uint8_t> bytes_of(const std::vector<T>& values) {
-  return {reinterpret_cast<const std::uint8_t*>(values.data()), values.size() * sizeof(T)};
-}
+auto model_log() { return common::logger("kelvanor_renderer::model"); }
 
 }  // namespace
 
@@ -62,7 +59,7 @@ std::optional<ModelRenderer> ModelRenderer::upload(const BakedModels& baked, Ren
   if (baked.vertices.empty()) return std::nullopt;
   auto pipeline = device.pipeline(model::create_pipeline_desc());
   if (!pipeline) {
-    log()->error("Failed to build the model pipeline: {}", pipeline.error());
+    model_log()->error("Failed to build the model pipeline: {}", pipeline.error());
     return std::nullopt;
   }
   ModelRenderer out;
@@ -100,8 +97,9 @@ MapModels ModelRenderer::from_rsw(const formats::rsw::RswFile& rsw,
   if (built.animated_models) animated = built.animated_models->nodes().instances.size();
   const double seconds =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  log()->info("Loaded {} model instances ({} verts, {} batches) in {:.3f}s; {} animated instances",
-              loaded.model_objects, baked.vertices.size(), baked.batches.size(), seconds, animated);
+  model_log()->info(
+      "Loaded {} model instances ({} verts, {} batches) in {:.3f}s; {} animated instances",
+      loaded.model_objects, baked.vertices.size(), baked.batches.size(), seconds, animated);
   return built;
 }
 
@@ -111,7 +109,7 @@ std::optional<ModelRenderer> ModelRenderer::from_rsm_at(
     Vec3 position, float scale) {
   if (model.nodes.empty()) return std::nullopt;
   if (auto bad = model::find_bad_index(model)) {
-    log()->warn("Refusing a skill-unit model: {}", *bad);
+    model_log()->warn("Refusing a skill-unit model: {}", *bad);
     return std::nullopt;
   }
   model::preload_rsm_textures(model, archive, textures);

@@ -5,6 +5,8 @@
 #include <kelvanor/renderer/model_animation.hpp>
 #include <kelvanor/renderer/texture_cache.hpp>
 
+#include "gpu_upload.hpp"
+
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
@@ -16,12 +18,7 @@ namespace rsm = formats::rsm;
 
 namespace {
 
-auto log() { return common::logger("kelvanor_renderer::model"); }
-
-template <typename T>
-std::span<const std::uint8_t> bytes_of(const std::vector<T>& values) {
-  return {reinterpret_cast<const std::uint8_t*>(values.data()), values.size() * sizeof(T)};
-}
+auto model_animation_log() { return common::logger("kelvanor_renderer::model"); }
 
 // The node tree alone: what the clocks need of a model.
 rsm::RsmFile skeleton_of(const rsm::RsmFile& model) {
@@ -187,7 +184,8 @@ std::optional<AnimatedModelRenderer> AnimatedModelRenderer::build(
   };
   auto pipeline = device.pipeline(desc);
   if (!pipeline) {
-    log()->error("Failed to build the model_animated pipeline: {}", pipeline.error());
+    model_animation_log()->error("Failed to build the model_animated pipeline: {}",
+                                 pipeline.error());
     return std::nullopt;
   }
 

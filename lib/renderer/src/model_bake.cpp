@@ -12,9 +12,9 @@ namespace rsm = formats::rsm;
 
 namespace {
 
-auto log() { return common::logger("kelvanor_renderer::model"); }
+auto model_bake_log() { return common::logger("kelvanor_renderer::model"); }
 
-Vec3 from(formats::Vec3 v) { return {v.x, v.y, v.z}; }
+Vec3 to_render_vec3(formats::Vec3 v) { return {v.x, v.y, v.z}; }
 
 bool has_node_textures(const rsm::RsmFile& model) {
   return model.version_major > 2 || (model.version_major == 2 && model.version_minor >= 3);
@@ -133,12 +133,12 @@ RswInstances load_rsw_instances(const formats::rsw::RswFile& rsw, const formats:
       std::shared_ptr<const rsm::RsmFile> model;
       auto bytes = archive.read_file(path);
       if (!bytes) {
-        log()->warn("Failed to read RSM {}: {}", path, bytes.error().to_string());
+        model_bake_log()->warn("Failed to read RSM {}: {}", path, bytes.error().to_string());
       } else if (auto file = rsm::RsmFile::parse(*bytes); !file) {
-        log()->warn("Failed to parse RSM {}: {}", path, file.error().to_string());
+        model_bake_log()->warn("Failed to parse RSM {}: {}", path, file.error().to_string());
       } else if (auto bad = find_bad_index(*file)) {
         // GL reads whatever lies past a buffer's end; such a model is refused whole.
-        log()->warn("Refusing RSM {}: {}", path, *bad);
+        model_bake_log()->warn("Refusing RSM {}: {}", path, *bad);
       } else {
         model = std::make_shared<const rsm::RsmFile>(std::move(*file));
       }
@@ -147,9 +147,9 @@ RswInstances load_rsw_instances(const formats::rsw::RswFile& rsw, const formats:
     const auto& model = found->second;
     if (!model) continue;
 
-    const Vec3 p = from(placed->position);
-    const Vec3 r = from(placed->rotation);
-    const Vec3 k = from(placed->scale);
+    const Vec3 p = to_render_vec3(placed->position);
+    const Vec3 r = to_render_vec3(placed->rotation);
+    const Vec3 k = to_render_vec3(placed->scale);
     ModelInstance instance;
     instance.placement = translation({p.x * s + cx, p.y * s, p.z * s + cz}) * rotation_z(r.z) *
                          rotation_x(r.x) * rotation_y(r.y) * scaling({k.x * s, k.y * s, k.z * s});

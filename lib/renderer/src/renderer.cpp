@@ -14,7 +14,7 @@
 namespace kelvanor::renderer {
 namespace {
 
-auto log() { return common::logger("kelvanor_renderer"); }
+auto renderer_log() { return common::logger("kelvanor_renderer"); }
 
 // Fog distances in world units from the eye, for fractions of the view.
 float fog_distance(float fraction, float scale) { return (fraction * 1490.0F + 10.0F) * scale; }
@@ -286,8 +286,8 @@ bool Renderer::load_map(const formats::gnd::GndFile& gnd, const formats::rsw::Rs
                         const formats::GrfArchive& archive,
                         const std::optional<formats::FogEntry>& fog) {
   if (!ground::has_full_cell_list(gnd)) {
-    log()->error("Refusing the map's ground: {} cells for a {} × {} ground", gnd.cubes.size(),
-                 gnd.width, gnd.height);
+    renderer_log()->error("Refusing the map's ground: {} cells for a {} × {} ground",
+                          gnd.cubes.size(), gnd.width, gnd.height);
     return false;
   }
   fog_ = fog;
@@ -329,7 +329,7 @@ bool Renderer::load_map(const formats::gnd::GndFile& gnd, const formats::rsw::Rs
         {{l->position.x * s + half_width, l->position.y * s, l->position.z * s + half_height, 0.0F},
          {l->color.x, l->color.y, l->color.z, l->range * s}});
   }
-  log()->info("Loaded {} RSW point lights", points.size());
+  renderer_log()->info("Loaded {} RSW point lights", points.size());
   globals_->update_point_lights(points);
 
   // One packing serves the ground's top faces and the other world shaders.
@@ -464,10 +464,10 @@ void Renderer::preload_effect_textures(std::span<const std::string> names,
     loaded.push_back(name);
   }
   if (!profiling::debug::trace_texture_load()) return;
-  log()->info("[effect-preload] {} loaded, {} missing (of {} requested)", loaded.size(),
-              missing.size(), names.size());
-  for (const auto name : loaded) log()->info("[effect-preload]   ok    {}", name);
-  for (const auto name : missing) log()->info("[effect-preload]   MISS  {}", name);
+  renderer_log()->info("[effect-preload] {} loaded, {} missing (of {} requested)", loaded.size(),
+                       missing.size(), names.size());
+  for (const auto name : loaded) renderer_log()->info("[effect-preload]   ok    {}", name);
+  for (const auto name : missing) renderer_log()->info("[effect-preload]   MISS  {}", name);
 }
 
 }  // namespace kelvanor::renderer

@@ -8,7 +8,7 @@ namespace kelvanor::renderer {
 
 namespace {
 
-auto log() { return common::logger("kelvanor_renderer::screen_distortion"); }
+auto screen_distortion_log() { return common::logger("kelvanor_renderer::screen_distortion"); }
 
 }  // namespace
 
@@ -34,7 +34,8 @@ ScreenDistortion::ScreenDistortion(RenderDevice& /*device*/, gpu::TextureFormat 
   desc.shader = "screen_distortion";
   auto pipeline = gpu::Pipeline::create(desc);
   if (!pipeline) {
-    log()->error("Failed to build the screen_distortion pipeline: {}", pipeline.error());
+    screen_distortion_log()->error("Failed to build the screen_distortion pipeline: {}",
+                                   pipeline.error());
     return;
   }
   pipeline_ = std::make_shared<gpu::Pipeline>(std::move(*pipeline));

@@ -2,9 +2,9 @@
 #include <kelvanor/renderer/device.hpp>
 #include <kelvanor/renderer/sprite.hpp>
 
+#include "gpu_upload.hpp"
 #include "index_guard.hpp"
 
-#include <bit>
 #include <cstring>
 #include <string>
 #include <utility>
@@ -12,7 +12,7 @@
 namespace kelvanor::renderer {
 namespace {
 
-auto log() { return common::logger("kelvanor_renderer::sprite"); }
+auto sprite_renderer_log() { return common::logger("kelvanor_renderer::sprite"); }
 
 // Blend and depth mode of each pipeline slot.
 struct SlotDesc {
@@ -58,10 +58,6 @@ gpu::VertexLayout sprite_vertex_layout() {
           {{0, 3, offsetof(SpriteVertex, position)},
            {1, 2, offsetof(SpriteVertex, tex_coord)},
            {2, 4, offsetof(SpriteVertex, color)}}};
-}
-
-std::size_t grown(std::size_t capacity, std::size_t needed) {
-  return needed > capacity ? std::bit_ceil(needed) : capacity;
 }
 
 }  // namespace
@@ -116,7 +112,7 @@ void SpriteRenderer::recreate_pipeline(gpu::TextureFormat /*color_format*/,
     auto pipeline = create_pipeline(s.blend, s.depth_mode.value_or(depth_mode_),
                                     "sprite_slot_" + std::to_string(slot));
     if (!pipeline) {
-      log()->error("Sprite pipeline {}: {}", slot, pipeline.error());
+      sprite_renderer_log()->error("Sprite pipeline {}: {}", slot, pipeline.error());
       pipelines_[slot].reset();
       continue;
     }

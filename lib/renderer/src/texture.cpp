@@ -19,7 +19,7 @@
 namespace kelvanor::renderer::texture {
 namespace {
 
-auto log() { return common::logger("kelvanor_renderer::texture"); }
+auto texture_log() { return common::logger("kelvanor_renderer::texture"); }
 
 // Texels at or above this alpha pass the world shaders' 0.81 alpha cut.
 constexpr std::uint8_t kAlphaCut = 206;
@@ -207,15 +207,15 @@ tl::expected<DecodedImage, std::string> decode_image(std::span<const std::uint8_
 std::optional<RgbaImage> decode_texture(std::string_view name, const formats::GrfArchive& archive) {
   const auto bytes = archive.read_file(name);
   if (!bytes) {
-    log()->warn("Failed to load texture {}: {}", name, bytes.error().to_string());
+    texture_log()->warn("Failed to load texture {}: {}", name, bytes.error().to_string());
     return std::nullopt;
   }
   auto decoded = decode_image(*bytes, name);
   if (!decoded) {
     if (decoded.error() == "unknown format") {
-      log()->warn("Failed to decode texture {}: unknown format", name);
+      texture_log()->warn("Failed to decode texture {}: unknown format", name);
     } else {
-      log()->warn("Failed to decode texture {}: {}", name, decoded.error());
+      texture_log()->warn("Failed to decode texture {}: {}", name, decoded.error());
     }
     return std::nullopt;
   }

@@ -3,6 +3,8 @@
 #include <kelvanor/renderer/texture_cache.hpp>
 #include <kelvanor/renderer/ui_renderer.hpp>
 
+#include "gpu_upload.hpp"
+
 #include <array>
 #include <bit>
 #include <type_traits>
@@ -11,13 +13,7 @@
 namespace kelvanor::renderer {
 namespace {
 
-auto log() { return common::logger("kelvanor_renderer::ui"); }
-
-template <typename T>
-std::span<const std::uint8_t> as_bytes(std::span<const T> values) {
-  static_assert(std::is_trivially_copyable_v<T>);
-  return {reinterpret_cast<const std::uint8_t*>(values.data()), values.size_bytes()};
-}
+auto ui_renderer_log() { return common::logger("kelvanor_renderer::ui"); }
 
 }  // namespace
 
@@ -38,8 +34,8 @@ const gpu::BindGroup* resolve_texture(const ui_core::UiTextureRef& ref,
           return found != nullptr ? found : sources.white;
         } else {
           if (r.index < sources.frame_textures.size()) return &sources.frame_textures[r.index];
-          log()->error("Interface frame texture {} is outside the frame's {} textures", r.index,
-                       sources.frame_textures.size());
+          ui_renderer_log()->error("Interface frame texture {} is outside the frame's {} textures",
+                                   r.index, sources.frame_textures.size());
           return sources.white;
         }
       },
@@ -154,7 +150,7 @@ UiRenderer::UiRenderer(RenderDevice& /*device*/, gpu::TextureFormat /*color_form
   if (pipeline) {
     pipeline_ = std::make_unique<gpu::Pipeline>(std::move(*pipeline));
   } else {
-    log()->error("Failed to create the interface pipeline: {}", pipeline.error());
+    ui_renderer_log()->error("Failed to create the interface pipeline: {}", pipeline.error());
   }
   resize(width, height);
 }
@@ -180,8 +176,8 @@ void UiRenderer::render(const gpu::CommandEncoder& encoder, gpu::View color,
     index_capacity_ = indices;
     index_buffer_ = std::make_unique<gpu::Buffer>("ui_indices", indices * sizeof(std::uint32_t));
   }
-  vertex_buffer_->write(0, as_bytes(std::span<const ui_core::UiVertex>(batch_.vertices)));
-  index_buffer_->write(0, as_bytes(std::span<const std::uint32_t>(batch_.indices)));
+  vertex_buffer_->write(0, bytes_of(std::span<const ui_core::UiVertex>(batch_.vertices)));
+  index_buffer_->write(0, bytes_of(std::span<const std::uint32_t>(batch_.indices)));
 
   auto pass = encoder.begin_render_pass({"ui-core", {color, std::nullopt}, std::nullopt});
   if (!pipeline_) return;

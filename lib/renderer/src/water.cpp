@@ -5,6 +5,8 @@
 #include <kelvanor/renderer/water.hpp>
 #include <kelvanor/resources/paths.hpp>
 
+#include "gpu_upload.hpp"
+
 #include <algorithm>
 #include <cmath>
 #include <span>
@@ -12,17 +14,12 @@
 namespace kelvanor::renderer {
 namespace {
 
-auto log() { return common::logger("kelvanor_renderer::water"); }
+auto water_log() { return common::logger("kelvanor_renderer::water"); }
 
 // Ticks of the wave phase and of the texture animation per second.
 constexpr float kTicksPerSecond = 120.0F;
 constexpr float kDefaultWavePitch = 50.0F;
 constexpr std::int32_t kFallbackTypes = 6;
-
-template <typename T>
-std::span<const std::uint8_t> bytes_of(const std::vector<T>& values) {
-  return {reinterpret_cast<const std::uint8_t*>(values.data()), values.size() * sizeof(T)};
-}
 
 // The larger operand, ignoring a NaN one.
 float max_ignoring_nan(float a, float b) { return std::fmax(a, b); }
@@ -187,7 +184,7 @@ std::optional<WaterRenderer> WaterRenderer::from_water_settings(
   if (pipeline) {
     out.pipeline_ = std::move(*pipeline);
   } else {
-    log()->error("Failed to build the water pipeline: {}", pipeline.error());
+    water_log()->error("Failed to build the water pipeline: {}", pipeline.error());
   }
   return out;
 }

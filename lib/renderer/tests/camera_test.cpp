@@ -7,6 +7,7 @@
 #include <string>
 #include <utility>
 
+namespace kelvanor::renderer::camera_test {
 namespace {
 
 using kelvanor::renderer::Camera;
@@ -302,3 +303,4 @@ TEST(Camera, MapEntryClampsTheRememberedView) {
 }
 
 }  // namespace
+}  // namespace kelvanor::renderer::camera_test

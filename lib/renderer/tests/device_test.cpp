@@ -7,6 +7,7 @@
 
 #include <vector>
 
+namespace kelvanor::renderer::device_test {
 namespace {
 
 using kelvanor::renderer::PresentMode;
@@ -147,3 +148,4 @@ TEST(RenderDevice, ResizeFollowsTheWindowAndIgnoresZero) {
 }
 
 }  // namespace
+}  // namespace kelvanor::renderer::device_test

@@ -17,6 +17,7 @@
 #include <utility>
 #include <vector>
 
+namespace kelvanor::renderer::effect_dispatch_test {
 namespace {
 
 using kelvanor::renderer::BlendBucket;
@@ -365,3 +366,4 @@ TEST_F(EffectDispatchTest, PrimitivePipelinesSwitchOnlyWhenKindOrBucketChanges) 
 }
 
 }  // namespace
+}  // namespace kelvanor::renderer::effect_dispatch_test

@@ -10,6 +10,7 @@
 #include <optional>
 #include <variant>
 
+namespace kelvanor::renderer::effect_holder_factory_test {
 namespace {
 
 using kelvanor::effects::EffectQueue;
@@ -88,3 +89,4 @@ TEST(EffectHolderFactory, EntryOnAUnitLivesAsItsRings) {
 }
 
 }  // namespace
+}  // namespace kelvanor::renderer::effect_holder_factory_test

@@ -11,6 +11,7 @@
 #include <map>
 #include <memory>
 
+namespace kelvanor::renderer::effect_holder_test {
 namespace {
 
 using kelvanor::effects::Attach;
@@ -750,3 +751,4 @@ TEST(SpriteBurst, SnapshotsSkipBurstsOnUnknownUnitsAndFollowTheAnchor) {
 }
 
 }  // namespace
+}  // namespace kelvanor::renderer::effect_holder_test

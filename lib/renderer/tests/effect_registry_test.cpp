@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+namespace kelvanor::renderer::effect_registry_test {
 namespace {
 
 using kelvanor::renderer::BlendBucket;
@@ -133,3 +134,4 @@ void fs_main() { out_color = vec4(1.0, 0.0, 0.0, 1.0); }
 }
 
 }  // namespace
+}  // namespace kelvanor::renderer::effect_registry_test

@@ -10,6 +10,7 @@
 
 #include <vector>
 
+namespace kelvanor::renderer::emblem_test {
 namespace {
 
 using kelvanor::renderer::RgbaImage;
@@ -111,3 +112,4 @@ TEST(Emblem, RefusedSilently) {
 }
 
 }  // namespace
+}  // namespace kelvanor::renderer::emblem_test

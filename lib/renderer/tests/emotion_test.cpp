@@ -11,6 +11,7 @@
 #include <array>
 #include <vector>
 
+namespace kelvanor::renderer::emotion_test {
 namespace {
 
 using kelvanor::formats::act::ActFile;
@@ -156,3 +157,4 @@ TEST(EmotionIcons, LoadedThroughTheTextureCache) {
 }
 
 }  // namespace
+}  // namespace kelvanor::renderer::emotion_test

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+namespace kelvanor::renderer::font_atlas_cache_test {
 namespace {
 
 using kelvanor::renderer::FontAtlas;
@@ -191,3 +192,4 @@ TEST(FontAtlasCache, KoreanFallbackFromTheCacheMatchesABuild) {
 }
 
 }  // namespace
+}  // namespace kelvanor::renderer::font_atlas_cache_test

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+namespace kelvanor::renderer::font_atlas_test {
 namespace {
 
 using kelvanor::renderer::FontAtlas;
@@ -339,3 +340,4 @@ TEST(FontAtlasCharset, KoreanAtlasHoldsTheWholeSet) {
 }
 
 }  // namespace
+}  // namespace kelvanor::renderer::font_atlas_test

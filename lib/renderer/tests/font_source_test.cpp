@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+namespace kelvanor::renderer::font_source_test {
 namespace {
 
 using kelvanor::renderer::FontAtlas;
@@ -121,3 +122,4 @@ TEST(FontSource, StartUpSourceIsTheRegularFaceAlone) {
 }
 
 }  // namespace
+}  // namespace kelvanor::renderer::font_source_test

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+namespace kelvanor::renderer::frustum_test {
 namespace {
 
 using kelvanor::renderer::Camera;
@@ -66,3 +67,4 @@ TEST(Frustum, DegenerateMatrixRefusesNothing) {
 }
 
 }  // namespace
+}  // namespace kelvanor::renderer::frustum_test

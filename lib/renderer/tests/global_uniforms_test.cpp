@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+namespace kelvanor::renderer::global_uniforms_test {
 namespace {
 
 using kelvanor::renderer::Camera;
@@ -266,3 +267,4 @@ TEST_F(GlobalUniformsTest, PointLightLightsFlatGround) {
 }
 
 }  // namespace
+}  // namespace kelvanor::renderer::global_uniforms_test

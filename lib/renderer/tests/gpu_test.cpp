@@ -10,6 +10,7 @@
 #include <memory>
 #include <vector>
 
+namespace kelvanor::renderer::gpu_test {
 namespace {
 
 using kelvanor::renderer::testing::GlWindow;
@@ -110,3 +111,4 @@ TEST(RenderPass, BindsAGroupAgainAfterAnotherAndInEveryNewPass) {
 }
 
 }  // namespace
+}  // namespace kelvanor::renderer::gpu_test

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+namespace kelvanor::renderer::gr2_geometry_test {
 namespace {
 
 using kelvanor::formats::gr2::model::Gr2Bone;
@@ -276,3 +277,4 @@ TEST(Gr2Geometry, TexturesDecodeOrBecomeWhite) {
 }
 
 }  // namespace
+}  // namespace kelvanor::renderer::gr2_geometry_test

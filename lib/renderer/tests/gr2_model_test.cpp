@@ -9,6 +9,7 @@
 #include <memory>
 #include <vector>
 
+namespace kelvanor::renderer::gr2_model_test {
 namespace {
 
 using kelvanor::renderer::Gr2ModelAsset;
@@ -214,3 +215,4 @@ TEST_F(Gr2ModelFrameTest, ScreenBoundsOfThePosedInstance) {
 }
 
 }  // namespace
+}  // namespace kelvanor::renderer::gr2_model_test

@@ -9,6 +9,7 @@
 #include <array>
 #include <string_view>
 
+namespace kelvanor::renderer::graffiti_test {
 namespace {
 
 using kelvanor::renderer::RgbaImage;
@@ -145,3 +146,4 @@ TEST(GraffitiTexture, BuiltFromTheArchiveSheet) {
 }
 
 }  // namespace
+}  // namespace kelvanor::renderer::graffiti_test

@@ -11,6 +11,7 @@
 #include <cmath>
 #include <vector>
 
+namespace kelvanor::renderer::grid_selector_test {
 namespace {
 
 using kelvanor::formats::gat::GatCell;
@@ -206,3 +207,4 @@ TEST_F(GridSelectorTest, GroundProxyDrawsACheckerboardOnlyInWorldModeOne) {
 }
 
 }  // namespace
+}  // namespace kelvanor::renderer::grid_selector_test

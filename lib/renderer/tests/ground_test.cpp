@@ -7,6 +7,7 @@
 #include <cmath>
 #include <vector>
 
+namespace kelvanor::renderer::ground_test {
 namespace {
 
 using kelvanor::formats::gnd::GndFile;
@@ -460,3 +461,4 @@ TEST(GroundMesh, VisibleRangesJoinNeighbouringChunks) {
 }
 
 }  // namespace
+}  // namespace kelvanor::renderer::ground_test

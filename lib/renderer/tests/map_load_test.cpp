@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+namespace kelvanor::renderer::map_load_test {
 namespace {
 
 using kelvanor::formats::FogEntry;
@@ -289,7 +290,7 @@ TEST_F(MapLoadTest, CellLightPictureOnlyFromVersion17WithLightmaps) {
   const Case cases[] = {
       {1, 7, true, true}, {2, 0, true, true}, {1, 6, true, false}, {1, 7, false, false}};
   for (const auto& c : cases) {
-    SCOPED_TRACE(testing::Message() << int{c.major} << "." << int{c.minor} << " " << c.lightmaps);
+    SCOPED_TRACE(::testing::Message() << int{c.major} << "." << int{c.minor} << " " << c.lightmaps);
     auto g = flat_ground();
     g.major = c.major;
     g.minor = c.minor;
@@ -442,3 +443,4 @@ TEST_F(MapLoadTest, PreloadsCountWhatLoaded) {
 }
 
 }  // namespace
+}  // namespace kelvanor::renderer::map_load_test

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+namespace kelvanor::renderer::model_animation_test {
 namespace {
 
 using kelvanor::formats::rsm::PosKeyframe;
@@ -231,3 +232,4 @@ TEST(ModelAnimationFrame, NodeBufferFollowsTheClock) {
 }
 
 }  // namespace
+}  // namespace kelvanor::renderer::model_animation_test

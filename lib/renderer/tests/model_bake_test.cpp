@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+namespace kelvanor::renderer::model_bake_test {
 namespace {
 
 using kelvanor::formats::gnd::GndFile;
@@ -271,3 +272,4 @@ TEST(ModelBake, WorldFileInstancesParseEachModelOnceAndSplitTheMovingOnes) {
 }
 
 }  // namespace
+}  // namespace kelvanor::renderer::model_bake_test

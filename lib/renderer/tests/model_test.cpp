@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 
+namespace kelvanor::renderer::model_test {
 namespace {
 
 using kelvanor::formats::rsm::RsmFile;
@@ -190,3 +191,4 @@ TEST(ModelMap, StaticModelOnTheGroundBehindARaisedCell) {
 }
 
 }  // namespace
+}  // namespace kelvanor::renderer::model_test

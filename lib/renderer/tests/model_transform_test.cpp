@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+namespace kelvanor::renderer::model_transform_test {
 namespace {
 
 using kelvanor::formats::rsm::PosKeyframe;
@@ -247,3 +248,4 @@ TEST(ModelTransform, MovingTrackNeedsTwoRotationOrPositionKeys) {
 }
 
 }  // namespace
+}  // namespace kelvanor::renderer::model_transform_test

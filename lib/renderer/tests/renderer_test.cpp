@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+namespace kelvanor::renderer::renderer_test {
 namespace {
 
 using kelvanor::renderer::CameraUniform;
@@ -342,3 +343,4 @@ TEST(RendererInterface, FrameDrawsTheInterfaceCallsOverTheWorld) {
 }
 
 }  // namespace
+}  // namespace kelvanor::renderer::renderer_test

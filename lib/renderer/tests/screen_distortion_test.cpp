@@ -9,6 +9,7 @@
 #include <cmath>
 #include <vector>
 
+namespace kelvanor::renderer::screen_distortion_test {
 namespace {
 
 using kelvanor::renderer::FrameInputs;
@@ -122,3 +123,4 @@ TEST(ScreenDistortionFrame, RowsShiftByTheWave) {
 }
 
 }  // namespace
+}  // namespace kelvanor::renderer::screen_distortion_test

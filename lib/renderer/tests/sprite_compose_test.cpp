@@ -14,6 +14,7 @@
 #include <random>
 #include <vector>
 
+namespace kelvanor::renderer::sprite_compose_test {
 namespace {
 
 using kelvanor::effects::BodyCopy;
@@ -493,3 +494,4 @@ TEST(ActorComposition, CopyBehindTheBodyDrawsRedOverTheClearColour) {
 }
 
 }  // namespace
+}  // namespace kelvanor::renderer::sprite_compose_test

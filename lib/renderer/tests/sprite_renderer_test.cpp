@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+namespace kelvanor::renderer::sprite_renderer_test {
 namespace {
 
 using kelvanor::formats::spr::RgbaImageData;
@@ -350,3 +351,4 @@ TEST(DamageNumberQuads, InterfacePassShowsTheSheetTexel) {
 }
 
 }  // namespace
+}  // namespace kelvanor::renderer::sprite_renderer_test

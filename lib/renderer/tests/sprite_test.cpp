@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+namespace kelvanor::renderer::sprite_test {
 namespace {
 
 using kelvanor::formats::act::ActFile;
@@ -493,3 +494,4 @@ TEST_F(SpriteUpload, BuildKeepsAnimationsAndLeavesPoseUnset) {
 }
 
 }  // namespace
+}  // namespace kelvanor::renderer::sprite_test

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+namespace kelvanor::renderer::texture_cache_test {
 namespace {
 
 using kelvanor::renderer::RgbaImage;
@@ -247,3 +248,4 @@ TEST_F(TextureCacheTest, KeyedTexelsShowTheClearColour) {
 }
 
 }  // namespace
+}  // namespace kelvanor::renderer::texture_cache_test

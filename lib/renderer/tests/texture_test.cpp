@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+namespace kelvanor::renderer::texture_test {
 namespace {
 
 using kelvanor::renderer::RgbaImage;
@@ -49,7 +50,7 @@ TEST(DecodeImage, EachFormatByContentOrExtension) {
       {"tga", Encoding::Tga, 4, true, false},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(testing::Message() << c.name << " channels " << c.channels);
+    SCOPED_TRACE(::testing::Message() << c.name << " channels " << c.channels);
     const auto decoded = texture::decode_image(encode(image, c.encoding, c.channels), c.name);
     ASSERT_TRUE(decoded.has_value()) << decoded.error();
     EXPECT_EQ(decoded->image.width, 2u);
@@ -190,3 +191,4 @@ TEST(MipChain, AlphaCoverage) {
 }
 
 }  // namespace
+}  // namespace kelvanor::renderer::texture_test

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+namespace kelvanor::renderer::ui_renderer_test {
 namespace {
 
 using kelvanor::renderer::FontAtlas;
@@ -343,3 +344,4 @@ TEST_F(UiRendererTest, ResizeWritesTheLogicalSize) {
 }
 
 }  // namespace
+}  // namespace kelvanor::renderer::ui_renderer_test

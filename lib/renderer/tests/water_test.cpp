@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+namespace kelvanor::renderer::water_test {
 namespace {
 
 using kelvanor::formats::gnd::GndCell;
@@ -248,3 +249,4 @@ TEST_F(WaterRendererTest, NoWaterWithoutSettingsOrReachableCells) {
 }
 
 }  // namespace
+}  // namespace kelvanor::renderer::water_test

@@ -5,6 +5,7 @@
 #include <set>
 #include <string>
 
+namespace paths_test {
 namespace {
 
 namespace res = kelvanor::resources;
@@ -136,3 +137,4 @@ TEST(StaticPaths, HoldsTheFixedListInOrder) {
 }
 
 }  // namespace
+}  // namespace paths_test

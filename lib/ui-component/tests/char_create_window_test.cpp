@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+namespace char_create_window_test {
 namespace {
 
 namespace events = kelvanor::game::event;
@@ -344,3 +345,4 @@ TEST(CharCreateWindow, TexturePathsAreKnownAndInOrder) {
 }
 
 }  // namespace
+}  // namespace char_create_window_test

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+namespace char_select_window_test {
 namespace {
 
 namespace events = kelvanor::game::event;
@@ -518,3 +519,4 @@ TEST(CharSelectWindow, TexturePathsAreKnownAndInOrder) {
 }
 
 }  // namespace
+}  // namespace char_select_window_test

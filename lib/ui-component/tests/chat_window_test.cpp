@@ -6,7 +6,7 @@
 
 #include <string>
 
-namespace kelvanor::ui_component::game {
+namespace kelvanor::ui_component::game::chat_window_test {
 namespace {
 
 using Line = ChatWindow::ChatLine;
@@ -36,4 +36,4 @@ TEST(ChatWindowLog, KeepsTheNewestHundredLinesInOrder) {
 }
 
 }  // namespace
-}  // namespace kelvanor::ui_component::game
+}  // namespace kelvanor::ui_component::game::chat_window_test

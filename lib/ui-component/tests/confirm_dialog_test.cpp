@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+namespace confirm_dialog_test {
 namespace {
 
 using kelvanor::test_support::bounds;
@@ -279,3 +280,4 @@ TEST(ConfirmDialog, SizesFromTheButtonAndBoxPictures) {
 }
 
 }  // namespace
+}  // namespace confirm_dialog_test

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+namespace context_menu_test {
 namespace {
 
 namespace events = kelvanor::game::event;
@@ -210,3 +211,4 @@ TEST(ContextMenu, BlocksTheWindowsUnderItFromTheNextFrame) {
 }
 
 }  // namespace
+}  // namespace context_menu_test

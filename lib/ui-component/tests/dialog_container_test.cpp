@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+namespace dialog_container_test {
 namespace {
 
 using kelvanor::test_support::bounds;
@@ -136,3 +137,4 @@ TEST(DialogContainer, PathsInReadingOrder) {
 }
 
 }  // namespace
+}  // namespace dialog_container_test

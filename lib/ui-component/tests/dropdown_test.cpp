@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+namespace dropdown_test {
 namespace {
 
 using kelvanor::test_support::bounds;
@@ -140,3 +141,4 @@ TEST(Dropdown, HoveredOptionMarkedOverTheList) {
 }
 
 }  // namespace
+}  // namespace dropdown_test

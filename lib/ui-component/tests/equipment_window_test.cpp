@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+namespace equipment_window_test {
 namespace {
 
 namespace events = kelvanor::game::event;
@@ -336,3 +337,4 @@ TEST(EquipmentWindow, OnlyUnwornWearableItemsGoOn) {
 }
 
 }  // namespace
+}  // namespace equipment_window_test

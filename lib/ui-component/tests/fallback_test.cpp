@@ -7,6 +7,7 @@
 #include <functional>
 #include <vector>
 
+namespace fallback_test {
 namespace {
 
 namespace fallback = kelvanor::ui_component::helper::fallback;
@@ -136,3 +137,4 @@ TEST(FallbackSysButton, GlyphCentredInItsColour) {
 }
 
 }  // namespace
+}  // namespace fallback_test

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+namespace head_board_test {
 namespace {
 
 namespace head_board = kelvanor::ui_component::helper::head_board;
@@ -162,3 +163,4 @@ TEST(NumberFormat, ThousandsSeparators) {
 }
 
 }  // namespace
+}  // namespace head_board_test

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+namespace input_dialog_test {
 namespace {
 
 namespace events = kelvanor::game::event;
@@ -284,3 +285,4 @@ TEST(DropQuantityDialog, NothingToDropClosesThePrompt) {
 }
 
 }  // namespace
+}  // namespace input_dialog_test

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+namespace inventory_window_test {
 namespace {
 
 namespace events = kelvanor::game::event;
@@ -391,3 +392,4 @@ TEST(InventoryWindow, TheWindowLooksAtItsOwnTexturesFlagOnly) {
 }
 
 }  // namespace
+}  // namespace inventory_window_test

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+namespace login_window_test {
 namespace {
 
 namespace events = kelvanor::game::event;
@@ -262,3 +263,4 @@ TEST(AccountBackground, OneWhiteQuadOverTheSurfaceOrNothing) {
 }
 
 }  // namespace
+}  // namespace login_window_test

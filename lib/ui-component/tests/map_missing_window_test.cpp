@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+namespace map_missing_window_test {
 namespace {
 
 namespace events = kelvanor::game::event;
@@ -150,3 +151,4 @@ TEST(MapMissingWindow, DimmingLeavesThePointerToTheWindowsUnderIt) {
 }
 
 }  // namespace
+}  // namespace map_missing_window_test

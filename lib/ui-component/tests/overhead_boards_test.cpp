@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+namespace overhead_boards_test {
 namespace {
 
 namespace chat_room_board = kelvanor::ui_component::game::chat_room_board;
@@ -62,3 +63,4 @@ TEST(ChatRoomBoard, TitleAndCountShareTheWidth) {
 }
 
 }  // namespace
+}  // namespace overhead_boards_test

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+namespace scrollbar_test {
 namespace {
 
 namespace scrollbar = kelvanor::ui_component::helper::scrollbar;
@@ -211,3 +212,4 @@ TEST(Scrollbar, TexturedTrackTilesAndThumbPieces) {
 }
 
 }  // namespace
+}  // namespace scrollbar_test

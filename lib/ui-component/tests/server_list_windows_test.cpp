@@ -16,6 +16,7 @@
 #include <variant>
 #include <vector>
 
+namespace server_list_windows_test {
 namespace {
 
 namespace events = kelvanor::game::event;
@@ -311,3 +312,4 @@ INSTANTIATE_TEST_SUITE_P(BothLists, ServerList,
                          });
 
 }  // namespace
+}  // namespace server_list_windows_test

@@ -19,6 +19,7 @@
 #include <set>
 #include <string>
 
+namespace static_paths_test {
 namespace {
 
 namespace chrome = kelvanor::ui_component::helper::window_chrome;
@@ -65,3 +66,4 @@ TEST(StaticPaths, EveryFixedPathIsKnown) {
 }
 
 }  // namespace
+}  // namespace static_paths_test

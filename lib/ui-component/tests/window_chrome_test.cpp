@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+namespace window_chrome_test {
 namespace {
 
 namespace chrome = kelvanor::ui_component::helper::window_chrome;
@@ -202,3 +203,4 @@ TEST(WindowChrome, GaugePathsRedFirst) {
 }
 
 }  // namespace
+}  // namespace window_chrome_test

@@ -9,6 +9,7 @@
 #include <map>
 #include <string>
 
+namespace window_test {
 namespace {
 
 using kelvanor::test_support::GameRecords;
@@ -82,3 +83,4 @@ TEST(ItemWindows, TextureListsInDrawingOrder) {
 }
 
 }  // namespace
+}  // namespace window_test

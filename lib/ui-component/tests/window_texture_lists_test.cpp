@@ -60,6 +60,7 @@
 #include <string>
 #include <string_view>
 
+namespace window_texture_lists_test {
 namespace {
 
 namespace gw = kelvanor::ui_component::game;
@@ -202,3 +203,4 @@ TEST(WindowTextureLists, SignsListTheFrameThenTheirIcons) {
 }
 
 }  // namespace
+}  // namespace window_texture_lists_test

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+namespace context_test {
 namespace {
 
 using kelvanor::ui_core::Clipboard;
@@ -304,3 +305,4 @@ TEST(UiContext, EndFrameClearsOnlyPerFrameInput) {
 }
 
 }  // namespace
+}  // namespace context_test

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+namespace drag_drop_test {
 namespace {
 
 using kelvanor::test_support::bounds;
@@ -151,3 +152,4 @@ TEST(DragAndDrop, DragActiveOnAFreshCacheCreatesNothing) {
 }
 
 }  // namespace
+}  // namespace drag_drop_test

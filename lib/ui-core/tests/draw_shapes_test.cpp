@@ -7,6 +7,7 @@
 #include <limits>
 #include <vector>
 
+namespace draw_shapes_test {
 namespace {
 
 namespace draw = kelvanor::ui_core::draw;
@@ -189,3 +190,4 @@ TEST(Quad, PushedAsCallsOfTheirOwn) {
 }
 
 }  // namespace
+}  // namespace draw_shapes_test

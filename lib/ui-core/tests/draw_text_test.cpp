@@ -8,6 +8,7 @@
 #include <variant>
 #include <vector>
 
+namespace draw_text_test {
 namespace {
 
 namespace draw = kelvanor::ui_core::draw;
@@ -261,3 +262,4 @@ TEST(ColorCodes, StripKeepsEveryOtherCharacter) {
 }
 
 }  // namespace
+}  // namespace draw_text_test

@@ -8,6 +8,7 @@
 #include <ostream>
 #include <vector>
 
+namespace frame_test {
 namespace {
 
 using kelvanor::ui_core::FocusState;
@@ -354,3 +355,4 @@ TEST(UiFrame, FinishHandsOverListsAndFlags) {
 }
 
 }  // namespace
+}  // namespace frame_test

@@ -6,6 +6,7 @@
 #include <set>
 #include <string>
 
+namespace key_layout_test {
 namespace {
 
 using kelvanor::ui_core::key_code_from_index;
@@ -97,3 +98,4 @@ TEST(KeyLabels, ResolvedOnceThenOnlyCopied) {
 }
 
 }  // namespace
+}  // namespace key_layout_test

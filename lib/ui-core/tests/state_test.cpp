@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+namespace state_test {
 namespace {
 
 using kelvanor::ui_core::StateCache;
@@ -75,3 +76,4 @@ TEST(StateCache, ExtractsEveryWindowPosition) {
 }
 
 }  // namespace
+}  // namespace state_test

@@ -7,6 +7,7 @@
 #include <string>
 #include <utility>
 
+namespace text_input_test {
 namespace {
 
 using kelvanor::test_support::bounds;
@@ -335,3 +336,4 @@ TEST(TextField, NarrowFieldShowsItsBackgroundOnly) {
 }
 
 }  // namespace
+}  // namespace text_input_test

@@ -6,6 +6,7 @@
 
 #include <vector>
 
+namespace theme_test {
 namespace {
 
 namespace theme = kelvanor::ui_core::theme;
@@ -140,3 +141,4 @@ TEST(ThemeBevel, EdgesWithoutPositiveLengthAreSkipped) {
 }
 
 }  // namespace
+}  // namespace theme_test

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+namespace utf8_test {
 namespace {
 
 using kelvanor::ui_core::utf8::for_each_char;
@@ -84,3 +85,4 @@ TEST(FontAtlasBold, MapsPrintableAsciiToPrivateUse) {
 }
 
 }  // namespace
+}  // namespace utf8_test

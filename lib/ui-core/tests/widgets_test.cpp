@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+namespace widgets_test {
 namespace {
 
 using kelvanor::test_support::bounds;
@@ -364,3 +365,4 @@ TEST(Rect, ButtonsBottomRightRunLeftFromTheRightmost) {
 }
 
 }  // namespace
+}  // namespace widgets_test

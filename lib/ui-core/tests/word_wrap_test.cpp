@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+namespace word_wrap_test {
 namespace {
 
 namespace draw = kelvanor::ui_core::draw;
@@ -102,3 +103,4 @@ TEST(ColoredWordWrap, CarriesTheColourCodeInForce) {
 }
 
 }  // namespace
+}  // namespace word_wrap_test

@@ -5,12 +5,6 @@
 
 namespace kelvanor::formats::gr2::model {
 
-namespace {
-
-tl::unexpected<FormatError> eof() { return tl::make_unexpected(FormatError::unexpected_eof()); }
-
-}  // namespace
-
 FormatResult<void> ContentReader::charge(std::uint64_t count, std::uint64_t record_size) {
   const std::uint64_t left = max_content_bytes_ - std::min(content_bytes_, max_content_bytes_);
   if (over_budget_ || (record_size != 0 && count > left / record_size)) {

@@ -14,8 +14,6 @@ namespace {
 
 constexpr std::uint64_t kMemberRecordSize = 32;
 
-tl::unexpected<FormatError> eof() { return tl::make_unexpected(FormatError::unexpected_eof()); }
-
 // One member record as the walker needs it; the name is left as a reference
 // so that computing sizes does not decode texts.
 struct MemberRecord {

@@ -23,6 +23,11 @@
 
 namespace kelvanor::formats::gr2::model {
 
+// The error of every read that would run past the bytes.
+inline tl::unexpected<FormatError> eof() {
+  return tl::make_unexpected(FormatError::unexpected_eof());
+}
+
 // Type chains nested deeper than this are refused: real files nest a few
 // levels, and the limit keeps a hostile chain from exhausting the stack.
 inline constexpr int kMaxTypeNesting = 64;

@@ -12,8 +12,6 @@ namespace kelvanor::formats::gr2::model {
 
 namespace {
 
-tl::unexpected<FormatError> eof() { return tl::make_unexpected(FormatError::unexpected_eof()); }
-
 // Pointers kept while reading, resolved into indices at the end.
 struct MaterialRefs {
   std::uint64_t texture = 0;

@@ -16,7 +16,7 @@ namespace {
 using models::enums::EffectId;
 using Point = std::array<float, 3>;
 
-auto log() { return common::logger("kelvanor_renderer::effect::holder"); }
+auto holder_log() { return common::logger("kelvanor_renderer::effect::holder"); }
 
 constexpr float kDegToRad = 0.017453292F;
 constexpr Point kOrigin{0.0F, 0.0F, 0.0F};
@@ -349,7 +349,7 @@ void EffectHolder::spawn(effects::SpawnRequest request, const PositionLookup& po
                                      request.count, request.size, request.duration);
     if (!made) {
       if (profiling::debug::trace_effects()) {
-        log()->info("EffectHolder: no factory impl for {}", request.id.debug_name());
+        holder_log()->info("EffectHolder: no factory impl for {}", request.id.debug_name());
       }
       return;
     }

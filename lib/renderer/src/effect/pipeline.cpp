@@ -11,7 +11,7 @@
 namespace kelvanor::renderer::effect::pipeline {
 namespace {
 
-auto log() { return common::logger("kelvanor_renderer::effect::pipeline"); }
+auto pipeline_log() { return common::logger("kelvanor_renderer::effect::pipeline"); }
 
 gpu::VertexLayout effect_vertex_layout() {
   return {sizeof(SpriteVertex),
@@ -59,7 +59,7 @@ std::vector<std::optional<gpu::Pipeline>> build_pipelines(
       if (built) {
         out.emplace_back(std::move(*built));
       } else {
-        log()->error("Effect pipeline {} not built: {}", label, built.error());
+        pipeline_log()->error("Effect pipeline {} not built: {}", label, built.error());
         out.emplace_back(std::nullopt);
       }
     }
@@ -70,7 +70,7 @@ std::vector<std::optional<gpu::Pipeline>> build_pipelines(
 std::string effect_shader_text(std::string_view name, std::string_view defines) {
   const auto source = shaders::source(name);
   if (!source) {
-    log()->error("No embedded effect shader named {}", name);
+    pipeline_log()->error("No embedded effect shader named {}", name);
     return {};
   }
   std::string text(defines);

@@ -13,7 +13,7 @@
 namespace kelvanor::renderer {
 namespace {
 
-auto log() { return common::logger("kelvanor_renderer::device"); }
+auto device_log() { return common::logger("kelvanor_renderer::device"); }
 
 constexpr const char* kDebugVariable = "KELVANOR_GL_DEBUG";
 
@@ -33,7 +33,7 @@ void GLAPIENTRY log_debug_message(GLenum /*source*/, GLenum /*type*/, GLuint /*i
                                   GLenum severity, GLsizei length, const GLchar* message,
                                   const void* /*user*/) {
   if (severity == GL_DEBUG_SEVERITY_NOTIFICATION) return;
-  log()->warn("GL: {}", std::string_view(message, static_cast<std::size_t>(length)));
+  device_log()->warn("GL: {}", std::string_view(message, static_cast<std::size_t>(length)));
 }
 
 // What the window's framebuffer offers: its one colour format, and the
@@ -112,7 +112,7 @@ tl::expected<std::unique_ptr<RenderDevice>, DeviceError> RenderDevice::create(
 
   const auto* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
   device->adapter_name_ = renderer != nullptr ? renderer : "";
-  log()->info("GPU: {} ({})", device->adapter_name_, "OpenGL");
+  device_log()->info("GPU: {} ({})", device->adapter_name_, "OpenGL");
   if (debug) {
     glEnable(GL_DEBUG_OUTPUT);
     glEnable(GL_DEBUG_OUTPUT_SYNCHRONOUS);

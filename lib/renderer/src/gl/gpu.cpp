@@ -13,7 +13,7 @@
 namespace kelvanor::renderer::gpu {
 namespace {
 
-auto log() { return common::logger("kelvanor_renderer::gpu"); }
+auto gpu_log() { return common::logger("kelvanor_renderer::gpu"); }
 
 // Bind groups are numbered so that no two groups share a binding point.
 constexpr std::uint32_t kBindingsPerGroup = 8;
@@ -136,8 +136,8 @@ Buffer& Buffer::operator=(Buffer&& other) noexcept {
 void Buffer::write(std::size_t offset, std::span<const std::uint8_t> bytes) const {
   if (bytes.empty()) return;
   if (offset > size_ || bytes.size() > size_ - offset) {
-    log()->error("Buffer write of {} bytes at {} overruns its {} bytes", bytes.size(), offset,
-                 size_);
+    gpu_log()->error("Buffer write of {} bytes at {} overruns its {} bytes", bytes.size(), offset,
+                     size_);
     return;
   }
   glNamedBufferSubData(id_, static_cast<GLintptr>(offset), static_cast<GLsizeiptr>(bytes.size()),
@@ -198,8 +198,8 @@ void Texture::write_rgba(std::uint32_t level, std::span<const std::uint8_t> rgba
   const std::uint32_t w = std::max<std::uint32_t>(width_ >> level, 1);
   const std::uint32_t h = std::max<std::uint32_t>(height_ >> level, 1);
   if (rgba.size() < std::size_t{w} * h * 4) {
-    log()->error("Texture level {} of {} × {} needs {} bytes, got {}", level, width_, height_,
-                 std::size_t{w} * h * 4, rgba.size());
+    gpu_log()->error("Texture level {} of {} × {} needs {} bytes, got {}", level, width_, height_,
+                     std::size_t{w} * h * 4, rgba.size());
     return;
   }
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
@@ -275,7 +275,7 @@ BindGroup::BindGroup(const BindGroupLayout& layout, std::string label,
   const bool complete = std::all_of(layout.entries.begin(), layout.entries.end(), matches) &&
                         buffers.size() + textures.size() == layout.entries.size();
   if (!complete) {
-    log()->error("Bind group {} does not match its layout {}", label_, layout.label);
+    gpu_log()->error("Bind group {} does not match its layout {}", label_, layout.label);
     return;
   }
   buffers_ = std::move(buffers);
@@ -402,7 +402,7 @@ RenderPass::RenderPass(RenderDevice& device, const RenderPassDesc& desc)
     height_ = device.config().height;
     has_depth_ = desc.depth.has_value();
     if (desc.depth && desc.depth->view.texture != nullptr) {
-      log()->error("Pass {}: the window's colour cannot pair with a depth texture", desc.label);
+      gpu_log()->error("Pass {}: the window's colour cannot pair with a depth texture", desc.label);
       has_depth_ = false;
     }
   } else {
@@ -420,7 +420,7 @@ RenderPass::RenderPass(RenderDevice& device, const RenderPassDesc& desc)
     }
     if (glCheckNamedFramebufferStatus(framebuffer_, GL_DRAW_FRAMEBUFFER) !=
         GL_FRAMEBUFFER_COMPLETE) {
-      log()->error("Pass {}: its offscreen target is incomplete", desc.label);
+      gpu_log()->error("Pass {}: its offscreen target is incomplete", desc.label);
     }
   }
   glBindFramebuffer(GL_DRAW_FRAMEBUFFER, framebuffer_);

@@ -4,6 +4,8 @@
 #include <kelvanor/ui_component/helper/window_chrome.hpp>
 #include <kelvanor/ui_core/utf8.hpp>
 
+#include "account/login_pictures.hpp"
+
 #include <fmt/format.h>
 #include <unicode/uchar.h>
 
@@ -15,16 +17,14 @@ namespace {
 
 namespace events = ::kelvanor::game::event;
 namespace chrome = helper::window_chrome;
-namespace id = char_create_id;
 using events::GameEvent;
 using events::GameEventKind;
 using ui_core::Color;
 using ui_core::Rect;
 using ui_core::UiFrame;
 
-constexpr Color kBlack = {0.0F, 0.0F, 0.0F, 1.0F};
 constexpr Color kWhite = {1.0F, 1.0F, 1.0F, 1.0F};
-constexpr Color kFallbackBackground = {0.08F, 0.08F, 0.12F, 0.95F};
+constexpr Color kCharCreateFallbackBackground = {0.08F, 0.08F, 0.12F, 0.95F};
 constexpr Color kStatValue = {0.15F, 0.16F, 0.32F, 1.0F};
 constexpr Color kError = {0.8F, 0.2F, 0.2F, 1.0F};
 constexpr Color kChart = {0.5F, 0.5F, 0.5F, 0.7F};
@@ -33,17 +33,9 @@ constexpr std::string_view kBlankName = "Informe o nome do personagem.";
 constexpr std::string_view kWinMake = "data/texture/유저인터페이스/login_interface/win_make.bmp";
 constexpr std::string_view kWinMake2 = "data/texture/유저인터페이스/login_interface/win_make2.bmp";
 constexpr std::string_view kNameEdit = "data/texture/유저인터페이스/login_interface/name-edit.bmp";
-constexpr std::string_view kScrollLeft = "data/texture/유저인터페이스/scroll1left.bmp";
-constexpr std::string_view kScrollRight = "data/texture/유저인터페이스/scroll1right.bmp";
 constexpr std::string_view kScrollUp = "data/texture/유저인터페이스/scroll0up.bmp";
-constexpr std::string_view kMake = "data/texture/유저인터페이스/btn_make.bmp";
-constexpr std::string_view kMakeHover = "data/texture/유저인터페이스/btn_make_a.bmp";
-constexpr std::string_view kMakePressed = "data/texture/유저인터페이스/btn_make_b.bmp";
-constexpr std::string_view kCancel = "data/texture/유저인터페이스/btn_cancel.bmp";
-constexpr std::string_view kCancelHover = "data/texture/유저인터페이스/btn_cancel_a.bmp";
-constexpr std::string_view kCancelPressed = "data/texture/유저인터페이스/btn_cancel_b.bmp";
 
-constexpr std::array<std::string_view, 14> kTexturePaths = {
+constexpr std::array<std::string_view, 14> kCharCreateTexturePaths = {
     kWinMake,
     kWinMake2,
     kNameEdit,
@@ -157,7 +149,7 @@ void CharCreateWindow::build_stats_layout(UiFrame& frame) {
   constexpr float kWidth = 576.0F;
   constexpr float kHeight = 342.0F;
   constexpr std::string_view kTitle = "Criar personagem";
-  const Rect r = frame.window_account(id::kWindow, kWidth, kHeight, 22);
+  const Rect r = frame.window_account(char_create_id::kWindow, kWidth, kHeight, 22);
   position = {r.x, r.y};
   const float x = r.x;
   const float y = r.y;
@@ -167,28 +159,28 @@ void CharCreateWindow::build_stats_layout(UiFrame& frame) {
     chrome::draw_titlebar(frame, x, y, kWidth, 22, true);
     frame.text(x + 18, y + 2 + frame.font.ascent(), kTitle, kBlack);
   } else {
-    chrome::push_quad(frame, x, y, kWidth, kHeight, kFallbackBackground);
+    chrome::push_quad(frame, x, y, kWidth, kHeight, kCharCreateFallbackBackground);
     frame.text(x + (kWidth - frame.font.measure_text(kTitle)) / 2, y + line, kTitle, kWhite);
   }
   // With textures the window picture shows the field.
   const ui_core::TextFieldStyle field_style =
       has_textures ? ui_core::TextFieldStyle{ui_core::text_field_style::Plain{}}
                    : ui_core::TextFieldStyle{ui_core::text_field_style::Themed{}};
-  frame.text_input(id::kName, {x + 62, y + 244, 97, 14}, name, field_style);
-  if (arrow(frame, id::kHairStylePrevious, x + 47, y + 135, kScrollLeft, "<")) {
+  frame.text_input(char_create_id::kName, {x + 62, y + 244, 97, 14}, name, field_style);
+  if (arrow(frame, char_create_id::kHairStylePrevious, x + 47, y + 135, kScrollLeft, "<")) {
     hair_style = previous_style(hair_style);
   }
-  if (arrow(frame, id::kHairStyleNext, x + 127, y + 135, kScrollRight, ">")) {
+  if (arrow(frame, char_create_id::kHairStyleNext, x + 127, y + 135, kScrollRight, ">")) {
     hair_style = next_style(hair_style);
   }
-  if (arrow(frame, id::kHairColor, x + 87, y + 105, kScrollUp, "^")) {
+  if (arrow(frame, char_create_id::kHairColor, x + 87, y + 105, kScrollUp, "^")) {
     hair_color = next_color(hair_color);
   }
   frame.draw_calls.push_back(stat_chart(position));
   for (std::size_t k = 0; k < kStatButtons.size(); ++k) {
     const auto& b = kStatButtons[k];
     if (frame
-            .button(id::kFirstStat + static_cast<ui_core::WidgetId>(k),
+            .button(char_create_id::kFirstStat + static_cast<ui_core::WidgetId>(k),
                     {x + b.x, y + b.y, kStatButtonSize, kStatButtonSize}, b.normal, b.normal,
                     b.pressed, "+")
             .clicked) {
@@ -204,7 +196,7 @@ void CharCreateWindow::build_stats_layout(UiFrame& frame) {
 
 void CharCreateWindow::build_compact_layout(UiFrame& frame) {
   constexpr float kWidth = 150.0F;
-  const Rect r = frame.window_account(id::kWindow, kWidth, 286, 17);
+  const Rect r = frame.window_account(char_create_id::kWindow, kWidth, 286, 17);
   position = {r.x, r.y};
   const float x = r.x;
   const float y = r.y;
@@ -220,17 +212,17 @@ void CharCreateWindow::build_compact_layout(UiFrame& frame) {
       has_textures
           ? ui_core::TextFieldStyle{ui_core::text_field_style::Image{std::string(kNameEdit)}}
           : ui_core::TextFieldStyle{ui_core::text_field_style::Themed{}};
-  frame.text_input(id::kName, {x + 40, y + 141, 96, 18}, name, field_style);
-  if (arrow(frame, id::kHairStylePrevious, x + 15, y + 189, kScrollLeft, "<")) {
+  frame.text_input(char_create_id::kName, {x + 40, y + 141, 96, 18}, name, field_style);
+  if (arrow(frame, char_create_id::kHairStylePrevious, x + 15, y + 189, kScrollLeft, "<")) {
     hair_style = previous_style(hair_style);
   }
-  if (arrow(frame, id::kHairStyleNext, x + 125, y + 189, kScrollRight, ">")) {
+  if (arrow(frame, char_create_id::kHairStyleNext, x + 125, y + 189, kScrollRight, ">")) {
     hair_style = next_style(hair_style);
   }
-  if (arrow(frame, id::kHairColor, x + 15, y + 229, kScrollLeft, "<")) {
+  if (arrow(frame, char_create_id::kHairColor, x + 15, y + 229, kScrollLeft, "<")) {
     hair_color = previous_color(hair_color);
   }
-  if (arrow(frame, id::kHairColorNext, x + 125, y + 229, kScrollRight, ">")) {
+  if (arrow(frame, char_create_id::kHairColorNext, x + 125, y + 229, kScrollRight, ">")) {
     hair_color = next_color(hair_color);
   }
   if (error) frame.text(x + 8, y + 177 + frame.font.line_height(), *error, kError);
@@ -249,12 +241,14 @@ std::vector<GameEvent> CharCreateWindow::build(UiFrame& frame) {
   frame.textures_loaded = false;
   const float bx = with_stats ? position.x + 484 : position.x + 58;
   const float by = with_stats ? position.y + 318 : position.y + 262;
-  const bool create =
-      frame.button(id::kCreate, {bx, by, 42, 20}, kMake, kMakeHover, kMakePressed, "Criar").clicked;
-  const bool back =
-      frame
-          .button(id::kBack, {bx + 46, by, 42, 20}, kCancel, kCancelHover, kCancelPressed, "Voltar")
-          .clicked;
+  const bool create = frame
+                          .button(char_create_id::kCreate, {bx, by, 42, 20}, kMake, kMakeHover,
+                                  kMakePressed, "Criar")
+                          .clicked;
+  const bool back = frame
+                        .button(char_create_id::kBack, {bx + 46, by, 42, 20}, kCancel, kCancelHover,
+                                kCancelPressed, "Voltar")
+                        .clicked;
   frame.textures_loaded = has_textures;
   try_submit(create || frame.ctx.enter_pressed, out);
   if (back || frame.ctx.escape_pressed) {
@@ -284,6 +278,8 @@ void CharCreateWindow::try_submit(bool submit, std::vector<GameEvent>& out) {
   }));
 }
 
-std::span<const std::string_view> CharCreateWindow::grf_texture_paths() { return kTexturePaths; }
+std::span<const std::string_view> CharCreateWindow::grf_texture_paths() {
+  return kCharCreateTexturePaths;
+}
 
 }  // namespace kelvanor::ui_component::account

@@ -4,6 +4,8 @@
 #include <kelvanor/ui_component/account/char_select_window.hpp>
 #include <kelvanor/ui_component/helper/window_chrome.hpp>
 
+#include "account/login_pictures.hpp"
+
 #include <fmt/format.h>
 
 #include <algorithm>
@@ -16,7 +18,6 @@ namespace {
 
 namespace events = ::kelvanor::game::event;
 namespace chrome = helper::window_chrome;
-namespace id = char_select_id;
 using events::CharacterInfo;
 using events::GameEvent;
 using events::GameEventKind;
@@ -24,8 +25,8 @@ using ui_core::Color;
 using ui_core::Rect;
 using ui_core::UiFrame;
 
-constexpr float kWidth = 576.0F;
-constexpr float kHeight = 342.0F;
+constexpr float kCharSelectWidth = 576.0F;
+constexpr float kCharSelectHeight = 342.0F;
 constexpr float kTitleBand = 22.0F;
 constexpr std::array<float, 3> kSlotX = {60.0F, 224.0F, 386.0F};
 constexpr float kSlotY = 44.0F;
@@ -34,9 +35,8 @@ constexpr float kSlotHeight = 132.0F;
 constexpr std::size_t kSlotsPerPage = 3;
 constexpr std::string_view kTitle = "Selecionar personagem";
 
-constexpr Color kFallbackBackground = {0.94F, 0.95F, 0.92F, 0.98F};
+constexpr Color kCharSelectFallbackBackground = {0.94F, 0.95F, 0.92F, 0.98F};
 constexpr Color kDarkText = {0.15F, 0.16F, 0.32F, 1.0F};
-constexpr Color kBlack = {0.0F, 0.0F, 0.0F, 1.0F};
 constexpr Color kSlotOutline = {0.78F, 0.8F, 0.86F, 1.0F};
 constexpr Color kSelectedOutline = {0.5F, 0.62F, 0.9F, 1.0F};
 constexpr Color kRed = {0.85F, 0.3F, 0.3F, 1.0F};
@@ -46,22 +46,14 @@ constexpr std::string_view kBackground =
     "data/texture/유저인터페이스/login_interface/win_select.bmp";
 constexpr std::string_view kBoxSelect =
     "data/texture/유저인터페이스/login_interface/box_select.bmp";
-constexpr std::string_view kScrollLeft = "data/texture/유저인터페이스/scroll1left.bmp";
-constexpr std::string_view kScrollRight = "data/texture/유저인터페이스/scroll1right.bmp";
 constexpr std::string_view kOk = "data/texture/유저인터페이스/btn_ok.bmp";
 constexpr std::string_view kOkHover = "data/texture/유저인터페이스/btn_ok_a.bmp";
 constexpr std::string_view kOkPressed = "data/texture/유저인터페이스/btn_ok_b.bmp";
-constexpr std::string_view kCancel = "data/texture/유저인터페이스/btn_cancel.bmp";
-constexpr std::string_view kCancelHover = "data/texture/유저인터페이스/btn_cancel_a.bmp";
-constexpr std::string_view kCancelPressed = "data/texture/유저인터페이스/btn_cancel_b.bmp";
-constexpr std::string_view kMake = "data/texture/유저인터페이스/btn_make.bmp";
-constexpr std::string_view kMakeHover = "data/texture/유저인터페이스/btn_make_a.bmp";
-constexpr std::string_view kMakePressed = "data/texture/유저인터페이스/btn_make_b.bmp";
 constexpr std::string_view kDel = "data/texture/유저인터페이스/btn_del.bmp";
 constexpr std::string_view kDelHover = "data/texture/유저인터페이스/btn_del_a.bmp";
 constexpr std::string_view kDelPressed = "data/texture/유저인터페이스/btn_del_b.bmp";
 
-constexpr std::array<std::string_view, 20> kTexturePaths = {
+constexpr std::array<std::string_view, 20> kCharSelectTexturePaths = {
     kBackground,
     kBoxSelect,
     kScrollLeft,
@@ -164,18 +156,21 @@ std::vector<GameEvent> CharSelectWindow::build(UiFrame& frame) {
     if (ctx.right_arrow_pressed) move_selection(1);
   }
 
-  const Rect r = frame.window_account(id::kWindow, kWidth, kHeight, kTitleBand);
+  const Rect r = frame.window_account(char_select_id::kWindow, kCharSelectWidth, kCharSelectHeight,
+                                      kTitleBand);
   position = {r.x, r.y};
   const float x = r.x;
   const float y = r.y;
   const float line = frame.font.line_height();
   if (has_textures) {
-    push_quad(frame, x, y, kWidth, kHeight, kBackground);
-    chrome::draw_titlebar(frame, x, y, kWidth, kTitleBand, true);
+    push_quad(frame, x, y, kCharSelectWidth, kCharSelectHeight, kBackground);
+    chrome::draw_titlebar(frame, x, y, kCharSelectWidth, kTitleBand, true);
     frame.text(x + 18, y + 2 + frame.font.ascent(), kTitle, kBlack);
   } else {
-    push_color_quad(frame, x, y, kWidth, kHeight, kFallbackBackground);
-    frame.text(x + (kWidth - frame.font.measure_text(kTitle)) / 2, y + line, kTitle, kDarkText);
+    push_color_quad(frame, x, y, kCharSelectWidth, kCharSelectHeight,
+                    kCharSelectFallbackBackground);
+    frame.text(x + (kCharSelectWidth - frame.font.measure_text(kTitle)) / 2, y + line, kTitle,
+               kDarkText);
   }
 
   // Slot boxes of the current page.
@@ -183,8 +178,9 @@ std::vector<GameEvent> CharSelectWindow::build(UiFrame& frame) {
     const float bx = x + kSlotX[j];
     const float by = y + kSlotY;
     if (!has_textures) outline(frame, bx, by, kSlotWidth, kSlotHeight, kSlotOutline);
-    const auto response = frame.interact(id::kFirstSlot + static_cast<ui_core::WidgetId>(j),
-                                         {bx, by, kSlotWidth, kSlotHeight});
+    const auto response =
+        frame.interact(char_select_id::kFirstSlot + static_cast<ui_core::WidgetId>(j),
+                       {bx, by, kSlotWidth, kSlotHeight});
     if (response.hovered) frame.pointer_on_control = true;
     if (!prompt_open && (response.clicked || response.double_clicked)) page_index = j;
     if (!prompt_open && response.double_clicked) {
@@ -203,14 +199,14 @@ std::vector<GameEvent> CharSelectWindow::build(UiFrame& frame) {
   const std::size_t pages = (total_slots + kSlotsPerPage - 1) / kSlotsPerPage;
   if (pages >= 2 && !prompt_open) {
     if (frame
-            .button(id::kPagePrevious, {x + 40, y + 105, 13, 13}, kScrollLeft, kScrollLeft,
-                    kScrollLeft, "<")
+            .button(char_select_id::kPagePrevious, {x + 40, y + 105, 13, 13}, kScrollLeft,
+                    kScrollLeft, kScrollLeft, "<")
             .clicked) {
       move_selection(-3);
     }
     if (frame
-            .button(id::kPageNext, {x + 523, y + 105, 13, 13}, kScrollRight, kScrollRight,
-                    kScrollRight, ">")
+            .button(char_select_id::kPageNext, {x + 523, y + 105, 13, 13}, kScrollRight,
+                    kScrollRight, kScrollRight, ">")
             .clicked) {
       move_selection(3);
     }
@@ -231,25 +227,29 @@ std::vector<GameEvent> CharSelectWindow::build(UiFrame& frame) {
   const bool window_textures = std::exchange(frame.textures_loaded, false);
   const Rect right_button{x + 484, y + 318, 42, 20};
   if (frame
-          .button(id::kBack, {x + 530, y + 318, 42, 20}, kCancel, kCancelHover, kCancelPressed,
-                  "Voltar")
+          .button(char_select_id::kBack, {x + 530, y + 318, 42, 20}, kCancel, kCancelHover,
+                  kCancelPressed, "Voltar")
           .clicked &&
       !prompt_open) {
     out.push_back(GameEvent::from_kind(GameEventKind::BackToServerList));
   }
   if (selected) {
-    if (frame.button(id::kOk, right_button, kOk, kOkHover, kOkPressed, "OK").clicked &&
+    if (frame.button(char_select_id::kOk, right_button, kOk, kOkHover, kOkPressed, "OK").clicked &&
         !prompt_open) {
       out.push_back(play_or_create(true, slot));
     }
-    if (frame.button(id::kDelete, {x + 4, y + 318, 42, 20}, kDel, kDelHover, kDelPressed, "Excluir")
+    if (frame
+            .button(char_select_id::kDelete, {x + 4, y + 318, 42, 20}, kDel, kDelHover, kDelPressed,
+                    "Excluir")
             .clicked &&
         !prompt_open) {
       const std::uint32_t char_id = characters[*selected].gid;
       open_delete_dialog(char_id);
       out.push_back(GameEvent::make(events::ReserveCharacterDeletion{char_id}));
     }
-  } else if (frame.button(id::kCreate, right_button, kMake, kMakeHover, kMakePressed, "Criar")
+  } else if (frame
+                 .button(char_select_id::kCreate, right_button, kMake, kMakeHover, kMakePressed,
+                         "Criar")
                  .clicked &&
              !prompt_open) {
     out.push_back(play_or_create(false, slot));
@@ -265,7 +265,7 @@ std::vector<GameEvent> CharSelectWindow::build(UiFrame& frame) {
   } else if (delete_prompt) {
     const float px = x + 138;
     const float py = y + 101;
-    push_color_quad(frame, x, y, kWidth, kHeight, kDimming);
+    push_color_quad(frame, x, y, kCharSelectWidth, kCharSelectHeight, kDimming);
     chrome::draw_titlebar(frame, px, py, 300, 17, has_textures);
     chrome::draw_container(frame, px, py + 17, 300, 93, has_textures);
     chrome::draw_footer(frame, px, py + 110, 300, 30, has_textures);
@@ -278,15 +278,16 @@ std::vector<GameEvent> CharSelectWindow::build(UiFrame& frame) {
     }
     frame.text(px + 20, py + 13, "Delete " + name + "?", kBlack);
     frame.text(px + 12, py + 17 + line, "Enter birthdate (YYMMDD) to confirm:", kBlack);
-    frame.text_input(id::kPromptField, {px + 12, py + 17 + 1.6F * line, 276, 18},
+    frame.text_input(char_select_id::kPromptField, {px + 12, py + 17 + 1.6F * line, 276, 18},
                      delete_prompt->input, ui_core::text_field_style::Themed{});
     if (delete_prompt->error) frame.text(px + 12, py + 17 + 3 * line, *delete_prompt->error, kRed);
-    const bool ok =
-        frame.button(id::kPromptOk, {px + 208, py + 115, 42, 20}, kOk, kOkHover, kOkPressed, "OK")
-            .clicked;
+    const bool ok = frame
+                        .button(char_select_id::kPromptOk, {px + 208, py + 115, 42, 20}, kOk,
+                                kOkHover, kOkPressed, "OK")
+                        .clicked;
     const bool cancel = frame
-                            .button(id::kPromptCancel, {px + 254, py + 115, 42, 20}, kCancel,
-                                    kCancelHover, kCancelPressed, "Cancel")
+                            .button(char_select_id::kPromptCancel, {px + 254, py + 115, 42, 20},
+                                    kCancel, kCancelHover, kCancelPressed, "Cancel")
                             .clicked;
     const std::uint32_t char_id = delete_prompt->char_id;
     if (ok || ctx.enter_pressed) {
@@ -335,7 +336,9 @@ void CharSelectWindow::remove_character(std::uint32_t char_id) {
   std::erase_if(characters, [&](const CharacterInfo& c) { return c.gid == char_id; });
 }
 
-std::span<const std::string_view> CharSelectWindow::grf_texture_paths() { return kTexturePaths; }
+std::span<const std::string_view> CharSelectWindow::grf_texture_paths() {
+  return kCharSelectTexturePaths;
+}
 
 void CharSelectWindow::push_color_quad(UiFrame& frame, float x, float y, float width, float height,
                                        const Color& color) {

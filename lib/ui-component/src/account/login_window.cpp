@@ -8,13 +8,12 @@ namespace kelvanor::ui_component::account {
 namespace {
 
 namespace events = ::kelvanor::game::event;
-namespace id = login_window_id;
 using events::GameEvent;
 using ui_core::Color;
 using ui_core::Rect;
 
-constexpr float kWidth = 360.0F;
-constexpr float kHeight = 190.0F;
+constexpr float kLoginWidth = 360.0F;
+constexpr float kLoginHeight = 190.0F;
 constexpr float kDragBand = 25.0F;
 constexpr float kBorder = 2.0F;
 constexpr Color kBody = {0.055F, 0.075F, 0.12F, 0.96F};
@@ -33,46 +32,52 @@ ui_core::TextInput login_field(bool masked) {
 LoginWindow::LoginWindow() : username(login_field(false)), password(login_field(true)) {}
 
 ui_core::TextInput& LoginWindow::focused_field() {
-  return focus_index == id::kPassword ? password : username;
+  return focus_index == login_window_id::kPassword ? password : username;
 }
 
 std::vector<GameEvent> LoginWindow::build(ui_core::UiFrame& frame) {
   std::vector<GameEvent> out;
-  const Rect r = frame.window_account(id::kWindow, kWidth, kHeight, kDragBand);
+  const Rect r =
+      frame.window_account(login_window_id::kWindow, kLoginWidth, kLoginHeight, kDragBand);
   const float x = r.x;
   const float y = r.y;
 
   if (frame.ctx.tab_pressed) {
-    focus_index = focus_index == id::kUsername ? id::kPassword : id::kUsername;
+    focus_index = focus_index == login_window_id::kUsername ? login_window_id::kPassword
+                                                            : login_window_id::kUsername;
     frame.set_focus(focus_index);
     focused_field().move_cursor_to_end();
   }
 
   auto& calls = frame.draw_calls;
-  ui_core::draw::push_flat_quad(calls, x, y, kWidth, kHeight, kBody);
-  ui_core::draw::push_flat_quad(calls, x, y, kWidth, kBorder, kBorderColor);
-  ui_core::draw::push_flat_quad(calls, x, y + kHeight - kBorder, kWidth, kBorder, kBorderColor);
-  ui_core::draw::push_flat_quad(calls, x, y, kBorder, kHeight, kBorderColor);
-  ui_core::draw::push_flat_quad(calls, x + kWidth - kBorder, y, kBorder, kHeight, kBorderColor);
+  ui_core::draw::push_flat_quad(calls, x, y, kLoginWidth, kLoginHeight, kBody);
+  ui_core::draw::push_flat_quad(calls, x, y, kLoginWidth, kBorder, kBorderColor);
+  ui_core::draw::push_flat_quad(calls, x, y + kLoginHeight - kBorder, kLoginWidth, kBorder,
+                                kBorderColor);
+  ui_core::draw::push_flat_quad(calls, x, y, kBorder, kLoginHeight, kBorderColor);
+  ui_core::draw::push_flat_quad(calls, x + kLoginWidth - kBorder, y, kBorder, kLoginHeight,
+                                kBorderColor);
   frame.text(x + 18, y + 27, "Merovance \u2014 Entrar", kText);
   frame.text(x + 22, y + 69, "Usu\u00e1rio", kText);
   frame.text(x + 22, y + 105, "Senha", kText);
-  frame.text_input(id::kUsername, {x + 112, y + 53, 224, 22}, username,
+  frame.text_input(login_window_id::kUsername, {x + 112, y + 53, 224, 22}, username,
                    ui_core::text_field_style::Themed{});
-  frame.text_input(id::kPassword, {x + 112, y + 89, 224, 22}, password,
+  frame.text_input(login_window_id::kPassword, {x + 112, y + 89, 224, 22}, password,
                    ui_core::text_field_style::Themed{});
 
   // A click into a field moves the keyboard there for the frames to come.
-  if (frame.focus && (*frame.focus == id::kUsername || *frame.focus == id::kPassword)) {
+  if (frame.focus &&
+      (*frame.focus == login_window_id::kUsername || *frame.focus == login_window_id::kPassword)) {
     focus_index = static_cast<std::uint8_t>(*frame.focus);
   }
 
   const bool enter_clicked =
-      frame.text_button(id::kEnter, {x + 244, y + 147, 92, 25}, "Entrar").clicked;
+      frame.text_button(login_window_id::kEnter, {x + 244, y + 147, 92, 25}, "Entrar").clicked;
   const bool exit_clicked =
-      frame.text_button(id::kExit, {x + 144, y + 147, 92, 25}, "Sair").clicked;
+      frame.text_button(login_window_id::kExit, {x + 144, y + 147, 92, 25}, "Sair").clicked;
   const auto remember_caption = remember ? "Lembrar: sim" : "Lembrar: n\u00e3o";
-  if (frame.text_button(id::kRemember, {x + 22, y + 123, 116, 22}, remember_caption).clicked) {
+  if (frame.text_button(login_window_id::kRemember, {x + 22, y + 123, 116, 22}, remember_caption)
+          .clicked) {
     remember = !remember;
   }
 

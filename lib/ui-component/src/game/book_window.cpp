@@ -10,7 +10,7 @@ namespace {
 
 namespace events = ::kelvanor::game::event;
 
-constexpr std::array<std::string_view, 11> kPaths = {
+constexpr std::array<std::string_view, 11> kBookWindowPaths = {
     "data/texture/유저인터페이스/basic_interface/titlebar_mid.bmp",
     "data/texture/유저인터페이스/basic_interface/sys_base_off.bmp",
     "data/texture/유저인터페이스/basic_interface/sys_base_on.bmp",
@@ -26,7 +26,7 @@ constexpr std::array<std::string_view, 11> kPaths = {
 
 }  // namespace
 
-std::span<const std::string_view> BookWindow::grf_texture_paths() { return kPaths; }
+std::span<const std::string_view> BookWindow::grf_texture_paths() { return kBookWindowPaths; }
 
 std::vector<events::GameEvent> BookWindow::build(ui_core::UiFrame& frame,
                                                  const WindowData& /*data*/) {

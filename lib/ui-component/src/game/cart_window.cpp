@@ -11,7 +11,7 @@ namespace {
 
 namespace events = ::kelvanor::game::event;
 
-constexpr std::array<std::string_view, 15> kOwnPaths = {
+constexpr std::array<std::string_view, 15> kCartWindowOwnPaths = {
     "data/texture/유저인터페이스/basic_interface/titlebar_mid.bmp",
     "data/texture/유저인터페이스/basic_interface/itemwin_mid.bmp",
     "data/texture/유저인터페이스/basic_interface/btnbar_mid2.bmp",
@@ -33,7 +33,7 @@ constexpr std::array<std::string_view, 15> kOwnPaths = {
 
 std::span<const std::string_view> CartWindow::grf_texture_paths() {
   static const std::vector<std::string_view> paths =
-      joined_paths(kOwnPaths, InputDialog::grf_texture_paths());
+      joined_paths(kCartWindowOwnPaths, InputDialog::grf_texture_paths());
   return paths;
 }
 

@@ -11,7 +11,7 @@ namespace {
 
 namespace events = ::kelvanor::game::event;
 
-constexpr std::array<std::string_view, 16> kPaths = {
+constexpr std::array<std::string_view, 16> kChatRoomCreateWindowPaths = {
     "data/texture/유저인터페이스/basic_interface/titlebar_mid.bmp",
     "data/texture/유저인터페이스/basic_interface/sys_base_off.bmp",
     "data/texture/유저인터페이스/basic_interface/sys_base_on.bmp",
@@ -32,7 +32,9 @@ constexpr std::array<std::string_view, 16> kPaths = {
 
 }  // namespace
 
-std::span<const std::string_view> ChatRoomCreateWindow::grf_texture_paths() { return kPaths; }
+std::span<const std::string_view> ChatRoomCreateWindow::grf_texture_paths() {
+  return kChatRoomCreateWindowPaths;
+}
 
 void ChatRoomCreateWindow::set_texture_sizes(const ui_core::TextureSizeLookup& lookup) {
   read_size(lookup, "data/texture/유저인터페이스/btn_ok.bmp", button_size);

@@ -11,7 +11,7 @@ namespace {
 
 namespace events = ::kelvanor::game::event;
 
-constexpr std::array<std::string_view, 18> kPaths = {
+constexpr std::array<std::string_view, 18> kChatRoomMemberWindowPaths = {
     "data/texture/유저인터페이스/basic_interface/titlebar_mid.bmp",
     "data/texture/유저인터페이스/basic_interface/sys_base_off.bmp",
     "data/texture/유저인터페이스/basic_interface/sys_base_on.bmp",
@@ -34,7 +34,9 @@ constexpr std::array<std::string_view, 18> kPaths = {
 
 }  // namespace
 
-std::span<const std::string_view> ChatRoomMemberWindow::grf_texture_paths() { return kPaths; }
+std::span<const std::string_view> ChatRoomMemberWindow::grf_texture_paths() {
+  return kChatRoomMemberWindowPaths;
+}
 
 void ChatRoomMemberWindow::set_texture_sizes(const ui_core::TextureSizeLookup& lookup) {
   read_size(lookup, "data/texture/유저인터페이스/btn_cancel.bmp", button_size);

@@ -10,7 +10,7 @@ namespace {
 
 namespace events = ::kelvanor::game::event;
 
-constexpr std::array<std::string_view, 7> kPaths = {
+constexpr std::array<std::string_view, 7> kChatWindowPaths = {
     "data/texture/유저인터페이스/basic_interface/dialog_bg.bmp",
     "data/texture/유저인터페이스/basic_interface/dialscr_up.bmp",
     "data/texture/유저인터페이스/basic_interface/dialscr_down.bmp",
@@ -22,7 +22,7 @@ constexpr std::array<std::string_view, 7> kPaths = {
 
 }  // namespace
 
-std::span<const std::string_view> ChatWindow::grf_texture_paths() { return kPaths; }
+std::span<const std::string_view> ChatWindow::grf_texture_paths() { return kChatWindowPaths; }
 
 std::vector<events::GameEvent> ChatWindow::build(ui_core::UiFrame& frame,
                                                  const WindowData& /*data*/) {

@@ -10,7 +10,7 @@ namespace {
 
 namespace events = ::kelvanor::game::event;
 
-constexpr std::array<std::string_view, 30> kPaths = {
+constexpr std::array<std::string_view, 30> kCompanionAiConfigWindowPaths = {
     "data/texture/유저인터페이스/basic_interface/titlebar_mid.bmp",
     "data/texture/유저인터페이스/basic_interface/sys_close_off.bmp",
     "data/texture/유저인터페이스/basic_interface/sys_close_on.bmp",
@@ -45,7 +45,9 @@ constexpr std::array<std::string_view, 30> kPaths = {
 
 }  // namespace
 
-std::span<const std::string_view> CompanionAiConfigWindow::grf_texture_paths() { return kPaths; }
+std::span<const std::string_view> CompanionAiConfigWindow::grf_texture_paths() {
+  return kCompanionAiConfigWindowPaths;
+}
 
 std::vector<events::GameEvent> CompanionAiConfigWindow::build(ui_core::UiFrame& frame,
                                                               const WindowData& /*data*/) {

@@ -15,7 +15,7 @@ namespace {
 namespace draw = ui_core::draw;
 namespace buttons = dialog_buttons;
 
-constexpr std::array<std::string_view, 7> kPaths = {
+constexpr std::array<std::string_view, 7> kConfirmDialogPaths = {
     buttons::kMessageBox, buttons::kOk[0],     buttons::kOk[1],     buttons::kOk[2],
     buttons::kCancel[0],  buttons::kCancel[1], buttons::kCancel[2],
 };
@@ -141,7 +141,7 @@ void ConfirmDialog::close() {
   if (state) answer(escape_answer(*state), false);
 }
 
-std::span<const std::string_view> ConfirmDialog::grf_texture_paths() { return kPaths; }
+std::span<const std::string_view> ConfirmDialog::grf_texture_paths() { return kConfirmDialogPaths; }
 
 void ConfirmDialog::set_texture_sizes(const ui_core::TextureSizeLookup& lookup) {
   if (const auto size = lookup(std::string(buttons::kOk[0]))) {

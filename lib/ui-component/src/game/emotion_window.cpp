@@ -10,7 +10,7 @@ namespace {
 
 namespace events = ::kelvanor::game::event;
 
-constexpr std::array<std::string_view, 6> kPaths = {
+constexpr std::array<std::string_view, 6> kEmotionWindowPaths = {
     "data/texture/유저인터페이스/basic_interface/titlebar_mid.bmp",
     "data/texture/유저인터페이스/basic_interface/sys_base_off.bmp",
     "data/texture/유저인터페이스/basic_interface/sys_base_on.bmp",
@@ -21,7 +21,7 @@ constexpr std::array<std::string_view, 6> kPaths = {
 
 }  // namespace
 
-std::span<const std::string_view> EmotionWindow::grf_texture_paths() { return kPaths; }
+std::span<const std::string_view> EmotionWindow::grf_texture_paths() { return kEmotionWindowPaths; }
 
 std::vector<events::GameEvent> EmotionWindow::build(ui_core::UiFrame& frame,
                                                     const WindowData& /*data*/) {

@@ -9,6 +9,8 @@
 #include <kelvanor/ui_component/helper/window_chrome.hpp>
 
 #include "game/item_cell.hpp"
+#include "game/plain_colors.hpp"
+#include "game/window_place.hpp"
 
 #include <string>
 
@@ -19,7 +21,6 @@ namespace {
 namespace events = ::kelvanor::game::event;
 namespace chrome = helper::window_chrome;
 namespace draw = ui_core::draw;
-namespace ids = equipment_id;
 using events::GameEvent;
 using ::kelvanor::game::InventoryData;
 using ::kelvanor::game::Item;
@@ -30,7 +31,7 @@ using ui_core::Color;
 constexpr std::string_view kBackground = KELVANOR_BASIC "equipwin_bg.bmp";
 constexpr std::string_view kHighlight = KELVANOR_BASIC "item_invert.bmp";
 constexpr std::string_view kReleaseImage = KELVANOR_BASIC "btn_off.bmp";
-constexpr std::array<std::string_view, 10> kPaths = {
+constexpr std::array<std::string_view, 10> kEquipmentWindowPaths = {
     KELVANOR_BASIC "titlebar_mid.bmp",
     kBackground,
     kHighlight,
@@ -44,13 +45,10 @@ constexpr std::array<std::string_view, 10> kPaths = {
 };
 #undef KELVANOR_BASIC
 
-constexpr Color kBlack = {0.0F, 0.0F, 0.0F, 1.0F};
-constexpr Color kWhite = {1.0F, 1.0F, 1.0F, 1.0F};
 constexpr Color kRelease = {0.4F, 0.15F, 0.15F, 1.0F};
 constexpr Color kReleaseHovered = {0.6F, 0.2F, 0.2F, 1.0F};
 constexpr Color kDrawnHighlight = {0.2F, 0.42F, 0.88F, 0.35F};
-constexpr float kWidth = 280.0F;
-constexpr float kTitleHeight = 17.0F;
+constexpr float kEquipmentWidth = 280.0F;
 constexpr float kIcon = 24.0F;
 constexpr float kNameWidth = 84.0F;
 constexpr float kDefaultBodyHeight = 130.0F;
@@ -126,10 +124,12 @@ void EquipmentWindow::set_texture_sizes(const ui_core::TextureSizeLookup& lookup
 }
 
 ui_core::Vec2 EquipmentWindow::window_size() const {
-  return {kWidth, bg_size.y > 0.0F ? bg_size.y + kTitleHeight : 147.0F};
+  return {kEquipmentWidth, bg_size.y > 0.0F ? bg_size.y + kTitleBarHeight : 147.0F};
 }
 
-std::span<const std::string_view> EquipmentWindow::grf_texture_paths() { return kPaths; }
+std::span<const std::string_view> EquipmentWindow::grf_texture_paths() {
+  return kEquipmentWindowPaths;
+}
 
 bool EquipmentWindow::wants_escape(const WindowData& /*data*/) const { return open; }
 
@@ -150,14 +150,16 @@ std::vector<GameEvent> EquipmentWindow::build(ui_core::UiFrame& frame, const Win
 
   const float bh = bg_size.y > 0.0F ? bg_size.y : kDefaultBodyHeight;
   const float rh = bh / 5.0F;
-  const float height = collapsed ? kTitleHeight : bh + kTitleHeight;
-  const ui_core::Rect rect = frame.window_at(ids::kWindow, kWidth, height, kTitleHeight, 0, 210);
-  frame.interact(ids::kWindow, rect);
+  const float height = collapsed ? kTitleBarHeight : bh + kTitleBarHeight;
+  const ui_core::Rect rect =
+      frame.window_at(equipment_id::kWindow, kEquipmentWidth, height, kTitleBarHeight, 0, 210);
+  frame.interact(equipment_id::kWindow, rect);
   const float x = rect.x;
   const float y = rect.y;
 
-  const auto boxes = chrome::draw_collapsible_titlebar(frame, x, y, kWidth, "Equipamentos",
-                                                       has_textures, ids::kCollapse, ids::kClose);
+  const auto boxes =
+      chrome::draw_collapsible_titlebar(frame, x, y, kEquipmentWidth, "Equipamentos", has_textures,
+                                        equipment_id::kCollapse, equipment_id::kClose);
   if (boxes.collapse_clicked) collapsed = !collapsed;
   if (boxes.close_clicked) {
     open = false;
@@ -165,12 +167,12 @@ std::vector<GameEvent> EquipmentWindow::build(ui_core::UiFrame& frame, const Win
   }
   if (collapsed) return out;
 
-  const float by = y + kTitleHeight;
+  const float by = y + kTitleBarHeight;
   const float bb = by + bh;
   if (has_textures) {
-    chrome::draw_textured_quad(frame, x, by, kWidth, bh, kBackground);
+    chrome::draw_textured_quad(frame, x, by, kEquipmentWidth, bh, kBackground);
   } else {
-    helper::fallback::window_body(frame, x, by, kWidth, bh);
+    helper::fallback::window_body(frame, x, by, kEquipmentWidth, bh);
   }
   // The character stands over the background and under the slots.
   preview_index = frame.draw_calls.size();
@@ -181,7 +183,7 @@ std::vector<GameEvent> EquipmentWindow::build(ui_core::UiFrame& frame, const Win
     // Kept where it always stood: measured from the window's top, unlike
     // the cart button, which is measured from the body's bottom.
     const ui_core::Rect button{x + 122, y + bh - rh, 36, 36};
-    const auto hit = frame.interact(ids::kCartRelease, button);
+    const auto hit = frame.interact(equipment_id::kCartRelease, button);
     if (hit.hovered) frame.pointer_on_control = true;
     if (has_textures) {
       chrome::draw_textured_quad(frame, button.x, button.y, button.width, button.height,
@@ -197,7 +199,7 @@ std::vector<GameEvent> EquipmentWindow::build(ui_core::UiFrame& frame, const Win
   if (cart_active) {
     cart_preview = std::array<float, 2>{x + 140, bb - 4};
     const ui_core::Rect button{x + 115, bb - rh, 50, rh};
-    const auto hit = frame.interact(ids::kCart, button);
+    const auto hit = frame.interact(equipment_id::kCart, button);
     if (hit.hovered) {
       frame.pointer_on_control = true;
       frame.tooltip(button.x, button.y - frame.font.line_height() - 4, kCartTooltip);
@@ -219,8 +221,8 @@ std::vector<GameEvent> EquipmentWindow::build(ui_core::UiFrame& frame, const Win
     const Slot& slot = kSlots[k];
     const float sx = slot.side == Side::Left ? x + 4 : slot.side == Side::Right ? x + 252 : x + 128;
     const float sy = by + static_cast<float>(slot.row) * rh + (rh - kIcon) / 2;
-    const auto hit =
-        frame.interact(ids::kFirstSlot + static_cast<ui_core::WidgetId>(k), {sx, sy, kIcon, kIcon});
+    const auto hit = frame.interact(equipment_id::kFirstSlot + static_cast<ui_core::WidgetId>(k),
+                                    {sx, sy, kIcon, kIcon});
     if (const Item* item = inventory.equipped_in_slot(slot.slot_number)) {
       const auto icon = item->icon_path();
       if (icon) chrome::draw_textured_quad(frame, sx, sy, kIcon, kIcon, *icon);
@@ -251,7 +253,7 @@ std::vector<GameEvent> EquipmentWindow::build(ui_core::UiFrame& frame, const Win
   }
 
   // An inventory item dropped anywhere on the body is put on.
-  if (const auto drop = frame.drop_zone({x, by, kWidth, bh});
+  if (const auto drop = frame.drop_zone({x, by, kEquipmentWidth, bh});
       drop && drop->kind == drag_kind::kInventory) {
     if (const Item* item = wearable(inventory, drop->value)) {
       out.push_back(GameEvent::make(

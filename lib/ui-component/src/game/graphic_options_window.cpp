@@ -10,7 +10,7 @@ namespace {
 
 namespace events = ::kelvanor::game::event;
 
-constexpr std::array<std::string_view, 10> kPaths = {
+constexpr std::array<std::string_view, 10> kGraphicOptionsWindowPaths = {
     "data/texture/유저인터페이스/basic_interface/titlebar_mid.bmp",
     "data/texture/유저인터페이스/basic_interface/sys_base_off.bmp",
     "data/texture/유저인터페이스/basic_interface/sys_base_on.bmp",
@@ -25,7 +25,9 @@ constexpr std::array<std::string_view, 10> kPaths = {
 
 }  // namespace
 
-std::span<const std::string_view> GraphicOptionsWindow::grf_texture_paths() { return kPaths; }
+std::span<const std::string_view> GraphicOptionsWindow::grf_texture_paths() {
+  return kGraphicOptionsWindowPaths;
+}
 
 std::vector<events::GameEvent> GraphicOptionsWindow::build(ui_core::UiFrame& frame,
                                                            const WindowData& /*data*/) {

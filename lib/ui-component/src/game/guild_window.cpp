@@ -10,7 +10,7 @@ namespace {
 
 namespace events = ::kelvanor::game::event;
 
-constexpr std::array<std::string_view, 31> kPaths = {
+constexpr std::array<std::string_view, 31> kGuildWindowPaths = {
     "data/texture/유저인터페이스/basic_interface/titlebar_mid.bmp",
     "data/texture/유저인터페이스/basic_interface/btnbar_mid2.bmp",
     "data/texture/유저인터페이스/basic_interface/sys_base_off.bmp",
@@ -46,7 +46,7 @@ constexpr std::array<std::string_view, 31> kPaths = {
 
 }  // namespace
 
-std::span<const std::string_view> GuildWindow::grf_texture_paths() { return kPaths; }
+std::span<const std::string_view> GuildWindow::grf_texture_paths() { return kGuildWindowPaths; }
 
 std::vector<events::GameEvent> GuildWindow::build(ui_core::UiFrame& frame,
                                                   const WindowData& /*data*/) {

@@ -11,7 +11,7 @@ namespace {
 
 namespace events = ::kelvanor::game::event;
 
-constexpr std::array<std::string_view, 22> kPaths = {
+constexpr std::array<std::string_view, 22> kHomunSkillWindowPaths = {
     "data/texture/유저인터페이스/basic_interface/titlebar_mid.bmp",
     "data/texture/유저인터페이스/basic_interface/btnbar_mid2.bmp",
     "data/texture/유저인터페이스/basic_interface/sys_close_off.bmp",
@@ -38,7 +38,9 @@ constexpr std::array<std::string_view, 22> kPaths = {
 
 }  // namespace
 
-std::span<const std::string_view> HomunSkillWindow::grf_texture_paths() { return kPaths; }
+std::span<const std::string_view> HomunSkillWindow::grf_texture_paths() {
+  return kHomunSkillWindowPaths;
+}
 
 void HomunSkillWindow::set_texture_sizes(const ui_core::TextureSizeLookup& lookup) {
   read_size(lookup, "data/texture/유저인터페이스/btn_use.bmp", use_button_size);

@@ -11,7 +11,7 @@ namespace {
 
 namespace events = ::kelvanor::game::event;
 
-constexpr std::array<std::string_view, 22> kPaths = {
+constexpr std::array<std::string_view, 22> kHomunWindowPaths = {
     "data/texture/유저인터페이스/basic_interface/homuninfo_bg.bmp",
     "data/texture/유저인터페이스/basic_interface/titlebar_mid.bmp",
     "data/texture/유저인터페이스/basic_interface/sys_close_off.bmp",
@@ -38,7 +38,7 @@ constexpr std::array<std::string_view, 22> kPaths = {
 
 }  // namespace
 
-std::span<const std::string_view> HomunWindow::grf_texture_paths() { return kPaths; }
+std::span<const std::string_view> HomunWindow::grf_texture_paths() { return kHomunWindowPaths; }
 
 void HomunWindow::set_texture_sizes(const ui_core::TextureSizeLookup& lookup) {
   read_width(lookup, "data/texture/유저인터페이스/basic_interface/gzeblue_left.bmp",

@@ -6,7 +6,7 @@ namespace kelvanor::ui_component::game {
 
 namespace {
 
-constexpr std::array<std::string_view, 4> kPaths = {
+constexpr std::array<std::string_view, 4> kHotkeyBarWindowPaths = {
     "data/texture/유저인터페이스/basic_interface/shortitem_bg.bmp",
     "data/texture/유저인터페이스/basic_interface/sys_close_off.bmp",
     "data/texture/유저인터페이스/basic_interface/sys_close_on.bmp",
@@ -15,6 +15,8 @@ constexpr std::array<std::string_view, 4> kPaths = {
 
 }  // namespace
 
-std::span<const std::string_view> HotkeyBarWindow::grf_texture_paths() { return kPaths; }
+std::span<const std::string_view> HotkeyBarWindow::grf_texture_paths() {
+  return kHotkeyBarWindowPaths;
+}
 
 }  // namespace kelvanor::ui_component::game

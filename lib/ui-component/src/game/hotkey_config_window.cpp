@@ -10,7 +10,7 @@ namespace {
 
 namespace events = ::kelvanor::game::event;
 
-constexpr std::array<std::string_view, 14> kPaths = {
+constexpr std::array<std::string_view, 14> kHotkeyConfigWindowPaths = {
     "data/texture/유저인터페이스/basic_interface/titlebar_mid.bmp",
     "data/texture/유저인터페이스/basic_interface/sys_base_off.bmp",
     "data/texture/유저인터페이스/basic_interface/sys_base_on.bmp",
@@ -29,7 +29,9 @@ constexpr std::array<std::string_view, 14> kPaths = {
 
 }  // namespace
 
-std::span<const std::string_view> HotkeyConfigWindow::grf_texture_paths() { return kPaths; }
+std::span<const std::string_view> HotkeyConfigWindow::grf_texture_paths() {
+  return kHotkeyConfigWindowPaths;
+}
 
 std::vector<events::GameEvent> HotkeyConfigWindow::build(ui_core::UiFrame& frame,
                                                          const WindowData& /*data*/) {

@@ -9,6 +9,7 @@
 
 #include "game/dialog_buttons.hpp"
 #include "game/item_cell.hpp"
+#include "game/plain_colors.hpp"
 #include "game/window_place.hpp"
 
 #include <fmt/format.h>
@@ -24,7 +25,6 @@ namespace {
 
 namespace events = ::kelvanor::game::event;
 namespace chrome = helper::window_chrome;
-namespace ids = inventory_id;
 using events::GameEvent;
 using ::kelvanor::game::Item;
 using ::kelvanor::models::enums::ItemType;
@@ -33,7 +33,7 @@ using ui_core::Color;
 #define KELVANOR_UI "data/texture/유저인터페이스/"
 #define KELVANOR_BASIC KELVANOR_UI "basic_interface/"
 constexpr std::string_view kTabImage = KELVANOR_BASIC "tab_itm_01.bmp";
-constexpr std::array<std::string_view, 13> kOwnPaths = {
+constexpr std::array<std::string_view, 13> kInventoryWindowOwnPaths = {
     KELVANOR_BASIC "titlebar_mid.bmp", item_cell::kSlotImage,
     KELVANOR_BASIC "btnbar_mid2.bmp",  kTabImage,
     KELVANOR_BASIC "tab_itm_02.bmp",   KELVANOR_BASIC "tab_itm_03.bmp",
@@ -45,10 +45,7 @@ constexpr std::array<std::string_view, 13> kOwnPaths = {
 #undef KELVANOR_BASIC
 #undef KELVANOR_UI
 
-constexpr Color kBlack = {0.0F, 0.0F, 0.0F, 1.0F};
-constexpr Color kWhite = {1.0F, 1.0F, 1.0F, 1.0F};
 constexpr float kCell = 32.0F;
-constexpr float kTitleHeight = 17.0F;
 constexpr float kFooterHeight = 19.0F;
 constexpr float kGrip = 13.0F;
 constexpr std::array<std::string_view, 3> kTabLabels = {"Usar", "Equip.", "Etc"};
@@ -118,7 +115,7 @@ ui_core::Vec2 InventoryWindow::window_size() const {
 
 std::span<const std::string_view> InventoryWindow::grf_texture_paths() {
   static const std::vector<std::string_view> paths = [] {
-    auto out = joined_paths(kOwnPaths, helper::scrollbar::grf_texture_paths());
+    auto out = joined_paths(kInventoryWindowOwnPaths, helper::scrollbar::grf_texture_paths());
     const auto prompt = InputDialog::grf_texture_paths();
     out.insert(out.end(), prompt.begin(), prompt.end());
     return out;
@@ -135,7 +132,7 @@ void InventoryWindow::open_cart_qty_dialog(std::int16_t cart_index, std::int16_t
   config.max_len = 6;
   config.escape_cancels = true;
   config.digits_only = true;
-  qty_dialog.emplace(std::move(config), ids::kAmountPrompt);
+  qty_dialog.emplace(std::move(config), inventory_id::kAmountPrompt);
   qty_dialog->container = dialog_frame.container;
   qty_dialog->button_size = dialog_frame.button_size;
   qty_dialog->textured = dialog_frame.textured;
@@ -172,15 +169,17 @@ std::vector<GameEvent> InventoryWindow::build(ui_core::UiFrame& frame, const Win
   const float grid_h = static_cast<float>(rows) * kCell;
   const float width = tw + 12.0F + grid_w + 13.0F + 12.0F;
   const float body_h = grid_h + 8.0F;
-  const float height = collapsed ? kTitleHeight : grid_h + 44.0F;
-  const ui_core::Rect rect = frame.window_at(ids::kWindow, width, height, kTitleHeight, 0, 100);
-  frame.interact(ids::kWindow, rect);
+  const float height = collapsed ? kTitleBarHeight : grid_h + 44.0F;
+  const ui_core::Rect rect =
+      frame.window_at(inventory_id::kWindow, width, height, kTitleBarHeight, 0, 100);
+  frame.interact(inventory_id::kWindow, rect);
   const float x = rect.x;
   const float y = rect.y;
 
   // Title bar, with the collapse and close boxes.
-  const auto boxes = chrome::draw_collapsible_titlebar(frame, x, y, width, "Inventário",
-                                                       has_textures, ids::kCollapse, ids::kClose);
+  const auto boxes =
+      chrome::draw_collapsible_titlebar(frame, x, y, width, "Inventário", has_textures,
+                                        inventory_id::kCollapse, inventory_id::kClose);
   if (boxes.collapse_clicked) collapsed = !collapsed;
   if (boxes.close_clicked) {
     open = false;
@@ -190,7 +189,7 @@ std::vector<GameEvent> InventoryWindow::build(ui_core::UiFrame& frame, const Win
   if (collapsed) return out;
 
   // The body and the grid of the selected tab.
-  chrome::draw_container(frame, x + tw, y + kTitleHeight, grid_w + 37.0F, body_h, has_textures);
+  chrome::draw_container(frame, x + tw, y + kTitleBarHeight, grid_w + 37.0F, body_h, has_textures);
   const auto items = inventory.filtered_items();
   std::size_t max_first = largest_first_row(items.size(), columns, rows);
   scroll_row = std::min(scroll_row, max_first);
@@ -207,8 +206,8 @@ std::vector<GameEvent> InventoryWindow::build(ui_core::UiFrame& frame, const Win
   for (std::size_t i = 0; i < rows * columns; ++i) {
     const float cx = grid_x + kCell * static_cast<float>(i % columns);
     const float cy = grid_y + kCell * static_cast<float>(i / columns);
-    const auto hit =
-        frame.interact(ids::kFirstCell + static_cast<ui_core::WidgetId>(i), {cx, cy, kCell, kCell});
+    const auto hit = frame.interact(inventory_id::kFirstCell + static_cast<ui_core::WidgetId>(i),
+                                    {cx, cy, kCell, kCell});
     const std::size_t at = scroll_row * columns + i;
     if (at >= items.size()) continue;
     const Item& item = *items[at];
@@ -261,21 +260,21 @@ std::vector<GameEvent> InventoryWindow::build(ui_core::UiFrame& frame, const Win
 
   if (max_first > 0) {
     scroll_row = helper::scrollbar::scrollbar(
-        frame, {ids::kScrollUp, ids::kScrollDown, ids::kScrollTrack}, scroll_row, rows, max_first,
-        {x + tw, y + kTitleHeight, grid_w + 37.0F, body_h}, x + width - 14.0F, y + kTitleHeight,
-        body_h);
+        frame, {inventory_id::kScrollUp, inventory_id::kScrollDown, inventory_id::kScrollTrack},
+        scroll_row, rows, max_first, {x + tw, y + kTitleBarHeight, grid_w + 37.0F, body_h},
+        x + width - 14.0F, y + kTitleBarHeight, body_h);
   }
 
   // Footer with the entry count, then the tab column.
-  const float footer_y = y + kTitleHeight + body_h;
+  const float footer_y = y + kTitleBarHeight + body_h;
   chrome::draw_footer(frame, x, footer_y, width, kFooterHeight, has_textures);
   frame.text(x + tw + 4, footer_y + 14,
              fmt::format("Num: {}/{}", inventory.items.size(), kInventoryCapacity), kBlack);
-  chrome::push_quad(frame, x, y + kTitleHeight, tw, body_h, kWhite);
+  chrome::push_quad(frame, x, y + kTitleBarHeight, tw, body_h, kWhite);
   const float th = (tab_size.y > 0.0F ? tab_size.y : body_h) / 3.0F;
   for (std::uint8_t k = 0; k < kTabLabels.size(); ++k) {
-    const float ty = y + kTitleHeight + static_cast<float>(k) * th;
-    const auto hit = frame.interact(ids::kFirstTab + k, {x, ty, tw, th});
+    const float ty = y + kTitleBarHeight + static_cast<float>(k) * th;
+    const auto hit = frame.interact(inventory_id::kFirstTab + k, {x, ty, tw, th});
     if (hit.hovered) frame.pointer_on_control = true;
     helper::fallback::cell(frame, x, ty, tw, th, hit.hovered || inventory.tab_filter == k);
     const std::string_view label = kTabLabels[k];
@@ -287,8 +286,8 @@ std::vector<GameEvent> InventoryWindow::build(ui_core::UiFrame& frame, const Win
   }
 
   // The resize grip: whole cells, measured from where the drag began.
-  const auto grip =
-      frame.resize_handle(ids::kResizeGrip, {x + width - kGrip, footer_y + 6, kGrip, kGrip});
+  const auto grip = frame.resize_handle(inventory_id::kResizeGrip,
+                                        {x + width - kGrip, footer_y + 6, kGrip, kGrip});
   if (grip.started) resize_start = std::pair{columns, rows};
   if (grip.dragging && resize_start) {
     const auto new_columns = resized(grip.delta.x, resize_start->first, kMinColumns, kMaxColumns);

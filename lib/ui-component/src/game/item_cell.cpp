@@ -1,5 +1,7 @@
 #include "game/item_cell.hpp"
 
+#include "game/plain_colors.hpp"
+
 #include <kelvanor/game/data_table/data_tables.hpp>
 #include <kelvanor/game/display_name.hpp>
 #include <kelvanor/ui_component/helper/fallback.hpp>
@@ -15,8 +17,6 @@ namespace {
 
 namespace draw = ui_core::draw;
 
-constexpr ui_core::Color kBlack = {0.0F, 0.0F, 0.0F, 1.0F};
-constexpr ui_core::Color kWhite = {1.0F, 1.0F, 1.0F, 1.0F};
 constexpr float kUnidentifiedGrey = 0.67F;
 
 }  // namespace

@@ -12,7 +12,7 @@ namespace kelvanor::ui_component::game {
 
 namespace {
 
-constexpr std::array<std::string_view, 23> kPaths = {
+constexpr std::array<std::string_view, 23> kItemInfoWindowPaths = {
     "data/texture/유저인터페이스/basic_interface/collection_bg.bmp",
     "data/texture/유저인터페이스/empty_card_slot.bmp",
     "data/texture/유저인터페이스/basic_interface/coparison_disable_card_slot.bmp",
@@ -40,7 +40,9 @@ constexpr std::array<std::string_view, 23> kPaths = {
 
 }  // namespace
 
-std::span<const std::string_view> ItemInfoWindow::grf_texture_paths() { return kPaths; }
+std::span<const std::string_view> ItemInfoWindow::grf_texture_paths() {
+  return kItemInfoWindowPaths;
+}
 
 void ItemInfoWindow::set_texture_sizes(const ui_core::TextureSizeLookup& lookup) {
   read_size(lookup, "data/texture/유저인터페이스/basic_interface/collection_bg.bmp", bg_size);

@@ -8,7 +8,7 @@ namespace kelvanor::ui_component::game {
 
 namespace {
 
-constexpr std::array<std::string_view, 15> kPaths = {
+constexpr std::array<std::string_view, 15> kItemListSelectionWindowPaths = {
     "data/texture/유저인터페이스/basic_interface/titlebar_mid.bmp",
     "data/texture/유저인터페이스/basic_interface/sys_base_off.bmp",
     "data/texture/유저인터페이스/basic_interface/sys_base_on.bmp",
@@ -28,7 +28,9 @@ constexpr std::array<std::string_view, 15> kPaths = {
 
 }  // namespace
 
-std::span<const std::string_view> ItemListSelectionWindow::grf_texture_paths() { return kPaths; }
+std::span<const std::string_view> ItemListSelectionWindow::grf_texture_paths() {
+  return kItemListSelectionWindowPaths;
+}
 
 void ItemListSelectionWindow::cancel(std::vector<::kelvanor::game::event::GameEvent>& events) {
   namespace event = ::kelvanor::game::event;

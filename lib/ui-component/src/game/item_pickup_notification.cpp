@@ -6,7 +6,7 @@ namespace kelvanor::ui_component::game {
 
 namespace {
 
-constexpr std::array<std::string_view, 9> kPaths = {
+constexpr std::array<std::string_view, 9> kItemPickupNotificationPaths = {
     "data/texture/유저인터페이스/sysbox_lu.bmp", "data/texture/유저인터페이스/sysbox_mu.bmp",
     "data/texture/유저인터페이스/sysbox_ru.bmp", "data/texture/유저인터페이스/sysbox_lm.bmp",
     "data/texture/유저인터페이스/sysbox_bg.bmp", "data/texture/유저인터페이스/sysbox_rm.bmp",
@@ -16,6 +16,8 @@ constexpr std::array<std::string_view, 9> kPaths = {
 
 }  // namespace
 
-std::span<const std::string_view> ItemPickupNotification::grf_texture_paths() { return kPaths; }
+std::span<const std::string_view> ItemPickupNotification::grf_texture_paths() {
+  return kItemPickupNotificationPaths;
+}
 
 }  // namespace kelvanor::ui_component::game

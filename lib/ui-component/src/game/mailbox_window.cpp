@@ -11,7 +11,7 @@ namespace {
 
 namespace events = ::kelvanor::game::event;
 
-constexpr std::array<std::string_view, 9> kOwnPaths = {
+constexpr std::array<std::string_view, 9> kMailboxWindowOwnPaths = {
     "data/texture/유저인터페이스/basic_interface/maillist1_bg.bmp",
     "data/texture/유저인터페이스/basic_interface/maillist2_bg.bmp",
     "data/texture/유저인터페이스/basic_interface/envelop.bmp",
@@ -27,7 +27,7 @@ constexpr std::array<std::string_view, 9> kOwnPaths = {
 
 std::span<const std::string_view> MailboxWindow::grf_texture_paths() {
   static const std::vector<std::string_view> paths =
-      joined_paths(kOwnPaths, InputDialog::grf_texture_paths());
+      joined_paths(kMailboxWindowOwnPaths, InputDialog::grf_texture_paths());
   return paths;
 }
 

@@ -10,7 +10,7 @@ namespace {
 
 namespace events = ::kelvanor::game::event;
 
-constexpr std::array<std::string_view, 19> kPaths = {
+constexpr std::array<std::string_view, 19> kMakeItemWindowPaths = {
     "data/texture/유저인터페이스/basic_interface/titlebar_mid.bmp",
     "data/texture/유저인터페이스/basic_interface/sys_base_off.bmp",
     "data/texture/유저인터페이스/basic_interface/sys_base_on.bmp",
@@ -34,7 +34,9 @@ constexpr std::array<std::string_view, 19> kPaths = {
 
 }  // namespace
 
-std::span<const std::string_view> MakeItemWindow::grf_texture_paths() { return kPaths; }
+std::span<const std::string_view> MakeItemWindow::grf_texture_paths() {
+  return kMakeItemWindowPaths;
+}
 
 std::vector<events::GameEvent> MakeItemWindow::build(ui_core::UiFrame& frame,
                                                      const WindowData& /*data*/) {

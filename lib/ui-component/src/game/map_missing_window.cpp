@@ -16,7 +16,7 @@ using events::GameEvent;
 using events::GameEventKind;
 using ui_core::Color;
 
-constexpr float kWidth = 340.0F;
+constexpr float kMapMissingWidth = 340.0F;
 constexpr float kHeight = 150.0F;
 constexpr Color kDimming = {0.0F, 0.0F, 0.0F, 0.55F};
 constexpr Color kPanel = {0.11F, 0.12F, 0.18F, 1.0F};
@@ -45,17 +45,17 @@ std::vector<GameEvent> MapMissingWindow::build(ui_core::UiFrame& frame) {
 
   const float w = frame.ctx.screen_size.x;
   const float h = frame.ctx.screen_size.y;
-  const float px = (w - kWidth) / 2;
+  const float px = (w - kMapMissingWidth) / 2;
   const float py = (h - kHeight) / 2;
   const float line = frame.font.line_height();
   push_color_quad(frame, 0, 0, w, h, kDimming);
-  push_color_quad(frame, px, py, kWidth, kHeight, kPanel);
-  push_color_quad(frame, px, py, kWidth, 1, kBorder);
-  push_color_quad(frame, px, py + kHeight - 1, kWidth, 1, kBorder);
+  push_color_quad(frame, px, py, kMapMissingWidth, kHeight, kPanel);
+  push_color_quad(frame, px, py, kMapMissingWidth, 1, kBorder);
+  push_color_quad(frame, px, py + kHeight - 1, kMapMissingWidth, 1, kBorder);
   push_color_quad(frame, px, py, 1, kHeight, kBorder);
-  push_color_quad(frame, px + kWidth - 1, py, 1, kHeight, kBorder);
-  frame.text(px + (kWidth - frame.font.measure_text(kTitleText)) / 2, py + 8 + line, kTitleText,
-             kTitle);
+  push_color_quad(frame, px + kMapMissingWidth - 1, py, 1, kHeight, kBorder);
+  frame.text(px + (kMapMissingWidth - frame.font.measure_text(kTitleText)) / 2, py + 8 + line,
+             kTitleText, kTitle);
   frame.text(px + 16, py + 8 + 2.6F * line,
              fmt::format("Map '{}' is not in your game data.", map_name_), kMessage);
   const bool warp = frame

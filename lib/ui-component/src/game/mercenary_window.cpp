@@ -11,7 +11,7 @@ namespace {
 
 namespace events = ::kelvanor::game::event;
 
-constexpr std::array<std::string_view, 15> kPaths = {
+constexpr std::array<std::string_view, 15> kMercenaryWindowPaths = {
     "data/texture/유저인터페이스/basic_interface/titlebar_mid.bmp",
     "data/texture/유저인터페이스/basic_interface/sys_close_off.bmp",
     "data/texture/유저인터페이스/basic_interface/sys_close_on.bmp",
@@ -31,7 +31,9 @@ constexpr std::array<std::string_view, 15> kPaths = {
 
 }  // namespace
 
-std::span<const std::string_view> MercenaryWindow::grf_texture_paths() { return kPaths; }
+std::span<const std::string_view> MercenaryWindow::grf_texture_paths() {
+  return kMercenaryWindowPaths;
+}
 
 void MercenaryWindow::set_texture_sizes(const ui_core::TextureSizeLookup& lookup) {
   read_width(lookup, "data/texture/유저인터페이스/basic_interface/gzeblue_left.bmp",

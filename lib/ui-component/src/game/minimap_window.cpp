@@ -6,7 +6,7 @@ namespace kelvanor::ui_component::game {
 
 namespace {
 
-constexpr std::array<std::string_view, 5> kPaths = {
+constexpr std::array<std::string_view, 5> kMinimapWindowPaths = {
     "data/texture/유저인터페이스/map/map_arrow.bmp",
     "data/texture/유저인터페이스/map/map_plus0.bmp",
     "data/texture/유저인터페이스/map/map_plus1.bmp",
@@ -16,6 +16,6 @@ constexpr std::array<std::string_view, 5> kPaths = {
 
 }  // namespace
 
-std::span<const std::string_view> MinimapWindow::grf_texture_paths() { return kPaths; }
+std::span<const std::string_view> MinimapWindow::grf_texture_paths() { return kMinimapWindowPaths; }
 
 }  // namespace kelvanor::ui_component::game

@@ -11,7 +11,7 @@ namespace {
 
 namespace events = ::kelvanor::game::event;
 
-constexpr std::array<std::string_view, 12> kPaths = {
+constexpr std::array<std::string_view, 12> kMyShopWindowPaths = {
     "data/texture/유저인터페이스/basic_interface/titlebar_mid.bmp",
     "data/texture/유저인터페이스/basic_interface/sys_base_off.bmp",
     "data/texture/유저인터페이스/basic_interface/sys_base_on.bmp",
@@ -28,7 +28,7 @@ constexpr std::array<std::string_view, 12> kPaths = {
 
 }  // namespace
 
-std::span<const std::string_view> MyShopWindow::grf_texture_paths() { return kPaths; }
+std::span<const std::string_view> MyShopWindow::grf_texture_paths() { return kMyShopWindowPaths; }
 
 ui_core::Vec2 MyShopWindow::window_size() const {
   return {300.0F, 22.0F * static_cast<float>(std::clamp<std::size_t>(rows, 1, 8)) + 57.0F};

@@ -11,7 +11,7 @@ namespace kelvanor::ui_component::game {
 
 namespace {
 
-constexpr std::array<std::string_view, 34> kPaths = {
+constexpr std::array<std::string_view, 34> kNpcDialogWindowPaths = {
     "data/texture/유저인터페이스/sysbox_lu.bmp",
     "data/texture/유저인터페이스/sysbox_mu.bmp",
     "data/texture/유저인터페이스/sysbox_ru.bmp",
@@ -50,7 +50,9 @@ constexpr std::array<std::string_view, 34> kPaths = {
 
 }  // namespace
 
-std::span<const std::string_view> NpcDialogWindow::grf_texture_paths() { return kPaths; }
+std::span<const std::string_view> NpcDialogWindow::grf_texture_paths() {
+  return kNpcDialogWindowPaths;
+}
 
 void NpcDialogWindow::set_texture_sizes(const ui_core::TextureSizeLookup& lookup) {
   read_size(lookup, "data/texture/유저인터페이스/btn_next.bmp", button_size);

@@ -11,7 +11,7 @@ namespace kelvanor::ui_component::game {
 
 namespace {
 
-constexpr std::array<std::string_view, 29> kPaths = {
+constexpr std::array<std::string_view, 29> kNpcShopWindowPaths = {
     "data/texture/유저인터페이스/sysbox_lu.bmp",
     "data/texture/유저인터페이스/sysbox_mu.bmp",
     "data/texture/유저인터페이스/sysbox_ru.bmp",
@@ -45,7 +45,7 @@ constexpr std::array<std::string_view, 29> kPaths = {
 
 }  // namespace
 
-std::span<const std::string_view> NpcShopWindow::grf_texture_paths() { return kPaths; }
+std::span<const std::string_view> NpcShopWindow::grf_texture_paths() { return kNpcShopWindowPaths; }
 
 void NpcShopWindow::set_texture_sizes(const ui_core::TextureSizeLookup& lookup) {
   read_size(lookup, "data/texture/유저인터페이스/btn_ok.bmp", button_size);

@@ -10,7 +10,7 @@ namespace {
 
 namespace events = ::kelvanor::game::event;
 
-constexpr std::array<std::string_view, 10> kPaths = {
+constexpr std::array<std::string_view, 10> kPartyHelperWindowPaths = {
     "data/texture/유저인터페이스/basic_interface/titlebar_mid.bmp",
     "data/texture/유저인터페이스/basic_interface/btnbar_mid2.bmp",
     "data/texture/유저인터페이스/basic_interface/sys_base_off.bmp",
@@ -25,7 +25,9 @@ constexpr std::array<std::string_view, 10> kPaths = {
 
 }  // namespace
 
-std::span<const std::string_view> PartyHelperWindow::grf_texture_paths() { return kPaths; }
+std::span<const std::string_view> PartyHelperWindow::grf_texture_paths() {
+  return kPartyHelperWindowPaths;
+}
 
 std::vector<events::GameEvent> PartyHelperWindow::build(ui_core::UiFrame& frame,
                                                         const WindowData& /*data*/) {

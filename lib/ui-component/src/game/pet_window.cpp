@@ -11,7 +11,7 @@ namespace {
 
 namespace events = ::kelvanor::game::event;
 
-constexpr std::array<std::string_view, 9> kPaths = {
+constexpr std::array<std::string_view, 9> kPetWindowPaths = {
     "data/texture/유저인터페이스/basic_interface/titlebar_mid.bmp",
     "data/texture/유저인터페이스/basic_interface/sys_close_off.bmp",
     "data/texture/유저인터페이스/basic_interface/sys_close_on.bmp",
@@ -25,7 +25,7 @@ constexpr std::array<std::string_view, 9> kPaths = {
 
 }  // namespace
 
-std::span<const std::string_view> PetWindow::grf_texture_paths() { return kPaths; }
+std::span<const std::string_view> PetWindow::grf_texture_paths() { return kPetWindowPaths; }
 
 void PetWindow::set_texture_sizes(const ui_core::TextureSizeLookup& lookup) {
   read_size(lookup, "data/texture/유저인터페이스/btn_rewrite.bmp", rename_button_size);

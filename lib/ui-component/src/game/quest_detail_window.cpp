@@ -10,7 +10,7 @@ namespace {
 
 namespace events = ::kelvanor::game::event;
 
-constexpr std::array<std::string_view, 3> kPaths = {
+constexpr std::array<std::string_view, 3> kQuestDetailWindowPaths = {
     "data/texture/유저인터페이스/basic_interface/quest_window.bmp",
     "data/texture/유저인터페이스/basic_interface/sys_close_off.bmp",
     "data/texture/유저인터페이스/basic_interface/sys_close_on.bmp",
@@ -18,7 +18,9 @@ constexpr std::array<std::string_view, 3> kPaths = {
 
 }  // namespace
 
-std::span<const std::string_view> QuestDetailWindow::grf_texture_paths() { return kPaths; }
+std::span<const std::string_view> QuestDetailWindow::grf_texture_paths() {
+  return kQuestDetailWindowPaths;
+}
 
 std::vector<events::GameEvent> QuestDetailWindow::build(ui_core::UiFrame& frame,
                                                         const WindowData& /*data*/) {

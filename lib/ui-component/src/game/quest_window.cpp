@@ -10,7 +10,7 @@ namespace {
 
 namespace events = ::kelvanor::game::event;
 
-constexpr std::array<std::string_view, 21> kPaths = {
+constexpr std::array<std::string_view, 21> kQuestWindowPaths = {
     "data/texture/유저인터페이스/basic_interface/titlebar_mid.bmp",
     "data/texture/유저인터페이스/basic_interface/btnbar_mid2.bmp",
     "data/texture/유저인터페이스/basic_interface/sys_base_off.bmp",
@@ -36,7 +36,7 @@ constexpr std::array<std::string_view, 21> kPaths = {
 
 }  // namespace
 
-std::span<const std::string_view> QuestWindow::grf_texture_paths() { return kPaths; }
+std::span<const std::string_view> QuestWindow::grf_texture_paths() { return kQuestWindowPaths; }
 
 std::vector<events::GameEvent> QuestWindow::build(ui_core::UiFrame& frame,
                                                   const WindowData& /*data*/) {

@@ -10,7 +10,7 @@ namespace {
 
 namespace events = ::kelvanor::game::event;
 
-constexpr std::array<std::string_view, 9> kPaths = {
+constexpr std::array<std::string_view, 9> kReadMailWindowPaths = {
     "data/texture/유저인터페이스/basic_interface/maillist3_bg.bmp",
     "data/texture/유저인터페이스/basic_interface/close2.bmp",
     "data/texture/유저인터페이스/basic_interface/close2_a.bmp",
@@ -24,7 +24,9 @@ constexpr std::array<std::string_view, 9> kPaths = {
 
 }  // namespace
 
-std::span<const std::string_view> ReadMailWindow::grf_texture_paths() { return kPaths; }
+std::span<const std::string_view> ReadMailWindow::grf_texture_paths() {
+  return kReadMailWindowPaths;
+}
 
 std::vector<events::GameEvent> ReadMailWindow::build(ui_core::UiFrame& frame,
                                                      const WindowData& /*data*/) {

@@ -6,7 +6,7 @@ namespace kelvanor::ui_component::game {
 
 namespace {
 
-constexpr std::array<std::string_view, 32> kPaths = {
+constexpr std::array<std::string_view, 32> kRestartDialogPaths = {
     "data/texture/유저인터페이스/basic_interface/titlebar_fix.bmp",
     "data/texture/유저인터페이스/esc_02a.bmp",
     "data/texture/유저인터페이스/esc_02b.bmp",
@@ -43,6 +43,6 @@ constexpr std::array<std::string_view, 32> kPaths = {
 
 }  // namespace
 
-std::span<const std::string_view> RestartDialog::grf_texture_paths() { return kPaths; }
+std::span<const std::string_view> RestartDialog::grf_texture_paths() { return kRestartDialogPaths; }
 
 }  // namespace kelvanor::ui_component::game

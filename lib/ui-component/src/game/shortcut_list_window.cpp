@@ -10,7 +10,7 @@ namespace {
 
 namespace events = ::kelvanor::game::event;
 
-constexpr std::array<std::string_view, 8> kPaths = {
+constexpr std::array<std::string_view, 8> kShortcutListWindowPaths = {
     "data/texture/유저인터페이스/basic_interface/titlebar_mid.bmp",
     "data/texture/유저인터페이스/basic_interface/sys_base_off.bmp",
     "data/texture/유저인터페이스/basic_interface/sys_base_on.bmp",
@@ -23,7 +23,9 @@ constexpr std::array<std::string_view, 8> kPaths = {
 
 }  // namespace
 
-std::span<const std::string_view> ShortcutListWindow::grf_texture_paths() { return kPaths; }
+std::span<const std::string_view> ShortcutListWindow::grf_texture_paths() {
+  return kShortcutListWindowPaths;
+}
 
 std::vector<events::GameEvent> ShortcutListWindow::build(ui_core::UiFrame& frame,
                                                          const WindowData& /*data*/) {

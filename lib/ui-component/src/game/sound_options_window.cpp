@@ -10,7 +10,7 @@ namespace {
 
 namespace events = ::kelvanor::game::event;
 
-constexpr std::array<std::string_view, 5> kPaths = {
+constexpr std::array<std::string_view, 5> kSoundOptionsWindowPaths = {
     "data/texture/유저인터페이스/basic_interface/titlebar_mid.bmp",
     "data/texture/유저인터페이스/basic_interface/sys_base_off.bmp",
     "data/texture/유저인터페이스/basic_interface/sys_base_on.bmp",
@@ -20,7 +20,9 @@ constexpr std::array<std::string_view, 5> kPaths = {
 
 }  // namespace
 
-std::span<const std::string_view> SoundOptionsWindow::grf_texture_paths() { return kPaths; }
+std::span<const std::string_view> SoundOptionsWindow::grf_texture_paths() {
+  return kSoundOptionsWindowPaths;
+}
 
 std::vector<events::GameEvent> SoundOptionsWindow::build(ui_core::UiFrame& frame,
                                                          const WindowData& /*data*/) {

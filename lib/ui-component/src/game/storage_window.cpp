@@ -16,7 +16,7 @@ namespace {
 
 namespace events = ::kelvanor::game::event;
 
-constexpr std::array<std::string_view, 16> kOwnPaths = {
+constexpr std::array<std::string_view, 16> kStorageWindowOwnPaths = {
     "data/texture/유저인터페이스/basic_interface/titlebar_mid.bmp",
     "data/texture/유저인터페이스/basic_interface/itemwin_mid.bmp",
     "data/texture/유저인터페이스/basic_interface/btnbar_mid2.bmp",
@@ -39,7 +39,7 @@ constexpr std::array<std::string_view, 16> kOwnPaths = {
 
 std::span<const std::string_view> StorageWindow::grf_texture_paths() {
   static const std::vector<std::string_view> paths =
-      joined_paths(kOwnPaths, InputDialog::grf_texture_paths());
+      joined_paths(kStorageWindowOwnPaths, InputDialog::grf_texture_paths());
   return paths;
 }
 

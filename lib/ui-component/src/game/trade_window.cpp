@@ -12,7 +12,7 @@ namespace {
 
 namespace events = ::kelvanor::game::event;
 
-constexpr std::array<std::string_view, 13> kOwnPaths = {
+constexpr std::array<std::string_view, 13> kTradeWindowOwnPaths = {
     "data/texture/유저인터페이스/basic_interface/exchange_bg2.bmp",
     "data/texture/유저인터페이스/basic_interface/itemwin_mid.bmp",
     "data/texture/유저인터페이스/btn_ok.bmp",
@@ -32,7 +32,7 @@ constexpr std::array<std::string_view, 13> kOwnPaths = {
 
 std::span<const std::string_view> TradeWindow::grf_texture_paths() {
   static const std::vector<std::string_view> paths =
-      joined_paths(kOwnPaths, InputDialog::grf_texture_paths());
+      joined_paths(kTradeWindowOwnPaths, InputDialog::grf_texture_paths());
   return paths;
 }
 

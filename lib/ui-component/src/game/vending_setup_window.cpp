@@ -11,7 +11,7 @@ namespace {
 
 namespace events = ::kelvanor::game::event;
 
-constexpr std::array<std::string_view, 19> kPaths = {
+constexpr std::array<std::string_view, 19> kVendingSetupWindowPaths = {
     "data/texture/유저인터페이스/basic_interface/titlebar_mid.bmp",
     "data/texture/유저인터페이스/basic_interface/itemwin_mid.bmp",
     "data/texture/유저인터페이스/basic_interface/sys_base_off.bmp",
@@ -35,7 +35,9 @@ constexpr std::array<std::string_view, 19> kPaths = {
 
 }  // namespace
 
-std::span<const std::string_view> VendingSetupWindow::grf_texture_paths() { return kPaths; }
+std::span<const std::string_view> VendingSetupWindow::grf_texture_paths() {
+  return kVendingSetupWindowPaths;
+}
 
 void VendingSetupWindow::set_texture_sizes(const ui_core::TextureSizeLookup& lookup) {
   read_size(lookup, "data/texture/유저인터페이스/btn_ok.bmp", button_size);

@@ -8,7 +8,7 @@ namespace kelvanor::ui_component::game {
 
 namespace {
 
-constexpr std::array<std::string_view, 7> kPaths = {
+constexpr std::array<std::string_view, 7> kWarpListWindowPaths = {
     "data/texture/유저인터페이스/win_msgbox.bmp",   "data/texture/유저인터페이스/btn_ok.bmp",
     "data/texture/유저인터페이스/btn_ok_a.bmp",     "data/texture/유저인터페이스/btn_ok_b.bmp",
     "data/texture/유저인터페이스/btn_cancel.bmp",   "data/texture/유저인터페이스/btn_cancel_a.bmp",
@@ -17,7 +17,9 @@ constexpr std::array<std::string_view, 7> kPaths = {
 
 }  // namespace
 
-std::span<const std::string_view> WarpListWindow::grf_texture_paths() { return kPaths; }
+std::span<const std::string_view> WarpListWindow::grf_texture_paths() {
+  return kWarpListWindowPaths;
+}
 
 void WarpListWindow::cancel(std::vector<::kelvanor::game::event::GameEvent>& events) {
   namespace event = ::kelvanor::game::event;

@@ -18,7 +18,7 @@
 #include <kelvanor/game/scheduled_hit.hpp>
 #include <kelvanor/models/enums/skill_enums.hpp>
 
-#include <fmt/format.h>
+#include <fmt/core.h>
 
 #include <array>
 #include <cstdint>
@@ -350,26 +350,17 @@ struct Entity {
 
 }  // namespace kelvanor::game
 
-namespace kelvanor::game::detail {
-
-// Writes the member's name, or the text form of a number outside the
-// enumeration; width and alignment apply as to any text.
-template <class Enum>
-struct EntityEnumFormatter : fmt::formatter<fmt::string_view> {
-  template <class Context>
-  auto format(Enum value, Context& ctx) const {
-    const auto name = name_of(value);
-    if (!name.empty()) return fmt::formatter<fmt::string_view>::format(name, ctx);
-    return fmt::formatter<fmt::string_view>::format(to_string(value), ctx);
-  }
+// Both write the member's name, or the text form of a number outside the
+// enumeration; width and alignment apply as to any text. Defined with the
+// names, so that this header needs only fmt's core.
+template <>
+struct fmt::formatter<kelvanor::game::EntityType> : fmt::formatter<fmt::string_view> {
+  auto format(kelvanor::game::EntityType value, fmt::format_context& ctx) const
+      -> fmt::format_context::iterator;
 };
 
-}  // namespace kelvanor::game::detail
-
 template <>
-struct fmt::formatter<kelvanor::game::EntityType>
-    : kelvanor::game::detail::EntityEnumFormatter<kelvanor::game::EntityType> {};
-
-template <>
-struct fmt::formatter<kelvanor::game::EntityState>
-    : kelvanor::game::detail::EntityEnumFormatter<kelvanor::game::EntityState> {};
+struct fmt::formatter<kelvanor::game::EntityState> : fmt::formatter<fmt::string_view> {
+  auto format(kelvanor::game::EntityState value, fmt::format_context& ctx) const
+      -> fmt::format_context::iterator;
+};

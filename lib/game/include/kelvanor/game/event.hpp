@@ -17,7 +17,7 @@
 // `Ignored`. Nothing here throws or ends the program.
 #pragma once
 
-#include <fmt/format.h>
+#include <fmt/core.h>
 
 #include <concepts>
 #include <cstdint>
@@ -115,17 +115,15 @@ class GameEvent {
 // (passwords, session codes) and are never printed.
 template <>
 struct fmt::formatter<kelvanor::game::event::GameEventKind> : fmt::formatter<std::string_view> {
-  template <class Context>
-  auto format(kelvanor::game::event::GameEventKind kind, Context& ctx) const {
-    return fmt::formatter<std::string_view>::format(kelvanor::game::event::to_string(kind), ctx);
-  }
+  // Defined with the kinds' names, so that this header needs only fmt's core.
+  auto format(kelvanor::game::event::GameEventKind kind, fmt::format_context& ctx) const
+      -> fmt::format_context::iterator;
 };
 
 template <>
 struct fmt::formatter<kelvanor::game::event::GameEvent>
     : fmt::formatter<kelvanor::game::event::GameEventKind> {
-  template <class Context>
-  auto format(const kelvanor::game::event::GameEvent& event, Context& ctx) const {
+  auto format(const kelvanor::game::event::GameEvent& event, fmt::format_context& ctx) const {
     return fmt::formatter<kelvanor::game::event::GameEventKind>::format(event.kind(), ctx);
   }
 };

@@ -4,7 +4,7 @@
 // Failure: none.
 #pragma once
 
-#include <fmt/format.h>
+#include <fmt/core.h>
 
 #include <cstdint>
 #include <string>
@@ -26,8 +26,7 @@ struct Position {
 
 template <>
 struct fmt::formatter<kelvanor::movement::Position> : fmt::formatter<fmt::string_view> {
-  template <class Context>
-  auto format(const kelvanor::movement::Position& position, Context& ctx) const {
-    return fmt::formatter<fmt::string_view>::format(kelvanor::movement::to_string(position), ctx);
-  }
+  // Defined with the text form, so that this header needs only fmt's core.
+  auto format(const kelvanor::movement::Position& position, fmt::format_context& ctx) const
+      -> fmt::format_context::iterator;
 };

@@ -5,7 +5,7 @@
 // number, mask or text comes back as the error text of EnumResult.
 #pragma once
 
-#include <fmt/format.h>
+#include <fmt/core.h>
 #include <tl/expected.hpp>
 
 #include <string>
