@@ -2,9 +2,10 @@
 // shows, and its two actions (retry and play).
 //
 // Owns: `LauncherApp`, `human_size`. Threads: `LauncherApp` belongs to the
-// GUI thread alone; it shares only the queue and a stop token with the worker
-// of a run, and waits for the worker only when it is destroyed. Failure: a failed run or client
-// start is shown in the window as text; nothing here ends the program.
+// GUI thread alone; it shares only the queue and a stop token with the
+// worker of a run, and waits for the worker only when it is destroyed.
+// Failure: a failed run or client start is shown in the window as text;
+// nothing here ends the program.
 #pragma once
 
 #include <merovance/options.hpp>
