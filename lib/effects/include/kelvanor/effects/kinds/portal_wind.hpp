@@ -48,6 +48,7 @@ struct WindStrand {
   float height = 0.0F;
   float tilt = 0.0F;  // degrees: the slope of the strand's wall
   std::uint8_t mode = 0;
+  friend bool operator==(const WindStrand&, const WindStrand&) = default;
 };
 
 // The record of a wind portal or guardian-mark identifier (`EF_PORTAL4`,
