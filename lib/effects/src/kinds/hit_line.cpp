@@ -60,28 +60,28 @@ HitLineParams checked_hit_line_params(const HitLineParams& params) {
 }
 
 // The 16 bouncing lines: direction, reach, alpha, age.
-struct BounceSeed {
+struct HitLineBounceSeed {
   float direction;
   float reach;
   float alpha;
   std::int32_t age;
 };
-constexpr std::array<BounceSeed, 16> kBounceSeeds{{{1, 10, 174, -17},
-                                                   {17, 8, 129, -23},
-                                                   {160, 11, 159, -1},
-                                                   {127, 13, 160, -9},
-                                                   {109, 9, 155, -26},
-                                                   {104, 6, 154, -17},
-                                                   {20, 7, 175, -16},
-                                                   {233, 13, 173, -2},
-                                                   {301, 13, 153, -23},
-                                                   {267, 9, 126, -10},
-                                                   {254, 6, 141, -18},
-                                                   {288, 10, 166, -24},
-                                                   {275, 12, 137, -24},
-                                                   {211, 10, 138, -28},
-                                                   {20, 7, 169, -14},
-                                                   {58, 6, 173, -19}}};
+constexpr std::array<HitLineBounceSeed, 16> kBounceSeeds{{{1, 10, 174, -17},
+                                                          {17, 8, 129, -23},
+                                                          {160, 11, 159, -1},
+                                                          {127, 13, 160, -9},
+                                                          {109, 9, 155, -26},
+                                                          {104, 6, 154, -17},
+                                                          {20, 7, 175, -16},
+                                                          {233, 13, 173, -2},
+                                                          {301, 13, 153, -23},
+                                                          {267, 9, 126, -10},
+                                                          {254, 6, 141, -18},
+                                                          {288, 10, 166, -24},
+                                                          {275, 12, 137, -24},
+                                                          {211, 10, 138, -28},
+                                                          {20, 7, 169, -14},
+                                                          {58, 6, 173, -19}}};
 
 constexpr std::array<std::uint8_t, 3> kBounceFlashColor{255, 120, 50};
 

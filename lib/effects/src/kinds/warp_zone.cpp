@@ -38,7 +38,7 @@ void warp_zone_catch_up(float& next, float period, float elapsed, Spawn spawn) {
   }
 }
 
-float clamp01(float v) { return std::clamp(v, 0.0F, 1.0F); }
+float warp_zone_clamp01(float v) { return std::clamp(v, 0.0F, 1.0F); }
 
 }  // namespace
 
@@ -105,9 +105,9 @@ void WarpZoneEffect::collect_draws(EffectDrawList& list, const EffectView& /*vie
     const float f = std::clamp(disc.age * 60.0F, 0.0F, 158.0F);
     float alpha = kDiscAlpha;
     if (f <= 11.0F) {
-      alpha = clamp01(f / 11.0F) * kDiscAlpha;
+      alpha = warp_zone_clamp01(f / 11.0F) * kDiscAlpha;
     } else if (f >= 148.0F) {
-      alpha = (1.0F - clamp01((f - 148.0F) / 10.0F)) * kDiscAlpha;
+      alpha = (1.0F - warp_zone_clamp01((f - 148.0F) / 10.0F)) * kDiscAlpha;
     }
     GroundDisc draw;
     draw.color = {red, green, blue, alpha};
@@ -129,9 +129,9 @@ void WarpZoneEffect::collect_draws(EffectDrawList& list, const EffectView& /*vie
       if (r == 0.0F) continue;
       float alpha = kRingAlpha;
       if (f <= 20.0F) {
-        alpha = clamp01(f / 20.0F) * kRingAlpha;
+        alpha = warp_zone_clamp01(f / 20.0F) * kRingAlpha;
       } else if (f >= 64.0F) {
-        alpha = (1.0F - clamp01((f - 64.0F) * 0.0625F)) * kRingAlpha;
+        alpha = (1.0F - warp_zone_clamp01((f - 64.0F) * 0.0625F)) * kRingAlpha;
       }
       GroundDisc draw;
       draw.color = {1.0F, 1.0F, 1.0F, alpha};
@@ -158,12 +158,12 @@ void WarpZoneEffect::collect_draws(EffectDrawList& list, const EffectView& /*vie
                                           {7.7F, 91.0F},
                                           {10.2F, 181.0F}}};
     const float frame = elapsed_ * 60.0F;
-    const float g = clamp01(frame / 70.0F);
+    const float g = warp_zone_clamp01(frame / 70.0F);
     for (const Wave& wave : kWaves) {
       float o = std::fmod(wave.phase - frame * 0.05F, 10.0F);
       if (o < 0.0F) o += 10.0F;
       if (o == 0.0F) o = 10.0F;
-      const float t = clamp01((10.0F - o) / 0.05F / 70.0F);
+      const float t = warp_zone_clamp01((10.0F - o) / 0.05F / 70.0F);
       const float alpha = t * 0.27450982F * g;
       if (!(alpha > 0.0F)) continue;
       const float w = std::clamp(90.0F - 9.0F * o, 0.0F, 90.0F) * kDegreesToRadians;
@@ -191,7 +191,8 @@ void WarpZoneEffect::collect_draws(EffectDrawList& list, const EffectView& /*vie
 
   for (const Sparkle& sparkle : sparkles_) {
     const float f = sparkle.age * 60.0F;
-    const float a = f < 46.666664F ? 1.0F : clamp01((f - 46.666664F) / -23.333336F + 1.0F);
+    const float a =
+        f < 46.666664F ? 1.0F : warp_zone_clamp01((f - 46.666664F) / -23.333336F + 1.0F);
     if (!(a > 0.0F)) continue;
     const float phi = (sparkle.spin * f + sparkle.angle) * kDegreesToRadians;
     SpriteParticle draw;
