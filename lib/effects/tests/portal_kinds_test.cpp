@@ -486,11 +486,19 @@ TEST(PortalWindEffect, LayerModesMoveTheStrandsTheirOwnWay) {
 }
 
 TEST(PortalHolderLifetimes, MatchTheTables) {
-  EXPECT_EQ(table::custom_duration_ms(EffectId::Warp), 2666u);
-  EXPECT_EQ(table::custom_duration_ms(EffectId::Entry), 916u);
-  for (const EffectId id : {EffectId::Portal4, EffectId::Portal5, EffectId::Mgdef1,
-                            EffectId::Mgdef2, EffectId::Mgdef3, EffectId::Mgdef4}) {
-    EXPECT_EQ(table::custom_duration_ms(id), 2000u) << static_cast<int>(id);
+  struct Case {
+    EffectId id;
+    std::uint32_t ms;
+  };
+  const Case cases[] = {{EffectId::Warp, 2666},     {EffectId::Entry, 916},
+                        {EffectId::Exit, 2500},     {EffectId::Teleportation, 1000},
+                        {EffectId::Warpzone, 2500}, {EffectId::Warpzone2, 4294967295u},
+                        {EffectId::Portal, 99990},  {EffectId::Portal4, 2000},
+                        {EffectId::Portal5, 2000},  {EffectId::Mgdef1, 2000},
+                        {EffectId::Mgdef2, 2000},   {EffectId::Mgdef3, 2000},
+                        {EffectId::Mgdef4, 2000}};
+  for (const Case& c : cases) {
+    EXPECT_EQ(table::custom_duration_ms(c.id), c.ms) << static_cast<int>(c.id);
   }
 }
 
@@ -670,6 +678,12 @@ TEST(ExitEffect, MotesEveryNineFramesInFrameOrder) {
   EXPECT_TRUE(jump.particles().empty());  // all 99.5 frames old
   jump.update(frame_context(10.0F / 60.0F));
   EXPECT_EQ(jump.seed(), expected_seed);  // no thirteenth
+
+  // A clock past the 32-bit frame range keeps its last frame there.
+  ExitEffect stalled(kSpot);
+  EXPECT_TRUE(stalled.update(frame_context(1.0e12F)));
+  EXPECT_TRUE(stalled.update(frame_context(1.0e12F)));
+  EXPECT_EQ(stalled.seed(), expected_seed);
 }
 
 TEST(ExitEffect, ColumnMotesAndTheEnd) {

@@ -17,9 +17,12 @@ bool ExitEffect::update(const FrameContext& context) {
   const float s = context.dt * 60.0F;
   frames_ += s;
   const std::int32_t now = whole_frame_of(frames_);
-  // Motes start on frames 0, 9, ..., 99 (twelve of them).
-  const std::int32_t last_start = std::min(now, 100);
-  for (std::int32_t k = std::max(last_tick_ + 1, 0); k <= last_start; ++k) {
+  // Motes start on frames 0, 9, ..., 99 (twelve of them); counted in 64
+  // bits, since a saturated clock leaves the last frame at the top of the
+  // 32-bit range.
+  const std::int64_t last_start = std::min<std::int64_t>(now, 100);
+  for (std::int64_t k = std::max<std::int64_t>(std::int64_t{last_tick_} + 1, 0); k <= last_start;
+       ++k) {
     if (k % 9 != 0) continue;
     seed_ = lcg_step(seed_);
     const float a = lcg_unit(seed_) * 360.0F * kDegreesToRadians;
