@@ -1,5 +1,4 @@
 #include "effect_harness.hpp"
-#include "kinds/frame_steps.hpp"
 
 #include <kelvanor/effects/draw.hpp>
 #include <kelvanor/effects/kinds/bottom_box.hpp>
@@ -18,10 +17,12 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <numbers>
 #include <optional>
-#include <string>
+#include <string_view>
+#include <utility>
 #include <variant>
 #include <vector>
 

@@ -15,7 +15,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
-#include <string>
+#include <utility>
 #include <variant>
 
 namespace kelvanor::renderer::ground_circle_frame_test {
