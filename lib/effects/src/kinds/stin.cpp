@@ -253,15 +253,11 @@ void StinEffect::collect_draws(EffectDrawList& list, const EffectView& /*view*/)
     for (std::size_t i = 0; i < drawn; ++i) {
       const SwirlSample& s = swirl.samples[i];
       if (!(s.alpha > 0.0F)) continue;
-      Billboard b;
-      b.uv = kWholeTextureUvs;
-      b.color = {style_.rgb[0], style_.rgb[1], style_.rgb[2], std::fmin(s.alpha / 255.0F, 1.0F)};
-      b.texture = "wind.tga|270바람.tga";
-      b.width = 2.0F * swirl.half_size;
-      b.height = 2.0F * swirl.half_size;
-      b.position = s.point;
+      Billboard b = whole_texture_square<Billboard>(
+          "wind.tga|270바람.tga", s.point, 2.0F * swirl.half_size,
+          {style_.rgb[0], style_.rgb[1], style_.rgb[2], std::fmin(s.alpha / 255.0F, 1.0F)},
+          DrawBlend::Alpha{});
       b.rotation = s.rotation;
-      b.blend = DrawBlend::Alpha{};
       list.push(b);
     }
   }

@@ -12,15 +12,8 @@ namespace kelvanor::effects {
 namespace {
 
 Billboard yupitel_billboard(std::string_view texture, Float3 position, float size, float alpha) {
-  Billboard b;
-  b.uv = kWholeTextureUvs;
-  b.color = {1.0F, 1.0F, 1.0F, alpha};
-  b.texture = texture;
-  b.width = size;
-  b.height = size;
-  b.position = position;
-  b.blend = DrawBlend::Additive{};
-  return b;
+  return whole_texture_square<Billboard>(texture, position, size, {1.0F, 1.0F, 1.0F, alpha},
+                                         DrawBlend::Additive{});
 }
 
 std::string_view yupitel_ball_texture(float elapsed) {
