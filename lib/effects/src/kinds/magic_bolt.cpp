@@ -132,6 +132,7 @@ MagicBoltEffect::MagicBoltEffect(Float3 position, std::uint8_t count,
   for (std::size_t i = 0; i < c; ++i) bolts_.push_back(magic_bolt::make_bolt(i, seed));
   const float last_start = 12.0F + 10.0F * static_cast<float>(c - 1);
   if (style.spray) {
+    sprays_.reserve(static_cast<std::size_t>((last_start + 35.0F) / 4.0F));
     for (float t = 4.0F; t <= last_start + 35.0F; t += 4.0F) {
       sprays_.push_back(magic_bolt::make_spray(t, seed));
     }

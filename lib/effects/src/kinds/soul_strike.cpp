@@ -8,6 +8,8 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <utility>
+#include <variant>
 
 namespace kelvanor::effects {
 
@@ -95,11 +97,11 @@ bool SoulStrikeEffect::update(const FrameContext& context) {
 }
 
 void SoulStrikeEffect::collect_draws(EffectDrawList& list, const EffectView& /*view*/) const {
-  SpriteParticle sprite;
-  sprite.sprite = sprite_;
-  sprite.blend = DrawBlend::Additive{};
   if (!travels_) {
     const float c = clamp_unit(elapsed_);
+    SpriteParticle sprite;
+    sprite.sprite = sprite_;
+    sprite.blend = DrawBlend::Additive{};
     sprite.frame = common::saturating_cast<std::uint64_t>(std::floor(elapsed_ * 60.0F * 0.25F));
     sprite.color = {1.0F, 1.0F, 1.0F, ball_fade_alpha(elapsed_)};
     sprite.position = origin_;
@@ -108,13 +110,17 @@ void SoulStrikeEffect::collect_draws(EffectDrawList& list, const EffectView& /*v
     return;
   }
   for (const SoulStrikeBolt& b : bolts_) {
-    sprite.frame = b.age / 4U;
     for (std::size_t j = 0; j < b.trail.size(); ++j) {
       const auto fj = static_cast<float>(j);
-      sprite.position = b.trail[j];
-      sprite.scale = (1.0F - fj / 24.0F) * 2.75F;
-      sprite.color = {1.0F, 1.0F, 1.0F, 1.0F - fj / 12.0F};
-      list.push(sprite);
+      // Built in place: a volley draws twelve of these per bolt a frame.
+      auto& point =
+          std::get<SpriteParticle>(list.front.emplace_back(std::in_place_type<SpriteParticle>));
+      point.sprite = sprite_;
+      point.frame = b.age / 4U;
+      point.color = {1.0F, 1.0F, 1.0F, 1.0F - fj / 12.0F};
+      point.blend = DrawBlend::Additive{};
+      point.position = b.trail[j];
+      point.scale = (1.0F - fj / 24.0F) * 2.75F;
     }
   }
 }
