@@ -1,10 +1,13 @@
 // One frame of 100 EF_HIT3 spark bursts, stepped and drawn: a crowded fight
-// spawns tens of hits a second (goal: 0.15 ms); and one of 20 line bundles.
+// spawns tens of hits a second (goal: 0.15 ms); one of 20 line bundles;
+// one of 50 five-bolt EF_SOULSTRIKE volleys, each with four bolts in flight
+// (goal: 0.1 ms).
 #include "one_frame.hpp"
 
 #include <kelvanor/effects/effect.hpp>
 #include <kelvanor/effects/kinds/hit.hpp>
 #include <kelvanor/effects/kinds/hit_line.hpp>
+#include <kelvanor/effects/kinds/soul_strike.hpp>
 
 #include <benchmark/benchmark.h>
 
@@ -17,6 +20,7 @@ using kelvanor::effects::Float3;
 using kelvanor::effects::FrameContext;
 using kelvanor::effects::HitEffect;
 using kelvanor::effects::HitLineEffect;
+using kelvanor::effects::SoulStrikeEffect;
 using kelvanor::models::enums::EffectId;
 
 constexpr int kHits = 100;
@@ -64,5 +68,27 @@ void BM_TwentyHitLine7StepAndDrawOneFrame(benchmark::State& state) {
   kelvanor::effects::bench::time_one_frame(state, hit_lines_leaping);
 }
 BENCHMARK(BM_TwentyHitLine7StepAndDrawOneFrame)->UseManualTime()->Unit(benchmark::kMicrosecond);
+constexpr int kVolleys = 50;
+
+// Volleys 50 ticks in: the fifth bolt just made, four flying with full trails.
+std::vector<std::unique_ptr<SoulStrikeEffect>> volleys_in_flight() {
+  std::vector<std::unique_ptr<SoulStrikeEffect>> volleys;
+  volleys.reserve(kVolleys);
+  FrameContext warm_up;
+  warm_up.dt = 1.0F / 60.0F;
+  for (int i = 0; i < kVolleys; ++i) {
+    const float x = static_cast<float>(i % 10) * 7.0F;
+    const float z = static_cast<float>(i / 10) * 7.0F;
+    volleys.push_back(std::make_unique<SoulStrikeEffect>(Float3{x, -1.0F, z},
+                                                         Float3{x + 40.0F, -1.0F, z + 30.0F}, 5));
+    for (int frame = 0; frame < 50; ++frame) volleys.back()->update(warm_up);
+  }
+  return volleys;
+}
+
+void BM_FiftySoulStrikesStepAndDrawOneFrame(benchmark::State& state) {
+  kelvanor::effects::bench::time_one_frame(state, volleys_in_flight);
+}
+BENCHMARK(BM_FiftySoulStrikesStepAndDrawOneFrame)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 }  // namespace
