@@ -86,8 +86,8 @@ TEST(BeginAsuraEffect, CircleKeepsTheFistPresetsRunningAfterTheLetters) {
   // Stepped frame by frame, the letter-only presets end with their last
   // letter.
   for (const bool soul : {false, true}) {
-    BeginAsuraEffect effect = soul ? BeginAsuraEffect::soul_link(kAuraSpot)
-                                   : BeginAsuraEffect::elemental(kAuraSpot, 0);
+    BeginAsuraEffect effect =
+        soul ? BeginAsuraEffect::soul_link(kAuraSpot) : BeginAsuraEffect::elemental(kAuraSpot, 0);
     bool finished = false;
     int frames = 0;
     while (!finished && frames < 1000) {
@@ -333,7 +333,8 @@ TEST(DrainEffect, PlainDrainsLeaveTheBodyAloneAndEndWithTheirStrands) {
   // One wave at the end of the first step, aged out 61 steps later.
   EXPECT_EQ(finished_at, std::optional<int>{62});
 
-  DrainEffect drain2({10.0F, 0.0F, 0.0F}, {0.0F, 0.0F, 0.0F}, *drain_params(EffectId::Energydrain2));
+  DrainEffect drain2({10.0F, 0.0F, 0.0F}, {0.0F, 0.0F, 0.0F},
+                     *drain_params(EffectId::Energydrain2));
   for (int step = 0; step < 55; ++step) drain2.update(harness::frame_context(kOneFrame));
   EXPECT_EQ(drain2.body_tint(), (Rgb{100, 100, 255}));
   EXPECT_TRUE(drain2.body_additive());

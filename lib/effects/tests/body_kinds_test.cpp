@@ -55,10 +55,12 @@ TEST(BodyTintEffect, PulseFlashesWhiteThenRampsToItsColourAndBack) {
     std::optional<Rgb> tint;
   };
   const Case cases[] = {
-      {0, true, kWhite},          {2, true, kWhite},          {3, false, std::nullopt},
-      {6, true, kWhite},          {12, false, std::nullopt},  {16, false, std::nullopt},
-      {19, false, std::nullopt},  {20, true, kWhite},         {44, false, kWhite},
-      {50, false, Rgb{128, 128, 255}}, {56, false, Rgb{0, 0, 255}}, {76, false, Rgb{128, 128, 255}},
+      {0, true, kWhite},           {2, true, kWhite},
+      {3, false, std::nullopt},    {6, true, kWhite},
+      {12, false, std::nullopt},   {16, false, std::nullopt},
+      {19, false, std::nullopt},   {20, true, kWhite},
+      {44, false, kWhite},         {50, false, Rgb{128, 128, 255}},
+      {56, false, Rgb{0, 0, 255}}, {76, false, Rgb{128, 128, 255}},
       {96, false, kWhite},
   };
   for (const Case& c : cases) {
@@ -332,8 +334,7 @@ TEST(BodyBuffEffect, PresetsTintTrailAndSoundOnce) {
   EXPECT_EQ(harness::first_finished_frame(frames), std::optional<std::size_t>{120});
 
   BodyBuffEffect coat(*body_buff_params(EffectId::Energycoat, std::nullopt), 30.0F);
-  EXPECT_EQ(harness::first_finished_frame(body_timeline(coat, 40)),
-            std::optional<std::size_t>{30});
+  EXPECT_EQ(harness::first_finished_frame(body_timeline(coat, 40)), std::optional<std::size_t>{30});
 }
 
 TEST(BodyBuffEffect, BlurCountPicksAfterimagesOrTheFlickeringTint) {
@@ -363,7 +364,8 @@ TEST(QuakeBodyEffect, EdgeJitterIsTheFrameHashOfTheWholeFrame) {
   const std::array<std::uint32_t, 4> at_frame7{30367, 89860, 49102, 68688};
   QuakeBodyEffect quake(*quake_body_params(EffectId::Quakebody));
   const auto frames = body_timeline(quake, 14);
-  for (const auto& [k, hashes] : {std::pair{std::size_t{0}, at_frame0}, std::pair{std::size_t{7}, at_frame7}}) {
+  for (const auto& [k, hashes] :
+       {std::pair{std::size_t{0}, at_frame0}, std::pair{std::size_t{7}, at_frame7}}) {
     ASSERT_TRUE(frames[k].body_edge_jitter.has_value());
     for (std::size_t i = 0; i < 4; ++i) {
       const float expected = 3.0F * (static_cast<float>(hashes[i]) / 100000.0F * 2.0F - 1.0F);
