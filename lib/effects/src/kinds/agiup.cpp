@@ -15,18 +15,12 @@ constexpr float kAgiUpSparkLife = 50.0F;
 
 }  // namespace
 
-bool AgiUpEffect::update(const FrameContext& context) {
-  elapsed_ += context.dt * 60.0F;
-  // Sparks born after frame 50 are cut off with the effect.
-  return elapsed_ >= 100.0F;
-}
-
 void AgiUpEffect::collect_draws(EffectDrawList& list, const EffectView& /*view*/) const {
   // One spark is born every second frame; each is fixed by its index alone,
   // one lane of the frame hash per property.
-  const std::uint32_t n = common::saturating_cast<std::uint32_t>(std::floor(0.5F * elapsed_));
+  const std::uint32_t n = common::saturating_cast<std::uint32_t>(std::floor(0.5F * elapsed()));
   for (std::uint64_t i = 0; i <= n; ++i) {
-    const float m = elapsed_ - 2.0F * static_cast<float>(i);
+    const float m = elapsed() - 2.0F * static_cast<float>(i);
     if (m < 0.0F || m >= kAgiUpSparkLife) continue;
     const std::uint32_t s = static_cast<std::uint32_t>(i) * 0x9E3779B1U;
     const float turn = kAgiUpTurn * frame_hash(s, 1);

@@ -6,19 +6,12 @@
 
 namespace kelvanor::effects {
 
-bool AsuraBodyEffect::update(const FrameContext& context) {
-  elapsed_ += context.dt * 60.0F;
-  return elapsed_ >= 145.0F;
-}
-
-void AsuraBodyEffect::collect_draws(EffectDrawList& /*list*/, const EffectView& /*view*/) const {}
-
 std::optional<std::vector<BodyCopy>> AsuraBodyEffect::body_copies() const {
   std::vector<BodyCopy> copies;
   for (int i = 1; i <= 10; ++i) {
     const auto fi = static_cast<float>(i);
-    const float level = elapsed_ <= 130.0F ? elapsed_ - 50.0F - 5.0F * fi
-                                           : 145.0F - elapsed_ + 10.0F * (10.0F - fi);
+    const float level = elapsed() <= 130.0F ? elapsed() - 50.0F - 5.0F * fi
+                                            : 145.0F - elapsed() + 10.0F * (10.0F - fi);
     const float a = std::clamp(level, 0.0F, 200.0F) / 255.0F;
     if (!(a > 0.0F)) continue;
     BodyCopy copy = body_copy(a, kBodyWhite, true, false);

@@ -17,7 +17,7 @@ constexpr float kBlessingAngelShown = 120.0F;
 }  // namespace
 
 BlessingEffect::BlessingEffect(Float3 origin)
-    : position_(origin), rng_(position_seed(origin[0], origin[2], 0x9E3779B9U)) {}
+    : position_(origin), rng_(buff_position_seed(origin)) {}
 
 bool BlessingEffect::update(const FrameContext& context) {
   const float f = context.dt * 60.0F;

@@ -6,17 +6,10 @@
 
 namespace kelvanor::effects {
 
-bool Ef4wayBodyEffect::update(const FrameContext& context) {
-  elapsed_ += context.dt * 60.0F;
-  return elapsed_ >= 90.0F;
-}
-
-void Ef4wayBodyEffect::collect_draws(EffectDrawList& /*list*/, const EffectView& /*view*/) const {}
-
 std::optional<std::vector<BodyCopy>> Ef4wayBodyEffect::body_copies() const {
-  const float alpha = std::clamp((150.0F - 5.0F * elapsed_) / 255.0F, 0.0F, 1.0F);
+  const float alpha = std::clamp((150.0F - 5.0F * elapsed()) / 255.0F, 0.0F, 1.0F);
   if (!(alpha > 0.0F)) return std::nullopt;
-  const float d = 9.0F * elapsed_;
+  const float d = 9.0F * elapsed();
   std::vector<BodyCopy> copies(4, body_copy(alpha, kBodyWhite, false, true));
   copies[0].offset = {d, 0.0F};
   copies[1].offset = {-d, 0.0F};

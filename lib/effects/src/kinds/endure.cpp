@@ -15,8 +15,7 @@ constexpr std::int32_t kEndureLastSpikeFrame = 54;
 
 }  // namespace
 
-EndureEffect::EndureEffect(Float3 origin)
-    : position_(origin), rng_(position_seed(origin[0], origin[2], 0x9E3779B9U)) {}
+EndureEffect::EndureEffect(Float3 origin) : position_(origin), rng_(buff_position_seed(origin)) {}
 
 bool EndureEffect::update(const FrameContext& context) {
   const float f = context.dt * 60.0F;

@@ -17,8 +17,7 @@ constexpr float kEnhanceColumnAlpha = 0.5019608F;
 
 }  // namespace
 
-EnhanceEffect::EnhanceEffect(Float3 origin)
-    : position_(origin), rng_(position_seed(origin[0], origin[2], 0x9E3779B9U)) {}
+EnhanceEffect::EnhanceEffect(Float3 origin) : position_(origin), rng_(buff_position_seed(origin)) {}
 
 bool EnhanceEffect::update(const FrameContext& context) {
   const float f = context.dt * 60.0F;

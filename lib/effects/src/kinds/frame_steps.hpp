@@ -40,6 +40,12 @@ void spawn_frames(std::int32_t& last_frame, float elapsed, std::int32_t last_spa
   last_frame = k;
 }
 
+// The generator seed of the buff kinds that take one from the spot they
+// were cast at.
+[[nodiscard]] constexpr std::uint32_t buff_position_seed(std::array<float, 3> origin) noexcept {
+  return position_seed(origin[0], origin[2], 0x9E3779B9U);
+}
+
 // The remainder by 360 with the sign of x, moved into [0, 360).
 [[nodiscard]] inline float wrap360(float x) noexcept {
   const float r = std::fmod(x, 360.0F);

@@ -6,15 +6,8 @@
 
 namespace kelvanor::effects {
 
-bool JumpBodyEffect::update(const FrameContext& context) {
-  elapsed_ += context.dt * 60.0F;
-  return elapsed_ >= (landing_ ? 35.0F : 600.0F);
-}
-
-void JumpBodyEffect::collect_draws(EffectDrawList& /*list*/, const EffectView& /*view*/) const {}
-
 std::optional<BodyVertical> JumpBodyEffect::body_vertical() const {
-  const float e = elapsed_;
+  const float e = elapsed();
   if (landing_) {
     return BodyVertical{std::max((25.0F - e) * 20.0F, 0.0F) * 3.5F,
                         std::clamp((e - 10.0F) * 17.0F / 255.0F, 0.0F, 1.0F), 1.0F};
@@ -27,7 +20,7 @@ std::optional<BodyVertical> JumpBodyEffect::body_vertical() const {
 
 std::optional<float> JumpBodyEffect::body_angle() const {
   if (!landing_) return std::nullopt;
-  return body_turn_radians((elapsed_ + 11.0F) * 5.0F + 90.0F);
+  return body_turn_radians((elapsed() + 11.0F) * 5.0F + 90.0F);
 }
 
 }  // namespace kelvanor::effects

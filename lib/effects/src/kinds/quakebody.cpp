@@ -33,20 +33,14 @@ const QuakeBodyParams* quake_body_params(EffectId id) {
   }
 }
 
-bool QuakeBodyEffect::update(const FrameContext& context) {
-  elapsed_ += context.dt * 60.0F;
-  return elapsed_ >= params_.end_frame;
-}
-
-void QuakeBodyEffect::collect_draws(EffectDrawList& /*list*/, const EffectView& /*view*/) const {}
-
 bool QuakeBodyEffect::shaking() const noexcept {
-  return params_.start <= elapsed_ && elapsed_ < params_.stop;
+  return params_.start <= elapsed() && elapsed() < params_.stop;
 }
 
 std::optional<std::array<std::uint8_t, 3>> QuakeBodyEffect::body_tint() const {
   if (!params_.flash || !shaking()) return std::nullopt;
-  if (whole_frames(std::floor(elapsed_)) % 2U == 0) return std::array<std::uint8_t, 3>{250, 50, 50};
+  if (whole_frames(std::floor(elapsed())) % 2U == 0)
+    return std::array<std::uint8_t, 3>{250, 50, 50};
   return kBodyWhite;
 }
 
@@ -54,7 +48,7 @@ std::optional<std::array<float, 4>> QuakeBodyEffect::body_edge_jitter() const {
   if (!shaking()) return std::nullopt;
   // Each edge is its own lane (1 to 4) of the frame hash of the whole
   // frame, so the shake repeats exactly on every client.
-  const std::uint32_t b = whole_frames(std::floor(elapsed_)) * 0x9E3779B1U;
+  const std::uint32_t b = whole_frames(std::floor(elapsed())) * 0x9E3779B1U;
   std::array<float, 4> edges{};
   for (std::uint32_t lane = 0; lane < 4; ++lane) {
     edges[lane] = params_.amplitude * (frame_hash(b, lane + 1) * 2.0F - 1.0F);

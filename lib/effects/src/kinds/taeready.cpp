@@ -6,15 +6,8 @@
 
 namespace kelvanor::effects {
 
-bool TaeReadyEffect::update(const FrameContext& context) {
-  elapsed_ += context.dt * 60.0F;
-  return elapsed_ >= 50.0F;
-}
-
-void TaeReadyEffect::collect_draws(EffectDrawList& /*list*/, const EffectView& /*view*/) const {}
-
 std::optional<std::vector<BodyCopy>> TaeReadyEffect::body_copies() const {
-  const float a = std::clamp(body_glow_ramp(elapsed_) / 255.0F, 0.0F, 1.0F);
+  const float a = std::clamp(body_glow_ramp(elapsed()) / 255.0F, 0.0F, 1.0F);
   if (!(a > 0.0F)) return std::nullopt;
   const BodyCopy copy = body_copy(a, {5, 5, 255}, true, false);
   return std::vector<BodyCopy>{copy, copy};

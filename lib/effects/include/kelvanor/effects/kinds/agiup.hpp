@@ -8,6 +8,7 @@
 
 #include <kelvanor/effects/draw.hpp>
 #include <kelvanor/effects/effect.hpp>
+#include <kelvanor/effects/kinds/frame_clock.hpp>
 
 #include <array>
 
@@ -19,11 +20,11 @@ inline void replace_effect_position(Float3& stored, std::array<float, 3> positio
   stored = position;
 }
 
-class AgiUpEffect : public Effect {
+// Ends at frame 100, cutting off the sparks born after frame 50.
+class AgiUpEffect : public FrameClockEffect {
  public:
-  explicit AgiUpEffect(Float3 origin) : position_(origin) {}
+  explicit AgiUpEffect(Float3 origin) noexcept : FrameClockEffect(100.0F), position_(origin) {}
 
-  bool update(const FrameContext& context) override;
   void collect_draws(EffectDrawList& list, const EffectView& view) const override;
   void set_position(std::array<float, 3> position) override {
     replace_effect_position(position_, position);
@@ -33,7 +34,6 @@ class AgiUpEffect : public Effect {
 
  private:
   Float3 position_{};
-  float elapsed_ = 0.0F;
 };
 
 }  // namespace kelvanor::effects

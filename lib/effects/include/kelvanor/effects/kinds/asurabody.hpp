@@ -5,20 +5,18 @@
 #pragma once
 
 #include <kelvanor/effects/effect.hpp>
+#include <kelvanor/effects/kinds/frame_clock.hpp>
 
 #include <optional>
 #include <vector>
 
 namespace kelvanor::effects {
 
-class AsuraBodyEffect : public Effect {
+class AsuraBodyEffect : public FrameClockEffect {
  public:
-  bool update(const FrameContext& context) override;
-  void collect_draws(EffectDrawList& list, const EffectView& view) const override;
-  [[nodiscard]] std::optional<std::vector<BodyCopy>> body_copies() const override;
+  AsuraBodyEffect() noexcept : FrameClockEffect(145.0F) {}
 
- private:
-  float elapsed_ = 0.0F;
+  [[nodiscard]] std::optional<std::vector<BodyCopy>> body_copies() const override;
 };
 
 }  // namespace kelvanor::effects

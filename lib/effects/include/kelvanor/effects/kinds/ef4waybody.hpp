@@ -5,20 +5,18 @@
 #pragma once
 
 #include <kelvanor/effects/effect.hpp>
+#include <kelvanor/effects/kinds/frame_clock.hpp>
 
 #include <optional>
 #include <vector>
 
 namespace kelvanor::effects {
 
-class Ef4wayBodyEffect : public Effect {
+class Ef4wayBodyEffect : public FrameClockEffect {
  public:
-  bool update(const FrameContext& context) override;
-  void collect_draws(EffectDrawList& list, const EffectView& view) const override;
-  [[nodiscard]] std::optional<std::vector<BodyCopy>> body_copies() const override;
+  Ef4wayBodyEffect() noexcept : FrameClockEffect(90.0F) {}
 
- private:
-  float elapsed_ = 0.0F;
+  [[nodiscard]] std::optional<std::vector<BodyCopy>> body_copies() const override;
 };
 
 }  // namespace kelvanor::effects

@@ -5,22 +5,22 @@
 #pragma once
 
 #include <kelvanor/effects/effect.hpp>
+#include <kelvanor/effects/kinds/frame_clock.hpp>
 
 #include <optional>
 
 namespace kelvanor::effects {
 
-class JumpBodyEffect : public Effect {
+class JumpBodyEffect : public FrameClockEffect {
  public:
-  explicit JumpBodyEffect(bool landing) : landing_(landing) {}
+  // Landing ends at frame 35, rising at 600.
+  explicit JumpBodyEffect(bool landing) noexcept
+      : FrameClockEffect(landing ? 35.0F : 600.0F), landing_(landing) {}
 
-  bool update(const FrameContext& context) override;
-  void collect_draws(EffectDrawList& list, const EffectView& view) const override;
   [[nodiscard]] std::optional<BodyVertical> body_vertical() const override;
   [[nodiscard]] std::optional<float> body_angle() const override;
 
  private:
-  float elapsed_ = 0.0F;
   bool landing_ = false;
 };
 

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <kelvanor/effects/effect.hpp>
+#include <kelvanor/effects/kinds/frame_clock.hpp>
 #include <kelvanor/models/enums/effect_id.hpp>
 
 #include <array>
@@ -24,12 +25,11 @@ struct QuakeBodyParams {
 // The preset of an identifier shown by this kind; none for others.
 [[nodiscard]] const QuakeBodyParams* quake_body_params(models::enums::EffectId id);
 
-class QuakeBodyEffect : public Effect {
+class QuakeBodyEffect : public FrameClockEffect {
  public:
-  explicit QuakeBodyEffect(const QuakeBodyParams& params) : params_(params) {}
+  explicit QuakeBodyEffect(const QuakeBodyParams& params)
+      : FrameClockEffect(params.end_frame), params_(params) {}
 
-  bool update(const FrameContext& context) override;
-  void collect_draws(EffectDrawList& list, const EffectView& view) const override;
   [[nodiscard]] std::optional<std::array<std::uint8_t, 3>> body_tint() const override;
   [[nodiscard]] std::optional<std::array<float, 4>> body_edge_jitter() const override;
 
@@ -37,7 +37,6 @@ class QuakeBodyEffect : public Effect {
   [[nodiscard]] bool shaking() const noexcept;
 
   QuakeBodyParams params_;
-  float elapsed_ = 0.0F;
 };
 
 }  // namespace kelvanor::effects
