@@ -1,21 +1,30 @@
 // One frame of 30 casting circles, stepped and drawn: every casting unit on
-// a crowded screen shows one (goal: 0.05 ms).
+// a crowded screen shows one (goal: 0.05 ms). And one frame of the casts a
+// crowded screen shows together: the circles, 20 agility buffs and 10
+// drains (goal: 0.1 ms for the whole set).
 #include "one_frame.hpp"
 
 #include <kelvanor/effects/effect.hpp>
 #include <kelvanor/effects/kinds/begin_spell.hpp>
+#include <kelvanor/effects/kinds/energy_drain.hpp>
+#include <kelvanor/effects/kinds/status_up.hpp>
 
 #include <benchmark/benchmark.h>
 
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace {
 
 using kelvanor::effects::BeginSpellEffect;
+using kelvanor::effects::Effect;
 using kelvanor::effects::FrameContext;
+using kelvanor::models::enums::EffectId;
 
 constexpr int kCircles = 30;
+constexpr int kStatusUps = 20;
+constexpr int kDrains = 10;
 
 // Circles of a long cast, 20 frames in: every emitter lit and stepping.
 std::vector<std::unique_ptr<BeginSpellEffect>> circles_mid_cast() {
@@ -37,6 +46,36 @@ void BM_ThirtyCastingCirclesStepAndDrawOneFrame(benchmark::State& state) {
   kelvanor::effects::bench::time_one_frame(state, circles_mid_cast);
 }
 BENCHMARK(BM_ThirtyCastingCirclesStepAndDrawOneFrame)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
+
+// The circles, with buffs 30 frames in (their streaks rising, the label
+// shown) and drains 20 steps in (every strand of their waves swirling).
+std::vector<std::unique_ptr<Effect>> casting_screen() {
+  std::vector<std::unique_ptr<Effect>> effects;
+  for (auto& circle : circles_mid_cast()) effects.push_back(std::move(circle));
+  FrameContext warm_up;
+  warm_up.dt = 1.0F / 60.0F;
+  const auto& agility = *kelvanor::effects::status_up_params(EffectId::Incagility);
+  const auto& drain = *kelvanor::effects::drain_params(EffectId::Energydrain3);
+  for (int i = 0; i < kStatusUps + kDrains; ++i) {
+    const kelvanor::effects::Float3 at{static_cast<float>(i % 6) * 11.0F, -1.0F,
+                                       static_cast<float>(i / 6) * 11.0F};
+    if (i < kStatusUps) {
+      effects.push_back(std::make_unique<kelvanor::effects::StatusUpEffect>(at, agility));
+    } else {
+      effects.push_back(std::make_unique<kelvanor::effects::DrainEffect>(at, at, drain));
+    }
+    const int frames = i < kStatusUps ? 30 : 20;
+    for (int frame = 0; frame < frames; ++frame) effects.back()->update(warm_up);
+  }
+  return effects;
+}
+
+void BM_CastingScreenCirclesBuffsAndDrainsOneFrame(benchmark::State& state) {
+  kelvanor::effects::bench::time_one_frame(state, casting_screen);
+}
+BENCHMARK(BM_CastingScreenCirclesBuffsAndDrainsOneFrame)
     ->UseManualTime()
     ->Unit(benchmark::kMicrosecond);
 

@@ -110,4 +110,56 @@ inline std::optional<std::size_t> first_finished_frame(
   return std::nullopt;
 }
 
+// What a unit's drawing makes of the body answers of all its effects, in
+// holding order (oldest first): the last tint wins, additive when any says
+// so, edge offsets summed, the last non-zero weapon light, the newest
+// after-image, yaw, lift and angle summed, scale, alpha and squash
+// multiplied, copies concatenated.
+struct FoldedBody {
+  std::optional<std::array<std::uint8_t, 3>> tint;
+  bool additive = false;
+  std::optional<std::array<float, 4>> edge_jitter;
+  std::uint8_t weapon_light = 0;
+  std::optional<AfterimageParams> afterimage;
+  std::optional<float> yaw;
+  float scale = 1.0F;
+  std::optional<BodyVertical> vertical;
+  std::optional<float> angle;
+  std::vector<BodyCopy> copies;
+};
+
+inline FoldedBody fold_body_answers(const std::vector<const Effect*>& effects) {
+  FoldedBody folded;
+  const auto add = [](std::optional<float>& sum, std::optional<float> value) {
+    if (value) sum = sum.value_or(0.0F) + *value;
+  };
+  for (const Effect* effect : effects) {
+    if (auto tint = effect->body_tint()) folded.tint = tint;
+    folded.additive = folded.additive || effect->body_additive();
+    if (auto jitter = effect->body_edge_jitter()) {
+      auto sum = folded.edge_jitter.value_or(std::array<float, 4>{});
+      for (std::size_t i = 0; i < 4; ++i) sum[i] += (*jitter)[i];
+      folded.edge_jitter = sum;
+    }
+    if (const std::uint8_t light = effect->body_weapon_light(); light != 0) {
+      folded.weapon_light = light;
+    }
+    if (auto afterimage = effect->body_afterimage()) folded.afterimage = afterimage;
+    add(folded.yaw, effect->body_yaw());
+    if (auto scale = effect->body_scale()) folded.scale *= *scale;
+    if (auto vertical = effect->body_vertical()) {
+      BodyVertical sum = folded.vertical.value_or(BodyVertical{});
+      sum.lift += vertical->lift;
+      sum.alpha *= vertical->alpha;
+      sum.squash *= vertical->squash;
+      folded.vertical = sum;
+    }
+    add(folded.angle, effect->body_angle());
+    if (auto copies = effect->body_copies()) {
+      folded.copies.insert(folded.copies.end(), copies->begin(), copies->end());
+    }
+  }
+  return folded;
+}
+
 }  // namespace kelvanor::effects::harness

@@ -6,6 +6,7 @@
 #include <kelvanor/common/numeric.hpp>
 #include <kelvanor/effects/random.hpp>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstddef>
@@ -20,6 +21,29 @@ namespace kelvanor::effects {
   const float n = std::floor(after * 60.0F) - std::floor(before * 60.0F);
   const auto steps = common::saturating_cast<std::int32_t>(n);
   return steps > 0 ? static_cast<std::uint32_t>(steps) : 0U;
+}
+
+// The frame spawner of the kinds a unit carries: every whole frame number
+// from the one after `last_frame` up to the floor of `elapsed` (frames) is
+// offered once, in increasing order, to `spawn`, so a long update spawns for
+// every frame it skipped. Frames above `last_spawning` are never offered (no
+// kind spawns there), which keeps a huge step cheap. `last_frame` starts at
+// -1 and ends at the floor of `elapsed`.
+template <class Spawn>
+void spawn_frames(std::int32_t& last_frame, float elapsed, std::int32_t last_spawning,
+                  Spawn&& spawn) {
+  const auto k = common::saturating_cast<std::int32_t>(std::floor(elapsed));
+  const std::int64_t top = std::min<std::int64_t>(k, last_spawning);
+  for (std::int64_t g = static_cast<std::int64_t>(last_frame) + 1; g <= top; ++g) {
+    spawn(static_cast<std::int32_t>(g));
+  }
+  last_frame = k;
+}
+
+// The generator seed of the buff kinds that take one from the spot they
+// were cast at.
+[[nodiscard]] constexpr std::uint32_t buff_position_seed(std::array<float, 3> origin) noexcept {
+  return position_seed(origin[0], origin[2], 0x9E3779B9U);
 }
 
 // The remainder by 360 with the sign of x, moved into [0, 360).

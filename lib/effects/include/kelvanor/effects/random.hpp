@@ -31,6 +31,18 @@ inline constexpr float kDegreesToRadians = 0.017453292F;
   return state * 1664525U + 1013904223U;
 }
 
+// Two, three and four steps of the generator in one multiply and add each,
+// for kinds that draw several values from one state at a time.
+[[nodiscard]] constexpr std::uint32_t lcg_step2(std::uint32_t state) noexcept {
+  return state * 389569705U + 1196435762U;
+}
+[[nodiscard]] constexpr std::uint32_t lcg_step3(std::uint32_t state) noexcept {
+  return state * 0xAF490A95U + 0xD1CCF6E9U;
+}
+[[nodiscard]] constexpr std::uint32_t lcg_step4(std::uint32_t state) noexcept {
+  return state * 0x0979E791U + 0xAAF95334U;
+}
+
 // The usual reading of a generator state: its top 24 bits as a value in
 // [0, 1), exact in single precision.
 [[nodiscard]] constexpr float lcg_unit(std::uint32_t state) noexcept {
