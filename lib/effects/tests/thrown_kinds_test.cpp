@@ -3,9 +3,11 @@
 #include <kelvanor/effects/asset_lists.hpp>
 #include <kelvanor/effects/draw.hpp>
 #include <kelvanor/effects/factory.hpp>
+#include <kelvanor/effects/kinds/blitzbeat.hpp>
 #include <kelvanor/effects/kinds/kouenka.hpp>
 #include <kelvanor/effects/kinds/rg_coin.hpp>
 #include <kelvanor/effects/kinds/throw_item.hpp>
+#include <kelvanor/effects/random.hpp>
 
 #include <gtest/gtest.h>
 
@@ -296,6 +298,70 @@ TEST(KouenkaEffect, PetalsRiseAndFadeOverTheirLastFortyFrames) {
   EXPECT_NEAR(first.position[1], petal.point[1] - 170.0F / 180.0F * petal.rise, 1e-3F);
   EXPECT_EQ(first.blend, DrawBlend(DrawBlend::Alpha{}));
   EXPECT_FALSE(frames.back().finished);
+}
+
+TEST(BlitzbeatEffect, StreaksAndStrikePointComeFromThePositionHash) {
+  for (const Float3 position : {Float3{0.0F, 0.0F, 0.0F}, Float3{10.0F, -2.0F, 3.5F}}) {
+    const BlitzbeatEffect effect(position);
+    const std::uint64_t h = position_hash(position);
+    for (std::size_t j = 0; j < 10; ++j) {
+      const float theta = 2.0F * 3.1415927F * hash_unit(h, 4 * j + 1);
+      const auto& streak = effect.streaks()[j];
+      EXPECT_NEAR(streak.offset[0], 3.5F * std::sin(theta), 1e-5F);
+      EXPECT_EQ(streak.offset[1], -7.0F);
+      EXPECT_NEAR(streak.offset[2], -3.5F * std::cos(theta), 1e-5F);
+      EXPECT_FLOAT_EQ(streak.size, 2.0F + 3.9F * hash_unit(h, 4 * j + 2));
+    }
+  }
+  // At the origin u(41) = 0.5220 and u(42) = 0.1609: trunc(6.22) / 5 = 1 and
+  // trunc(4.22) / 2 - 12 = -10. At (10, -2, 3.5), u(41) = 0.2227 and u(42) =
+  // 0.5884: trunc(3.23) / 5 = 0 and trunc(12.77) / 2 - 12 = -6.
+  EXPECT_EQ(BlitzbeatEffect({0.0F, 0.0F, 0.0F}).impact_offset(),
+            (std::array<float, 2>{1.0F, -10.0F}));
+  EXPECT_EQ(BlitzbeatEffect({10.0F, -2.0F, 3.5F}).impact_offset(),
+            (std::array<float, 2>{0.0F, -6.0F}));
+}
+
+TEST(BlitzbeatEffect, TakesTheFirstFacingThatArrivesAndOnlyThatOne) {
+  BlitzbeatEffect alone({0.0F, 0.0F, 0.0F});
+  run_effect_frames(alone, repeated_dt(50));
+  EXPECT_FLOAT_EQ(alone.yaw(), 0.7853982F);
+
+  auto effect = BlitzbeatEffect::with_yaw({0.0F, 0.0F, 0.0F}, 0.7853982F);
+  run_effect_frames(*effect, repeated_dt(5));
+  run_effect_frames(*effect, repeated_dt(1), {{}, 1.0F});
+  run_effect_frames(*effect, repeated_dt(3), {{}, 2.0F});
+  EXPECT_EQ(effect->yaw(), 1.0F);
+}
+
+TEST(BlitzbeatEffect, StreaksSweepThenTheStrikeFlashesUntilFrame48) {
+  BlitzbeatEffect effect({0.0F, 0.0F, 0.0F});
+  const auto frames = run_effect_frames(effect, repeated_dt(52, 1.0F / 64.0F), {{}, 0.0F});
+  // Frame 48 is 51.2 frames of 1/64 s.
+  EXPECT_EQ(first_finished_frame(frames), 51U);
+  // At 10 frames: 20 flat and upright streaks, 15 - 12 - 5.5 = -2.5 along
+  // the facing (+x), no strike yet.
+  const auto at_ten = run_effect_frames(*BlitzbeatEffect::with_yaw({0.0F, 0.0F, 0.0F}, 0.0F),
+                                        repeated_dt(1, 10.0F / 60.0F));
+  const auto& draws = at_ten.front().draws.front;
+  ASSERT_EQ(draws.size(), 20U);
+  const auto first = std::get<Texture3D>(draws[0]);
+  const auto second = std::get<Texture3D>(draws[1]);
+  EXPECT_EQ(first.orientation, 1U);
+  EXPECT_EQ(second.orientation, 2U);
+  EXPECT_EQ(first.texture, "ac_center2.tga");
+  EXPECT_NEAR(first.center[0], -2.5F + effect.streaks()[0].offset[0], 1e-4F);
+  EXPECT_NEAR(first.half_width, effect.streaks()[0].size + 1.0F - 0.55F, 1e-4F);
+  // From frame 20 to 36 nothing shows, then the strike.
+  EXPECT_TRUE(frames[25].draws.front.empty());
+  const auto& strike = frames[40].draws.front;
+  ASSERT_EQ(strike.size(), 1U);
+  const auto horn = std::get<Cylinder>(strike[0]);
+  EXPECT_EQ(horn.texture, "magic_green.tga");
+  EXPECT_NEAR(horn.position[1], -10.0F + 1.0F, 1e-5F);
+  EXPECT_FLOAT_EQ(horn.tilt_z, 1.5707964F);
+  EXPECT_FLOAT_EQ(horn.color[3], 254.0F / 255.0F);
+  EXPECT_FLOAT_EQ(horn.top_alpha, 254.0F / 255.0F);
 }
 
 }  // namespace
