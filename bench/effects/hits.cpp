@@ -3,11 +3,15 @@
 #include "one_frame.hpp"
 
 #include <kelvanor/effects/effect.hpp>
+#include <kelvanor/effects/kinds/electric.hpp>
 #include <kelvanor/effects/kinds/hit.hpp>
+#include <kelvanor/effects/kinds/linelink.hpp>
+#include <kelvanor/effects/kinds/throw_item.hpp>
 
 #include <benchmark/benchmark.h>
 
 #include <memory>
+#include <span>
 #include <vector>
 
 namespace {
@@ -40,5 +44,46 @@ void BM_HundredHit3StepAndDrawOneFrame(benchmark::State& state) {
   kelvanor::effects::bench::time_one_frame(state, hits_in_flight);
 }
 BENCHMARK(BM_HundredHit3StepAndDrawOneFrame)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+// One frame of a fight's thrown and linked effects: 30 items in flight, 10
+// lightning rings showing their arcs and 10 links between units (goal:
+// 0.2 ms; the rings' jittered arcs take most of it).
+std::vector<std::unique_ptr<kelvanor::effects::Effect>> thrown_and_linked() {
+  using kelvanor::effects::ElectricEffect;
+  using kelvanor::effects::LinelinkEffect;
+  using kelvanor::effects::ThrowItemEffect;
+  using kelvanor::effects::ThrowItemParams;
+  std::vector<std::unique_ptr<kelvanor::effects::Effect>> effects;
+  effects.reserve(50);
+  FrameContext warm_up;
+  warm_up.dt = 1.0F / 60.0F;
+  const ThrowItemParams* item = kelvanor::effects::throw_item_params(EffectId::Throwitem);
+  const auto* link = kelvanor::effects::linelink_params(EffectId::Linelink);
+  for (int i = 0; i < 50; ++i) {
+    const float x = static_cast<float>(i % 10) * 7.0F;
+    const float z = static_cast<float>(i / 10) * 7.0F;
+    if (i < 30) {
+      effects.push_back(
+          std::make_unique<ThrowItemEffect>(Float3{x, -1.0F, z}, Float3{x + 20.0F, -1.0F, z + 5.0F},
+                                            std::span<const ThrowItemParams>(item, 1)));
+    } else if (i < 40) {
+      effects.push_back(ElectricEffect::new_ring(Float3{x, -1.0F, z}));
+    } else {
+      effects.push_back(std::make_unique<LinelinkEffect>(*link, Float3{x, -1.0F, z},
+                                                         Float3{x + 15.0F, -1.0F, z}));
+    }
+    // 30 frames in: items mid-flight with full trails, the rings' first
+    // group of arcs showing, the links shot out.
+    for (int frame = 0; frame < 30; ++frame) effects.back()->update(warm_up);
+  }
+  return effects;
+}
+
+void BM_ThrownItemsArcsAndLinksStepAndDrawOneFrame(benchmark::State& state) {
+  kelvanor::effects::bench::time_one_frame(state, thrown_and_linked);
+}
+BENCHMARK(BM_ThrownItemsArcsAndLinksStepAndDrawOneFrame)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace
