@@ -18,16 +18,16 @@ constexpr electric::Params kElectricAimed{1, 15.0F, 0.6F, -8.0F, 18.0F, 360.0F, 
                                           6, 5.0F,  0.5F, 1,     1,     1,      0};
 
 // Height factors of the ring's arcs: four groups (rows) of eight aims.
-constexpr std::array<std::array<float, 8>, 4> kRingHeightFactors{{
+constexpr std::array<std::array<float, 8>, 4> kElectricRingHeightFactors{{
     {0.02F, 0.07F, 0.1F, 0.04F, 0.07F, 0.04F, 0.04F, 0.02F},
     {0.06F, 0.05F, 0.1F, 0.04F, 0.0F, 0.1F, 0.08F, 0.09F},
     {0.0F, 0.07F, 0.06F, 0.04F, 0.03F, 0.1F, 0.04F, 0.05F},
     {0.0F, 0.08F, 0.07F, 0.01F, 0.1F, 0.06F, 0.09F, 0.04F},
 }};
 
-constexpr std::size_t kAimedArcs = 8;
+constexpr std::size_t kElectricAimedArcs = 8;
 // Samples 1 to 19 are drawn; sample 20 is kept but never shown.
-constexpr std::size_t kDrawnSamples = 19;
+constexpr std::size_t kArcDrawnSamples = 19;
 
 // A jitter of -0.3 to 0.3 in steps of 0.1, scaled to the effect's jitter.
 float arc_jitter(std::uint32_t hash, float scale) {
@@ -57,11 +57,11 @@ ElectricEffect::ElectricEffect(std::vector<electric::Arc> arcs, const electric::
 std::unique_ptr<ElectricEffect> ElectricEffect::new_ring(Float3 position) {
   std::vector<electric::Arc> arcs;
   arcs.reserve(32);
-  for (std::size_t g = 0; g < kRingHeightFactors.size(); ++g) {
-    for (std::size_t k = 0; k < kRingHeightFactors[g].size(); ++k) {
+  for (std::size_t g = 0; g < kElectricRingHeightFactors.size(); ++g) {
+    for (std::size_t k = 0; k < kElectricRingHeightFactors[g].size(); ++k) {
       electric::Arc arc;
       arc.aim = 45.0F * static_cast<float>(k);
-      arc.height_factor = kRingHeightFactors[g][k];
+      arc.height_factor = kElectricRingHeightFactors[g][k];
       arc.counter = -(20 + static_cast<std::int32_t>(g));
       arcs.push_back(arc);
     }
@@ -72,8 +72,8 @@ std::unique_ptr<ElectricEffect> ElectricEffect::new_ring(Float3 position) {
 
 std::unique_ptr<ElectricEffect> ElectricEffect::new_aimed(Float3 source, Float3 target) {
   const float aim = std::atan2(target[2] - source[2], target[0] - source[0]) / kDegreesToRadians;
-  return std::unique_ptr<ElectricEffect>(
-      new ElectricEffect(electric::make_arcs(0, kAimedArcs, aim), kElectricAimed, 1, source));
+  return std::unique_ptr<ElectricEffect>(new ElectricEffect(
+      electric::make_arcs(0, kElectricAimedArcs, aim), kElectricAimed, 1, source));
 }
 
 void ElectricEffect::step() {
@@ -140,10 +140,10 @@ void ElectricEffect::collect_draws(EffectDrawList& list, const EffectView& /*vie
     const float cos_aim = std::cos(aim);
     const float sin_aim = std::sin(aim);
     LineStrip strip;
-    strip.points.reserve(kDrawnSamples);
+    strip.points.reserve(kArcDrawnSamples);
     std::vector<Float4> colours;
-    colours.reserve(kDrawnSamples);
-    for (std::size_t i = 1; i <= kDrawnSamples; ++i) {
+    colours.reserve(kArcDrawnSamples);
+    for (std::size_t i = 1; i <= kArcDrawnSamples; ++i) {
       const float fi = static_cast<float>(i);
       const float m = arc.samples[i];
       const std::uint32_t o = electric::mix(s);

@@ -19,9 +19,9 @@ constexpr LinelinkParams kLinelink2{"alpha_center.tga", 0.2F, 0.0F, {0, 100, 150
 constexpr LinelinkParams kLinelink3{"alpha_center.tga", 0.7F,           0.0F,
                                     {255, 89, 182},     {255, 89, 182}, 2};
 
-constexpr int kTubeSides = 16;
+constexpr int kLinkTubeSides = 16;
 // The link shoots out over this many steps.
-constexpr float kShootSteps = 15.0F;
+constexpr float kLinkShootSteps = 15.0F;
 
 Float4 link_colour(const std::array<std::uint8_t, 3>& rgb, float alpha) {
   return {static_cast<float>(rgb[0]) / 255.0F, static_cast<float>(rgb[1]) / 255.0F,
@@ -86,7 +86,7 @@ void LinelinkEffect::collect_cylinder(float radius, Float4 color, Float3 far_end
   const float ca = std::cos(angle);
   const float sa = std::sin(angle);
   const auto ring_offset = [radius, ca, sa](int k) {
-    const float phi = static_cast<float>(k) / static_cast<float>(kTubeSides) * 6.2831855F;
+    const float phi = static_cast<float>(k) / static_cast<float>(kLinkTubeSides) * 6.2831855F;
     const float across = std::cos(phi) * radius;
     return Float3{across * ca, std::sin(phi) * radius, across * sa};
   };
@@ -94,7 +94,7 @@ void LinelinkEffect::collect_cylinder(float radius, Float4 color, Float3 far_end
     return Float3{base[0] + offset[0], base[1] + offset[1], base[2] + offset[2]};
   };
   Float3 previous = ring_offset(0);
-  for (int k = 1; k <= kTubeSides; ++k) {
+  for (int k = 1; k <= kLinkTubeSides; ++k) {
     const Float3 current = ring_offset(k);
     WorldQuad q;
     q.texture = params_->texture;
@@ -111,7 +111,7 @@ void LinelinkEffect::collect_cylinder(float radius, Float4 color, Float3 far_end
 void LinelinkEffect::collect_draws(EffectDrawList& list, const EffectView& /*view*/) const {
   if (!(alpha_ > 0.0F)) return;
   Float3 far_end = target_;
-  if (steps_ < kShootSteps) {
+  if (steps_ < kLinkShootSteps) {
     const float share = sin_deg(6.0F * steps_);
     for (std::size_t i = 0; i < 3; ++i) far_end[i] = source_[i] + (target_[i] - source_[i]) * share;
   }

@@ -19,35 +19,35 @@ constexpr float kThrowLift = 8.0F;
 constexpr float kThrowFlightTicks = 25.0F;
 constexpr float kThrowFadePerTick = 20.0F / 255.0F;
 
-constexpr ThrowItemParams thrown(std::string_view texture, std::uint32_t delay = 0) {
+constexpr ThrowItemParams thrown_params(std::string_view texture, std::uint32_t delay = 0) {
   return {0, 0.0F, texture, 3.0F, 30.0F, 10.0F, delay};
 }
-constexpr ThrowItemParams hurled(std::string_view texture) {
+constexpr ThrowItemParams hurled_params(std::string_view texture) {
   return {1, 3.0F, texture, 4.0F, 1.0F, 45.0F, 0};
 }
 
-constexpr ThrowItemParams kThrowAcid = thrown("유저인터페이스/item/염산병.bmp");
+constexpr ThrowItemParams kThrowAcid = thrown_params("유저인터페이스/item/염산병.bmp");
 constexpr ThrowItemParams kThrowStone{1, 2.0F, "유저인터페이스/item/돌.bmp", 2.0F, 10.0F, 10.0F, 0};
-constexpr ThrowItemParams kThrowFireBottle = thrown("유저인터페이스/item/화염병.bmp", 5);
-constexpr ThrowItemParams kThrowBerserk = thrown("유저인터페이스/item/버서크포션.bmp");
-constexpr ThrowItemParams kThrowVenomKnife = hurled("유저인터페이스/item/베넘나이프.bmp");
-constexpr ThrowItemParams kThrowShuriken = hurled("유저인터페이스/item/수리검.bmp");
-constexpr ThrowItemParams kThrowKunai = hurled("유저인터페이스/item/쿠나이_독.bmp");
+constexpr ThrowItemParams kThrowFireBottle = thrown_params("유저인터페이스/item/화염병.bmp", 5);
+constexpr ThrowItemParams kThrowBerserk = thrown_params("유저인터페이스/item/버서크포션.bmp");
+constexpr ThrowItemParams kThrowVenomKnife = hurled_params("유저인터페이스/item/베넘나이프.bmp");
+constexpr ThrowItemParams kThrowShuriken = hurled_params("유저인터페이스/item/수리검.bmp");
+constexpr ThrowItemParams kThrowKunai = hurled_params("유저인터페이스/item/쿠나이_독.bmp");
 constexpr ThrowItemParams kThrowHugeShuriken =
-    hurled("유저인터페이스/item/풍마_뇌우.bmp|유저인터페이스/item/풍마_대차륜.bmp");
-constexpr ThrowItemParams kThrowCoin = hurled("coin_a.bmp");
+    hurled_params("유저인터페이스/item/풍마_뇌우.bmp|유저인터페이스/item/풍마_대차륜.bmp");
+constexpr ThrowItemParams kThrowCoin = hurled_params("coin_a.bmp");
 
 // Index 0 is the berserk potion, 1 to 8 the potions by count.
 constexpr std::array<ThrowItemParams, 9> kThrownPotions{
     kThrowBerserk,
-    thrown("유저인터페이스/item/빨간포션.bmp"),
-    thrown("유저인터페이스/item/주홍포션.bmp"),
-    thrown("유저인터페이스/item/노란포션.bmp"),
-    thrown("유저인터페이스/item/하얀포션.bmp"),
-    thrown("유저인터페이스/item/파란포션.bmp"),
-    thrown("유저인터페이스/item/레드슬림포션.bmp"),
-    thrown("유저인터페이스/item/옐로우슬림포션.bmp"),
-    thrown("유저인터페이스/item/화이트슬림포션.bmp")};
+    thrown_params("유저인터페이스/item/빨간포션.bmp"),
+    thrown_params("유저인터페이스/item/주홍포션.bmp"),
+    thrown_params("유저인터페이스/item/노란포션.bmp"),
+    thrown_params("유저인터페이스/item/하얀포션.bmp"),
+    thrown_params("유저인터페이스/item/파란포션.bmp"),
+    thrown_params("유저인터페이스/item/레드슬림포션.bmp"),
+    thrown_params("유저인터페이스/item/옐로우슬림포션.bmp"),
+    thrown_params("유저인터페이스/item/화이트슬림포션.bmp")};
 
 Billboard thrown_item_billboard(const throw_item::Projectile& p, Float3 position, float alpha) {
   Billboard b;
