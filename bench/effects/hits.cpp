@@ -1,10 +1,12 @@
 // One frame of 100 EF_HIT3 spark bursts, stepped and drawn: a crowded fight
-// spawns tens of hits a second (goal: 0.15 ms).
+// spawns tens of hits a second (goal: 0.15 ms); one of 20 line bundles; and one
+// of thrown items, lightning rings and unit links.
 #include "one_frame.hpp"
 
 #include <kelvanor/effects/effect.hpp>
 #include <kelvanor/effects/kinds/electric.hpp>
 #include <kelvanor/effects/kinds/hit.hpp>
+#include <kelvanor/effects/kinds/hit_line.hpp>
 #include <kelvanor/effects/kinds/linelink.hpp>
 #include <kelvanor/effects/kinds/throw_item.hpp>
 
@@ -19,6 +21,7 @@ namespace {
 using kelvanor::effects::Float3;
 using kelvanor::effects::FrameContext;
 using kelvanor::effects::HitEffect;
+using kelvanor::effects::HitLineEffect;
 using kelvanor::models::enums::EffectId;
 
 constexpr int kHits = 100;
@@ -85,5 +88,27 @@ void BM_ThrownItemsArcsAndLinksStepAndDrawOneFrame(benchmark::State& state) {
 BENCHMARK(BM_ThrownItemsArcsAndLinksStepAndDrawOneFrame)
     ->UseManualTime()
     ->Unit(benchmark::kMicrosecond);
+
+// 20 EF_HITLINE7 bundles 20 frames in, every line leaping with its ribbon.
+constexpr int kHitLines = 20;
+
+std::vector<std::unique_ptr<HitLineEffect>> hit_lines_leaping() {
+  std::vector<std::unique_ptr<HitLineEffect>> lines;
+  lines.reserve(kHitLines);
+  FrameContext warm_up;
+  warm_up.dt = 1.0F / 60.0F;
+  const auto& params = *kelvanor::effects::hit_line_params(EffectId::Hitline7);
+  for (int i = 0; i < kHitLines; ++i) {
+    const Float3 at{static_cast<float>(i) * 5.0F, -1.0F, 0.0F};
+    lines.push_back(std::make_unique<HitLineEffect>(at, params, Float3{at[0] + 3.0F, -1.0F, 2.0F}));
+    for (int frame = 0; frame < 20; ++frame) lines.back()->update(warm_up);
+  }
+  return lines;
+}
+
+void BM_TwentyHitLine7StepAndDrawOneFrame(benchmark::State& state) {
+  kelvanor::effects::bench::time_one_frame(state, hit_lines_leaping);
+}
+BENCHMARK(BM_TwentyHitLine7StepAndDrawOneFrame)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 }  // namespace

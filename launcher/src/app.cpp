@@ -23,8 +23,8 @@ std::string human_size(std::uint64_t bytes) {
 }
 
 LauncherApp::Worker LauncherApp::update_worker(UpdateOptions options) {
-  return [options = std::move(options)](UiSender sender) {
-    run_update_worker(std::move(sender), options);
+  return [options = std::move(options)](std::stop_token stop, UiSender sender) {
+    run_update_worker(std::move(stop), std::move(sender), options);
   };
 }
 
@@ -46,7 +46,9 @@ void LauncherApp::start_update() {
   downloaded = 0;
   total = 0;
   try {
-    std::thread(worker_, sender).detach();
+    // The run before has sent its last message (`busy` is false), so the
+    // assignment's join of it is immediate.
+    thread_ = std::jthread(worker_, sender);
   } catch (const std::system_error& e) {
     busy = false;
     error = fmt::format("Não foi possível iniciar a atualização: {}", e.code().message());

@@ -71,9 +71,12 @@ class StallWatch {
 
 // One transfer: the header block being read, and where the response goes.
 struct Transfer {
-  explicit Transfer(const StallLimit& limit) : stall(limit) {}
+  Transfer(const StallLimit& limit, std::stop_token stop_token)
+      : stall(limit), stop(std::move(stop_token)) {}
 
   StallWatch stall;
+  std::stop_token stop;
+  bool cancelled = false;
   ResponseSink* sink = nullptr;
   bool head_done = false;
   ResponseHead head;
@@ -164,6 +167,10 @@ std::size_t on_write(char* buffer, std::size_t size, std::size_t count, void* us
 int on_progress(void* user, curl_off_t /*download_total*/, curl_off_t downloaded,
                 curl_off_t /*upload_total*/, curl_off_t uploaded) {
   auto& transfer = *static_cast<Transfer*>(user);
+  if (transfer.stop.stop_requested()) {
+    transfer.cancelled = true;
+    return 1;
+  }
   return transfer.stall.moving(downloaded + uploaded) ? 0 : 1;
 }
 
@@ -184,6 +191,7 @@ std::string status_text(const ResponseHead& head) {
 struct HttpClient::Impl {
   CURL* handle = nullptr;
   StallLimit stall;
+  std::stop_token stop;
   char error_buffer[CURL_ERROR_SIZE] = {};
 
   Impl() = default;
@@ -199,7 +207,8 @@ HttpClient::HttpClient(HttpClient&&) noexcept = default;
 HttpClient& HttpClient::operator=(HttpClient&&) noexcept = default;
 HttpClient::~HttpClient() = default;
 
-Result<HttpClient> HttpClient::create(const std::string& ca_file, StallLimit stall) {
+Result<HttpClient> HttpClient::create(const std::string& ca_file, StallLimit stall,
+                                      std::stop_token stop) {
   if (const auto code = global_init(); code != CURLE_OK) {
     return fail(Error(curl_easy_strerror(code)).context(kSetupFailed));
   }
@@ -207,6 +216,7 @@ Result<HttpClient> HttpClient::create(const std::string& ca_file, StallLimit sta
   impl->handle = curl_easy_init();
   if (impl->handle == nullptr) return fail(Error("curl_easy_init failed").context(kSetupFailed));
   impl->stall = stall;
+  impl->stop = std::move(stop);
   CURL* h = impl->handle;
   CURLcode code = CURLE_OK;
   const auto set = [&](CURLoption option, auto value) {
@@ -235,7 +245,7 @@ Result<HttpClient> HttpClient::create(const std::string& ca_file, StallLimit sta
 tl::expected<void, TransferError> HttpClient::get(const std::string& url, Schemes schemes,
                                                   ResponseSink& sink) {
   CURL* h = impl_->handle;
-  Transfer transfer(impl_->stall);
+  Transfer transfer(impl_->stall, impl_->stop);
   transfer.sink = &sink;
   const char* allowed = schemes == Schemes::kHttpsOnly ? "https" : "https,http";
   CURLcode code = curl_easy_setopt(h, CURLOPT_URL, url.c_str());
@@ -262,7 +272,9 @@ tl::expected<void, TransferError> HttpClient::get(const std::string& url, Scheme
   }
   if (code == CURLE_OK) return {};
   std::string text = impl_->error_buffer;
-  if (transfer.stall.stalled()) {
+  if (transfer.cancelled) {
+    text = kCancelled;
+  } else if (transfer.stall.stalled()) {
     text = transfer.stall.message();
   } else if (text.empty()) {
     text = curl_easy_strerror(code);

@@ -305,12 +305,13 @@ Result<std::string> sha256_file(const std::filesystem::path& path) {
   return to_hex(digest, length);
 }
 
-Result<void> update_files(const UiSender& sender, const UpdateOptions& options) {
+Result<void> update_files(const UiSender& sender, const UpdateOptions& options,
+                          std::stop_token stop) {
   send_status(sender, "Verificando atualizações…");
   auto folder = installation_folder(options);
   if (!folder) return fail(std::move(folder.error()));
 
-  auto client = HttpClient::create(options.ca_file, options.stall);
+  auto client = HttpClient::create(options.ca_file, options.stall, stop);
   if (!client) return fail(std::move(client.error()));
   auto manifest = fetch_manifest(*client, options.manifest_url);
   if (!manifest) return fail(std::move(manifest.error()));
@@ -320,6 +321,7 @@ Result<void> update_files(const UiSender& sender, const UpdateOptions& options) 
   Run run{sender, *folder, ops, *client, {}};
   run.buffer.reserve(kBlockSize);
   for (const auto& entry : manifest->files) {
+    if (stop.stop_requested()) return fail(kCancelled);
     if (auto done = update_file(run, entry); !done) {
       return fail(std::move(done.error()).context(fmt::format("falha atualizando {}", entry.path)));
     }
@@ -343,8 +345,8 @@ Result<void> update_files(const UiSender& sender, const UpdateOptions& options) 
   return {};
 }
 
-void run_update_worker(UiSender sender, UpdateOptions options) {
-  if (auto done = update_files(sender, options); !done) {
+void run_update_worker(std::stop_token stop, UiSender sender, UpdateOptions options) {
+  if (auto done = update_files(sender, options, std::move(stop)); !done) {
     const auto text = to_string(done.error());
     log_error(fmt::format("update failed: {}", text));
     sender.send(UiMessage{UiMessage::Failed{text}});

@@ -5,7 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <memory>
+#include <stop_token>
+#include <thread>
 
 namespace app_test {
 namespace {
@@ -36,15 +39,11 @@ TEST(HumanSize, PowersOf1024WithOneOrTwoDecimals) {
 // plays the worker's part by sending on the app's own queue.
 struct CountingApp {
   std::shared_ptr<std::atomic<int>> runs = std::make_shared<std::atomic<int>>(0);
-  LauncherApp app{[runs = runs](merovance::UiSender) { ++*runs; }};
+  LauncherApp app{[runs = runs](std::stop_token, merovance::UiSender) { ++*runs; }};
 
   void send(UiMessage::Progress p) { app.sender.send(UiMessage{std::move(p)}); }
   void finish() {
     app.sender.send(UiMessage{UiMessage::Finished{"1.2", "/nowhere/kelvanor-client"}});
-  }
-  // The detached test workers are done once only the app's sender is left.
-  ~CountingApp() {
-    while (app.receiver.senders() > 1) std::this_thread::yield();
   }
 };
 
@@ -110,6 +109,24 @@ TEST(LauncherApp, RetryAfterAFailedStartKeepsTheVersionAndResetsTheCounts) {
   EXPECT_EQ(t.app.total, 0U);
   EXPECT_EQ(t.app.current_file, "a") << "kept until the worker says otherwise";
   while (*t.runs < 2) std::this_thread::yield();
+}
+
+// Closing the window destroys the app: a run under way is asked to stop and
+// waited for, so that no thread outlives the window.
+TEST(LauncherApp, DestroyingTheAppStopsTheRunAndWaitsForIt) {
+  auto stopped = std::make_shared<std::atomic<bool>>(false);
+  auto started = std::make_shared<std::atomic<bool>>(false);
+  {
+    LauncherApp app{[stopped, started](std::stop_token stop, merovance::UiSender) {
+      *started = true;
+      while (!stop.stop_requested()) std::this_thread::yield();
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+      *stopped = true;
+    }};
+    while (!*started) std::this_thread::yield();
+    EXPECT_TRUE(app.busy);
+  }
+  EXPECT_TRUE(*stopped);
 }
 
 }  // namespace

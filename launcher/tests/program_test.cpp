@@ -312,7 +312,7 @@ class ReferenceFrames {
 
  private:
   std::unique_ptr<LauncherWindow> window_;
-  LauncherApp app_{[](merovance::UiSender) {}};
+  LauncherApp app_{[](std::stop_token, merovance::UiSender) {}};
 };
 
 TEST(LauncherProgram, UpdatesWhenToldToRetryAndStartsTheClient) {

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <stop_token>
 #include <thread>
 
 namespace update_test {
@@ -405,12 +407,53 @@ TEST_F(UpdateRun, AStalledTransferFailsInsteadOfWaiting) {
   }
 }
 
+// The window closing asks the run to stop: a transfer under way ends within
+// about a second rather than at the stall limit, and a run asked before it
+// starts fetches nothing.
+TEST(UpdateStop, AStopEndsTheRunInsteadOfWaitingForTheServer) {
+  struct Case {
+    const char* name;
+    bool stop_first;  // else stopped while the one file hangs
+    std::string error;
+  };
+  const Case cases[] = {
+      {"stopped before the run", true,
+       "servidor de atualização indisponível: atualização cancelada"},
+      {"stopped in a hanging transfer", false, "falha atualizando x: atualização cancelada"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    UpdateFixture f;
+    auto manifest = sample_manifest();
+    manifest.files = {f.serve("x", pattern(100000, 4))};
+    f.publish(manifest);
+    auto response = merovance::testing::respond(pattern(100000, 4));
+    response.stall_after = 10;
+    f.server.set("/files/0", response);
+    auto options = f.options();
+    options.stall = {1024, std::chrono::milliseconds(60000)};
+    std::stop_source stop;
+    if (c.stop_first) stop.request_stop();
+    std::jthread stopper([&stop, &f] {
+      while (f.server.requests("/files/0") == 0 && !stop.stop_requested()) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+      }
+      stop.request_stop();
+    });
+    auto [sender, receiver] = merovance::ui_channel();
+    const auto done = update_files(sender, options, stop.get_token());
+    ASSERT_FALSE(done.has_value());
+    EXPECT_EQ(to_string(done.error()), c.error);
+    EXPECT_FALSE(fs::exists(f.game() / ".merovance-version"));
+  }
+}
+
 TEST_F(UpdateRun, ControlCharactersInPathsAreShownEscaped) {
   auto manifest = sample_manifest();
   manifest.files = {serve("a\x1b[2Jb", "content"), serve(std::string("x\0.grf", 6), "more")};
   publish(manifest);
   auto [sender, receiver] = merovance::ui_channel();
-  std::thread worker(merovance::run_update_worker, sender, options());
+  std::jthread worker(merovance::run_update_worker, sender, options());
   worker.join();
   const auto messages = drain(receiver);
   const auto texts = statuses(messages);
@@ -468,7 +511,7 @@ TEST_F(UpdateRun, AnUnsafeEntryStopsBeforeAnyFileIsTouched) {
 
 TEST_F(UpdateRun, TheWorkerSendsTheRenderedChain) {
   auto [sender, receiver] = merovance::ui_channel();
-  std::thread worker(merovance::run_update_worker, sender, options());  // nothing published: 404
+  std::jthread worker(merovance::run_update_worker, sender, options());  // nothing published: 404
   worker.join();
   const auto messages = drain(receiver);
   ASSERT_FALSE(messages.empty());

@@ -60,10 +60,8 @@ class LauncherWindowTest : public ::testing::Test, public merovance::testing::Up
   }
 
   void TearDown() override {
-    // The run's detached thread must be gone before the server it talks to.
-    if (app_) {
-      while (app_->receiver.senders() > 1) std::this_thread::yield();
-    }
+    // The run's thread must be gone before the server it talks to.
+    app_.reset();
   }
 
   void start() { app_ = std::make_unique<LauncherApp>(LauncherApp::update_worker(options())); }

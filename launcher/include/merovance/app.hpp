@@ -2,9 +2,10 @@
 // shows, and its two actions (retry and play).
 //
 // Owns: `LauncherApp`, `human_size`. Threads: `LauncherApp` belongs to the
-// GUI thread alone; it shares only the queue with the worker of a run, and
-// never waits for it. Failure: a failed run or client start is shown in the
-// window as text; nothing here ends the program.
+// GUI thread alone; it shares only the queue and a stop token with the
+// worker of a run, and waits for the worker only when it is destroyed.
+// Failure: a failed run or client start is shown in the window as text;
+// nothing here ends the program.
 #pragma once
 
 #include <merovance/options.hpp>
@@ -14,7 +15,9 @@
 #include <filesystem>
 #include <functional>
 #include <optional>
+#include <stop_token>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -46,8 +49,9 @@ struct DrawnWidgets {
 
 class LauncherApp {
  public:
-  // The body of an update run's thread; it is handed its own sending end.
-  using Worker = std::function<void(UiSender)>;
+  // The body of an update run's thread; it is handed the thread's stop token
+  // (requested when the window closes) and its own sending end.
+  using Worker = std::function<void(std::stop_token, UiSender)>;
 
   // The worker of the real program: `run_update_worker` with `options`.
   [[nodiscard]] static Worker update_worker(UpdateOptions options);
@@ -56,8 +60,9 @@ class LauncherApp {
   // started (before the first frame).
   explicit LauncherApp(Worker worker);
 
-  // Starts a run unless one is under way. The worker is a detached thread
-  // that is never joined; when it cannot be started, the window shows why.
+  // Starts a run unless one is under way, on a thread of its own; when it
+  // cannot be started, the window shows why. Destroying the app asks the
+  // run to stop and waits for it (about a second at most in a transfer).
   void start_update();
 
   // Applies every waiting message, oldest first.
@@ -103,6 +108,8 @@ class LauncherApp {
   // last frame was drawn.
   bool changed_ = false;
   bool redraw_ = false;
+  // Last, so that it is stopped and joined before the queue goes.
+  std::jthread thread_;
 };
 
 }  // namespace merovance

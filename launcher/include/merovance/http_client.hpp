@@ -18,9 +18,13 @@
 #include <memory>
 #include <optional>
 #include <span>
+#include <stop_token>
 #include <string>
 
 namespace merovance {
+
+// What a run stopped on request (the window closed) fails with.
+inline constexpr const char* kCancelled = "atualização cancelada";
 
 // The final response's status line and the one header the run looks at.
 struct ResponseHead {
@@ -67,7 +71,10 @@ class HttpClient {
 
   // `ca_file`: a PEM file of trusted authorities; empty for the system's set.
   // Fails with "falha inicializando o HTTPS" in front of the library's text.
-  [[nodiscard]] static Result<HttpClient> create(const std::string& ca_file, StallLimit stall = {});
+  // A stop requested on `stop` ends the request under way within about a
+  // second, with "atualização cancelada".
+  [[nodiscard]] static Result<HttpClient> create(const std::string& ca_file, StallLimit stall = {},
+                                                 std::stop_token stop = {});
 
   HttpClient(HttpClient&&) noexcept;
   HttpClient& operator=(HttpClient&&) noexcept;

@@ -4,7 +4,8 @@
 //
 // Owns: `update_files`, the worker entry, and the path and digest helpers
 // the run is made of. Threads: a run executes on a worker thread of its own
-// and shares nothing with the window but its sending end of the queue.
+// and shares nothing with the window but its sending end of the queue and
+// the stop token the window uses to end it when it closes.
 // Failure: the first failure ends the run as an error chain; the worker
 // sends it to the window rendered. Files activated before stay activated.
 #pragma once
@@ -14,6 +15,7 @@
 #include <merovance/ui_message.hpp>
 
 #include <filesystem>
+#include <stop_token>
 #include <string>
 #include <string_view>
 
@@ -46,10 +48,13 @@ inline constexpr const char* kSettingsFile = "config.json";
 [[nodiscard]] Result<std::string> sha256_file(const std::filesystem::path& path);
 
 // One run, reported through `sender`; sends `UiMessage::Finished` on success.
-[[nodiscard]] Result<void> update_files(const UiSender& sender, const UpdateOptions& options);
+// A stop requested on `stop` ends it between files or during a transfer
+// with "atualização cancelada"; files activated before stay activated.
+[[nodiscard]] Result<void> update_files(const UiSender& sender, const UpdateOptions& options,
+                                        std::stop_token stop = {});
 
 // The body of the worker thread: runs `update_files` and sends
 // `UiMessage::Failed` with the rendered chain when it fails.
-void run_update_worker(UiSender sender, UpdateOptions options);
+void run_update_worker(std::stop_token stop, UiSender sender, UpdateOptions options);
 
 }  // namespace merovance

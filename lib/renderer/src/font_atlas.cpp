@@ -14,6 +14,7 @@
 #include <array>
 #include <cmath>
 #include <limits>
+#include <thread>
 #include <type_traits>
 #include <unordered_set>
 #include <utility>
@@ -188,6 +189,48 @@ void rasterise(FT_Library library, Entry& e, OutlineStore& store, RgbaImage& ima
   }
 }
 
+// One glyph to load: its key in the atlas, its index in its face.
+struct GlyphJob {
+  char32_t key = 0;
+  FT_UInt id = 0;
+  bool bold = false;
+};
+
+// A worker's share of the glyphs, [begin, end), with the outlines it loaded.
+struct Chunk {
+  std::size_t begin = 0;
+  std::size_t end = 0;
+  OutlineStore store;
+};
+
+// Small sets stay on the calling thread; a large set (the Korean one has
+// thousands of glyphs) is shared among up to eight workers.
+std::vector<Chunk> split_jobs(std::size_t count) {
+  constexpr std::size_t kMinPerWorker = 512;
+  constexpr std::size_t kMaxWorkers = 8;
+  const std::size_t cores = std::max(1U, std::thread::hardware_concurrency());
+  const std::size_t workers =
+      std::max<std::size_t>(1, std::min({cores, kMaxWorkers, count / kMinPerWorker}));
+  std::vector<Chunk> chunks(workers);
+  for (std::size_t w = 0; w < workers; ++w) {
+    chunks[w].begin = count * w / workers;
+    chunks[w].end = count * (w + 1) / workers;
+  }
+  return chunks;
+}
+
+// Runs `work` on every chunk, the first on the calling thread, and returns
+// when all are done.
+template <typename Work>
+void run_chunks(std::vector<Chunk>& chunks, const Work& work) {
+  std::vector<std::jthread> threads;
+  threads.reserve(chunks.size());
+  for (std::size_t w = 1; w < chunks.size(); ++w) {
+    threads.emplace_back([&work, &chunk = chunks[w]] { work(chunk); });
+  }
+  if (!chunks.empty()) work(chunks[0]);
+}
+
 bool is_listed_extra(char32_t c) {
   if (c < 32 || (c >= 127 && c <= 159)) return false;
   // Not a Unicode scalar value: no font maps it.
@@ -275,15 +318,38 @@ tl::expected<FontAtlas, std::string> FontAtlas::build_face(std::span<const std::
     if (is_listed_extra(c) && listed.insert(c).second) chars.push_back(c);
   }
 
-  OutlineStore store;
-  std::vector<Entry> entries;
-  entries.reserve(chars.size() + 95);
-  for (const char32_t c : chars) {
-    entries.push_back(load_entry(regular, c, FT_Get_Char_Index(regular.handle, c), store));
-  }
+  // The glyphs in atlas order: the listed characters, then bold ASCII.
+  std::vector<GlyphJob> jobs;
+  jobs.reserve(chars.size() + 95);
+  for (const char32_t c : chars) jobs.push_back({c, FT_Get_Char_Index(regular.handle, c), false});
   for (char32_t c = 32; c <= 126; ++c) {
-    entries.push_back(load_entry(bold, c + kBoldOffset, FT_Get_Char_Index(bold.handle, c), store));
+    jobs.push_back({c + kBoldOffset, FT_Get_Char_Index(bold.handle, c), true});
   }
+
+  // A FreeType library and its faces serve one thread at a time, so each
+  // worker opens its own over the same font bytes; every glyph is loaded
+  // and drawn on its own, so the picture does not depend on the split.
+  std::vector<Chunk> chunks = split_jobs(jobs.size());
+  std::vector<Entry> entries(jobs.size());
+  run_chunks(chunks, [&](Chunk& chunk) {
+    Library worker_library;
+    Face worker_regular;
+    Face worker_bold;
+    const bool opened =
+        worker_library.handle != nullptr &&
+        open_face(worker_library.handle, font_data, face_index, px, worker_regular) &&
+        open_face(worker_library.handle, embedded_fonts::bold(), 0, px, worker_bold);
+    for (std::size_t i = chunk.begin; i < chunk.end; ++i) {
+      // Faces that opened on this thread before cannot fail here but for
+      // memory; the glyphs then stay empty rather than wrong.
+      if (!opened) {
+        entries[i].key = jobs[i].key;
+        continue;
+      }
+      entries[i] = load_entry(jobs[i].bold ? worker_bold : worker_regular, jobs[i].key, jobs[i].id,
+                              chunk.store);
+    }
+  });
 
   std::vector<layout::Extent> extents;
   extents.reserve(entries.size());
@@ -310,18 +376,31 @@ tl::expected<FontAtlas, std::string> FontAtlas::build_face(std::span<const std::
 
   std::array<std::uint8_t, 256> alpha{};
   for (int c = 0; c < 256; ++c) alpha[c] = layout::coverage_to_alpha(static_cast<std::uint8_t>(c));
-  std::vector<unsigned char> scratch;
+  // Glyphs from the first one the picture had no room for on are left out.
+  std::size_t kept = 0;
+  while (kept < entries.size() && packed[kept].placement != layout::Placement::Dropped) ++kept;
+  // Glyphs own disjoint rectangles of the picture: workers never write the
+  // same texel.
+  run_chunks(chunks, [&](Chunk& chunk) {
+    Library worker_library;
+    if (worker_library.handle == nullptr) return;
+    std::vector<unsigned char> scratch;
+    for (std::size_t i = chunk.begin; i < std::min(chunk.end, kept); ++i) {
+      if (packed[i].placement != layout::Placement::Placed) continue;
+      rasterise(worker_library.handle, entries[i], chunk.store, atlas.image_, packed[i].x,
+                packed[i].y, scratch, alpha);
+    }
+  });
   const auto s = static_cast<float>(side);
   atlas.glyphs_.reserve(entries.size());
   for (std::size_t i = 0; i < entries.size(); ++i) {
     Entry& e = entries[i];
     ui_core::GlyphInfo info;
     info.advance = e.advance / scale;
-    if (packed[i].placement == layout::Placement::Dropped) break;
+    if (i == kept) break;
     if (packed[i].placement == layout::Placement::Placed) {
       const auto x = packed[i].x;
       const auto y = packed[i].y;
-      rasterise(library.handle, e, store, atlas.image_, x, y, scratch, alpha);
       info.uv_min[0] = static_cast<float>(x) / s;
       info.uv_min[1] = static_cast<float>(y) / s;
       info.uv_max[0] = static_cast<float>(x + e.width) / s;

@@ -62,6 +62,11 @@ std::uint64_t checksum(std::span<const std::uint8_t> payload) {
 
 bool is_white(const std::uint8_t* p) { return p[0] == 255 && p[1] == 255 && p[2] == 255; }
 bool is_clear(const std::uint8_t* p) { return p[0] == 0 && p[1] == 0 && p[2] == 0 && p[3] == 0; }
+bool is_clear_quad(const std::uint8_t* p) {
+  std::array<std::uint64_t, 2> words{};
+  std::memcpy(words.data(), p, sizeof(words));
+  return (words[0] | words[1]) == 0;
+}
 
 using Fail = tl::unexpected<DecodeError>;
 Fail damaged(const char* what) { return tl::make_unexpected(DecodeError{false, what}); }
@@ -127,6 +132,11 @@ std::optional<std::vector<std::uint8_t>> encode(const FontAtlas& atlas, const Ke
     const std::uint8_t* row = image.pixels.data() + std::size_t{y} * side * 4;
     runs.clear();
     for (std::uint32_t x = 0; x < side;) {
+      // Most of the picture is transparent: skip it four texels at a time.
+      if (x + 4 <= side && is_clear_quad(row + std::size_t{x} * 4)) {
+        x += 4;
+        continue;
+      }
       if (!is_white(row + std::size_t{x} * 4)) {
         if (!is_clear(row + std::size_t{x} * 4)) return std::nullopt;
         ++x;
@@ -141,7 +151,9 @@ std::optional<std::vector<std::uint8_t>> encode(const FontAtlas& atlas, const Ke
     for (const auto& [x, length] : runs) {
       put_u16(out, x);
       put_u16(out, length);
-      for (std::uint32_t i = 0; i < length; ++i) out.push_back(row[(std::size_t{x} + i) * 4 + 3]);
+      const std::size_t at = out.size();
+      out.resize(at + length);
+      for (std::uint32_t i = 0; i < length; ++i) out[at + i] = row[(std::size_t{x} + i) * 4 + 3];
     }
   }
   const auto payload = std::span(out).subspan(kHeaderSize);

@@ -9,8 +9,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <fstream>
 #include <set>
+#include <span>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -337,6 +339,40 @@ TEST(FontAtlasCharset, KoreanAtlasHoldsTheWholeSet) {
   EXPECT_FLOAT_EQ(atlas.measure_text("가나"),
                   atlas.glyph(U'가').advance + atlas.glyph(U'나').advance);
   expect_sound_picture(atlas);
+}
+
+// The texels of glyph `c`'s rectangle, row by row.
+std::vector<std::uint8_t> glyph_texels(const FontAtlas& atlas, char32_t c) {
+  const auto g = atlas.glyph(c);
+  const auto s = atlas.image().width;
+  const auto x = static_cast<std::uint32_t>(std::lround(g.uv_min[0] * static_cast<float>(s)));
+  const auto y = static_cast<std::uint32_t>(std::lround(g.uv_min[1] * static_cast<float>(s)));
+  const auto w = static_cast<std::uint32_t>(std::lround(g.size[0]));
+  const auto h = static_cast<std::uint32_t>(std::lround(g.size[1]));
+  std::vector<std::uint8_t> texels;
+  for (std::uint32_t j = 0; j < h; ++j) {
+    const auto* row = &atlas.image().pixels[((y + j) * s + x) * 4];
+    texels.insert(texels.end(), row, row + std::size_t{w} * 4);
+  }
+  return texels;
+}
+
+// The whole set is loaded and drawn by several workers; each glyph must come
+// out exactly as it does in an atlas of its own, whichever worker had it.
+TEST(FontAtlasCharset, GlyphsOfTheWholeSetDrawAsTheyDoAlone) {
+  const auto chars = font_atlas::euc_kr_charset();
+  const auto whole = FontAtlas::from_embedded_cjk(15.0F, 1.0F, chars);
+  for (const char32_t c :
+       {chars.front(), chars[chars.size() / 3], chars[chars.size() / 2], chars.back()}) {
+    SCOPED_TRACE(static_cast<std::uint32_t>(c));
+    const auto alone = FontAtlas::from_embedded_cjk(15.0F, 1.0F, std::span(&c, 1));
+    EXPECT_FLOAT_EQ(whole.glyph(c).advance, alone.glyph(c).advance);
+    EXPECT_FLOAT_EQ(whole.glyph(c).offset[1], alone.glyph(c).offset[1]);
+    EXPECT_EQ(glyph_texels(whole, c), glyph_texels(alone, c));
+  }
+  const char32_t bold_w = font_atlas::bold_char(U'W');
+  const auto plain = FontAtlas::from_embedded_cjk(15.0F, 1.0F, {});
+  EXPECT_EQ(glyph_texels(whole, bold_w), glyph_texels(plain, bold_w));
 }
 
 }  // namespace
