@@ -1,17 +1,21 @@
 // One frame of 100 EF_HIT3 spark bursts, stepped and drawn: a crowded fight
 // spawns tens of hits a second (goal: 0.15 ms); one of 20 line bundles;
 // one of 50 five-bolt EF_SOULSTRIKE volleys, each with four bolts in flight
-// (goal: 0.1 ms).
+// (goal: 0.1 ms); and one of thrown items, lightning rings and unit links.
 #include "one_frame.hpp"
 
 #include <kelvanor/effects/effect.hpp>
+#include <kelvanor/effects/kinds/electric.hpp>
 #include <kelvanor/effects/kinds/hit.hpp>
 #include <kelvanor/effects/kinds/hit_line.hpp>
 #include <kelvanor/effects/kinds/soul_strike.hpp>
+#include <kelvanor/effects/kinds/linelink.hpp>
+#include <kelvanor/effects/kinds/throw_item.hpp>
 
 #include <benchmark/benchmark.h>
 
 #include <memory>
+#include <span>
 #include <vector>
 
 namespace {
@@ -46,6 +50,47 @@ void BM_HundredHit3StepAndDrawOneFrame(benchmark::State& state) {
   kelvanor::effects::bench::time_one_frame(state, hits_in_flight);
 }
 BENCHMARK(BM_HundredHit3StepAndDrawOneFrame)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+// One frame of a fight's thrown and linked effects: 30 items in flight, 10
+// lightning rings showing their arcs and 10 links between units (goal:
+// 0.2 ms; the rings' jittered arcs take most of it).
+std::vector<std::unique_ptr<kelvanor::effects::Effect>> thrown_and_linked() {
+  using kelvanor::effects::ElectricEffect;
+  using kelvanor::effects::LinelinkEffect;
+  using kelvanor::effects::ThrowItemEffect;
+  using kelvanor::effects::ThrowItemParams;
+  std::vector<std::unique_ptr<kelvanor::effects::Effect>> effects;
+  effects.reserve(50);
+  FrameContext warm_up;
+  warm_up.dt = 1.0F / 60.0F;
+  const ThrowItemParams* item = kelvanor::effects::throw_item_params(EffectId::Throwitem);
+  const auto* link = kelvanor::effects::linelink_params(EffectId::Linelink);
+  for (int i = 0; i < 50; ++i) {
+    const float x = static_cast<float>(i % 10) * 7.0F;
+    const float z = static_cast<float>(i / 10) * 7.0F;
+    if (i < 30) {
+      effects.push_back(
+          std::make_unique<ThrowItemEffect>(Float3{x, -1.0F, z}, Float3{x + 20.0F, -1.0F, z + 5.0F},
+                                            std::span<const ThrowItemParams>(item, 1)));
+    } else if (i < 40) {
+      effects.push_back(ElectricEffect::new_ring(Float3{x, -1.0F, z}));
+    } else {
+      effects.push_back(std::make_unique<LinelinkEffect>(*link, Float3{x, -1.0F, z},
+                                                         Float3{x + 15.0F, -1.0F, z}));
+    }
+    // 30 frames in: items mid-flight with full trails, the rings' first
+    // group of arcs showing, the links shot out.
+    for (int frame = 0; frame < 30; ++frame) effects.back()->update(warm_up);
+  }
+  return effects;
+}
+
+void BM_ThrownItemsArcsAndLinksStepAndDrawOneFrame(benchmark::State& state) {
+  kelvanor::effects::bench::time_one_frame(state, thrown_and_linked);
+}
+BENCHMARK(BM_ThrownItemsArcsAndLinksStepAndDrawOneFrame)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
 
 // 20 EF_HITLINE7 bundles 20 frames in, every line leaping with its ribbon.
 constexpr int kHitLines = 20;

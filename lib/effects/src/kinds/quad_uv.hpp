@@ -1,6 +1,7 @@
 // The corner texture coordinates a kind gives a camera-facing quad when it
 // names none: the whole texture, top-left, top-right, bottom-left,
-// bottom-right.
+// bottom-right; and the whole texture for quads whose corners go round the
+// edge, from the top-left or from the bottom-left.
 #pragma once
 
 #include <kelvanor/effects/draw.hpp>
@@ -27,5 +28,10 @@ template <class Quad>
   q.blend = blend;
   return q;
 }
+inline constexpr CornerUvs kRoundQuadUvs{Float2{0.0F, 0.0F}, Float2{1.0F, 0.0F}, Float2{1.0F, 1.0F},
+                                         Float2{0.0F, 1.0F}};
+
+inline constexpr CornerUvs kRoundQuadUvsFromBottom{Float2{0.0F, 1.0F}, Float2{1.0F, 1.0F},
+                                                   Float2{1.0F, 0.0F}, Float2{0.0F, 0.0F}};
 
 }  // namespace kelvanor::effects
