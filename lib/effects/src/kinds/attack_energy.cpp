@@ -55,8 +55,7 @@ float Dome::base_degrees() const noexcept {
 void Dome::draw(EffectDrawList& list, Float3 position) const {
   const float a = alpha / 255.0F;
   if (!(a > 0.0F)) return;
-  const float theta =
-      facing ? (base_degrees() + 90.0F) * kDegreesToRadians : kDomeDirectionUnfaced;
+  const float theta = facing ? (base_degrees() + 90.0F) * kDegreesToRadians : kDomeDirectionUnfaced;
   Sphere half;
   half.color = {0.98039216F, 0.98039216F, 1.0F, a};
   half.texture = "white02.bmp";
@@ -87,7 +86,9 @@ void HalfSphereEffect::collect_draws(EffectDrawList& list, const EffectView& /*v
 }
 
 AttackEnergyEffect::AttackEnergyEffect(Float3 position)
-    : funnels_{{{0.0F, 0.0F, true}, {45.0F, 0.0F, true}, {90.0F, 0.0F, false},
+    : funnels_{{{0.0F, 0.0F, true},
+                {45.0F, 0.0F, true},
+                {90.0F, 0.0F, false},
                 {135.0F, 0.0F, false}}},
       position_(position) {}
 
@@ -125,8 +126,8 @@ void AttackEnergyEffect::collect_draws(EffectDrawList& list, const EffectView& /
       const float wz = std::sin(phi) * sin_b;
       inner[k] = attack_energy::offset(position_, 5.0F * cos_c + 8.0F * wx, -8.0F + 8.0F * wy,
                                        5.0F * sin_c + 8.0F * wz);
-      outer[k] = attack_energy::offset(position_, -100.0F * cos_c + 24.0F * wx,
-                                       -8.0F + 24.0F * wy, -100.0F * sin_c + 24.0F * wz);
+      outer[k] = attack_energy::offset(position_, -100.0F * cos_c + 24.0F * wx, -8.0F + 24.0F * wy,
+                                       -100.0F * sin_c + 24.0F * wz);
     }
     for (std::size_t k = 1; k < angles.size(); ++k) {
       WorldQuad quad;
@@ -178,8 +179,7 @@ bool AttackEnergy2Effect::update(const FrameContext& context) {
 }
 
 void AttackEnergy2Effect::collect_draws(EffectDrawList& list, const EffectView& /*view*/) const {
-  const float b =
-      (facing_ ? *facing_ * kRadiansToDegrees + 180.0F : 180.0F) * kDegreesToRadians;
+  const float b = (facing_ ? *facing_ * kRadiansToDegrees + 180.0F : 180.0F) * kDegreesToRadians;
   const float c = b + 90.0F * kDegreesToRadians;
   const Float3 v{std::cos(b), 0.0F, std::sin(b)};
   const Float3 n{std::cos(c), 0.0F, std::sin(c)};

@@ -41,7 +41,8 @@ const Params* chookgi_params(EffectId id) {
 }
 
 std::uint32_t orb_seed(Float3 position) noexcept {
-  const auto whole = common::saturating_cast<std::int64_t>(position[2] * 131.0F + position[0] * 73.0F);
+  const auto whole =
+      common::saturating_cast<std::int64_t>(position[2] * 131.0F + position[0] * 73.0F);
   const auto bits = static_cast<std::uint64_t>(whole) & ~std::uint64_t{1};
   return static_cast<std::uint32_t>(bits) ^ 0x9E3779B9U;
 }
@@ -85,10 +86,10 @@ void ChookgiEffect::collect_draws(EffectDrawList& list, const EffectView& /*view
     const float wobble_y = p.wobble * sin_deg(orb.phases_deg[1]);
     const float wobble_z = p.wobble * sin_deg(orb.phases_deg[2]);
     const float pulse = sin_deg(orb.phases_deg[3]) * p.size * 0.05F;
-    const Float3 at{position_[0] + wobble_x + p.orbit_radius * sin_deg(orb.base_angle),
-                    position_[1] - p.lift + wobble_y,
-                    position_[2] + wobble_z + p.orbit_radius * std::cos(orb.base_angle *
-                                                                        kDegreesToRadians)};
+    const Float3 at{
+        position_[0] + wobble_x + p.orbit_radius * sin_deg(orb.base_angle),
+        position_[1] - p.lift + wobble_y,
+        position_[2] + wobble_z + p.orbit_radius * std::cos(orb.base_angle * kDegreesToRadians)};
     const Float3 anchor{at[0], position_[1], at[2]};
     for (const bool core : {true, false}) {
       const Float3& rgb = core ? p.core_color : p.glow_color;

@@ -96,8 +96,7 @@ void PierceEffect::collect_draws(EffectDrawList& list, const EffectView& /*view*
     const float c = t - spark.start;
     if (!(c >= 0.0F && c < spark.life)) continue;
     const float f = 0.1F * spark.life;
-    const float alpha =
-        c < f ? c / f : std::max(1.0F - (c - f) / (spark.life - f), 0.0F);
+    const float alpha = c < f ? c / f : std::max(1.0F - (c - f) / (spark.life - f), 0.0F);
     if (!(alpha > 0.0F)) continue;
     const float drop = spark.falls ? -0.006F * c * (c + 1.0F) : 0.0F;
     SpriteParticle particle;

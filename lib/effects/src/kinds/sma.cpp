@@ -14,8 +14,7 @@ namespace kelvanor::effects {
 namespace sma {
 
 void remove_finished_particles(std::vector<Particle>& particles) {
-  std::erase_if(particles,
-                [](const Particle& p) { return p.counter >= 11 && p.alpha <= 0.0F; });
+  std::erase_if(particles, [](const Particle& p) { return p.counter >= 11 && p.alpha <= 0.0F; });
 }
 
 void remove_finished_bands(std::vector<Sma2Band>& bands) {
@@ -120,8 +119,8 @@ void SmaEffect::tick() {
     p.counter = p.counter == UINT32_MAX ? p.counter : p.counter + 1;
     p.position[1] -= p.rise_speed;
     p.rotation -= 0.08726646F;
-    p.alpha = p.counter <= 10 ? std::min(p.alpha + 0.05882353F, 0.7058824F)
-                              : p.alpha - 0.011764706F;
+    p.alpha =
+        p.counter <= 10 ? std::min(p.alpha + 0.05882353F, 0.7058824F) : p.alpha - 0.011764706F;
   }
   sma::remove_finished_bands(s.bands);
   sma::remove_finished_particles(s.particles);

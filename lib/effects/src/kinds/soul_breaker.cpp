@@ -39,10 +39,8 @@ std::unique_ptr<SoulBreakerEffect> SoulBreakerEffect::new_directed(Float3 origin
   for (std::int32_t k = 0; k < 4; ++k) {
     soul_breaker::Streak streak;
     streak.age = -28 + k;
-    streak.angle =
-        (static_cast<float>(draws.next(31)) - 15.0F) * kDegreesToRadians + heading;
-    streak.position = {origin[0], origin[1] - 10.0F + static_cast<float>(draws.next(5)),
-                       origin[2]};
+    streak.angle = (static_cast<float>(draws.next(31)) - 15.0F) * kDegreesToRadians + heading;
+    streak.position = {origin[0], origin[1] - 10.0F + static_cast<float>(draws.next(5)), origin[2]};
     streaks.push_back(streak);
   }
   return std::unique_ptr<SoulBreakerEffect>(new SoulBreakerEffect(std::move(streaks)));

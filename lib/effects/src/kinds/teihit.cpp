@@ -75,8 +75,8 @@ void append_streaks(std::uint32_t& state, std::size_t count, std::int32_t delay_
     streak.elevation = next_unit(state) * kTwoPi;
     streak.azimuth = next_unit(state) * kTwoPi;
     state = lcg_step(state);
-    streak.counter =
-        saturating_i32(-static_cast<std::int64_t>(delay_base) - static_cast<std::int64_t>(state % modulus));
+    streak.counter = saturating_i32(-static_cast<std::int64_t>(delay_base) -
+                                    static_cast<std::int64_t>(state % modulus));
     streak.distance = -10.0F;
     out.push_back(streak);
   }

@@ -31,7 +31,7 @@ struct Params {
 };
 
 struct Orb {
-  float base_angle = 0.0F;             // degrees
+  float base_angle = 0.0F;            // degrees
   std::array<float, 4> phases_deg{};  // wobble in x, y and z, and the pulse
 
   friend bool operator==(const Orb&, const Orb&) = default;

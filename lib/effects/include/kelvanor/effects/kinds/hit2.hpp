@@ -28,7 +28,7 @@ struct Petal {
   float distance = 0.0F;  // from the centre
   float width = 0.0F;
   float length = 0.0F;
-  float width_speed = 0.0F;  // per second
+  float width_speed = 0.0F;   // per second
   float length_speed = 0.0F;  // per frame
   float length_accel = 0.0F;  // per frame²
   float age = 0.0F;           // seconds

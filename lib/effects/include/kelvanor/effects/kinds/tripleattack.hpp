@@ -41,7 +41,7 @@ struct Streak {
   Float3 a{};
   Float3 b{};
   float width = 0.0F;
-  float outer = 0.0F;  // the halo's extra width
+  float outer = 0.0F;    // the halo's extra width
   std::int32_t age = 0;  // ticks; negative while waiting
   float texture_step = 0.0F;
   float alpha = 0.0F;  // 0 to 255
