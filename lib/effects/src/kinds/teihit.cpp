@@ -107,6 +107,12 @@ TeihitEffect::TeihitEffect(Float3 point, const teihit::Params& params)
   std::uint32_t state = teihit::mixed_seed(point[0], point[2], 0x07E14117U);
   teihit::append_streaks(state, static_cast<std::size_t>(params.groups) * 4U, params.delay_base,
                          params.delay_spread, streaks_);
+  // The rays never turn: their sines and cosines are worked out once.
+  rays_.reserve(streaks_.size());
+  for (const teihit::Streak& streak : streaks_) {
+    rays_.push_back({std::cos(streak.azimuth), std::sin(streak.azimuth), std::cos(streak.elevation),
+                     std::sin(streak.elevation)});
+  }
 }
 
 bool TeihitEffect::update(const FrameContext& context) {
@@ -134,13 +140,14 @@ void TeihitEffect::collect_draws(EffectDrawList& list, const EffectView& /*view*
                                  Float2{1.0F, 1.0F}};
   const float a = 0.6F * params_.half_length;
   const float b = 0.6F * params_.half_width;
-  for (const teihit::Streak& streak : streaks_) {
+  for (std::size_t i = 0; i < streaks_.size(); ++i) {
+    const teihit::Streak& streak = streaks_[i];
     if (!(streak.alpha > 0.0F)) continue;
     const float d = 0.6F * streak.distance;
-    const float cos_t = std::cos(streak.azimuth);
-    const float sin_t = std::sin(streak.azimuth);
-    const float cos_r = std::cos(streak.elevation);
-    const float sin_r = std::sin(streak.elevation);
+    const float cos_t = rays_[i][0];
+    const float sin_t = rays_[i][1];
+    const float cos_r = rays_[i][2];
+    const float sin_r = rays_[i][3];
     // A point (along, across) of the vertical plane at the azimuth, along
     // the ray at the elevation.
     const auto at = [&](float along, float across) {

@@ -13,6 +13,7 @@
 #include <kelvanor/effects/effect.hpp>
 #include <kelvanor/models/enums/effect_id.hpp>
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -90,6 +91,8 @@ class TeihitEffect : public Effect {
 
  private:
   std::vector<teihit::Streak> streaks_;
+  // Per streak: cos and sin of its azimuth, then of its elevation.
+  std::vector<std::array<float, 4>> rays_;
   teihit::Params params_;
   Float3 position_{};
   float accumulator_ = 0.0F;
