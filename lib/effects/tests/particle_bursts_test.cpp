@@ -37,11 +37,7 @@ using models::enums::EffectId;
 // dt × 60 is exactly 1 in single precision: one step an update.
 constexpr float kOneStep = 1.0F / 60.0F;
 
-FrameContext step_of(float dt = kOneStep) {
-  FrameContext context;
-  context.dt = dt;
-  return context;
-}
+FrameContext step_of(float dt = kOneStep) { return harness::frame_context(dt); }
 
 Float3 sub(const Float3& a, const Float3& b) { return {a[0] - b[0], a[1] - b[1], a[2] - b[2]}; }
 float dot(const Float3& a, const Float3& b) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }

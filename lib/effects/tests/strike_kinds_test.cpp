@@ -26,11 +26,7 @@ using models::enums::EffectId;
 // dt × 60 is exactly 1 in single precision: one tick an update.
 constexpr float kOneTick = 1.0F / 60.0F;
 
-FrameContext tick_of(float dt = kOneTick) {
-  FrameContext context;
-  context.dt = dt;
-  return context;
-}
+FrameContext tick_of(float dt = kOneTick) { return harness::frame_context(dt); }
 
 void run_ticks(Effect& effect, int ticks) {
   for (int i = 0; i < ticks; ++i) effect.update(tick_of());

@@ -1,7 +1,7 @@
 #include "frame_steps.hpp"
+#include "thrust_cone.hpp"
 
 #include <kelvanor/common/numeric.hpp>
-#include <kelvanor/effects/draw_fields.hpp>
 #include <kelvanor/effects/kinds/pierce.hpp>
 #include <kelvanor/effects/random.hpp>
 
@@ -77,20 +77,8 @@ void PierceEffect::collect_draws(EffectDrawList& list, const EffectView& /*view*
     if (!(c >= 0.0F && c < 15.0F)) continue;
     const float d = (c - c * (c + 1.0F) / 60.0F) * 0.7F;
     const float alpha = c < 7.5F ? 1.0F : std::max(1.0F - (c - 7.5F) / 7.5F, 0.0F);
-    Cylinder cylinder;
-    cylinder.color = {1.0F, 1.0F, 1.0F, alpha};
-    cylinder.texture = "ring_yellow.tga";
-    cylinder.position = {cone.position[0] + std::sin(angle_) * d, cone.position[1],
-                         cone.position[2] + std::cos(angle_) * d};
-    cylinder.bottom_radius = cone.bottom_radius;
-    cylinder.top_radius = cone.top_radius;
-    cylinder.height = 2.5F;
-    cylinder.segments = 10;
-    cylinder.tilt_x = 1.5707964F;
-    cylinder.tilt_z = -angle_;
-    cylinder.blend = DrawBlend::Alpha{};
-    set_cylinder_alphas(cylinder, alpha, alpha);
-    list.push(cylinder);
+    list.push(thrust_cone_draw({"ring_yellow.tga", cone.position, angle_, d, cone.bottom_radius,
+                                cone.top_radius, 2.5F, alpha}));
   }
   for (const pierce::Spark& spark : sparks_) {
     const float c = t - spark.start;

@@ -1,6 +1,6 @@
 #include "frame_steps.hpp"
+#include "thrust_cone.hpp"
 
-#include <kelvanor/effects/draw_fields.hpp>
 #include <kelvanor/effects/kinds/sonicblowhit.hpp>
 
 #include <algorithm>
@@ -21,20 +21,7 @@ void SonicBlowHitEffect::collect_draws(EffectDrawList& list, const EffectView& /
   if (!(t < 12.0F)) return;
   const float d = (t - t * (t + 1.0F) / 48.0F) * 0.4F;
   const float alpha = t < 6.0F ? 1.0F : std::max(1.0F - (t - 6.0F) / 6.0F, 0.0F);
-  Cylinder cone;
-  cone.color = {1.0F, 1.0F, 1.0F, alpha};
-  cone.texture = "magic_red.tga";
-  cone.position = {position_[0] + std::sin(angle_) * d, position_[1],
-                   position_[2] + std::cos(angle_) * d};
-  cone.bottom_radius = 4.0F;
-  cone.top_radius = 7.0F;
-  cone.height = 3.5F;
-  cone.segments = 10;
-  cone.tilt_x = 1.5707964F;
-  cone.tilt_z = -angle_;
-  cone.blend = DrawBlend::Alpha{};
-  set_cylinder_alphas(cone, alpha, alpha);
-  list.push(cone);
+  list.push(thrust_cone_draw({"magic_red.tga", position_, angle_, d, 4.0F, 7.0F, 3.5F, alpha}));
 }
 
 }  // namespace kelvanor::effects
