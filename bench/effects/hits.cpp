@@ -1,6 +1,6 @@
 // One frame of 100 EF_HIT3 spark bursts, stepped and drawn: a crowded fight
 // spawns tens of hits a second (goal: 0.15 ms). Then the whole set of a busy
-// fight's hits: those bursts with 50 kick streak bursts, 20 energy domes and
+// fight's hits: those bursts with 50 streak bursts, 20 energy domes and
 // 50 critical petal bursts (goal: 0.35 ms).
 #include "one_frame.hpp"
 
@@ -62,10 +62,10 @@ std::vector<std::unique_ptr<Effect>> busy_fight() {
     for (int i = 0; i < frames; ++i) effect->update(frame);
     effects.push_back(std::move(effect));
   };
-  const auto& kick = *kelvanor::effects::teihit::teihit_params(EffectId::Teihit1);
+  const auto& streaks = *kelvanor::effects::teihit::teihit_params(EffectId::Teihit1);
   for (int i = 0; i < 50; ++i) {
     const Float3 at{static_cast<float>(i % 10) * 7.0F, -1.0F, static_cast<float>(i / 10) * 7.0F};
-    warm(std::make_unique<TeihitEffect>(at, kick), 40);
+    warm(std::make_unique<TeihitEffect>(at, streaks), 40);
     warm(std::make_unique<Hit2Effect>(at), 5);
     if (i < 20) warm(std::make_unique<AttackEnergyEffect>(at), 30);
   }

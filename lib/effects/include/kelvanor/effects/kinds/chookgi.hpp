@@ -1,4 +1,4 @@
-// The spirit orbs: up to five glowing orbs circling above a unit, each
+// Orbiting orbs: up to five glowing orbs circling above a unit, each
 // wobbling on its own phases and pulsing in size. They never end by
 // themselves; the holder ends them.
 //

@@ -1,4 +1,4 @@
-// The rising energy bands of the spirit-sphere skills: three tilted, spinning
+// Rising energy bands: three tilted, spinning
 // ring strips that widen and fade (`Sma2Band`). `Sma2Effect` shows one band;
 // `SmaEffect` lays a new band every 8 ticks while its emitter travels toward
 // the target, or, in its particle form, throws eight rising thunder balls a

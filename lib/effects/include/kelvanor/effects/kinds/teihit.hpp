@@ -1,4 +1,4 @@
-// The strike bursts of the kick and backstab skills: streaks of light shot
+// Strike bursts: streaks of light shot
 // out in every direction from the struck point after staggered delays
 // (`TeihitEffect`), and darts that spin away from the target in the
 // direction of the blow (`TeiHit2Effect`). Both step in fixed ticks of
