@@ -1,30 +1,40 @@
 // One frame of 100 EF_HIT3 spark bursts, stepped and drawn: a crowded fight
 // spawns tens of hits a second (goal: 0.15 ms); one of 20 line bundles;
 // one of 50 five-bolt EF_SOULSTRIKE volleys, each with four bolts in flight
-// (goal: 0.1 ms); and one of thrown items, lightning rings and unit links.
+// (goal: 0.1 ms); one of thrown items, lightning rings and unit links; and
+// the whole set of a busy fight's hits: those bursts with 50 streak bursts,
+// 20 energy domes and 50 critical petal bursts (goal: 0.35 ms).
 #include "one_frame.hpp"
 
 #include <kelvanor/effects/effect.hpp>
+#include <kelvanor/effects/kinds/attack_energy.hpp>
 #include <kelvanor/effects/kinds/electric.hpp>
 #include <kelvanor/effects/kinds/hit.hpp>
+#include <kelvanor/effects/kinds/hit2.hpp>
 #include <kelvanor/effects/kinds/hit_line.hpp>
-#include <kelvanor/effects/kinds/soul_strike.hpp>
 #include <kelvanor/effects/kinds/linelink.hpp>
+#include <kelvanor/effects/kinds/soul_strike.hpp>
+#include <kelvanor/effects/kinds/teihit.hpp>
 #include <kelvanor/effects/kinds/throw_item.hpp>
 
 #include <benchmark/benchmark.h>
 
 #include <memory>
 #include <span>
+#include <utility>
 #include <vector>
 
 namespace {
 
+using kelvanor::effects::AttackEnergyEffect;
+using kelvanor::effects::Effect;
 using kelvanor::effects::Float3;
 using kelvanor::effects::FrameContext;
+using kelvanor::effects::Hit2Effect;
 using kelvanor::effects::HitEffect;
 using kelvanor::effects::HitLineEffect;
 using kelvanor::effects::SoulStrikeEffect;
+using kelvanor::effects::TeihitEffect;
 using kelvanor::models::enums::EffectId;
 
 constexpr int kHits = 100;
@@ -85,6 +95,27 @@ std::vector<std::unique_ptr<kelvanor::effects::Effect>> thrown_and_linked() {
   return effects;
 }
 
+// Every kind warmed up to where it draws the most: streaks past their
+// delays, the domes' funnels up, the petals in flight.
+std::vector<std::unique_ptr<Effect>> busy_fight() {
+  std::vector<std::unique_ptr<Effect>> effects;
+  for (auto& hit : hits_in_flight()) effects.push_back(std::move(hit));
+  FrameContext frame;
+  frame.dt = 1.0F / 60.0F;
+  const auto warm = [&](std::unique_ptr<Effect> effect, int frames) {
+    for (int i = 0; i < frames; ++i) effect->update(frame);
+    effects.push_back(std::move(effect));
+  };
+  const auto& streaks = *kelvanor::effects::teihit::teihit_params(EffectId::Teihit1);
+  for (int i = 0; i < 50; ++i) {
+    const Float3 at{static_cast<float>(i % 10) * 7.0F, -1.0F, static_cast<float>(i / 10) * 7.0F};
+    warm(std::make_unique<TeihitEffect>(at, streaks), 40);
+    warm(std::make_unique<Hit2Effect>(at), 5);
+    if (i < 20) warm(std::make_unique<AttackEnergyEffect>(at), 30);
+  }
+  return effects;
+}
+
 void BM_ThrownItemsArcsAndLinksStepAndDrawOneFrame(benchmark::State& state) {
   kelvanor::effects::bench::time_one_frame(state, thrown_and_linked);
 }
@@ -135,5 +166,10 @@ void BM_FiftySoulStrikesStepAndDrawOneFrame(benchmark::State& state) {
   kelvanor::effects::bench::time_one_frame(state, volleys_in_flight);
 }
 BENCHMARK(BM_FiftySoulStrikesStepAndDrawOneFrame)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+void BM_BusyFightHitsStepAndDrawOneFrame(benchmark::State& state) {
+  kelvanor::effects::bench::time_one_frame(state, busy_fight);
+}
+BENCHMARK(BM_BusyFightHitsStepAndDrawOneFrame)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <kelvanor/client_core/app.hpp>
 #include <kelvanor/client_core/game_updates.hpp>
 #include <kelvanor/effects/kinds/hit.hpp>
+#include <kelvanor/effects/kinds/hit2.hpp>
 #include <kelvanor/effects/skill_effects.hpp>
 #include <kelvanor/models/enums/skill_enums.hpp>
 #include <kelvanor/network/sender/movement_requests.hpp>
@@ -589,6 +590,36 @@ TEST(GameUpdates, PlainHitLeavesALiveSparkBurst) {
   EXPECT_TRUE(burst->seeded());
   EXPECT_EQ(burst->particles().size(), 4U);
   EXPECT_EQ(burst->position(), (effects::Float3{125.0F, 0.0F, 105.0F}));
+}
+
+// A critical plain hit shows the petal burst beside the spark burst: both
+// are alive in the effect holder after the frame that took them, the petals
+// made by that frame above the struck unit.
+TEST(GameUpdates, CriticalHitLeavesALivePetalBurstAndSparkBurst) {
+  auto fixture = world_app();
+  auto& app = *fixture->app;
+  give_map(app, 32, 0.0F);
+  auto hit = hit_of(10, kPlayer);
+  hit.critical = true;
+  app.spawn_hit_effect(kMonster, hit);
+  app.run_game_updates(0.016F, 0.2F);
+
+  const effects::Hit2Effect* petals = nullptr;
+  const effects::HitEffect* sparks = nullptr;
+  for (const auto& held : app.assets.effect_holder.effects()) {
+    const auto* code = std::get_if<renderer::effect::CodePayload>(&held.payload);
+    if (code == nullptr) continue;
+    if (held.id == EffectId::Hit2) {
+      petals = dynamic_cast<const effects::Hit2Effect*>(code->effect.get());
+    } else if (held.id == EffectId::Hit1) {
+      sparks = dynamic_cast<const effects::HitEffect*>(code->effect.get());
+    }
+  }
+  ASSERT_NE(petals, nullptr);
+  ASSERT_NE(sparks, nullptr);
+  EXPECT_TRUE(petals->spawned());
+  EXPECT_EQ(petals->petals().size(), 8U);
+  EXPECT_TRUE(sparks->seeded());
 }
 
 // The plain hit follows the attacker's job by its place in the job list: a

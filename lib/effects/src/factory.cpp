@@ -5,6 +5,7 @@
 #include <kelvanor/effects/kinds/heal.hpp>
 #include <kelvanor/effects/kinds/healsp.hpp>
 #include <kelvanor/effects/kinds/hit.hpp>
+#include <kelvanor/effects/kinds/hit2.hpp>
 #include <kelvanor/effects/kinds/particle_up.hpp>
 #include <kelvanor/effects/kinds/party.hpp>
 #include <kelvanor/effects/kinds/placeholder.hpp>
@@ -106,6 +107,10 @@ std::unique_ptr<Effect> build_hit(const EffectArgs& args) {
   return std::make_unique<HitEffect>(origin_of(args.endpoints), target_of(args.endpoints), *recipe);
 }
 
+std::unique_ptr<Effect> build_hit2(const EffectArgs& args) {
+  return std::make_unique<Hit2Effect>(origin_of(args.endpoints));
+}
+
 // One builder per identifier slot. Kinds are wired here as they land; an
 // empty slot builds the marker.
 constexpr std::array<EffectBuilder, kEffectBuilderSlots> kEffectBuilders = [] {
@@ -114,6 +119,7 @@ constexpr std::array<EffectBuilder, kEffectBuilderSlots> kEffectBuilders = [] {
     for (const auto id : ids) table[static_cast<std::size_t>(id)] = builder;
   };
   wire({EffectId::Hit1, EffectId::Hit3, EffectId::Hit4}, build_hit);
+  wire({EffectId::Hit2}, build_hit2);
   wire({EffectId::Party}, build_party);
   wire({EffectId::Foot, EffectId::Foot2, EffectId::Foot3, EffectId::Foot4, EffectId::Foot5,
         EffectId::Foot6},

@@ -1,5 +1,6 @@
 // Helpers of the kinds that step in whole frames of 1/60 s and shape ring
-// walls: the step count of one update, angles kept within one turn and the
+// walls: the step count of one update, the ticks of a fixed-tick clock,
+// angles kept within one turn, the heading from one point to another and the
 // sine of the ring profile's 9-degree vertex spacing.
 #pragma once
 
@@ -13,6 +14,9 @@
 #include <cstdint>
 
 namespace kelvanor::effects {
+
+// Radians to degrees, in the single-precision value the kinds multiply by.
+inline constexpr float kRadiansToDegrees = 57.29578F;
 
 // The whole frames an update crosses when a clock in seconds moves from
 // `before` to `after`: every whole frame since creation is stepped once.
@@ -44,6 +48,27 @@ void spawn_frames(std::int32_t& last_frame, float elapsed, std::int32_t last_spa
 // were cast at.
 [[nodiscard]] constexpr std::uint32_t buff_position_seed(std::array<float, 3> origin) noexcept {
   return position_seed(origin[0], origin[2], 0x9E3779B9U);
+}
+
+// Adds `dt` × 60 to a tick accumulator and takes its whole units out: the
+// fixed 1/60 s ticks to run now, the remainder kept for the next update. A
+// NaN or negative amount runs none; the count is at most 4294967295.
+[[nodiscard]] inline std::uint32_t take_whole_ticks(float& accumulator, float dt) noexcept {
+  accumulator += dt * 60.0F;
+  if (!(accumulator >= 1.0F)) return 0U;
+  const float whole = std::floor(accumulator);
+  accumulator -= whole;
+  return common::saturating_cast<std::uint32_t>(whole);
+}
+
+// The heading in the ground plane from `from` to `to`, atan2(dx, dz), so 0
+// points along +z; 0 when both horizontal differences are below 0.0001.
+[[nodiscard]] inline float ground_heading(const std::array<float, 3>& from,
+                                          const std::array<float, 3>& to) noexcept {
+  const float dx = to[0] - from[0];
+  const float dz = to[2] - from[2];
+  if (std::fabs(dx) < 0.0001F && std::fabs(dz) < 0.0001F) return 0.0F;
+  return std::atan2(dx, dz);
 }
 
 // The remainder by 360 with the sign of x, moved into [0, 360).

@@ -1,3 +1,5 @@
+#include "frame_steps.hpp"
+
 #include <kelvanor/common/numeric.hpp>
 #include <kelvanor/effects/draw_fields.hpp>
 #include <kelvanor/effects/kinds/hit.hpp>
@@ -54,13 +56,6 @@ float spark_draw(std::uint32_t s, std::uint32_t k_mul, std::uint32_t k_add) noex
   return lcg_unit(s * k_mul + k_add);
 }
 
-float hit_direction(Float3 source, Float3 target) noexcept {
-  const float dx = source[0] - target[0];
-  const float dz = source[2] - target[2];
-  if (std::fabs(dx) < 0.0001F && std::fabs(dz) < 0.0001F) return 0.0F;
-  return std::atan2(dx, dz);
-}
-
 float recipe_life(const HitRecipe& recipe) noexcept {
   float m = 0.0F;
   for (const RingParams& r : recipe.rings) m = std::max(m, r.end_frame);
@@ -103,7 +98,8 @@ HitEffect::HitEffect(Float3 source, Float3 target, const hit::HitRecipe& recipe)
     : rings_(hit::ring_states(recipe.rings)),
       recipe_(recipe),
       position_(target),
-      direction_(hit::hit_direction(source, target)),
+      // Away from the attacker.
+      direction_(ground_heading(target, source)),
       life_(hit::recipe_life(recipe)) {
   rng_ = std::bit_cast<std::uint32_t>(target[0]) ^
          std::rotl(std::bit_cast<std::uint32_t>(target[2]), 13) ^
