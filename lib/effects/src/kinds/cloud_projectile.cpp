@@ -248,16 +248,11 @@ void Projectile::tick() {
 void Projectile::collect_draws(EffectDrawList& list) const {
   if (alive_ && tick_counter_ > 0) {
     const auto draw_sample = [&](const TrailSample& sample, float alpha) {
-      Billboard b;
-      b.uv = kWholeTextureUvs;
-      b.color = {style_.rgb[0], style_.rgb[1], style_.rgb[2], alpha};
-      b.texture = style_.texture;
       const float side = size_ * (std::sin(sample.pulse) * 0.05F + 1.0F) * 1.4142135F;
-      b.width = side;
-      b.height = side;
-      b.position = sample.position;
+      auto b = whole_texture_square<Billboard>(style_.texture, sample.position, side,
+                                               {style_.rgb[0], style_.rgb[1], style_.rgb[2], alpha},
+                                               style_.blend);
       b.rotation = sample.spin * kDegreesToRadians;
-      b.blend = style_.blend;
       list.push(b);
     };
     // The older copies first, each fainter, then the newest over them.
@@ -273,16 +268,11 @@ void Projectile::collect_draws(EffectDrawList& list) const {
   for (const Spark& spark : sparks_) {
     const float k = cloud_spark_fade(spark.age);
     if (!(k > 0.0F)) continue;
-    Billboard b;
-    b.uv = kWholeTextureUvs;
-    b.color = {style_.spark_rgb[0], style_.spark_rgb[1], style_.spark_rgb[2],
-               style_.spark_alpha * k};
-    b.texture = "emp shock.tga";
-    b.width = 3.0F;
-    b.height = 3.0F;
-    b.position = spark.position;
+    auto b = whole_texture_square<Billboard>(
+        "emp shock.tga", spark.position, 3.0F,
+        {style_.spark_rgb[0], style_.spark_rgb[1], style_.spark_rgb[2], style_.spark_alpha * k},
+        DrawBlend::Additive{});
     b.rotation = static_cast<float>(spark.angle) * kDegreesToRadians;
-    b.blend = DrawBlend::Additive{};
     list.push(b);
   }
 }

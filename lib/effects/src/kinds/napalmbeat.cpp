@@ -57,15 +57,10 @@ void NapalmBeatEffect::collect_draws(EffectDrawList& list, const EffectView& /*v
     } else if (f >= 20.0F) {
       alpha = (f - 20.0F) / -10.0F + 1.0F;
     }
-    Billboard b;
-    b.uv = kWholeTextureUvs;
-    b.color = {1.0F, 1.0F, 1.0F, std::clamp(alpha, 0.0F, 1.0F)};
-    b.texture = napalmbeat::kExplosionTextures[image];
-    b.width = p.size;
-    b.height = p.size;
-    b.position = {position_[0] + p.offset_x, position_[1] - 2.0F, position_[2] + p.offset_z};
-    b.blend = DrawBlend::Additive{};
-    list.push(b);
+    list.push(whole_texture_square<Billboard>(
+        napalmbeat::kExplosionTextures[image],
+        Float3{position_[0] + p.offset_x, position_[1] - 2.0F, position_[2] + p.offset_z}, p.size,
+        {1.0F, 1.0F, 1.0F, std::clamp(alpha, 0.0F, 1.0F)}, DrawBlend::Additive{}));
   }
 }
 

@@ -30,15 +30,9 @@ std::uint32_t pokjuk_lcg(std::uint32_t s, int k) noexcept {
 
 Billboard pokjuk_billboard(std::string_view texture, const Float3& at, const Float3& rgb,
                            float alpha, float rotation) {
-  Billboard b;
-  b.uv = kWholeTextureUvs;
-  b.color = {rgb[0], rgb[1], rgb[2], alpha};
-  b.texture = texture;
-  b.width = 2.0F;
-  b.height = 2.0F;
-  b.position = at;
+  auto b = whole_texture_square<Billboard>(texture, at, 2.0F, {rgb[0], rgb[1], rgb[2], alpha},
+                                           DrawBlend::Additive{});
   b.rotation = rotation;
-  b.blend = DrawBlend::Additive{};
   return b;
 }
 

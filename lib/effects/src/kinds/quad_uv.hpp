@@ -5,9 +5,27 @@
 
 #include <kelvanor/effects/draw.hpp>
 
+#include <string_view>
+
 namespace kelvanor::effects {
 
 inline constexpr CornerUvs kWholeTextureUvs{Float2{0.0F, 0.0F}, Float2{1.0F, 0.0F},
                                             Float2{0.0F, 1.0F}, Float2{1.0F, 1.0F}};
+
+// A square camera-facing quad (`Billboard` or `BillboardOnTop`) of the whole
+// texture, not turned.
+template <class Quad>
+[[nodiscard]] Quad whole_texture_square(std::string_view texture, const Float3& position,
+                                        float size, const Float4& color, DrawBlend blend) {
+  Quad q;
+  q.uv = kWholeTextureUvs;
+  q.color = color;
+  q.texture = texture;
+  q.width = size;
+  q.height = size;
+  q.position = position;
+  q.blend = blend;
+  return q;
+}
 
 }  // namespace kelvanor::effects

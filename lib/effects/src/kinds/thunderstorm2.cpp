@@ -12,15 +12,8 @@ namespace kelvanor::effects {
 namespace {
 
 BillboardOnTop thunderstorm2_flash(std::string_view texture, float size, Float3 at, float alpha) {
-  BillboardOnTop b;
-  b.uv = kWholeTextureUvs;
-  b.color = {1.0F, 1.0F, 1.0F, alpha};
-  b.texture = texture;
-  b.width = size;
-  b.height = size;
-  b.position = at;
-  b.blend = DrawBlend::Additive{};
-  return b;
+  return whole_texture_square<BillboardOnTop>(texture, at, size, {1.0F, 1.0F, 1.0F, alpha},
+                                              DrawBlend::Additive{});
 }
 
 }  // namespace

@@ -30,17 +30,11 @@ bool WaterballEffect::update(const FrameContext& context) {
 void WaterballEffect::collect_draws(EffectDrawList& list, const EffectView& /*view*/) const {
   const auto image =
       common::saturating_cast<std::uint64_t>(frames_ / 5.0F) % kWaterballTextures.size();
-  Billboard b;
-  b.uv = kWholeTextureUvs;
-  b.color = {1.0F, 1.0F, 1.0F, 1.0F};
-  b.texture = kWaterballTextures[image];
-  b.width = 7.0F;
-  b.height = 7.0F;
-  b.position = {position_[0],
-                position_[1] - 25.0F * std::clamp(frames_ / kWaterballLife, 0.0F, 1.0F),
-                position_[2]};
-  b.blend = DrawBlend::Additive{};
-  list.push(b);
+  const Float3 at{position_[0],
+                  position_[1] - 25.0F * std::clamp(frames_ / kWaterballLife, 0.0F, 1.0F),
+                  position_[2]};
+  list.push(whole_texture_square<Billboard>(kWaterballTextures[image], at, 7.0F,
+                                            {1.0F, 1.0F, 1.0F, 1.0F}, DrawBlend::Additive{}));
 }
 
 }  // namespace kelvanor::effects

@@ -22,15 +22,8 @@ constexpr YufitelHitParams kYufitel2Look{"pokjuk_d.bmp",
                                           "thunder_ball_c.bmp", "twirl_soft.bmp"}};
 
 BillboardOnTop yufitel_glow(std::string_view texture, Float3 position, float size, float alpha) {
-  BillboardOnTop b;
-  b.uv = kWholeTextureUvs;
-  b.color = {1.0F, 1.0F, 1.0F, alpha};
-  b.texture = texture;
-  b.width = size;
-  b.height = size;
-  b.position = position;
-  b.blend = DrawBlend::Additive{};
-  return b;
+  return whole_texture_square<BillboardOnTop>(texture, position, size, {1.0F, 1.0F, 1.0F, alpha},
+                                              DrawBlend::Additive{});
 }
 
 }  // namespace
