@@ -1,17 +1,20 @@
 // One frame of 100 EF_HIT3 spark bursts, stepped and drawn: a crowded fight
 // spawns tens of hits a second (goal: 0.15 ms); one of 20 line bundles;
 // one of 50 five-bolt EF_SOULSTRIKE volleys, each with four bolts in flight
-// (goal: 0.1 ms); one of thrown items, lightning rings and unit links; and
-// the whole set of a busy fight's hits: those bursts with 50 streak bursts,
-// 20 energy domes and 50 critical petal bursts (goal: 0.35 ms).
+// (goal: 0.1 ms); one of thrown items, lightning rings and unit links; the
+// whole set of a busy fight's hits: those bursts with 50 streak bursts,
+// 20 energy domes and 50 critical petal bursts (goal: 0.35 ms); and one of
+// 20 cloud projectiles and 5 light spheres.
 #include "one_frame.hpp"
 
 #include <kelvanor/effects/effect.hpp>
 #include <kelvanor/effects/kinds/attack_energy.hpp>
+#include <kelvanor/effects/kinds/cloud_projectile.hpp>
 #include <kelvanor/effects/kinds/electric.hpp>
 #include <kelvanor/effects/kinds/hit.hpp>
 #include <kelvanor/effects/kinds/hit2.hpp>
 #include <kelvanor/effects/kinds/hit_line.hpp>
+#include <kelvanor/effects/kinds/light_sphere.hpp>
 #include <kelvanor/effects/kinds/linelink.hpp>
 #include <kelvanor/effects/kinds/soul_strike.hpp>
 #include <kelvanor/effects/kinds/teihit.hpp>
@@ -27,12 +30,14 @@
 namespace {
 
 using kelvanor::effects::AttackEnergyEffect;
+using kelvanor::effects::CloudProjectileEffect;
 using kelvanor::effects::Effect;
 using kelvanor::effects::Float3;
 using kelvanor::effects::FrameContext;
 using kelvanor::effects::Hit2Effect;
 using kelvanor::effects::HitEffect;
 using kelvanor::effects::HitLineEffect;
+using kelvanor::effects::LightSphereEffect;
 using kelvanor::effects::SoulStrikeEffect;
 using kelvanor::effects::TeihitEffect;
 using kelvanor::models::enums::EffectId;
@@ -171,5 +176,55 @@ void BM_BusyFightHitsStepAndDrawOneFrame(benchmark::State& state) {
   kelvanor::effects::bench::time_one_frame(state, busy_fight);
 }
 BENCHMARK(BM_BusyFightHitsStepAndDrawOneFrame)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+// 20 cloud projectiles 20 ticks in, each flying with its full trail: half
+// of them ivy leaves leaving sparks, half shield boomerangs.
+constexpr int kCloudProjectiles = 20;
+
+std::vector<std::unique_ptr<CloudProjectileEffect>> cloud_projectiles_in_flight() {
+  std::vector<std::unique_ptr<CloudProjectileEffect>> clouds;
+  clouds.reserve(kCloudProjectiles);
+  FrameContext warm_up;
+  warm_up.dt = 1.0F / 60.0F;
+  const auto& ivy = *kelvanor::effects::cloud_projectile_style(EffectId::Alattack2);
+  const auto& boomerang = *kelvanor::effects::cloud_projectile_style(EffectId::Shieldboomerang);
+  for (int i = 0; i < kCloudProjectiles; ++i) {
+    const Float3 from{static_cast<float>(i) * 5.0F, -1.0F, 0.0F};
+    const Float3 to{from[0] + 10.0F, -1.0F, 90.0F};
+    clouds.push_back(
+        std::make_unique<CloudProjectileEffect>(from, to, 0, i % 2 == 0 ? ivy : boomerang));
+    for (int tick = 0; tick < 20; ++tick) clouds.back()->update(warm_up);
+  }
+  return clouds;
+}
+
+void BM_TwentyCloudProjectilesStepAndDrawOneFrame(benchmark::State& state) {
+  kelvanor::effects::bench::time_one_frame(state, cloud_projectiles_in_flight);
+}
+BENCHMARK(BM_TwentyCloudProjectilesStepAndDrawOneFrame)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
+
+// 5 light spheres 30 frames in, all 160 blades of each drawn behind the
+// units; the draws counter counts both lists.
+constexpr int kLightSpheres = 5;
+
+std::vector<std::unique_ptr<LightSphereEffect>> light_spheres_shining() {
+  std::vector<std::unique_ptr<LightSphereEffect>> spheres;
+  spheres.reserve(kLightSpheres);
+  FrameContext warm_up;
+  warm_up.dt = 1.0F / 60.0F;
+  for (int i = 0; i < kLightSpheres; ++i) {
+    spheres.push_back(
+        std::make_unique<LightSphereEffect>(Float3{static_cast<float>(i) * 30.0F, -1.0F, 0.0F}));
+    for (int frame = 0; frame < 30; ++frame) spheres.back()->update(warm_up);
+  }
+  return spheres;
+}
+
+void BM_FiveLightSpheresStepAndDrawOneFrame(benchmark::State& state) {
+  kelvanor::effects::bench::time_one_frame(state, light_spheres_shining);
+}
+BENCHMARK(BM_FiveLightSpheresStepAndDrawOneFrame)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 }  // namespace

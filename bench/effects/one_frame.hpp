@@ -30,7 +30,7 @@ void time_one_frame(benchmark::State& state, Make make) {
     benchmark::DoNotOptimize(list.front.data());
     const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
     state.SetIterationTime(took.count());
-    draws = list.front.size();
+    draws = list.front.size() + list.behind.size();
   }
   state.counters["draws"] = static_cast<double>(draws);
 }

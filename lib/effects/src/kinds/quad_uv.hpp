@@ -28,6 +28,7 @@ template <class Quad>
   q.blend = blend;
   return q;
 }
+
 inline constexpr CornerUvs kRoundQuadUvs{Float2{0.0F, 0.0F}, Float2{1.0F, 0.0F}, Float2{1.0F, 1.0F},
                                          Float2{0.0F, 1.0F}};
 
