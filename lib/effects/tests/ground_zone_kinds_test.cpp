@@ -54,6 +54,18 @@ TEST(MapZoneEffect, MagicZoneDrawsRingsThenAuraThenCastingRing) {
   ASSERT_TRUE(zone.aura().has_value());
   // The embedded effects, stepped on their own as the zone steps them.
   ASSERT_NE(style->casting_ring, nullptr);
+  const CastingRingParams& walls = *style->casting_ring;
+  EXPECT_EQ(walls.texture, "ring_blue.tga");
+  EXPECT_EQ(walls.color, (Float3{0.55F, 0.55F, 1.0F}));
+  EXPECT_EQ(walls.walls[0].bottom_radius, 12.9F);
+  EXPECT_EQ(walls.walls[2].top_radius, 18.6F);
+  EXPECT_EQ(walls.walls[1].height, 11.5F);
+  EXPECT_EQ(walls.arc_degrees, 360.0F);
+  EXPECT_EQ(walls.alpha_base, 50.0F / 255.0F);
+  EXPECT_EQ(walls.alpha_max, 50.0F / 255.0F);
+  EXPECT_EQ(walls.fade_scale, 1.0F);
+  EXPECT_EQ(style->aura->size, 46.0F);
+  EXPECT_EQ(style->aura->alpha, 25.0F / 255.0F);
   CastingRingEffect ring(kZoneSpot, *style->casting_ring);
   FloorAuraEffect aura(kZoneSpot, *style->aura);
   for (int i = 0; i < 12; ++i) {

@@ -15,15 +15,6 @@ namespace {
 
 constexpr float kZoneTwoPi = 6.2831855F;
 
-const CastingRingParams kZoneCastingRing{
-    "ring_blue.tga",
-    {0.55F, 0.55F, 1.0F},
-    {{{12.9F, 18.0F, 12.0F}, {12.9F, 18.3F, 11.5F}, {12.9F, 18.6F, 11.0F}}},
-    360.0F,
-    50.0F / 255.0F,
-    50.0F / 255.0F,
-    1.0F};
-
 constexpr std::array<MapZoneRing, 2> kZoneRings{{
     {"mjin2.tga", 30.0F, {1.0F, 1.0F, 1.0F}, 200.0F / 255.0F, -0.5F, false, false},
     {"mjin.tga", 30.0F, {1.0F, 1.0F, 1.0F}, 50.0F / 255.0F, -0.4F, false, false},
@@ -42,9 +33,11 @@ constexpr std::array<MapZoneRing, 1> kGlowRings{{
      true},
 }};
 
+// The zone's funnel walls are those of the wind aura.
 const MapZoneStyle kZoneStyle{
-    &kZoneCastingRing, FloorAuraStyle{"pikapika2.bmp", {0.39F, 0.39F, 1.0F}, 46.0F, 25.0F / 255.0F},
-    std::nullopt, kZoneRings};
+    casting_ring_params(EffectId::WindBuff),
+    FloorAuraStyle{"pikapika2.bmp", {0.39F, 0.39F, 1.0F}, 46.0F, 25.0F / 255.0F}, std::nullopt,
+    kZoneRings};
 const MapZoneStyle kZone2Style{nullptr, std::nullopt,
                                MapZoneSparkles{"mpa3.tga", {1.0F, 1.0F, 1.0F}}, kZone2Rings};
 const MapZoneStyle kGlowStyle{nullptr, std::nullopt,
