@@ -1,13 +1,12 @@
 // A flip-book torch built by the effect holder through its effect source,
 // composed into a real frame over the small test map and read back.
 #include <kelvanor/effects/asset_lists.hpp>
-#include <kelvanor/effects/effect_queue.hpp>
 #include <kelvanor/effects/factory.hpp>
 #include <kelvanor/effects/kinds/animated_texture_billboard.hpp>
 #include <kelvanor/renderer/effect/holder.hpp>
-#include <kelvanor/renderer/effect/scene.hpp>
 
 #include "effect_primitive_fixture.hpp"
+#include "holder_frame.hpp"
 
 #include <gtest/gtest.h>
 
@@ -74,27 +73,13 @@ TEST_F(TorchBillboardFrameTest, TorchAddsItsImageOverTheGround) {
 
   const Vec3 spot{20.0F, 0.0F, 20.0F};
   effect::EffectHolder holder(std::make_shared<TorchSource>(), effect::BurstRng(5));
-  effects::EffectQueue queue;
-  queue.spawn_at(EffectId::TorchRed, {spot.x, spot.y, spot.z});
-  const effect::EffectHolder::PositionLookup no_units =
-      [](std::uint32_t) -> std::optional<std::array<float, 3>> { return std::nullopt; };
-  const effect::EffectHolder::FacingLookup no_facing = [](std::uint32_t) -> std::optional<float> {
-    return std::nullopt;
-  };
-  holder.drain_queue(queue, no_units);
-  ASSERT_EQ(holder.effects().size(), 1U);
-  const auto* code = std::get_if<effect::CodePayload>(&holder.effects()[0].payload);
-  ASSERT_NE(code, nullptr);
-  const auto* torch = dynamic_cast<const AnimatedTextureBillboardEffect*>(code->effect.get());
+  const auto* torch =
+      testing::spawn_one_effect<AnimatedTextureBillboardEffect>(holder, EffectId::TorchRed, spot);
   ASSERT_NE(torch, nullptr);
 
   look_at(spot, 120.0F, 50.0F);
-  const effect::StrEffectCache str_cache;
-  const EffectSpriteCache sprites;
-  const effect::scene::UnitResolver units = [](std::uint32_t) { return std::optional<Vec3>{}; };
   const auto frame_of = [&]() {
-    const auto composed = effect::scene::compose_effect_frame(
-        {holder, sprites, str_cache, renderer->camera(), units, {}, {128.0F, 96.0F}, 10.0F, 0.0F});
+    const auto composed = testing::compose_holder_frame(holder, renderer->camera());
     EXPECT_EQ(composed.draw_list.front.size(), 1U);
     return draw(&composed.draw_list);
   };
@@ -110,11 +95,9 @@ TEST_F(TorchBillboardFrameTest, TorchAddsItsImageOverTheGround) {
     return Rgba{add(ground.r, texel[0]), add(ground.g, texel[1]), add(ground.b, texel[2]), 255};
   };
 
-  // Its first image at first; six frames on, the second.
+  // Its first image at first; seven frames on, the second.
   testing::expect_color(pixel_under(frame_of(), flame), lit(kFirstImageTexel), "first image");
-  effects::FrameContext frame;
-  frame.dt = 1.0F / 60.0F;
-  for (int i = 0; i < 7; ++i) holder.update(frame, no_facing, no_units);
+  testing::step_holder(holder, 7);
   ASSERT_EQ(torch->image_index(), 1U);
   testing::expect_color(pixel_under(frame_of(), flame), lit(kSecondImageTexel), "second image");
   // Well beside the flame the ground shows as it is.
