@@ -1,11 +1,13 @@
-// One frame of the ground circles of a busy town square, stepped and drawn:
-// 20 opening rings and 20 song notes (goal: 0.1 ms); and the position hash
-// every circle draws its look from, alone.
+// One frame of the ground effects of a busy town square, stepped and drawn:
+// 20 opening rings, 20 song notes, 10 magic zones and 30 torches (goal:
+// 0.3 ms); and the position hash every circle draws its look from, alone.
 #include "one_frame.hpp"
 
 #include <kelvanor/effects/effect.hpp>
+#include <kelvanor/effects/kinds/animated_texture_billboard.hpp>
 #include <kelvanor/effects/kinds/bottom_song.hpp>
 #include <kelvanor/effects/kinds/bottom_volcano.hpp>
+#include <kelvanor/effects/kinds/mapzone.hpp>
 #include <kelvanor/effects/random.hpp>
 
 #include <benchmark/benchmark.h>
@@ -15,19 +17,24 @@
 
 namespace {
 
+using kelvanor::effects::AnimatedTextureBillboardEffect;
 using kelvanor::effects::BottomSongEffect;
 using kelvanor::effects::BottomVolcanoEffect;
 using kelvanor::effects::Effect;
 using kelvanor::effects::Float3;
 using kelvanor::effects::FrameContext;
+using kelvanor::effects::MapZoneEffect;
 using kelvanor::models::enums::EffectId;
 
 constexpr int kGroundEach = 20;
+constexpr int kGroundZones = 10;
+constexpr int kGroundTorches = 30;
 
-// Circles 30 frames in: the rings mid-cycle and the notes faded in.
+// The square 30 frames in: the rings mid-cycle, the notes and the zones
+// faded in, the torches past their first image.
 std::vector<std::unique_ptr<Effect>> circles_on_the_square() {
   std::vector<std::unique_ptr<Effect>> circles;
-  circles.reserve(2 * kGroundEach);
+  circles.reserve(2 * kGroundEach + kGroundZones + kGroundTorches);
   FrameContext warm_up;
   warm_up.dt = 1.0F / 60.0F;
   const auto* song = kelvanor::effects::bottom_song::style(EffectId::BottomDrumbattlefield);
@@ -37,16 +44,31 @@ std::vector<std::unique_ptr<Effect>> circles_on_the_square() {
     circles.push_back(std::make_unique<BottomVolcanoEffect>(Float3{x, -1.0F, z}, "ring_red.tga"));
     circles.push_back(std::make_unique<BottomSongEffect>(Float3{x + 5.0F, -1.0F, z}, *song));
   }
+  // The three zone styles in turn: with the aura and the casting ring, or
+  // with the 60 sparkles.
+  const EffectId zones[] = {EffectId::MapMagiczone, EffectId::MapMagiczone2, EffectId::Glow4};
+  for (int i = 0; i < kGroundZones; ++i) {
+    const auto* style = kelvanor::effects::mapzone::style(zones[i % 3]);
+    circles.push_back(std::make_unique<MapZoneEffect>(
+        Float3{static_cast<float>(i) * 30.0F, -1.0F, 80.0F}, *style));
+  }
+  const auto torch = kelvanor::effects::animated_texture_billboard::style(EffectId::TorchRed);
+  for (int i = 0; i < kGroundTorches; ++i) {
+    circles.push_back(std::make_unique<AnimatedTextureBillboardEffect>(
+        Float3{static_cast<float>(i) * 4.0F, -1.0F, -20.0F}, *torch));
+  }
   for (auto& circle : circles) {
     for (int frame = 0; frame < 30; ++frame) circle->update(warm_up);
   }
   return circles;
 }
 
-void BM_FortyGroundCirclesStepAndDrawOneFrame(benchmark::State& state) {
+void BM_TownSquareGroundEffectsStepAndDrawOneFrame(benchmark::State& state) {
   kelvanor::effects::bench::time_one_frame(state, circles_on_the_square);
 }
-BENCHMARK(BM_FortyGroundCirclesStepAndDrawOneFrame)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TownSquareGroundEffectsStepAndDrawOneFrame)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
 
 void BM_PositionHash(benchmark::State& state) {
   Float3 spot{12.5F, -3.0F, 250.25F};

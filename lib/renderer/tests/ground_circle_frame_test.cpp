@@ -1,12 +1,11 @@
 // A ground circle built by the effect holder through its effect source,
 // composed into a real frame over the small test map and read back.
-#include <kelvanor/effects/effect_queue.hpp>
 #include <kelvanor/effects/factory.hpp>
 #include <kelvanor/effects/kinds/bottom_volcano.hpp>
 #include <kelvanor/renderer/effect/holder.hpp>
-#include <kelvanor/renderer/effect/scene.hpp>
 
 #include "effect_primitive_fixture.hpp"
+#include "holder_frame.hpp"
 
 #include <gtest/gtest.h>
 
@@ -47,39 +46,23 @@ TEST_F(GroundCircleFrameTest, OpeningRingShowsOverTheGroundWhereItsWallStands) {
   load_small_map();
   const Vec3 centre{20.0F, 0.0F, 20.0F};
   effect::EffectHolder holder(std::make_shared<GroundCircleSource>(), effect::BurstRng(3));
-  effects::EffectQueue queue;
-  queue.spawn_at(EffectId::BottomVo, {centre.x, centre.y, centre.z});
-  const effect::EffectHolder::PositionLookup no_units =
-      [](std::uint32_t) -> std::optional<std::array<float, 3>> { return std::nullopt; };
-  const effect::EffectHolder::FacingLookup no_facing = [](std::uint32_t) -> std::optional<float> {
-    return std::nullopt;
-  };
-  holder.drain_queue(queue, no_units);
-  ASSERT_EQ(holder.effects().size(), 1U);
-  const auto* code = std::get_if<effect::CodePayload>(&holder.effects()[0].payload);
-  ASSERT_NE(code, nullptr);
-  const auto* volcano = dynamic_cast<const BottomVolcanoEffect*>(code->effect.get());
+  const auto* volcano =
+      testing::spawn_one_effect<BottomVolcanoEffect>(holder, EffectId::BottomVo, centre);
   ASSERT_NE(volcano, nullptr);
 
   // Frame by frame to the first restart, then nine frames of fading in:
   // the ring at its strongest, 180/255.
-  effects::FrameContext frame;
-  frame.dt = 1.0F / 60.0F;
   const auto& ring = volcano->emitter().slots[0];
   for (int i = 0; i < 60 && !(ring.radius == 2.14F && ring.param_a == 74.0F); ++i) {
-    holder.update(frame, no_facing, no_units);
+    testing::step_holder(holder, 1);
   }
   ASSERT_EQ(ring.param_a, 74.0F);
-  for (int i = 0; i < 9; ++i) holder.update(frame, no_facing, no_units);
+  testing::step_holder(holder, 9);
   ASSERT_NEAR(ring.alpha, 180.0F / 255.0F, 1e-5F);
 
   // From high above: the walls lean outwards as a band round the centre.
   look_at(centre, 140.0F, 80.0F);
-  const effect::StrEffectCache str_cache;
-  const EffectSpriteCache sprites;
-  const effect::scene::UnitResolver units = [](std::uint32_t) { return std::optional<Vec3>{}; };
-  const auto composed = effect::scene::compose_effect_frame(
-      {holder, sprites, str_cache, renderer->camera(), units, {}, {128.0F, 96.0F}, 10.0F, 0.0F});
+  const auto composed = testing::compose_holder_frame(holder, renderer->camera());
   ASSERT_EQ(composed.draw_list.front.size(), 1U);
   const auto bare = draw(nullptr);
   const auto pixels = draw(&composed.draw_list);
