@@ -518,6 +518,8 @@ struct GameState {
   bool equipment_visible = false;
   // The head flips of "/doridori" while sitting.
   game::doridori::DoridoriTracker doridori;
+  // The name of the player's spouse, empty while unmarried or unknown.
+  std::string spouse_name;
   // The global skill delay and each skill's own cooldown.
   game::cooldown::CooldownTracker cooldowns;
 
