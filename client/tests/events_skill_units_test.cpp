@@ -80,8 +80,8 @@ ev::SkillUnitAppeared unit_at(std::uint8_t type, std::int16_t x, std::int16_t y,
 }
 
 ev::GroundSkillUsed ground_skill(SkillEnum skill, std::int16_t x, std::int16_t y,
-                                 std::uint16_t level = 1) {
-  return ev::GroundSkillUsed{kPlayer, level, cell(x), cell(y), skill};
+                                 std::uint16_t level = 1, std::uint32_t caster = kPlayer) {
+  return ev::GroundSkillUsed{caster, level, cell(x), cell(y), skill};
 }
 
 // The world point of cell (x, y) on the test map's ground.
@@ -106,30 +106,49 @@ SpawnRequest keyed_at(EffectId id, Point at, std::uint32_t key) {
 
 TEST(GroundSkill, ArrowShowerLandsTogetherAtTheHitTime) {
   UnitApp a;
-  a.apply(ground_skill(SkillEnum::AcShower, 11, 10));
+  a.apply(ground_skill(SkillEnum::AcShower, 15, 10));
   const auto& arrows = a.state().world.arrows;
   ASSERT_EQ(arrows.size(), 9U);
-  // No sprite: the hit frame at half of 0.6 s. Cells around (11, 10) lie at
-  // most two cells from the caster, so every flight is shorter.
+  // No sprite: the hit frame at half of 0.6 s. The cells around (15, 10)
+  // lie 4 to 7 cells from the caster: every flight is shorter than that.
   const float hit = 0.3F;
   for (const auto& arrow : arrows) {
     EXPECT_NEAR(arrow.delay + arrow.flight, hit, 1e-5);
+    EXPECT_GT(arrow.delay, 0.0F);
     EXPECT_EQ(arrow.from, (game::arrow::Point3{105.0F, kGround - 10.0F, 105.0F}));
     EXPECT_FLOAT_EQ(arrow.to.y, kGround - 10.0F);
     EXPECT_EQ(arrow.age, 0.0F);
   }
+  EXPECT_EQ(arrows[0].to, (game::arrow::Point3{155.0F, kGround - 10.0F, 105.0F}));
   // The player itself shows the skill.
   EXPECT_EQ(a.state().world.entities.get(kPlayer)->state, game::EntityState::SkillExec);
 }
 
-TEST(GroundSkill, ArrowShowerOfFarCellsLandsLater) {
+TEST(GroundSkill, ArrowShowerWithALongerFlightLandsLater) {
   UnitApp a;
-  a.apply(ground_skill(SkillEnum::AcShower, 30, 30));
+  // The monster's hit frame is frame 1 of 4: the arrows are due at
+  // 0.6 × 0.25 s, sooner than the longest flight of 0.192 s.
+  auto sprite = std::make_shared<UnitSprite>();
+  auto& act = sprite->body_animation;
+  act.actions.resize(8);
+  act.event_names = {"atk"};
+  for (auto& action : act.actions) {
+    action.frames.resize(4);
+    action.frames[1].event_id = 0;
+  }
+  a.state().sprites.unit_sprites[kMonster] = sprite;
+  a.apply(ground_skill(SkillEnum::AcShower, 30, 30, 1, kMonster));
   const auto& arrows = a.state().world.arrows;
   ASSERT_EQ(arrows.size(), 9U);
   for (const auto& arrow : arrows) {
     EXPECT_EQ(arrow.delay, 0.0F);
-    EXPECT_GT(arrow.flight, 0.3F);
+    EXPECT_FLOAT_EQ(arrow.flight, 0.192F);
+  }
+  // Near cells land at the hit time.
+  a.state().world.arrows.clear();
+  a.apply(ground_skill(SkillEnum::AcShower, 16, 10, 1, kMonster));
+  for (const auto& arrow : a.state().world.arrows) {
+    EXPECT_NEAR(arrow.delay + arrow.flight, 0.15F, 1e-5);
   }
 }
 
