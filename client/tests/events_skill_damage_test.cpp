@@ -50,14 +50,7 @@ struct SkillApp {
     units.insert(testing::standing_unit(kTarget, EntityType::Monster, 1002, 12, 10));
     units.insert(testing::standing_unit(kOther, EntityType::Player, kAssassin, 10, 14));
     units.set_player_id(kCaster);
-    if (with_map) {
-      formats::gat::GatFile grid;
-      grid.width = grid.height = 32;
-      grid.cells.resize(32 * 32);
-      for (auto& cell : grid.cells) cell.heights = {kGround, kGround, kGround, kGround};
-      state().session.walk_grid = grid;
-      state().session.coordinates = formats::MapCoordinates{10.0F, 32, 32, 32, 32};
-    }
+    if (with_map) testing::give_flat_map(*t.app, 32, kGround);
     t.advance(10s);
   }
   GameState& state() { return t.app->game.game_state; }
@@ -74,14 +67,6 @@ struct SkillApp {
   }
   std::vector<SpawnRequest> spawned() { return t.app->world.effect_queue.take_requests(); }
   std::vector<game::sound::SoundRequest> sounds() { return t.app->world.sound_queue.drain(); }
-  // A synced server clock whose estimate now is `server_now`.
-  void sync(std::uint32_t server_now, bool coupled) {
-    auto& clock = state().session.server_clock;
-    clock.synced = true;
-    clock.latency_coupled = coupled;
-    clock.local_base = t.app->now_ms();
-    clock.server_base = server_now;
-  }
 
   testing::EventApp t;
 };
@@ -196,7 +181,7 @@ TEST(SkillDamage, TheCasterMotionAndTheHitDelay) {
   for (const auto& row : rows) {
     SCOPED_TRACE(row.name);
     SkillApp a;
-    a.sync(50000, row.coupled);
+    testing::sync_server_clock(*a.t.app, 50000, row.coupled);
     auto event = damage_of(SkillEnum::MgColdbolt, 100, 1, ActionType::Skill, row.motion_ms);
     event.start_time = row.server_start;
     a.apply(event);

@@ -44,17 +44,7 @@ struct UnitApp {
     units.insert(testing::standing_unit(kPlayer, EntityType::Player, 11, 10, 10));
     units.insert(testing::standing_unit(kMonster, EntityType::Monster, 1002, 12, 10));
     units.set_player_id(kPlayer);
-    if (with_map) {
-      formats::gat::GatFile grid;
-      grid.width = grid.height = 32;
-      grid.cells.resize(32 * 32);
-      for (auto& c : grid.cells) {
-        c.heights = {kGround, kGround, kGround, kGround};
-        c.flags = formats::gat::GatCell::kWalkable;
-      }
-      state().session.walk_grid = grid;
-      state().session.coordinates = formats::MapCoordinates{10.0F, 32, 32, 32, 32};
-    }
+    if (with_map) testing::give_flat_map(*t.app, 32, kGround);
     t.advance(10s);
   }
   GameState& state() { return t.app->game.game_state; }

@@ -61,11 +61,6 @@ constexpr std::int16_t kLargeHeal = 4000;
 constexpr game::damage_number::Rgb kFemaleAmountColour{0.33333334F, 0.69411767F, 1.0F};
 constexpr game::damage_number::Rgb kRecoveryAmountColour{0.0F, 0.0F, 1.0F};
 
-const game::data_table::SkillNameTable* skill_names(const App& app) {
-  const auto& names = app.game.game_state.tables.skill_names;
-  return names.names.empty() ? nullptr : &names;
-}
-
 std::array<std::uint16_t, 2> cell_of(const game::Entity& unit) {
   const auto position = unit.movement.position();
   return {cells::nearest_cell(position.x), cells::nearest_cell(position.y)};
@@ -213,7 +208,7 @@ void on_skill_used_on_unit(App& app, EventLoop& /*loop*/, GameEvent& event) {
       app.start_autocounter_channel(caster);
       return;
     }
-    units.show_skill_chat_bubble(caster, skill, skill_names(app));
+    units.show_skill_chat_bubble(caster, skill, state.loaded_skill_names());
   }
   units.apply_skill_no_damage(skill, caster, target);
   const auto ends = app.skill_trail_endpoints(caster, target);
@@ -326,7 +321,7 @@ void App::handle_skill_damage(const game::event::SkillDamaged& p) {
       "SkillDamage: skill={}, src_gid={}, count={}, action={}, effective_count={}", skill.to_name(),
       caster_id, count, p.action, effective);
 
-  units.show_skill_chat_bubble(caster_id, skill, skill_names(*this));
+  units.show_skill_chat_bubble(caster_id, skill, state.loaded_skill_names());
   if (const auto sound = game::sound::tables::skill_projectile_sound(skill)) {
     world.sound_queue.ui(std::string(*sound));
   }

@@ -55,11 +55,6 @@ std::uint16_t stored_cell(std::int16_t value) {
   return static_cast<std::uint16_t>(std::max<std::int16_t>(value, 0));
 }
 
-const game::data_table::SkillNameTable* skill_names(const App& app) {
-  const auto& names = app.game.game_state.tables.skill_names;
-  return names.names.empty() ? nullptr : &names;
-}
-
 // The loaded map's grid and coordinates, when both are there.
 struct LoadedMap {
   const formats::gat::GatFile& grid;
@@ -106,7 +101,7 @@ void on_ground_skill_used(App& app, EventLoop& /*loop*/, GameEvent& event) {
   const auto skill = *p->skill;
   auto& state = app.game.game_state;
   auto& units = state.world.entities;
-  units.show_skill_chat_bubble(p->aid, skill, skill_names(app));
+  units.show_skill_chat_bubble(p->aid, skill, app.game.game_state.loaded_skill_names());
   units.apply_ground_skill(skill, p->aid, p->x, p->y);
 
   const auto map = loaded_map(app);
