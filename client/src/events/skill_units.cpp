@@ -127,8 +127,10 @@ void on_ground_skill_used(App& app, EventLoop& /*loop*/, GameEvent& event) {
 
   if ((skill == SkillEnum::HtDetecting || skill == SkillEnum::SnSight) && map &&
       state.sprites.falcons.contains(p->aid)) {
-    const auto prey = ground_point(*map, x, y);
-    app.start_falcon_flight(p->aid, renderer::Vec3{prey[0], prey[1], prey[2]});
+    const float cx = static_cast<float>(x) + 0.5F;
+    const float cy = static_cast<float>(y) + 0.5F;
+    const auto prey = map->coordinates.cell_to_world(cx, cy);
+    app.start_falcon_flight(p->aid, renderer::Vec3{prey.x, map->grid.get_height(cx, cy), prey.z});
   }
 }
 
