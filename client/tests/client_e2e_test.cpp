@@ -8,9 +8,9 @@
 // panel with its name and its stats window (opened by key and by the
 // panel's button; a stat bonus the server sends appearing in it), sees its
 // hit-point bar follow the party's word on them, accepts a trade request
-// with Enter, sees an item lie on the ground and go, sees the number of a
-// monster's blow rise over it, sees an effect animation the zone shows on
-// it, and closes the window.
+// with Enter, sees an item lie on the ground and go, sees the numbers of a
+// monster's blow and of its skill rise over it, sees an effect animation
+// the zone shows on it, and closes the window.
 #include <kelvanor/models/enums/effect_id.hpp>
 #include <kelvanor/packets/cell.hpp>
 #include <kelvanor/packets/messages/account_login.hpp>
@@ -117,6 +117,10 @@ TEST(ClientEndToEnd, LoginChooseACharacterEnterTheMapWalkAndClose) {
   files["data/sprite/이팩트/숫자.spr"] = test_support::spr_file(255, 255, 255, 6, 9);
   files["data/sprite/이팩트/숫자.act"] = test_support::one_layer_act_file(1, 10);
   files["data/wav/player_clothes.wav"] = test_support::ramp_wav(480);
+  // The sounds of skill hits.
+  for (int k = 1; k <= 4; ++k) {
+    files["data/wav/_enemy_hit_normal" + std::to_string(k) + ".wav"] = test_support::ramp_wav(480);
+  }
   // The sound of the casting circle under the player.
   files["data/wav/effect/EF_BeginSpell.wav"] = test_support::ramp_wav(480);
   // The effect animation of a blessing: one magenta square over a white
@@ -421,6 +425,26 @@ TEST(ClientEndToEnd, LoginChooseACharacterEnterTheMapWalkAndClose) {
       client.wait_for_screen([&](const Capture& c) { return red_pixels(c) > red_before_blow + 20; },
                              "the blow's number over the player"));
 
+  // Once that number has gone, the monster's two-hit skill strikes the
+  // player: the skill's numbers rise over the player in turn.
+  ASSERT_TRUE(
+      client.wait_for_screen([&](const Capture& c) { return red_pixels(c) <= red_before_blow; },
+                             "the blow's number gone"));
+  packets::PacketZcNotifySkill2 strike;
+  strike.skid = static_cast<std::uint16_t>(
+      models::enums::SkillEnum(models::enums::SkillEnum::NpcPiercingatt).id());
+  strike.aid = 160001;
+  strike.target_id = script.account_id;
+  strike.damage = 40;
+  strike.attacked_mt = 288;
+  strike.level = 1;
+  strike.count = 2;
+  strike.action = 8;  // several hits
+  servers.zone.push(test_support::wire(strike, script.packetver));
+  ASSERT_TRUE(
+      client.wait_for_screen([&](const Capture& c) { return red_pixels(c) > red_before_blow + 20; },
+                             "the skill's numbers over the player"));
+
   // The player starts a ten-second cast: the green cast bar fills over
   // the player.
   const Rgba cast_green = rgb(0x00, 0xCC, 0x00);
@@ -489,6 +513,11 @@ TEST(ClientEndToEnd, LoginChooseACharacterEnterTheMapWalkAndClose) {
   EXPECT_EQ(log.find("failed to decode sound"), std::string::npos) << log;
   EXPECT_EQ(log.find("STR file missing (tried 1 name(s)): Angelus"), std::string::npos) << log;
   EXPECT_EQ(log.find("STR texture"), std::string::npos) << log;
+  // The skill's two hits came from the skill's message.
+  EXPECT_NE(log.find("SkillDamage: skill=NPC_PIERCINGATT, src_gid=160001, count=2, action="
+                     "AttackMultiple, effective_count=2"),
+            std::string::npos)
+      << log;
 
   // Every request decodes, and each one the path needs came exactly once.
   for (const auto& request : servers.received()) EXPECT_TRUE(request.decoded) << request.name;

@@ -54,17 +54,7 @@ struct ActionApp {
     units.insert(testing::standing_unit(kOther, EntityType::Player, job(JobName::Hunter), 10, 14));
     units.set_player_id(kPlayer);
     state().world.skill_units[kTrap] = TrapUnit{5, 6, 141, {55.0F, 1.0F, 65.0F}};
-    if (with_map) {
-      formats::gat::GatFile grid;
-      grid.width = grid.height = 32;
-      grid.cells.resize(32 * 32);
-      for (auto& cell : grid.cells) {
-        cell.heights = {-4.0F, -4.0F, -4.0F, -4.0F};
-        cell.flags = formats::gat::GatCell::kWalkable;
-      }
-      state().session.walk_grid = grid;
-      state().session.coordinates = formats::MapCoordinates{10.0F, 32, 32, 32, 32};
-    }
+    if (with_map) testing::give_flat_map(*t.app, 32, -4.0F);
     t.app->game.random.state = kSeed;
     t.advance(10s);
   }
@@ -77,11 +67,7 @@ struct ActionApp {
   }
   // A synced server clock whose estimate now is `server_now`.
   void sync(std::uint32_t server_now, bool coupled) {
-    auto& clock = state().session.server_clock;
-    clock.synced = true;
-    clock.latency_coupled = coupled;
-    clock.local_base = t.app->now_ms();
-    clock.server_base = server_now;
+    testing::sync_server_clock(*t.app, server_now, coupled);
   }
   // Gives the unit a body animation whose every row of action group
   // `group` has `frames` frames at frame delay `delay`.

@@ -181,9 +181,8 @@ void on_cast_started(App& app, EventLoop& /*loop*/, GameEvent& event) {
     app.start_autocounter_channel(p->aid);
     return;
   }
-  const auto* skill_names =
-      state.tables.skill_names.names.empty() ? nullptr : &state.tables.skill_names;
-  units.apply_skill_casting(p->aid, p->target_id, skill, p->delay_time, p->x, p->y, skill_names);
+  units.apply_skill_casting(p->aid, p->target_id, skill, p->delay_time, p->x, p->y,
+                            state.loaded_skill_names());
 
   const auto casting = effects::skill_effects::casting_skill(skill);
   auto& queue = app.world.effect_queue;

@@ -63,8 +63,8 @@ BodyHitTable build_body_hit_table() {
 
 }  // namespace
 
-game::arrow::Point3 arrow_end_point(const formats::MapCoordinates& coordinates,
-                                    const formats::gat::GatFile& grid, float x, float y) {
+game::arrow::Point3 cell_ground_point(const formats::MapCoordinates& coordinates,
+                                      const formats::gat::GatFile& grid, float x, float y) {
   const float cx = x + 0.5F;
   const float cy = y + 0.5F;
   const auto point = coordinates.cell_to_world(cx, cy);
@@ -73,7 +73,14 @@ game::arrow::Point3 arrow_end_point(const formats::MapCoordinates& coordinates,
   const bool inside = x >= 0.0F && y >= 0.0F && x < static_cast<float>(grid.width) &&
                       y < static_cast<float>(grid.height);
   const float ground = inside ? grid.get_height(cx, cy) : 0.0F;
-  return {point.x, ground - kArrowHeight, point.z};
+  return {point.x, ground, point.z};
+}
+
+game::arrow::Point3 arrow_end_point(const formats::MapCoordinates& coordinates,
+                                    const formats::gat::GatFile& grid, float x, float y) {
+  auto point = cell_ground_point(coordinates, grid, x, y);
+  point.y -= kArrowHeight;
+  return point;
 }
 
 std::vector<game::arrow::ArrowProjectile> arrow_volley(game::arrow::Point3 from,

@@ -22,6 +22,13 @@ namespace kelvanor::client_core::events::combat_helpers {
 inline constexpr float kMinArrowFlight = 0.05F;
 inline constexpr float kArrowSpacing = 0.2F;
 
+// The centre of cell (x, y) on the ground: its world x and z, and the
+// ground height interpolated from the cell's corners (0 outside the height
+// grid).
+[[nodiscard]] game::arrow::Point3 cell_ground_point(const formats::MapCoordinates& coordinates,
+                                                    const formats::gat::GatFile& grid, float x,
+                                                    float y);
+
 // Where an arrow to cell (x, y) ends: the cell's centre, 10 units above the
 // ground there (the ground outside the height grid counts as 0).
 [[nodiscard]] game::arrow::Point3 arrow_end_point(const formats::MapCoordinates& coordinates,

@@ -11,6 +11,8 @@
 #include "events/mail.hpp"
 #include "events/monster_info.hpp"
 #include "events/movement.hpp"
+#include "events/skill_damage.hpp"
+#include "events/skill_units.hpp"
 #include "events/skills.hpp"
 #include "events/status.hpp"
 #include "events/storage.hpp"
@@ -40,10 +42,12 @@ auto& dispatch_log() {
 
 // One line per topic module.
 constexpr ArmTable kTable = make_table({
-    login::kArms,  zone::kArms,         units::kArms,           movement::kArms,   actions::kArms,
-    chat::kArms,   monster_info::kArms, system_messages::kArms, inventory::kArms,  storage::kArms,
-    trade::kArms,  mail::kArms,         floor_items::kArms,     unit_state::kArms, auras::kArms,
-    status::kArms, unit_notices::kArms, casting::kArms,         skills::kArms,     awaiting::kArms,
+    login::kArms,        zone::kArms,       units::kArms,        movement::kArms,
+    actions::kArms,      chat::kArms,       monster_info::kArms, system_messages::kArms,
+    inventory::kArms,    storage::kArms,    trade::kArms,        mail::kArms,
+    floor_items::kArms,  unit_state::kArms, auras::kArms,        status::kArms,
+    unit_notices::kArms, casting::kArms,    skills::kArms,       skill_damage::kArms,
+    skill_units::kArms,  awaiting::kArms,
 });
 
 }  // namespace

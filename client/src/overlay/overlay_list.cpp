@@ -418,7 +418,7 @@ DrawList build_skill_target_list(const GameState& state, const client::config::C
             static_cast<float>(view.cursor[1]) + 2.0F, kWhite, list);
   const auto skill = models::enums::SkillEnum::try_from_value(actions.targeting_skill);
   if (!skill || !skill_known(state, *skill)) return list;
-  const auto* names = state.tables.skill_names.names.empty() ? nullptr : &state.tables.skill_names;
+  const auto* names = state.loaded_skill_names();
   std::string label = game::data_table::skill_name_table::format_skill_display_name(*skill, names);
   if (level > 0) label += fmt::format("(Lv {})", level);
   const float lh = view.font.line_height();

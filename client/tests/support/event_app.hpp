@@ -96,4 +96,28 @@ inline void give_small_map(App& app) {
   session.walk_grid = grid;
 }
 
+// Gives the App a `size` × `size` cell map of 10 world units a cell, flat
+// at the height `ground`, every cell walkable.
+inline void give_flat_map(App& app, std::int32_t size, float ground) {
+  auto& session = app.game.game_state.session;
+  formats::gat::GatFile grid;
+  grid.width = grid.height = size;
+  grid.cells.resize(static_cast<std::size_t>(size) * static_cast<std::size_t>(size));
+  for (auto& cell : grid.cells) {
+    cell.heights = {ground, ground, ground, ground};
+    cell.flags = formats::gat::GatCell::kWalkable;
+  }
+  session.walk_grid = grid;
+  session.coordinates = formats::MapCoordinates{10.0F, size, size, size, size};
+}
+
+// Syncs the App's server clock so that its estimate now is `server_now`.
+inline void sync_server_clock(App& app, std::uint32_t server_now, bool latency_coupled) {
+  auto& clock = app.game.game_state.session.server_clock;
+  clock.synced = true;
+  clock.latency_coupled = latency_coupled;
+  clock.local_base = app.now_ms();
+  clock.server_base = server_now;
+}
+
 }  // namespace kelvanor::client_core::testing

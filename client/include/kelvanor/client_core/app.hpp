@@ -75,6 +75,7 @@ struct CharacterListReceived;
 struct AccessibleMapsReceived;
 struct CharacterCreated;
 struct EntityAppearance;
+struct SkillDamaged;
 }  // namespace kelvanor::game::event
 
 namespace kelvanor::client_core {
@@ -405,6 +406,33 @@ struct App {
                               std::uint16_t count);
   // Puts the unit's guild emblem on its skinned model.
   void apply_guild_emblem_to_model(std::uint32_t unit);
+
+  // --- skills shown on units and on the ground
+  // (client/src/events/skill_damage.cpp, skill_units.cpp) ---
+
+  // A skill's damage on a unit: the caster's motion and effects, the hits
+  // scheduled on the target, arrows, sounds and caster replays.
+  void handle_skill_damage(const game::event::SkillDamaged& event);
+  // The fraction (0..1) of the unit's attack animation at which its hit
+  // frame shows, for action group `action` seen from `direction`; 0.5 when
+  // the unit's sprite cannot tell.
+  [[nodiscard]] float atk_keyframe_fraction(std::uint32_t unit, std::uint64_t action,
+                                            std::uint8_t direction) const;
+  // Where a skill's trail starts and ends: the caster's and the target's
+  // cell centres, 10 units above the ground; none without a loaded map or
+  // when either unit is unknown.
+  [[nodiscard]] std::optional<std::pair<std::array<float, 3>, std::array<float, 3>>>
+  skill_trail_endpoints(std::uint32_t caster, std::uint32_t target) const;
+  // Records a visible ground unit; one already there at another cell loses
+  // its model, so that the trap-model step builds it again at the new cell.
+  void register_skill_unit(std::uint32_t id, const TrapUnit& unit);
+  // The nine arrows of an arrow shower from the caster onto the cells
+  // around (x, y), landing together at the caster's hit frame; nothing
+  // without a loaded map or for an unknown caster.
+  void spawn_arrow_shower(std::uint32_t caster, std::uint16_t x, std::uint16_t y);
+  // Draws the graffiti text as a texture cached under `key`; false when it
+  // could not be made (nothing is tried without a renderer or archive).
+  bool build_graffiti_texture(std::string_view key, std::string_view text);
   // A numbered message of the game's message table, formatted with the
   // arguments, as a chat line in `colour` (red, green, blue, alpha); a
   // number the table lacks is only logged at debug level.

@@ -518,11 +518,17 @@ struct GameState {
   bool equipment_visible = false;
   // The head flips of "/doridori" while sitting.
   game::doridori::DoridoriTracker doridori;
+  // The name of the player's spouse, empty while unmarried or unknown.
+  std::string spouse_name;
   // The global skill delay and each skill's own cooldown.
   game::cooldown::CooldownTracker cooldowns;
 
   // The defaults, with the player's party-invitation preference.
   [[nodiscard]] static GameState create(bool refuse_party_invite);
+  // The skill-name table when the archive had one, else null.
+  [[nodiscard]] const game::data_table::SkillNameTable* loaded_skill_names() const {
+    return tables.skill_names.names.empty() ? nullptr : &tables.skill_names;
+  }
 
   // Replaces the pending confirmation (the old one is dropped unanswered)
   // and opens the in-game question with `message`.

@@ -1,0 +1,103 @@
+// Skill units with the window and renderer under Xvfb: a visible trap that
+// moves is built again at its new cell by the trap-model step, and graffiti
+// textures are composed from the archive's letter sheet.
+#include <kelvanor/client_core/app.hpp>
+#include <kelvanor/game/events/world.hpp>
+#include <kelvanor/test_support/log_capture.hpp>
+#include <kelvanor/test_support/rsm_writer.hpp>
+#include <kelvanor/test_support/temp_dir.hpp>
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "scene_fixture.hpp"
+#include "support/map_archive.hpp"
+
+namespace kelvanor::client_core::events_skill_units_frame_test {
+namespace {
+
+namespace ev = game::event;
+
+constexpr std::uint32_t kTrap = 0x8000'0010U;
+constexpr std::uint8_t kTrapType = 145;
+
+class SkillUnitsFrame : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    auto& session = app->game.game_state.session;
+    formats::gat::GatFile grid;
+    grid.width = grid.height = 8;
+    grid.cells.resize(64);
+    session.walk_grid = grid;
+    session.coordinates = formats::MapCoordinates{10.0F, 8, 8, 8, 8};
+  }
+  void open(testing::ArchiveFiles files) {
+    app->assets.archive = testing::write_archive(dir.path() / "data.grf", files);
+    ASSERT_TRUE(app->assets.archive);
+  }
+  void apply(GameEvent event) { app->dispatch_game_event(loop, std::move(event)); }
+  void trap_at(std::uint16_t x, std::uint16_t y) {
+    apply(GameEvent::make(ev::SkillUnitAppeared{kTrap, 1, x, y, kTrapType, true}));
+  }
+  [[nodiscard]] bool has_model() const { return app->view.renderer->has_skill_unit_model(kTrap); }
+
+  test_support::TempDir dir;
+  std::unique_ptr<App> app = testing::windowed_app();
+  EventLoop loop;
+};
+
+TEST_F(SkillUnitsFrame, AMovedTrapIsBuiltAgainAtItsNewCell) {
+  auto files = testing::base_files();
+  files["data\\model\\외부소품\\트랩01.rsm"] =
+      test_support::write_rsm(test_support::kRsmV15, test_support::flat_triangle_model("t.bmp"));
+  open(files);
+
+  trap_at(2, 2);
+  app->update_trap_models();
+  ASSERT_TRUE(has_model());
+
+  // Reported again at the same cell: the model stays as it is.
+  trap_at(2, 2);
+  EXPECT_TRUE(has_model());
+
+  // At another cell: the old model goes at once, and the next step builds
+  // it where the trap now stands.
+  trap_at(5, 3);
+  EXPECT_FALSE(has_model());
+  app->update_trap_models();
+  EXPECT_TRUE(has_model());
+  const auto& trap = app->game.game_state.world.skill_units.at(kTrap);
+  EXPECT_EQ(trap.x, 5);
+  EXPECT_EQ(trap.y, 3);
+  EXPECT_EQ(trap.position, (std::array<float, 3>{55.0F, 0.0F, 35.0F}));
+}
+
+TEST_F(SkillUnitsFrame, GraffitiTextureFromTheLetterSheet) {
+  auto files = testing::base_files();
+  files["data/texture/effect/alpabet.bmp"] = testing::solid_bmp(256, 256, {10, 20, 30});
+  open(files);
+  test_support::LogCapture log;
+  apply(GameEvent::make(ev::GraffitiAppeared{"ABC", 77, 1, 3, 4}));
+  EXPECT_NE(app->view.renderer->texture_cache().get("graffiti/77"), nullptr);
+  EXPECT_TRUE(log.texts(spdlog::level::warn).empty());
+  EXPECT_TRUE(app->game.game_state.world.graffiti.contains(77));
+}
+
+TEST_F(SkillUnitsFrame, GraffitiWithoutALetterSheetIsStillRecorded) {
+  open(testing::base_files());
+  test_support::LogCapture log;
+  apply(GameEvent::make(
+      ev::GraffitiAppeared{"ABC", 78, 1, static_cast<std::uint16_t>(std::int16_t{-3}), 4}));
+  EXPECT_EQ(app->view.renderer->texture_cache().get("graffiti/78"), nullptr);
+  EXPECT_EQ(log.texts(spdlog::level::warn),
+            std::vector<std::string>{"Failed to compose graffiti texture for unit 78"});
+  ASSERT_TRUE(app->game.game_state.world.graffiti.contains(78));
+  const auto& written = app->game.game_state.world.graffiti.at(78);
+  EXPECT_EQ(written.x, 0);
+  EXPECT_EQ(written.y, 4);
+}
+
+}  // namespace
+}  // namespace kelvanor::client_core::events_skill_units_frame_test
