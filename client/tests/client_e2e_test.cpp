@@ -9,8 +9,9 @@
 // panel's button; a stat bonus the server sends appearing in it), sees its
 // hit-point bar follow the party's word on them, accepts a trade request
 // with Enter, sees an item lie on the ground and go, sees the number of a
-// monster's blow rise over it, uses a potion from the hotkey bar with F1,
-// and closes the window.
+// monster's blow rise over it, sees an effect animation the zone shows on
+// it, uses a potion from the hotkey bar with F1, and closes the window.
+#include <kelvanor/models/enums/effect_id.hpp>
 #include <kelvanor/packets/cell.hpp>
 #include <kelvanor/packets/messages/account_login.hpp>
 #include <kelvanor/packets/messages/character_server.hpp>
@@ -24,6 +25,7 @@
 #include <kelvanor/packets/messages/trade_vending.hpp>
 #include <kelvanor/resources/paths.hpp>
 #include <kelvanor/test_support/sprite_writers.hpp>
+#include <kelvanor/test_support/str_writer.hpp>
 #include <kelvanor/test_support/wav_writer.hpp>
 
 #include "support/running_client.hpp"
@@ -121,6 +123,19 @@ TEST(ClientEndToEnd, LoginChooseACharacterEnterTheMapWalkAndClose) {
   files["data/wav/player_clothes.wav"] = test_support::ramp_wav(480);
   // The sound of the casting circle under the player.
   files["data/wav/effect/EF_BeginSpell.wav"] = test_support::ramp_wav(480);
+  // The effect animation of a blessing: one magenta square over a white
+  // texture, shown from frame 0 to frame 1000.
+  test_support::StrLayerLayout blessing;
+  blessing.textures = {"angelus.bmp"};
+  test_support::StrKeyLayout shown;
+  shown.corner_x = {-40, 40, 40, -40};
+  shown.corner_y = {-40, -40, 40, 40};
+  shown.color = {255, 0, 255, 255};
+  blessing.keys = {shown, shown};
+  blessing.keys[1].frame = 1000;
+  files["data/texture/effect/Angelus.str"] = test_support::write_str({blessing}, 30, 0);
+  files["data/texture/effect/angelus.bmp"] = testing::solid_bmp(4, 4, {255, 255, 255});
+  files["data/wav/effect/EF_Angelus.wav"] = test_support::ramp_wav(480);
   RunningClient client(script, files);
   ASSERT_TRUE(client.start());
   auto& x = *client.x;
@@ -444,6 +459,28 @@ TEST(ClientEndToEnd, LoginChooseACharacterEnterTheMapWalkAndClose) {
       client.wait_for_screen([&](const Capture& c) { return cast_pixels(c) > cast_before + 20; },
                              "the cast bar over the player"));
 
+  // The zone shows a blessing on the player: its effect animation, read
+  // from the archive with the map, draws its magenta square there.
+  const auto magenta_pixels = [](const Capture& c) {
+    int n = 0;
+    for (int y = 0; y < c.height; ++y) {
+      for (int x = 0; x < c.width; ++x) {
+        const auto p = c.at(x, y);
+        n += p.r > 150 && p.g < 60 && p.b > 150 ? 1 : 0;
+      }
+    }
+    return n;
+  };
+  const int magenta_before = magenta_pixels(client.last);
+  packets::PacketZcNotifyEffect2 blessed;
+  blessed.aid = script.account_id;
+  blessed.effect_id =
+      static_cast<std::int32_t>(models::enums::EffectId(models::enums::EffectId::Angelus).value());
+  servers.zone.push(test_support::wire(blessed, script.packetver));
+  ASSERT_TRUE(client.wait_for_screen(
+      [&](const Capture& c) { return magenta_pixels(c) > magenta_before + 100; },
+      "the blessing's effect animation on the player"));
+
   // A potion on the hotkey bar: F1 uses it, the request naming its place
   // in the inventory.
   packets::PacketZcNormalItemlist3 items;
@@ -496,6 +533,8 @@ TEST(ClientEndToEnd, LoginChooseACharacterEnterTheMapWalkAndClose) {
   EXPECT_EQ(log.find("bgm not found"), std::string::npos) << log;
   EXPECT_EQ(log.find("sound not found"), std::string::npos) << log;
   EXPECT_EQ(log.find("failed to decode sound"), std::string::npos) << log;
+  EXPECT_EQ(log.find("STR file missing (tried 1 name(s)): Angelus"), std::string::npos) << log;
+  EXPECT_EQ(log.find("STR texture"), std::string::npos) << log;
 
   // Every request decodes, and each one the path needs came exactly once.
   for (const auto& request : servers.received()) EXPECT_TRUE(request.decoded) << request.name;

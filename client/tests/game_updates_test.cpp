@@ -8,6 +8,7 @@
 #include <kelvanor/network/sender/movement_requests.hpp>
 #include <kelvanor/test_support/log_capture.hpp>
 #include <kelvanor/test_support/scripted_server.hpp>
+#include <kelvanor/test_support/str_writer.hpp>
 
 #include <gtest/gtest.h>
 
@@ -747,7 +748,7 @@ TEST(GameUpdatesWindowed, CameraShakeAndStrPreloadFollowTheEffects) {
   testing::FakeEffects fx(app->assets.effect_holder);
   const auto quake = fx.spawn(EffectId::Hit1, effects::attach::WorldPos{});
   quake->shake = effects::CameraShake{2.0F, 1000};
-  quake->str_overlay = "quake.str";
+  quake->str_overlay = "quake";
   app->run_game_updates(0.016F, 1.0F);
   const auto& shake = app->view.renderer->camera().shake_offset;
   const auto expected = app->assets.effect_holder.camera_shake_offset();
@@ -755,11 +756,34 @@ TEST(GameUpdatesWindowed, CameraShakeAndStrPreloadFollowTheEffects) {
   EXPECT_FLOAT_EQ(shake.x, expected[0]);
   EXPECT_FLOAT_EQ(shake.y, expected[1]);
   EXPECT_FLOAT_EQ(shake.z, expected[2]);
-  EXPECT_FALSE(app->assets.str_effect_cache.get("quake.str"));  // no archive
+  EXPECT_FALSE(app->assets.str_effect_cache.get("quake"));  // no archive
 
-  app->assets.archive = testing::archive_of(dir, {{"data/placeholder.txt", {1}}});
+  test_support::StrLayerLayout layer;
+  layer.keys.push_back({});
+  app->assets.archive = testing::archive_of(
+      dir, {{"data/texture/effect/quake.str", test_support::write_str({layer})}});
   app->run_game_updates(0.016F, 1.0F);
-  EXPECT_TRUE(app->assets.str_effect_cache.get("quake.str"));
+  EXPECT_TRUE(app->assets.str_effect_cache.get("quake"));
+}
+
+// A live effect whose STR file is missing is read once: the warning is
+// logged on the first frame only.
+TEST(GameUpdatesWindowed, MissingStrIsTriedOnceForTheWholeRun) {
+  test_support::TempDir dir;
+  auto app = testing::windowed_app();
+  app->assets.archive = testing::archive_of(dir, {{"data/placeholder.txt", {1}}});
+  testing::FakeEffects fx(app->assets.effect_holder);
+  fx.spawn(EffectId::Hit1, effects::attach::WorldPos{})->str_overlay = "nowhere";
+  test_support::LogCapture log;
+  for (int frame = 0; frame < 3; ++frame) app->run_game_updates(0.016F, 1.0F);
+  std::vector<std::string> missing;
+  for (const auto& text : log.texts(spdlog::level::warn)) {
+    if (text.starts_with("STR file missing")) missing.push_back(text);
+  }
+  ASSERT_EQ(missing.size(), 1U);
+  EXPECT_TRUE(missing[0].starts_with("STR file missing (tried 1 name(s)): nowhere ("))
+      << missing[0];
+  EXPECT_TRUE(app->assets.str_effect_cache.failed("nowhere"));
 }
 
 // --- name requests on the wire ---

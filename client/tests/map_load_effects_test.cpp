@@ -8,6 +8,7 @@
 #include "support/map_archive.hpp"
 
 #include <kelvanor/test_support/sprite_writers.hpp>
+#include <kelvanor/test_support/str_writer.hpp>
 
 #include <gtest/gtest.h>
 
@@ -20,6 +21,11 @@ TEST(MapLoadEffects, PreloadsTheListedTexturesAndEveryEffectAnimation) {
   testing::add_map(files, "town");
   // One texture of the effect lists; the others are missing from the archive.
   files["data/texture/effect/a01.bmp"] = testing::solid_bmp(4, 4, {10, 20, 30});
+  // Of the wall's names ("newfirewall", "firewall1", "firewall2") only the
+  // last has a file; the trap's one name ("Spring") has none.
+  test_support::StrLayerLayout layer;
+  layer.keys.push_back({});
+  files["data/texture/effect/firewall2.str"] = test_support::write_str({layer});
   auto app = testing::windowed_app();
   app->assets.archive = testing::write_archive(dir.path() / "data.grf", files);
   ASSERT_TRUE(app->view.renderer && app->assets.archive);
@@ -29,11 +35,18 @@ TEST(MapLoadEffects, PreloadsTheListedTexturesAndEveryEffectAnimation) {
   const auto& r = *app->view.renderer;
   EXPECT_TRUE(r.texture_size("data/texture/effect/a01.bmp").has_value());
   EXPECT_FALSE(r.texture_size("data/texture/effect/ring_blue.tga").has_value());
+  // Every list was tried: its first name is loaded or failed.
+  const auto& str_cache = app->assets.str_effect_cache;
   const auto str_names = effects::effect_str_names();
   ASSERT_FALSE(str_names.empty());
   for (const auto& names : str_names) {
-    EXPECT_TRUE(app->assets.str_effect_cache.get(names.front())) << names.front();
+    EXPECT_NE(str_cache.get(names.front()) != nullptr, str_cache.failed(names.front()))
+        << names.front();
   }
+  EXPECT_NE(str_cache.get("newfirewall"), nullptr);
+  EXPECT_EQ(str_cache.get("firewall2"), nullptr);
+  EXPECT_TRUE(str_cache.failed("Spring"));
+  EXPECT_EQ(str_cache.size(), 1U);
 }
 
 // One sprite of the effect kinds' list is in the archive: the map load reads

@@ -290,10 +290,13 @@ void App::update_camera_shake_and_str_preload() {
   const auto shake = assets.effect_holder.camera_shake_offset();
   view.renderer->camera().shake_offset = {shake[0], shake[1], shake[2]};
   if (!assets.archive) return;
+  // A name that failed once is not read again: a missing file costs one
+  // read for the whole run.
+  auto& cache = assets.str_effect_cache;
+  auto& r = *view.renderer;
   for (const auto& name : assets.effect_holder.live_str_names()) {
-    if (!assets.str_effect_cache.get(name)) {
-      assets.str_effect_cache.load(name, *assets.archive, *view.renderer);
-    }
+    if (cache.get(name) != nullptr || cache.failed(name)) continue;
+    (void)cache.load(name, {}, *assets.archive, r.device(), r.texture_cache().layout());
   }
 }
 

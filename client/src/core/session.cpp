@@ -302,11 +302,14 @@ void App::load_map(std::string_view name) {
     std::sort(ambient_str_names.begin(), ambient_str_names.end());
     ambient_str_names.erase(std::unique(ambient_str_names.begin(), ambient_str_names.end()),
                             ambient_str_names.end());
+    auto& str_cache = assets.str_effect_cache;
+    const auto& str_layout = r.texture_cache().layout();
     for (const auto& str_name : ambient_str_names) {
-      assets.str_effect_cache.load(str_name, archive, r);
+      (void)str_cache.load(str_name, {}, archive, r.device(), str_layout);
     }
+    // Each list's first name, falling back on the others.
     for (const auto& names : effects::effect_str_names()) {
-      assets.str_effect_cache.load(names.front(), archive, r);
+      (void)str_cache.load(names.front(), names.subspan(1), archive, r.device(), str_layout);
     }
     if (session.walk_grid) {
       r.rebuild_grid_selector(*session.walk_grid, data->gnd.width, data->gnd.height, data->gnd.zoom,

@@ -170,6 +170,38 @@ TEST(EffectFrameComposition, StrSnapshotsOfStrEffectsAndCodeOverlaysInHolderOrde
   EXPECT_FALSE(snapshots[1].loop);
 }
 
+// A cached STR file of one layer shown from frame 0 to 100: its quad
+// follows the sprite effect's batch; an effect whose file is not cached
+// draws nothing.
+TEST(EffectFrameComposition, StrEffectsAreOverlayBatchesAfterTheSpriteEffects) {
+  SceneFixture f;
+  f.source->entries[EffectId::NpcEarthquake] = effects::table::entry::Str{"quake", 10000, true};
+  f.source->entries[EffectId::Angelus] = effects::table::entry::Str{"blessing", 10000, false};
+  effect::StrEffectEntry quake;
+  quake.file.frame_rate = 30;
+  formats::str_effect::EffectLayer layer;
+  layer.texture_names = {"quake.bmp"};
+  formats::str_effect::EffectFrame key;
+  key.color = {255, 255, 255, 255};
+  layer.keyframes = {key, key};
+  layer.keyframes[1].frame = 100;
+  quake.file.layers = {layer};
+  quake.texture_names = {layer.texture_names};
+  quake.textures.emplace_back(1, gpu::BindGroup{});
+  f.str_cache.insert("quake", std::move(quake));
+  effects::EffectQueue queue;
+  queue.spawn_at(EffectId::NpcEarthquake, {0, 0, 0});
+  queue.spawn_at(EffectId::Angelus, {0, 0, 0});
+  f.holder.drain_queue(queue, f.no_units);
+  f.add_sprite_effect();
+
+  const auto frame = f.compose();
+  ASSERT_EQ(frame.sprite_batches.size(), 2U);
+  const auto* str_texture = &*f.str_cache.get("quake")->textures[0][0];
+  EXPECT_NE(frame.sprite_batches[0].texture, str_texture);
+  EXPECT_EQ(frame.sprite_batches[1].texture, str_texture);
+}
+
 TEST(EffectFrameComposition, EffectsSeeTheLimitedEyeTheTrueTargetAndUpAsMinusY) {
   SceneFixture f;
   f.camera.target = {5, 0, 7};

@@ -1,0 +1,60 @@
+// One frame of the ground circles of a busy town square, stepped and drawn:
+// 20 opening rings and 20 song notes (goal: 0.1 ms); and the position hash
+// every circle draws its look from, alone.
+#include "one_frame.hpp"
+
+#include <kelvanor/effects/effect.hpp>
+#include <kelvanor/effects/kinds/bottom_song.hpp>
+#include <kelvanor/effects/kinds/bottom_volcano.hpp>
+#include <kelvanor/effects/random.hpp>
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <vector>
+
+namespace {
+
+using kelvanor::effects::BottomSongEffect;
+using kelvanor::effects::BottomVolcanoEffect;
+using kelvanor::effects::Effect;
+using kelvanor::effects::Float3;
+using kelvanor::effects::FrameContext;
+using kelvanor::models::enums::EffectId;
+
+constexpr int kGroundEach = 20;
+
+// Circles 30 frames in: the rings mid-cycle and the notes faded in.
+std::vector<std::unique_ptr<Effect>> circles_on_the_square() {
+  std::vector<std::unique_ptr<Effect>> circles;
+  circles.reserve(2 * kGroundEach);
+  FrameContext warm_up;
+  warm_up.dt = 1.0F / 60.0F;
+  const auto* song = kelvanor::effects::bottom_song::style(EffectId::BottomDrumbattlefield);
+  for (int i = 0; i < kGroundEach; ++i) {
+    const float x = static_cast<float>(i % 5) * 11.0F;
+    const float z = static_cast<float>(i / 5) * 11.0F;
+    circles.push_back(std::make_unique<BottomVolcanoEffect>(Float3{x, -1.0F, z}, "ring_red.tga"));
+    circles.push_back(std::make_unique<BottomSongEffect>(Float3{x + 5.0F, -1.0F, z}, *song));
+  }
+  for (auto& circle : circles) {
+    for (int frame = 0; frame < 30; ++frame) circle->update(warm_up);
+  }
+  return circles;
+}
+
+void BM_FortyGroundCirclesStepAndDrawOneFrame(benchmark::State& state) {
+  kelvanor::effects::bench::time_one_frame(state, circles_on_the_square);
+}
+BENCHMARK(BM_FortyGroundCirclesStepAndDrawOneFrame)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+void BM_PositionHash(benchmark::State& state) {
+  Float3 spot{12.5F, -3.0F, 250.25F};
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(kelvanor::effects::position_hash(spot));
+    spot[0] += 1.0F;
+  }
+}
+BENCHMARK(BM_PositionHash);
+
+}  // namespace

@@ -1,0 +1,11 @@
+#include <kelvanor/common/numeric.hpp>
+#include <kelvanor/effects/kinds/bottom_clock.hpp>
+
+namespace kelvanor::effects {
+
+void BottomClock::advance(float dt) noexcept {
+  elapsed += dt;
+  frame = common::saturating_cast<std::uint32_t>(elapsed * 60.0F);
+}
+
+}  // namespace kelvanor::effects
