@@ -103,11 +103,12 @@ void BM_ComposeEffectFrameAndBillboardRecords(benchmark::State& state) {
     return std::optional<kelvanor::renderer::Vec3>{};
   };
 
-  // Kept from frame to frame, as the renderer keeps its own.
+  // Kept from frame to frame, as the renderer and the client keep theirs.
   kelvanor::renderer::DrawRecordList records;
+  effect::scene::EffectFrame frame;
   for (auto _ : state) {
-    auto frame = effect::scene::compose_effect_frame(
-        {holder, sprites, str_cache, r.camera(), units, {}, {320.0F, 240.0F}, 10.0F, 1.0F});
+    effect::scene::compose_effect_frame(
+        {holder, sprites, str_cache, r.camera(), units, {}, {320.0F, 240.0F}, 10.0F, 1.0F}, frame);
     kelvanor::renderer::build_effect_records(frame.draw_list, r.camera(), r.texture_cache(),
                                              r.white_bind_group(), r.primitive_registry(), 320.0F,
                                              240.0F, records);

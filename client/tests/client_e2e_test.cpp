@@ -10,13 +10,15 @@
 // hit-point bar follow the party's word on them, accepts a trade request
 // with Enter, sees an item lie on the ground and go, sees the numbers of a
 // monster's blow and of its skill rise over it, sees an effect animation
-// the zone shows on it, and closes the window.
+// the zone shows on it, uses a potion from the hotkey bar with F1, and
+// closes the window.
 #include <kelvanor/models/enums/effect_id.hpp>
 #include <kelvanor/packets/cell.hpp>
 #include <kelvanor/packets/messages/account_login.hpp>
 #include <kelvanor/packets/messages/character_server.hpp>
 #include <kelvanor/packets/messages/chat.hpp>
 #include <kelvanor/packets/messages/floor_item.hpp>
+#include <kelvanor/packets/messages/inventory.hpp>
 #include <kelvanor/packets/messages/movement.hpp>
 #include <kelvanor/packets/messages/party.hpp>
 #include <kelvanor/packets/messages/skill_info.hpp>
@@ -36,6 +38,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <string>
+#include <thread>
 
 namespace kelvanor::client_core {
 namespace {
@@ -53,6 +56,8 @@ constexpr int kLoginY = (kH - 190) / 2;
 constexpr int kServerListX = (kW - 280) / 2;
 constexpr int kSelectX = (kW - 576) / 2;
 constexpr int kSelectY = (kH - 342) / 2;
+// The hotkey bar's first place: the middle of the top edge.
+constexpr int kBarX = (kW - 308) / 2;
 
 constexpr char kUser[] = "tester";
 constexpr char kPassword[] = "Senha9";  // the capital needs Shift
@@ -322,6 +327,17 @@ TEST(ClientEndToEnd, LoginChooseACharacterEnterTheMapWalkAndClose) {
   // The panel's "Atr." button opens the status window too, and a second
   // press closes it. A press counts for the interface once a frame has
   // seen the pointer over it: the button lights up first.
+  // The hotkey bar stands over the middle of the top edge, above the
+  // panel's button: its close box hides it.
+  const Rgba bar_over_button = client.last.at(246, 21);
+  x.move_to(kBarX + 300, 8);
+  std::this_thread::sleep_for(300ms);
+  x.click();
+  ASSERT_TRUE(client.wait_for_screen(
+      [&](const Capture& c) {
+        return !test_support::colors_close(c.at(246, 21), bar_over_button, 8);
+      },
+      "the hotkey bar hidden by its close box"));
   const Rgba button_idle = client.last.at(246, 21);
   x.move_to(257, 28);
   ASSERT_TRUE(client.wait_for_screen(
@@ -489,6 +505,37 @@ TEST(ClientEndToEnd, LoginChooseACharacterEnterTheMapWalkAndClose) {
   ASSERT_TRUE(client.wait_for_screen(
       [&](const Capture& c) { return magenta_pixels(c) > magenta_before + 100; },
       "the blessing's effect animation on the player"));
+
+  // A potion on the hotkey bar: F1 uses it, the request naming its place
+  // in the inventory.
+  packets::PacketZcNormalItemlist3 items;
+  packets::NormalitemExtrainfo3 potion;
+  potion.index = 7;
+  potion.itid = 501;
+  potion.atype = 0;  // healing
+  potion.is_identified = true;
+  potion.count = 5;
+  items.item_info.push_back(potion);
+  servers.zone.push(test_support::wire(items, script.packetver));
+  packets::PacketZcShortcutKeyListV2 hotkeys;
+  hotkeys.short_cut_key.resize(38);
+  hotkeys.short_cut_key[0].is_skill = 0;
+  hotkeys.short_cut_key[0].id = 501;
+  hotkeys.short_cut_key[0].count = 5;
+  servers.zone.push(test_support::wire(hotkeys, script.packetver));
+  // The key is tapped until the request is seen: the two lists reach the
+  // client some frames after they are sent.
+  x.tap("F12");  // the bar shows one row again
+  bool use_sent = false;
+  for (int tries = 0; tries < 40 && !use_sent; ++tries) {
+    x.tap("F1");
+    use_sent = servers.zone.wait_for("PacketCzUseItem", 500ms);
+  }
+  ASSERT_TRUE(use_sent);
+  const auto used = packets::PacketCzUseItem::from(servers.zone.first("PacketCzUseItem")->bytes,
+                                                   script.packetver);
+  ASSERT_TRUE(used);
+  EXPECT_EQ(used->index, 7);
 
   // The zone's keepalive, the time request, comes on its own.
   EXPECT_TRUE(servers.zone.wait_for("PacketCzRequestTime", 15s));

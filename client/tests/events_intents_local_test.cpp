@@ -219,11 +219,12 @@ TEST(LocalIntents, ListWindowsLoadOnlyWhenTheyOpen) {
   config.shortcut_commands = {"/sit", "/stand"};
   local.run_kind(GameEventKind::ToggleShortcutList);
   EXPECT_TRUE(windows.shortcut_list.open);
-  EXPECT_EQ(windows.shortcut_list.bindings, config.shortcut_commands);
+  EXPECT_EQ(windows.shortcut_list.saved_texts,
+            (std::vector<std::string>{"/sit", "/stand", "", "", "", "", "", "", "", ""}));
   config.shortcut_commands = {"/changed"};
   local.run_kind(GameEventKind::ToggleShortcutList);
   EXPECT_FALSE(windows.shortcut_list.open);
-  EXPECT_EQ(windows.shortcut_list.bindings, (std::vector<std::string>{"/sit", "/stand"}));
+  EXPECT_EQ(windows.shortcut_list.entries[1].text, "/stand") << "kept until the next opening";
 
   config.fog = true;
   config.dpi_scale = 125.0F;

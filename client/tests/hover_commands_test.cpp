@@ -182,7 +182,9 @@ TEST(HotkeyActions, OptionWindowsAreLoadedFromTheSettings) {
   app.dispatch_action(HotkeyAction::ToggleGraphicOptions);
   const auto& windows = app.world.windows;
   EXPECT_TRUE(windows.shortcut_list.open);
-  EXPECT_EQ(windows.shortcut_list.bindings, config.shortcut_commands);
+  for (std::size_t k = 0; k < config.shortcut_commands.size() && k < 10; ++k) {
+    EXPECT_EQ(windows.shortcut_list.entries[k].text, config.shortcut_commands[k]) << k;
+  }
   EXPECT_TRUE(windows.sound_options.open);
   EXPECT_EQ(windows.sound_options.bgm_volume, 0.25F);
   EXPECT_FALSE(windows.sound_options.stereo);

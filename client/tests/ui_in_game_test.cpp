@@ -199,7 +199,8 @@ TEST(InGameUi, WindowsNotYetStackedJoinInRegistryOrder) {
   g.windows->basic_info.hidden = false;
   g.windows->chat.set_size_index(0);
   (void)g.frame();
-  EXPECT_EQ(g.screen.stacking(), (std::vector<ui_core::WidgetId>{1400, 800, 900}));
+  // The hotkey bar, built after the registry, joins above them.
+  EXPECT_EQ(g.screen.stacking(), (std::vector<ui_core::WidgetId>{1400, 800, 900, 1300}));
 }
 
 TEST(InGameUi, StorageRequestsBecomeStorageCallsDepositsFirst) {
@@ -280,7 +281,7 @@ TEST(InGameUi, HotkeyBarTakesMercenarySkillsBeforeHomunculusSkills) {
   EXPECT_EQ(bar.companion_skills[0].skill, SkillEnum::MsBash);
   EXPECT_EQ(bar.companion_skills[1].skill, SkillEnum::MsMagnum);
   EXPECT_EQ(bar.companion_skills[2].skill, SkillEnum::HlifHeal);
-  EXPECT_TRUE(bar.chat_active);
+  EXPECT_TRUE(bar.chat_typing);
 }
 
 TEST(InGameUi, MinimapMarkersOfPartyGuildAndServerMarks) {
@@ -468,7 +469,7 @@ TEST(InGameUi, HotkeySlotDraggedOffTheBar) {
   for (const auto& c :
        std::vector<Case>{{3, true, true}, {35, true, true}, {3, false, false}, {36, true, false}}) {
     GameScreen g;
-    auto& slots = g.state.character.hotkeys.slots;
+    auto& slots = g.windows->hotkey_bar.slots;
     if (c.filled && c.slot < slots.size()) slots[c.slot] = {game::hotkey::HotkeySlot::kItem, 501};
     const auto intents = g.drag_off(1300, c.slot);
     if (!c.cleared) {
@@ -560,6 +561,7 @@ TEST(InGameUi, OverlayStepIsClampedAndZeroAtFirst) {
 
 TEST(InGameUi, ToastsStackUpwardsAndFadeAfterThreeSeconds) {
   GameScreen g;
+  g.windows->hotkey_bar.visible_rows = 0;  // no other text on the screen
   auto& tips = g.state.poptips.tips;
   tips = {{"first", 0.0F}, {"second", 3.0F}, {"third", 3.25F}};
   (void)g.frame(1.0F);
@@ -621,6 +623,7 @@ TEST(InGameUi, BannerOpensThenScrollsItsWholeWidthBeforeTheNext) {
 
 TEST(InGameUi, BannerBoxGrowsFromTheMiddleAndClipsItsText) {
   GameScreen g;
+  g.windows->hotkey_bar.visible_rows = 0;  // no other text on the screen
   g.state.banner.enqueue("Hello", 1);
   (void)g.frame(1.0F);
   (void)g.frame(1.1F);  // half-width 50

@@ -127,17 +127,20 @@ void App::compose_effects(ComposedFrame& frame) {
   };
   const auto& coords = game.game_state.session.coordinates;
   const auto [width, height] = logical_size();
-  frame.effects = renderer::effect::scene::compose_effect_frame({
-      assets.effect_holder,
-      assets.effect_sprite_cache,
-      assets.str_effect_cache,
-      view.renderer->camera(),
-      units,
-      frame.extra_primitives,
-      {width, height},
-      coords && game.game_state.session.map_loaded ? coords->tile_size : 10.0F,
-      frame.now,
-  });
+  renderer::effect::scene::compose_effect_frame(
+      {
+          assets.effect_holder,
+          assets.effect_sprite_cache,
+          assets.str_effect_cache,
+          view.renderer->camera(),
+          units,
+          frame.extra_primitives,
+          {width, height},
+          coords && game.game_state.session.map_loaded ? coords->tile_size : 10.0F,
+          frame.now,
+      },
+      assets.effect_frame);
+  frame.effects = &assets.effect_frame;
 }
 
 }  // namespace kelvanor::client_core

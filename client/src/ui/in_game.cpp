@@ -126,9 +126,10 @@ void copy_into_world_map(const GameState& state, ui_component::game::WorldMapWin
   }
 }
 
-void feed_hotkey_bar(const GameState& state, Windows& windows) {
+void feed_hotkey_bar(const GameState& state, bool battle_mode, Windows& windows) {
   auto& bar = windows.hotkey_bar_window;
-  bar.chat_active = windows.chat.input_active;
+  bar.chat_typing = windows.chat.input_active;
+  bar.battle_mode = battle_mode;
   bar.companion_skills.clear();
   const auto& companions = state.companions;
   if (companions.mercenary) {
@@ -356,7 +357,7 @@ void drop_released_drag(GameState& state, Windows& windows, ui_core::UiFrame& fr
   if (!released) return;
   if (released->kind == ui_component::game::HotkeyBarWindow::kDragKind) {
     if (released->value > kLastHotkeySlot) return;
-    auto& slot = state.character.hotkeys.slots.at(released->value);
+    auto& slot = windows.hotkey_bar.slots.at(released->value);
     if (slot.kind == game::hotkey::HotkeySlot::kEmpty) return;
     slot = game::hotkey::HotkeySlot{};
     intents.push_back(GameEvent::make(
@@ -479,8 +480,9 @@ std::vector<GameEvent> build_in_game_ui(GameState& state, AppEvents& flags, Wind
   if (keyboard_owned(flags, windows, data)) frame.keyboard_claimed = true;
   build_registry_windows(windows, frame, data, intents);
   route_storage_intents(windows, state.character, intents);
-  feed_hotkey_bar(state, windows);
-  append(intents, windows.hotkey_bar_window.build(frame, data));
+  feed_hotkey_bar(state, flags.battle_mode, windows);
+  append(intents,
+         windows.hotkey_bar_window.build(frame, data, windows.hotkey_bar, state.cooldowns));
   feed_minimap(state, windows, frame.time);
   append(intents, windows.minimap.build(frame));
   build_npc_windows(windows, frame, data, intents);

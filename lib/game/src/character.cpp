@@ -48,7 +48,6 @@ void Character::clear() {
   effect_state = 0;
   pushcart.reset();
   weapon_view = shield_view = 0;
-  hotkeys.slots = {};
   core_flag = 0;
   sp = max_sp = base_level = 0;
   stat_bonuses = {};

@@ -11,7 +11,6 @@ using kelvanor::game::ActiveStatus;
 using kelvanor::game::Character;
 using kelvanor::game::Item;
 using kelvanor::game::PendingTradeOffer;
-using kelvanor::game::hotkey::HotkeySlot;
 using kelvanor::models::enums::ItemType;
 
 Item item_at(std::int16_t index, std::uint16_t item_id, std::int16_t amount,
@@ -155,7 +154,6 @@ TEST(Character, ProducerNamesAndClearing) {
 
   character.name = "Ana";
   character.hp = 5;
-  character.hotkeys.slots[3] = {HotkeySlot::kItem, 501};
   character.storage.items = {brewed};
   character.trade.active = true;
   character.mail.mailbox_open = true;
@@ -163,7 +161,6 @@ TEST(Character, ProducerNamesAndClearing) {
   EXPECT_TRUE(character.inventory.items.empty() && character.cart.items.empty());
   EXPECT_TRUE(character.name.empty());
   EXPECT_EQ(character.hp, 0u);
-  EXPECT_EQ(character.hotkeys.slots[3], HotkeySlot{});
   EXPECT_EQ(character.storage.items.size(), 1u);
   EXPECT_TRUE(character.trade.active);
   EXPECT_TRUE(character.mail.mailbox_open);

@@ -22,6 +22,11 @@ effects::EffectView effect_view(const Camera& camera, std::array<float, 2> scree
 
 EffectFrame compose_effect_frame(const EffectFrameInputs& inputs) {
   EffectFrame frame;
+  compose_effect_frame(inputs, frame);
+  return frame;
+}
+
+void compose_effect_frame(const EffectFrameInputs& inputs, EffectFrame& frame) {
   const EffectHolder::PositionLookup position_of =
       [&units = inputs.units](std::uint32_t id) -> std::optional<std::array<float, 3>> {
     if (!units) return std::nullopt;
@@ -37,7 +42,7 @@ EffectFrame compose_effect_frame(const EffectFrameInputs& inputs) {
   const auto emitters = sprite_effect_emitters(sprites, bursts);
   const auto emitter_draws =
       collect_sprite_effect_draws(emitters, inputs.sprite_cache, inputs.camera, width, height);
-  frame.sprite_batches = build_emitter_batches(emitter_draws);
+  build_emitter_batches(emitter_draws, frame.sprite_batches);
 
   // Effect-animation files after them, borrowing the snapshots' names.
   const auto strs = inputs.holder.collect_str_emitters(position_of);
@@ -53,6 +58,7 @@ EffectFrame compose_effect_frame(const EffectFrameInputs& inputs) {
 
   // Every procedural effect in holder order; each picks the list of each
   // of its draws.
+  frame.draw_list.clear();
   const auto view = effect_view(inputs.camera, inputs.screen_size, inputs.time);
   for (const auto& held : inputs.holder.effects()) {
     const auto* code = std::get_if<CodePayload>(&held.payload);
@@ -64,7 +70,6 @@ EffectFrame compose_effect_frame(const EffectFrameInputs& inputs) {
 
   frame.particle_records = prepare_sprite_particle_records(
       frame.draw_list.front, inputs.sprite_cache, inputs.camera, width, height);
-  return frame;
 }
 
 }  // namespace kelvanor::renderer::effect::scene

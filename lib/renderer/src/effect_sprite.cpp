@@ -374,6 +374,20 @@ void sort_emitter_draws(std::vector<EmitterDraw>& draws) {
 std::vector<SpriteBatch> build_emitter_batches(std::span<const EmitterDraw> draws) {
   std::vector<SpriteBatch> batches;
   batches.reserve(draws.size());
+  build_emitter_batches(draws, batches);
+  return batches;
+}
+
+void build_emitter_batches(std::span<const EmitterDraw> draws, std::vector<SpriteBatch>& out) {
+  std::size_t count = 0;
+  // The next batch: one the list already holds, emptied, or a new one.
+  const auto next_batch = [&]() -> SpriteBatch& {
+    if (count == out.size()) out.emplace_back();
+    SpriteBatch& batch = out[count++];
+    batch.vertices.clear();
+    batch.indices.clear();
+    return batch;
+  };
   for (const auto& d : draws) {
     if (d.entry == nullptr) continue;
     const auto* frames = esd::action_frames(d.entry->act, d.action);
@@ -384,7 +398,7 @@ std::vector<SpriteBatch> build_emitter_batches(std::span<const EmitterDraw> draw
     for (const auto& layer : frame.layers) {
       const auto clip = esd::textured_clip(layer, d.entry->textures, anchor, d.depth, offset);
       if (!clip) continue;
-      SpriteBatch batch;
+      SpriteBatch& batch = next_batch();
       batch.vertices.assign(clip->vertices.begin(), clip->vertices.end());
       for (auto& v : batch.vertices) {
         v.position[0] = (v.position[0] - anchor[0]) * d.scale + anchor[0];
@@ -397,10 +411,9 @@ std::vector<SpriteBatch> build_emitter_batches(std::span<const EmitterDraw> draw
       batch.texture = &d.entry->textures.bind_groups[clip->image];
       batch.additive = false;
       batch.on_top = d.on_top;
-      batches.push_back(std::move(batch));
     }
   }
-  return batches;
+  out.resize(count);
 }
 
 std::vector<DrawRecord> prepare_sprite_particle_records(

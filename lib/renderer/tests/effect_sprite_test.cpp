@@ -451,6 +451,48 @@ TEST(SpriteEffectBatches, LayersScaledAboutTheAnchorOnTheDepthPlane) {
   EXPECT_TRUE(build_emitter_batches(std::span(&d, 1)).empty());
 }
 
+// The frame keeps its batch list: refilled, it holds exactly the batches a
+// fresh build gives, in their storage of the frame before.
+TEST(SpriteEffectBatches, AListRefilledInPlaceHoldsWhatAFreshBuildGives) {
+  EffectSpriteCache cache;
+  cache.insert(kPath, sized_entry(frames_act(2)));
+  std::vector<EmitterDraw> draws(3);
+  for (std::size_t i = 0; i < draws.size(); ++i) {
+    draws[i].entry = cache.get(kPath);
+    draws[i].screen = {10.0F * static_cast<float>(i), 20};
+    draws[i].frame = i;
+  }
+  const auto same = [](const std::vector<SpriteBatch>& a, const std::vector<SpriteBatch>& b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+      if (a[i].texture != b[i].texture || a[i].indices != b[i].indices ||
+          a[i].vertices.size() != b[i].vertices.size() || a[i].on_top != b[i].on_top) {
+        return false;
+      }
+      for (std::size_t v = 0; v < a[i].vertices.size(); ++v) {
+        if (a[i].vertices[v].position[0] != b[i].vertices[v].position[0]) return false;
+      }
+    }
+    return true;
+  };
+  std::vector<SpriteBatch> kept;
+  build_emitter_batches(draws, kept);
+  ASSERT_TRUE(same(kept, build_emitter_batches(draws)));
+  const auto* storage = kept[1].vertices.data();
+
+  // Fewer draws: the list shrinks to them; the same count again keeps the
+  // storage of every batch.
+  build_emitter_batches(std::span(draws).first(2), kept);
+  EXPECT_TRUE(same(kept, build_emitter_batches(std::span(draws).first(2))));
+  draws[1].screen = {55, 5};
+  draws[1].on_top = true;
+  build_emitter_batches(std::span(draws).first(2), kept);
+  EXPECT_TRUE(same(kept, build_emitter_batches(std::span(draws).first(2))));
+  EXPECT_EQ(kept[1].vertices.data(), storage);
+  build_emitter_batches({}, kept);
+  EXPECT_TRUE(kept.empty());
+}
+
 // --- sprite-particle records ---
 
 SpriteParticle particle_at_target(std::string_view sprite = kPath) {

@@ -197,6 +197,9 @@ struct AppAssets {
   renderer::effect::EffectHolder effect_holder;
   renderer::EffectSpriteCache effect_sprite_cache;
   renderer::effect::StrEffectCache str_effect_cache;
+  // The effects' batches and draw lists, refilled every frame in place so
+  // that their storage is kept from frame to frame.
+  renderer::effect::scene::EffectFrame effect_frame;
   audio::SoundManager sound;
   // World file name to music file.
   game::sound::bgm_table::Mp3NameTable music_names;

@@ -326,8 +326,9 @@ struct ComposedFrame {
   std::vector<renderer::SpriteBatch> world_batches;
   // Arrows, then graffiti, then cast marks.
   std::vector<effects::EffectPrimitiveDraw> extra_primitives;
-  // The effect frame, once composed (only with a renderer).
-  std::optional<renderer::effect::scene::EffectFrame> effects;
+  // The effect frame, once composed (only with a renderer): the App's,
+  // valid until the next composition.
+  renderer::effect::scene::EffectFrame* effects = nullptr;
 };
 
 }  // namespace kelvanor::client_core

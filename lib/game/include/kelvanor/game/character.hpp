@@ -1,6 +1,6 @@
 // The logged-in character: its name and parameters, its active status
 // effects, and as members its item containers, trade and mail state, item
-// skills, character-name cache and hotkey bar.
+// skills and character-name cache.
 //
 // Owns: `Character`, `ActiveStatus`, `character::job_class_name`.
 // Threads: main thread.
@@ -9,7 +9,6 @@
 #pragma once
 
 #include <kelvanor/game/char_name.hpp>
-#include <kelvanor/game/hotkey.hpp>
 #include <kelvanor/game/inventory.hpp>
 #include <kelvanor/game/mail.hpp>
 #include <kelvanor/game/skill.hpp>
@@ -72,7 +71,6 @@ struct Character {
   std::optional<std::uint8_t> pushcart;
   std::uint16_t weapon_view = 0;
   std::uint16_t shield_view = 0;
-  hotkey::HotkeyBar hotkeys;
   std::uint8_t core_flag = 0;  // held for the client core
   std::uint16_t sp = 0;
   std::uint16_t max_sp = 0;

@@ -164,6 +164,11 @@ void sort_emitter_draws(std::vector<EmitterDraw>& draws);
 // One batch per drawable layer, in draw and layer order, each pointing to
 // its image in the draw's cache entry.
 [[nodiscard]] std::vector<SpriteBatch> build_emitter_batches(std::span<const EmitterDraw> draws);
+// The same batches into `out`, which the frame keeps from frame to frame:
+// the batches it already holds are refilled in place, keeping the storage
+// of their vertices and indices, so that a frame like the last allocates
+// nothing for them.
+void build_emitter_batches(std::span<const EmitterDraw> draws, std::vector<SpriteBatch>& out);
 
 // The records of the sprite-particle draws of the front list whose sprite is
 // cached, drawn with the overlay sprite pipelines; a draw's order number is
