@@ -1,3 +1,4 @@
+#include "box_walls.hpp"
 #include "frame_steps.hpp"
 
 #include <kelvanor/effects/kinds/basilica.hpp>
@@ -45,22 +46,19 @@ void BasilicaEffect::collect_draws(EffectDrawList& list, const EffectView& /*vie
     const float xm = x - m;
     const float zp = z + m;
     const float zm = z - m;
-    const std::array<std::array<Float3, 4>, 4> walls{{
+    const BoxWalls walls{{
         {Float3{xp, ground, zp}, Float3{xp, ground, zm}, Float3{xp, top, zm}, Float3{xp, top, zp}},
         {Float3{xp, ground, zm}, Float3{xm, ground, zm}, Float3{xm, top, zm}, Float3{xp, top, zm}},
         {Float3{xm, ground, zm}, Float3{xm, ground, zp}, Float3{xm, top, zp}, Float3{xm, top, zm}},
         {Float3{xm, ground, zp}, Float3{xp, ground, zp}, Float3{xp, top, zp}, Float3{xm, top, zp}},
     }};
-    for (const auto& corners : walls) {
-      WorldQuad wall;
-      wall.texture = "alpha_down.tga";
-      wall.corners = corners;
-      wall.uv = {Float2{0.0F, 1.0F}, Float2{1.0F, 1.0F}, Float2{1.0F, 0.0F}, Float2{0.0F, 0.0F}};
-      wall.color = {1.0F, 1.0F, 1.0F, fence.alpha};
-      wall.blend = DrawBlend::Alpha{};
-      wall.bucket_flag = 0;
-      list.push(wall);
-    }
+    WorldQuad wall;
+    wall.texture = "alpha_down.tga";
+    wall.uv = {Float2{0.0F, 1.0F}, Float2{1.0F, 1.0F}, Float2{1.0F, 0.0F}, Float2{0.0F, 0.0F}};
+    wall.color = {1.0F, 1.0F, 1.0F, fence.alpha};
+    wall.blend = DrawBlend::Alpha{};
+    wall.bucket_flag = 0;
+    push_box_walls(list, walls, wall);
   }
 }
 

@@ -1,3 +1,5 @@
+#include "new_frames.hpp"
+
 #include <kelvanor/common/numeric.hpp>
 #include <kelvanor/effects/kinds/cone.hpp>
 #include <kelvanor/effects/random.hpp>
@@ -25,13 +27,12 @@ bool ConeEffect::update(const FrameContext& context) {
   // Sparks are born on the whole frames reached before this update.
   const std::int32_t whole = common::saturating_cast<std::int32_t>(std::floor(frames_));
   const std::int32_t last_spawn = std::min(whole, cone::kSpawnLast);
-  for (std::int64_t g = std::max<std::int64_t>(std::int64_t{last_frame_} + 1, 0); g <= last_spawn;
-       ++g) {
+  for_each_new_frame(last_frame_, last_spawn, [this](std::int64_t g) {
     if (g % cone::kSpawnEvery == 0) {
       particles_.push_back({0.0F, 2.0F, 15.0F, 0.1F, -30.0F, 0.1F});
       ++spawned_;
     }
-  }
+  });
   last_frame_ = whole;
 
   const float n = context.dt * 60.0F;

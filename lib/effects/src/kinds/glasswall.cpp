@@ -1,3 +1,5 @@
+#include "box_walls.hpp"
+
 #include <kelvanor/effects/kinds/glasswall.hpp>
 
 #include <algorithm>
@@ -33,22 +35,19 @@ void GlasswallEffect::collect_draws(EffectDrawList& list, const EffectView& /*vi
   const float xm = x - glasswall::kHalfWidth;
   const float zp = z + glasswall::kHalfDepth;
   const float zm = z - glasswall::kHalfDepth;
-  const std::array<std::array<Float3, 4>, 4> walls{{
+  const BoxWalls walls{{
       {Float3{xm, top, zp}, Float3{xp, top, zp}, Float3{xp, y, zp}, Float3{xm, y, zp}},
       {Float3{xm, top, zm}, Float3{xp, top, zm}, Float3{xp, y, zm}, Float3{xm, y, zm}},
       {Float3{xp, top, zm}, Float3{xp, top, zp}, Float3{xp, y, zp}, Float3{xp, y, zm}},
       {Float3{xm, top, zm}, Float3{xm, top, zp}, Float3{xm, y, zp}, Float3{xm, y, zm}},
   }};
-  for (const auto& corners : walls) {
-    WorldQuad wall;
-    wall.texture = "ring_blue.tga";
-    wall.corners = corners;
-    wall.uv = {Float2{s, 0.0F}, Float2{1.0F + s, 0.0F}, Float2{1.0F + s, 1.0F}, Float2{s, 1.0F}};
-    wall.color = {0.5F, 0.7F, 1.0F, alpha};
-    wall.blend = DrawBlend::Alpha{};
-    wall.bucket_flag = 0;
-    list.push(wall);
-  }
+  WorldQuad glass;
+  glass.texture = "ring_blue.tga";
+  glass.uv = {Float2{s, 0.0F}, Float2{1.0F + s, 0.0F}, Float2{1.0F + s, 1.0F}, Float2{s, 1.0F}};
+  glass.color = {0.5F, 0.7F, 1.0F, alpha};
+  glass.blend = DrawBlend::Alpha{};
+  glass.bucket_flag = 0;
+  push_box_walls(list, walls, glass);
 }
 
 }  // namespace kelvanor::effects

@@ -1,3 +1,4 @@
+#include "new_frames.hpp"
 #include "quad_uv.hpp"
 
 #include <kelvanor/common/numeric.hpp>
@@ -54,10 +55,9 @@ bool SandwindEffect::update(const FrameContext& context) {
   frames_ += n;
   const std::int32_t whole = common::saturating_cast<std::int32_t>(std::floor(frames_));
   const std::int32_t last_spawn = std::min(whole, sandwind::kSpawnEnd - 1);
-  for (std::int64_t g = std::max<std::int64_t>(std::int64_t{last_frame_} + 1, 0); g <= last_spawn;
-       ++g) {
+  for_each_new_frame(last_frame_, last_spawn, [this](std::int64_t g) {
     if (g % 2 == 0) spawn();
-  }
+  });
   last_frame_ = whole;
   for (sandwind::Particle& grain : particles_) grain.age += n;
   std::erase_if(particles_, [](const sandwind::Particle& p) { return !(p.age < p.life); });

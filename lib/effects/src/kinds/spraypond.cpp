@@ -1,3 +1,5 @@
+#include "new_frames.hpp"
+
 #include <kelvanor/common/numeric.hpp>
 #include <kelvanor/effects/kinds/spraypond.hpp>
 #include <kelvanor/effects/random.hpp>
@@ -65,12 +67,11 @@ bool SpraypondEffect::update(const FrameContext& context) {
   frames_ += context.dt * 60.0F;
   if (frames_ <= spraypond::kFountainLast) {
     const std::int32_t whole = common::saturating_cast<std::int32_t>(std::floor(frames_));
-    for (std::int64_t k = std::max<std::int64_t>(std::int64_t{last_frame_} + 1, 0); k <= whole;
-         ++k) {
+    for_each_new_frame(last_frame_, whole, [this](std::int64_t k) {
       const spraypond::Burst burst{static_cast<float>(k)};
       if (k % spraypond::kSplashEvery == 0) splashes_.push_back(burst);
       if (k % spraypond::kRippleEvery == 0) ripples_.push_back(burst);
-    }
+    });
     last_frame_ = whole;
   }
   const float now = frames_;
