@@ -1,13 +1,17 @@
 // One frame of the ground effects of a busy town square, stepped and drawn:
 // 20 opening rings, 20 song notes, 10 magic zones and 30 torches (goal:
-// 0.3 ms); and the position hash every circle draws its look from, alone.
+// 0.3 ms); one frame of a siege's ground skills: 10 gravity fields and 10
+// volcano cone sets (goal: 0.05 ms); and the position hash every circle
+// draws its look from, alone.
 #include "one_frame.hpp"
 
 #include <kelvanor/effects/effect.hpp>
 #include <kelvanor/effects/kinds/animated_texture_billboard.hpp>
 #include <kelvanor/effects/kinds/bottom_song.hpp>
 #include <kelvanor/effects/kinds/bottom_volcano.hpp>
+#include <kelvanor/effects/kinds/gravitation.hpp>
 #include <kelvanor/effects/kinds/mapzone.hpp>
+#include <kelvanor/effects/kinds/volcano.hpp>
 #include <kelvanor/effects/random.hpp>
 
 #include <benchmark/benchmark.h>
@@ -23,7 +27,9 @@ using kelvanor::effects::BottomVolcanoEffect;
 using kelvanor::effects::Effect;
 using kelvanor::effects::Float3;
 using kelvanor::effects::FrameContext;
+using kelvanor::effects::GravitationEffect;
 using kelvanor::effects::MapZoneEffect;
+using kelvanor::effects::VolcanoEffect;
 using kelvanor::models::enums::EffectId;
 
 constexpr int kGroundEach = 20;
@@ -69,6 +75,31 @@ void BM_TownSquareGroundEffectsStepAndDrawOneFrame(benchmark::State& state) {
 BENCHMARK(BM_TownSquareGroundEffectsStepAndDrawOneFrame)
     ->UseManualTime()
     ->Unit(benchmark::kMicrosecond);
+
+constexpr int kSiegeEach = 10;
+
+// Fields and cones 30 frames in: the spikes quivering, the cones fading out.
+std::vector<std::unique_ptr<Effect>> ground_skills_of_a_siege() {
+  std::vector<std::unique_ptr<Effect>> skills;
+  skills.reserve(2 * kSiegeEach);
+  FrameContext warm_up;
+  warm_up.dt = 1.0F / 60.0F;
+  const auto* cones = kelvanor::effects::volcano::params(EffectId::Volcano);
+  for (int i = 0; i < kSiegeEach; ++i) {
+    const float x = static_cast<float>(i) * 13.0F;
+    skills.push_back(std::make_unique<GravitationEffect>(Float3{x, -1.0F, 0.0F}));
+    skills.push_back(std::make_unique<VolcanoEffect>(Float3{x, -1.0F, 20.0F}, *cones));
+  }
+  for (auto& skill : skills) {
+    for (int frame = 0; frame < 30; ++frame) skill->update(warm_up);
+  }
+  return skills;
+}
+
+void BM_TwentyGroundSkillsStepAndDrawOneFrame(benchmark::State& state) {
+  kelvanor::effects::bench::time_one_frame(state, ground_skills_of_a_siege);
+}
+BENCHMARK(BM_TwentyGroundSkillsStepAndDrawOneFrame)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 void BM_PositionHash(benchmark::State& state) {
   Float3 spot{12.5F, -3.0F, 250.25F};
