@@ -67,6 +67,9 @@ void open_every_window(ui::Windows& w, GameRecords& records) {
     *open = true;
   }
   w.chat.set_size_index(ui_component::game::ChatWindow::kDefaultSizeIndex);
+  // Opened as the client opens it: with its stored texts, so that opening
+  // reports no change.
+  w.shortcut_list.set_bindings({});
   records.character.trade.active = true;
 }
 
