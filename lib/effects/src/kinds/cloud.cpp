@@ -11,9 +11,11 @@ namespace {
 
 constexpr std::array<std::string_view, 3> kCloudTextures{"cloud4.tga", "cloud1.tga", "cloud2.tga"};
 constexpr std::array<std::string_view, 3> kFogTextures{"fog1.tga", "fog2.tga", "fog3.tga"};
-constexpr float kTwoPi = 2.0F * std::numbers::pi_v<float>;
+constexpr float kCloudTwoPi = 2.0F * std::numbers::pi_v<float>;
 
-constexpr Float3 rgb(float r, float g, float b) { return {r / 255.0F, g / 255.0F, b / 255.0F}; }
+constexpr Float3 cloud_rgb(float r, float g, float b) {
+  return {r / 255.0F, g / 255.0F, b / 255.0F};
+}
 
 struct CloudRow {
   bool sway_abs;
@@ -40,22 +42,22 @@ constexpr CloudParams cloud_row(const CloudRow& r) {
 }  // namespace
 
 const std::array<CloudParams, 8> kCloudPresets{
-    cloud_row({false, 0.05F, -152.0F, kCloudTextures, rgb(255, 255, 255), -125.0F, 30.0F, 20.0F,
-               2.0F, 80.0F, 160, false, true}),
-    cloud_row({false, 0.05F, std::nullopt, kCloudTextures, rgb(255, 255, 255), 40.0F, 30.0F, 20.0F,
-               3.0F, 80.0F, 240, false, false}),
-    cloud_row({false, 0.05F, std::nullopt, kCloudTextures, rgb(255, 255, 255), 0.0F, 30.0F, 20.0F,
-               2.0F, 80.0F, 160, false, true}),
-    cloud_row({false, 0.015F, std::nullopt, kFogTextures, rgb(252, 171, 143), -20.0F, 35.0F, 10.0F,
-               1.0F, 170.0F, 320, true, true}),
-    cloud_row({true, 0.0F, std::nullopt, kCloudTextures, rgb(255, 255, 255), 40.0F, 30.0F, 20.0F,
+    cloud_row({false, 0.05F, -152.0F, kCloudTextures, cloud_rgb(255, 255, 255), -125.0F, 30.0F,
+               20.0F, 2.0F, 80.0F, 160, false, true}),
+    cloud_row({false, 0.05F, std::nullopt, kCloudTextures, cloud_rgb(255, 255, 255), 40.0F, 30.0F,
+               20.0F, 3.0F, 80.0F, 240, false, false}),
+    cloud_row({false, 0.05F, std::nullopt, kCloudTextures, cloud_rgb(255, 255, 255), 0.0F, 30.0F,
+               20.0F, 2.0F, 80.0F, 160, false, true}),
+    cloud_row({false, 0.015F, std::nullopt, kFogTextures, cloud_rgb(252, 171, 143), -20.0F, 35.0F,
+               10.0F, 1.0F, 170.0F, 320, true, true}),
+    cloud_row({true, 0.0F, std::nullopt, kCloudTextures, cloud_rgb(255, 255, 255), 40.0F, 30.0F,
+               20.0F, 3.0F, 80.0F, 320, false, false}),
+    cloud_row({false, 0.035F, std::nullopt, kCloudTextures, cloud_rgb(94, 0, 0), 20.0F, 30.0F,
+               20.0F, 2.0F, 80.0F, 320, false, true}),
+    cloud_row({false, 0.05F, std::nullopt, kCloudTextures, cloud_rgb(0, 0, 0), 40.0F, 30.0F, 20.0F,
                3.0F, 80.0F, 320, false, false}),
-    cloud_row({false, 0.035F, std::nullopt, kCloudTextures, rgb(94, 0, 0), 20.0F, 30.0F, 20.0F,
-               2.0F, 80.0F, 320, false, true}),
-    cloud_row({false, 0.05F, std::nullopt, kCloudTextures, rgb(0, 0, 0), 40.0F, 30.0F, 20.0F, 3.0F,
-               80.0F, 320, false, false}),
-    cloud_row({false, 0.05F, std::nullopt, kCloudTextures, rgb(255, 180, 180), 40.0F, 30.0F, 20.0F,
-               3.0F, 80.0F, 320, false, false}),
+    cloud_row({false, 0.05F, std::nullopt, kCloudTextures, cloud_rgb(255, 180, 180), 40.0F, 30.0F,
+               20.0F, 3.0F, 80.0F, 320, false, false}),
 };
 
 namespace {
@@ -93,9 +95,9 @@ Cloud spawn_cloud(std::uint32_t index, std::uint32_t generation, const CloudPara
   Cloud cloud;
   cloud.position = {origin[0] + dx, y, origin[2] + dz};
   cloud.size = params.size + u(4) * params.size_spread;
-  cloud.phase_a = kTwoPi * u(5);
-  cloud.phase_b = kTwoPi * u(6);
-  cloud.spin = kTwoPi * u(7);
+  cloud.phase_a = kCloudTwoPi * u(5);
+  cloud.phase_b = kCloudTwoPi * u(6);
+  cloud.spin = kCloudTwoPi * u(7);
   cloud.rate_a = 0.3F + 0.5F * u(10);
   cloud.rate_b = 0.3F + 0.5F * u(11);
   cloud.life = 300.0F + 200.0F * u(12);

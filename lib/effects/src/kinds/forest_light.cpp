@@ -13,8 +13,8 @@ namespace {
 constexpr Float3 kShaftColor{230.0F / 255.0F, 1.0F, 230.0F / 255.0F};
 constexpr Float3 kHighTop{-70.0F, -300.0F, -70.0F};
 
-constexpr ForestLightParams shafts(std::array<float, 4> radii, float alpha, Float3 offset,
-                                   bool timed) {
+constexpr ForestLightParams forest_shafts(std::array<float, 4> radii, float alpha, Float3 offset,
+                                          bool timed) {
   return {"cloud11.tga", radii, kShaftColor, alpha, offset, timed};
 }
 
@@ -30,11 +30,11 @@ constexpr std::array<ShaftLayer, 4> kShaftLayers{
 }  // namespace
 
 const std::array<ForestLightParams, 5> kForestLightPresets{
-    shafts({2.0F, 3.0F, 4.0F, 2.0F}, 40.0F, kHighTop, false),
-    shafts({4.0F, 6.0F, 8.0F, 4.0F}, 40.0F, kHighTop, false),
-    shafts({1.0F, 1.5F, 2.0F, 1.0F}, 30.0F, kHighTop, false),
-    shafts({2.0F, 3.0F, 4.0F, 2.0F}, 25.0F, {-15.0F, -60.0F, -15.0F}, false),
-    shafts({4.0F, 6.0F, 8.0F, 4.0F}, 40.0F, kHighTop, true),
+    forest_shafts({2.0F, 3.0F, 4.0F, 2.0F}, 40.0F, kHighTop, false),
+    forest_shafts({4.0F, 6.0F, 8.0F, 4.0F}, 40.0F, kHighTop, false),
+    forest_shafts({1.0F, 1.5F, 2.0F, 1.0F}, 30.0F, kHighTop, false),
+    forest_shafts({2.0F, 3.0F, 4.0F, 2.0F}, 25.0F, {-15.0F, -60.0F, -15.0F}, false),
+    forest_shafts({4.0F, 6.0F, 8.0F, 4.0F}, 40.0F, kHighTop, true),
 };
 
 bool ForestLightEffect::update(const FrameContext& context) {

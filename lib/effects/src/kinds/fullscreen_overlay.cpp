@@ -12,25 +12,27 @@ namespace {
 constexpr float kOverlayLift = 9.0F;
 constexpr float kLongLife = 5999.4F;  // 99 990 ms
 
-constexpr Float3 rgb(float r, float g, float b) { return {r / 255.0F, g / 255.0F, b / 255.0F}; }
+constexpr Float3 overlay_rgb(float r, float g, float b) {
+  return {r / 255.0F, g / 255.0F, b / 255.0F};
+}
 
-constexpr FullscreenOverlayParams vignette(Float3 color, DrawBlend blend, float step,
-                                           float radius) {
+constexpr FullscreenOverlayParams vignette_overlay(Float3 color, DrawBlend blend, float step,
+                                                   float radius) {
   return {"fullb.tga", blend, color, step / 255.0F, 1.0F, radius, false, false, false, kLongLife};
 }
 
-constexpr FullscreenOverlayParams devil(float radius) {
-  return vignette(rgb(30, 30, 30), DrawBlend::AlphaPlain{}, 1.0F, radius);
+constexpr FullscreenOverlayParams devil_overlay(float radius) {
+  return vignette_overlay(overlay_rgb(30, 30, 30), DrawBlend::AlphaPlain{}, 1.0F, radius);
 }
 
-Float3 sub(Float3 a, Float3 b) { return {a[0] - b[0], a[1] - b[1], a[2] - b[2]}; }
-Float3 cross(Float3 a, Float3 b) {
+Float3 overlay_sub(Float3 a, Float3 b) { return {a[0] - b[0], a[1] - b[1], a[2] - b[2]}; }
+Float3 overlay_cross(Float3 a, Float3 b) {
   return {a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0]};
 }
-float length(Float3 a) { return std::sqrt(a[0] * a[0] + a[1] * a[1] + a[2] * a[2]); }
+float overlay_length(Float3 a) { return std::sqrt(a[0] * a[0] + a[1] * a[1] + a[2] * a[2]); }
 // Zero when the vector is too short to have a direction.
-Float3 normalised(Float3 a) {
-  const float l = length(a);
+Float3 overlay_normalised(Float3 a) {
+  const float l = overlay_length(a);
   if (!(l >= 1e-6F)) return {0.0F, 0.0F, 0.0F};
   return {a[0] / l, a[1] / l, a[2] / l};
 }
@@ -38,15 +40,16 @@ Float3 normalised(Float3 a) {
 }  // namespace
 
 const FullscreenOverlayParams kBlindOverlay =
-    vignette(rgb(10, 10, 10), DrawBlend::AlphaPlain{}, 1.0F, 50.0F);
+    vignette_overlay(overlay_rgb(10, 10, 10), DrawBlend::AlphaPlain{}, 1.0F, 50.0F);
 const std::array<FullscreenOverlayParams, 10> kDevilOverlays{
-    devil(130.0F), devil(120.0F), devil(110.0F), devil(100.0F), devil(90.0F),
-    devil(80.0F),  devil(70.0F),  devil(60.0F),  devil(50.0F),  devil(40.0F)};
+    devil_overlay(130.0F), devil_overlay(120.0F), devil_overlay(110.0F), devil_overlay(100.0F),
+    devil_overlay(90.0F),  devil_overlay(80.0F),  devil_overlay(70.0F),  devil_overlay(60.0F),
+    devil_overlay(50.0F),  devil_overlay(40.0F)};
 const FullscreenOverlayParams kDevilRedOverlay =
-    vignette(rgb(255, 0, 0), DrawBlend::Alpha{}, 3.0F, 150.0F);
+    vignette_overlay(overlay_rgb(255, 0, 0), DrawBlend::Alpha{}, 3.0F, 150.0F);
 const FullscreenOverlayParams kPoisonOverlay{"poison_f.bmp",
                                              DrawBlend::Additive{},
-                                             rgb(255, 255, 255),
+                                             overlay_rgb(255, 255, 255),
                                              1.0F / 255.0F,
                                              1.0F,
                                              0.0F,
@@ -54,16 +57,26 @@ const FullscreenOverlayParams kPoisonOverlay{"poison_f.bmp",
                                              false,
                                              false,
                                              kLongLife};
-const FullscreenOverlayParams kCrystalBlueOverlay{"white02.bmp",  DrawBlend::Additive{},
-                                                  rgb(0, 0, 255), 1.0F / 255.0F,
-                                                  1.0F,           0.0F,
-                                                  true,           false,
-                                                  false,          kLongLife};
-const FullscreenOverlayParams kBleedingOverlay{"white02.bmp",  DrawBlend::Additive{},
-                                               rgb(255, 0, 0), 10.0F / 255.0F,
-                                               45.0F / 255.0F, 0.0F,
-                                               true,           true,
-                                               true,           90.0F};
+const FullscreenOverlayParams kCrystalBlueOverlay{"white02.bmp",
+                                                  DrawBlend::Additive{},
+                                                  overlay_rgb(0, 0, 255),
+                                                  1.0F / 255.0F,
+                                                  1.0F,
+                                                  0.0F,
+                                                  true,
+                                                  false,
+                                                  false,
+                                                  kLongLife};
+const FullscreenOverlayParams kBleedingOverlay{"white02.bmp",
+                                               DrawBlend::Additive{},
+                                               overlay_rgb(255, 0, 0),
+                                               10.0F / 255.0F,
+                                               45.0F / 255.0F,
+                                               0.0F,
+                                               true,
+                                               true,
+                                               true,
+                                               90.0F};
 
 FullscreenOverlayEffect::FullscreenOverlayEffect(Float3 origin,
                                                  const FullscreenOverlayParams& params)
@@ -117,11 +130,11 @@ void FullscreenOverlayEffect::collect_draws(EffectDrawList& list, const EffectVi
 }
 
 void FullscreenOverlayEffect::push_vignette(EffectDrawList& list, const EffectView& view) const {
-  const Float3 forward = normalised(sub(view.target, view.eye));
-  Float3 right = normalised(cross(forward, view.up));
+  const Float3 forward = overlay_normalised(overlay_sub(view.target, view.eye));
+  Float3 right = overlay_normalised(overlay_cross(forward, view.up));
   if (right == Float3{0.0F, 0.0F, 0.0F}) right = {1.0F, 0.0F, 0.0F};
-  const Float3 up = normalised(cross(right, forward));
-  const float distance = length(sub(view.target, view.eye));
+  const Float3 up = overlay_normalised(overlay_cross(right, forward));
+  const float distance = overlay_length(overlay_sub(view.target, view.eye));
   const float radius = params_.radius;
   const auto at = [&](float a, float b) -> Float3 {
     return {position_[0] + a * right[0] + b * up[0], position_[1] + a * right[1] + b * up[1],

@@ -15,7 +15,7 @@ namespace {
 
 constexpr float kPetalDrop = 200.0F;  // petals start this far above the origin
 
-float next_unit(std::uint32_t& state) {
+float petal_unit(std::uint32_t& state) {
   state = lcg_step(state);
   return lcg_unit_full(state);
 }
@@ -40,13 +40,13 @@ bool SakuraEffect::update(const FrameContext& context) {
       rng_ = lcg_step(rng_);
       petal.action = rng_ % 3U;
     }
-    petal.position[0] = origin_[0] + 300.0F * next_unit(rng_) - 150.0F;
+    petal.position[0] = origin_[0] + 300.0F * petal_unit(rng_) - 150.0F;
     petal.position[1] = origin_[1] - kPetalDrop;
-    petal.position[2] = origin_[2] + 300.0F * next_unit(rng_) - 150.0F;
-    petal.fall = params_.fall_min + next_unit(rng_) * (params_.fall_max - params_.fall_min);
-    petal.scale = params_.scale_min + next_unit(rng_) * (params_.scale_max - params_.scale_min);
-    petal.phase_x = 360.0F * next_unit(rng_);
-    petal.phase_z = 360.0F * next_unit(rng_);
+    petal.position[2] = origin_[2] + 300.0F * petal_unit(rng_) - 150.0F;
+    petal.fall = params_.fall_min + petal_unit(rng_) * (params_.fall_max - params_.fall_min);
+    petal.scale = params_.scale_min + petal_unit(rng_) * (params_.scale_max - params_.scale_min);
+    petal.phase_x = 360.0F * petal_unit(rng_);
+    petal.phase_z = 360.0F * petal_unit(rng_);
     petals_.push_back(petal);
   }
   for (Petal& p : petals_) {
@@ -57,10 +57,10 @@ bool SakuraEffect::update(const FrameContext& context) {
     p.position[1] += p.fall * m;
     p.position[2] += std::sin(p.phase_z * kDegreesToRadians) * params_.sway_z * m;
     if (p.position[1] > origin_[1]) {
-      p.position[0] = origin_[0] + 300.0F * next_unit(rng_) - 150.0F;
+      p.position[0] = origin_[0] + 300.0F * petal_unit(rng_) - 150.0F;
       p.position[1] = origin_[1] - kPetalDrop;
-      p.position[2] = origin_[2] + 300.0F * next_unit(rng_) - 150.0F;
-      p.fall = params_.fall_min + next_unit(rng_) * (params_.fall_max - params_.fall_min);
+      p.position[2] = origin_[2] + 300.0F * petal_unit(rng_) - 150.0F;
+      p.fall = params_.fall_min + petal_unit(rng_) * (params_.fall_max - params_.fall_min);
       p.age = 0.0F;
     }
   }

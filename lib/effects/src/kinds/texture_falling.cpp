@@ -12,9 +12,9 @@ const FallingTrailParams kFallingSwordParams{
 
 namespace {
 
-constexpr std::size_t kTrailLength = 4;
-constexpr std::array<float, kTrailLength> kTrailFade{0.0F, 100.0F / 255.0F, 125.0F / 255.0F,
-                                                     150.0F / 255.0F};
+constexpr std::size_t kFallingTrailLength = 4;
+constexpr std::array<float, kFallingTrailLength> kFallingTrailFade{
+    0.0F, 100.0F / 255.0F, 125.0F / 255.0F, 150.0F / 255.0F};
 
 }  // namespace
 
@@ -24,7 +24,7 @@ bool FallingTrailEffect::update(const FrameContext& context) {
       std::min(frames_ * params_.fall_speed, params_.fall_frames * params_.fall_speed);
   trail_.insert(trail_.begin(),
                 Float3{position_[0], position_[1] - params_.start_height + drop, position_[2]});
-  if (trail_.size() > kTrailLength) trail_.pop_back();
+  if (trail_.size() > kFallingTrailLength) trail_.pop_back();
   return frames_ >= params_.max_alpha / params_.fade_out + params_.fall_frames;
 }
 
@@ -38,7 +38,7 @@ void FallingTrailEffect::collect_draws(EffectDrawList& list, const EffectView& /
   }
   if (!(opacity > 0.0F)) return;
   for (std::size_t k = 0; k < trail_.size(); ++k) {
-    const float a = std::max(0.0F, opacity - kTrailFade[k]);
+    const float a = std::max(0.0F, opacity - kFallingTrailFade[k]);
     if (!(a > 0.0F)) continue;
     Billboard draw;
     draw.uv = {{{0.0F, 0.0F}, {1.0F, 0.0F}, {0.0F, 1.0F}, {1.0F, 1.0F}}};

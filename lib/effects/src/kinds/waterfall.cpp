@@ -16,12 +16,12 @@ constexpr std::array<std::string_view, 3> kFallTexturesT2{"waterfall31.tga", "wa
 constexpr Float4 kFallColor{1.0F, 1.0F, 1.0F, 80.0F / 255.0F};
 constexpr Float4 kBlueFallColor{55.0F / 255.0F, 55.0F / 255.0F, 1.0F, 120.0F / 255.0F};
 
-constexpr WaterfallParams fall(const std::array<std::string_view, 3>& textures,
-                               std::uint32_t mist_groups, bool rotated, bool narrow) {
+constexpr WaterfallParams plain_waterfall(const std::array<std::string_view, 3>& textures,
+                                          std::uint32_t mist_groups, bool rotated, bool narrow) {
   return {kFallColor, textures, mist_groups, 80, 13, DrawBlend::Alpha{}, rotated, narrow, false};
 }
 
-constexpr WaterfallParams blue_fall(std::uint32_t period, std::uint32_t step, bool rotated) {
+constexpr WaterfallParams blue_waterfall(std::uint32_t period, std::uint32_t step, bool rotated) {
   return {kBlueFallColor,        kFallTextures, 0,     period, step,
           DrawBlend::Additive{}, rotated,       false, true};
 }
@@ -47,18 +47,18 @@ Mist make_mist(std::uint32_t index, std::uint32_t generation, const WaterfallPar
 }  // namespace
 
 const std::array<WaterfallParams, 12> kWaterfallPresets{
-    fall(kFallTextures, 40, false, false),
-    fall(kFallTextures, 40, true, false),
-    fall(kFallTextures, 20, false, true),
-    fall(kFallTextures, 20, true, true),
-    fall(kFallTexturesT2, 40, false, false),
-    fall(kFallTexturesT2, 40, true, false),
-    fall(kFallTexturesT2, 20, false, true),
-    fall(kFallTexturesT2, 20, true, true),
-    blue_fall(80, 13, false),
-    blue_fall(80, 13, true),
-    blue_fall(30, 6, false),
-    blue_fall(30, 6, true),
+    plain_waterfall(kFallTextures, 40, false, false),
+    plain_waterfall(kFallTextures, 40, true, false),
+    plain_waterfall(kFallTextures, 20, false, true),
+    plain_waterfall(kFallTextures, 20, true, true),
+    plain_waterfall(kFallTexturesT2, 40, false, false),
+    plain_waterfall(kFallTexturesT2, 40, true, false),
+    plain_waterfall(kFallTexturesT2, 20, false, true),
+    plain_waterfall(kFallTexturesT2, 20, true, true),
+    blue_waterfall(80, 13, false),
+    blue_waterfall(80, 13, true),
+    blue_waterfall(30, 6, false),
+    blue_waterfall(30, 6, true),
 };
 
 WaterfallEffect::WaterfallEffect(Float3 origin, const WaterfallParams& params)
