@@ -92,8 +92,9 @@ bool FullscreenOverlayEffect::update(const FrameContext& context) {
   const float old = frames_;
   frames_ += context.dt * 60.0F;
   const float crossed = std::floor(frames_) - std::floor(old);
-  const std::int32_t n = std::max(common::saturating_cast<std::int32_t>(crossed), 0);
-  for (std::int32_t i = 0; i < n; ++i) {
+  // Negative or NaN counts take no step.
+  const std::uint32_t n = common::saturating_cast<std::uint32_t>(crossed);
+  for (std::uint32_t i = 0; i < n; ++i) {
     ticks_ += 1.0F;
     if (!params_.fade_out || ticks_ < 10.0F) {
       alpha_ = std::min(alpha_ + params_.alpha_step, params_.max_alpha);
