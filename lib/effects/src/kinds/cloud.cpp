@@ -11,7 +11,7 @@ namespace {
 
 constexpr std::array<std::string_view, 3> kCloudTextures{"cloud4.tga", "cloud1.tga", "cloud2.tga"};
 constexpr std::array<std::string_view, 3> kFogTextures{"fog1.tga", "fog2.tga", "fog3.tga"};
-constexpr float kCloudTwoPi = 2.0F * std::numbers::pi_v<float>;
+constexpr float kCloudLayerTwoPi = 2.0F * std::numbers::pi_v<float>;
 
 constexpr Float3 cloud_rgb(float r, float g, float b) {
   return {r / 255.0F, g / 255.0F, b / 255.0F};
@@ -95,9 +95,9 @@ Cloud spawn_cloud(std::uint32_t index, std::uint32_t generation, const CloudPara
   Cloud cloud;
   cloud.position = {origin[0] + dx, y, origin[2] + dz};
   cloud.size = params.size + u(4) * params.size_spread;
-  cloud.phase_a = kCloudTwoPi * u(5);
-  cloud.phase_b = kCloudTwoPi * u(6);
-  cloud.spin = kCloudTwoPi * u(7);
+  cloud.phase_a = kCloudLayerTwoPi * u(5);
+  cloud.phase_b = kCloudLayerTwoPi * u(6);
+  cloud.spin = kCloudLayerTwoPi * u(7);
   cloud.rate_a = 0.3F + 0.5F * u(10);
   cloud.rate_b = 0.3F + 0.5F * u(11);
   cloud.life = 300.0F + 200.0F * u(12);
