@@ -35,6 +35,9 @@ class SlashEffect : public Effect {
   bool update(const FrameContext& context) override;
   void collect_draws(EffectDrawList& list, const EffectView& view) const override;
 
+  // Moves the blades' clock by `frames` without finishing them, for kinds
+  // that embed the slash and end it themselves.
+  void advance(float frames) noexcept { frames_ += frames; }
   [[nodiscard]] float frames() const noexcept { return frames_; }
   // The frame at which the blades have faded out.
   [[nodiscard]] float end_frame() const noexcept;

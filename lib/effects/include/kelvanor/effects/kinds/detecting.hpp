@@ -1,0 +1,23 @@
+// A widening mark on the ground where hidden things are revealed.
+//
+// Threads: main thread. Failure: none.
+#pragma once
+
+#include <kelvanor/effects/draw.hpp>
+#include <kelvanor/effects/effect.hpp>
+
+namespace kelvanor::effects {
+
+class DetectingEffect : public Effect {
+ public:
+  explicit DetectingEffect(Float3 origin) : position_(origin) {}
+
+  bool update(const FrameContext& context) override;
+  void collect_draws(EffectDrawList& list, const EffectView& view) const override;
+
+ private:
+  Float3 position_{};
+  float elapsed_ = 0.0F;  // seconds
+};
+
+}  // namespace kelvanor::effects
