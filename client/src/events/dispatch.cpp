@@ -5,12 +5,15 @@
 #include "events/awaiting.hpp"
 #include "events/casting.hpp"
 #include "events/chat.hpp"
+#include "events/chat_rooms.hpp"
 #include "events/floor_items.hpp"
 #include "events/inventory.hpp"
 #include "events/login.hpp"
 #include "events/mail.hpp"
 #include "events/monster_info.hpp"
 #include "events/movement.hpp"
+#include "events/npc.hpp"
+#include "events/production.hpp"
 #include "events/skills.hpp"
 #include "events/status.hpp"
 #include "events/storage.hpp"
@@ -19,6 +22,7 @@
 #include "events/unit_notices.hpp"
 #include "events/unit_state.hpp"
 #include "events/units.hpp"
+#include "events/vending.hpp"
 #include "events/zone.hpp"
 
 #include <kelvanor/common/log.hpp>
@@ -40,10 +44,12 @@ auto& dispatch_log() {
 
 // One line per topic module.
 constexpr ArmTable kTable = make_table({
-    login::kArms,  zone::kArms,         units::kArms,           movement::kArms,   actions::kArms,
-    chat::kArms,   monster_info::kArms, system_messages::kArms, inventory::kArms,  storage::kArms,
-    trade::kArms,  mail::kArms,         floor_items::kArms,     unit_state::kArms, auras::kArms,
-    status::kArms, unit_notices::kArms, casting::kArms,         skills::kArms,     awaiting::kArms,
+    login::kArms,        zone::kArms,       units::kArms,        movement::kArms,
+    actions::kArms,      chat::kArms,       monster_info::kArms, system_messages::kArms,
+    inventory::kArms,    storage::kArms,    trade::kArms,        mail::kArms,
+    floor_items::kArms,  unit_state::kArms, auras::kArms,        status::kArms,
+    unit_notices::kArms, casting::kArms,    skills::kArms,       npc::kArms,
+    chat_rooms::kArms,   production::kArms, vending::kArms,      awaiting::kArms,
 });
 
 }  // namespace
