@@ -10,8 +10,8 @@
 // hit-point bar follow the party's word on them, accepts a trade request
 // with Enter, sees an item lie on the ground and go, sees the numbers of a
 // monster's blow and of its skill rise over it, sees an effect animation
-// the zone shows on it, uses a potion from the hotkey bar with F1, and
-// closes the window.
+// the zone shows on it, uses a potion from the hotkey bar with F1, sees a
+// shop sign's board rise over it, and closes the window.
 #include <kelvanor/models/enums/effect_id.hpp>
 #include <kelvanor/packets/cell.hpp>
 #include <kelvanor/packets/messages/account_login.hpp>
@@ -536,6 +536,26 @@ TEST(ClientEndToEnd, LoginChooseACharacterEnterTheMapWalkAndClose) {
                                                    script.packetver);
   ASSERT_TRUE(used);
   EXPECT_EQ(used->index, 7);
+
+  // The zone puts a shop sign on the player: its board, a dark slate box
+  // 140 x 32 without the archive's board pictures, floats over it.
+  const Rgba board_slate = rgb(38, 38, 56);
+  const auto board_pixels = [&](const Capture& c) {
+    int n = 0;
+    for (int y = 0; y < c.height; ++y) {
+      for (int x = 0; x < c.width; ++x)
+        n += test_support::colors_close(c.at(x, y), board_slate, 16);
+    }
+    return n;
+  };
+  const int board_before = board_pixels(client.last);
+  packets::PacketZcStoreEntry sign;
+  sign.maker_aid = script.account_id;
+  std::copy_n(U"Potions", 7, sign.store_name.begin());
+  servers.zone.push(test_support::wire(sign, script.packetver));
+  ASSERT_TRUE(client.wait_for_screen(
+      [&](const Capture& c) { return board_pixels(c) > board_before + 2000; },
+      "the shop sign's board over the player"));
 
   // The zone's keepalive, the time request, comes on its own.
   EXPECT_TRUE(servers.zone.wait_for("PacketCzRequestTime", 15s));

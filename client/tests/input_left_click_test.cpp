@@ -343,7 +343,8 @@ std::vector<ClickCase> click_cases() {
          w.player().shop_sign = "Potions";
          w.app->hover.record.hovered_vending_board = kPlayer;
        },
-       nothing, [](ClickWorld& w) { EXPECT_EQ(w.app->event_handling.own_shop_close_calls, 1U); }},
+       [](ClickWorld&) { return std::vector<Bytes>{sender::build_req_closestore_packet()}; },
+       [](ClickWorld& w) { EXPECT_FALSE(w.player().shop_sign); }},
       {"clicking another vendor's board opens the shop",
        [](ClickWorld& w) {
          w.add_unit(kOther, EntityType::Player, 0, 3, 3).shop_sign = "Arrows";
@@ -352,7 +353,7 @@ std::vector<ClickCase> click_cases() {
        [](ClickWorld& w) {
          return std::vector<Bytes>{sender::build_req_buy_frommc_packet(kOther, w.version())};
        },
-       [](ClickWorld& w) { EXPECT_EQ(w.app->event_handling.own_shop_close_calls, 0U); }},
+       [](ClickWorld& w) { EXPECT_TRUE(w.state().world.entities.get(kOther)->shop_sign); }},
       {"an open NPC dialog holds the click back",
        [](ClickWorld& w) { w.app->world.windows.npc_dialog.show(); }, nothing},
   };

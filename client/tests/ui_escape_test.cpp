@@ -290,16 +290,16 @@ TEST(EscapeChain, ChatAndBasicInfoNeverTakeEscape) {
 TEST(EscapeChain, ItemListAndWarpListSendTheirRefusals) {
   {
     EscapeScreen s;
-    s.windows->item_list_selection.open = true;
+    s.windows->item_list_selection.open_ = true;
     s.windows->item_list_selection.purpose = 4;  // identify
-    s.windows->warp_list.open = true;
+    s.windows->warp_list.open_ = true;
     s.windows->warp_list.skill_id = 27;
     auto intents = s.frame(1.0F);
     ASSERT_EQ(intents.size(), 1U);
     ASSERT_EQ(intents[0].kind(), GameEventKind::IdentifyItem);
     EXPECT_EQ(intents[0].get<game::event::IdentifyItem>()->inventory_index, 0xFFFF);
-    EXPECT_FALSE(s.windows->item_list_selection.open);
-    EXPECT_TRUE(s.windows->warp_list.open);
+    EXPECT_FALSE(s.windows->item_list_selection.open_);
+    EXPECT_TRUE(s.windows->warp_list.open_);
 
     intents = s.frame(2.0F);
     ASSERT_EQ(intents.size(), 1U);
@@ -307,15 +307,15 @@ TEST(EscapeChain, ItemListAndWarpListSendTheirRefusals) {
     ASSERT_NE(warp, nullptr);
     EXPECT_EQ(warp->skill_id, 27);
     EXPECT_EQ(warp->map_name, "cancel");
-    EXPECT_FALSE(s.windows->warp_list.open);
+    EXPECT_FALSE(s.windows->warp_list.open_);
     EXPECT_FALSE(s.flags.escape_menu_open);
   }
   // The pet-egg list closes without a refusal.
   EscapeScreen s;
-  s.windows->item_list_selection.open = true;
+  s.windows->item_list_selection.open_ = true;
   s.windows->item_list_selection.purpose = 6;
   EXPECT_TRUE(s.frame(1.0F).empty());
-  EXPECT_FALSE(s.windows->item_list_selection.open);
+  EXPECT_FALSE(s.windows->item_list_selection.open_);
   EXPECT_FALSE(s.flags.escape_menu_open);
 }
 

@@ -171,8 +171,9 @@ TEST(InGameUi, KeyboardGoesToDialogsMenuOrAWindowThatOwnsIt) {
        },
        true},
       {"open inventory", [](GameScreen& g) { g.windows->inventory.open = true; }, false},
-      {"warp list", [](GameScreen& g) { g.windows->warp_list.open = true; }, true},
-      {"item-list choice", [](GameScreen& g) { g.windows->item_list_selection.open = true; }, true},
+      {"warp list", [](GameScreen& g) { g.windows->warp_list.open_ = true; }, true},
+      {"item-list choice", [](GameScreen& g) { g.windows->item_list_selection.open_ = true; },
+       true},
       {"guild expulsion prompt", [](GameScreen& g) { g.windows->guild_expel.emplace(); }, true},
       {"talk-box prompt",
        [](GameScreen& g) {

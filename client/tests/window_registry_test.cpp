@@ -35,10 +35,10 @@ void open_every_window(ui::Windows& w, GameRecords& records) {
                      &w.mailbox.open,
                      &w.read_mail.open,
                      &w.cart_select.open,
-                     &w.make_item.open,
-                     &w.vending_shop.open,
-                     &w.vending_setup.open,
-                     &w.my_shop.open,
+                     &w.make_item.open_,
+                     &w.vending_shop.open_,
+                     &w.vending_setup.open_,
+                     &w.my_shop.open_,
                      &w.equipment.open,
                      &w.skill_tree.open,
                      &w.status.open,
@@ -132,7 +132,7 @@ TEST(WindowRegistry, ClosedWindowsAndUnknownIdsBuildNothing) {
   EXPECT_EQ(intents[0].kind(), GameEventKind::CloseTransientDialog);
 
   // With the setup window open, 701 still builds nothing.
-  w.vending_setup.open = true;
+  w.vending_setup.open_ = true;
   Screen other;
   other.frame([&](ui_core::UiFrame& f) {
     ui::in_game::dispatch_window(w, 701, f, records.data(), intents);

@@ -5,12 +5,15 @@
 #include "events/awaiting.hpp"
 #include "events/casting.hpp"
 #include "events/chat.hpp"
+#include "events/chat_rooms.hpp"
 #include "events/floor_items.hpp"
 #include "events/inventory.hpp"
 #include "events/login.hpp"
 #include "events/mail.hpp"
 #include "events/monster_info.hpp"
 #include "events/movement.hpp"
+#include "events/npc.hpp"
+#include "events/production.hpp"
 #include "events/skill_damage.hpp"
 #include "events/skill_units.hpp"
 #include "events/skills.hpp"
@@ -21,6 +24,7 @@
 #include "events/unit_notices.hpp"
 #include "events/unit_state.hpp"
 #include "events/units.hpp"
+#include "events/vending.hpp"
 #include "events/zone.hpp"
 
 #include <kelvanor/common/log.hpp>
@@ -47,7 +51,8 @@ constexpr ArmTable kTable = make_table({
     inventory::kArms,    storage::kArms,    trade::kArms,        mail::kArms,
     floor_items::kArms,  unit_state::kArms, auras::kArms,        status::kArms,
     unit_notices::kArms, casting::kArms,    skills::kArms,       skill_damage::kArms,
-    skill_units::kArms,  awaiting::kArms,
+    skill_units::kArms,  npc::kArms,        chat_rooms::kArms,   production::kArms,
+    vending::kArms,      awaiting::kArms,
 });
 
 }  // namespace

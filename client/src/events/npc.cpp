@@ -2,10 +2,15 @@
 
 #include <kelvanor/common/log.hpp>
 #include <kelvanor/game/events/chat.hpp>
+#include <kelvanor/game/npc_dialog.hpp>
+#include <kelvanor/game/skill.hpp>
 #include <kelvanor/models/enums/skill_enums.hpp>
 #include <kelvanor/network/sender/skill_requests.hpp>
 #include <kelvanor/network/sender/trade_npc_requests.hpp>
 
+#include <cstdint>
+#include <string>
+#include <utility>
 #include <vector>
 
 namespace kelvanor::client_core::events::npc {
@@ -22,7 +27,148 @@ auto& npc_log() {
 
 void clear_cutins(App& app) { app.game.game_state.cutins = {}; }
 
+// The dialog window shows while the conversation is in any mode.
+void show_dialog_while_open(App& app) {
+  auto& dialog = app.world.windows.npc_dialog;
+  if (dialog.data.state == game::NpcDialogData::kNone) {
+    dialog.close();
+  } else {
+    dialog.show();
+  }
+}
+
+// The input the server waits for from this NPC; the rest stays.
+void request_input(App& app, std::uint32_t npc_id, std::uint8_t mode) {
+  auto& data = app.world.windows.npc_dialog.data;
+  data.npc_id = npc_id;
+  data.state = mode;
+  show_dialog_while_open(app);
+}
+
+// A shop list ends the conversation and opens the shop window.
+void open_shop(App& app, ui_component::game::NpcShopMode mode, std::vector<std::string> icons) {
+  auto& windows = app.world.windows;
+  windows.npc_dialog.data.close();
+  windows.npc_dialog.close();
+  windows.npc_shop.mode = mode;
+  windows.npc_shop.open();
+  app.preload_item_icons(std::move(icons));
+}
+
+void close_shop(App& app, std::string text) {
+  auto& shop = app.world.windows.npc_shop;
+  shop.mode = ui_component::game::NpcShopMode::None;
+  shop.close();
+  app.world.windows.chat.add_chat(std::move(text));
+}
+
 }  // namespace
+
+void on_npc_text(App& app, EventLoop& /*loop*/, GameEvent& event) {
+  if (const auto* p = payload<ev::NpcTextReceived>(event)) {
+    app.world.windows.npc_dialog.data.open_text(p->npc_id, p->text);
+    show_dialog_while_open(app);
+  }
+}
+
+void on_npc_next_shown(App& app, EventLoop& /*loop*/, GameEvent& event) {
+  if (const auto* p = payload<ev::NpcNextShown>(event)) {
+    auto& data = app.world.windows.npc_dialog.data;
+    data.npc_id = p->npc_id;
+    data.open = true;
+    if (data.state == game::NpcDialogData::kNone) data.state = game::NpcDialogData::kText;
+    data.waiting_for_next = true;
+    show_dialog_while_open(app);
+  }
+}
+
+void on_npc_close_shown(App& app, EventLoop& /*loop*/, GameEvent& event) {
+  if (payload<ev::NpcCloseShown>(event) == nullptr) return;
+  auto& data = app.world.windows.npc_dialog.data;
+  if (data.state == game::NpcDialogData::kNone) return;
+  data.wait_for_close();
+  show_dialog_while_open(app);
+}
+
+void on_npc_menu(App& app, EventLoop& /*loop*/, GameEvent& event) {
+  if (auto* p = payload<ev::NpcMenuReceived>(event)) {
+    app.world.windows.npc_dialog.data.show_menu(p->npc_id, std::move(p->menu_entries));
+    show_dialog_while_open(app);
+  }
+}
+
+void on_npc_number_requested(App& app, EventLoop& /*loop*/, GameEvent& event) {
+  if (const auto* p = payload<ev::NpcNumberRequested>(event)) {
+    request_input(app, p->npc_id, game::NpcDialogData::kNumberInput);
+  }
+}
+
+void on_npc_text_requested(App& app, EventLoop& /*loop*/, GameEvent& event) {
+  if (const auto* p = payload<ev::NpcTextRequested>(event)) {
+    request_input(app, p->npc_id, game::NpcDialogData::kTextInput);
+  }
+}
+
+void on_npc_deal_type_requested(App& app, EventLoop& /*loop*/, GameEvent& event) {
+  if (const auto* p = payload<ev::NpcDealTypeRequested>(event)) {
+    request_input(app, p->npc_id, game::NpcDialogData::kBuyOrSell);
+  }
+}
+
+void on_warp_list(App& app, EventLoop& /*loop*/, GameEvent& event) {
+  auto* p = payload<ev::WarpListReceived>(event);
+  if (p == nullptr) return;
+  if (p->skill && app.screens.config.custom.skill.al_teleport.skip_lvl1_menu) {
+    if (auto destination = game::skill::teleport_lvl1_destination(*p->skill, p->map_names)) {
+      app.send_request(sender::build_select_warppoint_packet(*p->skill, *destination));
+      return;
+    }
+  }
+  const auto skill_id =
+      p->skill ? static_cast<std::uint16_t>(p->skill->id()) : std::uint16_t{0xFFFF};
+  app.world.windows.warp_list.open(skill_id, std::move(p->map_names));
+}
+
+void on_npc_buy_list(App& app, EventLoop& /*loop*/, GameEvent& event) {
+  const auto* p = payload<ev::NpcBuyListReceived>(event);
+  if (p == nullptr) return;
+  std::vector<game::ShopBuyEntry> entries;
+  entries.reserve(p->buy_rows.size());
+  for (const auto& row : p->buy_rows) {
+    entries.push_back({row.item_id, row.price, row.discount_price, row.item_type});
+  }
+  auto& windows = app.world.windows;
+  auto icons = windows.npc_shop.data.apply_buy_list(p->npc_id, windows.npc_dialog.data.npc_id,
+                                                    entries, &app.game.game_state.tables);
+  open_shop(app, ui_component::game::NpcShopMode::Buy, std::move(icons));
+}
+
+void on_npc_sell_list(App& app, EventLoop& /*loop*/, GameEvent& event) {
+  const auto* p = payload<ev::NpcSellListReceived>(event);
+  if (p == nullptr) return;
+  std::vector<game::ShopSellEntry> entries;
+  entries.reserve(p->sell_rows.size());
+  for (const auto& row : p->sell_rows) {
+    entries.push_back({row.index, row.price, row.overcharge_price});
+  }
+  auto& windows = app.world.windows;
+  auto icons =
+      windows.npc_shop.data.apply_sell_list(p->npc_id, windows.npc_dialog.data.npc_id, entries,
+                                            app.game.game_state.character.inventory.items);
+  open_shop(app, ui_component::game::NpcShopMode::Sell, std::move(icons));
+}
+
+void on_npc_buy_result(App& app, EventLoop& /*loop*/, GameEvent& event) {
+  if (const auto* p = payload<ev::NpcBuyResult>(event)) {
+    close_shop(app, app.world.windows.npc_shop.data.apply_buy_result(p->result));
+  }
+}
+
+void on_npc_sell_result(App& app, EventLoop& /*loop*/, GameEvent& event) {
+  if (const auto* p = payload<ev::NpcSellResult>(event)) {
+    close_shop(app, app.world.windows.npc_shop.data.apply_sell_result(p->result));
+  }
+}
 
 void on_contact_npc(App& app, EventLoop& /*loop*/, GameEvent& event) {
   if (const auto* p = payload<ev::ContactNpc>(event)) {

@@ -1,5 +1,5 @@
 // What the player's mouse actions ask of event handling: the pet-capture
-// roulette, the own vending shop, the cells of attack targets and the skill
+// roulette, the cells of attack targets and the skill
 // cooldowns.
 #include "core/cells.hpp"
 
@@ -19,8 +19,6 @@ void App::open_capture_roulette(std::uint32_t target) {
   companions.capture_result_arrived = false;
   companions.capture_awaiting = false;
 }
-
-void App::close_own_shop() { ++event_handling.own_shop_close_calls; }
 
 std::optional<std::array<std::uint16_t, 2>> App::attack_target_cell(std::uint32_t target) const {
   const auto& world = game.game_state.world;

@@ -149,11 +149,11 @@ void window_chain(GameState& state, AppEvents& flags, Windows& windows, ui_core:
     flags.escape_menu_open = false;
     return;
   }
-  if (windows.item_list_selection.open) {
+  if (windows.item_list_selection.open_) {
     windows.item_list_selection.cancel(intents);
     return;
   }
-  if (windows.warp_list.open) {
+  if (windows.warp_list.open_) {
     windows.warp_list.cancel(intents);
     return;
   }

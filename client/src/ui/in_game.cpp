@@ -208,10 +208,10 @@ ui_component::WindowData window_data(GameState& state, Windows& windows) {
 
 bool keyboard_owned(const AppEvents& flags, Windows& windows,
                     const ui_component::WindowData& data) {
-  if (windows.confirm_dialog.state || windows.warp_list.open || windows.item_list_selection.open ||
-      windows.drop_quantity || windows.guild_expel || windows.skill_talkbox ||
-      (windows.card_insert && windows.card_insert->is_open()) || windows.npc_dialog.is_showing() ||
-      windows.npc_shop.is_open() || flags.escape_menu_open) {
+  if (windows.confirm_dialog.state || windows.warp_list.open_ ||
+      windows.item_list_selection.open_ || windows.drop_quantity || windows.guild_expel ||
+      windows.skill_talkbox || (windows.card_insert && windows.card_insert->is_open()) ||
+      windows.npc_dialog.is_showing() || windows.npc_shop.is_open() || flags.escape_menu_open) {
     return true;
   }
   return std::ranges::any_of(REGISTRY, [&](const RegistryEntry& entry) {

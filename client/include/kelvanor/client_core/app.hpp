@@ -49,6 +49,7 @@
 #include <kelvanor/ui_component/account/login_window.hpp>
 #include <kelvanor/ui_component/account/server_list_window.hpp>
 #include <kelvanor/ui_component/game/confirm_dialog.hpp>
+#include <kelvanor/ui_component/game/item_list_selection_window.hpp>
 #include <kelvanor/ui_core/context.hpp>
 #include <kelvanor/ui_core/state.hpp>
 
@@ -441,6 +442,20 @@ struct App {
   // number the table lacks is only logged at debug level.
   void add_msg_string_line(std::uint16_t id, std::span<const std::string> arguments,
                            std::array<float, 4> colour);
+  // An item's name as the item name table gives it in that identification
+  // state ("Item #<id>" without a name), and its icon when the resource
+  // table names one.
+  [[nodiscard]] std::pair<std::string, std::optional<std::string>> resolve_name_icon(
+      std::uint16_t item_id, bool identified) const;
+  // The choose-one row of a weapon to refine or repair: "+<level> <name>"
+  // above refine level 0.
+  [[nodiscard]] ui_component::game::ListRow refine_row(
+      const game::event::RefineItemRow& weapon) const;
+  // The choose-one row of a plain item.
+  [[nodiscard]] ui_component::game::ListRow simple_row(std::uint16_t item_id) const;
+  // Tells the player that nothing can be made (message 424 with one OK);
+  // nothing without that message.
+  void show_cant_make_item();
   // Asks whether the current map becomes star place `which` (the question
   // is the message table's; nothing without it).
   void handle_star_place_request(std::uint8_t which);

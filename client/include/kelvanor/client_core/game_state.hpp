@@ -458,6 +458,9 @@ struct PendingConfirms {
   PendingIds marriage;
   // The last chat room asked for; a later request replaces it.
   PendingChatRoom chat_room;
+  // The title of the shop the player asked to open, kept until the server
+  // opens it (it becomes the player's shop sign) or refuses.
+  std::optional<std::string> shop_title;
 
   // Takes the callback out of the slot and answers it (confirmed = yes);
   // the intent it produces, or none when nothing was pending.

@@ -54,7 +54,7 @@ void ItemListSelectionWindow::cancel(std::vector<::kelvanor::game::event::GameEv
     default:
       break;
   }
-  open = false;
+  open_ = false;
   purpose = kNoPurpose;
 }
 

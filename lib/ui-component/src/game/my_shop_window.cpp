@@ -36,7 +36,7 @@ ui_core::Vec2 MyShopWindow::window_size() const {
 
 std::vector<events::GameEvent> MyShopWindow::build(ui_core::UiFrame& frame,
                                                    const WindowData& /*data*/) {
-  if (!open) return {};
+  if (!open_) return {};
   place_window(frame, kId, window_size());
   return {};
 }

@@ -47,7 +47,7 @@ void VendingSetupWindow::set_texture_sizes(const ui_core::TextureSizeLookup& loo
 
 std::vector<events::GameEvent> VendingSetupWindow::build(ui_core::UiFrame& frame,
                                                          const WindowData& /*data*/) {
-  if (!open) return {};
+  if (!open_) return {};
   const auto size = window_size();
   (void)frame.window_at(kId, size.x, size.y, kTitleBarHeight, 100.0F, 70.0F);
   return {};
@@ -55,7 +55,7 @@ std::vector<events::GameEvent> VendingSetupWindow::build(ui_core::UiFrame& frame
 
 std::vector<events::GameEvent> VendingSetupWindow::build_available(ui_core::UiFrame& frame,
                                                                    const WindowData& /*data*/) {
-  if (!open) return {};
+  if (!open_) return {};
   (void)frame.window_at(kAvailableId, 285.0F, 161.0F, kTitleBarHeight, 560.0F, 70.0F);
   return {};
 }

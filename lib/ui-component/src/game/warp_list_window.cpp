@@ -26,7 +26,7 @@ void WarpListWindow::cancel(std::vector<::kelvanor::game::event::GameEvent>& eve
   if (skill_id != 0xFFFF) {
     events.push_back(event::GameEvent::make(event::SelectWarpPoint{skill_id, "cancel"}));
   }
-  open = false;
+  open_ = false;
   destinations.clear();
 }
 

@@ -36,9 +36,6 @@ struct AppEvents {
   // The battle-mode key layout, copied from the settings on map entry.
   bool battle_mode = false;
 
-  // Recorded until the vending shop's closing lands: how often the player
-  // asked to close the own shop.
-  std::uint32_t own_shop_close_calls = 0;
   // Recorded until the guild emblems on skinned models land: the units
   // whose model asked for its emblem, in order.
   std::vector<std::uint32_t> emblem_model_units;

@@ -12,10 +12,12 @@
 
 #include <algorithm>
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace kelvanor::ui_component::game {
@@ -40,8 +42,13 @@ class ChatRoomMemberWindow final : public InGameWindow {
     return {};
   }
 
-  // Closes the window; the room's values stay until the next room.
-  void close() { open = false; }
+  // Closes the window and forgets the room.
+  void close() {
+    open = false;
+    members.clear();
+    messages.clear();
+    room_id = 0;
+  }
 
   struct Member {
     std::string name;
@@ -59,8 +66,33 @@ class ChatRoomMemberWindow final : public InGameWindow {
     return std::any_of(members.begin(), members.end(),
                        [name](const Member& m) { return m.name == name; });
   }
+  // Keeps the newest kMaxMessages.
   void push_message(std::string text, std::array<float, 4> colour) {
     messages.push_back({std::move(text), colour});
+    if (messages.size() > kMaxMessages) {
+      messages.erase(messages.begin(), messages.begin() + static_cast<std::ptrdiff_t>(
+                                                              messages.size() - kMaxMessages));
+    }
+  }
+  static constexpr std::size_t kMaxMessages = 200;
+
+  // The room the player joined, with the members the server lists.
+  void open_joined(std::uint32_t id, std::string room_title, std::int16_t room_limit,
+                   bool is_public, std::vector<Member> list, std::string own) {
+    open_common(id, std::move(room_title), room_limit, is_public, std::move(own));
+    members = std::move(list);
+  }
+  // The room the player created: the player is its one member and owner.
+  void open_created(std::uint32_t id, std::string room_title, std::int16_t room_limit,
+                    bool is_public, std::string own) {
+    open_common(id, std::move(room_title), room_limit, is_public, std::move(own));
+    members = {Member{own_name, true}};
+  }
+  void add_member(std::string name) {
+    if (!has_member(name)) members.push_back({std::move(name), false});
+  }
+  void remove_member(std::string_view name) {
+    std::erase_if(members, [name](const Member& m) { return m.name == name; });
   }
 
   bool open = false;
@@ -71,11 +103,24 @@ class ChatRoomMemberWindow final : public InGameWindow {
   bool public_ = false;
   std::vector<Member> members;
   std::vector<Message> messages;
+  std::string own_name;                       // the player's, among the members
   ui_core::TextInput input = text_field(70);  // the message line (4807)
   float width = 280.0F;                       // of the content
   float log_height = 112.0F;                  // of the message log
   ui_core::Vec2 button_size{42.0F, 20.0F};    // of "btn_cancel.bmp"
   bool has_textures = false;
+
+ private:
+  void open_common(std::uint32_t id, std::string room_title, std::int16_t room_limit,
+                   bool is_public, std::string own) {
+    room_id = id;
+    title = std::move(room_title);
+    limit = room_limit;
+    public_ = is_public;
+    own_name = std::move(own);
+    messages.clear();
+    open = true;
+  }
 };
 
 }  // namespace kelvanor::ui_component::game

@@ -7,8 +7,12 @@
 #include <kelvanor/ui_component/window.hpp>
 #include <kelvanor/ui_core/rect.hpp>
 
+#include <cstdint>
+#include <optional>
 #include <span>
+#include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace kelvanor::ui_component::game {
@@ -31,7 +35,23 @@ class MakeItemWindow final : public InGameWindow {
     return {};
   }
 
-  bool open = false;
+  // One item that can be made.
+  struct Row {
+    std::uint16_t item_id = 0;
+    std::string name;
+    std::optional<std::string> icon_path;
+
+    friend bool operator==(const Row&, const Row&) = default;
+  };
+
+  // Shows the rows and opens.
+  void open(std::vector<Row> list) {
+    rows = std::move(list);
+    open_ = true;
+  }
+
+  bool open_ = false;
+  std::vector<Row> rows;
   bool has_textures = false;
 };
 

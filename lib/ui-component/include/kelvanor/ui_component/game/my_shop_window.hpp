@@ -5,15 +5,50 @@
 // Threads: main thread only. Failure: nothing fails.
 #pragma once
 
+#include <kelvanor/game/event_records.hpp>
 #include <kelvanor/ui_component/window.hpp>
 #include <kelvanor/ui_core/rect.hpp>
 
+#include <algorithm>
 #include <cstddef>
+#include <cstdint>
+#include <optional>
 #include <span>
+#include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace kelvanor::ui_component::game {
+
+// One entry of a vending shop as the shop windows list it: the server's
+// record with the item's name and icon.
+struct VendorRow {
+  ::kelvanor::game::event::VendorItem item;
+  std::string name;
+  std::optional<std::string> icon_path;
+
+  friend bool operator==(const VendorRow& a, const VendorRow& b) {
+    return a.name == b.name && a.icon_path == b.icon_path && a.item.index == b.item.index &&
+           a.item.item_id == b.item.item_id && a.item.count == b.item.count &&
+           a.item.price == b.item.price;
+  }
+};
+
+// Takes `amount` off the stock of the first entry with `index`; an entry
+// whose stock runs out is removed. False when no entry has the index.
+inline bool take_vendor_stock(std::vector<VendorRow>& entries, std::uint16_t index,
+                              std::uint16_t amount) {
+  const auto it = std::find_if(entries.begin(), entries.end(),
+                               [index](const VendorRow& r) { return r.item.index == index; });
+  if (it == entries.end()) return false;
+  if (amount >= it->item.count) {
+    entries.erase(it);
+  } else {
+    it->item.count = static_cast<std::uint16_t>(it->item.count - amount);
+  }
+  return true;
+}
 
 class MyShopWindow final : public InGameWindow {
  public:
@@ -34,8 +69,24 @@ class MyShopWindow final : public InGameWindow {
     return {};
   }
 
-  bool open = false;
+  // Shows the player's shop under its title; opens also without entries.
+  void open(std::string shop_title, std::vector<VendorRow> list) {
+    title = std::move(shop_title);
+    entries = std::move(list);
+    rows = entries.size();
+    open_ = true;
+  }
+  void close() { open_ = false; }
+  // Pieces of the entry with `index` were sold; the window stays open.
+  void record_sale(std::uint16_t index, std::uint16_t amount) {
+    take_vendor_stock(entries, index, amount);
+    rows = entries.size();
+  }
+
+  bool open_ = false;
   std::size_t rows = 0;  // the rows the shop lists
+  std::string title;
+  std::vector<VendorRow> entries;
   bool has_textures = false;
 };
 

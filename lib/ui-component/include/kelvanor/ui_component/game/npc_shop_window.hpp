@@ -8,6 +8,7 @@
 #pragma once
 
 #include <kelvanor/game/event.hpp>
+#include <kelvanor/game/npc_shop.hpp>
 #include <kelvanor/ui_component/game/input_dialog.hpp>
 #include <kelvanor/ui_component/window.hpp>
 #include <kelvanor/ui_core/rect.hpp>
@@ -69,6 +70,8 @@ class NpcShopWindow final : public Window {
   [[nodiscard]] std::vector<::kelvanor::game::event::GameEvent> on_escape();
 
   NpcShopMode mode = NpcShopMode::None;
+  // The shop's rows and the basket.
+  ::kelvanor::game::NpcShopData data;
   std::optional<NpcShopQuantityPrompt> quantity_prompt;
 
  private:

@@ -11,6 +11,8 @@
 #include <kelvanor/ui_core/rect.hpp>
 #include <kelvanor/ui_core/text_input.hpp>
 
+#include <algorithm>
+#include <cstdint>
 #include <span>
 #include <string_view>
 #include <vector>
@@ -42,7 +44,18 @@ class VendingSetupWindow final : public InGameWindow {
     return {};
   }
 
-  bool open = false;
+  // Opens with that many empty slots (at least one) and an empty name.
+  void open(std::uint16_t count) {
+    slot_count = std::max<std::uint16_t>(count, 1);
+    shop_name.text.clear();
+    shop_name.cursor = 0;
+    shop_name.selection_anchor.reset();
+    open_ = true;
+  }
+  void close() { open_ = false; }
+
+  bool open_ = false;
+  std::uint16_t slot_count = 1;
   ui_core::TextInput shop_name = text_field(35);  // "Shop Name"
   ui_core::Vec2 button_size{42.0F, 20.0F};        // of "btn_ok.bmp"
   ui_core::Vec2 clear_button_size{42.0F, 20.0F};  // of "basic_interface/seekparty/btn_clear_a.bmp"

@@ -5,12 +5,16 @@
 // Threads: main thread only. Failure: nothing fails.
 #pragma once
 
+#include <kelvanor/ui_component/game/my_shop_window.hpp>
 #include <kelvanor/ui_component/window.hpp>
 #include <kelvanor/ui_core/rect.hpp>
 
 #include <cstddef>
+#include <cstdint>
 #include <span>
+#include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace kelvanor::ui_component::game {
@@ -37,8 +41,30 @@ class VendingShopWindow final : public InGameWindow {
     return {};
   }
 
-  bool open = false;
+  // Shows another player's shop; opens only when it offers something.
+  void open(std::uint32_t account_id, std::uint32_t unique_id, std::string shop_title,
+            std::vector<VendorRow> list) {
+    vendor_account_id = account_id;
+    shop_id = unique_id;
+    title = std::move(shop_title);
+    entries = std::move(list);
+    shop_rows = entries.size();
+    open_ = !entries.empty();
+  }
+  // Pieces of the entry with `index` were bought; the window closes when
+  // nothing is left to buy.
+  void record_sale(std::uint16_t index, std::uint16_t amount) {
+    take_vendor_stock(entries, index, amount);
+    shop_rows = entries.size();
+    if (entries.empty()) open_ = false;
+  }
+
+  bool open_ = false;
   std::size_t shop_rows = 0;  // the rows the shop offers
+  std::uint32_t vendor_account_id = 0;
+  std::uint32_t shop_id = 0;
+  std::string title;
+  std::vector<VendorRow> entries;
   bool has_textures = false;
 };
 

@@ -13,6 +13,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace kelvanor::ui_component::game {
@@ -38,7 +39,14 @@ class WarpListWindow final : public Window {
   // closes and forgets the destinations.
   void cancel(std::vector<::kelvanor::game::event::GameEvent>& events);
 
-  bool open = false;
+  // Offers the destinations of the skill; opens only when there is one.
+  void open(std::uint16_t skill, std::vector<std::string> names) {
+    skill_id = skill;
+    destinations = std::move(names);
+    open_ = !destinations.empty();
+  }
+
+  bool open_ = false;
   bool has_textures = false;
   std::uint16_t skill_id = 0xFFFF;  // none
   std::vector<std::string> destinations;

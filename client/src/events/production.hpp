@@ -1,0 +1,55 @@
+// Production and item services: the lists the server offers to choose from
+// (items to identify, arrows or elemental stones to make, weapons to refine
+// or repair, spells to auto-cast, items to craft) and the results of
+// identifying, crafting, refining and repairing; also the opening of the
+// vending setup.
+//
+// Threads: main thread. Failure: none; without the message table the result
+// lines and the cannot-make notice stay silent.
+#pragma once
+
+#include "events/dispatch.hpp"
+
+#include <array>
+#include <cstdint>
+
+namespace kelvanor::client_core::events::production {
+
+// The window kinds of the choose-one lists.
+inline constexpr std::uint8_t kMakeArrowKind = 0;
+inline constexpr std::uint8_t kElementalConverterKind = 1;
+inline constexpr std::uint8_t kRefineKind = 2;
+inline constexpr std::uint8_t kRepairKind = 3;
+inline constexpr std::uint8_t kIdentifyKind = 4;
+inline constexpr std::uint8_t kAutoSpellKind = 5;
+
+// The skill whose arrow list makes elemental stones instead.
+inline constexpr std::uint16_t kElementalConverterSkill = 604;
+
+// Result line colours (red, green, blue, alpha).
+inline constexpr std::array<float, 4> kDarkCyan{0.0F, 205.0F / 255.0F, 205.0F / 255.0F, 1.0F};
+inline constexpr std::array<float, 4> kPink{1.0F, 200.0F / 255.0F, 200.0F / 255.0F, 1.0F};
+
+inline constexpr char kRepairSound[] = "effect\\black_weapon_repair.wav";
+
+void on_identify_list(App& app, EventLoop& loop, GameEvent& event);
+void on_item_identified(App& app, EventLoop& loop, GameEvent& event);
+void on_arrow_list(App& app, EventLoop& loop, GameEvent& event);
+void on_makable_items(App& app, EventLoop& loop, GameEvent& event);
+void on_item_made(App& app, EventLoop& loop, GameEvent& event);
+void on_refinable_items(App& app, EventLoop& loop, GameEvent& event);
+void on_weapon_refined(App& app, EventLoop& loop, GameEvent& event);
+void on_item_refined(App& app, EventLoop& loop, GameEvent& event);
+void on_repairable_items(App& app, EventLoop& loop, GameEvent& event);
+void on_item_repaired(App& app, EventLoop& loop, GameEvent& event);
+void on_auto_spell_list(App& app, EventLoop& loop, GameEvent& event);
+void on_vending_setup(App& app, EventLoop& loop, GameEvent& event);
+
+inline constexpr ArmEntry kArms[] = {
+    {351, on_identify_list},  {352, on_item_identified}, {354, on_arrow_list},
+    {356, on_makable_items},  {357, on_item_made},       {359, on_refinable_items},
+    {360, on_weapon_refined}, {361, on_item_refined},    {363, on_repairable_items},
+    {364, on_item_repaired},  {366, on_auto_spell_list}, {368, on_vending_setup},
+};
+
+}  // namespace kelvanor::client_core::events::production
