@@ -5,9 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <stop_token>
 #include <thread>
+#include <vector>
 
 namespace update_test {
 namespace {
@@ -413,13 +415,17 @@ TEST_F(UpdateRun, AStalledTransferFailsInsteadOfWaiting) {
 TEST(UpdateStop, AStopEndsTheRunInsteadOfWaitingForTheServer) {
   struct Case {
     const char* name;
-    bool stop_first;  // else stopped while the one file hangs
-    std::string error;
+    bool stop_first;                  // else stopped while the one file hangs
+    std::vector<std::string> errors;  // the stop may land before or after the answer's head
   };
   const Case cases[] = {
-      {"stopped before the run", true,
-       "servidor de atualização indisponível: atualização cancelada"},
-      {"stopped in a hanging transfer", false, "falha atualizando x: atualização cancelada"},
+      {"stopped before the run",
+       true,
+       {"servidor de atualização indisponível: atualização cancelada"}},
+      {"stopped in a hanging transfer",
+       false,
+       {"falha atualizando x: atualização cancelada",
+        "falha atualizando x: download interrompido: atualização cancelada"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -443,7 +449,8 @@ TEST(UpdateStop, AStopEndsTheRunInsteadOfWaitingForTheServer) {
     auto [sender, receiver] = merovance::ui_channel();
     const auto done = update_files(sender, options, stop.get_token());
     ASSERT_FALSE(done.has_value());
-    EXPECT_EQ(to_string(done.error()), c.error);
+    EXPECT_NE(std::find(c.errors.begin(), c.errors.end(), to_string(done.error())), c.errors.end())
+        << to_string(done.error());
     EXPECT_FALSE(fs::exists(f.game() / ".merovance-version"));
   }
 }
