@@ -1,4 +1,5 @@
 #include <kelvanor/game/character.hpp>
+#include <kelvanor/game/data_table/data_tables.hpp>
 #include <kelvanor/game/data_table/skill_tables.hpp>
 #include <kelvanor/game/events/items.hpp>
 #include <kelvanor/game/skill_action.hpp>
