@@ -7,12 +7,15 @@
 #include <kelvanor/formats/map_coordinates.hpp>
 #include <kelvanor/game/entity.hpp>
 #include <kelvanor/game/events/world.hpp>
+#include <kelvanor/network/sender/guild_requests.hpp>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <functional>
 #include <set>
+#include <variant>
+#include <vector>
 
 namespace kelvanor::client_core {
 namespace {
@@ -80,12 +83,11 @@ ev::EntityAppearance appearance(std::uint32_t id, std::uint16_t job) {
   return a;
 }
 
-using Call = AppEvents::HelperCall;
-
-std::vector<Call> calls_named(const App& app, std::string_view name) {
-  std::vector<Call> out;
-  for (const auto& c : app.event_handling.helper_calls) {
-    if (c.helper == name) out.push_back(c);
+// The requests sent since the last call, as their bytes.
+std::vector<std::vector<std::uint8_t>> units_sent(testing::EventApp& t) {
+  std::vector<std::vector<std::uint8_t>> out;
+  for (auto& command : t.sent()) {
+    if (auto* send = std::get_if<network::command::Send>(&command)) out.push_back(send->bytes);
   }
   return out;
 }
@@ -312,8 +314,11 @@ TEST(UnitAppeared, PlacesAndRefreshesUnits) {
          EXPECT_EQ(unit->level, 30);
          EXPECT_EQ(unit->guild_id, 44U);
          EXPECT_EQ(u.units().resolve_key(150009), 9U);
-         EXPECT_EQ(calls_named(u.app(), "request_entity_guild_emblem"),
-                   (std::vector<Call>{{"request_entity_guild_emblem", 44, 3}}));
+         const auto sent = units_sent(u.t);
+         EXPECT_EQ(
+             std::count(sent.begin(), sent.end(), network::sender::build_req_guild_emblem_img(44)),
+             1);
+         EXPECT_TRUE(u.app().event_handling.requested_emblems.contains({44U, 3U}));
        }},
   };
   for (const auto& c : cases) {
