@@ -26,14 +26,6 @@ using testing::chat_log;
 using testing::EventApp;
 using ui_component::game::ConfirmResult;
 
-std::vector<std::vector<std::uint8_t>> guild_sent(EventApp& t) {
-  std::vector<std::vector<std::uint8_t>> out;
-  for (auto& command : t.sent()) {
-    if (auto* send = std::get_if<network::command::Send>(&command)) out.push_back(send->bytes);
-  }
-  return out;
-}
-
 ev::GuildInfoReceived guild_info(std::int32_t guild_id, std::int32_t emblem) {
   ev::GuildInfoReceived info;
   info.guild_name = "Wolves";
@@ -62,13 +54,13 @@ TEST(GuildEvents, RequestsGuildMenusAndEmblemsOnce) {
   for (const std::int32_t page : {0, 1, 2, 3}) {
     menus.push_back(network::sender::build_req_guild_menu(page));
   }
-  EXPECT_EQ(guild_sent(t), menus);
+  EXPECT_EQ(t.sent_requests(), menus);
 
   t.app->request_entity_guild_emblem(5, 3);
   t.app->request_entity_guild_emblem(5, 3);
   t.app->request_entity_guild_emblem(0, 3);
   t.app->request_entity_guild_emblem(5, 0);
-  EXPECT_EQ(guild_sent(t),
+  EXPECT_EQ(t.sent_requests(),
             std::vector<std::vector<std::uint8_t>>{network::sender::build_req_guild_emblem_img(5)});
 }
 
@@ -101,7 +93,7 @@ TEST(GuildEvents, InformationAsksForTheEmblemUnlessItIsKept) {
     EXPECT_EQ(guild.level, 3);
     EXPECT_EQ(guild.emblem_id, c.emblem);
     EXPECT_EQ(units.get(7)->guild_id, 12U);
-    const auto sent = guild_sent(t);
+    const auto sent = t.sent_requests();
     if (c.request) {
       EXPECT_EQ(sent, std::vector<std::vector<std::uint8_t>>{
                           network::sender::build_req_guild_emblem_img(12)});
@@ -247,8 +239,8 @@ TEST(GuildEvents, OwnGuildChangeStoresTheGuildOrDropsIt) {
   EXPECT_EQ(state.guild->name, "Wolves");
   EXPECT_EQ(state.guild->guild_id, 12);
   EXPECT_TRUE(state.guild->own_master);
-  EXPECT_EQ(guild_sent(t), std::vector<std::vector<std::uint8_t>>{
-                               network::sender::build_req_guild_emblem_img(12)});
+  EXPECT_EQ(t.sent_requests(), std::vector<std::vector<std::uint8_t>>{
+                                   network::sender::build_req_guild_emblem_img(12)});
   t.push(ev::OwnGuildChanged{"", 0, 0, 0, false});
   t.drain();
   EXPECT_FALSE(state.guild.has_value());

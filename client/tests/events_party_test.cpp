@@ -26,14 +26,6 @@ constexpr std::uint32_t kOwnAccount = 2000001;
 constexpr std::uint32_t kAnn = 2000002;
 constexpr std::uint32_t kBob = 2000003;
 
-std::vector<std::vector<std::uint8_t>> party_sent(EventApp& t) {
-  std::vector<std::vector<std::uint8_t>> out;
-  for (auto& command : t.sent()) {
-    if (auto* send = std::get_if<network::command::Send>(&command)) out.push_back(send->bytes);
-  }
-  return out;
-}
-
 ev::PartyMemberData party_data(std::string name, std::uint32_t aid, bool leader) {
   return {std::move(name), "prontera.gat", aid, leader, true};
 }
@@ -66,7 +58,7 @@ TEST(PartyEvents, CreationResultOpensTheWindowAndSendsThePendingInvitation) {
     EXPECT_EQ(t.app->world.windows.party_friends.open, c.window_open);
     EXPECT_EQ(chat_log(*t.app), c.log);
     EXPECT_FALSE(state.confirms.party_invite.has_value());
-    const auto sent = party_sent(t);
+    const auto sent = t.sent_requests();
     if (c.result == 0 && c.pending) {
       EXPECT_EQ(sent, std::vector<std::vector<std::uint8_t>>{
                           network::sender::build_req_join_party_packet(kBob)});
@@ -178,15 +170,15 @@ TEST(PartyEvents, InvitationIsRefusedBySwitchZeroOrAsked) {
   t.push(ev::ConfigReceived{true, 0});
   t.push(ev::PartyInviteReceived{"Heroes", 77});
   t.drain();
-  EXPECT_EQ(party_sent(t), std::vector<std::vector<std::uint8_t>>{
-                               network::sender::build_join_party_reply_packet(77, 0)});
+  EXPECT_EQ(t.sent_requests(), std::vector<std::vector<std::uint8_t>>{
+                                   network::sender::build_join_party_reply_packet(77, 0)});
   EXPECT_FALSE(t.app->world.windows.confirm_dialog.state.has_value());
   EXPECT_TRUE(chat_log(*t.app).empty());
 
   t.push(ev::ConfigReceived{false, 0});
   t.push(ev::PartyInviteReceived{"Heroes", 78});
   t.drain();
-  EXPECT_TRUE(party_sent(t).empty());
+  EXPECT_TRUE(t.sent_requests().empty());
   const auto& dialog = t.app->world.windows.confirm_dialog.state;
   ASSERT_TRUE(dialog.has_value());
   EXPECT_EQ(dialog->message, "Join party \"Heroes\"?");

@@ -83,15 +83,6 @@ ev::EntityAppearance appearance(std::uint32_t id, std::uint16_t job) {
   return a;
 }
 
-// The requests sent since the last call, as their bytes.
-std::vector<std::vector<std::uint8_t>> units_sent(testing::EventApp& t) {
-  std::vector<std::vector<std::uint8_t>> out;
-  for (auto& command : t.sent()) {
-    if (auto* send = std::get_if<network::command::Send>(&command)) out.push_back(send->bytes);
-  }
-  return out;
-}
-
 struct UnitsApp {
   UnitsApp() {
     auto& units = t.app->game.game_state.world.entities;
@@ -314,7 +305,7 @@ TEST(UnitAppeared, PlacesAndRefreshesUnits) {
          EXPECT_EQ(unit->level, 30);
          EXPECT_EQ(unit->guild_id, 44U);
          EXPECT_EQ(u.units().resolve_key(150009), 9U);
-         const auto sent = units_sent(u.t);
+         const auto sent = u.t.sent_requests();
          EXPECT_EQ(
              std::count(sent.begin(), sent.end(), network::sender::build_req_guild_emblem_img(44)),
              1);
