@@ -7,12 +7,15 @@
 #include <kelvanor/formats/map_coordinates.hpp>
 #include <kelvanor/game/entity.hpp>
 #include <kelvanor/game/events/world.hpp>
+#include <kelvanor/network/sender/guild_requests.hpp>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <functional>
 #include <set>
+#include <variant>
+#include <vector>
 
 namespace kelvanor::client_core {
 namespace {
@@ -78,16 +81,6 @@ ev::EntityAppearance appearance(std::uint32_t id, std::uint16_t job) {
   a.dir = 2;
   a.clevel = 30;
   return a;
-}
-
-using Call = AppEvents::HelperCall;
-
-std::vector<Call> calls_named(const App& app, std::string_view name) {
-  std::vector<Call> out;
-  for (const auto& c : app.event_handling.helper_calls) {
-    if (c.helper == name) out.push_back(c);
-  }
-  return out;
 }
 
 struct UnitsApp {
@@ -312,8 +305,11 @@ TEST(UnitAppeared, PlacesAndRefreshesUnits) {
          EXPECT_EQ(unit->level, 30);
          EXPECT_EQ(unit->guild_id, 44U);
          EXPECT_EQ(u.units().resolve_key(150009), 9U);
-         EXPECT_EQ(calls_named(u.app(), "request_entity_guild_emblem"),
-                   (std::vector<Call>{{"request_entity_guild_emblem", 44, 3}}));
+         const auto sent = u.t.sent_requests();
+         EXPECT_EQ(
+             std::count(sent.begin(), sent.end(), network::sender::build_req_guild_emblem_img(44)),
+             1);
+         EXPECT_TRUE(u.app().event_handling.requested_emblems.contains({44U, 3U}));
        }},
   };
   for (const auto& c : cases) {

@@ -2,6 +2,7 @@
 // llvmpipe) against two scripted zone servers on 127.0.0.1: the first hands
 // the player over to the second, which lets the player enter the test map.
 #include <kelvanor/client_core/app.hpp>
+#include <kelvanor/network/sender/guild_requests.hpp>
 #include <kelvanor/network/sender/session_requests.hpp>
 #include <kelvanor/packets/messages/map_session.hpp>
 #include <kelvanor/test_support/message_wire.hpp>
@@ -96,17 +97,17 @@ TEST(ZoneSession, HandOverToASecondZoneServerThenEnterTheMap) {
                           [&] { return app->game.game_state.session.screen == screen::kInGame; }));
   const auto loaded = network::sender::build_map_loaded_packet(kPacketVer);
   EXPECT_EQ(second->read_exact(loaded.size()), loaded);
+  // Then the guild's four menu pages are asked for, once.
+  for (const std::int32_t page : {0, 1, 2, 3}) {
+    const auto menu = network::sender::build_req_guild_menu(page);
+    EXPECT_EQ(second->read_exact(menu.size()), menu) << page;
+  }
 
   const auto& state = app->game.game_state;
   EXPECT_EQ(state.session.current_map, "prontera");
   EXPECT_TRUE(state.session.map_loaded);
   ASSERT_NE(state.world.entities.player(), nullptr);
   EXPECT_EQ(state.world.entities.player()->movement.position(), (game::movement::CellPoint{4, 4}));
-  const auto& calls = app->event_handling.helper_calls;
-  EXPECT_EQ(std::count_if(calls.begin(), calls.end(),
-                          [](const auto& c) { return c.helper == "request_guild_data"; }),
-            1);
-
   // The frame shows the map's ground under the camera's target.
   auto& r = *app->view.renderer;
   const auto centre = testing::render_centre_pixel(r);

@@ -9,6 +9,7 @@
 #include <kelvanor/game/event_kind.hpp>
 #include <kelvanor/game/events/session.hpp>
 #include <kelvanor/game/path.hpp>
+#include <kelvanor/network/sender/guild_requests.hpp>
 #include <kelvanor/network/sender/session_requests.hpp>
 #include <kelvanor/test_support/temp_dir.hpp>
 
@@ -78,6 +79,16 @@ std::vector<std::string> described(EventApp& t) {
 }
 
 std::string sent_request(const std::vector<std::uint8_t>& bytes) { return "send " + hex(bytes); }
+
+// What a check-in on a map sends: the map is loaded, then the four guild
+// menu pages are asked for.
+std::vector<std::string> check_in_requests() {
+  std::vector<std::string> out{sent_request(network::sender::build_map_loaded_packet(kPacketVer))};
+  for (const std::int32_t page : {0, 1, 2, 3}) {
+    out.push_back(sent_request(network::sender::build_req_guild_menu(page)));
+  }
+  return out;
+}
 
 EventApp app_with_session(std::optional<network::Session> session = session_record()) {
   EventApp t;
@@ -262,16 +273,13 @@ TEST(MapEntry, ChecksInSendsTheMapLoadedRequestAndAsksForTheGuild) {
   // The falcon and riding bits show as the character's status icons.
   EXPECT_TRUE(state.character.has_status(28));
   EXPECT_TRUE(state.character.has_status(27));
-  using Call = AppEvents::HelperCall;
-  EXPECT_EQ(app.event_handling.helper_calls, (std::vector<Call>{{"request_guild_data", 0, 0}}));
   // The character's level, known from its record, gives it its aura.
   using models::enums::EffectId;
   ASSERT_TRUE(state.effect_keys.level_auras.contains(kAccountId));
   EXPECT_EQ(state.effect_keys.level_auras.at(kAccountId).effects,
             (std::vector<EffectId>{EffectId::Level993, EffectId::Level993, EffectId::Level99,
                                    EffectId::Level992}));
-  EXPECT_EQ(described(t), std::vector<std::string>{
-                              sent_request(network::sender::build_map_loaded_packet(kPacketVer))});
+  EXPECT_EQ(described(t), check_in_requests());
 }
 
 TEST(MapEntry, SavedWindowStatesApplyOnTheFirstEntryAfterAFullReset) {
@@ -322,7 +330,6 @@ TEST(MapChange, TheSameMapIsNotReloadedButTheActorsGoAndTheWalkStops) {
   player->begin_move(std::move(path), 0.0F);
   m.units().insert(game::Entity::new_player(9, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 0));
   (void)m.t.sent();
-  app.event_handling.helper_calls.clear();
 
   m.t.push(ev::MapChanged{"prontera.gat", 6, 7});
   m.t.drain();
@@ -335,9 +342,7 @@ TEST(MapChange, TheSameMapIsNotReloadedButTheActorsGoAndTheWalkStops) {
   EXPECT_TRUE(player->movement.path.empty());
   EXPECT_EQ(player->movement.position(), (game::movement::CellPoint{6, 7}));
   EXPECT_EQ(player->movement.source_position, (game::movement::CellPoint{6, 7}));
-  EXPECT_EQ(
-      described(m.t),
-      std::vector<std::string>{sent_request(network::sender::build_map_loaded_packet(kPacketVer))});
+  EXPECT_EQ(described(m.t), check_in_requests());
 
   m.t.push(ev::MapChanged{"geffen.gat", 1, 1});
   m.t.drain();
@@ -358,7 +363,7 @@ TEST(MapChange, RevivesTheDeadPlayerAndRefreshesWhatStaysInView) {
   app.event_handling.player_dead = true;
   app.event_handling.escape_menu_open = true;
   app.event_handling.escape_menu_flag = true;
-  app.event_handling.helper_calls.clear();
+  (void)t.sent();
   // An endless Explosionspirits status keeps its aura across the change.
   app.game.game_state.character.apply_status(86, 0, 0, 0, false);
   t.push(ev::MapChanged{"prontera.gat", 1, 1});
@@ -368,8 +373,7 @@ TEST(MapChange, RevivesTheDeadPlayerAndRefreshesWhatStaysInView) {
   EXPECT_FALSE(app.event_handling.player_dead);
   EXPECT_FALSE(app.event_handling.escape_menu_open);
   EXPECT_FALSE(app.event_handling.escape_menu_flag);
-  using Call = AppEvents::HelperCall;
-  EXPECT_EQ(app.event_handling.helper_calls, (std::vector<Call>{{"request_guild_data", 0, 0}}));
+  EXPECT_EQ(described(t), check_in_requests());
   // The auras the living player wears come back after the map's effects
   // were reset.
   const auto& keys = app.game.game_state.effect_keys;

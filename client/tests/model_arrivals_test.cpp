@@ -108,18 +108,15 @@ TEST_F(ModelArrivals, WaitingUnitsStillPresentGetInstances) {
   const auto& asset = state().sprites.gr2_assets.at(path);
   EXPECT_EQ(asset->skeleton.bone_names.size(), 2U);
   EXPECT_TRUE(asset->clips[0].has_value());
-  std::vector<std::uint32_t> emblems;
   for (std::uint32_t id = 1; id <= 9; ++id) {
     ASSERT_TRUE(state().sprites.gr2_instances.contains(id)) << id;
     EXPECT_EQ(state().sprites.gr2_instances.at(id).asset, asset);
     EXPECT_TRUE(renderer.skinned_instances().contains(id)) << id;
-    emblems.push_back(id);
   }
   EXPECT_FALSE(state().sprites.gr2_instances.contains(10));
   EXPECT_FALSE(renderer.skinned_instances().contains(10));
   EXPECT_FALSE(state().sprites.no_model.contains(10));
   EXPECT_TRUE(state().sprites.no_model.empty());
-  EXPECT_EQ(app->event_handling.emblem_model_units, emblems);
 
   // A later unit of the class takes the loaded model at once.
   add_unit(11);

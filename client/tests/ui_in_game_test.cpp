@@ -302,11 +302,11 @@ TEST(InGameUi, MinimapMarkersOfPartyGuildAndServerMarks) {
     return m;
   };
   party.members = {
-      member(kOwnAccount, "prontera", 0, true, 0),  // the player
-      member(1, "prontera.gat", 0, true, 1),        // same map by key
-      member(2, "geffen", 0, true, 0),              // another map
-      member(3, "prontera", 1, true, 0),            // offline
-      member(4, "prontera", 0, false, 0),           // not placed
+      member(kOwnAccount, "prontera", 1, true, 0),  // the player
+      member(1, "prontera.gat", 1, true, 1),        // same map by key
+      member(2, "geffen", 1, true, 0),              // another map
+      member(3, "prontera", 0, true, 0),            // offline
+      member(4, "prontera", 1, false, 0),           // not placed
   };
   g.state.party = party;
   game::guild::Guild guild;

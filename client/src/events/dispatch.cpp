@@ -7,16 +7,19 @@
 #include "events/chat.hpp"
 #include "events/chat_rooms.hpp"
 #include "events/floor_items.hpp"
+#include "events/guild.hpp"
 #include "events/inventory.hpp"
 #include "events/login.hpp"
 #include "events/mail.hpp"
 #include "events/monster_info.hpp"
 #include "events/movement.hpp"
 #include "events/npc.hpp"
+#include "events/party.hpp"
 #include "events/production.hpp"
 #include "events/skill_damage.hpp"
 #include "events/skill_units.hpp"
 #include "events/skills.hpp"
+#include "events/social.hpp"
 #include "events/status.hpp"
 #include "events/storage.hpp"
 #include "events/system_messages.hpp"
@@ -52,7 +55,8 @@ constexpr ArmTable kTable = make_table({
     floor_items::kArms,  unit_state::kArms, auras::kArms,        status::kArms,
     unit_notices::kArms, casting::kArms,    skills::kArms,       skill_damage::kArms,
     skill_units::kArms,  npc::kArms,        chat_rooms::kArms,   production::kArms,
-    vending::kArms,      awaiting::kArms,
+    vending::kArms,      party::kArms,      social::kArms,       guild::kArms,
+    awaiting::kArms,
 });
 
 }  // namespace

@@ -1,15 +1,462 @@
-// The guild requests. Until they are built each call is recorded, so that
-// the arms that ask for them can be followed.
-#include <kelvanor/client_core/app.hpp>
+#include "events/guild.hpp"
+
+#include <kelvanor/game/events/social.hpp>
+#include <kelvanor/game/guild.hpp>
+#include <kelvanor/game/skill.hpp>
+#include <kelvanor/network/sender/guild_requests.hpp>
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstdint>
+#include <string>
+#include <system_error>
+#include <utility>
+#include <vector>
 
 namespace kelvanor::client_core {
 
 void App::request_guild_data() {
-  event_handling.helper_calls.push_back({"request_guild_data", 0, 0});
+  for (const std::int32_t page : {0, 1, 2, 3}) {
+    send_request(network::sender::build_req_guild_menu(page));
+  }
 }
 
 void App::request_entity_guild_emblem(std::uint32_t guild_id, std::uint32_t emblem_version) {
-  event_handling.helper_calls.push_back({"request_entity_guild_emblem", guild_id, emblem_version});
+  if (guild_id == 0 || emblem_version == 0) return;
+  if (view.renderer) {
+    const auto key =
+        game::guild::emblem_texture_key(guild_id, static_cast<std::int32_t>(emblem_version));
+    if (view.renderer->texture_cache().texture_size(key)) return;
+  }
+  if (event_handling.requested_emblems.insert({guild_id, emblem_version}).second) {
+    send_request(network::sender::build_req_guild_emblem_img(static_cast<std::int32_t>(guild_id)));
+  }
 }
+
+namespace events::guild {
+
+namespace {
+
+namespace ev = game::event;
+namespace sender = network::sender;
+using game::guild::Guild;
+
+Guild& ensure_guild(App& app) {
+  auto& guild = app.game.game_state.guild;
+  if (!guild) guild.emplace();
+  return *guild;
+}
+
+// Each member's title is the name of the position it holds.
+void retitle_members(Guild& guild) {
+  for (auto& member : guild.members) {
+    const auto* position = guild.position_by_id(member.position_id);
+    member.position_name = position != nullptr ? position->name : std::string();
+  }
+}
+
+// The guild is gone: its member sprites with it.
+void leave_guild(App& app) {
+  app.game.game_state.guild.reset();
+  app.game.game_state.sprites.guild_member_sprites.clear();
+}
+
+void set_player_guild(App& app, std::uint32_t guild_id, std::int32_t emblem_id) {
+  if (auto* player = app.game.game_state.world.entities.player_mut()) {
+    player->guild_id = guild_id;
+    player->emblem_id = static_cast<std::uint32_t>(emblem_id);
+  }
+}
+
+void remove_members_named(Guild& guild, const std::string& name) {
+  std::erase_if(guild.members, [&](const auto& member) { return member.name == name; });
+}
+
+const char* create_line(std::uint8_t result) {
+  switch (result) {
+    case 0:
+      return "Guild created.";
+    case 1:
+      return "You are already in a guild.";
+    case 2:
+      return "That guild name is already taken.";
+    case 3:
+      return "You need an Emperium to create a guild.";
+    default:
+      return "Failed to create guild.";
+  }
+}
+
+const char* alliance_line(std::uint8_t answer) {
+  switch (answer) {
+    case 0:
+      return "Your guild is already allied with this guild.";
+    case 1:
+      return "The alliance offer was rejected.";
+    case 2:
+      return "The alliance offer was accepted.";
+    case 3:
+      return "The other guild has too many alliances.";
+    case 4:
+      return "Your guild has too many alliances.";
+    default:
+      return "Alliance requests are currently disabled.";
+  }
+}
+
+const char* antagonist_line(std::uint8_t result) {
+  switch (result) {
+    case 0:
+      return "The guild has been set as an antagonist.";
+    case 1:
+      return "Your guild has too many antagonists.";
+    case 2:
+      return "This guild is already an antagonist.";
+    default:
+      return "Antagonist declarations are currently disabled.";
+  }
+}
+
+// Answer 2 (the character joined) is shown by the member list itself.
+const char* invite_line(std::uint8_t answer) {
+  switch (answer) {
+    case 0:
+      return "That character is already in a guild.";
+    case 1:
+      return "The guild invitation was rejected.";
+    case 2:
+      return nullptr;
+    default:
+      return "The guild is full.";
+  }
+}
+
+void system_line(App& app, std::string text) { app.world.windows.chat.add_system(std::move(text)); }
+
+}  // namespace
+
+void on_menu_flags(App& app, EventLoop& /*loop*/, GameEvent& event) {
+  if (const auto* p = payload<ev::GuildMenuInterfaceReceived>(event)) {
+    app.event_handling.guild_menu_flags = static_cast<std::uint32_t>(p->menu_flags);
+  }
+}
+
+void on_info(App& app, EventLoop& /*loop*/, GameEvent& event) {
+  auto* p = payload<ev::GuildInfoReceived>(event);
+  if (p == nullptr) return;
+  auto& guild = ensure_guild(app);
+  const bool unchanged = guild.guild_id == p->gdid && guild.emblem_id == p->emblem_version;
+  const bool needs_emblem = !(unchanged && guild.own_emblem.has_value());
+  guild.guild_id = p->gdid;
+  guild.name = std::move(p->guild_name);
+  guild.master_name = std::move(p->master_name);
+  guild.castle = std::move(p->manage_land);
+  guild.level = p->level;
+  guild.exp = p->exp;
+  guild.max_exp = p->max_exp;
+  guild.member_count = p->user_num;
+  guild.max_members = p->max_user_num;
+  guild.average_level = p->user_average_level;
+  guild.points = p->point;
+  guild.honor = p->honor;
+  guild.virtue = p->virtue;
+  guild.emblem_id = p->emblem_version;
+  set_player_guild(app, static_cast<std::uint32_t>(p->gdid), p->emblem_version);
+  if (needs_emblem && p->emblem_version != 0) {
+    app.send_request(sender::build_req_guild_emblem_img(p->gdid));
+  }
+}
+
+void on_members(App& app, EventLoop& /*loop*/, GameEvent& event) {
+  auto* p = payload<ev::GuildMembersReceived>(event);
+  if (p == nullptr) return;
+  auto& guild = ensure_guild(app);
+  guild.members = std::move(p->members);
+  retitle_members(guild);
+  app.load_guild_member_sprites();
+}
+
+void on_positions(App& app, EventLoop& /*loop*/, GameEvent& event) {
+  auto* p = payload<ev::GuildPositionsReceived>(event);
+  if (p == nullptr) return;
+  auto& guild = ensure_guild(app);
+  for (auto& record : p->positions) {
+    const auto known =
+        std::ranges::find(guild.positions, record.position_id, &game::GuildPosition::position_id);
+    if (known != guild.positions.end()) {
+      known->rights = record.rights;
+      known->ranking = record.ranking;
+      known->pay_rate = record.pay_rate;
+    } else {
+      guild.positions.push_back(std::move(record));
+    }
+  }
+  retitle_members(guild);
+}
+
+void on_position_names(App& app, EventLoop& /*loop*/, GameEvent& event) {
+  auto* p = payload<ev::GuildPositionNamesReceived>(event);
+  if (p == nullptr) return;
+  auto& guild = ensure_guild(app);
+  for (auto& record : p->names) {
+    const auto known =
+        std::ranges::find(guild.positions, record.position_id, &game::GuildPosition::position_id);
+    if (known != guild.positions.end()) {
+      known->name = std::move(record.name);
+    } else {
+      game::GuildPosition position;
+      position.name = std::move(record.name);
+      position.position_id = record.position_id;
+      guild.positions.push_back(std::move(position));
+    }
+  }
+  retitle_members(guild);
+}
+
+void on_member_positions(App& app, EventLoop& /*loop*/, GameEvent& event) {
+  const auto* p = payload<ev::GuildMemberPositionsChanged>(event);
+  if (p == nullptr) return;
+  auto& guild = ensure_guild(app);
+  for (const auto& change : p->changes) {
+    const auto member = std::ranges::find_if(guild.members, [&](const auto& m) {
+      return m.account_id == change.aid && m.char_id == change.gid;
+    });
+    if (member != guild.members.end()) member->position_id = change.position_id;
+  }
+  retitle_members(guild);
+}
+
+void on_member_moved(App& app, EventLoop& /*loop*/, GameEvent& event) {
+  const auto* p = payload<ev::GuildMemberMoved>(event);
+  auto& guild = app.game.game_state.guild;
+  if (p == nullptr || !guild) return;
+  if (static_cast<std::int16_t>(p->x) < 0 || static_cast<std::int16_t>(p->y) < 0) {
+    guild->clear_position_of(p->aid);
+  } else {
+    guild->set_position(p->aid, p->x, p->y);
+  }
+}
+
+void on_member_status(App& app, EventLoop& /*loop*/, GameEvent& event) {
+  const auto* p = payload<ev::GuildMemberStatusChanged>(event);
+  auto& guild = app.game.game_state.guild;
+  if (p == nullptr || !guild) return;
+  const auto member = std::ranges::find_if(
+      guild->members, [&](const auto& m) { return m.char_id == p->gid || m.account_id == p->aid; });
+  if (member == guild->members.end()) return;
+  const bool was_online = member->online;
+  member->online = p->online;
+  if (p->look) {
+    member->sex = p->look->sex;
+    member->head = p->look->head;
+    member->head_palette = p->look->head_palette;
+  }
+  if (!p->online) guild->clear_position_of(p->aid);
+  if (was_online != p->online && !member->name.empty()) {
+    system_line(app,
+                fmt::format("{} {} is {}.",
+                            member->name == guild->master_name ? "Guild master" : "Guild member",
+                            member->name, p->online ? "online" : "offline"));
+  }
+  if (p->look) app.load_guild_member_sprites();
+}
+
+void on_skills(App& app, EventLoop& /*loop*/, GameEvent& event) {
+  auto* p = payload<ev::GuildSkillsReceived>(event);
+  if (p == nullptr) return;
+  std::vector<std::string> icons;
+  icons.reserve(p->skills.size());
+  for (const auto& skill : p->skills) icons.push_back(game::skill::skill_icon_path(skill.skill));
+  auto& guild = ensure_guild(app);
+  guild.skill_points = p->skill_point;
+  guild.skills = std::move(p->skills);
+  app.preload_item_icons(std::move(icons));
+}
+
+void on_ban_list(App& app, EventLoop& /*loop*/, GameEvent& event) {
+  if (auto* p = payload<ev::GuildBanListReceived>(event)) {
+    ensure_guild(app).ban_list = std::move(p->entries);
+  }
+}
+
+void on_notice(App& app, EventLoop& /*loop*/, GameEvent& event) {
+  const auto* p = payload<ev::GuildNoticeReceived>(event);
+  if (p == nullptr) return;
+  auto& guild = ensure_guild(app);
+  guild.notice_subject = p->subject;
+  guild.notice = p->notice;
+  if (p->subject.empty()) return;
+  system_line(app, fmt::format("[Guild] {}", p->subject));
+  if (!p->notice.empty()) system_line(app, p->notice);
+}
+
+void on_other_guilds(App& app, EventLoop& /*loop*/, GameEvent& event) {
+  if (auto* p = payload<ev::OtherGuildsReceived>(event)) {
+    ensure_guild(app).other_guilds = std::move(p->guilds);
+  }
+}
+
+void on_relations(App& app, EventLoop& /*loop*/, GameEvent& event) {
+  if (auto* p = payload<ev::GuildRelationsReceived>(event)) {
+    ensure_guild(app).relations = std::move(p->relations);
+  }
+}
+
+void on_own_guild_changed(App& app, EventLoop& /*loop*/, GameEvent& event) {
+  auto* p = payload<ev::OwnGuildChanged>(event);
+  if (p == nullptr) return;
+  if (p->gdid == 0) {
+    leave_guild(app);
+    return;
+  }
+  auto& guild = ensure_guild(app);
+  guild.guild_id = static_cast<std::int32_t>(p->gdid);
+  guild.emblem_id = p->emblem_version;
+  guild.own_rights = static_cast<std::uint32_t>(p->right);
+  guild.own_master = p->is_master;
+  if (!p->guild_name.empty()) guild.name = std::move(p->guild_name);
+  set_player_guild(app, p->gdid, p->emblem_version);
+  app.request_entity_guild_emblem(p->gdid, static_cast<std::uint32_t>(p->emblem_version));
+}
+
+void on_create_result(App& app, EventLoop& /*loop*/, GameEvent& event) {
+  const auto* p = payload<ev::GuildCreateResult>(event);
+  if (p == nullptr) return;
+  system_line(app, create_line(p->result));
+  if (p->result == 0) {
+    auto& window = app.world.windows.guild;
+    window.open = true;
+    window.reset_view();
+  }
+}
+
+void on_member_left(App& app, EventLoop& /*loop*/, GameEvent& event) {
+  const auto* p = payload<ev::GuildMemberLeft>(event);
+  if (p == nullptr) return;
+  if (p->char_name == app.game.game_state.character.name) {
+    leave_guild(app);
+    system_line(app, "You have left the guild.");
+    return;
+  }
+  if (auto& guild = app.game.game_state.guild) remove_members_named(*guild, p->char_name);
+  system_line(app, p->reason.empty()
+                       ? fmt::format("{} has left the guild.", p->char_name)
+                       : fmt::format("{} has left the guild. ({})", p->char_name, p->reason));
+}
+
+void on_member_expelled(App& app, EventLoop& /*loop*/, GameEvent& event) {
+  const auto* p = payload<ev::GuildMemberExpelled>(event);
+  if (p == nullptr) return;
+  if (p->char_name == app.game.game_state.character.name) {
+    leave_guild(app);
+    system_line(app, "You have been expelled from the guild.");
+    return;
+  }
+  if (auto& guild = app.game.game_state.guild) {
+    remove_members_named(*guild, p->char_name);
+    guild->ban_list.push_back({p->char_name, std::string(), p->reason});
+  }
+  system_line(
+      app, p->reason.empty()
+               ? fmt::format("{} has been expelled from the guild.", p->char_name)
+               : fmt::format("{} has been expelled from the guild. ({})", p->char_name, p->reason));
+}
+
+void on_unit_guild_changed(App& app, EventLoop& /*loop*/, GameEvent& event) {
+  const auto* p = payload<ev::UnitGuildChanged>(event);
+  if (p == nullptr) return;
+  const auto emblem = static_cast<std::uint32_t>(p->emblem_version);
+  app.game.game_state.world.entities.apply_entity_guild_changed(p->aid, p->gdid, emblem);
+  app.request_entity_guild_emblem(p->gdid, emblem);
+  app.apply_guild_emblem_to_models(p->gdid, emblem);
+}
+
+void on_disband_result(App& app, EventLoop& /*loop*/, GameEvent& event) {
+  const auto* p = payload<ev::GuildDisbandResult>(event);
+  if (p == nullptr) return;
+  if (p->reason == 0) {
+    leave_guild(app);
+    system_line(app, "The guild has been disbanded.");
+  } else {
+    system_line(app, "Failed to disband the guild.");
+  }
+}
+
+void on_invite_received(App& app, EventLoop& /*loop*/, GameEvent& event) {
+  if (const auto* p = payload<ev::GuildInviteReceived>(event)) {
+    app.game.game_state.arm_confirm(app.world.windows,
+                                    fmt::format("Join guild \"{}\"?", p->guild_name),
+                                    confirm::guild_invitation(p->gdid));
+  }
+}
+
+void on_alliance_requested(App& app, EventLoop& /*loop*/, GameEvent& event) {
+  if (const auto* p = payload<ev::GuildAllianceRequested>(event)) {
+    app.game.game_state.arm_confirm(
+        app.world.windows, fmt::format("Guild \"{}\" requests an alliance. Accept?", p->guild_name),
+        confirm::guild_alliance(p->other_aid));
+  }
+}
+
+void on_alliance_result(App& app, EventLoop& /*loop*/, GameEvent& event) {
+  if (const auto* p = payload<ev::GuildAllianceResult>(event)) {
+    system_line(app, alliance_line(p->answer));
+  }
+}
+
+void on_antagonist_result(App& app, EventLoop& /*loop*/, GameEvent& event) {
+  if (const auto* p = payload<ev::GuildAntagonistResult>(event)) {
+    system_line(app, antagonist_line(p->result));
+  }
+}
+
+void on_invite_result(App& app, EventLoop& /*loop*/, GameEvent& event) {
+  const auto* p = payload<ev::GuildInviteResult>(event);
+  if (p == nullptr) return;
+  if (const char* line = invite_line(p->answer)) system_line(app, line);
+}
+
+void on_relation_removed(App& app, EventLoop& /*loop*/, GameEvent& event) {
+  const auto* p = payload<ev::GuildRelationRemoved>(event);
+  auto& guild = app.game.game_state.guild;
+  if (p == nullptr || !guild) return;
+  std::erase_if(guild->relations, [&](const auto& r) {
+    return r.gdid == static_cast<std::int32_t>(p->opponent_gdid) && r.relation == p->relation;
+  });
+}
+
+void on_relation_added(App& app, EventLoop& /*loop*/, GameEvent& event) {
+  auto* p = payload<ev::GuildRelationAdded>(event);
+  auto& guild = app.game.game_state.guild;
+  if (p == nullptr || !guild) return;
+  auto& added = p->guild_relation;
+  const bool known = std::ranges::any_of(guild->relations, [&](const auto& r) {
+    return r.gdid == added.gdid && r.relation == added.relation;
+  });
+  if (!known) guild->relations.push_back(std::move(added));
+}
+
+std::vector<std::filesystem::path> emblem_files(const std::filesystem::path& folder) {
+  std::vector<std::filesystem::path> out;
+  std::error_code error;
+  std::filesystem::directory_iterator entries(folder, error);
+  if (error) return out;
+  // An entry that cannot be read ends the listing; what came before stays.
+  for (; !error && entries != std::filesystem::directory_iterator(); entries.increment(error)) {
+    const auto& entry = *entries;
+    const auto extension = entry.path().extension().string();  // with its dot
+    if (extension.size() != 4) continue;
+    std::string lower;
+    for (const char c : extension.substr(1)) {
+      lower.push_back(static_cast<char>(std::tolower(static_cast<unsigned char>(c))));
+    }
+    if (lower == "bmp") out.push_back(entry.path());
+  }
+  return out;
+}
+
+}  // namespace events::guild
 
 }  // namespace kelvanor::client_core

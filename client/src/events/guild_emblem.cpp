@@ -1,9 +1,91 @@
-#include <kelvanor/client_core/app.hpp>
+// Guild emblems: the pictures the server sends, decoded once per guild and
+// emblem version into an interface texture and a model texture, and put on
+// the skinned models of the units that wear them.
+#include "events/guild.hpp"
+
+#include <kelvanor/common/log.hpp>
+#include <kelvanor/game/events/social.hpp>
+#include <kelvanor/game/guild.hpp>
+#include <kelvanor/renderer/gr2_model.hpp>
+#include <kelvanor/renderer/texture.hpp>
+
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace kelvanor::client_core {
 
 void App::apply_guild_emblem_to_model(std::uint32_t unit) {
-  event_handling.emblem_model_units.push_back(unit);
+  const auto* entity = game.game_state.world.entities.get(unit);
+  if (entity == nullptr || !view.renderer) return;
+  auto& renderer = *view.renderer;
+  const auto key = game::guild::emblem_model_texture_key(
+      entity->guild_id, static_cast<std::int32_t>(entity->emblem_id));
+  const auto* emblem = renderer.texture_cache().get(key);
+  if (emblem == nullptr) return;
+  const auto draw = renderer.skinned_instances().find(unit);
+  if (draw == renderer.skinned_instances().end()) return;
+  (void)draw->second.set_emblem_texture(*emblem);
 }
+
+void App::apply_guild_emblem_to_models(std::uint32_t guild_id, std::uint32_t emblem_id) {
+  std::vector<std::uint32_t> wearers;
+  for (const auto& [id, unit] : game.game_state.world.entities.iter()) {
+    if (unit.guild_id == guild_id && unit.emblem_id == emblem_id) wearers.push_back(id);
+  }
+  for (const auto id : wearers) apply_guild_emblem_to_model(id);
+}
+
+namespace events::guild {
+
+namespace {
+
+auto& emblem_log() {
+  static const auto logger = common::logger("kelvanor_client_core::events::guild");
+  return logger;
+}
+
+// Decodes and stores both textures of the pair; a picture that cannot be
+// decoded stores nothing.
+void store_emblem(App& app, const std::vector<std::uint8_t>& bytes, std::int32_t guild_id,
+                  const std::string& key, std::string model_key) {
+  auto& view = *app.view.renderer;
+  auto& cache = view.texture_cache();
+  const auto image = renderer::texture::decode_emblem(bytes);
+  if (!image) {
+    emblem_log()->warn("Failed to decode guild emblem for guild {}", guild_id);
+    return;
+  }
+  auto interface = renderer::texture::create_texture_bind_group_from_rgba(
+      view.device(), image->pixels, image->width, image->height, cache.layout(), key,
+      renderer::gpu::FilterMode::Linear, renderer::gpu::TextureFormat::Rgba8UnormSrgb,
+      renderer::gpu::AddressMode::ClampToEdge);
+  cache.insert(key, std::move(interface), image->width, image->height);
+  auto model = renderer::gr2_model::create_emblem_bind_group(
+      view.device(), image->pixels, image->width, image->height, cache, model_key);
+  cache.insert(std::move(model_key), std::move(model), image->width, image->height);
+}
+
+}  // namespace
+
+void on_emblem(App& app, EventLoop& /*loop*/, GameEvent& event) {
+  auto* p = payload<game::event::GuildEmblemReceived>(event);
+  if (p == nullptr) return;
+  const auto guild_id = static_cast<std::uint32_t>(p->gdid);
+  const auto key = game::guild::emblem_texture_key(guild_id, p->emblem_version);
+  auto model_key = game::guild::emblem_model_texture_key(guild_id, p->emblem_version);
+  if (app.view.renderer && !app.view.renderer->texture_cache().texture_size(key)) {
+    store_emblem(app, p->image, p->gdid, key, std::move(model_key));
+  }
+  app.apply_guild_emblem_to_models(guild_id, static_cast<std::uint32_t>(p->emblem_version));
+  auto& guild = app.game.game_state.guild;
+  if (guild && guild->guild_id == p->gdid) {
+    guild->emblem_id = p->emblem_version;
+    guild->own_emblem = std::move(p->image);
+  }
+}
+
+}  // namespace events::guild
 
 }  // namespace kelvanor::client_core

@@ -255,8 +255,8 @@ std::vector<ui_component::game::MinimapMarker> minimap_markers(const GameState& 
   if (state.party && current_map) {
     const auto here = game::map_key(*current_map);
     for (const auto& member : state.party->members) {
-      // The server reports an online member with state 0.
-      if (member.account_id == own_account_id || member.status != 0 || !member.has_position) {
+      // Offline members (status 0) are not marked.
+      if (member.account_id == own_account_id || member.status != 1 || !member.has_position) {
         continue;
       }
       if (game::map_key(member.map_name) != here) continue;

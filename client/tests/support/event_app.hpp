@@ -13,6 +13,7 @@
 #include <memory>
 #include <optional>
 #include <utility>
+#include <variant>
 #include <vector>
 
 namespace kelvanor::client_core::testing {
@@ -55,6 +56,17 @@ class EventApp {
   std::vector<NetworkCommand> sent() {
     std::vector<NetworkCommand> out;
     while (auto command = commands_->try_recv()) out.push_back(std::move(*command));
+    return out;
+  }
+  // The bytes of every request sent since the last call, in order; other
+  // commands are dropped.
+  std::vector<std::vector<std::uint8_t>> sent_requests() {
+    std::vector<std::vector<std::uint8_t>> out;
+    for (auto& command : sent()) {
+      if (auto* send = std::get_if<network::command::Send>(&command)) {
+        out.push_back(std::move(send->bytes));
+      }
+    }
     return out;
   }
   // Drops the command channel's receiving end: later sends find it closed.

@@ -408,8 +408,11 @@ struct App {
   void spawn_arrow_projectile(std::uint16_t source_x, std::uint16_t source_y,
                               std::uint16_t target_x, std::uint16_t target_y, std::int32_t hit_ms,
                               std::uint16_t count);
-  // Puts the unit's guild emblem on its skinned model.
+  // Puts the unit's guild emblem on its skinned model, when both the
+  // emblem's model texture and the model are there.
   void apply_guild_emblem_to_model(std::uint32_t unit);
+  // The same for every unit in view wearing that guild's emblem.
+  void apply_guild_emblem_to_models(std::uint32_t guild_id, std::uint32_t emblem_id);
 
   // --- skills shown on units and on the ground
   // (client/src/events/skill_damage.cpp, skill_units.cpp) ---
@@ -523,7 +526,10 @@ struct App {
   // level of SG_DEVIL while on, with its one-shot effect and sound.
   void handle_devil_blind_status(std::uint32_t id, std::uint16_t status, bool on,
                                  const std::optional<effects::status_buff::StatusSound>& sound);
+  // Asks for the four guild menu pages (client/src/events/guild.cpp).
   void request_guild_data();
+  // Asks once for a guild's emblem: not for id 0, nor when its texture is
+  // already loaded.
   void request_entity_guild_emblem(std::uint32_t guild_id, std::uint32_t emblem_version);
   // A unit's option bits, body and health state changed: their sounds, the
   // sprite, pushcart and falcon, the local player's overlay and icons, and

@@ -519,6 +519,9 @@ struct GameState {
   bool show_exp_messages = false;
   // Others may look at the player's equipment.
   bool equipment_visible = false;
+  // The server's configuration switches: 0 refuses party invitations, 1
+  // shows the player's equipment to others, 2 to 4 are read by the windows.
+  std::array<std::uint8_t, 5> config_switches{};
   // The head flips of "/doridori" while sitting.
   game::doridori::DoridoriTracker doridori;
   // The name of the player's spouse, empty while unmarried or unknown.

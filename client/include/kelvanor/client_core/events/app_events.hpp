@@ -1,28 +1,17 @@
 // What event handling keeps on the `App` beside the game state: the player's
-// own flags the arms set (death, escape menu, battle mode), and the
-// calls of the helpers that later parts of the event handling complete,
-// recorded so that their callers can be followed until then.
+// own flags the arms set (death, escape menu, battle mode), the guild menu
+// flags and the guild emblems already asked for.
 //
 // Owns: `AppEvents`. Threads: main thread only. Failure: nothing fails.
 #pragma once
 
 #include <cstdint>
-#include <string_view>
-#include <vector>
+#include <set>
+#include <utility>
 
 namespace kelvanor::client_core {
 
 struct AppEvents {
-  // One call of a helper that a later topic completes: its name, the unit
-  // (or icon) it was given and a second value where it takes one.
-  struct HelperCall {
-    std::string_view helper;
-    std::uint32_t first = 0;
-    std::uint32_t second = 0;
-
-    friend bool operator==(const HelperCall&, const HelperCall&) = default;
-  };
-
   // The local player lies dead; a map change or resurrection clears it.
   bool player_dead = false;
   // The escape menu's open flag and the flag beside it, both set at death.
@@ -36,11 +25,11 @@ struct AppEvents {
   // The battle-mode key layout, copied from the settings on map entry.
   bool battle_mode = false;
 
-  // Recorded until the guild emblems on skinned models land: the units
-  // whose model asked for its emblem, in order.
-  std::vector<std::uint32_t> emblem_model_units;
-  // Recorded until the status effects and guild requests land.
-  std::vector<HelperCall> helper_calls;
+  // The guild menu flags the server last sent.
+  std::uint32_t guild_menu_flags = 0;
+  // The (guild id, emblem id) pairs whose emblem was asked for: each is
+  // asked for once.
+  std::set<std::pair<std::uint32_t, std::uint32_t>> requested_emblems;
 };
 
 }  // namespace kelvanor::client_core

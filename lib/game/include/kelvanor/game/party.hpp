@@ -24,7 +24,7 @@ struct PartyMember {
   std::uint16_t x = 0;           // map cell, valid while has_position
   std::uint16_t y = 0;
   std::uint8_t leader = 0;  // 1 marks the party leader
-  std::uint8_t status = 0;  // the online state exactly as the server reports it
+  std::uint8_t status = 0;  // 1 online, 0 offline
   bool has_position = false;
 };
 

@@ -66,7 +66,7 @@ class ChatWindow final : public InGameWindow {
   }
 
   // One line of the log: its text, colour (red, green, blue, alpha) and
-  // kind (0 notices and messages, 1 public chat).
+  // kind (0 notices and messages, 1 public chat, 2 party, 3 guild, 4 whispers).
   struct ChatLine {
     std::string text;
     std::array<float, 4> colour{};
@@ -76,6 +76,9 @@ class ChatWindow final : public InGameWindow {
   };
   // The log keeps the newest lines only.
   static constexpr std::size_t kMaxLines = 100;
+  static constexpr std::array<float, 4> kPartyColour{0.173F, 0.576F, 0.859F, 1.0F};
+  static constexpr std::array<float, 4> kGuildColour{0.427F, 0.996F, 0.012F, 1.0F};
+  static constexpr std::array<float, 4> kWhisperColour{1.0F, 1.0F, 0.0F, 1.0F};
 
   // Appends a line; the oldest goes once the log is full.
   void add_message(std::string text, std::array<float, 4> colour, std::uint8_t kind) {
@@ -89,6 +92,25 @@ class ChatWindow final : public InGameWindow {
   void add_chat_colored(std::string text, std::array<float, 4> colour) {
     add_message(std::move(text), colour, 1);
   }
+  void add_party(std::string text) { add_message(std::move(text), kPartyColour, 2); }
+  void add_guild(std::string text) { add_message(std::move(text), kGuildColour, 3); }
+  void add_whisper_in(std::string name, std::string text) {
+    add_message("(From " + std::move(name) + ") : " + std::move(text), kWhisperColour, 4);
+  }
+  void add_whisper_out(std::string name, std::string text) {
+    add_message("(To " + std::move(name) + ") : " + std::move(text), kWhisperColour, 4);
+  }
+  // The most recent whisper partners come first, each once.
+  static constexpr std::size_t kMaxWhisperNames = 7;
+  // Moves the name to the front of the recent whisper names; an empty name
+  // changes nothing.
+  void remember_whisper(std::string name) {
+    if (name.empty()) return;
+    std::erase(whisper_names, name);
+    whisper_names.insert(whisper_names.begin(), std::move(name));
+    if (whisper_names.size() > kMaxWhisperNames) whisper_names.resize(kMaxWhisperNames);
+  }
+  std::vector<std::string> whisper_names;
 
   std::optional<std::uint8_t> size_index;
   std::vector<std::string> system_lines;

@@ -1,0 +1,72 @@
+// Guild emblems through the event drain on a real renderer: a picture the
+// server sends becomes the interface and model textures of its pair, once;
+// a picture that cannot be decoded is a warning and stores nothing.
+#include <kelvanor/client_core/app.hpp>
+#include <kelvanor/formats/zlib.hpp>
+#include <kelvanor/game/events/social.hpp>
+#include <kelvanor/game/guild.hpp>
+#include <kelvanor/test_support/log_capture.hpp>
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "scene_fixture.hpp"
+#include "support/map_archive.hpp"
+
+namespace kelvanor::client_core::events_guild_emblem_test {
+namespace {
+
+namespace ev = game::event;
+using test_support::LogCapture;
+
+void push_emblem(App& app, std::vector<std::uint8_t> bytes, std::int32_t guild_id,
+                 std::int32_t emblem) {
+  EventLoop loop;
+  app.dispatch_game_event(
+      loop, GameEvent::make(ev::GuildEmblemReceived{std::move(bytes), guild_id, emblem}));
+}
+
+std::vector<std::string> emblem_warnings(LogCapture& capture) {
+  return capture.texts(spdlog::level::warn);
+}
+
+TEST(GuildEmblemTextures, CompressedPictureGivesBothTexturesOnce) {
+  auto app = testing::windowed_app();
+  ASSERT_TRUE(app->view.renderer);
+  auto& cache = app->view.renderer->texture_cache();
+  LogCapture capture;
+  const auto picture = formats::zlib_compress(testing::solid_bmp(24, 24, {255, 0, 255}));
+  push_emblem(*app, picture, 5, 3);
+  const auto size = cache.texture_size(game::guild::emblem_texture_key(5, 3));
+  ASSERT_TRUE(size.has_value());
+  EXPECT_EQ(size->width, 24U);
+  EXPECT_EQ(size->height, 24U);
+  EXPECT_NE(cache.get(game::guild::emblem_model_texture_key(5, 3)), nullptr);
+
+  // A cached pair is not decoded again: bytes that would fail raise no
+  // warning.
+  push_emblem(*app, {1, 2, 3}, 5, 3);
+  EXPECT_TRUE(emblem_warnings(capture).empty());
+  EXPECT_TRUE(cache.texture_size(game::guild::emblem_texture_key(5, 3)).has_value());
+  // Its texture known, the pair is not asked for again.
+  app->request_entity_guild_emblem(5, 3);
+  EXPECT_TRUE(app->event_handling.requested_emblems.empty());
+}
+
+TEST(GuildEmblemTextures, UndecodablePictureWarnsAndStoresNothing) {
+  auto app = testing::windowed_app();
+  ASSERT_TRUE(app->view.renderer);
+  auto& cache = app->view.renderer->texture_cache();
+  LogCapture capture;
+  push_emblem(*app, {1, 2, 3, 4, 5}, 6, 1);
+  EXPECT_EQ(emblem_warnings(capture),
+            std::vector<std::string>{"Failed to decode guild emblem for guild 6"});
+  EXPECT_FALSE(cache.texture_size(game::guild::emblem_texture_key(6, 1)).has_value());
+  EXPECT_EQ(cache.get(game::guild::emblem_model_texture_key(6, 1)), nullptr);
+}
+
+}  // namespace
+}  // namespace kelvanor::client_core::events_guild_emblem_test

@@ -1,0 +1,129 @@
+// Whispers, guild chat and the friend list applied through the event drain.
+#include "support/chat_log.hpp"
+#include "support/event_app.hpp"
+
+#include <kelvanor/game/events/social.hpp>
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace kelvanor::client_core::events_social_test {
+namespace {
+
+namespace ev = game::event;
+using testing::chat_log;
+using testing::EventApp;
+using ui_component::game::ConfirmResult;
+
+TEST(SocialEvents, IncomingWhispersAndGuildChatAreLogged) {
+  EventApp t;
+  t.push(ev::GuildChatReceived{"Ann : gvg at 8"});
+  t.push(ev::WhisperReceived{"Bob", "psst"});
+  t.drain();
+  EXPECT_EQ(chat_log(*t.app), (std::vector<std::string>{
+                                  "(0.427 0.996 0.012 1.000) 3: Ann : gvg at 8",
+                                  "(1.000 1.000 0.000 1.000) 4: (From Bob) : psst",
+                              }));
+  EXPECT_EQ(t.app->world.windows.chat.whisper_names, std::vector<std::string>{"Bob"});
+}
+
+TEST(SocialEvents, RecentWhisperNamesKeepSevenEachOnce) {
+  ui_component::game::ChatWindow chat;
+  for (const char* name : {"A", "B", "A", "C", "D", "E", "F", "G", "H", ""}) {
+    chat.remember_whisper(name);
+  }
+  EXPECT_EQ(chat.whisper_names, (std::vector<std::string>{"H", "G", "F", "E", "D", "C", "A"}));
+}
+
+TEST(SocialEvents, WhisperResultNamesThePendingAddressee) {
+  struct Case {
+    std::uint8_t result;
+    bool pending;
+    std::vector<std::string> log;
+  };
+  const Case cases[] = {
+      {0, true, {"(1.000 1.000 0.000 1.000) 4: (To Bob) : hello"}},
+      {0, false, {}},
+      {1, true, {"error: (Bob) The target character is not logged in."}},
+      {2, true, {"error: (Bob) The target character is ignoring whispers."}},
+      {2, false, {"error: The target character is ignoring whispers."}},
+      {3, false, {"error: The target character is ignoring everyone."}},
+      {9, true, {"error: (Bob) Failed to send whisper."}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.result * 10 + c.pending);
+    EventApp t;
+    auto& pending = t.app->game.game_state.confirms.whisper;
+    if (c.pending) pending = std::pair<std::string, std::string>{"Bob", "hello"};
+    t.push(ev::WhisperResult{c.result});
+    t.drain();
+    EXPECT_EQ(chat_log(*t.app), c.log);
+    EXPECT_FALSE(pending.has_value());
+  }
+}
+
+TEST(SocialEvents, FriendListChanges) {
+  EventApp t;
+  auto& friends = t.app->game.game_state.friends.friends;
+  t.push(ev::FriendListReceived{{{"Ann", 1, 11, false}, {"Bob", 2, 22, false}}});
+  t.push(ev::FriendStateChanged{2, 22, true});
+  t.push(ev::FriendStateChanged{3, 33, true});  // unknown: nothing
+  t.drain();
+  ASSERT_EQ(friends.size(), 2U);
+  EXPECT_FALSE(friends[0].online);
+  EXPECT_TRUE(friends[1].online);
+
+  t.push(ev::FriendAdded{"Annie", 1, 11, 0});
+  t.push(ev::FriendAdded{"Cid", 3, 33, 0});
+  t.push(ev::FriendRemoved{2, 22});
+  t.drain();
+  ASSERT_EQ(friends.size(), 2U);
+  EXPECT_EQ(friends[0].name, "Annie");
+  EXPECT_TRUE(friends[0].online);
+  EXPECT_EQ(friends[1].name, "Cid");
+  EXPECT_EQ(chat_log(*t.app), (std::vector<std::string>{"system: You are now friends with Annie.",
+                                                        "system: You are now friends with Cid."}));
+}
+
+TEST(SocialEvents, FriendAddFailuresAreWrittenAndChangeNothing) {
+  const std::pair<std::uint8_t, const char*> cases[] = {
+      {1, "Dan does not want to be friends with you."},
+      {2, "Your friend list is full."},
+      {3, "Dan's friend list is full."},
+      {4, "Failed to add Dan as a friend."},
+  };
+  for (const auto& [result, line] : cases) {
+    EventApp t;
+    t.push(ev::FriendAdded{"Dan", 4, 44, result});
+    t.drain();
+    EXPECT_EQ(chat_log(*t.app), std::vector<std::string>{std::string("system: ") + line});
+    EXPECT_TRUE(t.app->game.game_state.friends.friends.empty());
+  }
+}
+
+TEST(SocialEvents, OnlyTheLastFriendRequestIsAnswerable) {
+  EventApp t;
+  auto& state = t.app->game.game_state;
+  t.push(ev::FriendRequestReceived{"Ann", 1, 11});
+  t.push(ev::FriendRequestReceived{"Bob", 2, 22});
+  t.drain();
+  const auto& dialog = t.app->world.windows.confirm_dialog.state;
+  ASSERT_TRUE(dialog.has_value());
+  EXPECT_EQ(dialog->message, "Bob wishes to be friends with you. Accept?");
+  auto answer = state.confirms.dispatch(ConfirmResult::Ok);
+  ASSERT_TRUE(answer.has_value());
+  const auto* reply = answer->get<ev::AnswerFriendRequest>();
+  ASSERT_NE(reply, nullptr);
+  EXPECT_EQ(reply->account_id, 2U);
+  EXPECT_EQ(reply->character_id, 22U);
+  EXPECT_EQ(reply->answer, 1);
+  EXPECT_FALSE(state.confirms.dispatch(ConfirmResult::Ok).has_value());
+}
+
+}  // namespace
+}  // namespace kelvanor::client_core::events_social_test
