@@ -1,3 +1,4 @@
+#include <kelvanor/game/event_kind.hpp>
 #include <kelvanor/game/events/items.hpp>
 #include <kelvanor/game/skill.hpp>
 #include <kelvanor/ui_component/game/skill_tree_window.hpp>
