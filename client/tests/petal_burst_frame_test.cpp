@@ -5,15 +5,12 @@
 #include <kelvanor/client_core/game_updates.hpp>
 #include <kelvanor/test_support/temp_dir.hpp>
 
-#include "support/map_archive.hpp"
+#include "support/town_frame_app.hpp"
 
 #include <gtest/gtest.h>
 
-#include <SDL.h>
-
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
 
 namespace kelvanor::client_core::petal_burst_frame_test {
@@ -23,27 +20,10 @@ using game::Entity;
 using game::EntityType;
 
 TEST(PetalBurstFrame, ACriticalBlowShowsPetalsAroundItsUnit) {
-  static const bool video = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
-  (void)video;
   test_support::TempDir dir;
-  auto files = testing::base_files();
-  testing::add_map(files, "town");
-  auto config = client::config::Config::default_();
-  config.grf_paths.clear();
-  config.screen_width = 160;
-  config.screen_height = 120;
-  config.dpi_scale = 100.0F;
-  auto app = App::create(std::move(config));
-  app->network.body = [](NetworkStart) {};
-  EventLoop loop;
-  app->resumed(loop);
-  ASSERT_FALSE(loop.error().has_value()) << *loop.error();
-  ASSERT_TRUE(app->view.renderer);
-  app->assets.archive = testing::write_archive(dir.path() / "data.grf", files);
-  app->load_map("town");
-  ASSERT_TRUE(app->game.game_state.session.map_loaded);
+  auto app = testing::town_frame_app(dir.path());
+  ASSERT_TRUE(app);
   auto& state = app->game.game_state;
-  state.session.screen = screen::kInGame;
 
   constexpr std::uint32_t kTarget = 7;
   constexpr std::uint32_t kAttacker = 8;
