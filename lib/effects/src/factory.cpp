@@ -511,6 +511,201 @@ std::unique_ptr<Effect> build_bottom_hermode(const EffectArgs& args) {
   return std::make_unique<BottomHermodeEffect>(origin_of(args.endpoints), bottom_hermode::kTexture);
 }
 
+// Actor kinds.
+
+std::unique_ptr<Effect> build_begin_asura(const EffectArgs& args) {
+  const auto origin = origin_of(args.endpoints);
+  switch (args.id) {
+    case EffectId::Beginasura:
+      return std::make_unique<BeginAsuraEffect>(BeginAsuraEffect::base(origin));
+    case EffectId::Beginasura11:
+      return std::make_unique<BeginAsuraEffect>(BeginAsuraEffect::champion(origin));
+    default:
+      break;
+  }
+  static constexpr EffectId::Member kElements[] = {
+      EffectId::Beginasura1, EffectId::Beginasura2, EffectId::Beginasura3, EffectId::Beginasura4,
+      EffectId::Beginasura5, EffectId::Beginasura6, EffectId::Beginasura7};
+  for (std::uint32_t element = 0; element < std::size(kElements); ++element) {
+    if (args.id == kElements[element]) {
+      return std::make_unique<BeginAsuraEffect>(BeginAsuraEffect::elemental(origin, element));
+    }
+  }
+  return make_placeholder(args);
+}
+
+template <class Kind>
+std::unique_ptr<Effect> build_timed_casting(const EffectArgs& args) {
+  auto effect = std::make_unique<Kind>(origin_of(args.endpoints));
+  effect->with_life_ms(args.duration_ms);
+  return effect;
+}
+
+std::unique_ptr<Effect> build_color_casting(const EffectArgs& args) {
+  const SaintCastingParams* params = color_casting_params(args.id);
+  if (params == nullptr) return make_placeholder(args);
+  auto effect = std::make_unique<ColorCastingEffect>(origin_of(args.endpoints), *params);
+  effect->with_life_ms(args.duration_ms);
+  return effect;
+}
+
+std::unique_ptr<Effect> build_beginspell_n(const EffectArgs& args) {
+  return std::make_unique<BeginspellNEffect>(origin_of(args.endpoints),
+                                             beginspell_n_life_frames(args.duration_ms));
+}
+
+std::unique_ptr<Effect> build_chemical(const EffectArgs& args) {
+  const ChemicalParams* params = chemical_params(args.id);
+  if (params == nullptr) return make_placeholder(args);
+  if (args.id == EffectId::Chemicalprotection || args.id == EffectId::Mgattack2) {
+    return std::make_unique<ChemicalEffect>(origin_of(args.endpoints), *params);
+  }
+  return std::make_unique<ChemicalEffect>(origin_of(args.endpoints), target_of(args.endpoints),
+                                          *params);
+}
+
+std::unique_ptr<Effect> build_defender(const EffectArgs& args) {
+  const std::string_view texture =
+      args.id == EffectId::Reflectshield ? "ring_yellow.tga" : "ring_black.tga";
+  return std::make_unique<DefenderEffect>(origin_of(args.endpoints), texture);
+}
+
+std::unique_ptr<Effect> build_super_angel(const EffectArgs& args) {
+  const auto keys = angel_keys(args.id);
+  if (keys.empty()) return make_placeholder(args);
+  return std::make_unique<SuperAngelEffect>(origin_of(args.endpoints), keys);
+}
+
+std::unique_ptr<Effect> build_potion_con(const EffectArgs& args) {
+  // The overlay is the identifier's own animation name; without one there is
+  // nothing to play.
+  const auto aliases = table::str_aliases(args.id);
+  if (aliases.empty()) return make_placeholder(args);
+  const auto origin = origin_of(args.endpoints);
+  if (args.id == EffectId::PotionCon) {
+    return std::make_unique<PotionConEffect>(origin, 2.0F, 50, 0.0F, 54.0F, aliases.front());
+  }
+  return std::make_unique<PotionConEffect>(origin, 1.9F, 30, 30.0F, 63.0F, aliases.front());
+}
+
+std::unique_ptr<Effect> build_potion_pillar(const EffectArgs& args) {
+  return std::make_unique<PotionPillarEffect>(origin_of(args.endpoints), 1.0F, 50);
+}
+
+// Ambient kinds.
+
+std::unique_ptr<Effect> build_damage_number(const EffectArgs& args) {
+  const auto colour = damage_number_color(args.id);
+  if (!colour) return make_placeholder(args);
+  return std::make_unique<DamageNumberEffect>(*colour);
+}
+
+std::unique_ptr<Effect> build_effect_texture(const EffectArgs& args) {
+  return std::make_unique<EffectTextureEffect>(kHitTextureMark, origin_of(args.endpoints));
+}
+
+std::unique_ptr<Effect> build_falling_trail(const EffectArgs& args) {
+  return std::make_unique<FallingTrailEffect>(origin_of(args.endpoints), kFallingSwordParams);
+}
+
+std::unique_ptr<Effect> build_peong_up(const EffectArgs& args) {
+  return std::make_unique<PeongUpEffect>(origin_of(args.endpoints), kStormKickMotes);
+}
+
+std::unique_ptr<Effect> build_sakura(const EffectArgs& args) {
+  const SakuraParams& params = args.id == EffectId::Maple ? kMapleParams : kSakuraParams;
+  return std::make_unique<SakuraEffect>(origin_of(args.endpoints), params);
+}
+
+std::unique_ptr<Effect> build_pressure(const EffectArgs& args) {
+  const PressureStyle* style = pressure::style(args.id);
+  if (style == nullptr) return make_placeholder(args);
+  return std::make_unique<PressureEffect>(target_of(args.endpoints), *style);
+}
+
+// Presets kept in identifier order: the arm finds its own by position.
+template <std::size_t N>
+const auto* preset_in_order(const std::array<EffectId::Member, N>& ids, EffectId id,
+                            const auto& presets) {
+  using Preset = std::remove_cvref_t<decltype(presets[0])>;
+  for (std::size_t i = 0; i < N; ++i) {
+    if (id == ids[i]) return &presets[i];
+  }
+  return static_cast<const Preset*>(nullptr);
+}
+
+constexpr std::array<EffectId::Member, 8> kCloudIds = {
+    EffectId::Cloud,  EffectId::Cloud2, EffectId::Cloud3, EffectId::Cloud4,
+    EffectId::Cloud5, EffectId::Cloud6, EffectId::Cloud7, EffectId::Cloud8};
+
+constexpr std::array<EffectId::Member, 12> kWaterfallIds = {
+    EffectId::Waterfall,        EffectId::Waterfall90,        EffectId::WaterfallSmall,
+    EffectId::WaterfallSmall90, EffectId::WaterfallT2,        EffectId::WaterfallT290,
+    EffectId::WaterfallSmallT2, EffectId::WaterfallSmallT290, EffectId::Bluefall,
+    EffectId::Bluefall90,       EffectId::Fastbluefall,       EffectId::Fastbluefall90};
+
+constexpr std::array<EffectId::Member, 5> kForestLightIds = {
+    EffectId::Forestlight, EffectId::Forestlight2, EffectId::Forestlight3, EffectId::Forestlight4,
+    EffectId::ItemLight};
+
+constexpr std::array<EffectId::Member, 10> kDevilIds = {
+    EffectId::Devil1, EffectId::Devil2, EffectId::Devil3, EffectId::Devil4, EffectId::Devil5,
+    EffectId::Devil6, EffectId::Devil7, EffectId::Devil8, EffectId::Devil9, EffectId::Devil10};
+
+std::unique_ptr<Effect> build_cloud(const EffectArgs& args) {
+  const auto* preset = preset_in_order(kCloudIds, args.id, kCloudPresets);
+  if (preset == nullptr) return make_placeholder(args);
+  return std::make_unique<CloudEffect>(origin_of(args.endpoints), *preset);
+}
+
+std::unique_ptr<Effect> build_waterfall(const EffectArgs& args) {
+  const auto* preset = preset_in_order(kWaterfallIds, args.id, kWaterfallPresets);
+  if (preset == nullptr) return make_placeholder(args);
+  return std::make_unique<WaterfallEffect>(origin_of(args.endpoints), *preset);
+}
+
+std::unique_ptr<Effect> build_forest_light(const EffectArgs& args) {
+  const auto* preset = preset_in_order(kForestLightIds, args.id, kForestLightPresets);
+  if (preset == nullptr) return make_placeholder(args);
+  return std::make_unique<ForestLightEffect>(origin_of(args.endpoints), *preset);
+}
+
+const FullscreenOverlayParams* fullscreen_overlay_params(EffectId id) {
+  switch (id) {
+    case EffectId::Blind:
+      return &kBlindOverlay;
+    case EffectId::Poison:
+      return &kPoisonOverlay;
+    case EffectId::Bleeding:
+      return &kBleedingOverlay;
+    case EffectId::CrystalBlue:
+      return &kCrystalBlueOverlay;
+    case EffectId::DevilRed:
+      return &kDevilRedOverlay;
+    default:
+      return preset_in_order(kDevilIds, id, kDevilOverlays);
+  }
+}
+
+std::unique_ptr<Effect> build_fullscreen_overlay(const EffectArgs& args) {
+  const FullscreenOverlayParams* params = fullscreen_overlay_params(args.id);
+  if (params == nullptr) return make_placeholder(args);
+  return std::make_unique<FullscreenOverlayEffect>(origin_of(args.endpoints), *params);
+}
+
+constexpr std::string_view kTwilightHerb[] = {"유저인터페이스/item/하얀허브.bmp"};
+constexpr std::string_view kTwilightSlimPotion[] = {"유저인터페이스/item/화이트슬림포션.bmp"};
+constexpr std::string_view kTwilightBottles[] = {"유저인터페이스/item/화염병.bmp",
+                                                 "유저인터페이스/item/염산병.bmp",
+                                                 "유저인터페이스/item/알코올.bmp"};
+
+std::unique_ptr<Effect> build_twilight(const EffectArgs& args) {
+  std::span<const std::string_view> images = kTwilightBottles;
+  if (args.id == EffectId::Twilight1) images = kTwilightHerb;
+  if (args.id == EffectId::Twilight2) images = kTwilightSlimPotion;
+  return std::make_unique<TwilightEffect>(origin_of(args.endpoints), images);
+}
+
 // One builder per identifier slot. Kinds are wired here as they land; an
 // empty slot builds the marker.
 constexpr std::array<EffectBuilder, kEffectBuilderSlots> kEffectBuilders = [] {
@@ -735,6 +930,85 @@ constexpr std::array<EffectBuilder, kEffectBuilderSlots> kEffectBuilders = [] {
   wire({EffectId::Magnum2}, build_at_origin<MagnumSpiralEffect>);
   wire({EffectId::Sandwind}, build_at_origin<SandwindEffect>);
   wire({EffectId::Venomdust2}, build_at_origin<VenomDust2Effect>);
+  // Actor kinds.
+  wire({EffectId::Beginasura, EffectId::Beginasura1, EffectId::Beginasura2, EffectId::Beginasura3,
+        EffectId::Beginasura4, EffectId::Beginasura5, EffectId::Beginasura6, EffectId::Beginasura7,
+        EffectId::Beginasura11},
+       build_begin_asura);
+  wire({EffectId::Beginspell}, build_timed_casting<BeginSpellEffect>);
+  wire({EffectId::Beginspell6}, build_timed_casting<BeginSpell6Effect>);
+  wire({EffectId::BeginspellN}, build_beginspell_n);
+  wire({EffectId::Bluecasting, EffectId::Darkcasting, EffectId::Beginspellwhite,
+        EffectId::Beginspellred},
+       build_color_casting);
+  wire({EffectId::Couplecasting, EffectId::Homuncasting}, build_at_origin<CoupleCastingEffect>);
+  wire({EffectId::Chemicalprotection, EffectId::Chemical2, EffectId::Chemical3,
+        EffectId::Chemical2dash, EffectId::Chemical4, EffectId::Smatk1, EffectId::Smatk2,
+        EffectId::Smatk3, EffectId::Smatk4, EffectId::Mgattack2},
+       build_chemical);
+  wire({EffectId::Defender, EffectId::Reflectshield}, build_defender);
+  wire(
+      {EffectId::Blooddrain, EffectId::Energydrain, EffectId::Energydrain2, EffectId::Energydrain3},
+      build_between_with_preset<DrainEffect, drain_params>);
+  wire({EffectId::Flowercast}, build_at_origin<FlowerCastEffect>);
+  wire({EffectId::Guard, EffectId::Guard2, EffectId::Guard3},
+       build_with_preset<GuardEffect, guard_params>);
+  wire({EffectId::Gumgang, EffectId::Steelbody, EffectId::Doublegumgang, EffectId::Gumgangnpc,
+        EffectId::Doublegumgang2, EffectId::Doublegumgang3},
+       build_with_preset<GumGangEffect, gumgang_params>);
+  wire({EffectId::Gumgang2}, build_at_origin<Gumgang2Effect>);
+  wire({EffectId::Heartcasting}, build_at_origin<HeartcastingEffect>);
+  wire({EffectId::Sight, EffectId::Ruwach, EffectId::Sight2},
+       build_with_preset<OrbitEffect, orbit_params>);
+  wire({EffectId::PotionBerserk}, build_at_origin<PotionBerserkEffect>);
+  wire({EffectId::PotionCon, EffectId::Potion}, build_potion_con);
+  wire({EffectId::Potionpillar}, build_potion_pillar);
+  wire({EffectId::Removetrap}, build_at_origin<RemoveTrapEffect>);
+  wire({EffectId::Soullink}, build_at_origin<SoullinkEffect>);
+  wire({EffectId::Level993, EffectId::Level994, EffectId::Green993, EffectId::MapGhost},
+       build_with_preset<SparkleColumnEffect, sparkle_params>);
+  wire({EffectId::Sphere}, build_at_origin<SphereEffect>);
+  wire({EffectId::Spherewind, EffectId::Spherewind2, EffectId::Baby, EffectId::Spherewind3},
+       build_with_preset<SpherewindEffect, spherewind_params>);
+  wire({EffectId::Summonslave}, build_at_origin<SummonSlaveEffect>);
+  wire({EffectId::Angel2, EffectId::Angel3}, build_super_angel);
+  wire({EffectId::Turnundead}, build_at_origin<TurnUndeadEffect>);
+  // Ambient kinds.
+  wire({EffectId::Dust, EffectId::TorchRed, EffectId::TorchGreen, EffectId::Glow1, EffectId::Glow2,
+        EffectId::TorchPurple, EffectId::Glow11, EffectId::Glow12},
+       build_with_preset<AnimatedTextureBillboardEffect, animated_texture_billboard::style>);
+  wire({EffectId::Banjjakii}, build_at_origin<BanjjakiiEffect>);
+  wire({EffectId::Cloud, EffectId::Cloud2, EffectId::Cloud3, EffectId::Cloud4, EffectId::Cloud5,
+        EffectId::Cloud6, EffectId::Cloud7, EffectId::Cloud8},
+       build_cloud);
+  wire({EffectId::Damage1, EffectId::Damage12, EffectId::Damage13, EffectId::GreenNumber,
+        EffectId::BlueNumber, EffectId::RedNumber, EffectId::PurpleNumber, EffectId::BlackNumber,
+        EffectId::WhiteNumber, EffectId::YellowNumber, EffectId::PinkNumber},
+       build_damage_number);
+  wire({EffectId::Dragonsmoke}, build_between<DragonsmokeEffect>);
+  wire({EffectId::Hittexture}, build_effect_texture);
+  wire({EffectId::TextureFalling}, build_falling_trail);
+  wire({EffectId::Flasher}, build_at_origin<FlasherEffect>);
+  wire({EffectId::Forestlight, EffectId::Forestlight2, EffectId::Forestlight3,
+        EffectId::Forestlight4, EffectId::ItemLight},
+       build_forest_light);
+  wire({EffectId::Blind, EffectId::Poison, EffectId::Devil1, EffectId::Devil2, EffectId::Devil3,
+        EffectId::Devil4, EffectId::Devil5, EffectId::Devil6, EffectId::Devil7, EffectId::Devil8,
+        EffectId::Devil9, EffectId::Devil10, EffectId::Bleeding, EffectId::CrystalBlue,
+        EffectId::DevilRed},
+       build_fullscreen_overlay);
+  wire({EffectId::Peong}, build_at_origin<PeongEffect>);
+  wire({EffectId::Stormkick4, EffectId::Stormkick5}, build_peong_up);
+  wire({EffectId::Rainbow}, build_at_origin<RainbowEffect>);
+  wire({EffectId::Sakura, EffectId::Maple}, build_sakura);
+  wire({EffectId::Twilight1, EffectId::Twilight2, EffectId::Twilight3}, build_twilight);
+  wire({EffectId::Waterfall, EffectId::Waterfall90, EffectId::WaterfallSmall,
+        EffectId::WaterfallSmall90, EffectId::WaterfallT2, EffectId::WaterfallT290,
+        EffectId::WaterfallSmallT2, EffectId::WaterfallSmallT290, EffectId::Bluefall,
+        EffectId::Bluefall90, EffectId::Fastbluefall, EffectId::Fastbluefall90},
+       build_waterfall);
+  wire({EffectId::Wind}, build_at_origin<WindEffect>);
+  wire({EffectId::Pressure, EffectId::Slim, EffectId::Slim2, EffectId::Slim3}, build_pressure);
   return table;
 }();
 
