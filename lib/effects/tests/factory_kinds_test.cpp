@@ -174,11 +174,16 @@
 #include <kelvanor/effects/kinds/yufitel_hit.hpp>
 #include <kelvanor/effects/kinds/yupitel.hpp>
 
+#include "effect_harness.hpp"
+
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstddef>
+#include <optional>
 #include <set>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace kelvanor::effects::factory_kinds_test {
@@ -913,6 +918,103 @@ TEST(EffectFactoryKinds, ExactlyTheListedIdentifiersAnswerAsPlaceholders) {
   }
   EXPECT_EQ(answered, expected);
   EXPECT_EQ(answered.size(), 332U);
+}
+
+std::vector<harness::EffectFrameRecord> run_of(std::string_view name,
+                                               const EffectEndpoints& placement) {
+  auto effect = factory::make_effect(id_named(name), placement, std::nullopt, std::nullopt, 1500);
+  return harness::run_effect_frames(*effect, harness::repeated_dt(120));
+}
+
+bool same_frame(const harness::EffectFrameRecord& a, const harness::EffectFrameRecord& b) {
+  return a.finished == b.finished && a.draws.front == b.draws.front &&
+         a.draws.behind == b.draws.behind && a.camera_shake == b.camera_shake && a.sfx == b.sfx &&
+         a.number == b.number && a.body_action == b.body_action && a.str_overlay == b.str_overlay &&
+         a.body_tint == b.body_tint && a.body_additive == b.body_additive &&
+         a.body_edge_jitter == b.body_edge_jitter && a.body_weapon_light == b.body_weapon_light &&
+         a.body_afterimage == b.body_afterimage && a.body_yaw == b.body_yaw &&
+         a.body_scale == b.body_scale && a.body_vertical == b.body_vertical &&
+         a.body_angle == b.body_angle && a.body_copies == b.body_copies;
+}
+
+// The first frame where two runs part, if any.
+std::optional<std::size_t> first_difference(const std::vector<harness::EffectFrameRecord>& a,
+                                            const std::vector<harness::EffectFrameRecord>& b) {
+  for (std::size_t i = 0; i < std::min(a.size(), b.size()); ++i) {
+    if (!same_frame(a[i], b[i])) return i;
+  }
+  return std::nullopt;
+}
+
+// Identifiers sharing an arm, or whose presets hold the same values, draw,
+// ask and answer alike frame by frame.
+TEST(EffectFactoryKinds, IdentifiersOfOneEffectRunAlike) {
+  const std::vector<std::vector<std::string_view>> groups = {
+      {"EF_HEAL3", "EF_SMDEF"},           {"EF_LEVEL99", "EF_LEVEL99_5"},
+      {"EF_SMATK3", "EF_SMATK4"},         {"EF_MGDEF1", "EF_PORTAL4"},
+      {"EF_SONICBLOW", "EF_OVERTHRUST"},  {"EF_DAMAGE1", "EF_DAMAGE1_2", "EF_RED_NUMBER"},
+      {"EF_HITDARK", "EF_DARKATTACK"},    {"EF_COUPLECASTING", "EF_HOMUNCASTING"},
+      {"EF_STORMKICK4", "EF_STORMKICK5"}, {"EF_PIERCEBODY", "EF_MEMORIZE", "EF_SHRINK"},
+      {"EF_AURABLADE2", "EF_DA_SPACE"},   {"EF_LEVEL99_2", "EF_LEVEL99_6"},
+  };
+  for (const auto& placement : kPlacements) {
+    for (const auto& group : groups) {
+      const auto first = run_of(group.front(), placement);
+      for (std::size_t i = 1; i < group.size(); ++i) {
+        EXPECT_EQ(first_difference(first, run_of(group[i], placement)), std::nullopt)
+            << group.front() << " and " << group[i];
+      }
+    }
+  }
+}
+
+// Identifiers of one kind with presets of their own do not run alike.
+TEST(EffectFactoryKinds, IdentifiersWithPresetsOfTheirOwnRunApart) {
+  const std::pair<std::string_view, std::string_view> pairs[] = {
+      {"EF_HITLINE", "EF_HITLINE2"},
+      {"EF_HITLINE6", "EF_HITLINE7"},
+      {"EF_BEGINASURA1", "EF_BEGINASURA7"},
+      {"EF_TANJI", "EF_TANJI2"},
+      {"EF_SHIELDBOOMERANG", "EF_SHIELDBOOMERANG2"},
+      {"EF_SMA", "EF_STIN3"},
+      {"EF_WARPZONE", "EF_WARPZONE2"},
+      {"EF_MGDEF1", "EF_MGDEF2"},
+      {"EF_DAMAGE1", "EF_DAMAGE1_3"},
+  };
+  for (const auto& [a, b] : pairs) {
+    EXPECT_NE(first_difference(run_of(a, kPlacements[1]), run_of(b, kPlacements[1])), std::nullopt)
+        << a << " and " << b;
+  }
+}
+
+// The boomerang spray converges on the target (flown at its own lift), which for a single point is
+// the point itself.
+TEST(EffectFactoryKinds, BoomerangSprayGathersAtTheTarget) {
+  const auto& at = std::get<endpoints::At>(kPlacements[0]);
+  const auto& between = std::get<endpoints::Between>(kPlacements[1]);
+  const std::pair<const EffectEndpoints*, Float3> cases[] = {{&kPlacements[0], at.origin},
+                                                             {&kPlacements[1], between.target}};
+  for (const auto& [placement, expected] : cases) {
+    const auto effect = factory::make_effect(EffectId::Shieldboomerang3, *placement, std::nullopt,
+                                             std::nullopt, std::nullopt);
+    const auto* spray = dynamic_cast<const CloudProjectileEffect*>(effect.get());
+    ASSERT_NE(spray, nullptr);
+    ASSERT_FALSE(spray->projectiles().empty());
+    for (const auto& projectile : spray->projectiles()) {
+      EXPECT_EQ(projectile.target()[0], expected[0]);
+      EXPECT_EQ(projectile.target()[2], expected[2]);
+    }
+  }
+}
+
+// A fireball at one point stays there; between two it flies.
+TEST(EffectFactoryKinds, FireballFliesOnlyBetweenTwoPoints) {
+  const auto at = factory::make_effect(EffectId::Fireball, kPlacements[0], std::nullopt,
+                                       std::nullopt, std::nullopt);
+  const auto between = factory::make_effect(EffectId::Fireball, kPlacements[1], std::nullopt,
+                                            std::nullopt, std::nullopt);
+  EXPECT_FALSE(dynamic_cast<const FireballEffect&>(*at).travels());
+  EXPECT_TRUE(dynamic_cast<const FireballEffect&>(*between).travels());
 }
 
 }  // namespace
