@@ -1,3 +1,4 @@
+#include <kelvanor/effects/asset_lists.hpp>
 #include <kelvanor/effects/factory.hpp>
 #include <kelvanor/effects/kinds/aciddemon.hpp>
 #include <kelvanor/effects/kinds/agiup.hpp>
@@ -182,8 +183,10 @@
 #include <cstddef>
 #include <optional>
 #include <set>
+#include <string>
 #include <string_view>
 #include <utility>
+#include <variant>
 #include <vector>
 
 namespace kelvanor::effects::factory_kinds_test {
@@ -1015,6 +1018,61 @@ TEST(EffectFactoryKinds, FireballFliesOnlyBetweenTwoPoints) {
                                             std::nullopt, std::nullopt);
   EXPECT_FALSE(dynamic_cast<const FireballEffect&>(*at).travels());
   EXPECT_TRUE(dynamic_cast<const FireballEffect&>(*between).travels());
+}
+
+// A texture name may list alternatives joined by "|"; drawing takes the
+// first one it has.
+bool any_alternative_preloaded(const std::set<std::string>& textures, std::string_view name) {
+  while (true) {
+    const auto bar = name.find('|');
+    if (textures.contains(effect_texture_path(name.substr(0, bar)))) return true;
+    if (bar == std::string_view::npos) return false;
+    name.remove_prefix(bar + 1);
+  }
+}
+
+// Everything an effect draws is loaded with the map: every texture it names
+// (or one of its alternatives) is among the effect textures, every sprite among the effect sprites.
+TEST(EffectFactoryKinds, EveryDrawnAssetIsPreloaded) {
+  const auto texture_list = effect_texture_paths();
+  const std::set<std::string> textures(texture_list.begin(), texture_list.end());
+  std::set<std::string_view> sprites;
+  for (const auto path : custom_effect_sprite_paths()) sprites.insert(path);
+  for (const auto path : effect_spr_paths()) sprites.insert(path);
+  std::set<std::string> missing;
+  const auto check = [&](const EffectPrimitiveDraw& draw, std::string_view name) {
+    std::visit(
+        [&](const auto& d) {
+          if constexpr (requires { d.texture; }) {
+            const std::string_view texture = d.texture;
+            if (!texture.empty() && !any_alternative_preloaded(textures, texture)) {
+              missing.insert(std::string(name) + " texture " + std::string(texture));
+            }
+          }
+          if constexpr (requires { d.sprite; }) {
+            const std::string_view sprite = d.sprite;
+            if (!sprite.empty() && !sprites.contains(sprite)) {
+              missing.insert(std::string(name) + " sprite " + std::string(sprite));
+            }
+          }
+        },
+        draw);
+  };
+  for (std::size_t index = 0; index < EffectId::kCount; ++index) {
+    const auto id = *EffectId::from_index(index);
+    for (const auto& placement : kPlacements) {
+      auto effect = factory::make_effect(id, placement, std::nullopt, std::nullopt, 2000);
+      for (const auto& frame : harness::run_effect_frames(*effect, harness::repeated_dt(120))) {
+        for (const auto& draw : frame.draws.front) check(draw, id.as_str());
+        for (const auto& draw : frame.draws.behind) check(draw, id.as_str());
+      }
+    }
+  }
+  EXPECT_TRUE(missing.empty()) << [&] {
+    std::string all;
+    for (const auto& line : missing) all += line + "\n";
+    return all;
+  }();
 }
 
 }  // namespace
