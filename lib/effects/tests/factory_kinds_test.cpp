@@ -174,6 +174,7 @@
 #include <kelvanor/effects/kinds/wink.hpp>
 #include <kelvanor/effects/kinds/yufitel_hit.hpp>
 #include <kelvanor/effects/kinds/yupitel.hpp>
+#include <kelvanor/effects/table.hpp>
 
 #include "effect_harness.hpp"
 
@@ -1073,6 +1074,43 @@ TEST(EffectFactoryKinds, EveryDrawnAssetIsPreloaded) {
     for (const auto& line : missing) all += line + "\n";
     return all;
   }();
+}
+
+// The holder's lifetime of an identifier is the one its kind is told with.
+TEST(EffectFactoryKinds, HolderLifetimesMatchTheirKinds) {
+  const std::pair<std::string_view, std::uint32_t> rows[] = {
+      {"EF_HIT1", 500},
+      {"EF_HIT3", 500},
+      {"EF_HIT4", 500},
+      {"EF_COLDHIT", 550},
+      {"EF_SPEARBMR", 450},
+      {"EF_STOPEFFECT", 359},
+      {"EF_KAIZEL", 450},
+      {"EF_TEIHIT2", 3000},
+      {"EF_BACKSTAP", 3000},
+      {"EF_SMA", 3666},
+      {"EF_STIN3", 2666},
+      {"EF_SMA2", 2000},
+      {"EF_BLACKDEVIL", 2000},
+      {"EF_ATTACKENERGY", 3000},
+      {"EF_ATTACKENERGY2", 1000},
+      {"EF_HALFSPHERE", 3000},
+      {"EF_CARTREVOLUTION", 5000},
+      {"EF_POKJUK", 15350},
+      {"EF_POKJUK_SOUND", 4294967295U},
+      {"EF_STORMGUST", 3583},
+      {"EF_YUFITEL", 333},
+      {"EF_LOCKON", 3333},
+      {"EF_ELECTRIC", 3000},
+      {"EF_ELECTRIC2", 1500},
+      {"EF_HEAVENSDRIVE", 5000},
+      {"EF_GRANDCROSS", 1833},
+      {"EF_LINELINK", 999990},
+      {"EF_LINELINK2", 2000},
+  };
+  for (const auto& [name, lifetime_ms] : rows) {
+    EXPECT_EQ(table::custom_duration_ms(id_named(name)), lifetime_ms) << name;
+  }
 }
 
 }  // namespace
