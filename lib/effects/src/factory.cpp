@@ -706,8 +706,8 @@ std::unique_ptr<Effect> build_twilight(const EffectArgs& args) {
   return std::make_unique<TwilightEffect>(origin_of(args.endpoints), images);
 }
 
-// One builder per identifier slot. Kinds are wired here as they land; an
-// empty slot builds the marker.
+// One builder per identifier slot; identifiers without a kind of their own
+// leave theirs empty and get the marker.
 constexpr std::array<EffectBuilder, kEffectBuilderSlots> kEffectBuilders = [] {
   std::array<EffectBuilder, kEffectBuilderSlots> table{};
   const auto wire = [&table](std::initializer_list<EffectId::Member> ids, EffectBuilder builder) {
