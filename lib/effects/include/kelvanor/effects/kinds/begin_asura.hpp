@@ -15,6 +15,7 @@
 #include <optional>
 #include <span>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace kelvanor::effects {
@@ -48,6 +49,12 @@ class BeginAsuraEffect : public Effect {
   [[nodiscard]] static BeginAsuraEffect elemental(Float3 position, std::uint32_t index);
   // Eight small letters, one every 20 frames from frame 1; no circle.
   [[nodiscard]] static BeginAsuraEffect soul_link(Float3 position);
+
+  // Moved into the box the factory hands out.
+  BeginAsuraEffect(BeginAsuraEffect&& other) noexcept
+      : glyphs_(std::move(other.glyphs_)),
+        circle_(std::move(other.circle_)),
+        position_(other.position_) {}
 
   bool update(const FrameContext& context) override;
   void collect_draws(EffectDrawList& list, const EffectView& view) const override;
