@@ -33,18 +33,18 @@ void Glasswall2Effect::collect_draws(EffectDrawList& list, const EffectView& /*v
   const float b = std::clamp(frames_ / glasswall2::kGrowFrames, 0.0F, 1.0F);
   const float alpha = glasswall2::kFullAlpha * b;
   if (alpha <= 0.0F) return;
-  for (const glasswall2::Ring& spec : glasswall2::kRings) {
+  for (const glasswall2::Ring& wall : glasswall2::kRings) {
     RadialRing ring;
     ring.color = {1.0F, 0.42F, 0.85F, alpha};
     ring.texture = "alpha_down.tga";
     ring.center = position_;
-    ring.radius = spec.radius;
+    ring.radius = wall.radius;
     ring.tilt = std::numbers::pi_v<float> / 2.0F;
-    ring.start_angle = spec.start_angle;
+    ring.start_angle = wall.start_angle;
     ring.sweep = 2.0F * std::numbers::pi_v<float>;
     ring.segments = 20;
     ring.height = 0.82F;
-    ring.height_profile.fill(spec.full_height * b);
+    ring.height_profile.fill(wall.full_height * b);
     ring.blend = DrawBlend::Additive{};
     list.push(ring);
   }
