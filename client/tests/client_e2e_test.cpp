@@ -538,13 +538,20 @@ TEST(ClientEndToEnd, LoginChooseACharacterEnterTheMapWalkAndClose) {
   EXPECT_EQ(used->index, 7);
 
   // The zone puts a shop sign on the player: its board, a dark slate box
-  // 140 x 32 without the archive's board pictures, floats over it.
+  // 140 x 32 without the archive's board pictures, floats over it. The
+  // board is told by its shape, rows of unbroken slate at least 100 pixels
+  // wide, so that the cast's circle still fading under the player, whose
+  // walls come near the slate, does not count.
   const Rgba board_slate = rgb(38, 38, 56);
   const auto board_pixels = [&](const Capture& c) {
     int n = 0;
     for (int y = 0; y < c.height; ++y) {
-      for (int x = 0; x < c.width; ++x)
-        n += test_support::colors_close(c.at(x, y), board_slate, 16);
+      int run = 0;
+      for (int x = 0; x < c.width; ++x) {
+        run = test_support::colors_close(c.at(x, y), board_slate, 16) ? run + 1 : 0;
+        if (run == 100) n += 100;
+        if (run > 100) ++n;
+      }
     }
     return n;
   };

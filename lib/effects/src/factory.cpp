@@ -491,6 +491,16 @@ std::unique_ptr<Effect> build_toprank(const EffectArgs& args) {
 
 // Ground circles.
 
+std::unique_ptr<Effect> build_cast_circle(const EffectArgs& args) {
+  const auto look = cast_circle::look(args.id);
+  if (!look) return make_placeholder(args);
+  // The element changes keep one short wall; the spell circles last as long
+  // as the cast.
+  const float life = look->style == 3 ? 70.0F : circle_life_frames(args.duration_ms);
+  return std::make_unique<CastCircleEffect>(origin_of(args.endpoints), look->texture, look->style,
+                                            life);
+}
+
 std::unique_ptr<Effect> build_bottom_volcano(const EffectArgs& args) {
   const auto texture = bottom_volcano::texture(args.id);
   if (!texture) return make_placeholder(args);
@@ -866,6 +876,11 @@ constexpr std::array<EffectBuilder, kEffectBuilderSlots> kEffectBuilders = [] {
   wire({EffectId::TaeReady}, build_plain<TaeReadyEffect>);
   wire({EffectId::Toprank}, build_toprank);
   // Ground circles.
+  wire({EffectId::Beginspell2, EffectId::Beginspell3, EffectId::Beginspell4, EffectId::Beginspell5,
+        EffectId::Beginspell7, EffectId::Changedark, EffectId::Changefire, EffectId::Changecold,
+        EffectId::Changewind, EffectId::Changeflame, EffectId::Changeearth, EffectId::Chaingeholy,
+        EffectId::Changepoison, EffectId::Beginspell8},
+       build_cast_circle);
   wire({EffectId::Level99, EffectId::Level995, EffectId::Green995, EffectId::WindBuff},
        build_with_preset<CastingRingEffect, casting_ring_params>);
   wire({EffectId::Ganbantein, EffectId::Volcano, EffectId::Deluge, EffectId::Violentgale,

@@ -235,6 +235,11 @@ const std::vector<KindRow>& kind_rows() {
         "EF_DOUBLECASTBODY", "EF_GREENBODY",     "EF_BLUEBODY",     "EF_REDLIGHTBODY",
         "EF_RED_HIT",        "EF_BLUE_HIT",      "EF_SHRINK",       "EF_MADNESS_BLUE",
         "EF_MADNESS_RED"}},
+      {"CastCircleEffect",
+       is_kind<CastCircleEffect>,
+       {"EF_BEGINSPELL2", "EF_BEGINSPELL3", "EF_BEGINSPELL4", "EF_BEGINSPELL5", "EF_BEGINSPELL7",
+        "EF_CHANGEDARK", "EF_CHANGEFIRE", "EF_CHANGECOLD", "EF_CHANGEWIND", "EF_CHANGEFLAME",
+        "EF_CHANGEEARTH", "EF_CHAINGEHOLY", "EF_CHANGEPOISON", "EF_BEGINSPELL8"}},
       {"CastingRingEffect",
        is_kind<CastingRingEffect>,
        {"EF_LEVEL99", "EF_LEVEL99_5", "EF_GREEN99_5", "EF_WIND_BUFF"}},
@@ -857,16 +862,6 @@ const std::vector<std::string_view>& hybrid_placeholder_ids() {
   return ids;
 }
 
-// The casting circles still wait for their arm: while the running client's
-// shop-sign check reads their pixels as the sign's board, they keep the marker.
-const std::vector<std::string_view>& unwired_cast_circle_ids() {
-  static const std::vector<std::string_view> ids = {
-      "EF_BEGINSPELL2", "EF_BEGINSPELL3", "EF_BEGINSPELL4",  "EF_BEGINSPELL5", "EF_BEGINSPELL7",
-      "EF_CHANGEDARK",  "EF_CHANGEFIRE",  "EF_CHANGECOLD",   "EF_CHANGEWIND",  "EF_CHANGEFLAME",
-      "EF_CHANGEEARTH", "EF_CHAINGEHOLY", "EF_CHANGEPOISON", "EF_BEGINSPELL8"};
-  return ids;
-}
-
 EffectId id_named(std::string_view name) {
   const auto id = EffectId::try_from_string(name);
   EXPECT_TRUE(id.has_value()) << name;
@@ -892,8 +887,8 @@ TEST(EffectFactoryKinds, EveryIdentifierOfTheKindTablesBuildsItsKind) {
       }
     }
   }
-  EXPECT_EQ(seen.size() + unwired_cast_circle_ids().size(), 491U);
-  EXPECT_EQ(kind_rows().size() + 1, 186U);
+  EXPECT_EQ(seen.size(), 491U);
+  EXPECT_EQ(kind_rows().size(), 186U);
 }
 
 TEST(EffectFactoryKinds, PlaceholderIdentifiersBuildTheMarker) {
@@ -918,7 +913,6 @@ TEST(EffectFactoryKinds, ExactlyTheListedIdentifiersAnswerAsPlaceholders) {
   std::set<std::size_t> expected;
   for (const auto name : plain_placeholder_ids()) expected.insert(id_named(name).index());
   for (const auto name : hybrid_placeholder_ids()) expected.insert(id_named(name).index());
-  for (const auto name : unwired_cast_circle_ids()) expected.insert(id_named(name).index());
   std::set<std::size_t> answered;
   for (std::size_t index = 0; index < EffectId::kCount; ++index) {
     const auto id = *EffectId::from_index(index);
@@ -927,7 +921,7 @@ TEST(EffectFactoryKinds, ExactlyTheListedIdentifiersAnswerAsPlaceholders) {
       answered.insert(index);
   }
   EXPECT_EQ(answered, expected);
-  EXPECT_EQ(answered.size(), 332U + unwired_cast_circle_ids().size());
+  EXPECT_EQ(answered.size(), 332U);
 }
 
 std::vector<harness::EffectFrameRecord> run_of(std::string_view name,
