@@ -216,5 +216,13 @@ TEST(AppStart, SavedWindowPositionsComeFromTheLayout) {
   EXPECT_EQ(app->screens.saved_window_positions.at(800), (ui_core::Vec2{12.0F, 34.0F}));
 }
 
+TEST(AppStart, ItemInfoTitleWrapFollowsTheSetting) {
+  for (const bool wrap : {true, false}) {
+    Config config = no_archive_config();
+    config.custom.window.wrap_item_info_title = wrap;
+    EXPECT_EQ(App::create(config)->world.windows.item_info.wrap_title, wrap);
+  }
+}
+
 }  // namespace
 }  // namespace kelvanor::client_core

@@ -564,6 +564,81 @@ TEST(ClientEndToEnd, LoginChooseACharacterEnterTheMapWalkAndClose) {
       [&](const Capture& c) { return board_pixels(c) > board_before + 2000; },
       "the shop sign's board over the player"));
 
+  // The zone hands the player a picked-up knife: the notice "... obtained."
+  // stands in a dark box at the top middle of the screen (without the
+  // archive's frame pictures), and goes after four seconds.
+  const auto notice_pixels = [&](const Capture& c) {
+    int n = 0;
+    for (int y = 52; y < 80; ++y) {
+      for (int x = kW / 2 - 60; x < kW / 2 + 60; ++x)
+        n += test_support::colors_close(c.at(x, y), board_slate, 16);
+    }
+    return n;
+  };
+  const int notice_before = notice_pixels(client.last);
+  packets::PacketZcItemPickupAck3 picked;
+  picked.index = 8;
+  picked.count = 1;
+  picked.itid = 1201;
+  picked.is_identified = true;
+  picked.location = 2;
+  picked.atype = 5;  // a weapon
+  picked.result = 0;
+  servers.zone.push(test_support::wire(picked, script.packetver));
+  ASSERT_TRUE(client.wait_for_screen(
+      [&](const Capture& c) { return notice_pixels(c) > notice_before + 1500; },
+      "the pick-up notice"));
+  ASSERT_TRUE(client.wait_for_screen(
+      [&](const Capture& c) { return notice_pixels(c) < notice_before + 100; },
+      "the pick-up notice gone", 8s));
+
+  // A status the zone puts on the player shows as a square at the top of
+  // the status column by the right edge (its icon is not in the archive),
+  // and goes when the zone ends it.
+  constexpr int kStatusIconX = kW - 44;
+  constexpr int kStatusIconY = 144;
+  const Capture without_icon = client.last;
+  const auto icon_changed = [&](const Capture& c) {
+    int n = 0;
+    for (int y = kStatusIconY + 2; y < kStatusIconY + 22; ++y) {
+      for (int x = kStatusIconX + 2; x < kStatusIconX + 22; ++x)
+        n += test_support::colors_close(c.at(x, y), without_icon.at(x, y), 8) ? 0 : 1;
+    }
+    return n;
+  };
+  packets::PacketZcMsgStateChange provoked;
+  provoked.index = 0;
+  provoked.aid = script.account_id;
+  provoked.state = true;
+  servers.zone.push(test_support::wire(provoked, script.packetver));
+  ASSERT_TRUE(client.wait_for_screen([&](const Capture& c) { return icon_changed(c) > 300; },
+                                     "the status icon"));
+  provoked.state = false;
+  servers.zone.push(test_support::wire(provoked, script.packetver));
+  ASSERT_TRUE(client.wait_for_screen([&](const Capture& c) { return icon_changed(c) < 20; },
+                                     "the status icon gone"));
+
+  // A right click on the potion, the inventory's first cell, opens the
+  // item information window in the middle of the screen (the drawn panel,
+  // its grey-blue border), and Escape closes it.
+  constexpr int kInfoX = (kW - 280) / 2;
+  constexpr int kInfoY = (kH - 120) / 2;
+  const Rgba info_border = rgb(128, 128, 153);
+  const auto info_border_shown = [&](const Capture& c) {
+    for (int y = kInfoY + 20; y < kInfoY + 100; y += 8) {
+      if (!test_support::colors_close(c.at(kInfoX, y), info_border, 6)) return false;
+    }
+    return true;
+  };
+  EXPECT_FALSE(info_border_shown(client.last));
+  x.move_to(48, 140);
+  std::this_thread::sleep_for(300ms);
+  x.right_click();
+  ASSERT_TRUE(client.wait_for_screen(info_border_shown, "the item information window"));
+  x.tap("Escape");
+  ASSERT_TRUE(client.wait_for_screen([&](const Capture& c) { return !info_border_shown(c); },
+                                     "the item information window closed by Escape"));
+
   // The zone's keepalive, the time request, comes on its own.
   EXPECT_TRUE(servers.zone.wait_for("PacketCzRequestTime", 15s));
 

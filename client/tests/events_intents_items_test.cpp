@@ -270,18 +270,17 @@ TEST(ItemInfoIntents, InventoryItemShowsWithWhetherItHasABook) {
     app.game.game_state.character.inventory.add_item(item(12, c.item_id));
     fixture.run_one(ev::ShowInventoryItemInfo{12});
     const auto& window = app.world.windows.item_info;
-    EXPECT_TRUE(window.open);
-    ASSERT_TRUE(window.item);
-    EXPECT_EQ(window.item->item_id, c.item_id);
-    EXPECT_EQ(window.has_book, c.has_book);
+    ASSERT_TRUE(window.main_view);
+    ASSERT_TRUE(window.main_view->item);
+    EXPECT_EQ(window.main_view->item->item_id, c.item_id);
+    EXPECT_EQ(window.main_view->has_book, c.has_book);
     EXPECT_EQ(window.pending_texture_paths(),
               std::vector<std::string>{resources::ui::collection::named("livro")});
   }
   // An index the inventory lacks changes nothing.
   Fixture fixture;
   fixture.run_one(ev::ShowInventoryItemInfo{12});
-  EXPECT_FALSE(fixture.app().world.windows.item_info.open);
-  EXPECT_FALSE(fixture.app().world.windows.item_info.item);
+  EXPECT_FALSE(fixture.app().world.windows.item_info.main_view);
 }
 
 TEST(ItemInfoIntents, CarriedItemCardAndIllustration) {
@@ -292,32 +291,41 @@ TEST(ItemInfoIntents, CarriedItemCardAndIllustration) {
   auto& window = app.world.windows.item_info;
 
   fixture.run_one(ev::ShowItemInfo{item(-1, 7001)});
-  ASSERT_TRUE(window.item);
-  EXPECT_TRUE(window.has_book);
+  ASSERT_TRUE(window.main_view);
+  EXPECT_TRUE(window.main_view->has_book);
 
+  // The card view opens beside the item, wanting the card's collection
+  // picture.
   auto& tables = app.game.game_state.tables;
+  tables.item_resources.identified[4001] = "poring_card";
   tables.card_illustrations.names[4001] = "poring";
   const auto picture = tables.card_illustrations.illustration_path(4001);
   ASSERT_TRUE(picture);
   fixture.run_one(ev::ShowCardInfo{4001});
-  EXPECT_EQ(window.card_id, std::optional<std::uint16_t>{4001});
-  EXPECT_FALSE(window.item);
-  EXPECT_EQ(window.pending_texture_paths(), std::vector<std::string>{*picture});
+  ASSERT_TRUE(window.card_view);
+  EXPECT_EQ(window.card_view->item_id, 4001);
+  EXPECT_TRUE(window.main_view);
+  EXPECT_EQ(window.pending_card_texture_paths(),
+            std::vector<std::string>{resources::ui::collection::named("poring_card")});
 
-  // Named by the id in decimal without an item name table, by the table
-  // with one.
+  // Titled "Item #" and the id without an item name; asked again it
+  // hides, and shows again under the table's name.
   fixture.run_one(ev::ShowItemIllustration{4001});
-  EXPECT_EQ(window.illustration_id, std::optional<std::uint16_t>{4001});
-  EXPECT_EQ(window.illustration_name, "4001");
-  EXPECT_EQ(window.pending_texture_paths(), std::vector<std::string>{*picture});
+  ASSERT_TRUE(window.illustration);
+  EXPECT_EQ(window.illustration->item_id, 4001);
+  EXPECT_EQ(window.illustration->title, "Item #4001");
+  EXPECT_EQ(window.pending_illustration_texture_paths(), std::vector<std::string>{*picture});
   tables.item_names.identified[4001] = "Carta Poring";
   fixture.run_one(ev::ShowItemIllustration{4001});
-  EXPECT_EQ(window.illustration_name, "Carta Poring");
+  EXPECT_FALSE(window.illustration);
+  fixture.run_one(ev::ShowItemIllustration{4001});
+  ASSERT_TRUE(window.illustration);
+  EXPECT_EQ(window.illustration->title, "Carta Poring");
 
   // No illustration: nothing changes.
-  window.close();
+  window.close_illustration();
   fixture.run_one(ev::ShowItemIllustration{4002});
-  EXPECT_FALSE(window.open);
+  EXPECT_FALSE(window.illustration);
   EXPECT_TRUE(fixture.sent().empty());
 }
 
@@ -340,10 +348,11 @@ TEST(ItemInfoIntents, ReadingABookShowsItAndClosesTheItemWindow) {
     auto& app = fixture.app();
     if (c.archive) app.assets.archive = books.archive;
     auto& windows = app.world.windows;
-    windows.item_info.show(item(12, c.item_id), app.game.game_state.tables, true);
+    windows.item_info.show(item(12, c.item_id), app.game.game_state.tables,
+                           app.game.game_state.character.name_cache, true);
     fixture.run_one(ev::ReadBook{c.item_id});
     EXPECT_EQ(windows.book.open, c.shown);
-    EXPECT_EQ(windows.item_info.open, !c.shown);
+    EXPECT_EQ(windows.item_info.main_view.has_value(), !c.shown);
     if (c.shown) {
       EXPECT_EQ(windows.book.book.lines, (std::vector<std::string>{"Capitulo 1", "Fim"}));
       EXPECT_EQ(windows.book.book.colour, (std::array<float, 3>{1.0F, 0.0F, 0.0F}));

@@ -97,7 +97,7 @@ TEST(WindowSet, LayoutSizesBeforeTheBitmapsLoad) {
       {"basic info button", w.basic_info.menu_button_size, {30, 20}},
       {"skill up", w.skill_tree.level_up_size, {16, 16}},
       {"level-up icon", w.level_up.icon_size, {52, 20}},
-      {"item info background", w.item_info.bg_size, {280, 120}},
+      {"item info background", w.item_info.background_size, {280, 120}},
       {"inventory tab", w.inventory.tab_size, {0, 0}},
       {"equipment background", w.equipment.bg_size, {0, 0}},
   };

@@ -68,6 +68,7 @@ App::App(client::config::Config config, audio::SoundManager sound, MonotonicNow 
   world.effect_queue.enabled = config.show_skill_effects;
   // Read once: a changed list takes effect at the next start.
   world.windows.escape.set_excluded(config.custom.window.exclude_close_via_esc);
+  world.windows.item_info.wrap_title = config.custom.window.wrap_item_info_title;
   screens.config = std::move(config);
   time.now = std::move(now);
   time.wall_now = std::move(wall_now);

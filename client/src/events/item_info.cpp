@@ -26,7 +26,8 @@ bool has_book(const App& app, std::uint16_t item_id) {
 
 void show_item(App& app, const game::Item& item) {
   auto& window = app.world.windows.item_info;
-  window.show(item, app.game.game_state.tables, has_book(app, item.item_id));
+  const auto& state = app.game.game_state;
+  window.show(item, state.tables, state.character.name_cache, has_book(app, item.item_id));
   app.preload_item_icons(window.pending_texture_paths());
 }
 
@@ -53,24 +54,23 @@ void on_show_card_info(App& app, EventLoop& /*loop*/, GameEvent& event) {
   if (p == nullptr) return;
   auto& window = app.world.windows.item_info;
   window.show_card(p->card_item_id, app.game.game_state.tables);
-  app.preload_item_icons(window.pending_texture_paths());
+  app.preload_item_icons(window.pending_card_texture_paths());
 }
 
 void on_show_item_illustration(App& app, EventLoop& /*loop*/, GameEvent& event) {
   const auto* p = payload<ev::ShowItemIllustration>(event);
   if (p == nullptr) return;
   const auto& tables = app.game.game_state.tables;
-  const auto& names = tables.item_names;
-  const bool names_loaded = !names.identified.empty() || !names.unidentified.empty();
   auto path = tables.card_illustrations.illustration_path(p->item_id);
   if (!path) {
     item_info_log()->debug("No illustration of item {}", p->item_id);
     return;
   }
-  std::string name = names_loaded ? names.get_name_or_id(p->item_id) : std::to_string(p->item_id);
+  // "Item #" and the id when the name table lacks it.
+  std::string name = tables.item_names.get_name_or_id(p->item_id);
   auto& window = app.world.windows.item_info;
   window.show_illustration(p->item_id, std::move(name), std::move(*path));
-  app.preload_item_icons(window.pending_texture_paths());
+  app.preload_item_icons(window.pending_illustration_texture_paths());
 }
 
 void on_read_book(App& app, EventLoop& /*loop*/, GameEvent& event) {

@@ -141,8 +141,8 @@ void window_chain(GameState& state, AppEvents& flags, Windows& windows, ui_core:
     return;
   }
   if (windows.confirm_dialog.escape()) return;
-  if (auto answer = windows.item_info.on_escape(data)) {
-    std::ranges::move(*answer, std::back_inserter(intents));
+  if (windows.item_info.main_view) {
+    std::ranges::move(windows.item_info.on_escape(data), std::back_inserter(intents));
     return;
   }
   if (flags.escape_menu_open && !flags.player_dead) {

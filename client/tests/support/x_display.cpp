@@ -219,6 +219,12 @@ void XDriver::click(int count) {
   sync();
 }
 
+void XDriver::right_click() {
+  XTestFakeButtonEvent(dpy(display_), 3, True, CurrentTime);
+  XTestFakeButtonEvent(dpy(display_), 3, False, CurrentTime);
+  sync();
+}
+
 Capture XDriver::capture() const {
   Capture out;
   if (window_ == 0) return out;

@@ -87,6 +87,8 @@ class XDriver {
   // Presses and releases button 1 (left) where the pointer is, `count`
   // times in a row.
   void click(int count = 1);
+  // Presses and releases button 3 (right) where the pointer is.
+  void right_click();
 
   [[nodiscard]] Capture capture() const;
 
