@@ -87,6 +87,8 @@ class XDriver {
   // Presses and releases button 1 (left) where the pointer is, `count`
   // times in a row.
   void click(int count = 1);
+  // Presses (or releases) button 1 alone, for drags.
+  void button(bool down);
 
   [[nodiscard]] Capture capture() const;
 
