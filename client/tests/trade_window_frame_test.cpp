@@ -3,7 +3,6 @@
 #include "scene_fixture.hpp"
 
 #include <kelvanor/client_core/app.hpp>
-#include <kelvanor/client_core/ui/in_game.hpp>
 
 #include <gtest/gtest.h>
 
@@ -18,15 +17,7 @@ TEST(TradeWindowFrame, LockedOwnColumnIsGrey) {
   state.character.trade.my_locked = true;
   app->world.windows.basic_info.hidden = true;
 
-  const auto& font = app->view.renderer->font_atlas();
-  ui_core::UiFrame frame(*app->screens.ui_context, font, app->screens.ui_state, 1.0F, false,
-                         std::nullopt, app->screens.saved_window_positions);
-  const ui_core::TextureSizeLookup no_sizes = [](const std::string&) {
-    return std::optional<ui_core::TextureSize>{};
-  };
-  (void)ui::in_game::build_in_game_ui(state, app->event_handling, app->world.windows, frame,
-                                      no_sizes);
-  const auto picture = testing::render_ui_frame(*app, std::move(frame));
+  const auto picture = testing::render_in_game_ui(*app);
   // The window stands at (300, 100); its player's column, locked, is
   // filled with (0.78, 0.78, 0.78) from (302, 119).
   testing::expect_rgb(picture.rgb(310, 130), {199, 199, 199});
