@@ -384,6 +384,68 @@ TEST(ClientEndToEnd, LoginChooseACharacterEnterTheMapWalkAndClose) {
       },
       "the inventory window beside the opened trade"));
 
+  // The trade window stands in its place, kept on the screen at (140, 100):
+  // "Travar" asks to lock the offer, the zone's word locks the player's
+  // column (grey), and "Cancelar" ends the trade and takes the window away.
+  constexpr int kTradeX = kW - 500;
+  constexpr int kTradeY = 100;
+  const Rgba trade_body = rgb(250, 251, 255);
+  const Rgba locked_grey = rgb(199, 199, 199);
+  ASSERT_TRUE(client.wait_for_pixel(kTradeX + 400, kTradeY + 100, trade_body));
+  // A stack of five potions in the inventory's first cell (its grid starts
+  // at (32, 121) without the archive's pictures), its amount drawn there.
+  packets::PacketZcNormalItemlist3 trade_stock;
+  packets::NormalitemExtrainfo3 stack;
+  stack.index = 7;
+  stack.itid = 501;
+  stack.atype = 0;  // healing
+  stack.is_identified = true;
+  stack.count = 5;
+  trade_stock.item_info.push_back(stack);
+  servers.zone.push(test_support::wire(trade_stock, script.packetver));
+  ASSERT_TRUE(client.wait_for_screen(
+      [&](const Capture& c) { return c.any_in(44, 133, 22, 16, rgb(0, 0, 0), 90); },
+      "the stack's amount in the inventory"));
+  // Dragged onto the player's column, it asks for the amount, five
+  // preselected: "2" and Enter offer two.
+  x.move_to(48, 137);
+  std::this_thread::sleep_for(300ms);
+  x.button(true);
+  std::this_thread::sleep_for(300ms);
+  x.move_to(120, 200);
+  std::this_thread::sleep_for(300ms);
+  x.move_to(kTradeX + 120, kTradeY + 150);
+  std::this_thread::sleep_for(300ms);
+  x.button(false);
+  std::this_thread::sleep_for(500ms);
+  x.type("2");
+  std::this_thread::sleep_for(300ms);
+  x.tap("Return");
+  ASSERT_TRUE(servers.zone.wait_for("PacketCzAddExchangeItem", RunningClient::kDeadline));
+  const auto offered =
+      packets::PacketCzAddExchangeItem::from(servers.zone.first("PacketCzAddExchangeItem")->bytes);
+  ASSERT_TRUE(offered);
+  EXPECT_EQ(offered->index, 7);
+  EXPECT_EQ(offered->count, 2);
+  x.move_to(kTradeX + 27, kTradeY + 342);
+  std::this_thread::sleep_for(300ms);
+  x.click();
+  ASSERT_TRUE(servers.zone.wait_for("PacketCzConcludeExchangeItem", RunningClient::kDeadline));
+  packets::PacketZcConcludeExchangeItem trade_locked;
+  trade_locked.who = 0;
+  servers.zone.push(test_support::wire(trade_locked, script.packetver));
+  ASSERT_TRUE(client.wait_for_pixel(kTradeX + 60, kTradeY + 230, locked_grey));
+  x.move_to(kTradeX + 473, kTradeY + 342);
+  std::this_thread::sleep_for(300ms);
+  x.click();
+  ASSERT_TRUE(servers.zone.wait_for("PacketCzCancelExchangeItem", RunningClient::kDeadline));
+  ASSERT_TRUE(client.wait_for_screen(
+      [&](const Capture& c) {
+        return !test_support::colors_close(c.at(kTradeX + 400, kTradeY + 100), trade_body, 8) &&
+               !test_support::colors_close(c.at(kTradeX + 60, kTradeY + 230), locked_grey, 8);
+      },
+      "the trade window gone after Cancelar"));
+
   // An item on the ground beside the player shows its yellow sprite, and
   // goes when the zone says it is gone.
   const auto yellow_pixels = [](const Capture& c) {
@@ -676,6 +738,9 @@ TEST(ClientEndToEnd, LoginChooseACharacterEnterTheMapWalkAndClose) {
   EXPECT_EQ(servers.zone.count("PacketCzEnter2"), 1U);
   EXPECT_EQ(servers.zone.count("PacketCzNotifyActorinit"), 1U);
   EXPECT_EQ(servers.zone.count("PacketCzAckExchangeItem"), 1U);
+  EXPECT_EQ(servers.zone.count("PacketCzAddExchangeItem"), 1U);
+  EXPECT_EQ(servers.zone.count("PacketCzConcludeExchangeItem"), 1U);
+  EXPECT_EQ(servers.zone.count("PacketCzCancelExchangeItem"), 1U);
 }
 
 }  // namespace

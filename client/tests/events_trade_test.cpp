@@ -239,8 +239,8 @@ TEST(TradeEvents, EndedTradeLeavesNothingBehind) {
     state.character.trade.begin("Bia", kTradeRequesterId, 10, 20);
     state.character.trade.partner_zeny = 900;
     state.confirms.trade_partner_name = "Bia";
-    window.amount_prompt_open = true;
-    window.amount_text = "12";
+    window.open_qty_dialog(3, 20, "Flecha");
+    window.zeny_input.text = "12";
     if (row.executed) {
       t.push(ev::TradeExecuted{*row.executed});
     } else {
@@ -249,8 +249,8 @@ TEST(TradeEvents, EndedTradeLeavesNothingBehind) {
     t.drain();
     EXPECT_FALSE(state.character.trade.active);
     EXPECT_EQ(state.character.trade.partner_zeny, 0U);
-    EXPECT_FALSE(window.amount_prompt_open);
-    EXPECT_TRUE(window.amount_text.empty());
+    EXPECT_FALSE(window.quantity_prompt.has_value());
+    EXPECT_TRUE(window.zeny_input.text.empty());
     EXPECT_FALSE(state.confirms.trade_partner_name.has_value());
     EXPECT_EQ(chat_log(*t.app), std::vector<std::string>{row.line});
   }

@@ -141,8 +141,10 @@ std::vector<Field> session_fields() {
          a.game.game_state.confirms.trade_requester_id = 3;
        },
        [](const App& a) { return !gs(a).confirms.trade_request_pending; }, false, true},
-      {"trade amount prompt", [](App& a) { a.world.windows.trade.amount_prompt_open = true; },
-       [](const App& a) { return !a.world.windows.trade.amount_prompt_open; }, false, true},
+      {"trade amount prompt",
+       [](App& a) { a.world.windows.trade.open_qty_dialog(3, 20, "Flecha"); },
+       [](const App& a) { return !a.world.windows.trade.quantity_prompt.has_value(); }, false,
+       true},
       {"storage password window",
        [](App& a) { a.world.windows.storage_password.password.text = "1234"; },
        [](const App& a) { return a.world.windows.storage_password.password.text.empty(); }, false,

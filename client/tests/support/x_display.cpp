@@ -225,6 +225,11 @@ void XDriver::right_click() {
   sync();
 }
 
+void XDriver::button(bool down) {
+  XTestFakeButtonEvent(dpy(display_), 1, down ? True : False, CurrentTime);
+  sync();
+}
+
 Capture XDriver::capture() const {
   Capture out;
   if (window_ == 0) return out;

@@ -89,6 +89,8 @@ class XDriver {
   void click(int count = 1);
   // Presses and releases button 3 (right) where the pointer is.
   void right_click();
+  // Presses (or releases) button 1 alone, for drags.
+  void button(bool down);
 
   [[nodiscard]] Capture capture() const;
 
