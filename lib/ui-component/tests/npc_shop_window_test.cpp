@@ -1,5 +1,6 @@
 #include <kelvanor/game/events/chat.hpp>
 #include <kelvanor/game/events/items.hpp>
+#include <kelvanor/resources/paths.hpp>
 #include <kelvanor/ui_component/game/npc_shop_window.hpp>
 
 #include <kelvanor/test_support/game_records.hpp>
@@ -8,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -364,6 +366,21 @@ TEST(NpcShopWindow, CancelAndEscapeAskToLeave) {
   EXPECT_EQ(shop.window.data.mode, ShopMode::Buy);
 }
 
+TEST(NpcShopWindow, OnlySellingLetsTheCheckBoxChange) {
+  for (const bool selling : {false, true}) {
+    Shop shop;
+    if (selling) {
+      shop.open_sell();
+    } else {
+      shop.open_buy({buy_row(1, ItemType::Etc, 1, 1)});
+    }
+    shop.frame();
+    // The box of the two-slot list: (112, 198), 12 x 12.
+    shop.click({118, 204});
+    EXPECT_EQ(shop.window.skip_quantity_prompt, !selling);
+  }
+}
+
 TEST(NpcShopWindow, RightClicksShowTheRowsItem) {
   Shop shop;
   shop.open_buy();
@@ -473,6 +490,18 @@ TEST(NpcShopWindow, TexturesChangeTheLookButNotTheIntents) {
     keep(shop.click(shop.buy_button()));
     EXPECT_EQ(shop.window.data.mode, ShopMode::Closed);
     runs.push_back(kinds);
+
+    // Every fixed picture the shop draws is one the client knows.
+    shop.open_buy();
+    shop.window.data.basket = {{0, 1}};
+    std::vector<ShopBuyItem> many(8, buy_row(1, ItemType::Etc, 1, 1));
+    shop.window.data.buy_items.insert(shop.window.data.buy_items.end(), many.begin(), many.end());
+    const auto known = kelvanor::resources::all_static_paths();
+    for (const auto& call : shop.frame().calls) {
+      const auto path = image_of(call);
+      if (path.empty() || path.find("/item/") != std::string::npos) continue;
+      EXPECT_NE(std::find(known.begin(), known.end(), path), known.end()) << path;
+    }
 
     // The frame's look flag is the frame's again after the build.
     shop.open_buy();
