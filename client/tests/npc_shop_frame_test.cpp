@@ -3,14 +3,8 @@
 #include "scene_fixture.hpp"
 
 #include <kelvanor/client_core/app.hpp>
-#include <kelvanor/client_core/ui/in_game.hpp>
 
 #include <gtest/gtest.h>
-
-#include <optional>
-#include <string>
-#include <utility>
-#include <vector>
 
 namespace kelvanor::client_core {
 namespace {
@@ -18,7 +12,6 @@ namespace {
 TEST(NpcShopFrame, TheSelectedRowIsTintedOverTheListsBody) {
   auto app = testing::windowed_app(800, 600);
   if (!app->view.renderer || !app->screens.ui_context) GTEST_SKIP() << "no GL context";
-  auto& state = app->game.game_state;
   // A buy list whose first row has no icon and is the selected row.
   game::Item potion;
   potion.name = "Potion";
@@ -30,15 +23,7 @@ TEST(NpcShopFrame, TheSelectedRowIsTintedOverTheListsBody) {
   shop.data.open_buy(77, {game::ShopBuyItem{potion, 50, 50}});
   shop.data.selected_row = 0;
 
-  const auto& font = app->view.renderer->font_atlas();
-  ui_core::UiFrame frame(*app->screens.ui_context, font, app->screens.ui_state, 1.0F, false,
-                         std::nullopt, app->screens.saved_window_positions);
-  const ui_core::TextureSizeLookup no_sizes = [](const std::string&) {
-    return std::optional<ui_core::TextureSize>{};
-  };
-  (void)ui::in_game::build_in_game_ui(state, app->event_handling, app->world.windows, frame,
-                                      no_sizes);
-  const auto picture = testing::render_ui_frame(*app, std::move(frame));
+  const auto picture = testing::render_in_game_ui(*app);
   // Row 0 spans (116, 122) to (364, 154): the highlight (0.2, 0.42, 0.88)
   // at half over the body's (250, 251, 255), left of where an icon would
   // stand.

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <kelvanor/client_core/app.hpp>
+#include <kelvanor/client_core/ui/in_game.hpp>
 #include <kelvanor/formats/grf.hpp>
 #include <kelvanor/test_support/temp_dir.hpp>
 
@@ -78,6 +79,20 @@ inline UiPicture render_ui_frame(App& app, ui_core::UiFrame&& frame) {
   app.compose_and_render(std::move(inputs));
   const auto& surface = app.view.renderer->device().config();
   return {app.view.renderer->device().read_pixels(), static_cast<std::size_t>(surface.width)};
+}
+
+// Builds the game screen's interface for one frame at time 1 s, without
+// texture sizes, and draws and reads it back as `render_ui_frame` does.
+inline UiPicture render_in_game_ui(App& app) {
+  ui_core::UiFrame frame(*app.screens.ui_context, app.view.renderer->font_atlas(),
+                         app.screens.ui_state, 1.0F, false, std::nullopt,
+                         app.screens.saved_window_positions);
+  const ui_core::TextureSizeLookup no_sizes = [](const std::string&) {
+    return std::optional<ui_core::TextureSize>{};
+  };
+  (void)ui::in_game::build_in_game_ui(app.game.game_state, app.event_handling, app.world.windows,
+                                      frame, no_sizes);
+  return render_ui_frame(app, std::move(frame));
 }
 
 // Writes the files into an archive and opens it again.

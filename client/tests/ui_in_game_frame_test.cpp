@@ -26,14 +26,7 @@ TEST(InGameUiFrame, ToastBoxAndBannerBoxDarkenTheClearColour) {
   app->world.windows.basic_info.hidden = true;
 
   const auto& font = app->view.renderer->font_atlas();
-  ui_core::UiFrame frame(*app->screens.ui_context, font, app->screens.ui_state, 1.0F, false,
-                         std::nullopt, app->screens.saved_window_positions);
-  const ui_core::TextureSizeLookup no_sizes = [](const std::string&) {
-    return std::optional<ui_core::TextureSize>{};
-  };
-  (void)ui::in_game::build_in_game_ui(state, app->event_handling, app->world.windows, frame,
-                                      no_sizes);
-  const auto picture = testing::render_ui_frame(*app, std::move(frame));
+  const auto picture = testing::render_in_game_ui(*app);
   // The toast's box left of its text: black at 0.8 over (100, 149, 237).
   const float toast_x = 400.0F - font.measure_text("Hi") / 2.0F;
   testing::expect_rgb(picture.rgb(static_cast<int>(std::floor(toast_x - 2.0F)), 90), {20, 30, 47});

@@ -127,6 +127,24 @@ void draw_row_icon(ui_core::UiFrame& frame, const NpcShopData& shop, std::size_t
                                  dim ? kUnidentifiedTint : kWhite);
 }
 
+// One of the shop's two windows, `height` high: stacked above the ordinary
+// windows, placed (by default at `place`), hit-tested whole, with its title
+// bar and title, its body and its footer.
+ui_core::Rect place_shop_window(ui_core::UiFrame& frame, ui_core::WidgetId id, float height,
+                                ui_core::Vec2 place, std::string_view title, bool textured) {
+  frame.ensure_in_z_order_with(id, ui_core::WindowOrder::Above);
+  const ui_core::Rect rect = frame.window_at(id, kWidth, height, kTitleHeight, place.x, place.y);
+  frame.interact(id, rect);
+  const float x = rect.x;
+  const float y = rect.y;
+  chrome::draw_titlebar(frame, x, y, kWidth, kTitleHeight, textured);
+  frame.text(x + 17, y + 14, title, kBlack);
+  chrome::draw_container(frame, x, y + kTitleHeight, kWidth, height - kTitleHeight - kFooterHeight,
+                         textured);
+  chrome::draw_footer(frame, x, y + height - kFooterHeight, kWidth, kFooterHeight, textured);
+  return rect;
+}
+
 // The size a grip drag of `delta` pixels gives a list of `start` rows:
 // rounded half away from zero (no number counts as 0), within 2 to 9.
 std::size_t resized_rows(float delta, std::size_t start) {
@@ -241,19 +259,12 @@ void NpcShopWindow::build_list_window(ui_core::UiFrame& frame, const WindowData&
   const std::size_t count = shown.size();
   const std::size_t slots = std::max(std::min(count, visible_rows), std::size_t{2});
   const float height = list_height();
-  frame.ensure_in_z_order_with(ids::kListWindow, ui_core::WindowOrder::Above);
+  const bool selling = data.mode == ShopMode::Sell;
   const ui_core::Rect rect =
-      frame.window_at(ids::kListWindow, kWidth, height, kTitleHeight, 100.0F, 100.0F);
-  frame.interact(ids::kListWindow, rect);
+      place_shop_window(frame, ids::kListWindow, height, {100.0F, 100.0F},
+                        selling ? "Itens disponíveis para venda" : "Itens da loja", has_textures);
   const float x = rect.x;
   const float y = rect.y;
-  const bool selling = data.mode == ShopMode::Sell;
-
-  chrome::draw_titlebar(frame, x, y, kWidth, kTitleHeight, has_textures);
-  frame.text(x + 17, y + 14, selling ? "Itens disponíveis para venda" : "Itens da loja", kBlack);
-  chrome::draw_container(frame, x, y + kTitleHeight, kWidth, height - kTitleHeight - kFooterHeight,
-                         has_textures);
-  chrome::draw_footer(frame, x, y + height - kFooterHeight, kWidth, kFooterHeight, has_textures);
 
   std::optional<std::size_t> double_clicked;
   for (std::size_t j = 0; j < slots; ++j) {
@@ -324,21 +335,14 @@ void NpcShopWindow::build_output_window(ui_core::UiFrame& frame, const WindowDat
   const std::size_t count = data.basket.size();
   const std::size_t slots = std::clamp(count, kBasketMinRows, kBasketMaxRows);
   const float height = static_cast<float>(slots) * kRowHeight + kChromeHeight;
-  frame.ensure_in_z_order_with(ids::kBasketWindow, ui_core::WindowOrder::Above);
+  const bool selling = data.mode == ShopMode::Sell;
   // By default the two windows' bottom edges line up.
-  const ui_core::Rect rect = frame.window_at(ids::kBasketWindow, kWidth, height, kTitleHeight,
-                                             390.0F, 100.0F + list_height() - height);
-  frame.interact(ids::kBasketWindow, rect);
+  const ui_core::Rect rect = place_shop_window(
+      frame, ids::kBasketWindow, height, {390.0F, 100.0F + list_height() - height},
+      selling ? "Itens para vender" : "Itens para comprar", has_textures);
   const float x = rect.x;
   const float y = rect.y;
-  const bool selling = data.mode == ShopMode::Sell;
-
-  chrome::draw_titlebar(frame, x, y, kWidth, kTitleHeight, has_textures);
-  frame.text(x + 17, y + 14, selling ? "Itens para vender" : "Itens para comprar", kBlack);
-  chrome::draw_container(frame, x, y + kTitleHeight, kWidth, height - kTitleHeight - kFooterHeight,
-                         has_textures);
   const float footer_y = y + height - kFooterHeight;
-  chrome::draw_footer(frame, x, footer_y, kWidth, kFooterHeight, has_textures);
 
   const bool scrolled = count > kBasketMaxRows;
   const float s = scrolled ? helper::scrollbar::kWidth : 0.0F;
