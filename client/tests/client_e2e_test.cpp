@@ -20,6 +20,7 @@
 #include <kelvanor/packets/messages/floor_item.hpp>
 #include <kelvanor/packets/messages/inventory.hpp>
 #include <kelvanor/packets/messages/movement.hpp>
+#include <kelvanor/packets/messages/npc_dialog.hpp>
 #include <kelvanor/packets/messages/party.hpp>
 #include <kelvanor/packets/messages/skill_info.hpp>
 #include <kelvanor/packets/messages/status.hpp>
@@ -700,6 +701,53 @@ TEST(ClientEndToEnd, LoginChooseACharacterEnterTheMapWalkAndClose) {
   x.tap("Escape");
   ASSERT_TRUE(client.wait_for_screen([&](const Capture& c) { return !info_border_shown(c); },
                                      "the item information window closed by Escape"));
+  // An NPC offers a knife (a weapon, bought one at a time): the shop's list
+  // stands at (100, 100) and its basket, both two rows high, beside it,
+  // pushed in from (390, 100) to (360, 100) by the window's right edge.
+  // A double click on the row puts the knife into the basket, "Comprar"
+  // sends the basket and the shop closes at once. The probe is the grey
+  // right edge of the basket's body.
+  constexpr int kBasketProbeX = 639;
+  constexpr int kBasketProbeY = 150;
+  const Rgba basket_edge = rgb(194, 194, 194);
+  const Rgba without_shop = client.last.at(kBasketProbeX, kBasketProbeY);
+  EXPECT_FALSE(test_support::colors_close(without_shop, basket_edge, 8));
+  packets::PacketZcPcPurchaseItemlist offer;
+  packets::PurchaseItem knife;
+  knife.price = 1000;
+  knife.discountprice = 900;
+  knife.atype = 5;  // a weapon
+  knife.itid = 1201;
+  offer.item_list.push_back(knife);
+  servers.zone.push(test_support::wire(offer, script.packetver));
+  ASSERT_TRUE(client.wait_for_screen(
+      [&](const Capture& c) {
+        return test_support::colors_close(c.at(kBasketProbeX, kBasketProbeY), basket_edge, 8);
+      },
+      "the NPC shop's basket"));
+  const auto basket_row_ink = [](const Capture& c) {
+    return c.any_in(370, 124, 260, 28, rgb(0, 0, 0), 90);
+  };
+  EXPECT_FALSE(basket_row_ink(client.last));
+  x.move_to(240, 138);
+  std::this_thread::sleep_for(300ms);
+  x.click(2);
+  ASSERT_TRUE(client.wait_for_screen(basket_row_ink, "the knife in the basket"));
+  x.move_to(557, 205);
+  std::this_thread::sleep_for(300ms);
+  x.click();
+  ASSERT_TRUE(servers.zone.wait_for("PacketCzPcPurchaseItemlist", RunningClient::kDeadline));
+  const auto bought = packets::PacketCzPcPurchaseItemlist::from(
+      servers.zone.first("PacketCzPcPurchaseItemlist")->bytes);
+  ASSERT_TRUE(bought);
+  ASSERT_EQ(bought->item_list.size(), 1U);
+  EXPECT_EQ(bought->item_list[0].count, 1);
+  EXPECT_EQ(bought->item_list[0].itid, 1201);
+  ASSERT_TRUE(client.wait_for_screen(
+      [&](const Capture& c) {
+        return test_support::colors_close(c.at(kBasketProbeX, kBasketProbeY), without_shop, 8);
+      },
+      "the NPC shop closed after the purchase"));
 
   // The zone's keepalive, the time request, comes on its own.
   EXPECT_TRUE(servers.zone.wait_for("PacketCzRequestTime", 15s));

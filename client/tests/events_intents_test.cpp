@@ -525,10 +525,7 @@ TEST(IntentDispatch, SessionChatNpcAndChatRoomRows) {
        false,
        nullptr},
       {"closing a buying shop",
-       [](App& app) {
-         app.world.windows.npc_shop.open();
-         app.world.windows.npc_shop.mode = ui_component::game::NpcShopMode::Buy;
-       },
+       [](App& app) { app.world.windows.npc_shop.data.open_buy(1, {}); },
        {bare(GameEventKind::CloseNpcShop)},
        {send(sender::build_purchase_item_list_packet({}))},
        {},
@@ -537,10 +534,7 @@ TEST(IntentDispatch, SessionChatNpcAndChatRoomRows) {
          EXPECT_FALSE(app.world.windows.npc_shop.is_open());
        }},
       {"closing a selling shop",
-       [](App& app) {
-         app.world.windows.npc_shop.open();
-         app.world.windows.npc_shop.mode = ui_component::game::NpcShopMode::Sell;
-       },
+       [](App& app) { app.world.windows.npc_shop.data.open_sell(1, {}); },
        {bare(GameEventKind::CloseNpcShop)},
        {send(sender::build_sell_item_list_packet({}))},
        {},
@@ -549,13 +543,14 @@ TEST(IntentDispatch, SessionChatNpcAndChatRoomRows) {
          EXPECT_FALSE(app.world.windows.npc_shop.is_open());
        }},
       {"closing a shop without a mode sends nothing and still closes",
-       [](App& app) { app.world.windows.npc_shop.open(); },
+       [](App& app) { app.world.windows.npc_shop.open_qty_popup(false, 0, "Potion"); },
        {bare(GameEventKind::CloseNpcShop)},
        {},
        {},
        false,
        [](const App& app, const EventLoop&) {
          EXPECT_FALSE(app.world.windows.npc_shop.is_open());
+         EXPECT_FALSE(app.world.windows.npc_shop.quantity_prompt.has_value());
        }},
       {"chat-room requests; leaving closes the member window",
        [](App& app) { app.world.windows.chat_room_member.open = true; },

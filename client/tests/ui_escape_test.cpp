@@ -323,9 +323,8 @@ TEST(EscapeChain, NpcShopPromptThenShopThenNpcDialog) {
   EscapeScreen s;
   auto& shop = s.windows->npc_shop;
   auto& dialog = s.windows->npc_dialog;
-  shop.open();
-  shop.quantity_prompt.emplace(ui_component::game::NpcShopQuantityPrompt{
-      false, 2, ui_component::game::InputDialog({}, 709)});
+  shop.data.open_buy(7, {});
+  shop.open_qty_popup(false, 2, "Potion");
   dialog.show();
   dialog.data.show_menu(42, {"Yes", "No"});
 

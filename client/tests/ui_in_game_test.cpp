@@ -183,7 +183,7 @@ TEST(InGameUi, KeyboardGoesToDialogsMenuOrAWindowThatOwnsIt) {
       {"card insert shown", [](GameScreen& g) { g.windows->card_insert.emplace().open_ = true; },
        true},
       {"card insert hidden", [](GameScreen& g) { g.windows->card_insert.emplace(); }, false},
-      {"npc shop", [](GameScreen& g) { g.windows->npc_shop.open(); }, true},
+      {"npc shop", [](GameScreen& g) { g.windows->npc_shop.data.open_buy(1, {}); }, true},
   };
   for (const auto& c : cases) {
     GameScreen g;
@@ -399,10 +399,9 @@ TEST(InGameUi, SystemMenuOffersTheTokenOnlyWhenDeadOnAnAllowingMapWithAToken) {
 }
 
 TEST(InGameUi, ShownWindowsThatDrawNothingTakeNoInput) {
-  // An NPC shop or prompt with nothing on screen sets no modal set, so the
-  // other windows keep the pointer; the prompts stay until they answer.
+  // A prompt with nothing on screen sets no modal set, so the other windows
+  // keep the pointer; the prompts stay until they answer.
   GameScreen g;
-  g.windows->npc_shop.open();
   g.windows->npc_dialog.show();
   g.windows->guild_expel.emplace();
   g.windows->skill_talkbox.emplace(models::enums::SkillEnum::MsBash, 1, 2, 3);

@@ -45,19 +45,17 @@ void request_input(App& app, std::uint32_t npc_id, std::uint8_t mode) {
   show_dialog_while_open(app);
 }
 
-// A shop list ends the conversation and opens the shop window.
-void open_shop(App& app, ui_component::game::NpcShopMode mode, std::vector<std::string> icons) {
+// A shop list, already applied to the shop (which opens it), ends the
+// conversation.
+void open_shop(App& app, std::vector<std::string> icons) {
   auto& windows = app.world.windows;
   windows.npc_dialog.data.close();
   windows.npc_dialog.close();
-  windows.npc_shop.mode = mode;
-  windows.npc_shop.open();
   app.preload_item_icons(std::move(icons));
 }
 
 void close_shop(App& app, std::string text) {
   auto& shop = app.world.windows.npc_shop;
-  shop.mode = ui_component::game::NpcShopMode::None;
   shop.close();
   app.world.windows.chat.add_chat(std::move(text));
 }
@@ -140,7 +138,7 @@ void on_npc_buy_list(App& app, EventLoop& /*loop*/, GameEvent& event) {
   auto& windows = app.world.windows;
   auto icons = windows.npc_shop.data.apply_buy_list(p->npc_id, windows.npc_dialog.data.npc_id,
                                                     entries, &app.game.game_state.tables);
-  open_shop(app, ui_component::game::NpcShopMode::Buy, std::move(icons));
+  open_shop(app, std::move(icons));
 }
 
 void on_npc_sell_list(App& app, EventLoop& /*loop*/, GameEvent& event) {
@@ -155,7 +153,7 @@ void on_npc_sell_list(App& app, EventLoop& /*loop*/, GameEvent& event) {
   auto icons =
       windows.npc_shop.data.apply_sell_list(p->npc_id, windows.npc_dialog.data.npc_id, entries,
                                             app.game.game_state.character.inventory.items);
-  open_shop(app, ui_component::game::NpcShopMode::Sell, std::move(icons));
+  open_shop(app, std::move(icons));
 }
 
 void on_npc_buy_result(App& app, EventLoop& /*loop*/, GameEvent& event) {
@@ -247,14 +245,14 @@ void on_npc_sell(App& app, EventLoop& /*loop*/, GameEvent& event) {
 
 void on_close_npc_shop(App& app, EventLoop& /*loop*/, GameEvent& /*event*/) {
   auto& shop = app.world.windows.npc_shop;
-  switch (shop.mode) {
-    case ui_component::game::NpcShopMode::Buy:
+  switch (shop.data.mode) {
+    case game::ShopMode::Buy:
       app.send_request(sender::build_purchase_item_list_packet({}));
       break;
-    case ui_component::game::NpcShopMode::Sell:
+    case game::ShopMode::Sell:
       app.send_request(sender::build_sell_item_list_packet({}));
       break;
-    case ui_component::game::NpcShopMode::None:
+    case game::ShopMode::Closed:
       break;
   }
   shop.close();

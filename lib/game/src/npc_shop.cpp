@@ -73,7 +73,7 @@ void NpcShopData::open_buy(std::uint32_t id, std::vector<ShopBuyItem> rows) {
   buy_items = std::move(rows);
   sell_items.clear();
   basket.clear();
-  quantity_prompt.reset();
+  selected_row.reset();
 }
 
 void NpcShopData::open_sell(std::uint32_t id, std::vector<ShopSellItem> rows) {
@@ -82,7 +82,7 @@ void NpcShopData::open_sell(std::uint32_t id, std::vector<ShopSellItem> rows) {
   sell_items = std::move(rows);
   buy_items.clear();
   basket.clear();
-  quantity_prompt.reset();
+  selected_row.reset();
 }
 
 void NpcShopData::close() { *this = NpcShopData{}; }
@@ -194,7 +194,7 @@ void NpcShopData::remove_sold_items() {
   }
   std::erase_if(sell_items, [](const ShopSellItem& row) { return row.item.amount <= 0; });
   basket.clear();
-  quantity_prompt.reset();
+  selected_row.reset();
 }
 
 void NpcShopData::resolve_resource_names(const data_table::ItemResourceTable& resources) {

@@ -173,11 +173,11 @@ TEST(NpcShop, SellRowsFollowTheBasket) {
   EXPECT_EQ(shop.sell_item_remaining(7), 1);
   shop.add_to_basket(1, 1);
   EXPECT_EQ(shop.basket_total(), 5 * 30 + 300);
-  shop.quantity_prompt = 0;
+  shop.selected_row = 0;
   shop.remove_sold_items();
   EXPECT_TRUE(shop.sell_items.empty());
   EXPECT_TRUE(shop.basket.empty());
-  EXPECT_FALSE(shop.quantity_prompt);
+  EXPECT_FALSE(shop.selected_row);
   for (const std::uint8_t result : {0, 1}) {
     shop.apply_sell_list(8, 0, entries, inventory);
     EXPECT_EQ(shop.apply_sell_result(result), result == 0 ? "Sale completed." : "Sell failed.");

@@ -64,8 +64,8 @@ struct NpcShopData {
   std::vector<ShopBuyItem> buy_items;
   std::vector<ShopSellItem> sell_items;
   std::vector<ShopBasketItem> basket;  // in the order the rows were added
-  // The row whose amount prompt the shop window has open.
-  std::optional<std::size_t> quantity_prompt;
+  // The row of the current list the shop window shows selected.
+  std::optional<std::size_t> selected_row;
 
   // Opens the buy list of `npc_id` (the dialog's NPC when it is 0); the icon
   // paths of the rows.
@@ -95,9 +95,11 @@ struct NpcShopData {
   [[nodiscard]] std::optional<std::string> item_icon_path(std::size_t row) const;
   void remove_sold_items();
   void resolve_resource_names(const data_table::ItemResourceTable& resources);
-
- private:
+  // The item of a row of the current list; none for a closed shop or a row
+  // past the end.
   [[nodiscard]] const Item* row_item(std::size_t row) const;
+  // The price a row is charged at (buying) or paid at (selling); 0 for a
+  // row that is not there.
   [[nodiscard]] std::int32_t unit_price(std::size_t row) const;
 };
 
