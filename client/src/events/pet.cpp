@@ -1,5 +1,7 @@
 #include "events/pet.hpp"
 
+#include "events/production.hpp"
+
 #include <kelvanor/common/log.hpp>
 #include <kelvanor/formats/text.hpp>
 #include <kelvanor/game/emotion.hpp>
@@ -76,6 +78,12 @@ constexpr std::array<std::string_view, 10> kActWords = {
     "feeding",  "hunting", "danger",   "dead",     "normal",
     "perfor_s", "levelup", "perfor_1", "perfor_2", "perfor_3"};
 
+// The number of band limits the value reaches (0 to 4).
+std::uint8_t band_below(std::uint16_t value, const std::array<std::uint16_t, 4>& limits) {
+  return static_cast<std::uint8_t>(
+      std::count_if(limits.begin(), limits.end(), [value](auto limit) { return value >= limit; }));
+}
+
 // The performance action offset of a performance value: 1 below 2, the
 // value for 2 and 3, 0 from 4 on.
 std::uint64_t performance_offset(std::int32_t value) {
@@ -101,20 +109,10 @@ std::optional<std::string> talk_line(const App& app, const game::Entity* unit, s
 
 }  // namespace
 
-std::uint8_t hunger_band(std::uint16_t hunger) {
-  if (hunger < 10) return 0;
-  if (hunger < 25) return 1;
-  if (hunger < 75) return 2;
-  if (hunger < 90) return 3;
-  return 4;
-}
+std::uint8_t hunger_band(std::uint16_t hunger) { return band_below(hunger, {10, 25, 75, 90}); }
 
 std::uint8_t intimacy_band(std::uint16_t intimacy) {
-  if (intimacy < 100) return 0;
-  if (intimacy < 250) return 1;
-  if (intimacy < 750) return 2;
-  if (intimacy < 900) return 3;
-  return 4;
+  return band_below(intimacy, {100, 250, 750, 900});
 }
 
 std::int32_t pet_act(std::uint8_t hunger, std::uint8_t intimacy, std::uint8_t request) {
@@ -210,18 +208,13 @@ void on_pet_state(App& app, EventLoop& /*loop*/, GameEvent& event) {
 void on_pet_eggs(App& app, EventLoop& /*loop*/, GameEvent& event) {
   const auto* p = payload<ev::PetEggListReceived>(event);
   if (p == nullptr) return;
-  const auto& inventory = app.game.game_state.character.inventory;
   std::vector<ListRow> rows;
   rows.reserve(p->inventory_indices.size());
   for (const auto index : p->inventory_indices) {
-    ListRow row;
-    if (const auto* item = inventory.get_item(static_cast<std::int16_t>(index))) {
-      row.name = item->name;
-      row.icon_path = item->icon_path();
-      row.item_id = item->item_id;
-    }
-    row.index = index;
-    rows.push_back(std::move(row));
+    // An index without an item keeps its place with an empty row.
+    ListRow empty;
+    empty.index = index;
+    rows.push_back(production::inventory_item_row(app, index).value_or(std::move(empty)));
   }
   app.world.windows.item_list_selection.open("Hatch Pet", kHatchKind, 0, std::move(rows));
 }

@@ -33,6 +33,16 @@ std::string quest_title(const App& app, std::uint32_t quest_id, std::string fall
   return table.quests.empty() ? std::move(fallback) : table.title(quest_id);
 }
 
+// Keeps the asking player's ids in `pending` (replacing an earlier
+// request) and asks the player, the question naming the asker.
+template <class Request>
+void ask_family(App& app, PendingIds PendingConfirms::*pending, const Request& request,
+                fmt::format_string<const std::string&> question, ConfirmCallback answer) {
+  auto& state = app.game.game_state;
+  state.confirms.*pending = PendingIds{true, request.aid, request.gid};
+  state.arm_confirm(app.world.windows, fmt::format(question, request.name), std::move(answer));
+}
+
 }  // namespace
 
 void on_sound_requested(App& app, EventLoop& /*loop*/, GameEvent& event) {
@@ -143,13 +153,10 @@ void on_congratulated(App& app, EventLoop& /*loop*/, GameEvent& event) {
 }
 
 void on_marriage_proposed(App& app, EventLoop& /*loop*/, GameEvent& event) {
-  const auto* p = payload<ev::MarriageProposed>(event);
-  if (p == nullptr) return;
-  auto& state = app.game.game_state;
-  state.confirms.marriage = PendingIds{true, p->aid, p->gid};
-  state.arm_confirm(app.world.windows,
-                    fmt::format("{} wishes to marry you. Do you accept?", p->name),
-                    confirm::marriage_proposal());
+  if (const auto* p = payload<ev::MarriageProposed>(event)) {
+    ask_family(app, &PendingConfirms::marriage, *p, "{} wishes to marry you. Do you accept?",
+               confirm::marriage_proposal());
+  }
 }
 
 void on_marriage_started(App& app, EventLoop& /*loop*/, GameEvent& /*event*/) {
@@ -192,13 +199,10 @@ void on_illustration(App& app, EventLoop& /*loop*/, GameEvent& event) {
 }
 
 void on_adoption_requested(App& app, EventLoop& /*loop*/, GameEvent& event) {
-  const auto* p = payload<ev::AdoptionRequested>(event);
-  if (p == nullptr) return;
-  auto& state = app.game.game_state;
-  state.confirms.adoption = PendingIds{true, p->aid, p->gid};
-  state.arm_confirm(app.world.windows,
-                    fmt::format("{} wishes to adopt you. Do you accept?", p->name),
-                    confirm::adoption());
+  if (const auto* p = payload<ev::AdoptionRequested>(event)) {
+    ask_family(app, &PendingConfirms::adoption, *p, "{} wishes to adopt you. Do you accept?",
+               confirm::adoption());
+  }
 }
 
 void on_adoption_message(App& app, EventLoop& /*loop*/, GameEvent& event) {
