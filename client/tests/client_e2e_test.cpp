@@ -11,7 +11,8 @@
 // with Enter, sees an item lie on the ground and go, sees the numbers of a
 // monster's blow and of its skill rise over it, sees an effect animation
 // the zone shows on it, uses a potion from the hotkey bar with F1, sees a
-// shop sign's board rise over it, and closes the window.
+// shop sign's board rise over it, sees an NPC's cut-in picture come and
+// go, accepts a marriage proposal with Enter, and closes the window.
 #include <kelvanor/models/enums/effect_id.hpp>
 #include <kelvanor/packets/cell.hpp>
 #include <kelvanor/packets/messages/account_login.hpp>
