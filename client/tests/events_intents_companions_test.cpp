@@ -76,22 +76,6 @@ void with_mercenary(App& app) {
   app.game.game_state.companions.mercenary = game::companion::MercenaryState::new_(kMercenaryId);
 }
 
-// Runs the intent the pending question gives for the answer, if any.
-void answer(Fixture& fixture, bool yes) {
-  auto intent = fixture.app().game.game_state.confirms.dispatch(yes ? ConfirmResult::Ok
-                                                                    : ConfirmResult::Cancel);
-  if (!intent) return;
-  std::vector<GameEvent> list;
-  list.push_back(std::move(*intent));
-  fixture.run(std::move(list));
-}
-
-std::optional<std::string> question(Fixture& fixture) {
-  const auto& dialog = fixture.app().world.windows.confirm_dialog.state;
-  if (!dialog) return std::nullopt;
-  return dialog->message;
-}
-
 TEST(CompanionIntents, EachRowSendsItsRequest) {
   struct Case {
     const char* name;
@@ -516,15 +500,7 @@ TEST(CompanionIntents, AiSettingsThatCannotBeWrittenAreKept) {
 }
 
 TEST(CompanionIntents, QuestionsAskThenRunTheirRow) {
-  struct Case {
-    const char* name;
-    std::function<void(App&)> setup;
-    std::function<GameEvent()> ask;
-    std::string question;
-    bool yes;
-    std::vector<Bytes> sent_after_answer;
-  };
-  const Case cases[] = {
+  const testing::QuestionCase cases[] = {
       {"named homunculus",
        [](App& app) { with_homunculus(app, "Vanil"); },
        intent_of_kind(GameEventKind::AskDeleteHomunculus),
@@ -560,23 +536,12 @@ TEST(CompanionIntents, QuestionsAskThenRunTheirRow) {
        false,
        {}},
   };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.name);
-    Fixture fixture;
-    if (c.setup) c.setup(fixture.app());
-    std::vector<GameEvent> list;
-    list.push_back(c.ask());
-    fixture.run(std::move(list));
-    EXPECT_TRUE(fixture.sent().empty());
-    EXPECT_EQ(question(fixture), std::optional<std::string>{c.question});
-    answer(fixture, c.yes);
-    EXPECT_EQ(fixture.sent(), c.sent_after_answer);
-  }
+  for (const auto& c : cases) testing::expect_question_case(c);
   // The yes to deleting the homunculus also forgets it.
   Fixture fixture;
   with_homunculus(fixture.app());
   fixture.run_kind(GameEventKind::AskDeleteHomunculus);
-  answer(fixture, true);
+  fixture.answer(true);
   EXPECT_FALSE(fixture.app().game.game_state.companions.homunculus.has_value());
 }
 
@@ -585,8 +550,8 @@ TEST(CompanionIntents, ASecondQuestionDropsTheFirst) {
   with_homunculus(fixture.app());
   fixture.run_kind(GameEventKind::AskFeedPet);
   fixture.run_kind(GameEventKind::AskDeleteHomunculus);
-  EXPECT_EQ(question(fixture), std::optional<std::string>{"Delete Vanil permanently?"});
-  answer(fixture, true);
+  EXPECT_EQ(fixture.question(), std::optional<std::string>{"Delete Vanil permanently?"});
+  fixture.answer(true);
   EXPECT_EQ(fixture.sent(), std::vector<Bytes>{sender::build_homun_menu_packet(2)});
   // Nothing is left to answer.
   EXPECT_FALSE(fixture.app().game.game_state.confirms.dispatch(ConfirmResult::Ok).has_value());

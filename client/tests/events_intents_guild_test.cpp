@@ -85,15 +85,6 @@ void in_wolves_as_master(App& app) {
   log_in_as(app, kMasterAccount, kMasterCharacter);
 }
 
-void answer(Fixture& fixture, bool yes) {
-  auto intent = fixture.app().game.game_state.confirms.dispatch(yes ? ConfirmResult::Ok
-                                                                    : ConfirmResult::Cancel);
-  if (!intent) return;
-  std::vector<GameEvent> list;
-  list.push_back(std::move(*intent));
-  fixture.run(std::move(list));
-}
-
 TEST(GuildIntents, EachRowSendsItsRequest) {
   struct Case {
     const char* name;
@@ -286,15 +277,7 @@ TEST(GuildIntents, MemberMenuFollowsThePlayersPlace) {
 }
 
 TEST(GuildIntents, QuestionsAskThenRunTheirRow) {
-  struct Case {
-    const char* name;
-    std::function<void(App&)> setup;
-    std::function<GameEvent()> ask;
-    std::string question;
-    bool yes;
-    std::vector<Bytes> sent_after_answer;
-  };
-  const Case cases[] = {
+  const testing::QuestionCase cases[] = {
       {"leaving a named guild",
        in_wolves_as_master,
        intent_of_kind(GameEventKind::AskLeaveGuild),
@@ -329,27 +312,14 @@ TEST(GuildIntents, QuestionsAskThenRunTheirRow) {
        true,
        {sender::build_req_delete_related_guild(41, 1)}},
   };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.name);
-    Fixture fixture;
-    if (c.setup) c.setup(fixture.app());
-    std::vector<GameEvent> list;
-    list.push_back(c.ask());
-    fixture.run(std::move(list));
-    EXPECT_TRUE(fixture.sent().empty());
-    const auto& dialog = fixture.app().world.windows.confirm_dialog.state;
-    ASSERT_TRUE(dialog.has_value());
-    EXPECT_EQ(dialog->message, c.question);
-    answer(fixture, c.yes);
-    EXPECT_EQ(fixture.sent(), c.sent_after_answer);
-  }
+  for (const auto& c : cases) testing::expect_question_case(c);
   // A second question armed before the first is answered: yes runs only
   // the second.
   Fixture fixture;
   in_wolves_as_master(fixture.app());
   fixture.run_one(ev::AskRemoveGuildRelation{40, 0});
   fixture.run_kind(GameEventKind::AskLeaveGuild);
-  answer(fixture, true);
+  fixture.answer(true);
   EXPECT_EQ(fixture.sent(), std::vector<Bytes>{sender::build_req_leave_guild(
                                 kGuildId, kMasterAccount, kMasterCharacter, "")});
 }
