@@ -44,7 +44,7 @@ void open_every_window(ui::Windows& w, GameRecords& records) {
                      &w.status.open,
                      &w.party_friends.open,
                      &w.guild.open,
-                     &w.emblem_picker.open,
+                     &w.emblem_picker.open_,
                      &w.party_helper.open,
                      &w.homunculus.open,
                      &w.mercenary.open,
@@ -62,7 +62,7 @@ void open_every_window(ui::Windows& w, GameRecords& records) {
                      &w.emotion.open,
                      &w.shortcut_list.open,
                      &w.quest.open,
-                     &w.quest_detail.open,
+                     &w.quest_detail.open_,
                      &w.world_map.open}) {
     *open = true;
   }

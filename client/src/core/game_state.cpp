@@ -108,7 +108,7 @@ GameState GameState::create(bool refuse_party_invite) {
   state.prefs.refuse_party_invite = refuse_party_invite;
   // Read from the working directory, beside "config.json"; a missing file
   // gives the defaults and stays missing until the player applies settings.
-  state.companions.ai_config = ai::CompanionAiConfig::load_or_default("companion_ai.json");
+  state.companions.ai_config = ai::CompanionAiConfig::load_or_default(kCompanionAiFile);
   return state;
 }
 

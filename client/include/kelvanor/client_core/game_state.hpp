@@ -61,6 +61,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -272,6 +273,10 @@ struct Prefs {
   bool hide_public_chat = false;
 };
 
+// The companion AI settings file, in the working directory beside
+// "config.json".
+inline constexpr std::string_view kCompanionAiFile = "companion_ai.json";
+
 struct Companions {
   // The capture roulette is closed.
   static constexpr std::uint8_t kRouletteClosed = 2;
@@ -295,6 +300,9 @@ struct Companions {
   std::uint32_t capture_target = 0;
   bool capture_request_sent = false;
   bool capture_result_arrived = false;
+  // The egg chosen to hatch (its inventory index), marked damaged until the
+  // pet goes back into it.
+  std::optional<std::int16_t> pending_pet_egg;
 };
 
 // The map's light: where the current levels head, and how they blend.
