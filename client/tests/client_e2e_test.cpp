@@ -23,6 +23,7 @@
 #include <kelvanor/packets/messages/party.hpp>
 #include <kelvanor/packets/messages/skill_info.hpp>
 #include <kelvanor/packets/messages/status.hpp>
+#include <kelvanor/packets/messages/storage_cart.hpp>
 #include <kelvanor/packets/messages/trade_vending.hpp>
 #include <kelvanor/resources/paths.hpp>
 #include <kelvanor/test_support/sprite_writers.hpp>
@@ -61,6 +62,7 @@ constexpr int kBarX = (kW - 308) / 2;
 
 constexpr char kUser[] = "tester";
 constexpr char kPassword[] = "Senha9";  // the capital needs Shift
+constexpr char kStoragePassword[] = "kv7q";
 
 Rgba rgb(std::uint8_t r, std::uint8_t g, std::uint8_t b) { return {r, g, b, 255}; }
 Rgba patch(int x, int y) {
@@ -557,6 +559,77 @@ TEST(ClientEndToEnd, LoginChooseACharacterEnterTheMapWalkAndClose) {
       [&](const Capture& c) { return board_pixels(c) > board_before + 2000; },
       "the shop sign's board over the player"));
 
+  // The zone asks for the storage password: its window stands at (260,
+  // 180), the typed password goes out masked on screen, and once the zone
+  // accepts it the window goes.
+  const auto is_panel = [&](const Capture& c, int px, int py) {
+    return test_support::colors_close(c.at(px, py), panel, 8);
+  };
+  packets::PacketZcReqStorePassword asked;
+  asked.info = 1;
+  servers.zone.push(test_support::wire(asked, script.packetver));
+  ASSERT_TRUE(client.wait_for_screen([&](const Capture& c) { return is_panel(c, 300, 246); },
+                                     "the storage password window"));
+  x.type(kStoragePassword);
+  ASSERT_TRUE(client.wait_for_screen(
+      [&](const Capture& c) { return c.any_in(366, 206, 40, 14, rgb(0, 0, 0), 90); },
+      "the masked storage password"));
+  x.tap("Return");
+  ASSERT_TRUE(servers.zone.wait_for("PacketCzAckStorePassword", RunningClient::kDeadline));
+  const auto answer = packets::PacketCzAckStorePassword::from(
+      servers.zone.first("PacketCzAckStorePassword")->bytes);
+  ASSERT_TRUE(answer);
+  EXPECT_EQ(answer->atype, 3);
+  EXPECT_EQ(text_of(answer->password), kStoragePassword);
+  packets::PacketZcResultStorePassword accepted;
+  accepted.result = 6;
+  servers.zone.push(test_support::wire(accepted, script.packetver));
+  ASSERT_TRUE(client.wait_for_screen([&](const Capture& c) { return !is_panel(c, 300, 246); },
+                                     "the storage password window closed"));
+
+  // The storage opens with two potions: its window stands at (320, 80),
+  // the first tab's rows listing them. A double click on the single one
+  // takes it out; Escape closes storage.
+  packets::PacketZcStoreNormalItemlist3 stored;
+  packets::NormalitemExtrainfo3 single;
+  single.index = 1;
+  single.itid = 501;
+  single.atype = 0;  // healing
+  single.is_identified = true;
+  single.count = 1;
+  stored.item_info.push_back(single);
+  auto stack = single;
+  stack.index = 2;
+  stack.count = 3;
+  stored.item_info.push_back(stack);
+  servers.zone.push(test_support::wire(stored, script.packetver));
+  packets::PacketZcNotifyStoreitemCountinfo counts;
+  counts.cur_count = 2;
+  counts.max_count = 600;
+  servers.zone.push(test_support::wire(counts, script.packetver));
+  ASSERT_TRUE(client.wait_for_screen(
+      [&](const Capture& c) { return is_panel(c, 560, 340) && is_panel(c, 560, 200); },
+      "the storage window"));
+  // The rows' names, black, right of their slots.
+  EXPECT_TRUE(client.last.any_in(386, 100, 60, 16, rgb(0, 0, 0), 90)) << "the first row's name";
+  EXPECT_TRUE(client.last.any_in(386, 132, 60, 16, rgb(0, 0, 0), 90)) << "the second row's name";
+  x.move_to(470, 113);
+  std::this_thread::sleep_for(300ms);
+  x.click(2);
+  ASSERT_TRUE(servers.zone.wait_for("PacketCzMoveItemFromStoreToBody", RunningClient::kDeadline));
+  const auto taken = packets::PacketCzMoveItemFromStoreToBody::from(
+      servers.zone.first("PacketCzMoveItemFromStoreToBody")->bytes, script.packetver);
+  ASSERT_TRUE(taken);
+  EXPECT_EQ(taken->index, 1);
+  EXPECT_EQ(taken->count, 1);
+  x.move_to(10, 470);
+  x.tap("Escape");
+  ASSERT_TRUE(servers.zone.wait_for("PacketCzCloseStore", RunningClient::kDeadline));
+  ASSERT_TRUE(client.wait_for_screen(
+      [&](const Capture& c) { return !is_panel(c, 560, 340) || !is_panel(c, 560, 200); },
+      "the storage window closed by Escape"));
+  EXPECT_EQ(servers.zone.count("PacketCzMoveItemFromStoreToBody"), 1U);
+
   // The zone's keepalive, the time request, comes on its own.
   EXPECT_TRUE(servers.zone.wait_for("PacketCzRequestTime", 15s));
 
@@ -570,6 +643,7 @@ TEST(ClientEndToEnd, LoginChooseACharacterEnterTheMapWalkAndClose) {
   EXPECT_EQ(config.saved_username, kUser);
   EXPECT_EQ(testing::read_text_file(client.config_path()).find(kPassword), std::string::npos);
   EXPECT_EQ(client.program->log().find(kPassword), std::string::npos);
+  EXPECT_EQ(client.program->log().find(kStoragePassword), std::string::npos);
   // The program opened the sound output (SDL's dummy driver here), and
   // loaded and decoded the music and sounds from the archive.
   const auto log = client.program->log();
