@@ -565,6 +565,7 @@ TEST(ClientEndToEnd, LoginChooseACharacterEnterTheMapWalkAndClose) {
   const auto is_panel = [&](const Capture& c, int px, int py) {
     return test_support::colors_close(c.at(px, py), panel, 8);
   };
+  EXPECT_FALSE(is_panel(client.last, 300, 246));
   packets::PacketZcReqStorePassword asked;
   asked.info = 1;
   servers.zone.push(test_support::wire(asked, script.packetver));
@@ -590,6 +591,7 @@ TEST(ClientEndToEnd, LoginChooseACharacterEnterTheMapWalkAndClose) {
   // The storage opens with two potions: its window stands at (320, 80),
   // the first tab's rows listing them. A double click on the single one
   // takes it out; Escape closes storage.
+  EXPECT_FALSE(is_panel(client.last, 560, 340) && is_panel(client.last, 560, 200));
   packets::PacketZcStoreNormalItemlist3 stored;
   packets::NormalitemExtrainfo3 single;
   single.index = 1;
@@ -629,6 +631,50 @@ TEST(ClientEndToEnd, LoginChooseACharacterEnterTheMapWalkAndClose) {
       [&](const Capture& c) { return !is_panel(c, 560, 340) || !is_panel(c, 560, 200); },
       "the storage window closed by Escape"));
   EXPECT_EQ(servers.zone.count("PacketCzMoveItemFromStoreToBody"), 1U);
+
+  // The player gets a pushcart: Alt+W shows the cart window at (80, 120)
+  // with its stack of 30 and its weight in whole units; a double click
+  // takes the whole stack, and Escape hides the window.
+  EXPECT_FALSE(is_panel(client.last, 258, 240));
+  packets::PacketZcStateChange pushcart;
+  pushcart.aid = script.account_id;
+  pushcart.effect_state = 0x0008;
+  servers.zone.push(test_support::wire(pushcart, script.packetver));
+  packets::PacketZcCartNormalItemlist3 in_cart;
+  auto cart_stack = single;
+  cart_stack.index = 3;
+  cart_stack.count = 30;
+  in_cart.item_info.push_back(cart_stack);
+  servers.zone.push(test_support::wire(in_cart, script.packetver));
+  packets::PacketZcNotifyCartitemCountinfo cart_counts;
+  cart_counts.cur_count = 1;
+  cart_counts.max_count = 100;
+  cart_counts.cur_weight = 1234;
+  cart_counts.max_weight = 80000;
+  servers.zone.push(test_support::wire(cart_counts, script.packetver));
+  // The key is tapped until the window shows: the option reaches the
+  // client some frames after it is sent.
+  bool cart_shown = false;
+  for (int tries = 0; tries < 20 && !cart_shown; ++tries) {
+    x.tap_with("Alt_L", "w");
+    cart_shown = static_cast<bool>(client.wait_for_screen(
+        [&](const Capture& c) { return is_panel(c, 258, 240); }, "the cart window", 1s));
+  }
+  ASSERT_TRUE(cart_shown);
+  EXPECT_TRUE(client.last.any_in(84, 277, 40, 12, rgb(0, 0, 0), 90)) << "the cart's weight";
+  x.move_to(108, 157);
+  std::this_thread::sleep_for(300ms);
+  x.click(2);
+  ASSERT_TRUE(servers.zone.wait_for("PacketCzMoveItemFromCartToBody", RunningClient::kDeadline));
+  const auto from_cart = packets::PacketCzMoveItemFromCartToBody::from(
+      servers.zone.first("PacketCzMoveItemFromCartToBody")->bytes);
+  ASSERT_TRUE(from_cart);
+  EXPECT_EQ(from_cart->index, 3);
+  EXPECT_EQ(from_cart->count, 30);
+  x.move_to(10, 470);
+  x.tap("Escape");
+  ASSERT_TRUE(client.wait_for_screen([&](const Capture& c) { return !is_panel(c, 258, 240); },
+                                     "the cart window hidden by Escape"));
 
   // The zone's keepalive, the time request, comes on its own.
   EXPECT_TRUE(servers.zone.wait_for("PacketCzRequestTime", 15s));
