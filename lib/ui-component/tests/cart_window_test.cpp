@@ -65,10 +65,7 @@ std::optional<ui_core::Rect> icon_at(const std::vector<ui_core::UiDrawCall>& cal
 }
 
 bool draws_scrollbar(const std::vector<ui_core::UiDrawCall>& calls) {
-  for (const auto& call : calls) {
-    if (image_of(call) == "data/texture/유저인터페이스/scroll0up.bmp") return true;
-  }
-  return false;
+  return test_support::image_quads(calls, "data/texture/유저인터페이스/scroll0up.bmp") > 0;
 }
 
 TEST(CartWindow, MoreThanTwentyItemsScrollByRowsOfFive) {

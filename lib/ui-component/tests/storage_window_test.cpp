@@ -23,7 +23,6 @@ using ::kelvanor::game::Item;
 using ::kelvanor::models::enums::ItemType;
 using test_support::event_kinds;
 using test_support::GameRecords;
-using test_support::image_of;
 using test_support::Screen;
 using ui_core::event::NamedKey;
 
@@ -68,14 +67,6 @@ struct StorageScreen {
   }
 };
 
-std::size_t count_images(const std::vector<ui_core::UiDrawCall>& calls, std::string_view path) {
-  std::size_t quads = 0;
-  for (const auto& call : calls) {
-    if (image_of(call) == path) quads += call.vertices.size() / 4;
-  }
-  return quads;
-}
-
 TEST(StorageWindow, FillTextShowsCountAndCapacityRedOnlyWhenFull) {
   struct Case {
     std::uint16_t count, capacity;
@@ -97,8 +88,8 @@ TEST(StorageWindow, FillTextShowsCountAndCapacityRedOnlyWhenFull) {
     st.records.character.storage.max_count = c.capacity;
     const auto f = st.frame();
     // Empty: every row's slot, and no scrollbar.
-    EXPECT_EQ(count_images(f.calls(), kStorageSlotImage), 8U);
-    EXPECT_EQ(count_images(f.calls(), kStorageScrollImage), 0U);
+    EXPECT_EQ(test_support::image_quads(f.calls(), kStorageSlotImage), 8U);
+    EXPECT_EQ(test_support::image_quads(f.calls(), kStorageScrollImage), 0U);
     const auto fill = test_support::find_text(f.calls(), c.text);
     ASSERT_TRUE(fill);
     EXPECT_EQ(fill->x, 326);
@@ -125,7 +116,7 @@ TEST(StorageWindow, RowsListTheSelectedTabAndScrollPastEight) {
   st.window.scroll_row = 5;
   f = st.frame();
   EXPECT_EQ(st.window.scroll_row, 2U);
-  EXPECT_GT(count_images(f.calls(), kStorageScrollImage), 0U);
+  EXPECT_GT(test_support::image_quads(f.calls(), kStorageScrollImage), 0U);
   EXPECT_TRUE(f.shows("Item2"));
   EXPECT_TRUE(f.shows("Item9"));
   EXPECT_FALSE(f.shows("Item1"));

@@ -281,8 +281,11 @@ std::vector<GameEvent> StorageWindow::build(ui_core::UiFrame& frame, const Windo
   // 8. Footer, fill count, Close and the resize grip.
   const float footer_y = top + list_h;
   chrome::draw_footer(frame, x, footer_y, kStorageWidth, kStorageFooter, has_textures);
-  const bool full = storage.max_count > 0 && storage.count >= storage.max_count;
-  frame.text(x + 6, footer_y + 18, fmt::format("{}/{}", storage.count, storage.max_count),
+  // The server's counts are signed 16-bit numbers.
+  const auto count = static_cast<std::int16_t>(storage.count);
+  const auto capacity = static_cast<std::int16_t>(storage.max_count);
+  const bool full = capacity > 0 && count >= capacity;
+  frame.text(x + 6, footer_y + 18, fmt::format("{}/{}", count, capacity),
              full ? kStorageFull : kStorageText);
   const ui_core::Rect close{x + kStorageWidth - close_size.x - 17.0F,
                             footer_y + (kStorageFooter - close_size.y) / 2, close_size.x,

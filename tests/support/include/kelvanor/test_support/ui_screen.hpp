@@ -315,6 +315,15 @@ inline std::string image_of(const UiDrawCall& call) {
   return path ? path->path : std::string();
 }
 
+// How many quads the calls drawing the image `path` hold.
+inline std::size_t image_quads(const std::vector<UiDrawCall>& calls, std::string_view path) {
+  std::size_t quads = 0;
+  for (const UiDrawCall& call : calls) {
+    if (image_of(call) == path) quads += call.vertices.size() / 4;
+  }
+  return quads;
+}
+
 // The border rectangle of the drawn button whose caption reads `caption`
 // (its three shapes come just before the caption).
 inline std::optional<Rect> captioned_button(const std::vector<UiDrawCall>& calls,
