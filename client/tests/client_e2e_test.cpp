@@ -676,6 +676,45 @@ TEST(ClientEndToEnd, LoginChooseACharacterEnterTheMapWalkAndClose) {
   ASSERT_TRUE(client.wait_for_screen([&](const Capture& c) { return !is_panel(c, 258, 240); },
                                      "the cart window hidden by Escape"));
 
+  // At base level 45 the cart change on the hotkey bar's second place
+  // (F2) opens the cart choice at (200, 160): carts 1 and 2 in black,
+  // the others greyed with their levels. A click on cart 2 asks for it
+  // and closes the choice.
+  EXPECT_FALSE(is_panel(client.last, 366, 300));
+  packets::PacketZcParChange level;
+  level.var_id = 11;
+  level.count = 45;
+  servers.zone.push(test_support::wire(level, script.packetver));
+  hotkeys.short_cut_key[1].is_skill = 1;
+  hotkeys.short_cut_key[1].id = static_cast<std::uint32_t>(
+      models::enums::SkillEnum(models::enums::SkillEnum::McChangecart).id());
+  hotkeys.short_cut_key[1].count = 1;
+  servers.zone.push(test_support::wire(hotkeys, script.packetver));
+  bool choice_shown = false;
+  for (int tries = 0; tries < 20 && !choice_shown; ++tries) {
+    x.tap("F2");
+    choice_shown = static_cast<bool>(client.wait_for_screen(
+        [&](const Capture& c) { return is_panel(c, 366, 300); }, "the cart choice", 1s));
+  }
+  ASSERT_TRUE(choice_shown);
+  const auto cart_row_ink = [&](int row, Rgba color, int tolerance) {
+    return client.last.any_in(254, 193 + 44 * row, 50, 16, color, tolerance);
+  };
+  EXPECT_TRUE(cart_row_ink(0, rgb(0, 0, 0), 60)) << "cart 1 in black";
+  EXPECT_TRUE(cart_row_ink(1, rgb(0, 0, 0), 60)) << "cart 2 in black";
+  EXPECT_FALSE(cart_row_ink(4, rgb(0, 0, 0), 60)) << "cart 5 greyed";
+  EXPECT_TRUE(cart_row_ink(4, rgb(128, 128, 128), 40)) << "cart 5 greyed";
+  x.move_to(285, 183 + 44 + 21);
+  std::this_thread::sleep_for(300ms);
+  x.click();
+  ASSERT_TRUE(servers.zone.wait_for("PacketCzReqChangecart", RunningClient::kDeadline));
+  const auto change =
+      packets::PacketCzReqChangecart::from(servers.zone.first("PacketCzReqChangecart")->bytes);
+  ASSERT_TRUE(change);
+  EXPECT_EQ(change->num, 2);
+  ASSERT_TRUE(client.wait_for_screen([&](const Capture& c) { return !is_panel(c, 366, 300); },
+                                     "the cart choice closed"));
+
   // The zone's keepalive, the time request, comes on its own.
   EXPECT_TRUE(servers.zone.wait_for("PacketCzRequestTime", 15s));
 
