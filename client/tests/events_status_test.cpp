@@ -205,6 +205,7 @@ TEST(PushcartStatus, CartTypeIsTheValueWithin0To255) {
     EXPECT_TRUE(a.unit(kPlayer).has_cart);
     EXPECT_EQ(a.unit(kPlayer).cart_type, c.cart);
     EXPECT_EQ(a.character().pushcart, c.cart);
+    EXPECT_TRUE(a.character().cart.has_cart);
     EXPECT_TRUE(a.app().event_handling.player_status_flag);
   }
 }

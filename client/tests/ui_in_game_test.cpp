@@ -214,7 +214,8 @@ TEST(InGameUi, StorageRequestsBecomeStorageCallsDepositsFirst) {
   intents.push_back(GameEvent::make(game::event::DropItem{9, 1}));
   intents.push_back(GameEvent::make(game::event::DepositToStorage{2}));
   intents.push_back(GameEvent::make(game::event::DepositToStorage{99}));  // no such item
-  ui::in_game::route_storage_intents(*g.windows, character, intents);
+  ui::in_game::route_storage_intents(*g.windows, ui::in_game::window_data(g.state, *g.windows),
+                                     intents);
   ASSERT_EQ(kinds(intents), (std::vector{GameEventKind::DropItem, GameEventKind::MoveItemToStorage,
                                          GameEventKind::MoveItemFromStorage}));
   EXPECT_EQ(intents[1].get<game::event::MoveItemToStorage>()->inventory_index, 2);
@@ -224,10 +225,15 @@ TEST(InGameUi, StorageRequestsBecomeStorageCallsDepositsFirst) {
   // A stack opens the amount prompt instead.
   intents.clear();
   intents.push_back(GameEvent::make(game::event::DepositToStorage{3}));
-  ui::in_game::route_storage_intents(*g.windows, character, intents);
+  ui::in_game::route_storage_intents(*g.windows, ui::in_game::window_data(g.state, *g.windows),
+                                     intents);
   EXPECT_TRUE(intents.empty());
-  EXPECT_EQ(g.windows->storage.amount_prompt,
-            (ui_component::game::StorageAmountPrompt{1, 3, 7, "Item 502"}));
+  const auto& storage = g.windows->storage;
+  ASSERT_TRUE(storage.qty_dialog.has_value());
+  EXPECT_EQ(storage.qty_dialog->input.text, "7");
+  EXPECT_EQ(storage.qty_dialog->label, "Item 502");
+  EXPECT_EQ(storage.qty_kind, ui_component::game::StorageWindow::kFromInventory);
+  EXPECT_EQ(storage.qty_index, 3);
 }
 
 TEST(InGameUi, WithdrawalIntoAFullInventory) {
@@ -255,7 +261,8 @@ TEST(InGameUi, WithdrawalIntoAFullInventory) {
     character.storage.items = {item(10, 601, 1)};
     std::vector<GameEvent> intents;
     intents.push_back(GameEvent::make(game::event::WithdrawFromStorage{10}));
-    ui::in_game::route_storage_intents(*g.windows, character, intents);
+    ui::in_game::route_storage_intents(*g.windows, ui::in_game::window_data(g.state, *g.windows),
+                                       intents);
     ASSERT_EQ(intents.size(), 1U) << c.what;
     if (c.refused) {
       const auto* line = intents[0].get<game::event::SystemMessage>();

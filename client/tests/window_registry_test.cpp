@@ -30,7 +30,6 @@ void open_every_window(ui::Windows& w, GameRecords& records) {
   w.basic_info.hidden = false;
   for (bool* open : {&w.inventory.open,
                      &w.cart.open,
-                     &w.storage.open,
                      &w.storage_password.open,
                      &w.mailbox.open,
                      &w.read_mail.open,
@@ -71,6 +70,8 @@ void open_every_window(ui::Windows& w, GameRecords& records) {
   // reports no change.
   w.shortcut_list.set_bindings({});
   records.character.trade.active = true;
+  // Storage shows while the server holds it open.
+  records.character.storage.open = true;
 }
 
 void close_every_window(ui::Windows& w, GameRecords& records) {
@@ -78,6 +79,7 @@ void close_every_window(ui::Windows& w, GameRecords& records) {
   w.basic_info.hidden = true;
   w.chat.set_size_index(0);
   records.character.trade.active = false;
+  records.character.storage.open = false;
 }
 
 TEST(WindowRegistry, FortyIdsInBuildingOrderEachOnce) {

@@ -135,6 +135,7 @@ std::optional<std::pair<std::uint32_t, std::uint8_t>> GameState::player_cart_fro
   const auto cart = events::units::single_cart_type(player->effect_state);
   if (cart == 0) return std::nullopt;
   character.pushcart = cart;
+  character.cart.has_cart = true;
   player->has_cart = true;
   player->cart_type = cart;
   return std::pair{*id, cart};

@@ -149,6 +149,7 @@ void apply_pushcart(App& app, const ev::StatusIconChanged& p, std::uint32_t id, 
     app.spawn_cart_visual(id, cart);
     if (local) {
       state.character.pushcart = cart;
+      state.character.cart.has_cart = true;
       app.event_handling.player_status_flag = true;
     }
     return;
