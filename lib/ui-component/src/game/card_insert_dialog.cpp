@@ -37,7 +37,7 @@ constexpr ui_core::Color kCardSelected = {0.3F, 0.5F, 0.8F, 0.3F};
 constexpr ui_core::Color kCardHovered = {0.4F, 0.4F, 0.6F, 0.2F};
 
 // The number of rows shown for `count` items: 1 to 5.
-std::size_t shown_rows(std::size_t count) {
+std::size_t card_dialog_rows(std::size_t count) {
   return std::clamp<std::size_t>(count, 1, CardInsertDialog::kMaxVisibleRows);
 }
 
@@ -57,7 +57,8 @@ void CardInsertDialog::set_texture_sizes(const ui_core::TextureSizeLookup& looku
 }
 
 ui_core::Vec2 CardInsertDialog::window_size() const {
-  return {kCardDialogWidth, static_cast<float>(shown_rows(items.size())) * kCardRowHeight + 48};
+  return {kCardDialogWidth,
+          static_cast<float>(card_dialog_rows(items.size())) * kCardRowHeight + 48};
 }
 
 void CardInsertDialog::open(std::uint16_t card, std::string name, std::vector<EligibleItem> rows) {
@@ -106,7 +107,7 @@ std::vector<GameEvent> CardInsertDialog::build(ui_core::UiFrame& frame,
   }
 
   const std::size_t n = items.size();
-  const std::size_t rows = shown_rows(n);
+  const std::size_t rows = card_dialog_rows(n);
   const float body_h = static_cast<float>(rows) * kCardRowHeight;
   const auto size = window_size();
   const auto rect = frame.window(kId, size.x, size.y, kTitleBarHeight);

@@ -20,32 +20,26 @@ namespace events = ::kelvanor::game::event;
 namespace chrome = helper::window_chrome;
 using events::GameEvent;
 
-constexpr std::array<std::string_view, 15> kItemListSelectionWindowPaths = {
+constexpr std::array<std::string_view, 9> kItemListSelectionOwnPaths = {
     "data/texture/유저인터페이스/basic_interface/titlebar_mid.bmp",
     "data/texture/유저인터페이스/basic_interface/sys_base_off.bmp",
     "data/texture/유저인터페이스/basic_interface/sys_base_on.bmp",
-    "data/texture/유저인터페이스/btn_ok.bmp",
-    "data/texture/유저인터페이스/btn_ok_a.bmp",
-    "data/texture/유저인터페이스/btn_ok_b.bmp",
-    "data/texture/유저인터페이스/btn_cancel.bmp",
-    "data/texture/유저인터페이스/btn_cancel_a.bmp",
-    "data/texture/유저인터페이스/btn_cancel_b.bmp",
-    "data/texture/유저인터페이스/scroll0up.bmp",
-    "data/texture/유저인터페이스/scroll0down.bmp",
-    "data/texture/유저인터페이스/scroll0mid.bmp",
-    "data/texture/유저인터페이스/scroll0bar_up.bmp",
-    "data/texture/유저인터페이스/scroll0bar_mid.bmp",
-    "data/texture/유저인터페이스/scroll0bar_down.bmp",
+    dialog_buttons::kOk[0],
+    dialog_buttons::kOk[1],
+    dialog_buttons::kOk[2],
+    dialog_buttons::kCancel[0],
+    dialog_buttons::kCancel[1],
+    dialog_buttons::kCancel[2],
 };
 
-constexpr float kListRowHeight = 20.0F;
-constexpr ui_core::Color kSelectedEntry = {0.3F, 0.3F, 0.5F, 0.5F};
-constexpr ui_core::Color kGripLit = {0.6F, 0.6F, 0.7F, 0.9F};
-constexpr ui_core::Color kGripIdle = {0.5F, 0.5F, 0.6F, 0.8F};
+constexpr float kChoiceRowHeight = 20.0F;
+constexpr ui_core::Color kChoiceSelected = {0.3F, 0.3F, 0.5F, 0.5F};
+constexpr ui_core::Color kChoiceGripLit = {0.6F, 0.6F, 0.7F, 0.9F};
+constexpr ui_core::Color kChoiceGripIdle = {0.5F, 0.5F, 0.6F, 0.8F};
 
 // The answer that choosing `row` gives for `purpose`; none for a purpose
 // that answers nothing.
-std::optional<GameEvent> chosen_answer(std::int32_t purpose, const ListRow& row) {
+std::optional<GameEvent> choice_answer(std::int32_t purpose, const ListRow& row) {
   switch (purpose) {
     case 0:
     case 1:
@@ -71,7 +65,9 @@ std::optional<GameEvent> chosen_answer(std::int32_t purpose, const ListRow& row)
 }  // namespace
 
 std::span<const std::string_view> ItemListSelectionWindow::grf_texture_paths() {
-  return kItemListSelectionWindowPaths;
+  static const std::vector<std::string_view> paths =
+      joined_paths(kItemListSelectionOwnPaths, helper::scrollbar::grf_texture_paths());
+  return paths;
 }
 
 void ItemListSelectionWindow::set_texture_sizes(const ui_core::TextureSizeLookup& lookup) {
@@ -97,7 +93,7 @@ void ItemListSelectionWindow::close() {
 
 void ItemListSelectionWindow::confirm(std::vector<GameEvent>& out) {
   if (selected < entries.size()) {
-    if (auto answer = chosen_answer(purpose, entries[selected])) {
+    if (auto answer = choice_answer(purpose, entries[selected])) {
       out.push_back(std::move(*answer));
     }
   }
@@ -133,7 +129,7 @@ std::size_t ItemListSelectionWindow::visible_rows() const {
 }
 
 float ItemListSelectionWindow::height() const {
-  return static_cast<float>(visible_rows()) * kListRowHeight + 57.0F;
+  return static_cast<float>(visible_rows()) * kChoiceRowHeight + 57.0F;
 }
 
 std::vector<GameEvent> ItemListSelectionWindow::build(ui_core::UiFrame& frame,
@@ -153,7 +149,7 @@ std::vector<GameEvent> ItemListSelectionWindow::build(ui_core::UiFrame& frame,
   const std::size_t visible = visible_rows();
   const std::size_t max_first = n > visible ? n - visible : 0;
   const float h = height();
-  const float list_h = static_cast<float>(visible) * kListRowHeight;
+  const float list_h = static_cast<float>(visible) * kChoiceRowHeight;
   (void)frame.interact(kScreenCatcher, {0, 0, ctx.screen_size.x, ctx.screen_size.y});
   frame.ensure_in_z_order_with(kId, ui_core::WindowOrder::Above);
   const auto rect = frame.window_fixed(kId, kWidth, h,
@@ -184,12 +180,12 @@ std::vector<GameEvent> ItemListSelectionWindow::build(ui_core::UiFrame& frame,
   for (std::size_t i = 0; i < visible && scroll_row + i < n; ++i) {
     const std::size_t k = scroll_row + i;
     const auto& row = entries[k];
-    const float ry = y + 23 + kListRowHeight * static_cast<float>(i);
+    const float ry = y + 23 + kChoiceRowHeight * static_cast<float>(i);
     const auto hit = frame.interact(kFirstRow + static_cast<ui_core::WidgetId>(i),
-                                    {x + 6, ry, row_width, kListRowHeight});
+                                    {x + 6, ry, row_width, kChoiceRowHeight});
     if (hit.hovered) frame.pointer_on_control = true;
     if (k == selected_before) {
-      chrome::push_quad(frame, x + 6, ry, row_width, kListRowHeight, kSelectedEntry);
+      chrome::push_quad(frame, x + 6, ry, row_width, kChoiceRowHeight, kChoiceSelected);
     }
     if (row.icon_path) chrome::draw_textured_quad(frame, x + 8, ry + 1, 18, 18, *row.icon_path);
     frame.text(row.icon_path ? x + 30 : x + 8, ry + 15, row.name, kBlack);
@@ -231,14 +227,15 @@ std::vector<GameEvent> ItemListSelectionWindow::build(ui_core::UiFrame& frame,
   if (!ctx.left_down) {
     resizing = false;
   } else if (resizing) {
-    const float steps = std::round((ctx.pointer.y - resize_start_y) / kListRowHeight);
+    const float steps = std::round((ctx.pointer.y - resize_start_y) / kChoiceRowHeight);
     const float wanted = static_cast<float>(resize_start_rows) + (std::isnan(steps) ? 0 : steps);
     const auto new_rows = static_cast<std::size_t>(
         std::clamp(wanted, static_cast<float>(kMinRows), static_cast<float>(kMaxRows)));
     changing = new_rows != rows;
     rows = new_rows;
   }
-  chrome::push_quad(frame, x + 6, gy + 2, 40, 2, grip_hovered || changing ? kGripLit : kGripIdle);
+  chrome::push_quad(frame, x + 6, gy + 2, 40, 2,
+                    grip_hovered || changing ? kChoiceGripLit : kChoiceGripIdle);
   return out;
 }
 

@@ -28,7 +28,7 @@ using events::GameEvent;
 constexpr std::string_view kMakeImage = KELVANOR_UI "btn_make.bmp";
 constexpr std::array<std::string_view, 3> kMakeButtonImages = {
     kMakeImage, KELVANOR_UI "btn_make_a.bmp", KELVANOR_UI "btn_make_b.bmp"};
-constexpr std::array<std::string_view, 19> kMakeItemWindowPaths = {
+constexpr std::array<std::string_view, 13> kMakeItemWindowOwnPaths = {
     KELVANOR_UI "basic_interface/titlebar_mid.bmp",
     KELVANOR_UI "basic_interface/sys_base_off.bmp",
     KELVANOR_UI "basic_interface/sys_base_on.bmp",
@@ -42,39 +42,35 @@ constexpr std::array<std::string_view, 19> kMakeItemWindowPaths = {
     dialog_buttons::kCancel[0],
     dialog_buttons::kCancel[1],
     dialog_buttons::kCancel[2],
-    KELVANOR_UI "scroll0up.bmp",
-    KELVANOR_UI "scroll0down.bmp",
-    KELVANOR_UI "scroll0mid.bmp",
-    KELVANOR_UI "scroll0bar_up.bmp",
-    KELVANOR_UI "scroll0bar_mid.bmp",
-    KELVANOR_UI "scroll0bar_down.bmp",
 };
 #undef KELVANOR_UI
 
-constexpr float kWidth = 240.0F;
-constexpr float kRowHeight = 20.0F;
-constexpr float kSlotPitch = 34.0F;
-constexpr float kMaterialSlotSize = 28.0F;
-constexpr ui_core::Color kSelectedRow = {0.3F, 0.3F, 0.5F, 0.5F};
-constexpr ui_core::Color kBareSlot = {0.1F, 0.1F, 0.15F, 0.9F};
+constexpr float kCraftWidth = 240.0F;
+constexpr float kCraftRowHeight = 20.0F;
+constexpr float kCraftSlotPitch = 34.0F;
+constexpr float kCraftSlotSize = 28.0F;
+constexpr ui_core::Color kCraftSelectedRow = {0.3F, 0.3F, 0.5F, 0.5F};
+constexpr ui_core::Color kCraftBareSlot = {0.1F, 0.1F, 0.15F, 0.9F};
 
 // Items 994 to 1000 are made without materials.
-bool crafted_without_slots(std::uint16_t item_id) { return item_id >= 994 && item_id <= 1000; }
+bool craft_without_slots(std::uint16_t item_id) { return item_id >= 994 && item_id <= 1000; }
 
-GameEvent make_intent(std::uint16_t item_id, std::array<std::uint16_t, 3> materials) {
+GameEvent craft_intent(std::uint16_t item_id, std::array<std::uint16_t, 3> materials) {
   return GameEvent::make(events::MakeItem{item_id, materials});
 }
 
 // An icon at (x, y) when the row or slot has one.
-void draw_icon(ui_core::UiFrame& frame, float x, float y, float size,
-               const std::optional<std::string>& icon) {
+void draw_craft_icon(ui_core::UiFrame& frame, float x, float y, float size,
+                     const std::optional<std::string>& icon) {
   if (icon) chrome::draw_textured_quad(frame, x, y, size, size, *icon);
 }
 
 }  // namespace
 
 std::span<const std::string_view> MakeItemWindow::grf_texture_paths() {
-  return kMakeItemWindowPaths;
+  static const std::vector<std::string_view> paths =
+      joined_paths(kMakeItemWindowOwnPaths, helper::scrollbar::grf_texture_paths());
+  return paths;
 }
 
 void MakeItemWindow::set_texture_sizes(const ui_core::TextureSizeLookup& lookup) {
@@ -83,7 +79,7 @@ void MakeItemWindow::set_texture_sizes(const ui_core::TextureSizeLookup& lookup)
 
 float MakeItemWindow::height_for(std::size_t rows) {
   const auto visible = static_cast<float>(std::min(rows, kVisibleRows));
-  return std::max(visible * kRowHeight + 57.0F, 115.0F);
+  return std::max(visible * kCraftRowHeight + 57.0F, 115.0F);
 }
 
 bool MakeItemWindow::wants_escape(const WindowData& /*data*/) const { return open_; }
@@ -92,7 +88,7 @@ bool MakeItemWindow::owns_keyboard(const WindowData& /*data*/) const { return op
 std::vector<GameEvent> MakeItemWindow::on_escape(const WindowData& data) {
   close(data.character.inventory);
   std::vector<GameEvent> out;
-  out.push_back(make_intent(0, {}));
+  out.push_back(craft_intent(0, {}));
   return out;
 }
 
@@ -148,11 +144,11 @@ std::vector<GameEvent> MakeItemWindow::build(ui_core::UiFrame& frame, const Wind
   const chrome::TexturesFlagScope look(frame, has_textures);
 
   const float height = height_for(producible_rows.size());
-  const auto rect = frame.window_at(kId, kWidth, height, kTitleBarHeight, 260.0F, 140.0F);
-  chrome::draw_titlebar(frame, rect.x, rect.y, kWidth, kTitleBarHeight, has_textures);
-  chrome::draw_container(frame, rect.x, rect.y + kTitleBarHeight, kWidth, height - 45.0F,
+  const auto rect = frame.window_at(kId, kCraftWidth, height, kTitleBarHeight, 260.0F, 140.0F);
+  chrome::draw_titlebar(frame, rect.x, rect.y, kCraftWidth, kTitleBarHeight, has_textures);
+  chrome::draw_container(frame, rect.x, rect.y + kTitleBarHeight, kCraftWidth, height - 45.0F,
                          has_textures);
-  chrome::draw_footer(frame, rect.x, rect.y + height - 28.0F, kWidth, 28.0F, has_textures);
+  chrome::draw_footer(frame, rect.x, rect.y + height - 28.0F, kCraftWidth, 28.0F, has_textures);
 
   auto& inventory = data.character.inventory;
   // Read once: the Enter that leaves the list cannot also press Make.
@@ -175,11 +171,11 @@ void MakeItemWindow::build_list(ui_core::UiFrame& frame, const ui_core::Rect& re
   const float list_width = scrolled ? 215.0F : 228.0F;
   frame.text(x + 17, y + 14, "Item list you can craft", kBlack);
 
-  const ui_core::Rect list{x + 6, y + 23, list_width, kRowHeight * kVisibleRows};
+  const ui_core::Rect list{x + 6, y + 23, list_width, kCraftRowHeight * kVisibleRows};
   if (scrolled) {
     scroll_row = helper::scrollbar::scrollbar(frame, {kScrollUp, kScrollDown, kScrollTrack},
                                               scroll_row, kVisibleRows, max_first, list, x + 221,
-                                              y + 23, kRowHeight * kVisibleRows);
+                                              y + 23, kCraftRowHeight * kVisibleRows);
   } else {
     scroll_row = 0;
   }
@@ -196,14 +192,14 @@ void MakeItemWindow::build_list(ui_core::UiFrame& frame, const ui_core::Rect& re
   for (std::size_t r = 0; r < kVisibleRows && scroll_row + r < n; ++r) {
     const std::size_t k = scroll_row + r;
     const auto& row = producible_rows[k];
-    const float top = y + 23 + kRowHeight * static_cast<float>(r);
-    const ui_core::Rect row_rect{x + 6, top, list_width, kRowHeight};
+    const float top = y + 23 + kCraftRowHeight * static_cast<float>(r);
+    const ui_core::Rect row_rect{x + 6, top, list_width, kCraftRowHeight};
     const auto hit = frame.interact(kFirstRow + static_cast<ui_core::WidgetId>(r), row_rect);
     if (hit.hovered) frame.pointer_on_control = true;
     if (hit.clicked) selected = k;
     if (k == selected)
-      chrome::push_quad(frame, row_rect.x, top, list_width, kRowHeight, kSelectedRow);
-    draw_icon(frame, x + 8, top + 1, 18, row.icon_path);
+      chrome::push_quad(frame, row_rect.x, top, list_width, kCraftRowHeight, kCraftSelectedRow);
+    draw_craft_icon(frame, x + 8, top + 1, 18, row.icon_path);
     frame.text(row.icon_path ? x + 30 : x + 8, top + 15, row.name, kBlack);
   }
 
@@ -215,7 +211,7 @@ void MakeItemWindow::build_list(ui_core::UiFrame& frame, const ui_core::Rect& re
                                dialog_buttons::kOk[1], dialog_buttons::kOk[2], "OK");
   if (cancel.clicked) {
     close(inventory);
-    out.push_back(make_intent(0, {}));
+    out.push_back(craft_intent(0, {}));
     return;
   }
   if ((ok.clicked || ctx.enter_pressed) && selected < n) {
@@ -235,29 +231,29 @@ void MakeItemWindow::build_materials(ui_core::UiFrame& frame, const ui_core::Rec
   const float y = rect.y;
   const ProducibleRow row = producible_rows[selected];
   frame.text(x + 17, y + 14, row.name + " Create", kBlack);
-  draw_icon(frame, x + 6, y + 23, 24, row.icon_path);
+  draw_craft_icon(frame, x + 6, y + 23, 24, row.icon_path);
   frame.text(row.icon_path ? x + 36 : x + 6, y + 41, row.name, kBlack);
 
-  if (!crafted_without_slots(row.item_id)) {
-    const ui_core::Rect slot_area{x + 6, y + 53, kSlotPitch * 2 + kMaterialSlotSize,
-                                  kMaterialSlotSize};
+  if (!craft_without_slots(row.item_id)) {
+    const ui_core::Rect slot_area{x + 6, y + 53, kCraftSlotPitch * 2 + kCraftSlotSize,
+                                  kCraftSlotSize};
     if (const auto drop = frame.drop_zone(slot_area); drop && drop->kind == drag_kind::kInventory) {
       accept_drop(inventory, item_cell::dropped_index(drop->value));
     }
     for (std::size_t i = 0; i < kSlots; ++i) {
-      const float sx = x + 6 + kSlotPitch * static_cast<float>(i);
+      const float sx = x + 6 + kCraftSlotPitch * static_cast<float>(i);
       const float sy = y + 53;
       if (has_textures) {
-        chrome::draw_textured_quad(frame, sx, sy, kMaterialSlotSize, kMaterialSlotSize,
+        chrome::draw_textured_quad(frame, sx, sy, kCraftSlotSize, kCraftSlotSize,
                                    item_cell::kSlotImage);
       } else {
-        chrome::push_quad(frame, sx, sy, kMaterialSlotSize, kMaterialSlotSize, kBareSlot);
+        chrome::push_quad(frame, sx, sy, kCraftSlotSize, kCraftSlotSize, kCraftBareSlot);
       }
       const auto hit = frame.interact(kFirstSlot + static_cast<ui_core::WidgetId>(i),
-                                      {sx, sy, kMaterialSlotSize, kMaterialSlotSize});
+                                      {sx, sy, kCraftSlotSize, kCraftSlotSize});
       if (hit.hovered) frame.pointer_on_control = true;
       if (!materials[i]) continue;
-      draw_icon(frame, sx + 5, sy + 5, 18, materials[i]->icon_path);
+      draw_craft_icon(frame, sx + 5, sy + 5, 18, materials[i]->icon_path);
       if (hit.clicked) return_material(inventory, i);
     }
   }
@@ -275,12 +271,12 @@ void MakeItemWindow::build_materials(ui_core::UiFrame& frame, const ui_core::Rec
       if (auto held = std::exchange(materials[i], std::nullopt)) ids[i] = held->item.item_id;
     }
     close(inventory);
-    out.push_back(make_intent(row.item_id, ids));
+    out.push_back(craft_intent(row.item_id, ids));
     return;
   }
   if (cancel.clicked) {
     close(inventory);
-    out.push_back(make_intent(0, {}));
+    out.push_back(craft_intent(0, {}));
   }
 }
 
