@@ -153,11 +153,8 @@ std::vector<GameEvent> CardInsertDialog::build(ui_core::UiFrame& frame,
   chrome::draw_footer(frame, x, fy, kCardDialogWidth, 27, has_textures);
   const ui_core::Rect footer{x, fy, kCardDialogWidth, 27};
   const auto buttons = footer.buttons_bottom_right(2, ok_size[0], ok_size[1], 4, 5, 3);
-  const auto cancel_hit =
-      frame.button(kCancelButton, buttons[0], dialog_buttons::kCancel[0],
-                   dialog_buttons::kCancel[1], dialog_buttons::kCancel[2], "Cancel");
-  const auto ok_hit = frame.button(kOkButton, buttons[1], dialog_buttons::kOk[0],
-                                   dialog_buttons::kOk[1], dialog_buttons::kOk[2], "OK");
+  const auto cancel_hit = dialog_buttons::cancel_button(frame, kCancelButton, buttons[0]);
+  const auto ok_hit = dialog_buttons::ok_button(frame, kOkButton, buttons[1]);
   if (cancel_hit.clicked) {
     close();
     out.push_back(GameEvent::from_kind(events::GameEventKind::CloseTransientDialog));

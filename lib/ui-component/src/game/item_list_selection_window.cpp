@@ -199,11 +199,8 @@ std::vector<GameEvent> ItemListSelectionWindow::build(ui_core::UiFrame& frame,
   }
 
   const auto buttons = rect.buttons_bottom_right(2, ok_size.x, ok_size.y, 5, 5, 3);
-  const auto cancel_hit =
-      frame.button(kCancelButton, buttons[0], dialog_buttons::kCancel[0],
-                   dialog_buttons::kCancel[1], dialog_buttons::kCancel[2], "Cancel");
-  const auto ok_hit = frame.button(kOkButton, buttons[1], dialog_buttons::kOk[0],
-                                   dialog_buttons::kOk[1], dialog_buttons::kOk[2], "OK");
+  const auto cancel_hit = dialog_buttons::cancel_button(frame, kCancelButton, buttons[0]);
+  const auto ok_hit = dialog_buttons::ok_button(frame, kOkButton, buttons[1]);
   if (ok_hit.clicked) {
     confirm(out);
   } else if (cancel_hit.clicked) {

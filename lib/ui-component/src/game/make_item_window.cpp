@@ -204,11 +204,8 @@ void MakeItemWindow::build_list(ui_core::UiFrame& frame, const ui_core::Rect& re
   }
 
   const auto buttons = rect.buttons_bottom_right(2, make_size.x, make_size.y, 5.0F, 5.0F, 3.0F);
-  const auto cancel =
-      frame.button(kCancelButton, buttons[0], dialog_buttons::kCancel[0],
-                   dialog_buttons::kCancel[1], dialog_buttons::kCancel[2], "Cancel");
-  const auto ok = frame.button(kOkButton, buttons[1], dialog_buttons::kOk[0],
-                               dialog_buttons::kOk[1], dialog_buttons::kOk[2], "OK");
+  const auto cancel = dialog_buttons::cancel_button(frame, kCancelButton, buttons[0]);
+  const auto ok = dialog_buttons::ok_button(frame, kOkButton, buttons[1]);
   if (cancel.clicked) {
     close(inventory);
     out.push_back(craft_intent(0, {}));
@@ -259,9 +256,7 @@ void MakeItemWindow::build_materials(ui_core::UiFrame& frame, const ui_core::Rec
   }
 
   const auto buttons = rect.buttons_bottom_right(2, make_size.x, make_size.y, 5.0F, 5.0F, 3.0F);
-  const auto cancel =
-      frame.button(kCancelButton, buttons[0], dialog_buttons::kCancel[0],
-                   dialog_buttons::kCancel[1], dialog_buttons::kCancel[2], "Cancel");
+  const auto cancel = dialog_buttons::cancel_button(frame, kCancelButton, buttons[0]);
   const auto make = frame.button(kMakeButton, buttons[1], kMakeButtonImages[0],
                                  kMakeButtonImages[1], kMakeButtonImages[2], "Make");
   if (make.clicked || frame.ctx.enter_pressed) {
