@@ -953,6 +953,73 @@ TEST(ClientEndToEnd, LoginChooseACharacterEnterTheMapWalkAndClose) {
   EXPECT_EQ(change->num, 2);
   ASSERT_TRUE(client.wait_for_screen([&](const Capture& c) { return !is_panel(c, 366, 300); },
                                      "the cart choice closed"));
+  // A card goes into a sword: a double click on the card in the
+  // inventory's "Etc" tab asks the zone which items can take it, the zone
+  // names the sword, the card-insert dialog lists it in the middle of the
+  // screen, and a double click on its row inserts the card.
+  packets::PacketZcEquipmentItemlist3 gear;
+  packets::EquipmentitemExtrainfo301 sword;
+  sword.index = 3;
+  sword.itid = 1201;
+  sword.atype = 5;  // weapon
+  sword.is_identified = true;
+  sword.location = 2;
+  gear.item_info.push_back(sword);
+  servers.zone.push(test_support::wire(gear, script.packetver));
+  packets::NormalitemExtrainfo3 card;
+  card.index = 9;
+  card.itid = 4001;
+  card.atype = 6;  // card
+  card.is_identified = true;
+  card.count = 1;
+  items.item_info.push_back(card);
+  servers.zone.push(test_support::wire(items, script.packetver));
+  // The inventory stands open at (0, 100) since the trade: its tab column
+  // is 20 wide, the "Etc" tab the third of three 24 high, the first cell
+  // at (32, 121).
+  x.move_to(10, 177);
+  std::this_thread::sleep_for(300ms);
+  x.click();
+  // The press raises the inventory over the panel, its title bar showing.
+  ASSERT_TRUE(client.wait_for_screen(
+      [&](const Capture& c) { return !test_support::colors_close(c.at(150, 102), panel, 8); },
+      "the inventory over the panel"));
+  x.move_to(48, 137);
+  std::this_thread::sleep_for(300ms);
+  bool card_used = false;
+  for (int tries = 0; tries < 20 && !card_used; ++tries) {
+    x.click(2);
+    card_used = servers.zone.wait_for("PacketCzReqItemcompositionList", 500ms);
+  }
+  ASSERT_TRUE(card_used);
+  const auto asked = packets::PacketCzReqItemcompositionList::from(
+      servers.zone.first("PacketCzReqItemcompositionList")->bytes);
+  ASSERT_TRUE(asked);
+  EXPECT_EQ(asked->card_index, 9);
+  packets::PacketZcItemcompositionList fits;
+  fits.itidlist = {3};
+  servers.zone.push(test_support::wire(fits, script.packetver));
+  // The dialog with one row: 250 x 76 in the middle, its body light
+  // between grey edges, the row from (199, 221), 246 x 28.
+  constexpr int kCardX = (kW - 250) / 2;
+  constexpr int kCardY = (kH - 76) / 2;
+  const Rgba light_body = rgb(250, 251, 255);
+  const auto card_dialog_shown = [&](const Capture& c) {
+    return test_support::colors_close(c.at(kCardX, kCardY + 33), rgb(194, 194, 194), 8) &&
+           test_support::colors_close(c.at(kCardX + 2, kCardY + 33), light_body, 8);
+  };
+  ASSERT_TRUE(client.wait_for_screen(card_dialog_shown, "the card-insert dialog"));
+  x.move_to(kCardX + 125, kCardY + 33);
+  std::this_thread::sleep_for(300ms);
+  x.click(2);
+  ASSERT_TRUE(servers.zone.wait_for("PacketCzReqItemcomposition", RunningClient::kDeadline));
+  const auto insert = packets::PacketCzReqItemcomposition::from(
+      servers.zone.first("PacketCzReqItemcomposition")->bytes);
+  ASSERT_TRUE(insert);
+  EXPECT_EQ(insert->card_index, 9);
+  EXPECT_EQ(insert->equip_index, 3);
+  ASSERT_TRUE(client.wait_for_screen([&](const Capture& c) { return !card_dialog_shown(c); },
+                                     "the card-insert dialog gone"));
 
   // The zone's keepalive, the time request, comes on its own.
   EXPECT_TRUE(servers.zone.wait_for("PacketCzRequestTime", 15s));
@@ -996,6 +1063,7 @@ TEST(ClientEndToEnd, LoginChooseACharacterEnterTheMapWalkAndClose) {
   EXPECT_EQ(servers.zone.count("PacketCzConcludeExchangeItem"), 1U);
   EXPECT_EQ(servers.zone.count("PacketCzCancelExchangeItem"), 1U);
   EXPECT_EQ(servers.zone.count("PacketCzJoinCouple"), 1U);
+  EXPECT_EQ(servers.zone.count("PacketCzReqItemcomposition"), 1U);
 }
 
 }  // namespace
