@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <span>
+#include <string>
 #include <utility>
 
 namespace kelvanor::ui_component::game {
@@ -76,7 +78,7 @@ constexpr Color kChatNameText{0.9F, 0.9F, 0.9F, 1.0F};
 constexpr Color kChatSizeButton{0.55F, 0.55F, 0.6F, 1.0F};
 constexpr Color kChatTexturedTint{1.0F, 1.0F, 1.0F, 1.0F};
 
-constexpr std::array<std::string_view, 3> kChatChannelLabels = {"Public", "Party", "Guild"};
+const std::array<std::string, 3> kChatChannelLabels = {"Public", "Party", "Guild"};
 constexpr std::array<Color, 3> kChatChannelColors = {ChatWindow::kWhite, ChatWindow::kPartyColor,
                                                      ChatWindow::kGuildColor};
 
@@ -116,6 +118,33 @@ std::int64_t chat_nearest_row(double value) {
 std::size_t chat_clamp_row(std::int64_t row, std::size_t largest) {
   if (row <= 0) return 0;
   return std::min(static_cast<std::size_t>(row), largest);
+}
+
+// A pop-up list of 16-pixel rows over everything: its background, a
+// highlight under the hovered row, each label at (row left + text_dx, row
+// top + 12) in its colour. The row clicked this frame, if any.
+std::optional<std::size_t> chat_popup_list(UiFrame& frame, const Rect& list,
+                                           ui_core::WidgetId first_id,
+                                           std::span<const std::string> labels,
+                                           std::span<const Color> colors, float text_dx) {
+  frame.begin_popup_layer(list);
+  ui_core::draw::push_flat_quad(frame.draw_calls, list.x, list.y, list.width, list.height,
+                                kChatMenuBackground);
+  std::optional<std::size_t> clicked;
+  for (std::size_t i = 0; i < labels.size(); ++i) {
+    const Rect row{list.x, list.y + kChatMenuRowHeight * static_cast<float>(i), list.width,
+                   kChatMenuRowHeight};
+    const auto r = frame.interact(first_id + static_cast<ui_core::WidgetId>(i), row);
+    if (r.hovered) {
+      ui_core::draw::push_flat_quad(frame.draw_calls, row.x, row.y, row.width, row.height,
+                                    kChatMenuHover);
+      frame.pointer_on_control = true;
+    }
+    frame.text(row.x + text_dx, row.y + 12.0F, labels[i], colors[i % colors.size()]);
+    if (r.clicked) clicked = i;
+  }
+  frame.popup_layer = false;
+  return clicked;
 }
 
 }  // namespace
@@ -485,23 +514,8 @@ void ChatWindow::draw_input_row(UiFrame& frame, const Layout& layout) {
       widest = std::max(widest, frame.font.measure_text(name));
     const Rect list{w.x + 4.0F * layout.scale, t - kChatMenuRowHeight * n,
                     std::max(widest, 101.0F * layout.scale - 6.0F) + 6.0F, kChatMenuRowHeight * n};
-    frame.begin_popup_layer(list);
-    ui_core::draw::push_flat_quad(frame.draw_calls, list.x, list.y, list.width, list.height,
-                                  kChatMenuBackground);
-    std::optional<std::size_t> picked;
-    for (std::size_t i = 0; i < recent_whispers.size(); ++i) {
-      const Rect row{list.x, list.y + kChatMenuRowHeight * static_cast<float>(i), list.width,
-                     kChatMenuRowHeight};
-      const auto r = frame.interact(kChatFirstNameRowId + static_cast<ui_core::WidgetId>(i), row);
-      if (r.hovered) {
-        ui_core::draw::push_flat_quad(frame.draw_calls, row.x, row.y, row.width, row.height,
-                                      kChatMenuHover);
-        frame.pointer_on_control = true;
-      }
-      frame.text(row.x + 3.0F, row.y + 12.0F, recent_whispers[i], kChatNameText);
-      if (r.clicked) picked = i;
-    }
-    frame.popup_layer = false;
+    const auto picked = chat_popup_list(frame, list, kChatFirstNameRowId, recent_whispers,
+                                        std::span<const Color>(&kChatNameText, 1), 3.0F);
     if (picked) {
       chat_set_field(whisper_name, recent_whispers[*picked]);
       names_open = false;
@@ -549,29 +563,15 @@ void ChatWindow::draw_buttons(UiFrame& frame, ChatWindowState& state, const Layo
 
   if (!state.channel_menu_open) return;
   float widest = 0.0F;
-  for (const auto label : kChatChannelLabels)
+  for (const auto& label : kChatChannelLabels) {
     widest = std::max(widest, frame.font.measure_text(label));
+  }
   const float menu_w = std::max(widest + 8.0F, 72.0F);
   const Rect& button = layout.channel_button;
   const Rect menu{button.x + 10.0F - menu_w, button.y - 3.0F * kChatMenuRowHeight, menu_w,
                   3.0F * kChatMenuRowHeight};
-  frame.begin_popup_layer(menu);
-  ui_core::draw::push_flat_quad(frame.draw_calls, menu.x, menu.y, menu.width, menu.height,
-                                kChatMenuBackground);
-  std::optional<std::size_t> chosen;
-  for (std::size_t i = 0; i < kChatChannelLabels.size(); ++i) {
-    const Rect row{menu.x, menu.y + kChatMenuRowHeight * static_cast<float>(i), menu.width,
-                   kChatMenuRowHeight};
-    const auto r = frame.interact(kChatFirstChannelRowId + static_cast<ui_core::WidgetId>(i), row);
-    if (r.hovered) {
-      ui_core::draw::push_flat_quad(frame.draw_calls, row.x, row.y, row.width, row.height,
-                                    kChatMenuHover);
-      frame.pointer_on_control = true;
-    }
-    frame.text(row.x + 4.0F, row.y + 12.0F, kChatChannelLabels[i], kChatChannelColors[i]);
-    if (r.clicked) chosen = i;
-  }
-  frame.popup_layer = false;
+  const auto chosen = chat_popup_list(frame, menu, kChatFirstChannelRowId, kChatChannelLabels,
+                                      kChatChannelColors, 4.0F);
   if (chosen) {
     state.channel = static_cast<ChatChannel>(*chosen);
     state.channel_menu_open = false;
