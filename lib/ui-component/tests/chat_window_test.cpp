@@ -285,9 +285,10 @@ TEST(ChatWindowFrames, EnterOpensWithoutDrawingAndABlankLineCloses) {
   EXPECT_TRUE(opened.calls().empty());
   EXPECT_TRUE(opened.events.empty());
   EXPECT_EQ(c.focus(), ChatWindow::kMessageFieldId);
-  EXPECT_TRUE(c.send("   ").empty());
+  // Blank by Unicode's white space (a no-break space among the spaces).
+  EXPECT_TRUE(c.send(" \xC2\xA0 ").empty());
   EXPECT_FALSE(c.chat.input_active);
-  EXPECT_EQ(c.chat.input.text, "   ");
+  EXPECT_EQ(c.chat.input.text, " \xC2\xA0 ");
   EXPECT_TRUE(c.chat.history.empty());
 }
 
@@ -326,6 +327,12 @@ TEST(ChatWindowFrames, SendingByPrefixModifierNameAndChannel) {
       {"control command", C::Public, "", true, false, "/w", chat, "/w", C::Party, ""},
       {"whisper", C::Public, "  Ana  ", false, false, "oi", whisper, "oi", C::Public, "  Ana  "},
       {"whisper on party", C::Party, "Bo", false, false, "x", whisper, "x", C::Party, "Bo"},
+      {"unicode white space", C::Public,
+       "\xE3\x80\x80"
+       "Ana",
+       false, false, "oi", whisper, "oi", C::Public,
+       "\xE3\x80\x80"
+       "Ana"},
       {"guild channel", C::Guild, "", false, false, "x", chat, "$x", C::Guild, ""},
       {"party channel", C::Party, "", false, false, "ok", chat, "%ok", C::Party, ""},
       {"public channel", C::Public, "", false, false, "ola", chat, "ola", C::Public, ""},
