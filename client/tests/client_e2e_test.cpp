@@ -1020,6 +1020,40 @@ TEST(ClientEndToEnd, LoginChooseACharacterEnterTheMapWalkAndClose) {
   EXPECT_EQ(insert->equip_index, 3);
   ASSERT_TRUE(client.wait_for_screen([&](const Capture& c) { return !card_dialog_shown(c); },
                                      "the card-insert dialog gone"));
+  // The chat window at the bottom-left: Enter opens its input row (a dark
+  // strip under the log), the typed words go out as the player's public
+  // chat on Enter, and the server's echo of them shows green in the log.
+  constexpr int kChatRowY = kH - 4 - 11;  // the input row's middle
+  const Rgba row_closed = client.last.at(300, kChatRowY);
+  x.move_to(kW - 20, 40);
+  x.tap("Return");
+  ASSERT_TRUE(client.wait_for_screen(
+      [&](const Capture& c) {
+        return !test_support::colors_close(c.at(300, kChatRowY), row_closed, 8);
+      },
+      "the chat's input row"));
+  x.type("oi");
+  std::this_thread::sleep_for(300ms);
+  x.tap("Return");
+  ASSERT_TRUE(servers.zone.wait_for("PacketCzPlayerChat", RunningClient::kDeadline));
+  const auto said =
+      packets::PacketCzPlayerChat::from(servers.zone.first("PacketCzPlayerChat")->bytes);
+  ASSERT_TRUE(said);
+  EXPECT_EQ(said->msg.substr(0, 10), "Bruno : oi");
+  const auto log_green = [](const Capture& c) {
+    int n = 0;
+    for (int y = kH - 4 - 22 - 168; y < kH - 4 - 22; ++y) {
+      for (int x = 4; x < 540; ++x) n += test_support::colors_close(c.at(x, y), rgb(0, 255, 0), 60);
+    }
+    return n;
+  };
+  const int green_in_log = log_green(client.last);
+  packets::PacketZcNotifyPlayerchat said_echo;
+  said_echo.msg = std::string("Bruno : oi") + '\0';
+  servers.zone.push(test_support::wire(said_echo, script.packetver));
+  ASSERT_TRUE(
+      client.wait_for_screen([&](const Capture& c) { return log_green(c) > green_in_log + 5; },
+                             "the echoed line in the chat log"));
 
   // The zone's keepalive, the time request, comes on its own.
   EXPECT_TRUE(servers.zone.wait_for("PacketCzRequestTime", 15s));

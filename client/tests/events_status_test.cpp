@@ -386,7 +386,7 @@ TEST(ExperienceEvents, LinesWhileTheSwitchIsOn) {
     const auto& lines = a.app().world.windows.chat.lines;
     ASSERT_EQ(lines.size(), 1U);
     EXPECT_EQ(lines[0].text, c.line);
-    EXPECT_EQ(lines[0].colour, (std::array<float, 4>{0, 1, 0, 1}));
+    EXPECT_EQ(lines[0].color, (std::array<float, 4>{0, 1, 0, 1}));
   }
   StatusApp off;
   off.t.push(ev::ExpGained{kPlayer, 5, true, false});

@@ -16,6 +16,8 @@
 #include <string>
 #include <vector>
 
+#include "support/chat_log.hpp"
+
 namespace kelvanor::client_core {
 namespace {
 
@@ -61,6 +63,7 @@ struct GameScreen {
     // The basic information panel stands in every game frame; hidden here
     // so that each case sees only the windows it opens.
     windows->basic_info.hidden = true;
+    windows->chat.pending_size = 0;
     network::Session session;
     session.account_id = kOwnAccount;
     state.session.login_session = session;
@@ -198,7 +201,7 @@ TEST(InGameUi, WindowsNotYetStackedJoinInRegistryOrder) {
   g.windows->equipment.open = true;
   g.windows->inventory.open = true;
   g.windows->basic_info.hidden = false;
-  g.windows->chat.set_size_index(0);
+  g.windows->chat.pending_size = 0;
   (void)g.frame();
   // The hotkey bar, built after the registry, joins above them.
   EXPECT_EQ(g.screen.stacking(), (std::vector<ui_core::WidgetId>{1400, 800, 900, 1300}));
@@ -513,8 +516,8 @@ TEST(InGameUi, InventoryItemDraggedOntoTheGround) {
     g.state.character.inventory.items = {item(4, 1750, 1)};
     g.windows->equipment.open = true;
     EXPECT_TRUE(g.drag_off(800, 4).empty());
-    ASSERT_FALSE(g.windows->chat.system_lines.empty());
-    EXPECT_EQ(g.windows->chat.system_lines.back(), "Please close the Equipment window.");
+    ASSERT_FALSE(testing::system_texts(g.windows->chat).empty());
+    EXPECT_EQ(testing::system_texts(g.windows->chat).back(), "Please close the Equipment window.");
     g.windows->equipment.collapsed = true;
     EXPECT_EQ(kinds(g.drag_off(800, 4)), (std::vector{GameEventKind::DropItem}));
   }

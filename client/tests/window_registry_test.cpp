@@ -65,7 +65,7 @@ void open_every_window(ui::Windows& w, GameRecords& records) {
                      &w.world_map.open}) {
     *open = true;
   }
-  w.chat.set_size_index(ui_component::game::ChatWindow::kDefaultSizeIndex);
+  w.chat.pending_size = ui_component::game::ChatWindow::kDefaultSizeIndex;
   // Opened as the client opens it: with its stored texts, so that opening
   // reports no change.
   w.shortcut_list.set_bindings({});
@@ -77,7 +77,7 @@ void open_every_window(ui::Windows& w, GameRecords& records) {
 void close_every_window(ui::Windows& w, GameRecords& records) {
   w = ui::Windows{};
   w.basic_info.hidden = true;
-  w.chat.set_size_index(0);
+  w.chat.pending_size = 0;
   records.character.trade.active = false;
   records.character.storage.open = false;
 }

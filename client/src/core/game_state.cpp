@@ -166,13 +166,13 @@ void GameState::apply_window_state(ui::Windows& windows,
   }
   if (const auto it = saved.find(ui::window_id::kChat); it != saved.end()) {
     const auto& entry = it->second;
-    windows.chat.set_size_index(!entry.open ? 0 : (entry.collapsed ? 1 : 5));
+    windows.chat.pending_size = !entry.open ? 0 : (entry.collapsed ? 1 : 5);
   }
 }
 
 client::config::window_events::WindowFlags GameState::extract_window_state(
-    const ui::Windows& windows) const {
-  const auto chat_step = windows.chat.get_size_index();
+    const ui::Windows& windows, const ui_core::StateCache& ui_state) const {
+  const auto chat_step = ui_component::game::ChatWindow::get_size_index(ui_state);
   return {
       {ui::window_id::kInventory, {windows.inventory.open, windows.inventory.collapsed}},
       {ui::window_id::kEquipment, {windows.equipment.open, windows.equipment.collapsed}},

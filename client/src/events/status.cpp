@@ -363,7 +363,8 @@ void on_experience_gained(App& app, EventLoop&, GameEvent& event) {
       total == 0 ? 0.0F : static_cast<float>(p->amount) / static_cast<float>(total) * 100.0F;
   app.world.windows.chat.add_message(fmt::format("Gained {} {} experience ({:.2f}%)", p->amount,
                                                  p->is_base ? "base" : "job", percent),
-                                     {0.0F, 1.0F, 0.0F, 1.0F}, 0);
+                                     {0.0F, 1.0F, 0.0F, 1.0F},
+                                     ui_component::game::ChatLineKind::System);
 }
 
 void on_stat_value_changed(App& app, EventLoop&, GameEvent& event) {

@@ -574,9 +574,10 @@ struct GameState {
   // Restores the saved layout of the four windows that keep more than a
   // position; an id missing from `saved` leaves that window as it is.
   void apply_window_state(ui::Windows& windows, const client::config::WindowState& saved) const;
-  // Per window id: (open, collapsed) of the same four windows.
+  // Per window id: (open, collapsed) of the same four windows; the chat's
+  // size step is read from the interface state cache.
   [[nodiscard]] client::config::window_events::WindowFlags extract_window_state(
-      const ui::Windows& windows) const;
+      const ui::Windows& windows, const ui_core::StateCache& ui_state) const;
 };
 
 }  // namespace kelvanor::client_core
