@@ -839,10 +839,10 @@ TEST(ClientEndToEnd, LoginChooseACharacterEnterTheMapWalkAndClose) {
   single.is_identified = true;
   single.count = 1;
   stored.item_info.push_back(single);
-  auto stack = single;
-  stack.index = 2;
-  stack.count = 3;
-  stored.item_info.push_back(stack);
+  auto stored_stack = single;
+  stored_stack.index = 2;
+  stored_stack.count = 3;
+  stored.item_info.push_back(stored_stack);
   servers.zone.push(test_support::wire(stored, script.packetver));
   packets::PacketZcNotifyStoreitemCountinfo counts;
   counts.cur_count = 2;
@@ -992,10 +992,10 @@ TEST(ClientEndToEnd, LoginChooseACharacterEnterTheMapWalkAndClose) {
     card_used = servers.zone.wait_for("PacketCzReqItemcompositionList", 500ms);
   }
   ASSERT_TRUE(card_used);
-  const auto asked = packets::PacketCzReqItemcompositionList::from(
+  const auto composition_asked = packets::PacketCzReqItemcompositionList::from(
       servers.zone.first("PacketCzReqItemcompositionList")->bytes);
-  ASSERT_TRUE(asked);
-  EXPECT_EQ(asked->card_index, 9);
+  ASSERT_TRUE(composition_asked);
+  EXPECT_EQ(composition_asked->card_index, 9);
   packets::PacketZcItemcompositionList fits;
   fits.itidlist = {3};
   servers.zone.push(test_support::wire(fits, script.packetver));

@@ -6,6 +6,7 @@
 #include "events/guild_intents.hpp"
 #include "events/intents.hpp"
 #include "scene_fixture.hpp"
+#include "support/chat_log.hpp"
 #include "support/intent_fixture.hpp"
 #include "support/map_archive.hpp"
 
@@ -369,7 +370,7 @@ TEST(GuildEmblemImport, PickerListsTheFolderSortedAndChecksEachFile) {
   const auto size = cache.texture_size("__emblem_file_b.bmp");
   ASSERT_TRUE(size.has_value());
   EXPECT_EQ(size->width, 24U);
-  EXPECT_TRUE(app->world.windows.chat.system_lines.empty());
+  EXPECT_TRUE(testing::system_texts(app->world.windows.chat).empty());
 }
 
 TEST(GuildEmblemImport, EmptyFolderSaysSoAndStillOpensThePicker) {
@@ -380,7 +381,7 @@ TEST(GuildEmblemImport, EmptyFolderSaysSoAndStillOpensThePicker) {
   run_on(*app, GameEvent::from_kind(GameEventKind::OpenEmblemPicker));
   EXPECT_TRUE(app->world.windows.emblem_picker.open_);
   EXPECT_TRUE(app->world.windows.emblem_picker.entries.empty());
-  EXPECT_EQ(app->world.windows.chat.system_lines,
+  EXPECT_EQ(testing::system_texts(app->world.windows.chat),
             std::vector<std::string>{"No emblem .bmp found in '" + dir.path().string() + "'."});
 }
 
@@ -392,7 +393,7 @@ TEST(GuildEmblemImport, PickerWithoutRendererOpensNothing) {
   fixture.run_kind(GameEventKind::OpenEmblemPicker);
   EXPECT_FALSE(fixture.app().world.windows.emblem_picker.open_);
   EXPECT_TRUE(fixture.app().world.windows.emblem_picker.entries.empty());
-  EXPECT_TRUE(fixture.app().world.windows.chat.system_lines.empty());
+  EXPECT_TRUE(testing::system_texts(fixture.app().world.windows.chat).empty());
   EXPECT_TRUE(fixture.sent().empty());
 }
 
@@ -474,7 +475,7 @@ TEST(GuildEmblemImport, UploadRefusalsSendNothing) {
     fixture.run_one(ev::ImportGuildEmblem{missing});
     fixture.run_one(ev::ImportGuildEmblem{(dir.path() / "small.bmp").string()});
     EXPECT_TRUE(fixture.sent().empty());
-    EXPECT_EQ(fixture.app().world.windows.chat.system_lines,
+    EXPECT_EQ(testing::system_texts(fixture.app().world.windows.chat),
               (std::vector<std::string>{"Failed to read emblem '" + missing + "'.",
                                         "emblem must be 24x24 (got 8x8)."}));
   }
