@@ -400,21 +400,8 @@ TEST(GuildEmblemImport, PickerWithoutRendererOpensNothing) {
 // The interface pixel at the middle of a quad over the whole screen that
 // draws the cached texture `key`.
 std::array<int, 3> pixel_of_texture(App& app, const std::string& key) {
+  const auto picture = testing::render_texture_quad(app, key);
   const auto& surface = app.view.renderer->device().config();
-  const auto w = static_cast<float>(surface.width);
-  const auto h = static_cast<float>(surface.height);
-  ui_core::UiDrawCall quad;
-  quad.vertices = {{{0.0F, 0.0F}, {0.0F, 0.0F}, {1, 1, 1, 1}},
-                   {{w, 0.0F}, {1.0F, 0.0F}, {1, 1, 1, 1}},
-                   {{0.0F, h}, {0.0F, 1.0F}, {1, 1, 1, 1}},
-                   {{w, h}, {1.0F, 1.0F}, {1, 1, 1, 1}}};
-  quad.indices = {0, 1, 2, 2, 1, 3};
-  quad.texture = ui_core::texture_ref::Path{key};
-  ComposeInputs inputs;
-  inputs.window_calls.push_back(std::move(quad));
-  app.compose_and_render(std::move(inputs));
-  const auto pixels = app.view.renderer->device().read_pixels();
-  testing::UiPicture picture{pixels, static_cast<std::size_t>(surface.width)};
   return picture.rgb(static_cast<int>(surface.width / 2), static_cast<int>(surface.height / 2));
 }
 
