@@ -20,6 +20,7 @@
 #include <kelvanor/packets/messages/chat.hpp>
 #include <kelvanor/packets/messages/floor_item.hpp>
 #include <kelvanor/packets/messages/friend_family.hpp>
+#include <kelvanor/packets/messages/guild_membership.hpp>
 #include <kelvanor/packets/messages/inventory.hpp>
 #include <kelvanor/packets/messages/movement.hpp>
 #include <kelvanor/packets/messages/npc_dialog.hpp>
@@ -798,6 +799,39 @@ TEST(ClientEndToEnd, LoginChooseACharacterEnterTheMapWalkAndClose) {
   EXPECT_EQ(marriage_reply->aid, 2000888U);
   EXPECT_EQ(marriage_reply->gid, 150888U);
   EXPECT_EQ(marriage_reply->answer, 1);
+
+  // A party's invitation, then a guild's, are asked in the same box, each
+  // once the box before has gone; Enter accepts each, the reply naming the
+  // party or the guild.
+  const auto question_gone = [&](const Capture& c) {
+    return !test_support::colors_close(c.at(kQuestionX + 3, kQuestionY + 3), rgb(51, 51, 71), 2);
+  };
+  ASSERT_TRUE(client.wait_for_screen(question_gone, "the marriage question gone"));
+  packets::PacketZcReqJoinGroup party_invite;
+  party_invite.grid = 7001;
+  std::copy_n(U"Amigos", 6, party_invite.group_name.begin());
+  servers.zone.push(test_support::wire(party_invite, script.packetver));
+  ASSERT_TRUE(client.wait_for_pixel(kQuestionX + 3, kQuestionY + 3, rgb(51, 51, 71)));
+  x.tap("Return");
+  ASSERT_TRUE(servers.zone.wait_for("PacketCzJoinGroup", RunningClient::kDeadline));
+  const auto party_reply =
+      packets::PacketCzJoinGroup::from(servers.zone.first("PacketCzJoinGroup")->bytes);
+  ASSERT_TRUE(party_reply);
+  EXPECT_EQ(party_reply->grid, 7001U);
+  EXPECT_EQ(party_reply->answer, 1);
+  ASSERT_TRUE(client.wait_for_screen(question_gone, "the party question gone"));
+  packets::PacketZcReqJoinGuild guild_invite;
+  guild_invite.gdid = 8002;
+  std::copy_n(U"Lobos", 5, guild_invite.guild_name.begin());
+  servers.zone.push(test_support::wire(guild_invite, script.packetver));
+  ASSERT_TRUE(client.wait_for_pixel(kQuestionX + 3, kQuestionY + 3, rgb(51, 51, 71)));
+  x.tap("Return");
+  ASSERT_TRUE(servers.zone.wait_for("PacketCzJoinGuild", RunningClient::kDeadline));
+  const auto guild_reply =
+      packets::PacketCzJoinGuild::from(servers.zone.first("PacketCzJoinGuild")->bytes);
+  ASSERT_TRUE(guild_reply);
+  EXPECT_EQ(guild_reply->gdid, 8002U);
+  EXPECT_EQ(guild_reply->answer, 1);
   // The zone asks for the storage password: its window stands at (260,
   // 180), the typed password goes out masked on screen, and once the zone
   // accepts it the window goes.
