@@ -192,6 +192,16 @@ std::vector<GameEvent> PartyFriendsWindow::build(ui_core::UiFrame& frame, const 
   return out;
 }
 
+void PartyFriendsWindow::select_row(ui_core::UiFrame& frame, std::size_t index,
+                                    const ui_core::Rect& row) {
+  if (frame.interact(kPartyFirstRow + static_cast<ui_core::WidgetId>(index), row).clicked) {
+    selected = index;
+  }
+  if (selected == index) {
+    chrome::push_quad(frame, row.x, row.y, row.width, row.height, kPartyHighlight);
+  }
+}
+
 void PartyFriendsWindow::build_friends(ui_core::UiFrame& frame, const WindowData& data, float x,
                                        float y, std::vector<GameEvent>& out) {
   const auto& friends = data.friends.friends;
@@ -200,12 +210,7 @@ void PartyFriendsWindow::build_friends(ui_core::UiFrame& frame, const WindowData
   for (std::size_t i = 0; i < shown; ++i) {
     const auto& entry = friends[i];
     const float top = y + kPartyRowsTop + kPartyFriendRow * static_cast<float>(i);
-    const ui_core::Rect row{x + 2, top, 236, 16};
-    if (frame.interact(kPartyFirstRow + static_cast<ui_core::WidgetId>(i), row).clicked) {
-      selected = i;
-    }
-    if (selected == i)
-      chrome::push_quad(frame, row.x, row.y, row.width, row.height, kPartyHighlight);
+    select_row(frame, i, {x + 2, top, 236, 16});
     if (entry.online) draw_icon(frame, x + 3, top, kPartyOnlineIcon, has_textures);
     frame.text(x + 22, top + 12, entry.name, entry.online ? kPartyFriendOnline : kPartyGrey);
   }
@@ -236,12 +241,7 @@ void PartyFriendsWindow::build_party(ui_core::UiFrame& frame, const WindowData& 
   for (std::size_t i = 0; i < shown; ++i) {
     const auto& member = party->members[i];
     const float top = y + kPartyRowsTop + kPartyMemberRow * static_cast<float>(i);
-    const ui_core::Rect row{x + 2, top, 236, 22};
-    if (frame.interact(kPartyFirstRow + static_cast<ui_core::WidgetId>(i), row).clicked) {
-      selected = i;
-    }
-    if (selected == i)
-      chrome::push_quad(frame, row.x, row.y, row.width, row.height, kPartyHighlight);
+    select_row(frame, i, {x + 2, top, 236, 22});
     const bool online = member.status == 1;
     const bool leader = member.leader == 1;
     ui_core::Color name_color = kPartyGrey;

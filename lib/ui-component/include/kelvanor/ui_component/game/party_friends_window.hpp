@@ -73,6 +73,9 @@ class PartyFriendsWindow final : public InGameWindow {
   std::optional<std::size_t> selected;
 
  private:
+  // A clickable row of the list: a click selects it; the selected row is
+  // highlighted.
+  void select_row(ui_core::UiFrame& frame, std::size_t index, const ui_core::Rect& row);
   void build_friends(ui_core::UiFrame& frame, const WindowData& data, float x, float y,
                      std::vector<::kelvanor::game::event::GameEvent>& out);
   void build_party(ui_core::UiFrame& frame, const WindowData& data, float x, float y,
