@@ -20,8 +20,8 @@
 #include <kelvanor/packets/messages/chat.hpp>
 #include <kelvanor/packets/messages/floor_item.hpp>
 #include <kelvanor/packets/messages/friend_family.hpp>
-#include <kelvanor/packets/messages/guild_membership.hpp>
 #include <kelvanor/packets/messages/guild_info.hpp>
+#include <kelvanor/packets/messages/guild_membership.hpp>
 #include <kelvanor/packets/messages/inventory.hpp>
 #include <kelvanor/packets/messages/movement.hpp>
 #include <kelvanor/packets/messages/npc_dialog.hpp>
@@ -1130,6 +1130,77 @@ TEST(ClientEndToEnd, LoginChooseACharacterEnterTheMapWalkAndClose) {
       },
       "the guild window closed by its close box"));
 
+  // The zone names the player's party, led by the player, with Ana online
+  // in it: Alt+Z opens the party window at (60, 60), and the zone's word
+  // on Ana's hit points, 10 of 100, fills the first six pixels of her bar
+  // (the second row's, from (82, 119)) red. "Inv" opens the invitation
+  // prompt at (320, 60); a name typed into its field and "OK" send the
+  // invitation by name and close the prompt; Escape then closes the party
+  // window.
+  constexpr int kPartyBarX = 84;
+  constexpr int kPartyBarY = 121;
+  const Rgba hp_low_red = rgb(204, 51, 51);
+  packets::PacketZcGroupList group;
+  std::copy_n(U"Aventura", 8, group.group_name.begin());
+  packets::GroupmemberInfo leader_row;
+  leader_row.aid = script.account_id;
+  std::copy_n(U"Bruno", 5, leader_row.character_name.begin());
+  std::copy_n(U"field.gat", 9, leader_row.map_name.begin());
+  leader_row.role = 0;   // the leader
+  leader_row.state = 0;  // online
+  packets::GroupmemberInfo ana_row;
+  ana_row.aid = 2000777;
+  std::copy_n(U"Ana", 3, ana_row.character_name.begin());
+  std::copy_n(U"field.gat", 9, ana_row.map_name.begin());
+  ana_row.role = 1;
+  ana_row.state = 0;
+  group.group_info = {leader_row, ana_row};
+  servers.zone.push(test_support::wire(group, script.packetver));
+  packets::PacketZcNotifyHpToGroupm ana_hp;
+  ana_hp.aid = ana_row.aid;
+  ana_hp.hp = 10;
+  ana_hp.maxhp = 100;
+  servers.zone.push(test_support::wire(ana_hp, script.packetver));
+  const Rgba without_party_window = client.last.at(kPartyBarX, kPartyBarY);
+  x.tap_with("Alt_L", "z");
+  ASSERT_TRUE(client.wait_for_pixel(kPartyBarX, kPartyBarY, hp_low_red));
+  constexpr int kPromptProbeX = 460;
+  constexpr int kPromptProbeY = 100;
+  const Rgba without_prompt = client.last.at(kPromptProbeX, kPromptProbeY);
+  x.move_to(76, 207);
+  std::this_thread::sleep_for(300ms);
+  x.click();
+  ASSERT_TRUE(client.wait_for_screen(
+      [&](const Capture& c) {
+        return !test_support::colors_close(c.at(kPromptProbeX, kPromptProbeY), without_prompt, 8);
+      },
+      "the invitation prompt"));
+  x.move_to(380, 109);
+  std::this_thread::sleep_for(300ms);
+  x.click();
+  std::this_thread::sleep_for(300ms);
+  x.type("Caio");
+  std::this_thread::sleep_for(300ms);
+  x.move_to(403, 139);
+  std::this_thread::sleep_for(300ms);
+  x.click();
+  ASSERT_TRUE(servers.zone.wait_for("PacketCzPartyJoinReq", RunningClient::kDeadline));
+  const auto invited =
+      packets::PacketCzPartyJoinReq::from(servers.zone.first("PacketCzPartyJoinReq")->bytes);
+  ASSERT_TRUE(invited);
+  EXPECT_EQ(text_of(invited->character_name), "Caio");
+  ASSERT_TRUE(client.wait_for_screen(
+      [&](const Capture& c) {
+        return test_support::colors_close(c.at(kPromptProbeX, kPromptProbeY), without_prompt, 8);
+      },
+      "the invitation prompt closed after OK"));
+  x.tap("Escape");
+  ASSERT_TRUE(client.wait_for_screen(
+      [&](const Capture& c) {
+        return test_support::colors_close(c.at(kPartyBarX, kPartyBarY), without_party_window, 8);
+      },
+      "the party window closed by Escape"));
+
   // The zone's keepalive, the time request, comes on its own.
   EXPECT_TRUE(servers.zone.wait_for("PacketCzRequestTime", 15s));
 
@@ -1173,6 +1244,7 @@ TEST(ClientEndToEnd, LoginChooseACharacterEnterTheMapWalkAndClose) {
   EXPECT_EQ(servers.zone.count("PacketCzCancelExchangeItem"), 1U);
   EXPECT_EQ(servers.zone.count("PacketCzJoinCouple"), 1U);
   EXPECT_EQ(servers.zone.count("PacketCzReqItemcomposition"), 1U);
+  EXPECT_EQ(servers.zone.count("PacketCzPartyJoinReq"), 1U);
 }
 
 }  // namespace

@@ -287,12 +287,12 @@ TEST(LocalIntents, PartyAndFriendsTabsAlternate) {
   local.run_kind(GameEventKind::ToggleFriends);
   EXPECT_TRUE(window.open);
   EXPECT_EQ(window.tab, PartyFriendsTab::Friends);
-  window.scroll = 40.0F;
-  // The party tab while the friends tab shows switches, scrolled to the top.
+  window.selected = 1;
+  // The party tab while the friends tab shows switches, with no selection.
   local.run_kind(GameEventKind::ToggleParty);
   EXPECT_TRUE(window.open);
   EXPECT_EQ(window.tab, PartyFriendsTab::Party);
-  EXPECT_EQ(window.scroll, 0.0F);
+  EXPECT_FALSE(window.selected.has_value());
   local.run_kind(GameEventKind::ToggleParty);
   EXPECT_FALSE(window.open);
 }

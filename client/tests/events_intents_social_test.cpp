@@ -176,14 +176,17 @@ TEST(SocialIntents, PartySettingsWindowByMode) {
     Fixture fixture;
     if (c.setup) c.setup(fixture.app());
     auto& window = fixture.app().world.windows.party_helper;
-    window.scroll = 30.0F;
+    window.name.text = "old name";
+    window.name.cursor = 8;
     fixture.run_one(ev::TogglePartyMemberMenu{c.mode});
     EXPECT_TRUE(window.open);
     EXPECT_EQ(window.mode, c.mode);
     EXPECT_EQ(window.editable, c.editable);
-    EXPECT_EQ((std::array{window.exp_option, window.pickup_option, window.division_option}),
+    EXPECT_EQ((std::array<std::uint8_t, 3>{window.exp_share ? std::uint8_t{1} : std::uint8_t{0},
+                                           window.item_pickup, window.item_share}),
               c.options);
-    EXPECT_EQ(window.scroll, 0.0F);
+    EXPECT_TRUE(window.name.text.empty());
+    EXPECT_EQ(window.name.cursor, 0U);
   }
   // The same mode twice opens then closes; another mode switches and stays.
   Fixture fixture;

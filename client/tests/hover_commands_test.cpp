@@ -158,12 +158,13 @@ TEST(HotkeyActions, PartyAndFriendsShareOneWindow) {
   client.app->dispatch_action(HotkeyAction::ToggleFriends);
   EXPECT_TRUE(window.open);
   EXPECT_EQ(window.tab, Tab::Friends);
-  window.scroll = 12.0F;
-  // Open on friends: the party key switches the tab instead of closing.
+  window.selected = 2;
+  // Open on friends: the party key switches the tab instead of closing,
+  // and forgets the friend that was selected.
   client.app->dispatch_action(HotkeyAction::ToggleParty);
   EXPECT_TRUE(window.open);
   EXPECT_EQ(window.tab, Tab::Party);
-  EXPECT_EQ(window.scroll, 0.0F);
+  EXPECT_FALSE(window.selected.has_value());
   client.app->dispatch_action(HotkeyAction::ToggleParty);
   EXPECT_FALSE(window.open);
 }
