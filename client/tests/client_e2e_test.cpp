@@ -45,6 +45,7 @@
 #include <cstdlib>
 #include <string>
 #include <thread>
+#include <utility>
 
 namespace kelvanor::client_core {
 namespace {
@@ -1203,6 +1204,70 @@ TEST(ClientEndToEnd, LoginChooseACharacterEnterTheMapWalkAndClose) {
 
   // The zone's keepalive, the time request, comes on its own.
   EXPECT_TRUE(servers.zone.wait_for("PacketCzRequestTime", 15s));
+
+  // The zone lets the player set up a shop of two slots: the setup window
+  // stands at (100, 70) and its available-items window, pushed in to
+  // (355, 70) by the screen's right edge, over it. Dragged down by its
+  // title to (355, 300), the latter shows the cart's stack of 30 in its
+  // first cell; dragged onto the first slot, the stack leaves the grid.
+  // A price of 1000, the name "Loja" and OK ask the zone to open the shop
+  // with the whole stack, and both windows go.
+  const auto setup_shown = [&](const Capture& c) { return is_panel(c, 520, 240); };
+  EXPECT_FALSE(setup_shown(client.last));
+  packets::PacketZcOpenstore may_vend;
+  may_vend.itemcount = 2;
+  servers.zone.push(test_support::wire(may_vend, script.packetver));
+  ASSERT_TRUE(client.wait_for_screen(setup_shown, "the vending setup window"));
+  // Held from `from` through `via` to `to`, each point seen by a frame.
+  const auto drag_through = [&](std::pair<int, int> from, std::pair<int, int> via,
+                                std::pair<int, int> to) {
+    x.move_to(from.first, from.second);
+    std::this_thread::sleep_for(300ms);
+    x.button(true);
+    std::this_thread::sleep_for(300ms);
+    x.move_to(via.first, via.second);
+    std::this_thread::sleep_for(300ms);
+    x.move_to(to.first, to.second);
+    std::this_thread::sleep_for(300ms);
+    x.button(false);
+  };
+  drag_through({600, 78}, {600, 200}, {600, 308});
+  const auto stack_in_grid = [](const Capture& c) {
+    return c.any_in(368, 343, 22, 14, rgb(0, 0, 0), 90);
+  };
+  ASSERT_TRUE(client.wait_for_screen(
+      [&](const Capture& c) { return is_panel(c, 630, 440) && stack_in_grid(c); },
+      "the available items moved down, the stack in the first cell"));
+  drag_through({379, 341}, {250, 240}, {119, 137});
+  ASSERT_TRUE(client.wait_for_screen([&](const Capture& c) { return !stack_in_grid(c); },
+                                     "the staged stack gone from the grid"));
+  x.move_to(480, 137);
+  std::this_thread::sleep_for(300ms);
+  x.click();
+  std::this_thread::sleep_for(300ms);
+  x.type("1000");
+  x.move_to(300, 101);
+  std::this_thread::sleep_for(300ms);
+  x.click();
+  std::this_thread::sleep_for(300ms);
+  x.type("Loja");
+  std::this_thread::sleep_for(300ms);
+  x.move_to(467, 270);
+  std::this_thread::sleep_for(300ms);
+  x.click();
+  ASSERT_TRUE(servers.zone.wait_for("PacketCzReqOpenstore2", RunningClient::kDeadline));
+  const auto opened_shop =
+      packets::PacketCzReqOpenstore2::from(servers.zone.first("PacketCzReqOpenstore2")->bytes);
+  ASSERT_TRUE(opened_shop);
+  EXPECT_EQ(std::u32string(opened_shop->store_name.data(), 5), std::u32string(U"Loja", 5));
+  EXPECT_TRUE(opened_shop->result);
+  ASSERT_EQ(opened_shop->store_list.size(), 1U);
+  EXPECT_EQ(opened_shop->store_list[0].index, 3);
+  EXPECT_EQ(opened_shop->store_list[0].count, 30);
+  EXPECT_EQ(opened_shop->store_list[0].price, 1000);
+  ASSERT_TRUE(client.wait_for_screen(
+      [&](const Capture& c) { return !setup_shown(c) && !is_panel(c, 630, 440); },
+      "the vending windows closed after OK"));
 
   // Closing the window saves the settings and ends the program.
   x.request_close();

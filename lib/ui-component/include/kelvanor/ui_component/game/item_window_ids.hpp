@@ -24,6 +24,8 @@ inline constexpr std::uint32_t kCart = 1800;
 inline constexpr std::uint32_t kHomunculusSkills = 2910;
 inline constexpr std::uint32_t kMercenarySkills = 3100;
 inline constexpr std::uint32_t kStorage = 3800;
+inline constexpr std::uint32_t kVendingSetup = 2300;      // a shop slot's item
+inline constexpr std::uint32_t kVendingAvailable = 4900;  // a cart item offered for the shop
 }  // namespace drag_kind
 
 namespace inventory_id {
