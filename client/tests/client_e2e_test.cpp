@@ -1201,6 +1201,84 @@ TEST(ClientEndToEnd, LoginChooseACharacterEnterTheMapWalkAndClose) {
         return test_support::colors_close(c.at(kPartyBarX, kPartyBarY), without_party_window, 8);
       },
       "the party window closed by Escape"));
+  // Alt+C opens the chat-room form at (220, 120), Public chosen: its mark a
+  // blue square at (294, 193). A title typed in and OK ask the zone for a
+  // public room of 20; the form closes. The zone accepts: the room window
+  // stands at (260, 120), its log and member list parted by a grey line at
+  // x 439, the player the owner's line in teal. Leave asks to leave and
+  // closes it.
+  const auto room_form_shown = [](const Capture& c) {
+    return test_support::colors_close(c.at(298, 197), rgb(77, 153, 230), 12);
+  };
+  bool room_form_open = false;
+  for (int tries = 0; tries < 20 && !room_form_open; ++tries) {
+    x.tap_with("Alt_L", "c");
+    room_form_open =
+        static_cast<bool>(client.wait_for_screen(room_form_shown, "the chat-room form", 1s));
+  }
+  ASSERT_TRUE(room_form_open);
+  x.move_to(300, 153);
+  std::this_thread::sleep_for(300ms);
+  x.click();
+  std::this_thread::sleep_for(300ms);
+  x.type("Troca");
+  std::this_thread::sleep_for(300ms);
+  x.move_to(475, 234);
+  std::this_thread::sleep_for(300ms);
+  x.click();
+  ASSERT_TRUE(servers.zone.wait_for("PacketCzCreateChatroom", RunningClient::kDeadline));
+  const auto room_bytes = servers.zone.first("PacketCzCreateChatroom")->bytes;
+  const auto room_asked = packets::PacketCzCreateChatroom::from(room_bytes);
+  ASSERT_TRUE(room_asked);
+  // The title fills the request's tail, after the 15 fixed bytes, with no
+  // terminator.
+  ASSERT_GE(room_bytes.size(), 15U);
+  EXPECT_EQ(std::string(room_bytes.begin() + 15, room_bytes.end()), "Troca");
+  EXPECT_EQ(room_asked->size, 20);
+  EXPECT_EQ(room_asked->atype, 1);
+  ASSERT_TRUE(client.wait_for_screen([&](const Capture& c) { return !room_form_shown(c); },
+                                     "the chat-room form closed by OK"));
+  const auto room_window_shown = [](const Capture& c) {
+    return test_support::colors_close(c.at(439, 200), rgb(204, 204, 204), 12) &&
+           c.any_in(444, 143, 90, 14, rgb(54, 113, 109), 40);
+  };
+  packets::PacketZcAckCreateChatroom room_made;
+  room_made.result = 0;
+  servers.zone.push(test_support::wire(room_made, script.packetver));
+  ASSERT_TRUE(client.wait_for_screen(room_window_shown, "the chat-room window"));
+  x.move_to(500, 276);
+  std::this_thread::sleep_for(300ms);
+  x.click();
+  ASSERT_TRUE(servers.zone.wait_for("PacketCzExitRoom", RunningClient::kDeadline));
+  ASSERT_TRUE(client.wait_for_screen([&](const Capture& c) { return !room_window_shown(c); },
+                                     "the chat-room window closed by Leave"));
+
+  // Alt+L opens the emoticon palette, kept on screen at (432, 95) (its
+  // first place (500, 200) would pass the edges); a press on the fifth icon
+  // asks the zone for emotion 14, and Alt+L hides the palette again.
+  const auto palette_shown = [&](const Capture& c) {
+    return test_support::colors_close(c.at(435, 470), panel, 8) &&
+           test_support::colors_close(c.at(636, 150), panel, 8);
+  };
+  bool palette_open = false;
+  for (int tries = 0; tries < 20 && !palette_open; ++tries) {
+    x.tap_with("Alt_L", "l");
+    palette_open =
+        static_cast<bool>(client.wait_for_screen(palette_shown, "the emoticon palette", 1s));
+  }
+  ASSERT_TRUE(palette_open);
+  x.move_to(432 + 8 + 4 * 32 + 16, 95 + 25 + 16);
+  std::this_thread::sleep_for(300ms);
+  x.click();
+  ASSERT_TRUE(servers.zone.wait_for("PacketCzReqEmotion", RunningClient::kDeadline));
+  const auto emotion_asked =
+      packets::PacketCzReqEmotion::from(servers.zone.first("PacketCzReqEmotion")->bytes);
+  ASSERT_TRUE(emotion_asked);
+  EXPECT_EQ(emotion_asked->atype, 14);
+  x.move_to(kW - 20, 40);
+  x.tap_with("Alt_L", "l");
+  ASSERT_TRUE(client.wait_for_screen([&](const Capture& c) { return !palette_shown(c); },
+                                     "the emoticon palette hidden"));
 
   // The zone's keepalive, the time request, comes on its own.
   EXPECT_TRUE(servers.zone.wait_for("PacketCzRequestTime", 15s));

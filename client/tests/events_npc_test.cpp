@@ -164,7 +164,7 @@ TEST(ChatRoomEvents, EnteringAnUnknownRoomOpensItUntitled) {
   EXPECT_EQ(room.limit, 0);
   EXPECT_EQ(room.own_name, "Alice");
   ASSERT_EQ(room.members.size(), 2U);
-  EXPECT_TRUE(room.members[0].owner);
+  EXPECT_TRUE(room.members[0].is_owner);
   ASSERT_EQ(room.messages.size(), 1U);
   EXPECT_EQ(room.messages[0].text, "You entered the room.");
   EXPECT_EQ(chat_log(*t.app), std::vector<std::string>{"system: You entered the room."});
@@ -222,7 +222,7 @@ TEST(ChatRoomEvents, CreationAnswers) {
       EXPECT_EQ(room.limit, 10);
       ASSERT_EQ(room.members.size(), 1U);
       EXPECT_EQ(room.members[0].name, "Alice");
-      EXPECT_TRUE(room.members[0].owner);
+      EXPECT_TRUE(room.members[0].is_owner);
     }
   }
 }
@@ -239,7 +239,7 @@ TEST(ChatRoomEvents, MembersComeGoAndTakeOver) {
   t.drain();
   const auto& room = t.app->world.windows.chat_room_member;
   ASSERT_EQ(room.members.size(), 1U);
-  EXPECT_FALSE(room.members[0].owner);
+  EXPECT_FALSE(room.members[0].is_owner);
   EXPECT_EQ(chat_log(*t.app), (std::vector<std::string>{
                                   "system: You entered the room.",
                                   "system: Bob has joined the room.",

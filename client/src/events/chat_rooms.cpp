@@ -143,7 +143,7 @@ void on_role_changed(App& app, EventLoop& /*loop*/, GameEvent& event) {
   const auto* p = payload<ev::ChatRoomRoleChanged>(event);
   if (p == nullptr) return;
   for (auto& member : app.world.windows.chat_room_member.members) {
-    member.owner = member.name == p->member_name;
+    member.is_owner = member.name == p->member_name;
   }
   room_notice(app, fmt::format("{} is now the room owner.", p->member_name), kOwnerColour);
 }
