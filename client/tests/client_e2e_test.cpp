@@ -1055,6 +1055,21 @@ TEST(ClientEndToEnd, LoginChooseACharacterEnterTheMapWalkAndClose) {
       client.wait_for_screen([&](const Capture& c) { return log_green(c) > green_in_log + 5; },
                              "the echoed line in the chat log"));
 
+  // The backquote key opens the world map in the middle of the screen: the
+  // archive has no world picture, so its image area, from (52, 36) to
+  // (587, 464), is the dark fill; Escape closes it.
+  const auto world_map_shown = [](const Capture& c) {
+    return test_support::colors_close(c.at(450, 250), rgb(13, 15, 23), 3) &&
+           test_support::colors_close(c.at(560, 440), rgb(13, 15, 23), 3);
+  };
+  EXPECT_FALSE(world_map_shown(client.last));
+  x.move_to(kW - 20, 40);
+  x.tap("grave");
+  ASSERT_TRUE(client.wait_for_screen(world_map_shown, "the world map"));
+  x.tap("Escape");
+  ASSERT_TRUE(client.wait_for_screen([&](const Capture& c) { return !world_map_shown(c); },
+                                     "the world map closed by Escape"));
+
   // The zone's keepalive, the time request, comes on its own.
   EXPECT_TRUE(servers.zone.wait_for("PacketCzRequestTime", 15s));
 
