@@ -1055,7 +1055,7 @@ TEST(ClientEndToEnd, LoginChooseACharacterEnterTheMapWalkAndClose) {
       client.wait_for_screen([&](const Capture& c) { return log_green(c) > green_in_log + 5; },
                              "the echoed line in the chat log"));
 
-  // The backquote key opens the world map in the middle of the screen: the
+  // Ctrl+backquote opens the world map in the middle of the screen: the
   // archive has no world picture, so its image area, from (52, 36) to
   // (587, 464), is the dark fill; Escape closes it.
   const auto world_map_shown = [](const Capture& c) {
@@ -1064,7 +1064,7 @@ TEST(ClientEndToEnd, LoginChooseACharacterEnterTheMapWalkAndClose) {
   };
   EXPECT_FALSE(world_map_shown(client.last));
   x.move_to(kW - 20, 40);
-  x.tap("grave");
+  x.tap_with("Control_L", "grave");
   ASSERT_TRUE(client.wait_for_screen(world_map_shown, "the world map"));
   x.tap("Escape");
   ASSERT_TRUE(client.wait_for_screen([&](const Capture& c) { return !world_map_shown(c); },
