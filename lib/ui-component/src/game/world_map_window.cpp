@@ -57,7 +57,7 @@ constexpr float kPreviewHeight = 154.0F;
 constexpr float kPreviewImage = 128.0F;
 
 // A one-pixel outline: top, bottom, left and right lines.
-void outline(ui_core::UiFrame& frame, const ui_core::Rect& r, const Color& color) {
+void world_map_outline(ui_core::UiFrame& frame, const ui_core::Rect& r, const Color& color) {
   chrome::push_quad(frame, r.x, r.y, r.width, 1, color);
   chrome::push_quad(frame, r.x, r.y + r.height - 1, r.width, 1, color);
   chrome::push_quad(frame, r.x, r.y, 1, r.height, color);
@@ -66,7 +66,7 @@ void outline(ui_core::UiFrame& frame, const ui_core::Rect& r, const Color& color
 
 // A map's rectangle on the screen: the picture's pixels scaled by `s` from
 // the image area's corner, at least one pixel each way.
-ui_core::Rect screen_rect(const WorldMapRect& r, float x, float y, float s) {
+ui_core::Rect world_map_screen_rect(const WorldMapRect& r, float x, float y, float s) {
   const float left = r.x_min;
   const float top = r.y_min;
   const float width = std::max(static_cast<float>(r.x_max) - left, 0.0F);
@@ -76,23 +76,23 @@ ui_core::Rect screen_rect(const WorldMapRect& r, float x, float y, float s) {
 }
 
 // A map's shown name: the name table's, else the name as given.
-std::string shown_map_name(const WindowData& data, const std::string& map) {
+std::string world_map_shown_name(const WindowData& data, const std::string& map) {
   if (const auto name = data.tables.map_names.display_name(map)) return std::string(*name);
   return map;
 }
 
-bool listed(const std::vector<std::string>& list, std::string_view path) {
+bool world_map_listed(const std::vector<std::string>& list, std::string_view path) {
   return std::find(list.begin(), list.end(), path) != list.end();
 }
 
 // A point on the world picture from the pointer, in whole pixels.
-std::uint16_t world_pixel(float offset, float s) {
+std::uint16_t world_map_pixel(float offset, float s) {
   const float v = offset / s;
   if (!(v > 0.0F)) return 0;
   return static_cast<std::uint16_t>(std::min(v, 65535.0F));
 }
 
-struct PartyDot {
+struct WorldMapDot {
   std::string name;
   float x = 0.0F;
   float y = 0.0F;
@@ -117,21 +117,21 @@ void WorldMapWindow::set_texture_sizes(const ui_core::TextureSizeLookup& lookup)
 }
 
 void WorldMapWindow::request(const std::string& path, std::vector<events::GameEvent>& intents) {
-  if (listed(requested_textures, path)) return;
+  if (world_map_listed(requested_textures, path)) return;
   requested_textures.push_back(path);
   intents.push_back(events::GameEvent::make(events::LoadWorldMapTexture{path}));
 }
 
 void WorldMapWindow::texture_loaded(const std::string& path, bool loaded) {
-  if (!listed(requested_textures, path)) requested_textures.push_back(path);
-  if (loaded && !listed(loaded_textures, path)) loaded_textures.push_back(path);
+  if (!world_map_listed(requested_textures, path)) requested_textures.push_back(path);
+  if (loaded && !world_map_listed(loaded_textures, path)) loaded_textures.push_back(path);
 }
 
 std::vector<events::GameEvent> WorldMapWindow::build(ui_core::UiFrame& frame,
                                                      const WindowData& data) {
   std::vector<events::GameEvent> intents;
   if (!open) return intents;
-  const bool image_loaded = listed(loaded_textures, kWorldImage);
+  const bool image_loaded = world_map_listed(loaded_textures, kWorldImage);
   if (!image_loaded) request(std::string(kWorldImage), intents);
   const chrome::TexturesFlagScope look(frame, textures_loaded);
 
@@ -161,11 +161,11 @@ std::vector<events::GameEvent> WorldMapWindow::build(ui_core::UiFrame& frame,
   } else {
     chrome::push_quad(frame, image.x, image.y, iw, ih, kWorldMapEmpty);
   }
-  outline(frame, image, kWorldMapFrame);
+  world_map_outline(frame, image, kWorldMapFrame);
   chrome::draw_titlebar(frame, x, y, iw, kTitleHeight, textures_loaded);
   std::string title = "World Map";
   if (current_map) {
-    const auto name = shown_map_name(data, *current_map);
+    const auto name = world_map_shown_name(data, *current_map);
     if (!name.empty()) title = "World Map - " + name;
   }
   frame.text(x + 20.0F, y + 15.0F, title, kWorldMapBlack);
@@ -189,11 +189,12 @@ std::vector<events::GameEvent> WorldMapWindow::build(ui_core::UiFrame& frame,
   const float map_h = static_cast<float>(std::max(map_size[1], 1));
   std::optional<ui_core::Rect> here;
   if (current_map) {
-    if (const auto r = positions.rect(*current_map)) here = screen_rect(*r, x, y, s);
+    if (const auto r = positions.rect(*current_map)) here = world_map_screen_rect(*r, x, y, s);
   }
   if (here) {
-    outline(frame, *here, kWorldMapGold);
-    outline(frame, {here->x - 1, here->y - 1, here->width + 2, here->height + 2}, kWorldMapGold);
+    world_map_outline(frame, *here, kWorldMapGold);
+    world_map_outline(frame, {here->x - 1, here->y - 1, here->width + 2, here->height + 2},
+                      kWorldMapGold);
     if (player_position) {
       const float fx = std::clamp((*player_position)[0] / map_w, 0.0F, 1.0F);
       const float fy = std::clamp((*player_position)[1] / map_h, 0.0F, 1.0F);
@@ -202,18 +203,18 @@ std::vector<events::GameEvent> WorldMapWindow::build(ui_core::UiFrame& frame,
     }
   }
 
-  std::vector<PartyDot> dots;
+  std::vector<WorldMapDot> dots;
   if (data.party != nullptr) {
     for (const auto& member : data.party->members) {
       if (member.status != 1 || member.account_id == data.account_id) continue;
       const auto r = positions.rect(member.map_name);
       if (!r) continue;
-      PartyDot dot{member.name, 0, 0, party_dot_color(member.account_id)};
+      WorldMapDot dot{member.name, 0, 0, party_dot_color(member.account_id)};
       if (here_key != ::kelvanor::game::map_key(member.map_name)) {
         dot.x = x + static_cast<float>(r->x_min + r->x_max) / 2.0F * s;
         dot.y = y + kTitleHeight + static_cast<float>(r->y_min + r->y_max) / 2.0F * s;
       } else {
-        const auto mr = screen_rect(*r, x, y, s);
+        const auto mr = world_map_screen_rect(*r, x, y, s);
         dot.x = mr.x + mr.width * std::min(static_cast<float>(member.x) / map_w, 1.0F);
         dot.y = mr.y + mr.height * (1.0F - std::min(static_cast<float>(member.y) / map_h, 1.0F));
       }
@@ -228,13 +229,13 @@ std::vector<events::GameEvent> WorldMapWindow::build(ui_core::UiFrame& frame,
   const auto image_hit = frame.interact(kImageAreaId, image);
   if (image_hit.hovered) {
     const auto pointer = frame.ctx.pointer;
-    const auto found = positions.at_pixel(world_pixel(pointer.x - x, s),
-                                          world_pixel(pointer.y - y - kTitleHeight, s));
+    const auto found = positions.at_pixel(world_map_pixel(pointer.x - x, s),
+                                          world_map_pixel(pointer.y - y - kTitleHeight, s));
     if (found) {
       const auto& [key, world_rect] = *found;
-      const auto r = screen_rect(world_rect, x, y, s);
-      outline(frame, r, kWorldMapHover);
-      std::string tip = shown_map_name(data, key);
+      const auto r = world_map_screen_rect(world_rect, x, y, s);
+      world_map_outline(frame, r, kWorldMapHover);
+      std::string tip = world_map_shown_name(data, key);
       for (const auto& dot : dots) {
         if (dot.x >= r.x && dot.x < r.x + r.width && dot.y >= r.y && dot.y < r.y + r.height) {
           tip += " / " + dot.name;
@@ -252,17 +253,17 @@ std::vector<events::GameEvent> WorldMapWindow::build(ui_core::UiFrame& frame,
     const float px = x + iw - 146.0F;
     const float py = y + kTitleHeight + ih - 160.0F;
     chrome::push_quad(frame, px, py, kPreviewWidth, kPreviewHeight, kPreviewPanel);
-    outline(frame, {px, py, kPreviewWidth, kPreviewHeight}, kWorldMapFrame);
+    world_map_outline(frame, {px, py, kPreviewWidth, kPreviewHeight}, kWorldMapFrame);
     const auto preview = resources::ui::minimap::of(*selected_map);
-    if (listed(loaded_textures, preview)) {
+    if (world_map_listed(loaded_textures, preview)) {
       chrome::draw_textured_quad(frame, px + 6.0F, py + 6.0F, kPreviewImage, kPreviewImage,
                                  preview);
     } else {
       chrome::push_quad(frame, px + 6.0F, py + 6.0F, kPreviewImage, kPreviewImage, kPreviewEmpty);
       frame.text_centered(px + 6.0F, py + 6.0F + 64.0F, kPreviewImage, "no minimap", kPreviewNote);
     }
-    frame.text_centered(px + 6.0F, py + 146.0F, kPreviewImage, shown_map_name(data, *selected_map),
-                        kWorldMapWhite);
+    frame.text_centered(px + 6.0F, py + 146.0F, kPreviewImage,
+                        world_map_shown_name(data, *selected_map), kWorldMapWhite);
   }
   return intents;
 }
