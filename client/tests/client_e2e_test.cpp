@@ -1279,6 +1279,34 @@ TEST(ClientEndToEnd, LoginChooseACharacterEnterTheMapWalkAndClose) {
   x.tap_with("Alt_L", "l");
   ASSERT_TRUE(client.wait_for_screen([&](const Capture& c) { return !palette_shown(c); },
                                      "the emoticon palette hidden"));
+  // Ctrl+backquote opens the world map in the middle of the screen: the
+  // archive has no world picture, so its image area, from (52, 36) to
+  // (587, 464), is the dark fill; Escape closes it.
+  const auto world_map_shown = [](const Capture& c) {
+    return test_support::colors_close(c.at(450, 250), rgb(13, 15, 23), 3) &&
+           test_support::colors_close(c.at(560, 440), rgb(13, 15, 23), 3);
+  };
+  EXPECT_FALSE(world_map_shown(client.last));
+  x.move_to(kW - 20, 40);
+  x.tap_with("Control_L", "grave");
+  ASSERT_TRUE(client.wait_for_screen(world_map_shown, "the world map"));
+  x.tap("Escape");
+  ASSERT_TRUE(client.wait_for_screen([&](const Capture& c) { return !world_map_shown(c); },
+                                     "the world map closed by Escape"));
+
+  // The minimap stands in the top-right corner, from (510, 2), 128 square:
+  // the archive has no picture of this map, so it is the dark square.
+  // Ctrl+Tab makes it half transparent, then hides it, then shows it again.
+  const auto minimap_shown = [](const Capture& c) {
+    return test_support::colors_close(c.at(540, 100), rgb(13, 13, 20), 3);
+  };
+  EXPECT_TRUE(minimap_shown(client.last));
+  x.tap_with("Control_L", "Tab");
+  x.tap_with("Control_L", "Tab");
+  ASSERT_TRUE(client.wait_for_screen([&](const Capture& c) { return !minimap_shown(c); },
+                                     "the minimap hidden"));
+  x.tap_with("Control_L", "Tab");
+  ASSERT_TRUE(client.wait_for_screen(minimap_shown, "the minimap shown again"));
 
   // The zone's keepalive, the time request, comes on its own.
   EXPECT_TRUE(servers.zone.wait_for("PacketCzRequestTime", 15s));

@@ -331,9 +331,16 @@ TEST(MapChange, TheSameMapIsNotReloadedButTheActorsGoAndTheWalkStops) {
   player->begin_move(std::move(path), 0.0F);
   m.units().insert(game::Entity::new_player(9, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 0));
   (void)m.t.sent();
+  auto& minimap = app.world.windows.minimap;
+  minimap.zoom_index = 3;
+  minimap.markers.push_back({"Aster", 0, 0, {}, {4, 4}});
+  app.world.windows.world_map.selected_map = "geffen";
 
   m.t.push(ev::MapChanged{"prontera.gat", 6, 7});
   m.t.drain();
+  EXPECT_EQ(minimap.zoom_index, 3U) << "a move within the map keeps the zoom";
+  EXPECT_EQ(minimap.markers.size(), 1U);
+  EXPECT_EQ(app.world.windows.world_map.selected_map, "geffen");
   const auto& state = app.game.game_state;
   EXPECT_FALSE(state.session.map_loaded) << "reset for the change and not loaded again";
   EXPECT_EQ(m.units().get(9), nullptr);
@@ -349,7 +356,9 @@ TEST(MapChange, TheSameMapIsNotReloadedButTheActorsGoAndTheWalkStops) {
   m.t.drain();
   EXPECT_TRUE(state.session.map_loaded);
   EXPECT_EQ(state.session.current_map, "geffen");
-  EXPECT_EQ(app.world.windows.minimap.map_changes, 1U);
+  EXPECT_EQ(minimap.zoom_index, 0U);
+  EXPECT_TRUE(minimap.markers.empty());
+  EXPECT_EQ(app.world.windows.world_map.selected_map, std::nullopt);
 }
 
 TEST(MapChange, RevivesTheDeadPlayerAndRefreshesWhatStaysInView) {

@@ -204,8 +204,9 @@ TEST(InGameUi, WindowsNotYetStackedJoinInRegistryOrder) {
   g.windows->basic_info.hidden = false;
   g.windows->chat.pending_size = 0;
   (void)g.frame();
-  // The hotkey bar, built after the registry, joins above them.
-  EXPECT_EQ(g.screen.stacking(), (std::vector<ui_core::WidgetId>{1400, 800, 900, 1300}));
+  // The hotkey bar, built after the registry, joins above them, and the
+  // minimap after it.
+  EXPECT_EQ(g.screen.stacking(), (std::vector<ui_core::WidgetId>{1400, 800, 900, 1300, 1600}));
 }
 
 TEST(InGameUi, StorageRequestsBecomeStorageCallsDepositsFirst) {
@@ -573,6 +574,7 @@ TEST(InGameUi, OverlayStepIsClampedAndZeroAtFirst) {
 TEST(InGameUi, ToastsStackUpwardsAndFadeAfterThreeSeconds) {
   GameScreen g;
   g.windows->hotkey_bar.visible_rows = 0;  // no other text on the screen
+  g.windows->minimap.mode = 2;
   auto& tips = g.state.poptips.tips;
   tips = {{"first", 0.0F}, {"second", 3.0F}, {"third", 3.25F}};
   (void)g.frame(1.0F);
@@ -635,6 +637,7 @@ TEST(InGameUi, BannerOpensThenScrollsItsWholeWidthBeforeTheNext) {
 TEST(InGameUi, BannerBoxGrowsFromTheMiddleAndClipsItsText) {
   GameScreen g;
   g.windows->hotkey_bar.visible_rows = 0;  // no other text on the screen
+  g.windows->minimap.mode = 2;
   g.state.banner.enqueue("Hello", 1);
   (void)g.frame(1.0F);
   (void)g.frame(1.1F);  // half-width 50

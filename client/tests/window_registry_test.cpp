@@ -113,6 +113,12 @@ TEST(WindowRegistry, EachIdBuildsItsOwnWindowOnly) {
     });
     EXPECT_EQ(s.stacking(), std::vector<std::uint32_t>{id});
     EXPECT_TRUE(s.window_rect(id));
+    // The world map asks for its picture; no other window has an intent.
+    if (id == ui::window_id::kWorldMap) {
+      ASSERT_EQ(intents.size(), 1U);
+      EXPECT_EQ(intents[0].kind(), GameEventKind::LoadWorldMapTexture);
+      continue;
+    }
     EXPECT_TRUE(intents.empty());
   }
 }

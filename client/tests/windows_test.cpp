@@ -83,7 +83,7 @@ TEST(WindowSet, LayoutSizesBeforeTheBitmapsLoad) {
       {"confirm button", w.confirm_dialog.button_size, {42, 20}},
       {"confirm box", w.confirm_dialog.box_size, {220, 40}},
       {"world map window", w.world_map.window_size(), {640, 532}},
-      {"world map picture", w.world_map.map_size, {1280, 1024}},
+      {"world map picture", w.world_map.texture_size, {1280, 1024}},
       {"storage tab", w.storage.tab_size, {20, 96}},
       {"storage window", w.storage.window_size(), {280, 8 * 32 + 44}},
       {"storage close", w.storage.close_size, {42, 20}},

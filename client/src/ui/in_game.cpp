@@ -117,8 +117,8 @@ void share_dialog_look(Dialog& dialog, bool textures,
 }
 
 void copy_into_world_map(const GameState& state, ui_component::game::WorldMapWindow& map) {
-  map.map_name = state.session.current_map;
-  if (const auto size = map_dimensions(state)) map.map_dimensions = *size;
+  map.current_map = state.session.current_map;
+  if (const auto size = map_dimensions(state)) map.map_size = *size;
   if (const auto* player = state.world.entities.player()) {
     const auto p = player->movement.position();
     map.player_position = std::array{p.x, p.y};
@@ -148,7 +148,6 @@ void feed_minimap(GameState& state, Windows& windows, float frame_time) {
     minimap.player_direction = player->body_direction;
   }
   if (const auto size = map_dimensions(state)) minimap.map_size = *size;
-  minimap.map_name = state.session.current_map;
   state.minimap_marks.prune(frame_time);
   minimap.markers = minimap_markers(state, own_account_id(state));
 }
