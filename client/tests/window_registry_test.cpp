@@ -50,7 +50,6 @@ void open_every_window(ui::Windows& w, GameRecords& records) {
                      &w.pet.open,
                      &w.mercenary_skill.open,
                      &w.homun_skill.open,
-                     &w.book.open,
                      &w.monster_info.open,
                      &w.sound_options.open,
                      &w.graphic_options.open,
@@ -66,6 +65,7 @@ void open_every_window(ui::Windows& w, GameRecords& records) {
     *open = true;
   }
   w.chat.pending_size = ui_component::game::ChatWindow::kDefaultSizeIndex;
+  w.book.show({});
   // Opened as the client opens it: with its stored texts, so that opening
   // reports no change.
   w.shortcut_list.set_bindings({});
