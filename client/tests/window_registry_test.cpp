@@ -31,8 +31,6 @@ void open_every_window(ui::Windows& w, GameRecords& records) {
   for (bool* open : {&w.inventory.open,
                      &w.cart.open,
                      &w.storage_password.open,
-                     &w.mailbox.open,
-                     &w.read_mail.open,
                      &w.cart_select.open,
                      &w.make_item.open_,
                      &w.vending_shop.open_,
@@ -70,6 +68,11 @@ void open_every_window(ui::Windows& w, GameRecords& records) {
   // reports no change.
   w.shortcut_list.set_bindings({});
   records.character.trade.active = true;
+  // The mailbox and the read-mail window show while the mail state holds
+  // them open.
+  records.character.mail.mailbox_open = true;
+  records.character.mail.mail_opened = true;
+  records.character.mail.opened_mail.emplace();
   // Storage shows while the server holds it open.
   records.character.storage.open = true;
 }
@@ -79,6 +82,7 @@ void close_every_window(ui::Windows& w, GameRecords& records) {
   w.basic_info.hidden = true;
   w.chat.pending_size = 0;
   records.character.trade.active = false;
+  records.character.mail.clear();
   records.character.storage.open = false;
 }
 
