@@ -58,12 +58,14 @@ void open_every_window(ui::Windows& w, GameRecords& records) {
                      &w.emotion.open,
                      &w.shortcut_list.open,
                      &w.quest.open,
-                     &w.quest_detail.open_,
                      &w.world_map.open}) {
     *open = true;
   }
   w.chat.pending_size = ui_component::game::ChatWindow::kDefaultSizeIndex;
   w.book.show({});
+  // The quest detail shows while its quest is in the log.
+  records.quests.set_list_entry(1, true);
+  w.quest_detail.open(1);
   // Opened as the client opens it: with its stored texts, so that opening
   // reports no change.
   w.shortcut_list.set_bindings({});
