@@ -1,7 +1,11 @@
 #include <kelvanor/game/event_kind.hpp>
 #include <kelvanor/game/events/items.hpp>
 #include <kelvanor/game/mail.hpp>
+#include <kelvanor/resources/paths.hpp>
+#include <kelvanor/ui_component/game/book_window.hpp>
 #include <kelvanor/ui_component/game/mailbox_window.hpp>
+#include <kelvanor/ui_component/game/quest_detail_window.hpp>
+#include <kelvanor/ui_component/game/quest_window.hpp>
 #include <kelvanor/ui_component/game/read_mail_window.hpp>
 #include <kelvanor/ui_core/utf8.hpp>
 
@@ -11,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <optional>
 #include <random>
@@ -601,6 +606,27 @@ TEST(ReadMailWindow, EscapeAndCloseForgetTheOpenedMail) {
     EXPECT_FALSE(r.mail().opened_mail);
     EXPECT_FALSE(r.reader.wants_escape(r.records.data()));
     EXPECT_TRUE(r.frame().calls().empty());
+  }
+}
+
+TEST(MailQuestBookWindows, EveryFixedPathIsKnown) {
+  using kelvanor::ui_component::game::BookWindow;
+  using kelvanor::ui_component::game::QuestDetailWindow;
+  using kelvanor::ui_component::game::QuestWindow;
+  const auto known = kelvanor::resources::all_static_paths();
+  const std::vector<std::pair<std::span<const std::string_view>, std::size_t>> lists = {
+      {MailboxWindow::grf_texture_paths(),
+       9 + kelvanor::ui_component::game::InputDialog::grf_texture_paths().size()},
+      {ReadMailWindow::grf_texture_paths(), 9},
+      {QuestWindow::grf_texture_paths(), 21},
+      {QuestDetailWindow::grf_texture_paths(), 3},
+      {BookWindow::grf_texture_paths(), 11},
+  };
+  for (const auto& [paths, count] : lists) {
+    EXPECT_EQ(paths.size(), count);
+    for (const auto path : paths) {
+      EXPECT_NE(std::find(known.begin(), known.end(), path), known.end()) << path;
+    }
   }
 }
 
