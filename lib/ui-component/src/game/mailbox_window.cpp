@@ -103,6 +103,11 @@ std::string truncate(std::string_view text, std::size_t max_chars) {
   return out;
 }
 
+bool button(ui_core::UiFrame& frame, ui_core::WidgetId id, float x, float y,
+            std::string_view normal, std::string_view hovered, std::string_view caption) {
+  return frame.button(id, {x, y, 43, 21}, normal, hovered, hovered, caption).clicked;
+}
+
 }  // namespace mailbox_window
 
 std::span<const std::string_view> MailboxWindow::grf_texture_paths() {
@@ -342,14 +347,10 @@ void MailboxWindow::draw_compose(ui_core::UiFrame& frame, const WindowData& data
     if (answer != InputDialogAnswer::None) amount_prompt.reset();
   }
 
-  const bool send = frame
-                        .button(kSend, {x + 200, y + 373, 43, 21}, kMailboxSendFaces[0],
-                                kMailboxSendFaces[1], kMailboxSendFaces[1], "Enviar")
-                        .clicked;
-  const bool cancel = frame
-                          .button(kCancel, {x + 248, y + 373, 43, 21}, kMailboxCancelFaces[0],
-                                  kMailboxCancelFaces[1], kMailboxCancelFaces[1], "Cancelar")
-                          .clicked;
+  const bool send = mailbox_window::button(frame, kSend, x + 200, y + 373, kMailboxSendFaces[0],
+                                           kMailboxSendFaces[1], "Enviar");
+  const bool cancel = mailbox_window::button(
+      frame, kCancel, x + 248, y + 373, kMailboxCancelFaces[0], kMailboxCancelFaces[1], "Cancelar");
   if (send && !mail.send_waiting) {
     if (mailbox_trimmed(subject.text).empty()) {
       frame.tooltip(x + 160, y + 357, "Informe um assunto.");

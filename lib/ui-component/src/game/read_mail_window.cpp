@@ -3,6 +3,7 @@
 #include <kelvanor/game/events/items.hpp>
 #include <kelvanor/game/mail.hpp>
 #include <kelvanor/resources/paths.hpp>
+#include <kelvanor/ui_component/game/mailbox_window.hpp>
 #include <kelvanor/ui_component/game/read_mail_window.hpp>
 #include <kelvanor/ui_component/helper/fallback.hpp>
 #include <kelvanor/ui_component/helper/format.hpp>
@@ -45,12 +46,6 @@ constexpr float kReadMailTitleHeight = 16.0F;
 constexpr float kReadMailSlot = 24.0F;
 constexpr ui_core::Color kReadMailText = {0.0F, 0.0F, 0.0F, 1.0F};
 constexpr ui_core::Color kReadMailLabel = {0.65F, 0.59F, 0.55F, 1.0F};
-
-// A button of the mail windows: 43 x 21, pressed looking like hovered.
-bool read_mail_button(ui_core::UiFrame& frame, ui_core::WidgetId id, float x, float y,
-                      const std::array<std::string_view, 2>& faces, std::string_view caption) {
-  return frame.button(id, {x, y, 43, 21}, faces[0], faces[1], faces[1], caption).clicked;
-}
 
 }  // namespace
 
@@ -177,15 +172,18 @@ std::vector<GameEvent> ReadMailWindow::build(ui_core::UiFrame& frame, const Wind
   }
 
   const float buttons_y = y + 373;
-  if (read_mail_button(frame, kReturn, x + 152, buttons_y, kReadMailReturnFaces, "Voltar")) {
+  if (mailbox_window::button(frame, kReturn, x + 152, buttons_y, kReadMailReturnFaces[0],
+                             kReadMailReturnFaces[1], "Voltar")) {
     out.push_back(GameEvent::make(events::ReturnMail{opened.mail_id, opened.sender}));
   }
-  if (read_mail_button(frame, kReply, x + 200, buttons_y, kReadMailReplyFaces, "Responder")) {
+  if (mailbox_window::button(frame, kReply, x + 200, buttons_y, kReadMailReplyFaces[0],
+                             kReadMailReplyFaces[1], "Responder")) {
     mail.mailbox_open = true;
     mail.compose_mode = true;
     mail.composed = std::pair{opened.sender, "RE:" + opened.title};
   }
-  if (read_mail_button(frame, kDelete, x + 248, buttons_y, kReadMailDeleteFaces, "Excluir")) {
+  if (mailbox_window::button(frame, kDelete, x + 248, buttons_y, kReadMailDeleteFaces[0],
+                             kReadMailDeleteFaces[1], "Excluir")) {
     if (has_attachment) {
       frame.tooltip(x + 128, y + 357, "Retire o anexo antes de excluir a mensagem.");
     } else {

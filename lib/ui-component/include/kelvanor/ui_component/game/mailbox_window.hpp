@@ -30,6 +30,10 @@ void draw_tex(ui_core::UiFrame& frame, float x, float y, float w, float h, std::
 // The text cut to `max_chars` characters (Unicode scalar values) and "…"
 // when it has more; otherwise the text as it is.
 [[nodiscard]] std::string truncate(std::string_view text, std::size_t max_chars);
+// A button of the mail windows, 43 x 21 at (x, y): the normal image, and
+// the hovered one also while pressed. Whether it was clicked.
+bool button(ui_core::UiFrame& frame, ui_core::WidgetId id, float x, float y,
+            std::string_view normal, std::string_view hovered, std::string_view caption);
 }  // namespace mailbox_window
 
 class MailboxWindow final : public InGameWindow {
