@@ -1099,6 +1099,20 @@ TEST(ClientEndToEnd, LoginChooseACharacterEnterTheMapWalkAndClose) {
   ASSERT_TRUE(client.wait_for_screen([&](const Capture& c) { return !mailbox_shown(c); },
                                      "the mailbox closed"));
 
+  // The quest list: Alt+U opens it at (0, 120) in its texture-less look,
+  // the white list area right of its tab strip; Alt+U again closes it.
+  const Rgba quest_list_white = rgb(255, 255, 255);
+  const auto quest_list_shown = [&](const Capture& c) {
+    return test_support::colors_close(c.at(200, 250), quest_list_white, 1) &&
+           test_support::colors_close(c.at(30, 180), quest_list_white, 1);
+  };
+  x.move_to(kW - 20, 40);
+  x.tap_with("Alt_L", "u");
+  ASSERT_TRUE(client.wait_for_screen(quest_list_shown, "the quest list"));
+  x.tap_with("Alt_L", "u");
+  ASSERT_TRUE(client.wait_for_screen([&](const Capture& c) { return !quest_list_shown(c); },
+                                     "the quest list closed"));
+
   // Closing the window saves the settings and ends the program.
   x.request_close();
   const auto status = client.program->wait_exit(RunningClient::kDeadline);
