@@ -57,16 +57,16 @@ std::vector<std::string> layout_body(std::string_view body, float max_width,
   std::size_t start = 0;
   while (true) {
     const std::size_t end = body.find('\n', start);
-    const std::string_view piece =
+    const std::string_view segment =
         body.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
     std::string line;
     bool line_empty = true;
     std::size_t word_start = 0;
     while (true) {
-      const std::size_t space = piece.find(' ', word_start);
+      const std::size_t space = segment.find(' ', word_start);
       const std::string_view word =
-          piece.substr(word_start, space == std::string_view::npos ? std::string_view::npos
-                                                                   : space - word_start);
+          segment.substr(word_start, space == std::string_view::npos ? std::string_view::npos
+                                                                     : space - word_start);
       std::string candidate = line_empty ? std::string(word) : line + " " + std::string(word);
       if (line_empty || measure(candidate) <= max_width) {
         line = std::move(candidate);
