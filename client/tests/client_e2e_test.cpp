@@ -23,6 +23,7 @@
 #include <kelvanor/packets/messages/guild_info.hpp>
 #include <kelvanor/packets/messages/guild_membership.hpp>
 #include <kelvanor/packets/messages/inventory.hpp>
+#include <kelvanor/packets/messages/mail_auction_quest.hpp>
 #include <kelvanor/packets/messages/movement.hpp>
 #include <kelvanor/packets/messages/npc_dialog.hpp>
 #include <kelvanor/packets/messages/party.hpp>
@@ -1374,6 +1375,59 @@ TEST(ClientEndToEnd, LoginChooseACharacterEnterTheMapWalkAndClose) {
   ASSERT_TRUE(client.wait_for_screen(
       [&](const Capture& c) { return !setup_shown(c) && !is_panel(c, 630, 440); },
       "the vending windows closed after OK"));
+  // The mailbox: the zone opens it and the client asks for the list; the
+  // window stands at (260, 60) in its texture-less look, its body bare in
+  // the middle. The zone's list shows one mail; a click on its subject asks
+  // to open it, and the close button closes the window.
+  packets::PacketZcMailWindows mail_window;
+  mail_window.atype = 0;
+  servers.zone.push(test_support::wire(mail_window, script.packetver));
+  ASSERT_TRUE(servers.zone.wait_for("PacketCzMailGetList", RunningClient::kDeadline));
+  const Rgba mail_body = rgb(250, 251, 255);
+  const auto mailbox_shown = [&](const Capture& c) {
+    return test_support::colors_close(c.at(410, 260), mail_body, 1);
+  };
+  ASSERT_TRUE(client.wait_for_screen(mailbox_shown, "the mailbox"));
+  packets::PacketZcMailReqGetList mail_list;
+  packets::MailList mail_entry;
+  mail_entry.mail_id = 77;
+  std::copy_n(U"Saudacoes", 9, mail_entry.header.begin());
+  std::copy_n(U"Ana", 3, mail_entry.from_name.begin());
+  mail_entry.delete_time = 1700000000;
+  mail_list.mail_number = 1;
+  mail_list.mail_list.push_back(mail_entry);
+  servers.zone.push(test_support::wire(mail_list, script.packetver));
+  // Row 0's subject line: (308, 104), 240 x 20.
+  ASSERT_TRUE(client.wait_for_screen(
+      [&](const Capture& c) { return c.any_in(308, 106, 100, 14, rgb(0, 0, 0), 60); },
+      "the mail's subject"));
+  x.move_to(340, 114);
+  std::this_thread::sleep_for(300ms);
+  x.click();
+  ASSERT_TRUE(servers.zone.wait_for("PacketCzMailOpen", RunningClient::kDeadline));
+  const auto mail_open =
+      packets::PacketCzMailOpen::from(servers.zone.first("PacketCzMailOpen")->bytes);
+  ASSERT_TRUE(mail_open);
+  EXPECT_EQ(mail_open->mail_id, 77);
+  x.move_to(551, 68);
+  std::this_thread::sleep_for(300ms);
+  x.click();
+  ASSERT_TRUE(client.wait_for_screen([&](const Capture& c) { return !mailbox_shown(c); },
+                                     "the mailbox closed"));
+
+  // The quest list: Alt+U opens it at (0, 120) in its texture-less look,
+  // the white list area right of its tab strip; Alt+U again closes it.
+  const Rgba quest_list_white = rgb(255, 255, 255);
+  const auto quest_list_shown = [&](const Capture& c) {
+    return test_support::colors_close(c.at(200, 250), quest_list_white, 1) &&
+           test_support::colors_close(c.at(30, 180), quest_list_white, 1);
+  };
+  x.move_to(kW - 20, 40);
+  x.tap_with("Alt_L", "u");
+  ASSERT_TRUE(client.wait_for_screen(quest_list_shown, "the quest list"));
+  x.tap_with("Alt_L", "u");
+  ASSERT_TRUE(client.wait_for_screen([&](const Capture& c) { return !quest_list_shown(c); },
+                                     "the quest list closed"));
 
   // Closing the window saves the settings and ends the program.
   x.request_close();

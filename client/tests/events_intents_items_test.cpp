@@ -352,11 +352,11 @@ TEST(ItemInfoIntents, ReadingABookShowsItAndClosesTheItemWindow) {
     windows.item_info.show(item(12, c.item_id), app.game.game_state.tables,
                            app.game.game_state.character.name_cache, true);
     fixture.run_one(ev::ReadBook{c.item_id});
-    EXPECT_EQ(windows.book.open, c.shown);
+    EXPECT_EQ(windows.book.is_open(), c.shown);
     EXPECT_EQ(windows.item_info.main_view.has_value(), !c.shown);
     if (c.shown) {
-      EXPECT_EQ(windows.book.book.lines, (std::vector<std::string>{"Capitulo 1", "Fim"}));
-      EXPECT_EQ(windows.book.book.colour, (std::array<float, 3>{1.0F, 0.0F, 0.0F}));
+      EXPECT_EQ(windows.book.book->lines, (std::vector<std::string>{"Capitulo 1", "Fim"}));
+      EXPECT_EQ(windows.book.book->colour, (std::array<float, 3>{1.0F, 0.0F, 0.0F}));
     }
   }
 }

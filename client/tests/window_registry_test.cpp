@@ -31,8 +31,6 @@ void open_every_window(ui::Windows& w, GameRecords& records) {
   for (bool* open : {&w.inventory.open,
                      &w.cart.open,
                      &w.storage_password.open,
-                     &w.mailbox.open,
-                     &w.read_mail.open,
                      &w.cart_select.open,
                      &w.make_item.open_,
                      &w.vending_shop.open_,
@@ -50,7 +48,6 @@ void open_every_window(ui::Windows& w, GameRecords& records) {
                      &w.pet.open,
                      &w.mercenary_skill.open,
                      &w.homun_skill.open,
-                     &w.book.open,
                      &w.monster_info.open,
                      &w.sound_options.open,
                      &w.graphic_options.open,
@@ -61,15 +58,23 @@ void open_every_window(ui::Windows& w, GameRecords& records) {
                      &w.emotion.open,
                      &w.shortcut_list.open,
                      &w.quest.open,
-                     &w.quest_detail.open_,
                      &w.world_map.open}) {
     *open = true;
   }
   w.chat.pending_size = ui_component::game::ChatWindow::kDefaultSizeIndex;
+  w.book.show({});
+  // The quest detail shows while its quest is in the log.
+  records.quests.set_list_entry(1, true);
+  w.quest_detail.open(1);
   // Opened as the client opens it: with its stored texts, so that opening
   // reports no change.
   w.shortcut_list.set_bindings({});
   records.character.trade.active = true;
+  // The mailbox and the read-mail window show while the mail state holds
+  // them open.
+  records.character.mail.mailbox_open = true;
+  records.character.mail.mail_opened = true;
+  records.character.mail.opened_mail.emplace();
   // Storage shows while the server holds it open.
   records.character.storage.open = true;
 }
@@ -79,6 +84,7 @@ void close_every_window(ui::Windows& w, GameRecords& records) {
   w.basic_info.hidden = true;
   w.chat.pending_size = 0;
   records.character.trade.active = false;
+  records.character.mail.clear();
   records.character.storage.open = false;
 }
 

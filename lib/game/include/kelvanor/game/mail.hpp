@@ -68,7 +68,7 @@ struct MailState {
 
   std::vector<MailEntry> mails;
   std::optional<OpenedMail> opened_mail;
-  // Title and body of the mail being composed.
+  // Recipient and subject the compose form takes over (a reply).
   std::optional<std::pair<std::string, std::string>> composed;
   std::size_t page = 0;
   std::uint32_t compose_value = 0;

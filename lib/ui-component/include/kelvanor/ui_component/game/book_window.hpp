@@ -1,17 +1,20 @@
-// The book reader (id 2500). This form holds its open flag, the book it
-// shows, and the archive bitmaps it draws with; open, it takes its place on
-// the screen and draws nothing yet.
+// The book reader (id 2500): the text of a readable book as pages of 24
+// lines on a page of the book's colour, with a title bar, a close box and
+// Prev/Next buttons. It returns no intents.
 //
-// Threads: main thread only. Failure: nothing fails.
+// Threads: main thread only. Failure: nothing fails; a book without text
+// shows one empty page.
 #pragma once
 
 #include <kelvanor/game/book.hpp>
 #include <kelvanor/ui_component/window.hpp>
 #include <kelvanor/ui_core/rect.hpp>
 
+#include <cstddef>
+#include <optional>
 #include <span>
+#include <string>
 #include <string_view>
-#include <utility>
 #include <vector>
 
 namespace kelvanor::ui_component::game {
@@ -19,6 +22,11 @@ namespace kelvanor::ui_component::game {
 class BookWindow final : public InGameWindow {
  public:
   static constexpr ui_core::WidgetId kId = 2500;
+  static constexpr ui_core::WidgetId kPrev = 2501;
+  static constexpr ui_core::WidgetId kNext = 2502;
+  static constexpr ui_core::WidgetId kClose = 2503;
+  static constexpr std::size_t kLinesPerPage = 24;
+  static constexpr float kWrapWidth = 500.0F;
 
   [[nodiscard]] static std::span<const std::string_view> grf_texture_paths();
   static constexpr bool kTextureSizeStep = false;
@@ -26,23 +34,30 @@ class BookWindow final : public InGameWindow {
   [[nodiscard]] bool has_grf_textures() const override { return has_textures; }
   void set_has_grf_textures(bool loaded) override { has_textures = loaded; }
   [[nodiscard]] ui_core::Vec2 window_size() const override { return {555.0F, 455.0F}; }
-  // Closed: nothing. Open: takes its place on the screen.
+  // Wraps the text on the first frame after `show`, then draws the page.
   [[nodiscard]] std::vector<::kelvanor::game::event::GameEvent> build(
       ui_core::UiFrame& frame, const WindowData& data) override;
+  [[nodiscard]] bool wants_escape(const WindowData& data) const override {
+    (void)data;
+    return book.has_value();
+  }
   [[nodiscard]] std::vector<::kelvanor::game::event::GameEvent> on_escape(
       const WindowData& data) override {
     (void)data;
+    close();
     return {};
   }
 
-  // Opens on a book, at its first page.
-  void show(::kelvanor::game::book::BookContent shown) {
-    book = std::move(shown);
-    open = true;
-  }
+  // Opens on a book (replacing one shown), at its first page.
+  void show(::kelvanor::game::book::BookContent shown);
+  void close();
+  [[nodiscard]] bool is_open() const { return book.has_value(); }
+  // Pages of the wrapped text, at least one.
+  [[nodiscard]] std::size_t page_count() const;
 
-  bool open = false;
-  ::kelvanor::game::book::BookContent book;
+  std::vector<std::string> wrapped_lines;  // empty until the first frame after `show`
+  std::optional<::kelvanor::game::book::BookContent> book;  // none: closed
+  std::size_t page = 0;
   bool has_textures = false;
 };
 
