@@ -10,6 +10,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace kelvanor::ui_component::game {
@@ -41,5 +42,20 @@ inline std::vector<std::string_view> joined_paths(std::span<const std::string_vi
   out.insert(out.end(), shared.begin(), shared.end());
   return out;
 }
+
+// Sets the frame's textured flag to a window's own for as long as the window
+// builds, and gives the caller's back on every way out.
+class TexturedScope {
+ public:
+  TexturedScope(ui_core::UiFrame& frame, bool textured)
+      : frame_(frame), saved_(std::exchange(frame.textures_loaded, textured)) {}
+  TexturedScope(const TexturedScope&) = delete;
+  TexturedScope& operator=(const TexturedScope&) = delete;
+  ~TexturedScope() { frame_.textures_loaded = saved_; }
+
+ private:
+  ui_core::UiFrame& frame_;
+  bool saved_;
+};
 
 }  // namespace kelvanor::ui_component::game
