@@ -345,16 +345,7 @@ void NpcDialogWindow::build_deal_window(ui_core::UiFrame& frame, Events& events)
   const ui_core::Rect win = frame.window_fixed(dialog_ids::kDealWindow, w, h, x, y);
   frame.interact(dialog_ids::kDealWindow, win);
 
-  if (has_textures) {
-    ui_core::draw::push_image_quad(frame.draw_calls, win.x, win.y, w, h,
-                                   std::string(dialog_buttons::kMessageBox));
-  } else {
-    ui_core::draw::push_flat_quad(frame.draw_calls, win.x, win.y, w, h, kNpcFlatBox);
-    ui_core::draw::push_flat_quad(frame.draw_calls, win.x, win.y, w, 1.0F, kNpcFlatEdge);
-    ui_core::draw::push_flat_quad(frame.draw_calls, win.x, win.y + h - 1.0F, w, 1.0F, kNpcFlatEdge);
-    ui_core::draw::push_flat_quad(frame.draw_calls, win.x, win.y, 1.0F, h, kNpcFlatEdge);
-    ui_core::draw::push_flat_quad(frame.draw_calls, win.x + w - 1.0F, win.y, 1.0F, h, kNpcFlatEdge);
-  }
+  push_message_box(frame.draw_calls, win, has_textures, kNpcFlatBox, kNpcFlatEdge);
 
   const auto slots = win.buttons_bottom_right(3, button_size.x, button_size.y, kNpcButtonBottom,
                                               kNpcButtonRight, kNpcButtonGap);

@@ -117,12 +117,7 @@ std::vector<event::GameEvent> SystemMenu::build_list(ui_core::UiFrame& frame) {
   frame.enter_window(system_menu_id::kWindow, {x, y, kSystemMenuWidth, h});
   frame.interact(system_menu_id::kScreenClaim, {0.0F, 0.0F, screen.x, screen.y});
 
-  auto& calls = frame.draw_calls;
-  ui_core::draw::push_flat_quad(calls, x, y, kSystemMenuWidth, h, kSystemMenuBox);
-  ui_core::draw::push_flat_quad(calls, x, y, kSystemMenuWidth, 1.0F, kSystemMenuEdge);
-  ui_core::draw::push_flat_quad(calls, x, y + h - 1.0F, kSystemMenuWidth, 1.0F, kSystemMenuEdge);
-  ui_core::draw::push_flat_quad(calls, x, y, 1.0F, h, kSystemMenuEdge);
-  ui_core::draw::push_flat_quad(calls, x + kSystemMenuWidth - 1.0F, y, 1.0F, h, kSystemMenuEdge);
+  push_edged_box(frame.draw_calls, {x, y, kSystemMenuWidth, h}, kSystemMenuBox, kSystemMenuEdge);
 
   for (std::size_t i = 0; i < shown.size(); ++i) {
     const auto button = shown[i];

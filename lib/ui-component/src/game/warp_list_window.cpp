@@ -102,18 +102,7 @@ std::vector<event::GameEvent> WarpListWindow::build(ui_core::UiFrame& frame,
   const ui_core::Rect win = frame.window_fixed(warp_ids::kWindow, kWarpWidth, h, x, y);
   frame.interact(warp_ids::kWindow, win);
 
-  if (has_textures) {
-    ui_core::draw::push_image_quad(frame.draw_calls, win.x, win.y, win.width, win.height,
-                                   std::string(dialog_buttons::kMessageBox));
-  } else {
-    ui_core::draw::push_flat_quad(frame.draw_calls, win.x, win.y, win.width, win.height, kWarpBox);
-    ui_core::draw::push_flat_quad(frame.draw_calls, win.x, win.y, win.width, 1.0F, kWarpEdge);
-    ui_core::draw::push_flat_quad(frame.draw_calls, win.x, win.y + win.height - 1.0F, win.width,
-                                  1.0F, kWarpEdge);
-    ui_core::draw::push_flat_quad(frame.draw_calls, win.x, win.y, 1.0F, win.height, kWarpEdge);
-    ui_core::draw::push_flat_quad(frame.draw_calls, win.x + win.width - 1.0F, win.y, 1.0F,
-                                  win.height, kWarpEdge);
-  }
+  push_message_box(frame.draw_calls, win, has_textures, kWarpBox, kWarpEdge);
 
   const ui_core::Color colour = has_textures ? ui_core::Color{0.0F, 0.0F, 0.0F, 1.0F}
                                              : ui_core::Color{1.0F, 1.0F, 1.0F, 1.0F};
