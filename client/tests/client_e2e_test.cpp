@@ -1428,6 +1428,110 @@ TEST(ClientEndToEnd, LoginChooseACharacterEnterTheMapWalkAndClose) {
   x.tap_with("Alt_L", "u");
   ASSERT_TRUE(client.wait_for_screen([&](const Capture& c) { return !quest_list_shown(c); },
                                      "the quest list closed"));
+  // An NPC speaks: its text window (the drawn frame with its grey-blue
+  // edge, 280 wide) stands at (200, 100), and Enter asks for the next page.
+  constexpr std::uint32_t kNpc = 110001;
+  const Rgba frame_edge = rgb(128, 128, 153);
+  const auto edge_at = [&](const Capture& c, int px, int py) {
+    return test_support::colors_close(c.at(px, py), frame_edge, 6);
+  };
+  const auto npc_text_shown = [&](const Capture& c) {
+    return edge_at(c, 200, 160) && edge_at(c, 479, 160);
+  };
+  EXPECT_FALSE(npc_text_shown(client.last));
+  packets::PacketZcSayDialog say;
+  say.naid = kNpc;
+  say.msg = "Ola, viajante";
+  servers.zone.push(test_support::wire(say, script.packetver));
+  packets::PacketZcWaitDialog wait_next;
+  wait_next.naid = kNpc;
+  servers.zone.push(test_support::wire(wait_next, script.packetver));
+  ASSERT_TRUE(client.wait_for_screen(npc_text_shown, "the NPC's text window"));
+  x.tap("Return");
+  ASSERT_TRUE(servers.zone.wait_for("PacketCzReqNextScript", RunningClient::kDeadline));
+  const auto next =
+      packets::PacketCzReqNextScript::from(servers.zone.first("PacketCzReqNextScript")->bytes);
+  ASSERT_TRUE(next);
+  EXPECT_EQ(next->naid, kNpc);
+  // Its menu stands below the text at (200, 300); Down then Enter choose
+  // the second option, sent counting from 1.
+  packets::PacketZcMenuList menu;
+  menu.naid = kNpc;
+  menu.msg = "Sim:Nao";
+  servers.zone.push(test_support::wire(menu, script.packetver));
+  const auto npc_menu_shown = [&](const Capture& c) { return edge_at(c, 200, 360); };
+  ASSERT_TRUE(client.wait_for_screen(npc_menu_shown, "the NPC's menu"));
+  x.tap("Down");
+  std::this_thread::sleep_for(200ms);
+  x.tap("Return");
+  ASSERT_TRUE(servers.zone.wait_for("PacketCzChooseMenu", RunningClient::kDeadline));
+  const auto menu_choice =
+      packets::PacketCzChooseMenu::from(servers.zone.first("PacketCzChooseMenu")->bytes);
+  ASSERT_TRUE(menu_choice);
+  EXPECT_EQ(menu_choice->naid, kNpc);
+  EXPECT_EQ(menu_choice->num, 2);
+  ASSERT_TRUE(client.wait_for_screen([&](const Capture& c) { return !npc_menu_shown(c); },
+                                     "the NPC's menu gone after the choice"));
+  // The NPC then offers only Close; Escape closes the conversation.
+  packets::PacketZcCloseDialog close_offer;
+  close_offer.naid = kNpc;
+  servers.zone.push(test_support::wire(close_offer, script.packetver));
+  std::this_thread::sleep_for(300ms);
+  x.tap("Escape");
+  ASSERT_TRUE(servers.zone.wait_for("PacketCzCloseDialog", RunningClient::kDeadline));
+  ASSERT_TRUE(client.wait_for_screen([&](const Capture& c) { return !npc_text_shown(c); },
+                                     "the NPC's text window closed"));
+
+  // Escape with nothing left to close shows the system menu, 210 x 216 in
+  // the middle of the screen with the same edge; "Continuar", its first
+  // entry, hides it again.
+  constexpr int kMenuX = (kW - 210) / 2;
+  constexpr int kMenuY = (kH - 216) / 2;
+  const auto system_menu_shown = [&](const Capture& c) {
+    return edge_at(c, kMenuX, kMenuY + 100) && edge_at(c, kMenuX + 105, kMenuY);
+  };
+  EXPECT_FALSE(system_menu_shown(client.last));
+  bool menu_shown = false;
+  for (int tries = 0; tries < 6 && !menu_shown; ++tries) {
+    x.tap("Escape");
+    menu_shown =
+        static_cast<bool>(client.wait_for_screen(system_menu_shown, "the system menu", 2s));
+  }
+  ASSERT_TRUE(menu_shown);
+  x.move_to(kMenuX + 105, kMenuY + 12 + 12);
+  std::this_thread::sleep_for(300ms);
+  x.click();
+  ASSERT_TRUE(client.wait_for_screen([&](const Capture& c) { return !system_menu_shown(c); },
+                                     "the system menu hidden by Continuar"));
+
+  // A warp skill offers two maps: the list, 200 x 90, stands in the middle
+  // of the screen showing "vudirivi" for "vudirivi.gat"; Down then Enter
+  // send the second map's whole name with the skill.
+  constexpr int kWarpX = (kW - 200) / 2;
+  constexpr int kWarpY = (kH - 90) / 2;
+  const auto warp_list_shown = [&](const Capture& c) {
+    return edge_at(c, kWarpX, kWarpY + 45) && edge_at(c, kWarpX + 199, kWarpY + 45);
+  };
+  EXPECT_FALSE(warp_list_shown(client.last));
+  packets::PacketZcWarplist warps;
+  warps.skid = 27;  // the warp portal
+  const std::u32string first_map = U"prontera.gat";
+  const std::u32string second_map = U"vudirivi.gat";
+  std::copy(first_map.begin(), first_map.end(), warps.map_name.begin());
+  std::copy(second_map.begin(), second_map.end(), warps.map_name.begin() + 16);
+  servers.zone.push(test_support::wire(warps, script.packetver));
+  ASSERT_TRUE(client.wait_for_screen(warp_list_shown, "the warp destination list"));
+  x.tap("Down");
+  std::this_thread::sleep_for(200ms);
+  x.tap("Return");
+  ASSERT_TRUE(servers.zone.wait_for("PacketCzSelectWarppoint", RunningClient::kDeadline));
+  const auto warp_choice =
+      packets::PacketCzSelectWarppoint::from(servers.zone.first("PacketCzSelectWarppoint")->bytes);
+  ASSERT_TRUE(warp_choice);
+  EXPECT_EQ(warp_choice->skid, 27);
+  EXPECT_EQ(text_of(warp_choice->map_name), "vudirivi.gat");
+  ASSERT_TRUE(client.wait_for_screen([&](const Capture& c) { return !warp_list_shown(c); },
+                                     "the warp destination list closed"));
 
   // Closing the window saves the settings and ends the program.
   x.request_close();
@@ -1470,6 +1574,10 @@ TEST(ClientEndToEnd, LoginChooseACharacterEnterTheMapWalkAndClose) {
   EXPECT_EQ(servers.zone.count("PacketCzJoinCouple"), 1U);
   EXPECT_EQ(servers.zone.count("PacketCzReqItemcomposition"), 1U);
   EXPECT_EQ(servers.zone.count("PacketCzPartyJoinReq"), 1U);
+  EXPECT_EQ(servers.zone.count("PacketCzReqNextScript"), 1U);
+  EXPECT_EQ(servers.zone.count("PacketCzChooseMenu"), 1U);
+  EXPECT_EQ(servers.zone.count("PacketCzCloseDialog"), 1U);
+  EXPECT_EQ(servers.zone.count("PacketCzSelectWarppoint"), 1U);
 }
 
 }  // namespace

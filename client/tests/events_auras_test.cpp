@@ -442,8 +442,8 @@ TEST(UnitResurrected, StandsAgainWithItsAurasAndClearsThePlayersDeath) {
   player.state_timer = 2.0F;
   a.app().game.game_state.character.base_level = 99;
   flags.player_dead = true;
-  flags.escape_menu_open = true;
-  flags.escape_menu_flag = true;
+  a.app().world.windows.system_menu.visible = true;
+  a.app().world.windows.system_menu.death_mode = true;
   const auto counter = player.state_counter;
   a.t.push(ev::UnitResurrected{kPlayer});
   a.t.push(ev::UnitResurrected{4242});
@@ -454,8 +454,8 @@ TEST(UnitResurrected, StandsAgainWithItsAurasAndClearsThePlayersDeath) {
   EXPECT_FALSE(a.unit(kPlayer).dead_pending);
   EXPECT_TRUE(a.keys().level_auras.contains(kPlayer));
   EXPECT_FALSE(flags.player_dead);
-  EXPECT_FALSE(flags.escape_menu_open);
-  EXPECT_FALSE(flags.escape_menu_flag);
+  EXPECT_FALSE(a.app().world.windows.system_menu.visible);
+  EXPECT_FALSE(a.app().world.windows.system_menu.death_mode);
 }
 
 }  // namespace

@@ -197,7 +197,7 @@ TEST(LocalIntents, PlainWindowTogglesFlipTheirWindow) {
        [](const App& a) { return a.world.windows.skill_tree.open; }},
       {GameEventKind::ToggleEmotion, [](const App& a) { return a.world.windows.emotion.open; }},
       {GameEventKind::ToggleSystemMenu,
-       [](const App& a) { return a.event_handling.escape_menu_open; }},
+       [](const App& a) { return a.world.windows.system_menu.visible; }},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(static_cast<int>(c.kind));

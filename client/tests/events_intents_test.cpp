@@ -85,13 +85,8 @@ network::Session session() {
   return s;
 }
 
-void open_system_menu(App& app) {
-  app.event_handling.escape_menu_open = true;
-  app.world.windows.restart.show();
-}
-bool system_menu_open(const App& app) {
-  return app.event_handling.escape_menu_open || app.world.windows.restart.is_open();
-}
+void open_system_menu(App& app) { app.world.windows.system_menu.show_death_mode(); }
+bool system_menu_open(const App& app) { return app.world.windows.system_menu.visible; }
 
 // The app at the character-server list after a login: two servers, a
 // session, the character screens open.

@@ -123,7 +123,9 @@ TEST(NpcEvents, WarpListTakesTheTeleportShortcutOnlyWhenAsked) {
       EXPECT_TRUE(npcev_sent(t).empty());
       EXPECT_TRUE(window.open_);
       EXPECT_EQ(window.skill_id, c.skill.id());
-      EXPECT_EQ(window.destinations, c.names);
+      std::vector<std::string> received;
+      for (const auto& d : window.destinations) received.push_back(d.map_name);
+      EXPECT_EQ(received, c.names);
     }
   }
 }

@@ -457,8 +457,8 @@ TEST(UnitVanished, TheLocalPlayersDeath) {
   const auto& flags = u.app().event_handling;
   EXPECT_TRUE(flags.player_dead);
   EXPECT_FALSE(flags.player_status_flag);
-  EXPECT_TRUE(flags.escape_menu_open);
-  EXPECT_TRUE(flags.escape_menu_flag);
+  EXPECT_TRUE(u.app().world.windows.system_menu.visible);
+  EXPECT_TRUE(u.app().world.windows.system_menu.death_mode);
 }
 
 TEST(UnitVanished, IdZeroClearsTheLocalPlayersCastMarkAndItsLockOn) {

@@ -371,8 +371,8 @@ TEST(MapChange, RevivesTheDeadPlayerAndRefreshesWhatStaysInView) {
   units.player_mut()->effect_state = 0x1;  // sight
   app.game.game_state.character.base_level = 99;
   app.event_handling.player_dead = true;
-  app.event_handling.escape_menu_open = true;
-  app.event_handling.escape_menu_flag = true;
+  app.world.windows.system_menu.visible = true;
+  app.world.windows.system_menu.death_mode = true;
   (void)t.sent();
   // An endless Explosionspirits status keeps its aura across the change.
   app.game.game_state.character.apply_status(86, 0, 0, 0, false);
@@ -381,8 +381,8 @@ TEST(MapChange, RevivesTheDeadPlayerAndRefreshesWhatStaysInView) {
   const auto* player = units.player();
   EXPECT_EQ(player->state, game::EntityState::Standing);
   EXPECT_FALSE(app.event_handling.player_dead);
-  EXPECT_FALSE(app.event_handling.escape_menu_open);
-  EXPECT_FALSE(app.event_handling.escape_menu_flag);
+  EXPECT_FALSE(app.world.windows.system_menu.visible);
+  EXPECT_FALSE(app.world.windows.system_menu.death_mode);
   EXPECT_EQ(described(t), check_in_requests());
   // The auras the living player wears come back after the map's effects
   // were reset.

@@ -355,7 +355,7 @@ std::vector<ClickCase> click_cases() {
        },
        [](ClickWorld& w) { EXPECT_TRUE(w.state().world.entities.get(kOther)->shop_sign); }},
       {"an open NPC dialog holds the click back",
-       [](ClickWorld& w) { w.app->world.windows.npc_dialog.show(); }, nothing},
+       [](ClickWorld& w) { w.app->world.windows.npc_dialog.data.open_text(7, "Oi"); }, nothing},
   };
 }
 

@@ -165,7 +165,7 @@ TEST(EscapeChain, ChatLineThenGuardThenTopmostWindow) {
   EXPECT_EQ(chat.input.cursor, 0U);
   EXPECT_FALSE(s.screen.ctx.escape_pressed);
   EXPECT_TRUE(s.windows->equipment.open);
-  EXPECT_FALSE(s.flags.escape_menu_open);
+  EXPECT_FALSE(s.windows->system_menu.visible);
 
   (void)s.frame(10.1F);
   EXPECT_TRUE(s.windows->equipment.open);
@@ -200,7 +200,19 @@ TEST(EscapeChain, ExcludedWindowIsSkippedForTheNextBelow) {
   // Nothing else takes it now: the system menu opens.
   (void)s.frame(2.0F);
   EXPECT_TRUE(s.windows->inventory.open);
-  EXPECT_TRUE(s.flags.escape_menu_open);
+  EXPECT_TRUE(s.windows->system_menu.visible);
+}
+
+TEST(EscapeChain, SystemMenuQuestionEndsFirstThenTheMenuHides) {
+  EscapeScreen s;
+  auto& menu = s.windows->system_menu;
+  menu.visible = true;
+  menu.confirmation_state = ui_component::game::SystemMenu::kAskQuit;
+  EXPECT_TRUE(s.frame(1.0F).empty());
+  EXPECT_TRUE(menu.visible);
+  EXPECT_EQ(menu.confirmation_state, ui_component::game::SystemMenu::kNoQuestion);
+  EXPECT_TRUE(s.frame(2.0F).empty());
+  EXPECT_FALSE(menu.visible);
 }
 
 TEST(EscapeChain, DropPromptBeforeConfirmationWhichAnswersItsEscapeAnswer) {
@@ -217,21 +229,21 @@ TEST(EscapeChain, DropPromptBeforeConfirmationWhichAnswersItsEscapeAnswer) {
   (void)s.frame(2.0F);
   EXPECT_FALSE(s.windows->confirm_dialog.state.has_value());
   EXPECT_EQ(answer, ConfirmResult::Cancel);
-  EXPECT_FALSE(s.flags.escape_menu_open);
+  EXPECT_FALSE(s.windows->system_menu.visible);
 }
 
 TEST(EscapeChain, DeadCharacterKeepsTheSystemMenuAsItIs) {
   for (const bool menu_open : {true, false}) {
     EscapeScreen s;
     s.flags.player_dead = true;
-    s.flags.escape_menu_open = menu_open;
+    s.windows->system_menu.visible = menu_open;
     (void)s.frame(1.0F);
-    EXPECT_EQ(s.flags.escape_menu_open, menu_open);
+    EXPECT_EQ(s.windows->system_menu.visible, menu_open);
   }
   EscapeScreen alive;
-  alive.flags.escape_menu_open = true;
+  alive.windows->system_menu.visible = true;
   (void)alive.frame(1.0F);
-  EXPECT_FALSE(alive.flags.escape_menu_open);
+  EXPECT_FALSE(alive.windows->system_menu.visible);
 }
 
 TEST(EscapeChain, CursorStepsCancelOneAimEachAndLeaveWindowsOpen) {
@@ -264,7 +276,7 @@ TEST(EscapeChain, CursorStepsCancelOneAimEachAndLeaveWindowsOpen) {
     EXPECT_TRUE(s.windows->equipment.open) << c.what;
     EXPECT_TRUE(s.windows->inventory.open) << c.what;
     EXPECT_EQ(s.state.actions.attack_target, 7U) << c.what;
-    EXPECT_FALSE(s.flags.escape_menu_open) << c.what;
+    EXPECT_FALSE(s.windows->system_menu.visible) << c.what;
   }
   // The companion move goes first: the skill aim waits for the next press.
   EscapeScreen s;
@@ -285,7 +297,7 @@ TEST(EscapeChain, ChatAndBasicInfoNeverTakeEscape) {
   EXPECT_FALSE(s.windows->basic_info.hidden);
   EXPECT_EQ(ui_component::game::ChatWindow::get_size_index(s.screen.cache),
             ui_component::game::ChatWindow::kDefaultSizeIndex);
-  EXPECT_TRUE(s.flags.escape_menu_open);
+  EXPECT_TRUE(s.windows->system_menu.visible);
 }
 
 TEST(EscapeChain, ItemListAndWarpListSendTheirRefusals) {
@@ -309,7 +321,7 @@ TEST(EscapeChain, ItemListAndWarpListSendTheirRefusals) {
     EXPECT_EQ(warp->skill_id, 27);
     EXPECT_EQ(warp->map_name, "cancel");
     EXPECT_FALSE(s.windows->warp_list.open_);
-    EXPECT_FALSE(s.flags.escape_menu_open);
+    EXPECT_FALSE(s.windows->system_menu.visible);
   }
   // The pet-egg list closes without a refusal.
   EscapeScreen s;
@@ -317,7 +329,7 @@ TEST(EscapeChain, ItemListAndWarpListSendTheirRefusals) {
   s.windows->item_list_selection.purpose = 6;
   EXPECT_TRUE(s.frame(1.0F).empty());
   EXPECT_FALSE(s.windows->item_list_selection.open_);
-  EXPECT_FALSE(s.flags.escape_menu_open);
+  EXPECT_FALSE(s.windows->system_menu.visible);
 }
 
 TEST(EscapeChain, NpcShopPromptThenShopThenNpcDialog) {
@@ -326,7 +338,6 @@ TEST(EscapeChain, NpcShopPromptThenShopThenNpcDialog) {
   auto& dialog = s.windows->npc_dialog;
   shop.data.open_buy(7, {});
   shop.open_qty_popup(false, 2, "Potion");
-  dialog.show();
   dialog.data.show_menu(42, {"Yes", "No"});
 
   EXPECT_TRUE(s.frame(1.0F).empty());
@@ -346,17 +357,19 @@ TEST(EscapeChain, NpcShopPromptThenShopThenNpcDialog) {
   EXPECT_EQ(select->npc_id, 42U);
   EXPECT_EQ(select->choice, 255);
   EXPECT_FALSE(dialog.is_showing());
-  EXPECT_FALSE(s.flags.escape_menu_open);
+  EXPECT_FALSE(s.windows->system_menu.visible);
 }
 
-TEST(EscapeChain, NpcDialogWaitingForNextLetsEscapeGoOn) {
+TEST(EscapeChain, NpcDialogWaitingForNextTakesEscapeAndChangesNothing) {
   EscapeScreen s;
   auto& dialog = s.windows->npc_dialog;
-  dialog.show();
   dialog.data.open_text(42, "Hello");
-  (void)s.frame(1.0F);
+  dialog.data.waiting_for_next = true;
+  const auto intents = s.frame(1.0F);
+  EXPECT_TRUE(intents.empty());
   EXPECT_TRUE(dialog.is_showing());
-  EXPECT_TRUE(s.flags.escape_menu_open);
+  EXPECT_TRUE(dialog.data.waiting_for_next);
+  EXPECT_FALSE(s.windows->system_menu.visible);
 }
 
 TEST(EscapeChain, AttackStopsBeforeTheSystemMenuOpens) {
@@ -366,9 +379,9 @@ TEST(EscapeChain, AttackStopsBeforeTheSystemMenuOpens) {
   (void)s.frame(1.0F);
   EXPECT_FALSE(s.state.actions.attack_target.has_value());
   EXPECT_FALSE(s.state.actions.continuous_attack);
-  EXPECT_FALSE(s.flags.escape_menu_open);
+  EXPECT_FALSE(s.windows->system_menu.visible);
   (void)s.frame(2.0F);
-  EXPECT_TRUE(s.flags.escape_menu_open);
+  EXPECT_TRUE(s.windows->system_menu.visible);
 }
 
 TEST(EscapeChain, ContextMenuAndDialogSlotsCloseOneAtATime) {
@@ -400,7 +413,7 @@ TEST(EscapeChain, ClaimedKeyboardLeavesEverythingAsItIs) {
     EXPECT_TRUE(f.ctx.escape_pressed);
   });
   EXPECT_TRUE(s.windows->inventory.open);
-  EXPECT_FALSE(s.flags.escape_menu_open);
+  EXPECT_FALSE(s.windows->system_menu.visible);
 }
 
 }  // namespace

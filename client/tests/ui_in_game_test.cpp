@@ -164,10 +164,10 @@ TEST(InGameUi, KeyboardGoesToDialogsMenuOrAWindowThatOwnsIt) {
   };
   const Case cases[] = {
       {"nothing", [](GameScreen&) {}, false},
-      {"system menu", [](GameScreen& g) { g.flags.escape_menu_open = true; }, true},
+      {"system menu", [](GameScreen& g) { g.windows->system_menu.visible = true; }, true},
       {"confirmation", [](GameScreen& g) { g.windows->confirm_dialog.show_confirm("?"); }, true},
       {"drop prompt", [](GameScreen& g) { g.windows->drop_quantity.emplace(1, 5, "Arrow"); }, true},
-      {"npc dialog", [](GameScreen& g) { g.windows->npc_dialog.show(); }, true},
+      {"npc dialog", [](GameScreen& g) { g.windows->npc_dialog.data.open_text(7, "Oi"); }, true},
       {"inventory amount prompt",
        [](GameScreen& g) {
          g.windows->inventory.open = true;
@@ -414,7 +414,6 @@ TEST(InGameUi, ShownWindowsThatDrawNothingTakeNoInput) {
   // A prompt with nothing on screen sets no modal set, so the other windows
   // keep the pointer; the prompts stay until they answer.
   GameScreen g;
-  g.windows->npc_dialog.show();
   g.windows->guild_expel.emplace();
   g.windows->skill_talkbox.emplace(models::enums::SkillEnum::MsBash, 1, 2, 3);
   g.windows->card_insert.emplace().open_ = true;

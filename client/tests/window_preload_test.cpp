@@ -121,7 +121,7 @@ TEST(WindowPreload, SizeStepByWindowType) {
   expect_size_step<gw::MonsterInfoWindow>("MonsterInfoWindow", false);
   expect_size_step<gw::ChatWindow>("ChatWindow", false);
   expect_size_step<gw::PartyHelperWindow>("PartyHelperWindow", false);
-  expect_size_step<gw::RestartDialog>("SystemMenu", true);
+  expect_size_step<gw::SystemMenu>("SystemMenu", true);
   expect_size_step<gw::VendingShopWindow>("VendingShopWindow", true);
   expect_size_step<gw::GuildWindow>("GuildWindow", false);
   expect_size_step<gw::EmblemPickerWindow>("EmblemPickerWindow", false);
@@ -193,7 +193,7 @@ TEST(WindowPreload, MapEntryLoadsTheWindowsInOrderThenTheSharedDialogTextures) {
   m.enter();
   Requests expected = {
       listed(gw::ChatWindow::grf_texture_paths()),
-      listed(gw::RestartDialog::grf_texture_paths()),
+      listed(gw::SystemMenu::grf_texture_paths()),
       listed(gw::InventoryWindow::grf_texture_paths()),
       listed(gw::CartWindow::grf_texture_paths()),
       listed(gw::StorageWindow::grf_texture_paths()),

@@ -330,8 +330,7 @@ void on_unit_resurrected(App& app, EventLoop&, GameEvent& event) {
   if (entities.player_id() == p->aid) {
     auto& flags = app.event_handling;
     flags.player_dead = false;
-    flags.escape_menu_open = false;
-    flags.escape_menu_flag = false;
+    app.world.windows.system_menu.leave_death_mode();
   }
 }
 

@@ -10,10 +10,7 @@ namespace kelvanor::client_core::events::connection {
 
 namespace sender = network::sender;
 
-void close_system_menu(App& app) {
-  app.event_handling.escape_menu_open = false;
-  app.world.windows.restart.close();
-}
+void close_system_menu(App& app) { app.world.windows.system_menu.visible = false; }
 
 void on_return_to_character_select(App& app, EventLoop& /*loop*/, GameEvent& /*event*/) {
   auto& windows = app.world.windows;

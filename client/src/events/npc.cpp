@@ -27,22 +27,11 @@ auto& npc_log() {
 
 void clear_cutins(App& app) { app.game.game_state.cutins = {}; }
 
-// The dialog window shows while the conversation is in any mode.
-void show_dialog_while_open(App& app) {
-  auto& dialog = app.world.windows.npc_dialog;
-  if (dialog.data.state == game::NpcDialogData::kNone) {
-    dialog.close();
-  } else {
-    dialog.show();
-  }
-}
-
 // The input the server waits for from this NPC; the rest stays.
 void request_input(App& app, std::uint32_t npc_id, std::uint8_t mode) {
   auto& data = app.world.windows.npc_dialog.data;
   data.npc_id = npc_id;
   data.state = mode;
-  show_dialog_while_open(app);
 }
 
 // A shop list, already applied to the shop (which opens it), ends the
@@ -50,7 +39,6 @@ void request_input(App& app, std::uint32_t npc_id, std::uint8_t mode) {
 void open_shop(App& app, std::vector<std::string> icons) {
   auto& windows = app.world.windows;
   windows.npc_dialog.data.close();
-  windows.npc_dialog.close();
   app.preload_item_icons(std::move(icons));
 }
 
@@ -65,7 +53,6 @@ void close_shop(App& app, std::string text) {
 void on_npc_text(App& app, EventLoop& /*loop*/, GameEvent& event) {
   if (const auto* p = payload<ev::NpcTextReceived>(event)) {
     app.world.windows.npc_dialog.data.open_text(p->npc_id, p->text);
-    show_dialog_while_open(app);
   }
 }
 
@@ -76,7 +63,6 @@ void on_npc_next_shown(App& app, EventLoop& /*loop*/, GameEvent& event) {
     data.open = true;
     if (data.state == game::NpcDialogData::kNone) data.state = game::NpcDialogData::kText;
     data.waiting_for_next = true;
-    show_dialog_while_open(app);
   }
 }
 
@@ -85,13 +71,11 @@ void on_npc_close_shown(App& app, EventLoop& /*loop*/, GameEvent& event) {
   auto& data = app.world.windows.npc_dialog.data;
   if (data.state == game::NpcDialogData::kNone) return;
   data.wait_for_close();
-  show_dialog_while_open(app);
 }
 
 void on_npc_menu(App& app, EventLoop& /*loop*/, GameEvent& event) {
   if (auto* p = payload<ev::NpcMenuReceived>(event)) {
     app.world.windows.npc_dialog.data.show_menu(p->npc_id, std::move(p->menu_entries));
-    show_dialog_while_open(app);
   }
 }
 

@@ -67,7 +67,7 @@ void character_creation(App& app, renderer::TexturePreloader& renderer,
 
 constexpr std::array<std::pair<std::string_view, Preloader>, 56> kByName = {{
     {"chat window", member<&ui::Windows::chat>},
-    {"system menu", member<&ui::Windows::restart>},
+    {"system menu", member<&ui::Windows::system_menu>},
     {"inventory", member<&ui::Windows::inventory>},
     {"cart", member<&ui::Windows::cart>},
     {"storage", member<&ui::Windows::storage>},

@@ -282,8 +282,7 @@ void apply_death(App& app, std::uint32_t id) {
   auto& flags = app.event_handling;
   flags.player_dead = true;
   flags.player_status_flag = false;
-  flags.escape_menu_open = true;
-  flags.escape_menu_flag = true;
+  app.world.windows.system_menu.show_death_mode();
 }
 
 }  // namespace events::units

@@ -48,7 +48,7 @@ void on_toggle_by_key_action(App& app, EventLoop& /*loop*/, GameEvent& event) {
 }
 
 void on_toggle_system_menu(App& app, EventLoop& /*loop*/, GameEvent& /*event*/) {
-  auto& open = app.event_handling.escape_menu_open;
+  auto& open = app.world.windows.system_menu.visible;
   open = !open;
 }
 

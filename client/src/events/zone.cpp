@@ -395,8 +395,7 @@ void App::handle_map_changed(std::string_view map_name, std::uint16_t x, std::ui
       player->dead_pending = false;
     }
     event_handling.player_dead = false;
-    event_handling.escape_menu_open = false;
-    event_handling.escape_menu_flag = false;
+    world.windows.system_menu.leave_death_mode();
   }
   if (auto* player = entities.player_mut()) stop_walk_at(*player, x, y);
   centre_camera(*this, x, y);

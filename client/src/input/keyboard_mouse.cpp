@@ -97,7 +97,7 @@ void App::handle_key_press(std::optional<ui_core::KeyCode> physical) {
     return;
   }
   if ((windows.chat.input_active && !input.alt_held && !input.ctrl_held) ||
-      windows.restart.is_open()) {
+      (windows.system_menu.visible && windows.system_menu.death_mode)) {
     return;
   }
   if (const auto slot = shortcut_slot(*physical); slot && input.alt_held) {

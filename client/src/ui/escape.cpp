@@ -145,8 +145,8 @@ void window_chain(GameState& state, AppEvents& flags, Windows& windows, ui_core:
     std::ranges::move(windows.item_info.on_escape(data), std::back_inserter(intents));
     return;
   }
-  if (flags.escape_menu_open && !flags.player_dead) {
-    flags.escape_menu_open = false;
+  if (windows.system_menu.visible && !flags.player_dead) {
+    windows.system_menu.on_escape();
     return;
   }
   if (windows.item_list_selection.open_) {
@@ -162,11 +162,10 @@ void window_chain(GameState& state, AppEvents& flags, Windows& windows, ui_core:
     std::ranges::move(windows.npc_shop.on_escape(), std::back_inserter(intents));
     return;
   }
+  // Whatever its answer, a running conversation took the key.
   if (windows.npc_dialog.is_showing()) {
-    if (auto answer = windows.npc_dialog.on_escape()) {
-      std::ranges::move(*answer, std::back_inserter(intents));
-      return;
-    }
+    std::ranges::move(windows.npc_dialog.on_escape(), std::back_inserter(intents));
+    return;
   }
   if (walk_windows(windows, frame, data, intents)) return;
   auto& actions = state.actions;
@@ -174,7 +173,7 @@ void window_chain(GameState& state, AppEvents& flags, Windows& windows, ui_core:
     actions.attack_target.reset();
     actions.continuous_attack = false;
   } else if (!flags.player_dead) {
-    flags.escape_menu_open = true;
+    windows.system_menu.visible = true;
   }
 }
 

@@ -206,12 +206,12 @@ ui_component::WindowData window_data(GameState& state, Windows& windows) {
   };
 }
 
-bool keyboard_owned(const AppEvents& flags, Windows& windows,
-                    const ui_component::WindowData& data) {
+bool keyboard_owned(Windows& windows, const ui_component::WindowData& data) {
   if (windows.confirm_dialog.state || windows.warp_list.open_ ||
       windows.item_list_selection.open_ || windows.drop_quantity || windows.guild_expel ||
       windows.skill_talkbox || (windows.card_insert && windows.card_insert->is_open()) ||
-      windows.npc_dialog.is_showing() || windows.npc_shop.is_open() || flags.escape_menu_open) {
+      windows.npc_dialog.is_showing() || windows.npc_shop.is_open() ||
+      windows.system_menu.visible) {
     return true;
   }
   return std::ranges::any_of(REGISTRY, [&](const RegistryEntry& entry) {
@@ -477,7 +477,7 @@ std::vector<GameEvent> build_in_game_ui(GameState& state, AppEvents& flags, Wind
   if (windows.world_map.open) copy_into_world_map(state, windows.world_map);
 
   auto intents = run_escape_chain(state, flags, windows, frame, data);
-  if (keyboard_owned(flags, windows, data)) frame.keyboard_claimed = true;
+  if (keyboard_owned(windows, data)) frame.keyboard_claimed = true;
   build_registry_windows(windows, frame, data, intents);
   route_storage_intents(windows, data, intents);
   feed_hotkey_bar(state, flags.battle_mode, windows);

@@ -6,11 +6,15 @@
 #include <kelvanor/ui_component/game/equipment_window.hpp>
 #include <kelvanor/ui_component/game/input_dialog.hpp>
 #include <kelvanor/ui_component/game/inventory_window.hpp>
+#include <kelvanor/ui_component/game/npc_dialog_window.hpp>
+#include <kelvanor/ui_component/game/system_menu.hpp>
+#include <kelvanor/ui_component/game/warp_list_window.hpp>
 #include <kelvanor/ui_component/helper/dialog_container.hpp>
 #include <kelvanor/ui_component/helper/dropdown.hpp>
 #include <kelvanor/ui_component/helper/scrollbar.hpp>
 #include <kelvanor/ui_component/helper/window_chrome.hpp>
 
+#include <kelvanor/test_support/game_records.hpp>
 #include <kelvanor/test_support/ui_screen.hpp>
 
 #include <gtest/gtest.h>
@@ -58,6 +62,37 @@ TEST(StaticPaths, EveryFixedPathIsKnown) {
     for (const auto& call : out.draw_calls) used.insert(image_of(call));
   }
   EXPECT_EQ(used.size(), 47U);
+
+  const auto known = kelvanor::resources::all_static_paths();
+  for (const auto& path : used) {
+    EXPECT_NE(std::find(known.begin(), known.end(), path), known.end()) << path;
+  }
+}
+
+TEST(StaticPaths, ConversationWarpAndMenuPathsAreKnown) {
+  using kelvanor::ui_component::game::NpcDialogWindow;
+  using kelvanor::ui_component::game::SystemMenu;
+  using kelvanor::ui_component::game::WarpListWindow;
+  std::set<std::string> used;
+  for (const auto path : NpcDialogWindow::grf_texture_paths()) used.emplace(path);
+  for (const auto path : WarpListWindow::grf_texture_paths()) used.emplace(path);
+  for (const auto path : SystemMenu::grf_texture_paths()) used.emplace(path);
+  // The bitmaps the textured buy/sell box and warp list draw.
+  kelvanor::test_support::GameRecords records;
+  NpcDialogWindow dialog;
+  dialog.has_textures = true;
+  dialog.data.npc_id = 5;
+  dialog.data.state = kelvanor::game::NpcDialogData::kBuyOrSell;
+  WarpListWindow warp;
+  warp.has_textures = true;
+  warp.open(1, {"a.gat"});
+  Screen s;
+  s.textures_loaded = true;
+  const auto out = s.windows_frame(records.data(), dialog, warp);
+  for (const auto& call : out.calls()) {
+    if (const auto path = image_of(call); !path.empty()) used.insert(path);
+  }
+  EXPECT_EQ(used.size(), 59U);
 
   const auto known = kelvanor::resources::all_static_paths();
   for (const auto& path : used) {

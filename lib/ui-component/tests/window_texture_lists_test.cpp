@@ -39,13 +39,13 @@
 #include <kelvanor/ui_component/game/quest_detail_window.hpp>
 #include <kelvanor/ui_component/game/quest_window.hpp>
 #include <kelvanor/ui_component/game/read_mail_window.hpp>
-#include <kelvanor/ui_component/game/restart_dialog.hpp>
 #include <kelvanor/ui_component/game/shortcut_list_window.hpp>
 #include <kelvanor/ui_component/game/skill_tree_window.hpp>
 #include <kelvanor/ui_component/game/sound_options_window.hpp>
 #include <kelvanor/ui_component/game/status_window.hpp>
 #include <kelvanor/ui_component/game/storage_password_window.hpp>
 #include <kelvanor/ui_component/game/storage_window.hpp>
+#include <kelvanor/ui_component/game/system_menu.hpp>
 #include <kelvanor/ui_component/game/trade_window.hpp>
 #include <kelvanor/ui_component/game/vending_board.hpp>
 #include <kelvanor/ui_component/game/vending_setup_window.hpp>
@@ -169,7 +169,7 @@ TEST(WindowTextureLists, CountsEndsAndTheSharedPromptInOrder) {
        "map/map_minus1.bmp"},
       {"warp list", gw::WarpListWindow::grf_texture_paths(), 7, false, "win_msgbox.bmp",
        "btn_cancel_b.bmp"},
-      {"system menu", gw::RestartDialog::grf_texture_paths(), 32, false,
+      {"system menu", gw::SystemMenu::grf_texture_paths(), 32, false,
        "basic_interface/titlebar_fix.bmp", "btn_cancel_b.bmp"},
   };
   const auto prompt = InputDialog::grf_texture_paths();

@@ -1,15 +1,21 @@
 // What the windows whose drawing has not been written yet share: an open
 // window takes its place on the screen (position, stacking, hit tests), so
 // the windows around it and the saved layout see it, and draws nothing.
+// Also the little drawing the small dialogs share: their look flag for the
+// length of a build, and their flat and message-box backgrounds.
 #pragma once
 
+#include <kelvanor/ui_core/draw.hpp>
 #include <kelvanor/ui_core/font_atlas.hpp>
 #include <kelvanor/ui_core/frame.hpp>
 #include <kelvanor/ui_core/rect.hpp>
 
+#include "game/dialog_buttons.hpp"
+
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace kelvanor::ui_component::game {
@@ -40,6 +46,44 @@ inline std::vector<std::string_view> joined_paths(std::span<const std::string_vi
   std::vector<std::string_view> out(own.begin(), own.end());
   out.insert(out.end(), shared.begin(), shared.end());
   return out;
+}
+
+// Sets the frame's textured flag to a window's own for as long as the window
+// builds, and gives the caller's back on every way out.
+class TexturedScope {
+ public:
+  TexturedScope(ui_core::UiFrame& frame, bool textured)
+      : frame_(frame), saved_(std::exchange(frame.textures_loaded, textured)) {}
+  TexturedScope(const TexturedScope&) = delete;
+  TexturedScope& operator=(const TexturedScope&) = delete;
+  ~TexturedScope() { frame_.textures_loaded = saved_; }
+
+ private:
+  ui_core::UiFrame& frame_;
+  bool saved_;
+};
+
+// A flat box with a one-pixel edge of another colour along its four sides.
+inline void push_edged_box(std::vector<ui_core::UiDrawCall>& calls, const ui_core::Rect& r,
+                           const ui_core::Color& fill, const ui_core::Color& edge) {
+  ui_core::draw::push_flat_quad(calls, r.x, r.y, r.width, r.height, fill);
+  ui_core::draw::push_flat_quad(calls, r.x, r.y, r.width, 1.0F, edge);
+  ui_core::draw::push_flat_quad(calls, r.x, r.y + r.height - 1.0F, r.width, 1.0F, edge);
+  ui_core::draw::push_flat_quad(calls, r.x, r.y, 1.0F, r.height, edge);
+  ui_core::draw::push_flat_quad(calls, r.x + r.width - 1.0F, r.y, 1.0F, r.height, edge);
+}
+
+// The background of a small message box: the archive's message-box bitmap
+// stretched over it when textured, else the edged flat box.
+inline void push_message_box(std::vector<ui_core::UiDrawCall>& calls, const ui_core::Rect& r,
+                             bool textured, const ui_core::Color& fill,
+                             const ui_core::Color& edge) {
+  if (textured) {
+    ui_core::draw::push_image_quad(calls, r.x, r.y, r.width, r.height,
+                                   std::string(dialog_buttons::kMessageBox));
+  } else {
+    push_edged_box(calls, r, fill, edge);
+  }
 }
 
 }  // namespace kelvanor::ui_component::game

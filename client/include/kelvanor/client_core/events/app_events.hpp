@@ -1,5 +1,5 @@
 // What event handling keeps on the `App` beside the game state: the player's
-// own flags the arms set (death, escape menu, battle mode), the guild menu
+// own flags the arms set (death, battle mode), the guild menu
 // flags and the guild emblems already asked for.
 //
 // Owns: `AppEvents`. Threads: main thread only. Failure: nothing fails.
@@ -14,9 +14,6 @@ namespace kelvanor::client_core {
 struct AppEvents {
   // The local player lies dead; a map change or resurrection clears it.
   bool player_dead = false;
-  // The escape menu's open flag and the flag beside it, both set at death.
-  bool escape_menu_open = false;
-  bool escape_menu_flag = false;
   // Set by the status-change arm for the local player; a death clears it.
   bool player_status_flag = false;
   // The weapon and shield of the look the player entered the map with.

@@ -40,8 +40,7 @@ void refresh_party(GameState& state);
 [[nodiscard]] ui_component::WindowData window_data(GameState& state, Windows& windows);
 // Whether a dialog, the system menu or a window (asked in registry order)
 // takes the keyboard from the game this frame.
-[[nodiscard]] bool keyboard_owned(const AppEvents& flags, Windows& windows,
-                                  const ui_component::WindowData& data);
+[[nodiscard]] bool keyboard_owned(Windows& windows, const ui_component::WindowData& data);
 // Builds the stacked windows bottom to top, then the registry windows not
 // yet stacked in registry order; computes the hovered window first.
 void build_registry_windows(Windows& windows, ui_core::UiFrame& frame,

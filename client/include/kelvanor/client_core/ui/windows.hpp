@@ -52,7 +52,6 @@
 #include <kelvanor/ui_component/game/quest_detail_window.hpp>
 #include <kelvanor/ui_component/game/quest_window.hpp>
 #include <kelvanor/ui_component/game/read_mail_window.hpp>
-#include <kelvanor/ui_component/game/restart_dialog.hpp>
 #include <kelvanor/ui_component/game/shortcut_list_window.hpp>
 #include <kelvanor/ui_component/game/skill_talkbox_dialog.hpp>
 #include <kelvanor/ui_component/game/skill_tree_window.hpp>
@@ -175,10 +174,8 @@ struct Windows {
   ui_component::game::NpcDialogWindow npc_dialog;
   ui_component::game::NpcShopWindow npc_shop;
   std::optional<ui_component::game::SkillTalkboxDialog> skill_talkbox;
-  // The key configuration window (waiting for a key takes every key) and
-  // the dialog after death (game keys wait while it shows).
+  // The key configuration window (waiting for a key takes every key).
   ui_component::game::HotkeyConfigWindow hotkey_config;
-  ui_component::game::RestartDialog restart;
 
   // The other windows reached by window id.
   ui_component::game::StorageWindow storage;
