@@ -1092,6 +1092,24 @@ TEST(ClientEndToEnd, LoginChooseACharacterEnterTheMapWalkAndClose) {
       client.wait_for_screen([&](const Capture& c) { return log_green(c) > green_in_log + 5; },
                              "the echoed line in the chat log"));
 
+  // The minimap, the dark square in the top-right corner from (510, 2),
+  // 128 square, lies over the guild window's right end: Ctrl+Tab twice
+  // hides it for the guild's steps, once more shows it again after them.
+  const auto minimap_shown = [](const Capture& c) {
+    return test_support::colors_close(c.at(540, 100), rgb(13, 13, 20), 3);
+  };
+  const auto hide_minimap = [&] {
+    x.tap_with("Control_L", "Tab");
+    x.tap_with("Control_L", "Tab");
+    return client.wait_for_screen([&](const Capture& c) { return !minimap_shown(c); },
+                                  "the minimap hidden");
+  };
+  const auto show_minimap = [&] {
+    x.tap_with("Control_L", "Tab");
+    return client.wait_for_screen(minimap_shown, "the minimap shown");
+  };
+  ASSERT_TRUE(hide_minimap());
+
   // The zone names the player's guild: Alt+G opens the guild window at
   // (80, 50) on its first tab, the grey tab strip under its title bar (the
   // probes lie right of the basic information panel). A click on
@@ -1131,6 +1149,7 @@ TEST(ClientEndToEnd, LoginChooseACharacterEnterTheMapWalkAndClose) {
         return !test_support::colors_close(c.at(kGuildX + 490, kGuildY + 17), guild_strip, 8);
       },
       "the guild window closed by its close box"));
+  ASSERT_TRUE(show_minimap());
 
   // The zone names the player's party, led by the player, with Ana online
   // in it: Alt+Z opens the party window at (60, 60), and the zone's word
@@ -1298,9 +1317,6 @@ TEST(ClientEndToEnd, LoginChooseACharacterEnterTheMapWalkAndClose) {
   // The minimap stands in the top-right corner, from (510, 2), 128 square:
   // the archive has no picture of this map, so it is the dark square.
   // Ctrl+Tab makes it half transparent, then hides it, then shows it again.
-  const auto minimap_shown = [](const Capture& c) {
-    return test_support::colors_close(c.at(540, 100), rgb(13, 13, 20), 3);
-  };
   EXPECT_TRUE(minimap_shown(client.last));
   x.tap_with("Control_L", "Tab");
   x.tap_with("Control_L", "Tab");
@@ -1315,7 +1331,7 @@ TEST(ClientEndToEnd, LoginChooseACharacterEnterTheMapWalkAndClose) {
   // The zone lets the player set up a shop of two slots: the setup window
   // stands at (100, 70) and its available-items window, pushed in to
   // (355, 70) by the screen's right edge, over it. Dragged down by its
-  // title to (355, 300), the latter shows the cart's stack of 30 in its
+  // title (left of the minimap) to (355, 300), the latter shows the cart's stack of 30 in its
   // first cell; dragged onto the first slot, the stack leaves the grid.
   // A price of 1000, the name "Loja" and OK ask the zone to open the shop
   // with the whole stack, and both windows go.
@@ -1338,7 +1354,7 @@ TEST(ClientEndToEnd, LoginChooseACharacterEnterTheMapWalkAndClose) {
     std::this_thread::sleep_for(300ms);
     x.button(false);
   };
-  drag_through({600, 78}, {600, 200}, {600, 308});
+  drag_through({450, 78}, {450, 200}, {450, 308});
   const auto stack_in_grid = [](const Capture& c) {
     return c.any_in(368, 343, 22, 14, rgb(0, 0, 0), 90);
   };
@@ -1378,7 +1394,9 @@ TEST(ClientEndToEnd, LoginChooseACharacterEnterTheMapWalkAndClose) {
   // The mailbox: the zone opens it and the client asks for the list; the
   // window stands at (260, 60) in its texture-less look, its body bare in
   // the middle. The zone's list shows one mail; a click on its subject asks
-  // to open it, and the close button closes the window.
+  // to open it, and the close button, under the minimap while that shows,
+  // closes the window.
+  ASSERT_TRUE(hide_minimap());
   packets::PacketZcMailWindows mail_window;
   mail_window.atype = 0;
   servers.zone.push(test_support::wire(mail_window, script.packetver));
@@ -1414,6 +1432,7 @@ TEST(ClientEndToEnd, LoginChooseACharacterEnterTheMapWalkAndClose) {
   x.click();
   ASSERT_TRUE(client.wait_for_screen([&](const Capture& c) { return !mailbox_shown(c); },
                                      "the mailbox closed"));
+  ASSERT_TRUE(show_minimap());
 
   // The quest list: Alt+U opens it at (0, 120) in its texture-less look,
   // the white list area right of its tab strip; Alt+U again closes it.
