@@ -135,8 +135,8 @@ TEST(AttachedSprites, QuestMarkersAnimateTogetherOnTheGlobalClock) {
   scene.state.assets.emotion = fixed_sprite(actions);
   scene.add_unit(1);
   scene.add_unit(2);
-  scene.state.sprites.quest_markers[1] = 2;
-  scene.state.sprites.quest_markers[2] = 2;
+  scene.state.sprites.quest_markers[1] = {0, 0, 2, 1};
+  scene.state.sprites.quest_markers[2] = {0, 0, 2, 1};
   for (const auto& [now, frame] : {std::pair{0.0F, 0.0F}, {0.7F, 4.0F}, {0.76F, 0.0F}}) {
     for (const std::uint32_t id : {1U, 2U}) {
       const float x = 100.0F * static_cast<float>(id);
@@ -147,7 +147,7 @@ TEST(AttachedSprites, QuestMarkersAnimateTogetherOnTheGlobalClock) {
     }
   }
   // A type whose action lies past the sprite's actions shows nothing.
-  scene.state.sprites.quest_markers[1] = 9;
+  scene.state.sprites.quest_markers[1] = {0, 0, 9, 1};
   EXPECT_TRUE(scene.attached(Scene::entry_for(1), 0.0F).empty());
 }
 

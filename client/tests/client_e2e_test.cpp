@@ -11,13 +11,15 @@
 // with Enter, sees an item lie on the ground and go, sees the numbers of a
 // monster's blow and of its skill rise over it, sees an effect animation
 // the zone shows on it, uses a potion from the hotkey bar with F1, sees a
-// shop sign's board rise over it, and closes the window.
+// shop sign's board rise over it, sees an NPC's cut-in picture come and
+// go, accepts a marriage proposal with Enter, and closes the window.
 #include <kelvanor/models/enums/effect_id.hpp>
 #include <kelvanor/packets/cell.hpp>
 #include <kelvanor/packets/messages/account_login.hpp>
 #include <kelvanor/packets/messages/character_server.hpp>
 #include <kelvanor/packets/messages/chat.hpp>
 #include <kelvanor/packets/messages/floor_item.hpp>
+#include <kelvanor/packets/messages/friend_family.hpp>
 #include <kelvanor/packets/messages/inventory.hpp>
 #include <kelvanor/packets/messages/movement.hpp>
 #include <kelvanor/packets/messages/npc_dialog.hpp>
@@ -142,6 +144,8 @@ TEST(ClientEndToEnd, LoginChooseACharacterEnterTheMapWalkAndClose) {
   files["data/texture/effect/Angelus.str"] = test_support::write_str({blessing}, 30, 0);
   files["data/texture/effect/angelus.bmp"] = testing::solid_bmp(4, 4, {255, 255, 255});
   files["data/wav/effect/EF_Angelus.wav"] = test_support::ramp_wav(480);
+  // A cut-in picture, cyan (nothing else on the screen is).
+  files[resources::ui::illust::named("noiva")] = testing::solid_bmp(64, 96, {0, 230, 230});
   RunningClient client(script, files);
   ASSERT_TRUE(client.start());
   auto& x = *client.x;
@@ -748,6 +752,50 @@ TEST(ClientEndToEnd, LoginChooseACharacterEnterTheMapWalkAndClose) {
         return test_support::colors_close(c.at(kBasketProbeX, kBasketProbeY), without_shop, 8);
       },
       "the NPC shop closed after the purchase"));
+  // An NPC shows a cut-in picture at the bottom right corner, then takes
+  // every cut-in away.
+  const Rgba cutin_cyan = rgb(0, 230, 230);
+  const auto cutin_pixels = [&](const Capture& c) {
+    int n = 0;
+    for (int y = 0; y < c.height; ++y) {
+      for (int x = 0; x < c.width; ++x) n += test_support::colors_close(c.at(x, y), cutin_cyan, 8);
+    }
+    return n;
+  };
+  const int cutin_before = cutin_pixels(client.last);
+  packets::PacketZcShowImage2 cutin;
+  std::copy_n(U"noiva", 5, cutin.image_name.begin());
+  cutin.atype = 2;
+  servers.zone.push(test_support::wire(cutin, script.packetver));
+  ASSERT_TRUE(client.wait_for_screen(
+      [&](const Capture& c) {
+        return cutin_pixels(c) > cutin_before + 2000 &&
+               test_support::colors_close(c.at(kW - 5, kH - 5), cutin_cyan, 8);
+      },
+      "the cut-in picture at the bottom right"));
+  packets::PacketZcShowImage2 no_cutins;
+  no_cutins.atype = 255;
+  servers.zone.push(test_support::wire(no_cutins, script.packetver));
+  ASSERT_TRUE(client.wait_for_screen(
+      [&](const Capture& c) { return cutin_pixels(c) <= cutin_before; }, "the cut-in gone"));
+
+  // Another player proposes: the question stands in the middle of the
+  // screen, Enter accepts, and the reply names the proposer's account and
+  // character.
+  packets::PacketZcReqCouple proposal;
+  proposal.aid = 2000888;
+  proposal.gid = 150888;
+  std::copy_n(U"Caio", 4, proposal.name_.begin());
+  servers.zone.push(test_support::wire(proposal, script.packetver));
+  ASSERT_TRUE(client.wait_for_pixel(kQuestionX + 3, kQuestionY + 3, rgb(51, 51, 71)));
+  x.tap("Return");
+  ASSERT_TRUE(servers.zone.wait_for("PacketCzJoinCouple", RunningClient::kDeadline));
+  const auto marriage_reply =
+      packets::PacketCzJoinCouple::from(servers.zone.first("PacketCzJoinCouple")->bytes);
+  ASSERT_TRUE(marriage_reply);
+  EXPECT_EQ(marriage_reply->aid, 2000888U);
+  EXPECT_EQ(marriage_reply->gid, 150888U);
+  EXPECT_EQ(marriage_reply->answer, 1);
 
   // The zone's keepalive, the time request, comes on its own.
   EXPECT_TRUE(servers.zone.wait_for("PacketCzRequestTime", 15s));
@@ -789,6 +837,7 @@ TEST(ClientEndToEnd, LoginChooseACharacterEnterTheMapWalkAndClose) {
   EXPECT_EQ(servers.zone.count("PacketCzAddExchangeItem"), 1U);
   EXPECT_EQ(servers.zone.count("PacketCzConcludeExchangeItem"), 1U);
   EXPECT_EQ(servers.zone.count("PacketCzCancelExchangeItem"), 1U);
+  EXPECT_EQ(servers.zone.count("PacketCzJoinCouple"), 1U);
 }
 
 }  // namespace

@@ -684,24 +684,20 @@ TEST(IntentDispatch, LoginPasswordIsNeverLoggedOrStored) {
 
 // Kinds produced by windows but applied by the game-event handling reach it.
 TEST(IntentDispatch, ForwardedKindsReachTheEventHandling) {
-  test_support::LogCapture capture;
   EventApp fixture;
+  fixture.app->game.game_state.confirms.marriage = PendingIds{true, 5, 6};
   std::vector<GameEvent> list;
   list.push_back(GameEvent::make(ev::AgreeStarPlace{1}));
   list.push_back(GameEvent::make(ev::BeginStoragePasswordSetup{0}));
   list.push_back(GameEvent::make(ev::SubmitStoragePassword{"1234", "5678", 1}));
   list.push_back(GameEvent::make(ev::AnswerMarriageProposal{1, 2, true}));
   fixture.app->handle_ui_events(std::move(list), fixture.loop);
-  std::vector<std::string> reached;
-  for (const auto& line : capture.lines()) {
-    if (line.target == "kelvanor_client_core::events::dispatch") reached.push_back(line.text);
-  }
   // The star-place answer and the confirmed storage password send their
   // requests, the storage question's answer opens the password window; the
-  // marriage answer is released by the dispatch, which logs it.
-  EXPECT_EQ(reached.size(), 1U);
-  EXPECT_EQ(fixture.sent().size(), 2U);
+  // marriage answer replies to the pending proposal.
+  EXPECT_EQ(fixture.sent().size(), 3U);
   EXPECT_TRUE(fixture.app->world.windows.storage_password.open);
+  EXPECT_FALSE(fixture.app->game.game_state.confirms.marriage.pending);
 }
 
 }  // namespace

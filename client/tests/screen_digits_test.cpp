@@ -182,8 +182,6 @@ CaptureRouletteAnimation roulette_animation() {
 TEST(CaptureRoulette, CurrentFrameAtTheScreenCentreWhileOpen) {
   Screen s;
   auto& companions = s.state.companions;
-  companions.roulette.action = 2;
-  companions.roulette.frame = 1;
   auto draw = [&] {
     ComposedFrame frame;
     s.app->draw_capture_roulette(frame);
@@ -192,6 +190,9 @@ TEST(CaptureRoulette, CurrentFrameAtTheScreenCentreWhileOpen) {
   };
   s.app->open_capture_roulette(9);
   EXPECT_TRUE(draw().empty()) << "animation not loaded";
+  // Opening starts the spin from its first frame.
+  companions.roulette.action = 2;
+  companions.roulette.frame = 1;
 
   s.app->game.capture_roulette = roulette_animation();
   auto calls = draw();

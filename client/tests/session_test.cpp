@@ -107,7 +107,10 @@ std::vector<Field> session_fields() {
        [](const App& a) { return !gs(a).guild; }, true, false},
       {"friends", [](App& a) { a.game.game_state.friends.friends.emplace_back(); },
        [](const App& a) { return gs(a).friends.friends.empty(); }, true, false},
-      {"quest markers", [](App& a) { a.game.game_state.sprites.quest_markers[1] = 2; },
+      {"quest markers",
+       [](App& a) {
+         a.game.game_state.sprites.quest_markers[1] = {0, 0, 2, 1};
+       },
        [](const App& a) { return gs(a).sprites.quest_markers.empty(); }, true, false},
       {"current map", [](App& a) { a.game.game_state.session.current_map = "prontera"; },
        [](const App& a) { return !gs(a).session.current_map; }, true, false},

@@ -95,8 +95,7 @@ void App::draw_attached_sprites(const RenderEntry& entry, const game::Entity& un
         marker != state.sprites.quest_markers.end()) {
       // Every marker runs on the one clock, so all markers of a type move
       // together.
-      const std::size_t action =
-          game::quest::marker_sprite_action(static_cast<std::int16_t>(marker->second));
+      const std::size_t action = game::quest::marker_sprite_action(marker->second.type);
       if (const auto f = looping_frame(sprite.act, action, kMarkerFallbackMs, now)) {
         append_frame(sprite.textures, sprite.act, action, *f, overhead, entry.depth, std::nullopt,
                      frame.actors);

@@ -150,6 +150,7 @@ void App::on_session_change(bool full) {
   actions.queued_move.reset();
   actions.queued_move_awaited_state = 255;
   state.companions.capture_awaiting = false;
+  state.companions.capture_mode = false;
   state.companions.capture_roulette = Companions::kRouletteClosed;
   actions.marriage_proposal_pending = false;
   state.companions.pet.reset();

@@ -2,10 +2,10 @@
 
 #include "events/actions.hpp"
 #include "events/auras.hpp"
-#include "events/awaiting.hpp"
 #include "events/casting.hpp"
 #include "events/chat.hpp"
 #include "events/chat_rooms.hpp"
+#include "events/companions.hpp"
 #include "events/floor_items.hpp"
 #include "events/guild.hpp"
 #include "events/inventory.hpp"
@@ -15,7 +15,9 @@
 #include "events/movement.hpp"
 #include "events/npc.hpp"
 #include "events/party.hpp"
+#include "events/pet.hpp"
 #include "events/production.hpp"
+#include "events/quest_family.hpp"
 #include "events/skill_damage.hpp"
 #include "events/skill_units.hpp"
 #include "events/skills.hpp"
@@ -30,7 +32,6 @@
 #include "events/vending.hpp"
 #include "events/zone.hpp"
 
-#include <kelvanor/common/log.hpp>
 #include <kelvanor/game/event_kind.hpp>
 
 #include <chrono>
@@ -42,11 +43,6 @@ namespace events {
 
 namespace {
 
-auto& dispatch_log() {
-  static const auto logger = common::logger("kelvanor_client_core::events::dispatch");
-  return logger;
-}
-
 // One line per topic module.
 constexpr ArmTable kTable = make_table({
     login::kArms,        zone::kArms,       units::kArms,        movement::kArms,
@@ -56,16 +52,12 @@ constexpr ArmTable kTable = make_table({
     unit_notices::kArms, casting::kArms,    skills::kArms,       skill_damage::kArms,
     skill_units::kArms,  npc::kArms,        chat_rooms::kArms,   production::kArms,
     vending::kArms,      party::kArms,      social::kArms,       guild::kArms,
-    awaiting::kArms,
+    companions::kArms,   pet::kArms,        quest_family::kArms,
 });
 
 }  // namespace
 
 const ArmTable& game_event_table() { return kTable; }
-
-void awaiting::release(App& /*app*/, EventLoop& /*loop*/, GameEvent& event) {
-  dispatch_log()->debug("{} is not applied yet", event.kind());
-}
 
 void dispatch(App& app, EventLoop& loop, GameEvent&& event, const ArmTable& table) {
   const auto index = static_cast<std::size_t>(event.kind());

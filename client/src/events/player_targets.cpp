@@ -4,12 +4,23 @@
 #include "core/cells.hpp"
 
 #include <kelvanor/client_core/app.hpp>
+#include <kelvanor/game/sprite_loader.hpp>
+#include <kelvanor/renderer/sprite.hpp>
 
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <string_view>
+#include <utility>
 
 namespace kelvanor::client_core {
+
+namespace {
+
+constexpr std::string_view kSlotMachineSprite = "data/sprite/slotmachine.spr";
+constexpr std::string_view kSlotMachineAnimation = "data/sprite/slotmachine.act";
+
+}  // namespace
 
 void App::open_capture_roulette(std::uint32_t target) {
   auto& companions = game.game_state.companions;
@@ -18,6 +29,20 @@ void App::open_capture_roulette(std::uint32_t target) {
   companions.capture_request_sent = false;
   companions.capture_result_arrived = false;
   companions.capture_awaiting = false;
+  // Each spin starts from the first frame; a finished spin left its stage
+  // and phase behind.
+  companions.roulette = game::pet::PetRoulette{};
+
+  auto& animation = game.capture_roulette;
+  if (animation.act || !assets.archive) return;
+  auto data = game::sprite_loader::load_sprite_data(*assets.archive, kSlotMachineSprite,
+                                                    kSlotMachineAnimation);
+  // Without a renderer nothing is kept, so that a later spin tries again.
+  if (!data || !view.renderer) return;
+  animation.textures = renderer::sprite::upload_sprite_textures(
+      data->images, data->indexed_image_count, view.renderer->device(),
+      view.renderer->texture_cache().layout());
+  animation.act = std::move(data->act);
 }
 
 std::optional<std::array<std::uint16_t, 2>> App::attack_target_cell(std::uint32_t target) const {

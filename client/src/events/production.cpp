@@ -92,23 +92,31 @@ void spawn_on_player(App& app, EffectId effect) {
 
 }  // namespace
 
+std::optional<ListRow> inventory_item_row(const App& app, std::uint16_t index) {
+  const auto* item =
+      app.game.game_state.character.inventory.get_item(static_cast<std::int16_t>(index));
+  if (item == nullptr) return std::nullopt;
+  ListRow row;
+  row.name = item->name;
+  row.icon_path = item->icon_path();
+  row.item_id = item->item_id;
+  row.index = index;
+  return row;
+}
+
 void on_identify_list(App& app, EventLoop& /*loop*/, GameEvent& event) {
   const auto* p = payload<ev::IdentifyListReceived>(event);
   if (p == nullptr) return;
-  const auto& inventory = app.game.game_state.character.inventory;
   std::vector<ListRow> rows;
   rows.reserve(p->inventory_indices.size());
   for (const auto index : p->inventory_indices) {
-    ListRow row;
-    if (const auto* item = inventory.get_item(static_cast<std::int16_t>(index))) {
-      row.name = item->name;
-      row.icon_path = item->icon_path();
-      row.item_id = item->item_id;
-    } else {
-      std::tie(row.name, row.icon_path) = app.resolve_name_icon(0, false);
+    auto row = inventory_item_row(app, index);
+    if (!row) {
+      row.emplace();
+      std::tie(row->name, row->icon_path) = app.resolve_name_icon(0, false);
+      row->index = index;
     }
-    row.index = index;
-    rows.push_back(std::move(row));
+    rows.push_back(std::move(*row));
   }
   app.world.windows.item_list_selection.open("Identify", kIdentifyKind, 0, std::move(rows));
 }

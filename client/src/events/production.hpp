@@ -12,6 +12,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 
 namespace kelvanor::client_core::events::production {
 
@@ -31,6 +32,11 @@ inline constexpr std::array<float, 4> kDarkCyan{0.0F, 205.0F / 255.0F, 205.0F / 
 inline constexpr std::array<float, 4> kPink{1.0F, 200.0F / 255.0F, 200.0F / 255.0F, 1.0F};
 
 inline constexpr char kRepairSound[] = "effect\\black_weapon_repair.wav";
+
+// The choose-one row of the item at a server inventory index: its display
+// name, icon, item id and the index; none when the index holds no item.
+[[nodiscard]] std::optional<ui_component::game::ListRow> inventory_item_row(const App& app,
+                                                                            std::uint16_t index);
 
 void on_identify_list(App& app, EventLoop& loop, GameEvent& event);
 void on_item_identified(App& app, EventLoop& loop, GameEvent& event);

@@ -274,7 +274,7 @@ std::vector<ui_component::game::MinimapMarker> minimap_markers(const GameState& 
           {std::nullopt, 1, 0, {}, {static_cast<float>(member.x), static_cast<float>(member.y)}});
     }
   }
-  for (const auto& [npc, mark] : state.quest_npc_marks) {
+  for (const auto& [npc, mark] : state.sprites.quest_markers) {
     markers.push_back({std::nullopt,
                        2,
                        0,

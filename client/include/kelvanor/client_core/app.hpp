@@ -817,8 +817,14 @@ struct App {
 
   // --- event handling: what the mouse actions ask of it ---
 
-  // Opens the pet-capture roulette on a monster and stops waiting for one.
+  // Opens the pet-capture roulette on a monster and stops waiting for one;
+  // the first call that finds the slot machine in the archive while a
+  // renderer exists loads its animation, kept for every later spin.
   void open_capture_roulette(std::uint32_t target);
+  // Sends the act the pet shows for request `request` (0 to 6) from its
+  // hunger and intimacy; nothing without a pet, for a request beyond the
+  // table or where the table has no act.
+  void emit_pet_act(std::uint8_t request);
   // Closes the player's own vending shop.
   void close_own_shop();
   // The cell of a unit (its drawn position rounded and clamped to

@@ -284,6 +284,8 @@ struct Companions {
   // The companion AI settings and tactics ("companion_ai.json").
   ai::CompanionAiConfig ai_config;
   bool capture_awaiting = false;
+  // Capture mode: from the server's start of capturing until its result.
+  bool capture_mode = false;
   std::uint8_t capture_roulette = kRouletteClosed;
   // The roulette's spin: its animation stage and frame, and when it closes
   // once the result has played.
@@ -387,6 +389,17 @@ struct AssetHandles {
   std::optional<FixedSprite> shadow;
 };
 
+// A quest mark over an NPC, drawn over the NPC by its type and shown on the
+// minimap at its cell in its colour code (2 green, 3 purple, other yellow).
+struct QuestMarker {
+  std::uint16_t x = 0;
+  std::uint16_t y = 0;
+  std::int16_t type = 0;
+  std::uint8_t colour = 0;
+
+  friend bool operator==(const QuestMarker&, const QuestMarker&) = default;
+};
+
 struct SpriteCaches {
   std::unordered_map<std::uint32_t, std::shared_ptr<UnitSprite>> unit_sprites;
   // The skinned model each unit shows, by unit id: the shared asset and the
@@ -398,8 +411,8 @@ struct SpriteCaches {
   std::unordered_map<std::uint32_t, std::shared_ptr<FalconVisual>> falcons;
   // Cart sprites by cart type, for the cart-select previews.
   std::unordered_map<std::uint8_t, std::shared_ptr<UnitSprite>> cart_type_sprites;
-  // Unit id to quest marker type.
-  std::unordered_map<std::uint32_t, std::uint16_t> quest_markers;
+  // The quest marks by NPC unit id.
+  std::map<std::uint32_t, QuestMarker> quest_markers;
   // Loaded skinned models by model path, shared by every unit showing one.
   std::unordered_map<std::string, std::shared_ptr<const game::gr2_model::Gr2Asset>> gr2_assets;
   // Units whose model failed to load: sprite retries leave them alone.
@@ -413,17 +426,6 @@ struct BossMarker {
   std::uint16_t y = 0;
 
   friend bool operator==(const BossMarker&, const BossMarker&) = default;
-};
-
-// A quest mark over an NPC, shown on the minimap: its cell, the effect the
-// server gave and the colour code (2 green, 3 purple, other yellow).
-struct QuestNpcMark {
-  std::uint16_t x = 0;
-  std::uint16_t y = 0;
-  std::int16_t effect = 0;
-  std::uint8_t colour = 0;
-
-  friend bool operator==(const QuestNpcMark&, const QuestNpcMark&) = default;
 };
 
 // A request that waits for the other side's answer.
@@ -495,8 +497,6 @@ struct GameState {
   std::array<std::optional<std::string>, 3> cutins;
   // The boss the server reports on this map, shown on the minimap.
   std::optional<BossMarker> tracked_boss;
-  // Quest marks over NPCs by NPC id.
-  std::map<std::uint32_t, QuestNpcMark> quest_npc_marks;
   std::optional<game::party::Party> party;
   std::optional<game::guild::Guild> guild;
   events::EffectKeys effect_keys;

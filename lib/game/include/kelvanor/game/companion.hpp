@@ -60,6 +60,7 @@ struct MercenaryState {
   std::uint32_t contract_expiry = 0;  // the time left in the contract, as the message gives it
   std::int32_t summon_count = 0;
   std::int32_t kill_count = 0;
+  std::int16_t level = 0;
   // The information message's 16-bit values: the eight fighting values (as
   // the homunculus' ones) and the loyalty.
   std::array<std::int16_t, 8> fighting_values{};
