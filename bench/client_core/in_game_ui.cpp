@@ -22,7 +22,7 @@ void BM_BuildInGameUi(benchmark::State& bench) {
   auto state = client_core::GameState::create(false);
   client_core::AppEvents flags;
   auto windows = std::make_unique<ui::Windows>();
-  windows->chat.set_size_index(0);
+  windows->chat.pending_size = 0;
   kelvanor::network::Session session;
   session.account_id = 1;
   state.session.login_session = session;

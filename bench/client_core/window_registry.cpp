@@ -22,7 +22,7 @@ void BM_DispatchEveryClosedRegistryWindow(benchmark::State& bench) {
   ui_core::WindowPositions saved;
   ui_core::UiContext ctx(800, 600);
   ui::Windows windows;
-  windows.chat.set_size_index(0);
+  windows.chat.pending_size = 0;
   const auto data = records.data();
   std::vector<kelvanor::game::event::GameEvent> intents;
   // Closed windows leave the frame as it is, so one frame serves every run.

@@ -1,6 +1,7 @@
 // Lines typed into the chat window: the routing by the first character and
 // the "/" commands, seen through the chat's system lines, the settings and
 // the requests that reach the command channel.
+#include "support/chat_log.hpp"
 #include "support/event_app.hpp"
 
 #include <kelvanor/client_core/events/chat_help.hpp>
@@ -42,7 +43,7 @@ struct ChatcmdClient {
 
   App& app() { return *client.app; }
   GameState& state() { return app().game.game_state; }
-  std::vector<std::string>& lines() { return app().world.windows.chat.system_lines; }
+  std::vector<std::string> lines() { return testing::system_texts(app().world.windows.chat); }
   game::Entity& add_player() {
     auto& units = state().world.entities;
     units.insert(game::Entity::new_(kChatcmdPlayerId, game::EntityType::Player, 1, 0, 0, 0, 0, 0, 0,

@@ -26,6 +26,7 @@
 #include <kelvanor/packets/messages/party.hpp>
 #include <kelvanor/packets/messages/skill_info.hpp>
 #include <kelvanor/packets/messages/status.hpp>
+#include <kelvanor/packets/messages/storage_cart.hpp>
 #include <kelvanor/packets/messages/trade_vending.hpp>
 #include <kelvanor/resources/paths.hpp>
 #include <kelvanor/test_support/sprite_writers.hpp>
@@ -64,6 +65,7 @@ constexpr int kBarX = (kW - 308) / 2;
 
 constexpr char kUser[] = "tester";
 constexpr char kPassword[] = "Senha9";  // the capital needs Shift
+constexpr char kStoragePassword[] = "kv7q";
 
 Rgba rgb(std::uint8_t r, std::uint8_t g, std::uint8_t b) { return {r, g, b, 255}; }
 Rgba patch(int x, int y) {
@@ -796,6 +798,262 @@ TEST(ClientEndToEnd, LoginChooseACharacterEnterTheMapWalkAndClose) {
   EXPECT_EQ(marriage_reply->aid, 2000888U);
   EXPECT_EQ(marriage_reply->gid, 150888U);
   EXPECT_EQ(marriage_reply->answer, 1);
+  // The zone asks for the storage password: its window stands at (260,
+  // 180), the typed password goes out masked on screen, and once the zone
+  // accepts it the window goes.
+  const auto is_panel = [&](const Capture& c, int px, int py) {
+    return test_support::colors_close(c.at(px, py), panel, 8);
+  };
+  EXPECT_FALSE(is_panel(client.last, 300, 246));
+  packets::PacketZcReqStorePassword asked;
+  asked.info = 1;
+  servers.zone.push(test_support::wire(asked, script.packetver));
+  ASSERT_TRUE(client.wait_for_screen([&](const Capture& c) { return is_panel(c, 300, 246); },
+                                     "the storage password window"));
+  x.type(kStoragePassword);
+  ASSERT_TRUE(client.wait_for_screen(
+      [&](const Capture& c) { return c.any_in(366, 206, 40, 14, rgb(0, 0, 0), 90); },
+      "the masked storage password"));
+  x.tap("Return");
+  ASSERT_TRUE(servers.zone.wait_for("PacketCzAckStorePassword", RunningClient::kDeadline));
+  const auto answer = packets::PacketCzAckStorePassword::from(
+      servers.zone.first("PacketCzAckStorePassword")->bytes);
+  ASSERT_TRUE(answer);
+  EXPECT_EQ(answer->atype, 3);
+  EXPECT_EQ(text_of(answer->password), kStoragePassword);
+  packets::PacketZcResultStorePassword accepted;
+  accepted.result = 6;
+  servers.zone.push(test_support::wire(accepted, script.packetver));
+  ASSERT_TRUE(client.wait_for_screen([&](const Capture& c) { return !is_panel(c, 300, 246); },
+                                     "the storage password window closed"));
+
+  // The storage opens with two potions: its window stands at (320, 80),
+  // the first tab's rows listing them. A double click on the single one
+  // takes it out; Escape closes storage.
+  EXPECT_FALSE(is_panel(client.last, 560, 340) && is_panel(client.last, 560, 200));
+  packets::PacketZcStoreNormalItemlist3 stored;
+  packets::NormalitemExtrainfo3 single;
+  single.index = 1;
+  single.itid = 501;
+  single.atype = 0;  // healing
+  single.is_identified = true;
+  single.count = 1;
+  stored.item_info.push_back(single);
+  auto stored_stack = single;
+  stored_stack.index = 2;
+  stored_stack.count = 3;
+  stored.item_info.push_back(stored_stack);
+  servers.zone.push(test_support::wire(stored, script.packetver));
+  packets::PacketZcNotifyStoreitemCountinfo counts;
+  counts.cur_count = 2;
+  counts.max_count = 600;
+  servers.zone.push(test_support::wire(counts, script.packetver));
+  ASSERT_TRUE(client.wait_for_screen(
+      [&](const Capture& c) { return is_panel(c, 560, 340) && is_panel(c, 560, 200); },
+      "the storage window"));
+  // The rows' names, black, right of their slots.
+  EXPECT_TRUE(client.last.any_in(386, 100, 60, 16, rgb(0, 0, 0), 90)) << "the first row's name";
+  EXPECT_TRUE(client.last.any_in(386, 132, 60, 16, rgb(0, 0, 0), 90)) << "the second row's name";
+  x.move_to(470, 113);
+  std::this_thread::sleep_for(300ms);
+  x.click(2);
+  ASSERT_TRUE(servers.zone.wait_for("PacketCzMoveItemFromStoreToBody", RunningClient::kDeadline));
+  const auto taken = packets::PacketCzMoveItemFromStoreToBody::from(
+      servers.zone.first("PacketCzMoveItemFromStoreToBody")->bytes, script.packetver);
+  ASSERT_TRUE(taken);
+  EXPECT_EQ(taken->index, 1);
+  EXPECT_EQ(taken->count, 1);
+  x.move_to(10, 470);
+  x.tap("Escape");
+  ASSERT_TRUE(servers.zone.wait_for("PacketCzCloseStore", RunningClient::kDeadline));
+  ASSERT_TRUE(client.wait_for_screen(
+      [&](const Capture& c) { return !is_panel(c, 560, 340) || !is_panel(c, 560, 200); },
+      "the storage window closed by Escape"));
+  EXPECT_EQ(servers.zone.count("PacketCzMoveItemFromStoreToBody"), 1U);
+
+  // The player gets a pushcart: Alt+W shows the cart window at (80, 120)
+  // with its stack of 30 and its weight in whole units; a double click
+  // takes the whole stack, and Escape hides the window.
+  EXPECT_FALSE(is_panel(client.last, 258, 240));
+  packets::PacketZcStateChange pushcart;
+  pushcart.aid = script.account_id;
+  pushcart.effect_state = 0x0008;
+  servers.zone.push(test_support::wire(pushcart, script.packetver));
+  packets::PacketZcCartNormalItemlist3 in_cart;
+  auto cart_stack = single;
+  cart_stack.index = 3;
+  cart_stack.count = 30;
+  in_cart.item_info.push_back(cart_stack);
+  servers.zone.push(test_support::wire(in_cart, script.packetver));
+  packets::PacketZcNotifyCartitemCountinfo cart_counts;
+  cart_counts.cur_count = 1;
+  cart_counts.max_count = 100;
+  cart_counts.cur_weight = 1234;
+  cart_counts.max_weight = 80000;
+  servers.zone.push(test_support::wire(cart_counts, script.packetver));
+  // The key is tapped until the window shows: the option reaches the
+  // client some frames after it is sent.
+  bool cart_shown = false;
+  for (int tries = 0; tries < 20 && !cart_shown; ++tries) {
+    x.tap_with("Alt_L", "w");
+    cart_shown = static_cast<bool>(client.wait_for_screen(
+        [&](const Capture& c) { return is_panel(c, 258, 240); }, "the cart window", 1s));
+  }
+  ASSERT_TRUE(cart_shown);
+  EXPECT_TRUE(client.last.any_in(84, 277, 40, 12, rgb(0, 0, 0), 90)) << "the cart's weight";
+  x.move_to(108, 157);
+  std::this_thread::sleep_for(300ms);
+  x.click(2);
+  ASSERT_TRUE(servers.zone.wait_for("PacketCzMoveItemFromCartToBody", RunningClient::kDeadline));
+  const auto from_cart = packets::PacketCzMoveItemFromCartToBody::from(
+      servers.zone.first("PacketCzMoveItemFromCartToBody")->bytes);
+  ASSERT_TRUE(from_cart);
+  EXPECT_EQ(from_cart->index, 3);
+  EXPECT_EQ(from_cart->count, 30);
+  x.move_to(10, 470);
+  x.tap("Escape");
+  ASSERT_TRUE(client.wait_for_screen([&](const Capture& c) { return !is_panel(c, 258, 240); },
+                                     "the cart window hidden by Escape"));
+
+  // At base level 45 the cart change on the hotkey bar's second place
+  // (F2) opens the cart choice at (200, 160): carts 1 and 2 in black,
+  // the others greyed with their levels. A click on cart 2 asks for it
+  // and closes the choice.
+  EXPECT_FALSE(is_panel(client.last, 366, 300));
+  packets::PacketZcParChange level;
+  level.var_id = 11;
+  level.count = 45;
+  servers.zone.push(test_support::wire(level, script.packetver));
+  hotkeys.short_cut_key[1].is_skill = 1;
+  hotkeys.short_cut_key[1].id = static_cast<std::uint32_t>(
+      models::enums::SkillEnum(models::enums::SkillEnum::McChangecart).id());
+  hotkeys.short_cut_key[1].count = 1;
+  servers.zone.push(test_support::wire(hotkeys, script.packetver));
+  bool choice_shown = false;
+  for (int tries = 0; tries < 20 && !choice_shown; ++tries) {
+    x.tap("F2");
+    choice_shown = static_cast<bool>(client.wait_for_screen(
+        [&](const Capture& c) { return is_panel(c, 366, 300); }, "the cart choice", 1s));
+  }
+  ASSERT_TRUE(choice_shown);
+  const auto cart_row_ink = [&](int row, Rgba color, int tolerance) {
+    return client.last.any_in(254, 193 + 44 * row, 50, 16, color, tolerance);
+  };
+  EXPECT_TRUE(cart_row_ink(0, rgb(0, 0, 0), 60)) << "cart 1 in black";
+  EXPECT_TRUE(cart_row_ink(1, rgb(0, 0, 0), 60)) << "cart 2 in black";
+  EXPECT_FALSE(cart_row_ink(4, rgb(0, 0, 0), 60)) << "cart 5 greyed";
+  EXPECT_TRUE(cart_row_ink(4, rgb(128, 128, 128), 40)) << "cart 5 greyed";
+  x.move_to(285, 183 + 44 + 21);
+  std::this_thread::sleep_for(300ms);
+  x.click();
+  ASSERT_TRUE(servers.zone.wait_for("PacketCzReqChangecart", RunningClient::kDeadline));
+  const auto change =
+      packets::PacketCzReqChangecart::from(servers.zone.first("PacketCzReqChangecart")->bytes);
+  ASSERT_TRUE(change);
+  EXPECT_EQ(change->num, 2);
+  ASSERT_TRUE(client.wait_for_screen([&](const Capture& c) { return !is_panel(c, 366, 300); },
+                                     "the cart choice closed"));
+  // A card goes into a sword: a double click on the card in the
+  // inventory's "Etc" tab asks the zone which items can take it, the zone
+  // names the sword, the card-insert dialog lists it in the middle of the
+  // screen, and a double click on its row inserts the card.
+  packets::PacketZcEquipmentItemlist3 gear;
+  packets::EquipmentitemExtrainfo301 sword;
+  sword.index = 3;
+  sword.itid = 1201;
+  sword.atype = 5;  // weapon
+  sword.is_identified = true;
+  sword.location = 2;
+  gear.item_info.push_back(sword);
+  servers.zone.push(test_support::wire(gear, script.packetver));
+  packets::NormalitemExtrainfo3 card;
+  card.index = 9;
+  card.itid = 4001;
+  card.atype = 6;  // card
+  card.is_identified = true;
+  card.count = 1;
+  items.item_info.push_back(card);
+  servers.zone.push(test_support::wire(items, script.packetver));
+  // The inventory stands open at (0, 100) since the trade: its tab column
+  // is 20 wide, the "Etc" tab the third of three 24 high, the first cell
+  // at (32, 121).
+  x.move_to(10, 177);
+  std::this_thread::sleep_for(300ms);
+  x.click();
+  // The press raises the inventory over the panel, its title bar showing.
+  ASSERT_TRUE(client.wait_for_screen(
+      [&](const Capture& c) { return !test_support::colors_close(c.at(150, 102), panel, 8); },
+      "the inventory over the panel"));
+  x.move_to(48, 137);
+  std::this_thread::sleep_for(300ms);
+  bool card_used = false;
+  for (int tries = 0; tries < 20 && !card_used; ++tries) {
+    x.click(2);
+    card_used = servers.zone.wait_for("PacketCzReqItemcompositionList", 500ms);
+  }
+  ASSERT_TRUE(card_used);
+  const auto composition_asked = packets::PacketCzReqItemcompositionList::from(
+      servers.zone.first("PacketCzReqItemcompositionList")->bytes);
+  ASSERT_TRUE(composition_asked);
+  EXPECT_EQ(composition_asked->card_index, 9);
+  packets::PacketZcItemcompositionList fits;
+  fits.itidlist = {3};
+  servers.zone.push(test_support::wire(fits, script.packetver));
+  // The dialog with one row: 250 x 76 in the middle, its body light
+  // between grey edges, the row from (199, 221), 246 x 28.
+  constexpr int kCardX = (kW - 250) / 2;
+  constexpr int kCardY = (kH - 76) / 2;
+  const Rgba light_body = rgb(250, 251, 255);
+  const auto card_dialog_shown = [&](const Capture& c) {
+    return test_support::colors_close(c.at(kCardX, kCardY + 33), rgb(194, 194, 194), 8) &&
+           test_support::colors_close(c.at(kCardX + 2, kCardY + 33), light_body, 8);
+  };
+  ASSERT_TRUE(client.wait_for_screen(card_dialog_shown, "the card-insert dialog"));
+  x.move_to(kCardX + 125, kCardY + 33);
+  std::this_thread::sleep_for(300ms);
+  x.click(2);
+  ASSERT_TRUE(servers.zone.wait_for("PacketCzReqItemcomposition", RunningClient::kDeadline));
+  const auto insert = packets::PacketCzReqItemcomposition::from(
+      servers.zone.first("PacketCzReqItemcomposition")->bytes);
+  ASSERT_TRUE(insert);
+  EXPECT_EQ(insert->card_index, 9);
+  EXPECT_EQ(insert->equip_index, 3);
+  ASSERT_TRUE(client.wait_for_screen([&](const Capture& c) { return !card_dialog_shown(c); },
+                                     "the card-insert dialog gone"));
+  // The chat window at the bottom-left: Enter opens its input row (a dark
+  // strip under the log), the typed words go out as the player's public
+  // chat on Enter, and the server's echo of them shows green in the log.
+  constexpr int kChatRowY = kH - 4 - 11;  // the input row's middle
+  const Rgba row_closed = client.last.at(300, kChatRowY);
+  x.move_to(kW - 20, 40);
+  x.tap("Return");
+  ASSERT_TRUE(client.wait_for_screen(
+      [&](const Capture& c) {
+        return !test_support::colors_close(c.at(300, kChatRowY), row_closed, 8);
+      },
+      "the chat's input row"));
+  x.type("oi");
+  std::this_thread::sleep_for(300ms);
+  x.tap("Return");
+  ASSERT_TRUE(servers.zone.wait_for("PacketCzPlayerChat", RunningClient::kDeadline));
+  const auto said =
+      packets::PacketCzPlayerChat::from(servers.zone.first("PacketCzPlayerChat")->bytes);
+  ASSERT_TRUE(said);
+  EXPECT_EQ(said->msg.substr(0, 10), "Bruno : oi");
+  const auto log_green = [](const Capture& c) {
+    int n = 0;
+    for (int y = kH - 4 - 22 - 168; y < kH - 4 - 22; ++y) {
+      for (int x = 4; x < 540; ++x) n += test_support::colors_close(c.at(x, y), rgb(0, 255, 0), 60);
+    }
+    return n;
+  };
+  const int green_in_log = log_green(client.last);
+  packets::PacketZcNotifyPlayerchat said_echo;
+  said_echo.msg = std::string("Bruno : oi") + '\0';
+  servers.zone.push(test_support::wire(said_echo, script.packetver));
+  ASSERT_TRUE(
+      client.wait_for_screen([&](const Capture& c) { return log_green(c) > green_in_log + 5; },
+                             "the echoed line in the chat log"));
 
   // The zone's keepalive, the time request, comes on its own.
   EXPECT_TRUE(servers.zone.wait_for("PacketCzRequestTime", 15s));
@@ -810,6 +1068,7 @@ TEST(ClientEndToEnd, LoginChooseACharacterEnterTheMapWalkAndClose) {
   EXPECT_EQ(config.saved_username, kUser);
   EXPECT_EQ(testing::read_text_file(client.config_path()).find(kPassword), std::string::npos);
   EXPECT_EQ(client.program->log().find(kPassword), std::string::npos);
+  EXPECT_EQ(client.program->log().find(kStoragePassword), std::string::npos);
   // The program opened the sound output (SDL's dummy driver here), and
   // loaded and decoded the music and sounds from the archive.
   const auto log = client.program->log();
@@ -838,6 +1097,7 @@ TEST(ClientEndToEnd, LoginChooseACharacterEnterTheMapWalkAndClose) {
   EXPECT_EQ(servers.zone.count("PacketCzConcludeExchangeItem"), 1U);
   EXPECT_EQ(servers.zone.count("PacketCzCancelExchangeItem"), 1U);
   EXPECT_EQ(servers.zone.count("PacketCzJoinCouple"), 1U);
+  EXPECT_EQ(servers.zone.count("PacketCzReqItemcomposition"), 1U);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // effects on units: effects by number, the old effect kinds, spirit
 // spheres, PK ranks, blade stops and resurrection.
 #include "events/auras.hpp"
+#include "support/chat_log.hpp"
 #include "support/unit_state_app.hpp"
 
 #include <gtest/gtest.h>
@@ -373,7 +374,7 @@ TEST(RankShown, TheLocalPlayersLinesAndSound) {
     a.unit(kPlayer).pk_rank = c.old_rank;
     a.t.push(ev::UnitRankShown{kPlayer, c.rank, 77});
     a.t.drain();
-    EXPECT_EQ(a.app().world.windows.chat.system_lines, c.lines);
+    EXPECT_EQ(testing::system_texts(a.app().world.windows.chat), c.lines);
     EXPECT_EQ(a.sounds(), c.sound ? std::vector<std::string>{"effect\\number_change.wav"}
                                   : std::vector<std::string>{});
     EXPECT_EQ(a.unit(kPlayer).pk_rank, static_cast<std::uint32_t>(c.rank));

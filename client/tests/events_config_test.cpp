@@ -1,3 +1,4 @@
+#include "support/chat_log.hpp"
 #include "support/event_app.hpp"
 #include "support/graphics_settings.hpp"
 
@@ -47,7 +48,7 @@ TEST_F(GraphicsSettings, UnchangedValuesOnlyPushTheEffectQueueFlag) {
   Graphics::of(before).apply(app);
   EXPECT_EQ(app.world.effect_queue.enabled, before.show_skill_effects);
   EXPECT_EQ(app.screens.config, before);
-  EXPECT_TRUE(app.world.windows.chat.system_lines.empty());
+  EXPECT_TRUE(testing::system_texts(app.world.windows.chat).empty());
   EXPECT_TRUE(app.world.effect_queue.requests().empty());
   EXPECT_TRUE(app.world.effect_queue.despawned().empty());
   EXPECT_EQ(app.game.game_state.sprites.by_name.size(), 1U);  // the caches stay
@@ -97,30 +98,30 @@ TEST_F(GraphicsSettings, UpscaleAppliesOnlyWithSpriteFiltering) {
   g.upscale = false;
   g.apply(app);
   test_support::LogCapture capture;
-  app.world.windows.chat.system_lines.clear();
+  app.world.windows.chat.lines.clear();
   app.game.game_state.sprites.unit_sprites[3] = nullptr;
   app.game.game_state.sprites.guild_member_sprites[3] = nullptr;
 
   g.upscale = true;
   g.apply(app);
   EXPECT_TRUE(app.screens.config.custom.filtering.sprite_upscale);
-  EXPECT_EQ(app.world.windows.chat.system_lines,
+  EXPECT_EQ(testing::system_texts(app.world.windows.chat),
             (std::vector<std::string>{"Sprite upscale applies once sprite filtering is on."}));
   EXPECT_EQ(app.game.game_state.sprites.unit_sprites.size(), 1U);  // filtering did not change
 
   g.sprites = true;
   g.apply(app);
-  EXPECT_EQ(app.world.windows.chat.system_lines.size(), 1U);
+  EXPECT_EQ(testing::system_texts(app.world.windows.chat).size(), 1U);
   EXPECT_TRUE(renderer::sprite::filtering());
   EXPECT_TRUE(app.game.game_state.sprites.unit_sprites.empty());
   EXPECT_TRUE(app.game.game_state.sprites.guild_member_sprites.empty());
 
   g.upscale = false;
   g.apply(app);
-  EXPECT_EQ(app.world.windows.chat.system_lines.back(), "Sprite upscale: off");
+  EXPECT_EQ(testing::system_texts(app.world.windows.chat).back(), "Sprite upscale: off");
   g.upscale = true;
   g.apply(app);
-  EXPECT_EQ(app.world.windows.chat.system_lines.back(), "Sprite upscale: on");
+  EXPECT_EQ(testing::system_texts(app.world.windows.chat).back(), "Sprite upscale: on");
 
   std::vector<std::string> traced;
   for (const auto& line : capture.texts(spdlog::level::info)) {
@@ -178,7 +179,7 @@ TEST_F(GraphicsSettings, LevelAuraChangeRefreshesEveryUnitInViewOnce) {
   auto expected = before;
   expected.display.show_level_aura = true;
   EXPECT_EQ(app.screens.config, expected);
-  EXPECT_TRUE(app.world.windows.chat.system_lines.empty());
+  EXPECT_TRUE(testing::system_texts(app.world.windows.chat).empty());
 }
 
 }  // namespace

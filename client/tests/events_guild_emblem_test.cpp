@@ -9,7 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -66,6 +68,32 @@ TEST(GuildEmblemTextures, UndecodablePictureWarnsAndStoresNothing) {
             std::vector<std::string>{"Failed to decode guild emblem for guild 6"});
   EXPECT_FALSE(cache.texture_size(game::guild::emblem_texture_key(6, 1)).has_value());
   EXPECT_EQ(cache.get(game::guild::emblem_model_texture_key(6, 1)), nullptr);
+}
+
+// An emblem's magenta is its see-through colour: drawn as an interface quad,
+// its magenta half shows what lies under it and its blue half shows blue.
+TEST(GuildEmblemTextures, MagentaOfTheEmblemIsSeeThrough) {
+  auto app = testing::windowed_app();
+  ASSERT_TRUE(app->view.renderer);
+  std::vector<std::uint8_t> bmp = testing::solid_bmp(24, 24, {255, 0, 255});
+  // Rows are 72 bytes of blue, green, red from byte 54; the right half blue.
+  for (std::size_t row = 0; row < 24; ++row) {
+    for (std::size_t x = 12; x < 24; ++x) {
+      const std::size_t at = 54 + row * 72 + x * 3;
+      bmp[at] = 255;
+      bmp[at + 1] = 0;
+      bmp[at + 2] = 0;
+    }
+  }
+  push_emblem(*app, formats::zlib_compress(bmp), 5, 3);
+  const auto& surface = app->view.renderer->device().config();
+  const int y = static_cast<int>(surface.height / 2);
+  const int left = static_cast<int>(surface.width / 4);
+  const int right = static_cast<int>(surface.width * 3 / 4);
+  const auto bare = testing::render_texture_quad(*app, std::nullopt);
+  const auto drawn = testing::render_texture_quad(*app, game::guild::emblem_texture_key(5, 3));
+  testing::expect_rgb(drawn.rgb(left, y), bare.rgb(left, y));
+  testing::expect_rgb(drawn.rgb(right, y), {0, 0, 255});
 }
 
 }  // namespace

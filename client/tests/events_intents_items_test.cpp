@@ -2,6 +2,7 @@
 // item-information windows: the requests they send and what they remember
 // or show.
 #include "events/intents.hpp"
+#include "support/chat_log.hpp"
 #include "support/intent_fixture.hpp"
 #include "support/map_archive.hpp"
 
@@ -222,7 +223,7 @@ TEST(ItemIntents, CartWindowFlips) {
 TEST(ItemIntents, SystemLineGoesToTheChat) {
   Fixture fixture;
   fixture.run_one(ev::SystemMessage{"Cannot withdraw: inventory is full."});
-  EXPECT_EQ(fixture.app().world.windows.chat.system_lines,
+  EXPECT_EQ(testing::system_texts(fixture.app().world.windows.chat),
             std::vector<std::string>{"Cannot withdraw: inventory is full."});
 }
 

@@ -123,7 +123,9 @@ TEST(SocialIntents, WhisperStartsInTheChatWindow) {
   chat.focused_field = 317;
   fixture.run_one(ev::StartWhisperTo{"Bia"});
   EXPECT_EQ(chat.whisper_name.text, "Bia");
-  EXPECT_EQ(chat.focused_field, 301U);
+  // The input opens; its next build focuses the message field.
+  EXPECT_TRUE(chat.input_active);
+  EXPECT_TRUE(chat.focus_request);
   EXPECT_TRUE(fixture.sent().empty());
 }
 

@@ -1,4 +1,5 @@
 #include "events/intents.hpp"
+#include "support/chat_log.hpp"
 #include "support/event_app.hpp"
 
 #include <kelvanor/game/event_kind.hpp>
@@ -481,7 +482,7 @@ TEST(IntentDispatch, SessionChatNpcAndChatRoomRows) {
        {},
        false,
        [](const App& app, const EventLoop&) {
-         EXPECT_EQ(app.world.windows.chat.system_lines,
+         EXPECT_EQ(testing::system_texts(app.world.windows.chat),
                    (std::vector<std::string>{"Unknown command: /xyz"}));
        }},
       {"NPC dialog requests",

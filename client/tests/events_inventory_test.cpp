@@ -2,6 +2,7 @@
 // effects, equip and take-off answers with the player's look, the item lists,
 // the arrow slot and deleted items, applied through the event drain.
 #include "events/inventory.hpp"
+#include "support/chat_log.hpp"
 #include "support/event_app.hpp"
 
 #include <kelvanor/game/events/items.hpp>
@@ -76,7 +77,8 @@ TEST(InventoryEvents, PickUpIntoAStackReportsThePickedAmount) {
 
   ASSERT_NE(state.character.inventory.get_item(2), nullptr);
   EXPECT_EQ(state.character.inventory.get_item(2)->amount, 8);
-  EXPECT_EQ(t.app->world.windows.chat.system_lines, std::vector<std::string>{"Picked up Apple x3"});
+  EXPECT_EQ(testing::system_texts(t.app->world.windows.chat),
+            std::vector<std::string>{"Picked up Apple x3"});
   const auto& toast = t.app->world.windows.item_pickup;
   EXPECT_EQ(toast.item_name, "Apple");
   EXPECT_EQ(toast.amount, 3);
@@ -122,7 +124,7 @@ TEST(InventoryEvents, FailedPickUpsShowTheirMessageInRed) {
     }
     ASSERT_EQ(lines.size(), 1U);
     EXPECT_EQ(lines[0].text, *row.line);
-    EXPECT_EQ(lines[0].colour, (std::array{1.0F, 0.0F, 0.0F, 1.0F}));
+    EXPECT_EQ(lines[0].color, (std::array{1.0F, 0.0F, 0.0F, 1.0F}));
   }
 }
 

@@ -145,7 +145,7 @@ TEST(NpcEvents, ShopListEndsTheConversationAndTheResultClosesTheShop) {
   EXPECT_FALSE(windows.npc_shop.is_open());
   EXPECT_EQ(windows.npc_shop.data.mode, game::ShopMode::Closed);
   EXPECT_EQ(windows.chat.lines.back().text, "Purchase failed.");
-  EXPECT_EQ(windows.chat.lines.back().kind, 1);
+  EXPECT_EQ(windows.chat.lines.back().kind, ui_component::game::ChatLineKind::Public);
 
   t.push(ev::NpcSellResult{0});
   t.drain();

@@ -246,8 +246,8 @@ TEST(ProductionEvents, CraftListAutoSpellsAndVendingSetup) {
   t.push(ev::VendingSetupOpened{-3});
   t.drain();
   EXPECT_TRUE(windows.make_item.open_);
-  ASSERT_EQ(windows.make_item.rows.size(), 1U);
-  EXPECT_EQ(windows.make_item.rows[0].name, "Sword");
+  ASSERT_EQ(windows.make_item.producible_rows.size(), 1U);
+  EXPECT_EQ(windows.make_item.producible_rows[0].name, "Sword");
   const auto& list = windows.item_list_selection;
   EXPECT_EQ(list.title, "Auto Spell");
   EXPECT_EQ(list.purpose, 5);

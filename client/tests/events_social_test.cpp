@@ -29,7 +29,7 @@ TEST(SocialEvents, IncomingWhispersAndGuildChatAreLogged) {
                                   "(0.427 0.996 0.012 1.000) 3: Ann : gvg at 8",
                                   "(1.000 1.000 0.000 1.000) 4: (From Bob) : psst",
                               }));
-  EXPECT_EQ(t.app->world.windows.chat.whisper_names, std::vector<std::string>{"Bob"});
+  EXPECT_EQ(t.app->world.windows.chat.recent_whispers, std::vector<std::string>{"Bob"});
 }
 
 TEST(SocialEvents, RecentWhisperNamesKeepSevenEachOnce) {
@@ -37,7 +37,7 @@ TEST(SocialEvents, RecentWhisperNamesKeepSevenEachOnce) {
   for (const char* name : {"A", "B", "A", "C", "D", "E", "F", "G", "H", ""}) {
     chat.remember_whisper(name);
   }
-  EXPECT_EQ(chat.whisper_names, (std::vector<std::string>{"H", "G", "F", "E", "D", "C", "A"}));
+  EXPECT_EQ(chat.recent_whispers, (std::vector<std::string>{"H", "G", "F", "E", "D", "C", "A"}));
 }
 
 TEST(SocialEvents, WhisperResultNamesThePendingAddressee) {

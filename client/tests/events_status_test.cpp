@@ -205,6 +205,7 @@ TEST(PushcartStatus, CartTypeIsTheValueWithin0To255) {
     EXPECT_TRUE(a.unit(kPlayer).has_cart);
     EXPECT_EQ(a.unit(kPlayer).cart_type, c.cart);
     EXPECT_EQ(a.character().pushcart, c.cart);
+    EXPECT_TRUE(a.character().cart.has_cart);
     EXPECT_TRUE(a.app().event_handling.player_status_flag);
   }
 }
@@ -385,7 +386,7 @@ TEST(ExperienceEvents, LinesWhileTheSwitchIsOn) {
     const auto& lines = a.app().world.windows.chat.lines;
     ASSERT_EQ(lines.size(), 1U);
     EXPECT_EQ(lines[0].text, c.line);
-    EXPECT_EQ(lines[0].colour, (std::array<float, 4>{0, 1, 0, 1}));
+    EXPECT_EQ(lines[0].color, (std::array<float, 4>{0, 1, 0, 1}));
   }
   StatusApp off;
   off.t.push(ev::ExpGained{kPlayer, 5, true, false});

@@ -304,7 +304,7 @@ TEST(SystemMessageEvents, StatusCheckTitleIsThePendingNameElseStatus) {
   t.push(ev::GmStatusReceived{});
   t.drain();
   EXPECT_FALSE(confirms.status_request_name.has_value());
-  const auto& lines = t.app->world.windows.chat.system_lines;
+  const auto& lines = testing::system_texts(t.app->world.windows.chat);
   ASSERT_EQ(lines.size(), 10U);
   EXPECT_EQ(lines[0], "== Ana ==");
   EXPECT_EQ(lines[5], "== Status ==");
@@ -316,7 +316,7 @@ TEST(SystemMessageEvents, AWindowsSystemLineReachesTheChatThroughTheIntents) {
   std::vector<GameEvent> intents;
   intents.push_back(GameEvent::make(ev::SystemMessage{"Cannot withdraw: inventory is full."}));
   t.app->handle_ui_events(std::move(intents), t.loop);
-  EXPECT_EQ(t.app->world.windows.chat.system_lines,
+  EXPECT_EQ(testing::system_texts(t.app->world.windows.chat),
             std::vector<std::string>{"Cannot withdraw: inventory is full."});
 }
 

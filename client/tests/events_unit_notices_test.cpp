@@ -1,6 +1,7 @@
 // The MVP notices, fame and PvP points, the attack range and the refused
 // attack, and a unit's look changing.
 #include "events/unit_notices.hpp"
+#include "support/chat_log.hpp"
 #include "support/unit_state_app.hpp"
 
 #include <kelvanor/game/sprite_path.hpp>
@@ -61,7 +62,7 @@ TEST(MvpNotice, RewardLines) {
     const auto& lines = a.app().world.windows.chat.lines;
     ASSERT_EQ(lines.size(), 1U);
     EXPECT_EQ(lines[0].text, c.text);
-    EXPECT_EQ(lines[0].colour, c.colour);
+    EXPECT_EQ(lines[0].color, c.colour);
   }
   NoticeApp named;
   named.app().game.game_state.tables.item_names.identified[607] = "Yggdrasil Berry";
@@ -77,11 +78,12 @@ TEST(PointNotices, FameAsSystemLinePvpInCyan) {
   a.t.push(ev::PvpPointsReceived{1, 2, 4, -1, 35});
   a.t.drain();
   const auto& chat = a.app().world.windows.chat;
-  EXPECT_EQ(chat.system_lines, std::vector<std::string>{
-                                   "[Alchemist Point] You gained 3 point(s), for a total of 120."});
-  ASSERT_EQ(chat.lines.size(), 1U);
-  EXPECT_EQ(chat.lines[0].text, "You have 4 win(s), -1 loss(es) and 35 PvP point(s).");
-  EXPECT_EQ(chat.lines[0].colour, kCyanLine);
+  EXPECT_EQ(
+      testing::system_texts(chat),
+      std::vector<std::string>{"[Alchemist Point] You gained 3 point(s), for a total of 120."});
+  ASSERT_EQ(chat.lines.size(), 2U);  // the system line, then the cyan one
+  EXPECT_EQ(chat.lines[1].text, "You have 4 win(s), -1 loss(es) and 35 PvP point(s).");
+  EXPECT_EQ(chat.lines[1].color, kCyanLine);
 }
 
 // --- attack range and the refused attack ---
@@ -169,7 +171,7 @@ TEST(LookChange, TheJobLineOnlyForTheLocalPlayersRealChange) {
     a.t.drain();
     EXPECT_EQ(a.unit(c.unit).class_, 7);
     const auto& state = a.app().game.game_state;
-    const auto& system = a.app().world.windows.chat.system_lines;
+    const auto& system = testing::system_texts(a.app().world.windows.chat);
     if (!c.line) {
       EXPECT_TRUE(system.empty());
       EXPECT_TRUE(state.poptips.tips.empty());

@@ -186,6 +186,7 @@ TEST(OptionChange, PushcartAndFalconFollowTheBits) {
   EXPECT_TRUE(s.unit(kPlayer).has_cart);
   EXPECT_EQ(s.unit(kPlayer).cart_type, 2);
   EXPECT_EQ(state.character.pushcart, 2);
+  EXPECT_TRUE(state.character.cart.has_cart);
   // Two cart bits are no cart: the cart goes.
   state.sprites.carts[kPlayer] = std::make_shared<CartVisual>();
   state.sprites.falcons[kPlayer] = std::make_shared<FalconVisual>();
@@ -193,6 +194,7 @@ TEST(OptionChange, PushcartAndFalconFollowTheBits) {
   EXPECT_FALSE(s.unit(kPlayer).has_cart);
   EXPECT_EQ(s.unit(kPlayer).cart_type, 0);
   EXPECT_FALSE(state.character.pushcart.has_value());
+  EXPECT_FALSE(state.character.cart.has_cart);
   EXPECT_FALSE(state.sprites.carts.contains(kPlayer));
   EXPECT_TRUE(state.sprites.falcons.contains(kPlayer)) << "the falcon bit came: none removed";
   s.option(kPlayer, 0, 0, 0);
@@ -201,6 +203,7 @@ TEST(OptionChange, PushcartAndFalconFollowTheBits) {
   s.option(kOther, 0, 0, 0x400);
   EXPECT_EQ(s.unit(kOther).cart_type, 5);
   EXPECT_FALSE(state.character.pushcart.has_value());
+  EXPECT_FALSE(state.character.cart.has_cart);
 }
 
 TEST(PlayerCartFromOption, OneCartBitGivesTheCartToTheCharacterAndTheUnit) {
@@ -225,6 +228,7 @@ TEST(PlayerCartFromOption, OneCartBitGivesTheCartToTheCharacterAndTheUnit) {
     EXPECT_TRUE(s.unit(kPlayer).has_cart);
     EXPECT_EQ(s.unit(kPlayer).cart_type, *c.cart);
     EXPECT_EQ(state.character.pushcart, *c.cart);
+    EXPECT_TRUE(state.character.cart.has_cart);
   }
   StateApp s;
   s.units().remove(kPlayer);

@@ -2,6 +2,7 @@
 // disconnection, the player's own walk, restart and quit, applied through
 // the event drain.
 #include "events/zone.hpp"
+#include "support/chat_log.hpp"
 #include "support/event_app.hpp"
 #include "support/map_archive.hpp"
 
@@ -633,7 +634,7 @@ TEST(Quit, RefusedOnlyAddsTheChatLine) {
   t.drain();
   EXPECT_TRUE(described(t).empty());
   EXPECT_FALSE(t.loop.exiting());
-  EXPECT_EQ(t.app->world.windows.chat.system_lines,
+  EXPECT_EQ(testing::system_texts(t.app->world.windows.chat),
             std::vector<std::string>{"You cannot exit now."});
 }
 

@@ -3,7 +3,9 @@
 #include <kelvanor/game/events/items.hpp>
 #include <kelvanor/game/events/social.hpp>
 
+#include <kelvanor/test_support/game_records.hpp>
 #include <kelvanor/test_support/temp_dir.hpp>
+#include <kelvanor/test_support/ui_screen.hpp>
 
 #include <gtest/gtest.h>
 
@@ -16,6 +18,13 @@ namespace {
 
 namespace ev = game::event;
 using ui_component::game::ConfirmResult;
+
+// One frame of the chat window on a fresh screen, whose state cache then
+// holds the chat's state as its first build leaves it.
+void build_chat_once(ui::Windows& windows, test_support::Screen& screen) {
+  test_support::GameRecords records;
+  (void)screen.windows_frame(records.data(), windows.chat);
+}
 
 TEST(GameStateDefaults, StartValues) {
   const auto state = GameState::create(true);
@@ -150,8 +159,10 @@ TEST(SavedLayout, ChatHeightStepFromTheSavedFlags) {
     ui::Windows windows;
     client::config::WindowState saved{{300, {{10, 20}, c.open, c.collapsed}}};
     state.apply_window_state(windows, saved);
-    EXPECT_EQ(windows.chat.get_size_index(), c.step) << c.open << c.collapsed;
-    const auto flags = state.extract_window_state(windows);
+    EXPECT_EQ(windows.chat.pending_size, c.step) << c.open << c.collapsed;
+    test_support::Screen screen;
+    build_chat_once(windows, screen);
+    const auto flags = state.extract_window_state(windows, screen.cache);
     EXPECT_EQ(flags.at(300), (std::pair{c.open, c.open && c.collapsed}));
   }
 }
@@ -160,7 +171,7 @@ TEST(SavedLayout, RestoresTheFourWindowsAndLeavesMissingIdsAlone) {
   const auto state = GameState::create(false);
   ui::Windows windows;
   windows.equipment.open = true;
-  windows.chat.set_size_index(3);
+  windows.chat.pending_size = 3;
   // Empty: nothing changes.
   state.apply_window_state(windows, {});
   EXPECT_TRUE(windows.equipment.open);
@@ -174,9 +185,10 @@ TEST(SavedLayout, RestoresTheFourWindowsAndLeavesMissingIdsAlone) {
   EXPECT_FALSE(windows.equipment.open);
   EXPECT_TRUE(windows.equipment.collapsed);
   EXPECT_TRUE(windows.skill_tree.open);
-  EXPECT_EQ(windows.chat.get_size_index(), 3);  // no 300 entry
+  EXPECT_EQ(windows.chat.pending_size, 3U);  // no 300 entry
 
-  const auto flags = state.extract_window_state(windows);
+  const ui_core::StateCache no_chat_state;
+  const auto flags = state.extract_window_state(windows, no_chat_state);
   EXPECT_EQ(flags.at(800), (std::pair{true, true}));
   EXPECT_EQ(flags.at(900), (std::pair{false, true}));
   EXPECT_EQ(flags.at(1200), (std::pair{true, false}));
@@ -190,15 +202,19 @@ TEST(SavedLayout, ExtractedFlagsRestoreTheSameLayout) {
   before.inventory.collapsed = true;
   before.equipment.open = true;
   before.skill_tree.open = true;
-  before.chat.set_size_index(1);
+  before.chat.pending_size = 1;
   client::config::WindowState saved;
   client::config::window_events::WindowPositions positions{
       {300, {1, 2}}, {800, {3, 4}}, {900, {5, 6}}, {1200, {7, 8}}};
-  client::config::window_events::merge_window_state(saved, positions,
-                                                    state.extract_window_state(before));
+  test_support::Screen before_screen;
+  build_chat_once(before, before_screen);
+  const auto before_flags = state.extract_window_state(before, before_screen.cache);
+  client::config::window_events::merge_window_state(saved, positions, before_flags);
   ui::Windows after;
   state.apply_window_state(after, saved);
-  EXPECT_EQ(state.extract_window_state(after), state.extract_window_state(before));
+  test_support::Screen after_screen;
+  build_chat_once(after, after_screen);
+  EXPECT_EQ(state.extract_window_state(after, after_screen.cache), before_flags);
   EXPECT_EQ(saved.at(800).position, (std::array<float, 2>{3, 4}));
 }
 

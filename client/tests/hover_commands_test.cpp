@@ -1,5 +1,6 @@
 // The companion commands, the hotkey actions, the chat shortcuts and the
 // camera flags, on a windowless client with a recording command channel.
+#include "support/chat_log.hpp"
 #include "support/event_app.hpp"
 
 #include <kelvanor/models/enums/class.hpp>
@@ -117,7 +118,8 @@ TEST(HotkeyActions, WindowTogglesNeedWhatTheyShow) {
   // Without a guild: the chat explains and nothing opens.
   app.dispatch_action(HotkeyAction::ToggleGuild);
   EXPECT_FALSE(windows.guild.open);
-  EXPECT_EQ(windows.chat.system_lines, std::vector<std::string>{"You are not in a guild."});
+  EXPECT_EQ(testing::system_texts(windows.chat),
+            std::vector<std::string>{"You are not in a guild."});
   // Without a player, cart, homunculus, mercenary or pet: nothing opens.
   for (const auto action : {HotkeyAction::ToggleCart, HotkeyAction::ToggleHomunculus,
                             HotkeyAction::ToggleMercenary, HotkeyAction::TogglePet}) {
@@ -248,7 +250,7 @@ TEST(ChatShortcuts, RunTheSlotTextUnlessItIsMissingOrEmpty) {
   ASSERT_NE(send, nullptr);
   EXPECT_EQ(send->bytes,
             network::sender::build_action_request_packet(0, 2, app.network.packet_version));
-  EXPECT_EQ(app.world.windows.chat.system_lines,
+  EXPECT_EQ(testing::system_texts(app.world.windows.chat),
             (std::vector<std::string>{"Unknown command: /smile"}));
 }
 

@@ -50,7 +50,7 @@ TEST(HeldLeftButton, DoesNotRepeatOverTheChatWindow) {
   ClickWorld world;
   const auto cursor = world.app->input.cursor;
   // The cursor lies on the window's right border.
-  world.app->world.windows.chat.last_area = std::array<float, 4>{
+  world.app->world.windows.chat.rect = ui_core::Rect{
       static_cast<float>(cursor[0]) - 40.0F, static_cast<float>(cursor[1]) - 10.0F, 40.0F, 20.0F};
   hold_left(world);
   (void)world.sent();

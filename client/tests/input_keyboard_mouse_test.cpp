@@ -1,6 +1,7 @@
 // Keys, the cursor and the mouse buttons in game: synthetic SDL events on
 // the client's window (under Xvfb) taken through SDL's queue and the one
 // translation path into the `App`.
+#include "support/chat_log.hpp"
 #include "support/click_world.hpp"
 
 #include <kelvanor/client_core/sdl_input.hpp>
@@ -132,7 +133,7 @@ TEST(GameKeys, ActOnPressesAndRepeatsByTheirRules) {
        },
        [](Keyboard& k) { k.chord({SDL_SCANCODE_LALT}, SDL_SCANCODE_3); },
        [](ClickWorld& w) {
-         EXPECT_EQ(w.app->world.windows.chat.system_lines,
+         EXPECT_EQ(testing::system_texts(w.app->world.windows.chat),
                    std::vector<std::string>{"Unknown command: /three"});
          EXPECT_FALSE(w.app->world.windows.inventory.open);
        }},
@@ -143,7 +144,7 @@ TEST(GameKeys, ActOnPressesAndRepeatsByTheirRules) {
        },
        [](Keyboard& k) { k.chord({SDL_SCANCODE_LALT}, SDL_SCANCODE_0); },
        [](ClickWorld& w) {
-         EXPECT_EQ(w.app->world.windows.chat.system_lines,
+         EXPECT_EQ(testing::system_texts(w.app->world.windows.chat),
                    std::vector<std::string>{"Unknown command: /ten"});
        }},
       {"Ctrl+P does nothing even when bound",

@@ -95,6 +95,27 @@ inline UiPicture render_in_game_ui(App& app) {
   return render_ui_frame(app, std::move(frame));
 }
 
+// One interface quad over the whole screen drawing the cached texture
+// `key` (or nothing without a key), composed as a frame, read back.
+inline UiPicture render_texture_quad(App& app, std::optional<std::string> key) {
+  const auto& surface = app.view.renderer->device().config();
+  const auto w = static_cast<float>(surface.width);
+  const auto h = static_cast<float>(surface.height);
+  ComposeInputs inputs;
+  if (key) {
+    ui_core::UiDrawCall quad;
+    quad.vertices = {{{0.0F, 0.0F}, {0.0F, 0.0F}, {1, 1, 1, 1}},
+                     {{w, 0.0F}, {1.0F, 0.0F}, {1, 1, 1, 1}},
+                     {{0.0F, h}, {0.0F, 1.0F}, {1, 1, 1, 1}},
+                     {{w, h}, {1.0F, 1.0F}, {1, 1, 1, 1}}};
+    quad.indices = {0, 1, 2, 2, 1, 3};
+    quad.texture = ui_core::texture_ref::Path{std::move(*key)};
+    inputs.window_calls.push_back(std::move(quad));
+  }
+  app.compose_and_render(std::move(inputs));
+  return {app.view.renderer->device().read_pixels(), static_cast<std::size_t>(surface.width)};
+}
+
 // Writes the files into an archive and opens it again.
 inline std::shared_ptr<const formats::GrfArchive> archive_of(const test_support::TempDir& dir,
                                                              const Files& files) {

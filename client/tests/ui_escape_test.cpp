@@ -277,13 +277,14 @@ TEST(EscapeChain, CursorStepsCancelOneAimEachAndLeaveWindowsOpen) {
 
 TEST(EscapeChain, ChatAndBasicInfoNeverTakeEscape) {
   EscapeScreen s;
-  s.windows->chat.set_size_index(ui_component::game::ChatWindow::kDefaultSizeIndex);
+  s.windows->chat.pending_size = ui_component::game::ChatWindow::kDefaultSizeIndex;
   s.windows->basic_info.hidden = false;
   (void)s.frame(0.0F, false);
   ASSERT_FALSE(s.screen.stacking().empty());
   (void)s.frame(1.0F);
   EXPECT_FALSE(s.windows->basic_info.hidden);
-  EXPECT_EQ(s.windows->chat.get_size_index(), ui_component::game::ChatWindow::kDefaultSizeIndex);
+  EXPECT_EQ(ui_component::game::ChatWindow::get_size_index(s.screen.cache),
+            ui_component::game::ChatWindow::kDefaultSizeIndex);
   EXPECT_TRUE(s.flags.escape_menu_open);
 }
 

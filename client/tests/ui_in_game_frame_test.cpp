@@ -4,6 +4,7 @@
 
 #include <kelvanor/client_core/app.hpp>
 #include <kelvanor/client_core/ui/in_game.hpp>
+#include <kelvanor/test_support/game_records.hpp>
 
 #include <gtest/gtest.h>
 
@@ -33,6 +34,20 @@ TEST(InGameUiFrame, ToastBoxAndBannerBoxDarkenTheClearColour) {
   testing::expect_rgb(picture.rgb(151, 42), {30, 45, 71});
   // Beside the banner the clear colour stays.
   testing::expect_rgb(picture.rgb(140, 42), {100, 149, 237});
+}
+
+TEST(InGameUiFrame, ChatScrollArrowInItsTexturelessShade) {
+  auto app = testing::windowed_app(800, 600);
+  if (!app->view.renderer || !app->screens.ui_context) GTEST_SKIP() << "no GL context";
+  app->screens.ui_context->pointer = {-100.0F, -100.0F};
+  const auto& font = app->view.renderer->font_atlas();
+  ui_core::UiFrame frame(*app->screens.ui_context, font, app->screens.ui_state, 1.0F, false,
+                         std::nullopt, app->screens.saved_window_positions);
+  test_support::GameRecords records;
+  (void)app->world.windows.chat.build(frame, records.data());
+  const auto picture = testing::render_ui_frame(*app, std::move(frame));
+  // The up arrow stands at (540, 406): (0.3, 0.3, 0.4) of 255.
+  testing::expect_rgb(picture.rgb(541, 407), {77, 77, 102});
 }
 
 }  // namespace

@@ -16,6 +16,8 @@
 #include <string>
 #include <vector>
 
+#include "support/chat_log.hpp"
+
 namespace kelvanor::client_core {
 namespace {
 
@@ -61,6 +63,7 @@ struct GameScreen {
     // The basic information panel stands in every game frame; hidden here
     // so that each case sees only the windows it opens.
     windows->basic_info.hidden = true;
+    windows->chat.pending_size = 0;
     network::Session session;
     session.account_id = kOwnAccount;
     state.session.login_session = session;
@@ -198,7 +201,7 @@ TEST(InGameUi, WindowsNotYetStackedJoinInRegistryOrder) {
   g.windows->equipment.open = true;
   g.windows->inventory.open = true;
   g.windows->basic_info.hidden = false;
-  g.windows->chat.set_size_index(0);
+  g.windows->chat.pending_size = 0;
   (void)g.frame();
   // The hotkey bar, built after the registry, joins above them.
   EXPECT_EQ(g.screen.stacking(), (std::vector<ui_core::WidgetId>{1400, 800, 900, 1300}));
@@ -214,7 +217,8 @@ TEST(InGameUi, StorageRequestsBecomeStorageCallsDepositsFirst) {
   intents.push_back(GameEvent::make(game::event::DropItem{9, 1}));
   intents.push_back(GameEvent::make(game::event::DepositToStorage{2}));
   intents.push_back(GameEvent::make(game::event::DepositToStorage{99}));  // no such item
-  ui::in_game::route_storage_intents(*g.windows, character, intents);
+  ui::in_game::route_storage_intents(*g.windows, ui::in_game::window_data(g.state, *g.windows),
+                                     intents);
   ASSERT_EQ(kinds(intents), (std::vector{GameEventKind::DropItem, GameEventKind::MoveItemToStorage,
                                          GameEventKind::MoveItemFromStorage}));
   EXPECT_EQ(intents[1].get<game::event::MoveItemToStorage>()->inventory_index, 2);
@@ -224,10 +228,15 @@ TEST(InGameUi, StorageRequestsBecomeStorageCallsDepositsFirst) {
   // A stack opens the amount prompt instead.
   intents.clear();
   intents.push_back(GameEvent::make(game::event::DepositToStorage{3}));
-  ui::in_game::route_storage_intents(*g.windows, character, intents);
+  ui::in_game::route_storage_intents(*g.windows, ui::in_game::window_data(g.state, *g.windows),
+                                     intents);
   EXPECT_TRUE(intents.empty());
-  EXPECT_EQ(g.windows->storage.amount_prompt,
-            (ui_component::game::StorageAmountPrompt{1, 3, 7, "Item 502"}));
+  const auto& storage = g.windows->storage;
+  ASSERT_TRUE(storage.qty_dialog.has_value());
+  EXPECT_EQ(storage.qty_dialog->input.text, "7");
+  EXPECT_EQ(storage.qty_dialog->label, "Item 502");
+  EXPECT_EQ(storage.qty_kind, ui_component::game::StorageWindow::kFromInventory);
+  EXPECT_EQ(storage.qty_index, 3);
 }
 
 TEST(InGameUi, WithdrawalIntoAFullInventory) {
@@ -255,7 +264,8 @@ TEST(InGameUi, WithdrawalIntoAFullInventory) {
     character.storage.items = {item(10, 601, 1)};
     std::vector<GameEvent> intents;
     intents.push_back(GameEvent::make(game::event::WithdrawFromStorage{10}));
-    ui::in_game::route_storage_intents(*g.windows, character, intents);
+    ui::in_game::route_storage_intents(*g.windows, ui::in_game::window_data(g.state, *g.windows),
+                                       intents);
     ASSERT_EQ(intents.size(), 1U) << c.what;
     if (c.refused) {
       const auto* line = intents[0].get<game::event::SystemMessage>();
@@ -506,8 +516,8 @@ TEST(InGameUi, InventoryItemDraggedOntoTheGround) {
     g.state.character.inventory.items = {item(4, 1750, 1)};
     g.windows->equipment.open = true;
     EXPECT_TRUE(g.drag_off(800, 4).empty());
-    ASSERT_FALSE(g.windows->chat.system_lines.empty());
-    EXPECT_EQ(g.windows->chat.system_lines.back(), "Please close the Equipment window.");
+    ASSERT_FALSE(testing::system_texts(g.windows->chat).empty());
+    EXPECT_EQ(testing::system_texts(g.windows->chat).back(), "Please close the Equipment window.");
     g.windows->equipment.collapsed = true;
     EXPECT_EQ(kinds(g.drag_off(800, 4)), (std::vector{GameEventKind::DropItem}));
   }

@@ -87,7 +87,7 @@ TEST(WindowPreload, OneMissingBitmapKeepsTheDrawnLookUntilALaterTry) {
 TEST(WindowPreload, TypeWithoutBitmapsCountsAsNotLoaded) {
   Preload preload;
   preload.textures.everything = true;
-  gw::CardInsertDialog dialog;
+  gw::GuildExpelDialog dialog;
   preload(dialog);
   EXPECT_FALSE(dialog.has_grf_textures());
   EXPECT_TRUE(preload.textures.requests.empty());
@@ -244,12 +244,13 @@ TEST(WindowPreload, MapEntryLoadsTheWindowsInOrderThenTheSharedDialogTextures) {
       listed(gw::CompanionAiConfigWindow::grf_texture_paths()),
       listed(gw::ConfirmDialog::grf_texture_paths()),
       listed(gw::DropQuantityDialog::grf_texture_paths()),
+      listed(gw::CardInsertDialog::grf_texture_paths()),
       gw::vending_board::grf_texture_paths(),
   };
   EXPECT_EQ(m.textures.requests, expected);
   const auto& windows = m.t.app->world.windows;
   EXPECT_TRUE(windows.drop_quantity_textures);
-  EXPECT_FALSE(windows.card_insert_textures) << "no bitmaps listed yet";
+  EXPECT_TRUE(windows.card_insert_textures);
   EXPECT_TRUE(windows.confirm_dialog.has_grf_textures());
   EXPECT_TRUE(windows.hotkey_bar_window.has_grf_textures());
 
@@ -276,6 +277,22 @@ TEST(WindowPreload, MapEntryRetriesAWindowThatFailed) {
   m.enter();
   EXPECT_TRUE(world_map.has_grf_textures());
   EXPECT_TRUE(m.t.app->world.windows.drop_quantity_textures);
+}
+
+// The card-insert dialog is made afresh for each list; its look is the
+// flag the map entry leaves in the window set.
+TEST(WindowPreload, MapEntrySetsTheCardInsertFlagOnlyWhenAllItsBitmapsLoad) {
+  for (const bool complete : {true, false}) {
+    SCOPED_TRACE(complete ? "all bitmaps" : "one missing");
+    MapEntry m;
+    m.textures.everything = false;
+    for (const auto path : gw::CardInsertDialog::grf_texture_paths()) {
+      m.textures.available.emplace(path);
+    }
+    if (!complete) m.textures.available.erase(kFolder + "basic_interface/btnbar_mid2.bmp");
+    m.enter();
+    EXPECT_EQ(m.t.app->world.windows.card_insert_textures, complete);
+  }
 }
 
 TEST(WindowPreload, AccountScreensLoadWhenTheyOpen) {

@@ -30,7 +30,6 @@ void open_every_window(ui::Windows& w, GameRecords& records) {
   w.basic_info.hidden = false;
   for (bool* open : {&w.inventory.open,
                      &w.cart.open,
-                     &w.storage.open,
                      &w.storage_password.open,
                      &w.mailbox.open,
                      &w.read_mail.open,
@@ -44,7 +43,7 @@ void open_every_window(ui::Windows& w, GameRecords& records) {
                      &w.status.open,
                      &w.party_friends.open,
                      &w.guild.open,
-                     &w.emblem_picker.open,
+                     &w.emblem_picker.open_,
                      &w.party_helper.open,
                      &w.homunculus.open,
                      &w.mercenary.open,
@@ -62,22 +61,25 @@ void open_every_window(ui::Windows& w, GameRecords& records) {
                      &w.emotion.open,
                      &w.shortcut_list.open,
                      &w.quest.open,
-                     &w.quest_detail.open,
+                     &w.quest_detail.open_,
                      &w.world_map.open}) {
     *open = true;
   }
-  w.chat.set_size_index(ui_component::game::ChatWindow::kDefaultSizeIndex);
+  w.chat.pending_size = ui_component::game::ChatWindow::kDefaultSizeIndex;
   // Opened as the client opens it: with its stored texts, so that opening
   // reports no change.
   w.shortcut_list.set_bindings({});
   records.character.trade.active = true;
+  // Storage shows while the server holds it open.
+  records.character.storage.open = true;
 }
 
 void close_every_window(ui::Windows& w, GameRecords& records) {
   w = ui::Windows{};
   w.basic_info.hidden = true;
-  w.chat.set_size_index(0);
+  w.chat.pending_size = 0;
   records.character.trade.active = false;
+  records.character.storage.open = false;
 }
 
 TEST(WindowRegistry, FortyIdsInBuildingOrderEachOnce) {

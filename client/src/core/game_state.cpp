@@ -108,7 +108,7 @@ GameState GameState::create(bool refuse_party_invite) {
   state.prefs.refuse_party_invite = refuse_party_invite;
   // Read from the working directory, beside "config.json"; a missing file
   // gives the defaults and stays missing until the player applies settings.
-  state.companions.ai_config = ai::CompanionAiConfig::load_or_default("companion_ai.json");
+  state.companions.ai_config = ai::CompanionAiConfig::load_or_default(kCompanionAiFile);
   return state;
 }
 
@@ -135,6 +135,7 @@ std::optional<std::pair<std::uint32_t, std::uint8_t>> GameState::player_cart_fro
   const auto cart = events::units::single_cart_type(player->effect_state);
   if (cart == 0) return std::nullopt;
   character.pushcart = cart;
+  character.cart.has_cart = true;
   player->has_cart = true;
   player->cart_type = cart;
   return std::pair{*id, cart};
@@ -165,13 +166,13 @@ void GameState::apply_window_state(ui::Windows& windows,
   }
   if (const auto it = saved.find(ui::window_id::kChat); it != saved.end()) {
     const auto& entry = it->second;
-    windows.chat.set_size_index(!entry.open ? 0 : (entry.collapsed ? 1 : 5));
+    windows.chat.pending_size = !entry.open ? 0 : (entry.collapsed ? 1 : 5);
   }
 }
 
 client::config::window_events::WindowFlags GameState::extract_window_state(
-    const ui::Windows& windows) const {
-  const auto chat_step = windows.chat.get_size_index();
+    const ui::Windows& windows, const ui_core::StateCache& ui_state) const {
+  const auto chat_step = ui_component::game::ChatWindow::get_size_index(ui_state);
   return {
       {ui::window_id::kInventory, {windows.inventory.open, windows.inventory.collapsed}},
       {ui::window_id::kEquipment, {windows.equipment.open, windows.equipment.collapsed}},

@@ -328,7 +328,8 @@ void App::capture_window_state() {
     by_id.emplace(id, std::array<float, 2>{position.x, position.y});
   }
   client::config::window_events::merge_window_state(
-      config.window_state, by_id, game.game_state.extract_window_state(world.windows));
+      config.window_state, by_id,
+      game.game_state.extract_window_state(world.windows, screens.ui_state));
   config.no_item_amount_question = world.windows.no_item_amount_question;
   if (config.fullscreen || !view.window) return;
   int pixel_w = 0;

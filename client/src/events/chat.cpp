@@ -167,12 +167,12 @@ void on_broadcast_received(App& app, EventLoop& /*loop*/, GameEvent& event) {
         using Kind = std::decay_t<decltype(kind)>;
         if constexpr (std::is_same_v<Kind, game::event::BannerPlain>) {
           state.poptips.push(p->text);
-          chat.add_message(p->text, colour, 0);
+          chat.add_message(p->text, colour, ui_component::game::ChatLineKind::System);
         } else if constexpr (std::is_same_v<Kind, game::event::BannerOnce>) {
           state.banner.enqueue(p->text, 1);
         } else {
           state.banner.enqueue(p->text, kind.count);
-          chat.add_message(p->text, colour, 0);
+          chat.add_message(p->text, colour, ui_component::game::ChatLineKind::System);
         }
       },
       p->banner);

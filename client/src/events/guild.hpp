@@ -10,7 +10,11 @@
 
 #include "events/dispatch.hpp"
 
+#include <kelvanor/renderer/renderer.hpp>
+#include <kelvanor/renderer/texture.hpp>
+
 #include <filesystem>
+#include <string>
 #include <vector>
 
 namespace kelvanor::client_core::events::guild {
@@ -72,6 +76,11 @@ inline constexpr ArmEntry kArms[] = {
     {328, on_relation_removed},
     {329, on_relation_added},
 };
+
+// Stores the decoded emblem picture in the texture cache under `key` as an
+// interface texture.
+void insert_interface_texture(renderer::Renderer& view, const std::string& key,
+                              const renderer::RgbaImage& image);
 
 // The emblem pictures in a folder: every readable entry whose extension is
 // "bmp" in any letter case, in the folder's own order; nothing when the

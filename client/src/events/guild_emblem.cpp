@@ -57,17 +57,23 @@ void store_emblem(App& app, const std::vector<std::uint8_t>& bytes, std::int32_t
     emblem_log()->warn("Failed to decode guild emblem for guild {}", guild_id);
     return;
   }
-  auto interface = renderer::texture::create_texture_bind_group_from_rgba(
-      view.device(), image->pixels, image->width, image->height, cache.layout(), key,
-      renderer::gpu::FilterMode::Linear, renderer::gpu::TextureFormat::Rgba8UnormSrgb,
-      renderer::gpu::AddressMode::ClampToEdge);
-  cache.insert(key, std::move(interface), image->width, image->height);
+  insert_interface_texture(view, key, *image);
   auto model = renderer::gr2_model::create_emblem_bind_group(
       view.device(), image->pixels, image->width, image->height, cache, model_key);
   cache.insert(std::move(model_key), std::move(model), image->width, image->height);
 }
 
 }  // namespace
+
+void insert_interface_texture(renderer::Renderer& view, const std::string& key,
+                              const renderer::RgbaImage& image) {
+  auto& cache = view.texture_cache();
+  auto texture = renderer::texture::create_texture_bind_group_from_rgba(
+      view.device(), image.pixels, image.width, image.height, cache.layout(), key,
+      renderer::gpu::FilterMode::Linear, renderer::gpu::TextureFormat::Rgba8UnormSrgb,
+      renderer::gpu::AddressMode::ClampToEdge);
+  cache.insert(key, std::move(texture), image.width, image.height);
+}
 
 void on_emblem(App& app, EventLoop& /*loop*/, GameEvent& event) {
   auto* p = payload<game::event::GuildEmblemReceived>(event);

@@ -2,12 +2,16 @@
 
 #include "events/character.hpp"
 #include "events/chat.hpp"
+#include "events/companion_intents.hpp"
 #include "events/config.hpp"
 #include "events/connection.hpp"
+#include "events/family_intents.hpp"
+#include "events/guild_intents.hpp"
 #include "events/item_info.hpp"
 #include "events/item_intents.hpp"
 #include "events/login.hpp"
 #include "events/npc.hpp"
+#include "events/production_intents.hpp"
 #include "events/skill.hpp"
 #include "events/social_intents.hpp"
 #include "events/trade.hpp"
@@ -44,6 +48,10 @@ constexpr IntentTable kTable = make_table_of<kIntentTableSize>({
     item_info::kIntentRows,
     social_intents::kIntentRows,
     kForwardedRows,
+    guild_intents::kIntentRows,
+    production_intents::kIntentRows,
+    companion_intents::kIntentRows,
+    family_intents::kIntentRows,
 });
 
 }  // namespace

@@ -93,6 +93,8 @@ void follow_option_bits(App& app, game::Entity& unit, std::uint32_t option, bool
                              u.head_mid, u.head_bottom, u.hair_colour);
     }
   }
+  // The character's cart follows its own unit's bits.
+  if (local) state.character.cart.has_cart = cart != 0;
   if (cart != 0 && cart != old_cart) {
     app.spawn_cart_visual(id, cart);
     if (local) state.character.pushcart = cart;

@@ -158,7 +158,7 @@ void on_makable_items(App& app, EventLoop& /*loop*/, GameEvent& event) {
     app.show_cant_make_item();
     return;
   }
-  std::vector<ui_component::game::MakeItemWindow::Row> rows;
+  std::vector<ui_component::game::ProducibleRow> rows;
   std::vector<std::string> icons;
   rows.reserve(p->item_ids.size());
   for (const auto item_id : p->item_ids) {
@@ -167,7 +167,7 @@ void on_makable_items(App& app, EventLoop& /*loop*/, GameEvent& event) {
     rows.push_back({item_id, std::move(name), std::move(icon)});
   }
   app.preload_item_icons(std::move(icons));
-  app.world.windows.make_item.open(std::move(rows));
+  app.world.windows.make_item.open(std::move(rows), app.game.game_state.character.inventory);
 }
 
 void on_item_made(App& app, EventLoop& /*loop*/, GameEvent& event) {

@@ -149,6 +149,7 @@ void apply_pushcart(App& app, const ev::StatusIconChanged& p, std::uint32_t id, 
     app.spawn_cart_visual(id, cart);
     if (local) {
       state.character.pushcart = cart;
+      state.character.cart.has_cart = true;
       app.event_handling.player_status_flag = true;
     }
     return;
@@ -362,7 +363,8 @@ void on_experience_gained(App& app, EventLoop&, GameEvent& event) {
       total == 0 ? 0.0F : static_cast<float>(p->amount) / static_cast<float>(total) * 100.0F;
   app.world.windows.chat.add_message(fmt::format("Gained {} {} experience ({:.2f}%)", p->amount,
                                                  p->is_base ? "base" : "job", percent),
-                                     {0.0F, 1.0F, 0.0F, 1.0F}, 0);
+                                     {0.0F, 1.0F, 0.0F, 1.0F},
+                                     ui_component::game::ChatLineKind::System);
 }
 
 void on_stat_value_changed(App& app, EventLoop&, GameEvent& event) {

@@ -2,6 +2,7 @@
 
 #include "events/inventory.hpp"
 
+#include <kelvanor/common/text.hpp>
 #include <kelvanor/game/events/items.hpp>
 #include <kelvanor/network/sender/item_requests.hpp>
 
@@ -41,14 +42,6 @@ game::Item added_item(const App& app, const Added& added) {
                        ? same->item_type
                        : game::inventory::item_type_from_number(added.item_type, added.item_id);
   return item;
-}
-
-// Overwrites a secret before its memory is given back.
-void wipe(std::string& secret) {
-  volatile char* bytes = secret.data();
-  for (std::size_t i = 0; i < secret.size(); ++i) bytes[i] = '\0';
-  secret.clear();
-  secret.shrink_to_fit();
 }
 
 }  // namespace
@@ -224,8 +217,8 @@ void on_storage_password_submitted(App& app, EventLoop& /*loop*/, GameEvent& eve
   if (p == nullptr) return;
   app.send_request(network::sender::build_ack_store_password_packet(
       p->kind != 0, p->password, p->new_password, app.network.packet_version));
-  wipe(p->password);
-  wipe(p->new_password);
+  common::text::wipe_secret(p->password);
+  common::text::wipe_secret(p->new_password);
 }
 
 }  // namespace events::storage

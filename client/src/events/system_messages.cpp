@@ -32,7 +32,8 @@ void App::add_msg_string_line(std::uint16_t id, std::span<const std::string> arg
     system_messages_log()->debug("Unknown server msg id {}", id);
     return;
   }
-  world.windows.chat.add_message(std::move(*text), colour, 0);
+  world.windows.chat.add_message(std::move(*text), colour,
+                                 ui_component::game::ChatLineKind::System);
 }
 
 namespace events::system_messages {
@@ -181,7 +182,8 @@ void on_npc_chat(App& app, EventLoop& /*loop*/, GameEvent& event) {
   const auto byte = [&](int shift) {
     return static_cast<float>((p->color >> shift) & 0xFFU) / 255.0F;
   };
-  app.world.windows.chat.add_message(p->text, {byte(0), byte(8), byte(16), 1.0F}, 0);
+  app.world.windows.chat.add_message(p->text, {byte(0), byte(8), byte(16), 1.0F},
+                                     ui_component::game::ChatLineKind::System);
 }
 
 void on_user_count(App& app, EventLoop& /*loop*/, GameEvent& event) {
@@ -251,7 +253,8 @@ void on_skill_message(App& app, EventLoop& /*loop*/, GameEvent& event) {
     system_messages_log()->debug("Unknown skill msg {}", p->msg_no);
     return;
   }
-  app.world.windows.chat.add_message(std::string(row->text), kSkillMessagePink, 0);
+  app.world.windows.chat.add_message(std::string(row->text), kSkillMessagePink,
+                                     ui_component::game::ChatLineKind::System);
   app.game.game_state.poptips.push(std::string(row->text));
 }
 
@@ -264,7 +267,8 @@ void on_item_bound_on_equip(App& app, EventLoop& /*loop*/, GameEvent& event) {
   const auto name = game::display_name::format_equipment_display_name(
       *item, &state.tables.item_slot_counts, &state.tables.card_names, state.character.name_cache);
   app.world.windows.chat.add_message(
-      fmt::format("{} becomes bound to your account once equipped.", name), kBindOnEquipYellow, 0);
+      fmt::format("{} becomes bound to your account once equipped.", name), kBindOnEquipYellow,
+      ui_component::game::ChatLineKind::System);
 }
 
 void on_talkbox_text(App& app, EventLoop& /*loop*/, GameEvent& event) {

@@ -122,16 +122,16 @@ void on_mvp_reward(App& app, EventLoop&, GameEvent& event) {
           chat.add_message(
               fmt::format("Congratulations! You are the MVP! Your reward EXP Points are {} !!",
                           reward.amount),
-              unit_notices_detail::kCyan, 0);
+              unit_notices_detail::kCyan, ui_component::game::ChatLineKind::System);
         } else if constexpr (std::is_same_v<Reward, game::event::MvpRewardItem>) {
           chat.add_message(
               fmt::format("Congratulations! You are the MVP! Your reward item is {} !!",
                           names.get_name_or_id(reward.item_id)),
-              unit_notices_detail::kCyan, 0);
+              unit_notices_detail::kCyan, ui_component::game::ChatLineKind::System);
         } else {
           chat.add_message(
               "You are the MVP, but cannot obtain the reward because you are overweight.",
-              unit_notices_detail::kRed, 0);
+              unit_notices_detail::kRed, ui_component::game::ChatLineKind::System);
         }
       },
       p->reward);
@@ -148,7 +148,7 @@ void on_pvp_points(App& app, EventLoop&, GameEvent& event) {
     app.world.windows.chat.add_message(
         fmt::format("You have {} win(s), {} loss(es) and {} PvP point(s).", p->win_point,
                     p->lose_point, p->point),
-        unit_notices_detail::kCyan, 0);
+        unit_notices_detail::kCyan, ui_component::game::ChatLineKind::System);
   }
 }
 

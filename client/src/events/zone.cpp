@@ -326,6 +326,7 @@ void App::handle_map_entered(std::uint16_t x, std::uint16_t y, std::uint8_t dire
   if (auto* player = entities.get_mut(account_id)) {
     if (const auto cart = events::zone::lowest_cart_type(option); cart != 0) {
       state.character.pushcart = cart;
+      state.character.cart.has_cart = true;
       player->has_cart = true;
       player->cart_type = cart;
       spawn_cart_visual(account_id, cart);

@@ -97,11 +97,10 @@ void App::repeat_held_click(float dt) {
       windows.npc_dialog.is_showing() || windows.npc_shop.is_open()) {
     return;
   }
-  if (const auto& area = windows.chat.last_area) {
+  if (const auto& area = windows.chat.rect) {
     const auto x = static_cast<float>(input.cursor[0]);
     const auto y = static_cast<float>(input.cursor[1]);
-    const auto [left, top, width, height] = *area;
-    if (x >= left && x <= left + width && y >= top && y <= top + height) return;
+    if (area->contains({x, y})) return;
   }
   input.hold_click_timer -= dt;
   if (input.hold_click_timer <= 0.0F) {

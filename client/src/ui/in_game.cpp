@@ -231,19 +231,19 @@ void build_registry_windows(Windows& windows, ui_core::UiFrame& frame,
   }
 }
 
-void route_storage_intents(Windows& windows, const game::Character& character,
+void route_storage_intents(Windows& windows, const ui_component::WindowData& data,
                            std::vector<GameEvent>& intents) {
   auto deposits = take_kind(intents, GameEventKind::DepositToStorage);
   auto withdrawals = take_kind(intents, GameEventKind::WithdrawFromStorage);
   for (auto& deposit : deposits) {
     const auto* payload = deposit.get<event::DepositToStorage>();
     if (payload == nullptr) continue;
-    append(intents, windows.storage.begin_deposit_body(character, payload->inventory_index));
+    append(intents, windows.storage.begin_deposit_body(data, payload->inventory_index));
   }
   for (auto& withdrawal : withdrawals) {
     const auto* payload = withdrawal.get<event::WithdrawFromStorage>();
     if (payload == nullptr) continue;
-    append(intents, windows.storage.begin_withdraw(character, payload->storage_index));
+    append(intents, windows.storage.begin_withdraw(data, payload->storage_index));
   }
 }
 
@@ -479,7 +479,7 @@ std::vector<GameEvent> build_in_game_ui(GameState& state, AppEvents& flags, Wind
   auto intents = run_escape_chain(state, flags, windows, frame, data);
   if (keyboard_owned(flags, windows, data)) frame.keyboard_claimed = true;
   build_registry_windows(windows, frame, data, intents);
-  route_storage_intents(windows, state.character, intents);
+  route_storage_intents(windows, data, intents);
   feed_hotkey_bar(state, flags.battle_mode, windows);
   append(intents,
          windows.hotkey_bar_window.build(frame, data, windows.hotkey_bar, state.cooldowns));

@@ -8,9 +8,13 @@
 
 #include "support/event_app.hpp"
 
+#include <gtest/gtest.h>
+
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <optional>
+#include <string>
 #include <utility>
 #include <variant>
 #include <vector>
@@ -64,6 +68,23 @@ class IntentFixture {
     }
     return out;
   }
+  // Answers the pending question and runs the intent the answer gives,
+  // if any.
+  void answer(bool yes) {
+    using ui_component::game::ConfirmResult;
+    auto intent =
+        app().game.game_state.confirms.dispatch(yes ? ConfirmResult::Ok : ConfirmResult::Cancel);
+    if (!intent) return;
+    std::vector<GameEvent> list;
+    list.push_back(std::move(*intent));
+    run(std::move(list));
+  }
+  // The text of the question shown; none without one.
+  std::optional<std::string> question() {
+    const auto& dialog = app().world.windows.confirm_dialog.state;
+    if (!dialog) return std::nullopt;
+    return dialog->message;
+  }
   // Whether "config.json" was written.
   [[nodiscard]] bool saved() const { return std::filesystem::exists(dir_.path() / "config.json"); }
 
@@ -71,5 +92,29 @@ class IntentFixture {
   test_support::TempDir dir_;
   EventApp fixture_;
 };
+
+// A row that asks first: `ask` (after `setup`, when given) sends nothing
+// and shows `question`; answering `yes` or no then sends `sent_after_answer`.
+struct QuestionCase {
+  const char* name;
+  std::function<void(App&)> setup;
+  std::function<GameEvent()> ask;
+  std::string question;
+  bool yes = false;
+  std::vector<IntentFixture::Bytes> sent_after_answer;
+};
+
+inline void expect_question_case(const QuestionCase& c) {
+  SCOPED_TRACE(c.name);
+  IntentFixture fixture;
+  if (c.setup) c.setup(fixture.app());
+  std::vector<GameEvent> list;
+  list.push_back(c.ask());
+  fixture.run(std::move(list));
+  EXPECT_TRUE(fixture.sent().empty());
+  EXPECT_EQ(fixture.question(), std::optional<std::string>{c.question});
+  fixture.answer(c.yes);
+  EXPECT_EQ(fixture.sent(), c.sent_after_answer);
+}
 
 }  // namespace kelvanor::client_core::testing

@@ -139,4 +139,11 @@ void append_json_text(std::string& out, std::string_view s) {
   });
 }
 
+void wipe_secret(std::string& secret) {
+  volatile char* bytes = secret.data();
+  for (std::size_t i = 0; i < secret.size(); ++i) bytes[i] = '\0';
+  secret.clear();
+  secret.shrink_to_fit();
+}
+
 }  // namespace kelvanor::common::text

@@ -834,6 +834,17 @@ struct App {
   // Whether the skill cools down at the time elapsed since the start.
   [[nodiscard]] bool skill_on_cooldown(models::enums::SkillEnum skill) const;
 
+  // --- intents that reach beyond one request (client/src/events/*_intents.cpp) ---
+
+  // Lists the emblem pictures of the emblem folder, decodes each new one
+  // into the texture cache and opens the emblem picker with them; nothing
+  // opens without a renderer.
+  void open_emblem_picker();
+  // A companion skill chosen in its window: aims it (a unit, the ground or
+  // a trap) or hands it to the companion's AI at once.
+  void handle_request_companion_use_skill(std::uint16_t skill_id, std::uint16_t level,
+                                          bool is_mercenary);
+
   // --- skills: using them, the auto-counter stance and the hotkeys
   // (client/src/events/skill_use.cpp, skills.cpp) ---
 

@@ -61,6 +61,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -272,6 +273,10 @@ struct Prefs {
   bool hide_public_chat = false;
 };
 
+// The companion AI settings file, in the working directory beside
+// "config.json".
+inline constexpr std::string_view kCompanionAiFile = "companion_ai.json";
+
 struct Companions {
   // The capture roulette is closed.
   static constexpr std::uint8_t kRouletteClosed = 2;
@@ -295,6 +300,9 @@ struct Companions {
   std::uint32_t capture_target = 0;
   bool capture_request_sent = false;
   bool capture_result_arrived = false;
+  // The egg chosen to hatch (its inventory index), marked damaged until the
+  // pet goes back into it.
+  std::optional<std::int16_t> pending_pet_egg;
 };
 
 // The map's light: where the current levels head, and how they blend.
@@ -566,9 +574,10 @@ struct GameState {
   // Restores the saved layout of the four windows that keep more than a
   // position; an id missing from `saved` leaves that window as it is.
   void apply_window_state(ui::Windows& windows, const client::config::WindowState& saved) const;
-  // Per window id: (open, collapsed) of the same four windows.
+  // Per window id: (open, collapsed) of the same four windows; the chat's
+  // size step is read from the interface state cache.
   [[nodiscard]] client::config::window_events::WindowFlags extract_window_state(
-      const ui::Windows& windows) const;
+      const ui::Windows& windows, const ui_core::StateCache& ui_state) const;
 };
 
 }  // namespace kelvanor::client_core

@@ -1,34 +1,614 @@
 #include <kelvanor/ui_component/game/chat_window.hpp>
 
-#include "game/window_place.hpp"
+#include <kelvanor/common/numeric.hpp>
+#include <kelvanor/formats/text.hpp>
+#include <kelvanor/game/events/chat.hpp>
+#include <kelvanor/game/events/social.hpp>
+#include <kelvanor/ui_core/utf8.hpp>
 
-#include <array>
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <utility>
 
 namespace kelvanor::ui_component::game {
 
 namespace {
 
 namespace events = ::kelvanor::game::event;
+using ui_core::Color;
+using ui_core::Rect;
+using ui_core::UiFrame;
+using ui_core::Vec2;
+
+constexpr std::string_view kChatDialogBg =
+    "data/texture/유저인터페이스/basic_interface/dialog_bg.bmp";
+constexpr std::string_view kChatScrollUp =
+    "data/texture/유저인터페이스/basic_interface/dialscr_up.bmp";
+constexpr std::string_view kChatScrollDown =
+    "data/texture/유저인터페이스/basic_interface/dialscr_down.bmp";
+constexpr std::string_view kChatNamesButton0 =
+    "data/texture/유저인터페이스/basic_interface/dialog_btn0.bmp";
+constexpr std::string_view kChatNamesButton1 =
+    "data/texture/유저인터페이스/basic_interface/dialog_btn1.bmp";
+constexpr std::string_view kChatNamesButton2 =
+    "data/texture/유저인터페이스/basic_interface/dialog_btn2.bmp";
+constexpr std::string_view kChatBubbleFace =
+    "data/texture/유저인터페이스/basic_interface/sys_base_off.bmp";
 
 constexpr std::array<std::string_view, 7> kChatWindowPaths = {
-    "data/texture/유저인터페이스/basic_interface/dialog_bg.bmp",
-    "data/texture/유저인터페이스/basic_interface/dialscr_up.bmp",
-    "data/texture/유저인터페이스/basic_interface/dialscr_down.bmp",
-    "data/texture/유저인터페이스/basic_interface/dialog_btn0.bmp",
-    "data/texture/유저인터페이스/basic_interface/dialog_btn1.bmp",
-    "data/texture/유저인터페이스/basic_interface/dialog_btn2.bmp",
-    "data/texture/유저인터페이스/basic_interface/sys_base_off.bmp",
+    kChatDialogBg,     kChatScrollUp,     kChatScrollDown, kChatNamesButton0,
+    kChatNamesButton1, kChatNamesButton2, kChatBubbleFace,
 };
+
+// Widget ids beside the window's own and its two fields.
+constexpr ui_core::WidgetId kChatSizeButtonId = 302;
+constexpr ui_core::WidgetId kChatHeightGripId = 303;
+constexpr ui_core::WidgetId kChatWidthGripId = 304;
+constexpr ui_core::WidgetId kChatScrollUpId = 305;
+constexpr ui_core::WidgetId kChatScrollDownId = 306;
+constexpr ui_core::WidgetId kChatThumbId = 308;
+constexpr ui_core::WidgetId kChatChannelButtonId = 311;
+constexpr ui_core::WidgetId kChatNamesButtonId = 320;
+constexpr ui_core::WidgetId kChatFirstNameRowId = 321;
+constexpr ui_core::WidgetId kChatFirstChannelRowId = 330;
+
+constexpr float kChatRowHeight = 22.0F;      // the input row
+constexpr float kChatLineHeight = 14.0F;     // one wrapped log row
+constexpr float kChatMenuRowHeight = 16.0F;  // one row of the two pop-up lists
+constexpr float kChatScrollColumn = 14.0F;
+constexpr float kChatMinWidth = 550.0F;
+constexpr float kChatMaxWidth = 2000.0F;
+constexpr std::size_t kChatLargestStep = 6;
+
+constexpr Color kChatLogBackground{0.0F, 0.0F, 0.0F, 0.8F};
+constexpr Color kChatTrack{0.0F, 0.0F, 0.0F, 0.3F};
+constexpr Color kChatArrow{0.3F, 0.3F, 0.4F, 1.0F};
+constexpr Color kChatArrowHovered{0.5F, 0.5F, 0.6F, 1.0F};
+constexpr Color kChatArrowGlyph{0.8F, 0.8F, 0.8F, 1.0F};
+constexpr Color kChatThumb{0.5F, 0.5F, 0.6F, 0.8F};
+constexpr Color kChatThumbActive{0.6F, 0.6F, 0.7F, 0.9F};
+constexpr Color kChatGripLine{0.4F, 0.4F, 0.5F, 0.8F};
+constexpr Color kChatRowBackground{0.0F, 0.0F, 0.0F, 0.6F};
+constexpr Color kChatMenuBackground{0.1F, 0.1F, 0.13F, 0.97F};
+constexpr Color kChatMenuHover{0.28F, 0.28F, 0.36F, 1.0F};
+constexpr Color kChatNameText{0.9F, 0.9F, 0.9F, 1.0F};
+constexpr Color kChatSizeButton{0.55F, 0.55F, 0.6F, 1.0F};
+constexpr Color kChatTexturedTint{1.0F, 1.0F, 1.0F, 1.0F};
+
+const std::array<std::string, 3> kChatChannelLabels = {"Public", "Party", "Guild"};
+constexpr std::array<Color, 3> kChatChannelColors = {ChatWindow::kWhite, ChatWindow::kPartyColor,
+                                                     ChatWindow::kGuildColor};
+
+Color chat_channel_color(ChatChannel channel) {
+  return kChatChannelColors.at(static_cast<std::size_t>(channel));
+}
+
+void chat_clear_field(ui_core::TextInput& field) {
+  field.text.clear();
+  field.cursor = 0;
+  field.selection_anchor.reset();
+}
+
+void chat_set_field(ui_core::TextInput& field, std::string text) {
+  field.text = std::move(text);
+  field.selection_anchor.reset();
+  field.move_cursor_to_end();
+}
+
+// A line sent on a channel: a line that already names its channel or a
+// command goes unchanged, otherwise the channel's prefix is put in front.
+events::GameEvent chat_channel_line(std::string text, ChatChannel channel) {
+  const char first = text.empty() ? '\0' : text.front();
+  if (first != '/' && first != '$' && first != '%') {
+    if (channel == ChatChannel::Guild) text.insert(0, "$");
+    if (channel == ChatChannel::Party) text.insert(0, "%");
+  }
+  return events::GameEvent::make(events::SubmitChatLine{std::move(text)});
+}
+
+// The nearest whole row, halves away from zero; NaN and infinities
+// saturate instead of reaching an undefined conversion.
+std::int64_t chat_nearest_row(double value) {
+  return common::saturating_cast<std::int64_t>(std::round(value));
+}
+
+std::size_t chat_clamp_row(std::int64_t row, std::size_t largest) {
+  if (row <= 0) return 0;
+  return std::min(static_cast<std::size_t>(row), largest);
+}
+
+// A pop-up list of 16-pixel rows over everything: its background, a
+// highlight under the hovered row, each label at (row left + text_dx, row
+// top + 12) in its colour. The row clicked this frame, if any.
+std::optional<std::size_t> chat_popup_list(UiFrame& frame, const Rect& list,
+                                           ui_core::WidgetId first_id,
+                                           std::span<const std::string> labels,
+                                           std::span<const Color> colors, float text_dx) {
+  frame.begin_popup_layer(list);
+  ui_core::draw::push_flat_quad(frame.draw_calls, list.x, list.y, list.width, list.height,
+                                kChatMenuBackground);
+  std::optional<std::size_t> clicked;
+  for (std::size_t i = 0; i < labels.size(); ++i) {
+    const Rect row{list.x, list.y + kChatMenuRowHeight * static_cast<float>(i), list.width,
+                   kChatMenuRowHeight};
+    const auto r = frame.interact(first_id + static_cast<ui_core::WidgetId>(i), row);
+    if (r.hovered) {
+      ui_core::draw::push_flat_quad(frame.draw_calls, row.x, row.y, row.width, row.height,
+                                    kChatMenuHover);
+      frame.pointer_on_control = true;
+    }
+    frame.text(row.x + text_dx, row.y + 12.0F, labels[i], colors[i % colors.size()]);
+    if (r.clicked) clicked = i;
+  }
+  frame.popup_layer = false;
+  return clicked;
+}
 
 }  // namespace
 
+// Where the input row's parts stand this frame.
+struct ChatWindow::Layout {
+  Rect window;
+  float row_top = 0.0F;
+  float scale = 1.0F;
+  Rect size_button;
+  Rect channel_button;
+  Rect name_field;
+  Rect names_button;
+  Rect message_field;
+  bool log_shown = false;
+};
+
 std::span<const std::string_view> ChatWindow::grf_texture_paths() { return kChatWindowPaths; }
 
-std::vector<events::GameEvent> ChatWindow::build(ui_core::UiFrame& frame,
-                                                 const WindowData& /*data*/) {
-  if (!(get_size_index() != 0)) return {};
-  place_window(frame, kId, window_size());
-  return {};
+void ChatWindow::add_message(std::string text, ui_core::Color color, ChatLineKind kind) {
+  lines.push_back({std::move(text), color, kind});
+  if (lines.size() > kMaxLines) lines.erase(lines.begin());
+}
+
+void ChatWindow::add_whisper_in(std::string name, std::string text) {
+  add_message("(From " + std::move(name) + ") : " + std::move(text), kWhisperColor,
+              ChatLineKind::Whisper);
+}
+
+void ChatWindow::add_whisper_out(std::string name, std::string text) {
+  add_message("(To " + std::move(name) + ") : " + std::move(text), kWhisperColor,
+              ChatLineKind::Whisper);
+}
+
+void ChatWindow::remember_whisper(std::string name) {
+  if (name.empty()) return;
+  std::erase(recent_whispers, name);
+  recent_whispers.insert(recent_whispers.begin(), std::move(name));
+  if (recent_whispers.size() > kMaxWhisperNames) recent_whispers.resize(kMaxWhisperNames);
+}
+
+void ChatWindow::start_whisper(std::string_view name) {
+  chat_set_field(whisper_name, std::string(name));
+  input_active = true;
+  focus_request = true;
+}
+
+std::size_t ChatWindow::get_size_index(const ui_core::StateCache& cache) {
+  const auto* state = cache.get<ChatWindowState>(kId);
+  return state != nullptr ? state->size_index : kDefaultSizeIndex;
+}
+
+std::vector<events::GameEvent> ChatWindow::build(UiFrame& frame, const WindowData& /*data*/) {
+  const bool textures_before = frame.textures_loaded;
+  frame.textures_loaded = has_textures;
+  auto out = build_window(frame);
+  frame.textures_loaded = textures_before;
+  return out;
+}
+
+std::vector<events::GameEvent> ChatWindow::build_window(UiFrame& frame) {
+  const auto& ctx = frame.ctx;
+  const float surface_w = ctx.screen_size.x;
+  const float surface_h = ctx.screen_size.y;
+
+  // State set-up: the first build takes the saved size step.
+  auto& state = frame.cache.get_or_default<ChatWindowState>(kId);
+  if (!state.initialized) {
+    state.size_index = std::min(pending_size.value_or(kDefaultSizeIndex), kChatLargestStep);
+    pending_size.reset();
+    state.log_height = kSizeStepHeights.at(state.size_index);
+    state.width = kChatMinWidth;
+    state.x = 4.0F;
+    state.y = surface_h - kChatRowHeight - state.log_height - 4.0F;
+    state.initialized = true;
+  }
+  if (state.size_index == 0) {
+    rect.reset();
+    return {};
+  }
+
+  // The grips belong to this window's hit tests from the start.
+  frame.enter_window(kId, {state.x, state.y, state.width, kChatRowHeight + state.log_height});
+
+  // Grips: the log's height (its bottom edge) and the window's width.
+  const float max_log = std::max(surface_h - 72.0F, 0.0F);
+  const bool log_shown_before = state.size_index != 1 && state.log_height > 0.0F;
+  bool grip_started = false;
+  if (log_shown_before) {
+    const auto grip = frame.drag_handle(
+        kChatHeightGripId, {state.x, state.y + state.log_height - 3.0F, state.width, 6.0F}, true);
+    if (grip.started) state.resize_start_height = state.log_height;
+    if (grip.dragging) {
+      state.log_height = std::clamp(state.resize_start_height - grip.delta.y, 0.0F, max_log);
+    }
+    grip_started = grip.started;
+  }
+  {
+    const float grip_h = kChatRowHeight + (log_shown_before ? state.log_height : 0.0F);
+    const auto grip = frame.drag_handle(
+        kChatWidthGripId, {state.x + state.width - 3.0F, state.y, 6.0F, grip_h}, true);
+    if (grip.started) state.resize_start_width = state.width;
+    if (grip.dragging) {
+      state.width =
+          std::clamp(state.resize_start_width + grip.delta.x, kChatMinWidth, kChatMaxWidth);
+    }
+    grip_started = grip_started || grip.started;
+  }
+
+  // Layout, kept on the surface (a surface smaller than the window keeps it
+  // at the top-left corner).
+  state.log_height = std::min(state.log_height, max_log);
+  state.width = std::min(state.width, std::max(surface_w, kChatMinWidth));
+  Layout layout;
+  layout.log_shown = state.size_index != 1 && state.log_height > 0.0F;
+  const float total_h = kChatRowHeight + (layout.log_shown ? state.log_height : 0.0F);
+  state.x = std::min(std::max(state.x, 0.0F), std::max(surface_w - state.width, 0.0F));
+  state.y = std::min(std::max(state.y, 0.0F), std::max(surface_h - total_h, 0.0F));
+  layout.window = {state.x, state.y, state.width, total_h};
+  rect = layout.window;
+  frame.ensure_in_z_order(kId);
+  frame.enter_window(kId, layout.window);
+  if (!frame.is_current_window_occluded() && ctx.left_pressed &&
+      layout.window.contains(ctx.pointer)) {
+    frame.bring_to_front(kId);
+  }
+
+  // Enter: opens the input (and nothing is drawn this frame), or sends.
+  std::vector<events::GameEvent> out;
+  const bool enter = ctx.enter_pressed && !frame.keyboard_claimed;
+  if (enter && !input_active) {
+    input_active = true;
+    if (ctx.ctrl) {
+      state.channel = ChatChannel::Party;
+      chat_clear_field(whisper_name);
+    } else if (ctx.alt) {
+      state.channel = ChatChannel::Guild;
+      chat_clear_field(whisper_name);
+    }
+    frame.set_focus(kMessageFieldId);
+    return out;
+  }
+  if (enter) {
+    if (auto sent = send_line(state, ctx)) out.push_back(std::move(*sent));
+    input_active = false;
+  } else if (input_active) {
+    browse_history(ctx);
+  }
+
+  if (layout.log_shown) draw_log(frame, state);
+
+  // The input row's geometry.
+  const float s = state.width / 600.0F;
+  const float x = state.x;
+  const float right = x + state.width;
+  const float t = state.y + (layout.log_shown ? state.log_height : 0.0F);
+  layout.row_top = t;
+  layout.scale = s;
+  layout.size_button = {right - 4.0F * s - 10.0F, t + 6.0F, 10.0F, 10.0F};
+  layout.channel_button = {right - 4.0F * s - 22.0F, t + 6.0F, 10.0F, 10.0F};
+  layout.name_field = {x + 4.0F * s, t, 90.0F * s, kChatRowHeight};
+  layout.names_button = {x + 97.0F * s, t, 8.0F * s, kChatRowHeight};
+  const float message_left = x + 108.0F * s;
+  const float message_right = std::min(x + 568.0F * s, layout.channel_button.x - 4.0F);
+  layout.message_field = {message_left, t, std::max(message_right - message_left, 20.0F),
+                          kChatRowHeight};
+
+  if (input_active) {
+    draw_input_row(frame, layout);
+  } else {
+    names_open = false;
+  }
+  draw_buttons(frame, state, layout);
+  move_window(frame, state, layout, grip_started);
+
+  // The width grip's line, last.
+  ui_core::draw::push_flat_quad(frame.draw_calls, right - 1.5F, layout.window.y, 3.0F,
+                                layout.window.height, kChatGripLine);
+  return out;
+}
+
+std::optional<events::GameEvent> ChatWindow::send_line(ChatWindowState& state,
+                                                       const ui_core::UiContext& ctx) {
+  if (formats::trim_unicode_white_space(input.text).empty()) return std::nullopt;
+  std::string text = input.text;
+  if (history.empty() || history.back() != text) {
+    history.push_back(text);
+    if (history.size() > kMaxHistory) history.erase(history.begin());
+  }
+  history_browsing = false;
+  unsent_text.clear();
+  chat_clear_field(input);
+
+  std::string addressee(formats::trim_unicode_white_space(whisper_name.text));
+  const char first = text.front();
+  if (first == '%' || ctx.ctrl) {
+    state.channel = ChatChannel::Party;
+    chat_clear_field(whisper_name);
+    return chat_channel_line(std::move(text), ChatChannel::Party);
+  }
+  if (first == '$' || text.starts_with("/gc ") || ctx.alt) {
+    state.channel = ChatChannel::Guild;
+    chat_clear_field(whisper_name);
+    return chat_channel_line(std::move(text), ChatChannel::Guild);
+  }
+  if (first == '/') return events::GameEvent::make(events::SubmitChatLine{std::move(text)});
+  if (!addressee.empty()) {
+    remember_whisper(addressee);
+    return events::GameEvent::make(events::SendWhisper{std::move(addressee), std::move(text)});
+  }
+  return chat_channel_line(std::move(text), state.channel);
+}
+
+void ChatWindow::browse_history(const ui_core::UiContext& ctx) {
+  if (history_browsing && !ctx.typed_chars.empty()) history_browsing = false;
+  if (ctx.up_arrow_pressed && !history.empty()) {
+    if (!history_browsing) {
+      unsent_text = input.text;
+      history_browsing = true;
+      history_index = 0;
+    } else if (history_index + 1 < history.size()) {
+      ++history_index;
+    }
+    chat_set_field(input, history[history.size() - 1 - history_index]);
+  }
+  if (ctx.down_arrow_pressed && history_browsing) {
+    if (history_index > 0) {
+      --history_index;
+      chat_set_field(input, history[history.size() - 1 - history_index]);
+    } else {
+      history_browsing = false;
+      chat_set_field(input, unsent_text);
+    }
+  }
+}
+
+void ChatWindow::draw_log(UiFrame& frame, ChatWindowState& state) {
+  const auto& font = frame.font;
+  const float x = state.x;
+  const float y = state.y;
+  const float log_h = state.log_height;
+
+  // Every line wrapped to the window, oldest first, in its line's colour.
+  struct Row {
+    std::string text;
+    Color color;
+  };
+  std::vector<Row> rows;
+  const ui_core::draw::MeasureFn measure = [&font](std::string_view t) {
+    return font.measure_text(t);
+  };
+  for (const ChatLine& line : lines) {
+    for (auto& row : ui_core::draw::word_wrap(line.text, state.width - 8.0F, measure, false)) {
+      rows.push_back({std::move(row), line.color});
+    }
+  }
+  const float fitting = std::floor((log_h - 4.0F) / kChatLineHeight);
+  const std::size_t visible = fitting > 0.0F ? static_cast<std::size_t>(fitting) : 0;
+  const std::size_t max_scroll = rows.size() > visible ? rows.size() - visible : 0;
+
+  const Rect log_rect{x, y, state.width, log_h};
+  if (log_rect.contains(frame.ctx.pointer)) frame.pointer_used = true;
+  if (const float wheel = frame.take_scroll(log_rect); wheel != 0.0F) {
+    const auto wanted =
+        static_cast<std::int64_t>(state.scroll) + chat_nearest_row(static_cast<double>(wheel));
+    state.scroll = chat_clamp_row(wanted, max_scroll);
+  }
+
+  ui_core::draw::push_flat_quad(frame.draw_calls, x, y, state.width, log_h, kChatLogBackground);
+  const std::size_t end = rows.size() > state.scroll ? rows.size() - state.scroll : 0;
+  const std::size_t start = end > visible ? end - visible : 0;
+  for (std::size_t k = 0; start + k < end; ++k) {
+    const Row& row = rows[start + k];
+    frame.text(x + 4.0F, y + 4.0F + kChatLineHeight * static_cast<float>(k) + font.ascent(),
+               row.text, row.color);
+  }
+
+  // The scrollbar column: track, arrows, thumb.
+  const float sx = x + state.width - kChatScrollColumn;
+  ui_core::draw::push_flat_quad(frame.draw_calls, sx, y, kChatScrollColumn, log_h, kChatTrack);
+  const Rect up_rect{sx, y, kChatScrollColumn, kChatScrollColumn};
+  const Rect down_rect{sx, y + log_h - kChatScrollColumn, kChatScrollColumn, kChatScrollColumn};
+  const auto up = frame.interact(kChatScrollUpId, up_rect);
+  const auto down = frame.interact(kChatScrollDownId, down_rect);
+  if (up.hovered || down.hovered) frame.pointer_on_control = true;
+  const auto draw_arrow = [&](const Rect& r, bool hovered, std::string_view path,
+                              std::string_view glyph) {
+    if (frame.textures_loaded) {
+      ui_core::draw::push_image_quad(frame.draw_calls, r.x, r.y, r.width, r.height,
+                                     std::string(path), kChatTexturedTint);
+    } else {
+      ui_core::draw::push_flat_quad(frame.draw_calls, r.x, r.y, r.width, r.height,
+                                    hovered ? kChatArrowHovered : kChatArrow);
+      frame.text(r.x + 3.0F, r.y + font.ascent(), glyph, kChatArrowGlyph);
+    }
+  };
+  draw_arrow(up_rect, up.hovered, kChatScrollUp, "▲");
+  draw_arrow(down_rect, down.hovered, kChatScrollDown, "▼");
+  if (up.clicked) state.scroll = std::min(state.scroll + 1, max_scroll);
+  if (down.clicked) state.scroll = state.scroll > 0 ? std::min(state.scroll - 1, max_scroll) : 0;
+
+  if (visible < rows.size()) {
+    const float track = log_h - 2.0F * kChatScrollColumn;
+    const float share = static_cast<float>(visible) / static_cast<float>(rows.size());
+    const float thumb_h = std::max(share * track, 10.0F);
+    const float scrolled = static_cast<float>(state.scroll) / static_cast<float>(max_scroll);
+    const float top = y + kChatScrollColumn + (1.0F - scrolled) * (track - thumb_h);
+    const auto thumb = frame.drag_handle(kChatThumbId, {sx, top, kChatScrollColumn, thumb_h}, true);
+    if (thumb.started) state.scroll_drag_start = static_cast<float>(state.scroll);
+    if (thumb.dragging) {
+      const double wanted = static_cast<double>(state.scroll_drag_start) -
+                            static_cast<double>(thumb.delta.y) / static_cast<double>(track) *
+                                static_cast<double>(max_scroll);
+      state.scroll = chat_clamp_row(chat_nearest_row(wanted), max_scroll);
+    }
+    ui_core::draw::push_flat_quad(frame.draw_calls, sx + 2.0F, top, 10.0F, thumb_h,
+                                  thumb.dragging || thumb.hovered ? kChatThumbActive : kChatThumb);
+  }
+
+  // The height grip's line along the log's bottom edge.
+  ui_core::draw::push_flat_quad(frame.draw_calls, x, y + log_h - 1.5F, state.width, 3.0F,
+                                kChatGripLine);
+}
+
+void ChatWindow::draw_input_row(UiFrame& frame, const Layout& layout) {
+  const auto& ctx = frame.ctx;
+  const Rect& w = layout.window;
+  const float t = layout.row_top;
+  if (frame.textures_loaded) {
+    ui_core::draw::push_image_quad(frame.draw_calls, w.x, t, w.width, kChatRowHeight,
+                                   std::string(kChatDialogBg), kChatTexturedTint);
+  } else {
+    ui_core::draw::push_flat_quad(frame.draw_calls, w.x, t, w.width, kChatRowHeight,
+                                  kChatRowBackground);
+  }
+  const ui_core::TextFieldStyle style =
+      frame.textures_loaded ? ui_core::TextFieldStyle{ui_core::text_field_style::Plain{}}
+                            : ui_core::TextFieldStyle{ui_core::text_field_style::Shaded{}};
+
+  // Focus: a request from `start_whisper`, Tab, or a press on a field.
+  if (focus_request) {
+    focus_request = false;
+    focused_field = kMessageFieldId;
+    frame.set_focus(kMessageFieldId);
+  }
+  if (ctx.tab_pressed) {
+    focused_field = focused_field == kMessageFieldId ? kNameFieldId : kMessageFieldId;
+    frame.set_focus(focused_field);
+  }
+  if (ctx.left_pressed) {
+    if (layout.name_field.contains(ctx.pointer)) {
+      focused_field = kNameFieldId;
+    } else if (layout.message_field.contains(ctx.pointer)) {
+      focused_field = kMessageFieldId;
+    }
+  }
+
+  (void)frame.text_input(kNameFieldId, layout.name_field, whisper_name, style);
+  const auto names = frame.button(kChatNamesButtonId, layout.names_button, kChatNamesButton0,
+                                  kChatNamesButton1, kChatNamesButton2, "▼");
+  if (names.clicked && !recent_whispers.empty()) names_open = !names_open;
+
+  if (names_open && !recent_whispers.empty()) {
+    const auto n = static_cast<float>(recent_whispers.size());
+    float widest = 0.0F;
+    for (const auto& name : recent_whispers)
+      widest = std::max(widest, frame.font.measure_text(name));
+    const Rect list{w.x + 4.0F * layout.scale, t - kChatMenuRowHeight * n,
+                    std::max(widest, 101.0F * layout.scale - 6.0F) + 6.0F, kChatMenuRowHeight * n};
+    const auto picked = chat_popup_list(frame, list, kChatFirstNameRowId, recent_whispers,
+                                        std::span<const Color>(&kChatNameText, 1), 3.0F);
+    if (picked) {
+      chat_set_field(whisper_name, recent_whispers[*picked]);
+      names_open = false;
+      focused_field = kNameFieldId;
+      frame.set_focus(kNameFieldId);
+    } else if (ctx.left_pressed_any && !list.contains(ctx.pointer) &&
+               !layout.names_button.contains(ctx.pointer)) {
+      names_open = false;
+    }
+  }
+
+  (void)frame.text_input(kMessageFieldId, layout.message_field, input, style);
+}
+
+void ChatWindow::draw_buttons(UiFrame& frame, ChatWindowState& state, const Layout& layout) {
+  const auto& ctx = frame.ctx;
+  // A small square button: lighter while hovered, on the bubble face when
+  // the textures are loaded.
+  const auto bubble = [&frame](ui_core::WidgetId id, const Rect& r, Color color) {
+    const auto response = frame.interact(id, r);
+    if (response.hovered) {
+      frame.pointer_on_control = true;
+      for (int c = 0; c < 3; ++c) color.at(c) = std::min(color.at(c) + 0.25F, 1.0F);
+    }
+    if (frame.textures_loaded) {
+      ui_core::draw::push_image_quad(frame.draw_calls, r.x, r.y, r.width, r.height,
+                                     std::string(kChatBubbleFace), color);
+    } else {
+      ui_core::draw::push_flat_quad(frame.draw_calls, r.x, r.y, r.width, r.height, color);
+    }
+    return response;
+  };
+
+  if (bubble(kChatChannelButtonId, layout.channel_button, chat_channel_color(state.channel))
+          .clicked) {
+    state.channel_menu_open = !state.channel_menu_open;
+  }
+  const bool size_clicked = bubble(kChatSizeButtonId, layout.size_button, kChatSizeButton).clicked;
+  if (size_clicked || ctx.f_key_pressed.at(9)) {
+    state.size_index = state.size_index >= kChatLargestStep ? 1 : state.size_index + 1;
+    const float height = kSizeStepHeights.at(state.size_index);
+    state.y -= height - state.log_height;
+    state.log_height = height;
+  }
+
+  if (!state.channel_menu_open) return;
+  float widest = 0.0F;
+  for (const auto& label : kChatChannelLabels) {
+    widest = std::max(widest, frame.font.measure_text(label));
+  }
+  const float menu_w = std::max(widest + 8.0F, 72.0F);
+  const Rect& button = layout.channel_button;
+  const Rect menu{button.x + 10.0F - menu_w, button.y - 3.0F * kChatMenuRowHeight, menu_w,
+                  3.0F * kChatMenuRowHeight};
+  const auto chosen = chat_popup_list(frame, menu, kChatFirstChannelRowId, kChatChannelLabels,
+                                      kChatChannelColors, 4.0F);
+  if (chosen) {
+    state.channel = static_cast<ChatChannel>(*chosen);
+    state.channel_menu_open = false;
+    chat_clear_field(whisper_name);
+  } else if (ctx.left_pressed_any && !menu.contains(ctx.pointer) && !button.contains(ctx.pointer)) {
+    state.channel_menu_open = false;
+  }
+}
+
+void ChatWindow::move_window(UiFrame& frame, ChatWindowState& state, const Layout& layout,
+                             bool grip_started) {
+  const auto& ctx = frame.ctx;
+  const Vec2 p = ctx.pointer;
+  const Rect& w = layout.window;
+  const float right = w.x + w.width;
+  const float t = layout.row_top;
+  const bool on_button = layout.size_button.contains(p) || layout.channel_button.contains(p);
+  const bool on_field =
+      input_active && (layout.name_field.contains(p) || layout.names_button.contains(p) ||
+                       layout.message_field.contains(p));
+  const bool on_log = layout.log_shown && w.x <= p.x && p.x <= right - kChatScrollColumn &&
+                      w.y <= p.y && p.y <= w.y + std::max(state.log_height - 3.0F, 0.0F);
+  const bool on_row = w.x <= p.x && p.x <= right && t <= p.y && p.y <= t + kChatRowHeight;
+  // A press that took a grip resizes the window and does not also move it.
+  if (ctx.left_pressed && !grip_started && !on_button && !on_field && (on_log || on_row) &&
+      frame.pointer_available() && !state.moving) {
+    state.moving = true;
+    state.grab_x = p.x - w.x;
+    state.grab_y = p.y - w.y;
+  }
+  if (!state.moving) return;
+  if (!ctx.left_down) {
+    state.moving = false;
+    return;
+  }
+  state.x = std::clamp(p.x - state.grab_x, 0.0F, std::max(ctx.screen_size.x - state.width, 0.0F));
+  state.y = std::clamp(p.y - state.grab_y, 0.0F, std::max(ctx.screen_size.y - w.height, 0.0F));
 }
 
 }  // namespace kelvanor::ui_component::game

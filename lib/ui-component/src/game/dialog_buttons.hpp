@@ -1,6 +1,9 @@
-// The OK and Cancel button pictures the dialogs share: normal, pointer over
-// it, pressed.
+// The OK and Cancel button pictures the dialogs share (normal, pointer over
+// it, pressed), and the captioned buttons drawn over them.
 #pragma once
+
+#include <kelvanor/ui_core/frame.hpp>
+#include <kelvanor/ui_core/rect.hpp>
 
 #include <array>
 #include <string_view>
@@ -16,5 +19,15 @@ inline constexpr std::array<std::string_view, 3> kCancel = {KELVANOR_UI_PICTURE(
                                                             KELVANOR_UI_PICTURE("btn_cancel_b")};
 inline constexpr std::string_view kMessageBox = KELVANOR_UI_PICTURE("win_msgbox");
 #undef KELVANOR_UI_PICTURE
+
+// The captioned OK and Cancel buttons over their pictures.
+inline ui_core::WidgetResponse ok_button(ui_core::UiFrame& frame, ui_core::WidgetId id,
+                                         const ui_core::Rect& rect) {
+  return frame.button(id, rect, kOk[0], kOk[1], kOk[2], "OK");
+}
+inline ui_core::WidgetResponse cancel_button(ui_core::UiFrame& frame, ui_core::WidgetId id,
+                                             const ui_core::Rect& rect) {
+  return frame.button(id, rect, kCancel[0], kCancel[1], kCancel[2], "Cancel");
+}
 
 }  // namespace kelvanor::ui_component::game::dialog_buttons

@@ -39,7 +39,7 @@ std::span<const std::string_view> EmblemPickerWindow::grf_texture_paths() {
 
 std::vector<events::GameEvent> EmblemPickerWindow::build(ui_core::UiFrame& frame,
                                                          const WindowData& /*data*/) {
-  if (!open) return {};
+  if (!open_) return {};
   place_window(frame, kId, window_size());
   return {};
 }

@@ -3,6 +3,8 @@
 #include "game/dialog_buttons.hpp"
 
 #include <limits>
+#include <string>
+#include <utility>
 #include <vector>
 
 namespace kelvanor::ui_component::game {
@@ -159,6 +161,29 @@ void InputDialog::set_texture_sizes(const ui_core::TextureSizeLookup& lookup) {
     button_size = {static_cast<float>(size->width), static_cast<float>(size->height)};
   }
   container.set_texture_sizes(lookup);
+}
+
+void InputDialogFrame::set_texture_sizes(const ui_core::TextureSizeLookup& lookup) {
+  container.set_texture_sizes(lookup);
+  if (const auto size = lookup(std::string(buttons::kOk[0]))) {
+    button_size = {static_cast<float>(size->width), static_cast<float>(size->height)};
+  }
+}
+
+InputDialog amount_prompt(std::uint32_t id, std::int16_t amount, std::string_view item_name,
+                          const InputDialogFrame& look) {
+  InputDialogConfig config;
+  config.initial_text = std::to_string(amount);
+  config.layout = input_dialog_layout::Compact{std::string(item_name)};
+  config.max_value = amount;
+  config.max_len = 6;
+  config.escape_cancels = true;
+  config.digits_only = true;
+  InputDialog dialog(std::move(config), id);
+  dialog.container = look.container;
+  dialog.button_size = look.button_size;
+  dialog.textured = look.textured;
+  return dialog;
 }
 
 }  // namespace kelvanor::ui_component::game

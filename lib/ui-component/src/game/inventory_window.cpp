@@ -7,7 +7,6 @@
 #include <kelvanor/ui_component/helper/scrollbar.hpp>
 #include <kelvanor/ui_component/helper/window_chrome.hpp>
 
-#include "game/dialog_buttons.hpp"
 #include "game/item_cell.hpp"
 #include "game/plain_colors.hpp"
 #include "game/window_place.hpp"
@@ -101,10 +100,7 @@ void InventoryWindow::set_texture_sizes(const ui_core::TextureSizeLookup& lookup
   if (const auto size = lookup(std::string(kTabImage))) {
     tab_size = {static_cast<float>(size->width), static_cast<float>(size->height)};
   }
-  dialog_frame.container.set_texture_sizes(lookup);
-  if (const auto size = lookup(std::string(dialog_buttons::kOk[0]))) {
-    dialog_frame.button_size = {static_cast<float>(size->width), static_cast<float>(size->height)};
-  }
+  dialog_frame.set_texture_sizes(lookup);
 }
 
 ui_core::Vec2 InventoryWindow::window_size() const {
@@ -125,17 +121,7 @@ std::span<const std::string_view> InventoryWindow::grf_texture_paths() {
 
 void InventoryWindow::open_cart_qty_dialog(std::int16_t cart_index, std::int16_t amount,
                                            std::string_view item_name) {
-  InputDialogConfig config;
-  config.initial_text = fmt::to_string(amount);
-  config.layout = input_dialog_layout::Compact{std::string(item_name)};
-  config.max_value = amount;
-  config.max_len = 6;
-  config.escape_cancels = true;
-  config.digits_only = true;
-  qty_dialog.emplace(std::move(config), inventory_id::kAmountPrompt);
-  qty_dialog->container = dialog_frame.container;
-  qty_dialog->button_size = dialog_frame.button_size;
-  qty_dialog->textured = dialog_frame.textured;
+  qty_dialog = amount_prompt(inventory_id::kAmountPrompt, amount, item_name, dialog_frame);
   qty_index = cart_index;
 }
 

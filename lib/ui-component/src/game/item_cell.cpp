@@ -95,6 +95,11 @@ std::string tooltip_text(std::string_view name, std::int16_t amount) {
   return fmt::format("{}: {} ea.", name, amount);
 }
 
+std::string listed_tooltip_text(std::string_view name, std::int16_t amount) {
+  if (amount <= 1) return std::string(name);
+  return fmt::format("{} {} ea", name, amount);
+}
+
 std::string display_name(const ::kelvanor::game::Item& item,
                          const ::kelvanor::game::data_table::DataTables* tables,
                          const ::kelvanor::game::CharNameCache& names) {

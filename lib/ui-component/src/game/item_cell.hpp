@@ -81,6 +81,9 @@ class Amounts {
 // The tooltip of an item: the name alone for an amount of 1 or less, else
 // "{name}: {amount} ea.".
 [[nodiscard]] std::string tooltip_text(std::string_view name, std::int16_t amount);
+// The tooltip of a storage or cart item: the name alone for an amount of 1
+// or less, else "{name} {amount} ea".
+[[nodiscard]] std::string listed_tooltip_text(std::string_view name, std::int16_t amount);
 // The name the item windows show, without colour codes.
 [[nodiscard]] std::string display_name(const ::kelvanor::game::Item& item,
                                        const ::kelvanor::game::data_table::DataTables* tables,

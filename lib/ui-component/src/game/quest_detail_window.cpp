@@ -24,7 +24,7 @@ std::span<const std::string_view> QuestDetailWindow::grf_texture_paths() {
 
 std::vector<events::GameEvent> QuestDetailWindow::build(ui_core::UiFrame& frame,
                                                         const WindowData& /*data*/) {
-  if (!open) return {};
+  if (!open_) return {};
   place_window(frame, kId, window_size());
   return {};
 }

@@ -49,7 +49,7 @@ void build_registry_windows(Windows& windows, ui_core::UiFrame& frame,
 // Turns the deposit and withdrawal requests of the windows into storage
 // calls (deposits first, each in emission order); neither request stays in
 // the list.
-void route_storage_intents(Windows& windows, const game::Character& character,
+void route_storage_intents(Windows& windows, const ui_component::WindowData& data,
                            std::vector<GameEvent>& intents);
 // The minimap's markers: party members on this map, guild members, quest
 // marks over NPCs, the server's marks, then the boss.

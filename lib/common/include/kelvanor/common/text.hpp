@@ -33,4 +33,8 @@ void append_json_char(std::string& out, char32_t c);
 // string.
 void append_json_text(std::string& out, std::string_view s);
 
+// Overwrites a secret (a password as typed) with zero bytes before its
+// memory is given back, then empties it.
+void wipe_secret(std::string& secret);
+
 }  // namespace kelvanor::common::text

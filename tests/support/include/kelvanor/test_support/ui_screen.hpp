@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <optional>
@@ -197,6 +198,37 @@ struct Screen {
   }
 };
 
+// A drag of `kind` carrying `value` from another window: pressed 20 pixels
+// left of (x, y), moved there and released; `build` builds the windows of
+// each of the two frames. The windows' next frame sees the drop.
+template <class Build>
+void drop_at(Screen& s, float x, float y, std::uint32_t kind, std::uint64_t value,
+             const Build& build) {
+  const auto drag_frame = [&](bool start) {
+    s.frame([&](UiFrame& f) {
+      build(f);
+      if (start) f.drag_source(kind, value, "", 24, 24);
+      (void)f.draw_drag_icon();
+    });
+  };
+  s.pointer(x - 20, y);
+  s.press();
+  drag_frame(true);
+  s.pointer(x, y);
+  drag_frame(false);
+  s.release();
+}
+
+// Two clicks at (x, y) before the next frame: that frame sees a double
+// click.
+inline void double_click_at(Screen& s, float x, float y) {
+  s.pointer(x, y);
+  s.press();
+  s.release();
+  s.press();
+  s.release();
+}
+
 // The main draw calls of one frame on a fresh screen with the pointer at
 // (x, y).
 inline std::vector<UiDrawCall> drawn(const std::function<void(UiFrame&)>& build, float x = -100,
@@ -281,6 +313,15 @@ inline bool is_white(const UiDrawCall& call) {
 inline std::string image_of(const UiDrawCall& call) {
   const auto* path = std::get_if<texture_ref::Path>(&call.texture);
   return path ? path->path : std::string();
+}
+
+// How many quads the calls drawing the image `path` hold.
+inline std::size_t image_quads(const std::vector<UiDrawCall>& calls, std::string_view path) {
+  std::size_t quads = 0;
+  for (const UiDrawCall& call : calls) {
+    if (image_of(call) == path) quads += call.vertices.size() / 4;
+  }
+  return quads;
 }
 
 // The border rectangle of the drawn button whose caption reads `caption`

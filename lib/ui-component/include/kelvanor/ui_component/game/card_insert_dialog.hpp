@@ -1,15 +1,18 @@
-// The dialog that inserts a card into an item. This form holds what it is
-// opened with (the card, its name and the items that can take it), its open
-// flag, the size of its OK button and whether its archive bitmaps are
-// loaded; it draws nothing yet.
+// The dialog that inserts a card into a piece of equipment: one row per
+// item that can take the card (at most five show, a scrollbar beside more),
+// a click selects a row, a double click, Enter with a selection or OK
+// inserts (intent 207: the card and the item), Cancel gives up (the
+// close-prompt intent 248). Its owner drops it on either answer.
 //
-// Threads: main thread only. Failure: nothing fails.
+// Threads: main thread only. Failure: nothing fails; OK and Enter without a
+// selection do nothing, an empty list still shows one empty row.
 #pragma once
 
 #include <kelvanor/ui_component/window.hpp>
 #include <kelvanor/ui_core/rect.hpp>
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -33,7 +36,16 @@ class CardInsertDialog final : public Window {
   // The OK button's size until its bitmap's size is known.
   static constexpr std::array<float, 2> kDefaultOkSize{42.0F, 20.0F};
 
-  // No bitmaps of its own yet: it counts as not loaded.
+  static constexpr ui_core::WidgetId kId = 1101;
+  static constexpr ui_core::WidgetId kOkButton = 1102;
+  static constexpr ui_core::WidgetId kCancelButton = 1103;
+  static constexpr ui_core::WidgetId kScrollUp = 1104;
+  static constexpr ui_core::WidgetId kScrollDown = 1105;
+  static constexpr ui_core::WidgetId kScrollTrack = 1106;
+  // + the item's place in the list, so a row keeps its id as it scrolls.
+  static constexpr ui_core::WidgetId kFirstRow = 1110;
+  static constexpr std::size_t kMaxVisibleRows = 5;
+
   [[nodiscard]] static std::span<const std::string_view> grf_texture_paths();
   static constexpr bool kTextureSizeStep = true;
 
@@ -49,14 +61,16 @@ class CardInsertDialog final : public Window {
   // The icons of the rows that have one, in row order.
   [[nodiscard]] std::vector<std::string> pending_texture_paths() const;
 
-  // Draws nothing yet and asks for nothing; while it draws nothing it takes
-  // no input either.
+  // 250 wide; the title band, the visible rows and the footer high.
+  [[nodiscard]] ui_core::Vec2 window_size() const override;
+  // Closed: nothing. Enter with a selection answers before anything is
+  // drawn, a double click as soon as its row is reached; the window data
+  // is not read.
   [[nodiscard]] std::vector<::kelvanor::game::event::GameEvent> build(ui_core::UiFrame& frame,
-                                                                      const WindowData& data) {
-    (void)frame;
-    (void)data;
-    return {};
-  }
+                                                                      const WindowData& data);
+  // Closes without an answer.
+  [[nodiscard]] std::vector<::kelvanor::game::event::GameEvent> on_escape();
+  void close();
 
   std::optional<std::size_t> selected;
   std::string title;  // the card's name

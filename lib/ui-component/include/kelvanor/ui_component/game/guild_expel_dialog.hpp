@@ -1,5 +1,5 @@
-// The prompt for the reason of expelling a guild member. This form holds its open flag, and the
-// archive bitmaps it draws with; it draws nothing yet.
+// The prompt for the reason of expelling a guild member. This form holds its open flag, the
+// member it asks about, and the archive bitmaps it draws with; it draws nothing yet.
 //
 // Threads: main thread only. Failure: nothing fails.
 #pragma once
@@ -7,8 +7,11 @@
 #include <kelvanor/ui_component/window.hpp>
 #include <kelvanor/ui_core/rect.hpp>
 
+#include <cstdint>
 #include <span>
+#include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace kelvanor::ui_component::game {
@@ -31,6 +34,19 @@ class GuildExpelDialog final : public Window {
     return {};
   }
 
+  // A prompt for expelling the member.
+  [[nodiscard]] static GuildExpelDialog new_(std::uint32_t account, std::uint32_t character,
+                                             std::string name) {
+    GuildExpelDialog dialog;
+    dialog.account_id = account;
+    dialog.char_id = character;
+    dialog.member_name = std::move(name);
+    return dialog;
+  }
+
+  std::string member_name;
+  std::uint32_t account_id = 0;
+  std::uint32_t char_id = 0;
   bool open = false;
   bool has_textures = false;
 };

@@ -83,4 +83,21 @@ class InputDialog {
   bool escape_cancels = false;
 };
 
+// What a window hands every amount prompt it opens: the frame's corner
+// sizes, the OK button's size and the window's own look.
+struct InputDialogFrame {
+  helper::DialogContainer container;
+  ui_core::Vec2 button_size{42.0F, 20.0F};
+  bool textured = false;
+
+  // The corner sizes and, when found, the size of "btn_ok.bmp".
+  void set_texture_sizes(const ui_core::TextureSizeLookup& lookup);
+};
+
+// The amount prompt of the item windows at widget ids `id` to id + 3: the
+// item's name as its title, the amount preselected and the largest value
+// taken, at most 6 digits, Escape cancels, no Cancel button.
+[[nodiscard]] InputDialog amount_prompt(std::uint32_t id, std::int16_t amount,
+                                        std::string_view item_name, const InputDialogFrame& look);
+
 }  // namespace kelvanor::ui_component::game

@@ -81,11 +81,7 @@ class InventoryWindow final : public InGameWindow {
   std::optional<InputDialog> qty_dialog;
   std::int16_t qty_index = 0;  // the cart item the prompt is about
   // What every new prompt is given: its frame, button size and look.
-  struct DialogFrame {
-    helper::DialogContainer container;
-    ui_core::Vec2 button_size{42.0F, 20.0F};
-    bool textured = false;
-  } dialog_frame;
+  InputDialogFrame dialog_frame;
   bool has_textures = false;
 };
 

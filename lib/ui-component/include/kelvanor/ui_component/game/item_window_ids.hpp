@@ -49,4 +49,29 @@ inline constexpr ui_core::WidgetId kCart = 904;
 inline constexpr ui_core::WidgetId kFirstSlot = 910;  // 910 to 920
 }  // namespace equipment_id
 
+namespace cart_id {
+inline constexpr ui_core::WidgetId kWindow = 1800;
+inline constexpr ui_core::WidgetId kClose = 1801;
+inline constexpr ui_core::WidgetId kCollapse = 1802;
+inline constexpr ui_core::WidgetId kScrollUp = 1803;
+inline constexpr ui_core::WidgetId kScrollDown = 1804;
+inline constexpr ui_core::WidgetId kScrollTrack = 1805;
+// The amount prompt's block of four: field, OK, Cancel, its window.
+inline constexpr ui_core::WidgetId kAmountPrompt = 1810;
+inline constexpr ui_core::WidgetId kFirstCell = 1820;  // + cell number, 1820 to 1839
+}  // namespace cart_id
+
+namespace storage_id {
+inline constexpr ui_core::WidgetId kWindow = 3800;
+inline constexpr ui_core::WidgetId kClose = 3801;
+inline constexpr ui_core::WidgetId kScrollUp = 3802;
+inline constexpr ui_core::WidgetId kScrollDown = 3803;
+inline constexpr ui_core::WidgetId kScrollTrack = 3804;
+inline constexpr ui_core::WidgetId kResizeGrip = 3805;
+// The amount prompt's block of four: field, OK, Cancel, its window.
+inline constexpr ui_core::WidgetId kAmountPrompt = 3806;
+inline constexpr ui_core::WidgetId kFirstTab = 3810;  // 3810 to 3812
+inline constexpr ui_core::WidgetId kFirstRow = 3820;  // + visible row, 3820 to 3836
+}  // namespace storage_id
+
 }  // namespace kelvanor::ui_component::game

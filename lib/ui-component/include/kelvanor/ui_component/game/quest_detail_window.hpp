@@ -1,5 +1,6 @@
-// The quest detail window (id 3750). This form holds its open flag, and the
-// archive bitmaps it draws with; open, it takes its place on the screen and draws nothing yet.
+// The quest detail window (id 3750). This form holds its open flag, the
+// quest it shows, and the archive bitmaps it draws with; open, it takes its place on the screen and
+// draws nothing yet.
 //
 // Threads: main thread only. Failure: nothing fails.
 #pragma once
@@ -7,6 +8,8 @@
 #include <kelvanor/ui_component/window.hpp>
 #include <kelvanor/ui_core/rect.hpp>
 
+#include <cstdint>
+#include <optional>
 #include <span>
 #include <string_view>
 #include <vector>
@@ -32,7 +35,14 @@ class QuestDetailWindow final : public InGameWindow {
     return {};
   }
 
-  bool open = false;
+  // Opens the detail of the quest.
+  void open(std::uint32_t quest) {
+    quest_id = quest;
+    open_ = true;
+  }
+
+  std::optional<std::uint32_t> quest_id;  // the quest shown
+  bool open_ = false;
   bool has_textures = false;
 };
 

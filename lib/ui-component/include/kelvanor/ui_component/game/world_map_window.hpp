@@ -1,5 +1,6 @@
 // The world map window. This form holds the open flag, the pending map
-// picture that a session change forgets, and where the player is, which
+// picture that a session change forgets, the pictures the client reported
+// requested and loaded, and where the player is, which
 // the in-game assembly copies in while it is open; the map and its markers
 // join it with the window itself.
 // It lists the archive bitmaps it draws with, keeps the sizes it lays out
@@ -54,8 +55,23 @@ class WorldMapWindow final : public InGameWindow {
   // A new map: the picture asked for the old one is no longer wanted.
   void on_map_changed() { pending_texture.reset(); }
 
+  // The client's answer to a picture the map asked for: the path counts as
+  // requested, and as loaded when the load succeeded (each path once).
+  void texture_loaded(const std::string& path, bool loaded) {
+    const auto add = [&path](std::vector<std::string>& list) {
+      for (const auto& known : list) {
+        if (known == path) return;
+      }
+      list.push_back(path);
+    };
+    add(requested_textures);
+    if (loaded) add(loaded_textures);
+  }
+
   bool open = false;
   std::optional<std::string> pending_texture;
+  std::vector<std::string> requested_textures;
+  std::vector<std::string> loaded_textures;
   // Copied in every frame while open.
   std::optional<std::string> map_name;
   std::optional<std::array<std::int32_t, 2>> map_dimensions;  // cells
