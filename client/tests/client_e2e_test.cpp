@@ -18,6 +18,7 @@
 #include <kelvanor/packets/messages/account_login.hpp>
 #include <kelvanor/packets/messages/character_server.hpp>
 #include <kelvanor/packets/messages/chat.hpp>
+#include <kelvanor/packets/messages/companion.hpp>
 #include <kelvanor/packets/messages/floor_item.hpp>
 #include <kelvanor/packets/messages/friend_family.hpp>
 #include <kelvanor/packets/messages/inventory.hpp>
@@ -1055,6 +1056,94 @@ TEST(ClientEndToEnd, LoginChooseACharacterEnterTheMapWalkAndClose) {
       client.wait_for_screen([&](const Capture& c) { return log_green(c) > green_in_log + 5; },
                              "the echoed line in the chat log"));
 
+  // The zone announces a hungry homunculus: Alt+R shows its window at
+  // (200, 120), the hunger bar's fill red; a name typed into its field goes
+  // out with "Name", "Feed" feeds it, and Escape hides the window.
+  packets::PacketZcPropertyHomun homun;
+  std::copy_n(U"Lif", 3, homun.sz_name.begin());
+  homun.n_level = 12;
+  homun.n_fullness = 24;
+  homun.n_relationship = 500;
+  homun.hp = 300;
+  homun.max_hp = 400;
+  homun.sp = 20;
+  homun.max_sp = 100;
+  homun.exp = 50;
+  homun.max_exp = 200;
+  homun.aspd = 500;
+  servers.zone.push(test_support::wire(homun, script.packetver));
+  const auto homun_hungry = [](const Capture& c) {
+    return test_support::colors_close(c.at(310, 267), rgb(255, 0, 0), 8);
+  };
+  EXPECT_FALSE(homun_hungry(client.last));
+  x.move_to(10, 470);
+  // The key is tapped until the window shows: the companion reaches the
+  // client some frames after the zone sends it.
+  const auto tap_until_shown = [&](const char* modifier, const char* key, const auto& shown,
+                                   const char* what) {
+    for (int tries = 0; tries < 20; ++tries) {
+      x.tap_with(modifier, key);
+      if (client.wait_for_screen(shown, what, 1s)) return true;
+    }
+    return false;
+  };
+  ASSERT_TRUE(tap_until_shown("Alt_L", "r", homun_hungry, "the homunculus window"));
+  x.move_to(360, 150);
+  std::this_thread::sleep_for(300ms);
+  x.click();
+  std::this_thread::sleep_for(300ms);
+  x.type("Vani");
+  x.move_to(450, 149);
+  std::this_thread::sleep_for(300ms);
+  x.click();
+  ASSERT_TRUE(servers.zone.wait_for("PacketCzRenameMer", RunningClient::kDeadline));
+  const auto renamed =
+      packets::PacketCzRenameMer::from(servers.zone.first("PacketCzRenameMer")->bytes);
+  ASSERT_TRUE(renamed);
+  EXPECT_EQ(text_of(renamed->name_), "Vani");
+  x.move_to(430, 282);
+  std::this_thread::sleep_for(300ms);
+  x.click();
+  ASSERT_TRUE(servers.zone.wait_for("PacketCzCommandMer", RunningClient::kDeadline));
+  const auto fed =
+      packets::PacketCzCommandMer::from(servers.zone.first("PacketCzCommandMer")->bytes);
+  ASSERT_TRUE(fed);
+  EXPECT_EQ(fed->command, 1);
+  x.move_to(10, 470);
+  x.tap("Escape");
+  ASSERT_TRUE(client.wait_for_screen([&](const Capture& c) { return !homun_hungry(c); },
+                                     "the homunculus window hidden by Escape"));
+
+  // A mercenary joins: Ctrl+R shows its window at (240, 140), and "Dismiss"
+  // sends it away at once, the window going with it.
+  packets::PacketZcMerInit merc;
+  merc.aid = 170001;
+  std::copy_n(U"Sol", 3, merc.name_.begin());
+  merc.level = 30;
+  merc.hp = 500;
+  merc.max_hp = 600;
+  merc.sp = 50;
+  merc.max_sp = 60;
+  merc.expire_date = 1700000000;
+  merc.faith = 5;
+  servers.zone.push(test_support::wire(merc, script.packetver));
+  const auto merc_shown = [&](const Capture& c) {
+    return test_support::colors_close(c.at(460, 165), panel, 8);
+  };
+  EXPECT_FALSE(merc_shown(client.last));
+  ASSERT_TRUE(tap_until_shown("Control_L", "r", merc_shown, "the mercenary window"));
+  x.move_to(400, 190);
+  std::this_thread::sleep_for(300ms);
+  x.click();
+  ASSERT_TRUE(servers.zone.wait_for("PacketCzMerCommand", RunningClient::kDeadline));
+  const auto dismissed =
+      packets::PacketCzMerCommand::from(servers.zone.first("PacketCzMerCommand")->bytes);
+  ASSERT_TRUE(dismissed);
+  EXPECT_EQ(dismissed->command, 2);
+  x.move_to(10, 470);
+  ASSERT_TRUE(client.wait_for_screen([&](const Capture& c) { return !merc_shown(c); },
+                                     "the mercenary window gone with the mercenary"));
+
   // The zone's keepalive, the time request, comes on its own.
   EXPECT_TRUE(servers.zone.wait_for("PacketCzRequestTime", 15s));
 
@@ -1098,6 +1187,9 @@ TEST(ClientEndToEnd, LoginChooseACharacterEnterTheMapWalkAndClose) {
   EXPECT_EQ(servers.zone.count("PacketCzCancelExchangeItem"), 1U);
   EXPECT_EQ(servers.zone.count("PacketCzJoinCouple"), 1U);
   EXPECT_EQ(servers.zone.count("PacketCzReqItemcomposition"), 1U);
+  EXPECT_EQ(servers.zone.count("PacketCzRenameMer"), 1U);
+  EXPECT_EQ(servers.zone.count("PacketCzCommandMer"), 1U);
+  EXPECT_EQ(servers.zone.count("PacketCzMerCommand"), 1U);
 }
 
 }  // namespace
