@@ -1077,12 +1077,15 @@ TEST(ClientEndToEnd, LoginChooseACharacterEnterTheMapWalkAndClose) {
   };
   EXPECT_FALSE(homun_hungry(client.last));
   x.move_to(10, 470);
-  // The key is tapped until the window shows: the companion reaches the
-  // client some frames after the zone sends it.
+  // The key is tapped until the window shows and stays: the companion
+  // reaches the client some frames after the zone sends it, and a slow
+  // frame may show the window only after the next tap, which hides it again.
   const auto tap_until_shown = [&](const char* modifier, const char* key, const auto& shown,
                                    const char* what) {
     for (int tries = 0; tries < 20; ++tries) {
       x.tap_with(modifier, key);
+      if (!client.wait_for_screen(shown, what, 2s)) continue;
+      std::this_thread::sleep_for(1s);
       if (client.wait_for_screen(shown, what, 1s)) return true;
     }
     return false;
@@ -1144,6 +1147,47 @@ TEST(ClientEndToEnd, LoginChooseACharacterEnterTheMapWalkAndClose) {
   ASSERT_TRUE(client.wait_for_screen([&](const Capture& c) { return !merc_shown(c); },
                                      "the mercenary window gone with the mercenary"));
 
+  // A pet comes out: Alt+J shows its window at (250, 140); "Feed Pet" from
+  // its command list asks first, and Enter feeds it.
+  packets::PacketZcChangestatePet pet_out;
+  pet_out.atype = 0;
+  pet_out.gid = 180001;
+  servers.zone.push(test_support::wire(pet_out, script.packetver));
+  packets::PacketZcPropertyPet pet;
+  std::copy_n(U"Poring", 6, pet.sz_name.begin());
+  pet.n_level = 5;
+  pet.n_fullness = 20;
+  pet.n_relationship = 300;
+  servers.zone.push(test_support::wire(pet, script.packetver));
+  const auto pet_shown = [&](const Capture& c) {
+    return test_support::colors_close(c.at(300, 200), panel, 8);
+  };
+  EXPECT_FALSE(pet_shown(client.last));
+  ASSERT_TRUE(tap_until_shown("Alt_L", "j", pet_shown, "the pet window"));
+  const auto feed_question = [](const Capture& c) {
+    return c.any_in(kW / 2 - 160, kH / 2 - 40, 320, 80, rgb(51, 51, 71), 4);
+  };
+  EXPECT_FALSE(feed_question(client.last));
+  x.move_to(400, 265);
+  std::this_thread::sleep_for(300ms);
+  x.click();
+  std::this_thread::sleep_for(300ms);
+  x.move_to(400, 281);
+  std::this_thread::sleep_for(300ms);
+  x.click();
+  ASSERT_TRUE(client.wait_for_screen(feed_question, "the question before feeding the pet"));
+  EXPECT_EQ(servers.zone.count("PacketCzCommandPet"), 0U);
+  x.tap("Return");
+  ASSERT_TRUE(servers.zone.wait_for("PacketCzCommandPet", RunningClient::kDeadline));
+  const auto pet_fed =
+      packets::PacketCzCommandPet::from(servers.zone.first("PacketCzCommandPet")->bytes);
+  ASSERT_TRUE(pet_fed);
+  EXPECT_EQ(pet_fed->c_sub, 1);
+  x.move_to(10, 470);
+  x.tap("Escape");
+  ASSERT_TRUE(client.wait_for_screen([&](const Capture& c) { return !pet_shown(c); },
+                                     "the pet window hidden by Escape"));
+
   // The zone's keepalive, the time request, comes on its own.
   EXPECT_TRUE(servers.zone.wait_for("PacketCzRequestTime", 15s));
 
@@ -1190,6 +1234,7 @@ TEST(ClientEndToEnd, LoginChooseACharacterEnterTheMapWalkAndClose) {
   EXPECT_EQ(servers.zone.count("PacketCzRenameMer"), 1U);
   EXPECT_EQ(servers.zone.count("PacketCzCommandMer"), 1U);
   EXPECT_EQ(servers.zone.count("PacketCzMerCommand"), 1U);
+  EXPECT_EQ(servers.zone.count("PacketCzCommandPet"), 1U);
 }
 
 }  // namespace
