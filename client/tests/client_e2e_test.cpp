@@ -21,6 +21,8 @@
 #include <kelvanor/packets/messages/companion.hpp>
 #include <kelvanor/packets/messages/floor_item.hpp>
 #include <kelvanor/packets/messages/friend_family.hpp>
+#include <kelvanor/packets/messages/guild_info.hpp>
+#include <kelvanor/packets/messages/guild_membership.hpp>
 #include <kelvanor/packets/messages/inventory.hpp>
 #include <kelvanor/packets/messages/movement.hpp>
 #include <kelvanor/packets/messages/npc_dialog.hpp>
@@ -799,6 +801,39 @@ TEST(ClientEndToEnd, LoginChooseACharacterEnterTheMapWalkAndClose) {
   EXPECT_EQ(marriage_reply->aid, 2000888U);
   EXPECT_EQ(marriage_reply->gid, 150888U);
   EXPECT_EQ(marriage_reply->answer, 1);
+
+  // A party's invitation, then a guild's, are asked in the same box, each
+  // once the box before has gone; Enter accepts each, the reply naming the
+  // party or the guild.
+  const auto question_gone = [&](const Capture& c) {
+    return !test_support::colors_close(c.at(kQuestionX + 3, kQuestionY + 3), rgb(51, 51, 71), 2);
+  };
+  ASSERT_TRUE(client.wait_for_screen(question_gone, "the marriage question gone"));
+  packets::PacketZcReqJoinGroup party_invite;
+  party_invite.grid = 7001;
+  std::copy_n(U"Amigos", 6, party_invite.group_name.begin());
+  servers.zone.push(test_support::wire(party_invite, script.packetver));
+  ASSERT_TRUE(client.wait_for_pixel(kQuestionX + 3, kQuestionY + 3, rgb(51, 51, 71)));
+  x.tap("Return");
+  ASSERT_TRUE(servers.zone.wait_for("PacketCzJoinGroup", RunningClient::kDeadline));
+  const auto party_reply =
+      packets::PacketCzJoinGroup::from(servers.zone.first("PacketCzJoinGroup")->bytes);
+  ASSERT_TRUE(party_reply);
+  EXPECT_EQ(party_reply->grid, 7001U);
+  EXPECT_EQ(party_reply->answer, 1);
+  ASSERT_TRUE(client.wait_for_screen(question_gone, "the party question gone"));
+  packets::PacketZcReqJoinGuild guild_invite;
+  guild_invite.gdid = 8002;
+  std::copy_n(U"Lobos", 5, guild_invite.guild_name.begin());
+  servers.zone.push(test_support::wire(guild_invite, script.packetver));
+  ASSERT_TRUE(client.wait_for_pixel(kQuestionX + 3, kQuestionY + 3, rgb(51, 51, 71)));
+  x.tap("Return");
+  ASSERT_TRUE(servers.zone.wait_for("PacketCzJoinGuild", RunningClient::kDeadline));
+  const auto guild_reply =
+      packets::PacketCzJoinGuild::from(servers.zone.first("PacketCzJoinGuild")->bytes);
+  ASSERT_TRUE(guild_reply);
+  EXPECT_EQ(guild_reply->gdid, 8002U);
+  EXPECT_EQ(guild_reply->answer, 1);
   // The zone asks for the storage password: its window stands at (260,
   // 180), the typed password goes out masked on screen, and once the zone
   // accepts it the window goes.
@@ -1055,6 +1090,46 @@ TEST(ClientEndToEnd, LoginChooseACharacterEnterTheMapWalkAndClose) {
   ASSERT_TRUE(
       client.wait_for_screen([&](const Capture& c) { return log_green(c) > green_in_log + 5; },
                              "the echoed line in the chat log"));
+
+  // The zone names the player's guild: Alt+G opens the guild window at
+  // (80, 50) on its first tab, the grey tab strip under its title bar (the
+  // probes lie right of the basic information panel). A click on
+  // "Habilidades" makes that tab white, and the close box takes the window
+  // away. The key is tapped until the window shows: the guild reaches the
+  // client some frames after it is sent.
+  packets::PacketZcGuildInfo2 guild_info;
+  guild_info.gdid = 7;
+  guild_info.level = 3;
+  guild_info.user_num = 1;
+  guild_info.max_user_num = 16;
+  std::copy_n(U"Lobos", 5, guild_info.guildname.begin());
+  std::copy_n(U"Aldo", 4, guild_info.master_name.begin());
+  servers.zone.push(test_support::wire(guild_info, script.packetver));
+  constexpr int kGuildX = 80;
+  constexpr int kGuildY = 50;
+  const Rgba guild_strip = rgb(181, 182, 181);
+  const Rgba inactive_tab = rgb(206, 206, 206);
+  std::this_thread::sleep_for(500ms);
+  bool guild_opened = false;
+  for (int attempt = 0; attempt < 5 && !guild_opened; ++attempt) {
+    x.tap_with("Alt_L", "g");
+    guild_opened =
+        static_cast<bool>(client.wait_for_pixel(kGuildX + 490, kGuildY + 17, guild_strip, 4s));
+  }
+  ASSERT_TRUE(guild_opened) << "the guild window never opened";
+  ASSERT_TRUE(client.wait_for_pixel(kGuildX + 280, kGuildY + 22, inactive_tab));
+  x.move_to(kGuildX + 280, kGuildY + 28);
+  std::this_thread::sleep_for(300ms);
+  x.click();
+  ASSERT_TRUE(client.wait_for_pixel(kGuildX + 280, kGuildY + 22, rgb(255, 255, 255)));
+  x.move_to(kGuildX + 491, kGuildY + 8);
+  std::this_thread::sleep_for(300ms);
+  x.click();
+  ASSERT_TRUE(client.wait_for_screen(
+      [&](const Capture& c) {
+        return !test_support::colors_close(c.at(kGuildX + 490, kGuildY + 17), guild_strip, 8);
+      },
+      "the guild window closed by its close box"));
 
   // The zone announces a hungry homunculus: Alt+R shows its window at
   // (200, 120), the hunger bar's fill red; a name typed into its field goes

@@ -184,11 +184,11 @@ TEST(GuildEvents, ResultLines) {
 TEST(GuildEvents, CreatedGuildOpensTheWindow) {
   EventApp t;
   auto& window = t.app->world.windows.guild;
-  window.page = 2;
+  window.tab = 2;
   t.push(ev::GuildCreateResult{0});
   t.drain();
   EXPECT_TRUE(window.open);
-  EXPECT_EQ(window.page, 0);
+  EXPECT_EQ(window.tab, 0);
   EXPECT_EQ(chat_log(*t.app), std::vector<std::string>{"system: Guild created."});
 }
 

@@ -133,8 +133,8 @@ TEST(HotkeyActions, WindowTogglesNeedWhatTheyShow) {
 
   app.game.game_state.world.entities.get_mut(1)->has_cart = true;
   app.game.game_state.guild.emplace();
-  windows.guild.page = 3;
-  windows.guild.scroll = 40.0F;
+  windows.guild.tab = 3;
+  windows.guild.members_scroll = 40;
   app.game.game_state.companions.homunculus = game::companion::HomunculusState::new_(0);
   app.game.game_state.companions.mercenary = game::companion::MercenaryState::new_(0);
   app.game.game_state.companions.pet = 77;
@@ -145,8 +145,8 @@ TEST(HotkeyActions, WindowTogglesNeedWhatTheyShow) {
   }
   EXPECT_TRUE(windows.cart.open && windows.guild.open && windows.homunculus.open &&
               windows.mercenary.open && windows.pet.open);
-  EXPECT_EQ(windows.guild.page, 0);
-  EXPECT_EQ(windows.guild.scroll, 0.0F);
+  EXPECT_EQ(windows.guild.tab, 0);
+  EXPECT_EQ(windows.guild.members_scroll, 0U);
   app.dispatch_action(HotkeyAction::ToggleGuild);
   EXPECT_FALSE(windows.guild.open);
 }

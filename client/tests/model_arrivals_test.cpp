@@ -2,6 +2,8 @@
 // renderer under Xvfb and archives made in the test.
 #include <kelvanor/client_core/app.hpp>
 #include <kelvanor/client_core/trap_models.hpp>
+#include <kelvanor/formats/zlib.hpp>
+#include <kelvanor/game/events/social.hpp>
 #include <kelvanor/game/gr2_model.hpp>
 #include <kelvanor/game/sprite_path.hpp>
 #include <kelvanor/test_support/image_compare.hpp>
@@ -337,6 +339,66 @@ TEST_F(ModelArrivals, ArrivedModelIsDrawnAtItsUnitsCell) {
       test_support::pixel_at(pixels, static_cast<int>(config.width), static_cast<int>(beside->x),
                              static_cast<int>(beside->y)),
       kSkin));
+}
+
+// A guild emblem goes onto the models of the units wearing its pair, and
+// only where the model has an emblem slot; a pair already stored is put on
+// later wearers without being decoded again.
+TEST_F(ModelArrivals, GuildEmblemGoesOntoTheModelsOfItsWearers) {
+  const auto path = gr2_model_path("Guard.gr2");
+  auto files = testing::base_files();
+  SkinnedModelLayout with_slot;
+  with_slot.texture_name = "Guild_Emblem.tga";
+  files[path] = skinned_model_file(with_slot);
+  open(files);
+  state().tables.names.names = {{kModelClass, "Guard.gr2"}};
+  const auto wear = [&](std::uint32_t id, std::uint32_t guild) {
+    add_unit(id);
+    auto* unit = state().world.entities.get_mut(id);
+    unit->guild_id = guild;
+    unit->emblem_id = 3;
+    show(id);
+    arrive(id);
+  };
+  wear(1, 5);
+  wear(2, 6);
+  const auto send = [&](std::vector<std::uint8_t> bytes) {
+    EventLoop loop;
+    app->dispatch_game_event(
+        loop, GameEvent::make(game::event::GuildEmblemReceived{std::move(bytes), 5, 3}));
+  };
+  send(formats::zlib_compress(testing::solid_bmp(24, 24, {0, 0, 255})));
+  auto& instances = app->view.renderer->skinned_instances();
+  ASSERT_TRUE(instances.contains(1) && instances.contains(2));
+  EXPECT_TRUE(instances.at(1).has_emblem());
+  EXPECT_FALSE(instances.at(2).has_emblem());
+
+  LogCapture capture;
+  wear(3, 5);
+  send({1, 2, 3});
+  EXPECT_TRUE(capture.texts(spdlog::level::warn).empty());
+  ASSERT_TRUE(instances.contains(3));
+  EXPECT_TRUE(instances.at(3).has_emblem());
+}
+
+// A model without an emblem slot takes no emblem.
+TEST_F(ModelArrivals, ModelWithoutAnEmblemSlotTakesNoEmblem) {
+  const auto path = gr2_model_path("Guard.gr2");
+  auto files = testing::base_files();
+  files[path] = skinned_model_file({});
+  open(files);
+  state().tables.names.names = {{kModelClass, "Guard.gr2"}};
+  add_unit(1);
+  state().world.entities.get_mut(1)->guild_id = 5;
+  state().world.entities.get_mut(1)->emblem_id = 3;
+  show(1);
+  arrive(1);
+  EventLoop loop;
+  app->dispatch_game_event(
+      loop, GameEvent::make(game::event::GuildEmblemReceived{
+                formats::zlib_compress(testing::solid_bmp(24, 24, {0, 0, 255})), 5, 3}));
+  ASSERT_TRUE(app->view.renderer->skinned_instances().contains(1));
+  EXPECT_FALSE(app->view.renderer->skinned_instances().at(1).has_emblem());
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <memory>
@@ -666,6 +667,27 @@ TEST(InGameUi, WheelUnderAWindowDoesNotReachTheCamera) {
     (void)g.frame(2.0F);
     EXPECT_EQ(g.hovered.has_value(), over_window);
     EXPECT_EQ(g.wheel == 0.0F, over_window);
+  }
+}
+
+TEST(InGameUi, GuildWindowKnowsThePlayerByTheCharacterId) {
+  // The player's member record, at the master's position, is keyed by the
+  // character id, not the account id: with it the window offers the
+  // emblem button; without it (another character's record) it does not.
+  for (const std::uint32_t member_id : {150001U, kOwnAccount}) {
+    GameScreen g;
+    g.state.session.login_session->char_id = 150001;
+    auto& guild = g.state.guild.emplace();
+    guild.master_name = "Outro";
+    game::GuildMember me;
+    me.char_id = member_id;
+    me.account_id = kOwnAccount;
+    guild.members.push_back(me);
+    g.windows->guild.open = true;
+    (void)g.frame();
+    const auto texts = test_support::text_runs(g.last.draw_calls);
+    EXPECT_EQ(std::find(texts.begin(), texts.end(), "Editar") != texts.end(), member_id == 150001U)
+        << member_id;
   }
 }
 

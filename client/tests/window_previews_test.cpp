@@ -142,9 +142,9 @@ TEST(WindowPreviews, GuildHeadsFitTheirBoxByTheLargerSide) {
   Previews p;
   p.state.session.screen = screen::kInGame;
   auto& guild = p.app->world.windows.guild;
-  guild.member_heads = true;
-  guild.heads = {{5, {40.0F, 40.0F}}};
-  guild.preview_index = 1;
+  guild.open = true;
+  guild.member_sprite_slots = {{5, 40.0F, 40.0F}};
+  guild.draw_index = 1;
   auto member = sprite_of(10, 10);
   renderer::SpriteLayer head;
   head.textures = renderer::SpriteTextures::from_sizes({{10, 40}}, 1);  // a tall headgear
@@ -159,7 +159,7 @@ TEST(WindowPreviews, GuildHeadsFitTheirBoxByTheLargerSide) {
   EXPECT_FLOAT_EQ((call.vertices[0].position[1] + call.vertices[2].position[1]) / 2.0F, 40.0F);
   EXPECT_EQ(frame.interface.guild_heads.index, std::optional<std::size_t>(1));
 
-  guild.member_heads = false;
+  guild.open = false;
   EXPECT_TRUE(p.draw().interface.guild_heads.calls.empty());
 }
 

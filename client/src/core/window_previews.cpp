@@ -58,16 +58,16 @@ void App::draw_window_previews(ComposedFrame& frame) const {
   }
   parts.cart_select.index = windows.cart_select.preview_index;
 
-  if (state.session.screen == screen::kInGame && windows.guild.member_heads) {
-    for (const auto& [id, at] : windows.guild.heads) {
-      if (const auto it = state.sprites.guild_member_sprites.find(id);
+  if (state.session.screen == screen::kInGame && windows.guild.open) {
+    for (const auto& slot : windows.guild.member_sprite_slots) {
+      if (const auto it = state.sprites.guild_member_sprites.find(slot.char_id);
           it != state.sprites.guild_member_sprites.end() && it->second) {
         append_batches_as_ui_calls(
-            it->second->build_head_batches(still, false, 0, 0, at, kHeadBox, 0.0F),
+            it->second->build_head_batches(still, false, 0, 0, {slot.x, slot.y}, kHeadBox, 0.0F),
             frame.bind_groups, parts.guild_heads.calls);
       }
     }
-    parts.guild_heads.index = windows.guild.preview_index;
+    parts.guild_heads.index = windows.guild.draw_index;
   }
 
   // A character shows when both its sprite and its clock exist.

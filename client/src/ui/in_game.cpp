@@ -187,6 +187,7 @@ void refresh_party(GameState& state) {
 ui_component::WindowData window_data(GameState& state, Windows& windows) {
   auto& companions = state.companions;
   const auto account_id = own_account_id(state);
+  const auto& session = state.session.login_session;
   return ui_component::WindowData{
       .character = state.character,
       .tables = state.tables,
@@ -199,7 +200,7 @@ ui_component::WindowData window_data(GameState& state, Windows& windows) {
       .homunculus = companions.homunculus ? &*companions.homunculus : nullptr,
       .mercenary = companions.mercenary ? &*companions.mercenary : nullptr,
       .account_id = account_id,
-      .char_id = account_id,
+      .char_id = session ? session->char_id : 0,
       .job = state.world.entities.player_job(),
       .skills = state.skills,
       .cart_window_open = &windows.cart.open,

@@ -23,6 +23,9 @@ struct SkinnedModelLayout {
   bool mesh = true;      // false: the model binds no mesh
   bool texture = true;   // false: the file holds no texture
   std::array<std::uint8_t, 4> colour{200, 100, 50, 255};
+  // The texture's file name; one naming "emblem" is where a guild emblem
+  // goes.
+  const char* texture_name = "skin.tga";
   // The duration of the file's one animation; none: no animation.
   std::optional<float> animation = 1.0F;
 };
@@ -57,7 +60,7 @@ inline std::vector<std::uint8_t> skinned_model_file(const SkinnedModelLayout& la
     const auto mip = w.put(words({4, 4, pixels}));
     const auto image = w.put(words({1, mip}));
     FixtureWriter tex;
-    tex.u32(w.text("skin.tga")).u32(0).i32(1).i32(1).i32(1).i32(0);
+    tex.u32(w.text(layout.texture_name)).u32(0).i32(1).i32(1).i32(1).i32(0);
     tex.i32(4).u32(0).u32(8).u32(16).u32(24).u32(8).u32(8).u32(8).u32(8);
     tex.i32(1).u32(image);
     texture = w.put(tex);

@@ -412,6 +412,50 @@ TEST(PortalWindEffect, RecordsOfTheWindIdentifiers) {
   EXPECT_EQ(portal_wind_params(EffectId::Portal), nullptr);
 }
 
+// Every field of each identifier's record, as the whirl's own table gives
+// them: tinted frames, life, heights, radii, cone size, strand mode,
+// colours and sound (the unread byte is set only for the second portal).
+TEST(PortalWindEffect, EveryFieldOfTheIdentifiersRecords) {
+  struct Row {
+    EffectId id;
+    PortalWindParams expected;
+  };
+  const Row rows[] = {
+      {EffectId::Portal4,
+       {5, 25, 120, 5, 2, 4.5F, 0, 0.03F, 1, 0, 1, {220, 250, 220}, {255, 255, 255}, true}},
+      {EffectId::Mgdef1,
+       {5, 25, 120, 5, 2, 4.5F, 0, 0.03F, 1, 0, 1, {220, 250, 220}, {255, 255, 255}, true}},
+      {EffectId::Portal5,
+       {5, 65, 120, 3, 2, 2.5F, 0, 0.01F, 1, 1, 1, {250, 250, 200}, {255, 255, 255}, false}},
+      {EffectId::Mgdef2,
+       {5, 25, 120, 5, 2, 4.5F, 0, 0.03F, 2, 0, 1, {89, 197, 10}, {89, 197, 10}, true}},
+      {EffectId::Mgdef3,
+       {5, 25, 120, 5, 2, 4.5F, 0, 0.03F, 5, 0, 1, {89, 197, 10}, {255, 255, 17}, true}},
+      {EffectId::Mgdef4,
+       {5, 25, 120, 5, 2, 4.5F, 0, 0.03F, 8, 0, 1, {255, 255, 17}, {255, 255, 17}, true}},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(static_cast<int>(row.id));
+    const PortalWindParams* got = portal_wind_params(row.id);
+    ASSERT_NE(got, nullptr);
+    const PortalWindParams& want = row.expected;
+    EXPECT_EQ(got->body_first, want.body_first);
+    EXPECT_EQ(got->body_last, want.body_last);
+    EXPECT_FLOAT_EQ(got->life, want.life);
+    EXPECT_FLOAT_EQ(got->height_base, want.height_base);
+    EXPECT_FLOAT_EQ(got->height_step, want.height_step);
+    EXPECT_FLOAT_EQ(got->radius_base, want.radius_base);
+    EXPECT_FLOAT_EQ(got->radius_step, want.radius_step);
+    EXPECT_FLOAT_EQ(got->radius_extra, want.radius_extra);
+    EXPECT_FLOAT_EQ(got->tilt_length, want.tilt_length);
+    EXPECT_EQ(got->extra, want.extra);
+    EXPECT_EQ(got->layer_mode, want.layer_mode);
+    EXPECT_EQ(got->body_tint, want.body_tint);
+    EXPECT_EQ(got->color, want.color);
+    EXPECT_EQ(got->sound, want.sound);
+  }
+}
+
 TEST(PortalWindEffect, AnEmptyWindowNeverAnswers) {
   PortalWindParams params = *portal_wind_params(EffectId::Portal4);
   params.body_first = 0;

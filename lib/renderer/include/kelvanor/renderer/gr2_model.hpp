@@ -115,6 +115,8 @@ class Gr2ModelDraw {
   // Takes the emblem (replacing an earlier one) when the model has an
   // emblem slot; false, dropping it, otherwise.
   bool set_emblem_texture(gpu::BindGroup emblem);
+  // Whether it wears an emblem.
+  [[nodiscard]] bool has_emblem() const { return emblem_.has_value(); }
 
   // Records the instance's draws into the main pass.
   void render(gpu::RenderPass& pass, const GlobalUniforms& globals,

@@ -60,9 +60,8 @@ struct WindowData {
   const ::kelvanor::game::guild::Guild* guild = nullptr;
   const ::kelvanor::game::companion::HomunculusState* homunculus = nullptr;
   const ::kelvanor::game::companion::MercenaryState* mercenary = nullptr;
-  // The player's account id, 0 before a character is loaded; `char_id`
-  // holds the same value, since the player's unit is known by its account
-  // id.
+  // The player's account id and the character's own id (the key of the
+  // guild's member list), each 0 before a character is loaded.
   std::uint32_t account_id = 0;
   std::uint32_t char_id = 0;
   std::uint16_t job = 0;  // the player's job class

@@ -33,6 +33,7 @@ struct GameRecords {
   std::optional<game::companion::HomunculusState> homunculus;
   std::optional<game::companion::MercenaryState> mercenary;
   std::uint32_t account_id = 0;
+  std::uint32_t char_id = 0;
   std::uint16_t job = 0;
   game::skill::SkillList skills;
 
@@ -50,7 +51,7 @@ struct GameRecords {
         .homunculus = homunculus ? &*homunculus : nullptr,
         .mercenary = mercenary ? &*mercenary : nullptr,
         .account_id = account_id,
-        .char_id = account_id,
+        .char_id = char_id,
         .job = job,
         .skills = skills,
     };
