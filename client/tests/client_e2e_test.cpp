@@ -18,6 +18,7 @@
 #include <kelvanor/packets/messages/account_login.hpp>
 #include <kelvanor/packets/messages/character_server.hpp>
 #include <kelvanor/packets/messages/chat.hpp>
+#include <kelvanor/packets/messages/companion.hpp>
 #include <kelvanor/packets/messages/floor_item.hpp>
 #include <kelvanor/packets/messages/friend_family.hpp>
 #include <kelvanor/packets/messages/guild_info.hpp>
@@ -1325,6 +1326,138 @@ TEST(ClientEndToEnd, LoginChooseACharacterEnterTheMapWalkAndClose) {
   x.tap_with("Control_L", "Tab");
   ASSERT_TRUE(client.wait_for_screen(minimap_shown, "the minimap shown again"));
 
+  // The zone announces a hungry homunculus: Alt+R shows its window at
+  // (200, 120), the hunger bar's fill red; a name typed into its field goes
+  // out with "Name", "Feed" feeds it, and Escape hides the window.
+  packets::PacketZcPropertyHomun homun;
+  std::copy_n(U"Lif", 3, homun.sz_name.begin());
+  homun.n_level = 12;
+  homun.n_fullness = 24;
+  homun.n_relationship = 500;
+  homun.hp = 300;
+  homun.max_hp = 400;
+  homun.sp = 20;
+  homun.max_sp = 100;
+  homun.exp = 50;
+  homun.max_exp = 200;
+  homun.aspd = 500;
+  servers.zone.push(test_support::wire(homun, script.packetver));
+  const auto homun_hungry = [](const Capture& c) {
+    return test_support::colors_close(c.at(310, 267), rgb(255, 0, 0), 8);
+  };
+  EXPECT_FALSE(homun_hungry(client.last));
+  x.move_to(10, 470);
+  // The key is tapped until the window shows and stays: the companion
+  // reaches the client some frames after the zone sends it, and a slow
+  // frame may show the window only after the next tap, which hides it again.
+  const auto tap_until_shown = [&](const char* modifier, const char* key, const auto& shown,
+                                   const char* what) {
+    for (int tries = 0; tries < 20; ++tries) {
+      x.tap_with(modifier, key);
+      if (!client.wait_for_screen(shown, what, 2s)) continue;
+      std::this_thread::sleep_for(1s);
+      if (client.wait_for_screen(shown, what, 1s)) return true;
+    }
+    return false;
+  };
+  ASSERT_TRUE(tap_until_shown("Alt_L", "r", homun_hungry, "the homunculus window"));
+  x.move_to(360, 150);
+  std::this_thread::sleep_for(300ms);
+  x.click();
+  std::this_thread::sleep_for(300ms);
+  x.type("Vani");
+  x.move_to(450, 149);
+  std::this_thread::sleep_for(300ms);
+  x.click();
+  ASSERT_TRUE(servers.zone.wait_for("PacketCzRenameMer", RunningClient::kDeadline));
+  const auto renamed =
+      packets::PacketCzRenameMer::from(servers.zone.first("PacketCzRenameMer")->bytes);
+  ASSERT_TRUE(renamed);
+  EXPECT_EQ(text_of(renamed->name_), "Vani");
+  x.move_to(430, 282);
+  std::this_thread::sleep_for(300ms);
+  x.click();
+  ASSERT_TRUE(servers.zone.wait_for("PacketCzCommandMer", RunningClient::kDeadline));
+  const auto fed =
+      packets::PacketCzCommandMer::from(servers.zone.first("PacketCzCommandMer")->bytes);
+  ASSERT_TRUE(fed);
+  EXPECT_EQ(fed->command, 1);
+  x.move_to(10, 470);
+  x.tap("Escape");
+  ASSERT_TRUE(client.wait_for_screen([&](const Capture& c) { return !homun_hungry(c); },
+                                     "the homunculus window hidden by Escape"));
+
+  // A mercenary joins: Ctrl+R shows its window at (240, 140), and "Dismiss"
+  // sends it away at once, the window going with it.
+  packets::PacketZcMerInit merc;
+  merc.aid = 170001;
+  std::copy_n(U"Sol", 3, merc.name_.begin());
+  merc.level = 30;
+  merc.hp = 500;
+  merc.max_hp = 600;
+  merc.sp = 50;
+  merc.max_sp = 60;
+  merc.expire_date = 1700000000;
+  merc.faith = 5;
+  servers.zone.push(test_support::wire(merc, script.packetver));
+  const auto merc_shown = [&](const Capture& c) {
+    return test_support::colors_close(c.at(460, 165), panel, 8);
+  };
+  EXPECT_FALSE(merc_shown(client.last));
+  ASSERT_TRUE(tap_until_shown("Control_L", "r", merc_shown, "the mercenary window"));
+  x.move_to(400, 190);
+  std::this_thread::sleep_for(300ms);
+  x.click();
+  ASSERT_TRUE(servers.zone.wait_for("PacketCzMerCommand", RunningClient::kDeadline));
+  const auto dismissed =
+      packets::PacketCzMerCommand::from(servers.zone.first("PacketCzMerCommand")->bytes);
+  ASSERT_TRUE(dismissed);
+  EXPECT_EQ(dismissed->command, 2);
+  x.move_to(10, 470);
+  ASSERT_TRUE(client.wait_for_screen([&](const Capture& c) { return !merc_shown(c); },
+                                     "the mercenary window gone with the mercenary"));
+
+  // A pet comes out: Alt+J shows its window at (250, 140); "Feed Pet" from
+  // its command list asks first, and Enter feeds it.
+  packets::PacketZcChangestatePet pet_out;
+  pet_out.atype = 0;
+  pet_out.gid = 180001;
+  servers.zone.push(test_support::wire(pet_out, script.packetver));
+  packets::PacketZcPropertyPet pet;
+  std::copy_n(U"Poring", 6, pet.sz_name.begin());
+  pet.n_level = 5;
+  pet.n_fullness = 20;
+  pet.n_relationship = 300;
+  servers.zone.push(test_support::wire(pet, script.packetver));
+  const auto pet_shown = [&](const Capture& c) {
+    return test_support::colors_close(c.at(300, 200), panel, 8);
+  };
+  EXPECT_FALSE(pet_shown(client.last));
+  ASSERT_TRUE(tap_until_shown("Alt_L", "j", pet_shown, "the pet window"));
+  const auto feed_question = [](const Capture& c) {
+    return c.any_in(kW / 2 - 160, kH / 2 - 40, 320, 80, rgb(51, 51, 71), 4);
+  };
+  EXPECT_FALSE(feed_question(client.last));
+  x.move_to(400, 265);
+  std::this_thread::sleep_for(300ms);
+  x.click();
+  std::this_thread::sleep_for(300ms);
+  x.move_to(400, 281);
+  std::this_thread::sleep_for(300ms);
+  x.click();
+  ASSERT_TRUE(client.wait_for_screen(feed_question, "the question before feeding the pet"));
+  EXPECT_EQ(servers.zone.count("PacketCzCommandPet"), 0U);
+  x.tap("Return");
+  ASSERT_TRUE(servers.zone.wait_for("PacketCzCommandPet", RunningClient::kDeadline));
+  const auto pet_fed =
+      packets::PacketCzCommandPet::from(servers.zone.first("PacketCzCommandPet")->bytes);
+  ASSERT_TRUE(pet_fed);
+  EXPECT_EQ(pet_fed->c_sub, 1);
+  x.move_to(10, 470);
+  x.tap("Escape");
+  ASSERT_TRUE(client.wait_for_screen([&](const Capture& c) { return !pet_shown(c); },
+                                     "the pet window hidden by Escape"));
+
   // The zone's keepalive, the time request, comes on its own.
   EXPECT_TRUE(servers.zone.wait_for("PacketCzRequestTime", 15s));
 
@@ -1597,6 +1730,10 @@ TEST(ClientEndToEnd, LoginChooseACharacterEnterTheMapWalkAndClose) {
   EXPECT_EQ(servers.zone.count("PacketCzChooseMenu"), 1U);
   EXPECT_EQ(servers.zone.count("PacketCzCloseDialog"), 1U);
   EXPECT_EQ(servers.zone.count("PacketCzSelectWarppoint"), 1U);
+  EXPECT_EQ(servers.zone.count("PacketCzRenameMer"), 1U);
+  EXPECT_EQ(servers.zone.count("PacketCzCommandMer"), 1U);
+  EXPECT_EQ(servers.zone.count("PacketCzMerCommand"), 1U);
+  EXPECT_EQ(servers.zone.count("PacketCzCommandPet"), 1U);
 }
 
 }  // namespace

@@ -77,6 +77,9 @@ void open_every_window(ui::Windows& w, GameRecords& records) {
   records.character.mail.opened_mail.emplace();
   // Storage shows while the server holds it open.
   records.character.storage.open = true;
+  // The companion windows show while their companion exists.
+  records.homunculus.emplace();
+  records.mercenary.emplace();
 }
 
 void close_every_window(ui::Windows& w, GameRecords& records) {

@@ -106,7 +106,7 @@ TEST(WindowSet, LayoutSizesBeforeTheBitmapsLoad) {
   }
   EXPECT_EQ(w.inventory.columns, 7U);
   EXPECT_EQ(w.inventory.rows, 2U);
-  EXPECT_EQ(w.homunculus.gauge_end_width, 4.0F);
+  EXPECT_EQ(w.homunculus.gauge_cap_width, 4.0F);
   EXPECT_EQ(w.chat_room_create.limit, 20);
   EXPECT_TRUE(w.chat_room_create.public_);
 }

@@ -57,7 +57,9 @@ struct MercenaryState {
   std::uint32_t max_hp = 0;
   std::uint32_t sp = 0;
   std::uint32_t max_sp = 0;
-  std::uint32_t contract_expiry = 0;  // the time left in the contract, as the message gives it
+  // The end of the contract in seconds since 1970 (UTC), as the message
+  // gives it; read as signed, 0 or less is no end set.
+  std::uint32_t contract_expiry = 0;
   std::int32_t summon_count = 0;
   std::int32_t kill_count = 0;
   std::int16_t level = 0;
