@@ -1,5 +1,6 @@
 #include <kelvanor/game/companion.hpp>
 #include <kelvanor/game/data_table/data_tables.hpp>
+#include <kelvanor/game/event_kind.hpp>
 #include <kelvanor/game/events/production.hpp>
 #include <kelvanor/resources/paths.hpp>
 #include <kelvanor/ui_component/game/homun_window.hpp>

@@ -1,4 +1,5 @@
 #include <kelvanor/game/companion.hpp>
+#include <kelvanor/game/event_kind.hpp>
 #include <kelvanor/game/events/production.hpp>
 #include <kelvanor/ui_component/game/homun_window.hpp>
 #include <kelvanor/ui_component/game/mercenary_window.hpp>

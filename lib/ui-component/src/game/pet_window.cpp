@@ -1,3 +1,4 @@
+#include <kelvanor/game/event_kind.hpp>
 #include <kelvanor/game/events/production.hpp>
 #include <kelvanor/game/pet.hpp>
 #include <kelvanor/ui_component/game/pet_window.hpp>
