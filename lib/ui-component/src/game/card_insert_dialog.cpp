@@ -1,3 +1,4 @@
+#include <kelvanor/game/event_kind.hpp>
 #include <kelvanor/game/events/items.hpp>
 #include <kelvanor/ui_component/game/card_insert_dialog.hpp>
 #include <kelvanor/ui_component/helper/scrollbar.hpp>

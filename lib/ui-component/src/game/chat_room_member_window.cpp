@@ -1,4 +1,5 @@
 #include <kelvanor/formats/text.hpp>
+#include <kelvanor/game/event_kind.hpp>
 #include <kelvanor/game/events/chat.hpp>
 #include <kelvanor/ui_component/game/chat_room_member_window.hpp>
 #include <kelvanor/ui_component/helper/scrollbar.hpp>

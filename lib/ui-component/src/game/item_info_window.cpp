@@ -1,3 +1,4 @@
+#include <kelvanor/game/character.hpp>
 #include <kelvanor/ui_component/game/item_info_window.hpp>
 
 #include "game/plain_colors.hpp"

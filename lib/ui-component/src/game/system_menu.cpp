@@ -1,3 +1,4 @@
+#include <kelvanor/game/event_kind.hpp>
 #include <kelvanor/ui_component/game/system_menu.hpp>
 
 #include <kelvanor/ui_core/draw.hpp>
