@@ -8,11 +8,21 @@
 // panel with its name and its stats window (opened by key and by the
 // panel's button; a stat bonus the server sends appearing in it), sees its
 // hit-point bar follow the party's word on them, accepts a trade request
-// with Enter, sees an item lie on the ground and go, sees the numbers of a
-// monster's blow and of its skill rise over it, sees an effect animation
-// the zone shows on it, uses a potion from the hotkey bar with F1, sees a
-// shop sign's board rise over it, sees an NPC's cut-in picture come and
-// go, accepts a marriage proposal with Enter, and closes the window.
+// with Enter and offers a stack in the trade window, sees an item lie on
+// the ground and go, sees the numbers of a monster's blow and of its skill
+// rise over it, sees an effect animation the zone shows on it, uses a
+// potion from the hotkey bar with F1, sees a shop sign's board rise over
+// it, is told of an item it picked up and of a status put on it, opens an
+// item's information with a right click, buys from an NPC's shop, sees an
+// NPC's cut-in picture come and go, accepts a marriage proposal and a
+// party's and a guild's invitations with Enter, uses the storage with its
+// password, the cart and the cart change, inserts a card, chats in the
+// chat window, opens the guild and party windows (inviting a player by
+// name), a chat room and the emoticons, answers NPC pages, menus and a
+// destination list, opens and leaves the system menu, the world map, the
+// minimap's modes, the mailbox and the quest list, sets up its own shop,
+// names and feeds its homunculus, dismisses its mercenary, feeds its pet,
+// and closes the window.
 #include <kelvanor/models/enums/effect_id.hpp>
 #include <kelvanor/packets/cell.hpp>
 #include <kelvanor/packets/messages/account_login.hpp>

@@ -84,16 +84,6 @@ struct Homun {
   }
 };
 
-// The text runs whose baseline is at `y`, left to right.
-std::vector<ts::PlacedText> runs_at(const std::vector<UiDrawCall>& calls, float y) {
-  std::vector<ts::PlacedText> out;
-  for (auto& run : ts::placed_texts(calls)) {
-    if (run.y == y) out.push_back(run);
-  }
-  std::sort(out.begin(), out.end(), [](const auto& a, const auto& b) { return a.x < b.x; });
-  return out;
-}
-
 // The flat shapes whose box starts at (x, y).
 std::vector<ts::Shape> shapes_at(const std::vector<UiDrawCall>& calls, float x, float y) {
   std::vector<ts::Shape> out;
@@ -144,7 +134,7 @@ TEST(HomunWindow, PlacesItselfAndShowsTheCombatValuesRightAligned) {
   // Each value ends at x 79; the drawn look puts the bold label at 6.
   const std::vector<std::string> values = {"11", "12", "13", "14", "15", "16", "17", "150"};
   for (std::size_t k = 0; k < values.size(); ++k) {
-    const auto row = runs_at(f.calls(), kY + 34 + 18 * static_cast<float>(k));
+    const auto row = ts::runs_at(f.calls(), kY + 34 + 18 * static_cast<float>(k));
     ASSERT_GE(row.size(), 2U) << k;
     EXPECT_EQ(row[0].x, kX + 6) << k;
     EXPECT_EQ(row[1].text, values[k]) << k;
@@ -194,7 +184,7 @@ TEST(HomunWindow, IntimacyWordsByBand) {
 
   Homun h;
   h.homun().intimacy = 910;
-  const auto row = runs_at(h.frame().calls(), kY + 169);
+  const auto row = ts::runs_at(h.frame().calls(), kY + 169);
   ASSERT_EQ(row.size(), 3U);
   EXPECT_EQ(row[0].text, "Intimacy");
   EXPECT_EQ(row[1].text, ":");
@@ -227,7 +217,7 @@ TEST(HomunWindow, HpGaugeWarnsBelowAQuarterAndSpNever) {
         const bool hp = row_y == kY + 73;
         const auto trace = testing::Message()
                            << c.text << (hp ? " HP" : " SP") << " textured " << textured;
-        const auto numbers = runs_at(f.calls(), row_y + 7);
+        const auto numbers = ts::runs_at(f.calls(), row_y + 7);
         ASSERT_EQ(numbers.size(), 1U) << trace;
         EXPECT_EQ(numbers[0].text, c.text) << trace;
         EXPECT_EQ(numbers[0].x, kX + 218) << trace;
@@ -271,7 +261,7 @@ TEST(HomunWindow, HungerBarIsRedBelow25AndFullFrom100) {
     h.homun().hunger = c.hunger;
     const auto f = h.frame();
     // The numbers, left of "Unequipped" on the same line.
-    const auto numbers = runs_at(f.calls(), kY + 140);
+    const auto numbers = ts::runs_at(f.calls(), kY + 140);
     ASSERT_EQ(numbers.size(), 2U) << c.hunger;
     EXPECT_EQ(numbers[0].text, c.text);
     EXPECT_EQ(numbers[0].x + 8 * static_cast<float>(c.text.size() + 2), kX + 200);
@@ -302,7 +292,7 @@ TEST(HomunWindow, ExperienceShowsTheLevelsNeedAndAClampedBar) {
     h.homun().exp = c.exp;
     h.homun().next_exp = c.next_exp;
     const auto f = h.frame();
-    const auto numbers = runs_at(f.calls(), kY + 114);
+    const auto numbers = ts::runs_at(f.calls(), kY + 114);
     ASSERT_EQ(numbers.size(), 1U);
     EXPECT_EQ(numbers[0].text, c.shown);
     const auto fill = shapes_at(f.calls(), kX + 102, kY + 120);
@@ -377,7 +367,7 @@ TEST(HomunWindow, UsedRenameShowsTheShadowedNameInsteadOfTheField) {
     const auto f = h.frame();
     // No "Name" button: the only "Name" left is the drawn look's label.
     EXPECT_EQ(std::count(f.texts.begin(), f.texts.end(), "Name"), textured ? 0 : 1);
-    const auto row = runs_at(f.calls(), kY + 34);
+    const auto row = ts::runs_at(f.calls(), kY + 34);
     std::vector<ts::PlacedText> name;
     for (const auto& run : row) {
       if (run.text == "Lif") name.push_back(run);

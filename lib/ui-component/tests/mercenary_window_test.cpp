@@ -75,15 +75,6 @@ struct Merc {
   }
 };
 
-std::vector<ts::PlacedText> merc_runs_at(const std::vector<UiDrawCall>& calls, float y) {
-  std::vector<ts::PlacedText> out;
-  for (auto& run : ts::placed_texts(calls)) {
-    if (run.y == y) out.push_back(run);
-  }
-  std::sort(out.begin(), out.end(), [](const auto& a, const auto& b) { return a.x < b.x; });
-  return out;
-}
-
 TEST(MercenaryWindow, DrawsNothingWhileClosedOrWithoutAMercenary) {
   Merc m;
   m.records.mercenary.reset();
@@ -118,7 +109,7 @@ TEST(MercenaryWindow, ExpiryIsTheUtcMonthDayHourAndMinute) {
            {1700000000, "11/14 22:13"}, {0, "-"}, {4294967295U, "-"}, {2147483648U, "-"}}) {
     Merc m;
     m.merc().contract_expiry = stored;
-    const auto row = merc_runs_at(m.frame().calls(), kY + 109);
+    const auto row = ts::runs_at(m.frame().calls(), kY + 109);
     ASSERT_EQ(row.size(), 2U);
     EXPECT_EQ(row[0].text, "Expiration");
     EXPECT_EQ(row[1].x, kX + 154);
@@ -168,7 +159,7 @@ TEST(MercenaryWindow, CombatValuesWithLabelsInBothLooks) {
       const std::vector<std::string> labels = {"Atk", "Matk", "Hit",  "Critical",
                                                "Def", "Mdef", "Flee", "Aspd"};
       for (std::size_t k = 0; k < values.size(); ++k) {
-        const auto row = merc_runs_at(f.calls(), kY + 31 + 21 * static_cast<float>(k));
+        const auto row = ts::runs_at(f.calls(), kY + 31 + 21 * static_cast<float>(k));
         ASSERT_GE(row.size(), 2U) << k;
         EXPECT_EQ(row[0].text, labels[k]);
         EXPECT_EQ(row[0].x, kX + 10);
@@ -183,19 +174,19 @@ TEST(MercenaryWindow, CombatValuesWithLabelsInBothLooks) {
 TEST(MercenaryWindow, NameLevelLoyaltySummonsAndKills) {
   Merc m;
   const auto f = m.frame();
-  const auto name = merc_runs_at(f.calls(), kY + 31);
+  const auto name = ts::runs_at(f.calls(), kY + 31);
   const auto found =
       std::find_if(name.begin(), name.end(), [](const auto& run) { return run.text == "Archer"; });
   ASSERT_NE(found, name.end());
   EXPECT_EQ(found->x, kX + 128);
   ts::expect_color(found->color, kDrawnLabel);
   EXPECT_TRUE(ts::find_text(f.calls(), "lvl 30"));
-  const auto loyalty = merc_runs_at(f.calls(), kY + 131);
+  const auto loyalty = ts::runs_at(f.calls(), kY + 131);
   ASSERT_EQ(loyalty.size(), 3U);
   EXPECT_EQ(loyalty[1].text, "55");
   EXPECT_EQ(loyalty[1].x, kX + 146);
   EXPECT_EQ(loyalty[2].text, "Kill");
-  const auto summons = merc_runs_at(f.calls(), kY + 147);
+  const auto summons = ts::runs_at(f.calls(), kY + 147);
   ASSERT_EQ(summons.size(), 3U);
   EXPECT_EQ(summons[1].text, "7");
   EXPECT_EQ(summons[2].text, "1234");
@@ -236,8 +227,8 @@ TEST(MercenaryWindow, HpGaugeWarnsBelowAQuarterSpNeverAndEmptyWithoutMaximum) {
       EXPECT_EQ(sp, std::vector<std::string>{kBlueCap});
     }
     const std::string numbers = std::to_string(c.current) + "/" + std::to_string(c.maximum);
-    EXPECT_EQ(merc_runs_at(f.calls(), kY + 74).back().text, numbers);
-    EXPECT_EQ(merc_runs_at(f.calls(), kY + 88).back().text, numbers);
+    EXPECT_EQ(ts::runs_at(f.calls(), kY + 74).back().text, numbers);
+    EXPECT_EQ(ts::runs_at(f.calls(), kY + 88).back().text, numbers);
   }
 }
 

@@ -98,6 +98,16 @@ inline std::vector<PlacedText> placed_texts(const std::vector<UiDrawCall>& calls
   return out;
 }
 
+// The text runs whose baseline is at `y`, left to right.
+inline std::vector<PlacedText> runs_at(const std::vector<UiDrawCall>& calls, float y) {
+  std::vector<PlacedText> out;
+  for (auto& run : placed_texts(calls)) {
+    if (run.y == y) out.push_back(run);
+  }
+  std::sort(out.begin(), out.end(), [](const auto& a, const auto& b) { return a.x < b.x; });
+  return out;
+}
+
 // The first run reading `text` (spaces left out), or none.
 inline std::optional<PlacedText> find_text(const std::vector<UiDrawCall>& calls,
                                            std::string_view text) {
