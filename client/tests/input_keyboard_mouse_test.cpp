@@ -22,7 +22,6 @@ using game::keybinding::HotkeyAction;
 using game::keybinding::KeyChord;
 using testing::ClickWorld;
 using namespace std::chrono_literals;
-using Capture = ui_component::game::HotkeyConfigWindow::Capture;
 
 class Keyboard {
  public:
@@ -198,14 +197,17 @@ TEST(GameKeys, ActOnPressesAndRepeatsByTheirRules) {
        [](ClickWorld& w) {
          auto& window = w.app->world.windows.hotkey_config;
          window.open = true;
-         window.capture = Capture::WaitingForKey;
+         window.capturing = HotkeyAction::ToggleInventory;
+         window.message = "Tecla reservada";
          w.app->world.windows.inventory.open = true;
        },
        [](Keyboard& k) { k.key(SDL_SCANCODE_ESCAPE); },
        [](ClickWorld& w) {
          const auto& window = w.app->world.windows.hotkey_config;
-         EXPECT_EQ(window.capture, Capture::Idle);
-         EXPECT_TRUE(window.captured.empty());
+         EXPECT_FALSE(window.is_capturing());
+         EXPECT_TRUE(window.open);
+         EXPECT_EQ(window.message, "Tecla reservada");
+         EXPECT_EQ(window.bindings.get(HotkeyAction::ToggleInventory), nullptr);
          EXPECT_FALSE(w.app->screens.ui_context->escape_pressed);
          EXPECT_TRUE(w.app->world.windows.inventory.open);
        }},
@@ -213,7 +215,7 @@ TEST(GameKeys, ActOnPressesAndRepeatsByTheirRules) {
        [](ClickWorld& w) {
          auto& window = w.app->world.windows.hotkey_config;
          window.open = true;
-         window.capture = Capture::WaitingForKey;
+         window.capturing = HotkeyAction::ToggleQuest;
        },
        [](Keyboard& k) {
          k.key(SDL_SCANCODE_LSHIFT);
@@ -221,8 +223,27 @@ TEST(GameKeys, ActOnPressesAndRepeatsByTheirRules) {
        },
        [](ClickWorld& w) {
          const auto& window = w.app->world.windows.hotkey_config;
-         EXPECT_EQ(window.captured, (std::vector<KeyChord>{{"KeyQ", false, false, true}}));
+         EXPECT_FALSE(window.is_capturing());
+         EXPECT_FALSE(window.message.has_value());
+         const auto* stored = window.bindings.get(HotkeyAction::ToggleQuest);
+         ASSERT_NE(stored, nullptr);
+         EXPECT_EQ(*stored, (KeyChord{"KeyQ", false, false, true}));
          EXPECT_TRUE(w.app->screens.ui_context->typed_chars.empty());
+       }},
+      {"Ctrl or Alt alone leave the capture running",
+       [](ClickWorld& w) {
+         auto& window = w.app->world.windows.hotkey_config;
+         window.open = true;
+         window.capturing = HotkeyAction::ToggleQuest;
+       },
+       [](Keyboard& k) {
+         k.key(SDL_SCANCODE_LCTRL);
+         k.key(SDL_SCANCODE_RALT);
+       },
+       [](ClickWorld& w) {
+         const auto& window = w.app->world.windows.hotkey_config;
+         EXPECT_TRUE(window.is_capturing());
+         EXPECT_EQ(window.bindings.get(HotkeyAction::ToggleQuest), nullptr);
        }},
   };
   for (const auto& c : cases) {
@@ -230,6 +251,7 @@ TEST(GameKeys, ActOnPressesAndRepeatsByTheirRules) {
     ClickWorld world;
     Keyboard keyboard(world);
     world.app->screens.config.keybindings = game::keybinding::KeyBindings::unbound();
+    world.app->world.windows.hotkey_config.bindings = game::keybinding::KeyBindings::unbound();
     c.setup(world);
     c.keys(keyboard);
     c.check(world);

@@ -259,8 +259,15 @@ void App::apply_wheel() {
 }
 
 void App::store_edited_key_bindings() {
-  // The key configuration window comes with the in-game windows; until then
-  // no binding is ever edited.
+  // "ok" in the key configuration window hands its copies over once; the
+  // key handling reads the settings' maps, so they take effect at once. A
+  // failed save is logged by the settings code.
+  auto edited = world.windows.hotkey_config.take_dirty_bindings();
+  if (!edited) return;
+  auto& config = screens.config;
+  config.keybindings = std::move(edited->first);
+  config.emotion_keys = std::move(edited->second);
+  config.save(screens.config_path);
 }
 
 void App::handle_ui_events(std::vector<GameEvent> intents, EventLoop& loop) {

@@ -68,10 +68,9 @@ void App::route_input(const ui_core::UiEvent& event) {
 void App::handle_key_press(std::optional<ui_core::KeyCode> physical) {
   auto& windows = world.windows;
   auto& capture = windows.hotkey_config;
-  using Capture = ui_component::game::HotkeyConfigWindow::Capture;
-  if (capture.open && capture.capture != Capture::Idle) {
+  if (capture.open && capture.is_capturing()) {
     if (physical == KeyCode::Escape) {
-      capture.capture = Capture::Idle;
+      capture.cancel_capture();
     } else if (physical) {
       const auto name = ui_core::key_code_name(*physical);
       if (!game::keybinding::is_modifier_key(name)) {

@@ -4,9 +4,12 @@
 #include <kelvanor/resources/paths.hpp>
 #include <kelvanor/ui_component/game/confirm_dialog.hpp>
 #include <kelvanor/ui_component/game/equipment_window.hpp>
+#include <kelvanor/ui_component/game/graphic_options_window.hpp>
+#include <kelvanor/ui_component/game/hotkey_config_window.hpp>
 #include <kelvanor/ui_component/game/input_dialog.hpp>
 #include <kelvanor/ui_component/game/inventory_window.hpp>
 #include <kelvanor/ui_component/game/npc_dialog_window.hpp>
+#include <kelvanor/ui_component/game/sound_options_window.hpp>
 #include <kelvanor/ui_component/game/system_menu.hpp>
 #include <kelvanor/ui_component/game/warp_list_window.hpp>
 #include <kelvanor/ui_component/helper/dialog_container.hpp>
@@ -93,6 +96,39 @@ TEST(StaticPaths, ConversationWarpAndMenuPathsAreKnown) {
     if (const auto path = image_of(call); !path.empty()) used.insert(path);
   }
   EXPECT_EQ(used.size(), 59U);
+
+  const auto known = kelvanor::resources::all_static_paths();
+  for (const auto& path : used) {
+    EXPECT_NE(std::find(known.begin(), known.end(), path), known.end()) << path;
+  }
+}
+
+TEST(StaticPaths, SettingsWindowPathsAreKnown) {
+  using kelvanor::ui_component::game::GraphicOptionsWindow;
+  using kelvanor::ui_component::game::HotkeyConfigWindow;
+  using kelvanor::ui_component::game::SoundOptionsWindow;
+  std::set<std::string> used;
+  for (const auto path : SoundOptionsWindow::grf_texture_paths()) used.emplace(path);
+  for (const auto path : GraphicOptionsWindow::grf_texture_paths()) used.emplace(path);
+  for (const auto path : HotkeyConfigWindow::grf_texture_paths()) used.emplace(path);
+  // What the three draw textured, the sound window's check boxes among it.
+  kelvanor::test_support::GameRecords records;
+  SoundOptionsWindow sound;
+  sound.open = true;
+  sound.has_textures = true;
+  GraphicOptionsWindow graphics;
+  graphics.open = true;
+  graphics.has_textures = true;
+  HotkeyConfigWindow keys;
+  keys.open = true;
+  keys.has_textures = true;
+  Screen s;
+  s.textures_loaded = true;
+  const auto out = s.windows_frame(records.data(), sound, graphics, keys);
+  for (const auto& call : out.calls()) {
+    if (const auto path = image_of(call); !path.empty()) used.insert(path);
+  }
+  EXPECT_EQ(used.size(), 20U);
 
   const auto known = kelvanor::resources::all_static_paths();
   for (const auto& path : used) {
