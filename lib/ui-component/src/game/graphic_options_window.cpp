@@ -1,7 +1,9 @@
 #include <kelvanor/game/events/items.hpp>
 #include <kelvanor/ui_component/game/graphic_options_window.hpp>
-#include <kelvanor/ui_component/helper/fallback.hpp>
 #include <kelvanor/ui_component/helper/window_chrome.hpp>
+
+#include "game/titled_body.hpp"
+#include "game/window_place.hpp"
 
 #include <fmt/format.h>
 
@@ -19,16 +21,14 @@ namespace events = ::kelvanor::game::event;
 namespace chrome = helper::window_chrome;
 
 #define KELVANOR_UI "data/texture/유저인터페이스/"
-constexpr std::string_view kGraphicCloseOff = KELVANOR_UI "basic_interface/sys_close_off.bmp";
-constexpr std::string_view kGraphicCloseOn = KELVANOR_UI "basic_interface/sys_close_on.bmp";
 constexpr std::string_view kGraphicBoxOff = KELVANOR_UI "checkbox_0.bmp";
 constexpr std::string_view kGraphicBoxOn = KELVANOR_UI "checkbox_1.bmp";
 constexpr std::array<std::string_view, 10> kGraphicOptionsWindowPaths = {
     KELVANOR_UI "basic_interface/titlebar_mid.bmp",
     KELVANOR_UI "basic_interface/sys_base_off.bmp",
     KELVANOR_UI "basic_interface/sys_base_on.bmp",
-    kGraphicCloseOff,
-    kGraphicCloseOn,
+    KELVANOR_UI "basic_interface/sys_close_off.bmp",
+    KELVANOR_UI "basic_interface/sys_close_on.bmp",
     kGraphicBoxOff,
     kGraphicBoxOn,
     KELVANOR_UI "basic_interface/txtbox_btn_a.bmp",
@@ -39,7 +39,6 @@ constexpr std::array<std::string_view, 10> kGraphicOptionsWindowPaths = {
 
 constexpr float kGraphicWidth = 280.0F;
 constexpr float kGraphicHeight = 300.0F;
-constexpr float kGraphicTitleHeight = 20.0F;
 constexpr float kGraphicRowStep = 22.0F;
 constexpr ui_core::Color kGraphicText = {0.0F, 0.0F, 0.0F, 1.0F};
 
@@ -79,22 +78,14 @@ std::vector<events::GameEvent> GraphicOptionsWindow::build(ui_core::UiFrame& fra
   const chrome::TexturesFlagScope look(frame, has_textures);
   scale_dropdown.just_opened = false;
   const ui_core::Rect rect =
-      frame.window_at(kId, kGraphicWidth, kGraphicHeight, kGraphicTitleHeight,
-                      (frame.ctx.screen_size.x - kGraphicWidth) / 2,
-                      (frame.ctx.screen_size.y - kGraphicHeight) / 2);
-  (void)frame.interact(kId, rect);
-  const float x = rect.x;
-  const float y = rect.y;
-  helper::fallback::window_body(frame, x, y + kGraphicTitleHeight, kGraphicWidth,
-                                kGraphicHeight - kGraphicTitleHeight);
-  chrome::draw_titlebar(frame, x, y, kGraphicWidth, kGraphicTitleHeight, has_textures);
-  frame.text(x + 20, y + 15, "Configuracoes graficas", kGraphicText);
-  if (chrome::title_box(frame, kClose, {x + 265, y + 4, 11, 11}, has_textures, kGraphicCloseOn,
-                        kGraphicCloseOff, U'x')) {
+      place_centred_window(frame, kId, kGraphicWidth, kGraphicHeight, titled_body::kTitleHeight);
+  if (titled_body::draw(frame, rect, "Configuracoes graficas", kClose, has_textures)) {
     open = false;
     scale_dropdown.open = false;
     return out;
   }
+  const float x = rect.x;
+  const float y = rect.y;
 
   const float top = y + 28;
   const auto row_top = [&](int row) { return top + kGraphicRowStep * static_cast<float>(row); };

@@ -183,10 +183,8 @@ std::vector<events::GameEvent> HotkeyConfigWindow::build(ui_core::UiFrame& frame
                                                          const WindowData& /*data*/) {
   if (!open) return {};
   const chrome::TexturesFlagScope look(frame, has_textures);
-  const ui_core::Rect rect = frame.window_at(kId, kKeysWidth, kKeysHeight, kKeysTitleHeight,
-                                             (frame.ctx.screen_size.x - kKeysWidth) / 2,
-                                             (frame.ctx.screen_size.y - kKeysHeight) / 2);
-  (void)frame.interact(kId, rect);
+  const ui_core::Rect rect =
+      place_centred_window(frame, kId, kKeysWidth, kKeysHeight, kKeysTitleHeight);
   const float x = rect.x;
   const float y = rect.y;
   chrome::draw_container(frame, x, y + kKeysTitleHeight, kKeysWidth,

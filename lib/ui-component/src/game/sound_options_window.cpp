@@ -1,7 +1,9 @@
 #include <kelvanor/game/events/items.hpp>
 #include <kelvanor/ui_component/game/sound_options_window.hpp>
-#include <kelvanor/ui_component/helper/fallback.hpp>
 #include <kelvanor/ui_component/helper/window_chrome.hpp>
+
+#include "game/titled_body.hpp"
+#include "game/window_place.hpp"
 
 #include <array>
 
@@ -13,20 +15,15 @@ namespace events = ::kelvanor::game::event;
 namespace chrome = helper::window_chrome;
 
 #define KELVANOR_UI "data/texture/유저인터페이스/"
-constexpr std::string_view kSoundCloseOff = KELVANOR_UI "basic_interface/sys_close_off.bmp";
-constexpr std::string_view kSoundCloseOn = KELVANOR_UI "basic_interface/sys_close_on.bmp";
 constexpr std::string_view kSoundBoxOff = KELVANOR_UI "checkbox_0.bmp";
 constexpr std::string_view kSoundBoxOn = KELVANOR_UI "checkbox_1.bmp";
 constexpr std::array<std::string_view, 5> kSoundOptionsWindowPaths = {
-    KELVANOR_UI "basic_interface/titlebar_mid.bmp",
-    KELVANOR_UI "basic_interface/sys_base_off.bmp",
-    KELVANOR_UI "basic_interface/sys_base_on.bmp",
-    kSoundCloseOff,
-    kSoundCloseOn,
+    KELVANOR_UI "basic_interface/titlebar_mid.bmp", KELVANOR_UI "basic_interface/sys_base_off.bmp",
+    KELVANOR_UI "basic_interface/sys_base_on.bmp",  KELVANOR_UI "basic_interface/sys_close_off.bmp",
+    KELVANOR_UI "basic_interface/sys_close_on.bmp",
 };
 #undef KELVANOR_UI
 
-constexpr float kSoundTitleHeight = 20.0F;
 constexpr ui_core::Color kSoundText = {0.0F, 0.0F, 0.0F, 1.0F};
 
 }  // namespace
@@ -40,21 +37,14 @@ std::vector<events::GameEvent> SoundOptionsWindow::build(ui_core::UiFrame& frame
   std::vector<events::GameEvent> out;
   if (!open) return out;
   const chrome::TexturesFlagScope look(frame, has_textures);
-  const ui_core::Rect rect = frame.window_at(kId, kWidth, kHeight, kSoundTitleHeight,
-                                             (frame.ctx.screen_size.x - kWidth) / 2,
-                                             (frame.ctx.screen_size.y - kHeight) / 2);
-  (void)frame.interact(kId, rect);
-  const float x = rect.x;
-  const float y = rect.y;
-  helper::fallback::window_body(frame, x, y + kSoundTitleHeight, kWidth,
-                                kHeight - kSoundTitleHeight);
-  chrome::draw_titlebar(frame, x, y, kWidth, kSoundTitleHeight, has_textures);
-  frame.text(x + 20, y + 15, "Som", kSoundText);
-  if (chrome::title_box(frame, kClose, {x + 245, y + 4, 11, 11}, has_textures, kSoundCloseOn,
-                        kSoundCloseOff, U'x')) {
+  const ui_core::Rect rect =
+      place_centred_window(frame, kId, kWidth, kHeight, titled_body::kTitleHeight);
+  if (titled_body::draw(frame, rect, "Som", kClose, has_textures)) {
     open = false;
     return out;
   }
+  const float x = rect.x;
+  const float y = rect.y;
 
   const auto box = [&](ui_core::WidgetId id, float bx, float by, bool& value) {
     return frame.checkbox(id, {x + bx, y + by, 12, 12}, value, kSoundBoxOff, kSoundBoxOn).clicked;

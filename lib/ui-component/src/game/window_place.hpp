@@ -27,6 +27,17 @@ inline void place_window(ui_core::UiFrame& frame, ui_core::WidgetId id, ui_core:
   (void)frame.window(id, size.x, size.y, kTitleBarHeight);
 }
 
+// Places a movable window centred by default (the half pixel kept) and
+// claims its whole rectangle under its id.
+inline ui_core::Rect place_centred_window(ui_core::UiFrame& frame, ui_core::WidgetId id,
+                                          float width, float height, float title_height) {
+  const ui_core::Rect rect =
+      frame.window_at(id, width, height, title_height, (frame.ctx.screen_size.x - width) / 2,
+                      (frame.ctx.screen_size.y - height) / 2);
+  (void)frame.interact(id, rect);
+  return rect;
+}
+
 // The size of a loaded bitmap into `size`; left as it is when unknown.
 inline void read_size(const ui_core::TextureSizeLookup& lookup, std::string_view path,
                       ui_core::Vec2& size) {
