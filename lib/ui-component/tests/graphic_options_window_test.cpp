@@ -53,12 +53,7 @@ struct GraphicScreen {
   auto frame() { return s.windows_frame(records.data(), window); }
   // A click at screen point (x, y); the frame that sees it.
   auto click(float x, float y) {
-    (void)frame();
-    s.pointer(x, y);
-    s.press();
-    auto out = frame();
-    s.release();
-    return out;
+    return s.click_at(x, y, [this] { return frame(); });
   }
 };
 

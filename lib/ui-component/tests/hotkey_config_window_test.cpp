@@ -64,12 +64,7 @@ struct KeysScreen {
   auto frame() { return s.windows_frame(records.data(), window); }
   // A click at screen point (x, y); the frame that sees it.
   auto click(float x, float y) {
-    (void)frame();
-    s.pointer(x, y);
-    s.press();
-    auto out = frame();
-    s.release();
-    return out;
+    return s.click_at(x, y, [this] { return frame(); });
   }
   // The key cell of row `k` of the page: left column for the first half.
   auto click_cell(std::size_t k, std::size_t left_rows) {

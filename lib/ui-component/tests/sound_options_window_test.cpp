@@ -35,11 +35,7 @@ struct SoundScreen {
   auto frame() { return s.windows_frame(records.data(), window); }
   // A click at (x, y) of the window; the frame that sees it.
   auto click(float x, float y) {
-    (void)frame();
-    s.pointer(kX + x, kY + y);
-    s.press();
-    auto out = frame();
-    s.release();
+    auto out = s.click_at(kX + x, kY + y, [this] { return frame(); });
     (void)frame();
     return out;
   }

@@ -195,6 +195,19 @@ struct Screen {
     return ids;
   }
 
+  // A left click at (x, y) after a frame that places the windows; `frame`
+  // runs one frame and gives what the test reads of it. What the frame that
+  // saw the press gave.
+  template <class Frame>
+  auto click_at(float x, float y, const Frame& frame) {
+    (void)frame();
+    pointer(x, y);
+    press();
+    auto out = frame();
+    release();
+    return out;
+  }
+
   void pointer(float x, float y) { ctx.handle_event(event::PointerMoved{x, y}); }
   void press() { ctx.handle_event(event::MouseButton{event::PointerButton::Left, true}); }
   void release() { ctx.handle_event(event::MouseButton{event::PointerButton::Left, false}); }
