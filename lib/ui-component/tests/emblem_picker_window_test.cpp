@@ -63,18 +63,6 @@ std::vector<EmblemEntry> emblems(std::size_t count, std::vector<std::size_t> inv
   return out;
 }
 
-struct Frame {
-  kelvanor::ui_core::UiFrameOutput output;
-  std::vector<std::string> texts;
-  std::vector<GameEvent> events;
-  [[nodiscard]] const std::vector<kelvanor::ui_core::UiDrawCall>& calls() const {
-    return output.draw_calls;
-  }
-  [[nodiscard]] bool shows(const std::string& text) const {
-    return std::find(texts.begin(), texts.end(), text) != texts.end();
-  }
-};
-
 struct Picker {
   Screen s;
   GameRecords records;
@@ -86,18 +74,8 @@ struct Picker {
     s.pointer(-100, -100);
     (void)frame();
   }
-  Frame frame() {
-    Frame out;
-    const bool outer = !window.has_textures;
-    const auto data = records.data();
-    out.output = s.frame([&](UiFrame& f) {
-      f.textures_loaded = outer;
-      out.events = window.build(f, data);
-      EXPECT_EQ(f.textures_loaded, outer) << "the frame's textures flag was not restored";
-    });
-    out.texts = kelvanor::test_support::text_runs(out.output.draw_calls);
-    return out;
-  }
+  using Frame = kelvanor::test_support::WindowFrame<std::vector<GameEvent>>;
+  Frame frame() { return s.windows_frame(records.data(), window); }
   Frame click(float x, float y) {
     s.pointer(x, y);
     (void)frame();
@@ -271,7 +249,17 @@ TEST(EmblemPickerWindow, AnEmptyFolderSaysSoAndOffersNoOk) {
   EXPECT_TRUE(p.window.open_);
 }
 
-TEST(EmblemPickerWindow, TexturesAreKnownArchivePaths) {
+TEST(EmblemPickerWindow, TexturesAreKnownArchivePathsAndTheFramesFlagComesBack) {
+  for (const bool textured : {false, true}) {
+    Picker p(emblems(13), textured);
+    const auto data = p.records.data();
+    (void)p.s.frame([&](UiFrame& f) {
+      f.textures_loaded = !textured;
+      (void)p.window.build(f, data);
+      EXPECT_EQ(f.textures_loaded, !textured);
+    });
+  }
+
   const auto paths = EmblemPickerWindow::grf_texture_paths();
   EXPECT_EQ(paths.size(), 18U);
   const auto known = kelvanor::resources::all_static_paths();

@@ -399,13 +399,9 @@ std::vector<GameEvent> GuildWindow::build_info_tab(ui_core::UiFrame& frame, cons
   return out;
 }
 
-std::vector<GameEvent> GuildWindow::build_members_tab(ui_core::UiFrame& frame, const Guild* guild,
+std::vector<GameEvent> GuildWindow::build_members_tab(ui_core::UiFrame& frame, const Guild& guild,
                                                       float x, float c, bool may_manage) {
   std::vector<GameEvent> out;
-  if (guild == nullptr) {
-    frame.text(x + 10, c + 20, "Not in a guild.", kGuildDimmed);
-    return out;
-  }
   frame.text(x + 34, c + 12, "Nome", kBlack);
   frame.text(x + 92, c + 12, "Cargo", kBlack);
   frame.text(x + 158, c + 12, "Classe", kBlack);
@@ -416,11 +412,11 @@ std::vector<GameEvent> GuildWindow::build_members_tab(ui_core::UiFrame& frame, c
   chrome::push_quad(frame, x + 2, c + 18, 496, 1, kGuildSeparator);
 
   std::int64_t total = 0;
-  for (const GuildMember& m : guild->members) total += m.exp;
-  const auto list = guild->sorted_members();
+  for (const GuildMember& m : guild.members) total += m.exp;
+  const auto list = guild.sorted_members();
   std::vector<std::pair<std::int32_t, std::string>> options;
-  options.reserve(guild->positions.size());
-  for (const auto& position : guild->positions)
+  options.reserve(guild.positions.size());
+  for (const auto& position : guild.positions)
     options.emplace_back(position.position_id, position.name);
   std::ranges::stable_sort(options, {}, &std::pair<std::int32_t, std::string>::first);
 
@@ -517,12 +513,7 @@ std::vector<GameEvent> GuildWindow::render_member_pos_overlay(ui_core::UiFrame& 
   return out;
 }
 
-void GuildWindow::build_positions_tab(ui_core::UiFrame& frame, const Guild* guild, float x, float c,
-                                      bool may_manage) {
-  if (guild == nullptr) {
-    frame.text(x + 10, c + 20, "Not in a guild.", kGuildDimmed);
-    return;
-  }
+void GuildWindow::build_positions_tab(ui_core::UiFrame& frame, float x, float c, bool may_manage) {
   frame.text(x + 8, c + 12, "Ordem", kBlack);
   frame.text(x + 58, c + 12, "Nome do cargo", kBlack);
   frame.text(x + 226, c + 12, "Convidar", kBlack);
@@ -588,15 +579,11 @@ void GuildWindow::build_positions_tab(ui_core::UiFrame& frame, const Guild* guil
   }
 }
 
-std::vector<GameEvent> GuildWindow::build_skills_tab(ui_core::UiFrame& frame, const Guild* guild,
+std::vector<GameEvent> GuildWindow::build_skills_tab(ui_core::UiFrame& frame, const Guild& guild,
                                                      float x, float c, bool may_manage,
                                                      const WindowData& data) {
   std::vector<GameEvent> out;
-  if (guild == nullptr) {
-    frame.text(x + 10, c + 20, "Not in a guild.", kGuildDimmed);
-    return out;
-  }
-  const auto& skills = guild->skills;
+  const auto& skills = guild.skills;
   if (skills.empty()) {
     frame.text(x + 10, c + 20, "No guild skills.", kGuildDimmed);
     return out;
@@ -608,7 +595,7 @@ std::vector<GameEvent> GuildWindow::build_skills_tab(ui_core::UiFrame& frame, co
   }
   const auto pending_total = static_cast<std::int16_t>(staged);
   const auto remaining =
-      static_cast<std::int16_t>(static_cast<std::uint16_t>(guild->skill_points - staged));
+      static_cast<std::int16_t>(static_cast<std::uint16_t>(guild.skill_points - staged));
 
   if (skills.size() > kGuildVisibleSkills) {
     skills_scroll = helper::scrollbar::scrollbar(
@@ -669,23 +656,19 @@ std::vector<GameEvent> GuildWindow::build_skills_tab(ui_core::UiFrame& frame, co
   return out;
 }
 
-void GuildWindow::build_expulsions_tab(ui_core::UiFrame& frame, const Guild* guild, float x,
+void GuildWindow::build_expulsions_tab(ui_core::UiFrame& frame, const Guild& guild, float x,
                                        float c) {
-  if (guild == nullptr) {
-    frame.text(x + 10, c + 20, "Not in a guild.", kGuildDimmed);
-    return;
-  }
   frame.text(x + 8, c + 12, "Nome", kBlack);
   frame.text(x + 110, c + 12, "Motivo da expulsão", kBlack);
   chrome::push_quad(frame, x + 2, c + 18, 496, 1, kGuildSeparator);
   chrome::push_quad(frame, x + 106, c, 1, kGuildContentHeight, kGuildSeparator);
-  if (guild->ban_list.empty()) {
+  if (guild.ban_list.empty()) {
     frame.text(x + 10, c + 36, "Nenhum membro expulso.", kGuildDimmed);
     return;
   }
-  const std::size_t shown = std::min(guild->ban_list.size(), kGuildShownBans);
+  const std::size_t shown = std::min(guild.ban_list.size(), kGuildShownBans);
   for (std::size_t i = 0; i < shown; ++i) {
-    const GuildBanEntry& entry = guild->ban_list[i];
+    const GuildBanEntry& entry = guild.ban_list[i];
     const float top = c + 19 + 18 * static_cast<float>(i);
     frame.text(x + 8, top + 13, entry.name, kBlack);
     frame.text(x + 110, top + 13, entry.reason, kBlack);
@@ -693,12 +676,8 @@ void GuildWindow::build_expulsions_tab(ui_core::UiFrame& frame, const Guild* gui
   }
 }
 
-void GuildWindow::build_notice_tab(ui_core::UiFrame& frame, const Guild* guild, float x, float c,
+void GuildWindow::build_notice_tab(ui_core::UiFrame& frame, const Guild& guild, float x, float c,
                                    bool may_manage) {
-  if (guild == nullptr) {
-    frame.text(x + 10, c + 20, "Not in a guild.", kGuildDimmed);
-    return;
-  }
   frame.text(x + 9, c + 23, "Título", kBlack);
   frame.text(x + 9, c + 46, "Conteúdo", kBlack);
   const ui_core::Rect title_box{x + 50, c + 13, 440, 16};
@@ -711,9 +690,9 @@ void GuildWindow::build_notice_tab(ui_core::UiFrame& frame, const Guild* guild, 
   if (!may_manage) {
     chrome::push_quad(frame, title_box.x, title_box.y, title_box.width, title_box.height,
                       kGuildEditor);
-    frame.text(x + 54, c + 25, guild->notice_subject, kBlack);
+    frame.text(x + 54, c + 25, guild.notice_subject, kBlack);
     chrome::push_quad(frame, body_box.x, body_box.y, body_box.width, body_box.height, kGuildEditor);
-    draw_lines(guild_window::wrap_text(guild->notice));
+    draw_lines(guild_window::wrap_text(guild.notice));
     return;
   }
   (void)frame.text_input(guild_window::kNoticeTitle, title_box, notice_title,
@@ -798,16 +777,19 @@ std::vector<GameEvent> GuildWindow::build(ui_core::UiFrame& frame, const WindowD
   std::vector<GameEvent> tab_events;
   if (tab == guild_window::kInfoTab) {
     tab_events = build_info_tab(frame, guild, x, c, manage);
+  } else if (guild == nullptr) {
+    // Every later tab has only this to say without a guild.
+    frame.text(x + 10, c + 20, "Not in a guild.", kGuildDimmed);
   } else if (tab == guild_window::kMembersTab) {
-    tab_events = build_members_tab(frame, guild, x, c, manage);
+    tab_events = build_members_tab(frame, *guild, x, c, manage);
   } else if (tab == guild_window::kPositionsTab) {
-    build_positions_tab(frame, guild, x, c, manage);
+    build_positions_tab(frame, x, c, manage);
   } else if (tab == guild_window::kSkillsTab) {
-    tab_events = build_skills_tab(frame, guild, x, c, manage, data);
+    tab_events = build_skills_tab(frame, *guild, x, c, manage, data);
   } else if (tab == guild_window::kExpulsionsTab) {
-    build_expulsions_tab(frame, guild, x, c);
+    build_expulsions_tab(frame, *guild, x, c);
   } else {
-    build_notice_tab(frame, guild, x, c, manage);
+    build_notice_tab(frame, *guild, x, c, manage);
   }
   for (auto& e : tab_events) out.push_back(std::move(e));
 

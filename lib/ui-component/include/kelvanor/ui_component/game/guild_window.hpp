@@ -204,18 +204,18 @@ class GuildWindow final : public InGameWindow {
       ui_core::UiFrame& frame, const ::kelvanor::game::guild::Guild* guild, float x, float c,
       bool may_manage) const;
   [[nodiscard]] std::vector<::kelvanor::game::event::GameEvent> build_members_tab(
-      ui_core::UiFrame& frame, const ::kelvanor::game::guild::Guild* guild, float x, float c,
+      ui_core::UiFrame& frame, const ::kelvanor::game::guild::Guild& guild, float x, float c,
       bool may_manage);
   [[nodiscard]] std::vector<::kelvanor::game::event::GameEvent> render_member_pos_overlay(
       ui_core::UiFrame& frame);
-  void build_positions_tab(ui_core::UiFrame& frame, const ::kelvanor::game::guild::Guild* guild,
-                           float x, float c, bool may_manage);
+  // The tabs after the first, drawn only with a guild.
+  void build_positions_tab(ui_core::UiFrame& frame, float x, float c, bool may_manage);
   [[nodiscard]] std::vector<::kelvanor::game::event::GameEvent> build_skills_tab(
-      ui_core::UiFrame& frame, const ::kelvanor::game::guild::Guild* guild, float x, float c,
+      ui_core::UiFrame& frame, const ::kelvanor::game::guild::Guild& guild, float x, float c,
       bool may_manage, const WindowData& data);
   static void build_expulsions_tab(ui_core::UiFrame& frame,
-                                   const ::kelvanor::game::guild::Guild* guild, float x, float c);
-  void build_notice_tab(ui_core::UiFrame& frame, const ::kelvanor::game::guild::Guild* guild,
+                                   const ::kelvanor::game::guild::Guild& guild, float x, float c);
+  void build_notice_tab(ui_core::UiFrame& frame, const ::kelvanor::game::guild::Guild& guild,
                         float x, float c, bool may_manage);
 };
 
