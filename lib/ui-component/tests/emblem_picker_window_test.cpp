@@ -214,7 +214,10 @@ TEST(EmblemPickerWindow, OkSendsTheValidSelectionAndEveryWayOutCloses) {
     EXPECT_TRUE(p.frame().calls().empty());
     EXPECT_EQ(p.window.entries.size(), 2U) << "the entries stay until the next opening";
 
-    // An invalid selection offers no OK.
+    // No selection (no valid file) and an invalid selection offer no OK.
+    Picker none(emblems(2, {0, 1}), textured);
+    EXPECT_FALSE(none.frame().shows("OK"));
+    EXPECT_TRUE(none.click(kOk).events.empty());
     Picker invalid({emblem("bad.bmp", false, "Bad"), emblem("good.bmp", true)}, textured);
     (void)invalid.click(cell(0, 0));
     EXPECT_EQ(invalid.window.selected, std::optional<std::size_t>(0));
