@@ -22,8 +22,11 @@
 // destination list, opens and leaves the system menu, the world map, the
 // minimap's modes, the mailbox and the quest list, sets up its own shop,
 // names and feeds its homunculus, dismisses its mercenary, feeds its pet,
-// and closes the window.
+// as its guild's master opens the emblem picker, raises a guild skill,
+// saves the notice and expels a member with a reason, and closes the
+// window.
 #include <kelvanor/models/enums/effect_id.hpp>
+#include <kelvanor/models/enums/skill_enums.hpp>
 #include <kelvanor/packets/cell.hpp>
 #include <kelvanor/packets/messages/account_login.hpp>
 #include <kelvanor/packets/messages/character_server.hpp>
@@ -1795,6 +1798,133 @@ TEST(ClientEndToEnd, LoginChooseACharacterEnterTheMapWalkAndClose) {
   x.tap("Escape");
   ASSERT_TRUE(client.wait_for_screen([&](const Capture& c) { return !graphics_window_shown(c); },
                                      "the graphics options window closed by Escape"));
+  // The zone makes the player master of "Lobos", with a notice, one guild
+  // skill to raise with one point, and Caio in the member list. Alt+G opens
+  // the guild window again at (80, 50), the minimap hidden for it.
+  ASSERT_TRUE(hide_minimap());
+  packets::PacketZcUpdateGdid own_guild;
+  own_guild.gdid = 7;
+  own_guild.is_master = true;
+  std::copy_n(U"Lobos", 5, own_guild.gname.begin());
+  servers.zone.push(test_support::wire(own_guild, script.packetver));
+  packets::PacketZcGuildNotice guild_notice;
+  std::copy_n(U"Treino", 6, guild_notice.subject.begin());
+  std::copy_n(U"Sabado", 6, guild_notice.notice.begin());
+  servers.zone.push(test_support::wire(guild_notice, script.packetver));
+  packets::PacketZcGuildSkillinfo guild_skills;
+  guild_skills.skill_point = 1;
+  packets::SKILLINFO approval;
+  approval.skid = static_cast<std::int16_t>(
+      models::enums::SkillEnum(models::enums::SkillEnum::GdApproval).id());
+  approval.upgradable = 1;
+  guild_skills.skill_list.push_back(approval);
+  servers.zone.push(test_support::wire(guild_skills, script.packetver));
+  packets::PacketZcMembermgrInfo guild_members;
+  const auto guild_member_row = [](std::uint32_t aid, std::uint32_t gid, std::int32_t position,
+                                   const std::u32string& name) {
+    packets::GuildMembermgrInfo row;
+    row.aid = aid;
+    row.gid = gid;
+    row.gposition_id = position;
+    row.current_state = 1;
+    std::copy(name.begin(), name.end(), row.char_name.begin());
+    return row;
+  };
+  guild_members.member_info = {guild_member_row(script.account_id, 150002, 0, U"Bruno"),
+                               guild_member_row(2000003, 150003, 1, U"Caio")};
+  servers.zone.push(test_support::wire(guild_members, script.packetver));
+  std::this_thread::sleep_for(500ms);
+  guild_opened = false;
+  for (int attempt = 0; attempt < 5 && !guild_opened; ++attempt) {
+    x.tap_with("Alt_L", "g");
+    guild_opened =
+        static_cast<bool>(client.wait_for_pixel(kGuildX + 490, kGuildY + 17, guild_strip, 4s));
+  }
+  ASSERT_TRUE(guild_opened) << "the guild window never opened again";
+  const auto click_at = [&](int px, int py) {
+    x.move_to(px, py);
+    std::this_thread::sleep_for(300ms);
+    x.click();
+  };
+  const auto show_guild_tab = [&](int centre_x) {
+    click_at(centre_x, kGuildY + 28);
+    return client.wait_for_pixel(centre_x, kGuildY + 22, rgb(255, 255, 255));
+  };
+
+  // The master's "Editar" opens the emblem picker at (100, 70) over the
+  // guild window: its grey grid panel covers the white information page
+  // at (200, 280). "Cancel" closes it.
+  const auto picker_panel = [](const Capture& c) {
+    return test_support::colors_close(c.at(200, 280), rgb(206, 206, 206), 6);
+  };
+  EXPECT_FALSE(picker_panel(client.last));
+  click_at(kGuildX + 465, kGuildY + 86);
+  ASSERT_TRUE(client.wait_for_screen(picker_panel, "the emblem picker"));
+  click_at(393, 315);
+  ASSERT_TRUE(client.wait_for_screen([&](const Capture& c) { return !picker_panel(c); },
+                                     "the emblem picker closed by Cancel"));
+
+  // "Habilidades": the skill's "+" stages the one point (the button goes
+  // with the last point), "Aplicar" sends it.
+  ASSERT_TRUE(show_guild_tab(kGuildX + 280));
+  const auto raise_button = [&](const Capture& c) {
+    return !test_support::colors_close(c.at(kGuildX + 430, kGuildY + 50), rgb(255, 255, 255), 6);
+  };
+  ASSERT_TRUE(client.wait_for_screen(raise_button, "the guild skill's raise button"));
+  click_at(kGuildX + 433, kGuildY + 57);
+  ASSERT_TRUE(client.wait_for_screen([&](const Capture& c) { return !raise_button(c); },
+                                     "the raise button gone with the last point"));
+  click_at(kGuildX + 421, kGuildY + 271);
+  ASSERT_TRUE(servers.zone.wait_for("PacketCzUpgradeSkilllevel", RunningClient::kDeadline));
+  const auto raised = packets::PacketCzUpgradeSkilllevel::from(
+      servers.zone.first("PacketCzUpgradeSkilllevel")->bytes);
+  ASSERT_TRUE(raised);
+  EXPECT_EQ(raised->skid, 10000U);
+
+  // "Aviso da guilda": a click into the body and typed words after the
+  // notice, then the footer's OK, send the notice with its blanks trimmed.
+  ASSERT_TRUE(show_guild_tab(kGuildX + 452));
+  click_at(kGuildX + 200, kGuildY + 150);
+  x.type("  20h  ");
+  std::this_thread::sleep_for(300ms);
+  click_at(kGuildX + 475, kGuildY + 298);
+  ASSERT_TRUE(servers.zone.wait_for("PacketCzGuildNotice", RunningClient::kDeadline));
+  const auto saved_notice =
+      packets::PacketCzGuildNotice::from(servers.zone.first("PacketCzGuildNotice")->bytes);
+  ASSERT_TRUE(saved_notice);
+  EXPECT_EQ(saved_notice->gdid, 7U);
+  EXPECT_EQ(text_of(saved_notice->subject), "Treino");
+  EXPECT_EQ(text_of(saved_notice->notice), "Sabado  20h");
+
+  // "Membros": a right click on Caio's row (the second) opens the member
+  // menu, whose "Expel" (its second entry) opens the reason prompt; the
+  // reason typed and Enter send the expulsion.
+  ASSERT_TRUE(show_guild_tab(kGuildX + 110));
+  x.move_to(kGuildX + 320, kGuildY + 111);
+  std::this_thread::sleep_for(300ms);
+  x.right_click();
+  std::this_thread::sleep_for(500ms);
+  click_at(kGuildX + 360, kGuildY + 138);
+  std::this_thread::sleep_for(500ms);
+  x.type("inativo");
+  x.tap("Return");
+  ASSERT_TRUE(servers.zone.wait_for("PacketCzReqBanGuild", RunningClient::kDeadline));
+  const auto expelled =
+      packets::PacketCzReqBanGuild::from(servers.zone.first("PacketCzReqBanGuild")->bytes);
+  ASSERT_TRUE(expelled);
+  EXPECT_EQ(expelled->gdid, 7U);
+  EXPECT_EQ(expelled->aid, 2000003);
+  EXPECT_EQ(expelled->gid, 150003);
+  EXPECT_EQ(text_of(expelled->reason_desc), "inativo");
+
+  // The close box takes the guild window away; the minimap comes back.
+  click_at(kGuildX + 491, kGuildY + 8);
+  ASSERT_TRUE(client.wait_for_screen(
+      [&](const Capture& c) {
+        return !test_support::colors_close(c.at(kGuildX + 490, kGuildY + 17), guild_strip, 8);
+      },
+      "the guild window closed again"));
+  ASSERT_TRUE(show_minimap());
 
   // Closing the window saves the settings and ends the program.
   x.request_close();

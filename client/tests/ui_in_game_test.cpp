@@ -178,7 +178,8 @@ TEST(InGameUi, KeyboardGoesToDialogsMenuOrAWindowThatOwnsIt) {
       {"warp list", [](GameScreen& g) { g.windows->warp_list.open_ = true; }, true},
       {"item-list choice", [](GameScreen& g) { g.windows->item_list_selection.open_ = true; },
        true},
-      {"guild expulsion prompt", [](GameScreen& g) { g.windows->guild_expel.emplace(); }, true},
+      {"guild expulsion prompt",
+       [](GameScreen& g) { g.windows->guild_expel.emplace(2U, 102U, "Bia"); }, true},
       {"talk-box prompt",
        [](GameScreen& g) {
          g.windows->skill_talkbox.emplace(models::enums::SkillEnum::MsBash, 1, 2, 3);
@@ -414,7 +415,7 @@ TEST(InGameUi, ShownWindowsThatDrawNothingTakeNoInput) {
   // A prompt with nothing on screen sets no modal set, so the other windows
   // keep the pointer; the prompts stay until they answer.
   GameScreen g;
-  g.windows->guild_expel.emplace();
+  g.windows->guild_expel.emplace(2U, 102U, "Bia");
   g.windows->skill_talkbox.emplace(models::enums::SkillEnum::MsBash, 1, 2, 3);
   g.windows->card_insert.emplace().open_ = true;
   const auto intents = g.frame();
@@ -427,7 +428,7 @@ TEST(InGameUi, PromptsSharingTheDropLookTakeItsFlagEachFrame) {
   for (const bool textures : {false, true}) {
     GameScreen g;
     g.windows->drop_quantity_textures = textures;
-    g.windows->guild_expel.emplace();
+    g.windows->guild_expel.emplace(2U, 102U, "Bia");
     g.windows->skill_talkbox.emplace(models::enums::SkillEnum::MsBash, 1, 2, 3);
     g.windows->card_insert.emplace();
     (void)g.frame();

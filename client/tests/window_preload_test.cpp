@@ -87,7 +87,7 @@ TEST(WindowPreload, OneMissingBitmapKeepsTheDrawnLookUntilALaterTry) {
 TEST(WindowPreload, TypeWithoutBitmapsCountsAsNotLoaded) {
   Preload preload;
   preload.textures.everything = true;
-  gw::GuildExpelDialog dialog;
+  gw::StatusIconBarWindow dialog;
   preload(dialog);
   EXPECT_FALSE(dialog.has_grf_textures());
   EXPECT_TRUE(preload.textures.requests.empty());

@@ -176,8 +176,7 @@ void on_ask_leave(App& app, EventLoop& /*loop*/, GameEvent& /*event*/) {
 
 void on_open_expel(App& app, EventLoop& /*loop*/, GameEvent& event) {
   if (auto* p = payload<ev::OpenGuildExpelDialog>(event)) {
-    app.world.windows.guild_expel = ui_component::game::GuildExpelDialog::new_(
-        p->account_id, p->character_id, std::move(p->name));
+    app.world.windows.guild_expel.emplace(p->account_id, p->character_id, std::move(p->name));
   }
 }
 

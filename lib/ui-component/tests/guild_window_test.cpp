@@ -1,17 +1,21 @@
 #include <kelvanor/game/events/social.hpp>
 #include <kelvanor/game/guild.hpp>
 #include <kelvanor/game/job_class.hpp>
+#include <kelvanor/game/skill.hpp>
+#include <kelvanor/resources/paths.hpp>
 #include <kelvanor/ui_component/game/guild_window.hpp>
 
 #include <kelvanor/test_support/game_records.hpp>
 #include <kelvanor/test_support/item_fixtures.hpp>
 #include <kelvanor/test_support/ui_screen.hpp>
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdint>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -42,6 +46,9 @@ constexpr GameEventKind kMemberMenu{332};
 constexpr GameEventKind kPositionChosen{336};
 constexpr GameEventKind kEndRelation{342};
 constexpr GameEventKind kEmblemPicker{347};
+constexpr GameEventKind kNoticeSaved{333};
+constexpr GameEventKind kPositionsSaved{337};
+constexpr GameEventKind kSkillRaised{338};
 
 // The window at its default place (80, 50): the close box at (566, 53),
 // the tabs from y 68, the content from y 90 (C), member row r from
@@ -647,6 +654,538 @@ TEST(GuildWindow, PositionBoxOpensItsListAndTheChoiceAsksForTheChange) {
     f = v.frame();
     EXPECT_EQ(v.window.draw_index, f.calls().size());
   }
+}
+
+// The text runs below the tab strip, in drawing order.
+std::vector<std::string> content_texts(const Frame& f) {
+  std::vector<std::string> out;
+  for (const auto& run : kelvanor::test_support::placed_texts(f.calls())) {
+    if (run.y > kContentTop) out.push_back(run.text);
+  }
+  return out;
+}
+
+// ---- "Cargos": position rows at y 109 + 20 i (content top 90); row i's
+// name field at (138, row + 1), its boxes at (306, row + 4) "Convidar" and
+// (374, row + 4) "Punir", its tax field at (507, row + 1); the footer's OK
+// at (534, 338).
+
+constexpr float kPositionTop = 109;
+float position_row(std::size_t i) { return kPositionTop + 20 * static_cast<float>(i); }
+
+kelvanor::ui_component::game::PosEdit pos_edit(std::string name, std::string tax) {
+  kelvanor::ui_component::game::PosEdit e;
+  e.name_input.text = std::move(name);
+  e.tax_input.text = std::move(tax);
+  e.position_id = 4;
+  e.ranking = 0xFFFFFFF0U;
+  e.rights = 0x111;
+  return e;
+}
+
+TEST(GuildWindow, StagedPositionsTrimNamesAndReadTaxesAsSigned32BitNumbers) {
+  struct Case {
+    std::string name;
+    std::string tax;
+    std::string sent_name;
+    std::int32_t sent_tax;
+  };
+  const std::string thirty(30, 'n');
+  const std::vector<Case> cases = {
+      {"  Cap  ", "10", "Cap", 10},
+      {thirty, "0", std::string(23, 'n'), 0},
+      {"\xC3\xA9" + std::string(25, 'e'), "", "\xC3\xA9" + std::string(22, 'e'), 0},
+      {"Cap", "+5", "Cap", 5},
+      {"Cap", " -3 ", "Cap", -3},
+      {"Cap", "99999999999", "Cap", 0},
+      {"Cap", "2147483647", "Cap", 2147483647},
+      {"Cap", "-2147483648", "Cap", -2147483647 - 1},
+      {"Cap", "2147483648", "Cap", 0},
+      {"Cap", "+-5", "Cap", 0},
+      {"Cap", "+", "Cap", 0},
+      {"Cap", "5a", "Cap", 0},
+  };
+  std::vector<kelvanor::ui_component::game::PosEdit> rows;
+  for (const auto& c : cases) rows.push_back(pos_edit(c.name, c.tax));
+  const auto sent = GuildWindow::staged_positions(rows);
+  ASSERT_EQ(sent.size(), cases.size());
+  for (std::size_t i = 0; i < cases.size(); ++i) {
+    SCOPED_TRACE(cases[i].name + " / " + cases[i].tax);
+    EXPECT_EQ(sent[i].name, cases[i].sent_name);
+    EXPECT_EQ(sent[i].pay_rate, cases[i].sent_tax);
+    EXPECT_EQ(sent[i].position_id, 4);
+    EXPECT_EQ(sent[i].ranking, 0xFFFFFFF0U);
+    EXPECT_EQ(sent[i].rights, 0x111U);
+  }
+}
+
+TEST(GuildWindow, PositionRowsFollowTheGuildByIdAndOnlyManagersEditThem) {
+  for (const bool textured : {false, true}) {
+    SCOPED_TRACE(textured);
+    // Membro (listed first, shown last) with a tax and three rights bits.
+    const auto membro = [](GuildView& view) {
+      view.guild().positions[0].pay_rate = 7;
+      view.guild().positions[0].rights = 0x111;
+      (void)view.show_tab(2);
+    };
+    GuildView v(textured);
+    membro(v);
+    auto f = v.frame();
+    // Sorted by id; carets at the ends.
+    ASSERT_EQ(v.window.pos_edits.size(), 3U);
+    EXPECT_EQ(v.window.pos_edits[0].name_input.text, "Mestre");
+    EXPECT_EQ(v.window.pos_edits[1].name_input.text, "Oficial");
+    EXPECT_EQ(v.window.pos_edits[2].name_input.text, "Membro");
+    EXPECT_EQ(v.window.pos_edits[2].tax_input.text, "7");
+    EXPECT_EQ(v.window.pos_edits[1].name_input.cursor, 7U);
+    const auto id = find_text(f.calls(), "1");
+    ASSERT_TRUE(id);
+    EXPECT_FLOAT_EQ(id->x, 88);
+    EXPECT_FLOAT_EQ(id->y, position_row(1) + 14);
+    // The master's row is highlighted.
+    const auto shapes = kelvanor::test_support::shapes(f.calls());
+    const auto master = std::find_if(shapes.begin(), shapes.end(), [](const auto& s) {
+      return s.bounds == Rect{82, kPositionTop, 485, 19};
+    });
+    ASSERT_NE(master, shapes.end());
+    kelvanor::test_support::expect_color(master->top, {0.451F, 0.620F, 0.937F, 1});
+
+    // The master's boxes only show; another row's "Punir" toggles bit 4
+    // alone.
+    (void)v.click(311, position_row(0) + 9);
+    EXPECT_EQ(v.window.pos_edits[0].rights, 0x11U);
+    EXPECT_FALSE(v.window.positions_dirty);
+    (void)v.click(379, position_row(2) + 9);
+    EXPECT_EQ(v.window.pos_edits[2].rights, 0x101U);
+    EXPECT_TRUE(v.window.positions_dirty);
+    (void)v.click(311, position_row(2) + 9);
+    EXPECT_EQ(v.window.pos_edits[2].rights, 0x100U);
+
+    // The footer's OK sends every row in order and lets the guild back in.
+    f = v.click(555, 348);
+    ASSERT_EQ(event_kinds(f.events), std::vector<GameEventKind>{kPositionsSaved});
+    const auto& sent = f.events[0].get_if<events::SetGuildPositions>()->positions;
+    ASSERT_EQ(sent.size(), 3U);
+    EXPECT_EQ(sent[0].name, "Mestre");
+    EXPECT_EQ(sent[0].rights, 0x11U);
+    EXPECT_EQ(sent[1].position_id, 1);
+    EXPECT_EQ(sent[1].ranking, 1U);
+    EXPECT_EQ(sent[2].name, "Membro");
+    EXPECT_EQ(sent[2].rights, 0x100U);
+    EXPECT_EQ(sent[2].pay_rate, 7);
+    EXPECT_FALSE(v.window.positions_dirty);
+    (void)v.frame();
+    EXPECT_EQ(v.window.pos_edits[2].rights, 0x111U);
+
+    // A plain member reads the rows: names and "{} %" as text, no fields.
+    GuildView member(textured, false);
+    membro(member);
+    f = member.frame();
+    for (const auto& [text, x, y] : std::vector<std::tuple<std::string, float, float>>{
+             {"Oficial", 138, position_row(1) + 14}, {"7 %", 507, position_row(2) + 14}}) {
+      const auto placed = find_text(f.calls(), text);
+      ASSERT_TRUE(placed) << text;
+      EXPECT_FLOAT_EQ(placed->x, x) << text;
+      EXPECT_FLOAT_EQ(placed->y, y) << text;
+    }
+    (void)member.click(200, position_row(1) + 9);
+    (void)member.click(379, position_row(2) + 9);
+    EXPECT_FALSE(member.window.positions_dirty);
+    EXPECT_EQ(member.window.pos_edits[2].rights, 0x111U);
+  }
+}
+
+TEST(GuildWindow, FocusingAPositionFieldFreezesTheRowsUntilASwitchOrASave) {
+  GuildView v;
+  (void)v.show_tab(2);
+  // A click into Membro's name field, no typing.
+  (void)v.click(200, position_row(2) + 9);
+  EXPECT_TRUE(v.window.positions_dirty);
+  v.guild().positions[0].name = "Recruta";
+  auto f = v.frame();
+  EXPECT_EQ(v.window.pos_edits[2].name_input.text, "Membro");
+  EXPECT_FALSE(f.shows("Recruta"));
+
+  // Typing goes into the frozen row and is what the save sends.
+  v.s.type("s");
+  (void)v.frame();
+  const std::string typed = v.window.pos_edits[2].name_input.text;
+  EXPECT_EQ(typed.size(), 7U);
+  f = v.click(555, 348);
+  ASSERT_EQ(event_kinds(f.events), std::vector<GameEventKind>{kPositionsSaved});
+  EXPECT_EQ(f.events[0].get_if<events::SetGuildPositions>()->positions[2].name, typed);
+  EXPECT_FALSE(v.window.positions_dirty);
+  (void)v.frame();
+  EXPECT_EQ(v.window.pos_edits[2].name_input.text, "Recruta");
+
+  // The same through a tab switch, from the tax field.
+  (void)v.click(515, position_row(2) + 9);
+  EXPECT_TRUE(v.window.positions_dirty);
+  v.guild().positions[0].name = "Aspirante";
+  (void)v.frame();
+  EXPECT_EQ(v.window.pos_edits[2].name_input.text, "Recruta");
+  (void)v.show_tab(3);
+  EXPECT_FALSE(v.window.positions_dirty);
+  (void)v.frame();
+  EXPECT_EQ(v.window.pos_edits[2].name_input.text, "Aspirante");
+}
+
+TEST(GuildWindow, PositionListScrollsFromTwelveRowsWithDistinctIdsForEveryRow) {
+  struct Case {
+    std::size_t positions;
+    std::size_t scroll;  // after asking for row 20
+  };
+  for (const auto& c : {Case{11, 0}, Case{12, 1}, Case{25, 14}}) {
+    SCOPED_TRACE(c.positions);
+    GuildView v;
+    v.guild().positions.clear();
+    for (std::size_t i = 0; i < c.positions; ++i) {
+      v.guild().positions.push_back(
+          {fmt::format("P{}", i), static_cast<std::int32_t>(i), 0x100, 0, 0});
+    }
+    (void)v.show_tab(2);
+    v.window.positions_scroll = 20;
+    const auto f = v.frame();
+    EXPECT_EQ(v.window.positions_scroll, c.scroll);
+    // The last row is reachable and the eleventh visible one.
+    const auto last = find_text(f.calls(), fmt::format("{}", c.positions - 1));
+    ASSERT_TRUE(last);
+    EXPECT_FLOAT_EQ(last->y, position_row(10) + 14);
+    if (c.positions == 25) {
+      // A box of the last row (its ids from the far band) toggles that row
+      // alone.
+      (void)v.click(379, position_row(10) + 9);
+      for (std::size_t j = 0; j < 25; ++j) {
+        EXPECT_EQ(v.window.pos_edits[j].rights, j == 24 ? 0x110U : 0x100U) << j;
+      }
+    }
+  }
+
+  std::set<std::uint32_t> ids;
+  for (std::size_t j = 0; j < 25; ++j) {
+    const auto row = gw::position_row_ids(j);
+    for (const auto id : {row.name, row.tax, row.invite, row.expel}) {
+      EXPECT_TRUE(ids.insert(id).second) << "row " << j << " id " << id;
+      // Past the twentieth row, clear of every window's band.
+      if (j >= 20) EXPECT_GT(id, 0x0D480000U) << j;
+    }
+  }
+  EXPECT_EQ(gw::position_row_ids(0), (gw::PositionRowIds{5400, 5420, 5440, 5460}));
+  EXPECT_EQ(gw::position_row_ids(19), (gw::PositionRowIds{5419, 5439, 5459, 5479}));
+  EXPECT_EQ(gw::position_row_ids(20).name, 0x0D480000U + 80);
+}
+
+// ---- "Habilidades": skill row r from y 94 + 28 r, its "+" at
+// (504, row + 4); "Aplicar" at (480, 311), "Restaurar" at (530, 311).
+
+constexpr float kSkillTop = 94;
+float skill_row(int r) { return kSkillTop + 28 * static_cast<float>(r); }
+
+kelvanor::game::guild::GuildSkill guild_skill(kelvanor::models::enums::SkillEnum skill,
+                                              std::uint16_t level, bool upgradable) {
+  kelvanor::game::guild::GuildSkill s;
+  s.skill = skill;
+  s.level = level;
+  s.upgradable = upgradable;
+  return s;
+}
+
+struct SkillsView : GuildView {
+  explicit SkillsView(bool textured = false, bool manager = true) : GuildView(textured, manager) {
+    using kelvanor::models::enums::SkillEnum;
+    guild().skills = {guild_skill(SkillEnum::GdApproval, 1, true),
+                      guild_skill(SkillEnum::GdKafracontract, 0, true),
+                      guild_skill(SkillEnum::GdGuardresearch, 0, false)};
+    guild().skill_points = 3;
+    (void)show_tab(3);
+  }
+  Frame raise(int r) { return click(513, skill_row(r) + 13); }
+};
+
+TEST(GuildWindow, SkillPointsStageLevelsThatApplySendsOneByOne) {
+  using kelvanor::models::enums::SkillEnum;
+  for (const bool textured : {false, true}) {
+    SCOPED_TRACE(textured);
+    SkillsView v(textured);
+    auto f = v.frame();
+    EXPECT_TRUE(find_text(f.calls(), "Pontos de habilidade: 3"));
+    EXPECT_EQ(std::count(f.texts.begin(), f.texts.end(), "+"), 2) << "not the third skill";
+    EXPECT_FALSE(f.shows("Aplicar"));
+    for (int i = 0; i < 3; ++i) EXPECT_TRUE(v.raise(0).events.empty());
+    f = v.frame();
+    const auto level = find_text(f.calls(), "Lv : 4");
+    ASSERT_TRUE(level);
+    EXPECT_FLOAT_EQ(level->x, 125);
+    EXPECT_FLOAT_EQ(level->y, skill_row(0) + 25);
+    const auto points = find_text(f.calls(), "Pontos de habilidade: 0");
+    ASSERT_TRUE(points);
+    EXPECT_FLOAT_EQ(points->x, 90);
+    EXPECT_FLOAT_EQ(points->y, 324);
+    EXPECT_FALSE(f.shows("+"));
+    EXPECT_TRUE(f.shows("Aplicar"));
+    EXPECT_TRUE(f.shows("Restaurar"));
+
+    // Staged levels survive a tab switch.
+    (void)v.show_tab(0);
+    (void)v.show_tab(3);
+    EXPECT_TRUE(find_text(v.frame().calls(), "Lv : 4"));
+
+    f = v.click(501, 321);
+    ASSERT_EQ(event_kinds(f.events),
+              (std::vector<GameEventKind>{kSkillRaised, kSkillRaised, kSkillRaised}));
+    for (const auto& e : f.events) {
+      EXPECT_EQ(e.get_if<events::UpgradeGuildSkill>()->guild_skill_id,
+                SkillEnum(SkillEnum::GdApproval).id());
+    }
+    EXPECT_TRUE(v.window.pending_skills.empty());
+    EXPECT_TRUE(find_text(v.frame().calls(), "Pontos de habilidade: 3"));
+  }
+}
+
+TEST(GuildWindow, RestoreDropsStagedLevelsAndNonManagersOnlyStage) {
+  SkillsView v;
+  (void)v.raise(1);
+  (void)v.raise(0);
+  (void)v.raise(1);
+  EXPECT_EQ(v.window.pending_skills.size(), 2U);
+  EXPECT_EQ(v.window.pending_skills[0].second, 2);
+  EXPECT_TRUE(find_text(v.frame().calls(), "Pontos de habilidade: 0"));
+  EXPECT_TRUE(v.click(551, 321).events.empty());
+  EXPECT_TRUE(v.window.pending_skills.empty());
+  EXPECT_TRUE(find_text(v.frame().calls(), "Pontos de habilidade: 3"));
+
+  SkillsView member(false, false);
+  EXPECT_TRUE(member.raise(1).events.empty());
+  const auto f = member.frame();
+  EXPECT_TRUE(find_text(f.calls(), "Lv : 1"));
+  EXPECT_FALSE(f.shows("Aplicar"));
+  EXPECT_FALSE(f.shows("Restaurar"));
+  EXPECT_EQ(member.window.pending_skills.size(), 1U);
+}
+
+TEST(GuildWindow, UnlearnedSkillsAreDimmedUntilALevelIsStaged) {
+  using kelvanor::models::enums::SkillEnum;
+  SkillsView v;
+  const std::string icon =
+      kelvanor::game::skill::skill_icon_path(SkillEnum(SkillEnum::GdKafracontract));
+  const auto icon_tint = [&](const Frame& f) -> std::optional<kelvanor::ui_core::Color> {
+    for (const auto& call : f.calls()) {
+      if (image_of(call) == icon) {
+        EXPECT_EQ(kelvanor::test_support::bounds(call), (Rect{95, skill_row(1), 24, 24}));
+        return kelvanor::test_support::top_color(call);
+      }
+    }
+    return std::nullopt;
+  };
+  auto f = v.frame();
+  ASSERT_TRUE(icon_tint(f));
+  kelvanor::test_support::expect_color(*icon_tint(f), {0.5F, 0.5F, 0.5F, 0.5F});
+  kelvanor::test_support::expect_color(find_text(f.calls(), "Lv : 0")->color,
+                                       {0.5F, 0.5F, 0.5F, 1});
+  (void)v.raise(1);
+  f = v.frame();
+  kelvanor::test_support::expect_color(*icon_tint(f), {1, 1, 1, 1});
+  kelvanor::test_support::expect_color(find_text(f.calls(), "Lv : 1")->color, {0, 0, 0, 1});
+
+  v.guild().skills.clear();
+  f = v.frame();
+  const auto none = find_text(f.calls(), "No guild skills.");
+  ASSERT_TRUE(none);
+  EXPECT_FLOAT_EQ(none->y, kContentTop + 20);
+  EXPECT_EQ(content_texts(f), std::vector<std::string>{"Noguildskills."});
+}
+
+TEST(GuildWindow, SkillListScrollsFromEightSkills) {
+  using kelvanor::models::enums::SkillEnum;
+  for (const std::size_t count : {7U, 8U}) {
+    SkillsView v;
+    v.guild().skills.assign(count, guild_skill(SkillEnum::GdApproval, 1, true));
+    v.window.skills_scroll = 5;
+    (void)v.frame();
+    EXPECT_EQ(v.window.skills_scroll, count == 7 ? 0U : 1U) << count;
+  }
+}
+
+// ---- the notice body's lines
+
+std::string repeated_e_acute(std::size_t n) {
+  std::string out;
+  for (std::size_t i = 0; i < n; ++i) out += "\xC3\xA9";
+  return out;
+}
+
+TEST(GuildWindow, WrapTextKeepsShortPiecesAndFillsLongOnesWordByWord) {
+  const std::string sixty_with_spaces = std::string(29, 'a') + " " + std::string(30, 'b');
+  const std::string sixty_one = std::string(30, 'a') + " " + std::string(30, 'b');
+  const std::string long_word(70, 'w');
+  const std::string over = std::string(40, 'c') + "  " + std::string(30, 'd');
+  struct Case {
+    std::string text;
+    std::vector<std::string> lines;
+  };
+  const std::vector<Case> cases = {
+      {"", {""}},
+      {"a\n", {"a", ""}},
+      {"a\r\nb", {"a\r", "b"}},
+      {sixty_with_spaces, {sixty_with_spaces}},
+      {sixty_one, {std::string(30, 'a'), std::string(30, 'b')}},
+      {"x " + long_word, {"x", long_word}},
+      {long_word, {long_word}},
+      {std::string(61, ' '), {}},
+      {std::string(3, ' ') + std::string(58, 'e'), {std::string(58, 'e')}},
+      // Two spaces make an empty word, which keeps its space.
+      {over, {std::string(40, 'c') + " ", std::string(30, 'd')}},
+      // Characters, not bytes: sixty two-byte letters stay one line.
+      {repeated_e_acute(60), {repeated_e_acute(60)}},
+      {repeated_e_acute(30) + " " + repeated_e_acute(30),
+       {repeated_e_acute(30), repeated_e_acute(30)}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(gw::wrap_text(c.text), c.lines);
+  }
+}
+
+// ---- "Expulsões" and "Aviso da guilda"
+
+TEST(GuildWindow, ExpulsionsListTwelveEntriesAtMost) {
+  GuildView v;
+  (void)v.show_tab(4);
+  auto f = v.frame();
+  const auto none = find_text(f.calls(), "Nenhum membro expulso.");
+  ASSERT_TRUE(none);
+  EXPECT_FLOAT_EQ(none->y, kContentTop + 36);
+  for (int i = 0; i < 13; ++i) {
+    v.guild().ban_list.push_back(
+        {fmt::format("N{}", i), fmt::format("conta{}", i), fmt::format("R{}", i)});
+  }
+  f = v.frame();
+  EXPECT_FALSE(f.shows("Nenhummembroexpulso."));
+  for (const auto& [text, x, y] : std::vector<std::tuple<std::string, float, float>>{
+           {"N0", 88, 122}, {"R0", 190, 122}, {"N11", 88, 122 + 18 * 11}}) {
+    const auto placed = find_text(f.calls(), text);
+    ASSERT_TRUE(placed) << text;
+    EXPECT_FLOAT_EQ(placed->x, x) << text;
+    EXPECT_FLOAT_EQ(placed->y, y) << text;
+  }
+  EXPECT_FALSE(f.shows("N12"));
+  EXPECT_FALSE(f.shows("conta0"));
+}
+
+// The notice tab: the body box from (89, 142), its lines from y 155, the
+// caret 12 high from y 145 on its line.
+TEST(GuildWindow, ManagersEditTheNoticeAndTheSaveTrimsIt) {
+  for (const bool textured : {false, true}) {
+    SCOPED_TRACE(textured);
+    GuildView v(textured);
+    v.guild().notice_subject = "  Aviso  ";
+    v.guild().notice = "  corpo  ";
+    (void)v.show_tab(5);
+    // A click into the body takes the keys.
+    (void)v.click(300, 250);
+    v.s.type("!");
+    (void)v.frame();
+    EXPECT_EQ(v.window.notice_body.text, "  corpo  !");
+    auto f = v.frame();
+    const auto line = find_text(f.calls(), "corpo!");
+    ASSERT_TRUE(line);
+    EXPECT_FLOAT_EQ(line->y, kContentTop + 65);
+
+    f = v.click(555, 348);
+    ASSERT_EQ(event_kinds(f.events), std::vector<GameEventKind>{kNoticeSaved});
+    const auto* saved = f.events[0].get_if<events::SetGuildNotice>();
+    EXPECT_EQ(saved->subject, "Aviso");
+    EXPECT_EQ(saved->notice, "corpo  !");
+    EXPECT_EQ(v.window.notice_title.text, "  Aviso  ");
+    EXPECT_EQ(v.window.notice_body.text, "  corpo  !");
+  }
+}
+
+TEST(GuildWindow, NoticeCaretStandsAfterTheLastLine) {
+  const kelvanor::test_support::FakeFontAtlas font;
+  struct Case {
+    std::string body;
+    float x;
+    float y;
+  };
+  const std::vector<Case> cases = {
+      {"abc", 93 + font.measure_text("abc"), kContentTop + 55},
+      {"a\n", 93, kContentTop + 55 + 14},
+      {std::string(61, ' '), 93, kContentTop + 55},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.body);
+    GuildView v;
+    v.guild().notice = c.body;
+    (void)v.show_tab(5);
+    (void)v.click(300, 250);
+    const auto caret = [&](const Frame& f) {
+      const auto shapes = kelvanor::test_support::shapes(f.calls());
+      return std::find_if(shapes.begin(), shapes.end(), [&](const auto& s) {
+               return s.bounds.width == 1 && s.bounds.height == 12;
+             }) != shapes.end();
+    };
+    v.s.time = 2.25F;
+    const auto f = v.frame();
+    const auto shapes = kelvanor::test_support::shapes(f.calls());
+    const auto at = std::find_if(shapes.begin(), shapes.end(), [&](const auto& s) {
+      return s.bounds == Rect{c.x, c.y, 1, 12};
+    });
+    EXPECT_NE(at, shapes.end());
+    v.s.time = 2.75F;
+    EXPECT_FALSE(caret(v.frame()));
+  }
+}
+
+TEST(GuildWindow, OtherMembersReadTheGuildsOwnNotice) {
+  GuildView v(false, false);
+  v.guild().notice_subject = "Aviso";
+  v.guild().notice = "corpo";
+  (void)v.show_tab(5);
+  v.window.notice_body.text = "editado";
+  (void)v.click(300, 250);
+  v.s.type("x");
+  const auto f = v.frame();
+  EXPECT_EQ(v.window.notice_body.text, "editado");
+  EXPECT_FALSE(f.shows("editado"));
+  for (const auto& [text, x, y] : std::vector<std::tuple<std::string, float, float>>{
+           {"Aviso", 134, kContentTop + 25}, {"corpo", 93, kContentTop + 65}}) {
+    const auto placed = find_text(f.calls(), text);
+    ASSERT_TRUE(placed) << text;
+    EXPECT_FLOAT_EQ(placed->x, x) << text;
+    EXPECT_FLOAT_EQ(placed->y, y) << text;
+  }
+}
+
+TEST(GuildWindow, WithoutAGuildTheLaterTabsShowOnlyTheirLine) {
+  for (const bool textured : {false, true}) {
+    GuildView v(textured);
+    v.guild().skills = {guild_skill(kelvanor::models::enums::SkillEnum::GdApproval, 0, true)};
+    v.guild().skill_points = 1;
+    v.records.guild.reset();
+    for (const int tab : {2, 3, 4, 5}) {
+      SCOPED_TRACE(testing::Message() << "textured " << textured << " tab " << tab);
+      (void)v.show_tab(tab);
+      const auto f = v.frame();
+      const auto line = find_text(f.calls(), "Not in a guild.");
+      ASSERT_TRUE(line);
+      EXPECT_FLOAT_EQ(line->y, kContentTop + 20);
+      EXPECT_EQ(content_texts(f), std::vector<std::string>{"Notinaguild."});
+      EXPECT_TRUE(v.window.pos_edits.empty());
+      for (const auto& [px, py] : std::vector<std::pair<float, float>>{
+               {513, skill_row(0) + 13}, {200, position_row(0) + 9}, {300, 250}, {555, 348}}) {
+        EXPECT_TRUE(v.click(px, py).events.empty());
+      }
+    }
+  }
+}
+
+TEST(GuildWindow, TexturePathsAreKnownArchivePaths) {
+  const auto known = kelvanor::resources::all_static_paths();
+  for (const auto path : GuildWindow::grf_texture_paths()) {
+    EXPECT_NE(std::find(known.begin(), known.end(), path), known.end()) << path;
+  }
+  EXPECT_EQ(GuildWindow::grf_texture_paths().size(), 31U);
 }
 
 }  // namespace

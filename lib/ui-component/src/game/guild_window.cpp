@@ -1,4 +1,7 @@
+#include <kelvanor/formats/text.hpp>
 #include <kelvanor/game/character.hpp>
+#include <kelvanor/game/data_table/data_tables.hpp>
+#include <kelvanor/game/data_table/skill_tables.hpp>
 #include <kelvanor/game/event_kind.hpp>
 #include <kelvanor/game/events/social.hpp>
 #include <kelvanor/game/guild.hpp>
@@ -6,6 +9,7 @@
 #include <kelvanor/ui_component/game/guild_window.hpp>
 #include <kelvanor/ui_component/helper/scrollbar.hpp>
 #include <kelvanor/ui_component/helper/window_chrome.hpp>
+#include <kelvanor/ui_core/utf8.hpp>
 
 #include "game/plain_colors.hpp"
 #include "game/window_place.hpp"
@@ -14,6 +18,9 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
+#include <cmath>
+#include <limits>
 
 namespace kelvanor::ui_component::game {
 
@@ -23,9 +30,12 @@ namespace events = ::kelvanor::game::event;
 namespace chrome = helper::window_chrome;
 using events::GameEvent;
 using events::GameEventKind;
+using ::kelvanor::game::GuildBanEntry;
 using ::kelvanor::game::GuildMember;
+using ::kelvanor::game::GuildPosition;
 using ::kelvanor::game::GuildRelation;
 using ::kelvanor::game::guild::Guild;
+using ::kelvanor::models::enums::SkillEnum;
 
 #define KELVANOR_UI "data/texture/유저인터페이스/"
 #define KELVANOR_BASIC KELVANOR_UI "basic_interface/"
@@ -36,6 +46,17 @@ constexpr std::array<std::string_view, 3> kGuildEditFaces = {
     KELVANOR_UI "btn_edit.bmp", KELVANOR_UI "btn_edit_a.bmp", KELVANOR_UI "btn_edit_b.bmp"};
 constexpr std::array<std::string_view, 3> kGuildOkFaces = {
     KELVANOR_UI "btn_ok.bmp", KELVANOR_UI "btn_ok_a.bmp", KELVANOR_UI "btn_ok_b.bmp"};
+constexpr std::array<std::string_view, 3> kGuildApplyFaces = {
+    KELVANOR_UI "btn_apply.bmp", KELVANOR_UI "btn_apply_a.bmp", KELVANOR_UI "btn_apply_b.bmp"};
+constexpr std::array<std::string_view, 3> kGuildResetFaces = {
+    KELVANOR_UI "btn_reset.bmp", KELVANOR_UI "btn_reset_a.bmp", KELVANOR_UI "btn_reset_b.bmp"};
+constexpr std::array<std::string_view, 3> kGuildSkillUpFaces = {KELVANOR_BASIC "skill_up_a.bmp",
+                                                                KELVANOR_BASIC "skill_up_b.bmp",
+                                                                KELVANOR_BASIC "skill_up_c.bmp"};
+// The rights boxes of the "Cargos" tab, outside the window's list: the
+// windows that list them load them.
+constexpr std::string_view kGuildBoxClear = KELVANOR_UI "checkbox_0.bmp";
+constexpr std::string_view kGuildBoxSet = KELVANOR_UI "checkbox_1.bmp";
 
 // What the window draws with, the buttons, scrollbar and dropdown of the
 // later tabs included.
@@ -53,15 +74,15 @@ constexpr std::array<std::string_view, 31> kGuildWindowPaths = {
     kGuildOkFaces[0],
     kGuildOkFaces[1],
     kGuildOkFaces[2],
-    KELVANOR_UI "btn_apply.bmp",
-    KELVANOR_UI "btn_apply_a.bmp",
-    KELVANOR_UI "btn_apply_b.bmp",
-    KELVANOR_UI "btn_reset.bmp",
-    KELVANOR_UI "btn_reset_a.bmp",
-    KELVANOR_UI "btn_reset_b.bmp",
-    KELVANOR_BASIC "skill_up_a.bmp",
-    KELVANOR_BASIC "skill_up_b.bmp",
-    KELVANOR_BASIC "skill_up_c.bmp",
+    kGuildApplyFaces[0],
+    kGuildApplyFaces[1],
+    kGuildApplyFaces[2],
+    kGuildResetFaces[0],
+    kGuildResetFaces[1],
+    kGuildResetFaces[2],
+    kGuildSkillUpFaces[0],
+    kGuildSkillUpFaces[1],
+    kGuildSkillUpFaces[2],
     KELVANOR_UI "scroll0up.bmp",
     KELVANOR_UI "scroll0down.bmp",
     KELVANOR_UI "scroll0mid.bmp",
@@ -84,6 +105,18 @@ constexpr float kGuildFooterHeight = 27.0F;
 constexpr float kGuildRowHeight = 35.0F;
 constexpr std::size_t kGuildVisibleMembers = 6;
 constexpr std::size_t kGuildShownRelations = 3;
+constexpr std::size_t kGuildVisiblePositions = 11;
+constexpr float kGuildPositionRowHeight = 20.0F;
+constexpr std::size_t kGuildVisibleSkills = 7;
+constexpr float kGuildSkillRowHeight = 28.0F;
+constexpr std::size_t kGuildShownBans = 12;
+constexpr std::size_t kGuildWrapLimit = 60;  // characters per notice line
+constexpr std::size_t kGuildPositionNameChars = 23;
+constexpr std::uint32_t kGuildInviteRight = 0x01;
+constexpr std::uint32_t kGuildExpelRight = 0x10;
+// Position rows past the twentieth: 4 ids per row from this base.
+constexpr ui_core::WidgetId kGuildFarRowBase = 0x0D480000;
+constexpr std::size_t kGuildNearRows = 20;
 
 constexpr ui_core::Color kGuildDimmed = {0.5F, 0.5F, 0.5F, 1.0F};
 constexpr ui_core::Color kGuildLightGrey = {0.808F, 0.808F, 0.808F, 1.0F};
@@ -94,6 +127,7 @@ constexpr ui_core::Color kGuildOnlineRow = {0.933F, 1.0F, 0.933F, 1.0F};
 constexpr ui_core::Color kGuildTendencyBorder = {0.808F, 0.812F, 0.808F, 1.0F};
 constexpr ui_core::Color kGuildTendencyCross = {0.259F, 0.380F, 0.647F, 1.0F};
 constexpr ui_core::Color kGuildEmblemBox = {0.439F, 0.612F, 0.906F, 1.0F};
+constexpr ui_core::Color kGuildEditor = {0.933F, 0.933F, 0.933F, 1.0F};
 
 struct GuildTab {
   std::string_view caption;
@@ -124,6 +158,25 @@ void guild_set_text(ui_core::TextInput& field, const std::string& text) {
   field.move_cursor_to_end();
 }
 
+// A text trimmed of Unicode white space at both ends.
+std::string guild_trimmed(std::string_view text) {
+  return std::string(::kelvanor::formats::trim_unicode_white_space(text));
+}
+
+// A whole signed 32-bit decimal number: an optional sign, then ASCII
+// digits only.
+std::optional<std::int32_t> guild_parse_i32(std::string_view text) {
+  if (!text.empty() && text.front() == '+') {
+    text.remove_prefix(1);
+    if (text.empty() || text.front() < '0' || text.front() > '9') return std::nullopt;
+  }
+  std::int32_t value = 0;
+  const auto* end = text.data() + text.size();
+  const auto [ptr, ec] = std::from_chars(text.data(), end, value);
+  if (ec != std::errc{} || ptr != end) return std::nullopt;
+  return value;
+}
+
 GameEvent member_menu_event(const GuildMember& m, ui_core::Vec2 pointer) {
   return GameEvent::make(
       events::OpenGuildMemberMenu{m.name, m.account_id, m.char_id, {pointer.x, pointer.y}});
@@ -143,6 +196,56 @@ bool may_manage(const Guild& guild, std::string_view character_name, std::uint32
   return own != nullptr && own->position_id == 0;
 }
 
+PositionRowIds position_row_ids(std::size_t row) {
+  if (row < kGuildNearRows) {
+    const auto j = static_cast<ui_core::WidgetId>(row);
+    return {5400 + j, 5420 + j, 5440 + j, 5460 + j};
+  }
+  const auto base = kGuildFarRowBase + 4 * static_cast<ui_core::WidgetId>(row);
+  return {base, base + 1, base + 2, base + 3};
+}
+
+std::vector<std::string> wrap_text(std::string_view text) {
+  std::vector<std::string> lines;
+  std::size_t start = 0;
+  while (true) {
+    const std::size_t feed = text.find('\n', start);
+    const std::string_view piece =
+        text.substr(start, feed == std::string_view::npos ? std::string_view::npos : feed - start);
+    if (ui_core::utf8::char_count(piece) <= kGuildWrapLimit) {
+      lines.emplace_back(piece);
+    } else {
+      std::string line;
+      std::size_t line_chars = 0;
+      std::size_t from = 0;
+      while (true) {
+        const std::size_t space = piece.find(' ', from);
+        const std::string_view word = piece.substr(
+            from, space == std::string_view::npos ? std::string_view::npos : space - from);
+        const std::size_t word_chars = ui_core::utf8::char_count(word);
+        if (line.empty()) {
+          line = word;
+          line_chars = word_chars;
+        } else if (line_chars + 1 + word_chars <= kGuildWrapLimit) {
+          line.push_back(' ');
+          line += word;
+          line_chars += 1 + word_chars;
+        } else {
+          lines.push_back(std::move(line));
+          line = word;
+          line_chars = word_chars;
+        }
+        if (space == std::string_view::npos) break;
+        from = space + 1;
+      }
+      if (!line.empty()) lines.push_back(std::move(line));
+    }
+    if (feed == std::string_view::npos) break;
+    start = feed + 1;
+  }
+  return lines;
+}
+
 }  // namespace guild_window
 
 std::span<const std::string_view> GuildWindow::grf_texture_paths() { return kGuildWindowPaths; }
@@ -154,6 +257,44 @@ void GuildWindow::reset_view() {
   pending_skills.clear();
   open_dropdown_member.reset();
   members_scroll = 0;
+}
+
+void GuildWindow::rebuild_pos_edits(const Guild& guild) {
+  std::vector<GuildPosition> positions = guild.positions;
+  std::ranges::stable_sort(positions, {}, &GuildPosition::position_id);
+  pos_edits.clear();
+  pos_edits.reserve(positions.size());
+  for (const GuildPosition& position : positions) {
+    PosEdit& row = pos_edits.emplace_back();
+    guild_set_text(row.name_input, position.name);
+    guild_set_text(row.tax_input, fmt::to_string(position.pay_rate));
+    row.position_id = position.position_id;
+    row.ranking = position.ranking;
+    row.rights = position.rights;
+  }
+}
+
+std::vector<GuildPosition> GuildWindow::staged_positions(std::span<const PosEdit> rows) {
+  std::vector<GuildPosition> out;
+  out.reserve(rows.size());
+  for (const PosEdit& row : rows) {
+    std::string name = guild_trimmed(row.name_input.text);
+    name.resize(ui_core::utf8::byte_offset(name, kGuildPositionNameChars));
+    const auto tax = guild_parse_i32(guild_trimmed(row.tax_input.text));
+    out.push_back({std::move(name), row.position_id, row.rights, row.ranking, tax.value_or(0)});
+  }
+  return out;
+}
+
+void GuildWindow::adjust_pending(SkillEnum skill, std::int16_t change) {
+  const auto it = std::ranges::find(pending_skills, skill, [](const auto& e) { return e.first; });
+  if (it == pending_skills.end()) {
+    pending_skills.emplace_back(skill, change);
+    return;
+  }
+  it->second = static_cast<std::int16_t>(it->second + change);
+  if (it->second <= 0)
+    std::erase_if(pending_skills, [&](const auto& e) { return e.first == skill; });
 }
 
 void GuildWindow::sync_notice(const Guild& guild) {
@@ -258,13 +399,9 @@ std::vector<GameEvent> GuildWindow::build_info_tab(ui_core::UiFrame& frame, cons
   return out;
 }
 
-std::vector<GameEvent> GuildWindow::build_members_tab(ui_core::UiFrame& frame, const Guild* guild,
+std::vector<GameEvent> GuildWindow::build_members_tab(ui_core::UiFrame& frame, const Guild& guild,
                                                       float x, float c, bool may_manage) {
   std::vector<GameEvent> out;
-  if (guild == nullptr) {
-    frame.text(x + 10, c + 20, "Not in a guild.", kGuildDimmed);
-    return out;
-  }
   frame.text(x + 34, c + 12, "Nome", kBlack);
   frame.text(x + 92, c + 12, "Cargo", kBlack);
   frame.text(x + 158, c + 12, "Classe", kBlack);
@@ -275,11 +412,11 @@ std::vector<GameEvent> GuildWindow::build_members_tab(ui_core::UiFrame& frame, c
   chrome::push_quad(frame, x + 2, c + 18, 496, 1, kGuildSeparator);
 
   std::int64_t total = 0;
-  for (const GuildMember& m : guild->members) total += m.exp;
-  const auto list = guild->sorted_members();
+  for (const GuildMember& m : guild.members) total += m.exp;
+  const auto list = guild.sorted_members();
   std::vector<std::pair<std::int32_t, std::string>> options;
-  options.reserve(guild->positions.size());
-  for (const auto& position : guild->positions)
+  options.reserve(guild.positions.size());
+  for (const auto& position : guild.positions)
     options.emplace_back(position.position_id, position.name);
   std::ranges::stable_sort(options, {}, &std::pair<std::int32_t, std::string>::first);
 
@@ -376,6 +513,205 @@ std::vector<GameEvent> GuildWindow::render_member_pos_overlay(ui_core::UiFrame& 
   return out;
 }
 
+void GuildWindow::build_positions_tab(ui_core::UiFrame& frame, float x, float c, bool may_manage) {
+  frame.text(x + 8, c + 12, "Ordem", kBlack);
+  frame.text(x + 58, c + 12, "Nome do cargo", kBlack);
+  frame.text(x + 226, c + 12, "Convidar", kBlack);
+  frame.text(x + 294, c + 12, "Punir", kBlack);
+  frame.text(x + 427, c + 12, "Taxa", kBlack);
+  chrome::push_quad(frame, x + 2, c + 18, 496, 1, kGuildSeparator);
+
+  const std::size_t count = pos_edits.size();
+  if (count > kGuildVisiblePositions) {
+    positions_scroll = helper::scrollbar::scrollbar(
+        frame,
+        {guild_window::kPositionsScrollUp, guild_window::kPositionsScrollDown,
+         guild_window::kPositionsScrollThumb},
+        positions_scroll, kGuildVisiblePositions, count - kGuildVisiblePositions,
+        {x, c + 19, kGuildWidth, 225}, x + 487, c + 19, 225);
+  } else {
+    positions_scroll = 0;
+  }
+  const ui_core::TextFieldStyle field{ui_core::text_field_style::Shaded{}};
+  for (std::size_t i = 0; i < kGuildVisiblePositions && positions_scroll + i < count; ++i) {
+    const std::size_t j = positions_scroll + i;
+    PosEdit& e = pos_edits[j];
+    const auto ids = guild_window::position_row_ids(j);
+    const float z = c + 19 + kGuildPositionRowHeight * static_cast<float>(i);
+    if (e.position_id == 0) chrome::push_quad(frame, x + 2, z, 485, 19, kGuildHighlight);
+    chrome::push_quad(frame, x + 2, z + 19, 496, 1, kGuildSeparator);
+    frame.text(x + 8, z + 14, fmt::to_string(e.position_id), kBlack);
+
+    if (may_manage) {
+      if (frame.text_input(ids.name, {x + 58, z + 1, 158, 18}, e.name_input, field).focused) {
+        positions_dirty = true;
+      }
+    } else {
+      frame.text(x + 58, z + 14, e.name_input.text, kBlack);
+    }
+
+    const ui_core::Rect invite_box{x + 226, z + 4, 11, 11};
+    const ui_core::Rect expel_box{x + 294, z + 4, 11, 11};
+    bool invite = (e.rights & kGuildInviteRight) != 0;
+    bool expel = (e.rights & kGuildExpelRight) != 0;
+    if (may_manage && e.position_id != 0) {
+      if (frame.checkbox(ids.invite, invite_box, invite, kGuildBoxClear, kGuildBoxSet).clicked) {
+        e.rights ^= kGuildInviteRight;
+        positions_dirty = true;
+      }
+      if (frame.checkbox(ids.expel, expel_box, expel, kGuildBoxClear, kGuildBoxSet).clicked) {
+        e.rights ^= kGuildExpelRight;
+        positions_dirty = true;
+      }
+    } else {
+      frame.checkbox_display(invite_box, invite, kGuildBoxClear, kGuildBoxSet);
+      frame.checkbox_display(expel_box, expel, kGuildBoxClear, kGuildBoxSet);
+    }
+
+    if (may_manage) {
+      if (frame.text_input(ids.tax, {x + 427, z + 1, 30, 18}, e.tax_input, field).focused) {
+        positions_dirty = true;
+      }
+      frame.text(x + 460, z + 14, "%", kBlack);
+    } else {
+      frame.text(x + 427, z + 14, fmt::format("{} %", e.tax_input.text), kBlack);
+    }
+  }
+}
+
+std::vector<GameEvent> GuildWindow::build_skills_tab(ui_core::UiFrame& frame, const Guild& guild,
+                                                     float x, float c, bool may_manage,
+                                                     const WindowData& data) {
+  std::vector<GameEvent> out;
+  const auto& skills = guild.skills;
+  if (skills.empty()) {
+    frame.text(x + 10, c + 20, "No guild skills.", kGuildDimmed);
+    return out;
+  }
+  // Staged and remaining points wrap in 16 bits, as the server's counts do.
+  std::uint16_t staged = 0;
+  for (const auto& entry : pending_skills) {
+    staged = static_cast<std::uint16_t>(staged + static_cast<std::uint16_t>(entry.second));
+  }
+  const auto pending_total = static_cast<std::int16_t>(staged);
+  const auto remaining =
+      static_cast<std::int16_t>(static_cast<std::uint16_t>(guild.skill_points - staged));
+
+  if (skills.size() > kGuildVisibleSkills) {
+    skills_scroll = helper::scrollbar::scrollbar(
+        frame,
+        {guild_window::kSkillsScrollUp, guild_window::kSkillsScrollDown,
+         guild_window::kSkillsScrollThumb},
+        skills_scroll, kGuildVisibleSkills, skills.size() - kGuildVisibleSkills,
+        {x, c, kGuildWidth, 217}, x + 487, c + 2, 217);
+  } else {
+    skills_scroll = 0;
+  }
+  for (std::size_t r = 0; r < kGuildVisibleSkills && skills_scroll + r < skills.size(); ++r) {
+    const auto& s = skills[skills_scroll + r];
+    const float top = c + 4 + kGuildSkillRowHeight * static_cast<float>(r);
+    const auto staged_entry =
+        std::ranges::find(pending_skills, s.skill, [](const auto& e) { return e.first; });
+    const std::int16_t count = staged_entry == pending_skills.end() ? 0 : staged_entry->second;
+    const auto shown = static_cast<std::int16_t>(count + static_cast<std::int16_t>(s.level));
+    const float t = shown > 0 ? 1.0F : 0.5F;
+    ui_core::draw::push_image_quad(frame.draw_calls, x + 15, top, 24, 24, s.icon_path(),
+                                   {t, t, t, t});
+    const ui_core::Color& ink = shown > 0 ? kBlack : kGuildDimmed;
+    frame.text(x + 45, top + 12,
+               ::kelvanor::game::data_table::skill_name_table::format_skill_display_name(
+                   s.skill, &data.tables.skill_names),
+               ink);
+    frame.text(x + 45, top + 25, fmt::format("Lv : {}", shown), ink);
+    if (remaining > 0 && s.upgradable) {
+      const auto up = frame.button(guild_window::kFirstSkillUp + static_cast<std::uint32_t>(r),
+                                   {x + 424, top + 4, 18, 18}, kGuildSkillUpFaces[0],
+                                   kGuildSkillUpFaces[1], kGuildSkillUpFaces[2], "+");
+      if (up.hovered) frame.pointer_on_control = true;
+      if (up.clicked) adjust_pending(s.skill, 1);
+    }
+  }
+  chrome::push_quad(frame, x + 2, c + 217, 496, 1, kGuildSeparator);
+  frame.text(x + 10, c + 234, fmt::format("Pontos de habilidade: {}", remaining), kBlack);
+  if (pending_total > 0 && may_manage) {
+    const auto apply =
+        frame.button(guild_window::kApplySkills, {x + 400, c + 221, 42, 20}, kGuildApplyFaces[0],
+                     kGuildApplyFaces[1], kGuildApplyFaces[2], "Aplicar");
+    if (apply.hovered) frame.pointer_on_control = true;
+    if (apply.clicked) {
+      const auto staged_levels = std::exchange(pending_skills, {});
+      for (const auto& [skill, levels] : staged_levels) {
+        for (std::int16_t k = 0; k < levels; ++k) {
+          out.push_back(
+              GameEvent::make(events::UpgradeGuildSkill{static_cast<std::uint16_t>(skill.id())}));
+        }
+      }
+    }
+    const auto restore =
+        frame.button(guild_window::kRestoreSkills, {x + 450, c + 221, 42, 20}, kGuildResetFaces[0],
+                     kGuildResetFaces[1], kGuildResetFaces[2], "Restaurar");
+    if (restore.hovered) frame.pointer_on_control = true;
+    if (restore.clicked) pending_skills.clear();
+  }
+  return out;
+}
+
+void GuildWindow::build_expulsions_tab(ui_core::UiFrame& frame, const Guild& guild, float x,
+                                       float c) {
+  frame.text(x + 8, c + 12, "Nome", kBlack);
+  frame.text(x + 110, c + 12, "Motivo da expulsão", kBlack);
+  chrome::push_quad(frame, x + 2, c + 18, 496, 1, kGuildSeparator);
+  chrome::push_quad(frame, x + 106, c, 1, kGuildContentHeight, kGuildSeparator);
+  if (guild.ban_list.empty()) {
+    frame.text(x + 10, c + 36, "Nenhum membro expulso.", kGuildDimmed);
+    return;
+  }
+  const std::size_t shown = std::min(guild.ban_list.size(), kGuildShownBans);
+  for (std::size_t i = 0; i < shown; ++i) {
+    const GuildBanEntry& entry = guild.ban_list[i];
+    const float top = c + 19 + 18 * static_cast<float>(i);
+    frame.text(x + 8, top + 13, entry.name, kBlack);
+    frame.text(x + 110, top + 13, entry.reason, kBlack);
+    chrome::push_quad(frame, x + 2, top + 17, 496, 1, kGuildSeparator);
+  }
+}
+
+void GuildWindow::build_notice_tab(ui_core::UiFrame& frame, const Guild& guild, float x, float c,
+                                   bool may_manage) {
+  frame.text(x + 9, c + 23, "Título", kBlack);
+  frame.text(x + 9, c + 46, "Conteúdo", kBlack);
+  const ui_core::Rect title_box{x + 50, c + 13, 440, 16};
+  const ui_core::Rect body_box{x + 9, c + 52, 482, 176};
+  const auto draw_lines = [&](const std::vector<std::string>& lines) {
+    for (std::size_t k = 0; k < lines.size(); ++k) {
+      frame.text(x + 13, c + 65 + 14 * static_cast<float>(k), lines[k], kBlack);
+    }
+  };
+  if (!may_manage) {
+    chrome::push_quad(frame, title_box.x, title_box.y, title_box.width, title_box.height,
+                      kGuildEditor);
+    frame.text(x + 54, c + 25, guild.notice_subject, kBlack);
+    chrome::push_quad(frame, body_box.x, body_box.y, body_box.width, body_box.height, kGuildEditor);
+    draw_lines(guild_window::wrap_text(guild.notice));
+    return;
+  }
+  (void)frame.text_input(guild_window::kNoticeTitle, title_box, notice_title,
+                         ui_core::text_field_style::Shaded{});
+  chrome::push_quad(frame, body_box.x, body_box.y, body_box.width, body_box.height, kGuildEditor);
+  const auto body = frame.interact(guild_window::kNoticeBody, body_box);
+  if (body.hovered) frame.pointer_on_control = true;
+  if (body.focused) notice_body.process_keys(frame.ctx);
+  const auto lines = guild_window::wrap_text(notice_body.text);
+  draw_lines(lines);
+  if (body.focused && std::fmod(frame.time, 1.0F) < 0.5F) {
+    // The caret stands after the text; a body wrapped into no line at all
+    // (only spaces) puts it at the start of the first.
+    const float width = lines.empty() ? 0.0F : frame.font.measure_text(lines.back());
+    const float row = lines.empty() ? 0.0F : static_cast<float>(lines.size() - 1);
+    chrome::push_quad(frame, x + 13 + width, c + 55 + 14 * row, 1, 12, kBlack);
+  }
+}
+
 std::vector<GameEvent> GuildWindow::build(ui_core::UiFrame& frame, const WindowData& data) {
   std::vector<GameEvent> out;
   if (!open) return out;
@@ -383,6 +719,13 @@ std::vector<GameEvent> GuildWindow::build(ui_core::UiFrame& frame, const WindowD
   const bool manage =
       guild != nullptr && guild_window::may_manage(*guild, data.character.name, data.char_id);
   if (guild != nullptr) sync_notice(*guild);
+  if (!positions_dirty) {
+    if (guild != nullptr) {
+      rebuild_pos_edits(*guild);
+    } else {
+      pos_edits.clear();
+    }
+  }
 
   const chrome::TexturesFlagScope look(frame, has_textures);
   member_sprite_slots.clear();
@@ -434,8 +777,19 @@ std::vector<GameEvent> GuildWindow::build(ui_core::UiFrame& frame, const WindowD
   std::vector<GameEvent> tab_events;
   if (tab == guild_window::kInfoTab) {
     tab_events = build_info_tab(frame, guild, x, c, manage);
+  } else if (guild == nullptr) {
+    // Every later tab has only this to say without a guild.
+    frame.text(x + 10, c + 20, "Not in a guild.", kGuildDimmed);
   } else if (tab == guild_window::kMembersTab) {
-    tab_events = build_members_tab(frame, guild, x, c, manage);
+    tab_events = build_members_tab(frame, *guild, x, c, manage);
+  } else if (tab == guild_window::kPositionsTab) {
+    build_positions_tab(frame, x, c, manage);
+  } else if (tab == guild_window::kSkillsTab) {
+    tab_events = build_skills_tab(frame, *guild, x, c, manage, data);
+  } else if (tab == guild_window::kExpulsionsTab) {
+    build_expulsions_tab(frame, *guild, x, c);
+  } else {
+    build_notice_tab(frame, *guild, x, c, manage);
   }
   for (auto& e : tab_events) out.push_back(std::move(e));
 
@@ -445,6 +799,13 @@ std::vector<GameEvent> GuildWindow::build(ui_core::UiFrame& frame, const WindowD
     const auto ok = frame.button(guild_window::kFooterOk, {x + 454, c + 248, 42, 20},
                                  kGuildOkFaces[0], kGuildOkFaces[1], kGuildOkFaces[2], "OK");
     if (ok.hovered) frame.pointer_on_control = true;
+    if (ok.clicked && tab == guild_window::kNoticeTab) {
+      out.push_back(GameEvent::make(events::SetGuildNotice{guild_trimmed(notice_title.text),
+                                                           guild_trimmed(notice_body.text)}));
+    } else if (ok.clicked) {
+      out.push_back(GameEvent::make(events::SetGuildPositions{staged_positions(pos_edits)}));
+      positions_dirty = false;
+    }
   }
 
   draw_index = frame.draw_calls.size();

@@ -28,6 +28,7 @@
 #include <vector>
 
 namespace kelvanor::game {
+struct GuildPosition;
 struct GuildRelation;
 }  // namespace kelvanor::game
 namespace kelvanor::game::guild {
@@ -42,11 +43,22 @@ inline constexpr ui_core::WidgetId kClose = 3401;
 inline constexpr ui_core::WidgetId kFirstTab = 3402;  // to 3407, in tab order
 inline constexpr ui_core::WidgetId kEditEmblem = 3416;
 inline constexpr ui_core::WidgetId kFooterOk = 3417;
+inline constexpr ui_core::WidgetId kNoticeTitle = 3410;
+inline constexpr ui_core::WidgetId kNoticeBody = 3411;
+inline constexpr ui_core::WidgetId kApplySkills = 3418;
+inline constexpr ui_core::WidgetId kRestoreSkills = 3419;
 inline constexpr ui_core::WidgetId kMembersScrollUp = 3430;
 inline constexpr ui_core::WidgetId kMembersScrollDown = 3431;
 inline constexpr ui_core::WidgetId kMembersScrollThumb = 3432;
+inline constexpr ui_core::WidgetId kSkillsScrollUp = 3433;
+inline constexpr ui_core::WidgetId kSkillsScrollDown = 3434;
+inline constexpr ui_core::WidgetId kSkillsScrollThumb = 3435;
+inline constexpr ui_core::WidgetId kPositionsScrollUp = 3436;
+inline constexpr ui_core::WidgetId kPositionsScrollDown = 3437;
+inline constexpr ui_core::WidgetId kPositionsScrollThumb = 3438;
 inline constexpr ui_core::WidgetId kFirstMemberRow = 5200;       // + visible row
 inline constexpr ui_core::WidgetId kFirstRelation = 5300;        // + 3 * kind + entry
+inline constexpr ui_core::WidgetId kFirstSkillUp = 5500;         // + visible row
 inline constexpr ui_core::WidgetId kFirstPositionBox = 5600;     // + visible row
 inline constexpr ui_core::WidgetId kFirstPositionOption = 5700;  // + option
 
@@ -54,7 +66,28 @@ inline constexpr std::size_t kTabCount = 6;
 inline constexpr std::uint8_t kInfoTab = 0;
 inline constexpr std::uint8_t kMembersTab = 1;
 inline constexpr std::uint8_t kPositionsTab = 2;
+inline constexpr std::uint8_t kSkillsTab = 3;
+inline constexpr std::uint8_t kExpulsionsTab = 4;
 inline constexpr std::uint8_t kNoticeTab = 5;
+
+// The widget ids of position row j (by list index, not visible row).
+struct PositionRowIds {
+  ui_core::WidgetId name = 0;
+  ui_core::WidgetId tax = 0;
+  ui_core::WidgetId invite = 0;
+  ui_core::WidgetId expel = 0;
+  friend bool operator==(const PositionRowIds&, const PositionRowIds&) = default;
+};
+// Rows 0 to 19 take 5400, 5420, 5440 and 5460 + j; the four groups are
+// only 20 apart, so later rows move to a band of their own, 0x0D480000 +
+// 4 j + group, which no window or toolkit record uses.
+[[nodiscard]] PositionRowIds position_row_ids(std::size_t row);
+
+// The notice body as drawn: split at line feeds, pieces longer than 60
+// characters filled word by word (single spaces) into lines of at most 60,
+// a longer word alone on its line. A piece of more than 60 spaces gives no
+// line at all, so the list can be empty.
+[[nodiscard]] std::vector<std::string> wrap_text(std::string_view text);
 
 // Whether the local character may manage the guild, which only decides
 // what the window offers (the server decides what is allowed): the guild's
@@ -70,8 +103,8 @@ struct PosEdit {
   ui_core::TextInput name_input = text_field(24);
   ui_core::TextInput tax_input = text_field(3, false, true);
   std::int32_t position_id = 0;
-  std::int32_t ranking = 0;
-  std::uint32_t rights = 0;  // bit 0 may invite, bit 4 may expel; others pass through
+  std::uint32_t ranking = 0;  // sent back unchanged
+  std::uint32_t rights = 0;   // bit 0 may invite, bit 4 may expel; others pass through
 };
 
 // The position list of one member's open position box, drawn over
@@ -123,6 +156,17 @@ class GuildWindow final : public InGameWindow {
   // open, the member list at its top.
   void reset_view();
 
+  // The position rows from the guild's positions, by position id (stable),
+  // each field's caret at its end.
+  void rebuild_pos_edits(const ::kelvanor::game::guild::Guild& guild);
+  // The rows as the positions to send: names trimmed and cut to 23
+  // characters, the tax read as a signed 32-bit number (0 when it is none).
+  [[nodiscard]] static std::vector<::kelvanor::game::GuildPosition> staged_positions(
+      std::span<const PosEdit> rows);
+  // Adds `change` to the staged count of `skill`; a count of 0 or less
+  // drops the skill from the list.
+  void adjust_pending(::kelvanor::models::enums::SkillEnum skill, std::int16_t change);
+
   // A relation box titled `title` at (x, y) listing the first three
   // relations of `kind` (0 alliances, 1 every other kind); a manager's
   // right click on a name asks to end that relation.
@@ -160,10 +204,19 @@ class GuildWindow final : public InGameWindow {
       ui_core::UiFrame& frame, const ::kelvanor::game::guild::Guild* guild, float x, float c,
       bool may_manage) const;
   [[nodiscard]] std::vector<::kelvanor::game::event::GameEvent> build_members_tab(
-      ui_core::UiFrame& frame, const ::kelvanor::game::guild::Guild* guild, float x, float c,
+      ui_core::UiFrame& frame, const ::kelvanor::game::guild::Guild& guild, float x, float c,
       bool may_manage);
   [[nodiscard]] std::vector<::kelvanor::game::event::GameEvent> render_member_pos_overlay(
       ui_core::UiFrame& frame);
+  // The tabs after the first, drawn only with a guild.
+  void build_positions_tab(ui_core::UiFrame& frame, float x, float c, bool may_manage);
+  [[nodiscard]] std::vector<::kelvanor::game::event::GameEvent> build_skills_tab(
+      ui_core::UiFrame& frame, const ::kelvanor::game::guild::Guild& guild, float x, float c,
+      bool may_manage, const WindowData& data);
+  static void build_expulsions_tab(ui_core::UiFrame& frame,
+                                   const ::kelvanor::game::guild::Guild& guild, float x, float c);
+  void build_notice_tab(ui_core::UiFrame& frame, const ::kelvanor::game::guild::Guild& guild,
+                        float x, float c, bool may_manage);
 };
 
 }  // namespace kelvanor::ui_component::game
