@@ -104,6 +104,11 @@ TEST(MonsterInfoWindow, ASecondShowReplacesTheLinesAndResizesInPlace) {
   t.s.release();
   (void)t.frame();
   ASSERT_EQ(t.s.window_rect(MonsterInfoWindow::kId), (Rect{100, 200, 256, 47}));
+  // A wider font later leaves the measured size alone.
+  t.s.font.advance = 16;
+  (void)t.frame();
+  EXPECT_EQ(t.window.window_size(), (Vec2{256, 47}));
+  t.s.font.advance = 8;
 
   t.show({chars(5), chars(5), chars(5)});
   EXPECT_EQ(t.window.window_size(), (Vec2{150, 285}));
