@@ -29,6 +29,7 @@
 #include <kelvanor/models/enums/skill_enums.hpp>
 #include <kelvanor/packets/cell.hpp>
 #include <kelvanor/packets/messages/account_login.hpp>
+#include <kelvanor/packets/messages/battle_event.hpp>
 #include <kelvanor/packets/messages/character_server.hpp>
 #include <kelvanor/packets/messages/chat.hpp>
 #include <kelvanor/packets/messages/companion.hpp>
@@ -1925,6 +1926,84 @@ TEST(ClientEndToEnd, LoginChooseACharacterEnterTheMapWalkAndClose) {
       },
       "the guild window closed again"));
   ASSERT_TRUE(show_minimap());
+
+  // The homunculus learns a raisable skill and gets a skill point: the
+  // "Skill" button of its window opens its skill list, kept on screen at
+  // (240, 259) over the homunculus window. Its selected first row tints the
+  // texture-less body (250, 251, 255) with (0.3, 0.3, 0.4) at alpha 0.4. A
+  // press on its title raises it over the chat window; the row's "+" asks
+  // the zone to raise the skill, "Fechar" closes the list and Escape the
+  // homunculus window.
+  packets::PacketZcHoskillinfoList homun_skills;
+  packets::SKILLINFO homun_heal;
+  homun_heal.skid = 8001;
+  homun_heal.atype = 1;
+  homun_heal.level = 1;
+  homun_heal.spcost = 13;
+  homun_heal.upgradable = 1;
+  homun_skills.skill_list.push_back(homun_heal);
+  servers.zone.push(test_support::wire(homun_skills, script.packetver));
+  homun.skpoint = 1;
+  servers.zone.push(test_support::wire(homun, script.packetver));
+  const auto skill_list_shown = [](const Capture& c) {
+    return test_support::colors_close(c.at(244, 294), rgb(181, 181, 194), 3) &&
+           test_support::colors_close(c.at(244, 420), rgb(250, 251, 255), 2);
+  };
+  EXPECT_FALSE(skill_list_shown(client.last));
+  x.move_to(10, 470);
+  ASSERT_TRUE(tap_until_shown("Alt_L", "r", homun_hungry, "the homunculus window again"));
+  x.move_to(453, 174);
+  std::this_thread::sleep_for(300ms);
+  x.click();
+  std::this_thread::sleep_for(300ms);
+  x.move_to(10, 470);
+  ASSERT_TRUE(client.wait_for_screen(skill_list_shown, "the homunculus skill list"));
+  x.move_to(300, 267);
+  std::this_thread::sleep_for(300ms);
+  x.click();
+  std::this_thread::sleep_for(300ms);
+  x.move_to(456, 294);
+  std::this_thread::sleep_for(300ms);
+  x.click();
+  // The guild's skill went up first, so the homunculus's is the second.
+  ASSERT_TRUE(servers.zone.wait_for("PacketCzUpgradeSkilllevel", RunningClient::kDeadline, 2));
+  const auto homun_raised = packets::PacketCzUpgradeSkilllevel::from(
+      servers.zone.last("PacketCzUpgradeSkilllevel")->bytes);
+  ASSERT_TRUE(homun_raised);
+  EXPECT_EQ(homun_raised->skid, 8001);
+  EXPECT_EQ(servers.zone.count("PacketCzUpgradeSkilllevel"), 2U);
+  x.move_to(443, 468);
+  std::this_thread::sleep_for(300ms);
+  x.click();
+  std::this_thread::sleep_for(300ms);
+  x.move_to(10, 470);
+  ASSERT_TRUE(client.wait_for_screen([&](const Capture& c) { return !skill_list_shown(c); },
+                                     "the homunculus skill list closed by Fechar"));
+  x.tap("Escape");
+  ASSERT_TRUE(client.wait_for_screen([&](const Capture& c) { return !homun_hungry(c); },
+                                     "the homunculus window hidden by Escape again"));
+
+  // The zone describes a monster: its information window stands at
+  // (0, 120), 18 lines and 285 high, in its texture-less look, its body
+  // bare left of the lines and above the first; Escape closes it.
+  const auto monster_info_shown = [](const Capture& c) {
+    return test_support::colors_close(c.at(4, 300), rgb(250, 251, 255), 2) &&
+           test_support::colors_close(c.at(100, 140), rgb(250, 251, 255), 2) &&
+           test_support::colors_close(c.at(4, 400), rgb(250, 251, 255), 2);
+  };
+  EXPECT_FALSE(monster_info_shown(client.last));
+  packets::PacketZcMonsterInfo monster;
+  monster.job = 1002;
+  monster.level = 5;
+  monster.size = 1;
+  monster.hp = 55;
+  monster.race_type = 2;
+  monster.property = 21;
+  servers.zone.push(test_support::wire(monster, script.packetver));
+  ASSERT_TRUE(client.wait_for_screen(monster_info_shown, "the monster information window"));
+  x.tap("Escape");
+  ASSERT_TRUE(client.wait_for_screen([&](const Capture& c) { return !monster_info_shown(c); },
+                                     "the monster information window closed by Escape"));
 
   // Closing the window saves the settings and ends the program.
   x.request_close();

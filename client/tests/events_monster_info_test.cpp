@@ -33,7 +33,7 @@ TEST(MonsterInfoEvents, WindowIsNamedByTheFirstNamedMonsterOfTheClass) {
   t.push(ev::MonsterInfoReceived{.name = "", .hp = 50, .job = 1002});
   t.drain();
   const auto& window = t.app->world.windows.monster_info;
-  EXPECT_TRUE(window.open);
+  EXPECT_TRUE(window.is_open());
   ASSERT_FALSE(window.lines.empty());
   EXPECT_NE(window.lines[0].find("#1002"), std::string::npos) << window.lines[0];
 

@@ -48,7 +48,6 @@ void open_every_window(ui::Windows& w, GameRecords& records) {
                      &w.pet.open,
                      &w.mercenary_skill.open,
                      &w.homun_skill.open,
-                     &w.monster_info.open,
                      &w.sound_options.open,
                      &w.graphic_options.open,
                      &w.hotkey_config.open,
@@ -63,6 +62,7 @@ void open_every_window(ui::Windows& w, GameRecords& records) {
   }
   w.chat.pending_size = ui_component::game::ChatWindow::kDefaultSizeIndex;
   w.book.show({});
+  w.monster_info.show({});
   // The quest detail shows while its quest is in the log.
   records.quests.set_list_entry(1, true);
   w.quest_detail.open(1);

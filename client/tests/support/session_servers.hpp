@@ -79,6 +79,14 @@ class SessionServer {
     }
     return std::nullopt;
   }
+  // The latest request of that name.
+  [[nodiscard]] std::optional<ReceivedRequest> last(std::string_view name) const {
+    std::lock_guard lock(mutex_);
+    for (auto it = received_.rbegin(); it != received_.rend(); ++it) {
+      if (it->name == name) return *it;
+    }
+    return std::nullopt;
+  }
   // Waits until `n` requests of that name have arrived.
   bool wait_for(std::string_view name, std::chrono::milliseconds limit, std::size_t n = 1) const {
     return wait_until([&] { return count(name) >= n; }, limit);

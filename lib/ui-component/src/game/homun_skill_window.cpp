@@ -1,5 +1,7 @@
+#include <kelvanor/game/companion.hpp>
 #include <kelvanor/ui_component/game/homun_skill_window.hpp>
 
+#include "game/companion_skill_list.hpp"
 #include "game/window_place.hpp"
 
 #include <array>
@@ -43,16 +45,23 @@ std::span<const std::string_view> HomunSkillWindow::grf_texture_paths() {
 }
 
 void HomunSkillWindow::set_texture_sizes(const ui_core::TextureSizeLookup& lookup) {
-  read_size(lookup, "data/texture/유저인터페이스/btn_use.bmp", use_button_size);
-  read_size(lookup, "data/texture/유저인터페이스/basic_interface/btn_close.bmp", close_button_size);
-  read_size(lookup, "data/texture/유저인터페이스/basic_interface/skill_up_a.bmp", skill_up_size);
+  read_size(lookup, companion_skill_list::use_faces()[0], use_button_size);
+  read_size(lookup, companion_skill_list::close_faces()[0], close_button_size);
+  read_size(lookup, companion_skill_list::skill_up_faces()[0], skill_up_size);
+  container.set_texture_sizes(lookup);
 }
 
 std::vector<events::GameEvent> HomunSkillWindow::build(ui_core::UiFrame& frame,
-                                                       const WindowData& /*data*/) {
-  if (!open) return {};
-  place_window(frame, kId, window_size());
-  return {};
+                                                       const WindowData& data) {
+  if (!open || data.homunculus == nullptr) return {};
+  const auto& homun = *data.homunculus;
+  const companion_skill_list::Layout layout{
+      kId, kCloseBox, kUseButton, kCloseButton, kFirstRow, kFirstSkillUp, "Homunculus Skill List",
+      0};
+  return companion_skill_list::build(
+      frame, data, layout,
+      {container, selected, open, use_button_size, close_button_size, skill_up_size, has_textures},
+      homun.skills, static_cast<std::int16_t>(homun.skill_points));
 }
 
 }  // namespace kelvanor::ui_component::game

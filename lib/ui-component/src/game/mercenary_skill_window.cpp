@@ -1,5 +1,7 @@
+#include <kelvanor/game/companion.hpp>
 #include <kelvanor/ui_component/game/mercenary_skill_window.hpp>
 
+#include "game/companion_skill_list.hpp"
 #include "game/window_place.hpp"
 
 #include <array>
@@ -40,15 +42,20 @@ std::span<const std::string_view> MercenarySkillWindow::grf_texture_paths() {
 }
 
 void MercenarySkillWindow::set_texture_sizes(const ui_core::TextureSizeLookup& lookup) {
-  read_size(lookup, "data/texture/유저인터페이스/btn_use.bmp", use_button_size);
-  read_size(lookup, "data/texture/유저인터페이스/basic_interface/btn_close.bmp", close_button_size);
+  read_size(lookup, companion_skill_list::use_faces()[0], use_button_size);
+  read_size(lookup, companion_skill_list::close_faces()[0], close_button_size);
+  container.set_texture_sizes(lookup);
 }
 
 std::vector<events::GameEvent> MercenarySkillWindow::build(ui_core::UiFrame& frame,
-                                                           const WindowData& /*data*/) {
-  if (!open) return {};
-  place_window(frame, kId, window_size());
-  return {};
+                                                           const WindowData& data) {
+  if (!open || data.mercenary == nullptr) return {};
+  const companion_skill_list::Layout layout{
+      kId, kCloseBox, kUseButton, kCloseButton, kFirstRow, 0, "Mercenary Soldier Skill List", 1};
+  return companion_skill_list::build(
+      frame, data, layout,
+      {container, selected, open, use_button_size, close_button_size, {}, has_textures},
+      data.mercenary->skills, std::nullopt);
 }
 
 }  // namespace kelvanor::ui_component::game
