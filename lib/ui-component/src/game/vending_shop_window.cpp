@@ -5,7 +5,6 @@
 #include <kelvanor/ui_component/game/item_window_ids.hpp>
 #include <kelvanor/ui_component/game/vending_shop_window.hpp>
 #include <kelvanor/ui_component/helper/colors.hpp>
-#include <kelvanor/ui_component/helper/fallback.hpp>
 #include <kelvanor/ui_component/helper/format.hpp>
 #include <kelvanor/ui_component/helper/head_board.hpp>
 #include <kelvanor/ui_component/helper/scrollbar.hpp>
@@ -72,11 +71,7 @@ float vending_single_line(const ui_core::UiFrame& frame, float top) {
 
 // The slot frame of a row's item at (x, y).
 void vending_slot(ui_core::UiFrame& frame, float x, float y, bool textured) {
-  if (textured) {
-    chrome::draw_textured_quad(frame, x, y, kVendingSlot, kVendingSlot, item_cell::kSlotImage);
-  } else {
-    helper::fallback::slot_cell(frame, x, y, kVendingSlot, kVendingSlot);
-  }
+  item_cell::draw_slots(frame, x, y, 1, 1, kVendingSlot, textured);
 }
 
 // The words of a text split at Unicode white space, empty ones left out.
