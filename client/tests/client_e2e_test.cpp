@@ -22,9 +22,13 @@
 // destination list, opens and leaves the system menu, the world map, the
 // minimap's modes, the mailbox and the quest list, sets up its own shop,
 // names and feeds its homunculus, dismisses its mercenary, feeds its pet,
-// as its guild's master opens the emblem picker, raises a guild skill,
-// saves the notice and expels a member with a reason, and closes the
-// window.
+// changes a key binding in the key binding window and uses it to open the
+// sound options (turning stereo off), switches fog in the graphics
+// options, as its guild's master opens the emblem picker, raises a guild
+// skill, saves the notice and expels a member with a reason, raises its
+// homunculus's skill from the companion skill list, reads a monster's
+// information, closes its own shop, buys from another player's shop, and
+// closes the window.
 #include <kelvanor/models/enums/effect_id.hpp>
 #include <kelvanor/models/enums/skill_enums.hpp>
 #include <kelvanor/packets/cell.hpp>
@@ -2004,6 +2008,78 @@ TEST(ClientEndToEnd, LoginChooseACharacterEnterTheMapWalkAndClose) {
   x.tap("Escape");
   ASSERT_TRUE(client.wait_for_screen([&](const Capture& c) { return !monster_info_shown(c); },
                                      "the monster information window closed by Escape"));
+  // The zone confirms the player's own shop with one stack of 30 at 1,000:
+  // the own shop window stands at (300, 100), 300 x 79 with its one row,
+  // its bare body below the row. Its Close button, bottom-right below the
+  // minimap, asks the zone to close the shop, and the window goes.
+  const auto own_shop_shown = [&](const Capture& c) {
+    return is_panel(c, 420, 148) && is_panel(c, 420, 170);
+  };
+  EXPECT_FALSE(own_shop_shown(client.last));
+  packets::PacketZcPcPurchaseMyitemlist own_items;
+  own_items.aid = 150001;
+  packets::PurchaseMyitem own_stack;
+  own_stack.price = 1000;
+  own_stack.index = 3;
+  own_stack.count = 30;
+  own_stack.itid = 1201;
+  own_stack.is_identified = 1;
+  own_items.item_list.push_back(own_stack);
+  servers.zone.push(test_support::wire(own_items, script.packetver));
+  ASSERT_TRUE(client.wait_for_screen(own_shop_shown, "the own shop window"));
+  // The row's name, black, right of where an icon stands.
+  EXPECT_TRUE(client.last.any_in(330, 126, 60, 16, rgb(0, 0, 0), 90)) << "the own shop's row";
+  x.move_to(574, 164);
+  std::this_thread::sleep_for(300ms);
+  x.click();
+  ASSERT_TRUE(servers.zone.wait_for("PacketCzReqClosestore", RunningClient::kDeadline));
+  ASSERT_TRUE(client.wait_for_screen([&](const Capture& c) { return !own_shop_shown(c); },
+                                     "the own shop window closed"));
+  EXPECT_EQ(servers.zone.count("PacketCzReqClosestore"), 1U);
+
+  // Another player's shop: its list stands at (260, 120) and the buying
+  // list, pushed in by the screen's edge, at (360, 120) over its right part.
+  // The one piece on sale, dragged from the list's first row into the
+  // buying list right of the shop, is staged at once; Buy sends it with the
+  // vendor's account and shop ids, and both windows go.
+  const auto vendor_shop_shown = [&](const Capture& c) {
+    return is_panel(c, 300, 300) && is_panel(c, 600, 300);
+  };
+  EXPECT_FALSE(vendor_shop_shown(client.last));
+  packets::PacketZcPcPurchaseItemlistFrommc2 vendor_items;
+  vendor_items.aid = 150777;
+  vendor_items.unique_id = 91;
+  packets::PurchaseItemFrommc vendor_piece;
+  vendor_piece.price = 500;
+  vendor_piece.count = 1;
+  vendor_piece.index = 4;
+  vendor_piece.itid = 1201;
+  vendor_piece.is_identified = 1;
+  vendor_items.item_list.push_back(vendor_piece);
+  servers.zone.push(test_support::wire(vendor_items, script.packetver));
+  ASSERT_TRUE(client.wait_for_screen(vendor_shop_shown, "the vending shop and its buying list"));
+  // The buying list's first line: its name right of the slot, at (396, 143).
+  const auto piece_staged = [](const Capture& c) {
+    return c.any_in(398, 148, 60, 18, rgb(0, 0, 0), 90);
+  };
+  EXPECT_FALSE(piece_staged(client.last));
+  drag_through({300, 158}, {450, 230}, {590, 250});
+  ASSERT_TRUE(client.wait_for_screen(piece_staged, "the piece in the buying list"));
+  x.move_to(555, 422);
+  std::this_thread::sleep_for(300ms);
+  x.click();
+  ASSERT_TRUE(servers.zone.wait_for("PacketCzPcPurchaseItemlistFrommc2", RunningClient::kDeadline));
+  const auto vendor_purchase = packets::PacketCzPcPurchaseItemlistFrommc2::from(
+      servers.zone.first("PacketCzPcPurchaseItemlistFrommc2")->bytes);
+  ASSERT_TRUE(vendor_purchase);
+  EXPECT_EQ(vendor_purchase->aid, 150777U);
+  EXPECT_EQ(vendor_purchase->unique_id, 91U);
+  ASSERT_EQ(vendor_purchase->item_list.size(), 1U);
+  EXPECT_EQ(vendor_purchase->item_list[0].count, 1);
+  EXPECT_EQ(vendor_purchase->item_list[0].index, 4);
+  ASSERT_TRUE(client.wait_for_screen([&](const Capture& c) { return !vendor_shop_shown(c); },
+                                     "the vending shop closed after Buy"));
+  EXPECT_EQ(servers.zone.count("PacketCzPcPurchaseItemlistFrommc2"), 1U);
 
   // Closing the window saves the settings and ends the program.
   x.request_close();

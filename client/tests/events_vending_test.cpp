@@ -63,8 +63,8 @@ TEST(VendingEvents, OwnShopOpensUnderThePendingTitle) {
     const auto& shop = t.app->world.windows.my_shop;
     EXPECT_TRUE(shop.open_);
     EXPECT_EQ(shop.title, title);
-    ASSERT_EQ(shop.entries.size(), 2U);
-    EXPECT_EQ(shop.entries[0].name, "Red Potion");
+    ASSERT_EQ(shop.rows.size(), 2U);
+    EXPECT_EQ(shop.rows[0].name, "Red Potion");
     EXPECT_FALSE(t.app->world.windows.vending_setup.open_);
     EXPECT_EQ(player.shop_sign, title);
     EXPECT_EQ(player.state, EntityState::Sitting);
@@ -83,8 +83,8 @@ TEST(VendingEvents, SalesOfTheOwnShop) {
   t.drain();
   const auto& shop = t.app->world.windows.my_shop;
   EXPECT_TRUE(shop.open_);
-  ASSERT_EQ(shop.entries.size(), 1U);
-  EXPECT_EQ(shop.entries[0].item.count, 2);
+  ASSERT_EQ(shop.rows.size(), 1U);
+  EXPECT_EQ(shop.rows[0].item.count, 2);
   EXPECT_EQ(chat_log(*t.app).back(), "system: An item was sold from your shop.");
 }
 
@@ -129,7 +129,7 @@ TEST(VendingEvents, BrowsingAShopTakesTheVendorsSignAsTitle) {
     EXPECT_EQ(shop.title, c.title);
     EXPECT_EQ(shop.vendor_account_id, kVendor);
     EXPECT_EQ(shop.shop_id, 42U);
-    EXPECT_EQ(shop.entries.size(), 1U);
+    EXPECT_EQ(shop.rows.size(), 1U);
   }
 }
 
@@ -151,12 +151,12 @@ TEST(VendingEvents, PurchaseResults) {
   t.push(ev::VendingPurchaseResult{2, 1, 0});
   t.drain();
   auto& shop = t.app->world.windows.vending_shop;
-  EXPECT_EQ(shop.entries.at(0).item.count, 4);
+  EXPECT_EQ(shop.rows.at(0).item.count, 4);
   // A purchase report with the window closed records nothing.
   shop.open_ = false;
   t.push(ev::VendingPurchaseResult{2, 1, 0});
   t.drain();
-  EXPECT_EQ(shop.entries.at(0).item.count, 4);
+  EXPECT_EQ(shop.rows.at(0).item.count, 4);
 }
 
 TEST(VendingEvents, FailedOpeningDropsThePendingTitle) {

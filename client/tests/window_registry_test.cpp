@@ -120,7 +120,12 @@ TEST(WindowRegistry, EachIdBuildsItsOwnWindowOnly) {
     s.frame([&](ui_core::UiFrame& f) {
       ui::in_game::dispatch_window(w, id, f, records.data(), intents);
     });
-    EXPECT_EQ(s.stacking(), std::vector<std::uint32_t>{id});
+    // The vending shop's buying list is a second window of the same build.
+    if (id == ui::window_id::kVendingShop) {
+      EXPECT_EQ(s.stacking(), (std::vector<std::uint32_t>{id, 2420}));
+    } else {
+      EXPECT_EQ(s.stacking(), std::vector<std::uint32_t>{id});
+    }
     EXPECT_TRUE(s.window_rect(id));
     // The world map asks for its picture; no other window has an intent.
     if (id == ui::window_id::kWorldMap) {

@@ -44,10 +44,11 @@ namespace events::vending {
 namespace {
 
 namespace ev = game::event;
-using ui_component::game::VendorRow;
+using ui_component::game::MyShopRow;
 
-std::vector<VendorRow> shop_rows(const App& app, const std::vector<ev::VendorItem>& items) {
-  std::vector<VendorRow> rows;
+// The shop windows' rows (the own shop's and another vendor's are one record).
+std::vector<MyShopRow> shop_rows(const App& app, const std::vector<ev::VendorItem>& items) {
+  std::vector<MyShopRow> rows;
   rows.reserve(items.size());
   for (const auto& item : items) {
     auto [name, icon] = app.resolve_name_icon(item.item_id, item.identified);
@@ -110,7 +111,7 @@ void on_shop_items(App& app, EventLoop& /*loop*/, GameEvent& event) {
   auto rows = shop_rows(app, p->items);
   std::vector<std::string> icons;
   for (const auto& row : rows) {
-    if (row.icon_path) icons.push_back(*row.icon_path);
+    if (row.icon) icons.push_back(*row.icon);
   }
   app.preload_item_icons(std::move(icons));
   std::string title;

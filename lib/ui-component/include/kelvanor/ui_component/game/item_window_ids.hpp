@@ -26,6 +26,7 @@ inline constexpr std::uint32_t kMercenarySkills = 3100;
 inline constexpr std::uint32_t kStorage = 3800;
 inline constexpr std::uint32_t kVendingSetup = 2300;      // a shop slot's item
 inline constexpr std::uint32_t kVendingAvailable = 4900;  // a cart item offered for the shop
+inline constexpr std::uint32_t kVendingShop = 2400;       // a row of another player's shop
 }  // namespace drag_kind
 
 namespace inventory_id {
