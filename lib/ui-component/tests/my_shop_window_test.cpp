@@ -4,6 +4,7 @@
 #include <kelvanor/ui_component/helper/colors.hpp>
 
 #include <kelvanor/test_support/game_records.hpp>
+#include <kelvanor/test_support/item_fixtures.hpp>
 #include <kelvanor/test_support/ui_screen.hpp>
 
 #include <gtest/gtest.h>
