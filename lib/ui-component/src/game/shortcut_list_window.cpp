@@ -3,6 +3,7 @@
 #include <kelvanor/ui_component/game/shortcut_list_window.hpp>
 #include <kelvanor/ui_component/helper/window_chrome.hpp>
 
+#include "game/plain_colors.hpp"
 #include "game/window_place.hpp"
 
 #include <string>
@@ -31,7 +32,6 @@ constexpr float kRowTop = 25.0F;
 constexpr float kRowPitch = 22.0F;
 constexpr float kFooterTop = 253.0F;
 constexpr float kFooterHeight = 30.0F;
-constexpr ui_core::Color kBlack{0.0F, 0.0F, 0.0F, 1.0F};
 
 }  // namespace
 
