@@ -11,7 +11,6 @@
 // `set` turns any integer into a valid member value.
 #pragma once
 
-#include <kelvanor/ai/config.hpp>
 #include <kelvanor/ai/settings_records.hpp>
 #include <kelvanor/ai/tactics.hpp>
 
