@@ -27,8 +27,9 @@
 // options, as its guild's master opens the emblem picker, raises a guild
 // skill, saves the notice and expels a member with a reason, raises its
 // homunculus's skill from the companion skill list, reads a monster's
-// information, closes its own shop, buys from another player's shop, and
-// closes the window.
+// information, closes its own shop, buys from another player's shop,
+// edits and saves a companion AI setting, and closes the window.
+#include <kelvanor/ai/config.hpp>
 #include <kelvanor/models/enums/effect_id.hpp>
 #include <kelvanor/models/enums/skill_enums.hpp>
 #include <kelvanor/packets/cell.hpp>
@@ -63,6 +64,7 @@
 #include <array>
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <thread>
 #include <utility>
@@ -2080,6 +2082,46 @@ TEST(ClientEndToEnd, LoginChooseACharacterEnterTheMapWalkAndClose) {
   ASSERT_TRUE(client.wait_for_screen([&](const Capture& c) { return !vendor_shop_shown(c); },
                                      "the vending shop closed after Buy"));
   EXPECT_EQ(servers.zone.count("PacketCzPcPurchaseItemlistFrommc2"), 1U);
+  // "/hoai" in the chat opens the companion AI settings at (160, 90) on the
+  // homunculus' tab: its first row is the blue "Basic" header from
+  // (162, 127). "-" on "Aggro HP %" lowers the live 60 to 55, "Apply"
+  // writes "companion_ai.json" into the working folder, and Escape closes
+  // the window.
+  const auto ai_settings_shown = [](const Capture& c) {
+    return test_support::colors_close(c.at(450, 136), rgb(130, 148, 199), 2);
+  };
+  EXPECT_FALSE(ai_settings_shown(client.last));
+  const Rgba ai_row_closed = client.last.at(300, kChatRowY);
+  x.move_to(kW - 20, 40);
+  x.tap("Return");
+  ASSERT_TRUE(client.wait_for_screen(
+      [&](const Capture& c) {
+        return !test_support::colors_close(c.at(300, kChatRowY), ai_row_closed, 8);
+      },
+      "the chat's input row for /hoai"));
+  x.type("/hoai");
+  std::this_thread::sleep_for(300ms);
+  x.tap("Return");
+  ASSERT_TRUE(client.wait_for_screen(ai_settings_shown, "the companion AI settings window"));
+  const auto ai_file = client.folder.path() / "companion_ai.json";
+  EXPECT_FALSE(std::filesystem::exists(ai_file));
+  x.move_to(413, 153);
+  std::this_thread::sleep_for(300ms);
+  x.click();
+  std::this_thread::sleep_for(300ms);
+  x.move_to(182, 418);
+  std::this_thread::sleep_for(300ms);
+  x.click();
+  ASSERT_TRUE(testing::wait_until([&] { return std::filesystem::exists(ai_file); },
+                                  RunningClient::kDeadline))
+      << "Apply wrote no companion_ai.json";
+  std::this_thread::sleep_for(300ms);
+  const auto saved_ai = ai::CompanionAiConfig::load_or_default(ai_file);
+  EXPECT_EQ(saved_ai.homunculus.aggro_hp, 55);
+  x.move_to(10, 470);
+  x.tap("Escape");
+  ASSERT_TRUE(client.wait_for_screen([&](const Capture& c) { return !ai_settings_shown(c); },
+                                     "the companion AI settings closed by Escape"));
 
   // Closing the window saves the settings and ends the program.
   x.request_close();

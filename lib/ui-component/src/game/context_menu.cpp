@@ -19,7 +19,7 @@ using events::GameEvent;
 using events::GameEventKind;
 
 constexpr float kContextMenuWidth = 120.0F;
-constexpr float kMenuRowHeight = 18.0F;
+constexpr float kContextMenuRowHeight = 18.0F;
 constexpr ui_core::WidgetId kFirstRowId = 4700;
 constexpr ui_core::Color kHoveredRow = {0.72F, 0.79F, 0.93F, 1.0F};
 constexpr ui_core::Color kLabel = {0.0F, 0.0F, 0.0F, 1.0F};
@@ -116,14 +116,14 @@ std::vector<GameEvent> ContextMenu::build(ui_core::UiFrame& frame) {
   if (!open) return out;
   const float x = position.x;
   const float y = position.y;
-  const float height = kMenuRowHeight * static_cast<float>(items.size());
+  const float height = kContextMenuRowHeight * static_cast<float>(items.size());
   frame.begin_popup_layer({x, y, kContextMenuWidth, height});
   helper::fallback::panel(frame, x, y, kContextMenuWidth, height);
   std::optional<std::size_t> chosen;
   bool any_hovered = false;
   for (std::size_t i = 0; i < items.size(); ++i) {
-    const ui_core::Rect row{x, y + kMenuRowHeight * static_cast<float>(i), kContextMenuWidth,
-                            kMenuRowHeight};
+    const ui_core::Rect row{x, y + kContextMenuRowHeight * static_cast<float>(i), kContextMenuWidth,
+                            kContextMenuRowHeight};
     const auto r = frame.interact(kFirstRowId + static_cast<ui_core::WidgetId>(i), row);
     if (r.hovered) {
       any_hovered = true;
