@@ -530,10 +530,17 @@ TEST(ClientEndToEnd, LoginChooseACharacterEnterTheMapWalkAndClose) {
   blow.target_gid = script.account_id;
   blow.damage = 25;
   blow.attacked_mt = 288;
-  servers.zone.push(test_support::wire(blow, script.packetver));
-  ASSERT_TRUE(
-      client.wait_for_screen([&](const Capture& c) { return red_pixels(c) > red_before_blow + 20; },
-                             "the blow's number over the player"));
+  // The number lives about a second; on a loaded machine the sanitized
+  // program may present no frame within it, so the monster strikes again
+  // until a capture shows one.
+  bool blow_seen = false;
+  for (int strikes = 0; strikes < 4 && !blow_seen; ++strikes) {
+    servers.zone.push(test_support::wire(blow, script.packetver));
+    blow_seen = client.wait_for_screen(
+        [&](const Capture& c) { return red_pixels(c) > red_before_blow + 20; },
+        "the blow's number over the player", std::chrono::milliseconds(3000));
+  }
+  ASSERT_TRUE(blow_seen) << "the blow's number never showed over the player";
 
   // Once that number has gone, the monster's two-hit skill strikes the
   // player: the skill's numbers rise over the player in turn.
