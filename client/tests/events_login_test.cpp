@@ -231,6 +231,7 @@ TEST(LoginEvents, CreatedCharacterJoinsTheListOrIsLoadedAlone) {
       t.app->account.char_select_window.emplace(std::vector{login_character("Ana", 11, 0)});
     auto created = login_character("Cy", 13, 1);
     created.sex = 0;
+    t.app->game.game_state.confirms.character_creation = true;
     t.push(ev::CharacterCreated{created});
     t.drain();
     const auto& app = *t.app;

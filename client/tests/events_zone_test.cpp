@@ -598,6 +598,7 @@ TEST(Restart, BackToTheCharacterServer) {
   auto t = app_with_session();
   t.app->screens.config_path = dir.path() / "config.json";
   t.app->game.game_state.session.screen = screen::kInGame;
+  t.app->game.game_state.confirms.restart = true;
   t.push_kind(ev::GameEventKind::RestartAccepted);
   t.drain();
   const auto& session = *t.app->game.game_state.session.login_session;
@@ -618,6 +619,7 @@ TEST(Restart, WithoutTheCharacterServerAddressNothingIsSent) {
   t.app->game.game_state.session.screen = screen::kInGame;
   t.app->game.game_state.world.entities.insert(
       game::Entity::new_player(9, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 0));
+  t.app->game.game_state.confirms.restart = true;
   t.push_kind(ev::GameEventKind::RestartAccepted);
   t.drain();
   EXPECT_TRUE(described(t).empty());
@@ -630,6 +632,7 @@ TEST(Quit, AllowedSavesDisconnectsAndEnds) {
   test_support::TempDir dir;
   EventApp t;
   t.app->screens.config_path = dir.path() / "config.json";
+  t.app->game.game_state.confirms.quit = true;
   t.push(ev::QuitAnswered{true});
   t.drain();
   EXPECT_EQ(described(t), std::vector<std::string>{"disconnect"});
@@ -639,6 +642,7 @@ TEST(Quit, AllowedSavesDisconnectsAndEnds) {
 
 TEST(Quit, RefusedOnlyAddsTheChatLine) {
   EventApp t;
+  t.app->game.game_state.confirms.quit = true;
   t.push(ev::QuitAnswered{false});
   t.drain();
   EXPECT_TRUE(described(t).empty());

@@ -1,7 +1,14 @@
-// Arbitrary bytes decoded as one declared message type, chosen by the first
-// two input bytes, at a packet version taken from the next four, then
-// translated into game events. No crash, no sanitizer report: a translation
-// reads decoded values only.
+// Server bytes translated into game events, in one of two shapes chosen by
+// the first input byte:
+// - even: one declared message type, chosen by the next two bytes, decoded
+//   at a packet version taken from the next four from the rest of the input,
+//   then translated;
+// - odd: a packet version from the next four bytes, then a whole stream of
+//   server messages cut by the real framing, every message translated and,
+//   where the client core is built alongside, applied to a client without a
+//   window that then runs a few frames, so that what a stream makes the
+//   client keep shows as an out-of-memory finding.
+// No crash, no sanitizer report: a translation reads decoded values only.
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -10,9 +17,16 @@
 #include <spdlog/sinks/null_sink.h>
 
 #include <kelvanor/common/log.hpp>
+#include <kelvanor/network/framing.hpp>
 #include <kelvanor/network/handler.hpp>
 #include <kelvanor/packets/layout.hpp>
 #include <kelvanor/profiling/debug.hpp>
+
+#if KELVANOR_FUZZ_CLIENT_CORE
+#include <kelvanor/client_core/app.hpp>
+#include <kelvanor/common/channel.hpp>
+#include <kelvanor/test_support/fake_audio_output.hpp>
+#endif
 
 using namespace kelvanor::packets;
 
@@ -34,6 +48,58 @@ const TypeDesc& type_at(std::size_t index) {
   return *all_families().front()->messages.front();
 }
 
+PacketVer packetver_at(const std::uint8_t* bytes) {
+  return static_cast<PacketVer>(bytes[0]) | static_cast<PacketVer>(bytes[1]) << 8 |
+         static_cast<PacketVer>(bytes[2]) << 16 | static_cast<PacketVer>(bytes[3]) << 24;
+}
+
+void one_message(std::span<const std::uint8_t> input) {
+  if (input.size() < 6) return;
+  const std::size_t choice = static_cast<std::size_t>(input[0]) | std::size_t{input[1]} << 8;
+  const TypeDesc& type = type_at(choice);
+  const PacketVer packetver = packetver_at(input.data() + 2);
+  auto decoded = type.decode(input.subspan(6), packetver);
+  if (!decoded) return;
+  const auto events = kelvanor::network::handler::dispatch_packet(**decoded, packetver);
+  (void)events;
+}
+
+// Frames the client runs after the stream.
+constexpr int kFramesAfter = 3;
+
+void stream(std::span<const std::uint8_t> input) {
+  if (input.size() < 4) return;
+  const PacketVer packetver = packetver_at(input.data());
+  kelvanor::network::Framing framing;
+  const auto messages = framing.receive(input.subspan(4), packetver);
+#if KELVANOR_FUZZ_CLIENT_CORE
+  namespace client = kelvanor::client_core;
+  auto config = kelvanor::client::config::Config::default_();
+  config.grf_paths.clear();
+  auto app =
+      client::App::create(std::move(config), kelvanor::test_support::open_fake_sound_manager());
+  auto [command_tx, command_rx] = kelvanor::common::make_channel<client::NetworkCommand>();
+  auto [event_tx, event_rx] = kelvanor::common::make_channel<client::GameEvent>();
+  app->network.game_channel.replace(std::move(command_tx), std::move(event_rx));
+  app->network.packet_version = packetver;
+  // Nothing the stream does may write settings beside the fuzzer.
+  app->screens.config_path = "/dev/null/config.json";
+  app->game.game_state.session.screen = client::screen::kInGame;
+  for (const auto& message : messages) {
+    for (auto& event : kelvanor::network::handler::dispatch_packet(*message, packetver)) {
+      (void)event_tx.send(std::move(event));
+    }
+  }
+  client::EventLoop loop;
+  for (int i = 0; i < kFramesAfter && !loop.exiting(); ++i) app->run_frame(loop);
+#else
+  for (const auto& message : messages) {
+    const auto events = kelvanor::network::handler::dispatch_packet(*message, packetver);
+    (void)events;
+  }
+#endif
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -46,15 +112,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     return kelvanor::common::install_logging(all, std::make_shared<spdlog::sinks::null_sink_mt>());
   }();
   (void)quiet;
-  if (size < 6) return 0;
-  const std::size_t choice = static_cast<std::size_t>(data[0]) | std::size_t{data[1]} << 8;
-  const TypeDesc& type = type_at(choice);
-  const PacketVer packetver =
-      static_cast<PacketVer>(data[2]) | static_cast<PacketVer>(data[3]) << 8 |
-      static_cast<PacketVer>(data[4]) << 16 | static_cast<PacketVer>(data[5]) << 24;
-  auto decoded = type.decode(std::span(data + 6, size - 6), packetver);
-  if (!decoded) return 0;
-  const auto events = kelvanor::network::handler::dispatch_packet(**decoded, packetver);
-  (void)events;
+  if (size < 1) return 0;
+  const std::span<const std::uint8_t> rest(data + 1, size - 1);
+  if ((data[0] & 1) == 0) {
+    one_message(rest);
+  } else {
+    stream(rest);
+  }
   return 0;
 }

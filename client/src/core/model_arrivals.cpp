@@ -49,8 +49,14 @@ void App::take_model_arrivals() {
   auto& sprites = game.game_state.sprites;
   const auto& units = game.game_state.world.entities;
   for (auto& ready : assets.model_loader->take_ready()) {
+    // Only units still in view are marked: the mark goes when its unit does.
+    const auto mark_no_model = [&] {
+      for (const auto unit : ready.units) {
+        if (units.get(unit) != nullptr) sprites.no_model.insert(unit);
+      }
+    };
     if (!ready.asset || !view.renderer) {
-      sprites.no_model.insert(ready.units.begin(), ready.units.end());
+      mark_no_model();
       continue;
     }
     auto& loaded = *ready.asset;
@@ -60,7 +66,7 @@ void App::take_model_arrivals() {
                                             loaded.geometry, loaded.textures, loaded.emblem);
     if (!model) {
       model_arrivals_log()->warn("gr2 model {} produced no renderable geometry", ready.path);
-      sprites.no_model.insert(ready.units.begin(), ready.units.end());
+      mark_no_model();
       continue;
     }
     renderer.skinned_assets().insert_or_assign(ready.path, std::move(model));

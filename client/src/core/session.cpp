@@ -136,6 +136,8 @@ void App::on_session_change(bool full) {
   // Models still on their way belong to the old session.
   if (assets.model_loader) assets.model_loader->invalidate();
   sprites.by_name.clear();
+  sprites.by_look.clear();
+  sprites.no_model.clear();
   state.world.clear_map_scoped();
   state.tracked_boss.reset();
   state.digit_clock.reset();
@@ -198,6 +200,9 @@ void App::clear_map_actors() {
   }
   sprites.unit_sprites.clear();
   sprites.gr2_instances.clear();
+  sprites.no_model.clear();
+  std::erase_if(game.sprite_animation_clocks,
+                [&](const auto& clock) { return clock.first != player_id; });
   if (view.renderer) view.renderer->skinned_instances().clear();
   if (assets.model_loader) assets.model_loader->invalidate();
   entities.clear_non_player();

@@ -10,6 +10,8 @@
 
 #include <algorithm>
 #include <array>
+#include <memory>
+#include <string>
 #include <utility>
 
 namespace kelvanor::client_core {
@@ -39,6 +41,25 @@ renderer::EntitySprite body_only(renderer::Renderer& r, formats::spr::SpriteData
   return renderer::sprite::build_entity_sprite(
       r.device(), r.texture_cache().layout(), std::move(body), std::nullopt, std::nullopt,
       std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt);
+}
+
+// A player's sprite of that look, read and uploaded afresh.
+SharedSprite read_player_sprite(App& app, const loader::PlayerLook& look) {
+  auto data = loader::load_player_sprite_data(*app.assets.archive,
+                                              app.game.game_state.tables.accessories, look);
+  if (!data) return nullptr;
+  auto headgears = std::move(data->headgears);
+  auto& renderer = *app.view.renderer;
+  auto sprite = renderer::sprite::build_entity_sprite(
+      renderer.device(), renderer.texture_cache().layout(), std::move(data->body),
+      std::move(data->head), std::move(data->weapon), std::move(data->weapon_trail),
+      std::move(headgears[0]), std::move(headgears[1]), std::move(headgears[2]),
+      std::move(data->shield), std::move(data->shadow));
+  auto built = std::make_shared<UnitSprite>(
+      std::move(sprite).with_layer_order(std::move(data->layer_order)));
+  built->taekwon_pose = game::is_taekwon_job(look.job) ? 1 : 0;
+  built->male = look.male ? 1 : 0;
+  return built;
 }
 
 }  // namespace
@@ -83,6 +104,13 @@ void App::load_entity_sprite(std::uint32_t id, game::EntityType type, std::uint1
     case game::EntityType::Mercenary: {
       const auto* names = job_names(state);
       if (names == nullptr) return;
+      // Mercenaries of one class look alike: they share one sprite.
+      const auto cache_key = "mercenary " + std::to_string(class_id);
+      if (const auto it = state.sprites.by_name.find(cache_key);
+          it != state.sprites.by_name.end()) {
+        state.sprites.unit_sprites[id] = it->second;
+        return;
+      }
       auto data = loader::load_mercenary_sprite_data(archive, *names, class_id);
       if (!data) {
         sprite_loading_log()->warn("load_mercenary_sprite: no sprite data for gid={} job={}", id,
@@ -95,7 +123,7 @@ void App::load_entity_sprite(std::uint32_t id, game::EntityType type, std::uint1
           std::move(data->weapon_trail), std::move(headgears[0]), std::move(headgears[1]),
           std::move(headgears[2]), std::move(data->shield), std::move(data->shadow));
       attach_sprite(id, std::move(sprite).with_layer_order(std::move(data->layer_order)),
-                    std::nullopt);
+                    cache_key);
       return;
     }
     case game::EntityType::Npc:
@@ -197,19 +225,19 @@ SharedSprite App::build_player_entity_sprite(std::uint16_t job, std::uint8_t sex
   look.shield_view_id = shield;
   look.orc_face = orc_face;
   look.game_master = gm_look;
-  auto data =
-      loader::load_player_sprite_data(*assets.archive, game.game_state.tables.accessories, look);
-  if (!data) return nullptr;
-  auto headgears = std::move(data->headgears);
-  auto sprite = renderer::sprite::build_entity_sprite(
-      view.renderer->device(), view.renderer->texture_cache().layout(), std::move(data->body),
-      std::move(data->head), std::move(data->weapon), std::move(data->weapon_trail),
-      std::move(headgears[0]), std::move(headgears[1]), std::move(headgears[2]),
-      std::move(data->shield), std::move(data->shadow));
-  auto built = std::make_shared<UnitSprite>(
-      std::move(sprite).with_layer_order(std::move(data->layer_order)));
-  built->taekwon_pose = game::is_taekwon_job(job) ? 1 : 0;
-  built->male = sex;
+  auto& by_look = game.game_state.sprites.by_look;
+  if (const auto it = by_look.find(look); it != by_look.end()) {
+    if (auto shared = it->second.lock()) return shared;
+    by_look.erase(it);
+  }
+  auto built = read_player_sprite(*this, look);
+  if (!built) return nullptr;
+  auto& prune_at = game.game_state.sprites.by_look_prune_at;
+  if (by_look.size() >= prune_at) {
+    std::erase_if(by_look, [](const auto& entry) { return entry.second.expired(); });
+    prune_at = std::max<std::size_t>(64, 2 * by_look.size());
+  }
+  by_look.emplace(look, built);
   return built;
 }
 

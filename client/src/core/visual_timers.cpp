@@ -210,16 +210,7 @@ void App::update_fades(float dt) {
   for (const auto& [id, unit] : entities.iter()) {
     if (unit.fade_out && unit.fade_out->elapsed >= unit.fade_out->duration) gone.push_back(id);
   }
-  for (const auto id : gone) {
-    despawn_entity_effects(id);
-    (void)entities.remove(id);
-    state.sprites.unit_sprites.erase(id);
-    state.sprites.gr2_instances.erase(id);
-    // The clock goes with its unit, so that ids never seen again do not
-    // pile up.
-    game.sprite_animation_clocks.erase(id);
-    if (view.renderer) view.renderer->skinned_instances().erase(id);
-  }
+  for (const auto id : gone) forget_unit(id);
 }
 
 void App::update_bubbles_and_digit_clock(float dt) {

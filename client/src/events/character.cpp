@@ -56,6 +56,7 @@ void on_create_character(App& app, EventLoop& /*loop*/, GameEvent& event) {
   const auto* p = payload<ev::CreateCharacter>(event);
   if (p == nullptr) return;
   button_sound(app);
+  app.game.game_state.confirms.character_creation = true;
   const auto version = app.network.packet_version;
   if (version >= kCreationWithoutStats) {
     app.send_request(

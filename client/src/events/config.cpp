@@ -114,6 +114,7 @@ void App::apply_graphics_settings(float dpi_scale, bool fullscreen, bool fog,
     sprites.unit_sprites.clear();
     sprites.guild_member_sprites.clear();
     sprites.by_name.clear();
+    sprites.by_look.clear();
     if (const auto player = game.game_state.world.entities.player_id();
         player && game.game_state.world.entities.player() != nullptr) {
       reload_player_sprite(*player);

@@ -23,6 +23,7 @@ void on_return_to_character_select(App& app, EventLoop& /*loop*/, GameEvent& /*e
   companions.mercenary.reset();
   windows.mercenary.open = false;
   windows.mercenary_skill.open = false;
+  app.game.game_state.confirms.restart = true;
   app.send_request(sender::build_restart_packet(app.network.packet_version));
 }
 
@@ -43,6 +44,7 @@ void on_send_recovery_command(App& app, EventLoop& /*loop*/, GameEvent& /*event*
 
 void on_request_quit(App& app, EventLoop& /*loop*/, GameEvent& /*event*/) {
   close_system_menu(app);
+  app.game.game_state.confirms.quit = true;
   app.send_request(sender::build_req_disconnect_packet(app.network.packet_version));
 }
 

@@ -8,6 +8,8 @@
 
 #include <algorithm>
 #include <array>
+#include <limits>
+#include <utility>
 
 namespace kelvanor::client_core {
 
@@ -139,7 +141,9 @@ void on_character_created(App& app, EventLoop&, GameEvent& event) {
 
 void on_create_refused(App& app, EventLoop&, GameEvent& event) {
   auto* p = payload<ev::CharacterCreateRefused>(event);
-  if (p == nullptr || !app.account.char_create_window) return;
+  if (p == nullptr) return;
+  app.game.game_state.confirms.character_creation = false;
+  if (!app.account.char_create_window) return;
   app.account.char_create_window->error = std::string(create_refused_text(p->error_code));
 }
 
@@ -239,14 +243,25 @@ void App::handle_accessible_maps_received(const ev::AccessibleMapsReceived& even
     login_log()->warn("Received accessible maps with no selected character slot");
     return;
   }
+  // The request names the position in one byte: a later entry cannot be
+  // asked for, and a cut position would ask for another map.
+  const auto position = static_cast<std::size_t>(usable - maps.begin());
+  if (position > std::numeric_limits<std::uint8_t>::max()) {
+    login_log()->warn("Accessible map '{}' at position {} cannot be asked for", usable->map_name,
+                      position);
+    return;
+  }
   login_log()->info("Redirecting character to accessible map '{}'", usable->map_name);
-  const auto position = static_cast<std::uint8_t>(usable - maps.begin());
-  send_request(
-      network::sender::build_select_accessible_map_packet(*slot, position, network.packet_version));
+  send_request(network::sender::build_select_accessible_map_packet(
+      *slot, static_cast<std::uint8_t>(position), network.packet_version));
 }
 
 void App::handle_character_created(ev::CharacterCreated& event) {
   auto& c = event.character;
+  if (!std::exchange(game.game_state.confirms.character_creation, false)) {
+    login_log()->debug("Ignoring a created character nobody asked for (slot {})", c.char_num);
+    return;
+  }
   login_log()->info("Character '{}' created in slot {}", c.name, c.char_num);
   c.sex = session_sex(*this);
   load_character_sprite(*this, c);

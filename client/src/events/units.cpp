@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <utility>
 
 namespace kelvanor::client_core {
 
@@ -20,6 +21,11 @@ namespace {
 constexpr std::uint16_t kPetHairStyle = 100;
 constexpr float kFadeInSeconds = 0.4F;
 constexpr float kFadeOutSeconds = 0.51F;
+
+auto& units_log() {
+  static const auto logger = common::logger("kelvanor_client_core::events::units");
+  return logger;
+}
 
 // Takes the unit's entry out of a unit-keyed map and despawns its key.
 template <class Map, class KeyOf>
@@ -50,16 +56,6 @@ void despawn_unit_auras(App& app, std::uint32_t id) {
   despawn_entry(keys.level_auras, id, queue, [](const auto& aura) { return aura.key; });
   despawn_entry(keys.boss_auras, id, queue, plain_key);
   despawn_entry(keys.pk_rank_auras, id, queue, [](const auto& aura) { return aura.key; });
-}
-
-// Forgets the unit with its effects, sprite and model.
-void remove_unit(App& app, std::uint32_t id) {
-  app.despawn_entity_effects(id);
-  auto& state = app.game.game_state;
-  state.world.entities.remove(id);
-  state.sprites.unit_sprites.erase(id);
-  state.sprites.gr2_instances.erase(id);
-  if (app.view.renderer) app.view.renderer->skinned_instances().erase(id);
 }
 
 // An event for a unit that exists and lives: it stays, placed again.
@@ -163,7 +159,15 @@ void App::handle_unit_appeared(const ev::EntityAppearance& p) {
       refresh_in_place(*this, *unit, p);
       return;
     }
-    remove_unit(*this, id);
+    forget_unit(id);
+  }
+  if (entities.iter().size() >= events::units::kMaxUnitsInView) {
+    // A server sending ever new ids would otherwise take all memory.
+    if (!std::exchange(event_handling.unit_bound_reported, true)) {
+      units_log()->warn("{} units in view: unit {} and any further new unit are refused",
+                        events::units::kMaxUnitsInView, id);
+    }
+    return;
   }
 
   const auto type = game::sprite_path::entity_type_from_job(p.job);
@@ -261,7 +265,20 @@ void App::handle_unit_vanished(std::uint32_t id, std::uint8_t vanish_type) {
     default:
       break;
   }
-  remove_unit(*this, id);
+  forget_unit(id);
+}
+
+void App::forget_unit(std::uint32_t id) {
+  despawn_entity_effects(id);
+  auto& state = game.game_state;
+  (void)state.world.entities.remove(id);
+  state.sprites.unit_sprites.erase(id);
+  state.sprites.gr2_instances.erase(id);
+  state.sprites.no_model.erase(id);
+  // The clock goes with its unit, so that ids never seen again do not pile
+  // up.
+  game.sprite_animation_clocks.erase(id);
+  if (view.renderer) view.renderer->skinned_instances().erase(id);
 }
 
 namespace events::units {

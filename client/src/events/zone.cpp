@@ -18,6 +18,7 @@
 #include <cmath>
 #include <limits>
 #include <span>
+#include <utility>
 #include <vector>
 
 namespace kelvanor::client_core {
@@ -235,6 +236,10 @@ void on_own_move(App& app, EventLoop&, GameEvent& event) {
 }
 
 void on_restart(App& app, EventLoop&, GameEvent&) {
+  if (!std::exchange(app.game.game_state.confirms.restart, false)) {
+    zone_log()->debug("Ignoring a restart answer nobody asked for");
+    return;
+  }
   save_settings_file(app);
   app.on_session_change(true);
   const auto* session = session_of(app);
@@ -253,6 +258,10 @@ void on_restart(App& app, EventLoop&, GameEvent&) {
 void on_quit_answer(App& app, EventLoop& loop, GameEvent& event) {
   auto* p = payload<ev::QuitAnswered>(event);
   if (p == nullptr) return;
+  if (!std::exchange(app.game.game_state.confirms.quit, false)) {
+    zone_log()->debug("Ignoring a quit answer nobody asked for");
+    return;
+  }
   if (!p->allowed) {
     app.world.windows.chat.add_system("You cannot exit now.");
     return;
@@ -376,6 +385,7 @@ void App::handle_map_changed(std::string_view map_name, std::uint16_t x, std::ui
     session.current_map = name;
     clear_map_actors();
     state.sprites.by_name.clear();
+    state.sprites.by_look.clear();
     state.sprites.no_model.clear();
     if (assets.archive && view.renderer) {
       world.windows.minimap.set_map_texture(preload_minimap(*this, name));

@@ -49,6 +49,7 @@ class EventApp {
   void push_kind(game::event::GameEventKind kind) {
     (void)events_->send(GameEvent::from_kind(kind));
   }
+  void push_event(GameEvent event) { (void)events_->send(std::move(event)); }
   // One frame's drain.
   void drain() { app->handle_game_events(loop); }
 

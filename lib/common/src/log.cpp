@@ -1,6 +1,8 @@
 #include <kelvanor/common/log.hpp>
+#include <kelvanor/common/text.hpp>
 
 #include <fmt/format.h>
+#include <spdlog/sinks/sink.h>
 #include <spdlog/sinks/stdout_sinks.h>
 
 #include <algorithm>
@@ -63,6 +65,35 @@ bool covers(std::string_view entry, std::string_view target) {
   if (target.size() < entry.size() || target.substr(0, entry.size()) != entry) return false;
   return target.size() == entry.size() || target.substr(entry.size(), 2) == "::";
 }
+
+// Every line reaches its sink with the control characters of its message
+// written out: names, chat and messages from a server are logged as they
+// came, and must not move a terminal's cursor or forge lines of their own.
+class EscapingSink final : public spdlog::sinks::sink {
+ public:
+  explicit EscapingSink(std::shared_ptr<spdlog::sinks::sink> inner) : inner_(std::move(inner)) {}
+
+  void log(const spdlog::details::log_msg& msg) override {
+    if (!inner_->should_log(msg.level)) return;
+    const std::string_view payload(msg.payload.data(), msg.payload.size());
+    if (!text::has_controls(payload)) {
+      inner_->log(msg);
+      return;
+    }
+    const std::string escaped = text::escape_controls(payload);
+    spdlog::details::log_msg copy(msg);
+    copy.payload = spdlog::string_view_t(escaped.data(), escaped.size());
+    inner_->log(copy);
+  }
+  void flush() override { inner_->flush(); }
+  void set_pattern(const std::string& pattern) override { inner_->set_pattern(pattern); }
+  void set_formatter(std::unique_ptr<spdlog::formatter> formatter) override {
+    inner_->set_formatter(std::move(formatter));
+  }
+
+ private:
+  std::shared_ptr<spdlog::sinks::sink> inner_;
+};
 
 std::shared_ptr<spdlog::sinks::sink> default_sink() {
   static auto sink = std::make_shared<spdlog::sinks::stdout_sink_mt>();
@@ -133,7 +164,7 @@ bool install_logging(const LogFilter& filter, std::shared_ptr<spdlog::sinks::sin
   auto& s = state();
   std::lock_guard lock(s.mutex);
   s.filter = filter;
-  s.sink = std::move(sink);
+  s.sink = std::make_shared<EscapingSink>(std::move(sink));
   for (auto& [name, log] : s.loggers) configure(*log, s);
   return true;
 }
@@ -142,7 +173,7 @@ std::shared_ptr<spdlog::logger> logger(std::string_view target) {
   auto& s = state();
   std::lock_guard lock(s.mutex);
   if (auto it = s.loggers.find(std::string(target)); it != s.loggers.end()) return it->second;
-  if (!s.sink) s.sink = default_sink();
+  if (!s.sink) s.sink = std::make_shared<EscapingSink>(default_sink());
   auto log = std::make_shared<spdlog::logger>(std::string(target));
   configure(*log, s);
   s.loggers.emplace(std::string(target), log);

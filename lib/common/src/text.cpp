@@ -139,6 +139,55 @@ void append_json_text(std::string& out, std::string_view s) {
   });
 }
 
+namespace {
+
+bool escape_is_c0_control(unsigned char c) { return c < 0x20 || c == 0x7F; }
+
+// The second byte of a C1 control's UTF-8 form, after 0xC2.
+bool escape_is_c1_tail(unsigned char c) { return c >= 0x80 && c <= 0x9F; }
+
+}  // namespace
+
+bool has_controls(std::string_view s) {
+  for (std::size_t i = 0; i < s.size(); ++i) {
+    const auto c = static_cast<unsigned char>(s[i]);
+    if (escape_is_c0_control(c)) return true;
+    if (c == 0xC2 && i + 1 < s.size() && escape_is_c1_tail(static_cast<unsigned char>(s[i + 1])))
+      return true;
+  }
+  return false;
+}
+
+std::string escape_controls(std::string_view s) {
+  static constexpr char kHex[] = "0123456789abcdef";
+  std::string out;
+  out.reserve(s.size());
+  for (std::size_t i = 0; i < s.size(); ++i) {
+    const auto c = static_cast<unsigned char>(s[i]);
+    if (c == '\n') {
+      out += "\\n";
+    } else if (c == '\r') {
+      out += "\\r";
+    } else if (c == '\t') {
+      out += "\\t";
+    } else if (escape_is_c0_control(c)) {
+      out += "\\x";
+      out += kHex[c >> 4];
+      out += kHex[c & 0xF];
+    } else if (c == 0xC2 && i + 1 < s.size() &&
+               escape_is_c1_tail(static_cast<unsigned char>(s[i + 1]))) {
+      const auto code = static_cast<unsigned char>(s[++i]);
+      out += "\\u{";
+      out += kHex[code >> 4];
+      out += kHex[code & 0xF];
+      out += '}';
+    } else {
+      out += static_cast<char>(c);
+    }
+  }
+  return out;
+}
+
 void wipe_secret(std::string& secret) {
   volatile char* bytes = secret.data();
   for (std::size_t i = 0; i < secret.size(); ++i) bytes[i] = '\0';

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <spdlog/sinks/ostream_sink.h>
 
+#include <algorithm>
 #include <sstream>
 
 namespace log_test {
@@ -53,6 +54,21 @@ TEST(Logging, WritesTargetAndMessageAndHonoursLevels) {
   EXPECT_NE(text.find("info kelvanor_test::loud: hello 7\n"), std::string::npos) << text;
   EXPECT_NE(text.find("error kelvanor_test::quiet: shown\n"), std::string::npos) << text;
   EXPECT_EQ(text.find("hidden"), std::string::npos) << text;
+}
+
+TEST(Logging, ControlCharactersOfAMessageAreWrittenOut) {
+  std::ostringstream out;
+  auto sink = std::make_shared<spdlog::sinks::ostream_sink_mt>(out);
+  ASSERT_TRUE(kelvanor::common::install_logging(LogFilter{}, sink));
+  auto log = kelvanor::common::logger("kelvanor_test::escaped");
+  log->info("name '{}'", "Ana\n2026-01-01T00:00:00Z  info forged\x1b[2J");
+  log->flush();
+  const auto text = out.str();
+  EXPECT_NE(text.find("info kelvanor_test::escaped: name "
+                      "'Ana\\n2026-01-01T00:00:00Z  info forged\\x1b[2J'\n"),
+            std::string::npos)
+      << text;
+  EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 1);
 }
 
 TEST(Logging, DefaultInstallWritesToStandardOutput) {

@@ -68,5 +68,28 @@ TEST(JsonText, EscapesQuotesBackslashesAndControlCharacters) {
   EXPECT_EQ(out, "\\u0000\\\"\xC3\xA9");
 }
 
+// Cases: text as a server may send it, and as it reaches a log line.
+TEST(EscapeControls, WritesOutEveryControlAndKeepsTheRest) {
+  const std::pair<std::string_view, std::string_view> cases[] = {
+      {"plain name", "plain name"},
+      {"line\nforged\r\ttab", "line\\nforged\\r\\ttab"},
+      {"\x1b[2Jcleared", "\\x1b[2Jcleared"},
+      {std::string_view("nul\0bell\x07"
+                        "del\x7f",
+                        13),
+       "nul\\x00bell\\x07del\\x7f"},
+      // C1 controls in UTF-8 (CSI, NEL); other multi-byte text is kept.
+      {"\xC2\x9B"
+       "31m \xC2\x85 caf\xC3\xA9 \xC2\xA0",
+       "\\u{9b}31m \\u{85} caf\xC3\xA9 \xC2\xA0"},
+      // Backslashes and invalid bytes stay as they are.
+      {"data\\sprite \xFF\xC2", "data\\sprite \xFF\xC2"},
+  };
+  for (const auto& [raw, shown] : cases) {
+    EXPECT_EQ(escape_controls(raw), shown) << raw;
+    EXPECT_EQ(has_controls(raw), raw != shown) << raw;
+  }
+}
+
 }  // namespace
 }  // namespace kelvanor::common::text::text_test

@@ -158,11 +158,27 @@ std::uint32_t EffectQueue::spawn_on_keyed_for_with_count(EffectId id, std::uint3
 }
 
 void EffectQueue::despawn(std::uint32_t key) {
-  std::erase_if(requests_, [key](const SpawnRequest& r) { return r.key == key; });
+  drops_[key] = requests_.size();
   despawned_.push_back(key);
 }
 
+void EffectQueue::apply_drops() const {
+  if (drops_.empty()) return;
+  std::size_t kept = 0;
+  for (std::size_t i = 0; i < requests_.size(); ++i) {
+    if (const auto& key = requests_[i].key) {
+      const auto drop = drops_.find(*key);
+      if (drop != drops_.end() && i < drop->second) continue;
+    }
+    if (kept != i) requests_[kept] = std::move(requests_[i]);
+    ++kept;
+  }
+  requests_.erase(requests_.begin() + static_cast<std::ptrdiff_t>(kept), requests_.end());
+  drops_.clear();
+}
+
 void EffectQueue::cancel_pending_on(EffectId id, std::uint32_t unit_id) {
+  apply_drops();
   const Attach on_unit = attach::Entity{unit_id};
   std::erase_if(requests_,
                 [&](const SpawnRequest& r) { return r.id == id && r.attach == on_unit; });

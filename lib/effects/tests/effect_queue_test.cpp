@@ -35,6 +35,28 @@ TEST(EffectQueue, KeyedSpawnsAreQueuedWhileDisabledAndDespawnDropsTheirKey) {
   ASSERT_EQ(queue.requests().size(), 1u);
   EXPECT_EQ(queue.requests()[0].key, 4u);
   EXPECT_EQ(queue.despawned(), (std::vector<std::uint32_t>{9, 12}));
+
+  // A key queued again after its despawn keeps the new request, before and
+  // after other despawns.
+  queue.spawn_on_keyed(EffectId::Cloud, 7, 9);
+  queue.despawn(4);
+  queue.spawn_on_keyed(EffectId::Torch, 8, 4);
+  const auto taken = queue.take_requests();
+  ASSERT_EQ(taken.size(), 2u);
+  EXPECT_EQ(taken[0].key, 9u);
+  EXPECT_EQ(taken[1].key, 4u);
+  EXPECT_EQ(taken[1].attach, kelvanor::effects::Attach{attach::Entity{8}});
+}
+
+TEST(EffectQueue, AFloodOfDespawnsDropsEveryEarlierRequestOfItsKey) {
+  EffectQueue queue;
+  constexpr std::uint32_t kKeys = 50'000;
+  for (std::uint32_t key = 1; key <= kKeys; ++key) queue.spawn_on_keyed(EffectId::Cloud, key, key);
+  queue.spawn_at_keyed(EffectId::Torch, {1, 2, 3}, kKeys + 1);
+  for (std::uint32_t key = 1; key <= kKeys; ++key) queue.despawn(key);
+  ASSERT_EQ(queue.requests().size(), 1u);
+  EXPECT_EQ(queue.requests()[0].key, kKeys + 1);
+  EXPECT_EQ(queue.take_despawned().size(), kKeys);
 }
 
 }  // namespace

@@ -44,7 +44,10 @@ Entity* EntityCollection::get_mut(std::uint32_t id) {
 }
 
 std::optional<Entity> EntityCollection::remove(std::uint32_t id) {
-  std::erase_if(aliases_, [id](const auto& alias) { return alias.second == id; });
+  if (const auto accounts = accounts_of_.find(id); accounts != accounts_of_.end()) {
+    for (const auto account : accounts->second) aliases_.erase(account);
+    accounts_of_.erase(accounts);
+  }
   const auto found = units_.find(id);
   if (found == units_.end()) return std::nullopt;
   std::optional<Entity> removed(std::move(found->second));
@@ -64,6 +67,7 @@ std::uint16_t EntityCollection::player_job() const {
 void EntityCollection::clear() {
   units_.clear();
   aliases_.clear();
+  accounts_of_.clear();
   player_.reset();
 }
 
@@ -71,15 +75,28 @@ void EntityCollection::clear_non_player() {
   if (!player_) {
     units_.clear();
     aliases_.clear();
+    accounts_of_.clear();
     return;
   }
   const auto keep = *player_;
   std::erase_if(units_, [keep](const auto& unit) { return unit.first != keep; });
   std::erase_if(aliases_, [keep](const auto& alias) { return alias.second != keep; });
+  std::erase_if(accounts_of_, [keep](const auto& unit) { return unit.first != keep; });
 }
 
 void EntityCollection::register_account_id(std::uint32_t account_id, std::uint32_t unit_id) {
-  if (account_id != unit_id) aliases_[account_id] = unit_id;
+  if (account_id == unit_id) return;
+  const auto [alias, added] = aliases_.try_emplace(account_id, unit_id);
+  if (!added) {
+    if (alias->second == unit_id) return;
+    // The account moves to another unit: the old one loses it.
+    if (const auto old = accounts_of_.find(alias->second); old != accounts_of_.end()) {
+      std::erase(old->second, account_id);
+      if (old->second.empty()) accounts_of_.erase(old);
+    }
+    alias->second = unit_id;
+  }
+  accounts_of_[unit_id].push_back(account_id);
 }
 
 std::uint32_t EntityCollection::resolve_key(std::uint32_t id) const {
@@ -88,10 +105,8 @@ std::uint32_t EntityCollection::resolve_key(std::uint32_t id) const {
 }
 
 std::uint32_t EntityCollection::account_id_of(std::uint32_t unit_id) const {
-  for (const auto& [account, unit] : aliases_) {
-    if (unit == unit_id) return account;
-  }
-  return unit_id;
+  const auto accounts = accounts_of_.find(unit_id);
+  return accounts == accounts_of_.end() ? unit_id : accounts->second.front();
 }
 
 void EntityCollection::clear_just_spawned_flags() {

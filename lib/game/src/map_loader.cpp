@@ -1,4 +1,5 @@
 #include <kelvanor/common/log.hpp>
+#include <kelvanor/common/text.hpp>
 #include <kelvanor/formats/grf.hpp>
 #include <kelvanor/game/map_loader.hpp>
 #include <kelvanor/resources/paths.hpp>
@@ -64,8 +65,10 @@ std::optional<MapData> load_map_data(const formats::GrfArchive& archive, std::st
     log()->error("Failed to parse GND: {}", gnd.error().to_string());
     return std::nullopt;
   }
-  fmt::print("Map: {} ({}x{}, {} textures, {} surfaces, {} lightmaps)\n", name, gnd->width,
-             gnd->height, gnd->texture_names.size(), gnd->surfaces.size(), gnd->lightmaps.size());
+  // The name comes from the server.
+  fmt::print("Map: {} ({}x{}, {} textures, {} surfaces, {} lightmaps)\n",
+             common::text::escape_controls(name), gnd->width, gnd->height,
+             gnd->texture_names.size(), gnd->surfaces.size(), gnd->lightmaps.size());
   std::fflush(stdout);
 
   MapData data;

@@ -88,6 +88,16 @@ TEST(EntityCollection, AliasesFollowTheirUnits) {
   EXPECT_EQ(units.resolve_key(2000002), 2000002u);
   EXPECT_EQ(units.resolve_key(2000012), 2000012u);
   EXPECT_EQ(units.resolve_key(2000001), 1u);
+
+  // An account that moves to another unit stays with it when the first
+  // unit leaves.
+  units.register_account_id(2000001, 3);
+  EXPECT_EQ(units.account_id_of(1), 1u);
+  EXPECT_EQ(units.account_id_of(3), 2000001u);
+  (void)units.remove(1);
+  EXPECT_EQ(units.resolve_key(2000001), 3u);
+  (void)units.remove(3);
+  EXPECT_EQ(units.resolve_key(2000001), 2000001u);
 }
 
 TEST(EntityCollection, ClearNonPlayerKeepsThePlayerAndItsAliases) {

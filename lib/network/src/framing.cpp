@@ -149,6 +149,14 @@ std::vector<bool> Framing::secret_bytes(std::size_t from, std::size_t count, Pac
   return hidden;
 }
 
+bool Framing::first_report(std::uint8_t low, std::uint8_t high) {
+  if (reported_ids_.empty()) reported_ids_.resize(0x10000);
+  const std::size_t id = low | static_cast<std::size_t>(high) << 8;
+  if (reported_ids_[id]) return false;
+  reported_ids_[id] = true;
+  return true;
+}
+
 Messages Framing::drain_packets(PacketVer packetver, bool quiet) {
   Messages messages;
   auto& log = connection_log();
@@ -164,8 +172,9 @@ Messages Framing::drain_packets(PacketVer packetver, bool quiet) {
       break;
     }
     if (frame.kind == FrameKind::Skip) {
-      log.info("skipping unknown packet 0x{:02x}{:02x} ({} bytes), buffer_remaining={}", rest[0],
-               rest[1], frame.len, rem);
+      log.log(first_report(rest[0], rest[1]) ? spdlog::level::info : spdlog::level::debug,
+              "skipping unknown packet 0x{:02x}{:02x} ({} bytes), buffer_remaining={}", rest[0],
+              rest[1], frame.len, rem);
       if (!quiet && log.should_log(spdlog::level::debug))
         log.debug("unknown packet dump: {}", byte_list(rest.first(frame.len)));
       offset += frame.len;
@@ -182,7 +191,8 @@ Messages Framing::drain_packets(PacketVer packetver, bool quiet) {
     // id without a type is what it decodes as "Unknown".
     const packets::TypeDesc* type = frame.rule->type;
     if (type == nullptr) {
-      log.info("skipping unparsed packet 0x{:02x}{:02x} ({} bytes)", rest[0], rest[1], frame.len);
+      log.log(first_report(rest[0], rest[1]) ? spdlog::level::info : spdlog::level::debug,
+              "skipping unparsed packet 0x{:02x}{:02x} ({} bytes)", rest[0], rest[1], frame.len);
       offset += frame.len;
       continue;
     }

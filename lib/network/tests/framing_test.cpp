@@ -94,7 +94,8 @@ std::vector<FramingCase> framing_cases() {
         "00, 05, 6c]",
         "info skipping unknown packet 0xffff (4 bytes), buffer_remaining=12",
         "debug unknown packet dump: [ff, ff, 14, 00]",
-        "info skipping unknown packet 0xffff (4 bytes), buffer_remaining=8",
+        // The same id again: reported at info level once.
+        "debug skipping unknown packet 0xffff (4 bytes), buffer_remaining=8",
         "debug unknown packet dump: [ff, ff, 02, 00]",
         "info recv PacketHcRefuseEnter (3 bytes, remaining=4)",
         "info partial header (1 bytes), awaiting more"}},
@@ -219,6 +220,23 @@ TEST(Framing, QuietModesKeepOnlyTheSkipLines) {
   EXPECT_TRUE(framing.receive(Bytes{0x6c, 0x00, 0x03}, kPacketVer).empty());
   EXPECT_EQ(capture.lines(),
             std::vector<std::string>{"info skipping unparsed packet 0x6c00 (3 bytes)"});
+}
+
+// A server repeating an id nobody knows is reported once at info level;
+// the repeats go to debug level, each new id is reported again.
+TEST(Framing, RepeatedUnknownIdsAreReportedAtInfoOnce) {
+  LogCapture capture(PacketTrace::None);
+  Framing framing;
+  for (const Bytes& read : {Bytes{0xff, 0xff, 0x0a}, Bytes{0xff, 0xff, 0x0a},
+                            Bytes{0xfe, 0xff, 0x0a}, Bytes{0xff, 0xff, 0x0a}}) {
+    EXPECT_TRUE(framing.receive(read, kPacketVer).empty());
+  }
+  EXPECT_EQ(capture.lines(),
+            (std::vector<std::string>{
+                "info skipping unknown packet 0xffff (3 bytes), buffer_remaining=3",
+                "debug skipping unknown packet 0xffff (3 bytes), buffer_remaining=3",
+                "info skipping unknown packet 0xfeff (3 bytes), buffer_remaining=3",
+                "debug skipping unknown packet 0xffff (3 bytes), buffer_remaining=3"}));
 }
 
 TEST(Framing, DrainWithoutBytesReturnsNothing) {

@@ -204,12 +204,59 @@ TEST(NetworkLoop, UnhandledMessageIsLoggedWhateverTheTraceMode) {
   packets::PacketAcNotifyError notice;
   notice.msg = "maintenance";
   ASSERT_TRUE(peer.write(message_bytes(notice)));
+  // A repeat is logged at debug level: a server repeating it cannot fill
+  // the log at info level.
+  ASSERT_TRUE(peer.write(message_bytes(notice)));
   ASSERT_TRUE(peer.write(notify_time(5)));
-  // The time answer comes after the notice: once it is here, the line is
-  // written.
+  // The time answer comes after the notices: once it is here, the lines
+  // are written.
   ASSERT_TRUE(net.next_event());
   EXPECT_EQ(lines_with(log.lines(), "unhandled"),
-            std::vector<std::string>{"info unhandled packet: PacketAcNotifyError (id=0xf101)"});
+            (std::vector<std::string>{"info unhandled packet: PacketAcNotifyError (id=0xf101)",
+                                      "debug unhandled packet: PacketAcNotifyError (id=0xf101)"}));
+}
+
+// A main thread that takes nothing (a map load) pauses the reads: the
+// events waiting stay near the bound while the server's bytes wait in TCP,
+// and once the main thread takes them every one arrives.
+TEST(NetworkLoop, WaitingEventsPauseTheReadsAndNothingIsDropped) {
+  testing::LogCapture log(PacketTrace::None, "kelvanor_network");
+  ScriptedServer server;
+  NetworkThread net;
+  auto peer = connect_to(net, server);
+  constexpr std::size_t kMessages = 50'000;
+  Bytes flood;
+  for (std::size_t i = 0; i < kMessages; ++i) {
+    const auto one = notify_time(static_cast<std::uint32_t>(i));
+    flood.insert(flood.end(), one.begin(), one.end());
+  }
+  std::thread writer([&] { EXPECT_TRUE(peer.write(flood)); });
+  // One read's worth of messages may arrive past the bound.
+  constexpr std::size_t kOneRead = 4096 / 6 + 1;
+  const auto deadline = Clock::now() + 10s;
+  while (net.events().queued() < kMaxWaitingEvents && Clock::now() < deadline) {
+    std::this_thread::sleep_for(2ms);
+  }
+  std::this_thread::sleep_for(200ms);
+  EXPECT_GE(net.events().queued(), kMaxWaitingEvents);
+  EXPECT_LE(net.events().queued(), kMaxWaitingEvents + kOneRead);
+  EXPECT_EQ(lines_with(log.lines(), "reading paused").size(), 1U);
+
+  std::size_t received = 0;
+  std::uint32_t last = 0;
+  bool in_order = true;
+  while (received < kMessages) {
+    auto event = net.next_event(10s);
+    if (!event) break;
+    const auto* time = event->get_if<game::event::ServerTimeReceived>();
+    if (time == nullptr) continue;
+    if (received > 0 && time->time != last + 1) in_order = false;
+    last = time->time;
+    ++received;
+  }
+  writer.join();
+  EXPECT_EQ(received, kMessages);
+  EXPECT_TRUE(in_order);
 }
 
 TEST(NetworkLoop, DelayHoldsBackSendsAndEventsButNotTheDisconnection) {

@@ -269,6 +269,7 @@ void EffectSpriteCache::insert(std::string path, EffectSpriteEntry entry) {
 
 std::vector<effect::SprSnapshot> effect::EffectHolder::collect_spr_emitters(
     const PositionLookup& position_of) const {
+  apply_removals();
   std::vector<SprSnapshot> out;
   for (const auto& held : effects_) {
     const auto* spr = std::get_if<SprPayload>(&held.payload);

@@ -364,6 +364,38 @@ TEST(EffectHolderUpdate, RemovalsKeepTheSpawnOrder) {
   EXPECT_EQ(f.live_ids(), (std::vector<EffectId>{EffectId::Hit5, EffectId::Hit1}));
 }
 
+// Units and keys leaving are recorded and their effects go in one pass
+// before the next read; the records are emptied by that pass and by
+// `clear()`, and a key despawned and spawned again in one frame keeps its
+// new effect.
+TEST(EffectHolderRemoval, RecordedRemovalsGoTogetherAndLeaveNoRecord) {
+  Fixture f;
+  for (const auto id : {EffectId::Hit2, EffectId::Hit3, EffectId::Hit4})
+    f.source->add_code_kind(id);
+  constexpr std::uint32_t kUnits = 20'000;
+  for (std::uint32_t unit = 1; unit <= kUnits; ++unit) {
+    f.push(EffectId::Hit2, attach::Entity{unit}, std::nullopt,
+           kelvanor::effects::kEndlessDurationMs);
+  }
+  f.push(EffectId::Hit3, attach::WorldPos{}, 9, kelvanor::effects::kEndlessDurationMs);
+  f.frame(0.1F);
+  ASSERT_EQ(f.holder.effects().size(), kUnits + 1);
+  for (std::uint32_t unit = 1; unit <= kUnits; ++unit) f.holder.remove_entity_effects(unit);
+  EXPECT_LE(f.holder.pending_removals(), EffectHolder::kMaxPendingRemovals);
+  f.queue.despawn(9);
+  f.push(EffectId::Hit4, attach::WorldPos{}, 9, kelvanor::effects::kEndlessDurationMs);
+  f.frame(0.1F);
+  EXPECT_EQ(f.live_ids(), std::vector<EffectId>{EffectId::Hit4});
+  EXPECT_EQ(f.holder.pending_removals(), 0U);
+
+  f.holder.remove_entity_effects(3);
+  f.holder.despawn_by_key(9);
+  EXPECT_EQ(f.holder.pending_removals(), 2U);
+  f.holder.clear();
+  EXPECT_EQ(f.holder.pending_removals(), 0U);
+  EXPECT_TRUE(f.live_ids().empty());
+}
+
 TEST(EffectHolderUpdate, AfterimagesFadeByTheirRate) {
   Fixture f;
   kelvanor::renderer::effect::AfterimageSnapshot ghost;

@@ -546,6 +546,9 @@ struct App {
 
   void handle_unit_appeared(const game::event::EntityAppearance& unit);
   void handle_unit_vanished(std::uint32_t id, std::uint8_t vanish_type);
+  // Forgets the unit with everything kept for it: its effects, sprite,
+  // model, animation clock and failed-model mark.
+  void forget_unit(std::uint32_t id);
   void handle_unit_moved(std::uint32_t id, std::uint32_t start_tick, std::uint16_t from_x,
                          std::uint16_t from_y, std::uint16_t to_x, std::uint16_t to_y);
 

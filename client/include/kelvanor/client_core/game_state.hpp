@@ -50,6 +50,7 @@
 #include <kelvanor/game/skill.hpp>
 #include <kelvanor/game/sound/ambient.hpp>
 #include <kelvanor/game/sound/repeat.hpp>
+#include <kelvanor/game/sprite_loader.hpp>
 #include <kelvanor/models/enums/effect_id.hpp>
 #include <kelvanor/network/session.hpp>
 #include <kelvanor/renderer/sprite.hpp>
@@ -425,6 +426,14 @@ struct SpriteCaches {
   std::unordered_map<std::string, std::shared_ptr<const game::gr2_model::Gr2Asset>> gr2_assets;
   // Units whose model failed to load: sprite retries leave them alone.
   std::set<std::uint32_t> no_model;
+  // Player sprites by look, held by the units showing them: units of one
+  // look share one sprite, its files read and its textures uploaded once; a
+  // look whose last unit has gone is built again when it next shows.
+  // Emptied with `by_name`.
+  std::map<game::sprite_loader::PlayerLook, std::weak_ptr<UnitSprite>> by_look;
+  // The size at which looks no unit holds any more are dropped from
+  // `by_look`.
+  std::size_t by_look_prune_at = 64;
 };
 
 // The MVP monster the server reports: its name and cell.
@@ -471,6 +480,11 @@ struct PendingConfirms {
   // The title of the shop the player asked to open, kept until the server
   // opens it (it becomes the player's shop sign) or refuses.
   std::optional<std::string> shop_title;
+  // Requests whose answer acts only while they wait: an answer nobody asked
+  // for is logged at debug level and ignored.
+  bool character_creation = false;
+  bool restart = false;
+  bool quit = false;
 
   // Takes the callback out of the slot and answers it (confirmed = yes);
   // the intent it produces, or none when nothing was pending.

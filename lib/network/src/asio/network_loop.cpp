@@ -4,6 +4,8 @@
 #include <deque>
 #include <exception>
 #include <memory>
+#include <string>
+#include <unordered_set>
 #include <utility>
 
 #include <fmt/format.h>
@@ -149,8 +151,21 @@ class Loop {
     (void)co_await send_now(bytes, failure);
   }
 
+  // Too many events wait for the main thread: reading stops until it has
+  // taken some, logged the first time.
+  bool reads_paused() {
+    const bool paused = events_.queued() + delayed_events_.size() >= kMaxWaitingEvents;
+    if (paused && !pause_reported_) {
+      pause_reported_ = true;
+      loop_log().warn("{} events wait for the main thread: reading paused until it catches up",
+                      kMaxWaitingEvents);
+    }
+    return paused;
+  }
+
   void start_read() {
     if (!link_ || link_->reading || link_->completed) return;
+    if (reads_paused()) return;
     link_->reading = true;
     asio::co_spawn(executor_, read_once(link_), asio::detached);
   }
@@ -175,8 +190,14 @@ class Loop {
       const Messages messages = link_->connection.framing().receive(*bytes, packetver_);
       for (const auto& message : messages) {
         auto events = handler::dispatch_packet(*message, packetver_);
-        if (events.empty())
-          loop_log().info("unhandled packet: {} (id={})", message->name(), message->id(packetver_));
+        if (events.empty()) {
+          // A server repeating one message nobody handles is reported once
+          // at info level, then at debug level.
+          // (The names are those of the declared types: a bounded set.)
+          const bool first = unhandled_names_.insert(std::string(message->name())).second;
+          loop_log().log(first ? spdlog::level::info : spdlog::level::debug,
+                         "unhandled packet: {} (id={})", message->name(), message->id(packetver_));
+        }
         for (auto& event : events) {
           if (auto* time = event.get_if<game::event::ServerTimeReceived>())
             time->request_time = last_time_request_ms_;
@@ -257,6 +278,8 @@ class Loop {
   Clock::time_point next_keepalive_;
   std::deque<DelayedEvent> delayed_events_;
   std::deque<DelayedSend> delayed_sends_;
+  std::unordered_set<std::string> unhandled_names_;
+  bool pause_reported_ = false;
   // Where this turn starts looking among the four sources: it moves on every
   // turn, so a busy source cannot keep the others waiting.
   unsigned first_source_ = 0;
@@ -320,7 +343,9 @@ asio::awaitable<void> Loop::run() {
     }
     first_source_ = (first_source_ + 1) % 4;
     if (!served && open) {
-      const auto deadline = due ? std::min(*due, next_keepalive_) : next_keepalive_;
+      auto deadline = due ? std::min(*due, next_keepalive_) : next_keepalive_;
+      if (link_ && !link_->reading && !link_->completed)
+        deadline = std::min(deadline, Clock::now() + kPausedReadPoll);
       co_await wait_until(deadline);
     }
   }

@@ -317,6 +317,8 @@ EffectHolder::EffectHolder(std::shared_ptr<EffectSource> source, BurstRng burst_
 
 void EffectHolder::drain_queue(effects::EffectQueue& queue, const PositionLookup& position_of) {
   for (const std::uint32_t key : queue.take_despawned()) despawn_by_key(key);
+  // Before the spawns, which may reuse a key despawned here.
+  apply_removals();
   for (auto& request : queue.take_requests()) spawn(std::move(request), position_of);
 }
 
@@ -394,6 +396,7 @@ void EffectHolder::spawn(effects::SpawnRequest request, const PositionLookup& po
 
 void EffectHolder::update(const effects::FrameContext& context, const FacingLookup& facing_of,
                           const PositionLookup& position_of) {
+  apply_removals();
   const float dt = context.dt;
   std::vector<effects::CameraShake> shakes;
   const auto position = [&](std::uint32_t unit) -> std::optional<Point> {
@@ -485,6 +488,7 @@ std::array<float, 3> EffectHolder::camera_shake_offset() const {
 }
 
 std::vector<std::string> EffectHolder::live_str_names() const {
+  apply_removals();
   std::vector<std::string> names;
   for (const auto& held : effects_) {
     if (const auto* str = std::get_if<StrPayload>(&held.payload)) {
@@ -500,6 +504,7 @@ std::vector<std::string> EffectHolder::live_str_names() const {
 
 std::vector<std::pair<std::uint32_t, effects::NumberRequest>>
 EffectHolder::drain_number_requests() {
+  apply_removals();
   std::vector<std::pair<std::uint32_t, effects::NumberRequest>> out;
   for (const auto& held : effects_) {
     const auto* e = std::get_if<effects::attach::Entity>(&held.attach);
@@ -511,6 +516,7 @@ EffectHolder::drain_number_requests() {
 }
 
 BodyChannels EffectHolder::body_channels_for_entity(std::uint32_t unit_id) const {
+  apply_removals();
   BodyChannels channels;
   for (const auto& held : effects_) {
     if (const auto* burst = std::get_if<BurstPayload>(&held.payload)) {
@@ -552,6 +558,7 @@ BodyChannels EffectHolder::body_channels_for_entity(std::uint32_t unit_id) const
 
 std::optional<effects::BodyAction> EffectHolder::take_body_action_for_entity(
     std::uint32_t unit_id) {
+  apply_removals();
   for (const auto& held : effects_) {
     auto* effect = code_effect(held);
     if (effect == nullptr || !on_unit(held, unit_id)) continue;
@@ -562,6 +569,7 @@ std::optional<effects::BodyAction> EffectHolder::take_body_action_for_entity(
 
 std::optional<effects::AfterimageParams> EffectHolder::afterimage_params_for_entity(
     std::uint32_t unit_id) const {
+  apply_removals();
   for (auto it = effects_.rbegin(); it != effects_.rend(); ++it) {
     const auto* effect = code_effect(*it);
     if (effect == nullptr || !on_unit(*it, unit_id)) continue;
@@ -571,6 +579,7 @@ std::optional<effects::AfterimageParams> EffectHolder::afterimage_params_for_ent
 }
 
 bool EffectHolder::has_red_body_flash(std::uint32_t unit_id) const {
+  apply_removals();
   return std::any_of(effects_.begin(), effects_.end(), [unit_id](const HeldEffect& held) {
     return on_unit(held, unit_id) &&
            (held.id == EffectId::Redlightbody || held.id == EffectId::RedHit ||
@@ -592,19 +601,35 @@ void EffectHolder::age_afterimages(float dt) {
 }
 
 void EffectHolder::despawn_by_key(std::uint32_t key) {
-  std::erase_if(effects_, [key](const HeldEffect& held) { return held.key == key; });
+  if (removed_keys_.size() >= kMaxPendingRemovals) apply_removals();
+  removed_keys_.insert(key);
 }
 
 void EffectHolder::despawn_effect_on_entity(EffectId id, std::uint32_t unit_id) {
+  apply_removals();
   std::erase_if(effects_,
                 [&](const HeldEffect& held) { return held.id == id && on_unit(held, unit_id); });
 }
 
 void EffectHolder::remove_entity_effects(std::uint32_t unit_id) {
-  std::erase_if(effects_, [unit_id](const HeldEffect& held) { return on_unit(held, unit_id); });
+  if (removed_units_.size() >= kMaxPendingRemovals) apply_removals();
+  removed_units_.insert(unit_id);
+}
+
+void EffectHolder::apply_removals() const {
+  if (removed_units_.empty() && removed_keys_.empty()) return;
+  std::erase_if(effects_, [this](const HeldEffect& held) {
+    if (held.key && removed_keys_.contains(*held.key)) return true;
+    const auto* e = std::get_if<effects::attach::Entity>(&held.attach);
+    return e != nullptr && removed_units_.contains(e->unit_id);
+  });
+  removed_units_.clear();
+  removed_keys_.clear();
 }
 
 void EffectHolder::clear() {
+  removed_units_.clear();
+  removed_keys_.clear();
   effects_.clear();
   shake_ = Shake{};
   afterimages_.clear();
@@ -612,6 +637,7 @@ void EffectHolder::clear() {
 }
 
 bool EffectHolder::reposition_by_key(std::uint32_t key, std::array<float, 3> position) {
+  apply_removals();
   bool matched = false;
   for (auto& held : effects_) {
     if (held.key != key) continue;
@@ -623,6 +649,7 @@ bool EffectHolder::reposition_by_key(std::uint32_t key, std::array<float, 3> pos
 }
 
 std::size_t EffectHolder::custom_count() const {
+  apply_removals();
   return static_cast<std::size_t>(
       std::count_if(effects_.begin(), effects_.end(),
                     [](const auto& h) { return std::holds_alternative<CodePayload>(h.payload); }));
@@ -630,6 +657,7 @@ std::size_t EffectHolder::custom_count() const {
 
 std::vector<StrSnapshot> EffectHolder::collect_str_emitters(
     const PositionLookup& position_of) const {
+  apply_removals();
   std::vector<StrSnapshot> out;
   for (const auto& held : effects_) {
     std::optional<std::string> name;
@@ -651,6 +679,7 @@ std::vector<StrSnapshot> EffectHolder::collect_str_emitters(
 
 std::vector<SprBurstSnapshot> EffectHolder::collect_spr_burst_emitters(
     const PositionLookup& position_of) const {
+  apply_removals();
   std::vector<SprBurstSnapshot> out;
   for (const auto& held : effects_) {
     const auto* burst = std::get_if<BurstPayload>(&held.payload);

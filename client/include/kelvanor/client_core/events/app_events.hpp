@@ -27,6 +27,8 @@ struct AppEvents {
   // The (guild id, emblem id) pairs whose emblem was asked for: each is
   // asked for once.
   std::set<std::pair<std::uint32_t, std::uint32_t>> requested_emblems;
+  // The bound on units in view was reached (its warning is logged once).
+  bool unit_bound_reported = false;
 };
 
 }  // namespace kelvanor::client_core

@@ -6,7 +6,8 @@
 // `Receiver` takes values on its own thread. A send never blocks (the queue
 // grows) and never fails: a value sent after the receiver is gone is
 // discarded silently. The channel closes when the last sender is gone; the
-// receiver still gets what was queued before.
+// receiver still gets what was queued before. A sender that must not run
+// ahead of its receiver reads `queued()` and holds back by itself.
 #pragma once
 
 #include <cstddef>
@@ -72,6 +73,13 @@ class Sender {
     return true;
   }
 
+  // How many values wait for the receiver (0 once it is gone).
+  [[nodiscard]] std::size_t queued() const {
+    if (!state_) return 0;
+    std::lock_guard lock(state_->mutex);
+    return state_->queue.size();
+  }
+
  private:
   friend std::pair<Sender<T>, Receiver<T>> make_channel<T>();
   explicit Sender(std::shared_ptr<channel_detail::State<T>> state) : state_(std::move(state)) {}
@@ -122,6 +130,12 @@ class Receiver {
     }
     return std::vector<T>(std::make_move_iterator(taken.begin()),
                           std::make_move_iterator(taken.end()));
+  }
+
+  // How many values wait to be taken.
+  [[nodiscard]] std::size_t queued() const {
+    std::lock_guard lock(state_->mutex);
+    return state_->queue.size();
   }
 
   // No sender remains and nothing is queued: nothing more will come.

@@ -33,6 +33,15 @@ void append_json_char(std::string& out, char32_t c);
 // string.
 void append_json_text(std::string& out, std::string_view s);
 
+// `s` with every control character written out, so that text from outside
+// cannot move the cursor, clear a terminal or forge a line of its own: line
+// feed, carriage return and tab as \n, \r and \t, the other C0 controls and
+// DEL as \xNN, the C1 controls (U+0080 to U+009F) as \u{NN}. Everything else,
+// invalid UTF-8 included, is kept as it is.
+[[nodiscard]] std::string escape_controls(std::string_view s);
+// Whether `escape_controls` would change `s`.
+[[nodiscard]] bool has_controls(std::string_view s);
+
 // Overwrites a secret (a password as typed) with zero bytes before its
 // memory is given back, then empties it.
 void wipe_secret(std::string& secret);

@@ -9,9 +9,11 @@
 #include <kelvanor/models/enums/effect_id.hpp>
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <variant>
 #include <vector>
@@ -114,28 +116,42 @@ class EffectQueue {
 
   // Drops the queued requests under `key` (the rest keep their order) and
   // records the key, so that the runtime removes the live effect under it.
+  // The drops of many keys are made together, in one pass over the queue
+  // before it is next read, so that a flood of despawns costs one pass.
   void despawn(std::uint32_t key);
   // Drops the queued requests of `id` on the unit, keyed or not; effects
   // already live are left alone.
   void cancel_pending_on(models::enums::EffectId id, std::uint32_t unit_id);
 
-  [[nodiscard]] const std::vector<SpawnRequest>& requests() const { return requests_; }
+  [[nodiscard]] const std::vector<SpawnRequest>& requests() const {
+    apply_drops();
+    return requests_;
+  }
   [[nodiscard]] const std::vector<std::uint32_t>& despawned() const { return despawned_; }
 
   bool enabled = true;
 
   // Empties the queue's spawn requests, or its despawned keys, handing them
   // over in order (the effect runtime drains the queue once a frame).
-  [[nodiscard]] std::vector<SpawnRequest> take_requests() { return std::exchange(requests_, {}); }
+  [[nodiscard]] std::vector<SpawnRequest> take_requests() {
+    apply_drops();
+    return std::exchange(requests_, {});
+  }
   [[nodiscard]] std::vector<std::uint32_t> take_despawned() {
     return std::exchange(despawned_, {});
   }
 
  private:
   void queue_unkeyed(SpawnRequest request);
+  // Drops, in one pass, every request queued under a despawned key before
+  // that key was despawned.
+  void apply_drops() const;
 
-  std::vector<SpawnRequest> requests_;
+  // The drops are made by the readers too, hence mutable.
+  mutable std::vector<SpawnRequest> requests_;
   std::vector<std::uint32_t> despawned_;
+  // Despawned key to how many requests were queued when it was despawned.
+  mutable std::unordered_map<std::uint32_t, std::size_t> drops_;
 };
 
 // Seconds a travelling effect of `id` needs to reach a target `distance`

@@ -16,6 +16,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 namespace kelvanor::game::data_table {
 struct SkillNameTable;
@@ -103,6 +104,9 @@ class EntityCollection {
   std::optional<std::uint32_t> player_;
   Units units_;
   std::unordered_map<std::uint32_t, std::uint32_t> aliases_;
+  // The same aliases by unit, so that a unit leaving finds its own without
+  // a pass over every alias.
+  std::unordered_map<std::uint32_t, std::vector<std::uint32_t>> accounts_of_;
 };
 
 }  // namespace kelvanor::game

@@ -116,6 +116,8 @@ struct PlayerLook {
   std::uint16_t shield_view_id = 0;
   bool orc_face = false;
   bool game_master = false;
+
+  friend auto operator<=>(const PlayerLook&, const PlayerLook&) = default;
 };
 
 [[nodiscard]] std::optional<PlayerSpriteSet> load_player_sprite_data(

@@ -76,12 +76,16 @@ class Framing {
   [[nodiscard]] std::optional<std::uint32_t> preamble_at_front() const;
   [[nodiscard]] std::vector<bool> secret_bytes(std::size_t from, std::size_t count,
                                                packets::PacketVer packetver);
+  // True the first time a skipped id is reported: a server repeating one
+  // unknown id is reported at info level once, then at debug level.
+  [[nodiscard]] bool first_report(std::uint8_t low, std::uint8_t high);
 
   std::vector<std::uint8_t> recv_buf_;
   bool expect_bare_aid_;
   std::optional<std::uint32_t> known_account_id_;
   TypeLookup type_lookup_;
   std::array<IdRule, 64> rules_{};
+  std::vector<bool> reported_ids_;
 };
 
 }  // namespace kelvanor::network

@@ -13,6 +13,7 @@
 #pragma once
 
 #include <chrono>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -65,6 +66,14 @@ struct NetworkOptions {
   // How often the keepalive goes out.
   std::chrono::milliseconds keepalive_period{10'000};
 };
+
+// While this many events wait for the main thread (a map load keeps it
+// busy), the loop reads nothing more from the socket: the server's sends
+// then wait in TCP, which slows the server down, and nothing is dropped.
+// Events held back by the debug delay count as waiting.
+inline constexpr std::size_t kMaxWaitingEvents = 4096;
+// How often a paused loop looks whether the main thread has caught up.
+inline constexpr std::chrono::milliseconds kPausedReadPoll{5};
 
 // Builds the network runtime and runs the loop on it until the command
 // channel closes. `start` is the base of the client time in time requests;

@@ -30,6 +30,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <utility>
 #include <variant>
 #include <vector>
@@ -323,6 +324,9 @@ class EffectHolder {
 
   // --- removal and placement ---
 
+  // Removals by key and by unit are recorded and carried out together, in
+  // one pass over the live effects, before anything reads them again: a
+  // flood of units leaving costs one pass a frame, not one per unit.
   void despawn_by_key(std::uint32_t key);
   // Removes the live effects of `id` attached to the unit.
   void despawn_effect_on_entity(models::enums::EffectId id, std::uint32_t unit_id);
@@ -357,18 +361,35 @@ class EffectHolder {
   [[nodiscard]] std::vector<StrSnapshot> collect_str_emitters(
       const PositionLookup& position_of) const;
   // The held effects in spawn order.
-  [[nodiscard]] const std::vector<HeldEffect>& effects() const { return effects_; }
+  [[nodiscard]] const std::vector<HeldEffect>& effects() const {
+    apply_removals();
+    return effects_;
+  }
+  // The units and keys recorded for the next removal pass; emptied by it
+  // and by `clear()`.
+  [[nodiscard]] std::size_t pending_removals() const {
+    return removed_units_.size() + removed_keys_.size();
+  }
+  // Past this many recorded removals the pass runs at once, so that the
+  // records stay small whatever arrives between two frames.
+  static constexpr std::size_t kMaxPendingRemovals = 4096;
   [[nodiscard]] Shake shake() const { return shake_; }
   // How many effects have been built so far.
   [[nodiscard]] std::uint64_t spawn_counter() const { return spawn_counter_; }
 
  private:
   void spawn(effects::SpawnRequest request, const PositionLookup& position_of);
+  // Drops the effects of the recorded units and keys in one pass.
+  void apply_removals() const;
   void request_shake(float amplitude, std::uint32_t duration_ms);
 
   std::shared_ptr<EffectSource> source_;
   BurstRng burst_rng_;
-  std::vector<HeldEffect> effects_;
+  // Recorded removals are carried out by the readers too, hence mutable
+  // (main thread only, like everything here).
+  mutable std::vector<HeldEffect> effects_;
+  mutable std::unordered_set<std::uint32_t> removed_units_;
+  mutable std::unordered_set<std::uint32_t> removed_keys_;
   std::vector<AfterimageSnapshot> afterimages_;
   std::vector<effects::SfxEmission> pending_sounds_;
   std::uint64_t spawn_counter_ = 0;
