@@ -1,6 +1,6 @@
 // One frame of sprite-file effects: the draws of 50 sprite effects and 20
-// bursts of 100 particles, sorted, alone and with their overlay batches,
-// whose list is kept from frame to frame (goal: 0.3 ms per frame for both).
+// bursts of 100 particles, sorted, alone and with their overlay batches;
+// both lists are kept from frame to frame (goal: 0.3 ms per frame for both).
 #include <kelvanor/renderer/camera.hpp>
 #include <kelvanor/renderer/effect_sprite.hpp>
 
@@ -75,14 +75,14 @@ void bench_frame(benchmark::State& state, bool with_batches) {
   Camera camera;
   camera.aspect = 1280.0F / 720.0F;
   const auto emitters = bench_emitters();
-  // Kept from frame to frame, as the client's effect frame keeps it.
+  // Kept from frame to frame, as the client's effect frame keeps them.
+  kelvanor::renderer::EmitterDrawList draws;
   std::vector<kelvanor::renderer::SpriteBatch> batches;
   for (auto _ : state) {
-    const auto draws =
-        kelvanor::renderer::collect_sprite_effect_draws(emitters, cache, camera, 1280, 720);
-    benchmark::DoNotOptimize(draws.data());
+    kelvanor::renderer::collect_sprite_effect_draws(emitters, cache, camera, 1280, 720, draws);
+    benchmark::DoNotOptimize(draws.draws.data());
     if (with_batches) {
-      kelvanor::renderer::build_emitter_batches(draws, batches);
+      kelvanor::renderer::build_emitter_batches(draws.draws, batches);
       benchmark::DoNotOptimize(batches.data());
     }
     benchmark::ClobberMemory();

@@ -40,9 +40,9 @@ void compose_effect_frame(const EffectFrameInputs& inputs, EffectFrame& frame) {
   const auto sprites = inputs.holder.collect_spr_emitters(position_of);
   const auto bursts = inputs.holder.collect_spr_burst_emitters(position_of);
   const auto emitters = sprite_effect_emitters(sprites, bursts);
-  const auto emitter_draws =
-      collect_sprite_effect_draws(emitters, inputs.sprite_cache, inputs.camera, width, height);
-  build_emitter_batches(emitter_draws, frame.sprite_batches);
+  collect_sprite_effect_draws(emitters, inputs.sprite_cache, inputs.camera, width, height,
+                              frame.emitter_draws);
+  build_emitter_batches(frame.emitter_draws.draws, frame.sprite_batches);
 
   // Effect-animation files after them, borrowing the snapshots' names.
   const auto strs = inputs.holder.collect_str_emitters(position_of);

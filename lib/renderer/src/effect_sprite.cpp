@@ -7,9 +7,11 @@
 #include <kelvanor/renderer/effect_sprite.hpp>
 #include <kelvanor/renderer/sprite_projection.hpp>
 
+#include "layer_quad.hpp"
 #include "stable_merge_sort.hpp"
 
 #include <algorithm>
+#include <bit>
 #include <cassert>
 #include <cmath>
 #include <type_traits>
@@ -30,6 +32,8 @@ constexpr float kTwoPi = 6.2831855F;
 // Times per second the twinkle's sine runs; squared, it peaks twice as often.
 constexpr float kTwinkleRate = 2.5F;
 constexpr float kMinParticleAlpha = 0.01F;
+// The two triangles of a layer quad.
+constexpr std::array<std::uint32_t, 6> kLayerQuadIndices{0, 1, 2, 0, 2, 3};
 
 // At least one frame of 1/60 s per animation frame; a NaN delay counts as 1.
 float at_least_one(float frame_delay) { return frame_delay > 1.0F ? frame_delay : 1.0F; }
@@ -58,6 +62,34 @@ std::optional<LayerClip> textured_clip(const formats::act::SpriteFrame& layer,
   if (!clip || clip->image >= textures.bind_groups.size()) return std::nullopt;
   return clip;
 }
+
+// The quads of the layers one batch build has met, by layer: the draws of
+// one sprite repeat the layers of its few frames many times. A slot taken by
+// another layer is built again.
+class LayerQuadCache {
+ public:
+  // The layer's quad when it has a textured image, else null.
+  const sprite::LayerQuad* get(const formats::act::SpriteFrame& layer,
+                               const SpriteTextures& textures) {
+    const auto key = reinterpret_cast<std::uintptr_t>(&layer);
+    auto& slot = slots_[(key * 0x9E3779B97F4A7C15U) >> 58U];
+    if (slot.layer != &layer || slot.textures != &textures) {
+      slot.layer = &layer;
+      slot.textures = &textures;
+      slot.quad = sprite::layer_quad(layer, textures);
+      if (slot.quad && slot.quad->image >= textures.bind_groups.size()) slot.quad.reset();
+    }
+    return slot.quad ? &*slot.quad : nullptr;
+  }
+
+ private:
+  struct Slot {
+    const formats::act::SpriteFrame* layer = nullptr;
+    const SpriteTextures* textures = nullptr;
+    std::optional<sprite::LayerQuad> quad;
+  };
+  std::array<Slot, 64> slots_{};
+};
 
 void multiply_color(SpriteVertex& v, const std::array<float, 4>& color) {
   for (std::size_t i = 0; i < 4; ++i) v.color[i] *= color[i];
@@ -136,6 +168,71 @@ struct DrawKey {
 bool key_before(const DrawKey& a, const DrawKey& b) {
   if (a.on_top != b.on_top) return !a.on_top;
   return a.depth > b.depth;
+}
+
+// A depth's bits turned so that unsigned order is farthest first; +0 and
+// -0, which compare equal, get one key.
+std::uint32_t farthest_first_bits(float depth) {
+  const std::uint32_t u = std::bit_cast<std::uint32_t>(depth == 0.0F ? 0.0F : depth);
+  const std::uint32_t ascending = (u & 0x80000000U) != 0 ? ~u : u | 0x80000000U;
+  return ~ascending;
+}
+
+// The sort with NaN depths: the merge sort that treats NaN as equal to
+// everything, whose order the radix sort could not reproduce.
+void merge_sort_order(std::span<const EmitterDraw> draws, std::vector<std::uint64_t>& order) {
+  std::vector<DrawKey> keys(draws.size());
+  for (std::size_t i = 0; i < keys.size(); ++i) {
+    keys[i] = {draws[i].depth, static_cast<std::uint32_t>(i), draws[i].on_top};
+  }
+  stable_merge_sort(keys, [](const DrawKey& a, const DrawKey& b) { return key_before(a, b); });
+  for (std::size_t i = 0; i < keys.size(); ++i) order[i] = keys[i].index;
+}
+
+// The draws' positions in sorted order, in the low 32 bits of `keys`. Without
+// NaN depths the order is strict weak, so every stable sort gives the one
+// answer the merge sort gives: a radix sort on the depth bits (least
+// significant byte first, each pass stable), then the on-top draws moved
+// after the others, keeping their order.
+void sort_order(std::span<const EmitterDraw> draws, std::vector<std::uint64_t>& keys,
+                std::vector<std::uint64_t>& scratch) {
+  const std::size_t n = draws.size();
+  keys.resize(n);
+  scratch.resize(n);
+  std::array<std::array<std::uint32_t, 256>, 4> counts{};
+  std::size_t on_top = 0;
+  for (std::size_t i = 0; i < n; ++i) {
+    const float depth = draws[i].depth;
+    if (std::isnan(depth)) {
+      merge_sort_order(draws, keys);
+      return;
+    }
+    const std::uint32_t bits = farthest_first_bits(depth);
+    keys[i] = (std::uint64_t{bits} << 32U) | i;
+    for (std::size_t b = 0; b < 4; ++b) ++counts[b][(bits >> (8 * b)) & 0xFFU];
+    on_top += draws[i].on_top ? 1 : 0;
+  }
+  for (std::size_t b = 0; b < 4; ++b) {
+    auto& count = counts[b];
+    // A byte every key shares moves nothing.
+    if (std::find(count.begin(), count.end(), n) != count.end()) continue;
+    std::uint32_t sum = 0;
+    for (auto& c : count) {
+      const auto here = c;
+      c = sum;
+      sum += here;
+    }
+    const unsigned shift = 32 + 8 * static_cast<unsigned>(b);
+    for (const auto key : keys) scratch[count[(key >> shift) & 0xFFU]++] = key;
+    keys.swap(scratch);
+  }
+  if (on_top == 0 || on_top == n) return;
+  std::size_t below = 0;
+  std::size_t above = n - on_top;
+  for (const auto key : keys) {
+    scratch[draws[static_cast<std::uint32_t>(key)].on_top ? above++ : below++] = key;
+  }
+  keys.swap(scratch);
 }
 
 BlendBucket particle_bucket(const effects::SpriteParticle& draw) {
@@ -322,13 +419,22 @@ std::vector<EmitterDraw> collect_sprite_effect_draws(std::span<const SpriteEffec
                                                      const EffectSpriteCache& cache,
                                                      const Camera& camera, float width,
                                                      float height) {
+  EmitterDrawList list;
+  collect_sprite_effect_draws(emitters, cache, camera, width, height, list);
+  return std::move(list.draws);
+}
+
+void collect_sprite_effect_draws(std::span<const SpriteEffectEmitter> emitters,
+                                 const EffectSpriteCache& cache, const Camera& camera, float width,
+                                 float height, EmitterDrawList& out) {
   const sprite_projection::BillboardProjector projector(camera, width, height);
   std::size_t capacity = 0;
   for (const auto& emitter : emitters) {
     const auto* burst = std::get_if<BurstEmitter>(&emitter);
     capacity += burst != nullptr ? burst->particles.size() : 1;
   }
-  std::vector<EmitterDraw> draws;
+  auto& draws = out.unsorted;
+  draws.clear();
   draws.reserve(capacity);
   for (const auto& emitter : emitters) {
     std::visit(
@@ -343,33 +449,22 @@ std::vector<EmitterDraw> collect_sprite_effect_draws(std::span<const SpriteEffec
         },
         emitter);
   }
-  sort_emitter_draws(draws);
-  return draws;
+  esd::sort_order(draws, out.keys, out.key_scratch);
+  out.draws.resize(draws.size());
+  for (std::size_t i = 0; i < draws.size(); ++i) {
+    out.draws[i] = draws[static_cast<std::uint32_t>(out.keys[i])];
+  }
 }
 
 void sort_emitter_draws(std::vector<EmitterDraw>& draws) {
-  // Sorting small keys moves a few bytes per step rather than whole draws.
-  std::vector<esd::DrawKey> keys(draws.size());
-  for (std::size_t i = 0; i < keys.size(); ++i) {
-    keys[i] = {draws[i].depth, static_cast<std::uint32_t>(i), draws[i].on_top};
+  std::vector<std::uint64_t> keys;
+  std::vector<std::uint64_t> scratch;
+  esd::sort_order(draws, keys, scratch);
+  std::vector<EmitterDraw> sorted(draws.size());
+  for (std::size_t i = 0; i < draws.size(); ++i) {
+    sorted[i] = draws[static_cast<std::uint32_t>(keys[i])];
   }
-  stable_merge_sort(
-      keys, [](const esd::DrawKey& a, const esd::DrawKey& b) { return esd::key_before(a, b); });
-  // Position i takes the draw at keys[i].index: follow each cycle of the
-  // permutation once, marking a placed position by pointing it at itself.
-  for (std::uint32_t start = 0; start < keys.size(); ++start) {
-    if (keys[start].index == start) continue;
-    const EmitterDraw first = draws[start];
-    std::uint32_t at = start;
-    while (keys[at].index != start) {
-      const auto from = keys[at].index;
-      draws[at] = draws[from];
-      keys[at].index = at;
-      at = from;
-    }
-    draws[at] = first;
-    keys[at].index = at;
-  }
+  draws.swap(sorted);
 }
 
 std::vector<SpriteBatch> build_emitter_batches(std::span<const EmitterDraw> draws) {
@@ -380,13 +475,16 @@ std::vector<SpriteBatch> build_emitter_batches(std::span<const EmitterDraw> draw
 }
 
 void build_emitter_batches(std::span<const EmitterDraw> draws, std::vector<SpriteBatch>& out) {
+  esd::LayerQuadCache quads;
   std::size_t count = 0;
-  // The next batch: one the list already holds, emptied, or a new one.
+  // The next batch: one the list already holds or a new one, with the four
+  // vertices and six indices of a quad (kept when it has them already).
   const auto next_batch = [&]() -> SpriteBatch& {
     if (count == out.size()) out.emplace_back();
     SpriteBatch& batch = out[count++];
-    batch.vertices.clear();
-    batch.indices.clear();
+    batch.vertices.resize(4);
+    batch.indices.resize(esd::kLayerQuadIndices.size());
+    std::copy(esd::kLayerQuadIndices.begin(), esd::kLayerQuadIndices.end(), batch.indices.begin());
     return batch;
   };
   for (const auto& d : draws) {
@@ -397,19 +495,23 @@ void build_emitter_batches(std::span<const EmitterDraw> draws, std::vector<Sprit
     const Float2 anchor = d.screen;
     const Float2 offset{static_cast<float>(d.offset[0]), static_cast<float>(d.offset[1])};
     for (const auto& layer : frame.layers) {
-      const auto clip = esd::textured_clip(layer, d.entry->textures, anchor, d.depth, offset);
-      if (!clip) continue;
+      const auto* quad = quads.get(layer, d.entry->textures);
+      if (quad == nullptr) continue;
       SpriteBatch& batch = next_batch();
-      batch.vertices.assign(clip->vertices.begin(), clip->vertices.end());
-      for (auto& v : batch.vertices) {
+      const std::span<SpriteVertex, 4> corners(batch.vertices.data(), 4);
+      sprite::place_layer_quad(*quad, anchor, d.depth, offset, corners);
+      // The layer's colour times the draw's, the same at every corner.
+      SpriteVertex tinted;
+      std::copy(quad->color.begin(), quad->color.end(), std::begin(tinted.color));
+      esd::multiply_color(tinted, d.color);
+      for (auto& v : corners) {
         v.position[0] = (v.position[0] - anchor[0]) * d.scale + anchor[0];
         v.position[1] = (v.position[1] - anchor[1]) * d.scale + anchor[1];
         v.position[2] += (v.position[0] - anchor[0]) * d.depth_gradient[0] +
                          (v.position[1] - anchor[1]) * d.depth_gradient[1];
-        esd::multiply_color(v, d.color);
+        std::copy(std::begin(tinted.color), std::end(tinted.color), std::begin(v.color));
       }
-      batch.indices.assign(clip->indices.begin(), clip->indices.end());
-      batch.texture = &d.entry->textures.bind_groups[clip->image];
+      batch.texture = &d.entry->textures.bind_groups[quad->image];
       batch.additive = false;
       batch.on_top = d.on_top;
     }

@@ -4,6 +4,8 @@
 #include <kelvanor/renderer/sprite.hpp>
 #include <kelvanor/renderer/texture.hpp>
 
+#include "layer_quad.hpp"
+
 #include <fmt/format.h>
 
 #include <algorithm>
@@ -252,6 +254,15 @@ EntitySprite build_entity_sprite(
 
 std::optional<LayerClip> build_clip_quad(const SpriteFrame& layer, const SpriteTextures& textures,
                                          Float2 anchor, float depth, Float2 offset) {
+  const auto quad = layer_quad(layer, textures);
+  if (!quad) return std::nullopt;
+  LayerClip clip;
+  clip.image = quad->image;
+  place_layer_quad(*quad, anchor, depth, offset, clip.vertices);
+  return clip;
+}
+
+std::optional<LayerQuad> layer_quad(const SpriteFrame& layer, const SpriteTextures& textures) {
   if (layer.sprite_index < 0) return std::nullopt;
   // In 64 bits: an index near 2^31 cannot wrap before the bounds check,
   // which is all that keeps GL from reading past the images.
@@ -270,8 +281,6 @@ std::optional<LayerClip> build_clip_quad(const SpriteFrame& layer, const SpriteT
   }
   const float hx = layer.scale_x * w * 0.5F;
   const float hy = layer.scale_y * h * 0.5F;
-  const float cx = static_cast<float>(layer.x) + anchor[0] + offset[0];
-  const float cy = static_cast<float>(layer.y) + anchor[1] + offset[1];
 
   static constexpr std::array<std::array<float, 2>, 4> kCorners{
       {{-1.0F, -1.0F}, {1.0F, -1.0F}, {1.0F, 1.0F}, {-1.0F, 1.0F}}};
@@ -279,27 +288,22 @@ std::optional<LayerClip> build_clip_quad(const SpriteFrame& layer, const SpriteT
       {{0.0F, 0.0F}, {1.0F, 0.0F}, {1.0F, 1.0F}, {0.0F, 1.0F}}};
   static constexpr std::array<std::array<float, 2>, 4> kUvMirrored{
       {{1.0F, 0.0F}, {0.0F, 0.0F}, {0.0F, 1.0F}, {1.0F, 1.0F}}};
-  const auto& uv = layer.mirror != 0 ? kUvMirrored : kUv;
   const float angle = static_cast<float>(layer.rotation) * kDegreesToRadians;
   const float cos_a = std::cos(angle);
   const float sin_a = std::sin(angle);
-  const float color[4] = {layer.color[0] / 255.0F, layer.color[1] / 255.0F, layer.color[2] / 255.0F,
-                          layer.color[3] / 255.0F};
 
-  LayerClip clip;
-  clip.image = image;
+  LayerQuad quad;
+  quad.image = image;
+  quad.centre = {static_cast<float>(layer.x), static_cast<float>(layer.y)};
+  quad.uv = layer.mirror != 0 ? kUvMirrored : kUv;
+  quad.color = {layer.color[0] / 255.0F, layer.color[1] / 255.0F, layer.color[2] / 255.0F,
+                layer.color[3] / 255.0F};
   for (std::size_t i = 0; i < 4; ++i) {
     const float px = kCorners[i][0] * hx;
     const float py = kCorners[i][1] * hy;
-    auto& v = clip.vertices[i];
-    v.position[0] = cx + px * cos_a - py * sin_a;
-    v.position[1] = cy + px * sin_a + py * cos_a;
-    v.position[2] = depth;
-    v.tex_coord[0] = uv[i][0];
-    v.tex_coord[1] = uv[i][1];
-    std::copy(std::begin(color), std::end(color), std::begin(v.color));
+    quad.corners[i] = {px * cos_a, py * sin_a, px * sin_a, py * cos_a};
   }
-  return clip;
+  return quad;
 }
 
 std::optional<LayerClip> build_clip_quad_scaled(const SpriteFrame& layer,

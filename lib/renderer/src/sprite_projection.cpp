@@ -31,6 +31,16 @@ float pixels_per_unit_at(float view_depth, float cot_half_fov, float height) {
   return cot_half_fov / view_depth * height * 0.5F;
 }
 
+// m × (p, 1), term for term as `Mat4 * Vec4` adds them (the w term times 1
+// is the matrix entry itself); here so that a frame's thousands of points
+// do not each call across files.
+inline Vec4 transform_point(const Mat4& a, Vec3 p) {
+  const auto& m = a.m;
+  return {
+      m[0] * p.x + m[4] * p.y + m[8] * p.z + m[12], m[1] * p.x + m[5] * p.y + m[9] * p.z + m[13],
+      m[2] * p.x + m[6] * p.y + m[10] * p.z + m[14], m[3] * p.x + m[7] * p.y + m[11] * p.z + m[15]};
+}
+
 }  // namespace
 
 Vec3 cell_world_pos(float x, float y, const formats::gat::GatFile* gat,
@@ -106,11 +116,11 @@ Float2 BillboardProjector::gradient_from_clip(Vec4 c, Float2 s, float d) const {
 }
 
 Float2 BillboardProjector::depth_gradient(Vec3 p, Float2 s, float d) const {
-  return gradient_from_clip(view_projection_ * Vec4{p.x, p.y, p.z, 1.0F}, s, d);
+  return gradient_from_clip(transform_point(view_projection_, p), s, d);
 }
 
 std::optional<BillboardProjection> BillboardProjector::project(Vec3 p) const {
-  const Vec4 clip = view_projection_ * Vec4{p.x, p.y, p.z, 1.0F};
+  const Vec4 clip = transform_point(view_projection_, p);
   const auto s = clip_to_screen(clip, width_, height_);
   if (!s) return std::nullopt;
   BillboardProjection out;

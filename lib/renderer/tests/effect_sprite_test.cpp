@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <string>
@@ -404,6 +405,46 @@ TEST(SpriteEffectDraws, SortKeepsTiesAndPutsOnTopLast) {
     std::vector<std::uint64_t> order;
     for (const auto& d : c.draws) order.push_back(d.frame);
     EXPECT_EQ(order, c.order) << c.name;
+  }
+}
+
+// Many draws without NaN: ties (±0 among them), negative and infinite depths
+// and on-top draws mixed, as a stable sort with the same order places them.
+TEST(SpriteEffectDraws, ManyDrawsSortLikeAStableSort) {
+  constexpr float kInf = std::numeric_limits<float>::infinity();
+  const std::vector<float> depths{0.25F, -0.0F,  0.0F,    0.999F, 0.9991F, -3.5F, kInf,
+                                  -kInf, 1e-30F, -1e-30F, 0.5F,   0.25F,   2.0F};
+  std::vector<EmitterDraw> draws;
+  std::uint32_t state = 12345;
+  for (std::uint64_t i = 0; i < 500; ++i) {
+    state = state * 1664525U + 1013904223U;
+    EmitterDraw d;
+    d.frame = i;
+    d.depth = depths[(state >> 8U) % depths.size()];
+    d.on_top = (state >> 20U) % 5 == 0;
+    draws.push_back(d);
+  }
+  auto expected = draws;
+  std::stable_sort(expected.begin(), expected.end(),
+                   [](const EmitterDraw& a, const EmitterDraw& b) {
+                     if (a.on_top != b.on_top) return !a.on_top;
+                     return a.depth > b.depth;
+                   });
+  for (const bool all_on_top : {false, true}) {
+    auto sorted = draws;
+    auto wanted = expected;
+    if (all_on_top) {
+      for (auto& d : sorted) d.on_top = true;
+      wanted = sorted;
+      std::stable_sort(
+          wanted.begin(), wanted.end(),
+          [](const EmitterDraw& a, const EmitterDraw& b) { return a.depth > b.depth; });
+    }
+    sort_emitter_draws(sorted);
+    ASSERT_EQ(sorted.size(), wanted.size());
+    for (std::size_t i = 0; i < sorted.size(); ++i) {
+      ASSERT_EQ(sorted[i].frame, wanted[i].frame) << "at " << i << ", all on top " << all_on_top;
+    }
   }
 }
 

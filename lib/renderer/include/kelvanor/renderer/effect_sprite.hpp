@@ -152,11 +152,25 @@ struct EmitterDraw {
   bool additive = false;
 };
 
+// A frame's sorted draws with the storage that collects and sorts them,
+// kept from frame to frame so that a frame like the last allocates nothing.
+struct EmitterDrawList {
+  std::vector<EmitterDraw> draws;  // sorted by `sort_emitter_draws`
+  // Working storage: the draws in emitter order and the sort's keys.
+  std::vector<EmitterDraw> unsorted;
+  std::vector<std::uint64_t> keys;
+  std::vector<std::uint64_t> key_scratch;
+};
+
 // The draws of every emitter whose sprite is cached and whose point is in
 // front of the camera, sorted by `sort_emitter_draws`.
 [[nodiscard]] std::vector<EmitterDraw> collect_sprite_effect_draws(
     std::span<const SpriteEffectEmitter> emitters, const EffectSpriteCache& cache,
     const Camera& camera, float width, float height);
+// The same draws into `out.draws`, refilled in place.
+void collect_sprite_effect_draws(std::span<const SpriteEffectEmitter> emitters,
+                                 const EffectSpriteCache& cache, const Camera& camera, float width,
+                                 float height, EmitterDrawList& out);
 // Stable: the draws that are not on top first, then the on-top ones; within
 // each, farthest first. A NaN depth compares equal to every other.
 void sort_emitter_draws(std::vector<EmitterDraw>& draws);

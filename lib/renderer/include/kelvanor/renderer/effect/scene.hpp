@@ -50,6 +50,8 @@ struct EffectFrame {
   std::vector<SpriteBatch> sprite_batches;
   effects::EffectDrawList draw_list;
   std::vector<DrawRecord> particle_records;
+  // The sprite effects' draws the batches were built from.
+  EmitterDrawList emitter_draws;
 };
 
 // What every procedural effect sees when asked for its draws: the camera's
