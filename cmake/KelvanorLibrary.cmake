@@ -4,7 +4,8 @@
 #                      [OWN_LIBRARIES <folders>...] [PRECOMPILE <headers>...]
 #                      [SEPARATE_TESTS <test files>...] [NO_UNITY_TESTS]
 #                      [SEPARATE_SOURCES <source files>...] [NO_UNITY_SOURCES]
-#                      [UNITY_BATCH_SIZE <files>])
+#                      [UNITY_BATCH_SIZE <files>]
+#                      [TEST_GROUPS <name>=<test filter>...])
 #
 # Makes lib/<name> the one way every library is made:
 #   - target kelvanor_<name> (hyphens become underscores), static;
@@ -35,9 +36,14 @@
 #     are sources (relative to src/) compiled on their own; NO_UNITY_SOURCES
 #     compiles every source of the library on its own;
 #   - UNITY_BATCH_SIZE is the number of files per batch of the library's
-#     sources and tests (default KELVANOR_UNITY_BATCH_SIZE).
+#     sources and tests (default KELVANOR_UNITY_BATCH_SIZE);
+#   - TEST_GROUPS split the one test binary's run into several CTest tests:
+#     each <name>=<filter> (a GoogleTest filter) runs as test
+#     kelvanor_<name>_<group>_tests, and the binary's own test runs the rest.
+#     Tests that take minutes then run beside the others instead of after
+#     them; the groups are listed first in CTest's order.
 function(kelvanor_add_library name)
-  cmake_parse_arguments(ARG "NO_UNITY_TESTS;NO_UNITY_SOURCES" "UNITY_BATCH_SIZE" "DEPS;PUBLIC_LIBS;PRIVATE_LIBS;TEST_LIBS;TEST_ENV;NO_FUZZ_SOURCES;OWN_LIBRARIES;PRECOMPILE;SEPARATE_TESTS;SEPARATE_SOURCES" ${ARGN})
+  cmake_parse_arguments(ARG "NO_UNITY_TESTS;NO_UNITY_SOURCES" "UNITY_BATCH_SIZE" "DEPS;PUBLIC_LIBS;PRIVATE_LIBS;TEST_LIBS;TEST_ENV;TEST_GROUPS;NO_FUZZ_SOURCES;OWN_LIBRARIES;PRECOMPILE;SEPARATE_TESTS;SEPARATE_SOURCES" ${ARGN})
   string(REPLACE "-" "_" id ${name})
   set(target kelvanor_${id})
   # Seen by kelvanor_unity_sources and kelvanor_test_target below.
@@ -102,11 +108,33 @@ function(kelvanor_add_library name)
         ${CMAKE_CURRENT_SOURCE_DIR}/tests)
       target_link_libraries(${target}_tests PRIVATE ${target} ${ARG_PRIVATE_LIBS} ${ARG_TEST_LIBS}
         kelvanor_test_support GTest::gtest GTest::gmock GTest::gtest_main)
-      add_test(NAME ${target}_tests COMMAND ${target}_tests)
-      set_tests_properties(${target}_tests PROPERTIES
+      set(test_names ${target}_tests)
+      set(grouped "")
+      foreach(group IN LISTS ARG_TEST_GROUPS)
+        string(REGEX MATCH "^([a-z_]+)=(.+)$" matched "${group}")
+        if(NOT matched)
+          message(FATAL_ERROR "${target}: TEST_GROUPS entry '${group}' is not <name>=<filter>")
+        endif()
+        add_test(NAME ${target}_${CMAKE_MATCH_1}_tests
+          COMMAND ${target}_tests --gtest_filter=${CMAKE_MATCH_2})
+        # Long groups first, so that nothing waits for them at the end.
+        set_tests_properties(${target}_${CMAKE_MATCH_1}_tests PROPERTIES COST 1000)
+        list(APPEND test_names ${target}_${CMAKE_MATCH_1}_tests)
+        list(APPEND grouped ${CMAKE_MATCH_2})
+      endforeach()
+      if(grouped)
+        list(JOIN grouped ":" grouped_filter)
+        add_test(NAME ${target}_tests COMMAND ${target}_tests --gtest_filter=-${grouped_filter})
+        set_tests_properties(${target}_tests PROPERTIES COST 1000)
+      else()
+        add_test(NAME ${target}_tests COMMAND ${target}_tests)
+      endif()
+      set_tests_properties(${test_names} PROPERTIES
         ENVIRONMENT "KELVANOR_TEST_DATA=${CMAKE_CURRENT_SOURCE_DIR}/tests/data")
       if(ARG_TEST_ENV)
-        set_property(TEST ${target}_tests APPEND PROPERTY ENVIRONMENT ${ARG_TEST_ENV})
+        foreach(test_name IN LISTS test_names)
+          set_property(TEST ${test_name} APPEND PROPERTY ENVIRONMENT ${ARG_TEST_ENV})
+        endforeach()
       endif()
     endif()
   endif()
