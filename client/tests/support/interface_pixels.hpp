@@ -57,7 +57,7 @@ class InterfacePixels {
     auto& r = *app->view.renderer;
     const auto& surface = r.device().config();
     renderer::FrameInputs inputs;
-    inputs.interface_calls = std::move(out.draw_calls);
+    inputs.interface_calls = out.draw_calls;  // viewed, not copied: `out` outlives the frame
     r.render_into(renderer::gpu::View::surface(), renderer::gpu::View::surface(),
                   renderer::RenderDevice::depth_view(), surface.width, surface.height,
                   r.clear_color(), std::move(inputs));

@@ -51,18 +51,18 @@ struct TableSummary {
 };
 
 template <class Record>
-void expect_summary(std::span<const FieldSpec<Record>> specs, const TableSummary& want) {
-  TableSummary got{specs.size(), 0, 0, 0, 0, 0, 0, 0, 0};
+void expect_summary(std::span<const FieldSpec<Record>> fields, const TableSummary& want) {
+  TableSummary got{fields.size(), 0, 0, 0, 0, 0, 0, 0, 0};
   std::vector<std::string_view> labels;
   std::vector<std::string_view> helps;
   std::vector<std::string_view> groups;
-  for (const auto& spec : specs) {
-    labels.push_back(spec.label);
-    helps.push_back(spec.help);
-    groups.push_back(spec.group);
-    if (std::holds_alternative<kind::Toggle>(spec.kind)) ++got.toggles;
-    if (std::holds_alternative<kind::Choice>(spec.kind)) ++got.choices;
-    if (const auto* n = std::get_if<kind::Number>(&spec.kind)) {
+  for (const auto& field : fields) {
+    labels.push_back(field.label);
+    helps.push_back(field.help);
+    groups.push_back(field.group);
+    if (std::holds_alternative<kind::Toggle>(field.kind)) ++got.toggles;
+    if (std::holds_alternative<kind::Choice>(field.kind)) ++got.choices;
+    if (const auto* n = std::get_if<kind::Number>(&field.kind)) {
       ++got.numbers;
       got.range_sum += n->max - n->min;
       got.step_sum += n->step;
@@ -80,18 +80,18 @@ void expect_summary(std::span<const FieldSpec<Record>> specs, const TableSummary
 }
 
 template <class Record>
-const FieldSpec<Record>& spec_labelled(std::span<const FieldSpec<Record>> specs,
-                                       std::string_view label) {
-  for (const auto& spec : specs) {
-    if (spec.label == label) return spec;
+const FieldSpec<Record>& field_labelled(std::span<const FieldSpec<Record>> fields,
+                                        std::string_view label) {
+  for (const auto& field : fields) {
+    if (field.label == label) return field;
   }
   ADD_FAILURE() << "no row " << label;
-  return specs.front();
+  return fields.front();
 }
 
 template <class Record>
-kind::Number range_of(std::span<const FieldSpec<Record>> specs, std::string_view label) {
-  const auto* n = std::get_if<kind::Number>(&spec_labelled(specs, label).kind);
+kind::Number range_of(std::span<const FieldSpec<Record>> fields, std::string_view label) {
+  const auto* n = std::get_if<kind::Number>(&field_labelled(fields, label).kind);
   EXPECT_NE(n, nullptr) << label;
   return n != nullptr ? *n : kind::Number{};
 }
@@ -119,34 +119,34 @@ TEST(CompanionAiFields, RowsWorkedOutByHand) {
   EXPECT_EQ(homun.back().label, "PVP Mode");
   EXPECT_EQ(homun.back().group, "PVP");
   // The tooltip is kept as written.
-  EXPECT_EQ(spec_labelled(homun, "Use Avoid").help, "Emergency disconnect on severe danger.");
+  EXPECT_EQ(field_labelled(homun, "Use Avoid").help, "Emergency disconnect on severe danger.");
 
   // Each settings row writes the record member of its key.
   ai::HomunConfig h;
-  spec_labelled(homun, "Rest Y Offset").set(h, -4);
+  field_labelled(homun, "Rest Y Offset").set(h, -4);
   EXPECT_EQ(h.rest_y_off, -4);
-  spec_labelled(homun, "Opportunistic Target").set(h, 1);
+  field_labelled(homun, "Opportunistic Target").set(h, 1);
   EXPECT_EQ(h.opportunistic_targeting, 1);
   h.use_idle_walk = 5;
-  EXPECT_EQ(spec_labelled(homun, "Use Idle Walk").get(h), 5);
+  EXPECT_EQ(field_labelled(homun, "Use Idle Walk").get(h), 5);
   ai::MercConfig m;
-  spec_labelled(gw::merc_specs(), "Use Kyrie Self").set(m, 3);
+  field_labelled(gw::merc_specs(), "Use Kyrie Self").set(m, 3);
   EXPECT_EQ(m.use_kyrie_self, 3);
 
   // Only the rest offsets go below 0; the skill delays differ.
-  for (const auto& spec : homun) {
-    if (const auto* n = std::get_if<kind::Number>(&spec.kind)) {
-      const bool offset = spec.label == "Rest X Offset" || spec.label == "Rest Y Offset";
+  for (const auto& field : homun) {
+    if (const auto* n = std::get_if<kind::Number>(&field.kind)) {
+      const bool offset = field.label == "Rest X Offset" || field.label == "Rest Y Offset";
       if (offset) {
-        EXPECT_EQ(n->min, -6) << spec.label;
-        EXPECT_EQ(n->max, 6) << spec.label;
+        EXPECT_EQ(n->min, -6) << field.label;
+        EXPECT_EQ(n->max, 6) << field.label;
       } else {
-        EXPECT_GE(n->min, 0) << spec.label;
+        EXPECT_GE(n->min, 0) << field.label;
       }
     }
   }
-  for (const auto& spec : gw::merc_specs()) {
-    if (const auto* n = std::get_if<kind::Number>(&spec.kind)) EXPECT_GE(n->min, 0) << spec.label;
+  for (const auto& field : gw::merc_specs()) {
+    if (const auto* n = std::get_if<kind::Number>(&field.kind)) EXPECT_GE(n->min, 0) << field.label;
   }
   const auto homun_delay = range_of(homun, "Auto Skill Delay");
   const auto merc_delay = range_of(gw::merc_specs(), "Auto Skill Delay");
@@ -191,13 +191,13 @@ TEST(CompanionAiFields, NineOptionLists) {
   EXPECT_EQ(gw::option_list("SKILL_ONLY_OPTIONS")[1].value, -1);
   // A choice row offers its named list.
   const auto* standby =
-      std::get_if<kind::Choice>(&spec_labelled(gw::homun_specs(), "Sticky Standby").kind);
+      std::get_if<kind::Choice>(&field_labelled(gw::homun_specs(), "Sticky Standby").kind);
   ASSERT_NE(standby, nullptr);
   EXPECT_EQ(standby->options.data(), gw::option_list("STANDBY_OPTIONS").data());
 }
 
 const FieldSpec<ai::Tactic>& column(std::string_view label) {
-  return spec_labelled(gw::tactic_cols(), label);
+  return field_labelled(gw::tactic_cols(), label);
 }
 
 TEST(CompanionAiFields, TacticColumnsReadAndWriteIntegerForms) {

@@ -130,12 +130,12 @@ class AiSettingsPainter {
       : w_(window), frame_(frame), x_(x), top_(top), clip_{x, top, kAiListWidth, kAiListHeight} {}
 
   template <class Record>
-  void field_list(std::span<const FieldSpec<Record>> specs, Record& record) {
+  void field_list(std::span<const FieldSpec<Record>> fields, Record& record) {
     std::vector<AiListRow> rows;
     std::string_view group;
-    for (std::size_t i = 0; i < specs.size(); ++i) {
-      if (specs[i].group != group) {
-        group = specs[i].group;
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+      if (fields[i].group != group) {
+        group = fields[i].group;
         rows.push_back({group, AiListRow::kNoField});
       }
       rows.push_back({{}, i});
@@ -157,12 +157,12 @@ class AiSettingsPainter {
         frame_.text(x_ + 6, y + 12, row.header, kWhite);
         continue;
       }
-      const auto& spec = specs[row.field];
-      if (edit(spec, record, y, k, kAiListLayout)) listed = &spec;
+      const auto& field = fields[row.field];
+      if (edit(field, record, y, k, kAiListLayout)) listed = &field;
       const auto pointer = frame_.ctx.pointer;
-      if (!spec.help.empty() && pointer.x >= x_ + 14 && pointer.x <= x_ + kAiListLayout.widget_x &&
+      if (!field.help.empty() && pointer.x >= x_ + 14 && pointer.x <= x_ + kAiListLayout.widget_x &&
           pointer.y >= y && pointer.y <= y + kAiRowHeight) {
-        frame_.tooltip(pointer.x, pointer.y, spec.help);
+        frame_.tooltip(pointer.x, pointer.y, field.help);
       }
     }
     option_list(listed, record);
@@ -234,25 +234,25 @@ class AiSettingsPainter {
   // Draws the label and widget of one setting at `y` (slot `k` of the
   // widget ids) and writes its edit; whether its option list is open.
   template <class Record>
-  bool edit(const FieldSpec<Record>& spec, Record& record, float y, std::size_t k,
+  bool edit(const FieldSpec<Record>& field, Record& record, float y, std::size_t k,
             const AiFieldLayout& layout) {
-    frame_.text(x_ + 14, y + 12, spec.label, kBlack);
-    const std::int32_t value = spec.get(record);
+    frame_.text(x_ + 14, y + 12, field.label, kBlack);
+    const std::int32_t value = field.get(record);
     const float x0 = x_ + layout.widget_x;
     const auto a = static_cast<ui_core::WidgetId>(AiWindow::kFirstField + 3 * k);
     const auto b = a + 1;
-    if (std::holds_alternative<field_kind::Toggle>(spec.kind)) {
+    if (std::holds_alternative<field_kind::Toggle>(field.kind)) {
       bool checked = value != 0;
       if (frame_
               .checkbox(a, {x0 + layout.checkbox_x, y + 2, 12, 12}, checked, kAiCheckOff,
                         kAiCheckOn)
               .clicked) {
         const std::int32_t flipped = value == 0 ? 1 : 0;
-        if (flipped != value) spec.set(record, flipped);
+        if (flipped != value) field.set(record, flipped);
       }
       return false;
     }
-    if (const auto* range = std::get_if<field_kind::Number>(&spec.kind)) {
+    if (const auto* range = std::get_if<field_kind::Number>(&field.kind)) {
       const bool minus =
           frame_.button(a, {x0, y + 1, 16, 15}, kAiMinus, kAiMinusOn, kAiMinusOn, "-").clicked;
       const bool plus = frame_
@@ -261,10 +261,10 @@ class AiSettingsPainter {
                             .clicked;
       frame_.text_centered(x0 + 16, y + 11, layout.value_width, fmt::to_string(value), kBlack);
       const std::int32_t next = ai_stepped(value, *range, minus, plus);
-      if (next != value) spec.set(record, next);
+      if (next != value) field.set(record, next);
       return false;
     }
-    const auto& options = std::get<field_kind::Choice>(spec.kind).options;
+    const auto& options = std::get<field_kind::Choice>(field.kind).options;
     std::string_view shown = "?";
     for (const auto& option : options) {
       if (option.value == value) {

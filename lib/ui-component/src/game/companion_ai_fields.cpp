@@ -74,7 +74,7 @@ consteval FieldKind kind_of(const FieldRow& row, std::span<const ChoiceOption> c
 // The settings rows over a record, each reaching its integer member through
 // the record's member table.
 template <class Record, std::size_t N, std::size_t M>
-consteval std::array<FieldSpec<Record>, N> settings_specs(
+consteval std::array<FieldSpec<Record>, N> settings_fields(
     const FieldRow (&rows)[N], const std::array<ai::SettingMember<Record>, M>& members) {
   std::array<FieldSpec<Record>, N> out{};
   for (std::size_t i = 0; i < N; ++i) {
@@ -94,8 +94,8 @@ consteval std::array<FieldSpec<Record>, N> settings_specs(
   return out;
 }
 
-constexpr auto kHomunSpecs = settings_specs(kHomunFieldRows, ai::kHomunConfigMembers);
-constexpr auto kMercSpecs = settings_specs(kMercFieldRows, ai::kMercConfigMembers);
+constexpr auto kHomunFields = settings_fields(kHomunFieldRows, ai::kHomunConfigMembers);
+constexpr auto kMercFields = settings_fields(kMercFieldRows, ai::kMercConfigMembers);
 
 // A tactic enumeration's choices as option lines.
 template <class E, std::size_t N>
@@ -173,7 +173,7 @@ constexpr std::array<TacticAccess, 13> kTacticAccess = {{
      kChaseOptions},
 }};
 
-consteval auto tactic_specs() {
+consteval auto tactic_fields() {
   std::array<FieldSpec<ai::Tactic>, std::size(kTacticFieldRows)> out{};
   for (std::size_t i = 0; i < out.size(); ++i) {
     const FieldRow& row = kTacticFieldRows[i];
@@ -193,18 +193,18 @@ consteval auto tactic_specs() {
   return out;
 }
 
-constexpr auto kTacticSpecs = tactic_specs();
+constexpr auto kTacticFields = tactic_fields();
 
 }  // namespace companion_ai_fields_data
 
 std::span<const FieldSpec<ai::HomunConfig>> homun_specs() {
-  return companion_ai_fields_data::kHomunSpecs;
+  return companion_ai_fields_data::kHomunFields;
 }
 std::span<const FieldSpec<ai::MercConfig>> merc_specs() {
-  return companion_ai_fields_data::kMercSpecs;
+  return companion_ai_fields_data::kMercFields;
 }
 std::span<const FieldSpec<ai::Tactic>> tactic_cols() {
-  return companion_ai_fields_data::kTacticSpecs;
+  return companion_ai_fields_data::kTacticFields;
 }
 
 std::span<const ChoiceOption> option_list(std::string_view name) {
