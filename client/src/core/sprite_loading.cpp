@@ -43,20 +43,24 @@ renderer::EntitySprite body_only(renderer::Renderer& r, formats::spr::SpriteData
       std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt);
 }
 
+// A player's or mercenary's set of sprite files, uploaded as one sprite.
+renderer::EntitySprite upload_sprite_set(renderer::Renderer& r, loader::PlayerSpriteSet set) {
+  auto& headgears = set.headgears;
+  auto sprite = renderer::sprite::build_entity_sprite(
+      r.device(), r.texture_cache().layout(), std::move(set.body), std::move(set.head),
+      std::move(set.weapon), std::move(set.weapon_trail), std::move(headgears[0]),
+      std::move(headgears[1]), std::move(headgears[2]), std::move(set.shield),
+      std::move(set.shadow));
+  return std::move(sprite).with_layer_order(std::move(set.layer_order));
+}
+
 // A player's sprite of that look, read and uploaded afresh.
 SharedSprite read_player_sprite(App& app, const loader::PlayerLook& look) {
   auto data = loader::load_player_sprite_data(*app.assets.archive,
                                               app.game.game_state.tables.accessories, look);
   if (!data) return nullptr;
-  auto headgears = std::move(data->headgears);
-  auto& renderer = *app.view.renderer;
-  auto sprite = renderer::sprite::build_entity_sprite(
-      renderer.device(), renderer.texture_cache().layout(), std::move(data->body),
-      std::move(data->head), std::move(data->weapon), std::move(data->weapon_trail),
-      std::move(headgears[0]), std::move(headgears[1]), std::move(headgears[2]),
-      std::move(data->shield), std::move(data->shadow));
-  auto built = std::make_shared<UnitSprite>(
-      std::move(sprite).with_layer_order(std::move(data->layer_order)));
+  auto built =
+      std::make_shared<UnitSprite>(upload_sprite_set(*app.view.renderer, std::move(*data)));
   built->taekwon_pose = game::is_taekwon_job(look.job) ? 1 : 0;
   built->male = look.male ? 1 : 0;
   return built;
@@ -92,8 +96,6 @@ void App::load_entity_sprite(std::uint32_t id, game::EntityType type, std::uint1
   if (!assets.archive || !view.renderer) return;
   auto& state = game.game_state;
   const auto& archive = *assets.archive;
-  auto& device = view.renderer->device();
-  const auto& layout = view.renderer->texture_cache().layout();
 
   switch (type) {
     case game::EntityType::Player:
@@ -117,13 +119,7 @@ void App::load_entity_sprite(std::uint32_t id, game::EntityType type, std::uint1
                                    class_id);
         return;
       }
-      auto headgears = std::move(data->headgears);
-      auto sprite = renderer::sprite::build_entity_sprite(
-          device, layout, std::move(data->body), std::move(data->head), std::move(data->weapon),
-          std::move(data->weapon_trail), std::move(headgears[0]), std::move(headgears[1]),
-          std::move(headgears[2]), std::move(data->shield), std::move(data->shadow));
-      attach_sprite(id, std::move(sprite).with_layer_order(std::move(data->layer_order)),
-                    cache_key);
+      attach_sprite(id, upload_sprite_set(*view.renderer, std::move(*data)), cache_key);
       return;
     }
     case game::EntityType::Npc:

@@ -4,8 +4,8 @@
 #include <deque>
 #include <exception>
 #include <memory>
+#include <set>
 #include <string>
-#include <unordered_set>
 #include <utility>
 
 #include <fmt/format.h>
@@ -194,7 +194,9 @@ class Loop {
           // A server repeating one message nobody handles is reported once
           // at info level, then at debug level.
           // (The names are those of the declared types: a bounded set.)
-          const bool first = unhandled_names_.insert(std::string(message->name())).second;
+          const auto name = message->name();
+          const bool first =
+              !unhandled_names_.contains(name) && unhandled_names_.emplace(name).second;
           loop_log().log(first ? spdlog::level::info : spdlog::level::debug,
                          "unhandled packet: {} (id={})", message->name(), message->id(packetver_));
         }
@@ -278,7 +280,8 @@ class Loop {
   Clock::time_point next_keepalive_;
   std::deque<DelayedEvent> delayed_events_;
   std::deque<DelayedSend> delayed_sends_;
-  std::unordered_set<std::string> unhandled_names_;
+  // Looked up by view: a name already reported costs no copy.
+  std::set<std::string, std::less<>> unhandled_names_;
   bool pause_reported_ = false;
   // Where this turn starts looking among the four sources: it moves on every
   // turn, so a busy source cannot keep the others waiting.
