@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <set>
 #include <utility>
 
@@ -24,9 +25,12 @@ struct AppEvents {
 
   // The guild menu flags the server last sent.
   std::uint32_t guild_menu_flags = 0;
-  // The (guild id, emblem id) pairs whose emblem was asked for: each is
-  // asked for once.
+  // The (guild id, emblem id) pairs whose emblem was asked for and has not
+  // arrived: each is asked for once, an answer is taken only while its pair
+  // waits here, and a map change forgets them.
   std::set<std::pair<std::uint32_t, std::uint32_t>> requested_emblems;
+  // The pairs whose emblem textures are held, oldest first.
+  std::deque<std::pair<std::uint32_t, std::uint32_t>> stored_emblems;
   // The bound on units in view was reached (its warning is logged once).
   bool unit_bound_reported = false;
 };
