@@ -142,6 +142,10 @@ void App::despawn_entity_effects(std::uint32_t id) {
   }
   despawn_pairs(keys.status_auras, id, queue);
   despawn_pairs(keys.opt3_auras, id, queue);
+  if (const auto shown = keys.shown_effects.find(id); shown != keys.shown_effects.end()) {
+    for (const auto& effect : shown->second) queue.despawn(effect.key);
+    keys.shown_effects.erase(shown);
+  }
 }
 
 void App::handle_unit_appeared(const ev::EntityAppearance& p) {
