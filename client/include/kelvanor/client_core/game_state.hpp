@@ -489,6 +489,8 @@ struct PendingConfirms {
   bool character_creation = false;
   bool restart = false;
   bool quit = false;
+  // The zone login was sent: its answer enters the map once.
+  bool zone_entry = false;
 
   // Takes the callback out of the slot and answers it (confirmed = yes);
   // the intent it produces, or none when nothing was pending.
