@@ -33,6 +33,8 @@ struct AppEvents {
   std::deque<std::pair<std::uint32_t, std::uint32_t>> stored_emblems;
   // The bound on units in view was reached (its warning is logged once).
   bool unit_bound_reported = false;
+  // A unit claimed the player's account id (its warning is logged once).
+  bool player_alias_reported = false;
 };
 
 }  // namespace kelvanor::client_core
