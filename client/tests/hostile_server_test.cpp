@@ -11,6 +11,7 @@
 #include <kelvanor/game/sprite_path.hpp>
 #include <kelvanor/network/framing.hpp>
 #include <kelvanor/network/handler.hpp>
+#include <kelvanor/network/sender/guild_requests.hpp>
 #include <kelvanor/network/sender/session_requests.hpp>
 #include <kelvanor/packets/messages/character_server.hpp>
 #include <kelvanor/packets/messages/chat.hpp>
@@ -485,8 +486,13 @@ TEST(HostileServer, EmblemLargerThanAnyEmblemIsRefusedBeforeDecoding) {
   ASSERT_LT(bytes.size(), 65'000U);
   server.send_message(guild_player_entering(7, 77));
   app->handle_game_events(loop);
-  server.send_message(emblem_image(77, 1, bytes));
+  // Sent again and again: refused once, not asked for again.
+  for (int i = 0; i < 20; ++i) server.send_message(emblem_image(77, 1, bytes));
   app->handle_game_events(loop);
+  server.send_message(guild_player_entering(8, 77));
+  app->handle_game_events(loop);
+  EXPECT_EQ(std::ranges::count(server.requests(), network::sender::build_req_guild_emblem_img(77)),
+            1);
   EXPECT_FALSE(emblem_known(*app, 77, 1));
   EXPECT_EQ(log.texts(spdlog::level::warn),
             std::vector<std::string>{"Failed to decode guild emblem for guild 77"});

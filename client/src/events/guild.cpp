@@ -47,7 +47,7 @@ void App::request_entity_guild_emblem(std::uint32_t guild_id, std::uint32_t embl
                                requested.size(), guild_id);
     return;
   }
-  if (requested.insert({guild_id, emblem_version}).second) {
+  if (requested.try_emplace({guild_id, emblem_version}, false).second) {
     send_request(network::sender::build_req_guild_emblem_img(static_cast<std::int32_t>(guild_id)));
   }
 }

@@ -67,15 +67,15 @@ void make_room_for_emblem(App& app) {
 }
 
 // Decodes and stores both textures of the pair; a picture that cannot be
-// decoded (or is far larger than an emblem) stores nothing.
-void store_emblem(App& app, const std::vector<std::uint8_t>& bytes, std::int32_t guild_id,
+// decoded (or is far larger than an emblem) stores nothing and answers false.
+bool store_emblem(App& app, const std::vector<std::uint8_t>& bytes, std::int32_t guild_id,
                   std::int32_t version, const std::string& key, std::string model_key) {
   auto& view = *app.view.renderer;
   auto& cache = view.texture_cache();
   const auto image = renderer::texture::decode_emblem(bytes);
   if (!image) {
     emblem_log()->warn("Failed to decode guild emblem for guild {}", guild_id);
-    return;
+    return false;
   }
   make_room_for_emblem(app);
   insert_interface_texture(view, key, *image);
@@ -84,6 +84,7 @@ void store_emblem(App& app, const std::vector<std::uint8_t>& bytes, std::int32_t
   cache.insert(std::move(model_key), std::move(model), image->width, image->height);
   app.event_handling.stored_emblems.emplace_back(static_cast<std::uint32_t>(guild_id),
                                                  static_cast<std::uint32_t>(version));
+  return true;
 }
 
 }  // namespace
@@ -107,14 +108,25 @@ void on_emblem(App& app, EventLoop& /*loop*/, GameEvent& event) {
   const bool own = guild && guild->guild_id == p->gdid;
   // Each emblem costs two textures: only one asked for, or the player's own
   // guild's (asked for with the guild's information), is taken.
-  if (app.event_handling.requested_emblems.erase({guild_id, version}) == 0 && !own) {
+  auto& requested = app.event_handling.requested_emblems;
+  const auto asked = requested.find({guild_id, version});
+  const bool waiting = asked != requested.end() && !asked->second;
+  if (!waiting && !own) {
     emblem_log()->debug("Ignoring the emblem {} of guild {} nobody asked for", version, guild_id);
     return;
   }
   const auto key = game::guild::emblem_texture_key(guild_id, p->emblem_version);
   auto model_key = game::guild::emblem_model_texture_key(guild_id, p->emblem_version);
+  bool refused = false;
   if (app.view.renderer && !app.view.renderer->texture_cache().texture_size(key)) {
-    store_emblem(app, p->image, p->gdid, p->emblem_version, key, std::move(model_key));
+    refused = !store_emblem(app, p->image, p->gdid, p->emblem_version, key, std::move(model_key));
+  }
+  if (waiting) {
+    if (refused) {
+      asked->second = true;
+    } else {
+      requested.erase(asked);
+    }
   }
   app.apply_guild_emblem_to_models(guild_id, version);
   if (own) {

@@ -7,7 +7,7 @@
 
 #include <cstdint>
 #include <deque>
-#include <set>
+#include <map>
 #include <utility>
 
 namespace kelvanor::client_core {
@@ -25,10 +25,11 @@ struct AppEvents {
 
   // The guild menu flags the server last sent.
   std::uint32_t guild_menu_flags = 0;
-  // The (guild id, emblem id) pairs whose emblem was asked for and has not
-  // arrived: each is asked for once, an answer is taken only while its pair
-  // waits here, and a map change forgets them.
-  std::set<std::pair<std::uint32_t, std::uint32_t>> requested_emblems;
+  // The (guild id, emblem id) pairs whose emblem was asked for on this map:
+  // each is asked for once, and an answer is taken only while its pair waits
+  // (false). A pair whose picture was refused stays (true), so that it is
+  // not asked for again; a map change forgets them all.
+  std::map<std::pair<std::uint32_t, std::uint32_t>, bool> requested_emblems;
   // The pairs whose emblem textures are held, oldest first.
   std::deque<std::pair<std::uint32_t, std::uint32_t>> stored_emblems;
   // The bound on units in view was reached (its warning is logged once).
