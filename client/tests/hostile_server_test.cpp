@@ -33,7 +33,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cmath>
 #include <filesystem>
 #include <map>
 #include <optional>
@@ -574,12 +573,13 @@ pk::PacketZcNotifyEffect2 effect_shown(std::uint32_t unit, std::int32_t effect) 
   return m;
 }
 
-// The effects on `unit` that live until it goes.
+// The effects on `unit` that live until it goes or for minutes.
 std::size_t lasting_effects_on(const App& app, std::uint32_t unit) {
+  constexpr float kLastingSeconds = events::auras::kLastingEffectMs / 1000.0F;
   return static_cast<std::size_t>(
       std::ranges::count_if(app.assets.effect_holder.effects(), [&](const auto& held) {
         const auto* on = std::get_if<effects::attach::Entity>(&held.attach);
-        return on != nullptr && on->unit_id == unit && std::isinf(held.lifetime);
+        return on != nullptr && on->unit_id == unit && held.lifetime > kLastingSeconds;
       }));
 }
 

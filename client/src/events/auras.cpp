@@ -210,19 +210,27 @@ namespace ev = game::event;
 
 namespace {
 
-bool lives_until_unit_goes(EffectId id) {
+// An effect that lives until its unit goes, or for minutes on end.
+bool is_lasting(EffectId id) {
   namespace table = effects::table;
   const auto entry = table::effect_entry(id);
   if (!entry) return false;
-  const auto ms = std::holds_alternative<table::entry::Procedural>(*entry)
-                      ? table::custom_duration_ms(id)
-                      : table::default_duration_ms(id);
-  return ms == table::kUntilDespawned;
+  // The lifetime the effect runtime gives it.
+  const auto ms = std::visit(
+      [&](const auto& kind) -> std::uint32_t {
+        if constexpr (requires { kind.duration_ms; }) {
+          return kind.duration_ms;
+        } else {
+          return table::custom_duration_ms(id);
+        }
+      },
+      *entry);
+  return ms == table::kUntilDespawned || ms > kLastingEffectMs;
 }
 
-// A server showing such effects again and again would pile them up on the
-// unit: each is kept under its unit and id, a repeat replaces it, and the
-// oldest gives way beyond the bound.
+// A server showing lasting effects again and again would pile them up on
+// the unit: each is kept under its unit and id, a repeat replaces it, and
+// the oldest gives way beyond the bound.
 void show_lasting_effect(App& app, EffectId id, std::uint32_t unit,
                          std::optional<std::uint8_t> count) {
   auto& queue = app.world.effect_queue;
@@ -268,7 +276,7 @@ void on_effect_shown(App& app, EventLoop&, GameEvent& event) {
   }
   std::optional<std::uint8_t> count;
   if (p->numdata && *p->numdata >= 1) count = static_cast<std::uint8_t>(std::min(*p->numdata, 255));
-  if (lives_until_unit_goes(*id)) {
+  if (is_lasting(*id)) {
     show_lasting_effect(app, *id, p->aid, count);
   } else if (count) {
     queue.spawn_on_with_count(*id, p->aid, *count);
