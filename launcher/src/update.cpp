@@ -311,7 +311,7 @@ Result<void> update_files(const UiSender& sender, const UpdateOptions& options,
   auto folder = installation_folder(options);
   if (!folder) return fail(std::move(folder.error()));
 
-  auto client = HttpClient::create(options.ca_file, options.stall, stop);
+  auto client = HttpClient::create(options.ca_file, options.stall, options.minimum_rate, stop);
   if (!client) return fail(std::move(client.error()));
   auto manifest = fetch_manifest(*client, options.manifest_url);
   if (!manifest) return fail(std::move(manifest.error()));

@@ -455,6 +455,93 @@ TEST(UpdateStop, AStopEndsTheRunInsteadOfWaitingForTheServer) {
   }
 }
 
+// A server that trickles its answer just fast enough to pass the stall
+// limit fails the run once the average over the rate's period is below
+// the bar; a fast one is left alone.
+TEST(UpdateRate, ATransferBelowTheMinimumRateFails) {
+  const std::string slow =
+      "transferência lenta demais: menos de 2000 bytes/s em média durante 0.5 s";
+  const auto file = pattern(20000, 6);
+  struct Case {
+    const char* name;
+    bool manifest;  // the manifest trickles, else the one file
+    merovance::testing::ScriptedResponse::Trickle trickle;
+    std::string error;  // empty: the run succeeds
+  };
+  // 400 and 100,000 bytes a second against a bar of 2,000.
+  const Case cases[] = {
+      {"manifest",
+       true,
+       {20, std::chrono::milliseconds(50)},
+       "manifesto de atualização inválido: " + slow},
+      {"file", false, {20, std::chrono::milliseconds(50)}, "falha atualizando x: " + slow},
+      {"fast file", false, {2000, std::chrono::milliseconds(20)}, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    UpdateFixture f;
+    auto manifest = sample_manifest();
+    manifest.launch = "x";
+    manifest.files = {f.serve("x", file)};
+    f.publish(manifest);
+    auto response = c.manifest ? merovance::testing::respond(manifest_json(manifest))
+                               : merovance::testing::respond(file);
+    response.trickle = c.trickle;
+    f.server.set(c.manifest ? "/client-manifest.json" : "/files/0", response);
+    auto options = f.options();
+    options.stall = {10, std::chrono::milliseconds(5000)};
+    options.minimum_rate = {2000, std::chrono::milliseconds(500)};
+    auto [sender, receiver] = merovance::ui_channel();
+    const auto done = update_files(sender, options);
+    if (c.error.empty()) {
+      EXPECT_TRUE(done.has_value()) << to_string(done.error());
+      EXPECT_EQ(read_text(f.game() / "x"), file);
+    } else {
+      ASSERT_FALSE(done.has_value());
+      EXPECT_EQ(to_string(done.error()), c.error);
+      EXPECT_FALSE(fs::exists(f.game() / "x"));
+    }
+  }
+}
+
+// A server that sends more than the length it announced, on a connection
+// it keeps open: the surplus is not read as the next file's response, and
+// the connection is kept between requests otherwise.
+TEST(UpdateConnection, ASurplusPastTheLengthIsNotReadAsTheNextResponse) {
+  struct Case {
+    const char* name;
+    std::string surplus;
+    int connections;
+  };
+  const Case cases[] = {
+      {"no surplus", "", 1},
+      {"a surplus", "HTTP/1.1 200 OK\r\nContent-Length: 4\r\n\r\njunk", 2},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    UpdateFixture f;
+    auto manifest = sample_manifest();
+    manifest.launch = "c";
+    manifest.files = {f.serve("a", "first"), f.serve("b", "second"), f.serve("c", "third")};
+    int index = 0;
+    for (const auto* content : {"first", "second", "third"}) {
+      auto response = merovance::testing::respond(content);
+      response.keep_alive = true;
+      if (index == 0) response.surplus = c.surplus;
+      f.server.set(fmt::format("/files/{}", index++), response);
+    }
+    auto listing = merovance::testing::respond(manifest_json(manifest));
+    listing.keep_alive = true;
+    f.server.set("/client-manifest.json", listing);
+    auto [sender, receiver] = merovance::ui_channel();
+    const auto done = update_files(sender, f.options());
+    ASSERT_TRUE(done.has_value()) << to_string(done.error());
+    EXPECT_EQ(read_text(f.game() / "b"), "second");
+    EXPECT_EQ(read_text(f.game() / "c"), "third");
+    EXPECT_EQ(f.server.connections(), c.connections);
+  }
+}
+
 TEST_F(UpdateRun, ControlCharactersInPathsAreShownEscaped) {
   auto manifest = sample_manifest();
   manifest.files = {serve("a\x1b[2Jb", "content"), serve(std::string("x\0.grf", 6), "more")};
