@@ -10,14 +10,20 @@
 #include <openssl/evp.h>
 
 #include <fcntl.h>
+#include <locale.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
+#include <cwchar>
+#include <cwctype>
+#include <iterator>
 #include <limits>
 #include <memory>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -42,6 +48,49 @@ std::string ascii_lower(std::string_view text) {
     if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
   }
   return lowered;
+}
+
+// The C library's UTF-8 character set, for case folding; none when the
+// system lacks it (then only ASCII letters are folded).
+locale_t utf8_locale() {
+  static const locale_t locale = ::newlocale(LC_CTYPE_MASK, "C.UTF-8", locale_t{});
+  return locale;
+}
+
+// `text` with its letters in lower case (Unicode's simple mapping, as the
+// C library's UTF-8 locale gives it); bytes that are no valid UTF-8 stay.
+std::string fold_case(std::string_view text) {
+  std::string folded;
+  folded.reserve(text.size());
+  const locale_t utf8 = utf8_locale();
+  const locale_t previous = utf8 != locale_t{} ? ::uselocale(utf8) : locale_t{};
+  std::size_t at = 0;
+  while (at < text.size()) {
+    const auto byte = static_cast<unsigned char>(text[at]);
+    wchar_t wide = 0;
+    std::mbstate_t state{};
+    const std::size_t used = byte < 0x80 || utf8 == locale_t{}
+                                 ? 0
+                                 : std::mbrtowc(&wide, text.data() + at, text.size() - at, &state);
+    // ASCII, or a sequence that is invalid or cut short.
+    if (used == 0 || used > text.size() - at) {
+      folded += byte >= 'A' && byte <= 'Z' ? static_cast<char>(byte - 'A' + 'a') : text[at];
+      ++at;
+      continue;
+    }
+    char encoded[MB_LEN_MAX];
+    std::mbstate_t out_state{};
+    const auto lower = static_cast<wchar_t>(std::towlower(static_cast<wint_t>(wide)));
+    const std::size_t written = std::wcrtomb(encoded, lower, &out_state);
+    if (written == static_cast<std::size_t>(-1)) {
+      folded.append(text.substr(at, used));
+    } else {
+      folded.append(encoded, written);
+    }
+    at += used;
+  }
+  if (utf8 != locale_t{}) ::uselocale(previous);
+  return folded;
 }
 
 std::string to_hex(const unsigned char* bytes, std::size_t count) {
@@ -236,6 +285,57 @@ Result<void> update_file(Run& run, const ManagedFile& entry) {
                   "não foi possível ativar o arquivo novo");
 }
 
+// Whether a managed path (its components joined by "/", letter case folded)
+// names one of the launcher's own files: the settings file the run rewrites
+// with its part file and backup, the version marker, the staging folder and
+// what it holds, and the backups and part files kept beside targets. The run
+// writes or deletes each of them itself, so a manifest that managed one
+// would replace the player's settings, or be undone on every run.
+bool reserved(std::string_view key) {
+  static constexpr std::string_view kOwnFiles[] = {kSettingsFile, "config.json.part",
+                                                   "config.json.merovance-backup", kVersionMarker,
+                                                   kStagingFolder};
+  if (std::find(std::begin(kOwnFiles), std::end(kOwnFiles), key) != std::end(kOwnFiles)) {
+    return true;
+  }
+  const std::string_view staging = kStagingFolder;
+  if (key.size() > staging.size() && key.starts_with(staging) && key[staging.size()] == '/') {
+    return true;
+  }
+  const auto name = key.substr(key.rfind('/') + 1);
+  for (const std::string_view extension : {kBackupExtension, kBesidePartExtension}) {
+    if (name.size() > extension.size() + 1 && name.ends_with(extension) &&
+        name[name.size() - extension.size() - 1] == '.') {
+      return true;
+    }
+  }
+  return false;
+}
+
+// Refuses, before anything is fetched, a manifest that names a file of the
+// launcher's own, or one file twice with two digests: the system the
+// launcher was made for ignores letter case in file names, so paths that
+// differ only in it name one file there. Paths that `safe_relative_path`
+// refuses are left to the file steps, which report them in manifest order.
+Result<void> check_entries(const std::vector<ManagedFile>& files) {
+  std::unordered_map<std::string, const ManagedFile*> seen;
+  for (const auto& entry : files) {
+    const auto relative = safe_relative_path(entry.path);
+    if (!relative) continue;
+    auto key = fold_case(relative->generic_string());
+    if (reserved(key)) {
+      return fail(fmt::format("caminho reservado ao atualizador: {}", shorten_middle(entry.path)));
+    }
+    const auto [first, added] = seen.emplace(std::move(key), &entry);
+    if (added || ascii_lower(first->second->sha256) == ascii_lower(entry.sha256)) continue;
+    const auto& earlier = first->second->path;
+    auto names = shorten_middle(earlier);
+    if (earlier != entry.path) names += " e " + shorten_middle(entry.path);
+    return fail(fmt::format("arquivo listado duas vezes com SHA-256 diferentes: {}", names));
+  }
+  return {};
+}
+
 // The staging folder locked for one run. A second launcher started on the
 // same folder finds it locked and says so at once, instead of downloading
 // the same part files beside the first. The lock goes with the process.
@@ -401,6 +501,7 @@ Result<void> update_files(const UiSender& sender, const UpdateOptions& options,
   auto manifest = fetch_manifest(*client, options.manifest_url);
   if (!manifest) return fail(std::move(manifest.error()));
   send_status(sender, fmt::format("Versão disponível: {}", shorten_middle(manifest->version)));
+  if (auto checked = check_entries(manifest->files); !checked) return checked;
 
   FileOps& ops = options.file_ops != nullptr ? *options.file_ops : real_file_ops();
   Run run{sender, *folder, ops, *client, {}};

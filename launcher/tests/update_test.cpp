@@ -165,6 +165,50 @@ TEST_F(UpdateRun, AnEntryListedTwiceWithOneDigestIsFetchedOnce) {
   }
 }
 
+// The launcher's own files, and one file listed with two digests, end the
+// run before anything is fetched, whatever else the manifest lists first:
+// the player's settings and the version marker stay as they were.
+TEST(UpdateChecks, AManifestThatCannotConvergeIsRefusedBeforeAnyDownload) {
+  const std::string reserved = "caminho reservado ao atualizador: ";
+  const std::string twice = "arquivo listado duas vezes com SHA-256 diferentes: ";
+  struct Case {
+    std::vector<std::pair<std::string, std::string>> files;  // path and content
+    std::string error;
+  };
+  const std::vector<Case> cases = {
+      {{{"readme", "text"}, {"config.json", "{}"}}, reserved + "config.json"},
+      {{{"Config.JSON", "{}"}}, reserved + "Config.JSON"},
+      {{{".merovance-version", "9.9\n"}}, reserved + ".merovance-version"},
+      {{{".update/x", "x"}}, reserved + ".update/x"},
+      {{{".UPDATE\\data\\x.part", "x"}}, reserved + ".UPDATE\\data\\x.part"},
+      {{{".update", "x"}}, reserved + ".update"},
+      {{{"config.json.part", "{}"}}, reserved + "config.json.part"},
+      {{{"config.json.merovance-backup", "{}"}}, reserved + "config.json.merovance-backup"},
+      {{{"data/data.merovance-backup", "x"}}, reserved + "data/data.merovance-backup"},
+      {{{"data/data.merovance-part", "x"}}, reserved + "data/data.merovance-part"},
+      {{{"readme", "one"}, {"readme", "two"}}, twice + "readme"},
+      {{{"Data/Map.txt", "one"}, {"data\\map.TXT", "two"}}, twice + "Data/Map.txt e data\\map.TXT"},
+      {{{"Ação.txt", "one"}, {"AÇÃO.txt", "two"}}, twice + "Ação.txt e AÇÃO.txt"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.error);
+    UpdateFixture f;
+    write_text(f.game() / "config.json", R"({"player": "settings"})");
+    write_text(f.game() / ".merovance-version", "1.1\n");
+    auto manifest = sample_manifest();
+    for (const auto& [path, content] : c.files) manifest.files.push_back(f.serve(path, content));
+    f.publish(manifest);
+    auto [sender, receiver] = merovance::ui_channel();
+    const auto done = update_files(sender, f.options());
+    ASSERT_FALSE(done.has_value());
+    EXPECT_EQ(to_string(done.error()), c.error);
+    EXPECT_EQ(f.server.total_requests(), 1) << "only the manifest";
+    EXPECT_EQ(read_text(f.game() / "config.json"), R"({"player": "settings"})");
+    EXPECT_EQ(read_text(f.game() / ".merovance-version"), "1.1\n");
+    EXPECT_FALSE(fs::exists(f.game() / "readme"));
+  }
+}
+
 TEST_F(UpdateRun, NoFilesGoesStraightToSettingsMarkerAndClient) {
   publish(sample_manifest());
   write_text(game() / "kelvanor-client", "installed earlier");

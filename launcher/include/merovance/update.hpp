@@ -54,9 +54,16 @@ inline constexpr const char* kSettingsFile = "config.json";
 // One run, reported through `sender`; sends `UiMessage::Finished` on success.
 // The run holds a lock on the staging folder: a second launcher on the same
 // folder fails at once with "outro launcher já está atualizando esta pasta".
-// A download that fails for want of disk space removes its part file. A
-// stop requested on `stop` ends the run between files or during a transfer
-// with "atualização cancelada"; files activated before stay activated.
+// Before any download, a manifest is refused that names one of the
+// launcher's own files (the settings file with its part file and backup,
+// the version marker, the staging folder and anything under it, a name with
+// the extension "merovance-backup" or "merovance-part": "caminho reservado
+// ao atualizador: {path}"), or one file twice with two digests (separators
+// unified, letter case ignored: "arquivo listado duas vezes com SHA-256
+// diferentes: {path}" or "… {path} e {other path}"). A download that fails
+// for want of disk space removes its part file. A stop requested on `stop`
+// ends the run between files or during a transfer with "atualização
+// cancelada"; files activated before stay activated.
 [[nodiscard]] Result<void> update_files(const UiSender& sender, const UpdateOptions& options,
                                         std::stop_token stop = {});
 
