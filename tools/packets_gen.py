@@ -31,6 +31,9 @@ Declaration file
   #                               # only its fixed part
   # base_len = 55                 # self-check of the computed length, or by packet version:
   # base_len = { "0" = 5, "20040705" = 8 }
+  # list_first = true            # ends in a record list `Rec[]` that is checked before any
+  #                               # other field: bytes shorter than the list's start fail on
+  #                               # the range of its first record
   fields = [ ... ]                # after the implicit `packet_id`, in wire order
 
 Fields (every key but name and type is optional):
@@ -96,6 +99,7 @@ Where each feature is declared (copy from there):
   id text override                       messages/map_session.toml    PacketZcLoadConfirm
   embedded message, its fixed part only  messages/character_server.toml PacketHcAcceptEnterNeoUnionHeader
   records of a fixed count, in a record  messages/mail_auction_quest.toml PacketZcQuestMissionInfo
+  list checked first (list_first)        messages/buying_store.toml   PacketZcSearchStoreInfoAck
   nested record, literal label, bool,    lib/packets/tests/declarations/field_kinds.toml
   i8/u64, array to the end, versioned
   record, before
@@ -151,7 +155,7 @@ MAX_PV = 0xFFFFFFFF
 FIELD_KEYS = {"name", "type", "ctype", "descriptor", "since", "until", "before", "on", "label",
               "json", "secret", "fixed_part"}
 MESSAGE_KEYS = {"name", "id", "ids", "id_text", "packet_id", "packetver", "variable", "base_len",
-                "fields"}
+                "fields", "list_first"}
 RECORD_KEYS = {"name", "packetver", "fields"}
 
 
@@ -248,6 +252,7 @@ class TypeDecl:
     ids: list[tuple[int, int, str]] = dc_field(default_factory=list)
     takes_packetver: bool = False
     variable: bool = False
+    list_first: bool = False
 
     def fixed_len(self, pv: int | None) -> int | None:
         total = 0
@@ -471,6 +476,7 @@ def load_family(path: str, decl_dir: str, loaded: dict[str, dict[str, TypeDecl]]
             texts = [raw["id_text"]]
         t.ids = [(first, value, text) for (first, value), text in zip(bands, texts)]
         t.variable = bool(raw.get("variable", False))
+        t.list_first = bool(raw.get("list_first", False))
         fields = []
         if raw.get("packet_id", True):
             pid = Field(name="packet_id", kind="I16", wire="i16", descriptor="short as i16",
@@ -481,6 +487,9 @@ def load_family(path: str, decl_dir: str, loaded: dict[str, dict[str, TypeDecl]]
             raise DeclError(f"{name}: a message has at least one field")
         t.fields = fields
         finish_type(t, raw)
+        last = t.fields[-1]
+        if t.list_first and not (last.kind == "RecordList" and last.count == 0):
+            raise DeclError(f"{name}: list_first needs a record list Rec[] as the last field")
         if "base_len" in raw:
             expected = raw["base_len"]
             checks = expected.items() if isinstance(expected, dict) else [("0", expected)]
@@ -619,7 +628,7 @@ def emit_source(family: str, types: list[TypeDecl]) -> str:
         raw_fn = f"[](void* o) -> void* {{ return &static_cast<{t.name}*>(o)->raw_; }}, "
         raw_fn += f"codec::raw_ops<{t.raw_holder()}>()"
         flags = ", ".join("true" if b else "false" for b in
-                          (t.is_record, t.takes_packetver, t.variable))
+                          (t.is_record, t.takes_packetver, t.variable, t.list_first))
         if t.is_record:
             out.append(f"constinit const TypeDesc {desc_name(t)}{{")
             out.append(f"    {cpp_string(t.name)}, k{t.name}Fields, {{}}, {flags},")
