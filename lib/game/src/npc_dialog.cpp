@@ -6,12 +6,13 @@ namespace kelvanor::game {
 
 void NpcDialogData::open_text(std::uint32_t id, std::string_view new_text) {
   if (!clear_on_next_text && state != kNone && id == npc_id) {
-    if (!text.empty()) text += '\n';
+    if (page_has_line) text += '\n';
     text += new_text;
   } else {
     text = std::string(new_text);
     clear_on_next_text = false;
   }
+  page_has_line = true;
   open = true;
   npc_id = id;
   state = kText;
