@@ -345,13 +345,14 @@ std::vector<ClickCase> click_cases() {
        },
        [](ClickWorld&) { return std::vector<Bytes>{sender::build_req_closestore_packet()}; },
        [](ClickWorld& w) { EXPECT_FALSE(w.player().shop_sign); }},
-      {"clicking another vendor's board opens the shop",
+      {"clicking another vendor's board opens the shop, named by its owner's account",
        [](ClickWorld& w) {
          w.add_unit(kOther, EntityType::Player, 0, 3, 3).shop_sign = "Arrows";
+         w.state().world.entities.register_account_id(kOther + 7, kOther);
          w.app->hover.record.hovered_vending_board = kOther;
        },
        [](ClickWorld& w) {
-         return std::vector<Bytes>{sender::build_req_buy_frommc_packet(kOther, w.version())};
+         return std::vector<Bytes>{sender::build_req_buy_frommc_packet(kOther + 7, w.version())};
        },
        [](ClickWorld& w) { EXPECT_TRUE(w.state().world.entities.get(kOther)->shop_sign); }},
       {"an open NPC dialog holds the click back",

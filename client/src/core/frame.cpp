@@ -128,7 +128,7 @@ void App::run_frame(EventLoop& loop) {
   const auto units = compute_render_list();
   const auto floor_items = compute_floor_item_render_list(t);
   const auto carts_and_falcons = compute_cart_falcon_render_list();
-  const auto pickable = compute_pickable_render_list(units);
+  const auto pickable = picking_entries(units);
 
   trace_step("update_hover");
   auto cursors = update_hover(hovered_cell, units, pickable, floor_items, step.dt);
@@ -321,11 +321,6 @@ void App::drain_sound_queue(float dt) {
   }
   if (auto retry = assets.sound.take_bgm_retry()) play_bgm_track(*retry);
   assets.sound.tick();
-}
-
-std::vector<RenderEntry> App::compute_pickable_render_list(
-    const std::vector<RenderEntry>& /*units*/) {
-  return {};
 }
 
 }  // namespace kelvanor::client_core

@@ -450,7 +450,9 @@ void App::handle_left_click() {
   if (vendor && vendor != player_id) {
     const auto* unit = units.get(*vendor);
     if (unit != nullptr && unit->shop_sign) {
-      send_request(sender::build_req_buy_frommc_packet(*vendor, version));
+      // The zone knows a shop by its owner's account, as it named it with
+      // the sign.
+      send_request(sender::build_req_buy_frommc_packet(units.account_id_of(*vendor), version));
       return;
     }
   }

@@ -609,9 +609,6 @@ struct App {
   void drain_sound_queue(float dt);
   // The cell under the cursor (in game with a map), with its highlight.
   [[nodiscard]] std::optional<std::array<std::int32_t, 2>> update_cell_selector();
-  // The units that may be picked with the mouse.
-  [[nodiscard]] std::vector<RenderEntry> compute_pickable_render_list(
-      const std::vector<RenderEntry>& units);
   struct CursorQuads {
     std::vector<SpriteQuad> mouse;
     std::vector<SpriteQuad> target;
@@ -684,6 +681,8 @@ struct App {
   [[nodiscard]] std::vector<RenderEntry> compute_floor_item_render_list(float now) const;
   // Carts first, then falcons.
   [[nodiscard]] std::vector<RenderEntry> compute_cart_falcon_render_list() const;
+  // The units' entries the mouse may pick this frame (see `picking_copy`):
+  // the frame's hover step reads them.
   [[nodiscard]] std::vector<RenderEntry> picking_entries(
       std::span<const RenderEntry> units_list) const;
 
