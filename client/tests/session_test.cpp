@@ -141,9 +141,15 @@ std::vector<Field> session_fields() {
       {"trade requester",
        [](App& a) {
          a.game.game_state.confirms.trade_request_pending = true;
-         a.game.game_state.confirms.trade_requester_id = 3;
+         a.game.game_state.confirms.trade_partner_id = 3;
+         a.game.game_state.confirms.trade_partner_name = "Bia";
        },
-       [](const App& a) { return !gs(a).confirms.trade_request_pending; }, false, true},
+       [](const App& a) {
+         const auto& confirms = gs(a).confirms;
+         return !confirms.trade_request_pending && confirms.trade_partner_id == 0 &&
+                !confirms.trade_partner_name;
+       },
+       false, true},
       {"trade amount prompt",
        [](App& a) { a.world.windows.trade.open_qty_dialog(3, 20, "Flecha"); },
        [](const App& a) { return !a.world.windows.trade.quantity_prompt.has_value(); }, false,

@@ -99,7 +99,8 @@ void App::on_session_change(bool full) {
     state.character.trade.reset();
     windows.trade.reset_input();
     state.confirms.trade_request_pending = false;
-    state.confirms.trade_requester_id = 0;
+    state.confirms.trade_partner_id = 0;
+    state.confirms.trade_partner_name.reset();
     session.map_property_flags = 0;
     session.map_property_type = 0;
     session.progress_bar.reset();
