@@ -309,7 +309,7 @@ TEST(MapLoad, WithoutArchiveNothingHappens) {
   EXPECT_FALSE(app->world.windows.map_missing.is_open());
 }
 
-TEST(MapLoad, MissingMapOpensTheNoticeAndChangesNothingElse) {
+TEST(MapLoad, MissingMapOpensTheNoticeAndChangesNothingElseUntilAMapLoads) {
   test_support::TempDir dir;
   auto files = testing::base_files();
   testing::add_map(files, "town");
@@ -322,11 +322,17 @@ TEST(MapLoad, MissingMapOpensTheNoticeAndChangesNothingElse) {
 
   app->load_map("nowhere");
   const auto& session = app->game.game_state.session;
-  EXPECT_TRUE(app->world.windows.map_missing.is_open());
-  EXPECT_EQ(app->world.windows.map_missing.map_name(), "nowhere");
+  const auto& notice = app->world.windows.map_missing;
+  EXPECT_TRUE(notice.is_open());
+  EXPECT_EQ(notice.map_name(), "nowhere");
   EXPECT_FALSE(session.map_loaded);
   EXPECT_TRUE(session.walk_grid.has_value());
   EXPECT_FALSE(app->game.game_state.schedulers.light.changed);
+
+  // The next map that loads closes the notice.
+  app->load_map("town");
+  EXPECT_TRUE(session.map_loaded);
+  EXPECT_FALSE(notice.is_open());
 }
 
 TEST(MapLoad, EffectsBuiltAfterTheLoadSitOnItsGroundWhenItHasAWalkGrid) {

@@ -236,6 +236,8 @@ void App::load_map(std::string_view name) {
     world.windows.map_missing.show(name);
     return;
   }
+  // A map that loads ends the notice of one that did not.
+  world.windows.map_missing.close();
   auto& state = game.game_state;
   auto& session = state.session;
   auto& queue = world.effect_queue;
