@@ -210,19 +210,26 @@ TEST(SessionChange, ClearsExactlyTheFieldsOfItsKind) {
   }
 }
 
-TEST(SessionChange, FullChangeTurnsEffectsOnAndStartsTheLoginMusicOnce) {
-  test_support::TempDir dir;
-  auto files = testing::base_files();
-  files["data/wav/bgm/01.mp3"] = test_support::ramp_wav(10);
-  auto app = windowless_app();
-  app->assets.archive = testing::write_archive(dir.path() / "data.grf", files);
-  app->world.effect_queue.enabled = false;
-  app->on_session_change(true);
-  EXPECT_TRUE(app->world.effect_queue.enabled);
-  EXPECT_EQ(app->assets.sound.current_bgm(), "01.mp3");
-  app->on_session_change(true);
-  EXPECT_EQ(app->assets.sound.current_bgm(), "01.mp3");
-  EXPECT_FALSE(app->assets.sound.take_bgm_retry().has_value());
+// The new effect queue takes the player's skill-effects setting, whatever
+// the old one was switched to.
+TEST(SessionChange, FullChangeKeepsTheEffectsSettingAndStartsTheLoginMusicOnce) {
+  for (const bool shown : {true, false}) {
+    SCOPED_TRACE(shown ? "effects shown" : "effects off");
+    test_support::TempDir dir;
+    auto files = testing::base_files();
+    files["data/wav/bgm/01.mp3"] = test_support::ramp_wav(10);
+    Config config = Config::default_();
+    config.show_skill_effects = shown;
+    auto app = windowless_app(config);
+    app->assets.archive = testing::write_archive(dir.path() / "data.grf", files);
+    app->world.effect_queue.enabled = !shown;
+    app->on_session_change(true);
+    EXPECT_EQ(app->world.effect_queue.enabled, shown);
+    EXPECT_EQ(app->assets.sound.current_bgm(), "01.mp3");
+    app->on_session_change(true);
+    EXPECT_EQ(app->assets.sound.current_bgm(), "01.mp3");
+    EXPECT_FALSE(app->assets.sound.take_bgm_retry().has_value());
+  }
 }
 
 TEST(SessionChange, ClearMapActorsKeepsThePlayerAndItsSprite) {

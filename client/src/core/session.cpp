@@ -32,12 +32,6 @@ auto& session_log() {
   return logger;
 }
 
-void clear_effects_queue(effects::EffectQueue& queue) {
-  const bool enabled = queue.enabled;
-  queue = effects::EffectQueue{};
-  queue.enabled = enabled;
-}
-
 // Loads every sprite effects may draw on this map: the effect kinds' own,
 // the effect tables', the ground units' and the map's ambient ones, each
 // once, in byte order.
@@ -172,8 +166,9 @@ void App::on_session_change(bool full) {
   session.coordinates.reset();
   session.walk_grid.reset();
   assets.effect_holder.clear();
-  clear_effects_queue(world.effect_queue);
-  world.effect_queue.enabled = true;
+  // The new queue follows the player's setting, as the first one did.
+  world.effect_queue = effects::EffectQueue{};
+  world.effect_queue.enabled = screens.config.show_skill_effects;
   state.schedulers.clouds = game::map_cloud::MapCloudScheduler{};
   state.schedulers.ambient_effects = game::effects::AmbientEffectScheduler{};
   state.schedulers.ambient_sounds = game::sound::ambient::AmbientSoundScheduler{};
