@@ -266,8 +266,9 @@ struct AppView {
 
 // The network link.
 struct AppNetwork {
-  // Declared before the channel, so that it is destroyed after it: dropping
-  // the channel closes the commands, which ends the loop the thread joins.
+  // Declared before the channel, so that it is destroyed after it: the
+  // commands close first, then the thread is asked to stop (a connect in
+  // progress is cancelled) and joined.
   std::optional<NetworkThread> thread;
   GameChannel game_channel;
   packets::PacketVer packet_version = 0;
