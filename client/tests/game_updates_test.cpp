@@ -5,6 +5,7 @@
 #include <kelvanor/effects/kinds/hit.hpp>
 #include <kelvanor/effects/kinds/hit2.hpp>
 #include <kelvanor/effects/skill_effects.hpp>
+#include <kelvanor/game/sprite_path.hpp>
 #include <kelvanor/models/enums/skill_enums.hpp>
 #include <kelvanor/network/sender/movement_requests.hpp>
 #include <kelvanor/test_support/log_capture.hpp>
@@ -175,40 +176,52 @@ TEST(GameUpdates, ZeroDtKeepsTimersButMovesToT) {
   EXPECT_FLOAT_EQ(app.game.game_state.damage_numbers.numbers[0].age, 0.0F);
 }
 
+// The preview is built from the window's hair (only a female novice with
+// hair 3 is in the archive), turns every half second and is built again
+// only when the hair changes.
 TEST(GameUpdates, CreationPreviewTurnsEveryHalfSecondAndRebuildsOnChange) {
-  EventApp fixture;
-  auto& app = *fixture.app;
-  app.game.game_state.session.screen = screen::kCharCreate;
+  constexpr std::uint32_t kPreview = 0xFFFFFFFF;
+  test_support::TempDir dir;
+  testing::Files files;
+  testing::plant_sprite(files, game::sprite_path::body_sprite_path(0, false));
+  testing::plant_sprite(files, game::sprite_path::head_sprite_path(3, false));
+  auto app = testing::windowed_app();
+  app->assets.archive = testing::archive_of(dir, files);
+  app->game.game_state.session.screen = screen::kCharCreate;
+  const auto& sprites = app->game.game_state.sprites.unit_sprites;
+  const auto preview = [&]() -> SharedSprite {
+    const auto it = sprites.find(kPreview);
+    return it == sprites.end() ? nullptr : it->second;
+  };
 
   // No creation window: no preview.
-  app.update_creation_preview(1.0F);
-  EXPECT_TRUE(app.player_sprite_requests.empty());
-  EXPECT_FALSE(app.game.sprite_animation_clocks.contains(0xFFFFFFFF));
+  app->update_creation_preview(1.0F);
+  EXPECT_FALSE(preview());
+  EXPECT_FALSE(app->game.sprite_animation_clocks.contains(kPreview));
 
-  app.account.char_create_window.emplace();
-  app.account.char_create_window->hair_style = 3;
-  app.account.char_create_window->hair_color = 2;
+  app->account.char_create_window.emplace();
+  app->account.char_create_window->hair_style = 3;
+  app->account.char_create_window->hair_color = 2;
   struct Case {
     float t;
     std::uint32_t direction;
   };
+  SharedSprite first;
   for (const Case c :
        {Case{0.4F, 0}, Case{0.6F, 1}, Case{3.9F, 7}, Case{4.1F, 0}, Case{-2.0F, 0}}) {
-    app.update_creation_preview(c.t);
-    EXPECT_EQ(app.game.sprite_animation_clocks.at(0xFFFFFFFF).direction, c.direction) << c.t;
+    app->update_creation_preview(c.t);
+    EXPECT_EQ(app->game.sprite_animation_clocks.at(kPreview).direction, c.direction) << c.t;
+    if (!first) first = preview();
+    EXPECT_EQ(preview(), first) << "built once, at " << c.t;
   }
-  ASSERT_EQ(app.player_sprite_requests.size(), 1U);
-  const auto& [id, look] = app.player_sprite_requests[0];
-  EXPECT_EQ(id, 0xFFFFFFFF);
-  EXPECT_EQ(look.hair_style, 3);
-  EXPECT_EQ(look.hair_colour, 2);
-  EXPECT_EQ(look.weapon_type, 255);
-  EXPECT_EQ(look.body, 0);
+  ASSERT_TRUE(first);
+  EXPECT_TRUE(first->head.has_value()) << "the window's hair style";
+  EXPECT_FALSE(first->weapon.has_value());
 
-  app.account.char_create_window->hair_color = 5;
-  app.update_creation_preview(5.0F);
-  ASSERT_EQ(app.player_sprite_requests.size(), 2U);
-  EXPECT_EQ(app.player_sprite_requests[1].second.hair_colour, 5);
+  app->account.char_create_window->hair_color = 5;
+  app->update_creation_preview(5.0F);
+  ASSERT_TRUE(preview());
+  EXPECT_NE(preview(), first) << "a new colour builds it again";
 }
 
 // --- lookups ---

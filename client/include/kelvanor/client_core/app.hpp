@@ -564,9 +564,6 @@ struct App {
   // Composes a player's layered sprite from a look and stores it for the
   // unit (sprite_loading.cpp).
   void load_player_sprite(std::uint32_t unit_id, const PlayerLook& look);
-  // Every look-based `load_player_sprite` request so far, in order, so that
-  // what the screens ask for can be followed.
-  std::vector<std::pair<std::uint32_t, PlayerLook>> player_sprite_requests;
 
   // Copies the window layout, the in-game switches and the window size into
   // the settings, before they are saved.
