@@ -284,9 +284,6 @@ struct AppTime {
   Clock::time_point last_frame;
   Clock::time_point next_frame;
   float fps = 0.0F;
-  // When set, the frame appends the name of each of its steps as it runs
-  // them (a diagnostic of the frame's order).
-  std::vector<std::string_view>* frame_trace = nullptr;
 };
 
 // Mouse and keyboard state kept between frames; positions in logical
@@ -865,16 +862,12 @@ struct App {
   // server of each changed slot, in slot order.
   void sync_hotkey_skill_level(models::enums::SkillEnum skill, std::uint16_t old_level,
                                std::uint16_t new_level);
-  // --- timed hits: the effects of one landed hit, and the updates' own
-  // step trace ---
+  // --- timed hits: the effects of one landed hit ---
 
   // Shows the effects of hit `hit` on the unit (or ground skill unit)
   // `target`: nothing for a hit without damage; travelling effects fly from
   // the attacker when both positions are known.
   void spawn_hit_effect(std::uint32_t target, const game::scheduled_hit::ScheduledHit& hit);
-  // When set, `run_game_updates` appends the name of each sub-step as it
-  // runs it (a diagnostic of the updates' order).
-  std::vector<std::string_view>* update_trace = nullptr;
 
   // --- hover tracking, hotkey actions, companion commands and the unit
   // menus (hover area) ---
@@ -950,10 +943,6 @@ struct App {
   // homunculus not away).
   [[nodiscard]] bool homunculus_usable() const;
   [[nodiscard]] bool mercenary_usable() const;
-  // The frame's trace, when one is attached.
-  void trace_step(std::string_view step) const {
-    if (time.frame_trace) time.frame_trace->push_back(step);
-  }
   // The in-game interface: windows, then the debug lines.
   void build_in_game_ui(ui_core::UiFrame& frame, const std::vector<RenderEntry>& units,
                         std::vector<GameEvent>& intents);
