@@ -579,9 +579,8 @@ struct App {
                                bool world_filtering, bool effect_filtering, bool sprite_filtering,
                                bool sprite_upscale, bool save);
 
-  // ---- the frame, in its order (frame.cpp); steps owned by the game's
-  // later parts do nothing or return empty lists until they are filled in;
-  // the render lists and the composition are further down.
+  // ---- the frame, in its order (frame.cpp); the render lists and the
+  // composition are further down.
 
   // One whole frame of the client, on a redraw request.
   void run_frame(EventLoop& loop);
