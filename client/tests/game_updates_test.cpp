@@ -102,18 +102,22 @@ TEST(GameUpdates, EachStepSeesWhatTheStepsBeforeItLeft) {
     std::function<void(App&, testing::FakeEffects&)> before;
     std::function<void(App&)> check;
   };
+  // The frame's one number, not yet aged.
+  const auto one_fresh_number = [](std::int32_t amount) {
+    return [amount](App& app) {
+      const auto& numbers = app.game.game_state.damage_numbers.numbers;
+      ASSERT_EQ(numbers.size(), 1U);
+      EXPECT_EQ(numbers[0].amount, amount);
+      EXPECT_FLOAT_EQ(numbers[0].age, 0.0F);
+    };
+  };
   const Row rows[] = {
       {"a hit that lands shows a fresh number: the numbers aged before it",
        [](App& app, testing::FakeEffects&) {
          app.game.game_state.world.entities.get_mut(kMonster)->pending_hits.push(
              hit_of(15, kPlayer));
        },
-       [](App& app) {
-         const auto& numbers = app.game.game_state.damage_numbers.numbers;
-         ASSERT_EQ(numbers.size(), 1U);
-         EXPECT_EQ(numbers[0].amount, 15);
-         EXPECT_FLOAT_EQ(numbers[0].age, 0.0F);
-       }},
+       one_fresh_number(15)},
       {"the effect of a hit that lands runs in the same frame",
        [](App& app, testing::FakeEffects& fx) {
          fx.source().add_code_kind(EffectId::Hit1);
@@ -131,12 +135,7 @@ TEST(GameUpdates, EachStepSeesWhatTheStepsBeforeItLeft) {
          fx.spawn(EffectId::Hit1, kMonster)->number =
              effects::NumberRequest{120, std::array{0.0F, 1.0F, 0.0F}, true};
        },
-       [](App& app) {
-         const auto& numbers = app.game.game_state.damage_numbers.numbers;
-         ASSERT_EQ(numbers.size(), 1U);
-         EXPECT_EQ(numbers[0].amount, 120);
-         EXPECT_FLOAT_EQ(numbers[0].age, 0.0F);
-       }},
+       one_fresh_number(120)},
       {"the companion sees where its owner walked this frame",
        [&owner_seen](App& app, testing::FakeEffects&) {
          auto& state = app.game.game_state;

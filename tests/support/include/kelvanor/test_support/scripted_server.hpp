@@ -133,17 +133,29 @@ class ScriptedPeer {
   int fd_;
 };
 
+namespace scripted_server_detail {
+
+// A socket listening on 127.0.0.1 at a port the system picks, with room for
+// `backlog` connections not yet accepted; `address` is where it listens.
+inline int listen_on_loopback(int backlog, sockaddr_in& address) {
+  const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+  address = sockaddr_in{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  ::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address);
+  ::listen(fd, backlog);
+  socklen_t size = sizeof address;
+  ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &size);
+  return fd;
+}
+
+}  // namespace scripted_server_detail
+
 class ScriptedServer {
  public:
-  ScriptedServer() : fd_(::socket(AF_INET, SOCK_STREAM, 0)) {
+  ScriptedServer() {
     sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    address.sin_port = 0;
-    ::bind(fd_, reinterpret_cast<const sockaddr*>(&address), sizeof address);
-    ::listen(fd_, 8);
-    socklen_t size = sizeof address;
-    ::getsockname(fd_, reinterpret_cast<sockaddr*>(&address), &size);
+    fd_ = scripted_server_detail::listen_on_loopback(8, address);
     port_ = ntohs(address.sin_port);
   }
   ScriptedServer(const ScriptedServer&) = delete;
@@ -165,7 +177,7 @@ class ScriptedServer {
   }
 
  private:
-  int fd_;
+  int fd_ = -1;
   std::uint16_t port_ = 0;
 };
 
@@ -180,14 +192,9 @@ inline std::uint16_t closed_port() {
 // side waits until its system gives up (minutes).
 class FullListener {
  public:
-  FullListener() : fd_(::socket(AF_INET, SOCK_STREAM, 0)) {
+  FullListener() {
     sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ::bind(fd_, reinterpret_cast<const sockaddr*>(&address), sizeof address);
-    ::listen(fd_, 0);
-    socklen_t size = sizeof address;
-    ::getsockname(fd_, reinterpret_cast<sockaddr*>(&address), &size);
+    fd_ = scripted_server_detail::listen_on_loopback(0, address);
     port_ = ntohs(address.sin_port);
     // Connections the system completes for the listener fill its queue; the
     // first one left waiting shows that it is full.
@@ -234,7 +241,7 @@ class FullListener {
   }
 
  private:
-  int fd_;
+  int fd_ = -1;
   std::uint16_t port_ = 0;
   std::vector<int> fillers_;
   bool full_ = false;
