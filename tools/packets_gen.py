@@ -31,10 +31,10 @@ Declaration file
   #                               # only its fixed part
   # base_len = 55                 # self-check of the computed length, or by packet version:
   # base_len = { "0" = 5, "20040705" = 8 }
+  # list_first = true            # ends in a record list `Rec[]` that is checked before any
+  #                               # other field: bytes shorter than the list's start fail on
+  #                               # the range of its first record
   fields = [ ... ]                # after the implicit `packet_id`, in wire order
-  # shell = true                 # a stand-in (files in messages/shells/) for a type whose
-  #                               # family is not written yet: a full declaration of the same
-  #                               # name in any file replaces it; two full ones are an error
 
 Fields (every key but name and type is optional):
   name        exact field name; odd spellings are kept. A name that is a C++
@@ -99,6 +99,7 @@ Where each feature is declared (copy from there):
   id text override                       messages/map_session.toml    PacketZcLoadConfirm
   embedded message, its fixed part only  messages/character_server.toml PacketHcAcceptEnterNeoUnionHeader
   records of a fixed count, in a record  messages/mail_auction_quest.toml PacketZcQuestMissionInfo
+  list checked first (list_first)        messages/buying_store.toml   PacketZcSearchStoreInfoAck
   nested record, literal label, bool,    lib/packets/tests/declarations/field_kinds.toml
   i8/u64, array to the end, versioned
   record, before
@@ -154,7 +155,7 @@ MAX_PV = 0xFFFFFFFF
 FIELD_KEYS = {"name", "type", "ctype", "descriptor", "since", "until", "before", "on", "label",
               "json", "secret", "fixed_part"}
 MESSAGE_KEYS = {"name", "id", "ids", "id_text", "packet_id", "packetver", "variable", "base_len",
-                "fields", "shell"}
+                "fields", "list_first"}
 RECORD_KEYS = {"name", "packetver", "fields"}
 
 
@@ -251,7 +252,7 @@ class TypeDecl:
     ids: list[tuple[int, int, str]] = dc_field(default_factory=list)
     takes_packetver: bool = False
     variable: bool = False
-    shell: bool = False
+    list_first: bool = False
 
     def fixed_len(self, pv: int | None) -> int | None:
         total = 0
@@ -475,7 +476,7 @@ def load_family(path: str, decl_dir: str, loaded: dict[str, dict[str, TypeDecl]]
             texts = [raw["id_text"]]
         t.ids = [(first, value, text) for (first, value), text in zip(bands, texts)]
         t.variable = bool(raw.get("variable", False))
-        t.shell = bool(raw.get("shell", False))
+        t.list_first = bool(raw.get("list_first", False))
         fields = []
         if raw.get("packet_id", True):
             pid = Field(name="packet_id", kind="I16", wire="i16", descriptor="short as i16",
@@ -486,6 +487,9 @@ def load_family(path: str, decl_dir: str, loaded: dict[str, dict[str, TypeDecl]]
             raise DeclError(f"{name}: a message has at least one field")
         t.fields = fields
         finish_type(t, raw)
+        last = t.fields[-1]
+        if t.list_first and not (last.kind == "RecordList" and last.count == 0):
+            raise DeclError(f"{name}: list_first needs a record list Rec[] as the last field")
         if "base_len" in raw:
             expected = raw["base_len"]
             checks = expected.items() if isinstance(expected, dict) else [("0", expected)]
@@ -502,55 +506,22 @@ def load_family(path: str, decl_dir: str, loaded: dict[str, dict[str, TypeDecl]]
 
 
 
-# ---------------------------------------------------------------- shells
-
-SHELL_DIR = "shells"
-
-
-def declaration_files(decl_dir: str) -> list[str]:
-    """Every declaration file: the full families, then the shells."""
-    return (sorted(glob.glob(os.path.join(decl_dir, "*.toml"))) +
-            sorted(glob.glob(os.path.join(decl_dir, SHELL_DIR, "*.toml"))))
-
-
-def full_message_names(decl_dir: str, skip: str) -> set[str]:
-    """The message types that some file other than `skip` declares in full."""
-    names = set()
-    for path in declaration_files(decl_dir):
-        if os.path.abspath(path) == os.path.abspath(skip):
-            continue
-        with open(path, "rb") as fh:
-            for raw in tomllib.load(fh).get("message", []):
-                if not raw.get("shell", False):
-                    names.add(raw.get("name"))
-    return names
-
-
-def drop_replaced_shells(types: dict[str, TypeDecl], decl_dir: str, path: str) -> None:
-    """A shell stands in for a type until a full declaration of that name exists."""
-    if not any(t.shell for t in types.values()):
-        return
-    full = full_message_names(decl_dir, path)
-    for name in [n for n, t in types.items() if t.shell and n in full]:
-        del types[name]
-
+# ---------------------------------------------------------------- all families
 
 def load_messages(decl_dir: str) -> dict[str, TypeDecl]:
-    """The message types in force: every full declaration, and each shell that no
-    full declaration replaces. Two full declarations of one name are an error."""
-    full: dict[str, TypeDecl] = {}
-    shells: dict[str, TypeDecl] = {}
-    for path in declaration_files(decl_dir):
+    """The message types of every declaration file in `decl_dir`. Two
+    declarations of one name are an error."""
+    types: dict[str, TypeDecl] = {}
+    for path in sorted(glob.glob(os.path.join(decl_dir, "*.toml"))):
         loaded: dict[str, dict[str, TypeDecl]] = {}
         family = load_family(path, decl_dir, loaded)
         for name, t in loaded[family].items():
             if t.is_record:
                 continue
-            target = shells if t.shell else full
-            if name in target:
-                raise DeclError(f"{name}: declared in {target[name].family} and {family}")
-            target[name] = t
-    return {**shells, **full}
+            if name in types:
+                raise DeclError(f"{name}: declared in {types[name].family} and {family}")
+            types[name] = t
+    return types
 
 
 # ---------------------------------------------------------------- emitting
@@ -657,7 +628,7 @@ def emit_source(family: str, types: list[TypeDecl]) -> str:
         raw_fn = f"[](void* o) -> void* {{ return &static_cast<{t.name}*>(o)->raw_; }}, "
         raw_fn += f"codec::raw_ops<{t.raw_holder()}>()"
         flags = ", ".join("true" if b else "false" for b in
-                          (t.is_record, t.takes_packetver, t.variable))
+                          (t.is_record, t.takes_packetver, t.variable, t.list_first))
         if t.is_record:
             out.append(f"constinit const TypeDesc {desc_name(t)}{{")
             out.append(f"    {cpp_string(t.name)}, k{t.name}Fields, {{}}, {flags},")
@@ -756,7 +727,6 @@ def main() -> int:
         family = load_family(args.decl, args.decl_dir, loaded)
         with open(args.decl, "rb") as fh:
             uses = tomllib.load(fh).get("uses", [])
-        drop_replaced_shells(loaded[family], args.decl_dir, args.decl)
         types = list(loaded[family].values())
         write_if_changed(args.header, emit_header(family, types, uses))
         write_if_changed(args.source, emit_source(family, types))

@@ -96,8 +96,7 @@ def value_at(runs, pv):
 
 
 def load_declarations(decl_dir: str) -> dict[str, packets_gen.TypeDecl]:
-    """The message types that are in force: every full declaration, and the shells
-    that no full declaration of the same name replaces."""
+    """The message types of every declaration file."""
     return packets_gen.load_messages(decl_dir)
 
 

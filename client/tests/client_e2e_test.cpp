@@ -56,7 +56,9 @@
 #include <kelvanor/test_support/str_writer.hpp>
 #include <kelvanor/test_support/wav_writer.hpp>
 
+#include "support/enter_map.hpp"
 #include "support/running_client.hpp"
+#include "support/screen_checks.hpp"
 
 #include <gtest/gtest.h>
 
@@ -75,58 +77,17 @@ namespace {
 using namespace std::chrono_literals;
 using test_support::Rgba;
 using testing::Capture;
+using testing::patch;
+using testing::rgb;
 using testing::RunningClient;
+using testing::text_of;
 
 constexpr int kW = RunningClient::kWidth;
 constexpr int kH = RunningClient::kHeight;
-// The account windows stand fixed in the middle of the window.
-constexpr int kLoginX = (kW - 360) / 2;
-constexpr int kLoginY = (kH - 190) / 2;
-constexpr int kServerListX = (kW - 280) / 2;
-constexpr int kSelectX = (kW - 576) / 2;
-constexpr int kSelectY = (kH - 342) / 2;
 // The hotkey bar's first place: the middle of the top edge.
 constexpr int kBarX = (kW - 308) / 2;
 
-constexpr char kUser[] = "tester";
-constexpr char kPassword[] = "Senha9";  // the capital needs Shift
 constexpr char kStoragePassword[] = "kv7q";
-
-Rgba rgb(std::uint8_t r, std::uint8_t g, std::uint8_t b) { return {r, g, b, 255}; }
-Rgba patch(int x, int y) {
-  const auto c = testing::patch_color(x, y);
-  return rgb(c[0], c[1], c[2]);
-}
-
-// Text drawn into a white field: some dark pixel in its first characters'
-// place, right of where the empty field's caret stands.
-bool field_shows_text(const Capture& c, int field_x, int field_y) {
-  return c.any_in(field_x + 10, field_y + 4, 26, 14, rgb(0, 0, 0), 90);
-}
-
-std::string text_of(std::span<const char32_t> chars) {
-  std::string out;
-  for (const char32_t c : chars) {
-    if (c == 0) break;
-    out.push_back(static_cast<char>(c));
-  }
-  return out;
-}
-
-// The smallest rectangle holding every pixel that shows `color` (left,
-// top, right, bottom); none when no pixel does.
-std::optional<std::array<int, 4>> bounds_of(const Capture& c, Rgba color) {
-  std::optional<std::array<int, 4>> out;
-  for (int y = 0; y < c.height; ++y) {
-    for (int x = 0; x < c.width; ++x) {
-      if (!test_support::colors_close(c.at(x, y), color, 2)) continue;
-      if (!out) out = std::array{x, y, x, y};
-      auto& b = *out;
-      b = {std::min(b[0], x), std::min(b[1], y), std::max(b[2], x), std::max(b[3], y)};
-    }
-  }
-  return out;
-}
 
 TEST(ClientEndToEnd, LoginChooseACharacterEnterTheMapWalkAndClose) {
   testing::SessionScript script;
@@ -179,62 +140,23 @@ TEST(ClientEndToEnd, LoginChooseACharacterEnterTheMapWalkAndClose) {
   auto& servers = client.servers;
   ASSERT_EQ(x.window_size(), (std::pair{kW, kH}));
 
-  // The login window, its border.
-  ASSERT_TRUE(client.wait_for_pixel(kLoginX + 1, kLoginY + 1, rgb(199, 148, 56),
-                                    RunningClient::kStartDeadline));
-  // "Lembrar" on, by the mouse.
-  x.move_to(kLoginX + 80, kLoginY + 134);
-  x.click();
-  // The user name, Tab, the password, Enter.
-  const int field_x = kLoginX + 112;
-  x.type(kUser);
-  ASSERT_TRUE(client.wait_for_screen(
-      [&](const Capture& c) { return field_shows_text(c, field_x, kLoginY + 53); },
-      "the typed user name"));
-  x.tap("Tab");
-  x.type(kPassword);
-  ASSERT_TRUE(client.wait_for_screen(
-      [&](const Capture& c) { return field_shows_text(c, field_x, kLoginY + 89); },
-      "the masked password"));
-  x.tap("Return");
-
-  // The login request carries the typed bytes.
-  ASSERT_TRUE(servers.account.wait_for("PacketCaLogin", RunningClient::kDeadline));
-  const auto login = packets::PacketCaLogin::from(servers.account.first("PacketCaLogin")->bytes);
-  ASSERT_TRUE(login);
-  EXPECT_EQ(text_of(login->id_), kUser);
-  EXPECT_EQ(text_of(login->passwd), kPassword);
-
-  // The character server list, its left border (one server, chosen):
-  // Enter.
-  ASSERT_TRUE(client.wait_for_pixel(kServerListX, kH / 2, rgb(102, 102, 128)));
-  x.tap("Return");
-  ASSERT_TRUE(servers.character.wait_for("PacketChEnter", RunningClient::kDeadline));
-
-  // The character select window: a double click on the second character.
-  ASSERT_TRUE(client.wait_for_pixel(kSelectX + 224, kSelectY + 44 + 66, rgb(199, 204, 219)));
-  x.move_to(kSelectX + 224 + 63, kSelectY + 44 + 66);
-  x.click(2);
-  ASSERT_TRUE(servers.character.wait_for("PacketChSelectChar", RunningClient::kDeadline));
-  const auto chosen =
-      packets::PacketChSelectChar::from(servers.character.first("PacketChSelectChar")->bytes);
-  ASSERT_TRUE(chosen);
-  EXPECT_EQ(chosen->char_num, 1);
-
-  // The map: the camera looks at the player's ground cell (a little above
-  // the player, whose bars stand at the middle), and the map's model stands
-  // on the ground (lit at half its colour).
-  ASSERT_TRUE(servers.zone.wait_for("PacketCzNotifyActorinit", RunningClient::kDeadline));
-  constexpr int kProbeX = kW / 2;
-  constexpr int kProbeY = kH / 2 - 20;
-  ASSERT_TRUE(client.wait_for_pixel(kProbeX, kProbeY, patch(1, 1)));
+  // The path to the map (the login carrying the typed bytes, "Lembrar" on,
+  // the second character chosen by a double click); the camera looks at
+  // the player's ground cell, and the map's model stands on the ground (lit
+  // at half its colour).
+  testing::Login login;
+  login.remember = true;
+  login.character = 1;
+  ASSERT_TRUE(testing::enter_map(client, login));
+  constexpr int kProbeX = testing::kMapProbeX;
+  constexpr int kProbeY = testing::kMapProbeY;
   const auto& model = testing::kModelColor;
   EXPECT_TRUE(client.last.any_in(0, 0, kW, kH, rgb(model[0] / 2, model[1] / 2, model[2] / 2), 2));
 
   // A click on the near left quarter of ground cell (2, 1), walkable cell
   // (4, 2): one move request for it, the walk, and the camera follows the
   // player there.
-  const auto ground = bounds_of(client.last, patch(2, 1));
+  const auto ground = testing::box_of(client.last, patch(2, 1));
   ASSERT_TRUE(ground.has_value()) << "ground cell (2, 1) is not in view";
   const auto [left, top, right, bottom] = *ground;
   x.move_to(left + (right - left) / 4, bottom - (bottom - top) / 4);
@@ -2137,14 +2059,14 @@ TEST(ClientEndToEnd, LoginChooseACharacterEnterTheMapWalkAndClose) {
   EXPECT_EQ(*status, 0);
   const auto config = client::config::Config::load_or_default(client.config_path());
   EXPECT_TRUE(config.keep_login_id);
-  EXPECT_EQ(config.saved_username, kUser);
-  EXPECT_EQ(testing::read_text_file(client.config_path()).find(kPassword), std::string::npos);
+  EXPECT_EQ(config.saved_username, login.user);
+  EXPECT_EQ(testing::read_text_file(client.config_path()).find(login.password), std::string::npos);
   const auto* sound_key =
       config.keybindings.get(game::keybinding::HotkeyAction::ToggleSoundOptions);
   ASSERT_NE(sound_key, nullptr);
   EXPECT_EQ(*sound_key, (game::keybinding::KeyChord{"KeyO", false, true, false}));
   EXPECT_FALSE(config.custom.sound.stereo);
-  EXPECT_EQ(client.program->log().find(kPassword), std::string::npos);
+  EXPECT_EQ(client.program->log().find(login.password), std::string::npos);
   EXPECT_EQ(client.program->log().find(kStoragePassword), std::string::npos);
   // The program opened the sound output (SDL's dummy driver here), and
   // loaded and decoded the music and sounds from the archive.

@@ -350,16 +350,19 @@ TEST_F(CompanionAiStep, CompanionsOutOfSightOrAwayAreNotTicked) {
   EXPECT_TRUE(ticks(mercenary_ai()).empty());
   EXPECT_TRUE(companion_lines(log, spdlog::level::info).empty());
 
-  // A command waiting for the absent mercenary is reported every frame and
-  // stays where it is.
+  // A command waiting for the absent mercenary is reported once, however
+  // many frames it waits, and stays where it is; the player's next command
+  // is reported again.
+  const std::string waiting = "tick_mercenary: merc gid=40 has a command but no entity in map";
   mercenary_ai().command_slot = ai::owner_command::Move{1, 2};
-  client.app->drive_companion_ai(0.016F);
-  client.app->drive_companion_ai(0.016F);
-  EXPECT_EQ(companion_lines(log, spdlog::level::info),
-            std::vector<std::string>(
-                2, "tick_mercenary: merc gid=40 has a command but no entity in map"));
+  for (int frame = 0; frame < 60; ++frame) client.app->drive_companion_ai(0.016F);
+  EXPECT_EQ(companion_lines(log, spdlog::level::info), std::vector<std::string>{waiting});
   EXPECT_TRUE(mercenary_ai().command_slot.has_value());
   EXPECT_TRUE(ticks(mercenary_ai()).empty());
+
+  client.app->push_owner_command_to(true, ai::owner_command::Move{3, 4}, true);
+  for (int frame = 0; frame < 60; ++frame) client.app->drive_companion_ai(0.016F);
+  EXPECT_EQ(companion_lines(log, spdlog::level::info), std::vector<std::string>(2, waiting));
 }
 
 TEST_F(CompanionAiStep, IntentsBecomeRequestsInOrder) {

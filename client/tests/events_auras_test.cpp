@@ -292,28 +292,36 @@ TEST(EffectShown, MapWideOnceCountsLimitedUnknownNumbersIgnored) {
   EXPECT_FALSE(events::auras::is_map_wide(EffectId::Hit1));
 }
 
-TEST(OldEffectShown, KindsAndTheLevelUpSound) {
+// Kinds 0, 7 and 9 are base level-ups, 1 and 8 job level-ups: each plays
+// the sound; on the player's own unit it also raises its notice icon.
+TEST(OldEffectShown, KindsTheLevelUpSoundAndNotice) {
+  enum LevelUp { kNone, kBase, kJob };
   struct Case {
     std::uint8_t kind;
     std::optional<EffectId> effect;
-    bool level_up;
+    LevelUp level_up;
   };
   const Case cases[] = {
-      {0, EffectId::Angel, true},         {1, EffectId::Joblvup, false},
-      {2, EffectId::Refinefail, false},   {3, EffectId::Refineok, false},
-      {4, std::nullopt, false},           {5, EffectId::PharmacyOk, false},
-      {6, EffectId::PharmacyFail, false}, {7, EffectId::Angel2, true},
-      {8, EffectId::Joblvup50, false},    {9, EffectId::Angel3, true},
-      {10, std::nullopt, false},          {255, std::nullopt, false},
+      {0, EffectId::Angel, kBase},        {1, EffectId::Joblvup, kJob},
+      {2, EffectId::Refinefail, kNone},   {3, EffectId::Refineok, kNone},
+      {4, std::nullopt, kNone},           {5, EffectId::PharmacyOk, kNone},
+      {6, EffectId::PharmacyFail, kNone}, {7, EffectId::Angel2, kBase},
+      {8, EffectId::Joblvup50, kJob},     {9, EffectId::Angel3, kBase},
+      {10, std::nullopt, kNone},          {255, std::nullopt, kNone},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(int(c.kind));
-    AuraApp a;
-    a.t.push(ev::OldEffectShown{kOther, c.kind});
-    a.t.drain();
-    EXPECT_EQ(a.spawned(), c.effect ? std::vector<EffectId>{*c.effect} : std::vector<EffectId>{});
-    EXPECT_EQ(a.sounds(),
-              c.level_up ? std::vector<std::string>{"levelup.wav"} : std::vector<std::string>{});
+    for (const auto unit : {kOther, kPlayer}) {
+      SCOPED_TRACE(::testing::Message() << int(c.kind) << " on unit " << unit);
+      AuraApp a;
+      a.t.push(ev::OldEffectShown{unit, c.kind});
+      a.t.drain();
+      EXPECT_EQ(a.spawned(), c.effect ? std::vector<EffectId>{*c.effect} : std::vector<EffectId>{});
+      EXPECT_EQ(a.sounds(), c.level_up == kBase ? std::vector<std::string>{"levelup.wav"}
+                                                : std::vector<std::string>{});
+      const auto& notice = a.app().world.windows.level_up;
+      EXPECT_EQ(notice.base_pending, unit == kPlayer && c.level_up == kBase);
+      EXPECT_EQ(notice.job_pending, unit == kPlayer && c.level_up == kJob);
+    }
   }
 }
 

@@ -1,7 +1,9 @@
 #include "events/login.hpp"
+#include "scene_fixture.hpp"
 #include "support/event_app.hpp"
 
 #include <kelvanor/game/events/session.hpp>
+#include <kelvanor/game/sprite_path.hpp>
 #include <kelvanor/network/sender/session_requests.hpp>
 #include <kelvanor/test_support/log_capture.hpp>
 
@@ -127,13 +129,23 @@ TEST(LoginEvents, AcceptedLoginFillsTheSessionAndOpensTheServerList) {
   }
 }
 
+// The archive holds only a woman's body and hair of the characters' job and
+// style: their sprites are built with the session's sex, not the one each
+// character carries.
 TEST(LoginEvents, CharacterListTakesTheSessionsSexAndLoadsEachSprite) {
-  EventApp t;
-  t.app->game.game_state.session.login_session.emplace().sex = 0;
-  t.app->game.sprite_animation_clocks[99] = {};
-  t.push(ev::CharacterListReceived{{login_character("Ana", 11, 4), login_character("Bo", 12, 2)}});
-  t.drain();
-  const auto& app = *t.app;
+  test_support::TempDir dir;
+  testing::Files files;
+  testing::plant_sprite(files, game::sprite_path::body_sprite_path(4, false));
+  testing::plant_sprite(files, game::sprite_path::head_sprite_path(7, false));
+  auto client = testing::windowed_app();
+  client->assets.archive = testing::archive_of(dir, files);
+  client->game.game_state.session.login_session.emplace().sex = 0;
+  client->game.sprite_animation_clocks[99] = {};
+  EventLoop loop;
+  client->dispatch_game_event(loop,
+                              GameEvent::make(ev::CharacterListReceived{
+                                  {login_character("Ana", 11, 4), login_character("Bo", 12, 2)}}));
+  const auto& app = *client;
   EXPECT_EQ(app.game.game_state.session.screen, screen::kCharSelect);
   ASSERT_TRUE(app.account.char_select_window.has_value());
   const auto& window = *app.account.char_select_window;
@@ -143,12 +155,14 @@ TEST(LoginEvents, CharacterListTakesTheSessionsSexAndLoadsEachSprite) {
   // The window's own choice: the lowest slot held (2).
   EXPECT_EQ(window.page, 0U);
   EXPECT_EQ(window.page_index, 2U);
-  ASSERT_EQ(app.player_sprite_requests.size(), 2U);
-  EXPECT_EQ(app.player_sprite_requests[0].first, 11U);
-  EXPECT_EQ(app.player_sprite_requests[0].second.body, 4);
-  EXPECT_EQ(app.player_sprite_requests[0].second.hair_style, 7);
-  EXPECT_EQ(app.player_sprite_requests[0].second.sex, 0);
-  EXPECT_EQ(app.player_sprite_requests[1].first, 12U);
+  const auto& sprites = app.game.game_state.sprites.unit_sprites;
+  for (const std::uint32_t id : {11U, 12U}) {
+    SCOPED_TRACE(id);
+    ASSERT_TRUE(sprites.contains(id));
+    ASSERT_TRUE(sprites.at(id));
+    EXPECT_EQ(sprites.at(id)->male, 0);
+    EXPECT_TRUE(sprites.at(id)->head.has_value());
+  }
   EXPECT_EQ(app.game.sprite_animation_clocks.size(), 2U);
   EXPECT_TRUE(app.game.sprite_animation_clocks.contains(11));
 }
@@ -221,25 +235,37 @@ TEST(LoginEvents, AccessibleMapWithoutSlotOrUsableEntrySendsNothing) {
   }
 }
 
+// The created character's sprite is built with the session's sex: the
+// archive holds only a man's body of its job.
 TEST(LoginEvents, CreatedCharacterJoinsTheListOrIsLoadedAlone) {
+  test_support::TempDir dir;
+  testing::Files files;
+  testing::plant_sprite(files, game::sprite_path::body_sprite_path(4, true));
+  auto client = testing::windowed_app();
+  client->assets.archive = testing::archive_of(dir, files);
   for (const bool with_select_window : {true, false}) {
-    EventApp t;
-    t.app->game.game_state.session.login_session.emplace().sex = 1;
-    t.app->game.game_state.session.screen = screen::kCharCreate;
-    t.app->account.char_create_window.emplace();
+    SCOPED_TRACE(with_select_window ? "with the list" : "alone");
+    auto& app = *client;
+    app.game.game_state.sprites.unit_sprites.clear();
+    app.game.sprite_animation_clocks.clear();
+    app.account.char_select_window.reset();
+    app.game.game_state.session.login_session.emplace().sex = 1;
+    app.game.game_state.session.screen = screen::kCharCreate;
+    app.account.char_create_window.emplace();
     if (with_select_window)
-      t.app->account.char_select_window.emplace(std::vector{login_character("Ana", 11, 0)});
+      app.account.char_select_window.emplace(std::vector{login_character("Ana", 11, 0)});
     auto created = login_character("Cy", 13, 1);
     created.sex = 0;
-    t.app->game.game_state.confirms.character_creation = true;
-    t.push(ev::CharacterCreated{created});
-    t.drain();
-    const auto& app = *t.app;
+    app.game.game_state.confirms.character_creation = true;
+    EventLoop loop;
+    app.dispatch_game_event(loop, GameEvent::make(ev::CharacterCreated{created}));
     EXPECT_EQ(app.game.game_state.session.screen, screen::kCharSelect);
     EXPECT_FALSE(app.account.char_create_window.has_value());
-    ASSERT_EQ(app.player_sprite_requests.size(), 1U);
-    EXPECT_EQ(app.player_sprite_requests[0].first, 13U);
-    EXPECT_EQ(app.player_sprite_requests[0].second.sex, 1);
+    const auto& sprites = app.game.game_state.sprites.unit_sprites;
+    ASSERT_TRUE(sprites.contains(13));
+    ASSERT_TRUE(sprites.at(13));
+    EXPECT_EQ(sprites.at(13)->male, 1);
+    EXPECT_EQ(sprites.size(), 1U);
     EXPECT_TRUE(app.game.sprite_animation_clocks.contains(13));
     EXPECT_EQ(app.account.char_select_window.has_value(), with_select_window);
     if (with_select_window) {

@@ -9,6 +9,7 @@
 #include <kelvanor/game/events/production.hpp>
 #include <kelvanor/game/events/social.hpp>
 #include <kelvanor/models/enums/effect_id.hpp>
+#include <kelvanor/network/sender/social_requests.hpp>
 
 #include <fmt/format.h>
 #include <gtest/gtest.h>
@@ -193,6 +194,27 @@ TEST(FamilyEvents, SpouseProposalFlagCongratulationsAndAdoptionLines) {
                 "system: You must be at least character level 70 in order to adopt someone.",
                 "system: You cannot adopt a married person.", "system: Adoption failed.",
                 "system: Adoption failed."}));
+}
+
+// The proposal raised by the player's click sends the request, whether it
+// comes through the event drain or with the frame's intents.
+TEST(FamilyEvents, ProposalSendsTheMarriageRequest) {
+  for (const bool as_intent : {false, true}) {
+    SCOPED_TRACE(as_intent ? "with the intents" : "through the drain");
+    EventApp t;
+    t.app->network.packet_version = 20120410;
+    if (as_intent) {
+      std::vector<GameEvent> intents;
+      intents.push_back(GameEvent::make(ev::ProposeMarriage{150001}));
+      t.app->handle_ui_events(std::move(intents), t.loop);
+    } else {
+      t.push(ev::ProposeMarriage{150001});
+      t.drain();
+    }
+    EXPECT_EQ(t.sent_requests(),
+              std::vector<std::vector<std::uint8_t>>{
+                  network::sender::build_marry_request_packet(150001, 20120410)});
+  }
 }
 
 TEST(CutinEvents, SlotsTakeNamesAndSlot255EmptiesAll) {

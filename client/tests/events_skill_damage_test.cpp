@@ -251,7 +251,7 @@ TEST(SkillDamage, SonicBlowReplaysTheCastersSwing) {
   }
   const auto lines = log.texts(spdlog::level::info);
   const std::vector<std::string> expected{
-      "SkillDamage: skill=AS_SONICBLOW, src_gid=100, count=8, action=Skill, effective_count=8",
+      "SkillDamage: skill=AsSonicblow, src_gid=100, count=8, action=Skill, effective_count=8",
       "SkillDamage replay check: replays_caster=true, effective_count=8",
       "Scheduled 7 caster replays for entity 100"};
   for (const auto& line : expected) {

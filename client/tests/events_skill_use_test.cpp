@@ -133,10 +133,9 @@ TEST(RequestUseSkill, AnUnsupportedTargetTypeIsOnlyLogged) {
   a.t.app->request_use_skill(SkillEnum::AlHeal, 1, true);
   const auto debug = logs.texts(spdlog::level::debug);
   EXPECT_NE(std::find(debug.begin(), debug.end(),
-                      "Skill target type " +
-                          std::string(SkillTargetType(SkillTargetType::Party).display_text()) +
-                          " not yet supported for skill AL_HEAL"),
-            debug.end());
+                      "Skill target type Party not yet supported for skill AlHeal"),
+            debug.end())
+      << ::testing::PrintToString(debug);
 }
 
 TEST(RequestUseSkill, ASelfSkillDuringItsCooldownWaitsOnlyWhenAskedToCheck) {

@@ -13,6 +13,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <utility>
@@ -77,7 +78,7 @@ TEST(TradeEvents, RequestIsRefusedBySettingOrAskedAndAnswered) {
       ASSERT_TRUE(dialog.has_value());
       EXPECT_EQ(dialog->message, "Do you want to trade with Bia?");
       EXPECT_TRUE(confirms.trade_request_pending);
-      EXPECT_EQ(confirms.trade_requester_id, kTradeRequesterId);
+      EXPECT_EQ(confirms.trade_partner_id, kTradeRequesterId);
       EXPECT_TRUE(tradev_sent(t).empty()) << "nothing goes out before the player answers";
       tradev_answer_dialog(t, *row.answer);
     } else {
@@ -89,33 +90,59 @@ TEST(TradeEvents, RequestIsRefusedBySettingOrAskedAndAnswered) {
   }
 }
 
+// The partner the accepted trade opens with, by what waits for the answer.
 TEST(TradeEvents, AcceptedRequestOpensTheTradeWithThePendingPartner) {
-  EventApp t;
-  auto& state = t.app->game.game_state;
-  state.character.base_level = 44;
-  const auto& trade = state.character.trade;
-  t.push(ev::TradeRequested{"Bia", kTradeRequesterId, 12});
-  t.push(ev::TradeRequestAnswered{3, 0, 57});
-  t.drain();
-  EXPECT_TRUE(trade.active);
-  EXPECT_EQ(trade.partner_name, "Bia");
-  EXPECT_EQ(trade.partner_id, kTradeRequesterId);
-  EXPECT_EQ(trade.partner_values, (std::array<std::uint16_t, 2>{57, 44}));
-  EXPECT_TRUE(t.app->world.windows.inventory.open);
-  EXPECT_FALSE(state.confirms.trade_partner_name.has_value()) << "the name is taken out";
-
-  // Without a request waiting (this one was refused): an empty name and the
-  // id last stored.
-  EventApp u;
-  u.push(ev::TradeRequested{"Caio", kTradeRequesterId + 1, 3});
-  u.drain();
-  u.app->respond_exchange_request(false);
-  u.push(ev::TradeRequestAnswered{3, 0, 9});
-  u.drain();
-  const auto& stale = u.app->game.game_state.character.trade;
-  EXPECT_TRUE(stale.active);
-  EXPECT_EQ(stale.partner_name, "");
-  EXPECT_EQ(stale.partner_id, kTradeRequesterId + 1);
+  constexpr std::uint32_t kAsked = 150900;
+  struct Row {
+    const char* name;
+    std::function<void(EventApp&)> before;
+    std::string partner_name;
+    std::uint32_t partner_id;
+  };
+  const auto ask = [](bool named) {
+    return [named](EventApp& t) {
+      auto unit = testing::standing_unit(kAsked, game::EntityType::Player, 0, 1, 1);
+      if (named) unit.name = "Caio";
+      t.app->game.game_state.world.entities.insert(std::move(unit));
+      std::vector<GameEvent> intents;
+      intents.push_back(GameEvent::make(ev::RequestTrade{kAsked}));
+      t.app->handle_ui_events(std::move(intents), t.loop);
+    };
+  };
+  const Row rows[] = {
+      {"an incoming request: its requester",
+       [](EventApp& t) {
+         t.push(ev::TradeRequested{"Bia", kTradeRequesterId, 12});
+         t.drain();
+       },
+       "Bia", kTradeRequesterId},
+      {"the player asked a named unit: that unit", ask(true), "Caio", kAsked},
+      {"the player asked a unit without a known name: nobody", ask(false), "", 0},
+      {"a refused request leaves nothing pending: nobody",
+       [](EventApp& t) {
+         t.push(ev::TradeRequested{"Bia", kTradeRequesterId, 12});
+         t.drain();
+         t.app->respond_exchange_request(false);
+       },
+       "", 0},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    EventApp t;
+    auto& state = t.app->game.game_state;
+    state.character.base_level = 44;
+    row.before(t);
+    t.push(ev::TradeRequestAnswered{3, 0, 57});
+    t.drain();
+    const auto& trade = state.character.trade;
+    EXPECT_TRUE(trade.active);
+    EXPECT_EQ(trade.partner_name, row.partner_name);
+    EXPECT_EQ(trade.partner_id, row.partner_id);
+    EXPECT_EQ(trade.partner_values, (std::array<std::uint16_t, 2>{57, 44}));
+    EXPECT_TRUE(t.app->world.windows.inventory.open);
+    EXPECT_FALSE(state.confirms.trade_partner_name.has_value()) << "the partner is taken out";
+    EXPECT_EQ(state.confirms.trade_partner_id, 0U);
+  }
 }
 
 TEST(TradeEvents, RequestFailuresAreErrorLinesAndOpenNothing) {

@@ -112,6 +112,21 @@ TEST(VendingEvents, SignsOfVendorsInView) {
   EXPECT_EQ(vendor.state_counter, counter);
 }
 
+// The sign names its owner by account; a player's unit is keyed by its
+// character and known by its account through the alias.
+TEST(VendingEvents, SignsFindTheirOwnerByAccount) {
+  EventApp t;
+  constexpr std::uint32_t kAccount = 2000777;
+  auto& vendor = vendev_add(t, kVendor);
+  t.app->game.game_state.world.entities.register_account_id(kAccount, kVendor);
+  t.push(ev::VendingShopShown{"Arrows", kAccount});
+  t.drain();
+  EXPECT_EQ(vendor.shop_sign, "Arrows");
+  t.push(ev::VendingShopRemoved{kAccount});
+  t.drain();
+  EXPECT_FALSE(vendor.shop_sign);
+}
+
 TEST(VendingEvents, BrowsingAShopTakesTheVendorsSignAsTitle) {
   struct Case {
     const char* name;

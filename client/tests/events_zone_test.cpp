@@ -2,6 +2,7 @@
 // disconnection, the player's own walk, restart and quit, applied through
 // the event drain.
 #include "events/zone.hpp"
+#include "scene_fixture.hpp"
 #include "support/chat_log.hpp"
 #include "support/event_app.hpp"
 #include "support/map_archive.hpp"
@@ -10,6 +11,7 @@
 #include <kelvanor/game/event_kind.hpp>
 #include <kelvanor/game/events/session.hpp>
 #include <kelvanor/game/path.hpp>
+#include <kelvanor/game/sprite_path.hpp>
 #include <kelvanor/network/sender/guild_requests.hpp>
 #include <kelvanor/network/sender/session_requests.hpp>
 #include <kelvanor/test_support/temp_dir.hpp>
@@ -188,6 +190,8 @@ ev::CharacterInfo chosen(std::uint16_t job, std::uint32_t option, std::uint8_t s
   return c;
 }
 
+// The player's sprite is built with the body its option gives: each body
+// in the archive has its own number of actions.
 TEST(MapEntry, LookBodyCartAndFalconFromTheChosenCharacter) {
   struct Case {
     const char* name;
@@ -197,35 +201,55 @@ TEST(MapEntry, LookBodyCartAndFalconFromTheChosenCharacter) {
     std::uint8_t cart;  // 0 = none
     bool falcon;
   };
-  for (const auto c : {
-           Case{"plain", 4008, 0, 4008, 0, false},
-           Case{"riding", 4008, 0x20, 4014, 0, false},
-           Case{"riding a job without a mount", 4001, 0x20, 4001, 0, false},
-           Case{"wedding", 4008, 0x1000, 22, 0, false},
-           Case{"wedding while riding", 7, 0x1000 | 0x20, 22, 0, false},
-           Case{"xmas", 1, 0x10000, 26, 0, false},
-           Case{"summer while riding", 7, 0x40000 | 0x20, 27, 0, false},
-           Case{"two cart bits: the lowest", 10, 0x8 | 0x80, 10, 1, false},
-           Case{"cart five", 10, 0x400, 10, 5, false},
-           Case{"falcon", 11, 0x10, 11, 0, true},
-       }) {
-    auto t = app_with_session();
-    t.app->account.selected_character = chosen(c.job, c.option);
-    enter_zone(t, ev::ZoneEntered{0, 5, 6, 2});
-    t.drain();
-    auto& app = *t.app;
-    ASSERT_FALSE(app.player_sprite_requests.empty()) << c.name;
-    const auto& [id, look] = app.player_sprite_requests.back();
-    EXPECT_EQ(id, kAccountId) << c.name;
-    EXPECT_EQ(look.body, c.body) << c.name;
+  const Case cases[] = {
+      {"plain", 4008, 0, 4008, 0, false},
+      {"riding", 4008, 0x20, 4014, 0, false},
+      {"riding a job without a mount", 4001, 0x20, 4001, 0, false},
+      {"wedding", 4008, 0x1000, 22, 0, false},
+      {"wedding while riding", 7, 0x1000 | 0x20, 22, 0, false},
+      {"xmas", 1, 0x10000, 26, 0, false},
+      {"summer while riding", 7, 0x40000 | 0x20, 27, 0, false},
+      {"two cart bits: the lowest", 10, 0x8 | 0x80, 10, 1, false},
+      {"cart five", 10, 0x400, 10, 5, false},
+      {"falcon", 11, 0x10, 11, 0, true},
+  };
+  const std::vector<std::uint16_t> bodies{4008, 4014, 4001, 22, 26, 27, 10, 11};
+  const auto actions_of = [&bodies](std::uint16_t body) {
+    return static_cast<std::size_t>(std::find(bodies.begin(), bodies.end(), body) -
+                                    bodies.begin()) +
+           1;
+  };
+  test_support::TempDir dir;
+  testing::Files files;
+  for (const auto body : bodies) {
+    testing::plant_sprite(files, game::sprite_path::body_sprite_path(body, true),
+                          static_cast<std::uint16_t>(actions_of(body)));
+  }
+  auto client = testing::windowed_app();
+  auto& app = *client;
+  app.assets.archive = testing::archive_of(dir, files);
+  app.network.packet_version = kPacketVer;
+  // The windows' bitmaps, which map entry loads, are not looked for here.
+  app.view.texture_preloader = nullptr;
+  EventLoop loop;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    app.game.game_state.session.login_session = session_record();
+    app.account.selected_character = chosen(c.job, c.option);
+    app.game.game_state.confirms.zone_entry = true;  // the zone login was sent
+    app.dispatch_game_event(loop, GameEvent::make(ev::ZoneEntered{0, 5, 6, 2}));
+    const auto& sprites = app.game.game_state.sprites.unit_sprites;
+    ASSERT_TRUE(sprites.contains(kAccountId));
+    ASSERT_TRUE(sprites.at(kAccountId));
+    EXPECT_EQ(sprites.at(kAccountId)->body_animation.actions.size(), actions_of(c.body));
     const auto* player = app.game.game_state.world.entities.player();
-    ASSERT_NE(player, nullptr) << c.name;
-    EXPECT_EQ(player->class_, c.job) << c.name;
-    EXPECT_EQ(player->effect_state, c.option) << c.name;
-    EXPECT_EQ(player->movement.position(), (game::movement::CellPoint{5, 6})) << c.name;
-    EXPECT_EQ(player->cart_type, c.cart) << c.name;
-    EXPECT_EQ(player->has_cart, c.cart != 0) << c.name;
-    EXPECT_EQ((player->effect_state & 0x10U) != 0, c.falcon) << c.name;
+    ASSERT_NE(player, nullptr);
+    EXPECT_EQ(player->class_, c.job);
+    EXPECT_EQ(player->effect_state, c.option);
+    EXPECT_EQ(player->movement.position(), (game::movement::CellPoint{5, 6}));
+    EXPECT_EQ(player->cart_type, c.cart);
+    EXPECT_EQ(player->has_cart, c.cart != 0);
+    EXPECT_EQ((player->effect_state & 0x10U) != 0, c.falcon);
   }
 }
 

@@ -1,11 +1,16 @@
+#include "support/event_app.hpp"
 #include "support/fake_effect_holder.hpp"
 
 #include <kelvanor/client_core/app.hpp>
 #include <kelvanor/client_core/frame.hpp>
+#include <kelvanor/game/events/production.hpp>
+#include <kelvanor/game/events/world.hpp>
+#include <kelvanor/network/sender/social_requests.hpp>
 #include <kelvanor/test_support/fake_audio_output.hpp>
 #include <kelvanor/test_support/temp_dir.hpp>
 #include <kelvanor/test_support/wav_writer.hpp>
 
+#include "scene_fixture.hpp"
 #include "support/map_archive.hpp"
 
 #include <gtest/gtest.h>
@@ -15,6 +20,7 @@
 #include <mutex>
 #include <string>
 #include <string_view>
+#include <variant>
 #include <vector>
 
 namespace kelvanor::client_core {
@@ -93,39 +99,89 @@ TEST(DebugLines, TextsOfTheFpsAndPingLines) {
   EXPECT_EQ(debug_lines(false, 0.0F, true, synced, 5000).back(), "offset: -990 ms");
 }
 
-TEST(Frame, RunsItsStepsInOrder) {
-  auto config = client::config::Config::default_();
-  config.grf_paths.clear();
-  auto app = App::create(config);
-  std::vector<std::string_view> trace;
-  app->time.frame_trace = &trace;
-  EventLoop loop;
-  app->run_frame(loop);
-  const std::vector<std::string_view> expected{
-      "handle_game_events",        "build_screen_ui",   "apply_wheel",
-      "store_edited_key_bindings", "handle_ui_events",  "run_game_updates",
-      "queue_effect_sounds",       "drain_sound_queue", "update_cell_selector",
-      "compute_render_lists",      "update_hover",      "build_overlays",
-      "compose_and_render",        "end_frame"};
-  EXPECT_EQ(trace, expected);
-  EXPECT_FALSE(loop.exiting());
+// Each step of the frame sees what the steps before it left in the same
+// frame: the events before the intents, the interface's intents before the
+// end of the frame clears its input, the events before the updates that run
+// the effects they spawn, and the effects' sounds before the sound queue is
+// played.
+TEST(Frame, EventsComeBeforeTheIntentsThatAnswerThem) {
+  testing::EventApp t;
+  t.push(game::event::MarriageProposed{"Bob", 66, 77});
+  t.app->screens.pending_ui_events.push_back(
+      GameEvent::make(game::event::AnswerMarriageProposal{0, 0, true}));
+  t.app->run_frame(t.loop);
+  EXPECT_EQ(t.sent_requests(), std::vector<std::vector<std::uint8_t>>{
+                                   network::sender::build_marry_reply_packet(66, 77, 1)});
 }
 
-// The quit flag ends the loop after the frame; pending intents are taken.
+TEST(Frame, TheInterfacesIntentsAreCarriedOutBeforeItsInputIsCleared) {
+  auto app = testing::windowed_app();
+  app->screens.config.login_servers = {{"First", "10.0.0.1", 6900, 20120410},
+                                       {"Second", "10.0.0.2", 6900, 20180620}};
+  app->setup_initial_screen();
+  auto [command_tx, command_rx] = common::make_channel<NetworkCommand>();
+  auto [event_tx, event_rx] = common::make_channel<GameEvent>();
+  app->network.game_channel.replace(std::move(command_tx), std::move(event_rx));
+  ASSERT_TRUE(command_rx.drain().empty());
+  // Enter on the server list chooses the selected server.
+  app->screens.ui_context->enter_pressed = true;
+  EventLoop loop;
+  app->run_frame(loop);
+  EXPECT_EQ(app->game.game_state.session.screen, screen::kLogin);
+  const auto commands = command_rx.drain();
+  ASSERT_EQ(commands.size(), 1U);
+  const auto* version = std::get_if<network::command::SetPacketver>(&commands[0]);
+  ASSERT_NE(version, nullptr);
+  EXPECT_EQ(version->packetver, 20120410U);
+  EXPECT_FALSE(app->screens.ui_context->enter_pressed) << "the frame's end clears its keys";
+}
+
+TEST(Frame, EffectsOfTheFramesEventsRunAndSoundInTheSameFrame) {
+  test_support::TempDir dir;
+  auto files = testing::base_files();
+  files["data/wav/levelup.wav"] = test_support::ramp_wav(20);
+  files["data/wav/effect/angel.wav"] = test_support::ramp_wav(30);
+  testing::EventApp t;
+  auto& app = *t.app;
+  app.assets.archive = testing::write_archive(dir.path() / "data.grf", files);
+  testing::give_small_map(app);
+  app.game.game_state.world.entities.insert(
+      testing::standing_unit(7, game::EntityType::Player, 0, 0, 0));
+  testing::FakeEffects fx(app.assets.effect_holder);
+  using models::enums::EffectId;
+  fx.source().add_code_kind(EffectId::Angel);
+  effects::sfx::SfxCue cue;
+  cue.wave = "effect\\angel.wav";
+  cue.placement = effects::sfx_placement::Interface{0.0F};
+  fx.source().cues[EffectId::Angel] = {cue};
+
+  // A base level-up: its own sound, and an effect whose cue is a sound.
+  t.push(game::event::OldEffectShown{7, 0});
+  app.run_frame(t.loop);
+
+  std::vector<std::size_t> playing;
+  const auto& mixer = app.assets.sound.mixer();
+  std::lock_guard lock(mixer->mutex);
+  for (const auto& voice : mixer->core.voices()) {
+    if (voice.sound) playing.push_back(voice.sound->frames());
+  }
+  std::sort(playing.begin(), playing.end());
+  EXPECT_EQ(playing, (std::vector<std::size_t>{20, 30}));
+}
+
+// The quit flag ends the loop after the frame, which still runs to its end;
+// pending intents are taken.
 TEST(Frame, QuitFlagEndsTheLoopAndPendingIntentsAreTaken) {
-  auto config = client::config::Config::default_();
-  config.grf_paths.clear();
-  auto app = App::create(config);
+  auto app = testing::windowed_app();
   app->screens.pending_ui_events.push_back(
       GameEvent::from_kind(static_cast<game::event::GameEventKind>(0)));
   app->game.game_state.session.quit = true;
-  std::vector<std::string_view> trace;
-  app->time.frame_trace = &trace;
+  app->screens.ui_context->right_pressed = true;
   EventLoop loop;
   app->run_frame(loop);
   EXPECT_TRUE(loop.exiting());
   EXPECT_TRUE(app->screens.pending_ui_events.empty());
-  EXPECT_EQ(trace.back(), "end_frame");  // the frame still runs to its end
+  EXPECT_FALSE(app->screens.ui_context->right_pressed) << "the frame's end still ran";
 }
 
 // Effect sounds become world or interface requests of the sound queue, at

@@ -140,7 +140,7 @@ TEST(TradeRequest, RefusingAutomaticallyOpensNothingAndRecordsNothing) {
   ASSERT_TRUE(windows.confirm_dialog.state.has_value());
   EXPECT_EQ(windows.confirm_dialog.state->message, "Do you want to trade with ana?");
   EXPECT_TRUE(state.confirms.trade_request_pending);
-  EXPECT_EQ(state.confirms.trade_requester_id, 5U);
+  EXPECT_EQ(state.confirms.trade_partner_id, 5U);
   auto intent = state.confirms.dispatch(ConfirmResult::Ok);
   ASSERT_TRUE(intent.has_value());
   EXPECT_TRUE(intent->get_if<ev::AnswerTradeRequest>()->accept);

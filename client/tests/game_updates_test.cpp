@@ -5,6 +5,7 @@
 #include <kelvanor/effects/kinds/hit.hpp>
 #include <kelvanor/effects/kinds/hit2.hpp>
 #include <kelvanor/effects/skill_effects.hpp>
+#include <kelvanor/game/sprite_path.hpp>
 #include <kelvanor/models/enums/skill_enums.hpp>
 #include <kelvanor/network/sender/movement_requests.hpp>
 #include <kelvanor/test_support/log_capture.hpp>
@@ -20,8 +21,11 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string_view>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -39,6 +43,7 @@ namespace command = network::command;
 constexpr std::uint32_t kPlayer = 100;
 constexpr std::uint32_t kMonster = 200;
 constexpr std::uint32_t kOther = 300;
+constexpr std::uint32_t kHomunculus = 400;
 
 game::Entity unit_at(std::uint32_t id, EntityType type, std::uint16_t x, std::uint16_t y) {
   auto unit = game::Entity::new_(id, type, type == EntityType::Monster ? 1002 : 0, 0, 0, 0, 0, 0, 0,
@@ -88,45 +93,74 @@ ScheduledHit hit_of(std::int32_t damage, std::uint32_t attacker) {
 
 // --- order and the frame's conditions ---
 
-TEST(GameUpdates, SubStepsRunInTheirOrder) {
-  EventApp fixture;
-  std::vector<std::string_view> trace;
-  fixture.app->update_trace = &trace;
-  fixture.app->run_game_updates(0.016F, 1.0F);
-  const std::vector<std::string_view> expected{"update_creation_preview",
-                                               "prune_statuses",
-                                               "update_unit_movement",
-                                               "update_camera_follow",
-                                               "repeat_held_click",
-                                               "tick_unit_states",
-                                               "update_queued_move",
-                                               "drive_companion_ai",
-                                               "update_damage_numbers",
-                                               "process_scheduled_hits",
-                                               "fire_caster_replays",
-                                               "update_floor_item_drops",
-                                               "request_producer_names",
-                                               "update_arrows",
-                                               "continue_pickup",
-                                               "continue_player_actions",
-                                               "take_model_arrivals",
-                                               "retry_missing_sprites",
-                                               "animate_units",
-                                               "animate_gr2_instances",
-                                               "update_footprints",
-                                               "update_hover_bobbing",
-                                               "animate_carts_and_falcons",
-                                               "update_pet_roulette",
-                                               "update_fades",
-                                               "update_bubbles_and_digit_clock",
-                                               "update_map_light",
-                                               "update_ambient_schedulers",
-                                               "trace_queued_effects",
-                                               "run_effect_runtime",
-                                               "update_camera_shake_and_str_preload",
-                                               "take_number_requests",
-                                               "update_trap_models"};
-  EXPECT_EQ(trace, expected);
+// Each sub-step sees what the ones before it left in the same frame.
+TEST(GameUpdates, EachStepSeesWhatTheStepsBeforeItLeft) {
+  // Where the owner stood when the companion's engine last ran.
+  std::optional<std::pair<std::uint32_t, std::uint32_t>> owner_seen;
+  struct Row {
+    const char* name;
+    std::function<void(App&, testing::FakeEffects&)> before;
+    std::function<void(App&)> check;
+  };
+  // The frame's one number, not yet aged.
+  const auto one_fresh_number = [](std::int32_t amount) {
+    return [amount](App& app) {
+      const auto& numbers = app.game.game_state.damage_numbers.numbers;
+      ASSERT_EQ(numbers.size(), 1U);
+      EXPECT_EQ(numbers[0].amount, amount);
+      EXPECT_FLOAT_EQ(numbers[0].age, 0.0F);
+    };
+  };
+  const Row rows[] = {
+      {"a hit that lands shows a fresh number: the numbers aged before it",
+       [](App& app, testing::FakeEffects&) {
+         app.game.game_state.world.entities.get_mut(kMonster)->pending_hits.push(
+             hit_of(15, kPlayer));
+       },
+       one_fresh_number(15)},
+      {"the effect of a hit that lands runs in the same frame",
+       [](App& app, testing::FakeEffects& fx) {
+         fx.source().add_code_kind(EffectId::Hit1);
+         app.game.game_state.world.entities.get_mut(kMonster)->pending_hits.push(
+             hit_of(15, kPlayer));
+       },
+       [](App& app) {
+         EXPECT_TRUE(app.world.effect_queue.requests().empty());
+         const auto& held = app.assets.effect_holder.effects();
+         EXPECT_TRUE(std::any_of(held.begin(), held.end(),
+                                 [](const auto& effect) { return effect.id == EffectId::Hit1; }));
+       }},
+      {"a number an effect asks for is shown in the same frame, fresh",
+       [](App&, testing::FakeEffects& fx) {
+         fx.spawn(EffectId::Hit1, kMonster)->number =
+             effects::NumberRequest{120, std::array{0.0F, 1.0F, 0.0F}, true};
+       },
+       one_fresh_number(120)},
+      {"the companion sees where its owner walked this frame",
+       [&owner_seen](App& app, testing::FakeEffects&) {
+         auto& state = app.game.game_state;
+         state.world.entities.insert(unit_at(kHomunculus, EntityType::Homunculus, 11, 11));
+         state.companions.homunculus = game::companion::HomunculusState::new_(kHomunculus);
+         state.world.entities.get_mut(kPlayer)->begin_move({node(11, 10), node(12, 10)}, 0.0F);
+         app.companion.tick_engine = [&owner_seen](ai::CompanionAi&, float,
+                                                   const ai::AiContext& context) {
+           owner_seen = context.owner_pos;
+           return std::vector<ai::AiIntent>{};
+         };
+       },
+       [&owner_seen](App&) {
+         EXPECT_EQ(owner_seen, (std::pair<std::uint32_t, std::uint32_t>{12, 10}));
+       }},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    auto fixture = world_app();
+    auto& app = *fixture->app;
+    testing::FakeEffects fx(app.assets.effect_holder);
+    row.before(app, fx);
+    app.run_game_updates(0.1F, 5.0F);
+    row.check(app);
+  }
 }
 
 // Without a renderer or a map the world still moves: units walk, hits
@@ -175,40 +209,52 @@ TEST(GameUpdates, ZeroDtKeepsTimersButMovesToT) {
   EXPECT_FLOAT_EQ(app.game.game_state.damage_numbers.numbers[0].age, 0.0F);
 }
 
+// The preview is built from the window's hair (only a female novice with
+// hair 3 is in the archive), turns every half second and is built again
+// only when the hair changes.
 TEST(GameUpdates, CreationPreviewTurnsEveryHalfSecondAndRebuildsOnChange) {
-  EventApp fixture;
-  auto& app = *fixture.app;
-  app.game.game_state.session.screen = screen::kCharCreate;
+  constexpr std::uint32_t kPreview = 0xFFFFFFFF;
+  test_support::TempDir dir;
+  testing::Files files;
+  testing::plant_sprite(files, game::sprite_path::body_sprite_path(0, false));
+  testing::plant_sprite(files, game::sprite_path::head_sprite_path(3, false));
+  auto app = testing::windowed_app();
+  app->assets.archive = testing::archive_of(dir, files);
+  app->game.game_state.session.screen = screen::kCharCreate;
+  const auto& sprites = app->game.game_state.sprites.unit_sprites;
+  const auto preview = [&]() -> SharedSprite {
+    const auto it = sprites.find(kPreview);
+    return it == sprites.end() ? nullptr : it->second;
+  };
 
   // No creation window: no preview.
-  app.update_creation_preview(1.0F);
-  EXPECT_TRUE(app.player_sprite_requests.empty());
-  EXPECT_FALSE(app.game.sprite_animation_clocks.contains(0xFFFFFFFF));
+  app->update_creation_preview(1.0F);
+  EXPECT_FALSE(preview());
+  EXPECT_FALSE(app->game.sprite_animation_clocks.contains(kPreview));
 
-  app.account.char_create_window.emplace();
-  app.account.char_create_window->hair_style = 3;
-  app.account.char_create_window->hair_color = 2;
+  app->account.char_create_window.emplace();
+  app->account.char_create_window->hair_style = 3;
+  app->account.char_create_window->hair_color = 2;
   struct Case {
     float t;
     std::uint32_t direction;
   };
+  SharedSprite first;
   for (const Case c :
        {Case{0.4F, 0}, Case{0.6F, 1}, Case{3.9F, 7}, Case{4.1F, 0}, Case{-2.0F, 0}}) {
-    app.update_creation_preview(c.t);
-    EXPECT_EQ(app.game.sprite_animation_clocks.at(0xFFFFFFFF).direction, c.direction) << c.t;
+    app->update_creation_preview(c.t);
+    EXPECT_EQ(app->game.sprite_animation_clocks.at(kPreview).direction, c.direction) << c.t;
+    if (!first) first = preview();
+    EXPECT_EQ(preview(), first) << "built once, at " << c.t;
   }
-  ASSERT_EQ(app.player_sprite_requests.size(), 1U);
-  const auto& [id, look] = app.player_sprite_requests[0];
-  EXPECT_EQ(id, 0xFFFFFFFF);
-  EXPECT_EQ(look.hair_style, 3);
-  EXPECT_EQ(look.hair_colour, 2);
-  EXPECT_EQ(look.weapon_type, 255);
-  EXPECT_EQ(look.body, 0);
+  ASSERT_TRUE(first);
+  EXPECT_TRUE(first->head.has_value()) << "the window's hair style";
+  EXPECT_FALSE(first->weapon.has_value());
 
-  app.account.char_create_window->hair_color = 5;
-  app.update_creation_preview(5.0F);
-  ASSERT_EQ(app.player_sprite_requests.size(), 2U);
-  EXPECT_EQ(app.player_sprite_requests[1].second.hair_colour, 5);
+  app->account.char_create_window->hair_color = 5;
+  app->update_creation_preview(5.0F);
+  ASSERT_TRUE(preview());
+  EXPECT_NE(preview(), first) << "a new colour builds it again";
 }
 
 // --- lookups ---

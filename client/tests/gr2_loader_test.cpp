@@ -230,6 +230,25 @@ TEST_F(Gr2LoaderTest, ResultOfAnOlderGenerationIsDropped) {
   EXPECT_TRUE(loader->take_ready().empty());
 }
 
+// The program ends without loading the models still queued: dropping the
+// loader finishes at most the load in progress. Each load here reads a
+// large entry that is no model, and logs one warning.
+TEST_F(Gr2LoaderTest, DroppingTheLoaderDropsTheQueuedLoads) {
+  const std::string path = gr2_model_path("big.gr2");
+  const auto archive = open({{path, std::vector<std::uint8_t>(2U << 20U, 0)}});
+  LogCapture log;
+  constexpr std::size_t kQueued = 200;
+  {
+    auto loader = Gr2Loader::spawn(archive);
+    ASSERT_TRUE(loader.has_value());
+    for (std::size_t i = 0; i < kQueued; ++i) {
+      loader->request(1, "big.gr2", path);
+      loader->invalidate();  // so that the same path is sent again
+    }
+  }
+  EXPECT_LT(warnings(log).size(), kQueued / 2);
+}
+
 // Under the address and undefined-behaviour sanitizers: the main thread asks,
 // takes and forgets while the worker decodes, then drops the loader with
 // jobs still queued; the worker must end and be joined, leaking nothing.

@@ -322,8 +322,7 @@ TEST(HostileServer, CreatedCharacterNobodyAskedForIsIgnored) {
   for (std::uint32_t gid = 1; gid <= 1000; ++gid) server.send_message(character_created(gid));
   client.drain();
   EXPECT_TRUE(app.account.char_select_window->characters.empty());
-  EXPECT_TRUE(app.player_sprite_requests.empty());
-  EXPECT_TRUE(app.game.sprite_animation_clocks.empty());
+  EXPECT_TRUE(app.game.sprite_animation_clocks.empty()) << "no sprite was loaded";
 
   // Asked for, the first answer is taken and the rest are ignored.
   app.account.char_create_window.emplace();

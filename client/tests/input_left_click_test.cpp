@@ -6,12 +6,14 @@
 #include <kelvanor/network/sender/item_requests.hpp>
 #include <kelvanor/network/sender/movement_requests.hpp>
 #include <kelvanor/network/sender/skill_requests.hpp>
+#include <kelvanor/network/sender/social_requests.hpp>
 #include <kelvanor/network/sender/trade_npc_requests.hpp>
 
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <functional>
+#include <utility>
 
 namespace kelvanor::client_core::input_left_click_test {
 namespace {
@@ -345,15 +347,36 @@ std::vector<ClickCase> click_cases() {
        },
        [](ClickWorld&) { return std::vector<Bytes>{sender::build_req_closestore_packet()}; },
        [](ClickWorld& w) { EXPECT_FALSE(w.player().shop_sign); }},
-      {"clicking another vendor's board opens the shop",
+      {"clicking another vendor's board opens the shop, named by its owner's account",
        [](ClickWorld& w) {
          w.add_unit(kOther, EntityType::Player, 0, 3, 3).shop_sign = "Arrows";
+         w.state().world.entities.register_account_id(kOther + 7, kOther);
          w.app->hover.record.hovered_vending_board = kOther;
        },
        [](ClickWorld& w) {
-         return std::vector<Bytes>{sender::build_req_buy_frommc_packet(kOther, w.version())};
+         return std::vector<Bytes>{sender::build_req_buy_frommc_packet(kOther + 7, w.version())};
        },
        [](ClickWorld& w) { EXPECT_TRUE(w.state().world.entities.get(kOther)->shop_sign); }},
+      {"a click on a player while proposing raises the proposal, which sends the request",
+       [](ClickWorld& w) {
+         w.state().actions.marriage_proposal_pending = true;
+         w.add_unit(kOther, EntityType::Player, 0, 3, 3);
+         w.app->hover.record.hovered_player = kOther;
+       },
+       nothing, [](ClickWorld& w) { EXPECT_FALSE(w.state().actions.marriage_proposal_pending); },
+       [](ClickWorld& w) {
+         EventLoop loop;
+         w.app->handle_ui_events(std::exchange(w.app->screens.pending_ui_events, {}), loop);
+       },
+       [](ClickWorld& w) {
+         return std::vector<Bytes>{sender::build_marry_request_packet(kOther, w.version())};
+       }},
+      {"a click on no player while proposing keeps waiting",
+       [](ClickWorld& w) { w.state().actions.marriage_proposal_pending = true; }, nothing,
+       [](ClickWorld& w) {
+         EXPECT_TRUE(w.state().actions.marriage_proposal_pending);
+         EXPECT_TRUE(w.app->screens.pending_ui_events.empty());
+       }},
       {"an open NPC dialog holds the click back",
        [](ClickWorld& w) { w.app->world.windows.npc_dialog.data.open_text(7, "Oi"); }, nothing},
   };

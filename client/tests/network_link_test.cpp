@@ -1,13 +1,19 @@
 #include <kelvanor/client_core/network_link.hpp>
 #include <kelvanor/game/event_kind.hpp>
 
+#include <kelvanor/test_support/scripted_server.hpp>
+
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <future>
+#include <thread>
 #include <vector>
 
 namespace kelvanor::client_core {
 namespace {
 
+using namespace std::chrono_literals;
 using game::event::GameEventKind;
 
 std::vector<GameEventKind> kinds(const std::vector<GameEvent>& events) {
@@ -66,7 +72,7 @@ TEST(NetworkThread, AfterTheThreadEndedQueuedEventsArriveAndSendsAreDropped) {
   packets::PacketVer seen_packetver = 0;
   {
     auto thread = NetworkThread::spawn(
-        NetworkStart{{}, std::move(command_rx), std::move(event_tx), 20120410, 0},
+        NetworkStart{{}, std::move(command_rx), std::move(event_tx), 20120410, 0, {}},
         [&](NetworkStart start) {
           seen_packetver = start.packetver;
           (void)start.events.send(GameEvent::from_kind(GameEventKind::CloseNpcShop));
@@ -85,15 +91,46 @@ TEST(NetworkThread, AfterTheThreadEndedQueuedEventsArriveAndSendsAreDropped) {
 // sender before the handle never hangs.
 TEST(NetworkThread, LoopEndsWhenTheCommandsClose) {
   auto [channel, command_rx, event_tx] = linked_channel();
-  auto thread = NetworkThread::spawn(NetworkStart{std::chrono::steady_clock::now(),
-                                                  std::move(command_rx), std::move(event_tx), 0, 0},
-                                     default_network_body());
+  auto thread = NetworkThread::spawn(
+      NetworkStart{
+          std::chrono::steady_clock::now(), std::move(command_rx), std::move(event_tx), 0, 0, {}},
+      default_network_body());
   ASSERT_TRUE(thread.has_value());
   channel.send_command(network::command::SetPacketver{20111102});
   channel.close_commands();
   { auto joined = std::move(*thread); }
   channel.send_packet({1});
   EXPECT_TRUE(channel.drain_events().empty());
+}
+
+// Closing the client while it connects to a server that never answers: the
+// commands close and the thread's handle goes, as when the App is dropped;
+// the connect in progress is cancelled instead of waited for.
+TEST(NetworkThread, DroppingItWhileAConnectWaitsEndsAtOnce) {
+  test_support::FullListener listener;
+  ASSERT_TRUE(listener.full());
+  auto linked = linked_channel();
+  auto& channel = linked.channel;
+  auto thread = NetworkThread::spawn(NetworkStart{std::chrono::steady_clock::now(),
+                                                  std::move(linked.commands),
+                                                  std::move(linked.events),
+                                                  0,
+                                                  0,
+                                                  {}},
+                                     default_network_body());
+  ASSERT_TRUE(thread.has_value());
+  channel.send_command(network::command::Connect{listener.address(), false, std::nullopt});
+  const auto deadline = std::chrono::steady_clock::now() + 10s;
+  while (!listener.connect_pending() && std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(5ms);
+  }
+  ASSERT_TRUE(listener.connect_pending()) << "the connect never started";
+  auto closed = std::async(std::launch::async, [&] {
+    channel.close_commands();
+    auto joined = std::move(*thread);
+  });
+  ASSERT_EQ(closed.wait_for(10s), std::future_status::ready) << "closing waited for the connect";
+  EXPECT_TRUE(channel.drain_events().empty()) << "a cancelled connect reports nothing";
 }
 
 }  // namespace

@@ -1,8 +1,12 @@
-// Starts the client program in an empty folder (under the test's display)
-// and ends it as a user or the system would.
+// Starts the client program in an empty folder (under the test's display,
+// or a private one where it is given input) and ends it as a user or the
+// system would.
+#include <kelvanor/client/config/config.hpp>
+#include <kelvanor/test_support/scripted_server.hpp>
 #include <kelvanor/test_support/temp_dir.hpp>
 
 #include "support/client_program.hpp"
+#include "support/x_display.hpp"
 
 #include <gtest/gtest.h>
 
@@ -51,6 +55,46 @@ TEST(ClientProcess, StartsInAnEmptyFolderAndSavesOnInterrupt) {
   EXPECT_EQ(output.find("audio disabled"), std::string::npos) << output;
   EXPECT_TRUE(fs::exists(folder.path() / "config.json"));
   EXPECT_FALSE(fs::exists(folder.path() / "config.json.tmp"));
+}
+
+// The login connects to an account server that never answers; closing the
+// window then ends the program at once instead of when the connect gives up.
+TEST(ClientProcess, ClosingWhileTheLoginConnectsEndsTheProgram) {
+  test_support::FullListener account;
+  ASSERT_TRUE(account.full());
+  test_support::TempDir folder;
+  auto config = client::config::Config::default_();
+  config.login_servers = {{"Local", "127.0.0.1", account.port(), 20180620}};
+  config.grf_paths.clear();
+  config.account_backgrounds.clear();
+  config.screen_width = 640;
+  config.screen_height = 480;
+  config.save(folder.path() / "config.json");
+  testing::PrivateXServer xserver(800, 600, 10s);
+  ASSERT_TRUE(xserver.ok()) << "no private X server (Xvfb)";
+  testing::XDriver x(xserver.display());
+  ASSERT_TRUE(x.ok());
+  ClientProgram client(folder.path(), xserver.display());
+  ASSERT_TRUE(client.started());
+  ASSERT_TRUE(wait_until([&] { return x.find_window(client.pid()); }, 60s)) << client.log();
+
+  // Keys typed before the login window's first frame are lost: type again
+  // until the login's connect is under way.
+  const bool connecting = wait_until(
+      [&] {
+        x.type("kelvin");
+        x.tap("Tab");
+        x.type("segredo");
+        x.tap("Return");
+        return wait_until([&] { return account.connect_pending(); }, 3s);
+      },
+      60s);
+  ASSERT_TRUE(connecting) << client.log();
+
+  x.request_close();
+  const auto status = client.wait_exit(20s);
+  ASSERT_TRUE(status.has_value()) << "the program waited for the connect\n" << client.log();
+  EXPECT_EQ(*status, 0) << client.log();
 }
 
 }  // namespace

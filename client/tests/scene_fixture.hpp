@@ -5,6 +5,7 @@
 #include <kelvanor/client_core/app.hpp>
 #include <kelvanor/client_core/ui/in_game.hpp>
 #include <kelvanor/formats/grf.hpp>
+#include <kelvanor/test_support/sprite_writers.hpp>
 #include <kelvanor/test_support/temp_dir.hpp>
 
 #include "support/map_archive.hpp"
@@ -137,6 +138,13 @@ inline std::shared_ptr<const formats::GrfArchive> archive_of(const test_support:
     return nullptr;
   }
   return std::make_shared<const formats::GrfArchive>(std::move(*opened));
+}
+
+// Plants a sprite at `base` (its path without the extension): its pictures
+// and an animation of `actions` actions, by which a test tells files apart.
+inline void plant_sprite(Files& files, const std::string& base, std::uint16_t actions = 1) {
+  files.emplace_back(base + ".spr", test_support::spr_file());
+  files.emplace_back(base + ".act", test_support::act_file(actions));
 }
 
 // A client in game on the flat 4 × 4 test map "town", with `extra` files

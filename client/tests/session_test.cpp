@@ -141,9 +141,15 @@ std::vector<Field> session_fields() {
       {"trade requester",
        [](App& a) {
          a.game.game_state.confirms.trade_request_pending = true;
-         a.game.game_state.confirms.trade_requester_id = 3;
+         a.game.game_state.confirms.trade_partner_id = 3;
+         a.game.game_state.confirms.trade_partner_name = "Bia";
        },
-       [](const App& a) { return !gs(a).confirms.trade_request_pending; }, false, true},
+       [](const App& a) {
+         const auto& confirms = gs(a).confirms;
+         return !confirms.trade_request_pending && confirms.trade_partner_id == 0 &&
+                !confirms.trade_partner_name;
+       },
+       false, true},
       {"trade amount prompt",
        [](App& a) { a.world.windows.trade.open_qty_dialog(3, 20, "Flecha"); },
        [](const App& a) { return !a.world.windows.trade.quantity_prompt.has_value(); }, false,
@@ -204,19 +210,26 @@ TEST(SessionChange, ClearsExactlyTheFieldsOfItsKind) {
   }
 }
 
-TEST(SessionChange, FullChangeTurnsEffectsOnAndStartsTheLoginMusicOnce) {
-  test_support::TempDir dir;
-  auto files = testing::base_files();
-  files["data/wav/bgm/01.mp3"] = test_support::ramp_wav(10);
-  auto app = windowless_app();
-  app->assets.archive = testing::write_archive(dir.path() / "data.grf", files);
-  app->world.effect_queue.enabled = false;
-  app->on_session_change(true);
-  EXPECT_TRUE(app->world.effect_queue.enabled);
-  EXPECT_EQ(app->assets.sound.current_bgm(), "01.mp3");
-  app->on_session_change(true);
-  EXPECT_EQ(app->assets.sound.current_bgm(), "01.mp3");
-  EXPECT_FALSE(app->assets.sound.take_bgm_retry().has_value());
+// The new effect queue takes the player's skill-effects setting, whatever
+// the old one was switched to.
+TEST(SessionChange, FullChangeKeepsTheEffectsSettingAndStartsTheLoginMusicOnce) {
+  for (const bool shown : {true, false}) {
+    SCOPED_TRACE(shown ? "effects shown" : "effects off");
+    test_support::TempDir dir;
+    auto files = testing::base_files();
+    files["data/wav/bgm/01.mp3"] = test_support::ramp_wav(10);
+    Config config = Config::default_();
+    config.show_skill_effects = shown;
+    auto app = windowless_app(config);
+    app->assets.archive = testing::write_archive(dir.path() / "data.grf", files);
+    app->world.effect_queue.enabled = !shown;
+    app->on_session_change(true);
+    EXPECT_EQ(app->world.effect_queue.enabled, shown);
+    EXPECT_EQ(app->assets.sound.current_bgm(), "01.mp3");
+    app->on_session_change(true);
+    EXPECT_EQ(app->assets.sound.current_bgm(), "01.mp3");
+    EXPECT_FALSE(app->assets.sound.take_bgm_retry().has_value());
+  }
 }
 
 TEST(SessionChange, ClearMapActorsKeepsThePlayerAndItsSprite) {
@@ -303,7 +316,7 @@ TEST(MapLoad, WithoutArchiveNothingHappens) {
   EXPECT_FALSE(app->world.windows.map_missing.is_open());
 }
 
-TEST(MapLoad, MissingMapOpensTheNoticeAndChangesNothingElse) {
+TEST(MapLoad, MissingMapOpensTheNoticeAndChangesNothingElseUntilAMapLoads) {
   test_support::TempDir dir;
   auto files = testing::base_files();
   testing::add_map(files, "town");
@@ -316,11 +329,17 @@ TEST(MapLoad, MissingMapOpensTheNoticeAndChangesNothingElse) {
 
   app->load_map("nowhere");
   const auto& session = app->game.game_state.session;
-  EXPECT_TRUE(app->world.windows.map_missing.is_open());
-  EXPECT_EQ(app->world.windows.map_missing.map_name(), "nowhere");
+  const auto& notice = app->world.windows.map_missing;
+  EXPECT_TRUE(notice.is_open());
+  EXPECT_EQ(notice.map_name(), "nowhere");
   EXPECT_FALSE(session.map_loaded);
   EXPECT_TRUE(session.walk_grid.has_value());
   EXPECT_FALSE(app->game.game_state.schedulers.light.changed);
+
+  // The next map that loads closes the notice.
+  app->load_map("town");
+  EXPECT_TRUE(session.map_loaded);
+  EXPECT_FALSE(notice.is_open());
 }
 
 TEST(MapLoad, EffectsBuiltAfterTheLoadSitOnItsGroundWhenItHasAWalkGrid) {

@@ -23,9 +23,9 @@ using game::Entity;
 using game::EntityType;
 using test_support::act_file;
 using test_support::LogCapture;
-using test_support::spr_file;
 using testing::archive_of;
 using testing::Files;
+using testing::plant_sprite;
 using testing::windowed_app;
 namespace debug = profiling::debug;
 
@@ -35,11 +35,6 @@ struct SpriteReadTrace {
   SpriteReadTrace() { debug::init(debug::PacketTrace::None, false, false, true, false); }
   ~SpriteReadTrace() { debug::init(debug::PacketTrace::None, false, false, false, false); }
 };
-
-void plant(Files& files, const std::string& base, std::uint16_t actions = 1) {
-  files.emplace_back(base + ".spr", spr_file());
-  files.emplace_back(base + ".act", act_file(actions));
-}
 
 std::size_t count_starting(const std::vector<std::string>& lines, std::string_view prefix) {
   return static_cast<std::size_t>(std::count_if(
@@ -79,7 +74,7 @@ class SpriteLoading : public ::testing::Test {
 TEST_F(SpriteLoading, MonstersOfOneClassShareOneSpriteReadOnce) {
   const auto base = game::sprite_path::monster_sprite_path("poring");
   Files files;
-  plant(files, base, 2);
+  plant_sprite(files, base, 2);
   open(files);
   names().names = {{1002, "poring"}};
   SpriteReadTrace trace;
@@ -98,7 +93,7 @@ TEST_F(SpriteLoading, PetAccessoryTakesThePetsImagesWithItsOwnAnimation) {
   const auto base = game::sprite_path::monster_sprite_path("diruru");
   const std::string backpack(*pet_accessory_act_path(10013));
   Files files;
-  plant(files, base, 1);
+  plant_sprite(files, base, 1);
   files.emplace_back(backpack, act_file(3));
   open(files);
   names().names = {{1002, "diruru"}};
@@ -226,7 +221,7 @@ TEST_F(SpriteLoading, SkinnedModelClassesAskTheModelLoader) {
 TEST_F(SpriteLoading, RetryLeavesOutThePlayerAndUnitsWithSprites) {
   const auto base = game::sprite_path::monster_sprite_path("poring");
   Files files;
-  plant(files, base);
+  plant_sprite(files, base);
   open(files);
   names().names = {{1002, "poring"}, {1003, "lunatic"}};
   auto& units = state().world.entities;
@@ -273,7 +268,7 @@ TEST_F(SpriteLoading, WarningsNameTheUnitAndSpritelessClassesAreSilent) {
 
 TEST_F(SpriteLoading, GuildMembersTakeTheSexOfTheirUnitInView) {
   Files files;
-  plant(files, game::sprite_path::body_sprite_path(0, true));  // a male novice only
+  plant_sprite(files, game::sprite_path::body_sprite_path(0, true));  // a male novice only
   open(files);
   game::guild::Guild guild;
   auto member = [](std::uint32_t char_id, std::uint32_t account_id, std::uint16_t sex) {

@@ -1,8 +1,13 @@
-// A unit and a falling floor item on a loaded map, drawn in a real frame
-// under Xvfb (llvmpipe, read back with a tolerance of 1 per byte).
+// Units and a falling floor item on a loaded map, drawn in a real frame
+// under Xvfb (llvmpipe, read back with a tolerance of 1 per byte); one
+// monster is named only by the archive's class tables.
 #include <kelvanor/client_core/app.hpp>
 #include <kelvanor/game/shadow.hpp>
+#include <kelvanor/game/sprite_path.hpp>
 #include <kelvanor/renderer/sprite_projection.hpp>
+#include <kelvanor/test_support/log_capture.hpp>
+#include <kelvanor/test_support/lua_chunk_writer.hpp>
+#include <kelvanor/test_support/sprite_writers.hpp>
 #include <kelvanor/test_support/temp_dir.hpp>
 
 #include <gtest/gtest.h>
@@ -87,6 +92,57 @@ TEST(UnitSceneFrame, BodyStandsOverItsShadowOnTheGround) {
     const float over = testing::kGroundColor[k] * (255.0F - kShadowAlpha) / 255.0F;
     EXPECT_NEAR(on_shadow[k], over, 1) << k;
   }
+}
+
+// A monster class the built-in class names lack, named only by the
+// archive's compiled identity table: the start-up reads the table, and the
+// monster's sprite is found and drawn.
+TEST(UnitSceneFrame, MonsterNamedByTheArchivesClassTableIsDrawn) {
+  using test_support::LuaChunkWriter;
+  using test_support::LuaConstant;
+  using test_support::LuaVersion;
+  constexpr std::uint16_t kGolem = 1500;
+  test_support::TempDir dir;
+  auto files = testing::base_files();
+  testing::add_map(files, "town");
+  files["data/luafiles514/lua files/datainfo/npcidentity.lub"] = LuaChunkWriter::chunk(
+      LuaVersion::V51, LuaChunkWriter::global_table(
+                           LuaVersion::V51, "NpcIds",
+                           {{LuaConstant::string("JT_STONE_GOLEM"), LuaConstant::number(kGolem)}}));
+  const auto base = game::sprite_path::monster_sprite_path("STONE_GOLEM");
+  files[base + ".spr"] =
+      test_support::spr_file(kBodyColour[0], kBodyColour[1], kBodyColour[2], 16, 24);
+  files[base + ".act"] = test_support::one_layer_act_file(8);
+  const auto path = dir.path() / "data.grf";
+  ASSERT_TRUE(testing::write_archive(path, files));
+
+  test_support::LogCapture log;
+  auto app = testing::windowed_app(160, 120, path.string());
+  ASSERT_TRUE(app->assets.archive);
+  auto& state = app->game.game_state;
+  EXPECT_EQ(state.tables.names.get_name(kGolem), "STONE_GOLEM");
+  app->load_map("town");
+  ASSERT_TRUE(state.session.map_loaded);
+  state.session.screen = screen::kInGame;
+  state.world.entities.insert(
+      Entity::new_(1, EntityType::Monster, kGolem, 0, 0, 0, 0, 0, 0, 0, 0, 3, 3, 0, 150));
+  app->load_entity_sprite(1, EntityType::Monster, kGolem, 0, 0, 0, 0, 0, 0, 0, 0);
+  ASSERT_TRUE(state.sprites.unit_sprites.contains(1));
+  for (const auto& line : log.lines()) {
+    EXPECT_EQ(line.text.find("No sprite path"), std::string::npos) << line.text;
+  }
+
+  const auto units = app->compute_render_list();
+  ASSERT_EQ(units.size(), 1U);
+  ComposeInputs inputs;
+  inputs.units = units;
+  app->compose_and_render(std::move(inputs));
+  auto& device = app->view.renderer->device();
+  const auto pixels = device.read_pixels();
+  const auto i = (static_cast<std::size_t>(units[0].y) * device.config().width +
+                  static_cast<std::size_t>(units[0].x)) *
+                 4;
+  for (std::size_t k = 0; k < 3; ++k) EXPECT_NEAR(pixels.at(i + k), kBodyColour[k], 1) << k;
 }
 
 TEST(UnitSceneFrame, FallingItemKeepsItsShadowOnTheGround) {

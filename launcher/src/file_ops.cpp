@@ -31,13 +31,15 @@ Result<void> activate(FileOps& ops, const std::filesystem::path& part,
   const auto target_status = std::filesystem::symlink_status(target, ec);
   const bool had_target = std::filesystem::exists(target_status);
   if (had_target && !std::filesystem::is_regular_file(target_status)) {
-    return fail(fmt::format("o destino não é um arquivo comum: {}", target.string()));
+    return fail(
+        fmt::format("o destino não é um arquivo comum: {}", shorten_middle(target.string())));
   }
   // A folder in the backup's place holds someone's files (an older version
   // moved whole folders aside): it is never deleted, and nothing is moved
   // while it is there.
   if (std::filesystem::is_directory(std::filesystem::symlink_status(backup, ec))) {
-    return fail(fmt::format("uma cópia de segurança anterior é uma pasta: {}", backup.string()));
+    return fail(fmt::format("uma cópia de segurança anterior é uma pasta: {}",
+                            shorten_middle(backup.string())));
   }
   (void)ops.remove(backup);
   if (had_target) {

@@ -2,10 +2,12 @@
 
 #include <curl/curl.h>
 #include <fmt/format.h>
+#include <poll.h>
 
 #include <algorithm>
 #include <cctype>
 #include <charconv>
+#include <limits>
 #include <mutex>
 #include <string_view>
 
@@ -35,46 +37,87 @@ std::string_view trim(std::string_view text) {
   return text;
 }
 
-// Watches one request's progress for a stall.
-class StallWatch {
+// Watches one request for moving fewer than `min_bytes` (sent and received)
+// within `period`; the count starts afresh each time that many have moved.
+class ProgressWatch {
  public:
-  explicit StallWatch(const StallLimit& limit)
-      : limit_(limit), window_start_(std::chrono::steady_clock::now()) {}
+  ProgressWatch(std::uint64_t min_bytes, std::chrono::milliseconds period,
+                std::chrono::steady_clock::time_point start)
+      : min_bytes_(min_bytes), period_(period), window_start_(start) {}
 
-  // `moved`: the bytes sent and received so far. False once stalled.
-  bool moving(curl_off_t moved) {
-    const auto now = std::chrono::steady_clock::now();
+  // `moved`: the bytes sent and received so far. False once too few moved.
+  bool moving(curl_off_t moved, std::chrono::steady_clock::time_point now) {
     // A redirect starts the counts again.
     if (moved < window_bytes_) window_bytes_ = moved;
-    if (static_cast<std::uint64_t>(moved - window_bytes_) >= limit_.min_bytes) {
+    if (static_cast<std::uint64_t>(moved - window_bytes_) >= min_bytes_) {
       window_start_ = now;
       window_bytes_ = moved;
       return true;
     }
-    stalled_ = now - window_start_ >= limit_.period;
-    return !stalled_;
+    tripped_ = now - window_start_ >= period_;
+    return !tripped_;
   }
 
-  [[nodiscard]] bool stalled() const { return stalled_; }
+  [[nodiscard]] bool tripped() const { return tripped_; }
+  [[nodiscard]] double seconds() const { return std::chrono::duration<double>(period_).count(); }
+
+ private:
+  std::uint64_t min_bytes_;
+  std::chrono::milliseconds period_;
+  std::chrono::steady_clock::time_point window_start_;
+  curl_off_t window_bytes_ = 0;
+  bool tripped_ = false;
+};
+
+std::uint64_t bytes_in(const MinimumRate& rate) {
+  const auto milliseconds =
+      static_cast<std::uint64_t>(std::max<std::int64_t>(rate.period.count(), 0));
+  if (rate.bytes_per_second >
+      std::numeric_limits<std::uint64_t>::max() / std::max<std::uint64_t>(milliseconds, 1)) {
+    return std::numeric_limits<std::uint64_t>::max();
+  }
+  return rate.bytes_per_second * milliseconds / 1000;
+}
+
+// The two watches of one request: a stall, and a crawl just above it.
+class TransferWatch {
+ public:
+  TransferWatch(const StallLimit& stall, const MinimumRate& rate)
+      : stall_(stall.min_bytes, stall.period, std::chrono::steady_clock::now()),
+        slow_(bytes_in(rate), rate.period, std::chrono::steady_clock::now()),
+        stall_bytes_(stall.min_bytes),
+        rate_(rate.bytes_per_second) {}
+
+  // False once either watch has tripped.
+  bool moving(curl_off_t moved) {
+    const auto now = std::chrono::steady_clock::now();
+    return stall_.moving(moved, now) && slow_.moving(moved, now);
+  }
+
+  [[nodiscard]] bool tripped() const { return stall_.tripped() || slow_.tripped(); }
 
   [[nodiscard]] std::string message() const {
-    return fmt::format("transferência parada: menos de {} bytes em {:g} s", limit_.min_bytes,
-                       std::chrono::duration<double>(limit_.period).count());
+    if (stall_.tripped()) {
+      return fmt::format("transferência parada: menos de {} bytes em {:g} s", stall_bytes_,
+                         stall_.seconds());
+    }
+    return fmt::format("transferência lenta demais: menos de {} bytes/s em média durante {:g} s",
+                       rate_, slow_.seconds());
   }
 
  private:
-  StallLimit limit_;
-  std::chrono::steady_clock::time_point window_start_;
-  curl_off_t window_bytes_ = 0;
-  bool stalled_ = false;
+  ProgressWatch stall_;
+  ProgressWatch slow_;
+  std::uint64_t stall_bytes_;
+  std::uint64_t rate_;
 };
 
 // One transfer: the header block being read, and where the response goes.
 struct Transfer {
-  Transfer(const StallLimit& limit, std::stop_token stop_token)
-      : stall(limit), stop(std::move(stop_token)) {}
+  Transfer(const StallLimit& limit, const MinimumRate& rate, std::stop_token stop_token)
+      : watch(limit, rate), stop(std::move(stop_token)) {}
 
-  StallWatch stall;
+  TransferWatch watch;
   std::stop_token stop;
   bool cancelled = false;
   ResponseSink* sink = nullptr;
@@ -171,7 +214,24 @@ int on_progress(void* user, curl_off_t /*download_total*/, curl_off_t downloaded
     transfer.cancelled = true;
     return 1;
   }
-  return transfer.stall.moving(downloaded + uploaded) ? 0 : 1;
+  return transfer.watch.moving(downloaded + uploaded) ? 0 : 1;
+}
+
+// Whether the HTTP/1 connection kept from the last request has bytes
+// waiting (or has been closed). A response that ran past its announced
+// length leaves its surplus there, and the next request would read it as
+// its own response. Later versions frame every response.
+bool connection_spoiled(CURL* handle) {
+  long version = 0;
+  curl_socket_t socket = CURL_SOCKET_BAD;
+  if (curl_easy_getinfo(handle, CURLINFO_HTTP_VERSION, &version) != CURLE_OK ||
+      (version != CURL_HTTP_VERSION_1_0 && version != CURL_HTTP_VERSION_1_1) ||
+      curl_easy_getinfo(handle, CURLINFO_ACTIVESOCKET, &socket) != CURLE_OK ||
+      socket == CURL_SOCKET_BAD) {
+    return false;
+  }
+  pollfd entry{socket, POLLIN, 0};
+  return ::poll(&entry, 1, 0) > 0;
 }
 
 CURLcode global_init() {
@@ -185,12 +245,13 @@ CURLcode global_init() {
 
 std::string status_text(const ResponseHead& head) {
   if (head.reason.empty()) return fmt::format("HTTP status {}", head.status);
-  return fmt::format("HTTP status {} {}", head.status, head.reason);
+  return fmt::format("HTTP status {} {}", head.status, shorten_middle(head.reason));
 }
 
 struct HttpClient::Impl {
   CURL* handle = nullptr;
   StallLimit stall;
+  MinimumRate rate;
   std::stop_token stop;
   char error_buffer[CURL_ERROR_SIZE] = {};
 
@@ -208,7 +269,7 @@ HttpClient& HttpClient::operator=(HttpClient&&) noexcept = default;
 HttpClient::~HttpClient() = default;
 
 Result<HttpClient> HttpClient::create(const std::string& ca_file, StallLimit stall,
-                                      std::stop_token stop) {
+                                      MinimumRate rate, std::stop_token stop) {
   if (const auto code = global_init(); code != CURLE_OK) {
     return fail(Error(curl_easy_strerror(code)).context(kSetupFailed));
   }
@@ -216,6 +277,7 @@ Result<HttpClient> HttpClient::create(const std::string& ca_file, StallLimit sta
   impl->handle = curl_easy_init();
   if (impl->handle == nullptr) return fail(Error("curl_easy_init failed").context(kSetupFailed));
   impl->stall = stall;
+  impl->rate = rate;
   impl->stop = std::move(stop);
   CURL* h = impl->handle;
   CURLcode code = CURLE_OK;
@@ -244,14 +306,28 @@ Result<HttpClient> HttpClient::create(const std::string& ca_file, StallLimit sta
 
 tl::expected<void, TransferError> HttpClient::get(const std::string& url, Schemes schemes,
                                                   ResponseSink& sink) {
+  // A spoiled connection goes with the handle that holds it: a copy keeps
+  // the options and starts without connections.
+  const bool spoiled = connection_spoiled(impl_->handle);
+  bool fresh_connection = false;
+  if (spoiled) {
+    if (CURL* copy = curl_easy_duphandle(impl_->handle); copy != nullptr) {
+      curl_easy_cleanup(impl_->handle);
+      impl_->handle = copy;
+    } else {
+      fresh_connection = true;
+    }
+  }
   CURL* h = impl_->handle;
-  Transfer transfer(impl_->stall, impl_->stop);
+  Transfer transfer(impl_->stall, impl_->rate, impl_->stop);
   transfer.sink = &sink;
   const char* allowed = schemes == Schemes::kHttpsOnly ? "https" : "https,http";
   CURLcode code = curl_easy_setopt(h, CURLOPT_URL, url.c_str());
   if (code == CURLE_OK) code = curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, allowed);
   if (code == CURLE_OK) code = curl_easy_setopt(h, CURLOPT_REDIR_PROTOCOLS_STR, allowed);
   if (code == CURLE_OK) code = curl_easy_setopt(h, CURLOPT_HTTPGET, 1L);
+  if (code == CURLE_OK)
+    code = curl_easy_setopt(h, CURLOPT_FRESH_CONNECT, fresh_connection ? 1L : 0L);
   if (code == CURLE_OK) code = curl_easy_setopt(h, CURLOPT_HEADERDATA, &transfer);
   if (code == CURLE_OK) code = curl_easy_setopt(h, CURLOPT_WRITEDATA, &transfer);
   if (code == CURLE_OK) code = curl_easy_setopt(h, CURLOPT_XFERINFODATA, &transfer);
@@ -274,8 +350,8 @@ tl::expected<void, TransferError> HttpClient::get(const std::string& url, Scheme
   std::string text = impl_->error_buffer;
   if (transfer.cancelled) {
     text = kCancelled;
-  } else if (transfer.stall.stalled()) {
-    text = transfer.stall.message();
+  } else if (transfer.watch.tripped()) {
+    text = transfer.watch.message();
   } else if (text.empty()) {
     text = curl_easy_strerror(code);
   }

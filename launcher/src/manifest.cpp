@@ -1,5 +1,7 @@
 #include <merovance/manifest.hpp>
 
+#include "json_text.hpp"
+
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
@@ -145,7 +147,8 @@ class ManifestReader {
     });
   }
   bool number_float(json::number_float_t /*value*/, const json::string_t& text) {
-    return scalar(fmt::format("floating point `{}`", text), [](auto*) { return false; });
+    return scalar(fmt::format("floating point `{}`", shorten_middle(text)),
+                  [](auto*) { return false; });
   }
   bool string(json::string_t& value) {
     return scalar("string", [&](auto* out) {
@@ -211,12 +214,7 @@ class ManifestReader {
 
   bool parse_error(std::size_t /*position*/, const std::string& /*last_token*/,
                    const nlohmann::detail::exception& ex) {
-    // Drop the library's "[json.exception.parse_error.101] " tag.
-    std::string_view text = ex.what();
-    if (const auto tag_end = text.find("] "); text.starts_with("[json.") && tag_end != text.npos) {
-      text.remove_prefix(tag_end + 2);
-    }
-    return fail(std::string(text));
+    return fail(json_error_text(ex.what()));
   }
 
   Manifest manifest;

@@ -10,12 +10,21 @@
 #include <openssl/evp.h>
 
 #include <fcntl.h>
+#include <locale.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
+#include <cwchar>
+#include <cwctype>
+#include <iterator>
 #include <limits>
 #include <memory>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace merovance {
@@ -23,6 +32,12 @@ namespace {
 
 // Downloads and digests go through buffers of this size.
 constexpr std::size_t kBlockSize = 262144;
+
+// The extensions that replace a target's own: its backup during an
+// activation, and its part file where the staging folder lies on another
+// disk than the target's folder.
+constexpr const char* kBackupExtension = "merovance-backup";
+constexpr const char* kBesidePartExtension = "merovance-part";
 
 bool is_separator(char c) { return c == '/' || c == '\\'; }
 bool is_ascii_letter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
@@ -33,6 +48,49 @@ std::string ascii_lower(std::string_view text) {
     if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
   }
   return lowered;
+}
+
+// The C library's UTF-8 character set, for case folding; none when the
+// system lacks it (then only ASCII letters are folded).
+locale_t utf8_locale() {
+  static const locale_t locale = ::newlocale(LC_CTYPE_MASK, "C.UTF-8", locale_t{});
+  return locale;
+}
+
+// `text` with its letters in lower case (Unicode's simple mapping, as the
+// C library's UTF-8 locale gives it); bytes that are no valid UTF-8 stay.
+std::string fold_case(std::string_view text) {
+  std::string folded;
+  folded.reserve(text.size());
+  const locale_t utf8 = utf8_locale();
+  const locale_t previous = utf8 != locale_t{} ? ::uselocale(utf8) : locale_t{};
+  std::size_t at = 0;
+  while (at < text.size()) {
+    const auto byte = static_cast<unsigned char>(text[at]);
+    wchar_t wide = 0;
+    std::mbstate_t state{};
+    const std::size_t used = byte < 0x80 || utf8 == locale_t{}
+                                 ? 0
+                                 : std::mbrtowc(&wide, text.data() + at, text.size() - at, &state);
+    // ASCII, or a sequence that is invalid or cut short.
+    if (used == 0 || used > text.size() - at) {
+      folded += byte >= 'A' && byte <= 'Z' ? static_cast<char>(byte - 'A' + 'a') : text[at];
+      ++at;
+      continue;
+    }
+    char encoded[MB_LEN_MAX];
+    std::mbstate_t out_state{};
+    const auto lower = static_cast<wchar_t>(std::towlower(static_cast<wint_t>(wide)));
+    const std::size_t written = std::wcrtomb(encoded, lower, &out_state);
+    if (written == static_cast<std::size_t>(-1)) {
+      folded.append(text.substr(at, used));
+    } else {
+      folded.append(encoded, written);
+    }
+    at += used;
+  }
+  if (utf8 != locale_t{}) ::uselocale(previous);
+  return folded;
 }
 
 std::string to_hex(const unsigned char* bytes, std::size_t count) {
@@ -51,9 +109,16 @@ class DownloadSink final : public ResponseSink {
  public:
   DownloadSink(const ManagedFile& entry, std::filesystem::path part,
                std::vector<std::uint8_t>& buffer, const UiSender& sender)
-      : entry_(entry), part_(std::move(part)), buffer_(buffer), sender_(sender) {
+      : entry_(entry),
+        shown_path_(escape_controls(shorten_middle(entry.path))),
+        part_(std::move(part)),
+        buffer_(buffer),
+        sender_(sender) {
     buffer_.clear();
   }
+
+  // Whether writing the part file failed for want of space.
+  [[nodiscard]] bool disk_full() const { return disk_full_; }
 
   Result<void> on_head(const ResponseHead& head) override {
     if (head.status >= 400 && head.status <= 599) {
@@ -95,7 +160,7 @@ class DownloadSink final : public ResponseSink {
   Result<void> finish() {
     if (received_ > entry_.size) return fail(incomplete(received_));
     if (auto written = write_block(); !written) return written;
-    if (const auto synced = file_->sync()) return fail(Error::from_os(synced));
+    if (const auto synced = file_->sync()) return write_failed(synced);
     if (written_ != entry_.size) return fail(incomplete(written_));
     return {};
   }
@@ -103,12 +168,16 @@ class DownloadSink final : public ResponseSink {
  private:
   Result<void> write_block() {
     if (buffer_.empty()) return {};
-    if (const auto ec = file_->write(buffer_)) return fail(Error::from_os(ec));
+    if (const auto ec = file_->write(buffer_)) return write_failed(ec);
     written_ += buffer_.size();
     buffer_.clear();
-    sender_.send(
-        UiMessage{UiMessage::Progress{escape_controls(entry_.path), written_, entry_.size}});
+    sender_.send(UiMessage{UiMessage::Progress{shown_path_, written_, entry_.size}});
     return {};
+  }
+
+  Result<void> write_failed(std::error_code ec) {
+    disk_full_ = ec == std::errc::no_space_on_device || ec.value() == EDQUOT;
+    return fail(Error::from_os(ec));
   }
 
   // The end of the block of the body that holds the byte past the size.
@@ -123,12 +192,14 @@ class DownloadSink final : public ResponseSink {
   }
 
   const ManagedFile& entry_;
+  std::string shown_path_;
   std::filesystem::path part_;
   std::vector<std::uint8_t>& buffer_;
   const UiSender& sender_;
   std::optional<OutputFile> file_;
   std::uint64_t received_ = 0;
   std::uint64_t written_ = 0;
+  bool disk_full_ = false;
 };
 
 struct Run {
@@ -141,14 +212,35 @@ struct Run {
 
 Result<void> download(Run& run, const ManagedFile& entry, const std::filesystem::path& part) {
   DownloadSink sink(entry, part, run.buffer, run.sender);
-  if (auto done = run.client.get(entry.url, HttpClient::Schemes::kHttpOrHttps, sink); !done) {
-    auto& failure = done.error();
-    if (failure.stage == TransferError::Stage::kNoResponse) {
-      return fail(std::move(failure.error).context("download interrompido"));
+  auto done = [&]() -> Result<void> {
+    if (auto got = run.client.get(entry.url, HttpClient::Schemes::kHttpOrHttps, sink); !got) {
+      auto& failure = got.error();
+      if (failure.stage == TransferError::Stage::kNoResponse) {
+        return fail(std::move(failure.error).context("download interrompido"));
+      }
+      return fail(std::move(failure.error));
     }
-    return fail(std::move(failure.error));
+    return sink.finish();
+  }();
+  // What was written of a file that did not fit would keep the disk full
+  // until the next attempt.
+  if (!done && sink.disk_full()) (void)run.ops.remove(part);
+  return done;
+}
+
+// Whether a rename can move a file from folder `from` to folder `to`: both
+// on one mount of one file system.
+Result<bool> same_mount(const std::filesystem::path& from, const std::filesystem::path& to) {
+  struct statx a {};
+  struct statx b {};
+  if (::statx(AT_FDCWD, from.c_str(), 0, STATX_MNT_ID, &a) != 0 ||
+      ::statx(AT_FDCWD, to.c_str(), 0, STATX_MNT_ID, &b) != 0) {
+    return fail(Error::from_errno(errno));
   }
-  return sink.finish();
+  if (a.stx_dev_major != b.stx_dev_major || a.stx_dev_minor != b.stx_dev_minor) return false;
+  // Older systems do not tell the mount; the device then decides alone.
+  if ((a.stx_mask & b.stx_mask & STATX_MNT_ID) != 0) return a.stx_mnt_id == b.stx_mnt_id;
+  return true;
 }
 
 Result<void> update_file(Run& run, const ManagedFile& entry) {
@@ -156,6 +248,7 @@ Result<void> update_file(Run& run, const ManagedFile& entry) {
   if (!relative) return fail(std::move(relative.error()));
   const auto target = run.folder / *relative;
   const auto wanted = ascii_lower(entry.sha256);
+  const auto shown = shorten_middle(entry.path);
 
   std::error_code ec;
   if (std::filesystem::is_regular_file(target, ec)) {
@@ -163,30 +256,117 @@ Result<void> update_file(Run& run, const ManagedFile& entry) {
     auto digest = sha256_file(target);
     if (!digest) return fail(std::move(digest.error()));
     if (*digest == wanted) {
-      send_status(run.sender, fmt::format("Verificado: {}", entry.path));
+      send_status(run.sender, fmt::format("Verificado: {}", shown));
       return {};
     }
   }
 
-  send_status(run.sender, fmt::format("Baixando {}…", entry.path));
-  const auto part = part_file_path(run.folder / kStagingFolder, *relative);
+  send_status(run.sender, fmt::format("Baixando {}…", shown));
+  auto part = part_file_path(run.folder / kStagingFolder, *relative);
   std::filesystem::create_directories(part.parent_path(), ec);
   if (ec) return fail(Error::from_os(ec));
+  std::filesystem::create_directories(target.parent_path(), ec);
+  if (ec) return fail(Error::from_os(ec));
+  // A rename cannot carry a file to another disk (a folder linked there):
+  // such a file is downloaded beside its target instead.
+  auto same = same_mount(part.parent_path(), target.parent_path());
+  if (!same) return fail(std::move(same.error()));
+  if (!*same) part = with_extension(target, kBesidePartExtension);
   if (auto done = download(run, entry, part); !done) return done;
 
-  send_status(run.sender, fmt::format("Verificando integridade de {}…", entry.path));
+  send_status(run.sender, fmt::format("Verificando integridade de {}…", shown));
   auto digest = sha256_file(part);
   if (!digest) return fail(std::move(digest.error()));
   if (*digest != wanted) {
     (void)run.ops.remove(part);
     return fail("SHA-256 não confere; arquivo descartado");
   }
-
-  std::filesystem::create_directories(target.parent_path(), ec);
-  if (ec) return fail(Error::from_os(ec));
   return activate(run.ops, part, target, backup_path(target),
                   "não foi possível ativar o arquivo novo");
 }
+
+// Whether a managed path (its components joined by "/", letter case folded)
+// names one of the launcher's own files: the settings file the run rewrites
+// with its part file and backup, the version marker, the staging folder and
+// what it holds, and the backups and part files kept beside targets. The run
+// writes or deletes each of them itself, so a manifest that managed one
+// would replace the player's settings, or be undone on every run.
+bool reserved(std::string_view key) {
+  static constexpr std::string_view kOwnFiles[] = {kSettingsFile, "config.json.part",
+                                                   "config.json.merovance-backup", kVersionMarker,
+                                                   kStagingFolder};
+  if (std::find(std::begin(kOwnFiles), std::end(kOwnFiles), key) != std::end(kOwnFiles)) {
+    return true;
+  }
+  const std::string_view staging = kStagingFolder;
+  if (key.size() > staging.size() && key.starts_with(staging) && key[staging.size()] == '/') {
+    return true;
+  }
+  const auto name = key.substr(key.rfind('/') + 1);
+  for (const std::string_view extension : {kBackupExtension, kBesidePartExtension}) {
+    if (name.size() > extension.size() + 1 && name.ends_with(extension) &&
+        name[name.size() - extension.size() - 1] == '.') {
+      return true;
+    }
+  }
+  return false;
+}
+
+// Refuses, before anything is fetched, a manifest that names a file of the
+// launcher's own, or one file twice with two digests: the system the
+// launcher was made for ignores letter case in file names, so paths that
+// differ only in it name one file there. Paths that `safe_relative_path`
+// refuses are left to the file steps, which report them in manifest order.
+Result<void> check_entries(const std::vector<ManagedFile>& files) {
+  std::unordered_map<std::string, const ManagedFile*> seen;
+  for (const auto& entry : files) {
+    const auto relative = safe_relative_path(entry.path);
+    if (!relative) continue;
+    auto key = fold_case(relative->generic_string());
+    if (reserved(key)) {
+      return fail(fmt::format("caminho reservado ao atualizador: {}", shorten_middle(entry.path)));
+    }
+    const auto [first, added] = seen.emplace(std::move(key), &entry);
+    if (added || ascii_lower(first->second->sha256) == ascii_lower(entry.sha256)) continue;
+    const auto& earlier = first->second->path;
+    auto names = shorten_middle(earlier);
+    if (earlier != entry.path) names += " e " + shorten_middle(entry.path);
+    return fail(fmt::format("arquivo listado duas vezes com SHA-256 diferentes: {}", names));
+  }
+  return {};
+}
+
+// The staging folder locked for one run. A second launcher started on the
+// same folder finds it locked and says so at once, instead of downloading
+// the same part files beside the first. The lock goes with the process.
+class RunLock {
+ public:
+  static Result<RunLock> take(const std::filesystem::path& folder) {
+    const auto staging = folder / kStagingFolder;
+    std::error_code ec;
+    std::filesystem::create_directories(staging, ec);
+    if (ec) return fail(Error::from_os(ec));
+    RunLock lock(::open(staging.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (lock.fd_ < 0) return fail(Error::from_errno(errno));
+    if (::flock(lock.fd_, LOCK_EX | LOCK_NB) != 0) {
+      if (errno == EWOULDBLOCK) return fail("outro launcher já está atualizando esta pasta");
+      return fail(Error::from_errno(errno));
+    }
+    return lock;
+  }
+
+  RunLock(RunLock&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
+  RunLock& operator=(RunLock&&) = delete;
+  RunLock(const RunLock&) = delete;
+  RunLock& operator=(const RunLock&) = delete;
+  ~RunLock() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+
+ private:
+  explicit RunLock(int fd) : fd_(fd) {}
+  int fd_;
+};
 
 Result<std::filesystem::path> installation_folder(const UpdateOptions& options) {
   if (!options.install_dir.empty()) return options.install_dir;
@@ -218,10 +398,11 @@ Result<std::filesystem::path> client_program(const std::filesystem::path& folder
   // The program started later must be one of the game's own files.
   auto inside = resolves_inside(folder, client);
   if (!inside) return fail(std::move(inside.error()));
-  if (!*inside) return fail(fmt::format("caminho inseguro: {}", launch));
+  if (!*inside) return fail(fmt::format("caminho inseguro: {}", shorten_middle(launch)));
   std::error_code ec;
   if (!std::filesystem::is_regular_file(client, ec)) {
-    return fail(fmt::format("cliente não encontrado após a atualização: {}", client.string()));
+    return fail(fmt::format("cliente não encontrado após a atualização: {}",
+                            shorten_middle(client.string())));
   }
   return client;
 }
@@ -238,7 +419,9 @@ Result<std::filesystem::path> safe_relative_path(std::string_view text) {
   if ((drive && text.size() >= 3 && is_separator(text[2])) || two_separators) {
     return fail("caminho inválido no manifesto");
   }
-  const auto unsafe = [&] { return fail(fmt::format("caminho inseguro: {}", text)); };
+  const auto unsafe = [&] {
+    return fail(fmt::format("caminho inseguro: {}", shorten_middle(text)));
+  };
   if (drive || is_separator(text[0])) return unsafe();
 
   std::filesystem::path relative;
@@ -263,7 +446,7 @@ Result<std::filesystem::path> safe_relative_path(std::string_view text) {
   std::string normalized = ascii_lower(text);
   std::replace(normalized.begin(), normalized.end(), '\\', '/');
   if (normalized.ends_with(".grf") && normalized != "data/data.grf") {
-    return fail(fmt::format("GRF não autorizado pelo atualizador: {}", text));
+    return fail(fmt::format("GRF não autorizado pelo atualizador: {}", shorten_middle(text)));
   }
   return relative;
 }
@@ -274,7 +457,7 @@ std::filesystem::path part_file_path(const std::filesystem::path& staging,
 }
 
 std::filesystem::path backup_path(const std::filesystem::path& target) {
-  return with_extension(target, "merovance-backup");
+  return with_extension(target, kBackupExtension);
 }
 
 Result<std::string> sha256_file(const std::filesystem::path& path) {
@@ -310,12 +493,15 @@ Result<void> update_files(const UiSender& sender, const UpdateOptions& options,
   send_status(sender, "Verificando atualizações…");
   auto folder = installation_folder(options);
   if (!folder) return fail(std::move(folder.error()));
+  const auto lock = RunLock::take(*folder);
+  if (!lock) return fail(lock.error());
 
-  auto client = HttpClient::create(options.ca_file, options.stall, stop);
+  auto client = HttpClient::create(options.ca_file, options.stall, options.minimum_rate, stop);
   if (!client) return fail(std::move(client.error()));
   auto manifest = fetch_manifest(*client, options.manifest_url);
   if (!manifest) return fail(std::move(manifest.error()));
-  send_status(sender, fmt::format("Versão disponível: {}", manifest->version));
+  send_status(sender, fmt::format("Versão disponível: {}", shorten_middle(manifest->version)));
+  if (auto checked = check_entries(manifest->files); !checked) return checked;
 
   FileOps& ops = options.file_ops != nullptr ? *options.file_ops : real_file_ops();
   Run run{sender, *folder, ops, *client, {}};
@@ -323,7 +509,8 @@ Result<void> update_files(const UiSender& sender, const UpdateOptions& options,
   for (const auto& entry : manifest->files) {
     if (stop.stop_requested()) return fail(kCancelled);
     if (auto done = update_file(run, entry); !done) {
-      return fail(std::move(done.error()).context(fmt::format("falha atualizando {}", entry.path)));
+      return fail(std::move(done.error())
+                      .context(fmt::format("falha atualizando {}", shorten_middle(entry.path))));
     }
   }
 
@@ -340,7 +527,8 @@ Result<void> update_files(const UiSender& sender, const UpdateOptions& options,
 
   auto program = client_program(*folder, manifest->launch);
   if (!program) return fail(std::move(program.error()));
-  log_info(fmt::format("update finished: version {}", escape_controls(manifest->version)));
+  log_info(fmt::format("update finished: version {}",
+                       escape_controls(shorten_middle(manifest->version))));
   sender.send(UiMessage{UiMessage::Finished{manifest->version, *program}});
   return {};
 }

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 namespace error_test {
 namespace {
 
@@ -29,6 +32,36 @@ TEST(Error, ControlCharactersAreShownEscaped) {
   for (const auto& c : cases) {
     EXPECT_EQ(merovance::escape_controls(c.text), c.shown);
     EXPECT_EQ(to_string(Error(c.text).context("falha")), std::string("falha: ") + c.shown);
+  }
+}
+
+TEST(ShortenMiddle, KeepsBothEndsOfALongTextWithinTheLimit) {
+  const std::string a200(200, 'a');
+  std::string digits;
+  for (int i = 0; i < 30; ++i) digits += "0123456789";  // 300 characters
+  std::string cedillas;
+  for (int i = 0; i < 300; ++i) cedillas += "ç";
+  struct Case {
+    const char* name;
+    std::string text;
+    std::size_t max_chars;
+    std::string shortened;
+  };
+  const std::vector<Case> cases = {
+      {"short", "data/data.grf", 200, "data/data.grf"},
+      {"at the limit", a200, 200, a200},
+      {"one past the limit", a200 + "b", 200,
+       std::string(99, 'a') + "…" + std::string(99, 'a') + "b"},
+      // 99 characters, the ellipsis, the last 100.
+      {"digits", digits, 200, digits.substr(0, 99) + "…" + digits.substr(200)},
+      {"two-byte characters", cedillas, 200,
+       cedillas.substr(0, 2 * 99) + "…" + cedillas.substr(2 * 200)},
+      {"bytes that start no character", std::string(300, '\x80'), 5, "\x80\x80…\x80\x80"},
+      {"a small limit", "abcdefgh", 5, "ab…gh"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(merovance::shorten_middle(c.text, c.max_chars), c.shortened);
   }
 }
 

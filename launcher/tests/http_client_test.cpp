@@ -81,6 +81,7 @@ TEST_F(FetchManifest, FailuresGiveTheirContext) {
   huge.announced_length = std::optional<std::uint64_t>();
   server_.set("/huge", huge);
   server_.set("/to-http", redirect_to(fmt::format("http://127.0.0.1:{}{}", server_.port(), kPath)));
+  server_.set("/long-reason", respond_status(404, std::string(20000, 'r')));
   auto unavailable = respond_status(503, "Service Unavailable");
   unavailable.body = "{}";
   server_.set("/unavailable", unavailable);
@@ -95,6 +96,9 @@ TEST_F(FetchManifest, FailuresGiveTheirContext) {
   const std::vector<Case> cases = {
       {"not found", server_.url("/missing"), ca,
        "o servidor recusou o manifesto: HTTP status 404 Not Found"},
+      {"a long reason quoted shortened", server_.url("/long-reason"), ca,
+       "o servidor recusou o manifesto: HTTP status 404 " + std::string(99, 'r') + "…" +
+           std::string(100, 'r')},
       {"server error", server_.url("/unavailable"), ca,
        "o servidor recusou o manifesto: HTTP status 503 Service Unavailable"},
       {"closed port", fmt::format("https://127.0.0.1:{}{}", closed_port(), kPath), ca,

@@ -181,6 +181,13 @@ TEST(ReadManifest, RefusedForms) {
       {"long record array",
        with([](Pieces& p) { p.connection = R"(["n", "h", 1, 2, "d", [], 0])"; }),
        "invalid length 7, expected struct Connection with 6 elements"},
+      {"a long number quoted shortened",
+       with([&](Pieces& p) { p.file = file_with_size + "1." + std::string(300, '0') + "}"; }),
+       "invalid type: floating point `1." + std::string(97, '0') + "…" + std::string(100, '0') +
+           "`, expected u64"},
+      {"cut inside a long string, quoted shortened",
+       R"({"schema": 1, "version": ")" + std::string(20000, 'v'),
+       "last read: '\"" + std::string(98, 'v') + "…" + std::string(100, 'v') + "'"},
       {"key case matters",
        R"({"schema": 1, "Version": "1", "launch": "l", "files": [], "connection": ["n", "h", 1, 2, "d", []]})",
        "missing field `version`"},

@@ -4,12 +4,9 @@
 // test process listens on port 443 and its certificate authority is the only
 // one the program trusts (a private mount namespace puts it in place of the
 // system's). The program draws on an X server of its own, is clicked with
-// XTest, and its window is read back and compared with frames the launcher's
-// library draws in the test process for the same state.
-#include <merovance/app.hpp>
-#include <merovance/window.hpp>
-
+// XTest, and its window is read back through the X server.
 #include "update_fixture.hpp"
+#include "x_display.hpp"
 
 #include <gtest/gtest.h>
 #include <openssl/pem.h>
@@ -21,31 +18,27 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <functional>
 #include <memory>
 #include <stdexcept>
+#include <system_error>
 #include <thread>
-
-// Xlib defines macros (Status, None, Bool) that clash with names above.
-#include <X11/Xatom.h>
-#include <X11/Xlib.h>
-#include <X11/Xutil.h>
-#include <X11/extensions/XTest.h>
 
 extern char** environ;
 
 namespace program_test {
 namespace {
 
-using merovance::Image;
-using merovance::LauncherApp;
-using merovance::LauncherWindow;
-using merovance::Rect;
+using merovance::testing::Capture;
+using merovance::testing::find_buttons;
 using merovance::testing::manifest_json;
+using merovance::testing::PrivateXServer;
 using merovance::testing::read_text;
+using merovance::testing::Rect;
 using merovance::testing::respond;
 using merovance::testing::sample_manifest;
 using merovance::testing::sha256_hex;
@@ -53,6 +46,7 @@ using merovance::testing::shared_certificate;
 using merovance::testing::TempDir;
 using merovance::testing::TestServer;
 using merovance::testing::write_text;
+using merovance::testing::XDriver;
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
@@ -112,35 +106,6 @@ std::vector<char*> pointers(std::vector<std::string>& texts) {
   return result;
 }
 
-// An X server for the program alone: other tests on the shared display can
-// neither cover its window nor move the pointer under the clicks.
-std::unique_ptr<Child> start_x_server(std::string& display) {
-  int fds[2];
-  if (::pipe(fds) != 0) throw std::runtime_error("pipe");
-  std::vector<std::string> args = {"Xvfb",      "-displayfd", std::to_string(fds[1]),
-                                   "-screen",   "0",          "1280x1024x24",
-                                   "-nolisten", "tcp"};
-  auto argv = pointers(args);
-  const pid_t pid = ::fork();
-  if (pid == 0) {
-    ::close(fds[0]);
-    const int null = ::open("/dev/null", O_WRONLY);
-    ::dup2(null, STDOUT_FILENO);
-    ::dup2(null, STDERR_FILENO);
-    ::execvp("Xvfb", argv.data());
-    ::_exit(127);
-  }
-  ::close(fds[1]);
-  auto server = std::make_unique<Child>(pid);
-  std::string number;
-  char c = 0;
-  while (::read(fds[0], &c, 1) == 1 && c != '\n') number += c;
-  ::close(fds[0]);
-  if (number.empty()) throw std::runtime_error("Xvfb did not start");
-  display = ":" + number;
-  return server;
-}
-
 // Starts `program` on `display` with its output in `log`, in a mount
 // namespace of its own where `certificates` stands in the system's
 // certificate folder.
@@ -188,132 +153,39 @@ void write_certificate_folder(const fs::path& folder) {
   X509_free(cert);
 }
 
-// The program's window on the private X server.
-class ProgramWindow {
- public:
-  explicit ProgramWindow(const std::string& display)
-      : display_(XOpenDisplay(display.c_str()), &XCloseDisplay) {}
-
-  [[nodiscard]] bool connected() const { return display_ != nullptr; }
-
-  // The mapped top-level window of process `pid`.
-  bool find(pid_t pid) {
-    Display* d = display_.get();
-    const Atom pid_atom = XInternAtom(d, "_NET_WM_PID", True);
-    if (pid_atom == 0) return false;
-    Window root = 0;
-    Window parent = 0;
-    Window* children = nullptr;
-    unsigned count = 0;
-    if (XQueryTree(d, DefaultRootWindow(d), &root, &parent, &children, &count) == 0) return false;
-    for (unsigned i = 0; i < count && window_ == 0; ++i) {
-      Atom type = 0;
-      int format = 0;
-      unsigned long items = 0;
-      unsigned long after = 0;
-      unsigned char* data = nullptr;
-      if (XGetWindowProperty(d, children[i], pid_atom, 0, 1, False, XA_CARDINAL, &type, &format,
-                             &items, &after, &data) == 0 &&
-          data != nullptr) {
-        XWindowAttributes attributes;
-        if (items == 1 &&
-            *reinterpret_cast<unsigned long*>(data) == static_cast<unsigned long>(pid) &&
-            XGetWindowAttributes(d, children[i], &attributes) != 0 &&
-            attributes.map_state == IsViewable) {
-          window_ = children[i];
+// The program's buttons once `done` holds for them (or after `limit`).
+std::vector<Rect> buttons_when(const XDriver& window,
+                               const std::function<bool(const std::vector<Rect>&)>& done,
+                               std::chrono::milliseconds limit) {
+  std::vector<Rect> found;
+  eventually(
+      [&] {
+        const Capture shown = window.capture();
+        found = find_buttons(shown);
+        // A button cut off by the window's edge is out of reach.
+        for (const auto& button : found) {
+          if (button.bottom() >= shown.height) return false;
         }
-        XFree(data);
-      }
-    }
-    if (children != nullptr) XFree(children);
-    return window_ != 0;
-  }
-
-  [[nodiscard]] Image capture() const {
-    Display* d = display_.get();
-    XWindowAttributes attributes;
-    XGetWindowAttributes(d, window_, &attributes);
-    Image image{attributes.width, attributes.height, {}};
-    XImage* x_image =
-        XGetImage(d, window_, 0, 0, attributes.width, attributes.height, AllPlanes, ZPixmap);
-    if (x_image == nullptr) return {};
-    image.rgba.reserve(static_cast<std::size_t>(image.width) * image.height * 4);
-    for (int y = 0; y < image.height; ++y) {
-      for (int x = 0; x < image.width; ++x) {
-        const unsigned long p = XGetPixel(x_image, x, y);
-        image.rgba.push_back(static_cast<std::uint8_t>((p & x_image->red_mask) >> 16));
-        image.rgba.push_back(static_cast<std::uint8_t>((p & x_image->green_mask) >> 8));
-        image.rgba.push_back(static_cast<std::uint8_t>(p & x_image->blue_mask));
-        image.rgba.push_back(255);
-      }
-    }
-    XDestroyImage(x_image);
-    return image;
-  }
-
-  // Puts the pointer on the centre of `button`, then presses and releases
-  // the primary button at once, the two in one batch.
-  void click(const Rect& button) {
-    Display* d = display_.get();
-    int x = 0;
-    int y = 0;
-    Window child = 0;
-    XTranslateCoordinates(d, window_, DefaultRootWindow(d), static_cast<int>(button.center_x()),
-                          static_cast<int>(button.center_y()), &x, &y, &child);
-    XTestFakeMotionEvent(d, DefaultScreen(d), x, y, CurrentTime);
-    XSync(d, False);
-    std::this_thread::sleep_for(300ms);
-    XTestFakeButtonEvent(d, 1, True, CurrentTime);
-    XTestFakeButtonEvent(d, 1, False, CurrentTime);
-    XSync(d, False);
-  }
-
- private:
-  std::unique_ptr<Display, decltype(&XCloseDisplay)> display_;
-  Window window_ = 0;
-};
-
-// Whether the rows above `bottom` of the two images agree within 1 per channel.
-bool same_rows(const Image& a, const Image& b, int bottom) {
-  if (a.width != b.width || a.height < bottom || b.height < bottom) return false;
-  const auto bytes = static_cast<std::size_t>(a.width) * bottom * 4;
-  for (std::size_t i = 0; i < bytes; ++i) {
-    if (std::abs(int{a.rgba[i]} - int{b.rgba[i]}) > 1) return false;
-  }
-  return true;
+        return done(found);
+      },
+      limit);
+  return found;
 }
 
-// A frame the launcher's library draws for a given state, in a hidden
-// window of the test process, and where its widgets were.
-struct Reference {
-  Image frame;
-  merovance::DrawnWidgets drawn;
-};
+bool only_retry(const std::vector<Rect>& found) {
+  return found.size() == 1 && found[0].height < 42;
+}
+bool play_first(const std::vector<Rect>& found) {
+  return !found.empty() && found[0].width == 150 && found[0].height == 42;
+}
 
-class ReferenceFrames {
- public:
-  ReferenceFrames() {
-    auto created = LauncherWindow::create({true});
-    if (!created) throw std::runtime_error(to_string(created.error()));
-    window_ = std::move(*created);
-    window_->keep_frames(true);
-  }
-  ~ReferenceFrames() {
-    while (app_.receiver.senders() > 1) std::this_thread::yield();
-  }
-
-  Reference draw(const std::function<void(LauncherApp&)>& set) {
-    app_.busy = false;
-    set(app_);
-    window_->wake();
-    window_->run_frame(app_);
-    return {window_->last_frame(), app_.drawn};
-  }
-
- private:
-  std::unique_ptr<LauncherWindow> window_;
-  LauncherApp app_{[](std::stop_token, merovance::UiSender) {}};
-};
+// A click as a player makes it: the pointer onto the button, a pause, then
+// a press and a release.
+void click(XDriver& window, const Rect& button) {
+  window.move_to(button.center_x(), button.center_y());
+  std::this_thread::sleep_for(300ms);
+  window.click();
+}
 
 TEST(LauncherProgram, UpdatesWhenToldToRetryAndStartsTheClient) {
   const TempDir dir;
@@ -338,55 +210,68 @@ TEST(LauncherProgram, UpdatesWhenToldToRetryAndStartsTheClient) {
       << "port 443 stays taken";
 
   const std::string client = "#!/bin/sh\npwd > started.tmp && mv started.tmp started.txt\n";
+  server->set("/files/client", respond(client));
+  // First a manifest that names a file by a path of 20,000 characters.
+  auto hostile = sample_manifest();
+  const std::string long_path(20000, 'a');
+  hostile.files = {{long_path, server->url("/files/client"), client.size(), sha256_hex(client)}};
+  server->set("/client-manifest.json", respond(manifest_json(hostile)));
+
+  const PrivateXServer x_server;
+  ASSERT_TRUE(x_server.ok());
+  XDriver window(x_server.display());
+  ASSERT_TRUE(window.ok()) << x_server.display();
+  const auto log = dir / "launcher.log";
+  const auto launcher = start_program(program, dir / "certs", log, x_server.display());
+  ASSERT_TRUE(eventually([&] { return window.find_window(launcher->pid()); }, 60s))
+      << read_text(log);
+
+  // The run fails with the path shortened, and the retry button is shown
+  // whole.
+  auto shown = buttons_when(window, only_retry, 60s);
+  ASSERT_TRUE(only_retry(shown)) << read_text(log);
+  const std::string failure =
+      "update failed: falha atualizando " + std::string(99, 'a') + "…" + std::string(100, 'a') +
+      ": " + std::error_code(ENAMETOOLONG, std::system_category()).message() + "\n";
+  EXPECT_NE(read_text(log).find(failure), std::string::npos) << read_text(log);
+
+  // The next run waits for its manifest, holding the folder.
   auto manifest = sample_manifest();
   manifest.launch = "bin/client.sh";
-  server->set("/files/client", respond(client));
   manifest.files = {
       {"bin/client.sh", server->url("/files/client"), client.size(), sha256_hex(client)}};
-
-  // The frames the program must show, drawn by the library.
-  ReferenceFrames references;
-  const std::string refused = "o servidor recusou o manifesto: HTTP status 404 Not Found";
-  const auto failed = references.draw([&](LauncherApp& app) {
-    app.status = "A atualização não foi concluída.";
-    app.error = refused;
-  });
-  const auto ready = references.draw([&](LauncherApp& app) {
-    app.status = "Tudo pronto para jogar.";
-    app.error.reset();
-    app.current_file = "bin/client.sh";
-    app.downloaded = app.total = client.size();
-    app.version = "1.2";
-    app.client_path = game / "bin/client.sh";
-  });
-  ASSERT_TRUE(failed.drawn.retry_button && failed.drawn.progress_bar);
-  ASSERT_TRUE(ready.drawn.play_button && ready.drawn.progress_bar);
-  // The header, the status line and the file line: the rows above the bar.
-  const int failed_rows = static_cast<int>(failed.drawn.progress_bar->y);
-  const int ready_rows = static_cast<int>(ready.drawn.progress_bar->y);
-  ASSERT_FALSE(same_rows(failed.frame, ready.frame, std::min(failed_rows, ready_rows)));
-
-  std::string display;
-  const auto x_server = start_x_server(display);
-  ProgramWindow window(display);
-  ASSERT_TRUE(window.connected()) << display;
-  const auto log = dir / "launcher.log";
-  const auto launcher = start_program(program, dir / "certs", log, display);
-  ASSERT_TRUE(eventually([&] { return window.find(launcher->pid()); }, 60s)) << read_text(log);
-
-  // Nothing is published yet: the first run fails and offers the retry.
-  ASSERT_TRUE(
-      eventually([&] { return same_rows(window.capture(), failed.frame, failed_rows); }, 60s))
+  auto held = respond(manifest_json(manifest));
+  held.hold = true;
+  server->set("/client-manifest.json", held);
+  click(window, shown[0]);
+  ASSERT_TRUE(eventually([&] { return server->requests("/client-manifest.json") == 2; }, 30s))
       << read_text(log);
-  server->set("/client-manifest.json", respond(manifest_json(manifest)));
-  window.click(*failed.drawn.retry_button);
-  ASSERT_TRUE(eventually([&] { return same_rows(window.capture(), ready.frame, ready_rows); }, 60s))
-      << "no \"Tudo pronto para jogar.\"\n"
-      << read_text(log);
+
+  // A second launcher on the same folder says at once that the first one is
+  // updating it, and offers the retry.
+  {
+    XDriver second_window(x_server.display());
+    const auto second_log = dir / "second.log";
+    const auto second = start_program(program, dir / "certs", second_log, x_server.display());
+    ASSERT_TRUE(eventually([&] { return second_window.find_window(second->pid()); }, 60s))
+        << read_text(second_log);
+    EXPECT_TRUE(only_retry(buttons_when(second_window, only_retry, 60s))) << read_text(second_log);
+    EXPECT_NE(read_text(second_log)
+                  .find("update failed: outro launcher já está atualizando esta pasta\n"),
+              std::string::npos)
+        << read_text(second_log);
+    EXPECT_EQ(server->requests("/client-manifest.json"), 2) << "nothing asked of the server";
+    const int status = second->stop();
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  }
+
+  server->release();
+  shown = buttons_when(window, play_first, 60s);
+  ASSERT_TRUE(play_first(shown)) << "no \"Jogar\"\n" << read_text(log);
   EXPECT_EQ(read_text(game / ".merovance-version"), "1.2\n");
   EXPECT_EQ(read_text(game / "bin/client.sh"), client);
 
-  window.click(*ready.drawn.play_button);
+  click(window, shown[0]);
   const auto marker = game / "bin/started.txt";
   ASSERT_TRUE(eventually([&] { return fs::exists(marker); }, 30s)) << read_text(log);
   EXPECT_EQ(read_text(marker), fs::canonical(game / "bin").string() + "\n");

@@ -1,5 +1,4 @@
-// A fresh folder under the system's temporary folder, removed with its
-// contents at the end of the test.
+// A fresh folder, removed with its contents at the end of the test.
 #pragma once
 
 #include <cstdint>
@@ -14,10 +13,10 @@ namespace merovance::testing {
 
 class TempDir {
  public:
-  TempDir() {
+  // Under `base`: by default the system's temporary folder.
+  explicit TempDir(const std::filesystem::path& base = std::filesystem::temp_directory_path()) {
     std::random_device random;
-    path_ = std::filesystem::temp_directory_path() /
-            ("merovance-test-" + std::to_string(random()) + std::to_string(random()));
+    path_ = base / ("merovance-test-" + std::to_string(random()) + std::to_string(random()));
     std::filesystem::create_directories(path_);
   }
   TempDir(const TempDir&) = delete;

@@ -12,6 +12,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <csignal>
 #include <fstream>
 #include <stdexcept>
@@ -182,28 +183,42 @@ void TestServer::serve() {
     if (::poll(&poll_fd, 1, 20) <= 0) continue;
     const int client = ::accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);
     if (client < 0) continue;
+    ++connections_accepted_;
     // A client that stalls must not hang the test.
     timeval timeout{5, 0};
     ::setsockopt(client, SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof timeout);
     ::setsockopt(client, SOL_SOCKET, SO_SNDTIMEO, &timeout, sizeof timeout);
-    answer(client);
-    ::close(client);
+    connections_.emplace_back([this, client] {
+      answer(client);
+      ::close(client);
+    });
   }
+  for (auto& connection : connections_) connection.join();
+}
+
+bool TestServer::pause(std::chrono::milliseconds period) {
+  std::unique_lock lock(mutex_);
+  return !released_cv_.wait_for(lock, period, [this] { return stop_.load(); });
 }
 
 void TestServer::answer(int client) {
   SSL* ssl = SSL_new(static_cast<SSL_CTX*>(context_));
   SSL_set_fd(ssl, client);
-  if (SSL_accept(ssl) != 1) {
-    SSL_free(ssl);
-    ERR_clear_error();
-    return;
+  if (SSL_accept(ssl) == 1) {
+    while (answer_one(ssl)) {
+    }
   }
+  SSL_free(ssl);
+  ERR_clear_error();
+}
+
+bool TestServer::answer_one(void* handle) {
+  auto* ssl = static_cast<SSL*>(handle);
   std::string request;
   char buffer[4096];
   while (request.find("\r\n\r\n") == std::string::npos && request.size() < 65536) {
     const int n = SSL_read(ssl, buffer, sizeof buffer);
-    if (n <= 0) break;
+    if (n <= 0) return false;
     request.append(buffer, static_cast<std::size_t>(n));
   }
   // "GET /path HTTP/1.1"
@@ -225,8 +240,8 @@ void TestServer::answer(int client) {
     }
     if (response.hold) released_cv_.wait(lock, [this] { return released_ || stop_; });
   }
-  std::string head =
-      fmt::format("HTTP/1.1 {} {}\r\nConnection: close\r\n", response.status, response.reason);
+  std::string head = fmt::format("HTTP/1.1 {} {}\r\n", response.status, response.reason);
+  if (!response.keep_alive) head += "Connection: close\r\n";
   const std::optional<std::uint64_t> length =
       response.announced_length ? *response.announced_length
                                 : std::optional<std::uint64_t>(response.body.size());
@@ -236,17 +251,28 @@ void TestServer::answer(int client) {
   std::string_view body = response.body;
   if (response.drop_after) body = body.substr(0, *response.drop_after);
   if (response.stall_after) body = body.substr(0, *response.stall_after);
-  if (write_all(ssl, head) && write_all(ssl, body)) {
-    if (response.stall_after) {
-      // Until the client gives up (or the receive time-out ends the wait).
-      while (SSL_read(ssl, buffer, sizeof buffer) > 0) {
-      }
-    } else if (!response.drop_after) {
-      SSL_shutdown(ssl);
+  if (!write_all(ssl, head)) return false;
+  if (response.trickle) {
+    while (!body.empty()) {
+      if (!pause(response.trickle->every)) return false;
+      const auto piece = body.substr(0, std::max<std::size_t>(response.trickle->bytes, 1));
+      if (!write_all(ssl, piece)) return false;
+      body.remove_prefix(piece.size());
     }
+  } else if (!write_all(ssl, body)) {
+    return false;
   }
-  SSL_free(ssl);
-  ERR_clear_error();
+  if (!response.surplus.empty() && !write_all(ssl, response.surplus)) return false;
+  if (response.stall_after) {
+    // Until the client gives up (or the receive time-out ends the wait).
+    while (SSL_read(ssl, buffer, sizeof buffer) > 0) {
+    }
+    return false;
+  }
+  if (response.drop_after) return false;
+  if (response.keep_alive) return true;
+  SSL_shutdown(ssl);
+  return false;
 }
 
 std::uint16_t closed_port() {

@@ -3,11 +3,16 @@
 #include "failing_file_ops.hpp"
 #include "update_fixture.hpp"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <stop_token>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -136,17 +141,72 @@ TEST_F(UpdateRun, SecondRunVerifiesAndFetchesNothing) {
   EXPECT_TRUE(fs::exists(game() / "config.json"));
 }
 
-TEST_F(UpdateRun, AnEntryListedTwiceIsFetchedOnce) {
-  auto manifest = sample_manifest();
-  manifest.launch = "client";
-  const auto entry = serve("client", "program");
-  manifest.files = {entry, entry};
-  publish(manifest);
-  merovance::Result<void> result;
-  const auto messages = run(&result);
-  ASSERT_TRUE(result.has_value()) << to_string(result.error());
-  EXPECT_EQ(server.requests("/files/0"), 1);
-  EXPECT_EQ(statuses(messages).back(), "Verificado: client");
+TEST_F(UpdateRun, AnEntryListedTwiceWithOneDigestIsFetchedOnce) {
+  struct Case {
+    const char* name;
+    const char* second_path;
+  };
+  const Case cases[] = {{"the same text", "bin/client"}, {"the other separator", "bin\\client"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    UpdateFixture f;
+    auto manifest = sample_manifest();
+    manifest.launch = "bin/client";
+    const auto entry = f.serve("bin/client", "program");
+    auto again = entry;
+    again.path = c.second_path;
+    manifest.files = {entry, again};
+    f.publish(manifest);
+    auto [sender, receiver] = merovance::ui_channel();
+    const auto done = update_files(sender, f.options());
+    ASSERT_TRUE(done.has_value()) << to_string(done.error());
+    EXPECT_EQ(f.server.requests("/files/0"), 1);
+    EXPECT_EQ(statuses(drain(receiver)).back(), std::string("Verificado: ") + c.second_path);
+  }
+}
+
+// The launcher's own files, and one file listed with two digests, end the
+// run before anything is fetched, whatever else the manifest lists first:
+// the player's settings and the version marker stay as they were.
+TEST(UpdateChecks, AManifestThatCannotConvergeIsRefusedBeforeAnyDownload) {
+  const std::string reserved = "caminho reservado ao atualizador: ";
+  const std::string twice = "arquivo listado duas vezes com SHA-256 diferentes: ";
+  struct Case {
+    std::vector<std::pair<std::string, std::string>> files;  // path and content
+    std::string error;
+  };
+  const std::vector<Case> cases = {
+      {{{"readme", "text"}, {"config.json", "{}"}}, reserved + "config.json"},
+      {{{"Config.JSON", "{}"}}, reserved + "Config.JSON"},
+      {{{".merovance-version", "9.9\n"}}, reserved + ".merovance-version"},
+      {{{".update/x", "x"}}, reserved + ".update/x"},
+      {{{".UPDATE\\data\\x.part", "x"}}, reserved + ".UPDATE\\data\\x.part"},
+      {{{".update", "x"}}, reserved + ".update"},
+      {{{"config.json.part", "{}"}}, reserved + "config.json.part"},
+      {{{"config.json.merovance-backup", "{}"}}, reserved + "config.json.merovance-backup"},
+      {{{"data/data.merovance-backup", "x"}}, reserved + "data/data.merovance-backup"},
+      {{{"data/data.merovance-part", "x"}}, reserved + "data/data.merovance-part"},
+      {{{"readme", "one"}, {"readme", "two"}}, twice + "readme"},
+      {{{"Data/Map.txt", "one"}, {"data\\map.TXT", "two"}}, twice + "Data/Map.txt e data\\map.TXT"},
+      {{{"Ação.txt", "one"}, {"AÇÃO.txt", "two"}}, twice + "Ação.txt e AÇÃO.txt"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.error);
+    UpdateFixture f;
+    write_text(f.game() / "config.json", R"({"player": "settings"})");
+    write_text(f.game() / ".merovance-version", "1.1\n");
+    auto manifest = sample_manifest();
+    for (const auto& [path, content] : c.files) manifest.files.push_back(f.serve(path, content));
+    f.publish(manifest);
+    auto [sender, receiver] = merovance::ui_channel();
+    const auto done = update_files(sender, f.options());
+    ASSERT_FALSE(done.has_value());
+    EXPECT_EQ(to_string(done.error()), c.error);
+    EXPECT_EQ(f.server.total_requests(), 1) << "only the manifest";
+    EXPECT_EQ(read_text(f.game() / "config.json"), R"({"player": "settings"})");
+    EXPECT_EQ(read_text(f.game() / ".merovance-version"), "1.1\n");
+    EXPECT_FALSE(fs::exists(f.game() / "readme"));
+  }
 }
 
 TEST_F(UpdateRun, NoFilesGoesStraightToSettingsMarkerAndClient) {
@@ -455,6 +515,192 @@ TEST(UpdateStop, AStopEndsTheRunInsteadOfWaitingForTheServer) {
   }
 }
 
+// A server that trickles its answer just fast enough to pass the stall
+// limit fails the run once the average over the rate's period is below
+// the bar; a fast one is left alone.
+TEST(UpdateRate, ATransferBelowTheMinimumRateFails) {
+  const std::string slow =
+      "transferência lenta demais: menos de 2000 bytes/s em média durante 0.5 s";
+  const auto file = pattern(20000, 6);
+  struct Case {
+    const char* name;
+    bool manifest;  // the manifest trickles, else the one file
+    merovance::testing::ScriptedResponse::Trickle trickle;
+    std::string error;  // empty: the run succeeds
+  };
+  // 400 and 100,000 bytes a second against a bar of 2,000.
+  const Case cases[] = {
+      {"manifest",
+       true,
+       {20, std::chrono::milliseconds(50)},
+       "manifesto de atualização inválido: " + slow},
+      {"file", false, {20, std::chrono::milliseconds(50)}, "falha atualizando x: " + slow},
+      {"fast file", false, {2000, std::chrono::milliseconds(20)}, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    UpdateFixture f;
+    auto manifest = sample_manifest();
+    manifest.launch = "x";
+    manifest.files = {f.serve("x", file)};
+    f.publish(manifest);
+    auto response = c.manifest ? merovance::testing::respond(manifest_json(manifest))
+                               : merovance::testing::respond(file);
+    response.trickle = c.trickle;
+    f.server.set(c.manifest ? "/client-manifest.json" : "/files/0", response);
+    auto options = f.options();
+    options.stall = {10, std::chrono::milliseconds(5000)};
+    options.minimum_rate = {2000, std::chrono::milliseconds(500)};
+    auto [sender, receiver] = merovance::ui_channel();
+    const auto done = update_files(sender, options);
+    if (c.error.empty()) {
+      EXPECT_TRUE(done.has_value()) << to_string(done.error());
+      EXPECT_EQ(read_text(f.game() / "x"), file);
+    } else {
+      ASSERT_FALSE(done.has_value());
+      EXPECT_EQ(to_string(done.error()), c.error);
+      EXPECT_FALSE(fs::exists(f.game() / "x"));
+    }
+  }
+}
+
+// A second launcher started on the folder while a run holds it says so at
+// once, asks nothing of the server, and the retry succeeds once the folder
+// is free.
+TEST_F(UpdateRun, ARunOnAFolderAnotherLauncherIsUpdatingFailsAtOnce) {
+  auto manifest = sample_manifest();
+  manifest.launch = "client";
+  manifest.files = {serve("client", "program")};
+  publish(manifest);
+  fs::create_directories(game() / ".update");
+  const int held = ::open((game() / ".update").c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  ASSERT_GE(held, 0);
+  ASSERT_EQ(::flock(held, LOCK_EX | LOCK_NB), 0);
+  merovance::Result<void> result;
+  run(&result);
+  ASSERT_FALSE(result.has_value());
+  EXPECT_EQ(to_string(result.error()), "outro launcher já está atualizando esta pasta");
+  EXPECT_EQ(server.total_requests(), 0);
+  ::close(held);
+  run(&result);
+  EXPECT_TRUE(result.has_value()) << to_string(result.error());
+  EXPECT_EQ(read_text(game() / "client"), "program");
+}
+
+// A folder of the installation linked to another disk: a rename cannot
+// reach it from the staging folder, so its files are downloaded beside
+// their targets.
+TEST_F(UpdateRun, AFolderOnAnotherDiskIsUpdated) {
+  const fs::path shared_memory = "/dev/shm";
+  struct stat ours {};
+  struct stat other {};
+  if (::stat(game().c_str(), &ours) != 0 || ::stat(shared_memory.c_str(), &other) != 0 ||
+      ours.st_dev == other.st_dev) {
+    GTEST_SKIP() << "no second file system at /dev/shm";
+  }
+  const TempDir disk(shared_memory);
+  write_text(disk / "x", "old content");
+  fs::create_directory_symlink(disk.path(), game() / "linked");
+  write_text(game() / "client", "program");
+  auto manifest = sample_manifest();
+  manifest.launch = "client";
+  manifest.files = {serve("linked/x", "fresh content")};
+  publish(manifest);
+  merovance::Result<void> result;
+  run(&result);
+  ASSERT_TRUE(result.has_value()) << to_string(result.error());
+  EXPECT_EQ(read_text(disk / "x"), "fresh content");
+  EXPECT_EQ(files_under(disk.path()), std::vector<std::string>{"x"}) << "no part file or backup";
+}
+
+// A part file that could not be written whole for want of space is not
+// kept filling the disk.
+TEST_F(UpdateRun, ADownloadThatFillsTheDiskLeavesNoPartFile) {
+  if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
+  write_text(game() / "x", "old content");
+  fs::create_directories(game() / ".update");
+  // Every write to the part file fails as on a full disk.
+  fs::create_symlink("/dev/full", game() / ".update/x.part");
+  auto manifest = sample_manifest();
+  manifest.files = {serve("x", pattern(1000, 7))};
+  publish(manifest);
+  merovance::Result<void> result;
+  run(&result);
+  ASSERT_FALSE(result.has_value());
+  EXPECT_EQ(to_string(result.error()),
+            "falha atualizando x: " + std::error_code(ENOSPC, std::system_category()).message());
+  EXPECT_FALSE(fs::exists(fs::symlink_status(game() / ".update/x.part")));
+  EXPECT_EQ(read_text(game() / "x"), "old content");
+}
+
+// A server that sends more than the length it announced, on a connection
+// it keeps open: the surplus is not read as the next file's response, and
+// the connection is kept between requests otherwise.
+TEST(UpdateConnection, ASurplusPastTheLengthIsNotReadAsTheNextResponse) {
+  struct Case {
+    const char* name;
+    std::string surplus;
+    int connections;
+  };
+  const Case cases[] = {
+      {"no surplus", "", 1},
+      {"a surplus", "HTTP/1.1 200 OK\r\nContent-Length: 4\r\n\r\njunk", 2},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    UpdateFixture f;
+    auto manifest = sample_manifest();
+    manifest.launch = "c";
+    manifest.files = {f.serve("a", "first"), f.serve("b", "second"), f.serve("c", "third")};
+    int index = 0;
+    for (const auto* content : {"first", "second", "third"}) {
+      auto response = merovance::testing::respond(content);
+      response.keep_alive = true;
+      if (index == 0) response.surplus = c.surplus;
+      f.server.set(fmt::format("/files/{}", index++), response);
+    }
+    auto listing = merovance::testing::respond(manifest_json(manifest));
+    listing.keep_alive = true;
+    f.server.set("/client-manifest.json", listing);
+    auto [sender, receiver] = merovance::ui_channel();
+    const auto done = update_files(sender, f.options());
+    ASSERT_TRUE(done.has_value()) << to_string(done.error());
+    EXPECT_EQ(read_text(f.game() / "b"), "second");
+    EXPECT_EQ(read_text(f.game() / "c"), "third");
+    EXPECT_EQ(f.server.connections(), c.connections);
+  }
+}
+
+// Paths and versions of any length reach the window shortened, while the
+// files and the marker keep them whole.
+TEST_F(UpdateRun, LongPathsAndVersionsAreShortenedInWhatTheWindowShows) {
+  std::string path;
+  for (int i = 0; i < 10; ++i) path += std::string(99, static_cast<char>('a' + i)) + "/";
+  path += "file";
+  const auto shown = merovance::shorten_middle(path);
+  ASSERT_EQ(shown.size(), 200 + std::string("…").size() - 1);
+  const std::string version(5000, '7');
+  auto manifest = sample_manifest();
+  manifest.version = version;
+  manifest.launch = path;
+  manifest.files = {serve(path, "program")};
+  publish(manifest);
+  merovance::Result<void> result;
+  auto messages = run(&result);
+  ASSERT_TRUE(result.has_value()) << to_string(result.error());
+  EXPECT_EQ(read_text(game() / path), "program");
+  EXPECT_EQ(read_text(game() / ".merovance-version"), version + "\n");
+  const auto status_version = "Versão disponível: " + merovance::shorten_middle(version);
+  EXPECT_EQ(statuses(messages),
+            (std::vector<std::string>{"Verificando atualizações…", status_version,
+                                      "Baixando " + shown + "…",
+                                      "Verificando integridade de " + shown + "…"}));
+  for (const auto& p : progress_of(messages)) EXPECT_EQ(p.file, shown);
+  messages = run(&result);
+  ASSERT_TRUE(result.has_value()) << to_string(result.error());
+  EXPECT_EQ(statuses(messages).back(), "Verificado: " + shown);
+}
+
 TEST_F(UpdateRun, ControlCharactersInPathsAreShownEscaped) {
   auto manifest = sample_manifest();
   manifest.files = {serve("a\x1b[2Jb", "content"), serve(std::string("x\0.grf", 6), "more")};
@@ -529,7 +775,7 @@ TEST_F(UpdateRun, TheWorkerSendsTheRenderedChain) {
 
 TEST(SafeRelativePath, AcceptsPlainPathsAndRefusesTheRest) {
   struct Case {
-    const char* text;
+    std::string text;
     std::string result;  // the joined path, or the error
     bool accepted;
   };
@@ -547,6 +793,8 @@ TEST(SafeRelativePath, AcceptsPlainPathsAndRefusesTheRest) {
       {"\\x", "caminho inseguro: \\x", false},
       {"/x", "caminho inseguro: /x", false},
       {"a/../b", "caminho inseguro: a/../b", false},
+      {"../" + std::string(20000, 'a'),
+       "caminho inseguro: ../" + std::string(96, 'a') + "…" + std::string(100, 'a'), false},
       {"a\\..", "caminho inseguro: a\\..", false},
       {"C:x", "caminho inseguro: C:x", false},
       {"C:\\x", "caminho inválido no manifesto", false},
@@ -556,7 +804,7 @@ TEST(SafeRelativePath, AcceptsPlainPathsAndRefusesTheRest) {
       {"", "caminho inválido no manifesto", false},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.text);
+    SCOPED_TRACE(c.text.substr(0, 40));
     const auto got = merovance::safe_relative_path(c.text);
     ASSERT_EQ(got.has_value(), c.accepted);
     EXPECT_EQ(c.accepted ? got->string() : to_string(got.error()), c.result);

@@ -1,15 +1,23 @@
-// The launcher's real loop in a hidden window under Xvfb (Mesa llvmpipe),
-// against the update server of the test process; pixels are read back.
+// The launcher's real loop in its window on an X server of the test's own
+// (Mesa llvmpipe), against the update server of the test process: the
+// window is clicked through XTest and read back through the X server.
 #include <merovance/window.hpp>
 
 #include "update_fixture.hpp"
+#include "x_display.hpp"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
+#include <chrono>
 #include <cstdlib>
+#include <functional>
+#include <memory>
+#include <system_error>
 #include <thread>
 
 namespace window_test {
@@ -17,46 +25,74 @@ namespace {
 
 using merovance::LauncherApp;
 using merovance::LauncherWindow;
-using merovance::Rect;
+using merovance::testing::Capture;
+using merovance::testing::find_buttons;
+using merovance::testing::near;
+using merovance::testing::PrivateXServer;
+using merovance::testing::Rect;
+using merovance::testing::Rgb;
 using merovance::testing::sample_manifest;
-using merovance::testing::write_text;
+using merovance::testing::XDriver;
 namespace fs = std::filesystem;
-
-struct Rgb {
-  int r, g, b;
-};
-
-Rgb pixel(const merovance::Image& image, int x, int y) {
-  const auto at = (static_cast<std::size_t>(y) * image.width + x) * 4;
-  return {image.rgba[at], image.rgba[at + 1], image.rgba[at + 2]};
-}
-
-bool near(Rgb a, Rgb b) {
-  return std::abs(a.r - b.r) <= 1 && std::abs(a.g - b.g) <= 1 && std::abs(a.b - b.b) <= 1;
-}
-
-bool contains(const std::vector<std::string>& texts, const std::string& text) {
-  return std::find(texts.begin(), texts.end(), text) != texts.end();
-}
+using namespace std::chrono_literals;
 
 constexpr Rgb kPanel{11, 17, 20};
 
-// SDL's video stays up from the first window to the end of the process, as
-// in the program: closing it unloads the display libraries SDL loaded, and
-// what their globals held would then count as leaked.
-class KeepVideo : public ::testing::Environment {
+// Whether glyphs of the error's colour, rgb(255, 145, 135), stand in the
+// rows above `bottom`: pixels of that colour over the panel, at least
+// two-thirds covered (small glyphs rarely cover a pixel whole).
+bool shows_error_text(const Capture& capture, int bottom) {
+  for (int y = 0; y < std::min(bottom, capture.height); ++y) {
+    for (int x = 0; x < capture.width; ++x) {
+      const Rgb p = capture.at(x, y);
+      const double cover = (p.r - kPanel.r) / (255.0 - kPanel.r);
+      if (cover < 0.66) continue;
+      const auto mixed = [&](int panel, int text) {
+        return static_cast<int>(panel + cover * (text - panel) + 0.5);
+      };
+      if (std::abs(p.g - mixed(kPanel.g, 145)) <= 3 && std::abs(p.b - mixed(kPanel.b, 135)) <= 3) {
+        return true;
+      }
+    }
+  }
+  return false;
+}
+
+// The windows of these tests stand on an X server of their own, so that no
+// other program's window covers them or takes their clicks. SDL's video
+// stays up from the first window to the end of the process, as in the
+// program: closing it unloads the display libraries SDL loaded, and what
+// their globals held would then count as leaked.
+class WindowDisplay : public ::testing::Environment {
  public:
-  void SetUp() override { SDL_InitSubSystem(SDL_INIT_VIDEO); }
+  static const PrivateXServer& get() {
+    if (!server_) {
+      server_ = std::make_unique<PrivateXServer>();
+      if (server_->ok()) {
+        ::setenv("DISPLAY", server_->display().c_str(), 1);
+        SDL_InitSubSystem(SDL_INIT_VIDEO);
+      }
+    }
+    return *server_;
+  }
+  void TearDown() override { server_.reset(); }
+
+ private:
+  static inline std::unique_ptr<PrivateXServer> server_;
 };
-[[maybe_unused]] auto* const kKeepVideo = ::testing::AddGlobalTestEnvironment(new KeepVideo);
+[[maybe_unused]] auto* const kWindowDisplay =
+    ::testing::AddGlobalTestEnvironment(new WindowDisplay);
 
 class LauncherWindowTest : public ::testing::Test, public merovance::testing::UpdateFixture {
  protected:
   void SetUp() override {
-    auto created = LauncherWindow::create({true});
+    const auto& display = WindowDisplay::get();
+    ASSERT_TRUE(display.ok()) << "no Xvfb";
+    auto created = LauncherWindow::create();
     ASSERT_TRUE(created.has_value()) << to_string(created.error());
     window_ = std::move(*created);
-    window_->keep_frames(true);
+    x_ = std::make_unique<XDriver>(display.display());
+    ASSERT_TRUE(x_->ok());
   }
 
   void TearDown() override {
@@ -64,27 +100,59 @@ class LauncherWindowTest : public ::testing::Test, public merovance::testing::Up
     app_.reset();
   }
 
-  void start() { app_ = std::make_unique<LauncherApp>(LauncherApp::update_worker(options())); }
+  void start(LauncherApp::Worker worker) {
+    app_ = std::make_unique<LauncherApp>(std::move(worker));
+    ASSERT_TRUE(frames_until([&] { return x_->find_window(::getpid()); })) << "no window";
+  }
+  void start() { start(LauncherApp::update_worker(options())); }
 
-  // One frame, woken at once even when the app would wait for input.
-  void frame() {
-    window_->wake();
-    ASSERT_TRUE(window_->run_frame(*app_));
+  // Frames, each woken at once, until `done` holds; false when it does not
+  // within 30 s.
+  bool frames_until(const std::function<bool()>& done) {
+    const auto end = std::chrono::steady_clock::now() + 30s;
+    while (!done()) {
+      if (std::chrono::steady_clock::now() > end) return false;
+      window_->wake();
+      if (!window_->run_frame(*app_)) return false;
+    }
+    return true;
+  }
+  void frames_for(std::chrono::milliseconds period) {
+    const auto end = std::chrono::steady_clock::now() + period;
+    frames_until([&] { return std::chrono::steady_clock::now() >= end; });
   }
 
   void run_until_idle() {
-    for (int i = 0; i < 2000 && app_->busy; ++i) ASSERT_TRUE(window_->run_frame(*app_));
-    ASSERT_FALSE(app_->busy);
-    frame();
+    ASSERT_TRUE(frames_until([&] { return !app_->busy; }));
   }
 
-  // Moves the pointer onto the button, presses and releases it.
+  // What the window shows once `done` holds for it (or after 30 s).
+  Capture shown_when(const std::function<bool(const Capture&)>& done) {
+    Capture shown;
+    frames_until([&] {
+      shown = x_->capture();
+      return !shown.empty() && done(shown);
+    });
+    return shown;
+  }
+  // What the window shows of a state that has stood for a few frames.
+  Capture shown_now() {
+    frames_for(200ms);
+    return x_->capture();
+  }
+  // The buttons once `count` of them show.
+  std::vector<Rect> buttons(std::size_t count) {
+    return find_buttons(
+        shown_when([&](const Capture& c) { return find_buttons(c).size() == count; }));
+  }
+
+  // A click through the X server: the pointer onto the button's centre,
+  // frames for about 300 ms so that the window sees it there, then a press
+  // and a release in one batch.
   void click(const Rect& button) {
-    for (const bool down : {false, true, false}) {
-      window_->set_pointer(LauncherWindow::Pointer{button.center_x(), button.center_y(), down});
-      frame();
-    }
-    window_->set_pointer(std::nullopt);
+    x_->move_to(button.center_x(), button.center_y());
+    frames_for(300ms);
+    x_->click();
   }
 
   // A manifest whose client program is `program`, published behind a gate.
@@ -101,48 +169,35 @@ class LauncherWindowTest : public ::testing::Test, public merovance::testing::Up
   }
 
   std::unique_ptr<LauncherWindow> window_;
+  std::unique_ptr<XDriver> x_;
   std::unique_ptr<LauncherApp> app_;
 };
 
 TEST_F(LauncherWindowTest, FollowsARunToTheReadyStateAndStartsTheClient) {
   publish_with_client("#!/bin/sh\npwd > started.tmp && mv started.tmp started.txt\n", true);
   start();
-  frame();
   EXPECT_TRUE(app_->busy);
   EXPECT_EQ(app_->event_wait_ms(), 80);
-  EXPECT_FALSE(app_->drawn.play_button.has_value());
-  EXPECT_FALSE(app_->drawn.retry_button.has_value());
-  ASSERT_TRUE(app_->drawn.progress_bar.has_value());
-  const auto& running = window_->last_frame();
+  const auto running = shown_now();
   ASSERT_EQ(running.width, 620);
   ASSERT_EQ(running.height, 390);
-  EXPECT_TRUE(near(pixel(running, 3, 386), kPanel));
+  EXPECT_TRUE(near(running.at(3, 386), kPanel));
+  EXPECT_TRUE(find_buttons(running).empty()) << "no button while the run is under way";
 
   server.release();
   run_until_idle();
   EXPECT_EQ(app_->status, "Tudo pronto para jogar.");
-  EXPECT_TRUE(contains(app_->drawn.texts, "Tudo pronto para jogar."));
-  EXPECT_TRUE(contains(app_->drawn.texts, "Versão 1.2"));
-  EXPECT_FALSE(app_->drawn.retry_button.has_value());
-  ASSERT_TRUE(app_->drawn.play_button.has_value());
-  const Rect play = *app_->drawn.play_button;
-  EXPECT_EQ(play.width, 150.0F);
-  EXPECT_EQ(play.height, 42.0F);
-  const auto& ready = window_->last_frame();
-  EXPECT_TRUE(near(pixel(ready, 3, 386), kPanel));
-  EXPECT_FALSE(
-      near(pixel(ready, static_cast<int>(play.x) + 3, static_cast<int>(play.y) + 3), kPanel))
-      << "the button is drawn where ImGui placed it";
-  EXPECT_TRUE(
-      near(pixel(ready, static_cast<int>(play.x) - 3, static_cast<int>(play.center_y())), kPanel));
+  EXPECT_EQ(app_->version, "1.2");
+  const auto ready = buttons(1);
+  ASSERT_EQ(ready.size(), 1U);
+  const Rect play = ready[0];
+  EXPECT_EQ(play.width, 150);
+  EXPECT_EQ(play.height, 42);
 
   click(play);
-  EXPECT_FALSE(app_->error.has_value()) << *app_->error;
   const auto marker = game() / "bin/started.txt";
-  for (int i = 0; i < 1000 && !fs::exists(marker); ++i) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
-  ASSERT_TRUE(fs::exists(marker));
+  ASSERT_TRUE(frames_until([&] { return fs::exists(marker); }));
+  EXPECT_FALSE(app_->error.has_value()) << *app_->error;
   EXPECT_EQ(merovance::testing::read_text(marker), fs::canonical(game() / "bin").string() + "\n");
 }
 
@@ -150,27 +205,15 @@ TEST_F(LauncherWindowTest, AFailedRunOffersTheRetry) {
   start();  // nothing published: the manifest is refused
   run_until_idle();
   EXPECT_EQ(app_->status, "A atualização não foi concluída.");
-  EXPECT_TRUE(contains(app_->drawn.texts, "A atualização não foi concluída."));
-  EXPECT_FALSE(app_->drawn.play_button.has_value());
-  ASSERT_TRUE(app_->drawn.retry_button.has_value());
-  ASSERT_TRUE(app_->drawn.error_text.has_value());
-
-  // Somewhere in the error line a glyph is drawn in its full colour.
-  const auto& image = window_->last_frame();
-  const Rect line = *app_->drawn.error_text;
-  bool red = false;
-  for (int y = static_cast<int>(line.y); y < static_cast<int>(line.y + line.height) && !red; ++y) {
-    for (int x = static_cast<int>(line.x); x < static_cast<int>(line.x + line.width) && !red; ++x) {
-      red = near(pixel(image, x, y), Rgb{255, 145, 135});
-    }
-  }
-  EXPECT_TRUE(red);
+  const auto failed = shown_when([](const Capture& c) { return find_buttons(c).size() == 1; });
+  const auto shown = find_buttons(failed);
+  ASSERT_EQ(shown.size(), 1U) << "the retry button alone";
+  EXPECT_LT(shown[0].height, 42);
+  EXPECT_TRUE(shows_error_text(failed, shown[0].y)) << "the error stands above the button";
 
   publish_with_client("#!/bin/sh\n", false);
-  click(*app_->drawn.retry_button);
-  EXPECT_TRUE(app_->busy);
-  run_until_idle();
-  EXPECT_EQ(app_->status, "Tudo pronto para jogar.");
+  click(shown[0]);
+  ASSERT_TRUE(frames_until([&] { return app_->status == "Tudo pronto para jogar."; }));
   EXPECT_FALSE(app_->error.has_value());
 }
 
@@ -178,48 +221,41 @@ TEST_F(LauncherWindowTest, AClientThatIsNoProgramShowsBothButtons) {
   publish_with_client(std::string("\x7f\x01\x02 not a program \xff", 19), false);
   start();
   run_until_idle();
-  ASSERT_TRUE(app_->drawn.play_button.has_value());
-  click(*app_->drawn.play_button);
-  frame();
-  ASSERT_TRUE(app_->error.has_value());
+  const auto ready = buttons(1);
+  ASSERT_EQ(ready.size(), 1U);
+  click(ready[0]);
+  ASSERT_TRUE(frames_until([&] { return app_->error.has_value(); }));
   EXPECT_TRUE(app_->error->starts_with("Não foi possível abrir o jogo: ")) << *app_->error;
   EXPECT_EQ(app_->status, "Tudo pronto para jogar.");
-  EXPECT_TRUE(app_->drawn.play_button.has_value());
-  EXPECT_TRUE(app_->drawn.retry_button.has_value());
-  EXPECT_TRUE(contains(app_->drawn.texts, "Versão 1.2"));
+  EXPECT_EQ(app_->version, "1.2");
+  const auto both = buttons(2);
+  ASSERT_EQ(both.size(), 2U);
+  EXPECT_EQ(both[0].width, 150) << "\"Jogar\" first";
+  EXPECT_LT(both[1].height, 42) << "then \"Tentar novamente\"";
 }
 
 TEST_F(LauncherWindowTest, AQuickClickAndWhatItChangesShowWithoutFurtherInput) {
   publish_with_client(std::string("\x7f\x01\x02 not a program \xff", 19), false);
   start();
   run_until_idle();
-  ASSERT_TRUE(app_->drawn.play_button.has_value());
-  const Rect play = *app_->drawn.play_button;
-  window_->set_pointer(LauncherWindow::Pointer{play.center_x(), play.center_y(), false});
-  frame();
+  const auto ready = buttons(1);
+  ASSERT_EQ(ready.size(), 1U);
+  x_->move_to(ready[0].center_x(), ready[0].center_y());
+  frames_for(300ms);
+  ASSERT_EQ(app_->event_wait_ms(), -1);
 
-  // A press and a release in one batch, as a touchpad tap or a synthetic
-  // click delivers them.
-  for (const Uint32 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
-    SDL_Event event{};
-    event.type = type;
-    event.button.button = SDL_BUTTON_LEFT;
-    event.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
-    event.button.clicks = 1;
-    event.button.x = static_cast<Sint32>(play.center_x());
-    event.button.y = static_cast<Sint32>(play.center_y());
-    ASSERT_EQ(SDL_PushEvent(&event), 1);
-  }
+  // A press and a release in one batch, as a touchpad tap delivers them.
+  x_->click();
   // The loop runs on its own from here: the failed start shows without
   // another event. A loop that waits for input instead is woken after 3 s,
   // and that counts as a failure.
   bool waited = false;
-  for (int i = 0; i < 6 && !app_->drawn.error_text && !waited; ++i) {
+  int frames_after_error = 0;
+  for (int i = 0; i < 8 && frames_after_error < 1 && !waited; ++i) {
+    if (app_->error) ++frames_after_error;
     std::atomic<bool> drawn{false};
     std::thread watchdog([&] {
-      for (int t = 0; t < 300 && !drawn; ++t) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-      }
+      for (int t = 0; t < 300 && !drawn; ++t) std::this_thread::sleep_for(10ms);
       if (!drawn) {
         waited = true;
         window_->wake();
@@ -229,12 +265,10 @@ TEST_F(LauncherWindowTest, AQuickClickAndWhatItChangesShowWithoutFurtherInput) {
     drawn = true;
     watchdog.join();
   }
-  window_->set_pointer(std::nullopt);
   EXPECT_FALSE(waited) << "the loop waited for input";
   ASSERT_TRUE(app_->error.has_value());
-  EXPECT_TRUE(app_->drawn.error_text.has_value());
-  EXPECT_TRUE(contains(app_->drawn.texts, *app_->error));
   EXPECT_EQ(app_->event_wait_ms(), -1) << "idle again once the change is drawn";
+  EXPECT_EQ(buttons(2).size(), 2U);
 }
 
 TEST_F(LauncherWindowTest, AnErrorWithControlCharactersIsShownWhole) {
@@ -243,9 +277,93 @@ TEST_F(LauncherWindowTest, AnErrorWithControlCharactersIsShownWhole) {
   publish(manifest);
   start();
   run_until_idle();
-  const std::string shown = "falha atualizando x\\0.grf: caminho inválido no manifesto";
-  EXPECT_EQ(app_->error, shown);
-  EXPECT_TRUE(contains(app_->drawn.texts, shown));
+  EXPECT_EQ(app_->error, "falha atualizando x\\0.grf: caminho inválido no manifesto");
+  const auto shown = shown_when([](const Capture& c) { return find_buttons(c).size() == 1; });
+  EXPECT_TRUE(shows_error_text(shown, shown.height));
+}
+
+// However long the error, one frame draws it and the retry button stays
+// inside the window, where a click reaches it. Texts the run builds come
+// shortened; a text that is not (the last row) is drawn in a region that
+// scrolls, down to the smallest window.
+TEST_F(LauncherWindowTest, LongErrorsKeepTheRetryButtonInsideTheWindow) {
+  const std::string long_path(20000, 'a');
+  const std::string shortened_path = std::string(99, 'a') + "…" + std::string(100, 'a');
+  struct Case {
+    const char* name;
+    std::function<void(LauncherWindowTest&)> publish;  // null: the run fails with `huge`
+    std::function<void(const std::string& error)> check;
+    std::pair<int, int> size;
+  };
+  const std::string huge = "falha: " + std::string(200000, 'x');
+  const std::vector<Case> cases = {
+      {"a 20,000-character path",
+       [&](LauncherWindowTest& t) {
+         auto manifest = sample_manifest();
+         manifest.files = {t.serve(long_path, "content")};
+         t.publish(manifest);
+       },
+       [&](const std::string& error) {
+         EXPECT_EQ(error, "falha atualizando " + shortened_path + ": " +
+                              std::error_code(ENAMETOOLONG, std::system_category()).message());
+       },
+       {620, 390}},
+      {"a manifest ending inside a 20,000-character string",
+       [](LauncherWindowTest& t) {
+         t.server.set("/client-manifest.json",
+                      merovance::testing::respond(R"({"schema": 1, "version": ")" +
+                                                  std::string(20000, 'v')));
+       },
+       [](const std::string& error) {
+         EXPECT_TRUE(error.starts_with("manifesto de atualização inválido: ")) << error;
+         EXPECT_NE(error.find("'\"" + std::string(98, 'v') + "…" + std::string(100, 'v') + "'"),
+                   std::string::npos)
+             << error;
+         EXPECT_LT(error.size(), 600U);
+       },
+       {620, 390}},
+      {"a text drawn as it comes, at the smallest size",
+       nullptr,
+       [&](const std::string& error) { EXPECT_EQ(error, huge); },
+       {520, 340}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto runs = std::make_shared<std::atomic<int>>(0);
+    if (c.publish) {
+      c.publish(*this);
+      start();
+    } else {
+      start([runs, huge](std::stop_token, merovance::UiSender sender) {
+        ++*runs;
+        sender.send(merovance::UiMessage{merovance::UiMessage::Progress{"a", 5, 10}});
+        sender.send(merovance::UiMessage{merovance::UiMessage::Failed{huge}});
+      });
+    }
+    x_->resize(c.size.first, c.size.second);
+    run_until_idle();
+    ASSERT_TRUE(app_->error.has_value());
+    c.check(*app_->error);
+
+    const auto shown = shown_when([&](const Capture& capture) {
+      return capture.width == c.size.first && capture.height == c.size.second &&
+             find_buttons(capture).size() == 1;
+    });
+    ASSERT_EQ(shown.width, c.size.first);
+    const auto found = find_buttons(shown);
+    ASSERT_EQ(found.size(), 1U);
+    const Rect retry = found[0];
+    EXPECT_LT(retry.bottom(), shown.height) << "the whole button lies inside the window";
+    EXPECT_TRUE(shows_error_text(shown, retry.y));
+
+    const int before = server.total_requests();
+    click(retry);
+    ASSERT_TRUE(frames_until([&] {
+      return app_->busy || *runs == 2 || server.total_requests() > before;
+    })) << "the click started a new run";
+    run_until_idle();
+    app_.reset();
+  }
 }
 
 TEST(LauncherIcon, DecodesToTheDrawnLetter) {

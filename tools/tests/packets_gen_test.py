@@ -52,6 +52,8 @@ class Rejects(unittest.TestCase):
             ('[[record]]\nname = "Rec"\nfields = [{ name = "a", type = "u32" }]\n[[message]]\n'
              'name = "PacketA"\nid = 1\nfields = [{ name = "r", type = "Rec", fixed_part = true }]',
              "fixed_part needs"),
+            ('[[message]]\nname = "PacketA"\nid = 1\nlist_first = true\n'
+             'fields = [{ name = "x", type = "u8" }]', "list_first needs a record list"),
         ]
         for body, fragment in cases:
             with self.subTest(fragment=fragment):

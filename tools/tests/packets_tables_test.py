@@ -1,5 +1,5 @@
-"""Checks that shells give way to full declarations, and that the table
-generator refuses id and length tables that disagree with the declarations."""
+"""Checks that a message type is declared once, and that the table generator
+refuses id and length tables that disagree with the declarations."""
 
 import os
 import sys
@@ -11,22 +11,20 @@ sys.path.insert(0, os.path.join(os.path.dirname(__file__), ".."))
 import packets_gen  # noqa: E402
 import packets_tables  # noqa: E402
 
-SHELLS = """
+DECLS = """
     [[message]]
     name = "PacketA"
-    shell = true
     id = 0x0064
     base_len = 4
     fields = [{ name = "body", type = "u8[2]" }]
 
     [[message]]
     name = "PacketB"
-    shell = true
     ids = [[0, 0x0065], [20050110, 0x0066]]
     base_len = { "0" = 2, "20050109" = 2, "20050110" = 3 }
     fields = [{ name = "body_ext0", type = "u8[1]", since = 20050110 }]
 """
-FULL = """
+OTHER_A = """
     [[message]]
     name = "PacketA"
     id = 0x0064
@@ -41,18 +39,16 @@ DATA = {
 
 
 class Folder:
-    """A declaration folder (full families and shells) and a data folder."""
+    """A declaration folder (one file per family) and a data folder."""
 
-    def __init__(self, full: dict[str, str], shells: dict[str, str], data: dict[str, str]):
+    def __init__(self, families: dict[str, str], data: dict[str, str]):
         self.tmp = tempfile.TemporaryDirectory()
         self.decl = os.path.join(self.tmp.name, "messages")
         self.data = os.path.join(self.tmp.name, "data")
-        os.makedirs(os.path.join(self.decl, packets_gen.SHELL_DIR))
+        os.makedirs(self.decl)
         os.makedirs(self.data)
-        for name, body in full.items():
+        for name, body in families.items():
             self.write(os.path.join(self.decl, name + ".toml"), body)
-        for name, body in shells.items():
-            self.write(os.path.join(self.decl, packets_gen.SHELL_DIR, name + ".toml"), body)
         for name, body in data.items():
             self.write(os.path.join(self.data, name + ".txt"), body)
 
@@ -68,28 +64,23 @@ class Folder:
         self.tmp.cleanup()
 
 
-class Shells(unittest.TestCase):
-    def test_a_full_declaration_replaces_the_shell(self):
-        with Folder({"family": FULL}, {"family_shells": SHELLS}, DATA) as f:
+class Declarations(unittest.TestCase):
+    def test_every_family_is_loaded(self):
+        with Folder({"family": DECLS}, DATA) as f:
             types = packets_gen.load_messages(f.decl)
-            self.assertFalse(types["PacketA"].shell)
-            self.assertTrue(types["PacketB"].shell)
-            loaded = {}
-            path = os.path.join(f.decl, "shells", "family_shells.toml")
-            family = packets_gen.load_family(path, f.decl, loaded)
-            packets_gen.drop_replaced_shells(loaded[family], f.decl, path)
-            self.assertEqual(sorted(loaded[family]), ["PacketB"])
+            self.assertEqual(sorted(types), ["PacketA", "PacketB"])
+            self.assertEqual(types["PacketB"].family, "family")
 
-    def test_two_full_declarations_of_one_name_are_an_error(self):
-        with Folder({"family": FULL, "other": FULL}, {}, DATA) as f:
+    def test_two_declarations_of_one_name_are_an_error(self):
+        with Folder({"family": DECLS, "other": OTHER_A}, DATA) as f:
             with self.assertRaises(packets_gen.DeclError) as caught:
                 packets_gen.load_messages(f.decl)
-            self.assertIn("declared in family and other", str(caught.exception))
+            self.assertIn("PacketA: declared in family and other", str(caught.exception))
 
 
 class Tables(unittest.TestCase):
     def build(self, **changes: str):
-        with Folder({}, {"family_shells": SHELLS}, {**DATA, **changes}) as f:
+        with Folder({"family": DECLS}, {**DATA, **changes}) as f:
             return packets_tables.build(f.decl, f.data)
 
     def refuse(self, fragment: str, **changes: str):

@@ -10,6 +10,7 @@
 #include <cmath>
 #include <functional>
 #include <memory>
+#include <utility>
 
 namespace kelvanor::client_core {
 
@@ -283,12 +284,14 @@ void App::drive_companion_ai(float dt) {
   if (auto& mercenary = companions.mercenary; mercenary && mercenary->id != 0) {
     const auto* unit = units.get(mercenary->id);
     if (unit == nullptr) {
-      if (mercenary->ai.has_pending_command()) {
+      if (mercenary->ai.has_pending_command() &&
+          !std::exchange(companion.mercenary_wait_reported, true)) {
         ai_driving_log()->info("tick_mercenary: merc gid={} has a command but no entity in map",
                                mercenary->id);
       }
       return;
     }
+    companion.mercenary_wait_reported = false;
     mercenary->class_ = unit->class_;
     const auto record = record_of(*mercenary, kMercenaryBase);
     const auto intents = tick_companion(companion.tick_engine, dt, mercenary->ai, record, *unit,

@@ -257,8 +257,13 @@ void App::spawn_network(EventLoop& loop) {
   auto [event_tx, event_rx] = common::make_channel<GameEvent>();
   // The old thread (if any) ends with its channel: replace the channel first.
   network.game_channel.replace(std::move(command_tx), std::move(event_rx));
-  NetworkStart start{time.start, std::move(command_rx), std::move(event_tx), network.packet_version,
-                     screens.config.debug_network_delay_ms};
+  // The stop is the thread's own, given when it starts.
+  NetworkStart start{time.start,
+                     std::move(command_rx),
+                     std::move(event_tx),
+                     network.packet_version,
+                     screens.config.debug_network_delay_ms,
+                     std::stop_token{}};
   auto thread = NetworkThread::spawn(std::move(start), network.body);
   if (!thread) {
     loop.fail(thread.error());

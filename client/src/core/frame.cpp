@@ -94,49 +94,36 @@ void App::run_frame(EventLoop& loop) {
   const auto frame_start = time.now();
   const float t = seconds_between(time.start, frame_start);
 
-  trace_step("handle_game_events");
   handle_game_events(loop);
   if (screens.ui_context) screens.ui_context->now_ms = local_ms(time.start, time.now());
 
-  trace_step("build_screen_ui");
   auto ui = build_screen_ui(t);
   input.pointer_over_ui = ui.pointer_over_ui;
   hover.press_taken = ui.pointer_taken;
 
-  trace_step("apply_wheel");
   apply_wheel();
-  trace_step("store_edited_key_bindings");
   store_edited_key_bindings();
 
-  trace_step("handle_ui_events");
   auto intents = std::exchange(screens.pending_ui_events, {});
   for (auto& intent : ui.intents) intents.push_back(std::move(intent));
   handle_ui_events(std::move(intents), loop);
   if (game.game_state.session.quit) loop.exit();
 
   const auto step = advance_frame_clock(time.last_frame, time.now(), time.fps);
-  trace_step("run_game_updates");
   run_game_updates(step.dt, t);
-  trace_step("queue_effect_sounds");
   queue_effect_sounds();
-  trace_step("drain_sound_queue");
   drain_sound_queue(step.dt);
-  trace_step("update_cell_selector");
   const auto hovered_cell = update_cell_selector();
 
-  trace_step("compute_render_lists");
   const auto units = compute_render_list();
   const auto floor_items = compute_floor_item_render_list(t);
   const auto carts_and_falcons = compute_cart_falcon_render_list();
-  const auto pickable = compute_pickable_render_list(units);
+  const auto pickable = picking_entries(units);
 
-  trace_step("update_hover");
   auto cursors = update_hover(hovered_cell, units, pickable, floor_items, step.dt);
-  trace_step("build_overlays");
   auto overlays = build_overlays(units, floor_items);
   auto skill_target = build_skill_target_list(units);
 
-  trace_step("compose_and_render");
   ComposeInputs compose;
   compose.units = units;
   compose.floor_items = floor_items;
@@ -150,7 +137,6 @@ void App::run_frame(EventLoop& loop) {
   compose.window_calls = std::move(ui.draw_calls);
   compose.top_calls = std::move(ui.top_calls);
   compose_and_render(std::move(compose));
-  trace_step("end_frame");
   if (screens.ui_context) screens.ui_context->end_frame();
 }
 
@@ -321,11 +307,6 @@ void App::drain_sound_queue(float dt) {
   }
   if (auto retry = assets.sound.take_bgm_retry()) play_bgm_track(*retry);
   assets.sound.tick();
-}
-
-std::vector<RenderEntry> App::compute_pickable_render_list(
-    const std::vector<RenderEntry>& /*units*/) {
-  return {};
 }
 
 }  // namespace kelvanor::client_core

@@ -120,7 +120,7 @@ void GameState::arm_confirm(ui::Windows& windows, std::string message, ConfirmCa
 bool GameState::begin_trade_request(ui::Windows& windows, std::string_view requester,
                                     std::uint32_t requester_id, bool refuse) {
   if (refuse) return refuse;
-  confirms.trade_requester_id = requester_id;
+  confirms.trade_partner_id = requester_id;
   confirms.trade_partner_name = std::string(requester);
   confirms.trade_request_pending = true;
   arm_confirm(windows, fmt::format("Do you want to trade with {}?", requester),

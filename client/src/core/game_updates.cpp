@@ -72,75 +72,38 @@ float ground_height_at(const formats::gat::GatFile* walk_grid, float x, float y)
 }  // namespace game_updates
 
 void App::run_game_updates(float dt, float t) {
-  // Each sub-step in turn, named in the trace when one is attached.
-  const auto step = [this](std::string_view name) {
-    if (update_trace != nullptr) update_trace->push_back(name);
-  };
-  step("update_creation_preview");
   update_creation_preview(t);
-  step("prune_statuses");
   prune_statuses();
-  step("update_unit_movement");
   update_unit_movement(dt, t);
-  step("update_camera_follow");
   update_camera_follow(dt);
-  step("repeat_held_click");
   repeat_held_click(dt);
-  step("tick_unit_states");
   tick_unit_states(dt);
-  step("update_queued_move");
   update_queued_move();
-  step("drive_companion_ai");
   drive_companion_ai(dt);
-  step("update_damage_numbers");
   update_damage_numbers(dt);
-  step("process_scheduled_hits");
   process_scheduled_hits();
-  step("fire_caster_replays");
   fire_caster_replays();
-  step("update_floor_item_drops");
   update_floor_item_drops(t);
-  step("request_producer_names");
   request_producer_names();
-  step("update_arrows");
   update_arrows(dt);
-  step("continue_pickup");
   continue_pickup();
-  step("continue_player_actions");
   continue_player_actions(dt);
-  step("take_model_arrivals");
   take_model_arrivals();
-  step("retry_missing_sprites");
   retry_missing_sprites();
-  step("animate_units");
   animate_units(dt);
-  step("animate_gr2_instances");
   animate_gr2_instances(dt, t);
-  step("update_footprints");
   update_footprints(dt);
-  step("update_hover_bobbing");
   update_hover_bobbing(dt);
-  step("animate_carts_and_falcons");
   animate_carts_and_falcons(dt);
-  step("update_pet_roulette");
   update_pet_roulette(dt);
-  step("update_fades");
   update_fades(dt);
-  step("update_bubbles_and_digit_clock");
   update_bubbles_and_digit_clock(dt);
-  step("update_map_light");
   update_map_light(dt);
-  step("update_ambient_schedulers");
   update_ambient_schedulers(dt);
-  step("trace_queued_effects");
   trace_queued_effects();
-  step("run_effect_runtime");
   run_effect_runtime(dt);
-  step("update_camera_shake_and_str_preload");
   update_camera_shake_and_str_preload();
-  step("take_number_requests");
   take_number_requests();
-  step("update_trap_models");
   update_trap_models();
 }
 

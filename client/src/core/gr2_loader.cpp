@@ -6,6 +6,7 @@
 #include <condition_variable>
 #include <exception>
 #include <mutex>
+#include <stop_token>
 #include <system_error>
 #include <utility>
 
@@ -57,12 +58,13 @@ std::optional<Gr2LoadedAsset> load_job(const formats::GrfArchive* archive, const
   }
 }
 
-// The worker: takes jobs until the job channel closes or nobody takes the
-// results any more.
-void run_worker(common::Receiver<Job> jobs, common::Sender<Done> results,
-                std::shared_ptr<const formats::GrfArchive> archive) {
+// The worker: takes jobs until the job channel closes, nobody takes the
+// results any more or a stop is asked for; a stop drops the jobs still
+// queued (only the load in progress is finished).
+void run_worker(const std::stop_token& stop, common::Receiver<Job> jobs,
+                common::Sender<Done> results, std::shared_ptr<const formats::GrfArchive> archive) {
   std::mutex mutex;
-  std::condition_variable wake;
+  std::condition_variable_any wake;
   bool signalled = false;
   jobs.set_waker([&] {
     {
@@ -71,7 +73,7 @@ void run_worker(common::Receiver<Job> jobs, common::Sender<Done> results,
     }
     wake.notify_one();
   });
-  for (;;) {
+  while (!stop.stop_requested()) {
     if (auto job = jobs.try_recv()) {
       auto asset = load_job(archive.get(), *job);
       if (!results.send(Done{std::move(asset), std::move(job->path), job->generation})) break;
@@ -79,7 +81,7 @@ void run_worker(common::Receiver<Job> jobs, common::Sender<Done> results,
     }
     if (jobs.closed()) break;
     std::unique_lock lock(mutex);
-    wake.wait(lock, [&] { return signalled; });
+    wake.wait(lock, stop, [&] { return signalled; });
     signalled = false;
   }
   jobs.set_waker({});
@@ -148,8 +150,8 @@ tl::expected<Gr2Loader, std::string> Gr2Loader::spawn(
   Gr2Loader loader;
   try {
     loader.worker_ = std::jthread([jobs = std::move(job_rx), results = std::move(done_tx),
-                                   archive = std::move(archive)]() mutable {
-      run_worker(std::move(jobs), std::move(results), std::move(archive));
+                                   archive = std::move(archive)](std::stop_token stop) mutable {
+      run_worker(stop, std::move(jobs), std::move(results), std::move(archive));
     });
   } catch (const std::system_error&) {
     return tl::make_unexpected(std::string("failed to spawn thread"));
@@ -160,6 +162,8 @@ tl::expected<Gr2Loader, std::string> Gr2Loader::spawn(
 }
 
 Gr2Loader::~Gr2Loader() {
+  // The models still queued are not wanted any more: the program is ending.
+  worker_.request_stop();
   jobs_.reset();
   if (worker_.joinable()) worker_.join();
 }

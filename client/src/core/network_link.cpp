@@ -31,7 +31,7 @@ void GameChannel::replace(common::Sender<NetworkCommand> commands,
 NetworkBody default_network_body() {
   return [](NetworkStart start) {
     network::run_network(start.start, std::move(start.commands), std::move(start.events),
-                         start.packetver, start.delay_ms);
+                         start.packetver, start.delay_ms, {}, std::move(start.stop));
   };
 }
 
@@ -40,7 +40,10 @@ tl::expected<NetworkThread, std::string> NetworkThread::spawn(NetworkStart start
   NetworkThread out;
   try {
     out.thread_ = std::jthread(
-        [body = std::move(body), start = std::move(start)]() mutable { body(std::move(start)); });
+        [body = std::move(body), start = std::move(start)](std::stop_token stop) mutable {
+          start.stop = std::move(stop);
+          body(std::move(start));
+        });
   } catch (const std::system_error&) {
     return tl::make_unexpected(std::string("failed to spawn thread"));
   }

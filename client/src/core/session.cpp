@@ -32,12 +32,6 @@ auto& session_log() {
   return logger;
 }
 
-void clear_effects_queue(effects::EffectQueue& queue) {
-  const bool enabled = queue.enabled;
-  queue = effects::EffectQueue{};
-  queue.enabled = enabled;
-}
-
 // Loads every sprite effects may draw on this map: the effect kinds' own,
 // the effect tables', the ground units' and the map's ambient ones, each
 // once, in byte order.
@@ -99,7 +93,8 @@ void App::on_session_change(bool full) {
     state.character.trade.reset();
     windows.trade.reset_input();
     state.confirms.trade_request_pending = false;
-    state.confirms.trade_requester_id = 0;
+    state.confirms.trade_partner_id = 0;
+    state.confirms.trade_partner_name.reset();
     session.map_property_flags = 0;
     session.map_property_type = 0;
     session.progress_bar.reset();
@@ -171,8 +166,9 @@ void App::on_session_change(bool full) {
   session.coordinates.reset();
   session.walk_grid.reset();
   assets.effect_holder.clear();
-  clear_effects_queue(world.effect_queue);
-  world.effect_queue.enabled = true;
+  // The new queue follows the player's setting, as the first one did.
+  world.effect_queue = effects::EffectQueue{};
+  world.effect_queue.enabled = screens.config.show_skill_effects;
   state.schedulers.clouds = game::map_cloud::MapCloudScheduler{};
   state.schedulers.ambient_effects = game::effects::AmbientEffectScheduler{};
   state.schedulers.ambient_sounds = game::sound::ambient::AmbientSoundScheduler{};
@@ -237,6 +233,8 @@ void App::load_map(std::string_view name) {
     world.windows.map_missing.show(name);
     return;
   }
+  // A map that loads ends the notice of one that did not.
+  world.windows.map_missing.close();
   auto& state = game.game_state;
   auto& session = state.session;
   auto& queue = world.effect_queue;

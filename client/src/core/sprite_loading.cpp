@@ -217,7 +217,6 @@ PlayerLook player_look_of(const game::event::CharacterInfo& character) {
 }
 
 void App::load_player_sprite(std::uint32_t unit_id, const PlayerLook& look) {
-  player_sprite_requests.emplace_back(unit_id, look);
   load_player_sprite(unit_id, look.body, look.sex, look.hair_style, look.hair_colour,
                      look.clothes_colour, look.weapon_type, look.weapon, look.head_top,
                      look.head_mid, look.head_bottom, look.shield);

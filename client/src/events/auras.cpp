@@ -290,8 +290,15 @@ void on_old_effect_shown(App& app, EventLoop&, GameEvent& event) {
   if (p == nullptr || p->effect >= auras_detail::kOldEffects.size()) return;
   const auto effect = auras_detail::kOldEffects[p->effect];
   if (!effect) return;
-  if (*effect == EffectId::Angel || *effect == EffectId::Angel2 || *effect == EffectId::Angel3) {
-    app.world.sound_queue.ui("levelup.wav");
+  const bool base_level_up =
+      *effect == EffectId::Angel || *effect == EffectId::Angel2 || *effect == EffectId::Angel3;
+  const bool job_level_up = *effect == EffectId::Joblvup || *effect == EffectId::Joblvup50;
+  if (base_level_up) app.world.sound_queue.ui("levelup.wav");
+  // The player's own level-ups raise the notice icons.
+  if (app.game.game_state.world.entities.player_id() == p->aid) {
+    auto& notice = app.world.windows.level_up;
+    if (base_level_up) notice.base_pending = true;
+    if (job_level_up) notice.job_pending = true;
   }
   app.world.effect_queue.spawn_on(*effect, p->aid);
 }

@@ -43,7 +43,7 @@ void forward_to_event_handling(App& app, EventLoop& loop, GameEvent& event);
 inline constexpr ArmEntry kForwardedRows[] = {
     {91, forward_to_event_handling},  {160, forward_to_event_handling},
     {161, forward_to_event_handling}, {230, forward_to_event_handling},
-    {438, forward_to_event_handling},
+    {437, forward_to_event_handling}, {438, forward_to_event_handling},
 };
 
 }  // namespace kelvanor::client_core::events::intents

@@ -164,6 +164,13 @@ void on_marriage_started(App& app, EventLoop& /*loop*/, GameEvent& /*event*/) {
   app.game.game_state.actions.marriage_proposal_pending = true;
 }
 
+void on_propose_marriage(App& app, EventLoop& /*loop*/, GameEvent& event) {
+  if (const auto* p = payload<ev::ProposeMarriage>(event)) {
+    app.send_request(
+        network::sender::build_marry_request_packet(p->account_id, app.network.packet_version));
+  }
+}
+
 void on_marriage_answer(App& app, EventLoop& /*loop*/, GameEvent& event) {
   const auto* p = payload<ev::AnswerMarriageProposal>(event);
   if (p == nullptr) return;

@@ -32,6 +32,7 @@ void on_couple_name(App& app, EventLoop& loop, GameEvent& event);
 void on_congratulated(App& app, EventLoop& loop, GameEvent& event);
 void on_marriage_proposed(App& app, EventLoop& loop, GameEvent& event);
 void on_marriage_started(App& app, EventLoop& loop, GameEvent& event);
+void on_propose_marriage(App& app, EventLoop& loop, GameEvent& event);
 void on_marriage_answer(App& app, EventLoop& loop, GameEvent& event);
 void on_divorced(App& app, EventLoop& loop, GameEvent& event);
 void on_illustration(App& app, EventLoop& loop, GameEvent& event);
@@ -39,15 +40,13 @@ void on_adoption_requested(App& app, EventLoop& loop, GameEvent& event);
 void on_adoption_message(App& app, EventLoop& loop, GameEvent& event);
 
 inline constexpr ArmEntry kArms[] = {
-    {262, on_sound_requested},    {349, on_compass},
-    {423, on_quest_list},         {424, on_quest_missions},
-    {425, on_quest_added},        {426, on_quest_removed},
-    {427, on_quest_hunt},         {428, on_quest_active},
-    {429, on_quest_mark},         {433, on_couple_name},
-    {434, on_congratulated},      {435, on_marriage_proposed},
-    {436, on_marriage_started},   {438, on_marriage_answer},
-    {439, on_divorced},           {440, on_illustration},
-    {441, on_adoption_requested}, {442, on_adoption_message},
+    {262, on_sound_requested},  {349, on_compass},          {423, on_quest_list},
+    {424, on_quest_missions},   {425, on_quest_added},      {426, on_quest_removed},
+    {427, on_quest_hunt},       {428, on_quest_active},     {429, on_quest_mark},
+    {433, on_couple_name},      {434, on_congratulated},    {435, on_marriage_proposed},
+    {436, on_marriage_started}, {437, on_propose_marriage}, {438, on_marriage_answer},
+    {439, on_divorced},         {440, on_illustration},     {441, on_adoption_requested},
+    {442, on_adoption_message},
 };
 
 }  // namespace kelvanor::client_core::events::quest_family

@@ -318,7 +318,7 @@ void App::handle_skill_damage(const game::event::SkillDamaged& p) {
   const bool critical =
       p.action == ActionType::AttackCritical || p.action == ActionType::AttackMultipleCritical;
   skill_damage_log()->info(
-      "SkillDamage: skill={}, src_gid={}, count={}, action={}, effective_count={}", skill.to_name(),
+      "SkillDamage: skill={}, src_gid={}, count={}, action={}, effective_count={}", skill,
       caster_id, count, p.action, effective);
 
   units.show_skill_chat_bubble(caster_id, skill, state.loaded_skill_names());

@@ -125,8 +125,7 @@ void App::request_use_skill(SkillEnum skill, std::uint16_t level, bool check_coo
       return;
     }
     default:
-      skill_use_log()->debug("Skill target type {} not yet supported for skill {}",
-                             type.display_text(), skill.to_name());
+      skill_use_log()->debug("Skill target type {} not yet supported for skill {}", type, skill);
       return;
   }
 }

@@ -19,12 +19,17 @@ namespace {
 
 namespace ev = game::event;
 
+void forget_partner(PendingConfirms& confirms) {
+  confirms.trade_partner_name.reset();
+  confirms.trade_partner_id = 0;
+}
+
 // Both ends of a trade (done or cancelled) leave nothing behind: the
-// mirror of the deal, the half-typed amount and the partner's name.
+// mirror of the deal, the half-typed amount and the partner.
 void close_trade(App& app) {
   app.game.game_state.character.trade.reset();
   app.world.windows.trade.reset_input();
-  app.game.game_state.confirms.trade_partner_name.reset();
+  forget_partner(app.game.game_state.confirms);
 }
 
 }  // namespace
@@ -52,9 +57,12 @@ void on_trade_request_answered(App& app, EventLoop& /*loop*/, GameEvent& event) 
       break;
     case 3: {
       auto& confirms = state.confirms;
-      std::string partner = std::exchange(confirms.trade_partner_name, std::nullopt).value_or("");
+      std::string partner = confirms.trade_partner_name.value_or("");
+      // Without a known partner the trade opens with nobody named.
+      const std::uint32_t partner_id = partner.empty() ? 0 : confirms.trade_partner_id;
+      forget_partner(confirms);
       auto& character = state.character;
-      character.trade.begin(std::move(partner), confirms.trade_requester_id,
+      character.trade.begin(std::move(partner), partner_id,
                             static_cast<std::uint16_t>(p->partner_level), character.base_level);
       app.world.windows.inventory.open = true;
       break;
@@ -160,7 +168,7 @@ void on_answer_trade_request(App& app, EventLoop& /*loop*/, GameEvent& event) {
 void App::respond_exchange_request(bool accept) {
   auto& confirms = game.game_state.confirms;
   confirms.trade_request_pending = false;
-  if (!accept) confirms.trade_partner_name.reset();
+  if (!accept) events::trade::forget_partner(confirms);
   constexpr std::uint8_t kAccept = 3;
   constexpr std::uint8_t kRefuse = 4;
   send_request(network::sender::build_ack_exchange_item_packet(accept ? kAccept : kRefuse));

@@ -92,7 +92,10 @@ void on_own_shop_opened(App& app, EventLoop& /*loop*/, GameEvent& event) {
 void on_shop_sign_shown(App& app, EventLoop& /*loop*/, GameEvent& event) {
   auto* p = payload<ev::VendingShopShown>(event);
   if (p == nullptr) return;
-  if (auto* unit = app.game.game_state.world.entities.get_mut(p->owner_account_id)) {
+  // The sign names its owner by account: a player's unit is found through
+  // its account alias.
+  auto& units = app.game.game_state.world.entities;
+  if (auto* unit = units.get_mut(units.resolve_key(p->owner_account_id))) {
     put_up_sign(*unit, std::move(p->shop_title));
   }
 }
@@ -100,9 +103,8 @@ void on_shop_sign_shown(App& app, EventLoop& /*loop*/, GameEvent& event) {
 void on_shop_sign_removed(App& app, EventLoop& /*loop*/, GameEvent& event) {
   const auto* p = payload<ev::VendingShopRemoved>(event);
   if (p == nullptr) return;
-  if (auto* unit = app.game.game_state.world.entities.get_mut(p->owner_account_id)) {
-    take_down_sign(*unit);
-  }
+  auto& units = app.game.game_state.world.entities;
+  if (auto* unit = units.get_mut(units.resolve_key(p->owner_account_id))) take_down_sign(*unit);
 }
 
 void on_shop_items(App& app, EventLoop& /*loop*/, GameEvent& event) {

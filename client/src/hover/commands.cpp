@@ -234,6 +234,7 @@ void App::push_owner_command_to(bool is_mercenary, ai::OwnerCommand command, boo
   commands_log()->info("push_owner_command_to: is_mercenary={} reserved={}", is_mercenary,
                        reserved);
   (reserved ? engine->reserved_slot : engine->command_slot) = std::move(command);
+  if (is_mercenary) companion.mercenary_wait_reported = false;
 }
 
 renderer::CameraControlFlags App::camera_control() const {

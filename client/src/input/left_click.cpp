@@ -7,6 +7,7 @@
 #include <kelvanor/client_core/input.hpp>
 #include <kelvanor/common/log.hpp>
 #include <kelvanor/game/autocounter.hpp>
+#include <kelvanor/game/events/production.hpp>
 #include <kelvanor/game/path.hpp>
 #include <kelvanor/game/targeting.hpp>
 #include <kelvanor/network/sender/item_requests.hpp>
@@ -298,8 +299,10 @@ void App::handle_left_click() {
   if (actions.marriage_proposal_pending) {
     if (record.hovered_player) {
       actions.marriage_proposal_pending = false;
-      send_request(
-          sender::build_marry_request_packet(units.account_id_of(*record.hovered_player), version));
+      // The proposal's own event sends the request, in the next frame's
+      // intents.
+      screens.pending_ui_events.push_back(GameEvent::make(
+          game::event::ProposeMarriage{units.account_id_of(*record.hovered_player)}));
     }
     return;
   }
@@ -450,7 +453,9 @@ void App::handle_left_click() {
   if (vendor && vendor != player_id) {
     const auto* unit = units.get(*vendor);
     if (unit != nullptr && unit->shop_sign) {
-      send_request(sender::build_req_buy_frommc_packet(*vendor, version));
+      // The zone knows a shop by its owner's account, as it named it with
+      // the sign.
+      send_request(sender::build_req_buy_frommc_packet(units.account_id_of(*vendor), version));
       return;
     }
   }

@@ -23,10 +23,13 @@ constexpr std::uint32_t kMonster = 2000;
 constexpr std::uint32_t kOther = 3000;
 
 // An 8 × 8 walk grid of walkable cells but (6, 6), five world units a cell,
-// with the local player standing on (2, 2).
+// with the local player standing on (2, 2). The window is 160 × 120 unless
+// told otherwise; the game screen's windows leave the middle of a 640 ×
+// 480 one to the world.
 class ClickWorld {
  public:
-  ClickWorld() : app(windowed_app()) {
+  explicit ClickWorld(std::uint32_t width = 160, std::uint32_t height = 120)
+      : app(windowed_app(width, height)) {
     auto [command_tx, command_rx] = common::make_channel<NetworkCommand>();
     auto [event_tx, event_rx] = common::make_channel<GameEvent>();
     app->network.game_channel.replace(std::move(command_tx), std::move(event_rx));

@@ -107,6 +107,19 @@ class RunningClient {
     return shown;
   }
 
+  // Moves the pointer to (px, py) and waits until the window shows `ready`,
+  // something a frame draws only once it has seen the pointer there (a lit
+  // button, the cursor's shape, a name over the unit pointed at): a press
+  // after it lands on what the pointer points at, not on what a frame saw
+  // before the move.
+  ::testing::AssertionResult point_at(int px, int py,
+                                      const std::function<bool(const Capture&)>& ready,
+                                      const std::string& what,
+                                      std::chrono::milliseconds limit = kDeadline) {
+    x->move_to(px, py);
+    return wait_for_screen(ready, what, limit);
+  }
+
   static constexpr std::chrono::milliseconds kDeadline{10'000};
   // Start-up under the sanitizers compiles the interface's shaders slowly.
   static constexpr std::chrono::milliseconds kStartDeadline{60'000};

@@ -5,10 +5,15 @@
 // and records each one, and answers the session's standard requests as a
 // server would (login accepted with one character server, the character
 // list, the zone hand-over, the map entry at a known cell, the time, the
-// walk to a requested cell); a test may also push a server's own notice.
+// walk to a requested cell). A test may add the zone's answers to other
+// requests by message name (`SessionServers::answer_zone`), and push a
+// server's own notice at any time (`SessionServer::push`). The zone keeps a
+// clock of its own (`SessionServers::zone_tick`) that its time answers and
+// walks give, for the test's own walk and action messages.
 // Tests wait on what arrived, with deadlines.
 //
-// Test-only. The recorded requests are read under a lock from any thread.
+// Test-only. The recorded requests are read under a lock from any thread;
+// answers may be added from the test's thread while the servers run.
 #pragma once
 
 #include <kelvanor/packets/cell.hpp>
@@ -30,6 +35,7 @@
 #include <chrono>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -198,8 +204,15 @@ struct SessionScript {
 // The three servers of one session, answering the standard requests.
 class SessionServers {
  public:
+  // The byte strings a server writes back for one request, in order.
+  using Answers = std::vector<std::vector<std::uint8_t>>;
+  // What the zone says to one request: given the request, the messages it
+  // writes back (none is an answer too).
+  using Answer = std::function<Answers(const ReceivedRequest&)>;
+
   explicit SessionServers(SessionScript script)
       : script_(std::move(script)),
+        started_(std::chrono::steady_clock::now()),
         zone("zone", script_.packetver,
              [this](const ReceivedRequest& r) { return answer_zone(r); }),
         character("character", script_.packetver,
@@ -208,6 +221,25 @@ class SessionServers {
                 [this](const ReceivedRequest& r) { return answer_account(r); }) {}
 
   [[nodiscard]] const SessionScript& script() const { return script_; }
+
+  // From now on every zone request named `name` (a message type's name, as
+  // `ReceivedRequest::name` gives it) is answered by `answer` too: its
+  // messages are written after the standard answer's, if the request has
+  // one. A later answer for the same name replaces the earlier one.
+  void answer_zone(std::string name, Answer answer) {
+    std::lock_guard lock(answers_mutex_);
+    answers_[std::move(name)] = std::move(answer);
+  }
+
+  // The zone's clock: its server tick now, in milliseconds, counting on
+  // from a fixed tick at the servers' start. The map entry, the time
+  // answers and the walk answers carry it, so that walks and actions a test
+  // stamps with it start now on the client's synchronised clock.
+  [[nodiscard]] std::uint32_t zone_tick() const {
+    const auto since = std::chrono::duration_cast<std::chrono::milliseconds>(
+        std::chrono::steady_clock::now() - started_);
+    return kServerTick + static_cast<std::uint32_t>(since.count());
+  }
 
   [[nodiscard]] std::string transcript() const {
     return account.transcript() + character.transcript() + zone.transcript();
@@ -223,7 +255,6 @@ class SessionServers {
   }
 
  private:
-  using Answers = std::vector<std::vector<std::uint8_t>>;
   // 127.0.0.1 as the messages carry an IPv4 address (first byte lowest).
   static constexpr std::uint32_t kLoopback = 0x0100007F;
 
@@ -273,17 +304,30 @@ class SessionServers {
   }
 
   Answers answer_zone(const ReceivedRequest& request) {
+    auto out = standard_zone_answer(request);
+    Answer added;
+    {
+      std::lock_guard lock(answers_mutex_);
+      if (const auto it = answers_.find(request.name); it != answers_.end()) added = it->second;
+    }
+    if (added) {
+      for (auto& bytes : added(request)) out.push_back(std::move(bytes));
+    }
+    return out;
+  }
+
+  Answers standard_zone_answer(const ReceivedRequest& request) {
     const auto ver = script_.packetver;
     if (request.name == "PacketCzEnter2") {
       packets::PacketZcAcceptEnter2 accept;
-      accept.start_time = kServerTick;
+      accept.start_time = zone_tick();
       accept.pos_dir = test_support::pos_dir(script_.entry.x, script_.entry.y, 0);
       at_ = script_.entry;
       return {account_id_bytes(), test_support::wire(accept, ver)};
     }
     if (request.name == "PacketCzRequestTime") {
       packets::PacketZcNotifyTime time;
-      time.time = kServerTick;
+      time.time = zone_tick();
       return {test_support::wire(time, ver)};
     }
     if (request.name == "PacketCzRequestMove") {
@@ -291,7 +335,7 @@ class SessionServers {
       if (!move) return {};
       const auto to = packets::unpack_cell(move->dest[0], move->dest[1], move->dest[2]);
       packets::PacketZcNotifyPlayermove walk;
-      walk.move_start_time = kServerTick;
+      walk.move_start_time = zone_tick();
       walk.move_data = test_support::move_data(at_.x, at_.y, to.x, to.y);
       at_ = to;
       return {test_support::wire(walk, ver)};
@@ -301,7 +345,10 @@ class SessionServers {
 
   static constexpr std::uint32_t kServerTick = 100000;
   SessionScript script_;
+  std::chrono::steady_clock::time_point started_;
   packets::Cell at_{};  // the player's cell as the zone server knows it
+  std::mutex answers_mutex_;
+  std::map<std::string, Answer, std::less<>> answers_;
 
  public:
   // Declared after what their scripts read, so they start after it exists.

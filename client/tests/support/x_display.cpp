@@ -219,6 +219,18 @@ void XDriver::click(int count) {
   sync();
 }
 
+void XDriver::click_with(std::string_view modifier_keysym) {
+  Display* d = dpy(display_);
+  const unsigned modifier =
+      XKeysymToKeycode(d, XStringToKeysym(std::string(modifier_keysym).c_str()));
+  if (modifier == 0) return;
+  key(modifier, true);
+  XTestFakeButtonEvent(d, 1, True, CurrentTime);
+  XTestFakeButtonEvent(d, 1, False, CurrentTime);
+  key(modifier, false);
+  sync();
+}
+
 void XDriver::right_click() {
   XTestFakeButtonEvent(dpy(display_), 3, True, CurrentTime);
   XTestFakeButtonEvent(dpy(display_), 3, False, CurrentTime);

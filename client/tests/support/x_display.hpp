@@ -87,6 +87,8 @@ class XDriver {
   // Presses and releases button 1 (left) where the pointer is, `count`
   // times in a row.
   void click(int count = 1);
+  // Clicks button 1 once while a modifier ("Control_L", "Alt_L") is held.
+  void click_with(std::string_view modifier_keysym);
   // Presses and releases button 3 (right) where the pointer is.
   void right_click();
   // Presses (or releases) button 1 alone, for drags.

@@ -11,6 +11,7 @@
 #include <merovance/options.hpp>
 #include <merovance/ui_message.hpp>
 
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -25,27 +26,6 @@ namespace merovance {
 
 // A byte count in powers of 1024: "1023 B", "1.5 KB", "2.0 MB", "1.00 GB".
 [[nodiscard]] std::string human_size(std::uint64_t bytes);
-
-// A rectangle in window pixels, from the top-left corner.
-struct Rect {
-  float x = 0;
-  float y = 0;
-  float width = 0;
-  float height = 0;
-
-  [[nodiscard]] float center_x() const { return x + width / 2; }
-  [[nodiscard]] float center_y() const { return y + height / 2; }
-};
-
-// What the last frame drew: the texts in order and where the widgets that
-// act or catch the eye were. Filled by `LauncherApp::update`; read by tests.
-struct DrawnWidgets {
-  std::vector<std::string> texts;
-  std::optional<Rect> progress_bar;
-  std::optional<Rect> error_text;
-  std::optional<Rect> play_button;
-  std::optional<Rect> retry_button;
-};
 
 class LauncherApp {
  public:
@@ -95,12 +75,13 @@ class LauncherApp {
   std::optional<std::string> error;
   bool busy = false;
 
-  DrawnWidgets drawn;
-
  private:
   LauncherApp(Worker worker, std::pair<UiSender, UiReceiver> queue);
   void apply(UiMessage message);
   void draw();
+  void draw_error(float room);
+  // Splits `error` into the lines it wraps to at `width`; the line count.
+  std::size_t wrap_error(float width);
 
   Worker worker_;
   // Set by what changes the state outside the messages (a run started, a
@@ -108,6 +89,9 @@ class LauncherApp {
   // last frame was drawn.
   bool changed_ = false;
   bool redraw_ = false;
+  // The error's wrapped lines as byte ranges, kept between frames so that a
+  // frame allocates nothing.
+  std::vector<std::pair<std::size_t, std::size_t>> error_lines_;
   // Last, so that it is stopped and joined before the queue goes.
   std::jthread thread_;
 };

@@ -7,6 +7,7 @@
 
 #include <tl/expected.hpp>
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <system_error>
@@ -53,6 +54,18 @@ class Error {
 // terminal: NUL as "\0", the others and DEL as "\x1b" (two lower-case hex
 // digits). Everything else, backslashes and UTF-8 included, stays as it is.
 [[nodiscard]] std::string escape_controls(std::string_view text);
+
+// The most characters of outside text (a path, a version, a token of a
+// document) that one message quotes.
+inline constexpr std::size_t kQuotedChars = 200;
+
+// `text` as a message quotes it: whole when it holds at most `max_chars`
+// characters, otherwise its first and last characters with "…" between them,
+// `max_chars` characters in all, so that a long path still shows where it
+// starts and which file it ends in. Characters are UTF-8 sequences; a byte
+// that starts none counts as one, and no sequence is cut.
+[[nodiscard]] std::string shorten_middle(std::string_view text,
+                                         std::size_t max_chars = kQuotedChars);
 
 template <typename T>
 using Result = tl::expected<T, Error>;

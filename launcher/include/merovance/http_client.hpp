@@ -1,9 +1,10 @@
 // The update run's HTTP client and the manifest request.
 //
 // Owns: `HttpClient`, one per run, reused for every request of the run (the
-// connection is kept between requests). User-Agent "Merovance-Updater/0.3",
-// 20 s to connect, 7200 s per request, a transfer that stalls ended early
-// (`StallLimit`), server certificates and host names verified; only https
+// connection is kept between requests, unless a response left bytes behind
+// on it). User-Agent "Merovance-Updater/0.3", 20 s to connect, 7200 s per
+// request, a transfer that stalls or crawls ended early (`StallLimit`,
+// `MinimumRate`), server certificates and host names verified; only https
 // and http are spoken, redirects are followed up to 10.
 // Threads: one client belongs to one thread at a time.
 // Failure: a request fails with the stage it reached, so callers can tell
@@ -65,6 +66,18 @@ struct StallLimit {
   std::chrono::milliseconds period{30000};
 };
 
+// A request that moves less than `bytes_per_second` on average over a
+// `period` (fewer than that rate's bytes before the period has passed,
+// counted afresh whenever they have arrived) fails with "transferência lenta
+// demais: menos de {bytes_per_second} bytes/s em média durante {period} s".
+// It ends a server that trickles just enough to pass the stall limit, which
+// would otherwise hold the run for the request's two-hour limit. No real
+// connection is this slow.
+struct MinimumRate {
+  std::uint64_t bytes_per_second = 1024;
+  std::chrono::milliseconds period{60000};
+};
+
 class HttpClient {
  public:
   enum class Schemes : std::uint8_t { kHttpsOnly, kHttpOrHttps };
@@ -74,7 +87,7 @@ class HttpClient {
   // A stop requested on `stop` ends the request under way within about a
   // second, with "atualização cancelada".
   [[nodiscard]] static Result<HttpClient> create(const std::string& ca_file, StallLimit stall = {},
-                                                 std::stop_token stop = {});
+                                                 MinimumRate rate = {}, std::stop_token stop = {});
 
   HttpClient(HttpClient&&) noexcept;
   HttpClient& operator=(HttpClient&&) noexcept;

@@ -2,8 +2,8 @@
 // built-in values: the manifest address is fixed when the launcher is built
 // for a deployment, and the launcher has no setting, argument or file that
 // changes it. Tests name a local server, their own certificate authority, a
-// temporary installation folder, failing file operations and a short stall
-// limit.
+// temporary installation folder, failing file operations and short stall
+// and rate limits.
 #pragma once
 
 #include <merovance/file_ops.hpp>
@@ -25,8 +25,9 @@ struct UpdateOptions {
   std::filesystem::path install_dir;
   // Null: the real file system.
   FileOps* file_ops = nullptr;
-  // When a transfer counts as stalled.
+  // When a transfer counts as stalled, and as too slow to go on.
   StallLimit stall;
+  MinimumRate minimum_rate;
 };
 
 }  // namespace merovance

@@ -33,11 +33,15 @@ inline constexpr const char* kSettingsFile = "config.json";
 // component anywhere ("caminho inseguro: {path}"); an archive other than
 // "data/data.grf" in any letter case ("GRF não autorizado pelo atualizador:
 // {path}"). Accepted paths come back as their plain components joined by "/"
-// (repeated separators and "." components dropped), letter case kept.
+// (repeated separators and "." components dropped), letter case kept. Paths
+// and texts the run quotes in its messages are shortened (`shorten_middle`).
 [[nodiscard]] Result<std::filesystem::path> safe_relative_path(std::string_view text);
 
 // Where a managed file is downloaded to: the staging folder joined with its
-// relative path, the extension replaced by "part".
+// relative path, the extension replaced by "part". A target whose folder lies
+// on another disk (a folder linked there) is downloaded beside itself
+// instead, its extension replaced by "merovance-part", since a rename cannot
+// move a file between disks.
 [[nodiscard]] std::filesystem::path part_file_path(const std::filesystem::path& staging,
                                                    const std::filesystem::path& relative);
 // The backup of a target: its extension replaced by "merovance-backup".
@@ -48,8 +52,18 @@ inline constexpr const char* kSettingsFile = "config.json";
 [[nodiscard]] Result<std::string> sha256_file(const std::filesystem::path& path);
 
 // One run, reported through `sender`; sends `UiMessage::Finished` on success.
-// A stop requested on `stop` ends it between files or during a transfer
-// with "atualização cancelada"; files activated before stay activated.
+// The run holds a lock on the staging folder: a second launcher on the same
+// folder fails at once with "outro launcher já está atualizando esta pasta".
+// Before any download, a manifest is refused that names one of the
+// launcher's own files (the settings file with its part file and backup,
+// the version marker, the staging folder and anything under it, a name with
+// the extension "merovance-backup" or "merovance-part": "caminho reservado
+// ao atualizador: {path}"), or one file twice with two digests (separators
+// unified, letter case ignored: "arquivo listado duas vezes com SHA-256
+// diferentes: {path}" or "… {path} e {other path}"). A download that fails
+// for want of disk space removes its part file. A stop requested on `stop`
+// ends the run between files or during a transfer with "atualização
+// cancelada"; files activated before stay activated.
 [[nodiscard]] Result<void> update_files(const UiSender& sender, const UpdateOptions& options,
                                         std::stop_token stop = {});
 

@@ -12,7 +12,6 @@
 
 #include <cstdint>
 #include <memory>
-#include <optional>
 #include <vector>
 
 namespace merovance {
@@ -31,11 +30,7 @@ struct Image {
 
 class LauncherWindow {
  public:
-  struct Config {
-    bool hidden = false;  // tests draw into a window that is never shown
-  };
-
-  [[nodiscard]] static Result<std::unique_ptr<LauncherWindow>> create(Config config);
+  [[nodiscard]] static Result<std::unique_ptr<LauncherWindow>> create();
   LauncherWindow(const LauncherWindow&) = delete;
   LauncherWindow& operator=(const LauncherWindow&) = delete;
   ~LauncherWindow();
@@ -48,19 +43,6 @@ class LauncherWindow {
 
   // Makes a waiting `run_frame` go on; any thread.
   void wake();
-
-  // For tests: the pointer as the next frames see it, its position in place
-  // of the real one, its primary button pressed when `primary_down` and as
-  // the real input says otherwise; and the pixels of each frame kept before
-  // it is shown.
-  struct Pointer {
-    float x = 0;
-    float y = 0;
-    bool primary_down = false;
-  };
-  void set_pointer(std::optional<Pointer> pointer);
-  void keep_frames(bool keep);
-  [[nodiscard]] const Image& last_frame() const;
 
  private:
   struct Impl;

@@ -6,9 +6,11 @@
 
 #include <fmt/format.h>
 #include <imgui.h>
+#include <imgui_internal.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace merovance {
 namespace {
@@ -37,12 +39,6 @@ void apply_theme() {
 
 ImFont* font(int index) { return ImGui::GetIO().Fonts->Fonts[index]; }
 
-Rect last_item() {
-  const auto min = ImGui::GetItemRectMin();
-  const auto max = ImGui::GetItemRectMax();
-  return {min.x, min.y, max.x - min.x, max.y - min.y};
-}
-
 void space(float height) { ImGui::Dummy(ImVec2(0.0F, height)); }
 
 void colored_text(const ImVec4& color, const std::string& text) {
@@ -51,27 +47,89 @@ void colored_text(const ImVec4& color, const std::string& text) {
   ImGui::PopStyleColor();
 }
 
-// ImGui's bar has no animation of its own: a light band runs along it.
-void animate_bar(const Rect& bar) {
-  const float band = bar.width * 0.2F;
+// ImGui's bar has no animation of its own: a light band runs along the
+// last item drawn.
+void animate_bar() {
+  const auto min = ImGui::GetItemRectMin();
+  const auto max = ImGui::GetItemRectMax();
+  const float width = max.x - min.x;
+  const float band = width * 0.2F;
   const auto phase = static_cast<float>(std::fmod(ImGui::GetTime() * 0.6, 1.0));
-  const float x = bar.x - band + phase * (bar.width + band);
+  const float x = min.x - band + phase * (width + band);
   auto* draw_list = ImGui::GetWindowDrawList();
-  draw_list->PushClipRect(ImVec2(bar.x, bar.y), ImVec2(bar.x + bar.width, bar.y + bar.height),
-                          true);
-  draw_list->AddRectFilled(ImVec2(x, bar.y), ImVec2(x + band, bar.y + bar.height),
-                           IM_COL32(255, 255, 255, 48), ImGui::GetStyle().FrameRounding);
+  draw_list->PushClipRect(min, max, true);
+  draw_list->AddRectFilled(ImVec2(x, min.y), ImVec2(x + band, max.y), IM_COL32(255, 255, 255, 48),
+                           ImGui::GetStyle().FrameRounding);
   draw_list->PopClipRect();
 }
 
 }  // namespace
 
+std::size_t LauncherApp::wrap_error(float width) {
+  error_lines_.clear();
+  const char* text = error->data();
+  const char* end = text + error->size();
+  ImFont* const current = ImGui::GetFont();
+  const float scale = ImGui::GetFontSize() / current->FontSize;
+  const char* at = text;
+  while (at < end) {
+    const char* line_end = current->CalcWordWrapPositionA(scale, at, end, width);
+    if (line_end <= at) {
+      // Narrower than one character: one per line.
+      unsigned int c = 0;
+      line_end = at + std::max(ImTextCharFromUtf8(&c, at, end), 1);
+    }
+    if (const void* feed = std::memchr(at, '\n', static_cast<std::size_t>(line_end - at))) {
+      line_end = static_cast<const char*>(feed);
+    }
+    error_lines_.emplace_back(at - text, line_end - text);
+    at = line_end;
+    // The blanks a line wraps at and the line feed that ends it are not drawn.
+    while (at < end && (*at == ' ' || *at == '\t')) ++at;
+    if (at < end && *at == '\n') ++at;
+  }
+  return error_lines_.size();
+}
+
+// The error in a region of its own: at most `room` high, scrolled when the
+// text is longer, and drawn a line at a time so that only the lines in view
+// cost anything (one text too long for the toolkit's 16-bit vertex indices
+// would end the program).
+void LauncherApp::draw_error(float room) {
+  const auto& style = ImGui::GetStyle();
+  const float line = ImGui::GetTextLineHeightWithSpacing();
+  const float one_line = ImGui::GetTextLineHeight();
+  room = std::max(room, one_line);
+  const float width = ImGui::GetContentRegionAvail().x;
+  const auto height_of = [&](std::size_t lines) {
+    return static_cast<float>(lines) * line - style.ItemSpacing.y;
+  };
+  float height = std::max(height_of(wrap_error(width)), one_line);
+  ImGuiWindowFlags flags = ImGuiWindowFlags_None;
+  if (height > room) {
+    // The scroll bar takes its width from the text.
+    wrap_error(std::max(width - style.ScrollbarSize, 1.0F));
+    height = room;
+    flags |= ImGuiWindowFlags_AlwaysVerticalScrollbar;
+  }
+  ImGui::BeginChild("##error", ImVec2(0.0F, height), false, flags);
+  ImGui::PushStyleColor(ImGuiCol_Text, kError);
+  ImGuiListClipper clipper;
+  clipper.Begin(static_cast<int>(error_lines_.size()), line);
+  while (clipper.Step()) {
+    for (int i = clipper.DisplayStart; i < clipper.DisplayEnd; ++i) {
+      const auto [begin, end] = error_lines_[static_cast<std::size_t>(i)];
+      ImGui::TextUnformatted(error->data() + begin, error->data() + end);
+    }
+  }
+  ImGui::PopStyleColor();
+  ImGui::EndChild();
+}
+
 void LauncherApp::draw() {
   apply_theme();
-  drawn = DrawnWidgets{};
-  const auto label = [this](const std::string& text) {
+  const auto label = [](const std::string& text) {
     ImGui::TextUnformatted(text.data(), text.data() + text.size());
-    drawn.texts.push_back(text);
   };
 
   const ImGuiViewport* viewport = ImGui::GetMainViewport();
@@ -97,7 +155,6 @@ void LauncherApp::draw() {
   ImGui::PopFont();
   colored_text(kSubtitle, "Kelvanor Online · Pré-Novaret");
   ImGui::EndGroup();
-  drawn.texts.insert(drawn.texts.end(), {"M", "Merovance", "Kelvanor Online · Pré-Novaret"});
 
   space(26);
   ImGui::PushFont(font(fonts::kStatus));
@@ -111,21 +168,22 @@ void LauncherApp::draw() {
     fraction = std::min(1.0F, static_cast<float>(downloaded) / static_cast<float>(total));
   }
   ImGui::ProgressBar(fraction, ImVec2(-FLT_MIN, 0.0F));
-  drawn.progress_bar = last_item();
-  if (busy) animate_bar(*drawn.progress_bar);
+  if (busy) animate_bar();
   if (total > 0) label(fmt::format("{} de {}", human_size(downloaded), human_size(total)));
 
+  constexpr float kPlayWidth = 150.0F;
+  constexpr float kPlayHeight = 42.0F;
+  constexpr float kSpaceAboveButtons = 24.0F;
   if (error) {
     space(12);
-    ImGui::PushStyleColor(ImGuiCol_Text, kError);
-    ImGui::PushTextWrapPos(0.0F);
-    ImGui::TextUnformatted(error->data(), error->data() + error->size());
-    ImGui::PopTextWrapPos();
-    ImGui::PopStyleColor();
-    drawn.texts.push_back(*error);
-    drawn.error_text = last_item();
+    // What follows the error keeps its place inside the window: the space
+    // and the button row.
+    const auto& style = ImGui::GetStyle();
+    const float row = std::max(client_path ? kPlayHeight : 0.0F, ImGui::GetFrameHeight());
+    draw_error(ImGui::GetContentRegionAvail().y -
+               (style.ItemSpacing.y + kSpaceAboveButtons + style.ItemSpacing.y + row));
   }
-  space(24);
+  space(kSpaceAboveButtons);
 
   // A click counts on release over the button, or on keyboard activation:
   // ImGui's default button behaviour.
@@ -137,22 +195,17 @@ void LauncherApp::draw() {
   if (client_path) {
     next_in_row();
     ImGui::PushStyleColor(ImGuiCol_Text, kWhite);
-    const bool clicked = ImGui::Button("Jogar", ImVec2(150.0F, 42.0F));
+    const bool clicked = ImGui::Button("Jogar", ImVec2(kPlayWidth, kPlayHeight));
     ImGui::PopStyleColor();
-    drawn.play_button = last_item();
-    drawn.texts.emplace_back("Jogar");
     if (clicked) play();
   }
   if (error) {
     next_in_row();
-    const bool clicked = ImGui::Button("Tentar novamente");
-    drawn.retry_button = last_item();
-    drawn.texts.emplace_back("Tentar novamente");
-    if (clicked) start_update();
+    if (ImGui::Button("Tentar novamente")) start_update();
   }
   if (version) {
     next_in_row();
-    label(fmt::format("Versão {}", escape_controls(*version)));
+    label(fmt::format("Versão {}", escape_controls(shorten_middle(*version))));
   }
   ImGui::End();
 }

@@ -75,9 +75,6 @@ struct LauncherWindow::Impl {
   // frames: after input, one more frame follows without waiting.
   bool handled_input = false;
   bool closed = false;
-  bool keep_frames = false;
-  std::optional<Pointer> pointer;
-  Image last_frame;
 
   Impl() = default;
   Impl(const Impl&) = delete;
@@ -99,26 +96,12 @@ struct LauncherWindow::Impl {
       closed = true;
     }
   }
-
-  void capture(int width, int height) {
-    last_frame.width = width;
-    last_frame.height = height;
-    const auto row = static_cast<std::size_t>(width) * 4;
-    std::vector<std::uint8_t> bottom_up(row * height);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, bottom_up.data());
-    last_frame.rgba.resize(bottom_up.size());
-    for (int y = 0; y < height; ++y) {
-      std::copy_n(bottom_up.begin() + static_cast<std::ptrdiff_t>(row * (height - 1 - y)), row,
-                  last_frame.rgba.begin() + static_cast<std::ptrdiff_t>(row * y));
-    }
-  }
 };
 
 LauncherWindow::LauncherWindow(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
 LauncherWindow::~LauncherWindow() = default;
 
-Result<std::unique_ptr<LauncherWindow>> LauncherWindow::create(Config config) {
+Result<std::unique_ptr<LauncherWindow>> LauncherWindow::create() {
   auto icon = decode_icon();
   if (!icon) return fail(std::move(icon.error()));
 
@@ -129,8 +112,7 @@ Result<std::unique_ptr<LauncherWindow>> LauncherWindow::create(Config config) {
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-  const Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE |
-                       (config.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN);
+  const Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_SHOWN;
   impl->window = SDL_CreateWindow(kWindowTitle, SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
                                   kWidth, kHeight, flags);
   if (impl->window == nullptr) return fail(sdl_error("window"));
@@ -180,11 +162,6 @@ bool LauncherWindow::run_frame(LauncherApp& app) {
 
   ImGui_ImplOpenGL3_NewFrame();
   ImGui_ImplSDL2_NewFrame();
-  if (s.pointer) {
-    auto& io = ImGui::GetIO();
-    io.MousePos = ImVec2(s.pointer->x, s.pointer->y);
-    io.MouseDown[0] = io.MouseDown[0] || s.pointer->primary_down;
-  }
   ImGui::NewFrame();
   app.update();
   ImGui::Render();
@@ -196,7 +173,6 @@ bool LauncherWindow::run_frame(LauncherApp& app) {
   glClearColor(11 / 255.0F, 17 / 255.0F, 20 / 255.0F, 1.0F);
   glClear(GL_COLOR_BUFFER_BIT);
   ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
-  if (s.keep_frames) s.capture(width, height);
   SDL_GL_SwapWindow(s.window);
   return true;
 }
@@ -207,12 +183,8 @@ void LauncherWindow::wake() {
   SDL_PushEvent(&event);
 }
 
-void LauncherWindow::set_pointer(std::optional<Pointer> pointer) { impl_->pointer = pointer; }
-void LauncherWindow::keep_frames(bool keep) { impl_->keep_frames = keep; }
-const Image& LauncherWindow::last_frame() const { return impl_->last_frame; }
-
 int run_launcher_window(LauncherApp::Worker worker) {
-  auto window = LauncherWindow::create({});
+  auto window = LauncherWindow::create();
   if (!window) {
     log_error(to_string(window.error()));
     return 1;

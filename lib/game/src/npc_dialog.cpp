@@ -26,12 +26,13 @@ void keep_newest_text(std::string& text) {
 
 void NpcDialogData::open_text(std::uint32_t id, std::string_view new_text) {
   if (!clear_on_next_text && state != kNone && id == npc_id) {
-    if (!text.empty()) text += '\n';
+    if (page_has_line) text += '\n';
     text += new_text;
   } else {
     text = std::string(new_text);
     clear_on_next_text = false;
   }
+  page_has_line = true;
   npc_dialog::keep_newest_text(text);
   open = true;
   npc_id = id;

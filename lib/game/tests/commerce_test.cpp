@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "item_fixture.hpp"
 
@@ -125,6 +126,40 @@ TEST(NpcDialog, PageWithoutEndKeepsItsNewestPartFromAWholeLineOrCharacter) {
       EXPECT_NE(static_cast<unsigned char>(text[0]) & 0xC0U, 0x80U);
     }
   }
+}
+
+// An empty line is a line of the page like any other: the line after it
+// goes below it, on a page of its own NPC or after the player's Next.
+TEST(NpcDialog, EmptyLinesKeepTheirPlace) {
+  struct Case {
+    const char* name;
+    bool next_first;  // the player pressed Next on an earlier page
+    std::vector<std::string> lines;
+    std::string page;
+  };
+  const Case cases[] = {
+      {"empty first line", false, {"", "Hello"}, "\nHello"},
+      {"empty last line", false, {"Hello", ""}, "Hello\n"},
+      {"two empty lines", false, {"", ""}, "\n"},
+      {"empty line between", false, {"Hello", "", "there"}, "Hello\n\nthere"},
+      {"one empty line", false, {""}, ""},
+      {"empty first line after Next", true, {"", "Hello"}, "\nHello"},
+  };
+  for (const auto& c : cases) {
+    NpcDialogData dialog;
+    if (c.next_first) {
+      dialog.open_text(5, "Earlier page");
+      dialog.clear_on_next_text = true;
+    }
+    for (const auto& line : c.lines) dialog.open_text(5, line);
+    EXPECT_EQ(dialog.text, c.page) << c.name;
+  }
+
+  // A menu shown before any text leaves the page without a line.
+  NpcDialogData dialog;
+  dialog.show_menu(5, {"Yes"});
+  dialog.open_text(5, "Hello");
+  EXPECT_EQ(dialog.text, "Hello");
 }
 
 Item held(std::int16_t index, std::uint16_t item_id, std::int16_t amount, ItemType type) {

@@ -228,5 +228,103 @@ TEST(NameTable, BuiltInClassNames) {
   EXPECT_EQ(table.get_name(10254), std::nullopt);
 }
 
+constexpr std::string_view kLuaFiles514 = "data/luafiles514/lua files/datainfo/";
+constexpr std::string_view kLuaFiles = "data/lua files/datainfo/";
+
+std::string at(std::string_view folder, std::string_view file) {
+  return std::string(folder) + std::string(file);
+}
+
+// An identity chunk: the global `table` of constant -> class id.
+Bytes identity_chunk(const std::string& table,
+                     const std::vector<std::pair<std::string, double>>& constants) {
+  std::vector<std::pair<LuaConstant, LuaConstant>> entries;
+  for (const auto& [name, id] : constants) {
+    entries.emplace_back(LuaConstant::string(name), LuaConstant::number(id));
+  }
+  return table_chunk(table, entries);
+}
+
+// The job-name chunk: JobNameTable keyed by the constants of the global
+// `identities`.
+Bytes job_name_chunk(const std::string& identities,
+                     const std::vector<std::pair<std::string, std::string>>& names) {
+  std::vector<std::pair<std::string, LuaConstant>> entries;
+  for (const auto& [constant, name] : names)
+    entries.emplace_back(constant, LuaConstant::string(name));
+  return LuaChunkWriter::chunk(
+      LuaVersion::V51,
+      LuaChunkWriter::global_table_keyed_by(LuaVersion::V51, "JobNameTable", identities, entries));
+}
+
+TEST(NameTable, ClassesTheBuiltInListLacksComeFromTheArchivesCompiledTables) {
+  LogCapture log;
+  const auto planted = PlantedArchive({
+      {at(kLuaFiles514, "jobidentity.lub"),
+       identity_chunk("JobIds", {{"JT_NOVICE", 0}, {"JT_STAR_GLADIATOR", 4047.0}})},
+      // The second place, the first holding nothing.
+      {at(kLuaFiles, "npcidentity.lub"), identity_chunk("NpcIds", {{"JT_SCORPION_KING", 1001},
+                                                                   {"JT_STONE_GOLEM", 1500},
+                                                                   {"JT_CRAB_QUEEN", 1501},
+                                                                   {"JT_4_M_BAKER", 10300},
+                                                                   {"JT_", 1502}})},
+      {at(kLuaFiles514, "jobname.lub"),
+       job_name_chunk("NpcIds", {{"JT_CRAB_QUEEN", "Crab_Queen_Big"}})},
+      // The text forms are not read.
+      {at(kLuaFiles, "npcidentity.lua"), bytes_of("NpcIds = { JT_SAND_MAN = 1600 }\n")},
+  });
+  const auto table = NameTable::load_from_grf(planted.archive());
+  const std::pair<std::uint16_t, std::optional<std::string>> rows[] = {
+      // A built-in row wins over the archive's.
+      {0, "Novice"},
+      {1001, "Scorpion"},
+      {4047, "Taekwon Master"},
+      // An identity names the sprite after its prefix; a job name beats it.
+      {1500, "STONE_GOLEM"},
+      {1501, "Crab_Queen_Big"},
+      {10300, "4_M_BAKER"},
+      {1502, std::nullopt},  // nothing after the prefix
+      {1600, std::nullopt},
+  };
+  for (const auto& [id, name] : rows) EXPECT_EQ(table.get_name(id), name) << id;
+  EXPECT_EQ(table.names.size(), 80u);
+  EXPECT_THAT(table_log(log, spdlog::level::info),
+              ElementsAre("Loaded class names from lua: 3 entries beside the built-in list"));
+  EXPECT_TRUE(table_log(log, spdlog::level::warn).empty());
+}
+
+TEST(NameTable, MissingTablesLeaveTheBuiltInListAndUnreadableOnesWarn) {
+  // No compiled table: the built-in list, and nothing logged.
+  LogCapture quiet;
+  const auto none = PlantedArchive::of_texts({
+      {at(kLuaFiles, "jobidentity.lua"), "JobIds = { JT_STONE_GOLEM = 1500 }\n"},
+  });
+  const auto builtin = NameTable::load_from_grf(none.archive());
+  EXPECT_EQ(builtin.names, NameTable::load().names);
+  EXPECT_TRUE(table_log(quiet, spdlog::level::info).empty());
+  EXPECT_TRUE(table_log(quiet, spdlog::level::warn).empty());
+
+  // A damaged identity chunk warns once and the other tables still count;
+  // the job names then run without it.
+  LogCapture log;
+  Bytes cut = identity_chunk("JobIds", {{"JT_STONE_GOLEM", 1500}});
+  cut.resize(20);
+  const auto damaged = PlantedArchive({
+      {at(kLuaFiles514, "jobidentity.lub"), cut},
+      {at(kLuaFiles514, "npcidentity.lub"), identity_chunk("NpcIds", {{"JT_CRAB_QUEEN", 1501}})},
+      {at(kLuaFiles, "jobname.lub"), bytes_of("JobNameTable = {}\n")},
+  });
+  const auto table = NameTable::load_from_grf(damaged.archive());
+  EXPECT_EQ(table.get_name(1500), std::nullopt);
+  EXPECT_EQ(table.get_name(1501), "CRAB_QUEEN");
+  EXPECT_THAT(table_log(log, spdlog::level::warn),
+              ElementsAre("Compiled class name lua unreadable: " +
+                              at(kLuaFiles514, "jobidentity.lub") + ": unexpected end of chunk",
+                          "Compiled class name lua unreadable: " + at(kLuaFiles, "jobname.lub") +
+                              ": not a compiled lua chunk"));
+  EXPECT_THAT(table_log(log, spdlog::level::info),
+              ElementsAre("Loaded class names from lua: 1 entries beside the built-in list"));
+}
+
 }  // namespace
 }  // namespace kelvanor::game::data_table::message_tables_test

@@ -10,9 +10,9 @@
 #include <kelvanor/test_support/fixture_writer.hpp>
 
 #include "byte_cases.hpp"
+#include "expected_request_ids.hpp"
 #include "log_capture.hpp"
 #include "request_bands.hpp"
-#include "sender/request_ids.hpp"
 
 namespace kelvanor::network::sender::item_requests_test {
 namespace {
@@ -110,20 +110,20 @@ TEST(ItemRequests, CloseStorageIsTwoBytesInEveryVersion) {
 using testing::expect_lengths;
 
 TEST(ItemRequests, VersionPaddedOnesHaveTheTypesLengthAtEveryBandEdge) {
-  expect_lengths<p::PacketCzUseItem>(request_ids::build_use_item_packet, [](PacketVer pv) {
+  expect_lengths<p::PacketCzUseItem>(testing::expected_ids::use_item, [](PacketVer pv) {
     return build_use_item_packet(3, 2000001, pv);
   });
-  expect_lengths<p::PacketCzItemThrow>(request_ids::build_drop_item_packet, [](PacketVer pv) {
+  expect_lengths<p::PacketCzItemThrow>(testing::expected_ids::drop_item, [](PacketVer pv) {
     return build_drop_item_packet(3, 2, pv);
   });
-  expect_lengths<p::PacketCzItemPickup>(request_ids::build_pickup_item_packet, [](PacketVer pv) {
+  expect_lengths<p::PacketCzItemPickup>(testing::expected_ids::pickup_item, [](PacketVer pv) {
     return build_pickup_item_packet(77, pv);
   });
   expect_lengths<p::PacketCzMoveItemFromBodyToStore>(
-      request_ids::build_move_item_body_to_store_packet,
+      testing::expected_ids::move_item_body_to_store,
       [](PacketVer pv) { return build_move_item_body_to_store_packet(3, -1, pv); });
   expect_lengths<p::PacketCzMoveItemFromStoreToBody>(
-      request_ids::build_move_item_store_to_body_packet,
+      testing::expected_ids::move_item_store_to_body,
       [](PacketVer pv) { return build_move_item_store_to_body_packet(3, -1, pv); });
 }
 

@@ -8,9 +8,9 @@
 #include <kelvanor/packets/messages/movement.hpp>
 #include <kelvanor/packets/messages/name.hpp>
 
+#include "expected_request_ids.hpp"
 #include "log_capture.hpp"
 #include "request_bands.hpp"
-#include "sender/request_ids.hpp"
 
 namespace kelvanor::network::sender::movement_requests_test {
 namespace {
@@ -85,20 +85,20 @@ TEST(SolveCharNameRequest, IsRefusedWhereItsIdClosesAStore) {
 using testing::expect_lengths;
 
 TEST(VersionPaddedRequests, HaveTheTypesLengthAtEveryBandEdge) {
-  expect_lengths<p::PacketCzRequestMove>(request_ids::build_request_move_packet, [](PacketVer pv) {
+  expect_lengths<p::PacketCzRequestMove>(testing::expected_ids::request_move, [](PacketVer pv) {
     return build_request_move_packet(100, 200, pv);
   });
   expect_lengths<p::PacketCzChangeDirection>(
-      request_ids::build_change_direction_packet,
+      testing::expected_ids::change_direction,
       [](PacketVer pv) { return build_change_direction_packet(1, 2, pv); });
-  expect_lengths<p::PacketCzRequestAct>(request_ids::build_action_request_packet, [](PacketVer pv) {
+  expect_lengths<p::PacketCzRequestAct>(testing::expected_ids::action_request, [](PacketVer pv) {
     return build_action_request_packet(1, 7, pv);
   });
-  expect_lengths<p::PacketCzReqname>(request_ids::build_reqname_packet,
+  expect_lengths<p::PacketCzReqname>(testing::expected_ids::reqname,
                                      [](PacketVer pv) { return build_reqname_packet(1, pv); });
-  expect_lengths<p::PacketCzReqnameBygid>(
-      request_ids::build_solve_char_name_packet,
-      [](PacketVer pv) { return build_solve_char_name_packet(1, pv); });
+  expect_lengths<p::PacketCzReqnameBygid>(testing::expected_ids::solve_char_name, [](PacketVer pv) {
+    return build_solve_char_name_packet(1, pv);
+  });
 
   // The id and the fillers come from different bands.
   const Bytes early = build_request_move_packet(100, 200, 20040705);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <future>
 #include <thread>
 
 #include <kelvanor/game/event_kind.hpp>
@@ -61,6 +62,30 @@ std::vector<std::string> lines_with(std::vector<std::string> lines, std::string_
   std::erase_if(lines,
                 [&](const std::string& line) { return line.find(part) == std::string::npos; });
   return lines;
+}
+
+// A connect to a server that never answers has no time-out of its own: a
+// stop cancels it at once, asked before the attempt starts or while it
+// waits, with the command channel still open, and nothing is reported.
+TEST(NetworkLoop, StopCancelsAConnectThatNeverCompletes) {
+  test_support::FullListener listener;
+  ASSERT_TRUE(listener.full());
+  for (const bool while_waiting : {false, true}) {
+    SCOPED_TRACE(while_waiting ? "while the connect waits" : "as the connect is sent");
+    NetworkThread net;
+    net.connect(listener.address());
+    if (while_waiting) {
+      const auto deadline = Clock::now() + 10s;
+      while (!listener.connect_pending() && Clock::now() < deadline) {
+        std::this_thread::sleep_for(5ms);
+      }
+      ASSERT_TRUE(listener.connect_pending()) << "the connect never started";
+    }
+    auto stopped = std::async(std::launch::async, [&net] { net.request_stop_and_join(); });
+    ASSERT_EQ(stopped.wait_for(10s), std::future_status::ready)
+        << "the stop waited for the connect";
+    EXPECT_FALSE(net.events().try_recv().has_value());
+  }
 }
 
 TEST(NetworkLoop, LoginSequenceSendsTheRequestAndDeliversTheAnswer) {

@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <optional>
+#include <stop_token>
 #include <string>
 #include <thread>
 
@@ -26,12 +27,12 @@ class NetworkThread {
     auto [event_tx, event_rx] = common::make_channel<game::event::GameEvent>();
     commands_.emplace(std::move(command_tx));
     events_.emplace(std::move(event_rx));
-    thread_ =
-        std::thread([start = start_, commands = std::move(command_rx), events = std::move(event_tx),
-                     delay_ms, packetver, keepalive_period]() mutable {
-          run_network(start, std::move(commands), std::move(events), packetver, delay_ms,
-                      NetworkOptions{keepalive_period});
-        });
+    thread_ = std::jthread([start = start_, commands = std::move(command_rx),
+                            events = std::move(event_tx), delay_ms, packetver,
+                            keepalive_period](std::stop_token stop) mutable {
+      run_network(start, std::move(commands), std::move(events), packetver, delay_ms,
+                  NetworkOptions{keepalive_period}, std::move(stop));
+    });
   }
   NetworkThread(const NetworkThread&) = delete;
   NetworkThread& operator=(const NetworkThread&) = delete;
@@ -46,6 +47,12 @@ class NetworkThread {
   // Closes the command channel and waits for the thread to end.
   void stop() {
     commands_.reset();
+    if (thread_.joinable()) thread_.join();
+  }
+  // Asks the thread to stop, with the command channel still open, and waits
+  // for it to end.
+  void request_stop_and_join() {
+    thread_.request_stop();
     if (thread_.joinable()) thread_.join();
   }
 
@@ -84,7 +91,7 @@ class NetworkThread {
   Clock::time_point start_;
   std::optional<common::Sender<NetworkCommand>> commands_;
   std::optional<common::Receiver<game::event::GameEvent>> events_;
-  std::thread thread_;
+  std::jthread thread_;
   std::string last_other_ = "no event";
 };
 

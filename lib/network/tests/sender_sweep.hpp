@@ -22,8 +22,10 @@ using Bytes = std::vector<std::uint8_t>;
 
 struct BuilderEntry {
   std::string name;
-  const p::TypeDesc* request;            // the message type the builder fills
-  std::span<const RequestIdBand> bands;  // empty: one id at every version
+  const p::TypeDesc* request;  // the message type the builder fills
+  // The ids the builder must send by packet version (empty: one id at every
+  // version); its band edges are among the versions swept.
+  std::span<const RequestIdBand> bands;
   std::function<Bytes(PacketVer)> build;
   // The type the bytes must decode as at a version (nullptr: no type), and
   // the check of the builder's values in what they decode as.

@@ -5,7 +5,7 @@
 #include <kelvanor/packets/messages/skill_info.hpp>
 #include <kelvanor/packets/messages/skill_use.hpp>
 
-#include "sender/request_ids.hpp"
+#include "expected_request_ids.hpp"
 #include "sender_sweep.hpp"
 
 namespace kelvanor::network::sender::sweep {
@@ -22,7 +22,7 @@ void add_skill_requests(std::vector<BuilderEntry>& list) {
   // Before 20040705 the oldest ids of the three skill uses are decoded as
   // no type.
   list.push_back({"build_use_skill_packet", &p::PacketCzUseSkill::type_desc(),
-                  request_ids::build_use_skill_packet,
+                  testing::expected_ids::use_skill,
                   [](PacketVer pv) { return build_use_skill_packet(heal(), 10, 110000123, pv); },
                   from_version<p::PacketCzUseSkill>(20040705),
                   fields<p::PacketCzUseSkill>([](const auto& m) {
@@ -32,7 +32,7 @@ void add_skill_requests(std::vector<BuilderEntry>& list) {
                   })});
   list.push_back(
       {"build_use_skill_to_ground_packet", &p::PacketCzUseSkillToground::type_desc(),
-       request_ids::build_use_skill_to_ground_packet,
+       testing::expected_ids::use_skill_to_ground,
        [](PacketVer pv) { return build_use_skill_to_ground_packet(heal(), 3, 100, 200, pv); },
        from_version<p::PacketCzUseSkillToground>(20040705),
        fields<p::PacketCzUseSkillToground>([](const auto& m) {
@@ -44,7 +44,7 @@ void add_skill_requests(std::vector<BuilderEntry>& list) {
   // From 20040705 to 20040725 its 0x00A2 is the drop request: refused.
   list.push_back({"build_use_skill_to_ground_with_talkbox_packet",
                   &p::PacketCzUseSkillTogroundWithtalkbox::type_desc(),
-                  request_ids::build_use_skill_to_ground_with_talkbox_packet,
+                  testing::expected_ids::use_skill_to_ground_with_talkbox,
                   [](PacketVer pv) {
                     return build_use_skill_to_ground_with_talkbox_packet(heal(), 3, 100, 200,
                                                                          "Aqui", pv);

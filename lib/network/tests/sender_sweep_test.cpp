@@ -35,8 +35,8 @@
 #include <kelvanor/packets/messages/storage_cart.hpp>
 #include <kelvanor/packets/packets_parser.hpp>
 
+#include "expected_request_ids.hpp"
 #include "packet_versions.hpp"
-#include "sender/request_ids.hpp"
 #include "sender_sweep.hpp"
 
 namespace kelvanor::network::sender::sender_sweep_test {
@@ -75,14 +75,14 @@ std::function<const p::TypeDesc*(PacketVer)> from_20040705() {
 
 void add_movement_requests(std::vector<BuilderEntry>& list) {
   list.push_back({"build_request_move_packet", &p::PacketCzRequestMove::type_desc(),
-                  request_ids::build_request_move_packet,
+                  testing::expected_ids::request_move,
                   [](PacketVer pv) { return build_request_move_packet(100, 200, pv); },
                   from_20040705<p::PacketCzRequestMove>(),
                   fields<p::PacketCzRequestMove>([](const auto& m) {
                     EXPECT_EQ(m.dest, (std::array<std::uint8_t, 3>{0x19, 0x0c, 0x80}));
                   })});
   list.push_back({"build_change_direction_packet", &p::PacketCzChangeDirection::type_desc(),
-                  request_ids::build_change_direction_packet,
+                  testing::expected_ids::change_direction,
                   [](PacketVer pv) { return build_change_direction_packet(255, 3, pv); },
                   from_20040705<p::PacketCzChangeDirection>(),
                   fields<p::PacketCzChangeDirection>([](const auto& m) {
@@ -90,7 +90,7 @@ void add_movement_requests(std::vector<BuilderEntry>& list) {
                     EXPECT_EQ(m.dir, 3);
                   })});
   list.push_back({"build_action_request_packet", &p::PacketCzRequestAct::type_desc(),
-                  request_ids::build_action_request_packet,
+                  testing::expected_ids::action_request,
                   [](PacketVer pv) { return build_action_request_packet(110000123, 7, pv); },
                   from_20040705<p::PacketCzRequestAct>(),
                   fields<p::PacketCzRequestAct>([](const auto& m) {
@@ -98,13 +98,13 @@ void add_movement_requests(std::vector<BuilderEntry>& list) {
                     EXPECT_EQ(m.action, 7);
                   })});
   list.push_back({"build_reqname_packet", &p::PacketCzReqname::type_desc(),
-                  request_ids::build_reqname_packet,
+                  testing::expected_ids::reqname,
                   [](PacketVer pv) { return build_reqname_packet(110000123, pv); },
                   from_20040705<p::PacketCzReqname>(),
                   fields<p::PacketCzReqname>([](const auto& m) { EXPECT_EQ(m.aid, 110000123u); })});
   // Before 20040705 its id 0x0193 is the store-closing request: refused.
   list.push_back({"build_solve_char_name_packet", &p::PacketCzReqnameBygid::type_desc(),
-                  request_ids::build_solve_char_name_packet,
+                  testing::expected_ids::solve_char_name,
                   [](PacketVer pv) { return build_solve_char_name_packet(150001, pv); },
                   always<p::PacketCzReqnameBygid>(),
                   fields<p::PacketCzReqnameBygid>([](const auto& m) { EXPECT_EQ(m.gid, 150001u); }),
@@ -148,7 +148,7 @@ void add_social_requests(std::vector<BuilderEntry>& list) {
   // Before 20040705 public chat's 0x008C is decoded as the older chat
   // request with the same layout.
   list.push_back({"build_chat_packet", &p::PacketCzPlayerChat::type_desc(),
-                  request_ids::build_chat_packet,
+                  testing::expected_ids::chat,
                   [](PacketVer pv) { return build_chat_packet("Ana : oi", pv); },
                   [](PacketVer pv) -> const p::TypeDesc* {
                     if (pv < 20040705) return &p::PacketCzRequestChat::type_desc();
@@ -213,7 +213,7 @@ void add_social_requests(std::vector<BuilderEntry>& list) {
       [](const auto& m) { EXPECT_EQ(m.aid, 2000002u); }));
   // Before 20111102 the oldest invitation id is decoded as no type.
   list.push_back({"build_party_invite_by_name_packet", &p::PacketCzPartyJoinReq::type_desc(),
-                  request_ids::build_party_invite_by_name_packet,
+                  testing::expected_ids::party_invite_by_name,
                   [](PacketVer pv) { return build_party_invite_by_name_packet("Bo", pv); },
                   [](PacketVer pv) -> const p::TypeDesc* {
                     if (pv < 20111102) return nullptr;
@@ -246,14 +246,15 @@ void add_social_requests(std::vector<BuilderEntry>& list) {
   list.push_back(fixed_entry<p::PacketCzChangeGroupMaster>(
       "build_change_party_leader_packet", [] { return build_change_party_leader_packet(6); },
       [](const auto& m) { EXPECT_EQ(m.aid, 6u); }));
-  // From 20101124 to 20111101 the friend request's ids mean other requests.
+  // The friend request's 0x0436 is decoded as no type before 20080910 and
+  // is the zone entry from 20080910 to 20111101: refused there.
   list.push_back({"build_add_friend_packet", &p::PacketCzAddFriends::type_desc(),
-                  request_ids::build_add_friend_packet,
+                  testing::expected_ids::add_friend,
                   [](PacketVer pv) { return build_add_friend_packet("Bo", pv); },
-                  always<p::PacketCzAddFriends>(), fields<p::PacketCzAddFriends>([](const auto& m) {
-                    EXPECT_EQ(m.name_, to_char_array<24>("Bo"));
-                  }),
-                  [](PacketVer pv) { return pv >= 20101124 && pv < 20111102; }});
+                  from_version<p::PacketCzAddFriends>(20111102),
+                  fields<p::PacketCzAddFriends>(
+                      [](const auto& m) { EXPECT_EQ(m.name_, to_char_array<24>("Bo")); }),
+                  [](PacketVer pv) { return pv >= 20080910 && pv < 20111102; }});
   list.push_back(fixed_entry<p::PacketCzAckReqAddFriends>(
       "build_ack_add_friend_packet", [] { return build_ack_add_friend_packet(1, 2, 1); },
       [](const auto& m) {
@@ -406,16 +407,15 @@ BuilderEntry item_move_entry(std::string name, std::span<const RequestIdBand> ba
 void add_item_requests(std::vector<BuilderEntry>& list) {
   // Before 20040705 the oldest ids of use, drop, pickup, storage-to-body and
   // close storage are decoded as no type.
-  list.push_back({"build_use_item_packet", &p::PacketCzUseItem::type_desc(),
-                  request_ids::build_use_item_packet,
-                  [](PacketVer pv) { return build_use_item_packet(12, 2000001, pv); },
-                  from_20040705<p::PacketCzUseItem>(),
-                  fields<p::PacketCzUseItem>([](const auto& m) {
-                    EXPECT_EQ(m.index, 12);
-                    EXPECT_EQ(m.aid, 2000001u);
-                  })});
+  list.push_back(
+      {"build_use_item_packet", &p::PacketCzUseItem::type_desc(), testing::expected_ids::use_item,
+       [](PacketVer pv) { return build_use_item_packet(12, 2000001, pv); },
+       from_20040705<p::PacketCzUseItem>(), fields<p::PacketCzUseItem>([](const auto& m) {
+         EXPECT_EQ(m.index, 12);
+         EXPECT_EQ(m.aid, 2000001u);
+       })});
   list.push_back({"build_drop_item_packet", &p::PacketCzItemThrow::type_desc(),
-                  request_ids::build_drop_item_packet,
+                  testing::expected_ids::drop_item,
                   [](PacketVer pv) { return build_drop_item_packet(12, -1, pv); },
                   from_20040705<p::PacketCzItemThrow>(),
                   fields<p::PacketCzItemThrow>([](const auto& m) {
@@ -424,17 +424,17 @@ void add_item_requests(std::vector<BuilderEntry>& list) {
                   })});
   list.push_back(
       {"build_pickup_item_packet", &p::PacketCzItemPickup::type_desc(),
-       request_ids::build_pickup_item_packet,
+       testing::expected_ids::pickup_item,
        [](PacketVer pv) { return build_pickup_item_packet(110000123, pv); },
        from_20040705<p::PacketCzItemPickup>(),
        fields<p::PacketCzItemPickup>([](const auto& m) { EXPECT_EQ(m.itaid, 110000123u); })});
   // Before 20040705 storing's 0x00F3 is public chat: refused.
   list.push_back(item_move_entry<p::PacketCzMoveItemFromBodyToStore>(
-      "build_move_item_body_to_store_packet", request_ids::build_move_item_body_to_store_packet,
+      "build_move_item_body_to_store_packet", testing::expected_ids::move_item_body_to_store,
       [](PacketVer pv) { return build_move_item_body_to_store_packet(12, -1, pv); },
       always<p::PacketCzMoveItemFromBodyToStore>(), [](PacketVer pv) { return pv < 20040705; }));
   list.push_back(item_move_entry<p::PacketCzMoveItemFromStoreToBody>(
-      "build_move_item_store_to_body_packet", request_ids::build_move_item_store_to_body_packet,
+      "build_move_item_store_to_body_packet", testing::expected_ids::move_item_store_to_body,
       [](PacketVer pv) { return build_move_item_store_to_body_packet(12, -1, pv); },
       from_20040705<p::PacketCzMoveItemFromStoreToBody>()));
   list.push_back(item_move_entry<p::PacketCzMoveItemFromBodyToCart>(
@@ -455,14 +455,14 @@ void add_item_requests(std::vector<BuilderEntry>& list) {
       always<p::PacketCzMoveItemFromCartToStore>()));
   // From 20040705 to 20040725 its 0x0116 is the ground skill: refused.
   list.push_back({"build_close_store_packet", &p::PacketCzCloseStore::type_desc(),
-                  request_ids::build_close_store_packet,
+                  testing::expected_ids::close_store,
                   [](PacketVer pv) { return build_close_store_packet(pv); },
                   from_20040705<p::PacketCzCloseStore>(),
                   fields<p::PacketCzCloseStore>([](const auto&) {}),
                   [](PacketVer pv) { return pv >= 20040705 && pv < 20040726; }});
   // Before 20050530 the password's 0x023B is decoded as no type.
   list.push_back({"build_ack_store_password_packet", &p::PacketCzAckStorePassword::type_desc(),
-                  request_ids::build_ack_store_password_packet,
+                  testing::expected_ids::ack_store_password,
                   [](PacketVer pv) { return build_ack_store_password_packet(true, "abc", "", pv); },
                   from_version<p::PacketCzAckStorePassword>(20050530),
                   fields<p::PacketCzAckStorePassword>([](const auto& m) {
@@ -638,7 +638,7 @@ std::vector<BuilderEntry> builders() {
   // Before 20040705 the zone entry's id 0x0072 is decoded as `PacketCzEnter`,
   // the older zone entry with the identical 19-byte layout.
   list.push_back({"build_zone_enter_packet", &p::PacketCzEnter2::type_desc(),
-                  request_ids::build_zone_enter_packet,
+                  testing::expected_ids::zone_enter,
                   [](PacketVer pv) { return build_zone_enter_packet(sweep_session(pv)); },
                   [](PacketVer pv) -> const p::TypeDesc* {
                     if (pv < 20040705) return &p::PacketCzEnter::type_desc();
@@ -659,7 +659,7 @@ std::vector<BuilderEntry> builders() {
                   fields<p::PacketCzNotifyActorinit>([](const auto&) {})});
   // Before 20040705 the time request's 0x007E is decoded as no type.
   list.push_back({"build_request_time_packet", &p::PacketCzRequestTime::type_desc(),
-                  request_ids::build_request_time_packet,
+                  testing::expected_ids::request_time,
                   [](PacketVer pv) { return build_request_time_packet(0x01020304, pv); },
                   [](PacketVer pv) -> const p::TypeDesc* {
                     if (pv < 20040705) return nullptr;
@@ -729,6 +729,7 @@ TEST(RequestSweep, EveryBuilderDecodesAsItsRequestWithItsValues) {
       }
       ASSERT_GE(bytes.size(), 2u);
       const auto id = id_of(bytes);
+      if (!entry.bands.empty()) EXPECT_EQ(id, request_id(entry.bands, pv));
       const p::TypeDesc* expected = entry.decodes_as(pv);
       EXPECT_EQ(p::packets_parser::decoded_type(id, pv), expected);
       if (expected == nullptr) continue;

@@ -9,9 +9,9 @@
 #include <kelvanor/test_support/fixture_writer.hpp>
 
 #include "byte_cases.hpp"
+#include "expected_request_ids.hpp"
 #include "log_capture.hpp"
 #include "request_bands.hpp"
-#include "sender/request_ids.hpp"
 
 namespace kelvanor::network::sender::skill_requests_test {
 namespace {
@@ -140,11 +140,11 @@ using testing::expect_lengths;
 
 TEST(SkillRequests, VersionPaddedOnesHaveTheTypesLengthAtEveryBandEdge) {
   const SkillEnum heal = skill(28);
-  expect_lengths<p::PacketCzUseSkill>(request_ids::build_use_skill_packet, [heal](PacketVer pv) {
+  expect_lengths<p::PacketCzUseSkill>(testing::expected_ids::use_skill, [heal](PacketVer pv) {
     return build_use_skill_packet(heal, 1, 1, pv);
   });
   expect_lengths<p::PacketCzUseSkillToground>(
-      request_ids::build_use_skill_to_ground_packet,
+      testing::expected_ids::use_skill_to_ground,
       [heal](PacketVer pv) { return build_use_skill_to_ground_packet(heal, 1, 2, 3, pv); });
 }
 

@@ -101,11 +101,11 @@ TEST(SocialRequests, IdsByPacketVersion) {
     EXPECT_EQ(id_of(bytes), id) << pv;
     EXPECT_EQ(bytes.size(), 26u) << pv;
   }
-  // 0x0436 is the zone entry up to 20111101, and 0x0369 another request from
-  // 20101124 to 20111101: in that span no friend request can be sent.
-  const std::pair<PacketVer, std::uint16_t> friends[] = {{20101123, 0x0369}, {20101124, 0},
-                                                         {20111101, 0},      {20111102, 0x0436},
-                                                         {20120306, 0x0436}, {20120307, 0x0369}};
+  // The friend request is 0x0436 up to 20120306, but from 20080910 to
+  // 20111101 the server reads 0x0436 as the zone entry: not sent there.
+  const std::pair<PacketVer, std::uint16_t> friends[] = {
+      {20030101, 0x0436}, {20080909, 0x0436}, {20080910, 0},      {20101124, 0},
+      {20111101, 0},      {20111102, 0x0436}, {20120306, 0x0436}, {20120307, 0x0369}};
   LogCapture capture(PacketTrace::None, "kelvanor_network::sender");
   for (const auto& [pv, id] : friends) {
     const Bytes bytes = build_add_friend_packet("Ana", pv);
@@ -113,9 +113,10 @@ TEST(SocialRequests, IdsByPacketVersion) {
     if (id != 0) EXPECT_EQ(bytes, FixtureWriter().u16(id).fixed_text("Ana", 24).take()) << pv;
   }
   const auto lines = capture.lines();
-  ASSERT_EQ(lines.size(), 2u);
+  ASSERT_EQ(lines.size(), 3u);
   EXPECT_NE(lines[0].find("build_add_friend_packet"), std::string::npos) << lines[0];
-  EXPECT_NE(lines[0].find("20101124"), std::string::npos) << lines[0];
+  EXPECT_NE(lines[0].find("20080910"), std::string::npos) << lines[0];
+  EXPECT_NE(lines[0].find("PacketCzEnter2"), std::string::npos) << lines[0];
   EXPECT_EQ(lines[0].find("Ana"), std::string::npos) << lines[0];
 }
 

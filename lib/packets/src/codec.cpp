@@ -264,7 +264,15 @@ void append(Bytes& out, const std::uint8_t* data, std::size_t size) {
 tl::expected<void, DecodeError> decode(const TypeDesc& type, void* object,
                                        std::span<const std::uint8_t> bytes,
                                        std::optional<PacketVer> packetver) {
-  auto end = decode_at(type, object, bytes, 0, type.takes_packetver ? packetver : std::nullopt);
+  if (!type.takes_packetver) packetver = std::nullopt;
+  if (type.list_first && !type.fields.empty()) {
+    const std::size_t list_start = fixed_part_len(type, packetver);
+    if (bytes.size() < list_start) {
+      const auto record_len = fixed_len(*type.fields.back().record, packetver).value_or(0);
+      return tl::make_unexpected(DecodeError{list_start, list_start + record_len, bytes.size()});
+    }
+  }
+  auto end = decode_at(type, object, bytes, 0, packetver);
   if (!end) return tl::make_unexpected(end.error());
   return {};
 }

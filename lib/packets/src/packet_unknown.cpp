@@ -19,7 +19,7 @@ std::string unknown_dump(const void* object) {
 
 constexpr RawOps kBytes = codec::raw_ops<std::vector<std::uint8_t>>();
 const TypeDesc kUnknownDesc{
-    "Unknown", {}, {}, false, false, false, unknown_raw, kBytes, {}, nullptr, unknown_dump,
+    "Unknown", {}, {}, false, false, false, false, unknown_raw, kBytes, {}, nullptr, unknown_dump,
 };
 
 }  // namespace

@@ -299,19 +299,30 @@ TEST(BuyingStore, ListsHoldWholeRecords) {
   };
   testing::expect_list_counts(cases);
 
+  // Shorter than the list's start: the failure names the first record's
+  // bytes, before any header byte is read (also with no bytes at all).
   const struct {
     const TypeDesc* type;
     std::size_t length;
+    std::size_t record_start;
+    std::size_t record_end;
   } too_short[] = {
-      {&PacketCzReqOpenBuyingStore::type_desc(), 88},
-      {&PacketZcMyitemlistBuyingStore::type_desc(), 11},
-      {&PacketZcAckItemlistBuyingStore::type_desc(), 15},
-      {&PacketCzReqTradeBuyingStore::type_desc(), 11},
-      {&PacketZcSearchStoreInfoAck::type_desc(), 6},
+      {&PacketCzReqOpenBuyingStore::type_desc(), 88, 89, 97},
+      {&PacketZcMyitemlistBuyingStore::type_desc(), 11, 12, 21},
+      {&PacketZcAckItemlistBuyingStore::type_desc(), 15, 16, 25},
+      {&PacketCzReqTradeBuyingStore::type_desc(), 11, 12, 18},
+      {&PacketZcSearchStoreInfoAck::type_desc(), 6, 7, 113},
+      {&PacketZcSearchStoreInfoAck::type_desc(), 1, 7, 113},
+      {&PacketCzReqOpenBuyingStore::type_desc(), 0, 89, 97},
   };
   for (const auto& c : too_short) {
-    EXPECT_FALSE(c.type->decode(Bytes(c.length, 1), 0)) << c.type->name;
+    const auto decoded = c.type->decode(Bytes(c.length, 1), 20120307);
+    ASSERT_FALSE(decoded) << c.type->name;
+    EXPECT_EQ(decoded.error(), (DecodeError{c.record_start, c.record_end, c.length}))
+        << c.type->name << ": " << decoded.error().message();
   }
+  EXPECT_EQ(PacketZcSearchStoreInfoAck::from(Bytes(6, 1)).error().message(),
+            "bytes [7, 113) are out of range for a message of 6 bytes");
 }
 
 // The same three numbers lie differently in the two wanted-item records.

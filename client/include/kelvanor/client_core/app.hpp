@@ -266,8 +266,9 @@ struct AppView {
 
 // The network link.
 struct AppNetwork {
-  // Declared before the channel, so that it is destroyed after it: dropping
-  // the channel closes the commands, which ends the loop the thread joins.
+  // Declared before the channel, so that it is destroyed after it: the
+  // commands close first, then the thread is asked to stop (a connect in
+  // progress is cancelled) and joined.
   std::optional<NetworkThread> thread;
   GameChannel game_channel;
   packets::PacketVer packet_version = 0;
@@ -283,9 +284,6 @@ struct AppTime {
   Clock::time_point last_frame;
   Clock::time_point next_frame;
   float fps = 0.0F;
-  // When set, the frame appends the name of each of its steps as it runs
-  // them (a diagnostic of the frame's order).
-  std::vector<std::string_view>* frame_trace = nullptr;
 };
 
 // Mouse and keyboard state kept between frames; positions in logical
@@ -563,9 +561,6 @@ struct App {
   // Composes a player's layered sprite from a look and stores it for the
   // unit (sprite_loading.cpp).
   void load_player_sprite(std::uint32_t unit_id, const PlayerLook& look);
-  // Every look-based `load_player_sprite` request so far, in order, so that
-  // what the screens ask for can be followed.
-  std::vector<std::pair<std::uint32_t, PlayerLook>> player_sprite_requests;
 
   // Copies the window layout, the in-game switches and the window size into
   // the settings, before they are saved.
@@ -584,9 +579,8 @@ struct App {
                                bool world_filtering, bool effect_filtering, bool sprite_filtering,
                                bool sprite_upscale, bool save);
 
-  // ---- the frame, in its order (frame.cpp); steps owned by the game's
-  // later parts do nothing or return empty lists until they are filled in;
-  // the render lists and the composition are further down.
+  // ---- the frame, in its order (frame.cpp); the render lists and the
+  // composition are further down.
 
   // One whole frame of the client, on a redraw request.
   void run_frame(EventLoop& loop);
@@ -609,9 +603,6 @@ struct App {
   void drain_sound_queue(float dt);
   // The cell under the cursor (in game with a map), with its highlight.
   [[nodiscard]] std::optional<std::array<std::int32_t, 2>> update_cell_selector();
-  // The units that may be picked with the mouse.
-  [[nodiscard]] std::vector<RenderEntry> compute_pickable_render_list(
-      const std::vector<RenderEntry>& units);
   struct CursorQuads {
     std::vector<SpriteQuad> mouse;
     std::vector<SpriteQuad> target;
@@ -684,6 +675,8 @@ struct App {
   [[nodiscard]] std::vector<RenderEntry> compute_floor_item_render_list(float now) const;
   // Carts first, then falcons.
   [[nodiscard]] std::vector<RenderEntry> compute_cart_falcon_render_list() const;
+  // The units' entries the mouse may pick this frame (see `picking_copy`):
+  // the frame's hover step reads them.
   [[nodiscard]] std::vector<RenderEntry> picking_entries(
       std::span<const RenderEntry> units_list) const;
 
@@ -867,16 +860,12 @@ struct App {
   // server of each changed slot, in slot order.
   void sync_hotkey_skill_level(models::enums::SkillEnum skill, std::uint16_t old_level,
                                std::uint16_t new_level);
-  // --- timed hits: the effects of one landed hit, and the updates' own
-  // step trace ---
+  // --- timed hits: the effects of one landed hit ---
 
   // Shows the effects of hit `hit` on the unit (or ground skill unit)
   // `target`: nothing for a hit without damage; travelling effects fly from
   // the attacker when both positions are known.
   void spawn_hit_effect(std::uint32_t target, const game::scheduled_hit::ScheduledHit& hit);
-  // When set, `run_game_updates` appends the name of each sub-step as it
-  // runs it (a diagnostic of the updates' order).
-  std::vector<std::string_view>* update_trace = nullptr;
 
   // --- hover tracking, hotkey actions, companion commands and the unit
   // menus (hover area) ---
@@ -952,10 +941,6 @@ struct App {
   // homunculus not away).
   [[nodiscard]] bool homunculus_usable() const;
   [[nodiscard]] bool mercenary_usable() const;
-  // The frame's trace, when one is attached.
-  void trace_step(std::string_view step) const {
-    if (time.frame_trace) time.frame_trace->push_back(step);
-  }
   // The in-game interface: windows, then the debug lines.
   void build_in_game_ui(ui_core::UiFrame& frame, const std::vector<RenderEntry>& units,
                         std::vector<GameEvent>& intents);

@@ -31,6 +31,9 @@ struct AppCompanion {
   EngineTick tick_engine = [](ai::CompanionAi& engine, float dt, const ai::AiContext& context) {
     return engine.tick(dt, context);
   };
+  // The mercenary's waiting command was reported as waiting for its unit:
+  // once per command, not every frame while the unit is out of sight.
+  bool mercenary_wait_reported = false;
 };
 
 namespace game_updates::companion {

@@ -470,10 +470,12 @@ struct PendingConfirms {
   // Recipient and message of the whisper on its way.
   std::optional<std::pair<std::string, std::string>> whisper;
   std::optional<std::string> status_request_name;
+  // The partner of the trade being asked for: the unit the player asked, or
+  // the player who asked; without a name the trade opens with no partner.
   std::uint32_t trade_partner_id = 0;
   std::optional<std::string> trade_partner_name;
+  // An incoming request waits for the player's answer.
   bool trade_request_pending = false;
-  std::uint32_t trade_requester_id = 0;
   // Sent once the server reports the new party.
   std::optional<std::uint32_t> party_invite;
   ConfirmCallback confirm;

@@ -11,7 +11,8 @@
 // Threads: `Gr2Loader` lives on the main thread; its worker owns the job
 // receiver, the result sender and a share of the archive (whose reads lock
 // inside). `load_gr2_asset` and `parse_gr2_file` may run on any thread.
-// Dropping the loader closes the job channel and joins the worker.
+// Dropping the loader stops the worker, which drops the jobs still queued
+// (the one in progress is finished), and joins it.
 // Failure: a thread that cannot be started is an error of `spawn` ("failed
 // to spawn thread"); a model that cannot be read or decoded is logged at
 // warning level and comes back without an asset; a job sent after the
@@ -96,7 +97,7 @@ class Gr2Loader {
 
   Gr2Loader(Gr2Loader&&) noexcept = default;
   Gr2Loader& operator=(Gr2Loader&&) noexcept = default;
-  // Closes the job channel first, so that the worker ends before the join.
+  // Asks the worker to stop and closes the job channel before the join.
   ~Gr2Loader();
 
   // Asks for the model at `path` for `unit`: the first request of a path

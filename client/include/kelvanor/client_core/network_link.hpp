@@ -19,6 +19,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <stop_token>
 #include <string>
 #include <thread>
 #include <vector>
@@ -55,16 +56,19 @@ struct NetworkStart {
   common::Sender<GameEvent> events;
   packets::PacketVer packetver = 0;
   std::uint32_t delay_ms = 0;
+  // Asked for when the thread's handle goes; set by `NetworkThread::spawn`.
+  std::stop_token stop;
 };
 
 // The thread's body; the default runs the network loop until the command
-// channel closes.
+// channel closes or the stop is asked for.
 using NetworkBody = std::function<void(NetworkStart)>;
 [[nodiscard]] NetworkBody default_network_body();
 
-// The running network thread. Dropping it waits for the thread to end, which
-// it does once the command channel is closed: the owner drops its command
-// sender first, so no thread outlives the client's objects.
+// The running network thread. Dropping it asks the thread to stop and waits
+// for it to end: the loop ends at once, a connect in progress cancelled, so
+// closing the window never waits on a server. The owner drops its command
+// sender first, and no thread outlives the client's objects.
 class NetworkThread {
  public:
   // "failed to spawn thread" when the system refuses a new thread.

@@ -5,7 +5,7 @@ namespace kelvanor::game::data_table {
 DataTables DataTables::load(const formats::GrfArchive& archive) {
   // Braced initialisation runs the loads in member order.
   return DataTables{
-      AccessoryTable::load_from_grf(archive), NameTable::load(),
+      AccessoryTable::load_from_grf(archive), NameTable::load_from_grf(archive),
       ItemNameTable::load(archive),           ItemResourceTable::load(archive),
       ItemSlotCountTable::load(archive),      CardNameTable::load(archive),
       CardIllustrationTable::load(archive),   ItemDescriptionTable::load(archive),

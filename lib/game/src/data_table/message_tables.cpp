@@ -35,12 +35,48 @@ constexpr std::array<std::string_view, 3> kAccessoryNameScripts = {
     "data/lua files/datainfo/accname.lub",
 };
 
-std::optional<Bytes> read_first(const formats::GrfArchive& archive,
-                                const std::array<std::string_view, 3>& paths) {
+// The compiled class-name tables: the job and NPC identities (number ->
+// constant name), and the job names, whose chunk builds its table from the
+// identities' constants.
+constexpr std::array<std::string_view, 2> kJobIdentityChunks = {
+    "data/luafiles514/lua files/datainfo/jobidentity.lub",
+    "data/lua files/datainfo/jobidentity.lub",
+};
+constexpr std::array<std::string_view, 2> kNpcIdentityChunks = {
+    "data/luafiles514/lua files/datainfo/npcidentity.lub",
+    "data/lua files/datainfo/npcidentity.lub",
+};
+constexpr std::array<std::string_view, 2> kJobNameChunks = {
+    "data/luafiles514/lua files/datainfo/jobname.lub",
+    "data/lua files/datainfo/jobname.lub",
+};
+
+struct FoundFile {
+  std::string_view path;
+  Bytes bytes;
+};
+
+template <std::size_t N>
+std::optional<FoundFile> find_first(const formats::GrfArchive& archive,
+                                    const std::array<std::string_view, N>& paths) {
   for (const std::string_view path : paths) {
-    if (auto bytes = read_optional(archive, path)) return bytes;
+    if (auto bytes = read_optional(archive, path)) return FoundFile{path, std::move(*bytes)};
   }
   return std::nullopt;
+}
+
+template <std::size_t N>
+std::optional<Bytes> read_first(const formats::GrfArchive& archive,
+                                const std::array<std::string_view, N>& paths) {
+  if (auto found = find_first(archive, paths)) return std::move(found->bytes);
+  return std::nullopt;
+}
+
+// An identity constant names the sprite after its prefix ("JT_PORING" ->
+// "PORING").
+std::string_view sprite_name_of_constant(std::string_view constant) {
+  if (constant.starts_with("JT_")) constant.remove_prefix(3);
+  return constant;
 }
 
 std::unordered_map<std::uint16_t, std::string> accessories_from_scripts(
@@ -205,6 +241,56 @@ std::uint16_t AccessoryTable::prev_id(std::uint16_t current) const {
 NameTable NameTable::load() {
   NameTable table;
   for (const auto& [id, name] : builtin_class_names()) table.names.emplace(id, name);
+  return table;
+}
+
+NameTable NameTable::load_from_grf(const formats::GrfArchive& archive) {
+  NameTable table = load();
+  const auto log = table_logger("name_table");
+  const auto unreadable = [&](std::string_view path, const formats::lub::LubError& error) {
+    log->warn("Compiled class name lua unreadable: {}: {}", path, error.to_string());
+  };
+  bool found_any = false;
+  // The identity chunks that run, kept for the job-name chunk to read.
+  std::vector<Bytes> identity_chunks;
+  std::vector<formats::lub::IdNameTable> identities;
+  for (const auto* paths : {&kJobIdentityChunks, &kNpcIdentityChunks}) {
+    auto found = find_first(archive, *paths);
+    if (!found) continue;
+    found_any = true;
+    auto constants = formats::lub::parse_jt_identity_lub(found->bytes);
+    if (!constants) {
+      unreadable(found->path, constants.error());
+      continue;
+    }
+    identities.push_back(std::move(*constants));
+    identity_chunks.push_back(std::move(found->bytes));
+  }
+  formats::lub::IdNameTable job_names;
+  if (auto found = find_first(archive, kJobNameChunks)) {
+    found_any = true;
+    std::vector<std::span<const std::uint8_t>> chunks(identity_chunks.begin(),
+                                                      identity_chunks.end());
+    chunks.emplace_back(found->bytes);
+    if (auto names = formats::lub::parse_job_name_lub(chunks)) {
+      job_names = std::move(*names);
+    } else {
+      unreadable(found->path, names.error());
+    }
+  }
+  if (!found_any) return table;
+
+  // A built-in row always wins; then the job names, then the identities in
+  // the order read.
+  std::size_t added = 0;
+  const auto add = [&](std::uint16_t id, std::string_view name) {
+    if (!name.empty() && table.names.try_emplace(id, name).second) ++added;
+  };
+  for (const auto& [id, name] : job_names) add(id, name);
+  for (const auto& constants : identities) {
+    for (const auto& [id, constant] : constants) add(id, sprite_name_of_constant(constant));
+  }
+  log->info("Loaded class names from lua: {} entries beside the built-in list", added);
   return table;
 }
 

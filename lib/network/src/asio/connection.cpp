@@ -2,10 +2,14 @@
 
 #include <array>
 #include <charconv>
+#include <memory>
+#include <stop_token>
 #include <vector>
 
 #include <asio/buffer.hpp>
 #include <asio/error.hpp>
+#include <asio/ip/address.hpp>
+#include <asio/post.hpp>
 #include <asio/redirect_error.hpp>
 #include <asio/this_coro.hpp>
 #include <asio/use_awaitable.hpp>
@@ -37,14 +41,28 @@ Connection::Connection(tcp::socket socket, Framing framing)
     : socket_(std::move(socket)), framing_(std::move(framing)) {}
 
 asio::awaitable<tl::expected<tcp::socket, IoError>> connect_first(
-    std::span<const tcp::endpoint> endpoints) {
+    std::span<const tcp::endpoint> endpoints, std::stop_token stop) {
   const auto executor = co_await asio::this_coro::executor;
   std::optional<IoError> last;
   for (const auto& endpoint : endpoints) {
-    tcp::socket socket(executor);
+    if (stop.stop_requested()) {
+      co_return tl::make_unexpected(io_error(asio::error::operation_aborted));
+    }
+    auto socket = std::make_shared<tcp::socket>(executor);
+    // The stop may come from any thread; the socket is only touched on its
+    // own. The attempt is pending before the posted cancel can run.
+    const std::stop_callback cancel_on_stop(stop,
+                                            [executor, weak = std::weak_ptr<tcp::socket>(socket)] {
+                                              asio::post(executor, [weak] {
+                                                if (const auto pending = weak.lock()) {
+                                                  std::error_code ignored;
+                                                  pending->cancel(ignored);
+                                                }
+                                              });
+                                            });
     std::error_code ec;
-    co_await socket.async_connect(endpoint, asio::redirect_error(asio::use_awaitable, ec));
-    if (!ec) co_return socket;
+    co_await socket->async_connect(endpoint, asio::redirect_error(asio::use_awaitable, ec));
+    if (!ec) co_return std::move(*socket);
     last = io_error(ec);
   }
   if (!last) last = invalid_input("could not resolve to any address");
@@ -52,7 +70,8 @@ asio::awaitable<tl::expected<tcp::socket, IoError>> connect_first(
 }
 
 asio::awaitable<tl::expected<Connection, IoError>> Connection::connect(
-    std::string address, bool expect_bare_aid, std::optional<std::uint32_t> known_account_id) {
+    std::string address, bool expect_bare_aid, std::optional<std::uint32_t> known_account_id,
+    std::stop_token stop) {
   const auto colon = address.rfind(':');
   if (colon == std::string::npos)
     co_return tl::make_unexpected(invalid_input("invalid socket address"));
@@ -64,15 +83,20 @@ asio::awaitable<tl::expected<Connection, IoError>> Connection::connect(
   if (port.empty() || parse_error != std::errc{} || end != port.data() + port.size())
     co_return tl::make_unexpected(invalid_input("invalid port value"));
 
-  tcp::resolver resolver(co_await asio::this_coro::executor);
-  std::error_code ec;
-  const auto results = co_await resolver.async_resolve(
-      host, port, tcp::resolver::numeric_service, asio::redirect_error(asio::use_awaitable, ec));
-  if (ec) co_return tl::make_unexpected(io_error(ec));
   std::vector<tcp::endpoint> endpoints;
-  for (const auto& entry : results) endpoints.push_back(entry.endpoint());
+  std::error_code ec;
+  if (const auto literal = asio::ip::make_address(host, ec); !ec) {
+    endpoints.emplace_back(literal, port_number);
+  } else {
+    tcp::resolver resolver(co_await asio::this_coro::executor);
+    ec.clear();
+    const auto results = co_await resolver.async_resolve(
+        host, port, tcp::resolver::numeric_service, asio::redirect_error(asio::use_awaitable, ec));
+    if (ec) co_return tl::make_unexpected(io_error(ec));
+    for (const auto& entry : results) endpoints.push_back(entry.endpoint());
+  }
 
-  auto socket = co_await connect_first(endpoints);
+  auto socket = co_await connect_first(endpoints, std::move(stop));
   if (!socket) co_return tl::make_unexpected(std::move(socket.error()));
   co_return Connection(std::move(*socket), Framing(expect_bare_aid, known_account_id));
 }

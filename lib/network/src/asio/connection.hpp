@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <stop_token>
 #include <string>
 #include <system_error>
 #include <variant>
@@ -45,12 +46,14 @@ using ReadOutcome = std::variant<std::vector<std::uint8_t>, Closed, IoError>;
 
 class Connection {
  public:
-  // Resolves `address` ("host:port"; a dotted IPv4 address needs no lookup)
+  // Resolves `address` ("host:port"; an address literal needs no lookup)
   // and connects to the first of its addresses that accepts. No time-out of
-  // its own, no socket option.
+  // its own, no socket option: `stop`, asked from any thread, cancels the
+  // attempt in progress and tries no further address (a name lookup already
+  // under way still runs to its end first).
   [[nodiscard]] static asio::awaitable<tl::expected<Connection, IoError>> connect(
       std::string address, bool expect_bare_aid,
-      std::optional<std::uint32_t> known_account_id = std::nullopt);
+      std::optional<std::uint32_t> known_account_id = std::nullopt, std::stop_token stop = {});
 
   // Traces the message (trace mode `All`) and writes every byte of it.
   [[nodiscard]] asio::awaitable<tl::expected<void, IoError>> send_packet(
@@ -77,8 +80,9 @@ class Connection {
 
 // Connects to each endpoint in order until one accepts; the last attempt's
 // error when none does, an invalid-input error "could not resolve to any
-// address" when there is none.
+// address" when there is none. `stop` cancels the attempt in progress (its
+// error is the cancellation's) and the endpoints after it.
 [[nodiscard]] asio::awaitable<tl::expected<asio::ip::tcp::socket, IoError>> connect_first(
-    std::span<const asio::ip::tcp::endpoint> endpoints);
+    std::span<const asio::ip::tcp::endpoint> endpoints, std::stop_token stop = {});
 
 }  // namespace kelvanor::network

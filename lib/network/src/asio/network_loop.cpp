@@ -5,6 +5,7 @@
 #include <exception>
 #include <memory>
 #include <set>
+#include <stop_token>
 #include <string>
 #include <utility>
 
@@ -60,7 +61,8 @@ class Loop {
  public:
   Loop(asio::any_io_executor executor, Clock::time_point start,
        common::Receiver<NetworkCommand> commands, common::Sender<GameEvent> events,
-       packets::PacketVer packetver, std::uint32_t delay_ms, NetworkOptions options)
+       packets::PacketVer packetver, std::uint32_t delay_ms, NetworkOptions options,
+       std::stop_token stop)
       : executor_(std::move(executor)),
         start_(start),
         commands_(std::move(commands)),
@@ -68,7 +70,8 @@ class Loop {
         packetver_(packetver),
         delay_(std::chrono::milliseconds(delay_ms)),
         period_(options.keepalive_period),
-        wake_(std::make_shared<asio::steady_timer>(executor_)) {}
+        wake_(std::make_shared<asio::steady_timer>(executor_)),
+        stop_(std::move(stop)) {}
 
   asio::awaitable<void> run();
 
@@ -235,7 +238,9 @@ class Loop {
   asio::awaitable<void> handle(NetworkCommand command) {
     if (auto* connect = std::get_if<command::Connect>(&command)) {
       auto connection = co_await Connection::connect(connect->address, connect->expect_bare_aid,
-                                                     connect->known_account_id);
+                                                     connect->known_account_id, stop_);
+      // A stop cancelled the attempt: nobody waits for its outcome.
+      if (stop_.stop_requested()) co_return;
       if (!connection) {
         loop_log().error("connect error: {}", connection.error().message());
         events_.send(GameEvent::make(game::event::Disconnected{connection.error().message()}));
@@ -272,6 +277,7 @@ class Loop {
   Clock::duration delay_;
   Clock::duration period_;
   std::shared_ptr<asio::steady_timer> wake_;
+  std::stop_token stop_;
 
   std::shared_ptr<Link> link_;
   std::uint32_t mode_ = 0;
@@ -291,9 +297,12 @@ class Loop {
 asio::awaitable<void> Loop::run() {
   // The main thread's sends wake the loop through its own runtime.
   commands_.set_waker([executor = executor_, wake = waker()] { asio::post(executor, wake); });
+  // So does a stop, from whichever thread asks for it.
+  const std::stop_callback wake_on_stop(
+      stop_, [executor = executor_, wake = waker()] { asio::post(executor, wake); });
   next_keepalive_ = Clock::now() + period_;
   bool open = true;
-  while (open) {
+  while (open && !stop_.stop_requested()) {
     deliver_due_events(Clock::now());
     co_await send_due_messages(Clock::now());
     const auto due = next_due();
@@ -312,7 +321,7 @@ asio::awaitable<void> Loop::run() {
     start_read();
     const auto now = Clock::now();
     bool served = false;
-    for (unsigned i = 0; i < 4 && !served && open; ++i) {
+    for (unsigned i = 0; i < 4 && !served && open && !stop_.stop_requested(); ++i) {
       switch ((first_source_ + i) % 4) {
         case 0:
           if (link_->completed) {
@@ -345,7 +354,7 @@ asio::awaitable<void> Loop::run() {
       }
     }
     first_source_ = (first_source_ + 1) % 4;
-    if (!served && open) {
+    if (!served && open && !stop_.stop_requested()) {
       auto deadline = due ? std::min(*due, next_keepalive_) : next_keepalive_;
       if (link_ && !link_->reading && !link_->completed)
         deadline = std::min(deadline, Clock::now() + kPausedReadPoll);
@@ -361,7 +370,7 @@ asio::awaitable<void> Loop::run() {
 
 void run_network(Clock::time_point start, common::Receiver<NetworkCommand> commands,
                  common::Sender<GameEvent> events, packets::PacketVer packetver,
-                 std::uint32_t delay_ms, NetworkOptions options) {
+                 std::uint32_t delay_ms, NetworkOptions options, std::stop_token stop) {
   std::optional<asio::io_context> io;
   try {
     io.emplace(1);
@@ -369,8 +378,9 @@ void run_network(Clock::time_point start, common::Receiver<NetworkCommand> comma
     std::fprintf(stderr, "failed to create network runtime: %s\n", error.what());
     return;
   }
-  auto loop = std::make_unique<Loop>(io->get_executor(), start, std::move(commands),
-                                     std::move(events), packetver, delay_ms, options);
+  auto loop =
+      std::make_unique<Loop>(io->get_executor(), start, std::move(commands), std::move(events),
+                             packetver, delay_ms, options, std::move(stop));
   asio::co_spawn(*io, loop->run(), [](const std::exception_ptr& error) {
     if (!error) return;
     try {

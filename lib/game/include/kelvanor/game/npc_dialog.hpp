@@ -34,6 +34,9 @@ struct NpcDialogData {
   bool waiting_for_close = false;
   bool open = false;
   bool clear_on_next_text = false;
+  // Whether the page holds a line, even an empty one: the next line then
+  // goes below it.
+  bool page_has_line = false;
   std::uint8_t state = kNone;
 
   // Appends to the page of the same NPC, else starts a new page; a page

@@ -4,8 +4,9 @@
 // and can hold traffic back by a debug delay.
 //
 // Threads: `run_network` runs on the network thread that the client core
-// starts, and returns when the command channel closes (every sender gone).
-// It shares nothing with the main thread but the two channels. Failures of
+// starts, and returns when the command channel closes (every sender gone) or
+// a stop is asked for. It shares nothing with the main thread but the two
+// channels and the stop. Failures of
 // the link (connect, read, write) reach the main thread as
 // `GameEvent::Disconnected` with the platform's text and are logged at target
 // "kelvanor_network"; nothing is retried. A runtime that cannot be built is
@@ -16,6 +17,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <stop_token>
 #include <string>
 #include <variant>
 #include <vector>
@@ -76,12 +78,13 @@ inline constexpr std::size_t kMaxWaitingEvents = 4096;
 inline constexpr std::chrono::milliseconds kPausedReadPoll{5};
 
 // Builds the network runtime and runs the loop on it until the command
-// channel closes. `start` is the base of the client time in time requests;
-// `delay_ms` (0 for none) holds back every outgoing message and every event
-// except `Disconnected`.
+// channel closes or `stop` is asked for. `start` is the base of the client
+// time in time requests; `delay_ms` (0 for none) holds back every outgoing
+// message and every event except `Disconnected`. A connect has no time-out:
+// a stop cancels the one in progress, which then reports nothing.
 void run_network(std::chrono::steady_clock::time_point start,
                  common::Receiver<NetworkCommand> commands,
                  common::Sender<game::event::GameEvent> events, packets::PacketVer packetver,
-                 std::uint32_t delay_ms, NetworkOptions options = {});
+                 std::uint32_t delay_ms, NetworkOptions options = {}, std::stop_token stop = {});
 
 }  // namespace kelvanor::network

@@ -133,6 +133,9 @@ struct TypeDesc {
   bool is_record;
   bool takes_packetver;  // `from` reads the layout of a packet version
   bool variable;         // the message carries its own length
+  // Messages that end in a record list: bytes shorter than the list's start
+  // fail on the range of the first record, before any other field is read.
+  bool list_first;
   // The holder of the whole value's raw bytes, of the kind `raw_ops` handles.
   void* (*raw)(void* object);
   RawOps raw_ops;

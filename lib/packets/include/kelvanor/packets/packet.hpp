@@ -27,8 +27,8 @@ struct TypeDesc;
 // given.
 struct DecodeError {
   std::size_t index = 0;
-  // Set when the missing bytes belong to a character or byte array:
-  // [index, range_end).
+  // Set when the missing bytes belong to a character or byte array, or to
+  // the first record of a list read before the rest: [index, range_end).
   std::optional<std::size_t> range_end;
   std::size_t length = 0;
 

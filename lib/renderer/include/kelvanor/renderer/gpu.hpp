@@ -336,8 +336,10 @@ struct RenderPassDesc {
   std::optional<DepthAttachment> depth;
 };
 
-// Told the name of every pass as it begins (tests check the order of a
-// frame's passes this way).
+// A diagnostics hook on the device: told the name of every pass as it
+// begins and the label of every pipeline a pass binds, so that what a frame
+// draws, and in which order, can be followed from outside the renderer.
+// None is set by default.
 class PassObserver {
  public:
   virtual ~PassObserver() = default;

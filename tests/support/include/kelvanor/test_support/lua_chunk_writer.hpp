@@ -106,6 +106,29 @@ class LuaChunkWriter {
     return f;
   }
 
+  // A main prototype that sets the global `name` to a new table whose keys
+  // are fields of the global table `keys` (`name = { [keys.FIELD] = value }`),
+  // as a table keyed by another chunk's constants is compiled.
+  static LuaPrototype global_table_keyed_by(
+      LuaVersion v, const std::string& name, const std::string& keys,
+      const std::vector<std::pair<std::string, LuaConstant>>& entries) {
+    LuaPrototype f;
+    f.constants.push_back(LuaConstant::string(name));
+    f.constants.push_back(LuaConstant::string(keys));
+    f.code.push_back(abc(v, kNewTable, 0, 0, 0));
+    f.code.push_back(abx(v, kGetGlobal, 1, 1));
+    for (const auto& [field, value] : entries) {
+      const auto k = static_cast<std::uint32_t>(f.constants.size());
+      f.constants.push_back(LuaConstant::string(field));
+      f.constants.push_back(value);
+      f.code.push_back(abc(v, kGetTable, 2, 1, constant(v, k)));
+      f.code.push_back(abc(v, kSetTable, 0, 2, constant(v, k + 1)));
+    }
+    f.code.push_back(abx(v, kSetGlobal, 0, 0));
+    f.code.push_back(ret(v));
+    return f;
+  }
+
   static std::vector<std::uint8_t> chunk(LuaVersion v, const LuaPrototype& main) {
     FixtureWriter w;
     w.bytes(header(v));

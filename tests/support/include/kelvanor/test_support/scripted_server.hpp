@@ -1,8 +1,9 @@
 // A scripted game server for tests: a listening socket on 127.0.0.1 at a
 // port the system picks, and the accepted connections, driven step by step
-// by the test (read so many bytes, write these, close). Plain blocking
-// sockets with deadlines; every wait ends by its deadline, so a client that
-// misbehaves fails the test instead of hanging it.
+// by the test (read so many bytes, write these, close); and a listener that
+// never answers a connect. Plain blocking sockets with deadlines; every wait
+// ends by its deadline, so a client that misbehaves fails the test instead
+// of hanging it.
 //
 // Test-only. One object belongs to one thread at a time.
 #pragma once
@@ -18,8 +19,11 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
+#include <cstdio>
+#include <fstream>
 #include <optional>
 #include <span>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -129,17 +133,29 @@ class ScriptedPeer {
   int fd_;
 };
 
+namespace scripted_server_detail {
+
+// A socket listening on 127.0.0.1 at a port the system picks, with room for
+// `backlog` connections not yet accepted; `address` is where it listens.
+inline int listen_on_loopback(int backlog, sockaddr_in& address) {
+  const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+  address = sockaddr_in{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  ::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address);
+  ::listen(fd, backlog);
+  socklen_t size = sizeof address;
+  ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &size);
+  return fd;
+}
+
+}  // namespace scripted_server_detail
+
 class ScriptedServer {
  public:
-  ScriptedServer() : fd_(::socket(AF_INET, SOCK_STREAM, 0)) {
+  ScriptedServer() {
     sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    address.sin_port = 0;
-    ::bind(fd_, reinterpret_cast<const sockaddr*>(&address), sizeof address);
-    ::listen(fd_, 8);
-    socklen_t size = sizeof address;
-    ::getsockname(fd_, reinterpret_cast<sockaddr*>(&address), &size);
+    fd_ = scripted_server_detail::listen_on_loopback(8, address);
     port_ = ntohs(address.sin_port);
   }
   ScriptedServer(const ScriptedServer&) = delete;
@@ -161,7 +177,7 @@ class ScriptedServer {
   }
 
  private:
-  int fd_;
+  int fd_ = -1;
   std::uint16_t port_ = 0;
 };
 
@@ -170,5 +186,65 @@ inline std::uint16_t closed_port() {
   ScriptedServer probe;
   return probe.port();
 }
+
+// A listener on 127.0.0.1 that never accepts and whose queue is already
+// full: a connect to it is neither accepted nor refused, so the connecting
+// side waits until its system gives up (minutes).
+class FullListener {
+ public:
+  FullListener() {
+    sockaddr_in address{};
+    fd_ = scripted_server_detail::listen_on_loopback(0, address);
+    port_ = ntohs(address.sin_port);
+    // Connections the system completes for the listener fill its queue; the
+    // first one left waiting shows that it is full.
+    for (int attempt = 0; attempt < 16; ++attempt) {
+      const int filler = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0);
+      ::connect(filler, reinterpret_cast<const sockaddr*>(&address), sizeof address);
+      pollfd entry{filler, POLLOUT, 0};
+      if (::poll(&entry, 1, 200) > 0) {
+        fillers_.push_back(filler);
+        continue;
+      }
+      ::close(filler);
+      full_ = true;
+      break;
+    }
+  }
+  FullListener(const FullListener&) = delete;
+  FullListener& operator=(const FullListener&) = delete;
+  ~FullListener() {
+    for (const int filler : fillers_) ::close(filler);
+    ::close(fd_);
+  }
+
+  // Whether connects to it hang (the queue filled up).
+  [[nodiscard]] bool full() const { return full_; }
+  [[nodiscard]] std::uint16_t port() const { return port_; }
+  [[nodiscard]] std::string address() const { return "127.0.0.1:" + std::to_string(port_); }
+
+  // Whether a connect to it from this machine is waiting for an answer: a
+  // socket in the state SYN_SENT towards its port.
+  [[nodiscard]] bool connect_pending() const {
+    std::ifstream table("/proc/net/tcp");
+    std::string line;
+    std::getline(table, line);  // the heading
+    char port_text[8];
+    std::snprintf(port_text, sizeof port_text, ":%04X", port_);
+    while (std::getline(table, line)) {
+      std::istringstream fields(line);
+      std::string slot, local, remote, state;
+      fields >> slot >> local >> remote >> state;
+      if (state == "02" && remote.ends_with(port_text)) return true;
+    }
+    return false;
+  }
+
+ private:
+  int fd_ = -1;
+  std::uint16_t port_ = 0;
+  std::vector<int> fillers_;
+  bool full_ = false;
+};
 
 }  // namespace kelvanor::test_support

@@ -1,12 +1,15 @@
 // Small sprite files laid out byte by byte: an SPR of one solid indexed
 // picture with its palette or of one true-colour picture, and ACTs of one
-// layer or of empty actions. Test-only.
+// layer (plain, or tinted by a colour per action) or of empty actions.
+// Test-only.
 #pragma once
 
 #include <kelvanor/test_support/fixture_writer.hpp>
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <vector>
 
 namespace kelvanor::test_support {
@@ -57,6 +60,17 @@ inline SpriteBytes rgba_spr_file(std::uint16_t width, std::uint16_t height,
   return w.take();
 }
 
+// One frame of an ACT (version 2.0) with one layer showing picture 0
+// centred on the anchor, tinted by `rgba`.
+inline void one_layer_act_frame(FixtureWriter& w, std::array<std::uint8_t, 4> rgba) {
+  for (int i = 0; i < 8; ++i) w.i32(0);               // the frame's words
+  w.u32(1);                                           // layers
+  w.i32(0).i32(0).i32(0).i32(0);                      // x, y, picture, mirror
+  w.u8(rgba[0]).u8(rgba[1]).u8(rgba[2]).u8(rgba[3]);  // colour
+  w.f32(1.0F).i32(0).i32(0);                          // scale, rotation, indexed picture
+  w.i32(-1);                                          // no event
+}
+
 // Version 2.0 with `actions` actions, each of `frames` frames with one
 // layer showing picture 0 centred on the anchor.
 inline SpriteBytes one_layer_act_file(std::uint16_t actions = 1, std::uint32_t frames = 1) {
@@ -64,14 +78,20 @@ inline SpriteBytes one_layer_act_file(std::uint16_t actions = 1, std::uint32_t f
   w.text("AC").u8(0).u8(2).u16(actions).zeros(10);
   for (std::uint16_t a = 0; a < actions; ++a) {
     w.u32(frames);
-    for (std::uint32_t f = 0; f < frames; ++f) {
-      for (int i = 0; i < 8; ++i) w.i32(0);  // the frame's words
-      w.u32(1);                              // layers
-      w.i32(0).i32(0).i32(0).i32(0);         // x, y, picture, mirror
-      w.u8(255).u8(255).u8(255).u8(255);     // colour
-      w.f32(1.0F).i32(0).i32(0);             // scale, rotation, indexed picture
-      w.i32(-1);                             // no event
-    }
+    for (std::uint32_t f = 0; f < frames; ++f) one_layer_act_frame(w, {255, 255, 255, 255});
+  }
+  return w.take();
+}
+
+// Version 2.0 with one action per colour, each one frame of one layer
+// showing picture 0 centred on the anchor in that action's colour: over a
+// white picture, each action is told by its colour on screen.
+inline SpriteBytes tinted_act_file(std::span<const std::array<std::uint8_t, 3>> colours) {
+  FixtureWriter w;
+  w.text("AC").u8(0).u8(2).u16(static_cast<std::uint16_t>(colours.size())).zeros(10);
+  for (const auto& c : colours) {
+    w.u32(1);
+    one_layer_act_frame(w, {c[0], c[1], c[2], 255});
   }
   return w.take();
 }

@@ -4,7 +4,8 @@
 //
 // Owns: four plain tables built once at start-up. The accessory table comes
 // from the game's accessory scripts, or from a built-in list when they are
-// missing or unreadable; the class names come from a built-in list only.
+// missing or unreadable; the class names come from a built-in list, and the
+// classes it lacks from the archive's compiled class-name tables.
 // Threads: built and read on the main thread; a built table may be read from
 // any thread.
 // Failure: no load fails; missing files give empty tables (the accessory
@@ -81,6 +82,11 @@ struct NameTable {
 
   // The built-in list; no file is read.
   [[nodiscard]] static NameTable load();
+  // The built-in list, and for every class id it lacks the sprite name the
+  // archive's compiled job-name or identity tables give (an identity
+  // constant without its "JT_" prefix). A missing table adds nothing; an
+  // unreadable one logs a warning and adds nothing.
+  [[nodiscard]] static NameTable load_from_grf(const formats::GrfArchive& archive);
   [[nodiscard]] std::optional<std::string_view> get_name(std::uint16_t class_id) const;
 };
 

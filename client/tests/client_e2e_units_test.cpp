@@ -1,0 +1,542 @@
+// Other units in the real program, as a player meets them: kelvanor-client
+// started in a folder of its own, driven only by key and button events
+// through the X server, against scripted servers on 127.0.0.1 whose zone
+// shows a monster, an NPC or another player beside the player. Each unit
+// is drawn as a box of its own colour, and the mouse cursor draws each of
+// its shapes in a colour of its own, so that the screen tells where a unit
+// stands and what the cursor says over it. A unit is seen, hovered (its
+// name asked for once and drawn once the zone answers), clicked (fought,
+// talked to, traded with, its boards opened, a skill aimed at it), and
+// goes; each step is checked on the screen and in what the zone receives.
+#include <kelvanor/models/enums/skill_enums.hpp>
+#include <kelvanor/packets/messages/inventory.hpp>
+#include <kelvanor/packets/messages/movement.hpp>
+#include <kelvanor/packets/messages/name.hpp>
+#include <kelvanor/packets/messages/npc_dialog.hpp>
+#include <kelvanor/packets/messages/skill_info.hpp>
+#include <kelvanor/packets/messages/skill_use.hpp>
+#include <kelvanor/packets/messages/trade_vending.hpp>
+
+#include "support/cursor_sprite.hpp"
+#include "support/enter_map.hpp"
+#include "support/running_client.hpp"
+#include "support/screen_checks.hpp"
+#include "support/unit_messages.hpp"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <chrono>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <utility>
+
+namespace kelvanor::client_core {
+namespace {
+
+using namespace std::chrono_literals;
+using test_support::Rgba;
+using testing::Capture;
+using testing::CursorShape;
+using testing::PixelBox;
+using testing::ReceivedRequest;
+using testing::RunningClient;
+using testing::SessionServers;
+
+constexpr std::uint32_t kMonster = 170001;
+constexpr std::uint32_t kNpc = 110001;
+constexpr std::uint32_t kOther = 150777;          // another player's character
+constexpr std::uint32_t kOtherAccount = 2000777;  // and account
+constexpr std::uint16_t kMonsterClass = 1002;
+constexpr std::uint16_t kNpcClass = 47;
+constexpr std::uint16_t kSwordsman = 1;
+// The local player stands on (2, 2), in ground cell (1, 1).
+constexpr packets::Cell kEntry{2, 2, 0};
+constexpr packets::Cell kMonsterFrom{6, 5, 0};  // in ground cell (3, 2)
+constexpr packets::Cell kMonsterTo{4, 5, 0};    // in ground cell (2, 2)
+constexpr packets::Cell kNpcAt{0, 3, 0};
+constexpr packets::Cell kOtherAt{5, 2, 0};
+// The looks: boxes of colours that nothing else on the screen shows.
+constexpr std::array<std::uint8_t, 3> kMonsterColour{20, 200, 60};
+constexpr std::array<std::uint8_t, 3> kNpcColour{150, 75, 0};
+constexpr std::array<std::uint8_t, 3> kOtherColour{0, 90, 255};
+// The name plates' colours by kind of unit.
+const Rgba kMonsterName{255, 195, 195, 255};
+const Rgba kNpcName{149, 184, 247, 255};
+const Rgba kPlayerName{255, 255, 255, 255};
+// A spot of bare ground, away from every unit and window.
+constexpr int kGroundX = 230;
+constexpr int kGroundY = 235;
+
+Rgba rgba(std::array<std::uint8_t, 3> c) { return {c[0], c[1], c[2], 255}; }
+
+// Where a unit's look shows: the box of its colour's pixels.
+std::optional<PixelBox> look_of(const Capture& c, std::array<std::uint8_t, 3> colour) {
+  return testing::box_of(c,
+                         [&](Rgba p) { return test_support::colors_close(p, rgba(colour), 12); });
+}
+
+// Pixels of a name plate's colour in the band under a unit's box.
+int name_ink_under(const Capture& c, const PixelBox& unit, Rgba colour) {
+  const PixelBox band{unit.left - 40, unit.bottom + 1, unit.right + 40, unit.bottom + 40};
+  return testing::pixels_where(
+      c, [&](Rgba p) { return test_support::colors_close(p, colour, 30); }, band);
+}
+
+// The cursor shows `shape` somewhere on the box: a cursor that snaps to a
+// unit stands on the middle of its pick box, not at the pointer.
+std::function<bool(const Capture&)> cursor_on(CursorShape shape, const PixelBox& box) {
+  return [=](const Capture& c) {
+    const auto& colour = testing::kCursorColours[static_cast<std::size_t>(shape)];
+    return testing::pixels_where(
+               c, [&](Rgba p) { return test_support::colors_close(p, rgba(colour), 12); }, box) >=
+           16;
+  };
+}
+
+// A board over a unit, in its texture-less look: the box of the rows of
+// `within` that hold an unbroken run of at least 100 pixels of its slate
+// (the board is 140 wide, so that nothing smaller of that colour counts).
+std::optional<PixelBox> board_in(const Capture& c, const PixelBox& within) {
+  const Rgba slate{38, 38, 56, 255};
+  const auto area = testing::clipped(c, within);
+  std::optional<PixelBox> out;
+  for (int y = area.top; y <= area.bottom; ++y) {
+    int run = 0;
+    for (int x = area.left; x <= area.right; ++x) {
+      run = test_support::colors_close(c.at(x, y), slate, 16) ? run + 1 : 0;
+      if (run < 100) continue;
+      const PixelBox row{x - run + 1, y, x, y};
+      if (!out) out = row;
+      out = PixelBox{std::min(out->left, row.left), std::min(out->top, y),
+                     std::max(out->right, row.right), y};
+    }
+  }
+  return out;
+}
+
+// The cursor shows `shape` at (x, y).
+std::function<bool(const Capture&)> cursor_is(CursorShape shape, int x, int y) {
+  return [=](const Capture& c) { return testing::cursor_shape_at(c, x, y) == shape; };
+}
+
+// The names the zone gives this file's units when asked.
+std::u32string name_of(std::uint32_t id) {
+  switch (id) {
+    case kMonster:
+      return U"Lunatico";
+    case kNpc:
+      return U"Guarda";
+    case kOther:
+      return U"Bia";
+    default:
+      return U"";
+  }
+}
+
+// The NPC's page of text, then the button it offers under it (the wait
+// for "Next", or "Close").
+template <class Offer>
+SessionServers::Answers npc_page(std::string text, packets::PacketVer v) {
+  packets::PacketZcSayDialog say;
+  say.naid = kNpc;
+  say.msg = std::move(text);
+  Offer offer;
+  offer.naid = kNpc;
+  return {test_support::wire(say, v), test_support::wire(offer, v)};
+}
+
+class UnitsEndToEnd : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    script_.characters = {{U"Ana", 150001, 0}};
+    script_.entry = kEntry;
+    auto files = testing::base_files();
+    testing::add_patchwork_map(files, script_.map);
+    testing::add_cursor_files(files);
+    testing::add_class_look(files, kMonsterClass, kMonsterColour, 30, 30);
+    testing::add_class_look(files, kNpcClass, kNpcColour, 20, 40);
+    testing::add_player_look(files, kSwordsman, true, kOtherColour, 20, 40);
+    // The digits of damage numbers, white (tinted by the number's colour).
+    files["data/sprite/이팩트/숫자.spr"] = test_support::spr_file(255, 255, 255, 6, 9);
+    files["data/sprite/이팩트/숫자.act"] = test_support::one_layer_act_file(1, 10);
+    client_.emplace(script_, files);
+
+    auto& servers = client_->servers;
+    const auto ver = script_.packetver;
+    servers.answer_zone("PacketCzReqname", [ver](const ReceivedRequest& r) {
+      SessionServers::Answers out;
+      if (const auto asked = packets::PacketCzReqname::from(r.bytes, ver)) {
+        if (const auto name = name_of(asked->aid); !name.empty()) {
+          out.push_back(testing::unit_name(asked->aid, name, ver));
+        }
+      }
+      return out;
+    });
+    ASSERT_TRUE(client_->start());
+    ASSERT_TRUE(testing::enter_map(*client_));
+    // The pointer rests on bare ground.
+    ASSERT_TRUE(client_->point_at(kGroundX, kGroundY,
+                                  cursor_is(CursorShape::Normal, kGroundX, kGroundY),
+                                  "the normal cursor over the ground"));
+  }
+
+  [[nodiscard]] packets::PacketVer ver() const { return script_.packetver; }
+  RunningClient& client() { return *client_; }
+  testing::SessionServer& zone() { return client_->servers.zone; }
+
+  // Shows the unit and waits for its look; the box it shows in.
+  std::optional<PixelBox> show(const testing::ShownUnit& unit, std::array<std::uint8_t, 3> colour) {
+    EXPECT_FALSE(look_of(client_->last, colour)) << "the unit's colour shows before the unit";
+    zone().push(testing::unit_standing(unit, ver()));
+    if (!client_->wait_for_screen([&](const Capture& c) { return look_of(c, colour).has_value(); },
+                                  "the unit's look")) {
+      ADD_FAILURE() << "unit " << unit.id << " never showed";
+      return std::nullopt;
+    }
+    return look_of(client_->last, colour);
+  }
+
+  // Points at the middle of a unit's box until the cursor shows `shape`
+  // there, and waits for the one name request it sends and the name the
+  // zone's answer draws under the unit.
+  ::testing::AssertionResult hover_and_name(std::uint32_t id, const PixelBox& unit,
+                                            CursorShape shape, Rgba name_colour) {
+    const int x = unit.centre_x();
+    const int y = unit.centre_y();
+    if (auto pointed = client_->point_at(x, y, cursor_is(shape, x, y), "the unit's cursor");
+        !pointed) {
+      return pointed;
+    }
+    if (!zone().wait_for("PacketCzReqname", RunningClient::kDeadline)) {
+      return ::testing::AssertionFailure() << "no name request for unit " << id;
+    }
+    const auto asked = packets::PacketCzReqname::from(zone().last("PacketCzReqname")->bytes, ver());
+    if (!asked || asked->aid != id) {
+      return ::testing::AssertionFailure() << "the name request is not for unit " << id;
+    }
+    return client_->wait_for_screen(
+        [&](const Capture& c) { return name_ink_under(c, unit, name_colour) > 5; },
+        "the unit's name under it");
+  }
+
+  testing::SessionScript script_;
+  std::optional<RunningClient> client_;
+};
+
+TEST_F(UnitsEndToEnd, AMonsterWalksIsNamedFoughtAimedAtAndGoes) {
+  auto& c = client();
+  auto& x = *c.x;
+  const auto player = c.servers.script().account_id;
+  // The zone's word on the character's attack range, a bow's: the monster
+  // is in reach from where the player stands.
+  packets::PacketZcAttackRange range;
+  range.current_att_range = 9;
+  zone().push(test_support::wire(range, ver()));
+
+  // The monster appears, then walks two cells toward the player: its look
+  // moves left into ground cell (2, 2) and stops there.
+  const auto seen =
+      show({.id = kMonster, .job = kMonsterClass, .at = kMonsterFrom}, kMonsterColour);
+  ASSERT_TRUE(seen);
+  const auto destination = testing::box_of(c.last, testing::patch(2, 2));
+  ASSERT_TRUE(destination) << "ground cell (2, 2) is not in view";
+  zone().push(
+      testing::unit_walking(kMonster, kMonsterFrom, kMonsterTo, c.servers.zone_tick(), ver()));
+  std::optional<PixelBox> walked;
+  std::optional<std::chrono::steady_clock::time_point> still_since;
+  ASSERT_TRUE(c.wait_for_screen(
+      [&](const Capture& capture) {
+        const auto now = look_of(capture, kMonsterColour);
+        if (!now || now->centre_x() > seen->centre_x() - 40) return false;
+        if (!walked || walked->left != now->left || walked->top != now->top) {
+          walked = now;
+          still_since = std::chrono::steady_clock::now();
+          return false;
+        }
+        return std::chrono::steady_clock::now() - *still_since > 250ms;
+      },
+      "the monster walked two cells and stopped"));
+  EXPECT_GT(walked->centre_x(), destination->left);
+  EXPECT_LT(walked->centre_x(), destination->centre_x());
+  EXPECT_EQ(walked->width(), seen->width());
+  const auto monster = *walked;
+
+  // Hovered: the attack cursor, one name request, the name in the
+  // monster's pink under it.
+  EXPECT_EQ(name_ink_under(c.last, monster, kMonsterName), 0);
+  ASSERT_TRUE(hover_and_name(kMonster, monster, CursorShape::Attack, kMonsterName));
+
+  // A fire bolt on the hotkey bar's first place: F1 aims it (the cursor
+  // waits for a target, snapped onto the monster), and a click on the
+  // monster casts it there; the cursor then offers the attack again.
+  const auto bolt = models::enums::SkillEnum(models::enums::SkillEnum::MgFirebolt);
+  packets::PacketZcSkillinfoList skills;
+  packets::SKILLINFO bolt_info;
+  bolt_info.skid = static_cast<std::int16_t>(bolt.id());
+  bolt_info.atype = 1;  // aimed at a unit
+  bolt_info.level = 5;
+  bolt_info.spcost = 20;
+  bolt_info.attack_range = 9;
+  skills.skill_list.push_back(bolt_info);
+  zone().push(test_support::wire(skills, ver()));
+  packets::PacketZcShortcutKeyListV2 hotkeys;
+  hotkeys.short_cut_key.resize(38);
+  hotkeys.short_cut_key[0].is_skill = 1;
+  hotkeys.short_cut_key[0].id = static_cast<std::uint32_t>(bolt.id());
+  hotkeys.short_cut_key[0].count = 5;
+  zone().push(test_support::wire(hotkeys, ver()));
+  const int mx = monster.centre_x();
+  const int my = monster.centre_y();
+  // The key is tapped until the cursor waits for a target: the two lists
+  // reach the client some frames after they are sent.
+  bool aiming = false;
+  for (int taps = 0; taps < 40 && !aiming; ++taps) {
+    x.tap("F1");
+    aiming = c.wait_for_screen(cursor_on(CursorShape::TargetPending, monster),
+                               "the cursor waiting for the skill's target", 500ms);
+  }
+  ASSERT_TRUE(aiming) << "F1 never aimed the skill";
+  x.click();
+  ASSERT_TRUE(zone().wait_for("PacketCzUseSkill", RunningClient::kDeadline));
+  const auto cast = packets::PacketCzUseSkill::from(zone().first("PacketCzUseSkill")->bytes, ver());
+  ASSERT_TRUE(cast);
+  EXPECT_EQ(cast->skid, bolt.id());
+  EXPECT_EQ(cast->selected_level, 5);
+  EXPECT_EQ(cast->target_id, kMonster);
+  ASSERT_TRUE(c.wait_for_screen(cursor_is(CursorShape::Attack, mx, my),
+                                "the attack cursor back over the monster"));
+
+  // Clicked: one attack request for the monster, without a step toward it;
+  // the blow the zone answers rises as a white number over the monster.
+  const auto white_over_monster = [&](const Capture& capture) {
+    const PixelBox above{monster.left - 40, monster.top - 80, monster.right + 40, monster.bottom};
+    return testing::pixels_where(
+        capture, [](Rgba p) { return p.r > 235 && p.g > 235 && p.b > 235; }, above);
+  };
+  const int white_before = white_over_monster(c.last);
+  c.servers.answer_zone("PacketCzRequestAct",
+                        [&servers = c.servers, player, v = ver()](const ReceivedRequest&) {
+                          return SessionServers::Answers{
+                              testing::unit_struck(player, kMonster, 35, servers.zone_tick(), v)};
+                        });
+  x.click();
+  ASSERT_TRUE(zone().wait_for("PacketCzRequestAct", RunningClient::kDeadline));
+  const auto attack =
+      packets::PacketCzRequestAct::from(zone().first("PacketCzRequestAct")->bytes, ver());
+  ASSERT_TRUE(attack);
+  EXPECT_EQ(attack->target_gid, kMonster);
+  EXPECT_EQ(attack->action, 7);
+  EXPECT_EQ(zone().count("PacketCzRequestMove"), 0U);
+  // The number lives about a second; on a loaded machine the sanitized
+  // program may present no frame within it, so the blow is told again
+  // until a capture shows one.
+  bool number_seen = false;
+  for (int blows = 0; blows < 4 && !number_seen; ++blows) {
+    if (blows > 0) {
+      zone().push(testing::unit_struck(player, kMonster, 35, c.servers.zone_tick(), ver()));
+    }
+    number_seen = c.wait_for_screen(
+        [&](const Capture& capture) { return white_over_monster(capture) > white_before + 20; },
+        "the blow's number over the monster", 3000ms);
+  }
+  EXPECT_TRUE(number_seen) << "the blow's number never rose over the monster";
+
+  // Clicked with Ctrl held, the monster is attacked on and on; with the
+  // pointer back on the ground, the target cursor marks it.
+  const auto attacks = zone().count("PacketCzRequestAct");
+  x.click_with("Control_L");
+  ASSERT_TRUE(zone().wait_for("PacketCzRequestAct", RunningClient::kDeadline, attacks + 1));
+  ASSERT_TRUE(c.point_at(kGroundX, kGroundY, cursor_is(CursorShape::Normal, kGroundX, kGroundY),
+                         "the normal cursor over the ground"));
+  ASSERT_TRUE(c.wait_for_screen(
+      cursor_is(CursorShape::AttackTarget, monster.centre_x(), monster.centre_y()),
+      "the target cursor over the monster"));
+
+  // The monster goes out of sight: its look fades from the screen.
+  zone().push(testing::unit_leaving(kMonster, testing::Leaving::OutOfSight, ver()));
+  ASSERT_TRUE(c.wait_for_screen(
+      [&](const Capture& capture) { return !look_of(capture, kMonsterColour).has_value(); },
+      "the ground without the monster"));
+
+  // The monster's name was asked for once, however long it was pointed at.
+  EXPECT_EQ(zone().count("PacketCzReqname"), 1U);
+  for (const auto& request : c.servers.received()) EXPECT_TRUE(request.decoded) << request.name;
+}
+
+TEST_F(UnitsEndToEnd, AnNpcIsTalkedToAndItsDialogAnswered) {
+  auto& c = client();
+  auto& x = *c.x;
+  const auto v = ver();
+  c.servers.answer_zone("PacketCzContactnpc", [v](const ReceivedRequest&) {
+    return npc_page<packets::PacketZcWaitDialog>("Bom dia, viajante", v);
+  });
+  c.servers.answer_zone("PacketCzReqNextScript", [v](const ReceivedRequest&) {
+    return npc_page<packets::PacketZcCloseDialog>("Boa viagem", v);
+  });
+
+  // The NPC stands there; hovered, the talk cursor and its name in blue.
+  const auto npc = show({.id = kNpc, .job = kNpcClass, .at = kNpcAt}, kNpcColour);
+  ASSERT_TRUE(npc);
+  ASSERT_TRUE(hover_and_name(kNpc, *npc, CursorShape::Talk, kNpcName));
+
+  // Clicked: the talk request, and the text the zone answers stands in the
+  // dialog at (200, 100), 280 wide, its grey-blue edge down both sides.
+  const Rgba frame_edge{128, 128, 153, 255};
+  const auto dialog_shown = [&](const Capture& capture) {
+    return test_support::colors_close(capture.at(200, 160), frame_edge, 6) &&
+           test_support::colors_close(capture.at(479, 160), frame_edge, 6);
+  };
+  EXPECT_FALSE(dialog_shown(c.last));
+  x.click();
+  ASSERT_TRUE(zone().wait_for("PacketCzContactnpc", RunningClient::kDeadline));
+  const auto talk = packets::PacketCzContactnpc::from(zone().first("PacketCzContactnpc")->bytes);
+  ASSERT_TRUE(talk);
+  EXPECT_EQ(talk->naid, kNpc);
+  ASSERT_TRUE(c.wait_for_screen(dialog_shown, "the NPC's dialog"));
+
+  // Its one button stands in the bottom-right corner of the 280 x 180
+  // dialog: "Next" first, lit under the pointer, then, after the zone's
+  // next page, "Close" in the same place.
+  constexpr int kButtonX = 200 + 280 - 5 - 42;
+  constexpr int kButtonY = 100 + 180 - 4 - 20;
+  constexpr int kFaceX = kButtonX + 6;
+  constexpr int kFaceY = kButtonY + 4;
+  const Rgba idle = c.last.at(kFaceX, kFaceY);
+  const auto lit = [&](const Capture& capture) {
+    return !test_support::colors_close(capture.at(kFaceX, kFaceY), idle, 8);
+  };
+  ASSERT_TRUE(c.point_at(kButtonX + 21, kButtonY + 10, lit, "the lit Next button"));
+  x.click();
+  ASSERT_TRUE(zone().wait_for("PacketCzReqNextScript", RunningClient::kDeadline));
+  const auto next =
+      packets::PacketCzReqNextScript::from(zone().first("PacketCzReqNextScript")->bytes);
+  ASSERT_TRUE(next);
+  EXPECT_EQ(next->naid, kNpc);
+  // With the pointer on the dialog's text, the idle Close button shows
+  // where Next stood.
+  x.move_to(420, 150);
+  ASSERT_TRUE(c.wait_for_screen(
+      [&](const Capture& capture) {
+        return dialog_shown(capture) &&
+               test_support::colors_close(capture.at(kFaceX, kFaceY), idle, 8);
+      },
+      "the Close button"));
+  ASSERT_TRUE(c.point_at(kButtonX + 21, kButtonY + 10, lit, "the lit Close button"));
+  x.click();
+  ASSERT_TRUE(zone().wait_for("PacketCzCloseDialog", RunningClient::kDeadline));
+  const auto closed =
+      packets::PacketCzCloseDialog::from(zone().first("PacketCzCloseDialog")->bytes);
+  ASSERT_TRUE(closed);
+  EXPECT_EQ(closed->naid, kNpc);
+  ASSERT_TRUE(c.wait_for_screen([&](const Capture& capture) { return !dialog_shown(capture); },
+                                "the dialog closed"));
+
+  EXPECT_EQ(zone().count("PacketCzContactnpc"), 1U);
+  EXPECT_EQ(zone().count("PacketCzReqname"), 1U);
+  for (const auto& request : c.servers.received()) EXPECT_TRUE(request.decoded) << request.name;
+}
+
+TEST_F(UnitsEndToEnd, AnotherPlayerIsTradedWithAndItsShopAndChatRoomEntered) {
+  auto& c = client();
+  auto& x = *c.x;
+  const auto other = show(
+      {.id = kOther, .account = kOtherAccount, .job = kSwordsman, .at = kOtherAt}, kOtherColour);
+  ASSERT_TRUE(other);
+  ASSERT_TRUE(hover_and_name(kOther, *other, CursorShape::Normal, kPlayerName));
+
+  // A right click on the player opens its menu at the pointer (rows of 18
+  // pixels, 120 wide): "Deal", its first row, lights under the pointer and
+  // asks to trade with the player's account.
+  const int px = other->centre_x();
+  const int py = other->centre_y();
+  const Rgba menu_body{250, 251, 255, 255};
+  const Rgba lit_row{184, 201, 237, 255};
+  x.right_click();
+  ASSERT_TRUE(c.wait_for_screen(
+      [&](const Capture& capture) {
+        return test_support::colors_close(capture.at(px + 110, py + 30), menu_body, 8);
+      },
+      "the player's menu"));
+  ASSERT_TRUE(c.point_at(
+      px + 60, py + 9,
+      [&](const Capture& capture) {
+        return test_support::colors_close(capture.at(px + 110, py + 9), lit_row, 8);
+      },
+      "the lit Deal row"));
+  x.click();
+  ASSERT_TRUE(zone().wait_for("PacketCzReqExchangeItem", RunningClient::kDeadline));
+  const auto deal =
+      packets::PacketCzReqExchangeItem::from(zone().first("PacketCzReqExchangeItem")->bytes);
+  ASSERT_TRUE(deal);
+  EXPECT_EQ(deal->aid, kOtherAccount);
+  ASSERT_TRUE(c.wait_for_screen(
+      [&](const Capture& capture) {
+        return !test_support::colors_close(capture.at(px + 110, py + 30), menu_body, 8);
+      },
+      "the menu closed after the choice"));
+
+  // The player opens a shop: its sign, a dark slate board 140 x 32 without
+  // the archive's board pictures, floats over the player. Pointed at, the
+  // cursor presses; clicked, it asks the zone for the shop of the player's
+  // account.
+  const PixelBox over_player{other->left - 90, other->top - 80, other->right + 90, other->top - 1};
+  const auto board_of = [&](const Capture& capture) { return board_in(capture, over_player); };
+  ASSERT_FALSE(board_of(c.last));
+  zone().push(testing::shop_sign(kOtherAccount, U"Pocoes", ver()));
+  ASSERT_TRUE(c.wait_for_screen(
+      [&](const Capture& capture) {
+        const auto board = board_of(capture);
+        return board && board->width() >= 130;
+      },
+      "the shop's board over the player"));
+  const auto board = *board_of(c.last);
+  const int bx = board.centre_x();
+  const int by = board.centre_y();
+  ASSERT_TRUE(c.point_at(bx, by, cursor_is(CursorShape::Press, bx, by), "the cursor on the board"));
+  x.click();
+  ASSERT_TRUE(zone().wait_for("PacketCzReqBuyFrommc", RunningClient::kDeadline));
+  const auto shop =
+      packets::PacketCzReqBuyFrommc::from(zone().first("PacketCzReqBuyFrommc")->bytes);
+  ASSERT_TRUE(shop);
+  EXPECT_EQ(shop->aid, kOtherAccount);
+
+  // The shop closes and the player opens a chat room in its place: its
+  // board is drawn there, takes the pointer again, and a click asks to
+  // enter it.
+  packets::PacketZcDisappearEntry shop_closed;
+  shop_closed.maker_aid = kOtherAccount;
+  zone().push(test_support::wire(shop_closed, ver()));
+  ASSERT_TRUE(c.wait_for_screen(
+      [&](const Capture& capture) {
+        return !board_of(capture) && cursor_is(CursorShape::Normal, bx, by)(capture);
+      },
+      "the closed shop's place without its board"));
+  const Capture without_board = c.last;
+  const auto board_drawn = [&](const Capture& capture) {
+    return testing::pixels_changed(without_board, capture, board) >
+           board.width() * board.height() / 2;
+  };
+  constexpr std::uint32_t kRoom = 5001;
+  zone().push(testing::chat_room_sign(kOtherAccount, kRoom, "Sala", ver()));
+  ASSERT_TRUE(c.wait_for_screen(
+      [&](const Capture& capture) {
+        return board_drawn(capture) && cursor_is(CursorShape::Press, bx, by)(capture);
+      },
+      "the chat room's board under the pressing cursor"));
+  x.click();
+  ASSERT_TRUE(zone().wait_for("PacketCzReqEnterRoom", RunningClient::kDeadline));
+  const auto room =
+      packets::PacketCzReqEnterRoom::from(zone().first("PacketCzReqEnterRoom")->bytes);
+  ASSERT_TRUE(room);
+  EXPECT_EQ(room->room_id, kRoom);
+
+  EXPECT_EQ(zone().count("PacketCzReqExchangeItem"), 1U);
+  EXPECT_EQ(zone().count("PacketCzReqBuyFrommc"), 1U);
+  EXPECT_EQ(zone().count("PacketCzReqname"), 1U);
+  for (const auto& request : c.servers.received()) EXPECT_TRUE(request.decoded) << request.name;
+}
+
+}  // namespace
+}  // namespace kelvanor::client_core

@@ -1,0 +1,211 @@
+// What a real frame picks under the mouse, under Xvfb: the frame's own
+// render and picking lists, with no entries made by the test. A unit
+// without a sprite stands in view with its fixed 100 × 100 box under the
+// cursor; the frame's hover step names it, and the clicks that take their
+// target from the hover (the capture target, the marriage partner, the
+// companions' attack targets) find it.
+#include "support/click_world.hpp"
+
+#include <kelvanor/game/targeting.hpp>
+#include <kelvanor/network/sender/movement_requests.hpp>
+#include <kelvanor/network/sender/skill_requests.hpp>
+#include <kelvanor/network/sender/social_requests.hpp>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <optional>
+
+namespace kelvanor::client_core {
+namespace {
+
+using game::EntityType;
+using testing::Bytes;
+using testing::ClickWorld;
+using testing::kMonster;
+using testing::kOther;
+using testing::kPlayer;
+using ui_core::event::PointerButton;
+
+constexpr std::uint16_t kMonsterClass = 1002;
+constexpr std::uint32_t kHiding = 0x2;
+constexpr std::uint32_t kCloaking = 0x4;
+
+// A 640 × 480 world whose camera looks at cell (5, 5), where the units
+// stand, clear of the game screen's windows.
+struct FrameWorld : ClickWorld {
+  FrameWorld() : ClickWorld(640, 480) {
+    point_at(5, 5);
+    input(ui_core::event::PointerMoved{600.0, 200.0});  // on no unit
+  }
+  void frame() { app->run_frame(loop); }
+  // The window's input, as the window system hands it over.
+  void input(ui_core::UiEvent event) { app->window_event(loop, window_event::Input{event}); }
+  // Moves the pointer to the middle of the unit's box in the frame's render
+  // list; false when the unit has no entry.
+  bool point_at_unit(std::uint32_t id) {
+    frame();  // the camera settles where the frame puts it
+    const auto units = app->compute_render_list();
+    const auto it = std::find_if(units.begin(), units.end(),
+                                 [&](const RenderEntry& entry) { return entry.id == id; });
+    if (it == units.end()) return false;
+    input(ui_core::event::PointerMoved{(it->x0 + it->x1) / 2.0, (it->y0 + it->y1) / 2.0});
+    return true;
+  }
+  void press(PointerButton button) {
+    input(ui_core::event::MouseButton{button, true});
+    input(ui_core::event::MouseButton{button, false});
+  }
+  void hold_alt() { input(ui_core::event::ModifiersChanged{false, false, true}); }
+  EventLoop loop;
+  // How many of the requests sent since the last call are `bytes`.
+  std::size_t sent_count(const Bytes& bytes) {
+    const auto all = sent();
+    return static_cast<std::size_t>(std::count(all.begin(), all.end(), bytes));
+  }
+};
+
+bool hovered(const HoverRecord& record, std::uint32_t id) {
+  return record.cursor_unit == id || record.hovered_player == id || record.hovered_self == id;
+}
+
+// Cases: a unit standing under the cursor, how it shows itself and who
+// looks at it; whether the frame hovers it (and names it once).
+TEST(PickingFrame, AUnitUnderTheCursorIsHoveredAndNamedOnceUnlessItHides) {
+  struct Case {
+    const char* name;
+    std::uint32_t id;
+    EntityType type;
+    std::uint32_t option;
+    bool clairvoyance;
+    bool in_party;
+    bool picked;
+  };
+  const Case cases[] = {
+      {"a monster", kMonster, EntityType::Monster, 0, false, false, true},
+      {"a hiding monster", kMonster, EntityType::Monster, kHiding, false, false, false},
+      {"a hiding monster, seen through", kMonster, EntityType::Monster, kHiding, true, false, true},
+      {"the local player hiding", kPlayer, EntityType::Player, kHiding, false, false, true},
+      {"a cloaked player", kOther, EntityType::Player, kCloaking, false, false, false},
+      {"a cloaked player of the party", kOther, EntityType::Player, kCloaking, false, true, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    FrameWorld w;
+    if (c.id == kPlayer) {
+      w.place_player(5.0F, 5.0F);
+    } else {
+      w.add_unit(c.id, c.type, c.type == EntityType::Monster ? kMonsterClass : 0, 5, 5);
+    }
+    w.state().world.entities.get_mut(c.id)->effect_state = c.option;
+    if (c.clairvoyance) {
+      game::ActiveStatus status;
+      status.status_id = kClairvoyanceStatus;
+      w.state().character.active_statuses.push_back(status);
+    }
+    if (c.in_party) {
+      game::party::PartyMember member;
+      member.account_id = c.id;
+      w.state().party.emplace().members.push_back(member);
+    }
+    const auto name_request = network::sender::build_reqname_packet(c.id, w.version());
+    ASSERT_TRUE(w.point_at_unit(c.id));
+    (void)w.sent();
+
+    w.frame();
+    EXPECT_EQ(hovered(w.app->hover.record, c.id), c.picked);
+    EXPECT_EQ(w.app->hover.record.focus_unit == c.id, c.picked);
+    EXPECT_EQ(w.sent_count(name_request), c.picked ? 1U : 0U);
+    // The name is asked for once while the unit stays under the cursor.
+    w.frame();
+    EXPECT_EQ(w.sent_count(name_request), 0U);
+  }
+}
+
+// Cases: a click whose target is the unit the frame found under the
+// cursor, and what the click does with it.
+TEST(PickingFrame, ClicksTakeTheirTargetFromTheFramesHover) {
+  struct Case {
+    const char* name;
+    std::uint32_t target;
+    void (*arrange)(FrameWorld&);
+    void (*act)(FrameWorld&);
+    void (*check)(FrameWorld&);
+  };
+  const Case cases[] = {
+      {"the monster to capture: the first click spins the roulette, the second tries", kMonster,
+       [](FrameWorld& w) {
+         w.add_unit(kMonster, EntityType::Monster, kMonsterClass, 5, 5);
+         w.state().companions.capture_awaiting = true;
+       },
+       [](FrameWorld& w) {
+         w.press(PointerButton::Left);
+         w.frame();
+         w.press(PointerButton::Left);
+       },
+       [](FrameWorld& w) {
+         EXPECT_EQ(w.state().companions.capture_target, kMonster);
+         EXPECT_EQ(w.sent_count(network::sender::build_trycapture_packet(kMonster, w.version())),
+                   1U);
+       }},
+      {"the player to marry, named by its account", kOther,
+       [](FrameWorld& w) {
+         w.add_unit(kOther, EntityType::Player, 0, 5, 5);
+         w.state().world.entities.register_account_id(kOther + 7, kOther);
+         w.state().actions.marriage_proposal_pending = true;
+       },
+       [](FrameWorld& w) { w.press(PointerButton::Left); },
+       [](FrameWorld& w) {
+         EXPECT_FALSE(w.state().actions.marriage_proposal_pending);
+         EXPECT_EQ(
+             w.sent_count(network::sender::build_marry_request_packet(kOther + 7, w.version())),
+             1U);
+       }},
+      {"the mercenary's target, by Alt and the left button", kMonster,
+       [](FrameWorld& w) {
+         w.add_unit(kMonster, EntityType::Monster, kMonsterClass, 5, 5);
+         w.state().companions.mercenary = game::companion::MercenaryState::new_(700);
+         w.hold_alt();
+       },
+       [](FrameWorld& w) { w.press(PointerButton::Left); },
+       [](FrameWorld& w) { EXPECT_EQ(w.app->hover.companion_targets.mercenary_attack, kMonster); }},
+      {"the homunculus's target, by Alt and the right button", kMonster,
+       [](FrameWorld& w) {
+         w.add_unit(kMonster, EntityType::Monster, kMonsterClass, 5, 5);
+         w.state().companions.homunculus = game::companion::HomunculusState::new_(500);
+         w.hold_alt();
+       },
+       [](FrameWorld& w) { w.press(PointerButton::Right); },
+       [](FrameWorld& w) {
+         EXPECT_EQ(w.app->hover.companion_targets.homunculus_attack, kMonster);
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    FrameWorld w;
+    c.arrange(w);
+    ASSERT_TRUE(w.point_at_unit(c.target));
+    w.frame();
+    (void)w.sent();
+    c.act(w);
+    c.check(w);
+  }
+}
+
+// A companion's marked target shows the companion cursor over the world,
+// once the frame after the mark has hovered again.
+TEST(PickingFrame, AMarkedCompanionTargetChangesTheCursor) {
+  FrameWorld w;
+  w.add_unit(kMonster, EntityType::Monster, kMonsterClass, 5, 5);
+  w.state().companions.mercenary = game::companion::MercenaryState::new_(700);
+  ASSERT_TRUE(w.point_at_unit(kMonster));
+  w.frame();
+  EXPECT_EQ(w.app->hover.cursor.shape, game::targeting::kCursorAttack);
+  w.hold_alt();
+  w.press(PointerButton::Left);
+  w.frame();
+  EXPECT_EQ(w.app->hover.cursor.shape, cursor_shape::kCompanionTarget);
+}
+
+}  // namespace
+}  // namespace kelvanor::client_core

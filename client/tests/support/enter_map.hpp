@@ -1,0 +1,172 @@
+// The way into the game for the tests that run the real program, as a
+// player takes it with the keyboard and the mouse: the login window (the
+// user name, Tab, the password, Enter; "Lembrar" clicked on first when
+// asked), the character server list (Enter on the one server), the
+// character select window (a double click on the character's slot), and
+// the map drawn under the player. Each step is checked on both sides: the
+// window it waits for, and the request the servers receive (the login
+// carrying the typed bytes, the chosen slot).
+//
+// The map must be the patchwork map of `map_archive.hpp`: the step ends
+// when the ground cell of the entry shows a little above the middle of the
+// window, where the camera looks at the player. Test-only.
+#pragma once
+
+#include <kelvanor/packets/messages/account_login.hpp>
+#include <kelvanor/packets/messages/character_server.hpp>
+
+#include "support/running_client.hpp"
+#include "support/screen_checks.hpp"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstddef>
+#include <span>
+#include <string>
+
+namespace kelvanor::client_core::testing {
+
+// The account windows stand fixed in the middle of the window.
+inline constexpr int kLoginX = (RunningClient::kWidth - 360) / 2;
+inline constexpr int kLoginY = (RunningClient::kHeight - 190) / 2;
+inline constexpr int kServerListX = (RunningClient::kWidth - 280) / 2;
+inline constexpr int kSelectX = (RunningClient::kWidth - 576) / 2;
+inline constexpr int kSelectY = (RunningClient::kHeight - 342) / 2;
+// Where the camera looks on the game screen: the player's ground cell
+// shows here, a little above the player's bars.
+inline constexpr int kMapProbeX = RunningClient::kWidth / 2;
+inline constexpr int kMapProbeY = RunningClient::kHeight / 2 - 20;
+
+struct Login {
+  std::string user = "tester";
+  std::string password = "Senha9";  // the capital needs Shift
+  // "Lembrar" clicked on before typing.
+  bool remember = false;
+  // The index of the character to play among the script's characters.
+  std::size_t character = 0;
+};
+
+// The text of a character field, up to its first NUL.
+inline std::string text_of(std::span<const char32_t> chars) {
+  std::string out;
+  for (const char32_t c : chars) {
+    if (c == 0) break;
+    out.push_back(static_cast<char>(c));
+  }
+  return out;
+}
+
+// Text drawn into a white field: some dark pixel in its first characters'
+// place, right of where the empty field's caret stands.
+inline bool field_shows_text(const Capture& c, int field_x, int field_y) {
+  return c.any_in(field_x + 10, field_y + 4, 26, 14, rgb(0, 0, 0), 90);
+}
+
+// From the login window of a started program to the map drawn around the
+// player. The character's slot must be on the select window's first page
+// (slots 0 to 2).
+inline ::testing::AssertionResult enter_map(RunningClient& client, const Login& login = {}) {
+  using ::testing::AssertionFailure;
+  auto& x = *client.x;
+  auto& servers = client.servers;
+  const auto& script = servers.script();
+  if (login.character >= script.characters.size()) {
+    return AssertionFailure() << "the script has no character " << login.character;
+  }
+  const auto& character = script.characters[login.character];
+  constexpr std::array<int, 3> kSlotX{60, 224, 386};
+  if (character.slot < 0 || static_cast<std::size_t>(character.slot) >= kSlotX.size()) {
+    return AssertionFailure() << "slot " << int{character.slot} << " is not on the first page";
+  }
+
+  // The login window, its border.
+  if (auto shown = client.wait_for_pixel(kLoginX + 1, kLoginY + 1, rgb(199, 148, 56),
+                                         RunningClient::kStartDeadline);
+      !shown) {
+    return shown << " (the login window)";
+  }
+  if (login.remember) {
+    x.move_to(kLoginX + 80, kLoginY + 134);
+    x.click();
+  }
+  const int field_x = kLoginX + 112;
+  x.type(login.user);
+  if (auto shown = client.wait_for_screen(
+          [&](const Capture& c) { return field_shows_text(c, field_x, kLoginY + 53); },
+          "the typed user name");
+      !shown) {
+    return shown;
+  }
+  x.tap("Tab");
+  x.type(login.password);
+  if (auto shown = client.wait_for_screen(
+          [&](const Capture& c) { return field_shows_text(c, field_x, kLoginY + 89); },
+          "the masked password");
+      !shown) {
+    return shown;
+  }
+  x.tap("Return");
+
+  // The login request carries the typed bytes.
+  if (!servers.account.wait_for("PacketCaLogin", RunningClient::kDeadline)) {
+    return AssertionFailure() << "no login request";
+  }
+  const auto sent = packets::PacketCaLogin::from(servers.account.first("PacketCaLogin")->bytes);
+  if (!sent) return AssertionFailure() << "the login request does not decode";
+  if (text_of(sent->id_) != login.user || text_of(sent->passwd) != login.password) {
+    return AssertionFailure() << "the login request carries \"" << text_of(sent->id_)
+                              << "\", not the typed user name and password";
+  }
+
+  // The character server list, its left border (one server, chosen): Enter.
+  if (auto shown =
+          client.wait_for_pixel(kServerListX, RunningClient::kHeight / 2, rgb(102, 102, 128));
+      !shown) {
+    return shown << " (the character server list)";
+  }
+  x.tap("Return");
+  if (!servers.character.wait_for("PacketChEnter", RunningClient::kDeadline)) {
+    return AssertionFailure() << "no entry to the character server";
+  }
+
+  // The character select window: the slot's outline (plain, or the
+  // selected one's), then a double click on the slot.
+  const int slot_x = kSelectX + kSlotX[static_cast<std::size_t>(character.slot)];
+  const int slot_y = kSelectY + 44 + 66;
+  if (auto shown = client.wait_for_screen(
+          [&](const Capture& c) {
+            const auto p = c.at(slot_x, slot_y);
+            return test_support::colors_close(p, rgb(199, 204, 219), 3) ||
+                   test_support::colors_close(p, rgb(128, 158, 230), 3);
+          },
+          "the character's slot");
+      !shown) {
+    return shown;
+  }
+  x.move_to(slot_x + 63, slot_y);
+  x.click(2);
+  if (!servers.character.wait_for("PacketChSelectChar", RunningClient::kDeadline)) {
+    return AssertionFailure() << "no character chosen";
+  }
+  const auto chosen =
+      packets::PacketChSelectChar::from(servers.character.first("PacketChSelectChar")->bytes);
+  if (!chosen) return AssertionFailure() << "the character choice does not decode";
+  if (chosen->char_num != static_cast<std::uint8_t>(character.slot)) {
+    return AssertionFailure() << "slot " << int{chosen->char_num} << " chosen, not "
+                              << int{character.slot};
+  }
+
+  // The map, the player's ground cell under the camera.
+  if (!servers.zone.wait_for("PacketCzNotifyActorinit", RunningClient::kDeadline)) {
+    return AssertionFailure() << "the client never said it entered the map";
+  }
+  if (auto shown = client.wait_for_pixel(kMapProbeX, kMapProbeY,
+                                         patch(script.entry.x / 2, script.entry.y / 2));
+      !shown) {
+    return shown << " (the ground under the player)";
+  }
+  return ::testing::AssertionSuccess();
+}
+
+}  // namespace kelvanor::client_core::testing
