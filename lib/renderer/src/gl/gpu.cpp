@@ -535,12 +535,14 @@ void RenderPass::set_index_buffer(const Buffer& buffer) {
 
 void RenderPass::draw(std::uint32_t first_vertex, std::uint32_t vertex_count) {
   if (pipeline_ == nullptr || vertex_count == 0) return;
+  if (observer_ != nullptr) observer_->draw_issued();
   glDrawArrays(GL_TRIANGLES, static_cast<GLint>(first_vertex), static_cast<GLsizei>(vertex_count));
 }
 
 void RenderPass::draw_indexed(std::uint32_t first_index, std::uint32_t index_count,
                               std::int32_t base_vertex) {
   if (pipeline_ == nullptr || index_count == 0) return;
+  if (observer_ != nullptr) observer_->draw_issued();
   glDrawElementsBaseVertex(GL_TRIANGLES, static_cast<GLsizei>(index_count), GL_UNSIGNED_INT,
                            reinterpret_cast<const void*>(static_cast<std::uintptr_t>(first_index) *
                                                          sizeof(std::uint32_t)),

@@ -344,6 +344,8 @@ class PassObserver {
   virtual void pass_begun(std::string_view label) = 0;
   // Told the label of every pipeline a pass binds.
   virtual void pipeline_set(std::string_view /*label*/) {}
+  // Told of every draw a pass issues to GL (empty draws are not issued).
+  virtual void draw_issued() {}
 };
 
 // An open render pass: binds its framebuffer, clears or keeps the
