@@ -1,10 +1,12 @@
 // The whole in-game frame as a player sees it: the map of the map-load
-// benchmark (300 × 300 cells, 500 models, lightmaps) with 200 units in view,
-// each a body sprite over its shadow with a name, and the game screen's
-// interface; one
-// `App::run_frame` on llvmpipe, CPU time of the client's thread and wall
-// time (goal: at most 2 ms of client CPU). Needs a display (run it under
-// xvfb-run on a machine without one).
+// benchmark (300 × 300 cells, 500 models, lightmaps) and the game screen's
+// interface, with no unit in view and with 200 units in view, each a body,
+// a head and a headgear over its shadow, with a name, in 40 distinct looks
+// as in a town. One `App::run_frame` on llvmpipe; the CPU time is the
+// client thread's (goal: at most 2 ms, and the crowded frame at most twice
+// the empty one), and the counters give the draws GL was asked for per
+// frame, all of them and those of the sprite passes. Needs a display (run
+// it under xvfb-run on a machine without one).
 #include <kelvanor/client_core/app.hpp>
 
 #include "bench_archive.hpp"
@@ -13,36 +15,76 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace {
 
 using namespace kelvanor;
 using client_core::EventLoop;
 
-constexpr std::uint32_t kUnits = 200;
 constexpr std::uint16_t kCentre = 300;
+constexpr std::uint32_t kLooks = 40;
+// Images in each sprite file: a frame shows one of them.
+constexpr std::uint32_t kImagesPerFile = 12;
 
-formats::spr::SpriteData solid(std::uint32_t width, std::uint32_t height,
-                               std::array<std::uint8_t, 4> rgba, std::int32_t layer_y) {
-  formats::spr::SpriteData data;
-  formats::spr::RgbaImageData image;
-  image.width = width;
-  image.height = height;
-  for (std::uint32_t i = 0; i < width * height; ++i) {
-    image.pixels.insert(image.pixels.end(), rgba.begin(), rgba.end());
+// Counts the draws of every pass and of the sprite passes.
+class DrawCounter : public renderer::gpu::PassObserver {
+ public:
+  void pass_begun(std::string_view label) override {
+    in_sprite_pass_ = label == "sprite" || label == "sprite_silhouette";
   }
-  data.images.push_back(std::move(image));
-  data.indexed_image_count = 1;
-  for (int row = 0; row < 8; ++row) {
+  void draw_issued() override {
+    ++draws;
+    if (in_sprite_pass_) ++sprite_draws;
+  }
+  std::uint64_t draws = 0;
+  std::uint64_t sprite_draws = 0;
+
+ private:
+  bool in_sprite_pass_ = false;
+};
+
+// A sprite file of `kImagesPerFile` images of one colour, about `width` ×
+// `height` (each a pixel larger than the one before), whose eight rows of
+// one frame each show a different image at height `layer_y`.
+formats::spr::SpriteData sprite_file(std::uint32_t width, std::uint32_t height,
+                                     std::array<std::uint8_t, 4> rgba, std::int32_t layer_y,
+                                     std::uint32_t images) {
+  formats::spr::SpriteData data;
+  for (std::uint32_t k = 0; k < images; ++k) {
+    formats::spr::RgbaImageData image;
+    image.width = width + k;
+    image.height = height + k;
+    for (std::uint32_t i = 0; i < image.width * image.height; ++i) {
+      image.pixels.insert(image.pixels.end(), rgba.begin(), rgba.end());
+    }
+    data.images.push_back(std::move(image));
+  }
+  data.indexed_image_count = images;
+  for (std::uint32_t row = 0; row < 8; ++row) {
     formats::act::Motion frame;
     frame.layers.emplace_back();
     frame.layers.back().y = layer_y;
+    frame.layers.back().sprite_index = static_cast<std::int32_t>(row % images);
     data.act.actions.push_back({{frame}});
   }
   return data;
 }
 
-void BM_InGameFrameTwoHundredUnits(benchmark::State& state) {
+// One look: body, head and headgear of the look's colours, and a shadow.
+std::shared_ptr<client_core::UnitSprite> build_look(renderer::Renderer& r, std::uint32_t look) {
+  const auto shade = static_cast<std::uint8_t>(look * 6);
+  return std::make_shared<client_core::UnitSprite>(renderer::sprite::build_entity_sprite(
+      r.device(), r.texture_cache().layout(),
+      sprite_file(36, 60, {shade, 180, 90, 255}, -30, kImagesPerFile),
+      sprite_file(26, 26, {240, shade, 200, 255}, -66, kImagesPerFile), std::nullopt, std::nullopt,
+      sprite_file(30, 14, {90, 90, shade, 255}, -80, kImagesPerFile), std::nullopt, std::nullopt,
+      std::nullopt, sprite_file(40, 10, {0, 0, 0, 128}, 0, 1)));
+}
+
+void BM_InGameFrame(benchmark::State& state) {
+  const auto units = static_cast<std::uint32_t>(state.range(0));
   bench::ArchiveFiles files;
   bench::add_big_map(files, "bench_town", 300, 500);
   const bench::ArchiveFolder folder(files, 0);
@@ -66,27 +108,37 @@ void BM_InGameFrameTwoHundredUnits(benchmark::State& state) {
     return;
   }
 
-  for (std::uint32_t i = 0; i < kUnits; ++i) {
+  std::vector<std::shared_ptr<client_core::UnitSprite>> looks;
+  for (std::uint32_t look = 0; look < kLooks && units > 0; ++look) {
+    looks.push_back(build_look(r, look));
+  }
+  for (std::uint32_t i = 0; i < units; ++i) {
     const std::uint32_t id = 100000 + i;
     auto unit = game::Entity::new_(id, game::EntityType::Monster, 1002, 0, 0, 0, 0, 0, 0, 0, 0,
                                    static_cast<std::uint16_t>(kCentre - 10 + i % 20),
                                    static_cast<std::uint16_t>(kCentre - 5 + i / 20), 0, 150);
     unit.name = "Poring " + std::to_string(i);
+    unit.body_direction = static_cast<std::uint8_t>(i % 8);
     entities.insert(std::move(unit));
-    auto body = solid(40, 48, {static_cast<std::uint8_t>(i), 180, 90, 255}, -24);
-    auto shadow = solid(40, 10, {0, 0, 0, 128}, 0);
-    game_state.sprites.unit_sprites[id] =
-        std::make_shared<client_core::UnitSprite>(renderer::sprite::build_entity_sprite(
-            r.device(), r.texture_cache().layout(), std::move(body), std::nullopt, std::nullopt,
-            std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt,
-            std::move(shadow)));
+    // Neighbours in the painter's order mostly differ in look.
+    game_state.sprites.unit_sprites[id] = looks[(i * 7) % kLooks];
   }
   // The first frames settle the camera and upload what is new.
   for (int i = 0; i < 10; ++i) app->run_frame(loop);
+  DrawCounter counter;
+  r.device().set_pass_observer(&counter);
+  std::uint64_t frames = 0;
   for (auto _ : state) {
     app->run_frame(loop);
+    ++frames;
   }
+  r.device().set_pass_observer(nullptr);
+  const auto per_frame = [&](std::uint64_t n) {
+    return static_cast<double>(n) / static_cast<double>(std::max<std::uint64_t>(frames, 1));
+  };
+  state.counters["draws"] = per_frame(counter.draws);
+  state.counters["sprite_draws"] = per_frame(counter.sprite_draws);
 }
-BENCHMARK(BM_InGameFrameTwoHundredUnits)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_InGameFrame)->Arg(0)->Arg(200)->ArgName("units")->Unit(benchmark::kMicrosecond);
 
 }  // namespace

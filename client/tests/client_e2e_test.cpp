@@ -2079,7 +2079,7 @@ TEST(ClientEndToEnd, LoginChooseACharacterEnterTheMapWalkAndClose) {
   EXPECT_EQ(log.find("STR file missing (tried 1 name(s)): Angelus"), std::string::npos) << log;
   EXPECT_EQ(log.find("STR texture"), std::string::npos) << log;
   // The skill's two hits came from the skill's message.
-  EXPECT_NE(log.find("SkillDamage: skill=NPC_PIERCINGATT, src_gid=160001, count=2, action="
+  EXPECT_NE(log.find("SkillDamage: skill=NpcPiercingatt, src_gid=160001, count=2, action="
                      "AttackMultiple, effective_count=2"),
             std::string::npos)
       << log;

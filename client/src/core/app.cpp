@@ -217,14 +217,16 @@ void App::load_fixed_sprites(const formats::GrfArchive& archive) {
     return FixedSprite{std::move(textures), std::move(data->act)};
   };
   const Upload sprite = renderer::sprite::upload_sprite_textures;
+  // Drawn with the units, from the units' sprite pages.
+  const Upload packed = renderer::sprite::upload_packed_sprite_textures;
   const Upload glyph = renderer::sprite::upload_glyph_textures;
   auto& assets_out = game.game_state.assets;
   assets_out.cursor = upload(loader::load_cursor_sprite(archive), sprite);
   // The client draws its own cursor from now on.
   if (assets_out.cursor && view.window) SDL_ShowCursor(SDL_DISABLE);
-  assets_out.emotion = upload(loader::load_emotion_sprite(archive), sprite);
+  assets_out.emotion = upload(loader::load_emotion_sprite(archive), packed);
   for (std::uint8_t kind = 0; kind < 4; ++kind) {
-    if (auto overlay = upload(loader::load_status_overlay_sprite(archive, kind), sprite)) {
+    if (auto overlay = upload(loader::load_status_overlay_sprite(archive, kind), packed)) {
       assets_out.status_overlays.emplace(kind, std::move(*overlay));
     }
   }

@@ -34,9 +34,9 @@ std::optional<renderer::SpriteTextures> upload_floor_sprite(App& app,
                                                             const formats::spr::SpriteData& data) {
   auto* renderer = app.view.renderer.get();
   if (renderer == nullptr) return std::nullopt;
-  return renderer::sprite::upload_sprite_textures(data.images, data.indexed_image_count,
-                                                  renderer->device(),
-                                                  renderer->texture_cache().layout());
+  return renderer::sprite::upload_packed_sprite_textures(data.images, data.indexed_image_count,
+                                                         renderer->device(),
+                                                         renderer->texture_cache().layout());
 }
 
 // The shadow every floor item shares, loaded with the first item that finds

@@ -2,6 +2,7 @@
 #include <kelvanor/renderer/device.hpp>
 #include <kelvanor/renderer/effect/holder.hpp>
 #include <kelvanor/renderer/sprite.hpp>
+#include <kelvanor/renderer/sprite_atlas.hpp>
 #include <kelvanor/renderer/texture.hpp>
 
 #include "layer_quad.hpp"
@@ -221,11 +222,18 @@ SpriteTextures upload_glyph_textures(std::span<const RgbaImageData> images,
   return upload(images, indexed_count, device, layout, gpu::FilterMode::Nearest);
 }
 
+SpriteTextures upload_packed_sprite_textures(std::span<const RgbaImageData> images,
+                                             std::uint64_t indexed_count, RenderDevice& device,
+                                             const gpu::BindGroupLayout& layout) {
+  return device.sprite_atlas().pack(images, indexed_count, device, layout, filter_of(FILTERING));
+}
+
 std::optional<SpriteLayer> upload_optional(std::optional<SpriteData> data, RenderDevice& device,
                                            const gpu::BindGroupLayout& layout) {
   if (!data) return std::nullopt;
-  SpriteLayer layer{upload_sprite_textures(data->images, data->indexed_image_count, device, layout),
-                    std::move(data->act)};
+  SpriteLayer layer{
+      upload_packed_sprite_textures(data->images, data->indexed_image_count, device, layout),
+      std::move(data->act)};
   // The pixels live on the GPU now.
   data->images = {};
   return layer;
@@ -238,7 +246,8 @@ EntitySprite build_entity_sprite(
     std::optional<SpriteData> head_mid, std::optional<SpriteData> head_bottom,
     std::optional<SpriteData> shield, std::optional<SpriteData> shadow) {
   EntitySprite out;
-  out.body_textures = upload_sprite_textures(body.images, body.indexed_image_count, device, layout);
+  out.body_textures =
+      upload_packed_sprite_textures(body.images, body.indexed_image_count, device, layout);
   out.body_animation = std::move(body.act);
   body.images = {};
   out.head = upload_optional(std::move(head), device, layout);
@@ -296,6 +305,11 @@ std::optional<LayerQuad> layer_quad(const SpriteFrame& layer, const SpriteTextur
   quad.image = image;
   quad.centre = {static_cast<float>(layer.x), static_cast<float>(layer.y)};
   quad.uv = layer.mirror != 0 ? kUvMirrored : kUv;
+  if (image < textures.uv_rects.size()) {
+    // The image's rectangle on its page: 0 and 1 become its edges exactly.
+    const auto& r = textures.uv_rects[image];
+    for (auto& uv : quad.uv) uv = {uv[0] == 0.0F ? r[0] : r[2], uv[1] == 0.0F ? r[1] : r[3]};
+  }
   quad.color = {layer.color[0] / 255.0F, layer.color[1] / 255.0F, layer.color[2] / 255.0F,
                 layer.color[3] / 255.0F};
   for (std::size_t i = 0; i < 4; ++i) {

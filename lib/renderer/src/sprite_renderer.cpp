@@ -5,6 +5,7 @@
 #include "gpu_upload.hpp"
 #include "index_guard.hpp"
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <utility>
@@ -58,6 +59,19 @@ gpu::VertexLayout sprite_vertex_layout() {
           {{0, 3, offsetof(SpriteVertex, position)},
            {1, 2, offsetof(SpriteVertex, tex_coord)},
            {2, 4, offsetof(SpriteVertex, color)}}};
+}
+
+// Whether two batches' groups bind the same thing: the same group, or
+// textures and samplers alike (images of one sprite page) and no buffer.
+bool binds_alike(const gpu::BindGroup* a, const gpu::BindGroup* b) {
+  if (a == b) return true;
+  if (a == nullptr || b == nullptr || !a->buffers().empty() || !b->buffers().empty()) return false;
+  const auto& ta = a->textures();
+  const auto& tb = b->textures();
+  return ta.size() == tb.size() &&
+         std::equal(ta.begin(), ta.end(), tb.begin(), [](auto& x, auto& y) {
+           return x.binding == y.binding && x.texture == y.texture && x.sampler == y.sampler;
+         });
 }
 
 }  // namespace
@@ -183,9 +197,15 @@ void plan_sprite_draws(std::span<const SpriteBatch> batches, bool has_depth, boo
     const auto first = static_cast<std::uint32_t>(plan.indices.size());
     plan.vertices.insert(plan.vertices.end(), b.vertices.begin(), b.vertices.end());
     for (const auto index : b.indices) plan.indices.push_back(index + base);
-    SpriteDrawPlan::Draw draw{b.texture, first, static_cast<std::uint32_t>(b.indices.size()),
-                              std::nullopt};
-    if (!silhouette && (b.additive != additive || b.on_top != on_top)) {
+    const auto count = static_cast<std::uint32_t>(b.indices.size());
+    const bool switches = !silhouette && (b.additive != additive || b.on_top != on_top);
+    if (!switches && !plan.draws.empty() && binds_alike(plan.draws.back().texture, b.texture)) {
+      // The indices follow the run's own: one draw covers both.
+      plan.draws.back().index_count += count;
+      continue;
+    }
+    SpriteDrawPlan::Draw draw{b.texture, first, count, std::nullopt};
+    if (switches) {
       additive = b.additive;
       on_top = b.on_top;
       draw.switch_to_slot = SpriteRenderer::slot_for(additive, on_top, has_depth);

@@ -80,13 +80,16 @@ T read_as(const gpu::Buffer& buffer, std::size_t offset = 0) {
   return value;
 }
 
-// Names of the passes as they begin, and of the pipelines they bind.
+// Names of the passes as they begin, and of the pipelines they bind, and
+// how many draws they issue.
 class PassRecorder : public gpu::PassObserver {
  public:
   void pass_begun(std::string_view label) override { passes.emplace_back(label); }
   void pipeline_set(std::string_view label) override { pipelines.emplace_back(label); }
+  void draw_issued() override { ++draws; }
   std::vector<std::string> passes;
   std::vector<std::string> pipelines;
+  std::size_t draws = 0;
 };
 
 }  // namespace kelvanor::renderer::testing

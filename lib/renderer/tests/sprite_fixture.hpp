@@ -34,6 +34,18 @@ inline std::vector<SpriteVertex> rect_vertices(float x, float y, float w, float 
   return out;
 }
 
+// A `w` × `h` image whose bytes count from `seed` in steps of `step`.
+inline formats::spr::RgbaImageData counting_image(std::uint32_t w, std::uint32_t h,
+                                                  std::uint8_t seed, std::uint8_t step = 7) {
+  formats::spr::RgbaImageData out;
+  out.width = w;
+  out.height = h;
+  for (std::uint32_t i = 0; i < w * h * 4; ++i) {
+    out.pixels.push_back(static_cast<std::uint8_t>(seed + i * step));
+  }
+  return out;
+}
+
 // A layer showing image `index` (of the palette images for type 0).
 inline formats::act::SpriteFrame image_layer(std::int32_t index, std::int32_t type = 0) {
   formats::act::SpriteFrame layer;

@@ -1,6 +1,7 @@
 #include <kelvanor/renderer/damage_number.hpp>
 #include <kelvanor/renderer/renderer.hpp>
 #include <kelvanor/renderer/sprite.hpp>
+#include <kelvanor/renderer/sprite_atlas.hpp>
 #include <kelvanor/test_support/image_compare.hpp>
 
 #include "gl_fixture.hpp"
@@ -17,8 +18,10 @@ namespace {
 
 using kelvanor::formats::spr::RgbaImageData;
 using kelvanor::game::damage_number::DamageNumberQuad;
+using kelvanor::renderer::Float2;
 using kelvanor::renderer::FrameInputs;
 using kelvanor::renderer::RenderDevice;
+using kelvanor::renderer::SpriteAtlas;
 using kelvanor::renderer::SpriteBatch;
 using kelvanor::renderer::SpriteRenderer;
 using kelvanor::renderer::SpriteTextures;
@@ -291,6 +294,159 @@ DamageNumberQuad number_quad(std::uint64_t image, bool message = false) {
   q.image = image;
   return q;
 }
+
+// The same images packed on one page and with textures of their own.
+class PackedSpriteDraws : public SpriteRendererTest {
+ protected:
+  SpriteTextures packed(std::span<const RgbaImageData> images, bool linear) {
+    return atlas.pack(images, images.size(), *gl.device, layout,
+                      linear ? gpu::FilterMode::Linear : gpu::FilterMode::Nearest);
+  }
+  SpriteTextures own(std::span<const RgbaImageData> images, bool linear) {
+    return sprite::upload_sprite_textures_filtered(images, images.size(), *gl.device, layout,
+                                                   linear);
+  }
+  // Draws the batches, counting the draws GL is asked for.
+  std::vector<std::uint8_t> draw_counting(std::span<const SpriteBatch> batches,
+                                          std::size_t& draws) {
+    PassRecorder recorder;
+    gl.device->set_pass_observer(&recorder);
+    auto pixels = draw(batches);
+    gl.device->set_pass_observer(nullptr);
+    draws = recorder.draws;
+    return pixels;
+  }
+  // Pixels further apart than 1 per byte.
+  static int differing(const std::vector<std::uint8_t>& a, const std::vector<std::uint8_t>& b) {
+    int n = 0;
+    for (int y = 0; y < kHeight; ++y) {
+      for (int x = 0; x < kWidth; ++x) n += colors_close(at(a, x, y), at(b, x, y)) ? 0 : 1;
+    }
+    return n;
+  }
+
+  SpriteAtlas atlas{256};
+};
+
+// A layer of image `index` at `offset` from the anchor.
+SpriteBatch layer_batch(const SpriteTextures& textures, std::int32_t index, Float2 anchor,
+                        float scale, bool mirror) {
+  auto layer = kelvanor::renderer::testing::image_layer(index);
+  layer.scale_x = layer.scale_y = scale;
+  layer.mirror = mirror ? 1 : 0;
+  const auto clip = sprite::build_clip_quad(layer, textures, anchor, 0.5F, {0.0F, 0.0F});
+  return clip ? sprite::clip_to_batch(*clip, textures) : SpriteBatch{};
+}
+
+TEST_F(PackedSpriteDraws, ACrowdFromOnePageIsOneDrawOfTheSamePixels) {
+  // Small images of varied sizes, texels and alpha (some cut), overlapping
+  // each other, scaled and some mirrored.
+  std::vector<RgbaImageData> images;
+  for (std::uint32_t i = 0; i < 24; ++i) {
+    RgbaImageData image{{}, 3 + i % 4, 2 + i % 3};
+    for (std::uint32_t t = 0; t < image.width * image.height; ++t) {
+      image.pixels.insert(image.pixels.end(),
+                          {static_cast<std::uint8_t>(40 + i * 9), static_cast<std::uint8_t>(t * 37),
+                           static_cast<std::uint8_t>(255 - i * 7),
+                           static_cast<std::uint8_t>(t % 5 == 4 ? 0 : 255 - t * 9)});
+    }
+    images.push_back(std::move(image));
+  }
+  const auto batches_of = [&](const SpriteTextures& textures) {
+    std::vector<SpriteBatch> out;
+    for (std::int32_t i = 0; i < 24; ++i) {
+      const Float2 anchor{static_cast<float>(i % 6) * 10.3F + 4.0F,
+                          static_cast<float>(i / 6) * 11.6F + 5.0F};
+      out.push_back(
+          layer_batch(textures, i, anchor, 1.5F + 0.5F * static_cast<float>(i % 5), i % 3 == 0));
+    }
+    return out;
+  };
+  const auto own_textures = own(images, true);
+  const auto packed_textures = packed(images, true);
+  std::size_t own_draws = 0;
+  std::size_t packed_draws = 0;
+  const auto expected = draw_counting(batches_of(own_textures), own_draws);
+  const auto pixels = draw_counting(batches_of(packed_textures), packed_draws);
+  EXPECT_EQ(own_draws, 24U);
+  EXPECT_EQ(packed_draws, 1U);
+  EXPECT_EQ(differing(pixels, expected), 0);
+  for (const auto& [x, y] : {std::pair{5, 6}, {15, 17}, {36, 30}, {58, 40}}) {
+    EXPECT_TRUE(colors_close(at(pixels, x, y), at(expected, x, y)))
+        << x << ", " << y << ": " << at(pixels, x, y) << " against " << at(expected, x, y);
+  }
+  EXPECT_NE(at(pixels, 5, 6), (Rgba{0, 0, 0, 255}));  // something was drawn there
+
+  // A switch of flags, or an image of a texture of its own between them,
+  // still splits the run.
+  auto mixed = batches_of(packed_textures);
+  mixed[10].additive = true;
+  mixed[16] = layer_batch(own_textures, 16, {40.0F, 20.0F}, 2.0F, false);
+  draw_counting(mixed, packed_draws);
+  EXPECT_EQ(packed_draws, 5U);
+}
+
+struct BleedCase {
+  const char* name;
+  bool linear;
+  bool sharpen;
+  float scale;
+  bool mirror;
+};
+
+void PrintTo(const BleedCase& c, std::ostream* out) { *out << c.name; }
+
+class PackedSpriteEdges : public PackedSpriteDraws,
+                          public ::testing::WithParamInterface<BleedCase> {};
+
+TEST_P(PackedSpriteEdges, NoNeighbourShowsAtTheFilterEdge) {
+  const auto& c = GetParam();
+  // A red and blue checker beside a green image on the same shelf of the
+  // page, and a white one beside that.
+  RgbaImageData checker{{}, 3, 3};
+  for (int t = 0; t < 9; ++t) {
+    checker.pixels.insert(checker.pixels.end(),
+                          t % 2 == 0 ? std::initializer_list<std::uint8_t>{255, 0, 0, 255}
+                                     : std::initializer_list<std::uint8_t>{0, 0, 255, 255});
+  }
+  const RgbaImageData green{std::vector<std::uint8_t>(4 * 4 * 4, 0), 4, 4};
+  std::vector images{green, checker, green};
+  for (auto& image : {&images[0], &images[2]}) {
+    for (std::size_t t = 0; t < image->pixels.size(); t += 4) {
+      image->pixels[t + 1] = 255;
+      image->pixels[t + 3] = 255;
+    }
+  }
+  const auto own_textures = own(images, c.linear);
+  const auto packed_textures = packed(images, c.linear);
+  renderer->set_sharpen(c.sharpen);
+  const Float2 anchor{31.37F, 23.61F};
+  std::size_t draws = 0;
+  const auto expected =
+      draw_counting(std::vector{layer_batch(own_textures, 1, anchor, c.scale, c.mirror)}, draws);
+  const auto pixels =
+      draw_counting(std::vector{layer_batch(packed_textures, 1, anchor, c.scale, c.mirror)}, draws);
+  renderer->set_sharpen(false);
+  EXPECT_EQ(differing(pixels, expected), 0);
+  int drawn = 0;
+  for (int y = 0; y < kHeight; ++y) {
+    for (int x = 0; x < kWidth; ++x) {
+      const auto p = at(pixels, x, y);
+      EXPECT_LE(p.g, 1) << x << ", " << y;
+      drawn += p.r > 0 || p.b > 0 ? 1 : 0;
+    }
+  }
+  EXPECT_GT(drawn, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(FiltersAndScales, PackedSpriteEdges,
+                         ::testing::Values(BleedCase{"LinearMagnified", true, false, 9.3F, false},
+                                           BleedCase{"LinearMirrored", true, false, 7.7F, true},
+                                           BleedCase{"LinearSharpened", true, true, 9.3F, false},
+                                           BleedCase{"LinearMinified", true, false, 0.7F, false},
+                                           BleedCase{"NearestMagnified", false, false, 9.3F, true},
+                                           BleedCase{"NearestSharpened", false, true, 5.5F, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(DamageNumberQuads, CallsReferenceTheAppendedSheetImages) {
   const auto digits = SpriteTextures::from_sizes({{8, 12}, {8, 12}}, 2);

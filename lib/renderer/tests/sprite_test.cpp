@@ -403,13 +403,7 @@ class SpriteUpload : public ::testing::Test {
   void TearDown() override { sprite::set_filtering(true); }
 
   static RgbaImageData image(std::uint32_t w, std::uint32_t h, std::uint8_t seed) {
-    RgbaImageData out;
-    out.width = w;
-    out.height = h;
-    for (std::uint32_t i = 0; i < w * h * 4; ++i) {
-      out.pixels.push_back(static_cast<std::uint8_t>(seed + i * 7));
-    }
-    return out;
+    return testing::counting_image(w, h, seed);
   }
   static SpriteData data(std::size_t indexed, std::size_t rgba) {
     SpriteData out;

@@ -1,5 +1,6 @@
 #include <kelvanor/common/log.hpp>
 #include <kelvanor/renderer/device.hpp>
+#include <kelvanor/renderer/sprite_atlas.hpp>
 
 #include <SDL.h>
 #include <epoxy/gl.h>
@@ -138,8 +139,14 @@ tl::expected<std::unique_ptr<RenderDevice>, DeviceError> RenderDevice::create(
 RenderDevice::~RenderDevice() {
   // GL objects go while their context lives.
   pipelines_.clear();
+  sprite_atlas_.reset();
   depth_.reset();
   if (context_ != nullptr) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
+}
+
+SpriteAtlas& RenderDevice::sprite_atlas() {
+  if (!sprite_atlas_) sprite_atlas_ = std::make_unique<SpriteAtlas>();
+  return *sprite_atlas_;
 }
 
 std::shared_ptr<gpu::Texture> RenderDevice::create_depth_texture(std::uint32_t width,

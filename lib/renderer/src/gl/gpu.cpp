@@ -208,6 +208,26 @@ void Texture::write_rgba(std::uint32_t level, std::span<const std::uint8_t> rgba
                       static_cast<GLsizei>(h), GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
 }
 
+void Texture::write_rgba_rect(std::uint32_t x, std::uint32_t y, std::uint32_t width,
+                              std::uint32_t height, std::span<const std::uint8_t> rgba) const {
+  if (std::uint64_t{x} + width > width_ || std::uint64_t{y} + height > height_) {
+    gpu_log()->error("Texture rectangle {} × {} at ({}, {}) lies past its {} × {}", width, height,
+                     x, y, width_, height_);
+    return;
+  }
+  if (rgba.size() < std::size_t{width} * height * 4) {
+    gpu_log()->error("Texture rectangle of {} × {} needs {} bytes, got {}", width, height,
+                     std::size_t{width} * height * 4, rgba.size());
+    return;
+  }
+  if (width == 0 || height == 0) return;
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+  glTextureSubImage2D(id_, 0, static_cast<GLint>(x), static_cast<GLint>(y),
+                      static_cast<GLsizei>(width), static_cast<GLsizei>(height), GL_RGBA,
+                      GL_UNSIGNED_BYTE, rgba.data());
+}
+
 std::array<std::int32_t, 2> Texture::level_size(std::uint32_t level) const {
   GLint w = 0;
   GLint h = 0;
@@ -535,12 +555,14 @@ void RenderPass::set_index_buffer(const Buffer& buffer) {
 
 void RenderPass::draw(std::uint32_t first_vertex, std::uint32_t vertex_count) {
   if (pipeline_ == nullptr || vertex_count == 0) return;
+  if (observer_ != nullptr) observer_->draw_issued();
   glDrawArrays(GL_TRIANGLES, static_cast<GLint>(first_vertex), static_cast<GLsizei>(vertex_count));
 }
 
 void RenderPass::draw_indexed(std::uint32_t first_index, std::uint32_t index_count,
                               std::int32_t base_vertex) {
   if (pipeline_ == nullptr || index_count == 0) return;
+  if (observer_ != nullptr) observer_->draw_issued();
   glDrawElementsBaseVertex(GL_TRIANGLES, static_cast<GLsizei>(index_count), GL_UNSIGNED_INT,
                            reinterpret_cast<const void*>(static_cast<std::uintptr_t>(first_index) *
                                                          sizeof(std::uint32_t)),
@@ -555,6 +577,12 @@ CommandEncoder::CommandEncoder(RenderDevice& device, std::string_view label) : d
 }
 
 CommandEncoder::~CommandEncoder() { glPopDebugGroup(); }
+
+std::uint32_t max_texture_size() {
+  GLint size = 0;
+  glGetIntegerv(GL_MAX_TEXTURE_SIZE, &size);
+  return static_cast<std::uint32_t>(std::max(size, 1));
+}
 
 // ---- debug
 

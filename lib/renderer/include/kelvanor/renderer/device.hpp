@@ -27,6 +27,8 @@ struct SDL_Window;
 
 namespace kelvanor::renderer {
 
+class SpriteAtlas;
+
 enum class PresentMode : std::uint8_t { Fifo, FifoRelaxed, Immediate, Mailbox };
 
 struct SurfaceConfiguration {
@@ -118,6 +120,10 @@ class RenderDevice {
   [[nodiscard]] tl::expected<std::shared_ptr<const gpu::Pipeline>, std::string> pipeline(
       const gpu::PipelineDesc& desc);
 
+  // The pages unit sprites are packed on, made at the first request and
+  // kept for the device's lifetime.
+  [[nodiscard]] SpriteAtlas& sprite_atlas();
+
   void set_pass_observer(gpu::PassObserver* observer) { pass_observer_ = observer; }
   [[nodiscard]] gpu::PassObserver* pass_observer() const { return pass_observer_; }
 
@@ -133,6 +139,7 @@ class RenderDevice {
   gpu::PassObserver* pass_observer_ = nullptr;
   // Few (one per kind of draw): a linear search finds one.
   std::vector<std::shared_ptr<const gpu::Pipeline>> pipelines_;
+  std::unique_ptr<SpriteAtlas> sprite_atlas_;
 };
 
 }  // namespace kelvanor::renderer

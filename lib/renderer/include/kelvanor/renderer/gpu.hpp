@@ -114,6 +114,11 @@ class Texture {
 
   // Tightly packed RGBA8 rows, top row first, into the whole of `level`.
   void write_rgba(std::uint32_t level, std::span<const std::uint8_t> rgba) const;
+  // The same into the `width` × `height` rectangle at (`x`, `y`) of level
+  // 0; a rectangle past the texture, or too few bytes, is logged and
+  // nothing is written.
+  void write_rgba_rect(std::uint32_t x, std::uint32_t y, std::uint32_t width, std::uint32_t height,
+                       std::span<const std::uint8_t> rgba) const;
   // The size GL reports for a level, and the level's texels as stored
   // (RGBA8, first row first); for tests and diagnostics.
   [[nodiscard]] std::array<std::int32_t, 2> level_size(std::uint32_t level) const;
@@ -346,6 +351,8 @@ class PassObserver {
   virtual void pass_begun(std::string_view label) = 0;
   // Told the label of every pipeline a pass binds.
   virtual void pipeline_set(std::string_view /*label*/) {}
+  // Told of every draw a pass issues to GL (empty draws are not issued).
+  virtual void draw_issued() {}
 };
 
 // An open render pass: binds its framebuffer, clears or keeps the
@@ -410,6 +417,9 @@ class CommandEncoder {
  private:
   RenderDevice& device_;
 };
+
+// The largest width and height of a 2D texture the driver takes.
+[[nodiscard]] std::uint32_t max_texture_size();
 
 // ---- What GL itself holds for an object, read back for tests and
 // diagnostics (the wrappers' own copies could hide a mistake in between).

@@ -37,6 +37,9 @@ class RenderDevice;
 namespace effect {
 struct BodyChannels;
 }  // namespace effect
+namespace sprite_atlas {
+class Lease;
+}  // namespace sprite_atlas
 
 // Two floats: a screen point, an offset or a per-pixel depth gradient.
 using Float2 = std::array<float, 2>;
@@ -71,6 +74,11 @@ struct SpriteTextures {
   // How many leading images came from the palette images; the true-colour
   // images follow them.
   std::uint64_t indexed_count = 0;
+  // Where each image lies in its texture: u0, v0, u1, v1 (images packed on
+  // a shared page). Empty when every image has a texture of its own.
+  std::vector<std::array<float, 4>> uv_rects;
+  // Holds the packed images' page space until the last copy goes.
+  std::shared_ptr<const sprite_atlas::Lease> page_space;
 
   // Sizes alone, with empty bind groups: composition without a GPU.
   [[nodiscard]] static SpriteTextures from_sizes(std::vector<std::array<std::uint32_t, 2>> sizes,
@@ -204,13 +212,21 @@ void set_filtering(bool linear);
 [[nodiscard]] SpriteTextures upload_glyph_textures(
     std::span<const formats::spr::RgbaImageData> images, std::uint64_t indexed_count,
     RenderDevice& device, const gpu::BindGroupLayout& layout);
-// Absent data gives an absent layer; the animation is moved in.
+// The images packed on the device's sprite pages (`SpriteAtlas`) with
+// `filtering()`, drawn as their own textures would be: for sprites drawn
+// through `build_clip_quad` (or `layer_quad`), whose texture coordinates
+// follow `uv_rects`.
+[[nodiscard]] SpriteTextures upload_packed_sprite_textures(
+    std::span<const formats::spr::RgbaImageData> images, std::uint64_t indexed_count,
+    RenderDevice& device, const gpu::BindGroupLayout& layout);
+// Absent data gives an absent layer; the animation is moved in, the images
+// packed as above.
 [[nodiscard]] std::optional<SpriteLayer> upload_optional(
     std::optional<formats::spr::SpriteData> data, RenderDevice& device,
     const gpu::BindGroupLayout& layout);
 
-// Uploads every layer with `filtering()`; the pixel bytes are released
-// after upload. No layer order, both pose flags 0.
+// Packs every layer as above; the pixel bytes are released after upload.
+// No layer order, both pose flags 0.
 [[nodiscard]] EntitySprite build_entity_sprite(
     RenderDevice& device, const gpu::BindGroupLayout& layout, formats::spr::SpriteData body,
     std::optional<formats::spr::SpriteData> head, std::optional<formats::spr::SpriteData> weapon,
@@ -297,8 +313,11 @@ static_assert(offsetof(SpriteUniforms, clip_near) == 80);
 static_assert(offsetof(SpriteUniforms, _pad4) == 88);
 
 // One pass's worth of batches: all vertices and indices concatenated (each
-// batch's indices moved past the vertices before it) and one draw per batch,
-// with the pipeline slot to switch to where the flags change.
+// batch's indices moved past the vertices before it) and one draw per run
+// of neighbouring batches with the same flags and the same texture and
+// sampler (images of one sprite page), with the pipeline slot to switch to
+// where the flags change. A run drawn at once blends as its batches drawn
+// one by one: GL keeps the order of a draw's triangles.
 struct SpriteDrawPlan {
   struct Draw {
     const gpu::BindGroup* texture = nullptr;
