@@ -150,6 +150,7 @@ TEST(CompanionVisualSpawns, MapEntryAndAppearingUnitsGetTheirCartAndFalcon) {
   app.account.selected_character = character;
 
   EventLoop loop;
+  app.game.game_state.confirms.zone_entry = true;  // the zone login was sent
   (void)event_tx.send(GameEvent::make(ev::ZoneEntered{0, 5, 6, 2}));
   app.handle_game_events(loop);
   auto& sprites = client.state().sprites;

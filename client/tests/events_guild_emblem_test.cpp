@@ -24,8 +24,12 @@ namespace {
 namespace ev = game::event;
 using test_support::LogCapture;
 
+// The emblem of the pair, asked for (when its texture is not known yet) and
+// arriving.
 void push_emblem(App& app, std::vector<std::uint8_t> bytes, std::int32_t guild_id,
                  std::int32_t emblem) {
+  app.request_entity_guild_emblem(static_cast<std::uint32_t>(guild_id),
+                                  static_cast<std::uint32_t>(emblem));
   EventLoop loop;
   app.dispatch_game_event(
       loop, GameEvent::make(ev::GuildEmblemReceived{std::move(bytes), guild_id, emblem}));

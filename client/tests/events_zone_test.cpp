@@ -93,6 +93,12 @@ std::vector<std::string> check_in_requests() {
   return out;
 }
 
+// The zone's answer to the zone login the client sent.
+void enter_zone(EventApp& t, ev::ZoneEntered answer) {
+  t.app->game.game_state.confirms.zone_entry = true;
+  t.push(answer);
+}
+
 EventApp app_with_session(std::optional<network::Session> session = session_record()) {
   EventApp t;
   t.app->network.packet_version = kPacketVer;
@@ -230,6 +236,7 @@ TEST(MapEntry, LookBodyCartAndFalconFromTheChosenCharacter) {
     SCOPED_TRACE(c.name);
     app.game.game_state.session.login_session = session_record();
     app.account.selected_character = chosen(c.job, c.option);
+    app.game.game_state.confirms.zone_entry = true;  // the zone login was sent
     app.dispatch_game_event(loop, GameEvent::make(ev::ZoneEntered{0, 5, 6, 2}));
     const auto& sprites = app.game.game_state.sprites.unit_sprites;
     ASSERT_TRUE(sprites.contains(kAccountId));
@@ -251,7 +258,7 @@ TEST(MapEntry, SexFromTheCharacterOnlyFromItsPacketVersion) {
     auto t = app_with_session();
     t.app->network.packet_version = version;
     t.app->account.selected_character = chosen(1, 0, 1);
-    t.push(ev::ZoneEntered{0, 1, 1, 0});
+    enter_zone(t, ev::ZoneEntered{0, 1, 1, 0});
     t.drain();
     EXPECT_EQ(t.app->game.game_state.world.entities.player()->sex, sex) << version;
   }
@@ -259,7 +266,7 @@ TEST(MapEntry, SexFromTheCharacterOnlyFromItsPacketVersion) {
 
 TEST(MapEntry, WithoutASessionNoMapIsLoadedAndThePlayerIsUnitZero) {
   auto t = app_with_session(std::nullopt);
-  t.push(ev::ZoneEntered{0, 1, 1, 0});
+  enter_zone(t, ev::ZoneEntered{0, 1, 1, 0});
   t.drain();
   const auto& state = t.app->game.game_state;
   EXPECT_FALSE(state.session.current_map.has_value());
@@ -282,7 +289,7 @@ TEST(MapEntry, ChecksInSendsTheMapLoadedRequestAndAsksForTheGuild) {
   app.account.selected_character = character;
   app.account.char_select_window.emplace(std::vector<ev::CharacterInfo>{});
   app.game.game_state.character.inventory.items.emplace_back();
-  t.push(ev::ZoneEntered{0, 1, 1, 0});
+  enter_zone(t, ev::ZoneEntered{0, 1, 1, 0});
   t.drain();
   const auto& state = app.game.game_state;
   EXPECT_EQ(state.session.current_map, "prontera");
@@ -313,7 +320,7 @@ TEST(MapEntry, SavedWindowStatesApplyOnTheFirstEntryAfterAFullReset) {
   entry.open = true;
   app.screens.config.window_state[ui::window_id::kInventory] = entry;
   auto enter = [&] {
-    t.push(ev::ZoneEntered{0, 1, 1, 0});
+    enter_zone(t, ev::ZoneEntered{0, 1, 1, 0});
     t.drain();
   };
   enter();
@@ -345,7 +352,7 @@ struct MapApp {
 TEST(MapChange, TheSameMapIsNotReloadedButTheActorsGoAndTheWalkStops) {
   MapApp m;
   auto& app = *m.t.app;
-  m.t.push(ev::ZoneEntered{0, 2, 2, 0});
+  enter_zone(m.t, ev::ZoneEntered{0, 2, 2, 0});
   m.t.drain();
   ASSERT_TRUE(app.game.game_state.session.map_loaded);
   auto* player = m.units().player_mut();
@@ -388,7 +395,7 @@ TEST(MapChange, RevivesTheDeadPlayerAndRefreshesWhatStaysInView) {
   auto t = app_with_session();
   auto& app = *t.app;
   auto& units = app.game.game_state.world.entities;
-  t.push(ev::ZoneEntered{0, 1, 1, 0});
+  enter_zone(t, ev::ZoneEntered{0, 1, 1, 0});
   t.drain();
   units.player_mut()->change_state(game::EntityState::Dead);
   units.player_mut()->effect_state = 0x1;  // sight

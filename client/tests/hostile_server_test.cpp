@@ -2,16 +2,27 @@
 // framing and translation into a client, as an attacker would send them,
 // and what the client keeps, writes and logs afterwards is measured.
 #include <kelvanor/client_core/app.hpp>
+#include <kelvanor/formats/zlib.hpp>
 #include <kelvanor/game/event_kind.hpp>
 #include <kelvanor/game/events/session.hpp>
+#include <kelvanor/game/guild.hpp>
+#include <kelvanor/game/inventory.hpp>
+#include <kelvanor/game/npc_dialog.hpp>
 #include <kelvanor/game/sprite_path.hpp>
 #include <kelvanor/network/framing.hpp>
 #include <kelvanor/network/handler.hpp>
+#include <kelvanor/network/sender/guild_requests.hpp>
 #include <kelvanor/network/sender/session_requests.hpp>
 #include <kelvanor/packets/messages/character_server.hpp>
+#include <kelvanor/packets/messages/chat.hpp>
+#include <kelvanor/packets/messages/guild_info.hpp>
 #include <kelvanor/packets/messages/map_session.hpp>
+#include <kelvanor/packets/messages/npc_dialog.hpp>
+#include <kelvanor/packets/messages/status.hpp>
+#include <kelvanor/packets/messages/storage_cart.hpp>
 #include <kelvanor/packets/messages/unit_spawn.hpp>
 #include <kelvanor/profiling/debug.hpp>
+#include <kelvanor/test_support/fixture_writer.hpp>
 #include <kelvanor/test_support/log_capture.hpp>
 #include <kelvanor/test_support/message_wire.hpp>
 #include <kelvanor/test_support/sprite_writers.hpp>
@@ -24,12 +35,18 @@
 #include <chrono>
 #include <filesystem>
 #include <map>
+#include <optional>
+#include <set>
 #include <string>
+#include <variant>
 #include <vector>
 
+#include "events/auras.hpp"
+#include "events/guild.hpp"
 #include "events/units.hpp"
 #include "scene_fixture.hpp"
 #include "support/event_app.hpp"
+#include "support/map_archive.hpp"
 
 namespace kelvanor::client_core::hostile_server_test {
 namespace {
@@ -48,7 +65,7 @@ constexpr std::uint16_t kSwordsman = 1;
 // next frame drains.
 class HostileServer {
  public:
-  explicit HostileServer(App& app) {
+  explicit HostileServer(App& app, pk::PacketVer version = kVer) : version_(version) {
     auto [command_tx, command_rx] = common::make_channel<NetworkCommand>();
     auto [event_tx, event_rx] = common::make_channel<GameEvent>();
     app.network.game_channel.replace(std::move(command_tx), std::move(event_rx));
@@ -57,15 +74,15 @@ class HostileServer {
   }
 
   void send(std::span<const std::uint8_t> bytes) {
-    for (const auto& message : framing_.receive(bytes, kVer)) {
-      for (auto& event : network::handler::dispatch_packet(*message, kVer)) {
+    for (const auto& message : framing_.receive(bytes, version_)) {
+      for (auto& event : network::handler::dispatch_packet(*message, version_)) {
         (void)events_->send(std::move(event));
       }
     }
   }
   template <class M>
   void send_message(M message) {
-    send(test_support::wire(std::move(message), kVer));
+    send(test_support::wire(std::move(message), version_));
   }
 
   // The bytes of every request the client sent since the last call.
@@ -80,6 +97,7 @@ class HostileServer {
   }
 
  private:
+  pk::PacketVer version_;
   network::Framing framing_;
   std::optional<common::Receiver<NetworkCommand>> commands_;
   std::optional<common::Sender<GameEvent>> events_;
@@ -129,6 +147,7 @@ std::map<std::string, std::size_t> unit_keyed_sizes(const App& app) {
       {"boss_auras", keys.boss_auras.size()},
       {"pk_rank_auras", keys.pk_rank_auras.size()},
       {"warp_portals", keys.warp_portals.size()},
+      {"shown_effects", keys.shown_effects.size()},
       {"scheduled_hits", state.world.scheduled_hits.size()},
       {"cast_marks", state.world.cast_marks.size()},
       {"talk_boxes", state.world.talk_boxes.size()},
@@ -377,6 +396,377 @@ TEST(HostileServer, ServerTextReachesTheLogWithItsControlsWrittenOut) {
       lines.end());
 }
 
+// --- floods that must stay bounded: each at two sizes, one bound at both ---
+
+// A player of guild `guild` wearing emblem version 1.
+pk::PacketZcNotifyNewentry guild_player_entering(std::uint32_t id, std::uint32_t guild) {
+  auto m = player_entering(id);
+  m.clevel = 1;
+  m.guid = guild;
+  m.gemblem_ver = 1;
+  return m;
+}
+
+pk::PacketZcGuildEmblemImg emblem_image(std::uint32_t guild, std::int32_t version,
+                                        const std::vector<std::uint8_t>& picture) {
+  pk::PacketZcGuildEmblemImg m;
+  m.gdid = static_cast<std::int32_t>(guild);
+  m.emblem_version = version;
+  m.img.assign(picture.begin(), picture.end());
+  return m;
+}
+
+bool emblem_known(const App& app, std::uint32_t guild, std::int32_t version) {
+  return app.view.renderer->texture_cache()
+      .texture_size(game::guild::emblem_texture_key(guild, version))
+      .has_value();
+}
+
+std::size_t emblems_known(const App& app, std::uint32_t first_guild, std::uint32_t count) {
+  std::size_t known = 0;
+  for (std::uint32_t guild = first_guild; guild < first_guild + count; ++guild) {
+    known += emblem_known(app, guild, 1) ? 1 : 0;
+  }
+  return known;
+}
+
+TEST(HostileServer, GuildEmblemsAreTakenWhenAskedForAndKeptWithinTheirBound) {
+  WarningsOnly quiet;
+  const auto picture = formats::zlib_compress(testing::solid_bmp(24, 24, {40, 80, 120}));
+  const auto bound = static_cast<std::uint32_t>(events::guild::kMaxEmblemTextures);
+  for (const std::uint32_t guilds : {bound + 20, 2 * bound}) {
+    SCOPED_TRACE(guilds);
+    auto app = testing::windowed_app();
+    enter_game(*app);
+    HostileServer server(*app);
+    EventLoop loop;
+    // Nobody asked for these.
+    for (std::uint32_t guild = 1; guild <= guilds; ++guild) {
+      server.send_message(emblem_image(guild, 1, picture));
+    }
+    app->handle_game_events(loop);
+    EXPECT_EQ(emblems_known(*app, 1, guilds), 0U);
+
+    // Asked for by the units that wear them: the newest are kept.
+    constexpr std::uint32_t kFirst = 100'000;
+    for (std::uint32_t guild = kFirst; guild < kFirst + guilds; ++guild) {
+      server.send_message(guild_player_entering(guild, guild));
+      app->handle_game_events(loop);
+      server.send_message(emblem_image(guild, 1, picture));
+      server.send_message(unit_leaving(guild, 2));
+      app->handle_game_events(loop);
+    }
+    EXPECT_EQ(emblems_known(*app, kFirst, guilds), bound);
+    EXPECT_TRUE(emblem_known(*app, kFirst + guilds - 1, 1));
+    EXPECT_FALSE(emblem_known(*app, kFirst, 1));
+    EXPECT_TRUE(app->event_handling.requested_emblems.empty());
+  }
+}
+
+// A picture far larger than any emblem in one message of zlib data.
+std::vector<std::uint8_t> inflating_emblem() {
+  constexpr std::int32_t kSide = 4096;
+  test_support::FixtureWriter bmp;
+  const auto pixels = static_cast<std::uint32_t>(kSide * kSide * 3);
+  bmp.text("BM").u32(54 + pixels).u32(0).u32(54);
+  bmp.u32(40).i32(kSide).i32(kSide).u16(1).u16(24).u32(0).u32(pixels).i32(0).i32(0).u32(0).u32(0);
+  bmp.zeros(pixels);
+  return formats::zlib_compress(bmp.take());
+}
+
+TEST(HostileServer, EmblemLargerThanAnyEmblemIsRefusedBeforeDecoding) {
+  LogCapture log(spdlog::level::warn);
+  auto app = testing::windowed_app();
+  enter_game(*app);
+  HostileServer server(*app);
+  EventLoop loop;
+  const auto bytes = inflating_emblem();
+  ASSERT_LT(bytes.size(), 65'000U);
+  server.send_message(guild_player_entering(7, 77));
+  app->handle_game_events(loop);
+  // Sent again and again: refused once, not asked for again.
+  for (int i = 0; i < 20; ++i) server.send_message(emblem_image(77, 1, bytes));
+  app->handle_game_events(loop);
+  server.send_message(guild_player_entering(8, 77));
+  app->handle_game_events(loop);
+  EXPECT_EQ(std::ranges::count(server.requests(), network::sender::build_req_guild_emblem_img(77)),
+            1);
+  EXPECT_FALSE(emblem_known(*app, 77, 1));
+  EXPECT_EQ(log.texts(spdlog::level::warn),
+            std::vector<std::string>{"Failed to decode guild emblem for guild 77"});
+}
+
+TEST(HostileServer, EmblemRequestsOfGuildsPassingByStayBounded) {
+  WarningsOnly quiet;
+  for (const std::uint32_t guilds : {600U, 3000U}) {
+    SCOPED_TRACE(guilds);
+    EventApp client;
+    enter_game(*client.app);
+    HostileServer server(*client.app);
+    for (std::uint32_t guild = 1; guild <= guilds; ++guild) {
+      server.send_message(guild_player_entering(guild, guild));
+      server.send_message(unit_leaving(guild, 2));
+    }
+    client.drain();
+    auto& requested = client.app->event_handling.requested_emblems;
+    EXPECT_EQ(requested.size(), events::guild::kMaxPendingEmblems);
+    client.app->handle_map_changed("other.gat", 5, 5);
+    EXPECT_TRUE(requested.empty());
+  }
+}
+
+pk::PacketZcStoreNormalItemlist3 storage_list(std::int32_t first_index, std::size_t items) {
+  pk::PacketZcStoreNormalItemlist3 m;
+  for (std::size_t i = 0; i < items; ++i) {
+    pk::NormalitemExtrainfo3 item;
+    item.index = static_cast<std::int16_t>(first_index + static_cast<std::int32_t>(i));
+    item.itid = 501;
+    item.count = 1;
+    item.is_identified = true;
+    m.item_info.push_back(item);
+  }
+  return m;
+}
+
+TEST(HostileServer, StorageListsWithNoStorageOpenStayWithinTheStorageBound) {
+  LogCapture log(spdlog::level::warn);
+  constexpr std::size_t kPerList = 1000;
+  const auto bound = game::StorageData::kMaxPendingItems;
+  for (const std::size_t lists : {10U, 20U}) {
+    SCOPED_TRACE(lists);
+    EventApp client;
+    enter_game(*client.app);
+    HostileServer server(*client.app);
+    for (std::size_t i = 0; i < lists; ++i) {
+      server.send_message(storage_list(static_cast<std::int32_t>(i * kPerList), kPerList));
+      client.drain();
+    }
+    EXPECT_EQ(client.app->game.game_state.character.storage.pending.size(), bound);
+  }
+  EXPECT_EQ(std::ranges::count_if(
+                log.texts(spdlog::level::warn),
+                [](const std::string& line) { return line.find("storage") != std::string::npos; }),
+            2);
+
+  // A list sent again replaces its entries; the storage opens with all it holds.
+  EventApp client;
+  enter_game(*client.app);
+  HostileServer server(*client.app);
+  for (int i = 0; i < 50; ++i) server.send_message(storage_list(1, 600));
+  server.send_message(storage_list(601, 300));
+  pk::PacketZcNotifyStoreitemCountinfo counts;
+  counts.cur_count = 900;
+  counts.max_count = 1000;
+  server.send_message(counts);
+  client.drain();
+  const auto& storage = client.app->game.game_state.character.storage;
+  EXPECT_TRUE(storage.open);
+  EXPECT_TRUE(storage.pending.empty());
+  EXPECT_EQ(storage.items.size(), 900U);
+}
+
+pk::PacketZcNotifyEffect2 effect_shown(std::uint32_t unit, std::int32_t effect) {
+  pk::PacketZcNotifyEffect2 m;
+  m.aid = unit;
+  m.effect_id = effect;
+  return m;
+}
+
+// The effects on `unit` that live until it goes or for minutes.
+std::size_t lasting_effects_on(const App& app, std::uint32_t unit) {
+  constexpr float kLastingSeconds = events::auras::kLastingEffectMs / 1000.0F;
+  return static_cast<std::size_t>(
+      std::ranges::count_if(app.assets.effect_holder.effects(), [&](const auto& held) {
+        const auto* on = std::get_if<effects::attach::Entity>(&held.attach);
+        return on != nullptr && on->unit_id == unit && held.lifetime > kLastingSeconds;
+      }));
+}
+
+TEST(HostileServer, EffectsShownOnAUnitThatStaysAreBoundedPerUnit) {
+  WarningsOnly quiet;
+  std::optional<std::size_t> first;
+  for (const int shown : {1'000, 5'000}) {
+    SCOPED_TRACE(shown);
+    EventApp client;
+    enter_game(*client.app);
+    HostileServer server(*client.app);
+    server.send_message(player_entering(42));
+    for (int i = 0; i < shown; ++i) {
+      server.send_message(effect_shown(42, i % 1000));
+      if (i % 500 == 499) run_frames(client, 1);
+    }
+    run_frames(client, 2);
+    // Besides the map-wide effects (once each) and its level aura, the unit
+    // holds its bounded share of the lasting effects it was shown.
+    EXPECT_EQ(client.app->game.game_state.effect_keys.shown_effects.at(42).size(),
+              events::auras::kMaxShownEffectsPerUnit);
+    const auto lasting = lasting_effects_on(*client.app, 42);
+    EXPECT_LT(lasting, 50U);
+    if (first) {
+      EXPECT_EQ(lasting, *first);
+    } else {
+      first = lasting;
+    }
+    // They go with the unit.
+    server.send_message(unit_leaving(42, 2));
+    run_frames(client, 2);
+    EXPECT_EQ(lasting_effects_on(*client.app, 42), 0U);
+    EXPECT_TRUE(client.app->game.game_state.effect_keys.shown_effects.empty());
+  }
+}
+
+pk::PacketHcNotifyZonesvr zone_server_assigned() {
+  pk::PacketHcNotifyZonesvr m;
+  m.gid = 150009;
+  m.map_name = test_support::chars<16>(U"prontera.gat");
+  m.addr.ip = 0x0100007F;
+  m.addr.port = 5121;
+  return m;
+}
+
+pk::PacketZcAcceptEnter zone_entered() {
+  pk::PacketZcAcceptEnter m;
+  m.pos_dir = test_support::pos_dir(5, 5, 0);
+  return m;
+}
+
+// Cases: answers sent after one zone login, and without any.
+TEST(HostileServer, ZoneEntryAnswersActOncePerZoneLogin) {
+  WarningsOnly quiet;
+  struct Case {
+    int answers;
+    bool logged_in;
+    long entries;
+  };
+  for (const auto c : {Case{1, true, 1}, Case{1'000, true, 1}, Case{1'000, false, 0}}) {
+    SCOPED_TRACE(c.answers);
+    EventApp client;
+    auto& app = *client.app;
+    app.network.packet_version = kVer;
+    network::Session session;
+    session.account_id = 150001;
+    session.map_name = "prontera.gat";
+    app.game.game_state.session.login_session = session;
+    HostileServer server(app);
+    if (c.logged_in) server.send_message(zone_server_assigned());
+    client.drain();
+    for (int i = 0; i < c.answers; ++i) server.send_message(zone_entered());
+    client.drain();
+    const auto sent = server.requests();
+    EXPECT_EQ(std::ranges::count(sent, network::sender::build_map_loaded_packet(kVer)), c.entries);
+  }
+}
+
+// Cases: units claiming the player's account id.
+TEST(HostileServer, UnitClaimingThePlayersAccountIdIsNotItsAlias) {
+  constexpr pk::PacketVer kAliasVer = 20150513;
+  for (const std::uint32_t claimants : {1U, 100U}) {
+    SCOPED_TRACE(claimants);
+    LogCapture log(spdlog::level::warn);
+    EventApp client;
+    auto& app = *client.app;
+    enter_game(app);
+    auto& units = app.game.game_state.world.entities;
+    units.insert(game::Entity::new_player(150001, 1, 1, 1, 0, 0, 0, 0, 0, 0, 5, 5, 0));
+    units.set_player_id(150001);
+    HostileServer server(app, kAliasVer);
+    for (std::uint32_t i = 0; i < claimants; ++i) {
+      pk::PacketZcNotifyNewentry7 m;
+      m.aid = 150001;
+      m.gid = 90 + i;
+      m.job = 1002;
+      m.pos_dir = test_support::pos_dir(6, 6, 0);
+      server.send_message(m);
+    }
+    // A unit with an account of its own keeps its alias.
+    pk::PacketZcNotifyNewentry7 honest;
+    honest.aid = 150777;
+    honest.gid = 80;
+    honest.job = 1002;
+    server.send_message(honest);
+    client.drain();
+    EXPECT_EQ(units.resolve_key(150001), 150001U);
+    EXPECT_EQ(units.resolve_key(150777), 80U);
+    EXPECT_NE(units.get(90), nullptr);
+    EXPECT_EQ(std::ranges::count_if(log.texts(spdlog::level::warn),
+                                    [](const std::string& line) {
+                                      return line.find("account id") != std::string::npos;
+                                    }),
+              1);
+  }
+}
+
+std::string words(std::size_t bytes) {
+  std::string text;
+  while (text.size() < bytes) text += "lorem ipsum dolor sit amet ";
+  text.resize(bytes);
+  return text;
+}
+
+// The text ends in a NUL, as servers send it.
+pk::PacketZcSayDialog npc_says(std::string text) {
+  pk::PacketZcSayDialog m;
+  m.naid = 777;
+  m.msg = std::move(text) + '\0';
+  return m;
+}
+
+TEST(HostileServer, NpcTextWithoutEndKeepsItsNewestPart) {
+  WarningsOnly quiet;
+  const auto page = words(60'000);
+  const auto bound = game::NpcDialogData::kMaxTextBytes;
+  for (const int pages : {17, 85}) {  // about 1 MB and 5 MB
+    SCOPED_TRACE(pages);
+    EventApp client;
+    enter_game(*client.app);
+    HostileServer server(*client.app);
+    for (int i = 0; i < pages; ++i) server.send_message(npc_says(page + std::to_string(i)));
+    client.drain();
+    const auto& text = client.app->world.windows.npc_dialog.data.text;
+    EXPECT_LE(text.size(), bound);
+    EXPECT_GT(text.size(), bound - 4096);
+    EXPECT_TRUE(text.ends_with(std::to_string(pages - 1)));
+  }
+
+  // A long page of a real conversation reads whole.
+  EventApp client;
+  enter_game(*client.app);
+  HostileServer server(*client.app);
+  std::string expected;
+  for (int i = 0; i < 40; ++i) {
+    const auto line = words(200) + std::to_string(i);
+    server.send_message(npc_says(line));
+    expected += (i == 0 ? "" : "\n") + line;
+  }
+  client.drain();
+  EXPECT_EQ(client.app->world.windows.npc_dialog.data.text, expected);
+}
+
+pk::PacketZcNotifyChat unit_says(std::string text) {
+  pk::PacketZcNotifyChat m;
+  m.gid = 5;
+  m.msg = std::move(text);
+  return m;
+}
+
+TEST(HostileServer, ChatLinesStayWithinTheirLengthAndCount) {
+  WarningsOnly quiet;
+  const auto line = words(60'000);
+  for (const int lines : {100, 300}) {
+    SCOPED_TRACE(lines);
+    EventApp client;
+    enter_game(*client.app);
+    HostileServer server(*client.app);
+    for (int i = 0; i < lines; ++i) server.send_message(unit_says(line));
+    client.drain();
+    const auto& log = client.app->world.windows.chat.lines;
+    EXPECT_EQ(log.size(), ui_component::game::ChatWindow::kMaxLines);
+    for (const auto& kept : log) {
+      EXPECT_LE(kept.text.size(), ui_component::game::ChatWindow::kMaxLineBytes);
+    }
+  }
+}
+
 // --- shared sprites ---
 
 class HostileServerSprites : public ::testing::Test {
@@ -426,6 +816,28 @@ TEST_F(HostileServerSprites, UnitsOfOneLookShareOneSetOfSpriteFiles) {
   app->handle_game_events(loop);
   EXPECT_TRUE(app->game.game_state.sprites.unit_sprites.empty());
   EXPECT_TRUE(held.expired());
+}
+
+TEST_F(HostileServerSprites, PlayerLooksBeyondTheBoundShareTheirClassSprite) {
+  WarningsOnly quiet;
+  HostileServer server(*app);
+  const auto bound = static_cast<std::uint32_t>(SpriteCaches::kMaxBuiltLooks);
+  std::uint32_t next = 1;
+  for (const std::uint32_t units : {bound + 20, 2 * bound}) {
+    SCOPED_TRACE(units);
+    for (std::uint32_t i = 0; i < units; ++i, ++next) {
+      auto m = player_entering(next);
+      m.headpalette = static_cast<std::int16_t>(next);  // a look of its own
+      server.send_message(m);
+    }
+    app->handle_game_events(loop);
+    const auto& sprites = app->game.game_state.sprites.unit_sprites;
+    std::set<const UnitSprite*> built;
+    for (const auto& [id, sprite] : sprites) built.insert(sprite.get());
+    EXPECT_EQ(sprites.size(), next - 1);
+    EXPECT_EQ(built.size(), bound + 1);
+  }
+  app->run_frame(loop);
 }
 
 }  // namespace

@@ -367,6 +367,7 @@ TEST_F(ModelArrivals, GuildEmblemGoesOntoTheModelsOfItsWearers) {
     app->dispatch_game_event(
         loop, GameEvent::make(game::event::GuildEmblemReceived{std::move(bytes), 5, 3}));
   };
+  app->request_entity_guild_emblem(5, 3);
   send(formats::zlib_compress(testing::solid_bmp(24, 24, {0, 0, 255})));
   auto& instances = app->view.renderer->skinned_instances();
   ASSERT_TRUE(instances.contains(1) && instances.contains(2));
@@ -393,6 +394,7 @@ TEST_F(ModelArrivals, ModelWithoutAnEmblemSlotTakesNoEmblem) {
   state().world.entities.get_mut(1)->emblem_id = 3;
   show(1);
   arrive(1);
+  app->request_entity_guild_emblem(5, 3);
   EventLoop loop;
   app->dispatch_game_event(
       loop, GameEvent::make(game::event::GuildEmblemReceived{

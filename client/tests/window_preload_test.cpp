@@ -179,6 +179,7 @@ struct MapEntry {
     t.app->game.game_state.session.login_session = session;
   }
   void enter() {
+    t.app->game.game_state.confirms.zone_entry = true;  // the zone login was sent
     t.push(ev::ZoneEntered{0, 5, 5, 0});
     t.drain();
   }

@@ -205,6 +205,8 @@ void App::clear_map_actors() {
   state.world.clear_map_scoped();
   state.companions.pet.reset();
   sprites.quest_markers.clear();
+  // Emblems asked for on the last map: their units are gone.
+  event_handling.requested_emblems.clear();
   state.tracked_boss.reset();
   state.assets.floor_item_sprites.clear();
   state.schedulers.repeat_sounds.clear();

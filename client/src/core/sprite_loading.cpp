@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <array>
+#include <map>
 #include <memory>
 #include <string>
 #include <utility>
@@ -64,6 +65,26 @@ SharedSprite read_player_sprite(App& app, const loader::PlayerLook& look) {
   built->taekwon_pose = game::is_taekwon_job(look.job) ? 1 : 0;
   built->male = look.male ? 1 : 0;
   return built;
+}
+
+// The live sprite built for the look; a look whose units have all gone is
+// forgotten.
+SharedSprite built_look(std::map<loader::PlayerLook, std::weak_ptr<UnitSprite>>& by_look,
+                        const loader::PlayerLook& look) {
+  const auto it = by_look.find(look);
+  if (it == by_look.end()) return nullptr;
+  if (auto shared = it->second.lock()) return shared;
+  by_look.erase(it);
+  return nullptr;
+}
+
+// The class's body alone: no hair, colours, weapon, headgear or shield.
+loader::PlayerLook plain_look(const loader::PlayerLook& look) {
+  loader::PlayerLook plain;
+  plain.job = look.job;
+  plain.male = look.male;
+  plain.game_master = look.game_master;
+  return plain;
 }
 
 }  // namespace
@@ -220,19 +241,23 @@ SharedSprite App::build_player_entity_sprite(std::uint16_t job, std::uint8_t sex
   look.shield_view_id = shield;
   look.orc_face = orc_face;
   look.game_master = gm_look;
-  auto& by_look = game.game_state.sprites.by_look;
-  if (const auto it = by_look.find(look); it != by_look.end()) {
-    if (auto shared = it->second.lock()) return shared;
-    by_look.erase(it);
+  auto& sprites = game.game_state.sprites;
+  auto& by_look = sprites.by_look;
+  if (auto shared = built_look(by_look, look)) return shared;
+  if (by_look.size() >= SpriteCaches::kMaxBuiltLooks) {
+    std::erase_if(by_look, [](const auto& entry) { return entry.second.expired(); });
+    if (by_look.size() >= SpriteCaches::kMaxBuiltLooks) {
+      if (!std::exchange(sprites.look_bound_reported, true)) {
+        sprite_loading_log()->warn(
+            "{} player looks built: further looks show their class's plain sprite", by_look.size());
+      }
+      look = plain_look(look);
+      if (auto shared = built_look(by_look, look)) return shared;
+    }
   }
   auto built = read_player_sprite(*this, look);
   if (!built) return nullptr;
-  auto& prune_at = game.game_state.sprites.by_look_prune_at;
-  if (by_look.size() >= prune_at) {
-    std::erase_if(by_look, [](const auto& entry) { return entry.second.expired(); });
-    prune_at = std::max<std::size_t>(64, 2 * by_look.size());
-  }
-  by_look.emplace(look, built);
+  by_look.insert_or_assign(look, built);
   return built;
 }
 

@@ -5,6 +5,7 @@
 
 #include "events/units.hpp"
 
+#include <kelvanor/effects/table.hpp>
 #include <kelvanor/game/events/world.hpp>
 #include <kelvanor/game/level_aura.hpp>
 #include <kelvanor/game/sprite_loader.hpp>
@@ -14,6 +15,8 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
+#include <variant>
 
 namespace kelvanor::client_core {
 
@@ -205,6 +208,58 @@ namespace events::auras {
 
 namespace ev = game::event;
 
+namespace {
+
+// An effect that lives until its unit goes, or for minutes on end.
+bool is_lasting(EffectId id) {
+  namespace table = effects::table;
+  const auto entry = table::effect_entry(id);
+  if (!entry) return false;
+  // The lifetime the effect runtime gives it.
+  const auto ms = std::visit(
+      [&](const auto& kind) -> std::uint32_t {
+        if constexpr (requires { kind.duration_ms; }) {
+          return kind.duration_ms;
+        } else {
+          return table::custom_duration_ms(id);
+        }
+      },
+      *entry);
+  return ms == table::kUntilDespawned || ms > kLastingEffectMs;
+}
+
+// A server showing lasting effects again and again would pile them up on
+// the unit: each is kept under its unit and id, a repeat replaces it, and
+// the oldest gives way beyond the bound.
+void show_lasting_effect(App& app, EffectId id, std::uint32_t unit,
+                         std::optional<std::uint8_t> count) {
+  auto& queue = app.world.effect_queue;
+  // Keyed spawns pass the effects switch; these keep to it as unkeyed ones do.
+  if (!queue.enabled) return;
+  auto& state = app.game.game_state;
+  // Nothing would take it away from a unit that is not in view.
+  if (state.world.entities.get(unit) == nullptr) return;
+  auto& keys = state.effect_keys;
+  auto& shown = keys.shown_effects[unit];
+  if (const auto same = std::ranges::find(shown, id, &EffectKeys::ShownEffect::id);
+      same != shown.end()) {
+    queue.despawn(same->key);
+    shown.erase(same);
+  } else if (shown.size() >= kMaxShownEffectsPerUnit) {
+    queue.despawn(shown.front().key);
+    shown.erase(shown.begin());
+  }
+  const auto key = keys.allocate();
+  if (count) {
+    queue.spawn_on_keyed_with_count(id, unit, key, *count);
+  } else {
+    queue.spawn_on_keyed(id, unit, key);
+  }
+  shown.push_back({id, key});
+}
+
+}  // namespace
+
 void on_effect_shown(App& app, EventLoop&, GameEvent& event) {
   auto* p = payload<ev::EffectShown>(event);
   if (p == nullptr || p->effect_id < 0) return;
@@ -219,8 +274,12 @@ void on_effect_shown(App& app, EventLoop&, GameEvent& event) {
     keys.map_wide[*id] = key;
     return;
   }
-  if (p->numdata && *p->numdata >= 1) {
-    queue.spawn_on_with_count(*id, p->aid, static_cast<std::uint8_t>(std::min(*p->numdata, 255)));
+  std::optional<std::uint8_t> count;
+  if (p->numdata && *p->numdata >= 1) count = static_cast<std::uint8_t>(std::min(*p->numdata, 255));
+  if (is_lasting(*id)) {
+    show_lasting_effect(app, *id, p->aid, count);
+  } else if (count) {
+    queue.spawn_on_with_count(*id, p->aid, *count);
   } else {
     queue.spawn_on(*id, p->aid);
   }

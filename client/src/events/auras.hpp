@@ -11,11 +11,17 @@
 
 #include <kelvanor/models/enums/effect_id.hpp>
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <span>
 
 namespace kelvanor::client_core::events::auras {
+
+// The effects shown on one unit that live until it goes or longer than
+// kLastingEffectMs: beyond these the oldest gives way.
+inline constexpr std::size_t kMaxShownEffectsPerUnit = 8;
+inline constexpr std::uint32_t kLastingEffectMs = 60'000;
 
 // The effects that cover the whole map: each exists once, until the map's
 // effects are reset.

@@ -1,5 +1,6 @@
 #include "events/guild.hpp"
 
+#include <kelvanor/common/log.hpp>
 #include <kelvanor/game/events/social.hpp>
 #include <kelvanor/game/guild.hpp>
 #include <kelvanor/game/skill.hpp>
@@ -17,6 +18,15 @@
 
 namespace kelvanor::client_core {
 
+namespace {
+
+auto& guild_request_log() {
+  static const auto logger = common::logger("kelvanor_client_core::events::guild");
+  return logger;
+}
+
+}  // namespace
+
 void App::request_guild_data() {
   for (const std::int32_t page : {0, 1, 2, 3}) {
     send_request(network::sender::build_req_guild_menu(page));
@@ -30,7 +40,14 @@ void App::request_entity_guild_emblem(std::uint32_t guild_id, std::uint32_t embl
         game::guild::emblem_texture_key(guild_id, static_cast<std::int32_t>(emblem_version));
     if (view.renderer->texture_cache().texture_size(key)) return;
   }
-  if (event_handling.requested_emblems.insert({guild_id, emblem_version}).second) {
+  auto& requested = event_handling.requested_emblems;
+  if (requested.size() >= events::guild::kMaxPendingEmblems &&
+      !requested.contains({guild_id, emblem_version})) {
+    guild_request_log()->debug("{} guild emblems asked for already: guild {} is not asked",
+                               requested.size(), guild_id);
+    return;
+  }
+  if (requested.try_emplace({guild_id, emblem_version}, false).second) {
     send_request(network::sender::build_req_guild_emblem_img(static_cast<std::int32_t>(guild_id)));
   }
 }

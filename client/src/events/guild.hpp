@@ -13,11 +13,18 @@
 #include <kelvanor/renderer/renderer.hpp>
 #include <kelvanor/renderer/texture.hpp>
 
+#include <cstddef>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 namespace kelvanor::client_core::events::guild {
+
+// Emblem requests waiting for their answer: a server showing units of ever
+// new guilds, and never answering, would otherwise grow them without end.
+inline constexpr std::size_t kMaxPendingEmblems = 256;
+// The emblems whose textures are held; the oldest go first.
+inline constexpr std::size_t kMaxEmblemTextures = 256;
 
 void on_menu_flags(App& app, EventLoop& loop, GameEvent& event);
 void on_info(App& app, EventLoop& loop, GameEvent& event);

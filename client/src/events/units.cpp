@@ -142,6 +142,10 @@ void App::despawn_entity_effects(std::uint32_t id) {
   }
   despawn_pairs(keys.status_auras, id, queue);
   despawn_pairs(keys.opt3_auras, id, queue);
+  if (const auto shown = keys.shown_effects.find(id); shown != keys.shown_effects.end()) {
+    for (const auto& effect : shown->second) queue.despawn(effect.key);
+    keys.shown_effects.erase(shown);
+  }
 }
 
 void App::handle_unit_appeared(const ev::EntityAppearance& p) {
@@ -191,7 +195,15 @@ void App::handle_unit_appeared(const ev::EntityAppearance& p) {
   const bool pet = unit.is_pet;
   const auto pet_accessory = unit.pet_accessory;
   entities.insert(std::move(unit));
-  entities.register_account_id(p.aid, id);
+  if (p.aid != id && entities.player_id() == p.aid) {
+    // The alias would send what the server says of the player to this unit.
+    if (!std::exchange(event_handling.player_alias_reported, true)) {
+      units_log()->warn("Unit {} claims the player's account id {}: the alias is ignored", id,
+                        p.aid);
+    }
+  } else {
+    entities.register_account_id(p.aid, id);
+  }
   request_entity_guild_emblem(p.guid, static_cast<std::uint32_t>(p.gemblem_ver));
 
   const auto body = body_job_for(p.job, option);

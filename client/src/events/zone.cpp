@@ -61,7 +61,10 @@ void connect_to_zone(App& app, std::uint32_t ip, std::uint16_t port) {
   channel.send_command(command::Disconnect{});
   channel.send_command(
       command::Connect{address, true, session ? std::optional(session->account_id) : std::nullopt});
-  if (session) channel.send_packet(network::sender::build_zone_enter_packet(*session));
+  if (session) {
+    channel.send_packet(network::sender::build_zone_enter_packet(*session));
+    app.game.game_state.confirms.zone_entry = true;
+  }
   channel.send_command(command::SetKeepalive{2, 0});
 }
 
@@ -147,7 +150,14 @@ void on_zone_server_changed(App& app, EventLoop&, GameEvent& event) {
 }
 
 void on_map_entered(App& app, EventLoop&, GameEvent& event) {
-  if (auto* p = payload<ev::ZoneEntered>(event)) app.handle_map_entered(p->x, p->y, p->dir);
+  auto* p = payload<ev::ZoneEntered>(event);
+  if (p == nullptr) return;
+  // Each copy would load the map and build the player again.
+  if (!std::exchange(app.game.game_state.confirms.zone_entry, false)) {
+    zone_log()->debug("Ignoring a zone entry answer nobody asked for");
+    return;
+  }
+  app.handle_map_entered(p->x, p->y, p->dir);
 }
 
 void on_map_changed(App& app, EventLoop&, GameEvent& event) {

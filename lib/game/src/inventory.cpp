@@ -8,6 +8,7 @@
 #include "wrapping_amounts.hpp"
 
 #include <algorithm>
+#include <utility>
 
 namespace kelvanor::game {
 namespace {
@@ -374,24 +375,52 @@ void CartData::resolve_resource_names(const data_table::ItemResourceTable& resou
 
 // --- StorageData ---
 
+void StorageData::keep_aside(Item item, std::vector<std::string>& icons) {
+  if (pending_at_.size() != pending.size()) {
+    pending_at_.clear();
+    for (std::size_t i = 0; i < pending.size(); ++i) pending_at_[pending[i].index] = i;
+  }
+  auto icon = item.icon_path();
+  if (const auto held = pending_at_.find(item.index); held != pending_at_.end()) {
+    pending[held->second] = std::move(item);
+  } else {
+    // A server sending lists while no storage opens would otherwise take
+    // all memory.
+    const std::size_t limit = max_count != 0 ? max_count : kMaxPendingItems;
+    if (pending.size() >= limit) {
+      if (!std::exchange(pending_bound_reported_, true)) {
+        common::logger("kelvanor_game::inventory")
+            ->warn("{} storage items kept aside: further items are dropped", limit);
+      }
+      return;
+    }
+    pending_at_.emplace(item.index, pending.size());
+    pending.push_back(std::move(item));
+  }
+  if (icon) icons.push_back(std::move(*icon));
+}
+
 std::vector<std::string> StorageData::buffer_normal_items(std::span<const NormalItemData> entries,
                                                           ItemTables tables) {
+  std::vector<std::string> icons;
   for (const auto& entry : entries)
-    pending.push_back(inventory::normal_item_to_item(entry, tables));
-  return icon_paths(pending);
+    keep_aside(inventory::normal_item_to_item(entry, tables), icons);
+  return icons;
 }
 
 std::vector<std::string> StorageData::buffer_equipment_items(
     std::span<const EquipmentItemData> entries, ItemTables tables) {
+  std::vector<std::string> icons;
   for (const auto& entry : entries) {
-    pending.push_back(inventory::equipment_item_to_item(entry, tables));
+    keep_aside(inventory::equipment_item_to_item(entry, tables), icons);
   }
-  return icon_paths(pending);
+  return icons;
 }
 
 void StorageData::open_with_pending(std::uint16_t new_count, std::uint16_t new_max_count) {
   items = std::move(pending);
   pending.clear();
+  pending_at_.clear();
   count = new_count;
   max_count = new_max_count;
   open = true;
@@ -411,6 +440,8 @@ const Item* StorageData::get_item(std::int16_t index) const { return find_index(
 void StorageData::clear() {
   items.clear();
   pending.clear();
+  pending_at_.clear();
+  pending_bound_reported_ = false;
   count = 0;
   max_count = 0;
   open = false;

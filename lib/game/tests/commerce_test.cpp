@@ -102,6 +102,32 @@ TEST(NpcDialog, PagesMenusAndClosing) {
   EXPECT_TRUE(dialog.menu_options.empty());
 }
 
+// Cases: a page of many lines, and one line of two-byte characters.
+TEST(NpcDialog, PageWithoutEndKeepsItsNewestPartFromAWholeLineOrCharacter) {
+  const auto bound = NpcDialogData::kMaxTextBytes;
+  struct Case {
+    const char* name;
+    std::string said;  // said again and again to one NPC
+  };
+  std::string wide;
+  for (int i = 0; i < 5000; ++i) wide += "\u00e3";
+  const Case cases[] = {{"lines", "a line of the page"}, {"one long line", "x" + wide}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    NpcDialogData dialog;
+    for (int i = 0; i < 4000; ++i) dialog.open_text(5, c.said);
+    const auto& text = dialog.text;
+    EXPECT_LE(text.size(), bound);
+    EXPECT_GT(text.size(), bound - 4096);
+    EXPECT_TRUE(text.ends_with(c.said));
+    if (c.said.size() < 100) {
+      EXPECT_TRUE(text.starts_with(c.said));
+    } else {
+      EXPECT_NE(static_cast<unsigned char>(text[0]) & 0xC0U, 0x80U);
+    }
+  }
+}
+
 // An empty line is a line of the page like any other: the line after it
 // goes below it, on a page of its own NPC or after the player's Next.
 TEST(NpcDialog, EmptyLinesKeepTheirPlace) {

@@ -259,13 +259,17 @@ TEST(Inventory, CartMergesByIndexAndClearsItsLoad) {
 TEST(Inventory, StorageShowsItemsOnceOpen) {
   StorageData storage;
   const auto tables = item_tables();
-  const NormalItemData potions[] = {normal(1, 501, 5, kHealing), normal(1, 501, 2, kHealing)};
-  const auto icons = storage.buffer_normal_items(potions, &tables);
-  EXPECT_EQ(icons.size(), 2u);
+  const NormalItemData potions[] = {normal(1, 501, 5, kHealing), normal(2, 501, 3, kHealing)};
+  EXPECT_EQ(storage.buffer_normal_items(potions, &tables).size(), 2u);
+  // An index sent again replaces its item (amounts are not merged); only the
+  // list's own icons come back.
+  const NormalItemData again[] = {normal(1, 501, 2, kHealing)};
+  EXPECT_EQ(storage.buffer_normal_items(again, &tables).size(), 1u);
   EXPECT_TRUE(storage.items.empty());
   storage.open_with_pending(2, 600);
   EXPECT_TRUE(storage.open);
-  EXPECT_EQ(storage.items.size(), 2u);  // not merged
+  ASSERT_EQ(storage.items.size(), 2u);
+  EXPECT_EQ(storage.items[0].amount, 2);
   EXPECT_TRUE(storage.pending.empty());
   EXPECT_EQ(storage.max_count, 600);
   storage.remove(1, 5);

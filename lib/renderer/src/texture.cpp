@@ -223,11 +223,23 @@ std::optional<RgbaImage> decode_texture(std::string_view name, const formats::Gr
 }
 
 std::optional<RgbaImage> decode_emblem(std::span<const std::uint8_t> bytes) {
-  // Emblem bytes come from the server: neither the inflated stream nor the
-  // decoded picture may grow past the cap on outside data.
-  const auto inflated = formats::zlib_decompress(bytes, kMaxImageBytes);
+  // Emblem bytes come from the server: a few kilobytes that inflate to a
+  // huge picture would cost far more memory than any emblem needs, so the
+  // stream stops at the largest file an emblem fits in, and the picture's
+  // size is read from its header before anything is decoded.
+  const auto inflated = formats::zlib_decompress(bytes, kMaxEmblemFileBytes);
   const std::span<const std::uint8_t> bmp = inflated ? std::span(*inflated) : bytes;
+  if (bmp.size() > kMaxEmblemFileBytes) return std::nullopt;
   if (format_from_content(bmp) != ImageFormat::Bmp) return std::nullopt;
+  int width = 0;
+  int height = 0;
+  int channels = 0;
+  if (stbi_info_from_memory(bmp.data(), static_cast<int>(bmp.size()), &width, &height, &channels) ==
+          0 ||
+      width <= 0 || height <= 0 || width > static_cast<int>(kMaxEmblemSide) ||
+      height > static_cast<int>(kMaxEmblemSide)) {
+    return std::nullopt;
+  }
   auto decoded = stb_decode(bmp);
   if (!decoded) return std::nullopt;
   formats::apply_magenta_transparency(decoded->image.pixels);

@@ -74,6 +74,13 @@ TEST(Emblem, PlainAndCompressedDecodeAlikeWithTheMagentaKey) {
   EXPECT_EQ(texel(0, 0), (std::vector<int>{30, 60, 90, 255}));
   EXPECT_EQ(texel(3, 2), (std::vector<int>{0, 0, 0, 0}));
   EXPECT_EQ(texel(5, 7), (std::vector<int>{0, 0, 0, 0}));
+
+  // The largest emblem taken.
+  const auto side = kelvanor::renderer::texture::kMaxEmblemSide;
+  const auto largest = decode_emblem(kelvanor::formats::zlib_compress(
+      encode(solid_image(side, side, {1, 2, 3, 255}), Encoding::Bmp, 4)));
+  ASSERT_TRUE(largest);
+  EXPECT_EQ(largest->width, side);
 }
 
 TEST(Emblem, RefusedSilently) {
@@ -99,6 +106,13 @@ TEST(Emblem, RefusedSilently) {
       {"a header announcing a huge picture", huge_bytes},
       {"a compressed header announcing a huge picture",
        kelvanor::formats::zlib_compress(huge_bytes)},
+      {"wider than any emblem",
+       encode(solid_image(kelvanor::renderer::texture::kMaxEmblemSide + 1, 24, {1, 2, 3, 255}),
+              Encoding::Bmp, 3)},
+      {"taller than any emblem, compressed",
+       kelvanor::formats::zlib_compress(
+           encode(solid_image(24, kelvanor::renderer::texture::kMaxEmblemSide + 1, {1, 2, 3, 255}),
+                  Encoding::Bmp, 3))},
       // Inflates past the cap: refused as it stands, and as it stands it is
       // no BMP.
       {"a decompression bomb", zlib_of_zeros(Bytes(huge_bytes.begin(), huge_bytes.begin() + 54),

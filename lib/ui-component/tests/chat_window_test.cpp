@@ -81,6 +81,17 @@ TEST(ChatLog, KeepsTheNewestHundredLinesInOrder) {
   for (std::size_t i = 0; i < 100; ++i) EXPECT_EQ(chat.lines[i].text, std::to_string(50 + i));
 }
 
+TEST(ChatLog, OverlongLineKeepsItsFirstWholeCharacters) {
+  ChatWindow chat;
+  std::string text = "x";
+  for (int i = 0; i < 1000; ++i) text += "\u00e3";  // two bytes each
+  chat.add_chat(text);
+  ASSERT_EQ(chat.lines.size(), 1U);
+  // The bound falls inside a character: the line stops before it.
+  EXPECT_EQ(chat.lines[0].text.size(), ChatWindow::kMaxLineBytes - 1);
+  EXPECT_TRUE(std::string_view(text).starts_with(chat.lines[0].text));
+}
+
 TEST(ChatLog, TypedAddersCarryTheirColourAndKind) {
   ChatWindow chat;
   chat.add_notice("n");
@@ -486,6 +497,20 @@ TEST(ChatWindowFrames, LogScrollsByWholeWrappedRows) {
   c.click(545, 410);
   (void)c.frame();
   EXPECT_EQ(c.state().scroll, 1U);
+}
+
+// The full log drops its oldest line with each new one, between frames too.
+TEST(ChatWindowFrames, LinesAddedBetweenFramesAreTheNewestRows) {
+  LongLog c;
+  c.s.pointer(100, 450);
+  (void)c.rows();
+  c.chat.add_chat("newest1");
+  c.chat.add_chat("newest2");
+  const auto rows = c.rows();
+  ASSERT_EQ(rows.size(), 11U);
+  EXPECT_EQ(rows[10], "newest2");
+  EXPECT_EQ(rows[9], "newest1");
+  EXPECT_EQ(rows[8], LongLog::row(99, 18, 2));
 }
 
 TEST(ChatWindowFrames, ThumbDragScrollsAlongTheTrack) {

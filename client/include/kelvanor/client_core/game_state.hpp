@@ -426,14 +426,18 @@ struct SpriteCaches {
   std::unordered_map<std::string, std::shared_ptr<const game::gr2_model::Gr2Asset>> gr2_assets;
   // Units whose model failed to load: sprite retries leave them alone.
   std::set<std::uint32_t> no_model;
+  // The distinct player looks built at once: a server showing players that
+  // differ in one colour each would otherwise build and upload a sprite per
+  // player. Beyond it a new look shows its class's plain sprite.
+  static constexpr std::size_t kMaxBuiltLooks = 256;
+
   // Player sprites by look, held by the units showing them: units of one
   // look share one sprite, its files read and its textures uploaded once; a
   // look whose last unit has gone is built again when it next shows.
   // Emptied with `by_name`.
   std::map<game::sprite_loader::PlayerLook, std::weak_ptr<UnitSprite>> by_look;
-  // The size at which looks no unit holds any more are dropped from
-  // `by_look`.
-  std::size_t by_look_prune_at = 64;
+  // The warning that looks beyond the bound show their plain sprite was logged.
+  bool look_bound_reported = false;
 };
 
 // The MVP monster the server reports: its name and cell.
@@ -487,6 +491,8 @@ struct PendingConfirms {
   bool character_creation = false;
   bool restart = false;
   bool quit = false;
+  // The zone login was sent: its answer enters the map once.
+  bool zone_entry = false;
 
   // Takes the callback out of the slot and answers it (confirmed = yes);
   // the intent it produces, or none when nothing was pending.

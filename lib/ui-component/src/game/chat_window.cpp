@@ -165,8 +165,18 @@ struct ChatWindow::Layout {
 std::span<const std::string_view> ChatWindow::grf_texture_paths() { return kChatWindowPaths; }
 
 void ChatWindow::add_message(std::string text, ui_core::Color color, ChatLineKind kind) {
+  if (text.size() > kMaxLineBytes) {
+    // Cut before a character, not inside one.
+    std::size_t end = kMaxLineBytes;
+    while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0U) == 0x80U) --end;
+    text.resize(end);
+  }
   lines.push_back({std::move(text), color, kind});
-  if (lines.size() > kMaxLines) lines.erase(lines.begin());
+  if (lines.size() > kMaxLines) {
+    lines.erase(lines.begin());
+    // The rows of the first line go with it, keeping the rest in step.
+    if (!wrapped_.empty()) wrapped_.erase(wrapped_.begin());
+  }
 }
 
 void ChatWindow::add_whisper_in(std::string name, std::string text) {
@@ -388,22 +398,26 @@ void ChatWindow::draw_log(UiFrame& frame, ChatWindowState& state) {
   const float log_h = state.log_height;
 
   // Every line wrapped to the window, oldest first, in its line's colour.
-  struct Row {
-    std::string text;
-    Color color;
-  };
-  std::vector<Row> rows;
   const ui_core::draw::MeasureFn measure = [&font](std::string_view t) {
     return font.measure_text(t);
   };
-  for (const ChatLine& line : lines) {
-    for (auto& row : ui_core::draw::word_wrap(line.text, state.width - 8.0F, measure, false)) {
-      rows.push_back({std::move(row), line.color});
+  const float width = state.width - 8.0F;
+  const float probe = font.measure_text("Wg");
+  wrapped_.resize(lines.size());
+  std::size_t row_count = 0;
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    auto& wrapped = wrapped_[i];
+    if (wrapped.width != width || wrapped.probe != probe || wrapped.text != lines[i].text) {
+      wrapped.rows = ui_core::draw::word_wrap(lines[i].text, width, measure, false);
+      wrapped.text = lines[i].text;
+      wrapped.width = width;
+      wrapped.probe = probe;
     }
+    row_count += wrapped.rows.size();
   }
   const float fitting = std::floor((log_h - 4.0F) / kChatLineHeight);
   const std::size_t visible = fitting > 0.0F ? static_cast<std::size_t>(fitting) : 0;
-  const std::size_t max_scroll = rows.size() > visible ? rows.size() - visible : 0;
+  const std::size_t max_scroll = row_count > visible ? row_count - visible : 0;
 
   const Rect log_rect{x, y, state.width, log_h};
   if (log_rect.contains(frame.ctx.pointer)) frame.pointer_used = true;
@@ -414,12 +428,17 @@ void ChatWindow::draw_log(UiFrame& frame, ChatWindowState& state) {
   }
 
   ui_core::draw::push_flat_quad(frame.draw_calls, x, y, state.width, log_h, kChatLogBackground);
-  const std::size_t end = rows.size() > state.scroll ? rows.size() - state.scroll : 0;
+  const std::size_t end = row_count > state.scroll ? row_count - state.scroll : 0;
   const std::size_t start = end > visible ? end - visible : 0;
-  for (std::size_t k = 0; start + k < end; ++k) {
-    const Row& row = rows[start + k];
-    frame.text(x + 4.0F, y + 4.0F + kChatLineHeight * static_cast<float>(k) + font.ascent(),
-               row.text, row.color);
+  std::size_t row_no = 0;
+  for (std::size_t i = 0; i < lines.size() && row_no < end; ++i) {
+    for (const auto& row : wrapped_[i].rows) {
+      if (row_no >= start && row_no < end) {
+        const auto k = static_cast<float>(row_no - start);
+        frame.text(x + 4.0F, y + 4.0F + kChatLineHeight * k + font.ascent(), row, lines[i].color);
+      }
+      ++row_no;
+    }
   }
 
   // The scrollbar column: track, arrows, thumb.
@@ -446,9 +465,9 @@ void ChatWindow::draw_log(UiFrame& frame, ChatWindowState& state) {
   if (up.clicked) state.scroll = std::min(state.scroll + 1, max_scroll);
   if (down.clicked) state.scroll = state.scroll > 0 ? std::min(state.scroll - 1, max_scroll) : 0;
 
-  if (visible < rows.size()) {
+  if (visible < row_count) {
     const float track = log_h - 2.0F * kChatScrollColumn;
-    const float share = static_cast<float>(visible) / static_cast<float>(rows.size());
+    const float share = static_cast<float>(visible) / static_cast<float>(row_count);
     const float thumb_h = std::max(share * track, 10.0F);
     const float scrolled = static_cast<float>(state.scroll) / static_cast<float>(max_scroll);
     const float top = y + kChatScrollColumn + (1.0F - scrolled) * (track - thumb_h);

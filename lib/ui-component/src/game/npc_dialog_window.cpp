@@ -192,9 +192,15 @@ std::vector<event::GameEvent> NpcDialogWindow::build(ui_core::UiFrame& frame,
 }
 
 void NpcDialogWindow::build_text_window(ui_core::UiFrame& frame, Events& events, bool& ended) {
-  const auto lines = ui_core::draw::word_wrap(
-      data.text, kNpcTextWidth, [&](std::string_view t) { return frame.font.measure_text(t); },
-      false);
+  const float probe = frame.font.measure_text("Wg");
+  if (probe != wrapped_probe_ || wrapped_text_ != data.text) {
+    wrapped_lines_ = ui_core::draw::word_wrap(
+        data.text, kNpcTextWidth, [&](std::string_view t) { return frame.font.measure_text(t); },
+        false);
+    wrapped_text_ = data.text;
+    wrapped_probe_ = probe;
+  }
+  const auto& lines = wrapped_lines_;
   const auto n = static_cast<float>(lines.size());
   const bool text_input = data.state == NpcConversation::kTextInput;
   const bool has_buttons = data.waiting_for_next || data.waiting_for_close || text_input;
@@ -211,9 +217,13 @@ void NpcDialogWindow::build_text_window(ui_core::UiFrame& frame, Events& events,
 
   const ui_core::Color colour = npc_text_colour(container.skinned);
   const float first_line = win.y + kNpcInset + frame.font.line_height();
+  // A page taller than the screen draws only the lines on it.
+  const float screen_bottom = frame.ctx.screen_size.y + kNpcLineStep;
   for (std::size_t i = 0; i < lines.size(); ++i) {
-    frame.colored_text(win.x + kNpcInset, first_line + kNpcLineStep * static_cast<float>(i),
-                       lines[i], colour);
+    const float line_y = first_line + kNpcLineStep * static_cast<float>(i);
+    if (line_y < -kNpcLineStep) continue;
+    if (line_y > screen_bottom) break;
+    frame.colored_text(win.x + kNpcInset, line_y, lines[i], colour);
   }
   const float below = first_line + kNpcLineStep * n;
 

@@ -6,7 +6,8 @@
 #pragma once
 
 #include <cstdint>
-#include <set>
+#include <deque>
+#include <map>
 #include <utility>
 
 namespace kelvanor::client_core {
@@ -24,11 +25,17 @@ struct AppEvents {
 
   // The guild menu flags the server last sent.
   std::uint32_t guild_menu_flags = 0;
-  // The (guild id, emblem id) pairs whose emblem was asked for: each is
-  // asked for once.
-  std::set<std::pair<std::uint32_t, std::uint32_t>> requested_emblems;
+  // The (guild id, emblem id) pairs whose emblem was asked for on this map:
+  // each is asked for once, and an answer is taken only while its pair waits
+  // (false). A pair whose picture was refused stays (true), so that it is
+  // not asked for again; a map change forgets them all.
+  std::map<std::pair<std::uint32_t, std::uint32_t>, bool> requested_emblems;
+  // The pairs whose emblem textures are held, oldest first.
+  std::deque<std::pair<std::uint32_t, std::uint32_t>> stored_emblems;
   // The bound on units in view was reached (its warning is logged once).
   bool unit_bound_reported = false;
+  // A unit claimed the player's account id (its warning is logged once).
+  bool player_alias_reported = false;
 };
 
 }  // namespace kelvanor::client_core

@@ -28,6 +28,11 @@ struct EffectKeys {
     std::uint32_t key = 0;
     std::uint32_t rank = 0;
   };
+  // An effect the server showed on a unit that lives until the unit goes.
+  struct ShownEffect {
+    models::enums::EffectId id;
+    std::uint32_t key = 0;
+  };
   using UnitKeys = std::unordered_map<std::uint32_t, std::uint32_t>;
 
   // The screen-wide status overlay of the local player.
@@ -43,6 +48,8 @@ struct EffectKeys {
   UnitKeys sight_auras;
   UnitKeys ruwach_auras;
   std::unordered_map<models::enums::EffectId, std::uint32_t> map_wide;
+  // Per unit, oldest first: one per effect id, a bounded number per unit.
+  std::unordered_map<std::uint32_t, std::vector<ShownEffect>> shown_effects;
   std::uint32_t counter = 0;
 
   // A new key: the counter with the top bit set, so that keyed effects never

@@ -15,10 +15,12 @@
 #include <kelvanor/game/item.hpp>
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <span>
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -184,15 +186,21 @@ class CartData {
 
 class StorageData {
  public:
+  // The most items kept aside while the storage's own limit is unknown:
+  // more than any storage holds.
+  static constexpr std::size_t kMaxPendingItems = 8192;
+
   std::vector<Item> items;
-  // Items received before the storage opens.
+  // Items received before the storage opens: an index sent again replaces
+  // its item, and no more are kept than the storage's limit (when known) or
+  // kMaxPendingItems, with one warning.
   std::vector<Item> pending;
   std::uint16_t count = 0;
   std::uint16_t max_count = 0;
   bool open = false;
 
   // Lists are kept aside until the storage opens; the icon paths of the
-  // items kept aside.
+  // items of this list that were kept.
   std::vector<std::string> buffer_normal_items(std::span<const NormalItemData> entries,
                                                ItemTables tables);
   std::vector<std::string> buffer_equipment_items(std::span<const EquipmentItemData> entries,
@@ -204,6 +212,13 @@ class StorageData {
   [[nodiscard]] const Item* get_item(std::int16_t index) const;
   void clear();
   void resolve_resource_names(const data_table::ItemResourceTable& resources);
+
+ private:
+  void keep_aside(Item item, std::vector<std::string>& icons);
+
+  // Where each index stands in `pending`.
+  std::unordered_map<std::int16_t, std::size_t> pending_at_;
+  bool pending_bound_reported_ = false;
 };
 
 }  // namespace kelvanor::game

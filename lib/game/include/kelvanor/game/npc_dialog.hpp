@@ -21,6 +21,10 @@ struct NpcDialogData {
   static constexpr std::uint8_t kTextInput = 4;
   static constexpr std::uint8_t kBuyOrSell = 5;
 
+  // The page keeps at most its newest this many bytes: far more than any
+  // conversation shows on one page.
+  static constexpr std::size_t kMaxTextBytes = std::size_t{64} << 10;
+
   std::string text;  // the page; successive texts joined with "\n"
   std::vector<std::string> menu_options;
   std::size_t menu_selection = 0;
@@ -35,7 +39,8 @@ struct NpcDialogData {
   bool page_has_line = false;
   std::uint8_t state = kNone;
 
-  // Appends to the page of the same NPC, else starts a new page.
+  // Appends to the page of the same NPC, else starts a new page; a page
+  // past kMaxTextBytes loses its oldest part.
   void open_text(std::uint32_t npc_id, std::string_view text);
   void show_menu(std::uint32_t npc_id, std::vector<std::string> options);
   void close_menu();

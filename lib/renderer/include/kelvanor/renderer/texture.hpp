@@ -62,10 +62,18 @@ inline constexpr std::size_t kMaxImageBytes = std::size_t{256} << 20;
 // "tga", "bmp", "png", "jpg" and "jpeg"; anything else is unknown.
 [[nodiscard]] std::optional<ImageFormat> format_from_extension(std::string_view name);
 
+// Guild emblems are 24 × 24 pictures; a server's emblem larger than this
+// either way is refused.
+inline constexpr std::uint32_t kMaxEmblemSide = 64;
+// The largest emblem file taken: a 64 × 64 picture of 32-bit texels with the
+// largest header and palette fits with room to spare.
+inline constexpr std::size_t kMaxEmblemFileBytes = std::size_t{64} << 10;
+
 // A guild emblem as the server sends it: zlib data, or the bytes as they
 // are when they do not inflate; read as a BMP (no other format is tried),
-// RGBA8 with the magenta key. Nothing, and no log line, when it is no BMP or
-// would inflate or decode past kMaxImageBytes.
+// RGBA8 with the magenta key. Nothing, and no log line, when it is no BMP,
+// would inflate past kMaxEmblemFileBytes, or its header gives a side past
+// kMaxEmblemSide (read before any texel is decoded).
 [[nodiscard]] std::optional<RgbaImage> decode_emblem(std::span<const std::uint8_t> bytes);
 
 // The effect colour key, in place: magenta keyed out; then for a source

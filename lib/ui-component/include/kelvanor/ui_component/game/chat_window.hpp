@@ -77,6 +77,9 @@ class ChatWindow final : public InGameWindow {
   // The log keeps the newest lines, the sent history the newest entries,
   // the recent whisper partners the most recent names.
   static constexpr std::size_t kMaxLines = 100;
+  // A longer line keeps its first this many bytes: far more than the log
+  // shows of any line people write.
+  static constexpr std::size_t kMaxLineBytes = 1024;
   static constexpr std::size_t kMaxHistory = 32;
   static constexpr std::size_t kMaxWhisperNames = 7;
   // The size step reported while the window has no state yet.
@@ -182,6 +185,17 @@ class ChatWindow final : public InGameWindow {
   void draw_buttons(ui_core::UiFrame& frame, ChatWindowState& state, const Layout& layout);
   void move_window(ui_core::UiFrame& frame, ChatWindowState& state, const Layout& layout,
                    bool grip_started);
+
+  // A line's rows as last wrapped, kept beside `lines` in its order, so that
+  // a line is wrapped when it comes or the width or font changes, not every
+  // frame.
+  struct WrappedLine {
+    std::string text;
+    float width = -1.0F;
+    float probe = -1.0F;
+    std::vector<std::string> rows;
+  };
+  std::vector<WrappedLine> wrapped_;
 };
 
 }  // namespace kelvanor::ui_component::game

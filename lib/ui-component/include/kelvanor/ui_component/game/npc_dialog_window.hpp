@@ -20,6 +20,7 @@
 
 #include <optional>
 #include <span>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -95,6 +96,12 @@ class NpcDialogWindow final : public InGameWindow {
   void build_deal_window(ui_core::UiFrame& frame, Events& events);
   void next_page(Events& events);
   void close_page(Events& events);
+
+  // The page as last wrapped and its lines: a page is wrapped again only
+  // when it or the font's measure changes, not every frame.
+  std::string wrapped_text_;
+  float wrapped_probe_ = -1.0F;
+  std::vector<std::string> wrapped_lines_;
 };
 
 }  // namespace kelvanor::ui_component::game
