@@ -102,6 +102,7 @@ TEST(GuildPartyEndToEnd, JoinAPartyAndAGuildAndLeadTheGuild) {
   // The minimap lies over the guild window's right end: it is hidden for
   // the guild's steps and shown again after them.
   ASSERT_TRUE(hide_minimap(client));
+
   // The zone names the player's guild: Alt+G opens the guild window at
   // (80, 50) on its first tab, the grey tab strip under its title bar (the
   // probes lie right of the basic information panel). A click on
@@ -213,6 +214,7 @@ TEST(GuildPartyEndToEnd, JoinAPartyAndAGuildAndLeadTheGuild) {
         return test_support::colors_close(c.at(kPartyBarX, kPartyBarY), without_party_window, 8);
       },
       "the party window closed by Escape"));
+
   // The zone makes the player master of "Lobos", with a notice, one guild
   // skill to raise with one point, and Caio in the member list. Alt+G opens
   // the guild window again at (80, 50), the minimap hidden for it.

@@ -194,6 +194,7 @@ TEST(TradeEndToEnd, TradeBuyUseTheStorageAndTheCartInsertACardAndVend) {
         return test_support::colors_close(c.at(kBasketProbeX, kBasketProbeY), without_shop, 8);
       },
       "the NPC shop closed after the purchase"));
+
   // The zone asks for the storage password: its window stands at (260,
   // 180), the typed password goes out masked on screen, and once the zone
   // accepts it the window goes.
@@ -348,6 +349,7 @@ TEST(TradeEndToEnd, TradeBuyUseTheStorageAndTheCartInsertACardAndVend) {
   EXPECT_EQ(change->num, 2);
   ASSERT_TRUE(client.wait_for_screen([&](const Capture& c) { return !is_panel(c, 366, 300); },
                                      "the cart choice closed"));
+
   // A card goes into a sword: a double click on the card in the
   // inventory's "Etc" tab asks the zone which items can take it, the zone
   // names the sword, the card-insert dialog lists it in the middle of the
@@ -416,6 +418,7 @@ TEST(TradeEndToEnd, TradeBuyUseTheStorageAndTheCartInsertACardAndVend) {
   EXPECT_EQ(insert->equip_index, 3);
   ASSERT_TRUE(client.wait_for_screen([&](const Capture& c) { return !card_dialog_shown(c); },
                                      "the card-insert dialog gone"));
+
   // The zone lets the player set up a shop of two slots: the setup window
   // stands at (100, 70) and its available-items window, pushed in to
   // (355, 70) by the screen's right edge, over it. Dragged down by its
@@ -466,6 +469,7 @@ TEST(TradeEndToEnd, TradeBuyUseTheStorageAndTheCartInsertACardAndVend) {
   ASSERT_TRUE(client.wait_for_screen(
       [&](const Capture& c) { return !setup_shown(c) && !is_panel(c, 630, 440); },
       "the vending windows closed after OK"));
+
   // The zone confirms the player's own shop with one stack of 30 at 1,000:
   // the own shop window stands at (300, 100), 300 x 79 with its one row,
   // its bare body below the row. Its Close button, bottom-right below the

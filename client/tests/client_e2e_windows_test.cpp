@@ -405,6 +405,7 @@ TEST(WindowsEndToEnd, OpenTheGameWindowsByTheirKeysAndAnswerAnNpc) {
   x.tap_with("Alt_L", "u");
   ASSERT_TRUE(client.wait_for_screen([&](const Capture& c) { return !quest_list_shown(c); },
                                      "the quest list closed"));
+
   // The zone describes a monster: its information window stands at
   // (0, 120), 18 lines and 285 high, in its texture-less look, its body
   // bare left of the lines and above the first; Escape closes it.
