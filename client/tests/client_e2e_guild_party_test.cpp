@@ -1,0 +1,348 @@
+// Guild and party in the real program, as a player takes part in them:
+// kelvanor-client started in a folder of its own, driven only by key and
+// button events through the X server, against scripted servers on
+// 127.0.0.1. On the map the player accepts a marriage proposal and a
+// party's and a guild's invitations with Enter, opens the guild window and
+// its tabs, opens the party window and invites a player by name, and, as
+// its guild's master, opens the emblem picker, raises a guild skill, saves
+// the notice and expels a member with a reason.
+#include <kelvanor/models/enums/skill_enums.hpp>
+#include <kelvanor/packets/messages/friend_family.hpp>
+#include <kelvanor/packets/messages/guild_info.hpp>
+#include <kelvanor/packets/messages/guild_membership.hpp>
+#include <kelvanor/packets/messages/party.hpp>
+#include <kelvanor/packets/messages/skill_info.hpp>
+
+#include "support/enter_map.hpp"
+#include "support/player_session.hpp"
+#include "support/running_client.hpp"
+#include "support/screen_checks.hpp"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
+#include <string>
+#include <thread>
+
+// Each topic's names stand in a namespace of their own: the unity build
+// compiles several test files as one.
+namespace kelvanor::client_core::guild_party_end_to_end {
+namespace {
+
+using namespace std::chrono_literals;
+using test_support::Rgba;
+using testing::Capture;
+using testing::hide_minimap;
+using testing::kQuestionX;
+using testing::kQuestionY;
+using testing::rgb;
+using testing::RunningClient;
+using testing::show_minimap;
+using testing::text_of;
+
+TEST(GuildPartyEndToEnd, JoinAPartyAndAGuildAndLeadTheGuild) {
+  const auto script = testing::two_character_script();
+  RunningClient client(script, testing::session_files());
+  ASSERT_TRUE(client.start());
+  auto& x = *client.x;
+  auto& servers = client.servers;
+  const auto login = testing::bruno_login();
+  ASSERT_TRUE(testing::enter_map(client, login));
+
+  // Another player proposes: the question stands in the middle of the
+  // screen, Enter accepts, and the reply names the proposer's account and
+  // character.
+  packets::PacketZcReqCouple proposal;
+  proposal.aid = 2000888;
+  proposal.gid = 150888;
+  std::copy_n(U"Caio", 4, proposal.name_.begin());
+  servers.zone.push(test_support::wire(proposal, script.packetver));
+  ASSERT_TRUE(client.wait_for_pixel(kQuestionX + 3, kQuestionY + 3, rgb(51, 51, 71)));
+  x.tap("Return");
+  ASSERT_TRUE(servers.zone.wait_for("PacketCzJoinCouple", RunningClient::kDeadline));
+  const auto marriage_reply =
+      packets::PacketCzJoinCouple::from(servers.zone.first("PacketCzJoinCouple")->bytes);
+  ASSERT_TRUE(marriage_reply);
+  EXPECT_EQ(marriage_reply->aid, 2000888U);
+  EXPECT_EQ(marriage_reply->gid, 150888U);
+  EXPECT_EQ(marriage_reply->answer, 1);
+
+  // A party's invitation, then a guild's, are asked in the same box, each
+  // once the box before has gone; Enter accepts each, the reply naming the
+  // party or the guild.
+  const auto question_gone = [](const Capture& c) { return !testing::question_shown(c); };
+  ASSERT_TRUE(client.wait_for_screen(question_gone, "the marriage question gone"));
+  packets::PacketZcReqJoinGroup party_invite;
+  party_invite.grid = 7001;
+  std::copy_n(U"Amigos", 6, party_invite.group_name.begin());
+  servers.zone.push(test_support::wire(party_invite, script.packetver));
+  ASSERT_TRUE(client.wait_for_pixel(kQuestionX + 3, kQuestionY + 3, rgb(51, 51, 71)));
+  x.tap("Return");
+  ASSERT_TRUE(servers.zone.wait_for("PacketCzJoinGroup", RunningClient::kDeadline));
+  const auto party_reply =
+      packets::PacketCzJoinGroup::from(servers.zone.first("PacketCzJoinGroup")->bytes);
+  ASSERT_TRUE(party_reply);
+  EXPECT_EQ(party_reply->grid, 7001U);
+  EXPECT_EQ(party_reply->answer, 1);
+  ASSERT_TRUE(client.wait_for_screen(question_gone, "the party question gone"));
+  packets::PacketZcReqJoinGuild guild_invite;
+  guild_invite.gdid = 8002;
+  std::copy_n(U"Lobos", 5, guild_invite.guild_name.begin());
+  servers.zone.push(test_support::wire(guild_invite, script.packetver));
+  ASSERT_TRUE(client.wait_for_pixel(kQuestionX + 3, kQuestionY + 3, rgb(51, 51, 71)));
+  x.tap("Return");
+  ASSERT_TRUE(servers.zone.wait_for("PacketCzJoinGuild", RunningClient::kDeadline));
+  const auto guild_reply =
+      packets::PacketCzJoinGuild::from(servers.zone.first("PacketCzJoinGuild")->bytes);
+  ASSERT_TRUE(guild_reply);
+  EXPECT_EQ(guild_reply->gdid, 8002U);
+  EXPECT_EQ(guild_reply->answer, 1);
+  // The minimap lies over the guild window's right end: it is hidden for
+  // the guild's steps and shown again after them.
+  ASSERT_TRUE(hide_minimap(client));
+
+  // The zone names the player's guild: Alt+G opens the guild window at
+  // (80, 50) on its first tab, the grey tab strip under its title bar (the
+  // probes lie right of the basic information panel). A click on
+  // "Habilidades" makes that tab white, and the close box takes the window
+  // away. The key is tapped until the window shows: the guild reaches the
+  // client some frames after it is sent.
+  packets::PacketZcGuildInfo2 guild_info;
+  guild_info.gdid = 7;
+  guild_info.level = 3;
+  guild_info.user_num = 1;
+  guild_info.max_user_num = 16;
+  std::copy_n(U"Lobos", 5, guild_info.guildname.begin());
+  std::copy_n(U"Aldo", 4, guild_info.master_name.begin());
+  servers.zone.push(test_support::wire(guild_info, script.packetver));
+  constexpr int kGuildX = 80;
+  constexpr int kGuildY = 50;
+  const Rgba guild_strip = rgb(181, 182, 181);
+  const Rgba inactive_tab = rgb(206, 206, 206);
+  std::this_thread::sleep_for(500ms);
+  bool guild_opened = false;
+  for (int attempt = 0; attempt < 5 && !guild_opened; ++attempt) {
+    x.tap_with("Alt_L", "g");
+    guild_opened =
+        static_cast<bool>(client.wait_for_pixel(kGuildX + 490, kGuildY + 17, guild_strip, 4s));
+  }
+  ASSERT_TRUE(guild_opened) << "the guild window never opened";
+  ASSERT_TRUE(client.wait_for_pixel(kGuildX + 280, kGuildY + 22, inactive_tab));
+  x.move_to(kGuildX + 280, kGuildY + 28);
+  std::this_thread::sleep_for(300ms);
+  x.click();
+  ASSERT_TRUE(client.wait_for_pixel(kGuildX + 280, kGuildY + 22, rgb(255, 255, 255)));
+  x.move_to(kGuildX + 491, kGuildY + 8);
+  std::this_thread::sleep_for(300ms);
+  x.click();
+  ASSERT_TRUE(client.wait_for_screen(
+      [&](const Capture& c) {
+        return !test_support::colors_close(c.at(kGuildX + 490, kGuildY + 17), guild_strip, 8);
+      },
+      "the guild window closed by its close box"));
+  ASSERT_TRUE(show_minimap(client));
+
+  // The zone names the player's party, led by the player, with Ana online
+  // in it: Alt+Z opens the party window at (60, 60), and the zone's word
+  // on Ana's hit points, 10 of 100, fills the first six pixels of her bar
+  // (the second row's, from (82, 119)) red. "Inv" opens the invitation
+  // prompt at (320, 60); a name typed into its field and "OK" send the
+  // invitation by name and close the prompt; Escape then closes the party
+  // window.
+  constexpr int kPartyBarX = 84;
+  constexpr int kPartyBarY = 121;
+  const Rgba hp_low_red = rgb(204, 51, 51);
+  packets::PacketZcGroupList group;
+  std::copy_n(U"Aventura", 8, group.group_name.begin());
+  packets::GroupmemberInfo leader_row;
+  leader_row.aid = script.account_id;
+  std::copy_n(U"Bruno", 5, leader_row.character_name.begin());
+  std::copy_n(U"field.gat", 9, leader_row.map_name.begin());
+  leader_row.role = 0;   // the leader
+  leader_row.state = 0;  // online
+  packets::GroupmemberInfo ana_row;
+  ana_row.aid = 2000777;
+  std::copy_n(U"Ana", 3, ana_row.character_name.begin());
+  std::copy_n(U"field.gat", 9, ana_row.map_name.begin());
+  ana_row.role = 1;
+  ana_row.state = 0;
+  group.group_info = {leader_row, ana_row};
+  servers.zone.push(test_support::wire(group, script.packetver));
+  packets::PacketZcNotifyHpToGroupm ana_hp;
+  ana_hp.aid = ana_row.aid;
+  ana_hp.hp = 10;
+  ana_hp.maxhp = 100;
+  servers.zone.push(test_support::wire(ana_hp, script.packetver));
+  const Rgba without_party_window = client.last.at(kPartyBarX, kPartyBarY);
+  x.tap_with("Alt_L", "z");
+  ASSERT_TRUE(client.wait_for_pixel(kPartyBarX, kPartyBarY, hp_low_red));
+  constexpr int kPromptProbeX = 460;
+  constexpr int kPromptProbeY = 100;
+  const Rgba without_prompt = client.last.at(kPromptProbeX, kPromptProbeY);
+  x.move_to(76, 207);
+  std::this_thread::sleep_for(300ms);
+  x.click();
+  ASSERT_TRUE(client.wait_for_screen(
+      [&](const Capture& c) {
+        return !test_support::colors_close(c.at(kPromptProbeX, kPromptProbeY), without_prompt, 8);
+      },
+      "the invitation prompt"));
+  x.move_to(380, 109);
+  std::this_thread::sleep_for(300ms);
+  x.click();
+  std::this_thread::sleep_for(300ms);
+  x.type("Caio");
+  std::this_thread::sleep_for(300ms);
+  x.move_to(403, 139);
+  std::this_thread::sleep_for(300ms);
+  x.click();
+  ASSERT_TRUE(servers.zone.wait_for("PacketCzPartyJoinReq", RunningClient::kDeadline));
+  const auto invited =
+      packets::PacketCzPartyJoinReq::from(servers.zone.first("PacketCzPartyJoinReq")->bytes);
+  ASSERT_TRUE(invited);
+  EXPECT_EQ(text_of(invited->character_name), "Caio");
+  ASSERT_TRUE(client.wait_for_screen(
+      [&](const Capture& c) {
+        return test_support::colors_close(c.at(kPromptProbeX, kPromptProbeY), without_prompt, 8);
+      },
+      "the invitation prompt closed after OK"));
+  x.tap("Escape");
+  ASSERT_TRUE(client.wait_for_screen(
+      [&](const Capture& c) {
+        return test_support::colors_close(c.at(kPartyBarX, kPartyBarY), without_party_window, 8);
+      },
+      "the party window closed by Escape"));
+
+  // The zone makes the player master of "Lobos", with a notice, one guild
+  // skill to raise with one point, and Caio in the member list. Alt+G opens
+  // the guild window again at (80, 50), the minimap hidden for it.
+  ASSERT_TRUE(hide_minimap(client));
+  packets::PacketZcUpdateGdid own_guild;
+  own_guild.gdid = 7;
+  own_guild.is_master = true;
+  std::copy_n(U"Lobos", 5, own_guild.gname.begin());
+  servers.zone.push(test_support::wire(own_guild, script.packetver));
+  packets::PacketZcGuildNotice guild_notice;
+  std::copy_n(U"Treino", 6, guild_notice.subject.begin());
+  std::copy_n(U"Sabado", 6, guild_notice.notice.begin());
+  servers.zone.push(test_support::wire(guild_notice, script.packetver));
+  packets::PacketZcGuildSkillinfo guild_skills;
+  guild_skills.skill_point = 1;
+  packets::SKILLINFO approval;
+  approval.skid = static_cast<std::int16_t>(
+      models::enums::SkillEnum(models::enums::SkillEnum::GdApproval).id());
+  approval.upgradable = 1;
+  guild_skills.skill_list.push_back(approval);
+  servers.zone.push(test_support::wire(guild_skills, script.packetver));
+  packets::PacketZcMembermgrInfo guild_members;
+  const auto guild_member_row = [](std::uint32_t aid, std::uint32_t gid, std::int32_t position,
+                                   const std::u32string& name) {
+    packets::GuildMembermgrInfo row;
+    row.aid = aid;
+    row.gid = gid;
+    row.gposition_id = position;
+    row.current_state = 1;
+    std::copy(name.begin(), name.end(), row.char_name.begin());
+    return row;
+  };
+  guild_members.member_info = {guild_member_row(script.account_id, 150002, 0, U"Bruno"),
+                               guild_member_row(2000003, 150003, 1, U"Caio")};
+  servers.zone.push(test_support::wire(guild_members, script.packetver));
+  std::this_thread::sleep_for(500ms);
+  guild_opened = false;
+  for (int attempt = 0; attempt < 5 && !guild_opened; ++attempt) {
+    x.tap_with("Alt_L", "g");
+    guild_opened =
+        static_cast<bool>(client.wait_for_pixel(kGuildX + 490, kGuildY + 17, guild_strip, 4s));
+  }
+  ASSERT_TRUE(guild_opened) << "the guild window never opened again";
+  const auto show_guild_tab = [&](int centre_x) {
+    testing::click_at(x, centre_x, kGuildY + 28);
+    return client.wait_for_pixel(centre_x, kGuildY + 22, rgb(255, 255, 255));
+  };
+
+  // The master's "Editar" opens the emblem picker at (100, 70) over the
+  // guild window: its grey grid panel covers the white information page
+  // at (200, 280). "Cancel" closes it.
+  const auto picker_panel = [](const Capture& c) {
+    return test_support::colors_close(c.at(200, 280), rgb(206, 206, 206), 6);
+  };
+  EXPECT_FALSE(picker_panel(client.last));
+  testing::click_at(x, kGuildX + 465, kGuildY + 86);
+  ASSERT_TRUE(client.wait_for_screen(picker_panel, "the emblem picker"));
+  testing::click_at(x, 393, 315);
+  ASSERT_TRUE(client.wait_for_screen([&](const Capture& c) { return !picker_panel(c); },
+                                     "the emblem picker closed by Cancel"));
+
+  // "Habilidades": the skill's "+" stages the one point (the button goes
+  // with the last point), "Aplicar" sends it.
+  ASSERT_TRUE(show_guild_tab(kGuildX + 280));
+  const auto raise_button = [&](const Capture& c) {
+    return !test_support::colors_close(c.at(kGuildX + 430, kGuildY + 50), rgb(255, 255, 255), 6);
+  };
+  ASSERT_TRUE(client.wait_for_screen(raise_button, "the guild skill's raise button"));
+  testing::click_at(x, kGuildX + 433, kGuildY + 57);
+  ASSERT_TRUE(client.wait_for_screen([&](const Capture& c) { return !raise_button(c); },
+                                     "the raise button gone with the last point"));
+  testing::click_at(x, kGuildX + 421, kGuildY + 271);
+  ASSERT_TRUE(servers.zone.wait_for("PacketCzUpgradeSkilllevel", RunningClient::kDeadline));
+  const auto raised = packets::PacketCzUpgradeSkilllevel::from(
+      servers.zone.first("PacketCzUpgradeSkilllevel")->bytes);
+  ASSERT_TRUE(raised);
+  EXPECT_EQ(raised->skid, 10000U);
+
+  // "Aviso da guilda": a click into the body and typed words after the
+  // notice, then the footer's OK, send the notice with its blanks trimmed.
+  ASSERT_TRUE(show_guild_tab(kGuildX + 452));
+  testing::click_at(x, kGuildX + 200, kGuildY + 150);
+  x.type("  20h  ");
+  std::this_thread::sleep_for(300ms);
+  testing::click_at(x, kGuildX + 475, kGuildY + 298);
+  ASSERT_TRUE(servers.zone.wait_for("PacketCzGuildNotice", RunningClient::kDeadline));
+  const auto saved_notice =
+      packets::PacketCzGuildNotice::from(servers.zone.first("PacketCzGuildNotice")->bytes);
+  ASSERT_TRUE(saved_notice);
+  EXPECT_EQ(saved_notice->gdid, 7U);
+  EXPECT_EQ(text_of(saved_notice->subject), "Treino");
+  EXPECT_EQ(text_of(saved_notice->notice), "Sabado  20h");
+
+  // "Membros": a right click on Caio's row (the second) opens the member
+  // menu, whose "Expel" (its second entry) opens the reason prompt; the
+  // reason typed and Enter send the expulsion.
+  ASSERT_TRUE(show_guild_tab(kGuildX + 110));
+  x.move_to(kGuildX + 320, kGuildY + 111);
+  std::this_thread::sleep_for(300ms);
+  x.right_click();
+  std::this_thread::sleep_for(500ms);
+  testing::click_at(x, kGuildX + 360, kGuildY + 138);
+  std::this_thread::sleep_for(500ms);
+  x.type("inativo");
+  x.tap("Return");
+  ASSERT_TRUE(servers.zone.wait_for("PacketCzReqBanGuild", RunningClient::kDeadline));
+  const auto expelled =
+      packets::PacketCzReqBanGuild::from(servers.zone.first("PacketCzReqBanGuild")->bytes);
+  ASSERT_TRUE(expelled);
+  EXPECT_EQ(expelled->gdid, 7U);
+  EXPECT_EQ(expelled->aid, 2000003);
+  EXPECT_EQ(expelled->gid, 150003);
+  EXPECT_EQ(text_of(expelled->reason_desc), "inativo");
+
+  // The close box takes the guild window away; the minimap comes back.
+  testing::click_at(x, kGuildX + 491, kGuildY + 8);
+  ASSERT_TRUE(client.wait_for_screen(
+      [&](const Capture& c) {
+        return !test_support::colors_close(c.at(kGuildX + 490, kGuildY + 17), guild_strip, 8);
+      },
+      "the guild window closed again"));
+  ASSERT_TRUE(show_minimap(client));
+
+  EXPECT_EQ(servers.zone.count("PacketCzJoinCouple"), 1U);
+  EXPECT_EQ(servers.zone.count("PacketCzPartyJoinReq"), 1U);
+  EXPECT_EQ(servers.zone.count("PacketCzUpgradeSkilllevel"), 1U);
+  testing::expect_clean_session(client, login);
+}
+
+}  // namespace
+}  // namespace kelvanor::client_core::guild_party_end_to_end

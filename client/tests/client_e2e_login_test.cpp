@@ -1,0 +1,500 @@
+// The way into the game and what the map shows around the player, in the
+// real program as a player uses it: kelvanor-client started in a folder of
+// its own, driven only by key and button events through the X server,
+// against scripted account, character and zone servers on 127.0.0.1. The
+// player logs in from typed text with "Lembrar" on, chooses the character
+// server with the keyboard and a character with the mouse, enters a map,
+// clicks a cell, walks there, sees the echo of its chat in a bubble, sees
+// its hit-point bar follow the party's word on them, sees an item lie on
+// the ground and go, sees the numbers of a monster's blow and of its skill
+// rise over it, its cast bar fill and an effect animation the zone shows on
+// it, sees a shop sign's board rise over it, is told of an item it picked
+// up and of a status put on it, chats in the chat window, opens a chat room
+// and leaves it, sends an emoticon, and closes the window: "config.json"
+// keeps the user name and never the password.
+#include <kelvanor/models/enums/effect_id.hpp>
+#include <kelvanor/models/enums/skill_enums.hpp>
+#include <kelvanor/packets/cell.hpp>
+#include <kelvanor/packets/messages/chat.hpp>
+#include <kelvanor/packets/messages/floor_item.hpp>
+#include <kelvanor/packets/messages/movement.hpp>
+#include <kelvanor/packets/messages/party.hpp>
+#include <kelvanor/packets/messages/skill_info.hpp>
+#include <kelvanor/packets/messages/status.hpp>
+#include <kelvanor/packets/messages/trade_vending.hpp>
+#include <kelvanor/test_support/sprite_writers.hpp>
+#include <kelvanor/test_support/str_writer.hpp>
+#include <kelvanor/test_support/wav_writer.hpp>
+
+#include "support/enter_map.hpp"
+#include "support/player_session.hpp"
+#include "support/running_client.hpp"
+#include "support/screen_checks.hpp"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <string>
+#include <thread>
+#include <utility>
+
+// Each topic's names stand in a namespace of their own: the unity build
+// compiles several test files as one.
+namespace kelvanor::client_core::login_end_to_end {
+namespace {
+
+using namespace std::chrono_literals;
+using test_support::Rgba;
+using testing::Capture;
+using testing::patch;
+using testing::pixels_of;
+using testing::rgb;
+using testing::RunningClient;
+
+constexpr int kW = RunningClient::kWidth;
+constexpr int kH = RunningClient::kHeight;
+
+TEST(LoginEndToEnd, LogInWalkSeeWhatTheMapShowsAroundThePlayerChatAndClose) {
+  const auto script = testing::two_character_script();
+  auto files = testing::session_files();
+  // An item the zone lays on the ground.
+  testing::add_knife(files);
+  // The digits of damage numbers, white (tinted by the number's colour),
+  // and the sound of a blow on the player's clothes.
+  files["data/sprite/이팩트/숫자.spr"] = test_support::spr_file(255, 255, 255, 6, 9);
+  files["data/sprite/이팩트/숫자.act"] = test_support::one_layer_act_file(1, 10);
+  files["data/wav/player_clothes.wav"] = test_support::ramp_wav(480);
+  // The sounds of skill hits.
+  for (int k = 1; k <= 4; ++k) {
+    files["data/wav/_enemy_hit_normal" + std::to_string(k) + ".wav"] = test_support::ramp_wav(480);
+  }
+  // The sound of the casting circle under the player.
+  files["data/wav/effect/EF_BeginSpell.wav"] = test_support::ramp_wav(480);
+  // The effect animation of a blessing: one magenta square over a white
+  // texture, shown from frame 0 to frame 1000.
+  test_support::StrLayerLayout blessing;
+  blessing.textures = {"angelus.bmp"};
+  test_support::StrKeyLayout shown;
+  shown.corner_x = {-40, 40, 40, -40};
+  shown.corner_y = {-40, -40, 40, 40};
+  shown.color = {255, 0, 255, 255};
+  blessing.keys = {shown, shown};
+  blessing.keys[1].frame = 1000;
+  files["data/texture/effect/Angelus.str"] = test_support::write_str({blessing}, 30, 0);
+  files["data/texture/effect/angelus.bmp"] = testing::solid_bmp(4, 4, {255, 255, 255});
+  files["data/wav/effect/EF_Angelus.wav"] = test_support::ramp_wav(480);
+  RunningClient client(script, files);
+  ASSERT_TRUE(client.start());
+  auto& x = *client.x;
+  auto& servers = client.servers;
+  ASSERT_EQ(x.window_size(), (std::pair{kW, kH}));
+
+  // The path to the map (the login carrying the typed bytes, "Lembrar" on,
+  // the second character chosen by a double click); the camera looks at
+  // the player's ground cell, and the map's model stands on the ground (lit
+  // at half its colour).
+  auto login = testing::bruno_login();
+  login.remember = true;
+  ASSERT_TRUE(testing::enter_map(client, login));
+  constexpr int kProbeX = testing::kMapProbeX;
+  constexpr int kProbeY = testing::kMapProbeY;
+  const auto& model = testing::kModelColor;
+  EXPECT_TRUE(client.last.any_in(0, 0, kW, kH, rgb(model[0] / 2, model[1] / 2, model[2] / 2), 2));
+
+  // A click on the near left quarter of ground cell (2, 1), walkable cell
+  // (4, 2): one move request for it, the walk, and the camera follows the
+  // player there.
+  const auto ground = testing::box_of(client.last, patch(2, 1));
+  ASSERT_TRUE(ground.has_value()) << "ground cell (2, 1) is not in view";
+  const auto [left, top, right, bottom] = *ground;
+  x.move_to(left + (right - left) / 4, bottom - (bottom - top) / 4);
+  x.click();
+  ASSERT_TRUE(servers.zone.wait_for("PacketCzRequestMove", RunningClient::kDeadline));
+  const auto move = packets::PacketCzRequestMove::from(
+      servers.zone.first("PacketCzRequestMove")->bytes, script.packetver);
+  ASSERT_TRUE(move);
+  const auto cell = packets::unpack_cell(move->dest[0], move->dest[1], move->dest[2]);
+  EXPECT_EQ(cell.x, 4);
+  EXPECT_EQ(cell.y, 2);
+  ASSERT_TRUE(client.wait_for_pixel(kProbeX, kProbeY, patch(2, 1)));
+  EXPECT_EQ(servers.zone.count("PacketCzRequestMove"), 1U);
+
+  // The server echoes the player's public chat: its words stand in a dark
+  // bubble over the player's head.
+  const auto dark_above_player = [](const Capture& c) {
+    int n = 0;
+    for (int y = kH / 2 - 200; y < kH / 2 - 15; ++y) {
+      for (int x = kW / 2 - 40; x < kW / 2 + 40; ++x) n += c.at(x, y).b < 60 ? 1 : 0;
+    }
+    return n;
+  };
+  const int dark_before = dark_above_player(client.last);
+  packets::PacketZcNotifyPlayerchat echo;
+  echo.msg = std::string("Bruno : ola") + '\0';
+  servers.zone.push(test_support::wire(echo, script.packetver));
+  ASSERT_TRUE(client.wait_for_screen(
+      [&](const Capture& c) { return dark_above_player(c) > dark_before + 100; },
+      "the speech bubble over the player"));
+
+  // The party's word on the player's hit points fills the bar under the
+  // player: full and green, then low and red.
+  const Rgba hp_green = rgb(0x10, 0xEF, 0x21);
+  const Rgba hp_red = rgb(0xFF, 0x00, 0x00);
+  const int green_before = pixels_of(client.last, hp_green);
+  const int red_before = pixels_of(client.last, hp_red);
+  packets::PacketZcNotifyHpToGroupm hp;
+  hp.aid = script.account_id;
+  hp.hp = 100;
+  hp.maxhp = 100;
+  servers.zone.push(test_support::wire(hp, script.packetver));
+  ASSERT_TRUE(client.wait_for_screen(
+      [&](const Capture& c) { return pixels_of(c, hp_green) >= green_before + 60; },
+      "the full hit-point bar"));
+  hp.hp = 10;
+  servers.zone.push(test_support::wire(hp, script.packetver));
+  ASSERT_TRUE(client.wait_for_screen(
+      [&](const Capture& c) {
+        return pixels_of(c, hp_red) >= red_before + 6 && pixels_of(c, hp_green) < green_before + 20;
+      },
+      "the low hit-point bar"));
+
+  // An item on the ground beside the player shows its yellow sprite, and
+  // goes when the zone says it is gone.
+  const auto yellow_pixels = [](const Capture& c) {
+    int n = 0;
+    for (int y = 0; y < c.height; ++y) {
+      for (int x = 0; x < c.width; ++x) {
+        const auto p = c.at(x, y);
+        n += p.r > 60 && p.g > 60 && p.b * 3 < std::min(p.r, p.g) ? 1 : 0;
+      }
+    }
+    return n;
+  };
+  const int yellow_before = yellow_pixels(client.last);
+  packets::PacketZcItemEntry dropped;
+  dropped.itaid = 9001;
+  dropped.itid = 1201;
+  dropped.is_identified = true;
+  dropped.x_pos = 4;
+  dropped.y_pos = 3;
+  dropped.count = 1;
+  dropped.sub_x = 8;
+  dropped.sub_y = 8;
+  servers.zone.push(test_support::wire(dropped, script.packetver));
+  ASSERT_TRUE(client.wait_for_screen(
+      [&](const Capture& c) { return yellow_pixels(c) > yellow_before + 10; },
+      "the item's sprite on the ground"));
+  packets::PacketZcItemDisappear gone;
+  gone.itaid = 9001;
+  servers.zone.push(test_support::wire(gone, script.packetver));
+  ASSERT_TRUE(
+      client.wait_for_screen([&](const Capture& c) { return yellow_pixels(c) <= yellow_before; },
+                             "the ground without the item"));
+
+  // A monster out of sight strikes the player: the blow's red number
+  // rises over the player, and its sound is found in the archive (see the
+  // log checks below).
+  const auto red_pixels = [](const Capture& c) {
+    int n = 0;
+    for (int y = 0; y < c.height; ++y) {
+      for (int x = 0; x < c.width; ++x) {
+        const auto p = c.at(x, y);
+        n += p.r > 150 && p.g < 60 && p.b < 60 ? 1 : 0;
+      }
+    }
+    return n;
+  };
+  const int red_before_blow = red_pixels(client.last);
+  packets::PacketZcNotifyAct3 blow;
+  blow.gid = 160001;
+  blow.target_gid = script.account_id;
+  blow.damage = 25;
+  blow.attacked_mt = 288;
+  // The number lives about a second; on a loaded machine the sanitized
+  // program may present no frame within it, so the monster strikes again
+  // until a capture shows one.
+  bool blow_seen = false;
+  for (int strikes = 0; strikes < 4 && !blow_seen; ++strikes) {
+    servers.zone.push(test_support::wire(blow, script.packetver));
+    blow_seen = client.wait_for_screen(
+        [&](const Capture& c) { return red_pixels(c) > red_before_blow + 20; },
+        "the blow's number over the player", std::chrono::milliseconds(3000));
+  }
+  ASSERT_TRUE(blow_seen) << "the blow's number never showed over the player";
+
+  // Once that number has gone, the monster's two-hit skill strikes the
+  // player: the skill's numbers rise over the player in turn.
+  ASSERT_TRUE(
+      client.wait_for_screen([&](const Capture& c) { return red_pixels(c) <= red_before_blow; },
+                             "the blow's number gone"));
+  packets::PacketZcNotifySkill2 strike;
+  strike.skid = static_cast<std::uint16_t>(
+      models::enums::SkillEnum(models::enums::SkillEnum::NpcPiercingatt).id());
+  strike.aid = 160001;
+  strike.target_id = script.account_id;
+  strike.damage = 40;
+  strike.attacked_mt = 288;
+  strike.level = 1;
+  strike.count = 2;
+  strike.action = 8;  // several hits
+  servers.zone.push(test_support::wire(strike, script.packetver));
+  ASSERT_TRUE(
+      client.wait_for_screen([&](const Capture& c) { return red_pixels(c) > red_before_blow + 20; },
+                             "the skill's numbers over the player"));
+
+  // The player starts a ten-second cast: the green cast bar fills over
+  // the player.
+  const Rgba cast_green = rgb(0x00, 0xCC, 0x00);
+  const auto cast_pixels = [&](const Capture& c) {
+    int n = 0;
+    for (int y = 0; y < c.height; ++y) {
+      for (int x = 0; x < c.width; ++x) n += test_support::colors_close(c.at(x, y), cast_green, 8);
+    }
+    return n;
+  };
+  const int cast_before = cast_pixels(client.last);
+  packets::PacketZcUseskillAck2 cast;
+  cast.aid = script.account_id;
+  cast.target_id = script.account_id;
+  cast.skid = static_cast<std::uint16_t>(
+      models::enums::SkillEnum(models::enums::SkillEnum::MgFirebolt).id());
+  cast.property = 3;
+  cast.delay_time = 10000;
+  servers.zone.push(test_support::wire(cast, script.packetver));
+  ASSERT_TRUE(
+      client.wait_for_screen([&](const Capture& c) { return cast_pixels(c) > cast_before + 20; },
+                             "the cast bar over the player"));
+
+  // The zone shows a blessing on the player: its effect animation, read
+  // from the archive with the map, draws its magenta square there.
+  const auto magenta_pixels = [](const Capture& c) {
+    int n = 0;
+    for (int y = 0; y < c.height; ++y) {
+      for (int x = 0; x < c.width; ++x) {
+        const auto p = c.at(x, y);
+        n += p.r > 150 && p.g < 60 && p.b > 150 ? 1 : 0;
+      }
+    }
+    return n;
+  };
+  const int magenta_before = magenta_pixels(client.last);
+  packets::PacketZcNotifyEffect2 blessed;
+  blessed.aid = script.account_id;
+  blessed.effect_id =
+      static_cast<std::int32_t>(models::enums::EffectId(models::enums::EffectId::Angelus).value());
+  servers.zone.push(test_support::wire(blessed, script.packetver));
+  ASSERT_TRUE(client.wait_for_screen(
+      [&](const Capture& c) { return magenta_pixels(c) > magenta_before + 100; },
+      "the blessing's effect animation on the player"));
+
+  // The zone puts a shop sign on the player: its board, a dark slate box
+  // 140 x 32 without the archive's board pictures, floats over it. The
+  // board is told by its shape, rows of unbroken slate at least 100 pixels
+  // wide, so that the cast's circle still fading under the player, whose
+  // walls come near the slate, does not count.
+  const Rgba board_slate = rgb(38, 38, 56);
+  const auto board_pixels = [&](const Capture& c) {
+    int n = 0;
+    for (int y = 0; y < c.height; ++y) {
+      int run = 0;
+      for (int x = 0; x < c.width; ++x) {
+        run = test_support::colors_close(c.at(x, y), board_slate, 16) ? run + 1 : 0;
+        if (run == 100) n += 100;
+        if (run > 100) ++n;
+      }
+    }
+    return n;
+  };
+  const int board_before = board_pixels(client.last);
+  packets::PacketZcStoreEntry sign;
+  sign.maker_aid = script.account_id;
+  std::copy_n(U"Potions", 7, sign.store_name.begin());
+  servers.zone.push(test_support::wire(sign, script.packetver));
+  ASSERT_TRUE(client.wait_for_screen(
+      [&](const Capture& c) { return board_pixels(c) > board_before + 2000; },
+      "the shop sign's board over the player"));
+
+  // The zone hands the player a picked-up knife: the notice "... obtained."
+  // stands in a dark box at the top middle of the screen (without the
+  // archive's frame pictures), and goes after four seconds.
+  const auto notice_pixels = [&](const Capture& c) {
+    int n = 0;
+    for (int y = 52; y < 80; ++y) {
+      for (int x = kW / 2 - 60; x < kW / 2 + 60; ++x)
+        n += test_support::colors_close(c.at(x, y), board_slate, 16);
+    }
+    return n;
+  };
+  const int notice_before = notice_pixels(client.last);
+  packets::PacketZcItemPickupAck3 picked;
+  picked.index = 8;
+  picked.count = 1;
+  picked.itid = 1201;
+  picked.is_identified = true;
+  picked.location = 2;
+  picked.atype = 5;  // a weapon
+  picked.result = 0;
+  servers.zone.push(test_support::wire(picked, script.packetver));
+  ASSERT_TRUE(client.wait_for_screen(
+      [&](const Capture& c) { return notice_pixels(c) > notice_before + 1500; },
+      "the pick-up notice"));
+  ASSERT_TRUE(client.wait_for_screen(
+      [&](const Capture& c) { return notice_pixels(c) < notice_before + 100; },
+      "the pick-up notice gone", 8s));
+
+  // A status the zone puts on the player shows as a square at the top of
+  // the status column by the right edge (its icon is not in the archive),
+  // and goes when the zone ends it.
+  constexpr int kStatusIconX = kW - 44;
+  constexpr int kStatusIconY = 144;
+  const Capture without_icon = client.last;
+  const auto icon_changed = [&](const Capture& c) {
+    int n = 0;
+    for (int y = kStatusIconY + 2; y < kStatusIconY + 22; ++y) {
+      for (int x = kStatusIconX + 2; x < kStatusIconX + 22; ++x)
+        n += test_support::colors_close(c.at(x, y), without_icon.at(x, y), 8) ? 0 : 1;
+    }
+    return n;
+  };
+  packets::PacketZcMsgStateChange provoked;
+  provoked.index = 0;
+  provoked.aid = script.account_id;
+  provoked.state = true;
+  servers.zone.push(test_support::wire(provoked, script.packetver));
+  ASSERT_TRUE(client.wait_for_screen([&](const Capture& c) { return icon_changed(c) > 300; },
+                                     "the status icon"));
+  provoked.state = false;
+  servers.zone.push(test_support::wire(provoked, script.packetver));
+  ASSERT_TRUE(client.wait_for_screen([&](const Capture& c) { return icon_changed(c) < 20; },
+                                     "the status icon gone"));
+
+  // The chat window at the bottom-left: Enter opens its input row (a dark
+  // strip under the log), the typed words go out as the player's public
+  // chat on Enter, and the server's echo of them shows green in the log.
+  ASSERT_TRUE(testing::open_chat_input(client));
+  x.type("oi");
+  std::this_thread::sleep_for(300ms);
+  x.tap("Return");
+  ASSERT_TRUE(servers.zone.wait_for("PacketCzPlayerChat", RunningClient::kDeadline));
+  const auto said =
+      packets::PacketCzPlayerChat::from(servers.zone.first("PacketCzPlayerChat")->bytes);
+  ASSERT_TRUE(said);
+  EXPECT_EQ(said->msg.substr(0, 10), "Bruno : oi");
+  const auto log_green = [](const Capture& c) {
+    int n = 0;
+    for (int y = kH - 4 - 22 - 168; y < kH - 4 - 22; ++y) {
+      for (int x = 4; x < 540; ++x) n += test_support::colors_close(c.at(x, y), rgb(0, 255, 0), 60);
+    }
+    return n;
+  };
+  const int green_in_log = log_green(client.last);
+  packets::PacketZcNotifyPlayerchat said_echo;
+  said_echo.msg = std::string("Bruno : oi") + '\0';
+  servers.zone.push(test_support::wire(said_echo, script.packetver));
+  ASSERT_TRUE(
+      client.wait_for_screen([&](const Capture& c) { return log_green(c) > green_in_log + 5; },
+                             "the echoed line in the chat log"));
+
+  // Alt+C opens the chat-room form at (220, 120), Public chosen: its mark a
+  // blue square at (294, 193). A title typed in and OK ask the zone for a
+  // public room of 20; the form closes. The zone accepts: the room window
+  // stands at (260, 120), its log and member list parted by a grey line at
+  // x 439, the player the owner's line in teal. Leave asks to leave and
+  // closes it.
+  const auto room_form_shown = [](const Capture& c) {
+    return test_support::colors_close(c.at(298, 197), rgb(77, 153, 230), 12);
+  };
+  bool room_form_open = false;
+  for (int tries = 0; tries < 20 && !room_form_open; ++tries) {
+    x.tap_with("Alt_L", "c");
+    room_form_open =
+        static_cast<bool>(client.wait_for_screen(room_form_shown, "the chat-room form", 1s));
+  }
+  ASSERT_TRUE(room_form_open);
+  x.move_to(300, 153);
+  std::this_thread::sleep_for(300ms);
+  x.click();
+  std::this_thread::sleep_for(300ms);
+  x.type("Troca");
+  std::this_thread::sleep_for(300ms);
+  x.move_to(475, 234);
+  std::this_thread::sleep_for(300ms);
+  x.click();
+  ASSERT_TRUE(servers.zone.wait_for("PacketCzCreateChatroom", RunningClient::kDeadline));
+  const auto room_bytes = servers.zone.first("PacketCzCreateChatroom")->bytes;
+  const auto room_asked = packets::PacketCzCreateChatroom::from(room_bytes);
+  ASSERT_TRUE(room_asked);
+  // The title fills the request's tail, after the 15 fixed bytes, with no
+  // terminator.
+  ASSERT_GE(room_bytes.size(), 15U);
+  EXPECT_EQ(std::string(room_bytes.begin() + 15, room_bytes.end()), "Troca");
+  EXPECT_EQ(room_asked->size, 20);
+  EXPECT_EQ(room_asked->atype, 1);
+  ASSERT_TRUE(client.wait_for_screen([&](const Capture& c) { return !room_form_shown(c); },
+                                     "the chat-room form closed by OK"));
+  const auto room_window_shown = [](const Capture& c) {
+    return test_support::colors_close(c.at(439, 200), rgb(204, 204, 204), 12) &&
+           c.any_in(444, 143, 90, 14, rgb(54, 113, 109), 40);
+  };
+  packets::PacketZcAckCreateChatroom room_made;
+  room_made.result = 0;
+  servers.zone.push(test_support::wire(room_made, script.packetver));
+  ASSERT_TRUE(client.wait_for_screen(room_window_shown, "the chat-room window"));
+  x.move_to(500, 276);
+  std::this_thread::sleep_for(300ms);
+  x.click();
+  ASSERT_TRUE(servers.zone.wait_for("PacketCzExitRoom", RunningClient::kDeadline));
+  ASSERT_TRUE(client.wait_for_screen([&](const Capture& c) { return !room_window_shown(c); },
+                                     "the chat-room window closed by Leave"));
+
+  // Alt+L opens the emoticon palette, kept on screen at (432, 95) (its
+  // first place (500, 200) would pass the edges); a press on the fifth icon
+  // asks the zone for emotion 14, and Alt+L hides the palette again.
+  const auto palette_shown = [&](const Capture& c) {
+    return testing::is_panel(c, 435, 470) && testing::is_panel(c, 636, 150);
+  };
+  bool palette_open = false;
+  for (int tries = 0; tries < 20 && !palette_open; ++tries) {
+    x.tap_with("Alt_L", "l");
+    palette_open =
+        static_cast<bool>(client.wait_for_screen(palette_shown, "the emoticon palette", 1s));
+  }
+  ASSERT_TRUE(palette_open);
+  x.move_to(432 + 8 + 4 * 32 + 16, 95 + 25 + 16);
+  std::this_thread::sleep_for(300ms);
+  x.click();
+  ASSERT_TRUE(servers.zone.wait_for("PacketCzReqEmotion", RunningClient::kDeadline));
+  const auto emotion_asked =
+      packets::PacketCzReqEmotion::from(servers.zone.first("PacketCzReqEmotion")->bytes);
+  ASSERT_TRUE(emotion_asked);
+  EXPECT_EQ(emotion_asked->atype, 14);
+  x.move_to(kW - 20, 40);
+  x.tap_with("Alt_L", "l");
+  ASSERT_TRUE(client.wait_for_screen([&](const Capture& c) { return !palette_shown(c); },
+                                     "the emoticon palette hidden"));
+
+  // The zone's keepalive, the time request, comes on its own.
+  EXPECT_TRUE(servers.zone.wait_for("PacketCzRequestTime", 15s));
+
+  // Closing the window saves the settings and ends the program:
+  // "config.json" keeps the user name and never the password.
+  ASSERT_TRUE(testing::close_window(client));
+  const auto config = client::config::Config::load_or_default(client.config_path());
+  EXPECT_TRUE(config.keep_login_id);
+  EXPECT_EQ(config.saved_username, login.user);
+  EXPECT_EQ(testing::read_text_file(client.config_path()).find(login.password), std::string::npos);
+  // The effect animation and its texture were found in the archive.
+  const auto log = client.program->log();
+  EXPECT_EQ(log.find("STR file missing (tried 1 name(s)): Angelus"), std::string::npos) << log;
+  EXPECT_EQ(log.find("STR texture"), std::string::npos) << log;
+  // The skill's two hits came from the skill's message.
+  EXPECT_NE(log.find("SkillDamage: skill=NpcPiercingatt, src_gid=160001, count=2, action="
+                     "AttackMultiple, effective_count=2"),
+            std::string::npos)
+      << log;
+  testing::expect_clean_session(client, login);
+}
+
+}  // namespace
+}  // namespace kelvanor::client_core::login_end_to_end

@@ -1,0 +1,183 @@
+// The options in the real program, as a player sets them: kelvanor-client
+// started in a folder of its own, driven only by key and button events
+// through the X server, against scripted servers on 127.0.0.1. On the map
+// the player opens and leaves the system menu, changes a key binding in the
+// key binding window and uses it to open the sound options (turning stereo
+// off), switches fog in the graphics options, and closes the window:
+// "config.json" keeps the new binding and the sound option.
+#include "support/enter_map.hpp"
+#include "support/player_session.hpp"
+#include "support/running_client.hpp"
+#include "support/screen_checks.hpp"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+
+// Each topic's names stand in a namespace of their own: the unity build
+// compiles several test files as one.
+namespace kelvanor::client_core::options_end_to_end {
+namespace {
+
+using namespace std::chrono_literals;
+using test_support::Rgba;
+using testing::Capture;
+using testing::rgb;
+using testing::RunningClient;
+
+constexpr int kW = RunningClient::kWidth;
+constexpr int kH = RunningClient::kHeight;
+
+TEST(OptionsEndToEnd, ChangeAKeyBindingAndTheSoundAndGraphicsOptionsAndClose) {
+  const auto script = testing::two_character_script();
+  RunningClient client(script, testing::session_files());
+  ASSERT_TRUE(client.start());
+  auto& x = *client.x;
+  const auto login = testing::bruno_login();
+  ASSERT_TRUE(testing::enter_map(client, login));
+
+  // The system menu and the windows over it have the drawn frame's
+  // grey-blue edge.
+  const Rgba frame_edge = rgb(128, 128, 153);
+  const auto edge_at = [&](const Capture& c, int px, int py) {
+    return test_support::colors_close(c.at(px, py), frame_edge, 6);
+  };
+  const Rgba light_body = testing::panel_body();
+
+  // Escape with nothing left to close shows the system menu, 210 x 216 in
+  // the middle of the screen; "Continuar", its first entry, hides it again.
+  constexpr int kMenuX = (kW - 210) / 2;
+  constexpr int kMenuY = (kH - 216) / 2;
+  const auto system_menu_shown = [&](const Capture& c) {
+    return edge_at(c, kMenuX, kMenuY + 100) && edge_at(c, kMenuX + 105, kMenuY);
+  };
+  EXPECT_FALSE(system_menu_shown(client.last));
+  bool menu_shown = false;
+  for (int tries = 0; tries < 6 && !menu_shown; ++tries) {
+    x.tap("Escape");
+    menu_shown =
+        static_cast<bool>(client.wait_for_screen(system_menu_shown, "the system menu", 2s));
+  }
+  ASSERT_TRUE(menu_shown);
+  x.move_to(kMenuX + 105, kMenuY + 12 + 12);
+  std::this_thread::sleep_for(300ms);
+  x.click();
+  ASSERT_TRUE(client.wait_for_screen([&](const Capture& c) { return !system_menu_shown(c); },
+                                     "the system menu hidden by Continuar"));
+
+  // The key binding window: Escape shows the system menu again, and its
+  // fifth entry, "Configurar teclas", opens the window, 380 x 451 in the
+  // middle from (130, 14.5): the selected "Interface" tab pale yellow and
+  // "Emoções" grey under its title.
+  const Rgba pale = rgb(255, 255, 222);
+  const auto keys_window_shown = [&](const Capture& c) {
+    return test_support::colors_close(c.at(225, 46), pale, 3) &&
+           test_support::colors_close(c.at(415, 46), rgb(184, 184, 184), 3);
+  };
+  EXPECT_FALSE(keys_window_shown(client.last));
+  menu_shown = false;
+  for (int tries = 0; tries < 6 && !menu_shown; ++tries) {
+    x.tap("Escape");
+    menu_shown =
+        static_cast<bool>(client.wait_for_screen(system_menu_shown, "the system menu", 2s));
+  }
+  ASSERT_TRUE(menu_shown);
+  x.move_to(kMenuX + 105, kMenuY + 12 + 28 * 4 + 12);
+  std::this_thread::sleep_for(300ms);
+  x.click();
+  ASSERT_TRUE(client.wait_for_screen(keys_window_shown, "the key binding window"));
+  // "Sound", the seventeenth action, is the sixth row of the right column:
+  // a click on its key cell (from (420, 159.5), 82 x 16) turns it blue
+  // while it waits for a key.
+  const Rgba waiting_blue = rgb(199, 219, 255);
+  x.move_to(470, 167);
+  std::this_thread::sleep_for(300ms);
+  x.click();
+  ASSERT_TRUE(client.wait_for_pixel(470, 167, waiting_blue, RunningClient::kDeadline, 3));
+  // Q alone types: refused in red under the rows, the capture goes on.
+  x.tap("q");
+  ASSERT_TRUE(client.wait_for_screen(
+      [&](const Capture& c) { return c.any_in(138, 420, 110, 14, rgb(191, 38, 38), 50); },
+      "\"Tecla reservada\""));
+  EXPECT_TRUE(test_support::colors_close(client.last.at(470, 167), waiting_blue, 3));
+  // Ctrl+O is taken: the cell turns pale again and the message goes.
+  x.tap_with("Control_L", "o");
+  ASSERT_TRUE(client.wait_for_screen(
+      [&](const Capture& c) {
+        return test_support::colors_close(c.at(470, 167), pale, 3) &&
+               !c.any_in(138, 420, 110, 14, rgb(191, 38, 38), 50);
+      },
+      "the new chord stored"));
+  // "ok", the first of the footer's three buttons from (368, 440.5),
+  // closes the window and hands the bindings over.
+  x.move_to(389, 450);
+  std::this_thread::sleep_for(300ms);
+  x.click();
+  ASSERT_TRUE(client.wait_for_screen([&](const Capture& c) { return !keys_window_shown(c); },
+                                     "the key binding window closed by ok"));
+
+  // The new chord acts: Ctrl+O opens the sound options window, 260 x 180
+  // from (190, 150), its body the drawn light one below its last row.
+  const auto sound_window_shown = [&](const Capture& c) {
+    return test_support::colors_close(c.at(320, 318), light_body, 2) &&
+           test_support::colors_close(c.at(200, 318), light_body, 2);
+  };
+  EXPECT_FALSE(sound_window_shown(client.last));
+  x.tap_with("Control_L", "o");
+  ASSERT_TRUE(client.wait_for_screen(sound_window_shown, "the sound options window"));
+  // Its "Estereo" box (from (202, 265), 12 square) switches stereo off,
+  // saved at once; the close box takes the window away.
+  x.move_to(208, 271);
+  std::this_thread::sleep_for(300ms);
+  x.click();
+  ASSERT_TRUE(client.wait_for_screen(
+      [&](const Capture& c) {
+        (void)c;
+        return !client::config::Config::load_or_default(client.config_path()).custom.sound.stereo;
+      },
+      "stereo off in config.json"));
+  x.move_to(440, 159);
+  std::this_thread::sleep_for(300ms);
+  x.click();
+  ASSERT_TRUE(client.wait_for_screen([&](const Capture& c) { return !sound_window_shown(c); },
+                                     "the sound options window closed"));
+
+  // Alt+D opens the graphics options window, 280 x 300 from (180, 90);
+  // ticking "Neblina" (its box from (190, 187.5)) flips the fog and saves
+  // it; Escape closes the window.
+  const auto graphics_window_shown = [&](const Capture& c) {
+    return test_support::colors_close(c.at(320, 384), light_body, 2) &&
+           test_support::colors_close(c.at(186, 384), light_body, 2);
+  };
+  EXPECT_FALSE(graphics_window_shown(client.last));
+  const bool fog_before = client::config::Config::load_or_default(client.config_path()).fog;
+  x.tap_with("Alt_L", "d");
+  ASSERT_TRUE(client.wait_for_screen(graphics_window_shown, "the graphics options window"));
+  x.move_to(195, 193);
+  std::this_thread::sleep_for(300ms);
+  x.click();
+  ASSERT_TRUE(client.wait_for_screen(
+      [&](const Capture& c) {
+        (void)c;
+        return client::config::Config::load_or_default(client.config_path()).fog != fog_before;
+      },
+      "the fog switched in config.json"));
+  x.tap("Escape");
+  ASSERT_TRUE(client.wait_for_screen([&](const Capture& c) { return !graphics_window_shown(c); },
+                                     "the graphics options window closed by Escape"));
+
+  // Closing the window saves the settings and ends the program:
+  // "config.json" keeps the new chord and stereo off.
+  ASSERT_TRUE(testing::close_window(client));
+  const auto config = client::config::Config::load_or_default(client.config_path());
+  const auto* sound_key =
+      config.keybindings.get(game::keybinding::HotkeyAction::ToggleSoundOptions);
+  ASSERT_NE(sound_key, nullptr);
+  EXPECT_EQ(*sound_key, (game::keybinding::KeyChord{"KeyO", false, true, false}));
+  EXPECT_FALSE(config.custom.sound.stereo);
+  testing::expect_clean_session(client, login);
+}
+
+}  // namespace
+}  // namespace kelvanor::client_core::options_end_to_end
