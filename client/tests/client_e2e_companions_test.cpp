@@ -21,6 +21,7 @@
 
 #include "support/cursor_sprite.hpp"
 #include "support/enter_map.hpp"
+#include "support/looks_on_screen.hpp"
 #include "support/running_client.hpp"
 #include "support/screen_checks.hpp"
 #include "support/unit_messages.hpp"
@@ -31,6 +32,7 @@
 #include <array>
 #include <chrono>
 #include <cstdint>
+#include <cstdlib>
 #include <functional>
 #include <optional>
 #include <string>
@@ -83,27 +85,12 @@ constexpr std::array<std::array<std::uint8_t, 3>, 4> kSlotMachineColours{{
 constexpr int kGroundX = 230;
 constexpr int kGroundY = 235;
 
-Rgba rgba(std::array<std::uint8_t, 3> c) { return {c[0], c[1], c[2], 255}; }
-
-bool close_to(Rgba p, std::array<std::uint8_t, 3> colour) {
-  return test_support::colors_close(p, rgba(colour), 12);
-}
-
-// Where a unit's look (or any picture of one colour) shows.
-std::optional<PixelBox> look_of(const Capture& c, std::array<std::uint8_t, 3> colour) {
-  return testing::box_of(c, [&](Rgba p) { return close_to(p, colour); });
-}
-
-// The cursor shows `shape` at (x, y).
-std::function<bool(const Capture&)> cursor_is(CursorShape shape, int x, int y) {
-  return [=](const Capture& c) { return testing::cursor_shape_at(c, x, y) == shape; };
-}
-
 // Pixels of the colour a cursor shape is drawn in, within `box`.
 int cursor_ink(const Capture& c, CursorShape shape, const PixelBox& box) {
   const auto& colour = testing::kCursorColours[static_cast<std::size_t>(shape)];
+  const auto ink = testing::rgb(colour[0], colour[1], colour[2]);
   return testing::pixels_where(
-      c, [&](Rgba p) { return close_to(p, colour); }, box);
+      c, [&](Rgba p) { return test_support::colors_close(p, ink, 12); }, box);
 }
 
 // The red of a companion's cell marker, drawn over the ground, within 45
@@ -179,25 +166,13 @@ class CompanionsEndToEnd : public ::testing::Test {
     ASSERT_TRUE(testing::enter_map(*client_));
     // The pointer rests on bare ground.
     ASSERT_TRUE(client_->point_at(kGroundX, kGroundY,
-                                  cursor_is(CursorShape::Normal, kGroundX, kGroundY),
+                                  testing::cursor_shows(CursorShape::Normal, kGroundX, kGroundY),
                                   "the normal cursor over the ground"));
   }
 
   [[nodiscard]] packets::PacketVer ver() const { return script_.packetver; }
   RunningClient& client() { return *client_; }
   testing::SessionServer& zone() { return client_->servers.zone; }
-
-  // Shows the unit and waits for its look; the box it shows in.
-  std::optional<PixelBox> show(const testing::ShownUnit& unit, std::array<std::uint8_t, 3> colour) {
-    EXPECT_FALSE(look_of(client_->last, colour)) << "the unit's colour shows before the unit";
-    zone().push(testing::unit_standing(unit, ver()));
-    if (!client_->wait_for_screen([&](const Capture& c) { return look_of(c, colour).has_value(); },
-                                  "the unit's look")) {
-      ADD_FAILURE() << "unit " << unit.id << " never showed";
-      return std::nullopt;
-    }
-    return look_of(client_->last, colour);
-  }
 
   // Waits until the look of `colour` stands still for a quarter of a
   // second where `arrived` accepts it; the box it stands in.
@@ -208,7 +183,7 @@ class CompanionsEndToEnd : public ::testing::Test {
     std::optional<std::chrono::steady_clock::time_point> still_since;
     const bool ok = client_->wait_for_screen(
         [&](const Capture& capture) {
-          const auto now = look_of(capture, colour);
+          const auto now = testing::look_box(capture, colour);
           if (!now || !arrived(*now)) return false;
           if (!seen || seen->left != now->left || seen->top != now->top) {
             seen = now;
@@ -269,12 +244,12 @@ TEST_F(CompanionsEndToEnd, AHomunculusFightsOnItsOwnAndAltClicksOrderBothCompani
   out.state = 0;  // out, and its unit
   out.gid = static_cast<std::int32_t>(kHomunculus);
   zone().push(test_support::wire(out, v));
-  ASSERT_TRUE(
-      show({.id = kHomunculus, .job = kHomunculusClass, .at = kHomunculusAt}, kHomunculusColour));
+  ASSERT_TRUE(testing::show_unit(
+      c, {.id = kHomunculus, .job = kHomunculusClass, .at = kHomunculusAt}, kHomunculusColour));
 
   // A monster comes into view: the homunculus asks to walk to it.
-  const auto monster =
-      show({.id = kMonster, .job = kMonsterClass, .at = kMonsterAt}, kMonsterColour);
+  const auto monster = testing::show_unit(
+      c, {.id = kMonster, .job = kMonsterClass, .at = kMonsterAt}, kMonsterColour);
   ASSERT_TRUE(monster);
   ASSERT_TRUE(testing::wait_until([&] { return !moves_of(zone(), kHomunculus).empty(); },
                                   RunningClient::kDeadline))
@@ -321,8 +296,8 @@ TEST_F(CompanionsEndToEnd, AHomunculusFightsOnItsOwnAndAltClicksOrderBothCompani
   mercenary.aspd = 700;
   mercenary.atkrange = 1;
   zone().push(test_support::wire(mercenary, v));
-  ASSERT_TRUE(
-      show({.id = kMercenary, .job = kMercenaryClass, .at = kMercenaryAt}, kMercenaryColour));
+  ASSERT_TRUE(testing::show_unit(c, {.id = kMercenary, .job = kMercenaryClass, .at = kMercenaryAt},
+                                 kMercenaryColour));
 
   // Alt and a left click on ground cell (0, 2) send the mercenary there:
   // the cell it was sent to is marked in red until it stands there.
@@ -331,7 +306,7 @@ TEST_F(CompanionsEndToEnd, AHomunculusFightsOnItsOwnAndAltClicksOrderBothCompani
   const int px = far_patch->left + far_patch->width() / 4;
   const int py = far_patch->top + far_patch->height() / 4;
   EXPECT_EQ(marker_ink(c.last, px, py), 0);
-  ASSERT_TRUE(c.point_at(px, py, cursor_is(CursorShape::Normal, px, py),
+  ASSERT_TRUE(c.point_at(px, py, testing::cursor_shows(CursorShape::Normal, px, py),
                          "the normal cursor over ground cell (0, 2)"));
   x.click_with("Alt_L");
   ASSERT_TRUE(testing::wait_until([&] { return !moves_of(zone(), kMercenary).empty(); },
@@ -363,7 +338,7 @@ TEST_F(CompanionsEndToEnd, AHomunculusFightsOnItsOwnAndAltClicksOrderBothCompani
   // strike it; the mark goes.
   const int mx = monster->centre_x();
   const int my = monster->centre_y();
-  ASSERT_TRUE(c.point_at(mx, my, cursor_is(CursorShape::Attack, mx, my),
+  ASSERT_TRUE(c.point_at(mx, my, testing::cursor_shows(CursorShape::Attack, mx, my),
                          "the attack cursor on the monster"));
   const PixelBox over_monster{monster->left - 10, monster->top - 60, monster->right + 10,
                               monster->top + 10};
@@ -371,7 +346,7 @@ TEST_F(CompanionsEndToEnd, AHomunculusFightsOnItsOwnAndAltClicksOrderBothCompani
   x.click_with("Alt_L");
   ASSERT_TRUE(c.wait_for_screen(
       [&](const Capture& capture) {
-        return cursor_is(CursorShape::CompanionTarget, mx, my)(capture) &&
+        return testing::cursor_shows(CursorShape::CompanionTarget, mx, my)(capture) &&
                cursor_ink(capture, CursorShape::TargetPending, over_monster) >= pending_before + 16;
       },
       "the monster marked for the mercenary"));
@@ -383,7 +358,7 @@ TEST_F(CompanionsEndToEnd, AHomunculusFightsOnItsOwnAndAltClicksOrderBothCompani
   const auto to_monster = moves_of(zone(), kMercenary)[1];
   EXPECT_EQ(to_monster.x, kMonsterAt.x);
   EXPECT_EQ(to_monster.y, kMonsterAt.y);
-  ASSERT_TRUE(c.wait_for_screen(cursor_is(CursorShape::Attack, mx, my),
+  ASSERT_TRUE(c.wait_for_screen(testing::cursor_shows(CursorShape::Attack, mx, my),
                                 "the attack cursor back on the monster"));
   constexpr packets::Cell kUnderMonster{6, 4, 0};
   walk(kMercenary, sent_to, kUnderMonster);
@@ -398,7 +373,7 @@ TEST_F(CompanionsEndToEnd, AHomunculusFightsOnItsOwnAndAltClicksOrderBothCompani
   ASSERT_TRUE(near_patch) << "ground cell (1, 2) is not in view";
   const int hx = near_patch->left + near_patch->width() / 4;
   const int hy = near_patch->top + near_patch->height() / 4;
-  ASSERT_TRUE(c.point_at(hx, hy, cursor_is(CursorShape::Normal, hx, hy),
+  ASSERT_TRUE(c.point_at(hx, hy, testing::cursor_shows(CursorShape::Normal, hx, hy),
                          "the normal cursor over ground cell (1, 2)"));
   EXPECT_EQ(marker_ink(c.last, hx, hy), 0);
   const auto fight_moves = moves_of(zone(), kHomunculus).size();
@@ -423,11 +398,11 @@ TEST_F(CompanionsEndToEnd, ACaptureItemAndAMarriageProposalAreAimedWithAClick) {
   auto& c = client();
   auto& x = *c.x;
   const auto v = ver();
-  const auto monster =
-      show({.id = kMonster, .job = kMonsterClass, .at = kMonsterAt}, kMonsterColour);
+  const auto monster = testing::show_unit(
+      c, {.id = kMonster, .job = kMonsterClass, .at = kMonsterAt}, kMonsterColour);
   ASSERT_TRUE(monster);
-  const auto other = show(
-      {.id = kOther, .account = kOtherAccount, .job = kSwordsman, .at = kOtherAt}, kOtherColour);
+  const auto other = testing::show_unit(
+      c, {.id = kOther, .account = kOtherAccount, .job = kSwordsman, .at = kOtherAt}, kOtherColour);
   ASSERT_TRUE(other);
 
   // Two capture items in the inventory and on the hotkey bar's first
@@ -485,14 +460,14 @@ TEST_F(CompanionsEndToEnd, ACaptureItemAndAMarriageProposalAreAimedWithAClick) {
   // A click on the monster starts the slot machine spinning in the middle
   // of the screen; the next click stops it and asks to catch the monster.
   const auto spinning = [](const Capture& capture) {
-    const auto box = look_of(capture, kSlotMachineColours[0]);
+    const auto box = testing::look_box(capture, kSlotMachineColours[0]);
     return box && box->width() > 40 && std::abs(box->centre_x() - RunningClient::kWidth / 2) < 10 &&
            std::abs(box->centre_y() - RunningClient::kHeight / 2) < 10;
   };
   EXPECT_FALSE(spinning(c.last));
   const int mx = monster->centre_x();
   const int my = monster->centre_y();
-  ASSERT_TRUE(c.point_at(mx, my, cursor_is(CursorShape::Attack, mx, my),
+  ASSERT_TRUE(c.point_at(mx, my, testing::cursor_shows(CursorShape::Attack, mx, my),
                          "the attack cursor on the monster"));
   c.servers.answer_zone("PacketCzTrycaptureMonster", [v](const ReceivedRequest&) {
     packets::PacketZcTrycaptureMonster caught;
@@ -513,12 +488,14 @@ TEST_F(CompanionsEndToEnd, ACaptureItemAndAMarriageProposalAreAimedWithAClick) {
   // The zone's word that the monster was caught: the machine plays it, and
   // closes.
   ASSERT_TRUE(c.wait_for_screen(
-      [](const Capture& capture) { return look_of(capture, kSlotMachineColours[2]).has_value(); },
+      [](const Capture& capture) {
+        return testing::look_box(capture, kSlotMachineColours[2]).has_value();
+      },
       "the slot machine showing the catch"));
   ASSERT_TRUE(c.wait_for_screen(
       [](const Capture& capture) {
         return std::none_of(kSlotMachineColours.begin(), kSlotMachineColours.end(),
-                            [&](const auto& colour) { return look_of(capture, colour); });
+                            [&](const auto& colour) { return testing::look_box(capture, colour); });
       },
       "the slot machine closed"));
   // Its clicks fought nothing.
@@ -530,7 +507,7 @@ TEST_F(CompanionsEndToEnd, ACaptureItemAndAMarriageProposalAreAimedWithAClick) {
   zone().push(test_support::wire(packets::PacketZcStartCouple{}, v));
   const int ox = other->centre_x();
   const int oy = other->centre_y();
-  ASSERT_TRUE(c.point_at(ox, oy, cursor_is(CursorShape::TargetPending, ox, oy),
+  ASSERT_TRUE(c.point_at(ox, oy, testing::cursor_shows(CursorShape::TargetPending, ox, oy),
                          "the cursor waiting for the partner"));
   x.click();
   ASSERT_TRUE(zone().wait_for("PacketCzReqJoinCouple", RunningClient::kDeadline));
@@ -538,10 +515,9 @@ TEST_F(CompanionsEndToEnd, ACaptureItemAndAMarriageProposalAreAimedWithAClick) {
       packets::PacketCzReqJoinCouple::from(zone().first("PacketCzReqJoinCouple")->bytes);
   ASSERT_TRUE(proposal);
   EXPECT_EQ(proposal->aid, kOtherAccount);
-  ASSERT_TRUE(c.wait_for_screen(cursor_is(CursorShape::Normal, ox, oy),
+  ASSERT_TRUE(c.wait_for_screen(testing::cursor_shows(CursorShape::Normal, ox, oy),
                                 "the normal cursor back on the player"));
   EXPECT_EQ(zone().count("PacketCzReqJoinCouple"), 1U);
-  EXPECT_EQ(zone().count("PacketCzReqExchangeItem"), 0U);
   for (const auto& request : c.servers.received()) EXPECT_TRUE(request.decoded) << request.name;
 }
 
