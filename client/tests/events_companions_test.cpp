@@ -115,7 +115,7 @@ TEST(CompanionEvents, FeedingFailureShowsTheMessageAndTheHomunculusEmotion) {
   EXPECT_FLOAT_EQ(emotion->duration, 2.5F) << "no emotion animation loaded";
 }
 
-TEST(CompanionEvents, PropertiesCreateTheHomunculusAndItsStatusFlagClosesItsWindows) {
+TEST(CompanionEvents, PropertiesCreateTheHomunculusAndItsStatusFlagSendsItAwayAndClosesItsWindows) {
   for (const bool status_flag : {false, true}) {
     SCOPED_TRACE(status_flag);
     EventApp t;
@@ -145,7 +145,7 @@ TEST(CompanionEvents, PropertiesCreateTheHomunculusAndItsStatusFlagClosesItsWind
     EXPECT_EQ(homunculus->fighting_values.front(), 11);
     EXPECT_EQ(homunculus->fighting_values.back(), 18);
     EXPECT_EQ(homunculus->rename_flag, 1);
-    EXPECT_EQ(homunculus->info_flag, status_flag ? 1 : 0);
+    EXPECT_EQ(homunculus->away, status_flag);
     EXPECT_EQ(windows.homunculus.open, !status_flag);
     EXPECT_EQ(windows.homun_skill.open, !status_flag);
   }
@@ -163,14 +163,14 @@ TEST(CompanionEvents, StateChangesCreateOrUpdateTheHomunculus) {
   ASSERT_TRUE(homunculus.has_value());
   EXPECT_EQ(homunculus->id, kHomunculus);
 
-  homunculus->info_flag = 1;
+  homunculus->away = true;
   t.push(ev::MercenaryStateChanged{7, 0, 0});
   t.push(ev::MercenaryStateChanged{7, 300, 1});
   t.push(ev::MercenaryStateChanged{7, 60, 2});
   t.push(ev::MercenaryStateChanged{7, 99, 3});
   t.drain();
   EXPECT_EQ(homunculus->id, 7U);
-  EXPECT_EQ(homunculus->info_flag, 0);
+  EXPECT_FALSE(homunculus->away);
   EXPECT_EQ(homunculus->intimacy, 300);
   EXPECT_EQ(homunculus->hunger, 60);
 }

@@ -81,7 +81,7 @@ void on_homunculus_info(App& app, EventLoop& /*loop*/, GameEvent& event) {
   homunculus.skill_points = static_cast<std::uint16_t>(p->skill_points);
   homunculus.attack_range = static_cast<std::uint16_t>(p->attack_range);
   homunculus.rename_flag = p->name_changed ? 1 : 0;
-  homunculus.info_flag = p->status_flag ? 1 : 0;
+  homunculus.away = p->status_flag;
   if (p->status_flag) {
     app.world.windows.homunculus.open = false;
     app.world.windows.homun_skill.open = false;
@@ -99,7 +99,7 @@ void on_homunculus_state(App& app, EventLoop& /*loop*/, GameEvent& event) {
         homunculus = HomunculusState::new_(id);
       } else {
         homunculus->id = id;
-        homunculus->info_flag = 0;
+        homunculus->away = false;
       }
       break;
     case 1:

@@ -219,14 +219,20 @@ void XDriver::click(int count) {
   sync();
 }
 
-void XDriver::click_with(std::string_view modifier_keysym) {
+void XDriver::click_with(std::string_view modifier_keysym) { button_with(1, modifier_keysym); }
+
+void XDriver::right_click_with(std::string_view modifier_keysym) {
+  button_with(3, modifier_keysym);
+}
+
+void XDriver::button_with(unsigned number, std::string_view modifier_keysym) {
   Display* d = dpy(display_);
   const unsigned modifier =
       XKeysymToKeycode(d, XStringToKeysym(std::string(modifier_keysym).c_str()));
   if (modifier == 0) return;
   key(modifier, true);
-  XTestFakeButtonEvent(d, 1, True, CurrentTime);
-  XTestFakeButtonEvent(d, 1, False, CurrentTime);
+  XTestFakeButtonEvent(d, number, True, CurrentTime);
+  XTestFakeButtonEvent(d, number, False, CurrentTime);
   key(modifier, false);
   sync();
 }

@@ -91,6 +91,8 @@ class XDriver {
   void click_with(std::string_view modifier_keysym);
   // Presses and releases button 3 (right) where the pointer is.
   void right_click();
+  // Clicks button 3 once while a modifier ("Alt_L") is held.
+  void right_click_with(std::string_view modifier_keysym);
   // Presses (or releases) button 1 alone, for drags.
   void button(bool down);
 
@@ -101,6 +103,8 @@ class XDriver {
 
  private:
   void key(unsigned keycode, bool press);
+  // Presses and releases button `number` while a modifier is held.
+  void button_with(unsigned number, std::string_view modifier_keysym);
   void sync() const;
 
   void* display_ = nullptr;  // Display*

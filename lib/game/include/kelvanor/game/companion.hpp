@@ -38,9 +38,9 @@ struct HomunculusState {
   std::uint16_t skill_points = 0;
   std::uint16_t attack_range = 0;
   std::uint8_t rename_flag = 0;
-  std::uint8_t info_flag = 0;
-  // The homunculus is no longer out (resting or gone); commands are not
-  // handed to it.
+  // The homunculus is no longer out (resting or gone), as the server's
+  // information on it says until the server calls it out again: its AI
+  // does not run and commands are not handed to it.
   bool away = false;
   // The class of its unit, copied from the unit each frame by the AI step.
   std::uint16_t class_ = 0;

@@ -1,0 +1,50 @@
+// What the tests that run the real program read of units and the cursor
+// on a capture of its window: where a unit's one-colour look
+// (`unit_messages.hpp`) stands, whether the cursor (`cursor_sprite.hpp`)
+// shows a shape at a point, and a unit the zone shows, waited for until
+// its look is drawn. Test-only.
+#pragma once
+
+#include "support/cursor_sprite.hpp"
+#include "support/running_client.hpp"
+#include "support/screen_checks.hpp"
+#include "support/unit_messages.hpp"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <optional>
+
+namespace kelvanor::client_core::testing {
+
+// The box of the pixels within 12 of `colour`: where a look (or any
+// picture) of that one colour shows; none when nothing does.
+inline std::optional<PixelBox> look_box(const Capture& c, std::array<std::uint8_t, 3> colour) {
+  return box_of(c, [&](test_support::Rgba p) {
+    return test_support::colors_close(p, rgb(colour[0], colour[1], colour[2]), 12);
+  });
+}
+
+// Whether the cursor shows `shape` at (x, y), as a condition to wait for.
+inline std::function<bool(const Capture&)> cursor_shows(CursorShape shape, int x, int y) {
+  return [=](const Capture& c) { return cursor_shape_at(c, x, y) == shape; };
+}
+
+// The zone shows `unit`, whose look is drawn in `colour`; the box its look
+// shows in once drawn. Fails the test when that colour shows before or the
+// look never does.
+inline std::optional<PixelBox> show_unit(RunningClient& client, const ShownUnit& unit,
+                                         std::array<std::uint8_t, 3> colour) {
+  EXPECT_FALSE(look_box(client.last, colour)) << "the unit's colour shows before the unit";
+  client.servers.zone.push(unit_standing(unit, client.servers.script().packetver));
+  if (!client.wait_for_screen([&](const Capture& c) { return look_box(c, colour).has_value(); },
+                              "the unit's look")) {
+    ADD_FAILURE() << "unit " << unit.id << " never showed";
+    return std::nullopt;
+  }
+  return look_box(client.last, colour);
+}
+
+}  // namespace kelvanor::client_core::testing
