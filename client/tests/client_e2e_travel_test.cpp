@@ -352,8 +352,9 @@ TEST_F(TravelEndToEnd, WhispersGoAndComeAndAMailIsWrittenAndSent) {
       },
       "the input row with the kept name"));
   EXPECT_EQ(ink_bands(c.last, error_ink, kChatLog), 0);
+  // Typed and sent at once, as a quick typist does: the last keys and
+  // the Enter may reach one frame, and the whole line goes.
   x.type("voce esta ai");
-  ASSERT_TRUE(c.wait_for_screen(typed_in(kMessageField), "the second message"));
   x.tap("Return");
   ASSERT_TRUE(zone().wait_for("PacketCzWhisper", RunningClient::kDeadline, 2));
   const auto second = packets::PacketCzWhisper::from(zone().last("PacketCzWhisper")->bytes);
