@@ -10,6 +10,7 @@
 #include <kelvanor/client_core/events/server_clock.hpp>
 #include <kelvanor/game/event_kind.hpp>
 #include <kelvanor/game/events/session.hpp>
+#include <kelvanor/game/events/world.hpp>
 #include <kelvanor/game/path.hpp>
 #include <kelvanor/game/sprite_path.hpp>
 #include <kelvanor/network/sender/guild_requests.hpp>
@@ -332,6 +333,38 @@ TEST(MapEntry, SavedWindowStatesApplyOnTheFirstEntryAfterAFullReset) {
   app.game.game_state.session.login_session = session_record();
   enter();
   EXPECT_TRUE(app.world.windows.inventory.open);
+}
+
+TEST(MapEntry, APlayerWhoDiedEntersAliveWithoutTheMenuOfTheDead) {
+  // Sent to the save point on another zone server, or gone back to
+  // character select to play on.
+  for (const bool to_character_select : {false, true}) {
+    SCOPED_TRACE(to_character_select ? "back from character select" : "another zone server");
+    test_support::TempDir dir;
+    auto t = app_with_session();
+    auto& app = *t.app;
+    app.screens.config_path = dir.path() / "config.json";
+    const auto& menu = app.world.windows.system_menu;
+    t.push(ev::ZoneEntered{0, 1, 1, 0});
+    t.drain();
+    t.push(ev::UnitVanished{kAccountId, *models::enums::VanishType::from_index(1)});
+    t.drain();
+    ASSERT_TRUE(app.event_handling.player_dead);
+    ASSERT_TRUE(menu.visible && menu.death_mode);
+    if (to_character_select) {
+      app.game.game_state.confirms.restart = true;
+      t.push_kind(ev::GameEventKind::RestartAccepted);
+    } else {
+      t.push(ev::ZoneServerChanged{"geffen.gat", kZoneIp, 5121});
+    }
+    t.drain();
+    t.push(ev::ZoneEntered{0, 2, 2, 0});
+    t.drain();
+    EXPECT_EQ(app.game.game_state.world.entities.player()->state, game::EntityState::Standing);
+    EXPECT_FALSE(app.event_handling.player_dead);
+    EXPECT_FALSE(menu.visible);
+    EXPECT_FALSE(menu.death_mode);
+  }
 }
 
 // --- map change ---

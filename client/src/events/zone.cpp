@@ -330,6 +330,12 @@ void App::handle_map_entered(std::uint16_t x, std::uint16_t y, std::uint8_t dire
   auto& entities = state.world.entities;
   entities.set_player_id(account_id);
   entities.insert(std::move(unit));
+  // The player enters alive: one who died and was sent to another zone
+  // server (back to the save point), or went back to character select,
+  // leaves the menu of the dead as a map change does.
+  if (std::exchange(event_handling.player_dead, false)) {
+    world.windows.system_menu.leave_death_mode();
+  }
   event_handling.player_weapon = chosen.weapon;
   event_handling.player_shield = chosen.shield;
 

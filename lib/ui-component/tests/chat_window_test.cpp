@@ -379,6 +379,38 @@ TEST(ChatWindowFrames, SendingByPrefixModifierNameAndChannel) {
   }
 }
 
+TEST(ChatWindowFrames, KeysTypedInTheFrameOfTheEnterEndTheLine) {
+  // A quick typist's last keys reach the window in the frame of the Enter.
+  Chat c;
+  (void)c.frame();
+  c.s.key(key::NamedKey::Enter);
+  (void)c.frame();
+  c.s.type("o");
+  (void)c.frame();
+  c.s.type("la");
+  c.s.key(key::NamedKey::Enter);
+  auto events = c.frame().events;
+  ASSERT_EQ(events.size(), 1U);
+  EXPECT_EQ(line_of(events[0]), "ola");
+
+  // The same in the name field: the whisper goes to the whole name.
+  c.s.key(key::NamedKey::Enter);
+  (void)c.frame();
+  c.s.type("oi");
+  (void)c.frame();
+  c.s.key(key::NamedKey::Tab);
+  c.s.type("Bi");
+  (void)c.frame();
+  c.s.type("a");
+  c.s.key(key::NamedKey::Enter);
+  events = c.frame().events;
+  ASSERT_EQ(events.size(), 1U);
+  const auto* whisper = events[0].get_if<ev::SendWhisper>();
+  ASSERT_NE(whisper, nullptr);
+  EXPECT_EQ(whisper->receiver, "Bia");
+  EXPECT_EQ(whisper->text, "oi");
+}
+
 TEST(ChatWindowFrames, PartyPrefixSticksForTheNextLine) {
   Chat c;
   ASSERT_EQ(c.send("%hello").size(), 1U);

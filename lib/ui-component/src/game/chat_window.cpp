@@ -298,6 +298,13 @@ std::vector<events::GameEvent> ChatWindow::build_window(UiFrame& frame) {
     return out;
   }
   if (enter) {
+    // Keys typed in the frame of the Enter end the line: the fields are not
+    // built once it is sent, and would lose them.
+    if (frame.focus == kMessageFieldId) {
+      input.process_keys(ctx);
+    } else if (frame.focus == kNameFieldId) {
+      whisper_name.process_keys(ctx);
+    }
     if (auto sent = send_line(state, ctx)) out.push_back(std::move(*sent));
     input_active = false;
   } else if (input_active) {

@@ -1,0 +1,462 @@
+// Travel and messages in the real program, as a player meets them:
+// kelvanor-client started in a folder of its own, driven only by key and
+// button events through the X server, against scripted servers on
+// 127.0.0.1. The player dies and asks to go back to the save point; the
+// zone moves the player between the maps of the archive (on the same zone
+// server, and to another zone server, which the client connects to anew)
+// and to a map the archive lacks, whose notice offers the way back; and
+// the player whispers and writes a mail. Each step is checked on the
+// screen and in what the zone receives.
+#include <kelvanor/packets/messages/chat.hpp>
+#include <kelvanor/packets/messages/mail_auction_quest.hpp>
+#include <kelvanor/packets/messages/map_session.hpp>
+#include <kelvanor/ui_component/game/chat_window.hpp>
+
+#include "support/cursor_sprite.hpp"
+#include "support/enter_map.hpp"
+#include "support/running_client.hpp"
+#include "support/screen_checks.hpp"
+#include "support/unit_messages.hpp"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+// A namespace of its own: the unity build compiles the end-to-end topics
+// together.
+namespace kelvanor::client_core::travel_end_to_end {
+namespace {
+
+using test_support::Rgba;
+using testing::Capture;
+using testing::PixelBox;
+using testing::ReceivedRequest;
+using testing::RunningClient;
+using testing::SessionServers;
+using testing::text_of;
+
+constexpr std::uint32_t kLoopback = 0x0100007F;
+// The player enters "field" (the patchwork map) on (2, 2), in ground cell
+// (1, 1), and every map on the same cell; "town" is one flat colour;
+// "nowhere" is not in the archive.
+constexpr packets::Cell kEntry{2, 2, 0};
+// Where the pointer rests while the screen is read: bare ground, off every
+// window.
+constexpr int kRestX = 230;
+constexpr int kRestY = 235;
+
+Rgba colour_of(std::array<std::uint8_t, 3> c) { return {c[0], c[1], c[2], 255}; }
+
+// A map name as the map messages carry it.
+std::array<char32_t, 16> map_field(std::u32string_view name) {
+  return test_support::chars<16>(name);
+}
+
+// The zone's move of the player to another map of the same zone server.
+SessionServers::Answers map_change(std::u32string_view map, packets::Cell at,
+                                   packets::PacketVer ver) {
+  packets::PacketZcNpcackMapmove m;
+  m.map_name = map_field(map);
+  m.x_pos = static_cast<std::int16_t>(at.x);
+  m.y_pos = static_cast<std::int16_t>(at.y);
+  return {test_support::wire(m, ver)};
+}
+
+// The cursor is drawn at (x, y): a frame has seen the pointer there.
+std::function<bool(const Capture&)> cursor_at(int x, int y) {
+  return [=](const Capture& c) { return testing::cursor_shape_at(c, x, y).has_value(); };
+}
+
+// The rows of the box in which some pixel passes `ink`, counted as bands:
+// runs of such rows with no gap between them (one band a line of text).
+template <class Ink>
+int ink_bands(const Capture& c, Ink ink, const PixelBox& within) {
+  const auto b = testing::clipped(c, within);
+  int bands = 0;
+  bool in_band = false;
+  for (int y = b.top; y <= b.bottom; ++y) {
+    bool row = false;
+    for (int x = b.left; x <= b.right && !row; ++x) row = ink(c.at(x, y));
+    if (row && !in_band) ++bands;
+    in_band = row;
+  }
+  return bands;
+}
+
+class TravelEndToEnd : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    script_.characters = {{U"Ana", 150001, 0}};
+    script_.entry = kEntry;
+    auto files = testing::base_files();
+    testing::add_patchwork_map(files, script_.map);
+    testing::add_map(files, "town");
+    testing::add_cursor_files(files);
+    // The chat window's pictures, one light grey each: its input row then
+    // shows what is typed into it (black) as the player sees it.
+    for (const auto path : ui_component::game::ChatWindow::grf_texture_paths()) {
+      files[std::string(path)] = testing::solid_bmp(8, 8, {200, 205, 215});
+    }
+    client_.emplace(script_, files);
+    ASSERT_TRUE(client_->start());
+    ASSERT_TRUE(testing::enter_map(*client_));
+    ASSERT_TRUE(rest_pointer());
+  }
+
+  [[nodiscard]] packets::PacketVer ver() const { return script_.packetver; }
+  RunningClient& client() { return *client_; }
+  testing::SessionServer& zone() { return client_->servers.zone; }
+
+  ::testing::AssertionResult rest_pointer() {
+    return client_->point_at(kRestX, kRestY, cursor_at(kRestX, kRestY), "the cursor at rest");
+  }
+
+  // Points at (x, y) until the face pixel (fx, fy) of the button there
+  // changes from its idle colour (it lights under the pointer), then
+  // clicks it.
+  ::testing::AssertionResult press(int x, int y, int fx, int fy, const std::string& what) {
+    const Rgba idle = client_->last.at(fx, fy);
+    auto lit = client_->point_at(
+        x, y, [&](const Capture& c) { return !test_support::colors_close(c.at(fx, fy), idle, 8); },
+        "the lit " + what);
+    if (lit) client_->x->click();
+    return lit;
+  }
+
+  // Clicks at (x, y) once a frame has drawn the cursor there.
+  ::testing::AssertionResult click_at(int x, int y, const std::string& what) {
+    auto seen = client_->point_at(x, y, cursor_at(x, y), "the cursor on " + what);
+    if (seen) client_->x->click();
+    return seen;
+  }
+
+  testing::SessionScript script_;
+  std::optional<RunningClient> client_;
+};
+
+// The system menu: 210 wide, centred, 28 pixels a row and 20 more, its
+// edge one pixel of grey-blue.
+constexpr int kMenuLeft = (RunningClient::kWidth - 210) / 2;
+const Rgba kMenuEdge{128, 128, 153, 255};
+
+// The menu of `rows` rows stands there, and no taller one.
+bool menu_of_rows(const Capture& c, int rows) {
+  const int height = 28 * rows + 20;
+  const int top = (RunningClient::kHeight - height) / 2;
+  const auto edge = [&](int x, int y) {
+    return test_support::colors_close(c.at(x, y), kMenuEdge, 3);
+  };
+  return edge(kMenuLeft, top + 2) && edge(kMenuLeft, top + height - 3) &&
+         edge(kMenuLeft + 209, top + height / 2) && edge(kMenuLeft + 100, top + height - 1) &&
+         !edge(kMenuLeft, top - 2);
+}
+
+// The missing-map notice: a 340 x 150 panel centred on the window, its
+// edge light blue, over the whole screen dimmed.
+constexpr int kNoticeLeft = (RunningClient::kWidth - 340) / 2;
+constexpr int kNoticeTop = (RunningClient::kHeight - 150) / 2;
+const Rgba kNoticeEdge{128, 158, 230, 255};
+
+bool notice_shown(const Capture& c) {
+  const auto edge = [&](int x, int y) {
+    return test_support::colors_close(c.at(x, y), kNoticeEdge, 3);
+  };
+  return edge(kNoticeLeft, kNoticeTop + 75) && edge(kNoticeLeft + 339, kNoticeTop + 75) &&
+         edge(kNoticeLeft + 170, kNoticeTop + 149);
+}
+
+TEST_F(TravelEndToEnd, DeathSavePointOnAnotherZoneServerThenAMissingMapAndTheWayBack) {
+  auto& c = client();
+  auto& x = *c.x;
+  const auto v = ver();
+  const auto player = c.servers.script().account_id;
+
+  // The zone says the player died: the menu of the dead opens, three rows
+  // ("Voltar ao ponto salvo", "Selecionar personagem", "Sair do jogo"),
+  // and Escape does not close it.
+  EXPECT_FALSE(menu_of_rows(c.last, 3));
+  zone().push(testing::unit_leaving(player, testing::Leaving::Died, v));
+  ASSERT_TRUE(c.wait_for_screen([](const Capture& s) { return menu_of_rows(s, 3); },
+                                "the menu of the dead"));
+  x.tap("Escape");
+
+  // Its first row asks to go back to the save point, which stands in
+  // "town", another map of the archive, on another zone server (this one,
+  // on a new connection): the client connects anew and enters there, the
+  // menu goes and the town's ground is drawn under the player.
+  c.servers.answer_zone("PacketCzRestart", [&zone = zone(), v](const ReceivedRequest&) {
+    packets::PacketZcNpcackServermove move;
+    move.map_name = map_field(U"town.gat");
+    move.x_pos = static_cast<std::int16_t>(kEntry.x);
+    move.y_pos = static_cast<std::int16_t>(kEntry.y);
+    move.addr.ip = kLoopback;
+    move.addr.port = static_cast<std::int16_t>(zone.port());
+    return SessionServers::Answers{test_support::wire(move, v)};
+  });
+  const int menu_top = (RunningClient::kHeight - 104) / 2;
+  ASSERT_TRUE(press(RunningClient::kWidth / 2, menu_top + 24, kMenuLeft + 14, menu_top + 14,
+                    "save point row"));
+  ASSERT_TRUE(zone().wait_for("PacketCzRestart", RunningClient::kDeadline));
+  const auto restart = packets::PacketCzRestart::from(zone().first("PacketCzRestart")->bytes);
+  ASSERT_TRUE(restart);
+  EXPECT_EQ(restart->atype, 0);
+  ASSERT_TRUE(zone().wait_for("PacketCzEnter2", RunningClient::kDeadline, 2));
+  EXPECT_EQ(zone().connections(), 2);
+  ASSERT_TRUE(rest_pointer());
+  const Rgba town = colour_of(testing::kGroundColor);
+  ASSERT_TRUE(c.wait_for_screen(
+      [&](const Capture& s) {
+        return !menu_of_rows(s, 3) &&
+               test_support::colors_close(s.at(testing::kMapProbeX, testing::kMapProbeY), town, 2);
+      },
+      "the town's ground without the menu of the dead"));
+  ASSERT_TRUE(zone().wait_for("PacketCzNotifyActorinit", RunningClient::kDeadline, 2));
+  // Alive again: Escape opens the ordinary menu, seven rows, and closes it.
+  x.tap("Escape");
+  ASSERT_TRUE(
+      c.wait_for_screen([](const Capture& s) { return menu_of_rows(s, 7); }, "the system menu"));
+  x.tap("Escape");
+  ASSERT_TRUE(c.wait_for_screen([](const Capture& s) { return !menu_of_rows(s, 7); },
+                                "the system menu closed"));
+
+  // The zone moves the player, on the same zone server, to "nowhere",
+  // which the archive lacks: the notice of the missing map stands over the
+  // dimmed town, and the client still says it arrived.
+  const Capture in_town = c.last;
+  zone().push(map_change(U"nowhere.gat", kEntry, v).front());
+  ASSERT_TRUE(c.wait_for_screen(notice_shown, "the missing-map notice"));
+  ASSERT_TRUE(zone().wait_for("PacketCzNotifyActorinit", RunningClient::kDeadline, 3));
+  // Lit ground right of the panel (the player stands on the same cell, so
+  // the view is the same), dimmed to 45 per cent.
+  const auto beside = testing::box_of(
+      in_town, [](Rgba p) { return p.r > 100; },
+      PixelBox{kNoticeLeft + 340 + 2, kNoticeTop, kNoticeLeft + 340 + 40, kNoticeTop + 100});
+  ASSERT_TRUE(beside) << "no lit town ground beside the notice's place";
+  const Rgba lit = in_town.at(beside->left, beside->top);
+  const auto dim = [](std::uint8_t v) { return static_cast<std::uint8_t>(v * 0.45F); };
+  EXPECT_TRUE(test_support::colors_close(c.last.at(beside->left, beside->top),
+                                         {dim(lit.r), dim(lit.g), dim(lit.b), 255}, 3))
+      << lit << " became " << c.last.at(beside->left, beside->top);
+
+  // "Warp to Vudirivi" says the recovery command aloud; the zone moves the
+  // player back to "field", which loads: the notice goes and the
+  // patchwork is drawn under the player again.
+  c.servers.answer_zone("PacketCzPlayerChat", [v](const ReceivedRequest&) {
+    return map_change(U"field.gat", kEntry, v);
+  });
+  constexpr int kWarpY = kNoticeTop + 78;
+  ASSERT_TRUE(
+      press(RunningClient::kWidth / 2, kWarpY + 13, kNoticeLeft + 24, kWarpY + 4, "warp button"));
+  ASSERT_TRUE(zone().wait_for("PacketCzPlayerChat", RunningClient::kDeadline));
+  const auto said = packets::PacketCzPlayerChat::from(zone().first("PacketCzPlayerChat")->bytes);
+  ASSERT_TRUE(said);
+  EXPECT_EQ(std::string(said->msg.c_str()), "Ana : @go vudirivi");
+  ASSERT_TRUE(rest_pointer());
+  ASSERT_TRUE(c.wait_for_screen(
+      [&](const Capture& s) {
+        return !notice_shown(s) &&
+               test_support::colors_close(s.at(testing::kMapProbeX, testing::kMapProbeY),
+                                          testing::patch(kEntry.x / 2, kEntry.y / 2), 2);
+      },
+      "the field's ground without the notice"));
+
+  EXPECT_EQ(zone().count("PacketCzRestart"), 1U);
+  EXPECT_EQ(zone().count("PacketCzPlayerChat"), 1U);
+  // The clicks on the menu and the notice went to them, not to the ground.
+  EXPECT_EQ(zone().count("PacketCzRequestMove"), 0U);
+  for (const auto& request : c.servers.received()) EXPECT_TRUE(request.decoded) << request.name;
+}
+
+// The chat window's log: 550 wide at the bottom-left corner, 168 high,
+// over its input row.
+const PixelBox kChatLog{4, RunningClient::kHeight - 22 - 168 - 4, 4 + 549,
+                        RunningClient::kHeight - 22 - 4 - 1};
+const PixelBox kChatRow{4, RunningClient::kHeight - 22 - 4, 4 + 549,
+                        RunningClient::kHeight - 4 - 1};
+// The whisper name field at the row's left, the message field right of it.
+const PixelBox kNameField{10, kChatRow.top + 2, 88, kChatRow.bottom - 2};
+const PixelBox kMessageField{106, kChatRow.top + 2, 300, kChatRow.bottom - 2};
+
+bool whisper_ink(Rgba p) { return p.r > 200 && p.g > 200 && p.b < 40; }
+bool error_ink(Rgba p) { return p.r > 200 && p.g < 60 && p.b < 60; }
+bool system_ink(Rgba p) { return p.r > 200 && p.g > 200 && p.b > 70 && p.b < 140; }
+// Text typed into a field: black on its light ground.
+bool dark_ink(Rgba p) { return p.r < 110 && p.g < 110 && p.b < 110; }
+
+// More typed ink in the box than the caret alone makes.
+std::function<bool(const Capture&)> typed_in(const PixelBox& field) {
+  return [=](const Capture& c) { return testing::pixels_where(c, dark_ink, field) > 20; };
+}
+
+TEST_F(TravelEndToEnd, WhispersGoAndComeAndAMailIsWrittenAndSent) {
+  auto& c = client();
+  auto& x = *c.x;
+  const auto v = ver();
+  // The zone delivers "ola amiga" and finds nobody for any other whisper.
+  c.servers.answer_zone("PacketCzWhisper", [v](const ReceivedRequest& r) {
+    packets::PacketZcAckWhisper ack;
+    const auto sent = packets::PacketCzWhisper::from(r.bytes);
+    ack.result = sent && sent->msg == "ola amiga" ? 0 : 1;
+    return SessionServers::Answers{test_support::wire(ack, v)};
+  });
+
+  // Enter opens the input row; Tab moves to the name field, where "Bia"
+  // is typed; Tab back to the message, "ola amiga", and Enter sends the
+  // whisper. Each text shows in its field before the next key.
+  const Capture closed = c.last;
+  x.tap("Return");
+  ASSERT_TRUE(c.wait_for_screen(
+      [&](const Capture& s) { return testing::pixels_changed(closed, s, kChatRow) > 4000; },
+      "the chat input row"));
+  x.tap("Tab");
+  x.type("Bia");
+  ASSERT_TRUE(c.wait_for_screen(typed_in(kNameField), "the typed name"));
+  x.tap("Tab");
+  x.type("ola amiga");
+  ASSERT_TRUE(c.wait_for_screen(typed_in(kMessageField), "the typed message"));
+  x.tap("Return");
+  ASSERT_TRUE(zone().wait_for("PacketCzWhisper", RunningClient::kDeadline));
+  const auto first = packets::PacketCzWhisper::from(zone().first("PacketCzWhisper")->bytes);
+  ASSERT_TRUE(first);
+  EXPECT_EQ(text_of(first->receiver), "Bia");
+  EXPECT_EQ(first->msg, "ola amiga");
+  EXPECT_EQ(zone().count("PacketCzPlayerChat"), 0U) << "the whisper also went out as chat";
+
+  // Delivered: its line stands in the log in the whispers' yellow; then a
+  // whisper from Bia comes in, a second yellow line.
+  ASSERT_TRUE(
+      c.wait_for_screen([&](const Capture& s) { return ink_bands(s, whisper_ink, kChatLog) == 1; },
+                        "the sent whisper's line"));
+  packets::PacketZcWhisper incoming;
+  incoming.sender = test_support::chars<24>(U"Bia");
+  incoming.msg = std::string("tudo bem?") + '\0';
+  zone().push(test_support::wire(incoming, v));
+  ASSERT_TRUE(
+      c.wait_for_screen([&](const Capture& s) { return ink_bands(s, whisper_ink, kChatLog) == 2; },
+                        "the received whisper's line"));
+
+  // The name field keeps the name: Enter, "voce esta ai" and Enter
+  // whisper to Bia again, and the zone's refusal stands in the log in red.
+  const Capture before_second = c.last;
+  x.tap("Return");
+  ASSERT_TRUE(c.wait_for_screen(
+      [&](const Capture& s) {
+        return testing::pixels_changed(before_second, s, kChatRow) > 4000 &&
+               typed_in(kNameField)(s);
+      },
+      "the input row with the kept name"));
+  EXPECT_EQ(ink_bands(c.last, error_ink, kChatLog), 0);
+  // Typed and sent at once, as a quick typist does: the last keys and
+  // the Enter may reach one frame, and the whole line goes.
+  x.type("voce esta ai");
+  x.tap("Return");
+  ASSERT_TRUE(zone().wait_for("PacketCzWhisper", RunningClient::kDeadline, 2));
+  const auto second = packets::PacketCzWhisper::from(zone().last("PacketCzWhisper")->bytes);
+  ASSERT_TRUE(second);
+  EXPECT_EQ(text_of(second->receiver), "Bia");
+  EXPECT_EQ(second->msg, "voce esta ai");
+  ASSERT_TRUE(
+      c.wait_for_screen([&](const Capture& s) { return ink_bands(s, error_ink, kChatLog) == 1; },
+                        "the refused whisper's line"));
+
+  // The zone opens the mailbox, at (260, 60) in its texture-less look, and
+  // the client asks for its list.
+  constexpr int kMailX = 260;
+  constexpr int kMailY = 60;
+  const Rgba mail_body{250, 251, 255, 255};
+  packets::PacketZcMailWindows mailbox;
+  mailbox.atype = 0;
+  zone().push(test_support::wire(mailbox, v));
+  ASSERT_TRUE(zone().wait_for("PacketCzMailGetList", RunningClient::kDeadline));
+  // The attachment slot of the form: bare window body in the inbox.
+  const int slot_x = kMailX + 247 + 12;
+  const int slot_y = kMailY + 333 + 12;
+  const auto composing = [&](const Capture& s) {
+    return !test_support::colors_close(s.at(slot_x, slot_y), mail_body, 6);
+  };
+  ASSERT_TRUE(c.wait_for_screen(
+      [&](const Capture& s) {
+        return test_support::colors_close(s.at(kMailX + 150, kMailY + 200), mail_body, 1) &&
+               !composing(s);
+      },
+      "the mailbox's inbox"));
+
+  // The write tab shows the form; each field takes its text after a click
+  // on it: recipient, subject, body and an amount of zeny.
+  ASSERT_TRUE(click_at(kMailX + 13, kMailY + 109, "the write tab"));
+  ASSERT_TRUE(c.wait_for_screen(composing, "the mail form"));
+  struct Field {
+    const char* what;
+    PixelBox box;
+    const char* text;
+  };
+  const Field fields[] = {
+      {"recipient", {kMailX + 88, kMailY + 34, kMailX + 88 + 149, kMailY + 34 + 15}, "Bia"},
+      {"subject", {kMailX + 88, kMailY + 64, kMailX + 88 + 169, kMailY + 64 + 15}, "Oi"},
+      {"body", {kMailX + 38, kMailY + 98, kMailX + 38 + 243, kMailY + 98 + 19}, "Tudo bem"},
+      {"zeny", {kMailX + 135, kMailY + 340, kMailX + 135 + 64, kMailY + 340 + 15}, "500"},
+  };
+  for (const auto& field : fields) {
+    SCOPED_TRACE(field.what);
+    const int before = testing::pixels_where(c.last, dark_ink, field.box);
+    ASSERT_TRUE(click_at(field.box.left + 4, field.box.centre_y(), field.what));
+    x.type(field.text);
+    ASSERT_TRUE(c.wait_for_screen(
+        [&](const Capture& s) {
+          return testing::pixels_where(s, dark_ink, field.box) > before + 20;
+        },
+        std::string("the typed ") + field.what));
+  }
+
+  // "Enviar" sends the zeny, then the mail; the zone's word that it went
+  // brings the inbox back, with a new list asked for, and "Mail sent." in
+  // the log.
+  c.servers.answer_zone("PacketCzMailSend", [v](const ReceivedRequest&) {
+    packets::PacketZcMailReqSend sent;
+    sent.result = 0;
+    return SessionServers::Answers{test_support::wire(sent, v)};
+  });
+  EXPECT_EQ(
+      ink_bands(c.last, system_ink, {kChatLog.left, kChatLog.top, kMailX - 1, kChatLog.bottom}), 0);
+  ASSERT_TRUE(press(kMailX + 200 + 21, kMailY + 373 + 10, kMailX + 200 + 3, kMailY + 373 + 3,
+                    "send button"));
+  ASSERT_TRUE(zone().wait_for("PacketCzMailSend", RunningClient::kDeadline));
+  const auto zeny = zone().first("PacketCzMailAddItem");
+  ASSERT_TRUE(zeny) << "no zeny attached";
+  const auto added = packets::PacketCzMailAddItem::from(zeny->bytes);
+  ASSERT_TRUE(added);
+  EXPECT_EQ(added->index, 0);
+  EXPECT_EQ(added->count, 500);
+  const auto mail = zone().first("PacketCzMailSend")->bytes;
+  const auto header = packets::PacketCzMailSend::from(mail);
+  ASSERT_TRUE(header);
+  EXPECT_EQ(text_of(header->receive_name), "Bia");
+  EXPECT_EQ(text_of(header->header), "Oi");
+  // The body: its length in one byte after the fixed part, then its bytes.
+  ASSERT_GE(mail.size(), 69U);
+  EXPECT_EQ(mail[68], 8);
+  EXPECT_EQ(std::string(mail.begin() + 69, mail.end()), "Tudo bem");
+  ASSERT_TRUE(rest_pointer());
+  ASSERT_TRUE(c.wait_for_screen(
+      [&](const Capture& s) {
+        return !composing(s) &&
+               ink_bands(s, system_ink,
+                         {kChatLog.left, kChatLog.top, kMailX - 1, kChatLog.bottom}) == 1;
+      },
+      "the inbox again and the sent mail's line"));
+  ASSERT_TRUE(zone().wait_for("PacketCzMailGetList", RunningClient::kDeadline, 2));
+
+  EXPECT_EQ(zone().count("PacketCzWhisper"), 2U);
+  EXPECT_EQ(zone().count("PacketCzMailSend"), 1U);
+  EXPECT_EQ(zone().count("PacketCzRequestMove"), 0U);
+  for (const auto& request : c.servers.received()) EXPECT_TRUE(request.decoded) << request.name;
+}
+
+}  // namespace
+}  // namespace kelvanor::client_core::travel_end_to_end
