@@ -5,10 +5,11 @@
 // up in the bottom corners and open the status and skill windows, where a
 // status point raises a stat and a skill point a skill, each drawn anew
 // once the zone agrees. A ground skill on the hotkey bar is aimed with a
-// click on a cell and the skill unit the zone puts there is drawn on it; a
+// click on a cell: within reach it is cast at once and the skill unit the
+// zone puts there is drawn on it; beyond reach the player walks first. A
 // right drag turns the view and the wheel zooms it, as the camera's rules
-// say; the view is kept across maps of one kind, and never in the
-// settings file.
+// say, and a double right click turns it back; the view is kept across
+// maps of one kind, and never in the settings file.
 #include <kelvanor/models/enums/skill_enums.hpp>
 #include <kelvanor/packets/messages/inventory.hpp>
 #include <kelvanor/packets/messages/map_session.hpp>
@@ -31,12 +32,14 @@
 #include <chrono>
 #include <cmath>
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <optional>
 #include <set>
 #include <span>
 #include <string>
 #include <utility>
+#include <vector>
 
 // A namespace of its own: the unity build may put this file beside other
 // end-to-end tests with names of their own.
@@ -183,10 +186,11 @@ class CharacterEndToEnd : public ::testing::Test {
 };
 
 TEST_F(CharacterEndToEnd, LevelUpNoticesOpenTheWindowsWhereAStatAndASkillAreRaised) {
-  start([](testing::ArchiveFiles& files) {
+  const auto notice_pictures = [](testing::ArchiveFiles& files) {
     files["data/texture/유저인터페이스/basic_interface/lv_up_off.bmp"] = bmp(kNoticeColour);
     files["data/texture/유저인터페이스/basic_interface/lv_up_on.bmp"] = bmp(kNoticeLitColour);
-  });
+  };
+  ASSERT_NO_FATAL_FAILURE(start(notice_pictures));
   auto& c = client();
   auto& x = *c.x;
   const auto v = ver();
@@ -194,6 +198,24 @@ TEST_F(CharacterEndToEnd, LevelUpNoticesOpenTheWindowsWhereAStatAndASkillAreRais
   const PixelBox right_corner{kW - kNoticeW - 4, kNoticeY - 4, kW - 1, kH - 1};
   EXPECT_FALSE(box_in(c.last, kNoticeColour, left_corner));
   EXPECT_FALSE(box_in(c.last, kNoticeColour, right_corner));
+  // Points at the icon in `corner` until it lights, clicks it, and waits
+  // for the window it opens, the icon gone.
+  const auto click_notice = [&](const PixelBox& corner,
+                                const std::function<bool(const Capture&)>& opened,
+                                const std::string& window) {
+    if (auto lit = c.point_at(corner.centre_x(), kNoticeY + kNoticeH / 2,
+                              notice_in(corner, kNoticeLitColour), "the icon lit");
+        !lit) {
+      return lit;
+    }
+    x.click();
+    return c.wait_for_screen(
+        [&](const Capture& capture) {
+          return opened(capture) && !box_in(capture, kNoticeLitColour, corner) &&
+                 !box_in(capture, kNoticeColour, corner);
+        },
+        window + " opened by the icon, the icon gone");
+  };
 
   // The character's stats: STR 40, three status points, two for each
   // raise.
@@ -221,15 +243,7 @@ TEST_F(CharacterEndToEnd, LevelUpNoticesOpenTheWindowsWhereAStatAndASkillAreRais
     return test_support::colors_close(capture.at(kStatusX + 150, kStatusY + 108), panel, 8);
   };
   EXPECT_FALSE(status_shown(c.last));
-  ASSERT_TRUE(c.point_at(kW - kNoticeW / 2, kNoticeY + kNoticeH / 2,
-                         notice_in(right_corner, kNoticeLitColour), "the base level icon lit"));
-  x.click();
-  ASSERT_TRUE(c.wait_for_screen(
-      [&](const Capture& capture) {
-        return status_shown(capture) && !box_in(capture, kNoticeLitColour, right_corner) &&
-               !box_in(capture, kNoticeColour, right_corner);
-      },
-      "the status window opened by the icon, the icon gone"));
+  ASSERT_TRUE(click_notice(right_corner, status_shown, "the status window"));
 
   // STR's raise box stands beside its value; lit under the pointer, a
   // click asks to raise STR by one.
@@ -289,15 +303,7 @@ TEST_F(CharacterEndToEnd, LevelUpNoticesOpenTheWindowsWhereAStatAndASkillAreRais
            test_support::colors_close(capture.at(kTreeX + 100, kTreeY + 200), panel, 8);
   };
   EXPECT_FALSE(tree_shown(c.last));
-  ASSERT_TRUE(c.point_at(kNoticeW / 2, kNoticeY + kNoticeH / 2,
-                         notice_in(left_corner, kNoticeLitColour), "the job level icon lit"));
-  x.click();
-  ASSERT_TRUE(c.wait_for_screen(
-      [&](const Capture& capture) {
-        return tree_shown(capture) && !box_in(capture, kNoticeLitColour, left_corner) &&
-               !box_in(capture, kNoticeColour, left_corner);
-      },
-      "the skill window opened by the icon, the icon gone"));
+  ASSERT_TRUE(click_notice(left_corner, tree_shown, "the skill window"));
 
   // The row's "+" (16 square, at the row's middle height) lights under the
   // pointer; a click asks to raise the fire wall.
@@ -346,7 +352,7 @@ TEST_F(CharacterEndToEnd, LevelUpNoticesOpenTheWindowsWhereAStatAndASkillAreRais
 }
 
 TEST_F(CharacterEndToEnd, AGroundSkillIsCastOnAClickedCellAndTheViewTurnsZoomsAndIsKept) {
-  start([](testing::ArchiveFiles& files) {
+  const auto cursor_room_and_wall = [](testing::ArchiveFiles& files) {
     testing::add_cursor_files(files);
     // An indoor map to go to and come back from.
     testing::add_map(files, "room");
@@ -360,7 +366,8 @@ TEST_F(CharacterEndToEnd, AGroundSkillIsCastOnAClickedCellAndTheViewTurnsZoomsAn
     wall.keys[1].frame = 1000;
     files["data/texture/effect/newfirewall.str"] = test_support::write_str({wall}, 30, 0);
     files["data/texture/effect/firewall.bmp"] = testing::solid_bmp(4, 4, {255, 255, 255});
-  });
+  };
+  ASSERT_NO_FATAL_FAILURE(start(cursor_room_and_wall));
   auto& c = client();
   auto& x = *c.x;
   const auto v = ver();
