@@ -10,6 +10,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <functional>
+#include <vector>
 
 namespace kelvanor::client_core::input_continuation_test {
 namespace {
@@ -164,6 +166,77 @@ TEST(PendingSkills, AUnitSkillIsCastAtOnceByAPlayerStandingStillOutOfRange) {
                               SkillEnum::MgColdbolt, 2, kMonster, world.version())});
   EXPECT_EQ(actions.pending_unit_skill, kNoSkill);
   EXPECT_FALSE(actions.attack_target);
+}
+
+// A skill aimed beyond its reach, here one cell, has the player ask for a
+// walk from (2, 2) toward (6, 2). Until the server answers, the skill
+// waits (the frame after the click sees no walk yet) and the walk is not
+// asked for again; a walk left unanswered for a second leaves the player
+// standing, and the skill goes out from there.
+TEST(PendingSkills, AWalkAskedForIsAwaitedForASecondBeforeTheSkillGoesOutInPlace) {
+  struct Case {
+    const char* target;
+    std::function<void(ClickWorld&)> aim;
+    std::function<Bytes(std::uint32_t version)> cast;
+  };
+  static constexpr std::uint32_t kTrap = 900;
+  const Case cases[] = {
+      {"a unit",
+       [](ClickWorld& w) {
+         w.learn(SkillEnum::MgColdbolt, SkillTargetType::Target, 1);
+         w.add_unit(kMonster, EntityType::Monster, 1002, 6, 2);
+         auto& actions = w.state().actions;
+         actions.pending_unit_skill =
+             static_cast<std::uint16_t>(SkillEnum(SkillEnum::MgColdbolt).id());
+         actions.pending_unit_skill_flag = 1;
+         actions.pending_unit_skill_level = 2;
+         actions.attack_target = kMonster;
+       },
+       [](std::uint32_t v) {
+         return sender::build_use_skill_packet(SkillEnum::MgColdbolt, 2, kMonster, v);
+       }},
+      {"a cell",
+       [](ClickWorld& w) {
+         w.learn(SkillEnum::MgFirewall, SkillTargetType::Ground, 1);
+         auto& actions = w.state().actions;
+         actions.pending_ground_skill =
+             static_cast<std::uint16_t>(SkillEnum(SkillEnum::MgFirewall).id());
+         actions.pending_ground_skill_level = 2;
+         actions.pending_ground_cell = {6, 2};
+       },
+       [](std::uint32_t v) {
+         return sender::build_use_skill_to_ground_packet(SkillEnum::MgFirewall, 2, 6, 2, v);
+       }},
+      {"a trap",
+       [](ClickWorld& w) {
+         w.learn(SkillEnum::HtRemovetrap, SkillTargetType::Trap, 1);
+         w.state().world.skill_units[kTrap] = TrapUnit{6, 2, 141};
+         auto& actions = w.state().actions;
+         actions.pending_trap_skill =
+             static_cast<std::uint16_t>(SkillEnum(SkillEnum::HtRemovetrap).id());
+         actions.pending_trap_skill_level = 2;
+         actions.pending_trap_id = kTrap;
+       },
+       [](std::uint32_t v) {
+         return sender::build_use_skill_packet(SkillEnum::HtRemovetrap, 2, kTrap, v);
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.target);
+    ClickWorld world;
+    c.aim(world);
+    ASSERT_TRUE(world.app->try_move_toward(6, 2, 2, 2, 1));
+    EXPECT_EQ(world.sent(),
+              std::vector<Bytes>{sender::build_request_move_packet(5, 2, world.version())});
+    world.app->continue_pending_skills();
+    EXPECT_TRUE(world.sent().empty());
+    world.elapsed += 900ms;
+    world.app->continue_pending_skills();
+    EXPECT_TRUE(world.sent().empty());
+    world.elapsed += 200ms;
+    world.app->continue_pending_skills();
+    EXPECT_EQ(world.sent(), std::vector<Bytes>{c.cast(world.version())});
+  }
 }
 
 TEST(ProgressBar, FinishesOnceItsTimeHasRunAndTellsTheServer) {

@@ -78,8 +78,10 @@ void App::on_session_change(bool full) {
   auto& session = state.session;
   auto& windows = world.windows;
   session.map_loaded = false;
-  // The server's answer to a drop in flight belongs to the old session.
+  // The server's answers to a drop and a walk in flight belong to the old
+  // session.
   state.actions.drop_in_flight = false;
+  state.actions.walk_in_flight.reset();
   if (!full) {
     state.reset_effects(world.effect_queue);
     assets.effect_holder.clear();

@@ -219,6 +219,8 @@ void on_own_move(App& app, EventLoop&, GameEvent& event) {
   auto* p = payload<ev::OwnMoveAccepted>(event);
   if (p == nullptr) return;
   auto& state = app.game.game_state;
+  // The walk asked for is answered.
+  state.actions.walk_in_flight.reset();
   auto& session = state.session;
   auto& entities = state.world.entities;
   const bool coupled_walk = app.screens.config.custom.latency_coupled_walk;

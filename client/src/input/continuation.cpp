@@ -234,7 +234,8 @@ void App::continue_pending_skills() {
       const std::int32_t range = known ? known->second : 1;
       const auto from = cell_of(player);
       const auto to = cell_of(target);
-      if (distance(from, to) > range && (player == nullptr || player->movement.moving)) {
+      if (distance(from, to) > range &&
+          (player == nullptr || player->movement.moving || walk_answer_awaited())) {
         try_move_toward(to[0], to[1], from[0], from[1], static_cast<std::int16_t>(range));
       } else {
         // Standing still out of range casts anyway: the server judges it.
@@ -259,7 +260,8 @@ void App::continue_pending_skills() {
       const std::int32_t range = waiting_skill_range(state, *skill);
       const auto from = cell_of(player);
       const CellXY to{actions.pending_ground_cell.first, actions.pending_ground_cell.second};
-      if (distance(from, to) > range && (player == nullptr || player->movement.moving)) {
+      if (distance(from, to) > range &&
+          (player == nullptr || player->movement.moving || walk_answer_awaited())) {
         try_move_toward(to[0], to[1], from[0], from[1], static_cast<std::int16_t>(range));
       } else {
         stop_walk(player);
@@ -281,7 +283,8 @@ void App::continue_pending_skills() {
       const std::int32_t range = waiting_skill_range(state, *skill);
       const auto from = cell_of(player);
       const CellXY to{found->second.x, found->second.y};
-      if (distance(from, to) > range && (player == nullptr || player->movement.moving)) {
+      if (distance(from, to) > range &&
+          (player == nullptr || player->movement.moving || walk_answer_awaited())) {
         try_move_toward(to[0], to[1], from[0], from[1], static_cast<std::int16_t>(range));
       } else {
         stop_walk(player);

@@ -20,6 +20,7 @@
 #include "core/unit_codes.hpp"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <string>
@@ -143,10 +144,24 @@ bool App::try_move_toward(std::uint16_t to_x, std::uint16_t to_y, std::uint16_t 
   const bool already_there =
       player != nullptr && player->movement.moving && !player->movement.path.empty() &&
       player->movement.path.back().x == walk->to_x && player->movement.path.back().y == walk->to_y;
-  if (!already_there) {
+  auto& asked = state.actions.walk_in_flight;
+  const bool already_asked =
+      walk_answer_awaited() && asked->x == walk->to_x && asked->y == walk->to_y;
+  if (!already_there && !already_asked) {
     send_request(sender::build_request_move_packet(walk->to_x, walk->to_y, network.packet_version));
+    const float now = std::chrono::duration<float>(time.now() - time.start).count();
+    asked = PlayerActions::WalkInFlight{walk->to_x, walk->to_y, now};
   }
   return true;
+}
+
+bool App::walk_answer_awaited() const {
+  // A walk the server refused is never answered: after a second the player
+  // counts as standing where it is.
+  constexpr float kWalkAnswerWait = 1.0F;
+  const auto& asked = game.game_state.actions.walk_in_flight;
+  const float now = std::chrono::duration<float>(time.now() - time.start).count();
+  return asked && now - asked->asked_at < kWalkAnswerWait;
 }
 
 bool App::begin_attack(std::uint32_t target, bool continuous) {

@@ -248,6 +248,21 @@ void XDriver::button(bool down) {
   sync();
 }
 
+void XDriver::right_button(bool down) {
+  XTestFakeButtonEvent(dpy(display_), 3, down ? True : False, CurrentTime);
+  sync();
+}
+
+void XDriver::wheel(int notches) {
+  // A wheel notch is a press and release of its button.
+  const unsigned button = notches > 0 ? 4 : 5;
+  for (int i = 0; i < std::abs(notches); ++i) {
+    XTestFakeButtonEvent(dpy(display_), button, True, CurrentTime);
+    XTestFakeButtonEvent(dpy(display_), button, False, CurrentTime);
+  }
+  sync();
+}
+
 Capture XDriver::capture() const {
   Capture out;
   if (window_ == 0) return out;

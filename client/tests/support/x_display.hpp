@@ -95,6 +95,11 @@ class XDriver {
   void right_click_with(std::string_view modifier_keysym);
   // Presses (or releases) button 1 alone, for drags.
   void button(bool down);
+  // Presses (or releases) button 3 (right) alone, for drags.
+  void right_button(bool down);
+  // Turns the wheel by `notches` where the pointer is: positive notches
+  // up, away from the user (button 4), negative ones down (button 5).
+  void wheel(int notches);
 
   [[nodiscard]] Capture capture() const;
 

@@ -789,9 +789,13 @@ struct App {
   // Ends continuous attacking, cancelling the lock-on when one is set.
   void stop_attacking();
   // Asks to walk until within `range` cells of (to_x, to_y); true when a
-  // move request went out or the player already walks there.
+  // move request went out or the player already walks there (or has just
+  // asked to).
   bool try_move_toward(std::uint16_t to_x, std::uint16_t to_y, std::uint16_t from_x,
                        std::uint16_t from_y, std::int16_t range);
+  // A walk `try_move_toward` asked for is still unanswered, for a second at
+  // most: the player is as good as walking.
+  [[nodiscard]] bool walk_answer_awaited() const;
   // A seated player only turns toward (x, y); true when the player sits.
   bool turn_while_sitting(std::int32_t x, std::int32_t y);
   // Picks the pending floor item up when in reach, else walks on to it.

@@ -254,6 +254,17 @@ struct PlayerActions {
   // An item was dropped on the ground and the server has not yet reported
   // its amount reduced: a further drop waits.
   bool drop_in_flight = false;
+  // A walk toward a target the player's actions asked for, which the
+  // server has not answered yet: its destination, and when it was asked
+  // (seconds since the start). A skill waiting for range waits for it
+  // instead of going out where the player stands, and it is not asked for
+  // again meanwhile.
+  struct WalkInFlight {
+    std::uint16_t x = 0;
+    std::uint16_t y = 0;
+    float asked_at = 0.0F;
+  };
+  std::optional<WalkInFlight> walk_in_flight;
 
   // The rest of the companion skill being aimed: its level, the companion
   // that uses it and what it is aimed at (0 a unit, 1 a ground cell, other

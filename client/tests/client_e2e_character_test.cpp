@@ -1,0 +1,625 @@
+// The character in the real program, as a player tends it: kelvanor-client
+// started in a folder of its own, driven only by key, button and wheel
+// events through the X server, against scripted servers on 127.0.0.1. The
+// zone raises the character's base and job levels: the notice's icons come
+// up in the bottom corners and open the status and skill windows, where a
+// status point raises a stat and a skill point a skill, each drawn anew
+// once the zone agrees. A ground skill on the hotkey bar is aimed with a
+// click on a cell: within reach it is cast at once and the skill unit the
+// zone puts there is drawn on it; beyond reach the player walks first. A
+// right drag turns the view and the wheel zooms it, as the camera's rules
+// say, and a double right click turns it back; the view is kept across
+// maps of one kind, and never in the settings file.
+#include <kelvanor/models/enums/skill_enums.hpp>
+#include <kelvanor/packets/messages/inventory.hpp>
+#include <kelvanor/packets/messages/map_session.hpp>
+#include <kelvanor/packets/messages/movement.hpp>
+#include <kelvanor/packets/messages/skill_info.hpp>
+#include <kelvanor/packets/messages/skill_use.hpp>
+#include <kelvanor/packets/messages/status.hpp>
+#include <kelvanor/test_support/str_writer.hpp>
+
+#include "support/cursor_sprite.hpp"
+#include "support/enter_map.hpp"
+#include "support/running_client.hpp"
+#include "support/screen_checks.hpp"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <array>
+#include <atomic>
+#include <chrono>
+#include <cmath>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <set>
+#include <span>
+#include <string>
+#include <utility>
+#include <vector>
+
+// A namespace of its own: the unity build may put this file beside other
+// end-to-end tests with names of their own.
+namespace kelvanor::client_core::character_end_to_end {
+namespace {
+
+using namespace std::chrono_literals;
+using models::enums::SkillEnum;
+using test_support::Rgba;
+using testing::Capture;
+using testing::CursorShape;
+using testing::patch;
+using testing::PixelBox;
+using testing::ReceivedRequest;
+using testing::rgb;
+using testing::RunningClient;
+using testing::SessionServers;
+
+constexpr int kW = RunningClient::kWidth;
+constexpr int kH = RunningClient::kHeight;
+// The local player stands on (2, 2), in ground cell (1, 1).
+constexpr packets::Cell kEntry{2, 2, 0};
+
+// The level-up notice's two pictures, 52 × 20 each, in colours nothing
+// else on the screen shows: the icon at rest and under the pointer.
+constexpr std::array<std::uint8_t, 3> kNoticeColour{230, 40, 150};
+constexpr std::array<std::uint8_t, 3> kNoticeLitColour{40, 150, 230};
+constexpr int kNoticeW = 52;
+constexpr int kNoticeH = 20;
+constexpr int kNoticeY = kH - kNoticeH - 8;
+// The effect animation of a fire wall: one orange square.
+constexpr std::array<std::uint8_t, 3> kFireWallColour{255, 60, 0};
+
+// Status parameters as the zone numbers them.
+constexpr std::uint16_t kStatusPoints = 9;
+constexpr std::uint16_t kBaseLevel = 11;
+constexpr std::uint16_t kSkillPoints = 12;
+constexpr std::uint16_t kStr = 13;
+constexpr std::uint16_t kJobLevel = 55;
+// The zone's effect kinds of a base and of a job level-up.
+constexpr std::int32_t kBaseLevelUpEffect = 0;
+constexpr std::int32_t kJobLevelUpEffect = 1;
+
+// Skill target types as the zone's skill list gives them.
+constexpr std::int32_t kGroundSkill = 2;
+// The skill unit a fire wall leaves on its cell.
+constexpr std::uint8_t kFireWallUnit = 127;
+
+Rgba rgba(std::array<std::uint8_t, 3> c) { return {c[0], c[1], c[2], 255}; }
+
+std::vector<std::uint8_t> bmp(std::array<std::uint8_t, 3> colour) {
+  return testing::solid_bmp(kNoticeW, kNoticeH, colour);
+}
+
+// The box of the pixels of a colour, within `within` when given.
+std::optional<PixelBox> box_in(const Capture& c, std::array<std::uint8_t, 3> colour,
+                               std::optional<PixelBox> within = std::nullopt) {
+  return testing::box_of(
+      c, [&](Rgba p) { return test_support::colors_close(p, rgba(colour), 12); }, within);
+}
+
+// The level-up notice's icon shows in `corner`, at rest or lit.
+std::function<bool(const Capture&)> notice_in(const PixelBox& corner,
+                                              std::array<std::uint8_t, 3> colour) {
+  return [=](const Capture& c) {
+    const auto shown = box_in(c, colour, corner);
+    return shown && shown->width() == kNoticeW && shown->height() == kNoticeH;
+  };
+}
+
+std::vector<std::uint8_t> parameter(std::uint16_t id, std::int32_t value, packets::PacketVer v) {
+  packets::PacketZcParChange change;
+  change.var_id = id;
+  change.count = value;
+  return test_support::wire(change, v);
+}
+
+std::vector<std::uint8_t> effect_on(std::uint32_t unit, std::int32_t kind, packets::PacketVer v) {
+  packets::PacketZcNotifyEffect effect;
+  effect.aid = unit;
+  effect.effect_id = kind;
+  return test_support::wire(effect, v);
+}
+
+packets::SKILLINFO skill_info(SkillEnum skill, std::int32_t target, std::int16_t level,
+                              std::int16_t range, bool upgradable) {
+  packets::SKILLINFO info;
+  info.skid = static_cast<std::int16_t>(skill.id());
+  info.atype = target;
+  info.level = level;
+  info.spcost = 10;
+  info.attack_range = range;
+  info.upgradable = upgradable ? 1 : 0;
+  return info;
+}
+
+std::vector<std::uint8_t> skill_list(const packets::SKILLINFO& info, packets::PacketVer v) {
+  packets::PacketZcSkillinfoList list;
+  list.skill_list.push_back(info);
+  return test_support::wire(list, v);
+}
+
+class CharacterEndToEnd : public ::testing::Test {
+ protected:
+  // Starts the program over the patchwork map "field" (and whatever
+  // `more_files` adds) and enters the map.
+  void start(const std::function<void(testing::ArchiveFiles&)>& more_files) {
+    script_.characters = {{U"Ana", 150001, 0}};
+    script_.entry = kEntry;
+    auto files = testing::base_files();
+    testing::add_patchwork_map(files, script_.map);
+    more_files(files);
+    client_.emplace(script_, files);
+    ASSERT_TRUE(client_->start());
+    ASSERT_TRUE(testing::enter_map(*client_));
+  }
+
+  [[nodiscard]] packets::PacketVer ver() const { return script_.packetver; }
+  [[nodiscard]] std::uint32_t player() const { return script_.account_id; }
+  RunningClient& client() { return *client_; }
+  testing::SessionServer& zone() { return client_->servers.zone; }
+
+  // The request of that name the zone received, decoded; one only.
+  template <class Request>
+  std::optional<Request> only(std::string_view name) {
+    EXPECT_EQ(zone().count(name), 1U) << name;
+    const auto got = zone().first(name);
+    if (!got) return std::nullopt;
+    const std::span<const std::uint8_t> bytes = got->bytes;
+    auto decoded = [&] {
+      // Messages whose layout changes with the version decode by it.
+      if constexpr (requires { Request::from(bytes, ver()); }) {
+        return Request::from(bytes, ver());
+      } else {
+        return Request::from(bytes);
+      }
+    }();
+    if (!decoded) return std::nullopt;
+    return std::move(*decoded);
+  }
+
+  testing::SessionScript script_;
+  std::optional<RunningClient> client_;
+};
+
+TEST_F(CharacterEndToEnd, LevelUpNoticesOpenTheWindowsWhereAStatAndASkillAreRaised) {
+  const auto notice_pictures = [](testing::ArchiveFiles& files) {
+    files["data/texture/유저인터페이스/basic_interface/lv_up_off.bmp"] = bmp(kNoticeColour);
+    files["data/texture/유저인터페이스/basic_interface/lv_up_on.bmp"] = bmp(kNoticeLitColour);
+  };
+  ASSERT_NO_FATAL_FAILURE(start(notice_pictures));
+  auto& c = client();
+  auto& x = *c.x;
+  const auto v = ver();
+  const PixelBox left_corner{0, kNoticeY - 4, kNoticeW + 4, kH - 1};
+  const PixelBox right_corner{kW - kNoticeW - 4, kNoticeY - 4, kW - 1, kH - 1};
+  EXPECT_FALSE(box_in(c.last, kNoticeColour, left_corner));
+  EXPECT_FALSE(box_in(c.last, kNoticeColour, right_corner));
+  // Points at the icon in `corner` until it lights, clicks it, and waits
+  // for the window it opens, the icon gone.
+  const auto click_notice = [&](const PixelBox& corner,
+                                const std::function<bool(const Capture&)>& opened,
+                                const std::string& window) {
+    if (auto lit = c.point_at(corner.centre_x(), kNoticeY + kNoticeH / 2,
+                              notice_in(corner, kNoticeLitColour), "the icon lit");
+        !lit) {
+      return lit;
+    }
+    x.click();
+    return c.wait_for_screen(
+        [&](const Capture& capture) {
+          return opened(capture) && !box_in(capture, kNoticeLitColour, corner) &&
+                 !box_in(capture, kNoticeColour, corner);
+        },
+        window + " opened by the icon, the icon gone");
+  };
+
+  // The character's stats: STR 40, three status points, two for each
+  // raise.
+  packets::PacketZcStatus stats;
+  stats.point = 3;
+  stats.standard_str = stats.standard_agi = stats.standard_vit = 2;
+  stats.standard_int = stats.standard_dex = stats.standard_luk = 2;
+  zone().push(test_support::wire(stats, v));
+  packets::PacketZcStatusValues str;
+  str.status_type = kStr;
+  str.default_status = 40;
+  zone().push(test_support::wire(str, v));
+
+  // A base level-up: the level, the effect on the player, and the notice's
+  // icon in the bottom-right corner, the other corner empty. Under the
+  // pointer it lights; a click takes it away and opens the status window.
+  zone().push(parameter(kBaseLevel, 11, v));
+  zone().push(effect_on(player(), kBaseLevelUpEffect, v));
+  ASSERT_TRUE(c.wait_for_screen(notice_in(right_corner, kNoticeColour), "the base level icon"));
+  EXPECT_FALSE(box_in(c.last, kNoticeColour, left_corner));
+  constexpr int kStatusX = 60;
+  constexpr int kStatusY = 140;
+  const Rgba panel = rgb(250, 251, 255);
+  const auto status_shown = [&](const Capture& capture) {
+    return test_support::colors_close(capture.at(kStatusX + 150, kStatusY + 108), panel, 8);
+  };
+  EXPECT_FALSE(status_shown(c.last));
+  ASSERT_TRUE(click_notice(right_corner, status_shown, "the status window"));
+
+  // STR's raise box stands beside its value; lit under the pointer, a
+  // click asks to raise STR by one.
+  constexpr int kRaiseX = kStatusX + 89;
+  constexpr int kRaiseY = kStatusY + 23;
+  const Rgba raise_box = rgb(178, 178, 76);
+  const Rgba raise_lit = rgb(242, 242, 102);
+  const PixelBox str_value{kStatusX + 50, kStatusY + 19, kStatusX + 68, kStatusY + 36};
+  ASSERT_TRUE(c.wait_for_pixel(kRaiseX + 5, kRaiseY + 5, raise_box, RunningClient::kDeadline, 8))
+      << " (STR's raise box)";
+  ASSERT_TRUE(c.point_at(
+      kRaiseX + 5, kRaiseY + 5,
+      [&](const Capture& capture) {
+        return test_support::colors_close(capture.at(kRaiseX + 2, kRaiseY + 2), raise_lit, 8);
+      },
+      "STR's raise box lit"));
+  const Capture str_40 = c.last;
+  c.servers.answer_zone("PacketCzStatusChange", [v](const ReceivedRequest&) {
+    packets::PacketZcStatusChangeAck raised;
+    raised.status_id = kStr;
+    raised.result = true;
+    raised.value = 41;
+    return SessionServers::Answers{test_support::wire(raised, v), parameter(kStatusPoints, 1, v)};
+  });
+  x.click();
+  ASSERT_TRUE(zone().wait_for("PacketCzStatusChange", RunningClient::kDeadline));
+  // The zone's answer: STR 41 is drawn, and with one point left, less than
+  // a raise costs, the box is gone.
+  ASSERT_TRUE(c.wait_for_screen(
+      [&](const Capture& capture) {
+        return testing::pixels_changed(str_40, capture, str_value) > 8 &&
+               !capture.any_in(kRaiseX, kRaiseY, 11, 11, raise_lit, 8) &&
+               !capture.any_in(kRaiseX, kRaiseY, 11, 11, raise_box, 8);
+      },
+      "STR's new value, without its raise box"));
+  const auto raise = only<packets::PacketCzStatusChange>("PacketCzStatusChange");
+  ASSERT_TRUE(raise);
+  EXPECT_EQ(raise->status_id, kStr);
+  EXPECT_EQ(raise->change_amount, 1);
+
+  // A job level-up with one skill point and a fire wall to raise: the
+  // icon comes up in the bottom-left corner and opens the skill window,
+  // its one row the fire wall's with its "+".
+  const auto fire_wall = SkillEnum(SkillEnum::MgFirewall);
+  zone().push(skill_list(skill_info(fire_wall, kGroundSkill, 1, 9, true), v));
+  zone().push(parameter(kSkillPoints, 1, v));
+  zone().push(parameter(kJobLevel, 5, v));
+  zone().push(effect_on(player(), kJobLevelUpEffect, v));
+  ASSERT_TRUE(c.wait_for_screen(notice_in(left_corner, kNoticeColour), "the job level icon"));
+  // The skill window, 270 wide, stands at (370, 100), against the right
+  // edge: its body white between grey sides.
+  constexpr int kTreeX = kW - 270;
+  constexpr int kTreeY = 100;
+  const Rgba side = rgb(194, 194, 194);
+  const auto tree_shown = [&](const Capture& capture) {
+    return test_support::colors_close(capture.at(kTreeX, kTreeY + 200), side, 8) &&
+           test_support::colors_close(capture.at(kTreeX + 100, kTreeY + 200), panel, 8);
+  };
+  EXPECT_FALSE(tree_shown(c.last));
+  ASSERT_TRUE(click_notice(left_corner, tree_shown, "the skill window"));
+
+  // The row's "+" (16 square, at the row's middle height) lights under the
+  // pointer; a click asks to raise the fire wall.
+  constexpr int kRowTop = kTreeY + 17;
+  constexpr int kPlusX = kTreeX + 197 - 16;
+  constexpr int kPlusY = kRowTop + 10;
+  const PixelBox plus{kPlusX, kPlusY, kPlusX + 15, kPlusY + 15};
+  const PixelBox level_text{kTreeX + 36, kRowTop + 15, kTreeX + 90, kRowTop + 32};
+  ASSERT_TRUE(c.wait_for_screen(
+      [&](const Capture& capture) {
+        return capture.any_in(kPlusX, kPlusY, 16, 16, rgb(0, 0, 0), 90);
+      },
+      "the skill's \"+\""));
+  const Capture plus_idle = c.last;
+  ASSERT_TRUE(c.point_at(
+      kPlusX + 8, kPlusY + 8,
+      [&](const Capture& capture) {
+        return testing::pixels_changed(plus_idle, capture, plus) > 20;
+      },
+      "the \"+\" lit"));
+  const Capture level_1 = c.last;
+  c.servers.answer_zone("PacketCzUpgradeSkilllevel", [v, fire_wall](const ReceivedRequest&) {
+    packets::PacketZcSkillinfoUpdate raised;
+    raised.skid = static_cast<std::uint16_t>(fire_wall.id());
+    raised.level = 2;
+    raised.spcost = 10;
+    raised.attack_range = 9;
+    raised.upgradable = true;
+    return SessionServers::Answers{test_support::wire(raised, v), parameter(kSkillPoints, 0, v)};
+  });
+  x.click();
+  ASSERT_TRUE(zone().wait_for("PacketCzUpgradeSkilllevel", RunningClient::kDeadline));
+  // The zone's answer: level 2 is drawn, and without a skill point the "+"
+  // is gone.
+  ASSERT_TRUE(c.wait_for_screen(
+      [&](const Capture& capture) {
+        return testing::pixels_changed(level_1, capture, level_text) > 8 &&
+               testing::pixels_changed(level_1, capture, plus) > 20;
+      },
+      "the skill's new level, without its \"+\""));
+  const auto upgrade = only<packets::PacketCzUpgradeSkilllevel>("PacketCzUpgradeSkilllevel");
+  ASSERT_TRUE(upgrade);
+  EXPECT_EQ(upgrade->skid, fire_wall.id());
+
+  for (const auto& request : c.servers.received()) EXPECT_TRUE(request.decoded) << request.name;
+}
+
+TEST_F(CharacterEndToEnd, AGroundSkillIsCastOnAClickedCellAndTheViewTurnsZoomsAndIsKept) {
+  const auto cursor_room_and_wall = [](testing::ArchiveFiles& files) {
+    testing::add_cursor_files(files);
+    // An indoor map to go to and come back from.
+    testing::add_map(files, "room");
+    test_support::StrLayerLayout wall;
+    wall.textures = {"firewall.bmp"};
+    test_support::StrKeyLayout shown;
+    shown.corner_x = {-20, 20, 20, -20};
+    shown.corner_y = {-20, -20, 20, 20};
+    shown.color = {kFireWallColour[0], kFireWallColour[1], kFireWallColour[2], 255};
+    wall.keys = {shown, shown};
+    wall.keys[1].frame = 1000;
+    files["data/texture/effect/newfirewall.str"] = test_support::write_str({wall}, 30, 0);
+    files["data/texture/effect/firewall.bmp"] = testing::solid_bmp(4, 4, {255, 255, 255});
+  };
+  ASSERT_NO_FATAL_FAILURE(start(cursor_room_and_wall));
+  auto& c = client();
+  auto& x = *c.x;
+  const auto v = ver();
+  const auto cursor_is = [](CursorShape shape, int px, int py) {
+    return
+        [=](const Capture& capture) { return testing::cursor_shape_at(capture, px, py) == shape; };
+  };
+
+  // A fire wall of level 3 on the hotkey bar's first place.
+  const auto fire_wall = SkillEnum(SkillEnum::MgFirewall);
+  zone().push(skill_list(skill_info(fire_wall, kGroundSkill, 3, 9, false), v));
+  packets::PacketZcShortcutKeyListV2 hotkeys;
+  hotkeys.short_cut_key.resize(38);
+  hotkeys.short_cut_key[0].is_skill = 1;
+  hotkeys.short_cut_key[0].id = static_cast<std::uint32_t>(fire_wall.id());
+  hotkeys.short_cut_key[0].count = 3;
+  zone().push(test_support::wire(hotkeys, v));
+
+  // The pointer on the near left quarter of ground cell (2, 1), walkable
+  // cell (4, 2); F1 makes the cursor wait for a cell (tapped until it
+  // does: the lists reach the client some frames after they are sent),
+  // and a click casts the wall there, without a step toward it.
+  const auto ground = testing::box_of(c.last, patch(2, 1));
+  ASSERT_TRUE(ground) << "ground cell (2, 1) is not in view";
+  const int ax = ground->left + ground->width() / 4;
+  const int ay = ground->bottom - ground->height() / 4;
+  ASSERT_TRUE(
+      c.point_at(ax, ay, cursor_is(CursorShape::Normal, ax, ay), "the normal cursor on the cell"));
+  bool aiming = false;
+  for (int taps = 0; taps < 40 && !aiming; ++taps) {
+    x.tap("F1");
+    aiming = c.wait_for_screen(cursor_is(CursorShape::TargetPending, ax, ay),
+                               "the cursor waiting for the skill's cell", 500ms);
+  }
+  ASSERT_TRUE(aiming) << "F1 never aimed the skill";
+  constexpr std::uint32_t kWallUnit = 7001;
+  c.servers.answer_zone("PacketCzUseSkillToground", [this, v](const ReceivedRequest& r) {
+    SessionServers::Answers out;
+    if (const auto cast = packets::PacketCzUseSkillToground::from(r.bytes, v)) {
+      packets::PacketZcSkillEntry wall;
+      wall.aid = kWallUnit;
+      wall.creator_aid = player();
+      wall.x_pos = cast->x_pos;
+      wall.y_pos = cast->y_pos;
+      wall.job = kFireWallUnit;
+      wall.is_visible = true;
+      out.push_back(test_support::wire(wall, v));
+    }
+    return out;
+  });
+  EXPECT_FALSE(box_in(c.last, kFireWallColour));
+  x.click();
+  ASSERT_TRUE(zone().wait_for("PacketCzUseSkillToground", RunningClient::kDeadline));
+  const auto cast = only<packets::PacketCzUseSkillToground>("PacketCzUseSkillToground");
+  ASSERT_TRUE(cast);
+  EXPECT_EQ(cast->skid, fire_wall.id());
+  EXPECT_EQ(cast->selected_level, 3);
+  EXPECT_EQ(cast->x_pos, 4);
+  EXPECT_EQ(cast->y_pos, 2);
+  EXPECT_EQ(zone().count("PacketCzRequestMove"), 0U);
+  // The wall the zone puts on the cell stands where the player clicked.
+  ASSERT_TRUE(c.wait_for_screen(
+      [&](const Capture& capture) {
+        const auto wall = box_in(capture, kFireWallColour);
+        return wall && wall->left <= ax && ax <= wall->right && wall->top <= ay &&
+               ay <= wall->bottom;
+      },
+      "the fire wall on the clicked cell"));
+  ASSERT_TRUE(c.wait_for_screen(cursor_is(CursorShape::Normal, ax, ay),
+                                "the normal cursor back on the cell"));
+  // It goes when the zone says so.
+  packets::PacketZcSkillDisappear gone;
+  gone.aid = kWallUnit;
+  zone().push(test_support::wire(gone, v));
+  ASSERT_TRUE(
+      c.wait_for_screen([&](const Capture& capture) { return !box_in(capture, kFireWallColour); },
+                        "the ground without the fire wall"));
+
+  // The camera: the player's ground cell (1, 1) under it, (2, 1) to its
+  // right and (1, 0) nearer, below it on the screen.
+  struct View {
+    PixelBox middle, right, near;
+  };
+  const auto view_of = [](const Capture& capture) -> std::optional<View> {
+    const auto middle = testing::box_of(capture, patch(1, 1));
+    const auto right = testing::box_of(capture, patch(2, 1));
+    const auto near = testing::box_of(capture, patch(1, 0));
+    if (!middle || !right || !near) return std::nullopt;
+    return View{*middle, *right, *near};
+  };
+  const auto start_view = view_of(c.last);
+  ASSERT_TRUE(start_view);
+  EXPECT_GT(start_view->right.centre_x(), start_view->middle.right);
+  EXPECT_GT(start_view->near.centre_y(), start_view->middle.centre_y());
+
+  // Three notches of the wheel toward the player bring the camera 24.3
+  // units nearer each, from 200 to 127.1: the cell under it grows by their
+  // ratio (within a few percent: the cell's near edge lies a little nearer
+  // than the player).
+  // The pointer rests on the ground right of the player, above the chat
+  // window (whose list the wheel would scroll).
+  constexpr int kRestX = 420;
+  constexpr int kRestY = 170;
+  x.move_to(kRestX, kRestY);
+  const double start_width = start_view->middle.width();
+  x.wheel(-3);
+  const auto zoomed_by = [&](double ratio) {
+    return [&, ratio](const Capture& capture) {
+      const auto now = view_of(capture);
+      return now && std::abs(now->middle.width() / start_width - ratio) < 0.05 * ratio;
+    };
+  };
+  constexpr double kZoomedIn = 200.0 / (200.0 - 3 * 24.3);
+  ASSERT_TRUE(c.wait_for_screen(zoomed_by(kZoomedIn), "the view zoomed in three notches"));
+  // One notch away from the player moves it back 24.3 units.
+  x.wheel(1);
+  constexpr double kOneBack = 200.0 / (200.0 - 2 * 24.3);
+  ASSERT_TRUE(c.wait_for_screen(zoomed_by(kOneBack), "the view zoomed out one notch"));
+  const int zoomed_width = view_of(c.last)->middle.width();
+
+  // A right drag of 90 pixels to the right turns the view a quarter turn:
+  // the cell that lay right of the player's now lies beyond it, straight
+  // up the screen, and the nearer one lies right of it. The first move
+  // with the button held only marks where the drag starts.
+  x.right_button(true);
+  x.move_to(kRestX + 1, kRestY);
+  for (int step = 1; step <= 9; ++step) x.move_to(kRestX + 1 + 10 * step, kRestY);
+  x.right_button(false);
+  const auto turned = [&](const Capture& capture) {
+    const auto now = view_of(capture);
+    return now && std::abs(now->right.centre_x() - now->middle.centre_x()) < 8 &&
+           now->right.centre_y() < now->middle.top && now->near.centre_x() > now->middle.right &&
+           std::abs(now->near.centre_y() - now->middle.centre_y()) < 8;
+  };
+  ASSERT_TRUE(c.wait_for_screen(turned, "the view turned a quarter"));
+  // A drag is no click: no menu, no walk.
+  EXPECT_EQ(zone().count("PacketCzRequestMove"), 0U);
+
+  // The zone moves the player into an indoor map and back: the view of the
+  // outdoor map comes back as the player left it, turned and zoomed.
+  const auto move_to_map = [&](const std::string& map) {
+    packets::PacketZcNpcackMapmove move;
+    move.map_name = test_support::chars<16>(std::u32string(map.begin(), map.end()));
+    move.x_pos = kEntry.x;
+    move.y_pos = kEntry.y;
+    zone().push(test_support::wire(move, v));
+  };
+  move_to_map("room.gat");
+  ASSERT_TRUE(c.wait_for_pixel(
+      testing::kMapProbeX, testing::kMapProbeY,
+      rgb(testing::kGroundColor[0], testing::kGroundColor[1], testing::kGroundColor[2])))
+      << " (the indoor map's ground)";
+  move_to_map("field.gat");
+  ASSERT_TRUE(c.wait_for_screen(
+      [&](const Capture& capture) {
+        const auto now = view_of(capture);
+        return turned(capture) && std::abs(now->middle.width() - zoomed_width) <= 3;
+      },
+      "the outdoor map's view as the player left it"));
+
+  // A double right click on one spot turns the view back to the start,
+  // still zoomed.
+  x.move_to(kRestX, kRestY);
+  x.right_click();
+  x.right_click();
+  ASSERT_TRUE(c.wait_for_screen(
+      [&](const Capture& capture) {
+        const auto now = view_of(capture);
+        return now && now->right.centre_x() > now->middle.right &&
+               now->near.centre_y() > now->middle.centre_y() &&
+               std::abs(now->middle.width() - zoomed_width) <= 3;
+      },
+      "the view turned back by a double right click"));
+
+  // The wall aimed beyond its reach, now one cell, with the player
+  // walking a cell in 400 ms: the player walks toward the cell and casts
+  // only once within reach of it.
+  packets::PacketZcSkillinfoUpdate short_reach;
+  short_reach.skid = static_cast<std::uint16_t>(fire_wall.id());
+  short_reach.level = 3;
+  short_reach.spcost = 10;
+  short_reach.attack_range = 1;
+  zone().push(test_support::wire(short_reach, v));
+  constexpr std::uint16_t kWalkSpeed = 0;
+  zone().push(parameter(kWalkSpeed, 400, v));
+  // When the zone hears the first walk and the cast.
+  using Clock = std::chrono::steady_clock;
+  std::atomic<Clock::rep> walk_asked{0};
+  std::atomic<Clock::rep> cast_asked{0};
+  const auto stamp = [](std::atomic<Clock::rep>& at) {
+    return [&at](const ReceivedRequest&) {
+      Clock::rep unset = 0;
+      at.compare_exchange_strong(unset, Clock::now().time_since_epoch().count());
+      return SessionServers::Answers{};
+    };
+  };
+  c.servers.answer_zone("PacketCzRequestMove", stamp(walk_asked));
+  c.servers.answer_zone("PacketCzUseSkillToground", stamp(cast_asked));
+  const auto far_ground = testing::box_of(c.last, patch(2, 2));
+  ASSERT_TRUE(far_ground) << "ground cell (2, 2) is not in view";
+  const int fx = far_ground->centre_x();
+  const int fy = far_ground->centre_y();
+  ASSERT_TRUE(
+      c.point_at(fx, fy, cursor_is(CursorShape::Normal, fx, fy), "the normal cursor on the cell"));
+  aiming = false;
+  for (int taps = 0; taps < 40 && !aiming; ++taps) {
+    x.tap("F1");
+    aiming = c.wait_for_screen(cursor_is(CursorShape::TargetPending, fx, fy),
+                               "the cursor waiting for the skill's cell", 500ms);
+  }
+  ASSERT_TRUE(aiming) << "F1 never aimed the skill again";
+  x.click();
+  ASSERT_TRUE(zone().wait_for("PacketCzUseSkillToground", RunningClient::kDeadline, 2));
+  // (The walk is asked again on the way when another cell within reach
+  // becomes the nearest.)
+  ASSERT_GE(zone().count("PacketCzRequestMove"), 1U) << "no walk toward the cell";
+  const auto walk =
+      packets::PacketCzRequestMove::from(zone().last("PacketCzRequestMove")->bytes, v);
+  const auto far_cast =
+      packets::PacketCzUseSkillToground::from(zone().last("PacketCzUseSkillToground")->bytes, v);
+  ASSERT_TRUE(walk && far_cast);
+  const auto walked_to = packets::unpack_cell(walk->dest[0], walk->dest[1], walk->dest[2]);
+  EXPECT_EQ(far_cast->x_pos / 2, 2);
+  EXPECT_EQ(far_cast->y_pos / 2, 2);
+  EXPECT_LE(std::abs(far_cast->x_pos - walked_to.x), 1);
+  EXPECT_LE(std::abs(far_cast->y_pos - walked_to.y), 1);
+  // Within reach is within half a cell of it: half a step's walk at least.
+  EXPECT_GE(Clock::duration(cast_asked - walk_asked), 200ms)
+      << "cast before the player came within reach";
+  EXPECT_EQ(zone().count("PacketCzUseSkillToground"), 2U);
+
+  // Closing the window saves the settings: they hold no camera view, only
+  // the keys of the default settings.
+  x.request_close();
+  const auto status = c.program->wait_exit(RunningClient::kDeadline);
+  ASSERT_TRUE(status.has_value()) << "the program did not end after the window closed";
+  EXPECT_EQ(*status, 0);
+  const auto keys_of = [](const std::filesystem::path& path) {
+    std::set<std::string> keys;
+    const auto json = nlohmann::json::parse(testing::read_text_file(path), nullptr, false);
+    if (json.is_object()) {
+      for (const auto& [key, value] : json.items()) keys.insert(key);
+    }
+    return keys;
+  };
+  const auto defaults = c.folder.path() / "default.json";
+  client::config::Config::default_().save(defaults);
+  EXPECT_EQ(keys_of(c.config_path()), keys_of(defaults));
+  EXPECT_FALSE(client::config::Config::load_or_default(c.config_path()).free_camera);
+
+  for (const auto& request : c.servers.received()) EXPECT_TRUE(request.decoded) << request.name;
+}
+
+}  // namespace
+}  // namespace kelvanor::client_core::character_end_to_end
