@@ -345,7 +345,7 @@ TEST(MapEntry, APlayerWhoDiedEntersAliveWithoutTheMenuOfTheDead) {
     auto& app = *t.app;
     app.screens.config_path = dir.path() / "config.json";
     const auto& menu = app.world.windows.system_menu;
-    t.push(ev::ZoneEntered{0, 1, 1, 0});
+    enter_zone(t, ev::ZoneEntered{0, 1, 1, 0});
     t.drain();
     t.push(ev::UnitVanished{kAccountId, *models::enums::VanishType::from_index(1)});
     t.drain();
@@ -358,7 +358,7 @@ TEST(MapEntry, APlayerWhoDiedEntersAliveWithoutTheMenuOfTheDead) {
       t.push(ev::ZoneServerChanged{"geffen.gat", kZoneIp, 5121});
     }
     t.drain();
-    t.push(ev::ZoneEntered{0, 2, 2, 0});
+    enter_zone(t, ev::ZoneEntered{0, 2, 2, 0});
     t.drain();
     EXPECT_EQ(app.game.game_state.world.entities.player()->state, game::EntityState::Standing);
     EXPECT_FALSE(app.event_handling.player_dead);
