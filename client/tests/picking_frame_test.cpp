@@ -154,7 +154,11 @@ TEST(PickingFrame, ClicksTakeTheirTargetFromTheFramesHover) {
          w.state().world.entities.register_account_id(kOther + 7, kOther);
          w.state().actions.marriage_proposal_pending = true;
        },
-       [](FrameWorld& w) { w.press(PointerButton::Left); },
+       // The click raises the proposal, which the next frame sends.
+       [](FrameWorld& w) {
+         w.press(PointerButton::Left);
+         w.frame();
+       },
        [](FrameWorld& w) {
          EXPECT_FALSE(w.state().actions.marriage_proposal_pending);
          EXPECT_EQ(
