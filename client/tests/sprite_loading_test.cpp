@@ -172,6 +172,38 @@ TEST_F(SpriteLoading, OptionChangesReloadANewBodyOrTheOrcFace) {
   }
 }
 
+// A player's sprite is rebuilt with the weapon type its unit holds: an
+// equip answer changes the type alone, and two weapons in hand have a type
+// of their own that no view id gives.
+TEST_F(SpriteLoading, PlayerReloadWearsTheUnitsWeaponType) {
+  struct Case {
+    std::uint16_t view;
+    std::uint8_t type;
+  };
+  const Case cases[] = {{0, 1}, {1, 26}};
+  Files files;
+  plant_sprite(files, game::sprite_path::body_sprite_path(0, true));
+  for (const auto& c : cases) {
+    plant_sprite(files, game::sprite_path::weapon_sprite_path(0, true, c.type));
+  }
+  open(files);
+  std::uint32_t id = 100;
+  for (const auto& c : cases) {
+    auto unit = Entity::new_player(id, 0, 1, 0, 0, c.view, 0, 0, 0, 0, 5, 5, 0);
+    unit.weapon_type = c.type;
+    state().world.entities.insert(unit);
+    SpriteReadTrace trace;
+    LogCapture log;
+    app->reload_player_sprite(id);
+    EXPECT_EQ(
+        count_starting(log.texts(spdlog::level::info),
+                       "Loaded sprite: " + game::sprite_path::weapon_sprite_path(0, true, c.type)),
+        1U)
+        << "weapon type " << int{c.type};
+    ++id;
+  }
+}
+
 TEST_F(SpriteLoading, SkinnedModelClassesAskTheModelLoader) {
   open({});
   names().names = {{1900, "Statue.gr2"}};

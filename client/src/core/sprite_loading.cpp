@@ -265,9 +265,11 @@ void App::reload_player_sprite(std::uint32_t id) {
   const auto* unit = game.game_state.world.entities.get(id);
   if (unit == nullptr) return;
   const auto u = *unit;
+  // The unit's own weapon type: an equip answer changes it alone, and the
+  // hand look of two weapons is a type no single view id gives.
   load_player_sprite(id, body_job_for(u.class_, u.effect_state), u.sex, u.hair, u.hair_colour,
-                     u.clothes_colour, game::sprite_path::weapon_view_id_to_type(u.weapon),
-                     u.weapon, u.head_top, u.head_mid, u.head_bottom, u.shield);
+                     u.clothes_colour, u.weapon_type, u.weapon, u.head_top, u.head_mid,
+                     u.head_bottom, u.shield);
 }
 
 void App::load_pet_sprite(std::uint32_t id, std::uint16_t class_id, std::uint16_t accessory) {
