@@ -39,7 +39,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::span<const std::uint8_t> bytes(data + 6, size - 6);
   auto decoded = type.decode(bytes, packetver);
   if (!decoded) {
-    if (decoded.error().index > bytes.size() || decoded.error().length != bytes.size()) {
+    // A failure names where the missing bytes start, inside the input, except
+    // for a message whose record list is read first: a message shorter than
+    // the list's start names its first record, which lies beyond the input.
+    const auto& error = decoded.error();
+    const bool past_end_allowed = type.list_first && error.range_end.has_value();
+    if ((error.index > bytes.size() && !past_end_allowed) || error.length != bytes.size()) {
       std::abort();
     }
     return 0;
