@@ -382,10 +382,17 @@ TEST(TradeEndToEnd, TradeBuyUseTheStorageAndTheCartInsertACardAndVend) {
   ASSERT_TRUE(client.wait_for_screen(
       [&](const Capture& c) { return !test_support::colors_close(c.at(150, 102), panel, 8); },
       "the inventory over the panel"));
-  x.move_to(48, 137);
-  std::this_thread::sleep_for(300ms);
+  // A frame that has not yet seen the pointer on the tab may miss the
+  // tab's press: each try picks the tab again before the double click.
   bool card_used = false;
   for (int tries = 0; tries < 20 && !card_used; ++tries) {
+    if (tries > 0) {
+      x.move_to(10, 177);
+      std::this_thread::sleep_for(300ms);
+      x.click();
+    }
+    x.move_to(48, 137);
+    std::this_thread::sleep_for(300ms);
     x.click(2);
     card_used = servers.zone.wait_for("PacketCzReqItemcompositionList", 500ms);
   }
