@@ -48,8 +48,8 @@ namespace {
 
 using namespace std::chrono_literals;
 using models::enums::SkillEnum;
+using test_support::Capture;
 using test_support::Rgba;
-using testing::Capture;
 using testing::CursorShape;
 using testing::patch;
 using testing::PixelBox;

@@ -27,8 +27,8 @@ namespace kelvanor::client_core::companion_windows_end_to_end {
 namespace {
 
 using namespace std::chrono_literals;
+using test_support::Capture;
 using test_support::Rgba;
-using testing::Capture;
 using testing::is_panel;
 using testing::rgb;
 using testing::RunningClient;

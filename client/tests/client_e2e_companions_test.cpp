@@ -42,8 +42,8 @@ namespace kelvanor::client_core::companions_end_to_end_test {
 namespace {
 
 using namespace std::chrono_literals;
+using test_support::Capture;
 using test_support::Rgba;
-using testing::Capture;
 using testing::CursorShape;
 using testing::PixelBox;
 using testing::ReceivedRequest;

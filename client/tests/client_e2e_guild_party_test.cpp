@@ -32,8 +32,8 @@ namespace kelvanor::client_core::guild_party_end_to_end {
 namespace {
 
 using namespace std::chrono_literals;
+using test_support::Capture;
 using test_support::Rgba;
-using testing::Capture;
 using testing::hide_minimap;
 using testing::kQuestionX;
 using testing::kQuestionY;

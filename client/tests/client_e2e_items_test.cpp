@@ -34,8 +34,8 @@
 namespace kelvanor::client_core::items_end_to_end {
 namespace {
 
+using test_support::Capture;
 using test_support::Rgba;
-using testing::Capture;
 using testing::PixelBox;
 using testing::ReceivedRequest;
 using testing::RunningClient;

@@ -45,8 +45,8 @@ namespace kelvanor::client_core::login_end_to_end {
 namespace {
 
 using namespace std::chrono_literals;
+using test_support::Capture;
 using test_support::Rgba;
-using testing::Capture;
 using testing::patch;
 using testing::pixels_of;
 using testing::rgb;

@@ -21,8 +21,8 @@ namespace kelvanor::client_core::options_end_to_end {
 namespace {
 
 using namespace std::chrono_literals;
+using test_support::Capture;
 using test_support::Rgba;
-using testing::Capture;
 using testing::rgb;
 using testing::RunningClient;
 

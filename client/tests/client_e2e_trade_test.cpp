@@ -32,8 +32,8 @@ namespace kelvanor::client_core::trade_end_to_end {
 namespace {
 
 using namespace std::chrono_literals;
+using test_support::Capture;
 using test_support::Rgba;
-using testing::Capture;
 using testing::is_panel;
 using testing::kQuestionX;
 using testing::kQuestionY;

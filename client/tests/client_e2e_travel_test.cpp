@@ -33,8 +33,8 @@
 namespace kelvanor::client_core::travel_end_to_end {
 namespace {
 
+using test_support::Capture;
 using test_support::Rgba;
-using testing::Capture;
 using testing::PixelBox;
 using testing::ReceivedRequest;
 using testing::RunningClient;

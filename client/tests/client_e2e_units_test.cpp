@@ -36,8 +36,8 @@ namespace kelvanor::client_core {
 namespace {
 
 using namespace std::chrono_literals;
+using test_support::Capture;
 using test_support::Rgba;
-using testing::Capture;
 using testing::CursorShape;
 using testing::PixelBox;
 using testing::ReceivedRequest;

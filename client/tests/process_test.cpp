@@ -4,9 +4,9 @@
 #include <kelvanor/client/config/config.hpp>
 #include <kelvanor/test_support/scripted_server.hpp>
 #include <kelvanor/test_support/temp_dir.hpp>
+#include <kelvanor/test_support/x_display.hpp>
 
 #include "support/client_program.hpp"
-#include "support/x_display.hpp"
 
 #include <gtest/gtest.h>
 
@@ -70,9 +70,9 @@ TEST(ClientProcess, ClosingWhileTheLoginConnectsEndsTheProgram) {
   config.screen_width = 640;
   config.screen_height = 480;
   config.save(folder.path() / "config.json");
-  testing::PrivateXServer xserver(800, 600, 10s);
+  test_support::PrivateXServer xserver(800, 600, 10s);
   ASSERT_TRUE(xserver.ok()) << "no private X server (Xvfb)";
-  testing::XDriver x(xserver.display());
+  test_support::XDriver x(xserver.display());
   ASSERT_TRUE(x.ok());
   ClientProgram client(folder.path(), xserver.display());
   ASSERT_TRUE(client.started());

@@ -5,8 +5,10 @@
 // one the program trusts (a private mount namespace puts it in place of the
 // system's). The program draws on an X server of its own, is clicked with
 // XTest, and its window is read back through the X server.
+#include <kelvanor/test_support/x_display.hpp>
+
+#include "buttons.hpp"
 #include "update_fixture.hpp"
-#include "x_display.hpp"
 
 #include <gtest/gtest.h>
 #include <openssl/pem.h>
@@ -33,10 +35,11 @@ extern char** environ;
 namespace program_test {
 namespace {
 
-using merovance::testing::Capture;
+using kelvanor::test_support::Capture;
+using kelvanor::test_support::PrivateXServer;
+using kelvanor::test_support::XDriver;
 using merovance::testing::find_buttons;
 using merovance::testing::manifest_json;
-using merovance::testing::PrivateXServer;
 using merovance::testing::read_text;
 using merovance::testing::Rect;
 using merovance::testing::respond;
@@ -46,7 +49,6 @@ using merovance::testing::shared_certificate;
 using merovance::testing::TempDir;
 using merovance::testing::TestServer;
 using merovance::testing::write_text;
-using merovance::testing::XDriver;
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
@@ -217,7 +219,7 @@ TEST(LauncherProgram, UpdatesWhenToldToRetryAndStartsTheClient) {
   hostile.files = {{long_path, server->url("/files/client"), client.size(), sha256_hex(client)}};
   server->set("/client-manifest.json", respond(manifest_json(hostile)));
 
-  const PrivateXServer x_server;
+  const PrivateXServer x_server(1280, 1024, 60s);
   ASSERT_TRUE(x_server.ok());
   XDriver window(x_server.display());
   ASSERT_TRUE(window.ok()) << x_server.display();

@@ -1,10 +1,11 @@
 // The launcher's real loop in its window on an X server of the test's own
 // (Mesa llvmpipe), against the update server of the test process: the
 // window is clicked through XTest and read back through the X server.
+#include <kelvanor/test_support/x_display.hpp>
 #include <merovance/window.hpp>
 
+#include "buttons.hpp"
 #include "update_fixture.hpp"
-#include "x_display.hpp"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -23,20 +24,20 @@
 namespace window_test {
 namespace {
 
+using kelvanor::test_support::Capture;
+using kelvanor::test_support::colors_close;
+using kelvanor::test_support::PrivateXServer;
+using kelvanor::test_support::Rgba;
+using kelvanor::test_support::XDriver;
 using merovance::LauncherApp;
 using merovance::LauncherWindow;
-using merovance::testing::Capture;
 using merovance::testing::find_buttons;
-using merovance::testing::near;
-using merovance::testing::PrivateXServer;
 using merovance::testing::Rect;
-using merovance::testing::Rgb;
 using merovance::testing::sample_manifest;
-using merovance::testing::XDriver;
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
-constexpr Rgb kPanel{11, 17, 20};
+constexpr Rgba kPanel{11, 17, 20, 255};
 
 // Whether glyphs of the error's colour, rgb(255, 145, 135), stand in the
 // rows above `bottom`: pixels of that colour over the panel, at least
@@ -44,7 +45,7 @@ constexpr Rgb kPanel{11, 17, 20};
 bool shows_error_text(const Capture& capture, int bottom) {
   for (int y = 0; y < std::min(bottom, capture.height); ++y) {
     for (int x = 0; x < capture.width; ++x) {
-      const Rgb p = capture.at(x, y);
+      const Rgba p = capture.at(x, y);
       const double cover = (p.r - kPanel.r) / (255.0 - kPanel.r);
       if (cover < 0.66) continue;
       const auto mixed = [&](int panel, int text) {
@@ -67,7 +68,7 @@ class WindowDisplay : public ::testing::Environment {
  public:
   static const PrivateXServer& get() {
     if (!server_) {
-      server_ = std::make_unique<PrivateXServer>();
+      server_ = std::make_unique<PrivateXServer>(1280, 1024, 60s);
       if (server_->ok()) {
         ::setenv("DISPLAY", server_->display().c_str(), 1);
         SDL_InitSubSystem(SDL_INIT_VIDEO);
@@ -181,7 +182,7 @@ TEST_F(LauncherWindowTest, FollowsARunToTheReadyStateAndStartsTheClient) {
   const auto running = shown_now();
   ASSERT_EQ(running.width, 620);
   ASSERT_EQ(running.height, 390);
-  EXPECT_TRUE(near(running.at(3, 386), kPanel));
+  EXPECT_TRUE(colors_close(running.at(3, 386), kPanel));
   EXPECT_TRUE(find_buttons(running).empty()) << "no button while the run is under way";
 
   server.release();

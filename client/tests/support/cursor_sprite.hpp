@@ -8,9 +8,9 @@
 #pragma once
 
 #include <kelvanor/test_support/sprite_writers.hpp>
+#include <kelvanor/test_support/x_display.hpp>
 
 #include "support/map_archive.hpp"
-#include "support/x_display.hpp"
 
 #include <array>
 #include <cstdint>
@@ -56,7 +56,7 @@ inline void add_cursor_files(ArchiveFiles& files) {
 }
 
 // The shape whose colour the pixel at (x, y) shows, if any.
-inline std::optional<CursorShape> cursor_shape_at(const Capture& c, int x, int y) {
+inline std::optional<CursorShape> cursor_shape_at(const test_support::Capture& c, int x, int y) {
   const auto p = c.at(x, y);
   for (std::size_t shape = 0; shape < kCursorColours.size(); ++shape) {
     const auto& colour = kCursorColours[shape];

@@ -59,7 +59,7 @@ inline std::string text_of(std::span<const char32_t> chars) {
 
 // Text drawn into a white field: some dark pixel in its first characters'
 // place, right of where the empty field's caret stands.
-inline bool field_shows_text(const Capture& c, int field_x, int field_y) {
+inline bool field_shows_text(const test_support::Capture& c, int field_x, int field_y) {
   return c.any_in(field_x + 10, field_y + 4, 26, 14, rgb(0, 0, 0), 90);
 }
 
@@ -93,7 +93,9 @@ inline ::testing::AssertionResult enter_map(RunningClient& client, const Login& 
   const int field_x = kLoginX + 112;
   x.type(login.user);
   if (auto shown = client.wait_for_screen(
-          [&](const Capture& c) { return field_shows_text(c, field_x, kLoginY + 53); },
+          [&](const test_support::Capture& c) {
+            return field_shows_text(c, field_x, kLoginY + 53);
+          },
           "the typed user name");
       !shown) {
     return shown;
@@ -101,7 +103,9 @@ inline ::testing::AssertionResult enter_map(RunningClient& client, const Login& 
   x.tap("Tab");
   x.type(login.password);
   if (auto shown = client.wait_for_screen(
-          [&](const Capture& c) { return field_shows_text(c, field_x, kLoginY + 89); },
+          [&](const test_support::Capture& c) {
+            return field_shows_text(c, field_x, kLoginY + 89);
+          },
           "the masked password");
       !shown) {
     return shown;
@@ -135,7 +139,7 @@ inline ::testing::AssertionResult enter_map(RunningClient& client, const Login& 
   const int slot_x = kSelectX + kSlotX[static_cast<std::size_t>(character.slot)];
   const int slot_y = kSelectY + 44 + 66;
   if (auto shown = client.wait_for_screen(
-          [&](const Capture& c) {
+          [&](const test_support::Capture& c) {
             const auto p = c.at(slot_x, slot_y);
             return test_support::colors_close(p, rgb(199, 204, 219), 3) ||
                    test_support::colors_close(p, rgb(128, 158, 230), 3);

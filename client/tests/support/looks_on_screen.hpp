@@ -21,15 +21,17 @@ namespace kelvanor::client_core::testing {
 
 // The box of the pixels within 12 of `colour`: where a look (or any
 // picture) of that one colour shows; none when nothing does.
-inline std::optional<PixelBox> look_box(const Capture& c, std::array<std::uint8_t, 3> colour) {
+inline std::optional<PixelBox> look_box(const test_support::Capture& c,
+                                        std::array<std::uint8_t, 3> colour) {
   return box_of(c, [&](test_support::Rgba p) {
     return test_support::colors_close(p, rgb(colour[0], colour[1], colour[2]), 12);
   });
 }
 
 // Whether the cursor shows `shape` at (x, y), as a condition to wait for.
-inline std::function<bool(const Capture&)> cursor_shows(CursorShape shape, int x, int y) {
-  return [=](const Capture& c) { return cursor_shape_at(c, x, y) == shape; };
+inline std::function<bool(const test_support::Capture&)> cursor_shows(CursorShape shape, int x,
+                                                                      int y) {
+  return [=](const test_support::Capture& c) { return cursor_shape_at(c, x, y) == shape; };
 }
 
 // The zone shows `unit`, whose look is drawn in `colour`; the box its look
@@ -39,8 +41,9 @@ inline std::optional<PixelBox> show_unit(RunningClient& client, const ShownUnit&
                                          std::array<std::uint8_t, 3> colour) {
   EXPECT_FALSE(look_box(client.last, colour)) << "the unit's colour shows before the unit";
   client.servers.zone.push(unit_standing(unit, client.servers.script().packetver));
-  if (!client.wait_for_screen([&](const Capture& c) { return look_box(c, colour).has_value(); },
-                              "the unit's look")) {
+  if (!client.wait_for_screen(
+          [&](const test_support::Capture& c) { return look_box(c, colour).has_value(); },
+          "the unit's look")) {
     ADD_FAILURE() << "unit " << unit.id << " never showed";
     return std::nullopt;
   }

@@ -79,12 +79,12 @@ inline packets::NormalitemExtrainfo3 five_potions() {
 
 // The drawn light body of the windows without the archive's pictures.
 inline test_support::Rgba panel_body() { return rgb(250, 251, 255); }
-inline bool is_panel(const Capture& c, int x, int y) {
+inline bool is_panel(const test_support::Capture& c, int x, int y) {
   return test_support::colors_close(c.at(x, y), panel_body(), 8);
 }
 
 // How many pixels of the capture are within `tolerance` of `color`.
-inline int pixels_of(const Capture& c, test_support::Rgba color, int tolerance = 2) {
+inline int pixels_of(const test_support::Capture& c, test_support::Rgba color, int tolerance = 2) {
   return pixels_where(
       c, [&](test_support::Rgba p) { return test_support::colors_close(p, color, tolerance); });
 }
@@ -92,7 +92,7 @@ inline int pixels_of(const Capture& c, test_support::Rgba color, int tolerance =
 // The question box of yes-or-no questions, 220 x 40 in the middle.
 inline constexpr int kQuestionX = (RunningClient::kWidth - 220) / 2;
 inline constexpr int kQuestionY = (RunningClient::kHeight - 40) / 2;
-inline bool question_shown(const Capture& c) {
+inline bool question_shown(const test_support::Capture& c) {
   return test_support::colors_close(c.at(kQuestionX + 3, kQuestionY + 3), rgb(51, 51, 71), 2);
 }
 
@@ -100,7 +100,7 @@ inline bool question_shown(const Capture& c) {
 inline constexpr int kChatRowY = RunningClient::kHeight - 4 - 11;
 
 // Moves the pointer to (px, py), lets a frame see it there, and clicks.
-inline void click_at(XDriver& x, int px, int py) {
+inline void click_at(test_support::XDriver& x, int px, int py) {
   using namespace std::chrono_literals;
   x.move_to(px, py);
   std::this_thread::sleep_for(300ms);
@@ -108,8 +108,8 @@ inline void click_at(XDriver& x, int px, int py) {
 }
 
 // Held from `from` through `via` to `to`, each point seen by a frame.
-inline void drag_through(XDriver& x, std::pair<int, int> from, std::pair<int, int> via,
-                         std::pair<int, int> to) {
+inline void drag_through(test_support::XDriver& x, std::pair<int, int> from,
+                         std::pair<int, int> via, std::pair<int, int> to) {
   using namespace std::chrono_literals;
   x.move_to(from.first, from.second);
   std::this_thread::sleep_for(300ms);
@@ -144,13 +144,13 @@ template <class Shows>
 // square (the archive has no picture of the map), read above the row of
 // cells the player's mark walks along. Ctrl+Tab turns it half transparent,
 // then hides it, then shows it again.
-inline bool minimap_shown(const Capture& c) {
+inline bool minimap_shown(const test_support::Capture& c) {
   return test_support::colors_close(c.at(600, 40), rgb(13, 13, 20), 3);
 }
 inline ::testing::AssertionResult hide_minimap(RunningClient& client) {
   client.x->tap_with("Control_L", "Tab");
   client.x->tap_with("Control_L", "Tab");
-  return client.wait_for_screen([](const Capture& c) { return !minimap_shown(c); },
+  return client.wait_for_screen([](const test_support::Capture& c) { return !minimap_shown(c); },
                                 "the minimap hidden");
 }
 inline ::testing::AssertionResult show_minimap(RunningClient& client) {
@@ -165,7 +165,7 @@ inline ::testing::AssertionResult open_chat_input(RunningClient& client) {
   client.x->move_to(RunningClient::kWidth - 20, 40);
   client.x->tap("Return");
   return client.wait_for_screen(
-      [&](const Capture& c) {
+      [&](const test_support::Capture& c) {
         return !test_support::colors_close(c.at(300, kChatRowY), closed, 8);
       },
       "the chat's input row");

@@ -13,11 +13,11 @@
 
 #include <kelvanor/client/config/config.hpp>
 #include <kelvanor/test_support/temp_dir.hpp>
+#include <kelvanor/test_support/x_display.hpp>
 
 #include "support/client_program.hpp"
 #include "support/map_archive.hpp"
 #include "support/session_servers.hpp"
-#include "support/x_display.hpp"
 
 #include <gtest/gtest.h>
 
@@ -80,9 +80,9 @@ class RunningClient {
 
   // Waits until a capture of the window satisfies `shows`; the capture is
   // kept in `last`.
-  ::testing::AssertionResult wait_for_screen(const std::function<bool(const Capture&)>& shows,
-                                             const std::string& what,
-                                             std::chrono::milliseconds limit = kDeadline) {
+  ::testing::AssertionResult wait_for_screen(
+      const std::function<bool(const test_support::Capture&)>& shows, const std::string& what,
+      std::chrono::milliseconds limit = kDeadline) {
     if (wait_until(
             [&] {
               last = x->capture();
@@ -99,7 +99,7 @@ class RunningClient {
                                             std::chrono::milliseconds limit = kDeadline,
                                             int tolerance = 2) {
     auto shown = wait_for_screen(
-        [&](const Capture& c) {
+        [&](const test_support::Capture& c) {
           return test_support::colors_close(c.at(px, py), color, tolerance);
         },
         "the expected colour", limit);
@@ -112,10 +112,9 @@ class RunningClient {
   // button, the cursor's shape, a name over the unit pointed at): a press
   // after it lands on what the pointer points at, not on what a frame saw
   // before the move.
-  ::testing::AssertionResult point_at(int px, int py,
-                                      const std::function<bool(const Capture&)>& ready,
-                                      const std::string& what,
-                                      std::chrono::milliseconds limit = kDeadline) {
+  ::testing::AssertionResult point_at(
+      int px, int py, const std::function<bool(const test_support::Capture&)>& ready,
+      const std::string& what, std::chrono::milliseconds limit = kDeadline) {
     x->move_to(px, py);
     return wait_for_screen(ready, what, limit);
   }
@@ -130,12 +129,12 @@ class RunningClient {
   SessionServers servers;
 
  private:
-  PrivateXServer xserver_;
+  test_support::PrivateXServer xserver_;
 
  public:
-  std::optional<XDriver> x;
+  std::optional<test_support::XDriver> x;
   std::optional<ClientProgram> program;
-  Capture last;  // the last capture of the window
+  test_support::Capture last;  // the last capture of the window
 };
 
 }  // namespace kelvanor::client_core::testing

@@ -4,8 +4,9 @@
 // and how many changed between two captures. Test-only.
 #pragma once
 
+#include <kelvanor/test_support/x_display.hpp>
+
 #include "support/map_archive.hpp"
-#include "support/x_display.hpp"
 
 #include <algorithm>
 #include <array>
@@ -39,7 +40,7 @@ struct PixelBox {
 };
 
 // The box clipped to the window; the whole window when none is given.
-inline PixelBox clipped(const Capture& c, std::optional<PixelBox> within) {
+inline PixelBox clipped(const test_support::Capture& c, std::optional<PixelBox> within) {
   const PixelBox all{0, 0, c.width - 1, c.height - 1};
   const PixelBox b = within.value_or(all);
   return {std::max(b.left, 0), std::max(b.top, 0), std::min(b.right, all.right),
@@ -49,7 +50,7 @@ inline PixelBox clipped(const Capture& c, std::optional<PixelBox> within) {
 // The smallest box holding every pixel (of `within`, when given) for which
 // `shows` holds; none when no pixel does.
 template <class Shows>
-std::optional<PixelBox> box_of(const Capture& c, Shows shows,
+std::optional<PixelBox> box_of(const test_support::Capture& c, Shows shows,
                                std::optional<PixelBox> within = std::nullopt) {
   const auto area = clipped(c, within);
   std::optional<PixelBox> out;
@@ -65,14 +66,15 @@ std::optional<PixelBox> box_of(const Capture& c, Shows shows,
 }
 
 // The box of every pixel within 2 of `color`.
-inline std::optional<PixelBox> box_of(const Capture& c, test_support::Rgba color) {
+inline std::optional<PixelBox> box_of(const test_support::Capture& c, test_support::Rgba color) {
   return box_of(c, [&](test_support::Rgba p) { return test_support::colors_close(p, color, 2); });
 }
 
 // How many pixels of the box (clipped to the window; the whole window when
 // none is given) `counts` holds for.
 template <class Counts>
-int pixels_where(const Capture& c, Counts counts, std::optional<PixelBox> within = std::nullopt) {
+int pixels_where(const test_support::Capture& c, Counts counts,
+                 std::optional<PixelBox> within = std::nullopt) {
   const auto b = clipped(c, within);
   int n = 0;
   for (int y = b.top; y <= b.bottom; ++y) {
@@ -83,8 +85,8 @@ int pixels_where(const Capture& c, Counts counts, std::optional<PixelBox> within
 
 // How many pixels of the box (clipped to the window) differ between two
 // captures of one window by more than `tolerance` in some channel.
-inline int pixels_changed(const Capture& before, const Capture& after, const PixelBox& within,
-                          int tolerance = 8) {
+inline int pixels_changed(const test_support::Capture& before, const test_support::Capture& after,
+                          const PixelBox& within, int tolerance = 8) {
   const auto b = clipped(after, within);
   int n = 0;
   for (int y = b.top; y <= b.bottom; ++y) {

@@ -1,12 +1,13 @@
-// The window system as a player meets it, for the tests that run the real
-// client program: a private X server (Xvfb) the test owns, so that no other
-// test's window can take its input; input sent through the XTest extension
-// (key and button events the server treats as a real keyboard and mouse);
-// the window's pixels read back through the server, as a screen capture
-// does; and the close request a window manager sends. The X headers stay in
-// the source file: their macros clash with ordinary names.
+// The window system as a player meets it, for the tests that drive a real
+// window: a private X server (Xvfb) the test owns, so that no other test's
+// window can cover it or take its input; input sent through the XTest
+// extension (key and button events the server treats as a real keyboard
+// and mouse); a window's pixels read back through the server, as a screen
+// capture does; and what a window manager does to a window (resizing it,
+// asking it to close). The X headers stay in the source file: their macros
+// clash with ordinary names.
 //
-// Test-only; one object belongs to one thread.
+// Test-only (library kelvanor_test_x); one object belongs to one thread.
 #pragma once
 
 #include <kelvanor/test_support/image_compare.hpp>
@@ -15,34 +16,32 @@
 
 #include <chrono>
 #include <cstdint>
-#include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
-namespace kelvanor::client_core::testing {
+namespace kelvanor::test_support {
 
-// A window's pixels, RGBA, top row first.
+// A window's pixels, RGBA (alpha always 255), top row first.
 struct Capture {
   int width = 0;
   int height = 0;
   std::vector<std::uint8_t> rgba;
 
   [[nodiscard]] bool empty() const { return rgba.empty(); }
-  [[nodiscard]] test_support::Rgba at(int x, int y) const {
-    return test_support::pixel_at(rgba, width, x, y);
-  }
+  [[nodiscard]] Rgba at(int x, int y) const { return pixel_at(rgba, width, x, y); }
   // Whether any pixel of the rectangle is within `tolerance` of `color`.
-  [[nodiscard]] bool any_in(int x, int y, int w, int h, test_support::Rgba color,
-                            int tolerance) const;
+  [[nodiscard]] bool any_in(int x, int y, int w, int h, Rgba color, int tolerance) const;
   // Writes it as a PNG under the test output folder; the file's path.
-  std::string save() const { return test_support::save_frame(rgba, width, height); }
+  std::string save() const { return save_frame(rgba, width, height); }
 };
 
 // An Xvfb server on a display number it picks itself, ended with the object.
 class PrivateXServer {
  public:
-  // Starts the server with one screen of the given size; check `ok()`.
+  // Starts the server with one screen of the given size, waiting up to
+  // `timeout` for it to accept clients; check `ok()`.
   PrivateXServer(int width, int height, std::chrono::milliseconds timeout);
   ~PrivateXServer();
   PrivateXServer(const PrivateXServer&) = delete;
@@ -58,7 +57,7 @@ class PrivateXServer {
 };
 
 // The test's own connection to a display, and the top-level window of one
-// program on it.
+// process on it.
 class XDriver {
  public:
   explicit XDriver(const std::string& display);
@@ -69,8 +68,9 @@ class XDriver {
   // Connected, with the XTest extension.
   [[nodiscard]] bool ok() const { return display_ != nullptr && has_xtest_; }
 
-  // The mapped top-level window of process `pid` (by its _NET_WM_PID); true
-  // once found, and then the window has the keyboard focus.
+  // The mapped top-level window of process `pid` (by its _NET_WM_PID),
+  // looked for again on each call; true once found, and then the window is
+  // raised and has the keyboard focus.
   bool find_window(pid_t pid);
   [[nodiscard]] bool has_window() const { return window_ != 0; }
   // The window's inner size.
@@ -85,7 +85,7 @@ class XDriver {
   // Moves the pointer to (x, y) in the window.
   void move_to(int x, int y);
   // Presses and releases button 1 (left) where the pointer is, `count`
-  // times in a row.
+  // times in a row, the events in one batch.
   void click(int count = 1);
   // Clicks button 1 once while a modifier ("Control_L", "Alt_L") is held.
   void click_with(std::string_view modifier_keysym);
@@ -103,6 +103,8 @@ class XDriver {
 
   [[nodiscard]] Capture capture() const;
 
+  // Resizes the window, as a window manager does.
+  void resize(int width, int height);
   // Asks the window to close, as a window manager's close button does.
   void request_close();
 
@@ -117,4 +119,4 @@ class XDriver {
   unsigned long window_ = 0;  // Window
 };
 
-}  // namespace kelvanor::client_core::testing
+}  // namespace kelvanor::test_support

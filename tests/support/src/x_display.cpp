@@ -1,4 +1,4 @@
-#include "support/x_display.hpp"
+#include <kelvanor/test_support/x_display.hpp>
 
 #include <X11/XKBlib.h>
 #include <X11/Xatom.h>
@@ -18,7 +18,7 @@
 #include <string>
 #include <thread>
 
-namespace kelvanor::client_core::testing {
+namespace kelvanor::test_support {
 
 namespace {
 
@@ -35,10 +35,10 @@ std::uint8_t channel(unsigned long pixel, unsigned long mask) {
 
 }  // namespace
 
-bool Capture::any_in(int x, int y, int w, int h, test_support::Rgba color, int tolerance) const {
+bool Capture::any_in(int x, int y, int w, int h, Rgba color, int tolerance) const {
   for (int py = std::max(y, 0); py < std::min(y + h, height); ++py) {
     for (int px = std::max(x, 0); px < std::min(x + w, width); ++px) {
-      if (test_support::colors_close(at(px, py), color, tolerance)) return true;
+      if (colors_close(at(px, py), color, tolerance)) return true;
     }
   }
   return false;
@@ -96,7 +96,7 @@ PrivateXServer::~PrivateXServer() {
 
 XDriver::XDriver(const std::string& display) : display_(XOpenDisplay(display.c_str())) {
   if (display_ == nullptr) return;
-  // A window can go between listing it and asking about it (the program
+  // A window can go between listing it and asking about it (a program
   // makes and drops windows while it starts): the call fails, and Xlib's
   // default handler would end the test.
   XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
@@ -119,6 +119,7 @@ bool XDriver::find_window(pid_t pid) {
   Window parent = 0;
   Window* children = nullptr;
   unsigned count = 0;
+  window_ = 0;
   if (XQueryTree(d, DefaultRootWindow(d), &root, &parent, &children, &count) == 0) return false;
   for (unsigned i = 0; i < count && window_ == 0; ++i) {
     XWindowAttributes attributes{};
@@ -143,7 +144,8 @@ bool XDriver::find_window(pid_t pid) {
   }
   if (children != nullptr) XFree(children);
   if (window_ == 0) return false;
-  // Without a window manager nobody gives the window the keyboard.
+  // Without a window manager nobody raises the window or gives it the
+  // keyboard.
   XRaiseWindow(d, window_);
   XSetInputFocus(d, window_, RevertToParent, CurrentTime);
   sync();
@@ -293,6 +295,12 @@ Capture XDriver::capture() const {
   return out;
 }
 
+void XDriver::resize(int width, int height) {
+  XResizeWindow(dpy(display_), window_, static_cast<unsigned>(width),
+                static_cast<unsigned>(height));
+  sync();
+}
+
 void XDriver::request_close() {
   if (window_ == 0) return;
   Display* d = dpy(display_);
@@ -307,4 +315,4 @@ void XDriver::request_close() {
   sync();
 }
 
-}  // namespace kelvanor::client_core::testing
+}  // namespace kelvanor::test_support

@@ -1,0 +1,67 @@
+#include "buttons.hpp"
+
+#include <algorithm>
+#include <cstddef>
+#include <utility>
+
+namespace merovance::testing {
+namespace {
+
+using kelvanor::test_support::Capture;
+using kelvanor::test_support::colors_close;
+using kelvanor::test_support::Rgba;
+
+// The toolkit's button fill over the panel, and the fill under the pointer.
+constexpr Rgba kButton{33, 70, 112, 255};
+constexpr Rgba kButtonHovered{57, 92, 70, 255};
+
+bool is_button(Rgba pixel) {
+  return colors_close(pixel, kButton) || colors_close(pixel, kButtonHovered);
+}
+
+}  // namespace
+
+std::vector<Rect> find_buttons(const Capture& capture) {
+  // The bounding boxes of the regions of button pixels that touch (the
+  // caption's glyphs make holes in a button, not gaps around it).
+  std::vector<bool> seen(static_cast<std::size_t>(capture.width) * capture.height, false);
+  std::vector<Rect> buttons;
+  std::vector<std::pair<int, int>> pending;
+  for (int y = 0; y < capture.height; ++y) {
+    for (int x = 0; x < capture.width; ++x) {
+      const auto index = static_cast<std::size_t>(y) * capture.width + x;
+      if (seen[index] || !is_button(capture.at(x, y))) continue;
+      int left = x;
+      int right = x;
+      int top = y;
+      int bottom = y;
+      seen[index] = true;
+      pending.assign({{x, y}});
+      while (!pending.empty()) {
+        const auto [px, py] = pending.back();
+        pending.pop_back();
+        left = std::min(left, px);
+        right = std::max(right, px);
+        top = std::min(top, py);
+        bottom = std::max(bottom, py);
+        for (const auto& [dx, dy] : {std::pair{1, 0}, {-1, 0}, {0, 1}, {0, -1}}) {
+          const int nx = px + dx;
+          const int ny = py + dy;
+          if (nx < 0 || ny < 0 || nx >= capture.width || ny >= capture.height) continue;
+          const auto next = static_cast<std::size_t>(ny) * capture.width + nx;
+          if (seen[next] || !is_button(capture.at(nx, ny))) continue;
+          seen[next] = true;
+          pending.emplace_back(nx, ny);
+        }
+      }
+      // Stray pixels of the colour in anti-aliased edges are no button.
+      if (right - left >= 20 && bottom - top >= 10) {
+        buttons.push_back(Rect{left, top, right - left + 1, bottom - top + 1});
+      }
+    }
+  }
+  std::sort(buttons.begin(), buttons.end(), [](const Rect& a, const Rect& b) { return a.x < b.x; });
+  return buttons;
+}
+
+}  // namespace merovance::testing

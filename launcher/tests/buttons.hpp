@@ -1,0 +1,27 @@
+// The launcher's buttons as a player sees them in a capture of its window.
+// Test-only.
+#pragma once
+
+#include <kelvanor/test_support/x_display.hpp>
+
+#include <vector>
+
+namespace merovance::testing {
+
+// A rectangle in window pixels, from the top-left corner.
+struct Rect {
+  int x = 0;
+  int y = 0;
+  int width = 0;
+  int height = 0;
+
+  [[nodiscard]] int center_x() const { return x + width / 2; }
+  [[nodiscard]] int center_y() const { return y + height / 2; }
+  [[nodiscard]] int bottom() const { return y + height; }
+};
+
+// The launcher's buttons in a capture, left to right: the regions filled
+// with the button colour, as drawn or under the pointer.
+[[nodiscard]] std::vector<Rect> find_buttons(const kelvanor::test_support::Capture& capture);
+
+}  // namespace merovance::testing
