@@ -203,8 +203,9 @@ template <class Shows>
   for (int tries = 0; tries < 20; ++tries) {
     client.x->tap_with(modifier, key);
     if (!client.wait_for_screen(shown, what, 2s)) continue;
-    // Every tap sent has been handled once a later frame has passed.
-    if (!frame_passed(client)) continue;
+    // Every tap sent has been handled once a later frame has passed (another
+    // tap would hide the window again, so a lost frame ends the wait).
+    if (auto passed = frame_passed(client); !passed) return passed;
     if (client.wait_for_screen(shown, what, 1s)) return ::testing::AssertionSuccess();
   }
   return ::testing::AssertionFailure() << "the window never showed and stayed: " << what;
