@@ -19,7 +19,6 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
-#include <thread>
 
 // Each topic's names stand in a namespace of their own: the unity build
 // compiles several test files as one.
@@ -69,22 +68,15 @@ TEST(CompanionWindowsEndToEnd, CareForTheHomunculusMercenaryAndPetAndSetTheirAi)
   x.move_to(10, 470);
   ASSERT_TRUE(
       testing::tap_until_shown(client, "Alt_L", "r", homun_hungry, "the homunculus window"));
-  x.move_to(360, 150);
-  std::this_thread::sleep_for(300ms);
-  x.click();
-  std::this_thread::sleep_for(300ms);
+  ASSERT_TRUE(testing::click_at(client, 360, 150));
   x.type("Vani");
-  x.move_to(450, 149);
-  std::this_thread::sleep_for(300ms);
-  x.click();
+  ASSERT_TRUE(testing::click_at(client, 450, 149));
   ASSERT_TRUE(servers.zone.wait_for("PacketCzRenameMer", RunningClient::kDeadline));
   const auto renamed =
       packets::PacketCzRenameMer::from(servers.zone.first("PacketCzRenameMer")->bytes);
   ASSERT_TRUE(renamed);
   EXPECT_EQ(text_of(renamed->name_), "Vani");
-  x.move_to(430, 282);
-  std::this_thread::sleep_for(300ms);
-  x.click();
+  ASSERT_TRUE(testing::click_at(client, 430, 282));
   ASSERT_TRUE(servers.zone.wait_for("PacketCzCommandMer", RunningClient::kDeadline));
   const auto fed =
       packets::PacketCzCommandMer::from(servers.zone.first("PacketCzCommandMer")->bytes);
@@ -112,9 +104,7 @@ TEST(CompanionWindowsEndToEnd, CareForTheHomunculusMercenaryAndPetAndSetTheirAi)
   EXPECT_FALSE(merc_shown(client.last));
   ASSERT_TRUE(
       testing::tap_until_shown(client, "Control_L", "r", merc_shown, "the mercenary window"));
-  x.move_to(400, 190);
-  std::this_thread::sleep_for(300ms);
-  x.click();
+  ASSERT_TRUE(testing::click_at(client, 400, 190));
   ASSERT_TRUE(servers.zone.wait_for("PacketCzMerCommand", RunningClient::kDeadline));
   const auto dismissed =
       packets::PacketCzMerCommand::from(servers.zone.first("PacketCzMerCommand")->bytes);
@@ -143,13 +133,8 @@ TEST(CompanionWindowsEndToEnd, CareForTheHomunculusMercenaryAndPetAndSetTheirAi)
     return c.any_in(kW / 2 - 160, kH / 2 - 40, 320, 80, rgb(51, 51, 71), 4);
   };
   EXPECT_FALSE(feed_question(client.last));
-  x.move_to(400, 265);
-  std::this_thread::sleep_for(300ms);
-  x.click();
-  std::this_thread::sleep_for(300ms);
-  x.move_to(400, 281);
-  std::this_thread::sleep_for(300ms);
-  x.click();
+  ASSERT_TRUE(testing::click_at(client, 400, 265));
+  ASSERT_TRUE(testing::click_at(client, 400, 281));
   ASSERT_TRUE(client.wait_for_screen(feed_question, "the question before feeding the pet"));
   EXPECT_EQ(servers.zone.count("PacketCzCommandPet"), 0U);
   x.tap("Return");
@@ -189,29 +174,18 @@ TEST(CompanionWindowsEndToEnd, CareForTheHomunculusMercenaryAndPetAndSetTheirAi)
   x.move_to(10, 470);
   ASSERT_TRUE(
       testing::tap_until_shown(client, "Alt_L", "r", homun_hungry, "the homunculus window again"));
-  x.move_to(453, 174);
-  std::this_thread::sleep_for(300ms);
-  x.click();
-  std::this_thread::sleep_for(300ms);
+  ASSERT_TRUE(testing::click_at(client, 453, 174));
   x.move_to(10, 470);
   ASSERT_TRUE(client.wait_for_screen(skill_list_shown, "the homunculus skill list"));
-  x.move_to(300, 267);
-  std::this_thread::sleep_for(300ms);
-  x.click();
-  std::this_thread::sleep_for(300ms);
-  x.move_to(456, 294);
-  std::this_thread::sleep_for(300ms);
-  x.click();
+  ASSERT_TRUE(testing::click_at(client, 300, 267));
+  ASSERT_TRUE(testing::click_at(client, 456, 294));
   ASSERT_TRUE(servers.zone.wait_for("PacketCzUpgradeSkilllevel", RunningClient::kDeadline));
   const auto homun_raised = packets::PacketCzUpgradeSkilllevel::from(
       servers.zone.last("PacketCzUpgradeSkilllevel")->bytes);
   ASSERT_TRUE(homun_raised);
   EXPECT_EQ(homun_raised->skid, 8001);
   EXPECT_EQ(servers.zone.count("PacketCzUpgradeSkilllevel"), 1U);
-  x.move_to(443, 468);
-  std::this_thread::sleep_for(300ms);
-  x.click();
-  std::this_thread::sleep_for(300ms);
+  ASSERT_TRUE(testing::click_at(client, 443, 468));
   x.move_to(10, 470);
   ASSERT_TRUE(client.wait_for_screen([&](const Capture& c) { return !skill_list_shown(c); },
                                      "the homunculus skill list closed by Fechar"));
@@ -229,23 +203,18 @@ TEST(CompanionWindowsEndToEnd, CareForTheHomunculusMercenaryAndPetAndSetTheirAi)
   };
   EXPECT_FALSE(ai_settings_shown(client.last));
   ASSERT_TRUE(testing::open_chat_input(client)) << " for /hoai";
+  // Keys typed in the frame of the Enter still end up in the line sent.
   x.type("/hoai");
-  std::this_thread::sleep_for(300ms);
   x.tap("Return");
   ASSERT_TRUE(client.wait_for_screen(ai_settings_shown, "the companion AI settings window"));
   const auto ai_file = client.folder.path() / "companion_ai.json";
   EXPECT_FALSE(std::filesystem::exists(ai_file));
-  x.move_to(413, 153);
-  std::this_thread::sleep_for(300ms);
-  x.click();
-  std::this_thread::sleep_for(300ms);
-  x.move_to(182, 418);
-  std::this_thread::sleep_for(300ms);
-  x.click();
+  ASSERT_TRUE(testing::click_at(client, 413, 153));
+  ASSERT_TRUE(testing::click_at(client, 182, 418));
   ASSERT_TRUE(testing::wait_until([&] { return std::filesystem::exists(ai_file); },
                                   RunningClient::kDeadline))
       << "Apply wrote no companion_ai.json";
-  std::this_thread::sleep_for(300ms);
+  // The file is written through a rename: once there, it is whole.
   const auto saved_ai = ai::CompanionAiConfig::load_or_default(ai_file);
   EXPECT_EQ(saved_ai.homunculus.aggro_hp, 55);
   x.move_to(10, 470);

@@ -24,7 +24,6 @@
 #include <chrono>
 #include <cstdint>
 #include <string>
-#include <thread>
 
 // Each topic's names stand in a namespace of their own: the unity build
 // compiles several test files as one.
@@ -121,22 +120,14 @@ TEST(GuildPartyEndToEnd, JoinAPartyAndAGuildAndLeadTheGuild) {
   constexpr int kGuildY = 50;
   const Rgba guild_strip = rgb(181, 182, 181);
   const Rgba inactive_tab = rgb(206, 206, 206);
-  std::this_thread::sleep_for(500ms);
-  bool guild_opened = false;
-  for (int attempt = 0; attempt < 5 && !guild_opened; ++attempt) {
-    x.tap_with("Alt_L", "g");
-    guild_opened =
-        static_cast<bool>(client.wait_for_pixel(kGuildX + 490, kGuildY + 17, guild_strip, 4s));
-  }
-  ASSERT_TRUE(guild_opened) << "the guild window never opened";
+  const auto guild_shown = [&](const Capture& c) {
+    return test_support::colors_close(c.at(kGuildX + 490, kGuildY + 17), guild_strip, 2);
+  };
+  ASSERT_TRUE(testing::tap_until_shown(client, "Alt_L", "g", guild_shown, "the guild window"));
   ASSERT_TRUE(client.wait_for_pixel(kGuildX + 280, kGuildY + 22, inactive_tab));
-  x.move_to(kGuildX + 280, kGuildY + 28);
-  std::this_thread::sleep_for(300ms);
-  x.click();
+  ASSERT_TRUE(testing::click_at(client, kGuildX + 280, kGuildY + 28));
   ASSERT_TRUE(client.wait_for_pixel(kGuildX + 280, kGuildY + 22, rgb(255, 255, 255)));
-  x.move_to(kGuildX + 491, kGuildY + 8);
-  std::this_thread::sleep_for(300ms);
-  x.click();
+  ASSERT_TRUE(testing::click_at(client, kGuildX + 491, kGuildY + 8));
   ASSERT_TRUE(client.wait_for_screen(
       [&](const Capture& c) {
         return !test_support::colors_close(c.at(kGuildX + 490, kGuildY + 17), guild_strip, 8);
@@ -181,23 +172,15 @@ TEST(GuildPartyEndToEnd, JoinAPartyAndAGuildAndLeadTheGuild) {
   constexpr int kPromptProbeX = 460;
   constexpr int kPromptProbeY = 100;
   const Rgba without_prompt = client.last.at(kPromptProbeX, kPromptProbeY);
-  x.move_to(76, 207);
-  std::this_thread::sleep_for(300ms);
-  x.click();
+  ASSERT_TRUE(testing::click_at(client, 76, 207));
   ASSERT_TRUE(client.wait_for_screen(
       [&](const Capture& c) {
         return !test_support::colors_close(c.at(kPromptProbeX, kPromptProbeY), without_prompt, 8);
       },
       "the invitation prompt"));
-  x.move_to(380, 109);
-  std::this_thread::sleep_for(300ms);
-  x.click();
-  std::this_thread::sleep_for(300ms);
+  ASSERT_TRUE(testing::click_at(client, 380, 109));
   x.type("Caio");
-  std::this_thread::sleep_for(300ms);
-  x.move_to(403, 139);
-  std::this_thread::sleep_for(300ms);
-  x.click();
+  ASSERT_TRUE(testing::click_at(client, 403, 139));
   ASSERT_TRUE(servers.zone.wait_for("PacketCzPartyJoinReq", RunningClient::kDeadline));
   const auto invited =
       packets::PacketCzPartyJoinReq::from(servers.zone.first("PacketCzPartyJoinReq")->bytes);
@@ -250,16 +233,10 @@ TEST(GuildPartyEndToEnd, JoinAPartyAndAGuildAndLeadTheGuild) {
   guild_members.member_info = {guild_member_row(script.account_id, 150002, 0, U"Bruno"),
                                guild_member_row(2000003, 150003, 1, U"Caio")};
   servers.zone.push(test_support::wire(guild_members, script.packetver));
-  std::this_thread::sleep_for(500ms);
-  guild_opened = false;
-  for (int attempt = 0; attempt < 5 && !guild_opened; ++attempt) {
-    x.tap_with("Alt_L", "g");
-    guild_opened =
-        static_cast<bool>(client.wait_for_pixel(kGuildX + 490, kGuildY + 17, guild_strip, 4s));
-  }
-  ASSERT_TRUE(guild_opened) << "the guild window never opened again";
+  ASSERT_TRUE(
+      testing::tap_until_shown(client, "Alt_L", "g", guild_shown, "the guild window again"));
   const auto show_guild_tab = [&](int centre_x) {
-    testing::click_at(x, centre_x, kGuildY + 28);
+    if (auto clicked = testing::click_at(client, centre_x, kGuildY + 28); !clicked) return clicked;
     return client.wait_for_pixel(centre_x, kGuildY + 22, rgb(255, 255, 255));
   };
 
@@ -270,9 +247,9 @@ TEST(GuildPartyEndToEnd, JoinAPartyAndAGuildAndLeadTheGuild) {
     return test_support::colors_close(c.at(200, 280), rgb(206, 206, 206), 6);
   };
   EXPECT_FALSE(picker_panel(client.last));
-  testing::click_at(x, kGuildX + 465, kGuildY + 86);
+  ASSERT_TRUE(testing::click_at(client, kGuildX + 465, kGuildY + 86));
   ASSERT_TRUE(client.wait_for_screen(picker_panel, "the emblem picker"));
-  testing::click_at(x, 393, 315);
+  ASSERT_TRUE(testing::click_at(client, 393, 315));
   ASSERT_TRUE(client.wait_for_screen([&](const Capture& c) { return !picker_panel(c); },
                                      "the emblem picker closed by Cancel"));
 
@@ -283,10 +260,10 @@ TEST(GuildPartyEndToEnd, JoinAPartyAndAGuildAndLeadTheGuild) {
     return !test_support::colors_close(c.at(kGuildX + 430, kGuildY + 50), rgb(255, 255, 255), 6);
   };
   ASSERT_TRUE(client.wait_for_screen(raise_button, "the guild skill's raise button"));
-  testing::click_at(x, kGuildX + 433, kGuildY + 57);
+  ASSERT_TRUE(testing::click_at(client, kGuildX + 433, kGuildY + 57));
   ASSERT_TRUE(client.wait_for_screen([&](const Capture& c) { return !raise_button(c); },
                                      "the raise button gone with the last point"));
-  testing::click_at(x, kGuildX + 421, kGuildY + 271);
+  ASSERT_TRUE(testing::click_at(client, kGuildX + 421, kGuildY + 271));
   ASSERT_TRUE(servers.zone.wait_for("PacketCzUpgradeSkilllevel", RunningClient::kDeadline));
   const auto raised = packets::PacketCzUpgradeSkilllevel::from(
       servers.zone.first("PacketCzUpgradeSkilllevel")->bytes);
@@ -296,10 +273,9 @@ TEST(GuildPartyEndToEnd, JoinAPartyAndAGuildAndLeadTheGuild) {
   // "Aviso da guilda": a click into the body and typed words after the
   // notice, then the footer's OK, send the notice with its blanks trimmed.
   ASSERT_TRUE(show_guild_tab(kGuildX + 452));
-  testing::click_at(x, kGuildX + 200, kGuildY + 150);
+  ASSERT_TRUE(testing::click_at(client, kGuildX + 200, kGuildY + 150));
   x.type("  20h  ");
-  std::this_thread::sleep_for(300ms);
-  testing::click_at(x, kGuildX + 475, kGuildY + 298);
+  ASSERT_TRUE(testing::click_at(client, kGuildX + 475, kGuildY + 298));
   ASSERT_TRUE(servers.zone.wait_for("PacketCzGuildNotice", RunningClient::kDeadline));
   const auto saved_notice =
       packets::PacketCzGuildNotice::from(servers.zone.first("PacketCzGuildNotice")->bytes);
@@ -312,12 +288,11 @@ TEST(GuildPartyEndToEnd, JoinAPartyAndAGuildAndLeadTheGuild) {
   // menu, whose "Expel" (its second entry) opens the reason prompt; the
   // reason typed and Enter send the expulsion.
   ASSERT_TRUE(show_guild_tab(kGuildX + 110));
-  x.move_to(kGuildX + 320, kGuildY + 111);
-  std::this_thread::sleep_for(300ms);
-  x.right_click();
-  std::this_thread::sleep_for(500ms);
-  testing::click_at(x, kGuildX + 360, kGuildY + 138);
-  std::this_thread::sleep_for(500ms);
+  ASSERT_TRUE(testing::right_click_at(client, kGuildX + 320, kGuildY + 111));
+  ASSERT_TRUE(testing::click_at(client, kGuildX + 360, kGuildY + 138));
+  // The reason prompt has opened and taken the keyboard a frame after the
+  // click.
+  ASSERT_TRUE(testing::frame_passed(client));
   x.type("inativo");
   x.tap("Return");
   ASSERT_TRUE(servers.zone.wait_for("PacketCzReqBanGuild", RunningClient::kDeadline));
@@ -330,7 +305,7 @@ TEST(GuildPartyEndToEnd, JoinAPartyAndAGuildAndLeadTheGuild) {
   EXPECT_EQ(text_of(expelled->reason_desc), "inativo");
 
   // The close box takes the guild window away; the minimap comes back.
-  testing::click_at(x, kGuildX + 491, kGuildY + 8);
+  ASSERT_TRUE(testing::click_at(client, kGuildX + 491, kGuildY + 8));
   ASSERT_TRUE(client.wait_for_screen(
       [&](const Capture& c) {
         return !test_support::colors_close(c.at(kGuildX + 490, kGuildY + 17), guild_strip, 8);

@@ -36,7 +36,6 @@
 #include <algorithm>
 #include <chrono>
 #include <string>
-#include <thread>
 #include <utility>
 
 // Each topic's names stand in a namespace of their own: the unity build
@@ -373,8 +372,8 @@ TEST(LoginEndToEnd, LogInWalkSeeWhatTheMapShowsAroundThePlayerChatAndClose) {
   // strip under the log), the typed words go out as the player's public
   // chat on Enter, and the server's echo of them shows green in the log.
   ASSERT_TRUE(testing::open_chat_input(client));
+  // Keys typed in the frame of the Enter still end up in the line sent.
   x.type("oi");
-  std::this_thread::sleep_for(300ms);
   x.tap("Return");
   ASSERT_TRUE(servers.zone.wait_for("PacketCzPlayerChat", RunningClient::kDeadline));
   const auto said =
@@ -412,15 +411,9 @@ TEST(LoginEndToEnd, LogInWalkSeeWhatTheMapShowsAroundThePlayerChatAndClose) {
         static_cast<bool>(client.wait_for_screen(room_form_shown, "the chat-room form", 1s));
   }
   ASSERT_TRUE(room_form_open);
-  x.move_to(300, 153);
-  std::this_thread::sleep_for(300ms);
-  x.click();
-  std::this_thread::sleep_for(300ms);
+  ASSERT_TRUE(testing::click_at(client, 300, 153));
   x.type("Troca");
-  std::this_thread::sleep_for(300ms);
-  x.move_to(475, 234);
-  std::this_thread::sleep_for(300ms);
-  x.click();
+  ASSERT_TRUE(testing::click_at(client, 475, 234));
   ASSERT_TRUE(servers.zone.wait_for("PacketCzCreateChatroom", RunningClient::kDeadline));
   const auto room_bytes = servers.zone.first("PacketCzCreateChatroom")->bytes;
   const auto room_asked = packets::PacketCzCreateChatroom::from(room_bytes);
@@ -441,9 +434,7 @@ TEST(LoginEndToEnd, LogInWalkSeeWhatTheMapShowsAroundThePlayerChatAndClose) {
   room_made.result = 0;
   servers.zone.push(test_support::wire(room_made, script.packetver));
   ASSERT_TRUE(client.wait_for_screen(room_window_shown, "the chat-room window"));
-  x.move_to(500, 276);
-  std::this_thread::sleep_for(300ms);
-  x.click();
+  ASSERT_TRUE(testing::click_at(client, 500, 276));
   ASSERT_TRUE(servers.zone.wait_for("PacketCzExitRoom", RunningClient::kDeadline));
   ASSERT_TRUE(client.wait_for_screen([&](const Capture& c) { return !room_window_shown(c); },
                                      "the chat-room window closed by Leave"));
@@ -461,8 +452,18 @@ TEST(LoginEndToEnd, LogInWalkSeeWhatTheMapShowsAroundThePlayerChatAndClose) {
         static_cast<bool>(client.wait_for_screen(palette_shown, "the emoticon palette", 1s));
   }
   ASSERT_TRUE(palette_open);
-  x.move_to(432 + 8 + 4 * 32 + 16, 95 + 25 + 16);
-  std::this_thread::sleep_for(300ms);
+  // The icon's name shows in a tip at the pointer, over the cursor, once a
+  // frame has seen the pointer on the icon.
+  constexpr int kIconX = 432 + 8 + 4 * 32 + 16;
+  constexpr int kIconY = 95 + 25 + 16;
+  const Capture before_tip = client.last;
+  ASSERT_TRUE(client.point_at(
+      kIconX, kIconY,
+      [&](const Capture& c) {
+        return testing::pixels_changed(before_tip, c,
+                                       {kIconX - 4, kIconY - 4, kIconX + 3, kIconY + 3}) > 40;
+      },
+      "the icon's tip"));
   x.click();
   ASSERT_TRUE(servers.zone.wait_for("PacketCzReqEmotion", RunningClient::kDeadline));
   const auto emotion_asked =

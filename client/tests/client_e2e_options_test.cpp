@@ -13,7 +13,6 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <thread>
 
 // Each topic's names stand in a namespace of their own: the unity build
 // compiles several test files as one.
@@ -60,9 +59,7 @@ TEST(OptionsEndToEnd, ChangeAKeyBindingAndTheSoundAndGraphicsOptionsAndClose) {
         static_cast<bool>(client.wait_for_screen(system_menu_shown, "the system menu", 2s));
   }
   ASSERT_TRUE(menu_shown);
-  x.move_to(kMenuX + 105, kMenuY + 12 + 12);
-  std::this_thread::sleep_for(300ms);
-  x.click();
+  ASSERT_TRUE(testing::click_at(client, kMenuX + 105, kMenuY + 12 + 12));
   ASSERT_TRUE(client.wait_for_screen([&](const Capture& c) { return !system_menu_shown(c); },
                                      "the system menu hidden by Continuar"));
 
@@ -83,17 +80,14 @@ TEST(OptionsEndToEnd, ChangeAKeyBindingAndTheSoundAndGraphicsOptionsAndClose) {
         static_cast<bool>(client.wait_for_screen(system_menu_shown, "the system menu", 2s));
   }
   ASSERT_TRUE(menu_shown);
-  x.move_to(kMenuX + 105, kMenuY + 12 + 28 * 4 + 12);
-  std::this_thread::sleep_for(300ms);
-  x.click();
+  ASSERT_TRUE(testing::click_at(client, kMenuX + 105, kMenuY + 12 + 28 * 4 + 12));
   ASSERT_TRUE(client.wait_for_screen(keys_window_shown, "the key binding window"));
   // "Sound", the seventeenth action, is the sixth row of the right column:
   // a click on its key cell (from (420, 159.5), 82 x 16) turns it blue
-  // while it waits for a key.
+  // while it waits for a key (the click lands off the pixel read, which the
+  // cursor would cover).
   const Rgba waiting_blue = rgb(199, 219, 255);
-  x.move_to(470, 167);
-  std::this_thread::sleep_for(300ms);
-  x.click();
+  ASSERT_TRUE(testing::click_at(client, 490, 167));
   ASSERT_TRUE(client.wait_for_pixel(470, 167, waiting_blue, RunningClient::kDeadline, 3));
   // Q alone types: refused in red under the rows, the capture goes on.
   x.tap("q");
@@ -111,9 +105,7 @@ TEST(OptionsEndToEnd, ChangeAKeyBindingAndTheSoundAndGraphicsOptionsAndClose) {
       "the new chord stored"));
   // "ok", the first of the footer's three buttons from (368, 440.5),
   // closes the window and hands the bindings over.
-  x.move_to(389, 450);
-  std::this_thread::sleep_for(300ms);
-  x.click();
+  ASSERT_TRUE(testing::click_at(client, 389, 450));
   ASSERT_TRUE(client.wait_for_screen([&](const Capture& c) { return !keys_window_shown(c); },
                                      "the key binding window closed by ok"));
 
@@ -128,18 +120,14 @@ TEST(OptionsEndToEnd, ChangeAKeyBindingAndTheSoundAndGraphicsOptionsAndClose) {
   ASSERT_TRUE(client.wait_for_screen(sound_window_shown, "the sound options window"));
   // Its "Estereo" box (from (202, 265), 12 square) switches stereo off,
   // saved at once; the close box takes the window away.
-  x.move_to(208, 271);
-  std::this_thread::sleep_for(300ms);
-  x.click();
+  ASSERT_TRUE(testing::click_at(client, 208, 271));
   ASSERT_TRUE(client.wait_for_screen(
       [&](const Capture& c) {
         (void)c;
         return !client::config::Config::load_or_default(client.config_path()).custom.sound.stereo;
       },
       "stereo off in config.json"));
-  x.move_to(440, 159);
-  std::this_thread::sleep_for(300ms);
-  x.click();
+  ASSERT_TRUE(testing::click_at(client, 440, 159));
   ASSERT_TRUE(client.wait_for_screen([&](const Capture& c) { return !sound_window_shown(c); },
                                      "the sound options window closed"));
 
@@ -154,9 +142,7 @@ TEST(OptionsEndToEnd, ChangeAKeyBindingAndTheSoundAndGraphicsOptionsAndClose) {
   const bool fog_before = client::config::Config::load_or_default(client.config_path()).fog;
   x.tap_with("Alt_L", "d");
   ASSERT_TRUE(client.wait_for_screen(graphics_window_shown, "the graphics options window"));
-  x.move_to(195, 193);
-  std::this_thread::sleep_for(300ms);
-  x.click();
+  ASSERT_TRUE(testing::click_at(client, 195, 193));
   ASSERT_TRUE(client.wait_for_screen(
       [&](const Capture& c) {
         (void)c;

@@ -24,7 +24,6 @@
 #include <chrono>
 #include <cstdint>
 #include <string>
-#include <thread>
 
 // Each topic's names stand in a namespace of their own: the unity build
 // compiles several test files as one.
@@ -109,18 +108,11 @@ TEST(TradeEndToEnd, TradeBuyUseTheStorageAndTheCartInsertACardAndVend) {
       "the stack's amount in the inventory"));
   // Dragged onto the player's column, it asks for the amount, five
   // preselected: "2" and Enter offer two.
-  x.move_to(48, 137);
-  std::this_thread::sleep_for(300ms);
-  x.button(true);
-  std::this_thread::sleep_for(300ms);
-  x.move_to(120, 200);
-  std::this_thread::sleep_for(300ms);
-  x.move_to(kTradeX + 120, kTradeY + 150);
-  std::this_thread::sleep_for(300ms);
-  x.button(false);
-  std::this_thread::sleep_for(500ms);
+  ASSERT_TRUE(testing::drag_through(client, {48, 137}, {120, 200}, {kTradeX + 120, kTradeY + 150}));
+  // The amount prompt stands, its field taking the keys, a frame after the
+  // drop; it reads the keys typed in the frame of the Enter.
+  ASSERT_TRUE(testing::frame_passed(client));
   x.type("2");
-  std::this_thread::sleep_for(300ms);
   x.tap("Return");
   ASSERT_TRUE(servers.zone.wait_for("PacketCzAddExchangeItem", RunningClient::kDeadline));
   const auto offered =
@@ -128,17 +120,13 @@ TEST(TradeEndToEnd, TradeBuyUseTheStorageAndTheCartInsertACardAndVend) {
   ASSERT_TRUE(offered);
   EXPECT_EQ(offered->index, 7);
   EXPECT_EQ(offered->count, 2);
-  x.move_to(kTradeX + 27, kTradeY + 342);
-  std::this_thread::sleep_for(300ms);
-  x.click();
+  ASSERT_TRUE(testing::click_at(client, kTradeX + 27, kTradeY + 342));
   ASSERT_TRUE(servers.zone.wait_for("PacketCzConcludeExchangeItem", RunningClient::kDeadline));
   packets::PacketZcConcludeExchangeItem trade_locked;
   trade_locked.who = 0;
   servers.zone.push(test_support::wire(trade_locked, script.packetver));
   ASSERT_TRUE(client.wait_for_pixel(kTradeX + 60, kTradeY + 230, locked_grey));
-  x.move_to(kTradeX + 473, kTradeY + 342);
-  std::this_thread::sleep_for(300ms);
-  x.click();
+  ASSERT_TRUE(testing::click_at(client, kTradeX + 473, kTradeY + 342));
   ASSERT_TRUE(servers.zone.wait_for("PacketCzCancelExchangeItem", RunningClient::kDeadline));
   ASSERT_TRUE(client.wait_for_screen(
       [&](const Capture& c) {
@@ -175,13 +163,9 @@ TEST(TradeEndToEnd, TradeBuyUseTheStorageAndTheCartInsertACardAndVend) {
     return c.any_in(370, 124, 260, 28, rgb(0, 0, 0), 90);
   };
   EXPECT_FALSE(basket_row_ink(client.last));
-  x.move_to(240, 138);
-  std::this_thread::sleep_for(300ms);
-  x.click(2);
+  ASSERT_TRUE(testing::click_at(client, 240, 138, 2));
   ASSERT_TRUE(client.wait_for_screen(basket_row_ink, "the knife in the basket"));
-  x.move_to(557, 205);
-  std::this_thread::sleep_for(300ms);
-  x.click();
+  ASSERT_TRUE(testing::click_at(client, 557, 205));
   ASSERT_TRUE(servers.zone.wait_for("PacketCzPcPurchaseItemlist", RunningClient::kDeadline));
   const auto bought = packets::PacketCzPcPurchaseItemlist::from(
       servers.zone.first("PacketCzPcPurchaseItemlist")->bytes);
@@ -248,9 +232,7 @@ TEST(TradeEndToEnd, TradeBuyUseTheStorageAndTheCartInsertACardAndVend) {
   // The rows' names, black, right of their slots.
   EXPECT_TRUE(client.last.any_in(386, 100, 60, 16, rgb(0, 0, 0), 90)) << "the first row's name";
   EXPECT_TRUE(client.last.any_in(386, 132, 60, 16, rgb(0, 0, 0), 90)) << "the second row's name";
-  x.move_to(470, 113);
-  std::this_thread::sleep_for(300ms);
-  x.click(2);
+  ASSERT_TRUE(testing::click_at(client, 470, 113, 2));
   ASSERT_TRUE(servers.zone.wait_for("PacketCzMoveItemFromStoreToBody", RunningClient::kDeadline));
   const auto taken = packets::PacketCzMoveItemFromStoreToBody::from(
       servers.zone.first("PacketCzMoveItemFromStoreToBody")->bytes, script.packetver);
@@ -295,9 +277,7 @@ TEST(TradeEndToEnd, TradeBuyUseTheStorageAndTheCartInsertACardAndVend) {
   }
   ASSERT_TRUE(cart_shown);
   EXPECT_TRUE(client.last.any_in(84, 277, 40, 12, rgb(0, 0, 0), 90)) << "the cart's weight";
-  x.move_to(108, 157);
-  std::this_thread::sleep_for(300ms);
-  x.click(2);
+  ASSERT_TRUE(testing::click_at(client, 108, 157, 2));
   ASSERT_TRUE(servers.zone.wait_for("PacketCzMoveItemFromCartToBody", RunningClient::kDeadline));
   const auto from_cart = packets::PacketCzMoveItemFromCartToBody::from(
       servers.zone.first("PacketCzMoveItemFromCartToBody")->bytes);
@@ -339,9 +319,7 @@ TEST(TradeEndToEnd, TradeBuyUseTheStorageAndTheCartInsertACardAndVend) {
   EXPECT_TRUE(cart_row_ink(1, rgb(0, 0, 0), 60)) << "cart 2 in black";
   EXPECT_FALSE(cart_row_ink(4, rgb(0, 0, 0), 60)) << "cart 5 greyed";
   EXPECT_TRUE(cart_row_ink(4, rgb(128, 128, 128), 40)) << "cart 5 greyed";
-  x.move_to(285, 183 + 44 + 21);
-  std::this_thread::sleep_for(300ms);
-  x.click();
+  ASSERT_TRUE(testing::click_at(client, 285, 183 + 44 + 21));
   ASSERT_TRUE(servers.zone.wait_for("PacketCzReqChangecart", RunningClient::kDeadline));
   const auto change =
       packets::PacketCzReqChangecart::from(servers.zone.first("PacketCzReqChangecart")->bytes);
@@ -375,25 +353,17 @@ TEST(TradeEndToEnd, TradeBuyUseTheStorageAndTheCartInsertACardAndVend) {
   // The inventory stands open at (0, 100) since the trade: its tab column
   // is 20 wide, the "Etc" tab the third of three 24 high, the first cell
   // at (32, 121).
-  x.move_to(10, 177);
-  std::this_thread::sleep_for(300ms);
-  x.click();
+  ASSERT_TRUE(testing::click_at(client, 10, 177));
   // The press raises the inventory over the panel, its title bar showing.
   ASSERT_TRUE(client.wait_for_screen(
       [&](const Capture& c) { return !test_support::colors_close(c.at(150, 102), panel, 8); },
       "the inventory over the panel"));
-  // A frame that has not yet seen the pointer on the tab may miss the
-  // tab's press: each try picks the tab again before the double click.
+  // The card reaches the client some frames after the zone sends it: each
+  // try picks the tab again (it stays picked) before the double click.
   bool card_used = false;
   for (int tries = 0; tries < 20 && !card_used; ++tries) {
-    if (tries > 0) {
-      x.move_to(10, 177);
-      std::this_thread::sleep_for(300ms);
-      x.click();
-    }
-    x.move_to(48, 137);
-    std::this_thread::sleep_for(300ms);
-    x.click(2);
+    if (tries > 0) ASSERT_TRUE(testing::click_at(client, 10, 177));
+    ASSERT_TRUE(testing::click_at(client, 48, 137, 2));
     card_used = servers.zone.wait_for("PacketCzReqItemcompositionList", 500ms);
   }
   ASSERT_TRUE(card_used);
@@ -414,9 +384,7 @@ TEST(TradeEndToEnd, TradeBuyUseTheStorageAndTheCartInsertACardAndVend) {
            test_support::colors_close(c.at(kCardX + 2, kCardY + 33), light_body, 8);
   };
   ASSERT_TRUE(client.wait_for_screen(card_dialog_shown, "the card-insert dialog"));
-  x.move_to(kCardX + 125, kCardY + 33);
-  std::this_thread::sleep_for(300ms);
-  x.click(2);
+  ASSERT_TRUE(testing::click_at(client, kCardX + 125, kCardY + 33, 2));
   ASSERT_TRUE(servers.zone.wait_for("PacketCzReqItemcomposition", RunningClient::kDeadline));
   const auto insert = packets::PacketCzReqItemcomposition::from(
       servers.zone.first("PacketCzReqItemcomposition")->bytes);
@@ -439,30 +407,22 @@ TEST(TradeEndToEnd, TradeBuyUseTheStorageAndTheCartInsertACardAndVend) {
   may_vend.itemcount = 2;
   servers.zone.push(test_support::wire(may_vend, script.packetver));
   ASSERT_TRUE(client.wait_for_screen(setup_shown, "the vending setup window"));
-  testing::drag_through(x, {450, 78}, {450, 200}, {450, 308});
+  ASSERT_TRUE(testing::drag_through(client, {450, 78}, {450, 200}, {450, 308}));
   const auto stack_in_grid = [](const Capture& c) {
     return c.any_in(368, 343, 22, 14, rgb(0, 0, 0), 90);
   };
   ASSERT_TRUE(client.wait_for_screen(
       [&](const Capture& c) { return is_panel(c, 630, 440) && stack_in_grid(c); },
       "the available items moved down, the stack in the first cell"));
-  testing::drag_through(x, {379, 341}, {250, 240}, {119, 137});
+  ASSERT_TRUE(testing::drag_through(client, {379, 341}, {250, 240}, {119, 137}));
   ASSERT_TRUE(client.wait_for_screen([&](const Capture& c) { return !stack_in_grid(c); },
                                      "the staged stack gone from the grid"));
-  x.move_to(480, 137);
-  std::this_thread::sleep_for(300ms);
-  x.click();
-  std::this_thread::sleep_for(300ms);
+  // Each field has taken the keyboard once a frame has seen its click.
+  ASSERT_TRUE(testing::click_at(client, 480, 137));
   x.type("1000");
-  x.move_to(300, 101);
-  std::this_thread::sleep_for(300ms);
-  x.click();
-  std::this_thread::sleep_for(300ms);
+  ASSERT_TRUE(testing::click_at(client, 300, 101));
   x.type("Loja");
-  std::this_thread::sleep_for(300ms);
-  x.move_to(467, 270);
-  std::this_thread::sleep_for(300ms);
-  x.click();
+  ASSERT_TRUE(testing::click_at(client, 467, 270));
   ASSERT_TRUE(servers.zone.wait_for("PacketCzReqOpenstore2", RunningClient::kDeadline));
   const auto opened_shop =
       packets::PacketCzReqOpenstore2::from(servers.zone.first("PacketCzReqOpenstore2")->bytes);
@@ -498,9 +458,7 @@ TEST(TradeEndToEnd, TradeBuyUseTheStorageAndTheCartInsertACardAndVend) {
   ASSERT_TRUE(client.wait_for_screen(own_shop_shown, "the own shop window"));
   // The row's name, black, right of where an icon stands.
   EXPECT_TRUE(client.last.any_in(330, 126, 60, 16, rgb(0, 0, 0), 90)) << "the own shop's row";
-  x.move_to(574, 164);
-  std::this_thread::sleep_for(300ms);
-  x.click();
+  ASSERT_TRUE(testing::click_at(client, 574, 164));
   ASSERT_TRUE(servers.zone.wait_for("PacketCzReqClosestore", RunningClient::kDeadline));
   ASSERT_TRUE(client.wait_for_screen([&](const Capture& c) { return !own_shop_shown(c); },
                                      "the own shop window closed"));
@@ -532,11 +490,9 @@ TEST(TradeEndToEnd, TradeBuyUseTheStorageAndTheCartInsertACardAndVend) {
     return c.any_in(398, 148, 60, 18, rgb(0, 0, 0), 90);
   };
   EXPECT_FALSE(piece_staged(client.last));
-  testing::drag_through(x, {300, 158}, {450, 230}, {590, 250});
+  ASSERT_TRUE(testing::drag_through(client, {300, 158}, {450, 230}, {590, 250}));
   ASSERT_TRUE(client.wait_for_screen(piece_staged, "the piece in the buying list"));
-  x.move_to(555, 422);
-  std::this_thread::sleep_for(300ms);
-  x.click();
+  ASSERT_TRUE(testing::click_at(client, 555, 422));
   ASSERT_TRUE(servers.zone.wait_for("PacketCzPcPurchaseItemlistFrommc2", RunningClient::kDeadline));
   const auto vendor_purchase = packets::PacketCzPcPurchaseItemlistFrommc2::from(
       servers.zone.first("PacketCzPcPurchaseItemlistFrommc2")->bytes);

@@ -30,7 +30,6 @@
 #include <chrono>
 #include <cstdint>
 #include <string>
-#include <thread>
 
 // Each topic's names stand in a namespace of their own: the unity build
 // compiles several test files as one.
@@ -128,9 +127,7 @@ TEST(WindowsEndToEnd, OpenTheGameWindowsByTheirKeysAndAnswerAnNpc) {
   // The hotkey bar stands over the middle of the top edge, above the
   // panel's button: its close box hides it.
   const Rgba bar_over_button = client.last.at(246, 21);
-  x.move_to(kBarX + 300, 8);
-  std::this_thread::sleep_for(300ms);
-  x.click();
+  ASSERT_TRUE(testing::click_at(client, kBarX + 300, 8));
   ASSERT_TRUE(client.wait_for_screen(
       [&](const Capture& c) {
         return !test_support::colors_close(c.at(246, 21), bar_over_button, 8);
@@ -199,9 +196,7 @@ TEST(WindowsEndToEnd, OpenTheGameWindowsByTheirKeysAndAnswerAnNpc) {
         return !test_support::colors_close(c.at(kInventoryX, kInventoryY), without_inventory, 8);
       },
       "the inventory window again"));
-  x.move_to(48, 140);
-  std::this_thread::sleep_for(300ms);
-  x.right_click();
+  ASSERT_TRUE(testing::right_click_at(client, 48, 140));
   ASSERT_TRUE(client.wait_for_screen(info_border_shown, "the item information window"));
   x.tap("Escape");
   ASSERT_TRUE(client.wait_for_screen([&](const Capture& c) { return !info_border_shown(c); },
@@ -273,8 +268,9 @@ TEST(WindowsEndToEnd, OpenTheGameWindowsByTheirKeysAndAnswerAnNpc) {
   servers.zone.push(test_support::wire(menu, script.packetver));
   const auto npc_menu_shown = [&](const Capture& c) { return edge_at(c, 200, 360); };
   ASSERT_TRUE(client.wait_for_screen(npc_menu_shown, "the NPC's menu"));
+  // The menu moves the choice before it reads Enter, so the two keys may
+  // reach one frame.
   x.tap("Down");
-  std::this_thread::sleep_for(200ms);
   x.tap("Return");
   ASSERT_TRUE(servers.zone.wait_for("PacketCzChooseMenu", RunningClient::kDeadline));
   const auto menu_choice =
@@ -284,11 +280,17 @@ TEST(WindowsEndToEnd, OpenTheGameWindowsByTheirKeysAndAnswerAnNpc) {
   EXPECT_EQ(menu_choice->num, 2);
   ASSERT_TRUE(client.wait_for_screen([&](const Capture& c) { return !npc_menu_shown(c); },
                                      "the NPC's menu gone after the choice"));
-  // The NPC then offers only Close; Escape closes the conversation.
+  // The NPC then offers only Close, its button at the text window's
+  // bottom-right; Escape closes the conversation.
+  const Capture before_close_offer = client.last;
   packets::PacketZcCloseDialog close_offer;
   close_offer.naid = kNpc;
   servers.zone.push(test_support::wire(close_offer, script.packetver));
-  std::this_thread::sleep_for(300ms);
+  ASSERT_TRUE(client.wait_for_screen(
+      [&](const Capture& c) {
+        return testing::pixels_changed(before_close_offer, c, {420, 250, 476, 276}) > 100;
+      },
+      "the NPC's Close offer"));
   x.tap("Escape");
   ASSERT_TRUE(servers.zone.wait_for("PacketCzCloseDialog", RunningClient::kDeadline));
   ASSERT_TRUE(client.wait_for_screen([&](const Capture& c) { return !npc_text_shown(c); },
@@ -311,8 +313,8 @@ TEST(WindowsEndToEnd, OpenTheGameWindowsByTheirKeysAndAnswerAnNpc) {
   std::copy(second_map.begin(), second_map.end(), warps.map_name.begin() + 16);
   servers.zone.push(test_support::wire(warps, script.packetver));
   ASSERT_TRUE(client.wait_for_screen(warp_list_shown, "the warp destination list"));
+  // As in the NPC's menu, Down is read before Enter in a frame.
   x.tap("Down");
-  std::this_thread::sleep_for(200ms);
   x.tap("Return");
   ASSERT_TRUE(servers.zone.wait_for("PacketCzSelectWarppoint", RunningClient::kDeadline));
   const auto warp_choice =
@@ -377,17 +379,13 @@ TEST(WindowsEndToEnd, OpenTheGameWindowsByTheirKeysAndAnswerAnNpc) {
   ASSERT_TRUE(client.wait_for_screen(
       [&](const Capture& c) { return c.any_in(308, 106, 100, 14, rgb(0, 0, 0), 60); },
       "the mail's subject"));
-  x.move_to(340, 114);
-  std::this_thread::sleep_for(300ms);
-  x.click();
+  ASSERT_TRUE(testing::click_at(client, 340, 114));
   ASSERT_TRUE(servers.zone.wait_for("PacketCzMailOpen", RunningClient::kDeadline));
   const auto mail_open =
       packets::PacketCzMailOpen::from(servers.zone.first("PacketCzMailOpen")->bytes);
   ASSERT_TRUE(mail_open);
   EXPECT_EQ(mail_open->mail_id, 77);
-  x.move_to(551, 68);
-  std::this_thread::sleep_for(300ms);
-  x.click();
+  ASSERT_TRUE(testing::click_at(client, 551, 68));
   ASSERT_TRUE(client.wait_for_screen([&](const Capture& c) { return !mailbox_shown(c); },
                                      "the mailbox closed"));
   ASSERT_TRUE(testing::show_minimap(client));

@@ -11,6 +11,7 @@
 // sound that failed). Test-only.
 #pragma once
 
+#include "support/cursor_sprite.hpp"
 #include "support/enter_map.hpp"
 #include "support/running_client.hpp"
 #include "support/screen_checks.hpp"
@@ -23,8 +24,9 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <functional>
+#include <optional>
 #include <string>
-#include <thread>
 #include <utility>
 
 namespace kelvanor::client_core::testing {
@@ -45,10 +47,13 @@ inline Login bruno_login() {
   return login;
 }
 
-// The patchwork field, and the login music and the interface sounds the
-// way into the map plays (so that a missing sound in the log is a fault).
+// The patchwork field, the login music and the interface sounds the way
+// into the map plays (so that a missing sound in the log is a fault), and
+// the cursor sprite, whose square at the pointer tells that a frame has
+// seen the pointer there.
 inline ArchiveFiles session_files() {
   auto files = base_files();
+  add_cursor_files(files);
   add_patchwork_map(files, "field");
   files["data/wav/bgm/01.mp3"] = test_support::ramp_wav(4800);
   files["data/wav/login.wav"] = test_support::ramp_wav(480);
@@ -99,27 +104,91 @@ inline bool question_shown(const test_support::Capture& c) {
 // The middle of the chat window's input row, at the bottom-left.
 inline constexpr int kChatRowY = RunningClient::kHeight - 4 - 11;
 
-// Moves the pointer to (px, py), lets a frame see it there, and clicks.
-inline void click_at(test_support::XDriver& x, int px, int py) {
-  using namespace std::chrono_literals;
-  x.move_to(px, py);
-  std::this_thread::sleep_for(300ms);
-  x.click();
+// Where the cursor's square stands about (px, py): the box of the cursor's
+// colours within 10 pixels; none when it is not there.
+inline std::optional<PixelBox> cursor_box_near(const test_support::Capture& c, int px, int py) {
+  return box_of(
+      c,
+      [](test_support::Rgba p) {
+        for (const auto& colour : kCursorColours) {
+          if (test_support::colors_close(p, rgb(colour[0], colour[1], colour[2]), 12)) return true;
+        }
+        return false;
+      },
+      PixelBox{px - 10, py - 10, px + 10, py + 10});
+}
+
+// The cursor's 8 x 8 square drawn with the pointer at (px, py), whatever
+// its shape: a frame has seen the pointer there. The square must stand
+// exactly there, so that one drawn for a pointer a pixel away does not
+// count.
+inline std::function<bool(const test_support::Capture&)> cursor_drawn_at(int px, int py) {
+  return [=](const test_support::Capture& c) {
+    const auto box = cursor_box_near(c, px, py);
+    return box && box->left == px - 4 && box->top == py - 4 && box->right == px + 3 &&
+           box->bottom == py + 3;
+  };
+}
+
+// Moves the pointer to (px, py) and waits until a frame has drawn the
+// cursor there: the events sent before the move have been handled, and a
+// press sent after it lands on what the pointer points at.
+inline ::testing::AssertionResult pointer_seen(RunningClient& client, int px, int py) {
+  auto seen =
+      client.point_at(px, py, cursor_drawn_at(px, py),
+                      "the cursor at (" + std::to_string(px) + ", " + std::to_string(py) + ")");
+  if (!seen && !client.last.empty()) {
+    if (const auto box = cursor_box_near(client.last, px, py)) {
+      seen << "; it stands from (" << box->left << ", " << box->top << ") to (" << box->right
+           << ", " << box->bottom << ")";
+    }
+  }
+  return seen;
+}
+
+// A click of `count` presses at (px, py) once a frame has seen the pointer
+// there, then a frame that has handled it before the pointer goes on: the
+// pointer moves a pixel, to a spot of the same button or row, and the move
+// is seen. A later move can then no longer reach the frame of the press and
+// carry it elsewhere.
+inline ::testing::AssertionResult click_at(RunningClient& client, int px, int py, int count = 1) {
+  if (auto seen = pointer_seen(client, px, py); !seen) return seen;
+  client.x->click(count);
+  return pointer_seen(client, px + 1, py);
+}
+
+// The same with the right button.
+inline ::testing::AssertionResult right_click_at(RunningClient& client, int px, int py) {
+  if (auto seen = pointer_seen(client, px, py); !seen) return seen;
+  client.x->right_click();
+  return pointer_seen(client, px + 1, py);
+}
+
+// Waits until a frame has handled every event sent so far, keys included,
+// and the next frame has run: the pointer moves to two spots in the
+// top-right corner in turn, above the part of the minimap the topics read,
+// and each move is seen.
+inline ::testing::AssertionResult frame_passed(RunningClient& client) {
+  if (auto seen = pointer_seen(client, RunningClient::kWidth - 20, 12); !seen) return seen;
+  return pointer_seen(client, RunningClient::kWidth - 30, 12);
 }
 
 // Held from `from` through `via` to `to`, each point seen by a frame.
-inline void drag_through(test_support::XDriver& x, std::pair<int, int> from,
-                         std::pair<int, int> via, std::pair<int, int> to) {
-  using namespace std::chrono_literals;
-  x.move_to(from.first, from.second);
-  std::this_thread::sleep_for(300ms);
-  x.button(true);
-  std::this_thread::sleep_for(300ms);
-  x.move_to(via.first, via.second);
-  std::this_thread::sleep_for(300ms);
-  x.move_to(to.first, to.second);
-  std::this_thread::sleep_for(300ms);
-  x.button(false);
+inline ::testing::AssertionResult drag_through(RunningClient& client, std::pair<int, int> from,
+                                               std::pair<int, int> via, std::pair<int, int> to) {
+  if (auto seen = pointer_seen(client, from.first, from.second); !seen) return seen;
+  client.x->button(true);
+  // A frame sees the press before the pointer leaves: the move to the next
+  // pixel, seen, comes after it.
+  for (const auto& point : {std::pair{from.first + 1, from.second}, via, to}) {
+    if (auto seen = pointer_seen(client, point.first, point.second); !seen) {
+      client.x->button(false);
+      return seen;
+    }
+  }
+  client.x->button(false);
+  // And a frame sees the release where it was made.
+  return pointer_seen(client, to.first + 1, to.second);
 }
 
 // Taps the key (with `modifier` held) until the window shows and stays: what
@@ -134,7 +203,9 @@ template <class Shows>
   for (int tries = 0; tries < 20; ++tries) {
     client.x->tap_with(modifier, key);
     if (!client.wait_for_screen(shown, what, 2s)) continue;
-    std::this_thread::sleep_for(1s);
+    // Every tap sent has been handled once a later frame has passed (another
+    // tap would hide the window again, so a lost frame ends the wait).
+    if (auto passed = frame_passed(client); !passed) return passed;
     if (client.wait_for_screen(shown, what, 1s)) return ::testing::AssertionSuccess();
   }
   return ::testing::AssertionFailure() << "the window never showed and stayed: " << what;
