@@ -7,6 +7,7 @@
 #include <span>
 
 #include <kelvanor/packets/codec.hpp>
+#include <kelvanor/packets/layout.hpp>
 #include <kelvanor/packets/packets_parser.hpp>
 
 using namespace kelvanor::packets;
@@ -17,14 +18,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       static_cast<PacketVer>(data[0]) | static_cast<PacketVer>(data[1]) << 8 |
       static_cast<PacketVer>(data[2]) << 16 | static_cast<PacketVer>(data[3]) << 24;
   const std::span<const std::uint8_t> bytes(data + 4, size - 4);
+  const TypeDesc* type = nullptr;
   if (bytes.size() >= 2) {
     const auto id = static_cast<std::uint16_t>(bytes[0] | bytes[1] << 8);
     (void)packets_parser::packet_len(id, packetver);
     (void)packets_parser::is_variable_length(id, packetver);
+    type = packets_parser::decoded_type(id, packetver);
   }
   auto decoded = packets_parser::parse(bytes, packetver);
   if (!decoded) {
-    if (decoded.error().index > bytes.size() || decoded.error().length != bytes.size()) {
+    // A failure names where the missing bytes start, inside the input, except
+    // for a message whose record list is read first: a message shorter than
+    // the list's start names its first record, which lies beyond the input.
+    const auto& error = decoded.error();
+    const bool past_end_allowed =
+        type != nullptr && type->list_first && error.range_end.has_value();
+    if ((error.index > bytes.size() && !past_end_allowed) || error.length != bytes.size()) {
       std::abort();
     }
     return 0;
