@@ -28,17 +28,16 @@ struct EffectDrawList {
   std::vector<EffectPrimitiveDraw> front;
   std::vector<EffectPrimitiveDraw> behind;
 
-  void push(EffectPrimitiveDraw draw) { front.push_back(std::move(draw)); }
-  void push_behind(EffectPrimitiveDraw draw) { behind.push_back(std::move(draw)); }
+  // Defined out of line: the list's operations on its variant draws are
+  // compiled once, not in every file that includes this header.
+  void push(EffectPrimitiveDraw draw);
+  void push_behind(EffectPrimitiveDraw draw);
 
   // A list whose front is a copy of this list's behind list, so that the
   // record builder, which reads only the front, can build the behind pass.
-  [[nodiscard]] EffectDrawList behind_as_list() const { return EffectDrawList{behind, {}}; }
+  [[nodiscard]] EffectDrawList behind_as_list() const;
   // Empties both lists, keeping their storage for the next frame.
-  void clear() {
-    front.clear();
-    behind.clear();
-  }
+  void clear();
 };
 
 // One ghost copy of a unit's body sprite that an effect asks for.
