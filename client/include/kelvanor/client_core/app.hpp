@@ -949,8 +949,7 @@ struct App {
   [[nodiscard]] bool homunculus_usable() const;
   [[nodiscard]] bool mercenary_usable() const;
   // The in-game interface: windows, then the debug lines.
-  void build_in_game_ui(ui_core::UiFrame& frame, const std::vector<RenderEntry>& units,
-                        std::vector<GameEvent>& intents);
+  void build_in_game_ui(ui_core::UiFrame& frame, std::vector<GameEvent>& intents);
   void draw_debug_lines(ui_core::UiFrame& frame);
   // The account screens' background picture and the screen's own window.
   static void draw_account_background(ui_core::UiFrame& frame,
