@@ -55,8 +55,10 @@ void BM_RenderListAndComposition(benchmark::State& bench) {
     const auto units = client_core::unit_render_list(view, state.world.entities, state.sprites);
     client_core::ComposeInputs inputs;
     inputs.units = units;
-    auto frame = scene.app->compose_scene(std::move(inputs));
-    benchmark::DoNotOptimize(frame.world_batches.data());
+    // Without a renderer the frame is composed and its storage kept for
+    // the next, as a drawn frame's is.
+    scene.app->compose_and_render(std::move(inputs));
+    benchmark::DoNotOptimize(scene.app->assets.scene_storage.batches.spare());
   }
 }
 BENCHMARK(BM_RenderListAndComposition)->Unit(benchmark::kMicrosecond);

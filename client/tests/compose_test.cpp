@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
 #include <variant>
 
 #include "scene_fixture.hpp"
@@ -212,6 +214,63 @@ TEST(Compose, EveryShadowGoesBelowEveryBody) {
   const auto record = app->frame_inputs(frame);
   EXPECT_EQ(record.actor_sprite_batches.size(), 4U);
   EXPECT_EQ(record.actor_sprite_batches.data(), frame.world_batches.data());
+}
+
+// A frame composed into the storage the last drawn frame left draws what a
+// first frame draws: nothing of the earlier frame's batches is left over.
+TEST(Compose, AFrameInTheLastFramesStorageDrawsWhatAFirstFrameDraws) {
+  // One sprite in both clients: their batches point at the same textures.
+  const auto sprite = sprite_with_shadow();
+  const auto with_units = [&sprite] {
+    auto app = App::create(client::config::Config::default_());
+    auto& state = app->game.game_state;
+    for (const std::uint32_t id : {1U, 2U, 3U}) {
+      state.world.entities.insert(
+          Entity::new_(id, EntityType::Monster, 1002, 0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 0, 150));
+      state.sprites.unit_sprites[id] = sprite;
+    }
+    return app;
+  };
+  auto drawn_before = with_units();
+  auto first = with_units();
+  // The earlier frame has more units than the next, at other places.
+  const std::vector<RenderEntry> earlier{unit_entry(1, 10, 0.3F), unit_entry(2, 20, 0.6F),
+                                         unit_entry(3, 30, 0.9F)};
+  ComposeInputs earlier_inputs;
+  earlier_inputs.units = earlier;
+  drawn_before->compose_and_render(std::move(earlier_inputs));
+
+  const std::vector<RenderEntry> units{unit_entry(3, 45, 0.2F), unit_entry(1, 5, 0.7F)};
+  const auto compose = [&units](App& app) {
+    ComposeInputs inputs;
+    inputs.units = units;
+    return app.compose_scene(std::move(inputs));
+  };
+  const auto got = compose(*drawn_before);
+  const auto expected = compose(*first);
+  const auto same = [](const std::vector<renderer::SpriteBatch>& a,
+                       const std::vector<renderer::SpriteBatch>& b) {
+    ASSERT_EQ(a.size(), b.size());
+    for (std::size_t i = 0; i < a.size(); ++i) {
+      ASSERT_EQ(a[i].vertices.size(), b[i].vertices.size()) << i;
+      for (std::size_t k = 0; k < a[i].vertices.size(); ++k) {
+        const auto& u = a[i].vertices[k];
+        const auto& v = b[i].vertices[k];
+        EXPECT_TRUE(
+            std::equal(std::begin(u.position), std::end(u.position), std::begin(v.position)) &&
+            std::equal(std::begin(u.tex_coord), std::end(u.tex_coord), std::begin(v.tex_coord)) &&
+            std::equal(std::begin(u.color), std::end(u.color), std::begin(v.color)))
+            << i << " " << k;
+      }
+      EXPECT_EQ(a[i].indices, b[i].indices) << i;
+      EXPECT_EQ(a[i].texture, b[i].texture) << i;
+      EXPECT_EQ(a[i].additive, b[i].additive) << i;
+      EXPECT_EQ(a[i].on_top, b[i].on_top) << i;
+    }
+  };
+  ASSERT_EQ(got.world_batches.size(), 4U);
+  same(got.world_batches, expected.world_batches);
+  same(got.silhouettes, expected.silhouettes);
 }
 
 TEST(Compose, WithoutARendererNothingIsDrawnAndIceBreaksExpire) {

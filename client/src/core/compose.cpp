@@ -8,10 +8,37 @@
 
 namespace kelvanor::client_core {
 
+namespace {
+
+// The drawn frame's sprite lists and batches go back to the storage the
+// next frame composes into.
+void keep_storage(ComposedFrame& frame, SceneStorage& storage) {
+  storage.batches.give_back(frame.world_batches);
+  storage.batches.give_back(frame.silhouettes);
+  storage.batches.give_back(frame.shadows);
+  storage.batches.give_back(frame.actors);
+  storage.world_batches = std::move(frame.world_batches);
+  storage.silhouettes = std::move(frame.silhouettes);
+  storage.shadows = std::move(frame.shadows);
+  storage.actors = std::move(frame.actors);
+}
+
+}  // namespace
+
 ComposedFrame App::compose_scene(ComposeInputs inputs) {
   ComposedFrame frame;
   frame.now = inputs.now;
   auto& state = game.game_state;
+  // The lists start empty, with the storage the last drawn frame left.
+  auto& storage = assets.scene_storage;
+  frame.shadows = std::move(storage.shadows);
+  frame.actors = std::move(storage.actors);
+  frame.silhouettes = std::move(storage.silhouettes);
+  frame.world_batches = std::move(storage.world_batches);
+  frame.shadows.clear();
+  frame.actors.clear();
+  frame.silhouettes.clear();
+  frame.world_batches.clear();
 
   // 1. Distances that several drawing steps scale by.
   if (view.renderer) {
@@ -49,8 +76,9 @@ ComposedFrame App::compose_scene(ComposeInputs inputs) {
     }
   }
 
-  // 5. Every shadow below every body.
-  frame.world_batches = std::move(frame.shadows);
+  // 5. Every shadow below every body. (The swap leaves the shadows' list
+  // the empty world list's storage.)
+  frame.world_batches.swap(frame.shadows);
   std::move(frame.actors.begin(), frame.actors.end(), std::back_inserter(frame.world_batches));
   frame.actors.clear();
 
@@ -94,7 +122,10 @@ void App::compose_and_render(ComposeInputs inputs) {
   const float now = inputs.now;
   const float dt = inputs.dt;
   auto frame = compose_scene(std::move(inputs));
-  if (!view.renderer) return;
+  if (!view.renderer) {
+    keep_storage(frame, assets.scene_storage);
+    return;
+  }
   const auto& state = game.game_state;
   view.renderer->screen_distortion().set_active(state.session.screen == screen::kInGame &&
                                                 state.session.screen_ripple &&
@@ -112,6 +143,7 @@ void App::compose_and_render(ComposeInputs inputs) {
   record.time = now;
   record.delta = dt;
   view.renderer->render(std::move(record));
+  keep_storage(frame, assets.scene_storage);
 }
 
 }  // namespace kelvanor::client_core

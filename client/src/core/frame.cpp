@@ -144,12 +144,10 @@ ScreenUi App::build_screen_ui(float t) {
   ScreenUi out;
   const auto screen_id = game.game_state.session.screen;
   if (screen_id == screen::kInGame) {
-    // The units' list goes to the in-game windows (previews, pickers).
-    const auto units = compute_render_list();
     if (!screens.ui_context || !view.renderer) return out;
     ui_core::UiFrame frame(*screens.ui_context, view.renderer->font_atlas(), screens.ui_state, t,
                            false, std::nullopt, screens.saved_window_positions);
-    build_in_game_ui(frame, units, out.intents);
+    build_in_game_ui(frame, out.intents);
     take_frame_output(std::move(frame), out);
     return out;
   }
@@ -207,8 +205,7 @@ std::vector<GameEvent> App::build_account_window(ui_core::UiFrame& frame, std::u
   return {};
 }
 
-void App::build_in_game_ui(ui_core::UiFrame& frame, const std::vector<RenderEntry>& /*units*/,
-                           std::vector<GameEvent>& intents) {
+void App::build_in_game_ui(ui_core::UiFrame& frame, std::vector<GameEvent>& intents) {
   auto& cache = view.renderer->texture_cache();
   const ui_core::TextureSizeLookup texture_size = [&cache](const std::string& path) {
     return cache.texture_size(path);

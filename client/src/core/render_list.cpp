@@ -52,12 +52,12 @@ std::vector<RenderEntry> unit_render_list(const ProjectionView& view,
     if (const auto it = sprites.unit_sprites.find(id);
         it != sprites.unit_sprites.end() && it->second) {
       const formats::act::SpriteAnimationState animation;
-      rect = it->second->compute_pick_bounds(animation, true, entry.view_direction,
-                                             unit.head_direction, {entry.x, entry.y}, entry.depth,
-                                             entry.scale, view.width);
-      entry.head_offset = it->second->compute_head_offset(animation, true, entry.view_direction,
-                                                          unit.head_direction, {entry.x, entry.y},
-                                                          entry.depth, entry.scale);
+      // The box and the head offset measure one frame, composed once.
+      const auto measured =
+          it->second->measure(animation, true, entry.view_direction, unit.head_direction,
+                              {entry.x, entry.y}, entry.depth, entry.scale, view.width);
+      rect = measured.pick_bounds;
+      entry.head_offset = measured.head_offset;
     }
     // Units shown as skinned models get their box from the model's measured
     // screen bounds (`skinned_model_pick_box`) once the renderer measures

@@ -75,21 +75,26 @@ void App::draw_unit_entry(const RenderEntry& entry, ComposedFrame& frame) {
   const bool sitting = unit->state == EntityState::Sitting;
   const std::uint16_t job = unit->class_;
   const Float2 at{entry.x, entry.y};
+  auto& storage = assets.scene_storage;
+  auto& pool = storage.batches;
+  // The silhouette and the body share one composition of the unit's frame
+  // (unless the body is turned or raised); none is kept from another unit.
+  auto& composed = storage.unit;
+  composed.sprite = nullptr;
 
   if (shadow_ok && !dead && (!sitting || job == kHoveringJob)) {
-    append(frame.shadows,
-           sprite.build_shadow_batches(at, entry.depth,
-                                       entry.scale * kShadowScale * game::shadow::shadow_size(job),
-                                       entry.ground_depth_gradient));
+    sprite.append_shadow_batches(at, entry.depth,
+                                 entry.scale * kShadowScale * game::shadow::shadow_size(job),
+                                 entry.ground_depth_gradient, pool, frame.shadows);
   }
   const auto clock = game.sprite_animation_clocks.find(entry.id);
   const auto animation = clock != game.sprite_animation_clocks.end()
                              ? clock->second
                              : formats::act::SpriteAnimationState{};
   if (shown->normal && shadow_ok && !dead) {
-    append(frame.silhouettes,
-           sprite.build_batches(animation, true, entry.view_direction, unit->head_direction, at,
-                                entry.depth, entry.scale, {0.0F, 0.0F}));
+    sprite.compose(animation, true, entry.view_direction, unit->head_direction, at, entry.depth,
+                   composed);
+    sprite.append_layers(composed, entry.scale, {0.0F, 0.0F}, 0, false, pool, frame.silhouettes);
   }
   if (shown->shadow_only) return;
 
@@ -110,11 +115,6 @@ void App::draw_unit_entry(const RenderEntry& entry, ComposedFrame& frame) {
   }
   const auto position = unit->movement.position();
   channels.light = actor_light(position.x, position.y);
-  // A dead unit lies on the ground.
-  const Float2 gradient = dead ? entry.ground_depth_gradient : entry.upright_depth_gradient;
-  auto body = renderer::sprite::compose_actor_batches(sprite, animation, entry.view_direction,
-                                                      unit->head_direction, at, entry.depth,
-                                                      entry.scale, gradient, channels);
 
   if (const auto params = holder.afterimage_params_for_entity(entry.id)) {
     if (unit->state == EntityState::Moving) {
@@ -169,11 +169,15 @@ void App::draw_unit_entry(const RenderEntry& entry, ComposedFrame& frame) {
       append(frame.actors, std::move(batches));
     }
   }
-  append(frame.actors, std::move(body));
+  // The body after its ghosts. A dead unit lies on the ground.
+  const Float2 gradient = dead ? entry.ground_depth_gradient : entry.upright_depth_gradient;
+  renderer::sprite::append_actor_batches(sprite, animation, entry.view_direction,
+                                         unit->head_direction, at, entry.depth, entry.scale,
+                                         gradient, channels, composed, pool, frame.actors);
   draw_attached_sprites(entry, *unit, frame);
 }
 
-void App::draw_attached_entry(const RenderEntry& entry, ComposedFrame& frame) const {
+void App::draw_attached_entry(const RenderEntry& entry, ComposedFrame& frame) {
   const auto& state = game.game_state;
   const auto* owner = state.world.entities.get(entry.id);
   if (owner == nullptr || (owner->effect_state & kHidesFollowers) != 0) return;
@@ -202,14 +206,17 @@ void App::draw_attached_entry(const RenderEntry& entry, ComposedFrame& frame) co
   const auto position = owner->movement.position();
   channels.light = actor_light(position.x, position.y);
   const Float2 at{entry.x, entry.y};
+  auto& storage = assets.scene_storage;
+  auto& composed = storage.unit;
+  composed.sprite = nullptr;
   if (fade >= 1.0F) {
-    append(frame.silhouettes,
-           sprite->build_batches(*animation, true, entry.view_direction, direction, at, entry.depth,
-                                 entry.scale, {0.0F, 0.0F}));
+    sprite->compose(*animation, true, entry.view_direction, direction, at, entry.depth, composed);
+    sprite->append_layers(composed, entry.scale, {0.0F, 0.0F}, 0, false, storage.batches,
+                          frame.silhouettes);
   }
-  append(frame.actors, renderer::sprite::compose_actor_batches(
-                           *sprite, *animation, entry.view_direction, direction, at, entry.depth,
-                           entry.scale, entry.upright_depth_gradient, channels));
+  renderer::sprite::append_actor_batches(*sprite, *animation, entry.view_direction, direction, at,
+                                         entry.depth, entry.scale, entry.upright_depth_gradient,
+                                         channels, composed, storage.batches, frame.actors);
 }
 
 }  // namespace kelvanor::client_core

@@ -10,6 +10,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <initializer_list>
 #include <iterator>
@@ -31,6 +32,27 @@ SpriteTextures SpriteTextures::from_sizes(std::vector<std::array<std::uint32_t, 
   out.sizes = std::move(sizes);
   out.indexed_count = indexed_count;
   return out;
+}
+
+SpriteBatch SpriteBatchPool::take() {
+  if (spare_.empty()) return {};
+  SpriteBatch batch = std::move(spare_.back());
+  spare_.pop_back();
+  batch.vertices.clear();
+  batch.indices.clear();
+  batch.texture = nullptr;
+  batch.additive = false;
+  batch.on_top = false;
+  return batch;
+}
+
+void SpriteBatchPool::give_back(std::vector<SpriteBatch>& batches) {
+  for (auto& batch : batches) {
+    // A batch without storage has nothing to lend.
+    if (batch.vertices.capacity() == 0 && batch.indices.capacity() == 0) continue;
+    spare_.push_back(std::move(batch));
+  }
+  batches.clear();
 }
 
 EntitySprite EntitySprite::with_layer_order(std::optional<formats::imf::ImfLayerOrder> order) && {
@@ -102,11 +124,15 @@ std::size_t frame_count(const ActFile& act, std::size_t row) {
   return row < act.actions.size() ? act.actions[row].frames.size() : 0;
 }
 
-void append_clips(std::vector<LayerClip>& out, const Motion& frame, const SpriteTextures& textures,
+// The clips of a composed frame go to a sink, called as sink(list, clip)
+// in composition order: the lists that store them, or measures that need
+// no storage at all.
+template <typename Sink>
+void append_clips(Sink& sink, std::size_t list, const Motion& frame, const SpriteTextures& textures,
                   Float2 anchor, float depth, Float2 offset) {
   for (const auto& layer : frame.layers) {
-    if (auto clip = build_clip_quad(layer, textures, anchor, depth, offset)) {
-      out.push_back(*clip);
+    if (const auto clip = build_clip_quad(layer, textures, anchor, depth, offset)) {
+      sink(list, *clip);
     }
   }
 }
@@ -156,7 +182,8 @@ struct HeadgearContext {
   float depth = 0.0F;
 };
 
-void build_headgear_clips(std::vector<LayerClip>& out, const std::optional<SpriteLayer>& gear,
+template <typename Sink>
+void build_headgear_clips(Sink& sink, std::size_t list, const std::optional<SpriteLayer>& gear,
                           const HeadgearContext& c) {
   if (!gear || c.row >= gear->animation.actions.size()) return;
   const auto& act = gear->animation;
@@ -181,13 +208,14 @@ void build_headgear_clips(std::vector<LayerClip>& out, const std::optional<Sprit
     } else {
       offset = attach_offset(*c.body_frame, *frame);
     }
-    if (auto clip = build_clip_quad(layer, gear->textures, c.anchor, c.depth, offset)) {
-      out.push_back(*clip);
+    if (const auto clip = build_clip_quad(layer, gear->textures, c.anchor, c.depth, offset)) {
+      sink(list, *clip);
     }
   }
 }
 
-void build_attached_clips(std::vector<LayerClip>& out, const std::optional<SpriteLayer>& layer,
+template <typename Sink>
+void build_attached_clips(Sink& sink, std::size_t list, const std::optional<SpriteLayer>& layer,
                           const HeadgearContext& c) {
   if (!layer || c.row >= layer->animation.actions.size()) return;
   const auto picked = pick_frame(frame_count(layer->animation, c.row), c.head_direction_mode,
@@ -195,8 +223,83 @@ void build_attached_clips(std::vector<LayerClip>& out, const std::optional<Sprit
   if (!picked) return;
   const Motion* frame = frame_at(layer->animation, c.row, *picked);
   if (frame == nullptr) return;
-  append_clips(out, *frame, layer->textures, c.anchor, c.depth,
+  append_clips(sink, list, *frame, layer->textures, c.anchor, c.depth,
                attach_offset(*c.body_frame, *frame));
+}
+
+// The clips of body row `row` at `frame` with the head and headgears
+// anchored to the body, given to `sink`; the body frame drawn, none when
+// the row has no frames or the frame does not exist.
+template <typename Sink>
+std::optional<std::size_t> compose_clips(const EntitySprite& sprite, std::size_t row,
+                                         std::uint32_t frame, std::uint8_t head_direction,
+                                         Float2 anchor, float depth, Sink& sink) {
+  const std::size_t n = frame_count(sprite.body_animation, row);
+  if (n == 0) return std::nullopt;
+  const std::size_t group = row / 8;
+  const bool head_direction_mode = (group == 0 || group == 2) && sprite.head.has_value();
+  std::size_t body_frame_number = 0;
+  if (head_direction_mode) {
+    body_frame_number = head_direction % n;
+  } else {
+    if (frame >= n) return std::nullopt;
+    body_frame_number = frame;
+  }
+  const Motion& body_frame = sprite.body_animation.actions[row].frames[body_frame_number];
+
+  append_clips(sink, CompositeClips::kBody, body_frame, sprite.body_textures, anchor, depth,
+               {0.0F, 0.0F});
+
+  HeadgearContext c;
+  c.row = row;
+  c.frame = frame;
+  c.head_direction = head_direction;
+  c.head_direction_mode = head_direction_mode;
+  c.body_frame = &body_frame;
+  c.override_row = head_row_override(sprite, row, frame);
+  c.anchor = anchor;
+  c.depth = depth;
+
+  if (sprite.head) {
+    const auto& head_act = sprite.head->animation;
+    const std::size_t hn = frame_count(head_act, row);
+    if (hn > 0) {
+      const auto picked = pick_frame(hn, head_direction_mode, head_direction, frame);
+      if (picked) c.head_choice = HeadChoice{*picked, hn};
+    }
+    const Motion* head_frame = nullptr;
+    if (c.override_row) {
+      head_frame = frame_at(head_act, *c.override_row, 0);
+    } else if (c.head_choice) {
+      head_frame = frame_at(head_act, row, c.head_choice->frame);
+    }
+    if (head_frame != nullptr) {
+      c.head_frame = head_frame;
+      if (!head_frame->layers.empty()) {
+        c.head_scale = {head_frame->layers.front().scale_x, head_frame->layers.front().scale_y};
+      }
+      append_clips(sink, CompositeClips::kHead, *head_frame, sprite.head->textures, anchor, depth,
+                   attach_offset(body_frame, *head_frame));
+    }
+  }
+
+  build_headgear_clips(sink, CompositeClips::kHeadBottom, sprite.head_bottom, c);
+  build_headgear_clips(sink, CompositeClips::kHeadMid, sprite.head_mid, c);
+  build_headgear_clips(sink, CompositeClips::kHeadTop, sprite.head_top, c);
+  build_attached_clips(sink, CompositeClips::kWeapon, sprite.weapon, c);
+  build_attached_clips(sink, CompositeClips::kWeaponTrail, sprite.weapon_trail, c);
+  build_attached_clips(sink, CompositeClips::kShield, sprite.shield, c);
+  return body_frame_number;
+}
+
+// Fills `out` (keeping its lists' storage); false as `compose_clips`.
+bool compose_into(const EntitySprite& sprite, std::size_t row, std::uint32_t frame,
+                  std::uint8_t head_direction, Float2 anchor, float depth, CompositeClips& out) {
+  for (auto& list : out.lists) list.clear();
+  auto store = [&out](std::size_t list, const LayerClip& clip) { out.lists[list].push_back(clip); };
+  const auto body_frame = compose_clips(sprite, row, frame, head_direction, anchor, depth, store);
+  out.body_frame = body_frame.value_or(0);
+  return body_frame.has_value();
 }
 
 }  // namespace
@@ -297,9 +400,10 @@ std::optional<LayerQuad> layer_quad(const SpriteFrame& layer, const SpriteTextur
       {{0.0F, 0.0F}, {1.0F, 0.0F}, {1.0F, 1.0F}, {0.0F, 1.0F}}};
   static constexpr std::array<std::array<float, 2>, 4> kUvMirrored{
       {{1.0F, 0.0F}, {0.0F, 0.0F}, {0.0F, 1.0F}, {1.0F, 1.0F}}};
+  // Most layers are not turned: cos 0 and sin 0 are exactly 1 and 0.
   const float angle = static_cast<float>(layer.rotation) * kDegreesToRadians;
-  const float cos_a = std::cos(angle);
-  const float sin_a = std::sin(angle);
+  const float cos_a = layer.rotation == 0 ? 1.0F : std::cos(angle);
+  const float sin_a = layer.rotation == 0 ? 0.0F : std::sin(angle);
 
   LayerQuad quad;
   quad.image = image;
@@ -337,71 +441,25 @@ std::optional<CompositeClips> build_composite_clips(const EntitySprite& sprite, 
                                                     std::uint32_t frame,
                                                     std::uint8_t head_direction, Float2 anchor,
                                                     float depth) {
-  const std::size_t n = frame_count(sprite.body_animation, row);
-  if (n == 0) return std::nullopt;
-  const std::size_t group = row / 8;
-  const bool head_direction_mode = (group == 0 || group == 2) && sprite.head.has_value();
-  std::size_t body_frame_number = 0;
-  if (head_direction_mode) {
-    body_frame_number = head_direction % n;
-  } else {
-    if (frame >= n) return std::nullopt;
-    body_frame_number = frame;
-  }
-  const Motion& body_frame = sprite.body_animation.actions[row].frames[body_frame_number];
-
   CompositeClips out;
-  out.body_frame = body_frame_number;
-  append_clips(out.lists[CompositeClips::kBody], body_frame, sprite.body_textures, anchor, depth,
-               {0.0F, 0.0F});
-
-  HeadgearContext c;
-  c.row = row;
-  c.frame = frame;
-  c.head_direction = head_direction;
-  c.head_direction_mode = head_direction_mode;
-  c.body_frame = &body_frame;
-  c.override_row = head_row_override(sprite, row, frame);
-  c.anchor = anchor;
-  c.depth = depth;
-
-  if (sprite.head) {
-    const auto& head_act = sprite.head->animation;
-    const std::size_t hn = frame_count(head_act, row);
-    if (hn > 0) {
-      const auto picked = pick_frame(hn, head_direction_mode, head_direction, frame);
-      if (picked) c.head_choice = HeadChoice{*picked, hn};
-    }
-    const Motion* head_frame = nullptr;
-    if (c.override_row) {
-      head_frame = frame_at(head_act, *c.override_row, 0);
-    } else if (c.head_choice) {
-      head_frame = frame_at(head_act, row, c.head_choice->frame);
-    }
-    if (head_frame != nullptr) {
-      c.head_frame = head_frame;
-      if (!head_frame->layers.empty()) {
-        c.head_scale = {head_frame->layers.front().scale_x, head_frame->layers.front().scale_y};
-      }
-      append_clips(out.lists[CompositeClips::kHead], *head_frame, sprite.head->textures, anchor,
-                   depth, attach_offset(body_frame, *head_frame));
-    }
-  }
-
-  build_headgear_clips(out.lists[CompositeClips::kHeadBottom], sprite.head_bottom, c);
-  build_headgear_clips(out.lists[CompositeClips::kHeadMid], sprite.head_mid, c);
-  build_headgear_clips(out.lists[CompositeClips::kHeadTop], sprite.head_top, c);
-  build_attached_clips(out.lists[CompositeClips::kWeapon], sprite.weapon, c);
-  build_attached_clips(out.lists[CompositeClips::kWeaponTrail], sprite.weapon_trail, c);
-  build_attached_clips(out.lists[CompositeClips::kShield], sprite.shield, c);
+  if (!compose_into(sprite, row, frame, head_direction, anchor, depth, out)) return std::nullopt;
   return out;
 }
 
-SpriteBatch clip_to_batch(const LayerClip& clip, const SpriteTextures& textures) {
-  SpriteBatch batch;
+namespace {
+
+// A clip's quad written into a batch taken empty from a pool.
+void fill_batch(const LayerClip& clip, const SpriteTextures& textures, SpriteBatch& batch) {
   batch.vertices.assign(clip.vertices.begin(), clip.vertices.end());
   batch.indices.assign(clip.indices.begin(), clip.indices.end());
   if (clip.image < textures.bind_groups.size()) batch.texture = &textures.bind_groups[clip.image];
+}
+
+}  // namespace
+
+SpriteBatch clip_to_batch(const LayerClip& clip, const SpriteTextures& textures) {
+  SpriteBatch batch;
+  fill_batch(clip, textures, batch);
   return batch;
 }
 
@@ -459,25 +517,55 @@ std::size_t sprite_row(const EntitySprite& s, const formats::act::SpriteAnimatio
 
 }  // namespace
 
-std::vector<SpriteBatch> EntitySprite::build_layers(const formats::act::SpriteAnimationState& state,
-                                                    bool view_relative, std::uint8_t view_direction,
-                                                    std::uint8_t head_direction, Float2 anchor,
-                                                    float depth, float scale, Float2 gradient,
-                                                    std::uint8_t weapon_light,
-                                                    bool hide_weapon_and_shield) const {
-  std::vector<SpriteBatch> out;
-  if (body_animation.actions.empty()) return out;
+namespace {
+
+bool same_bits(float a, float b) {
+  return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b);
+}
+
+}  // namespace
+
+void EntitySprite::compose(const formats::act::SpriteAnimationState& state, bool view_relative,
+                           std::uint8_t view_direction, std::uint8_t head_direction, Float2 anchor,
+                           float depth, SpriteComposition& out) const {
+  if (body_animation.actions.empty()) {
+    out.sprite = nullptr;
+    out.has_frame = false;
+    return;
+  }
   const std::size_t row = sprite_row(*this, state, view_relative, view_direction);
-  auto composite =
-      sprite::build_composite_clips(*this, row, state.frame, head_direction, anchor, depth);
-  if (!composite) return out;
+  // The clips are a function of these alone: bit for bit the same inputs
+  // give the same clips.
+  if (out.sprite == this && out.row == row && out.frame == state.frame &&
+      out.head_direction == head_direction && same_bits(out.anchor[0], anchor[0]) &&
+      same_bits(out.anchor[1], anchor[1]) && same_bits(out.depth, depth)) {
+    return;
+  }
+  out.has_frame =
+      sprite::compose_into(*this, row, state.frame, head_direction, anchor, depth, out.clips);
+  out.sprite = this;
+  out.row = row;
+  out.frame = state.frame;
+  out.head_direction = head_direction;
+  out.anchor = anchor;
+  out.depth = depth;
+}
+
+void EntitySprite::append_layers(const SpriteComposition& composed, float scale, Float2 gradient,
+                                 std::uint8_t weapon_light, bool hide_weapon_and_shield,
+                                 SpriteBatchPool& pool, std::vector<SpriteBatch>& out) const {
+  if (composed.sprite != this || !composed.has_frame) return;
+  const auto& clips = composed.clips;
+  const Float2 anchor = composed.anchor;
+  const std::size_t row = composed.row;
 
   auto emit = [&](std::size_t list, bool twice_additive, bool additive) {
     const auto* textures = list_textures(*this, list);
     if (textures == nullptr) return;
-    for (const auto& clip : composite->lists[list]) {
+    for (const auto& clip : clips.lists[list]) {
       if (clip.image >= textures->bind_groups.size()) continue;
-      auto batch = sprite::clip_to_batch(clip, *textures);
+      auto batch = pool.take();
+      sprite::fill_batch(clip, *textures, batch);
       for (auto& v : batch.vertices) {
         const float x = (v.position[0] - anchor[0]) * scale + anchor[0];
         const float y = (v.position[1] - anchor[1]) * scale + anchor[1];
@@ -485,7 +573,13 @@ std::vector<SpriteBatch> EntitySprite::build_layers(const formats::act::SpriteAn
         v.position[1] = y;
         v.position[2] += (x - anchor[0]) * gradient[0] + (y - anchor[1]) * gradient[1];
       }
-      if (twice_additive) out.push_back(batch);
+      if (twice_additive) {
+        auto plain = pool.take();
+        plain.vertices = batch.vertices;
+        plain.indices = batch.indices;
+        plain.texture = batch.texture;
+        out.push_back(std::move(plain));
+      }
       batch.additive = additive;
       out.push_back(std::move(batch));
     }
@@ -494,7 +588,7 @@ std::vector<SpriteBatch> EntitySprite::build_layers(const formats::act::SpriteAn
   const std::size_t d = row % 8;
   const bool shield_first = d >= 2 && d <= 5;
   if (shield_first && !hide_weapon_and_shield) emit(CompositeClips::kShield, false, false);
-  if (head_before_body(*this, row, composite->body_frame)) {
+  if (head_before_body(*this, row, clips.body_frame)) {
     emit(CompositeClips::kHead, false, false);
     emit(CompositeClips::kBody, false, false);
   } else {
@@ -509,6 +603,19 @@ std::vector<SpriteBatch> EntitySprite::build_layers(const formats::act::SpriteAn
     emit(CompositeClips::kWeaponTrail, false, false);
     if (!shield_first) emit(CompositeClips::kShield, false, false);
   }
+}
+
+std::vector<SpriteBatch> EntitySprite::build_layers(const formats::act::SpriteAnimationState& state,
+                                                    bool view_relative, std::uint8_t view_direction,
+                                                    std::uint8_t head_direction, Float2 anchor,
+                                                    float depth, float scale, Float2 gradient,
+                                                    std::uint8_t weapon_light,
+                                                    bool hide_weapon_and_shield) const {
+  std::vector<SpriteBatch> out;
+  SpriteComposition composed;
+  SpriteBatchPool pool;
+  compose(state, view_relative, view_direction, head_direction, anchor, depth, composed);
+  append_layers(composed, scale, gradient, weapon_light, hide_weapon_and_shield, pool, out);
   return out;
 }
 
@@ -582,14 +689,14 @@ std::uint8_t turned_view(std::uint8_t view, float yaw) {
   return static_cast<std::uint8_t>(turned);
 }
 
-std::vector<SpriteBatch> build_copy(const EntitySprite& sprite,
-                                    const formats::act::SpriteAnimationState& state,
-                                    std::uint8_t view, std::uint8_t head_direction, Float2 anchor,
-                                    float depth, float scale, Float2 gradient,
-                                    const effect::BodyChannels& channels, const Bounds& unit,
-                                    const effects::BodyCopy& copy) {
-  auto batches = sprite.build_layers(state, true, view, head_direction, anchor, depth, scale,
-                                     gradient, 0, copy.body_only != 0);
+// A ghost copy of the composed frame, appended to `out`.
+void append_copy(const EntitySprite& sprite, const SpriteComposition& composed, float scale,
+                 Float2 gradient, const effect::BodyChannels& channels, const Bounds& unit,
+                 const effects::BodyCopy& copy, SpriteBatchPool& pool,
+                 std::vector<SpriteBatch>& out) {
+  const std::size_t start = out.size();
+  sprite.append_layers(composed, scale, gradient, 0, copy.body_only != 0, pool, out);
+  const auto batches = std::span(out).subspan(start);
   if (copy.outline != 0.0F) {
     const float e = copy.outline * channels.extra_factor;
     if (e != 0.0F) {
@@ -619,11 +726,6 @@ std::vector<SpriteBatch> build_copy(const EntitySprite& sprite,
   }
   sprite::apply_tint_alpha(batches, copy.color, copy.alpha);
   for (auto& b : batches) b.additive = copy.additive != 0;
-  return batches;
-}
-
-void append(std::vector<SpriteBatch>& out, std::vector<SpriteBatch>&& more) {
-  out.insert(out.end(), std::make_move_iterator(more.begin()), std::make_move_iterator(more.end()));
 }
 
 // Clips of the listed layers, each with its layer's textures.
@@ -673,26 +775,34 @@ void transform_batch_vertices_with_depth(std::span<SpriteBatch> batches, Float2 
   }
 }
 
-std::vector<SpriteBatch> compose_actor_batches(const EntitySprite& sprite,
-                                               const formats::act::SpriteAnimationState& state,
-                                               std::uint8_t view_direction,
-                                               std::uint8_t head_direction, Float2 anchor,
-                                               float depth, float scale, Float2 gradient,
-                                               const effect::BodyChannels& channels) {
+void append_actor_batches(const EntitySprite& sprite,
+                          const formats::act::SpriteAnimationState& state,
+                          std::uint8_t view_direction, std::uint8_t head_direction, Float2 anchor,
+                          float depth, float scale, Float2 gradient,
+                          const effect::BodyChannels& channels, SpriteComposition& composition,
+                          SpriteBatchPool& pool, std::vector<SpriteBatch>& out) {
   const std::uint8_t view = turned_view(view_direction, channels.yaw);
   const Float2 a{anchor[0], anchor[1] - channels.vertical_offset};
   const float s = scale * channels.scale;
-  auto base = sprite.build_layers(state, true, view, head_direction, a, depth, s, gradient,
-                                  channels.weapon_light, false);
-  Bounds unit = bounds_of(base);
+  sprite.compose(state, true, view, head_direction, a, depth, composition);
+  const std::size_t start = out.size();
+  sprite.append_layers(composition, s, gradient, channels.weapon_light, false, pool, out);
+  const std::size_t body_count = out.size() - start;
+  Bounds unit = bounds_of(std::span(out).subspan(start));
   if (!unit.any) unit.min = unit.max = a;
 
-  std::vector<SpriteBatch> out;
+  bool behind = false;
   for (const auto& copy : channels.copies) {
     if (copy.behind == 0) continue;
-    append(out, build_copy(sprite, state, view, head_direction, a, depth, s, gradient, channels,
-                           unit, copy));
+    append_copy(sprite, composition, s, gradient, channels, unit, copy, pool, out);
+    behind = true;
   }
+  // The copies behind the body go before it.
+  if (behind) {
+    const auto first = out.begin() + static_cast<std::ptrdiff_t>(start);
+    std::rotate(first, first + static_cast<std::ptrdiff_t>(body_count), out.end());
+  }
+  const auto base = std::span(out).subspan(out.size() - body_count, body_count);
 
   const float q = channels.vertical_third;
   if (q != 1.0F && !base.empty()) {
@@ -725,35 +835,46 @@ std::vector<SpriteBatch> compose_actor_batches(const EntitySprite& sprite,
   if (channels.additive) {
     for (auto& b : base) b.additive = true;
   }
-  append(out, std::move(base));
 
   for (const auto& copy : channels.copies) {
     if (copy.behind != 0) continue;
-    append(out, build_copy(sprite, state, view, head_direction, a, depth, s, gradient, channels,
-                           unit, copy));
+    append_copy(sprite, composition, s, gradient, channels, unit, copy, pool, out);
   }
 
   const auto& light = channels.light;
   if (light[0] != 1.0F || light[1] != 1.0F || light[2] != 1.0F) {
-    for (auto& b : out) {
+    for (auto& b : std::span(out).subspan(start)) {
       for (auto& v : b.vertices) {
         for (int k = 0; k < 3; ++k) v.color[k] *= light[k];
       }
     }
   }
+}
+
+std::vector<SpriteBatch> compose_actor_batches(const EntitySprite& sprite,
+                                               const formats::act::SpriteAnimationState& state,
+                                               std::uint8_t view_direction,
+                                               std::uint8_t head_direction, Float2 anchor,
+                                               float depth, float scale, Float2 gradient,
+                                               const effect::BodyChannels& channels) {
+  std::vector<SpriteBatch> out;
+  SpriteComposition composition;
+  SpriteBatchPool pool;
+  append_actor_batches(sprite, state, view_direction, head_direction, anchor, depth, scale,
+                       gradient, channels, composition, pool, out);
   return out;
 }
 
-std::vector<SpriteBatch> build_shadow_batches(const formats::act::ActFile& animation,
-                                              const SpriteTextures& textures, Float2 anchor,
-                                              float depth, float scale, Float2 gradient) {
-  std::vector<SpriteBatch> out;
+void append_shadow_batches(const formats::act::ActFile& animation, const SpriteTextures& textures,
+                           Float2 anchor, float depth, float scale, Float2 gradient,
+                           SpriteBatchPool& pool, std::vector<SpriteBatch>& out) {
   const Motion* frame = frame_at(animation, 0, 0);
-  if (frame == nullptr) return out;
+  if (frame == nullptr) return;
   for (const auto& layer : frame->layers) {
     const auto clip = build_clip_quad(layer, textures, anchor, depth, {0.0F, 0.0F});
     if (!clip || clip->image >= textures.bind_groups.size()) continue;
-    auto batch = clip_to_batch(*clip, textures);
+    auto batch = pool.take();
+    fill_batch(*clip, textures, batch);
     for (auto& v : batch.vertices) {
       v.position[0] = (v.position[0] - anchor[0]) * scale + anchor[0];
       v.position[1] = (v.position[1] - anchor[1]) * scale + anchor[1];
@@ -762,6 +883,14 @@ std::vector<SpriteBatch> build_shadow_batches(const formats::act::ActFile& anima
     }
     out.push_back(std::move(batch));
   }
+}
+
+std::vector<SpriteBatch> build_shadow_batches(const formats::act::ActFile& animation,
+                                              const SpriteTextures& textures, Float2 anchor,
+                                              float depth, float scale, Float2 gradient) {
+  std::vector<SpriteBatch> out;
+  SpriteBatchPool pool;
+  append_shadow_batches(animation, textures, anchor, depth, scale, gradient, pool, out);
   return out;
 }
 
@@ -772,6 +901,14 @@ std::vector<SpriteBatch> EntitySprite::build_shadow_batches(Float2 anchor, float
   if (!shadow) return {};
   return sprite::build_shadow_batches(shadow->animation, shadow->textures, anchor, depth, scale,
                                       gradient);
+}
+
+void EntitySprite::append_shadow_batches(Float2 anchor, float depth, float scale, Float2 gradient,
+                                         SpriteBatchPool& pool,
+                                         std::vector<SpriteBatch>& out) const {
+  if (!shadow) return;
+  sprite::append_shadow_batches(shadow->animation, shadow->textures, anchor, depth, scale, gradient,
+                                pool, out);
 }
 
 std::vector<SpriteBatch> EntitySprite::build_head_batches(
@@ -807,63 +944,119 @@ std::vector<SpriteBatch> EntitySprite::build_head_batches(
   return out;
 }
 
+namespace {
+
+// The top of the standing unit over every layer but the weapon trail, the
+// clips scaled about the anchor.
+struct HeadTopMeasure {
+  HeadTopMeasure(Float2 anchor_, float scale_) : anchor(anchor_), scale(scale_) {}
+
+  Float2 anchor{};
+  float scale = 1.0F;
+  bool any = false;
+  float top = 0.0F;
+
+  void operator()(std::size_t list, const LayerClip& clip) {
+    if (list == CompositeClips::kWeaponTrail) return;
+    for (const auto& v : clip.vertices) {
+      const float y = (v.position[1] - anchor[1]) * scale + anchor[1];
+      top = any ? std::min(top, y) : y;
+      any = true;
+    }
+  }
+  [[nodiscard]] float offset(float fallback) const {
+    return any ? std::max(anchor[1] - top, 0.0F) : fallback;
+  }
+};
+
+// The box of the body and head clips, scaled about the anchor.
+struct PickMeasure {
+  PickMeasure(Float2 anchor_, float scale_) : anchor(anchor_), scale(scale_) {}
+
+  Float2 anchor{};
+  float scale = 1.0F;
+  Bounds bounds;
+
+  void operator()(std::size_t list, const LayerClip& clip) {
+    if (list != CompositeClips::kBody && list != CompositeClips::kHead) return;
+    for (auto v : clip.vertices) {
+      v.position[0] = (v.position[0] - anchor[0]) * scale + anchor[0];
+      v.position[1] = (v.position[1] - anchor[1]) * scale + anchor[1];
+      bounds.add(v);
+    }
+  }
+  [[nodiscard]] PickBounds rect(float size_basis) const {
+    if (!bounds.any) {
+      const float u = scale * 20.0F;
+      return {anchor[0] - u, anchor[1] - 2 * u, anchor[0] + u, anchor[1]};
+    }
+    const float bottom = std::min(bounds.max[1], anchor[1] + 10.0F);
+    const float least = size_basis * 40.0F / 640.0F;
+    const float w = std::min(std::max(bounds.max[0] - bounds.min[0], least), 200.0F);
+    const float h = std::min(std::max(bounds.max[1] - bounds.min[1], least), 250.0F);
+    return {anchor[0] - w / 2, bottom - h, anchor[0] + w / 2, bottom};
+  }
+};
+
+// The row the head offset measures: the direction alone, as a standing
+// unit shows it.
+std::size_t standing_row(const EntitySprite& s, const formats::act::SpriteAnimationState& state,
+                         bool view_relative, std::uint8_t view_direction) {
+  const std::uint64_t direction =
+      view_relative ? (view_direction + 4U + 8U - state.direction % 8U) % 8U : state.direction;
+  return static_cast<std::size_t>(direction % s.body_animation.actions.size());
+}
+
+}  // namespace
+
 float EntitySprite::compute_head_offset(const formats::act::SpriteAnimationState& state,
                                         bool view_relative, std::uint8_t view_direction,
                                         std::uint8_t head_direction, Float2 anchor, float depth,
                                         float scale) const {
   const float fallback = scale * 40.0F;
   if (body_animation.actions.empty()) return fallback;
-  const std::uint64_t direction =
-      view_relative ? (view_direction + 4U + 8U - state.direction % 8U) % 8U : state.direction;
-  const auto row = static_cast<std::size_t>(direction % body_animation.actions.size());
-  const auto composite =
-      sprite::build_composite_clips(*this, row, 0, head_direction, anchor, depth);
-  if (!composite) return fallback;
-  bool any = false;
-  float top = 0.0F;
-  for_each_clip(*this, *composite,
-                {CompositeClips::kBody, CompositeClips::kHead, CompositeClips::kHeadBottom,
-                 CompositeClips::kHeadMid, CompositeClips::kHeadTop, CompositeClips::kWeapon,
-                 CompositeClips::kShield},
-                [&](const LayerClip& clip, const SpriteTextures&) {
-                  for (const auto& v : clip.vertices) {
-                    const float y = (v.position[1] - anchor[1]) * scale + anchor[1];
-                    top = any ? std::min(top, y) : y;
-                    any = true;
-                  }
-                });
-  if (!any) return fallback;
-  return std::max(anchor[1] - top, 0.0F);
+  HeadTopMeasure head(anchor, scale);
+  const std::size_t row = standing_row(*this, state, view_relative, view_direction);
+  if (!sprite::compose_clips(*this, row, 0, head_direction, anchor, depth, head)) return fallback;
+  return head.offset(fallback);
 }
 
 PickBounds EntitySprite::compute_pick_bounds(const formats::act::SpriteAnimationState& state,
                                              bool view_relative, std::uint8_t view_direction,
                                              std::uint8_t head_direction, Float2 anchor,
                                              float depth, float scale, float size_basis) const {
-  Bounds bounds;
+  PickMeasure pick(anchor, scale);
   if (!body_animation.actions.empty()) {
     const std::size_t row = sprite_row(*this, state, view_relative, view_direction);
-    if (const auto composite =
-            sprite::build_composite_clips(*this, row, state.frame, head_direction, anchor, depth)) {
-      for_each_clip(*this, *composite, {CompositeClips::kBody, CompositeClips::kHead},
-                    [&](const LayerClip& clip, const SpriteTextures&) {
-                      for (auto v : clip.vertices) {
-                        v.position[0] = (v.position[0] - anchor[0]) * scale + anchor[0];
-                        v.position[1] = (v.position[1] - anchor[1]) * scale + anchor[1];
-                        bounds.add(v);
-                      }
-                    });
-    }
+    sprite::compose_clips(*this, row, state.frame, head_direction, anchor, depth, pick);
   }
-  if (!bounds.any) {
-    const float u = scale * 20.0F;
-    return {anchor[0] - u, anchor[1] - 2 * u, anchor[0] + u, anchor[1]};
+  return pick.rect(size_basis);
+}
+
+SpriteMeasure EntitySprite::measure(const formats::act::SpriteAnimationState& state,
+                                    bool view_relative, std::uint8_t view_direction,
+                                    std::uint8_t head_direction, Float2 anchor, float depth,
+                                    float scale, float size_basis) const {
+  const bool same_frame = !body_animation.actions.empty() && state.frame == 0 &&
+                          sprite_row(*this, state, view_relative, view_direction) ==
+                              standing_row(*this, state, view_relative, view_direction);
+  if (!same_frame) {
+    return {compute_pick_bounds(state, view_relative, view_direction, head_direction, anchor, depth,
+                                scale, size_basis),
+            compute_head_offset(state, view_relative, view_direction, head_direction, anchor, depth,
+                                scale)};
   }
-  const float bottom = std::min(bounds.max[1], anchor[1] + 10.0F);
-  const float least = size_basis * 40.0F / 640.0F;
-  const float w = std::min(std::max(bounds.max[0] - bounds.min[0], least), 200.0F);
-  const float h = std::min(std::max(bounds.max[1] - bounds.min[1], least), 250.0F);
-  return {anchor[0] - w / 2, bottom - h, anchor[0] + w / 2, bottom};
+  PickMeasure pick(anchor, scale);
+  HeadTopMeasure head(anchor, scale);
+  auto both = [&](std::size_t list, const LayerClip& clip) {
+    pick(list, clip);
+    head(list, clip);
+  };
+  const std::size_t row = sprite_row(*this, state, view_relative, view_direction);
+  const float fallback = scale * 40.0F;
+  const bool composed =
+      sprite::compose_clips(*this, row, 0, head_direction, anchor, depth, both).has_value();
+  return {pick.rect(size_basis), composed ? head.offset(fallback) : fallback};
 }
 
 }  // namespace kelvanor::renderer

@@ -12,6 +12,7 @@
 #include <cstring>
 #include <limits>
 #include <random>
+#include <string>
 #include <vector>
 
 namespace kelvanor::renderer::sprite_compose_test {
@@ -454,6 +455,156 @@ TEST(ActorComposition, ShadowsPortraitsHeadOffsetAndPicking) {
     EXPECT_EQ(r, (kelvanor::renderer::PickBounds{c.expected.left, c.expected.top, c.expected.right,
                                                  c.expected.bottom}))
         << c.w << " × " << c.h;
+  }
+}
+
+// A unit with a layer of every kind, in 16 rows (standing, walking) of two
+// frames: each layer's image, place, turn and size differ by row and frame,
+// and the body frames carry the attach point the others hang from.
+EntitySprite every_layer_unit() {
+  const auto layer_act = [](int shift, bool attach) {
+    std::vector<std::vector<Motion>> rows(16);
+    for (int r = 0; r < 16; ++r) {
+      for (int f = 0; f < 2; ++f) {
+        auto layer = image_layer(f);
+        layer.x = r * 7 + f * 3 + shift;
+        layer.y = -shift - f;
+        layer.rotation = (r % 3) * 15;
+        layer.scale_x = 1.0F + 0.1F * static_cast<float>(f);
+        const auto point = attach ? std::optional(formats::act::AnchorPoint{0, r, -40 - f, 0})
+                                  : std::optional(formats::act::AnchorPoint{0, 1, 2, 0});
+        rows[r].push_back(motion({layer}, point));
+      }
+    }
+    return act_with_rows(std::move(rows));
+  };
+  const auto textures = [](std::uint32_t w, std::uint32_t h) {
+    return SpriteTextures::from_sizes({{w, h}, {w + 4, h + 2}}, 2);
+  };
+  EntitySprite s;
+  s.body_textures = textures(40, 100);
+  s.body_animation = layer_act(0, true);
+  s.head = SpriteLayer{textures(30, 30), layer_act(5, false)};
+  s.head_top = SpriteLayer{textures(30, 12), layer_act(9, false)};
+  s.weapon = SpriteLayer{textures(50, 20), layer_act(13, false)};
+  s.shield = SpriteLayer{textures(24, 40), layer_act(17, false)};
+  s.shadow = SpriteLayer{textures(40, 10), layer_act(0, false)};
+  return s;
+}
+
+void expect_same_batches(std::span<const SpriteBatch> got, std::span<const SpriteBatch> expected,
+                         const std::string& name) {
+  ASSERT_EQ(got.size(), expected.size()) << name;
+  for (std::size_t i = 0; i < got.size(); ++i) {
+    const auto& a = got[i];
+    const auto& b = expected[i];
+    ASSERT_EQ(a.vertices.size(), b.vertices.size()) << name << " " << i;
+    EXPECT_EQ(std::memcmp(a.vertices.data(), b.vertices.data(),
+                          a.vertices.size() * sizeof(kelvanor::renderer::SpriteVertex)),
+              0)
+        << name << " " << i;
+    EXPECT_EQ(a.indices, b.indices) << name << " " << i;
+    EXPECT_EQ(a.texture, b.texture) << name << " " << i;
+    EXPECT_EQ(a.additive, b.additive) << name << " " << i;
+    EXPECT_EQ(a.on_top, b.on_top) << name << " " << i;
+  }
+}
+
+TEST(ActorComposition, OneSharedCompositionAndReusedBatchesDrawWhatFreshOnesDraw) {
+  const auto s = every_layer_unit();
+  const auto walking = [](std::uint32_t direction, std::uint32_t frame) {
+    SpriteAnimationState state;
+    state.group = 1;
+    state.direction = direction;
+    state.frame = frame;
+    return state;
+  };
+  BodyChannels ghosts;
+  BodyCopy behind;
+  behind.additive = 1;
+  behind.color = {255, 0, 0};
+  behind.alpha = 0.5F;
+  behind.scale = {1.2F, 1.2F};
+  BodyCopy front = behind;
+  front.behind = 0;
+  front.body_only = 1;
+  front.outline = 2;
+  ghosts.copies = {behind, front};
+  ghosts.weapon_light = 1;
+  ghosts.light = {0.5F, 0.75F, 1.0F};
+  ghosts.angle = 0.3F;
+  ghosts.edge_jitter = {-2, 4, -6, 1};
+  BodyChannels turned_and_raised;
+  turned_and_raised.yaw = 0.8F;
+  turned_and_raised.vertical_offset = 12;
+  turned_and_raised.scale = 1.5F;
+  turned_and_raised.tint = std::array<std::uint8_t, 3>{255, 128, 0};
+  struct Case {
+    const char* name;
+    SpriteAnimationState state;
+    std::uint8_t view;
+    std::uint8_t head_direction;
+    Float2 anchor;
+    float scale;
+    BodyChannels channels;
+  };
+  // In this order through one composition and one pool: each case follows
+  // one that left other batches and clips behind, and the third composes
+  // the frame the second left.
+  const Case cases[] = {
+      {"standing", facing(4), 0, 1, kAnchor, 1.0F, {}},
+      {"ghosts, weapon light", facing(4), 0, 1, kAnchor, 1.0F, ghosts},
+      {"the same frame at another scale", facing(4), 0, 1, kAnchor, 2.0F, {}},
+      {"walking", walking(2, 1), 3, 0, kAnchor, 1.0F, {}},
+      {"walking, moved a little", walking(2, 1), 3, 0, {kAnchor[0] + 0.25F, kAnchor[1]}, 1.0F, {}},
+      {"turned, raised and tinted", walking(5, 0), 1, 2, kAnchor, 0.75F, turned_and_raised},
+      {"ghosts while walking", walking(6, 1), 7, 0, {17, 23}, 1.25F, ghosts},
+      {"a frame that does not exist", walking(6, 5), 7, 0, {17, 23}, 1.0F, {}},
+      {"standing again", facing(4), 0, 1, kAnchor, 1.0F, {}},
+  };
+  kelvanor::renderer::SpriteComposition composition;
+  kelvanor::renderer::SpriteBatchPool pool;
+  std::vector<SpriteBatch> silhouette;
+  std::vector<SpriteBatch> body;
+  std::vector<SpriteBatch> shadow;
+  for (const auto& c : cases) {
+    s.compose(c.state, true, c.view, c.head_direction, c.anchor, kDepth, composition);
+    s.append_layers(composition, c.scale, {0, 0}, 0, false, pool, silhouette);
+    sprite::append_actor_batches(s, c.state, c.view, c.head_direction, c.anchor, kDepth, c.scale,
+                                 kGradient, c.channels, composition, pool, body);
+    s.append_shadow_batches(c.anchor, kDepth, c.scale, kGradient, pool, shadow);
+    expect_same_batches(
+        silhouette,
+        s.build_batches(c.state, true, c.view, c.head_direction, c.anchor, kDepth, c.scale, {0, 0}),
+        std::string(c.name) + ", silhouette");
+    expect_same_batches(
+        body,
+        sprite::compose_actor_batches(s, c.state, c.view, c.head_direction, c.anchor, kDepth,
+                                      c.scale, kGradient, c.channels),
+        std::string(c.name) + ", body");
+    expect_same_batches(shadow, s.build_shadow_batches(c.anchor, kDepth, c.scale, kGradient),
+                        std::string(c.name) + ", shadow");
+    pool.give_back(silhouette);
+    pool.give_back(body);
+    pool.give_back(shadow);
+  }
+  EXPECT_GT(pool.spare(), 0U);
+
+  // The pick box and the head offset measured together are those measured
+  // one by one, whether they share the frame (standing, frame 0) or not.
+  for (const auto& c : cases) {
+    for (const bool view_relative : {true, false}) {
+      const auto measured = s.measure(c.state, view_relative, c.view, c.head_direction, c.anchor,
+                                      kDepth, c.scale, 768);
+      EXPECT_EQ(measured.pick_bounds,
+                s.compute_pick_bounds(c.state, view_relative, c.view, c.head_direction, c.anchor,
+                                      kDepth, c.scale, 768))
+          << c.name;
+      EXPECT_EQ(measured.head_offset,
+                s.compute_head_offset(c.state, view_relative, c.view, c.head_direction, c.anchor,
+                                      kDepth, c.scale))
+          << c.name;
+    }
   }
 }
 

@@ -201,6 +201,9 @@ struct AppAssets {
   // The effects' batches and draw lists, refilled every frame in place so
   // that their storage is kept from frame to frame.
   renderer::effect::scene::EffectFrame effect_frame;
+  // The unit sprites' batches and lists, kept from frame to frame in the
+  // same way.
+  SceneStorage scene_storage;
   audio::SoundManager sound;
   // World file name to music file.
   game::sound::bgm_table::Mp3NameTable music_names;
@@ -694,7 +697,7 @@ struct App {
   // afterimages in the effect holder.
   void draw_unit_entry(const RenderEntry& entry, ComposedFrame& frame);
   void draw_floor_item_entry(const RenderEntry& entry, ComposedFrame& frame) const;
-  void draw_attached_entry(const RenderEntry& entry, ComposedFrame& frame) const;
+  void draw_attached_entry(const RenderEntry& entry, ComposedFrame& frame);
   // The emotion, quest marker, ailment overlays and ice breaks over and
   // under a drawn unit.
   void draw_attached_sprites(const RenderEntry& entry, const game::Entity& unit,
@@ -946,8 +949,7 @@ struct App {
   [[nodiscard]] bool homunculus_usable() const;
   [[nodiscard]] bool mercenary_usable() const;
   // The in-game interface: windows, then the debug lines.
-  void build_in_game_ui(ui_core::UiFrame& frame, const std::vector<RenderEntry>& units,
-                        std::vector<GameEvent>& intents);
+  void build_in_game_ui(ui_core::UiFrame& frame, std::vector<GameEvent>& intents);
   void draw_debug_lines(ui_core::UiFrame& frame);
   // The account screens' background picture and the screen's own window.
   static void draw_account_background(ui_core::UiFrame& frame,

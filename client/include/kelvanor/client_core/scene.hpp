@@ -4,7 +4,8 @@
 // silhouettes, cursor clips, the frame's extra textures and the merged
 // interface draw calls.
 //
-// Everything here is built and dropped inside one redraw.
+// Everything here is built and dropped inside one redraw, except the
+// storage the sprite lists keep for the next (`SceneStorage`).
 // Threads: main thread only.
 // Failure: nothing fails; a thing that cannot be placed is left out.
 #pragma once
@@ -329,6 +330,19 @@ struct ComposedFrame {
   // The effect frame, once composed (only with a renderer): the App's,
   // valid until the next composition.
   renderer::effect::scene::EffectFrame* effects = nullptr;
+};
+
+// What one frame's sprite composition leaves to the next, so that a steady
+// scene composes its sprites without allocating: the batches given back
+// once drawn, the emptied sprite lists, and the composition of the unit
+// being drawn.
+struct SceneStorage {
+  renderer::SpriteBatchPool batches;
+  std::vector<renderer::SpriteBatch> shadows;
+  std::vector<renderer::SpriteBatch> actors;
+  std::vector<renderer::SpriteBatch> silhouettes;
+  std::vector<renderer::SpriteBatch> world_batches;
+  renderer::SpriteComposition unit;
 };
 
 }  // namespace kelvanor::client_core

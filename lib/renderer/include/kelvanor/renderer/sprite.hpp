@@ -64,6 +64,22 @@ struct SpriteBatch {
   bool on_top = false;    // drawn without depth testing
 };
 
+// Batches given back after a frame is drawn, whose vertex and index storage
+// the next frame's batches take, so that a steady scene composes its
+// sprites without allocating.
+class SpriteBatchPool {
+ public:
+  // An empty batch (no vertex, index or texture, both flags false), with
+  // the storage of a batch given back when one is spare.
+  [[nodiscard]] SpriteBatch take();
+  // Keeps the storage of every batch of `batches`, which is left empty.
+  void give_back(std::vector<SpriteBatch>& batches);
+  [[nodiscard]] std::size_t spare() const { return spare_.size(); }
+
+ private:
+  std::vector<SpriteBatch> spare_;
+};
+
 // The images of one sprite image file on the GPU.
 struct SpriteTextures {
   // One per image, in image order: the image's texture and sampler in the
@@ -124,6 +140,30 @@ struct PickBounds {
   friend bool operator==(const PickBounds&, const PickBounds&) = default;
 };
 
+struct EntitySprite;
+
+// One frame of a unit's layers composed at one anchor and depth, and what it
+// was composed from: the outputs drawn from the same frame (silhouette,
+// body, ghost copies) share it. Composing into it again keeps its storage.
+struct SpriteComposition {
+  CompositeClips clips;
+  // False when the body row has no such frame: there is no clip.
+  bool has_frame = false;
+  std::size_t row = 0;  // the body row, reduced modulo the body's rows
+  // The inputs; `sprite` null when it holds nothing yet.
+  const EntitySprite* sprite = nullptr;
+  std::uint32_t frame = 0;
+  std::uint8_t head_direction = 0;
+  Float2 anchor{};
+  float depth = 0.0F;
+};
+
+// What picking and the overhead anchor take of a unit's frame.
+struct SpriteMeasure {
+  PickBounds pick_bounds;
+  float head_offset = 0.0F;
+};
+
 // A unit's layered sprite: a body and up to eight optional layers.
 struct EntitySprite {
   SpriteTextures body_textures;
@@ -159,6 +199,17 @@ struct EntitySprite {
       const formats::act::SpriteAnimationState& state, bool view_relative,
       std::uint8_t view_direction, std::uint8_t head_direction, Float2 anchor, float depth,
       float scale, Float2 gradient, std::uint8_t weapon_light, bool hide_weapon_and_shield) const;
+  // Composes the frame `build_layers` draws into `out`, unless `out`
+  // already holds that frame of this sprite (same row, frame, head
+  // direction, anchor and depth).
+  void compose(const formats::act::SpriteAnimationState& state, bool view_relative,
+               std::uint8_t view_direction, std::uint8_t head_direction, Float2 anchor, float depth,
+               SpriteComposition& out) const;
+  // The batches `build_layers` gives for a composed frame, with their
+  // storage taken from `pool`, appended to `out`.
+  void append_layers(const SpriteComposition& composed, float scale, Float2 gradient,
+                     std::uint8_t weapon_light, bool hide_weapon_and_shield, SpriteBatchPool& pool,
+                     std::vector<SpriteBatch>& out) const;
   // `build_layers` with weapon light 0, nothing hidden.
   [[nodiscard]] std::vector<SpriteBatch> build_batches(
       const formats::act::SpriteAnimationState& state, bool view_relative,
@@ -169,6 +220,9 @@ struct EntitySprite {
   [[nodiscard]] std::vector<SpriteBatch> build_shadow_batches(Float2 anchor, float depth,
                                                               float scale,
                                                               Float2 ground_gradient) const;
+  // The same appended to `out`, with their storage taken from `pool`.
+  void append_shadow_batches(Float2 anchor, float depth, float scale, Float2 ground_gradient,
+                             SpriteBatchPool& pool, std::vector<SpriteBatch>& out) const;
   // The head and headgears fitted (larger side) into a `size` × `size`
   // square around `centre`, all at `depth`: the unit's portrait.
   [[nodiscard]] std::vector<SpriteBatch> build_head_batches(
@@ -189,6 +243,12 @@ struct EntitySprite {
                                                bool view_relative, std::uint8_t view_direction,
                                                std::uint8_t head_direction, Float2 anchor,
                                                float depth, float scale, float size_basis) const;
+  // Both of the above for the same arguments, composing the frame once
+  // when they measure the same one (frame 0 of a standing row).
+  [[nodiscard]] SpriteMeasure measure(const formats::act::SpriteAnimationState& state,
+                                      bool view_relative, std::uint8_t view_direction,
+                                      std::uint8_t head_direction, Float2 anchor, float depth,
+                                      float scale, float size_basis) const;
 };
 
 namespace sprite {
@@ -267,6 +327,14 @@ void set_filtering(bool linear);
     const EntitySprite& sprite, const formats::act::SpriteAnimationState& state,
     std::uint8_t view_direction, std::uint8_t head_direction, Float2 anchor, float depth,
     float scale, Float2 gradient, const effect::BodyChannels& channels);
+// The same appended to `out`, with their storage taken from `pool`; the
+// frame is composed into `composition` unless it holds it already.
+void append_actor_batches(const EntitySprite& sprite,
+                          const formats::act::SpriteAnimationState& state,
+                          std::uint8_t view_direction, std::uint8_t head_direction, Float2 anchor,
+                          float depth, float scale, Float2 gradient,
+                          const effect::BodyChannels& channels, SpriteComposition& composition,
+                          SpriteBatchPool& pool, std::vector<SpriteBatch>& out);
 // With a tint every colour's r, g, b is multiplied by its bytes / 255; the
 // alpha is multiplied by `alpha`. Nothing changes without a tint at alpha 1.
 void apply_tint_alpha(std::span<SpriteBatch> batches,
@@ -277,6 +345,10 @@ void apply_tint_alpha(std::span<SpriteBatch> batches,
                                                             const SpriteTextures& textures,
                                                             Float2 anchor, float depth, float scale,
                                                             Float2 ground_gradient);
+// The same appended to `out`, with their storage taken from `pool`.
+void append_shadow_batches(const formats::act::ActFile& animation, const SpriteTextures& textures,
+                           Float2 anchor, float depth, float scale, Float2 ground_gradient,
+                           SpriteBatchPool& pool, std::vector<SpriteBatch>& out);
 // Rotates (radians) and scales vertex x and y about `pivot`.
 void transform_batch_vertices(std::span<SpriteBatch> batches, Float2 pivot, float angle,
                               Float2 scale);
