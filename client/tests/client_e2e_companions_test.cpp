@@ -150,9 +150,7 @@ class CompanionsEndToEnd : public ::testing::Test {
     testing::add_class_look(files, kHomunculusClass, kHomunculusColour, 20, 20);
     testing::add_class_look(files, kMercenaryClass, kMercenaryColour, 20, 40);
     testing::add_player_look(files, kSwordsman, true, kOtherColour, 20, 40);
-    // The digits of damage numbers, white (tinted by the number's colour).
-    files["data/sprite/이팩트/숫자.spr"] = test_support::spr_file(255, 255, 255, 6, 9);
-    files["data/sprite/이팩트/숫자.act"] = test_support::one_layer_act_file(1, 10);
+    testing::add_damage_digits(files);
     // The capture item's resource name, which gives it an icon path (the
     // hotkey bar draws an item's amount only with its icon).
     const std::string item_text = std::to_string(kLure) + "#isca#\n";

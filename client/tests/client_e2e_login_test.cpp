@@ -59,10 +59,9 @@ TEST(LoginEndToEnd, LogInWalkSeeWhatTheMapShowsAroundThePlayerChatAndClose) {
   auto files = testing::session_files();
   // An item the zone lays on the ground.
   testing::add_knife(files);
-  // The digits of damage numbers, white (tinted by the number's colour),
-  // and the sound of a blow on the player's clothes.
-  files["data/sprite/이팩트/숫자.spr"] = test_support::spr_file(255, 255, 255, 6, 9);
-  files["data/sprite/이팩트/숫자.act"] = test_support::one_layer_act_file(1, 10);
+  // The digits of damage numbers, and the sound of a blow on the player's
+  // clothes.
+  testing::add_damage_digits(files);
   files["data/wav/player_clothes.wav"] = test_support::ramp_wav(480);
   // The sounds of skill hits.
   for (int k = 1; k <= 4; ++k) {

@@ -158,9 +158,7 @@ class UnitsEndToEnd : public ::testing::Test {
     testing::add_class_look(files, kMonsterClass, kMonsterColour, 30, 30);
     testing::add_class_look(files, kNpcClass, kNpcColour, 20, 40);
     testing::add_player_look(files, kSwordsman, true, kOtherColour, 20, 40);
-    // The digits of damage numbers, white (tinted by the number's colour).
-    files["data/sprite/이팩트/숫자.spr"] = test_support::spr_file(255, 255, 255, 6, 9);
-    files["data/sprite/이팩트/숫자.act"] = test_support::one_layer_act_file(1, 10);
+    testing::add_damage_digits(files);
     client_.emplace(script_, files);
 
     auto& servers = client_->servers;

@@ -55,9 +55,15 @@ inline void add_cursor_files(ArchiveFiles& files) {
   files["data/sprite/cursors.act"] = test_support::tinted_act_file(kCursorColours);
 }
 
-// The shape whose colour the pixel at (x, y) shows, if any.
-inline std::optional<CursorShape> cursor_shape_at(const test_support::Capture& c, int x, int y) {
-  const auto p = c.at(x, y);
+// The digits of damage numbers: a white 6 × 9 picture (each number tints
+// it with its colour), one action of ten frames.
+inline void add_damage_digits(ArchiveFiles& files) {
+  files["data/sprite/이팩트/숫자.spr"] = test_support::spr_file(255, 255, 255, 6, 9);
+  files["data/sprite/이팩트/숫자.act"] = test_support::one_layer_act_file(1, 10);
+}
+
+// The shape whose colour a pixel shows, if any.
+inline std::optional<CursorShape> cursor_shape_of(test_support::Rgba p) {
   for (std::size_t shape = 0; shape < kCursorColours.size(); ++shape) {
     const auto& colour = kCursorColours[shape];
     if (test_support::colors_close(p, {colour[0], colour[1], colour[2], 255}, 12)) {
@@ -65,6 +71,11 @@ inline std::optional<CursorShape> cursor_shape_at(const test_support::Capture& c
     }
   }
   return std::nullopt;
+}
+
+// The shape whose colour the pixel at (x, y) shows, if any.
+inline std::optional<CursorShape> cursor_shape_at(const test_support::Capture& c, int x, int y) {
+  return cursor_shape_of(c.at(x, y));
 }
 
 }  // namespace kelvanor::client_core::testing

@@ -108,13 +108,7 @@ inline constexpr int kChatRowY = RunningClient::kHeight - 4 - 11;
 // colours within 10 pixels; none when it is not there.
 inline std::optional<PixelBox> cursor_box_near(const test_support::Capture& c, int px, int py) {
   return box_of(
-      c,
-      [](test_support::Rgba p) {
-        for (const auto& colour : kCursorColours) {
-          if (test_support::colors_close(p, rgb(colour[0], colour[1], colour[2]), 12)) return true;
-        }
-        return false;
-      },
+      c, [](test_support::Rgba p) { return cursor_shape_of(p).has_value(); },
       PixelBox{px - 10, py - 10, px + 10, py + 10});
 }
 
