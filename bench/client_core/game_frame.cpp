@@ -3,16 +3,21 @@
 // interface, with no unit in view and with 200 units in view, each a body,
 // a head and a headgear over its shadow, with a name, in 40 distinct looks
 // as in a town. One `App::run_frame` on llvmpipe; the CPU time is the
-// client thread's (goal: at most 2 ms, and the crowded frame at most twice
-// the empty one), and the counters give the draws GL was asked for per
-// frame, all of them and those of the sprite passes. Needs a display (run
-// it under xvfb-run on a machine without one).
+// client thread's. Goals, in one run: the crowded frame at most 1.4 times
+// the empty one in client-thread CPU (the counter `vs_no_units`), and the
+// client's own code at 200 units at most 0.6 ms a frame (`client_us`: the
+// frame's time outside GL, whose share is `driver_us`). The counters also
+// give the draws GL was asked for per frame, all of them and those of the
+// sprite passes. Needs a display (run it under xvfb-run on a machine
+// without one).
 #include <kelvanor/client_core/app.hpp>
 
 #include "bench_archive.hpp"
 
 #include <benchmark/benchmark.h>
+#include <time.h>
 
+#include <chrono>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -83,6 +88,17 @@ std::shared_ptr<client_core::UnitSprite> build_look(renderer::Renderer& r, std::
       std::nullopt, sprite_file(40, 10, {0, 0, 0, 128}, 0, 1)));
 }
 
+// The calling thread's CPU time.
+std::chrono::nanoseconds thread_cpu() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return std::chrono::seconds(t.tv_sec) + std::chrono::nanoseconds(t.tv_nsec);
+}
+
+// The empty frame's client-thread CPU time, for the ratio of the crowded
+// one in the same run.
+double empty_frame_cpu_seconds = 0.0;
+
 void BM_InGameFrame(benchmark::State& state) {
   const auto units = static_cast<std::uint32_t>(state.range(0));
   bench::ArchiveFiles files;
@@ -128,16 +144,33 @@ void BM_InGameFrame(benchmark::State& state) {
   DrawCounter counter;
   r.device().set_pass_observer(&counter);
   std::uint64_t frames = 0;
+  std::chrono::steady_clock::duration wall{};
+  std::chrono::nanoseconds cpu{};
+  renderer::gpu::DriverClock driver;
   for (auto _ : state) {
+    const auto cpu_begun = thread_cpu();
+    const auto begun = std::chrono::steady_clock::now();
     app->run_frame(loop);
+    wall += std::chrono::steady_clock::now() - begun;
+    cpu += thread_cpu() - cpu_begun;
     ++frames;
   }
   r.device().set_pass_observer(nullptr);
-  const auto per_frame = [&](std::uint64_t n) {
-    return static_cast<double>(n) / static_cast<double>(std::max<std::uint64_t>(frames, 1));
+  const auto per_frame = [&](double n) {
+    return n / static_cast<double>(std::max<std::uint64_t>(frames, 1));
   };
-  state.counters["draws"] = per_frame(counter.draws);
-  state.counters["sprite_draws"] = per_frame(counter.sprite_draws);
+  const auto micros = [](auto d) {
+    return std::chrono::duration<double, std::micro>(d).count();
+  };
+  state.counters["draws"] = per_frame(static_cast<double>(counter.draws));
+  state.counters["sprite_draws"] = per_frame(static_cast<double>(counter.sprite_draws));
+  state.counters["client_us"] = per_frame(micros(wall - driver.elapsed()));
+  state.counters["driver_us"] = per_frame(micros(driver.elapsed()));
+  const double cpu_seconds = per_frame(std::chrono::duration<double>(cpu).count());
+  if (units == 0) empty_frame_cpu_seconds = cpu_seconds;
+  if (units > 0 && empty_frame_cpu_seconds > 0.0) {
+    state.counters["vs_no_units"] = cpu_seconds / empty_frame_cpu_seconds;
+  }
 }
 BENCHMARK(BM_InGameFrame)->Arg(0)->Arg(200)->ArgName("units")->Unit(benchmark::kMicrosecond);
 

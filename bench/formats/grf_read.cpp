@@ -1,13 +1,17 @@
 // Reading archive entries: read_file of compressed entries against
-// libdeflate's raw inflate of the same stored bytes (the archive should stay
-// within 1.10 times of it), name lookups in an archive of 100,000 names
-// (goal: 10 million a second), and read_file through every layer.
+// libdeflate's raw inflate of the same stored bytes, in one run: 256 KiB
+// entries within 1.10 times of it, and the small entries most game files
+// are (51,200 of 2 KiB, where the work around the inflate shows) within 1.5
+// times (the counter `vs_libdeflate` gives the ratio of the run); name
+// lookups in an archive of 100,000 names (goal: 10 million a second), and
+// read_file through every layer.
 #include <kelvanor/formats/grf.hpp>
 
 #include <benchmark/benchmark.h>
 #include <libdeflate.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -38,9 +42,15 @@ Bytes content(std::size_t size, std::uint32_t seed) {
   return out;
 }
 
+constexpr int kSmallEntries = 51200;
+constexpr std::size_t kSmallSize = 2 << 10;
+
+std::string small_name(int i) { return "data/table/small" + std::to_string(i) + ".txt"; }
+
 struct Fixture {
   fs::path dir;
   fs::path big;      // 32 entries of 256 KiB
+  fs::path small;    // 51,200 entries of 2 KiB
   fs::path many;     // 100,000 small entries
   fs::path overlay;  // for the layered read
   std::vector<std::string> names;
@@ -54,6 +64,13 @@ struct Fixture {
       (void)a->add_file("data/big" + std::to_string(i) + ".txt", content(256 << 10, i + 1));
     }
     (void)a->save();
+
+    small = dir / "small.grf";
+    auto s = GrfArchive::create(small);
+    for (int i = 0; i < kSmallEntries; ++i) {
+      (void)s->add_file(small_name(i), content(kSmallSize, static_cast<std::uint32_t>(i) + 7));
+    }
+    (void)s->save();
 
     many = dir / "many.grf";
     auto m = GrfArchive::create(many);
@@ -81,21 +98,18 @@ Fixture& fixture() {
   return f;
 }
 
-void BM_ReadFileCompressed(benchmark::State& state) {
-  auto archive = GrfArchive::open(fixture().big);
-  std::int64_t bytes = 0;
-  for (auto _ : state) {
-    for (int i = 0; i < 32; ++i) {
-      auto out = archive->read_file("data/big" + std::to_string(i) + ".txt");
-      bytes += static_cast<std::int64_t>(out->size());
-      benchmark::DoNotOptimize(out);
-    }
-  }
-  state.SetBytesProcessed(bytes);
-}
-BENCHMARK(BM_ReadFileCompressed)->Unit(benchmark::kMillisecond);
 
-// The same entries' stored bytes, already in memory, inflated by libdeflate
+// The seconds per pass of each libdeflate floor, kept for the ratio of the
+// archive's own pass over the same entries in the same run.
+double big_floor_seconds = 0.0;
+double small_floor_seconds = 0.0;
+
+double seconds_per_iteration(const benchmark::State& state, std::chrono::steady_clock::duration d) {
+  return std::chrono::duration<double>(d).count() /
+         static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
+}
+
+// The stored bytes of the 256 KiB entries, already in memory, inflated by libdeflate
 // into a buffer of their size: the floor read_file is measured against.
 void BM_RawLibdeflateInflate(benchmark::State& state) {
   auto archive = GrfArchive::open(fixture().big);
@@ -110,6 +124,7 @@ void BM_RawLibdeflateInflate(benchmark::State& state) {
   auto* d = libdeflate_alloc_decompressor();
   Bytes out(256 << 10);
   std::int64_t bytes = 0;
+  const auto start = std::chrono::steady_clock::now();
   for (auto _ : state) {
     for (const auto& s : streams) {
       std::size_t n = 0;
@@ -118,10 +133,83 @@ void BM_RawLibdeflateInflate(benchmark::State& state) {
       benchmark::DoNotOptimize(out.data());
     }
   }
+  big_floor_seconds = seconds_per_iteration(state, std::chrono::steady_clock::now() - start);
   libdeflate_free_decompressor(d);
   state.SetBytesProcessed(bytes);
 }
 BENCHMARK(BM_RawLibdeflateInflate)->Unit(benchmark::kMillisecond);
+
+// read_file of the 256 KiB entries; goal: at most 1.10 times the floor above.
+void BM_ReadFileCompressed(benchmark::State& state) {
+  auto archive = GrfArchive::open(fixture().big);
+  std::int64_t bytes = 0;
+  const auto start = std::chrono::steady_clock::now();
+  for (auto _ : state) {
+    for (int i = 0; i < 32; ++i) {
+      auto out = archive->read_file("data/big" + std::to_string(i) + ".txt");
+      bytes += static_cast<std::int64_t>(out->size());
+      benchmark::DoNotOptimize(out);
+    }
+  }
+  const double seconds = seconds_per_iteration(state, std::chrono::steady_clock::now() - start);
+  if (big_floor_seconds > 0.0) state.counters["vs_libdeflate"] = seconds / big_floor_seconds;
+  state.SetBytesProcessed(bytes);
+}
+BENCHMARK(BM_ReadFileCompressed)->Unit(benchmark::kMillisecond);
+
+// The small entries' stored bytes, already in memory, each inflated by
+// libdeflate into a new buffer of its size, as a reader that returns the
+// bytes must at least do.
+void BM_RawLibdeflateSmallEntries(benchmark::State& state) {
+  auto archive = GrfArchive::open(fixture().small);
+  std::ifstream in(fixture().small, std::ios::binary);
+  const Bytes file((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::vector<Bytes> streams;
+  std::vector<std::size_t> sizes;
+  for (int i = 0; i < kSmallEntries; ++i) {
+    const auto& e = archive->entries().at(small_name(i));
+    streams.emplace_back(file.begin() + 46 + e.offset,
+                         file.begin() + 46 + e.offset + e.aligned_size);
+    sizes.push_back(e.real_size);
+  }
+  auto* d = libdeflate_alloc_decompressor();
+  std::int64_t bytes = 0;
+  const auto start = std::chrono::steady_clock::now();
+  for (auto _ : state) {
+    for (std::size_t i = 0; i < streams.size(); ++i) {
+      Bytes out(sizes[i]);
+      std::size_t n = 0;
+      libdeflate_zlib_decompress(d, streams[i].data(), streams[i].size(), out.data(), out.size(),
+                                 &n);
+      bytes += static_cast<std::int64_t>(n);
+      benchmark::DoNotOptimize(out.data());
+    }
+  }
+  small_floor_seconds = seconds_per_iteration(state, std::chrono::steady_clock::now() - start);
+  libdeflate_free_decompressor(d);
+  state.SetBytesProcessed(bytes);
+}
+BENCHMARK(BM_RawLibdeflateSmallEntries)->Unit(benchmark::kMillisecond);
+
+// read_file of every small entry; goal: at most 1.5 times the floor above.
+void BM_ReadFileSmallEntries(benchmark::State& state) {
+  auto archive = GrfArchive::open(fixture().small);
+  std::vector<std::string> names;
+  for (int i = 0; i < kSmallEntries; ++i) names.push_back(small_name(i));
+  std::int64_t bytes = 0;
+  const auto start = std::chrono::steady_clock::now();
+  for (auto _ : state) {
+    for (const auto& name : names) {
+      auto out = archive->read_file(name);
+      bytes += static_cast<std::int64_t>(out->size());
+      benchmark::DoNotOptimize(out);
+    }
+  }
+  const double seconds = seconds_per_iteration(state, std::chrono::steady_clock::now() - start);
+  if (small_floor_seconds > 0.0) state.counters["vs_libdeflate"] = seconds / small_floor_seconds;
+  state.SetBytesProcessed(bytes);
+}
+BENCHMARK(BM_ReadFileSmallEntries)->Unit(benchmark::kMillisecond);
 
 void BM_LookupAmong100000Names(benchmark::State& state) {
   auto archive = GrfArchive::open(fixture().many);

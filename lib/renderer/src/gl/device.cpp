@@ -5,6 +5,8 @@
 #include <SDL.h>
 #include <epoxy/gl.h>
 
+#include "driver_scope.hpp"
+
 #include <algorithm>
 #include <cstdlib>
 #include <string>
@@ -156,6 +158,7 @@ std::shared_ptr<gpu::Texture> RenderDevice::create_depth_texture(std::uint32_t w
 }
 
 void RenderDevice::resize(std::uint32_t width, std::uint32_t height) {
+  gpu::detail::DriverScope driver_scope;
   if (width == 0 || height == 0) return;
   config_.width = width;
   config_.height = height;
@@ -171,7 +174,10 @@ void RenderDevice::reconfigure_surface() {
   (void)SDL_GL_SetSwapInterval(swap_interval(config_.present_mode));
 }
 
-void RenderDevice::present() { SDL_GL_SwapWindow(window_.get()); }
+void RenderDevice::present() {
+  gpu::detail::DriverScope driver_scope;
+  SDL_GL_SwapWindow(window_.get());
+}
 
 tl::expected<std::shared_ptr<const gpu::Pipeline>, std::string> RenderDevice::pipeline(
     const gpu::PipelineDesc& desc) {
@@ -184,6 +190,7 @@ tl::expected<std::shared_ptr<const gpu::Pipeline>, std::string> RenderDevice::pi
 }
 
 std::vector<std::uint8_t> RenderDevice::read_pixels() const {
+  gpu::detail::DriverScope driver_scope;
   const std::size_t row = std::size_t{config_.width} * 4;
   std::vector<std::uint8_t> pixels(row * config_.height);
   glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);

@@ -3,6 +3,7 @@
 #include <kelvanor/renderer/gpu.hpp>
 
 #include "shaders.hpp"
+#include "driver_scope.hpp"
 
 #include <epoxy/gl.h>
 
@@ -108,6 +109,7 @@ tl::expected<GLuint, std::string> compile_stage(GLenum stage, std::string_view d
 
 Buffer::Buffer(std::string_view label, std::size_t size, std::span<const std::uint8_t> data)
     : size_(std::max<std::size_t>(size, 1)) {
+  detail::DriverScope driver_scope;
   glCreateBuffers(1, &id_);
   glNamedBufferStorage(id_, static_cast<GLsizeiptr>(size_), nullptr, GL_DYNAMIC_STORAGE_BIT);
   if (data.size() < size_) glClearNamedBufferData(id_, GL_R8, GL_RED, GL_UNSIGNED_BYTE, nullptr);
@@ -119,6 +121,7 @@ Buffer::Buffer(std::string_view label, std::size_t size, std::span<const std::ui
 }
 
 Buffer::~Buffer() {
+  detail::DriverScope driver_scope;
   if (id_ != 0) glDeleteBuffers(1, &id_);
 }
 
@@ -134,6 +137,7 @@ Buffer& Buffer::operator=(Buffer&& other) noexcept {
 }
 
 void Buffer::write(std::size_t offset, std::span<const std::uint8_t> bytes) const {
+  detail::DriverScope driver_scope;
   if (bytes.empty()) return;
   if (offset > size_ || bytes.size() > size_ - offset) {
     gpu_log()->error("Buffer write of {} bytes at {} overruns its {} bytes", bytes.size(), offset,
@@ -145,6 +149,7 @@ void Buffer::write(std::size_t offset, std::span<const std::uint8_t> bytes) cons
 }
 
 std::vector<std::uint8_t> Buffer::read_back(std::size_t offset, std::size_t size) const {
+  detail::DriverScope driver_scope;
   if (offset > size_) return {};
   size = std::min(size, size_ - offset);
   std::vector<std::uint8_t> out(size);
@@ -164,6 +169,7 @@ Texture::Texture(const TextureDesc& desc)
       width_(std::max<std::uint32_t>(desc.width, 1)),
       height_(std::max<std::uint32_t>(desc.height, 1)),
       mip_levels_(std::max<std::uint32_t>(desc.mip_levels, 1)) {
+  detail::DriverScope driver_scope;
   glCreateTextures(GL_TEXTURE_2D, 1, &id_);
   glTextureStorage2D(id_, static_cast<GLsizei>(mip_levels_), internal_format(format_),
                      static_cast<GLsizei>(width_), static_cast<GLsizei>(height_));
@@ -171,6 +177,7 @@ Texture::Texture(const TextureDesc& desc)
 }
 
 Texture::~Texture() {
+  detail::DriverScope driver_scope;
   if (id_ != 0) glDeleteTextures(1, &id_);
 }
 
@@ -194,6 +201,7 @@ Texture& Texture::operator=(Texture&& other) noexcept {
 }
 
 void Texture::write_rgba(std::uint32_t level, std::span<const std::uint8_t> rgba) const {
+  detail::DriverScope driver_scope;
   if (level >= mip_levels_) return;
   const std::uint32_t w = std::max<std::uint32_t>(width_ >> level, 1);
   const std::uint32_t h = std::max<std::uint32_t>(height_ >> level, 1);
@@ -210,6 +218,7 @@ void Texture::write_rgba(std::uint32_t level, std::span<const std::uint8_t> rgba
 
 void Texture::write_rgba_rect(std::uint32_t x, std::uint32_t y, std::uint32_t width,
                               std::uint32_t height, std::span<const std::uint8_t> rgba) const {
+  detail::DriverScope driver_scope;
   if (std::uint64_t{x} + width > width_ || std::uint64_t{y} + height > height_) {
     gpu_log()->error("Texture rectangle {} × {} at ({}, {}) lies past its {} × {}", width, height,
                      x, y, width_, height_);
@@ -229,6 +238,7 @@ void Texture::write_rgba_rect(std::uint32_t x, std::uint32_t y, std::uint32_t wi
 }
 
 std::array<std::int32_t, 2> Texture::level_size(std::uint32_t level) const {
+  detail::DriverScope driver_scope;
   GLint w = 0;
   GLint h = 0;
   glGetTextureLevelParameteriv(id_, static_cast<GLint>(level), GL_TEXTURE_WIDTH, &w);
@@ -237,6 +247,7 @@ std::array<std::int32_t, 2> Texture::level_size(std::uint32_t level) const {
 }
 
 std::vector<std::uint8_t> Texture::read_rgba(std::uint32_t level) const {
+  detail::DriverScope driver_scope;
   const auto [w, h] = level_size(level);
   std::vector<std::uint8_t> out(static_cast<std::size_t>(std::max(w, 0)) *
                                 static_cast<std::size_t>(std::max(h, 0)) * 4);
@@ -250,6 +261,7 @@ std::vector<std::uint8_t> Texture::read_rgba(std::uint32_t level) const {
 // ---- Sampler
 
 Sampler::Sampler(std::string_view label, const SamplerDesc& desc) : desc_(desc) {
+  detail::DriverScope driver_scope;
   glCreateSamplers(1, &id_);
   glSamplerParameteri(id_, GL_TEXTURE_WRAP_S, gl_address(desc.address_u));
   glSamplerParameteri(id_, GL_TEXTURE_WRAP_T, gl_address(desc.address_v));
@@ -263,6 +275,7 @@ Sampler::Sampler(std::string_view label, const SamplerDesc& desc) : desc_(desc) 
 }
 
 Sampler::~Sampler() {
+  detail::DriverScope driver_scope;
   if (id_ != 0) glDeleteSamplers(1, &id_);
 }
 
@@ -303,6 +316,7 @@ BindGroup::BindGroup(const BindGroupLayout& layout, std::string label,
 }
 
 void BindGroup::apply(std::uint32_t group) const {
+  detail::DriverScope driver_scope;
   const std::uint32_t base = kBindingsPerGroup * group;
   for (const auto& b : buffers_) {
     glBindBufferRange(buffer_target(b.kind), base + b.binding, b.buffer->id(), 0,
@@ -328,6 +342,7 @@ tl::expected<Pipeline, std::string> Pipeline::create(const PipelineDesc& desc) {
 
 tl::expected<Pipeline, std::string> Pipeline::create_from_source(const PipelineDesc& desc,
                                                                  std::string_view source) {
+  detail::DriverScope driver_scope;
   auto vertex = compile_stage(GL_VERTEX_SHADER, "VERTEX_STAGE", "vs_main", source);
   if (!vertex) return tl::make_unexpected(desc.shader + ": " + vertex.error());
   auto fragment = compile_stage(GL_FRAGMENT_SHADER, "FRAGMENT_STAGE", "fs_main", source);
@@ -387,6 +402,7 @@ tl::expected<Pipeline, std::string> Pipeline::create_from_source(const PipelineD
 }
 
 Pipeline::~Pipeline() {
+  detail::DriverScope driver_scope;
   if (program_ != 0) glDeleteProgram(program_);
   if (vertex_array_ != 0) glDeleteVertexArrays(1, &vertex_array_);
 }
@@ -411,6 +427,7 @@ Pipeline& Pipeline::operator=(Pipeline&& other) noexcept {
 
 RenderPass::RenderPass(RenderDevice& device, const RenderPassDesc& desc)
     : observer_(device.pass_observer()) {
+  detail::DriverScope driver_scope;
   if (observer_ != nullptr) observer_->pass_begun(desc.label);
   glPushDebugGroup(GL_DEBUG_SOURCE_APPLICATION, 0, static_cast<GLsizei>(desc.label.size()),
                    desc.label.data());
@@ -461,12 +478,14 @@ RenderPass::RenderPass(RenderDevice& device, const RenderPassDesc& desc)
 }
 
 RenderPass::~RenderPass() {
+  detail::DriverScope driver_scope;
   glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
   if (framebuffer_ != 0) glDeleteFramebuffers(1, &framebuffer_);
   glPopDebugGroup();
 }
 
 void RenderPass::set_pipeline(const Pipeline& pipeline) {
+  detail::DriverScope driver_scope;
   pipeline_ = &pipeline;
   const auto& d = pipeline.desc();
   glUseProgram(pipeline.program());
@@ -514,6 +533,7 @@ void RenderPass::set_pipeline(const Pipeline& pipeline) {
 }
 
 void RenderPass::set_bind_group(std::uint32_t group, const BindGroup& bind_group) {
+  detail::DriverScope driver_scope;
   const std::uint32_t base = kBindingsPerGroup * group;
   for (const auto& b : bind_group.buffers()) {
     const std::uint32_t point = base + b.binding;
@@ -543,17 +563,20 @@ void RenderPass::set_bind_group(std::uint32_t group, const BindGroup& bind_group
 }
 
 void RenderPass::set_vertex_buffer(const Buffer& buffer) {
+  detail::DriverScope driver_scope;
   if (pipeline_ == nullptr) return;
   glVertexArrayVertexBuffer(pipeline_->vertex_array(), 0, buffer.id(), 0,
                             static_cast<GLsizei>(pipeline_->desc().vertex.stride));
 }
 
 void RenderPass::set_index_buffer(const Buffer& buffer) {
+  detail::DriverScope driver_scope;
   if (pipeline_ == nullptr) return;
   glVertexArrayElementBuffer(pipeline_->vertex_array(), buffer.id());
 }
 
 void RenderPass::draw(std::uint32_t first_vertex, std::uint32_t vertex_count) {
+  detail::DriverScope driver_scope;
   if (pipeline_ == nullptr || vertex_count == 0) return;
   if (observer_ != nullptr) observer_->draw_issued();
   glDrawArrays(GL_TRIANGLES, static_cast<GLint>(first_vertex), static_cast<GLsizei>(vertex_count));
@@ -561,6 +584,7 @@ void RenderPass::draw(std::uint32_t first_vertex, std::uint32_t vertex_count) {
 
 void RenderPass::draw_indexed(std::uint32_t first_index, std::uint32_t index_count,
                               std::int32_t base_vertex) {
+  detail::DriverScope driver_scope;
   if (pipeline_ == nullptr || index_count == 0) return;
   if (observer_ != nullptr) observer_->draw_issued();
   glDrawElementsBaseVertex(GL_TRIANGLES, static_cast<GLsizei>(index_count), GL_UNSIGNED_INT,
@@ -572,11 +596,28 @@ void RenderPass::draw_indexed(std::uint32_t first_index, std::uint32_t index_cou
 // ---- CommandEncoder
 
 CommandEncoder::CommandEncoder(RenderDevice& device, std::string_view label) : device_(device) {
+  detail::DriverScope driver_scope;
   glPushDebugGroup(GL_DEBUG_SOURCE_APPLICATION, 0, static_cast<GLsizei>(label.size()),
                    label.data());
 }
 
-CommandEncoder::~CommandEncoder() { glPopDebugGroup(); }
+CommandEncoder::~CommandEncoder() {
+  detail::DriverScope driver_scope;
+  glPopDebugGroup();
+}
+
+// ---- DriverClock
+
+DriverClock*& detail::running_driver_clock() {
+  thread_local DriverClock* clock = nullptr;
+  return clock;
+}
+
+DriverClock::DriverClock() : previous_(detail::running_driver_clock()) {
+  detail::running_driver_clock() = this;
+}
+
+DriverClock::~DriverClock() { detail::running_driver_clock() = previous_; }
 
 std::uint32_t max_texture_size() {
   GLint size = 0;

@@ -21,6 +21,7 @@
 #include <tl/expected.hpp>
 
 #include <array>
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -353,6 +354,26 @@ class PassObserver {
   virtual void pipeline_set(std::string_view /*label*/) {}
   // Told of every draw a pass issues to GL (empty draws are not issued).
   virtual void draw_issued() {}
+};
+
+// A diagnostics clock of the time the calling thread spends inside GL, the
+// driver's share of a frame: while a clock exists on a thread, every
+// operation of this layer on that thread (and the device's present) adds
+// its duration to the newest one. None runs by default; an operation then
+// pays one check. For benchmarks.
+class DriverClock {
+ public:
+  DriverClock();
+  ~DriverClock();
+  DriverClock(const DriverClock&) = delete;
+  DriverClock& operator=(const DriverClock&) = delete;
+
+  [[nodiscard]] std::chrono::nanoseconds elapsed() const { return elapsed_; }
+  void add(std::chrono::nanoseconds d) { elapsed_ += d; }
+
+ private:
+  DriverClock* previous_ = nullptr;
+  std::chrono::nanoseconds elapsed_{};
 };
 
 // An open render pass: binds its framebuffer, clears or keeps the
