@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <algorithm>
 #include <cerrno>
 
 namespace kelvanor::formats::grf::detail {
@@ -26,13 +27,26 @@ FormatResult<ArchiveFile> ArchiveFile::open(const std::filesystem::path& path, M
   }
   const int fd = ::open(path.c_str(), flags, 0644);
   if (fd < 0) return tl::make_unexpected(last_io_error());
-  return ArchiveFile(fd);
+  ArchiveFile file(fd);
+  if (file.size_error_) return tl::make_unexpected(*file.size_error_);
+  return file;
+}
+
+ArchiveFile::ArchiveFile(int fd) : fd_(fd) {
+  struct stat st {};
+  if (::fstat(fd_, &st) != 0) {
+    size_error_ = last_io_error();
+    return;
+  }
+  size_ = static_cast<std::uint64_t>(st.st_size);
 }
 
 ArchiveFile& ArchiveFile::operator=(ArchiveFile&& other) noexcept {
   if (this != &other) {
     if (fd_ >= 0) ::close(fd_);
     fd_ = other.fd_;
+    size_ = other.size_;
+    size_error_ = std::move(other.size_error_);
     other.fd_ = -1;
   }
   return *this;
@@ -58,17 +72,21 @@ FormatResult<void> ArchiveFile::read_exact_at(std::uint64_t offset,
   return {};
 }
 
-FormatResult<std::vector<std::uint8_t>> ArchiveFile::read_at(std::uint64_t offset,
-                                                             std::uint64_t count) const {
-  auto file_size = size();
-  if (!file_size) return tl::make_unexpected(file_size.error());
-  if (offset > *file_size || count > *file_size - offset) {
+FormatResult<void> ArchiveFile::check_range(std::uint64_t offset, std::uint64_t count) const {
+  if (size_error_) return tl::make_unexpected(*size_error_);
+  if (offset > size_ || count > size_ - offset) {
     return tl::make_unexpected(FormatError::unexpected_eof());
   }
   if (count > formats::detail::kMaxAllocation) {
     return tl::make_unexpected(
         FormatError::from_io(IoError{IoErrorKind::InvalidData, "data to read exceeds 256 MiB"}));
   }
+  return {};
+}
+
+FormatResult<std::vector<std::uint8_t>> ArchiveFile::read_at(std::uint64_t offset,
+                                                             std::uint64_t count) const {
+  if (auto fits = check_range(offset, count); !fits) return tl::make_unexpected(fits.error());
   std::vector<std::uint8_t> out(static_cast<std::size_t>(count));
   auto read = read_exact_at(offset, out);
   if (!read) return tl::make_unexpected(read.error());
@@ -90,20 +108,21 @@ FormatResult<void> ArchiveFile::write_all_at(std::uint64_t offset,
           FormatError::from_io(IoError{IoErrorKind::WriteZero, "failed to write whole buffer"}));
     }
     done += static_cast<std::size_t>(n);
+    size_ = std::max(size_, offset + done);
   }
   return {};
 }
 
 FormatResult<std::uint64_t> ArchiveFile::size() const {
-  struct stat st {};
-  if (::fstat(fd_, &st) != 0) return tl::make_unexpected(last_io_error());
-  return static_cast<std::uint64_t>(st.st_size);
+  if (size_error_) return tl::make_unexpected(*size_error_);
+  return size_;
 }
 
 FormatResult<void> ArchiveFile::set_length(std::uint64_t length) {
   if (::ftruncate(fd_, static_cast<off_t>(length)) != 0) {
     return tl::make_unexpected(last_io_error());
   }
+  size_ = length;
   return {};
 }
 

@@ -13,6 +13,7 @@
 #include <unistd.h>
 #include <algorithm>
 #include <cerrno>
+#include <memory>
 #include <mutex>
 #include <set>
 #include <utility>
@@ -48,6 +49,32 @@ FormatResult<std::vector<std::uint8_t>> read_loose_file(const std::filesystem::p
   if (!size) return tl::make_unexpected(size.error());
   return file.read_at(0, *size);
 }
+
+// Where an entry's stored bytes are read: a per-thread buffer that only
+// grows (without being cleared), so that reading small entries allocates
+// nothing but their inflated bytes. An entry larger than the buffer keeps
+// gets one of its own, freed with the next read on the thread.
+class StoredBuffer {
+ public:
+  static std::span<std::uint8_t> for_entry(std::size_t size) {
+    thread_local StoredBuffer buffer;
+    return buffer.take(size);
+  }
+
+ private:
+  static constexpr std::size_t kKept = std::size_t{1} << 20;
+
+  std::span<std::uint8_t> take(std::size_t size) {
+    if (size > capacity_ || (capacity_ > kKept && size <= kKept)) {
+      capacity_ = std::max(size, std::min(std::max(capacity_ * 2, std::size_t{64} << 10), kKept));
+      bytes_ = std::make_unique_for_overwrite<std::uint8_t[]>(capacity_);
+    }
+    return {bytes_.get(), size};
+  }
+
+  std::unique_ptr<std::uint8_t[]> bytes_;
+  std::size_t capacity_ = 0;
+};
 
 bool ends_with(std::string_view text, std::string_view suffix) {
   return text.size() >= suffix.size() && text.substr(text.size() - suffix.size()) == suffix;
@@ -207,11 +234,18 @@ FormatResult<GrfArchive> GrfArchive::open_layered(
 }
 
 FormatResult<std::vector<std::uint8_t>> GrfArchive::read_entry(const GrfEntry& entry) const {
-  auto stored =
-      file_->read_at(std::uint64_t{entry.offset} + detail::kHeaderSize, entry.aligned_size);
-  if (!stored) return tl::make_unexpected(stored.error());
-  mixcrypt::decrypt_file(entry.flags, entry.compressed_size, *stored);
-  return formats::detail::inflate_whole(*stored, entry.real_size);
+  const std::uint64_t offset = std::uint64_t{entry.offset} + detail::kHeaderSize;
+  if (auto fits = file_->check_range(offset, entry.aligned_size); !fits) {
+    return tl::make_unexpected(fits.error());
+  }
+  // The stored bytes live only until they are inflated: they go to the
+  // thread's reusable buffer, which is written before it is read.
+  const auto stored = StoredBuffer::for_entry(entry.aligned_size);
+  if (auto read = file_->read_exact_at(offset, stored); !read) {
+    return tl::make_unexpected(read.error());
+  }
+  mixcrypt::decrypt_file(entry.flags, entry.compressed_size, stored);
+  return formats::detail::inflate_whole(stored, entry.real_size);
 }
 
 FormatResult<std::vector<std::uint8_t>> GrfArchive::read_archive_entry(

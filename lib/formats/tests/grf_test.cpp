@@ -103,12 +103,16 @@ TEST_F(GrfReader, ReadsPlainAndCipheredEntries) {
   lying.real_size = 10;  // the output need not match the recorded size
   auto huge_claim = entry("claim.bin", small);
   huge_claim.real_size = 0xFFFFFFFFu;
+  // Read in this order, entries of every size reuse the read buffer of the
+  // ones before: larger, smaller, and one far larger than it keeps.
   const std::vector<TestEntry> entries = {
       entry("plain.bin", big),
       entry("mixed.bin", big, 3),
       entry("header.bin", big, 5),
       entry("both.bin", big, 7),
       entry("odd_mixed.bin", small, 3),
+      entry("large_mixed.bin", sample_bytes(std::size_t{3} << 20, 3), 3),
+      entry("after_large.bin", small),
       padded,
       lying,
       huge_claim,
