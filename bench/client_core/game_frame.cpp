@@ -159,9 +159,7 @@ void BM_InGameFrame(benchmark::State& state) {
   const auto per_frame = [&](double n) {
     return n / static_cast<double>(std::max<std::uint64_t>(frames, 1));
   };
-  const auto micros = [](auto d) {
-    return std::chrono::duration<double, std::micro>(d).count();
-  };
+  const auto micros = [](auto d) { return std::chrono::duration<double, std::micro>(d).count(); };
   state.counters["draws"] = per_frame(static_cast<double>(counter.draws));
   state.counters["sprite_draws"] = per_frame(static_cast<double>(counter.sprite_draws));
   state.counters["client_us"] = per_frame(micros(wall - driver.elapsed()));

@@ -134,9 +134,9 @@ void start_up(benchmark::State& state, bool with_archive, bool warm) {
     app.reset();
     state.ResumeTiming();
   }
-  const double seconds = std::chrono::duration<double>(measured).count() /
-                         static_cast<double>(std::max<benchmark::IterationCount>(
-                             state.iterations(), 1));
+  const double seconds =
+      std::chrono::duration<double>(measured).count() /
+      static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
   if (!with_archive) no_archive_seconds = seconds;
   if (with_archive && warm && no_archive_seconds > 0.0) {
     state.counters["vs_no_archive"] = seconds / no_archive_seconds;

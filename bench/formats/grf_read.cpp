@@ -98,7 +98,6 @@ Fixture& fixture() {
   return f;
 }
 
-
 // The seconds per pass of each libdeflate floor, kept for the ratio of the
 // archive's own pass over the same entries in the same run.
 double big_floor_seconds = 0.0;

@@ -21,21 +21,14 @@ using testing::EventApp;
 using Graphics = testing::GraphicsValues;
 namespace debug = profiling::debug;
 
-// The process-wide sprite switches, put back after each test.
+// The process-wide trace switches, put back after each test.
 class GraphicsSettings : public ::testing::Test {
  protected:
-  void SetUp() override { sprite_filtering_ = renderer::sprite::filtering(); }
-  void TearDown() override {
-    renderer::sprite::set_filtering(sprite_filtering_);
-    debug::init(debug::PacketTrace::None, false, false, false, false);
-  }
+  void TearDown() override { debug::init(debug::PacketTrace::None, false, false, false, false); }
 
   EventApp fixture;
   App& app = *fixture.app;
   test_support::TempDir dir;
-
- private:
-  bool sprite_filtering_ = false;
 };
 
 TEST_F(GraphicsSettings, UnchangedValuesOnlyPushTheEffectQueueFlag) {
@@ -112,7 +105,7 @@ TEST_F(GraphicsSettings, UpscaleAppliesOnlyWithSpriteFiltering) {
   g.sprites = true;
   g.apply(app);
   EXPECT_EQ(testing::system_texts(app.world.windows.chat).size(), 1U);
-  EXPECT_TRUE(renderer::sprite::filtering());
+  EXPECT_TRUE(app.screens.config.custom.filtering.sprites);
   EXPECT_TRUE(app.game.game_state.sprites.unit_sprites.empty());
   EXPECT_TRUE(app.game.game_state.sprites.guild_member_sprites.empty());
 

@@ -116,7 +116,7 @@ void App::resumed(EventLoop& loop) {
     r.set_effect_filtering(custom.filtering.effects, nullptr);
     assets.str_effect_cache.set_filtering(custom.filtering.effects);
     assets.effect_sprite_cache.filtering = custom.filtering.effects;
-    renderer::sprite::set_filtering(custom.filtering.sprites);
+    renderer::sprite::set_filtering(r.device(), custom.filtering.sprites);
     r.set_sprite_upscale(custom.filtering.sprites && custom.filtering.sprite_upscale);
   }
   // Read after the renderer: creating the context may settle the size.

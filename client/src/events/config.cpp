@@ -109,7 +109,7 @@ void App::apply_graphics_settings(float dpi_scale, bool fullscreen, bool fog,
   }
 
   if (sprites_changed) {
-    renderer::sprite::set_filtering(sprite_filtering);
+    if (view.renderer) renderer::sprite::set_filtering(view.renderer->device(), sprite_filtering);
     auto& sprites = game.game_state.sprites;
     sprites.unit_sprites.clear();
     sprites.guild_member_sprites.clear();

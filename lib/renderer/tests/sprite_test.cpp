@@ -400,7 +400,6 @@ TEST(SpriteLayers, BodyOnlyAndEmptyBodies) {
 class SpriteUpload : public ::testing::Test {
  protected:
   void SetUp() override { ASSERT_TRUE(gl.device); }
-  void TearDown() override { sprite::set_filtering(true); }
 
   static RgbaImageData image(std::uint32_t w, std::uint32_t h, std::uint8_t seed) {
     return testing::counting_image(w, h, seed);
@@ -444,11 +443,11 @@ TEST_F(SpriteUpload, LabelsSizesAndTexels) {
 }
 
 TEST_F(SpriteUpload, FilterSwitchAppliesToLaterBuildsOnly) {
-  ASSERT_TRUE(sprite::filtering());
+  ASSERT_TRUE(sprite::filtering(*gl.device));
   const auto linear = sprite::build_entity_sprite(*gl.device, layout, data(1, 0), data(1, 0), {},
                                                   {}, {}, {}, {}, {}, {});
-  sprite::set_filtering(false);
-  EXPECT_FALSE(sprite::filtering());
+  sprite::set_filtering(*gl.device, false);
+  EXPECT_FALSE(sprite::filtering(*gl.device));
   const auto nearest =
       sprite::build_entity_sprite(*gl.device, layout, data(1, 0), {}, {}, {}, {}, {}, {}, {}, {});
   EXPECT_EQ(mag_filter(linear.body_textures.bind_groups[0]), gpu::FilterMode::Linear);
@@ -460,7 +459,7 @@ TEST_F(SpriteUpload, FilterSwitchAppliesToLaterBuildsOnly) {
 
   // Glyph sheets are nearest whatever the switch says; an explicit filter
   // overrides it.
-  sprite::set_filtering(true);
+  sprite::set_filtering(*gl.device, true);
   const auto source = data(1, 0);
   EXPECT_EQ(mag_filter(
                 sprite::upload_glyph_textures(source.images, 1, *gl.device, layout).bind_groups[0]),

@@ -2,8 +2,8 @@
 #include <kelvanor/renderer/device.hpp>
 #include <kelvanor/renderer/gpu.hpp>
 
-#include "shaders.hpp"
 #include "driver_scope.hpp"
+#include "shaders.hpp"
 
 #include <epoxy/gl.h>
 

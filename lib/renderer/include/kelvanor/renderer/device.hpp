@@ -124,6 +124,12 @@ class RenderDevice {
   // kept for the device's lifetime.
   [[nodiscard]] SpriteAtlas& sprite_atlas();
 
+  // Whether sprite images uploaded without a filter of their own are
+  // sampled linearly (the start value) or with nearest filtering
+  // (`sprite::set_filtering`).
+  void set_sprite_filtering(bool linear) { sprite_filtering_ = linear; }
+  [[nodiscard]] bool sprite_filtering() const { return sprite_filtering_; }
+
   void set_pass_observer(gpu::PassObserver* observer) { pass_observer_ = observer; }
   [[nodiscard]] gpu::PassObserver* pass_observer() const { return pass_observer_; }
 
@@ -137,6 +143,7 @@ class RenderDevice {
   std::shared_ptr<gpu::Texture> depth_;
   std::string adapter_name_;
   gpu::PassObserver* pass_observer_ = nullptr;
+  bool sprite_filtering_ = true;
   // Few (one per kind of draw): a linear search finds one.
   std::vector<std::shared_ptr<const gpu::Pipeline>> pipelines_;
   std::unique_ptr<SpriteAtlas> sprite_atlas_;

@@ -8,7 +8,7 @@
 // unit per logical pixel; z is the normalised depth 0..1.
 //
 // Threads: main thread only. The sprite filter switch (`set_filtering`) is
-// plain process-wide state, read at every upload that names no filter.
+// the device's, read at every upload that names no filter.
 // Failure: nothing here fails. A missing layer, row, frame or image gives
 // fewer clips or an empty list, so a damaged sprite shows fewer pieces.
 #pragma once
@@ -253,15 +253,15 @@ struct EntitySprite {
 
 namespace sprite {
 
-// The process-wide sprite filter: true (the start value) samples new sprite
+// The device's sprite filter: true (the start value) samples new sprite
 // textures linearly, false with nearest filtering. Textures already
-// uploaded keep theirs. Main thread only.
-void set_filtering(bool linear);
-[[nodiscard]] bool filtering();
+// uploaded keep theirs.
+void set_filtering(RenderDevice& device, bool linear);
+[[nodiscard]] bool filtering(const RenderDevice& device);
 
 // Textures labelled "spr_idx_{i}" for the palette images and
 // "spr_rgba_{i - indexed_count}" for the rest; 8-bit RGBA sRGB, clamped at
-// the edges, filtered as `filtering()` says.
+// the edges, filtered as the device's `filtering` says.
 [[nodiscard]] SpriteTextures upload_sprite_textures(
     std::span<const formats::spr::RgbaImageData> images, std::uint64_t indexed_count,
     RenderDevice& device, const gpu::BindGroupLayout& layout);
@@ -273,7 +273,7 @@ void set_filtering(bool linear);
     std::span<const formats::spr::RgbaImageData> images, std::uint64_t indexed_count,
     RenderDevice& device, const gpu::BindGroupLayout& layout);
 // The images packed on the device's sprite pages (`SpriteAtlas`) with
-// `filtering()`, drawn as their own textures would be: for sprites drawn
+// the device's `filtering`, drawn as their own textures would be: for sprites drawn
 // through `build_clip_quad` (or `layer_quad`), whose texture coordinates
 // follow `uv_rects`.
 [[nodiscard]] SpriteTextures upload_packed_sprite_textures(
