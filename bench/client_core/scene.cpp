@@ -2,6 +2,7 @@
 // GPU: the sprites carry image sizes only. Goal: well under 2 ms per frame.
 #include <kelvanor/client_core/app.hpp>
 #include <kelvanor/client_core/scene.hpp>
+#include <kelvanor/test_support/sprite_lists.hpp>
 
 #include <benchmark/benchmark.h>
 
@@ -23,14 +24,14 @@ struct Scene {
     camera.target = camera.goal_target = {305.0F, 0.0F, 305.0F};
     camera.distance = camera.goal_distance = 400.0F;
     auto sprite = std::make_shared<client_core::UnitSprite>();
-    sprite->body_textures = renderer::SpriteTextures::from_sizes({{40, 80}}, 1);
+    sprite->body_textures = kelvanor::test_support::textures_of_sizes({{40, 80}}, 1);
     for (int row = 0; row < 8; ++row) {
       formats::act::Motion frame;
       frame.layers.emplace_back();
       sprite->body_animation.actions.push_back({{frame}});
     }
     renderer::SpriteLayer shadow;
-    shadow.textures = renderer::SpriteTextures::from_sizes({{30, 8}}, 1);
+    shadow.textures = kelvanor::test_support::textures_of_sizes({{30, 8}}, 1);
     sprite->shadow = shadow;
     for (int i = 0; i < kUnits; ++i) {
       const auto id = static_cast<std::uint32_t>(i + 1);

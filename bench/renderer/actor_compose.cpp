@@ -3,6 +3,7 @@
 // client's frame-time goal.
 #include <kelvanor/renderer/effect/holder.hpp>
 #include <kelvanor/renderer/sprite.hpp>
+#include <kelvanor/test_support/sprite_lists.hpp>
 
 #include <benchmark/benchmark.h>
 
@@ -38,7 +39,7 @@ ActFile act() {
 }
 
 void BM_ComposeActors200Units(benchmark::State& state) {
-  const auto textures = SpriteTextures::from_sizes({{40, 80}}, 1);
+  const auto textures = kelvanor::test_support::textures_of_sizes({{40, 80}}, 1);
   EntitySprite sprite;
   sprite.body_textures = textures;
   sprite.body_animation = act();
@@ -54,17 +55,20 @@ void BM_ComposeActors200Units(benchmark::State& state) {
   channels.copies = {copy};
   SpriteAnimationState walking;
   walking.group = 1;
+  // The frame's list and the unit's composition, kept from frame to frame
+  // as the scene keeps them.
+  kelvanor::renderer::SpriteList list;
+  kelvanor::renderer::SpriteComposition composition;
   for (auto _ : state) {
-    std::size_t batches = 0;
+    list.clear();
     for (int u = 0; u < 200; ++u) {
       walking.direction = static_cast<std::uint32_t>(u % 8);
       walking.frame = static_cast<std::uint32_t>(u % 3);
-      const auto out = kelvanor::renderer::sprite::compose_actor_batches(
+      kelvanor::renderer::sprite::append_actor_batches(
           sprite, walking, static_cast<std::uint8_t>(u % 8), 0, {static_cast<float>(u * 5), 300.0F},
-          0.5F, 1.0F, {0.0001F, 0.0002F}, channels);
-      batches += out.size();
+          0.5F, 1.0F, {0.0001F, 0.0002F}, channels, composition, list);
     }
-    benchmark::DoNotOptimize(batches);
+    benchmark::DoNotOptimize(list.runs.data());
   }
 }
 BENCHMARK(BM_ComposeActors200Units)->Unit(benchmark::kMicrosecond);

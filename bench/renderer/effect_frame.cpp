@@ -8,6 +8,7 @@
 #include <kelvanor/renderer/effect_dispatch.hpp>
 #include <kelvanor/renderer/renderer.hpp>
 #include <kelvanor/test_support/fake_effects.hpp>
+#include <kelvanor/test_support/sprite_lists.hpp>
 
 #include "bench_renderer.hpp"
 
@@ -95,7 +96,7 @@ void BM_ComposeEffectFrameAndBillboardRecords(benchmark::State& state) {
   motion.layers = {layer};
   act.actions.push_back({{motion}});
   kelvanor::renderer::EffectSpriteEntry sprite{
-      kelvanor::renderer::SpriteTextures::from_sizes({{16, 16}}, 1), act};
+      kelvanor::test_support::textures_of_sizes({{16, 16}}, 1), act};
   sprite.textures.bind_groups.resize(1);
   sprites.insert(kBenchSprite, std::move(sprite));
   const effect::StrEffectCache str_cache;

@@ -3,6 +3,7 @@
 // both lists are kept from frame to frame (goal: 0.3 ms per frame for both).
 #include <kelvanor/renderer/camera.hpp>
 #include <kelvanor/renderer/effect_sprite.hpp>
+#include <kelvanor/test_support/sprite_lists.hpp>
 
 #include <benchmark/benchmark.h>
 
@@ -35,7 +36,8 @@ EffectSpriteEntry bench_entry() {
     motion.layers.push_back(layer);
     action.frames.push_back(motion);
   }
-  EffectSpriteEntry entry{SpriteTextures::from_sizes({{32, 32}, {32, 32}}, 2), std::move(act)};
+  EffectSpriteEntry entry{kelvanor::test_support::textures_of_sizes({{32, 32}, {32, 32}}, 2),
+                          std::move(act)};
   entry.textures.bind_groups.resize(2);
   return entry;
 }

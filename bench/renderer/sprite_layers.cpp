@@ -2,6 +2,7 @@
 // (body, head, three headgears, weapon, shield): the per-frame share of the
 // sprite composition in the client's CPU budget.
 #include <kelvanor/renderer/sprite.hpp>
+#include <kelvanor/test_support/sprite_lists.hpp>
 
 #include <benchmark/benchmark.h>
 
@@ -37,7 +38,7 @@ ActFile act() {
 }
 
 EntitySprite unit() {
-  const auto textures = SpriteTextures::from_sizes({{40, 80}}, 1);
+  const auto textures = kelvanor::test_support::textures_of_sizes({{40, 80}}, 1);
   EntitySprite s;
   s.body_textures = textures;
   s.body_animation = act();

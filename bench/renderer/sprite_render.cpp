@@ -1,6 +1,6 @@
-// The CPU side of drawing a frame's sprites: counting, concatenating and
-// choosing the pipeline slot of 2,000 four-vertex batches, as the sprite
-// renderer does before its one upload and its draws.
+// The CPU side of drawing a frame's sprites: planning the draws of 2,000
+// quad runs written in place (merging neighbours, choosing the pipeline
+// slot), as the sprite renderer does before its one upload and its draws.
 #include <kelvanor/renderer/sprite.hpp>
 
 #include <benchmark/benchmark.h>
@@ -9,19 +9,18 @@
 
 namespace {
 
-using kelvanor::renderer::SpriteBatch;
 using kelvanor::renderer::SpriteDrawPlan;
+using kelvanor::renderer::SpriteList;
 
 void BM_PlanSpriteDraws2000Batches(benchmark::State& state) {
-  std::vector<SpriteBatch> batches(2000);
-  for (std::size_t i = 0; i < batches.size(); ++i) {
-    batches[i].vertices.resize(4);
-    batches[i].indices = {0, 1, 2, 0, 2, 3};
-    batches[i].additive = i % 7 == 0;  // a weapon glow now and then
+  SpriteList list;
+  for (std::size_t i = 0; i < 2000; ++i) {
+    (void)list.add_quad(nullptr, i % 7 == 0);  // a weapon glow now and then
   }
+  const SpriteList* lists[] = {&list};
   SpriteDrawPlan plan;
   for (auto _ : state) {
-    kelvanor::renderer::plan_sprite_draws(batches, true, false, plan);
+    kelvanor::renderer::plan_sprite_draws(lists, true, false, plan);
     benchmark::DoNotOptimize(plan.draws.data());
   }
 }

@@ -4,6 +4,7 @@
 #include <kelvanor/client_core/scene.hpp>
 #include <kelvanor/game/emotion.hpp>
 #include <kelvanor/test_support/fixture_writer.hpp>
+#include <kelvanor/test_support/sprite_lists.hpp>
 
 #include <gtest/gtest.h>
 
@@ -55,7 +56,7 @@ FixedSprite fixed_sprite(const std::vector<ActionLayout>& actions,
                          std::array<std::uint32_t, 2> image = {4, 4}) {
   auto act = formats::act::ActFile::parse(act_bytes(actions));
   EXPECT_TRUE(act.has_value());
-  return FixedSprite{renderer::SpriteTextures::from_sizes({image}, 1),
+  return FixedSprite{kelvanor::test_support::textures_of_sizes({image}, 1),
                      act ? *act : formats::act::ActFile{}};
 }
 
@@ -94,7 +95,7 @@ struct Scene {
     ComposedFrame frame;
     frame.now = now;
     app->draw_unit_entry(entry, frame);
-    return std::move(frame.actors);
+    return renderer::batches_of(frame.actors);
   }
 };
 
@@ -180,7 +181,10 @@ TEST(AttachedSprites, IceBreakPlaysOnceAtTheFeetAndIsThenDropped) {
     ComposeInputs inputs;
     inputs.units = units;
     inputs.now = now;
-    return scene.app->compose_scene(std::move(inputs)).world_batches;
+    const auto frame = scene.app->compose_scene(std::move(inputs));
+    auto world = renderer::batches_of(frame.shadows);
+    for (auto& b : renderer::batches_of(frame.actors)) world.push_back(std::move(b));
+    return world;
   };
   // Starts when first drawn; 100 ms a frame.
   for (const auto& [now, frame] : {std::pair{10.0F, 0.0F}, {10.25F, 2.0F}, {10.39F, 3.0F}}) {
@@ -234,7 +238,7 @@ TEST(FloorItems, BlinkRedForTwoOfEveryNinetyTwoTicks) {
   item.drop_time = 1.0F;
   state.world.floor_items[900] = item;
   auto sprite = std::make_shared<UnitSprite>();
-  sprite->body_textures = renderer::SpriteTextures::from_sizes({{4, 4}}, 1);
+  sprite->body_textures = kelvanor::test_support::textures_of_sizes({{4, 4}}, 1);
   auto act = formats::act::ActFile::parse(act_bytes({{1, 0.0F}}));
   ASSERT_TRUE(act.has_value());
   sprite->body_animation = *act;
@@ -255,8 +259,9 @@ TEST(FloorItems, BlinkRedForTwoOfEveryNinetyTwoTicks) {
     ComposedFrame frame;
     frame.now = 1.0F + (static_cast<float>(c.tick) + 0.5F) * 0.024F;
     app->draw_floor_item_entry(entry, frame);
-    ASSERT_EQ(frame.actors.size(), 1U);
-    const auto& v = frame.actors[0].vertices;
+    const auto actors = renderer::batches_of(frame.actors);
+    ASSERT_EQ(actors.size(), 1U);
+    const auto& v = actors[0].vertices;
     const std::array<float, 4> colour{v[0].color[0], v[0].color[1], v[0].color[2], v[0].color[3]};
     EXPECT_EQ(colour,
               c.red ? (std::array<float, 4>{1, 0, 0, 1}) : (std::array<float, 4>{1, 1, 1, 1}))
@@ -273,10 +278,11 @@ TEST(FloorItems, BlinkRedForTwoOfEveryNinetyTwoTicks) {
   EXPECT_TRUE(frame.shadows.empty());
   state.assets.shadow = fixed_sprite({{1, 0.0F}}, {50, 10});
   app->draw_floor_item_entry(entry, frame);
-  ASSERT_EQ(frame.shadows.size(), 1U);
-  EXPECT_FLOAT_EQ(width_of(frame.shadows[0]), 50.0F * 1.5F * 0.48F);
+  const auto shadows = renderer::batches_of(frame.shadows);
+  ASSERT_EQ(shadows.size(), 1U);
+  EXPECT_FLOAT_EQ(width_of(shadows[0]), 50.0F * 1.5F * 0.48F);
   // Below the point by the frame's half height (2) at the entry's scale.
-  EXPECT_FLOAT_EQ(centre_y(frame.shadows[0]), 60.0F + 2.0F * 1.5F);
+  EXPECT_FLOAT_EQ(centre_y(shadows[0]), 60.0F + 2.0F * 1.5F);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <kelvanor/client_core/app.hpp>
 #include <kelvanor/client_core/scene.hpp>
 #include <kelvanor/game/shadow.hpp>
+#include <kelvanor/test_support/sprite_lists.hpp>
 
 #include <gtest/gtest.h>
 
@@ -161,10 +162,10 @@ formats::act::ActFile one_image_act() {
 
 SharedSprite sprite_with_shadow() {
   renderer::EntitySprite sprite;
-  sprite.body_textures = renderer::SpriteTextures::from_sizes({{10, 20}}, 1);
+  sprite.body_textures = kelvanor::test_support::textures_of_sizes({{10, 20}}, 1);
   sprite.body_animation = one_image_act();
   renderer::SpriteLayer shadow;
-  shadow.textures = renderer::SpriteTextures::from_sizes({{30, 6}}, 1);
+  shadow.textures = kelvanor::test_support::textures_of_sizes({{30, 6}}, 1);
   shadow.animation = one_image_act();
   sprite.shadow = shadow;
   return std::make_shared<UnitSprite>(std::move(sprite));
@@ -194,7 +195,13 @@ TEST(Compose, EveryShadowGoesBelowEveryBody) {
   ComposeInputs inputs;
   inputs.units = units;
   const auto frame = app->compose_scene(std::move(inputs));
-  ASSERT_EQ(frame.world_batches.size(), 4U);
+  const auto record = app->frame_inputs(frame);
+  // The shadows' list is drawn before the actors'.
+  ASSERT_EQ(record.actor_sprites[0], &frame.shadows);
+  ASSERT_EQ(record.actor_sprites[1], &frame.actors);
+  auto world = renderer::batches_of(frame.shadows);
+  for (auto& b : renderer::batches_of(frame.actors)) world.push_back(std::move(b));
+  ASSERT_EQ(world.size(), 4U);
   // Far shadow, near shadow, far body, near body.
   auto width = [](const renderer::SpriteBatch& b) {
     return b.vertices[1].position[0] - b.vertices[0].position[0];
@@ -208,12 +215,10 @@ TEST(Compose, EveryShadowGoesBelowEveryBody) {
        {10.0F, 20.0F},
        {10.0F, 10.0F}}};
   for (std::size_t i = 0; i < 4; ++i) {
-    EXPECT_FLOAT_EQ(width(frame.world_batches[i]), expected[i].first) << i;
-    EXPECT_FLOAT_EQ(centre(frame.world_batches[i]), expected[i].second) << i;
+    EXPECT_FLOAT_EQ(width(world[i]), expected[i].first) << i;
+    EXPECT_FLOAT_EQ(centre(world[i]), expected[i].second) << i;
   }
-  const auto record = app->frame_inputs(frame);
-  EXPECT_EQ(record.actor_sprite_batches.size(), 4U);
-  EXPECT_EQ(record.actor_sprite_batches.data(), frame.world_batches.data());
+  EXPECT_EQ(record.silhouettes, &frame.silhouettes);
 }
 
 // A frame composed into the storage the last drawn frame left draws what a
@@ -268,9 +273,10 @@ TEST(Compose, AFrameInTheLastFramesStorageDrawsWhatAFirstFrameDraws) {
       EXPECT_EQ(a[i].on_top, b[i].on_top) << i;
     }
   };
-  ASSERT_EQ(got.world_batches.size(), 4U);
-  same(got.world_batches, expected.world_batches);
-  same(got.silhouettes, expected.silhouettes);
+  ASSERT_EQ(got.shadows.runs.size() + got.actors.runs.size(), 4U);
+  same(renderer::batches_of(got.shadows), renderer::batches_of(expected.shadows));
+  same(renderer::batches_of(got.actors), renderer::batches_of(expected.actors));
+  same(renderer::batches_of(got.silhouettes), renderer::batches_of(expected.silhouettes));
 }
 
 TEST(Compose, WithoutARendererNothingIsDrawnAndIceBreaksExpire) {

@@ -4,6 +4,7 @@
 #include "support/event_app.hpp"
 
 #include <kelvanor/network/sender/movement_requests.hpp>
+#include <kelvanor/test_support/sprite_lists.hpp>
 
 #include <gtest/gtest.h>
 
@@ -49,7 +50,7 @@ FixedSprite cursor_sprite(std::size_t actions = 12) {
     motion.layers.emplace_back();
     action.frames = {motion, motion};
   }
-  return {renderer::SpriteTextures::from_sizes({{4, 4}}, 1), std::move(act)};
+  return {kelvanor::test_support::textures_of_sizes({{4, 4}}, 1), std::move(act)};
 }
 
 // The average of a quad's corners.

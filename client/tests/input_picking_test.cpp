@@ -1,6 +1,7 @@
 // Cell picking over small hand-made walk grids, and the animated target
 // cursor.
 #include <kelvanor/client_core/input.hpp>
+#include <kelvanor/test_support/sprite_lists.hpp>
 
 #include <gtest/gtest.h>
 
@@ -141,7 +142,7 @@ formats::act::ActFile cursor_animation(std::size_t actions, std::size_t frames,
 }
 
 TEST(TargetCursor, RunsEachFrameForItsDelay) {
-  const auto images = renderer::SpriteTextures::from_sizes({{8, 8}}, 1);
+  const auto images = kelvanor::test_support::textures_of_sizes({{8, 8}}, 1);
   struct Case {
     const char* name;
     std::vector<float> intervals;
@@ -165,7 +166,7 @@ TEST(TargetCursor, RunsEachFrameForItsDelay) {
 }
 
 TEST(TargetCursor, ANewActionRestartsAtItsFirstFrame) {
-  const auto images = renderer::SpriteTextures::from_sizes({{8, 8}}, 1);
+  const auto images = kelvanor::test_support::textures_of_sizes({{8, 8}}, 1);
   const auto act = cursor_animation(4, 3);
   CursorAnimation state{1, 2, 120.0F};
   const auto quads = cursor::target_cursor_clips(act, images, state, 3, 0.0F, {50.0F, 50.0F});
@@ -180,7 +181,7 @@ TEST(TargetCursor, ANewActionRestartsAtItsFirstFrame) {
 }
 
 TEST(TargetCursor, DrawsNothingForAMissingActionOrImage) {
-  const auto images = renderer::SpriteTextures::from_sizes({{8, 8}}, 1);
+  const auto images = kelvanor::test_support::textures_of_sizes({{8, 8}}, 1);
   CursorAnimation state;
   EXPECT_TRUE(
       cursor::target_cursor_clips(cursor_animation(2, 1), images, state, 5, 0.0F, {0, 0}).empty());

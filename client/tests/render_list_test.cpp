@@ -2,6 +2,7 @@
 // walk map, a camera looking at them, a 160 × 120 window (under Xvfb).
 #include <kelvanor/client_core/app.hpp>
 #include <kelvanor/client_core/scene.hpp>
+#include <kelvanor/test_support/sprite_lists.hpp>
 
 #include <gtest/gtest.h>
 
@@ -175,7 +176,7 @@ TEST_F(RenderList, UnitWithASpriteTakesItsBounds) {
   add_unit(1, 20, 20);
   // Every row shows the one 20 x 40 image.
   renderer::EntitySprite sprite;
-  sprite.body_textures = renderer::SpriteTextures::from_sizes({{20, 40}}, 1);
+  sprite.body_textures = kelvanor::test_support::textures_of_sizes({{20, 40}}, 1);
   for (int row = 0; row < 8; ++row) {
     formats::act::Motion frame;
     frame.layers.emplace_back();

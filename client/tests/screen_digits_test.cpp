@@ -4,6 +4,7 @@
 #include <kelvanor/client_core/app.hpp>
 #include <kelvanor/client_core/scene.hpp>
 #include <kelvanor/game/pk_rank.hpp>
+#include <kelvanor/test_support/sprite_lists.hpp>
 
 #include <gtest/gtest.h>
 
@@ -31,7 +32,7 @@ FixedSprite glyph_font() {
     font.act.actions.push_back({{frame}});
     sizes.push_back({static_cast<std::uint32_t>(4 + glyph), 10});
   }
-  font.textures = renderer::SpriteTextures::from_sizes(std::move(sizes), 11);
+  font.textures = kelvanor::test_support::textures_of_sizes(std::move(sizes), 11);
   return font;
 }
 
@@ -175,7 +176,7 @@ CaptureRouletteAnimation roulette_animation() {
     act.actions.push_back(row);
   }
   animation.act = std::move(act);
-  animation.textures = renderer::SpriteTextures::from_sizes({{4, 4}, {8, 6}}, 2);
+  animation.textures = kelvanor::test_support::textures_of_sizes({{4, 4}, {8, 6}}, 2);
   return animation;
 }
 

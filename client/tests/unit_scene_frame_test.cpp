@@ -7,6 +7,7 @@
 #include <kelvanor/renderer/sprite_projection.hpp>
 #include <kelvanor/test_support/log_capture.hpp>
 #include <kelvanor/test_support/lua_chunk_writer.hpp>
+#include <kelvanor/test_support/sprite_lists.hpp>
 #include <kelvanor/test_support/sprite_writers.hpp>
 #include <kelvanor/test_support/temp_dir.hpp>
 
@@ -178,10 +179,12 @@ TEST(UnitSceneFrame, FallingItemKeepsItsShadowOnTheGround) {
     ComposedFrame frame;
     frame.now = now;
     scene.app->draw_floor_item_entry(items[0], frame);
-    ASSERT_EQ(frame.shadows.size(), 1U);
-    ASSERT_EQ(frame.actors.size(), 1U);
-    const auto& sv = frame.shadows[0].vertices;
-    const auto& iv = frame.actors[0].vertices;
+    const auto shadows = renderer::batches_of(frame.shadows);
+    const auto actors = renderer::batches_of(frame.actors);
+    ASSERT_EQ(shadows.size(), 1U);
+    ASSERT_EQ(actors.size(), 1U);
+    const auto& sv = shadows[0].vertices;
+    const auto& iv = actors[0].vertices;
     // The shadow: under the ground point, below it by the item's half
     // height (4) at the item's scale.
     EXPECT_NEAR((sv[0].position[0] + sv[2].position[0]) / 2.0F, on_ground->screen[0], 1e-3);
@@ -209,7 +212,7 @@ TEST(DamageNumberPlacement, UnitsGroundSkillUnitsAndTheLastPlaceKept) {
   }
   // Ten digit frames of one 8 × 10 image.
   FixedSprite digits;
-  digits.textures = renderer::SpriteTextures::from_sizes({{8, 10}}, 1);
+  digits.textures = kelvanor::test_support::textures_of_sizes({{8, 10}}, 1);
   formats::act::Action row;
   for (int d = 0; d < 10; ++d) {
     formats::act::Motion frame;

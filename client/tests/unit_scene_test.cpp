@@ -6,6 +6,7 @@
 #include <kelvanor/client_core/app.hpp>
 #include <kelvanor/client_core/scene.hpp>
 #include <kelvanor/game/shadow.hpp>
+#include <kelvanor/test_support/sprite_lists.hpp>
 
 #include <gtest/gtest.h>
 
@@ -44,10 +45,10 @@ formats::act::ActFile rows_of_frames() {
 // A body of one 10 × 20 quad with a 30 × 6 shadow.
 SharedSprite body_with_shadow() {
   renderer::EntitySprite sprite;
-  sprite.body_textures = renderer::SpriteTextures::from_sizes({kBodySize}, 1);
+  sprite.body_textures = kelvanor::test_support::textures_of_sizes({kBodySize}, 1);
   sprite.body_animation = rows_of_frames();
   renderer::SpriteLayer shadow;
-  shadow.textures = renderer::SpriteTextures::from_sizes({kShadowSize}, 1);
+  shadow.textures = kelvanor::test_support::textures_of_sizes({kShadowSize}, 1);
   shadow.animation = rows_of_frames();
   sprite.shadow = shadow;
   return std::make_shared<UnitSprite>(std::move(sprite));
@@ -96,14 +97,21 @@ struct Scene {
     status.status_id = kClairvoyanceStatus;
     state.character.active_statuses.push_back(status);
   }
-  ComposedFrame draw(const RenderEntry& entry) {
+  // The frame's sprite lists as batches.
+  struct Drawn {
+    std::vector<renderer::SpriteBatch> shadows;
+    std::vector<renderer::SpriteBatch> actors;
+    std::vector<renderer::SpriteBatch> silhouettes;
+  };
+  Drawn draw(const RenderEntry& entry) {
     ComposedFrame frame;
     if (entry.kind == kEntryUnit) {
       app->draw_unit_entry(entry, frame);
     } else {
       app->draw_attached_entry(entry, frame);
     }
-    return frame;
+    return {renderer::batches_of(frame.shadows), renderer::batches_of(frame.actors),
+            renderer::batches_of(frame.silhouettes)};
   }
 };
 
@@ -218,13 +226,13 @@ TEST(UnitEntry, HoveringJobIsLiftedByItsHoverAndAilmentsTintTheBody) {
   scene.app->draw_unit_entry(entry_for(1), frame);
   // 400 × (10 + 4 × sin 90°) / 200 pixels higher; the body quad is centred
   // on its anchor.
-  const auto& body = frame.actors.at(0);
+  const auto body = renderer::batches_of(frame.actors).at(0);
   const float centre_y = (body.vertices[0].position[1] + body.vertices[2].position[1]) / 2.0F;
   EXPECT_NEAR(centre_y, 100.0F - 28.0F, 1e-3);
 
   frame = {};
   scene.app->draw_unit_entry(entry_for(2), frame);
-  const auto colour = colour_of(frame.actors.at(0));
+  const auto colour = colour_of(renderer::batches_of(frame.actors).at(0));
   EXPECT_NEAR(colour[0], 0.0F, 1e-6);
   EXPECT_NEAR(colour[1], 128.0F / 255.0F, 1e-6);
   EXPECT_NEAR(colour[2], 1.0F, 1e-6);

@@ -3,6 +3,7 @@
 // index they carry lies inside the frame's list.
 #include <kelvanor/client_core/app.hpp>
 #include <kelvanor/client_core/scene.hpp>
+#include <kelvanor/test_support/sprite_lists.hpp>
 
 #include <gtest/gtest.h>
 
@@ -29,7 +30,7 @@ formats::act::ActFile one_frame() {
 
 SharedSprite sprite_of(std::uint32_t width, std::uint32_t height) {
   renderer::EntitySprite sprite;
-  sprite.body_textures = renderer::SpriteTextures::from_sizes({{width, height}}, 1);
+  sprite.body_textures = kelvanor::test_support::textures_of_sizes({{width, height}}, 1);
   sprite.body_animation = one_frame();
   return std::make_shared<UnitSprite>(std::move(sprite));
 }
@@ -147,7 +148,7 @@ TEST(WindowPreviews, GuildHeadsFitTheirBoxByTheLargerSide) {
   guild.draw_index = 1;
   auto member = sprite_of(10, 10);
   renderer::SpriteLayer head;
-  head.textures = renderer::SpriteTextures::from_sizes({{10, 40}}, 1);  // a tall headgear
+  head.textures = kelvanor::test_support::textures_of_sizes({{10, 40}}, 1);  // a tall headgear
   head.animation = one_frame();
   member->head = head;
   p.state.sprites.guild_member_sprites[5] = member;

@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <span>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -23,8 +24,10 @@ const cache::Key kKey{1, 2};
 
 std::vector<std::uint8_t> header() {
   using kelvanor::renderer::FontAtlas;
-  const auto empty = FontAtlas::from_parts({64, 64, std::vector<std::uint8_t>(64 * 64 * 4, 0)}, {},
-                                           1.0F, 1.0F, 1.0F, 1.0F);
+  kelvanor::renderer::GlyphPicture picture;
+  picture.side = 64;
+  picture.texels.assign(64 * 64, 0);
+  const auto empty = FontAtlas::from_parts(std::move(picture), {}, 1.0F, 1.0F, 1.0F, 1.0F);
   auto bytes = *cache::encode(empty, kKey);
   bytes.resize(kHeaderSize);
   return bytes;

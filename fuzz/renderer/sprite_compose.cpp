@@ -14,6 +14,7 @@
 #include <kelvanor/renderer/effect/holder.hpp>
 #include <kelvanor/renderer/effect_sprite.hpp>
 #include <kelvanor/renderer/sprite.hpp>
+#include <kelvanor/test_support/sprite_lists.hpp>
 
 #include <bit>
 #include <cstddef>
@@ -53,7 +54,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     indexed = sizes.size();
     for (const auto& image : spr->rgba_images) sizes.push_back({image.width, image.height});
   }
-  const auto textures = SpriteTextures::from_sizes(sizes, indexed);
+  const auto textures = kelvanor::test_support::textures_of_sizes(sizes, indexed);
 
   EntitySprite sprite;
   sprite.body_textures = textures;
@@ -137,9 +138,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     state.direction = static_cast<std::uint32_t>(r % 8);
     state.frame = flags % 4;
     const float scale = float_at(20);
-    (void)kelvanor::renderer::sprite::compose_actor_batches(
-        sprite, state, static_cast<std::uint8_t>(r % 8), flags, {320, 240}, 0.5F, scale,
-        {float_at(21), float_at(22)}, channels);
+    (void)kelvanor::test_support::actor_batches(sprite, state, static_cast<std::uint8_t>(r % 8),
+                                                flags, {320, 240}, 0.5F, scale,
+                                                {float_at(21), float_at(22)}, channels);
     (void)sprite.build_head_batches(state, true, 1, flags, {50, 50}, float_at(23), 0.5F);
     (void)sprite.compute_head_offset(state, true, 2, flags, {320, 240}, 0.5F, scale);
     (void)sprite.compute_pick_bounds(state, false, 3, flags, {320, 240}, 0.5F, scale, float_at(24));

@@ -9,14 +9,12 @@
 #include "core/unit_codes.hpp"
 
 #include <algorithm>
-#include <iterator>
 
 namespace kelvanor::client_core {
 
 namespace {
 
 using renderer::Float2;
-using renderer::SpriteBatch;
 
 constexpr float kMarkerFallbackMs = 150.0F;
 using unit_codes::kOverlayFallbackMs;
@@ -29,7 +27,7 @@ constexpr float kItemShadowScale = 0.48F;
 // dropped: nothing else stops the GPU from reading past the textures.
 void append_frame(const renderer::SpriteTextures& textures, const formats::act::ActFile& act,
                   std::size_t action, std::uint64_t frame, Float2 anchor, float depth,
-                  std::optional<float> scale, std::vector<SpriteBatch>& out) {
+                  std::optional<float> scale, renderer::SpriteList& out) {
   if (action >= act.actions.size()) return;
   const auto& frames = act.actions[action].frames;
   if (frame >= frames.size()) return;
@@ -39,7 +37,7 @@ void append_frame(const renderer::SpriteTextures& textures, const formats::act::
                                                          {0.0F, 0.0F}, *scale)
               : renderer::sprite::build_clip_quad(layer, textures, anchor, depth, {0.0F, 0.0F});
     if (!clip || clip->image >= textures.bind_groups.size()) continue;
-    out.push_back(renderer::sprite::clip_to_batch(*clip, textures));
+    out.add_clip(*clip, textures);
   }
 }
 
@@ -170,11 +168,9 @@ void App::draw_floor_item_entry(const RenderEntry& entry, ComposedFrame& frame) 
       }
     }
     const float bottom = motion != nullptr ? frame_bottom(*motion, textures) : 0.0F;
-    auto batches = renderer::sprite::build_shadow_batches(
+    renderer::sprite::append_shadow_batches(
         shadow->act, shadow->textures, {at[0], at[1] + bottom * entry.scale}, depth,
-        scale * kItemShadowScale, entry.ground_depth_gradient);
-    frame.shadows.insert(frame.shadows.end(), std::make_move_iterator(batches.begin()),
-                         std::make_move_iterator(batches.end()));
+        scale * kItemShadowScale, entry.ground_depth_gradient, frame.shadows);
   }
 
   if (motion == nullptr) return;
@@ -184,8 +180,7 @@ void App::draw_floor_item_entry(const RenderEntry& entry, ComposedFrame& frame) 
     const auto clip =
         renderer::sprite::build_clip_quad(layer, textures, at, entry.depth, {0.0F, 0.0F});
     if (!clip || clip->image >= textures.bind_groups.size()) continue;
-    auto batch = renderer::sprite::clip_to_batch(*clip, textures);
-    for (auto& v : batch.vertices) {
+    for (auto& v : frame.actors.add_clip(*clip, textures)) {
       const float dx = (v.position[0] - at[0]) * entry.scale;
       const float dy = (v.position[1] - at[1]) * entry.scale;
       v.position[0] = at[0] + dx;
@@ -200,7 +195,6 @@ void App::draw_floor_item_entry(const RenderEntry& entry, ComposedFrame& frame) 
         for (std::size_t k = 0; k < 3; ++k) v.color[k] *= light[k];
       }
     }
-    frame.actors.push_back(std::move(batch));
   }
 }
 

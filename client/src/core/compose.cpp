@@ -10,14 +10,9 @@ namespace kelvanor::client_core {
 
 namespace {
 
-// The drawn frame's sprite lists and batches go back to the storage the
-// next frame composes into.
+// The drawn frame's sprite lists go back to the storage the next frame
+// composes into.
 void keep_storage(ComposedFrame& frame, SceneStorage& storage) {
-  storage.batches.give_back(frame.world_batches);
-  storage.batches.give_back(frame.silhouettes);
-  storage.batches.give_back(frame.shadows);
-  storage.batches.give_back(frame.actors);
-  storage.world_batches = std::move(frame.world_batches);
   storage.silhouettes = std::move(frame.silhouettes);
   storage.shadows = std::move(frame.shadows);
   storage.actors = std::move(frame.actors);
@@ -34,11 +29,9 @@ ComposedFrame App::compose_scene(ComposeInputs inputs) {
   frame.shadows = std::move(storage.shadows);
   frame.actors = std::move(storage.actors);
   frame.silhouettes = std::move(storage.silhouettes);
-  frame.world_batches = std::move(storage.world_batches);
   frame.shadows.clear();
   frame.actors.clear();
   frame.silhouettes.clear();
-  frame.world_batches.clear();
 
   // 1. Distances that several drawing steps scale by.
   if (view.renderer) {
@@ -76,11 +69,8 @@ ComposedFrame App::compose_scene(ComposeInputs inputs) {
     }
   }
 
-  // 5. Every shadow below every body. (The swap leaves the shadows' list
-  // the empty world list's storage.)
-  frame.world_batches.swap(frame.shadows);
-  std::move(frame.actors.begin(), frame.actors.end(), std::back_inserter(frame.world_batches));
-  frame.actors.clear();
+  // 5. Every shadow below every body: the renderer draws the shadows' list
+  // before the actors' (`frame_inputs`).
 
   // 6 and 7: window previews, the roulette and the on-screen digits join
   // the interface parts as their builders fill them.
@@ -112,8 +102,8 @@ renderer::FrameInputs App::frame_inputs(const ComposedFrame& frame) const {
   out.interface_sprite_batches = frame.cursor_batches;
   out.interface_calls = frame.interface_calls;
   out.top_interface_calls = frame.top_calls;
-  out.actor_sprite_batches = frame.world_batches;
-  out.silhouettes = frame.silhouettes;
+  out.actor_sprites = {&frame.shadows, &frame.actors};
+  out.silhouettes = &frame.silhouettes;
   out.frame_bind_groups = frame.bind_groups;
   return out;
 }

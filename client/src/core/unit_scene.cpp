@@ -18,15 +18,10 @@ namespace {
 
 using game::EntityState;
 using renderer::Float2;
-using renderer::SpriteBatch;
 
 constexpr float kShadowScale = 1.2F;
 // Cloaking, chase walk and hiding hide what follows the unit.
 constexpr std::uint32_t kHidesFollowers = 0x4006;
-
-void append(std::vector<SpriteBatch>& out, std::vector<SpriteBatch>&& more) {
-  out.insert(out.end(), std::make_move_iterator(more.begin()), std::make_move_iterator(more.end()));
-}
 
 // The frames a moving unit leaves ghosts of, from its last ghost: every
 // frame it skipped up to the current one within one action, else the
@@ -76,7 +71,6 @@ void App::draw_unit_entry(const RenderEntry& entry, ComposedFrame& frame) {
   const std::uint16_t job = unit->class_;
   const Float2 at{entry.x, entry.y};
   auto& storage = assets.scene_storage;
-  auto& pool = storage.batches;
   // The silhouette and the body share one composition of the unit's frame
   // (unless the body is turned or raised); none is kept from another unit.
   auto& composed = storage.unit;
@@ -85,7 +79,7 @@ void App::draw_unit_entry(const RenderEntry& entry, ComposedFrame& frame) {
   if (shadow_ok && !dead && (!sitting || job == kHoveringJob)) {
     sprite.append_shadow_batches(at, entry.depth,
                                  entry.scale * kShadowScale * game::shadow::shadow_size(job),
-                                 entry.ground_depth_gradient, pool, frame.shadows);
+                                 entry.ground_depth_gradient, frame.shadows);
   }
   const auto clock = game.sprite_animation_clocks.find(entry.id);
   const auto animation = clock != game.sprite_animation_clocks.end()
@@ -94,7 +88,7 @@ void App::draw_unit_entry(const RenderEntry& entry, ComposedFrame& frame) {
   if (shown->normal && shadow_ok && !dead) {
     sprite.compose(animation, true, entry.view_direction, unit->head_direction, at, entry.depth,
                    composed);
-    sprite.append_layers(composed, entry.scale, {0.0F, 0.0F}, 0, false, pool, frame.silhouettes);
+    sprite.append_layers(composed, entry.scale, {0.0F, 0.0F}, 0, false, frame.silhouettes);
   }
   if (shown->shadow_only) return;
 
@@ -155,25 +149,23 @@ void App::draw_unit_entry(const RenderEntry& entry, ComposedFrame& frame) {
           upright = p->depth_gradient;
         }
       }
-      auto batches = sprite.build_batches(ghost.state, ghost.view_relative, ghost.view_direction,
-                                          ghost.head_direction, place, depth, scale, upright);
-      for (auto& b : batches) {
-        b.additive = true;
-        for (auto& v : b.vertices) {
-          for (std::size_t k = 0; k < 3; ++k) {
-            v.color[k] *= static_cast<float>(ghost.color[k]) / 255.0F;
-          }
-          v.color[3] *= ghost.alpha;
-        }
+      const std::size_t first = frame.actors.runs.size();
+      sprite.compose(ghost.state, ghost.view_relative, ghost.view_direction, ghost.head_direction,
+                     place, depth, storage.ghost);
+      sprite.append_layers(storage.ghost, scale, upright, 0, false, frame.actors);
+      for (auto& run : frame.actors.runs_from(first)) run.additive = true;
+      for (auto& v : frame.actors.vertices_from(first)) {
+        for (std::size_t k = 0; k < 3; ++k)
+          v.color[k] *= static_cast<float>(ghost.color[k]) / 255.0F;
+        v.color[3] *= ghost.alpha;
       }
-      append(frame.actors, std::move(batches));
     }
   }
   // The body after its ghosts. A dead unit lies on the ground.
   const Float2 gradient = dead ? entry.ground_depth_gradient : entry.upright_depth_gradient;
   renderer::sprite::append_actor_batches(sprite, animation, entry.view_direction,
                                          unit->head_direction, at, entry.depth, entry.scale,
-                                         gradient, channels, composed, pool, frame.actors);
+                                         gradient, channels, composed, frame.actors);
   draw_attached_sprites(entry, *unit, frame);
 }
 
@@ -211,12 +203,11 @@ void App::draw_attached_entry(const RenderEntry& entry, ComposedFrame& frame) {
   composed.sprite = nullptr;
   if (fade >= 1.0F) {
     sprite->compose(*animation, true, entry.view_direction, direction, at, entry.depth, composed);
-    sprite->append_layers(composed, entry.scale, {0.0F, 0.0F}, 0, false, storage.batches,
-                          frame.silhouettes);
+    sprite->append_layers(composed, entry.scale, {0.0F, 0.0F}, 0, false, frame.silhouettes);
   }
   renderer::sprite::append_actor_batches(*sprite, *animation, entry.view_direction, direction, at,
                                          entry.depth, entry.scale, entry.upright_depth_gradient,
-                                         channels, composed, storage.batches, frame.actors);
+                                         channels, composed, frame.actors);
 }
 
 }  // namespace kelvanor::client_core

@@ -3,6 +3,9 @@
 // fogged by eye distance and sharpened when magnified.
 
 #include "srgb.inc.glsl"
+#ifdef ONE_CHANNEL_GLYPHS
+#include "glyph_picture.inc.glsl"
+#endif
 
 layout(std140, binding = 0) uniform SpriteUniforms {
   vec2 screen_size;  // logical pixels
@@ -64,9 +67,30 @@ vec2 sharpened_uv(vec2 uv) {
   return (floor(q) + (d - clamp(d, -flat_part, flat_part)) * m + 0.5) / size;
 }
 
+#ifdef ONE_CHANNEL_GLYPHS
+vec4 glyph_at(ivec2 p, ivec2 dims) {
+  return glyph_texel(texelFetch(sprite_texture, clamp(p, ivec2(0), dims - ivec2(1)), 0).r);
+}
+
+// Linear filtering of the texels the bytes stand for, clamped at the
+// edges, as the sampler filters a picture of them.
+vec4 sample_texture(vec2 uv) {
+  ivec2 dims = textureSize(sprite_texture, 0);
+  vec2 t = uv * vec2(dims) - 0.5;
+  vec2 base = floor(t);
+  vec2 w = t - base;
+  ivec2 b = ivec2(base);
+  vec4 top = mix(glyph_at(b, dims), glyph_at(b + ivec2(1, 0), dims), w.x);
+  vec4 bottom = mix(glyph_at(b + ivec2(0, 1), dims), glyph_at(b + ivec2(1, 1), dims), w.x);
+  return mix(top, bottom, w.y);
+}
+#else
+vec4 sample_texture(vec2 uv) { return texture(sprite_texture, uv); }
+#endif
+
 void fs_main() {
   vec2 uv = u.sharpen > 0.0 ? sharpened_uv(v_tex_coord) : v_tex_coord;
-  vec4 texel = texture(sprite_texture, uv);
+  vec4 texel = sample_texture(uv);
   if (texel.a < 0.01 || v_color.a <= 0.0) discard;
   vec3 color = clamp(linear_to_srgb(texel.rgb) * v_color.rgb * u.world_light.rgb, 0.0, 1.0);
   if (u.fog_enabled > 0.0) {

@@ -2,6 +2,9 @@
 // y down) over the finished world, sampled with sharp gamma-space filtering.
 
 #include "srgb.inc.glsl"
+#ifdef ONE_CHANNEL_GLYPHS
+#include "glyph_picture.inc.glsl"
+#endif
 
 layout(std140, binding = 0) uniform UiUniforms {
   vec2 screen_size;  // logical pixels
@@ -35,6 +38,9 @@ layout(location = 0) out vec4 out_color;
 // One texel, clamped to the texture, with its colour sRGB-encoded.
 vec4 load_encoded(ivec2 p, ivec2 dims) {
   vec4 t = texelFetch(ui_texture, clamp(p, ivec2(0), dims - ivec2(1)), 0);
+#ifdef ONE_CHANNEL_GLYPHS
+  t = glyph_texel(t.r);
+#endif
   return vec4(linear_to_srgb(t.rgb), t.a);
 }
 

@@ -43,6 +43,8 @@ const char* gpu::to_string(TextureFormat format) {
       return "Bgra8UnormSrgb";
     case TextureFormat::Depth16Unorm:
       return "Depth16Unorm";
+    case TextureFormat::R8Unorm:
+      return "R8Unorm";
     case TextureFormat::Bc1RgbaUnorm:
       return "Bc1RgbaUnorm";
     case TextureFormat::Bc1RgbaUnormSrgb:

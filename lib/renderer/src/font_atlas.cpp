@@ -156,10 +156,10 @@ Entry load_entry(const Face& face, char32_t key, FT_UInt id, OutlineStore& store
 
 // Rasterises the entry with its top-left at (x, y) of the picture, cut at
 // the picture's right and bottom edges.
-void rasterise(FT_Library library, Entry& e, OutlineStore& store, RgbaImage& image, std::uint64_t x,
-               std::uint64_t y, std::vector<unsigned char>& scratch,
-               const std::array<std::uint8_t, 256>& alpha) {
-  const std::uint64_t side = image.width;
+void rasterise(FT_Library library, Entry& e, OutlineStore& store, GlyphPicture& picture,
+               std::uint64_t x, std::uint64_t y, std::vector<unsigned char>& scratch,
+               const std::array<std::uint8_t, 256>& texel) {
+  const std::uint64_t side = picture.side;
   const auto cw = static_cast<unsigned>(std::min(e.width, side - x));
   const auto ch = static_cast<unsigned>(std::min(e.height, side - y));
   if (cw == 0 || ch == 0) return;
@@ -176,16 +176,12 @@ void rasterise(FT_Library library, Entry& e, OutlineStore& store, RgbaImage& ima
   bitmap.buffer = scratch.data();
   bitmap.num_grays = 256;
   bitmap.pixel_mode = FT_PIXEL_MODE_GRAY;
-  // A failed raster leaves the glyph's texels transparent.
+  // A failed raster leaves the glyph's texels white and clear.
   (void)FT_Outline_Get_Bitmap(library, &view, &bitmap);
   for (unsigned j = 0; j < ch; ++j) {
-    std::uint8_t* row = image.pixels.data() + ((y + j) * side + x) * 4;
-    for (unsigned i = 0; i < cw; ++i) {
-      row[i * 4 + 0] = 255;
-      row[i * 4 + 1] = 255;
-      row[i * 4 + 2] = 255;
-      row[i * 4 + 3] = alpha[scratch[static_cast<std::size_t>(j) * cw + i]];
-    }
+    std::uint8_t* row = picture.texels.data() + (y + j) * side + x;
+    const unsigned char* coverage = scratch.data() + static_cast<std::size_t>(j) * cw;
+    for (unsigned i = 0; i < cw; ++i) row[i] = texel[coverage[i]];
   }
 }
 
@@ -263,11 +259,11 @@ FontAtlas FontAtlas::from_embedded_cjk(float font_size, float scale,
                   font_size, scale);
 }
 
-FontAtlas FontAtlas::from_parts(RgbaImage image,
+FontAtlas FontAtlas::from_parts(GlyphPicture picture,
                                 std::unordered_map<char32_t, ui_core::GlyphInfo> glyphs,
                                 float line_height, float ascent, float font_size, float scale) {
   FontAtlas atlas;
-  atlas.image_ = std::move(image);
+  atlas.picture_ = std::move(picture);
   atlas.glyphs_ = std::move(glyphs);
   atlas.line_height_ = line_height;
   atlas.ascent_ = ascent;
@@ -281,7 +277,8 @@ FontAtlas FontAtlas::or_empty(tl::expected<FontAtlas, std::string> built, float 
   if (built) return std::move(*built);
   font_atlas_log()->error("Failed to build the built-in font atlas: {}", built.error());
   FontAtlas empty;
-  empty.image_ = {64, 64, std::vector<std::uint8_t>(std::size_t{64} * 64 * 4, 0)};
+  empty.picture_.side = 64;
+  empty.picture_.texels.assign(std::size_t{64} * 64, 0);
   empty.scale_ = scale;
   empty.font_size_ = font_size;
   return empty;
@@ -364,9 +361,8 @@ tl::expected<FontAtlas, std::string> FontAtlas::build_face(std::span<const std::
   const auto packed = layout::pack_rows(extents, side);
 
   FontAtlas atlas;
-  atlas.image_.width = static_cast<std::uint32_t>(side);
-  atlas.image_.height = static_cast<std::uint32_t>(side);
-  atlas.image_.pixels.assign(static_cast<std::size_t>(side * side * 4), 0);
+  atlas.picture_.side = static_cast<std::uint32_t>(side);
+  atlas.picture_.texels.assign(static_cast<std::size_t>(side * side), 0);
   atlas.scale_ = scale;
   atlas.font_size_ = font_size;
   const FT_Face f = regular.handle;
@@ -374,8 +370,10 @@ tl::expected<FontAtlas, std::string> FontAtlas::build_face(std::span<const std::
   atlas.line_height_ = static_cast<float>((px + line_gap * regular.k) / scale);
   atlas.ascent_ = static_cast<float>(f->ascender * regular.k / scale);
 
-  std::array<std::uint8_t, 256> alpha{};
-  for (int c = 0; c < 256; ++c) alpha[c] = layout::coverage_to_alpha(static_cast<std::uint8_t>(c));
+  std::array<std::uint8_t, 256> texel{};
+  for (int c = 0; c < 256; ++c) {
+    texel[c] = GlyphPicture::inside(layout::coverage_to_alpha(static_cast<std::uint8_t>(c)));
+  }
   // Glyphs from the first one the picture had no room for on are left out.
   std::size_t kept = 0;
   while (kept < entries.size() && packed[kept].placement != layout::Placement::Dropped) ++kept;
@@ -387,8 +385,8 @@ tl::expected<FontAtlas, std::string> FontAtlas::build_face(std::span<const std::
     std::vector<unsigned char> scratch;
     for (std::size_t i = chunk.begin; i < std::min(chunk.end, kept); ++i) {
       if (packed[i].placement != layout::Placement::Placed) continue;
-      rasterise(worker_library.handle, entries[i], chunk.store, atlas.image_, packed[i].x,
-                packed[i].y, scratch, alpha);
+      rasterise(worker_library.handle, entries[i], chunk.store, atlas.picture_, packed[i].x,
+                packed[i].y, scratch, texel);
     }
   });
   const auto s = static_cast<float>(side);

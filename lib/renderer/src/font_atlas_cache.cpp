@@ -19,9 +19,10 @@ namespace {
 auto font_atlas_cache_log() { return common::logger("kelvanor_renderer::font_atlas"); }
 
 constexpr std::array<std::uint8_t, 8> kMagic{'K', 'V', 'F', 'N', 'T', 'A', 'T', 'L'};
-// Raised whenever the builder draws or measures differently, so that files
-// of an older build are rebuilt rather than shown.
-constexpr std::uint32_t kVersion = 1;
+// Raised whenever the builder draws or measures differently, or the file's
+// layout changes, so that files of an older build are rebuilt rather than
+// shown. 2: the picture's texels are `GlyphPicture` bytes.
+constexpr std::uint32_t kVersion = 2;
 constexpr std::size_t kHeaderSize = kMagic.size() + 4 + 8 + 8 + 8;
 constexpr std::size_t kGlyphSize = 4 + 9 * 4;
 
@@ -60,12 +61,10 @@ std::uint64_t checksum(std::span<const std::uint8_t> payload) {
   return XXH3_64bits(payload.data(), payload.size());
 }
 
-bool is_white(const std::uint8_t* p) { return p[0] == 255 && p[1] == 255 && p[2] == 255; }
-bool is_clear(const std::uint8_t* p) { return p[0] == 0 && p[1] == 0 && p[2] == 0 && p[3] == 0; }
-bool is_clear_quad(const std::uint8_t* p) {
-  std::array<std::uint64_t, 2> words{};
-  std::memcpy(words.data(), p, sizeof(words));
-  return (words[0] | words[1]) == 0;
+bool is_clear_word(const std::uint8_t* p) {
+  std::uint64_t word = 0;
+  std::memcpy(&word, p, sizeof(word));
+  return word == 0;
 }
 
 using Fail = tl::unexpected<DecodeError>;
@@ -105,10 +104,10 @@ Key key_of(std::span<const std::uint8_t> font_data, long face_index, float font_
 }
 
 std::optional<std::vector<std::uint8_t>> encode(const FontAtlas& atlas, const Key& key) {
-  const auto& image = atlas.image();
-  const std::uint32_t side = image.width;
-  if (image.height != side || side == 0 || side > FontAtlas::kMaxSide ||
-      image.pixels.size() != std::size_t{side} * side * 4) {
+  const auto& picture = atlas.picture();
+  const std::uint32_t side = picture.side;
+  if (side == 0 || side > FontAtlas::kMaxSide ||
+      picture.texels.size() != std::size_t{side} * side) {
     return std::nullopt;
   }
   std::vector<std::uint8_t> out(kHeaderSize, 0);
@@ -125,25 +124,25 @@ std::optional<std::vector<std::uint8_t>> encode(const FontAtlas& atlas, const Ke
       put_f32(out, v);
     }
   }
-  // Row by row, the runs of white texels with their alphas; every other
-  // texel must be transparent black.
+  // Row by row, the runs of texels inside glyphs with their bytes; the
+  // texels between them are 0.
   std::vector<std::pair<std::uint16_t, std::uint16_t>> runs;
   for (std::uint32_t y = 0; y < side; ++y) {
-    const std::uint8_t* row = image.pixels.data() + std::size_t{y} * side * 4;
+    const std::uint8_t* row = picture.texels.data() + std::size_t{y} * side;
     runs.clear();
     for (std::uint32_t x = 0; x < side;) {
-      // Most of the picture is transparent: skip it four texels at a time.
-      if (x + 4 <= side && is_clear_quad(row + std::size_t{x} * 4)) {
-        x += 4;
+      // Most of the picture is between glyphs: skip it eight texels at a
+      // time.
+      if (x + 8 <= side && is_clear_word(row + x)) {
+        x += 8;
         continue;
       }
-      if (!is_white(row + std::size_t{x} * 4)) {
-        if (!is_clear(row + std::size_t{x} * 4)) return std::nullopt;
+      if (row[x] == 0) {
         ++x;
         continue;
       }
       std::uint32_t end = x;
-      while (end < side && is_white(row + std::size_t{end} * 4)) ++end;
+      while (end < side && row[end] != 0) ++end;
       runs.emplace_back(static_cast<std::uint16_t>(x), static_cast<std::uint16_t>(end - x));
       x = end;
     }
@@ -151,9 +150,7 @@ std::optional<std::vector<std::uint8_t>> encode(const FontAtlas& atlas, const Ke
     for (const auto& [x, length] : runs) {
       put_u16(out, x);
       put_u16(out, length);
-      const std::size_t at = out.size();
-      out.resize(at + length);
-      for (std::uint32_t i = 0; i < length; ++i) out[at + i] = row[(std::size_t{x} + i) * 4 + 3];
+      out.insert(out.end(), row + x, row + x + length);
     }
   }
   const auto payload = std::span(out).subspan(kHeaderSize);
@@ -204,11 +201,14 @@ tl::expected<FontAtlas, DecodeError> decode(std::span<const std::uint8_t> bytes,
   }
   // Each row holds at least its run count.
   if (in.remaining() / 2 < *side) return truncated();
-  RgbaImage image{*side, *side, std::vector<std::uint8_t>(std::size_t{*side} * *side * 4, 0)};
+  // Every texel is written below: the texels between runs are 0.
+  GlyphPicture picture;
+  picture.side = *side;
+  picture.texels.resize(std::size_t{*side} * *side);
   for (std::uint32_t y = 0; y < *side; ++y) {
     const auto runs = in.read_u16();
     if (!runs) return truncated();
-    std::uint8_t* row = image.pixels.data() + std::size_t{y} * *side * 4;
+    std::uint8_t* row = picture.texels.data() + std::size_t{y} * *side;
     std::uint32_t end = 0;
     for (std::uint16_t r = 0; r < *runs; ++r) {
       const auto x = in.read_u16();
@@ -217,20 +217,16 @@ tl::expected<FontAtlas, DecodeError> decode(std::span<const std::uint8_t> bytes,
       if (*x < end || *length == 0 || std::uint32_t{*x} + *length > *side) {
         return damaged("bad texel run");
       }
-      const auto alphas = in.read_bytes(*length);
-      if (!alphas) return truncated();
-      for (std::uint16_t i = 0; i < *length; ++i) {
-        std::uint8_t* p = row + (std::size_t{*x} + i) * 4;
-        p[0] = 255;
-        p[1] = 255;
-        p[2] = 255;
-        p[3] = (*alphas)[i];
-      }
+      const auto bytes = in.read_bytes(*length);
+      if (!bytes) return truncated();
+      std::memset(row + end, 0, *x - end);
+      std::memcpy(row + *x, bytes->data(), *length);
       end = std::uint32_t{*x} + *length;
     }
+    std::memset(row + end, 0, *side - end);
   }
   if (!in.at_end()) return damaged("trailing bytes");
-  return FontAtlas::from_parts(std::move(image), std::move(glyphs), *line_height, *ascent,
+  return FontAtlas::from_parts(std::move(picture), std::move(glyphs), *line_height, *ascent,
                                *font_size, *scale);
 }
 

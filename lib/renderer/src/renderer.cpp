@@ -47,7 +47,7 @@ tl::expected<std::unique_ptr<Renderer>, DeviceError> Renderer::create(
   r->skinned_pipeline_ =
       std::make_unique<Gr2ModelPipeline>(dev, view_format, *r->globals_, *r->texture_cache_);
   r->font_atlas_ = FontAtlas::from_embedded(font_size, interface_scale);
-  r->font_bind_group_ = texture::create_font_atlas_bind_group(dev, r->font_atlas_.image(),
+  r->font_bind_group_ = texture::create_font_atlas_bind_group(dev, r->font_atlas_.picture(),
                                                               texture_layout, "font_atlas");
   r->screen_distortion_ = std::make_unique<ScreenDistortion>(dev, dev.surface_format());
   r->white_bind_group_ = texture::create_texture_bind_group(
@@ -94,16 +94,6 @@ void Renderer::draw_frame(FrameInputs inputs) {
   }
 }
 
-void Renderer::write_sprite_screen(SpriteRenderer& sprites, float width, float height) const {
-  auto& u = sprites.uniforms();
-  u.screen_size[0] = width;
-  u.screen_size[1] = height;
-  u.zoom = 1.0F;
-  u.pan[0] = 0.0F;
-  u.pan[1] = 0.0F;
-  sprites.upload_uniforms();
-}
-
 void Renderer::record_main_pass(const gpu::CommandEncoder& encoder, gpu::View color,
                                 gpu::View depth, const std::array<double, 4>& clear_color) {
   auto pass = encoder.begin_render_pass({"main", {color, clear_color}, {{depth, 1.0F}}});
@@ -141,9 +131,9 @@ void Renderer::render_into(gpu::View world_color, gpu::View interface_color, gpu
   camera_.aspect = static_cast<float>(width) / static_cast<float>(height);
   const float logical_width = static_cast<float>(width) / interface_scale_;
   const float logical_height = static_cast<float>(height) / interface_scale_;
-  write_sprite_screen(*actor_sprites_, logical_width, logical_height);
-  write_sprite_screen(*overlay_sprites_, logical_width, logical_height);
-  write_sprite_screen(*interface_sprites_, logical_width, logical_height);
+  actor_sprites_->resize(logical_width, logical_height);
+  overlay_sprites_->resize(logical_width, logical_height);
+  interface_sprites_->resize(logical_width, logical_height);
   ui_renderer_->resize(logical_width, logical_height);
   globals_->update_camera(camera_);
   if (water_) water_->update(inputs.time);
@@ -167,11 +157,10 @@ void Renderer::render_into(gpu::View world_color, gpu::View interface_color, gpu
                                      *primitive_registry_);
       }
     }
-    if (!inputs.actor_sprite_batches.empty()) {
-      actor_sprites_->render(world, world_color, depth, inputs.actor_sprite_batches);
-    }
-    if (!inputs.silhouettes.empty()) {
-      actor_sprites_->render_silhouette(world, world_color, depth, inputs.silhouettes);
+    actor_sprites_->render(world, world_color, depth, std::nullopt, inputs.actor_sprites);
+    if (inputs.silhouettes != nullptr) {
+      const SpriteList* silhouettes[] = {inputs.silhouettes};
+      actor_sprites_->render_silhouette(world, world_color, depth, silhouettes);
     }
     if (world_mode_ == WorldMode::Map && water_) {
       auto pass =
@@ -213,8 +202,8 @@ void Renderer::resize(std::uint32_t width, std::uint32_t height) {
   camera_.aspect = static_cast<float>(width) / static_cast<float>(height);
   const float logical_width = static_cast<float>(width) / interface_scale_;
   const float logical_height = static_cast<float>(height) / interface_scale_;
-  write_sprite_screen(*actor_sprites_, logical_width, logical_height);
-  write_sprite_screen(*overlay_sprites_, logical_width, logical_height);
+  actor_sprites_->resize(logical_width, logical_height);
+  overlay_sprites_->resize(logical_width, logical_height);
   ui_renderer_->resize(logical_width, logical_height);
 }
 
@@ -228,7 +217,7 @@ void Renderer::try_load_grf_font(const formats::GrfArchive& archive,
 
 void Renderer::set_font_atlas(FontAtlas atlas) {
   font_atlas_ = std::move(atlas);
-  font_bind_group_ = texture::create_font_atlas_bind_group(*device_, font_atlas_.image(),
+  font_bind_group_ = texture::create_font_atlas_bind_group(*device_, font_atlas_.picture(),
                                                            texture_cache_->layout(), "font_atlas");
 }
 
@@ -247,7 +236,6 @@ namespace kelvanor::renderer {
 
 void Renderer::upload_fog() {
   FogUniforms uniform;
-  auto& sprites = actor_sprites_->uniforms();
   if (fog_) {
     const float near = fog_distance(fog_->near, fog_scale_);
     const float far = fog_distance(fog_->far, fog_scale_);
@@ -255,13 +243,9 @@ void Renderer::upload_fog() {
         FogUniforms{{fog_->color[0], fog_->color[1], fog_->color[2], 1.0F}, near, far, 1.0F, 0.0F};
   }
   globals_->update_fog(uniform);
-  std::copy(std::begin(uniform.color), std::end(uniform.color), std::begin(sprites.fog_color));
-  sprites.fog_near = uniform.near;
-  sprites.fog_far = uniform.far;
-  sprites.fog_enabled = uniform.enabled;
-  sprites.clip_near = camera_.near;
-  sprites.clip_far = camera_.far;
-  actor_sprites_->upload_uniforms();
+  actor_sprites_->set_fog({uniform.color[0], uniform.color[1], uniform.color[2], uniform.color[3]},
+                          uniform.near, uniform.far, uniform.enabled > 0.0F, camera_.near,
+                          camera_.far);
 }
 
 void Renderer::upload_light() const {
@@ -396,10 +380,7 @@ void Renderer::set_day_night(const std::array<float, 3>& light_color,
   std::copy(light_color.begin(), light_color.end(), std::begin(light_.diffuse_color));
   upload_light();
   for (auto* sprites : {actor_sprites_.get(), interface_sprites_.get()}) {
-    auto& u = sprites->uniforms();
-    std::copy(sprite_light.begin(), sprite_light.end(), std::begin(u.world_light));
-    u.world_light[3] = 1.0F;
-    sprites->upload_uniforms();
+    sprites->set_world_light(sprite_light[0], sprite_light[1], sprite_light[2]);
   }
 }
 
@@ -410,10 +391,7 @@ bool Renderer::toggle_lightmap() {
 
 void Renderer::set_lightmap_enabled(bool on) { apply_lightmap_enabled(on); }
 
-void Renderer::set_sprite_upscale(bool on) {
-  actor_sprites_->uniforms().sharpen = on ? 1.0F : 0.0F;
-  actor_sprites_->upload_uniforms();
-}
+void Renderer::set_sprite_upscale(bool on) { actor_sprites_->set_sharpen(on); }
 
 void Renderer::set_world_filtering(bool on, const formats::GrfArchive& archive) {
   texture_cache_->set_world_filtering(on, &archive);

@@ -40,11 +40,9 @@ struct Bounds {
   }
 };
 
-Bounds bounds_of(std::span<const SpriteBatch> batches) {
+Bounds bounds_of(std::span<const SpriteVertex> vertices) {
   Bounds b;
-  for (const auto& batch : batches) {
-    for (const auto& v : batch.vertices) b.add(v);
-  }
+  for (const auto& v : vertices) b.add(v);
   return b;
 }
 
@@ -56,13 +54,16 @@ void move_to(SpriteVertex& v, float x, float y, Float2 gradient) {
 }
 
 // Scales every vertex about `pivot` by (sx, sy), on the depth plane.
-void scale_about(std::span<SpriteBatch> batches, Float2 pivot, Float2 factor, Float2 gradient) {
-  for (auto& b : batches) {
-    for (auto& v : b.vertices) {
-      move_to(v, (v.position[0] - pivot[0]) * factor[0] + pivot[0],
-              (v.position[1] - pivot[1]) * factor[1] + pivot[1], gradient);
-    }
+void scale_about(std::span<SpriteVertex> vertices, Float2 pivot, Float2 factor, Float2 gradient) {
+  for (auto& v : vertices) {
+    move_to(v, (v.position[0] - pivot[0]) * factor[0] + pivot[0],
+            (v.position[1] - pivot[1]) * factor[1] + pivot[1], gradient);
   }
+}
+
+// The vertices of one run.
+std::span<SpriteVertex> run_vertices(SpriteList& list, const SpriteRun& run) {
+  return std::span(list.vertices).subspan(run.first_vertex, run.vertex_count);
 }
 
 // The view direction turned by the whole number of sectors nearest to the
@@ -80,20 +81,20 @@ std::uint8_t turned_view(std::uint8_t view, float yaw) {
 // A ghost copy of the composed frame, appended to `out`.
 void append_copy(const EntitySprite& sprite, const SpriteComposition& composed, float scale,
                  Float2 gradient, const effect::BodyChannels& channels, const Bounds& unit,
-                 const effects::BodyCopy& copy, SpriteBatchPool& pool,
-                 std::vector<SpriteBatch>& out) {
-  const std::size_t start = out.size();
-  sprite.append_layers(composed, scale, gradient, 0, copy.body_only != 0, pool, out);
-  const auto batches = std::span(out).subspan(start);
+                 const effects::BodyCopy& copy, SpriteList& out) {
+  const std::size_t start = out.runs.size();
+  sprite.append_layers(composed, scale, gradient, 0, copy.body_only != 0, out);
+  const auto vertices = out.vertices_from(start);
   if (copy.outline != 0.0F) {
     const float e = copy.outline * channels.extra_factor;
     if (e != 0.0F) {
-      for (auto& b : batches) {
-        const auto own = bounds_of(std::span(&b, 1));
+      for (const auto& run : out.runs_from(start)) {
+        const auto own_vertices = run_vertices(out, run);
+        const auto own = bounds_of(own_vertices);
         const float w = own.max[0] - own.min[0];
         const float h = own.max[1] - own.min[1];
         if (!(w > 0.0F && h > 0.0F)) continue;
-        scale_about(std::span(&b, 1), own.centre(), {(w + 2 * e) / w, (h + 2 * e) / h}, gradient);
+        scale_about(own_vertices, own.centre(), {(w + 2 * e) / w, (h + 2 * e) / h}, gradient);
       }
     }
   } else {
@@ -103,17 +104,15 @@ void append_copy(const EntitySprite& sprite, const SpriteComposition& composed, 
     // A uniform copy scale widens the copy by as many pixels as it grows
     // in height.
     if (sy != 1.0F && std::abs(sx - sy) < 1e-6F) sx = ((sy - 1.0F) * size[1] + size[0]) / size[0];
-    if (sx != 1.0F || sy != 1.0F) scale_about(batches, unit.centre(), {sx, sy}, gradient);
+    if (sx != 1.0F || sy != 1.0F) scale_about(vertices, unit.centre(), {sx, sy}, gradient);
   }
   if (copy.offset[0] != 0.0F || copy.offset[1] != 0.0F) {
-    for (auto& b : batches) {
-      for (auto& v : b.vertices) {
-        move_to(v, v.position[0] + copy.offset[0], v.position[1] + copy.offset[1], gradient);
-      }
+    for (auto& v : vertices) {
+      move_to(v, v.position[0] + copy.offset[0], v.position[1] + copy.offset[1], gradient);
     }
   }
-  sprite::apply_tint_alpha(batches, copy.color, copy.alpha);
-  for (auto& b : batches) b.additive = copy.additive != 0;
+  sprite::apply_tint_alpha(vertices, copy.color, copy.alpha);
+  for (auto& run : out.runs_from(start)) run.additive = copy.additive != 0;
 }
 
 // Clips of the listed layers, each with its layer's textures.
@@ -131,35 +130,26 @@ void for_each_clip(const EntitySprite& s, const CompositeClips& composite,
 
 namespace sprite {
 
-void apply_tint_alpha(std::span<SpriteBatch> batches,
+void apply_tint_alpha(std::span<SpriteVertex> vertices,
                       std::optional<std::array<std::uint8_t, 3>> tint, float alpha) {
   if (!tint && alpha == 1.0F) return;
-  for (auto& b : batches) {
-    for (auto& v : b.vertices) {
-      if (tint) {
-        for (int k = 0; k < 3; ++k) v.color[k] = v.color[k] * (*tint)[k] / 255.0F;
-      }
-      v.color[3] *= alpha;
+  for (auto& v : vertices) {
+    if (tint) {
+      for (int k = 0; k < 3; ++k) v.color[k] = v.color[k] * (*tint)[k] / 255.0F;
     }
+    v.color[3] *= alpha;
   }
 }
 
-void transform_batch_vertices(std::span<SpriteBatch> batches, Float2 pivot, float angle,
-                              Float2 scale) {
-  transform_batch_vertices_with_depth(batches, pivot, angle, scale, {0.0F, 0.0F});
-}
-
-void transform_batch_vertices_with_depth(std::span<SpriteBatch> batches, Float2 pivot, float angle,
-                                         Float2 scale, Float2 gradient) {
+void transform_batch_vertices_with_depth(std::span<SpriteVertex> vertices, Float2 pivot,
+                                         float angle, Float2 scale, Float2 gradient) {
   if (angle == 0.0F && scale[0] == 1.0F && scale[1] == 1.0F) return;
   const float c = std::cos(angle);
   const float s = std::sin(angle);
-  for (auto& b : batches) {
-    for (auto& v : b.vertices) {
-      const float l = (v.position[0] - pivot[0]) * scale[0];
-      const float m = (v.position[1] - pivot[1]) * scale[1];
-      move_to(v, c * l - s * m + pivot[0], s * l + c * m + pivot[1], gradient);
-    }
+  for (auto& v : vertices) {
+    const float l = (v.position[0] - pivot[0]) * scale[0];
+    const float m = (v.position[1] - pivot[1]) * scale[1];
+    move_to(v, c * l - s * m + pivot[0], s * l + c * m + pivot[1], gradient);
   }
 }
 
@@ -168,36 +158,36 @@ void append_actor_batches(const EntitySprite& sprite,
                           std::uint8_t view_direction, std::uint8_t head_direction, Float2 anchor,
                           float depth, float scale, Float2 gradient,
                           const effect::BodyChannels& channels, SpriteComposition& composition,
-                          SpriteBatchPool& pool, std::vector<SpriteBatch>& out) {
+                          SpriteList& out) {
   const std::uint8_t view = turned_view(view_direction, channels.yaw);
   const Float2 a{anchor[0], anchor[1] - channels.vertical_offset};
   const float s = scale * channels.scale;
   sprite.compose(state, true, view, head_direction, a, depth, composition);
-  const std::size_t start = out.size();
-  sprite.append_layers(composition, s, gradient, channels.weapon_light, false, pool, out);
-  const std::size_t body_count = out.size() - start;
-  Bounds unit = bounds_of(std::span(out).subspan(start));
+  const std::size_t start = out.runs.size();
+  const std::size_t first_vertex = out.vertices.size();
+  sprite.append_layers(composition, s, gradient, channels.weapon_light, false, out);
+  const std::size_t body_runs = out.runs.size() - start;
+  const std::size_t body_vertices = out.vertices.size() - first_vertex;
+  Bounds unit = bounds_of(std::span(out.vertices).subspan(first_vertex));
   if (!unit.any) unit.min = unit.max = a;
 
   bool behind = false;
   for (const auto& copy : channels.copies) {
     if (copy.behind == 0) continue;
-    append_copy(sprite, composition, s, gradient, channels, unit, copy, pool, out);
+    append_copy(sprite, composition, s, gradient, channels, unit, copy, out);
     behind = true;
   }
-  // The copies behind the body go before it.
+  // The copies behind the body are drawn before it; its vertices stay where
+  // they are.
   if (behind) {
-    const auto first = out.begin() + static_cast<std::ptrdiff_t>(start);
-    std::rotate(first, first + static_cast<std::ptrdiff_t>(body_count), out.end());
+    const auto first = out.runs.begin() + static_cast<std::ptrdiff_t>(start);
+    std::rotate(first, first + static_cast<std::ptrdiff_t>(body_runs), out.runs.end());
   }
-  const auto base = std::span(out).subspan(out.size() - body_count, body_count);
+  const auto base = std::span(out.vertices).subspan(first_vertex, body_vertices);
 
   const float q = channels.vertical_third;
   if (q != 1.0F && !base.empty()) {
-    for (auto& b : base) {
-      for (auto& v : b.vertices)
-        move_to(v, v.position[0], (v.position[1] - a[1]) * q + a[1], gradient);
-    }
+    for (auto& v : base) move_to(v, v.position[0], (v.position[1] - a[1]) * q + a[1], gradient);
   }
   if (channels.angle != 0.0F) {
     transform_batch_vertices_with_depth(base, unit.centre(), channels.angle, {1.0F, 1.0F},
@@ -211,92 +201,55 @@ void append_actor_batches(const EntitySprite& sprite,
     if (w > 0.0F && h > 0.0F) {
       const float new_w = w + jitter[3] - jitter[2];
       const float new_h = h + jitter[1] - jitter[0];
-      for (auto& b : base) {
-        for (auto& v : b.vertices) {
-          move_to(v, now.min[0] + jitter[2] + (v.position[0] - now.min[0]) / w * new_w,
-                  now.min[1] + jitter[0] + (v.position[1] - now.min[1]) / h * new_h, gradient);
-        }
+      for (auto& v : base) {
+        move_to(v, now.min[0] + jitter[2] + (v.position[0] - now.min[0]) / w * new_w,
+                now.min[1] + jitter[0] + (v.position[1] - now.min[1]) / h * new_h, gradient);
       }
     }
   }
   apply_tint_alpha(base, channels.tint, channels.vertical_factor);
   if (channels.additive) {
-    for (auto& b : base) b.additive = true;
+    const auto body = out.runs_from(behind ? out.runs.size() - body_runs : start);
+    for (auto& run : body.first(body_runs)) run.additive = true;
   }
 
   for (const auto& copy : channels.copies) {
     if (copy.behind != 0) continue;
-    append_copy(sprite, composition, s, gradient, channels, unit, copy, pool, out);
+    append_copy(sprite, composition, s, gradient, channels, unit, copy, out);
   }
 
   const auto& light = channels.light;
   if (light[0] != 1.0F || light[1] != 1.0F || light[2] != 1.0F) {
-    for (auto& b : std::span(out).subspan(start)) {
-      for (auto& v : b.vertices) {
-        for (int k = 0; k < 3; ++k) v.color[k] *= light[k];
-      }
+    for (auto& v : std::span(out.vertices).subspan(first_vertex)) {
+      for (int k = 0; k < 3; ++k) v.color[k] *= light[k];
     }
   }
 }
 
-std::vector<SpriteBatch> compose_actor_batches(const EntitySprite& sprite,
-                                               const formats::act::SpriteAnimationState& state,
-                                               std::uint8_t view_direction,
-                                               std::uint8_t head_direction, Float2 anchor,
-                                               float depth, float scale, Float2 gradient,
-                                               const effect::BodyChannels& channels) {
-  std::vector<SpriteBatch> out;
-  SpriteComposition composition;
-  SpriteBatchPool pool;
-  append_actor_batches(sprite, state, view_direction, head_direction, anchor, depth, scale,
-                       gradient, channels, composition, pool, out);
-  return out;
-}
-
 void append_shadow_batches(const formats::act::ActFile& animation, const SpriteTextures& textures,
                            Float2 anchor, float depth, float scale, Float2 gradient,
-                           SpriteBatchPool& pool, std::vector<SpriteBatch>& out) {
+                           SpriteList& out) {
   const Motion* frame = sprite_clips::frame_at(animation, 0, 0);
   if (frame == nullptr) return;
   for (const auto& layer : frame->layers) {
     const auto clip = build_clip_quad(layer, textures, anchor, depth, {0.0F, 0.0F});
     if (!clip || clip->image >= textures.bind_groups.size()) continue;
-    auto batch = pool.take();
-    sprite_clips::fill_batch(*clip, textures, batch);
-    for (auto& v : batch.vertices) {
+    for (auto& v : out.add_clip(*clip, textures)) {
       v.position[0] = (v.position[0] - anchor[0]) * scale + anchor[0];
       v.position[1] = (v.position[1] - anchor[1]) * scale + anchor[1];
       v.position[2] +=
           (v.position[0] - anchor[0]) * gradient[0] + (v.position[1] - anchor[1]) * gradient[1];
     }
-    out.push_back(std::move(batch));
   }
-}
-
-std::vector<SpriteBatch> build_shadow_batches(const formats::act::ActFile& animation,
-                                              const SpriteTextures& textures, Float2 anchor,
-                                              float depth, float scale, Float2 gradient) {
-  std::vector<SpriteBatch> out;
-  SpriteBatchPool pool;
-  append_shadow_batches(animation, textures, anchor, depth, scale, gradient, pool, out);
-  return out;
 }
 
 }  // namespace sprite
 
-std::vector<SpriteBatch> EntitySprite::build_shadow_batches(Float2 anchor, float depth, float scale,
-                                                            Float2 gradient) const {
-  if (!shadow) return {};
-  return sprite::build_shadow_batches(shadow->animation, shadow->textures, anchor, depth, scale,
-                                      gradient);
-}
-
 void EntitySprite::append_shadow_batches(Float2 anchor, float depth, float scale, Float2 gradient,
-                                         SpriteBatchPool& pool,
-                                         std::vector<SpriteBatch>& out) const {
+                                         SpriteList& out) const {
   if (!shadow) return;
   sprite::append_shadow_batches(shadow->animation, shadow->textures, anchor, depth, scale, gradient,
-                                pool, out);
+                                out);
 }
 
 std::vector<SpriteBatch> EntitySprite::build_head_batches(

@@ -14,27 +14,6 @@ namespace kelvanor::renderer {
 using formats::act::Motion;
 using formats::act::SpriteFrame;
 
-SpriteBatch SpriteBatchPool::take() {
-  if (spare_.empty()) return {};
-  SpriteBatch batch = std::move(spare_.back());
-  spare_.pop_back();
-  batch.vertices.clear();
-  batch.indices.clear();
-  batch.texture = nullptr;
-  batch.additive = false;
-  batch.on_top = false;
-  return batch;
-}
-
-void SpriteBatchPool::give_back(std::vector<SpriteBatch>& batches) {
-  for (auto& batch : batches) {
-    // A batch without storage has nothing to lend.
-    if (batch.vertices.capacity() == 0 && batch.indices.capacity() == 0) continue;
-    spare_.push_back(std::move(batch));
-  }
-  batches.clear();
-}
-
 namespace sprite_clips {
 
 bool compose_into(const EntitySprite& sprite, std::size_t row, std::uint32_t frame,
@@ -200,6 +179,21 @@ namespace {
 using sprite_clips::list_textures;
 using sprite_clips::sprite_row;
 
+// A clip's corners scaled about the anchor, each moved onto the depth
+// plane of the gradient, written to `out`.
+void place_scaled(const LayerClip& clip, Float2 anchor, float scale, Float2 gradient,
+                  std::span<SpriteVertex, 4> out) {
+  for (std::size_t i = 0; i < 4; ++i) {
+    SpriteVertex v = clip.vertices[i];
+    const float x = (v.position[0] - anchor[0]) * scale + anchor[0];
+    const float y = (v.position[1] - anchor[1]) * scale + anchor[1];
+    v.position[0] = x;
+    v.position[1] = y;
+    v.position[2] += (x - anchor[0]) * gradient[0] + (y - anchor[1]) * gradient[1];
+    out[i] = v;
+  }
+}
+
 bool head_before_body(const EntitySprite& s, std::size_t row, std::size_t frame) {
   if (!s.layer_order) return false;
   const auto& table = s.layer_order->table;
@@ -240,7 +234,7 @@ void EntitySprite::compose(const formats::act::SpriteAnimationState& state, bool
 
 void EntitySprite::append_layers(const SpriteComposition& composed, float scale, Float2 gradient,
                                  std::uint8_t weapon_light, bool hide_weapon_and_shield,
-                                 SpriteBatchPool& pool, std::vector<SpriteBatch>& out) const {
+                                 SpriteList& out) const {
   if (composed.sprite != this || !composed.has_frame) return;
   const auto& clips = composed.clips;
   const Float2 anchor = composed.anchor;
@@ -251,24 +245,12 @@ void EntitySprite::append_layers(const SpriteComposition& composed, float scale,
     if (textures == nullptr) return;
     for (const auto& clip : clips.lists[list]) {
       if (clip.image >= textures->bind_groups.size()) continue;
-      auto batch = pool.take();
-      sprite_clips::fill_batch(clip, *textures, batch);
-      for (auto& v : batch.vertices) {
-        const float x = (v.position[0] - anchor[0]) * scale + anchor[0];
-        const float y = (v.position[1] - anchor[1]) * scale + anchor[1];
-        v.position[0] = x;
-        v.position[1] = y;
-        v.position[2] += (x - anchor[0]) * gradient[0] + (y - anchor[1]) * gradient[1];
-      }
+      const auto* texture = &textures->bind_groups[clip.image];
       if (twice_additive) {
-        auto plain = pool.take();
-        plain.vertices = batch.vertices;
-        plain.indices = batch.indices;
-        plain.texture = batch.texture;
-        out.push_back(std::move(plain));
+        // The plain copy first, then the clip itself additively.
+        place_scaled(clip, anchor, scale, gradient, out.add_quad(texture));
       }
-      batch.additive = additive;
-      out.push_back(std::move(batch));
+      place_scaled(clip, anchor, scale, gradient, out.add_quad(texture, additive));
     }
   };
 
@@ -298,12 +280,11 @@ std::vector<SpriteBatch> EntitySprite::build_layers(const formats::act::SpriteAn
                                                     float depth, float scale, Float2 gradient,
                                                     std::uint8_t weapon_light,
                                                     bool hide_weapon_and_shield) const {
-  std::vector<SpriteBatch> out;
   SpriteComposition composed;
-  SpriteBatchPool pool;
+  SpriteList out;
   compose(state, view_relative, view_direction, head_direction, anchor, depth, composed);
-  append_layers(composed, scale, gradient, weapon_light, hide_weapon_and_shield, pool, out);
-  return out;
+  append_layers(composed, scale, gradient, weapon_light, hide_weapon_and_shield, out);
+  return batches_of(out);
 }
 
 std::vector<SpriteBatch> EntitySprite::build_batches(

@@ -1,9 +1,9 @@
 #include <kelvanor/common/log.hpp>
 #include <kelvanor/renderer/device.hpp>
 #include <kelvanor/renderer/sprite.hpp>
+#include <kelvanor/renderer/ui_renderer.hpp>
 
 #include "gpu_upload.hpp"
-#include "index_guard.hpp"
 
 #include <algorithm>
 #include <cstring>
@@ -78,11 +78,12 @@ bool binds_alike(const gpu::BindGroup* a, const gpu::BindGroup* b) {
 
 tl::expected<gpu::Pipeline, std::string> SpriteRenderer::create_pipeline(gpu::BlendMode blend,
                                                                          std::uint8_t depth_mode,
-                                                                         std::string label) {
+                                                                         std::string label,
+                                                                         bool glyphs) {
   const auto mode = depth_mode_desc(depth_mode);
   gpu::PipelineDesc desc;
   desc.label = std::move(label);
-  desc.shader = "sprite";
+  desc.shader = glyphs ? "sprite-glyphs" : "sprite";
   desc.vertex = sprite_vertex_layout();
   desc.depth = mode.depth;
   desc.blend = blend;
@@ -132,6 +133,25 @@ void SpriteRenderer::recreate_pipeline(gpu::TextureFormat /*color_format*/,
     }
     pipelines_[slot] = std::move(*pipeline);
   }
+  // The glyph pipelines are made again at their first use.
+  for (auto& glyph : glyph_pipelines_) glyph.reset();
+  glyph_pipelines_tried_ = {};
+}
+
+const gpu::Pipeline* SpriteRenderer::glyph_pipeline(std::size_t slot) {
+  if (slot >= kSlotCount) return nullptr;
+  if (!glyph_pipelines_tried_[slot]) {
+    glyph_pipelines_tried_[slot] = true;
+    const auto& s = kSlots[slot];
+    auto pipeline = create_pipeline(s.blend, s.depth_mode.value_or(depth_mode_),
+                                    "sprite_glyph_slot_" + std::to_string(slot), true);
+    if (pipeline) {
+      glyph_pipelines_[slot] = std::move(*pipeline);
+    } else {
+      sprite_renderer_log()->error("Sprite glyph pipeline {}: {}", slot, pipeline.error());
+    }
+  }
+  return glyph_pipelines_[slot] ? &*glyph_pipelines_[slot] : nullptr;
 }
 
 void SpriteRenderer::upload_uniforms() const { update_uniforms(uniforms_); }
@@ -173,68 +193,109 @@ void SpriteRenderer::set_sharpen(bool on) {
   upload_uniforms();
 }
 
-void plan_sprite_draws(std::span<const SpriteBatch> batches, bool has_depth, bool silhouette,
+void plan_sprite_draws(std::span<const SpriteList* const> lists, bool has_depth, bool silhouette,
                        SpriteDrawPlan& plan) {
-  plan.vertices.clear();
-  plan.indices.clear();
   plan.draws.clear();
-  std::size_t vertex_count = 0;
-  std::size_t index_count = 0;
-  for (const auto& b : batches) {
-    vertex_count += b.vertices.size();
-    index_count += b.indices.size();
-  }
-  plan.vertices.reserve(vertex_count);
-  plan.indices.reserve(index_count);
-  plan.draws.reserve(batches.size());
+  plan.vertex_count = 0;
+  plan.index_count = 0;
+  plan.quad_count = 0;
   plan.first_slot = silhouette ? SpriteRenderer::kSilhouetteSlot
                                : SpriteRenderer::slot_for(false, false, has_depth);
   bool additive = false;
   bool on_top = false;
-  for (const auto& b : batches) {
-    if (!indices_within(b.indices, b.vertices.size())) continue;
-    const auto base = static_cast<std::uint32_t>(plan.vertices.size());
-    const auto first = static_cast<std::uint32_t>(plan.indices.size());
-    plan.vertices.insert(plan.vertices.end(), b.vertices.begin(), b.vertices.end());
-    for (const auto index : b.indices) plan.indices.push_back(index + base);
-    const auto count = static_cast<std::uint32_t>(b.indices.size());
-    const bool switches = !silhouette && (b.additive != additive || b.on_top != on_top);
-    if (!switches && !plan.draws.empty() && binds_alike(plan.draws.back().texture, b.texture)) {
-      // The indices follow the run's own: one draw covers both.
-      plan.draws.back().index_count += count;
-      continue;
+  bool glyphs = false;
+  // Where the last run planned ends, when the next may continue its draw.
+  std::optional<std::size_t> joins_vertex;
+  std::optional<std::size_t> joins_index;
+  for (const SpriteList* list : lists) {
+    if (list == nullptr) continue;
+    const std::size_t vertex_base = plan.vertex_count;
+    const std::size_t index_base = plan.index_count;
+    for (const auto& run : list->runs) {
+      const std::size_t first_vertex = vertex_base + run.first_vertex;
+      const std::size_t first_index = index_base + run.first_index;
+      const bool run_glyphs = !silhouette && ui_renderer::samples_glyph_picture(run.texture);
+      const bool switches =
+          !silhouette && (run.additive != additive || run.on_top != on_top || run_glyphs != glyphs);
+      auto* last = plan.draws.empty() ? nullptr : &plan.draws.back();
+      const bool follows = run.quads() ? joins_vertex == first_vertex : joins_index == first_index;
+      if (!switches && last != nullptr && last->quads == run.quads() && follows &&
+          binds_alike(last->texture, run.texture)) {
+        // The run's triangles follow the draw's own: one draw covers both.
+        last->index_count += run.quads() ? run.vertex_count / 4 * 6 : run.index_count;
+      } else {
+        SpriteDrawPlan::Draw draw;
+        draw.texture = run.texture;
+        draw.quads = run.quads();
+        if (run.quads()) {
+          draw.index_count = run.vertex_count / 4 * 6;
+          draw.base_vertex = static_cast<std::int32_t>(first_vertex);
+        } else {
+          draw.first_index = static_cast<std::uint32_t>(first_index);
+          draw.index_count = run.index_count;
+          draw.base_vertex = static_cast<std::int32_t>(vertex_base);
+        }
+        if (switches) {
+          additive = run.additive;
+          on_top = run.on_top;
+          glyphs = run_glyphs;
+          draw.switch_to_slot = SpriteRenderer::slot_for(additive, on_top, has_depth);
+          draw.glyphs = glyphs;
+        }
+        plan.draws.push_back(draw);
+      }
+      if (run.quads()) {
+        plan.quad_count = std::max<std::size_t>(plan.quad_count, plan.draws.back().index_count / 6);
+        joins_vertex = first_vertex + run.vertex_count;
+        joins_index.reset();
+      } else {
+        joins_index = first_index + run.index_count;
+        joins_vertex.reset();
+      }
     }
-    SpriteDrawPlan::Draw draw{b.texture, first, count, std::nullopt};
-    if (switches) {
-      additive = b.additive;
-      on_top = b.on_top;
-      draw.switch_to_slot = SpriteRenderer::slot_for(additive, on_top, has_depth);
-    }
-    plan.draws.push_back(draw);
+    plan.vertex_count += list->vertices.size();
+    plan.index_count += list->indices.size();
+    // A draw never runs from one list into the next.
+    joins_vertex.reset();
+    joins_index.reset();
   }
 }
 
-bool SpriteRenderer::upload(BufferPair& buffers, const char* vertex_label,
-                            const char* index_label) {
-  if (plan_.vertices.empty()) return false;
-  const auto vertex_capacity = grown(buffers.vertex_capacity, plan_.vertices.size());
+bool SpriteRenderer::upload(std::span<const SpriteList* const> lists, BufferPair& buffers,
+                            const char* vertex_label, const char* index_label) {
+  if (plan_.vertex_count == 0) return false;
+  const auto vertex_capacity = grown(buffers.vertex_capacity, plan_.vertex_count);
   if (vertex_capacity != buffers.vertex_capacity) {
     buffers.vertices =
         std::make_unique<gpu::Buffer>(vertex_label, vertex_capacity * sizeof(SpriteVertex));
     buffers.vertex_capacity = vertex_capacity;
   }
   const auto index_capacity =
-      grown(buffers.index_capacity, std::max<std::size_t>(plan_.indices.size(), 1));
+      grown(buffers.index_capacity, std::max<std::size_t>(plan_.index_count, 1));
   if (index_capacity != buffers.index_capacity) {
     buffers.indices =
         std::make_unique<gpu::Buffer>(index_label, index_capacity * sizeof(std::uint32_t));
     buffers.index_capacity = index_capacity;
   }
-  buffers.vertices->write(0, std::span(reinterpret_cast<const std::uint8_t*>(plan_.vertices.data()),
-                                       plan_.vertices.size() * sizeof(SpriteVertex)));
-  if (!plan_.indices.empty()) {
-    buffers.indices->write(0, std::span(reinterpret_cast<const std::uint8_t*>(plan_.indices.data()),
-                                        plan_.indices.size() * sizeof(std::uint32_t)));
+  const auto quads = grown(quad_capacity_, std::max<std::size_t>(plan_.quad_count, 1));
+  if (quads != quad_capacity_ || !quad_indices_) {
+    std::vector<std::uint32_t> pattern;
+    pattern.reserve(quads * 6);
+    for (std::uint32_t q = 0; q < quads; ++q) {
+      for (const std::uint32_t i : {0U, 1U, 2U, 0U, 2U, 3U}) pattern.push_back(q * 4 + i);
+    }
+    quad_indices_ = std::make_unique<gpu::Buffer>(
+        "sprite_quad_indices", pattern.size() * sizeof(std::uint32_t), bytes_of(pattern));
+    quad_capacity_ = quads;
+  }
+  std::size_t vertex_at = 0;
+  std::size_t index_at = 0;
+  for (const SpriteList* list : lists) {
+    if (list == nullptr) continue;
+    buffers.vertices->write(vertex_at * sizeof(SpriteVertex), bytes_of(list->vertices));
+    buffers.indices->write(index_at * sizeof(std::uint32_t), bytes_of(list->indices));
+    vertex_at += list->vertices.size();
+    index_at += list->indices.size();
   }
   return true;
 }
@@ -248,22 +309,44 @@ std::size_t SpriteRenderer::slot_for(bool additive, bool on_top, bool has_depth)
 }
 
 void SpriteRenderer::draw_plan(gpu::RenderPass& pass, const BufferPair& buffers) {
-  const auto bind = [&](std::size_t slot) {
-    if (!pipelines_[slot]) return false;
-    pass.set_pipeline(*pipelines_[slot]);
+  const gpu::Buffer* indices = nullptr;
+  const auto bind = [&](std::size_t slot, bool glyphs) {
+    const gpu::Pipeline* pipeline =
+        glyphs ? glyph_pipeline(slot) : (pipelines_[slot] ? &*pipelines_[slot] : nullptr);
+    if (pipeline == nullptr) return false;
+    pass.set_pipeline(*pipeline);
     pass.set_vertex_buffer(*buffers.vertices);
-    pass.set_index_buffer(*buffers.indices);
+    indices = nullptr;
     return true;
   };
   pass.set_bind_group(0, uniform_group_);
-  bool bound = bind(plan_.first_slot);
+  bool bound = bind(plan_.first_slot, false);
   for (const auto& d : plan_.draws) {
-    if (d.switch_to_slot) bound = bind(*d.switch_to_slot);
+    if (d.switch_to_slot) bound = bind(*d.switch_to_slot, d.glyphs);
     // Nothing to sample without a texture.
     if (!bound || d.texture == nullptr) continue;
+    const gpu::Buffer* wanted = d.quads ? quad_indices_.get() : buffers.indices.get();
+    if (wanted != indices) {
+      pass.set_index_buffer(*wanted);
+      indices = wanted;
+    }
     pass.set_bind_group(1, *d.texture);
-    pass.draw_indexed(d.first_index, d.index_count);
+    pass.draw_indexed(d.first_index, d.index_count, d.base_vertex);
   }
+}
+
+void SpriteRenderer::render(const gpu::CommandEncoder& encoder, gpu::View color,
+                            std::optional<gpu::View> depth,
+                            std::optional<std::array<double, 4>> clear,
+                            std::span<const SpriteList* const> lists) {
+  plan_sprite_draws(lists, depth.has_value(), false, plan_);
+  if (!upload(lists, main_, "sprite_vertices", "sprite_indices")) return;
+  gpu::RenderPassDesc desc{"sprite", {color, clear}, std::nullopt};
+  if (depth) {
+    desc.depth = gpu::DepthAttachment{*depth, clear ? std::optional<float>(1.0F) : std::nullopt};
+  }
+  auto pass = encoder.begin_render_pass(desc);
+  draw_plan(pass, main_);
 }
 
 void SpriteRenderer::render(const gpu::CommandEncoder& encoder, gpu::View color,
@@ -275,20 +358,20 @@ void SpriteRenderer::render(const gpu::CommandEncoder& encoder, gpu::View color,
                             std::optional<gpu::View> depth,
                             std::optional<std::array<double, 4>> clear,
                             std::span<const SpriteBatch> batches) {
-  plan_sprite_draws(batches, depth.has_value(), false, plan_);
-  if (!upload(main_, "sprite_vertices", "sprite_indices")) return;
-  gpu::RenderPassDesc desc{"sprite", {color, clear}, std::nullopt};
-  if (depth) {
-    desc.depth = gpu::DepthAttachment{*depth, clear ? std::optional<float>(1.0F) : std::nullopt};
-  }
-  auto pass = encoder.begin_render_pass(desc);
-  draw_plan(pass, main_);
+  batch_list_.clear();
+  for (const auto& batch : batches) batch_list_.append(batch);
+  const SpriteList* lists[] = {&batch_list_};
+  render(encoder, color, depth, clear, lists);
 }
 
 void SpriteRenderer::render_silhouette(const gpu::CommandEncoder& encoder, gpu::View color,
-                                       gpu::View depth, std::span<const SpriteBatch> silhouettes) {
+                                       gpu::View depth,
+                                       std::span<const SpriteList* const> silhouettes) {
   plan_sprite_draws(silhouettes, true, true, plan_);
-  if (!upload(silhouette_, "sprite_silhouette_vertices", "sprite_silhouette_indices")) return;
+  if (!upload(silhouettes, silhouette_, "sprite_silhouette_vertices",
+              "sprite_silhouette_indices")) {
+    return;
+  }
   auto pass = encoder.begin_render_pass(
       {"sprite_silhouette", {color, std::nullopt}, gpu::DepthAttachment{depth, std::nullopt}});
   draw_plan(pass, silhouette_);

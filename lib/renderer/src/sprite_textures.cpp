@@ -14,15 +14,6 @@ namespace kelvanor::renderer {
 using formats::spr::RgbaImageData;
 using formats::spr::SpriteData;
 
-SpriteTextures SpriteTextures::from_sizes(std::vector<std::array<std::uint32_t, 2>> sizes,
-                                          std::uint64_t indexed_count) {
-  SpriteTextures out;
-  out.bind_groups.resize(sizes.size());
-  out.sizes = std::move(sizes);
-  out.indexed_count = indexed_count;
-  return out;
-}
-
 EntitySprite EntitySprite::with_layer_order(std::optional<formats::imf::ImfLayerOrder> order) && {
   layer_order = std::move(order);
   return std::move(*this);

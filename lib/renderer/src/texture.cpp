@@ -318,12 +318,16 @@ gpu::BindGroup create_texture_bind_group(RenderDevice& device, const RgbaImage& 
       gpu::TextureFormat::Rgba8UnormSrgb, gpu::AddressMode::Repeat);
 }
 
-gpu::BindGroup create_font_atlas_bind_group(RenderDevice& device, const RgbaImage& image,
+gpu::BindGroup create_font_atlas_bind_group(RenderDevice& /*device*/, const GlyphPicture& picture,
                                             const gpu::BindGroupLayout& layout,
                                             std::string_view label) {
-  return create_texture_bind_group_from_rgba(
-      device, image.pixels, image.width, image.height, layout, label, gpu::FilterMode::Linear,
-      gpu::TextureFormat::Rgba8Unorm, gpu::AddressMode::ClampToEdge);
+  auto texture = std::make_shared<gpu::Texture>(
+      gpu::TextureDesc{label, gpu::TextureFormat::R8Unorm, picture.side, picture.side, 1});
+  texture->write_r8(picture.texels);
+  // The glyph shaders fetch texels and filter them themselves.
+  auto sampler = make_sampler(label, gpu::FilterMode::Linear, gpu::FilterMode::Nearest,
+                              gpu::AddressMode::ClampToEdge);
+  return gpu::BindGroup(layout, std::string(label), {}, {{0, texture, sampler}});
 }
 
 gpu::BindGroup create_world_texture_bind_group(RenderDevice& /*device*/, const RgbaImage& image,

@@ -8,6 +8,7 @@
 #include <array>
 #include <bit>
 #include <type_traits>
+#include <utility>
 #include <variant>
 
 namespace kelvanor::renderer {
@@ -74,6 +75,11 @@ std::vector<SpriteBatch> to_sprite_batches(std::span<const ui_core::UiDrawCall> 
     out.push_back(std::move(batch));
   }
   return out;
+}
+
+bool samples_glyph_picture(const gpu::BindGroup* group) {
+  const gpu::Texture* texture = group != nullptr ? group->texture() : nullptr;
+  return texture != nullptr && texture->format() == gpu::TextureFormat::R8Unorm;
 }
 
 std::size_t grown_capacity(std::size_t capacity, std::size_t needed) {
@@ -146,11 +152,17 @@ UiRenderer::UiRenderer(RenderDevice& /*device*/, gpu::TextureFormat /*color_form
                   {2, 4, offsetof(ui_core::UiVertex, color)}}};
   desc.blend = gpu::BlendMode::Alpha;
   desc.cull = gpu::CullMode::None;
-  auto pipeline = gpu::Pipeline::create(desc);
-  if (pipeline) {
-    pipeline_ = std::make_unique<gpu::Pipeline>(std::move(*pipeline));
-  } else {
-    ui_renderer_log()->error("Failed to create the interface pipeline: {}", pipeline.error());
+  const std::pair<std::unique_ptr<gpu::Pipeline>*, const char*> pipelines[] = {
+      {&pipeline_, "ui-core"}, {&glyph_pipeline_, "ui-glyphs"}};
+  for (const auto& [slot, shader] : pipelines) {
+    desc.label = shader;
+    desc.shader = shader;
+    auto pipeline = gpu::Pipeline::create(desc);
+    if (pipeline) {
+      *slot = std::make_unique<gpu::Pipeline>(std::move(*pipeline));
+    } else {
+      ui_renderer_log()->error("Failed to create the interface pipeline: {}", pipeline.error());
+    }
   }
   resize(width, height);
 }
@@ -181,12 +193,21 @@ void UiRenderer::render(const gpu::CommandEncoder& encoder, gpu::View color,
 
   auto pass = encoder.begin_render_pass({"ui-core", {color, std::nullopt}, std::nullopt});
   if (!pipeline_) return;
-  pass.set_pipeline(*pipeline_);
+  const gpu::Pipeline* bound = nullptr;
+  const auto bind = [&](const gpu::Pipeline* pipeline) {
+    if (pipeline == bound || pipeline == nullptr) return;
+    bound = pipeline;
+    pass.set_pipeline(*pipeline);
+    pass.set_vertex_buffer(*vertex_buffer_);
+    pass.set_index_buffer(*index_buffer_);
+  };
+  bind(pipeline_.get());
   pass.set_bind_group(0, uniform_bind_group_);
-  pass.set_vertex_buffer(*vertex_buffer_);
-  pass.set_index_buffer(*index_buffer_);
   ui_renderer::merge_ranges(batch_.ranges);
   for (const auto& range : batch_.ranges) {
+    const bool glyphs = ui_renderer::samples_glyph_picture(range.texture);
+    if (glyphs && !glyph_pipeline_) continue;
+    bind(glyphs ? glyph_pipeline_.get() : pipeline_.get());
     if (range.texture != nullptr) pass.set_bind_group(1, *range.texture);
     pass.draw_indexed(range.first_index, range.index_count, 0);
   }

@@ -239,9 +239,10 @@ TEST(EffectFrameComposition, BehindBillboardIsDrawnBeforeTheUnitSprites) {
   SpriteBatch unit;
   unit.vertices.resize(4);
   unit.indices = {0, 1, 2, 2, 1, 3};
-  const std::vector<SpriteBatch> units{unit};
+  SpriteList units;
+  units.append(unit);
   FrameInputs inputs;
-  inputs.actor_sprite_batches = units;
+  inputs.actor_sprites = {&units};
   inputs.effect_draw_list = &frame.draw_list;
   const auto& config = renderer->device().config();
   renderer->render_into(gpu::View::surface(), gpu::View::surface(), RenderDevice::depth_view(),

@@ -20,6 +20,7 @@ namespace {
 
 using kelvanor::renderer::FontAtlas;
 using kelvanor::renderer::FontSource;
+using kelvanor::renderer::GlyphPicture;
 using kelvanor::renderer::RgbaImage;
 using kelvanor::test_support::LogCapture;
 using kelvanor::test_support::TempDir;
@@ -39,7 +40,7 @@ FontAtlas small_atlas(float scale = 1.0F) {
 
 // Everything text is drawn from: the picture, every glyph and the metrics.
 void expect_same_atlas(const FontAtlas& a, const FontAtlas& b) {
-  EXPECT_TRUE(a.image() == b.image());
+  EXPECT_TRUE(a.picture() == b.picture());
   ASSERT_EQ(a.glyphs().size(), b.glyphs().size());
   for (const auto& [c, g] : a.glyphs()) {
     ASSERT_TRUE(b.contains(c)) << static_cast<std::uint32_t>(c);
@@ -61,8 +62,8 @@ TEST(FontAtlasCache, RoundTripKeepsEveryTexelAndGlyph) {
   const auto atlas = small_atlas(1.5F);
   const auto bytes = cache::encode(atlas, key_for(1.5F));
   ASSERT_TRUE(bytes.has_value());
-  // Only the drawn texels are kept, not the whole picture.
-  EXPECT_LT(bytes->size(), atlas.image().pixels.size() / 2);
+  // Only the texels inside glyphs are kept, not the whole picture.
+  EXPECT_LT(bytes->size(), atlas.picture().texels.size() / 2);
   const auto decoded = cache::decode(*bytes, key_for(1.5F));
   ASSERT_TRUE(decoded.has_value()) << decoded.error().message;
   expect_same_atlas(atlas, *decoded);
@@ -111,11 +112,11 @@ TEST(FontAtlasCache, DamagedOrForeignFilesAreRefused) {
   }
 }
 
-TEST(FontAtlasCache, PictureWithOtherColoursIsNotCached) {
-  RgbaImage image{64, 64, Bytes(64 * 64 * 4, 0)};
-  image.pixels[0] = 255;  // red, not white
-  image.pixels[3] = 255;
-  const auto atlas = FontAtlas::from_parts(image, {}, 18.0F, 14.0F, 15.0F, 1.0F);
+TEST(FontAtlasCache, PictureShorterThanItsSideIsNotCached) {
+  GlyphPicture picture;
+  picture.side = 64;
+  picture.texels.assign(64 * 63, 0);
+  const auto atlas = FontAtlas::from_parts(picture, {}, 18.0F, 14.0F, 15.0F, 1.0F);
   EXPECT_FALSE(cache::encode(atlas, key_for(1.0F)).has_value());
 }
 
@@ -158,6 +159,34 @@ TEST(FontAtlasCache, LoadOrBuildWritesOnceAndRebuildsWhatItCannotTrust) {
   EXPECT_EQ(builds, 3);
   EXPECT_EQ(other->scale(), 2.0F);
   EXPECT_TRUE(cache::decode(read_all(path), key_for(2.0F)).has_value());
+}
+
+// A file another version wrote (the picture of four bytes a texel) is
+// rebuilt once, with the out-of-date line, and read from the next start on.
+TEST(FontAtlasCache, FileOfAnotherVersionIsRebuiltOnce) {
+  const TempDir dir;
+  const auto path = dir.path() / cache::kFileName;
+  auto older = *cache::encode(small_atlas(), key_for(1.0F));
+  older[8] = 1;  // the version field, little-endian, after the 8-byte magic
+  older[9] = older[10] = older[11] = 0;
+  dir.write(cache::kFileName, older);
+  int builds = 0;
+  const auto build = [&]() -> tl::expected<FontAtlas, std::string> {
+    ++builds;
+    return small_atlas();
+  };
+  LogCapture log;
+  const auto rebuilt = cache::load_or_build(path, key_for(1.0F), build);
+  ASSERT_TRUE(rebuilt.has_value());
+  EXPECT_EQ(builds, 1);
+  const auto lines = log.texts(spdlog::level::info);
+  ASSERT_EQ(lines.size(), 1U);
+  EXPECT_EQ(lines[0], "Font atlas cache " + path.string() +
+                          " is out of date (written by another version); building the atlas");
+  EXPECT_TRUE(log.texts(spdlog::level::warn).empty());
+  const auto next = cache::load_or_build(path, key_for(1.0F), build);
+  EXPECT_EQ(builds, 1);
+  expect_same_atlas(*rebuilt, *next);
 }
 
 TEST(FontAtlasCache, FailedBuildsAndUnwritableFoldersLeaveNoFile) {

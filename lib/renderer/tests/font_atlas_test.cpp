@@ -21,6 +21,7 @@ namespace kelvanor::renderer::font_atlas_test {
 namespace {
 
 using kelvanor::renderer::FontAtlas;
+using kelvanor::renderer::GlyphPicture;
 using kelvanor::ui_core::GlyphInfo;
 namespace embedded_fonts = kelvanor::renderer::embedded_fonts;
 namespace layout = kelvanor::renderer::font_atlas_layout;
@@ -63,9 +64,9 @@ FaceMetrics read_face(std::span<const std::uint8_t> data, long index) {
 // Every glyph rectangle inside the picture, no two sharing a texel, and no
 // coverage outside them (so no raster was left without its entry).
 void expect_sound_picture(const FontAtlas& atlas) {
-  const auto& image = atlas.image();
-  const std::uint32_t s = image.width;
-  ASSERT_EQ(image.height, s);
+  const auto& picture = atlas.picture();
+  const std::uint32_t s = picture.side;
+  ASSERT_EQ(picture.texels.size(), std::size_t{s} * s);
   ASSERT_GE(s, 64U);
   ASSERT_EQ(s & (s - 1), 0U) << "side is a power of two";
   std::vector<bool> owned(static_cast<std::size_t>(s) * s, false);
@@ -87,9 +88,7 @@ void expect_sound_picture(const FontAtlas& atlas) {
   }
   std::size_t stray = 0;
   for (std::size_t i = 0; i < owned.size(); ++i) {
-    const bool blank = image.pixels[i * 4] == 0 && image.pixels[i * 4 + 1] == 0 &&
-                       image.pixels[i * 4 + 2] == 0 && image.pixels[i * 4 + 3] == 0;
-    if (!owned[i] && !blank) ++stray;
+    if (!owned[i] && picture.texels[i] != 0) ++stray;
   }
   EXPECT_EQ(stray, 0U) << "texels drawn outside every glyph rectangle";
 }
@@ -134,9 +133,9 @@ TEST(FontAtlas, PictureHoldsEveryGlyphApartWithCoverageOnlyInside) {
     EXPECT_TRUE(atlas.contains(c));
     EXPECT_TRUE(atlas.contains(font_atlas::bold_char(c)));
   }
-  // Inked glyph texels are white; a glyph has some coverage.
+  // Glyph texels are white; a glyph has some coverage.
   const auto g = atlas.glyph(U'M');
-  const auto s = atlas.image().width;
+  const auto s = atlas.picture().side;
   const auto x = static_cast<std::uint32_t>(std::lround(g.uv_min[0] * static_cast<float>(s)));
   const auto y = static_cast<std::uint32_t>(std::lround(g.uv_min[1] * static_cast<float>(s)));
   const auto w = static_cast<std::uint32_t>(std::lround(g.size[0]));
@@ -144,7 +143,7 @@ TEST(FontAtlas, PictureHoldsEveryGlyphApartWithCoverageOnlyInside) {
   int max_alpha = 0;
   for (std::uint32_t j = 0; j < h; ++j) {
     for (std::uint32_t i = 0; i < w; ++i) {
-      const auto* t = &atlas.image().pixels[((y + j) * s + x + i) * 4];
+      const auto t = GlyphPicture::rgba(atlas.picture().texels[(y + j) * s + x + i]);
       EXPECT_EQ(t[0], 255);
       max_alpha = std::max<int>(max_alpha, t[3]);
     }
@@ -209,7 +208,7 @@ TEST(FontAtlas, ExtraCharactersSkipControlsAndRepeats) {
 TEST(FontAtlas, ScaleTwoHalvesEveryLength) {
   const auto atlas = FontAtlas::from_embedded(15.0F, 2.0F);
   const auto one = FontAtlas::from_embedded(15.0F, 1.0F);
-  const auto s = static_cast<float>(atlas.image().width);
+  const auto s = static_cast<float>(atlas.picture().side);
   for (const auto& [c, g] : atlas.glyphs()) {
     EXPECT_FLOAT_EQ(g.size[0] * 2.0F, (g.uv_max[0] - g.uv_min[0]) * s);
     EXPECT_FLOAT_EQ(g.size[1] * 2.0F, (g.uv_max[1] - g.uv_min[1]) * s);
@@ -291,6 +290,12 @@ TEST(FontAtlasLayout, CoverageEasing) {
   EXPECT_EQ(layout::coverage_to_alpha(51), 91);
   // c = 0.6: (1.2 - 0.36) * 255 = 214.2
   EXPECT_EQ(layout::coverage_to_alpha(153), 214);
+  // The picture's byte for a clear texel inside a glyph is an alpha the
+  // curve never gives (coverage 1 gives 1, coverage 2 gives 3).
+  for (int c = 0; c < 256; ++c) {
+    EXPECT_NE(layout::coverage_to_alpha(static_cast<std::uint8_t>(c)), GlyphPicture::kClearWhite)
+        << c;
+  }
 }
 
 // The mapping table's data file, read on its own: every mapped code point
@@ -344,15 +349,15 @@ TEST(FontAtlasCharset, KoreanAtlasHoldsTheWholeSet) {
 // The texels of glyph `c`'s rectangle, row by row.
 std::vector<std::uint8_t> glyph_texels(const FontAtlas& atlas, char32_t c) {
   const auto g = atlas.glyph(c);
-  const auto s = atlas.image().width;
+  const auto s = atlas.picture().side;
   const auto x = static_cast<std::uint32_t>(std::lround(g.uv_min[0] * static_cast<float>(s)));
   const auto y = static_cast<std::uint32_t>(std::lround(g.uv_min[1] * static_cast<float>(s)));
   const auto w = static_cast<std::uint32_t>(std::lround(g.size[0]));
   const auto h = static_cast<std::uint32_t>(std::lround(g.size[1]));
   std::vector<std::uint8_t> texels;
   for (std::uint32_t j = 0; j < h; ++j) {
-    const auto* row = &atlas.image().pixels[((y + j) * s + x) * 4];
-    texels.insert(texels.end(), row, row + std::size_t{w} * 4);
+    const auto* row = &atlas.picture().texels[(y + j) * s + x];
+    texels.insert(texels.end(), row, row + w);
   }
   return texels;
 }

@@ -130,16 +130,17 @@ TEST_F(RendererTest, EmptyFrameRecordsOnlyTheMainPassAndShowsTheClearColour) {
 }
 
 TEST_F(RendererTest, PassOrderWithEveryList) {
-  const std::vector<SpriteBatch> actors{quad_batch()};
-  const std::vector<SpriteBatch> silhouettes{quad_batch()};
+  kelvanor::renderer::SpriteList actors;
+  actors.append(quad_batch());
+  const auto& silhouettes = actors;
   const std::vector<SpriteBatch> overlay{quad_batch()};
   const std::vector<ui_core::UiDrawCall> calls{quad_call()};
   const std::vector<ui_core::UiDrawCall> top{quad_call()};
   kelvanor::effects::EffectDrawList effects;
   effects.push_behind(kelvanor::effects::SpriteParticle{});
   FrameInputs inputs;
-  inputs.actor_sprite_batches = actors;
-  inputs.silhouettes = silhouettes;
+  inputs.actor_sprites = {nullptr, &actors};
+  inputs.silhouettes = &silhouettes;
   inputs.overlay_sprite_batches = overlay;
   inputs.interface_calls = calls;
   inputs.top_interface_calls = top;
@@ -158,38 +159,44 @@ TEST_F(RendererTest, PassOrderWithEveryList) {
 
 TEST_F(RendererTest, EachListAloneAddsOnlyItsPass) {
   const std::vector<SpriteBatch> batches{quad_batch()};
+  kelvanor::renderer::SpriteList list;
+  list.append(quad_batch());
   const std::vector<ui_core::UiDrawCall> calls{quad_call()};
   const std::vector<ui_core::UiDrawCall> empty_call{ui_core::UiDrawCall{}};
   struct Case {
     const char* name;
     void (*fill)(FrameInputs&, const std::vector<SpriteBatch>&,
-                 const std::vector<ui_core::UiDrawCall>&);
+                 const std::vector<ui_core::UiDrawCall>&, const kelvanor::renderer::SpriteList&);
     std::vector<std::string> passes;
   };
   const Case cases[] = {
       {"actors",
-       [](FrameInputs& in, const auto& b, const auto&) { in.actor_sprite_batches = b; },
+       [](FrameInputs& in, const auto&, const auto&, const auto& l) { in.actor_sprites = {&l}; },
        {"main", "sprite"}},
       {"silhouettes",
-       [](FrameInputs& in, const auto& b, const auto&) { in.silhouettes = b; },
+       [](FrameInputs& in, const auto&, const auto&, const auto& l) { in.silhouettes = &l; },
        {"main", "sprite_silhouette"}},
       {"overlay",
-       [](FrameInputs& in, const auto& b, const auto&) { in.overlay_sprite_batches = b; },
+       [](FrameInputs& in, const auto& b, const auto&, const auto&) {
+         in.overlay_sprite_batches = b;
+       },
        {"main", "sprite"}},
       {"interface",
-       [](FrameInputs& in, const auto&, const auto& c) { in.interface_calls = c; },
+       [](FrameInputs& in, const auto&, const auto& c, const auto&) { in.interface_calls = c; },
        {"main", "ui-core"}},
       {"top interface",
-       [](FrameInputs& in, const auto&, const auto& c) { in.top_interface_calls = c; },
+       [](FrameInputs& in, const auto&, const auto& c, const auto&) { in.top_interface_calls = c; },
        {"main", "sprite"}},
       {"interface batches",
-       [](FrameInputs& in, const auto& b, const auto&) { in.interface_sprite_batches = b; },
+       [](FrameInputs& in, const auto& b, const auto&, const auto&) {
+         in.interface_sprite_batches = b;
+       },
        {"main", "sprite"}},
   };
   for (const auto& c : cases) {
     recorder.passes.clear();
     FrameInputs inputs;
-    c.fill(inputs, batches, calls);
+    c.fill(inputs, batches, calls, list);
     draw(*renderer, std::move(inputs));
     EXPECT_EQ(recorder.passes, c.passes) << c.name;
   }
@@ -271,8 +278,8 @@ void expect_uploaded(const Renderer& renderer) {
   EXPECT_EQ(group.label(), "font_atlas");
   const auto* texture = group.texture();
   ASSERT_NE(texture, nullptr);
-  EXPECT_EQ(texture->width(), renderer.font_atlas().image().width);
-  EXPECT_EQ(texture->format(), gpu::TextureFormat::Rgba8Unorm);
+  EXPECT_EQ(texture->width(), renderer.font_atlas().picture().side);
+  EXPECT_EQ(texture->format(), gpu::TextureFormat::R8Unorm);
 }
 
 TEST(RendererFont, ArchiveFontReplacesTheStartUpAtlas) {
@@ -316,8 +323,9 @@ TEST(RendererFont, SetFontAtlasUploadsThePicture) {
   renderer->set_font_atlas(FontAtlas::from_embedded(40.0F, 1.0F));
   EXPECT_EQ(renderer->font_atlas().text_height(), 40.0F);
   expect_uploaded(*renderer);
-  const auto pixels = renderer->font_atlas_bind_group().texture()->read_rgba(0);
-  EXPECT_EQ(pixels, renderer->font_atlas().image().pixels);
+  const auto texels = renderer->font_atlas_bind_group().texture()->read_r8();
+  const auto& picture = renderer->font_atlas().picture().texels;
+  EXPECT_TRUE(std::equal(texels.begin(), texels.end(), picture.begin(), picture.end()));
 }
 
 TEST(RendererInterface, FrameDrawsTheInterfaceCallsOverTheWorld) {

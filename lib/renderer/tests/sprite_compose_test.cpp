@@ -2,6 +2,7 @@
 #include <kelvanor/renderer/sprite.hpp>
 #include <kelvanor/renderer/sprite_projection.hpp>
 #include <kelvanor/test_support/image_compare.hpp>
+#include <kelvanor/test_support/sprite_lists.hpp>
 
 #include "gl_fixture.hpp"
 #include "sprite_fixture.hpp"
@@ -201,7 +202,7 @@ ActFile row_numbered_act() {
 // A body 40 wide and 100 tall centred on its anchor.
 EntitySprite body_40_by_100(ActFile act) {
   EntitySprite s;
-  s.body_textures = SpriteTextures::from_sizes({{40, 100}}, 1);
+  s.body_textures = kelvanor::test_support::textures_of_sizes({{40, 100}}, 1);
   s.body_animation = std::move(act);
   return s;
 }
@@ -218,8 +219,8 @@ constexpr float kDepth = 0.5F;
 
 std::vector<SpriteBatch> compose(const EntitySprite& s, const BodyChannels& channels,
                                  std::uint8_t view = 0) {
-  return sprite::compose_actor_batches(s, facing(4), view, 0, kAnchor, kDepth, 1, kGradient,
-                                       channels);
+  return kelvanor::test_support::actor_batches(s, facing(4), view, 0, kAnchor, kDepth, 1, kGradient,
+                                               channels);
 }
 
 struct Box {
@@ -376,12 +377,12 @@ TEST(ActorComposition, OutlineOfThinAndEmptyQuads) {
   outlined.outline = 2;
   channels.copies = {outlined};
   // One pixel wide: grows to 5 × 104.
-  s.body_textures = SpriteTextures::from_sizes({{1, 100}}, 1);
+  s.body_textures = kelvanor::test_support::textures_of_sizes({{1, 100}}, 1);
   auto b = box_of(compose(s, channels)[0]);
   EXPECT_FLOAT_EQ(b.right - b.left, 5);
   EXPECT_FLOAT_EQ(b.bottom - b.top, 104);
   // No width: left as it is, nothing divided by 0.
-  s.body_textures = SpriteTextures::from_sizes({{0, 100}}, 1);
+  s.body_textures = kelvanor::test_support::textures_of_sizes({{0, 100}}, 1);
   b = box_of(compose(s, channels)[0]);
   EXPECT_EQ(b.right - b.left, 0);
   EXPECT_FLOAT_EQ(b.bottom - b.top, 100);
@@ -394,27 +395,31 @@ TEST(ActorComposition, OutlineOfThinAndEmptyQuads) {
 
 TEST(ActorComposition, ShadowsPortraitsHeadOffsetAndPicking) {
   // The shadow: action 0's frame 0, scaled about the anchor.
-  const auto textures = SpriteTextures::from_sizes({{20, 10}}, 1);
+  const auto textures = kelvanor::test_support::textures_of_sizes({{20, 10}}, 1);
   const auto shadow =
       act_with_rows(std::vector<std::vector<Motion>>(1, {motion({image_layer(0)})}));
-  auto out = sprite::build_shadow_batches(shadow, textures, kAnchor, kDepth, 2, kGradient);
+  auto out =
+      kelvanor::test_support::shadow_batches(shadow, textures, kAnchor, kDepth, 2, kGradient);
   ASSERT_EQ(out.size(), 1U);
   auto b = box_of(out[0]);
   EXPECT_FLOAT_EQ(b.right - b.left, 40);
   EXPECT_FLOAT_EQ(out[0].vertices[0].position[2], kDepth - 20 * kGradient[0] - 10 * kGradient[1]);
-  EXPECT_TRUE(sprite::build_shadow_batches(ActFile{}, textures, kAnchor, 0, 1, {}).empty());
-  EXPECT_TRUE(sprite::build_shadow_batches(act_with_rows(std::vector<std::vector<Motion>>(1)),
-                                           textures, kAnchor, 0, 1, {})
+  EXPECT_TRUE(
+      kelvanor::test_support::shadow_batches(ActFile{}, textures, kAnchor, 0, 1, {}).empty());
+  EXPECT_TRUE(kelvanor::test_support::shadow_batches(
+                  act_with_rows(std::vector<std::vector<Motion>>(1)), textures, kAnchor, 0, 1, {})
                   .empty());
   EntitySprite with_shadow = body_40_by_100(row_numbered_act());
-  EXPECT_TRUE(with_shadow.build_shadow_batches(kAnchor, 0, 1, {}).empty());
+  EXPECT_TRUE(kelvanor::test_support::shadow_batches(with_shadow, kAnchor, 0, 1, {}).empty());
   with_shadow.shadow = SpriteLayer{textures, shadow};
-  EXPECT_EQ(with_shadow.build_shadow_batches(kAnchor, 0, 1, {}).size(), 1U);
+  EXPECT_EQ(kelvanor::test_support::shadow_batches(with_shadow, kAnchor, 0, 1, {}).size(), 1U);
 
   // The portrait fits the head and headgear (larger side) into 26 pixels.
   auto s = body_40_by_100(row_numbered_act());
-  s.head = SpriteLayer{SpriteTextures::from_sizes({{30, 20}}, 1), row_numbered_act()};
-  s.head_top = SpriteLayer{SpriteTextures::from_sizes({{10, 50}}, 1), row_numbered_act()};
+  s.head =
+      SpriteLayer{kelvanor::test_support::textures_of_sizes({{30, 20}}, 1), row_numbered_act()};
+  s.head_top =
+      SpriteLayer{kelvanor::test_support::textures_of_sizes({{10, 50}}, 1), row_numbered_act()};
   out = s.build_head_batches(facing(0), false, 0, 0, {50, 60}, 26, 0.25F);
   ASSERT_EQ(out.size(), 2U);
   Box all{1e9F, 1e9F, -1e9F, -1e9F};
@@ -431,7 +436,7 @@ TEST(ActorComposition, ShadowsPortraitsHeadOffsetAndPicking) {
   // An empty frame: head offset 40 × scale, a pick box 40 × scale square
   // above the anchor.
   EntitySprite empty;
-  empty.body_textures = SpriteTextures::from_sizes({{10, 10}}, 1);
+  empty.body_textures = kelvanor::test_support::textures_of_sizes({{10, 10}}, 1);
   EXPECT_EQ(empty.compute_head_offset(facing(0), true, 0, 0, kAnchor, 0, 1.5F), 60);
   const auto fallback = empty.compute_pick_bounds(facing(0), true, 0, 0, kAnchor, 0, 1.5F, 768);
   EXPECT_EQ(fallback, (kelvanor::renderer::PickBounds{170, 240, 230, 300}));
@@ -450,7 +455,7 @@ TEST(ActorComposition, ShadowsPortraitsHeadOffsetAndPicking) {
        {PickCase{40, 100, 1, {176, 210, 224, 310}}, PickCase{400, 600, 1, {100, 60, 300, 310}},
         PickCase{10, 10, 1, {176, 257, 224, 305}}}) {
     auto unit = body_40_by_100(row_numbered_act());
-    unit.body_textures = SpriteTextures::from_sizes({{c.w, c.h}}, 1);
+    unit.body_textures = kelvanor::test_support::textures_of_sizes({{c.w, c.h}}, 1);
     const auto r = unit.compute_pick_bounds(facing(0), false, 0, 0, kAnchor, 0, c.scale, 768);
     EXPECT_EQ(r, (kelvanor::renderer::PickBounds{c.expected.left, c.expected.top, c.expected.right,
                                                  c.expected.bottom}))
@@ -479,7 +484,7 @@ EntitySprite every_layer_unit() {
     return act_with_rows(std::move(rows));
   };
   const auto textures = [](std::uint32_t w, std::uint32_t h) {
-    return SpriteTextures::from_sizes({{w, h}, {w + 4, h + 2}}, 2);
+    return kelvanor::test_support::textures_of_sizes({{w, h}, {w + 4, h + 2}}, 2);
   };
   EntitySprite s;
   s.body_textures = textures(40, 100);
@@ -562,33 +567,35 @@ TEST(ActorComposition, OneSharedCompositionAndReusedBatchesDrawWhatFreshOnesDraw
       {"a frame that does not exist", walking(6, 5), 7, 0, {17, 23}, 1.0F, {}},
       {"standing again", facing(4), 0, 1, kAnchor, 1.0F, {}},
   };
+  // One composition and one list of each, cleared from frame to frame, as
+  // the scene keeps them.
   kelvanor::renderer::SpriteComposition composition;
-  kelvanor::renderer::SpriteBatchPool pool;
-  std::vector<SpriteBatch> silhouette;
-  std::vector<SpriteBatch> body;
-  std::vector<SpriteBatch> shadow;
+  kelvanor::renderer::SpriteList silhouette;
+  kelvanor::renderer::SpriteList body;
+  kelvanor::renderer::SpriteList shadow;
   for (const auto& c : cases) {
+    silhouette.clear();
+    body.clear();
+    shadow.clear();
     s.compose(c.state, true, c.view, c.head_direction, c.anchor, kDepth, composition);
-    s.append_layers(composition, c.scale, {0, 0}, 0, false, pool, silhouette);
+    s.append_layers(composition, c.scale, {0, 0}, 0, false, silhouette);
     sprite::append_actor_batches(s, c.state, c.view, c.head_direction, c.anchor, kDepth, c.scale,
-                                 kGradient, c.channels, composition, pool, body);
-    s.append_shadow_batches(c.anchor, kDepth, c.scale, kGradient, pool, shadow);
+                                 kGradient, c.channels, composition, body);
+    s.append_shadow_batches(c.anchor, kDepth, c.scale, kGradient, shadow);
     expect_same_batches(
-        silhouette,
+        kelvanor::renderer::batches_of(silhouette),
         s.build_batches(c.state, true, c.view, c.head_direction, c.anchor, kDepth, c.scale, {0, 0}),
         std::string(c.name) + ", silhouette");
     expect_same_batches(
-        body,
-        sprite::compose_actor_batches(s, c.state, c.view, c.head_direction, c.anchor, kDepth,
-                                      c.scale, kGradient, c.channels),
+        kelvanor::renderer::batches_of(body),
+        kelvanor::test_support::actor_batches(s, c.state, c.view, c.head_direction, c.anchor,
+                                              kDepth, c.scale, kGradient, c.channels),
         std::string(c.name) + ", body");
-    expect_same_batches(shadow, s.build_shadow_batches(c.anchor, kDepth, c.scale, kGradient),
-                        std::string(c.name) + ", shadow");
-    pool.give_back(silhouette);
-    pool.give_back(body);
-    pool.give_back(shadow);
+    expect_same_batches(
+        kelvanor::renderer::batches_of(shadow),
+        kelvanor::test_support::shadow_batches(s, c.anchor, kDepth, c.scale, kGradient),
+        std::string(c.name) + ", shadow");
   }
-  EXPECT_GT(pool.spare(), 0U);
 
   // The pick box and the head offset measured together are those measured
   // one by one, whether they share the frame (standing, frame 0) or not.
@@ -629,8 +636,8 @@ TEST(ActorComposition, CopyBehindTheBodyDrawsRedOverTheClearColour) {
   copy.color = {255, 0, 0};
   copy.offset = {12, 0};
   channels.copies = {copy};
-  const auto batches =
-      sprite::compose_actor_batches(s, facing(4), 0, 0, {20, 30}, 0.5F, 1, {0, 0}, channels);
+  const auto batches = kelvanor::test_support::actor_batches(s, facing(4), 0, 0, {20, 30}, 0.5F, 1,
+                                                             {0, 0}, channels);
   ASSERT_EQ(batches.size(), 4U);
   SpriteRenderer renderer(*gl.device, gl.device->view_format(), layout, 64, 48);
   {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <kelvanor/renderer/sprite.hpp>
+#include <kelvanor/test_support/sprite_lists.hpp>
 
 #include <algorithm>
 #include <array>
@@ -70,7 +71,7 @@ inline formats::act::ActFile act_with_rows(std::vector<std::vector<formats::act:
 
 // `count` palette images of 10 × 20 pixels.
 inline SpriteTextures textures_of(std::size_t count) {
-  return SpriteTextures::from_sizes(
+  return kelvanor::test_support::textures_of_sizes(
       std::vector<std::array<std::uint32_t, 2>>(count, std::array<std::uint32_t, 2>{10, 20}),
       count);
 }

@@ -3,6 +3,7 @@
 #include <kelvanor/renderer/sprite.hpp>
 #include <kelvanor/renderer/sprite_atlas.hpp>
 #include <kelvanor/test_support/image_compare.hpp>
+#include <kelvanor/test_support/sprite_lists.hpp>
 
 #include "gl_fixture.hpp"
 #include "sprite_fixture.hpp"
@@ -90,8 +91,11 @@ class SpriteRendererTest : public ::testing::Test {
       }
       renderer->render(encoder, gpu::View::surface(), RenderDevice::depth_view(), batches);
       if (!silhouettes.empty()) {
+        kelvanor::renderer::SpriteList list;
+        for (const auto& batch : silhouettes) list.append(batch);
+        const kelvanor::renderer::SpriteList* lists[] = {&list};
         renderer->render_silhouette(encoder, gpu::View::surface(), RenderDevice::depth_view(),
-                                    silhouettes);
+                                    lists);
       }
       renderer->render(encoder, gpu::View::surface(), RenderDevice::depth_view(), after);
     }
@@ -449,7 +453,7 @@ INSTANTIATE_TEST_SUITE_P(FiltersAndScales, PackedSpriteEdges,
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(DamageNumberQuads, CallsReferenceTheAppendedSheetImages) {
-  const auto digits = SpriteTextures::from_sizes({{8, 12}, {8, 12}}, 2);
+  const auto digits = kelvanor::test_support::textures_of_sizes({{8, 12}, {8, 12}}, 2);
   std::vector<ui_core::UiDrawCall> calls;
   std::vector<gpu::BindGroup> extra(3);  // n = 3 before the call
   const std::vector quads{number_quad(1), number_quad(0, true), number_quad(0)};
@@ -475,7 +479,7 @@ TEST(DamageNumberQuads, CallsReferenceTheAppendedSheetImages) {
   // sheet serves message quads when there is one.
   calls.clear();
   extra.clear();
-  const auto message = SpriteTextures::from_sizes({{20, 10}}, 1);
+  const auto message = kelvanor::test_support::textures_of_sizes({{20, 10}}, 1);
   const std::vector more{number_quad(2), number_quad(1, true), number_quad(0, true)};
   damage_number::render_damage_number_quads(more, digits, &message, calls, extra);
   ASSERT_EQ(calls.size(), 1U);

@@ -1,4 +1,5 @@
 #include <kelvanor/renderer/sprite.hpp>
+#include <kelvanor/test_support/sprite_lists.hpp>
 
 #include "gl_fixture.hpp"
 #include "sprite_fixture.hpp"
@@ -47,7 +48,7 @@ float centre_y(const kelvanor::renderer::LayerClip& clip) {
 
 TEST(SpriteClip, LayerCases) {
   // Two palette images (10 × 20, 30 × 40), then one true-colour image (6 × 8).
-  const auto textures = SpriteTextures::from_sizes({{10, 20}, {30, 40}, {6, 8}}, 2);
+  const auto textures = kelvanor::test_support::textures_of_sizes({{10, 20}, {30, 40}, {6, 8}}, 2);
   struct Case {
     const char* name;
     SpriteFrame layer;
@@ -91,7 +92,7 @@ TEST(SpriteClip, LayerCases) {
 }
 
 TEST(SpriteClip, PositionMirrorRotationColourAndIndices) {
-  const auto textures = SpriteTextures::from_sizes({{10, 20}}, 1);
+  const auto textures = kelvanor::test_support::textures_of_sizes({{10, 20}}, 1);
   SpriteFrame layer = image_layer(0);
   layer.x = 3;
   layer.y = -4;

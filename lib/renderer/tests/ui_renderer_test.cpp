@@ -1,5 +1,6 @@
 #include <kelvanor/renderer/device.hpp>
 #include <kelvanor/renderer/font_atlas.hpp>
+#include <kelvanor/renderer/sprite.hpp>
 #include <kelvanor/renderer/texture.hpp>
 #include <kelvanor/renderer/texture_cache.hpp>
 #include <kelvanor/renderer/ui_renderer.hpp>
@@ -10,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <span>
@@ -260,7 +262,7 @@ TEST_F(UiRendererTest, TranslucentFillBlendsOverTheClearColour) {
 
 TEST_F(UiRendererTest, TextInksOnlyInsideItsGlyphQuads) {
   const auto atlas = FontAtlas::from_embedded(15.0F, 1.0F);
-  const auto atlas_group = texture::create_font_atlas_bind_group(*gl.device, atlas.image(),
+  const auto atlas_group = texture::create_font_atlas_bind_group(*gl.device, atlas.picture(),
                                                                  cache->layout(), "font_atlas");
   const auto mesh = draw::text_vertices("Hg!", 20.0F, 40.0F, {1.0F, 1.0F, 1.0F, 1.0F}, atlas);
   ASSERT_FALSE(mesh.vertices.empty());
@@ -295,6 +297,67 @@ TEST_F(UiRendererTest, TextInksOnlyInsideItsGlyphQuads) {
   EXPECT_GT(inked_inside, 20);
   EXPECT_EQ(inked_outside, 0);
   if (inked_outside != 0) kelvanor::test_support::save_frame(frame, kWidth, kHeight);
+}
+
+// The font's picture of one byte a texel draws exactly what the RGBA
+// picture of the same texels drew, also between texels (text at a
+// fractional pen position, magnified by the interface scale) and where a
+// glyph's rectangle meets the transparent texels around it; tooltips,
+// drawn through the interface sprites, likewise.
+TEST_F(UiRendererTest, OneChannelPictureDrawsAsItsRgbaPicture) {
+  const auto atlas = FontAtlas::from_embedded(15.0F, 1.0F);
+  const auto& picture = atlas.picture();
+  std::vector<std::uint8_t> rgba;
+  rgba.reserve(picture.texels.size() * 4);
+  for (const auto byte : picture.texels) {
+    const auto t = kelvanor::renderer::GlyphPicture::rgba(byte);
+    rgba.insert(rgba.end(), t.begin(), t.end());
+  }
+  const auto one_channel =
+      texture::create_font_atlas_bind_group(*gl.device, picture, cache->layout(), "font_atlas");
+  const auto four_channels = texture::create_texture_bind_group_from_rgba(
+      *gl.device, rgba, picture.side, picture.side, cache->layout(), "font_atlas_rgba",
+      gpu::FilterMode::Linear, gpu::TextureFormat::Rgba8Unorm, gpu::AddressMode::ClampToEdge);
+  ASSERT_TRUE(ui_renderer::samples_glyph_picture(&one_channel));
+  ASSERT_FALSE(ui_renderer::samples_glyph_picture(&four_channels));
+  const auto text = [&](float scale) {
+    return std::vector<UiDrawCall>{
+        draw::to_draw_call(draw::Mesh(draw::text_vertices("Wag, QR!", 12.37F / scale, 40.6F / scale,
+                                                          {0.9F, 0.7F, 0.3F, 0.8F}, atlas)),
+                           texture_ref::FontAtlas{})};
+  };
+  for (const float scale : {1.0F, 1.5F}) {
+    SCOPED_TRACE(scale);
+    auto renderer = make_renderer(scale);
+    const auto calls = text(scale);
+    const auto drawn = draw_frame(renderer, calls, &one_channel);
+    EXPECT_EQ(drawn, draw_frame(renderer, calls, &four_channels));
+    EXPECT_NE(drawn, draw_frame(renderer, {}, &one_channel));  // some text was drawn
+  }
+
+  kelvanor::renderer::SpriteRenderer sprites(*gl.device, gl.device->view_format(), cache->layout(),
+                                             kWidth, kHeight);
+  const auto tooltip = [&](const gpu::BindGroup& group) {
+    gpu::CommandEncoder encoder(*gl.device, "test");
+    { auto clear = encoder.begin_render_pass({"main", {gpu::View::surface(), kClear}, {}}); }
+    const UiTextureSources set{&group, &white, {}, {}};
+    sprites.render(encoder, gpu::View::surface(), std::nullopt,
+                   ui_renderer::to_sprite_batches(text(1.0F), set));
+    return gl.device->read_pixels();
+  };
+  const auto drawn = tooltip(one_channel);
+  const auto expected = tooltip(four_channels);
+  ASSERT_EQ(drawn.size(), expected.size());
+  int inked = 0;
+  for (int y = 0; y < kHeight; ++y) {
+    for (int x = 0; x < kWidth; ++x)
+      inked += colors_close(pixel_at(drawn, kWidth, x, y), kClearBytes) ? 0 : 1;
+  }
+  EXPECT_GT(inked, 20);
+  int most = 0;
+  for (std::size_t i = 0; i < drawn.size(); ++i)
+    most = std::max(most, std::abs(drawn[i] - expected[i]));
+  EXPECT_EQ(most, 0);
 }
 
 TEST_F(UiRendererTest, VertexBufferGrowsForABusyFrameAndKeepsItsSize) {

@@ -313,9 +313,10 @@ struct ComposedFrame {
   float now = 0.0F;  // the frame time, seconds since start
   float camera_distance = 200.0F;
   float distance_factor = 2.0F;
-  std::vector<renderer::SpriteBatch> shadows;
-  std::vector<renderer::SpriteBatch> actors;
-  std::vector<renderer::SpriteBatch> silhouettes;
+  // Written in place; every shadow goes below every body.
+  renderer::SpriteList shadows;
+  renderer::SpriteList actors;
+  renderer::SpriteList silhouettes;
   std::vector<renderer::SpriteBatch> cursor_batches;
   std::vector<renderer::gpu::BindGroup> bind_groups;
   // Window previews by kind, the roulette and the on-screen digits, before
@@ -323,8 +324,6 @@ struct ComposedFrame {
   InterfaceParts interface;
   std::vector<ui_core::UiDrawCall> interface_calls;
   std::vector<ui_core::UiDrawCall> top_calls;
-  // Shadows, then actors: every shadow goes below every body.
-  std::vector<renderer::SpriteBatch> world_batches;
   // Arrows, then graffiti, then cast marks.
   std::vector<effects::EffectPrimitiveDraw> extra_primitives;
   // The effect frame, once composed (only with a renderer): the App's,
@@ -333,16 +332,15 @@ struct ComposedFrame {
 };
 
 // What one frame's sprite composition leaves to the next, so that a steady
-// scene composes its sprites without allocating: the batches given back
-// once drawn, the emptied sprite lists, and the composition of the unit
-// being drawn.
+// scene composes its sprites without allocating: the emptied sprite lists,
+// and the composition of the unit being drawn.
 struct SceneStorage {
-  renderer::SpriteBatchPool batches;
-  std::vector<renderer::SpriteBatch> shadows;
-  std::vector<renderer::SpriteBatch> actors;
-  std::vector<renderer::SpriteBatch> silhouettes;
-  std::vector<renderer::SpriteBatch> world_batches;
+  renderer::SpriteList shadows;
+  renderer::SpriteList actors;
+  renderer::SpriteList silhouettes;
   renderer::SpriteComposition unit;
+  // An afterimage's frame, composed apart from the unit's own.
+  renderer::SpriteComposition ghost;
 };
 
 }  // namespace kelvanor::client_core

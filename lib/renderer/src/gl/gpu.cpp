@@ -30,6 +30,8 @@ GLenum internal_format(TextureFormat format) {
     case TextureFormat::Rgba8UnormSrgb:
     case TextureFormat::Bgra8UnormSrgb:
       return GL_SRGB8_ALPHA8;
+    case TextureFormat::R8Unorm:
+      return GL_R8;
     default:
       return GL_RGBA8;
   }
@@ -216,6 +218,19 @@ void Texture::write_rgba(std::uint32_t level, std::span<const std::uint8_t> rgba
                       static_cast<GLsizei>(h), GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
 }
 
+void Texture::write_r8(std::span<const std::uint8_t> bytes) const {
+  detail::DriverScope driver_scope;
+  if (format_ != TextureFormat::R8Unorm || bytes.size() < std::size_t{width_} * height_) {
+    gpu_log()->error("Texture of {} × {} in {} cannot take {} bytes of one channel", width_,
+                     height_, to_string(format_), bytes.size());
+    return;
+  }
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+  glTextureSubImage2D(id_, 0, 0, 0, static_cast<GLsizei>(width_), static_cast<GLsizei>(height_),
+                      GL_RED, GL_UNSIGNED_BYTE, bytes.data());
+}
+
 void Texture::write_rgba_rect(std::uint32_t x, std::uint32_t y, std::uint32_t width,
                               std::uint32_t height, std::span<const std::uint8_t> rgba) const {
   detail::DriverScope driver_scope;
@@ -255,6 +270,15 @@ std::vector<std::uint8_t> Texture::read_rgba(std::uint32_t level) const {
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
   glGetTextureImage(id_, static_cast<GLint>(level), GL_RGBA, GL_UNSIGNED_BYTE,
                     static_cast<GLsizei>(out.size()), out.data());
+  return out;
+}
+
+std::vector<std::uint8_t> Texture::read_r8() const {
+  detail::DriverScope driver_scope;
+  if (format_ != TextureFormat::R8Unorm) return {};
+  std::vector<std::uint8_t> out(std::size_t{width_} * height_);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glGetTextureImage(id_, 0, GL_RED, GL_UNSIGNED_BYTE, static_cast<GLsizei>(out.size()), out.data());
   return out;
 }
 

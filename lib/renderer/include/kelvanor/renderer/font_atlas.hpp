@@ -1,5 +1,8 @@
-// The interface font: one square RGBA picture holding a rasterised glyph for
+// The interface font: one square picture holding a rasterised glyph for
 // every character the interface can show, and where each glyph lies in it.
+// The picture has one byte a texel (`GlyphPicture`): its texels are white
+// with an alpha or transparent black, as an RGBA picture of them would be,
+// in a quarter of the memory.
 // The toolkit lays text out through the `ui_core::FontAtlas` interface; the
 // interface pass draws glyph quads from the picture. Printable ASCII also
 // has a bold glyph, kept under `font_atlas::bold_char` of the character.
@@ -28,8 +31,8 @@ namespace kelvanor::renderer {
 
 class FontAtlas final : public ui_core::FontAtlas {
  public:
-  // The largest picture side: 8192² RGBA texels are 256 MiB, the most one
-  // allocation driven by outside data may take. Glyphs beyond it are left out.
+  // The largest picture side (64 MiB of texels); glyphs beyond it are left
+  // out.
   static constexpr std::uint32_t kMaxSide = 8192;
 
   // Rasterises printable ASCII, the Latin-1 and Latin Extended-A characters
@@ -49,7 +52,7 @@ class FontAtlas final : public ui_core::FontAtlas {
 
   // An atlas put back together from the parts of one built before (a
   // cached atlas).
-  [[nodiscard]] static FontAtlas from_parts(RgbaImage image,
+  [[nodiscard]] static FontAtlas from_parts(GlyphPicture picture,
                                             std::unordered_map<char32_t, ui_core::GlyphInfo> glyphs,
                                             float line_height, float ascent, float font_size,
                                             float scale);
@@ -61,8 +64,8 @@ class FontAtlas final : public ui_core::FontAtlas {
   [[nodiscard]] float ascent() const override { return ascent_; }
   [[nodiscard]] float scale() const override { return scale_; }
 
-  // The picture: S × S RGBA8 texels, S a power of two of at least 64.
-  [[nodiscard]] const RgbaImage& image() const { return image_; }
+  // The picture: S × S texels, S a power of two of at least 64.
+  [[nodiscard]] const GlyphPicture& picture() const { return picture_; }
   [[nodiscard]] const std::unordered_map<char32_t, ui_core::GlyphInfo>& glyphs() const {
     return glyphs_;
   }
@@ -80,7 +83,7 @@ class FontAtlas final : public ui_core::FontAtlas {
   static FontAtlas or_empty(tl::expected<FontAtlas, std::string> built, float font_size,
                             float scale);
 
-  RgbaImage image_;
+  GlyphPicture picture_;
   std::unordered_map<char32_t, ui_core::GlyphInfo> glyphs_;
   float line_height_ = 0.0F;
   float ascent_ = 0.0F;

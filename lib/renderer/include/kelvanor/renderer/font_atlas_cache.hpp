@@ -39,9 +39,8 @@ struct Key {
 [[nodiscard]] Key key_of(std::span<const std::uint8_t> font_data, long face_index, float font_size,
                          float scale, std::span<const char32_t> extra);
 
-// The file's bytes for `atlas` under `key`; nothing for a picture that holds
-// texels other than transparent black and white with some alpha (no atlas
-// the builder makes does).
+// The file's bytes for `atlas` under `key`; nothing for a picture whose
+// side is not that of its texels.
 [[nodiscard]] std::optional<std::vector<std::uint8_t>> encode(const FontAtlas& atlas,
                                                               const Key& key);
 

@@ -44,6 +44,8 @@ enum class TextureFormat : std::uint8_t {
   Bgra8Unorm,
   Bgra8UnormSrgb,
   Depth16Unorm,
+  // One byte a texel: the interface font's picture.
+  R8Unorm,
   Bc1RgbaUnorm,
   Bc1RgbaUnormSrgb,
   Bc2RgbaUnorm,
@@ -102,8 +104,9 @@ struct TextureDesc {
   std::uint32_t mip_levels = 1;
 };
 
-// A 2D texture. The renderer creates Rgba8Unorm, Rgba8UnormSrgb and
-// Depth16Unorm textures; the other formats exist for the surface's choice.
+// A 2D texture. The renderer creates Rgba8Unorm, Rgba8UnormSrgb, R8Unorm
+// and Depth16Unorm textures; the other formats exist for the surface's
+// choice.
 class Texture {
  public:
   explicit Texture(const TextureDesc& desc);
@@ -115,6 +118,10 @@ class Texture {
 
   // Tightly packed RGBA8 rows, top row first, into the whole of `level`.
   void write_rgba(std::uint32_t level, std::span<const std::uint8_t> rgba) const;
+  // Tightly packed rows of one byte a texel into the whole of level 0 of an
+  // R8Unorm texture; too few bytes, or another format, is logged and
+  // nothing is written.
+  void write_r8(std::span<const std::uint8_t> bytes) const;
   // The same into the `width` × `height` rectangle at (`x`, `y`) of level
   // 0; a rectangle past the texture, or too few bytes, is logged and
   // nothing is written.
@@ -124,6 +131,8 @@ class Texture {
   // (RGBA8, first row first); for tests and diagnostics.
   [[nodiscard]] std::array<std::int32_t, 2> level_size(std::uint32_t level) const;
   [[nodiscard]] std::vector<std::uint8_t> read_rgba(std::uint32_t level) const;
+  // Level 0 of an R8Unorm texture as stored, one byte a texel.
+  [[nodiscard]] std::vector<std::uint8_t> read_r8() const;
 
   [[nodiscard]] std::uint32_t id() const { return id_; }
   [[nodiscard]] TextureFormat format() const { return format_; }
@@ -356,10 +365,10 @@ class PassObserver {
   virtual void draw_issued() {}
 };
 
-// A diagnostics clock of the time the calling thread spends inside GL, the
-// driver's share of a frame: while a clock exists on a thread, every
+// A diagnostics clock of the CPU time the calling thread spends inside GL,
+// the driver's share of a frame: while a clock exists on a thread, every
 // operation of this layer on that thread (and the device's present) adds
-// its duration to the newest one. None runs by default; an operation then
+// its CPU time to the newest one. None runs by default; an operation then
 // pays one check. For benchmarks.
 class DriverClock {
  public:

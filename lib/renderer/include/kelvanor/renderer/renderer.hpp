@@ -67,10 +67,11 @@ struct FrameInputs {
   std::span<const SpriteBatch> overlay_sprite_batches;
   // The frame's effect primitives; none when null.
   const effects::EffectDrawList* effect_draw_list = nullptr;
-  // Unit sprites of the world, shadows and bodies.
-  std::span<const SpriteBatch> actor_sprite_batches;
-  // Drawn where geometry hides the units.
-  std::span<const SpriteBatch> silhouettes;
+  // Unit sprites of the world, list after list (the shadows, then the
+  // bodies); none where null.
+  std::array<const SpriteList*, 2> actor_sprites{};
+  // Drawn where geometry hides the units; none when null.
+  const SpriteList* silhouettes = nullptr;
   // Textures that interface calls address by index.
   std::span<const gpu::BindGroup> frame_bind_groups;
   float time = 0.0F;   // seconds since start; drives the water wave
@@ -237,7 +238,6 @@ class Renderer final : public TexturePreloader {
 
   void record_main_pass(const gpu::CommandEncoder& encoder, gpu::View color, gpu::View depth,
                         const std::array<double, 4>& clear_color);
-  void write_sprite_screen(SpriteRenderer& sprites, float width, float height) const;
   void upload_fog();
   // The light record, with the ambient raised while lightmaps are off.
   void upload_light() const;

@@ -64,21 +64,57 @@ struct SpriteBatch {
   bool on_top = false;    // drawn without depth testing
 };
 
-// Batches given back after a frame is drawn, whose vertex and index storage
-// the next frame's batches take, so that a steady scene composes its
-// sprites without allocating.
-class SpriteBatchPool {
- public:
-  // An empty batch (no vertex, index or texture, both flags false), with
-  // the storage of a batch given back when one is spare.
-  [[nodiscard]] SpriteBatch take();
-  // Keeps the storage of every batch of `batches`, which is left empty.
-  void give_back(std::vector<SpriteBatch>& batches);
-  [[nodiscard]] std::size_t spare() const { return spare_.size(); }
+// One run of a list's triangles with one texture: `vertex_count` of the
+// list's vertices from `first_vertex`, drawn as quads (each four vertices
+// as 0, 1, 2, 0, 2, 3) unless the run has indices of its own
+// (`index_count` of the list's indices from `first_index`, which count
+// from the list's first vertex).
+struct SpriteRun {
+  std::uint32_t first_vertex = 0;
+  std::uint32_t vertex_count = 0;
+  std::uint32_t first_index = 0;
+  std::uint32_t index_count = 0;
+  // Borrowed, as a batch's texture. Null draws with no texture bound.
+  const gpu::BindGroup* texture = nullptr;
+  bool additive = false;
+  bool on_top = false;
 
- private:
-  std::vector<SpriteBatch> spare_;
+  [[nodiscard]] bool quads() const { return index_count == 0; }
 };
+
+struct LayerClip;
+struct SpriteTextures;
+
+// The sprites of a pass written in place: one vertex array and its runs in
+// drawing order, which the sprite renderer draws without copying them.
+// Cleared, not freed, from frame to frame: a steady scene composes its
+// sprites without allocating.
+struct SpriteList {
+  std::vector<SpriteVertex> vertices;
+  std::vector<SpriteRun> runs;
+  std::vector<std::uint32_t> indices;
+
+  void clear();
+  [[nodiscard]] bool empty() const { return runs.empty(); }
+  // Four new vertices drawn as one quad run, for the caller to write.
+  std::span<SpriteVertex, 4> add_quad(const gpu::BindGroup* texture, bool additive = false,
+                                      bool on_top = false);
+  // A clip as a quad run with its image's texture (the clip's image must be
+  // one of the textures'); its four vertices, to be moved by the caller.
+  std::span<SpriteVertex, 4> add_clip(const LayerClip& clip, const SpriteTextures& textures);
+  // The batch copied in as a run of its own: quads when its indices are
+  // those of quads. One without indices draws nothing and is left out, and
+  // so is one with an index past its own vertices, with an error logged.
+  void append(const SpriteBatch& batch);
+  // The vertices of runs `first_run` onwards (their vertices follow each
+  // other to the end of the list).
+  [[nodiscard]] std::span<SpriteVertex> vertices_from(std::size_t first_run);
+  [[nodiscard]] std::span<SpriteRun> runs_from(std::size_t first_run);
+};
+
+// The runs of a list as batches of their own, in order (for callers that
+// keep batches, such as window previews).
+[[nodiscard]] std::vector<SpriteBatch> batches_of(const SpriteList& list);
 
 // The images of one sprite image file on the GPU.
 struct SpriteTextures {
@@ -95,10 +131,6 @@ struct SpriteTextures {
   std::vector<std::array<float, 4>> uv_rects;
   // Holds the packed images' page space until the last copy goes.
   std::shared_ptr<const sprite_atlas::Lease> page_space;
-
-  // Sizes alone, with empty bind groups: composition without a GPU.
-  [[nodiscard]] static SpriteTextures from_sizes(std::vector<std::array<std::uint32_t, 2>> sizes,
-                                                 std::uint64_t indexed_count);
 };
 
 // One optional layer of a unit: its images and the animation placing them.
@@ -205,24 +237,20 @@ struct EntitySprite {
   void compose(const formats::act::SpriteAnimationState& state, bool view_relative,
                std::uint8_t view_direction, std::uint8_t head_direction, Float2 anchor, float depth,
                SpriteComposition& out) const;
-  // The batches `build_layers` gives for a composed frame, with their
-  // storage taken from `pool`, appended to `out`.
+  // The batches `build_layers` gives for a composed frame, appended to
+  // `out` as quad runs.
   void append_layers(const SpriteComposition& composed, float scale, Float2 gradient,
-                     std::uint8_t weapon_light, bool hide_weapon_and_shield, SpriteBatchPool& pool,
-                     std::vector<SpriteBatch>& out) const;
+                     std::uint8_t weapon_light, bool hide_weapon_and_shield, SpriteList& out) const;
   // `build_layers` with weapon light 0, nothing hidden.
   [[nodiscard]] std::vector<SpriteBatch> build_batches(
       const formats::act::SpriteAnimationState& state, bool view_relative,
       std::uint8_t view_direction, std::uint8_t head_direction, Float2 anchor, float depth,
       float scale, Float2 gradient) const;
   // The shadow layer's action 0, frame 0 scaled about the anchor on the
-  // ground's depth plane; empty without a shadow layer.
-  [[nodiscard]] std::vector<SpriteBatch> build_shadow_batches(Float2 anchor, float depth,
-                                                              float scale,
-                                                              Float2 ground_gradient) const;
-  // The same appended to `out`, with their storage taken from `pool`.
+  // ground's depth plane, appended to `out`; nothing without a shadow
+  // layer.
   void append_shadow_batches(Float2 anchor, float depth, float scale, Float2 ground_gradient,
-                             SpriteBatchPool& pool, std::vector<SpriteBatch>& out) const;
+                             SpriteList& out) const;
   // The head and headgears fitted (larger side) into a `size` × `size`
   // square around `centre`, all at `depth`: the unit's portrait.
   [[nodiscard]] std::vector<SpriteBatch> build_head_batches(
@@ -318,43 +346,32 @@ void set_filtering(RenderDevice& device, bool linear);
 // A batch of one clip; null texture when the image has no bind group.
 [[nodiscard]] SpriteBatch clip_to_batch(const LayerClip& clip, const SpriteTextures& textures);
 
-// The unit's batches for the actor pass with its body modifiers applied:
-// the view turned by the yaw, the anchor raised, the scale multiplied, ghost
-// copies behind and in front, squash, rotation and edge jitter of the body,
-// tint and alpha, and the light over everything. Every moved vertex stays
-// on the unit's depth plane.
-[[nodiscard]] std::vector<SpriteBatch> compose_actor_batches(
-    const EntitySprite& sprite, const formats::act::SpriteAnimationState& state,
-    std::uint8_t view_direction, std::uint8_t head_direction, Float2 anchor, float depth,
-    float scale, Float2 gradient, const effect::BodyChannels& channels);
-// The same appended to `out`, with their storage taken from `pool`; the
-// frame is composed into `composition` unless it holds it already.
+// The unit's batches for the actor pass with its body modifiers applied,
+// appended to `out`: the view turned by the yaw, the anchor raised, the
+// scale multiplied, ghost copies behind and in front, squash, rotation and
+// edge jitter of the body, tint and alpha, and the light over everything.
+// Every moved vertex stays on the unit's depth plane. The frame is composed
+// into `composition` unless it holds it already.
 void append_actor_batches(const EntitySprite& sprite,
                           const formats::act::SpriteAnimationState& state,
                           std::uint8_t view_direction, std::uint8_t head_direction, Float2 anchor,
                           float depth, float scale, Float2 gradient,
                           const effect::BodyChannels& channels, SpriteComposition& composition,
-                          SpriteBatchPool& pool, std::vector<SpriteBatch>& out);
+                          SpriteList& out);
 // With a tint every colour's r, g, b is multiplied by its bytes / 255; the
 // alpha is multiplied by `alpha`. Nothing changes without a tint at alpha 1.
-void apply_tint_alpha(std::span<SpriteBatch> batches,
+void apply_tint_alpha(std::span<SpriteVertex> vertices,
                       std::optional<std::array<std::uint8_t, 3>> tint, float alpha);
 // Action 0, frame 0 of a shadow sprite, scaled about the anchor on the
-// ground's depth plane; empty when that frame does not exist.
-[[nodiscard]] std::vector<SpriteBatch> build_shadow_batches(const formats::act::ActFile& animation,
-                                                            const SpriteTextures& textures,
-                                                            Float2 anchor, float depth, float scale,
-                                                            Float2 ground_gradient);
-// The same appended to `out`, with their storage taken from `pool`.
+// ground's depth plane, appended to `out`; nothing when that frame does not
+// exist.
 void append_shadow_batches(const formats::act::ActFile& animation, const SpriteTextures& textures,
                            Float2 anchor, float depth, float scale, Float2 ground_gradient,
-                           SpriteBatchPool& pool, std::vector<SpriteBatch>& out);
-// Rotates (radians) and scales vertex x and y about `pivot`.
-void transform_batch_vertices(std::span<SpriteBatch> batches, Float2 pivot, float angle,
-                              Float2 scale);
-// The same, keeping each vertex on its depth plane.
-void transform_batch_vertices_with_depth(std::span<SpriteBatch> batches, Float2 pivot, float angle,
-                                         Float2 scale, Float2 gradient);
+                           SpriteList& out);
+// Rotates (radians) and scales vertex x and y about `pivot`, keeping each
+// vertex on its depth plane.
+void transform_batch_vertices_with_depth(std::span<SpriteVertex> vertices, Float2 pivot,
+                                         float angle, Float2 scale, Float2 gradient);
 
 }  // namespace sprite
 
@@ -384,36 +401,49 @@ static_assert(offsetof(SpriteUniforms, sharpen) == 76);
 static_assert(offsetof(SpriteUniforms, clip_near) == 80);
 static_assert(offsetof(SpriteUniforms, _pad4) == 88);
 
-// One pass's worth of batches: all vertices and indices concatenated (each
-// batch's indices moved past the vertices before it) and one draw per run
-// of neighbouring batches with the same flags and the same texture and
-// sampler (images of one sprite page), with the pipeline slot to switch to
-// where the flags change. A run drawn at once blends as its batches drawn
-// one by one: GL keeps the order of a draw's triangles.
+// How a pass draws its sprite lists: their vertices one list after another
+// in one vertex buffer, the indices of runs that have their own likewise in
+// one index buffer, and quads from the renderer's fixed quad indices; one
+// draw per stretch of neighbouring runs with the same flags and textures
+// alike (images of one sprite page) whose vertices (or indices) follow each
+// other, with the pipeline slot to switch to where the flags change. A
+// stretch drawn at once blends as its runs drawn one by one: GL keeps the
+// order of a draw's triangles.
 struct SpriteDrawPlan {
   struct Draw {
     const gpu::BindGroup* texture = nullptr;
+    // Quads: `index_count` of the quad indices from 0, counted from
+    // `base_vertex`. Otherwise `index_count` of the pass's indices from
+    // `first_index`, counted from `base_vertex`.
+    bool quads = true;
     std::uint32_t first_index = 0;
     std::uint32_t index_count = 0;
+    std::int32_t base_vertex = 0;
     std::optional<std::size_t> switch_to_slot;
+    // With a switch: the slot's pipeline over the font's one-channel
+    // picture (`GlyphPicture`).
+    bool glyphs = false;
   };
-  std::vector<SpriteVertex> vertices;
-  std::vector<std::uint32_t> indices;
   std::vector<Draw> draws;
   std::size_t first_slot = 0;
+  // Of all the lists: vertices, own indices, and the most quads one draw
+  // takes.
+  std::size_t vertex_count = 0;
+  std::size_t index_count = 0;
+  std::size_t quad_count = 0;
 };
 
 // Fills `plan` (reusing its storage). Flags start as neither additive nor
-// on top; silhouettes use one slot whatever their flags. A batch with an
-// index past its own vertices is left out, with an error logged: GL would
-// read beyond the frame's vertices.
-void plan_sprite_draws(std::span<const SpriteBatch> batches, bool has_depth, bool silhouette,
+// on top; silhouettes use one slot whatever their flags. A run that samples
+// the font's picture switches to the slot's glyph pipeline.
+void plan_sprite_draws(std::span<const SpriteList* const> lists, bool has_depth, bool silhouette,
                        SpriteDrawPlan& plan);
 
-// Draws lists of `SpriteBatch` into a colour target, testing against the
-// world's depth so that map geometry can hide sprites. Seven pipelines, one
-// per blend and depth combination (`kSlots`); the vertex and index buffers
-// grow to the next power of two and never shrink.
+// Draws sprite lists (or lists of `SpriteBatch`) into a colour target,
+// testing against the world's depth so that map geometry can hide sprites.
+// Seven pipelines, one per blend and depth combination (`kSlots`); the
+// vertex, index and quad index buffers grow to the next power of two and
+// never shrink.
 class SpriteRenderer {
  public:
   static constexpr std::size_t kSlotCount = 7;
@@ -432,8 +462,9 @@ class SpriteRenderer {
   // writes; 1 and 3 less-or-equal with writes; 2 (and any other) no depth
   // test; 4 always passes without writes; 5 less-or-equal with writes and
   // no colour writes.
+  // `glyphs`: the shader reads the font's one-channel picture.
   [[nodiscard]] static tl::expected<gpu::Pipeline, std::string> create_pipeline(
-      gpu::BlendMode blend, std::uint8_t depth_mode, std::string label);
+      gpu::BlendMode blend, std::uint8_t depth_mode, std::string label, bool glyphs = false);
   // Builds the seven pipelines again in slot order with the stored depth
   // mode.
   void recreate_pipeline(gpu::TextureFormat color_format,
@@ -461,10 +492,14 @@ class SpriteRenderer {
     return slot < pipelines_.size() && pipelines_[slot] ? &*pipelines_[slot] : nullptr;
   }
 
-  // Draws the batches in list order in the pass "sprite", loading colour
-  // (and depth when given), or clearing both (depth to 1) with a clear
-  // colour. Nothing at all, not even the pass, when there is no vertex. A
-  // batch with an index past its own vertices is dropped with an error.
+  // Draws the lists' runs in order (list after list) in the pass "sprite",
+  // loading colour (and depth when given), or clearing both (depth to 1)
+  // with a clear colour. Nothing at all, not even the pass, when there is
+  // no vertex.
+  void render(const gpu::CommandEncoder& encoder, gpu::View color, std::optional<gpu::View> depth,
+              std::optional<std::array<double, 4>> clear, std::span<const SpriteList* const> lists);
+  // The same for batches, copied into a list of the renderer's own (a batch
+  // with an index past its own vertices is dropped with an error).
   void render(const gpu::CommandEncoder& encoder, gpu::View color, std::optional<gpu::View> depth,
               std::span<const SpriteBatch> batches);
   void render(const gpu::CommandEncoder& encoder, gpu::View color, std::optional<gpu::View> depth,
@@ -472,7 +507,7 @@ class SpriteRenderer {
   // Writes the depth of the silhouettes' opaque texels, leaving the colour
   // as it is, in the pass "sprite_silhouette".
   void render_silhouette(const gpu::CommandEncoder& encoder, gpu::View color, gpu::View depth,
-                         std::span<const SpriteBatch> silhouettes);
+                         std::span<const SpriteList* const> silhouettes);
 
   // The pipeline of a slot flags select: with depth, additive and on top 5,
   // additive 2, on top 4, neither 0; without depth, additive 3, otherwise 1.
@@ -485,6 +520,8 @@ class SpriteRenderer {
     return silhouette_.vertex_capacity;
   }
   [[nodiscard]] std::size_t silhouette_index_capacity() const { return silhouette_.index_capacity; }
+  // Quads the fixed quad indices cover.
+  [[nodiscard]] std::size_t quad_capacity() const { return quad_capacity_; }
   [[nodiscard]] std::uint8_t depth_mode() const { return depth_mode_; }
 
  private:
@@ -495,9 +532,15 @@ class SpriteRenderer {
     std::size_t index_capacity = 0;
   };
 
-  // Writes the plan's arrays, growing the buffers; false when it is empty.
-  bool upload(BufferPair& buffers, const char* vertex_label, const char* index_label);
+  // Writes the lists' vertices and own indices as the plan lays them out,
+  // growing the buffers (and the quad indices); false when there is no
+  // vertex.
+  bool upload(std::span<const SpriteList* const> lists, BufferPair& buffers,
+              const char* vertex_label, const char* index_label);
   void draw_plan(gpu::RenderPass& pass, const BufferPair& buffers);
+  // The slot's pipeline over the font's picture, made at its first use;
+  // null when it does not build.
+  const gpu::Pipeline* glyph_pipeline(std::size_t slot);
 
   std::uint8_t depth_mode_ = 0;
   SpriteUniforms uniforms_;
@@ -505,9 +548,17 @@ class SpriteRenderer {
   std::shared_ptr<gpu::Buffer> uniform_buffer_;
   gpu::BindGroup uniform_group_;
   std::array<std::optional<gpu::Pipeline>, kSlotCount> pipelines_;
+  std::array<std::optional<gpu::Pipeline>, kSlotCount> glyph_pipelines_;
+  std::array<bool, kSlotCount> glyph_pipelines_tried_{};
   BufferPair main_;
   BufferPair silhouette_;
-  SpriteDrawPlan plan_;  // reused from frame to frame
+  // 0, 1, 2, 0, 2, 3 for every quad, counted from each quad's first vertex.
+  std::unique_ptr<gpu::Buffer> quad_indices_;
+  std::size_t quad_capacity_ = 0;
+  // Reused from frame to frame: the plan, and the list batches are copied
+  // into.
+  SpriteDrawPlan plan_;
+  SpriteList batch_list_;
 };
 
 }  // namespace kelvanor::renderer

@@ -11,11 +11,13 @@
 // 256 MiB.
 #pragma once
 
+#include <kelvanor/common/default_init_allocator.hpp>
 #include <kelvanor/formats/grf.hpp>
 #include <kelvanor/renderer/gpu.hpp>
 
 #include <tl/expected.hpp>
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -34,6 +36,32 @@ struct RgbaImage {
   std::vector<std::uint8_t> pixels;
 
   friend bool operator==(const RgbaImage&, const RgbaImage&) = default;
+};
+
+// The interface font's picture: `side` × `side` texels of one byte each,
+// standing for white or transparent black texels with an alpha. A 0 lies
+// between glyphs and is transparent black; any other byte lies inside a
+// glyph's rectangle and is white, with alpha 0 for `kClearWhite` (a texel
+// the outline misses) and the byte itself otherwise (the coverage curve
+// never gives `kClearWhite` as an alpha). Its maker writes every texel:
+// the storage is not cleared first.
+struct GlyphPicture {
+  static constexpr std::uint8_t kClearWhite = 2;
+
+  std::uint32_t side = 0;
+  std::vector<std::uint8_t, common::DefaultInitAllocator<std::uint8_t>> texels;
+
+  // The byte of a texel of this alpha inside a glyph.
+  [[nodiscard]] static constexpr std::uint8_t inside(std::uint8_t alpha) {
+    return alpha == 0 ? kClearWhite : alpha;
+  }
+  // The RGBA texel a byte stands for.
+  [[nodiscard]] static constexpr std::array<std::uint8_t, 4> rgba(std::uint8_t byte) {
+    if (byte == 0) return {0, 0, 0, 0};
+    return {255, 255, 255, byte == kClearWhite ? std::uint8_t{0} : byte};
+  }
+
+  friend bool operator==(const GlyphPicture&, const GlyphPicture&) = default;
 };
 
 namespace texture {
@@ -105,9 +133,10 @@ struct KeyedTexture {
 [[nodiscard]] gpu::BindGroup create_texture_bind_group(RenderDevice& device, const RgbaImage& image,
                                                        const gpu::BindGroupLayout& layout,
                                                        std::string_view label);
-// Linear, Rgba8Unorm, clamp-to-edge.
+// One channel (R8Unorm, the interface's glyph shaders read its bytes as
+// `GlyphPicture` says), clamp-to-edge.
 [[nodiscard]] gpu::BindGroup create_font_atlas_bind_group(RenderDevice& device,
-                                                          const RgbaImage& image,
+                                                          const GlyphPicture& picture,
                                                           const gpu::BindGroupLayout& layout,
                                                           std::string_view label);
 // Rgba8UnormSrgb with the full mip chain of `build_mip_chain`, linear

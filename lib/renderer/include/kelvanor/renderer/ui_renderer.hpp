@@ -56,6 +56,10 @@ namespace ui_renderer {
 [[nodiscard]] std::vector<SpriteBatch> to_sprite_batches(std::span<const ui_core::UiDrawCall> calls,
                                                          const UiTextureSources& sources);
 
+// Whether a bind group samples the font's one-channel picture, which the
+// glyph pipelines read (`GlyphPicture`).
+[[nodiscard]] bool samples_glyph_picture(const gpu::BindGroup* group);
+
 // The capacity a per-frame buffer needs for `needed` elements: unchanged
 // while it suffices, else the next power of two at or above `needed`.
 [[nodiscard]] std::size_t grown_capacity(std::size_t capacity, std::size_t needed);
@@ -113,6 +117,8 @@ class UiRenderer {
 
  private:
   std::unique_ptr<gpu::Pipeline> pipeline_;
+  // The same drawing over the font's one-channel picture.
+  std::unique_ptr<gpu::Pipeline> glyph_pipeline_;
   std::shared_ptr<gpu::Buffer> uniform_buffer_;
   gpu::BindGroup uniform_bind_group_;
   std::unique_ptr<gpu::Buffer> vertex_buffer_;

@@ -1,0 +1,101 @@
+// A pass's sprites written in place: one vertex array and its runs.
+#include <kelvanor/renderer/sprite.hpp>
+
+#include "index_guard.hpp"
+
+#include <algorithm>
+
+namespace kelvanor::renderer {
+namespace sprite_list {
+namespace {
+
+// Whether the indices are those of quads over their vertices, in order.
+bool quad_indices(std::span<const std::uint32_t> indices, std::size_t vertex_count) {
+  static constexpr std::array<std::uint32_t, 6> kQuad{0, 1, 2, 0, 2, 3};
+  if (vertex_count == 0 || vertex_count % 4 != 0 || indices.size() != vertex_count / 4 * 6) {
+    return false;
+  }
+  for (std::size_t i = 0; i < indices.size(); ++i) {
+    if (indices[i] != kQuad[i % 6] + static_cast<std::uint32_t>(i / 6 * 4)) return false;
+  }
+  return true;
+}
+
+}  // namespace
+}  // namespace sprite_list
+
+void SpriteList::clear() {
+  vertices.clear();
+  runs.clear();
+  indices.clear();
+}
+
+std::span<SpriteVertex, 4> SpriteList::add_quad(const gpu::BindGroup* texture, bool additive,
+                                                bool on_top) {
+  const auto first = static_cast<std::uint32_t>(vertices.size());
+  runs.push_back({first, 4, 0, 0, texture, additive, on_top});
+  vertices.resize(vertices.size() + 4);
+  return std::span<SpriteVertex, 4>(vertices.data() + first, 4);
+}
+
+std::span<SpriteVertex, 4> SpriteList::add_clip(const LayerClip& clip,
+                                                const SpriteTextures& textures) {
+  const gpu::BindGroup* texture =
+      clip.image < textures.bind_groups.size() ? &textures.bind_groups[clip.image] : nullptr;
+  const auto quad = add_quad(texture);
+  std::copy(clip.vertices.begin(), clip.vertices.end(), quad.begin());
+  return quad;
+}
+
+void SpriteList::append(const SpriteBatch& batch) {
+  if (batch.indices.empty() || !indices_within(batch.indices, batch.vertices.size())) return;
+  SpriteRun run;
+  run.first_vertex = static_cast<std::uint32_t>(vertices.size());
+  run.vertex_count = static_cast<std::uint32_t>(batch.vertices.size());
+  run.texture = batch.texture;
+  run.additive = batch.additive;
+  run.on_top = batch.on_top;
+  if (!sprite_list::quad_indices(batch.indices, batch.vertices.size())) {
+    run.first_index = static_cast<std::uint32_t>(indices.size());
+    run.index_count = static_cast<std::uint32_t>(batch.indices.size());
+    for (const auto index : batch.indices) indices.push_back(index + run.first_vertex);
+  }
+  vertices.insert(vertices.end(), batch.vertices.begin(), batch.vertices.end());
+  runs.push_back(run);
+}
+
+std::span<SpriteVertex> SpriteList::vertices_from(std::size_t first_run) {
+  if (first_run >= runs.size()) return {};
+  return std::span(vertices).subspan(runs[first_run].first_vertex);
+}
+
+std::span<SpriteRun> SpriteList::runs_from(std::size_t first_run) {
+  return std::span(runs).subspan(std::min(first_run, runs.size()));
+}
+
+std::vector<SpriteBatch> batches_of(const SpriteList& list) {
+  std::vector<SpriteBatch> out;
+  out.reserve(list.runs.size());
+  for (const auto& run : list.runs) {
+    SpriteBatch batch;
+    const auto first = list.vertices.begin() + run.first_vertex;
+    batch.vertices.assign(first, first + run.vertex_count);
+    if (run.quads()) {
+      for (std::uint32_t q = 0; q < run.vertex_count / 4; ++q) {
+        for (const std::uint32_t i : {0U, 1U, 2U, 0U, 2U, 3U}) batch.indices.push_back(q * 4 + i);
+      }
+    } else {
+      const auto from = list.indices.begin() + run.first_index;
+      for (auto it = from; it != from + run.index_count; ++it) {
+        batch.indices.push_back(*it - run.first_vertex);
+      }
+    }
+    batch.texture = run.texture;
+    batch.additive = run.additive;
+    batch.on_top = run.on_top;
+    out.push_back(std::move(batch));
+  }
+  return out;
+}
+
+}  // namespace kelvanor::renderer
