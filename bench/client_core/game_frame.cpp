@@ -6,7 +6,7 @@
 // client thread's. Goals, in one run: the crowded frame at most 1.4 times
 // the empty one in client-thread CPU (the counter `vs_no_units`), and the
 // client's own code at 200 units at most 0.6 ms a frame (`client_us`: the
-// frame's time outside GL, whose share is `driver_us`). The counters also
+// frame's client-thread CPU time outside GL, whose share is `driver_us`). The counters also
 // give the draws GL was asked for per frame, all of them and those of the
 // sprite passes. Needs a display (run it under xvfb-run on a machine
 // without one).
@@ -144,14 +144,11 @@ void BM_InGameFrame(benchmark::State& state) {
   DrawCounter counter;
   r.device().set_pass_observer(&counter);
   std::uint64_t frames = 0;
-  std::chrono::steady_clock::duration wall{};
   std::chrono::nanoseconds cpu{};
   renderer::gpu::DriverClock driver;
   for (auto _ : state) {
     const auto cpu_begun = thread_cpu();
-    const auto begun = std::chrono::steady_clock::now();
     app->run_frame(loop);
-    wall += std::chrono::steady_clock::now() - begun;
     cpu += thread_cpu() - cpu_begun;
     ++frames;
   }
@@ -162,7 +159,7 @@ void BM_InGameFrame(benchmark::State& state) {
   const auto micros = [](auto d) { return std::chrono::duration<double, std::micro>(d).count(); };
   state.counters["draws"] = per_frame(static_cast<double>(counter.draws));
   state.counters["sprite_draws"] = per_frame(static_cast<double>(counter.sprite_draws));
-  state.counters["client_us"] = per_frame(micros(wall - driver.elapsed()));
+  state.counters["client_us"] = per_frame(micros(cpu - driver.elapsed()));
   state.counters["driver_us"] = per_frame(micros(driver.elapsed()));
   const double cpu_seconds = per_frame(std::chrono::duration<double>(cpu).count());
   if (units == 0) empty_frame_cpu_seconds = cpu_seconds;

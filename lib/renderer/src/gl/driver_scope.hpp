@@ -1,8 +1,11 @@
-// Times one operation of the GL layer for the thread's running
-// `gpu::DriverClock`, if any; nested operations count once.
+// Times one operation of the GL layer, in the calling thread's CPU time,
+// for the thread's running `gpu::DriverClock`, if any; nested operations
+// count once.
 #pragma once
 
 #include <kelvanor/renderer/gpu.hpp>
+
+#include <time.h>
 
 #include <chrono>
 
@@ -15,11 +18,11 @@ class DriverScope {
  public:
   DriverScope() : clock_(running_driver_clock()) {
     if (clock_ == nullptr) return;
-    if (depth()++ == 0) begun_ = std::chrono::steady_clock::now();
+    if (depth()++ == 0) begun_ = thread_cpu();
   }
   ~DriverScope() {
     if (clock_ == nullptr) return;
-    if (--depth() == 0) clock_->add(std::chrono::steady_clock::now() - begun_);
+    if (--depth() == 0) clock_->add(thread_cpu() - begun_);
   }
   DriverScope(const DriverScope&) = delete;
   DriverScope& operator=(const DriverScope&) = delete;
@@ -29,8 +32,15 @@ class DriverScope {
     thread_local int d = 0;
     return d;
   }
+  // The calling thread's CPU time: what the driver costs the frame, not
+  // the time it waits for its own threads.
+  static std::chrono::nanoseconds thread_cpu() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return std::chrono::seconds(t.tv_sec) + std::chrono::nanoseconds(t.tv_nsec);
+  }
   DriverClock* clock_;
-  std::chrono::steady_clock::time_point begun_{};
+  std::chrono::nanoseconds begun_{};
 };
 
 }  // namespace kelvanor::renderer::gpu::detail
