@@ -1,5 +1,7 @@
 #include "embedded_fonts.hpp"
 
+#include <string_view>
+
 // The build passes each font file's path; the assembler copies the bytes in.
 // clang-format off
 #define KELVANOR_EMBED(symbol, path)            \
@@ -37,5 +39,17 @@ std::span<const std::uint8_t> bold() { return {kelvanor_font_bold, kelvanor_font
 std::span<const std::uint8_t> cjk_collection() {
   return {kelvanor_font_cjk, kelvanor_font_cjk_end};
 }
+
+namespace {
+
+std::span<const std::uint8_t> digest_of(std::string_view hex) {
+  return {reinterpret_cast<const std::uint8_t*>(hex.data()), hex.size()};
+}
+
+}  // namespace
+
+std::span<const std::uint8_t> regular_digest() { return digest_of(KELVANOR_FONT_REGULAR_DIGEST); }
+std::span<const std::uint8_t> bold_digest() { return digest_of(KELVANOR_FONT_BOLD_DIGEST); }
+std::span<const std::uint8_t> cjk_digest() { return digest_of(KELVANOR_FONT_CJK_DIGEST); }
 
 }  // namespace kelvanor::renderer::embedded_fonts

@@ -272,13 +272,15 @@ FontAtlas FontAtlas::from_parts(GlyphPicture picture,
   return atlas;
 }
 
+GlyphPicture FontAtlas::take_picture() { return std::exchange(picture_, {}); }
+
 FontAtlas FontAtlas::or_empty(tl::expected<FontAtlas, std::string> built, float font_size,
                               float scale) {
   if (built) return std::move(*built);
   font_atlas_log()->error("Failed to build the built-in font atlas: {}", built.error());
   FontAtlas empty;
   empty.picture_.side = 64;
-  empty.picture_.texels.assign(std::size_t{64} * 64, 0);
+  empty.picture_.texels.resize(std::size_t{64} * 64);
   empty.scale_ = scale;
   empty.font_size_ = font_size;
   return empty;
@@ -362,7 +364,8 @@ tl::expected<FontAtlas, std::string> FontAtlas::build_face(std::span<const std::
 
   FontAtlas atlas;
   atlas.picture_.side = static_cast<std::uint32_t>(side);
-  atlas.picture_.texels.assign(static_cast<std::size_t>(side * side), 0);
+  // Zero pages: the texels between glyphs are never written.
+  atlas.picture_.texels.resize(static_cast<std::size_t>(side * side));
   atlas.scale_ = scale;
   atlas.font_size_ = font_size;
   const FT_Face f = regular.handle;
@@ -377,6 +380,14 @@ tl::expected<FontAtlas, std::string> FontAtlas::build_face(std::span<const std::
   // Glyphs from the first one the picture had no room for on are left out.
   std::size_t kept = 0;
   while (kept < entries.size() && packed[kept].placement != layout::Placement::Dropped) ++kept;
+  std::uint64_t bottom = 0;
+  for (std::size_t i = 0; i < kept; ++i) {
+    if (packed[i].placement == layout::Placement::Placed) {
+      bottom = std::max(bottom, packed[i].y + entries[i].height);
+    }
+  }
+  atlas.picture_.used_rows =
+      bottom == 0 ? 0 : static_cast<std::uint32_t>(std::min(bottom + 1, side));
   // Glyphs own disjoint rectangles of the picture: workers never write the
   // same texel.
   run_chunks(chunks, [&](Chunk& chunk) {

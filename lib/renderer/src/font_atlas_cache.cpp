@@ -88,13 +88,13 @@ std::optional<std::vector<std::uint8_t>> read_file(const std::filesystem::path& 
 
 }  // namespace
 
-Key key_of(std::span<const std::uint8_t> font_data, long face_index, float font_size, float scale,
+Key key_of(std::span<const std::uint8_t> font, long face_index, float font_size, float scale,
            std::span<const char32_t> extra) {
   Hasher h;
   h.u64(kVersion);
-  h.bytes(font_data);
+  h.bytes(font);
   h.u64(static_cast<std::uint64_t>(face_index));
-  h.bytes(embedded_fonts::bold());
+  h.bytes(embedded_fonts::bold_digest());
   h.u64(std::bit_cast<std::uint32_t>(font_size));
   h.u64(std::bit_cast<std::uint32_t>(scale));
   h.u64(extra.size());
@@ -201,7 +201,7 @@ tl::expected<FontAtlas, DecodeError> decode(std::span<const std::uint8_t> bytes,
   }
   // Each row holds at least its run count.
   if (in.remaining() / 2 < *side) return truncated();
-  // Every texel is written below: the texels between runs are 0.
+  // Zero pages: only the runs are written.
   GlyphPicture picture;
   picture.side = *side;
   picture.texels.resize(std::size_t{*side} * *side);
@@ -219,11 +219,10 @@ tl::expected<FontAtlas, DecodeError> decode(std::span<const std::uint8_t> bytes,
       }
       const auto bytes = in.read_bytes(*length);
       if (!bytes) return truncated();
-      std::memset(row + end, 0, *x - end);
       std::memcpy(row + *x, bytes->data(), *length);
       end = std::uint32_t{*x} + *length;
     }
-    std::memset(row + end, 0, *side - end);
+    if (*runs > 0) picture.used_rows = std::min(y + 2, *side);
   }
   if (!in.at_end()) return damaged("trailing bytes");
   return FontAtlas::from_parts(std::move(picture), std::move(glyphs), *line_height, *ascent,

@@ -71,7 +71,7 @@ FontAtlas FontSource::build_cjk(float font_size, float scale) const {
   };
   if (cache_file_.empty()) return *make();
   const auto key = font_atlas_cache::key_of(
-      embedded_fonts::cjk_collection(), embedded_fonts::kCjkKoreanFace, font_size, scale, chars_);
+      embedded_fonts::cjk_digest(), embedded_fonts::kCjkKoreanFace, font_size, scale, chars_);
   return *font_atlas_cache::load_or_build(cache_file_, key, make);
 }
 

@@ -46,9 +46,7 @@ tl::expected<std::unique_ptr<Renderer>, DeviceError> Renderer::create(
   const auto& texture_layout = r->texture_cache_->layout();
   r->skinned_pipeline_ =
       std::make_unique<Gr2ModelPipeline>(dev, view_format, *r->globals_, *r->texture_cache_);
-  r->font_atlas_ = FontAtlas::from_embedded(font_size, interface_scale);
-  r->font_bind_group_ = texture::create_font_atlas_bind_group(dev, r->font_atlas_.picture(),
-                                                              texture_layout, "font_atlas");
+  r->set_font_atlas(FontAtlas::from_embedded(font_size, interface_scale));
   r->screen_distortion_ = std::make_unique<ScreenDistortion>(dev, dev.surface_format());
   r->white_bind_group_ = texture::create_texture_bind_group(
       dev, RgbaImage{1, 1, {255, 255, 255, 255}}, texture_layout, "ui_white");
@@ -217,7 +215,9 @@ void Renderer::try_load_grf_font(const formats::GrfArchive& archive,
 
 void Renderer::set_font_atlas(FontAtlas atlas) {
   font_atlas_ = std::move(atlas);
-  font_bind_group_ = texture::create_font_atlas_bind_group(*device_, font_atlas_.picture(),
+  // The picture is needed only until it is on the GPU.
+  const GlyphPicture picture = font_atlas_.take_picture();
+  font_bind_group_ = texture::create_font_atlas_bind_group(*device_, picture,
                                                            texture_cache_->layout(), "font_atlas");
 }
 

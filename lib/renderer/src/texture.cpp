@@ -323,7 +323,7 @@ gpu::BindGroup create_font_atlas_bind_group(RenderDevice& /*device*/, const Glyp
                                             std::string_view label) {
   auto texture = std::make_shared<gpu::Texture>(
       gpu::TextureDesc{label, gpu::TextureFormat::R8Unorm, picture.side, picture.side, 1});
-  texture->write_r8(picture.texels);
+  texture->write_r8(picture.texels, std::min(picture.used_rows, picture.side));
   // The glyph shaders fetch texels and filter them themselves.
   auto sampler = make_sampler(label, gpu::FilterMode::Linear, gpu::FilterMode::Nearest,
                               gpu::AddressMode::ClampToEdge);

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <fstream>
@@ -91,6 +92,20 @@ void expect_sound_picture(const FontAtlas& atlas) {
     if (!owned[i] && picture.texels[i] != 0) ++stray;
   }
   EXPECT_EQ(stray, 0U) << "texels drawn outside every glyph rectangle";
+  // The used rows end with an empty row below the lowest glyph; nothing
+  // lies below them.
+  const std::size_t used = picture.used_rows;
+  ASSERT_LE(used, s);
+  ASSERT_GE(used, 2U);
+  const auto row_is_empty = [&](std::size_t y) {
+    return std::all_of(picture.texels.begin() + static_cast<std::ptrdiff_t>(y * s),
+                       picture.texels.begin() + static_cast<std::ptrdiff_t>((y + 1) * s),
+                       [](std::uint8_t t) { return t == 0; });
+  };
+  EXPECT_FALSE(row_is_empty(used - 2));
+  if (used < s) EXPECT_TRUE(row_is_empty(used - 1));
+  EXPECT_TRUE(std::all_of(picture.texels.begin() + static_cast<std::ptrdiff_t>(used * s),
+                          picture.texels.end(), [](std::uint8_t t) { return t == 0; }));
 }
 
 TEST(FontAtlas, EmbeddedFontsParseAndTheCollectionFaceIsKorean) {

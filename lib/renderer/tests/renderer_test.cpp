@@ -278,8 +278,12 @@ void expect_uploaded(const Renderer& renderer) {
   EXPECT_EQ(group.label(), "font_atlas");
   const auto* texture = group.texture();
   ASSERT_NE(texture, nullptr);
-  EXPECT_EQ(texture->width(), renderer.font_atlas().picture().side);
+  EXPECT_GE(texture->width(), 64U);
+  EXPECT_EQ(texture->width() & (texture->width() - 1), 0U);
   EXPECT_EQ(texture->format(), gpu::TextureFormat::R8Unorm);
+  // The picture is given up once it is on the GPU; the glyphs stay.
+  EXPECT_TRUE(renderer.font_atlas().picture().texels.empty());
+  EXPECT_TRUE(renderer.font_atlas().contains(U'A'));
 }
 
 TEST(RendererFont, ArchiveFontReplacesTheStartUpAtlas) {
@@ -323,9 +327,16 @@ TEST(RendererFont, SetFontAtlasUploadsThePicture) {
   renderer->set_font_atlas(FontAtlas::from_embedded(40.0F, 1.0F));
   EXPECT_EQ(renderer->font_atlas().text_height(), 40.0F);
   expect_uploaded(*renderer);
+  // The rows that hold glyphs are the picture's (a build gives the same
+  // picture every time).
+  const auto same = FontAtlas::from_embedded(40.0F, 1.0F);
+  const auto& picture = same.picture();
+  ASSERT_GT(picture.used_rows, 0U);
   const auto texels = renderer->font_atlas_bind_group().texture()->read_r8();
-  const auto& picture = renderer->font_atlas().picture().texels;
-  EXPECT_TRUE(std::equal(texels.begin(), texels.end(), picture.begin(), picture.end()));
+  ASSERT_EQ(texels.size(), picture.texels.size());
+  const auto rows = std::size_t{picture.used_rows} * picture.side;
+  EXPECT_TRUE(std::equal(texels.begin(), texels.begin() + static_cast<std::ptrdiff_t>(rows),
+                         picture.texels.begin()));
 }
 
 TEST(RendererInterface, FrameDrawsTheInterfaceCallsOverTheWorld) {

@@ -218,16 +218,18 @@ void Texture::write_rgba(std::uint32_t level, std::span<const std::uint8_t> rgba
                       static_cast<GLsizei>(h), GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
 }
 
-void Texture::write_r8(std::span<const std::uint8_t> bytes) const {
+void Texture::write_r8(std::span<const std::uint8_t> bytes, std::uint32_t rows) const {
   detail::DriverScope driver_scope;
-  if (format_ != TextureFormat::R8Unorm || bytes.size() < std::size_t{width_} * height_) {
-    gpu_log()->error("Texture of {} × {} in {} cannot take {} bytes of one channel", width_,
-                     height_, to_string(format_), bytes.size());
+  if (format_ != TextureFormat::R8Unorm || rows > height_ ||
+      bytes.size() < std::size_t{width_} * rows) {
+    gpu_log()->error("Texture of {} × {} in {} cannot take {} rows in {} bytes of one channel",
+                     width_, height_, to_string(format_), rows, bytes.size());
     return;
   }
+  if (rows == 0) return;
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
   glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
-  glTextureSubImage2D(id_, 0, 0, 0, static_cast<GLsizei>(width_), static_cast<GLsizei>(height_),
+  glTextureSubImage2D(id_, 0, 0, 0, static_cast<GLsizei>(width_), static_cast<GLsizei>(rows),
                       GL_RED, GL_UNSIGNED_BYTE, bytes.data());
 }
 

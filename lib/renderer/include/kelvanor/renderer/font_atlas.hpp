@@ -64,8 +64,12 @@ class FontAtlas final : public ui_core::FontAtlas {
   [[nodiscard]] float ascent() const override { return ascent_; }
   [[nodiscard]] float scale() const override { return scale_; }
 
-  // The picture: S × S texels, S a power of two of at least 64.
+  // The picture: S × S texels, S a power of two of at least 64; empty once
+  // taken.
   [[nodiscard]] const GlyphPicture& picture() const { return picture_; }
+  // The picture, leaving the atlas its glyphs and metrics alone: once it is
+  // on the GPU, text is laid out without it.
+  [[nodiscard]] GlyphPicture take_picture();
   [[nodiscard]] const std::unordered_map<char32_t, ui_core::GlyphInfo>& glyphs() const {
     return glyphs_;
   }

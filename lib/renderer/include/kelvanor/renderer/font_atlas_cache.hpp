@@ -1,8 +1,9 @@
 // A built interface-font atlas kept on disk, so that a start with the Korean
 // character set (some 17,000 glyphs) reads the picture instead of drawing it
-// again. A file is keyed by everything the build reads: the font's bytes and
-// face, the bold face's bytes, the size, the scale, the character list and
-// the version of the build itself.
+// again. A file is keyed by everything the build reads: the font (its bytes,
+// or the digest of a font built into the program) and face, the built-in
+// bold face, the size, the scale, the character list and the version of the
+// build itself.
 //
 // Threads: any; a cache file may be read and written by several processes
 // at once (each writes its own temporary file and renames it over).
@@ -34,9 +35,10 @@ struct Key {
   friend bool operator==(const Key&, const Key&) = default;
 };
 
-// The key of an atlas built from face `face_index` of `font_data` with the
+// The key of an atlas built from face `face_index` of the font `font` names
+// (the font's bytes, or the digest of one built into the program) with the
 // built-in bold face, at `font_size` and `scale`, with `extra` characters.
-[[nodiscard]] Key key_of(std::span<const std::uint8_t> font_data, long face_index, float font_size,
+[[nodiscard]] Key key_of(std::span<const std::uint8_t> font, long face_index, float font_size,
                          float scale, std::span<const char32_t> extra);
 
 // The file's bytes for `atlas` under `key`; nothing for a picture whose

@@ -118,10 +118,10 @@ class Texture {
 
   // Tightly packed RGBA8 rows, top row first, into the whole of `level`.
   void write_rgba(std::uint32_t level, std::span<const std::uint8_t> rgba) const;
-  // Tightly packed rows of one byte a texel into the whole of level 0 of an
-  // R8Unorm texture; too few bytes, or another format, is logged and
-  // nothing is written.
-  void write_r8(std::span<const std::uint8_t> bytes) const;
+  // Tightly packed rows of one byte a texel into the first `rows` rows of
+  // level 0 of an R8Unorm texture; too few bytes or rows past the texture,
+  // or another format, is logged and nothing is written.
+  void write_r8(std::span<const std::uint8_t> bytes, std::uint32_t rows) const;
   // The same into the `width` × `height` rectangle at (`x`, `y`) of level
   // 0; a rectangle past the texture, or too few bytes, is logged and
   // nothing is written.

@@ -11,7 +11,7 @@
 // 256 MiB.
 #pragma once
 
-#include <kelvanor/common/default_init_allocator.hpp>
+#include <kelvanor/common/zeroed_allocator.hpp>
 #include <kelvanor/formats/grf.hpp>
 #include <kelvanor/renderer/gpu.hpp>
 
@@ -43,13 +43,17 @@ struct RgbaImage {
 // between glyphs and is transparent black; any other byte lies inside a
 // glyph's rectangle and is white, with alpha 0 for `kClearWhite` (a texel
 // the outline misses) and the byte itself otherwise (the coverage curve
-// never gives `kClearWhite` as an alpha). Its maker writes every texel:
-// the storage is not cleared first.
+// never gives `kClearWhite` as an alpha). The texels start as zero pages,
+// which stay unallocated until a glyph is written there: most of a picture
+// is never written.
 struct GlyphPicture {
   static constexpr std::uint8_t kClearWhite = 2;
 
   std::uint32_t side = 0;
-  std::vector<std::uint8_t, common::DefaultInitAllocator<std::uint8_t>> texels;
+  std::vector<std::uint8_t, common::ZeroedAllocator<std::uint8_t>> texels;
+  // The rows from the top that may hold glyph texels, with the empty row
+  // below them (at most `side`); every row below these is 0.
+  std::uint32_t used_rows = 0;
 
   // The byte of a texel of this alpha inside a glyph.
   [[nodiscard]] static constexpr std::uint8_t inside(std::uint8_t alpha) {
@@ -134,7 +138,8 @@ struct KeyedTexture {
                                                        const gpu::BindGroupLayout& layout,
                                                        std::string_view label);
 // One channel (R8Unorm, the interface's glyph shaders read its bytes as
-// `GlyphPicture` says), clamp-to-edge.
+// `GlyphPicture` says), clamp-to-edge. Only the used rows are written: the
+// texels below them are never sampled (no glyph lies there).
 [[nodiscard]] gpu::BindGroup create_font_atlas_bind_group(RenderDevice& device,
                                                           const GlyphPicture& picture,
                                                           const gpu::BindGroupLayout& layout,
