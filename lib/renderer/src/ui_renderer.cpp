@@ -191,6 +191,7 @@ void UiRenderer::render(const gpu::CommandEncoder& encoder, gpu::View color,
   vertex_buffer_->write(0, bytes_of(std::span<const ui_core::UiVertex>(batch_.vertices)));
   index_buffer_->write(0, bytes_of(std::span<const std::uint32_t>(batch_.indices)));
 
+  ui_renderer::merge_ranges(batch_.ranges);
   auto pass = encoder.begin_render_pass({"ui-core", {color, std::nullopt}, std::nullopt});
   if (!pipeline_) return;
   const gpu::Pipeline* bound = nullptr;
@@ -203,7 +204,6 @@ void UiRenderer::render(const gpu::CommandEncoder& encoder, gpu::View color,
   };
   bind(pipeline_.get());
   pass.set_bind_group(0, uniform_bind_group_);
-  ui_renderer::merge_ranges(batch_.ranges);
   for (const auto& range : batch_.ranges) {
     const bool glyphs = ui_renderer::samples_glyph_picture(range.texture);
     if (glyphs && !glyph_pipeline_) continue;

@@ -17,27 +17,30 @@ DriverClock*& running_driver_clock();
 class DriverScope {
  public:
   DriverScope() : clock_(running_driver_clock()) {
-    if (clock_ == nullptr) return;
-    if (depth()++ == 0) begun_ = thread_cpu();
+    if (clock_ != nullptr && enter()) begun_ = thread_cpu();
   }
   ~DriverScope() {
-    if (clock_ == nullptr) return;
-    if (--depth() == 0) clock_->add(thread_cpu() - begun_);
+    if (clock_ != nullptr && leave()) clock_->add(thread_cpu() - begun_);
   }
   DriverScope(const DriverScope&) = delete;
   DriverScope& operator=(const DriverScope&) = delete;
 
- private:
-  static int& depth() {
-    thread_local int d = 0;
-    return d;
-  }
+  // Whether this is the outermost scope of the thread, entering or
+  // leaving it.
+  static bool enter() { return depth()++ == 0; }
+  static bool leave() { return --depth() == 0; }
   // The calling thread's CPU time: what the driver costs the frame, not
   // the time it waits for its own threads.
   static std::chrono::nanoseconds thread_cpu() {
     timespec t{};
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
     return std::chrono::seconds(t.tv_sec) + std::chrono::nanoseconds(t.tv_nsec);
+  }
+
+ private:
+  static int& depth() {
+    thread_local int d = 0;
+    return d;
   }
   DriverClock* clock_;
   std::chrono::nanoseconds begun_{};

@@ -453,7 +453,6 @@ Pipeline& Pipeline::operator=(Pipeline&& other) noexcept {
 
 RenderPass::RenderPass(RenderDevice& device, const RenderPassDesc& desc)
     : observer_(device.pass_observer()) {
-  detail::DriverScope driver_scope;
   if (observer_ != nullptr) observer_->pass_begun(desc.label);
   glPushDebugGroup(GL_DEBUG_SOURCE_APPLICATION, 0, static_cast<GLsizei>(desc.label.size()),
                    desc.label.data());
@@ -504,14 +503,12 @@ RenderPass::RenderPass(RenderDevice& device, const RenderPassDesc& desc)
 }
 
 RenderPass::~RenderPass() {
-  detail::DriverScope driver_scope;
   glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
   if (framebuffer_ != 0) glDeleteFramebuffers(1, &framebuffer_);
   glPopDebugGroup();
 }
 
 void RenderPass::set_pipeline(const Pipeline& pipeline) {
-  detail::DriverScope driver_scope;
   pipeline_ = &pipeline;
   const auto& d = pipeline.desc();
   glUseProgram(pipeline.program());
@@ -559,7 +556,6 @@ void RenderPass::set_pipeline(const Pipeline& pipeline) {
 }
 
 void RenderPass::set_bind_group(std::uint32_t group, const BindGroup& bind_group) {
-  detail::DriverScope driver_scope;
   const std::uint32_t base = kBindingsPerGroup * group;
   for (const auto& b : bind_group.buffers()) {
     const std::uint32_t point = base + b.binding;
@@ -589,20 +585,17 @@ void RenderPass::set_bind_group(std::uint32_t group, const BindGroup& bind_group
 }
 
 void RenderPass::set_vertex_buffer(const Buffer& buffer) {
-  detail::DriverScope driver_scope;
   if (pipeline_ == nullptr) return;
   glVertexArrayVertexBuffer(pipeline_->vertex_array(), 0, buffer.id(), 0,
                             static_cast<GLsizei>(pipeline_->desc().vertex.stride));
 }
 
 void RenderPass::set_index_buffer(const Buffer& buffer) {
-  detail::DriverScope driver_scope;
   if (pipeline_ == nullptr) return;
   glVertexArrayElementBuffer(pipeline_->vertex_array(), buffer.id());
 }
 
 void RenderPass::draw(std::uint32_t first_vertex, std::uint32_t vertex_count) {
-  detail::DriverScope driver_scope;
   if (pipeline_ == nullptr || vertex_count == 0) return;
   if (observer_ != nullptr) observer_->draw_issued();
   glDrawArrays(GL_TRIANGLES, static_cast<GLint>(first_vertex), static_cast<GLsizei>(vertex_count));
@@ -610,7 +603,6 @@ void RenderPass::draw(std::uint32_t first_vertex, std::uint32_t vertex_count) {
 
 void RenderPass::draw_indexed(std::uint32_t first_index, std::uint32_t index_count,
                               std::int32_t base_vertex) {
-  detail::DriverScope driver_scope;
   if (pipeline_ == nullptr || index_count == 0) return;
   if (observer_ != nullptr) observer_->draw_issued();
   glDrawElementsBaseVertex(GL_TRIANGLES, static_cast<GLsizei>(index_count), GL_UNSIGNED_INT,
@@ -637,6 +629,16 @@ CommandEncoder::~CommandEncoder() {
 DriverClock*& detail::running_driver_clock() {
   thread_local DriverClock* clock = nullptr;
   return clock;
+}
+
+RenderPass::DriverTime::DriverTime() : clock(detail::running_driver_clock()) {
+  if (clock != nullptr && detail::DriverScope::enter()) begun = detail::DriverScope::thread_cpu();
+}
+
+RenderPass::DriverTime::~DriverTime() {
+  if (clock != nullptr && detail::DriverScope::leave()) {
+    clock->add(detail::DriverScope::thread_cpu() - begun);
+  }
 }
 
 DriverClock::DriverClock() : previous_(detail::running_driver_clock()) {

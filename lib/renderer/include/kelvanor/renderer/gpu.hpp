@@ -422,6 +422,17 @@ class RenderPass {
   };
   std::array<Bound, kTrackedBindings> bound_{};
 
+  // The whole pass counts as the driver's for a running `DriverClock`:
+  // timing each of its binds and draws would cost more than they do.
+  struct DriverTime {
+    DriverTime();
+    ~DriverTime();
+    DriverTime(const DriverTime&) = delete;
+    DriverTime& operator=(const DriverTime&) = delete;
+    DriverClock* clock = nullptr;
+    std::chrono::nanoseconds begun{};
+  };
+  DriverTime driver_time_;
   const Pipeline* pipeline_ = nullptr;
   PassObserver* observer_ = nullptr;
   std::uint32_t framebuffer_ = 0;  // owned when not the window's (0)
