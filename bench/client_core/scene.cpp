@@ -53,13 +53,15 @@ void BM_RenderListAndComposition(benchmark::State& bench) {
   auto& state = scene.app->game.game_state;
   const client_core::ProjectionView view{scene.camera, 1280.0F, 960.0F, &scene.gat, scene.coords};
   for (auto _ : bench) {
-    const auto units = client_core::unit_render_list(view, state.world.entities, state.sprites);
+    const auto units = client_core::unit_render_list(view, state.world.entities, state.sprites,
+                                                     scene.app->game.sprite_animation_clocks,
+                                                     scene.app->assets.scene_storage.unit_frames);
     client_core::ComposeInputs inputs;
     inputs.units = units;
     // Without a renderer the frame is composed and its storage kept for
     // the next, as a drawn frame's is.
     scene.app->compose_and_render(std::move(inputs));
-    benchmark::DoNotOptimize(scene.app->assets.scene_storage.batches.spare());
+    benchmark::DoNotOptimize(scene.app->assets.scene_storage.actors.vertices.data());
   }
 }
 BENCHMARK(BM_RenderListAndComposition)->Unit(benchmark::kMicrosecond);

@@ -192,6 +192,63 @@ TEST_F(RenderList, UnitWithASpriteTakesItsBounds) {
   EXPECT_NEAR(e.head_offset, 20.0F * e.scale, 1e-3F);
 }
 
+// The pick box measures the frame the unit's animation clock shows, and the
+// head offset frame 0 of its standing row, as drawn; a unit without a
+// clock is measured standing, in its first frame.
+TEST_F(RenderList, UnitIsMeasuredInTheFrameItsClockShows) {
+  add_unit(1, 20, 20);
+  // Rows of standing and walking, two frames each, every frame its own
+  // image: image 2 × row + frame, taller by 8 pixels each.
+  renderer::EntitySprite sprite;
+  std::vector<std::array<std::uint32_t, 2>> sizes;
+  for (int row = 0; row < 16; ++row) {
+    formats::act::Action action;
+    for (int f = 0; f < 2; ++f) {
+      formats::act::Motion frame;
+      frame.layers.emplace_back();
+      frame.layers.back().sprite_index = row * 2 + f;
+      action.frames.push_back(frame);
+      sizes.push_back({20, static_cast<std::uint32_t>(40 + 8 * (row * 2 + f))});
+    }
+    sprite.body_animation.actions.push_back(action);
+  }
+  sprite.body_textures =
+      kelvanor::test_support::textures_of_sizes(sizes, static_cast<std::uint64_t>(sizes.size()));
+  state().sprites.unit_sprites[1] = std::make_shared<UnitSprite>(sprite);
+  struct Case {
+    const char* name;
+    std::optional<formats::act::SpriteAnimationState> clock;
+  };
+  formats::act::SpriteAnimationState facing_two;
+  facing_two.direction = 2;
+  formats::act::SpriteAnimationState walking;
+  walking.group = 1;
+  walking.direction = 5;
+  walking.frame = 1;
+  const Case cases[] = {{"no clock", std::nullopt},
+                        {"standing, facing 2", facing_two},
+                        {"walking, facing 5, frame 1", walking}};
+  std::vector<float> heights;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.clock) app->game.sprite_animation_clocks[1] = *c.clock;
+    const auto list = app->compute_render_list();
+    ASSERT_EQ(list.size(), 1U);
+    const auto& e = list[0];
+    const auto state = c.clock.value_or(formats::act::SpriteAnimationState{});
+    const auto width = app->logical_size()[0];
+    const auto box = sprite.compute_pick_bounds(state, true, e.view_direction, 0, {e.x, e.y},
+                                                e.depth, e.scale, width);
+    EXPECT_EQ((renderer::PickBounds{e.x0, e.y0, e.x1, e.y1}), box);
+    EXPECT_EQ(e.head_offset, sprite.compute_head_offset(state, true, e.view_direction, 0,
+                                                        {e.x, e.y}, e.depth, e.scale));
+    heights.push_back(e.y1 - e.y0);
+  }
+  // Each clock picks another frame, and so another box.
+  EXPECT_NE(heights[0], heights[1]);
+  EXPECT_NE(heights[1], heights[2]);
+}
+
 TEST_F(RenderList, HiddenUnitsStayListedButArePickedOnlyWhenShown) {
   struct Case {
     const char* name;

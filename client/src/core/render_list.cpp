@@ -32,11 +32,17 @@ std::array<float, 2> App::logical_size() const {
   return {static_cast<float>(surface.width) / scale, static_cast<float>(surface.height) / scale};
 }
 
-std::vector<RenderEntry> unit_render_list(const ProjectionView& view,
-                                          const game::EntityCollection& units,
-                                          const SpriteCaches& sprites) {
+renderer::SpriteComposition* UnitFrames::find(std::uint32_t id) {
+  const auto it = units.find(id);
+  return it != units.end() && it->second.listed == lists ? &it->second.frame : nullptr;
+}
+
+std::vector<RenderEntry> unit_render_list(
+    const ProjectionView& view, const game::EntityCollection& units, const SpriteCaches& sprites,
+    const std::map<std::uint32_t, formats::act::SpriteAnimationState>& clocks, UnitFrames& frames) {
   std::vector<RenderEntry> out;
   out.reserve(units.iter().size());
+  const std::uint64_t list = ++frames.lists;
   for (const auto& [id, unit] : units.iter()) {
     const auto position = unit.movement.position();
     const auto p = projection::project_entity_screen(position.x, position.y, view.gat, view.coords,
@@ -51,11 +57,16 @@ std::vector<RenderEntry> unit_render_list(const ProjectionView& view,
     entry.head_offset = 100.0F;
     if (const auto it = sprites.unit_sprites.find(id);
         it != sprites.unit_sprites.end() && it->second) {
-      const formats::act::SpriteAnimationState animation;
-      // The box and the head offset measure one frame, composed once.
-      const auto measured =
-          it->second->measure(animation, true, entry.view_direction, unit.head_direction,
-                              {entry.x, entry.y}, entry.depth, entry.scale, view.width);
+      const auto clock = clocks.find(id);
+      const auto animation =
+          clock != clocks.end() ? clock->second : formats::act::SpriteAnimationState{};
+      auto& frame = frames.units[id];
+      frame.listed = list;
+      frame.sprite = it->second;
+      // The box measures the frame drawn, composed once for the scene too.
+      const auto measured = it->second->measure(animation, true, entry.view_direction,
+                                                unit.head_direction, {entry.x, entry.y},
+                                                entry.depth, entry.scale, view.width, frame.frame);
       rect = measured.pick_bounds;
       entry.head_offset = measured.head_offset;
     }
@@ -68,6 +79,7 @@ std::vector<RenderEntry> unit_render_list(const ProjectionView& view,
     entry.y1 = rect.bottom;
     out.push_back(entry);
   }
+  std::erase_if(frames.units, [list](const auto& unit) { return unit.second.listed != list; });
   sort_by_depth(std::span<RenderEntry>(out));
   return out;
 }
@@ -83,7 +95,8 @@ std::optional<ProjectionView> App::scene_projection() const {
 std::vector<RenderEntry> App::compute_render_list() const {
   const auto v = scene_projection();
   if (!v) return {};
-  return unit_render_list(*v, game.game_state.world.entities, game.game_state.sprites);
+  return unit_render_list(*v, game.game_state.world.entities, game.game_state.sprites,
+                          game.sprite_animation_clocks, assets.scene_storage.unit_frames);
 }
 
 std::vector<RenderEntry> App::compute_floor_item_render_list(float now) const {

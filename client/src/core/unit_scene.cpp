@@ -71,10 +71,12 @@ void App::draw_unit_entry(const RenderEntry& entry, ComposedFrame& frame) {
   const std::uint16_t job = unit->class_;
   const Float2 at{entry.x, entry.y};
   auto& storage = assets.scene_storage;
-  // The silhouette and the body share one composition of the unit's frame
-  // (unless the body is turned or raised); none is kept from another unit.
-  auto& composed = storage.unit;
-  composed.sprite = nullptr;
+  // The silhouette and the body share the composition of the unit's frame
+  // the render list measured (unless the body is turned or raised); none
+  // is kept from another unit.
+  auto* listed = storage.unit_frames.find(entry.id);
+  auto& composed = listed != nullptr ? *listed : storage.unit;
+  if (listed == nullptr) composed.sprite = nullptr;
 
   if (shadow_ok && !dead && (!sitting || job == kHoveringJob)) {
     sprite.append_shadow_batches(at, entry.depth,

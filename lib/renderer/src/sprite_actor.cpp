@@ -378,27 +378,32 @@ PickBounds EntitySprite::compute_pick_bounds(const formats::act::SpriteAnimation
 SpriteMeasure EntitySprite::measure(const formats::act::SpriteAnimationState& state,
                                     bool view_relative, std::uint8_t view_direction,
                                     std::uint8_t head_direction, Float2 anchor, float depth,
-                                    float scale, float size_basis) const {
-  const bool same_frame = !body_animation.actions.empty() && state.frame == 0 &&
-                          sprite_row(*this, state, view_relative, view_direction) ==
-                              standing_row(*this, state, view_relative, view_direction);
-  if (!same_frame) {
-    return {compute_pick_bounds(state, view_relative, view_direction, head_direction, anchor, depth,
-                                scale, size_basis),
-            compute_head_offset(state, view_relative, view_direction, head_direction, anchor, depth,
-                                scale)};
-  }
+                                    float scale, float size_basis,
+                                    SpriteComposition& composed) const {
+  // The pick box measures the frame drawn: it is composed into `composed`,
+  // where drawing the unit finds it.
+  compose(state, view_relative, view_direction, head_direction, anchor, depth, composed);
   PickMeasure pick(anchor, scale);
   HeadTopMeasure head(anchor, scale);
-  auto both = [&](std::size_t list, const LayerClip& clip) {
-    pick(list, clip);
-    head(list, clip);
-  };
-  const std::size_t row = sprite_row(*this, state, view_relative, view_direction);
   const float fallback = scale * 40.0F;
-  const bool composed =
-      sprite_clips::compose_clips(*this, row, 0, head_direction, anchor, depth, both).has_value();
-  return {pick.rect(size_basis), composed ? head.offset(fallback) : fallback};
+  if (composed.sprite != this || !composed.has_frame) {
+    if (body_animation.actions.empty()) return {pick.rect(size_basis), fallback};
+    return {pick.rect(size_basis), compute_head_offset(state, view_relative, view_direction,
+                                                       head_direction, anchor, depth, scale)};
+  }
+  // The head offset measures frame 0 of the standing row: the same clips
+  // when that is the frame drawn.
+  const bool same_frame =
+      state.frame == 0 && composed.row == standing_row(*this, state, view_relative, view_direction);
+  for (std::size_t list = 0; list < composed.clips.lists.size(); ++list) {
+    for (const auto& clip : composed.clips.lists[list]) {
+      pick(list, clip);
+      if (same_frame) head(list, clip);
+    }
+  }
+  if (same_frame) return {pick.rect(size_basis), head.offset(fallback)};
+  return {pick.rect(size_basis), compute_head_offset(state, view_relative, view_direction,
+                                                     head_direction, anchor, depth, scale)};
 }
 
 }  // namespace kelvanor::renderer

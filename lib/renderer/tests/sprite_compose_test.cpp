@@ -103,11 +103,11 @@ TEST(SpriteProjection, CellPointsSectorsAndScale) {
   }
 
   const Camera camera;
+  const projection::BillboardProjector projector(camera, 640, 480);
   // On or behind the camera's plane the pixel scale is 1.
-  EXPECT_EQ(projection::pixels_per_unit(0.0F, camera, 480), 1.0F);
-  EXPECT_EQ(projection::pixels_per_unit(-3.0F, camera, 480), 1.0F);
-  EXPECT_NEAR(projection::pixels_per_unit(100.0F, camera, 480),
-              1.0 / std::tan(camera.fov / 2) / 100 * 240, 1e-3);
+  EXPECT_EQ(projector.pixels_per_unit(0.0F), 1.0F);
+  EXPECT_EQ(projector.pixels_per_unit(-3.0F), 1.0F);
+  EXPECT_NEAR(projector.pixels_per_unit(100.0F), 1.0 / std::tan(camera.fov / 2) / 100 * 240, 1e-3);
 }
 
 TEST(SpriteProjection, ProjectionsAndDegenerateGradients) {
@@ -120,7 +120,9 @@ TEST(SpriteProjection, ProjectionsAndDegenerateGradients) {
   EXPECT_NEAR(p->screen[1], 240, 1e-2);
   EXPECT_EQ(p->camera_sector, 0);
   // The tile size over 75 of the screen pixels per world unit at 200.
-  EXPECT_NEAR(p->scale, projection::pixels_per_unit(200, camera, 480) * 10 / 75, 1e-3);
+  EXPECT_NEAR(p->scale,
+              projection::BillboardProjector(camera, 640, 480).pixels_per_unit(200) * 10 / 75,
+              1e-3);
   const auto raw = camera.world_to_screen_with_depth(100, 0, 100, 640, 480);
   EXPECT_FLOAT_EQ(p->depth, raw->ndc_depth - 4 * camera.near / (raw->clip_w * raw->clip_w));
   const auto billboard = projection::project_effect_billboard({100, 0, 100}, camera, 640, 480);
@@ -136,10 +138,9 @@ TEST(SpriteProjection, ProjectionsAndDegenerateGradients) {
   // Looking straight down world y, the upright probe collapses.
   Camera down = camera;
   down.pitch = kelvanor::renderer::radians(90.0F);
-  const auto s = down.world_to_screen_with_depth(100, 0, 100, 640, 480);
+  const auto s = projection::project_world_screen({100, 0, 100}, map, down, 640, 480);
   ASSERT_TRUE(s);
-  EXPECT_EQ(projection::depth_gradient(down, {100, 0, 100}, {s->x, s->y}, s->ndc_depth, 640, 480),
-            (Float2{0, 0}));
+  EXPECT_EQ(s->depth_gradient, (Float2{0, 0}));
 
   const auto offset =
       projection::project_cell_offset(19.5F, 19.5F, {0, -10, 0}, nullptr, map, camera, 640, 480);
@@ -163,7 +164,9 @@ TEST(SpriteProjection, GradientsReproduceTheirProbes) {
     const Vec3 p{100 + spread(random), spread(random) * 0.3F, 100 + spread(random)};
     const auto s = depth_at(p);
     ASSERT_TRUE(s);
-    const auto g = projection::depth_gradient(camera, p, {s->x, s->y}, s->ndc_depth, 640, 480);
+    const auto projected = projection::project_effect_billboard(p, camera, 640, 480);
+    ASSERT_TRUE(projected);
+    const auto g = projected->depth_gradient;
     for (const Vec3 q : {p + Vec3{0, -1, 0}, p + camera.right_vector()}) {
       const auto t = depth_at(q);
       const double predicted = s->ndc_depth + (t->x - s->x) * g[0] + (t->y - s->y) * g[1];
@@ -598,11 +601,24 @@ TEST(ActorComposition, OneSharedCompositionAndReusedBatchesDrawWhatFreshOnesDraw
   }
 
   // The pick box and the head offset measured together are those measured
-  // one by one, whether they share the frame (standing, frame 0) or not.
+  // one by one, whether they share the frame (standing, frame 0) or not;
+  // the frame measured is the one drawn, and measuring one frame after
+  // another in one composition (as the scene keeps it) changes nothing.
+  kelvanor::renderer::SpriteComposition measured_frame;
   for (const auto& c : cases) {
     for (const bool view_relative : {true, false}) {
       const auto measured = s.measure(c.state, view_relative, c.view, c.head_direction, c.anchor,
-                                      kDepth, c.scale, 768);
+                                      kDepth, c.scale, 768, measured_frame);
+      if (view_relative) {
+        kelvanor::renderer::SpriteList shared;
+        kelvanor::renderer::SpriteList own;
+        s.append_layers(measured_frame, c.scale, {0, 0}, 0, false, shared);
+        s.compose(c.state, true, c.view, c.head_direction, c.anchor, kDepth, composition);
+        s.append_layers(composition, c.scale, {0, 0}, 0, false, own);
+        expect_same_batches(kelvanor::renderer::batches_of(shared),
+                            kelvanor::renderer::batches_of(own),
+                            std::string(c.name) + ", measured frame");
+      }
       EXPECT_EQ(measured.pick_bounds,
                 s.compute_pick_bounds(c.state, view_relative, c.view, c.head_direction, c.anchor,
                                       kDepth, c.scale, 768))

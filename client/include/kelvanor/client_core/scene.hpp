@@ -15,6 +15,7 @@
 #include <kelvanor/effects/effect.hpp>
 #include <kelvanor/formats/gat.hpp>
 #include <kelvanor/formats/map_coordinates.hpp>
+#include <kelvanor/formats/sprite_animation.hpp>
 #include <kelvanor/game/arrow.hpp>
 #include <kelvanor/game/character.hpp>
 #include <kelvanor/game/cursor.hpp>
@@ -29,6 +30,8 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <map>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string_view>
@@ -127,10 +130,30 @@ struct ProjectionView {
   const formats::MapCoordinates& coords;
 };
 
-// One entry per unit that projects on screen, sorted far to near.
-[[nodiscard]] std::vector<RenderEntry> unit_render_list(const ProjectionView& view,
-                                                        const game::EntityCollection& units,
-                                                        const SpriteCaches& sprites);
+// The composed frame of each unit with a sprite, from the render list that
+// measured it to the scene that draws it: a unit standing still is laid
+// out once a frame. Entries of units a render list no longer lists go.
+struct UnitFrames {
+  struct Entry {
+    renderer::SpriteComposition frame;
+    // The sprite composed, kept alive while its composition is kept: a
+    // new sprite never takes its place in memory and passes for it.
+    std::shared_ptr<const renderer::EntitySprite> sprite;
+    std::uint64_t listed = 0;  // the last render list that measured it
+  };
+  std::unordered_map<std::uint32_t, Entry> units;
+  std::uint64_t lists = 0;
+
+  // The unit's composition; none when no render list measured it.
+  [[nodiscard]] renderer::SpriteComposition* find(std::uint32_t id);
+};
+
+// One entry per unit that projects on screen, sorted far to near; a unit
+// with a sprite is measured in the frame its animation clock (none: the
+// first frame standing) shows, composed into `frames`.
+[[nodiscard]] std::vector<RenderEntry> unit_render_list(
+    const ProjectionView& view, const game::EntityCollection& units, const SpriteCaches& sprites,
+    const std::map<std::uint32_t, formats::act::SpriteAnimationState>& clocks, UnitFrames& frames);
 
 // The pick rectangle and overhead anchor of a unit drawn as a skinned model,
 // from the model's measured screen box (left, top, right, bottom) and its
@@ -335,6 +358,9 @@ struct ComposedFrame {
 // scene composes its sprites without allocating: the emptied sprite lists,
 // and the composition of the unit being drawn.
 struct SceneStorage {
+  // Filled by the render lists (which the frame computes through const
+  // calls), read while drawing the units.
+  mutable UnitFrames unit_frames;
   renderer::SpriteList shadows;
   renderer::SpriteList actors;
   renderer::SpriteList silhouettes;

@@ -217,8 +217,6 @@ struct EntitySprite {
 
   // The sprite with its layer order replaced.
   [[nodiscard]] EntitySprite with_layer_order(std::optional<formats::imf::ImfLayerOrder> order) &&;
-  [[nodiscard]] EntitySprite with_layer_order(
-      std::optional<formats::imf::ImfLayerOrder> order) const&;
 
   // The frame's batches in draw order. With `view_relative` the state's
   // direction is the unit's facing and `view_direction` the camera sector;
@@ -271,12 +269,15 @@ struct EntitySprite {
                                                bool view_relative, std::uint8_t view_direction,
                                                std::uint8_t head_direction, Float2 anchor,
                                                float depth, float scale, float size_basis) const;
-  // Both of the above for the same arguments, composing the frame once
-  // when they measure the same one (frame 0 of a standing row).
+  // Both of the above for the same arguments, from the frame composed
+  // into `composed` (unless it holds that frame already), which drawing
+  // the unit then shares; frame 0 of a standing row measures both from
+  // the same clips.
   [[nodiscard]] SpriteMeasure measure(const formats::act::SpriteAnimationState& state,
                                       bool view_relative, std::uint8_t view_direction,
                                       std::uint8_t head_direction, Float2 anchor, float depth,
-                                      float scale, float size_basis) const;
+                                      float scale, float size_basis,
+                                      SpriteComposition& composed) const;
 };
 
 namespace sprite {
