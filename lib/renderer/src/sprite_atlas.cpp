@@ -243,7 +243,6 @@ SpriteAtlas::~SpriteAtlas() = default;
 
 std::size_t SpriteAtlas::page_count() const { return pages_->page_count(); }
 std::size_t SpriteAtlas::packed_images() const { return pages_->packed_images(); }
-std::uint32_t SpriteAtlas::page_size() const { return pages_->page_size(); }
 
 SpriteTextures SpriteAtlas::pack(std::span<const formats::spr::RgbaImageData> images,
                                  std::uint64_t indexed_count, RenderDevice& device,

@@ -74,10 +74,6 @@ std::uint8_t camera_sector(float yaw) {
   return static_cast<std::uint8_t>(common::saturating_cast<std::uint8_t>(t) % 8);
 }
 
-float pixels_per_unit(float g, const Camera& camera, float height) {
-  return pixels_per_unit_at(g, cot_half(camera.fov), height);
-}
-
 BillboardProjector::BillboardProjector(const Camera& camera, float width, float height)
     : view_(camera.view_matrix()),
       view_projection_(camera.projection_matrix() * view_),
@@ -115,10 +111,6 @@ Float2 BillboardProjector::gradient_from_clip(Vec4 c, Float2 s, float d) const {
   return {(t[1] * da - u[1] * db) / det, (u[0] * db - t[0] * da) / det};
 }
 
-Float2 BillboardProjector::depth_gradient(Vec3 p, Float2 s, float d) const {
-  return gradient_from_clip(transform_point(view_projection_, p), s, d);
-}
-
 std::optional<BillboardProjection> BillboardProjector::project(Vec3 p) const {
   const Vec4 clip = transform_point(view_projection_, p);
   const auto s = clip_to_screen(clip, width_, height_);
@@ -129,10 +121,6 @@ std::optional<BillboardProjection> BillboardProjector::project(Vec3 p) const {
   out.depth_gradient = gradient_from_clip(clip, out.screen, s->ndc_depth);
   out.pixels_per_unit = pixels_per_unit(-view_z(p));
   return out;
-}
-
-Float2 depth_gradient(const Camera& camera, Vec3 p, Float2 s, float d, float width, float height) {
-  return BillboardProjector(camera, width, height).depth_gradient(p, s, d);
 }
 
 std::optional<BillboardProjection> project_effect_billboard(Vec3 p, const Camera& camera,
@@ -152,11 +140,6 @@ std::optional<AnchoredBillboardProjection> BillboardProjector::depth_anchored(
   out.scale = pixels_per_unit(-view_z(point));
   out.view_z = view_z(depth_anchor);
   return out;
-}
-
-std::optional<AnchoredBillboardProjection> project_billboard_depth_anchored(
-    const Camera& camera, Vec3 point, Vec3 depth_anchor, float width, float height) {
-  return BillboardProjector(camera, width, height).depth_anchored(point, depth_anchor);
 }
 
 std::optional<ScreenProjection> project_world_screen(Vec3 p, const formats::MapCoordinates& coords,

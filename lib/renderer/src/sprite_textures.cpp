@@ -19,13 +19,6 @@ EntitySprite EntitySprite::with_layer_order(std::optional<formats::imf::ImfLayer
   return std::move(*this);
 }
 
-EntitySprite EntitySprite::with_layer_order(
-    std::optional<formats::imf::ImfLayerOrder> order) const& {
-  EntitySprite copy = *this;
-  copy.layer_order = std::move(order);
-  return copy;
-}
-
 namespace sprite {
 namespace {
 

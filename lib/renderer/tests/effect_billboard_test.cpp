@@ -116,8 +116,9 @@ TEST(BillboardRecords, OnTopAndAnchoredQuadsTakeTheirOwnDepth) {
   anchored.height = 2.0F;
   anchored.position = {0, 0, 0};
   anchored.depth_anchor = {0, -30, 0};
-  const auto expected = sprite_projection::project_billboard_depth_anchored(
-      billboard_camera(), {0, 0, 0}, {0, -30, 0}, kBbWidth, kBbHeight);
+  const auto expected =
+      sprite_projection::BillboardProjector(billboard_camera(), kBbWidth, kBbHeight)
+          .depth_anchored({0, 0, 0}, {0, -30, 0});
   ASSERT_TRUE(expected);
   const auto records = records_of(anchored);
   ASSERT_EQ(records.size(), 1U);

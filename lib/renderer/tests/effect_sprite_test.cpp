@@ -660,8 +660,8 @@ TEST(DepthAnchoredProjection, DepthOfTheAnchorAndScaleOfThePoint) {
   const Vec3 eye = camera.eye();
   // Halfway between the target and the eye: 100 units in front of it.
   const Vec3 anchor = eye * 0.5F;
-  const auto projected = sprite_projection::project_billboard_depth_anchored(
-      camera, {0, 0, 0}, anchor, kWidth, kHeight);
+  const sprite_projection::BillboardProjector projector(camera, kWidth, kHeight);
+  const auto projected = projector.depth_anchored({0, 0, 0}, anchor);
   ASSERT_TRUE(projected);
   EXPECT_NEAR(projected->screen[0], 160.0F, 1e-3);
   EXPECT_NEAR(projected->screen[1], 120.0F, 1e-3);
@@ -671,10 +671,8 @@ TEST(DepthAnchoredProjection, DepthOfTheAnchorAndScaleOfThePoint) {
   EXPECT_NEAR(projected->view_z, -100.0F, 1e-3);
 
   const Vec3 behind = eye + Vec3{0, -50, 0};
-  EXPECT_FALSE(sprite_projection::project_billboard_depth_anchored(camera, {0, 0, 0}, behind,
-                                                                   kWidth, kHeight));
-  EXPECT_FALSE(
-      sprite_projection::project_billboard_depth_anchored(camera, behind, anchor, kWidth, kHeight));
+  EXPECT_FALSE(projector.depth_anchored({0, 0, 0}, behind));
+  EXPECT_FALSE(projector.depth_anchored(behind, anchor));
 }
 
 // --- a real frame ---

@@ -322,7 +322,7 @@ TEST(SpriteLayers, DrawOrderFollowsViewAndLayerOrder) {
   EXPECT_EQ(names(s.build_layers(facing(5), false, 0, 0, {0, 0}, 0, 1, {0, 0}, 0, true))[0],
             "body");
   order.table = {{}, {}, {}, {}, {}};
-  s = s.with_layer_order(order);
+  s = std::move(s).with_layer_order(order);
   EXPECT_EQ(names(s.build_layers(facing(4), false, 0, 0, {0, 0}, 0, 1, {0, 0}, 0, true))[0],
             "body");
 }

@@ -55,11 +55,10 @@ class SpriteAtlas {
                                     std::uint64_t indexed_count, RenderDevice& device,
                                     const gpu::BindGroupLayout& layout, gpu::FilterMode filter);
 
-  // Pages open now, emptied ones kept for reuse included.
+  // Pages open now, emptied ones kept for reuse included, and the images
+  // held on them: what the pages hold, for tests (the program only packs).
   [[nodiscard]] std::size_t page_count() const;
-  // Images held on the pages.
   [[nodiscard]] std::size_t packed_images() const;
-  [[nodiscard]] std::uint32_t page_size() const;
 
  private:
   std::shared_ptr<sprite_atlas::Pages> pages_;

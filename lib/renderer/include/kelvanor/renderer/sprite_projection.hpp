@@ -76,12 +76,9 @@ class BillboardProjector {
                                                                           Vec3 depth_anchor) const;
   // The point's view-space z: negative in front of the camera.
   [[nodiscard]] float view_z(Vec3 point) const;
-  // Screen pixels per world unit at a view-space depth; 1 on or behind the
-  // camera's plane.
+  // Screen pixels per world unit at a view-space depth (distance in front
+  // of the camera); 1 on or behind the camera's plane.
   [[nodiscard]] float pixels_per_unit(float view_depth) const;
-  // The depth gradient of the upright plane through `point` (see
-  // `depth_gradient` below).
-  [[nodiscard]] Float2 depth_gradient(Vec3 point, Float2 screen, float depth) const;
 
  private:
   [[nodiscard]] Float2 gradient_from_clip(Vec4 clip, Float2 screen, float depth) const;
@@ -115,12 +112,6 @@ class BillboardProjector {
     float x, float y, Vec3 offset, const formats::gat::GatFile* gat,
     const formats::MapCoordinates& coords, const Camera& camera, float width, float height);
 
-// The gradient of the upright plane through `point`, from probes one world
-// unit up and one along the camera's right; (0, 0) when either probe is
-// behind the camera or they are degenerate. `depth` is the point's own
-// (unmoved) depth.
-[[nodiscard]] Float2 depth_gradient(const Camera& camera, Vec3 point, Float2 screen, float depth,
-                                    float width, float height);
 // The gradient of the ground plane at the cell's point.
 [[nodiscard]] Float2 entity_ground_gradient(float x, float y, const formats::gat::GatFile* gat,
                                             const formats::MapCoordinates& coords,
@@ -129,15 +120,8 @@ class BillboardProjector {
                                                                           const Camera& camera,
                                                                           float width,
                                                                           float height);
-// `point` on screen at the depth of `depth_anchor`; none when either is
-// behind the camera.
-[[nodiscard]] std::optional<AnchoredBillboardProjection> project_billboard_depth_anchored(
-    const Camera& camera, Vec3 point, Vec3 depth_anchor, float width, float height);
 
 // The camera's sector of a yaw in radians, 0..7 (sector 0 spans ±π/8).
 [[nodiscard]] std::uint8_t camera_sector(float yaw);
-// Screen pixels per world unit at a view-space depth (distance in front of
-// the camera); 1 for a point on or behind the camera's plane.
-[[nodiscard]] float pixels_per_unit(float view_depth, const Camera& camera, float height);
 
 }  // namespace kelvanor::renderer::sprite_projection
