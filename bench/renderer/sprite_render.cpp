@@ -14,8 +14,9 @@ using kelvanor::renderer::SpriteList;
 
 void BM_PlanSpriteDraws2000Batches(benchmark::State& state) {
   SpriteList list;
+  const kelvanor::renderer::LayerClip clip;
   for (std::size_t i = 0; i < 2000; ++i) {
-    (void)list.add_quad(nullptr, i % 7 == 0);  // a weapon glow now and then
+    (void)list.add_clip(clip, nullptr, i % 7 == 0);  // a weapon glow now and then
   }
   const SpriteList* lists[] = {&list};
   SpriteDrawPlan plan;

@@ -37,8 +37,9 @@ void BM_UiPassTwoThousandQuads(benchmark::State& state) {
   const kelvanor::renderer::UiTextureSources set{&atlas, &white, nullptr, {}};
   // The pass keeps its gathered lists from frame to frame, as here.
   kelvanor::renderer::ui_renderer::Concatenated batch;
+  std::vector<kelvanor::renderer::UiDrawCommand> commands;
   for (auto _ : state) {
-    const auto commands = kelvanor::renderer::ui_renderer::to_draw_commands(calls, set);
+    kelvanor::renderer::ui_renderer::to_draw_commands(calls, set, commands);
     kelvanor::renderer::ui_renderer::concatenate(commands, batch);
     benchmark::DoNotOptimize(batch);
   }

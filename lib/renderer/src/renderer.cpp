@@ -182,16 +182,16 @@ void Renderer::render_into(gpu::View world_color, gpu::View interface_color, gpu
   const UiTextureSources sources{&font_bind_group_, &white_bind_group_, texture_cache_.get(),
                                  inputs.frame_bind_groups};
   if (!inputs.interface_calls.empty()) {
-    const auto commands = ui_renderer::to_draw_commands(inputs.interface_calls, sources);
-    ui_renderer_->render(interface, interface_color, commands);
+    ui_renderer::to_draw_commands(inputs.interface_calls, sources, ui_commands_);
+    ui_renderer_->render(interface, interface_color, ui_commands_);
   }
-  auto top = ui_renderer::to_sprite_batches(inputs.top_interface_calls, sources);
-  auto& batches = inputs.interface_sprite_batches;
-  batches.insert(batches.end(), std::make_move_iterator(top.begin()),
-                 std::make_move_iterator(top.end()));
-  if (!batches.empty()) {
-    interface_sprites_->render(interface, interface_color, std::nullopt, batches);
-  }
+  // The interface sprites (the cursor), then the top calls as sprites.
+  auto& sprites = interface_sprite_list_;
+  sprites.clear();
+  for (const auto& batch : inputs.interface_sprite_batches) sprites.append(batch);
+  ui_renderer::append_as_sprites(inputs.top_interface_calls, sources, sprites);
+  const SpriteList* lists[] = {&sprites};
+  interface_sprites_->render(interface, interface_color, std::nullopt, std::nullopt, lists);
 }
 
 void Renderer::resize(std::uint32_t width, std::uint32_t height) {

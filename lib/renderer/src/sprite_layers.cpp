@@ -179,18 +179,16 @@ namespace {
 using sprite_clips::list_textures;
 using sprite_clips::sprite_row;
 
-// A clip's corners scaled about the anchor, each moved onto the depth
-// plane of the gradient, written to `out`.
-void place_scaled(const LayerClip& clip, Float2 anchor, float scale, Float2 gradient,
-                  std::span<SpriteVertex, 4> out) {
-  for (std::size_t i = 0; i < 4; ++i) {
-    SpriteVertex v = clip.vertices[i];
+// A clip's corners, scaled about the anchor, each moved onto the depth
+// plane of the gradient.
+void scale_onto_plane(std::span<SpriteVertex, 4> quad, Float2 anchor, float scale,
+                      Float2 gradient) {
+  for (auto& v : quad) {
     const float x = (v.position[0] - anchor[0]) * scale + anchor[0];
     const float y = (v.position[1] - anchor[1]) * scale + anchor[1];
     v.position[0] = x;
     v.position[1] = y;
     v.position[2] += (x - anchor[0]) * gradient[0] + (y - anchor[1]) * gradient[1];
-    out[i] = v;
   }
 }
 
@@ -248,9 +246,9 @@ void EntitySprite::append_layers(const SpriteComposition& composed, float scale,
       const auto* texture = &textures->bind_groups[clip.image];
       if (twice_additive) {
         // The plain copy first, then the clip itself additively.
-        place_scaled(clip, anchor, scale, gradient, out.add_quad(texture));
+        scale_onto_plane(out.add_clip(clip, texture), anchor, scale, gradient);
       }
-      place_scaled(clip, anchor, scale, gradient, out.add_quad(texture, additive));
+      scale_onto_plane(out.add_clip(clip, texture, additive), anchor, scale, gradient);
     }
   };
 

@@ -30,21 +30,18 @@ void SpriteList::clear() {
   indices.clear();
 }
 
-std::span<SpriteVertex, 4> SpriteList::add_quad(const gpu::BindGroup* texture, bool additive,
-                                                bool on_top) {
-  const auto first = static_cast<std::uint32_t>(vertices.size());
-  runs.push_back({first, 4, 0, 0, texture, additive, on_top});
-  vertices.resize(vertices.size() + 4);
-  return std::span<SpriteVertex, 4>(vertices.data() + first, 4);
+std::span<SpriteVertex, 4> SpriteList::add_clip(const LayerClip& clip,
+                                                const SpriteTextures& textures) {
+  return add_clip(
+      clip, clip.image < textures.bind_groups.size() ? &textures.bind_groups[clip.image] : nullptr);
 }
 
 std::span<SpriteVertex, 4> SpriteList::add_clip(const LayerClip& clip,
-                                                const SpriteTextures& textures) {
-  const gpu::BindGroup* texture =
-      clip.image < textures.bind_groups.size() ? &textures.bind_groups[clip.image] : nullptr;
-  const auto quad = add_quad(texture);
-  std::copy(clip.vertices.begin(), clip.vertices.end(), quad.begin());
-  return quad;
+                                                const gpu::BindGroup* texture, bool additive) {
+  const auto first = static_cast<std::uint32_t>(vertices.size());
+  runs.push_back({first, 4, 0, 0, texture, additive, false});
+  vertices.insert(vertices.end(), clip.vertices.begin(), clip.vertices.end());
+  return std::span<SpriteVertex, 4>(vertices.data() + first, 4);
 }
 
 void SpriteList::append(const SpriteBatch& batch) {

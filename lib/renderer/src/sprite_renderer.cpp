@@ -207,6 +207,9 @@ void plan_sprite_draws(std::span<const SpriteList* const> lists, bool has_depth,
   // Where the last run planned ends, when the next may continue its draw.
   std::optional<std::size_t> joins_vertex;
   std::optional<std::size_t> joins_index;
+  // Whether the last texture looked at samples the font's picture.
+  const gpu::BindGroup* looked_at = nullptr;
+  bool looked_glyphs = false;
   for (const SpriteList* list : lists) {
     if (list == nullptr) continue;
     const std::size_t vertex_base = plan.vertex_count;
@@ -214,7 +217,11 @@ void plan_sprite_draws(std::span<const SpriteList* const> lists, bool has_depth,
     for (const auto& run : list->runs) {
       const std::size_t first_vertex = vertex_base + run.first_vertex;
       const std::size_t first_index = index_base + run.first_index;
-      const bool run_glyphs = !silhouette && ui_renderer::samples_glyph_picture(run.texture);
+      if (run.texture != looked_at) {
+        looked_at = run.texture;
+        looked_glyphs = ui_renderer::samples_glyph_picture(run.texture);
+      }
+      const bool run_glyphs = !silhouette && looked_glyphs;
       const bool switches =
           !silhouette && (run.additive != additive || run.on_top != on_top || run_glyphs != glyphs);
       auto* last = plan.draws.empty() ? nullptr : &plan.draws.back();

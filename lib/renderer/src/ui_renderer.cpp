@@ -43,23 +43,20 @@ const gpu::BindGroup* resolve_texture(const ui_core::UiTextureRef& ref,
       ref);
 }
 
-std::vector<UiDrawCommand> to_draw_commands(std::span<const ui_core::UiDrawCall> calls,
-                                            const UiTextureSources& sources) {
-  std::vector<UiDrawCommand> out;
+void to_draw_commands(std::span<const ui_core::UiDrawCall> calls, const UiTextureSources& sources,
+                      std::vector<UiDrawCommand>& out) {
+  out.clear();
   out.reserve(calls.size());
   for (const auto& call : calls) {
     out.push_back({call.vertices, call.indices, resolve_texture(call.texture, sources)});
   }
-  return out;
 }
 
-std::vector<SpriteBatch> to_sprite_batches(std::span<const ui_core::UiDrawCall> calls,
-                                           const UiTextureSources& sources) {
-  std::vector<SpriteBatch> out;
-  out.reserve(calls.size());
+void append_as_sprites(std::span<const ui_core::UiDrawCall> calls, const UiTextureSources& sources,
+                       SpriteList& out) {
+  SpriteBatch scratch;
   for (const auto& call : calls) {
-    SpriteBatch batch;
-    batch.vertices.reserve(call.vertices.size());
+    scratch.vertices.clear();
     for (const auto& v : call.vertices) {
       SpriteVertex s;
       s.position[0] = v.position[0];
@@ -68,13 +65,12 @@ std::vector<SpriteBatch> to_sprite_batches(std::span<const ui_core::UiDrawCall> 
       s.tex_coord[0] = v.tex_coord[0];
       s.tex_coord[1] = v.tex_coord[1];
       std::copy(std::begin(v.color), std::end(v.color), std::begin(s.color));
-      batch.vertices.push_back(s);
+      scratch.vertices.push_back(s);
     }
-    batch.indices = call.indices;
-    batch.texture = resolve_texture(call.texture, sources);
-    out.push_back(std::move(batch));
+    scratch.indices.assign(call.indices.begin(), call.indices.end());
+    scratch.texture = resolve_texture(call.texture, sources);
+    out.append(scratch);
   }
-  return out;
 }
 
 bool samples_glyph_picture(const gpu::BindGroup* group) {

@@ -53,6 +53,13 @@ UiDrawCall call_of(std::size_t vertices, std::size_t indices, kelvanor::ui_core:
   return call;
 }
 
+std::vector<UiDrawCommand> commands_of(std::span<const UiDrawCall> calls,
+                                       const UiTextureSources& sources) {
+  std::vector<UiDrawCommand> out;
+  ui_renderer::to_draw_commands(calls, sources, out);
+  return out;
+}
+
 // Without a texture cache every name is uncached.
 struct Textures {
   gpu::BindGroup atlas = labelled("font_atlas");
@@ -81,7 +88,7 @@ TEST(UiPass, ConcatenationMovesIndicesPastEarlierVertices) {
   const std::vector<UiDrawCall> calls{call_of(4, 6, texture_ref::FontAtlas{}),
                                       call_of(0, 0, texture_ref::White{}),
                                       call_of(4, 6, texture_ref::White{})};
-  const auto commands = ui_renderer::to_draw_commands(calls, t.set());
+  const auto commands = commands_of(calls, t.set());
   const auto batch = ui_renderer::concatenate(commands);
   EXPECT_EQ(batch.vertices.size(), 8U);
   EXPECT_EQ(batch.indices, (std::vector<std::uint32_t>{0, 1, 2, 3, 0, 1, 4, 5, 6, 7, 4, 5}));
@@ -165,8 +172,12 @@ TEST(UiPass, TopCallsBecomeFlatDefaultSpriteBatches) {
   call.vertices.push_back({{5.0F, 6.0F}, {1.0F, 0.0F}, {1.0F, 1.0F, 1.0F, 1.0F}});
   call.indices = {1, 0, 1};
   call.texture = texture_ref::White{};
-  const std::vector<UiDrawCall> calls{call, call_of(1, 0, texture_ref::FrameTexture{0})};
-  const auto batches = ui_renderer::to_sprite_batches(calls, t.set());
+  // A call without indices draws nothing and is left out.
+  const std::vector<UiDrawCall> calls{call, call_of(1, 0, texture_ref::White{}),
+                                      call_of(4, 6, texture_ref::FrameTexture{0})};
+  kelvanor::renderer::SpriteList list;
+  ui_renderer::append_as_sprites(calls, t.set(), list);
+  const auto batches = kelvanor::renderer::batches_of(list);
   ASSERT_EQ(batches.size(), 2U);
   const auto& b = batches[0];
   ASSERT_EQ(b.vertices.size(), 2U);
@@ -212,7 +223,7 @@ class UiRendererTest : public ::testing::Test {
     gpu::CommandEncoder encoder(*gl.device, "test");
     { auto clear = encoder.begin_render_pass({"main", {gpu::View::surface(), kClear}, {}}); }
     const UiTextureSources set{atlas, &white, {}, {}};
-    const auto commands = ui_renderer::to_draw_commands(calls, set);
+    const auto commands = commands_of(calls, set);
     renderer.render(encoder, gpu::View::surface(), commands);
     return gl.device->read_pixels();
   }
@@ -341,8 +352,10 @@ TEST_F(UiRendererTest, OneChannelPictureDrawsAsItsRgbaPicture) {
     gpu::CommandEncoder encoder(*gl.device, "test");
     { auto clear = encoder.begin_render_pass({"main", {gpu::View::surface(), kClear}, {}}); }
     const UiTextureSources set{&group, &white, {}, {}};
-    sprites.render(encoder, gpu::View::surface(), std::nullopt,
-                   ui_renderer::to_sprite_batches(text(1.0F), set));
+    kelvanor::renderer::SpriteList list;
+    ui_renderer::append_as_sprites(text(1.0F), set, list);
+    const kelvanor::renderer::SpriteList* lists[] = {&list};
+    sprites.render(encoder, gpu::View::surface(), std::nullopt, std::nullopt, lists);
     return gl.device->read_pixels();
   };
   const auto drawn = tooltip(one_channel);
@@ -381,7 +394,7 @@ TEST_F(UiRendererTest, NothingToDrawRecordsNoPass) {
                                                     call_of(0, 6, texture_ref::FontAtlas{})}}) {
     gpu::CommandEncoder encoder(*gl.device, "test");
     const UiTextureSources set{&white, &white, {}, {}};
-    renderer.render(encoder, gpu::View::surface(), ui_renderer::to_draw_commands(calls, set));
+    renderer.render(encoder, gpu::View::surface(), commands_of(calls, set));
   }
   (void)draw_frame(renderer, {call_of(4, 6, texture_ref::White{})});
   gl.device->set_pass_observer(nullptr);

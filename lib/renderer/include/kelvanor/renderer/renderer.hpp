@@ -264,6 +264,10 @@ class Renderer final : public TexturePreloader {
   DrawRecordList front_effect_records_;
   std::unique_ptr<SpriteRenderer> interface_sprites_;
   std::unique_ptr<UiRenderer> ui_renderer_;
+  // The interface pass's commands and the interface sprites of a frame,
+  // kept from frame to frame for their storage.
+  std::vector<UiDrawCommand> ui_commands_;
+  SpriteList interface_sprite_list_;
 
   std::optional<GroundRenderer> ground_;
   std::optional<ModelRenderer> models_;

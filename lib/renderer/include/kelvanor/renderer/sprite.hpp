@@ -96,12 +96,12 @@ struct SpriteList {
 
   void clear();
   [[nodiscard]] bool empty() const { return runs.empty(); }
-  // Four new vertices drawn as one quad run, for the caller to write.
-  std::span<SpriteVertex, 4> add_quad(const gpu::BindGroup* texture, bool additive = false,
-                                      bool on_top = false);
-  // A clip as a quad run with its image's texture (the clip's image must be
-  // one of the textures'); its four vertices, to be moved by the caller.
+  // A clip as a quad run with its image's texture (none when the textures
+  // lack the image); its four vertices, for the caller to move.
   std::span<SpriteVertex, 4> add_clip(const LayerClip& clip, const SpriteTextures& textures);
+  // The same with a texture given.
+  std::span<SpriteVertex, 4> add_clip(const LayerClip& clip, const gpu::BindGroup* texture,
+                                      bool additive = false);
   // The batch copied in as a run of its own: quads when its indices are
   // those of quads. One without indices draws nothing and is left out, and
   // so is one with an index past its own vertices, with an error logged.

@@ -48,13 +48,14 @@ namespace ui_renderer {
 // index outside the frame's list.
 [[nodiscard]] const gpu::BindGroup* resolve_texture(const ui_core::UiTextureRef& ref,
                                                     const UiTextureSources& sources);
-// Per call, in order.
-[[nodiscard]] std::vector<UiDrawCommand> to_draw_commands(
-    std::span<const ui_core::UiDrawCall> calls, const UiTextureSources& sources);
-// Per call, in order: its vertices at depth 0, its indices, its texture; the
-// default sprite pipeline (neither additive nor on top).
-[[nodiscard]] std::vector<SpriteBatch> to_sprite_batches(std::span<const ui_core::UiDrawCall> calls,
-                                                         const UiTextureSources& sources);
+// Per call, in order, into `out` (cleared first, its storage kept).
+void to_draw_commands(std::span<const ui_core::UiDrawCall> calls, const UiTextureSources& sources,
+                      std::vector<UiDrawCommand>& out);
+// Per call, in order, appended to `out` as a run: its vertices at depth 0,
+// its indices, its texture; the default sprite pipeline (neither additive
+// nor on top).
+void append_as_sprites(std::span<const ui_core::UiDrawCall> calls, const UiTextureSources& sources,
+                       SpriteList& out);
 
 // Whether a bind group samples the font's one-channel picture, which the
 // glyph pipelines read (`GlyphPicture`).
