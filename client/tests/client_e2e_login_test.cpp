@@ -11,7 +11,8 @@
 // it, sees a shop sign's board rise over it, is told of an item it picked
 // up and of a status put on it, chats in the chat window, opens a chat room
 // and leaves it, sends an emoticon, and closes the window: "config.json"
-// keeps the user name and never the password.
+// keeps the user name and never the password. And the font atlas cache an
+// older client left is built again once, the texts unchanged.
 #include <kelvanor/models/enums/effect_id.hpp>
 #include <kelvanor/models/enums/skill_enums.hpp>
 #include <kelvanor/packets/cell.hpp>
@@ -35,8 +36,10 @@
 
 #include <algorithm>
 #include <chrono>
+#include <fstream>
 #include <string>
 #include <utility>
+#include <vector>
 
 // Each topic's names stand in a namespace of their own: the unity build
 // compiles several test files as one.
@@ -494,6 +497,63 @@ TEST(LoginEndToEnd, LogInWalkSeeWhatTheMapShowsAroundThePlayerChatAndClose) {
             std::string::npos)
       << log;
   testing::expect_clean_session(client, login);
+}
+
+// The interface font's atlas as a player's client finds it after an
+// update: the cache file an older client left (another version) is built
+// again once, with the out-of-date line, and the next start reads it back;
+// the login window's texts look the same drawn from the atlas built and
+// from the atlas read back.
+TEST(LoginEndToEnd, AtlasCacheOfAnotherVersionIsBuiltAgainOnceAndTheTextsStayTheSame) {
+  RunningClient client(testing::two_character_script(), testing::session_files());
+  const auto cache = client.folder.path() / "font_atlas.cache";
+  // What an older client wrote: the cache's own signature, version 1.
+  std::vector<std::uint8_t> older{'K', 'V', 'F', 'N', 'T', 'A', 'T', 'L', 1, 0, 0, 0};
+  older.resize(4096, 0x5A);
+  {
+    std::ofstream out(cache, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(older.data()),
+              static_cast<std::streamsize>(older.size()));
+  }
+  // The window's title and labels, left of the fields and their caret.
+  const auto labels = [](const Capture& c) {
+    std::vector<Rgba> out;
+    for (int y = testing::kLoginY + 2; y < testing::kLoginY + 188; ++y) {
+      for (int x = testing::kLoginX + 2; x < testing::kLoginX + 108; ++x) out.push_back(c.at(x, y));
+    }
+    return out;
+  };
+  std::vector<std::vector<Rgba>> shown;
+  for (int start = 0; start < 2; ++start) {
+    SCOPED_TRACE(start);
+    ASSERT_TRUE(client.start());
+    ASSERT_TRUE(client.wait_for_pixel(testing::kLoginX + 1, testing::kLoginY + 1, rgb(199, 148, 56),
+                                      RunningClient::kStartDeadline));
+    ASSERT_TRUE(testing::frame_passed(client));
+    client.last = client.x->capture();
+    shown.push_back(labels(client.last));
+    ASSERT_TRUE(testing::close_window(client));
+    const auto log = client.program->log();
+    // The program names the file as its settings do: in its own folder.
+    const bool built = log.find(
+                           "Font atlas cache font_atlas.cache is out of date (written by "
+                           "another version); building the atlas") != std::string::npos;
+    EXPECT_EQ(built, start == 0) << log;
+    EXPECT_EQ(log.find("is damaged"), std::string::npos) << log;
+    // The file left is this client's own (version 2), which the next start
+    // reads without a word.
+    std::ifstream in(cache, std::ios::binary);
+    std::vector<char> head(12);
+    ASSERT_TRUE(in.read(head.data(), 12));
+    EXPECT_EQ(std::string(head.begin(), head.begin() + 8), "KVFNTATL");
+    EXPECT_EQ(head[8], 2);
+  }
+  // Some text is there, and it is the same.
+  const auto background = shown[0].front();
+  EXPECT_GT(std::count_if(shown[0].begin(), shown[0].end(),
+                          [&](const Rgba& p) { return !(p == background); }),
+            100);
+  EXPECT_TRUE(shown[0] == shown[1]);
 }
 
 }  // namespace
