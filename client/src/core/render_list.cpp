@@ -43,14 +43,16 @@ std::vector<RenderEntry> unit_render_list(
   std::vector<RenderEntry> out;
   out.reserve(units.iter().size());
   const std::uint64_t list = ++frames.lists;
+  // The camera's matrices, taken once for every unit.
+  const projection::BillboardProjector projector(view.camera, view.width, view.height);
   for (const auto& [id, unit] : units.iter()) {
     const auto position = unit.movement.position();
-    const auto p = projection::project_entity_screen(position.x, position.y, view.gat, view.coords,
-                                                     view.camera, view.width, view.height);
+    const auto p =
+        projection::project_entity_screen(position.x, position.y, view.gat, view.coords, projector);
     if (!p) continue;
     auto entry = entry_from(*p, id, kEntryUnit);
     entry.ground_depth_gradient = projection::entity_ground_gradient(
-        position.x, position.y, view.gat, view.coords, view.camera, view.width, view.height);
+        position.x, position.y, view.gat, view.coords, projector);
     // The fixed box keeps a unit without sprite or model pickable, with an
     // overhead anchor.
     renderer::PickBounds rect{entry.x - 50.0F, entry.y - 100.0F, entry.x + 50.0F, entry.y};

@@ -18,12 +18,6 @@ struct Probe {
   float depth;
 };
 
-std::optional<Probe> probe(const Camera& camera, Vec3 p, float width, float height) {
-  const auto s = camera.world_to_screen_with_depth(p.x, p.y, p.z, width, height);
-  if (!s) return std::nullopt;
-  return Probe{{s->x, s->y}, s->ndc_depth};
-}
-
 float cot_half(float fov) { return 1.0F / std::tan(fov * 0.5F); }
 
 float pixels_per_unit_at(float view_depth, float cot_half_fov, float height) {
@@ -79,6 +73,7 @@ BillboardProjector::BillboardProjector(const Camera& camera, float width, float 
       view_projection_(camera.projection_matrix() * view_),
       near_(camera.near),
       cot_half_fov_(cot_half(camera.fov)),
+      sector_(sprite_projection::camera_sector(camera.yaw)),
       width_(width),
       height_(height) {
   const Vec4 r = view_.row(0);
@@ -89,6 +84,11 @@ BillboardProjector::BillboardProjector(const Camera& camera, float width, float 
 float BillboardProjector::view_z(Vec3 p) const {
   const Vec4 row = view_.row(2);
   return row.x * p.x + row.y * p.y + row.z * p.z + row.w;
+}
+
+Vec3 BillboardProjector::right_vector() const {
+  const Vec4 r = view_.row(0);
+  return {r.x, r.y, r.z};
 }
 
 float BillboardProjector::pixels_per_unit(float g) const {
@@ -143,17 +143,29 @@ std::optional<AnchoredBillboardProjection> BillboardProjector::depth_anchored(
 }
 
 std::optional<ScreenProjection> project_world_screen(Vec3 p, const formats::MapCoordinates& coords,
-                                                     const Camera& camera, float width,
-                                                     float height) {
-  const auto billboard = project_effect_billboard(p, camera, width, height);
+                                                     const BillboardProjector& projector) {
+  const auto billboard = projector.project(p);
   if (!billboard) return std::nullopt;
   ScreenProjection out;
   out.screen = billboard->screen;
   out.depth = billboard->depth;
   out.depth_gradient = billboard->depth_gradient;
-  out.camera_sector = camera_sector(camera.yaw);
+  out.camera_sector = projector.camera_sector();
   out.scale = billboard->pixels_per_unit * coords.tile_size / kReferenceTileSize;
   return out;
+}
+
+std::optional<ScreenProjection> project_world_screen(Vec3 p, const formats::MapCoordinates& coords,
+                                                     const Camera& camera, float width,
+                                                     float height) {
+  return project_world_screen(p, coords, BillboardProjector(camera, width, height));
+}
+
+std::optional<ScreenProjection> project_entity_screen(float x, float y,
+                                                      const formats::gat::GatFile* gat,
+                                                      const formats::MapCoordinates& coords,
+                                                      const BillboardProjector& projector) {
+  return project_world_screen(cell_world_pos(x, y, gat, coords), coords, projector);
 }
 
 std::optional<ScreenProjection> project_entity_screen(float x, float y,
@@ -161,7 +173,7 @@ std::optional<ScreenProjection> project_entity_screen(float x, float y,
                                                       const formats::MapCoordinates& coords,
                                                       const Camera& camera, float width,
                                                       float height) {
-  return project_world_screen(cell_world_pos(x, y, gat, coords), coords, camera, width, height);
+  return project_entity_screen(x, y, gat, coords, BillboardProjector(camera, width, height));
 }
 
 std::optional<ScreenPointScale> project_cell_offset(float x, float y, Vec3 offset,
@@ -176,14 +188,19 @@ std::optional<ScreenPointScale> project_cell_offset(float x, float y, Vec3 offse
 }
 
 Float2 entity_ground_gradient(float x, float y, const formats::gat::GatFile* gat,
-                              const formats::MapCoordinates& coords, const Camera& camera,
-                              float width, float height) {
+                              const formats::MapCoordinates& coords,
+                              const BillboardProjector& projector) {
+  const auto probe = [&projector](Vec3 q) -> std::optional<Probe> {
+    const auto s = projector.screen(q);
+    if (!s) return std::nullopt;
+    return Probe{{s->x, s->y}, s->ndc_depth};
+  };
   const Vec3 p = cell_world_pos(x, y, gat, coords);
-  const auto s = probe(camera, p, width, height);
+  const auto s = probe(p);
   if (!s) return {0.0F, 0.0F};
-  const Vec3 r = camera.right_vector();
-  const auto f = probe(camera, p + Vec3{r.z, 0.0F, -r.x}, width, height);
-  const auto rp = probe(camera, p + r, width, height);
+  const Vec3 r = projector.right_vector();
+  const auto f = probe(p + Vec3{r.z, 0.0F, -r.x});
+  const auto rp = probe(p + r);
   if (!f || !rp) return {0.0F, 0.0F};
   const Float2 u{rp->screen[0] - s->screen[0], rp->screen[1] - s->screen[1]};
   const Float2 v{f->screen[0] - s->screen[0], f->screen[1] - s->screen[1]};
@@ -192,6 +209,12 @@ Float2 entity_ground_gradient(float x, float y, const formats::gat::GatFile* gat
   const float dr = rp->depth - s->depth;
   const float df = f->depth - s->depth;
   return {(u[1] * df - v[1] * dr) / det, (v[0] * dr - u[0] * df) / det};
+}
+
+Float2 entity_ground_gradient(float x, float y, const formats::gat::GatFile* gat,
+                              const formats::MapCoordinates& coords, const Camera& camera,
+                              float width, float height) {
+  return entity_ground_gradient(x, y, gat, coords, BillboardProjector(camera, width, height));
 }
 
 }  // namespace kelvanor::renderer::sprite_projection

@@ -76,6 +76,9 @@ class BillboardProjector {
                                                                           Vec3 depth_anchor) const;
   // The point's view-space z: negative in front of the camera.
   [[nodiscard]] float view_z(Vec3 point) const;
+  // The camera's right vector in world terms, and its sector (0..7).
+  [[nodiscard]] Vec3 right_vector() const;
+  [[nodiscard]] std::uint8_t camera_sector() const { return sector_; }
   // Screen pixels per world unit at a view-space depth (distance in front
   // of the camera); 1 on or behind the camera's plane.
   [[nodiscard]] float pixels_per_unit(float view_depth) const;
@@ -91,6 +94,7 @@ class BillboardProjector {
   Vec4 right_clip_;
   float near_ = 0.0F;
   float cot_half_fov_ = 0.0F;
+  std::uint8_t sector_ = 0;
   float width_ = 0.0F;
   float height_ = 0.0F;
 };
@@ -116,6 +120,17 @@ class BillboardProjector {
 [[nodiscard]] Float2 entity_ground_gradient(float x, float y, const formats::gat::GatFile* gat,
                                             const formats::MapCoordinates& coords,
                                             const Camera& camera, float width, float height);
+
+// The three above with the camera's matrices taken once, for the many
+// points of a frame: the same answers.
+[[nodiscard]] std::optional<ScreenProjection> project_world_screen(
+    Vec3 point, const formats::MapCoordinates& coords, const BillboardProjector& projector);
+[[nodiscard]] std::optional<ScreenProjection> project_entity_screen(
+    float x, float y, const formats::gat::GatFile* gat, const formats::MapCoordinates& coords,
+    const BillboardProjector& projector);
+[[nodiscard]] Float2 entity_ground_gradient(float x, float y, const formats::gat::GatFile* gat,
+                                            const formats::MapCoordinates& coords,
+                                            const BillboardProjector& projector);
 [[nodiscard]] std::optional<BillboardProjection> project_effect_billboard(Vec3 point,
                                                                           const Camera& camera,
                                                                           float width,
