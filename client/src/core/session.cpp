@@ -77,7 +77,6 @@ void App::on_session_change(bool full) {
   auto& state = game.game_state;
   auto& session = state.session;
   auto& windows = world.windows;
-  session.map_loaded = false;
   // The server's answers to a drop and a walk in flight belong to the old
   // session.
   state.actions.drop_in_flight = false;
@@ -181,6 +180,10 @@ void App::on_session_change(bool full) {
   auto& light = state.schedulers.light;
   light = MapLight{};
   light.changed = true;
+  // Nothing of the map is drawn until the next map loads. A map change
+  // keeps the flag: the map stays on screen until the next one replaces it,
+  // and a move within it loads nothing.
+  session.map_loaded = false;
   if (view.renderer) view.renderer->unload_map();
   play_bgm_track("01.mp3");
 }

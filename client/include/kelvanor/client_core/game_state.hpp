@@ -369,8 +369,10 @@ struct SessionState {
   CameraView outdoor_view;
   CameraView indoor_view;
   bool indoor = false;
-  // Set after a successful map load, cleared by every session change: the
-  // render list and scene composition produce nothing without a map.
+  // Set after a successful map load, cleared by the full session change
+  // (back to character select), which takes the map off the screen: the
+  // render list and scene composition produce nothing without a map. A map
+  // change keeps it, so a move within the loaded map keeps drawing it.
   bool map_loaded = false;
   // Set when the player dismisses the message of a lost connection: the
   // frame then ends the program without saving.
