@@ -77,10 +77,11 @@ void App::on_session_change(bool full) {
   auto& state = game.game_state;
   auto& session = state.session;
   auto& windows = world.windows;
-  // The server's answers to a drop and a walk in flight belong to the old
-  // session.
+  // The server's answers to a drop, a walk and a trade request in flight
+  // belong to the old session.
   state.actions.drop_in_flight = false;
   state.actions.walk_in_flight.reset();
+  state.confirms.trade_answer_awaited = false;
   if (!full) {
     state.reset_effects(world.effect_queue);
     assets.effect_holder.clear();

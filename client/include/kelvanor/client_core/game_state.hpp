@@ -506,6 +506,11 @@ struct PendingConfirms {
   bool quit = false;
   // The zone login was sent: its answer enters the map once.
   bool zone_entry = false;
+  // The character server was entered: its list opens character select once.
+  bool character_list = false;
+  // The player asked someone to trade, or accepted a request: the server's
+  // word that the trade was accepted opens it.
+  bool trade_answer_awaited = false;
 
   // Takes the callback out of the slot and answers it (confirmed = yes);
   // the intent it produces, or none when nothing was pending.
