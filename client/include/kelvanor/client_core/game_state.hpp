@@ -349,6 +349,18 @@ struct CameraView {
 // Map types on which players carry a PK rank.
 [[nodiscard]] constexpr bool is_pk_map_type(std::uint8_t type) { return type == 1 || type == 5; }
 
+// A server's answer the session waits for, and when it was asked for
+// (`App::now_ms`): the login's, the character list on entering a character
+// server, the zone server after a character was chosen, the zone server's
+// acceptance. The answer, a refusal or a lost connection ends the wait; a
+// server that stays silent ends it after `kAnswerDeadlineMs`.
+struct ServerWait {
+  enum class Stage : std::uint8_t { Login, CharacterList, CharacterChoice, ZoneEntry };
+  static constexpr std::uint32_t kAnswerDeadlineMs = 30'000;
+  Stage stage = Stage::Login;
+  std::uint32_t since_ms = 0;
+};
+
 struct SessionState {
   std::optional<std::string> current_map;
   std::optional<formats::gat::GatFile> walk_grid;
@@ -378,6 +390,8 @@ struct SessionState {
   // frame then ends the program without saving.
   bool quit = false;
   bool disconnected = false;
+  // The server answer the session waits for; none while nothing is awaited.
+  std::optional<ServerWait> waiting;
   std::optional<network::Session> login_session;
   std::uint8_t screen = screen::kLogin;
 };
