@@ -405,7 +405,7 @@ TEST(MapChange, TheSameMapIsNotReloadedButTheActorsGoAndTheWalkStops) {
   EXPECT_EQ(minimap.markers.size(), 1U);
   EXPECT_EQ(app.world.windows.world_map.selected_map, "geffen");
   const auto& state = app.game.game_state;
-  EXPECT_FALSE(state.session.map_loaded) << "reset for the change and not loaded again";
+  EXPECT_TRUE(state.session.map_loaded) << "the map on screen stays loaded";
   EXPECT_EQ(m.units().get(9), nullptr);
   player = m.units().player_mut();
   ASSERT_NE(player, nullptr);

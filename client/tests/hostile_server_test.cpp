@@ -4,6 +4,7 @@
 #include <kelvanor/client_core/app.hpp>
 #include <kelvanor/formats/zlib.hpp>
 #include <kelvanor/game/event_kind.hpp>
+#include <kelvanor/game/events/items.hpp>
 #include <kelvanor/game/events/session.hpp>
 #include <kelvanor/game/guild.hpp>
 #include <kelvanor/game/inventory.hpp>
@@ -20,6 +21,7 @@
 #include <kelvanor/packets/messages/npc_dialog.hpp>
 #include <kelvanor/packets/messages/status.hpp>
 #include <kelvanor/packets/messages/storage_cart.hpp>
+#include <kelvanor/packets/messages/trade_vending.hpp>
 #include <kelvanor/packets/messages/unit_spawn.hpp>
 #include <kelvanor/profiling/debug.hpp>
 #include <kelvanor/test_support/fixture_writer.hpp>
@@ -34,6 +36,7 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <optional>
 #include <set>
@@ -337,6 +340,126 @@ TEST(HostileServer, CreatedCharacterNobodyAskedForIsIgnored) {
   ASSERT_EQ(app.account.char_select_window->characters.size(), 1U);
   EXPECT_EQ(app.account.char_select_window->characters[0].gid, 1U);
   EXPECT_EQ(app.game.game_state.session.screen, screen::kCharSelect);
+}
+
+// --- answers in the wrong state ---
+
+constexpr std::uint32_t kPlayerAccount = 150001;
+
+// In game with the player standing on the map.
+void enter_game_as_player(App& app) {
+  enter_game(app);
+  auto& units = app.game.game_state.world.entities;
+  units.insert(game::Entity::new_player(kPlayerAccount, 1, 1, 1, 0, 0, 0, 0, 0, 0, 5, 5, 0));
+  units.set_player_id(kPlayerAccount);
+}
+
+pk::PacketHcAcceptEnterNeoUnion character_list() {
+  pk::PacketHcAcceptEnterNeoUnion m(kVer);
+  for (const std::uint32_t gid : {150001U, 150002U}) {
+    pk::CharacterInfoNeoUnion info;
+    info.gid = gid;
+    info.name = test_support::chars<24>(U"Intruder");
+    m.char_info.push_back(info);
+  }
+  return m;
+}
+
+pk::PacketZcAckExchangeItem2 trade_accepted() {
+  pk::PacketZcAckExchangeItem2 m;
+  m.result = 3;
+  m.gid = 150777;
+  m.level = 50;
+  return m;
+}
+
+void take_intent(EventApp& client, GameEvent intent) {
+  std::vector<GameEvent> intents;
+  intents.push_back(std::move(intent));
+  client.app->handle_ui_events(std::move(intents), client.loop);
+}
+
+// Cases: an answer the server sends 1,000 times in game where nothing
+// asked for it, which changes nothing and is warned about once; then the
+// same kind of answer where it belongs, which acts.
+TEST(HostileServer, AnswersInTheWrongStateAreIgnoredWithOneWarning) {
+  struct Case {
+    const char* name;
+    std::vector<std::vector<std::uint8_t>> unasked;
+    std::function<bool(const App&)> unchanged;
+    std::function<void(EventApp&)> ask;
+    std::vector<std::uint8_t> answer;
+    std::function<bool(const App&)> acted;
+  };
+  const auto in_game = [](const App& app) {
+    return app.game.game_state.session.screen == screen::kInGame && !app.account.char_select_window;
+  };
+  const auto player_there = [](const App& app) {
+    const auto& units = app.game.game_state.world.entities;
+    return units.player() != nullptr && units.player()->state != game::EntityState::Dead;
+  };
+  const Case cases[] = {
+      {"a character list in game",
+       {test_support::wire(character_list(), kVer)},
+       in_game,
+       [](EventApp& client) {
+         // The player goes back to the server list and enters it again.
+         game::event::ServerInfo server;
+         server.ip = 0x0100007F;
+         server.port = 6121;
+         client.app->account.char_server_list_window.emplace(
+             0, std::vector<game::event::ServerInfo>{server});
+         client.app->game.game_state.session.screen = screen::kCharServerList;
+         client.app->game.game_state.session.login_session.emplace().account_id = kPlayerAccount;
+         take_intent(client, GameEvent::make(game::event::SelectCharServer{0}));
+       },
+       test_support::wire(character_list(), kVer),
+       [](const App& app) {
+         return app.game.game_state.session.screen == screen::kCharSelect &&
+                app.account.char_select_window &&
+                app.account.char_select_window->characters.size() == 2;
+       }},
+      {"the player's own unit out of sight, logged out and teleported",
+       {test_support::wire(unit_leaving(kPlayerAccount, 0), kVer),
+        test_support::wire(unit_leaving(kPlayerAccount, 2), kVer),
+        test_support::wire(unit_leaving(kPlayerAccount, 3), kVer)},
+       player_there,
+       [](EventApp&) {},
+       test_support::wire(unit_leaving(kPlayerAccount, 1), kVer),
+       [](const App& app) {
+         const auto* player = app.game.game_state.world.entities.player();
+         return player != nullptr && player->state == game::EntityState::Dead &&
+                app.event_handling.player_dead;
+       }},
+      {"a trade accepted nobody asked for",
+       {test_support::wire(trade_accepted(), kVer)},
+       [](const App& app) { return !app.game.game_state.character.trade.active; },
+       [](EventApp& client) {
+         take_intent(client, GameEvent::make(game::event::RequestTrade{150777}));
+       },
+       test_support::wire(trade_accepted(), kVer),
+       [](const App& app) { return app.game.game_state.character.trade.active; }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EventApp client;
+    enter_game_as_player(*client.app);
+    HostileServer server(*client.app);
+    {
+      LogCapture log(spdlog::level::warn);
+      for (int i = 0; i < 1'000; ++i) {
+        for (const auto& bytes : c.unasked) server.send(bytes);
+      }
+      // Long enough for a fade out of view to run out.
+      run_frames(client, 60);
+      EXPECT_TRUE(c.unchanged(*client.app));
+      EXPECT_EQ(log.texts(spdlog::level::warn).size(), 1U);
+    }
+    c.ask(client);
+    server.send(c.answer);
+    client.drain();
+    EXPECT_TRUE(c.acted(*client.app));
+  }
 }
 
 pk::PacketHcNotifyAccessibleMapname accessible_maps(std::size_t count, std::size_t usable,

@@ -133,7 +133,7 @@ std::vector<Field> session_fields() {
       {"screen ripple", [](App& a) { a.game.game_state.session.screen_ripple = true; },
        [](const App& a) { return !gs(a).session.screen_ripple; }, true, false},
       {"map loaded", [](App& a) { a.game.game_state.session.map_loaded = true; },
-       [](const App& a) { return !gs(a).session.map_loaded; }, true, true},
+       [](const App& a) { return !gs(a).session.map_loaded; }, true, false},
       {"layout applied", [](App& a) { a.screens.window_layout_applied = true; },
        [](const App& a) { return !a.screens.window_layout_applied; }, true, false},
       {"damage numbers", [](App& a) { a.game.game_state.damage_numbers.numbers.emplace_back(); },

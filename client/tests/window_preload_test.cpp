@@ -299,6 +299,7 @@ TEST(WindowPreload, MapEntrySetsTheCardInsertFlagOnlyWhenAllItsBitmapsLoad) {
 TEST(WindowPreload, AccountScreensLoadWhenTheyOpen) {
   MapEntry m;
   auto& app = *m.t.app;
+  app.game.game_state.confirms.character_list = true;  // the character server was entered
   m.t.push(ev::CharacterListReceived{});
   m.t.drain();
   ASSERT_TRUE(app.account.char_select_window);

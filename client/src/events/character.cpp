@@ -2,6 +2,7 @@
 
 #include "events/intents.hpp"
 #include "events/preload.hpp"
+#include "events/waits.hpp"
 
 #include <kelvanor/game/events/session.hpp>
 #include <kelvanor/network/sender/session_requests.hpp>
@@ -37,6 +38,7 @@ void on_select_character(App& app, EventLoop& /*loop*/, GameEvent& event) {
     config.save(app.screens.config_path);
   }
   app.send_request(sender::build_select_char_packet(p->slot, app.network.packet_version));
+  waits::start(app, waits::Stage::CharacterChoice);
 }
 
 void on_open_char_create(App& app, EventLoop& /*loop*/, GameEvent& event) {

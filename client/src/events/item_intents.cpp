@@ -69,6 +69,7 @@ void on_request_trade(App& app, EventLoop& /*loop*/, GameEvent& event) {
   }
   state.confirms.trade_partner_id = p->unit_id;
   state.confirms.trade_partner_name = std::move(name);
+  state.confirms.trade_answer_awaited = true;
   app.send_request(sender::build_req_exchange_item_packet(p->unit_id));
 }
 

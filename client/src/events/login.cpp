@@ -1,6 +1,7 @@
 #include "events/login.hpp"
 
 #include "events/preload.hpp"
+#include "events/waits.hpp"
 
 #include <kelvanor/common/log.hpp>
 #include <kelvanor/game/events/session.hpp>
@@ -197,22 +198,39 @@ void App::handle_login_accepted(ev::LoginAccepted& event) {
   std::optional<std::size_t> selection;
   if (!event.servers.empty()) selection = 0;
   account.char_server_list_window.emplace(selection, std::move(event.servers));
+  events::waits::finish(*this, events::waits::Stage::Login);
   // Removes "Entrando, aguarde..." without answering it.
   screens.screen_dialog.dismiss();
   game.game_state.session.screen = screen::kCharServerList;
 }
 
 void App::handle_login_refused(std::uint8_t code) {
+  events::waits::finish(*this, events::waits::Stage::Login);
   show_message(*this, events::login::login_refused_text(code));
 }
 
 void App::handle_char_server_connect_refused(std::uint8_t code) {
+  // The refusal answers the entry or the character chosen.
+  game.game_state.confirms.character_list = false;
+  events::waits::finish(*this, events::waits::Stage::CharacterList);
+  events::waits::finish(*this, events::waits::Stage::CharacterChoice);
   show_message(*this, events::login::char_server_refused_text(code));
   game.game_state.session.screen = screen::kCharServerList;
 }
 
 void App::handle_character_list_received(ev::CharacterListReceived& event) {
   auto& characters = event.characters;
+  // Only the entry to a character server opens character select: a list at
+  // any other time (in game above all) would drop the game's screen and
+  // its sprites.
+  if (!std::exchange(game.game_state.confirms.character_list, false)) {
+    if (!std::exchange(event_handling.unasked_character_list_reported, true)) {
+      login_log()->warn("Ignoring a character list nobody asked for ({} character(s))",
+                        characters.size());
+    }
+    return;
+  }
+  events::waits::finish(*this, events::waits::Stage::CharacterList);
   login_log()->info("Received {} character(s)", characters.size());
   const auto sex = session_sex(*this);
   for (auto& c : characters) c.sex = sex;

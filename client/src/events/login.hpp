@@ -50,6 +50,10 @@ void on_select_char_server(App& app, EventLoop& loop, GameEvent& event);
 void on_back_to_login(App& app, EventLoop& loop, GameEvent& event);
 void on_back_to_server_list(App& app, EventLoop& loop, GameEvent& event);
 
+// Back to the character-server list, as its row does: the character
+// screens' windows and previews are dropped and the connection closed.
+void back_to_server_list(App& app);
+
 // The notice shown while the login is on its way.
 inline constexpr std::string_view kLoggingIn = "Entrando, aguarde...";
 // The only reason of an exit request that ends the program.

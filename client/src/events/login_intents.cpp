@@ -3,6 +3,7 @@
 #include "events/connection.hpp"
 #include "events/intents.hpp"
 #include "events/login.hpp"
+#include "events/waits.hpp"
 
 #include <kelvanor/common/log.hpp>
 #include <kelvanor/game/events/session.hpp>
@@ -29,13 +30,14 @@ auto& login_intents_log() {
 void button_sound(App& app) { app.world.sound_queue.ui(std::string(intents::kButtonSound)); }
 
 // What both ways back to an earlier screen forget: the character screens'
-// windows and previews, and the connection.
+// windows and previews, and the connection with the answer awaited on it.
 void leave_character_screens(App& app) {
   app.account.char_select_window.reset();
   app.account.char_create_window.reset();
   app.game.sprite_animation_clocks.clear();
   connection::close_system_menu(app);
   app.network.game_channel.send_command(command::Disconnect{});
+  waits::finish_any(app);
 }
 
 }  // namespace
@@ -71,6 +73,7 @@ void on_submit_login(App& app, EventLoop& /*loop*/, GameEvent& event) {
   button_sound(app);
   app.send_request(
       network::sender::build_login_packet(p->user_name, p->password, app.network.packet_version));
+  waits::start(app, waits::Stage::Login);
 }
 
 void on_select_login_server(App& app, EventLoop& /*loop*/, GameEvent& event) {
@@ -104,6 +107,7 @@ void on_select_char_server(App& app, EventLoop& /*loop*/, GameEvent& event) {
   session->char_server_addr = std::move(address);
   app.send_request(network::sender::build_char_enter_packet(*session));
   channel.send_command(command::SetKeepalive{1, session->account_id});
+  waits::expect_character_list(app);
 }
 
 void on_back_to_login(App& app, EventLoop& /*loop*/, GameEvent& /*event*/) {
@@ -114,6 +118,10 @@ void on_back_to_login(App& app, EventLoop& /*loop*/, GameEvent& /*event*/) {
 }
 
 void on_back_to_server_list(App& app, EventLoop& /*loop*/, GameEvent& /*event*/) {
+  back_to_server_list(app);
+}
+
+void back_to_server_list(App& app) {
   app.game.game_state.session.screen = screen::kCharServerList;
   leave_character_screens(app);
 }

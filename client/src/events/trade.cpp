@@ -2,6 +2,7 @@
 
 #include "events/inventory.hpp"
 
+#include <kelvanor/common/log.hpp>
 #include <kelvanor/game/events/items.hpp>
 #include <kelvanor/network/sender/trade_npc_requests.hpp>
 
@@ -18,6 +19,11 @@ namespace events::trade {
 namespace {
 
 namespace ev = game::event;
+
+auto& trade_log() {
+  static const auto logger = common::logger("kelvanor_client_core::events::trade");
+  return logger;
+}
 
 void forget_partner(PendingConfirms& confirms) {
   confirms.trade_partner_name.reset();
@@ -48,6 +54,8 @@ void on_trade_request_answered(App& app, EventLoop& /*loop*/, GameEvent& event) 
   if (p == nullptr) return;
   auto& state = app.game.game_state;
   auto& chat = app.world.windows.chat;
+  // Any answer ends the wait for one.
+  const bool asked = std::exchange(state.confirms.trade_answer_awaited, false);
   switch (p->result) {
     case 0:
       chat.add_error("The character is too far away to trade.");
@@ -56,6 +64,13 @@ void on_trade_request_answered(App& app, EventLoop& /*loop*/, GameEvent& event) 
       chat.add_error("The character does not exist.");
       break;
     case 3: {
+      if (!asked) {
+        // A trade nobody asked for would open with nobody.
+        if (!std::exchange(app.event_handling.unasked_trade_reported, true)) {
+          trade_log()->warn("Ignoring a trade accepted that nobody asked for");
+        }
+        break;
+      }
       auto& confirms = state.confirms;
       std::string partner = confirms.trade_partner_name.value_or("");
       // Without a known partner the trade opens with nobody named.
@@ -168,7 +183,11 @@ void on_answer_trade_request(App& app, EventLoop& /*loop*/, GameEvent& event) {
 void App::respond_exchange_request(bool accept) {
   auto& confirms = game.game_state.confirms;
   confirms.trade_request_pending = false;
-  if (!accept) events::trade::forget_partner(confirms);
+  if (accept) {
+    confirms.trade_answer_awaited = true;
+  } else {
+    events::trade::forget_partner(confirms);
+  }
   constexpr std::uint8_t kAccept = 3;
   constexpr std::uint8_t kRefuse = 4;
   send_request(network::sender::build_ack_exchange_item_packet(accept ? kAccept : kRefuse));

@@ -241,6 +241,15 @@ void App::handle_unit_appeared(const ev::EntityAppearance& p) {
 void App::handle_unit_vanished(std::uint32_t id, std::uint8_t vanish_type) {
   auto& state = game.game_state;
   auto& entities = state.world.entities;
+  if (entities.player_id() == id && vanish_type != 1) {
+    // Only the player's death goes through here: nothing would bring a
+    // removed player back (its appearances only refresh its options).
+    if (!std::exchange(event_handling.own_unit_removal_reported, true)) {
+      units_log()->warn("The server removed the player's own unit {} (vanish type {}): ignored", id,
+                        vanish_type);
+    }
+    return;
+  }
   if (state.actions.attack_target == id) state.actions.attack_target.reset();
 
   remove_cast_mark(id);

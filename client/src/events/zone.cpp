@@ -2,6 +2,7 @@
 
 #include "events/preload.hpp"
 #include "events/units.hpp"
+#include "events/waits.hpp"
 
 #include <kelvanor/client_core/input.hpp>
 #include <kelvanor/client_core/unit_sprite.hpp>
@@ -64,6 +65,7 @@ void connect_to_zone(App& app, std::uint32_t ip, std::uint16_t port) {
   if (session) {
     channel.send_packet(network::sender::build_zone_enter_packet(*session));
     app.game.game_state.confirms.zone_entry = true;
+    events::waits::start(app, events::waits::Stage::ZoneEntry);
   }
   channel.send_command(command::SetKeepalive{2, 0});
 }
@@ -140,6 +142,7 @@ void on_zone_server_assigned(App& app, EventLoop&, GameEvent& event) {
   if (auto& session = app.game.game_state.session.login_session) {
     session->store_zone_info(p->gid, p->map_name);
   }
+  waits::finish(app, waits::Stage::CharacterChoice);
   connect_to_zone(app, p->ip, p->port);
 }
 
@@ -157,6 +160,7 @@ void on_map_entered(App& app, EventLoop&, GameEvent& event) {
     zone_log()->debug("Ignoring a zone entry answer nobody asked for");
     return;
   }
+  waits::finish(app, waits::Stage::ZoneEntry);
   app.handle_map_entered(p->x, p->y, p->dir);
 }
 
@@ -264,6 +268,7 @@ void on_restart(App& app, EventLoop&, GameEvent&) {
   channel.send_command(command::Connect{*session->char_server_addr, true, session->account_id});
   channel.send_packet(network::sender::build_char_enter_packet(*session));
   channel.send_command(command::SetKeepalive{1, session->account_id});
+  waits::expect_character_list(app);
   app.game.game_state.session.screen = screen::kCharSelect;
 }
 
@@ -457,6 +462,8 @@ void App::handle_disconnected(EventLoop& loop, std::string_view reason) {
     loop.exit();
     return;
   }
+  // Nothing comes on a lost connection: the notice below says so once.
+  events::waits::finish_any(*this);
   auto& session = game.game_state.session;
   if (session.screen == screen::kInGame) {
     // The interface ends the dead session once the player closes the

@@ -349,6 +349,18 @@ struct CameraView {
 // Map types on which players carry a PK rank.
 [[nodiscard]] constexpr bool is_pk_map_type(std::uint8_t type) { return type == 1 || type == 5; }
 
+// A server's answer the session waits for, and when it was asked for
+// (`App::now_ms`): the login's, the character list on entering a character
+// server, the zone server after a character was chosen, the zone server's
+// acceptance. The answer, a refusal or a lost connection ends the wait; a
+// server that stays silent ends it after `kAnswerDeadlineMs`.
+struct ServerWait {
+  enum class Stage : std::uint8_t { Login, CharacterList, CharacterChoice, ZoneEntry };
+  static constexpr std::uint32_t kAnswerDeadlineMs = 30'000;
+  Stage stage = Stage::Login;
+  std::uint32_t since_ms = 0;
+};
+
 struct SessionState {
   std::optional<std::string> current_map;
   std::optional<formats::gat::GatFile> walk_grid;
@@ -369,13 +381,17 @@ struct SessionState {
   CameraView outdoor_view;
   CameraView indoor_view;
   bool indoor = false;
-  // Set after a successful map load, cleared by every session change: the
-  // render list and scene composition produce nothing without a map.
+  // Set after a successful map load, cleared by the full session change
+  // (back to character select), which takes the map off the screen: the
+  // render list and scene composition produce nothing without a map. A map
+  // change keeps it, so a move within the loaded map keeps drawing it.
   bool map_loaded = false;
   // Set when the player dismisses the message of a lost connection: the
   // frame then ends the program without saving.
   bool quit = false;
   bool disconnected = false;
+  // The server answer the session waits for; none while nothing is awaited.
+  std::optional<ServerWait> waiting;
   std::optional<network::Session> login_session;
   std::uint8_t screen = screen::kLogin;
 };
@@ -504,6 +520,11 @@ struct PendingConfirms {
   bool quit = false;
   // The zone login was sent: its answer enters the map once.
   bool zone_entry = false;
+  // The character server was entered: its list opens character select once.
+  bool character_list = false;
+  // The player asked someone to trade, or accepted a request: the server's
+  // word that the trade was accepted opens it.
+  bool trade_answer_awaited = false;
 
   // Takes the callback out of the slot and answers it (confirmed = yes);
   // the intent it produces, or none when nothing was pending.

@@ -223,7 +223,6 @@ std::vector<GameEvent> StorageWindow::build(ui_core::UiFrame& frame, const Windo
     icons.add(lx + 2, row_top + 4, item);
     const auto name = item_cell::display_name(item, &data.tables, character.name_cache);
     frame.text(lx + 30, row_top + 20, name, item.identified ? kStorageText : kStorageUnidentified);
-    frame.text_right(lx + 28, row_top + 26, fmt::to_string(item.amount), kStorageText);
     const auto hit = frame.interact(storage_id::kFirstRow + static_cast<ui_core::WidgetId>(r),
                                     {lx, row_top, lw, kStorageRow});
     if (hit.hovered) {
@@ -235,6 +234,12 @@ std::vector<GameEvent> StorageWindow::build(ui_core::UiFrame& frame, const Windo
     if (hit.double_clicked) withdraw = &item;
   }
   icons.draw(frame);
+  // The amounts over the icons, as every item grid draws them.
+  for (std::size_t r = 0; r < rows && scroll_row + r < items.size(); ++r) {
+    const float row_top = top + static_cast<float>(r) * kStorageRow;
+    frame.text_right(lx + 28, row_top + 26, fmt::to_string(items[scroll_row + r]->amount),
+                     kStorageText);
+  }
 
   // 4. A pressed row can be dragged out.
   if (drag_candidate != nullptr) {
