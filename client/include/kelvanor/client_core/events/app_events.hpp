@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <deque>
 #include <map>
+#include <set>
+#include <string_view>
 #include <utility>
 
 namespace kelvanor::client_core {
@@ -36,6 +38,9 @@ struct AppEvents {
   bool unit_bound_reported = false;
   // A unit claimed the player's account id (its warning is logged once).
   bool player_alias_reported = false;
+  // The kinds of message that named a cell outside the map (each kind's
+  // warning is logged once).
+  std::set<std::string_view> off_map_reported;
 };
 
 }  // namespace kelvanor::client_core
