@@ -424,6 +424,22 @@ TEST(MapChange, TheSameMapIsNotReloadedButTheActorsGoAndTheWalkStops) {
   EXPECT_EQ(app.world.windows.world_map.selected_map, std::nullopt);
 }
 
+// A server putting the player outside the map: the player stands on the
+// map's nearest cell, on entry and on a change.
+TEST(MapEntry, ACellOutsideTheMapStandsThePlayerOnItsNearestCell) {
+  MapApp m;
+  enter_zone(m.t, ev::ZoneEntered{0, 900, 2, 0});
+  m.t.drain();
+  const auto& grid = m.t.app->game.game_state.session.walk_grid;
+  ASSERT_TRUE(grid);
+  const auto last_x = static_cast<float>(grid->width - 1);
+  const auto last_y = static_cast<float>(grid->height - 1);
+  EXPECT_EQ(m.units().player()->movement.position(), (game::movement::CellPoint{last_x, 2}));
+  m.t.push(ev::MapChanged{"prontera.gat", 65535, 65535});
+  m.t.drain();
+  EXPECT_EQ(m.units().player()->movement.position(), (game::movement::CellPoint{last_x, last_y}));
+}
+
 TEST(MapChange, RevivesTheDeadPlayerAndRefreshesWhatStaysInView) {
   auto t = app_with_session();
   auto& app = *t.app;
@@ -620,6 +636,16 @@ TEST(OwnWalk, ARepeatedDestinationRestartsOnlyWithCoupledWalk) {
         << coupled;
     EXPECT_EQ(walk.server_start_tick.has_value(), coupled) << coupled;
   }
+}
+
+// Cases: the walk's start outside the 20 x 20 map, then its destination.
+TEST(OwnWalk, ACellOutsideTheMapIsRefused) {
+  WalkApp w(false);
+  w.t.push(ev::OwnMoveAccepted{0, 300, 3, 6, 3});
+  w.t.push(ev::OwnMoveAccepted{0, 3, 3, 6, 20});
+  w.t.drain();
+  EXPECT_FALSE(w.player().movement.moving);
+  EXPECT_EQ(w.player().movement.position(), (game::movement::CellPoint{2, 2}));
 }
 
 TEST(OwnWalk, NothingBeforeAMapIsLoaded) {

@@ -2,6 +2,8 @@
 // changing.
 #include "events/unit_notices.hpp"
 
+#include "events/map_cells.hpp"
+
 #include <kelvanor/client_core/app.hpp>
 #include <kelvanor/client_core/unit_sprite.hpp>
 #include <kelvanor/game/character.hpp>
@@ -171,11 +173,13 @@ void on_target_out_of_range(App& app, EventLoop&, GameEvent& event) {
   const bool alive =
       unit != nullptr && unit->state != game::EntityState::Dead && !unit->fade_out.has_value();
   if (alive || state.world.skill_units.contains(target)) {
-    if (unit != nullptr) {
+    if (unit != nullptr &&
+        map_cells::accept(app, "Attack target position", target, p->target_x, p->target_y)) {
       unit->movement.correct_to_cell(static_cast<float>(p->target_x),
                                      static_cast<float>(p->target_y));
     }
-    if (auto* player = entities.player_mut()) {
+    auto* player = entities.player_mut();
+    if (player != nullptr && map_cells::accept(app, "Attacker position", player->id, p->x, p->y)) {
       player->movement.correct_to_cell(static_cast<float>(p->x), static_cast<float>(p->y));
     }
     actions.attack_repeat_timer = 0.0F;

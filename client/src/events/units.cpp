@@ -1,5 +1,7 @@
 #include "events/units.hpp"
+
 #include "core/cells.hpp"
+#include "events/map_cells.hpp"
 
 #include <kelvanor/client_core/unit_sprite.hpp>
 #include <kelvanor/common/log.hpp>
@@ -158,6 +160,7 @@ void App::handle_unit_appeared(const ev::EntityAppearance& p) {
     if (option != 0) handle_entity_option_changed(id, p.body_state, p.health_state, option);
     return;
   }
+  if (!events::map_cells::accept(*this, "Unit in view", id, p.x, p.y)) return;
   if (auto* unit = entities.get_mut(id)) {
     if (unit->state != game::EntityState::Dead && !unit->fade_out) {
       refresh_in_place(*this, *unit, p);

@@ -1,5 +1,6 @@
 #include "events/zone.hpp"
 
+#include "events/map_cells.hpp"
 #include "events/preload.hpp"
 #include "events/units.hpp"
 #include "events/waits.hpp"
@@ -19,6 +20,7 @@
 #include <cmath>
 #include <limits>
 #include <span>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -236,6 +238,12 @@ void on_own_move(App& app, EventLoop&, GameEvent& event) {
   session.server_clock.correct(p->move_start_time, now);
   if (same_destination && !coupled_walk) return;
   if (!session.walk_grid) return;
+  // The walk starts where the server puts the player: both cells count.
+  const bool start_on_map = events::map_cells::on_map(app, p->x0, p->y0);
+  if (!events::map_cells::accept(app, "Own walk", entities.player_id().value_or(0),
+                                 start_on_map ? p->x1 : p->x0, start_on_map ? p->y1 : p->y0)) {
+    return;
+  }
   auto path = game::path::path_search(*session.walk_grid, p->x0, p->y0, p->x1, p->y1);
   const float now_s = static_cast<float>(now) / 1000.0F;
   // A message never starts a walk in the future, even right after the
@@ -318,6 +326,7 @@ void App::handle_map_entered(std::uint16_t x, std::uint16_t y, std::uint8_t dire
     load_map(name);
     session.current_map = std::move(name);
   }
+  std::tie(x, y) = events::map_cells::onto_map(*this, "Map entry", x, y);
 
   const ev::CharacterInfo chosen =
       account.selected_character ? *account.selected_character : ev::CharacterInfo{};
@@ -420,6 +429,7 @@ void App::handle_map_changed(std::string_view map_name, std::uint16_t x, std::ui
     clear_map_actors();
   }
 
+  std::tie(x, y) = events::map_cells::onto_map(*this, "Map change", x, y);
   auto& entities = state.world.entities;
   if (event_handling.player_dead) {
     if (auto* player = entities.player_mut()) {

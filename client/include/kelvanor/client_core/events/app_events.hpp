@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <deque>
 #include <map>
+#include <set>
+#include <string_view>
 #include <utility>
 
 namespace kelvanor::client_core {
@@ -42,6 +44,9 @@ struct AppEvents {
   bool unasked_character_list_reported = false;
   bool own_unit_removal_reported = false;
   bool unasked_trade_reported = false;
+  // The kinds of message that named a cell outside the map (each kind's
+  // warning is logged once).
+  std::set<std::string_view> off_map_reported;
 };
 
 }  // namespace kelvanor::client_core
