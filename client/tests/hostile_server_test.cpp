@@ -357,14 +357,6 @@ TEST(HostileServer, CreatedCharacterNobodyAskedForIsIgnored) {
 
 constexpr std::uint32_t kPlayerAccount = 150001;
 
-// In game with the player standing on the map.
-void enter_game_as_player(App& app) {
-  enter_game(app);
-  auto& units = app.game.game_state.world.entities;
-  units.insert(game::Entity::new_player(kPlayerAccount, 1, 1, 1, 0, 0, 0, 0, 0, 0, 5, 5, 0));
-  units.set_player_id(kPlayerAccount);
-}
-
 pk::PacketHcAcceptEnterNeoUnion character_list() {
   pk::PacketHcAcceptEnterNeoUnion m(kVer);
   for (const std::uint32_t gid : {150001U, 150002U}) {
