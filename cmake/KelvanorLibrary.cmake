@@ -79,6 +79,7 @@ function(kelvanor_add_library name)
   endforeach()
   target_link_libraries(${target} PUBLIC ${ARG_PUBLIC_LIBS} PRIVATE ${ARG_PRIVATE_LIBS})
   kelvanor_fuzz_hooks(${target})
+  kelvanor_reach_sections(${target})
   if(NOT ARG_NO_UNITY_SOURCES)
     list(TRANSFORM ARG_SEPARATE_SOURCES PREPEND ${CMAKE_CURRENT_SOURCE_DIR}/src/)
     kelvanor_unity_sources(${target} ${ARG_SEPARATE_SOURCES})
@@ -140,10 +141,34 @@ function(kelvanor_add_library name)
   endif()
 endfunction()
 
-# kelvanor_add_program(<target> <sources>...): a program target with the
-# project's warnings; its libraries are linked by the caller.
+# kelvanor_add_program(<target> SOURCES <sources>... LIBS <libraries>...): a
+# program target with the project's warnings, linked with its libraries. With
+# KELVANOR_REACH_CHECK the same program is linked a second time as
+# <target>-reach, from the same objects, with the linker's garbage collection
+# of unused sections: it keeps only what main reaches, and scripts/unreached
+# names the library functions it left out.
 function(kelvanor_add_program target)
-  add_executable(${target} ${ARGN})
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${target} ${ARG_SOURCES})
+  target_link_libraries(${target} PRIVATE ${ARG_LIBS})
+  if(KELVANOR_REACH_CHECK)
+    add_executable(${target}-reach ${ARG_SOURCES})
+    target_link_libraries(${target}-reach PRIVATE ${ARG_LIBS})
+    target_link_options(${target}-reach PRIVATE -Wl,--gc-sections)
+    # Built only when asked for (scripts/unreached), never by "all".
+    set_target_properties(${target}-reach PROPERTIES EXCLUDE_FROM_ALL ON)
+  endif()
+endfunction()
+
+# kelvanor_reach_sections(<target>): with KELVANOR_REACH_CHECK every function
+# of the library gets a section of its own, so that the linker can leave out
+# each one the program never reaches (see kelvanor_add_program). The check
+# build is already -O0, where nothing is inlined: a function the program calls
+# stays in it as a function of its own.
+function(kelvanor_reach_sections target)
+  if(KELVANOR_REACH_CHECK)
+    target_compile_options(${target} PRIVATE -ffunction-sections)
+  endif()
 endfunction()
 
 # kelvanor_fuzz_hooks(<target>): in a check build that also makes the fuzz

@@ -43,7 +43,7 @@ TEST(EventSession, LoginThenCharacterServerReachTheCharacterSelectScreen) {
   test_support::ScriptedServer char_server;
   auto config = client::config::Config::default_();
   config.grf_paths.clear();
-  auto app = App::create(config);
+  auto app = App::create(config, audio::SoundManager::disabled());
   EventLoop loop;
   app->network.packet_version = kPacketVer;
   app->spawn_network(loop);

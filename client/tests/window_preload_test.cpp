@@ -84,10 +84,20 @@ TEST(WindowPreload, OneMissingBitmapKeepsTheDrawnLookUntilALaterTry) {
   EXPECT_EQ(dialog.box_size, (ui_core::Vec2{10, 20}));
 }
 
+// A window that lists no bitmaps of its own.
+class BitmaplessWindow final : public ui_component::Window {
+ public:
+  [[nodiscard]] static std::span<const std::string_view> grf_texture_paths() { return {}; }
+  static constexpr bool kTextureSizeStep = false;
+  [[nodiscard]] bool has_grf_textures() const override { return loaded; }
+  void set_has_grf_textures(bool value) override { loaded = value; }
+  bool loaded = false;
+};
+
 TEST(WindowPreload, TypeWithoutBitmapsCountsAsNotLoaded) {
   Preload preload;
   preload.textures.everything = true;
-  gw::StatusIconBarWindow dialog;
+  BitmaplessWindow dialog;
   preload(dialog);
   EXPECT_FALSE(dialog.has_grf_textures());
   EXPECT_TRUE(preload.textures.requests.empty());

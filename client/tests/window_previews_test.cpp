@@ -50,7 +50,8 @@ void expect_indices_inside(const std::vector<UiDrawCall>& calls, std::size_t tex
 }
 
 struct Previews {
-  std::unique_ptr<App> app = App::create(client::config::Config::default_());
+  std::unique_ptr<App> app =
+      App::create(client::config::Config::default_(), audio::SoundManager::disabled());
   GameState& state = app->game.game_state;
 
   ComposedFrame draw() {

@@ -77,12 +77,6 @@ App::App(client::config::Config config, audio::SoundManager sound, MonotonicNow 
   time.next_frame = time.now();
 }
 
-std::unique_ptr<App> App::create(client::config::Config config, MonotonicNow now,
-                                 WallNow wall_now) {
-  return create(std::move(config), audio::SoundManager::disabled(), std::move(now),
-                std::move(wall_now));
-}
-
 std::unique_ptr<App> App::create(client::config::Config config, audio::SoundManager sound,
                                  MonotonicNow now, WallNow wall_now) {
   return std::unique_ptr<App>(

@@ -128,19 +128,6 @@ bool GameState::begin_trade_request(ui::Windows& windows, std::string_view reque
   return refuse;
 }
 
-std::optional<std::pair<std::uint32_t, std::uint8_t>> GameState::player_cart_from_option() {
-  const auto id = world.entities.player_id();
-  auto* player = world.entities.player_mut();
-  if (player == nullptr) return std::nullopt;
-  const auto cart = events::units::single_cart_type(player->effect_state);
-  if (cart == 0) return std::nullopt;
-  character.pushcart = cart;
-  character.cart.has_cart = true;
-  player->has_cart = true;
-  player->cart_type = cart;
-  return std::pair{*id, cart};
-}
-
 void GameState::reset_effects(effects::EffectQueue& queue) {
   const bool enabled = queue.enabled;
   queue = effects::EffectQueue{};

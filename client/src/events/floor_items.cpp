@@ -6,7 +6,6 @@
 #include <kelvanor/game/display_name.hpp>
 #include <kelvanor/game/events/items.hpp>
 #include <kelvanor/game/sprite_loader.hpp>
-#include <kelvanor/resources/paths.hpp>
 
 #include <chrono>
 #include <cstdint>
@@ -52,11 +51,11 @@ void load_floor_shadow(App& app) {
   }
 }
 
-// The item's own ground sprite, under its object id.
-void load_floor_item_sprite(App& app, std::uint32_t object_id, const std::string& resource) {
+// The item's own ground sprite (its archive path without extension), under
+// its object id.
+void load_floor_item_sprite(App& app, std::uint32_t object_id, const std::string& base) {
   const auto& archive = app.assets.archive;
   if (!archive || !app.view.renderer) return;
-  const auto base = resources::sprite::item::of(resource);
   auto data = game::sprite_loader::load_sprite_data(*archive, base + ".spr", base + ".act");
   if (!data) return;
   auto textures = upload_floor_sprite(app, *data);
@@ -105,15 +104,11 @@ void on_card_inserted(App& app, EventLoop& /*loop*/, GameEvent& event) {
   auto& state = app.game.game_state;
   app.world.windows.card_insert.reset();
   state.actions.pending_card_insertion.reset();
-  if (p->result != 0) {
+  if (!state.character.inventory.apply_card_insert_result(p->equipment_index, p->card_index,
+                                                          p->result)) {
     app.add_msg_string_line(kCardInsertFailedMessage, {}, system_messages::kRed);
     return;
   }
-  auto& inventory = state.character.inventory;
-  const auto* card = inventory.get_item(p->card_index);
-  const auto card_id = card != nullptr ? std::optional(card->item_id) : std::nullopt;
-  inventory.subtract_item_count(p->card_index, 1);
-  if (card_id && *card_id != 0) inventory.insert_card(p->equipment_index, *card_id);
   app.add_msg_string_line(kCardInsertedMessage, {}, system_messages::kCyan);
 }
 
@@ -143,12 +138,13 @@ void on_floor_item_appeared(App& app, EventLoop& /*loop*/, GameEvent& event) {
         static_cast<float>(p->y) + static_cast<float>(p->sub_cell_y) * kFloorSubCellStep + 0.5F;
     item.drop_start_height = grid->get_height(fx, fy);
   }
-  const auto resource = item.resource_name;
   state.world.floor_items.insert_or_assign(p->floor_item_id, std::move(item));
   // A sprite left from an earlier item of this id is not this item's.
   state.assets.floor_item_sprites.erase(p->floor_item_id);
   load_floor_shadow(app);
-  if (resource) load_floor_item_sprite(app, p->floor_item_id, *resource);
+  if (const auto sprite = state.tables.item_resources.item_sprite_path(p->item_id, p->identified)) {
+    load_floor_item_sprite(app, p->floor_item_id, *sprite);
+  }
 }
 
 void on_floor_item_vanished(App& app, EventLoop& /*loop*/, GameEvent& event) {

@@ -85,15 +85,6 @@ std::optional<EffectId> item_use_effect(std::uint16_t item_id) {
   return range.effect;
 }
 
-std::optional<std::uint8_t> look_slot(const game::InventoryData& inventory, std::int16_t index,
-                                      std::uint16_t location) {
-  const auto kind = game::Entity::wear_location_to_sprite_type(location);
-  if (kind != 8) return kind;
-  const auto* item = inventory.get_item(index);
-  if (item != nullptr && item->item_type == models::enums::ItemType::Weapon) return std::nullopt;
-  return kind;
-}
-
 void preload_item_icon(App& app, const game::Item* item) {
   if (item == nullptr) return;
   if (auto path = item->icon_path()) app.preload_item_icons({std::move(*path)});
@@ -228,14 +219,13 @@ void App::handle_inventory_equip_result(std::uint16_t index, std::uint16_t wear_
     return;
   }
   auto& state = game.game_state;
-  auto& inventory = state.character.inventory;
-  const auto slot = static_cast<std::int16_t>(index);
-  inventory.update_wear_state(slot, wear_location);
-  if (view_id == 0) return;
-  const auto kind = events::inventory::look_slot(inventory, slot, wear_location);
+  const auto look = state.character.inventory.apply_equip_result(static_cast<std::int16_t>(index),
+                                                                 wear_location, view_id, success);
   const auto player = state.world.entities.player_id();
-  if (!kind || !player) return;
-  if (auto* unit = state.world.entities.get_mut(*player)) unit->apply_sprite_change(*kind, view_id);
+  if (!look || !player) return;
+  if (auto* unit = state.world.entities.get_mut(*player)) {
+    unit->apply_sprite_change(look->kind, look->view);
+  }
   reload_player_sprite(*player);
 }
 
@@ -243,12 +233,9 @@ void App::handle_inventory_unequip_result(std::uint16_t index, std::uint16_t wea
                                           bool success) {
   events::inventory::inventory_log()->debug("UnequipResult: idx={} wear_loc={} success={}", index,
                                             wear_location, success);
-  if (!success) return;
   auto& state = game.game_state;
-  auto& inventory = state.character.inventory;
-  const auto slot = static_cast<std::int16_t>(index);
-  inventory.clear_wear_state(slot);
-  const auto kind = events::inventory::look_slot(inventory, slot, wear_location);
+  const auto kind = state.character.inventory.apply_unequip_result(static_cast<std::int16_t>(index),
+                                                                   wear_location, success);
   const auto player = state.world.entities.player_id();
   if (!kind || !player) return;
   if (auto* unit = state.world.entities.get_mut(*player)) unit->apply_sprite_change(*kind, 0);

@@ -31,13 +31,6 @@ inline constexpr std::array<float, 4> kRed{1.0F, 0.0F, 0.0F, 1.0F};
 // The effect a used item shows over its user; none for most items.
 [[nodiscard]] std::optional<models::enums::EffectId> item_use_effect(std::uint16_t item_id);
 
-// The look kind an equipment location changes (4 head top, 5 head middle,
-// 3 head bottom, 2 weapon, 8 shield, first match in that order); a weapon
-// held in the shield hand changes no look. An index the inventory does not
-// hold counts as no weapon.
-[[nodiscard]] std::optional<std::uint8_t> look_slot(const game::InventoryData& inventory,
-                                                    std::int16_t index, std::uint16_t location);
-
 // Preloads the icon of an item that has one.
 void preload_item_icon(App& app, const game::Item* item);
 

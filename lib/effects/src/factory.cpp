@@ -1057,13 +1057,6 @@ std::uint8_t thrown_potion_image(std::optional<std::uint8_t> count) noexcept {
   return n >= 1 && n <= 8 ? n : kBerserkPotionImage;
 }
 
-std::array<float, 4> toprank_colour(std::optional<std::uint8_t> count) noexcept {
-  const int place = count.value_or(1);
-  if (place == 11) return {0.0F, 250.0F / 255.0F, 0.0F, 1.0F};
-  const float c = place <= 10 ? static_cast<float>((10 - place) * 25) / 255.0F : 0.0F;
-  return {250.0F / 255.0F, c, c, 1.0F};
-}
-
 bool makeblur_uses_afterimage(std::optional<std::uint8_t> count) noexcept { return count == 1; }
 
 float lockon_radius(std::optional<std::pair<float, float>> size) noexcept {

@@ -1,5 +1,7 @@
 #include <kelvanor/effects/table.hpp>
 
+#include <kelvanor/effects/kinds/chemical.hpp>
+
 #include <algorithm>
 #include <cstddef>
 #include <string_view>
@@ -259,12 +261,10 @@ std::optional<EffectEntry> effect_entry(EffectId id) {
 
 std::optional<EffectEntry> bucket_default(EffectId id) {
   const Slot& slot = kSlots[id.index()];
-  if (slot.sprite >= 0) {
-    return entry::Spr{to_spr_def(kSpriteEffects[slot.sprite]), slot.default_ms};
-  }
-  if (slot.emitter >= 0) return to_particle(kEmitters[slot.emitter], slot.default_ms);
-  if (slot.aliases >= 0) {
-    return entry::Str{kStrAliases[slot.aliases].names.front(), slot.default_ms, false};
+  if (auto def = spr_def(id)) return entry::Spr{std::move(*def), default_duration_ms(id)};
+  if (slot.emitter >= 0) return to_particle(kEmitters[slot.emitter], default_duration_ms(id));
+  if (const auto names = str_aliases(id); !names.empty()) {
+    return entry::Str{names.front(), default_duration_ms(id), false};
   }
   if (slot.second_procedural) return entry::Procedural{};
   return std::nullopt;
@@ -272,7 +272,10 @@ std::optional<EffectEntry> bucket_default(EffectId id) {
 
 std::uint32_t default_duration_ms(EffectId id) { return kSlots[id.index()].default_ms; }
 
-std::uint32_t custom_duration_ms(EffectId id) { return kSlots[id.index()].custom_ms; }
+std::uint32_t custom_duration_ms(EffectId id) {
+  if (const auto* chemical = chemical_params(id)) return chemical->total_duration_ms();
+  return kSlots[id.index()].custom_ms;
+}
 
 std::span<const std::string_view> str_aliases(EffectId id) {
   const auto row = kSlots[id.index()].aliases;

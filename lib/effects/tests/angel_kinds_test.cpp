@@ -184,9 +184,12 @@ TEST(ToprankEffect, ColourFollowsTheRank) {
   };
   for (const Case& c :
        {Case{std::nullopt, {250.0F / 255.0F, 225.0F / 255.0F, 225.0F / 255.0F, 1.0F}},
+        Case{1U, {250.0F / 255.0F, 225.0F / 255.0F, 225.0F / 255.0F, 1.0F}},
         Case{3U, {250.0F / 255.0F, 175.0F / 255.0F, 175.0F / 255.0F, 1.0F}},
+        Case{10U, {250.0F / 255.0F, 0.0F, 0.0F, 1.0F}},
         Case{11U, {0.0F, 250.0F / 255.0F, 0.0F, 1.0F}},
-        Case{12U, {250.0F / 255.0F, 0.0F, 0.0F, 1.0F}}}) {
+        Case{12U, {250.0F / 255.0F, 0.0F, 0.0F, 1.0F}},
+        Case{200U, {250.0F / 255.0F, 0.0F, 0.0F, 1.0F}}}) {
     ToprankEffect effect(kAngelSpot, c.count);
     EXPECT_EQ(effect.color(), c.color);
   }

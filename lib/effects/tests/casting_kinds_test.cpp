@@ -316,7 +316,7 @@ TEST(SaintCastingEffect, LookOfEveryCircleKind) {
   EXPECT_EQ(color_casting_params(EffectId::Beginspell), nullptr);
   // The numbered circle lays yellow circles.
   const BeginspellNEffect numbered(kCastSpot);
-  EXPECT_EQ(numbered.circles()[0].params().texture, begin_spell_params().texture);
+  EXPECT_EQ(numbered.circles()[0].params().texture, "ring_yellow.tga");
   EXPECT_EQ(numbered.circles()[0].params().color, yellow);
 }
 

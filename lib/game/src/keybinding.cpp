@@ -59,11 +59,6 @@ bool one_of(std::string_view key, std::span<const std::string_view> names) {
 
 }  // namespace
 
-std::string_view name_of(HotkeyAction action) {
-  const auto index = static_cast<std::size_t>(action);
-  return index < kHotkeyActionCount ? kHotkeyActionNames[index] : std::string_view{};
-}
-
 bool KeyChord::is_reserved_trigger() const {
   if (key == "KeyP" && ctrl && !alt && !shift) return true;
   return key == "Enter" || key == "Escape" || key == "NumpadEnter";
@@ -144,11 +139,6 @@ void KeyBindings::fill_missing_from_defaults() {
   for (std::size_t i = 0; i < kHotkeyActionCount; ++i) {
     if (!chords_[i]) chords_[i] = defaults[i];
   }
-}
-
-std::size_t KeyBindings::size() const {
-  return static_cast<std::size_t>(
-      std::count_if(chords_.begin(), chords_.end(), [](const auto& c) { return c.has_value(); }));
 }
 
 const KeyChord* EmotionKeys::get(std::uint8_t emotion) const {

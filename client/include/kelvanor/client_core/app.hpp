@@ -315,11 +315,8 @@ struct AppInput {
 struct App {
   // The record with every field at its start value; the clocks may be
   // injected (tests), and the three instants are taken from `now`. The
-  // sound manager is the creator's: the program opens the system's output,
-  // and without one the `App` runs silent.
-  [[nodiscard]] static std::unique_ptr<App> create(
-      client::config::Config config, MonotonicNow now = Clock::now,
-      WallNow wall_now = std::chrono::system_clock::now);
+  // sound manager is the creator's: the program opens the system's output
+  // (`audio::SoundManager::disabled()` runs silent).
   [[nodiscard]] static std::unique_ptr<App> create(
       client::config::Config config, audio::SoundManager sound, MonotonicNow now = Clock::now,
       WallNow wall_now = std::chrono::system_clock::now);
@@ -624,18 +621,6 @@ struct App {
   // The name box of the skill being aimed and the level at the cursor.
   [[nodiscard]] std::vector<ui_core::UiDrawCall> build_skill_target_list(
       const std::vector<RenderEntry>& units);
-
-  // --- overhead overlays: helpers of the overlay step (client/src/overlay/) ---
-
-  // A unit's HP as a fraction; none when it is not known.
-  [[nodiscard]] std::optional<float> entity_hp_ratio(std::uint32_t id) const;
-  // Appends a speech bubble whose bottom edge is centred on (x, y); nothing
-  // without a renderer.
-  void build_speech_bubble(std::string_view text, float x, float y,
-                           std::vector<ui_core::UiDrawCall>& list) const;
-  // Appends the vending sign over every shop owner of the list.
-  void build_vending_boards(const std::vector<RenderEntry>& units,
-                            std::vector<ui_core::UiDrawCall>& list);
 
   // --- unit sprites (each does nothing without the archive or renderer) ---
 

@@ -616,10 +616,6 @@ struct GameState {
   // homunculus's, else one an item grants; none otherwise.
   [[nodiscard]] std::optional<std::pair<std::uint8_t, std::uint16_t>> resolve_cast_skill(
       models::enums::SkillEnum skill) const;
-  // The local player's pushcart from its option bits (exactly one cart bit
-  // set), recorded on the character and the player unit: (player id, cart
-  // type); none without a player or such a bit.
-  std::optional<std::pair<std::uint32_t, std::uint8_t>> player_cart_from_option();
   // Whether the local player's cast forbids other actions now: while it
   // casts, unless the character has learned free casting and the skill cast
   // is an ordinary one (an id below 10000, or none recorded).

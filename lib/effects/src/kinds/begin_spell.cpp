@@ -41,8 +41,6 @@ constexpr std::uint32_t kBeginspellNRenewAt = 35;
 
 }  // namespace
 
-const SaintCastingParams& begin_spell_params() { return kBeginSpellLook; }
-
 const SaintCastingParams* color_casting_params(EffectId id) {
   switch (id) {
     case EffectId::Bluecasting:

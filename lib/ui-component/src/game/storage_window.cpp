@@ -67,12 +67,12 @@ const Item* find_storage_item(const std::vector<Item>& items, std::int16_t index
 }
 
 // A grip drag of `delta` pixels from `start` rows, rounded half away from
-// zero (no number counts as 0) and kept within the row range.
+// zero; no number, or fewer than none, counts as 0 (`set_rows` keeps the
+// result within the row range).
 std::size_t storage_rows_after(float delta, std::size_t start) {
-  float rows = std::round(static_cast<float>(start) + delta / kStorageRow);
-  if (std::isnan(rows)) rows = 0.0F;
-  return static_cast<std::size_t>(std::clamp(rows, static_cast<float>(StorageWindow::kMinRows),
-                                             static_cast<float>(StorageWindow::kMaxRows)));
+  const float rows = std::round(static_cast<float>(start) + delta / kStorageRow);
+  if (!(rows > 0.0F)) return 0;
+  return static_cast<std::size_t>(std::fmin(rows, static_cast<float>(StorageWindow::kMaxRows)));
 }
 
 }  // namespace
@@ -306,7 +306,7 @@ std::vector<GameEvent> StorageWindow::build(ui_core::UiFrame& frame, const Windo
     resizing = true;
     resize_start_rows = rows;
   }
-  if (grip.dragging && resizing) rows = storage_rows_after(grip.delta.y, resize_start_rows);
+  if (grip.dragging && resizing) set_rows(storage_rows_after(grip.delta.y, resize_start_rows));
 
   // 9. The prompt.
   if (qty_dialog) {

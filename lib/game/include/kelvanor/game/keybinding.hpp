@@ -88,9 +88,6 @@ inline constexpr std::array<std::string_view, kHotkeyActionCount> kHotkeyActionN
     "SitStand",        "CycleMinimap",         "MercenaryFollow",
     "ToggleWorldMap"};
 
-// "ToggleInventory"; empty for a number outside the enumeration.
-[[nodiscard]] std::string_view name_of(HotkeyAction action);
-
 // At most one chord per action; an action may have none.
 class KeyBindings {
  public:
@@ -110,9 +107,6 @@ class KeyBindings {
   // Gives every action without a chord its default one; a default can end
   // up shared with an action the player bound to the same chord.
   void fill_missing_from_defaults();
-
-  // The number of bound actions.
-  [[nodiscard]] std::size_t size() const;
 
   friend bool operator==(const KeyBindings&, const KeyBindings&) = default;
 

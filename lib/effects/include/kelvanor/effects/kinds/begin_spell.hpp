@@ -18,8 +18,6 @@
 
 namespace kelvanor::effects {
 
-// The look of the yellow circle, which the numbered circle lays too.
-[[nodiscard]] const SaintCastingParams& begin_spell_params();
 // The look of a coloured circle identifier; null for other identifiers.
 [[nodiscard]] const SaintCastingParams* color_casting_params(models::enums::EffectId id);
 

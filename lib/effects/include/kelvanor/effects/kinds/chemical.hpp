@@ -41,8 +41,6 @@ struct ChemicalParams {
 
 // The parameter set of a chemical identifier; null for other identifiers.
 [[nodiscard]] const ChemicalParams* chemical_params(models::enums::EffectId id);
-// The identifiers that have a parameter set, in identifier order.
-[[nodiscard]] std::span<const models::enums::EffectId> chemical_ids();
 
 namespace chemical {
 
