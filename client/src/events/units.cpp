@@ -104,14 +104,12 @@ std::uint8_t single_cart_type(std::uint32_t option) {
   }
 }
 
-void on_unit_appeared(App& app, EventLoop&, GameEvent& event) {
-  if (auto* p = payload<ev::UnitAppeared>(event)) app.handle_unit_appeared(p->appearance);
+void on_unit_appeared(App& app, EventLoop&, ev::UnitAppeared& p) {
+  app.handle_unit_appeared(p.appearance);
 }
 
-void on_unit_vanished(App& app, EventLoop&, GameEvent& event) {
-  if (auto* p = payload<ev::UnitVanished>(event)) {
-    app.handle_unit_vanished(p->gid, static_cast<std::uint8_t>(p->atype.value()));
-  }
+void on_unit_vanished(App& app, EventLoop&, ev::UnitVanished& p) {
+  app.handle_unit_vanished(p.gid, static_cast<std::uint8_t>(p.atype.value()));
 }
 
 }  // namespace events::units

@@ -47,12 +47,12 @@ void on_toggle_by_key_action(App& app, EventLoop& /*loop*/, GameEvent& event) {
   if (const auto action = key_action_of(event.kind())) app.dispatch_action(*action);
 }
 
-void on_toggle_system_menu(App& app, EventLoop& /*loop*/, GameEvent& /*event*/) {
+void on_toggle_system_menu(App& app, EventLoop& /*loop*/) {
   auto& open = app.world.windows.system_menu.visible;
   open = !open;
 }
 
-void on_toggle_hotkey_config(App& app, EventLoop& /*loop*/, GameEvent& /*event*/) {
+void on_toggle_hotkey_config(App& app, EventLoop& /*loop*/) {
   auto& window = app.world.windows.hotkey_config;
   if (!window.open) {
     window.set_bindings(app.screens.config.keybindings, app.screens.config.emotion_keys);
