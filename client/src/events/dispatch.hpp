@@ -120,10 +120,4 @@ void dispatch(App& app, EventLoop& loop, GameEvent&& event, const ArmTable& tabl
 // then ends the first frame of every unit that appeared.
 void apply_events(App& app, EventLoop& loop, std::vector<GameEvent> events, const ArmTable& table);
 
-// The payload of the event an arm was registered for.
-template <class P>
-P* payload(GameEvent& event) {
-  return event.get<P>();
-}
-
 }  // namespace kelvanor::client_core::events
