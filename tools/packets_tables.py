@@ -20,7 +20,8 @@ say, the exceptions:
 
 Every data file holds one row per line ("#" starts a comment); the runs of one
 id (or type) stand in ascending order of their first packet version, and a run
-holds until the next run of the same id begins.
+holds until the next run of the same id begins. A row that only repeats what
+the declaration says is refused: each fact is stated once.
 
 Usage (run by CMake):
   packets_tables.py --decl-dir DIR --data-dir DIR --source OUT.cpp
@@ -145,6 +146,9 @@ def build(decl_dir: str, data_dir: str):
             if idv not in {value for _, value, _ in t.ids}:
                 raise TableError(f"message_ids.txt: 0x{idv:04x} decodes to {name}, "
                                  "which never reports that id")
+        if runs == [(0, name)] and singles.get(idv) == [name] and len(types[name].ids) == 1:
+            raise TableError(f"message_ids.txt: 0x{idv:04x} 0 {name} repeats the declaration "
+                             f"of {name}: remove the row")
 
     # The ids the declarations decode by themselves.
     decode = dict(listed)
@@ -194,6 +198,13 @@ def build(decl_dir: str, data_dir: str):
     for idv in own_framed:
         t = types[decode[idv][0][1]]
         if idv in lengths or idv in variable:
+            own = [(0, None if t.variable else own_length(t))]
+            if lengths.get(idv) == own and idv not in variable:
+                raise TableError(f"packet_lengths.txt: the row of 0x{idv:04x} repeats the "
+                                 f"declared length of {t.name}: remove it")
+            if variable.get(idv) == 0 and t.variable and idv not in lengths:
+                raise TableError(f"variable_ids.txt: 0x{idv:04x} repeats the declaration of "
+                                 f"{t.name}: remove the row")
             continue
         if t.variable:
             variable[idv] = 0

@@ -132,6 +132,19 @@ class Tables(unittest.TestCase):
         self.assertEqual(lengths[0x0070], [(0, 6)])
         self.assertEqual(variable, {})
 
+    def test_rows_that_repeat_a_declaration_are_refused(self):
+        cases = [
+            ("0x0064 0 PacketA repeats the declaration", "",
+             {"message_ids": DATA["message_ids"] + "0x0064 0 PacketA\n"}),
+            ("repeats the declared length of PacketA", "",
+             {"packet_lengths": DATA["packet_lengths"] + "0x0064 0 4\n"}),
+            ("0x0070 repeats the declaration of PacketC", VARIABLE_C,
+             {"variable_ids": "0x0070 0\n"}),
+        ]
+        for fragment, extra, changes in cases:
+            with self.subTest(fragment=fragment):
+                self.refuse(fragment, extra, **changes)
+
     def test_every_declared_message_is_reached_and_no_id_is_guessed(self):
         self.refuse("0x0064 is reported by PacketA and PacketAlso", SECOND_A)
         # Listed, the id decodes to the type the row names; the other is
