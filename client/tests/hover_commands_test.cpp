@@ -4,6 +4,7 @@
 #include "support/event_app.hpp"
 
 #include <kelvanor/models/enums/class.hpp>
+#include <kelvanor/models/enums/key_action.hpp>
 #include <kelvanor/network/sender/movement_requests.hpp>
 #include <kelvanor/test_support/log_capture.hpp>
 

@@ -6,6 +6,7 @@
 
 #include <kelvanor/client_core/sdl_input.hpp>
 #include <kelvanor/game/events/chat.hpp>
+#include <kelvanor/models/enums/key_action.hpp>
 #include <kelvanor/network/sender/movement_requests.hpp>
 
 #include <gtest/gtest.h>

@@ -3,6 +3,7 @@
 // writes "config.json" once.
 #include "support/event_app.hpp"
 
+#include <kelvanor/models/enums/key_action.hpp>
 #include <kelvanor/test_support/temp_dir.hpp>
 
 #include <gtest/gtest.h>

@@ -9,11 +9,12 @@
 
 #include <kelvanor/game/event_kind.hpp>
 #include <kelvanor/game/keybinding.hpp>
+#include <kelvanor/models/enums/key_action.hpp>
 
 namespace kelvanor::client_core::events::window_toggles {
 
 // Runs the key action of the same toggle.
-template <game::keybinding::HotkeyAction Action>
+template <game::keybinding::HotkeyAction::Member Action>
 void on_key_action(App& app, EventLoop& /*loop*/) {
   app.dispatch_action(Action);
 }

@@ -4,6 +4,7 @@
 #include <kelvanor/client_core/app.hpp>
 #include <kelvanor/common/log.hpp>
 #include <kelvanor/models/enums/class.hpp>
+#include <kelvanor/models/enums/key_action.hpp>
 #include <kelvanor/models/enums/skill_enums.hpp>
 #include <kelvanor/network/sender/movement_requests.hpp>
 #include "core/unit_codes.hpp"

@@ -6,6 +6,7 @@
 #include <kelvanor/client_core/input.hpp>
 #include <kelvanor/game/events/chat.hpp>
 #include <kelvanor/game/keybinding.hpp>
+#include <kelvanor/models/enums/key_action.hpp>
 #include <kelvanor/ui_core/key_code.hpp>
 
 #include <array>

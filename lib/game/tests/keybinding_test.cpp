@@ -1,4 +1,5 @@
 #include <kelvanor/game/keybinding.hpp>
+#include <kelvanor/models/enums/key_action.hpp>
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,5 @@
 #include <kelvanor/client/config/config.hpp>
+#include <kelvanor/models/enums/key_action.hpp>
 #include <kelvanor/test_support/log_capture.hpp>
 #include <kelvanor/test_support/temp_dir.hpp>
 
