@@ -5,6 +5,7 @@
 
 #include <kelvanor/models/enums/key_action.hpp>
 #include <kelvanor/test_support/temp_dir.hpp>
+#include <kelvanor/ui_component/game/hotkey_config_window.hpp>
 
 #include <gtest/gtest.h>
 

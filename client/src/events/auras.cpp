@@ -10,6 +10,9 @@
 #include <kelvanor/game/level_aura.hpp>
 #include <kelvanor/game/sprite_loader.hpp>
 #include <kelvanor/models/enums/class.hpp>
+#include <kelvanor/ui_component/game/chat_window.hpp>
+#include <kelvanor/ui_component/game/level_up_notification_window.hpp>
+#include <kelvanor/ui_component/game/system_menu.hpp>
 
 #include <fmt/format.h>
 

@@ -6,6 +6,7 @@
 #include <kelvanor/game/events/world.hpp>
 #include <kelvanor/game/sound/tables.hpp>
 #include <kelvanor/profiling/debug.hpp>
+#include <kelvanor/ui_component/game/chat_window.hpp>
 
 #include <algorithm>
 #include <array>

@@ -9,6 +9,10 @@
 #include <kelvanor/network/sender/movement_requests.hpp>
 #include <kelvanor/network/sender/skill_requests.hpp>
 #include <kelvanor/network/sender/social_requests.hpp>
+#include <kelvanor/ui_component/game/chat_room_create_window.hpp>
+#include <kelvanor/ui_component/game/chat_window.hpp>
+#include <kelvanor/ui_component/game/companion_ai_config_window.hpp>
+#include <kelvanor/ui_component/game/emotion_window.hpp>
 #include "core/unit_codes.hpp"
 
 #include <fmt/format.h>

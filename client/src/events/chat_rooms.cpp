@@ -2,6 +2,9 @@
 
 #include <kelvanor/game/chat_room.hpp>
 #include <kelvanor/game/events/chat.hpp>
+#include <kelvanor/ui_component/game/chat_room_create_window.hpp>
+#include <kelvanor/ui_component/game/chat_room_member_window.hpp>
+#include <kelvanor/ui_component/game/chat_window.hpp>
 
 #include <fmt/format.h>
 

@@ -5,6 +5,8 @@
 #include <kelvanor/game/emotion.hpp>
 #include <kelvanor/game/events/production.hpp>
 #include <kelvanor/models/enums/status.hpp>
+#include <kelvanor/ui_component/game/homun_skill_window.hpp>
+#include <kelvanor/ui_component/game/homun_window.hpp>
 
 #include <algorithm>
 #include <array>

@@ -3,6 +3,8 @@
 #include <kelvanor/game/events/production.hpp>
 #include <kelvanor/network/sender/mail_misc_requests.hpp>
 #include <kelvanor/network/sender/social_requests.hpp>
+#include <kelvanor/ui_component/game/quest_detail_window.hpp>
+#include <kelvanor/ui_component/game/quest_window.hpp>
 
 #include <fmt/format.h>
 

@@ -7,6 +7,7 @@
 #include <kelvanor/game/events/items.hpp>
 #include <kelvanor/game/sprite_loader.hpp>
 #include <kelvanor/resources/paths.hpp>
+#include <kelvanor/ui_component/game/card_insert_dialog.hpp>
 
 #include <chrono>
 #include <cstdint>

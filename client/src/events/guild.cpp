@@ -5,6 +5,8 @@
 #include <kelvanor/game/guild.hpp>
 #include <kelvanor/game/skill.hpp>
 #include <kelvanor/network/sender/guild_requests.hpp>
+#include <kelvanor/ui_component/game/chat_window.hpp>
+#include <kelvanor/ui_component/game/guild_window.hpp>
 
 #include <fmt/format.h>
 

@@ -12,8 +12,10 @@
 #include <kelvanor/models/enums/skill_enums.hpp>
 #include <kelvanor/network/sender/guild_requests.hpp>
 #include <kelvanor/network/sender/skill_requests.hpp>
+#include <kelvanor/ui_component/game/chat_window.hpp>
 #include <kelvanor/ui_component/game/context_menu.hpp>
 #include <kelvanor/ui_component/game/emblem_picker_window.hpp>
+#include <kelvanor/ui_component/game/guild_expel_dialog.hpp>
 
 #include <fmt/format.h>
 

@@ -3,6 +3,8 @@
 
 #include <kelvanor/common/log.hpp>
 #include <kelvanor/game/events/items.hpp>
+#include <kelvanor/ui_component/game/chat_window.hpp>
+#include <kelvanor/ui_component/game/item_pickup_notification.hpp>
 
 #include <fmt/format.h>
 

@@ -4,6 +4,8 @@
 #include <kelvanor/game/book.hpp>
 #include <kelvanor/game/events/items.hpp>
 #include <kelvanor/resources/paths.hpp>
+#include <kelvanor/ui_component/game/book_window.hpp>
+#include <kelvanor/ui_component/game/item_info_window.hpp>
 
 #include <string>
 

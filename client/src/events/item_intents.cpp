@@ -4,6 +4,7 @@
 #include <kelvanor/network/sender/item_requests.hpp>
 #include <kelvanor/network/sender/mail_misc_requests.hpp>
 #include <kelvanor/network/sender/trade_npc_requests.hpp>
+#include <kelvanor/ui_component/game/cart_window.hpp>
 #include "core/unit_codes.hpp"
 
 #include <string>

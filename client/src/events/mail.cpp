@@ -3,6 +3,7 @@
 #include <kelvanor/game/events/items.hpp>
 #include <kelvanor/network/sender/mail_misc_requests.hpp>
 #include <kelvanor/resources/paths.hpp>
+#include <kelvanor/ui_component/game/chat_window.hpp>
 
 #include <cstdint>
 #include <optional>

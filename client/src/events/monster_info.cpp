@@ -3,6 +3,7 @@
 #include <kelvanor/game/emotion.hpp>
 #include <kelvanor/game/events/world.hpp>
 #include <kelvanor/game/monster_info.hpp>
+#include <kelvanor/ui_component/game/monster_info_window.hpp>
 
 #include <fmt/format.h>
 

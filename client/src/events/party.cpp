@@ -3,6 +3,8 @@
 #include <kelvanor/game/data_table/map_tables.hpp>
 #include <kelvanor/game/events/social.hpp>
 #include <kelvanor/network/sender/social_requests.hpp>
+#include <kelvanor/ui_component/game/chat_window.hpp>
+#include <kelvanor/ui_component/game/party_friends_window.hpp>
 
 #include <fmt/format.h>
 

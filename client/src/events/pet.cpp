@@ -7,6 +7,8 @@
 #include <kelvanor/game/emotion.hpp>
 #include <kelvanor/game/events/production.hpp>
 #include <kelvanor/network/sender/skill_requests.hpp>
+#include <kelvanor/ui_component/game/chat_window.hpp>
+#include <kelvanor/ui_component/game/item_list_selection_window.hpp>
 
 #include <fmt/format.h>
 

@@ -6,6 +6,10 @@
 #include <kelvanor/game/events/production.hpp>
 #include <kelvanor/game/skill.hpp>
 #include <kelvanor/models/enums/effect_id.hpp>
+#include <kelvanor/ui_component/game/confirm_dialog.hpp>
+#include <kelvanor/ui_component/game/item_list_selection_window.hpp>
+#include <kelvanor/ui_component/game/make_item_window.hpp>
+#include <kelvanor/ui_component/game/vending_setup_window.hpp>
 
 #include <fmt/format.h>
 

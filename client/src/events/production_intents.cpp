@@ -5,6 +5,7 @@
 #include <kelvanor/network/sender/item_requests.hpp>
 #include <kelvanor/network/sender/skill_requests.hpp>
 #include <kelvanor/network/sender/trade_npc_requests.hpp>
+#include <kelvanor/ui_component/game/world_map_window.hpp>
 
 #include <optional>
 #include <string>

@@ -5,6 +5,7 @@
 #include <kelvanor/models/enums/effect_id.hpp>
 #include <kelvanor/network/sender/social_requests.hpp>
 #include <kelvanor/resources/paths.hpp>
+#include <kelvanor/ui_component/game/chat_window.hpp>
 
 #include <fmt/format.h>
 

@@ -1,6 +1,7 @@
 #include "events/social.hpp"
 
 #include <kelvanor/game/events/social.hpp>
+#include <kelvanor/ui_component/game/chat_window.hpp>
 
 #include <fmt/format.h>
 

@@ -12,6 +12,7 @@
 #include <kelvanor/game/events/world.hpp>
 #include <kelvanor/game/status_icon.hpp>
 #include <kelvanor/models/enums/skill_enums.hpp>
+#include <kelvanor/ui_component/game/chat_window.hpp>
 
 #include <fmt/format.h>
 

@@ -5,6 +5,10 @@
 #include <kelvanor/common/text.hpp>
 #include <kelvanor/game/events/items.hpp>
 #include <kelvanor/network/sender/item_requests.hpp>
+#include <kelvanor/ui_component/game/cart_window.hpp>
+#include <kelvanor/ui_component/game/confirm_dialog.hpp>
+#include <kelvanor/ui_component/game/inventory_window.hpp>
+#include <kelvanor/ui_component/game/storage_password_window.hpp>
 
 #include <fmt/format.h>
 

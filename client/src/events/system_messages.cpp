@@ -5,6 +5,7 @@
 #include <kelvanor/game/display_name.hpp>
 #include <kelvanor/game/events/items.hpp>
 #include <kelvanor/game/gm.hpp>
+#include <kelvanor/ui_component/game/chat_window.hpp>
 
 #include <fmt/format.h>
 

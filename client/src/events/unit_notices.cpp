@@ -7,6 +7,8 @@
 #include <kelvanor/game/character.hpp>
 #include <kelvanor/game/events/world.hpp>
 #include <kelvanor/game/sprite_path.hpp>
+#include <kelvanor/ui_component/game/chat_window.hpp>
+#include <kelvanor/ui_component/game/skill_tree_window.hpp>
 
 #include <fmt/format.h>
 

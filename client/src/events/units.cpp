@@ -5,6 +5,7 @@
 #include <kelvanor/common/log.hpp>
 #include <kelvanor/game/events/world.hpp>
 #include <kelvanor/game/sprite_path.hpp>
+#include <kelvanor/ui_component/game/system_menu.hpp>
 
 #include <algorithm>
 #include <bit>

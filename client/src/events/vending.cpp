@@ -3,6 +3,10 @@
 #include <kelvanor/game/entity.hpp>
 #include <kelvanor/game/events/production.hpp>
 #include <kelvanor/network/sender/trade_npc_requests.hpp>
+#include <kelvanor/ui_component/game/chat_window.hpp>
+#include <kelvanor/ui_component/game/my_shop_window.hpp>
+#include <kelvanor/ui_component/game/vending_setup_window.hpp>
+#include <kelvanor/ui_component/game/vending_shop_window.hpp>
 
 #include <fmt/format.h>
 

@@ -1,4 +1,6 @@
 #include "events/window_toggles.hpp"
+#include <kelvanor/ui_component/game/hotkey_config_window.hpp>
+#include <kelvanor/ui_component/game/system_menu.hpp>
 
 namespace kelvanor::client_core::events::window_toggles {
 

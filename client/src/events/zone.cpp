@@ -7,10 +7,16 @@
 #include <kelvanor/client_core/unit_sprite.hpp>
 #include <kelvanor/common/log.hpp>
 #include <kelvanor/game/events/session.hpp>
+#include <kelvanor/game/hotkey.hpp>
 #include <kelvanor/game/path.hpp>
 #include <kelvanor/network/helpers.hpp>
 #include <kelvanor/network/sender/session_requests.hpp>
 #include <kelvanor/resources/paths.hpp>
+#include <kelvanor/ui_component/game/chat_window.hpp>
+#include <kelvanor/ui_component/game/confirm_dialog.hpp>
+#include <kelvanor/ui_component/game/minimap_window.hpp>
+#include <kelvanor/ui_component/game/system_menu.hpp>
+#include <kelvanor/ui_component/game/world_map_window.hpp>
 
 #include <fmt/format.h>
 

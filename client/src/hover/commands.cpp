@@ -7,6 +7,26 @@
 #include <kelvanor/models/enums/key_action.hpp>
 #include <kelvanor/models/enums/skill_enums.hpp>
 #include <kelvanor/network/sender/movement_requests.hpp>
+#include <kelvanor/ui_component/game/basic_info_window.hpp>
+#include <kelvanor/ui_component/game/cart_window.hpp>
+#include <kelvanor/ui_component/game/chat_room_create_window.hpp>
+#include <kelvanor/ui_component/game/chat_window.hpp>
+#include <kelvanor/ui_component/game/emotion_window.hpp>
+#include <kelvanor/ui_component/game/equipment_window.hpp>
+#include <kelvanor/ui_component/game/graphic_options_window.hpp>
+#include <kelvanor/ui_component/game/guild_window.hpp>
+#include <kelvanor/ui_component/game/homun_window.hpp>
+#include <kelvanor/ui_component/game/inventory_window.hpp>
+#include <kelvanor/ui_component/game/mercenary_window.hpp>
+#include <kelvanor/ui_component/game/minimap_window.hpp>
+#include <kelvanor/ui_component/game/party_friends_window.hpp>
+#include <kelvanor/ui_component/game/pet_window.hpp>
+#include <kelvanor/ui_component/game/quest_window.hpp>
+#include <kelvanor/ui_component/game/shortcut_list_window.hpp>
+#include <kelvanor/ui_component/game/skill_tree_window.hpp>
+#include <kelvanor/ui_component/game/sound_options_window.hpp>
+#include <kelvanor/ui_component/game/status_window.hpp>
+#include <kelvanor/ui_component/game/world_map_window.hpp>
 #include "core/unit_codes.hpp"
 
 #include <algorithm>

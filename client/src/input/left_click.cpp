@@ -16,6 +16,9 @@
 #include <kelvanor/network/sender/social_requests.hpp>
 #include <kelvanor/network/sender/trade_npc_requests.hpp>
 #include <kelvanor/profiling/debug.hpp>
+#include <kelvanor/ui_component/game/npc_dialog_window.hpp>
+#include <kelvanor/ui_component/game/npc_shop_window.hpp>
+#include <kelvanor/ui_component/game/skill_talkbox_dialog.hpp>
 #include "core/cells.hpp"
 #include "core/unit_codes.hpp"
 
