@@ -8,7 +8,7 @@
 
 #include <kelvanor/effects/draw.hpp>
 #include <kelvanor/effects/effect.hpp>
-#include <kelvanor/effects/kinds/frame_clock.hpp>
+#include "kinds/frame_clock.hpp"
 
 #include <array>
 

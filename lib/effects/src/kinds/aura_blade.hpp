@@ -5,7 +5,7 @@
 
 #include <kelvanor/effects/draw.hpp>
 #include <kelvanor/effects/effect.hpp>
-#include <kelvanor/effects/kinds/saint_casting.hpp>
+#include "kinds/saint_casting.hpp"
 
 #include <array>
 

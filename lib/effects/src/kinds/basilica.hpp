@@ -4,8 +4,8 @@
 // Threads: main thread. Failure: none.
 #pragma once
 
-#include <kelvanor/effects/kinds/agiup.hpp>
-#include <kelvanor/effects/kinds/standing_wall.hpp>
+#include "kinds/agiup.hpp"
+#include "kinds/standing_wall.hpp"
 
 #include <array>
 

@@ -8,8 +8,8 @@
 
 #include <kelvanor/effects/draw.hpp>
 #include <kelvanor/effects/effect.hpp>
-#include <kelvanor/effects/kinds/saint_casting.hpp>
 #include <kelvanor/models/enums/effect_id.hpp>
+#include "kinds/saint_casting.hpp"
 
 #include <array>
 #include <cstdint>

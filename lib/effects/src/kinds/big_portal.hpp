@@ -8,7 +8,7 @@
 #include <kelvanor/effects/draw.hpp>
 #include <kelvanor/effects/effect.hpp>
 #include <kelvanor/effects/kinds/heal.hpp>
-#include <kelvanor/effects/kinds/portal_wind.hpp>
+#include "kinds/portal_wind.hpp"
 
 namespace kelvanor::effects {
 

@@ -7,7 +7,7 @@
 
 #include <kelvanor/effects/draw.hpp>
 #include <kelvanor/effects/effect.hpp>
-#include <kelvanor/effects/kinds/bottom_clock.hpp>
+#include "kinds/bottom_clock.hpp"
 
 #include <string_view>
 

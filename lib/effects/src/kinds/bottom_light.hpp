@@ -8,8 +8,8 @@
 
 #include <kelvanor/effects/draw.hpp>
 #include <kelvanor/effects/effect.hpp>
-#include <kelvanor/effects/kinds/bottom_clock.hpp>
 #include <kelvanor/models/enums/effect_id.hpp>
+#include "kinds/bottom_clock.hpp"
 
 #include <array>
 #include <optional>

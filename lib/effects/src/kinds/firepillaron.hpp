@@ -4,7 +4,7 @@
 // Threads: main thread. Failure: none.
 #pragma once
 
-#include <kelvanor/effects/kinds/standing_wall.hpp>
+#include "kinds/standing_wall.hpp"
 
 namespace kelvanor::effects {
 

@@ -5,7 +5,7 @@
 // Threads: main thread. Failure: none.
 #pragma once
 
-#include <kelvanor/effects/kinds/standing_wall.hpp>
+#include "kinds/standing_wall.hpp"
 
 #include <optional>
 #include <string>

@@ -9,9 +9,9 @@
 
 #include <kelvanor/effects/draw.hpp>
 #include <kelvanor/effects/effect.hpp>
-#include <kelvanor/effects/kinds/casting_ring.hpp>
-#include <kelvanor/effects/kinds/floor_aura.hpp>
 #include <kelvanor/models/enums/effect_id.hpp>
+#include "kinds/casting_ring.hpp"
+#include "kinds/floor_aura.hpp"
 
 #include <cstdint>
 #include <optional>

@@ -7,7 +7,7 @@
 
 #include <kelvanor/effects/draw.hpp>
 #include <kelvanor/effects/effect.hpp>
-#include <kelvanor/effects/kinds/ready_portal.hpp>
+#include "kinds/ready_portal.hpp"
 
 namespace kelvanor::effects {
 

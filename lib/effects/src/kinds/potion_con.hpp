@@ -6,7 +6,7 @@
 
 #include <kelvanor/effects/draw.hpp>
 #include <kelvanor/effects/effect.hpp>
-#include <kelvanor/effects/kinds/potion_pillar.hpp>
+#include "kinds/potion_pillar.hpp"
 
 #include <cstdint>
 #include <optional>

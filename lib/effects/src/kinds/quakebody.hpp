@@ -5,8 +5,8 @@
 #pragma once
 
 #include <kelvanor/effects/effect.hpp>
-#include <kelvanor/effects/kinds/frame_clock.hpp>
 #include <kelvanor/models/enums/effect_id.hpp>
+#include "kinds/frame_clock.hpp"
 
 #include <array>
 #include <cstdint>

@@ -6,7 +6,7 @@
 
 #include <kelvanor/effects/draw.hpp>
 #include <kelvanor/effects/effect.hpp>
-#include <kelvanor/effects/kinds/begin_asura.hpp>
+#include "kinds/begin_asura.hpp"
 
 namespace kelvanor::effects {
 

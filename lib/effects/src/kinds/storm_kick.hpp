@@ -8,8 +8,8 @@
 
 #include <kelvanor/effects/draw.hpp>
 #include <kelvanor/effects/effect.hpp>
-#include <kelvanor/effects/kinds/portal_wind.hpp>
 #include <kelvanor/models/enums/effect_id.hpp>
+#include "kinds/portal_wind.hpp"
 
 #include <array>
 #include <cstdint>

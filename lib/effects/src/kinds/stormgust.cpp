@@ -1,4 +1,4 @@
-#include <kelvanor/effects/kinds/stormgust.hpp>
+#include "kinds/stormgust.hpp"
 #include <kelvanor/effects/random.hpp>
 
 #include <algorithm>

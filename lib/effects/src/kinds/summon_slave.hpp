@@ -5,7 +5,7 @@
 
 #include <kelvanor/effects/draw.hpp>
 #include <kelvanor/effects/effect.hpp>
-#include <kelvanor/effects/kinds/spike_burst.hpp>
+#include "kinds/spike_burst.hpp"
 
 namespace kelvanor::effects {
 

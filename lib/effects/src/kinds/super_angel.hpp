@@ -7,8 +7,8 @@
 
 #include <kelvanor/effects/draw.hpp>
 #include <kelvanor/effects/effect.hpp>
-#include <kelvanor/effects/kinds/slash.hpp>
 #include <kelvanor/models/enums/effect_id.hpp>
+#include "kinds/slash.hpp"
 
 #include <cstdint>
 #include <optional>

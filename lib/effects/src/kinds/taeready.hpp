@@ -5,7 +5,7 @@
 #pragma once
 
 #include <kelvanor/effects/effect.hpp>
-#include <kelvanor/effects/kinds/frame_clock.hpp>
+#include "kinds/frame_clock.hpp"
 
 #include <optional>
 #include <vector>

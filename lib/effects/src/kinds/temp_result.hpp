@@ -4,8 +4,8 @@
 // Threads: main thread. Failure: none.
 #pragma once
 
-#include <kelvanor/effects/kinds/tarot_card.hpp>
 #include <kelvanor/models/enums/effect_id.hpp>
+#include "kinds/tarot_card.hpp"
 
 #include <optional>
 
