@@ -7,6 +7,7 @@
 #include <kelvanor/effects/kinds/hit2.hpp>
 #include <kelvanor/effects/kinds/particle_up.hpp>
 #include <kelvanor/effects/table.hpp>
+#include "effect_kinds.hpp"
 #include "kinds/aciddemon.hpp"
 #include "kinds/agiup.hpp"
 #include "kinds/asurabody.hpp"
@@ -203,10 +204,6 @@ namespace factory {
 namespace {
 
 using EffectBuilder = std::unique_ptr<Effect> (*)(const EffectArgs&);
-
-// Identifiers before the last one each have a slot; the last one, like every
-// unwired slot, gets the marker.
-constexpr std::size_t kEffectBuilderSlots = EffectId::kCount - 1;
 
 std::unique_ptr<Effect> build_party(const EffectArgs& args) {
   return std::make_unique<PartyEffect>(origin_of(args.endpoints));
@@ -706,12 +703,25 @@ std::unique_ptr<Effect> build_twilight(const EffectArgs& args) {
   return std::make_unique<TwilightEffect>(origin_of(args.endpoints), images);
 }
 
-// One builder per identifier slot; identifiers without a kind of their own
-// leave theirs empty and get the marker.
-constexpr std::array<EffectBuilder, kEffectBuilderSlots> kEffectBuilders = [] {
-  std::array<EffectBuilder, kEffectBuilderSlots> table{};
-  const auto wire = [&table](std::initializer_list<EffectId::Member> ids, EffectBuilder builder) {
-    for (const auto id : ids) table[static_cast<std::size_t>(id)] = builder;
+// One builder per identifier: every identifier the tables make procedural
+// has one (its kind's, or the marker for the few shown as a marker), and no
+// other identifier has one; those get the marker as well.
+struct EffectWiring {
+  std::array<EffectBuilder, EffectId::kCount> builders{};
+  // The first identifier wired twice, or kCount.
+  std::size_t first_wired_twice = EffectId::kCount;
+};
+
+constexpr EffectWiring kEffectWiring = [] {
+  EffectWiring wiring;
+  const auto wire = [&wiring](std::initializer_list<EffectId::Member> ids, EffectBuilder builder) {
+    for (const auto id : ids) {
+      const auto slot = static_cast<std::size_t>(id);
+      if (wiring.builders[slot] != nullptr && wiring.first_wired_twice == EffectId::kCount) {
+        wiring.first_wired_twice = slot;
+      }
+      wiring.builders[slot] = builder;
+    }
   };
   wire({EffectId::Hit1, EffectId::Hit3, EffectId::Hit4}, build_hit);
   wire({EffectId::Hit2}, build_hit2);
@@ -1009,8 +1019,46 @@ constexpr std::array<EffectBuilder, kEffectBuilderSlots> kEffectBuilders = [] {
        build_waterfall);
   wire({EffectId::Wind}, build_at_origin<WindEffect>);
   wire({EffectId::Pressure, EffectId::Slim, EffectId::Slim2, EffectId::Slim3}, build_pressure);
-  return table;
+  // Procedural by the tables, shown as the marker.
+  wire({EffectId::Airtexture, EffectId::Airtexture2, EffectId::Airtexture3, EffectId::Airtexture4,
+        EffectId::BlowLine, EffectId::Chimto, EffectId::Ef05val, EffectId::Flowercast3,
+        EffectId::MapMagiczone3, EffectId::MapMagiczone4, EffectId::Mapsphere, EffectId::Mapsphere2,
+        EffectId::Testeffect, EffectId::Typing},
+       make_placeholder);
+  return wiring;
 }();
+constexpr const auto& kEffectBuilders = kEffectWiring.builders;
+
+// The wiring and the tables' procedural lists name the same identifiers: the
+// first identifier that breaks this, or kCount.
+constexpr std::size_t first_unmatched_identifier() {
+  for (std::size_t i = 0; i < EffectId::kCount; ++i) {
+    if (table::kinds::kIsProcedural[i] != (kEffectBuilders[i] != nullptr)) return i;
+  }
+  return EffectId::kCount;
+}
+
+// Instantiated with the identifier that breaks the rule: the build stops here,
+// and the template argument names the identifier.
+template <EffectId::Member Id>
+struct WiringMatchesTheProceduralLists {
+  static_assert(static_cast<std::size_t>(Id) == EffectId::kCount,
+                "an identifier is procedural by the effect tables (data/effect_kinds.tsv) but "
+                "has no builder, or has a builder but is not procedural: wire it to its kind "
+                "(or to make_placeholder), or list it as procedural");
+  static constexpr bool kOk = true;
+};
+static_assert(WiringMatchesTheProceduralLists<
+              static_cast<EffectId::Member>(first_unmatched_identifier())>::kOk);
+
+template <EffectId::Member Id>
+struct EveryIdentifierIsWiredOnce {
+  static_assert(static_cast<std::size_t>(Id) == EffectId::kCount,
+                "an identifier is wired to two builders: keep one");
+  static constexpr bool kOk = true;
+};
+static_assert(EveryIdentifierIsWiredOnce<
+              static_cast<EffectId::Member>(kEffectWiring.first_wired_twice)>::kOk);
 
 }  // namespace
 
@@ -1028,8 +1076,7 @@ std::unique_ptr<Effect> make_effect(EffectId id, const EffectEndpoints& endpoint
                                     std::optional<std::pair<float, float>> size,
                                     std::optional<std::uint32_t> duration_ms) {
   const EffectArgs args{id, endpoints, count, size, duration_ms};
-  const EffectBuilder builder =
-      id.index() < kEffectBuilders.size() ? kEffectBuilders[id.index()] : nullptr;
+  const EffectBuilder builder = kEffectBuilders[id.index()];
   if (builder == nullptr) return make_placeholder(args);
   return builder(args);
 }
