@@ -48,6 +48,10 @@ class Rejects(unittest.TestCase):
         self.check({"a": rows(0, 2) + rows(1, 1)}, "indices must ascend")
         self.check({"b": rows(1, LAST)}, "index 0 is missing")
 
+    def test_added_alternatives_come_after_their_files_indexed_ones(self):
+        added = '[[event]]\nname = "Added"\npayload = "none"\n\n'
+        self.check({"a": added + rows(0, LAST)}, "the added alternatives come last")
+
     def test_payload_must_be_stated(self):
         rest = rows(1, LAST)
         cases = [
@@ -143,11 +147,26 @@ class Emits(unittest.TestCase):
         self.assertIn(f"kGameEventKindCount = {LAST + 1};", count)
 
 
+class AddedAlternatives(unittest.TestCase):
+    def test_are_numbered_after_the_fixed_list_in_family_then_file_order(self):
+        def added(name):
+            return f'[[event]]\nname = "{name}"\npayload = "none"\n\n'
+        model = build({"a": rows(0, 4) + added("LateA"), "b": rows(5, LAST) + added("LateB1") +
+                       added("LateB2")})
+        self.assertEqual([(e.index, e.name) for e in model.events[LAST + 1:]],
+                         [(LAST + 1, "LateA"), (LAST + 2, "LateB1"), (LAST + 3, "LateB2")])
+        header = gen_game_events.emit_kind_header(model)
+        self.assertIn(f"LateA = {LAST + 1},", header)
+        self.assertIn(f"kGameEventKindCount = {LAST + 4};",
+                      gen_game_events.emit_count_header(model))
+
+
 class GameDeclarations(unittest.TestCase):
     def test_the_game_declares_its_449_alternatives(self):
         model = gen_game_events.load_model(DECL_DIR)
-        self.assertEqual(len(model.events), 449)
-        self.assertEqual(model.events[-1].name, "Ignored")
+        fixed = [e for e in model.events if e.fixed]
+        self.assertEqual(len(fixed), 449)
+        self.assertEqual(fixed[-1].name, "Ignored")
 
 
 if __name__ == "__main__":
