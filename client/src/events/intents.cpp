@@ -74,7 +74,7 @@ void handle_intents(App& app, EventLoop& loop, std::vector<GameEvent> intents,
   bool char_server_chosen = false;
   for (auto& intent : intents) {
     const auto index = static_cast<std::size_t>(intent.kind());
-    if (index < kFirstIntent || index > kLastIntent || table[index] == nullptr) {
+    if (index >= table.size() || table[index] == nullptr) {
       intents_log()->debug("Dropped intent {}: no row", intent.kind());
       continue;
     }

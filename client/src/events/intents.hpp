@@ -5,9 +5,9 @@
 // those lists at compile time, and an intent listed twice stops the build
 // with an error naming it.
 //
-// Threads: main thread. Failure: none; an intent without a row, or outside
-// the intents' range, is dropped (logged at debug level), and no row stops
-// the loop.
+// Threads: main thread. Failure: none; an intent without a row (among them
+// every kind that is no intent) is dropped (logged at debug level), and no
+// row stops the loop.
 #pragma once
 
 #include "events/dispatch.hpp"
@@ -22,10 +22,6 @@
 #include <vector>
 
 namespace kelvanor::client_core::events::intents {
-
-// Intents are the kinds 11 to 447; any other kind in the list is dropped.
-inline constexpr std::size_t kFirstIntent = 11;
-inline constexpr std::size_t kLastIntent = 447;
 
 using IntentTable = ArmTable;
 
