@@ -159,9 +159,11 @@ endfunction()
 # Files per batch of a unity build. Each batch parses the headers its files
 # share once: sixteen files to a batch compile in about three quarters of the
 # time of two batches of eight (the test files of a library, which share
-# GoogleTest's templates and the library's headers, gain most). A library
-# whose files' local names are only checked in smaller batches names its own
-# size (UNITY_BATCH_SIZE of kelvanor_add_library).
+# GoogleTest's templates and the library's headers, gain most). The check is
+# sized for a machine of two cores, where what counts is the compile time
+# summed over the batches, not how many run at once. A library whose files'
+# local names are only checked in smaller batches names its own size
+# (UNITY_BATCH_SIZE of kelvanor_add_library).
 set(KELVANOR_UNITY_BATCH_SIZE 16)
 
 # kelvanor_unity_sources(<target> [<sources compiled alone>...]): with
