@@ -4,6 +4,7 @@
 #include "support/chat_log.hpp"
 #include "support/click_world.hpp"
 
+#include <kelvanor/client_core/app.hpp>
 #include <kelvanor/client_core/sdl_input.hpp>
 #include <kelvanor/game/events/chat.hpp>
 #include <kelvanor/models/enums/key_action.hpp>
