@@ -1,6 +1,7 @@
 #include <kelvanor/client_core/app.hpp>
 #include <kelvanor/test_support/fake_audio_output.hpp>
 #include <kelvanor/test_support/log_capture.hpp>
+#include <kelvanor/ui_component/game/item_info_window.hpp>
 
 #include <gtest/gtest.h>
 

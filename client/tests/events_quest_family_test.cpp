@@ -10,6 +10,7 @@
 #include <kelvanor/game/events/social.hpp>
 #include <kelvanor/models/enums/effect_id.hpp>
 #include <kelvanor/network/sender/social_requests.hpp>
+#include <kelvanor/ui_component/game/confirm_dialog.hpp>
 
 #include <fmt/format.h>
 #include <gtest/gtest.h>

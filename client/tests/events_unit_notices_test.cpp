@@ -5,6 +5,8 @@
 #include "support/unit_state_app.hpp"
 
 #include <kelvanor/game/sprite_path.hpp>
+#include <kelvanor/ui_component/game/chat_window.hpp>
+#include <kelvanor/ui_component/game/skill_tree_window.hpp>
 
 #include <gtest/gtest.h>
 

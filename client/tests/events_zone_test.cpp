@@ -11,11 +11,18 @@
 #include <kelvanor/game/event_kind.hpp>
 #include <kelvanor/game/events/session.hpp>
 #include <kelvanor/game/events/world.hpp>
+#include <kelvanor/game/hotkey.hpp>
 #include <kelvanor/game/path.hpp>
 #include <kelvanor/game/sprite_path.hpp>
 #include <kelvanor/network/sender/guild_requests.hpp>
 #include <kelvanor/network/sender/session_requests.hpp>
 #include <kelvanor/test_support/temp_dir.hpp>
+#include <kelvanor/ui_component/game/chat_window.hpp>
+#include <kelvanor/ui_component/game/confirm_dialog.hpp>
+#include <kelvanor/ui_component/game/inventory_window.hpp>
+#include <kelvanor/ui_component/game/minimap_window.hpp>
+#include <kelvanor/ui_component/game/system_menu.hpp>
+#include <kelvanor/ui_component/game/world_map_window.hpp>
 
 #include <fmt/format.h>
 #include <gtest/gtest.h>
@@ -319,7 +326,7 @@ TEST(MapEntry, SavedWindowStatesApplyOnTheFirstEntryAfterAFullReset) {
   auto& app = *t.app;
   client::config::WindowStateEntry entry;
   entry.open = true;
-  app.screens.config.window_state[ui::window_id::kInventory] = entry;
+  app.screens.config.window_state[ui_component::game::InventoryWindow::kId] = entry;
   auto enter = [&] {
     enter_zone(t, ev::ZoneEntered{0, 1, 1, 0});
     t.drain();

@@ -32,6 +32,8 @@
 #include <kelvanor/test_support/message_wire.hpp>
 #include <kelvanor/test_support/sprite_writers.hpp>
 #include <kelvanor/test_support/temp_dir.hpp>
+#include <kelvanor/ui_component/game/chat_window.hpp>
+#include <kelvanor/ui_component/game/npc_dialog_window.hpp>
 
 #include <fmt/format.h>
 #include <gtest/gtest.h>

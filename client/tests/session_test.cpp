@@ -3,6 +3,10 @@
 #include <kelvanor/test_support/fake_audio_output.hpp>
 #include <kelvanor/test_support/temp_dir.hpp>
 #include <kelvanor/test_support/wav_writer.hpp>
+#include <kelvanor/ui_component/game/map_missing_window.hpp>
+#include <kelvanor/ui_component/game/storage_password_window.hpp>
+#include <kelvanor/ui_component/game/trade_window.hpp>
+#include <kelvanor/ui_component/game/world_map_window.hpp>
 
 #include "support/fake_effect_holder.hpp"
 #include "support/map_archive.hpp"

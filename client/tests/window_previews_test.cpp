@@ -3,6 +3,9 @@
 // index they carry lies inside the frame's list.
 #include <kelvanor/client_core/app.hpp>
 #include <kelvanor/client_core/scene.hpp>
+#include <kelvanor/ui_component/game/cart_select_window.hpp>
+#include <kelvanor/ui_component/game/equipment_window.hpp>
+#include <kelvanor/ui_component/game/guild_window.hpp>
 
 #include <gtest/gtest.h>
 

@@ -5,6 +5,7 @@
 #include <kelvanor/common/text.hpp>
 #include <kelvanor/game/sprite_loader.hpp>
 #include <kelvanor/renderer/font_atlas_cache.hpp>
+#include <kelvanor/ui_component/game/item_info_window.hpp>
 
 #include <SDL.h>
 

@@ -13,6 +13,7 @@
 #include <kelvanor/effects/sfx.hpp>
 #include <kelvanor/game/sound/ambient.hpp>
 #include <kelvanor/resources/paths.hpp>
+#include <kelvanor/ui_component/game/hotkey_config_window.hpp>
 
 #include <fmt/format.h>
 

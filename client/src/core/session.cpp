@@ -12,6 +12,10 @@
 #include <kelvanor/game/effects.hpp>
 #include <kelvanor/game/map_loader.hpp>
 #include <kelvanor/resources/paths.hpp>
+#include <kelvanor/ui_component/game/map_missing_window.hpp>
+#include <kelvanor/ui_component/game/storage_password_window.hpp>
+#include <kelvanor/ui_component/game/trade_window.hpp>
+#include <kelvanor/ui_component/game/world_map_window.hpp>
 
 #include <SDL.h>
 

@@ -11,6 +11,8 @@
 
 #include "events/dispatch.hpp"
 
+#include <kelvanor/game/events/items.hpp>
+
 #include <kelvanor/game/inventory.hpp>
 #include <kelvanor/models/enums/effect_id.hpp>
 
@@ -34,19 +36,24 @@ inline constexpr std::array<float, 4> kRed{1.0F, 0.0F, 0.0F, 1.0F};
 // Preloads the icon of an item that has one.
 void preload_item_icon(App& app, const game::Item* item);
 
-void on_items_received(App& app, EventLoop& loop, GameEvent& event);
-void on_equipment_received(App& app, EventLoop& loop, GameEvent& event);
-void on_item_picked_up(App& app, EventLoop& loop, GameEvent& event);
-void on_item_used(App& app, EventLoop& loop, GameEvent& event);
-void on_equip_result(App& app, EventLoop& loop, GameEvent& event);
-void on_arrow_equipped(App& app, EventLoop& loop, GameEvent& event);
-void on_unequip_result(App& app, EventLoop& loop, GameEvent& event);
-void on_item_removed(App& app, EventLoop& loop, GameEvent& event);
+void on_items_received(App& app, EventLoop& loop, const ev::InventoryItemsReceived& p);
+void on_equipment_received(App& app, EventLoop& loop, const ev::InventoryEquipmentReceived& p);
+void on_item_picked_up(App& app, EventLoop& loop, const ev::ItemPickedUp& p);
+void on_item_used(App& app, EventLoop& loop, const ev::ItemUsed& p);
+void on_equip_result(App& app, EventLoop& loop, const ev::EquipResult& p);
+void on_arrow_equipped(App& app, EventLoop& loop, const ev::ArrowEquipped& p);
+void on_unequip_result(App& app, EventLoop& loop, const ev::UnequipResult& p);
+void on_item_removed(App& app, EventLoop& loop, const ev::InventoryItemRemoved& p);
 
 inline constexpr ArmEntry kArms[] = {
-    {134, on_items_received}, {135, on_equipment_received}, {136, on_item_picked_up},
-    {137, on_item_used},      {138, on_equip_result},       {139, on_arrow_equipped},
-    {140, on_unequip_result}, {141, on_item_removed},
+    arm<ev::InventoryItemsReceived, on_items_received>(),
+    arm<ev::InventoryEquipmentReceived, on_equipment_received>(),
+    arm<ev::ItemPickedUp, on_item_picked_up>(),
+    arm<ev::ItemUsed, on_item_used>(),
+    arm<ev::EquipResult, on_equip_result>(),
+    arm<ev::ArrowEquipped, on_arrow_equipped>(),
+    arm<ev::UnequipResult, on_unequip_result>(),
+    arm<ev::InventoryItemRemoved, on_item_removed>(),
 };
 
 }  // namespace kelvanor::client_core::events::inventory

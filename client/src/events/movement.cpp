@@ -15,28 +15,22 @@ namespace ev = game::event;
 
 namespace events::movement {
 
-void on_unit_moved(App& app, EventLoop&, GameEvent& event) {
-  if (auto* p = payload<ev::UnitMoved>(event)) {
-    app.handle_unit_moved(p->gid, p->move_start_time, p->x0, p->y0, p->x1, p->y1);
-  }
+void on_unit_moved(App& app, EventLoop&, ev::UnitMoved& p) {
+  app.handle_unit_moved(p.gid, p.move_start_time, p.x0, p.y0, p.x1, p.y1);
 }
 
-void on_unit_stopped(App& app, EventLoop&, GameEvent& event) {
-  auto* p = payload<ev::UnitStopped>(event);
-  if (p == nullptr || !map_cells::accept(app, "Unit stop", p->aid, p->x, p->y)) return;
-  app.game.game_state.world.entities.apply_entity_stop_move(p->aid, p->x, p->y);
+void on_unit_stopped(App& app, EventLoop&, ev::UnitStopped& p) {
+  if (!map_cells::accept(app, "Unit stop", p.aid, p.x, p.y)) return;
+  app.game.game_state.world.entities.apply_entity_stop_move(p.aid, p.x, p.y);
 }
 
-void on_unit_jumped(App& app, EventLoop&, GameEvent& event) {
-  auto* p = payload<ev::UnitJumped>(event);
-  if (p == nullptr || !map_cells::accept(app, "Unit jump", p->aid, p->x, p->y)) return;
-  app.game.game_state.world.entities.apply_entity_stop_move(p->aid, p->x, p->y);
+void on_unit_jumped(App& app, EventLoop&, ev::UnitJumped& p) {
+  if (!map_cells::accept(app, "Unit jump", p.aid, p.x, p.y)) return;
+  app.game.game_state.world.entities.apply_entity_stop_move(p.aid, p.x, p.y);
 }
 
-void on_unit_turned(App& app, EventLoop&, GameEvent& event) {
-  if (auto* p = payload<ev::UnitTurned>(event)) {
-    app.game.game_state.world.entities.apply_entity_direction_changed(p->aid, p->head_dir, p->dir);
-  }
+void on_unit_turned(App& app, EventLoop&, ev::UnitTurned& p) {
+  app.game.game_state.world.entities.apply_entity_direction_changed(p.aid, p.head_dir, p.dir);
 }
 
 }  // namespace events::movement

@@ -7,6 +7,7 @@
 #include <kelvanor/common/log.hpp>
 #include <kelvanor/game/events/world.hpp>
 #include <kelvanor/game/sprite_path.hpp>
+#include <kelvanor/ui_component/game/system_menu.hpp>
 
 #include <algorithm>
 #include <bit>
@@ -106,14 +107,12 @@ std::uint8_t single_cart_type(std::uint32_t option) {
   }
 }
 
-void on_unit_appeared(App& app, EventLoop&, GameEvent& event) {
-  if (auto* p = payload<ev::UnitAppeared>(event)) app.handle_unit_appeared(p->appearance);
+void on_unit_appeared(App& app, EventLoop&, ev::UnitAppeared& p) {
+  app.handle_unit_appeared(p.appearance);
 }
 
-void on_unit_vanished(App& app, EventLoop&, GameEvent& event) {
-  if (auto* p = payload<ev::UnitVanished>(event)) {
-    app.handle_unit_vanished(p->gid, static_cast<std::uint8_t>(p->atype.value()));
-  }
+void on_unit_vanished(App& app, EventLoop&, ev::UnitVanished& p) {
+  app.handle_unit_vanished(p.gid, static_cast<std::uint8_t>(p.atype.value()));
 }
 
 }  // namespace events::units

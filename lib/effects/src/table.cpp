@@ -1,6 +1,7 @@
 #include <kelvanor/effects/table.hpp>
+#include "effect_kinds.hpp"
 
-#include <kelvanor/effects/kinds/chemical.hpp>
+#include "kinds/chemical.hpp"
 
 #include <algorithm>
 #include <cstddef>
@@ -13,9 +14,10 @@ namespace {
 using models::enums::EffectId;
 
 // Row types of the generated tables (data/*.tsv), fields in column order.
-struct IdRow {
-  EffectId id;
-};
+using kinds::kFixedProcedural;
+using kinds::kHybrid;
+using kinds::kNoVisual;
+using kinds::kSecondProcedural;
 struct DurationRow {
   EffectId id;
   std::uint32_t ms;
@@ -81,7 +83,6 @@ struct EmitterRow {
 };
 
 #include "effect_durations_table.inc"
-#include "effect_kinds_table.inc"
 #include "particle_emitters_table.inc"
 #include "sprite_effects_table.inc"
 #include "str_aliases_table.inc"

@@ -1,11 +1,11 @@
 #include "effect_harness.hpp"
 
 #include <kelvanor/effects/draw.hpp>
-#include <kelvanor/effects/kinds/m_ef02.hpp>
-#include <kelvanor/effects/kinds/saintwing.hpp>
-#include <kelvanor/effects/kinds/sparkle_column.hpp>
-#include <kelvanor/effects/kinds/super_angel.hpp>
-#include <kelvanor/effects/kinds/toprank.hpp>
+#include "kinds/m_ef02.hpp"
+#include "kinds/saintwing.hpp"
+#include "kinds/sparkle_column.hpp"
+#include "kinds/super_angel.hpp"
+#include "kinds/toprank.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,11 @@
 #include "effect_harness.hpp"
 
 #include <kelvanor/effects/draw.hpp>
-#include <kelvanor/effects/kinds/chemical.hpp>
-#include <kelvanor/effects/kinds/potion_berserk.hpp>
-#include <kelvanor/effects/kinds/potion_con.hpp>
-#include <kelvanor/effects/kinds/potion_pillar.hpp>
 #include <kelvanor/effects/table.hpp>
+#include "kinds/chemical.hpp"
+#include "kinds/potion_berserk.hpp"
+#include "kinds/potion_con.hpp"
+#include "kinds/potion_pillar.hpp"
 
 #include <gtest/gtest.h>
 

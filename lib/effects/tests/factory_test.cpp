@@ -1,10 +1,10 @@
 #include <kelvanor/effects/factory.hpp>
-#include <kelvanor/effects/kinds/firstaid.hpp>
 #include <kelvanor/effects/kinds/heal.hpp>
-#include <kelvanor/effects/kinds/healsp.hpp>
 #include <kelvanor/effects/kinds/particle_up.hpp>
-#include <kelvanor/effects/kinds/placeholder.hpp>
-#include <kelvanor/effects/kinds/revive.hpp>
+#include "kinds/firstaid.hpp"
+#include "kinds/healsp.hpp"
+#include "kinds/placeholder.hpp"
+#include "kinds/revive.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,5 @@
 #include <kelvanor/game/keybinding.hpp>
+#include <kelvanor/models/enums/key_action.hpp>
 
 #include <gtest/gtest.h>
 
@@ -14,14 +15,12 @@ using kelvanor::game::keybinding::HotkeyAction;
 using kelvanor::game::keybinding::is_modifier_key;
 using kelvanor::game::keybinding::KeyBindings;
 using kelvanor::game::keybinding::KeyChord;
-using kelvanor::game::keybinding::kHotkeyActionCount;
-using kelvanor::game::keybinding::kHotkeyActionNames;
 
 // How many actions have a chord.
 std::size_t bound(const KeyBindings& bindings) {
   std::size_t n = 0;
-  for (std::size_t i = 0; i < kHotkeyActionCount; ++i) {
-    if (bindings.get(static_cast<HotkeyAction>(i)) != nullptr) ++n;
+  for (std::size_t i = 0; i < HotkeyAction::kCount; ++i) {
+    if (bindings.get(*HotkeyAction::from_index(i)) != nullptr) ++n;
   }
   return n;
 }
@@ -43,10 +42,8 @@ TEST(KeyBindings, DefaultTable) {
   EXPECT_EQ(defaults.action_for(key("KeyT", false, true)), HotkeyAction::MercenaryFollow);
   EXPECT_EQ(*defaults.get(HotkeyAction::ToggleWorldMap), key("Backquote", false, true));
   EXPECT_EQ(*defaults.get(HotkeyAction::ToggleGraphicOptions), key("KeyD", true));
-  EXPECT_EQ(kHotkeyActionNames[static_cast<std::size_t>(HotkeyAction::ToggleChatRoomCreate)],
-            "ToggleChatRoomCreate");
-  EXPECT_EQ(kHotkeyActionNames[static_cast<std::size_t>(HotkeyAction::ToggleWorldMap)],
-            "ToggleWorldMap");
+  EXPECT_EQ(HotkeyAction(HotkeyAction::ToggleChatRoomCreate).as_str(), "ToggleChatRoomCreate");
+  EXPECT_EQ(HotkeyAction(HotkeyAction::ToggleWorldMap).as_str(), "ToggleWorldMap");
 }
 
 TEST(KeyBindings, SetConflictAndFill) {

@@ -25,6 +25,7 @@
 #include <kelvanor/client_core/scene.hpp>
 #include <kelvanor/client_core/ui/windows.hpp>
 #include <kelvanor/client_core/unit_sprite.hpp>
+#include <kelvanor/client_core/window_event.hpp>
 #include <kelvanor/effects/effect_queue.hpp>
 #include <kelvanor/effects/random.hpp>
 #include <kelvanor/effects/status_buff.hpp>
@@ -122,30 +123,6 @@ struct Xorshift32 {
 // switch.
 [[nodiscard]] audio::SoundManager open_sound_manager(const client::config::Config& config,
                                                      audio::output::AudioHost& host);
-
-// What happens to the window, translated from the window system.
-namespace window_event {
-struct CloseRequested {};
-struct RedrawRequested {};
-struct Resized {
-  std::uint32_t width = 0;  // physical pixels
-  std::uint32_t height = 0;
-};
-struct Focused {
-  bool focused = true;
-};
-// Input for the interface.
-struct Input {
-  ui_core::UiEvent event;
-};
-// An audio output device went away (the platform's device id).
-struct AudioDeviceRemoved {
-  std::uint32_t device = 0;
-};
-}  // namespace window_event
-using WindowEvent =
-    std::variant<window_event::CloseRequested, window_event::RedrawRequested, window_event::Resized,
-                 window_event::Focused, window_event::Input, window_event::AudioDeviceRemoved>;
 
 // Settings and screens.
 struct AppScreens {

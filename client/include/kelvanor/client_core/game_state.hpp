@@ -54,6 +54,8 @@
 #include <kelvanor/models/enums/effect_id.hpp>
 #include <kelvanor/network/session.hpp>
 #include <kelvanor/renderer/sprite.hpp>
+#include <kelvanor/ui_component/game/confirm_dialog.hpp>
+#include <kelvanor/ui_core/state.hpp>
 
 #include <array>
 #include <cstdint>

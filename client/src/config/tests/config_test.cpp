@@ -1,4 +1,5 @@
 #include <kelvanor/client/config/config.hpp>
+#include <kelvanor/models/enums/key_action.hpp>
 #include <kelvanor/test_support/log_capture.hpp>
 #include <kelvanor/test_support/temp_dir.hpp>
 
@@ -23,8 +24,8 @@ using test_support::TempDir;
 // How many actions have a chord.
 std::size_t bound(const KeyBindings& bindings) {
   std::size_t n = 0;
-  for (std::size_t i = 0; i < game::keybinding::kHotkeyActionCount; ++i) {
-    if (bindings.get(static_cast<HotkeyAction>(i)) != nullptr) ++n;
+  for (std::size_t i = 0; i < HotkeyAction::kCount; ++i) {
+    if (bindings.get(*HotkeyAction::from_index(i)) != nullptr) ++n;
   }
   return n;
 }

@@ -1,6 +1,6 @@
 #include "frame_steps.hpp"
 
-#include <kelvanor/effects/kinds/begin_spell.hpp>
+#include "kinds/begin_spell.hpp"
 
 #include <cstddef>
 #include <string_view>

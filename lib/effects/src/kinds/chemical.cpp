@@ -1,5 +1,5 @@
+#include "kinds/chemical.hpp"
 #include <kelvanor/common/numeric.hpp>
-#include <kelvanor/effects/kinds/chemical.hpp>
 #include <kelvanor/effects/random.hpp>
 
 #include <algorithm>

@@ -1,7 +1,7 @@
+#include "kinds/frost_diver.hpp"
 #include <kelvanor/common/numeric.hpp>
-#include <kelvanor/effects/kinds/frost_diver.hpp>
-#include <kelvanor/effects/kinds/spike_util.hpp>
 #include <kelvanor/effects/random.hpp>
+#include "kinds/spike_util.hpp"
 
 #include <algorithm>
 #include <bit>

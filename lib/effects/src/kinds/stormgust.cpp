@@ -1,5 +1,5 @@
-#include <kelvanor/effects/kinds/spike_util.hpp>
-#include <kelvanor/effects/kinds/stormgust.hpp>
+#include "kinds/spike_util.hpp"
+#include "kinds/stormgust.hpp"
 #include <kelvanor/effects/random.hpp>
 
 #include <algorithm>
