@@ -1,6 +1,6 @@
-#include "kinds/spike_util.hpp"
 #include "kinds/stormgust.hpp"
 #include <kelvanor/effects/random.hpp>
+#include "kinds/spike_util.hpp"
 
 #include <algorithm>
 #include <cmath>

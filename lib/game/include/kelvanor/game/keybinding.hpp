@@ -60,7 +60,6 @@ struct KeyChord {
   [[nodiscard]] std::string display() const;
 };
 
-
 // At most one chord per action; an action may have none.
 class KeyBindings {
  public:
