@@ -41,7 +41,10 @@
 #     each <name>=<filter> (a GoogleTest filter) runs as test
 #     kelvanor_<name>_<group>_tests, and the binary's own test runs the rest.
 #     Tests that take minutes then run beside the others instead of after
-#     them; the groups are listed first in CTest's order.
+#     them. The groups are listed longest first and start in that order,
+#     before every other test, with the binary's own test second: on a
+#     machine of two cores the longest runs start first and the cores stay
+#     busy to the end.
 function(kelvanor_add_library name)
   cmake_parse_arguments(ARG "NO_UNITY_TESTS;NO_UNITY_SOURCES" "UNITY_BATCH_SIZE" "DEPS;PUBLIC_LIBS;PRIVATE_LIBS;TEST_LIBS;TEST_ENV;TEST_GROUPS;NO_FUZZ_SOURCES;OWN_LIBRARIES;PRECOMPILE;SEPARATE_TESTS;SEPARATE_SOURCES" ${ARGN})
   string(REPLACE "-" "_" id ${name})
@@ -79,6 +82,7 @@ function(kelvanor_add_library name)
   endforeach()
   target_link_libraries(${target} PUBLIC ${ARG_PUBLIC_LIBS} PRIVATE ${ARG_PRIVATE_LIBS})
   kelvanor_fuzz_hooks(${target})
+  kelvanor_reach_sections(${target})
   if(NOT ARG_NO_UNITY_SOURCES)
     list(TRANSFORM ARG_SEPARATE_SOURCES PREPEND ${CMAKE_CURRENT_SOURCE_DIR}/src/)
     kelvanor_unity_sources(${target} ${ARG_SEPARATE_SOURCES})
@@ -110,6 +114,9 @@ function(kelvanor_add_library name)
         kelvanor_test_support GTest::gtest GTest::gmock GTest::gtest_main)
       set(test_names ${target}_tests)
       set(grouped "")
+      # CTest starts the costliest first where it has no times of its own yet
+      # (a fresh build folder): the groups in their listed order.
+      set(cost 1000)
       foreach(group IN LISTS ARG_TEST_GROUPS)
         string(REGEX MATCH "^([a-z_]+)=(.+)$" matched "${group}")
         if(NOT matched)
@@ -117,15 +124,16 @@ function(kelvanor_add_library name)
         endif()
         add_test(NAME ${target}_${CMAKE_MATCH_1}_tests
           COMMAND ${target}_tests --gtest_filter=${CMAKE_MATCH_2})
-        # Long groups first, so that nothing waits for them at the end.
-        set_tests_properties(${target}_${CMAKE_MATCH_1}_tests PROPERTIES COST 1000)
+        set_tests_properties(${target}_${CMAKE_MATCH_1}_tests PROPERTIES COST ${cost})
+        math(EXPR cost "${cost} - 2")
         list(APPEND test_names ${target}_${CMAKE_MATCH_1}_tests)
         list(APPEND grouped ${CMAKE_MATCH_2})
       endforeach()
       if(grouped)
         list(JOIN grouped ":" grouped_filter)
         add_test(NAME ${target}_tests COMMAND ${target}_tests --gtest_filter=-${grouped_filter})
-        set_tests_properties(${target}_tests PROPERTIES COST 1000)
+        # Second, after the longest group.
+        set_tests_properties(${target}_tests PROPERTIES COST 999)
       else()
         add_test(NAME ${target}_tests COMMAND ${target}_tests)
       endif()
@@ -140,10 +148,34 @@ function(kelvanor_add_library name)
   endif()
 endfunction()
 
-# kelvanor_add_program(<target> <sources>...): a program target with the
-# project's warnings; its libraries are linked by the caller.
+# kelvanor_add_program(<target> SOURCES <sources>... LIBS <libraries>...): a
+# program target with the project's warnings, linked with its libraries. With
+# KELVANOR_REACH_CHECK the same program is linked a second time as
+# <target>-reach, from the same objects, with the linker's garbage collection
+# of unused sections: it keeps only what main reaches, and scripts/unreached
+# names the library functions it left out.
 function(kelvanor_add_program target)
-  add_executable(${target} ${ARGN})
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${target} ${ARG_SOURCES})
+  target_link_libraries(${target} PRIVATE ${ARG_LIBS})
+  if(KELVANOR_REACH_CHECK)
+    add_executable(${target}-reach ${ARG_SOURCES})
+    target_link_libraries(${target}-reach PRIVATE ${ARG_LIBS})
+    target_link_options(${target}-reach PRIVATE -Wl,--gc-sections)
+    # Built only when asked for (scripts/unreached), never by "all".
+    set_target_properties(${target}-reach PROPERTIES EXCLUDE_FROM_ALL ON)
+  endif()
+endfunction()
+
+# kelvanor_reach_sections(<target>): with KELVANOR_REACH_CHECK every function
+# of the library gets a section of its own, so that the linker can leave out
+# each one the program never reaches (see kelvanor_add_program). The check
+# build is already -O0, where nothing is inlined: a function the program calls
+# stays in it as a function of its own.
+function(kelvanor_reach_sections target)
+  if(KELVANOR_REACH_CHECK)
+    target_compile_options(${target} PRIVATE -ffunction-sections)
+  endif()
 endfunction()
 
 # kelvanor_fuzz_hooks(<target>): in a check build that also makes the fuzz
@@ -159,9 +191,11 @@ endfunction()
 # Files per batch of a unity build. Each batch parses the headers its files
 # share once: sixteen files to a batch compile in about three quarters of the
 # time of two batches of eight (the test files of a library, which share
-# GoogleTest's templates and the library's headers, gain most). A library
-# whose files' local names are only checked in smaller batches names its own
-# size (UNITY_BATCH_SIZE of kelvanor_add_library).
+# GoogleTest's templates and the library's headers, gain most). The check is
+# sized for a machine of two cores, where what counts is the compile time
+# summed over the batches, not how many run at once. A library whose files'
+# local names are only checked in smaller batches names its own size
+# (UNITY_BATCH_SIZE of kelvanor_add_library).
 set(KELVANOR_UNITY_BATCH_SIZE 16)
 
 # kelvanor_unity_sources(<target> [<sources compiled alone>...]): with

@@ -17,12 +17,30 @@ with_display() {
   fi
 }
 
+# Extra cache settings for the next configure_and_build (-DNAME=value).
+configure_args=()
+
 configure_and_build() {  # preset [targets...]
   local preset=$1; shift
-  cmake --preset "$preset" -S "$root" >/dev/null
+  cmake --preset "$preset" -S "$root" "${configure_args[@]}" >/dev/null
   if [ $# -gt 0 ]; then
     cmake --build "$root/build/$preset" -j "$jobs" --target "$@"
   else
     cmake --build "$root/build/$preset" -j "$jobs"
   fi
+}
+
+# The environment the check build's programs run in; each value the caller
+# has set is kept.
+export_check_environment() {
+  export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1}
+  export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
+  # Third-party libraries (GL driver, X11, SDL) keep some memory to the end.
+  export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$root/scripts/lsan-suppressions.txt:print_suppressions=0}
+  # The software GL driver starts two pools of threads, one thread per core
+  # each, that live to the end of the process; on a large machine the leak
+  # check at exit, which stops every thread, now and then crashes on them
+  # ("Tracer caught signal 11"). Two threads a pool, as on a two-core
+  # machine, draw the same pixels.
+  export LP_NUM_THREADS=${LP_NUM_THREADS:-2}
 }

@@ -3,10 +3,18 @@
 header and a source file of kelvanor_models.
 
 Table format: sections that each start with "@enum<TAB>TypeName", followed by
-directives ("@interfaces", "@feature", "@namespace", "@kind"), one header row
-of tab-separated column names and one row per member in declaration order.
-"-" in a cell means "none". Lines starting with "#" are comments. A .tsv file
-that does not start with "@enum" is side data that a table's directives name.
+directives ("@interfaces", "@feature", "@namespace", "@kind", "@texts"), one
+header row of tab-separated column names and one row per member in declaration
+order. "-" in a cell means "none". Lines starting with "#" are comments. A .tsv
+file that does not start with "@enum" is side data that a table's directives
+name.
+
+Interfaces ("@interfaces<TAB>number name ..."): number (a "value" column),
+name (a "name" column; without one, each member's name is its ident), display
+(a "display" column), mask16/32/64 (a "mask" column).
+
+Texts ("@texts<TAB>column<TAB>column..."): each named column becomes a member
+function of that name returning the row's text (`label()`), empty for "-".
 
 Features ("@feature<TAB>name<TAB>arguments..."), each adding members to the
 class:
@@ -48,6 +56,9 @@ switch template this thread_local throw true try typedef typeid typename union u
 virtual void volatile wchar_t while xor xor_eq""".split())
 
 RESERVED_MEMBER_IDENTS = {"Member"}
+# Member functions every enumeration may have: a text column cannot take their names.
+RESERVED_TEXT_COLUMNS = {"index", "from_index", "value", "as_str", "display_text", "debug_name",
+                         "id", "to_name", "client_icon", "is_platinium", "ident", "name"}
 NO_INDEX = 0xFFFF
 SEGMENT_GAP = 64  # a gap wider than this between sorted values starts a new dense segment
 DENSE_SPAN = 4096  # numbers spanning at most this many values share one segment
@@ -69,6 +80,7 @@ class Enum:
         self.kind = "plain"
         self.columns = None
         self.rows = []
+        self.texts = []
 
 
 def parse_table(path):
@@ -98,6 +110,8 @@ def parse_table(path):
                     current.namespace = arg
                 elif key == "kind":
                     current.kind = arg
+                elif key == "texts":
+                    current.texts = cells[1:]
                 else:
                     raise TableError(f"{where}: unknown directive {cells[0]}")
                 continue
@@ -247,10 +261,19 @@ class Model:
                 raise TableError(f"{self.name}: number value out of range")
             self.value_optional = len(present) != len(self.values)
         if self.has_name:
-            self.names = [r["name"] for r in e.rows]
+            named = "name" in e.columns
+            self.names = [r["name"] if named else r["ident"] for r in e.rows]
             self._check_names(self.names)
         if self.has_display:
             self.displays = [r["display"] for r in e.rows]
+        self.texts = {}
+        for column in e.texts:
+            if column not in e.columns:
+                raise TableError(f"{self.name}: @texts names {column!r}, which is no column")
+            if column in RESERVED_TEXT_COLUMNS or not column.isidentifier() or \
+                    column in CPP_KEYWORDS:
+                raise TableError(f"{self.name}: {column!r} cannot name a text accessor")
+            self.texts[column] = [r[column] or "" for r in e.rows]
         if "variant_names" in e.features:
             if not self.has_name:
                 raise TableError(f"{self.name}: variant_names needs the name interface")
@@ -408,6 +431,11 @@ def emit_class(m):
             out.append("")
             out.append("  // The text the display and debug forms write.")
             out.append("  [[nodiscard]] std::string_view display_text() const noexcept;")
+        if m.texts:
+            out.append("")
+            out.append("  // The member's texts of the table's columns of those names.")
+            for column in m.texts:
+                out.append(f"  [[nodiscard]] std::string_view {column}() const noexcept;")
     for feature in m.e.features:
         out.append("")
         out.extend(FEATURE_DECLS[feature](m))
@@ -583,6 +611,10 @@ def emit_plain_source(m):
         out.append("constexpr std::string_view kDisplay[] = {")
         out.append(wrap([cpp_string(s) for s in m.displays]))
         out.append("};")
+    for column, texts in m.texts.items():
+        out.append(f"constexpr std::string_view kText_{column}[] = {{")
+        out.append(wrap([cpp_string(s) for s in texts]))
+        out.append("};")
     if "variant_names" in m.e.features:
         out.append("constexpr std::string_view kDebugNames[] = {")
         out.append(wrap([cpp_string(s) for s in m.variants]))
@@ -635,6 +667,8 @@ def emit_plain_source(m):
         defs.append("}")
     if m.has_display:
         defs.append(f"std::string_view {q}::display_text() const noexcept {{ return {t}::kDisplay[member_]; }}")
+    for column in m.texts:
+        defs.append(f"std::string_view {q}::{column}() const noexcept {{ return {t}::kText_{column}[member_]; }}")
     if "variant_names" in m.e.features:
         defs.append(f"std::string_view {q}::debug_name() const noexcept {{ return {t}::kDebugNames[member_]; }}")
     if "from_skill" in m.e.features:

@@ -7,6 +7,8 @@ that payloads use but that are written by hand are listed in types.toml in
 the same folder. This script checks the declarations as a whole and writes:
 
   <include>/kelvanor/game/event_kind.hpp       enum class GameEventKind, all kinds
+  <include>/kelvanor/game/event_count.hpp      the number of kinds alone, for code
+                                               sized by it (dispatch tables)
   <include>/kelvanor/game/events/<family>.hpp  one plain struct per alternative
                                                with data, and the family's records
   <source>/event_kind_table.cpp                name, payload shape and memory
@@ -25,7 +27,7 @@ Family file
   fields = [ { name = "gid", type = "u32" }, ... ]
 
   [[event]]                      # one alternative; files hold ascending indices
-  index = 0
+  index = 0                      # optional: see below
   name = "LoginAccepted"
   fields = [ { name = "aid", type = "u32" }, ... ]
   # payload = "none"             # instead of fields: the alternative carries nothing
@@ -33,9 +35,14 @@ Family file
                                  # were merged, what was chosen
 
 Every alternative states its payload: fields or "none", so no alternative
-becomes data-less by a forgotten field list. Together
-the files hold indices 0 to 448 exactly once, ascending within each file, and
-the families follow each other without gaps.
+becomes data-less by a forgotten field list. The alternatives with an index
+are the fixed list: together the files hold its indices from 0 up exactly
+once, ascending within each file, and the families follow each other without
+gaps. An alternative added to the game later is declared without an index,
+after its file's indexed ones: it is numbered after the fixed list, in the
+order of the families (by their first index) and of the file. The number of
+alternatives is the number declared (`kGameEventKindCount`), never written
+by hand.
 
 Fields (name and type required):
   type      i8 u8 i16 u16 i32 u32 i64 u64 f32 bool   numbers and flags
@@ -81,7 +88,6 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from gen_enums import CPP_KEYWORDS  # noqa: E402
 from packets_gen import write_if_changed  # noqa: E402
 
-KIND_COUNT = 449
 TYPES_FILE = "types.toml"
 NUMBERS = {
     "i8": "std::int8_t",
@@ -146,6 +152,7 @@ class Event:
     payload: str  # "data" or "none"
     fields: list[Field] = dc_field(default_factory=list)
     note: str | None = None
+    fixed: bool = True  # declared with its index
 
 
 @dataclass
@@ -237,8 +244,10 @@ def load_family(path: str) -> Family:
     for entry in data.get("event", []):
         what = f"{where(path)}: event {entry.get('index')} {entry.get('name')}"
         check_keys(entry, EVENT_KEYS, what)
-        if not isinstance(entry.get("index"), int) or "name" not in entry:
-            raise DeclError(f"{what}: an event needs an index and a name")
+        if "name" not in entry:
+            raise DeclError(f"{what}: an event needs a name")
+        if "index" in entry and (not isinstance(entry["index"], int) or entry["index"] < 0):
+            raise DeclError(f"{what}: an index is a number from 0 up")
         has_fields = "fields" in entry
         payload = entry.get("payload")
         if has_fields and payload is not None:
@@ -248,12 +257,18 @@ def load_family(path: str) -> Family:
         fields = parse_fields(entry["fields"], what) if has_fields else []
         if has_fields and not fields:
             raise DeclError(f"{what}: an empty field list: write payload = \"none\"")
-        events.append(Event(entry["index"], entry["name"], family,
-                            "data" if has_fields else "none", fields, entry.get("note")))
-    for before, after in zip(events, events[1:]):
+        events.append(Event(entry.get("index", -1), entry["name"], family,
+                            "data" if has_fields else "none", fields, entry.get("note"),
+                            "index" in entry))
+    fixed = [e for e in events if e.fixed]
+    for before, after in zip(fixed, fixed[1:]):
         if after.index <= before.index:
             raise DeclError(f"{where(path)}: index {after.index} ({after.name}) follows "
                             f"{before.index}: indices must ascend")
+    for before, after in zip(events, events[1:]):
+        if after.fixed and not before.fixed:
+            raise DeclError(f"{where(path)}: {after.name} has an index but follows "
+                            f"{before.name}, which has none: the added alternatives come last")
     return Family(family, path, events, records)
 
 
@@ -262,18 +277,27 @@ class Model:
 
     def __init__(self, families: list[Family], types: dict[str, External]):
         self.types = types
-        self.families = sorted(families, key=lambda f: f.events[0].index if f.events else -1)
+        for fam in families:
+            if not fam.events:
+                raise DeclError(f"{where(fam.path)}: a family without events")
+        # By their first index; a family of added alternatives only comes last.
+        self.families = sorted(families, key=lambda f: (not f.events[0].fixed,
+                                                        f.events[0].index, f.name))
         self.records: dict[str, Record] = {}
         self.events: list[Event] = []
         for fam in self.families:
-            if not fam.events:
-                raise DeclError(f"{where(fam.path)}: a family without events")
-            self.events.extend(fam.events)
+            self.events.extend(e for e in fam.events if e.fixed)
             for rec in fam.records:
                 if rec.name in self.records:
                     raise DeclError(f"record {rec.name} declared twice")
                 self.records[rec.name] = rec
         self.check_indices()
+        # The added alternatives are numbered after the fixed list.
+        for fam in self.families:
+            for ev in fam.events:
+                if not ev.fixed:
+                    ev.index = len(self.events)
+                    self.events.append(ev)
         self.check_names()
         for rec in self.records.values():
             self.check_fields(rec.fields, f"record {rec.name}")
@@ -289,8 +313,8 @@ class Model:
             if ev.index > expected:
                 raise DeclError(f"index {expected} is missing (next is {ev.index} {ev.name})")
             expected += 1
-        if expected != KIND_COUNT:
-            raise DeclError(f"{expected} alternatives declared; the union has {KIND_COUNT}")
+        if expected == 0:
+            raise DeclError("no alternatives declared with an index")
 
     def check_names(self) -> None:
         owners: dict[str, str] = {}
@@ -438,8 +462,8 @@ def emit_kind_header(model: Model) -> str:
         "#pragma once",
         "",
         "#include <kelvanor/game/event.hpp>",
+        "#include <kelvanor/game/event_count.hpp>",
         "",
-        "#include <cstddef>",
         "#include <cstdint>",
         "",
         "namespace kelvanor::game::event {",
@@ -451,7 +475,28 @@ def emit_kind_header(model: Model) -> str:
     out += [
         "};",
         "",
-        f"inline constexpr std::size_t kGameEventKindCount = {KIND_COUNT};",
+        "}  // namespace kelvanor::game::event",
+        "",
+    ]
+    return "\n".join(out)
+
+
+def emit_count_header(model: Model) -> str:
+    out = [
+        "// Generated by tools/gen_game_events.py from lib/game/data/events: edit the",
+        "// declarations, not this file.",
+        "//",
+        "// Owns the number of game event kinds, counted from the declarations: kinds",
+        "// run from 0 to kGameEventKindCount - 1. Apart from the enumeration, so that",
+        "// what is sized by the number (the dispatch tables) does not read every",
+        "// kind's name. A plain constant: any thread.",
+        "#pragma once",
+        "",
+        "#include <cstddef>",
+        "",
+        "namespace kelvanor::game::event {",
+        "",
+        f"inline constexpr std::size_t kGameEventKindCount = {len(model.events)};",
         "",
         "}  // namespace kelvanor::game::event",
         "",
@@ -463,15 +508,14 @@ def emit_family_header(model: Model, fam: Family) -> str:
     all_fields = [f for r in fam.records for f in r.fields] + \
         [f for e in fam.events for f in e.fields]
     std, ours = model.includes(all_fields, fam.name)
-    first, last = fam.events[0].index, fam.events[-1].index
     out = [
         "// Generated by tools/gen_game_events.py from "
         f"lib/game/data/events/{fam.name}.toml: edit",
         "// the declarations, not this file.",
         "//",
-        f"// Owns the payloads of the game event alternatives {first} to {last}: one plain",
-        "// struct per alternative with data, named as the alternative, carrying its",
-        "// kind as kKind, and the records only these payloads carry. Plain values:",
+        f"// Owns the payloads of the {fam.name} family's game event alternatives: one",
+        "// plain struct per alternative with data, named as the alternative, carrying",
+        "// its kind as kKind, and the records only these payloads carry. Plain values:",
         "// built on any thread, moved whole, never shared.",
         "#pragma once",
         "",
@@ -513,7 +557,7 @@ def emit_kind_table(model: Model) -> str:
         "namespace kelvanor::game::event::detail {",
         "namespace {",
         "",
-        f"constexpr std::array<KindInfo, {KIND_COUNT}> kKinds{{{{",
+        f"constexpr std::array<KindInfo, {len(model.events)}> kKinds{{{{",
     ]
     for ev in model.events:
         owns = "true" if model.owns_memory(ev.fields) else "false"
@@ -584,6 +628,7 @@ def main() -> int:
         return 1
     game = os.path.join(args.include_dir, "kelvanor", "game")
     write_if_changed(os.path.join(game, "event_kind.hpp"), emit_kind_header(model))
+    write_if_changed(os.path.join(game, "event_count.hpp"), emit_count_header(model))
     for fam in model.families:
         write_if_changed(os.path.join(game, "events", fam.name + ".hpp"),
                          emit_family_header(model, fam))

@@ -1,18 +1,27 @@
 #!/usr/bin/env python3
 """Generates the id and length tables of the message decoder.
 
-Reads four data files and every message declaration, checks them against each
+Reads every message declaration and four data files, checks them against each
 other and writes one C++ source with constant tables that
-lib/packets/src/packets_parser.cpp walks:
+lib/packets/src/packets_parser.cpp walks. A message type declared with one id
+(`id = 0x....`) states its own facts: its id decodes to it at every packet
+version, its length is its declared length, and it carries its own length when
+it is declared `variable`. The data files hold only what a declaration cannot
+say, the exceptions:
 
-  message_ids.txt     which type each id decodes to, by packet version
-  packet_lengths.txt  the fixed total length of each id, by packet version
-  variable_ids.txt    the ids whose messages carry their own length
+  message_ids.txt     ids that decode to another type than the one that reports
+                      them, or not at every packet version, by packet version;
+                      every id of a type declared with id bands (`ids`)
+  packet_lengths.txt  fixed total lengths that are not the decoded type's own
+                      declared length, by packet version
+  variable_ids.txt    ids that carry their own length other than as their
+                      declaration says, with the first packet version they do
   base_len_table.txt  expected base lengths of the version-dependent types
 
 Every data file holds one row per line ("#" starts a comment); the runs of one
 id (or type) stand in ascending order of their first packet version, and a run
-holds until the next run of the same id begins.
+holds until the next run of the same id begins. A row that only repeats what
+the declaration says is refused: each fact is stated once.
 
 Usage (run by CMake):
   packets_tables.py --decl-dir DIR --data-dir DIR --source OUT.cpp
@@ -21,6 +30,10 @@ Checks, each a build error:
   - every type of the id table is a declared message type;
   - every id the table decodes to a type is an id that type reports in some band
     (the two are separate data, so a slip in either shows here);
+  - every declared message is reachable: each id it reports decodes to it at some
+    packet version, or is listed in the id table as decoding to another type; an
+    id that two single-id types report is listed (which one it decodes to is not
+    guessed);
   - a type named in the length table is declared, and its declared base length
     agrees with the expected base lengths at the first and last version of every run;
   - coverage: at every version where a row begins, an id that decodes to a type has
@@ -100,12 +113,31 @@ def load_declarations(decl_dir: str) -> dict[str, packets_gen.TypeDecl]:
     return packets_gen.load_messages(decl_dir)
 
 
+def single_id_types(types: dict[str, packets_gen.TypeDecl]) -> dict[int, list[str]]:
+    """Id to the types declared with that one id at every packet version."""
+    by_id: dict[int, list[str]] = {}
+    for name, t in sorted(types.items()):
+        if len(t.ids) == 1:
+            by_id.setdefault(t.ids[0][1], []).append(name)
+    return by_id
+
+
+def own_length(t: packets_gen.TypeDecl):
+    """The fixed length a single-id type's id has by its declaration: a byte count
+    when it is one at every packet version, else the type (its base length at the
+    packet version)."""
+    if t.takes_packetver or any(f.versioned for f in t.fields):
+        return t.name
+    return t.base_len(0)
+
+
 def build(decl_dir: str, data_dir: str):
     types = load_declarations(decl_dir)
+    singles = single_id_types(types)
     id_rows = [(parse_id(i, "message_ids"), parse_pv(f, "message_ids"), t)
                for i, f, t in read_rows(os.path.join(data_dir, "message_ids.txt"), 3)]
-    decode = group_runs(id_rows, lambda k: k, "message_ids.txt")
-    for idv, runs in decode.items():
+    listed = group_runs(id_rows, lambda k: k, "message_ids.txt")
+    for idv, runs in listed.items():
         for first, name in runs:
             t = types.get(name)
             if t is None:
@@ -114,6 +146,29 @@ def build(decl_dir: str, data_dir: str):
             if idv not in {value for _, value, _ in t.ids}:
                 raise TableError(f"message_ids.txt: 0x{idv:04x} decodes to {name}, "
                                  "which never reports that id")
+        if runs == [(0, name)] and singles.get(idv) == [name] and len(types[name].ids) == 1:
+            raise TableError(f"message_ids.txt: 0x{idv:04x} 0 {name} repeats the declaration "
+                             f"of {name}: remove the row")
+
+    # The ids the declarations decode by themselves.
+    decode = dict(listed)
+    for idv, names in singles.items():
+        if idv in listed:
+            continue
+        if len(names) > 1:
+            raise TableError(f"0x{idv:04x} is reported by {' and '.join(names)}: list in "
+                             "message_ids.txt which one it decodes to")
+        decode[idv] = [(0, names[0])]
+    # Both ways: every declared message is reached, by its own id or by a row
+    # that names it; a band's id no row lists decodes to nothing.
+    decoded = {name for runs in decode.values() for _, name in runs}
+    for name, t in sorted(types.items()):
+        if name in decoded:
+            continue
+        for _, value, _ in t.ids:
+            if value not in listed:
+                raise TableError(f"{name} is declared but never decoded: list its id "
+                                 f"0x{value:04x} in message_ids.txt")
 
     len_rows = []
     for i, f, v in read_rows(os.path.join(data_dir, "packet_lengths.txt"), 3):
@@ -135,6 +190,26 @@ def build(decl_dir: str, data_dir: str):
         if idv in variable:
             raise TableError(f"variable_ids.txt: 0x{idv:04x} twice")
         variable[idv] = parse_pv(f, "variable_ids")
+
+    # An id that decodes to one single-id type at every version takes its
+    # framing from that type, unless a length or variable row says otherwise.
+    own_framed = sorted(idv for idv, runs in decode.items()
+                        if len(runs) == 1 and runs[0][0] == 0 and len(types[runs[0][1]].ids) == 1)
+    for idv in own_framed:
+        t = types[decode[idv][0][1]]
+        if idv in lengths or idv in variable:
+            own = [(0, None if t.variable else own_length(t))]
+            if lengths.get(idv) == own and idv not in variable:
+                raise TableError(f"packet_lengths.txt: the row of 0x{idv:04x} repeats the "
+                                 f"declared length of {t.name}: remove it")
+            if variable.get(idv) == 0 and t.variable and idv not in lengths:
+                raise TableError(f"variable_ids.txt: 0x{idv:04x} repeats the declaration of "
+                                 f"{t.name}: remove the row")
+            continue
+        if t.variable:
+            variable[idv] = 0
+        else:
+            lengths[idv] = [(0, own_length(t))]
 
     base_rows = [(t, parse_pv(f, "base_len_table"), int(n))
                  for t, f, n in read_rows(os.path.join(data_dir, "base_len_table.txt"), 3)]

@@ -6,12 +6,12 @@
 #include "one_frame.hpp"
 
 #include <kelvanor/effects/effect.hpp>
-#include <kelvanor/effects/kinds/begin_spell.hpp>
-#include <kelvanor/effects/kinds/chemical.hpp>
-#include <kelvanor/effects/kinds/energy_drain.hpp>
-#include <kelvanor/effects/kinds/guard.hpp>
-#include <kelvanor/effects/kinds/sparkle_column.hpp>
-#include <kelvanor/effects/kinds/status_up.hpp>
+#include "kinds/begin_spell.hpp"
+#include "kinds/chemical.hpp"
+#include "kinds/energy_drain.hpp"
+#include "kinds/guard.hpp"
+#include "kinds/sparkle_column.hpp"
+#include "kinds/status_up.hpp"
 
 #include <benchmark/benchmark.h>
 

@@ -7,12 +7,12 @@
 
 #include <kelvanor/effects/effect.hpp>
 #include <kelvanor/effects/kinds/animated_texture_billboard.hpp>
-#include <kelvanor/effects/kinds/bottom_song.hpp>
 #include <kelvanor/effects/kinds/bottom_volcano.hpp>
-#include <kelvanor/effects/kinds/gravitation.hpp>
-#include <kelvanor/effects/kinds/mapzone.hpp>
-#include <kelvanor/effects/kinds/volcano.hpp>
 #include <kelvanor/effects/random.hpp>
+#include "kinds/bottom_song.hpp"
+#include "kinds/gravitation.hpp"
+#include "kinds/mapzone.hpp"
+#include "kinds/volcano.hpp"
 
 #include <benchmark/benchmark.h>
 

@@ -8,17 +8,17 @@
 #include "one_frame.hpp"
 
 #include <kelvanor/effects/effect.hpp>
-#include <kelvanor/effects/kinds/attack_energy.hpp>
-#include <kelvanor/effects/kinds/cloud_projectile.hpp>
-#include <kelvanor/effects/kinds/electric.hpp>
 #include <kelvanor/effects/kinds/hit.hpp>
 #include <kelvanor/effects/kinds/hit2.hpp>
-#include <kelvanor/effects/kinds/hit_line.hpp>
-#include <kelvanor/effects/kinds/light_sphere.hpp>
-#include <kelvanor/effects/kinds/linelink.hpp>
-#include <kelvanor/effects/kinds/soul_strike.hpp>
-#include <kelvanor/effects/kinds/teihit.hpp>
-#include <kelvanor/effects/kinds/throw_item.hpp>
+#include "kinds/attack_energy.hpp"
+#include "kinds/cloud_projectile.hpp"
+#include "kinds/electric.hpp"
+#include "kinds/hit_line.hpp"
+#include "kinds/light_sphere.hpp"
+#include "kinds/linelink.hpp"
+#include "kinds/soul_strike.hpp"
+#include "kinds/teihit.hpp"
+#include "kinds/throw_item.hpp"
 
 #include <benchmark/benchmark.h>
 

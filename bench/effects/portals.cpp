@@ -3,8 +3,8 @@
 #include "one_frame.hpp"
 
 #include <kelvanor/effects/effect.hpp>
-#include <kelvanor/effects/kinds/portal2.hpp>
-#include <kelvanor/effects/kinds/warp_zone.hpp>
+#include "kinds/portal2.hpp"
+#include "kinds/warp_zone.hpp"
 
 #include <benchmark/benchmark.h>
 

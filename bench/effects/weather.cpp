@@ -4,9 +4,9 @@
 #include "one_frame.hpp"
 
 #include <kelvanor/effects/effect.hpp>
-#include <kelvanor/effects/kinds/cloud.hpp>
-#include <kelvanor/effects/kinds/sakura.hpp>
-#include <kelvanor/effects/kinds/waterfall.hpp>
+#include "kinds/cloud.hpp"
+#include "kinds/sakura.hpp"
+#include "kinds/waterfall.hpp"
 
 #include <benchmark/benchmark.h>
 

@@ -116,7 +116,7 @@ void BM_RawLibdeflateInflate(benchmark::State& state) {
   const Bytes file((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   std::vector<Bytes> streams;
   for (int i = 0; i < 32; ++i) {
-    const auto& e = archive->entries().at("data/big" + std::to_string(i) + ".txt");
+    const auto& e = *archive->entries().find("data/big" + std::to_string(i) + ".txt");
     streams.emplace_back(file.begin() + 46 + e.offset,
                          file.begin() + 46 + e.offset + e.aligned_size);
   }

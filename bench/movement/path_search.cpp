@@ -30,7 +30,8 @@ void CutShortByTheCap(benchmark::State& state) {
   const auto cells = make_map();
   std::size_t nodes = 0;
   for (auto _ : state) {
-    const auto walk = path_search_client_side_algorithm(kSide, kSide, cells, 200, 200, 380, 200);
+    const auto walk = path_search_client_side_algorithm(
+        kSide, kSide, kelvanor::movement::path::CellWords(cells), 200, 200, 380, 200);
     nodes += walk.size();
     benchmark::DoNotOptimize(walk.data());
   }
@@ -42,7 +43,8 @@ void ShortWalk(benchmark::State& state) {
   const auto cells = make_map();
   std::size_t length = 0;
   for (auto _ : state) {
-    const auto walk = path_search_client_side_algorithm(kSide, kSide, cells, 100, 100, 115, 108);
+    const auto walk = path_search_client_side_algorithm(
+        kSide, kSide, kelvanor::movement::path::CellWords(cells), 100, 100, 115, 108);
     length = walk.size();
     benchmark::DoNotOptimize(walk.data());
   }

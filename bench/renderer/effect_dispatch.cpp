@@ -22,9 +22,10 @@ void BM_SortAndPackEffectRecords(benchmark::State& state) {
     record.order = static_cast<std::uint32_t>(i);
     record.bucket = static_cast<BlendBucket>(i % 5);
   }
+  kelvanor::renderer::PackedRecords packed;
   for (auto _ : state) {
     auto sorted = kelvanor::renderer::partition_and_sort(records);
-    auto packed = kelvanor::renderer::pack_records(records);
+    kelvanor::renderer::pack_records(records, packed);
     benchmark::DoNotOptimize(sorted);
     benchmark::DoNotOptimize(packed);
   }

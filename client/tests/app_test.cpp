@@ -1,6 +1,7 @@
 #include <kelvanor/client_core/app.hpp>
 #include <kelvanor/test_support/fake_audio_output.hpp>
 #include <kelvanor/test_support/log_capture.hpp>
+#include <kelvanor/ui_component/game/item_info_window.hpp>
 
 #include <gtest/gtest.h>
 
@@ -45,7 +46,7 @@ TEST(Xorshift32, DrawsTheSameSequenceFromTheSeed) {
 
 TEST(AppPacing, FirstWakeIsDueAtOnceButRequestsNoRedrawBeforeTheWindow) {
   const ManualClock clock;
-  auto app = App::create(no_archive_config(), clock.fn());
+  auto app = App::create(no_archive_config(), audio::SoundManager::disabled(), clock.fn());
   EventLoop loop;
   app->about_to_wait(loop);
   EXPECT_FALSE(app->view.redraw_requested);
@@ -57,7 +58,7 @@ TEST(AppPacing, FirstWakeIsDueAtOnceButRequestsNoRedrawBeforeTheWindow) {
 // when the next one is due counted from the wake).
 TEST(AppPacing, NextFrameCountsFromTheReleaseWithoutCatchUp) {
   const ManualClock clock;
-  auto app = App::create(no_archive_config(), clock.fn());
+  auto app = App::create(no_archive_config(), audio::SoundManager::disabled(), clock.fn());
   EventLoop loop;
   app->about_to_wait(loop);  // first frame released at t0
   const auto t0 = *clock.now;
@@ -140,7 +141,7 @@ TEST(AppStart, FirstScreenAndPacketVersionFollowTheLoginServers) {
   for (const auto& c : cases) {
     Config config = no_archive_config();
     config.login_servers = c.servers;
-    auto app = App::create(config);
+    auto app = App::create(config, audio::SoundManager::disabled());
     packets::PacketVer started_with = 99;
     app->network.body = [&](NetworkStart start) { started_with = start.packetver; };
     app->setup_initial_screen();
@@ -176,7 +177,7 @@ TEST(AppFocus, LosingFocusPausesTheSoundUnlessItMayPlayOn) {
                        Case{true, true, false}}) {
     Config config = no_archive_config();
     config.custom.sound.play_when_unfocused = c.play_when_unfocused;
-    auto app = App::create(config);
+    auto app = App::create(config, audio::SoundManager::disabled());
     EventLoop loop;
     app->window_event(loop, window_event::Focused{!c.focused});
     app->window_event(loop, window_event::Focused{c.focused});
@@ -204,14 +205,15 @@ TEST(AppStart, EffectQueueFollowsTheEffectsSwitch) {
   for (const bool shown : {true, false}) {
     Config config = no_archive_config();
     config.show_skill_effects = shown;
-    EXPECT_EQ(App::create(config)->world.effect_queue.enabled, shown);
+    EXPECT_EQ(App::create(config, audio::SoundManager::disabled())->world.effect_queue.enabled,
+              shown);
   }
 }
 
 TEST(AppStart, SavedWindowPositionsComeFromTheLayout) {
   Config config = no_archive_config();
   config.window_state[800] = {{12.0F, 34.0F}, true, false};
-  const auto app = App::create(config);
+  const auto app = App::create(config, audio::SoundManager::disabled());
   ASSERT_EQ(app->screens.saved_window_positions.count(800), 1U);
   EXPECT_EQ(app->screens.saved_window_positions.at(800), (ui_core::Vec2{12.0F, 34.0F}));
 }
@@ -220,7 +222,9 @@ TEST(AppStart, ItemInfoTitleWrapFollowsTheSetting) {
   for (const bool wrap : {true, false}) {
     Config config = no_archive_config();
     config.custom.window.wrap_item_info_title = wrap;
-    EXPECT_EQ(App::create(config)->world.windows.item_info.wrap_title, wrap);
+    EXPECT_EQ(
+        App::create(config, audio::SoundManager::disabled())->world.windows.item_info.wrap_title,
+        wrap);
   }
 }
 

@@ -72,7 +72,8 @@ float width_of(const SpriteBatch& b) {
 
 // A unit with an empty body: whatever lands in the actors is attached.
 struct Scene {
-  std::unique_ptr<App> app = App::create(client::config::Config::default_());
+  std::unique_ptr<App> app =
+      App::create(client::config::Config::default_(), audio::SoundManager::disabled());
   GameState& state = app->game.game_state;
 
   Entity& add_unit(std::uint32_t id) {
@@ -231,7 +232,7 @@ TEST(AttachedSprites, WholeFramesSaturate) {
 }
 
 TEST(FloorItems, BlinkRedForTwoOfEveryNinetyTwoTicks) {
-  auto app = App::create(client::config::Config::default_());
+  auto app = App::create(client::config::Config::default_(), audio::SoundManager::disabled());
   auto& state = app->game.game_state;
   game::FloorItem item;
   item.object_id = 900;

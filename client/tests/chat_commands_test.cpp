@@ -9,6 +9,7 @@
 #include <kelvanor/network/sender/mail_misc_requests.hpp>
 #include <kelvanor/network/sender/movement_requests.hpp>
 #include <kelvanor/network/sender/social_requests.hpp>
+#include <kelvanor/ui_component/game/chat_window.hpp>
 
 #include <gtest/gtest.h>
 

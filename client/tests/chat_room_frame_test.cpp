@@ -3,6 +3,7 @@
 #include "scene_fixture.hpp"
 
 #include <kelvanor/client_core/app.hpp>
+#include <kelvanor/ui_component/game/chat_room_create_window.hpp>
 
 #include <gtest/gtest.h>
 

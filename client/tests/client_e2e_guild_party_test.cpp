@@ -17,10 +17,12 @@
 #include "support/player_session.hpp"
 #include "support/running_client.hpp"
 #include "support/screen_checks.hpp"
+#include "support/unit_messages.hpp"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cstdint>
 #include <string>
@@ -43,7 +45,18 @@ using testing::text_of;
 
 TEST(GuildPartyEndToEnd, JoinAPartyAndAGuildAndLeadTheGuild) {
   const auto script = testing::two_character_script();
-  RunningClient client(script, testing::session_files());
+  // The guild members' looks: swordsmen, a pink head of hair style 2 and a
+  // cyan one of style 3, both sexes.
+  constexpr std::uint16_t kMemberJob = 1;
+  const std::array<std::uint8_t, 3> pink_head{200, 60, 160};
+  const std::array<std::uint8_t, 3> cyan_head{60, 180, 220};
+  auto files = testing::session_files();
+  for (const bool male : {true, false}) {
+    testing::add_player_look(files, kMemberJob, male, {90, 90, 90}, 20, 40);
+    testing::add_look_files(files, game::sprite_path::head_sprite_path(2, male), pink_head, 16, 16);
+    testing::add_look_files(files, game::sprite_path::head_sprite_path(3, male), cyan_head, 16, 16);
+  }
+  RunningClient client(script, files);
   ASSERT_TRUE(client.start());
   auto& x = *client.x;
   auto& servers = client.servers;
@@ -221,17 +234,20 @@ TEST(GuildPartyEndToEnd, JoinAPartyAndAGuildAndLeadTheGuild) {
   servers.zone.push(test_support::wire(guild_skills, script.packetver));
   packets::PacketZcMembermgrInfo guild_members;
   const auto guild_member_row = [](std::uint32_t aid, std::uint32_t gid, std::int32_t position,
-                                   const std::u32string& name) {
+                                   const std::u32string& name, std::int16_t hair) {
     packets::GuildMembermgrInfo row;
     row.aid = aid;
     row.gid = gid;
     row.gposition_id = position;
     row.current_state = 1;
+    row.job = kMemberJob;
+    row.head_type = hair;
+    row.sex = 1;
     std::copy(name.begin(), name.end(), row.char_name.begin());
     return row;
   };
-  guild_members.member_info = {guild_member_row(script.account_id, 150002, 0, U"Bruno"),
-                               guild_member_row(2000003, 150003, 1, U"Caio")};
+  guild_members.member_info = {guild_member_row(script.account_id, 150002, 0, U"Bruno", 2),
+                               guild_member_row(2000003, 150003, 1, U"Caio", 3)};
   servers.zone.push(test_support::wire(guild_members, script.packetver));
   ASSERT_TRUE(
       testing::tap_until_shown(client, "Alt_L", "g", guild_shown, "the guild window again"));
@@ -288,6 +304,22 @@ TEST(GuildPartyEndToEnd, JoinAPartyAndAGuildAndLeadTheGuild) {
   // menu, whose "Expel" (its second entry) opens the reason prompt; the
   // reason typed and Enter send the expulsion.
   ASSERT_TRUE(show_guild_tab(kGuildX + 110));
+  // Each member's row shows the member's head left of the name, centred 17
+  // below the row's top (rows 35 high from 59 below the window's top).
+  const auto heads_shown = [&](std::array<std::uint8_t, 3> bruno,
+                               std::array<std::uint8_t, 3> caio) {
+    return [=](const Capture& c) {
+      return test_support::colors_close(c.at(kGuildX + 18, kGuildY + 76),
+                                        rgb(bruno[0], bruno[1], bruno[2]), 8) &&
+             test_support::colors_close(c.at(kGuildX + 18, kGuildY + 111),
+                                        rgb(caio[0], caio[1], caio[2]), 8);
+    };
+  };
+  ASSERT_TRUE(client.wait_for_screen(heads_shown(pink_head, cyan_head), "each member's head"));
+  // The zone lists the members again, Caio now with Bruno's hair style.
+  guild_members.member_info[1].head_type = 2;
+  servers.zone.push(test_support::wire(guild_members, script.packetver));
+  ASSERT_TRUE(client.wait_for_screen(heads_shown(pink_head, pink_head), "Caio's new head"));
   ASSERT_TRUE(testing::right_click_at(client, kGuildX + 320, kGuildY + 111));
   ASSERT_TRUE(testing::click_at(client, kGuildX + 360, kGuildY + 138));
   // The reason prompt has opened and taken the keyboard a frame after the

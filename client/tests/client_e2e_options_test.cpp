@@ -10,6 +10,8 @@
 #include "support/running_client.hpp"
 #include "support/screen_checks.hpp"
 
+#include <kelvanor/models/enums/key_action.hpp>
+
 #include <gtest/gtest.h>
 
 #include <chrono>

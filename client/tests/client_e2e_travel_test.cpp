@@ -5,15 +5,21 @@
 // zone moves the player between the maps of the archive (on the same zone
 // server, and to another zone server, which the client connects to anew)
 // and to a map the archive lacks, whose notice offers the way back; and
-// the player whispers and writes a mail. Each step is checked on the
-// screen and in what the zone receives.
+// the player whispers and writes a mail; the zone moves the player to
+// another cell of the map on screen, where a monster is hovered and
+// attacked. An account server that never answers the login is given up
+// at its deadline with a notice, and the login can be tried again. Each
+// step is checked on the screen and in what the servers receive.
 #include <kelvanor/packets/messages/chat.hpp>
 #include <kelvanor/packets/messages/mail_auction_quest.hpp>
 #include <kelvanor/packets/messages/map_session.hpp>
+#include <kelvanor/packets/messages/movement.hpp>
+#include <kelvanor/packets/messages/name.hpp>
 #include <kelvanor/ui_component/game/chat_window.hpp>
 
 #include "support/cursor_sprite.hpp"
 #include "support/enter_map.hpp"
+#include "support/looks_on_screen.hpp"
 #include "support/running_client.hpp"
 #include "support/screen_checks.hpp"
 #include "support/unit_messages.hpp"
@@ -23,6 +29,7 @@
 #include <array>
 #include <chrono>
 #include <cstdint>
+#include <cstdlib>
 #include <functional>
 #include <optional>
 #include <string>
@@ -33,8 +40,10 @@
 namespace kelvanor::client_core::travel_end_to_end {
 namespace {
 
+using namespace std::chrono_literals;
 using test_support::Capture;
 using test_support::Rgba;
+using testing::CursorShape;
 using testing::PixelBox;
 using testing::ReceivedRequest;
 using testing::RunningClient;
@@ -50,6 +59,13 @@ constexpr packets::Cell kEntry{2, 2, 0};
 // window.
 constexpr int kRestX = 230;
 constexpr int kRestY = 235;
+// The player's look (a novice's body, small enough to leave the ground
+// under the camera in view) and a monster's, each of a colour of its own.
+constexpr std::array<std::uint8_t, 3> kPlayerColour{90, 20, 120};
+constexpr std::array<std::uint8_t, 3> kMonsterColour{20, 200, 60};
+constexpr std::uint16_t kNovice = 0;
+constexpr std::uint32_t kMonster = 170001;
+constexpr std::uint16_t kMonsterClass = 1002;
 
 Rgba colour_of(std::array<std::uint8_t, 3> c) { return {c[0], c[1], c[2], 255}; }
 
@@ -98,6 +114,8 @@ class TravelEndToEnd : public ::testing::Test {
     testing::add_patchwork_map(files, script_.map);
     testing::add_map(files, "town");
     testing::add_cursor_files(files);
+    testing::add_player_look(files, kNovice, true, kPlayerColour, 10, 10);
+    testing::add_class_look(files, kMonsterClass, kMonsterColour, 30, 30);
     // The chat window's pictures, one light grey each: its input row then
     // shows what is typed into it (black) as the player sees it.
     for (const auto path : ui_component::game::ChatWindow::grf_texture_paths()) {
@@ -456,6 +474,154 @@ TEST_F(TravelEndToEnd, WhispersGoAndComeAndAMailIsWrittenAndSent) {
   EXPECT_EQ(zone().count("PacketCzMailSend"), 1U);
   EXPECT_EQ(zone().count("PacketCzRequestMove"), 0U);
   for (const auto& request : c.servers.received()) EXPECT_TRUE(request.decoded) << request.name;
+}
+
+TEST_F(TravelEndToEnd, AWarpWithinTheMapKeepsThePlayerAndTheUnitsThereInReach) {
+  auto& c = client();
+  auto& x = *c.x;
+  const auto v = ver();
+  c.servers.answer_zone("PacketCzReqname", [v](const ReceivedRequest& r) {
+    SessionServers::Answers out;
+    const auto asked = packets::PacketCzReqname::from(r.bytes, v);
+    if (asked && asked->aid == kMonster)
+      out.push_back(testing::unit_name(kMonster, U"Lunatico", v));
+    return out;
+  });
+  // A bow's reach: the monster two cells away is in it.
+  packets::PacketZcAttackRange range;
+  range.current_att_range = 9;
+  zone().push(test_support::wire(range, v));
+  ASSERT_TRUE(c.wait_for_screen(
+      [](const Capture& s) { return testing::look_box(s, kPlayerColour).has_value(); },
+      "the player"));
+
+  // The zone moves the player to another cell of "field", the map on
+  // screen (a fly wing, a warp within a town): the camera follows to the
+  // patch of ground cell (1, 2), and the player is drawn there.
+  constexpr packets::Cell kWarpTo{2, 4, 0};
+  zone().push(map_change(U"field.gat", kWarpTo, v).front());
+  ASSERT_TRUE(zone().wait_for("PacketCzNotifyActorinit", RunningClient::kDeadline, 2));
+  ASSERT_TRUE(c.wait_for_screen(
+      [](const Capture& s) {
+        return test_support::colors_close(s.at(testing::kMapProbeX, testing::kMapProbeY),
+                                          testing::patch(1, 2), 2);
+      },
+      "the ground of the cell warped to"));
+  const auto player = [](const Capture& s) {
+    const auto box = testing::look_box(s, kPlayerColour);
+    return box && std::abs(box->centre_x() - RunningClient::kWidth / 2) < 20;
+  };
+  ASSERT_TRUE(c.wait_for_screen(player, "the player at the cell warped to"));
+
+  // A monster the zone shows there, two cells right of the player, is
+  // hovered (the attack cursor and one name request) and, clicked,
+  // attacked.
+  const auto monster = testing::show_unit(
+      c, {.id = kMonster, .job = kMonsterClass, .at = {4, 4, 0}}, kMonsterColour);
+  ASSERT_TRUE(monster);
+  const int mx = monster->centre_x();
+  const int my = monster->centre_y();
+  ASSERT_TRUE(c.point_at(mx, my, testing::cursor_shows(CursorShape::Attack, mx, my),
+                         "the attack cursor over the monster"));
+  ASSERT_TRUE(zone().wait_for("PacketCzReqname", RunningClient::kDeadline));
+  const auto asked = packets::PacketCzReqname::from(zone().last("PacketCzReqname")->bytes, v);
+  ASSERT_TRUE(asked);
+  EXPECT_EQ(asked->aid, kMonster);
+  x.click();
+  ASSERT_TRUE(zone().wait_for("PacketCzRequestAct", RunningClient::kDeadline));
+  const auto attack =
+      packets::PacketCzRequestAct::from(zone().first("PacketCzRequestAct")->bytes, v);
+  ASSERT_TRUE(attack);
+  EXPECT_EQ(attack->target_gid, kMonster);
+  EXPECT_EQ(attack->action, 7);
+  EXPECT_TRUE(player(c.last));
+  EXPECT_EQ(zone().count("PacketCzReqname"), 1U);
+  EXPECT_EQ(zone().count("PacketCzRequestMove"), 0U);
+  for (const auto& request : c.servers.received()) EXPECT_TRUE(request.decoded) << request.name;
+}
+
+// The account windows' message box, texture-less, centred: its top edge, a
+// line of grey-blue across its 220 pixels; none while no box is shown. The
+// wait notice is one line high; a longer message stands taller.
+constexpr int kBoxLeft = (RunningClient::kWidth - 220) / 2;
+constexpr int kOneLineBoxTop = (RunningClient::kHeight - 40) / 2;
+std::optional<int> message_box_top(const Capture& c) {
+  const Rgba edge{128, 128, 153, 255};
+  for (int y = 100; y <= kOneLineBoxTop; ++y) {
+    if (test_support::colors_close(c.at(kBoxLeft + 1, y), edge, 3) &&
+        test_support::colors_close(c.at(kBoxLeft + 110, y), edge, 3) &&
+        test_support::colors_close(c.at(kBoxLeft + 218, y), edge, 3)) {
+      return y;
+    }
+  }
+  return std::nullopt;
+}
+
+// An account server that takes the login and never answers.
+class TravelEndToEndSilentAccount : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    script_.characters = {{U"Ana", 150001, 0}};
+    script_.account_answers = false;
+    auto files = testing::base_files();
+    testing::add_patchwork_map(files, script_.map);
+    client_.emplace(script_, files);
+    ASSERT_TRUE(client_->start());
+  }
+  testing::SessionScript script_;
+  std::optional<RunningClient> client_;
+};
+
+TEST_F(TravelEndToEndSilentAccount, TheLoginIsGivenUpAtItsDeadlineAndCanBeTriedAgain) {
+  auto& c = *client_;
+  auto& x = *c.x;
+  auto& account = c.servers.account;
+  // The login window; the user name, Tab, the password, Enter.
+  ASSERT_TRUE(c.wait_for_pixel(testing::kLoginX + 1, testing::kLoginY + 1,
+                               testing::rgb(199, 148, 56), RunningClient::kStartDeadline));
+  x.type("tester");
+  ASSERT_TRUE(c.wait_for_screen(
+      [](const Capture& s) {
+        return testing::field_shows_text(s, testing::kLoginX + 112, testing::kLoginY + 53);
+      },
+      "the typed user name"));
+  x.tap("Tab");
+  x.type("Senha9");
+  ASSERT_TRUE(c.wait_for_screen(
+      [](const Capture& s) {
+        return testing::field_shows_text(s, testing::kLoginX + 112, testing::kLoginY + 89);
+      },
+      "the masked password"));
+  x.tap("Return");
+  ASSERT_TRUE(account.wait_for("PacketCaLogin", RunningClient::kDeadline));
+  const auto asked = std::chrono::steady_clock::now();
+
+  // "Entrando, aguarde..." in its one-line box while the server is silent;
+  // then, at the deadline, the taller notice that the connection was given
+  // up, with its OK button.
+  ASSERT_TRUE(c.wait_for_screen(
+      [](const Capture& s) { return message_box_top(s) == kOneLineBoxTop; }, "the wait notice"));
+  ASSERT_TRUE(c.wait_for_screen(
+      [](const Capture& s) {
+        const auto top = message_box_top(s);
+        return top && *top < kOneLineBoxTop;
+      },
+      "the disconnect notice", 45s));
+  const auto waited = std::chrono::steady_clock::now() - asked;
+  EXPECT_GE(waited, 29s);
+  EXPECT_LE(waited, 40s);
+  // Enter answers the notice; a second Enter sends the login again, on a
+  // new connection (the server takes one once the client has closed the
+  // last), and the wait notice stands again.
+  x.tap("Return");
+  ASSERT_TRUE(c.wait_for_screen([](const Capture& s) { return !message_box_top(s); },
+                                "the login window without a notice"));
+  x.tap("Return");
+  ASSERT_TRUE(account.wait_for("PacketCaLogin", RunningClient::kDeadline, 2));
+  EXPECT_EQ(account.connections(), 2);
+  ASSERT_TRUE(
+      c.wait_for_screen([](const Capture& s) { return message_box_top(s) == kOneLineBoxTop; },
+                        "the wait notice again"));
 }
 
 }  // namespace

@@ -8,6 +8,9 @@
 // name asked for once and drawn once the zone answers), clicked (fought,
 // talked to, traded with, its boards opened, a skill aimed at it), and
 // goes; each step is checked on the screen and in what the zone receives.
+// A monster whose class the archive names after a skinned model is drawn
+// as that model and pointed at where the model shows.
+#include <kelvanor/game/gr2_model.hpp>
 #include <kelvanor/models/enums/skill_enums.hpp>
 #include <kelvanor/packets/messages/inventory.hpp>
 #include <kelvanor/packets/messages/movement.hpp>
@@ -17,10 +20,13 @@
 #include <kelvanor/packets/messages/skill_use.hpp>
 #include <kelvanor/packets/messages/trade_vending.hpp>
 
+#include <kelvanor/test_support/lua_chunk_writer.hpp>
+
 #include "support/cursor_sprite.hpp"
 #include "support/enter_map.hpp"
 #include "support/running_client.hpp"
 #include "support/screen_checks.hpp"
+#include "support/skinned_model_file.hpp"
 #include "support/unit_messages.hpp"
 
 #include <gtest/gtest.h>
@@ -57,6 +63,13 @@ constexpr packets::Cell kMonsterFrom{6, 5, 0};  // in ground cell (3, 2)
 constexpr packets::Cell kMonsterTo{4, 5, 0};    // in ground cell (2, 2)
 constexpr packets::Cell kNpcAt{0, 3, 0};
 constexpr packets::Cell kOtherAt{5, 2, 0};
+// A monster drawn as a skinned model: a square 20 units across (two
+// cells) standing up round the monster's foot.
+constexpr std::uint32_t kModelMonster = 170002;
+constexpr std::uint16_t kModelClass = 1900;
+constexpr packets::Cell kModelAt{5, 3, 0};
+constexpr std::array<std::uint8_t, 4> kModelColour{255, 0, 255, 255};
+constexpr float kModelHalfSize = 10.0F;
 // The looks: boxes of colours that nothing else on the screen shows.
 constexpr std::array<std::uint8_t, 3> kMonsterColour{20, 200, 60};
 constexpr std::array<std::uint8_t, 3> kNpcColour{150, 75, 0};
@@ -159,6 +172,7 @@ class UnitsEndToEnd : public ::testing::Test {
     testing::add_class_look(files, kNpcClass, kNpcColour, 20, 40);
     testing::add_player_look(files, kSwordsman, true, kOtherColour, 20, 40);
     testing::add_damage_digits(files);
+    add_model_class(files);
     client_.emplace(script_, files);
 
     auto& servers = client_->servers;
@@ -178,6 +192,22 @@ class UnitsEndToEnd : public ::testing::Test {
     ASSERT_TRUE(client_->point_at(kGroundX, kGroundY,
                                   cursor_is(CursorShape::Normal, kGroundX, kGroundY),
                                   "the normal cursor over the ground"));
+  }
+
+  // The archive's identity table names the model class after a model
+  // file, which the archive holds.
+  static void add_model_class(testing::ArchiveFiles& files) {
+    using test_support::LuaChunkWriter;
+    using test_support::LuaConstant;
+    using test_support::LuaVersion;
+    files["data/luafiles514/lua files/datainfo/npcidentity.lub"] = LuaChunkWriter::chunk(
+        LuaVersion::V51, LuaChunkWriter::global_table(LuaVersion::V51, "NpcIds",
+                                                      {{LuaConstant::string("JT_GUARD.gr2"),
+                                                        LuaConstant::number(kModelClass)}}));
+    testing::SkinnedModelLayout layout;
+    layout.colour = kModelColour;
+    layout.half_size = kModelHalfSize;
+    files[game::gr2_model::gr2_model_path("GUARD.gr2")] = testing::skinned_model_file(layout);
   }
 
   [[nodiscard]] packets::PacketVer ver() const { return script_.packetver; }
@@ -361,6 +391,57 @@ TEST_F(UnitsEndToEnd, AMonsterWalksIsNamedFoughtAimedAtAndGoes) {
   // The monster's name was asked for once, however long it was pointed at.
   EXPECT_EQ(zone().count("PacketCzReqname"), 1U);
   for (const auto& request : c.servers.received()) EXPECT_TRUE(request.decoded) << request.name;
+}
+
+// Where the world shows something new since `before`: the box of the
+// pixels right of the windows and above the chat that changed by more than
+// a little, the minimap (which marks the unit too) left out; none when too
+// few did to be a drawn unit.
+std::optional<PixelBox> new_in_world(const Capture& before, const Capture& now) {
+  const PixelBox world{200, 40, now.width - 1, 440};
+  const PixelBox minimap{505, 0, now.width - 1, 135};
+  std::optional<PixelBox> out;
+  int changed = 0;
+  for (int y = world.top; y <= world.bottom; ++y) {
+    for (int x = world.left; x <= world.right; ++x) {
+      if (x >= minimap.left && y <= minimap.bottom) continue;
+      if (test_support::colors_close(before.at(x, y), now.at(x, y), 40)) continue;
+      ++changed;
+      if (!out) out = PixelBox{x, y, x, y};
+      out = PixelBox{std::min(out->left, x), std::min(out->top, y), std::max(out->right, x),
+                     std::max(out->bottom, y)};
+    }
+  }
+  if (changed < 400) return std::nullopt;
+  return out;
+}
+
+TEST_F(UnitsEndToEnd, AMonsterShownAsASkinnedModelIsPointedAtWhereTheModelIs) {
+  auto& c = client();
+  const Capture before = c.last;
+  zone().push(
+      testing::unit_standing({.id = kModelMonster, .job = kModelClass, .at = kModelAt}, ver()));
+  ASSERT_TRUE(c.wait_for_screen(
+      [&](const Capture& capture) { return new_in_world(before, capture).has_value(); },
+      "the monster drawn as its model"));
+  const auto model = *new_in_world(before, c.last);
+  // The square stands round the monster's foot, its middle: wider than the
+  // 100-pixel box a unit without sprite or model is picked by, which
+  // reaches 50 pixels either side of the foot.
+  ASSERT_GT(model.width(), 120) << "the model is drawn too small to tell the boxes apart";
+
+  // Pointed at above the foot, further out than that box reaches but on
+  // the model: the monster is under the pointer, and the cursor offers the
+  // attack.
+  const int reach = std::min(model.width() / 2, 100);
+  const int x = model.centre_x() + (50 + reach) / 2;
+  const int y = model.centre_y() - model.height() / 4;
+  ASSERT_TRUE(c.point_at(x, y, cursor_on(CursorShape::Attack, model),
+                         "the attack cursor over the model beside the monster's foot"));
+  ASSERT_TRUE(zone().wait_for("PacketCzReqname", RunningClient::kDeadline));
+  const auto asked = packets::PacketCzReqname::from(zone().last("PacketCzReqname")->bytes, ver());
+  ASSERT_TRUE(asked);
+  EXPECT_EQ(asked->aid, kModelMonster);
 }
 
 TEST_F(UnitsEndToEnd, AnNpcIsTalkedToAndItsDialogAnswered) {

@@ -390,16 +390,36 @@ TEST(WindowsEndToEnd, OpenTheGameWindowsByTheirKeysAndAnswerAnNpc) {
                                      "the mailbox closed"));
   ASSERT_TRUE(testing::show_minimap(client));
 
-  // The quest list: Alt+U opens it at (0, 120) in its texture-less look,
-  // the white list area right of its tab strip; Alt+U again closes it.
+  // The quest list: the zone lists three active quests and one inactive.
+  // Alt+U opens the window at (0, 120) in its texture-less look, the white
+  // list area right of its tab strip; its "Ativas" tab shows a row for each
+  // active quest, 36 high from y 137, each with the grey square of its icon
+  // at x 24, and nothing below them; Alt+U again closes it.
+  packets::PacketZcAllQuestList quest_list;
+  for (const std::uint32_t id : {7001U, 7002U, 7003U, 7004U}) {
+    packets::PacketZcQuestInfo entry;
+    entry.quest_id = id;
+    entry.active = id != 7003;
+    quest_list.quest_list.push_back(entry);
+  }
+  servers.zone.push(test_support::wire(quest_list, script.packetver));
   const Rgba quest_list_white = rgb(255, 255, 255);
   const auto quest_list_shown = [&](const Capture& c) {
     return test_support::colors_close(c.at(200, 250), quest_list_white, 1) &&
-           test_support::colors_close(c.at(30, 180), quest_list_white, 1);
+           test_support::colors_close(c.at(30, 290), quest_list_white, 1);
+  };
+  const auto quest_rows_shown = [&](const Capture& c) {
+    for (int row = 0; row < 3; ++row) {
+      if (!test_support::colors_close(c.at(36, 155 + 36 * row), rgb(206, 206, 206), 2)) {
+        return false;
+      }
+    }
+    return test_support::colors_close(c.at(36, 263), quest_list_white, 1);
   };
   x.move_to(kW - 20, 40);
   x.tap_with("Alt_L", "u");
   ASSERT_TRUE(client.wait_for_screen(quest_list_shown, "the quest list"));
+  ASSERT_TRUE(client.wait_for_screen(quest_rows_shown, "a row for each active quest"));
   x.tap_with("Alt_L", "u");
   ASSERT_TRUE(client.wait_for_screen([&](const Capture& c) { return !quest_list_shown(c); },
                                      "the quest list closed"));

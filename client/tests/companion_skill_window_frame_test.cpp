@@ -5,6 +5,8 @@
 #include <kelvanor/client_core/app.hpp>
 #include <kelvanor/game/companion.hpp>
 #include <kelvanor/game/skill.hpp>
+#include <kelvanor/ui_component/game/basic_info_window.hpp>
+#include <kelvanor/ui_component/game/homun_skill_window.hpp>
 
 #include <gtest/gtest.h>
 

@@ -292,7 +292,7 @@ TEST(FalconMotion, FacesTheSignsOfItsStep) {
 }
 
 TEST(FalconOrbit, HoversBehindItsOwnerAboveTheGround) {
-  auto app = App::create(client::config::Config::default_());
+  auto app = App::create(client::config::Config::default_(), audio::SoundManager::disabled());
   auto& state = app->game.game_state;
   state.world.entities.insert(player(1, kHunter, 10, 10, 2));
   EXPECT_FALSE(app->falcon_orbit_target(1));  // no map yet
@@ -333,7 +333,7 @@ SharedSprite two_group_sprite() {
 }
 
 TEST(CartAndFalconClocks, FollowTheirOwnersAndGoWithThem) {
-  auto app = App::create(client::config::Config::default_());
+  auto app = App::create(client::config::Config::default_(), audio::SoundManager::disabled());
   auto& state = app->game.game_state;
   auto owner = player(1, kHunter, 10, 10, 5);
   owner.state = EntityState::Moving;

@@ -182,7 +182,7 @@ RenderEntry unit_entry(std::uint32_t id, float x, float depth) {
 }
 
 TEST(Compose, EveryShadowGoesBelowEveryBody) {
-  auto app = App::create(client::config::Config::default_());
+  auto app = App::create(client::config::Config::default_(), audio::SoundManager::disabled());
   auto& state = app->game.game_state;
   for (const std::uint32_t id : {1U, 2U}) {
     state.world.entities.insert(
@@ -227,7 +227,7 @@ TEST(Compose, AFrameInTheLastFramesStorageDrawsWhatAFirstFrameDraws) {
   // One sprite in both clients: their batches point at the same textures.
   const auto sprite = sprite_with_shadow();
   const auto with_units = [&sprite] {
-    auto app = App::create(client::config::Config::default_());
+    auto app = App::create(client::config::Config::default_(), audio::SoundManager::disabled());
     auto& state = app->game.game_state;
     for (const std::uint32_t id : {1U, 2U, 3U}) {
       state.world.entities.insert(
@@ -280,7 +280,7 @@ TEST(Compose, AFrameInTheLastFramesStorageDrawsWhatAFirstFrameDraws) {
 }
 
 TEST(Compose, WithoutARendererNothingIsDrawnAndIceBreaksExpire) {
-  auto app = App::create(client::config::Config::default_());
+  auto app = App::create(client::config::Config::default_(), audio::SoundManager::disabled());
   auto& state = app->game.game_state;
   state.world.entities.insert(
       Entity::new_(1, EntityType::Monster, 1002, 0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 0, 150));

@@ -8,6 +8,9 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <kelvanor/ui_component/game/chat_window.hpp>
+#include <kelvanor/ui_component/game/level_up_notification_window.hpp>
+#include <kelvanor/ui_component/game/system_menu.hpp>
 #include <optional>
 #include <string>
 #include <vector>

@@ -6,6 +6,8 @@
 
 #include <kelvanor/game/events/chat.hpp>
 #include <kelvanor/network/sender/skill_requests.hpp>
+#include <kelvanor/ui_component/game/chat_room_member_window.hpp>
+#include <kelvanor/ui_component/game/confirm_dialog.hpp>
 
 #include <fmt/format.h>
 #include <gtest/gtest.h>

@@ -6,6 +6,8 @@
 #include "support/event_app.hpp"
 
 #include <kelvanor/game/events/production.hpp>
+#include <kelvanor/ui_component/game/homun_skill_window.hpp>
+#include <kelvanor/ui_component/game/homun_window.hpp>
 
 #include <gtest/gtest.h>
 

@@ -6,6 +6,7 @@
 #include <kelvanor/renderer/sprite.hpp>
 #include <kelvanor/test_support/log_capture.hpp>
 #include <kelvanor/test_support/temp_dir.hpp>
+#include <kelvanor/ui_component/game/chat_window.hpp>
 
 #include <gtest/gtest.h>
 

@@ -52,7 +52,7 @@ TEST(EventDispatch, MakeTableRefusesAKindListedTwiceOrBeyondTheTable) {
   constexpr auto arm = [](App&, EventLoop&, GameEvent&) {};
   const ArmEntry twice[] = {{5, arm}, {5, arm}};
   EXPECT_ANY_THROW((void)events::make_table({twice}));
-  const ArmEntry beyond[] = {{443, arm}};
+  const ArmEntry beyond[] = {{static_cast<std::uint16_t>(events::kTableSize), arm}};
   EXPECT_ANY_THROW((void)events::make_table({beyond}));
 }
 

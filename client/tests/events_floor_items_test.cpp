@@ -11,6 +11,7 @@
 #include <kelvanor/resources/paths.hpp>
 #include <kelvanor/test_support/item_fixtures.hpp>
 #include <kelvanor/test_support/sprite_writers.hpp>
+#include <kelvanor/ui_component/game/card_insert_dialog.hpp>
 
 #include <gtest/gtest.h>
 

@@ -8,6 +8,8 @@
 #include <kelvanor/game/events/social.hpp>
 #include <kelvanor/network/sender/guild_requests.hpp>
 #include <kelvanor/test_support/temp_dir.hpp>
+#include <kelvanor/ui_component/game/confirm_dialog.hpp>
+#include <kelvanor/ui_component/game/guild_window.hpp>
 
 #include <gtest/gtest.h>
 

@@ -21,6 +21,15 @@
 #include <kelvanor/network/sender/trade_npc_requests.hpp>
 #include <kelvanor/test_support/log_capture.hpp>
 #include <kelvanor/test_support/temp_dir.hpp>
+#include <kelvanor/ui_component/game/companion_ai_config_window.hpp>
+#include <kelvanor/ui_component/game/homun_skill_window.hpp>
+#include <kelvanor/ui_component/game/homun_window.hpp>
+#include <kelvanor/ui_component/game/mercenary_skill_window.hpp>
+#include <kelvanor/ui_component/game/mercenary_window.hpp>
+#include <kelvanor/ui_component/game/pet_window.hpp>
+#include <kelvanor/ui_component/game/quest_detail_window.hpp>
+#include <kelvanor/ui_component/game/quest_window.hpp>
+#include <kelvanor/ui_component/game/world_map_window.hpp>
 
 #include <gtest/gtest.h>
 

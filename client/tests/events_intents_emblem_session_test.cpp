@@ -43,7 +43,7 @@ TEST(EmblemUploadSession, RegistrationThenTheStoredEmblemReachTheZone) {
   }
   auto config = client::config::Config::default_();
   config.grf_paths.clear();
-  auto app = App::create(config);
+  auto app = App::create(config, audio::SoundManager::disabled());
   app->screens.config_path = dir.path() / "config.json";
   game::guild::Guild guild;
   guild.name = "Wolves";

@@ -18,7 +18,10 @@
 #include <kelvanor/network/sender/skill_requests.hpp>
 #include <kelvanor/test_support/log_capture.hpp>
 #include <kelvanor/test_support/temp_dir.hpp>
+#include <kelvanor/ui_component/game/chat_window.hpp>
 #include <kelvanor/ui_component/game/context_menu.hpp>
+#include <kelvanor/ui_component/game/emblem_picker_window.hpp>
+#include <kelvanor/ui_component/game/guild_expel_dialog.hpp>
 
 #include <gtest/gtest.h>
 

@@ -15,6 +15,10 @@
 #include <kelvanor/network/sender/trade_npc_requests.hpp>
 #include <kelvanor/resources/paths.hpp>
 #include <kelvanor/test_support/temp_dir.hpp>
+#include <kelvanor/ui_component/game/book_window.hpp>
+#include <kelvanor/ui_component/game/cart_window.hpp>
+#include <kelvanor/ui_component/game/chat_window.hpp>
+#include <kelvanor/ui_component/game/item_info_window.hpp>
 
 #include <gtest/gtest.h>
 

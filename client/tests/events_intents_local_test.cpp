@@ -7,11 +7,24 @@
 #include <kelvanor/game/event_kind.hpp>
 #include <kelvanor/game/events/items.hpp>
 #include <kelvanor/game/events/social.hpp>
+#include <kelvanor/game/hotkey.hpp>
 #include <kelvanor/game/skill.hpp>
 #include <kelvanor/models/enums/skill_enums.hpp>
 #include <kelvanor/network/sender/item_requests.hpp>
 #include <kelvanor/network/sender/movement_requests.hpp>
 #include <kelvanor/network/sender/skill_requests.hpp>
+#include <kelvanor/ui_component/game/emotion_window.hpp>
+#include <kelvanor/ui_component/game/equipment_window.hpp>
+#include <kelvanor/ui_component/game/graphic_options_window.hpp>
+#include <kelvanor/ui_component/game/hotkey_config_window.hpp>
+#include <kelvanor/ui_component/game/inventory_window.hpp>
+#include <kelvanor/ui_component/game/minimap_window.hpp>
+#include <kelvanor/ui_component/game/party_friends_window.hpp>
+#include <kelvanor/ui_component/game/shortcut_list_window.hpp>
+#include <kelvanor/ui_component/game/skill_tree_window.hpp>
+#include <kelvanor/ui_component/game/sound_options_window.hpp>
+#include <kelvanor/ui_component/game/status_window.hpp>
+#include <kelvanor/ui_component/game/system_menu.hpp>
 
 #include <gtest/gtest.h>
 

@@ -42,7 +42,7 @@ TEST(IntentSession, LoginAndCharacterServerChoiceReachTheServers) {
   auto config = client::config::Config::default_();
   config.grf_paths.clear();
   config.login_servers = {{"Local", "127.0.0.1", account_server.port(), kPacketVer}};
-  auto app = App::create(config);
+  auto app = App::create(config, audio::SoundManager::disabled());
   app->screens.config_path = dir.path() / "config.json";
   app->screens.login_window.remember = true;
   EventLoop loop;

@@ -8,6 +8,8 @@
 #include <kelvanor/game/party.hpp>
 #include <kelvanor/network/sender/mail_misc_requests.hpp>
 #include <kelvanor/network/sender/social_requests.hpp>
+#include <kelvanor/ui_component/game/chat_window.hpp>
+#include <kelvanor/ui_component/game/party_helper_window.hpp>
 
 #include <gtest/gtest.h>
 

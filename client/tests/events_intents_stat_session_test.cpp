@@ -28,7 +28,7 @@ TEST(StatRaiseSession, ThreeRaisesOfOneFrameReachTheZoneInOrder) {
   test_support::TempDir dir;
   auto config = client::config::Config::default_();
   config.grf_paths.clear();
-  auto app = App::create(config);
+  auto app = App::create(config, audio::SoundManager::disabled());
   app->screens.config_path = dir.path() / "config.json";
   EventLoop loop;
   app->network.packet_version = kPacketVer;

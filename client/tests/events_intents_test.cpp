@@ -15,6 +15,18 @@
 #include <kelvanor/network/sender/trade_npc_requests.hpp>
 #include <kelvanor/test_support/log_capture.hpp>
 #include <kelvanor/test_support/temp_dir.hpp>
+#include <kelvanor/ui_component/game/chat_room_create_window.hpp>
+#include <kelvanor/ui_component/game/chat_room_member_window.hpp>
+#include <kelvanor/ui_component/game/chat_window.hpp>
+#include <kelvanor/ui_component/game/context_menu.hpp>
+#include <kelvanor/ui_component/game/homun_skill_window.hpp>
+#include <kelvanor/ui_component/game/homun_window.hpp>
+#include <kelvanor/ui_component/game/map_missing_window.hpp>
+#include <kelvanor/ui_component/game/mercenary_skill_window.hpp>
+#include <kelvanor/ui_component/game/mercenary_window.hpp>
+#include <kelvanor/ui_component/game/npc_shop_window.hpp>
+#include <kelvanor/ui_component/game/storage_password_window.hpp>
+#include <kelvanor/ui_component/game/system_menu.hpp>
 
 #include <fmt/format.h>
 #include <gtest/gtest.h>

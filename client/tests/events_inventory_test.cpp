@@ -7,6 +7,8 @@
 
 #include <kelvanor/game/events/items.hpp>
 #include <kelvanor/test_support/item_fixtures.hpp>
+#include <kelvanor/ui_component/game/chat_window.hpp>
+#include <kelvanor/ui_component/game/item_pickup_notification.hpp>
 
 #include <gtest/gtest.h>
 

@@ -141,6 +141,7 @@ TEST(LoginEvents, CharacterListTakesTheSessionsSexAndLoadsEachSprite) {
   client->assets.archive = testing::archive_of(dir, files);
   client->game.game_state.session.login_session.emplace().sex = 0;
   client->game.sprite_animation_clocks[99] = {};
+  client->game.game_state.confirms.character_list = true;  // the character server was entered
   EventLoop loop;
   client->dispatch_game_event(loop,
                               GameEvent::make(ev::CharacterListReceived{
@@ -179,6 +180,7 @@ TEST(LoginEvents, RememberedSlotChoosesThePage) {
     auto config = EventApp::windowless_config();
     config.last_char_slot = c.last;
     EventApp t(config);
+    t.app->game.game_state.confirms.character_list = true;  // the character server was entered
     t.push(
         ev::CharacterListReceived{{login_character("Ana", 11, 5), login_character("Bo", 12, 2)}});
     t.drain();

@@ -4,6 +4,7 @@
 #include <kelvanor/formats/act.hpp>
 #include <kelvanor/game/emotion.hpp>
 #include <kelvanor/game/events/world.hpp>
+#include <kelvanor/ui_component/game/monster_info_window.hpp>
 
 #include <gtest/gtest.h>
 

@@ -164,6 +164,11 @@ TEST(UnitPlaced, StopJumpAndTurn) {
   m.t.push(ev::UnitJumped{kUnit, 9, 9});
   m.t.drain();
   EXPECT_EQ(m.unit().movement.position(), (CellPoint{9, 9}));
+  // Cells beyond the 20 x 20 map are refused.
+  m.t.push(ev::UnitJumped{kUnit, 20, 5});
+  m.t.push(ev::UnitStopped{kUnit, 3, 65535});
+  m.t.drain();
+  EXPECT_EQ(m.unit().movement.position(), (CellPoint{9, 9}));
   m.t.push(ev::UnitTurned{kUnit, 1, 6});
   m.t.drain();
   EXPECT_EQ(m.unit().head_direction, 1);

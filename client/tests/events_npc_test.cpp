@@ -6,6 +6,12 @@
 
 #include <kelvanor/game/events/chat.hpp>
 #include <kelvanor/network/sender/skill_requests.hpp>
+#include <kelvanor/ui_component/game/chat_room_create_window.hpp>
+#include <kelvanor/ui_component/game/chat_room_member_window.hpp>
+#include <kelvanor/ui_component/game/chat_window.hpp>
+#include <kelvanor/ui_component/game/npc_dialog_window.hpp>
+#include <kelvanor/ui_component/game/npc_shop_window.hpp>
+#include <kelvanor/ui_component/game/warp_list_window.hpp>
 
 #include <gtest/gtest.h>
 

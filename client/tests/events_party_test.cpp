@@ -5,6 +5,8 @@
 
 #include <kelvanor/game/events/social.hpp>
 #include <kelvanor/network/sender/social_requests.hpp>
+#include <kelvanor/ui_component/game/confirm_dialog.hpp>
+#include <kelvanor/ui_component/game/party_friends_window.hpp>
 
 #include <gtest/gtest.h>
 

@@ -14,6 +14,7 @@
 #include <kelvanor/test_support/item_fixtures.hpp>
 #include <kelvanor/test_support/sprite_writers.hpp>
 #include <kelvanor/test_support/temp_dir.hpp>
+#include <kelvanor/ui_component/game/item_list_selection_window.hpp>
 
 #include <gtest/gtest.h>
 

@@ -7,6 +7,10 @@
 #include <kelvanor/game/events/production.hpp>
 #include <kelvanor/resources/paths.hpp>
 #include <kelvanor/test_support/item_fixtures.hpp>
+#include <kelvanor/ui_component/game/confirm_dialog.hpp>
+#include <kelvanor/ui_component/game/item_list_selection_window.hpp>
+#include <kelvanor/ui_component/game/make_item_window.hpp>
+#include <kelvanor/ui_component/game/vending_setup_window.hpp>
 
 #include <gtest/gtest.h>
 

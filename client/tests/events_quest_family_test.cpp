@@ -10,6 +10,7 @@
 #include <kelvanor/game/events/social.hpp>
 #include <kelvanor/models/enums/effect_id.hpp>
 #include <kelvanor/network/sender/social_requests.hpp>
+#include <kelvanor/ui_component/game/confirm_dialog.hpp>
 
 #include <fmt/format.h>
 #include <gtest/gtest.h>
@@ -287,18 +288,18 @@ TEST(QuestEvents, AddedQuestsAreAnnouncedByTitle) {
   EXPECT_EQ(chat_log(*t.app),
             (std::vector<std::string>{kWhiteChat + "Quest added : Unknown Quest",
                                       kWhiteChat + "Quest added : Hunt Porings"}));
-  ASSERT_EQ(state.quests.quests.size(), 2U);
+  ASSERT_EQ(state.quests.quests().size(), 2U);
 
   t.push(ev::QuestActiveChanged{1001, false});
   t.push(ev::QuestRemoved{1002});
   t.drain();
-  ASSERT_EQ(state.quests.quests.size(), 1U);
-  EXPECT_FALSE(state.quests.quests[0].active);
+  ASSERT_EQ(state.quests.quests().size(), 1U);
+  EXPECT_FALSE(state.quests.quests()[0].active);
 
   t.push(ev::QuestListReceived{{{7, true}, {8, false}}});
   t.drain();
-  ASSERT_EQ(state.quests.quests.size(), 2U) << "the list replaces the log";
-  EXPECT_EQ(state.quests.quests[1].quest_id, 8U);
+  ASSERT_EQ(state.quests.quests().size(), 2U) << "the list replaces the log";
+  EXPECT_EQ(state.quests.quests()[1].quest_id, 8U);
 }
 
 TEST(QuestEvents, HuntProgressIsAnnouncedOnlyWhenTheCountGrows) {

@@ -43,7 +43,7 @@ TEST(EventSession, LoginThenCharacterServerReachTheCharacterSelectScreen) {
   test_support::ScriptedServer char_server;
   auto config = client::config::Config::default_();
   config.grf_paths.clear();
-  auto app = App::create(config);
+  auto app = App::create(config, audio::SoundManager::disabled());
   EventLoop loop;
   app->network.packet_version = kPacketVer;
   app->spawn_network(loop);
@@ -74,6 +74,7 @@ TEST(EventSession, LoginThenCharacterServerReachTheCharacterSelectScreen) {
   channel.send_command(command::Disconnect{});
   channel.send_command(command::Connect{*session.char_server_addr, true, session.account_id});
   app->send_request(enter);
+  app->game.game_state.confirms.character_list = true;
   auto chars_peer = char_server.accept();
   ASSERT_TRUE(chars_peer);
   EXPECT_EQ(chars_peer->read_exact(enter.size()), enter);

@@ -7,6 +7,7 @@
 #include <kelvanor/game/events/items.hpp>
 #include <kelvanor/network/sender/skill_requests.hpp>
 #include <kelvanor/test_support/log_capture.hpp>
+#include <kelvanor/ui_component/game/cart_select_window.hpp>
 
 #include <gtest/gtest.h>
 

@@ -5,6 +5,7 @@
 
 #include <kelvanor/game/event_records.hpp>
 #include <kelvanor/game/events/items.hpp>
+#include <kelvanor/game/hotkey.hpp>
 #include <kelvanor/network/sender/item_requests.hpp>
 
 #include <gtest/gtest.h>

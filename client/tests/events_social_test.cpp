@@ -3,6 +3,8 @@
 #include "support/event_app.hpp"
 
 #include <kelvanor/game/events/social.hpp>
+#include <kelvanor/ui_component/game/chat_window.hpp>
+#include <kelvanor/ui_component/game/confirm_dialog.hpp>
 
 #include <gtest/gtest.h>
 

@@ -9,6 +9,7 @@
 
 #include <chrono>
 #include <functional>
+#include <kelvanor/ui_component/game/chat_window.hpp>
 #include <optional>
 #include <string>
 #include <vector>

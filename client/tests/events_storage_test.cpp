@@ -7,6 +7,10 @@
 #include <kelvanor/network/sender/item_requests.hpp>
 #include <kelvanor/test_support/item_fixtures.hpp>
 #include <kelvanor/test_support/log_capture.hpp>
+#include <kelvanor/ui_component/game/cart_window.hpp>
+#include <kelvanor/ui_component/game/confirm_dialog.hpp>
+#include <kelvanor/ui_component/game/inventory_window.hpp>
+#include <kelvanor/ui_component/game/storage_password_window.hpp>
 
 #include <gtest/gtest.h>
 

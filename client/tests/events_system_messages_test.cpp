@@ -9,6 +9,7 @@
 #include <kelvanor/game/events/items.hpp>
 #include <kelvanor/network/sender/trade_npc_requests.hpp>
 #include <kelvanor/test_support/log_capture.hpp>
+#include <kelvanor/ui_component/game/chat_window.hpp>
 
 #include <fmt/format.h>
 #include <gtest/gtest.h>

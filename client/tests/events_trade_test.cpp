@@ -8,6 +8,9 @@
 #include <kelvanor/game/events/items.hpp>
 #include <kelvanor/network/sender/trade_npc_requests.hpp>
 #include <kelvanor/test_support/item_fixtures.hpp>
+#include <kelvanor/ui_component/game/confirm_dialog.hpp>
+#include <kelvanor/ui_component/game/inventory_window.hpp>
+#include <kelvanor/ui_component/game/trade_window.hpp>
 
 #include <gtest/gtest.h>
 
@@ -90,13 +93,14 @@ TEST(TradeEvents, RequestIsRefusedBySettingOrAskedAndAnswered) {
   }
 }
 
-// The partner the accepted trade opens with, by what waits for the answer.
+// The partner the accepted trade opens with, by what waits for the answer;
+// without an answer awaited nothing opens.
 TEST(TradeEvents, AcceptedRequestOpensTheTradeWithThePendingPartner) {
   constexpr std::uint32_t kAsked = 150900;
   struct Row {
     const char* name;
     std::function<void(EventApp&)> before;
-    std::string partner_name;
+    std::optional<std::string> partner_name;  // none: nothing opens
     std::uint32_t partner_id;
   };
   const auto ask = [](bool named) {
@@ -109,22 +113,21 @@ TEST(TradeEvents, AcceptedRequestOpensTheTradeWithThePendingPartner) {
       t.app->handle_ui_events(std::move(intents), t.loop);
     };
   };
+  const auto requested = [](std::optional<bool> accept) {
+    return [accept](EventApp& t) {
+      t.push(ev::TradeRequested{"Bia", kTradeRequesterId, 12});
+      t.drain();
+      if (accept) t.app->respond_exchange_request(*accept);
+    };
+  };
   const Row rows[] = {
-      {"an incoming request: its requester",
-       [](EventApp& t) {
-         t.push(ev::TradeRequested{"Bia", kTradeRequesterId, 12});
-         t.drain();
-       },
-       "Bia", kTradeRequesterId},
+      {"an incoming request the player accepted: its requester", requested(true), "Bia",
+       kTradeRequesterId},
       {"the player asked a named unit: that unit", ask(true), "Caio", kAsked},
       {"the player asked a unit without a known name: nobody", ask(false), "", 0},
-      {"a refused request leaves nothing pending: nobody",
-       [](EventApp& t) {
-         t.push(ev::TradeRequested{"Bia", kTradeRequesterId, 12});
-         t.drain();
-         t.app->respond_exchange_request(false);
-       },
-       "", 0},
+      {"an incoming request not answered yet", requested(std::nullopt), std::nullopt, 0},
+      {"a refused request", requested(false), std::nullopt, 0},
+      {"nothing asked", [](EventApp&) {}, std::nullopt, 0},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.name);
@@ -135,11 +138,12 @@ TEST(TradeEvents, AcceptedRequestOpensTheTradeWithThePendingPartner) {
     t.push(ev::TradeRequestAnswered{3, 0, 57});
     t.drain();
     const auto& trade = state.character.trade;
-    EXPECT_TRUE(trade.active);
-    EXPECT_EQ(trade.partner_name, row.partner_name);
+    EXPECT_EQ(trade.active, row.partner_name.has_value());
+    EXPECT_EQ(t.app->world.windows.inventory.open, row.partner_name.has_value());
+    if (!row.partner_name) continue;
+    EXPECT_EQ(trade.partner_name, *row.partner_name);
     EXPECT_EQ(trade.partner_id, row.partner_id);
     EXPECT_EQ(trade.partner_values, (std::array<std::uint16_t, 2>{57, 44}));
-    EXPECT_TRUE(t.app->world.windows.inventory.open);
     EXPECT_FALSE(state.confirms.trade_partner_name.has_value()) << "the partner is taken out";
     EXPECT_EQ(state.confirms.trade_partner_id, 0U);
   }

@@ -5,6 +5,8 @@
 #include "support/unit_state_app.hpp"
 
 #include <kelvanor/game/sprite_path.hpp>
+#include <kelvanor/ui_component/game/chat_window.hpp>
+#include <kelvanor/ui_component/game/skill_tree_window.hpp>
 
 #include <gtest/gtest.h>
 
@@ -129,6 +131,20 @@ TEST(TargetOutOfRange, ALivingTargetIsAttackedAgainFromTheCorrectedCells) {
   EXPECT_EQ(a.unit(kPlayer).movement.position_, (game::movement::CellPoint{0, 1}));
   EXPECT_EQ(actions.attack_target, kOther);
   EXPECT_FALSE(a.t.sent().empty()) << "the attack request goes out again";
+}
+
+TEST(TargetOutOfRange, CellsOutsideTheMapAreNotTaken) {
+  NoticeApp a;
+  testing::give_flat_map(a.app(), 64, 0.0F);
+  auto& actions = a.app().game.game_state.actions;
+  actions.attack_target = kOther;
+  const auto target_at = a.unit(kOther).movement.position_;
+  const auto player_at = a.unit(kPlayer).movement.position_;
+  a.t.push(ev::TargetOutOfRange{kOther, 500, 0, 0, 900, 2});
+  a.t.drain();
+  EXPECT_EQ(a.unit(kOther).movement.position_, target_at);
+  EXPECT_EQ(a.unit(kPlayer).movement.position_, player_at);
+  EXPECT_EQ(actions.attack_target, kOther) << "the attack goes on from the known cells";
 }
 
 // --- look changes ---

@@ -206,7 +206,7 @@ TEST(OptionChange, PushcartAndFalconFollowTheBits) {
   EXPECT_FALSE(state.character.cart.has_cart);
 }
 
-TEST(PlayerCartFromOption, OneCartBitGivesTheCartToTheCharacterAndTheUnit) {
+TEST(OptionChange, OneCartBitGivesTheCartToTheCharacterAndTheUnit) {
   struct Case {
     std::uint32_t option;
     std::optional<std::uint8_t> cart;
@@ -216,23 +216,18 @@ TEST(PlayerCartFromOption, OneCartBitGivesTheCartToTheCharacterAndTheUnit) {
     SCOPED_TRACE(c.option);
     StateApp s;
     auto& state = s.app().game.game_state;
-    s.unit(kPlayer).effect_state = c.option;
-    const auto result = state.player_cart_from_option();
+    s.option(kPlayer, 0, 0, c.option);
     if (!c.cart) {
-      EXPECT_FALSE(result.has_value());
       EXPECT_FALSE(s.unit(kPlayer).has_cart);
       EXPECT_FALSE(state.character.pushcart.has_value());
+      EXPECT_FALSE(state.character.cart.has_cart);
       continue;
     }
-    EXPECT_EQ(result, (std::pair<std::uint32_t, std::uint8_t>{kPlayer, *c.cart}));
     EXPECT_TRUE(s.unit(kPlayer).has_cart);
     EXPECT_EQ(s.unit(kPlayer).cart_type, *c.cart);
     EXPECT_EQ(state.character.pushcart, *c.cart);
     EXPECT_TRUE(state.character.cart.has_cart);
   }
-  StateApp s;
-  s.units().remove(kPlayer);
-  EXPECT_FALSE(s.app().game.game_state.player_cart_from_option().has_value());
 }
 
 // --- event 50 ---

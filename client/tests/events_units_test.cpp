@@ -8,6 +8,7 @@
 #include <kelvanor/game/entity.hpp>
 #include <kelvanor/game/events/world.hpp>
 #include <kelvanor/network/sender/guild_requests.hpp>
+#include <kelvanor/ui_component/game/system_menu.hpp>
 
 #include <gtest/gtest.h>
 

@@ -6,6 +6,9 @@
 
 #include <kelvanor/game/events/production.hpp>
 #include <kelvanor/network/sender/trade_npc_requests.hpp>
+#include <kelvanor/ui_component/game/my_shop_window.hpp>
+#include <kelvanor/ui_component/game/vending_setup_window.hpp>
+#include <kelvanor/ui_component/game/vending_shop_window.hpp>
 
 #include <gtest/gtest.h>
 

@@ -46,7 +46,7 @@ TEST(ZoneSession, HandOverToASecondZoneServerThenEnterTheMap) {
   config.grf_paths.clear();
   config.screen_width = 160;
   config.screen_height = 120;
-  auto app = App::create(config);
+  auto app = App::create(config, audio::SoundManager::disabled());
   EventLoop loop;
   app->network.packet_version = kPacketVer;
   app->resumed(loop);

@@ -11,11 +11,18 @@
 #include <kelvanor/game/event_kind.hpp>
 #include <kelvanor/game/events/session.hpp>
 #include <kelvanor/game/events/world.hpp>
+#include <kelvanor/game/hotkey.hpp>
 #include <kelvanor/game/path.hpp>
 #include <kelvanor/game/sprite_path.hpp>
 #include <kelvanor/network/sender/guild_requests.hpp>
 #include <kelvanor/network/sender/session_requests.hpp>
 #include <kelvanor/test_support/temp_dir.hpp>
+#include <kelvanor/ui_component/game/chat_window.hpp>
+#include <kelvanor/ui_component/game/confirm_dialog.hpp>
+#include <kelvanor/ui_component/game/inventory_window.hpp>
+#include <kelvanor/ui_component/game/minimap_window.hpp>
+#include <kelvanor/ui_component/game/system_menu.hpp>
+#include <kelvanor/ui_component/game/world_map_window.hpp>
 
 #include <fmt/format.h>
 #include <gtest/gtest.h>
@@ -319,7 +326,7 @@ TEST(MapEntry, SavedWindowStatesApplyOnTheFirstEntryAfterAFullReset) {
   auto& app = *t.app;
   client::config::WindowStateEntry entry;
   entry.open = true;
-  app.screens.config.window_state[ui::window_id::kInventory] = entry;
+  app.screens.config.window_state[ui_component::game::InventoryWindow::kId] = entry;
   auto enter = [&] {
     enter_zone(t, ev::ZoneEntered{0, 1, 1, 0});
     t.drain();
@@ -405,7 +412,7 @@ TEST(MapChange, TheSameMapIsNotReloadedButTheActorsGoAndTheWalkStops) {
   EXPECT_EQ(minimap.markers.size(), 1U);
   EXPECT_EQ(app.world.windows.world_map.selected_map, "geffen");
   const auto& state = app.game.game_state;
-  EXPECT_FALSE(state.session.map_loaded) << "reset for the change and not loaded again";
+  EXPECT_TRUE(state.session.map_loaded) << "the map on screen stays loaded";
   EXPECT_EQ(m.units().get(9), nullptr);
   player = m.units().player_mut();
   ASSERT_NE(player, nullptr);
@@ -422,6 +429,22 @@ TEST(MapChange, TheSameMapIsNotReloadedButTheActorsGoAndTheWalkStops) {
   EXPECT_EQ(minimap.zoom_index, 0U);
   EXPECT_TRUE(minimap.markers.empty());
   EXPECT_EQ(app.world.windows.world_map.selected_map, std::nullopt);
+}
+
+// A server putting the player outside the map: the player stands on the
+// map's nearest cell, on entry and on a change.
+TEST(MapEntry, ACellOutsideTheMapStandsThePlayerOnItsNearestCell) {
+  MapApp m;
+  enter_zone(m.t, ev::ZoneEntered{0, 900, 2, 0});
+  m.t.drain();
+  const auto& grid = m.t.app->game.game_state.session.walk_grid;
+  ASSERT_TRUE(grid);
+  const auto last_x = static_cast<float>(grid->width - 1);
+  const auto last_y = static_cast<float>(grid->height - 1);
+  EXPECT_EQ(m.units().player()->movement.position(), (game::movement::CellPoint{last_x, 2}));
+  m.t.push(ev::MapChanged{"prontera.gat", 65535, 65535});
+  m.t.drain();
+  EXPECT_EQ(m.units().player()->movement.position(), (game::movement::CellPoint{last_x, last_y}));
 }
 
 TEST(MapChange, RevivesTheDeadPlayerAndRefreshesWhatStaysInView) {
@@ -620,6 +643,16 @@ TEST(OwnWalk, ARepeatedDestinationRestartsOnlyWithCoupledWalk) {
         << coupled;
     EXPECT_EQ(walk.server_start_tick.has_value(), coupled) << coupled;
   }
+}
+
+// Cases: the walk's start outside the 20 x 20 map, then its destination.
+TEST(OwnWalk, ACellOutsideTheMapIsRefused) {
+  WalkApp w(false);
+  w.t.push(ev::OwnMoveAccepted{0, 300, 3, 6, 3});
+  w.t.push(ev::OwnMoveAccepted{0, 3, 3, 6, 20});
+  w.t.drain();
+  EXPECT_FALSE(w.player().movement.moving);
+  EXPECT_EQ(w.player().movement.position(), (game::movement::CellPoint{2, 2}));
 }
 
 TEST(OwnWalk, NothingBeforeAMapIsLoaded) {

@@ -189,7 +189,7 @@ TEST(Frame, QuitFlagEndsTheLoopAndPendingIntentsAreTaken) {
 TEST(Frame, EffectSoundsJoinTheSoundQueue) {
   auto config = client::config::Config::default_();
   config.grf_paths.clear();
-  auto app = App::create(config);
+  auto app = App::create(config, audio::SoundManager::disabled());
   testing::FakeEffects fx(app->assets.effect_holder);
   using models::enums::EffectId;
   const struct {

@@ -6,6 +6,11 @@
 #include <kelvanor/test_support/game_records.hpp>
 #include <kelvanor/test_support/temp_dir.hpp>
 #include <kelvanor/test_support/ui_screen.hpp>
+#include <kelvanor/ui_component/game/chat_window.hpp>
+#include <kelvanor/ui_component/game/confirm_dialog.hpp>
+#include <kelvanor/ui_component/game/equipment_window.hpp>
+#include <kelvanor/ui_component/game/inventory_window.hpp>
+#include <kelvanor/ui_component/game/skill_tree_window.hpp>
 
 #include <gtest/gtest.h>
 

@@ -870,7 +870,7 @@ TEST(GameUpdates, ProducerNameRequestsReachTheServer) {
   test_support::ScriptedServer server;
   auto config = client::config::Config::default_();
   config.grf_paths.clear();
-  auto app = App::create(config);
+  auto app = App::create(config, audio::SoundManager::disabled());
   EventLoop loop;
   app->network.packet_version = kPacketVer;
   app->spawn_network(loop);

@@ -232,7 +232,7 @@ TEST(GroundMarks, CastMarkPictureTurnsAndPulses) {
 }
 
 TEST(GroundMarks, WithoutAMapOnlyArrowsAreDrawn) {
-  auto app = App::create(client::config::Config::default_());
+  auto app = App::create(client::config::Config::default_(), audio::SoundManager::disabled());
   auto& state = app->game.game_state;
   state.world.arrows.push_back(arrow(1.0F, 0.0F, 0.5F));
   state.world.graffiti[5] = Graffiti{"x", 1, 1, 0.0F};

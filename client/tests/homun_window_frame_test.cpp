@@ -4,6 +4,8 @@
 
 #include <kelvanor/client_core/app.hpp>
 #include <kelvanor/game/companion.hpp>
+#include <kelvanor/ui_component/game/basic_info_window.hpp>
+#include <kelvanor/ui_component/game/homun_window.hpp>
 
 #include <gtest/gtest.h>
 

@@ -4,10 +4,12 @@
 #include <kelvanor/client_core/app.hpp>
 #include <kelvanor/formats/zlib.hpp>
 #include <kelvanor/game/event_kind.hpp>
+#include <kelvanor/game/events/items.hpp>
 #include <kelvanor/game/events/session.hpp>
 #include <kelvanor/game/guild.hpp>
 #include <kelvanor/game/inventory.hpp>
 #include <kelvanor/game/npc_dialog.hpp>
+#include <kelvanor/game/quest.hpp>
 #include <kelvanor/game/sprite_path.hpp>
 #include <kelvanor/network/framing.hpp>
 #include <kelvanor/network/handler.hpp>
@@ -16,10 +18,13 @@
 #include <kelvanor/packets/messages/character_server.hpp>
 #include <kelvanor/packets/messages/chat.hpp>
 #include <kelvanor/packets/messages/guild_info.hpp>
+#include <kelvanor/packets/messages/mail_auction_quest.hpp>
 #include <kelvanor/packets/messages/map_session.hpp>
+#include <kelvanor/packets/messages/movement.hpp>
 #include <kelvanor/packets/messages/npc_dialog.hpp>
 #include <kelvanor/packets/messages/status.hpp>
 #include <kelvanor/packets/messages/storage_cart.hpp>
+#include <kelvanor/packets/messages/trade_vending.hpp>
 #include <kelvanor/packets/messages/unit_spawn.hpp>
 #include <kelvanor/profiling/debug.hpp>
 #include <kelvanor/test_support/fixture_writer.hpp>
@@ -27,6 +32,8 @@
 #include <kelvanor/test_support/message_wire.hpp>
 #include <kelvanor/test_support/sprite_writers.hpp>
 #include <kelvanor/test_support/temp_dir.hpp>
+#include <kelvanor/ui_component/game/chat_window.hpp>
+#include <kelvanor/ui_component/game/npc_dialog_window.hpp>
 
 #include <fmt/format.h>
 #include <gtest/gtest.h>
@@ -34,6 +41,7 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <optional>
 #include <set>
@@ -166,6 +174,14 @@ void enter_game(App& app) {
   auto& session = app.game.game_state.session;
   session.screen = screen::kInGame;
   session.map_loaded = true;
+}
+
+// In game as the player 150001, standing at (5, 5).
+void enter_game_as_player(App& app) {
+  enter_game(app);
+  auto& units = app.game.game_state.world.entities;
+  units.insert(game::Entity::new_player(150001, 1, 1, 1, 0, 0, 0, 0, 0, 0, 5, 5, 0));
+  units.set_player_id(150001);
 }
 
 // Quiet logging for the floods: every retried unit would log a line.
@@ -337,6 +353,118 @@ TEST(HostileServer, CreatedCharacterNobodyAskedForIsIgnored) {
   ASSERT_EQ(app.account.char_select_window->characters.size(), 1U);
   EXPECT_EQ(app.account.char_select_window->characters[0].gid, 1U);
   EXPECT_EQ(app.game.game_state.session.screen, screen::kCharSelect);
+}
+
+// --- answers in the wrong state ---
+
+constexpr std::uint32_t kPlayerAccount = 150001;
+
+pk::PacketHcAcceptEnterNeoUnion character_list() {
+  pk::PacketHcAcceptEnterNeoUnion m(kVer);
+  for (const std::uint32_t gid : {150001U, 150002U}) {
+    pk::CharacterInfoNeoUnion info;
+    info.gid = gid;
+    info.name = test_support::chars<24>(U"Intruder");
+    m.char_info.push_back(info);
+  }
+  return m;
+}
+
+pk::PacketZcAckExchangeItem2 trade_accepted() {
+  pk::PacketZcAckExchangeItem2 m;
+  m.result = 3;
+  m.gid = 150777;
+  m.level = 50;
+  return m;
+}
+
+void take_intent(EventApp& client, GameEvent intent) {
+  std::vector<GameEvent> intents;
+  intents.push_back(std::move(intent));
+  client.app->handle_ui_events(std::move(intents), client.loop);
+}
+
+// Cases: an answer the server sends 1,000 times in game where nothing
+// asked for it, which changes nothing and is warned about once; then the
+// same kind of answer where it belongs, which acts.
+TEST(HostileServer, AnswersInTheWrongStateAreIgnoredWithOneWarning) {
+  struct Case {
+    const char* name;
+    std::vector<std::vector<std::uint8_t>> unasked;
+    std::function<bool(const App&)> unchanged;
+    std::function<void(EventApp&)> ask;
+    std::vector<std::uint8_t> answer;
+    std::function<bool(const App&)> acted;
+  };
+  const auto in_game = [](const App& app) {
+    return app.game.game_state.session.screen == screen::kInGame && !app.account.char_select_window;
+  };
+  const auto player_there = [](const App& app) {
+    const auto& units = app.game.game_state.world.entities;
+    return units.player() != nullptr && units.player()->state != game::EntityState::Dead;
+  };
+  const Case cases[] = {
+      {"a character list in game",
+       {test_support::wire(character_list(), kVer)},
+       in_game,
+       [](EventApp& client) {
+         // The player goes back to the server list and enters it again.
+         game::event::ServerInfo server;
+         server.ip = 0x0100007F;
+         server.port = 6121;
+         client.app->account.char_server_list_window.emplace(
+             0, std::vector<game::event::ServerInfo>{server});
+         client.app->game.game_state.session.screen = screen::kCharServerList;
+         client.app->game.game_state.session.login_session.emplace().account_id = kPlayerAccount;
+         take_intent(client, GameEvent::make(game::event::SelectCharServer{0}));
+       },
+       test_support::wire(character_list(), kVer),
+       [](const App& app) {
+         return app.game.game_state.session.screen == screen::kCharSelect &&
+                app.account.char_select_window &&
+                app.account.char_select_window->characters.size() == 2;
+       }},
+      {"the player's own unit out of sight, logged out and teleported",
+       {test_support::wire(unit_leaving(kPlayerAccount, 0), kVer),
+        test_support::wire(unit_leaving(kPlayerAccount, 2), kVer),
+        test_support::wire(unit_leaving(kPlayerAccount, 3), kVer)},
+       player_there,
+       [](EventApp&) {},
+       test_support::wire(unit_leaving(kPlayerAccount, 1), kVer),
+       [](const App& app) {
+         const auto* player = app.game.game_state.world.entities.player();
+         return player != nullptr && player->state == game::EntityState::Dead &&
+                app.event_handling.player_dead;
+       }},
+      {"a trade accepted nobody asked for",
+       {test_support::wire(trade_accepted(), kVer)},
+       [](const App& app) { return !app.game.game_state.character.trade.active; },
+       [](EventApp& client) {
+         take_intent(client, GameEvent::make(game::event::RequestTrade{150777}));
+       },
+       test_support::wire(trade_accepted(), kVer),
+       [](const App& app) { return app.game.game_state.character.trade.active; }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EventApp client;
+    enter_game_as_player(*client.app);
+    HostileServer server(*client.app);
+    {
+      LogCapture log(spdlog::level::warn);
+      for (int i = 0; i < 1'000; ++i) {
+        for (const auto& bytes : c.unasked) server.send(bytes);
+      }
+      // Long enough for a fade out of view to run out.
+      run_frames(client, 60);
+      EXPECT_TRUE(c.unchanged(*client.app));
+      EXPECT_EQ(log.texts(spdlog::level::warn).size(), 1U);
+    }
+    c.ask(client);
+    server.send(c.answer);
+    client.drain();
+    EXPECT_TRUE(c.acted(*client.app));
+  }
 }
 
 pk::PacketHcNotifyAccessibleMapname accessible_maps(std::size_t count, std::size_t usable,
@@ -665,10 +793,8 @@ TEST(HostileServer, UnitClaimingThePlayersAccountIdIsNotItsAlias) {
     LogCapture log(spdlog::level::warn);
     EventApp client;
     auto& app = *client.app;
-    enter_game(app);
+    enter_game_as_player(app);
     auto& units = app.game.game_state.world.entities;
-    units.insert(game::Entity::new_player(150001, 1, 1, 1, 0, 0, 0, 0, 0, 0, 5, 5, 0));
-    units.set_player_id(150001);
     HostileServer server(app, kAliasVer);
     for (std::uint32_t i = 0; i < claimants; ++i) {
       pk::PacketZcNotifyNewentry7 m;
@@ -767,6 +893,171 @@ TEST(HostileServer, ChatLinesStayWithinTheirLengthAndCount) {
   }
 }
 
+// --- quest logs, undecodable messages and cells outside the map ---
+
+// `count` missions of new quests from `first` on, each hunting one monster.
+pk::PacketZcAllQuestMission quest_missions(std::uint32_t first, std::uint32_t count) {
+  pk::PacketZcAllQuestMission m;
+  for (std::uint32_t id = first; id < first + count; ++id) {
+    pk::PacketZcQuestMissionInfo mission;
+    mission.quest_id = id;
+    mission.count = 1;
+    mission.hunt.resize(3);
+    mission.hunt[0].mob_gid = 1002;
+    mission.hunt[0].mob_name = test_support::chars<24>(U"Poring");
+    m.quest_mission_list.push_back(mission);
+  }
+  return m;
+}
+
+std::ptrdiff_t warnings_containing(LogCapture& log, std::string_view part) {
+  return std::ranges::count_if(log.texts(spdlog::level::warn), [&](const std::string& line) {
+    return line.find(part) != std::string::npos;
+  });
+}
+
+TEST(HostileServer, QuestMissionsOfNewIdsStayWithinTheQuestBound) {
+  LogCapture log(spdlog::level::warn);
+  constexpr std::uint32_t kPerList = 630;  // a whole message
+  const auto bound = game::QuestLog::kMaxQuests;
+  for (const std::uint32_t lists : {8U, 24U}) {
+    SCOPED_TRACE(lists);
+    EventApp client;
+    enter_game(*client.app);
+    HostileServer server(*client.app);
+    for (std::uint32_t i = 0; i < lists; ++i) {
+      server.send_message(quest_missions(1 + i * kPerList, kPerList));
+      client.drain();
+    }
+    const auto& quests = client.app->game.game_state.quests;
+    EXPECT_EQ(quests.quests().size(), bound);
+    EXPECT_NE(quests.get(bound), nullptr);
+    EXPECT_EQ(quests.get(bound + 1), nullptr);
+  }
+  EXPECT_EQ(warnings_containing(log, "quests in the log"), 2) << "one for each client";
+
+  // A real log: the list, then the missions of its quests, all kept.
+  EventApp client;
+  enter_game(*client.app);
+  HostileServer server(*client.app);
+  pk::PacketZcAllQuestList list;
+  for (std::uint32_t id = 7001; id <= 7040; ++id) {
+    pk::PacketZcQuestInfo entry;
+    entry.quest_id = id;
+    entry.active = id % 4 != 0;
+    list.quest_list.push_back(entry);
+  }
+  server.send_message(list);
+  server.send_message(quest_missions(7001, 40));
+  client.drain();
+  const auto& quests = client.app->game.game_state.quests;
+  ASSERT_EQ(quests.quests().size(), 40U);
+  for (std::uint32_t id = 7001; id <= 7040; ++id) {
+    const auto* quest = quests.get(id);
+    ASSERT_NE(quest, nullptr) << id;
+    EXPECT_EQ(quest->active, id % 4 != 0) << id;
+    ASSERT_EQ(quest->objectives.size(), 1U) << id;
+    EXPECT_EQ(quest->objectives[0].name, "Poring");
+  }
+}
+
+// Cases: floods of messages that fail to decode, of two ids, at two sizes.
+TEST(HostileServer, UndecodableMessagesAreWarnedAboutOncePerId) {
+  for (const int messages : {1'000, 20'000}) {
+    SCOPED_TRACE(messages);
+    LogCapture log(spdlog::level::info);
+    network::Framing framing;
+    std::vector<std::uint8_t> bytes;
+    for (int i = 0; i < messages; ++i) {
+      // A quest list and a notice that claim 4 bytes: too short for their
+      // own layouts.
+      const std::uint8_t low = i % 2 == 0 ? 0xb1 : 0xf1;
+      const std::uint8_t high = i % 2 == 0 ? 0x02 : 0x01;
+      bytes.insert(bytes.end(), {low, high, 0x04, 0x00});
+    }
+    // The messages after the flood still arrive.
+    const auto after = test_support::wire(quest_missions(1, 1), kVer);
+    bytes.insert(bytes.end(), after.begin(), after.end());
+    std::vector<std::string> names;
+    for (std::size_t at = 0; at < bytes.size(); at += 4096) {
+      const auto read =
+          std::span(bytes).subspan(at, std::min<std::size_t>(4096, bytes.size() - at));
+      for (const auto& message : framing.receive(read, kVer)) names.emplace_back(message->name());
+    }
+    EXPECT_EQ(names, std::vector<std::string>{"PacketZcAllQuestMission"});
+    EXPECT_EQ(log.texts(spdlog::level::warn).size(), 2U);
+    EXPECT_EQ(log.lines().size(), 2U) << "and nothing more at info level";
+  }
+}
+
+pk::PacketZcStopmove unit_stopping(std::uint32_t id, std::int16_t x, std::int16_t y) {
+  pk::PacketZcStopmove m;
+  m.aid = id;
+  m.x_pos = x;
+  m.y_pos = y;
+  return m;
+}
+
+pk::PacketZcNotifyMove unit_walking(std::uint32_t id, unsigned to_x, unsigned to_y) {
+  pk::PacketZcNotifyMove m;
+  m.gid = id;
+  m.move_data = test_support::move_data(10, 10, to_x, to_y);
+  return m;
+}
+
+TEST(HostileServer, UnitsOutsideTheMapAreNotKept) {
+  constexpr std::int32_t kMapSide = 64;
+  for (const std::uint32_t units : {500U, 2'000U}) {
+    SCOPED_TRACE(units);
+    LogCapture log(spdlog::level::warn);
+    EventApp client;
+    auto& app = *client.app;
+    enter_game_as_player(app);
+    auto& entities = app.game.game_state.world.entities;
+    HostileServer server(app);
+    server.send_message(player_entering(7));  // at (17, 10), on the map
+    run_frames(client, 3);
+    const auto before = unit_keyed_sizes(app);
+
+    for (std::uint32_t i = 0; i < units; ++i) {
+      auto m = player_entering(4'000'000 + i);
+      // Beyond the map's last row or column, as far as the message reaches.
+      const unsigned far = kMapSide + i % (1024 - kMapSide);
+      m.pos_dir =
+          i % 2 == 0 ? test_support::pos_dir(far, 20, 0) : test_support::pos_dir(20, far, 0);
+      server.send_message(m);
+      // The units on the map are not moved off it either.
+      server.send_message(unit_walking(7, far, far));
+      server.send_message(unit_stopping(7, static_cast<std::int16_t>(far), 3));
+      server.send_message(unit_stopping(150001, -1, -1));
+    }
+    run_frames(client, 3);
+    EXPECT_EQ(unit_keyed_sizes(app), before);
+    const auto unit = entities.get(7)->movement.position();
+    EXPECT_EQ(unit.x, 17.0F);
+    EXPECT_EQ(unit.y, 10.0F);
+    const auto player = entities.player()->movement.position();
+    EXPECT_EQ(player.x, 5.0F);
+    EXPECT_EQ(player.y, 5.0F);
+    EXPECT_FALSE(entities.get(7)->movement.moving);
+    // One warning for each kind of message: a unit in view, a walk, a stop.
+    EXPECT_EQ(log.texts(spdlog::level::warn).size(), 3U);
+    EXPECT_EQ(warnings_containing(log, "outside the 64x64 map"), 3);
+
+    // A map change puts the player on the map's nearest cell.
+    pk::PacketZcNpcackMapmove change;
+    change.map_name = test_support::chars<16>(U"prontera.gat");
+    change.x_pos = -1;
+    change.y_pos = 40;
+    app.game.game_state.session.current_map = "prontera";
+    server.send_message(change);
+    client.drain();
+    const auto placed = entities.player()->movement.position();
+    EXPECT_EQ(placed.x, static_cast<float>(kMapSide - 1));
+    EXPECT_EQ(placed.y, 40.0F);
+  }
+}
+
 // --- shared sprites ---
 
 class HostileServerSprites : public ::testing::Test {
@@ -838,6 +1129,78 @@ TEST_F(HostileServerSprites, PlayerLooksBeyondTheBoundShareTheirClassSprite) {
     EXPECT_EQ(built.size(), bound + 1);
   }
   app->run_frame(loop);
+}
+
+// `members` guild members of the swordsman class in twelve looks: six hair
+// styles, both sexes.
+pk::PacketZcMembermgrInfo guild_members(std::uint32_t members) {
+  pk::PacketZcMembermgrInfo m;
+  for (std::uint32_t i = 0; i < members; ++i) {
+    pk::GuildMembermgrInfo member;
+    member.aid = 5'000 + i;
+    member.gid = 9'000 + i;
+    member.job = kSwordsman;
+    member.head_type = static_cast<std::int16_t>(1 + i % 6);
+    member.sex = static_cast<std::int16_t>(i / 6 % 2);
+    member.char_name = test_support::chars<24>(U"Membro");
+    m.member_info.push_back(member);
+  }
+  return m;
+}
+
+TEST(HostileServer, GuildMemberListsReadOnlyTheLooksThatChanged) {
+  testing::Files files;
+  for (const bool male : {true, false}) {
+    const auto body = game::sprite_path::body_sprite_path(kSwordsman, male);
+    files.emplace_back(body + ".spr", test_support::spr_file());
+    files.emplace_back(body + ".act", test_support::act_file(1));
+    for (std::uint16_t hair = 1; hair <= 7; ++hair) {
+      const auto head = game::sprite_path::head_sprite_path(hair, male);
+      files.emplace_back(head + ".spr", test_support::spr_file());
+      files.emplace_back(head + ".act", test_support::act_file(1));
+    }
+  }
+  for (const std::uint32_t members : {100U, 630U}) {  // 630 fill one message
+    SCOPED_TRACE(members);
+    test_support::TempDir dir;
+    auto app = testing::windowed_app();
+    app->assets.archive = testing::archive_of(dir, files);
+    ASSERT_TRUE(app->assets.archive);
+    enter_game(*app);
+    HostileServer server(*app);
+    EventLoop loop;
+    profiling::debug::init(profiling::debug::PacketTrace::None, false, false, true, false);
+    LogCapture log(spdlog::level::info);
+    std::size_t seen = 0;
+    // The sprite files read for one member list.
+    const auto reads_for = [&](const pk::PacketZcMembermgrInfo& list) {
+      server.send_message(list);
+      app->handle_game_events(loop);
+      const auto lines = log.texts(spdlog::level::info);
+      const auto reads = std::count_if(
+          lines.begin() + static_cast<std::ptrdiff_t>(seen), lines.end(),
+          [](const std::string& line) { return line.starts_with("Loaded sprite: "); });
+      seen = lines.size();
+      return reads;
+    };
+    auto list = guild_members(members);
+    EXPECT_EQ(reads_for(list), 24) << "a body and a head for each of the twelve looks";
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(reads_for(list), 0);
+    // One member changes to a look nobody wears yet.
+    list.member_info[3].head_type = 7;
+    EXPECT_EQ(reads_for(list), 2);
+    profiling::debug::init(profiling::debug::PacketTrace::None, false, false, false, false);
+
+    // Every member shows a look; members of one look share its sprite.
+    const auto& sprites = app->game.game_state.sprites.guild_member_sprites;
+    EXPECT_EQ(sprites.size(), members);
+    std::set<const UnitSprite*> looks;
+    for (const auto& [id, sprite] : sprites) {
+      ASSERT_NE(sprite, nullptr) << id;
+      looks.insert(sprite.get());
+    }
+    EXPECT_EQ(looks.size(), 13U);
+  }
 }
 
 }  // namespace

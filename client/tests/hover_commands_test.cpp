@@ -4,8 +4,20 @@
 #include "support/event_app.hpp"
 
 #include <kelvanor/models/enums/class.hpp>
+#include <kelvanor/models/enums/key_action.hpp>
 #include <kelvanor/network/sender/movement_requests.hpp>
 #include <kelvanor/test_support/log_capture.hpp>
+#include <kelvanor/ui_component/game/cart_window.hpp>
+#include <kelvanor/ui_component/game/chat_window.hpp>
+#include <kelvanor/ui_component/game/graphic_options_window.hpp>
+#include <kelvanor/ui_component/game/guild_window.hpp>
+#include <kelvanor/ui_component/game/homun_window.hpp>
+#include <kelvanor/ui_component/game/mercenary_window.hpp>
+#include <kelvanor/ui_component/game/minimap_window.hpp>
+#include <kelvanor/ui_component/game/party_friends_window.hpp>
+#include <kelvanor/ui_component/game/pet_window.hpp>
+#include <kelvanor/ui_component/game/shortcut_list_window.hpp>
+#include <kelvanor/ui_component/game/sound_options_window.hpp>
 
 #include <gtest/gtest.h>
 

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <kelvanor/ui_component/game/context_menu.hpp>
 #include <string>
 #include <vector>
 

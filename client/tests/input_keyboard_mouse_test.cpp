@@ -4,9 +4,16 @@
 #include "support/chat_log.hpp"
 #include "support/click_world.hpp"
 
+#include <kelvanor/client_core/app.hpp>
 #include <kelvanor/client_core/sdl_input.hpp>
 #include <kelvanor/game/events/chat.hpp>
+#include <kelvanor/models/enums/key_action.hpp>
 #include <kelvanor/network/sender/movement_requests.hpp>
+#include <kelvanor/ui_component/game/chat_window.hpp>
+#include <kelvanor/ui_component/game/context_menu.hpp>
+#include <kelvanor/ui_component/game/hotkey_config_window.hpp>
+#include <kelvanor/ui_component/game/inventory_window.hpp>
+#include <kelvanor/ui_component/game/minimap_window.hpp>
 
 #include <gtest/gtest.h>
 

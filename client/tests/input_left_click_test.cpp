@@ -8,6 +8,8 @@
 #include <kelvanor/network/sender/skill_requests.hpp>
 #include <kelvanor/network/sender/social_requests.hpp>
 #include <kelvanor/network/sender/trade_npc_requests.hpp>
+#include <kelvanor/ui_component/game/npc_dialog_window.hpp>
+#include <kelvanor/ui_component/game/skill_talkbox_dialog.hpp>
 
 #include <gtest/gtest.h>
 

@@ -38,7 +38,7 @@ TEST(ClickToMove, SendsOneMoveRequestForTheCellUnderTheCursor) {
   config.screen_width = 160;
   config.screen_height = 120;
   config.dpi_scale = 100.0F;
-  auto app = App::create(std::move(config));
+  auto app = App::create(std::move(config), audio::SoundManager::disabled());
   EventLoop loop;
   app->resumed(loop);
   ASSERT_FALSE(loop.error().has_value()) << *loop.error();

@@ -3,7 +3,9 @@
 // writes "config.json" once.
 #include "support/event_app.hpp"
 
+#include <kelvanor/models/enums/key_action.hpp>
 #include <kelvanor/test_support/temp_dir.hpp>
+#include <kelvanor/ui_component/game/hotkey_config_window.hpp>
 
 #include <gtest/gtest.h>
 

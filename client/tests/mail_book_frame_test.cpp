@@ -5,6 +5,8 @@
 #include <kelvanor/client_core/app.hpp>
 #include <kelvanor/game/book.hpp>
 #include <kelvanor/test_support/game_records.hpp>
+#include <kelvanor/ui_component/game/book_window.hpp>
+#include <kelvanor/ui_component/game/mailbox_window.hpp>
 
 #include <gtest/gtest.h>
 

@@ -26,7 +26,7 @@ TEST(MapLightFrame, NightDimsTheLitGroundByTheNightLight) {
   config.grf_paths.clear();
   config.screen_width = 160;
   config.screen_height = 120;
-  auto app = App::create(std::move(config));
+  auto app = App::create(std::move(config), audio::SoundManager::disabled());
   app->network.body = [](NetworkStart) {};
   app->resumed(loop);
   ASSERT_FALSE(loop.error().has_value()) << *loop.error();

@@ -24,7 +24,7 @@ std::unique_ptr<App> app_with_map_archive(const std::filesystem::path& folder, E
   config.grf_paths.clear();
   config.screen_width = 160;
   config.screen_height = 120;
-  auto app = App::create(std::move(config));
+  auto app = App::create(std::move(config), audio::SoundManager::disabled());
   app->network.body = [](NetworkStart) {};
   app->resumed(loop);
   app->assets.archive = testing::write_archive(folder / "data.grf", files);

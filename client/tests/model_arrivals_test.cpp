@@ -127,6 +127,53 @@ TEST_F(ModelArrivals, WaitingUnitsStillPresentGetInstances) {
   EXPECT_FALSE(app->assets.model_loader->is_waiting(11));
 }
 
+// A unit shown as a skinned model is picked by the model's posed screen
+// bounds, not by the fixed box of a unit without sprite or model.
+TEST_F(ModelArrivals, ASkinnedUnitIsPickedByItsModelsScreenBounds) {
+  const auto path = gr2_model_path("Guard.gr2");
+  auto files = testing::base_files();
+  files[path] = skinned_model_file({});
+  open(files);
+  state().tables.names.names = {{kModelClass, "Guard.gr2"}};
+  add_unit(1);
+  show(1);
+  arrive(1);
+  ASSERT_TRUE(state().sprites.gr2_instances.contains(1));
+
+  testing::load_flat_map(state(), 6);
+  const auto& session = state().session;
+  auto& camera = app->view.renderer->camera();
+  const auto& unit = *state().world.entities.get(1);
+  const auto ground = session.coordinates->cell_to_world(unit.movement.position().x + 0.5F,
+                                                         unit.movement.position().y + 0.5F);
+  camera.target = camera.goal_target = {ground.x, 0.0F, ground.z};
+  camera.distance = camera.goal_distance = 60.0F;
+  // The frame's updates pose the model before the render list measures it.
+  app->animate_gr2_instances(0.0F, 0.0F);
+
+  const auto list = app->compute_render_list();
+  ASSERT_EQ(list.size(), 1U);
+  const auto& e = list[0];
+  const float least = app->logical_size()[0] * 40.0F / 640.0F;
+  const float width = e.x1 - e.x0;
+  const float height = e.y1 - e.y0;
+  EXPECT_GE(width, least);
+  EXPECT_LE(width, 200.0F);
+  EXPECT_GE(height, least);
+  EXPECT_LE(height, 250.0F);
+  EXPECT_FALSE(width == 100.0F && height == 100.0F) << "the fixed box";
+  EXPECT_NEAR(e.x0 + width / 2.0F, e.x, 1e-3F);
+  EXPECT_LE(e.y1, e.y + 10.0F);
+  EXPECT_FLOAT_EQ(e.head_offset, height);
+
+  // Without its model the unit falls back to the fixed box.
+  app->view.renderer->skinned_instances().erase(1);
+  const auto fixed = app->compute_render_list();
+  ASSERT_EQ(fixed.size(), 1U);
+  EXPECT_FLOAT_EQ(fixed[0].x1 - fixed[0].x0, 100.0F);
+  EXPECT_FLOAT_EQ(fixed[0].head_offset, 100.0F);
+}
+
 // Cases: the file under the model path and the warning that marks its
 // units without a model.
 TEST_F(ModelArrivals, FailedModelsPutTheirUnitsInTheNoModelSetForGood) {

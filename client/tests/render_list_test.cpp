@@ -124,14 +124,7 @@ TEST(RenderListRules, CartStandsBehindItsOwner) {
 class RenderList : public ::testing::Test {
  protected:
   void SetUp() override {
-    auto& session = state().session;
-    session.map_loaded = true;
-    session.coordinates = formats::MapCoordinates{10.0F, 40, 40, 40, 40};
-    formats::gat::GatFile gat;
-    gat.width = 40;
-    gat.height = 40;
-    gat.cells.resize(40 * 40);
-    session.walk_grid = gat;
+    testing::load_flat_map(state(), 40);
     auto& camera = app->view.renderer->camera();
     camera.target = camera.goal_target = {205.0F, 0.0F, 205.0F};
     camera.distance = camera.goal_distance = 300.0F;
@@ -355,7 +348,7 @@ TEST_F(RenderList, EmptyWithoutAMapOrARenderer) {
   EXPECT_TRUE(app->compute_floor_item_render_list(0.0F).empty());
   EXPECT_TRUE(app->compute_cart_falcon_render_list().empty());
 
-  auto bare = App::create(client::config::Config::default_());
+  auto bare = App::create(client::config::Config::default_(), audio::SoundManager::disabled());
   bare->game.game_state = std::move(app->game.game_state);
   bare->game.game_state.session.map_loaded = true;
   EXPECT_TRUE(bare->compute_render_list().empty());

@@ -44,13 +44,26 @@ inline std::unique_ptr<App> windowed_app(std::uint32_t width = 160, std::uint32_
   config.screen_width = width;
   config.screen_height = height;
   config.dpi_scale = 100.0F;
-  auto app = App::create(std::move(config));
+  auto app = App::create(std::move(config), audio::SoundManager::disabled());
   app->network.body = [](NetworkStart) {};
   EventLoop loop;
   app->resumed(loop);
   EXPECT_FALSE(loop.error().has_value());
   EXPECT_TRUE(app->view.renderer);
   return app;
+}
+
+// A flat walk map of `side` × `side` cells, ten world units a cell, loaded
+// into the session.
+inline void load_flat_map(GameState& state, std::uint16_t side) {
+  auto& session = state.session;
+  session.map_loaded = true;
+  session.coordinates = formats::MapCoordinates{10.0F, side, side, side, side};
+  formats::gat::GatFile gat;
+  gat.width = side;
+  gat.height = side;
+  gat.cells.resize(static_cast<std::size_t>(side) * side);
+  session.walk_grid = gat;
 }
 
 // Draws a finished interface frame as the client's frame does (over the

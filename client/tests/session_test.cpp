@@ -3,6 +3,10 @@
 #include <kelvanor/test_support/fake_audio_output.hpp>
 #include <kelvanor/test_support/temp_dir.hpp>
 #include <kelvanor/test_support/wav_writer.hpp>
+#include <kelvanor/ui_component/game/map_missing_window.hpp>
+#include <kelvanor/ui_component/game/storage_password_window.hpp>
+#include <kelvanor/ui_component/game/trade_window.hpp>
+#include <kelvanor/ui_component/game/world_map_window.hpp>
 
 #include "support/fake_effect_holder.hpp"
 #include "support/map_archive.hpp"
@@ -133,7 +137,7 @@ std::vector<Field> session_fields() {
       {"screen ripple", [](App& a) { a.game.game_state.session.screen_ripple = true; },
        [](const App& a) { return !gs(a).session.screen_ripple; }, true, false},
       {"map loaded", [](App& a) { a.game.game_state.session.map_loaded = true; },
-       [](const App& a) { return !gs(a).session.map_loaded; }, true, true},
+       [](const App& a) { return !gs(a).session.map_loaded; }, true, false},
       {"layout applied", [](App& a) { a.screens.window_layout_applied = true; },
        [](const App& a) { return !a.screens.window_layout_applied; }, true, false},
       {"damage numbers", [](App& a) { a.game.game_state.damage_numbers.numbers.emplace_back(); },

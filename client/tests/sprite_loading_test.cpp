@@ -333,7 +333,7 @@ TEST_F(SpriteLoading, GuildMembersTakeTheSexOfTheirUnitInView) {
 }
 
 TEST(SpriteLoadingWithoutRenderer, DoesNothing) {
-  auto app = App::create(client::config::Config::default_());
+  auto app = App::create(client::config::Config::default_(), audio::SoundManager::disabled());
   app->game.game_state.tables.names.names = {{1002, "poring"}};
   LogCapture log;
   app->load_entity_sprite(1, EntityType::Monster, 1002, 0, 0, 0, 0, 0, 0, 0, 0);

@@ -3,6 +3,7 @@
 #include "scene_fixture.hpp"
 
 #include <kelvanor/client_core/app.hpp>
+#include <kelvanor/ui_component/game/basic_info_window.hpp>
 
 #include <gtest/gtest.h>
 

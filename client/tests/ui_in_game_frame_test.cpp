@@ -5,6 +5,8 @@
 #include <kelvanor/client_core/app.hpp>
 #include <kelvanor/client_core/ui/in_game.hpp>
 #include <kelvanor/test_support/game_records.hpp>
+#include <kelvanor/ui_component/game/basic_info_window.hpp>
+#include <kelvanor/ui_component/game/chat_window.hpp>
 
 #include <gtest/gtest.h>
 

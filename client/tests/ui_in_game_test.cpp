@@ -6,6 +6,13 @@
 #include <kelvanor/game/events/items.hpp>
 
 #include <kelvanor/test_support/ui_screen.hpp>
+#include <kelvanor/ui_component/game/card_insert_dialog.hpp>
+#include <kelvanor/ui_component/game/guild_expel_dialog.hpp>
+#include <kelvanor/ui_component/game/guild_window.hpp>
+#include <kelvanor/ui_component/game/hotkey_bar_window.hpp>
+#include <kelvanor/ui_component/game/npc_dialog_window.hpp>
+#include <kelvanor/ui_component/game/skill_talkbox_dialog.hpp>
+#include <kelvanor/ui_component/game/storage_window.hpp>
 
 #include <gtest/gtest.h>
 

@@ -76,7 +76,8 @@ RenderEntry entry_for(std::uint32_t id, std::uint8_t kind = kEntryUnit) {
 }
 
 struct Scene {
-  std::unique_ptr<App> app = App::create(client::config::Config::default_());
+  std::unique_ptr<App> app =
+      App::create(client::config::Config::default_(), audio::SoundManager::disabled());
   GameState& state = app->game.game_state;
 
   Entity& add_unit(std::uint32_t id, std::uint16_t job = 7) {

@@ -3,6 +3,7 @@
 #include "scene_fixture.hpp"
 
 #include <kelvanor/client_core/app.hpp>
+#include <kelvanor/ui_component/game/vending_shop_window.hpp>
 
 #include <gtest/gtest.h>
 

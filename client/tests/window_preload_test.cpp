@@ -10,8 +10,61 @@
 #include <kelvanor/client_core/ui/windows.hpp>
 #include <kelvanor/game/events/session.hpp>
 #include <kelvanor/test_support/temp_dir.hpp>
+#include <kelvanor/ui_component/game/basic_info_window.hpp>
+#include <kelvanor/ui_component/game/book_window.hpp>
+#include <kelvanor/ui_component/game/card_insert_dialog.hpp>
+#include <kelvanor/ui_component/game/cart_select_window.hpp>
+#include <kelvanor/ui_component/game/cart_window.hpp>
 #include <kelvanor/ui_component/game/chat_room_board.hpp>
+#include <kelvanor/ui_component/game/chat_room_create_window.hpp>
+#include <kelvanor/ui_component/game/chat_room_member_window.hpp>
+#include <kelvanor/ui_component/game/chat_window.hpp>
+#include <kelvanor/ui_component/game/companion_ai_config_window.hpp>
+#include <kelvanor/ui_component/game/confirm_dialog.hpp>
+#include <kelvanor/ui_component/game/drop_quantity_dialog.hpp>
+#include <kelvanor/ui_component/game/emblem_picker_window.hpp>
+#include <kelvanor/ui_component/game/emotion_window.hpp>
+#include <kelvanor/ui_component/game/equipment_window.hpp>
+#include <kelvanor/ui_component/game/graphic_options_window.hpp>
+#include <kelvanor/ui_component/game/guild_window.hpp>
+#include <kelvanor/ui_component/game/homun_skill_window.hpp>
+#include <kelvanor/ui_component/game/homun_window.hpp>
+#include <kelvanor/ui_component/game/hotkey_bar_window.hpp>
+#include <kelvanor/ui_component/game/hotkey_config_window.hpp>
+#include <kelvanor/ui_component/game/inventory_window.hpp>
+#include <kelvanor/ui_component/game/item_info_window.hpp>
+#include <kelvanor/ui_component/game/item_list_selection_window.hpp>
+#include <kelvanor/ui_component/game/item_pickup_notification.hpp>
+#include <kelvanor/ui_component/game/level_up_notification_window.hpp>
+#include <kelvanor/ui_component/game/mailbox_window.hpp>
+#include <kelvanor/ui_component/game/make_item_window.hpp>
+#include <kelvanor/ui_component/game/mercenary_skill_window.hpp>
+#include <kelvanor/ui_component/game/mercenary_window.hpp>
+#include <kelvanor/ui_component/game/minimap_window.hpp>
+#include <kelvanor/ui_component/game/monster_info_window.hpp>
+#include <kelvanor/ui_component/game/my_shop_window.hpp>
+#include <kelvanor/ui_component/game/npc_dialog_window.hpp>
+#include <kelvanor/ui_component/game/npc_shop_window.hpp>
+#include <kelvanor/ui_component/game/party_friends_window.hpp>
+#include <kelvanor/ui_component/game/party_helper_window.hpp>
+#include <kelvanor/ui_component/game/pet_window.hpp>
+#include <kelvanor/ui_component/game/quest_detail_window.hpp>
+#include <kelvanor/ui_component/game/quest_window.hpp>
+#include <kelvanor/ui_component/game/read_mail_window.hpp>
+#include <kelvanor/ui_component/game/shortcut_list_window.hpp>
+#include <kelvanor/ui_component/game/skill_tree_window.hpp>
+#include <kelvanor/ui_component/game/sound_options_window.hpp>
+#include <kelvanor/ui_component/game/status_icon_bar_window.hpp>
+#include <kelvanor/ui_component/game/status_window.hpp>
+#include <kelvanor/ui_component/game/storage_password_window.hpp>
+#include <kelvanor/ui_component/game/storage_window.hpp>
+#include <kelvanor/ui_component/game/system_menu.hpp>
+#include <kelvanor/ui_component/game/trade_window.hpp>
 #include <kelvanor/ui_component/game/vending_board.hpp>
+#include <kelvanor/ui_component/game/vending_setup_window.hpp>
+#include <kelvanor/ui_component/game/vending_shop_window.hpp>
+#include <kelvanor/ui_component/game/warp_list_window.hpp>
+#include <kelvanor/ui_component/game/world_map_window.hpp>
 
 #include <gtest/gtest.h>
 
@@ -84,10 +137,20 @@ TEST(WindowPreload, OneMissingBitmapKeepsTheDrawnLookUntilALaterTry) {
   EXPECT_EQ(dialog.box_size, (ui_core::Vec2{10, 20}));
 }
 
+// A window that lists no bitmaps of its own.
+class BitmaplessWindow final : public ui_component::Window {
+ public:
+  [[nodiscard]] static std::span<const std::string_view> grf_texture_paths() { return {}; }
+  static constexpr bool kTextureSizeStep = false;
+  [[nodiscard]] bool has_grf_textures() const override { return loaded; }
+  void set_has_grf_textures(bool value) override { loaded = value; }
+  bool loaded = false;
+};
+
 TEST(WindowPreload, TypeWithoutBitmapsCountsAsNotLoaded) {
   Preload preload;
   preload.textures.everything = true;
-  gw::StatusIconBarWindow dialog;
+  BitmaplessWindow dialog;
   preload(dialog);
   EXPECT_FALSE(dialog.has_grf_textures());
   EXPECT_TRUE(preload.textures.requests.empty());
@@ -299,6 +362,7 @@ TEST(WindowPreload, MapEntrySetsTheCardInsertFlagOnlyWhenAllItsBitmapsLoad) {
 TEST(WindowPreload, AccountScreensLoadWhenTheyOpen) {
   MapEntry m;
   auto& app = *m.t.app;
+  app.game.game_state.confirms.character_list = true;  // the character server was entered
   m.t.push(ev::CharacterListReceived{});
   m.t.drain();
   ASSERT_TRUE(app.account.char_select_window);

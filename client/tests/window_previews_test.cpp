@@ -4,6 +4,9 @@
 #include <kelvanor/client_core/app.hpp>
 #include <kelvanor/client_core/scene.hpp>
 #include <kelvanor/test_support/sprite_lists.hpp>
+#include <kelvanor/ui_component/game/cart_select_window.hpp>
+#include <kelvanor/ui_component/game/equipment_window.hpp>
+#include <kelvanor/ui_component/game/guild_window.hpp>
 
 #include <gtest/gtest.h>
 
@@ -51,7 +54,8 @@ void expect_indices_inside(const std::vector<UiDrawCall>& calls, std::size_t tex
 }
 
 struct Previews {
-  std::unique_ptr<App> app = App::create(client::config::Config::default_());
+  std::unique_ptr<App> app =
+      App::create(client::config::Config::default_(), audio::SoundManager::disabled());
   GameState& state = app->game.game_state;
 
   ComposedFrame draw() {

@@ -5,6 +5,9 @@
 
 #include <kelvanor/test_support/game_records.hpp>
 #include <kelvanor/test_support/ui_screen.hpp>
+#include <kelvanor/ui_component/game/chat_window.hpp>
+#include <kelvanor/ui_component/game/vending_shop_window.hpp>
+#include <kelvanor/ui_component/game/world_map_window.hpp>
 
 #include <gtest/gtest.h>
 
@@ -121,14 +124,14 @@ TEST(WindowRegistry, EachIdBuildsItsOwnWindowOnly) {
       ui::in_game::dispatch_window(w, id, f, records.data(), intents);
     });
     // The vending shop's buying list is a second window of the same build.
-    if (id == ui::window_id::kVendingShop) {
+    if (id == ui_component::game::VendingShopWindow::kId) {
       EXPECT_EQ(s.stacking(), (std::vector<std::uint32_t>{id, 2420}));
     } else {
       EXPECT_EQ(s.stacking(), std::vector<std::uint32_t>{id});
     }
     EXPECT_TRUE(s.window_rect(id));
     // The world map asks for its picture; no other window has an intent.
-    if (id == ui::window_id::kWorldMap) {
+    if (id == ui_component::game::WorldMapWindow::kId) {
       ASSERT_EQ(intents.size(), 1U);
       EXPECT_EQ(intents[0].kind(), GameEventKind::LoadWorldMapTexture);
       continue;

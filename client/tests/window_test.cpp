@@ -33,7 +33,7 @@ std::unique_ptr<App> resumed_app(Config config, EventLoop& loop, std::uint32_t w
   keep_video_loaded();
   config.screen_width = width;
   config.screen_height = height;
-  auto app = App::create(std::move(config));
+  auto app = App::create(std::move(config), audio::SoundManager::disabled());
   app->network.body = [](NetworkStart) {};
   app->resumed(loop);
   return app;
@@ -225,7 +225,7 @@ TEST(AppFrame, LoginScreenShowsTheLoginWindow) {
   config.screen_width = 640;
   config.screen_height = 480;
   config.dpi_scale = 100.0F;
-  auto app = App::create(std::move(config));
+  auto app = App::create(std::move(config), audio::SoundManager::disabled());
   app->network.body = [](NetworkStart) {};
   EventLoop loop;
   app->resumed(loop);
@@ -272,7 +272,7 @@ TEST(AppClose, CloseRequestSavesTheSettingsAndEndsTheLoop) {
   Config config = Config::default_();
   config.grf_paths.clear();
   config.window_state[300] = {{5.0F, 6.0F}, true, false};
-  auto app = App::create(config);
+  auto app = App::create(config, audio::SoundManager::disabled());
   app->screens.config_path = folder / "config.json";
   EventLoop loop;
   app->window_event(loop, window_event::CloseRequested{});
@@ -405,7 +405,7 @@ TEST(AppGraphics, DoubledScaleDrawsTheInterfaceTwiceAsLarge) {
   config.screen_width = 320;
   config.screen_height = 240;
   keep_video_loaded();
-  auto app = App::create(config);
+  auto app = App::create(config, audio::SoundManager::disabled());
   app->network.body = [](NetworkStart) {};
   EventLoop loop;
   app->resumed(loop);

@@ -2,6 +2,31 @@
 // the layout sizes the windows use until their bitmaps are loaded, the
 // empty dialog slots and the cleared texture flags.
 #include <kelvanor/client_core/ui/windows.hpp>
+#include <kelvanor/ui_component/game/basic_info_window.hpp>
+#include <kelvanor/ui_component/game/card_insert_dialog.hpp>
+#include <kelvanor/ui_component/game/chat_room_create_window.hpp>
+#include <kelvanor/ui_component/game/chat_room_member_window.hpp>
+#include <kelvanor/ui_component/game/chat_window.hpp>
+#include <kelvanor/ui_component/game/drop_quantity_dialog.hpp>
+#include <kelvanor/ui_component/game/equipment_window.hpp>
+#include <kelvanor/ui_component/game/guild_expel_dialog.hpp>
+#include <kelvanor/ui_component/game/guild_window.hpp>
+#include <kelvanor/ui_component/game/homun_window.hpp>
+#include <kelvanor/ui_component/game/inventory_window.hpp>
+#include <kelvanor/ui_component/game/item_info_window.hpp>
+#include <kelvanor/ui_component/game/level_up_notification_window.hpp>
+#include <kelvanor/ui_component/game/mailbox_window.hpp>
+#include <kelvanor/ui_component/game/npc_dialog_window.hpp>
+#include <kelvanor/ui_component/game/party_helper_window.hpp>
+#include <kelvanor/ui_component/game/pet_window.hpp>
+#include <kelvanor/ui_component/game/skill_talkbox_dialog.hpp>
+#include <kelvanor/ui_component/game/skill_tree_window.hpp>
+#include <kelvanor/ui_component/game/status_window.hpp>
+#include <kelvanor/ui_component/game/storage_password_window.hpp>
+#include <kelvanor/ui_component/game/storage_window.hpp>
+#include <kelvanor/ui_component/game/trade_window.hpp>
+#include <kelvanor/ui_component/game/vending_setup_window.hpp>
+#include <kelvanor/ui_component/game/world_map_window.hpp>
 #include <kelvanor/ui_core/context.hpp>
 
 #include <gtest/gtest.h>

@@ -7,7 +7,8 @@
 #include <span>
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  const auto atlas = kelvanor::renderer::FontAtlas::build(std::span(data, size), 8.0F, 1.0F);
+  const auto atlas =
+      kelvanor::renderer::FontAtlas::build_with_extra_chars(std::span(data, size), 8.0F, 1.0F, {});
   if (atlas) (void)atlas->measure_text("Kelvanor ?");
   return 0;
 }

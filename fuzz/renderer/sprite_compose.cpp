@@ -184,9 +184,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                                p == 2 ? 0.0F : float_at(46 + p)});
   }
   const std::vector<SpriteEffectEmitter> emitters{effect_spr, burst};
-  const auto draws =
-      kelvanor::renderer::collect_sprite_effect_draws(emitters, cache, camera, 320, 240);
-  for (const auto& b : kelvanor::renderer::build_emitter_batches(draws)) {
+  kelvanor::renderer::EmitterDrawList draws;
+  kelvanor::renderer::collect_sprite_effect_draws(emitters, cache, camera, 320, 240, draws);
+  std::vector<kelvanor::renderer::SpriteBatch> batches;
+  kelvanor::renderer::build_emitter_batches(draws.draws, batches);
+  for (const auto& b : batches) {
     for (const auto i : b.indices) {
       if (i >= b.vertices.size()) __builtin_trap();
     }

@@ -10,6 +10,12 @@
 #include <thread>
 
 namespace merovance {
+namespace app {
+
+// How long after a start "Jogar" does nothing: longer than a double click.
+constexpr std::chrono::milliseconds kPlayPause{500};
+
+}  // namespace app
 
 std::string human_size(std::uint64_t bytes) {
   constexpr std::uint64_t kKilo = 1024;
@@ -74,6 +80,8 @@ void LauncherApp::apply(UiMessage message) {
           status = "Tudo pronto para jogar.";
           version = std::move(m.version);
           client_path = std::move(m.client);
+          client_folder_ = std::move(m.folder);
+          client_sha256_ = std::move(m.sha256);
           busy = false;
         } else {
           status = "A atualização não foi concluída.";
@@ -92,12 +100,18 @@ void LauncherApp::update() {
 }
 
 void LauncherApp::play() {
-  if (!client_path) return;
-  if (auto started = start_client(*client_path); !started) {
+  if (!client_path || std::chrono::steady_clock::now() < play_ready_at_) return;
+  auto started = start_verified_client(client_folder_, *client_path, client_sha256_);
+  // Counted from the end of the start, so that clicks that waited in the
+  // queue while the client was checked are part of the same press.
+  play_ready_at_ = std::chrono::steady_clock::now() + app::kPlayPause;
+  if (!started) {
     changed_ = true;
     error = fmt::format("Não foi possível abrir o jogo: {}", to_string(started.error()));
     log_error(*error);
   }
 }
+
+void LauncherApp::key(Key key) { keys_.push_back(key); }
 
 }  // namespace merovance

@@ -19,6 +19,10 @@ std::size_t next_char(std::string_view text, std::size_t at) {
 
 }  // namespace
 
+Error Error::from_os(const std::error_code& code, const std::filesystem::path& path) {
+  return from_os(code).context(shorten_middle(path.string()));
+}
+
 std::string to_string(const Error& error) {
   std::string text;
   for (std::size_t i = 0; i < error.chain().size(); ++i) {

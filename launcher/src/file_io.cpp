@@ -1,5 +1,9 @@
 #include "file_io.hpp"
 
+#include <merovance/log.hpp>
+
+#include <fmt/format.h>
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -8,24 +12,38 @@
 #include <utility>
 
 namespace merovance {
-namespace {
+namespace file_io {
 
 std::error_code last_error() { return {errno, std::system_category()}; }
 
-}  // namespace
-
-tl::expected<OutputFile, std::error_code> OutputFile::create(const std::filesystem::path& path) {
-  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-  if (fd < 0) return tl::make_unexpected(last_error());
-  return OutputFile(fd);
+// Clears the name `path` for a new file or folder of the launcher's own:
+// a link there is removed (never followed) and said so in the log, and so
+// is anything else but a folder when `keep_folder` is false. What is left:
+// nothing, or a folder.
+std::error_code clear_name(const std::filesystem::path& path, bool keep_folder) {
+  struct stat info {};
+  if (::lstat(path.c_str(), &info) != 0) {
+    return errno == ENOENT ? std::error_code() : last_error();
+  }
+  if (S_ISDIR(info.st_mode))
+    return keep_folder ? std::error_code() : std::make_error_code(std::errc::is_a_directory);
+  if (!S_ISLNK(info.st_mode) && keep_folder)
+    return std::make_error_code(std::errc::not_a_directory);
+  if (::unlink(path.c_str()) != 0 && errno != ENOENT) return last_error();
+  if (S_ISLNK(info.st_mode)) {
+    log_error(fmt::format("removed a link at {}: the launcher keeps its own file there",
+                          escape_controls(shorten_middle(path.string()))));
+  }
+  return {};
 }
 
-OutputFile& OutputFile::operator=(OutputFile&& other) noexcept {
-  if (this != &other) {
-    if (fd_ >= 0) ::close(fd_);
-    fd_ = std::exchange(other.fd_, -1);
-  }
-  return *this;
+}  // namespace file_io
+
+tl::expected<OutputFile, std::error_code> OutputFile::create(const std::filesystem::path& path) {
+  if (const auto cleared = file_io::clear_name(path, false)) return tl::make_unexpected(cleared);
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+  if (fd < 0) return tl::make_unexpected(file_io::last_error());
+  return OutputFile(fd);
 }
 
 OutputFile::~OutputFile() {
@@ -37,7 +55,7 @@ std::error_code OutputFile::write(std::span<const std::uint8_t> bytes) {
     const auto written = ::write(fd_, bytes.data(), bytes.size());
     if (written < 0) {
       if (errno == EINTR) continue;
-      return last_error();
+      return file_io::last_error();
     }
     bytes = bytes.subspan(static_cast<std::size_t>(written));
   }
@@ -45,31 +63,46 @@ std::error_code OutputFile::write(std::span<const std::uint8_t> bytes) {
 }
 
 std::error_code OutputFile::sync() {
-  if (::fsync(fd_) != 0) return last_error();
+  if (::fsync(fd_) != 0) return file_io::last_error();
   return {};
 }
 
-std::error_code write_file_synced(const std::filesystem::path& path,
-                                  std::span<const std::uint8_t> bytes) {
+Result<void> write_file_synced(const std::filesystem::path& path,
+                               std::span<const std::uint8_t> bytes) {
   auto file = OutputFile::create(path);
-  if (!file) return file.error();
-  if (const auto ec = file->write(bytes)) return ec;
-  return file->sync();
+  if (!file) return fail(Error::from_os(file.error(), path));
+  if (const auto ec = file->write(bytes)) return fail(Error::from_os(ec, path));
+  if (const auto ec = file->sync()) return fail(Error::from_os(ec, path));
+  return {};
 }
 
-tl::expected<std::vector<std::uint8_t>, std::error_code> read_whole_file(
-    const std::filesystem::path& path) {
+Result<void> make_own_folders(const std::filesystem::path& base,
+                              const std::filesystem::path& relative) {
+  auto folder = base;
+  for (const auto& name : relative) {
+    folder /= name;
+    if (const auto cleared = file_io::clear_name(folder, true)) {
+      return fail(Error::from_os(cleared, folder));
+    }
+    if (::mkdir(folder.c_str(), 0777) != 0 && errno != EEXIST) {
+      return fail(Error::from_errno(errno, folder));
+    }
+  }
+  return {};
+}
+
+Result<std::vector<std::uint8_t>> read_whole_file(const std::filesystem::path& path) {
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return tl::make_unexpected(last_error());
+  if (fd < 0) return fail(Error::from_errno(errno, path));
   std::vector<std::uint8_t> bytes;
   std::uint8_t block[65536];
   for (;;) {
     const auto got = ::read(fd, block, sizeof block);
     if (got < 0) {
       if (errno == EINTR) continue;
-      const auto ec = last_error();
+      const int error = errno;
       ::close(fd);
-      return tl::make_unexpected(ec);
+      return fail(Error::from_errno(error, path));
     }
     if (got == 0) break;
     bytes.insert(bytes.end(), block, block + got);

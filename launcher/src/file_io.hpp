@@ -1,6 +1,10 @@
-// Whole-file reads and writes with the operating system's error codes, and a
-// file written block by block and flushed to the disk before it is used.
+// The launcher's own files and folders inside the game folder (part files,
+// the settings part file, the version marker, the staging folder): created
+// afresh and never written through a link planted at their names. Whole-file
+// reads; a file written block by block and flushed to the disk before use.
 #pragma once
+
+#include <merovance/error.hpp>
 
 #include <tl/expected.hpp>
 
@@ -14,12 +18,17 @@ namespace merovance {
 
 class OutputFile {
  public:
-  // Creates the file or empties an existing one.
+  // Creates `path` as a new file of the launcher's own. Whatever stands at
+  // the name is removed first (an older file, a link, which is not followed,
+  // a pipe), and the file is then created exclusively and without following
+  // a link, so that a link planted there in the meantime fails the creation
+  // instead of being written through. A folder at the name is refused
+  // (EISDIR).
   [[nodiscard]] static tl::expected<OutputFile, std::error_code> create(
       const std::filesystem::path& path);
 
   OutputFile(OutputFile&& other) noexcept : fd_(other.fd_) { other.fd_ = -1; }
-  OutputFile& operator=(OutputFile&& other) noexcept;
+  OutputFile& operator=(OutputFile&&) = delete;
   OutputFile(const OutputFile&) = delete;
   OutputFile& operator=(const OutputFile&) = delete;
   ~OutputFile();
@@ -33,11 +42,19 @@ class OutputFile {
   int fd_ = -1;
 };
 
-// Creates or empties `path`, writes `bytes` and flushes them to the disk.
-[[nodiscard]] std::error_code write_file_synced(const std::filesystem::path& path,
-                                                std::span<const std::uint8_t> bytes);
+// Creates `path` as `OutputFile::create` does, writes `bytes` and flushes
+// them to the disk; an error names the file.
+[[nodiscard]] Result<void> write_file_synced(const std::filesystem::path& path,
+                                             std::span<const std::uint8_t> bytes);
 
-[[nodiscard]] tl::expected<std::vector<std::uint8_t>, std::error_code> read_whole_file(
-    const std::filesystem::path& path);
+// Makes the folders of `relative` below `base`, one at a time, as folders of
+// the launcher's own: a link found at one of the names is removed and a real
+// folder made in its place, so that nothing below it lands outside `base`;
+// a file at a name is refused (ENOTDIR). An error names the folder.
+[[nodiscard]] Result<void> make_own_folders(const std::filesystem::path& base,
+                                            const std::filesystem::path& relative);
+
+// The bytes of a file; an error names it.
+[[nodiscard]] Result<std::vector<std::uint8_t>> read_whole_file(const std::filesystem::path& path);
 
 }  // namespace merovance

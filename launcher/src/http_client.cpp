@@ -1,5 +1,7 @@
 #include <merovance/http_client.hpp>
 
+#include "progress.hpp"
+
 #include <curl/curl.h>
 #include <fmt/format.h>
 #include <poll.h>
@@ -265,7 +267,6 @@ struct HttpClient::Impl {
 
 HttpClient::HttpClient(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
 HttpClient::HttpClient(HttpClient&&) noexcept = default;
-HttpClient& HttpClient::operator=(HttpClient&&) noexcept = default;
 HttpClient::~HttpClient() = default;
 
 Result<HttpClient> HttpClient::create(const std::string& ca_file, StallLimit stall,
@@ -365,10 +366,13 @@ namespace {
 // Collects the manifest body, refusing an error status and an endless body.
 class ManifestSink final : public ResponseSink {
  public:
+  explicit ManifestSink(const TransferProgress& on_progress) : on_progress_(on_progress) {}
+
   Result<void> on_head(const ResponseHead& head) override {
     if (head.status >= 400 && head.status <= 599) {
       return fail(Error(status_text(head)).context("o servidor recusou o manifesto"));
     }
+    total_ = head.content_length.value_or(0);
     return {};
   }
   Result<void> on_body(std::span<const std::uint8_t> bytes) override {
@@ -377,16 +381,23 @@ class ManifestSink final : public ResponseSink {
                       .context("manifesto de atualização inválido"));
     }
     body.insert(body.end(), bytes.begin(), bytes.end());
+    if (on_progress_ && pacer_.due(body.size())) on_progress_(body.size(), total_);
     return {};
   }
 
   std::vector<std::uint8_t> body;
+
+ private:
+  const TransferProgress& on_progress_;
+  ProgressPacer pacer_;
+  std::uint64_t total_ = 0;
 };
 
 }  // namespace
 
-Result<Manifest> fetch_manifest(HttpClient& client, const std::string& url) {
-  ManifestSink sink;
+Result<Manifest> fetch_manifest(HttpClient& client, const std::string& url,
+                                const TransferProgress& on_progress) {
+  ManifestSink sink(on_progress);
   if (auto done = client.get(url, HttpClient::Schemes::kHttpsOnly, sink); !done) {
     auto& failure = done.error();
     switch (failure.stage) {

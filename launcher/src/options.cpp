@@ -7,7 +7,7 @@
 namespace merovance {
 
 std::string built_in_manifest_url() {
-  return std::string("https://") + MEROVANCE_UPDATE_HOST + "/client-manifest.json";
+  return std::string("https://") + MEROVANCE_UPDATE_HOST + "/" + kManifestName;
 }
 
 }  // namespace merovance

@@ -97,7 +97,7 @@ Result<void> update_connection_config(const std::filesystem::path& settings_path
   std::optional<std::vector<std::uint8_t>> old;
   if (source) {
     auto read = read_whole_file(*source);
-    if (!read) return fail(Error::from_os(read.error()));
+    if (!read) return fail(std::move(read.error()));
     old = std::move(*read);
   }
   auto text = old ? rewrite_settings(std::span<const std::uint8_t>(*old), connection)
@@ -108,10 +108,10 @@ Result<void> update_connection_config(const std::filesystem::path& settings_path
   // moment without a complete settings file.
   const auto part = with_extension(settings_path, "json.part");
   const std::span bytes(reinterpret_cast<const std::uint8_t*>(text->data()), text->size());
-  if (const auto written = write_file_synced(part, bytes)) return fail(Error::from_os(written));
+  if (auto written = write_file_synced(part, bytes); !written) return written;
   if (const auto moved = ops.rename(part, settings_path)) {
-    if (!had_settings) return fail(Error::from_os(moved));
-    return fail(Error::from_os(moved).context("falha ativando configuração"));
+    if (!had_settings) return fail(Error::from_os(moved, settings_path));
+    return fail(Error::from_os(moved, settings_path).context("falha ativando configuração"));
   }
   if (have_backup) (void)ops.remove(backup);
   return {};

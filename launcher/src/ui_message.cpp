@@ -20,14 +20,6 @@ void UiSender::send(UiMessage message) const {
   if (queue_->receiver_open) queue_->messages.push_back(std::move(message));
 }
 
-UiReceiver& UiReceiver::operator=(UiReceiver&& other) noexcept {
-  if (this != &other) {
-    close();
-    queue_ = std::move(other.queue_);
-  }
-  return *this;
-}
-
 UiReceiver::~UiReceiver() { close(); }
 
 void UiReceiver::close() {
@@ -44,8 +36,6 @@ std::optional<UiMessage> UiReceiver::try_receive() {
   queue_->messages.pop_front();
   return message;
 }
-
-long UiReceiver::senders() const { return queue_.use_count() - 1; }
 
 std::pair<UiSender, UiReceiver> ui_channel() {
   auto queue = std::make_shared<detail::UiQueue>();

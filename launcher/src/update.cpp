@@ -1,10 +1,12 @@
 #include <merovance/update.hpp>
 
+#include <merovance/client_start.hpp>
 #include <merovance/http_client.hpp>
 #include <merovance/log.hpp>
 #include <merovance/settings.hpp>
 
 #include "file_io.hpp"
+#include "progress.hpp"
 
 #include <fmt/format.h>
 #include <openssl/evp.h>
@@ -128,7 +130,7 @@ class DownloadSink final : public ResponseSink {
       return fail("tamanho anunciado não confere");
     }
     auto file = OutputFile::create(part_);
-    if (!file) return fail(Error::from_os(file.error()));
+    if (!file) return fail(Error::from_os(file.error(), part_));
     file_.emplace(std::move(*file));
     return {};
   }
@@ -152,6 +154,9 @@ class DownloadSink final : public ResponseSink {
         if (auto written = write_block(); !written) return written;
       }
     }
+    // A slow transfer fills a block in minutes: what has arrived is shown
+    // meanwhile.
+    if (pacer_.due(written_ + buffer_.size())) report(written_ + buffer_.size());
     return {};
   }
 
@@ -171,13 +176,18 @@ class DownloadSink final : public ResponseSink {
     if (const auto ec = file_->write(buffer_)) return write_failed(ec);
     written_ += buffer_.size();
     buffer_.clear();
-    sender_.send(UiMessage{UiMessage::Progress{shown_path_, written_, entry_.size}});
+    if (pacer_.note(written_)) report(written_);
     return {};
+  }
+
+  // The bytes received of the file so far (as far as they are kept).
+  void report(std::uint64_t received) {
+    sender_.send(UiMessage{UiMessage::Progress{shown_path_, received, entry_.size}});
   }
 
   Result<void> write_failed(std::error_code ec) {
     disk_full_ = ec == std::errc::no_space_on_device || ec.value() == EDQUOT;
-    return fail(Error::from_os(ec));
+    return fail(Error::from_os(ec, part_));
   }
 
   // The end of the block of the body that holds the byte past the size.
@@ -199,6 +209,7 @@ class DownloadSink final : public ResponseSink {
   std::optional<OutputFile> file_;
   std::uint64_t received_ = 0;
   std::uint64_t written_ = 0;
+  ProgressPacer pacer_;
   bool disk_full_ = false;
 };
 
@@ -233,9 +244,11 @@ Result<void> download(Run& run, const ManagedFile& entry, const std::filesystem:
 Result<bool> same_mount(const std::filesystem::path& from, const std::filesystem::path& to) {
   struct statx a {};
   struct statx b {};
-  if (::statx(AT_FDCWD, from.c_str(), 0, STATX_MNT_ID, &a) != 0 ||
-      ::statx(AT_FDCWD, to.c_str(), 0, STATX_MNT_ID, &b) != 0) {
-    return fail(Error::from_errno(errno));
+  if (::statx(AT_FDCWD, from.c_str(), 0, STATX_MNT_ID, &a) != 0) {
+    return fail(Error::from_errno(errno, from));
+  }
+  if (::statx(AT_FDCWD, to.c_str(), 0, STATX_MNT_ID, &b) != 0) {
+    return fail(Error::from_errno(errno, to));
   }
   if (a.stx_dev_major != b.stx_dev_major || a.stx_dev_minor != b.stx_dev_minor) return false;
   // Older systems do not tell the mount; the device then decides alone.
@@ -247,11 +260,14 @@ Result<void> update_file(Run& run, const ManagedFile& entry) {
   auto relative = safe_relative_path(entry.path);
   if (!relative) return fail(std::move(relative.error()));
   const auto target = run.folder / *relative;
+  const auto backup = backup_path(target);
   const auto wanted = ascii_lower(entry.sha256);
   const auto shown = shorten_middle(entry.path);
+  // A link at a managed file is never verified through, nor downloaded for.
+  if (auto replaceable = check_replaceable(target); !replaceable) return replaceable;
 
   std::error_code ec;
-  if (std::filesystem::is_regular_file(target, ec)) {
+  if (std::filesystem::is_regular_file(std::filesystem::symlink_status(target, ec))) {
     // An existing file that cannot be read is not replaced.
     auto digest = sha256_file(target);
     if (!digest) return fail(std::move(digest.error()));
@@ -263,10 +279,13 @@ Result<void> update_file(Run& run, const ManagedFile& entry) {
 
   send_status(run.sender, fmt::format("Baixando {}…", shown));
   auto part = part_file_path(run.folder / kStagingFolder, *relative);
-  std::filesystem::create_directories(part.parent_path(), ec);
-  if (ec) return fail(Error::from_os(ec));
+  if (auto made = make_own_folders(
+          run.folder, (std::filesystem::path(kStagingFolder) / *relative).parent_path());
+      !made) {
+    return made;
+  }
   std::filesystem::create_directories(target.parent_path(), ec);
-  if (ec) return fail(Error::from_os(ec));
+  if (ec) return fail(Error::from_os(ec, target.parent_path()));
   // A rename cannot carry a file to another disk (a folder linked there):
   // such a file is downloaded beside its target instead.
   auto same = same_mount(part.parent_path(), target.parent_path());
@@ -281,8 +300,7 @@ Result<void> update_file(Run& run, const ManagedFile& entry) {
     (void)run.ops.remove(part);
     return fail("SHA-256 não confere; arquivo descartado");
   }
-  return activate(run.ops, part, target, backup_path(target),
-                  "não foi possível ativar o arquivo novo");
+  return activate(run.ops, part, target, backup, "não foi possível ativar o arquivo novo");
 }
 
 // Whether a managed path (its components joined by "/", letter case folded)
@@ -343,14 +361,14 @@ class RunLock {
  public:
   static Result<RunLock> take(const std::filesystem::path& folder) {
     const auto staging = folder / kStagingFolder;
-    std::error_code ec;
-    std::filesystem::create_directories(staging, ec);
-    if (ec) return fail(Error::from_os(ec));
-    RunLock lock(::open(staging.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (lock.fd_ < 0) return fail(Error::from_errno(errno));
+    if (auto made = make_own_folders(folder, kStagingFolder); !made) {
+      return fail(std::move(made.error()));
+    }
+    RunLock lock(::open(staging.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    if (lock.fd_ < 0) return fail(Error::from_errno(errno, staging));
     if (::flock(lock.fd_, LOCK_EX | LOCK_NB) != 0) {
       if (errno == EWOULDBLOCK) return fail("outro launcher já está atualizando esta pasta");
-      return fail(Error::from_errno(errno));
+      return fail(Error::from_errno(errno, staging));
     }
     return lock;
   }
@@ -377,34 +395,30 @@ Result<std::filesystem::path> installation_folder(const UpdateOptions& options) 
   return executable.parent_path();
 }
 
-// Whether `path`, with symbolic links resolved, lies inside `folder`.
-Result<bool> resolves_inside(const std::filesystem::path& folder,
-                             const std::filesystem::path& path) {
-  std::error_code ec;
-  const auto resolved_folder = std::filesystem::weakly_canonical(folder, ec);
-  if (ec) return fail(Error::from_os(ec));
-  const auto resolved = std::filesystem::weakly_canonical(path, ec);
-  if (ec) return fail(Error::from_os(ec));
-  const auto [folder_end, path_at] = std::mismatch(resolved_folder.begin(), resolved_folder.end(),
-                                                   resolved.begin(), resolved.end());
-  return folder_end == resolved_folder.end() && path_at != resolved.end();
-}
-
-Result<std::filesystem::path> client_program(const std::filesystem::path& folder,
-                                             const std::string& launch) {
-  auto relative = safe_relative_path(launch);
+// The end of a run: the client program checked as "Jogar" checks it again
+// at the click, and the digest of its bytes for that check.
+Result<UiMessage::Finished> verified_client(const std::filesystem::path& folder,
+                                            const Manifest& manifest) {
+  auto relative = safe_relative_path(manifest.launch);
   if (!relative) return fail(std::move(relative.error()));
   const auto client = folder / *relative;
-  // The program started later must be one of the game's own files.
-  auto inside = resolves_inside(folder, client);
-  if (!inside) return fail(std::move(inside.error()));
-  if (!*inside) return fail(fmt::format("caminho inseguro: {}", shorten_middle(launch)));
-  std::error_code ec;
-  if (!std::filesystem::is_regular_file(client, ec)) {
-    return fail(fmt::format("cliente não encontrado após a atualização: {}",
-                            shorten_middle(client.string())));
+  const auto found = inspect_client(folder, client);
+  if (!found) return fail(found.error());
+  const auto shown = shorten_middle(client.string());
+  switch (*found) {
+    case ClientFile::kOutside:
+      // The program started later must be one of the game's own files.
+      return fail(fmt::format("caminho inseguro: {}", shorten_middle(manifest.launch)));
+    case ClientFile::kMissing:
+      return fail(fmt::format("cliente não encontrado após a atualização: {}", shown));
+    case ClientFile::kLink:
+      return fail(fmt::format("o cliente é um link simbólico: {}", shown));
+    case ClientFile::kProgram:
+      break;
   }
-  return client;
+  auto digest = sha256_file(client);
+  if (!digest) return fail(std::move(digest.error()));
+  return UiMessage::Finished{manifest.version, client, folder, std::move(*digest)};
 }
 
 }  // namespace
@@ -462,7 +476,7 @@ std::filesystem::path backup_path(const std::filesystem::path& target) {
 
 Result<std::string> sha256_file(const std::filesystem::path& path) {
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return fail(Error::from_errno(errno));
+  if (fd < 0) return fail(Error::from_errno(errno, path));
   const std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)> ctx(EVP_MD_CTX_new(),
                                                                     &EVP_MD_CTX_free);
   std::vector<std::uint8_t> block(kBlockSize);
@@ -479,7 +493,7 @@ Result<std::string> sha256_file(const std::filesystem::path& path) {
     ok = EVP_DigestUpdate(ctx.get(), block.data(), static_cast<std::size_t>(got)) == 1;
   }
   ::close(fd);
-  if (read_error != 0) return fail(Error::from_errno(read_error));
+  if (read_error != 0) return fail(Error::from_errno(read_error, path));
   unsigned char digest[EVP_MAX_MD_SIZE];
   unsigned int length = 0;
   if (!ok || EVP_DigestFinal_ex(ctx.get(), digest, &length) != 1) {
@@ -498,8 +512,15 @@ Result<void> update_files(const UiSender& sender, const UpdateOptions& options,
 
   auto client = HttpClient::create(options.ca_file, options.stall, options.minimum_rate, stop);
   if (!client) return fail(std::move(client.error()));
-  auto manifest = fetch_manifest(*client, options.manifest_url);
+  bool manifest_progress = false;
+  const TransferProgress on_manifest = [&](std::uint64_t received, std::uint64_t total) {
+    manifest_progress = true;
+    sender.send(UiMessage{UiMessage::Progress{kManifestName, received, total}});
+  };
+  auto manifest = fetch_manifest(*client, options.manifest_url, on_manifest);
   if (!manifest) return fail(std::move(manifest.error()));
+  // The files' counts follow; a run that only verifies them shows none.
+  if (manifest_progress) sender.send(UiMessage{UiMessage::Progress{"", 0, 0}});
   send_status(sender, fmt::format("Versão disponível: {}", shorten_middle(manifest->version)));
   if (auto checked = check_entries(manifest->files); !checked) return checked;
 
@@ -519,17 +540,18 @@ Result<void> update_files(const UiSender& sender, const UpdateOptions& options,
     return done;
   }
   const std::string marker = manifest->version + "\n";
-  if (const auto ec = write_file_synced(
+  if (auto written = write_file_synced(
           *folder / kVersionMarker,
-          std::span(reinterpret_cast<const std::uint8_t*>(marker.data()), marker.size()))) {
-    return fail(Error::from_os(ec));
+          std::span(reinterpret_cast<const std::uint8_t*>(marker.data()), marker.size()));
+      !written) {
+    return written;
   }
 
-  auto program = client_program(*folder, manifest->launch);
-  if (!program) return fail(std::move(program.error()));
+  auto finished = verified_client(*folder, *manifest);
+  if (!finished) return fail(std::move(finished.error()));
   log_info(fmt::format("update finished: version {}",
                        escape_controls(shorten_middle(manifest->version))));
-  sender.send(UiMessage{UiMessage::Finished{manifest->version, *program}});
+  sender.send(UiMessage{std::move(*finished)});
   return {};
 }
 

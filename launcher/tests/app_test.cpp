@@ -43,7 +43,8 @@ struct CountingApp {
 
   void send(UiMessage::Progress p) { app.sender.send(UiMessage{std::move(p)}); }
   void finish() {
-    app.sender.send(UiMessage{UiMessage::Finished{"1.2", "/nowhere/kelvanor-client"}});
+    app.sender.send(UiMessage{
+        UiMessage::Finished{"1.2", "/nowhere/kelvanor-client", "/nowhere", std::string(64, '0')}});
   }
 };
 
@@ -95,8 +96,8 @@ TEST(LauncherApp, RetryAfterAFailedStartKeepsTheVersionAndResetsTheCounts) {
   t.app.apply_messages();
   t.app.play();  // no such program
   ASSERT_TRUE(t.app.error.has_value());
-  EXPECT_EQ(*t.app.error, "Não foi possível abrir o jogo: " +
-                              std::error_code(ENOENT, std::system_category()).message());
+  EXPECT_EQ(*t.app.error,
+            "Não foi possível abrir o jogo: cliente não encontrado: /nowhere/kelvanor-client");
   EXPECT_EQ(t.app.status, "Tudo pronto para jogar.") << "the status stays";
   EXPECT_TRUE(t.app.client_path.has_value());
 

@@ -15,6 +15,9 @@ using kelvanor::test_support::Rgba;
 constexpr Rgba kButton{33, 70, 112, 255};
 constexpr Rgba kButtonHovered{57, 92, 70, 255};
 
+// The toolkit's colour for the keyboard's focus.
+constexpr Rgba kFocus{66, 150, 250, 255};
+
 bool is_button(Rgba pixel) {
   return colors_close(pixel, kButton) || colors_close(pixel, kButtonHovered);
 }
@@ -62,6 +65,11 @@ std::vector<Rect> find_buttons(const Capture& capture) {
   }
   std::sort(buttons.begin(), buttons.end(), [](const Rect& a, const Rect& b) { return a.x < b.x; });
   return buttons;
+}
+
+bool focus_drawn(const Capture& capture, const Rect& button) {
+  return capture.any_in(button.x, button.y - 5, button.width, 4, kFocus, 12) &&
+         capture.any_in(button.x, button.bottom() + 1, button.width, 4, kFocus, 12);
 }
 
 }  // namespace merovance::testing

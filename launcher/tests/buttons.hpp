@@ -24,4 +24,8 @@ struct Rect {
 // with the button colour, as drawn or under the pointer.
 [[nodiscard]] std::vector<Rect> find_buttons(const kelvanor::test_support::Capture& capture);
 
+// Whether the frame of the keyboard's focus is drawn around `button`: its
+// colour a few pixels outside the button, above and below it.
+[[nodiscard]] bool focus_drawn(const kelvanor::test_support::Capture& capture, const Rect& button);
+
 }  // namespace merovance::testing

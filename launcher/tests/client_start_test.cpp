@@ -51,8 +51,9 @@ TEST(StartClient, ReportsWhatTheSystemRefuses) {
     SCOPED_TRACE(c.program.string());
     const auto started = start_client(c.program);
     ASSERT_FALSE(started.has_value());
-    EXPECT_EQ(to_string(started.error()),
-              std::error_code(c.error, std::system_category()).message());
+    EXPECT_EQ(
+        to_string(started.error()),
+        c.program.string() + ": " + std::error_code(c.error, std::system_category()).message());
   }
 }
 

@@ -1,5 +1,5 @@
-// File operations that fail: the renames of one file, as a full or foreign
-// file system would make them, or everything after a point, as when the
+// File operations that fail: one operation on one file, as a full or foreign
+// file system would make it fail, or everything after a point, as when the
 // process is killed.
 #pragma once
 
@@ -11,41 +11,61 @@
 
 namespace merovance::testing {
 
-class FailingRename : public FileOps {
+// Renames and links from one file fail, with EXDEV unless told otherwise.
+class FailingFrom : public FileOps {
  public:
-  explicit FailingRename(std::filesystem::path failing_source)
-      : failing_source_(std::move(failing_source)) {}
+  explicit FailingFrom(std::filesystem::path failing_source, int error_number = EXDEV)
+      : failing_source_(std::move(failing_source)), error_number_(error_number) {}
 
   std::error_code rename(const std::filesystem::path& from,
                          const std::filesystem::path& to) override {
-    if (from == failing_source_) return error();
+    if (from == failing_source_) return {error_number_, std::system_category()};
     return FileOps::rename(from, to);
+  }
+  std::error_code link(const std::filesystem::path& from,
+                       const std::filesystem::path& to) override {
+    if (from == failing_source_) return {error_number_, std::system_category()};
+    return FileOps::link(from, to);
   }
 
   [[nodiscard]] static std::error_code error() { return {EXDEV, std::system_category()}; }
 
  private:
   std::filesystem::path failing_source_;
+  int error_number_;
 };
 
 // File operations of a process that ends after `allowed` of them: every
-// later one fails and changes nothing.
+// later one fails and changes nothing. Without `links`, the file system
+// cannot give a file a second name, as some cannot.
 class StopAfter : public FileOps {
  public:
-  explicit StopAfter(int allowed) : left_(allowed) {}
+  explicit StopAfter(int allowed, bool links = true) : left_(allowed), links_(links) {}
 
   std::error_code rename(const std::filesystem::path& from,
                          const std::filesystem::path& to) override {
-    if (left_-- <= 0) return FailingRename::error();
+    if (left_-- <= 0) return FailingFrom::error();
     return FileOps::rename(from, to);
   }
   std::error_code remove(const std::filesystem::path& path) override {
-    if (left_-- <= 0) return FailingRename::error();
+    if (left_-- <= 0) return FailingFrom::error();
     return FileOps::remove(path);
+  }
+  std::error_code link(const std::filesystem::path& from,
+                       const std::filesystem::path& to) override {
+    if (left_-- <= 0) return FailingFrom::error();
+    if (!links_) return {EPERM, std::system_category()};
+    return FileOps::link(from, to);
+  }
+  std::error_code copy(const std::filesystem::path& from,
+                       const std::filesystem::path& to) override {
+    if (left_-- <= 0) return FailingFrom::error();
+    return FileOps::copy(from, to);
   }
 
  private:
   int left_;
+  bool links_;
 };
 
 }  // namespace merovance::testing

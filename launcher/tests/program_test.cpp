@@ -20,6 +20,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <csignal>
@@ -39,6 +40,7 @@ using kelvanor::test_support::Capture;
 using kelvanor::test_support::PrivateXServer;
 using kelvanor::test_support::XDriver;
 using merovance::testing::find_buttons;
+using merovance::testing::focus_drawn;
 using merovance::testing::manifest_json;
 using merovance::testing::read_text;
 using merovance::testing::Rect;
@@ -83,6 +85,17 @@ class Child {
     }
     pid_ = -1;
     return status_;
+  }
+
+  // Whether it ended by itself within `limit`; its wait status in `status`.
+  bool ended_within(std::chrono::milliseconds limit, int& status) {
+    if (pid_ <= 0) return false;
+    if (!eventually([&] { return ::waitpid(pid_, &status_, WNOHANG) == pid_; }, limit)) {
+      return false;
+    }
+    pid_ = -1;
+    status = status_;
+    return true;
   }
 
  private:
@@ -211,7 +224,7 @@ TEST(LauncherProgram, UpdatesWhenToldToRetryAndStartsTheClient) {
       60s))
       << "port 443 stays taken";
 
-  const std::string client = "#!/bin/sh\npwd > started.tmp && mv started.tmp started.txt\n";
+  const std::string client = "#!/bin/sh\npwd >> starts.txt\n";
   server->set("/files/client", respond(client));
   // First a manifest that names a file by a path of 20,000 characters.
   auto hostile = sample_manifest();
@@ -234,7 +247,8 @@ TEST(LauncherProgram, UpdatesWhenToldToRetryAndStartsTheClient) {
   ASSERT_TRUE(only_retry(shown)) << read_text(log);
   const std::string failure =
       "update failed: falha atualizando " + std::string(99, 'a') + "…" + std::string(100, 'a') +
-      ": " + std::error_code(ENAMETOOLONG, std::system_category()).message() + "\n";
+      ": " + merovance::shorten_middle((game / ".update" / (long_path + ".part")).string()) + ": " +
+      std::error_code(ENAMETOOLONG, std::system_category()).message() + "\n";
   EXPECT_NE(read_text(log).find(failure), std::string::npos) << read_text(log);
 
   // The next run waits for its manifest, holding the folder.
@@ -273,12 +287,31 @@ TEST(LauncherProgram, UpdatesWhenToldToRetryAndStartsTheClient) {
   EXPECT_EQ(read_text(game / ".merovance-version"), "1.2\n");
   EXPECT_EQ(read_text(game / "bin/client.sh"), client);
 
-  click(window, shown[0]);
-  const auto marker = game / "bin/started.txt";
-  ASSERT_TRUE(eventually([&] { return fs::exists(marker); }, 30s)) << read_text(log);
-  EXPECT_EQ(read_text(marker), fs::canonical(game / "bin").string() + "\n");
+  // A double click starts one client, from its own folder.
+  const auto starts = game / "bin/starts.txt";
+  const auto started = [&] {
+    const auto text = read_text(starts);
+    return std::count(text.begin(), text.end(), '\n');
+  };
+  window.move_to(shown[0].center_x(), shown[0].center_y());
+  std::this_thread::sleep_for(300ms);
+  window.click();
+  std::this_thread::sleep_for(120ms);
+  window.click();
+  ASSERT_TRUE(eventually([&] { return started() >= 1; }, 30s)) << read_text(log);
+  std::this_thread::sleep_for(1s);
+  EXPECT_EQ(read_text(starts), fs::canonical(game / "bin").string() + "\n");
 
-  const int status = launcher->stop();
+  // The keyboard alone: Tab brings the focus to "Jogar", Enter presses it.
+  window.tap("Tab");
+  EXPECT_TRUE(eventually([&] { return focus_drawn(window.capture(), shown[0]); }, 30s));
+  window.tap("Return");
+  EXPECT_TRUE(eventually([&] { return started() == 2; }, 30s)) << read_text(log);
+
+  // Escape closes the window, and the program ends.
+  window.tap("Escape");
+  int status = 0;
+  ASSERT_TRUE(launcher->ended_within(30s, status)) << read_text(log);
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status << "\n" << read_text(log);
 }
 

@@ -13,7 +13,7 @@ namespace {
 
 using merovance::Connection;
 using merovance::update_connection_config;
-using merovance::testing::FailingRename;
+using merovance::testing::FailingFrom;
 using merovance::testing::read_text;
 using merovance::testing::StopAfter;
 using merovance::testing::TempDir;
@@ -136,11 +136,12 @@ TEST(UpdateConnectionConfig, AFailedRenameLeavesTheOldFile) {
   const TempDir dir;
   write_text(dir / "config.json", old);
   write_text(dir / "config.json.merovance-backup", "stale");
-  FailingRename ops(dir / "config.json.part");
+  FailingFrom ops(dir / "config.json.part");
   const auto done = update_connection_config(dir / "config.json", kLocal, ops);
   ASSERT_FALSE(done.has_value());
   EXPECT_EQ(to_string(done.error()),
-            "falha ativando configuração: " + FailingRename::error().message());
+            "falha ativando configuração: " + (dir / "config.json").string() + ": " +
+                FailingFrom::error().message());
   EXPECT_EQ(read_text(dir / "config.json"), old);
   EXPECT_TRUE(std::filesystem::exists(dir / "config.json.part")) << "the part file stays";
   EXPECT_EQ(read_text(dir / "config.json.merovance-backup"), "stale") << "nothing else is touched";
@@ -185,10 +186,11 @@ TEST(UpdateConnectionConfig, ThePlayersSettingsSurviveAnInterruptedRun) {
 
 TEST(UpdateConnectionConfig, NoFileAndAFailedRenameIsTheOsError) {
   const TempDir dir;
-  FailingRename ops(dir / "config.json.part");
+  FailingFrom ops(dir / "config.json.part");
   const auto done = update_connection_config(dir / "config.json", kLocal, ops);
   ASSERT_FALSE(done.has_value());
-  EXPECT_EQ(to_string(done.error()), FailingRename::error().message());
+  EXPECT_EQ(to_string(done.error()),
+            (dir / "config.json").string() + ": " + FailingFrom::error().message());
   EXPECT_FALSE(std::filesystem::exists(dir / "config.json"));
 }
 

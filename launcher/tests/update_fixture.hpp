@@ -27,6 +27,13 @@ inline std::string sha256_hex(const std::string& bytes) {
   return hex;
 }
 
+// `size` bytes of a pattern that `seed` varies.
+inline std::string pattern(std::size_t size, unsigned seed) {
+  std::string bytes(size, '\0');
+  for (std::size_t i = 0; i < size; ++i) bytes[i] = static_cast<char>((i * 131 + seed) % 251);
+  return bytes;
+}
+
 inline const TestCertificate& shared_certificate() {
   static const auto certificate = TestCertificate::make();
   return certificate;

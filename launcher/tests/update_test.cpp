@@ -5,7 +5,9 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sched.h>
 #include <sys/file.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -23,23 +25,19 @@ using merovance::Manifest;
 using merovance::UiMessage;
 using merovance::update_files;
 using merovance::testing::drain;
-using merovance::testing::FailingRename;
+using merovance::testing::FailingFrom;
 using merovance::testing::manifest_json;
+using merovance::testing::pattern;
 using merovance::testing::progress_of;
 using merovance::testing::read_text;
 using merovance::testing::sample_manifest;
 using merovance::testing::sha256_hex;
 using merovance::testing::statuses;
+using merovance::testing::StopAfter;
 using merovance::testing::TempDir;
 using merovance::testing::UpdateFixture;
 using merovance::testing::write_text;
 namespace fs = std::filesystem;
-
-std::string pattern(std::size_t size, unsigned seed) {
-  std::string bytes(size, '\0');
-  for (std::size_t i = 0; i < size; ++i) bytes[i] = static_cast<char>((i * 131 + seed) % 251);
-  return bytes;
-}
 
 // The files of the installation, relative, without the run's own state.
 std::vector<std::string> files_under(const fs::path& folder) {
@@ -113,7 +111,8 @@ TEST_F(UpdateRun, FreshFolderGetsEveryFileTheSettingsAndTheMarker) {
       << "no progress for zero bytes";
   ASSERT_FALSE(messages.empty());
   EXPECT_EQ(messages.back(),
-            (UiMessage{UiMessage::Finished{"1.2", game() / "bin/tools/kelvanor-client"}}));
+            (UiMessage{UiMessage::Finished{"1.2", game() / "bin/tools/kelvanor-client", game(),
+                                           sha256_hex(program)}}));
 }
 
 TEST_F(UpdateRun, SecondRunVerifiesAndFetchesNothing) {
@@ -219,20 +218,27 @@ TEST_F(UpdateRun, NoFilesGoesStraightToSettingsMarkerAndClient) {
             (std::vector<std::string>{"Verificando atualizações…", "Versão disponível: 1.2"}));
   EXPECT_EQ(read_text(game() / ".merovance-version"), "1.2\n");
   EXPECT_TRUE(fs::exists(game() / "config.json"));
-  EXPECT_EQ(messages.back(), (UiMessage{UiMessage::Finished{"1.2", game() / "kelvanor-client"}}));
+  EXPECT_EQ(messages.back(),
+            (UiMessage{UiMessage::Finished{"1.2", game() / "kelvanor-client", game(),
+                                           sha256_hex("installed earlier")}}));
 }
 
 TEST_F(UpdateRun, FaultsEndTheRunAndLeaveTheDiskAsDocumented) {
   const std::string old_content = "old content";
   const std::string fresh = "fresh content";  // 13 bytes
-  const auto os_text = FailingRename::error().message();
+  const auto os_text = FailingFrom::error().message();
   struct Case {
     const char* name;
     // Sets up the server; returns the entry of "x".
     std::function<merovance::ManagedFile(UpdateFixture&)> entry;
-    const char* failing_rename;  // relative to the installation folder, or null
-    std::string error;           // the whole chain, or its start when it ends with ": "
+    // Renames and links from this file fail, relative to the installation
+    // folder, or null.
+    const char* failing_rename;
+    // The whole chain, "{game}" standing for the installation folder, or its
+    // start when it ends with ": ".
+    std::string error;
     bool part_file_stays;
+    int failing_error = EXDEV;
   };
   const auto served = [&](std::function<void(merovance::testing::ScriptedResponse&)> change) {
     return [=](UpdateFixture& f) {
@@ -277,10 +283,12 @@ TEST_F(UpdateRun, FaultsEndTheRunAndLeaveTheDiskAsDocumented) {
        }),
        nullptr, "falha atualizando x: download incompleto: esperado 13, recebido 5", true},
       {"new file not moved in", [&](UpdateFixture& f) { return f.serve("x", fresh); },
-       ".update/x.part", "falha atualizando x: não foi possível ativar o arquivo novo: " + os_text,
-       true},
-      {"old file not moved aside", [&](UpdateFixture& f) { return f.serve("x", fresh); }, "x",
-       "falha atualizando x: " + os_text, true},
+       ".update/x.part",
+       "falha atualizando x: não foi possível ativar o arquivo novo: {game}/x: " + os_text, true},
+      {"no backup of the old file", [&](UpdateFixture& f) { return f.serve("x", fresh); }, "x",
+       "falha atualizando x: {game}/x.merovance-backup: " +
+           std::error_code(EIO, std::system_category()).message(),
+       true, EIO},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -291,25 +299,204 @@ TEST_F(UpdateRun, FaultsEndTheRunAndLeaveTheDiskAsDocumented) {
     f.publish(manifest);
     auto [sender, receiver] = merovance::ui_channel();
     auto options = f.options();
-    std::optional<FailingRename> ops;
+    std::optional<FailingFrom> ops;
     if (c.failing_rename != nullptr) {
-      ops.emplace(f.game() / c.failing_rename);
+      ops.emplace(f.game() / c.failing_rename, c.failing_error);
       options.file_ops = &*ops;
     }
     const auto done = update_files(sender, options);
     ASSERT_FALSE(done.has_value());
     const auto text = to_string(done.error());
-    if (c.error.ends_with(": ")) {
-      EXPECT_TRUE(text.starts_with(c.error)) << text;
-      EXPECT_GT(text.size(), c.error.size()) << text;
+    auto expected = c.error;
+    if (const auto at = expected.find("{game}"); at != std::string::npos) {
+      expected.replace(at, 6, f.game().string());
+    }
+    if (expected.ends_with(": ")) {
+      EXPECT_TRUE(text.starts_with(expected)) << text;
+      EXPECT_GT(text.size(), expected.size()) << text;
     } else {
-      EXPECT_EQ(text, c.error);
+      EXPECT_EQ(text, expected);
     }
     EXPECT_EQ(read_text(f.game() / "x"), old_content);
     EXPECT_EQ(fs::exists(f.game() / ".update/x.part"), c.part_file_stays);
     EXPECT_FALSE(fs::exists(f.game() / "x.merovance-backup"));
     EXPECT_FALSE(fs::exists(f.game() / ".merovance-version"));
     EXPECT_FALSE(fs::exists(f.game() / "config.json"));
+  }
+}
+
+// A link planted at one of the launcher's working names is never followed:
+// nothing outside the game folder is written or created, the run puts a
+// file or folder of its own in the link's place, and the next run verifies
+// what the first one wrote.
+TEST(UpdateLinks, ALinkAtAWorkingNameIsNotFollowed) {
+  struct Case {
+    const char* link;     // in the game folder
+    const char* pointee;  // in the outside folder; empty: the folder itself
+    const char* entry;    // the one managed file, also the client
+  };
+  const Case cases[] = {
+      {".update/x.part", "victim", "x"},
+      {".update/x.part", "created", "x"},
+      {"config.json.part", "victim", "x"},
+      {"config.json.part", "created", "x"},
+      {".merovance-version", "victim", "x"},
+      {".merovance-version", "created", "x"},
+      {".update", "", "x"},
+      {".update/sub", "", "sub/x"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(fmt::format("{} -> {}", c.link, c.pointee));
+    UpdateFixture f;
+    const TempDir outside;
+    write_text(outside / "victim", "outside content");
+    fs::create_directories(f.game() / fs::path(c.link).parent_path());
+    fs::create_symlink(outside / c.pointee, f.game() / c.link);
+    auto manifest = sample_manifest();
+    manifest.launch = c.entry;
+    manifest.files = {f.serve(c.entry, "fresh content")};
+    f.publish(manifest);
+
+    auto [sender, receiver] = merovance::ui_channel();
+    const auto done = update_files(sender, f.options());
+    ASSERT_TRUE(done.has_value()) << to_string(done.error());
+    EXPECT_EQ(files_under(outside.path()), std::vector<std::string>{"victim"});
+    EXPECT_EQ(read_text(outside / "victim"), "outside content");
+    EXPECT_FALSE(fs::is_symlink(f.game() / c.link));
+    for (const auto* own : {c.entry, ".merovance-version", "config.json"}) {
+      EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(f.game() / own))) << own;
+    }
+    EXPECT_EQ(read_text(f.game() / c.entry), "fresh content");
+    EXPECT_EQ(read_text(f.game() / ".merovance-version"), "1.2\n");
+
+    drain(receiver);
+    const auto again = update_files(sender, f.options());
+    ASSERT_TRUE(again.has_value()) << to_string(again.error());
+    EXPECT_EQ(statuses(drain(receiver)).back(), std::string("Verificado: ") + c.entry);
+  }
+}
+
+// A run ended at any file operation, as by a kill or a power cut, leaves
+// every managed file in place, old or new, the client program among them,
+// and the next run completes the update. Where the file system cannot link
+// files, the backup is a copy.
+TEST(UpdateActivation, EveryFileIsPresentWhereverTheRunStops) {
+  const std::vector<std::string> names = {"a", "b", "bin/client", "d"};
+  for (const bool links : {true, false}) {
+    bool completed = false;
+    for (int allowed = 0; !completed && allowed < 100; ++allowed) {
+      SCOPED_TRACE(fmt::format("links {}, stopped after {} operations", links, allowed));
+      UpdateFixture f;
+      auto manifest = sample_manifest();
+      manifest.launch = "bin/client";
+      for (const auto& name : names) {
+        write_text(f.game() / name, "old " + name);
+        manifest.files.push_back(f.serve(name, "new " + name));
+      }
+      f.publish(manifest);
+      StopAfter ops(allowed, links);
+      auto options = f.options();
+      options.file_ops = &ops;
+      auto [sender, receiver] = merovance::ui_channel();
+      completed = update_files(sender, options).has_value();
+      for (const auto& name : names) {
+        const auto path = f.game() / name;
+        ASSERT_TRUE(fs::is_regular_file(fs::symlink_status(path))) << name << " is missing";
+        const auto text = read_text(path);
+        EXPECT_TRUE(text == "old " + name || text == "new " + name) << text;
+      }
+      const auto again = update_files(sender, f.options());
+      ASSERT_TRUE(again.has_value()) << to_string(again.error());
+      for (const auto& name : names) EXPECT_EQ(read_text(f.game() / name), "new " + name);
+    }
+    EXPECT_TRUE(completed);
+  }
+}
+
+// An error of the operating system names the file it concerns.
+TEST(UpdateErrors, SystemErrorsNameTheirFile) {
+  struct Case {
+    const char* name;
+    std::function<void(const fs::path& game)> setup;
+    const char* file;
+    int error;
+  };
+  const Case cases[] = {
+      {"the version marker is a folder",
+       [](const fs::path& g) { fs::create_directories(g / ".merovance-version"); },
+       ".merovance-version", EISDIR},
+      {"the staging folder is a file", [](const fs::path& g) { write_text(g / ".update", "x"); },
+       ".update", ENOTDIR},
+      // A file of the process's own memory reads as a regular file, but its
+      // first page is never mapped: reading it fails even for root.
+      {"the settings cannot be read",
+       [](const fs::path& g) { fs::create_symlink("/proc/self/mem", g / "config.json"); },
+       "config.json", EIO},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    UpdateFixture f;
+    c.setup(f.game());
+    write_text(f.game() / "client", "program");
+    auto manifest = sample_manifest();
+    manifest.launch = "client";
+    f.publish(manifest);
+    auto [sender, receiver] = merovance::ui_channel();
+    const auto done = update_files(sender, f.options());
+    ASSERT_FALSE(done.has_value());
+    EXPECT_EQ(to_string(done.error()),
+              fmt::format("{}: {}", (f.game() / c.file).string(),
+                          std::error_code(c.error, std::system_category()).message()));
+  }
+}
+
+// A slow transfer shows that it moves: the progress counts the bytes
+// received, reported every tenth of a second or so, for the manifest and
+// for each file. Once the manifest is read its count is cleared.
+TEST(UpdateProgress, ASlowTransferReportsWhatHasArrived) {
+  const auto file = pattern(3000, 8);
+  for (const bool slow_manifest : {true, false}) {
+    SCOPED_TRACE(slow_manifest ? "manifest" : "file");
+    UpdateFixture f;
+    auto manifest = sample_manifest();
+    manifest.launch = "x";
+    manifest.files = {f.serve("x", file)};
+    const auto listing = manifest_json(manifest);
+    auto response =
+        slow_manifest ? merovance::testing::respond(listing) : merovance::testing::respond(file);
+    // About 0.6 s in pieces of a twentieth of the whole.
+    response.trickle = {response.body.size() / 20 + 1, std::chrono::milliseconds(30)};
+    f.publish(manifest);
+    f.server.set(slow_manifest ? "/client-manifest.json" : "/files/0", response);
+    auto options = f.options();
+    options.minimum_rate = {10, std::chrono::milliseconds(60000)};
+    auto [sender, receiver] = merovance::ui_channel();
+    const auto done = update_files(sender, options);
+    ASSERT_TRUE(done.has_value()) << to_string(done.error());
+
+    const std::string name = slow_manifest ? "client-manifest.json" : "x";
+    const std::uint64_t size = slow_manifest ? listing.size() : file.size();
+    std::vector<std::uint64_t> counts;
+    std::vector<merovance::UiMessage::Progress> after;
+    for (const auto& p : progress_of(drain(receiver))) {
+      if (p.file == name && after.empty()) {
+        EXPECT_EQ(p.total, size);
+        counts.push_back(p.downloaded);
+      } else {
+        after.push_back(p);
+      }
+    }
+    ASSERT_GE(counts.size(), 3U) << "the count moves while the bytes arrive";
+    EXPECT_TRUE(std::is_sorted(counts.begin(), counts.end()));
+    EXPECT_GT(counts.front(), 0U);
+    EXPECT_LT(counts[counts.size() - 2], size);
+    if (slow_manifest) {
+      ASSERT_FALSE(after.empty());
+      EXPECT_EQ(after.front(), (merovance::UiMessage::Progress{"", 0, 0}));
+    } else {
+      EXPECT_EQ(counts.back(), size);
+      EXPECT_TRUE(after.empty());
+    }
   }
 }
 
@@ -616,21 +803,28 @@ TEST_F(UpdateRun, AFolderOnAnotherDiskIsUpdated) {
 // A part file that could not be written whole for want of space is not
 // kept filling the disk.
 TEST_F(UpdateRun, ADownloadThatFillsTheDiskLeavesNoPartFile) {
-  if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
-  write_text(game() / "x", "old content");
-  fs::create_directories(game() / ".update");
-  // Every write to the part file fails as on a full disk.
-  fs::create_symlink("/dev/full", game() / ".update/x.part");
   auto manifest = sample_manifest();
-  manifest.files = {serve("x", pattern(1000, 7))};
+  manifest.files = {serve("x", pattern(300000, 7))};
   publish(manifest);
-  merovance::Result<void> result;
-  run(&result);
-  ASSERT_FALSE(result.has_value());
-  EXPECT_EQ(to_string(result.error()),
-            "falha atualizando x: " + std::error_code(ENOSPC, std::system_category()).message());
-  EXPECT_FALSE(fs::exists(fs::symlink_status(game() / ".update/x.part")));
-  EXPECT_EQ(read_text(game() / "x"), "old content");
+  bool mounted = false;
+  // The game folder becomes a small disk of its own, for this thread alone
+  // (a mount namespace of its own; the test runs as root).
+  std::thread([&] {
+    mounted = ::unshare(CLONE_NEWNS) == 0 &&
+              ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0 &&
+              ::mount("tmpfs", game().c_str(), "tmpfs", 0, "size=64k") == 0;
+    if (!mounted) return;
+    write_text(game() / "x", "old content");
+    merovance::Result<void> result;
+    run(&result);
+    ASSERT_FALSE(result.has_value());
+    EXPECT_EQ(to_string(result.error()),
+              fmt::format("falha atualizando x: {}: {}", (game() / ".update/x.part").string(),
+                          std::error_code(ENOSPC, std::system_category()).message()));
+    EXPECT_FALSE(fs::exists(fs::symlink_status(game() / ".update/x.part")));
+    EXPECT_EQ(read_text(game() / "x"), "old content");
+  }).join();
+  if (!mounted) GTEST_SKIP() << "no mount namespace of its own";
 }
 
 // A server that sends more than the length it announced, on a connection
@@ -771,95 +965,6 @@ TEST_F(UpdateRun, TheWorkerSendsTheRenderedChain) {
   EXPECT_EQ(
       messages.back(),
       (UiMessage{UiMessage::Failed{"o servidor recusou o manifesto: HTTP status 404 Not Found"}}));
-}
-
-TEST(SafeRelativePath, AcceptsPlainPathsAndRefusesTheRest) {
-  struct Case {
-    std::string text;
-    std::string result;  // the joined path, or the error
-    bool accepted;
-  };
-  const std::vector<Case> cases = {
-      {"data\\DATA.GRF", "data/DATA.GRF", true},
-      {"data/data.grf", "data/data.grf", true},
-      {"a//b/./c/", "a/b/c", true},
-      {"readme", "readme", true},
-      {"data/extra.grf", "GRF não autorizado pelo atualizador: data/extra.grf", false},
-      {"data.grf", "GRF não autorizado pelo atualizador: data.grf", false},
-      {"data//data.grf", "GRF não autorizado pelo atualizador: data//data.grf", false},
-      {"DATA\\Extra.Grf", "GRF não autorizado pelo atualizador: DATA\\Extra.Grf", false},
-      {"../x", "caminho inseguro: ../x", false},
-      {"./x", "caminho inseguro: ./x", false},
-      {"\\x", "caminho inseguro: \\x", false},
-      {"/x", "caminho inseguro: /x", false},
-      {"a/../b", "caminho inseguro: a/../b", false},
-      {"../" + std::string(20000, 'a'),
-       "caminho inseguro: ../" + std::string(96, 'a') + "…" + std::string(100, 'a'), false},
-      {"a\\..", "caminho inseguro: a\\..", false},
-      {"C:x", "caminho inseguro: C:x", false},
-      {"C:\\x", "caminho inválido no manifesto", false},
-      {"c:/x", "caminho inválido no manifesto", false},
-      {"\\\\srv\\x", "caminho inválido no manifesto", false},
-      {"//srv/x", "caminho inválido no manifesto", false},
-      {"", "caminho inválido no manifesto", false},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.text.substr(0, 40));
-    const auto got = merovance::safe_relative_path(c.text);
-    ASSERT_EQ(got.has_value(), c.accepted);
-    EXPECT_EQ(c.accepted ? got->string() : to_string(got.error()), c.result);
-  }
-  EXPECT_FALSE(merovance::safe_relative_path(std::string_view("x.grf\0.txt", 10)).has_value())
-      << "a NUL byte would cut the name short";
-}
-
-TEST(UpdatePaths, PartFilesAndBackupsReplaceTheExtension) {
-  struct Case {
-    const char* path;
-    const char* part;
-    const char* backup;
-  };
-  const Case cases[] = {
-      {"data/data.grf", ".update/data/data.part", "data/data.merovance-backup"},
-      {"readme", ".update/readme.part", "readme.merovance-backup"},
-      {"a/b.tar.gz", ".update/a/b.tar.part", "a/b.tar.merovance-backup"},
-      {".hidden", ".update/.hidden.part", ".hidden.merovance-backup"},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.path);
-    EXPECT_EQ(merovance::part_file_path(".update", c.path).string(), c.part);
-    EXPECT_EQ(merovance::backup_path(c.path).string(), c.backup);
-  }
-}
-
-TEST(Sha256File, DigestsFilesInBlocks) {
-  const TempDir dir;
-  write_text(dir / "empty", "");
-  write_text(dir / "abc", "abc");
-  const auto big = pattern((1U << 20) + 7, 5);
-  write_text(dir / "big", big);
-  EXPECT_EQ(*merovance::sha256_file(dir / "empty"),
-            "e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855");
-  EXPECT_EQ(*merovance::sha256_file(dir / "abc"),
-            "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad");
-  EXPECT_EQ(*merovance::sha256_file(dir / "big"), sha256_hex(big));
-  const auto missing = merovance::sha256_file(dir / "missing");
-  ASSERT_FALSE(missing.has_value());
-  EXPECT_EQ(to_string(missing.error()), std::error_code(ENOENT, std::system_category()).message());
-}
-
-TEST(UiQueue, DeliversInOrderAndDropsSendsWithoutAReceiver) {
-  auto [sender, receiver] = merovance::ui_channel();
-  EXPECT_FALSE(receiver.try_receive().has_value());
-  merovance::send_status(sender, "one");
-  sender.send(UiMessage{UiMessage::Progress{"f", 1, 2}});
-  const auto copy = sender;
-  EXPECT_EQ(receiver.senders(), 2);
-  EXPECT_EQ(receiver.try_receive(), (UiMessage{UiMessage::Status{"one"}}));
-  EXPECT_EQ(receiver.try_receive(), (UiMessage{UiMessage::Progress{"f", 1, 2}}));
-  EXPECT_FALSE(receiver.try_receive().has_value());
-  { auto gone = std::move(receiver); }
-  merovance::send_status(copy, "nobody listens");  // dropped without a word
 }
 
 }  // namespace

@@ -20,6 +20,7 @@
 #include <memory>
 #include <system_error>
 #include <thread>
+#include <utility>
 
 namespace window_test {
 namespace {
@@ -32,8 +33,10 @@ using kelvanor::test_support::XDriver;
 using merovance::LauncherApp;
 using merovance::LauncherWindow;
 using merovance::testing::find_buttons;
+using merovance::testing::focus_drawn;
 using merovance::testing::Rect;
 using merovance::testing::sample_manifest;
+using merovance::testing::write_text;
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
@@ -57,6 +60,28 @@ bool shows_error_text(const Capture& capture, int bottom) {
     }
   }
   return false;
+}
+
+// The filled part of the progress bar: the longest run of the bar's fill
+// colour in any row.
+int bar_fill(const Capture& capture) {
+  constexpr Rgba kFill{230, 179, 0, 255};
+  int widest = 0;
+  for (int y = 0; y < capture.height; ++y) {
+    int run = 0;
+    for (int x = 0; x < capture.width; ++x) {
+      run = colors_close(capture.at(x, y), kFill, 3) ? run + 1 : 0;
+      widest = std::max(widest, run);
+    }
+  }
+  return widest;
+}
+
+// Makes a loop that waits for input go on, as any event does.
+void wake_loop() {
+  SDL_Event event{};
+  event.type = SDL_USEREVENT;
+  SDL_PushEvent(&event);
 }
 
 // The windows of these tests stand on an X server of their own, so that no
@@ -113,7 +138,7 @@ class LauncherWindowTest : public ::testing::Test, public merovance::testing::Up
     const auto end = std::chrono::steady_clock::now() + 30s;
     while (!done()) {
       if (std::chrono::steady_clock::now() > end) return false;
-      window_->wake();
+      wake_loop();
       if (!window_->run_frame(*app_)) return false;
     }
     return true;
@@ -259,7 +284,7 @@ TEST_F(LauncherWindowTest, AQuickClickAndWhatItChangesShowWithoutFurtherInput) {
       for (int t = 0; t < 300 && !drawn; ++t) std::this_thread::sleep_for(10ms);
       if (!drawn) {
         waited = true;
-        window_->wake();
+        wake_loop();
       }
     });
     ASSERT_TRUE(window_->run_frame(*app_));
@@ -305,7 +330,9 @@ TEST_F(LauncherWindowTest, LongErrorsKeepTheRetryButtonInsideTheWindow) {
          t.publish(manifest);
        },
        [&](const std::string& error) {
+         const auto part = (game() / ".update" / (long_path + ".part")).string();
          EXPECT_EQ(error, "falha atualizando " + shortened_path + ": " +
+                              merovance::shorten_middle(part) + ": " +
                               std::error_code(ENAMETOOLONG, std::system_category()).message());
        },
        {620, 390}},
@@ -363,6 +390,169 @@ TEST_F(LauncherWindowTest, LongErrorsKeepTheRetryButtonInsideTheWindow) {
       return app_->busy || *runs == 2 || server.total_requests() > before;
     })) << "the click started a new run";
     run_until_idle();
+    app_.reset();
+  }
+}
+
+// Keyboard alone: Tab and Shift+Tab move the focus between the buttons,
+// drawn as a frame around the focused one; Enter and Space press it;
+// Escape closes the window as its close box does.
+TEST_F(LauncherWindowTest, TheKeyboardAloneReachesEveryButton) {
+  publish_with_client(std::string("\x7f\x01\x02 not a program \xff", 19), false);
+  start();
+  run_until_idle();
+  const auto ready = buttons(1);
+  ASSERT_EQ(ready.size(), 1U);
+  EXPECT_FALSE(focus_drawn(shown_now(), ready[0])) << "no focus before a key";
+
+  x_->tap("Tab");
+  auto shown = shown_when([&](const Capture& c) { return focus_drawn(c, ready[0]); });
+  ASSERT_TRUE(focus_drawn(shown, ready[0])) << shown.save();
+  x_->tap("Return");
+  ASSERT_TRUE(frames_until([&] { return app_->error.has_value(); })) << "Enter pressed \"Jogar\"";
+  EXPECT_TRUE(app_->error->starts_with("Não foi possível abrir o jogo: ")) << *app_->error;
+  const auto both = buttons(2);
+  ASSERT_EQ(both.size(), 2U);
+  EXPECT_TRUE(focus_drawn(shown_now(), both[0])) << "the focus stays on \"Jogar\"";
+
+  const auto focused = [&](std::size_t index) {
+    return shown_when([&](const Capture& c) {
+      return focus_drawn(c, both[index]) && !focus_drawn(c, both[1 - index]);
+    });
+  };
+  x_->tap("Tab");
+  shown = focused(1);
+  EXPECT_TRUE(focus_drawn(shown, both[1]) && !focus_drawn(shown, both[0])) << shown.save();
+  x_->tap_with("Shift_L", "Tab");
+  shown = focused(0);
+  EXPECT_TRUE(focus_drawn(shown, both[0]) && !focus_drawn(shown, both[1])) << shown.save();
+  x_->tap("Tab");
+  shown = focused(1);
+  EXPECT_TRUE(focus_drawn(shown, both[1])) << shown.save();
+  const int before = server.total_requests();
+  x_->tap("space");
+  ASSERT_TRUE(frames_until([&] { return server.total_requests() > before; }))
+      << "Space pressed \"Tentar novamente\"";
+  run_until_idle();
+
+  x_->tap("Escape");
+  bool open = true;
+  for (int i = 0; i < 50 && open; ++i) {
+    wake_loop();
+    open = window_->run_frame(*app_);
+  }
+  EXPECT_FALSE(open) << "Escape closes the window";
+}
+
+// A double click on "Jogar" starts one client; a click after it starts
+// another.
+TEST_F(LauncherWindowTest, ADoubleClickStartsOneClient) {
+  publish_with_client("#!/bin/sh\necho started >> starts.txt\n", false);
+  start();
+  run_until_idle();
+  const auto ready = buttons(1);
+  ASSERT_EQ(ready.size(), 1U);
+  const auto starts = game() / "bin/starts.txt";
+  const auto count = [&] {
+    const auto text = merovance::testing::read_text(starts);
+    return std::count(text.begin(), text.end(), '\n');
+  };
+  x_->move_to(ready[0].center_x(), ready[0].center_y());
+  frames_for(300ms);
+  x_->click();
+  frames_for(120ms);
+  x_->click();
+  ASSERT_TRUE(frames_until([&] { return count() >= 1; }));
+  frames_for(1s);
+  EXPECT_EQ(count(), 1);
+
+  x_->click();
+  ASSERT_TRUE(frames_until([&] { return count() >= 2; }));
+  frames_for(500ms);
+  EXPECT_EQ(count(), 2);
+}
+
+// "Jogar" starts only the client the run verified: one replaced after the
+// run, by other bytes or by a link, is refused with the reason, and
+// nothing is started.
+TEST_F(LauncherWindowTest, PlayStartsOnlyTheVerifiedClient) {
+  const merovance::testing::TempDir outside;
+  const auto ran = outside / "ran.txt";
+  const std::string other = "#!/bin/sh\necho ran >> " + ran.string() + "\n";
+  write_text(outside / "other.sh", other);
+  fs::permissions(outside / "other.sh", fs::perms::owner_all);
+  struct Case {
+    const char* name;
+    std::function<void(const fs::path& client)> replace;
+    std::string reason;
+  };
+  const std::vector<Case> cases = {
+      {"other bytes", [&](const fs::path& client) { write_text(client, other); },
+       "o cliente foi alterado depois da verificação: "},
+      {"a link to a program outside the folder",
+       [&](const fs::path& client) {
+         fs::remove(client);
+         fs::create_symlink(outside / "other.sh", client);
+       },
+       "o cliente está fora da pasta do jogo: "},
+      {"a link to the verified bytes",
+       [&](const fs::path& client) {
+         fs::rename(client, client.parent_path() / "real.sh");
+         fs::create_symlink("real.sh", client);
+       },
+       "o cliente é um link simbólico: "},
+  };
+  publish_with_client("#!/bin/sh\necho started >> started.txt\n", false);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(game() / "bin");
+    start();
+    run_until_idle();
+    ASSERT_TRUE(app_->client_path.has_value()) << app_->error.value_or("");
+    const auto ready = buttons(1);
+    ASSERT_EQ(ready.size(), 1U);
+    c.replace(*app_->client_path);
+    click(ready[0]);
+    ASSERT_TRUE(frames_until([&] { return app_->error.has_value(); })) << "refused";
+    EXPECT_EQ(*app_->error,
+              "Não foi possível abrir o jogo: " + c.reason + app_->client_path->string());
+    frames_for(500ms);
+    EXPECT_FALSE(fs::exists(ran));
+    EXPECT_FALSE(fs::exists(game() / "bin/started.txt"));
+    app_.reset();
+  }
+}
+
+// A slow but live transfer shows that it moves: the bar fills as the bytes
+// arrive, for the manifest and for a file alike.
+TEST_F(LauncherWindowTest, TheBarFollowsASlowTransfer) {
+  const std::string program = "#!/bin/sh\n" + std::string(6000, '#') + "\n";
+  for (const bool slow_manifest : {true, false}) {
+    SCOPED_TRACE(slow_manifest ? "manifest" : "file");
+    auto manifest = sample_manifest();
+    manifest.launch = "bin/client.sh";
+    manifest.files = {serve("bin/client.sh", program)};
+    publish(manifest);
+    const auto listing = merovance::testing::manifest_json(manifest);
+    auto response = merovance::testing::respond(slow_manifest ? listing : program);
+    // About a second and a half.
+    response.trickle = {response.body.size() / 30 + 1, 50ms};
+    server.set(slow_manifest ? "/client-manifest.json"
+                             : manifest.files[0].url.substr(manifest.files[0].url.find("/files/")),
+               response);
+    fs::remove_all(game() / "bin");
+    start();
+    std::vector<int> widths;
+    bool drawn = false;  // the window shows the earlier run until the first frame
+    ASSERT_TRUE(frames_until([&] {
+      if (!std::exchange(drawn, true)) return false;
+      if (!app_->busy) return true;
+      const int width = bar_fill(x_->capture());
+      if (width > 0 && (widths.empty() || width > widths.back())) widths.push_back(width);
+      return false;
+    }));
+    EXPECT_GE(widths.size(), 3U) << "the bar moved while the bytes arrived";
+    EXPECT_TRUE(app_->client_path.has_value()) << app_->error.value_or("");
     app_.reset();
   }
 }

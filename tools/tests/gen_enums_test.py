@@ -77,6 +77,40 @@ class FromSkill(unittest.TestCase):
                 self.assertIn(fragment, str(caught.exception))
 
 
+def load_table(body):
+    with tempfile.TemporaryDirectory() as folder:
+        path = os.path.join(folder, "actions.tsv")
+        with open(path, "w", encoding="utf-8") as fh:
+            fh.write(body)
+        return [gen_enums.Model(e, "actions") for e in gen_enums.parse_table(path)]
+
+
+class Texts(unittest.TestCase):
+    HEAD = "@enum\tAction\n@interfaces\tname\n@texts\tlabel\tchord\nident\tlabel\tchord\n"
+
+    def test_text_columns_become_accessors_and_names_default_to_idents(self):
+        (model,) = load_table(self.HEAD + "Open\tAbrir\tAlt+KeyE\nSit\tSentar\t-\n")
+        self.assertEqual(model.names, ["Open", "Sit"])
+        self.assertEqual(model.texts, {"label": ["Abrir", "Sentar"], "chord": ["Alt+KeyE", ""]})
+        header = "\n".join(gen_enums.emit_class(model))
+        self.assertIn("std::string_view label() const noexcept;", header)
+        tables, defs = gen_enums.emit_plain_source(model)
+        self.assertIn('constexpr std::string_view kText_chord[] = {', tables)
+        self.assertIn('    "Alt+KeyE", "",', tables)
+        self.assertIn("Action::label() const noexcept", "\n".join(defs))
+
+    def test_refuses_text_columns_that_are_not_columns_or_clash(self):
+        cases = [("@texts\tlabel\tmissing", "names 'missing', which is no column"),
+                 ("@texts\tas_str", "cannot name a text accessor")]
+        for directive, fragment in cases:
+            with self.subTest(fragment=fragment):
+                body = self.HEAD.replace("@texts\tlabel\tchord", directive).replace(
+                    "ident\tlabel\tchord", "ident\tlabel\tchord\tas_str")
+                with self.assertRaises(gen_enums.TableError) as caught:
+                    load_table(body + "Open\tAbrir\tAlt+KeyE\tx\n")
+                self.assertIn(fragment, str(caught.exception))
+
+
 class Segments(unittest.TestCase):
     def test_small_spans_are_one_dense_segment(self):
         pairs = [(0, 0), (1, 1), (1000, 2), (2027, 3)]

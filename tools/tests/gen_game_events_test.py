@@ -10,6 +10,10 @@ import unittest
 sys.path.insert(0, os.path.join(os.path.dirname(__file__), ".."))
 import gen_game_events  # noqa: E402
 
+DECL_DIR = os.path.join(os.path.dirname(__file__), "..", "..", "lib", "game", "data", "events")
+# The last index of the small sets below: any count is accepted.
+LAST = 9
+
 TYPES = """
     [[type]]
     name = "SkillEnum"
@@ -38,16 +42,18 @@ class Rejects(unittest.TestCase):
             build(files)
         self.assertIn(fragment, str(caught.exception))
 
-    def test_indices_and_count(self):
-        last = gen_game_events.KIND_COUNT - 1
-        self.check({"a": rows(0, 9), "b": rows(11, last)}, "index 10 is missing")
-        self.check({"a": rows(0, 10), "b": rows(10, last)}, "declared twice or out of order")
+    def test_indices(self):
+        self.check({"a": rows(0, 4), "b": rows(6, LAST)}, "index 5 is missing")
+        self.check({"a": rows(0, 5), "b": rows(5, LAST)}, "declared twice or out of order")
         self.check({"a": rows(0, 2) + rows(1, 1)}, "indices must ascend")
-        self.check({"a": rows(0, last - 1)}, "the union has 449")
-        self.check({"a": rows(0, last + 1)}, "the union has 449")
+        self.check({"b": rows(1, LAST)}, "index 0 is missing")
+
+    def test_added_alternatives_come_after_their_files_indexed_ones(self):
+        added = '[[event]]\nname = "Added"\npayload = "none"\n\n'
+        self.check({"a": added + rows(0, LAST)}, "the added alternatives come last")
 
     def test_payload_must_be_stated(self):
-        rest = rows(1, gen_game_events.KIND_COUNT - 1)
+        rest = rows(1, LAST)
         cases = [
             ('[[event]]\nindex = 0\nname = "A"\n', "states no payload"),
             ('[[event]]\nindex = 0\nname = "A"\npayload = "maybe"\n', "states no payload"),
@@ -61,7 +67,7 @@ class Rejects(unittest.TestCase):
                 self.check({"a": body + rest}, fragment)
 
     def test_names_and_types(self):
-        rest = rows(1, gen_game_events.KIND_COUNT - 1)
+        rest = rows(1, LAST)
         cases = [
             ('[[event]]\nindex = 0\nname = "E5"\npayload = "none"\n', "used twice"),
             ('[[event]]\nindex = 0\nname = "SkillEnum"\npayload = "none"\n', "used twice"),
@@ -121,7 +127,7 @@ class Emits(unittest.TestCase):
                 index = 2
                 name = "Third"
                 fields = [{ name = "lines", type = "text[3]" }]
-            """) + rows(3, gen_game_events.KIND_COUNT - 1),
+            """) + rows(3, LAST),
         })
         header = gen_game_events.emit_family_header(model, model.families[0])
         self.assertIn("static constexpr GameEventKind kKind{0};", header)
@@ -136,6 +142,31 @@ class Emits(unittest.TestCase):
         self.assertIn('{"Second", PayloadShape::kData, false}', table)
         self.assertIn('{"Third", PayloadShape::kData, true}', table)
         self.assertIn('{"E3", PayloadShape::kNone, false}', table)
+        self.assertIn(f"std::array<KindInfo, {LAST + 1}> kKinds", table)
+        count = gen_game_events.emit_count_header(model)
+        self.assertIn(f"kGameEventKindCount = {LAST + 1};", count)
+
+
+class AddedAlternatives(unittest.TestCase):
+    def test_are_numbered_after_the_fixed_list_in_family_then_file_order(self):
+        def added(name):
+            return f'[[event]]\nname = "{name}"\npayload = "none"\n\n'
+        model = build({"a": rows(0, 4) + added("LateA"), "b": rows(5, LAST) + added("LateB1") +
+                       added("LateB2")})
+        self.assertEqual([(e.index, e.name) for e in model.events[LAST + 1:]],
+                         [(LAST + 1, "LateA"), (LAST + 2, "LateB1"), (LAST + 3, "LateB2")])
+        header = gen_game_events.emit_kind_header(model)
+        self.assertIn(f"LateA = {LAST + 1},", header)
+        self.assertIn(f"kGameEventKindCount = {LAST + 4};",
+                      gen_game_events.emit_count_header(model))
+
+
+class GameDeclarations(unittest.TestCase):
+    def test_the_game_declares_its_449_alternatives(self):
+        model = gen_game_events.load_model(DECL_DIR)
+        fixed = [e for e in model.events if e.fixed]
+        self.assertEqual(len(fixed), 449)
+        self.assertEqual(fixed[-1].name, "Ignored")
 
 
 if __name__ == "__main__":

@@ -1,5 +1,7 @@
-"""Checks that a message type is declared once, and that the table generator
-refuses id and length tables that disagree with the declarations."""
+"""Checks that a message type is declared once, that the table generator takes
+the id, length and variable flag of a single-id message from its declaration,
+and that it refuses id and length tables that disagree with the declarations
+or repeat them."""
 
 import os
 import sys
@@ -30,12 +32,34 @@ OTHER_A = """
     id = 0x0064
     fields = [{ name = "value", type = "i16" }]
 """
+# PacketA states its id and length itself; PacketB's bands need rows.
 DATA = {
-    "message_ids": "0x0064 0 PacketA\n0x0065 0 PacketB\n0x0066 20050110 PacketB\n",
-    "packet_lengths": "0x0064 0 4\n0x0065 0 PacketB\n0x0066 0 none\n0x0066 20050110 PacketB\n",
+    "message_ids": "0x0065 0 PacketB\n0x0066 20050110 PacketB\n",
+    "packet_lengths": "0x0065 0 PacketB\n0x0066 0 none\n0x0066 20050110 PacketB\n",
     "variable_ids": "",
     "base_len_table": "PacketB 0 2\nPacketB 20050110 3\n",
 }
+# A variable message with one id, a second type reporting PacketA's id, and a
+# banded type no row decodes.
+VARIABLE_C = """
+    [[message]]
+    name = "PacketC"
+    id = 0x0070
+    variable = true
+    fields = [{ name = "packet_length", type = "i16" }, { name = "text", type = "string" }]
+"""
+SECOND_A = """
+    [[message]]
+    name = "PacketAlso"
+    id = 0x0064
+    fields = [{ name = "value", type = "i16" }]
+"""
+BANDED_D = """
+    [[message]]
+    name = "PacketD"
+    ids = [[0, 0x0071], [20050110, 0x0072]]
+    fields = [{ name = "value", type = "i16" }]
+"""
 
 
 class Folder:
@@ -79,13 +103,14 @@ class Declarations(unittest.TestCase):
 
 
 class Tables(unittest.TestCase):
-    def build(self, **changes: str):
-        with Folder({"family": DECLS}, {**DATA, **changes}) as f:
+    def build(self, extra: str = "", **changes: str):
+        families = {"family": DECLS, **({"extra": extra} if extra else {})}
+        with Folder(families, {**DATA, **changes}) as f:
             return packets_tables.build(f.decl, f.data)
 
-    def refuse(self, fragment: str, **changes: str):
+    def refuse(self, fragment: str, extra: str = "", **changes: str):
         with self.assertRaises(packets_tables.TableError) as caught:
-            self.build(**changes)
+            self.build(extra, **changes)
         self.assertIn(fragment, str(caught.exception))
 
     def test_consistent_tables_pass(self):
@@ -93,6 +118,41 @@ class Tables(unittest.TestCase):
         self.assertEqual(decode[0x0066], [(20050110, "PacketB")])
         self.assertEqual(lengths[0x0066], [(0, None), (20050110, "PacketB")])
         self.assertEqual(variable, {})
+
+    def test_a_single_id_message_states_its_own_id_length_and_variable_flag(self):
+        _, decode, lengths, variable = self.build(VARIABLE_C)
+        self.assertEqual(decode[0x0064], [(0, "PacketA")])
+        self.assertEqual(lengths[0x0064], [(0, 4)])
+        self.assertEqual(decode[0x0070], [(0, "PacketC")])
+        self.assertNotIn(0x0070, lengths)
+        self.assertEqual(variable, {0x0070: 0})
+        # A row that differs from the declaration is a true exception and holds.
+        _, _, lengths, variable = self.build(VARIABLE_C, packet_lengths=DATA["packet_lengths"] +
+                                             "0x0070 0 6\n")
+        self.assertEqual(lengths[0x0070], [(0, 6)])
+        self.assertEqual(variable, {})
+
+    def test_rows_that_repeat_a_declaration_are_refused(self):
+        cases = [
+            ("0x0064 0 PacketA repeats the declaration", "",
+             {"message_ids": DATA["message_ids"] + "0x0064 0 PacketA\n"}),
+            ("repeats the declared length of PacketA", "",
+             {"packet_lengths": DATA["packet_lengths"] + "0x0064 0 4\n"}),
+            ("0x0070 repeats the declaration of PacketC", VARIABLE_C,
+             {"variable_ids": "0x0070 0\n"}),
+        ]
+        for fragment, extra, changes in cases:
+            with self.subTest(fragment=fragment):
+                self.refuse(fragment, extra, **changes)
+
+    def test_every_declared_message_is_reached_and_no_id_is_guessed(self):
+        self.refuse("0x0064 is reported by PacketA and PacketAlso", SECOND_A)
+        # Listed, the id decodes to the type the row names; the other is
+        # declared for sending only.
+        _, decode, _, _ = self.build(SECOND_A, message_ids=DATA["message_ids"] +
+                                     "0x0064 0 PacketA\n")
+        self.assertEqual(decode[0x0064], [(0, "PacketA")])
+        self.refuse("PacketD is declared but never decoded: list its id 0x0071", BANDED_D)
 
     def test_disagreements_are_refused(self):
         cases = [
@@ -103,7 +163,7 @@ class Tables(unittest.TestCase):
             ("base length 3 at 20050110 by the declaration, 4 expected",
              {"base_len_table": "PacketB 0 2\nPacketB 20050110 4\n"}),
             ("0x0064 at 0: decodes to a type but has no length",
-             {"packet_lengths": DATA["packet_lengths"].replace("0x0064 0 4", "0x0064 0 none")}),
+             {"packet_lengths": DATA["packet_lengths"] + "0x0064 0 none\n"}),
             ("0x0066 at 0: decodes to no type but has a length",
              {"packet_lengths": DATA["packet_lengths"].replace("0x0066 0 none", "0x0066 0 7")}),
             ("not in ascending order",

@@ -5,6 +5,7 @@
 #include <kelvanor/common/text.hpp>
 #include <kelvanor/game/sprite_loader.hpp>
 #include <kelvanor/renderer/font_atlas_cache.hpp>
+#include <kelvanor/ui_component/game/item_info_window.hpp>
 
 #include <SDL.h>
 
@@ -75,12 +76,6 @@ App::App(client::config::Config config, audio::SoundManager sound, MonotonicNow 
   time.start = time.now();
   time.last_frame = time.now();
   time.next_frame = time.now();
-}
-
-std::unique_ptr<App> App::create(client::config::Config config, MonotonicNow now,
-                                 WallNow wall_now) {
-  return create(std::move(config), audio::SoundManager::disabled(), std::move(now),
-                std::move(wall_now));
 }
 
 std::unique_ptr<App> App::create(client::config::Config config, audio::SoundManager sound,

@@ -3,6 +3,7 @@
 // intents, timing, updates, sound, picking, render lists, hovering,
 // overlays, composition).
 #include "events/intents.hpp"
+#include "events/waits.hpp"
 
 #include <kelvanor/audio/panning.hpp>
 #include <kelvanor/client_core/app.hpp>
@@ -12,6 +13,7 @@
 #include <kelvanor/effects/sfx.hpp>
 #include <kelvanor/game/sound/ambient.hpp>
 #include <kelvanor/resources/paths.hpp>
+#include <kelvanor/ui_component/game/hotkey_config_window.hpp>
 
 #include <fmt/format.h>
 
@@ -95,6 +97,9 @@ void App::run_frame(EventLoop& loop) {
   const float t = seconds_between(time.start, frame_start);
 
   handle_game_events(loop);
+  // A server silent past the deadline is given up before the screen is
+  // built, so the notice shows this frame.
+  events::waits::give_up_when_overdue(*this, loop);
   if (screens.ui_context) screens.ui_context->now_ms = local_ms(time.start, time.now());
 
   auto ui = build_screen_ui(t);

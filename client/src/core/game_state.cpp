@@ -7,6 +7,11 @@
 #include <kelvanor/game/events/items.hpp>
 #include <kelvanor/game/events/production.hpp>
 #include <kelvanor/game/events/social.hpp>
+#include <kelvanor/ui_component/game/chat_window.hpp>
+#include <kelvanor/ui_component/game/confirm_dialog.hpp>
+#include <kelvanor/ui_component/game/equipment_window.hpp>
+#include <kelvanor/ui_component/game/inventory_window.hpp>
+#include <kelvanor/ui_component/game/skill_tree_window.hpp>
 
 #include <fmt/format.h>
 
@@ -128,19 +133,6 @@ bool GameState::begin_trade_request(ui::Windows& windows, std::string_view reque
   return refuse;
 }
 
-std::optional<std::pair<std::uint32_t, std::uint8_t>> GameState::player_cart_from_option() {
-  const auto id = world.entities.player_id();
-  auto* player = world.entities.player_mut();
-  if (player == nullptr) return std::nullopt;
-  const auto cart = events::units::single_cart_type(player->effect_state);
-  if (cart == 0) return std::nullopt;
-  character.pushcart = cart;
-  character.cart.has_cart = true;
-  player->has_cart = true;
-  player->cart_type = cart;
-  return std::pair{*id, cart};
-}
-
 void GameState::reset_effects(effects::EffectQueue& queue) {
   const bool enabled = queue.enabled;
   queue = effects::EffectQueue{};
@@ -153,18 +145,18 @@ void GameState::reset_effects(effects::EffectQueue& queue) {
 void GameState::apply_window_state(ui::Windows& windows,
                                    const client::config::WindowState& saved) const {
   if (saved.empty()) return;
-  if (const auto it = saved.find(ui::window_id::kInventory); it != saved.end()) {
+  if (const auto it = saved.find(ui_component::game::InventoryWindow::kId); it != saved.end()) {
     if (it->second.open) windows.inventory.open = true;
     windows.inventory.collapsed = it->second.collapsed;
   }
-  if (const auto it = saved.find(ui::window_id::kEquipment); it != saved.end()) {
+  if (const auto it = saved.find(ui_component::game::EquipmentWindow::kId); it != saved.end()) {
     windows.equipment.open = it->second.open;
     windows.equipment.collapsed = it->second.collapsed;
   }
-  if (const auto it = saved.find(ui::window_id::kSkillTree); it != saved.end()) {
+  if (const auto it = saved.find(ui_component::game::SkillTreeWindow::kId); it != saved.end()) {
     if (it->second.open) windows.skill_tree.open = true;
   }
-  if (const auto it = saved.find(ui::window_id::kChat); it != saved.end()) {
+  if (const auto it = saved.find(ui_component::game::ChatWindow::kId); it != saved.end()) {
     const auto& entry = it->second;
     windows.chat.pending_size = !entry.open ? 0 : (entry.collapsed ? 1 : 5);
   }
@@ -174,10 +166,12 @@ client::config::window_events::WindowFlags GameState::extract_window_state(
     const ui::Windows& windows, const ui_core::StateCache& ui_state) const {
   const auto chat_step = ui_component::game::ChatWindow::get_size_index(ui_state);
   return {
-      {ui::window_id::kInventory, {windows.inventory.open, windows.inventory.collapsed}},
-      {ui::window_id::kEquipment, {windows.equipment.open, windows.equipment.collapsed}},
-      {ui::window_id::kSkillTree, {windows.skill_tree.open, false}},
-      {ui::window_id::kChat, {chat_step != 0, chat_step == 1}},
+      {ui_component::game::InventoryWindow::kId,
+       {windows.inventory.open, windows.inventory.collapsed}},
+      {ui_component::game::EquipmentWindow::kId,
+       {windows.equipment.open, windows.equipment.collapsed}},
+      {ui_component::game::SkillTreeWindow::kId, {windows.skill_tree.open, false}},
+      {ui_component::game::ChatWindow::kId, {chat_step != 0, chat_step == 1}},
   };
 }
 

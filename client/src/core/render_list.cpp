@@ -2,6 +2,7 @@
 // with everything later steps need of where it stands on screen, so that
 // composition, picking and the overhead overlays project nothing again.
 #include <kelvanor/client_core/app.hpp>
+#include <kelvanor/game/gr2_model.hpp>
 #include <kelvanor/renderer/sprite_projection.hpp>
 
 namespace kelvanor::client_core {
@@ -23,6 +24,29 @@ RenderEntry entry_from(const projection::ScreenProjection& p, std::uint32_t id, 
   return e;
 }
 
+// The screen rectangle of a unit shown as a skinned model, in the pose the
+// frame's updates gave it; none without a model and pose, or when no vertex
+// projects.
+std::optional<std::array<float, 4>> skinned_model_bounds(const ProjectionView& view,
+                                                         const SkinnedDraws* skinned,
+                                                         const SpriteCaches& sprites,
+                                                         std::uint32_t id,
+                                                         const game::Entity& unit) {
+  if (skinned == nullptr) return std::nullopt;
+  const auto draw = skinned->find(id);
+  const auto instance = sprites.gr2_instances.find(id);
+  if (draw == skinned->end() || instance == sprites.gr2_instances.end()) return std::nullopt;
+  const auto position = unit.movement.position();
+  const renderer::Mat4 transform{game::gr2_model::model_world_transform(
+      position.x, position.y, view.gat, view.coords, unit.body_direction)};
+  // Both sides store matrices by columns.
+  std::vector<renderer::Mat4> palette;
+  for (const auto& bone : instance->second.palette()) palette.push_back(renderer::Mat4{bone});
+  return draw->second.asset().project_screen_bounds(transform, palette, view.camera,
+                                                    static_cast<std::uint32_t>(view.width),
+                                                    static_cast<std::uint32_t>(view.height));
+}
+
 }  // namespace
 
 std::array<float, 2> App::logical_size() const {
@@ -39,7 +63,8 @@ renderer::SpriteComposition* UnitFrames::find(std::uint32_t id) {
 
 std::vector<RenderEntry> unit_render_list(
     const ProjectionView& view, const game::EntityCollection& units, const SpriteCaches& sprites,
-    const std::map<std::uint32_t, formats::act::SpriteAnimationState>& clocks, UnitFrames& frames) {
+    const std::map<std::uint32_t, formats::act::SpriteAnimationState>& clocks, UnitFrames& frames,
+    const SkinnedDraws* skinned) {
   std::vector<RenderEntry> out;
   out.reserve(units.iter().size());
   const std::uint64_t list = ++frames.lists;
@@ -71,10 +96,11 @@ std::vector<RenderEntry> unit_render_list(
                                                 entry.depth, entry.scale, view.width, frame.frame);
       rect = measured.pick_bounds;
       entry.head_offset = measured.head_offset;
+    } else if (const auto bounds = skinned_model_bounds(view, skinned, sprites, id, unit)) {
+      const auto box = skinned_model_pick_box(*bounds, entry.x, entry.y, view.width);
+      rect = renderer::PickBounds{box.rect[0], box.rect[1], box.rect[2], box.rect[3]};
+      entry.head_offset = box.head_offset;
     }
-    // Units shown as skinned models get their box from the model's measured
-    // screen bounds (`skinned_model_pick_box`) once the renderer measures
-    // them; until then they keep the fixed box.
     entry.x0 = rect.left;
     entry.y0 = rect.top;
     entry.x1 = rect.right;
@@ -98,7 +124,8 @@ std::vector<RenderEntry> App::compute_render_list() const {
   const auto v = scene_projection();
   if (!v) return {};
   return unit_render_list(*v, game.game_state.world.entities, game.game_state.sprites,
-                          game.sprite_animation_clocks, assets.scene_storage.unit_frames);
+                          game.sprite_animation_clocks, assets.scene_storage.unit_frames,
+                          &view.renderer->skinned_instances());
 }
 
 std::vector<RenderEntry> App::compute_floor_item_render_list(float now) const {

@@ -1,5 +1,6 @@
 // The one file that turns SDL's input into the toolkit's.
 #include <kelvanor/client_core/sdl_input.hpp>
+#include <kelvanor/ui_component/game/context_menu.hpp>
 
 #include <SDL.h>
 

@@ -1,3 +1,4 @@
+#include <kelvanor/client_core/app.hpp>
 #include <kelvanor/client_core/sdl_loop.hpp>
 
 #include <kelvanor/client_core/sdl_input.hpp>

@@ -12,6 +12,10 @@
 #include <kelvanor/game/effects.hpp>
 #include <kelvanor/game/map_loader.hpp>
 #include <kelvanor/resources/paths.hpp>
+#include <kelvanor/ui_component/game/map_missing_window.hpp>
+#include <kelvanor/ui_component/game/storage_password_window.hpp>
+#include <kelvanor/ui_component/game/trade_window.hpp>
+#include <kelvanor/ui_component/game/world_map_window.hpp>
 
 #include <SDL.h>
 
@@ -77,11 +81,11 @@ void App::on_session_change(bool full) {
   auto& state = game.game_state;
   auto& session = state.session;
   auto& windows = world.windows;
-  session.map_loaded = false;
-  // The server's answers to a drop and a walk in flight belong to the old
-  // session.
+  // The server's answers to a drop, a walk and a trade request in flight
+  // belong to the old session.
   state.actions.drop_in_flight = false;
   state.actions.walk_in_flight.reset();
+  state.confirms.trade_answer_awaited = false;
   if (!full) {
     state.reset_effects(world.effect_queue);
     assets.effect_holder.clear();
@@ -181,6 +185,10 @@ void App::on_session_change(bool full) {
   auto& light = state.schedulers.light;
   light = MapLight{};
   light.changed = true;
+  // Nothing of the map is drawn until the next map loads. A map change
+  // keeps the flag: the map stays on screen until the next one replaces it,
+  // and a move within it loads nothing.
+  session.map_loaded = false;
   if (view.renderer) view.renderer->unload_map();
   play_bgm_track("01.mp3");
 }

@@ -13,6 +13,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <utility>
 
 namespace kelvanor::client_core {
@@ -305,8 +306,14 @@ void App::load_pet_sprite(std::uint32_t id, std::uint16_t class_id, std::uint16_
 
 void App::load_guild_member_sprites() {
   auto& state = game.game_state;
-  state.sprites.guild_member_sprites.clear();
-  if (!state.guild) return;
+  auto& held = state.sprites.guild_member_sprites;
+  if (!state.guild) {
+    held.clear();
+    return;
+  }
+  // The old set stays until the new one is built: a look it holds is shared
+  // by the new set, not read and uploaded again.
+  std::unordered_map<std::uint32_t, std::shared_ptr<UnitSprite>> built;
   const auto& units = state.world.entities;
   for (const auto& member : state.guild->members) {
     const auto* unit = units.get(member.char_id);
@@ -315,8 +322,9 @@ void App::load_guild_member_sprites() {
     auto sprite =
         build_player_entity_sprite(member.class_, sex, member.head, member.head_palette, 0,
                                    game::sprite_path::kNoWeapon, 0, 0, 0, 0, 0, false, false);
-    if (sprite) state.sprites.guild_member_sprites[member.char_id] = std::move(sprite);
+    if (sprite) built[member.char_id] = std::move(sprite);
   }
+  held = std::move(built);
 }
 
 std::vector<std::uint32_t> App::units_missing_sprites() const {

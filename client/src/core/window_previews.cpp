@@ -2,6 +2,9 @@
 // window, the carts to choose from, guild members' heads and the characters
 // of the account screens, turned into interface draw calls.
 #include <kelvanor/client_core/app.hpp>
+#include <kelvanor/ui_component/game/cart_select_window.hpp>
+#include <kelvanor/ui_component/game/equipment_window.hpp>
+#include <kelvanor/ui_component/game/guild_window.hpp>
 
 namespace kelvanor::client_core {
 

@@ -207,32 +207,30 @@ void lucky_dodge(App& app, std::uint32_t target) {
 
 }  // namespace
 
-void on_unit_acted(App& app, EventLoop& /*loop*/, GameEvent& event) {
-  const auto* p = payload<ev::UnitActed>(event);
-  if (p == nullptr) return;
+void on_unit_acted(App& app, EventLoop& /*loop*/, const ev::UnitActed& p) {
   const std::uint32_t now_ms = app.now_ms();
   const float now = static_cast<float>(now_ms) / 1000.0F;
   auto& clock = app.game.game_state.session.server_clock;
-  clock.correct(p->start_time, now_ms);
+  clock.correct(p.start_time, now_ms);
   // Never in the future, even right after the estimate moved forward.
-  const float start = std::min(clock.start_time(p->start_time, now_ms), now);
+  const float start = std::min(clock.start_time(p.start_time, now_ms), now);
 
-  if (is_attack(p->action)) {
-    attack(app, *p, now, start);
+  if (is_attack(p.action)) {
+    attack(app, p, now, start);
     return;
   }
-  switch (p->action) {
+  switch (p.action) {
     case ActionType::Itempickup:
-      pick_up(app, p->gid);
+      pick_up(app, p.gid);
       break;
     case ActionType::Sit:
-      sit(app, p->gid);
+      sit(app, p.gid);
       break;
     case ActionType::Stand:
-      stand(app, p->gid);
+      stand(app, p.gid);
       break;
     case ActionType::AttackLucky:
-      lucky_dodge(app, p->target_gid);
+      lucky_dodge(app, p.target_gid);
       break;
     default:  // splash, skill and the later kinds show nothing here
       break;

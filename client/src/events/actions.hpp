@@ -8,12 +8,14 @@
 
 #include "events/dispatch.hpp"
 
+#include <kelvanor/game/events/world.hpp>
+
 namespace kelvanor::client_core::events::actions {
 
-void on_unit_acted(App& app, EventLoop& loop, GameEvent& event);
+void on_unit_acted(App& app, EventLoop& loop, const ev::UnitActed& p);
 
 inline constexpr ArmEntry kArms[] = {
-    {43, on_unit_acted},
+    arm<ev::UnitActed, on_unit_acted>(),
 };
 
 }  // namespace kelvanor::client_core::events::actions

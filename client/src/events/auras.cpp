@@ -10,6 +10,9 @@
 #include <kelvanor/game/level_aura.hpp>
 #include <kelvanor/game/sprite_loader.hpp>
 #include <kelvanor/models/enums/class.hpp>
+#include <kelvanor/ui_component/game/chat_window.hpp>
+#include <kelvanor/ui_component/game/level_up_notification_window.hpp>
+#include <kelvanor/ui_component/game/system_menu.hpp>
 
 #include <fmt/format.h>
 
@@ -260,57 +263,53 @@ void show_lasting_effect(App& app, EffectId id, std::uint32_t unit,
 
 }  // namespace
 
-void on_effect_shown(App& app, EventLoop&, GameEvent& event) {
-  auto* p = payload<ev::EffectShown>(event);
-  if (p == nullptr || p->effect_id < 0) return;
-  const auto id = EffectId::try_from_value(static_cast<std::uint64_t>(p->effect_id));
+void on_effect_shown(App& app, EventLoop&, ev::EffectShown& p) {
+  if (p.effect_id < 0) return;
+  const auto id = EffectId::try_from_value(static_cast<std::uint64_t>(p.effect_id));
   if (!id) return;
   auto& queue = app.world.effect_queue;
   if (is_map_wide(*id)) {
     auto& keys = app.game.game_state.effect_keys;
     if (keys.map_wide.contains(*id)) return;
     const auto key = keys.allocate();
-    queue.spawn_on_keyed_for(*id, p->aid, key, 0);
+    queue.spawn_on_keyed_for(*id, p.aid, key, 0);
     keys.map_wide[*id] = key;
     return;
   }
   std::optional<std::uint8_t> count;
-  if (p->numdata && *p->numdata >= 1) count = static_cast<std::uint8_t>(std::min(*p->numdata, 255));
+  if (p.numdata && *p.numdata >= 1) count = static_cast<std::uint8_t>(std::min(*p.numdata, 255));
   if (is_lasting(*id)) {
-    show_lasting_effect(app, *id, p->aid, count);
+    show_lasting_effect(app, *id, p.aid, count);
   } else if (count) {
-    queue.spawn_on_with_count(*id, p->aid, *count);
+    queue.spawn_on_with_count(*id, p.aid, *count);
   } else {
-    queue.spawn_on(*id, p->aid);
+    queue.spawn_on(*id, p.aid);
   }
 }
 
-void on_old_effect_shown(App& app, EventLoop&, GameEvent& event) {
-  auto* p = payload<ev::OldEffectShown>(event);
-  if (p == nullptr || p->effect >= auras_detail::kOldEffects.size()) return;
-  const auto effect = auras_detail::kOldEffects[p->effect];
+void on_old_effect_shown(App& app, EventLoop&, ev::OldEffectShown& p) {
+  if (p.effect >= auras_detail::kOldEffects.size()) return;
+  const auto effect = auras_detail::kOldEffects[p.effect];
   if (!effect) return;
   const bool base_level_up =
       *effect == EffectId::Angel || *effect == EffectId::Angel2 || *effect == EffectId::Angel3;
   const bool job_level_up = *effect == EffectId::Joblvup || *effect == EffectId::Joblvup50;
   if (base_level_up) app.world.sound_queue.ui("levelup.wav");
   // The player's own level-ups raise the notice icons.
-  if (app.game.game_state.world.entities.player_id() == p->aid) {
+  if (app.game.game_state.world.entities.player_id() == p.aid) {
     auto& notice = app.world.windows.level_up;
     if (base_level_up) notice.base_pending = true;
     if (job_level_up) notice.job_pending = true;
   }
-  app.world.effect_queue.spawn_on(*effect, p->aid);
+  app.world.effect_queue.spawn_on(*effect, p.aid);
 }
 
-void on_spirits_changed(App& app, EventLoop&, GameEvent& event) {
-  auto* p = payload<ev::SpiritsChanged>(event);
-  if (p == nullptr) return;
+void on_spirits_changed(App& app, EventLoop&, ev::SpiritsChanged& p) {
   auto& state = app.game.game_state;
   auto& spheres = state.effect_keys.spirit_spheres;
-  auras_detail::despawn_key_of(spheres, p->aid, app.world.effect_queue);
-  if (p->count == 0) return;
-  const auto* unit = state.world.entities.get(p->aid);
+  auras_detail::despawn_key_of(spheres, p.aid, app.world.effect_queue);
+  if (p.count == 0) return;
+  const auto* unit = state.world.entities.get(p.aid);
   if (unit == nullptr) return;
   const auto job = models::enums::JobName::try_from_value(unit->class_);
   if (!job) return;
@@ -319,23 +318,22 @@ void on_spirits_changed(App& app, EventLoop&, GameEvent& event) {
                       : *job == JobName::Champion ? EffectId::Chookgi2
                                                   : EffectId::Chookgi;
   const auto key = state.effect_keys.allocate();
-  app.world.effect_queue.spawn_on_keyed_with_count(effect, p->aid, key, p->count);
-  spheres[p->aid] = key;
+  app.world.effect_queue.spawn_on_keyed_with_count(effect, p.aid, key, p.count);
+  spheres[p.aid] = key;
 }
 
-void on_rank_shown(App& app, EventLoop&, GameEvent& event) {
-  auto* p = payload<ev::UnitRankShown>(event);
+void on_rank_shown(App& app, EventLoop&, ev::UnitRankShown& p) {
   auto& state = app.game.game_state;
-  if (p == nullptr || !is_pk_map_type(state.session.map_property_type)) return;
+  if (!is_pk_map_type(state.session.map_property_type)) return;
   auto& entities = state.world.entities;
-  const auto id = entities.resolve_key(p->aid);
+  const auto id = entities.resolve_key(p.aid);
   auto* unit = entities.get_mut(id);
   if (unit == nullptr) return;
-  const auto rank = p->ranking;
+  const auto rank = p.ranking;
   if (entities.player_id() == id) {
     const auto old = static_cast<std::int32_t>(unit->pk_rank);
     unit->pk_rank = static_cast<std::uint32_t>(rank);
-    unit->pk_points = static_cast<std::uint32_t>(p->total);
+    unit->pk_points = static_cast<std::uint32_t>(p.total);
     if (rank != old) {
       constexpr auto kBest = static_cast<std::int32_t>(auras_detail::kBestRankedLast);
       auto& chat = app.world.windows.chat;
@@ -352,25 +350,23 @@ void on_rank_shown(App& app, EventLoop&, GameEvent& event) {
   } else {
     if (auras_detail::hidden(*unit)) return;
     unit->pk_rank = static_cast<std::uint32_t>(rank);
-    unit->pk_points = static_cast<std::uint32_t>(p->total);
+    unit->pk_points = static_cast<std::uint32_t>(p.total);
   }
   app.refresh_pk_rank_aura(id);
 }
 
-void on_blade_stopped(App& app, EventLoop&, GameEvent& event) {
-  auto* p = payload<ev::BladeStopped>(event);
-  if (p == nullptr) return;
+void on_blade_stopped(App& app, EventLoop&, ev::BladeStopped& p) {
   auto& entities = app.game.game_state.world.entities;
-  for (const auto id : {p->src_aid, p->dest_aid}) {
+  for (const auto id : {p.src_aid, p.dest_aid}) {
     if (auto* unit = entities.get_mut(id)) {
-      unit->incapacitated = p->active;
-      if (p->active) unit->stop_walk();
+      unit->incapacitated = p.active;
+      if (p.active) unit->stop_walk();
     }
   }
-  auto* source = entities.get_mut(p->src_aid);
+  auto* source = entities.get_mut(p.src_aid);
   if (source == nullptr) return;
   game::ActionOverride pose;
-  if (p->active) {
+  if (p.active) {
     // The catching pose, held until the stop ends.
     pose.kind = game::ActionOverride::kPlain;
     pose.action_index = 12;
@@ -381,19 +377,17 @@ void on_blade_stopped(App& app, EventLoop&, GameEvent& event) {
   source->action_override = pose;
 }
 
-void on_unit_resurrected(App& app, EventLoop&, GameEvent& event) {
-  auto* p = payload<ev::UnitResurrected>(event);
-  if (p == nullptr) return;
+void on_unit_resurrected(App& app, EventLoop&, ev::UnitResurrected& p) {
   auto& entities = app.game.game_state.world.entities;
-  if (auto* unit = entities.get_mut(p->aid)) {
+  if (auto* unit = entities.get_mut(p.aid)) {
     unit->change_state(game::EntityState::Standing);
     unit->state_timer = 0.0F;
     unit->dead_pending = false;
   }
-  app.refresh_level_aura(p->aid);
-  app.refresh_boss_aura(p->aid);
-  app.refresh_pk_rank_aura(p->aid);
-  if (entities.player_id() == p->aid) {
+  app.refresh_level_aura(p.aid);
+  app.refresh_boss_aura(p.aid);
+  app.refresh_pk_rank_aura(p.aid);
+  if (entities.player_id() == p.aid) {
     auto& flags = app.event_handling;
     flags.player_dead = false;
     app.world.windows.system_menu.leave_death_mode();

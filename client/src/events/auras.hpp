@@ -9,6 +9,8 @@
 
 #include "events/dispatch.hpp"
 
+#include <kelvanor/game/events/world.hpp>
+
 #include <kelvanor/models/enums/effect_id.hpp>
 
 #include <cstddef>
@@ -33,16 +35,17 @@ inline constexpr std::uint32_t kLastingEffectMs = 60'000;
 [[nodiscard]] std::span<const models::enums::EffectId> level_aura_effects(std::uint16_t class_id,
                                                                           bool show_level_aura);
 
-void on_effect_shown(App& app, EventLoop& loop, GameEvent& event);
-void on_old_effect_shown(App& app, EventLoop& loop, GameEvent& event);
-void on_spirits_changed(App& app, EventLoop& loop, GameEvent& event);
-void on_rank_shown(App& app, EventLoop& loop, GameEvent& event);
-void on_blade_stopped(App& app, EventLoop& loop, GameEvent& event);
-void on_unit_resurrected(App& app, EventLoop& loop, GameEvent& event);
+void on_effect_shown(App& app, EventLoop& loop, ev::EffectShown& p);
+void on_old_effect_shown(App& app, EventLoop& loop, ev::OldEffectShown& p);
+void on_spirits_changed(App& app, EventLoop& loop, ev::SpiritsChanged& p);
+void on_rank_shown(App& app, EventLoop& loop, ev::UnitRankShown& p);
+void on_blade_stopped(App& app, EventLoop& loop, ev::BladeStopped& p);
+void on_unit_resurrected(App& app, EventLoop& loop, ev::UnitResurrected& p);
 
 inline constexpr ArmEntry kArms[] = {
-    {51, on_effect_shown}, {52, on_old_effect_shown}, {53, on_spirits_changed},
-    {54, on_rank_shown},   {55, on_blade_stopped},    {57, on_unit_resurrected},
+    arm<ev::EffectShown, on_effect_shown>(),       arm<ev::OldEffectShown, on_old_effect_shown>(),
+    arm<ev::SpiritsChanged, on_spirits_changed>(), arm<ev::UnitRankShown, on_rank_shown>(),
+    arm<ev::BladeStopped, on_blade_stopped>(),     arm<ev::UnitResurrected, on_unit_resurrected>(),
 };
 
 }  // namespace kelvanor::client_core::events::auras

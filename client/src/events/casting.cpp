@@ -6,6 +6,7 @@
 #include <kelvanor/game/events/world.hpp>
 #include <kelvanor/game/sound/tables.hpp>
 #include <kelvanor/profiling/debug.hpp>
+#include <kelvanor/ui_component/game/chat_window.hpp>
 
 #include <algorithm>
 #include <array>
@@ -171,17 +172,16 @@ std::optional<std::uint16_t> skill_failure_message(std::uint8_t cause,
   return std::nullopt;
 }
 
-void on_cast_started(App& app, EventLoop& /*loop*/, GameEvent& event) {
-  const auto* p = payload<ev::SkillCastStarted>(event);
-  if (p == nullptr || !p->skill) return;
-  const auto skill = *p->skill;
+void on_cast_started(App& app, EventLoop& /*loop*/, const ev::SkillCastStarted& p) {
+  if (!p.skill) return;
+  const auto skill = *p.skill;
   auto& state = app.game.game_state;
   auto& units = state.world.entities;
-  if (skill == SkillEnum::KnAutocounter && units.player_id() == p->aid) {
-    app.start_autocounter_channel(p->aid);
+  if (skill == SkillEnum::KnAutocounter && units.player_id() == p.aid) {
+    app.start_autocounter_channel(p.aid);
     return;
   }
-  units.apply_skill_casting(p->aid, p->target_id, skill, p->delay_time, p->x, p->y,
+  units.apply_skill_casting(p.aid, p.target_id, skill, p.delay_time, p.x, p.y,
                             state.loaded_skill_names());
 
   const auto casting = effects::skill_effects::casting_skill(skill);
@@ -191,39 +191,39 @@ void on_cast_started(App& app, EventLoop& /*loop*/, GameEvent& event) {
       casting_log()->debug(
           "[effect-timing t={}ms] cast-start begin effect {} queued (skill={}, caster={}, "
           "cast_ms={})",
-          app.now_ms(), id, skill.to_name(), p->aid, p->delay_time);
+          app.now_ms(), id, skill.to_name(), p.aid, p.delay_time);
     }
     if (timed_casting_effect(id)) {
-      if (p->delay_time != 0 && !casting.no_cast_circle) {
-        const auto shown = id == EffectId::Beginspell ? element_circle(p->property) : id;
-        queue.spawn_on_for(shown, p->aid, p->delay_time);
+      if (p.delay_time != 0 && !casting.no_cast_circle) {
+        const auto shown = id == EffectId::Beginspell ? element_circle(p.property) : id;
+        queue.spawn_on_for(shown, p.aid, p.delay_time);
       }
     } else {
-      queue.spawn_on(id, p->aid);
+      queue.spawn_on(id, p.aid);
     }
   }
 
   if (const auto cue = game::sound::tables::skill_cast_begin_sound(skill)) {
-    game::sound::tables::queue_skill_cue(app.world.sound_queue, *cue, app.entity_world_pos(p->aid));
+    game::sound::tables::queue_skill_cue(app.world.sound_queue, *cue, app.entity_world_pos(p.aid));
   }
 
-  app.remove_cast_mark(p->aid);
-  if (p->delay_time == 0) return;
-  const float seconds = static_cast<float>(p->delay_time) / 1000.0F;
+  app.remove_cast_mark(p.aid);
+  if (p.delay_time == 0) return;
+  const float seconds = static_cast<float>(p.delay_time) / 1000.0F;
 
-  if (p->target_id != 0) {
-    if (p->target_id == p->aid || units.get(p->target_id) == nullptr) return;
-    queue.spawn_on_for(EffectId::Lockon, p->target_id, p->delay_time);
+  if (p.target_id != 0) {
+    if (p.target_id == p.aid || units.get(p.target_id) == nullptr) return;
+    queue.spawn_on_for(EffectId::Lockon, p.target_id, p.delay_time);
     CastMark mark;
     mark.kind = 1;
     mark.total = seconds;
     mark.remaining = seconds;
-    mark.target = p->target_id;
-    state.world.cast_marks[p->aid] = mark;
+    mark.target = p.target_id;
+    state.world.cast_marks[p.aid] = mark;
     return;
   }
-  const auto x = static_cast<std::int16_t>(p->x);
-  const auto y = static_cast<std::int16_t>(p->y);
+  const auto x = static_cast<std::int16_t>(p.x);
+  const auto y = static_cast<std::int16_t>(p.y);
   if (x < 0 || y < 0) return;
   const auto side = cast_area_side(skill);
   CastMark mark;
@@ -231,27 +231,23 @@ void on_cast_started(App& app, EventLoop& /*loop*/, GameEvent& event) {
   mark.total = seconds;
   mark.remaining = seconds;
   mark.angular_speed = kRingTurn / static_cast<float>(side);
-  mark.area = CastMark::Area{hostile_caster(state, p->aid) ? kHostileColour : kFriendlyColour, p->x,
-                             p->y, side};
-  state.world.cast_marks[p->aid] = mark;
+  mark.area = CastMark::Area{hostile_caster(state, p.aid) ? kHostileColour : kFriendlyColour, p.x,
+                             p.y, side};
+  state.world.cast_marks[p.aid] = mark;
 }
 
-void on_cast_canceled(App& app, EventLoop& /*loop*/, GameEvent& event) {
-  const auto* p = payload<ev::SkillCastCanceled>(event);
-  if (p == nullptr) return;
+void on_cast_canceled(App& app, EventLoop& /*loop*/, const ev::SkillCastCanceled& p) {
   auto& units = app.game.game_state.world.entities;
   if (const auto player = units.player_id(); player &&
                                              game::autocounter::player_in_autocounter(units) &&
-                                             (p->aid == 0 || p->aid == *player)) {
+                                             (p.aid == 0 || p.aid == *player)) {
     app.world.effect_queue.spawn_on(EffectId::Autocounter, *player);
   }
-  units.apply_skill_cast_cancel(p->aid);
-  app.remove_cast_mark(p->aid);
+  units.apply_skill_cast_cancel(p.aid);
+  app.remove_cast_mark(p.aid);
 }
 
-void on_skill_failed(App& app, EventLoop& /*loop*/, GameEvent& event) {
-  const auto* p = payload<ev::SkillUseFailed>(event);
-  if (p == nullptr) return;
+void on_skill_failed(App& app, EventLoop& /*loop*/, const ev::SkillUseFailed& p) {
   auto& state = app.game.game_state;
   cancel_player_cast_effects(app);
   auto& actions = state.actions;
@@ -261,11 +257,11 @@ void on_skill_failed(App& app, EventLoop& /*loop*/, GameEvent& event) {
 
   const auto& messages = state.tables.messages;
   std::optional<std::string> text;
-  if (const auto number = skill_failure_message(p->cause, p->skill, p->num)) {
-    if (p->cause == 71) {
-      const auto item = static_cast<std::uint16_t>(p->num >> 16U);
+  if (const auto number = skill_failure_message(p.cause, p.skill, p.num)) {
+    if (p.cause == 71) {
+      const auto item = static_cast<std::uint16_t>(p.num >> 16U);
       const std::string arguments[] = {state.tables.item_names.get_name_or_id_for(item, true),
-                                       std::to_string(p->num & 0xFFFFU)};
+                                       std::to_string(p.num & 0xFFFFU)};
       text = messages.format(*number, arguments);
     } else if (const auto found = messages.get(*number)) {
       text = std::string(*found);
@@ -275,15 +271,13 @@ void on_skill_failed(App& app, EventLoop& /*loop*/, GameEvent& event) {
     app.world.windows.chat.add_error(std::move(*text));
   } else {
     casting_log()->debug("Skill {} failed with unmapped cause {}",
-                         p->skill ? p->skill->to_name() : std::string_view("None"), p->cause);
+                         p.skill ? p.skill->to_name() : std::string_view("None"), p.cause);
   }
 }
 
-void on_action_failed(App& app, EventLoop& /*loop*/, GameEvent& event) {
-  const auto* p = payload<ev::ActionFailed>(event);
-  if (p == nullptr) return;
+void on_action_failed(App& app, EventLoop& /*loop*/, const ev::ActionFailed& p) {
   auto& state = app.game.game_state;
-  const auto code = p->error_code;
+  const auto code = p.error_code;
   if (code != 3) {
     state.actions.attack_target.reset();
     state.world.entities.apply_action_failure();
@@ -323,18 +317,15 @@ void on_action_failed(App& app, EventLoop& /*loop*/, GameEvent& event) {
   if (number) app.add_msg_string_line(*number, {}, kActionNoticeCyan);
 }
 
-void on_skill_delay(App& app, EventLoop& /*loop*/, GameEvent& event) {
-  const auto* p = payload<ev::SkillDelayStarted>(event);
-  if (p == nullptr || !p->skill) return;
+void on_skill_delay(App& app, EventLoop& /*loop*/, const ev::SkillDelayStarted& p) {
+  if (!p.skill) return;
   app.game.game_state.cooldowns.set_skill_cooldown(
-      *p->skill, {session_seconds(app), static_cast<float>(p->delay) / 1000.0F});
+      *p.skill, {session_seconds(app), static_cast<float>(p.delay) / 1000.0F});
 }
 
-void on_global_delay(App& app, EventLoop& /*loop*/, GameEvent& event) {
-  const auto* p = payload<ev::GlobalDelayStarted>(event);
-  if (p == nullptr) return;
+void on_global_delay(App& app, EventLoop& /*loop*/, const ev::GlobalDelayStarted& p) {
   auto& end = app.game.game_state.cooldowns.global_end;
-  end = std::max(end, session_seconds(app) + static_cast<float>(p->remain_ms) / 1000.0F);
+  end = std::max(end, session_seconds(app) + static_cast<float>(p.remain_ms) / 1000.0F);
 }
 
 }  // namespace events::casting

@@ -8,6 +8,8 @@
 
 #include "events/dispatch.hpp"
 
+#include <kelvanor/game/events/world.hpp>
+
 #include <kelvanor/models/enums/skill_enums.hpp>
 
 #include <cstdint>
@@ -24,16 +26,17 @@ namespace kelvanor::client_core::events::casting {
 [[nodiscard]] std::optional<std::uint16_t> skill_failure_message(
     std::uint8_t cause, std::optional<models::enums::SkillEnum> skill, std::uint32_t number);
 
-void on_cast_started(App& app, EventLoop& loop, GameEvent& event);
-void on_cast_canceled(App& app, EventLoop& loop, GameEvent& event);
-void on_skill_failed(App& app, EventLoop& loop, GameEvent& event);
-void on_action_failed(App& app, EventLoop& loop, GameEvent& event);
-void on_skill_delay(App& app, EventLoop& loop, GameEvent& event);
-void on_global_delay(App& app, EventLoop& loop, GameEvent& event);
+void on_cast_started(App& app, EventLoop& loop, const ev::SkillCastStarted& p);
+void on_cast_canceled(App& app, EventLoop& loop, const ev::SkillCastCanceled& p);
+void on_skill_failed(App& app, EventLoop& loop, const ev::SkillUseFailed& p);
+void on_action_failed(App& app, EventLoop& loop, const ev::ActionFailed& p);
+void on_skill_delay(App& app, EventLoop& loop, const ev::SkillDelayStarted& p);
+void on_global_delay(App& app, EventLoop& loop, const ev::GlobalDelayStarted& p);
 
 inline constexpr ArmEntry kArms[] = {
-    {69, on_cast_started},  {70, on_cast_canceled}, {71, on_skill_failed},
-    {72, on_action_failed}, {73, on_skill_delay},   {74, on_global_delay},
+    arm<ev::SkillCastStarted, on_cast_started>(), arm<ev::SkillCastCanceled, on_cast_canceled>(),
+    arm<ev::SkillUseFailed, on_skill_failed>(),   arm<ev::ActionFailed, on_action_failed>(),
+    arm<ev::SkillDelayStarted, on_skill_delay>(), arm<ev::GlobalDelayStarted, on_global_delay>(),
 };
 
 }  // namespace kelvanor::client_core::events::casting

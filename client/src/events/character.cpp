@@ -2,6 +2,7 @@
 
 #include "events/intents.hpp"
 #include "events/preload.hpp"
+#include "events/waits.hpp"
 
 #include <kelvanor/game/events/session.hpp>
 #include <kelvanor/network/sender/session_requests.hpp>
@@ -20,31 +21,28 @@ void button_sound(App& app) { app.world.sound_queue.ui(std::string(intents::kBut
 
 }  // namespace
 
-void on_select_character(App& app, EventLoop& /*loop*/, GameEvent& event) {
-  const auto* p = payload<ev::SelectCharacter>(event);
-  if (p == nullptr) return;
+void on_select_character(App& app, EventLoop& /*loop*/, const ev::SelectCharacter& p) {
   button_sound(app);
   if (const auto& window = app.account.char_select_window) {
     const auto& list = window->characters;
     const auto found =
-        std::ranges::find_if(list, [slot = p->slot](const auto& c) { return c.char_num == slot; });
+        std::ranges::find_if(list, [slot = p.slot](const auto& c) { return c.char_num == slot; });
     app.account.selected_character =
         found == list.end() ? std::nullopt : std::optional<ev::CharacterInfo>(*found);
   }
   auto& config = app.screens.config;
-  if (config.last_char_slot != p->slot) {
-    config.last_char_slot = p->slot;
+  if (config.last_char_slot != p.slot) {
+    config.last_char_slot = p.slot;
     config.save(app.screens.config_path);
   }
-  app.send_request(sender::build_select_char_packet(p->slot, app.network.packet_version));
+  app.send_request(sender::build_select_char_packet(p.slot, app.network.packet_version));
+  waits::start(app, waits::Stage::CharacterChoice);
 }
 
-void on_open_char_create(App& app, EventLoop& /*loop*/, GameEvent& event) {
-  const auto* p = payload<ev::OpenCharCreate>(event);
-  if (p == nullptr) return;
+void on_open_char_create(App& app, EventLoop& /*loop*/, const ev::OpenCharCreate& p) {
   button_sound(app);
   auto& window = app.account.char_create_window.emplace();
-  window.slot = p->slot;
+  window.slot = p.slot;
   window.with_stats = app.network.packet_version < kCreationWithoutStats;
   // Loads nothing without an archive and a renderer.
   app.preload_window(kCharacterCreation);
@@ -52,49 +50,41 @@ void on_open_char_create(App& app, EventLoop& /*loop*/, GameEvent& event) {
   app.game.game_state.session.screen = screen::kCharCreate;
 }
 
-void on_create_character(App& app, EventLoop& /*loop*/, GameEvent& event) {
-  const auto* p = payload<ev::CreateCharacter>(event);
-  if (p == nullptr) return;
+void on_create_character(App& app, EventLoop& /*loop*/, const ev::CreateCharacter& p) {
   button_sound(app);
   app.game.game_state.confirms.character_creation = true;
   const auto version = app.network.packet_version;
   if (version >= kCreationWithoutStats) {
     app.send_request(
-        sender::build_make_char_packet(p->name, p->slot, p->hair_style, p->hair_color, version));
+        sender::build_make_char_packet(p.name, p.slot, p.hair_style, p.hair_color, version));
   } else {
-    app.send_request(sender::build_make_char_with_stats_packet(
-        p->name, p->str, p->agi, p->vit, p->int_, p->dex, p->luk, p->slot, p->hair_style,
-        p->hair_color, version));
+    app.send_request(sender::build_make_char_with_stats_packet(p.name, p.str, p.agi, p.vit, p.int_,
+                                                               p.dex, p.luk, p.slot, p.hair_style,
+                                                               p.hair_color, version));
   }
 }
 
-void on_cancel_char_create(App& app, EventLoop& /*loop*/, GameEvent& /*event*/) {
+void on_cancel_char_create(App& app, EventLoop& /*loop*/) {
   app.account.char_create_window.reset();
   app.game.game_state.session.screen = screen::kCharSelect;
 }
 
-void on_reserve_deletion(App& app, EventLoop& /*loop*/, GameEvent& event) {
-  const auto* p = payload<ev::ReserveCharacterDeletion>(event);
-  if (p == nullptr) return;
+void on_reserve_deletion(App& app, EventLoop& /*loop*/, const ev::ReserveCharacterDeletion& p) {
   button_sound(app);
   app.send_request(
-      sender::build_delete_char_reserve_packet(p->character_id, app.network.packet_version));
+      sender::build_delete_char_reserve_packet(p.character_id, app.network.packet_version));
 }
 
-void on_confirm_deletion(App& app, EventLoop& /*loop*/, GameEvent& event) {
-  const auto* p = payload<ev::ConfirmCharacterDeletion>(event);
-  if (p == nullptr) return;
+void on_confirm_deletion(App& app, EventLoop& /*loop*/, const ev::ConfirmCharacterDeletion& p) {
   button_sound(app);
-  app.send_request(sender::build_delete_char_confirm_packet(p->character_id, p->birth_date,
+  app.send_request(sender::build_delete_char_confirm_packet(p.character_id, p.birth_date,
                                                             app.network.packet_version));
 }
 
-void on_cancel_deletion(App& app, EventLoop& /*loop*/, GameEvent& event) {
-  const auto* p = payload<ev::CancelCharacterDeletion>(event);
-  if (p == nullptr) return;
+void on_cancel_deletion(App& app, EventLoop& /*loop*/, const ev::CancelCharacterDeletion& p) {
   button_sound(app);
   app.send_request(
-      sender::build_delete_char_cancel_packet(p->character_id, app.network.packet_version));
+      sender::build_delete_char_cancel_packet(p.character_id, app.network.packet_version));
 }
 
 }  // namespace kelvanor::client_core::events::character

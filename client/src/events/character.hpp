@@ -8,6 +8,9 @@
 
 #include "events/dispatch.hpp"
 
+#include <kelvanor/game/event_kind.hpp>
+#include <kelvanor/game/events/session.hpp>
+
 #include <cstdint>
 
 namespace kelvanor::client_core::events::character {
@@ -15,18 +18,22 @@ namespace kelvanor::client_core::events::character {
 // From this packet version on, a new character is made without stats.
 inline constexpr std::uint32_t kCreationWithoutStats = 20120307;
 
-void on_select_character(App& app, EventLoop& loop, GameEvent& event);
-void on_open_char_create(App& app, EventLoop& loop, GameEvent& event);
-void on_create_character(App& app, EventLoop& loop, GameEvent& event);
-void on_cancel_char_create(App& app, EventLoop& loop, GameEvent& event);
-void on_reserve_deletion(App& app, EventLoop& loop, GameEvent& event);
-void on_confirm_deletion(App& app, EventLoop& loop, GameEvent& event);
-void on_cancel_deletion(App& app, EventLoop& loop, GameEvent& event);
+void on_select_character(App& app, EventLoop& loop, const ev::SelectCharacter& p);
+void on_open_char_create(App& app, EventLoop& loop, const ev::OpenCharCreate& p);
+void on_create_character(App& app, EventLoop& loop, const ev::CreateCharacter& p);
+void on_cancel_char_create(App& app, EventLoop& loop);
+void on_reserve_deletion(App& app, EventLoop& loop, const ev::ReserveCharacterDeletion& p);
+void on_confirm_deletion(App& app, EventLoop& loop, const ev::ConfirmCharacterDeletion& p);
+void on_cancel_deletion(App& app, EventLoop& loop, const ev::CancelCharacterDeletion& p);
 
 inline constexpr ArmEntry kIntentRows[] = {
-    {15, on_select_character},   {16, on_open_char_create}, {17, on_create_character},
-    {20, on_cancel_char_create}, {21, on_reserve_deletion}, {22, on_confirm_deletion},
-    {23, on_cancel_deletion},
+    arm<ev::SelectCharacter, on_select_character>(),
+    arm<ev::OpenCharCreate, on_open_char_create>(),
+    arm<ev::CreateCharacter, on_create_character>(),
+    arm<ev::GameEventKind::CancelCharCreate, on_cancel_char_create>(),
+    arm<ev::ReserveCharacterDeletion, on_reserve_deletion>(),
+    arm<ev::ConfirmCharacterDeletion, on_confirm_deletion>(),
+    arm<ev::CancelCharacterDeletion, on_cancel_deletion>(),
 };
 
 }  // namespace kelvanor::client_core::events::character

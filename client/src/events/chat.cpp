@@ -5,6 +5,10 @@
 #include <kelvanor/network/sender/movement_requests.hpp>
 #include <kelvanor/network/sender/skill_requests.hpp>
 #include <kelvanor/network/sender/social_requests.hpp>
+#include <kelvanor/ui_component/game/chat_room_create_window.hpp>
+#include <kelvanor/ui_component/game/chat_room_member_window.hpp>
+#include <kelvanor/ui_component/game/chat_window.hpp>
+#include <kelvanor/ui_component/game/context_menu.hpp>
 
 #include <fmt/format.h>
 
@@ -103,89 +107,78 @@ std::optional<std::string_view> speaker_name(std::string_view text) {
   return text.substr(0, first);
 }
 
-void on_chat_received(App& app, EventLoop& /*loop*/, GameEvent& event) {
-  const auto* p = payload<ev::ChatReceived>(event);
-  if (p == nullptr) return;
+void on_chat_received(App& app, EventLoop& /*loop*/, const ev::ChatReceived& p) {
   auto& state = app.game.game_state;
   auto& units = state.world.entities;
-  if (const auto bubble = speech_bubble_text(p->text); bubble && units.get(p->gid) != nullptr) {
-    units.set_chat_bubble(p->gid, std::string(*bubble));
+  if (const auto bubble = speech_bubble_text(p.text); bubble && units.get(p.gid) != nullptr) {
+    units.set_chat_bubble(p.gid, std::string(*bubble));
   }
-  const auto name = speaker_name(p->text);
+  const auto name = speaker_name(p.text);
   auto& room = app.world.windows.chat_room_member;
-  if (room.open && name && room.has_member(*name)) room.push_message(p->text, kRoomLineBlack);
+  if (room.open && name && room.has_member(*name)) room.push_message(p.text, kRoomLineBlack);
   const auto& selected = app.account.selected_character;
   const bool own_name = name && selected && selected->name == *name;
   if (state.prefs.hide_public_chat && !own_name) return;
   auto& chat = app.world.windows.chat;
-  if (app.screens.config.is_gm_account(p->gid)) {
-    chat.add_chat_colored(p->text, kGameMasterYellow);
+  if (app.screens.config.is_gm_account(p.gid)) {
+    chat.add_chat_colored(p.text, kGameMasterYellow);
   } else {
-    chat.add_chat(p->text);
+    chat.add_chat(p.text);
   }
 }
 
-void on_own_chat_echoed(App& app, EventLoop& /*loop*/, GameEvent& event) {
-  const auto* p = payload<ev::OwnChatEchoed>(event);
-  if (p == nullptr) return;
+void on_own_chat_echoed(App& app, EventLoop& /*loop*/, const ev::OwnChatEchoed& p) {
   auto& units = app.game.game_state.world.entities;
   const auto* player = units.player();
-  if (const auto bubble = speech_bubble_text(p->text); bubble && player != nullptr) {
+  if (const auto bubble = speech_bubble_text(p.text); bubble && player != nullptr) {
     units.set_chat_bubble(*units.player_id(), std::string(*bubble));
   }
   auto& room = app.world.windows.chat_room_member;
-  if (room.open) room.push_message(p->text, kRoomOwnLine);
+  if (room.open) room.push_message(p.text, kRoomOwnLine);
   auto& chat = app.world.windows.chat;
   if (player != nullptr && player->gm_look) {
-    chat.add_chat_colored(p->text, kGameMasterYellow);
+    chat.add_chat_colored(p.text, kGameMasterYellow);
   } else {
-    chat.add_own_chat(p->text);
+    chat.add_own_chat(p.text);
   }
 }
 
-void on_ranking_received(App& app, EventLoop& /*loop*/, GameEvent& event) {
-  const auto* p = payload<ev::FameRankingReceived>(event);
-  if (p == nullptr) return;
+void on_ranking_received(App& app, EventLoop& /*loop*/, const ev::FameRankingReceived& p) {
   auto& chat = app.world.windows.chat;
-  chat.add_system(fmt::format("== {} ==", p->title));
-  for (std::size_t i = 0; i < p->entries.size(); ++i) {
-    const auto& entry = p->entries[i];
+  chat.add_system(fmt::format("== {} ==", p.title));
+  for (std::size_t i = 0; i < p.entries.size(); ++i) {
+    const auto& entry = p.entries[i];
     chat.add_system(fmt::format("  {}. {} - {}", i + 1, entry.name, entry.points));
   }
-  if (p->entries.empty()) chat.add_system("  (no entries)");
+  if (p.entries.empty()) chat.add_system("  (no entries)");
 }
 
-void on_broadcast_received(App& app, EventLoop& /*loop*/, GameEvent& event) {
-  auto* p = payload<ev::BroadcastReceived>(event);
-  if (p == nullptr) return;
+void on_broadcast_received(App& app, EventLoop& /*loop*/, ev::BroadcastReceived& p) {
   auto& state = app.game.game_state;
   auto& chat = app.world.windows.chat;
-  const std::array<float, 4> colour{p->colour.red, p->colour.green, p->colour.blue,
-                                    p->colour.alpha};
+  const std::array<float, 4> colour{p.colour.red, p.colour.green, p.colour.blue, p.colour.alpha};
   std::visit(
       [&](const auto& kind) {
         using Kind = std::decay_t<decltype(kind)>;
         if constexpr (std::is_same_v<Kind, game::event::BannerPlain>) {
-          state.poptips.push(p->text);
-          chat.add_message(p->text, colour, ui_component::game::ChatLineKind::System);
+          state.poptips.push(p.text);
+          chat.add_message(p.text, colour, ui_component::game::ChatLineKind::System);
         } else if constexpr (std::is_same_v<Kind, game::event::BannerOnce>) {
-          state.banner.enqueue(p->text, 1);
+          state.banner.enqueue(p.text, 1);
         } else {
-          state.banner.enqueue(p->text, kind.count);
-          chat.add_message(p->text, colour, ui_component::game::ChatLineKind::System);
+          state.banner.enqueue(p.text, kind.count);
+          chat.add_message(p.text, colour, ui_component::game::ChatLineKind::System);
         }
       },
-      p->banner);
+      p.banner);
 }
 
-void on_star_skill_shown(App& app, EventLoop& /*loop*/, GameEvent& event) {
-  const auto* p = payload<ev::StarSkillShown>(event);
-  if (p == nullptr) return;
-  if (p->result == 40) {
-    show_star_text(app, fmt::format("Target HP : {}", p->monster_id));
+void on_star_skill_shown(App& app, EventLoop& /*loop*/, const ev::StarSkillShown& p) {
+  if (p.result == 40) {
+    show_star_text(app, fmt::format("Target HP : {}", p.monster_id));
     return;
   }
-  const auto notice = star_notice(app, *p);
+  const auto notice = star_notice(app, p);
   if (!notice) return;
   auto text = app.game.game_state.tables.messages.format(notice->message, notice->arguments);
   if (!text) return;
@@ -197,85 +190,69 @@ void on_star_skill_shown(App& app, EventLoop& /*loop*/, GameEvent& event) {
   if (notice->sound) app.world.sound_queue.ui(std::string(kStarSound));
 }
 
-void on_star_place_requested(App& app, EventLoop& /*loop*/, GameEvent& event) {
-  if (const auto* p = payload<ev::StarPlaceRequested>(event))
-    app.handle_star_place_request(p->which);
+void on_star_place_requested(App& app, EventLoop& /*loop*/, const ev::StarPlaceRequested& p) {
+  app.handle_star_place_request(p.which);
 }
 
-void on_agree_star_place(App& app, EventLoop& /*loop*/, GameEvent& event) {
-  if (const auto* p = payload<ev::AgreeStarPlace>(event)) {
-    app.send_request(sender::build_agree_star_place_packet(static_cast<std::int8_t>(p->which)));
-  }
+void on_agree_star_place(App& app, EventLoop& /*loop*/, const ev::AgreeStarPlace& p) {
+  app.send_request(sender::build_agree_star_place_packet(static_cast<std::int8_t>(p.which)));
 }
 
-void on_submit_chat_line(App& app, EventLoop& /*loop*/, GameEvent& event) {
-  if (const auto* p = payload<ev::SubmitChatLine>(event)) app.run_chat_command(p->line);
+void on_submit_chat_line(App& app, EventLoop& /*loop*/, const ev::SubmitChatLine& p) {
+  app.run_chat_command(p.line);
 }
 
-void on_send_emotion(App& app, EventLoop& /*loop*/, GameEvent& event) {
-  if (const auto* p = payload<ev::SendEmotion>(event)) {
-    app.send_request(sender::build_emotion_packet(p->emotion));
-  }
+void on_send_emotion(App& app, EventLoop& /*loop*/, const ev::SendEmotion& p) {
+  app.send_request(sender::build_emotion_packet(p.emotion));
 }
 
-void on_join_chat_room(App& app, EventLoop& /*loop*/, GameEvent& event) {
-  if (const auto* p = payload<ev::JoinChatRoom>(event)) {
-    app.send_request(sender::build_req_enter_room_packet(p->room_id, app.network.packet_version));
-  }
+void on_join_chat_room(App& app, EventLoop& /*loop*/, const ev::JoinChatRoom& p) {
+  app.send_request(sender::build_req_enter_room_packet(p.room_id, app.network.packet_version));
 }
 
-void on_toggle_chat_room_create(App& app, EventLoop& /*loop*/, GameEvent& /*event*/) {
+void on_toggle_chat_room_create(App& app, EventLoop& /*loop*/) {
   app.world.windows.chat_room_create.toggle();
 }
 
-void on_create_chat_room(App& app, EventLoop& /*loop*/, GameEvent& event) {
-  const auto* p = payload<ev::CreateChatRoom>(event);
-  if (p == nullptr) return;
-  const auto limit = static_cast<std::uint16_t>(p->limit);
-  const auto is_public = static_cast<std::uint8_t>(p->is_public);
-  app.game.game_state.confirms.chat_room = {p->title, limit, is_public};
-  app.send_request(sender::build_create_chatroom_packet(p->title, static_cast<std::int16_t>(limit),
-                                                        is_public, p->password));
+void on_create_chat_room(App& app, EventLoop& /*loop*/, const ev::CreateChatRoom& p) {
+  const auto limit = static_cast<std::uint16_t>(p.limit);
+  const auto is_public = static_cast<std::uint8_t>(p.is_public);
+  app.game.game_state.confirms.chat_room = {p.title, limit, is_public};
+  app.send_request(sender::build_create_chatroom_packet(p.title, static_cast<std::int16_t>(limit),
+                                                        is_public, p.password));
 }
 
-void on_change_chat_room(App& app, EventLoop& /*loop*/, GameEvent& event) {
-  if (const auto* p = payload<ev::ChangeChatRoom>(event)) {
-    app.send_request(
-        sender::build_change_chatroom_packet(p->title, static_cast<std::int16_t>(p->limit),
-                                             static_cast<std::uint8_t>(p->is_public), p->password));
-  }
+void on_change_chat_room(App& app, EventLoop& /*loop*/, const ev::ChangeChatRoom& p) {
+  app.send_request(sender::build_change_chatroom_packet(p.title, static_cast<std::int16_t>(p.limit),
+                                                        static_cast<std::uint8_t>(p.is_public),
+                                                        p.password));
 }
 
-void on_leave_chat_room(App& app, EventLoop& /*loop*/, GameEvent& /*event*/) {
+void on_leave_chat_room(App& app, EventLoop& /*loop*/) {
   app.send_request(sender::build_exit_room_packet());
   app.world.windows.chat_room_member.close();
 }
 
-void on_open_chat_room_settings(App& app, EventLoop& /*loop*/, GameEvent& /*event*/) {
+void on_open_chat_room_settings(App& app, EventLoop& /*loop*/) {
   const auto& room = app.world.windows.chat_room_member;
   app.world.windows.chat_room_create.open_change(room.room_id, room.title, room.limit,
                                                  room.public_);
 }
 
-void on_expel_chat_member(App& app, EventLoop& /*loop*/, GameEvent& event) {
-  if (const auto* p = payload<ev::ExpelChatMember>(event)) {
-    app.send_request(sender::build_expel_chat_member_packet(p->name));
-  }
+void on_expel_chat_member(App& app, EventLoop& /*loop*/, const ev::ExpelChatMember& p) {
+  app.send_request(sender::build_expel_chat_member_packet(p.name));
 }
 
-void on_give_chat_room_ownership(App& app, EventLoop& /*loop*/, GameEvent& event) {
-  if (const auto* p = payload<ev::GiveChatRoomOwnership>(event)) {
-    app.send_request(sender::build_change_chat_owner_packet(p->name));
-  }
+void on_give_chat_room_ownership(App& app, EventLoop& /*loop*/,
+                                 const ev::GiveChatRoomOwnership& p) {
+  app.send_request(sender::build_change_chat_owner_packet(p.name));
 }
 
-void on_open_chat_member_menu(App& app, EventLoop& /*loop*/, GameEvent& event) {
-  const auto* p = payload<ev::OpenChatMemberMenu>(event);
-  if (p == nullptr) return;
+void on_open_chat_member_menu(App& app, EventLoop& /*loop*/, const ev::OpenChatMemberMenu& p) {
   std::vector<ui_component::game::ContextMenuItem> items;
-  items.push_back({std::string(kHandOverChat), menu::HandOverChat{p->name}});
-  items.push_back({std::string(kKick), menu::KickChatMember{p->name}});
-  app.world.windows.context_menu.open_at(p->screen_position[0], p->screen_position[1],
+  items.push_back({std::string(kHandOverChat), menu::HandOverChat{p.name}});
+  items.push_back({std::string(kKick), menu::KickChatMember{p.name}});
+  app.world.windows.context_menu.open_at(p.screen_position[0], p.screen_position[1],
                                          std::move(items));
 }
 

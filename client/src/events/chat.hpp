@@ -10,6 +10,9 @@
 
 #include "events/dispatch.hpp"
 
+#include <kelvanor/game/event_kind.hpp>
+#include <kelvanor/game/events/chat.hpp>
+
 #include <array>
 #include <optional>
 #include <string_view>
@@ -28,43 +31,52 @@ inline constexpr std::string_view kStarSound = "effect\\piring.wav";
 [[nodiscard]] std::optional<std::string_view> speech_bubble_text(std::string_view text);
 [[nodiscard]] std::optional<std::string_view> speaker_name(std::string_view text);
 
-void on_chat_received(App& app, EventLoop& loop, GameEvent& event);
-void on_own_chat_echoed(App& app, EventLoop& loop, GameEvent& event);
-void on_ranking_received(App& app, EventLoop& loop, GameEvent& event);
-void on_broadcast_received(App& app, EventLoop& loop, GameEvent& event);
-void on_star_skill_shown(App& app, EventLoop& loop, GameEvent& event);
-void on_star_place_requested(App& app, EventLoop& loop, GameEvent& event);
-void on_agree_star_place(App& app, EventLoop& loop, GameEvent& event);
+void on_chat_received(App& app, EventLoop& loop, const ev::ChatReceived& p);
+void on_own_chat_echoed(App& app, EventLoop& loop, const ev::OwnChatEchoed& p);
+void on_ranking_received(App& app, EventLoop& loop, const ev::FameRankingReceived& p);
+void on_broadcast_received(App& app, EventLoop& loop, ev::BroadcastReceived& p);
+void on_star_skill_shown(App& app, EventLoop& loop, const ev::StarSkillShown& p);
+void on_star_place_requested(App& app, EventLoop& loop, const ev::StarPlaceRequested& p);
+void on_agree_star_place(App& app, EventLoop& loop, const ev::AgreeStarPlace& p);
 
 inline constexpr ArmEntry kArms[] = {
-    {85, on_chat_received},      {86, on_own_chat_echoed},  {87, on_ranking_received},
-    {88, on_broadcast_received}, {89, on_star_skill_shown}, {90, on_star_place_requested},
-    {91, on_agree_star_place},
+    arm<ev::ChatReceived, on_chat_received>(),
+    arm<ev::OwnChatEchoed, on_own_chat_echoed>(),
+    arm<ev::FameRankingReceived, on_ranking_received>(),
+    arm<ev::BroadcastReceived, on_broadcast_received>(),
+    arm<ev::StarSkillShown, on_star_skill_shown>(),
+    arm<ev::StarPlaceRequested, on_star_place_requested>(),
+    arm<ev::AgreeStarPlace, on_agree_star_place>(),
 };
 
 // The member menu's items, in their order.
 inline constexpr std::string_view kHandOverChat = "Hand Over Chat";
 inline constexpr std::string_view kKick = "Kick";
 
-void on_submit_chat_line(App& app, EventLoop& loop, GameEvent& event);
-void on_send_emotion(App& app, EventLoop& loop, GameEvent& event);
-void on_join_chat_room(App& app, EventLoop& loop, GameEvent& event);
-void on_toggle_chat_room_create(App& app, EventLoop& loop, GameEvent& event);
-void on_create_chat_room(App& app, EventLoop& loop, GameEvent& event);
-void on_change_chat_room(App& app, EventLoop& loop, GameEvent& event);
-void on_leave_chat_room(App& app, EventLoop& loop, GameEvent& event);
-void on_open_chat_room_settings(App& app, EventLoop& loop, GameEvent& event);
-void on_expel_chat_member(App& app, EventLoop& loop, GameEvent& event);
-void on_give_chat_room_ownership(App& app, EventLoop& loop, GameEvent& event);
-void on_open_chat_member_menu(App& app, EventLoop& loop, GameEvent& event);
+void on_submit_chat_line(App& app, EventLoop& loop, const ev::SubmitChatLine& p);
+void on_send_emotion(App& app, EventLoop& loop, const ev::SendEmotion& p);
+void on_join_chat_room(App& app, EventLoop& loop, const ev::JoinChatRoom& p);
+void on_toggle_chat_room_create(App& app, EventLoop& loop);
+void on_create_chat_room(App& app, EventLoop& loop, const ev::CreateChatRoom& p);
+void on_change_chat_room(App& app, EventLoop& loop, const ev::ChangeChatRoom& p);
+void on_leave_chat_room(App& app, EventLoop& loop);
+void on_open_chat_room_settings(App& app, EventLoop& loop);
+void on_expel_chat_member(App& app, EventLoop& loop, const ev::ExpelChatMember& p);
+void on_give_chat_room_ownership(App& app, EventLoop& loop, const ev::GiveChatRoomOwnership& p);
+void on_open_chat_member_menu(App& app, EventLoop& loop, const ev::OpenChatMemberMenu& p);
 
 inline constexpr ArmEntry kIntentRows[] = {
-    {92, on_submit_chat_line},       {93, on_send_emotion},
-    {125, on_join_chat_room},        {126, on_toggle_chat_room_create},
-    {127, on_create_chat_room},      {128, on_change_chat_room},
-    {129, on_leave_chat_room},       {130, on_open_chat_room_settings},
-    {131, on_expel_chat_member},     {132, on_give_chat_room_ownership},
-    {133, on_open_chat_member_menu},
+    arm<ev::SubmitChatLine, on_submit_chat_line>(),
+    arm<ev::SendEmotion, on_send_emotion>(),
+    arm<ev::JoinChatRoom, on_join_chat_room>(),
+    arm<ev::GameEventKind::ToggleChatRoomCreate, on_toggle_chat_room_create>(),
+    arm<ev::CreateChatRoom, on_create_chat_room>(),
+    arm<ev::ChangeChatRoom, on_change_chat_room>(),
+    arm<ev::GameEventKind::LeaveChatRoom, on_leave_chat_room>(),
+    arm<ev::GameEventKind::OpenChatRoomSettings, on_open_chat_room_settings>(),
+    arm<ev::ExpelChatMember, on_expel_chat_member>(),
+    arm<ev::GiveChatRoomOwnership, on_give_chat_room_ownership>(),
+    arm<ev::OpenChatMemberMenu, on_open_chat_member_menu>(),
 };
 
 }  // namespace kelvanor::client_core::events::chat

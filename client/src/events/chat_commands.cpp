@@ -9,6 +9,10 @@
 #include <kelvanor/network/sender/movement_requests.hpp>
 #include <kelvanor/network/sender/skill_requests.hpp>
 #include <kelvanor/network/sender/social_requests.hpp>
+#include <kelvanor/ui_component/game/chat_room_create_window.hpp>
+#include <kelvanor/ui_component/game/chat_window.hpp>
+#include <kelvanor/ui_component/game/companion_ai_config_window.hpp>
+#include <kelvanor/ui_component/game/emotion_window.hpp>
 #include "core/unit_codes.hpp"
 
 #include <fmt/format.h>
@@ -140,17 +144,29 @@ void App::turn_body(std::uint8_t eighths) {
       sender::build_change_direction_packet(0, player->body_direction, network.packet_version));
 }
 
-void App::handle_slash_command(std::string_view line) {
-  auto& state = game.game_state;
-  auto& config = screens.config;
-  auto& chat = world.windows.chat;
-  auto& windows = world.windows;
-  auto* player = state.world.entities.player_mut();
-  const std::string speaker =
-      account.selected_character ? account.selected_character->name : std::string("Unknown");
+namespace chat_commands {
 
+// What every family of "/" commands reaches.
+struct CommandContext {
+  App& app;
+  std::string_view line;
+
+  [[nodiscard]] GameState& state() const { return app.game.game_state; }
+  [[nodiscard]] client::config::Config& config() const { return app.screens.config; }
+  [[nodiscard]] ui_component::game::ChatWindow& chat() const { return app.world.windows.chat; }
+  [[nodiscard]] game::Entity* player() const {
+    return app.game.game_state.world.entities.player_mut();
+  }
+  void reply(std::string text) const { chat().add_system(std::move(text)); }
+};
+
+// The switches of the settings and the display: each flips one, says so and
+// keeps it where it lives (the settings, the game state, the server).
+struct SettingsCommands : CommandContext {
   // The graphics switches are stored, applied and saved together.
-  const auto apply_graphics = [&](auto change) {
+  template <class Change>
+  void apply_graphics(Change change) const {
+    auto& config = this->config();
     bool fog = config.fog;
     bool effects = config.show_skill_effects;
     auto display = config.display;
@@ -158,271 +174,352 @@ void App::handle_slash_command(std::string_view line) {
     bool refuse_party = config.refuse_party_invite;
     change(fog, effects, display, refuse_trade, refuse_party);
     const auto& filtering = config.custom.filtering;
-    apply_graphics_settings(config.dpi_scale, config.fullscreen, fog, effects, display, config.snap,
-                            refuse_trade, refuse_party, config.accessibility.bold_name_plates,
-                            filtering.world, filtering.effects, filtering.sprites,
-                            filtering.sprite_upscale, true);
-  };
-  const auto apply_volumes = [&] {
-    assets.sound.set_volumes(config.bgm_enabled ? config.bgm_volume : 0.0F,
-                             config.sfx_enabled ? config.sfx_volume : 0.0F);
-  };
+    app.apply_graphics_settings(
+        config.dpi_scale, config.fullscreen, fog, effects, display, config.snap, refuse_trade,
+        refuse_party, config.accessibility.bold_name_plates, filtering.world, filtering.effects,
+        filtering.sprites, filtering.sprite_upscale, true);
+  }
+  void apply_volumes() const {
+    const auto& config = this->config();
+    app.assets.sound.set_volumes(config.bgm_enabled ? config.bgm_volume : 0.0F,
+                                 config.sfx_enabled ? config.sfx_volume : 0.0F);
+  }
+  void flip(bool& flag, std::string_view label) const {
+    flag = !flag;
+    reply(on_off(label, flag));
+  }
+  void flip_saved(bool& flag, std::string_view label) const {
+    flag = !flag;
+    app.save_settings();
+    reply(on_off(label, flag));
+  }
 
-  const cc::ChatCommand command = cc::parse_chat_command(line);
+  void operator()(const cc::ToggleEffects&) const {
+    apply_graphics([](bool&, bool& effects, auto&, bool&, bool&) { effects = !effects; });
+    reply(on_off("Skill effects: ", config().show_skill_effects));
+    app.send_request(sender::build_lesseffect_packet(!config().show_skill_effects));
+  }
+  void operator()(const cc::ToggleFog&) const {
+    apply_graphics([](bool& fog, bool&, auto&, bool&, bool&) { fog = !fog; });
+    reply(on_off("Fog: ", config().fog));
+  }
+  void operator()(const cc::ToggleLightmap&) const {
+    if (app.view.renderer) reply(on_off("Lightmap: ", app.view.renderer->toggle_lightmap()));
+  }
+  void operator()(const cc::ToggleAura&) const {
+    apply_graphics([](bool&, bool&, auto& display, bool&, bool&) {
+      display.show_level_aura = !display.show_level_aura;
+    });
+    reply(on_off("Level aura: ", config().display.show_level_aura));
+  }
+  void operator()(const cc::ToggleNoTrade&) const {
+    apply_graphics([](bool&, bool&, auto&, bool& refuse, bool&) { refuse = !refuse; });
+    reply(on_off("Refuse trade requests: ", config().refuse_trade));
+  }
+  void operator()(const cc::RefuseParty& c) const {
+    const bool refuse = c.refuse;
+    apply_graphics([refuse](bool&, bool&, auto&, bool&, bool& party) { party = refuse; });
+    state().prefs.refuse_party_invite = config().refuse_party_invite;
+    reply(on_off("Refuse party invites: ", config().refuse_party_invite));
+  }
+  void operator()(const cc::ToggleNoShift&) const {
+    flip(state().actions.no_shift, "No-shift mode: ");
+  }
+  void operator()(const cc::ToggleNoCtrl&) const {
+    flip(state().actions.no_ctrl, "No-ctrl mode: ");
+  }
+  void operator()(const cc::ToggleShowExp&) const {
+    flip(state().show_exp_messages, "Experience messages: ");
+  }
+  void operator()(const cc::TogglePublicChat&) const {
+    auto& hide = state().prefs.hide_public_chat;
+    hide = !hide;
+    reply(on_off("Public chat: ", !hide));
+  }
+  void operator()(const cc::ToggleBattleMode&) const {
+    flip(app.event_handling.battle_mode, "Battle Mode ");
+  }
+  void operator()(const cc::ToggleMissText&) const { flip(state().prefs.miss_text, "Miss text: "); }
+  void operator()(const cc::ToggleEquipOpen&) const {
+    flip(state().equipment_visible, "Equipment visible to others: ");
+    app.send_request(sender::build_config_packet(kEquipOpenConfig, state().equipment_visible));
+  }
+  void operator()(const cc::ToggleMonsterSnap&) const {
+    flip_saved(config().snap.monster_no_skill, "Monster cursor snap: ");
+  }
+  void operator()(const cc::ToggleSkillSnap&) const {
+    flip_saved(config().snap.monster_skill, "Skill cursor snap: ");
+  }
+  void operator()(const cc::ToggleItemSnap&) const {
+    flip_saved(config().snap.item, "Item cursor snap: ");
+  }
+  void operator()(const cc::ToggleSyncOverlay&) const { flip(state().show_ping, "Ping overlay: "); }
+  void operator()(const cc::ToggleFpsOverlay&) const { flip(state().show_fps, "FPS overlay: "); }
+
+  // Music and sound: switched and set in the settings, applied at once.
+  void operator()(const cc::ToggleBgm&) const {
+    config().bgm_enabled = !config().bgm_enabled;
+    apply_volumes();
+    app.save_settings();
+    reply(on_off("Background music: ", config().bgm_enabled));
+  }
+  void operator()(const cc::ToggleSound&) const {
+    config().sfx_enabled = !config().sfx_enabled;
+    apply_volumes();
+    app.save_settings();
+    reply(on_off("Sound effects: ", config().sfx_enabled));
+  }
+  void set_volume(float& volume, std::uint8_t given, std::string_view label) const {
+    const std::uint8_t n = std::min(given, kMaxVolume);
+    volume = static_cast<float>(n) / static_cast<float>(kMaxVolume);
+    apply_volumes();
+    app.save_settings();
+    reply(fmt::format("{}{}", label, n));
+  }
+  void operator()(const cc::SetSoundVolume& c) const {
+    set_volume(config().sfx_volume, c.volume, "Sound volume: ");
+  }
+  void operator()(const cc::SetBgmVolume& c) const {
+    set_volume(config().bgm_volume, c.volume, "BGM volume: ");
+  }
+};
+
+// What the player's character does: sit, stand, turn, tell where it is,
+// remember the spot, raise a stat, show an emotion.
+struct PlayerCommands : CommandContext {
+  void sit_or_stand(bool stand_only) const {
+    const auto* player = this->player();
+    if (player == nullptr || (player->effect_state & kOptionHiding) != 0) return;
+    const bool sitting = player->state == game::EntityState::Sitting;
+    if (stand_only && !sitting) return;
+    app.send_request(sender::build_action_request_packet(
+        0, sitting ? kActionStandUp : kActionSitDown, app.network.packet_version));
+  }
+  void operator()(const cc::Sit&) const { sit_or_stand(false); }
+  void operator()(const cc::Stand&) const { sit_or_stand(true); }
+  void operator()(const cc::Doridori&) const {
+    auto* player = this->player();
+    if (player == nullptr) return;
+    player->head_direction = player->head_direction == 1 ? 2 : 1;
+    app.send_request(sender::build_change_direction_packet(
+        player->head_direction, player->body_direction, app.network.packet_version));
+    if (player->state == game::EntityState::Sitting && state().doridori.record_flip(app.now_ms())) {
+      app.send_request(sender::build_doridori_packet());
+      state().doridori.clear();
+    }
+  }
+  void operator()(const cc::Bingbing&) const { app.turn_body(1); }
+  void operator()(const cc::Bangbang&) const { app.turn_body(7); }
+  void operator()(const cc::Where&) const {
+    const auto& map = state().session.current_map;
+    const auto* player = this->player();
+    if (!map || player == nullptr) {
+      reply("You are not in a map yet.");
+      return;
+    }
+    const auto position = player->movement.position();
+    reply(fmt::format("{}.gat ({}, {})", *map, clamp_coordinate(position.x),
+                      clamp_coordinate(position.y)));
+  }
+  void operator()(const cc::Memo&) const {
+    app.send_request(sender::build_remember_warppoint_packet());
+  }
+  void operator()(const cc::RaiseStat& c) const {
+    const auto amount = static_cast<std::uint8_t>(std::min(c.amount, kMaxStatAmount));
+    app.send_request(sender::build_stat_change_packet(c.stat, amount));
+  }
+  void operator()(const cc::Emote& c) const {
+    app.send_request(sender::build_emotion_packet(c.emotion));
+  }
+};
+
+// The party and the guild: forming, inviting, leaving, breaking up and the
+// guild's chat line.
+struct GroupCommands : CommandContext {
+  [[nodiscard]] std::string speaker() const {
+    const auto& selected = app.account.selected_character;
+    return selected ? selected->name : std::string("Unknown");
+  }
+  void operator()(const cc::LeaveParty&) const {
+    if (!state().party) {
+      reply("You are not in a party.");
+    } else {
+      app.send_request(sender::build_leave_party_packet());
+    }
+  }
+  void operator()(const cc::OrganizeParty& c) const {
+    if (c.name.empty()) {
+      reply("Usage: /organize <party name>");
+    } else if (state().party) {
+      reply("You are already in a party.");
+    } else {
+      app.send_request(sender::build_make_party_packet(c.name));
+    }
+  }
+  void operator()(const cc::InviteToParty& c) const {
+    if (c.name.empty()) {
+      reply("Usage: /invite <character name>");
+    } else {
+      app.send_request(
+          sender::build_party_invite_by_name_packet(c.name, app.network.packet_version));
+    }
+  }
+  void operator()(const cc::CreateGuild& c) const {
+    if (c.name.empty()) {
+      reply("Usage: /guild <guild name>");
+      return;
+    }
+    if (state().guild) {
+      reply("You are already in a guild.");
+      return;
+    }
+    const auto& items = state().character.inventory.items;
+    const bool emperium = std::any_of(
+        items.begin(), items.end(), [](const auto& item) { return item.item_id == kEmperiumItem; });
+    if (!emperium) {
+      reply("You need an Emperium to create a guild.");
+      return;
+    }
+    const auto& session = state().session.login_session;
+    app.send_request(sender::build_make_guild(session ? session->char_id : 0, c.name));
+  }
+  void operator()(const cc::BreakGuild& c) const {
+    if (c.name.empty()) {
+      reply("Usage: /breakguild <guild name>");
+    } else if (state().guild) {
+      app.send_request(sender::build_req_disorganize_guild(c.name));
+    } else {
+      reply("You are not in a guild.");
+    }
+  }
+  void operator()(const cc::GuildChat& c) const {
+    if (c.text.empty()) {
+      reply("Usage: /gc <message>");
+    } else if (!state().guild) {
+      reply("You are not in a guild.");
+    } else {
+      app.send_request(sender::build_guild_chat_packet(fmt::format("{} : {}", speaker(), c.text)));
+    }
+  }
+};
+
+// Whispers, the whisper blocks and chat rooms.
+struct WhisperCommands : CommandContext {
+  void operator()(const cc::WhisperFriends& c) const {
+    if (c.text.empty()) {
+      reply("Usage: /hi <message>");
+      return;
+    }
+    std::vector<std::string> online;
+    for (const auto& f : state().friends.friends) {
+      if (f.online) online.push_back(f.name);
+    }
+    if (online.empty()) {
+      reply("No friends are online.");
+      return;
+    }
+    for (const auto& name : online) app.send_request(sender::build_whisper_packet(name, c.text));
+  }
+  void operator()(const cc::WhisperBlock& c) const {
+    if (c.name.empty()) {
+      reply("Usage: /in <character name>");
+      return;
+    }
+    // The server's answer says whether it blocked or unblocked.
+    state().confirms.whisper_block_name = c.name;
+    app.send_request(sender::build_setting_whisper_pc_packet(c.name, c.block ? 1 : 0));
+  }
+  void operator()(const cc::ListWhisperBlocks&) const {
+    const auto& blocks = state().whisper_blocks;
+    if (blocks.empty()) {
+      reply("No blocked players.");
+    } else {
+      reply(fmt::format("Blocked: {}", fmt::join(blocks, ", ")));
+    }
+  }
+  void operator()(const cc::WhisperBlockAll& c) const {
+    app.send_request(sender::build_setting_whisper_state_packet(c.block ? 1 : 0));
+  }
+  void operator()(const cc::LeaveChatRoom&) const {
+    app.send_request(sender::build_exit_room_packet());
+  }
+};
+
+// The windows a command opens.
+struct WindowCommands : CommandContext {
+  void operator()(const cc::OpenChatRoomCreate&) const {
+    app.world.windows.chat_room_create.toggle();
+  }
+  void operator()(const cc::OpenEmotionList&) const {
+    auto& emotion = app.world.windows.emotion;
+    emotion.open = !emotion.open;
+  }
+  void operator()(const cc::OpenCompanionAi& c) const {
+    app.world.windows.companion_ai_config.open_at_tab(c.mercenary ? 1 : 0);
+  }
+};
+
+// Questions to the server: counts, statuses, rankings, manner.
+struct ServerCommands : CommandContext {
+  void operator()(const cc::UserCount&) const {
+    app.send_request(sender::build_user_count_packet());
+  }
+  void operator()(const cc::CheckStatus& c) const {
+    state().confirms.status_request_name = c.name;
+    app.send_request(sender::build_status_gm_packet(c.name));
+  }
+  void operator()(const cc::ReduceManner& c) const {
+    app.send_request(sender::build_give_manner_byname_packet(c.name));
+  }
+  void operator()(const cc::Ranking& c) const {
+    switch (c.list) {
+      case 0:
+        app.send_request(sender::build_alchemist_rank_packet());
+        break;
+      case 1:
+        app.send_request(sender::build_blacksmith_rank_packet());
+        break;
+      default:
+        app.send_request(sender::build_taekwon_rank_packet());
+        break;
+    }
+  }
+};
+
+// The help, and the answers to lines that are no command the client runs.
+struct HelpCommands : CommandContext {
+  void operator()(const cc::Help&) const {
+    reply("Commands:");
+    for (const std::string_view row : events::chat_help_rows()) {
+      const auto tab = row.find('\t');
+      reply(fmt::format("{} - {}", row.substr(0, tab),
+                        tab == std::string_view::npos ? "" : row.substr(tab + 1)));
+    }
+  }
+  void operator()(const cc::NotSupported&) const { reply("This command is not supported yet."); }
+  void operator()(const cc::NoLongerAvailable&) const {
+    reply("This command is no longer available.");
+  }
+  void operator()(const cc::Unknown&) const { app.reply_unknown_command(line); }
+};
+
+// One overload set from the families; a command no family takes, or two
+// take, does not compile.
+template <class... Families>
+struct AllCommands : Families... {
+  using Families::operator()...;
+};
+
+}  // namespace chat_commands
+
+void App::handle_slash_command(std::string_view line) {
+  using namespace chat_commands;
+  const CommandContext context{*this, line};
   std::visit(
-      [&](const auto& c) {
-        using C = std::decay_t<decltype(c)>;
-        if constexpr (std::is_same_v<C, cc::ToggleEffects>) {
-          apply_graphics([](bool&, bool& effects, auto&, bool&, bool&) { effects = !effects; });
-          chat.add_system(on_off("Skill effects: ", config.show_skill_effects));
-          send_request(sender::build_lesseffect_packet(!config.show_skill_effects));
-        } else if constexpr (std::is_same_v<C, cc::ToggleFog>) {
-          apply_graphics([](bool& fog, bool&, auto&, bool&, bool&) { fog = !fog; });
-          chat.add_system(on_off("Fog: ", config.fog));
-        } else if constexpr (std::is_same_v<C, cc::ToggleLightmap>) {
-          if (view.renderer)
-            chat.add_system(on_off("Lightmap: ", view.renderer->toggle_lightmap()));
-        } else if constexpr (std::is_same_v<C, cc::ToggleAura>) {
-          apply_graphics([](bool&, bool&, auto& display, bool&, bool&) {
-            display.show_level_aura = !display.show_level_aura;
-          });
-          chat.add_system(on_off("Level aura: ", config.display.show_level_aura));
-        } else if constexpr (std::is_same_v<C, cc::ToggleNoTrade>) {
-          apply_graphics([](bool&, bool&, auto&, bool& refuse, bool&) { refuse = !refuse; });
-          chat.add_system(on_off("Refuse trade requests: ", config.refuse_trade));
-        } else if constexpr (std::is_same_v<C, cc::ToggleNoShift>) {
-          state.actions.no_shift = !state.actions.no_shift;
-          chat.add_system(on_off("No-shift mode: ", state.actions.no_shift));
-        } else if constexpr (std::is_same_v<C, cc::ToggleNoCtrl>) {
-          state.actions.no_ctrl = !state.actions.no_ctrl;
-          chat.add_system(on_off("No-ctrl mode: ", state.actions.no_ctrl));
-        } else if constexpr (std::is_same_v<C, cc::ToggleBgm>) {
-          config.bgm_enabled = !config.bgm_enabled;
-          apply_volumes();
-          save_settings();
-          chat.add_system(on_off("Background music: ", config.bgm_enabled));
-        } else if constexpr (std::is_same_v<C, cc::ToggleSound>) {
-          config.sfx_enabled = !config.sfx_enabled;
-          apply_volumes();
-          save_settings();
-          chat.add_system(on_off("Sound effects: ", config.sfx_enabled));
-        } else if constexpr (std::is_same_v<C, cc::ToggleShowExp>) {
-          state.show_exp_messages = !state.show_exp_messages;
-          chat.add_system(on_off("Experience messages: ", state.show_exp_messages));
-        } else if constexpr (std::is_same_v<C, cc::TogglePublicChat>) {
-          auto& hide = state.prefs.hide_public_chat;
-          hide = !hide;
-          chat.add_system(on_off("Public chat: ", !hide));
-        } else if constexpr (std::is_same_v<C, cc::ToggleBattleMode>) {
-          event_handling.battle_mode = !event_handling.battle_mode;
-          chat.add_system(on_off("Battle Mode ", event_handling.battle_mode));
-        } else if constexpr (std::is_same_v<C, cc::ToggleMissText>) {
-          state.prefs.miss_text = !state.prefs.miss_text;
-          chat.add_system(on_off("Miss text: ", state.prefs.miss_text));
-        } else if constexpr (std::is_same_v<C, cc::ToggleEquipOpen>) {
-          state.equipment_visible = !state.equipment_visible;
-          chat.add_system(on_off("Equipment visible to others: ", state.equipment_visible));
-          send_request(sender::build_config_packet(kEquipOpenConfig, state.equipment_visible));
-        } else if constexpr (std::is_same_v<C, cc::ToggleMonsterSnap> ||
-                             std::is_same_v<C, cc::ToggleSkillSnap> ||
-                             std::is_same_v<C, cc::ToggleItemSnap>) {
-          auto& snap = config.snap;
-          bool* flag = &snap.item;
-          std::string_view label = "Item cursor snap: ";
-          if constexpr (std::is_same_v<C, cc::ToggleMonsterSnap>) {
-            flag = &snap.monster_no_skill;
-            label = "Monster cursor snap: ";
-          } else if constexpr (std::is_same_v<C, cc::ToggleSkillSnap>) {
-            flag = &snap.monster_skill;
-            label = "Skill cursor snap: ";
-          }
-          *flag = !*flag;
-          save_settings();
-          chat.add_system(on_off(label, *flag));
-        } else if constexpr (std::is_same_v<C, cc::ToggleSyncOverlay>) {
-          state.show_ping = !state.show_ping;
-          chat.add_system(on_off("Ping overlay: ", state.show_ping));
-        } else if constexpr (std::is_same_v<C, cc::ToggleFpsOverlay>) {
-          state.show_fps = !state.show_fps;
-          chat.add_system(on_off("FPS overlay: ", state.show_fps));
-        } else if constexpr (std::is_same_v<C, cc::RefuseParty>) {
-          const bool refuse = c.refuse;
-          apply_graphics([refuse](bool&, bool&, auto&, bool&, bool& party) { party = refuse; });
-          state.prefs.refuse_party_invite = config.refuse_party_invite;
-          chat.add_system(on_off("Refuse party invites: ", config.refuse_party_invite));
-        } else if constexpr (std::is_same_v<C, cc::SetSoundVolume> ||
-                             std::is_same_v<C, cc::SetBgmVolume>) {
-          const std::uint8_t n = std::min(c.volume, kMaxVolume);
-          const float value = static_cast<float>(n) / static_cast<float>(kMaxVolume);
-          const bool sfx = std::is_same_v<C, cc::SetSoundVolume>;
-          (sfx ? config.sfx_volume : config.bgm_volume) = value;
-          apply_volumes();
-          save_settings();
-          chat.add_system(fmt::format("{}{}", sfx ? "Sound volume: " : "BGM volume: ", n));
-        } else if constexpr (std::is_same_v<C, cc::Sit> || std::is_same_v<C, cc::Stand>) {
-          if (player == nullptr || (player->effect_state & kOptionHiding) != 0) return;
-          const bool sitting = player->state == game::EntityState::Sitting;
-          if (std::is_same_v<C, cc::Stand> && !sitting) return;
-          send_request(sender::build_action_request_packet(
-              0, sitting ? kActionStandUp : kActionSitDown, network.packet_version));
-        } else if constexpr (std::is_same_v<C, cc::Doridori>) {
-          if (player == nullptr) return;
-          player->head_direction = player->head_direction == 1 ? 2 : 1;
-          send_request(sender::build_change_direction_packet(
-              player->head_direction, player->body_direction, network.packet_version));
-          if (player->state == game::EntityState::Sitting && state.doridori.record_flip(now_ms())) {
-            send_request(sender::build_doridori_packet());
-            state.doridori.clear();
-          }
-        } else if constexpr (std::is_same_v<C, cc::Bingbing>) {
-          turn_body(1);
-        } else if constexpr (std::is_same_v<C, cc::Bangbang>) {
-          turn_body(7);
-        } else if constexpr (std::is_same_v<C, cc::Where>) {
-          const auto& map = state.session.current_map;
-          if (!map || player == nullptr) {
-            chat.add_system("You are not in a map yet.");
-            return;
-          }
-          const auto position = player->movement.position();
-          chat.add_system(fmt::format("{}.gat ({}, {})", *map, clamp_coordinate(position.x),
-                                      clamp_coordinate(position.y)));
-        } else if constexpr (std::is_same_v<C, cc::Memo>) {
-          send_request(sender::build_remember_warppoint_packet());
-        } else if constexpr (std::is_same_v<C, cc::LeaveChatRoom>) {
-          send_request(sender::build_exit_room_packet());
-        } else if constexpr (std::is_same_v<C, cc::LeaveParty>) {
-          if (!state.party) {
-            chat.add_system("You are not in a party.");
-          } else {
-            send_request(sender::build_leave_party_packet());
-          }
-        } else if constexpr (std::is_same_v<C, cc::OrganizeParty>) {
-          if (c.name.empty()) {
-            chat.add_system("Usage: /organize <party name>");
-          } else if (state.party) {
-            chat.add_system("You are already in a party.");
-          } else {
-            send_request(sender::build_make_party_packet(c.name));
-          }
-        } else if constexpr (std::is_same_v<C, cc::InviteToParty>) {
-          if (c.name.empty()) {
-            chat.add_system("Usage: /invite <character name>");
-          } else {
-            send_request(sender::build_party_invite_by_name_packet(c.name, network.packet_version));
-          }
-        } else if constexpr (std::is_same_v<C, cc::CreateGuild>) {
-          if (c.name.empty()) {
-            chat.add_system("Usage: /guild <guild name>");
-            return;
-          }
-          if (state.guild) {
-            chat.add_system("You are already in a guild.");
-            return;
-          }
-          const auto& items = state.character.inventory.items;
-          const bool emperium = std::any_of(items.begin(), items.end(), [](const auto& item) {
-            return item.item_id == kEmperiumItem;
-          });
-          if (!emperium) {
-            chat.add_system("You need an Emperium to create a guild.");
-            return;
-          }
-          const auto& session = state.session.login_session;
-          send_request(sender::build_make_guild(session ? session->char_id : 0, c.name));
-        } else if constexpr (std::is_same_v<C, cc::BreakGuild>) {
-          if (c.name.empty()) {
-            chat.add_system("Usage: /breakguild <guild name>");
-          } else if (state.guild) {
-            send_request(sender::build_req_disorganize_guild(c.name));
-          } else {
-            chat.add_system("You are not in a guild.");
-          }
-        } else if constexpr (std::is_same_v<C, cc::RaiseStat>) {
-          const auto amount = static_cast<std::uint8_t>(std::min(c.amount, kMaxStatAmount));
-          send_request(sender::build_stat_change_packet(c.stat, amount));
-        } else if constexpr (std::is_same_v<C, cc::GuildChat>) {
-          if (c.text.empty()) {
-            chat.add_system("Usage: /gc <message>");
-          } else if (!state.guild) {
-            chat.add_system("You are not in a guild.");
-          } else {
-            send_request(sender::build_guild_chat_packet(fmt::format("{} : {}", speaker, c.text)));
-          }
-        } else if constexpr (std::is_same_v<C, cc::WhisperFriends>) {
-          if (c.text.empty()) {
-            chat.add_system("Usage: /hi <message>");
-            return;
-          }
-          std::vector<std::string> online;
-          for (const auto& f : state.friends.friends) {
-            if (f.online) online.push_back(f.name);
-          }
-          if (online.empty()) {
-            chat.add_system("No friends are online.");
-            return;
-          }
-          for (const auto& name : online) send_request(sender::build_whisper_packet(name, c.text));
-        } else if constexpr (std::is_same_v<C, cc::WhisperBlock>) {
-          if (c.name.empty()) {
-            chat.add_system("Usage: /in <character name>");
-            return;
-          }
-          // The server's answer says whether it blocked or unblocked.
-          state.confirms.whisper_block_name = c.name;
-          send_request(sender::build_setting_whisper_pc_packet(c.name, c.block ? 1 : 0));
-        } else if constexpr (std::is_same_v<C, cc::ListWhisperBlocks>) {
-          if (state.whisper_blocks.empty()) {
-            chat.add_system("No blocked players.");
-          } else {
-            chat.add_system(fmt::format("Blocked: {}", fmt::join(state.whisper_blocks, ", ")));
-          }
-        } else if constexpr (std::is_same_v<C, cc::WhisperBlockAll>) {
-          send_request(sender::build_setting_whisper_state_packet(c.block ? 1 : 0));
-        } else if constexpr (std::is_same_v<C, cc::OpenChatRoomCreate>) {
-          windows.chat_room_create.toggle();
-        } else if constexpr (std::is_same_v<C, cc::OpenEmotionList>) {
-          windows.emotion.open = !windows.emotion.open;
-        } else if constexpr (std::is_same_v<C, cc::OpenCompanionAi>) {
-          windows.companion_ai_config.open_at_tab(c.mercenary ? 1 : 0);
-        } else if constexpr (std::is_same_v<C, cc::Emote>) {
-          send_request(sender::build_emotion_packet(c.emotion));
-        } else if constexpr (std::is_same_v<C, cc::UserCount>) {
-          send_request(sender::build_user_count_packet());
-        } else if constexpr (std::is_same_v<C, cc::CheckStatus>) {
-          state.confirms.status_request_name = c.name;
-          send_request(sender::build_status_gm_packet(c.name));
-        } else if constexpr (std::is_same_v<C, cc::ReduceManner>) {
-          send_request(sender::build_give_manner_byname_packet(c.name));
-        } else if constexpr (std::is_same_v<C, cc::Ranking>) {
-          switch (c.list) {
-            case 0:
-              send_request(sender::build_alchemist_rank_packet());
-              break;
-            case 1:
-              send_request(sender::build_blacksmith_rank_packet());
-              break;
-            default:
-              send_request(sender::build_taekwon_rank_packet());
-              break;
-          }
-        } else if constexpr (std::is_same_v<C, cc::Help>) {
-          chat.add_system("Commands:");
-          for (const std::string_view row : events::chat_help_rows()) {
-            const auto tab = row.find('\t');
-            chat.add_system(fmt::format("{} - {}", row.substr(0, tab),
-                                        tab == std::string_view::npos ? "" : row.substr(tab + 1)));
-          }
-        } else if constexpr (std::is_same_v<C, cc::NotSupported>) {
-          chat.add_system("This command is not supported yet.");
-        } else if constexpr (std::is_same_v<C, cc::NoLongerAvailable>) {
-          chat.add_system("This command is no longer available.");
-        } else {
-          static_assert(std::is_same_v<C, cc::Unknown>);
-          reply_unknown_command(line);
-        }
-      },
-      command);
+      AllCommands<SettingsCommands, PlayerCommands, GroupCommands, WhisperCommands, WindowCommands,
+                  ServerCommands, HelpCommands>{
+          {context}, {context}, {context}, {context}, {context}, {context}, {context}},
+      cc::parse_chat_command(line));
 }
 
 }  // namespace kelvanor::client_core

@@ -2,6 +2,9 @@
 
 #include <kelvanor/game/chat_room.hpp>
 #include <kelvanor/game/events/chat.hpp>
+#include <kelvanor/ui_component/game/chat_room_create_window.hpp>
+#include <kelvanor/ui_component/game/chat_room_member_window.hpp>
+#include <kelvanor/ui_component/game/chat_window.hpp>
 
 #include <fmt/format.h>
 
@@ -48,53 +51,43 @@ const char* refusal_text(std::uint8_t result) {
 
 }  // namespace
 
-void on_room_shown(App& app, EventLoop& /*loop*/, GameEvent& event) {
-  auto* p = payload<ev::ChatRoomShown>(event);
-  if (p == nullptr) return;
-  app.game.game_state.chat_rooms.upsert({std::move(p->title), p->room_id, p->owner_account_id,
-                                         static_cast<std::uint16_t>(p->member_limit),
-                                         static_cast<std::uint16_t>(p->member_count),
-                                         p->room_type != 0});
+void on_room_shown(App& app, EventLoop& /*loop*/, ev::ChatRoomShown& p) {
+  app.game.game_state.chat_rooms.upsert({std::move(p.title), p.room_id, p.owner_account_id,
+                                         static_cast<std::uint16_t>(p.member_limit),
+                                         static_cast<std::uint16_t>(p.member_count),
+                                         p.room_type != 0});
 }
 
-void on_room_removed(App& app, EventLoop& /*loop*/, GameEvent& event) {
-  const auto* p = payload<ev::ChatRoomRemoved>(event);
-  if (p == nullptr) return;
-  app.game.game_state.chat_rooms.remove(p->room_id);
+void on_room_removed(App& app, EventLoop& /*loop*/, const ev::ChatRoomRemoved& p) {
+  app.game.game_state.chat_rooms.remove(p.room_id);
   auto& window = app.world.windows.chat_room_member;
-  if (window.open && window.room_id == p->room_id) window.close();
+  if (window.open && window.room_id == p.room_id) window.close();
 }
 
-void on_room_entered(App& app, EventLoop& /*loop*/, GameEvent& event) {
-  auto* p = payload<ev::ChatRoomEntered>(event);
-  if (p == nullptr) return;
+void on_room_entered(App& app, EventLoop& /*loop*/, ev::ChatRoomEntered& p) {
   std::string title;
   std::int16_t limit = 0;
   bool is_public = false;
-  if (const auto* room = app.game.game_state.chat_rooms.get(p->room_id)) {
+  if (const auto* room = app.game.game_state.chat_rooms.get(p.room_id)) {
     title = room->title;
     limit = static_cast<std::int16_t>(room->limit);
     is_public = room->public_;
   }
   std::vector<RoomWindow::Member> members;
-  members.reserve(p->members.size());
-  for (auto& member : p->members) members.push_back({std::move(member.name), member.is_owner});
-  app.world.windows.chat_room_member.open_joined(p->room_id, std::move(title), limit, is_public,
+  members.reserve(p.members.size());
+  for (auto& member : p.members) members.push_back({std::move(member.name), member.is_owner});
+  app.world.windows.chat_room_member.open_joined(p.room_id, std::move(title), limit, is_public,
                                                  std::move(members), own_character_name(app));
   room_notice(app, "You entered the room.", kEntryColour);
 }
 
-void on_room_enter_refused(App& app, EventLoop& /*loop*/, GameEvent& event) {
-  if (const auto* p = payload<ev::ChatRoomEnterRefused>(event)) {
-    app.world.windows.chat.add_system(refusal_text(p->result));
-  }
+void on_room_enter_refused(App& app, EventLoop& /*loop*/, const ev::ChatRoomEnterRefused& p) {
+  app.world.windows.chat.add_system(refusal_text(p.result));
 }
 
-void on_room_create_result(App& app, EventLoop& /*loop*/, GameEvent& event) {
-  const auto* p = payload<ev::ChatRoomCreateResult>(event);
-  if (p == nullptr) return;
+void on_room_create_result(App& app, EventLoop& /*loop*/, const ev::ChatRoomCreateResult& p) {
   auto& windows = app.world.windows;
-  switch (p->result) {
+  switch (p.result) {
     case 0: {
       auto pending = std::exchange(app.game.game_state.confirms.chat_room, {});
       if (pending.title) {
@@ -117,35 +110,29 @@ void on_room_create_result(App& app, EventLoop& /*loop*/, GameEvent& event) {
   }
 }
 
-void on_member_joined(App& app, EventLoop& /*loop*/, GameEvent& event) {
-  const auto* p = payload<ev::ChatRoomMemberJoined>(event);
-  if (p == nullptr) return;
-  app.world.windows.chat_room_member.add_member(p->member_name);
-  room_notice(app, fmt::format("{} has joined the room.", p->member_name), kEntryColour);
+void on_member_joined(App& app, EventLoop& /*loop*/, const ev::ChatRoomMemberJoined& p) {
+  app.world.windows.chat_room_member.add_member(p.member_name);
+  room_notice(app, fmt::format("{} has joined the room.", p.member_name), kEntryColour);
 }
 
-void on_member_left(App& app, EventLoop& /*loop*/, GameEvent& event) {
-  const auto* p = payload<ev::ChatRoomMemberLeft>(event);
-  if (p == nullptr) return;
+void on_member_left(App& app, EventLoop& /*loop*/, const ev::ChatRoomMemberLeft& p) {
   auto text =
-      fmt::format("{} {} the room.", p->member_name, p->kicked ? "was kicked from" : "has left");
+      fmt::format("{} {} the room.", p.member_name, p.kicked ? "was kicked from" : "has left");
   auto& window = app.world.windows.chat_room_member;
-  if (p->member_name == window.own_name) {
+  if (p.member_name == window.own_name) {
     window.close();
   } else {
-    window.remove_member(p->member_name);
+    window.remove_member(p.member_name);
     window.push_message(text, kLeaveColour);
   }
   app.world.windows.chat.add_system(std::move(text));
 }
 
-void on_role_changed(App& app, EventLoop& /*loop*/, GameEvent& event) {
-  const auto* p = payload<ev::ChatRoomRoleChanged>(event);
-  if (p == nullptr) return;
+void on_role_changed(App& app, EventLoop& /*loop*/, const ev::ChatRoomRoleChanged& p) {
   for (auto& member : app.world.windows.chat_room_member.members) {
-    member.is_owner = member.name == p->member_name;
+    member.is_owner = member.name == p.member_name;
   }
-  room_notice(app, fmt::format("{} is now the room owner.", p->member_name), kOwnerColour);
+  room_notice(app, fmt::format("{} is now the room owner.", p.member_name), kOwnerColour);
 }
 
 }  // namespace kelvanor::client_core::events::chat_rooms

@@ -10,6 +10,12 @@
 #include <kelvanor/models/enums/skill.hpp>
 #include <kelvanor/models/enums/skill_enums.hpp>
 #include <kelvanor/network/sender/skill_requests.hpp>
+#include <kelvanor/ui_component/game/companion_ai_config_window.hpp>
+#include <kelvanor/ui_component/game/homun_skill_window.hpp>
+#include <kelvanor/ui_component/game/homun_window.hpp>
+#include <kelvanor/ui_component/game/mercenary_skill_window.hpp>
+#include <kelvanor/ui_component/game/mercenary_window.hpp>
+#include <kelvanor/ui_component/game/pet_window.hpp>
 
 #include <fmt/format.h>
 
@@ -121,44 +127,34 @@ void flip_window(bool& open) { open = !open; }
 
 }  // namespace
 
-void on_use_companion_skill(App& app, EventLoop& /*loop*/, GameEvent& event) {
-  if (const auto* p = payload<ev::UseCompanionSkill>(event)) {
-    app.handle_request_companion_use_skill(p->skill_id, static_cast<std::uint16_t>(p->level),
-                                           p->companion_kind != 0);
-  }
+void on_use_companion_skill(App& app, EventLoop& /*loop*/, const ev::UseCompanionSkill& p) {
+  app.handle_request_companion_use_skill(p.skill_id, static_cast<std::uint16_t>(p.level),
+                                         p.companion_kind != 0);
 }
 
-void on_move_companion(App& app, EventLoop& /*loop*/, GameEvent& event) {
-  if (const auto* p = payload<ev::MoveCompanion>(event)) {
-    app.send_request(sender::build_companion_move_packet(p->unit_id, p->x, p->y));
-  }
+void on_move_companion(App& app, EventLoop& /*loop*/, const ev::MoveCompanion& p) {
+  app.send_request(sender::build_companion_move_packet(p.unit_id, p.x, p.y));
 }
 
-void on_companion_attack(App& app, EventLoop& /*loop*/, GameEvent& event) {
-  if (const auto* p = payload<ev::CompanionAttack>(event)) {
-    app.send_request(sender::build_companion_attack_packet(p->unit_id, p->target_id,
-                                                           app.network.packet_version));
-  }
+void on_companion_attack(App& app, EventLoop& /*loop*/, const ev::CompanionAttack& p) {
+  app.send_request(
+      sender::build_companion_attack_packet(p.unit_id, p.target_id, app.network.packet_version));
 }
 
-void on_companion_return(App& app, EventLoop& /*loop*/, GameEvent& event) {
-  if (const auto* p = payload<ev::CompanionReturnToOwner>(event)) {
-    app.send_request(
-        sender::build_companion_move_to_owner_packet(p->unit_id, app.network.packet_version));
-  }
+void on_companion_return(App& app, EventLoop& /*loop*/, const ev::CompanionReturnToOwner& p) {
+  app.send_request(
+      sender::build_companion_move_to_owner_packet(p.unit_id, app.network.packet_version));
 }
 
-void on_homunculus_command(App& app, EventLoop& /*loop*/, GameEvent& event) {
-  const auto* p = payload<ev::HomunculusCommand>(event);
-  if (p == nullptr) return;
-  app.send_request(sender::build_homun_menu_packet(static_cast<std::int8_t>(p->command)));
-  if (p->command != kCompanionGone) return;
+void on_homunculus_command(App& app, EventLoop& /*loop*/, const ev::HomunculusCommand& p) {
+  app.send_request(sender::build_homun_menu_packet(static_cast<std::int8_t>(p.command)));
+  if (p.command != kCompanionGone) return;
   app.game.game_state.companions.homunculus.reset();
   app.world.windows.homunculus.open = false;
   app.world.windows.homun_skill.open = false;
 }
 
-void on_ask_delete_homunculus(App& app, EventLoop& /*loop*/, GameEvent& /*event*/) {
+void on_ask_delete_homunculus(App& app, EventLoop& /*loop*/) {
   const auto& homunculus = app.game.game_state.companions.homunculus;
   const std::string name =
       homunculus && !homunculus->name.empty() ? homunculus->name : "your homunculus";
@@ -169,55 +165,47 @@ void on_ask_delete_homunculus(App& app, EventLoop& /*loop*/, GameEvent& /*event*
                                   });
 }
 
-void on_call_homunculus(App& app, EventLoop& /*loop*/, GameEvent& /*event*/) {
+void on_call_homunculus(App& app, EventLoop& /*loop*/) {
   const SkillEnum call = SkillEnum::AmCallhomun;
   if (app.skill_on_cooldown(call)) return;
   const auto target = app.game.game_state.world.entities.player_id().value_or(0);
   app.send_request(sender::build_use_skill_packet(call, 1, target, app.network.packet_version));
 }
 
-void on_mercenary_command(App& app, EventLoop& /*loop*/, GameEvent& event) {
-  const auto* p = payload<ev::MercenaryCommand>(event);
-  if (p == nullptr) return;
-  app.send_request(sender::build_mercenary_command_packet(static_cast<std::int8_t>(p->command)));
-  if (p->command != kCompanionGone) return;
+void on_mercenary_command(App& app, EventLoop& /*loop*/, const ev::MercenaryCommand& p) {
+  app.send_request(sender::build_mercenary_command_packet(static_cast<std::int8_t>(p.command)));
+  if (p.command != kCompanionGone) return;
   app.game.game_state.companions.mercenary.reset();
   app.world.windows.mercenary.open = false;
   app.world.windows.mercenary_skill.open = false;
 }
 
-void on_rename_homunculus(App& app, EventLoop& /*loop*/, GameEvent& event) {
-  if (const auto* p = payload<ev::RenameHomunculus>(event)) {
-    app.send_request(sender::build_rename_homun_packet(p->name));
-  }
+void on_rename_homunculus(App& app, EventLoop& /*loop*/, const ev::RenameHomunculus& p) {
+  app.send_request(sender::build_rename_homun_packet(p.name));
 }
 
-void on_toggle_homunculus(App& app, EventLoop& /*loop*/, GameEvent& /*event*/) {
+void on_toggle_homunculus(App& app, EventLoop& /*loop*/) {
   flip_window(app.world.windows.homunculus.open);
 }
 
-void on_toggle_mercenary(App& app, EventLoop& /*loop*/, GameEvent& /*event*/) {
+void on_toggle_mercenary(App& app, EventLoop& /*loop*/) {
   flip_window(app.world.windows.mercenary.open);
 }
 
-void on_toggle_mercenary_skills(App& app, EventLoop& /*loop*/, GameEvent& /*event*/) {
+void on_toggle_mercenary_skills(App& app, EventLoop& /*loop*/) {
   flip_window(app.world.windows.mercenary_skill.open);
 }
 
-void on_toggle_homunculus_skills(App& app, EventLoop& /*loop*/, GameEvent& /*event*/) {
+void on_toggle_homunculus_skills(App& app, EventLoop& /*loop*/) {
   flip_window(app.world.windows.homun_skill.open);
 }
 
-void on_companion_standby(App& app, EventLoop& /*loop*/, GameEvent& event) {
-  if (const auto* p = payload<ev::CompanionStandby>(event)) {
-    app.push_owner_command_to(p->companion_kind != 0, ai::owner_command::Standby{}, false);
-  }
+void on_companion_standby(App& app, EventLoop& /*loop*/, const ev::CompanionStandby& p) {
+  app.push_owner_command_to(p.companion_kind != 0, ai::owner_command::Standby{}, false);
 }
 
-void on_toggle_companion_patrol(App& app, EventLoop& /*loop*/, GameEvent& event) {
-  const auto* p = payload<ev::ToggleCompanionPatrol>(event);
-  if (p == nullptr) return;
-  const bool mercenary = p->companion_kind != 0;
+void on_toggle_companion_patrol(App& app, EventLoop& /*loop*/, const ev::ToggleCompanionPatrol& p) {
+  const bool mercenary = p.companion_kind != 0;
   const auto& companions = app.game.game_state.companions;
   const bool patrolling = mercenary ? companions.mercenary && companions.mercenary->ai.patrolling
                                     : companions.homunculus && companions.homunculus->ai.patrolling;
@@ -231,11 +219,11 @@ void on_toggle_companion_patrol(App& app, EventLoop& /*loop*/, GameEvent& event)
                                                     : unit_codes::kNoCompanionMove;
 }
 
-void on_toggle_companion_ai_config(App& app, EventLoop& /*loop*/, GameEvent& /*event*/) {
+void on_toggle_companion_ai_config(App& app, EventLoop& /*loop*/) {
   flip_window(app.world.windows.companion_ai_config.open);
 }
 
-void on_save_companion_ai_config(App& app, EventLoop& /*loop*/, GameEvent& /*event*/) {
+void on_save_companion_ai_config(App& app, EventLoop& /*loop*/) {
   const auto saved =
       ai::CompanionAiConfig::save(app.game.game_state.companions.ai_config, kCompanionAiFile);
   if (!saved) {
@@ -243,27 +231,23 @@ void on_save_companion_ai_config(App& app, EventLoop& /*loop*/, GameEvent& /*eve
   }
 }
 
-void on_reload_companion_ai_config(App& app, EventLoop& /*loop*/, GameEvent& /*event*/) {
+void on_reload_companion_ai_config(App& app, EventLoop& /*loop*/) {
   app.game.game_state.companions.ai_config =
       ai::CompanionAiConfig::load_or_default(kCompanionAiFile);
 }
 
-void on_reset_companion_ai_config(App& app, EventLoop& /*loop*/, GameEvent& /*event*/) {
+void on_reset_companion_ai_config(App& app, EventLoop& /*loop*/) {
   app.game.game_state.companions.ai_config = ai::CompanionAiConfig::default_();
 }
 
-void on_try_capture(App& app, EventLoop& /*loop*/, GameEvent& event) {
-  if (const auto* p = payload<ev::TryCapture>(event)) {
-    app.send_request(sender::build_trycapture_packet(p->target_id, app.network.packet_version));
-  }
+void on_try_capture(App& app, EventLoop& /*loop*/, const ev::TryCapture& p) {
+  app.send_request(sender::build_trycapture_packet(p.target_id, app.network.packet_version));
 }
 
-void on_pet_command(App& app, EventLoop& /*loop*/, GameEvent& event) {
-  const auto* p = payload<ev::PetCommand>(event);
-  if (p == nullptr) return;
-  app.send_request(sender::build_command_pet_packet(static_cast<std::int8_t>(p->command)));
+void on_pet_command(App& app, EventLoop& /*loop*/, const ev::PetCommand& p) {
+  app.send_request(sender::build_command_pet_packet(static_cast<std::int8_t>(p.command)));
   auto& state = app.game.game_state;
-  switch (p->command) {
+  switch (p.command) {
     case kPetInformation:
       app.world.windows.pet.open = true;
       break;
@@ -280,28 +264,22 @@ void on_pet_command(App& app, EventLoop& /*loop*/, GameEvent& event) {
   }
 }
 
-void on_rename_pet(App& app, EventLoop& /*loop*/, GameEvent& event) {
-  if (const auto* p = payload<ev::RenamePet>(event)) {
-    app.send_request(sender::build_rename_pet_packet(p->name));
-  }
+void on_rename_pet(App& app, EventLoop& /*loop*/, const ev::RenamePet& p) {
+  app.send_request(sender::build_rename_pet_packet(p.name));
 }
 
-void on_select_pet_egg(App& app, EventLoop& /*loop*/, GameEvent& event) {
-  const auto* p = payload<ev::SelectPetEgg>(event);
-  if (p == nullptr) return;
-  app.send_request(sender::build_select_petegg_packet(p->inventory_index));
+void on_select_pet_egg(App& app, EventLoop& /*loop*/, const ev::SelectPetEgg& p) {
+  app.send_request(sender::build_select_petegg_packet(p.inventory_index));
   auto& state = app.game.game_state;
-  state.companions.pending_pet_egg = p->inventory_index;
-  state.character.inventory.set_item_damaged(p->inventory_index, true);
+  state.companions.pending_pet_egg = p.inventory_index;
+  state.character.inventory.set_item_damaged(p.inventory_index, true);
 }
 
-void on_pet_perform(App& app, EventLoop& /*loop*/, GameEvent& event) {
-  if (const auto* p = payload<ev::PetPerform>(event)) {
-    app.send_request(sender::build_pet_act_packet(p->action));
-  }
+void on_pet_perform(App& app, EventLoop& /*loop*/, const ev::PetPerform& p) {
+  app.send_request(sender::build_pet_act_packet(p.action));
 }
 
-void on_ask_feed_pet(App& app, EventLoop& /*loop*/, GameEvent& /*event*/) {
+void on_ask_feed_pet(App& app, EventLoop& /*loop*/) {
   app.game.game_state.arm_confirm(app.world.windows, "Are you sure you want to feed your pet?",
                                   [](bool yes) -> std::optional<GameEvent> {
                                     if (!yes) return std::nullopt;
@@ -309,9 +287,7 @@ void on_ask_feed_pet(App& app, EventLoop& /*loop*/, GameEvent& /*event*/) {
                                   });
 }
 
-void on_toggle_pet(App& app, EventLoop& /*loop*/, GameEvent& /*event*/) {
-  flip_window(app.world.windows.pet.open);
-}
+void on_toggle_pet(App& app, EventLoop& /*loop*/) { flip_window(app.world.windows.pet.open); }
 
 }  // namespace events::companion_intents
 

@@ -5,6 +5,8 @@
 #include <kelvanor/game/emotion.hpp>
 #include <kelvanor/game/events/production.hpp>
 #include <kelvanor/models/enums/status.hpp>
+#include <kelvanor/ui_component/game/homun_skill_window.hpp>
+#include <kelvanor/ui_component/game/homun_window.hpp>
 
 #include <algorithm>
 #include <array>
@@ -59,41 +61,37 @@ void update_companion_skill(std::vector<game::skill::SkillData>& skills, const U
 
 }  // namespace
 
-void on_homunculus_info(App& app, EventLoop& /*loop*/, GameEvent& event) {
-  auto* p = payload<ev::HomunculusInfoReceived>(event);
-  if (p == nullptr) return;
+void on_homunculus_info(App& app, EventLoop& /*loop*/, ev::HomunculusInfoReceived& p) {
   auto& companions = app.game.game_state.companions;
   if (!companions.homunculus) companions.homunculus = HomunculusState::new_(0);
   auto& homunculus = *companions.homunculus;
-  homunculus.name = std::move(p->name);
-  homunculus.hp = as_received(p->hp);
-  homunculus.max_hp = as_received(p->max_hp);
-  homunculus.sp = as_received(p->sp);
-  homunculus.max_sp = as_received(p->max_sp);
-  homunculus.exp = as_received(p->exp);
-  homunculus.next_exp = as_received(p->max_exp);
-  homunculus.level = p->level;
-  homunculus.hunger = p->fullness;
-  homunculus.intimacy = p->relationship;
-  homunculus.accessory = p->item_id;
-  homunculus.fighting_values = {p->attack,  p->magic_attack,  p->hit,  p->critical,
-                                p->defence, p->magic_defence, p->flee, p->attack_speed};
-  homunculus.skill_points = static_cast<std::uint16_t>(p->skill_points);
-  homunculus.attack_range = static_cast<std::uint16_t>(p->attack_range);
-  homunculus.rename_flag = p->name_changed ? 1 : 0;
-  homunculus.away = p->status_flag;
-  if (p->status_flag) {
+  homunculus.name = std::move(p.name);
+  homunculus.hp = as_received(p.hp);
+  homunculus.max_hp = as_received(p.max_hp);
+  homunculus.sp = as_received(p.sp);
+  homunculus.max_sp = as_received(p.max_sp);
+  homunculus.exp = as_received(p.exp);
+  homunculus.next_exp = as_received(p.max_exp);
+  homunculus.level = p.level;
+  homunculus.hunger = p.fullness;
+  homunculus.intimacy = p.relationship;
+  homunculus.accessory = p.item_id;
+  homunculus.fighting_values = {p.attack,  p.magic_attack,  p.hit,  p.critical,
+                                p.defence, p.magic_defence, p.flee, p.attack_speed};
+  homunculus.skill_points = static_cast<std::uint16_t>(p.skill_points);
+  homunculus.attack_range = static_cast<std::uint16_t>(p.attack_range);
+  homunculus.rename_flag = p.name_changed ? 1 : 0;
+  homunculus.away = p.status_flag;
+  if (p.status_flag) {
     app.world.windows.homunculus.open = false;
     app.world.windows.homun_skill.open = false;
   }
 }
 
-void on_homunculus_state(App& app, EventLoop& /*loop*/, GameEvent& event) {
-  const auto* p = payload<ev::MercenaryStateChanged>(event);
-  if (p == nullptr) return;
+void on_homunculus_state(App& app, EventLoop& /*loop*/, const ev::MercenaryStateChanged& p) {
   auto& homunculus = app.game.game_state.companions.homunculus;
-  const auto id = static_cast<std::uint32_t>(p->companion_id);
-  switch (p->state) {
+  const auto id = static_cast<std::uint32_t>(p.companion_id);
+  switch (p.state) {
     case 0:
       if (!homunculus) {
         homunculus = HomunculusState::new_(id);
@@ -103,21 +101,20 @@ void on_homunculus_state(App& app, EventLoop& /*loop*/, GameEvent& event) {
       }
       break;
     case 1:
-      if (homunculus) homunculus->intimacy = static_cast<std::int16_t>(p->data);
+      if (homunculus) homunculus->intimacy = static_cast<std::int16_t>(p.data);
       break;
     case 2:
-      if (homunculus) homunculus->hunger = static_cast<std::int16_t>(p->data);
+      if (homunculus) homunculus->hunger = static_cast<std::int16_t>(p.data);
       break;
     default:
       break;
   }
 }
 
-void on_homunculus_fed(App& app, EventLoop& /*loop*/, GameEvent& event) {
-  const auto* p = payload<ev::MercenaryFed>(event);
+void on_homunculus_fed(App& app, EventLoop& /*loop*/, const ev::MercenaryFed& p) {
   // Result 0 is the failure: the homunculus did not want the food.
-  if (p == nullptr || p->success) return;
-  const std::array<std::string, 1> item{app.resolve_name_icon(p->item_id, true).first};
+  if (p.success) return;
+  const std::array<std::string, 1> item{app.resolve_name_icon(p.item_id, true).first};
   app.add_msg_string_line(kFeedFailedMessage, item, system_messages::kRed);
   auto& state = app.game.game_state;
   if (!state.companions.homunculus) return;
@@ -128,113 +125,105 @@ void on_homunculus_fed(App& app, EventLoop& /*loop*/, GameEvent& event) {
                                             seconds);
 }
 
-void on_mercenary_info(App& app, EventLoop& /*loop*/, GameEvent& event) {
-  auto* p = payload<ev::MercenaryInfoReceived>(event);
-  if (p == nullptr) return;
+void on_mercenary_info(App& app, EventLoop& /*loop*/, ev::MercenaryInfoReceived& p) {
   auto& mercenary = app.game.game_state.companions.mercenary;
-  const auto id = static_cast<std::uint32_t>(p->mercenary_id);
-  if (p->initial) {
+  const auto id = static_cast<std::uint32_t>(p.mercenary_id);
+  if (p.initial) {
     if (!mercenary) mercenary = MercenaryState::new_(id);
     mercenary->id = id;
   } else if (!mercenary) {
     return;
   }
-  mercenary->name = std::move(p->name);
-  mercenary->hp = as_received(p->hp);
-  mercenary->max_hp = as_received(p->max_hp);
-  mercenary->sp = as_received(p->sp);
-  mercenary->max_sp = as_received(p->max_sp);
-  mercenary->contract_expiry = as_received(p->expiry_date);
-  mercenary->summon_count = p->summon_count;
-  mercenary->kill_count = p->kill_counter;
-  mercenary->level = p->level;
-  mercenary->fighting_values = {p->attack,  p->magic_attack,  p->hit,  p->critical,
-                                p->defence, p->magic_defence, p->flee, p->attack_speed};
-  mercenary->attack_range = static_cast<std::uint16_t>(p->attack_range);
-  mercenary->loyalty = p->faith;
+  mercenary->name = std::move(p.name);
+  mercenary->hp = as_received(p.hp);
+  mercenary->max_hp = as_received(p.max_hp);
+  mercenary->sp = as_received(p.sp);
+  mercenary->max_sp = as_received(p.max_sp);
+  mercenary->contract_expiry = as_received(p.expiry_date);
+  mercenary->summon_count = p.summon_count;
+  mercenary->kill_count = p.kill_counter;
+  mercenary->level = p.level;
+  mercenary->fighting_values = {p.attack,  p.magic_attack,  p.hit,  p.critical,
+                                p.defence, p.magic_defence, p.flee, p.attack_speed};
+  mercenary->attack_range = static_cast<std::uint16_t>(p.attack_range);
+  mercenary->loyalty = p.faith;
 }
 
-void on_mercenary_parameter(App& app, EventLoop& /*loop*/, GameEvent& event) {
-  const auto* p = payload<ev::MercenaryParameterChanged>(event);
+void on_mercenary_parameter(App& app, EventLoop& /*loop*/, const ev::MercenaryParameterChanged& p) {
   auto& mercenary = app.game.game_state.companions.mercenary;
-  if (p == nullptr || !mercenary || !known_parameter(p->parameter_code)) return;
-  switch (p->parameter_code) {
+  if (!mercenary || !known_parameter(p.parameter_code)) return;
+  switch (p.parameter_code) {
     case kHpParameter:
-      mercenary->hp = as_received(p->value);
+      mercenary->hp = as_received(p.value);
       break;
     case kMaxHpParameter:
-      mercenary->max_hp = as_received(p->value);
+      mercenary->max_hp = as_received(p.value);
       break;
     case kSpParameter:
-      mercenary->sp = as_received(p->value);
+      mercenary->sp = as_received(p.value);
       break;
     case kMaxSpParameter:
-      mercenary->max_sp = as_received(p->value);
+      mercenary->max_sp = as_received(p.value);
       break;
     case kKillCountParameter:
-      mercenary->kill_count = p->value;
+      mercenary->kill_count = p.value;
       break;
     case kLoyaltyParameter:
-      mercenary->loyalty = static_cast<std::int16_t>(p->value);
+      mercenary->loyalty = static_cast<std::int16_t>(p.value);
       break;
     default:
       break;
   }
 }
 
-void on_homunculus_parameter(App& app, EventLoop& /*loop*/, GameEvent& event) {
-  const auto* p = payload<ev::HomunculusParameterChanged>(event);
+void on_homunculus_parameter(App& app, EventLoop& /*loop*/,
+                             const ev::HomunculusParameterChanged& p) {
   auto& homunculus = app.game.game_state.companions.homunculus;
-  if (p == nullptr || !homunculus || !known_parameter(p->parameter_code)) return;
-  switch (p->parameter_code) {
+  if (!homunculus || !known_parameter(p.parameter_code)) return;
+  switch (p.parameter_code) {
     case kExpParameter:
-      homunculus->exp = as_received(p->value);
+      homunculus->exp = as_received(p.value);
       break;
     case kHpParameter:
-      homunculus->hp = at_least_zero(p->value);
+      homunculus->hp = at_least_zero(p.value);
       break;
     case kMaxHpParameter:
-      homunculus->max_hp = at_least_zero(p->value);
+      homunculus->max_hp = at_least_zero(p.value);
       break;
     case kSpParameter:
-      homunculus->sp = at_least_zero(p->value);
+      homunculus->sp = at_least_zero(p.value);
       break;
     case kMaxSpParameter:
-      homunculus->max_sp = at_least_zero(p->value);
+      homunculus->max_sp = at_least_zero(p.value);
       break;
     default:
       break;
   }
 }
 
-void on_homunculus_skills(App& app, EventLoop& /*loop*/, GameEvent& event) {
-  const auto* p = payload<ev::HomunculusSkillsReceived>(event);
-  if (p == nullptr) return;
-  auto [skills, icons] = skill_records(p->skills);
+void on_homunculus_skills(App& app, EventLoop& /*loop*/, const ev::HomunculusSkillsReceived& p) {
+  auto [skills, icons] = skill_records(p.skills);
   auto& homunculus = app.game.game_state.companions.homunculus;
   if (homunculus) homunculus->skills = std::move(skills);
   app.preload_item_icons(std::move(icons));
 }
 
-void on_homunculus_skill_updated(App& app, EventLoop& /*loop*/, GameEvent& event) {
-  const auto* p = payload<ev::HomunculusSkillUpdated>(event);
+void on_homunculus_skill_updated(App& app, EventLoop& /*loop*/,
+                                 const ev::HomunculusSkillUpdated& p) {
   auto& homunculus = app.game.game_state.companions.homunculus;
-  if (p != nullptr && homunculus) update_companion_skill(homunculus->skills, *p);
+  if (homunculus) update_companion_skill(homunculus->skills, p);
 }
 
-void on_mercenary_skills(App& app, EventLoop& /*loop*/, GameEvent& event) {
-  const auto* p = payload<ev::MercenarySkillsReceived>(event);
-  if (p == nullptr) return;
-  auto [skills, icons] = skill_records(p->skills);
+void on_mercenary_skills(App& app, EventLoop& /*loop*/, const ev::MercenarySkillsReceived& p) {
+  auto [skills, icons] = skill_records(p.skills);
   auto& mercenary = app.game.game_state.companions.mercenary;
   if (mercenary) mercenary->skills = std::move(skills);
   app.preload_item_icons(std::move(icons));
 }
 
-void on_mercenary_skill_updated(App& app, EventLoop& /*loop*/, GameEvent& event) {
-  const auto* p = payload<ev::MercenarySkillUpdated>(event);
+void on_mercenary_skill_updated(App& app, EventLoop& /*loop*/, const ev::MercenarySkillUpdated& p) {
   auto& mercenary = app.game.game_state.companions.mercenary;
-  if (p != nullptr && mercenary) update_companion_skill(mercenary->skills, *p);
+  if (mercenary) update_companion_skill(mercenary->skills, p);
 }
 
 }  // namespace kelvanor::client_core::events::companions

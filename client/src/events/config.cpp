@@ -4,6 +4,7 @@
 #include <kelvanor/common/log.hpp>
 #include <kelvanor/profiling/debug.hpp>
 #include <kelvanor/renderer/sprite.hpp>
+#include <kelvanor/ui_component/game/chat_window.hpp>
 
 #include <SDL.h>
 

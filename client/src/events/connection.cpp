@@ -3,6 +3,12 @@
 #include <kelvanor/network/sender/movement_requests.hpp>
 #include <kelvanor/network/sender/session_requests.hpp>
 #include <kelvanor/network/sender/social_requests.hpp>
+#include <kelvanor/ui_component/game/homun_skill_window.hpp>
+#include <kelvanor/ui_component/game/homun_window.hpp>
+#include <kelvanor/ui_component/game/map_missing_window.hpp>
+#include <kelvanor/ui_component/game/mercenary_skill_window.hpp>
+#include <kelvanor/ui_component/game/mercenary_window.hpp>
+#include <kelvanor/ui_component/game/system_menu.hpp>
 
 #include <fmt/format.h>
 
@@ -12,7 +18,7 @@ namespace sender = network::sender;
 
 void close_system_menu(App& app) { app.world.windows.system_menu.visible = false; }
 
-void on_return_to_character_select(App& app, EventLoop& /*loop*/, GameEvent& /*event*/) {
+void on_return_to_character_select(App& app, EventLoop& /*loop*/) {
   auto& windows = app.world.windows;
   auto& companions = app.game.game_state.companions;
   close_system_menu(app);
@@ -27,22 +33,22 @@ void on_return_to_character_select(App& app, EventLoop& /*loop*/, GameEvent& /*e
   app.send_request(sender::build_restart_packet(app.network.packet_version));
 }
 
-void on_return_to_save_point(App& app, EventLoop& /*loop*/, GameEvent& /*event*/) {
+void on_return_to_save_point(App& app, EventLoop& /*loop*/) {
   app.send_request(sender::build_return_savepoint_packet(app.network.packet_version));
 }
 
-void on_resurrect_here(App& app, EventLoop& /*loop*/, GameEvent& /*event*/) {
+void on_resurrect_here(App& app, EventLoop& /*loop*/) {
   app.send_request(sender::build_standing_resurrection_packet());
 }
 
-void on_send_recovery_command(App& app, EventLoop& /*loop*/, GameEvent& /*event*/) {
+void on_send_recovery_command(App& app, EventLoop& /*loop*/) {
   const auto& selected = app.account.selected_character;
   const std::string_view speaker = selected ? std::string_view(selected->name) : kUnknownSpeaker;
   const auto line = fmt::format("{} : {}", speaker, app.screens.config.map_recovery_command);
   app.send_request(sender::build_chat_packet(line, app.network.packet_version));
 }
 
-void on_request_quit(App& app, EventLoop& /*loop*/, GameEvent& /*event*/) {
+void on_request_quit(App& app, EventLoop& /*loop*/) {
   close_system_menu(app);
   app.game.game_state.confirms.quit = true;
   app.send_request(sender::build_req_disconnect_packet(app.network.packet_version));

@@ -7,6 +7,8 @@
 
 #include "events/dispatch.hpp"
 
+#include <kelvanor/game/event_kind.hpp>
+
 #include <string_view>
 
 namespace kelvanor::client_core::events::connection {
@@ -17,15 +19,18 @@ inline constexpr std::string_view kUnknownSpeaker = "Unknown";
 // Closes the system (escape) menu, in its death mode too.
 void close_system_menu(App& app);
 
-void on_return_to_character_select(App& app, EventLoop& loop, GameEvent& event);
-void on_return_to_save_point(App& app, EventLoop& loop, GameEvent& event);
-void on_resurrect_here(App& app, EventLoop& loop, GameEvent& event);
-void on_send_recovery_command(App& app, EventLoop& loop, GameEvent& event);
-void on_request_quit(App& app, EventLoop& loop, GameEvent& event);
+void on_return_to_character_select(App& app, EventLoop& loop);
+void on_return_to_save_point(App& app, EventLoop& loop);
+void on_resurrect_here(App& app, EventLoop& loop);
+void on_send_recovery_command(App& app, EventLoop& loop);
+void on_request_quit(App& app, EventLoop& loop);
 
 inline constexpr ArmEntry kIntentRows[] = {
-    {31, on_return_to_character_select}, {32, on_return_to_save_point}, {33, on_resurrect_here},
-    {34, on_send_recovery_command},      {36, on_request_quit},
+    arm<ev::GameEventKind::ReturnToCharacterSelect, on_return_to_character_select>(),
+    arm<ev::GameEventKind::ReturnToSavePoint, on_return_to_save_point>(),
+    arm<ev::GameEventKind::ResurrectHere, on_resurrect_here>(),
+    arm<ev::GameEventKind::SendRecoveryCommand, on_send_recovery_command>(),
+    arm<ev::GameEventKind::RequestQuit, on_request_quit>(),
 };
 
 }  // namespace kelvanor::client_core::events::connection

@@ -32,8 +32,6 @@
 #include "events/vending.hpp"
 #include "events/zone.hpp"
 
-#include <kelvanor/game/event_kind.hpp>
-
 #include <chrono>
 #include <utility>
 
@@ -44,7 +42,7 @@ namespace events {
 namespace {
 
 // One line per topic module.
-constexpr ArmTable kTable = make_table({
+constexpr std::span<const ArmEntry> kEventTopics[] = {
     login::kArms,        zone::kArms,       units::kArms,        movement::kArms,
     actions::kArms,      chat::kArms,       monster_info::kArms, system_messages::kArms,
     inventory::kArms,    storage::kArms,    trade::kArms,        mail::kArms,
@@ -53,7 +51,12 @@ constexpr ArmTable kTable = make_table({
     skill_units::kArms,  npc::kArms,        chat_rooms::kArms,   production::kArms,
     vending::kArms,      party::kArms,      social::kArms,       guild::kArms,
     companions::kArms,   pet::kArms,        quest_family::kArms,
-});
+};
+
+static_assert(KindListedTwice<
+              static_cast<ev::GameEventKind>(first_listed_twice<kTableSize>(kEventTopics))>::kOk);
+
+constexpr ArmTable kTable = make_table_of<kTableSize>(kEventTopics);
 
 }  // namespace
 

@@ -1,26 +1,33 @@
 // The dispatch of received game events: one table indexed by the event's
 // kind, holding for each kind that has one the arm that applies it. Each
-// topic module lists its arms in its own header (`kArms`); the table is
-// made from those lists at compile time, and a kind listed twice or beyond
-// the table stops the build.
+// topic module lists its arms in its own header (`kArms`), each arm naming
+// its event by type (`arm<ev::UnitAppeared, on_unit_appeared>()`, the index
+// taken from the payload's kind) so that its handler receives that payload;
+// the table is made from those lists at compile time, sized by the number of
+// kinds the declarations hold, and a kind listed twice stops the build with
+// an error naming the kind.
 //
 // Threads: main thread. Failure: none; an event whose kind has no arm (user
-// intents, kinds beyond the table) is released unhandled.
+// intents, the no-op kind) is released unhandled.
 #pragma once
 
 #include <kelvanor/client_core/app.hpp>
+#include <kelvanor/game/event_count.hpp>
 
 #include <array>
 #include <cstddef>
 #include <cstdint>
 #include <initializer_list>
 #include <span>
+#include <type_traits>
 #include <vector>
 
 namespace kelvanor::client_core::events {
 
-// Kinds 0 to 442 may have an arm; the kinds above are never dispatched.
-inline constexpr std::size_t kTableSize = 443;
+namespace ev = ::kelvanor::game::event;
+
+// Every kind may have an arm.
+inline constexpr std::size_t kTableSize = ev::kGameEventKindCount;
 
 using Arm = void (*)(App& app, EventLoop& loop, GameEvent& event);
 
@@ -29,15 +36,60 @@ struct ArmEntry {
   Arm arm;
 };
 
+// The arm of the alternative whose payload is `P`: `Handler(app, loop, p)`
+// receives the payload, at the index of P's kind.
+template <ev::EventPayload P, auto Handler>
+constexpr ArmEntry arm() {
+  static_assert(std::is_invocable_v<decltype(Handler), App&, EventLoop&, P&>,
+                "an arm's handler takes (App&, EventLoop&, the payload named by the arm)");
+  return {static_cast<std::uint16_t>(P::kKind), [](App& app, EventLoop& loop, GameEvent& event) {
+            // The table holds this arm at P's kind alone, and an event of that
+            // kind always carries a P.
+            if (auto* payload = event.get_if<P>()) Handler(app, loop, *payload);
+          }};
+}
+
+// The arm of an alternative that carries nothing: `Handler(app, loop)`.
+template <ev::GameEventKind Kind, auto Handler>
+constexpr ArmEntry arm() {
+  static_assert(std::is_invocable_v<decltype(Handler), App&, EventLoop&>,
+                "the arm of a kind without payload takes (App&, EventLoop&)");
+  return {static_cast<std::uint16_t>(Kind),
+          [](App& app, EventLoop& loop, GameEvent&) { Handler(app, loop); }};
+}
+
 template <std::size_t Size>
 using ArmTableOf = std::array<Arm, Size>;
 using ArmTable = ArmTableOf<kTableSize>;
+
+// The first index listed twice in the topics, or `Size` when none is.
+template <std::size_t Size>
+constexpr std::size_t first_listed_twice(std::span<const std::span<const ArmEntry>> topics) {
+  std::array<bool, Size> seen{};
+  for (const auto topic : topics) {
+    for (const auto& entry : topic) {
+      if (entry.index >= Size) continue;
+      if (seen[entry.index]) return entry.index;
+      seen[entry.index] = true;
+    }
+  }
+  return Size;
+}
+
+// Instantiated with the kind a table lists twice: the build stops here, and
+// the message's template argument names the kind.
+template <ev::GameEventKind Kind>
+struct KindListedTwice {
+  static_assert(static_cast<std::size_t>(Kind) == kTableSize,
+                "this event kind has two arms: each kind is listed in one topic's kArms once");
+  static constexpr bool kOk = true;
+};
 
 // A table of `Size` entries from the given topic lists; throws (a compile
 // error when evaluated at compile time) on an index listed twice or beyond
 // the table. The events' and the intents' tables are both made by it.
 template <std::size_t Size>
-constexpr ArmTableOf<Size> make_table_of(std::initializer_list<std::span<const ArmEntry>> topics) {
+constexpr ArmTableOf<Size> make_table_of(std::span<const std::span<const ArmEntry>> topics) {
   ArmTableOf<Size> table{};
   for (const auto topic : topics) {
     for (const auto& entry : topic) {
@@ -47,6 +99,12 @@ constexpr ArmTableOf<Size> make_table_of(std::initializer_list<std::span<const A
     }
   }
   return table;
+}
+
+template <std::size_t Size>
+constexpr ArmTableOf<Size> make_table_of(std::initializer_list<std::span<const ArmEntry>> topics) {
+  return make_table_of<Size>(
+      std::span<const std::span<const ArmEntry>>(topics.begin(), topics.size()));
 }
 
 constexpr ArmTable make_table(std::initializer_list<std::span<const ArmEntry>> topics) {
@@ -61,13 +119,5 @@ void dispatch(App& app, EventLoop& loop, GameEvent&& event, const ArmTable& tabl
 // Applies every event in order through `table` (no arm ends the drain),
 // then ends the first frame of every unit that appeared.
 void apply_events(App& app, EventLoop& loop, std::vector<GameEvent> events, const ArmTable& table);
-
-// The payload of the event an arm was registered for. Registration pairs
-// each kind with the arm of its payload, so a mismatch cannot happen; the
-// checked read logs and gives null if one ever did.
-template <class P>
-P* payload(GameEvent& event) {
-  return event.get<P>();
-}
 
 }  // namespace kelvanor::client_core::events

@@ -3,6 +3,8 @@
 #include <kelvanor/game/events/production.hpp>
 #include <kelvanor/network/sender/mail_misc_requests.hpp>
 #include <kelvanor/network/sender/social_requests.hpp>
+#include <kelvanor/ui_component/game/quest_detail_window.hpp>
+#include <kelvanor/ui_component/game/quest_window.hpp>
 
 #include <fmt/format.h>
 
@@ -24,43 +26,33 @@ constexpr std::uint8_t kMannerTake = 0;
 
 }  // namespace
 
-void on_set_quest_active(App& app, EventLoop& /*loop*/, GameEvent& event) {
-  if (const auto* p = payload<ev::SetQuestActive>(event)) {
-    app.send_request(sender::build_active_quest_packet(p->quest_id, p->active != 0));
-  }
+void on_set_quest_active(App& app, EventLoop& /*loop*/, const ev::SetQuestActive& p) {
+  app.send_request(sender::build_active_quest_packet(p.quest_id, p.active != 0));
 }
 
-void on_open_quest_detail(App& app, EventLoop& /*loop*/, GameEvent& event) {
-  if (const auto* p = payload<ev::OpenQuestDetail>(event)) {
-    app.world.windows.quest_detail.open(p->quest_id);
-  }
+void on_open_quest_detail(App& app, EventLoop& /*loop*/, const ev::OpenQuestDetail& p) {
+  app.world.windows.quest_detail.open(p.quest_id);
 }
 
-void on_toggle_quest(App& app, EventLoop& /*loop*/, GameEvent& /*event*/) {
+void on_toggle_quest(App& app, EventLoop& /*loop*/) {
   auto& open = app.world.windows.quest.open;
   open = !open;
 }
 
-void on_request_adoption(App& app, EventLoop& /*loop*/, GameEvent& event) {
-  if (const auto* p = payload<ev::RequestAdoption>(event)) {
-    app.send_request(sender::build_adopt_request_packet(p->account_id));
-  }
+void on_request_adoption(App& app, EventLoop& /*loop*/, const ev::RequestAdoption& p) {
+  app.send_request(sender::build_adopt_request_packet(p.account_id));
 }
 
-void on_answer_adoption(App& app, EventLoop& /*loop*/, GameEvent& event) {
-  const auto* p = payload<ev::AnswerAdoption>(event);
-  if (p == nullptr) return;
+void on_answer_adoption(App& app, EventLoop& /*loop*/, const ev::AnswerAdoption& p) {
   auto& pending = app.game.game_state.confirms.adoption;
   if (!pending.pending) return;
   const auto request = std::exchange(pending, PendingIds{});
-  app.send_request(sender::build_adopt_reply_packet(request.first, request.second, p->answer));
+  app.send_request(sender::build_adopt_reply_packet(request.first, request.second, p.answer));
 }
 
-void on_ask_give_manner_point(App& app, EventLoop& /*loop*/, GameEvent& event) {
-  const auto* p = payload<ev::AskGiveMannerPoint>(event);
-  if (p == nullptr) return;
-  const auto account_id = p->account_id;
-  if (p->direct) {
+void on_ask_give_manner_point(App& app, EventLoop& /*loop*/, const ev::AskGiveMannerPoint& p) {
+  const auto account_id = p.account_id;
+  if (p.direct) {
     app.send_request(
         sender::build_give_manner_point_packet(account_id, kMannerGive, kMannerPoints));
     return;
@@ -76,16 +68,12 @@ void on_ask_give_manner_point(App& app, EventLoop& /*loop*/, GameEvent& event) {
       });
 }
 
-void on_give_manner_point(App& app, EventLoop& /*loop*/, GameEvent& event) {
-  if (const auto* p = payload<ev::GiveMannerPoint>(event)) {
-    app.send_request(sender::build_give_manner_point_packet(p->account_id, p->type, kMannerPoints));
-  }
+void on_give_manner_point(App& app, EventLoop& /*loop*/, const ev::GiveMannerPoint& p) {
+  app.send_request(sender::build_give_manner_point_packet(p.account_id, p.type, kMannerPoints));
 }
 
-void on_request_account_name(App& app, EventLoop& /*loop*/, GameEvent& event) {
-  if (const auto* p = payload<ev::RequestAccountName>(event)) {
-    app.send_request(sender::build_account_name_packet(p->account_id));
-  }
+void on_request_account_name(App& app, EventLoop& /*loop*/, const ev::RequestAccountName& p) {
+  app.send_request(sender::build_account_name_packet(p.account_id));
 }
 
 }  // namespace kelvanor::client_core::events::family_intents

@@ -7,6 +7,7 @@
 #include <kelvanor/game/events/items.hpp>
 #include <kelvanor/game/sprite_loader.hpp>
 #include <kelvanor/resources/paths.hpp>
+#include <kelvanor/ui_component/game/card_insert_dialog.hpp>
 
 #include <chrono>
 #include <cstdint>
@@ -52,11 +53,11 @@ void load_floor_shadow(App& app) {
   }
 }
 
-// The item's own ground sprite, under its object id.
-void load_floor_item_sprite(App& app, std::uint32_t object_id, const std::string& resource) {
+// The item's own ground sprite (its archive path without extension), under
+// its object id.
+void load_floor_item_sprite(App& app, std::uint32_t object_id, const std::string& base) {
   const auto& archive = app.assets.archive;
   if (!archive || !app.view.renderer) return;
-  const auto base = resources::sprite::item::of(resource);
   auto data = game::sprite_loader::load_sprite_data(*archive, base + ".spr", base + ".act");
   if (!data) return;
   auto textures = upload_floor_sprite(app, *data);
@@ -69,15 +70,14 @@ void load_floor_item_sprite(App& app, std::uint32_t object_id, const std::string
 
 }  // namespace
 
-void on_card_insert_list_received(App& app, EventLoop& /*loop*/, GameEvent& event) {
-  const auto* p = payload<ev::CardInsertListReceived>(event);
-  if (p == nullptr) return;
+void on_card_insert_list_received(App& app, EventLoop& /*loop*/,
+                                  const ev::CardInsertListReceived& p) {
   auto& state = app.game.game_state;
   const auto card = std::exchange(state.actions.pending_card_insertion, std::nullopt);
-  if (!card || p->inventory_indices.empty()) return;
+  if (!card || p.inventory_indices.empty()) return;
   const auto& inventory = state.character.inventory;
   std::vector<EligibleItem> rows;
-  for (const auto index : p->inventory_indices) {
+  for (const auto index : p.inventory_indices) {
     const auto* item = inventory.get_item(static_cast<std::int16_t>(index));
     if (item == nullptr) continue;
     rows.push_back({game::display_name::format_equipment_display_name(
@@ -99,64 +99,55 @@ void on_card_insert_list_received(App& app, EventLoop& /*loop*/, GameEvent& even
   windows.card_insert = std::move(dialog);
 }
 
-void on_card_inserted(App& app, EventLoop& /*loop*/, GameEvent& event) {
-  const auto* p = payload<ev::CardInserted>(event);
-  if (p == nullptr) return;
+void on_card_inserted(App& app, EventLoop& /*loop*/, const ev::CardInserted& p) {
   auto& state = app.game.game_state;
   app.world.windows.card_insert.reset();
   state.actions.pending_card_insertion.reset();
-  if (p->result != 0) {
+  if (!state.character.inventory.apply_card_insert_result(p.equipment_index, p.card_index,
+                                                          p.result)) {
     app.add_msg_string_line(kCardInsertFailedMessage, {}, system_messages::kRed);
     return;
   }
-  auto& inventory = state.character.inventory;
-  const auto* card = inventory.get_item(p->card_index);
-  const auto card_id = card != nullptr ? std::optional(card->item_id) : std::nullopt;
-  inventory.subtract_item_count(p->card_index, 1);
-  if (card_id && *card_id != 0) inventory.insert_card(p->equipment_index, *card_id);
   app.add_msg_string_line(kCardInsertedMessage, {}, system_messages::kCyan);
 }
 
-void on_floor_item_appeared(App& app, EventLoop& /*loop*/, GameEvent& event) {
-  const auto* p = payload<ev::FloorItemAppeared>(event);
-  if (p == nullptr) return;
+void on_floor_item_appeared(App& app, EventLoop& /*loop*/, const ev::FloorItemAppeared& p) {
   auto& state = app.game.game_state;
   game::FloorItem item;
-  item.object_id = p->floor_item_id;
-  item.item_id = p->item_id;
-  item.x = static_cast<std::uint16_t>(p->x);
-  item.y = static_cast<std::uint16_t>(p->y);
-  item.amount = p->count;
-  item.sub_x = p->sub_cell_x;
-  item.sub_y = p->sub_cell_y;
-  item.identified = p->identified;
-  item.falling = p->dropped ? 1 : 0;
+  item.object_id = p.floor_item_id;
+  item.item_id = p.item_id;
+  item.x = static_cast<std::uint16_t>(p.x);
+  item.y = static_cast<std::uint16_t>(p.y);
+  item.amount = p.count;
+  item.sub_x = p.sub_cell_x;
+  item.sub_y = p.sub_cell_y;
+  item.identified = p.identified;
+  item.falling = p.dropped ? 1 : 0;
   item.drop_time = std::chrono::duration<float>(app.time.now() - app.time.start).count();
   std::tie(item.name, item.resource_name) =
-      game::inventory::resolve_name_and_resource(p->item_id, p->identified, &state.tables);
+      game::inventory::resolve_name_and_resource(p.item_id, p.identified, &state.tables);
   if (const auto& grid = state.session.walk_grid) {
     // Sampled half a cell in from the sub-cell position, where the item is
     // drawn.
     const float fx =
-        static_cast<float>(p->x) + static_cast<float>(p->sub_cell_x) * kFloorSubCellStep + 0.5F;
+        static_cast<float>(p.x) + static_cast<float>(p.sub_cell_x) * kFloorSubCellStep + 0.5F;
     const float fy =
-        static_cast<float>(p->y) + static_cast<float>(p->sub_cell_y) * kFloorSubCellStep + 0.5F;
+        static_cast<float>(p.y) + static_cast<float>(p.sub_cell_y) * kFloorSubCellStep + 0.5F;
     item.drop_start_height = grid->get_height(fx, fy);
   }
-  const auto resource = item.resource_name;
-  state.world.floor_items.insert_or_assign(p->floor_item_id, std::move(item));
+  state.world.floor_items.insert_or_assign(p.floor_item_id, std::move(item));
   // A sprite left from an earlier item of this id is not this item's.
-  state.assets.floor_item_sprites.erase(p->floor_item_id);
+  state.assets.floor_item_sprites.erase(p.floor_item_id);
   load_floor_shadow(app);
-  if (resource) load_floor_item_sprite(app, p->floor_item_id, *resource);
+  if (const auto sprite = state.tables.item_resources.item_sprite_path(p.item_id, p.identified)) {
+    load_floor_item_sprite(app, p.floor_item_id, *sprite);
+  }
 }
 
-void on_floor_item_vanished(App& app, EventLoop& /*loop*/, GameEvent& event) {
-  const auto* p = payload<ev::FloorItemVanished>(event);
-  if (p == nullptr) return;
+void on_floor_item_vanished(App& app, EventLoop& /*loop*/, const ev::FloorItemVanished& p) {
   auto& state = app.game.game_state;
-  state.world.floor_items.erase(p->floor_item_id);
-  state.assets.floor_item_sprites.erase(p->floor_item_id);
+  state.world.floor_items.erase(p.floor_item_id);
+  state.assets.floor_item_sprites.erase(p.floor_item_id);
 }
 
 }  // namespace kelvanor::client_core::events::floor_items

@@ -12,18 +12,20 @@
 
 #include "events/dispatch.hpp"
 
+#include <kelvanor/game/events/items.hpp>
+
 namespace kelvanor::client_core::events::floor_items {
 
-void on_card_insert_list_received(App& app, EventLoop& loop, GameEvent& event);
-void on_card_inserted(App& app, EventLoop& loop, GameEvent& event);
-void on_floor_item_appeared(App& app, EventLoop& loop, GameEvent& event);
-void on_floor_item_vanished(App& app, EventLoop& loop, GameEvent& event);
+void on_card_insert_list_received(App& app, EventLoop& loop, const ev::CardInsertListReceived& p);
+void on_card_inserted(App& app, EventLoop& loop, const ev::CardInserted& p);
+void on_floor_item_appeared(App& app, EventLoop& loop, const ev::FloorItemAppeared& p);
+void on_floor_item_vanished(App& app, EventLoop& loop, const ev::FloorItemVanished& p);
 
 inline constexpr ArmEntry kArms[] = {
-    {208, on_card_insert_list_received},
-    {209, on_card_inserted},
-    {210, on_floor_item_appeared},
-    {211, on_floor_item_vanished},
+    arm<ev::CardInsertListReceived, on_card_insert_list_received>(),
+    arm<ev::CardInserted, on_card_inserted>(),
+    arm<ev::FloorItemAppeared, on_floor_item_appeared>(),
+    arm<ev::FloorItemVanished, on_floor_item_vanished>(),
 };
 
 }  // namespace kelvanor::client_core::events::floor_items

@@ -5,6 +5,8 @@
 #include <kelvanor/game/guild.hpp>
 #include <kelvanor/game/skill.hpp>
 #include <kelvanor/network/sender/guild_requests.hpp>
+#include <kelvanor/ui_component/game/chat_window.hpp>
+#include <kelvanor/ui_component/game/guild_window.hpp>
 
 #include <fmt/format.h>
 
@@ -154,52 +156,44 @@ void system_line(App& app, std::string text) { app.world.windows.chat.add_system
 
 }  // namespace
 
-void on_menu_flags(App& app, EventLoop& /*loop*/, GameEvent& event) {
-  if (const auto* p = payload<ev::GuildMenuInterfaceReceived>(event)) {
-    app.event_handling.guild_menu_flags = static_cast<std::uint32_t>(p->menu_flags);
-  }
+void on_menu_flags(App& app, EventLoop& /*loop*/, const ev::GuildMenuInterfaceReceived& p) {
+  app.event_handling.guild_menu_flags = static_cast<std::uint32_t>(p.menu_flags);
 }
 
-void on_info(App& app, EventLoop& /*loop*/, GameEvent& event) {
-  auto* p = payload<ev::GuildInfoReceived>(event);
-  if (p == nullptr) return;
+void on_info(App& app, EventLoop& /*loop*/, ev::GuildInfoReceived& p) {
   auto& guild = ensure_guild(app);
-  const bool unchanged = guild.guild_id == p->gdid && guild.emblem_id == p->emblem_version;
+  const bool unchanged = guild.guild_id == p.gdid && guild.emblem_id == p.emblem_version;
   const bool needs_emblem = !(unchanged && guild.own_emblem.has_value());
-  guild.guild_id = p->gdid;
-  guild.name = std::move(p->guild_name);
-  guild.master_name = std::move(p->master_name);
-  guild.castle = std::move(p->manage_land);
-  guild.level = p->level;
-  guild.exp = p->exp;
-  guild.max_exp = p->max_exp;
-  guild.member_count = p->user_num;
-  guild.max_members = p->max_user_num;
-  guild.average_level = p->user_average_level;
-  guild.points = p->point;
-  guild.honor = p->honor;
-  guild.virtue = p->virtue;
-  guild.emblem_id = p->emblem_version;
-  set_player_guild(app, static_cast<std::uint32_t>(p->gdid), p->emblem_version);
-  if (needs_emblem && p->emblem_version != 0) {
-    app.send_request(sender::build_req_guild_emblem_img(p->gdid));
+  guild.guild_id = p.gdid;
+  guild.name = std::move(p.guild_name);
+  guild.master_name = std::move(p.master_name);
+  guild.castle = std::move(p.manage_land);
+  guild.level = p.level;
+  guild.exp = p.exp;
+  guild.max_exp = p.max_exp;
+  guild.member_count = p.user_num;
+  guild.max_members = p.max_user_num;
+  guild.average_level = p.user_average_level;
+  guild.points = p.point;
+  guild.honor = p.honor;
+  guild.virtue = p.virtue;
+  guild.emblem_id = p.emblem_version;
+  set_player_guild(app, static_cast<std::uint32_t>(p.gdid), p.emblem_version);
+  if (needs_emblem && p.emblem_version != 0) {
+    app.send_request(sender::build_req_guild_emblem_img(p.gdid));
   }
 }
 
-void on_members(App& app, EventLoop& /*loop*/, GameEvent& event) {
-  auto* p = payload<ev::GuildMembersReceived>(event);
-  if (p == nullptr) return;
+void on_members(App& app, EventLoop& /*loop*/, ev::GuildMembersReceived& p) {
   auto& guild = ensure_guild(app);
-  guild.members = std::move(p->members);
+  guild.members = std::move(p.members);
   retitle_members(guild);
   app.load_guild_member_sprites();
 }
 
-void on_positions(App& app, EventLoop& /*loop*/, GameEvent& event) {
-  auto* p = payload<ev::GuildPositionsReceived>(event);
-  if (p == nullptr) return;
+void on_positions(App& app, EventLoop& /*loop*/, ev::GuildPositionsReceived& p) {
   auto& guild = ensure_guild(app);
-  for (auto& record : p->positions) {
+  for (auto& record : p.positions) {
     const auto known =
         std::ranges::find(guild.positions, record.position_id, &game::GuildPosition::position_id);
     if (known != guild.positions.end()) {
@@ -213,11 +207,9 @@ void on_positions(App& app, EventLoop& /*loop*/, GameEvent& event) {
   retitle_members(guild);
 }
 
-void on_position_names(App& app, EventLoop& /*loop*/, GameEvent& event) {
-  auto* p = payload<ev::GuildPositionNamesReceived>(event);
-  if (p == nullptr) return;
+void on_position_names(App& app, EventLoop& /*loop*/, ev::GuildPositionNamesReceived& p) {
   auto& guild = ensure_guild(app);
-  for (auto& record : p->names) {
+  for (auto& record : p.names) {
     const auto known =
         std::ranges::find(guild.positions, record.position_id, &game::GuildPosition::position_id);
     if (known != guild.positions.end()) {
@@ -232,11 +224,9 @@ void on_position_names(App& app, EventLoop& /*loop*/, GameEvent& event) {
   retitle_members(guild);
 }
 
-void on_member_positions(App& app, EventLoop& /*loop*/, GameEvent& event) {
-  const auto* p = payload<ev::GuildMemberPositionsChanged>(event);
-  if (p == nullptr) return;
+void on_member_positions(App& app, EventLoop& /*loop*/, const ev::GuildMemberPositionsChanged& p) {
   auto& guild = ensure_guild(app);
-  for (const auto& change : p->changes) {
+  for (const auto& change : p.changes) {
     const auto member = std::ranges::find_if(guild.members, [&](const auto& m) {
       return m.account_id == change.aid && m.char_id == change.gid;
     });
@@ -245,155 +235,131 @@ void on_member_positions(App& app, EventLoop& /*loop*/, GameEvent& event) {
   retitle_members(guild);
 }
 
-void on_member_moved(App& app, EventLoop& /*loop*/, GameEvent& event) {
-  const auto* p = payload<ev::GuildMemberMoved>(event);
+void on_member_moved(App& app, EventLoop& /*loop*/, const ev::GuildMemberMoved& p) {
   auto& guild = app.game.game_state.guild;
-  if (p == nullptr || !guild) return;
-  if (static_cast<std::int16_t>(p->x) < 0 || static_cast<std::int16_t>(p->y) < 0) {
-    guild->clear_position_of(p->aid);
+  if (!guild) return;
+  if (static_cast<std::int16_t>(p.x) < 0 || static_cast<std::int16_t>(p.y) < 0) {
+    guild->clear_position_of(p.aid);
   } else {
-    guild->set_position(p->aid, p->x, p->y);
+    guild->set_position(p.aid, p.x, p.y);
   }
 }
 
-void on_member_status(App& app, EventLoop& /*loop*/, GameEvent& event) {
-  const auto* p = payload<ev::GuildMemberStatusChanged>(event);
+void on_member_status(App& app, EventLoop& /*loop*/, const ev::GuildMemberStatusChanged& p) {
   auto& guild = app.game.game_state.guild;
-  if (p == nullptr || !guild) return;
+  if (!guild) return;
   const auto member = std::ranges::find_if(
-      guild->members, [&](const auto& m) { return m.char_id == p->gid || m.account_id == p->aid; });
+      guild->members, [&](const auto& m) { return m.char_id == p.gid || m.account_id == p.aid; });
   if (member == guild->members.end()) return;
   const bool was_online = member->online;
-  member->online = p->online;
-  if (p->look) {
-    member->sex = p->look->sex;
-    member->head = p->look->head;
-    member->head_palette = p->look->head_palette;
+  member->online = p.online;
+  if (p.look) {
+    member->sex = p.look->sex;
+    member->head = p.look->head;
+    member->head_palette = p.look->head_palette;
   }
-  if (!p->online) guild->clear_position_of(p->aid);
-  if (was_online != p->online && !member->name.empty()) {
+  if (!p.online) guild->clear_position_of(p.aid);
+  if (was_online != p.online && !member->name.empty()) {
     system_line(app,
                 fmt::format("{} {} is {}.",
                             member->name == guild->master_name ? "Guild master" : "Guild member",
-                            member->name, p->online ? "online" : "offline"));
+                            member->name, p.online ? "online" : "offline"));
   }
-  if (p->look) app.load_guild_member_sprites();
+  if (p.look) app.load_guild_member_sprites();
 }
 
-void on_skills(App& app, EventLoop& /*loop*/, GameEvent& event) {
-  auto* p = payload<ev::GuildSkillsReceived>(event);
-  if (p == nullptr) return;
+void on_skills(App& app, EventLoop& /*loop*/, ev::GuildSkillsReceived& p) {
   std::vector<std::string> icons;
-  icons.reserve(p->skills.size());
-  for (const auto& skill : p->skills) icons.push_back(game::skill::skill_icon_path(skill.skill));
+  icons.reserve(p.skills.size());
+  for (const auto& skill : p.skills) icons.push_back(game::skill::skill_icon_path(skill.skill));
   auto& guild = ensure_guild(app);
-  guild.skill_points = p->skill_point;
-  guild.skills = std::move(p->skills);
+  guild.skill_points = p.skill_point;
+  guild.skills = std::move(p.skills);
   app.preload_item_icons(std::move(icons));
 }
 
-void on_ban_list(App& app, EventLoop& /*loop*/, GameEvent& event) {
-  if (auto* p = payload<ev::GuildBanListReceived>(event)) {
-    ensure_guild(app).ban_list = std::move(p->entries);
-  }
+void on_ban_list(App& app, EventLoop& /*loop*/, ev::GuildBanListReceived& p) {
+  ensure_guild(app).ban_list = std::move(p.entries);
 }
 
-void on_notice(App& app, EventLoop& /*loop*/, GameEvent& event) {
-  const auto* p = payload<ev::GuildNoticeReceived>(event);
-  if (p == nullptr) return;
+void on_notice(App& app, EventLoop& /*loop*/, const ev::GuildNoticeReceived& p) {
   auto& guild = ensure_guild(app);
-  guild.notice_subject = p->subject;
-  guild.notice = p->notice;
-  if (p->subject.empty()) return;
-  system_line(app, fmt::format("[Guild] {}", p->subject));
-  if (!p->notice.empty()) system_line(app, p->notice);
+  guild.notice_subject = p.subject;
+  guild.notice = p.notice;
+  if (p.subject.empty()) return;
+  system_line(app, fmt::format("[Guild] {}", p.subject));
+  if (!p.notice.empty()) system_line(app, p.notice);
 }
 
-void on_other_guilds(App& app, EventLoop& /*loop*/, GameEvent& event) {
-  if (auto* p = payload<ev::OtherGuildsReceived>(event)) {
-    ensure_guild(app).other_guilds = std::move(p->guilds);
-  }
+void on_other_guilds(App& app, EventLoop& /*loop*/, ev::OtherGuildsReceived& p) {
+  ensure_guild(app).other_guilds = std::move(p.guilds);
 }
 
-void on_relations(App& app, EventLoop& /*loop*/, GameEvent& event) {
-  if (auto* p = payload<ev::GuildRelationsReceived>(event)) {
-    ensure_guild(app).relations = std::move(p->relations);
-  }
+void on_relations(App& app, EventLoop& /*loop*/, ev::GuildRelationsReceived& p) {
+  ensure_guild(app).relations = std::move(p.relations);
 }
 
-void on_own_guild_changed(App& app, EventLoop& /*loop*/, GameEvent& event) {
-  auto* p = payload<ev::OwnGuildChanged>(event);
-  if (p == nullptr) return;
-  if (p->gdid == 0) {
+void on_own_guild_changed(App& app, EventLoop& /*loop*/, ev::OwnGuildChanged& p) {
+  if (p.gdid == 0) {
     leave_guild(app);
     return;
   }
   auto& guild = ensure_guild(app);
-  guild.guild_id = static_cast<std::int32_t>(p->gdid);
-  guild.emblem_id = p->emblem_version;
-  guild.own_rights = static_cast<std::uint32_t>(p->right);
-  guild.own_master = p->is_master;
-  if (!p->guild_name.empty()) guild.name = std::move(p->guild_name);
-  set_player_guild(app, p->gdid, p->emblem_version);
-  app.request_entity_guild_emblem(p->gdid, static_cast<std::uint32_t>(p->emblem_version));
+  guild.guild_id = static_cast<std::int32_t>(p.gdid);
+  guild.emblem_id = p.emblem_version;
+  guild.own_rights = static_cast<std::uint32_t>(p.right);
+  guild.own_master = p.is_master;
+  if (!p.guild_name.empty()) guild.name = std::move(p.guild_name);
+  set_player_guild(app, p.gdid, p.emblem_version);
+  app.request_entity_guild_emblem(p.gdid, static_cast<std::uint32_t>(p.emblem_version));
 }
 
-void on_create_result(App& app, EventLoop& /*loop*/, GameEvent& event) {
-  const auto* p = payload<ev::GuildCreateResult>(event);
-  if (p == nullptr) return;
-  system_line(app, create_line(p->result));
-  if (p->result == 0) {
+void on_create_result(App& app, EventLoop& /*loop*/, const ev::GuildCreateResult& p) {
+  system_line(app, create_line(p.result));
+  if (p.result == 0) {
     auto& window = app.world.windows.guild;
     window.open = true;
     window.reset_view();
   }
 }
 
-void on_member_left(App& app, EventLoop& /*loop*/, GameEvent& event) {
-  const auto* p = payload<ev::GuildMemberLeft>(event);
-  if (p == nullptr) return;
-  if (p->char_name == app.game.game_state.character.name) {
+void on_member_left(App& app, EventLoop& /*loop*/, const ev::GuildMemberLeft& p) {
+  if (p.char_name == app.game.game_state.character.name) {
     leave_guild(app);
     system_line(app, "You have left the guild.");
     return;
   }
-  if (auto& guild = app.game.game_state.guild) remove_members_named(*guild, p->char_name);
-  system_line(app, p->reason.empty()
-                       ? fmt::format("{} has left the guild.", p->char_name)
-                       : fmt::format("{} has left the guild. ({})", p->char_name, p->reason));
+  if (auto& guild = app.game.game_state.guild) remove_members_named(*guild, p.char_name);
+  system_line(app, p.reason.empty()
+                       ? fmt::format("{} has left the guild.", p.char_name)
+                       : fmt::format("{} has left the guild. ({})", p.char_name, p.reason));
 }
 
-void on_member_expelled(App& app, EventLoop& /*loop*/, GameEvent& event) {
-  const auto* p = payload<ev::GuildMemberExpelled>(event);
-  if (p == nullptr) return;
-  if (p->char_name == app.game.game_state.character.name) {
+void on_member_expelled(App& app, EventLoop& /*loop*/, const ev::GuildMemberExpelled& p) {
+  if (p.char_name == app.game.game_state.character.name) {
     leave_guild(app);
     system_line(app, "You have been expelled from the guild.");
     return;
   }
   if (auto& guild = app.game.game_state.guild) {
-    remove_members_named(*guild, p->char_name);
-    guild->ban_list.push_back({p->char_name, std::string(), p->reason});
+    remove_members_named(*guild, p.char_name);
+    guild->ban_list.push_back({p.char_name, std::string(), p.reason});
   }
   system_line(
-      app, p->reason.empty()
-               ? fmt::format("{} has been expelled from the guild.", p->char_name)
-               : fmt::format("{} has been expelled from the guild. ({})", p->char_name, p->reason));
+      app, p.reason.empty()
+               ? fmt::format("{} has been expelled from the guild.", p.char_name)
+               : fmt::format("{} has been expelled from the guild. ({})", p.char_name, p.reason));
 }
 
-void on_unit_guild_changed(App& app, EventLoop& /*loop*/, GameEvent& event) {
-  const auto* p = payload<ev::UnitGuildChanged>(event);
-  if (p == nullptr) return;
-  const auto emblem = static_cast<std::uint32_t>(p->emblem_version);
-  app.game.game_state.world.entities.apply_entity_guild_changed(p->aid, p->gdid, emblem);
-  app.request_entity_guild_emblem(p->gdid, emblem);
-  app.apply_guild_emblem_to_models(p->gdid, emblem);
+void on_unit_guild_changed(App& app, EventLoop& /*loop*/, const ev::UnitGuildChanged& p) {
+  const auto emblem = static_cast<std::uint32_t>(p.emblem_version);
+  app.game.game_state.world.entities.apply_entity_guild_changed(p.aid, p.gdid, emblem);
+  app.request_entity_guild_emblem(p.gdid, emblem);
+  app.apply_guild_emblem_to_models(p.gdid, emblem);
 }
 
-void on_disband_result(App& app, EventLoop& /*loop*/, GameEvent& event) {
-  const auto* p = payload<ev::GuildDisbandResult>(event);
-  if (p == nullptr) return;
-  if (p->reason == 0) {
+void on_disband_result(App& app, EventLoop& /*loop*/, const ev::GuildDisbandResult& p) {
+  if (p.reason == 0) {
     leave_guild(app);
     system_line(app, "The guild has been disbanded.");
   } else {
@@ -401,54 +367,42 @@ void on_disband_result(App& app, EventLoop& /*loop*/, GameEvent& event) {
   }
 }
 
-void on_invite_received(App& app, EventLoop& /*loop*/, GameEvent& event) {
-  if (const auto* p = payload<ev::GuildInviteReceived>(event)) {
-    app.game.game_state.arm_confirm(app.world.windows,
-                                    fmt::format("Join guild \"{}\"?", p->guild_name),
-                                    confirm::guild_invitation(p->gdid));
-  }
+void on_invite_received(App& app, EventLoop& /*loop*/, const ev::GuildInviteReceived& p) {
+  app.game.game_state.arm_confirm(app.world.windows,
+                                  fmt::format("Join guild \"{}\"?", p.guild_name),
+                                  confirm::guild_invitation(p.gdid));
 }
 
-void on_alliance_requested(App& app, EventLoop& /*loop*/, GameEvent& event) {
-  if (const auto* p = payload<ev::GuildAllianceRequested>(event)) {
-    app.game.game_state.arm_confirm(
-        app.world.windows, fmt::format("Guild \"{}\" requests an alliance. Accept?", p->guild_name),
-        confirm::guild_alliance(p->other_aid));
-  }
+void on_alliance_requested(App& app, EventLoop& /*loop*/, const ev::GuildAllianceRequested& p) {
+  app.game.game_state.arm_confirm(
+      app.world.windows, fmt::format("Guild \"{}\" requests an alliance. Accept?", p.guild_name),
+      confirm::guild_alliance(p.other_aid));
 }
 
-void on_alliance_result(App& app, EventLoop& /*loop*/, GameEvent& event) {
-  if (const auto* p = payload<ev::GuildAllianceResult>(event)) {
-    system_line(app, alliance_line(p->answer));
-  }
+void on_alliance_result(App& app, EventLoop& /*loop*/, const ev::GuildAllianceResult& p) {
+  system_line(app, alliance_line(p.answer));
 }
 
-void on_antagonist_result(App& app, EventLoop& /*loop*/, GameEvent& event) {
-  if (const auto* p = payload<ev::GuildAntagonistResult>(event)) {
-    system_line(app, antagonist_line(p->result));
-  }
+void on_antagonist_result(App& app, EventLoop& /*loop*/, const ev::GuildAntagonistResult& p) {
+  system_line(app, antagonist_line(p.result));
 }
 
-void on_invite_result(App& app, EventLoop& /*loop*/, GameEvent& event) {
-  const auto* p = payload<ev::GuildInviteResult>(event);
-  if (p == nullptr) return;
-  if (const char* line = invite_line(p->answer)) system_line(app, line);
+void on_invite_result(App& app, EventLoop& /*loop*/, const ev::GuildInviteResult& p) {
+  if (const char* line = invite_line(p.answer)) system_line(app, line);
 }
 
-void on_relation_removed(App& app, EventLoop& /*loop*/, GameEvent& event) {
-  const auto* p = payload<ev::GuildRelationRemoved>(event);
+void on_relation_removed(App& app, EventLoop& /*loop*/, const ev::GuildRelationRemoved& p) {
   auto& guild = app.game.game_state.guild;
-  if (p == nullptr || !guild) return;
+  if (!guild) return;
   std::erase_if(guild->relations, [&](const auto& r) {
-    return r.gdid == static_cast<std::int32_t>(p->opponent_gdid) && r.relation == p->relation;
+    return r.gdid == static_cast<std::int32_t>(p.opponent_gdid) && r.relation == p.relation;
   });
 }
 
-void on_relation_added(App& app, EventLoop& /*loop*/, GameEvent& event) {
-  auto* p = payload<ev::GuildRelationAdded>(event);
+void on_relation_added(App& app, EventLoop& /*loop*/, ev::GuildRelationAdded& p) {
   auto& guild = app.game.game_state.guild;
-  if (p == nullptr || !guild) return;
-  auto& added = p->guild_relation;
+  if (!guild) return;
+  auto& added = p.guild_relation;
   const bool known = std::ranges::any_of(guild->relations, [&](const auto& r) {
     return r.gdid == added.gdid && r.relation == added.relation;
   });

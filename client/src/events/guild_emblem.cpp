@@ -99,13 +99,11 @@ void insert_interface_texture(renderer::Renderer& view, const std::string& key,
   cache.insert(key, std::move(texture), image.width, image.height);
 }
 
-void on_emblem(App& app, EventLoop& /*loop*/, GameEvent& event) {
-  auto* p = payload<game::event::GuildEmblemReceived>(event);
-  if (p == nullptr) return;
-  const auto guild_id = static_cast<std::uint32_t>(p->gdid);
-  const auto version = static_cast<std::uint32_t>(p->emblem_version);
+void on_emblem(App& app, EventLoop& /*loop*/, ev::GuildEmblemReceived& p) {
+  const auto guild_id = static_cast<std::uint32_t>(p.gdid);
+  const auto version = static_cast<std::uint32_t>(p.emblem_version);
   auto& guild = app.game.game_state.guild;
-  const bool own = guild && guild->guild_id == p->gdid;
+  const bool own = guild && guild->guild_id == p.gdid;
   // Each emblem costs two textures: only one asked for, or the player's own
   // guild's (asked for with the guild's information), is taken.
   auto& requested = app.event_handling.requested_emblems;
@@ -115,11 +113,11 @@ void on_emblem(App& app, EventLoop& /*loop*/, GameEvent& event) {
     emblem_log()->debug("Ignoring the emblem {} of guild {} nobody asked for", version, guild_id);
     return;
   }
-  const auto key = game::guild::emblem_texture_key(guild_id, p->emblem_version);
-  auto model_key = game::guild::emblem_model_texture_key(guild_id, p->emblem_version);
+  const auto key = game::guild::emblem_texture_key(guild_id, p.emblem_version);
+  auto model_key = game::guild::emblem_model_texture_key(guild_id, p.emblem_version);
   bool refused = false;
   if (app.view.renderer && !app.view.renderer->texture_cache().texture_size(key)) {
-    refused = !store_emblem(app, p->image, p->gdid, p->emblem_version, key, std::move(model_key));
+    refused = !store_emblem(app, p.image, p.gdid, p.emblem_version, key, std::move(model_key));
   }
   if (waiting) {
     if (refused) {
@@ -130,8 +128,8 @@ void on_emblem(App& app, EventLoop& /*loop*/, GameEvent& event) {
   }
   app.apply_guild_emblem_to_models(guild_id, version);
   if (own) {
-    guild->emblem_id = p->emblem_version;
-    guild->own_emblem = std::move(p->image);
+    guild->emblem_id = p.emblem_version;
+    guild->own_emblem = std::move(p.image);
   }
 }
 

@@ -12,8 +12,10 @@
 #include <kelvanor/models/enums/skill_enums.hpp>
 #include <kelvanor/network/sender/guild_requests.hpp>
 #include <kelvanor/network/sender/skill_requests.hpp>
+#include <kelvanor/ui_component/game/chat_window.hpp>
 #include <kelvanor/ui_component/game/context_menu.hpp>
 #include <kelvanor/ui_component/game/emblem_picker_window.hpp>
+#include <kelvanor/ui_component/game/guild_expel_dialog.hpp>
 
 #include <fmt/format.h>
 
@@ -105,65 +107,56 @@ std::uint32_t request_guild_id(const game::guild::Guild& guild) {
 
 }  // namespace
 
-void on_answer_invite(App& app, EventLoop& /*loop*/, GameEvent& event) {
-  if (const auto* p = payload<ev::AnswerGuildInvite>(event)) {
-    app.send_request(sender::build_ans_join_guild(p->guild_id, p->answer));
-  }
+void on_answer_invite(App& app, EventLoop& /*loop*/, const ev::AnswerGuildInvite& p) {
+  app.send_request(sender::build_ans_join_guild(p.guild_id, p.answer));
 }
 
-void on_answer_alliance(App& app, EventLoop& /*loop*/, GameEvent& event) {
-  if (const auto* p = payload<ev::AnswerGuildAlliance>(event)) {
-    app.send_request(sender::build_ally_guild(p->account_id, p->answer));
-  }
+void on_answer_alliance(App& app, EventLoop& /*loop*/, const ev::AnswerGuildAlliance& p) {
+  app.send_request(sender::build_ally_guild(p.account_id, p.answer));
 }
 
-void on_request_info(App& app, EventLoop& /*loop*/, GameEvent& /*event*/) {
+void on_request_info(App& app, EventLoop& /*loop*/) {
   app.send_request(sender::build_req_guild_menuinterface());
   for (std::int32_t page = 0; page <= 4; ++page) {
     app.send_request(sender::build_req_guild_menu(page));
   }
 }
 
-void on_request_page(App& app, EventLoop& /*loop*/, GameEvent& event) {
-  if (const auto* p = payload<ev::RequestGuildPage>(event)) {
-    app.send_request(sender::build_req_guild_menu(p->page_type));
-  }
+void on_request_page(App& app, EventLoop& /*loop*/, const ev::RequestGuildPage& p) {
+  app.send_request(sender::build_req_guild_menu(p.page_type));
 }
 
-void on_member_menu(App& app, EventLoop& /*loop*/, GameEvent& event) {
-  const auto* p = payload<ev::OpenGuildMemberMenu>(event);
-  if (p == nullptr) return;
+void on_member_menu(App& app, EventLoop& /*loop*/, const ev::OpenGuildMemberMenu& p) {
   const auto own_character = session_ids_of(app).second;
-  const bool on_self = p->character_id == own_character;
+  const bool on_self = p.character_id == own_character;
   std::vector<ui_component::game::ContextMenuItem> items;
-  if (!on_self) items.push_back({"Whisper", menu::Whisper{p->name}});
+  if (!on_self) items.push_back({"Whisper", menu::Whisper{p.name}});
   if (const auto* guild = player_guild_of(app)) {
-    if (on_self && !guild->is_master(p->character_id)) {
+    if (on_self && !guild->is_master(p.character_id)) {
       items.push_back({"Leave Guild", menu::LeaveGuild{}});
     }
-    const auto* member = guild->member_by_gid(p->character_id);
+    const auto* member = guild->member_by_gid(p.character_id);
     const bool on_master = member != nullptr && member->position_id == 0;
     if (guild->is_master(own_character) && !on_master) {
       for (const auto& position : guild->positions) {
         items.push_back({fmt::format("Set: {}", position.name),
-                         menu::SetGuildPosition{p->account_id, p->character_id,
+                         menu::SetGuildPosition{p.account_id, p.character_id,
                                                 static_cast<std::uint32_t>(position.position_id)}});
       }
-      items.push_back({"Expel", menu::ExpelGuildMember{p->name, p->account_id, p->character_id}});
+      items.push_back({"Expel", menu::ExpelGuildMember{p.name, p.account_id, p.character_id}});
     }
   }
-  app.world.windows.context_menu.open_at(p->screen_position[0], p->screen_position[1],
+  app.world.windows.context_menu.open_at(p.screen_position[0], p.screen_position[1],
                                          std::move(items));
 }
 
-void on_set_notice(App& app, EventLoop& /*loop*/, GameEvent& event) {
-  const auto* p = payload<ev::SetGuildNotice>(event);
+void on_set_notice(App& app, EventLoop& /*loop*/, const ev::SetGuildNotice& p) {
   const auto* guild = player_guild_of(app);
-  if (p == nullptr || guild == nullptr) return;
-  app.send_request(sender::build_guild_notice(request_guild_id(*guild), p->subject, p->notice));
+  if (guild == nullptr) return;
+  app.send_request(sender::build_guild_notice(request_guild_id(*guild), p.subject, p.notice));
 }
 
-void on_ask_leave(App& app, EventLoop& /*loop*/, GameEvent& /*event*/) {
+void on_ask_leave(App& app, EventLoop& /*loop*/) {
   const auto* guild = player_guild_of(app);
   const std::string name =
       guild != nullptr && !guild->name.empty() ? guild->name : std::string(kUnnamedGuild);
@@ -174,62 +167,46 @@ void on_ask_leave(App& app, EventLoop& /*loop*/, GameEvent& /*event*/) {
                                   });
 }
 
-void on_open_expel(App& app, EventLoop& /*loop*/, GameEvent& event) {
-  if (auto* p = payload<ev::OpenGuildExpelDialog>(event)) {
-    app.world.windows.guild_expel.emplace(p->account_id, p->character_id, std::move(p->name));
-  }
+void on_open_expel(App& app, EventLoop& /*loop*/, ev::OpenGuildExpelDialog& p) {
+  app.world.windows.guild_expel.emplace(p.account_id, p.character_id, std::move(p.name));
 }
 
-void on_change_member_position(App& app, EventLoop& /*loop*/, GameEvent& event) {
-  if (const auto* p = payload<ev::ChangeGuildMemberPosition>(event)) {
-    app.send_request(
-        sender::build_req_change_memberpos(p->account_id, p->character_id, p->position_id));
-  }
+void on_change_member_position(App& app, EventLoop& /*loop*/,
+                               const ev::ChangeGuildMemberPosition& p) {
+  app.send_request(sender::build_req_change_memberpos(p.account_id, p.character_id, p.position_id));
 }
 
-void on_set_positions(App& app, EventLoop& /*loop*/, GameEvent& event) {
-  if (const auto* p = payload<ev::SetGuildPositions>(event)) {
-    app.send_request(sender::build_reg_change_guild_positioninfo(p->positions));
-  }
+void on_set_positions(App& app, EventLoop& /*loop*/, const ev::SetGuildPositions& p) {
+  app.send_request(sender::build_reg_change_guild_positioninfo(p.positions));
 }
 
-void on_upgrade_skill(App& app, EventLoop& /*loop*/, GameEvent& event) {
-  const auto* p = payload<ev::UpgradeGuildSkill>(event);
-  if (p == nullptr) return;
-  const auto skill = models::enums::SkillEnum::try_from_value(p->guild_skill_id);
+void on_upgrade_skill(App& app, EventLoop& /*loop*/, const ev::UpgradeGuildSkill& p) {
+  const auto skill = models::enums::SkillEnum::try_from_value(p.guild_skill_id);
   if (!skill) {
     guild_intents_log()->warn("Guild skill upgrade for unknown skill {}: not sent",
-                              p->guild_skill_id);
+                              p.guild_skill_id);
     return;
   }
   app.send_request(sender::build_upgrade_skill_packet(*skill));
 }
 
-void on_invite(App& app, EventLoop& /*loop*/, GameEvent& event) {
-  if (const auto* p = payload<ev::InviteToGuild>(event)) {
-    const auto [account, character] = session_ids_of(app);
-    app.send_request(sender::build_req_join_guild(p->account_id, account, character));
-  }
+void on_invite(App& app, EventLoop& /*loop*/, const ev::InviteToGuild& p) {
+  const auto [account, character] = session_ids_of(app);
+  app.send_request(sender::build_req_join_guild(p.account_id, account, character));
 }
 
-void on_request_alliance(App& app, EventLoop& /*loop*/, GameEvent& event) {
-  if (const auto* p = payload<ev::RequestGuildAlliance>(event)) {
-    const auto [account, character] = session_ids_of(app);
-    app.send_request(sender::build_req_ally_guild(p->account_id, account, character));
-  }
+void on_request_alliance(App& app, EventLoop& /*loop*/, const ev::RequestGuildAlliance& p) {
+  const auto [account, character] = session_ids_of(app);
+  app.send_request(sender::build_req_ally_guild(p.account_id, account, character));
 }
 
-void on_declare_antagonist(App& app, EventLoop& /*loop*/, GameEvent& event) {
-  if (const auto* p = payload<ev::DeclareGuildAntagonist>(event)) {
-    app.send_request(sender::build_req_hostile_guild(p->account_id));
-  }
+void on_declare_antagonist(App& app, EventLoop& /*loop*/, const ev::DeclareGuildAntagonist& p) {
+  app.send_request(sender::build_req_hostile_guild(p.account_id));
 }
 
-void on_ask_remove_relation(App& app, EventLoop& /*loop*/, GameEvent& event) {
-  const auto* p = payload<ev::AskRemoveGuildRelation>(event);
-  if (p == nullptr) return;
-  const auto guild_id = p->guild_id;
-  const auto relation = p->relation;
+void on_ask_remove_relation(App& app, EventLoop& /*loop*/, const ev::AskRemoveGuildRelation& p) {
+  const auto guild_id = p.guild_id;
+  const auto relation = p.relation;
   app.game.game_state.arm_confirm(
       app.world.windows,
       relation == 0 ? "Cancel this alliance?" : "Cancel this antagonist declaration?",
@@ -239,30 +216,25 @@ void on_ask_remove_relation(App& app, EventLoop& /*loop*/, GameEvent& event) {
       });
 }
 
-void on_expel_member(App& app, EventLoop& /*loop*/, GameEvent& event) {
-  const auto* p = payload<ev::ExpelGuildMember>(event);
+void on_expel_member(App& app, EventLoop& /*loop*/, const ev::ExpelGuildMember& p) {
   const auto* guild = player_guild_of(app);
-  if (p == nullptr || guild == nullptr) return;
-  app.send_request(sender::build_req_ban_guild(request_guild_id(*guild), p->account_id,
-                                               p->character_id, p->reason));
+  if (guild == nullptr) return;
+  app.send_request(sender::build_req_ban_guild(request_guild_id(*guild), p.account_id,
+                                               p.character_id, p.reason));
 }
 
-void on_leave(App& app, EventLoop& /*loop*/, GameEvent& /*event*/) {
+void on_leave(App& app, EventLoop& /*loop*/) {
   const auto* guild = player_guild_of(app);
   if (guild == nullptr) return;
   const auto [account, character] = session_ids_of(app);
   app.send_request(sender::build_req_leave_guild(request_guild_id(*guild), account, character, ""));
 }
 
-void on_remove_relation(App& app, EventLoop& /*loop*/, GameEvent& event) {
-  if (const auto* p = payload<ev::RemoveGuildRelation>(event)) {
-    app.send_request(sender::build_req_delete_related_guild(p->guild_id, p->relation));
-  }
+void on_remove_relation(App& app, EventLoop& /*loop*/, const ev::RemoveGuildRelation& p) {
+  app.send_request(sender::build_req_delete_related_guild(p.guild_id, p.relation));
 }
 
-void on_open_emblem_picker(App& app, EventLoop& /*loop*/, GameEvent& /*event*/) {
-  app.open_emblem_picker();
-}
+void on_open_emblem_picker(App& app, EventLoop& /*loop*/) { app.open_emblem_picker(); }
 
 std::optional<std::vector<std::uint8_t>> emblem_upload_image(std::span<const std::uint8_t> file,
                                                              EmblemCompressor compress) {
@@ -287,12 +259,10 @@ void upload_emblem(App& app, std::span<const std::uint8_t> file, EmblemCompresso
   }
 }
 
-void on_import_emblem(App& app, EventLoop& /*loop*/, GameEvent& event) {
-  const auto* p = payload<ev::ImportGuildEmblem>(event);
-  if (p == nullptr) return;
-  const auto read = common::file::read_file(p->file_path);
+void on_import_emblem(App& app, EventLoop& /*loop*/, const ev::ImportGuildEmblem& p) {
+  const auto read = common::file::read_file(p.file_path);
   if (!read) {
-    app.world.windows.chat.add_system(fmt::format("Failed to read emblem '{}'.", p->file_path));
+    app.world.windows.chat.add_system(fmt::format("Failed to read emblem '{}'.", p.file_path));
     return;
   }
   upload_emblem(app, emblem_bytes_of(*read), formats::zlib_compress);

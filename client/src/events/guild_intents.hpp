@@ -11,6 +11,9 @@
 
 #include "events/dispatch.hpp"
 
+#include <kelvanor/game/event_kind.hpp>
+#include <kelvanor/game/events/social.hpp>
+
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -18,58 +21,58 @@
 
 namespace kelvanor::client_core::events::guild_intents {
 
-void on_answer_invite(App& app, EventLoop& loop, GameEvent& event);
-void on_answer_alliance(App& app, EventLoop& loop, GameEvent& event);
+void on_answer_invite(App& app, EventLoop& loop, const ev::AnswerGuildInvite& p);
+void on_answer_alliance(App& app, EventLoop& loop, const ev::AnswerGuildAlliance& p);
 // The interface request, then the menu request of each page type 0 to 4.
-void on_request_info(App& app, EventLoop& loop, GameEvent& event);
-void on_request_page(App& app, EventLoop& loop, GameEvent& event);
+void on_request_info(App& app, EventLoop& loop);
+void on_request_page(App& app, EventLoop& loop, const ev::RequestGuildPage& p);
 // The member's menu: whisper, leave, the positions and expel, as the
 // player's place in the guild allows.
-void on_member_menu(App& app, EventLoop& loop, GameEvent& event);
-void on_set_notice(App& app, EventLoop& loop, GameEvent& event);
+void on_member_menu(App& app, EventLoop& loop, const ev::OpenGuildMemberMenu& p);
+void on_set_notice(App& app, EventLoop& loop, const ev::SetGuildNotice& p);
 // Asks "Leave {}?" with the guild's name; yes leaves.
-void on_ask_leave(App& app, EventLoop& loop, GameEvent& event);
+void on_ask_leave(App& app, EventLoop& loop);
 // A new expel prompt for the member, replacing an open one.
-void on_open_expel(App& app, EventLoop& loop, GameEvent& event);
-void on_change_member_position(App& app, EventLoop& loop, GameEvent& event);
-void on_set_positions(App& app, EventLoop& loop, GameEvent& event);
-void on_upgrade_skill(App& app, EventLoop& loop, GameEvent& event);
+void on_open_expel(App& app, EventLoop& loop, ev::OpenGuildExpelDialog& p);
+void on_change_member_position(App& app, EventLoop& loop, const ev::ChangeGuildMemberPosition& p);
+void on_set_positions(App& app, EventLoop& loop, const ev::SetGuildPositions& p);
+void on_upgrade_skill(App& app, EventLoop& loop, const ev::UpgradeGuildSkill& p);
 // The invitation and the alliance offer carry the session's own ids (0
 // each without a session).
-void on_invite(App& app, EventLoop& loop, GameEvent& event);
-void on_request_alliance(App& app, EventLoop& loop, GameEvent& event);
-void on_declare_antagonist(App& app, EventLoop& loop, GameEvent& event);
+void on_invite(App& app, EventLoop& loop, const ev::InviteToGuild& p);
+void on_request_alliance(App& app, EventLoop& loop, const ev::RequestGuildAlliance& p);
+void on_declare_antagonist(App& app, EventLoop& loop, const ev::DeclareGuildAntagonist& p);
 // Asks before ending an alliance (relation 0) or an antagonism; yes ends it.
-void on_ask_remove_relation(App& app, EventLoop& loop, GameEvent& event);
-void on_expel_member(App& app, EventLoop& loop, GameEvent& event);
-void on_leave(App& app, EventLoop& loop, GameEvent& event);
-void on_remove_relation(App& app, EventLoop& loop, GameEvent& event);
-void on_open_emblem_picker(App& app, EventLoop& loop, GameEvent& event);
+void on_ask_remove_relation(App& app, EventLoop& loop, const ev::AskRemoveGuildRelation& p);
+void on_expel_member(App& app, EventLoop& loop, const ev::ExpelGuildMember& p);
+void on_leave(App& app, EventLoop& loop);
+void on_remove_relation(App& app, EventLoop& loop, const ev::RemoveGuildRelation& p);
+void on_open_emblem_picker(App& app, EventLoop& loop);
 // Reads, checks and uploads the chosen emblem file, then asks for the
 // guild's stored emblem.
-void on_import_emblem(App& app, EventLoop& loop, GameEvent& event);
+void on_import_emblem(App& app, EventLoop& loop, const ev::ImportGuildEmblem& p);
 
 inline constexpr ArmEntry kIntentRows[] = {
-    {322, on_answer_invite},
-    {324, on_answer_alliance},
-    {330, on_request_info},
-    {331, on_request_page},
-    {332, on_member_menu},
-    {333, on_set_notice},
-    {334, on_ask_leave},
-    {335, on_open_expel},
-    {336, on_change_member_position},
-    {337, on_set_positions},
-    {338, on_upgrade_skill},
-    {339, on_invite},
-    {340, on_request_alliance},
-    {341, on_declare_antagonist},
-    {342, on_ask_remove_relation},
-    {344, on_expel_member},
-    {345, on_leave},
-    {346, on_remove_relation},
-    {347, on_open_emblem_picker},
-    {348, on_import_emblem},
+    arm<ev::AnswerGuildInvite, on_answer_invite>(),
+    arm<ev::AnswerGuildAlliance, on_answer_alliance>(),
+    arm<ev::GameEventKind::RequestGuildInfo, on_request_info>(),
+    arm<ev::RequestGuildPage, on_request_page>(),
+    arm<ev::OpenGuildMemberMenu, on_member_menu>(),
+    arm<ev::SetGuildNotice, on_set_notice>(),
+    arm<ev::GameEventKind::AskLeaveGuild, on_ask_leave>(),
+    arm<ev::OpenGuildExpelDialog, on_open_expel>(),
+    arm<ev::ChangeGuildMemberPosition, on_change_member_position>(),
+    arm<ev::SetGuildPositions, on_set_positions>(),
+    arm<ev::UpgradeGuildSkill, on_upgrade_skill>(),
+    arm<ev::InviteToGuild, on_invite>(),
+    arm<ev::RequestGuildAlliance, on_request_alliance>(),
+    arm<ev::DeclareGuildAntagonist, on_declare_antagonist>(),
+    arm<ev::AskRemoveGuildRelation, on_ask_remove_relation>(),
+    arm<ev::ExpelGuildMember, on_expel_member>(),
+    arm<ev::GameEventKind::LeaveGuild, on_leave>(),
+    arm<ev::RemoveGuildRelation, on_remove_relation>(),
+    arm<ev::GameEventKind::OpenEmblemPicker, on_open_emblem_picker>(),
+    arm<ev::ImportGuildEmblem, on_import_emblem>(),
 };
 
 // Compresses the bytes of the image to upload.

@@ -34,7 +34,7 @@ auto& intents_log() {
 }
 
 // One line per topic module.
-constexpr IntentTable kTable = make_table_of<kIntentTableSize>({
+constexpr std::span<const ArmEntry> kIntentTopics[] = {
     login::kIntentRows,
     character::kIntentRows,
     connection::kIntentRows,
@@ -52,7 +52,12 @@ constexpr IntentTable kTable = make_table_of<kIntentTableSize>({
     production_intents::kIntentRows,
     companion_intents::kIntentRows,
     family_intents::kIntentRows,
-});
+};
+
+static_assert(KindListedTwice<
+              static_cast<ev::GameEventKind>(first_listed_twice<kTableSize>(kIntentTopics))>::kOk);
+
+constexpr IntentTable kTable = make_table_of<kTableSize>(kIntentTopics);
 
 }  // namespace
 
@@ -69,7 +74,7 @@ void handle_intents(App& app, EventLoop& loop, std::vector<GameEvent> intents,
   bool char_server_chosen = false;
   for (auto& intent : intents) {
     const auto index = static_cast<std::size_t>(intent.kind());
-    if (index < kFirstIntent || index > kLastIntent || table[index] == nullptr) {
+    if (index >= table.size() || table[index] == nullptr) {
       intents_log()->debug("Dropped intent {}: no row", intent.kind());
       continue;
     }

@@ -3,6 +3,8 @@
 
 #include <kelvanor/common/log.hpp>
 #include <kelvanor/game/events/items.hpp>
+#include <kelvanor/ui_component/game/chat_window.hpp>
+#include <kelvanor/ui_component/game/item_pickup_notification.hpp>
 
 #include <fmt/format.h>
 
@@ -85,33 +87,20 @@ std::optional<EffectId> item_use_effect(std::uint16_t item_id) {
   return range.effect;
 }
 
-std::optional<std::uint8_t> look_slot(const game::InventoryData& inventory, std::int16_t index,
-                                      std::uint16_t location) {
-  const auto kind = game::Entity::wear_location_to_sprite_type(location);
-  if (kind != 8) return kind;
-  const auto* item = inventory.get_item(index);
-  if (item != nullptr && item->item_type == models::enums::ItemType::Weapon) return std::nullopt;
-  return kind;
-}
-
 void preload_item_icon(App& app, const game::Item* item) {
   if (item == nullptr) return;
   if (auto path = item->icon_path()) app.preload_item_icons({std::move(*path)});
 }
 
-void on_items_received(App& app, EventLoop& /*loop*/, GameEvent& event) {
-  const auto* p = payload<ev::InventoryItemsReceived>(event);
-  if (p == nullptr) return;
+void on_items_received(App& app, EventLoop& /*loop*/, const ev::InventoryItemsReceived& p) {
   auto& state = app.game.game_state;
-  app.preload_item_icons(state.character.inventory.apply_normal_items(p->items, &state.tables));
+  app.preload_item_icons(state.character.inventory.apply_normal_items(p.items, &state.tables));
 }
 
-void on_equipment_received(App& app, EventLoop& /*loop*/, GameEvent& event) {
-  const auto* p = payload<ev::InventoryEquipmentReceived>(event);
-  if (p == nullptr) return;
+void on_equipment_received(App& app, EventLoop& /*loop*/, const ev::InventoryEquipmentReceived& p) {
   auto& state = app.game.game_state;
   auto& character = state.character;
-  app.preload_item_icons(character.inventory.apply_equipment_items(p->items, &state.tables));
+  app.preload_item_icons(character.inventory.apply_equipment_items(p.items, &state.tables));
   auto& units = state.world.entities;
   const auto player = units.player_id();
   if (!player) return;
@@ -128,10 +117,8 @@ void on_equipment_received(App& app, EventLoop& /*loop*/, GameEvent& event) {
   app.reload_player_sprite(*player);
 }
 
-void on_item_picked_up(App& app, EventLoop& /*loop*/, GameEvent& event) {
-  const auto* p = payload<ev::ItemPickedUp>(event);
-  if (p == nullptr) return;
-  switch (p->result) {
+void on_item_picked_up(App& app, EventLoop& /*loop*/, const ev::ItemPickedUp& p) {
+  switch (p.result) {
     case 0:
       break;
     case 1:
@@ -156,24 +143,22 @@ void on_item_picked_up(App& app, EventLoop& /*loop*/, GameEvent& event) {
   }
   auto& character = state.character;
   auto notice = character.inventory.apply_item_pickup(
-      static_cast<std::int16_t>(p->index), p->item_id, static_cast<std::int16_t>(p->count),
-      p->item_type, p->identified, p->damaged, p->refine, p->cards, p->location, false,
-      &state.tables, character.name_cache);
+      static_cast<std::int16_t>(p.index), p.item_id, static_cast<std::int16_t>(p.count),
+      p.item_type, p.identified, p.damaged, p.refine, p.cards, p.location, false, &state.tables,
+      character.name_cache);
   if (!notice) return;
   // The line and the toast tell what was picked up, not the stack's total.
-  app.world.windows.chat.add_system(
-      fmt::format("Picked up {} x{}", notice->display_name, p->count));
+  app.world.windows.chat.add_system(fmt::format("Picked up {} x{}", notice->display_name, p.count));
   if (notice->icon_path) app.preload_item_icons({*notice->icon_path});
-  app.world.windows.item_pickup.show(std::move(notice->display_name), p->count,
+  app.world.windows.item_pickup.show(std::move(notice->display_name), p.count,
                                      std::move(notice->icon_path));
 }
 
-void on_item_used(App& app, EventLoop& /*loop*/, GameEvent& event) {
-  const auto* p = payload<ev::ItemUsed>(event);
-  if (p == nullptr || !p->result) return;
+void on_item_used(App& app, EventLoop& /*loop*/, const ev::ItemUsed& p) {
+  if (!p.result) return;
   auto& state = app.game.game_state;
   auto& inventory = state.character.inventory;
-  const auto index = static_cast<std::int16_t>(p->index);
+  const auto index = static_cast<std::int16_t>(p.index);
   const auto* item = inventory.get_item(index);
   const auto effect = item != nullptr ? item_use_effect(item->item_id) : std::nullopt;
   if (effect) {
@@ -187,32 +172,24 @@ void on_item_used(App& app, EventLoop& /*loop*/, GameEvent& event) {
       app.world.effect_queue.spawn_on(*effect, *player);
     }
   }
-  inventory.update_item_count(index, p->remaining_count);
+  inventory.update_item_count(index, p.remaining_count);
 }
 
-void on_equip_result(App& app, EventLoop& /*loop*/, GameEvent& event) {
-  const auto* p = payload<ev::EquipResult>(event);
-  if (p == nullptr) return;
-  app.handle_inventory_equip_result(p->index, p->location, p->view_id, p->success);
+void on_equip_result(App& app, EventLoop& /*loop*/, const ev::EquipResult& p) {
+  app.handle_inventory_equip_result(p.index, p.location, p.view_id, p.success);
 }
 
-void on_arrow_equipped(App& app, EventLoop& /*loop*/, GameEvent& event) {
-  const auto* p = payload<ev::ArrowEquipped>(event);
-  if (p == nullptr) return;
-  app.game.game_state.character.inventory.update_wear_state(p->index, 0x8000);
+void on_arrow_equipped(App& app, EventLoop& /*loop*/, const ev::ArrowEquipped& p) {
+  app.game.game_state.character.inventory.update_wear_state(p.index, 0x8000);
 }
 
-void on_unequip_result(App& app, EventLoop& /*loop*/, GameEvent& event) {
-  const auto* p = payload<ev::UnequipResult>(event);
-  if (p == nullptr) return;
-  app.handle_inventory_unequip_result(p->index, p->location, p->success);
+void on_unequip_result(App& app, EventLoop& /*loop*/, const ev::UnequipResult& p) {
+  app.handle_inventory_unequip_result(p.index, p.location, p.success);
 }
 
-void on_item_removed(App& app, EventLoop& /*loop*/, GameEvent& event) {
-  const auto* p = payload<ev::InventoryItemRemoved>(event);
-  if (p == nullptr) return;
+void on_item_removed(App& app, EventLoop& /*loop*/, const ev::InventoryItemRemoved& p) {
   auto& state = app.game.game_state;
-  state.character.inventory.subtract_item_count(static_cast<std::int16_t>(p->index), p->count);
+  state.character.inventory.subtract_item_count(static_cast<std::int16_t>(p.index), p.count);
   // The server has answered the drop: the next one may go.
   state.actions.drop_in_flight = false;
 }
@@ -228,14 +205,13 @@ void App::handle_inventory_equip_result(std::uint16_t index, std::uint16_t wear_
     return;
   }
   auto& state = game.game_state;
-  auto& inventory = state.character.inventory;
-  const auto slot = static_cast<std::int16_t>(index);
-  inventory.update_wear_state(slot, wear_location);
-  if (view_id == 0) return;
-  const auto kind = events::inventory::look_slot(inventory, slot, wear_location);
+  const auto look = state.character.inventory.apply_equip_result(static_cast<std::int16_t>(index),
+                                                                 wear_location, view_id, success);
   const auto player = state.world.entities.player_id();
-  if (!kind || !player) return;
-  if (auto* unit = state.world.entities.get_mut(*player)) unit->apply_sprite_change(*kind, view_id);
+  if (!look || !player) return;
+  if (auto* unit = state.world.entities.get_mut(*player)) {
+    unit->apply_sprite_change(look->kind, look->view);
+  }
   reload_player_sprite(*player);
 }
 
@@ -243,12 +219,9 @@ void App::handle_inventory_unequip_result(std::uint16_t index, std::uint16_t wea
                                           bool success) {
   events::inventory::inventory_log()->debug("UnequipResult: idx={} wear_loc={} success={}", index,
                                             wear_location, success);
-  if (!success) return;
   auto& state = game.game_state;
-  auto& inventory = state.character.inventory;
-  const auto slot = static_cast<std::int16_t>(index);
-  inventory.clear_wear_state(slot);
-  const auto kind = events::inventory::look_slot(inventory, slot, wear_location);
+  const auto kind = state.character.inventory.apply_unequip_result(static_cast<std::int16_t>(index),
+                                                                   wear_location, success);
   const auto player = state.world.entities.player_id();
   if (!kind || !player) return;
   if (auto* unit = state.world.entities.get_mut(*player)) unit->apply_sprite_change(*kind, 0);

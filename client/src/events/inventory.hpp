@@ -11,6 +11,8 @@
 
 #include "events/dispatch.hpp"
 
+#include <kelvanor/game/events/items.hpp>
+
 #include <kelvanor/game/inventory.hpp>
 #include <kelvanor/models/enums/effect_id.hpp>
 
@@ -31,29 +33,27 @@ inline constexpr std::array<float, 4> kRed{1.0F, 0.0F, 0.0F, 1.0F};
 // The effect a used item shows over its user; none for most items.
 [[nodiscard]] std::optional<models::enums::EffectId> item_use_effect(std::uint16_t item_id);
 
-// The look kind an equipment location changes (4 head top, 5 head middle,
-// 3 head bottom, 2 weapon, 8 shield, first match in that order); a weapon
-// held in the shield hand changes no look. An index the inventory does not
-// hold counts as no weapon.
-[[nodiscard]] std::optional<std::uint8_t> look_slot(const game::InventoryData& inventory,
-                                                    std::int16_t index, std::uint16_t location);
-
 // Preloads the icon of an item that has one.
 void preload_item_icon(App& app, const game::Item* item);
 
-void on_items_received(App& app, EventLoop& loop, GameEvent& event);
-void on_equipment_received(App& app, EventLoop& loop, GameEvent& event);
-void on_item_picked_up(App& app, EventLoop& loop, GameEvent& event);
-void on_item_used(App& app, EventLoop& loop, GameEvent& event);
-void on_equip_result(App& app, EventLoop& loop, GameEvent& event);
-void on_arrow_equipped(App& app, EventLoop& loop, GameEvent& event);
-void on_unequip_result(App& app, EventLoop& loop, GameEvent& event);
-void on_item_removed(App& app, EventLoop& loop, GameEvent& event);
+void on_items_received(App& app, EventLoop& loop, const ev::InventoryItemsReceived& p);
+void on_equipment_received(App& app, EventLoop& loop, const ev::InventoryEquipmentReceived& p);
+void on_item_picked_up(App& app, EventLoop& loop, const ev::ItemPickedUp& p);
+void on_item_used(App& app, EventLoop& loop, const ev::ItemUsed& p);
+void on_equip_result(App& app, EventLoop& loop, const ev::EquipResult& p);
+void on_arrow_equipped(App& app, EventLoop& loop, const ev::ArrowEquipped& p);
+void on_unequip_result(App& app, EventLoop& loop, const ev::UnequipResult& p);
+void on_item_removed(App& app, EventLoop& loop, const ev::InventoryItemRemoved& p);
 
 inline constexpr ArmEntry kArms[] = {
-    {134, on_items_received}, {135, on_equipment_received}, {136, on_item_picked_up},
-    {137, on_item_used},      {138, on_equip_result},       {139, on_arrow_equipped},
-    {140, on_unequip_result}, {141, on_item_removed},
+    arm<ev::InventoryItemsReceived, on_items_received>(),
+    arm<ev::InventoryEquipmentReceived, on_equipment_received>(),
+    arm<ev::ItemPickedUp, on_item_picked_up>(),
+    arm<ev::ItemUsed, on_item_used>(),
+    arm<ev::EquipResult, on_equip_result>(),
+    arm<ev::ArrowEquipped, on_arrow_equipped>(),
+    arm<ev::UnequipResult, on_unequip_result>(),
+    arm<ev::InventoryItemRemoved, on_item_removed>(),
 };
 
 }  // namespace kelvanor::client_core::events::inventory

@@ -4,6 +4,8 @@
 #include <kelvanor/game/book.hpp>
 #include <kelvanor/game/events/items.hpp>
 #include <kelvanor/resources/paths.hpp>
+#include <kelvanor/ui_component/game/book_window.hpp>
+#include <kelvanor/ui_component/game/item_info_window.hpp>
 
 #include <string>
 
@@ -33,53 +35,47 @@ void show_item(App& app, const game::Item& item) {
 
 }  // namespace
 
-void on_show_inventory_item_info(App& app, EventLoop& /*loop*/, GameEvent& event) {
-  const auto* p = payload<ev::ShowInventoryItemInfo>(event);
-  if (p == nullptr) return;
+void on_show_inventory_item_info(App& app, EventLoop& /*loop*/,
+                                 const ev::ShowInventoryItemInfo& p) {
   const auto* item = app.game.game_state.character.inventory.get_item(
-      static_cast<std::int16_t>(p->inventory_index));
+      static_cast<std::int16_t>(p.inventory_index));
   if (item == nullptr) {
-    item_info_log()->debug("No inventory item {} to show", p->inventory_index);
+    item_info_log()->debug("No inventory item {} to show", p.inventory_index);
     return;
   }
   show_item(app, *item);
 }
 
-void on_show_item_info(App& app, EventLoop& /*loop*/, GameEvent& event) {
-  if (const auto* p = payload<ev::ShowItemInfo>(event)) show_item(app, p->item);
+void on_show_item_info(App& app, EventLoop& /*loop*/, const ev::ShowItemInfo& p) {
+  show_item(app, p.item);
 }
 
-void on_show_card_info(App& app, EventLoop& /*loop*/, GameEvent& event) {
-  const auto* p = payload<ev::ShowCardInfo>(event);
-  if (p == nullptr) return;
+void on_show_card_info(App& app, EventLoop& /*loop*/, const ev::ShowCardInfo& p) {
   auto& window = app.world.windows.item_info;
-  window.show_card(p->card_item_id, app.game.game_state.tables);
+  window.show_card(p.card_item_id, app.game.game_state.tables);
   app.preload_item_icons(window.pending_card_texture_paths());
 }
 
-void on_show_item_illustration(App& app, EventLoop& /*loop*/, GameEvent& event) {
-  const auto* p = payload<ev::ShowItemIllustration>(event);
-  if (p == nullptr) return;
+void on_show_item_illustration(App& app, EventLoop& /*loop*/, const ev::ShowItemIllustration& p) {
   const auto& tables = app.game.game_state.tables;
-  auto path = tables.card_illustrations.illustration_path(p->item_id);
+  auto path = tables.card_illustrations.illustration_path(p.item_id);
   if (!path) {
-    item_info_log()->debug("No illustration of item {}", p->item_id);
+    item_info_log()->debug("No illustration of item {}", p.item_id);
     return;
   }
   // "Item #" and the id when the name table lacks it.
-  std::string name = tables.item_names.get_name_or_id(p->item_id);
+  std::string name = tables.item_names.get_name_or_id(p.item_id);
   auto& window = app.world.windows.item_info;
-  window.show_illustration(p->item_id, std::move(name), std::move(*path));
+  window.show_illustration(p.item_id, std::move(name), std::move(*path));
   app.preload_item_icons(window.pending_illustration_texture_paths());
 }
 
-void on_read_book(App& app, EventLoop& /*loop*/, GameEvent& event) {
-  const auto* p = payload<ev::ReadBook>(event);
+void on_read_book(App& app, EventLoop& /*loop*/, const ev::ReadBook& p) {
   const auto* archive = app.assets.archive.get();
-  if (p == nullptr || archive == nullptr) return;
-  const auto bytes = archive->read_file(resources::table::book(p->item_id));
+  if (archive == nullptr) return;
+  const auto bytes = archive->read_file(resources::table::book(p.item_id));
   if (!bytes) {
-    item_info_log()->debug("No book for item {}", p->item_id);
+    item_info_log()->debug("No book for item {}", p.item_id);
     return;
   }
   auto& windows = app.world.windows;

@@ -9,17 +9,22 @@
 
 #include "events/dispatch.hpp"
 
+#include <kelvanor/game/events/items.hpp>
+
 namespace kelvanor::client_core::events::item_info {
 
-void on_show_inventory_item_info(App& app, EventLoop& loop, GameEvent& event);
-void on_show_item_info(App& app, EventLoop& loop, GameEvent& event);
-void on_show_card_info(App& app, EventLoop& loop, GameEvent& event);
-void on_show_item_illustration(App& app, EventLoop& loop, GameEvent& event);
-void on_read_book(App& app, EventLoop& loop, GameEvent& event);
+void on_show_inventory_item_info(App& app, EventLoop& loop, const ev::ShowInventoryItemInfo& p);
+void on_show_item_info(App& app, EventLoop& loop, const ev::ShowItemInfo& p);
+void on_show_card_info(App& app, EventLoop& loop, const ev::ShowCardInfo& p);
+void on_show_item_illustration(App& app, EventLoop& loop, const ev::ShowItemIllustration& p);
+void on_read_book(App& app, EventLoop& loop, const ev::ReadBook& p);
 
 inline constexpr ArmEntry kIntentRows[] = {
-    {224, on_show_inventory_item_info}, {225, on_show_item_info}, {226, on_show_card_info},
-    {227, on_show_item_illustration},   {228, on_read_book},
+    arm<ev::ShowInventoryItemInfo, on_show_inventory_item_info>(),
+    arm<ev::ShowItemInfo, on_show_item_info>(),
+    arm<ev::ShowCardInfo, on_show_card_info>(),
+    arm<ev::ShowItemIllustration, on_show_item_illustration>(),
+    arm<ev::ReadBook, on_read_book>(),
 };
 
 }  // namespace kelvanor::client_core::events::item_info

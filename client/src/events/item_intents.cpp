@@ -4,6 +4,7 @@
 #include <kelvanor/network/sender/item_requests.hpp>
 #include <kelvanor/network/sender/mail_misc_requests.hpp>
 #include <kelvanor/network/sender/trade_npc_requests.hpp>
+#include <kelvanor/ui_component/game/cart_window.hpp>
 #include "core/unit_codes.hpp"
 
 #include <string>
@@ -17,190 +18,181 @@ namespace sender = network::sender;
 
 // Sends the request `build` makes of the intent's payload `P`.
 template <class P, class Build>
-void send_of(App& app, GameEvent& event, Build build) {
-  if (const auto* p = payload<P>(event)) app.send_request(build(*p, app.network.packet_version));
+void send_of(App& app, const P& p, Build build) {
+  app.send_request(build(p, app.network.packet_version));
 }
 
 }  // namespace
 
-void on_use_item(App& app, EventLoop& /*loop*/, GameEvent& event) {
-  const auto* p = payload<ev::UseItem>(event);
-  if (p == nullptr) return;
+void on_use_item(App& app, EventLoop& /*loop*/, const ev::UseItem& p) {
   const auto& state = app.game.game_state;
   const auto* player = state.world.entities.player();
   if (player != nullptr && (player->effect_state & unit_codes::kOptionHiding) != 0) return;
   const auto& session = state.session.login_session;
   const std::uint32_t account = session ? session->account_id : 0;
   app.send_request(
-      sender::build_use_item_packet(p->inventory_index, account, app.network.packet_version));
+      sender::build_use_item_packet(p.inventory_index, account, app.network.packet_version));
 }
 
-void on_equip_item(App& app, EventLoop& /*loop*/, GameEvent& event) {
-  send_of<ev::EquipItem>(app, event, [](const auto& p, auto) {
+void on_equip_item(App& app, EventLoop& /*loop*/, const ev::EquipItem& p) {
+  send_of(app, p, [](const auto& p, auto) {
     return sender::build_equip_item_packet(p.inventory_index, p.equip_location);
   });
 }
 
-void on_unequip_item(App& app, EventLoop& /*loop*/, GameEvent& event) {
-  send_of<ev::UnequipItem>(app, event, [](const auto& p, auto) {
-    return sender::build_unequip_item_packet(p.inventory_index);
-  });
+void on_unequip_item(App& app, EventLoop& /*loop*/, const ev::UnequipItem& p) {
+  send_of(app, p,
+          [](const auto& p, auto) { return sender::build_unequip_item_packet(p.inventory_index); });
 }
 
-void on_drop_item(App& app, EventLoop& /*loop*/, GameEvent& event) {
-  send_of<ev::DropItem>(app, event, [](const auto& p, auto version) {
+void on_drop_item(App& app, EventLoop& /*loop*/, const ev::DropItem& p) {
+  send_of(app, p, [](const auto& p, auto version) {
     return sender::build_drop_item_packet(p.inventory_index, p.count, version);
   });
 }
 
-void on_pick_up_item(App& app, EventLoop& /*loop*/, GameEvent& event) {
-  send_of<ev::PickUpItem>(app, event, [](const auto& p, auto version) {
+void on_pick_up_item(App& app, EventLoop& /*loop*/, const ev::PickUpItem& p) {
+  send_of(app, p, [](const auto& p, auto version) {
     return sender::build_pickup_item_packet(p.floor_item_id, version);
   });
 }
 
-void on_request_trade(App& app, EventLoop& /*loop*/, GameEvent& event) {
-  const auto* p = payload<ev::RequestTrade>(event);
-  if (p == nullptr) return;
+void on_request_trade(App& app, EventLoop& /*loop*/, const ev::RequestTrade& p) {
   auto& state = app.game.game_state;
   std::string name;
-  if (const auto* unit = state.world.entities.get(p->unit_id); unit != nullptr && unit->name) {
+  if (const auto* unit = state.world.entities.get(p.unit_id); unit != nullptr && unit->name) {
     name = *unit->name;
   }
-  state.confirms.trade_partner_id = p->unit_id;
+  state.confirms.trade_partner_id = p.unit_id;
   state.confirms.trade_partner_name = std::move(name);
-  app.send_request(sender::build_req_exchange_item_packet(p->unit_id));
+  state.confirms.trade_answer_awaited = true;
+  app.send_request(sender::build_req_exchange_item_packet(p.unit_id));
 }
 
-void on_add_trade_item(App& app, EventLoop& /*loop*/, GameEvent& event) {
-  send_of<ev::AddTradeItem>(app, event, [](const auto& p, auto) {
+void on_add_trade_item(App& app, EventLoop& /*loop*/, const ev::AddTradeItem& p) {
+  send_of(app, p, [](const auto& p, auto) {
     return sender::build_add_exchange_item_packet(p.inventory_index, p.count);
   });
 }
 
-void on_conclude_trade(App& app, EventLoop& /*loop*/, GameEvent& /*event*/) {
+void on_conclude_trade(App& app, EventLoop& /*loop*/) {
   app.send_request(sender::build_conclude_exchange_item_packet());
 }
 
-void on_cancel_trade(App& app, EventLoop& /*loop*/, GameEvent& /*event*/) {
+void on_cancel_trade(App& app, EventLoop& /*loop*/) {
   app.send_request(sender::build_cancel_exchange_item_packet());
 }
 
-void on_execute_trade(App& app, EventLoop& /*loop*/, GameEvent& /*event*/) {
+void on_execute_trade(App& app, EventLoop& /*loop*/) {
   app.send_request(sender::build_exec_exchange_item_packet());
 }
 
-void on_request_mail_list(App& app, EventLoop& /*loop*/, GameEvent& /*event*/) {
+void on_request_mail_list(App& app, EventLoop& /*loop*/) {
   app.send_request(sender::build_mail_get_list_packet());
 }
 
-void on_open_mail(App& app, EventLoop& /*loop*/, GameEvent& event) {
-  send_of<ev::OpenMail>(
-      app, event, [](const auto& p, auto) { return sender::build_mail_open_packet(p.mail_id); });
+void on_open_mail(App& app, EventLoop& /*loop*/, const ev::OpenMail& p) {
+  send_of(app, p, [](const auto& p, auto) { return sender::build_mail_open_packet(p.mail_id); });
 }
 
-void on_delete_mail(App& app, EventLoop& /*loop*/, GameEvent& event) {
-  send_of<ev::DeleteMail>(
-      app, event, [](const auto& p, auto) { return sender::build_mail_delete_packet(p.mail_id); });
+void on_delete_mail(App& app, EventLoop& /*loop*/, const ev::DeleteMail& p) {
+  send_of(app, p, [](const auto& p, auto) { return sender::build_mail_delete_packet(p.mail_id); });
 }
 
-void on_take_mail_attachment(App& app, EventLoop& /*loop*/, GameEvent& event) {
-  send_of<ev::TakeMailAttachment>(app, event, [](const auto& p, auto) {
-    return sender::build_mail_get_item_packet(p.mail_id);
-  });
+void on_take_mail_attachment(App& app, EventLoop& /*loop*/, const ev::TakeMailAttachment& p) {
+  send_of(app, p,
+          [](const auto& p, auto) { return sender::build_mail_get_item_packet(p.mail_id); });
 }
 
-void on_reset_mail_attachment(App& app, EventLoop& /*loop*/, GameEvent& event) {
-  send_of<ev::ResetMailAttachment>(app, event, [](const auto& p, auto) {
+void on_reset_mail_attachment(App& app, EventLoop& /*loop*/, const ev::ResetMailAttachment& p) {
+  send_of(app, p, [](const auto& p, auto) {
     return sender::build_mail_reset_item_packet(p.what_to_reset);
   });
 }
 
-void on_add_mail_attachment(App& app, EventLoop& /*loop*/, GameEvent& event) {
-  send_of<ev::AddMailAttachment>(app, event, [](const auto& p, auto) {
+void on_add_mail_attachment(App& app, EventLoop& /*loop*/, const ev::AddMailAttachment& p) {
+  send_of(app, p, [](const auto& p, auto) {
     return sender::build_mail_add_item_packet(p.inventory_index, p.count);
   });
 }
 
-void on_send_mail(App& app, EventLoop& /*loop*/, GameEvent& event) {
-  send_of<ev::SendMail>(app, event, [](const auto& p, auto) {
+void on_send_mail(App& app, EventLoop& /*loop*/, const ev::SendMail& p) {
+  send_of(app, p, [](const auto& p, auto) {
     return sender::build_mail_send_packet(p.receiver, p.title, p.body);
   });
 }
 
-void on_return_mail(App& app, EventLoop& /*loop*/, GameEvent& event) {
-  send_of<ev::ReturnMail>(app, event, [](const auto& p, auto) {
+void on_return_mail(App& app, EventLoop& /*loop*/, const ev::ReturnMail& p) {
+  send_of(app, p, [](const auto& p, auto) {
     return sender::build_req_mail_return_packet(p.mail_id, p.sender_name);
   });
 }
 
-void on_move_item_to_storage(App& app, EventLoop& /*loop*/, GameEvent& event) {
-  send_of<ev::MoveItemToStorage>(app, event, [](const auto& p, auto version) {
+void on_move_item_to_storage(App& app, EventLoop& /*loop*/, const ev::MoveItemToStorage& p) {
+  send_of(app, p, [](const auto& p, auto version) {
     return sender::build_move_item_body_to_store_packet(p.inventory_index, p.count, version);
   });
 }
 
-void on_move_item_from_storage(App& app, EventLoop& /*loop*/, GameEvent& event) {
-  send_of<ev::MoveItemFromStorage>(app, event, [](const auto& p, auto version) {
+void on_move_item_from_storage(App& app, EventLoop& /*loop*/, const ev::MoveItemFromStorage& p) {
+  send_of(app, p, [](const auto& p, auto version) {
     return sender::build_move_item_store_to_body_packet(p.storage_index, p.count, version);
   });
 }
 
-void on_close_storage(App& app, EventLoop& /*loop*/, GameEvent& /*event*/) {
+void on_close_storage(App& app, EventLoop& /*loop*/) {
   app.send_request(sender::build_close_store_packet(app.network.packet_version));
 }
 
-void on_move_item_to_cart(App& app, EventLoop& /*loop*/, GameEvent& event) {
-  send_of<ev::MoveItemToCart>(app, event, [](const auto& p, auto version) {
+void on_move_item_to_cart(App& app, EventLoop& /*loop*/, const ev::MoveItemToCart& p) {
+  send_of(app, p, [](const auto& p, auto version) {
     return sender::build_move_item_body_to_cart_packet(p.inventory_index, p.count, version);
   });
 }
 
-void on_move_item_from_cart(App& app, EventLoop& /*loop*/, GameEvent& event) {
-  send_of<ev::MoveItemFromCart>(app, event, [](const auto& p, auto version) {
+void on_move_item_from_cart(App& app, EventLoop& /*loop*/, const ev::MoveItemFromCart& p) {
+  send_of(app, p, [](const auto& p, auto version) {
     return sender::build_move_item_cart_to_body_packet(p.cart_index, p.count, version);
   });
 }
 
-void on_move_storage_item_to_cart(App& app, EventLoop& /*loop*/, GameEvent& event) {
-  send_of<ev::MoveStorageItemToCart>(app, event, [](const auto& p, auto version) {
+void on_move_storage_item_to_cart(App& app, EventLoop& /*loop*/,
+                                  const ev::MoveStorageItemToCart& p) {
+  send_of(app, p, [](const auto& p, auto version) {
     return sender::build_move_item_store_to_cart_packet(p.storage_index, p.count, version);
   });
 }
 
-void on_move_cart_item_to_storage(App& app, EventLoop& /*loop*/, GameEvent& event) {
-  send_of<ev::MoveCartItemToStorage>(app, event, [](const auto& p, auto version) {
+void on_move_cart_item_to_storage(App& app, EventLoop& /*loop*/,
+                                  const ev::MoveCartItemToStorage& p) {
+  send_of(app, p, [](const auto& p, auto version) {
     return sender::build_move_item_cart_to_store_packet(p.cart_index, p.count, version);
   });
 }
 
-void on_remove_cart(App& app, EventLoop& /*loop*/, GameEvent& /*event*/) {
+void on_remove_cart(App& app, EventLoop& /*loop*/) {
   app.send_request(sender::build_cartoff_packet());
 }
 
-void on_change_cart(App& app, EventLoop& /*loop*/, GameEvent& event) {
-  send_of<ev::ChangeCart>(app, event, [](const auto& p, auto) {
-    return sender::build_change_cart_packet(p.cart_type);
-  });
+void on_change_cart(App& app, EventLoop& /*loop*/, const ev::ChangeCart& p) {
+  send_of(app, p,
+          [](const auto& p, auto) { return sender::build_change_cart_packet(p.cart_type); });
 }
 
-void on_toggle_cart(App& app, EventLoop& /*loop*/, GameEvent& /*event*/) {
+void on_toggle_cart(App& app, EventLoop& /*loop*/) {
   auto& open = app.world.windows.cart.open;
   open = !open;
 }
 
-void on_request_card_insert_list(App& app, EventLoop& /*loop*/, GameEvent& event) {
-  const auto* p = payload<ev::RequestCardInsertList>(event);
-  if (p == nullptr) return;
-  app.game.game_state.actions.pending_card_insertion = p->card_inventory_index;
-  app.send_request(sender::build_card_composition_list_packet(p->card_inventory_index));
+void on_request_card_insert_list(App& app, EventLoop& /*loop*/,
+                                 const ev::RequestCardInsertList& p) {
+  app.game.game_state.actions.pending_card_insertion = p.card_inventory_index;
+  app.send_request(sender::build_card_composition_list_packet(p.card_inventory_index));
 }
 
-void on_insert_card(App& app, EventLoop& /*loop*/, GameEvent& event) {
-  const auto* p = payload<ev::InsertCard>(event);
-  if (p == nullptr) return;
+void on_insert_card(App& app, EventLoop& /*loop*/, const ev::InsertCard& p) {
   app.send_request(
-      sender::build_card_composition_packet(p->card_inventory_index, p->equipment_inventory_index));
+      sender::build_card_composition_packet(p.card_inventory_index, p.equipment_inventory_index));
   app.game.game_state.actions.pending_card_insertion.reset();
 }
 

@@ -1,6 +1,7 @@
 #include "events/login.hpp"
 
 #include "events/preload.hpp"
+#include "events/waits.hpp"
 
 #include <kelvanor/common/log.hpp>
 #include <kelvanor/game/events/session.hpp>
@@ -111,72 +112,61 @@ std::string_view deletion_text(std::int32_t result) {
   }
 }
 
-void on_login_accepted(App& app, EventLoop&, GameEvent& event) {
-  if (auto* p = payload<ev::LoginAccepted>(event)) app.handle_login_accepted(*p);
+void on_login_accepted(App& app, EventLoop&, ev::LoginAccepted& p) { app.handle_login_accepted(p); }
+
+void on_login_refused(App& app, EventLoop&, ev::LoginRefused& p) {
+  app.handle_login_refused(p.error_code);
 }
 
-void on_login_refused(App& app, EventLoop&, GameEvent& event) {
-  if (auto* p = payload<ev::LoginRefused>(event)) app.handle_login_refused(p->error_code);
+void on_char_server_refused(App& app, EventLoop&, ev::CharServerRefused& p) {
+  app.handle_char_server_connect_refused(p.error_code);
 }
 
-void on_char_server_refused(App& app, EventLoop&, GameEvent& event) {
-  if (auto* p = payload<ev::CharServerRefused>(event)) {
-    app.handle_char_server_connect_refused(p->error_code);
-  }
+void on_character_list(App& app, EventLoop&, ev::CharacterListReceived& p) {
+  app.handle_character_list_received(p);
 }
 
-void on_character_list(App& app, EventLoop&, GameEvent& event) {
-  if (auto* p = payload<ev::CharacterListReceived>(event)) app.handle_character_list_received(*p);
+void on_accessible_maps(App& app, EventLoop&, ev::AccessibleMapsReceived& p) {
+  app.handle_accessible_maps_received(p);
 }
 
-void on_accessible_maps(App& app, EventLoop&, GameEvent& event) {
-  if (auto* p = payload<ev::AccessibleMapsReceived>(event)) {
-    app.handle_accessible_maps_received(*p);
-  }
+void on_character_created(App& app, EventLoop&, ev::CharacterCreated& p) {
+  app.handle_character_created(p);
 }
 
-void on_character_created(App& app, EventLoop&, GameEvent& event) {
-  if (auto* p = payload<ev::CharacterCreated>(event)) app.handle_character_created(*p);
-}
-
-void on_create_refused(App& app, EventLoop&, GameEvent& event) {
-  auto* p = payload<ev::CharacterCreateRefused>(event);
-  if (p == nullptr) return;
+void on_create_refused(App& app, EventLoop&, ev::CharacterCreateRefused& p) {
   app.game.game_state.confirms.character_creation = false;
   if (!app.account.char_create_window) return;
-  app.account.char_create_window->error = std::string(create_refused_text(p->error_code));
+  app.account.char_create_window->error = std::string(create_refused_text(p.error_code));
 }
 
-void on_deletion_reserved(App& app, EventLoop&, GameEvent& event) {
-  auto* p = payload<ev::CharacterDeletionReserved>(event);
+void on_deletion_reserved(App& app, EventLoop&, ev::CharacterDeletionReserved& p) {
   auto& window = app.account.char_select_window;
-  if (p == nullptr || !window) return;
-  if (p->result == 0 || p->result == 1) {
-    window->open_delete_dialog(p->gid);
+  if (!window) return;
+  if (p.result == 0 || p.result == 1) {
+    window->open_delete_dialog(p.gid);
   } else {
-    window->set_delete_status(std::string(deletion_reserve_text(p->result)));
+    window->set_delete_status(std::string(deletion_reserve_text(p.result)));
   }
 }
 
-void on_character_deleted(App& app, EventLoop&, GameEvent& event) {
-  auto* p = payload<ev::CharacterDeleted>(event);
+void on_character_deleted(App& app, EventLoop&, ev::CharacterDeleted& p) {
   auto& window = app.account.char_select_window;
-  if (p == nullptr || !window) return;
-  if (p->result == 1) {
-    window->remove_character(p->gid);
+  if (!window) return;
+  if (p.result == 1) {
+    window->remove_character(p.gid);
     window->close_delete_dialog();
     // The sprite stays in the sprite map until the list is received again.
-    app.game.sprite_animation_clocks.erase(p->gid);
+    app.game.sprite_animation_clocks.erase(p.gid);
   } else {
-    window->set_delete_dialog_error(std::string(deletion_text(p->result)));
+    window->set_delete_dialog_error(std::string(deletion_text(p.result)));
   }
 }
 
-void on_deletion_canceled(App& app, EventLoop&, GameEvent& event) {
-  auto* p = payload<ev::CharacterDeletionCanceled>(event);
+void on_deletion_canceled(App& app, EventLoop&, ev::CharacterDeletionCanceled& p) {
   auto& window = app.account.char_select_window;
-  if (p == nullptr || !window) return;
-  if (p->result == 1) {
+  if (!window) return;
+  if (p.result == 1) {
     window->close_delete_dialog();
   } else {
     window->set_delete_dialog_error(std::string(kCancelDeletionFailed));
@@ -197,22 +187,39 @@ void App::handle_login_accepted(ev::LoginAccepted& event) {
   std::optional<std::size_t> selection;
   if (!event.servers.empty()) selection = 0;
   account.char_server_list_window.emplace(selection, std::move(event.servers));
+  events::waits::finish(*this, events::waits::Stage::Login);
   // Removes "Entrando, aguarde..." without answering it.
   screens.screen_dialog.dismiss();
   game.game_state.session.screen = screen::kCharServerList;
 }
 
 void App::handle_login_refused(std::uint8_t code) {
+  events::waits::finish(*this, events::waits::Stage::Login);
   show_message(*this, events::login::login_refused_text(code));
 }
 
 void App::handle_char_server_connect_refused(std::uint8_t code) {
+  // The refusal answers the entry or the character chosen.
+  game.game_state.confirms.character_list = false;
+  events::waits::finish(*this, events::waits::Stage::CharacterList);
+  events::waits::finish(*this, events::waits::Stage::CharacterChoice);
   show_message(*this, events::login::char_server_refused_text(code));
   game.game_state.session.screen = screen::kCharServerList;
 }
 
 void App::handle_character_list_received(ev::CharacterListReceived& event) {
   auto& characters = event.characters;
+  // Only the entry to a character server opens character select: a list at
+  // any other time (in game above all) would drop the game's screen and
+  // its sprites.
+  if (!std::exchange(game.game_state.confirms.character_list, false)) {
+    if (!std::exchange(event_handling.unasked_character_list_reported, true)) {
+      login_log()->warn("Ignoring a character list nobody asked for ({} character(s))",
+                        characters.size());
+    }
+    return;
+  }
+  events::waits::finish(*this, events::waits::Stage::CharacterList);
   login_log()->info("Received {} character(s)", characters.size());
   const auto sex = session_sex(*this);
   for (auto& c : characters) c.sex = sex;

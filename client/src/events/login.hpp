@@ -11,6 +11,9 @@
 
 #include "events/dispatch.hpp"
 
+#include <kelvanor/game/event_kind.hpp>
+#include <kelvanor/game/events/session.hpp>
+
 #include <cstdint>
 #include <string_view>
 
@@ -24,31 +27,41 @@ namespace kelvanor::client_core::events::login {
 [[nodiscard]] std::string_view deletion_text(std::int32_t result);
 inline constexpr std::string_view kCancelDeletionFailed = "Failed to cancel deletion.";
 
-void on_login_accepted(App& app, EventLoop& loop, GameEvent& event);
-void on_login_refused(App& app, EventLoop& loop, GameEvent& event);
-void on_char_server_refused(App& app, EventLoop& loop, GameEvent& event);
-void on_character_list(App& app, EventLoop& loop, GameEvent& event);
-void on_accessible_maps(App& app, EventLoop& loop, GameEvent& event);
-void on_character_created(App& app, EventLoop& loop, GameEvent& event);
-void on_create_refused(App& app, EventLoop& loop, GameEvent& event);
-void on_deletion_reserved(App& app, EventLoop& loop, GameEvent& event);
-void on_character_deleted(App& app, EventLoop& loop, GameEvent& event);
-void on_deletion_canceled(App& app, EventLoop& loop, GameEvent& event);
+void on_login_accepted(App& app, EventLoop& loop, ev::LoginAccepted& p);
+void on_login_refused(App& app, EventLoop& loop, ev::LoginRefused& p);
+void on_char_server_refused(App& app, EventLoop& loop, ev::CharServerRefused& p);
+void on_character_list(App& app, EventLoop& loop, ev::CharacterListReceived& p);
+void on_accessible_maps(App& app, EventLoop& loop, ev::AccessibleMapsReceived& p);
+void on_character_created(App& app, EventLoop& loop, ev::CharacterCreated& p);
+void on_create_refused(App& app, EventLoop& loop, ev::CharacterCreateRefused& p);
+void on_deletion_reserved(App& app, EventLoop& loop, ev::CharacterDeletionReserved& p);
+void on_character_deleted(App& app, EventLoop& loop, ev::CharacterDeleted& p);
+void on_deletion_canceled(App& app, EventLoop& loop, ev::CharacterDeletionCanceled& p);
 
 inline constexpr ArmEntry kArms[] = {
-    {0, on_login_accepted},     {1, on_login_refused},      {2, on_char_server_refused},
-    {3, on_character_list},     {6, on_accessible_maps},    {18, on_character_created},
-    {19, on_create_refused},    {24, on_deletion_reserved}, {25, on_character_deleted},
-    {26, on_deletion_canceled},
+    arm<ev::LoginAccepted, on_login_accepted>(),
+    arm<ev::LoginRefused, on_login_refused>(),
+    arm<ev::CharServerRefused, on_char_server_refused>(),
+    arm<ev::CharacterListReceived, on_character_list>(),
+    arm<ev::AccessibleMapsReceived, on_accessible_maps>(),
+    arm<ev::CharacterCreated, on_character_created>(),
+    arm<ev::CharacterCreateRefused, on_create_refused>(),
+    arm<ev::CharacterDeletionReserved, on_deletion_reserved>(),
+    arm<ev::CharacterDeleted, on_character_deleted>(),
+    arm<ev::CharacterDeletionCanceled, on_deletion_canceled>(),
 };
 
 // The intents' rows.
-void on_exit_requested(App& app, EventLoop& loop, GameEvent& event);
-void on_submit_login(App& app, EventLoop& loop, GameEvent& event);
-void on_select_login_server(App& app, EventLoop& loop, GameEvent& event);
-void on_select_char_server(App& app, EventLoop& loop, GameEvent& event);
-void on_back_to_login(App& app, EventLoop& loop, GameEvent& event);
-void on_back_to_server_list(App& app, EventLoop& loop, GameEvent& event);
+void on_exit_requested(App& app, EventLoop& loop, const ev::Disconnected& p);
+void on_submit_login(App& app, EventLoop& loop, const ev::SubmitLogin& p);
+void on_select_login_server(App& app, EventLoop& loop, const ev::SelectLoginServer& p);
+void on_select_char_server(App& app, EventLoop& loop, const ev::SelectCharServer& p);
+void on_back_to_login(App& app, EventLoop& loop);
+void on_back_to_server_list(App& app, EventLoop& loop);
+
+// Back to the character-server list, as its row does: the character
+// screens' windows and previews are dropped and the connection closed.
+void back_to_server_list(App& app);
 
 // The notice shown while the login is on its way.
 inline constexpr std::string_view kLoggingIn = "Entrando, aguarde...";
@@ -56,8 +69,12 @@ inline constexpr std::string_view kLoggingIn = "Entrando, aguarde...";
 inline constexpr std::string_view kUserExit = "User exit";
 
 inline constexpr ArmEntry kIntentRows[] = {
-    {11, on_exit_requested},     {12, on_submit_login},  {13, on_select_login_server},
-    {14, on_select_char_server}, {29, on_back_to_login}, {30, on_back_to_server_list},
+    arm<ev::Disconnected, on_exit_requested>(),
+    arm<ev::SubmitLogin, on_submit_login>(),
+    arm<ev::SelectLoginServer, on_select_login_server>(),
+    arm<ev::SelectCharServer, on_select_char_server>(),
+    arm<ev::GameEventKind::BackToLogin, on_back_to_login>(),
+    arm<ev::GameEventKind::BackToServerList, on_back_to_server_list>(),
 };
 
 }  // namespace kelvanor::client_core::events::login

@@ -3,6 +3,7 @@
 #include "events/connection.hpp"
 #include "events/intents.hpp"
 #include "events/login.hpp"
+#include "events/waits.hpp"
 
 #include <kelvanor/common/log.hpp>
 #include <kelvanor/game/events/session.hpp>
@@ -29,31 +30,29 @@ auto& login_intents_log() {
 void button_sound(App& app) { app.world.sound_queue.ui(std::string(intents::kButtonSound)); }
 
 // What both ways back to an earlier screen forget: the character screens'
-// windows and previews, and the connection.
+// windows and previews, and the connection with the answer awaited on it.
 void leave_character_screens(App& app) {
   app.account.char_select_window.reset();
   app.account.char_create_window.reset();
   app.game.sprite_animation_clocks.clear();
   connection::close_system_menu(app);
   app.network.game_channel.send_command(command::Disconnect{});
+  waits::finish_any(app);
 }
 
 }  // namespace
 
-void on_exit_requested(App& app, EventLoop& loop, GameEvent& event) {
-  const auto* p = payload<ev::Disconnected>(event);
-  if (p == nullptr || p->reason != kUserExit) return;
+void on_exit_requested(App& app, EventLoop& loop, const ev::Disconnected& p) {
+  if (p.reason != kUserExit) return;
   app.network.game_channel.send_command(command::Disconnect{});
   loop.exit();
 }
 
-void on_submit_login(App& app, EventLoop& /*loop*/, GameEvent& event) {
-  const auto* p = payload<ev::SubmitLogin>(event);
-  if (p == nullptr) return;
+void on_submit_login(App& app, EventLoop& /*loop*/, const ev::SubmitLogin& p) {
   app.world.sound_queue.ui(std::string(intents::kLoginSound));
   auto& config = app.screens.config;
   config.keep_login_id = app.screens.login_window.remember;
-  config.saved_username = config.keep_login_id ? p->user_name : std::string();
+  config.saved_username = config.keep_login_id ? p.user_name : std::string();
   config.save(app.screens.config_path);
 
   const auto chosen = app.screens.selected_login_server;
@@ -70,30 +69,27 @@ void on_submit_login(App& app, EventLoop& /*loop*/, GameEvent& event) {
       command::Connect{client::config::login_server_address(server), false, std::nullopt});
   button_sound(app);
   app.send_request(
-      network::sender::build_login_packet(p->user_name, p->password, app.network.packet_version));
+      network::sender::build_login_packet(p.user_name, p.password, app.network.packet_version));
+  waits::start(app, waits::Stage::Login);
 }
 
-void on_select_login_server(App& app, EventLoop& /*loop*/, GameEvent& event) {
-  const auto* p = payload<ev::SelectLoginServer>(event);
-  if (p == nullptr) return;
+void on_select_login_server(App& app, EventLoop& /*loop*/, const ev::SelectLoginServer& p) {
   button_sound(app);
   const auto& servers = app.screens.config.login_servers;
-  if (p->index < servers.size()) {
-    app.screens.selected_login_server = p->index;
-    app.network.packet_version = servers[p->index].packetver;
+  if (p.index < servers.size()) {
+    app.screens.selected_login_server = p.index;
+    app.network.packet_version = servers[p.index].packetver;
     app.network.game_channel.send_command(command::SetPacketver{app.network.packet_version});
   }
   app.screens.login_server_list_window.reset();
   app.game.game_state.session.screen = screen::kLogin;
 }
 
-void on_select_char_server(App& app, EventLoop& /*loop*/, GameEvent& event) {
-  const auto* p = payload<ev::SelectCharServer>(event);
-  if (p == nullptr) return;
+void on_select_char_server(App& app, EventLoop& /*loop*/, const ev::SelectCharServer& p) {
   button_sound(app);
   const auto& list = app.account.char_server_list_window;
-  if (!list || p->index >= list->entries.size()) return;
-  const auto& entry = list->entries[p->index];
+  if (!list || p.index >= list->entries.size()) return;
+  const auto& entry = list->entries[p.index];
   auto address = fmt::format("{}:{}", network::helpers::ip_u32_to_string(entry.ip), entry.port);
   auto& channel = app.network.game_channel;
   auto& session = app.game.game_state.session.login_session;
@@ -104,16 +100,19 @@ void on_select_char_server(App& app, EventLoop& /*loop*/, GameEvent& event) {
   session->char_server_addr = std::move(address);
   app.send_request(network::sender::build_char_enter_packet(*session));
   channel.send_command(command::SetKeepalive{1, session->account_id});
+  waits::expect_character_list(app);
 }
 
-void on_back_to_login(App& app, EventLoop& /*loop*/, GameEvent& /*event*/) {
+void on_back_to_login(App& app, EventLoop& /*loop*/) {
   app.game.game_state.session.screen = screen::kLogin;
   app.account.char_server_list_window.reset();
   app.game.game_state.session.login_session.reset();
   leave_character_screens(app);
 }
 
-void on_back_to_server_list(App& app, EventLoop& /*loop*/, GameEvent& /*event*/) {
+void on_back_to_server_list(App& app, EventLoop& /*loop*/) { back_to_server_list(app); }
+
+void back_to_server_list(App& app) {
   app.game.game_state.session.screen = screen::kCharServerList;
   leave_character_screens(app);
 }

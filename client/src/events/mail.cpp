@@ -3,6 +3,7 @@
 #include <kelvanor/game/events/items.hpp>
 #include <kelvanor/network/sender/mail_misc_requests.hpp>
 #include <kelvanor/resources/paths.hpp>
+#include <kelvanor/ui_component/game/chat_window.hpp>
 
 #include <cstdint>
 #include <optional>
@@ -36,53 +37,43 @@ void request_mail_list(const App& app) {
   app.send_request(network::sender::build_mail_get_list_packet());
 }
 
-void on_mailbox_opened(App& app, EventLoop& /*loop*/, GameEvent& event) {
-  const auto* p = payload<ev::MailboxOpened>(event);
-  if (p == nullptr) return;
+void on_mailbox_opened(App& app, EventLoop& /*loop*/, const ev::MailboxOpened& p) {
   auto& mail = mailbox(app);
   mail.clear();
-  if (!p->open) return;
+  if (!p.open) return;
   mail.mailbox_open = true;
   mail.compose_mode = false;
   request_mail_list(app);
 }
 
-void on_mail_list_received(App& app, EventLoop& /*loop*/, GameEvent& event) {
-  auto* p = payload<ev::MailListReceived>(event);
-  if (p == nullptr) return;
+void on_mail_list_received(App& app, EventLoop& /*loop*/, ev::MailListReceived& p) {
   auto& mail = mailbox(app);
-  mail.mails = std::move(p->mails);
+  mail.mails = std::move(p.mails);
   mail.clamp_page();
 }
 
-void on_mail_opened(App& app, EventLoop& /*loop*/, GameEvent& event) {
-  auto* p = payload<ev::MailOpened>(event);
-  if (p == nullptr) return;
-  if (const auto& item = p->mail.attached_item) {
+void on_mail_opened(App& app, EventLoop& /*loop*/, ev::MailOpened& p) {
+  if (const auto& item = p.mail.attached_item) {
     const auto& resources = app.game.game_state.tables.item_resources;
     if (const auto name = resources.get_resource_name_for(item->item_id, item->identified)) {
       app.preload_item_icons({resources::ui::item::icon(*name)});
     }
   }
   auto& mail = mailbox(app);
-  mail.opened_mail = std::move(p->mail);
+  mail.opened_mail = std::move(p.mail);
   mail.mail_opened = true;
 }
 
-void on_mail_deleted(App& app, EventLoop& /*loop*/, GameEvent& event) {
-  const auto* p = payload<ev::MailDeleted>(event);
-  if (p == nullptr) return;
-  if (!p->success) {
+void on_mail_deleted(App& app, EventLoop& /*loop*/, const ev::MailDeleted& p) {
+  if (!p.success) {
     app.world.windows.chat.add_error("Cannot delete a mail that still has attachments.");
     return;
   }
-  forget_mail(mailbox(app), p->mail_id);
+  forget_mail(mailbox(app), p.mail_id);
 }
 
-void on_mail_attachment_taken(App& app, EventLoop& /*loop*/, GameEvent& event) {
-  const auto* p = payload<ev::MailAttachmentTaken>(event);
-  if (p == nullptr) return;
-  switch (p->result) {
+void on_mail_attachment_taken(App& app, EventLoop& /*loop*/, const ev::MailAttachmentTaken& p) {
+  switch (p.result) {
     case 0:
       if (auto& opened = mailbox(app).opened_mail) {
         opened->zeny = 0;
@@ -98,11 +89,9 @@ void on_mail_attachment_taken(App& app, EventLoop& /*loop*/, GameEvent& event) {
   }
 }
 
-void on_mail_attachment_added(App& app, EventLoop& /*loop*/, GameEvent& event) {
-  const auto* p = payload<ev::MailAttachmentAdded>(event);
-  if (p == nullptr) return;
+void on_mail_attachment_added(App& app, EventLoop& /*loop*/, const ev::MailAttachmentAdded& p) {
   auto& mail = mailbox(app);
-  if (!p->success) {
+  if (!p.success) {
     mail.pending_attachment.reset();
     app.world.windows.chat.add_error("This item cannot be attached.");
     return;
@@ -111,12 +100,10 @@ void on_mail_attachment_added(App& app, EventLoop& /*loop*/, GameEvent& event) {
   mail.attached_item = std::exchange(mail.pending_attachment, std::nullopt);
 }
 
-void on_mail_send_result(App& app, EventLoop& /*loop*/, GameEvent& event) {
-  const auto* p = payload<ev::MailSendResult>(event);
-  if (p == nullptr) return;
+void on_mail_send_result(App& app, EventLoop& /*loop*/, const ev::MailSendResult& p) {
   auto& mail = mailbox(app);
   mail.send_waiting = false;
-  if (!p->success) {
+  if (!p.success) {
     app.world.windows.chat.add_error("The recipient does not exist.");
     return;
   }
@@ -125,22 +112,19 @@ void on_mail_send_result(App& app, EventLoop& /*loop*/, GameEvent& event) {
   request_mail_list(app);
 }
 
-void on_mail_arrived(App& app, EventLoop& /*loop*/, GameEvent& event) {
-  const auto* p = payload<ev::MailArrived>(event);
-  if (p == nullptr || p->mail_id == 0) return;
+void on_mail_arrived(App& app, EventLoop& /*loop*/, const ev::MailArrived& p) {
+  if (p.mail_id == 0) return;
   app.world.windows.chat.add_system("You've got mail.");
   const auto& mail = mailbox(app);
   if (mail.mailbox_open && !mail.compose_mode) request_mail_list(app);
 }
 
-void on_mail_returned(App& app, EventLoop& /*loop*/, GameEvent& event) {
-  const auto* p = payload<ev::MailReturned>(event);
-  if (p == nullptr) return;
-  if (!p->success) {
+void on_mail_returned(App& app, EventLoop& /*loop*/, const ev::MailReturned& p) {
+  if (!p.success) {
     app.world.windows.chat.add_error("Failed to return the mail.");
     return;
   }
-  forget_mail(mailbox(app), p->mail_id);
+  forget_mail(mailbox(app), p.mail_id);
   request_mail_list(app);
 }
 

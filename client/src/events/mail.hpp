@@ -10,25 +10,33 @@
 
 #include "events/dispatch.hpp"
 
+#include <kelvanor/game/events/items.hpp>
+
 namespace kelvanor::client_core::events::mail {
 
 // Asks the server for the mail list.
 void request_mail_list(const App& app);
 
-void on_mailbox_opened(App& app, EventLoop& loop, GameEvent& event);
-void on_mail_list_received(App& app, EventLoop& loop, GameEvent& event);
-void on_mail_opened(App& app, EventLoop& loop, GameEvent& event);
-void on_mail_deleted(App& app, EventLoop& loop, GameEvent& event);
-void on_mail_attachment_taken(App& app, EventLoop& loop, GameEvent& event);
-void on_mail_attachment_added(App& app, EventLoop& loop, GameEvent& event);
-void on_mail_send_result(App& app, EventLoop& loop, GameEvent& event);
-void on_mail_arrived(App& app, EventLoop& loop, GameEvent& event);
-void on_mail_returned(App& app, EventLoop& loop, GameEvent& event);
+void on_mailbox_opened(App& app, EventLoop& loop, const ev::MailboxOpened& p);
+void on_mail_list_received(App& app, EventLoop& loop, ev::MailListReceived& p);
+void on_mail_opened(App& app, EventLoop& loop, ev::MailOpened& p);
+void on_mail_deleted(App& app, EventLoop& loop, const ev::MailDeleted& p);
+void on_mail_attachment_taken(App& app, EventLoop& loop, const ev::MailAttachmentTaken& p);
+void on_mail_attachment_added(App& app, EventLoop& loop, const ev::MailAttachmentAdded& p);
+void on_mail_send_result(App& app, EventLoop& loop, const ev::MailSendResult& p);
+void on_mail_arrived(App& app, EventLoop& loop, const ev::MailArrived& p);
+void on_mail_returned(App& app, EventLoop& loop, const ev::MailReturned& p);
 
 inline constexpr ArmEntry kArms[] = {
-    {176, on_mailbox_opened},   {177, on_mail_list_received},    {178, on_mail_opened},
-    {179, on_mail_deleted},     {180, on_mail_attachment_taken}, {181, on_mail_attachment_added},
-    {182, on_mail_send_result}, {183, on_mail_arrived},          {184, on_mail_returned},
+    arm<ev::MailboxOpened, on_mailbox_opened>(),
+    arm<ev::MailListReceived, on_mail_list_received>(),
+    arm<ev::MailOpened, on_mail_opened>(),
+    arm<ev::MailDeleted, on_mail_deleted>(),
+    arm<ev::MailAttachmentTaken, on_mail_attachment_taken>(),
+    arm<ev::MailAttachmentAdded, on_mail_attachment_added>(),
+    arm<ev::MailSendResult, on_mail_send_result>(),
+    arm<ev::MailArrived, on_mail_arrived>(),
+    arm<ev::MailReturned, on_mail_returned>(),
 };
 
 }  // namespace kelvanor::client_core::events::mail

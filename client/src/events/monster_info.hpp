@@ -8,6 +8,8 @@
 
 #include "events/dispatch.hpp"
 
+#include <kelvanor/game/events/world.hpp>
+
 #include <cstdint>
 #include <string>
 
@@ -18,12 +20,12 @@ namespace kelvanor::client_core::events::monster_info {
 [[nodiscard]] std::string monster_class_name(const game::EntityCollection& units,
                                              std::uint16_t class_id);
 
-void on_monster_info_received(App& app, EventLoop& loop, GameEvent& event);
-void on_unit_emoted(App& app, EventLoop& loop, GameEvent& event);
+void on_monster_info_received(App& app, EventLoop& loop, const ev::MonsterInfoReceived& p);
+void on_unit_emoted(App& app, EventLoop& loop, const ev::UnitEmoted& p);
 
 inline constexpr ArmEntry kArms[] = {
-    {78, on_monster_info_received},
-    {84, on_unit_emoted},
+    arm<ev::MonsterInfoReceived, on_monster_info_received>(),
+    arm<ev::UnitEmoted, on_unit_emoted>(),
 };
 
 }  // namespace kelvanor::client_core::events::monster_info

@@ -1,6 +1,7 @@
 #include "events/movement.hpp"
 
 #include "core/cells.hpp"
+#include "events/map_cells.hpp"
 
 #include <kelvanor/game/events/world.hpp>
 #include <kelvanor/game/path.hpp>
@@ -14,28 +15,22 @@ namespace ev = game::event;
 
 namespace events::movement {
 
-void on_unit_moved(App& app, EventLoop&, GameEvent& event) {
-  if (auto* p = payload<ev::UnitMoved>(event)) {
-    app.handle_unit_moved(p->gid, p->move_start_time, p->x0, p->y0, p->x1, p->y1);
-  }
+void on_unit_moved(App& app, EventLoop&, ev::UnitMoved& p) {
+  app.handle_unit_moved(p.gid, p.move_start_time, p.x0, p.y0, p.x1, p.y1);
 }
 
-void on_unit_stopped(App& app, EventLoop&, GameEvent& event) {
-  if (auto* p = payload<ev::UnitStopped>(event)) {
-    app.game.game_state.world.entities.apply_entity_stop_move(p->aid, p->x, p->y);
-  }
+void on_unit_stopped(App& app, EventLoop&, ev::UnitStopped& p) {
+  if (!map_cells::accept(app, "Unit stop", p.aid, p.x, p.y)) return;
+  app.game.game_state.world.entities.apply_entity_stop_move(p.aid, p.x, p.y);
 }
 
-void on_unit_jumped(App& app, EventLoop&, GameEvent& event) {
-  if (auto* p = payload<ev::UnitJumped>(event)) {
-    app.game.game_state.world.entities.apply_entity_stop_move(p->aid, p->x, p->y);
-  }
+void on_unit_jumped(App& app, EventLoop&, ev::UnitJumped& p) {
+  if (!map_cells::accept(app, "Unit jump", p.aid, p.x, p.y)) return;
+  app.game.game_state.world.entities.apply_entity_stop_move(p.aid, p.x, p.y);
 }
 
-void on_unit_turned(App& app, EventLoop&, GameEvent& event) {
-  if (auto* p = payload<ev::UnitTurned>(event)) {
-    app.game.game_state.world.entities.apply_entity_direction_changed(p->aid, p->head_dir, p->dir);
-  }
+void on_unit_turned(App& app, EventLoop&, ev::UnitTurned& p) {
+  app.game.game_state.world.entities.apply_entity_direction_changed(p.aid, p.head_dir, p.dir);
 }
 
 }  // namespace events::movement
@@ -52,7 +47,7 @@ void App::handle_unit_moved(std::uint32_t id, std::uint32_t start_tick, std::uin
       unit->movement.path.back().x == to_x && unit->movement.path.back().y == to_y) {
     return;
   }
-  if (!session.walk_grid) return;
+  if (!session.walk_grid || !events::map_cells::accept(*this, "Unit walk", id, to_x, to_y)) return;
   if (unit != nullptr) {
     const auto shown = unit->movement.position();
     from_x = cells::nearest_cell(shown.x);

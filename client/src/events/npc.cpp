@@ -7,6 +7,10 @@
 #include <kelvanor/models/enums/skill_enums.hpp>
 #include <kelvanor/network/sender/skill_requests.hpp>
 #include <kelvanor/network/sender/trade_npc_requests.hpp>
+#include <kelvanor/ui_component/game/chat_window.hpp>
+#include <kelvanor/ui_component/game/npc_dialog_window.hpp>
+#include <kelvanor/ui_component/game/npc_shop_window.hpp>
+#include <kelvanor/ui_component/game/warp_list_window.hpp>
 
 #include <cstdint>
 #include <string>
@@ -50,184 +54,140 @@ void close_shop(App& app, std::string text) {
 
 }  // namespace
 
-void on_npc_text(App& app, EventLoop& /*loop*/, GameEvent& event) {
-  if (const auto* p = payload<ev::NpcTextReceived>(event)) {
-    app.world.windows.npc_dialog.data.open_text(p->npc_id, p->text);
-  }
+void on_npc_text(App& app, EventLoop& /*loop*/, const ev::NpcTextReceived& p) {
+  app.world.windows.npc_dialog.data.open_text(p.npc_id, p.text);
 }
 
-void on_npc_next_shown(App& app, EventLoop& /*loop*/, GameEvent& event) {
-  if (const auto* p = payload<ev::NpcNextShown>(event)) {
-    auto& data = app.world.windows.npc_dialog.data;
-    data.npc_id = p->npc_id;
-    data.open = true;
-    if (data.state == game::NpcDialogData::kNone) data.state = game::NpcDialogData::kText;
-    data.waiting_for_next = true;
-  }
+void on_npc_next_shown(App& app, EventLoop& /*loop*/, const ev::NpcNextShown& p) {
+  auto& data = app.world.windows.npc_dialog.data;
+  data.npc_id = p.npc_id;
+  data.open = true;
+  if (data.state == game::NpcDialogData::kNone) data.state = game::NpcDialogData::kText;
+  data.waiting_for_next = true;
 }
 
-void on_npc_close_shown(App& app, EventLoop& /*loop*/, GameEvent& event) {
-  if (payload<ev::NpcCloseShown>(event) == nullptr) return;
+void on_npc_close_shown(App& app, EventLoop& /*loop*/, const ev::NpcCloseShown& /*p*/) {
   auto& data = app.world.windows.npc_dialog.data;
   if (data.state == game::NpcDialogData::kNone) return;
   data.wait_for_close();
 }
 
-void on_npc_menu(App& app, EventLoop& /*loop*/, GameEvent& event) {
-  if (auto* p = payload<ev::NpcMenuReceived>(event)) {
-    app.world.windows.npc_dialog.data.show_menu(p->npc_id, std::move(p->menu_entries));
-  }
+void on_npc_menu(App& app, EventLoop& /*loop*/, ev::NpcMenuReceived& p) {
+  app.world.windows.npc_dialog.data.show_menu(p.npc_id, std::move(p.menu_entries));
 }
 
-void on_npc_number_requested(App& app, EventLoop& /*loop*/, GameEvent& event) {
-  if (const auto* p = payload<ev::NpcNumberRequested>(event)) {
-    request_input(app, p->npc_id, game::NpcDialogData::kNumberInput);
-  }
+void on_npc_number_requested(App& app, EventLoop& /*loop*/, const ev::NpcNumberRequested& p) {
+  request_input(app, p.npc_id, game::NpcDialogData::kNumberInput);
 }
 
-void on_npc_text_requested(App& app, EventLoop& /*loop*/, GameEvent& event) {
-  if (const auto* p = payload<ev::NpcTextRequested>(event)) {
-    request_input(app, p->npc_id, game::NpcDialogData::kTextInput);
-  }
+void on_npc_text_requested(App& app, EventLoop& /*loop*/, const ev::NpcTextRequested& p) {
+  request_input(app, p.npc_id, game::NpcDialogData::kTextInput);
 }
 
-void on_npc_deal_type_requested(App& app, EventLoop& /*loop*/, GameEvent& event) {
-  if (const auto* p = payload<ev::NpcDealTypeRequested>(event)) {
-    request_input(app, p->npc_id, game::NpcDialogData::kBuyOrSell);
-  }
+void on_npc_deal_type_requested(App& app, EventLoop& /*loop*/, const ev::NpcDealTypeRequested& p) {
+  request_input(app, p.npc_id, game::NpcDialogData::kBuyOrSell);
 }
 
-void on_warp_list(App& app, EventLoop& /*loop*/, GameEvent& event) {
-  auto* p = payload<ev::WarpListReceived>(event);
-  if (p == nullptr) return;
-  if (p->skill && app.screens.config.custom.skill.al_teleport.skip_lvl1_menu) {
-    if (auto destination = game::skill::teleport_lvl1_destination(*p->skill, p->map_names)) {
-      app.send_request(sender::build_select_warppoint_packet(*p->skill, *destination));
+void on_warp_list(App& app, EventLoop& /*loop*/, ev::WarpListReceived& p) {
+  if (p.skill && app.screens.config.custom.skill.al_teleport.skip_lvl1_menu) {
+    if (auto destination = game::skill::teleport_lvl1_destination(*p.skill, p.map_names)) {
+      app.send_request(sender::build_select_warppoint_packet(*p.skill, *destination));
       return;
     }
   }
-  const auto skill_id =
-      p->skill ? static_cast<std::uint16_t>(p->skill->id()) : std::uint16_t{0xFFFF};
-  app.world.windows.warp_list.open(skill_id, std::move(p->map_names));
+  const auto skill_id = p.skill ? static_cast<std::uint16_t>(p.skill->id()) : std::uint16_t{0xFFFF};
+  app.world.windows.warp_list.open(skill_id, std::move(p.map_names));
 }
 
-void on_npc_buy_list(App& app, EventLoop& /*loop*/, GameEvent& event) {
-  const auto* p = payload<ev::NpcBuyListReceived>(event);
-  if (p == nullptr) return;
+void on_npc_buy_list(App& app, EventLoop& /*loop*/, const ev::NpcBuyListReceived& p) {
   std::vector<game::ShopBuyEntry> entries;
-  entries.reserve(p->buy_rows.size());
-  for (const auto& row : p->buy_rows) {
+  entries.reserve(p.buy_rows.size());
+  for (const auto& row : p.buy_rows) {
     entries.push_back({row.item_id, row.price, row.discount_price, row.item_type});
   }
   auto& windows = app.world.windows;
-  auto icons = windows.npc_shop.data.apply_buy_list(p->npc_id, windows.npc_dialog.data.npc_id,
+  auto icons = windows.npc_shop.data.apply_buy_list(p.npc_id, windows.npc_dialog.data.npc_id,
                                                     entries, &app.game.game_state.tables);
   open_shop(app, std::move(icons));
 }
 
-void on_npc_sell_list(App& app, EventLoop& /*loop*/, GameEvent& event) {
-  const auto* p = payload<ev::NpcSellListReceived>(event);
-  if (p == nullptr) return;
+void on_npc_sell_list(App& app, EventLoop& /*loop*/, const ev::NpcSellListReceived& p) {
   std::vector<game::ShopSellEntry> entries;
-  entries.reserve(p->sell_rows.size());
-  for (const auto& row : p->sell_rows) {
+  entries.reserve(p.sell_rows.size());
+  for (const auto& row : p.sell_rows) {
     entries.push_back({row.index, row.price, row.overcharge_price});
   }
   auto& windows = app.world.windows;
   auto icons =
-      windows.npc_shop.data.apply_sell_list(p->npc_id, windows.npc_dialog.data.npc_id, entries,
+      windows.npc_shop.data.apply_sell_list(p.npc_id, windows.npc_dialog.data.npc_id, entries,
                                             app.game.game_state.character.inventory.items);
   open_shop(app, std::move(icons));
 }
 
-void on_npc_buy_result(App& app, EventLoop& /*loop*/, GameEvent& event) {
-  if (const auto* p = payload<ev::NpcBuyResult>(event)) {
-    close_shop(app, app.world.windows.npc_shop.data.apply_buy_result(p->result));
-  }
+void on_npc_buy_result(App& app, EventLoop& /*loop*/, const ev::NpcBuyResult& p) {
+  close_shop(app, app.world.windows.npc_shop.data.apply_buy_result(p.result));
 }
 
-void on_npc_sell_result(App& app, EventLoop& /*loop*/, GameEvent& event) {
-  if (const auto* p = payload<ev::NpcSellResult>(event)) {
-    close_shop(app, app.world.windows.npc_shop.data.apply_sell_result(p->result));
-  }
+void on_npc_sell_result(App& app, EventLoop& /*loop*/, const ev::NpcSellResult& p) {
+  close_shop(app, app.world.windows.npc_shop.data.apply_sell_result(p.result));
 }
 
-void on_contact_npc(App& app, EventLoop& /*loop*/, GameEvent& event) {
-  if (const auto* p = payload<ev::ContactNpc>(event)) {
-    app.send_request(sender::build_contact_npc_packet(p->npc_id, app.network.packet_version));
-  }
+void on_contact_npc(App& app, EventLoop& /*loop*/, const ev::ContactNpc& p) {
+  app.send_request(sender::build_contact_npc_packet(p.npc_id, app.network.packet_version));
 }
 
-void on_npc_next(App& app, EventLoop& /*loop*/, GameEvent& event) {
-  if (const auto* p = payload<ev::NpcNext>(event)) {
-    app.send_request(sender::build_npc_next_packet(p->npc_id));
-  }
+void on_npc_next(App& app, EventLoop& /*loop*/, const ev::NpcNext& p) {
+  app.send_request(sender::build_npc_next_packet(p.npc_id));
 }
 
-void on_npc_close(App& app, EventLoop& /*loop*/, GameEvent& event) {
-  if (const auto* p = payload<ev::NpcClose>(event)) {
-    clear_cutins(app);
-    app.send_request(sender::build_npc_close_packet(p->npc_id));
-  }
+void on_npc_close(App& app, EventLoop& /*loop*/, const ev::NpcClose& p) {
+  clear_cutins(app);
+  app.send_request(sender::build_npc_close_packet(p.npc_id));
 }
 
-void on_npc_menu_select(App& app, EventLoop& /*loop*/, GameEvent& event) {
-  if (const auto* p = payload<ev::NpcMenuSelect>(event)) {
-    if (p->choice == kCancelChoice) clear_cutins(app);
-    app.send_request(sender::build_npc_menu_select_packet(p->npc_id, p->choice));
-  }
+void on_npc_menu_select(App& app, EventLoop& /*loop*/, const ev::NpcMenuSelect& p) {
+  if (p.choice == kCancelChoice) clear_cutins(app);
+  app.send_request(sender::build_npc_menu_select_packet(p.npc_id, p.choice));
 }
 
-void on_select_warp_point(App& app, EventLoop& /*loop*/, GameEvent& event) {
-  if (const auto* p = payload<ev::SelectWarpPoint>(event)) {
-    const auto skill = models::enums::SkillEnum::from_id(p->skill_id);
-    if (!skill) {
-      npc_log()->warn("Warp point chosen for unknown skill {}: not sent", p->skill_id);
-      return;
-    }
-    app.send_request(sender::build_select_warppoint_packet(*skill, p->map_name));
+void on_select_warp_point(App& app, EventLoop& /*loop*/, const ev::SelectWarpPoint& p) {
+  const auto skill = models::enums::SkillEnum::from_id(p.skill_id);
+  if (!skill) {
+    npc_log()->warn("Warp point chosen for unknown skill {}: not sent", p.skill_id);
+    return;
   }
+  app.send_request(sender::build_select_warppoint_packet(*skill, p.map_name));
 }
 
-void on_npc_input_number(App& app, EventLoop& /*loop*/, GameEvent& event) {
-  if (const auto* p = payload<ev::NpcInputNumber>(event)) {
-    app.send_request(sender::build_npc_input_number_packet(p->npc_id, p->number));
-  }
+void on_npc_input_number(App& app, EventLoop& /*loop*/, const ev::NpcInputNumber& p) {
+  app.send_request(sender::build_npc_input_number_packet(p.npc_id, p.number));
 }
 
-void on_npc_input_text(App& app, EventLoop& /*loop*/, GameEvent& event) {
-  if (const auto* p = payload<ev::NpcInputText>(event)) {
-    app.send_request(sender::build_npc_input_string_packet(p->npc_id, p->text));
-  }
+void on_npc_input_text(App& app, EventLoop& /*loop*/, const ev::NpcInputText& p) {
+  app.send_request(sender::build_npc_input_string_packet(p.npc_id, p.text));
 }
 
-void on_npc_select_deal_type(App& app, EventLoop& /*loop*/, GameEvent& event) {
-  if (const auto* p = payload<ev::NpcSelectDealType>(event)) {
-    app.send_request(sender::build_npc_deal_type_packet(p->npc_id, p->buy_or_sell));
-  }
+void on_npc_select_deal_type(App& app, EventLoop& /*loop*/, const ev::NpcSelectDealType& p) {
+  app.send_request(sender::build_npc_deal_type_packet(p.npc_id, p.buy_or_sell));
 }
 
-void on_npc_buy(App& app, EventLoop& /*loop*/, GameEvent& event) {
-  if (const auto* p = payload<ev::NpcBuy>(event)) {
-    std::vector<sender::NpcPurchase> entries;
-    entries.reserve(p->orders.size());
-    for (const auto& order : p->orders) {
-      entries.push_back({order.count, static_cast<std::uint16_t>(order.item_id)});
-    }
-    app.send_request(sender::build_purchase_item_list_packet(entries));
+void on_npc_buy(App& app, EventLoop& /*loop*/, const ev::NpcBuy& p) {
+  std::vector<sender::NpcPurchase> entries;
+  entries.reserve(p.orders.size());
+  for (const auto& order : p.orders) {
+    entries.push_back({order.count, static_cast<std::uint16_t>(order.item_id)});
   }
+  app.send_request(sender::build_purchase_item_list_packet(entries));
 }
 
-void on_npc_sell(App& app, EventLoop& /*loop*/, GameEvent& event) {
-  if (const auto* p = payload<ev::NpcSell>(event)) {
-    std::vector<sender::NpcSale> entries;
-    entries.reserve(p->orders.size());
-    for (const auto& order : p->orders) entries.push_back({order.index, order.count});
-    app.send_request(sender::build_sell_item_list_packet(entries));
-  }
+void on_npc_sell(App& app, EventLoop& /*loop*/, const ev::NpcSell& p) {
+  std::vector<sender::NpcSale> entries;
+  entries.reserve(p.orders.size());
+  for (const auto& order : p.orders) entries.push_back({order.index, order.count});
+  app.send_request(sender::build_sell_item_list_packet(entries));
 }
 
-void on_close_npc_shop(App& app, EventLoop& /*loop*/, GameEvent& /*event*/) {
+void on_close_npc_shop(App& app, EventLoop& /*loop*/) {
   auto& shop = app.world.windows.npc_shop;
   switch (shop.data.mode) {
     case game::ShopMode::Buy:

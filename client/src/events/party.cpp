@@ -3,6 +3,8 @@
 #include <kelvanor/game/data_table/map_tables.hpp>
 #include <kelvanor/game/events/social.hpp>
 #include <kelvanor/network/sender/social_requests.hpp>
+#include <kelvanor/ui_component/game/chat_window.hpp>
+#include <kelvanor/ui_component/game/party_friends_window.hpp>
 
 #include <fmt/format.h>
 
@@ -46,12 +48,10 @@ const char* invite_answer_format(std::uint8_t answer) {
 
 }  // namespace
 
-void on_create_result(App& app, EventLoop& /*loop*/, GameEvent& event) {
-  const auto* p = payload<ev::PartyCreateResult>(event);
-  if (p == nullptr) return;
+void on_create_result(App& app, EventLoop& /*loop*/, const ev::PartyCreateResult& p) {
   auto& confirms = app.game.game_state.confirms;
   const auto invite = std::exchange(confirms.party_invite, std::nullopt);
-  if (p->result != 0) {
+  if (p.result != 0) {
     app.world.windows.chat.add_system("Failed to create party.");
     return;
   }
@@ -59,18 +59,16 @@ void on_create_result(App& app, EventLoop& /*loop*/, GameEvent& event) {
   if (invite) app.send_request(sender::build_req_join_party_packet(*invite));
 }
 
-void on_list(App& app, EventLoop& /*loop*/, GameEvent& event) {
-  auto* p = payload<ev::PartyListReceived>(event);
-  if (p == nullptr) return;
+void on_list(App& app, EventLoop& /*loop*/, ev::PartyListReceived& p) {
   auto& state = app.game.game_state;
-  Party party(std::move(p->party_name));
+  Party party(std::move(p.party_name));
   auto old = std::exchange(state.party, std::nullopt);
   if (old) {
     party.exp_option = old->exp_option;
     party.item_pickup_rule = old->item_pickup_rule;
     party.item_division_rule = old->item_division_rule;
   }
-  for (auto& data : p->members) {
+  for (auto& data : p.members) {
     PartyMember member;
     member.name = std::move(data.name);
     member.map_name = std::move(data.map_name);
@@ -89,113 +87,98 @@ void on_list(App& app, EventLoop& /*loop*/, GameEvent& event) {
   state.party = std::move(party);
 }
 
-void on_member_added(App& app, EventLoop& /*loop*/, GameEvent& event) {
-  auto* p = payload<ev::PartyMemberAdded>(event);
-  if (p == nullptr) return;
+void on_member_added(App& app, EventLoop& /*loop*/, ev::PartyMemberAdded& p) {
   auto& state = app.game.game_state;
   const auto& current = state.session.current_map;
   const auto here = current ? party_map_key(*current) : std::nullopt;
-  const auto there = party_map_key(p->map_name);
+  const auto there = party_map_key(p.map_name);
   if (!state.party) state.party.emplace(std::string());
   PartyMember member;
-  member.name = std::move(p->name);
-  member.map_name = std::move(p->map_name);
-  member.account_id = p->aid;
-  member.x = p->x;
-  member.y = p->y;
-  member.leader = p->leader ? 1 : 0;
-  member.status = p->online ? 1 : 0;
+  member.name = std::move(p.name);
+  member.map_name = std::move(p.map_name);
+  member.account_id = p.aid;
+  member.x = p.x;
+  member.y = p.y;
+  member.leader = p.leader ? 1 : 0;
+  member.status = p.online ? 1 : 0;
   member.has_position = here == there;
   state.party->upsert_member(std::move(member));
 }
 
-void on_member_removed(App& app, EventLoop& /*loop*/, GameEvent& event) {
-  const auto* p = payload<ev::PartyMemberRemoved>(event);
-  if (p == nullptr) return;
+void on_member_removed(App& app, EventLoop& /*loop*/, const ev::PartyMemberRemoved& p) {
   auto& state = app.game.game_state;
   const auto& login = state.session.login_session;
   const std::uint32_t own = login ? login->account_id : 0;
-  if (p->aid == own) {
+  if (p.aid == own) {
     state.party.reset();
     app.world.windows.party_friends.open = false;
   } else if (state.party) {
-    state.party->remove_member(p->aid);
+    state.party->remove_member(p.aid);
   }
 }
 
-void on_member_hp(App& app, EventLoop& /*loop*/, GameEvent& event) {
-  const auto* p = payload<ev::PartyMemberHpChanged>(event);
+void on_member_hp(App& app, EventLoop& /*loop*/, const ev::PartyMemberHpChanged& p) {
   auto& party = app.game.game_state.party;
-  if (p != nullptr && party) party->set_hp(p->aid, p->hp, p->max_hp);
+  if (party) party->set_hp(p.aid, p.hp, p.max_hp);
 }
 
-void on_member_moved(App& app, EventLoop& /*loop*/, GameEvent& event) {
-  const auto* p = payload<ev::PartyMemberMoved>(event);
+void on_member_moved(App& app, EventLoop& /*loop*/, const ev::PartyMemberMoved& p) {
   auto& party = app.game.game_state.party;
-  if (p == nullptr || !party) return;
+  if (!party) return;
   // A coordinate of 32768 or more is the server's "position unknown".
-  if (static_cast<std::int16_t>(p->x | p->y) < 0) {
-    party->clear_position_of(p->aid);
+  if (static_cast<std::int16_t>(p.x | p.y) < 0) {
+    party->clear_position_of(p.aid);
   } else {
-    party->set_position(p->aid, p->x, p->y);
+    party->set_position(p.aid, p.x, p.y);
   }
 }
 
-void on_invite_received(App& app, EventLoop& /*loop*/, GameEvent& event) {
-  const auto* p = payload<ev::PartyInviteReceived>(event);
-  if (p == nullptr) return;
+void on_invite_received(App& app, EventLoop& /*loop*/, const ev::PartyInviteReceived& p) {
   auto& state = app.game.game_state;
   if (state.config_switches[0] != 0) {
-    app.send_request(sender::build_join_party_reply_packet(p->grid, 0));
+    app.send_request(sender::build_join_party_reply_packet(p.grid, 0));
     return;
   }
-  state.arm_confirm(app.world.windows, fmt::format("Join party \"{}\"?", p->party_name),
-                    confirm::party_invitation(p->grid));
+  state.arm_confirm(app.world.windows, fmt::format("Join party \"{}\"?", p.party_name),
+                    confirm::party_invitation(p.grid));
 }
 
-void on_invite_answered(App& app, EventLoop& /*loop*/, GameEvent& event) {
-  if (const auto* p = payload<ev::PartyInviteAnswered>(event)) {
-    app.world.windows.chat.add_system(
-        fmt::format(fmt::runtime(invite_answer_format(p->answer)), p->name));
-  }
+void on_invite_answered(App& app, EventLoop& /*loop*/, const ev::PartyInviteAnswered& p) {
+  app.world.windows.chat.add_system(
+      fmt::format(fmt::runtime(invite_answer_format(p.answer)), p.name));
 }
 
-void on_exp_option(App& app, EventLoop& /*loop*/, GameEvent& event) {
-  const auto* p = payload<ev::PartyExpOptionChanged>(event);
+void on_exp_option(App& app, EventLoop& /*loop*/, const ev::PartyExpOptionChanged& p) {
   auto& party = app.game.game_state.party;
-  if (p != nullptr && party) party->exp_option = p->exp_option != 0 ? 1 : 0;
+  if (party) party->exp_option = p.exp_option != 0 ? 1 : 0;
 }
 
-void on_options(App& app, EventLoop& /*loop*/, GameEvent& event) {
-  const auto* p = payload<ev::PartyOptionsChanged>(event);
+void on_options(App& app, EventLoop& /*loop*/, const ev::PartyOptionsChanged& p) {
   auto& party = app.game.game_state.party;
-  if (p == nullptr || !party) return;
-  party->exp_option = p->exp_option != 0 ? 1 : 0;
-  party->item_pickup_rule = p->item_pickup_rule;
-  party->item_division_rule = p->item_division_rule;
+  if (!party) return;
+  party->exp_option = p.exp_option != 0 ? 1 : 0;
+  party->item_pickup_rule = p.item_pickup_rule;
+  party->item_division_rule = p.item_division_rule;
 }
 
-void on_config(App& app, EventLoop& /*loop*/, GameEvent& event) {
-  const auto* p = payload<ev::ConfigReceived>(event);
+void on_config(App& app, EventLoop& /*loop*/, const ev::ConfigReceived& p) {
   auto& switches = app.game.game_state.config_switches;
-  if (p != nullptr && p->kind < switches.size()) switches[p->kind] = p->value ? 1 : 0;
+  if (p.kind < switches.size()) switches[p.kind] = p.value ? 1 : 0;
 }
 
-void on_chat(App& app, EventLoop& /*loop*/, GameEvent& event) {
-  auto* p = payload<ev::PartyChatReceived>(event);
-  if (p == nullptr) return;
+void on_chat(App& app, EventLoop& /*loop*/, ev::PartyChatReceived& p) {
   auto& state = app.game.game_state;
   std::optional<std::string> name;
-  if (const auto* member = state.party ? state.party->member_mut(p->aid) : nullptr) {
+  if (const auto* member = state.party ? state.party->member_mut(p.aid) : nullptr) {
     name = member->name;
-  } else if (const auto* unit = state.world.entities.get(p->aid)) {
+  } else if (const auto* unit = state.world.entities.get(p.aid)) {
     name = unit->name;
   }
   auto& chat = app.world.windows.chat;
   if (name) {
-    chat.add_party(fmt::format("{} : {}", *name, p->text));
+    chat.add_party(fmt::format("{} : {}", *name, p.text));
   } else {
-    chat.add_party(std::move(p->text));
+    chat.add_party(std::move(p.text));
   }
 }
 

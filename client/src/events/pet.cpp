@@ -7,6 +7,8 @@
 #include <kelvanor/game/emotion.hpp>
 #include <kelvanor/game/events/production.hpp>
 #include <kelvanor/network/sender/skill_requests.hpp>
+#include <kelvanor/ui_component/game/chat_window.hpp>
+#include <kelvanor/ui_component/game/item_list_selection_window.hpp>
 
 #include <fmt/format.h>
 
@@ -126,55 +128,47 @@ std::pair<std::string_view, std::string_view> talk_words(std::uint32_t act) {
   return {kHungerWords[x % 10], kActWords[(x % 100) / 10]};
 }
 
-void on_capture_started(App& app, EventLoop& /*loop*/, GameEvent& /*event*/) {
+void on_capture_started(App& app, EventLoop& /*loop*/) {
   auto& companions = app.game.game_state.companions;
   companions.capture_mode = true;
   companions.capture_awaiting = true;
 }
 
-void on_capture_result(App& app, EventLoop& /*loop*/, GameEvent& event) {
-  const auto* p = payload<ev::CaptureResult>(event);
-  if (p == nullptr) return;
+void on_capture_result(App& app, EventLoop& /*loop*/, const ev::CaptureResult& p) {
   auto& companions = app.game.game_state.companions;
   companions.capture_mode = false;
   if (companions.capture_roulette == Companions::kRouletteClosed) return;
   // The spin stops and then plays the outcome.
   auto& roulette = companions.roulette;
-  roulette.result = p->success ? 1 : 0;
+  roulette.result = p.success ? 1 : 0;
   roulette.stage = game::pet::PetRoulette::kStopping;
   roulette.elapsed_ms = 0;
   companions.capture_result_arrived = true;
 }
 
-void on_pet_info(App& app, EventLoop& /*loop*/, GameEvent& event) {
-  const auto* p = payload<ev::PetInfoReceived>(event);
-  if (p == nullptr) return;
+void on_pet_info(App& app, EventLoop& /*loop*/, const ev::PetInfoReceived& p) {
   auto& pet = app.game.game_state.companions.pet_state;
-  pet.apply_property(*p);
+  pet.apply_property(p);
   app.preload_item_icons({pet.illust_path()});
 }
 
-void on_pet_fed(App& app, EventLoop& /*loop*/, GameEvent& event) {
-  const auto* p = payload<ev::PetFed>(event);
-  if (p == nullptr) return;
-  if (p->success) {
+void on_pet_fed(App& app, EventLoop& /*loop*/, const ev::PetFed& p) {
+  if (p.success) {
     app.emit_pet_act(0);
     return;
   }
   app.world.windows.chat.add_error(
-      fmt::format("You don't have {}.", app.resolve_name_icon(p->item_id, true).first));
+      fmt::format("You don't have {}.", app.resolve_name_icon(p.item_id, true).first));
 }
 
-void on_pet_state(App& app, EventLoop& /*loop*/, GameEvent& event) {
-  const auto* p = payload<ev::PetStateChanged>(event);
-  if (p == nullptr) return;
+void on_pet_state(App& app, EventLoop& /*loop*/, const ev::PetStateChanged& p) {
   auto& state = app.game.game_state;
   auto& companions = state.companions;
-  const auto low = static_cast<std::uint16_t>(p->data);
+  const auto low = static_cast<std::uint16_t>(p.data);
   auto* unit = companions.pet ? state.world.entities.get_mut(*companions.pet) : nullptr;
-  switch (p->type) {
+  switch (p.type) {
     case 0:
-      companions.pet = static_cast<std::uint32_t>(p->pet_id);
+      companions.pet = static_cast<std::uint32_t>(p.pet_id);
       break;
     case 1:
       companions.pet_state.intimacy = low;
@@ -194,7 +188,7 @@ void on_pet_state(App& app, EventLoop& /*loop*/, GameEvent& event) {
       if (unit != nullptr) {
         game::ActionOverride performance;
         performance.kind = game::ActionOverride::kPlain;
-        performance.action_index = kPerformanceAction + performance_offset(p->data);
+        performance.action_index = kPerformanceAction + performance_offset(p.data);
         performance.start_frame = 0;
         performance.duration_ms = kPerformanceMs;
         unit->action_override = performance;
@@ -205,12 +199,10 @@ void on_pet_state(App& app, EventLoop& /*loop*/, GameEvent& event) {
   }
 }
 
-void on_pet_eggs(App& app, EventLoop& /*loop*/, GameEvent& event) {
-  const auto* p = payload<ev::PetEggListReceived>(event);
-  if (p == nullptr) return;
+void on_pet_eggs(App& app, EventLoop& /*loop*/, const ev::PetEggListReceived& p) {
   std::vector<ListRow> rows;
-  rows.reserve(p->inventory_indices.size());
-  for (const auto index : p->inventory_indices) {
+  rows.reserve(p.inventory_indices.size());
+  for (const auto index : p.inventory_indices) {
     // An index without an item keeps its place with an empty row.
     ListRow empty;
     empty.index = index;
@@ -219,12 +211,10 @@ void on_pet_eggs(App& app, EventLoop& /*loop*/, GameEvent& event) {
   app.world.windows.item_list_selection.open("Hatch Pet", kHatchKind, 0, std::move(rows));
 }
 
-void on_pet_act(App& app, EventLoop& /*loop*/, GameEvent& event) {
-  const auto* p = payload<ev::PetEmoted>(event);
-  if (p == nullptr) return;
+void on_pet_act(App& app, EventLoop& /*loop*/, const ev::PetEmoted& p) {
   auto& state = app.game.game_state;
-  const auto pet_id = static_cast<std::uint32_t>(p->pet_id);
-  const auto act = static_cast<std::uint32_t>(p->data);
+  const auto pet_id = static_cast<std::uint32_t>(p.pet_id);
+  const auto act = static_cast<std::uint32_t>(p.data);
   if (act < kTalkActBase) {
     const auto emotion = static_cast<std::uint8_t>(act);
     const auto& sprite = state.assets.emotion;

@@ -10,6 +10,9 @@
 
 #include "events/dispatch.hpp"
 
+#include <kelvanor/game/event_kind.hpp>
+#include <kelvanor/game/events/production.hpp>
+
 #include <cstdint>
 #include <span>
 #include <string_view>
@@ -50,17 +53,22 @@ inline constexpr std::uint8_t kRequestCount = 7;
 // above).
 [[nodiscard]] std::pair<std::string_view, std::string_view> talk_words(std::uint32_t act);
 
-void on_capture_started(App& app, EventLoop& loop, GameEvent& event);
-void on_capture_result(App& app, EventLoop& loop, GameEvent& event);
-void on_pet_info(App& app, EventLoop& loop, GameEvent& event);
-void on_pet_fed(App& app, EventLoop& loop, GameEvent& event);
-void on_pet_state(App& app, EventLoop& loop, GameEvent& event);
-void on_pet_eggs(App& app, EventLoop& loop, GameEvent& event);
-void on_pet_act(App& app, EventLoop& loop, GameEvent& event);
+void on_capture_started(App& app, EventLoop& loop);
+void on_capture_result(App& app, EventLoop& loop, const ev::CaptureResult& p);
+void on_pet_info(App& app, EventLoop& loop, const ev::PetInfoReceived& p);
+void on_pet_fed(App& app, EventLoop& loop, const ev::PetFed& p);
+void on_pet_state(App& app, EventLoop& loop, const ev::PetStateChanged& p);
+void on_pet_eggs(App& app, EventLoop& loop, const ev::PetEggListReceived& p);
+void on_pet_act(App& app, EventLoop& loop, const ev::PetEmoted& p);
 
 inline constexpr ArmEntry kArms[] = {
-    {409, on_capture_started}, {410, on_capture_result}, {411, on_pet_info}, {412, on_pet_fed},
-    {413, on_pet_state},       {414, on_pet_eggs},       {415, on_pet_act},
+    arm<ev::GameEventKind::CaptureStarted, on_capture_started>(),
+    arm<ev::CaptureResult, on_capture_result>(),
+    arm<ev::PetInfoReceived, on_pet_info>(),
+    arm<ev::PetFed, on_pet_fed>(),
+    arm<ev::PetStateChanged, on_pet_state>(),
+    arm<ev::PetEggListReceived, on_pet_eggs>(),
+    arm<ev::PetEmoted, on_pet_act>(),
 };
 
 }  // namespace kelvanor::client_core::events::pet

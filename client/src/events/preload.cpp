@@ -1,9 +1,12 @@
 #include "events/preload.hpp"
 
 #include "events/zone.hpp"
+#include "ui/window_objects.hpp"
 
 #include <kelvanor/client_core/app.hpp>
+#include <kelvanor/ui_component/game/card_insert_dialog.hpp>
 #include <kelvanor/ui_component/game/chat_room_board.hpp>
+#include <kelvanor/ui_component/game/drop_quantity_dialog.hpp>
 #include <kelvanor/ui_component/game/vending_board.hpp>
 
 #include <algorithm>
@@ -18,7 +21,7 @@ using Preloader = void (*)(App&, renderer::TexturePreloader&, const formats::Grf
 
 template <auto Member>
 void member(App& app, renderer::TexturePreloader& renderer, const formats::GrfArchive& archive) {
-  preload_window(app.world.windows.*Member, renderer, archive);
+  preload_window(app.world.windows.objects().*Member, renderer, archive);
 }
 
 // Signs over units load their bitmaps without a window flag.
@@ -65,64 +68,64 @@ void character_creation(App& app, renderer::TexturePreloader& renderer,
   if (auto& window = app.account.char_create_window) preload_window(*window, renderer, archive);
 }
 
-constexpr std::array<std::pair<std::string_view, Preloader>, 56> kByName = {{
-    {"chat window", member<&ui::Windows::chat>},
-    {"system menu", member<&ui::Windows::system_menu>},
-    {"inventory", member<&ui::Windows::inventory>},
-    {"cart", member<&ui::Windows::cart>},
-    {"storage", member<&ui::Windows::storage>},
-    {"storage password", member<&ui::Windows::storage_password>},
-    {"trade", member<&ui::Windows::trade>},
-    {"mailbox", member<&ui::Windows::mailbox>},
-    {"read mail", member<&ui::Windows::read_mail>},
-    {"cart select", member<&ui::Windows::cart_select>},
-    {"equipment", member<&ui::Windows::equipment>},
-    {"NPC dialog", member<&ui::Windows::npc_dialog>},
-    {"warp list", member<&ui::Windows::warp_list>},
-    {"item list selection", member<&ui::Windows::item_list_selection>},
-    {"make item", member<&ui::Windows::make_item>},
-    {"vending shop", member<&ui::Windows::vending_shop>},
-    {"vending setup", member<&ui::Windows::vending_setup>},
-    {"my shop", member<&ui::Windows::my_shop>},
-    {"NPC shop", member<&ui::Windows::npc_shop>},
+constexpr auto kByName = std::to_array<std::pair<std::string_view, Preloader>>({
+    {"chat window", member<&ui::WindowObjects::chat>},
+    {"system menu", member<&ui::WindowObjects::system_menu>},
+    {"inventory", member<&ui::WindowObjects::inventory>},
+    {"cart", member<&ui::WindowObjects::cart>},
+    {"storage", member<&ui::WindowObjects::storage>},
+    {"storage password", member<&ui::WindowObjects::storage_password>},
+    {"trade", member<&ui::WindowObjects::trade>},
+    {"mailbox", member<&ui::WindowObjects::mailbox>},
+    {"read mail", member<&ui::WindowObjects::read_mail>},
+    {"cart select", member<&ui::WindowObjects::cart_select>},
+    {"equipment", member<&ui::WindowObjects::equipment>},
+    {"NPC dialog", member<&ui::WindowObjects::npc_dialog>},
+    {"warp list", member<&ui::WindowObjects::warp_list>},
+    {"item list selection", member<&ui::WindowObjects::item_list_selection>},
+    {"make item", member<&ui::WindowObjects::make_item>},
+    {"vending shop", member<&ui::WindowObjects::vending_shop>},
+    {"vending setup", member<&ui::WindowObjects::vending_setup>},
+    {"my shop", member<&ui::WindowObjects::my_shop>},
+    {"NPC shop", member<&ui::WindowObjects::npc_shop>},
     {"chat-room board", chat_room_board},
-    {"chat room creation", member<&ui::Windows::chat_room_create>},
-    {"chat room members", member<&ui::Windows::chat_room_member>},
-    {"emotions", member<&ui::Windows::emotion>},
-    {"shortcut list", member<&ui::Windows::shortcut_list>},
-    {"quest", member<&ui::Windows::quest>},
-    {"quest detail", member<&ui::Windows::quest_detail>},
-    {"item information", member<&ui::Windows::item_info>},
-    {"book", member<&ui::Windows::book>},
-    {"monster information", member<&ui::Windows::monster_info>},
-    {"sound options", member<&ui::Windows::sound_options>},
-    {"graphic options", member<&ui::Windows::graphic_options>},
-    {"hotkey configuration", member<&ui::Windows::hotkey_config>},
-    {"item pickup notification", member<&ui::Windows::item_pickup>},
-    {"skill tree", member<&ui::Windows::skill_tree>},
-    {"hotkey bar", member<&ui::Windows::hotkey_bar_window>},
-    {"basic information", member<&ui::Windows::basic_info>},
-    {"minimap", member<&ui::Windows::minimap>},
-    {"world map", member<&ui::Windows::world_map>},
-    {"status", member<&ui::Windows::status>},
-    {"level-up notification", member<&ui::Windows::level_up>},
-    {"party and friends", member<&ui::Windows::party_friends>},
-    {"party helper", member<&ui::Windows::party_helper>},
-    {"guild", member<&ui::Windows::guild>},
-    {"emblem picker", member<&ui::Windows::emblem_picker>},
-    {"homunculus", member<&ui::Windows::homunculus>},
-    {"mercenary", member<&ui::Windows::mercenary>},
-    {"pet", member<&ui::Windows::pet>},
-    {"mercenary skills", member<&ui::Windows::mercenary_skill>},
-    {"homunculus skills", member<&ui::Windows::homun_skill>},
-    {"companion AI configuration", member<&ui::Windows::companion_ai_config>},
-    {"confirmation dialog", member<&ui::Windows::confirm_dialog>},
+    {"chat room creation", member<&ui::WindowObjects::chat_room_create>},
+    {"chat room members", member<&ui::WindowObjects::chat_room_member>},
+    {"emotions", member<&ui::WindowObjects::emotion>},
+    {"shortcut list", member<&ui::WindowObjects::shortcut_list>},
+    {"quest", member<&ui::WindowObjects::quest>},
+    {"quest detail", member<&ui::WindowObjects::quest_detail>},
+    {"item information", member<&ui::WindowObjects::item_info>},
+    {"book", member<&ui::WindowObjects::book>},
+    {"monster information", member<&ui::WindowObjects::monster_info>},
+    {"sound options", member<&ui::WindowObjects::sound_options>},
+    {"graphic options", member<&ui::WindowObjects::graphic_options>},
+    {"hotkey configuration", member<&ui::WindowObjects::hotkey_config>},
+    {"item pickup notification", member<&ui::WindowObjects::item_pickup>},
+    {"skill tree", member<&ui::WindowObjects::skill_tree>},
+    {"hotkey bar", member<&ui::WindowObjects::hotkey_bar_window>},
+    {"basic information", member<&ui::WindowObjects::basic_info>},
+    {"minimap", member<&ui::WindowObjects::minimap>},
+    {"world map", member<&ui::WindowObjects::world_map>},
+    {"status", member<&ui::WindowObjects::status>},
+    {"level-up notification", member<&ui::WindowObjects::level_up>},
+    {"party and friends", member<&ui::WindowObjects::party_friends>},
+    {"party helper", member<&ui::WindowObjects::party_helper>},
+    {"guild", member<&ui::WindowObjects::guild>},
+    {"emblem picker", member<&ui::WindowObjects::emblem_picker>},
+    {"homunculus", member<&ui::WindowObjects::homunculus>},
+    {"mercenary", member<&ui::WindowObjects::mercenary>},
+    {"pet", member<&ui::WindowObjects::pet>},
+    {"mercenary skills", member<&ui::WindowObjects::mercenary_skill>},
+    {"homunculus skills", member<&ui::WindowObjects::homun_skill>},
+    {"companion AI configuration", member<&ui::WindowObjects::companion_ai_config>},
+    {"confirmation dialog", member<&ui::WindowObjects::confirm_dialog>},
     {zone::kDropQuantityDialog, drop_quantity_dialog},
     {zone::kCardInsertDialog, card_insert_dialog},
     {zone::kVendingBoard, vending_board},
     {kCharacterSelect, character_select},
     {kCharacterCreation, character_creation},
-}};
+});
 
 }  // namespace
 

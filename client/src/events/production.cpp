@@ -6,6 +6,10 @@
 #include <kelvanor/game/events/production.hpp>
 #include <kelvanor/game/skill.hpp>
 #include <kelvanor/models/enums/effect_id.hpp>
+#include <kelvanor/ui_component/game/confirm_dialog.hpp>
+#include <kelvanor/ui_component/game/item_list_selection_window.hpp>
+#include <kelvanor/ui_component/game/make_item_window.hpp>
+#include <kelvanor/ui_component/game/vending_setup_window.hpp>
 
 #include <fmt/format.h>
 
@@ -104,12 +108,10 @@ std::optional<ListRow> inventory_item_row(const App& app, std::uint16_t index) {
   return row;
 }
 
-void on_identify_list(App& app, EventLoop& /*loop*/, GameEvent& event) {
-  const auto* p = payload<ev::IdentifyListReceived>(event);
-  if (p == nullptr) return;
+void on_identify_list(App& app, EventLoop& /*loop*/, const ev::IdentifyListReceived& p) {
   std::vector<ListRow> rows;
-  rows.reserve(p->inventory_indices.size());
-  for (const auto index : p->inventory_indices) {
+  rows.reserve(p.inventory_indices.size());
+  for (const auto index : p.inventory_indices) {
     auto row = inventory_item_row(app, index);
     if (!row) {
       row.emplace();
@@ -121,28 +123,24 @@ void on_identify_list(App& app, EventLoop& /*loop*/, GameEvent& event) {
   app.world.windows.item_list_selection.open("Identify", kIdentifyKind, 0, std::move(rows));
 }
 
-void on_item_identified(App& app, EventLoop& /*loop*/, GameEvent& event) {
-  const auto* p = payload<ev::ItemIdentified>(event);
-  if (p == nullptr) return;
-  if (!p->success) {
+void on_item_identified(App& app, EventLoop& /*loop*/, const ev::ItemIdentified& p) {
+  if (!p.success) {
     app.add_msg_string_line(kIdentifyFailedMessage, {}, kRed);
     return;
   }
   auto& state = app.game.game_state;
-  if (auto icon = state.character.inventory.apply_identify(p->index, &state.tables)) {
+  if (auto icon = state.character.inventory.apply_identify(p.index, &state.tables)) {
     app.preload_item_icons({std::move(*icon)});
   }
   app.add_msg_string_line(kIdentifiedMessage, {}, kCyan);
 }
 
-void on_arrow_list(App& app, EventLoop& /*loop*/, GameEvent& event) {
-  const auto* p = payload<ev::ArrowListReceived>(event);
-  if (p == nullptr) return;
+void on_arrow_list(App& app, EventLoop& /*loop*/, const ev::ArrowListReceived& p) {
   auto& actions = app.game.game_state.actions;
   const auto skill = std::exchange(actions.production_skill, kNoSkill);
   std::vector<ListRow> rows;
-  rows.reserve(p->item_ids.size());
-  for (const auto item_id : p->item_ids) rows.push_back(app.simple_row(item_id));
+  rows.reserve(p.item_ids.size());
+  for (const auto item_id : p.item_ids) rows.push_back(app.simple_row(item_id));
   auto& window = app.world.windows.item_list_selection;
   if (skill == kElementalConverterSkill) {
     window.open("Elemental Converter", kElementalConverterKind, 0, std::move(rows));
@@ -151,17 +149,15 @@ void on_arrow_list(App& app, EventLoop& /*loop*/, GameEvent& event) {
   }
 }
 
-void on_makable_items(App& app, EventLoop& /*loop*/, GameEvent& event) {
-  const auto* p = payload<ev::MakableItemsReceived>(event);
-  if (p == nullptr) return;
-  if (p->item_ids.empty()) {
+void on_makable_items(App& app, EventLoop& /*loop*/, const ev::MakableItemsReceived& p) {
+  if (p.item_ids.empty()) {
     app.show_cant_make_item();
     return;
   }
   std::vector<ui_component::game::ProducibleRow> rows;
   std::vector<std::string> icons;
-  rows.reserve(p->item_ids.size());
-  for (const auto item_id : p->item_ids) {
+  rows.reserve(p.item_ids.size());
+  for (const auto item_id : p.item_ids) {
     auto [name, icon] = app.resolve_name_icon(item_id, true);
     if (icon) icons.push_back(*icon);
     rows.push_back({item_id, std::move(name), std::move(icon)});
@@ -170,10 +166,8 @@ void on_makable_items(App& app, EventLoop& /*loop*/, GameEvent& event) {
   app.world.windows.make_item.open(std::move(rows), app.game.game_state.character.inventory);
 }
 
-void on_item_made(App& app, EventLoop& /*loop*/, GameEvent& event) {
-  const auto* p = payload<ev::ItemMadeResult>(event);
-  if (p == nullptr) return;
-  switch (p->result) {
+void on_item_made(App& app, EventLoop& /*loop*/, const ev::ItemMadeResult& p) {
+  switch (p.result) {
     case 0:
       spawn_on_player(app, EffectId::Refineok);
       break;
@@ -190,76 +184,64 @@ void on_item_made(App& app, EventLoop& /*loop*/, GameEvent& event) {
   }
 }
 
-void on_refinable_items(App& app, EventLoop& /*loop*/, GameEvent& event) {
-  const auto* p = payload<ev::RefinableItemsReceived>(event);
-  if (p == nullptr) return;
-  if (p->rows.empty()) {
+void on_refinable_items(App& app, EventLoop& /*loop*/, const ev::RefinableItemsReceived& p) {
+  if (p.rows.empty()) {
     app.show_cant_make_item();
     return;
   }
   app.world.windows.item_list_selection.open("Refine Weapon", kRefineKind, 0,
-                                             weapon_rows(app, p->rows));
+                                             weapon_rows(app, p.rows));
 }
 
-void on_weapon_refined(App& app, EventLoop& /*loop*/, GameEvent& event) {
-  const auto* p = payload<ev::WeaponRefineResult>(event);
-  if (p == nullptr) return;
+void on_weapon_refined(App& app, EventLoop& /*loop*/, const ev::WeaponRefineResult& p) {
   struct Line {
     std::uint16_t message;
     std::array<float, 4> colour;
   };
   static constexpr std::array<Line, 4> kLines{
       {{911, kCyan}, {912, kDarkCyan}, {913, kPink}, {914, kPink}}};
-  if (p->message_code < 0 || p->message_code >= static_cast<std::int32_t>(kLines.size())) return;
-  const auto& line = kLines[static_cast<std::size_t>(p->message_code)];
-  const std::array<std::string, 1> name{app.resolve_name_icon(p->item_id, true).first};
+  if (p.message_code < 0 || p.message_code >= static_cast<std::int32_t>(kLines.size())) return;
+  const auto& line = kLines[static_cast<std::size_t>(p.message_code)];
+  const std::array<std::string, 1> name{app.resolve_name_icon(p.item_id, true).first};
   app.add_msg_string_line(line.message, name, line.colour);
 }
 
-void on_item_refined(App& app, EventLoop& /*loop*/, GameEvent& event) {
-  const auto* p = payload<ev::ItemRefineResult>(event);
-  if (p == nullptr) return;
-  if (p->result == 0) {
+void on_item_refined(App& app, EventLoop& /*loop*/, const ev::ItemRefineResult& p) {
+  if (p.result == 0) {
     spawn_on_player(app, EffectId::Refineok);
     app.add_msg_string_line(kRefineSuccessMessage, {}, kCyan);
-  } else if (p->result == 1) {
+  } else if (p.result == 1) {
     spawn_on_player(app, EffectId::Refinefail);
     app.add_msg_string_line(kRefineFailureMessage, {}, kCyan);
   }
-  app.game.game_state.character.inventory.set_refine(p->index, p->refine_level);
+  app.game.game_state.character.inventory.set_refine(p.index, p.refine_level);
 }
 
-void on_repairable_items(App& app, EventLoop& /*loop*/, GameEvent& event) {
-  const auto* p = payload<ev::RepairableItemsReceived>(event);
-  if (p == nullptr) return;
+void on_repairable_items(App& app, EventLoop& /*loop*/, const ev::RepairableItemsReceived& p) {
   const auto target = std::exchange(app.game.game_state.actions.repair_target, std::nullopt);
-  if (p->rows.empty()) {
+  if (p.rows.empty()) {
     app.show_cant_make_item();
     return;
   }
   app.world.windows.item_list_selection.open("Repair Weapon", kRepairKind, target.value_or(0),
-                                             weapon_rows(app, p->rows));
+                                             weapon_rows(app, p.rows));
 }
 
-void on_item_repaired(App& app, EventLoop& /*loop*/, GameEvent& event) {
-  const auto* p = payload<ev::ItemRepairResult>(event);
-  if (p == nullptr) return;
+void on_item_repaired(App& app, EventLoop& /*loop*/, const ev::ItemRepairResult& p) {
   app.world.sound_queue.ui(kRepairSound);
   // Message 814 minus the result, the result being 1 for a repair.
-  if (p->success) {
+  if (p.success) {
     app.add_msg_string_line(kRepairFailedMessage - 1, {}, kCyan);
   } else {
     app.add_msg_string_line(kRepairFailedMessage, {}, kRed);
   }
 }
 
-void on_auto_spell_list(App& app, EventLoop& /*loop*/, GameEvent& event) {
-  const auto* p = payload<ev::AutoSpellListReceived>(event);
-  if (p == nullptr) return;
+void on_auto_spell_list(App& app, EventLoop& /*loop*/, const ev::AutoSpellListReceived& p) {
   const auto& names = app.game.game_state.tables.skill_names;
   std::vector<ListRow> rows;
-  rows.reserve(p->skills.size());
-  for (const auto skill : p->skills) {
+  rows.reserve(p.skills.size());
+  for (const auto skill : p.skills) {
     ListRow row;
     row.name = game::data_table::skill_name_table::format_skill_display_name(skill, &names);
     row.icon_path = game::skill::skill_icon_path(skill);
@@ -269,11 +251,9 @@ void on_auto_spell_list(App& app, EventLoop& /*loop*/, GameEvent& event) {
   app.world.windows.item_list_selection.open("Auto Spell", kAutoSpellKind, 0, std::move(rows));
 }
 
-void on_vending_setup(App& app, EventLoop& /*loop*/, GameEvent& event) {
-  if (const auto* p = payload<ev::VendingSetupOpened>(event)) {
-    app.world.windows.vending_setup.open(
-        static_cast<std::uint16_t>(std::max<std::int16_t>(p->slot_count, 0)));
-  }
+void on_vending_setup(App& app, EventLoop& /*loop*/, const ev::VendingSetupOpened& p) {
+  app.world.windows.vending_setup.open(
+      static_cast<std::uint16_t>(std::max<std::int16_t>(p.slot_count, 0)));
 }
 
 }  // namespace events::production

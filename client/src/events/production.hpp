@@ -10,6 +10,8 @@
 
 #include "events/dispatch.hpp"
 
+#include <kelvanor/game/events/production.hpp>
+
 #include <array>
 #include <cstdint>
 #include <optional>
@@ -38,24 +40,32 @@ inline constexpr char kRepairSound[] = "effect\\black_weapon_repair.wav";
 [[nodiscard]] std::optional<ui_component::game::ListRow> inventory_item_row(const App& app,
                                                                             std::uint16_t index);
 
-void on_identify_list(App& app, EventLoop& loop, GameEvent& event);
-void on_item_identified(App& app, EventLoop& loop, GameEvent& event);
-void on_arrow_list(App& app, EventLoop& loop, GameEvent& event);
-void on_makable_items(App& app, EventLoop& loop, GameEvent& event);
-void on_item_made(App& app, EventLoop& loop, GameEvent& event);
-void on_refinable_items(App& app, EventLoop& loop, GameEvent& event);
-void on_weapon_refined(App& app, EventLoop& loop, GameEvent& event);
-void on_item_refined(App& app, EventLoop& loop, GameEvent& event);
-void on_repairable_items(App& app, EventLoop& loop, GameEvent& event);
-void on_item_repaired(App& app, EventLoop& loop, GameEvent& event);
-void on_auto_spell_list(App& app, EventLoop& loop, GameEvent& event);
-void on_vending_setup(App& app, EventLoop& loop, GameEvent& event);
+void on_identify_list(App& app, EventLoop& loop, const ev::IdentifyListReceived& p);
+void on_item_identified(App& app, EventLoop& loop, const ev::ItemIdentified& p);
+void on_arrow_list(App& app, EventLoop& loop, const ev::ArrowListReceived& p);
+void on_makable_items(App& app, EventLoop& loop, const ev::MakableItemsReceived& p);
+void on_item_made(App& app, EventLoop& loop, const ev::ItemMadeResult& p);
+void on_refinable_items(App& app, EventLoop& loop, const ev::RefinableItemsReceived& p);
+void on_weapon_refined(App& app, EventLoop& loop, const ev::WeaponRefineResult& p);
+void on_item_refined(App& app, EventLoop& loop, const ev::ItemRefineResult& p);
+void on_repairable_items(App& app, EventLoop& loop, const ev::RepairableItemsReceived& p);
+void on_item_repaired(App& app, EventLoop& loop, const ev::ItemRepairResult& p);
+void on_auto_spell_list(App& app, EventLoop& loop, const ev::AutoSpellListReceived& p);
+void on_vending_setup(App& app, EventLoop& loop, const ev::VendingSetupOpened& p);
 
 inline constexpr ArmEntry kArms[] = {
-    {351, on_identify_list},  {352, on_item_identified}, {354, on_arrow_list},
-    {356, on_makable_items},  {357, on_item_made},       {359, on_refinable_items},
-    {360, on_weapon_refined}, {361, on_item_refined},    {363, on_repairable_items},
-    {364, on_item_repaired},  {366, on_auto_spell_list}, {368, on_vending_setup},
+    arm<ev::IdentifyListReceived, on_identify_list>(),
+    arm<ev::ItemIdentified, on_item_identified>(),
+    arm<ev::ArrowListReceived, on_arrow_list>(),
+    arm<ev::MakableItemsReceived, on_makable_items>(),
+    arm<ev::ItemMadeResult, on_item_made>(),
+    arm<ev::RefinableItemsReceived, on_refinable_items>(),
+    arm<ev::WeaponRefineResult, on_weapon_refined>(),
+    arm<ev::ItemRefineResult, on_item_refined>(),
+    arm<ev::RepairableItemsReceived, on_repairable_items>(),
+    arm<ev::ItemRepairResult, on_item_repaired>(),
+    arm<ev::AutoSpellListReceived, on_auto_spell_list>(),
+    arm<ev::VendingSetupOpened, on_vending_setup>(),
 };
 
 }  // namespace kelvanor::client_core::events::production

@@ -5,6 +5,7 @@
 #include <kelvanor/network/sender/item_requests.hpp>
 #include <kelvanor/network/sender/skill_requests.hpp>
 #include <kelvanor/network/sender/trade_npc_requests.hpp>
+#include <kelvanor/ui_component/game/world_map_window.hpp>
 
 #include <optional>
 #include <string>
@@ -19,90 +20,67 @@ namespace sender = network::sender;
 
 }  // namespace
 
-void on_load_world_map_texture(App& app, EventLoop& /*loop*/, GameEvent& event) {
-  const auto* p = payload<ev::LoadWorldMapTexture>(event);
-  if (p == nullptr) return;
+void on_load_world_map_texture(App& app, EventLoop& /*loop*/, const ev::LoadWorldMapTexture& p) {
   bool loaded = false;
   if (app.assets.archive && app.view.renderer) {
-    const std::vector<std::string> paths{p->texture_path};
+    const std::vector<std::string> paths{p.texture_path};
     loaded = app.view.renderer->preload_textures(paths, *app.assets.archive);
   }
-  app.world.windows.world_map.texture_loaded(p->texture_path, loaded);
+  app.world.windows.world_map.texture_loaded(p.texture_path, loaded);
 }
 
-void on_identify_item(App& app, EventLoop& /*loop*/, GameEvent& event) {
-  if (const auto* p = payload<ev::IdentifyItem>(event)) {
-    app.send_request(
-        sender::build_req_itemidentify_packet(static_cast<std::int16_t>(p->inventory_index)));
-  }
+void on_identify_item(App& app, EventLoop& /*loop*/, const ev::IdentifyItem& p) {
+  app.send_request(
+      sender::build_req_itemidentify_packet(static_cast<std::int16_t>(p.inventory_index)));
 }
 
-void on_make_arrow(App& app, EventLoop& /*loop*/, GameEvent& event) {
-  if (const auto* p = payload<ev::MakeArrow>(event)) {
-    app.send_request(sender::build_req_makingarrow_packet(p->item_id));
-  }
+void on_make_arrow(App& app, EventLoop& /*loop*/, const ev::MakeArrow& p) {
+  app.send_request(sender::build_req_makingarrow_packet(p.item_id));
 }
 
-void on_make_item(App& app, EventLoop& /*loop*/, GameEvent& event) {
-  if (const auto* p = payload<ev::MakeItem>(event)) {
-    app.send_request(sender::build_req_makingitem_packet(p->item_id, p->material_ids));
-  }
+void on_make_item(App& app, EventLoop& /*loop*/, const ev::MakeItem& p) {
+  app.send_request(sender::build_req_makingitem_packet(p.item_id, p.material_ids));
 }
 
-void on_refine_weapon(App& app, EventLoop& /*loop*/, GameEvent& event) {
-  if (const auto* p = payload<ev::RefineWeapon>(event)) {
-    app.send_request(sender::build_req_weaponrefine_packet(p->inventory_index));
-  }
+void on_refine_weapon(App& app, EventLoop& /*loop*/, const ev::RefineWeapon& p) {
+  app.send_request(sender::build_req_weaponrefine_packet(p.inventory_index));
 }
 
-void on_repair_item(App& app, EventLoop& /*loop*/, GameEvent& event) {
-  if (const auto* p = payload<ev::RepairItem>(event)) {
-    const auto& row = p->row;
-    app.send_request(sender::build_req_itemrepair_packet(static_cast<std::int16_t>(row.index),
-                                                         row.item_id, row.refine, row.cards));
-  }
+void on_repair_item(App& app, EventLoop& /*loop*/, const ev::RepairItem& p) {
+  const auto& row = p.row;
+  app.send_request(sender::build_req_itemrepair_packet(static_cast<std::int16_t>(row.index),
+                                                       row.item_id, row.refine, row.cards));
 }
 
-void on_select_auto_spell(App& app, EventLoop& /*loop*/, GameEvent& event) {
-  const auto* p = payload<ev::SelectAutoSpell>(event);
-  if (p == nullptr) return;
+void on_select_auto_spell(App& app, EventLoop& /*loop*/, const ev::SelectAutoSpell& p) {
   std::optional<models::enums::SkillEnum> skill;
-  if (auto known = models::enums::SkillEnum::try_from_value(p->skill_id)) skill = *known;
+  if (auto known = models::enums::SkillEnum::try_from_value(p.skill_id)) skill = *known;
   app.send_request(sender::build_select_autospell_packet(skill));
 }
 
-void on_open_vending_shop(App& app, EventLoop& /*loop*/, GameEvent& event) {
-  auto* p = payload<ev::OpenVendingShop>(event);
-  if (p == nullptr) return;
+void on_open_vending_shop(App& app, EventLoop& /*loop*/, ev::OpenVendingShop& p) {
   std::vector<sender::VendingShopItem> items;
-  items.reserve(p->rows.size());
-  for (const auto& row : p->rows) items.push_back({row.inventory_index, row.count, row.price});
-  app.send_request(sender::build_req_openstore2_packet(p->title, items));
-  app.game.game_state.confirms.shop_title = std::move(p->title);
+  items.reserve(p.rows.size());
+  for (const auto& row : p.rows) items.push_back({row.inventory_index, row.count, row.price});
+  app.send_request(sender::build_req_openstore2_packet(p.title, items));
+  app.game.game_state.confirms.shop_title = std::move(p.title);
 }
 
-void on_cancel_vending_setup(App& app, EventLoop& /*loop*/, GameEvent& /*event*/) {
+void on_cancel_vending_setup(App& app, EventLoop& /*loop*/) {
   app.send_request(sender::build_req_cancel_openstore_packet());
 }
 
-void on_close_own_shop(App& app, EventLoop& /*loop*/, GameEvent& /*event*/) {
-  app.close_own_shop();
+void on_close_own_shop(App& app, EventLoop& /*loop*/) { app.close_own_shop(); }
+
+void on_browse_vending_shop(App& app, EventLoop& /*loop*/, const ev::BrowseVendingShop& p) {
+  app.send_request(sender::build_req_buy_frommc_packet(p.account_id, app.network.packet_version));
 }
 
-void on_browse_vending_shop(App& app, EventLoop& /*loop*/, GameEvent& event) {
-  if (const auto* p = payload<ev::BrowseVendingShop>(event)) {
-    app.send_request(
-        sender::build_req_buy_frommc_packet(p->account_id, app.network.packet_version));
-  }
-}
-
-void on_buy_from_vending_shop(App& app, EventLoop& /*loop*/, GameEvent& event) {
-  const auto* p = payload<ev::BuyFromVendingShop>(event);
-  if (p == nullptr) return;
+void on_buy_from_vending_shop(App& app, EventLoop& /*loop*/, const ev::BuyFromVendingShop& p) {
   std::vector<sender::VendingPurchase> orders;
-  orders.reserve(p->orders.size());
-  for (const auto& order : p->orders) orders.push_back({order.count, order.index});
-  app.send_request(sender::build_purchase_frommc_dispatch(p->account_id, p->shop_id, orders,
+  orders.reserve(p.orders.size());
+  for (const auto& order : p.orders) orders.push_back({order.count, order.index});
+  app.send_request(sender::build_purchase_frommc_dispatch(p.account_id, p.shop_id, orders,
                                                           app.network.packet_version));
 }
 

@@ -36,54 +36,43 @@ std::optional<SkillEnum> known_skill(std::uint16_t id, std::string_view what) {
 
 }  // namespace
 
-void on_upgrade_skill(App& app, EventLoop& /*loop*/, GameEvent& event) {
-  if (const auto* p = payload<ev::UpgradeSkill>(event)) {
-    if (const auto skill = known_skill(p->skill_id, "Skill upgrade")) {
-      app.send_request(sender::build_upgrade_skill_packet(*skill));
-    }
+void on_upgrade_skill(App& app, EventLoop& /*loop*/, const ev::UpgradeSkill& p) {
+  if (const auto skill = known_skill(p.skill_id, "Skill upgrade")) {
+    app.send_request(sender::build_upgrade_skill_packet(*skill));
   }
 }
 
-void on_raise_stat(App& app, EventLoop& /*loop*/, GameEvent& event) {
-  if (const auto* p = payload<ev::RaiseStat>(event)) {
-    // The request carries the amount in one byte.
-    app.send_request(
-        sender::build_stat_change_packet(p->stat_type, static_cast<std::uint8_t>(p->amount)));
+void on_raise_stat(App& app, EventLoop& /*loop*/, const ev::RaiseStat& p) {
+  // The request carries the amount in one byte.
+  app.send_request(
+      sender::build_stat_change_packet(p.stat_type, static_cast<std::uint8_t>(p.amount)));
+}
+
+void on_hotkeys_received(App& app, EventLoop& /*loop*/, const ev::HotkeysReceived& p) {
+  std::vector<game::hotkey::HotkeyEntry> slots;
+  slots.reserve(p.entries.size());
+  for (const auto& entry : p.entries) {
+    slots.push_back({entry.id, entry.is_skill != 0, static_cast<std::uint16_t>(entry.count)});
+  }
+  app.world.windows.hotkey_bar.set_from_server(slots);
+}
+
+void on_set_hotkey(App& app, EventLoop& /*loop*/, const ev::SetHotkey& p) {
+  app.send_request(sender::build_shortcut_key_change_packet(
+      p.slot_index, static_cast<std::int8_t>(p.skill_flag ? 1 : 0), p.id, p.count_or_level));
+}
+
+void on_use_skill(App& app, EventLoop& /*loop*/, const ev::UseSkill& p) {
+  if (const auto skill = known_skill(p.skill_id, "Skill use")) {
+    app.request_use_skill(*skill, static_cast<std::uint16_t>(p.level), true);
   }
 }
 
-void on_hotkeys_received(App& app, EventLoop& /*loop*/, GameEvent& event) {
-  if (const auto* p = payload<ev::HotkeysReceived>(event)) {
-    std::vector<game::hotkey::HotkeyEntry> slots;
-    slots.reserve(p->entries.size());
-    for (const auto& entry : p->entries) {
-      slots.push_back({entry.id, entry.is_skill != 0, static_cast<std::uint16_t>(entry.count)});
-    }
-    app.world.windows.hotkey_bar.set_from_server(slots);
-  }
-}
-
-void on_set_hotkey(App& app, EventLoop& /*loop*/, GameEvent& event) {
-  if (const auto* p = payload<ev::SetHotkey>(event)) {
-    app.send_request(sender::build_shortcut_key_change_packet(
-        p->slot_index, static_cast<std::int8_t>(p->skill_flag ? 1 : 0), p->id, p->count_or_level));
-  }
-}
-
-void on_use_skill(App& app, EventLoop& /*loop*/, GameEvent& event) {
-  if (const auto* p = payload<ev::UseSkill>(event)) {
-    if (const auto skill = known_skill(p->skill_id, "Skill use")) {
-      app.request_use_skill(*skill, static_cast<std::uint16_t>(p->level), true);
-    }
-  }
-}
-
-void on_use_ground_skill_with_text(App& app, EventLoop& /*loop*/, GameEvent& event) {
-  if (const auto* p = payload<ev::UseGroundSkillWithText>(event)) {
-    if (const auto skill = known_skill(p->skill_id, "Ground skill")) {
-      app.send_request(sender::build_use_skill_to_ground_with_talkbox_packet(
-          *skill, p->level, p->x, p->y, p->text, app.network.packet_version));
-    }
+void on_use_ground_skill_with_text(App& app, EventLoop& /*loop*/,
+                                   const ev::UseGroundSkillWithText& p) {
+  if (const auto skill = known_skill(p.skill_id, "Ground skill")) {
+    app.send_request(sender::build_use_skill_to_ground_with_talkbox_packet(
+        *skill, p.level, p.x, p.y, p.text, app.network.packet_version));
   }
 }
 

@@ -8,18 +8,25 @@
 
 #include "events/dispatch.hpp"
 
+#include <kelvanor/game/events/items.hpp>
+#include <kelvanor/game/events/social.hpp>
+
 namespace kelvanor::client_core::events::skill {
 
-void on_upgrade_skill(App& app, EventLoop& loop, GameEvent& event);
-void on_raise_stat(App& app, EventLoop& loop, GameEvent& event);
-void on_hotkeys_received(App& app, EventLoop& loop, GameEvent& event);
-void on_set_hotkey(App& app, EventLoop& loop, GameEvent& event);
-void on_use_skill(App& app, EventLoop& loop, GameEvent& event);
-void on_use_ground_skill_with_text(App& app, EventLoop& loop, GameEvent& event);
+void on_upgrade_skill(App& app, EventLoop& loop, const ev::UpgradeSkill& p);
+void on_raise_stat(App& app, EventLoop& loop, const ev::RaiseStat& p);
+void on_hotkeys_received(App& app, EventLoop& loop, const ev::HotkeysReceived& p);
+void on_set_hotkey(App& app, EventLoop& loop, const ev::SetHotkey& p);
+void on_use_skill(App& app, EventLoop& loop, const ev::UseSkill& p);
+void on_use_ground_skill_with_text(App& app, EventLoop& loop, const ev::UseGroundSkillWithText& p);
 
 inline constexpr ArmEntry kIntentRows[] = {
-    {216, on_upgrade_skill}, {217, on_raise_stat}, {219, on_hotkeys_received},
-    {220, on_set_hotkey},    {221, on_use_skill},  {343, on_use_ground_skill_with_text},
+    arm<ev::UpgradeSkill, on_upgrade_skill>(),
+    arm<ev::RaiseStat, on_raise_stat>(),
+    arm<ev::HotkeysReceived, on_hotkeys_received>(),
+    arm<ev::SetHotkey, on_set_hotkey>(),
+    arm<ev::UseSkill, on_use_skill>(),
+    arm<ev::UseGroundSkillWithText, on_use_ground_skill_with_text>(),
 };
 
 }  // namespace kelvanor::client_core::events::skill

@@ -176,30 +176,26 @@ EffectId heal_effect_for(std::int16_t amount) {
   return EffectId::Heal2;
 }
 
-void on_skill_damaged(App& app, EventLoop& /*loop*/, GameEvent& event) {
-  const auto* p = payload<ev::SkillDamaged>(event);
-  if (p == nullptr) return;
-  if (!p->skill) {
-    skill_damage_log()->warn("SkillDamage from {} on {} names no known skill; dropped", p->aid,
-                             p->target_id);
+void on_skill_damaged(App& app, EventLoop& /*loop*/, const ev::SkillDamaged& p) {
+  if (!p.skill) {
+    skill_damage_log()->warn("SkillDamage from {} on {} names no known skill; dropped", p.aid,
+                             p.target_id);
     return;
   }
-  app.handle_skill_damage(*p);
+  app.handle_skill_damage(p);
 }
 
-void on_skill_used_on_unit(App& app, EventLoop& /*loop*/, GameEvent& event) {
-  const auto* p = payload<ev::SkillUsedOnUnit>(event);
-  if (p == nullptr) return;
-  if (!p->skill) {
-    skill_damage_log()->warn("Skill use by {} on {} names no known skill; dropped", p->src_aid,
-                             p->target_aid);
+void on_skill_used_on_unit(App& app, EventLoop& /*loop*/, const ev::SkillUsedOnUnit& p) {
+  if (!p.skill) {
+    skill_damage_log()->warn("Skill use by {} on {} names no known skill; dropped", p.src_aid,
+                             p.target_aid);
     return;
   }
-  const auto skill = *p->skill;
-  const std::uint32_t caster = p->src_aid;
-  const std::uint32_t target = p->target_aid;
+  const auto skill = *p.skill;
+  const std::uint32_t caster = p.src_aid;
+  const std::uint32_t target = p.target_aid;
   // Heals and levels alike travel as a signed 16-bit amount.
-  const auto amount = static_cast<std::int16_t>(p->level);
+  const auto amount = static_cast<std::int16_t>(p.level);
   auto& state = app.game.game_state;
   auto& units = state.world.entities;
 

@@ -9,6 +9,8 @@
 
 #include "events/dispatch.hpp"
 
+#include <kelvanor/game/events/world.hpp>
+
 #include <kelvanor/formats/gat.hpp>
 #include <kelvanor/formats/map_coordinates.hpp>
 #include <kelvanor/game/entity_collection.hpp>
@@ -35,12 +37,12 @@ namespace kelvanor::client_core::events::skill_damage {
 // The heal effect that shows a heal of `amount`.
 [[nodiscard]] models::enums::EffectId heal_effect_for(std::int16_t amount);
 
-void on_skill_damaged(App& app, EventLoop& loop, GameEvent& event);
-void on_skill_used_on_unit(App& app, EventLoop& loop, GameEvent& event);
+void on_skill_damaged(App& app, EventLoop& loop, const ev::SkillDamaged& p);
+void on_skill_used_on_unit(App& app, EventLoop& loop, const ev::SkillUsedOnUnit& p);
 
 inline constexpr ArmEntry kArms[] = {
-    {75, on_skill_damaged},
-    {76, on_skill_used_on_unit},
+    arm<ev::SkillDamaged, on_skill_damaged>(),
+    arm<ev::SkillUsedOnUnit, on_skill_used_on_unit>(),
 };
 
 }  // namespace kelvanor::client_core::events::skill_damage

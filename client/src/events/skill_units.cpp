@@ -91,28 +91,26 @@ std::optional<std::string_view> appearance_sound(std::uint8_t unit_type, Xorshif
   }
 }
 
-void on_ground_skill_used(App& app, EventLoop& /*loop*/, GameEvent& event) {
-  const auto* p = payload<ev::GroundSkillUsed>(event);
-  if (p == nullptr) return;
-  if (!p->skill) {
-    skill_units_log()->warn("Ground skill by {} names no known skill; dropped", p->aid);
+void on_ground_skill_used(App& app, EventLoop& /*loop*/, const ev::GroundSkillUsed& p) {
+  if (!p.skill) {
+    skill_units_log()->warn("Ground skill by {} names no known skill; dropped", p.aid);
     return;
   }
-  const auto skill = *p->skill;
+  const auto skill = *p.skill;
   auto& state = app.game.game_state;
   auto& units = state.world.entities;
-  units.show_skill_chat_bubble(p->aid, skill, app.game.game_state.loaded_skill_names());
-  units.apply_ground_skill(skill, p->aid, p->x, p->y);
+  units.show_skill_chat_bubble(p.aid, skill, app.game.game_state.loaded_skill_names());
+  units.apply_ground_skill(skill, p.aid, p.x, p.y);
 
   const auto map = loaded_map(app);
-  const auto x = signed_cell(p->x);
-  const auto y = signed_cell(p->y);
-  const auto placed = effects::skill_effects::ground_placed_effect(skill, p->level);
+  const auto x = signed_cell(p.x);
+  const auto y = signed_cell(p.y);
+  const auto placed = effects::skill_effects::ground_placed_effect(skill, p.level);
   if (!placed.empty() && map) {
     const auto target = ground_point(*map, x, y);
     auto& queue = app.world.effect_queue;
-    const auto potion = effects::skill_effects::potion_throw_index(skill, p->level);
-    const auto* caster = units.get(p->aid);
+    const auto potion = effects::skill_effects::potion_throw_index(skill, p.level);
+    const auto* caster = units.get(p.aid);
     if (potion && caster != nullptr) {
       const auto position = caster->movement.position();
       const auto from = combat_helpers::arrow_end_point(map->coordinates, map->grid,
@@ -123,27 +121,25 @@ void on_ground_skill_used(App& app, EventLoop& /*loop*/, GameEvent& event) {
     for (const auto id : placed) queue.spawn_at(id, target);
   }
 
-  if (skill == SkillEnum::AcShower && x >= 0 && y >= 0) app.spawn_arrow_shower(p->aid, p->x, p->y);
+  if (skill == SkillEnum::AcShower && x >= 0 && y >= 0) app.spawn_arrow_shower(p.aid, p.x, p.y);
 
   if ((skill == SkillEnum::HtDetecting || skill == SkillEnum::SnSight) && map &&
-      state.sprites.falcons.contains(p->aid)) {
+      state.sprites.falcons.contains(p.aid)) {
     const float cx = static_cast<float>(x) + 0.5F;
     const float cy = static_cast<float>(y) + 0.5F;
     const auto prey = map->coordinates.cell_to_world(cx, cy);
-    app.start_falcon_flight(p->aid, renderer::Vec3{prey.x, map->grid.get_height(cx, cy), prey.z});
+    app.start_falcon_flight(p.aid, renderer::Vec3{prey.x, map->grid.get_height(cx, cy), prey.z});
   }
 }
 
-void on_skill_unit_appeared(App& app, EventLoop& /*loop*/, GameEvent& event) {
-  const auto* p = payload<ev::SkillUnitAppeared>(event);
-  if (p == nullptr) return;
+void on_skill_unit_appeared(App& app, EventLoop& /*loop*/, const ev::SkillUnitAppeared& p) {
   const auto map = loaded_map(app);
   if (!map) return;
-  const auto x = signed_cell(p->x);
-  const auto y = signed_cell(p->y);
+  const auto x = signed_cell(p.x);
+  const auto y = signed_cell(p.y);
   const auto point = ground_point(*map, x, y);
-  const std::uint8_t type = p->job;
-  const std::uint32_t id = p->aid;
+  const std::uint8_t type = p.job;
+  const std::uint32_t id = p.aid;
   auto& world_state = app.game.game_state.world;
   auto& queue = app.world.effect_queue;
   auto& holder = app.assets.effect_holder;
@@ -153,7 +149,7 @@ void on_skill_unit_appeared(App& app, EventLoop& /*loop*/, GameEvent& event) {
     queue.spawn_at_keyed(EffectId::Shockwave, point, id);
   }
   if (is_trap_like(type)) {
-    if (p->is_visible) {
+    if (p.is_visible) {
       world_state.traps.erase(id);
       app.register_skill_unit(id, record);
     } else {
@@ -162,7 +158,7 @@ void on_skill_unit_appeared(App& app, EventLoop& /*loop*/, GameEvent& event) {
     }
     return;
   }
-  if (!p->is_visible) return;
+  if (!p.is_visible) return;
   if (type == kRecordedUnit) app.register_skill_unit(id, record);
 
   const auto effect =
@@ -177,10 +173,8 @@ void on_skill_unit_appeared(App& app, EventLoop& /*loop*/, GameEvent& event) {
   queue.spawn_at_keyed(*effect, point, id);
 }
 
-void on_skill_unit_vanished(App& app, EventLoop& /*loop*/, GameEvent& event) {
-  const auto* p = payload<ev::SkillUnitVanished>(event);
-  if (p == nullptr) return;
-  const std::uint32_t id = p->aid;
+void on_skill_unit_vanished(App& app, EventLoop& /*loop*/, const ev::SkillUnitVanished& p) {
+  const std::uint32_t id = p.aid;
   app.world.effect_queue.despawn(id);
   auto& state = app.game.game_state;
   if (state.actions.attack_target == id) state.actions.attack_target.reset();
@@ -192,48 +186,42 @@ void on_skill_unit_vanished(App& app, EventLoop& /*loop*/, GameEvent& event) {
   world_state.talk_boxes.erase(id);
 }
 
-void on_graffiti_appeared(App& app, EventLoop& /*loop*/, GameEvent& event) {
-  auto* p = payload<ev::GraffitiAppeared>(event);
-  if (p == nullptr) return;
+void on_graffiti_appeared(App& app, EventLoop& /*loop*/, ev::GraffitiAppeared& p) {
   auto& state = app.game.game_state;
   const auto& units = state.world.entities;
-  const auto* creator = units.get(units.resolve_key(p->creator_aid));
+  const auto* creator = units.get(units.resolve_key(p.creator_aid));
   const float angle =
       creator != nullptr ? static_cast<float>(creator->body_direction) * kDirectionRadians : 0.0F;
-  const auto key = renderer::graffiti::texture_key(p->aid);
-  if (app.view.renderer && app.assets.archive && !app.build_graffiti_texture(key, p->msg)) {
-    skill_units_log()->warn("Failed to compose graffiti texture for unit {}", p->aid);
+  const auto key = renderer::graffiti::texture_key(p.aid);
+  if (app.view.renderer && app.assets.archive && !app.build_graffiti_texture(key, p.msg)) {
+    skill_units_log()->warn("Failed to compose graffiti texture for unit {}", p.aid);
   }
-  state.world.graffiti.insert_or_assign(p->aid,
-                                        Graffiti{std::move(p->msg), stored_cell(signed_cell(p->x)),
-                                                 stored_cell(signed_cell(p->y)), angle});
+  state.world.graffiti.insert_or_assign(p.aid,
+                                        Graffiti{std::move(p.msg), stored_cell(signed_cell(p.x)),
+                                                 stored_cell(signed_cell(p.y)), angle});
 }
 
-void on_cell_type_changed(App& app, EventLoop& /*loop*/, GameEvent& event) {
-  const auto* p = payload<ev::CellTypeChanged>(event);
-  if (p == nullptr) return;
+void on_cell_type_changed(App& app, EventLoop& /*loop*/, const ev::CellTypeChanged& p) {
   auto& grid = app.game.game_state.session.walk_grid;
   if (!grid) return;
-  const std::int32_t x = signed_cell(p->x);
-  const std::int32_t y = signed_cell(p->y);
+  const std::int32_t x = signed_cell(p.x);
+  const std::int32_t y = signed_cell(p.y);
   if (x < 0 || y < 0 || x >= grid->width || y >= grid->height) return;
   const auto index = static_cast<std::size_t>(x) +
                      static_cast<std::size_t>(y) * static_cast<std::size_t>(grid->width);
   if (index >= grid->cells.size()) return;
   // The same word the map file's cell types are read into.
   grid->cells[index].flags =
-      formats::gat::GatCell::flags_for_type(static_cast<std::uint32_t>(p->atype));
+      formats::gat::GatCell::flags_for_type(static_cast<std::uint32_t>(p.atype));
 }
 
-void on_skill_unit_revealed(App& app, EventLoop& /*loop*/, GameEvent& event) {
-  const auto* p = payload<ev::SkillUnitChanged>(event);
-  if (p == nullptr) return;
+void on_skill_unit_revealed(App& app, EventLoop& /*loop*/, const ev::SkillUnitChanged& p) {
   auto& world_state = app.game.game_state.world;
-  const auto hidden = world_state.traps.find(p->aid);
+  const auto hidden = world_state.traps.find(p.aid);
   if (hidden == world_state.traps.end()) return;
   const auto record = hidden->second;
   world_state.traps.erase(hidden);
-  world_state.skill_units.insert_or_assign(p->aid, record);
+  world_state.skill_units.insert_or_assign(p.aid, record);
 }
 
 }  // namespace events::skill_units

@@ -12,6 +12,8 @@
 
 #include "events/dispatch.hpp"
 
+#include <kelvanor/game/events/world.hpp>
+
 #include <cstdint>
 #include <optional>
 #include <string_view>
@@ -27,16 +29,20 @@ namespace kelvanor::client_core::events::skill_units {
 [[nodiscard]] std::optional<std::string_view> appearance_sound(std::uint8_t unit_type,
                                                                Xorshift32& random);
 
-void on_ground_skill_used(App& app, EventLoop& loop, GameEvent& event);
-void on_skill_unit_appeared(App& app, EventLoop& loop, GameEvent& event);
-void on_skill_unit_vanished(App& app, EventLoop& loop, GameEvent& event);
-void on_graffiti_appeared(App& app, EventLoop& loop, GameEvent& event);
-void on_cell_type_changed(App& app, EventLoop& loop, GameEvent& event);
-void on_skill_unit_revealed(App& app, EventLoop& loop, GameEvent& event);
+void on_ground_skill_used(App& app, EventLoop& loop, const ev::GroundSkillUsed& p);
+void on_skill_unit_appeared(App& app, EventLoop& loop, const ev::SkillUnitAppeared& p);
+void on_skill_unit_vanished(App& app, EventLoop& loop, const ev::SkillUnitVanished& p);
+void on_graffiti_appeared(App& app, EventLoop& loop, ev::GraffitiAppeared& p);
+void on_cell_type_changed(App& app, EventLoop& loop, const ev::CellTypeChanged& p);
+void on_skill_unit_revealed(App& app, EventLoop& loop, const ev::SkillUnitChanged& p);
 
 inline constexpr ArmEntry kArms[] = {
-    {77, on_ground_skill_used}, {79, on_skill_unit_appeared}, {80, on_skill_unit_vanished},
-    {81, on_graffiti_appeared}, {82, on_cell_type_changed},   {83, on_skill_unit_revealed},
+    arm<ev::GroundSkillUsed, on_ground_skill_used>(),
+    arm<ev::SkillUnitAppeared, on_skill_unit_appeared>(),
+    arm<ev::SkillUnitVanished, on_skill_unit_vanished>(),
+    arm<ev::GraffitiAppeared, on_graffiti_appeared>(),
+    arm<ev::CellTypeChanged, on_cell_type_changed>(),
+    arm<ev::SkillUnitChanged, on_skill_unit_revealed>(),
 };
 
 }  // namespace kelvanor::client_core::events::skill_units

@@ -9,6 +9,7 @@
 #include <kelvanor/network/sender/movement_requests.hpp>
 #include <kelvanor/network/sender/skill_requests.hpp>
 #include <kelvanor/renderer/sprite.hpp>
+#include <kelvanor/ui_component/game/cart_select_window.hpp>
 
 #include "core/unit_codes.hpp"
 

@@ -31,56 +31,49 @@ std::uint16_t learned_level(App& app, SkillEnum skill) {
 
 }  // namespace
 
-void on_skill_list(App& app, EventLoop& /*loop*/, GameEvent& event) {
-  const auto* p = payload<ev::SkillListReceived>(event);
-  if (p == nullptr) return;
-  app.preload_item_icons(app.game.game_state.skills.apply_skill_list(p->skills));
+void on_skill_list(App& app, EventLoop& /*loop*/, const ev::SkillListReceived& p) {
+  app.preload_item_icons(app.game.game_state.skills.apply_skill_list(p.skills));
 }
 
-void on_skill_updated(App& app, EventLoop& /*loop*/, GameEvent& event) {
-  const auto* p = payload<ev::SkillUpdated>(event);
-  if (p == nullptr || !p->skill) return;
-  const auto old_level = learned_level(app, *p->skill);
-  app.game.game_state.skills.update_skill(*p->skill, p->level, level_of(p->sp_cost),
-                                          level_of(p->range), p->upgradable ? 1 : 0);
-  app.sync_hotkey_skill_level(*p->skill, old_level, level_of(p->level));
+void on_skill_updated(App& app, EventLoop& /*loop*/, const ev::SkillUpdated& p) {
+  if (!p.skill) return;
+  const auto old_level = learned_level(app, *p.skill);
+  app.game.game_state.skills.update_skill(*p.skill, p.level, level_of(p.sp_cost), level_of(p.range),
+                                          p.upgradable ? 1 : 0);
+  app.sync_hotkey_skill_level(*p.skill, old_level, level_of(p.level));
 }
 
-void on_skill_added(App& app, EventLoop& /*loop*/, GameEvent& event) {
-  const auto* p = payload<ev::SkillAdded>(event);
-  if (p == nullptr || !p->skill) return;
-  const auto old_level = learned_level(app, *p->skill);
+void on_skill_added(App& app, EventLoop& /*loop*/, const ev::SkillAdded& p) {
+  if (!p.skill) return;
+  const auto old_level = learned_level(app, *p.skill);
   ev::SkillInfo info;
-  info.skill = *p->skill;
-  info.level = level_of(p->level);
-  info.sp = level_of(p->sp_cost);
-  info.range = level_of(p->range);
-  info.upgradable = p->upgradable;
-  info.target_type = p->target;
+  info.skill = *p.skill;
+  info.level = level_of(p.level);
+  info.sp = level_of(p.sp_cost);
+  info.range = level_of(p.range);
+  info.upgradable = p.upgradable;
+  info.target_type = p.target;
   app.preload_item_icons({app.game.game_state.skills.apply_skill_added(info)});
-  app.sync_hotkey_skill_level(*p->skill, old_level, info.level);
+  app.sync_hotkey_skill_level(*p.skill, old_level, info.level);
 }
 
-void on_hotkeys(App& app, EventLoop& /*loop*/, GameEvent& event) {
-  auto* p = payload<ev::HotkeysReceived>(event);
-  if (p == nullptr) return;
+void on_hotkeys(App& app, EventLoop& /*loop*/, ev::HotkeysReceived& p) {
   std::vector<game::hotkey::HotkeyEntry> entries;
-  entries.reserve(p->entries.size());
-  for (const auto& entry : p->entries) {
+  entries.reserve(p.entries.size());
+  for (const auto& entry : p.entries) {
     entries.push_back({entry.id, entry.is_skill != 0, static_cast<std::uint16_t>(entry.count)});
   }
   app.world.windows.hotkey_bar.set_from_server(entries);
-  p->entries = {};
+  p.entries = {};
 }
 
-void on_item_skill(App& app, EventLoop& /*loop*/, GameEvent& event) {
-  const auto* p = payload<ev::ItemSkillGranted>(event);
-  if (p == nullptr || !p->skill) return;
-  const auto level = level_of(p->level);
+void on_item_skill(App& app, EventLoop& /*loop*/, const ev::ItemSkillGranted& p) {
+  if (!p.skill) return;
+  const auto level = level_of(p.level);
   app.game.game_state.character.item_skills.insert(
-      *p->skill, game::skill::pack_item_skill_grant(
-                     {level, level_of(p->sp_cost), level_of(p->range), p->target}));
-  app.request_use_skill(*p->skill, level, false);
+      *p.skill, game::skill::pack_item_skill_grant(
+                    {level, level_of(p.sp_cost), level_of(p.range), p.target}));
+  app.request_use_skill(*p.skill, level, false);
 }
 
 }  // namespace events::skills

@@ -7,17 +7,20 @@
 
 #include "events/dispatch.hpp"
 
+#include <kelvanor/game/events/items.hpp>
+
 namespace kelvanor::client_core::events::skills {
 
-void on_skill_list(App& app, EventLoop& loop, GameEvent& event);
-void on_skill_updated(App& app, EventLoop& loop, GameEvent& event);
-void on_skill_added(App& app, EventLoop& loop, GameEvent& event);
-void on_hotkeys(App& app, EventLoop& loop, GameEvent& event);
-void on_item_skill(App& app, EventLoop& loop, GameEvent& event);
+void on_skill_list(App& app, EventLoop& loop, const ev::SkillListReceived& p);
+void on_skill_updated(App& app, EventLoop& loop, const ev::SkillUpdated& p);
+void on_skill_added(App& app, EventLoop& loop, const ev::SkillAdded& p);
+void on_hotkeys(App& app, EventLoop& loop, ev::HotkeysReceived& p);
+void on_item_skill(App& app, EventLoop& loop, const ev::ItemSkillGranted& p);
 
 inline constexpr ArmEntry kArms[] = {
-    {213, on_skill_list}, {214, on_skill_updated}, {215, on_skill_added},
-    {219, on_hotkeys},    {223, on_item_skill},
+    arm<ev::SkillListReceived, on_skill_list>(), arm<ev::SkillUpdated, on_skill_updated>(),
+    arm<ev::SkillAdded, on_skill_added>(),       arm<ev::HotkeysReceived, on_hotkeys>(),
+    arm<ev::ItemSkillGranted, on_item_skill>(),
 };
 
 }  // namespace kelvanor::client_core::events::skills

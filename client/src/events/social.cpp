@@ -1,6 +1,7 @@
 #include "events/social.hpp"
 
 #include <kelvanor/game/events/social.hpp>
+#include <kelvanor/ui_component/game/chat_window.hpp>
 
 #include <fmt/format.h>
 
@@ -44,72 +45,56 @@ const char* friend_added_format(std::uint8_t result) {
 
 }  // namespace
 
-void on_guild_chat(App& app, EventLoop& /*loop*/, GameEvent& event) {
-  if (auto* p = payload<ev::GuildChatReceived>(event)) {
-    app.world.windows.chat.add_guild(std::move(p->text));
-  }
+void on_guild_chat(App& app, EventLoop& /*loop*/, ev::GuildChatReceived& p) {
+  app.world.windows.chat.add_guild(std::move(p.text));
 }
 
-void on_whisper(App& app, EventLoop& /*loop*/, GameEvent& event) {
-  auto* p = payload<ev::WhisperReceived>(event);
-  if (p == nullptr) return;
+void on_whisper(App& app, EventLoop& /*loop*/, ev::WhisperReceived& p) {
   auto& chat = app.world.windows.chat;
-  chat.remember_whisper(p->sender);
-  chat.add_whisper_in(std::move(p->sender), std::move(p->text));
+  chat.remember_whisper(p.sender);
+  chat.add_whisper_in(std::move(p.sender), std::move(p.text));
 }
 
-void on_whisper_result(App& app, EventLoop& /*loop*/, GameEvent& event) {
-  const auto* p = payload<ev::WhisperResult>(event);
-  if (p == nullptr) return;
+void on_whisper_result(App& app, EventLoop& /*loop*/, const ev::WhisperResult& p) {
   auto pending = std::exchange(app.game.game_state.confirms.whisper, std::nullopt);
   auto& chat = app.world.windows.chat;
-  if (p->result == 0) {
+  if (p.result == 0) {
     if (pending) chat.add_whisper_out(std::move(pending->first), std::move(pending->second));
     return;
   }
-  const char* message = whisper_failure(p->result);
+  const char* message = whisper_failure(p.result);
   chat.add_error(pending ? fmt::format("({}) {}", pending->first, message) : std::string(message));
 }
 
-void on_friend_list(App& app, EventLoop& /*loop*/, GameEvent& event) {
-  if (auto* p = payload<ev::FriendListReceived>(event)) {
-    app.game.game_state.friends.set_all(std::move(p->friends));
-  }
+void on_friend_list(App& app, EventLoop& /*loop*/, ev::FriendListReceived& p) {
+  app.game.game_state.friends.set_all(std::move(p.friends));
 }
 
-void on_friend_state(App& app, EventLoop& /*loop*/, GameEvent& event) {
-  if (const auto* p = payload<ev::FriendStateChanged>(event)) {
-    app.game.game_state.friends.set_state(p->account_id, p->character_id, p->online);
-  }
+void on_friend_state(App& app, EventLoop& /*loop*/, const ev::FriendStateChanged& p) {
+  app.game.game_state.friends.set_state(p.account_id, p.character_id, p.online);
 }
 
-void on_friend_added(App& app, EventLoop& /*loop*/, GameEvent& event) {
-  const auto* p = payload<ev::FriendAdded>(event);
-  if (p == nullptr) return;
-  if (p->result == 0) {
+void on_friend_added(App& app, EventLoop& /*loop*/, const ev::FriendAdded& p) {
+  if (p.result == 0) {
     game::friends::Friend entry;
-    entry.name = p->name;
-    entry.account_id = p->account_id;
-    entry.char_id = p->character_id;
+    entry.name = p.name;
+    entry.account_id = p.account_id;
+    entry.char_id = p.character_id;
     entry.online = true;
     app.game.game_state.friends.upsert(std::move(entry));
   }
   app.world.windows.chat.add_system(
-      fmt::format(fmt::runtime(friend_added_format(p->result)), p->name));
+      fmt::format(fmt::runtime(friend_added_format(p.result)), p.name));
 }
 
-void on_friend_removed(App& app, EventLoop& /*loop*/, GameEvent& event) {
-  if (const auto* p = payload<ev::FriendRemoved>(event)) {
-    app.game.game_state.friends.remove(p->account_id, p->character_id);
-  }
+void on_friend_removed(App& app, EventLoop& /*loop*/, const ev::FriendRemoved& p) {
+  app.game.game_state.friends.remove(p.account_id, p.character_id);
 }
 
-void on_friend_request(App& app, EventLoop& /*loop*/, GameEvent& event) {
-  const auto* p = payload<ev::FriendRequestReceived>(event);
-  if (p == nullptr) return;
-  const auto both = (static_cast<std::uint64_t>(p->account_id) << 32U) | p->character_id;
+void on_friend_request(App& app, EventLoop& /*loop*/, const ev::FriendRequestReceived& p) {
+  const auto both = (static_cast<std::uint64_t>(p.account_id) << 32U) | p.character_id;
   app.game.game_state.arm_confirm(app.world.windows,
-                                  fmt::format("{} wishes to be friends with you. Accept?", p->name),
+                                  fmt::format("{} wishes to be friends with you. Accept?", p.name),
                                   confirm::friend_request(both));
 }
 

@@ -7,21 +7,28 @@
 
 #include "events/dispatch.hpp"
 
+#include <kelvanor/game/events/social.hpp>
+
 namespace kelvanor::client_core::events::social {
 
-void on_guild_chat(App& app, EventLoop& loop, GameEvent& event);
-void on_whisper(App& app, EventLoop& loop, GameEvent& event);
-void on_whisper_result(App& app, EventLoop& loop, GameEvent& event);
-void on_friend_list(App& app, EventLoop& loop, GameEvent& event);
-void on_friend_state(App& app, EventLoop& loop, GameEvent& event);
-void on_friend_added(App& app, EventLoop& loop, GameEvent& event);
-void on_friend_removed(App& app, EventLoop& loop, GameEvent& event);
-void on_friend_request(App& app, EventLoop& loop, GameEvent& event);
+void on_guild_chat(App& app, EventLoop& loop, ev::GuildChatReceived& p);
+void on_whisper(App& app, EventLoop& loop, ev::WhisperReceived& p);
+void on_whisper_result(App& app, EventLoop& loop, const ev::WhisperResult& p);
+void on_friend_list(App& app, EventLoop& loop, ev::FriendListReceived& p);
+void on_friend_state(App& app, EventLoop& loop, const ev::FriendStateChanged& p);
+void on_friend_added(App& app, EventLoop& loop, const ev::FriendAdded& p);
+void on_friend_removed(App& app, EventLoop& loop, const ev::FriendRemoved& p);
+void on_friend_request(App& app, EventLoop& loop, const ev::FriendRequestReceived& p);
 
 inline constexpr ArmEntry kArms[] = {
-    {276, on_guild_chat},     {277, on_whisper},        {278, on_whisper_result},
-    {291, on_friend_list},    {292, on_friend_state},   {293, on_friend_added},
-    {294, on_friend_removed}, {295, on_friend_request},
+    arm<ev::GuildChatReceived, on_guild_chat>(),
+    arm<ev::WhisperReceived, on_whisper>(),
+    arm<ev::WhisperResult, on_whisper_result>(),
+    arm<ev::FriendListReceived, on_friend_list>(),
+    arm<ev::FriendStateChanged, on_friend_state>(),
+    arm<ev::FriendAdded, on_friend_added>(),
+    arm<ev::FriendRemoved, on_friend_removed>(),
+    arm<ev::FriendRequestReceived, on_friend_request>(),
 };
 
 }  // namespace kelvanor::client_core::events::social

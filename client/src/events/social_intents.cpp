@@ -3,6 +3,8 @@
 #include <kelvanor/game/events/social.hpp>
 #include <kelvanor/network/sender/mail_misc_requests.hpp>
 #include <kelvanor/network/sender/social_requests.hpp>
+#include <kelvanor/ui_component/game/chat_window.hpp>
+#include <kelvanor/ui_component/game/party_helper_window.hpp>
 
 #include <string>
 #include <utility>
@@ -19,93 +21,68 @@ constexpr std::string_view kDefaultPartyName = "Party";
 
 }  // namespace
 
-void on_set_config(App& app, EventLoop& /*loop*/, GameEvent& event) {
-  const auto* p = payload<ev::SetConfig>(event);
-  if (p == nullptr) return;
-  const auto type = static_cast<std::uint8_t>(p->kind_and_value >> 8);
-  const auto value = static_cast<std::uint8_t>(p->kind_and_value & 0xFF);
+void on_set_config(App& app, EventLoop& /*loop*/, const ev::SetConfig& p) {
+  const auto type = static_cast<std::uint8_t>(p.kind_and_value >> 8);
+  const auto value = static_cast<std::uint8_t>(p.kind_and_value & 0xFF);
   const auto counted_from_zero = static_cast<std::uint8_t>(type - 1);
   app.send_request(sender::build_config_packet(counted_from_zero, value));
 }
 
-void on_send_whisper(App& app, EventLoop& /*loop*/, GameEvent& event) {
-  auto* p = payload<ev::SendWhisper>(event);
-  if (p == nullptr) return;
-  app.send_request(sender::build_whisper_packet(p->receiver, p->text));
-  app.game.game_state.confirms.whisper = std::pair{std::move(p->receiver), std::move(p->text)};
+void on_send_whisper(App& app, EventLoop& /*loop*/, ev::SendWhisper& p) {
+  app.send_request(sender::build_whisper_packet(p.receiver, p.text));
+  app.game.game_state.confirms.whisper = std::pair{std::move(p.receiver), std::move(p.text)};
 }
 
-void on_start_whisper_to(App& app, EventLoop& /*loop*/, GameEvent& event) {
-  if (const auto* p = payload<ev::StartWhisperTo>(event)) {
-    app.world.windows.chat.start_whisper(p->name);
-  }
+void on_start_whisper_to(App& app, EventLoop& /*loop*/, const ev::StartWhisperTo& p) {
+  app.world.windows.chat.start_whisper(p.name);
 }
 
-void on_invite_to_party(App& app, EventLoop& /*loop*/, GameEvent& event) {
-  const auto* p = payload<ev::InviteToParty>(event);
-  if (p == nullptr) return;
+void on_invite_to_party(App& app, EventLoop& /*loop*/, const ev::InviteToParty& p) {
   auto& state = app.game.game_state;
   if (state.party) {
-    app.send_request(sender::build_req_join_party_packet(p->account_id));
+    app.send_request(sender::build_req_join_party_packet(p.account_id));
     return;
   }
   const auto& selected = app.account.selected_character;
   const std::string name = selected ? selected->name : std::string(kDefaultPartyName);
   app.send_request(sender::build_make_party_packet(name));
-  state.confirms.party_invite = p->account_id;
+  state.confirms.party_invite = p.account_id;
 }
 
-void on_answer_party_invite(App& app, EventLoop& /*loop*/, GameEvent& event) {
-  if (const auto* p = payload<ev::AnswerPartyInvite>(event)) {
-    app.send_request(sender::build_join_party_reply_packet(p->party_id, p->answer));
-  }
+void on_answer_party_invite(App& app, EventLoop& /*loop*/, const ev::AnswerPartyInvite& p) {
+  app.send_request(sender::build_join_party_reply_packet(p.party_id, p.answer));
 }
 
-void on_leave_party(App& app, EventLoop& /*loop*/, GameEvent& /*event*/) {
+void on_leave_party(App& app, EventLoop& /*loop*/) {
   app.send_request(sender::build_leave_party_packet());
 }
 
-void on_expel_party_member(App& app, EventLoop& /*loop*/, GameEvent& event) {
-  if (const auto* p = payload<ev::ExpelPartyMember>(event)) {
-    app.send_request(sender::build_expel_party_member_packet(p->account_id, p->name));
-  }
+void on_expel_party_member(App& app, EventLoop& /*loop*/, const ev::ExpelPartyMember& p) {
+  app.send_request(sender::build_expel_party_member_packet(p.account_id, p.name));
 }
 
-void on_set_party_exp_share(App& app, EventLoop& /*loop*/, GameEvent& event) {
-  if (const auto* p = payload<ev::SetPartyExpShare>(event)) {
-    app.send_request(sender::build_change_party_exp_option_packet(p->share_flag));
-  }
+void on_set_party_exp_share(App& app, EventLoop& /*loop*/, const ev::SetPartyExpShare& p) {
+  app.send_request(sender::build_change_party_exp_option_packet(p.share_flag));
 }
 
-void on_send_party_chat(App& app, EventLoop& /*loop*/, GameEvent& event) {
-  if (const auto* p = payload<ev::SendPartyChat>(event)) {
-    app.send_request(sender::build_party_chat_packet(p->text));
-  }
+void on_send_party_chat(App& app, EventLoop& /*loop*/, const ev::SendPartyChat& p) {
+  app.send_request(sender::build_party_chat_packet(p.text));
 }
 
-void on_create_party(App& app, EventLoop& /*loop*/, GameEvent& event) {
-  if (const auto* p = payload<ev::CreateParty>(event)) {
-    app.send_request(sender::build_make_party2_packet(p->party_name, p->item_pickup_option,
-                                                      p->item_share_option));
-  }
+void on_create_party(App& app, EventLoop& /*loop*/, const ev::CreateParty& p) {
+  app.send_request(
+      sender::build_make_party2_packet(p.party_name, p.item_pickup_option, p.item_share_option));
 }
 
-void on_change_party_leader(App& app, EventLoop& /*loop*/, GameEvent& event) {
-  if (const auto* p = payload<ev::ChangePartyLeader>(event)) {
-    app.send_request(sender::build_change_party_leader_packet(p->account_id));
-  }
+void on_change_party_leader(App& app, EventLoop& /*loop*/, const ev::ChangePartyLeader& p) {
+  app.send_request(sender::build_change_party_leader_packet(p.account_id));
 }
 
-void on_invite_to_party_by_name(App& app, EventLoop& /*loop*/, GameEvent& event) {
-  if (const auto* p = payload<ev::InviteToPartyByName>(event)) {
-    app.send_request(
-        sender::build_party_invite_by_name_packet(p->name, app.network.packet_version));
-  }
+void on_invite_to_party_by_name(App& app, EventLoop& /*loop*/, const ev::InviteToPartyByName& p) {
+  app.send_request(sender::build_party_invite_by_name_packet(p.name, app.network.packet_version));
 }
 
-void on_toggle_party_settings(App& app, EventLoop& /*loop*/, GameEvent& event) {
-  const auto* p = payload<ev::TogglePartyMemberMenu>(event);
-  if (p == nullptr) return;
+void on_toggle_party_settings(App& app, EventLoop& /*loop*/, const ev::TogglePartyMemberMenu& p) {
   const auto& state = app.game.game_state;
   const auto& session = state.session.login_session;
   const std::uint32_t own_account = session ? session->account_id : 0;
@@ -113,7 +90,7 @@ void on_toggle_party_settings(App& app, EventLoop& /*loop*/, GameEvent& event) {
   const auto leader = party ? party->leader_aid() : std::nullopt;
   const bool leads = leader && *leader == own_account;
   auto& window = app.world.windows.party_helper;
-  const std::uint8_t mode = p->member_slot;
+  const std::uint8_t mode = p.member_slot;
   if (window.open && window.mode == mode) {
     window.open = false;
     return;
@@ -122,23 +99,16 @@ void on_toggle_party_settings(App& app, EventLoop& /*loop*/, GameEvent& event) {
                    party ? party->item_pickup_rule : 0, party ? party->item_division_rule : 0);
 }
 
-void on_add_friend(App& app, EventLoop& /*loop*/, GameEvent& event) {
-  if (const auto* p = payload<ev::AddFriend>(event)) {
-    app.send_request(sender::build_add_friend_packet(p->name, app.network.packet_version));
-  }
+void on_add_friend(App& app, EventLoop& /*loop*/, const ev::AddFriend& p) {
+  app.send_request(sender::build_add_friend_packet(p.name, app.network.packet_version));
 }
 
-void on_answer_friend_request(App& app, EventLoop& /*loop*/, GameEvent& event) {
-  if (const auto* p = payload<ev::AnswerFriendRequest>(event)) {
-    app.send_request(
-        sender::build_ack_add_friend_packet(p->account_id, p->character_id, p->answer));
-  }
+void on_answer_friend_request(App& app, EventLoop& /*loop*/, const ev::AnswerFriendRequest& p) {
+  app.send_request(sender::build_ack_add_friend_packet(p.account_id, p.character_id, p.answer));
 }
 
-void on_remove_friend(App& app, EventLoop& /*loop*/, GameEvent& event) {
-  if (const auto* p = payload<ev::RemoveFriend>(event)) {
-    app.send_request(sender::build_delete_friend_packet(p->account_id, p->character_id));
-  }
+void on_remove_friend(App& app, EventLoop& /*loop*/, const ev::RemoveFriend& p) {
+  app.send_request(sender::build_delete_friend_packet(p.account_id, p.character_id));
 }
 
 }  // namespace kelvanor::client_core::events::social_intents

@@ -8,49 +8,52 @@
 
 #include "events/dispatch.hpp"
 
+#include <kelvanor/game/event_kind.hpp>
+#include <kelvanor/game/events/social.hpp>
+
 namespace kelvanor::client_core::events::social_intents {
 
 // The configuration type comes counted from 1; the request counts from 0,
 // in 8 bits (type 0 goes out as 255).
-void on_set_config(App& app, EventLoop& loop, GameEvent& event);
+void on_set_config(App& app, EventLoop& loop, const ev::SetConfig& p);
 // Sends, then remembers the whisper for the server's answer.
-void on_send_whisper(App& app, EventLoop& loop, GameEvent& event);
-void on_start_whisper_to(App& app, EventLoop& loop, GameEvent& event);
+void on_send_whisper(App& app, EventLoop& loop, ev::SendWhisper& p);
+void on_start_whisper_to(App& app, EventLoop& loop, const ev::StartWhisperTo& p);
 // In a party: invites. Outside one: makes a party (named after the
 // selected character, else "Party") and invites once it exists.
-void on_invite_to_party(App& app, EventLoop& loop, GameEvent& event);
-void on_answer_party_invite(App& app, EventLoop& loop, GameEvent& event);
-void on_leave_party(App& app, EventLoop& loop, GameEvent& event);
-void on_expel_party_member(App& app, EventLoop& loop, GameEvent& event);
-void on_set_party_exp_share(App& app, EventLoop& loop, GameEvent& event);
-void on_send_party_chat(App& app, EventLoop& loop, GameEvent& event);
-void on_create_party(App& app, EventLoop& loop, GameEvent& event);
-void on_change_party_leader(App& app, EventLoop& loop, GameEvent& event);
-void on_invite_to_party_by_name(App& app, EventLoop& loop, GameEvent& event);
+void on_invite_to_party(App& app, EventLoop& loop, const ev::InviteToParty& p);
+void on_answer_party_invite(App& app, EventLoop& loop, const ev::AnswerPartyInvite& p);
+void on_leave_party(App& app, EventLoop& loop);
+void on_expel_party_member(App& app, EventLoop& loop, const ev::ExpelPartyMember& p);
+void on_set_party_exp_share(App& app, EventLoop& loop, const ev::SetPartyExpShare& p);
+void on_send_party_chat(App& app, EventLoop& loop, const ev::SendPartyChat& p);
+void on_create_party(App& app, EventLoop& loop, const ev::CreateParty& p);
+void on_change_party_leader(App& app, EventLoop& loop, const ev::ChangePartyLeader& p);
+void on_invite_to_party_by_name(App& app, EventLoop& loop, const ev::InviteToPartyByName& p);
 // The party settings window: the same mode again closes it; otherwise it
 // opens in that mode, editable in mode 0 or for the leader.
-void on_toggle_party_settings(App& app, EventLoop& loop, GameEvent& event);
-void on_add_friend(App& app, EventLoop& loop, GameEvent& event);
-void on_answer_friend_request(App& app, EventLoop& loop, GameEvent& event);
-void on_remove_friend(App& app, EventLoop& loop, GameEvent& event);
+void on_toggle_party_settings(App& app, EventLoop& loop, const ev::TogglePartyMemberMenu& p);
+void on_add_friend(App& app, EventLoop& loop, const ev::AddFriend& p);
+void on_answer_friend_request(App& app, EventLoop& loop, const ev::AnswerFriendRequest& p);
+void on_remove_friend(App& app, EventLoop& loop, const ev::RemoveFriend& p);
 
 inline constexpr ArmEntry kIntentRows[] = {
-    {274, on_set_config},
-    {279, on_send_whisper},
-    {281, on_invite_to_party},
-    {282, on_answer_party_invite},
-    {283, on_leave_party},
-    {284, on_expel_party_member},
-    {285, on_set_party_exp_share},
-    {286, on_send_party_chat},
-    {287, on_create_party},
-    {288, on_change_party_leader},
-    {289, on_invite_to_party_by_name},
-    {290, on_toggle_party_settings},
-    {297, on_add_friend},
-    {298, on_answer_friend_request},
-    {299, on_remove_friend},
-    {300, on_start_whisper_to},
+    arm<ev::SetConfig, on_set_config>(),
+    arm<ev::SendWhisper, on_send_whisper>(),
+    arm<ev::InviteToParty, on_invite_to_party>(),
+    arm<ev::AnswerPartyInvite, on_answer_party_invite>(),
+    arm<ev::GameEventKind::LeaveParty, on_leave_party>(),
+    arm<ev::ExpelPartyMember, on_expel_party_member>(),
+    arm<ev::SetPartyExpShare, on_set_party_exp_share>(),
+    arm<ev::SendPartyChat, on_send_party_chat>(),
+    arm<ev::CreateParty, on_create_party>(),
+    arm<ev::ChangePartyLeader, on_change_party_leader>(),
+    arm<ev::InviteToPartyByName, on_invite_to_party_by_name>(),
+    arm<ev::TogglePartyMemberMenu, on_toggle_party_settings>(),
+    arm<ev::AddFriend, on_add_friend>(),
+    arm<ev::AnswerFriendRequest, on_answer_friend_request>(),
+    arm<ev::RemoveFriend, on_remove_friend>(),
+    arm<ev::StartWhisperTo, on_start_whisper_to>(),
 };
 
 }  // namespace kelvanor::client_core::events::social_intents

@@ -12,6 +12,7 @@
 #include <kelvanor/game/events/world.hpp>
 #include <kelvanor/game/status_icon.hpp>
 #include <kelvanor/models/enums/skill_enums.hpp>
+#include <kelvanor/ui_component/game/chat_window.hpp>
 
 #include <fmt/format.h>
 
@@ -283,45 +284,41 @@ namespace events::status {
 
 namespace ev = game::event;
 
-void on_status_changed(App& app, EventLoop&, GameEvent& event) {
-  auto* p = payload<ev::StatusIconChanged>(event);
-  if (p == nullptr) return;
+void on_status_changed(App& app, EventLoop&, ev::StatusIconChanged& p) {
   auto& state = app.game.game_state;
   auto& entities = state.world.entities;
-  const auto id = entities.resolve_key(p->aid);
+  const auto id = entities.resolve_key(p.aid);
   const bool local = entities.player_id() == id;
 
   std::optional<effects::status_buff::StatusReaction> reaction;
-  if (const auto icon = models::enums::ClientEffectIcon::try_from_value(p->index)) {
-    reaction = status_detail::apply_icon(app, *p, id, local, *icon);
+  if (const auto icon = models::enums::ClientEffectIcon::try_from_value(p.index)) {
+    reaction = status_detail::apply_icon(app, p, id, local, *icon);
   } else {
-    reaction = effects::status_buff::reaction_for_efst(p->index);
+    reaction = effects::status_buff::reaction_for_efst(p.index);
   }
   if (!reaction) return;
 
   if (local) {
-    if (reaction->soul_link_flag) state.schedulers.light.night = p->state;
-    if (reaction->illusion_flag) state.session.screen_ripple = p->state;
+    if (reaction->soul_link_flag) state.schedulers.light.night = p.state;
+    if (reaction->illusion_flag) state.session.screen_ripple = p.state;
   }
   switch (reaction->special) {
     case effects::status_buff::StatusSpecial::Cart:
-      status_detail::apply_pushcart(app, *p, id, local);
+      status_detail::apply_pushcart(app, p, id, local);
       break;
     case effects::status_buff::StatusSpecial::Blind:
-      if (local) app.handle_devil_blind_status(id, p->index, p->state, reaction->sound);
+      if (local) app.handle_devil_blind_status(id, p.index, p.state, reaction->sound);
       break;
     case effects::status_buff::StatusSpecial::None:
-      status_detail::apply_plain(app, *p, id, local, *reaction);
+      status_detail::apply_plain(app, p, id, local, *reaction);
       break;
   }
 }
 
-void on_parameter_changed(App& app, EventLoop&, GameEvent& event) {
-  auto* p = payload<ev::ParameterChanged>(event);
-  if (p == nullptr) return;
+void on_parameter_changed(App& app, EventLoop&, ev::ParameterChanged& p) {
   auto& state = app.game.game_state;
   const auto [is_speed, speed] =
-      state.character.apply_parameter_changed(p->var_id, static_cast<std::uint32_t>(p->value));
+      state.character.apply_parameter_changed(p.var_id, static_cast<std::uint32_t>(p.value));
   if (is_speed) {
     if (auto* player = state.world.entities.player_mut()) {
       const auto ms_per_cell = static_cast<std::uint16_t>(speed);
@@ -330,21 +327,19 @@ void on_parameter_changed(App& app, EventLoop&, GameEvent& event) {
     }
     status_detail::status_log()->debug("player movement speed from server: {}", speed);
   }
-  if (p->var_id == status_detail::kBaseLevelParameter) {
+  if (p.var_id == status_detail::kBaseLevelParameter) {
     if (const auto player = state.world.entities.player_id()) app.refresh_level_aura(*player);
   }
 }
 
-void on_recovered(App& app, EventLoop&, GameEvent& event) {
-  auto* p = payload<ev::HpSpRecovered>(event);
-  if (p == nullptr) return;
+void on_recovered(App& app, EventLoop&, ev::HpSpRecovered& p) {
   auto& state = app.game.game_state;
   const auto player = state.world.entities.player_id();
   if (!player) return;
-  const bool sp = p->var_id == status_detail::kSpParameter;
+  const bool sp = p.var_id == status_detail::kSpParameter;
   game::damage_number::DamageNumber number;
   number.target = *player;
-  number.amount = p->amount;
+  number.amount = p.amount;
   number.kind = game::damage_number::kAmount;
   number.colour =
       sp ? game::damage_number::Rgb{0.0F, 0.0F, 1.0F} : game::damage_number::Rgb{0.0F, 1.0F, 0.0F};
@@ -353,25 +348,22 @@ void on_recovered(App& app, EventLoop&, GameEvent& event) {
       sp ? models::enums::EffectId::Sptime : models::enums::EffectId::Hptime, *player);
 }
 
-void on_experience_gained(App& app, EventLoop&, GameEvent& event) {
-  auto* p = payload<ev::ExpGained>(event);
+void on_experience_gained(App& app, EventLoop&, ev::ExpGained& p) {
   auto& state = app.game.game_state;
-  if (p == nullptr || !state.show_exp_messages) return;
+  if (!state.show_exp_messages) return;
   const auto& character = state.character;
-  const auto total = p->is_base ? character.next_base_exp : character.next_job_exp;
+  const auto total = p.is_base ? character.next_base_exp : character.next_job_exp;
   const float percent =
-      total == 0 ? 0.0F : static_cast<float>(p->amount) / static_cast<float>(total) * 100.0F;
-  app.world.windows.chat.add_message(fmt::format("Gained {} {} experience ({:.2f}%)", p->amount,
-                                                 p->is_base ? "base" : "job", percent),
+      total == 0 ? 0.0F : static_cast<float>(p.amount) / static_cast<float>(total) * 100.0F;
+  app.world.windows.chat.add_message(fmt::format("Gained {} {} experience ({:.2f}%)", p.amount,
+                                                 p.is_base ? "base" : "job", percent),
                                      {0.0F, 1.0F, 0.0F, 1.0F},
                                      ui_component::game::ChatLineKind::System);
 }
 
-void on_stat_value_changed(App& app, EventLoop&, GameEvent& event) {
-  if (auto* p = payload<ev::StatValueChanged>(event)) {
-    app.game.game_state.character.apply_status_changed(p->status_type, p->default_status,
-                                                       p->plus_status);
-  }
+void on_stat_value_changed(App& app, EventLoop&, ev::StatValueChanged& p) {
+  app.game.game_state.character.apply_status_changed(p.status_type, p.default_status,
+                                                     p.plus_status);
 }
 
 }  // namespace events::status

@@ -14,6 +14,8 @@
 
 #include "events/dispatch.hpp"
 
+#include <kelvanor/game/events/world.hpp>
+
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -27,15 +29,18 @@ namespace kelvanor::client_core::events::status {
 // The shown effect-state bit a status icon also sets; none for most icons.
 [[nodiscard]] std::optional<std::uint32_t> opt3_bit_of_icon(std::uint16_t icon);
 
-void on_status_changed(App& app, EventLoop& loop, GameEvent& event);
-void on_parameter_changed(App& app, EventLoop& loop, GameEvent& event);
-void on_recovered(App& app, EventLoop& loop, GameEvent& event);
-void on_experience_gained(App& app, EventLoop& loop, GameEvent& event);
-void on_stat_value_changed(App& app, EventLoop& loop, GameEvent& event);
+void on_status_changed(App& app, EventLoop& loop, ev::StatusIconChanged& p);
+void on_parameter_changed(App& app, EventLoop& loop, ev::ParameterChanged& p);
+void on_recovered(App& app, EventLoop& loop, ev::HpSpRecovered& p);
+void on_experience_gained(App& app, EventLoop& loop, ev::ExpGained& p);
+void on_stat_value_changed(App& app, EventLoop& loop, ev::StatValueChanged& p);
 
 inline constexpr ArmEntry kArms[] = {
-    {56, on_status_changed},    {62, on_parameter_changed},  {63, on_recovered},
-    {64, on_experience_gained}, {65, on_stat_value_changed},
+    arm<ev::StatusIconChanged, on_status_changed>(),
+    arm<ev::ParameterChanged, on_parameter_changed>(),
+    arm<ev::HpSpRecovered, on_recovered>(),
+    arm<ev::ExpGained, on_experience_gained>(),
+    arm<ev::StatValueChanged, on_stat_value_changed>(),
 };
 
 }  // namespace kelvanor::client_core::events::status

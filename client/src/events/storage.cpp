@@ -5,6 +5,10 @@
 #include <kelvanor/common/text.hpp>
 #include <kelvanor/game/events/items.hpp>
 #include <kelvanor/network/sender/item_requests.hpp>
+#include <kelvanor/ui_component/game/cart_window.hpp>
+#include <kelvanor/ui_component/game/confirm_dialog.hpp>
+#include <kelvanor/ui_component/game/inventory_window.hpp>
+#include <kelvanor/ui_component/game/storage_password_window.hpp>
 
 #include <fmt/format.h>
 
@@ -51,46 +55,36 @@ std::string wrong_password_message(std::int16_t error_count) {
   return fmt::format("Wrong password. {} attempt(s) left.", std::max<std::int16_t>(left, 0));
 }
 
-void on_cart_items_received(App& app, EventLoop& /*loop*/, GameEvent& event) {
-  const auto* p = payload<ev::CartItemsReceived>(event);
-  if (p == nullptr) return;
+void on_cart_items_received(App& app, EventLoop& /*loop*/, const ev::CartItemsReceived& p) {
   auto& state = app.game.game_state;
-  app.preload_item_icons(state.character.cart.apply_normal_items(p->items, &state.tables));
+  app.preload_item_icons(state.character.cart.apply_normal_items(p.items, &state.tables));
 }
 
-void on_cart_equipment_received(App& app, EventLoop& /*loop*/, GameEvent& event) {
-  const auto* p = payload<ev::CartEquipmentReceived>(event);
-  if (p == nullptr) return;
+void on_cart_equipment_received(App& app, EventLoop& /*loop*/, const ev::CartEquipmentReceived& p) {
   auto& state = app.game.game_state;
-  app.preload_item_icons(state.character.cart.apply_equipment_items(p->items, &state.tables));
+  app.preload_item_icons(state.character.cart.apply_equipment_items(p.items, &state.tables));
 }
 
-void on_cart_item_added(App& app, EventLoop& /*loop*/, GameEvent& event) {
-  const auto* p = payload<ev::CartItemAdded>(event);
-  if (p == nullptr) return;
+void on_cart_item_added(App& app, EventLoop& /*loop*/, const ev::CartItemAdded& p) {
   auto& cart = app.game.game_state.character.cart;
-  cart.add_item(added_item(app, *p));
-  inventory::preload_item_icon(app, cart.get_item(p->index));
+  cart.add_item(added_item(app, p));
+  inventory::preload_item_icon(app, cart.get_item(p.index));
 }
 
-void on_cart_item_removed(App& app, EventLoop& /*loop*/, GameEvent& event) {
-  const auto* p = payload<ev::CartItemRemoved>(event);
-  if (p == nullptr) return;
-  app.game.game_state.character.cart.subtract_item_count(p->index,
-                                                         static_cast<std::int16_t>(p->count));
+void on_cart_item_removed(App& app, EventLoop& /*loop*/, const ev::CartItemRemoved& p) {
+  app.game.game_state.character.cart.subtract_item_count(p.index,
+                                                         static_cast<std::int16_t>(p.count));
 }
 
-void on_cart_counts_received(App& app, EventLoop& /*loop*/, GameEvent& event) {
-  const auto* p = payload<ev::CartCountsReceived>(event);
-  if (p == nullptr) return;
+void on_cart_counts_received(App& app, EventLoop& /*loop*/, const ev::CartCountsReceived& p) {
   auto& cart = app.game.game_state.character.cart;
-  cart.count = static_cast<std::uint16_t>(p->item_count);
-  cart.max_count = static_cast<std::uint16_t>(p->item_limit);
-  cart.weight = static_cast<std::uint32_t>(p->weight);
-  cart.max_weight = static_cast<std::uint32_t>(p->weight_limit);
+  cart.count = static_cast<std::uint16_t>(p.item_count);
+  cart.max_count = static_cast<std::uint16_t>(p.item_limit);
+  cart.weight = static_cast<std::uint32_t>(p.weight);
+  cart.max_weight = static_cast<std::uint32_t>(p.weight_limit);
 }
 
-void on_cart_removed(App& app, EventLoop& /*loop*/, GameEvent& /*event*/) {
+void on_cart_removed(App& app, EventLoop& /*loop*/) {
   auto& state = app.game.game_state;
   auto& cart = state.character.cart;
   // The counters stay as the server last reported them.
@@ -110,26 +104,21 @@ void on_cart_removed(App& app, EventLoop& /*loop*/, GameEvent& /*event*/) {
   state.sprites.carts.erase(*player);
 }
 
-void on_storage_items_received(App& app, EventLoop& /*loop*/, GameEvent& event) {
-  const auto* p = payload<ev::StorageItemsReceived>(event);
-  if (p == nullptr) return;
+void on_storage_items_received(App& app, EventLoop& /*loop*/, const ev::StorageItemsReceived& p) {
   auto& state = app.game.game_state;
-  app.preload_item_icons(state.character.storage.buffer_normal_items(p->items, &state.tables));
+  app.preload_item_icons(state.character.storage.buffer_normal_items(p.items, &state.tables));
 }
 
-void on_storage_equipment_received(App& app, EventLoop& /*loop*/, GameEvent& event) {
-  const auto* p = payload<ev::StorageEquipmentReceived>(event);
-  if (p == nullptr) return;
+void on_storage_equipment_received(App& app, EventLoop& /*loop*/,
+                                   const ev::StorageEquipmentReceived& p) {
   auto& state = app.game.game_state;
-  app.preload_item_icons(state.character.storage.buffer_equipment_items(p->items, &state.tables));
+  app.preload_item_icons(state.character.storage.buffer_equipment_items(p.items, &state.tables));
 }
 
-void on_storage_counts_received(App& app, EventLoop& /*loop*/, GameEvent& event) {
-  const auto* p = payload<ev::StorageCountsReceived>(event);
-  if (p == nullptr) return;
+void on_storage_counts_received(App& app, EventLoop& /*loop*/, const ev::StorageCountsReceived& p) {
   auto& storage = app.game.game_state.character.storage;
-  const auto count = static_cast<std::uint16_t>(p->item_count);
-  const auto limit = static_cast<std::uint16_t>(p->item_limit);
+  const auto count = static_cast<std::uint16_t>(p.item_count);
+  const auto limit = static_cast<std::uint16_t>(p.item_limit);
   if (storage.open) {
     storage.count = count;
     storage.max_count = limit;
@@ -140,29 +129,24 @@ void on_storage_counts_received(App& app, EventLoop& /*loop*/, GameEvent& event)
   app.world.windows.inventory.open = true;
 }
 
-void on_storage_item_added(App& app, EventLoop& /*loop*/, GameEvent& event) {
-  const auto* p = payload<ev::StorageItemAdded>(event);
-  if (p == nullptr) return;
+void on_storage_item_added(App& app, EventLoop& /*loop*/, const ev::StorageItemAdded& p) {
   auto& storage = app.game.game_state.character.storage;
-  storage.add_item(added_item(app, *p));
-  inventory::preload_item_icon(app, storage.get_item(p->index));
+  storage.add_item(added_item(app, p));
+  inventory::preload_item_icon(app, storage.get_item(p.index));
 }
 
-void on_storage_item_removed(App& app, EventLoop& /*loop*/, GameEvent& event) {
-  const auto* p = payload<ev::StorageItemRemoved>(event);
-  if (p == nullptr) return;
-  app.game.game_state.character.storage.remove(p->index, static_cast<std::int16_t>(p->count));
+void on_storage_item_removed(App& app, EventLoop& /*loop*/, const ev::StorageItemRemoved& p) {
+  app.game.game_state.character.storage.remove(p.index, static_cast<std::int16_t>(p.count));
 }
 
-void on_storage_closed(App& app, EventLoop& /*loop*/, GameEvent& /*event*/) {
+void on_storage_closed(App& app, EventLoop& /*loop*/) {
   app.game.game_state.character.storage.clear();
   app.world.windows.storage_password.close();
 }
 
-void on_storage_password_requested(App& app, EventLoop& /*loop*/, GameEvent& event) {
-  const auto* p = payload<ev::StoragePasswordRequested>(event);
-  if (p == nullptr) return;
-  switch (p->request_kind) {
+void on_storage_password_requested(App& app, EventLoop& /*loop*/,
+                                   const ev::StoragePasswordRequested& p) {
+  switch (p.request_kind) {
     case 2:
       app.show_storage_password_penalty();
       break;
@@ -176,11 +160,9 @@ void on_storage_password_requested(App& app, EventLoop& /*loop*/, GameEvent& eve
   }
 }
 
-void on_storage_password_result(App& app, EventLoop& /*loop*/, GameEvent& event) {
-  const auto* p = payload<ev::StoragePasswordResult>(event);
-  if (p == nullptr) return;
+void on_storage_password_result(App& app, EventLoop& /*loop*/, const ev::StoragePasswordResult& p) {
   auto& window = app.world.windows.storage_password;
-  switch (p->result_kind) {
+  switch (p.result_kind) {
     case 0:
       window.open_with(false);
       window.set_message("Password changed. Enter it to continue.");
@@ -194,7 +176,7 @@ void on_storage_password_result(App& app, EventLoop& /*loop*/, GameEvent& event)
       break;
     case 3:
       if (!window.open) window.open_with(false);
-      window.set_message(wrong_password_message(p->error_count));
+      window.set_message(wrong_password_message(p.error_count));
       break;
     case 4:
       window.close();
@@ -205,20 +187,18 @@ void on_storage_password_result(App& app, EventLoop& /*loop*/, GameEvent& event)
   }
 }
 
-void on_storage_password_answer(App& app, EventLoop& /*loop*/, GameEvent& event) {
-  const auto* p = payload<ev::BeginStoragePasswordSetup>(event);
-  if (p == nullptr || p->mode == 2) return;
+void on_storage_password_answer(App& app, EventLoop& /*loop*/,
+                                const ev::BeginStoragePasswordSetup& p) {
+  if (p.mode == 2) return;
   // 0: no password yet, so a new one is set.
-  app.world.windows.storage_password.open_with(p->mode == 0);
+  app.world.windows.storage_password.open_with(p.mode == 0);
 }
 
-void on_storage_password_submitted(App& app, EventLoop& /*loop*/, GameEvent& event) {
-  auto* p = payload<ev::SubmitStoragePassword>(event);
-  if (p == nullptr) return;
+void on_storage_password_submitted(App& app, EventLoop& /*loop*/, ev::SubmitStoragePassword& p) {
   app.send_request(network::sender::build_ack_store_password_packet(
-      p->kind != 0, p->password, p->new_password, app.network.packet_version));
-  common::text::wipe_secret(p->password);
-  common::text::wipe_secret(p->new_password);
+      p.kind != 0, p.password, p.new_password, app.network.packet_version));
+  common::text::wipe_secret(p.password);
+  common::text::wipe_secret(p.new_password);
 }
 
 }  // namespace events::storage

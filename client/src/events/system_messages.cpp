@@ -5,6 +5,7 @@
 #include <kelvanor/game/display_name.hpp>
 #include <kelvanor/game/events/items.hpp>
 #include <kelvanor/game/gm.hpp>
+#include <kelvanor/ui_component/game/chat_window.hpp>
 
 #include <fmt/format.h>
 
@@ -68,35 +69,31 @@ constexpr SkillMessageRow kSkillMessages[] = {
 
 }  // namespace
 
-void on_system_message(App& app, EventLoop& /*loop*/, GameEvent& event) {
-  if (auto* p = payload<ev::SystemMessage>(event)) {
-    app.world.windows.chat.add_system(std::move(p->text));
-  }
+void on_system_message(App& app, EventLoop& /*loop*/, ev::SystemMessage& p) {
+  app.world.windows.chat.add_system(std::move(p.text));
 }
 
-void on_whisper_setting_result(App& app, EventLoop& /*loop*/, GameEvent& event) {
-  const auto* p = payload<ev::WhisperSettingResult>(event);
-  if (p == nullptr) return;
+void on_whisper_setting_result(App& app, EventLoop& /*loop*/, const ev::WhisperSettingResult& p) {
   auto& state = app.game.game_state;
   auto& chat = app.world.windows.chat;
   // The answer always ends the wait for it.
   const auto name = std::exchange(state.confirms.whisper_block_name, std::nullopt);
-  if (p->all_players) {
-    if (p->result != 0) {
+  if (p.all_players) {
+    if (p.result != 0) {
       chat.add_system("Could not change your whisper setting.");
     } else {
-      chat.add_system(p->unblock ? "Accepting all whispers." : "Blocking all whispers.");
+      chat.add_system(p.unblock ? "Accepting all whispers." : "Blocking all whispers.");
     }
     return;
   }
   if (!name) return;
-  switch (p->result) {
+  switch (p.result) {
     case 0: {
       auto& blocks = state.whisper_blocks;
       std::erase(blocks, *name);
-      if (!p->unblock) blocks.push_back(*name);
+      if (!p.unblock) blocks.push_back(*name);
       chat.add_system(
-          fmt::format("{} whispers from {}.", p->unblock ? "Unblocked" : "Blocked", *name));
+          fmt::format("{} whispers from {}.", p.unblock ? "Unblocked" : "Blocked", *name));
       break;
     }
     case 2:
@@ -108,11 +105,9 @@ void on_whisper_setting_result(App& app, EventLoop& /*loop*/, GameEvent& event) 
   }
 }
 
-void on_memo_result(App& app, EventLoop& /*loop*/, GameEvent& event) {
-  const auto* p = payload<ev::MemoResult>(event);
-  if (p == nullptr) return;
+void on_memo_result(App& app, EventLoop& /*loop*/, const ev::MemoResult& p) {
   auto& chat = app.world.windows.chat;
-  switch (p->error_code) {
+  switch (p.error_code) {
     case 0:
       chat.add_system("Saved location as a Memo Point for Warp skill.");
       break;
@@ -125,37 +120,29 @@ void on_memo_result(App& app, EventLoop& /*loop*/, GameEvent& event) {
   }
 }
 
-void on_progress_started(App& app, EventLoop& /*loop*/, GameEvent& event) {
-  if (const auto* p = payload<ev::ProgressStarted>(event)) {
-    app.game.game_state.session.progress_bar =
-        game::progress_bar::ProgressBar::new_(std::max<std::uint32_t>(p->time, 1));
-  }
+void on_progress_started(App& app, EventLoop& /*loop*/, const ev::ProgressStarted& p) {
+  app.game.game_state.session.progress_bar =
+      game::progress_bar::ProgressBar::new_(std::max<std::uint32_t>(p.time, 1));
 }
 
-void on_progress_canceled(App& app, EventLoop& /*loop*/, GameEvent& /*event*/) {
-  app.finish_progress_bar();
-}
+void on_progress_canceled(App& app, EventLoop& /*loop*/) { app.finish_progress_bar(); }
 
-void on_message_number(App& app, EventLoop& /*loop*/, GameEvent& event) {
-  const auto* p = payload<ev::MessageNumberReceived>(event);
-  if (p == nullptr) return;
-  const auto text = app.game.game_state.tables.messages.get(p->msg);
+void on_message_number(App& app, EventLoop& /*loop*/, const ev::MessageNumberReceived& p) {
+  const auto text = app.game.game_state.tables.messages.get(p.msg);
   if (!text) {
-    system_messages_log()->debug("Unknown server msg id {}", p->msg);
+    system_messages_log()->debug("Unknown server msg id {}", p.msg);
     return;
   }
   auto& chat = app.world.windows.chat;
-  if (std::ranges::find(kErrorMessages, p->msg) != std::end(kErrorMessages)) {
+  if (std::ranges::find(kErrorMessages, p.msg) != std::end(kErrorMessages)) {
     chat.add_error(std::string(*text));
   } else {
     chat.add_notice(std::string(*text));
   }
 }
 
-void on_map_notice(App& app, EventLoop& /*loop*/, GameEvent& event) {
-  const auto* p = payload<ev::MapNotice>(event);
-  if (p == nullptr) return;
-  switch (p->atype) {
+void on_map_notice(App& app, EventLoop& /*loop*/, const ev::MapNotice& p) {
+  switch (p.atype) {
     case 0:
       app.add_msg_string_line(500, {}, kRed);
       break;
@@ -173,33 +160,28 @@ void on_map_notice(App& app, EventLoop& /*loop*/, GameEvent& event) {
   }
 }
 
-void on_npc_chat(App& app, EventLoop& /*loop*/, GameEvent& event) {
-  const auto* p = payload<ev::NpcChatReceived>(event);
-  if (p == nullptr) return;
+void on_npc_chat(App& app, EventLoop& /*loop*/, const ev::NpcChatReceived& p) {
   auto& units = app.game.game_state.world.entities;
-  const auto id = units.resolve_key(p->account_id);
-  if (units.get(id) != nullptr) units.set_chat_bubble(id, p->text);
+  const auto id = units.resolve_key(p.account_id);
+  if (units.get(id) != nullptr) units.set_chat_bubble(id, p.text);
   const auto byte = [&](int shift) {
-    return static_cast<float>((p->color >> shift) & 0xFFU) / 255.0F;
+    return static_cast<float>((p.color >> shift) & 0xFFU) / 255.0F;
   };
-  app.world.windows.chat.add_message(p->text, {byte(0), byte(8), byte(16), 1.0F},
+  app.world.windows.chat.add_message(p.text, {byte(0), byte(8), byte(16), 1.0F},
                                      ui_component::game::ChatLineKind::System);
 }
 
-void on_user_count(App& app, EventLoop& /*loop*/, GameEvent& event) {
-  const auto* p = payload<ev::UserCountReceived>(event);
-  if (p == nullptr) return;
-  const std::string count[] = {std::to_string(p->count)};
+void on_user_count(App& app, EventLoop& /*loop*/, const ev::UserCountReceived& p) {
+  const std::string count[] = {std::to_string(p.count)};
   auto text = app.game.game_state.tables.messages.format(kUserCountMessage, count);
-  if (!text) text = fmt::format("There are {} Players Currently Connected.", p->count);
+  if (!text) text = fmt::format("There are {} Players Currently Connected.", p.count);
   app.world.windows.chat.add_notice(std::move(*text));
 }
 
-void on_manner_point_give_result(App& app, EventLoop& /*loop*/, GameEvent& event) {
-  const auto* p = payload<ev::MannerPointGiveResult>(event);
-  if (p == nullptr) return;
+void on_manner_point_give_result(App& app, EventLoop& /*loop*/,
+                                 const ev::MannerPointGiveResult& p) {
   auto& chat = app.world.windows.chat;
-  switch (p->result) {
+  switch (p.result) {
     case 0:
       chat.add_notice("The manner point was sent successfully.");
       break;
@@ -220,37 +202,29 @@ void on_manner_point_give_result(App& app, EventLoop& /*loop*/, GameEvent& event
   }
 }
 
-void on_manner_point_received(App& app, EventLoop& /*loop*/, GameEvent& event) {
-  if (const auto* p = payload<ev::MannerPointReceived>(event)) {
-    app.world.windows.chat.add_notice(game::gm::manner_given_line(p->plus, p->other_char_name));
-  }
+void on_manner_point_received(App& app, EventLoop& /*loop*/, const ev::MannerPointReceived& p) {
+  app.world.windows.chat.add_notice(game::gm::manner_given_line(p.plus, p.other_char_name));
 }
 
-void on_gm_status(App& app, EventLoop& /*loop*/, GameEvent& event) {
-  const auto* p = payload<ev::GmStatusReceived>(event);
-  if (p == nullptr) return;
+void on_gm_status(App& app, EventLoop& /*loop*/, const ev::GmStatusReceived& p) {
   auto& chat = app.world.windows.chat;
   const auto name = std::exchange(app.game.game_state.confirms.status_request_name, std::nullopt);
   chat.add_system(fmt::format("== {} ==", name.value_or("Status")));
-  for (const auto& line : game::gm::GmStatus{p->status}.lines()) {
+  for (const auto& line : game::gm::GmStatus{p.status}.lines()) {
     chat.add_system(fmt::format("  {}", line));
   }
 }
 
-void on_account_name(App& app, EventLoop& /*loop*/, GameEvent& event) {
-  const auto* p = payload<ev::AccountNameReceived>(event);
-  if (p == nullptr) return;
-  app.world.windows.chat.add_system(p->name.empty()
-                                        ? fmt::format("Account {}: name unavailable.", p->aid)
-                                        : fmt::format("Account {}: {}", p->aid, p->name));
+void on_account_name(App& app, EventLoop& /*loop*/, const ev::AccountNameReceived& p) {
+  app.world.windows.chat.add_system(p.name.empty()
+                                        ? fmt::format("Account {}: name unavailable.", p.aid)
+                                        : fmt::format("Account {}: {}", p.aid, p.name));
 }
 
-void on_skill_message(App& app, EventLoop& /*loop*/, GameEvent& event) {
-  const auto* p = payload<ev::SkillMessage>(event);
-  if (p == nullptr) return;
-  const auto* row = std::ranges::find(kSkillMessages, p->msg_no, &SkillMessageRow::number);
+void on_skill_message(App& app, EventLoop& /*loop*/, const ev::SkillMessage& p) {
+  const auto* row = std::ranges::find(kSkillMessages, p.msg_no, &SkillMessageRow::number);
   if (row == std::end(kSkillMessages)) {
-    system_messages_log()->debug("Unknown skill msg {}", p->msg_no);
+    system_messages_log()->debug("Unknown skill msg {}", p.msg_no);
     return;
   }
   app.world.windows.chat.add_message(std::string(row->text), kSkillMessagePink,
@@ -258,11 +232,9 @@ void on_skill_message(App& app, EventLoop& /*loop*/, GameEvent& event) {
   app.game.game_state.poptips.push(std::string(row->text));
 }
 
-void on_item_bound_on_equip(App& app, EventLoop& /*loop*/, GameEvent& event) {
-  const auto* p = payload<ev::ItemBoundOnEquip>(event);
-  if (p == nullptr) return;
+void on_item_bound_on_equip(App& app, EventLoop& /*loop*/, const ev::ItemBoundOnEquip& p) {
   const auto& state = app.game.game_state;
-  const auto* item = state.character.inventory.get_item(static_cast<std::int16_t>(p->index));
+  const auto* item = state.character.inventory.get_item(static_cast<std::int16_t>(p.index));
   if (item == nullptr) return;
   const auto name = game::display_name::format_equipment_display_name(
       *item, &state.tables.item_slot_counts, &state.tables.card_names, state.character.name_cache);
@@ -271,43 +243,37 @@ void on_item_bound_on_equip(App& app, EventLoop& /*loop*/, GameEvent& event) {
       ui_component::game::ChatLineKind::System);
 }
 
-void on_talkbox_text(App& app, EventLoop& /*loop*/, GameEvent& event) {
-  const auto* p = payload<ev::TalkboxTextReceived>(event);
-  if (p == nullptr || p->contents.empty()) return;
+void on_talkbox_text(App& app, EventLoop& /*loop*/, const ev::TalkboxTextReceived& p) {
+  if (p.contents.empty()) return;
   auto& world = app.game.game_state.world;
   const auto position = [&]() -> std::optional<std::array<float, 3>> {
-    if (const auto it = world.skill_units.find(p->aid); it != world.skill_units.end()) {
+    if (const auto it = world.skill_units.find(p.aid); it != world.skill_units.end()) {
       return it->second.position;
     }
-    if (const auto it = world.traps.find(p->aid); it != world.traps.end()) {
+    if (const auto it = world.traps.find(p.aid); it != world.traps.end()) {
       return it->second.position;
     }
     return std::nullopt;
   }();
   if (!position) {
-    system_messages_log()->debug("Talkie Box {} has no known position", p->aid);
+    system_messages_log()->debug("Talkie Box {} has no known position", p.aid);
     return;
   }
-  world.talk_boxes[p->aid] = TalkBoxBubble{.position = *position, .text = p->contents, .age = 0.0F};
+  world.talk_boxes[p.aid] = TalkBoxBubble{.position = *position, .text = p.contents, .age = 0.0F};
 }
 
-void on_digit_shown(App& app, EventLoop& /*loop*/, GameEvent& event) {
-  if (const auto* p = payload<ev::DigitShown>(event)) {
-    app.game.game_state.digit_clock = game::show_digit::ShowDigitClock(p->atype, p->value);
-  }
+void on_digit_shown(App& app, EventLoop& /*loop*/, const ev::DigitShown& p) {
+  app.game.game_state.digit_clock = game::show_digit::ShowDigitClock(p.atype, p.value);
 }
 
-void on_boss_info(App& app, EventLoop& /*loop*/, GameEvent& event) {
-  const auto* p = payload<ev::BossInfoReceived>(event);
-  if (p == nullptr) return;
+void on_boss_info(App& app, EventLoop& /*loop*/, const ev::BossInfoReceived& p) {
   auto& state = app.game.game_state;
-  if (p->info_type == 1 || p->info_type == 2) {
-    state.tracked_boss = BossMarker{p->name, p->x, p->y};
+  if (p.info_type == 1 || p.info_type == 2) {
+    state.tracked_boss = BossMarker{p.name, p.x, p.y};
   } else {
     state.tracked_boss.reset();
   }
-  if (auto line =
-          game::boss_info::boss_info_line(p->info_type, p->name, p->min_hour, p->min_minute)) {
+  if (auto line = game::boss_info::boss_info_line(p.info_type, p.name, p.min_hour, p.min_minute)) {
     app.world.windows.chat.add_notice(std::move(*line));
   }
 }

@@ -2,8 +2,12 @@
 
 #include "events/inventory.hpp"
 
+#include <kelvanor/common/log.hpp>
 #include <kelvanor/game/events/items.hpp>
 #include <kelvanor/network/sender/trade_npc_requests.hpp>
+#include <kelvanor/ui_component/game/chat_window.hpp>
+#include <kelvanor/ui_component/game/inventory_window.hpp>
+#include <kelvanor/ui_component/game/trade_window.hpp>
 
 #include <algorithm>
 #include <cstdint>
@@ -18,6 +22,11 @@ namespace events::trade {
 namespace {
 
 namespace ev = game::event;
+
+auto& trade_log() {
+  static const auto logger = common::logger("kelvanor_client_core::events::trade");
+  return logger;
+}
 
 void forget_partner(PendingConfirms& confirms) {
   confirms.trade_partner_name.reset();
@@ -34,21 +43,19 @@ void close_trade(App& app) {
 
 }  // namespace
 
-void on_trade_requested(App& app, EventLoop& /*loop*/, GameEvent& event) {
-  const auto* p = payload<ev::TradeRequested>(event);
-  if (p == nullptr) return;
-  const bool refuse = app.game.game_state.begin_trade_request(app.world.windows, p->requester_name,
-                                                              p->requester_character_id,
+void on_trade_requested(App& app, EventLoop& /*loop*/, const ev::TradeRequested& p) {
+  const bool refuse = app.game.game_state.begin_trade_request(app.world.windows, p.requester_name,
+                                                              p.requester_character_id,
                                                               app.screens.config.refuse_trade);
   if (refuse) app.respond_exchange_request(false);
 }
 
-void on_trade_request_answered(App& app, EventLoop& /*loop*/, GameEvent& event) {
-  const auto* p = payload<ev::TradeRequestAnswered>(event);
-  if (p == nullptr) return;
+void on_trade_request_answered(App& app, EventLoop& /*loop*/, const ev::TradeRequestAnswered& p) {
   auto& state = app.game.game_state;
   auto& chat = app.world.windows.chat;
-  switch (p->result) {
+  // Any answer ends the wait for one.
+  const bool asked = std::exchange(state.confirms.trade_answer_awaited, false);
+  switch (p.result) {
     case 0:
       chat.add_error("The character is too far away to trade.");
       break;
@@ -56,6 +63,13 @@ void on_trade_request_answered(App& app, EventLoop& /*loop*/, GameEvent& event) 
       chat.add_error("The character does not exist.");
       break;
     case 3: {
+      if (!asked) {
+        // A trade nobody asked for would open with nobody.
+        if (!std::exchange(app.event_handling.unasked_trade_reported, true)) {
+          trade_log()->warn("Ignoring a trade accepted that nobody asked for");
+        }
+        break;
+      }
       auto& confirms = state.confirms;
       std::string partner = confirms.trade_partner_name.value_or("");
       // Without a known partner the trade opens with nobody named.
@@ -63,7 +77,7 @@ void on_trade_request_answered(App& app, EventLoop& /*loop*/, GameEvent& event) 
       forget_partner(confirms);
       auto& character = state.character;
       character.trade.begin(std::move(partner), partner_id,
-                            static_cast<std::uint16_t>(p->partner_level), character.base_level);
+                            static_cast<std::uint16_t>(p.partner_level), character.base_level);
       app.world.windows.inventory.open = true;
       break;
     }
@@ -79,45 +93,41 @@ void on_trade_request_answered(App& app, EventLoop& /*loop*/, GameEvent& event) 
   }
 }
 
-void on_trade_item_added(App& app, EventLoop& /*loop*/, GameEvent& event) {
-  const auto* p = payload<ev::TradeItemAdded>(event);
-  if (p == nullptr) return;
+void on_trade_item_added(App& app, EventLoop& /*loop*/, const ev::TradeItemAdded& p) {
   auto& state = app.game.game_state;
   auto& trade = state.character.trade;
-  if (p->item_id == 0) {
+  if (p.item_id == 0) {
     // The partner's zeny offer is the whole amount, not an increment.
-    trade.partner_zeny = static_cast<std::uint64_t>(std::max(p->count, 0));
+    trade.partner_zeny = static_cast<std::uint64_t>(std::max(p.count, 0));
     return;
   }
   auto [name, resource] =
-      game::inventory::resolve_name_and_resource(p->item_id, p->identified, &state.tables);
+      game::inventory::resolve_name_and_resource(p.item_id, p.identified, &state.tables);
   game::Item item;
   item.name = std::move(name);
   item.resource_name = std::move(resource);
-  item.cards = p->cards;
+  item.cards = p.cards;
   item.index = 0;
-  item.item_id = p->item_id;
+  item.item_id = p.item_id;
   // Item amounts are 16-bit: the low half of the offered count.
-  item.amount = static_cast<std::int16_t>(p->count);
-  item.identified = p->identified;
-  item.damaged = p->damaged;
-  item.refine = p->refine;
-  item.item_type = game::inventory::item_type_from_number(p->item_type, p->item_id);
+  item.amount = static_cast<std::int16_t>(p.count);
+  item.identified = p.identified;
+  item.damaged = p.damaged;
+  item.refine = p.refine;
+  item.item_type = game::inventory::item_type_from_number(p.item_type, p.item_id);
   inventory::preload_item_icon(app, &item);
   trade.add_other_item(std::move(item));
 }
 
-void on_trade_item_add_result(App& app, EventLoop& /*loop*/, GameEvent& event) {
-  const auto* p = payload<ev::TradeItemAddResult>(event);
-  if (p == nullptr) return;
+void on_trade_item_add_result(App& app, EventLoop& /*loop*/, const ev::TradeItemAddResult& p) {
   auto& character = app.game.game_state.character;
-  if (p->result == 0) {
+  if (p.result == 0) {
     character.commit_trade_add();
     return;
   }
   character.trade.pending_offer.active = false;
   auto& chat = app.world.windows.chat;
-  switch (p->result) {
+  switch (p.result) {
     case 1:
       chat.add_error("You are over your weight limit.");
       break;
@@ -130,23 +140,19 @@ void on_trade_item_add_result(App& app, EventLoop& /*loop*/, GameEvent& event) {
   }
 }
 
-void on_trade_concluded(App& app, EventLoop& /*loop*/, GameEvent& event) {
-  const auto* p = payload<ev::TradeConcluded>(event);
-  if (p == nullptr) return;
+void on_trade_concluded(App& app, EventLoop& /*loop*/, const ev::TradeConcluded& p) {
   auto& trade = app.game.game_state.character.trade;
-  if (p->who == 0) trade.my_locked = true;
-  if (p->who == 1) trade.partner_locked = true;
+  if (p.who == 0) trade.my_locked = true;
+  if (p.who == 1) trade.partner_locked = true;
 }
 
-void on_trade_canceled(App& app, EventLoop& /*loop*/, GameEvent& /*event*/) {
+void on_trade_canceled(App& app, EventLoop& /*loop*/) {
   close_trade(app);
   app.world.windows.chat.add_system("The deal has been canceled.");
 }
 
-void on_trade_executed(App& app, EventLoop& /*loop*/, GameEvent& event) {
-  const auto* p = payload<ev::TradeExecuted>(event);
-  if (p == nullptr) return;
-  if (p->result != 0) {
+void on_trade_executed(App& app, EventLoop& /*loop*/, const ev::TradeExecuted& p) {
+  if (p.result != 0) {
     app.world.windows.chat.add_error("The deal has failed.");
   } else {
     app.world.windows.chat.add_system("Deal successful.");
@@ -154,13 +160,12 @@ void on_trade_executed(App& app, EventLoop& /*loop*/, GameEvent& event) {
   close_trade(app);
 }
 
-void on_trade_undone(App& app, EventLoop& /*loop*/, GameEvent& /*event*/) {
+void on_trade_undone(App& app, EventLoop& /*loop*/) {
   app.game.game_state.character.trade.pending_offer.active = false;
 }
 
-void on_answer_trade_request(App& app, EventLoop& /*loop*/, GameEvent& event) {
-  if (const auto* p = payload<ev::AnswerTradeRequest>(event))
-    app.respond_exchange_request(p->accept);
+void on_answer_trade_request(App& app, EventLoop& /*loop*/, const ev::AnswerTradeRequest& p) {
+  app.respond_exchange_request(p.accept);
 }
 
 }  // namespace events::trade
@@ -168,7 +173,11 @@ void on_answer_trade_request(App& app, EventLoop& /*loop*/, GameEvent& event) {
 void App::respond_exchange_request(bool accept) {
   auto& confirms = game.game_state.confirms;
   confirms.trade_request_pending = false;
-  if (!accept) events::trade::forget_partner(confirms);
+  if (accept) {
+    confirms.trade_answer_awaited = true;
+  } else {
+    events::trade::forget_partner(confirms);
+  }
   constexpr std::uint8_t kAccept = 3;
   constexpr std::uint8_t kRefuse = 4;
   send_request(network::sender::build_ack_exchange_item_packet(accept ? kAccept : kRefuse));

@@ -10,27 +10,35 @@
 
 #include "events/dispatch.hpp"
 
+#include <kelvanor/game/event_kind.hpp>
+#include <kelvanor/game/events/items.hpp>
+
 namespace kelvanor::client_core::events::trade {
 
-void on_trade_requested(App& app, EventLoop& loop, GameEvent& event);
-void on_trade_request_answered(App& app, EventLoop& loop, GameEvent& event);
-void on_trade_item_added(App& app, EventLoop& loop, GameEvent& event);
-void on_trade_item_add_result(App& app, EventLoop& loop, GameEvent& event);
-void on_trade_concluded(App& app, EventLoop& loop, GameEvent& event);
-void on_trade_canceled(App& app, EventLoop& loop, GameEvent& event);
-void on_trade_executed(App& app, EventLoop& loop, GameEvent& event);
-void on_trade_undone(App& app, EventLoop& loop, GameEvent& event);
+void on_trade_requested(App& app, EventLoop& loop, const ev::TradeRequested& p);
+void on_trade_request_answered(App& app, EventLoop& loop, const ev::TradeRequestAnswered& p);
+void on_trade_item_added(App& app, EventLoop& loop, const ev::TradeItemAdded& p);
+void on_trade_item_add_result(App& app, EventLoop& loop, const ev::TradeItemAddResult& p);
+void on_trade_concluded(App& app, EventLoop& loop, const ev::TradeConcluded& p);
+void on_trade_canceled(App& app, EventLoop& loop);
+void on_trade_executed(App& app, EventLoop& loop, const ev::TradeExecuted& p);
+void on_trade_undone(App& app, EventLoop& loop);
 // The player's yes or no to the request dialog.
-void on_answer_trade_request(App& app, EventLoop& loop, GameEvent& event);
+void on_answer_trade_request(App& app, EventLoop& loop, const ev::AnswerTradeRequest& p);
 
 inline constexpr ArmEntry kArms[] = {
-    {162, on_trade_requested},       {163, on_trade_request_answered}, {164, on_trade_item_added},
-    {165, on_trade_item_add_result}, {166, on_trade_concluded},        {167, on_trade_canceled},
-    {168, on_trade_executed},        {169, on_trade_undone},
+    arm<ev::TradeRequested, on_trade_requested>(),
+    arm<ev::TradeRequestAnswered, on_trade_request_answered>(),
+    arm<ev::TradeItemAdded, on_trade_item_added>(),
+    arm<ev::TradeItemAddResult, on_trade_item_add_result>(),
+    arm<ev::TradeConcluded, on_trade_concluded>(),
+    arm<ev::GameEventKind::TradeCanceled, on_trade_canceled>(),
+    arm<ev::TradeExecuted, on_trade_executed>(),
+    arm<ev::GameEventKind::TradeUndone, on_trade_undone>(),
 };
 
 inline constexpr ArmEntry kIntentRows[] = {
-    {171, on_answer_trade_request},
+    arm<ev::AnswerTradeRequest, on_answer_trade_request>(),
 };
 
 }  // namespace kelvanor::client_core::events::trade

@@ -2,11 +2,15 @@
 // changing.
 #include "events/unit_notices.hpp"
 
+#include "events/map_cells.hpp"
+
 #include <kelvanor/client_core/app.hpp>
 #include <kelvanor/client_core/unit_sprite.hpp>
 #include <kelvanor/game/character.hpp>
 #include <kelvanor/game/events/world.hpp>
 #include <kelvanor/game/sprite_path.hpp>
+#include <kelvanor/ui_component/game/chat_window.hpp>
+#include <kelvanor/ui_component/game/skill_tree_window.hpp>
 
 #include <fmt/format.h>
 
@@ -99,20 +103,16 @@ namespace events::unit_notices {
 
 namespace ev = game::event;
 
-void on_mvp(App& app, EventLoop&, GameEvent& event) {
-  auto* p = payload<ev::MvpAnnounced>(event);
-  if (p == nullptr) return;
-  app.world.effect_queue.spawn_on(models::enums::EffectId::Mvp, p->aid);
-  if (const auto at = app.entity_world_pos(p->aid)) {
+void on_mvp(App& app, EventLoop&, ev::MvpAnnounced& p) {
+  app.world.effect_queue.spawn_on(models::enums::EffectId::Mvp, p.aid);
+  if (const auto at = app.entity_world_pos(p.aid)) {
     app.world.sound_queue.world_at_depth(unit_notices_detail::kMvpSound, *at, 0.0F);
   } else {
     app.world.sound_queue.ui(unit_notices_detail::kMvpSound);
   }
 }
 
-void on_mvp_reward(App& app, EventLoop&, GameEvent& event) {
-  auto* p = payload<ev::MvpRewardReceived>(event);
-  if (p == nullptr) return;
+void on_mvp_reward(App& app, EventLoop&, ev::MvpRewardReceived& p) {
   auto& chat = app.world.windows.chat;
   const auto& names = app.game.game_state.tables.item_names;
   std::visit(
@@ -134,49 +134,43 @@ void on_mvp_reward(App& app, EventLoop&, GameEvent& event) {
               unit_notices_detail::kRed, ui_component::game::ChatLineKind::System);
         }
       },
-      p->reward);
+      p.reward);
 }
 
-void on_fame_points(App& app, EventLoop&, GameEvent& event) {
-  if (auto* p = payload<ev::FamePointsChanged>(event)) {
-    app.world.windows.chat.add_system(p->kind.point_line(p->point, p->total_point));
-  }
+void on_fame_points(App& app, EventLoop&, ev::FamePointsChanged& p) {
+  app.world.windows.chat.add_system(p.kind.point_line(p.point, p.total_point));
 }
 
-void on_pvp_points(App& app, EventLoop&, GameEvent& event) {
-  if (auto* p = payload<ev::PvpPointsReceived>(event)) {
-    app.world.windows.chat.add_message(
-        fmt::format("You have {} win(s), {} loss(es) and {} PvP point(s).", p->win_point,
-                    p->lose_point, p->point),
-        unit_notices_detail::kCyan, ui_component::game::ChatLineKind::System);
-  }
+void on_pvp_points(App& app, EventLoop&, ev::PvpPointsReceived& p) {
+  app.world.windows.chat.add_message(
+      fmt::format("You have {} win(s), {} loss(es) and {} PvP point(s).", p.win_point, p.lose_point,
+                  p.point),
+      unit_notices_detail::kCyan, ui_component::game::ChatLineKind::System);
 }
 
-void on_attack_range(App& app, EventLoop&, GameEvent& event) {
-  if (auto* p = payload<ev::AttackRangeChanged>(event)) {
-    app.game.game_state.actions.attack_range = p->range;
-  }
+void on_attack_range(App& app, EventLoop&, ev::AttackRangeChanged& p) {
+  app.game.game_state.actions.attack_range = p.range;
 }
 
-void on_target_out_of_range(App& app, EventLoop&, GameEvent& event) {
-  auto* p = payload<ev::TargetOutOfRange>(event);
-  if (p == nullptr) return;
+void on_target_out_of_range(App& app, EventLoop&, ev::TargetOutOfRange& p) {
   auto& state = app.game.game_state;
   auto& actions = state.actions;
-  actions.attack_range = p->range;
+  actions.attack_range = p.range;
   auto& entities = state.world.entities;
-  const auto target = entities.resolve_key(p->target_aid);
+  const auto target = entities.resolve_key(p.target_aid);
   if (!actions.attack_target || *actions.attack_target != target) return;
   auto* unit = entities.get_mut(target);
   const bool alive =
       unit != nullptr && unit->state != game::EntityState::Dead && !unit->fade_out.has_value();
   if (alive || state.world.skill_units.contains(target)) {
-    if (unit != nullptr) {
-      unit->movement.correct_to_cell(static_cast<float>(p->target_x),
-                                     static_cast<float>(p->target_y));
+    if (unit != nullptr &&
+        map_cells::accept(app, "Attack target position", target, p.target_x, p.target_y)) {
+      unit->movement.correct_to_cell(static_cast<float>(p.target_x),
+                                     static_cast<float>(p.target_y));
     }
-    if (auto* player = entities.player_mut()) {
-      player->movement.correct_to_cell(static_cast<float>(p->x), static_cast<float>(p->y));
+    auto* player = entities.player_mut();
+    if (player != nullptr && map_cells::accept(app, "Attacker position", player->id, p.x, p.y)) {
+      player->movement.correct_to_cell(static_cast<float>(p.x), static_cast<float>(p.y));
     }
     actions.attack_repeat_timer = 0.0F;
     const bool lock_on = actions.lock_on;
@@ -186,39 +180,37 @@ void on_target_out_of_range(App& app, EventLoop&, GameEvent& event) {
   app.stop_attacking();
 }
 
-void on_look_changed(App& app, EventLoop&, GameEvent& event) {
-  auto* p = payload<ev::UnitLookChanged>(event);
-  if (p == nullptr) return;
+void on_look_changed(App& app, EventLoop&, ev::UnitLookChanged& p) {
   namespace detail = unit_notices_detail;
-  if (p->atype == detail::kLookClass && p->value == detail::kTrapTriggered &&
-      detail::trigger_trap(app, p->gid)) {
+  if (p.atype == detail::kLookClass && p.value == detail::kTrapTriggered &&
+      detail::trigger_trap(app, p.gid)) {
     return;
   }
   auto& state = app.game.game_state;
   auto& entities = state.world.entities;
-  const bool local = entities.player_id() == p->gid;
+  const bool local = entities.player_id() == p.gid;
   std::optional<std::pair<std::uint8_t, std::uint16_t>> hand_look;
-  if (p->atype == detail::kLookWeapon && local) {
-    state.character.weapon_view = p->value;
-    state.character.shield_view = p->value2;
+  if (p.atype == detail::kLookWeapon && local) {
+    state.character.weapon_view = p.value;
+    state.character.shield_view = p.value2;
     hand_look = state.character.resolve_hand_look();
   }
-  auto* unit = entities.get_mut(p->gid);
+  auto* unit = entities.get_mut(p.gid);
   if (unit == nullptr) return;
   bool job_changed = false;
-  if (p->atype == detail::kLookClass) {
-    job_changed = unit->class_ != 0 && unit->class_ != p->value;
+  if (p.atype == detail::kLookClass) {
+    job_changed = unit->class_ != 0 && unit->class_ != p.value;
   }
-  if (p->atype == detail::kLookWeapon) {
+  if (p.atype == detail::kLookWeapon) {
     unit->weapon_type =
-        hand_look ? hand_look->first : game::sprite_path::weapon_view_id_to_type(p->value);
-    unit->weapon = p->value;
-    unit->shield = hand_look ? hand_look->second : p->value2;
+        hand_look ? hand_look->first : game::sprite_path::weapon_view_id_to_type(p.value);
+    unit->weapon = p.value;
+    unit->shield = hand_look ? hand_look->second : p.value2;
   } else {
-    unit->apply_sprite_change(p->atype, p->value);
+    unit->apply_sprite_change(p.atype, p.value);
   }
-  detail::reload_unit_sprite(app, p->gid, local);
-  if (job_changed && local) detail::congratulate_job(app, p->value);
+  detail::reload_unit_sprite(app, p.gid, local);
+  if (job_changed && local) detail::congratulate_job(app, p.value);
 }
 
 }  // namespace events::unit_notices

@@ -9,19 +9,26 @@
 
 #include "events/dispatch.hpp"
 
+#include <kelvanor/game/events/world.hpp>
+
 namespace kelvanor::client_core::events::unit_notices {
 
-void on_mvp(App& app, EventLoop& loop, GameEvent& event);
-void on_mvp_reward(App& app, EventLoop& loop, GameEvent& event);
-void on_fame_points(App& app, EventLoop& loop, GameEvent& event);
-void on_pvp_points(App& app, EventLoop& loop, GameEvent& event);
-void on_attack_range(App& app, EventLoop& loop, GameEvent& event);
-void on_target_out_of_range(App& app, EventLoop& loop, GameEvent& event);
-void on_look_changed(App& app, EventLoop& loop, GameEvent& event);
+void on_mvp(App& app, EventLoop& loop, ev::MvpAnnounced& p);
+void on_mvp_reward(App& app, EventLoop& loop, ev::MvpRewardReceived& p);
+void on_fame_points(App& app, EventLoop& loop, ev::FamePointsChanged& p);
+void on_pvp_points(App& app, EventLoop& loop, ev::PvpPointsReceived& p);
+void on_attack_range(App& app, EventLoop& loop, ev::AttackRangeChanged& p);
+void on_target_out_of_range(App& app, EventLoop& loop, ev::TargetOutOfRange& p);
+void on_look_changed(App& app, EventLoop& loop, ev::UnitLookChanged& p);
 
 inline constexpr ArmEntry kArms[] = {
-    {58, on_mvp},          {59, on_mvp_reward},          {60, on_fame_points},  {61, on_pvp_points},
-    {66, on_attack_range}, {67, on_target_out_of_range}, {68, on_look_changed},
+    arm<ev::MvpAnnounced, on_mvp>(),
+    arm<ev::MvpRewardReceived, on_mvp_reward>(),
+    arm<ev::FamePointsChanged, on_fame_points>(),
+    arm<ev::PvpPointsReceived, on_pvp_points>(),
+    arm<ev::AttackRangeChanged, on_attack_range>(),
+    arm<ev::TargetOutOfRange, on_target_out_of_range>(),
+    arm<ev::UnitLookChanged, on_look_changed>(),
 };
 
 }  // namespace kelvanor::client_core::events::unit_notices

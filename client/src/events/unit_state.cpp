@@ -79,53 +79,41 @@ const Opt3Aura* find_opt3_aura(bool player, std::uint32_t value) {
   return it == table.end() ? nullptr : &*it;
 }
 
-void on_unit_name(App& app, EventLoop&, GameEvent& event) {
-  if (auto* p = payload<ev::UnitNameReceived>(event)) {
-    app.game.game_state.world.entities.apply_entity_name_received(p->id, p->name);
-  }
+void on_unit_name(App& app, EventLoop&, ev::UnitNameReceived& p) {
+  app.game.game_state.world.entities.apply_entity_name_received(p.id, p.name);
 }
 
-void on_character_name(App& app, EventLoop&, GameEvent& event) {
-  if (auto* p = payload<ev::CharacterNameReceived>(event)) {
-    app.game.game_state.character.name_cache.insert(p->gid, std::move(p->name));
-  }
+void on_character_name(App& app, EventLoop&, ev::CharacterNameReceived& p) {
+  app.game.game_state.character.name_cache.insert(p.gid, std::move(p.name));
 }
 
-void on_unit_names(App& app, EventLoop&, GameEvent& event) {
-  if (auto* p = payload<ev::UnitNamesReceived>(event)) {
-    app.game.game_state.world.entities.apply_entity_names_received(p->aid, p->cname, p->pname,
-                                                                   p->gname, p->rname);
-  }
+void on_unit_names(App& app, EventLoop&, ev::UnitNamesReceived& p) {
+  app.game.game_state.world.entities.apply_entity_names_received(p.aid, p.cname, p.pname, p.gname,
+                                                                 p.rname);
 }
 
-void on_unit_hp(App& app, EventLoop&, GameEvent& event) {
-  auto* p = payload<ev::UnitHpChanged>(event);
-  if (p == nullptr) return;
+void on_unit_hp(App& app, EventLoop&, ev::UnitHpChanged& p) {
   auto& state = app.game.game_state;
-  const auto hp = static_cast<std::uint32_t>(p->hp);
-  const auto max_hp = static_cast<std::uint32_t>(p->max_hp);
-  if (state.world.entities.player_id() == p->aid) {
+  const auto hp = static_cast<std::uint32_t>(p.hp);
+  const auto max_hp = static_cast<std::uint32_t>(p.max_hp);
+  if (state.world.entities.player_id() == p.aid) {
     state.character.hp = hp;
     state.character.max_hp = max_hp;
-  } else if (auto* unit = state.world.entities.get_mut(p->aid)) {
+  } else if (auto* unit = state.world.entities.get_mut(p.aid)) {
     unit->hp = hp;
     unit->max_hp = max_hp;
   }
 }
 
-void on_unit_state(App& app, EventLoop&, GameEvent& event) {
-  if (auto* p = payload<ev::UnitStateChanged>(event)) {
-    app.handle_entity_option_changed(p->aid, p->body_state, p->health_state,
-                                     static_cast<std::uint32_t>(p->effect_state));
-  }
+void on_unit_state(App& app, EventLoop&, ev::UnitStateChanged& p) {
+  app.handle_entity_option_changed(p.aid, p.body_state, p.health_state,
+                                   static_cast<std::uint32_t>(p.effect_state));
 }
 
-void on_unit_effect_state(App& app, EventLoop&, GameEvent& event) {
-  if (auto* p = payload<ev::UnitEffectStateChanged>(event)) {
-    app.handle_entity_opt3_changed(p->id, static_cast<std::uint32_t>(p->effect_state),
-                                   static_cast<std::uint16_t>(p->clevel),
-                                   static_cast<std::uint32_t>(p->show_efst));
-  }
+void on_unit_effect_state(App& app, EventLoop&, ev::UnitEffectStateChanged& p) {
+  app.handle_entity_opt3_changed(p.id, static_cast<std::uint32_t>(p.effect_state),
+                                 static_cast<std::uint16_t>(p.clevel),
+                                 static_cast<std::uint32_t>(p.show_efst));
 }
 
 }  // namespace kelvanor::client_core::events::unit_state

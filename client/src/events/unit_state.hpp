@@ -10,6 +10,8 @@
 
 #include "events/dispatch.hpp"
 
+#include <kelvanor/game/events/world.hpp>
+
 #include <kelvanor/models/enums/effect_id.hpp>
 
 #include <cstdint>
@@ -46,16 +48,20 @@ struct Opt3Aura {
 // The local player's blind overlay follows its health bit (options.cpp).
 void follow_blind_overlay(App& app, std::uint32_t id);
 
-void on_unit_name(App& app, EventLoop& loop, GameEvent& event);
-void on_character_name(App& app, EventLoop& loop, GameEvent& event);
-void on_unit_names(App& app, EventLoop& loop, GameEvent& event);
-void on_unit_hp(App& app, EventLoop& loop, GameEvent& event);
-void on_unit_state(App& app, EventLoop& loop, GameEvent& event);
-void on_unit_effect_state(App& app, EventLoop& loop, GameEvent& event);
+void on_unit_name(App& app, EventLoop& loop, ev::UnitNameReceived& p);
+void on_character_name(App& app, EventLoop& loop, ev::CharacterNameReceived& p);
+void on_unit_names(App& app, EventLoop& loop, ev::UnitNamesReceived& p);
+void on_unit_hp(App& app, EventLoop& loop, ev::UnitHpChanged& p);
+void on_unit_state(App& app, EventLoop& loop, ev::UnitStateChanged& p);
+void on_unit_effect_state(App& app, EventLoop& loop, ev::UnitEffectStateChanged& p);
 
 inline constexpr ArmEntry kArms[] = {
-    {45, on_unit_name}, {46, on_character_name}, {47, on_unit_names},
-    {48, on_unit_hp},   {49, on_unit_state},     {50, on_unit_effect_state},
+    arm<ev::UnitNameReceived, on_unit_name>(),
+    arm<ev::CharacterNameReceived, on_character_name>(),
+    arm<ev::UnitNamesReceived, on_unit_names>(),
+    arm<ev::UnitHpChanged, on_unit_hp>(),
+    arm<ev::UnitStateChanged, on_unit_state>(),
+    arm<ev::UnitEffectStateChanged, on_unit_effect_state>(),
 };
 
 }  // namespace kelvanor::client_core::events::unit_state

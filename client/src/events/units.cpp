@@ -1,10 +1,13 @@
 #include "events/units.hpp"
+
 #include "core/cells.hpp"
+#include "events/map_cells.hpp"
 
 #include <kelvanor/client_core/unit_sprite.hpp>
 #include <kelvanor/common/log.hpp>
 #include <kelvanor/game/events/world.hpp>
 #include <kelvanor/game/sprite_path.hpp>
+#include <kelvanor/ui_component/game/system_menu.hpp>
 
 #include <algorithm>
 #include <bit>
@@ -104,14 +107,12 @@ std::uint8_t single_cart_type(std::uint32_t option) {
   }
 }
 
-void on_unit_appeared(App& app, EventLoop&, GameEvent& event) {
-  if (auto* p = payload<ev::UnitAppeared>(event)) app.handle_unit_appeared(p->appearance);
+void on_unit_appeared(App& app, EventLoop&, ev::UnitAppeared& p) {
+  app.handle_unit_appeared(p.appearance);
 }
 
-void on_unit_vanished(App& app, EventLoop&, GameEvent& event) {
-  if (auto* p = payload<ev::UnitVanished>(event)) {
-    app.handle_unit_vanished(p->gid, static_cast<std::uint8_t>(p->atype.value()));
-  }
+void on_unit_vanished(App& app, EventLoop&, ev::UnitVanished& p) {
+  app.handle_unit_vanished(p.gid, static_cast<std::uint8_t>(p.atype.value()));
 }
 
 }  // namespace events::units
@@ -158,6 +159,7 @@ void App::handle_unit_appeared(const ev::EntityAppearance& p) {
     if (option != 0) handle_entity_option_changed(id, p.body_state, p.health_state, option);
     return;
   }
+  if (!events::map_cells::accept(*this, "Unit in view", id, p.x, p.y)) return;
   if (auto* unit = entities.get_mut(id)) {
     if (unit->state != game::EntityState::Dead && !unit->fade_out) {
       refresh_in_place(*this, *unit, p);
@@ -241,6 +243,15 @@ void App::handle_unit_appeared(const ev::EntityAppearance& p) {
 void App::handle_unit_vanished(std::uint32_t id, std::uint8_t vanish_type) {
   auto& state = game.game_state;
   auto& entities = state.world.entities;
+  if (entities.player_id() == id && vanish_type != 1) {
+    // Only the player's death goes through here: nothing would bring a
+    // removed player back (its appearances only refresh its options).
+    if (!std::exchange(event_handling.own_unit_removal_reported, true)) {
+      units_log()->warn("The server removed the player's own unit {} (vanish type {}): ignored", id,
+                        vanish_type);
+    }
+    return;
+  }
   if (state.actions.attack_target == id) state.actions.attack_target.reset();
 
   remove_cast_mark(id);

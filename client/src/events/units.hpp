@@ -8,6 +8,8 @@
 
 #include "events/dispatch.hpp"
 
+#include <kelvanor/game/events/world.hpp>
+
 #include <cstddef>
 #include <cstdint>
 
@@ -34,12 +36,12 @@ inline constexpr std::size_t kMaxUnitsInView = 10'000;
 // death also raises the escape menu.
 void apply_death(App& app, std::uint32_t id);
 
-void on_unit_appeared(App& app, EventLoop& loop, GameEvent& event);
-void on_unit_vanished(App& app, EventLoop& loop, GameEvent& event);
+void on_unit_appeared(App& app, EventLoop& loop, ev::UnitAppeared& p);
+void on_unit_vanished(App& app, EventLoop& loop, ev::UnitVanished& p);
 
 inline constexpr ArmEntry kArms[] = {
-    {38, on_unit_appeared},
-    {40, on_unit_vanished},
+    arm<ev::UnitAppeared, on_unit_appeared>(),
+    arm<ev::UnitVanished, on_unit_vanished>(),
 };
 
 }  // namespace kelvanor::client_core::events::units

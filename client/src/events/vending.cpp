@@ -3,6 +3,10 @@
 #include <kelvanor/game/entity.hpp>
 #include <kelvanor/game/events/production.hpp>
 #include <kelvanor/network/sender/trade_npc_requests.hpp>
+#include <kelvanor/ui_component/game/chat_window.hpp>
+#include <kelvanor/ui_component/game/my_shop_window.hpp>
+#include <kelvanor/ui_component/game/vending_setup_window.hpp>
+#include <kelvanor/ui_component/game/vending_shop_window.hpp>
 
 #include <fmt/format.h>
 
@@ -74,14 +78,12 @@ const char* purchase_line(std::uint8_t result) {
 
 }  // namespace
 
-void on_own_shop_opened(App& app, EventLoop& /*loop*/, GameEvent& event) {
-  const auto* p = payload<ev::OwnShopItemsReceived>(event);
-  if (p == nullptr) return;
+void on_own_shop_opened(App& app, EventLoop& /*loop*/, const ev::OwnShopItemsReceived& p) {
   auto& windows = app.world.windows;
-  windows.chat.add_system(fmt::format("Your shop is open ({} items).", p->items.size()));
+  windows.chat.add_system(fmt::format("Your shop is open ({} items).", p.items.size()));
   auto& state = app.game.game_state;
   auto title = std::exchange(state.confirms.shop_title, std::nullopt).value_or("");
-  windows.my_shop.open(title, shop_rows(app, p->items));
+  windows.my_shop.open(title, shop_rows(app, p.items));
   windows.vending_setup.close();
   auto& units = state.world.entities;
   if (const auto id = units.player_id()) {
@@ -89,62 +91,51 @@ void on_own_shop_opened(App& app, EventLoop& /*loop*/, GameEvent& event) {
   }
 }
 
-void on_shop_sign_shown(App& app, EventLoop& /*loop*/, GameEvent& event) {
-  auto* p = payload<ev::VendingShopShown>(event);
-  if (p == nullptr) return;
+void on_shop_sign_shown(App& app, EventLoop& /*loop*/, ev::VendingShopShown& p) {
   // The sign names its owner by account: a player's unit is found through
   // its account alias.
   auto& units = app.game.game_state.world.entities;
-  if (auto* unit = units.get_mut(units.resolve_key(p->owner_account_id))) {
-    put_up_sign(*unit, std::move(p->shop_title));
+  if (auto* unit = units.get_mut(units.resolve_key(p.owner_account_id))) {
+    put_up_sign(*unit, std::move(p.shop_title));
   }
 }
 
-void on_shop_sign_removed(App& app, EventLoop& /*loop*/, GameEvent& event) {
-  const auto* p = payload<ev::VendingShopRemoved>(event);
-  if (p == nullptr) return;
+void on_shop_sign_removed(App& app, EventLoop& /*loop*/, const ev::VendingShopRemoved& p) {
   auto& units = app.game.game_state.world.entities;
-  if (auto* unit = units.get_mut(units.resolve_key(p->owner_account_id))) take_down_sign(*unit);
+  if (auto* unit = units.get_mut(units.resolve_key(p.owner_account_id))) take_down_sign(*unit);
 }
 
-void on_shop_items(App& app, EventLoop& /*loop*/, GameEvent& event) {
-  const auto* p = payload<ev::VendingShopItemsReceived>(event);
-  if (p == nullptr) return;
-  auto rows = shop_rows(app, p->items);
+void on_shop_items(App& app, EventLoop& /*loop*/, const ev::VendingShopItemsReceived& p) {
+  auto rows = shop_rows(app, p.items);
   std::vector<std::string> icons;
   for (const auto& row : rows) {
     if (row.icon) icons.push_back(*row.icon);
   }
   app.preload_item_icons(std::move(icons));
   std::string title;
-  if (const auto* vendor = app.game.game_state.world.entities.get(p->owner_account_id)) {
+  if (const auto* vendor = app.game.game_state.world.entities.get(p.owner_account_id)) {
     title = vendor->shop_sign.value_or("");
   }
-  app.world.windows.vending_shop.open(p->owner_account_id, p->shop_id, std::move(title),
+  app.world.windows.vending_shop.open(p.owner_account_id, p.shop_id, std::move(title),
                                       std::move(rows));
 }
 
-void on_purchase_result(App& app, EventLoop& /*loop*/, GameEvent& event) {
-  const auto* p = payload<ev::VendingPurchaseResult>(event);
-  if (p == nullptr) return;
-  app.world.windows.chat.add_system(purchase_line(p->result));
+void on_purchase_result(App& app, EventLoop& /*loop*/, const ev::VendingPurchaseResult& p) {
+  app.world.windows.chat.add_system(purchase_line(p.result));
   auto& shop = app.world.windows.vending_shop;
-  if (p->result == 0 && shop.open_) {
-    shop.record_sale(static_cast<std::uint16_t>(p->index), static_cast<std::uint16_t>(p->count));
+  if (p.result == 0 && shop.open_) {
+    shop.record_sale(static_cast<std::uint16_t>(p.index), static_cast<std::uint16_t>(p.count));
   }
 }
 
-void on_own_item_sold(App& app, EventLoop& /*loop*/, GameEvent& event) {
-  const auto* p = payload<ev::OwnShopItemSold>(event);
-  if (p == nullptr) return;
-  app.world.windows.my_shop.record_sale(static_cast<std::uint16_t>(p->index),
-                                        static_cast<std::uint16_t>(p->count));
+void on_own_item_sold(App& app, EventLoop& /*loop*/, const ev::OwnShopItemSold& p) {
+  app.world.windows.my_shop.record_sale(static_cast<std::uint16_t>(p.index),
+                                        static_cast<std::uint16_t>(p.count));
   app.world.windows.chat.add_system("An item was sold from your shop.");
 }
 
-void on_open_result(App& app, EventLoop& /*loop*/, GameEvent& event) {
-  const auto* p = payload<ev::OwnShopOpenResult>(event);
-  if (p == nullptr || p->result == 0) return;
+void on_open_result(App& app, EventLoop& /*loop*/, const ev::OwnShopOpenResult& p) {
+  if (p.result == 0) return;
   app.game.game_state.confirms.shop_title.reset();
   app.world.windows.chat.add_system("Failed to open your shop.");
 }

@@ -8,20 +8,26 @@
 
 #include "events/dispatch.hpp"
 
+#include <kelvanor/game/events/production.hpp>
+
 namespace kelvanor::client_core::events::vending {
 
-void on_own_shop_opened(App& app, EventLoop& loop, GameEvent& event);
-void on_shop_sign_shown(App& app, EventLoop& loop, GameEvent& event);
-void on_shop_sign_removed(App& app, EventLoop& loop, GameEvent& event);
-void on_shop_items(App& app, EventLoop& loop, GameEvent& event);
-void on_purchase_result(App& app, EventLoop& loop, GameEvent& event);
-void on_own_item_sold(App& app, EventLoop& loop, GameEvent& event);
-void on_open_result(App& app, EventLoop& loop, GameEvent& event);
+void on_own_shop_opened(App& app, EventLoop& loop, const ev::OwnShopItemsReceived& p);
+void on_shop_sign_shown(App& app, EventLoop& loop, ev::VendingShopShown& p);
+void on_shop_sign_removed(App& app, EventLoop& loop, const ev::VendingShopRemoved& p);
+void on_shop_items(App& app, EventLoop& loop, const ev::VendingShopItemsReceived& p);
+void on_purchase_result(App& app, EventLoop& loop, const ev::VendingPurchaseResult& p);
+void on_own_item_sold(App& app, EventLoop& loop, const ev::OwnShopItemSold& p);
+void on_open_result(App& app, EventLoop& loop, const ev::OwnShopOpenResult& p);
 
 inline constexpr ArmEntry kArms[] = {
-    {372, on_own_shop_opened}, {373, on_shop_sign_shown}, {374, on_shop_sign_removed},
-    {376, on_shop_items},      {378, on_purchase_result}, {379, on_own_item_sold},
-    {380, on_open_result},
+    arm<ev::OwnShopItemsReceived, on_own_shop_opened>(),
+    arm<ev::VendingShopShown, on_shop_sign_shown>(),
+    arm<ev::VendingShopRemoved, on_shop_sign_removed>(),
+    arm<ev::VendingShopItemsReceived, on_shop_items>(),
+    arm<ev::VendingPurchaseResult, on_purchase_result>(),
+    arm<ev::OwnShopItemSold, on_own_item_sold>(),
+    arm<ev::OwnShopOpenResult, on_open_result>(),
 };
 
 }  // namespace kelvanor::client_core::events::vending

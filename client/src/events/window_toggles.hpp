@@ -7,21 +7,47 @@
 
 #include "events/dispatch.hpp"
 
+#include <kelvanor/game/event_kind.hpp>
+#include <kelvanor/game/keybinding.hpp>
+#include <kelvanor/models/enums/key_action.hpp>
+
 namespace kelvanor::client_core::events::window_toggles {
 
 // Runs the key action of the same toggle.
-void on_toggle_by_key_action(App& app, EventLoop& loop, GameEvent& event);
-void on_toggle_system_menu(App& app, EventLoop& loop, GameEvent& event);
+template <game::keybinding::HotkeyAction::Member Action>
+void on_key_action(App& app, EventLoop& /*loop*/) {
+  app.dispatch_action(Action);
+}
+void on_toggle_system_menu(App& app, EventLoop& loop);
 // Loads the bindings into a closed key-binding window, then opens or
 // closes it.
-void on_toggle_hotkey_config(App& app, EventLoop& loop, GameEvent& event);
+void on_toggle_hotkey_config(App& app, EventLoop& loop);
 
 inline constexpr ArmEntry kIntentRows[] = {
-    {218, on_toggle_by_key_action}, {249, on_toggle_by_key_action}, {250, on_toggle_by_key_action},
-    {251, on_toggle_by_key_action}, {252, on_toggle_by_key_action}, {253, on_toggle_by_key_action},
-    {255, on_toggle_by_key_action}, {256, on_toggle_by_key_action}, {258, on_toggle_by_key_action},
-    {259, on_toggle_system_menu},   {260, on_toggle_hotkey_config}, {280, on_toggle_by_key_action},
-    {296, on_toggle_by_key_action},
+    arm<ev::GameEventKind::ToggleStatus,
+        on_key_action<game::keybinding::HotkeyAction::ToggleStatus>>(),
+    arm<ev::GameEventKind::ToggleInventory,
+        on_key_action<game::keybinding::HotkeyAction::ToggleInventory>>(),
+    arm<ev::GameEventKind::ToggleEquipment,
+        on_key_action<game::keybinding::HotkeyAction::ToggleEquipment>>(),
+    arm<ev::GameEventKind::ToggleSkillTree,
+        on_key_action<game::keybinding::HotkeyAction::ToggleSkillTree>>(),
+    arm<ev::GameEventKind::ToggleEmotion,
+        on_key_action<game::keybinding::HotkeyAction::ToggleEmotion>>(),
+    arm<ev::GameEventKind::ToggleShortcutList,
+        on_key_action<game::keybinding::HotkeyAction::ToggleShortcutList>>(),
+    arm<ev::GameEventKind::CycleMinimap,
+        on_key_action<game::keybinding::HotkeyAction::CycleMinimap>>(),
+    arm<ev::GameEventKind::ToggleSoundOptions,
+        on_key_action<game::keybinding::HotkeyAction::ToggleSoundOptions>>(),
+    arm<ev::GameEventKind::ToggleGraphicOptions,
+        on_key_action<game::keybinding::HotkeyAction::ToggleGraphicOptions>>(),
+    arm<ev::GameEventKind::ToggleSystemMenu, on_toggle_system_menu>(),
+    arm<ev::GameEventKind::ToggleHotkeyConfig, on_toggle_hotkey_config>(),
+    arm<ev::GameEventKind::ToggleParty,
+        on_key_action<game::keybinding::HotkeyAction::ToggleParty>>(),
+    arm<ev::GameEventKind::ToggleFriends,
+        on_key_action<game::keybinding::HotkeyAction::ToggleFriends>>(),
 };
 
 }  // namespace kelvanor::client_core::events::window_toggles

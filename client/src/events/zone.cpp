@@ -1,16 +1,24 @@
 #include "events/zone.hpp"
 
+#include "events/map_cells.hpp"
 #include "events/preload.hpp"
 #include "events/units.hpp"
+#include "events/waits.hpp"
 
 #include <kelvanor/client_core/input.hpp>
 #include <kelvanor/client_core/unit_sprite.hpp>
 #include <kelvanor/common/log.hpp>
 #include <kelvanor/game/events/session.hpp>
+#include <kelvanor/game/hotkey.hpp>
 #include <kelvanor/game/path.hpp>
 #include <kelvanor/network/helpers.hpp>
 #include <kelvanor/network/sender/session_requests.hpp>
 #include <kelvanor/resources/paths.hpp>
+#include <kelvanor/ui_component/game/chat_window.hpp>
+#include <kelvanor/ui_component/game/confirm_dialog.hpp>
+#include <kelvanor/ui_component/game/minimap_window.hpp>
+#include <kelvanor/ui_component/game/system_menu.hpp>
+#include <kelvanor/ui_component/game/world_map_window.hpp>
 
 #include <fmt/format.h>
 
@@ -18,6 +26,7 @@
 #include <cmath>
 #include <limits>
 #include <span>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -64,6 +73,7 @@ void connect_to_zone(App& app, std::uint32_t ip, std::uint16_t port) {
   if (session) {
     channel.send_packet(network::sender::build_zone_enter_packet(*session));
     app.game.game_state.confirms.zone_entry = true;
+    events::waits::start(app, events::waits::Stage::ZoneEntry);
   }
   channel.send_command(command::SetKeepalive{2, 0});
 }
@@ -134,63 +144,55 @@ std::uint8_t lowest_cart_type(std::uint32_t option) {
   return 0;
 }
 
-void on_zone_server_assigned(App& app, EventLoop&, GameEvent& event) {
-  auto* p = payload<ev::ZoneServerAssigned>(event);
-  if (p == nullptr) return;
+void on_zone_server_assigned(App& app, EventLoop&, ev::ZoneServerAssigned& p) {
   if (auto& session = app.game.game_state.session.login_session) {
-    session->store_zone_info(p->gid, p->map_name);
+    session->store_zone_info(p.gid, p.map_name);
   }
-  connect_to_zone(app, p->ip, p->port);
+  waits::finish(app, waits::Stage::CharacterChoice);
+  connect_to_zone(app, p.ip, p.port);
 }
 
-void on_zone_server_changed(App& app, EventLoop&, GameEvent& event) {
-  if (auto* p = payload<ev::ZoneServerChanged>(event)) {
-    app.handle_zone_server_changed(p->map_name, p->ip, p->port);
-  }
+void on_zone_server_changed(App& app, EventLoop&, ev::ZoneServerChanged& p) {
+  app.handle_zone_server_changed(p.map_name, p.ip, p.port);
 }
 
-void on_map_entered(App& app, EventLoop&, GameEvent& event) {
-  auto* p = payload<ev::ZoneEntered>(event);
-  if (p == nullptr) return;
+void on_map_entered(App& app, EventLoop&, ev::ZoneEntered& p) {
   // Each copy would load the map and build the player again.
   if (!std::exchange(app.game.game_state.confirms.zone_entry, false)) {
     zone_log()->debug("Ignoring a zone entry answer nobody asked for");
     return;
   }
-  app.handle_map_entered(p->x, p->y, p->dir);
+  waits::finish(app, waits::Stage::ZoneEntry);
+  app.handle_map_entered(p.x, p.y, p.dir);
 }
 
-void on_map_changed(App& app, EventLoop&, GameEvent& event) {
-  if (auto* p = payload<ev::MapChanged>(event)) app.handle_map_changed(p->map_name, p->x, p->y);
+void on_map_changed(App& app, EventLoop&, ev::MapChanged& p) {
+  app.handle_map_changed(p.map_name, p.x, p.y);
 }
 
-void on_map_property(App& app, EventLoop&, GameEvent& event) {
-  auto* p = payload<ev::MapPropertyReceived>(event);
-  if (p == nullptr) return;
+void on_map_property(App& app, EventLoop&, ev::MapPropertyReceived& p) {
   auto& state = app.game.game_state;
   auto& session = state.session;
   state.damage_numbers.hide =
-      p->property_type == kHideDamageMapType || (p->flags & kHideDamageFlag) != 0;
-  if (is_pk_map_type(session.map_property_type) && !is_pk_map_type(p->property_type)) {
+      p.property_type == kHideDamageMapType || (p.flags & kHideDamageFlag) != 0;
+  if (is_pk_map_type(session.map_property_type) && !is_pk_map_type(p.property_type)) {
     auto& auras = state.effect_keys.pk_rank_auras;
     for (const auto& [unit, aura] : auras) app.world.effect_queue.despawn(aura.key);
     auras.clear();
     for (auto& [id, unit] : state.world.entities.iter()) unit.pk_rank = 0;
   }
-  session.map_property_flags = p->flags;
-  session.map_property_type = p->property_type;
+  session.map_property_flags = p.flags;
+  session.map_property_type = p.property_type;
 }
 
-void on_server_time(App& app, EventLoop&, GameEvent& event) {
-  auto* p = payload<ev::ServerTimeReceived>(event);
-  if (p == nullptr) return;
+void on_server_time(App& app, EventLoop&, ev::ServerTimeReceived& p) {
   auto& session = app.game.game_state.session;
   auto& clock = session.server_clock;
   const std::uint32_t now = app.now_ms();
   // The request time is on the same clock; one after now gives no sample
   // worth a negative round trip.
   const std::uint32_t round_trip =
-      static_cast<std::int32_t>(now - p->request_time) < 0 ? 0 : now - p->request_time;
+      static_cast<std::int32_t>(now - p.request_time) < 0 ? 0 : now - p.request_time;
   if (round_trip < kRoundTripLimit) session.last_round_trip = round_trip;
   session.average_round_trip =
       session.round_trip_samples == 0
@@ -206,18 +208,16 @@ void on_server_time(App& app, EventLoop&, GameEvent& event) {
     half = value >= kMax ? std::numeric_limits<std::uint32_t>::max()
                          : static_cast<std::uint32_t>(std::max(value, 0.0F));
   }
-  clock.server_base = p->time + half;
+  clock.server_base = p.time + half;
   clock.local_base = now;
   clock.synced = true;
 }
 
-void on_disconnected(App& app, EventLoop& loop, GameEvent& event) {
-  if (auto* p = payload<ev::Disconnected>(event)) app.handle_disconnected(loop, p->reason);
+void on_disconnected(App& app, EventLoop& loop, ev::Disconnected& p) {
+  app.handle_disconnected(loop, p.reason);
 }
 
-void on_own_move(App& app, EventLoop&, GameEvent& event) {
-  auto* p = payload<ev::OwnMoveAccepted>(event);
-  if (p == nullptr) return;
+void on_own_move(App& app, EventLoop&, ev::OwnMoveAccepted& p) {
   auto& state = app.game.game_state;
   // The walk asked for is answered.
   state.actions.walk_in_flight.reset();
@@ -227,27 +227,32 @@ void on_own_move(App& app, EventLoop&, GameEvent& event) {
   const auto* player = entities.player();
   const bool same_destination =
       player != nullptr && player->movement.moving && !player->movement.path.empty() &&
-      player->movement.path.back().x == p->x1 && player->movement.path.back().y == p->y1;
+      player->movement.path.back().x == p.x1 && player->movement.path.back().y == p.y1;
   const std::uint32_t now = app.now_ms();
-  session.server_clock.correct(p->move_start_time, now);
+  session.server_clock.correct(p.move_start_time, now);
   if (same_destination && !coupled_walk) return;
   if (!session.walk_grid) return;
-  auto path = game::path::path_search(*session.walk_grid, p->x0, p->y0, p->x1, p->y1);
+  // The walk starts where the server puts the player: both cells count.
+  const bool start_on_map = events::map_cells::on_map(app, p.x0, p.y0);
+  if (!events::map_cells::accept(app, "Own walk", entities.player_id().value_or(0),
+                                 start_on_map ? p.x1 : p.x0, start_on_map ? p.y1 : p.y0)) {
+    return;
+  }
+  auto path = game::path::path_search(*session.walk_grid, p.x0, p.y0, p.x1, p.y1);
   const float now_s = static_cast<float>(now) / 1000.0F;
   // A message never starts a walk in the future, even right after the
   // estimate moved forward.
-  const float start =
-      coupled_walk && session.server_clock.synced
-          ? std::min(session.server_clock.start_time(p->move_start_time, now), now_s)
-          : now_s;
+  const float start = coupled_walk && session.server_clock.synced
+                          ? std::min(session.server_clock.start_time(p.move_start_time, now), now_s)
+                          : now_s;
   auto* unit = entities.player_mut();
   if (unit == nullptr) return;
-  unit->movement.correct_to_cell(p->x0, p->y0);
+  unit->movement.correct_to_cell(p.x0, p.y0);
   if (!path.empty()) unit->begin_move(std::move(path), start);
-  if (coupled_walk) unit->movement.server_start_tick = p->move_start_time;
+  if (coupled_walk) unit->movement.server_start_tick = p.move_start_time;
 }
 
-void on_restart(App& app, EventLoop&, GameEvent&) {
+void on_restart(App& app, EventLoop&) {
   if (!std::exchange(app.game.game_state.confirms.restart, false)) {
     zone_log()->debug("Ignoring a restart answer nobody asked for");
     return;
@@ -264,17 +269,16 @@ void on_restart(App& app, EventLoop&, GameEvent&) {
   channel.send_command(command::Connect{*session->char_server_addr, true, session->account_id});
   channel.send_packet(network::sender::build_char_enter_packet(*session));
   channel.send_command(command::SetKeepalive{1, session->account_id});
+  waits::expect_character_list(app);
   app.game.game_state.session.screen = screen::kCharSelect;
 }
 
-void on_quit_answer(App& app, EventLoop& loop, GameEvent& event) {
-  auto* p = payload<ev::QuitAnswered>(event);
-  if (p == nullptr) return;
+void on_quit_answer(App& app, EventLoop& loop, ev::QuitAnswered& p) {
   if (!std::exchange(app.game.game_state.confirms.quit, false)) {
     zone_log()->debug("Ignoring a quit answer nobody asked for");
     return;
   }
-  if (!p->allowed) {
+  if (!p.allowed) {
     app.world.windows.chat.add_system("You cannot exit now.");
     return;
   }
@@ -313,6 +317,7 @@ void App::handle_map_entered(std::uint16_t x, std::uint16_t y, std::uint8_t dire
     load_map(name);
     session.current_map = std::move(name);
   }
+  std::tie(x, y) = events::map_cells::onto_map(*this, "Map entry", x, y);
 
   const ev::CharacterInfo chosen =
       account.selected_character ? *account.selected_character : ev::CharacterInfo{};
@@ -415,6 +420,7 @@ void App::handle_map_changed(std::string_view map_name, std::uint16_t x, std::ui
     clear_map_actors();
   }
 
+  std::tie(x, y) = events::map_cells::onto_map(*this, "Map change", x, y);
   auto& entities = state.world.entities;
   if (event_handling.player_dead) {
     if (auto* player = entities.player_mut()) {
@@ -457,6 +463,8 @@ void App::handle_disconnected(EventLoop& loop, std::string_view reason) {
     loop.exit();
     return;
   }
+  // Nothing comes on a lost connection: the notice below says so once.
+  events::waits::finish_any(*this);
   auto& session = game.game_state.session;
   if (session.screen == screen::kInGame) {
     // The interface ends the dead session once the player closes the

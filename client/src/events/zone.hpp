@@ -10,6 +10,9 @@
 
 #include "events/dispatch.hpp"
 
+#include <kelvanor/game/event_kind.hpp>
+#include <kelvanor/game/events/session.hpp>
+
 #include <array>
 #include <cstdint>
 #include <string>
@@ -88,22 +91,28 @@ inline constexpr std::string_view kVendingBoard = "vending board";
 // 0x400 give 1 to 5); 0 without one.
 [[nodiscard]] std::uint8_t lowest_cart_type(std::uint32_t option);
 
-void on_zone_server_assigned(App& app, EventLoop& loop, GameEvent& event);
-void on_zone_server_changed(App& app, EventLoop& loop, GameEvent& event);
-void on_map_entered(App& app, EventLoop& loop, GameEvent& event);
-void on_map_changed(App& app, EventLoop& loop, GameEvent& event);
-void on_map_property(App& app, EventLoop& loop, GameEvent& event);
-void on_server_time(App& app, EventLoop& loop, GameEvent& event);
-void on_disconnected(App& app, EventLoop& loop, GameEvent& event);
-void on_own_move(App& app, EventLoop& loop, GameEvent& event);
-void on_restart(App& app, EventLoop& loop, GameEvent& event);
-void on_quit_answer(App& app, EventLoop& loop, GameEvent& event);
+void on_zone_server_assigned(App& app, EventLoop& loop, ev::ZoneServerAssigned& p);
+void on_zone_server_changed(App& app, EventLoop& loop, ev::ZoneServerChanged& p);
+void on_map_entered(App& app, EventLoop& loop, ev::ZoneEntered& p);
+void on_map_changed(App& app, EventLoop& loop, ev::MapChanged& p);
+void on_map_property(App& app, EventLoop& loop, ev::MapPropertyReceived& p);
+void on_server_time(App& app, EventLoop& loop, ev::ServerTimeReceived& p);
+void on_disconnected(App& app, EventLoop& loop, ev::Disconnected& p);
+void on_own_move(App& app, EventLoop& loop, ev::OwnMoveAccepted& p);
+void on_restart(App& app, EventLoop& loop);
+void on_quit_answer(App& app, EventLoop& loop, ev::QuitAnswered& p);
 
 inline constexpr ArmEntry kArms[] = {
-    {4, on_zone_server_assigned}, {5, on_zone_server_changed}, {7, on_map_entered},
-    {8, on_map_changed},          {9, on_map_property},        {10, on_server_time},
-    {11, on_disconnected},        {28, on_own_move},           {35, on_restart},
-    {37, on_quit_answer},
+    arm<ev::ZoneServerAssigned, on_zone_server_assigned>(),
+    arm<ev::ZoneServerChanged, on_zone_server_changed>(),
+    arm<ev::ZoneEntered, on_map_entered>(),
+    arm<ev::MapChanged, on_map_changed>(),
+    arm<ev::MapPropertyReceived, on_map_property>(),
+    arm<ev::ServerTimeReceived, on_server_time>(),
+    arm<ev::Disconnected, on_disconnected>(),
+    arm<ev::OwnMoveAccepted, on_own_move>(),
+    arm<ev::GameEventKind::RestartAccepted, on_restart>(),
+    arm<ev::QuitAnswered, on_quit_answer>(),
 };
 
 }  // namespace kelvanor::client_core::events::zone

@@ -2,6 +2,7 @@
 // characters. The entries only shape the menu; the server decides what
 // each request may do.
 #include <kelvanor/client_core/app.hpp>
+#include <kelvanor/ui_component/game/context_menu.hpp>
 
 #include <utility>
 #include <vector>

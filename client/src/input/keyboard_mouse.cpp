@@ -6,6 +6,12 @@
 #include <kelvanor/client_core/input.hpp>
 #include <kelvanor/game/events/chat.hpp>
 #include <kelvanor/game/keybinding.hpp>
+#include <kelvanor/models/enums/key_action.hpp>
+#include <kelvanor/ui_component/game/chat_window.hpp>
+#include <kelvanor/ui_component/game/context_menu.hpp>
+#include <kelvanor/ui_component/game/hotkey_config_window.hpp>
+#include <kelvanor/ui_component/game/minimap_window.hpp>
+#include <kelvanor/ui_component/game/system_menu.hpp>
 #include <kelvanor/ui_core/key_code.hpp>
 
 #include <array>

@@ -16,6 +16,9 @@
 #include <kelvanor/network/sender/social_requests.hpp>
 #include <kelvanor/network/sender/trade_npc_requests.hpp>
 #include <kelvanor/profiling/debug.hpp>
+#include <kelvanor/ui_component/game/npc_dialog_window.hpp>
+#include <kelvanor/ui_component/game/npc_shop_window.hpp>
+#include <kelvanor/ui_component/game/skill_talkbox_dialog.hpp>
 #include "core/cells.hpp"
 #include "core/unit_codes.hpp"
 
@@ -33,7 +36,7 @@ using game::EntityState;
 using game::EntityType;
 using models::enums::SkillEnum;
 namespace sender = network::sender;
-namespace command = ai::owner_command;
+namespace owner_command = ai::owner_command;
 
 auto& left_click_log() {
   static const auto logger = common::logger("kelvanor_client::input");
@@ -349,7 +352,8 @@ void App::handle_left_click() {
     const bool mercenary = actions.pending_companion_move == 1;
     actions.pending_companion_move = kNoCompanionMove;
     if (const auto cell = hovered_cell()) {
-      push_owner_command_to(mercenary, command::Patrol{(*cell)[0], (*cell)[1]}, input.shift_held);
+      push_owner_command_to(mercenary, owner_command::Patrol{(*cell)[0], (*cell)[1]},
+                            input.shift_held);
     }
     return;
   }
@@ -361,13 +365,13 @@ void App::handle_left_click() {
     std::optional<ai::OwnerCommand> order;
     if (actions.pending_companion_skill_aim == kCompanionAimGround) {
       if (const auto cell = hovered_cell()) {
-        order = command::SkillOnGround{(*cell)[0], (*cell)[1], skill_id, level};
+        order = owner_command::SkillOnGround{(*cell)[0], (*cell)[1], skill_id, level};
       }
     } else {
       const auto target = actions.pending_companion_skill_aim == kCompanionAimUnit
                               ? record.cursor_unit
                               : record.unit_at_hovered_cell;
-      if (target) order = command::SkillOnTarget{*target, skill_id, level};
+      if (target) order = owner_command::SkillOnTarget{*target, skill_id, level};
     }
     if (order) push_owner_command_to(mercenary, *order, input.shift_held);
     return;

@@ -30,23 +30,6 @@ overlay::OverlayView overlay_view(renderer::Renderer& renderer, std::array<float
 
 }  // namespace
 
-std::optional<float> App::entity_hp_ratio(std::uint32_t id) const {
-  return overlay::entity_hp_ratio(game.game_state, id);
-}
-
-void App::build_speech_bubble(std::string_view text, float x, float y,
-                              std::vector<ui_core::UiDrawCall>& list) const {
-  if (!view.renderer) return;
-  overlay::build_speech_bubble(text, x, y, view.renderer->font_atlas(), list);
-}
-
-void App::build_vending_boards(const std::vector<RenderEntry>& units,
-                               std::vector<ui_core::UiDrawCall>& list) {
-  if (!view.renderer) return;
-  const auto scene = overlay_view(*view.renderer, logical_size(), input.cursor);
-  overlay::build_vending_boards(game.game_state, scene, units, list);
-}
-
 std::vector<ui_core::UiDrawCall> App::build_overlays(const std::vector<RenderEntry>& units,
                                                      const std::vector<RenderEntry>& floor_items) {
   if (!view.renderer) return {};

@@ -155,7 +155,7 @@ struct Step {
     const bool with_bars = category == 0 || (category >= 4 && category <= 8);
     if (with_bars && !entities.hides_overhead_ui(id)) {
       if (const auto hp = entity_hp_ratio(state, id)) {
-        render_bar(entry->x, entry->y1, *hp, style, list);
+        render_hp_bar(*entry, *hp, style, list);
         base = entry->y1;
         if (const auto sp = own_sp_ratio(state, id)) {
           render_bar(entry->x, entry->y1 + style.height, *sp, a.sp_bar, list);
@@ -209,7 +209,7 @@ struct Step {
     if (entry == nullptr) return;
     const auto& a = config.accessibility;
     const auto& c = state.character;
-    render_bar(entry->x, entry->y1, ratio_or_zero(c.hp, c.max_hp), a.hp_bar, list);
+    render_hp_bar(*entry, ratio_or_zero(c.hp, c.max_hp), a.hp_bar, list);
     render_bar(entry->x, entry->y1 + a.hp_bar.height, ratio_or_zero(c.sp, c.max_sp), a.sp_bar,
                list);
   }
@@ -225,7 +225,7 @@ struct Step {
       const auto hp = entity_hp_ratio(state, entry.id);
       if (!hp) continue;
       const auto& style = hp_style(*unit, a);
-      render_bar(entry.x, entry.y1, *hp, style, list);
+      render_hp_bar(entry, *hp, style, list);
       if (companion) {
         render_bar(entry.x, entry.y1 + style.height, own_sp_ratio(state, entry.id).value_or(0.0F),
                    a.sp_bar, list);

@@ -5,6 +5,19 @@
 #include <kelvanor/common/text.hpp>
 #include <kelvanor/formats/quoted.hpp>
 #include <kelvanor/formats/text.hpp>
+#include <kelvanor/ui_component/game/card_insert_dialog.hpp>
+#include <kelvanor/ui_component/game/chat_window.hpp>
+#include <kelvanor/ui_component/game/confirm_dialog.hpp>
+#include <kelvanor/ui_component/game/context_menu.hpp>
+#include <kelvanor/ui_component/game/drop_quantity_dialog.hpp>
+#include <kelvanor/ui_component/game/guild_expel_dialog.hpp>
+#include <kelvanor/ui_component/game/item_info_window.hpp>
+#include <kelvanor/ui_component/game/item_list_selection_window.hpp>
+#include <kelvanor/ui_component/game/npc_dialog_window.hpp>
+#include <kelvanor/ui_component/game/npc_shop_window.hpp>
+#include <kelvanor/ui_component/game/skill_talkbox_dialog.hpp>
+#include <kelvanor/ui_component/game/system_menu.hpp>
+#include <kelvanor/ui_component/game/warp_list_window.hpp>
 #include <kelvanor/ui_core/utf8.hpp>
 
 #include <algorithm>

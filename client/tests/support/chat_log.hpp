@@ -3,6 +3,7 @@
 #pragma once
 
 #include <kelvanor/client_core/app.hpp>
+#include <kelvanor/ui_component/game/chat_window.hpp>
 
 #include <fmt/format.h>
 

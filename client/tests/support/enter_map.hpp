@@ -22,6 +22,7 @@
 
 #include <array>
 #include <cstddef>
+#include <functional>
 #include <span>
 #include <string>
 
@@ -45,6 +46,10 @@ struct Login {
   bool remember = false;
   // The index of the character to play among the script's characters.
   std::size_t character = 0;
+  // Called once the typed user name and the masked password show, before
+  // Enter sends them: the moment a picture of the filled login window is
+  // taken.
+  std::function<void()> before_enter;
 };
 
 // The text of a character field, up to its first NUL.
@@ -110,6 +115,7 @@ inline ::testing::AssertionResult enter_map(RunningClient& client, const Login& 
       !shown) {
     return shown;
   }
+  if (login.before_enter) login.before_enter();
   x.tap("Return");
 
   // The login request carries the typed bytes.

@@ -5,6 +5,7 @@
 
 #include <kelvanor/client_core/app.hpp>
 #include <kelvanor/test_support/temp_dir.hpp>
+#include <kelvanor/ui_component/game/confirm_dialog.hpp>
 
 #include "support/event_app.hpp"
 

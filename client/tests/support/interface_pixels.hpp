@@ -32,7 +32,7 @@ class InterfacePixels {
     config.screen_width = 800;
     config.screen_height = 600;
     config.dpi_scale = 100.0F;
-    app = App::create(std::move(config));
+    app = App::create(std::move(config), audio::SoundManager::disabled());
     app->network.body = [](NetworkStart) {};
     app->resumed(loop_);
     if (loop_.error()) return ::testing::AssertionFailure() << *loop_.error();

@@ -26,18 +26,28 @@ inline constexpr std::array<std::uint8_t, 3> kGroundColor{200, 100, 50};
 
 using ArchiveFiles = std::map<std::string, std::vector<std::uint8_t>>;
 
-// A 24-bit bottom-up BMP of one colour.
-inline std::vector<std::uint8_t> solid_bmp(int width, int height, std::array<std::uint8_t, 3> rgb) {
+// A 24-bit bottom-up BMP whose pixel (x, y), counted from the top-left, has
+// the colour `colour(x, y)` gives.
+template <class Colour>
+std::vector<std::uint8_t> drawn_bmp(int width, int height, Colour colour) {
   const int row = (width * 3 + 3) / 4 * 4;
   test_support::FixtureWriter w;
   w.text("BM").u32(static_cast<std::uint32_t>(54 + row * height)).u32(0).u32(54);
   w.u32(40).i32(width).i32(height).u16(1).u16(24).u32(0);
   w.u32(static_cast<std::uint32_t>(row * height)).i32(2835).i32(2835).u32(0).u32(0);
-  for (int y = 0; y < height; ++y) {
-    for (int x = 0; x < width; ++x) w.u8(rgb[2]).u8(rgb[1]).u8(rgb[0]);
+  for (int y = height - 1; y >= 0; --y) {
+    for (int x = 0; x < width; ++x) {
+      const std::array<std::uint8_t, 3> rgb = colour(x, y);
+      w.u8(rgb[2]).u8(rgb[1]).u8(rgb[0]);
+    }
     w.zeros(static_cast<std::size_t>(row - width * 3));
   }
   return w.take();
+}
+
+// A 24-bit bottom-up BMP of one colour.
+inline std::vector<std::uint8_t> solid_bmp(int width, int height, std::array<std::uint8_t, 3> rgb) {
+  return drawn_bmp(width, height, [&](int, int) { return rgb; });
 }
 
 // The files of map `name` over the ground `g` (its size, textures, surfaces

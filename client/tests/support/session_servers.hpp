@@ -199,6 +199,9 @@ struct SessionScript {
   std::vector<Character> characters;
   std::string map = "field";  // without ".gat"
   packets::Cell entry{};      // where the player enters the map
+  // The account server answers the login; when false it takes each
+  // connection and never says a word.
+  bool account_answers = true;
 };
 
 // The three servers of one session, answering the standard requests.
@@ -266,7 +269,7 @@ class SessionServers {
   }
 
   Answers answer_account(const ReceivedRequest& request) const {
-    if (request.name != "PacketCaLogin") return {};
+    if (request.name != "PacketCaLogin" || !script_.account_answers) return {};
     return {test_support::wire(login_accepted(character.port(), script_.account_id),
                                script_.packetver)};
   }

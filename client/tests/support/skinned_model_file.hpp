@@ -1,5 +1,6 @@
 // Whole skinned-model files for the loader and arrival tests, laid out with
-// the data-tree and container writers: one square of half-size 8 in the
+// the data-tree and container writers: one square of half-size 8 (or its
+// own) in the
 // model's x-y plane, lifted 2 along its z axis (off the ground once stood
 // up), its corners bound alternately to the bones "root" and
 // "arm" (both at rest, inverse world transforms the identity), drawn on both
@@ -17,6 +18,9 @@
 
 namespace kelvanor::client_core::testing {
 
+inline constexpr float kSquareHalfSize = 8.0F;
+inline constexpr float kSquareLift = 2.0F;
+
 struct SkinnedModelLayout {
   bool model = true;     // false: the file holds no model at all
   bool skeleton = true;  // false: the model names no skeleton
@@ -28,10 +32,9 @@ struct SkinnedModelLayout {
   const char* texture_name = "skin.tga";
   // The duration of the file's one animation; none: no animation.
   std::optional<float> animation = 1.0F;
+  // Half the square's side, in model units.
+  float half_size = kSquareHalfSize;
 };
-
-inline constexpr float kSquareHalfSize = 8.0F;
-inline constexpr float kSquareLift = 2.0F;
 
 inline std::vector<std::uint8_t> skinned_model_file(const SkinnedModelLayout& layout) {
   using namespace test_support::gr2_code;
@@ -78,7 +81,7 @@ inline std::vector<std::uint8_t> skinned_model_file(const SkinnedModelLayout& la
 
   // The square: corners alternate between the two bones.
   FixtureWriter verts;
-  const float h = kSquareHalfSize;
+  const float h = layout.half_size;
   const std::array<std::array<float, 2>, 4> corners = {{{-h, -h}, {h, -h}, {-h, h}, {h, h}}};
   for (std::size_t k = 0; k < corners.size(); ++k) {
     verts.f32(corners[k][0]).f32(corners[k][1]).f32(kSquareLift);

@@ -29,7 +29,7 @@ inline std::unique_ptr<App> town_frame_app(const std::filesystem::path& dir) {
   config.screen_width = 160;
   config.screen_height = 120;
   config.dpi_scale = 100.0F;
-  auto app = App::create(std::move(config));
+  auto app = App::create(std::move(config), audio::SoundManager::disabled());
   app->network.body = [](NetworkStart) {};
   EventLoop loop;
   app->resumed(loop);

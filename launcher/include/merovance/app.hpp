@@ -11,11 +11,13 @@
 #include <merovance/options.hpp>
 #include <merovance/ui_message.hpp>
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <optional>
+#include <span>
 #include <stop_token>
 #include <string>
 #include <thread>
@@ -61,8 +63,18 @@ class LauncherApp {
     return busy ? 80 : -1;
   }
 
-  // "Jogar": starts the client program; a failure becomes `error`.
+  // "Jogar": starts the client program when it is still the one the run
+  // verified; a failure becomes `error`. A second press within half a second
+  // of a start (the second click of a double click) starts nothing.
   void play();
+
+  // The keys that move and press the keyboard's focus, as the window hands
+  // them on: Tab, Shift+Tab, and Enter or Space.
+  enum class Key : std::uint8_t { kNext, kPrevious, kPress };
+  // A key for the next frame: `kNext` and `kPrevious` move the focus along
+  // the buttons shown (from none to the first or the last, and round), drawn
+  // as a frame around the focused one; `kPress` presses it.
+  void key(Key key);
 
   UiReceiver receiver;
   UiSender sender;
@@ -76,14 +88,26 @@ class LauncherApp {
   bool busy = false;
 
  private:
+  enum class Button : std::uint8_t { kNone, kPlay, kRetry };
+
   LauncherApp(Worker worker, std::pair<UiSender, UiReceiver> queue);
   void apply(UiMessage message);
   void draw();
+  // The button row; `row` holds the buttons shown, left to right.
+  void draw_buttons(std::span<const Button> row);
+  // Applies the keys waiting to the buttons of `row`; the button pressed.
+  Button apply_keys(std::span<const Button> row);
   void draw_error(float room);
   // Splits `error` into the lines it wraps to at `width`; the line count.
   std::size_t wrap_error(float width);
 
   Worker worker_;
+  // What "Jogar" checks again before it starts the client.
+  std::filesystem::path client_folder_;
+  std::string client_sha256_;
+  std::chrono::steady_clock::time_point play_ready_at_{};
+  std::vector<Key> keys_;
+  Button focused_ = Button::kNone;
   // Set by what changes the state outside the messages (a run started, a
   // failed client start); `redraw_` keeps whether that happened while the
   // last frame was drawn.

@@ -8,6 +8,7 @@
 #include <tl/expected.hpp>
 
 #include <cstddef>
+#include <filesystem>
 #include <string>
 #include <string_view>
 #include <system_error>
@@ -24,6 +25,13 @@ class Error {
   [[nodiscard]] static Error from_os(const std::error_code& code) { return Error(code.message()); }
   [[nodiscard]] static Error from_errno(int error_number) {
     return from_os(std::error_code(error_number, std::system_category()));
+  }
+  // The operating system's error on the file at `path`, named in front of
+  // it ("{path}: {text}", the path shortened as quoted texts are).
+  [[nodiscard]] static Error from_os(const std::error_code& code,
+                                     const std::filesystem::path& path);
+  [[nodiscard]] static Error from_errno(int error_number, const std::filesystem::path& path) {
+    return from_os(std::error_code(error_number, std::system_category()), path);
   }
 
   // This error as the cause of a new outermost message.

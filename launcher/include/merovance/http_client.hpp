@@ -16,6 +16,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <span>
@@ -90,7 +91,7 @@ class HttpClient {
                                                  MinimumRate rate = {}, std::stop_token stop = {});
 
   HttpClient(HttpClient&&) noexcept;
-  HttpClient& operator=(HttpClient&&) noexcept;
+  HttpClient& operator=(HttpClient&&) = delete;
   ~HttpClient();
 
   // GET `url`; the request and its redirects are limited to `schemes`.
@@ -111,7 +112,11 @@ inline constexpr std::size_t kMaxManifestBytes = std::size_t{16} << 20;
 // o manifesto", a body that cannot be read or read as a manifest (or is longer
 // than `kMaxManifestBytes`) "manifesto de atualização inválido", each in
 // front of the client's or reader's text; a `schema` other than 1 gives
-// "formato de manifesto não suportado: {schema}" alone.
-[[nodiscard]] Result<Manifest> fetch_manifest(HttpClient& client, const std::string& url);
+// "formato de manifesto não suportado: {schema}" alone. While the body
+// arrives, `on_progress` is told now and then the bytes received so far and
+// the length the server announced (0 when it announced none).
+using TransferProgress = std::function<void(std::uint64_t received, std::uint64_t total)>;
+[[nodiscard]] Result<Manifest> fetch_manifest(HttpClient& client, const std::string& url,
+                                              const TransferProgress& on_progress = {});
 
 }  // namespace merovance

@@ -14,6 +14,10 @@
 
 namespace merovance {
 
+// The name of the manifest on the update host; the window shows it while
+// the manifest arrives.
+inline constexpr const char* kManifestName = "client-manifest.json";
+
 // "https://{update host}/client-manifest.json", the host fixed at build time.
 [[nodiscard]] std::string built_in_manifest_url();
 

@@ -33,7 +33,7 @@ namespace merovance {
 // interrupted older run left is the settings kept; a backup is removed once
 // the new file is in place. A failed rename is "falha ativando configuração"
 // in front of the OS error when an old file existed, the OS error alone when
-// not.
+// not; OS errors name their file.
 [[nodiscard]] Result<void> update_connection_config(const std::filesystem::path& settings_path,
                                                     const Connection& connection,
                                                     FileOps& ops = real_file_ops());

@@ -24,18 +24,24 @@ struct UiMessage {
     std::string text;
     friend bool operator==(const Status&, const Status&) = default;
   };
-  // Bytes of the current download written so far; `file` is the manifest's
-  // `path`, `total` its `size`.
+  // Bytes of the current transfer received so far: a file, its `path` the
+  // manifest's and `total` its `size`, or the manifest, `file` its name and
+  // `total` the length its server announced (0 when none). Empty, with both
+  // counts 0, once the manifest is read.
   struct Progress {
     std::string file;
     std::uint64_t downloaded = 0;
     std::uint64_t total = 0;
     friend bool operator==(const Progress&, const Progress&) = default;
   };
-  // The run succeeded: the manifest's version and the client program's full path.
+  // The run succeeded: the manifest's version, the client program's full
+  // path, and what "Jogar" checks again before it starts the program: the
+  // installation folder it must lie in and the SHA-256 of its bytes.
   struct Finished {
     std::string version;
     std::filesystem::path client;
+    std::filesystem::path folder;
+    std::string sha256;
     friend bool operator==(const Finished&, const Finished&) = default;
   };
   // The run failed: its error chain rendered.
@@ -68,16 +74,13 @@ class UiSender {
 class UiReceiver {
  public:
   UiReceiver(UiReceiver&&) noexcept = default;
-  UiReceiver& operator=(UiReceiver&&) noexcept;
+  UiReceiver& operator=(UiReceiver&&) = delete;
   UiReceiver(const UiReceiver&) = delete;
   UiReceiver& operator=(const UiReceiver&) = delete;
   ~UiReceiver();
 
   // The oldest waiting message, or nothing when none waits.
   [[nodiscard]] std::optional<UiMessage> try_receive();
-  // How many sending ends are alive (the window's own among them): a worker
-  // has ended its thread once its copy is gone.
-  [[nodiscard]] long senders() const;
 
  private:
   friend std::pair<UiSender, UiReceiver> ui_channel();

@@ -60,7 +60,14 @@ inline constexpr const char* kSettingsFile = "config.json";
 // the extension "merovance-backup" or "merovance-part": "caminho reservado
 // ao atualizador: {path}"), or one file twice with two digests (separators
 // unified, letter case ignored: "arquivo listado duas vezes com SHA-256
-// diferentes: {path}" or "… {path} e {other path}"). A download that fails
+// diferentes: {path}" or "… {path} e {other path}"). A managed file that is
+// a link, a folder or a device is refused before anything is fetched for it.
+// The launcher's own names (part files, the settings part file, the version
+// marker, the staging folder and its folders) are never written through a
+// link planted there: the link is removed and the launcher's own file or
+// folder made in its place. Errors of the system name their file. Progress
+// counts the bytes received, of the manifest and of each file, and is sent
+// about every tenth of a second while they arrive. A download that fails
 // for want of disk space removes its part file. A stop requested on `stop`
 // ends the run between files or during a transfer with "atualização
 // cancelada"; files activated before stay activated.

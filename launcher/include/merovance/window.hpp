@@ -41,9 +41,6 @@ class LauncherWindow {
   // has been closed.
   bool run_frame(LauncherApp& app);
 
-  // Makes a waiting `run_frame` go on; any thread.
-  void wake();
-
  private:
   struct Impl;
   explicit LauncherWindow(std::unique_ptr<Impl> impl);

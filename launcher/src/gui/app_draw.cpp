@@ -9,6 +9,7 @@
 #include <imgui_internal.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 
@@ -24,6 +25,9 @@ const ImVec4 kGold = rgb(224, 186, 104);
 const ImVec4 kWhite = rgb(255, 255, 255);
 const ImVec4 kSubtitle = rgb(158, 173, 164);
 const ImVec4 kError = rgb(255, 145, 135);
+
+constexpr float kPlayWidth = 150.0F;
+constexpr float kPlayHeight = 42.0F;
 
 void apply_theme() {
   ImGui::StyleColorsDark();
@@ -169,10 +173,13 @@ void LauncherApp::draw() {
   }
   ImGui::ProgressBar(fraction, ImVec2(-FLT_MIN, 0.0F));
   if (busy) animate_bar();
-  if (total > 0) label(fmt::format("{} de {}", human_size(downloaded), human_size(total)));
+  if (total > 0) {
+    label(fmt::format("{} de {}", human_size(downloaded), human_size(total)));
+  } else if (downloaded > 0) {
+    // A manifest whose length its server did not announce.
+    label(human_size(downloaded));
+  }
 
-  constexpr float kPlayWidth = 150.0F;
-  constexpr float kPlayHeight = 42.0F;
   constexpr float kSpaceAboveButtons = 24.0F;
   if (error) {
     space(12);
@@ -185,29 +192,74 @@ void LauncherApp::draw() {
   }
   space(kSpaceAboveButtons);
 
-  // A click counts on release over the button, or on keyboard activation:
-  // ImGui's default button behaviour.
+  std::array<Button, 2> row{};
+  std::size_t shown = 0;
+  if (client_path) row[shown++] = Button::kPlay;
+  if (error) row[shown++] = Button::kRetry;
+  draw_buttons(std::span(row.data(), shown));
+  ImGui::End();
+}
+
+LauncherApp::Button LauncherApp::apply_keys(std::span<const Button> row) {
+  Button pressed = Button::kNone;
+  for (const auto key : keys_) {
+    const auto at = std::find(row.begin(), row.end(), focused_);
+    if (key == Key::kPress) {
+      if (at != row.end()) pressed = focused_;
+    } else if (!row.empty()) {
+      const auto count = static_cast<std::ptrdiff_t>(row.size());
+      auto index = at - row.begin();
+      if (at == row.end()) {
+        index = key == Key::kNext ? 0 : count - 1;
+      } else {
+        index = (index + (key == Key::kNext ? 1 : count - 1)) % count;
+      }
+      focused_ = row[static_cast<std::size_t>(index)];
+    }
+  }
+  keys_.clear();
+  return pressed;
+}
+
+void LauncherApp::draw_buttons(std::span<const Button> row) {
+  const Button pressed = apply_keys(row);
+  // The keyboard's focus: a frame around the button, in the toolkit's
+  // colour for it.
+  const auto frame_if_focused = [this](Button button) {
+    if (focused_ != button) return;
+    const ImVec2 margin(3.0F, 3.0F);
+    const auto min = ImGui::GetItemRectMin();
+    const auto max = ImGui::GetItemRectMax();
+    ImGui::GetWindowDrawList()->AddRect(
+        ImVec2(min.x - margin.x, min.y - margin.y), ImVec2(max.x + margin.x, max.y + margin.y),
+        ImGui::GetColorU32(ImGuiCol_NavHighlight), ImGui::GetStyle().FrameRounding, 0, 2.0F);
+  };
+  // A click counts on release over the button (the toolkit's own rule), or
+  // when the key of the keyboard's focus presses it.
   bool first = true;
   const auto next_in_row = [&first] {
     if (!first) ImGui::SameLine();
     first = false;
   };
-  if (client_path) {
+  for (const auto button : row) {
     next_in_row();
-    ImGui::PushStyleColor(ImGuiCol_Text, kWhite);
-    const bool clicked = ImGui::Button("Jogar", ImVec2(kPlayWidth, kPlayHeight));
-    ImGui::PopStyleColor();
-    if (clicked) play();
-  }
-  if (error) {
-    next_in_row();
-    if (ImGui::Button("Tentar novamente")) start_update();
+    if (button == Button::kPlay) {
+      ImGui::PushStyleColor(ImGuiCol_Text, kWhite);
+      const bool clicked = ImGui::Button("Jogar", ImVec2(kPlayWidth, kPlayHeight));
+      ImGui::PopStyleColor();
+      frame_if_focused(button);
+      if (clicked || pressed == button) play();
+    } else {
+      const bool clicked = ImGui::Button("Tentar novamente");
+      frame_if_focused(button);
+      if (clicked || pressed == button) start_update();
+    }
   }
   if (version) {
     next_in_row();
-    label(fmt::format("Versão {}", escape_controls(shorten_middle(*version))));
+    ImGui::TextUnformatted(
+        fmt::format("Versão {}", escape_controls(shorten_middle(*version))).c_str());
   }
-  ImGui::End();
 }
 
 }  // namespace merovance

@@ -88,12 +88,36 @@ struct LauncherWindow::Impl {
     if (video) SDL_QuitSubSystem(SDL_INIT_VIDEO);
   }
 
-  void handle(const SDL_Event& event) {
+  void handle(const SDL_Event& event, LauncherApp& app) {
     ImGui_ImplSDL2_ProcessEvent(&event);
+    if (event.type == SDL_KEYDOWN) key(event.key, app);
     if (event.type == SDL_QUIT) closed = true;
     if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_CLOSE &&
         event.window.windowID == SDL_GetWindowID(window)) {
       closed = true;
+    }
+  }
+
+  // The keyboard's focus is the app's own: the toolkit's keyboard navigation
+  // does not move between buttons with Tab, and it would miss a key pressed
+  // and released between two frames.
+  void key(const SDL_KeyboardEvent& key, LauncherApp& app) {
+    switch (key.keysym.sym) {
+      case SDLK_TAB:
+        app.key((key.keysym.mod & KMOD_SHIFT) != 0 ? LauncherApp::Key::kPrevious
+                                                   : LauncherApp::Key::kNext);
+        break;
+      case SDLK_RETURN:
+      case SDLK_KP_ENTER:
+      case SDLK_SPACE:
+        // A key held down presses once.
+        if (key.repeat == 0) app.key(LauncherApp::Key::kPress);
+        break;
+      case SDLK_ESCAPE:
+        closed = true;  // as the close box
+        break;
+      default:
+        break;
     }
   }
 };
@@ -148,13 +172,13 @@ bool LauncherWindow::run_frame(LauncherApp& app) {
   if (wait != 0) {
     const int got = wait < 0 ? SDL_WaitEvent(&event) : SDL_WaitEventTimeout(&event, wait);
     if (got != 0) {
-      s.handle(event);
+      s.handle(event, app);
       handled = true;
     }
   }
   s.first_frame = false;
   while (SDL_PollEvent(&event) != 0) {
-    s.handle(event);
+    s.handle(event, app);
     handled = true;
   }
   s.handled_input = handled;
@@ -175,12 +199,6 @@ bool LauncherWindow::run_frame(LauncherApp& app) {
   ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
   SDL_GL_SwapWindow(s.window);
   return true;
-}
-
-void LauncherWindow::wake() {
-  SDL_Event event{};
-  event.type = SDL_USEREVENT;
-  SDL_PushEvent(&event);
 }
 
 int run_launcher_window(LauncherApp::Worker worker) {

@@ -78,8 +78,6 @@ std::uint32_t cast_wait(std::uint16_t skill, std::uint8_t level) {
   return 0;
 }
 
-std::span<const std::uint16_t> avoided_bosses() { return kBossIds; }
-
 bool is_avoided_boss(std::uint16_t class_id) {
   return std::find(kBossIds.begin(), kBossIds.end(), class_id) != kBossIds.end();
 }

@@ -70,15 +70,18 @@ TEST(CompanionSkillTable, CastWaits) {
 }
 
 TEST(CompanionSkillTable, AvoidedBossesMatchTheirCountAndSums) {
-  // Count, sum and a positional hash of the list, worked out apart from it.
-  const auto bosses = avoided_bosses();
-  ASSERT_EQ(bosses.size(), 60U);
+  // Count, sum and a positional hash of the avoided ids in ascending order,
+  // worked out apart from the list.
+  std::size_t count = 0;
   std::uint64_t sum = 0;
   std::uint64_t hash = 0;
-  for (const auto id : bosses) {
+  for (std::uint32_t id = 0; id <= 0xFFFF; ++id) {
+    if (!is_avoided_boss(static_cast<std::uint16_t>(id))) continue;
+    ++count;
     sum += id;
     hash = (hash * 31 + id) % 1000000007ULL;
   }
+  ASSERT_EQ(count, 60U);
   EXPECT_EQ(sum, 92550U);
   EXPECT_EQ(hash, 743421191U);
   EXPECT_TRUE(is_avoided_boss(1038));

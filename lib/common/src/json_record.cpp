@@ -148,24 +148,6 @@ std::optional<std::size_t> find_name(const std::string_view* names, std::size_t 
   return std::nullopt;
 }
 
-JsonError unknown_name_error(TextPosition position, std::string_view name,
-                             const std::string_view* names, std::size_t count) {
-  std::string accepted;
-  for (std::size_t i = 0; i < count; ++i) {
-    accepted += fmt::format("{}\"{}\"", i == 0 ? "" : ", ", names[i]);
-  }
-  return error_at(position, fmt::format("unknown name \"{}\", expected one of {}", name, accepted));
-}
-
-const std::string* enum_name_of(const JsonValue& value) {
-  if (value.type == JsonType::String) return &value.text;
-  if (value.type == JsonType::Object && value.members.size() == 1 &&
-      value.members[0].value.type == JsonType::Null) {
-    return &value.members[0].name;
-  }
-  return nullptr;
-}
-
 namespace detail {
 
 JsonError in_record(JsonError error, std::string_view record, std::string_view key) {

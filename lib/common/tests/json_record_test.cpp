@@ -54,7 +54,6 @@ struct Sample {
   Bar bar{10.0f, true, "sample"};
   std::unordered_map<std::uint32_t, Bar> windows;
   std::unordered_map<std::uint8_t, Chord> keys;
-  Mode mode = Mode::None;
   ModeMap by_mode;
   bool legacy = false;
   friend bool operator==(const Sample&, const Sample&) = default;
@@ -67,7 +66,6 @@ constexpr auto json_record(std::type_identity<Sample>) {
       field("path", &Sample::path), field("dir", &Sample::dir), field("slot", &Sample::slot),
       field("list", &Sample::list), field("position", &Sample::position),
       field("bar", &Sample::bar), field("windows", &Sample::windows), field("keys", &Sample::keys),
-      field("mode", &Sample::mode, kModeNames),
       field("by_mode", &Sample::by_mode, MapCodec<ModeMap, EnumNameCodec<Mode, 3>>{kModeNames}),
       read_only_field("legacy", &Sample::legacy));
 }
@@ -143,8 +141,6 @@ TEST(JsonRecord, AcceptsValuesByTheRules) {
        [](const Sample& s) {
          EXPECT_EQ(s.bar, (Bar{1.5f, false, "x"}));
        }},
-      {R"({"mode": "unhandled"})", [](const Sample& s) { EXPECT_EQ(s.mode, Mode::Unhandled); }},
-      {R"({"mode": {"all": null}})", [](const Sample& s) { EXPECT_EQ(s.mode, Mode::All); }},
       {R"({"by_mode": {"none": true, "all": false}})",
        [](const Sample& s) {
          EXPECT_EQ(s.by_mode, (ModeMap{{Mode::None, true}, {Mode::All, false}}));
@@ -237,13 +233,6 @@ TEST(JsonRecord, RefusesTheWholeTextAtTheFirstError) {
        "Sample.position: expected an array of 2 values, found an array at line 1 column 14"},
       {R"({"position": [1, 2, 3]})",
        "Sample.position: expected an array of 2 values, found an array at line 1 column 14"},
-      {R"({"mode": "All"})",
-       "Sample.mode: unknown name \"All\", expected one of \"all\", \"unhandled\", \"none\" at "
-       "line "
-       "1 column 10"},
-      {R"({"mode": {"all": 1}})",
-       "Sample.mode: expected enum Mode, found an object at line 1 column 10"},
-      {R"({"mode": 1})", "Sample.mode: expected enum Mode, found the number 1 at line 1 column 10"},
       {R"({"by_mode": {"Unhandled": true}})",
        "Sample.by_mode: invalid key \"Unhandled\", expected a name of Mode at line 1 column 14"},
       {R"({"bar": "x"})", "Bar: expected an object or an array, found a string at line 1 column 9"},
@@ -251,7 +240,7 @@ TEST(JsonRecord, RefusesTheWholeTextAtTheFirstError) {
       {R"({"bar": [1, true, "a", 4]})",
        "Bar: expected at most 3 values, found 4 at line 1 column 24"},
       {"[true, 1, 2, 3, 0.5, \"p\", null, null, [], [0, 0], {}, {}, {}, \"none\", {}, false, 0]",
-       "Sample: expected at most 16 values, found 17 at line 1 column 82"},
+       "Sample: expected at most 15 values, found 17 at line 1 column 75"},
       {"5", "Sample: expected an object or an array, found the number 5 at line 1 column 1"},
       {"{\n  \"flag\": true,\n  \"small\": 300\n}",
        "Sample.small: 300 is out of range for an unsigned 8-bit integer (0 to 255) at line 3 "
@@ -284,7 +273,6 @@ TEST(JsonRecord, WritesDeclaredOrderAndReadsBack) {
   sample.bar = {1e-7f, false, "\"q\"\n"};
   sample.windows = {{900, Bar{}}, {300, Bar{3.0f, true, "c"}}};
   sample.keys = {{2, Chord{"KeyE", true}}};
-  sample.mode = Mode::All;
   sample.by_mode = {{Mode::None, true}, {Mode::Unhandled, false}};
   sample.legacy = true;
   const std::string expected = R"({
@@ -326,7 +314,6 @@ TEST(JsonRecord, WritesDeclaredOrderAndReadsBack) {
       "alt": true
     }
   },
-  "mode": "all",
   "by_mode": {
     "unhandled": false,
     "none": true

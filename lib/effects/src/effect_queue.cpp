@@ -92,19 +92,6 @@ void EffectQueue::spawn_trail(EffectId id, WorldPoint from, WorldPoint to) {
   queue_unkeyed(queue_request(id, attach::Trail{from, to}));
 }
 
-void EffectQueue::spawn_at_with_size(EffectId id, WorldPoint position,
-                                     std::pair<float, float> size) {
-  SpawnRequest request = queue_request(id, attach::WorldPos{position});
-  request.size = size;
-  queue_unkeyed(std::move(request));
-}
-
-void EffectQueue::spawn_at_with_count(EffectId id, WorldPoint position, std::uint8_t count) {
-  SpawnRequest request = queue_request(id, attach::WorldPos{position});
-  request.count = count;
-  queue_unkeyed(std::move(request));
-}
-
 void EffectQueue::spawn_on_with_count(EffectId id, std::uint32_t unit_id, std::uint8_t count) {
   SpawnRequest request = queue_request(id, attach::Entity{unit_id});
   request.count = count;

@@ -1,185 +1,186 @@
 #include <kelvanor/effects/factory.hpp>
-#include <kelvanor/effects/kinds/aciddemon.hpp>
-#include <kelvanor/effects/kinds/agiup.hpp>
 #include <kelvanor/effects/kinds/animated_texture_billboard.hpp>
-#include <kelvanor/effects/kinds/asurabody.hpp>
-#include <kelvanor/effects/kinds/attack_energy.hpp>
-#include <kelvanor/effects/kinds/aura_blade.hpp>
-#include <kelvanor/effects/kinds/banjjakii.hpp>
-#include <kelvanor/effects/kinds/barrier.hpp>
-#include <kelvanor/effects/kinds/bash.hpp>
-#include <kelvanor/effects/kinds/bash3d.hpp>
-#include <kelvanor/effects/kinds/basilica.hpp>
-#include <kelvanor/effects/kinds/begin_asura.hpp>
-#include <kelvanor/effects/kinds/begin_spell.hpp>
-#include <kelvanor/effects/kinds/big_portal.hpp>
-#include <kelvanor/effects/kinds/black_devil.hpp>
-#include <kelvanor/effects/kinds/blessing.hpp>
-#include <kelvanor/effects/kinds/blitzbeat.hpp>
-#include <kelvanor/effects/kinds/body_buff.hpp>
-#include <kelvanor/effects/kinds/body_scale.hpp>
-#include <kelvanor/effects/kinds/body_tint.hpp>
-#include <kelvanor/effects/kinds/bottom_box.hpp>
-#include <kelvanor/effects/kinds/bottom_clock.hpp>
-#include <kelvanor/effects/kinds/bottom_hermode.hpp>
-#include <kelvanor/effects/kinds/bottom_landprotector.hpp>
-#include <kelvanor/effects/kinds/bottom_light.hpp>
-#include <kelvanor/effects/kinds/bottom_magnus.hpp>
-#include <kelvanor/effects/kinds/bottom_out.hpp>
-#include <kelvanor/effects/kinds/bottom_sanctuary_pillar.hpp>
-#include <kelvanor/effects/kinds/bottom_song.hpp>
-#include <kelvanor/effects/kinds/bottom_vertical.hpp>
 #include <kelvanor/effects/kinds/bottom_volcano.hpp>
-#include <kelvanor/effects/kinds/bowling_bash.hpp>
-#include <kelvanor/effects/kinds/bubble_drop.hpp>
-#include <kelvanor/effects/kinds/callzone.hpp>
-#include <kelvanor/effects/kinds/cartrevolution.hpp>
-#include <kelvanor/effects/kinds/cartter.hpp>
-#include <kelvanor/effects/kinds/cast_circle.hpp>
-#include <kelvanor/effects/kinds/casting_ring.hpp>
-#include <kelvanor/effects/kinds/chemical.hpp>
-#include <kelvanor/effects/kinds/chookgi.hpp>
-#include <kelvanor/effects/kinds/cloud.hpp>
-#include <kelvanor/effects/kinds/cloud_projectile.hpp>
-#include <kelvanor/effects/kinds/coldhit.hpp>
-#include <kelvanor/effects/kinds/colorpaper.hpp>
-#include <kelvanor/effects/kinds/cone.hpp>
-#include <kelvanor/effects/kinds/curseattack.hpp>
-#include <kelvanor/effects/kinds/damage_number_effect.hpp>
-#include <kelvanor/effects/kinds/defender.hpp>
-#include <kelvanor/effects/kinds/detecting.hpp>
-#include <kelvanor/effects/kinds/dome_ring.hpp>
-#include <kelvanor/effects/kinds/dragonsmoke.hpp>
-#include <kelvanor/effects/kinds/earthspike.hpp>
-#include <kelvanor/effects/kinds/ef4waybody.hpp>
-#include <kelvanor/effects/kinds/effect_texture.hpp>
-#include <kelvanor/effects/kinds/electric.hpp>
-#include <kelvanor/effects/kinds/endure.hpp>
-#include <kelvanor/effects/kinds/energy_drain.hpp>
-#include <kelvanor/effects/kinds/enhance.hpp>
-#include <kelvanor/effects/kinds/entry.hpp>
-#include <kelvanor/effects/kinds/exit.hpp>
-#include <kelvanor/effects/kinds/fireball.hpp>
-#include <kelvanor/effects/kinds/fireivy.hpp>
-#include <kelvanor/effects/kinds/firepillaron.hpp>
-#include <kelvanor/effects/kinds/firesplashhit.hpp>
-#include <kelvanor/effects/kinds/firstaid.hpp>
-#include <kelvanor/effects/kinds/flasher.hpp>
-#include <kelvanor/effects/kinds/floor_aura.hpp>
-#include <kelvanor/effects/kinds/flowercast.hpp>
-#include <kelvanor/effects/kinds/foot.hpp>
-#include <kelvanor/effects/kinds/forest_light.hpp>
-#include <kelvanor/effects/kinds/frame_clock.hpp>
-#include <kelvanor/effects/kinds/frost_diver.hpp>
 #include <kelvanor/effects/kinds/fullscreen_overlay.hpp>
-#include <kelvanor/effects/kinds/ghost.hpp>
-#include <kelvanor/effects/kinds/glasswall.hpp>
-#include <kelvanor/effects/kinds/glasswall2.hpp>
-#include <kelvanor/effects/kinds/grandcross.hpp>
-#include <kelvanor/effects/kinds/gravitation.hpp>
-#include <kelvanor/effects/kinds/grimtooth_atk.hpp>
-#include <kelvanor/effects/kinds/ground_sample.hpp>
-#include <kelvanor/effects/kinds/guard.hpp>
-#include <kelvanor/effects/kinds/gumgang.hpp>
-#include <kelvanor/effects/kinds/gumgang2.hpp>
-#include <kelvanor/effects/kinds/hasteup.hpp>
 #include <kelvanor/effects/kinds/heal.hpp>
-#include <kelvanor/effects/kinds/healsp.hpp>
-#include <kelvanor/effects/kinds/heartcasting.hpp>
-#include <kelvanor/effects/kinds/heavensdrive.hpp>
 #include <kelvanor/effects/kinds/hit.hpp>
 #include <kelvanor/effects/kinds/hit2.hpp>
-#include <kelvanor/effects/kinds/hit5_6.hpp>
-#include <kelvanor/effects/kinds/hit_line.hpp>
-#include <kelvanor/effects/kinds/hitdark.hpp>
-#include <kelvanor/effects/kinds/icewall.hpp>
-#include <kelvanor/effects/kinds/jumpbody.hpp>
-#include <kelvanor/effects/kinds/jumpkick.hpp>
-#include <kelvanor/effects/kinds/kouenka.hpp>
-#include <kelvanor/effects/kinds/light_sphere.hpp>
-#include <kelvanor/effects/kinds/linelink.hpp>
-#include <kelvanor/effects/kinds/lockon.hpp>
-#include <kelvanor/effects/kinds/m_ef02.hpp>
-#include <kelvanor/effects/kinds/magic_bolt.hpp>
-#include <kelvanor/effects/kinds/magnum_break.hpp>
-#include <kelvanor/effects/kinds/mappillar.hpp>
-#include <kelvanor/effects/kinds/mapzone.hpp>
-#include <kelvanor/effects/kinds/multibody.hpp>
-#include <kelvanor/effects/kinds/napalmbeat.hpp>
-#include <kelvanor/effects/kinds/napalmvalcan.hpp>
-#include <kelvanor/effects/kinds/orbit_burst.hpp>
-#include <kelvanor/effects/kinds/overthrust.hpp>
 #include <kelvanor/effects/kinds/particle_up.hpp>
-#include <kelvanor/effects/kinds/party.hpp>
-#include <kelvanor/effects/kinds/peong.hpp>
-#include <kelvanor/effects/kinds/peong_up.hpp>
-#include <kelvanor/effects/kinds/pierce.hpp>
-#include <kelvanor/effects/kinds/placeholder.hpp>
-#include <kelvanor/effects/kinds/pokjuk.hpp>
-#include <kelvanor/effects/kinds/portal.hpp>
-#include <kelvanor/effects/kinds/portal2.hpp>
-#include <kelvanor/effects/kinds/portal_wind.hpp>
-#include <kelvanor/effects/kinds/potion_berserk.hpp>
-#include <kelvanor/effects/kinds/potion_con.hpp>
-#include <kelvanor/effects/kinds/potion_pillar.hpp>
-#include <kelvanor/effects/kinds/pressure.hpp>
-#include <kelvanor/effects/kinds/providence.hpp>
-#include <kelvanor/effects/kinds/quakebody.hpp>
-#include <kelvanor/effects/kinds/rainbow.hpp>
-#include <kelvanor/effects/kinds/ready_portal.hpp>
-#include <kelvanor/effects/kinds/revive.hpp>
-#include <kelvanor/effects/kinds/rg_coin.hpp>
-#include <kelvanor/effects/kinds/saint_casting.hpp>
-#include <kelvanor/effects/kinds/saintwing.hpp>
-#include <kelvanor/effects/kinds/sakura.hpp>
-#include <kelvanor/effects/kinds/sandwind.hpp>
-#include <kelvanor/effects/kinds/sight.hpp>
-#include <kelvanor/effects/kinds/sightrasher.hpp>
-#include <kelvanor/effects/kinds/slash.hpp>
-#include <kelvanor/effects/kinds/sma.hpp>
-#include <kelvanor/effects/kinds/sonicblowhit.hpp>
-#include <kelvanor/effects/kinds/soul_breaker.hpp>
-#include <kelvanor/effects/kinds/soul_strike.hpp>
-#include <kelvanor/effects/kinds/soullink.hpp>
-#include <kelvanor/effects/kinds/sparkle_column.hpp>
-#include <kelvanor/effects/kinds/spearbmr.hpp>
-#include <kelvanor/effects/kinds/spherewind.hpp>
-#include <kelvanor/effects/kinds/spike_burst.hpp>
-#include <kelvanor/effects/kinds/spike_util.hpp>
-#include <kelvanor/effects/kinds/spinedbody.hpp>
-#include <kelvanor/effects/kinds/spraypond.hpp>
-#include <kelvanor/effects/kinds/squarebody.hpp>
-#include <kelvanor/effects/kinds/standing_wall.hpp>
-#include <kelvanor/effects/kinds/status_up.hpp>
-#include <kelvanor/effects/kinds/stin.hpp>
-#include <kelvanor/effects/kinds/storm_kick.hpp>
-#include <kelvanor/effects/kinds/stormgust.hpp>
-#include <kelvanor/effects/kinds/summon_slave.hpp>
-#include <kelvanor/effects/kinds/super_angel.hpp>
-#include <kelvanor/effects/kinds/taeready.hpp>
-#include <kelvanor/effects/kinds/tarot_card.hpp>
-#include <kelvanor/effects/kinds/teihit.hpp>
-#include <kelvanor/effects/kinds/teleportation.hpp>
-#include <kelvanor/effects/kinds/temp_result.hpp>
-#include <kelvanor/effects/kinds/texture_falling.hpp>
-#include <kelvanor/effects/kinds/throw_item.hpp>
-#include <kelvanor/effects/kinds/thunderstorm2.hpp>
-#include <kelvanor/effects/kinds/toprank.hpp>
-#include <kelvanor/effects/kinds/tripleattack.hpp>
-#include <kelvanor/effects/kinds/turnundead.hpp>
-#include <kelvanor/effects/kinds/twilight.hpp>
-#include <kelvanor/effects/kinds/venomdust2.hpp>
-#include <kelvanor/effects/kinds/volcano.hpp>
-#include <kelvanor/effects/kinds/warp.hpp>
-#include <kelvanor/effects/kinds/warp_zone.hpp>
-#include <kelvanor/effects/kinds/waterball.hpp>
-#include <kelvanor/effects/kinds/waterball2.hpp>
-#include <kelvanor/effects/kinds/waterfall.hpp>
-#include <kelvanor/effects/kinds/wind.hpp>
-#include <kelvanor/effects/kinds/wink.hpp>
-#include <kelvanor/effects/kinds/yufitel_hit.hpp>
-#include <kelvanor/effects/kinds/yupitel.hpp>
 #include <kelvanor/effects/table.hpp>
+#include "effect_kinds.hpp"
+#include "kinds/aciddemon.hpp"
+#include "kinds/agiup.hpp"
+#include "kinds/asurabody.hpp"
+#include "kinds/attack_energy.hpp"
+#include "kinds/aura_blade.hpp"
+#include "kinds/banjjakii.hpp"
+#include "kinds/barrier.hpp"
+#include "kinds/bash.hpp"
+#include "kinds/bash3d.hpp"
+#include "kinds/basilica.hpp"
+#include "kinds/begin_asura.hpp"
+#include "kinds/begin_spell.hpp"
+#include "kinds/big_portal.hpp"
+#include "kinds/black_devil.hpp"
+#include "kinds/blessing.hpp"
+#include "kinds/blitzbeat.hpp"
+#include "kinds/body_buff.hpp"
+#include "kinds/body_scale.hpp"
+#include "kinds/body_tint.hpp"
+#include "kinds/bottom_box.hpp"
+#include "kinds/bottom_clock.hpp"
+#include "kinds/bottom_hermode.hpp"
+#include "kinds/bottom_landprotector.hpp"
+#include "kinds/bottom_light.hpp"
+#include "kinds/bottom_magnus.hpp"
+#include "kinds/bottom_out.hpp"
+#include "kinds/bottom_sanctuary_pillar.hpp"
+#include "kinds/bottom_song.hpp"
+#include "kinds/bottom_vertical.hpp"
+#include "kinds/bowling_bash.hpp"
+#include "kinds/bubble_drop.hpp"
+#include "kinds/callzone.hpp"
+#include "kinds/cartrevolution.hpp"
+#include "kinds/cartter.hpp"
+#include "kinds/cast_circle.hpp"
+#include "kinds/casting_ring.hpp"
+#include "kinds/chemical.hpp"
+#include "kinds/chookgi.hpp"
+#include "kinds/cloud.hpp"
+#include "kinds/cloud_projectile.hpp"
+#include "kinds/coldhit.hpp"
+#include "kinds/colorpaper.hpp"
+#include "kinds/cone.hpp"
+#include "kinds/curseattack.hpp"
+#include "kinds/damage_number_effect.hpp"
+#include "kinds/defender.hpp"
+#include "kinds/detecting.hpp"
+#include "kinds/dome_ring.hpp"
+#include "kinds/dragonsmoke.hpp"
+#include "kinds/earthspike.hpp"
+#include "kinds/ef4waybody.hpp"
+#include "kinds/effect_texture.hpp"
+#include "kinds/electric.hpp"
+#include "kinds/endure.hpp"
+#include "kinds/energy_drain.hpp"
+#include "kinds/enhance.hpp"
+#include "kinds/entry.hpp"
+#include "kinds/exit.hpp"
+#include "kinds/fireball.hpp"
+#include "kinds/fireivy.hpp"
+#include "kinds/firepillaron.hpp"
+#include "kinds/firesplashhit.hpp"
+#include "kinds/firstaid.hpp"
+#include "kinds/flasher.hpp"
+#include "kinds/floor_aura.hpp"
+#include "kinds/flowercast.hpp"
+#include "kinds/foot.hpp"
+#include "kinds/forest_light.hpp"
+#include "kinds/frame_clock.hpp"
+#include "kinds/frost_diver.hpp"
+#include "kinds/ghost.hpp"
+#include "kinds/glasswall.hpp"
+#include "kinds/glasswall2.hpp"
+#include "kinds/grandcross.hpp"
+#include "kinds/gravitation.hpp"
+#include "kinds/grimtooth_atk.hpp"
+#include "kinds/ground_sample.hpp"
+#include "kinds/guard.hpp"
+#include "kinds/gumgang.hpp"
+#include "kinds/gumgang2.hpp"
+#include "kinds/hasteup.hpp"
+#include "kinds/healsp.hpp"
+#include "kinds/heartcasting.hpp"
+#include "kinds/heavensdrive.hpp"
+#include "kinds/hit5_6.hpp"
+#include "kinds/hit_line.hpp"
+#include "kinds/hitdark.hpp"
+#include "kinds/icewall.hpp"
+#include "kinds/jumpbody.hpp"
+#include "kinds/jumpkick.hpp"
+#include "kinds/kouenka.hpp"
+#include "kinds/light_sphere.hpp"
+#include "kinds/linelink.hpp"
+#include "kinds/lockon.hpp"
+#include "kinds/m_ef02.hpp"
+#include "kinds/magic_bolt.hpp"
+#include "kinds/magnum_break.hpp"
+#include "kinds/mappillar.hpp"
+#include "kinds/mapzone.hpp"
+#include "kinds/multibody.hpp"
+#include "kinds/napalmbeat.hpp"
+#include "kinds/napalmvalcan.hpp"
+#include "kinds/orbit_burst.hpp"
+#include "kinds/overthrust.hpp"
+#include "kinds/party.hpp"
+#include "kinds/peong.hpp"
+#include "kinds/peong_up.hpp"
+#include "kinds/pierce.hpp"
+#include "kinds/placeholder.hpp"
+#include "kinds/pokjuk.hpp"
+#include "kinds/portal.hpp"
+#include "kinds/portal2.hpp"
+#include "kinds/portal_wind.hpp"
+#include "kinds/potion_berserk.hpp"
+#include "kinds/potion_con.hpp"
+#include "kinds/potion_pillar.hpp"
+#include "kinds/pressure.hpp"
+#include "kinds/providence.hpp"
+#include "kinds/quakebody.hpp"
+#include "kinds/rainbow.hpp"
+#include "kinds/ready_portal.hpp"
+#include "kinds/revive.hpp"
+#include "kinds/rg_coin.hpp"
+#include "kinds/saint_casting.hpp"
+#include "kinds/saintwing.hpp"
+#include "kinds/sakura.hpp"
+#include "kinds/sandwind.hpp"
+#include "kinds/sight.hpp"
+#include "kinds/sightrasher.hpp"
+#include "kinds/slash.hpp"
+#include "kinds/sma.hpp"
+#include "kinds/sonicblowhit.hpp"
+#include "kinds/soul_breaker.hpp"
+#include "kinds/soul_strike.hpp"
+#include "kinds/soullink.hpp"
+#include "kinds/sparkle_column.hpp"
+#include "kinds/spearbmr.hpp"
+#include "kinds/spherewind.hpp"
+#include "kinds/spike_burst.hpp"
+#include "kinds/spike_util.hpp"
+#include "kinds/spinedbody.hpp"
+#include "kinds/spraypond.hpp"
+#include "kinds/squarebody.hpp"
+#include "kinds/standing_wall.hpp"
+#include "kinds/status_up.hpp"
+#include "kinds/stin.hpp"
+#include "kinds/storm_kick.hpp"
+#include "kinds/stormgust.hpp"
+#include "kinds/summon_slave.hpp"
+#include "kinds/super_angel.hpp"
+#include "kinds/taeready.hpp"
+#include "kinds/tarot_card.hpp"
+#include "kinds/teihit.hpp"
+#include "kinds/teleportation.hpp"
+#include "kinds/temp_result.hpp"
+#include "kinds/texture_falling.hpp"
+#include "kinds/throw_item.hpp"
+#include "kinds/thunderstorm2.hpp"
+#include "kinds/toprank.hpp"
+#include "kinds/tripleattack.hpp"
+#include "kinds/turnundead.hpp"
+#include "kinds/twilight.hpp"
+#include "kinds/venomdust2.hpp"
+#include "kinds/volcano.hpp"
+#include "kinds/warp.hpp"
+#include "kinds/warp_zone.hpp"
+#include "kinds/waterball.hpp"
+#include "kinds/waterball2.hpp"
+#include "kinds/waterfall.hpp"
+#include "kinds/wind.hpp"
+#include "kinds/wink.hpp"
+#include "kinds/yufitel_hit.hpp"
+#include "kinds/yupitel.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -203,10 +204,6 @@ namespace factory {
 namespace {
 
 using EffectBuilder = std::unique_ptr<Effect> (*)(const EffectArgs&);
-
-// Identifiers before the last one each have a slot; the last one, like every
-// unwired slot, gets the marker.
-constexpr std::size_t kEffectBuilderSlots = EffectId::kCount - 1;
 
 std::unique_ptr<Effect> build_party(const EffectArgs& args) {
   return std::make_unique<PartyEffect>(origin_of(args.endpoints));
@@ -706,12 +703,25 @@ std::unique_ptr<Effect> build_twilight(const EffectArgs& args) {
   return std::make_unique<TwilightEffect>(origin_of(args.endpoints), images);
 }
 
-// One builder per identifier slot; identifiers without a kind of their own
-// leave theirs empty and get the marker.
-constexpr std::array<EffectBuilder, kEffectBuilderSlots> kEffectBuilders = [] {
-  std::array<EffectBuilder, kEffectBuilderSlots> table{};
-  const auto wire = [&table](std::initializer_list<EffectId::Member> ids, EffectBuilder builder) {
-    for (const auto id : ids) table[static_cast<std::size_t>(id)] = builder;
+// One builder per identifier: every identifier the tables make procedural
+// has one (its kind's, or the marker for the few shown as a marker), and no
+// other identifier has one; those get the marker as well.
+struct EffectWiring {
+  std::array<EffectBuilder, EffectId::kCount> builders{};
+  // The first identifier wired twice, or kCount.
+  std::size_t first_wired_twice = EffectId::kCount;
+};
+
+constexpr EffectWiring kEffectWiring = [] {
+  EffectWiring wiring;
+  const auto wire = [&wiring](std::initializer_list<EffectId::Member> ids, EffectBuilder builder) {
+    for (const auto id : ids) {
+      const auto slot = static_cast<std::size_t>(id);
+      if (wiring.builders[slot] != nullptr && wiring.first_wired_twice == EffectId::kCount) {
+        wiring.first_wired_twice = slot;
+      }
+      wiring.builders[slot] = builder;
+    }
   };
   wire({EffectId::Hit1, EffectId::Hit3, EffectId::Hit4}, build_hit);
   wire({EffectId::Hit2}, build_hit2);
@@ -1009,8 +1019,46 @@ constexpr std::array<EffectBuilder, kEffectBuilderSlots> kEffectBuilders = [] {
        build_waterfall);
   wire({EffectId::Wind}, build_at_origin<WindEffect>);
   wire({EffectId::Pressure, EffectId::Slim, EffectId::Slim2, EffectId::Slim3}, build_pressure);
-  return table;
+  // Procedural by the tables, shown as the marker.
+  wire({EffectId::Airtexture, EffectId::Airtexture2, EffectId::Airtexture3, EffectId::Airtexture4,
+        EffectId::BlowLine, EffectId::Chimto, EffectId::Ef05val, EffectId::Flowercast3,
+        EffectId::MapMagiczone3, EffectId::MapMagiczone4, EffectId::Mapsphere, EffectId::Mapsphere2,
+        EffectId::Testeffect, EffectId::Typing},
+       make_placeholder);
+  return wiring;
 }();
+constexpr const auto& kEffectBuilders = kEffectWiring.builders;
+
+// The wiring and the tables' procedural lists name the same identifiers: the
+// first identifier that breaks this, or kCount.
+constexpr std::size_t first_unmatched_identifier() {
+  for (std::size_t i = 0; i < EffectId::kCount; ++i) {
+    if (table::kinds::kIsProcedural[i] != (kEffectBuilders[i] != nullptr)) return i;
+  }
+  return EffectId::kCount;
+}
+
+// Instantiated with the identifier that breaks the rule: the build stops here,
+// and the template argument names the identifier.
+template <EffectId::Member Id>
+struct WiringMatchesTheProceduralLists {
+  static_assert(static_cast<std::size_t>(Id) == EffectId::kCount,
+                "an identifier is procedural by the effect tables (data/effect_kinds.tsv) but "
+                "has no builder, or has a builder but is not procedural: wire it to its kind "
+                "(or to make_placeholder), or list it as procedural");
+  static constexpr bool kOk = true;
+};
+static_assert(WiringMatchesTheProceduralLists<
+              static_cast<EffectId::Member>(first_unmatched_identifier())>::kOk);
+
+template <EffectId::Member Id>
+struct EveryIdentifierIsWiredOnce {
+  static_assert(static_cast<std::size_t>(Id) == EffectId::kCount,
+                "an identifier is wired to two builders: keep one");
+  static constexpr bool kOk = true;
+};
+static_assert(EveryIdentifierIsWiredOnce<
+              static_cast<EffectId::Member>(kEffectWiring.first_wired_twice)>::kOk);
 
 }  // namespace
 
@@ -1028,8 +1076,7 @@ std::unique_ptr<Effect> make_effect(EffectId id, const EffectEndpoints& endpoint
                                     std::optional<std::pair<float, float>> size,
                                     std::optional<std::uint32_t> duration_ms) {
   const EffectArgs args{id, endpoints, count, size, duration_ms};
-  const EffectBuilder builder =
-      id.index() < kEffectBuilders.size() ? kEffectBuilders[id.index()] : nullptr;
+  const EffectBuilder builder = kEffectBuilders[id.index()];
   if (builder == nullptr) return make_placeholder(args);
   return builder(args);
 }
@@ -1055,13 +1102,6 @@ std::uint8_t count_or_default(EffectId id, std::optional<std::uint8_t> count) no
 std::uint8_t thrown_potion_image(std::optional<std::uint8_t> count) noexcept {
   const std::uint8_t n = count.value_or(1);
   return n >= 1 && n <= 8 ? n : kBerserkPotionImage;
-}
-
-std::array<float, 4> toprank_colour(std::optional<std::uint8_t> count) noexcept {
-  const int place = count.value_or(1);
-  if (place == 11) return {0.0F, 250.0F / 255.0F, 0.0F, 1.0F};
-  const float c = place <= 10 ? static_cast<float>((10 - place) * 25) / 255.0F : 0.0F;
-  return {250.0F / 255.0F, c, c, 1.0F};
 }
 
 bool makeblur_uses_afterimage(std::optional<std::uint8_t> count) noexcept { return count == 1; }

@@ -1,4 +1,7 @@
 #include <kelvanor/effects/table.hpp>
+#include "effect_kinds.hpp"
+
+#include "kinds/chemical.hpp"
 
 #include <algorithm>
 #include <cstddef>
@@ -11,9 +14,10 @@ namespace {
 using models::enums::EffectId;
 
 // Row types of the generated tables (data/*.tsv), fields in column order.
-struct IdRow {
-  EffectId id;
-};
+using kinds::kFixedProcedural;
+using kinds::kHybrid;
+using kinds::kNoVisual;
+using kinds::kSecondProcedural;
 struct DurationRow {
   EffectId id;
   std::uint32_t ms;
@@ -79,7 +83,6 @@ struct EmitterRow {
 };
 
 #include "effect_durations_table.inc"
-#include "effect_kinds_table.inc"
 #include "particle_emitters_table.inc"
 #include "sprite_effects_table.inc"
 #include "str_aliases_table.inc"
@@ -259,12 +262,10 @@ std::optional<EffectEntry> effect_entry(EffectId id) {
 
 std::optional<EffectEntry> bucket_default(EffectId id) {
   const Slot& slot = kSlots[id.index()];
-  if (slot.sprite >= 0) {
-    return entry::Spr{to_spr_def(kSpriteEffects[slot.sprite]), slot.default_ms};
-  }
-  if (slot.emitter >= 0) return to_particle(kEmitters[slot.emitter], slot.default_ms);
-  if (slot.aliases >= 0) {
-    return entry::Str{kStrAliases[slot.aliases].names.front(), slot.default_ms, false};
+  if (auto def = spr_def(id)) return entry::Spr{std::move(*def), default_duration_ms(id)};
+  if (slot.emitter >= 0) return to_particle(kEmitters[slot.emitter], default_duration_ms(id));
+  if (const auto names = str_aliases(id); !names.empty()) {
+    return entry::Str{names.front(), default_duration_ms(id), false};
   }
   if (slot.second_procedural) return entry::Procedural{};
   return std::nullopt;
@@ -272,7 +273,10 @@ std::optional<EffectEntry> bucket_default(EffectId id) {
 
 std::uint32_t default_duration_ms(EffectId id) { return kSlots[id.index()].default_ms; }
 
-std::uint32_t custom_duration_ms(EffectId id) { return kSlots[id.index()].custom_ms; }
+std::uint32_t custom_duration_ms(EffectId id) {
+  if (const auto* chemical = chemical_params(id)) return chemical->total_duration_ms();
+  return kSlots[id.index()].custom_ms;
+}
 
 std::span<const std::string_view> str_aliases(EffectId id) {
   const auto row = kSlots[id.index()].aliases;

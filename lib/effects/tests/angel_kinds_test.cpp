@@ -1,11 +1,11 @@
 #include "effect_harness.hpp"
 
 #include <kelvanor/effects/draw.hpp>
-#include <kelvanor/effects/kinds/m_ef02.hpp>
-#include <kelvanor/effects/kinds/saintwing.hpp>
-#include <kelvanor/effects/kinds/sparkle_column.hpp>
-#include <kelvanor/effects/kinds/super_angel.hpp>
-#include <kelvanor/effects/kinds/toprank.hpp>
+#include "kinds/m_ef02.hpp"
+#include "kinds/saintwing.hpp"
+#include "kinds/sparkle_column.hpp"
+#include "kinds/super_angel.hpp"
+#include "kinds/toprank.hpp"
 
 #include <gtest/gtest.h>
 
@@ -184,9 +184,12 @@ TEST(ToprankEffect, ColourFollowsTheRank) {
   };
   for (const Case& c :
        {Case{std::nullopt, {250.0F / 255.0F, 225.0F / 255.0F, 225.0F / 255.0F, 1.0F}},
+        Case{1U, {250.0F / 255.0F, 225.0F / 255.0F, 225.0F / 255.0F, 1.0F}},
         Case{3U, {250.0F / 255.0F, 175.0F / 255.0F, 175.0F / 255.0F, 1.0F}},
+        Case{10U, {250.0F / 255.0F, 0.0F, 0.0F, 1.0F}},
         Case{11U, {0.0F, 250.0F / 255.0F, 0.0F, 1.0F}},
-        Case{12U, {250.0F / 255.0F, 0.0F, 0.0F, 1.0F}}}) {
+        Case{12U, {250.0F / 255.0F, 0.0F, 0.0F, 1.0F}},
+        Case{200U, {250.0F / 255.0F, 0.0F, 0.0F, 1.0F}}}) {
     ToprankEffect effect(kAngelSpot, c.count);
     EXPECT_EQ(effect.color(), c.color);
   }

@@ -1,10 +1,10 @@
 #include "effect_harness.hpp"
 
 #include <kelvanor/effects/draw.hpp>
-#include <kelvanor/effects/kinds/begin_asura.hpp>
-#include <kelvanor/effects/kinds/energy_drain.hpp>
-#include <kelvanor/effects/kinds/sight.hpp>
-#include <kelvanor/effects/kinds/spherewind.hpp>
+#include "kinds/begin_asura.hpp"
+#include "kinds/energy_drain.hpp"
+#include "kinds/sight.hpp"
+#include "kinds/spherewind.hpp"
 
 #include <gtest/gtest.h>
 

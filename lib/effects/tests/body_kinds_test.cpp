@@ -1,16 +1,16 @@
 #include "effect_harness.hpp"
 
-#include <kelvanor/effects/kinds/asurabody.hpp>
-#include <kelvanor/effects/kinds/body_buff.hpp>
-#include <kelvanor/effects/kinds/body_scale.hpp>
-#include <kelvanor/effects/kinds/body_tint.hpp>
-#include <kelvanor/effects/kinds/ef4waybody.hpp>
-#include <kelvanor/effects/kinds/jumpbody.hpp>
-#include <kelvanor/effects/kinds/multibody.hpp>
-#include <kelvanor/effects/kinds/quakebody.hpp>
-#include <kelvanor/effects/kinds/spinedbody.hpp>
-#include <kelvanor/effects/kinds/squarebody.hpp>
-#include <kelvanor/effects/kinds/taeready.hpp>
+#include "kinds/asurabody.hpp"
+#include "kinds/body_buff.hpp"
+#include "kinds/body_scale.hpp"
+#include "kinds/body_tint.hpp"
+#include "kinds/ef4waybody.hpp"
+#include "kinds/jumpbody.hpp"
+#include "kinds/multibody.hpp"
+#include "kinds/quakebody.hpp"
+#include "kinds/spinedbody.hpp"
+#include "kinds/squarebody.hpp"
+#include "kinds/taeready.hpp"
 
 #include <gtest/gtest.h>
 

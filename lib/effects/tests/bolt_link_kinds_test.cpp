@@ -1,10 +1,10 @@
 #include "effect_harness.hpp"
 
 #include <kelvanor/effects/draw.hpp>
-#include <kelvanor/effects/kinds/electric.hpp>
-#include <kelvanor/effects/kinds/heavensdrive.hpp>
-#include <kelvanor/effects/kinds/linelink.hpp>
 #include <kelvanor/effects/table.hpp>
+#include "kinds/electric.hpp"
+#include "kinds/heavensdrive.hpp"
+#include "kinds/linelink.hpp"
 
 #include <gtest/gtest.h>
 

@@ -2,15 +2,15 @@
 #include "kinds/frame_steps.hpp"
 
 #include <kelvanor/effects/draw.hpp>
-#include <kelvanor/effects/kinds/agiup.hpp>
-#include <kelvanor/effects/kinds/begin_asura.hpp>
-#include <kelvanor/effects/kinds/blessing.hpp>
-#include <kelvanor/effects/kinds/endure.hpp>
-#include <kelvanor/effects/kinds/enhance.hpp>
-#include <kelvanor/effects/kinds/hasteup.hpp>
-#include <kelvanor/effects/kinds/soullink.hpp>
-#include <kelvanor/effects/kinds/status_up.hpp>
 #include <kelvanor/effects/random.hpp>
+#include "kinds/agiup.hpp"
+#include "kinds/begin_asura.hpp"
+#include "kinds/blessing.hpp"
+#include "kinds/endure.hpp"
+#include "kinds/enhance.hpp"
+#include "kinds/hasteup.hpp"
+#include "kinds/soullink.hpp"
+#include "kinds/status_up.hpp"
 
 #include <gtest/gtest.h>
 

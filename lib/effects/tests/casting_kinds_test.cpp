@@ -2,13 +2,13 @@
 #include "kinds/frame_steps.hpp"
 
 #include <kelvanor/effects/draw.hpp>
-#include <kelvanor/effects/kinds/begin_spell.hpp>
-#include <kelvanor/effects/kinds/cast_circle.hpp>
-#include <kelvanor/effects/kinds/casting_ring.hpp>
-#include <kelvanor/effects/kinds/flowercast.hpp>
 #include <kelvanor/effects/kinds/heal.hpp>
-#include <kelvanor/effects/kinds/heartcasting.hpp>
-#include <kelvanor/effects/kinds/saint_casting.hpp>
+#include "kinds/begin_spell.hpp"
+#include "kinds/cast_circle.hpp"
+#include "kinds/casting_ring.hpp"
+#include "kinds/flowercast.hpp"
+#include "kinds/heartcasting.hpp"
+#include "kinds/saint_casting.hpp"
 
 #include <gtest/gtest.h>
 
@@ -316,7 +316,7 @@ TEST(SaintCastingEffect, LookOfEveryCircleKind) {
   EXPECT_EQ(color_casting_params(EffectId::Beginspell), nullptr);
   // The numbered circle lays yellow circles.
   const BeginspellNEffect numbered(kCastSpot);
-  EXPECT_EQ(numbered.circles()[0].params().texture, begin_spell_params().texture);
+  EXPECT_EQ(numbered.circles()[0].params().texture, "ring_yellow.tga");
   EXPECT_EQ(numbered.circles()[0].params().color, yellow);
 }
 

@@ -1,11 +1,11 @@
 #include "effect_harness.hpp"
 
 #include <kelvanor/effects/draw.hpp>
-#include <kelvanor/effects/kinds/chemical.hpp>
-#include <kelvanor/effects/kinds/potion_berserk.hpp>
-#include <kelvanor/effects/kinds/potion_con.hpp>
-#include <kelvanor/effects/kinds/potion_pillar.hpp>
 #include <kelvanor/effects/table.hpp>
+#include "kinds/chemical.hpp"
+#include "kinds/potion_berserk.hpp"
+#include "kinds/potion_con.hpp"
+#include "kinds/potion_pillar.hpp"
 
 #include <gtest/gtest.h>
 
@@ -38,16 +38,14 @@ TEST(ChemicalParams, TotalDurationMatchesTheLifetimeTable) {
     EffectId id;
     std::uint32_t expected_ms;
   };
+  // The set's phases are also the effect's lifetime in the table.
   for (const Case& c : {Case{EffectId::Chemicalprotection, 533}, Case{EffectId::Mgattack2, 533},
                         Case{EffectId::Chemical2, 2166}, Case{EffectId::Chemical3, 833},
                         Case{EffectId::Chemical2dash, 2000}, Case{EffectId::Chemical4, 2000},
-                        Case{EffectId::Smatk1, 2000}, Case{EffectId::Smatk4, 2000}}) {
+                        Case{EffectId::Smatk1, 2000}, Case{EffectId::Smatk2, 2000},
+                        Case{EffectId::Smatk3, 2000}, Case{EffectId::Smatk4, 2000}}) {
     EXPECT_EQ(chem_params(c.id).total_duration_ms(), c.expected_ms) << c.id.as_str();
-  }
-  // A drift between the lifetime table and the parameter sets would cut an
-  // effect short or keep it after its streaks have gone.
-  for (const EffectId id : chemical_ids()) {
-    EXPECT_EQ(chem_params(id).total_duration_ms(), table::custom_duration_ms(id)) << id.as_str();
+    EXPECT_EQ(table::custom_duration_ms(c.id), c.expected_ms) << c.id.as_str();
   }
   EXPECT_EQ(chemical_params(EffectId::Chemicalbody), nullptr);
 }

@@ -1,8 +1,8 @@
 #include "effect_harness.hpp"
 
 #include <kelvanor/effects/draw.hpp>
-#include <kelvanor/effects/kinds/cloud_projectile.hpp>
 #include <kelvanor/effects/table.hpp>
+#include "kinds/cloud_projectile.hpp"
 
 #include <gtest/gtest.h>
 

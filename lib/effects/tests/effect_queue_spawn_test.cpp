@@ -52,21 +52,6 @@ TEST(EffectQueue, EachSpawnQueuesItsRequestAndOnlyKeyedOnesWhileDisabled) {
   rows.push_back({"spawn_trail", [&](EffectQueue& e) { e.spawn_trail(id, p, q); },
                   spawn_expected(spawn_attach::Trail{p, q}), false});
   {
-    auto r = spawn_expected(spawn_attach::WorldPos{p});
-    r.size = std::pair{3.0F, 10.0F};
-    rows.push_back({"spawn_at_with_size",
-                    [&](EffectQueue& e) {
-                      e.spawn_at_with_size(id, p, {3.0F, 10.0F});
-                    },
-                    r, false});
-  }
-  {
-    auto r = spawn_expected(spawn_attach::WorldPos{p});
-    r.count = std::uint8_t{0};
-    rows.push_back({"spawn_at_with_count", [&](EffectQueue& e) { e.spawn_at_with_count(id, p, 0); },
-                    r, false});
-  }
-  {
     auto r = spawn_expected(spawn_attach::Entity{7});
     r.count = std::uint8_t{3};
     rows.push_back({"spawn_on_with_count", [&](EffectQueue& e) { e.spawn_on_with_count(id, 7, 3); },

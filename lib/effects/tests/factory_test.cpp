@@ -1,10 +1,10 @@
 #include <kelvanor/effects/factory.hpp>
-#include <kelvanor/effects/kinds/firstaid.hpp>
 #include <kelvanor/effects/kinds/heal.hpp>
-#include <kelvanor/effects/kinds/healsp.hpp>
 #include <kelvanor/effects/kinds/particle_up.hpp>
-#include <kelvanor/effects/kinds/placeholder.hpp>
-#include <kelvanor/effects/kinds/revive.hpp>
+#include "kinds/firstaid.hpp"
+#include "kinds/healsp.hpp"
+#include "kinds/placeholder.hpp"
+#include "kinds/revive.hpp"
 
 #include <gtest/gtest.h>
 
@@ -164,20 +164,7 @@ TEST(EffectFactory, HealIdentifiersBuildTheirKinds) {
 }
 
 TEST(EffectFactory, ArgumentRulesGiveEachArmItsValue) {
-  using Colour = std::array<float, 4>;
   const float nan = std::numeric_limits<float>::quiet_NaN();
-  constexpr float k250 = 250.0F / 255.0F;
-  // The ranking colour by place.
-  const std::pair<std::optional<std::uint8_t>, Colour> places[] = {
-      {std::nullopt, {k250, 225.0F / 255.0F, 225.0F / 255.0F, 1.0F}},
-      {1, {k250, 225.0F / 255.0F, 225.0F / 255.0F, 1.0F}},
-      {10, {k250, 0.0F, 0.0F, 1.0F}},
-      {11, {0.0F, k250, 0.0F, 1.0F}},
-      {200, {k250, 0.0F, 0.0F, 1.0F}},
-  };
-  for (const auto& [count, colour] : places) {
-    EXPECT_EQ(factory::toprank_colour(count), colour) << int(count.value_or(0));
-  }
   // The lock-on radius by size.
   const std::pair<std::optional<std::pair<float, float>>, float> sizes[] = {
       {std::pair{3.0F, 10.0F}, 5.0F},

@@ -1,9 +1,9 @@
 #include "effect_harness.hpp"
 
 #include <kelvanor/effects/draw.hpp>
-#include <kelvanor/effects/kinds/dome_ring.hpp>
-#include <kelvanor/effects/kinds/magnum_break.hpp>
-#include <kelvanor/effects/kinds/volcano.hpp>
+#include "kinds/dome_ring.hpp"
+#include "kinds/magnum_break.hpp"
+#include "kinds/volcano.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,15 +1,15 @@
 #include "effect_harness.hpp"
 
 #include <kelvanor/effects/draw.hpp>
-#include <kelvanor/effects/kinds/bottom_box.hpp>
-#include <kelvanor/effects/kinds/bottom_hermode.hpp>
-#include <kelvanor/effects/kinds/bottom_landprotector.hpp>
-#include <kelvanor/effects/kinds/bottom_light.hpp>
-#include <kelvanor/effects/kinds/bottom_out.hpp>
-#include <kelvanor/effects/kinds/bottom_song.hpp>
-#include <kelvanor/effects/kinds/bottom_vertical.hpp>
 #include <kelvanor/effects/kinds/bottom_volcano.hpp>
 #include <kelvanor/effects/random.hpp>
+#include "kinds/bottom_box.hpp"
+#include "kinds/bottom_hermode.hpp"
+#include "kinds/bottom_landprotector.hpp"
+#include "kinds/bottom_light.hpp"
+#include "kinds/bottom_out.hpp"
+#include "kinds/bottom_song.hpp"
+#include "kinds/bottom_vertical.hpp"
 
 #include <gtest/gtest.h>
 

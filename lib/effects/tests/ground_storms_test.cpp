@@ -1,13 +1,13 @@
 #include "effect_harness.hpp"
 
 #include <kelvanor/effects/draw.hpp>
-#include <kelvanor/effects/kinds/cone.hpp>
-#include <kelvanor/effects/kinds/fireivy.hpp>
-#include <kelvanor/effects/kinds/gravitation.hpp>
-#include <kelvanor/effects/kinds/pressure.hpp>
-#include <kelvanor/effects/kinds/sandwind.hpp>
-#include <kelvanor/effects/kinds/spraypond.hpp>
-#include <kelvanor/effects/kinds/venomdust2.hpp>
+#include "kinds/cone.hpp"
+#include "kinds/fireivy.hpp"
+#include "kinds/gravitation.hpp"
+#include "kinds/pressure.hpp"
+#include "kinds/sandwind.hpp"
+#include "kinds/spraypond.hpp"
+#include "kinds/venomdust2.hpp"
 
 #include <gtest/gtest.h>
 

@@ -2,12 +2,12 @@
 
 #include <kelvanor/effects/draw.hpp>
 #include <kelvanor/effects/kinds/animated_texture_billboard.hpp>
-#include <kelvanor/effects/kinds/callzone.hpp>
-#include <kelvanor/effects/kinds/casting_ring.hpp>
-#include <kelvanor/effects/kinds/floor_aura.hpp>
-#include <kelvanor/effects/kinds/ground_sample.hpp>
-#include <kelvanor/effects/kinds/mapzone.hpp>
 #include <kelvanor/effects/table.hpp>
+#include "kinds/callzone.hpp"
+#include "kinds/casting_ring.hpp"
+#include "kinds/floor_aura.hpp"
+#include "kinds/ground_sample.hpp"
+#include "kinds/mapzone.hpp"
 
 #include <gtest/gtest.h>
 

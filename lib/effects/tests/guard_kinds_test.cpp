@@ -1,11 +1,11 @@
 #include "effect_harness.hpp"
 
 #include <kelvanor/effects/draw.hpp>
-#include <kelvanor/effects/kinds/defender.hpp>
-#include <kelvanor/effects/kinds/guard.hpp>
-#include <kelvanor/effects/kinds/gumgang.hpp>
-#include <kelvanor/effects/kinds/gumgang2.hpp>
-#include <kelvanor/effects/kinds/providence.hpp>
+#include "kinds/defender.hpp"
+#include "kinds/guard.hpp"
+#include "kinds/gumgang.hpp"
+#include "kinds/gumgang2.hpp"
+#include "kinds/providence.hpp"
 
 #include <gtest/gtest.h>
 

@@ -2,15 +2,15 @@
 
 #include <kelvanor/effects/draw.hpp>
 #include <kelvanor/effects/factory.hpp>
-#include <kelvanor/effects/kinds/damage_number_effect.hpp>
-#include <kelvanor/effects/kinds/effect_texture.hpp>
-#include <kelvanor/effects/kinds/firstaid.hpp>
 #include <kelvanor/effects/kinds/heal.hpp>
-#include <kelvanor/effects/kinds/healsp.hpp>
 #include <kelvanor/effects/kinds/particle_up.hpp>
-#include <kelvanor/effects/kinds/peong.hpp>
-#include <kelvanor/effects/kinds/peong_up.hpp>
-#include <kelvanor/effects/kinds/revive.hpp>
+#include "kinds/damage_number_effect.hpp"
+#include "kinds/effect_texture.hpp"
+#include "kinds/firstaid.hpp"
+#include "kinds/healsp.hpp"
+#include "kinds/peong.hpp"
+#include "kinds/peong_up.hpp"
+#include "kinds/revive.hpp"
 
 #include <gtest/gtest.h>
 

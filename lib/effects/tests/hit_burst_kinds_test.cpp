@@ -1,10 +1,10 @@
 #include "effect_harness.hpp"
 
 #include <kelvanor/effects/draw.hpp>
-#include <kelvanor/effects/kinds/damage_number_effect.hpp>
-#include <kelvanor/effects/kinds/effect_texture.hpp>
-#include <kelvanor/effects/kinds/peong.hpp>
-#include <kelvanor/effects/kinds/peong_up.hpp>
+#include "kinds/damage_number_effect.hpp"
+#include "kinds/effect_texture.hpp"
+#include "kinds/peong.hpp"
+#include "kinds/peong_up.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
 #include "effect_harness.hpp"
 
 #include <kelvanor/effects/draw.hpp>
-#include <kelvanor/effects/kinds/bash3d.hpp>
-#include <kelvanor/effects/kinds/hit_line.hpp>
-#include <kelvanor/effects/kinds/storm_kick.hpp>
 #include <kelvanor/test_support/log_capture.hpp>
+#include "kinds/bash3d.hpp"
+#include "kinds/hit_line.hpp"
+#include "kinds/storm_kick.hpp"
 
 #include <gtest/gtest.h>
 

@@ -2,10 +2,10 @@
 
 #include <kelvanor/effects/draw.hpp>
 #include <kelvanor/effects/factory.hpp>
-#include <kelvanor/effects/kinds/coldhit.hpp>
 #include <kelvanor/effects/kinds/hit.hpp>
-#include <kelvanor/effects/kinds/slash.hpp>
-#include <kelvanor/effects/kinds/spearbmr.hpp>
+#include "kinds/coldhit.hpp"
+#include "kinds/slash.hpp"
+#include "kinds/spearbmr.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
 #include "effect_harness.hpp"
 
-#include <kelvanor/effects/kinds/banjjakii.hpp>
-#include <kelvanor/effects/kinds/bubble_drop.hpp>
-#include <kelvanor/effects/kinds/flasher.hpp>
-#include <kelvanor/effects/kinds/forest_light.hpp>
 #include <kelvanor/effects/kinds/fullscreen_overlay.hpp>
+#include "kinds/banjjakii.hpp"
+#include "kinds/bubble_drop.hpp"
+#include "kinds/flasher.hpp"
+#include "kinds/forest_light.hpp"
 
 #include <gtest/gtest.h>
 

@@ -2,12 +2,12 @@
 
 #include <kelvanor/effects/draw.hpp>
 #include <kelvanor/effects/factory.hpp>
-#include <kelvanor/effects/kinds/foot.hpp>
-#include <kelvanor/effects/kinds/ghost.hpp>
-#include <kelvanor/effects/kinds/placeholder.hpp>
-#include <kelvanor/effects/kinds/tarot_card.hpp>
-#include <kelvanor/effects/kinds/temp_result.hpp>
-#include <kelvanor/effects/kinds/wink.hpp>
+#include "kinds/foot.hpp"
+#include "kinds/ghost.hpp"
+#include "kinds/placeholder.hpp"
+#include "kinds/tarot_card.hpp"
+#include "kinds/temp_result.hpp"
+#include "kinds/wink.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,11 @@
 #include "effect_harness.hpp"
 
 #include <kelvanor/effects/draw.hpp>
-#include <kelvanor/effects/kinds/barrier.hpp>
-#include <kelvanor/effects/kinds/detecting.hpp>
-#include <kelvanor/effects/kinds/orbit_burst.hpp>
-#include <kelvanor/effects/kinds/summon_slave.hpp>
-#include <kelvanor/effects/kinds/turnundead.hpp>
+#include "kinds/barrier.hpp"
+#include "kinds/detecting.hpp"
+#include "kinds/orbit_burst.hpp"
+#include "kinds/summon_slave.hpp"
+#include "kinds/turnundead.hpp"
 
 #include <gtest/gtest.h>
 

@@ -2,19 +2,19 @@
 
 #include <kelvanor/effects/draw.hpp>
 #include <kelvanor/effects/factory.hpp>
-#include <kelvanor/effects/kinds/attack_energy.hpp>
-#include <kelvanor/effects/kinds/black_devil.hpp>
-#include <kelvanor/effects/kinds/bowling_bash.hpp>
-#include <kelvanor/effects/kinds/cartrevolution.hpp>
-#include <kelvanor/effects/kinds/chookgi.hpp>
 #include <kelvanor/effects/kinds/hit2.hpp>
-#include <kelvanor/effects/kinds/hitdark.hpp>
-#include <kelvanor/effects/kinds/pierce.hpp>
-#include <kelvanor/effects/kinds/sma.hpp>
-#include <kelvanor/effects/kinds/sonicblowhit.hpp>
-#include <kelvanor/effects/kinds/soul_breaker.hpp>
-#include <kelvanor/effects/kinds/teihit.hpp>
-#include <kelvanor/effects/kinds/tripleattack.hpp>
+#include "kinds/attack_energy.hpp"
+#include "kinds/black_devil.hpp"
+#include "kinds/bowling_bash.hpp"
+#include "kinds/cartrevolution.hpp"
+#include "kinds/chookgi.hpp"
+#include "kinds/hitdark.hpp"
+#include "kinds/pierce.hpp"
+#include "kinds/sma.hpp"
+#include "kinds/sonicblowhit.hpp"
+#include "kinds/soul_breaker.hpp"
+#include "kinds/teihit.hpp"
+#include "kinds/tripleattack.hpp"
 
 #include <gtest/gtest.h>
 

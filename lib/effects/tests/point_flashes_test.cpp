@@ -1,15 +1,15 @@
 #include "effect_harness.hpp"
 
 #include <kelvanor/effects/draw.hpp>
-#include <kelvanor/effects/kinds/aura_blade.hpp>
-#include <kelvanor/effects/kinds/bash.hpp>
-#include <kelvanor/effects/kinds/cartter.hpp>
-#include <kelvanor/effects/kinds/firesplashhit.hpp>
-#include <kelvanor/effects/kinds/hit5_6.hpp>
-#include <kelvanor/effects/kinds/jumpkick.hpp>
-#include <kelvanor/effects/kinds/overthrust.hpp>
-#include <kelvanor/effects/kinds/yufitel_hit.hpp>
 #include <kelvanor/effects/random.hpp>
+#include "kinds/aura_blade.hpp"
+#include "kinds/bash.hpp"
+#include "kinds/cartter.hpp"
+#include "kinds/firesplashhit.hpp"
+#include "kinds/hit5_6.hpp"
+#include "kinds/jumpkick.hpp"
+#include "kinds/overthrust.hpp"
+#include "kinds/yufitel_hit.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,17 +1,17 @@
 #include "effect_harness.hpp"
 
 #include <kelvanor/effects/draw.hpp>
-#include <kelvanor/effects/kinds/big_portal.hpp>
-#include <kelvanor/effects/kinds/entry.hpp>
-#include <kelvanor/effects/kinds/exit.hpp>
-#include <kelvanor/effects/kinds/portal.hpp>
-#include <kelvanor/effects/kinds/portal2.hpp>
-#include <kelvanor/effects/kinds/portal_wind.hpp>
-#include <kelvanor/effects/kinds/ready_portal.hpp>
-#include <kelvanor/effects/kinds/teleportation.hpp>
-#include <kelvanor/effects/kinds/warp.hpp>
-#include <kelvanor/effects/kinds/warp_zone.hpp>
 #include <kelvanor/effects/table.hpp>
+#include "kinds/big_portal.hpp"
+#include "kinds/entry.hpp"
+#include "kinds/exit.hpp"
+#include "kinds/portal.hpp"
+#include "kinds/portal2.hpp"
+#include "kinds/portal_wind.hpp"
+#include "kinds/ready_portal.hpp"
+#include "kinds/teleportation.hpp"
+#include "kinds/warp.hpp"
+#include "kinds/warp_zone.hpp"
 
 #include <gtest/gtest.h>
 

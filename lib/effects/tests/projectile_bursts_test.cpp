@@ -1,15 +1,15 @@
 #include "effect_harness.hpp"
 
 #include <kelvanor/effects/draw.hpp>
-#include <kelvanor/effects/kinds/light_sphere.hpp>
-#include <kelvanor/effects/kinds/lockon.hpp>
-#include <kelvanor/effects/kinds/napalmbeat.hpp>
-#include <kelvanor/effects/kinds/napalmvalcan.hpp>
-#include <kelvanor/effects/kinds/pokjuk.hpp>
-#include <kelvanor/effects/kinds/stormgust.hpp>
-#include <kelvanor/effects/kinds/thunderstorm2.hpp>
-#include <kelvanor/effects/kinds/waterball.hpp>
 #include <kelvanor/effects/table.hpp>
+#include "kinds/light_sphere.hpp"
+#include "kinds/lockon.hpp"
+#include "kinds/napalmbeat.hpp"
+#include "kinds/napalmvalcan.hpp"
+#include "kinds/pokjuk.hpp"
+#include "kinds/stormgust.hpp"
+#include "kinds/thunderstorm2.hpp"
+#include "kinds/waterball.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,11 @@
 #include "effect_harness.hpp"
 
 #include <kelvanor/effects/draw.hpp>
-#include <kelvanor/effects/kinds/fireball.hpp>
-#include <kelvanor/effects/kinds/magic_bolt.hpp>
-#include <kelvanor/effects/kinds/soul_strike.hpp>
-#include <kelvanor/effects/kinds/waterball2.hpp>
-#include <kelvanor/effects/kinds/yupitel.hpp>
+#include "kinds/fireball.hpp"
+#include "kinds/magic_bolt.hpp"
+#include "kinds/soul_strike.hpp"
+#include "kinds/waterball2.hpp"
+#include "kinds/yupitel.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
 #include "effect_harness.hpp"
 
 #include <kelvanor/effects/draw.hpp>
-#include <kelvanor/effects/kinds/basilica.hpp>
-#include <kelvanor/effects/kinds/firepillaron.hpp>
-#include <kelvanor/effects/kinds/glasswall.hpp>
-#include <kelvanor/effects/kinds/glasswall2.hpp>
+#include "kinds/basilica.hpp"
+#include "kinds/firepillaron.hpp"
+#include "kinds/glasswall.hpp"
+#include "kinds/glasswall2.hpp"
 
 #include <gtest/gtest.h>
 

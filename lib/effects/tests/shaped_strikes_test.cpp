@@ -1,11 +1,11 @@
 #include "effect_harness.hpp"
 
 #include <kelvanor/effects/draw.hpp>
-#include <kelvanor/effects/kinds/attack_energy.hpp>
-#include <kelvanor/effects/kinds/bowling_bash.hpp>
-#include <kelvanor/effects/kinds/cartrevolution.hpp>
-#include <kelvanor/effects/kinds/pierce.hpp>
-#include <kelvanor/effects/kinds/sonicblowhit.hpp>
+#include "kinds/attack_energy.hpp"
+#include "kinds/bowling_bash.hpp"
+#include "kinds/cartrevolution.hpp"
+#include "kinds/pierce.hpp"
+#include "kinds/sonicblowhit.hpp"
 
 #include <gtest/gtest.h>
 

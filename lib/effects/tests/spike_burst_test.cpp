@@ -1,7 +1,7 @@
+#include "kinds/spike_burst.hpp"
 #include <kelvanor/effects/draw.hpp>
 #include <kelvanor/effects/effect.hpp>
-#include <kelvanor/effects/kinds/spike_burst.hpp>
-#include <kelvanor/effects/kinds/spike_util.hpp>
+#include "kinds/spike_util.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,11 @@
 #include "effect_harness.hpp"
 
 #include <kelvanor/effects/draw.hpp>
-#include <kelvanor/effects/kinds/aciddemon.hpp>
-#include <kelvanor/effects/kinds/earthspike.hpp>
-#include <kelvanor/effects/kinds/frost_diver.hpp>
-#include <kelvanor/effects/kinds/grandcross.hpp>
-#include <kelvanor/effects/kinds/sightrasher.hpp>
+#include "kinds/aciddemon.hpp"
+#include "kinds/earthspike.hpp"
+#include "kinds/frost_diver.hpp"
+#include "kinds/grandcross.hpp"
+#include "kinds/sightrasher.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 #include "effect_harness.hpp"
 
 #include <kelvanor/effects/draw.hpp>
-#include <kelvanor/effects/kinds/curseattack.hpp>
-#include <kelvanor/effects/kinds/stin.hpp>
+#include "kinds/curseattack.hpp"
+#include "kinds/stin.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
 #include "effect_harness.hpp"
 
 #include <kelvanor/effects/draw.hpp>
-#include <kelvanor/effects/kinds/attack_energy.hpp>
-#include <kelvanor/effects/kinds/black_devil.hpp>
-#include <kelvanor/effects/kinds/sma.hpp>
-#include <kelvanor/effects/kinds/teihit.hpp>
+#include "kinds/attack_energy.hpp"
+#include "kinds/black_devil.hpp"
+#include "kinds/sma.hpp"
+#include "kinds/teihit.hpp"
 
 #include <gtest/gtest.h>
 

@@ -3,11 +3,11 @@
 #include <kelvanor/effects/asset_lists.hpp>
 #include <kelvanor/effects/draw.hpp>
 #include <kelvanor/effects/factory.hpp>
-#include <kelvanor/effects/kinds/blitzbeat.hpp>
-#include <kelvanor/effects/kinds/kouenka.hpp>
-#include <kelvanor/effects/kinds/rg_coin.hpp>
-#include <kelvanor/effects/kinds/throw_item.hpp>
 #include <kelvanor/effects/random.hpp>
+#include "kinds/blitzbeat.hpp"
+#include "kinds/kouenka.hpp"
+#include "kinds/rg_coin.hpp"
+#include "kinds/throw_item.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,11 @@
 #include "effect_harness.hpp"
 
 #include <kelvanor/effects/draw.hpp>
-#include <kelvanor/effects/kinds/bottom_magnus.hpp>
-#include <kelvanor/effects/kinds/bottom_sanctuary_pillar.hpp>
-#include <kelvanor/effects/kinds/grimtooth_atk.hpp>
-#include <kelvanor/effects/kinds/icewall.hpp>
-#include <kelvanor/effects/kinds/mappillar.hpp>
+#include "kinds/bottom_magnus.hpp"
+#include "kinds/bottom_sanctuary_pillar.hpp"
+#include "kinds/grimtooth_atk.hpp"
+#include "kinds/icewall.hpp"
+#include "kinds/mappillar.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,14 +1,14 @@
 #include "effect_harness.hpp"
 
-#include <kelvanor/effects/kinds/cloud.hpp>
-#include <kelvanor/effects/kinds/colorpaper.hpp>
-#include <kelvanor/effects/kinds/dragonsmoke.hpp>
-#include <kelvanor/effects/kinds/rainbow.hpp>
-#include <kelvanor/effects/kinds/sakura.hpp>
-#include <kelvanor/effects/kinds/texture_falling.hpp>
-#include <kelvanor/effects/kinds/twilight.hpp>
-#include <kelvanor/effects/kinds/waterfall.hpp>
-#include <kelvanor/effects/kinds/wind.hpp>
+#include "kinds/cloud.hpp"
+#include "kinds/colorpaper.hpp"
+#include "kinds/dragonsmoke.hpp"
+#include "kinds/rainbow.hpp"
+#include "kinds/sakura.hpp"
+#include "kinds/texture_falling.hpp"
+#include "kinds/twilight.hpp"
+#include "kinds/waterfall.hpp"
+#include "kinds/wind.hpp"
 
 #include <gtest/gtest.h>
 

@@ -52,15 +52,6 @@ IoError IoError::from_errno(int error_number) {
   return IoError{kind, std::strerror(error_number)};
 }
 
-IoError IoError::from_error_code(const std::error_code& code) {
-  if (code.category() == std::generic_category() || code.category() == std::system_category()) {
-    auto e = from_errno(code.value());
-    e.message = code.message();
-    return e;
-  }
-  return IoError{IoErrorKind::Other, code.message()};
-}
-
 std::string to_string(const IoError& error) { return error.message; }
 
 std::string debug_string(const IoError& error) {
@@ -83,7 +74,7 @@ std::string FormatError::to_string() const {
     case Kind::ReadOnly:
       return "archive opened as read-only";
     case Kind::Io:
-      return "io error: " + io_.message;
+      return "io error: " + formats::to_string(io_);
   }
   return {};
 }

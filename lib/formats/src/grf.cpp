@@ -154,15 +154,6 @@ void index_dir(const std::filesystem::path& root, const std::filesystem::path& f
   index_folder(root, folder, index, visited);
 }
 
-FormatResult<std::vector<std::uint8_t>> zlib_compress(std::span<const std::uint8_t> bytes) {
-  auto out = formats::detail::deflate_level6(bytes);
-  if (!out) {
-    return tl::make_unexpected(
-        FormatError::from_io(IoError{IoErrorKind::Other, "zlib compression failed"}));
-  }
-  return std::move(*out);
-}
-
 GrfArchive::GrfArchive() : alias_(std::make_unique<detail::AliasState>()) {}
 GrfArchive::GrfArchive(GrfArchive&&) noexcept = default;
 GrfArchive& GrfArchive::operator=(GrfArchive&&) noexcept = default;

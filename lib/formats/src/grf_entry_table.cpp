@@ -1,7 +1,6 @@
 #include <kelvanor/formats/grf.hpp>
 
 #include <bit>
-#include <stdexcept>
 
 namespace kelvanor::formats::grf {
 namespace {
@@ -26,12 +25,6 @@ const GrfEntry* GrfTable::find(std::string_view name) const {
   if (slots_.empty()) return nullptr;
   const Slot& slot = slots_[probe(name, hash_of(name))];
   return slot.row == kEmpty ? nullptr : &rows_[slot.row].second;
-}
-
-const GrfEntry& GrfTable::at(std::string_view name) const {
-  const GrfEntry* entry = find(name);
-  if (entry == nullptr) throw std::out_of_range("no archive entry " + std::string(name));
-  return *entry;
 }
 
 void GrfTable::rebuild(std::size_t capacity) {
@@ -86,13 +79,6 @@ bool GrfTable::erase(std::string_view name) {
   }
   rows_.pop_back();
   return true;
-}
-
-void GrfTable::clear() {
-  rows_.clear();
-  slots_.clear();
-  names_.clear();
-  used_slots_ = 0;
 }
 
 }  // namespace kelvanor::formats::grf

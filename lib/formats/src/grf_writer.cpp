@@ -3,6 +3,7 @@
 
 #include "archive_file.hpp"
 #include "grf_table.hpp"
+#include "inflate.hpp"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -15,6 +16,16 @@
 
 namespace kelvanor::formats::grf {
 namespace {
+
+// The writer's deflate: a zlib stream at level 6; a codec failure is `Io`.
+FormatResult<std::vector<std::uint8_t>> zlib_compress(std::span<const std::uint8_t> bytes) {
+  auto out = formats::detail::deflate_level6(bytes);
+  if (!out) {
+    return tl::make_unexpected(
+        FormatError::from_io(IoError{IoErrorKind::Other, "zlib compression failed"}));
+  }
+  return std::move(*out);
+}
 
 constexpr std::uint64_t kU32Max = std::numeric_limits<std::uint32_t>::max();
 

@@ -193,10 +193,6 @@ LubResult<Function> read_function(Reader& reader, std::uint8_t version) {
   return read_function_at(reader, version, 0);
 }
 
-LubResult<void> read_nested_functions(Reader& reader, std::uint8_t version) {
-  return read_nested_at(reader, version, 1);
-}
-
 LubResult<std::vector<Value>> read_constants(Reader& reader, std::uint8_t /*version*/) {
   LUB_TRY(count, read_count(reader));
   std::vector<Value> constants;

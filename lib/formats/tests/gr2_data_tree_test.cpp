@@ -236,17 +236,17 @@ TEST(Gr2Nav, StringFieldReadsTextOrGivesEmpty) {
   data.back() = 'x';
 
   Nav nav(data);
-  auto fields = nav.fields(type, at);
-  ASSERT_TRUE(fields);
-  EXPECT_EQ(string_field(nav, *fields, "Good"), "hello");
-  EXPECT_EQ(string_field(nav, *fields, "Null"), "");
-  EXPECT_EQ(string_field(nav, *fields, "Far"), "");
-  EXPECT_EQ(string_field(nav, *fields, "Bad"), "caf\xEF\xBF\xBD");
-  EXPECT_EQ(string_field(nav, *fields, "Open"), "");
-  EXPECT_EQ(string_field(nav, *fields, "Missing"), "");
+  auto placed = nav.object(type, at);
+  ASSERT_TRUE(placed);
+  EXPECT_EQ(string_field(nav, *placed, "Good"), "hello");
+  EXPECT_EQ(string_field(nav, *placed, "Null"), "");
+  EXPECT_EQ(string_field(nav, *placed, "Far"), "");
+  EXPECT_EQ(string_field(nav, *placed, "Bad"), "caf\xEF\xBF\xBD");
+  EXPECT_EQ(string_field(nav, *placed, "Open"), "");
+  EXPECT_EQ(string_field(nav, *placed, "Missing"), "");
 
   // A field whose own slot lies past the end of the data.
-  auto beyond = nav.fields(type, data.size() - 2);
+  auto beyond = nav.object(type, data.size() - 2);
   ASSERT_TRUE(beyond);
   EXPECT_EQ(string_field(nav, *beyond, "Good"), "");
 }

@@ -37,13 +37,11 @@ TEST(GrfTable, BehavesAsAMapUnderMixedChanges) {
   }
   for (const auto& [name, offset] : model) {
     ASSERT_TRUE(table.contains(name));
-    EXPECT_EQ(table.at(name).offset, offset);
+    EXPECT_EQ(table.find(name)->offset, offset);
   }
   EXPECT_EQ(table.find("data/n99999"), nullptr);
   EXPECT_FALSE(table.contains(""));
-  table.clear();
-  EXPECT_TRUE(table.empty());
-  EXPECT_FALSE(table.erase("data/n1"));
+  EXPECT_FALSE(GrfTable{}.erase("data/n1"));
 }
 
 }  // namespace

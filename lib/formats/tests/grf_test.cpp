@@ -88,7 +88,7 @@ TEST_F(GrfReader, NamesAreNormalisedAndTheLaterRecordWins) {
   auto archive = open(build_grf_200({first, second, bad, korean}));
   ASSERT_TRUE(archive) << archive.error().debug();
   EXPECT_EQ(archive->entries().size(), 3u);
-  EXPECT_EQ(archive->entries().at("data/sprite/a.spr").real_size, 7u);
+  EXPECT_EQ(entry_of(archive->entries(), "data/sprite/a.spr").real_size, 7u);
   EXPECT_EQ(archive->read_file("DATA\\SPRITE\\A.spr"), bytes_of("second!"));
   EXPECT_TRUE(archive->entries().contains("d/\uFFFDa\uFFFD"));
   EXPECT_EQ(archive->read_file("d\\가.txt"), bytes_of("k"));
@@ -197,7 +197,7 @@ TEST_F(GrfReader, OlderTablesDecipherNamesAndChooseTheCipherByExtension) {
   for (const auto& [name, f] : flags) {
     SCOPED_TRACE(name);
     ASSERT_TRUE(archive->entries().contains(name));
-    EXPECT_EQ(archive->entries().at(name).flags, f);
+    EXPECT_EQ(entry_of(archive->entries(), name).flags, f);
     EXPECT_EQ(archive->read_file(name), content);
   }
   EXPECT_FALSE(archive->entries().contains("data/folder"));
@@ -208,7 +208,7 @@ TEST_F(GrfReader, OlderTableRecordWithLengthOf262HasAnEmptyName) {
       build_grf_1xx({entry("ignored.txt", bytes_of("data"))}, Grf1xxOptions().with_forced_l(262)));
   ASSERT_TRUE(archive) << archive.error().debug();
   ASSERT_TRUE(archive->entries().contains(""));
-  EXPECT_EQ(archive->entries().at("").real_size, 4u);
+  EXPECT_EQ(entry_of(archive->entries(), "").real_size, 4u);
   // A record cut before its fixed fields.
   Bytes bytes = build_grf_1xx({entry("a.txt", bytes_of("data"))});
   bytes.resize(bytes.size() - 3);

@@ -3,6 +3,7 @@
 // only plain 0x200 archives, so the reader's other paths are fed from here.
 #pragma once
 
+#include <kelvanor/formats/grf.hpp>
 #include <kelvanor/formats/mixcrypt.hpp>
 #include <kelvanor/formats/zlib.hpp>
 #include <kelvanor/test_support/fixture_writer.hpp>
@@ -25,6 +26,15 @@ namespace kelvanor::formats::testing {
 using Bytes = std::vector<std::uint8_t>;
 
 inline Bytes bytes_of(std::string_view text) { return Bytes(text.begin(), text.end()); }
+
+// The table entry of a name the test knows is there; a missing one fails
+// the test and reads as an empty entry.
+inline const GrfEntry& entry_of(const grf::GrfTable& table, std::string_view name) {
+  static const GrfEntry kMissing{};
+  const GrfEntry* entry = table.find(name);
+  if (entry == nullptr) ADD_FAILURE() << "no archive entry " << name;
+  return entry != nullptr ? *entry : kMissing;
+}
 
 // A text long enough to span many cipher blocks once compressed.
 inline Bytes sample_bytes(std::size_t size, std::uint32_t seed = 1) {

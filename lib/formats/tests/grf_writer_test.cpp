@@ -74,7 +74,7 @@ TEST_F(GrfWriter, AddedFileIsStoredAfterTheEmptyTable) {
   auto archive = GrfArchive::open(path());
   ASSERT_TRUE(archive);
   ASSERT_EQ(archive->entries().size(), 1u);
-  const auto& e = archive->entries().at("data/readme.txt");
+  const auto& e = entry_of(archive->entries(), "data/readme.txt");
   EXPECT_EQ(e.real_size, 100u);
   EXPECT_EQ(e.flags, 1u);
   EXPECT_EQ(e.offset, 16u);
@@ -103,7 +103,7 @@ TEST_F(GrfWriter, ReplaceRemoveAndRepack) {
   ASSERT_TRUE(archive->repack());
   const auto stream = kelvanor::formats::zlib_compress(second);
   const Bytes file = read_all(path());
-  EXPECT_EQ(archive->entries().at("data/a.txt").offset, 0u);
+  EXPECT_EQ(entry_of(archive->entries(), "data/a.txt").offset, 0u);
   EXPECT_EQ(u32_at(file, 30), stream.size());  // the table follows the one stream
   EXPECT_EQ(
       Bytes(file.begin() + 46, file.begin() + 46 + static_cast<std::ptrdiff_t>(stream.size())),
@@ -144,7 +144,7 @@ TEST_F(GrfWriter, RoundTripsThroughReopening) {
   for (const auto& [name, bytes] : files) {
     SCOPED_TRACE(name);
     EXPECT_EQ(archive->read_file(name), bytes);
-    EXPECT_EQ(archive->entries().at(name).real_size, bytes.size());
+    EXPECT_EQ(entry_of(archive->entries(), name).real_size, bytes.size());
   }
 }
 

@@ -214,7 +214,7 @@ void Entity::end_transient() {
     if (ended == EntityState::Hurt || ended == EntityState::Casting) {
       next = EntityState::ReadyFight;
     } else if (ended == EntityState::Attacking) {
-      const bool second_motion = type == EntityType::Player && attack_action_for_weapon() == 11;
+      const bool second_motion = is_second_attack();
       next = second_motion ? EntityState::Standing : EntityState::ReadyFight;
     }
   }

@@ -313,7 +313,7 @@ void Entity::apply_skill_motion_override() {
 
 float Entity::player_attack_keyframe() const {
   const auto job = job_of(class_);
-  if (type != EntityType::Player || attack_action_for_weapon() != 11) {
+  if (!is_second_attack()) {
     if (job == JobName::Thief) return 5.75f;
     if (job == JobName::Merchant) return 5.85f;
     return 6.0f;

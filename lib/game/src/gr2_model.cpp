@@ -278,12 +278,6 @@ std::vector<Mat4> SkeletonPose::palette(std::span<const Mat4> locals) const {
   return out;
 }
 
-std::vector<Mat4> SkeletonPose::bind_palette() const {
-  std::vector<Mat4> locals;
-  locals_into(nullptr, *this, 0.0f, locals);
-  return palette(locals);
-}
-
 std::optional<AnimationClip> AnimationClip::from_gr2(const Gr2File& file, std::size_t index) {
   if (index >= file.animations.size()) return std::nullopt;
   const auto& animation = file.animations[index];
@@ -306,12 +300,6 @@ const Track* AnimationClip::track(std::string_view bone_name) const {
   return nullptr;
 }
 
-std::vector<Mat4> AnimationClip::skinning_palette(const SkeletonPose& skeleton, float time) const {
-  std::vector<Mat4> locals;
-  locals_into(this, skeleton, time, locals);
-  return skeleton.palette(locals);
-}
-
 float clip_time(std::uint8_t slot, float duration, float elapsed) {
   if (!(duration > 0)) return 0.0f;
   if (slot == kDeadSlot) return std::min(elapsed, duration - kLastFrameMargin);
@@ -321,14 +309,6 @@ float clip_time(std::uint8_t slot, float duration, float elapsed) {
 std::span<const Mat4> Gr2ModelInstance::pose(float time) {
   instance_palette(asset.get(), slot, slot_start_time, time, locals_, world_, palette_);
   return palette_;
-}
-
-std::vector<Mat4> Gr2ModelInstance::skinning_palette(float time) const {
-  std::vector<Mat4> locals;
-  std::vector<Mat4> world;
-  std::vector<Mat4> out;
-  instance_palette(asset.get(), slot, slot_start_time, time, locals, world, out);
-  return out;
 }
 
 Mat4 model_world_transform(float x, float y, const formats::gat::GatFile* gat,

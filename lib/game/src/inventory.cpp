@@ -2,6 +2,7 @@
 #include <kelvanor/game/char_name.hpp>
 #include <kelvanor/game/data_table/data_tables.hpp>
 #include <kelvanor/game/display_name.hpp>
+#include <kelvanor/game/entity.hpp>
 #include <kelvanor/game/inventory.hpp>
 #include <kelvanor/game/mail.hpp>
 
@@ -55,14 +56,14 @@ std::vector<std::string> icon_paths(const std::vector<Item>& items) {
   return paths;
 }
 
-// The look an equipment location shows, in order of precedence.
-std::optional<std::uint8_t> look_kind(std::uint16_t location) {
-  if (location & 0x0100) return 4;
-  if (location & 0x0200) return 5;
-  if (location & 0x0001) return 3;
-  if (location & 0x0002) return 2;
-  if (location & 0x0020) return 8;
-  return std::nullopt;
+// The look an equipment location shows, in order of precedence; the shield
+// look is not the shield's when a weapon is worn there.
+std::optional<std::uint8_t> look_kind(std::uint16_t location, const Item* item) {
+  const auto kind = Entity::wear_location_to_sprite_type(location);
+  const bool weapon_in_shield_hand = kind == static_cast<std::uint8_t>(SpriteChange::Shield) &&
+                                     item != nullptr && item->item_type == ItemType::Weapon;
+  if (weapon_in_shield_hand) return std::nullopt;
+  return kind;
 }
 
 void drop_group(std::vector<Item>& items, bool equipment_like) {
@@ -203,8 +204,6 @@ void InventoryData::subtract_item_count(std::int16_t index, std::int16_t amount)
   subtract(items, index, amount);
 }
 
-void InventoryData::remove_item(std::int16_t index) { erase_index(items, index); }
-
 void InventoryData::update_wear_state(std::int16_t index, std::uint16_t location) {
   for (auto& item : items) {
     if (item.index != index) item.wear_state &= static_cast<std::uint16_t>(~location);
@@ -298,7 +297,7 @@ std::optional<LookChange> InventoryData::apply_equip_result(std::int16_t index,
   if (!ok) return std::nullopt;
   update_wear_state(index, location);
   if (view == 0) return std::nullopt;
-  const auto kind = look_kind(location);
+  const auto kind = look_kind(location, find(index));
   if (!kind) return std::nullopt;
   return LookChange{*kind, view};
 }
@@ -307,7 +306,7 @@ std::optional<std::uint8_t> InventoryData::apply_unequip_result(std::int16_t ind
                                                                 std::uint16_t location, bool ok) {
   if (!ok) return std::nullopt;
   clear_wear_state(index);
-  return look_kind(location);
+  return look_kind(location, find(index));
 }
 
 bool InventoryData::apply_card_insert_result(std::int16_t target_index, std::int16_t card_index,
@@ -350,12 +349,6 @@ void CartData::subtract_item_count(std::int16_t index, std::int16_t amount) {
   subtract(items, index, amount);
 }
 
-void CartData::update_item_count(std::int16_t index, std::int16_t amount) {
-  update_count(items, index, amount);
-}
-
-void CartData::remove_item(std::int16_t index) { erase_index(items, index); }
-
 const Item* CartData::get_item(std::int16_t index) const { return find_index(items, index); }
 
 std::vector<const Item*> CartData::filtered_items() const {
@@ -367,10 +360,6 @@ void CartData::clear() {
   weight = 0;
   count = 0;
   has_cart = false;
-}
-
-void CartData::resolve_resource_names(const data_table::ItemResourceTable& resources) {
-  for (auto& item : items) item.resolve_resource_name(resources);
 }
 
 // --- StorageData ---
@@ -445,11 +434,6 @@ void StorageData::clear() {
   count = 0;
   max_count = 0;
   open = false;
-}
-
-void StorageData::resolve_resource_names(const data_table::ItemResourceTable& resources) {
-  for (auto& item : items) item.resolve_resource_name(resources);
-  for (auto& item : pending) item.resolve_resource_name(resources);
 }
 
 }  // namespace kelvanor::game

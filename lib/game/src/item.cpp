@@ -13,13 +13,6 @@ std::uint16_t Item::equip_location() const {
   return item_type == models::enums::ItemType::Ammo ? 0x8000 : location;
 }
 
-void Item::resolve_resource_name(const data_table::ItemResourceTable& resources) {
-  if (resource_name) return;
-  if (const auto found = resources.get_resource_name_for(item_id, identified)) {
-    resource_name = std::string(*found);
-  }
-}
-
 bool Item::is_named_item() const { return cards[0] == 255 || (cards[0] == 254 && cards[1] == 0); }
 
 std::uint32_t Item::producer_id() const {

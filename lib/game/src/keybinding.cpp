@@ -1,42 +1,48 @@
 #include <kelvanor/game/keybinding.hpp>
+#include <kelvanor/models/enums/key_action.hpp>
 
 #include <algorithm>
+#include <array>
 #include <span>
+#include <vector>
 
 namespace kelvanor::game::keybinding {
 
 namespace {
 
-KeyChord chord(std::string_view key, bool alt, bool ctrl) {
-  return KeyChord{std::string(key), alt, ctrl, false};
+constexpr std::size_t kActionCount = HotkeyAction::kCount;
+
+// A chord of the key action table ("Alt+KeyE", "Ctrl+Tab", "Insert"): the
+// modifiers, then the key, joined by "+"; none for a text that is not one.
+std::optional<KeyChord> parse_chord(std::string_view text) {
+  KeyChord chord;
+  while (true) {
+    const auto plus = text.find('+');
+    if (plus == std::string_view::npos) break;
+    const auto modifier = text.substr(0, plus);
+    if (modifier == "Alt") {
+      chord.alt = true;
+    } else if (modifier == "Ctrl") {
+      chord.ctrl = true;
+    } else if (modifier == "Shift") {
+      chord.shift = true;
+    } else {
+      return std::nullopt;
+    }
+    text.remove_prefix(plus + 1);
+  }
+  if (text.empty()) return std::nullopt;
+  chord.key = std::string(text);
+  return chord;
 }
 
-KeyChord alt(std::string_view key) { return chord(key, true, false); }
-KeyChord ctrl(std::string_view key) { return chord(key, false, true); }
-
-std::array<std::optional<KeyChord>, kHotkeyActionCount> default_chords() {
-  return {alt("KeyE"),
-          alt("KeyQ"),
-          alt("KeyS"),
-          alt("KeyA"),
-          alt("KeyV"),
-          alt("KeyM"),
-          alt("KeyL"),
-          alt("KeyU"),
-          alt("KeyW"),
-          alt("KeyG"),
-          alt("KeyC"),
-          alt("KeyZ"),
-          alt("KeyH"),
-          alt("KeyR"),
-          ctrl("KeyR"),
-          alt("KeyJ"),
-          alt("KeyO"),
-          alt("KeyD"),
-          chord("Insert", false, false),
-          ctrl("Tab"),
-          ctrl("KeyT"),
-          ctrl("Backquote")};
+std::vector<std::optional<KeyChord>> default_chords() {
+  std::vector<std::optional<KeyChord>> chords(kActionCount);
+  for (std::size_t i = 0; i < kActionCount; ++i) {
+    const HotkeyAction action(static_cast<HotkeyAction::Member>(i));
+    chords[i] = parse_chord(action.default_chord());
+  }
+  return chords;
 }
 
 bool all_digits(std::string_view text) {
@@ -58,11 +64,6 @@ bool one_of(std::string_view key, std::span<const std::string_view> names) {
 }
 
 }  // namespace
-
-std::string_view name_of(HotkeyAction action) {
-  const auto index = static_cast<std::size_t>(action);
-  return index < kHotkeyActionCount ? kHotkeyActionNames[index] : std::string_view{};
-}
 
 bool KeyChord::is_reserved_trigger() const {
   if (key == "KeyP" && ctrl && !alt && !shift) return true;
@@ -108,32 +109,32 @@ KeyBindings KeyBindings::defaults() { return KeyBindings{}; }
 
 KeyBindings KeyBindings::unbound() {
   KeyBindings bindings;
-  bindings.chords_ = {};
+  bindings.chords_.assign(kActionCount, std::nullopt);
   return bindings;
 }
 
 std::optional<HotkeyAction> KeyBindings::action_for(const KeyChord& chord) const {
-  for (std::size_t i = 0; i < kHotkeyActionCount; ++i) {
-    if (chords_[i] == chord) return static_cast<HotkeyAction>(i);
+  for (std::size_t i = 0; i < kActionCount; ++i) {
+    if (chords_[i] == chord) return HotkeyAction(static_cast<HotkeyAction::Member>(i));
   }
   return std::nullopt;
 }
 
 const KeyChord* KeyBindings::get(HotkeyAction action) const {
-  const auto index = static_cast<std::size_t>(action);
-  if (index >= kHotkeyActionCount || !chords_[index]) return nullptr;
+  const auto index = action.index();
+  if (index >= kActionCount || !chords_[index]) return nullptr;
   return &*chords_[index];
 }
 
 void KeyBindings::set(HotkeyAction action, KeyChord chord) {
-  const auto index = static_cast<std::size_t>(action);
-  if (index < kHotkeyActionCount) chords_[index] = std::move(chord);
+  const auto index = action.index();
+  if (index < kActionCount) chords_[index] = std::move(chord);
 }
 
 std::optional<HotkeyAction> KeyBindings::conflict(const KeyChord& chord,
                                                   HotkeyAction except) const {
-  for (std::size_t i = 0; i < kHotkeyActionCount; ++i) {
-    const auto action = static_cast<HotkeyAction>(i);
+  for (std::size_t i = 0; i < kActionCount; ++i) {
+    const HotkeyAction action(static_cast<HotkeyAction::Member>(i));
     if (action != except && chords_[i] == chord) return action;
   }
   return std::nullopt;
@@ -141,14 +142,9 @@ std::optional<HotkeyAction> KeyBindings::conflict(const KeyChord& chord,
 
 void KeyBindings::fill_missing_from_defaults() {
   const auto defaults = default_chords();
-  for (std::size_t i = 0; i < kHotkeyActionCount; ++i) {
+  for (std::size_t i = 0; i < kActionCount; ++i) {
     if (!chords_[i]) chords_[i] = defaults[i];
   }
-}
-
-std::size_t KeyBindings::size() const {
-  return static_cast<std::size_t>(
-      std::count_if(chords_.begin(), chords_.end(), [](const auto& c) { return c.has_value(); }));
 }
 
 const KeyChord* EmotionKeys::get(std::uint8_t emotion) const {
@@ -188,14 +184,20 @@ using game::keybinding::KeyChord;
 
 namespace {
 
-using ActionMap = std::map<HotkeyAction, KeyChord>;
+using ActionMember = HotkeyAction::Member;
+using ActionMap = std::map<ActionMember, KeyChord>;
 using EmotionMap = std::map<std::uint8_t, KeyChord>;
+using ActionNameCodec = EnumNameCodec<ActionMember, HotkeyAction::kCount>;
 
-constexpr EnumNameCodec<HotkeyAction, game::keybinding::kHotkeyActionCount> kActionNames{
-    "HotkeyAction", game::keybinding::kHotkeyActionNames};
+ActionNameCodec action_names() {
+  std::array<std::string_view, HotkeyAction::kCount> names{};
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    names[i] = HotkeyAction(static_cast<ActionMember>(i)).as_str();
+  }
+  return {"HotkeyAction", names};
+}
 
-const MapCodec<ActionMap, EnumNameCodec<HotkeyAction, game::keybinding::kHotkeyActionCount>>
-    kActionMapCodec{kActionNames};
+const MapCodec<ActionMap, ActionNameCodec> kActionMapCodec{action_names()};
 const MapCodec<EmotionMap, DecimalKeyCodec<std::uint8_t>> kEmotionMapCodec{};
 
 }  // namespace
@@ -211,8 +213,8 @@ ReadResult JsonCodec<KeyBindings>::read(const JsonValue& value, KeyBindings& out
 
 JsonValue JsonCodec<KeyBindings>::write(const KeyBindings& value) {
   ActionMap chords;
-  for (std::size_t i = 0; i < game::keybinding::kHotkeyActionCount; ++i) {
-    const auto action = static_cast<HotkeyAction>(i);
+  for (std::size_t i = 0; i < HotkeyAction::kCount; ++i) {
+    const auto action = static_cast<ActionMember>(i);
     if (const KeyChord* chord = value.get(action)) chords.emplace(action, *chord);
   }
   return kActionMapCodec.write(chords);

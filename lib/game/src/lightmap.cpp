@@ -99,11 +99,6 @@ std::optional<ActorLightmap> ActorLightmap::build(const formats::gnd::GndFile& g
   return map;
 }
 
-std::array<std::uint8_t, 3> ActorLightmap::color(std::uint64_t column, std::uint64_t row) const {
-  const auto& texel = texels_[row * texel_width_ + column];
-  return {texel[1], texel[2], texel[3]};
-}
-
 LightFactors ActorLightmap::intensity_at_pos(float x, float y) const {
   constexpr LightFactors kNeutral{1.0f, 1.0f, 1.0f};
   // A position that is not a number lies on no cell.

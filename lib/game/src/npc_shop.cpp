@@ -185,21 +185,4 @@ std::optional<std::string> NpcShopData::item_icon_path(std::size_t row) const {
   return item ? item->icon_path() : std::nullopt;
 }
 
-void NpcShopData::remove_sold_items() {
-  for (const auto& entry : basket) {
-    if (entry.row < sell_items.size()) {
-      auto& amount = sell_items[entry.row].item.amount;
-      amount = sub16(amount, entry.amount);
-    }
-  }
-  std::erase_if(sell_items, [](const ShopSellItem& row) { return row.item.amount <= 0; });
-  basket.clear();
-  selected_row.reset();
-}
-
-void NpcShopData::resolve_resource_names(const data_table::ItemResourceTable& resources) {
-  for (auto& row : buy_items) row.item.resolve_resource_name(resources);
-  for (auto& row : sell_items) row.item.resolve_resource_name(resources);
-}
-
 }  // namespace kelvanor::game

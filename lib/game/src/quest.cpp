@@ -1,6 +1,8 @@
+#include <kelvanor/common/log.hpp>
 #include <kelvanor/game/quest.hpp>
 
 #include <algorithm>
+#include <utility>
 
 namespace kelvanor::game {
 namespace {
@@ -17,24 +19,37 @@ Quest quest_of(const QuestMissionData& mission) {
 }  // namespace
 
 Quest* QuestLog::find(std::uint32_t quest_id) {
-  const auto found = std::find_if(quests.begin(), quests.end(), [quest_id](const Quest& quest) {
-    return quest.quest_id == quest_id;
-  });
-  return found == quests.end() ? nullptr : &*found;
+  const auto found = index_.find(quest_id);
+  return found == index_.end() ? nullptr : &quests_[found->second];
 }
 
 const Quest* QuestLog::get(std::uint32_t quest_id) const {
-  return const_cast<QuestLog*>(this)->find(quest_id);
+  const auto found = index_.find(quest_id);
+  return found == index_.end() ? nullptr : &quests_[found->second];
+}
+
+void QuestLog::append(Quest quest) {
+  if (quests_.size() >= kMaxQuests) {
+    // A server sending ever new ids would otherwise take all memory.
+    if (!std::exchange(bound_reported_, true)) {
+      common::logger("kelvanor_game::quest")
+          ->warn("{} quests in the log: quest {} and any further new quest are dropped", kMaxQuests,
+                 quest.quest_id);
+    }
+    return;
+  }
+  index_.emplace(quest.quest_id, quests_.size());
+  quests_.push_back(std::move(quest));
 }
 
 void QuestLog::add(const QuestMissionData& mission) {
-  if (!find(mission.quest_id)) quests.push_back(quest_of(mission));
+  if (!find(mission.quest_id)) append(quest_of(mission));
 }
 
 void QuestLog::set_mission(const QuestMissionData& mission) {
   auto* held = find(mission.quest_id);
   if (!held) {
-    quests.push_back(quest_of(mission));
+    append(quest_of(mission));
     return;
   }
   const bool active = held->active;
@@ -50,7 +65,7 @@ void QuestLog::set_list_entry(std::uint32_t quest_id, bool active) {
   Quest quest;
   quest.quest_id = quest_id;
   quest.active = active;
-  quests.push_back(std::move(quest));
+  append(std::move(quest));
 }
 
 void QuestLog::set_active(std::uint32_t quest_id, bool active) {
@@ -70,8 +85,18 @@ void QuestLog::update_hunt(const QuestHuntEntry& hunt) {
 }
 
 bool QuestLog::remove(std::uint32_t quest_id) {
-  return std::erase_if(quests,
-                       [quest_id](const Quest& quest) { return quest.quest_id == quest_id; }) > 0;
+  const auto found = index_.find(quest_id);
+  if (found == index_.end()) return false;
+  const std::size_t place = found->second;
+  index_.erase(found);
+  quests_.erase(quests_.begin() + static_cast<std::ptrdiff_t>(place));
+  for (std::size_t i = place; i < quests_.size(); ++i) index_[quests_[i].quest_id] = i;
+  return true;
+}
+
+void QuestLog::clear() {
+  quests_.clear();
+  index_.clear();
 }
 
 namespace quest {

@@ -236,8 +236,9 @@ TEST(NpcShop, SellRowsFollowTheBasket) {
   EXPECT_EQ(shop.sell_item_remaining(7), 1);
   shop.add_to_basket(1, 1);
   EXPECT_EQ(shop.basket_total(), 5 * 30 + 300);
+  // The server's answer to the sale closes the shop with its basket.
   shop.selected_row = 0;
-  shop.remove_sold_items();
+  (void)shop.apply_sell_result(0);
   EXPECT_TRUE(shop.sell_items.empty());
   EXPECT_TRUE(shop.basket.empty());
   EXPECT_FALSE(shop.selected_row);

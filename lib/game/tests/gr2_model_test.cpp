@@ -389,9 +389,6 @@ TEST(Gr2Animation, PosesAModelFileWithTwoClips) {
   EXPECT_EQ(palette[0], kIdentity4);
   EXPECT_EQ(palette[1], translation(0, 1.375f, 0));
   expect_near(palette[2], {0, 2, 0, 0, -2, 0, 0, 0, 0, 0, 2, 0, 0, 1.875f, 0, 1});
-  EXPECT_EQ(instance.skinning_palette(10.25f), std::vector<Mat4>(palette.begin(), palette.end()));
-  EXPECT_EQ(walk->skinning_palette(*skeleton, 0.25f),
-            std::vector<Mat4>(palette.begin(), palette.end()));
   // A lap later the walk is in the same place, in the same buffer.
   const auto* buffer = palette.data();
   const auto again = instance.pose(11.25f);
@@ -413,9 +410,11 @@ TEST(Gr2Animation, PosesAModelFileWithTwoClips) {
   // A slot without a clip shows the bind pose.
   instance.slot = 2;
   const auto bind = instance.pose(50.0f);
-  EXPECT_EQ(std::vector<Mat4>(bind.begin(), bind.end()), skeleton->bind_palette());
+  std::vector<Mat4> bind_locals;
+  for (const auto& transform : skeleton->bind_transforms) bind_locals.push_back(transform.matrix());
+  EXPECT_EQ(std::vector<Mat4>(bind.begin(), bind.end()), skeleton->palette(bind_locals));
   EXPECT_EQ(bind[2], translation(0, 1.5f, 0));
-  EXPECT_EQ(Gr2ModelInstance{}.skinning_palette(1.0f), std::vector<Mat4>{});
+  EXPECT_TRUE(Gr2ModelInstance{}.pose(1.0f).empty());
 }
 
 TEST(Gr2Placement, WorldTransformOnTheMap) {

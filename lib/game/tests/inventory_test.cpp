@@ -169,6 +169,19 @@ TEST(Inventory, EquipCardsAndIdentify) {
   EXPECT_FALSE(inventory.apply_equip_result(1, 0x300, 0, true));
   EXPECT_EQ(inventory.apply_unequip_result(3, 0x22, true), 2);
   EXPECT_EQ(inventory.items[2].wear_state, 0);
+  EXPECT_FALSE(inventory.apply_unequip_result(3, 0x22, false));
+
+  // The shield's bit: a shield, or an index the inventory does not hold,
+  // changes the shield look; a weapon held there (the second of two) does
+  // not, on and off.
+  inventory.add_item(inventory::equipment_item_to_item(equipment(4, 2101, kArmor, 0x20), &tables));
+  inventory.add_item(inventory::equipment_item_to_item(equipment(5, 1202, kWeapon, 0x20), &tables));
+  EXPECT_EQ(inventory.apply_equip_result(4, 0x20, 1, true), (LookChange{8, 1}));
+  EXPECT_EQ(inventory.apply_equip_result(44, 0x20, 2, true), (LookChange{8, 2}));
+  EXPECT_FALSE(inventory.apply_equip_result(5, 0x20, 1202, true));
+  EXPECT_EQ(inventory.find_by_item_id(1202)->wear_state, 0x20);
+  EXPECT_FALSE(inventory.apply_unequip_result(5, 0x20, true));
+  EXPECT_EQ(inventory.apply_unequip_result(4, 0x20, true), 8);
 
   // Cards: the first empty slot; a full item stays as it is.
   inventory.add_item(inventory::normal_item_to_item(normal(7, 4001, 2, kCard), &tables));
@@ -278,18 +291,9 @@ TEST(Inventory, StorageShowsItemsOnceOpen) {
   EXPECT_FALSE(storage.open);
   EXPECT_EQ(storage.count, 0);
 
-  // Resource names are filled in only where missing.
-  Item known;
-  known.item_id = 501;
-  known.identified = true;
-  known.resource_name = "mine";
-  Item missing = known;
-  missing.index = 1;
-  missing.resource_name.reset();
-  storage.items = {known, missing};
-  storage.resolve_resource_names(tables.item_resources);
-  EXPECT_EQ(storage.items[0].resource_name, "mine");
-  EXPECT_EQ(storage.items[1].resource_name, "빨간포션");
+  // Every item built for a container gets its resource name from the table.
+  EXPECT_EQ(kelvanor::game::inventory::resolve_name_and_resource(501, true, &tables).second,
+            "빨간포션");
 }
 
 TEST(Item, GroupsAndForgeItems) {

@@ -1,4 +1,5 @@
 #include <kelvanor/game/keybinding.hpp>
+#include <kelvanor/models/enums/key_action.hpp>
 
 #include <gtest/gtest.h>
 
@@ -14,7 +15,15 @@ using kelvanor::game::keybinding::HotkeyAction;
 using kelvanor::game::keybinding::is_modifier_key;
 using kelvanor::game::keybinding::KeyBindings;
 using kelvanor::game::keybinding::KeyChord;
-using kelvanor::game::keybinding::name_of;
+
+// How many actions have a chord.
+std::size_t bound(const KeyBindings& bindings) {
+  std::size_t n = 0;
+  for (std::size_t i = 0; i < HotkeyAction::kCount; ++i) {
+    if (bindings.get(*HotkeyAction::from_index(i)) != nullptr) ++n;
+  }
+  return n;
+}
 
 KeyChord key(std::string name, bool alt = false, bool ctrl = false, bool shift = false) {
   return KeyChord{std::move(name), alt, ctrl, shift};
@@ -22,7 +31,7 @@ KeyChord key(std::string name, bool alt = false, bool ctrl = false, bool shift =
 
 TEST(KeyBindings, DefaultTable) {
   const KeyBindings defaults = KeyBindings::defaults();
-  EXPECT_EQ(defaults.size(), 22u);
+  EXPECT_EQ(bound(defaults), 22u);
   EXPECT_EQ(defaults, KeyBindings{});
   EXPECT_EQ(defaults.action_for(key("KeyE", true)), HotkeyAction::ToggleInventory);
   EXPECT_EQ(defaults.action_for(key("KeyE")), std::nullopt);
@@ -33,13 +42,13 @@ TEST(KeyBindings, DefaultTable) {
   EXPECT_EQ(defaults.action_for(key("KeyT", false, true)), HotkeyAction::MercenaryFollow);
   EXPECT_EQ(*defaults.get(HotkeyAction::ToggleWorldMap), key("Backquote", false, true));
   EXPECT_EQ(*defaults.get(HotkeyAction::ToggleGraphicOptions), key("KeyD", true));
-  EXPECT_EQ(name_of(HotkeyAction::ToggleChatRoomCreate), "ToggleChatRoomCreate");
-  EXPECT_EQ(name_of(HotkeyAction::ToggleWorldMap), "ToggleWorldMap");
+  EXPECT_EQ(HotkeyAction(HotkeyAction::ToggleChatRoomCreate).as_str(), "ToggleChatRoomCreate");
+  EXPECT_EQ(HotkeyAction(HotkeyAction::ToggleWorldMap).as_str(), "ToggleWorldMap");
 }
 
 TEST(KeyBindings, SetConflictAndFill) {
   KeyBindings bindings = KeyBindings::unbound();
-  EXPECT_EQ(bindings.size(), 0u);
+  EXPECT_EQ(bound(bindings), 0u);
   EXPECT_EQ(bindings.get(HotkeyAction::ToggleQuest), nullptr);
   bindings.set(HotkeyAction::ToggleQuest, key("Backquote", false, true));
   EXPECT_EQ(bindings.conflict(key("Backquote", false, true), HotkeyAction::ToggleQuest),
@@ -47,7 +56,7 @@ TEST(KeyBindings, SetConflictAndFill) {
   EXPECT_EQ(bindings.conflict(key("Backquote", false, true), HotkeyAction::ToggleWorldMap),
             HotkeyAction::ToggleQuest);
   bindings.fill_missing_from_defaults();
-  EXPECT_EQ(bindings.size(), 22u);
+  EXPECT_EQ(bound(bindings), 22u);
   // The default chord of ToggleWorldMap is now shared; the lower action wins.
   EXPECT_EQ(*bindings.get(HotkeyAction::ToggleWorldMap), key("Backquote", false, true));
   EXPECT_EQ(bindings.action_for(key("Backquote", false, true)), HotkeyAction::ToggleQuest);
@@ -135,7 +144,7 @@ TEST(KeyBindingsStoredForm, ReadsChordsInBothForms) {
     "SitStand": ["KeyY", false, false, false]
   })");
   ASSERT_TRUE(read) << read.error().message();
-  EXPECT_EQ(read->size(), 2u);
+  EXPECT_EQ(bound(*read), 2u);
   EXPECT_EQ(*read->get(HotkeyAction::ToggleQuest), key("Backquote", false, true));
   EXPECT_EQ(*read->get(HotkeyAction::SitStand), key("KeyY"));  // the later entry wins
   EXPECT_EQ(write_json(*read),

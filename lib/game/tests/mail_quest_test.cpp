@@ -1,6 +1,8 @@
 #include <kelvanor/game/mail.hpp>
 #include <kelvanor/game/quest.hpp>
 
+#include <kelvanor/test_support/log_capture.hpp>
+
 #include <gtest/gtest.h>
 
 namespace mail_quest_test {
@@ -104,12 +106,62 @@ TEST(QuestLog, Operations) {
   EXPECT_FALSE(log.get(9));
   EXPECT_TRUE(log.remove(1));
   EXPECT_FALSE(log.remove(1));
-  EXPECT_EQ(log.quests.size(), 2u);
+  EXPECT_EQ(log.quests().size(), 2u);
   log.clear();
-  EXPECT_TRUE(log.quests.empty());
+  EXPECT_TRUE(log.quests().empty());
 
   const std::pair<std::int16_t, std::uint16_t> markers[] = {{0, 81}, {-3, 81}, {1, 82}, {2, 83}};
   for (const auto& [type, action] : markers) EXPECT_EQ(quest::marker_sprite_action(type), action);
+}
+
+// The index beside the list follows every change: quests after a removed
+// one are still found, and a list after a clear starts afresh.
+TEST(QuestLog, FindsEveryHeldQuestAfterRemovalsAndClears) {
+  QuestLog log;
+  for (std::uint32_t id = 1; id <= 6; ++id) log.set_list_entry(id, id % 2 == 0);
+  EXPECT_TRUE(log.remove(2));
+  EXPECT_TRUE(log.remove(5));
+  std::vector<std::uint32_t> order;
+  for (const auto& quest : log.quests()) order.push_back(quest.quest_id);
+  EXPECT_EQ(order, (std::vector<std::uint32_t>{1, 3, 4, 6}));
+  for (const std::uint32_t id : order) {
+    ASSERT_NE(log.get(id), nullptr) << id;
+    EXPECT_EQ(log.get(id)->quest_id, id);
+  }
+  log.set_mission(mission(6, {{"Poring", 1002, 0, 10}}));
+  EXPECT_EQ(log.quests().back().objectives.size(), 1u);
+  EXPECT_TRUE(log.quests().back().active) << "the list entry's flag stays";
+
+  log.clear();
+  EXPECT_EQ(log.get(1), nullptr);
+  log.set_list_entry(9, true);
+  ASSERT_EQ(log.quests().size(), 1u);
+  EXPECT_EQ(log.get(9), &log.quests().front());
+}
+
+// A list entry, a mission and an added quest beyond the bound are all dropped.
+TEST(QuestLog, HoldsAtMostItsBoundWithOneWarning) {
+  kelvanor::test_support::LogCapture capture(spdlog::level::warn);
+  const auto bound = static_cast<std::uint32_t>(QuestLog::kMaxQuests);
+  QuestLog log;
+  for (std::uint32_t id = 1; id <= bound; ++id) log.set_list_entry(id, true);
+  log.set_list_entry(bound + 1, true);
+  log.set_mission(mission(bound + 2, {}));
+  log.add(mission(bound + 3, {}));
+  EXPECT_EQ(log.quests().size(), bound);
+  EXPECT_EQ(log.get(bound + 1), nullptr);
+  EXPECT_EQ(log.get(bound + 3), nullptr);
+  // Held quests still change.
+  log.set_mission(mission(bound, {{"Poring", 1002, 0, 10}}));
+  EXPECT_EQ(log.get(bound)->objectives.size(), 1u);
+  // Room made by a removal takes a new quest.
+  EXPECT_TRUE(log.remove(1));
+  log.set_list_entry(bound + 4, false);
+  EXPECT_NE(log.get(bound + 4), nullptr);
+  EXPECT_EQ(capture.texts(spdlog::level::warn),
+            std::vector<std::string>{
+                fmt::format("{} quests in the log: quest {} and any further new quest are dropped",
+                            bound, bound + 1)});
 }
 
 }  // namespace

@@ -94,11 +94,6 @@ void push_node(std::vector<PathNode>& open, std::vector<PathNode>& records, std:
 
 }  // namespace
 
-bool is_cell_walkable(std::span<const std::uint16_t> grid, std::uint16_t x, std::uint16_t y,
-                      std::uint32_t width) {
-  return is_cell_walkable(CellWords(grid), x, y, width);
-}
-
 bool is_cell_walkable(const CellWords& grid, std::uint16_t x, std::uint16_t y,
                       std::uint32_t width) {
   if (grid.empty()) {
@@ -118,15 +113,6 @@ void add_neighbor(std::vector<PathNode>& open, std::vector<PathNode>& records, s
                   std::uint8_t diagonal) {
   if (is_recorded(records, x, y)) return;
   push_node(open, records, width, x, y, goal_x, goal_y, step_cost, parent_id, parent_g, diagonal);
-}
-
-std::vector<PathNode> path_search_client_side_algorithm(std::uint32_t width, std::uint32_t height,
-                                                        std::span<const std::uint16_t> grid,
-                                                        std::uint16_t start_x,
-                                                        std::uint16_t start_y, std::uint16_t goal_x,
-                                                        std::uint16_t goal_y) {
-  return path_search_client_side_algorithm(width, height, CellWords(grid), start_x, start_y, goal_x,
-                                           goal_y);
 }
 
 std::vector<PathNode> path_search_client_side_algorithm(std::uint32_t width, std::uint32_t height,

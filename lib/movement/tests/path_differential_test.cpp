@@ -14,6 +14,7 @@
 namespace path_differential_test {
 namespace {
 
+using kelvanor::movement::path::CellWords;
 using kelvanor::movement::path::path_search_client_side_algorithm;
 using kelvanor::movement::path::PathNode;
 using kelvanor::movement::test::Grid;
@@ -171,7 +172,7 @@ TEST(PathSearchDifferential, AgreesWithAPlainSearchOnRandomGrids) {
       const int gy = same ? sy : y_of(rng);
       const auto expected = plain_search(grid, sx, sy, gx, gy);
       const auto actual = path_search_client_side_algorithm(
-          grid.width, grid.height, grid.cells, static_cast<std::uint16_t>(sx),
+          grid.width, grid.height, CellWords(grid.cells), static_cast<std::uint16_t>(sx),
           static_cast<std::uint16_t>(sy), static_cast<std::uint16_t>(gx),
           static_cast<std::uint16_t>(gy));
       ASSERT_EQ(actual, expected) << "round " << round << " grid " << grid.width << "x"

@@ -15,6 +15,7 @@ namespace path_test {
 namespace {
 
 using kelvanor::movement::path::add_neighbor;
+using kelvanor::movement::path::CellWords;
 using kelvanor::movement::path::is_cell_walkable;
 using kelvanor::movement::path::path_search_client_side_algorithm;
 using kelvanor::movement::path::PathNode;
@@ -24,7 +25,8 @@ using kelvanor::movement::test::open_grid;
 
 std::vector<PathNode> search(const Grid& grid, std::uint16_t sx, std::uint16_t sy, std::uint16_t gx,
                              std::uint16_t gy) {
-  return path_search_client_side_algorithm(grid.width, grid.height, grid.cells, sx, sy, gx, gy);
+  return path_search_client_side_algorithm(grid.width, grid.height, CellWords(grid.cells), sx, sy,
+                                           gx, gy);
 }
 
 struct Cell {
@@ -191,7 +193,8 @@ TEST(PathSearch, MissingParentEndsTheWalkWithADebugLine) {
 }
 
 TEST(PathCells, WalkableReadsBitZeroOnly) {
-  const std::vector<std::uint16_t> grid = {0x0001, 0xFFFE, 0x8003, 0x0000};
+  const std::vector<std::uint16_t> words = {0x0001, 0xFFFE, 0x8003, 0x0000};
+  const CellWords grid(words);
   EXPECT_TRUE(is_cell_walkable(grid, 0, 0, 2));
   EXPECT_FALSE(is_cell_walkable(grid, 1, 0, 2));
   EXPECT_TRUE(is_cell_walkable(grid, 0, 1, 2));

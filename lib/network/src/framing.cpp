@@ -198,8 +198,9 @@ Messages Framing::drain_packets(PacketVer packetver, bool quiet) {
     }
     auto decoded = type->decode(rest.first(frame.len), packetver);
     if (!decoded) {
-      log.warn("packet parse panic at offset {}, packet 0x{:02x}{:02x}, len {}", offset, rest[0],
-               rest[1], frame.len);
+      log.log(first_report(rest[0], rest[1]) ? spdlog::level::warn : spdlog::level::debug,
+              "packet parse panic at offset {}, packet 0x{:02x}{:02x}, len {}", offset, rest[0],
+              rest[1], frame.len);
     } else {
       if (!quiet && !is_quiet_in_trace((*decoded)->name()))
         log.info("recv {} ({} bytes, remaining={})", (*decoded)->name(), frame.len, rem);

@@ -60,6 +60,20 @@ std::uint16_t closed_port(asio::io_context& io) {
   return listener.acceptor.local_endpoint().port();
 }
 
+// What one receive gives: the whole messages now buffered (possibly none),
+// the end of the stream, or a read error.
+using RecvOutcome = std::variant<Messages, Closed, IoError>;
+
+// One read and the messages it completes, as the network loop serves them.
+asio::awaitable<RecvOutcome> receive(Connection& connection, packets::PacketVer packetver) {
+  ReadOutcome outcome = co_await connection.read_chunk();
+  if (auto* bytes = std::get_if<std::vector<std::uint8_t>>(&outcome)) {
+    co_return connection.framing().receive(*bytes, packetver);
+  }
+  if (std::holds_alternative<Closed>(outcome)) co_return Closed{};
+  co_return std::get<IoError>(std::move(outcome));
+}
+
 std::string names(const RecvOutcome& outcome) {
   if (std::holds_alternative<Closed>(outcome)) return "closed";
   if (const auto* error = std::get_if<IoError>(&outcome)) return "error: " + error->message();
@@ -149,11 +163,11 @@ TEST(Connection, ReceivesMessagesThenTheEndOfTheStream) {
   ASSERT_TRUE(connection) << connection.error().message();
   tcp::socket server = listener.acceptor.accept();
   asio::write(server, asio::buffer(FixtureWriter().u32(0x04030201).u16(0x006c).u8(1).take()));
-  EXPECT_EQ(names(run(io, connection->recv_packets(kPacketVer))), "PacketHcRefuseEnter;");
+  EXPECT_EQ(names(run(io, receive(*connection, kPacketVer))), "PacketHcRefuseEnter;");
   asio::write(server, asio::buffer(FixtureWriter().u16(0x0283).u32(9).take()));
   server.close();
-  EXPECT_EQ(names(run(io, connection->recv_packets(kPacketVer))), "PacketZcAid;");
-  EXPECT_EQ(names(run(io, connection->recv_packets(kPacketVer))), "closed");
+  EXPECT_EQ(names(run(io, receive(*connection, kPacketVer))), "PacketZcAid;");
+  EXPECT_EQ(names(run(io, receive(*connection, kPacketVer))), "closed");
 }
 
 TEST(Connection, AResetIsAReadError) {
@@ -164,7 +178,7 @@ TEST(Connection, AResetIsAReadError) {
   tcp::socket server = listener.acceptor.accept();
   server.set_option(asio::socket_base::linger(true, 0));  // close sends a reset
   server.close();
-  const auto outcome = run(io, connection->recv_packets(kPacketVer));
+  const auto outcome = run(io, receive(*connection, kPacketVer));
   ASSERT_TRUE(std::holds_alternative<IoError>(outcome)) << names(outcome);
   EXPECT_TRUE(std::get<IoError>(outcome).code == std::errc::connection_reset)
       << std::get<IoError>(outcome).code.message();
@@ -204,7 +218,7 @@ TEST(Connection, TheTraceOfALoginShowsNoSecret) {
   asio::read(account_side, asio::buffer(request));
   EXPECT_EQ(request, login.raw());
   asio::write(account_side, asio::buffer(testing::accept_login_bytes(kAuthCode, kAccountId)));
-  EXPECT_EQ(names(run(io, account->recv_packets(kPacketVer))), "PacketAcAcceptLogin;");
+  EXPECT_EQ(names(run(io, receive(*account, kPacketVer))), "PacketAcAcceptLogin;");
 
   Listener char_server(io);
   auto character = run(io, Connection::connect(char_server.address(), true, kAccountId));
@@ -217,7 +231,7 @@ TEST(Connection, TheTraceOfALoginShowsNoSecret) {
   enter.fill_raw();
   ASSERT_TRUE(run(io, character->send_packet(enter.raw(), kPacketVer)));
   asio::write(char_side, asio::buffer(FixtureWriter().u32(kAccountId).u16(0x006c).u8(0).take()));
-  EXPECT_EQ(names(run(io, character->recv_packets(kPacketVer))), "PacketHcRefuseEnter;");
+  EXPECT_EQ(names(run(io, receive(*character, kPacketVer))), "PacketHcRefuseEnter;");
 
   const auto lines = capture.lines();
   EXPECT_GE(lines.size(), 6u);

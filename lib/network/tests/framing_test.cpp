@@ -222,13 +222,16 @@ TEST(Framing, QuietModesKeepOnlyTheSkipLines) {
             std::vector<std::string>{"info skipping unparsed packet 0x6c00 (3 bytes)"});
 }
 
-// A server repeating an id nobody knows is reported once at info level;
-// the repeats go to debug level, each new id is reported again.
-TEST(Framing, RepeatedUnknownIdsAreReportedAtInfoOnce) {
+// A server repeating an id nobody knows, or a message that does not decode,
+// is reported once at its level (info, warning); the repeats go to debug
+// level, each new id is reported again.
+TEST(Framing, RepeatedSkipsAreReportedAtTheirLevelOnce) {
   LogCapture capture(PacketTrace::None);
   Framing framing;
-  for (const Bytes& read : {Bytes{0xff, 0xff, 0x0a}, Bytes{0xff, 0xff, 0x0a},
-                            Bytes{0xfe, 0xff, 0x0a}, Bytes{0xff, 0xff, 0x0a}}) {
+  for (const Bytes& read :
+       {Bytes{0xff, 0xff, 0x0a}, Bytes{0xff, 0xff, 0x0a}, Bytes{0xfe, 0xff, 0x0a},
+        Bytes{0xff, 0xff, 0x0a}, Bytes{0xf1, 0x01, 0x04, 0x00}, Bytes{0xf1, 0x01, 0x04, 0x00},
+        Bytes{0xb1, 0x02, 0x04, 0x00}, Bytes{0xf1, 0x01, 0x04, 0x00}}) {
     EXPECT_TRUE(framing.receive(read, kPacketVer).empty());
   }
   EXPECT_EQ(capture.lines(),
@@ -236,7 +239,11 @@ TEST(Framing, RepeatedUnknownIdsAreReportedAtInfoOnce) {
                 "info skipping unknown packet 0xffff (3 bytes), buffer_remaining=3",
                 "debug skipping unknown packet 0xffff (3 bytes), buffer_remaining=3",
                 "info skipping unknown packet 0xfeff (3 bytes), buffer_remaining=3",
-                "debug skipping unknown packet 0xffff (3 bytes), buffer_remaining=3"}));
+                "debug skipping unknown packet 0xffff (3 bytes), buffer_remaining=3",
+                "warning packet parse panic at offset 0, packet 0xf101, len 4",
+                "debug packet parse panic at offset 0, packet 0xf101, len 4",
+                "warning packet parse panic at offset 0, packet 0xb102, len 4",
+                "debug packet parse panic at offset 0, packet 0xf101, len 4"}));
 }
 
 TEST(Framing, DrainWithoutBytesReturnsNothing) {

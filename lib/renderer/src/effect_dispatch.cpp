@@ -102,12 +102,6 @@ void DrawRecordList::clear() {
   size_ = 0;
 }
 
-PackedRecords pack_records(std::span<const DrawRecord> records) {
-  PackedRecords packed;
-  pack_records(records, packed);
-  return packed;
-}
-
 void pack_records(std::span<const DrawRecord> records, PackedRecords& packed) {
   packed.vertices.clear();
   packed.indices.clear();

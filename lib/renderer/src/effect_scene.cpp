@@ -20,12 +20,6 @@ effects::EffectView effect_view(const Camera& camera, std::array<float, 2> scree
   return view;
 }
 
-EffectFrame compose_effect_frame(const EffectFrameInputs& inputs) {
-  EffectFrame frame;
-  compose_effect_frame(inputs, frame);
-  return frame;
-}
-
 void compose_effect_frame(const EffectFrameInputs& inputs, EffectFrame& frame) {
   const EffectHolder::PositionLookup position_of =
       [&units = inputs.units](std::uint32_t id) -> std::optional<std::array<float, 3>> {

@@ -339,7 +339,7 @@ bool EffectSpriteCache::load(std::string_view path, const formats::grf::GrfArchi
   layout_ = layout;
   auto textures = sprite::upload_sprite_textures_filtered(
       images->images, images->indexed_image_count, device, layout, filtering);
-  entries_.emplace(std::string(path), EffectSpriteEntry{std::move(textures), std::move(*act)});
+  insert(std::string(path), EffectSpriteEntry{std::move(textures), std::move(*act)});
   return true;
 }
 
@@ -415,15 +415,6 @@ std::vector<SpriteEffectEmitter> sprite_effect_emitters(
 
 // --- the frame's draws and batches ---
 
-std::vector<EmitterDraw> collect_sprite_effect_draws(std::span<const SpriteEffectEmitter> emitters,
-                                                     const EffectSpriteCache& cache,
-                                                     const Camera& camera, float width,
-                                                     float height) {
-  EmitterDrawList list;
-  collect_sprite_effect_draws(emitters, cache, camera, width, height, list);
-  return std::move(list.draws);
-}
-
 void collect_sprite_effect_draws(std::span<const SpriteEffectEmitter> emitters,
                                  const EffectSpriteCache& cache, const Camera& camera, float width,
                                  float height, EmitterDrawList& out) {
@@ -465,13 +456,6 @@ void sort_emitter_draws(std::vector<EmitterDraw>& draws) {
     sorted[i] = draws[static_cast<std::uint32_t>(keys[i])];
   }
   draws.swap(sorted);
-}
-
-std::vector<SpriteBatch> build_emitter_batches(std::span<const EmitterDraw> draws) {
-  std::vector<SpriteBatch> batches;
-  batches.reserve(draws.size());
-  build_emitter_batches(draws, batches);
-  return batches;
 }
 
 void build_emitter_batches(std::span<const EmitterDraw> draws, std::vector<SpriteBatch>& out) {

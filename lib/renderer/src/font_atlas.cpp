@@ -241,11 +241,6 @@ tl::expected<FontAtlas, std::string> FontAtlas::build_with_extra_chars(
   return build_face(font_data, 0, font_size, scale, extra);
 }
 
-tl::expected<FontAtlas, std::string> FontAtlas::build(std::span<const std::uint8_t> font_data,
-                                                      float font_size, float scale) {
-  return build_face(font_data, 0, font_size, scale, {});
-}
-
 FontAtlas FontAtlas::from_embedded(float font_size, float scale) {
   return or_empty(
       build_face(embedded_fonts::regular(), 0, font_size, scale, font_atlas::interface_chars),

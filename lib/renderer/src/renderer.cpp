@@ -259,7 +259,7 @@ void Renderer::upload_light() const {
   globals_->update_light(uploaded);
 }
 
-void Renderer::apply_lightmap_enabled(bool on) {
+void Renderer::set_lightmap_enabled(bool on) {
   lightmap_enabled_ = on;
   if (ground_) ground_->set_lightmaps_enabled(on);
   globals_->set_cell_light_enabled(on);
@@ -328,7 +328,7 @@ bool Renderer::load_map(const formats::gnd::GndFile& gnd, const formats::rsw::Rs
   if (has_cell_light) picture = std::move(cell_lightmap);
   globals_->update_cell_light(picture, gnd.zoom, static_cast<float>(ground::kCellTexels));
 
-  apply_lightmap_enabled(lightmap_enabled_);
+  set_lightmap_enabled(lightmap_enabled_);
 
   auto map_models = ModelRenderer::from_rsw(rsw, gnd, archive, *device_, *globals_, *texture_cache_,
                                             device_->view_format());
@@ -385,11 +385,9 @@ void Renderer::set_day_night(const std::array<float, 3>& light_color,
 }
 
 bool Renderer::toggle_lightmap() {
-  apply_lightmap_enabled(!lightmap_enabled_);
+  set_lightmap_enabled(!lightmap_enabled_);
   return lightmap_enabled_;
 }
-
-void Renderer::set_lightmap_enabled(bool on) { apply_lightmap_enabled(on); }
 
 void Renderer::set_sprite_upscale(bool on) { actor_sprites_->set_sharpen(on); }
 

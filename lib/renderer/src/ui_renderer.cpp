@@ -82,12 +82,6 @@ std::size_t grown_capacity(std::size_t capacity, std::size_t needed) {
   return needed > capacity ? std::bit_ceil(needed) : capacity;
 }
 
-Concatenated concatenate(std::span<const UiDrawCommand> commands) {
-  Concatenated out;
-  concatenate(commands, out);
-  return out;
-}
-
 void concatenate(std::span<const UiDrawCommand> commands, Concatenated& out) {
   out.vertices.clear();
   out.indices.clear();

@@ -106,7 +106,8 @@ TEST(EffectPackRecords, IndicesAreOffsetAndABadRecordIsLeftOut) {
   DrawRecord b;
   b.vertices.resize(4);
   b.indices = {3, 2, 0};
-  const auto packed = kelvanor::renderer::pack_records(std::vector{a, bad, b});
+  kelvanor::renderer::PackedRecords packed;
+  kelvanor::renderer::pack_records(std::vector{a, bad, b}, packed);
   EXPECT_EQ(packed.vertices.size(), 7U);
   EXPECT_EQ(packed.indices, (std::vector<std::uint32_t>{0, 1, 2, 6, 5, 3}));
   ASSERT_EQ(packed.ranges.size(), 3U);

@@ -73,15 +73,18 @@ struct SceneFixture {
   }
 
   effect::scene::EffectFrame compose(std::span<const EffectPrimitiveDraw> extra = {}) const {
-    return effect::scene::compose_effect_frame({holder,
-                                                sprites,
-                                                str_cache,
-                                                camera,
-                                                units,
-                                                extra,
-                                                {kSceneWidth, kSceneHeight},
-                                                10.0F,
-                                                2.5F});
+    effect::scene::EffectFrame frame;
+    effect::scene::compose_effect_frame({holder,
+                                         sprites,
+                                         str_cache,
+                                         camera,
+                                         units,
+                                         extra,
+                                         {kSceneWidth, kSceneHeight},
+                                         10.0F,
+                                         2.5F},
+                                        frame);
+    return frame;
   }
 
   std::shared_ptr<FakeEffectSource> source = std::make_shared<FakeEffectSource>();

@@ -25,6 +25,20 @@
 namespace kelvanor::renderer::effect_sprite_test {
 namespace {
 
+// The collected draws and their batches as lists of their own.
+std::vector<EmitterDraw> collected_draws(std::span<const SpriteEffectEmitter> emitters,
+                                         const EffectSpriteCache& cache, const Camera& camera,
+                                         float width, float height) {
+  EmitterDrawList list;
+  collect_sprite_effect_draws(emitters, cache, camera, width, height, list);
+  return std::move(list.draws);
+}
+std::vector<SpriteBatch> batched(std::span<const EmitterDraw> draws) {
+  std::vector<SpriteBatch> batches;
+  build_emitter_batches(draws, batches);
+  return batches;
+}
+
 using effect::BurstParticle;
 using effect::SprBurstSnapshot;
 using effects::DrawBlend;
@@ -253,7 +267,7 @@ TEST(SpriteEffectDraws, FrameIndexFollowsElapsedTimeAndDelay) {
   for (const auto& c : cases) {
     const std::vector<SpriteEffectEmitter> emitters{
         spr_at_target(c.elapsed, c.frame_delay, c.loop)};
-    const auto draws = collect_sprite_effect_draws(emitters, cache, camera, kWidth, kHeight);
+    const auto draws = collected_draws(emitters, cache, camera, kWidth, kHeight);
     ASSERT_EQ(draws.size(), 1U);
     EXPECT_EQ(draws[0].frame, c.frame) << c.elapsed << " s, delay " << c.frame_delay;
   }
@@ -269,7 +283,7 @@ TEST(SpriteEffectDraws, SprDrawCarriesTheEmitterAndItsProjection) {
   e.on_top = true;
   e.color = {0.5F, 1, 1, 0.25F};
   const std::vector<SpriteEffectEmitter> emitters{e};
-  const auto draws = collect_sprite_effect_draws(emitters, cache, test_camera(), kWidth, kHeight);
+  const auto draws = collected_draws(emitters, cache, test_camera(), kWidth, kHeight);
   ASSERT_EQ(draws.size(), 1U);
   const auto& d = draws[0];
   EXPECT_NEAR(d.screen[0], 160.0F, 1e-3);
@@ -288,7 +302,7 @@ TEST(SpriteEffectDraws, BurstAlphaFadesAndTwinkles) {
   cache.insert(kPath, sized_entry(frames_act(1)));
   const auto alpha_of = [&](const SprBurstSnapshot& burst) -> std::optional<float> {
     const auto emitters = sprite_effect_emitters({}, std::span(&burst, 1));
-    const auto draws = collect_sprite_effect_draws(emitters, cache, test_camera(), kWidth, kHeight);
+    const auto draws = collected_draws(emitters, cache, test_camera(), kWidth, kHeight);
     if (draws.empty()) return std::nullopt;
     return draws[0].color[3];
   };
@@ -338,7 +352,7 @@ TEST(SpriteEffectDraws, BurstShrinksAndAnimatesEachParticle) {
   burst.particles = {BurstParticle{std::nullopt, {0, 0, 0}, 0.25F, 1.0F},
                      BurstParticle{std::nullopt, {0, 0, 0}, 0.6F, 1.0F}};
   const auto emitters = sprite_effect_emitters({}, std::span(&burst, 1));
-  const auto draws = collect_sprite_effect_draws(emitters, cache, test_camera(), kWidth, kHeight);
+  const auto draws = collected_draws(emitters, cache, test_camera(), kWidth, kHeight);
   ASSERT_EQ(draws.size(), 2U);
   EXPECT_NEAR(draws[0].scale, 0.75F * 2 * kScaleAtTarget, 1e-5);
   EXPECT_NEAR(draws[1].scale, 0.4F * 2 * kScaleAtTarget, 1e-5);
@@ -369,8 +383,7 @@ TEST(SpriteEffectDraws, NothingToDraw) {
       named("data/sprite/not_cached"), named("data/sprite/no_actions"),
       named("data/sprite/no_frames"), behind, sprite_effect_emitters({}, std::span(&burst, 1))[0]};
   for (const auto& e : emitters) {
-    EXPECT_TRUE(
-        collect_sprite_effect_draws(std::span(&e, 1), cache, camera, kWidth, kHeight).empty())
+    EXPECT_TRUE(collected_draws(std::span(&e, 1), cache, camera, kWidth, kHeight).empty())
         << e.index();
   }
 }
@@ -463,7 +476,7 @@ TEST(SpriteEffectBatches, LayersScaledAboutTheAnchorOnTheDepthPlane) {
   d.action = 3;  // one action: reduced to 0
   d.frame = 5;   // two frames: reduced to 1
   d.on_top = true;
-  const auto batches = build_emitter_batches(std::span(&d, 1));
+  const auto batches = batched(std::span(&d, 1));
   ASSERT_EQ(batches.size(), 1U);
   const auto& b = batches[0];
   EXPECT_EQ(b.texture, &entry->textures.bind_groups[0]);
@@ -489,7 +502,7 @@ TEST(SpriteEffectBatches, LayersScaledAboutTheAnchorOnTheDepthPlane) {
   act.actions[0].frames[0].layers = {testing::image_layer(-1), testing::image_layer(3)};
   cache.insert("data/sprite/holes", sized_entry(std::move(act)));
   d.entry = cache.get("data/sprite/holes");
-  EXPECT_TRUE(build_emitter_batches(std::span(&d, 1)).empty());
+  EXPECT_TRUE(batched(std::span(&d, 1)).empty());
 }
 
 // The frame keeps its batch list: refilled, it holds exactly the batches a
@@ -518,17 +531,17 @@ TEST(SpriteEffectBatches, AListRefilledInPlaceHoldsWhatAFreshBuildGives) {
   };
   std::vector<SpriteBatch> kept;
   build_emitter_batches(draws, kept);
-  ASSERT_TRUE(same(kept, build_emitter_batches(draws)));
+  ASSERT_TRUE(same(kept, batched(draws)));
   const auto* storage = kept[1].vertices.data();
 
   // Fewer draws: the list shrinks to them; the same count again keeps the
   // storage of every batch.
   build_emitter_batches(std::span(draws).first(2), kept);
-  EXPECT_TRUE(same(kept, build_emitter_batches(std::span(draws).first(2))));
+  EXPECT_TRUE(same(kept, batched(std::span(draws).first(2))));
   draws[1].screen = {55, 5};
   draws[1].on_top = true;
   build_emitter_batches(std::span(draws).first(2), kept);
-  EXPECT_TRUE(same(kept, build_emitter_batches(std::span(draws).first(2))));
+  EXPECT_TRUE(same(kept, batched(std::span(draws).first(2))));
   EXPECT_EQ(kept[1].vertices.data(), storage);
   build_emitter_batches({}, kept);
   EXPECT_TRUE(kept.empty());
@@ -695,8 +708,8 @@ TEST(SpriteEffectFrame, EffectTexelTimesItsColourAtTheScaledLayerOffset) {
   e.scale = 2;
   e.color = {0.5F, 1, 1, 1};
   const std::vector<SpriteEffectEmitter> emitters{e};
-  const auto draws = collect_sprite_effect_draws(emitters, cache, test_camera(), kW, kH);
-  const auto batches = build_emitter_batches(draws);
+  const auto draws = collected_draws(emitters, cache, test_camera(), kW, kH);
+  const auto batches = batched(draws);
   ASSERT_EQ(batches.size(), 1U);
 
   SpriteRenderer renderer(*gl.device, gl.device->view_format(), layout, kW, kH);

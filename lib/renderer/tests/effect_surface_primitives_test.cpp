@@ -25,6 +25,14 @@
 namespace kelvanor::renderer::effect_surface_primitives_test {
 namespace {
 
+// The curve's samples as a list of their own.
+std::vector<kelvanor::effects::Float3> tessellated(
+    std::span<const kelvanor::effects::Float3> points, std::uint32_t samples) {
+  std::vector<kelvanor::effects::Float3> out;
+  kelvanor::renderer::effect::tessellate_catmull_rom(points, samples, out);
+  return out;
+}
+
 using effects::DrawBlend;
 using effects::EffectDrawList;
 using effects::EffectPrimitiveDraw;
@@ -339,11 +347,11 @@ TEST(EffectRibbon, CatmullRomPassesThroughItsControlPointsAndEndsOnTheLast) {
   // Whole steps of s land on the control points; the last exactly.
   const std::vector<Float3> curve{
       {0.1F, 0.2F, 0.3F}, {1.7F, -2.3F, 0.9F}, {3.3F, 0.7F, -1.1F}, {4.1F, 2.9F, 0.3F}};
-  const auto samples = effect::tessellate_catmull_rom(curve, 6);
+  const auto samples = tessellated(curve, 6);
   ASSERT_EQ(samples.size(), 7U);
   for (std::size_t i = 0; i < 4; ++i) EXPECT_EQ(samples[2 * i], curve[i]) << i;
   // Odd sample counts never land on the inner points, but always on the ends.
-  const auto odd = effect::tessellate_catmull_rom(curve, 7);
+  const auto odd = tessellated(curve, 7);
   ASSERT_EQ(odd.size(), 8U);
   EXPECT_EQ(odd.front(), curve.front());
   EXPECT_EQ(odd.back(), curve.back());
@@ -351,7 +359,7 @@ TEST(EffectRibbon, CatmullRomPassesThroughItsControlPointsAndEndsOnTheLast) {
   // Two points and 8 samples: 9 points on the segment, in order, from the
   // first point exactly to the last exactly.
   const std::vector<Float3> line{{0.25F, 0.5F, -0.25F}, {0.75F, 0.0F, 0.75F}};
-  const auto straight = effect::tessellate_catmull_rom(line, 8);
+  const auto straight = tessellated(line, 8);
   ASSERT_EQ(straight.size(), 9U);
   float previous = 0.0F;
   for (std::size_t i = 0; i <= 8; ++i) {
@@ -367,9 +375,9 @@ TEST(EffectRibbon, CatmullRomPassesThroughItsControlPointsAndEndsOnTheLast) {
   EXPECT_EQ(straight.back(), line.back());
 
   // Too few points or no samples: the points themselves.
-  EXPECT_EQ(effect::tessellate_catmull_rom(line, 0), line);
+  EXPECT_EQ(tessellated(line, 0), line);
   const std::vector<Float3> lone{{1, 1, 1}};
-  EXPECT_EQ(effect::tessellate_catmull_rom(lone, 8), lone);
+  EXPECT_EQ(tessellated(lone, 8), lone);
 }
 
 TEST_F(EffectSurfacePrimitivesTest, SplineStripIsDrawnThroughItsSamplesWithVAlong) {

@@ -113,7 +113,8 @@ TEST(FontAtlas, EmbeddedFontsParseAndTheCollectionFaceIsKorean) {
   EXPECT_EQ(read_face(embedded_fonts::bold(), 0).family, "Noto Sans");
   EXPECT_EQ(read_face(embedded_fonts::cjk_collection(), embedded_fonts::kCjkKoreanFace).family,
             "Noto Sans CJK KR");
-  EXPECT_TRUE(FontAtlas::build(embedded_fonts::regular(), 15.0F, 1.0F).has_value());
+  EXPECT_TRUE(
+      FontAtlas::build_with_extra_chars(embedded_fonts::regular(), 15.0F, 1.0F, {}).has_value());
   const char32_t ga = U'가';
   const auto cjk = FontAtlas::from_embedded_cjk(15.0F, 1.0F, std::span(&ga, 1));
   EXPECT_TRUE(cjk.contains(U'가'));
@@ -238,16 +239,17 @@ TEST(FontAtlas, ScaleTwoHalvesEveryLength) {
 TEST(FontAtlas, RejectsDataThatIsNoFont) {
   const std::vector<std::uint8_t> garbage{'n', 'o', 't', ' ', 'a', ' ', 'f', 'o', 'n', 't'};
   for (const auto& data : {garbage, std::vector<std::uint8_t>{}}) {
-    const auto built = FontAtlas::build(data, 15.0F, 1.0F);
+    const auto built = FontAtlas::build_with_extra_chars(data, 15.0F, 1.0F, {});
     ASSERT_FALSE(built.has_value());
     EXPECT_EQ(built.error(), "invalid font data");
   }
   // Half a font is not a font either.
   const auto regular = embedded_fonts::regular();
-  const auto cut = FontAtlas::build(regular.first(regular.size() / 50), 15.0F, 1.0F);
+  const auto cut =
+      FontAtlas::build_with_extra_chars(regular.first(regular.size() / 50), 15.0F, 1.0F, {});
   EXPECT_FALSE(cut.has_value());
-  EXPECT_FALSE(FontAtlas::build(regular, std::nanf(""), 1.0F).has_value());
-  EXPECT_FALSE(FontAtlas::build(regular, 15.0F, 0.0F).has_value());
+  EXPECT_FALSE(FontAtlas::build_with_extra_chars(regular, std::nanf(""), 1.0F, {}).has_value());
+  EXPECT_FALSE(FontAtlas::build_with_extra_chars(regular, 15.0F, 0.0F, {}).has_value());
 }
 
 TEST(FontAtlasLayout, PictureSide) {

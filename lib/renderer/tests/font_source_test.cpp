@@ -76,7 +76,7 @@ TEST(FontSource, ArchiveFontsAreTriedBoldFirst) {
     // A new scale rebuilds from the same archive font with the same set.
     const auto rebuilt = source.build(15.0F, 2.0F);
     EXPECT_TRUE(rebuilt.contains(U'가'));
-    expect_same_a(rebuilt, *FontAtlas::build(c.font, 15.0F, 2.0F));
+    expect_same_a(rebuilt, *FontAtlas::build_with_extra_chars(c.font, 15.0F, 2.0F, {}));
   }
 }
 

@@ -54,8 +54,10 @@ inline effect::scene::EffectFrame compose_holder_frame(const effect::EffectHolde
   const effect::StrEffectCache str_cache;
   const EffectSpriteCache sprites;
   const effect::scene::UnitResolver units = [](std::uint32_t) { return std::optional<Vec3>{}; };
-  return effect::scene::compose_effect_frame(
-      {holder, sprites, str_cache, camera, units, {}, {128.0F, 96.0F}, 10.0F, 0.0F});
+  effect::scene::EffectFrame frame;
+  effect::scene::compose_effect_frame(
+      {holder, sprites, str_cache, camera, units, {}, {128.0F, 96.0F}, 10.0F, 0.0F}, frame);
+  return frame;
 }
 
 }  // namespace kelvanor::renderer::testing

@@ -99,8 +99,10 @@ TEST_F(OverlayFrameTest, BlindnessDarkensTheCornersAndLeavesTheHoleClear) {
   const effect::StrEffectCache str_cache;
   const EffectSpriteCache sprites;
   const effect::scene::UnitResolver units = [](std::uint32_t) { return std::optional<Vec3>{}; };
-  const auto composed = effect::scene::compose_effect_frame(
-      {holder, sprites, str_cache, renderer->camera(), units, {}, {128.0F, 96.0F}, 10.0F, 0.0F});
+  effect::scene::EffectFrame composed;
+  effect::scene::compose_effect_frame(
+      {holder, sprites, str_cache, renderer->camera(), units, {}, {128.0F, 96.0F}, 10.0F, 0.0F},
+      composed);
   ASSERT_EQ(composed.draw_list.front.size(), 8U);
   const auto bare = draw(nullptr);
   const auto pixels = draw(&composed.draw_list);

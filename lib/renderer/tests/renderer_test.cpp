@@ -296,7 +296,7 @@ TEST(RendererFont, ArchiveFontReplacesTheStartUpAtlas) {
   ASSERT_TRUE(archive.ok());
   renderer->try_load_grf_font(*archive);
   EXPECT_TRUE(renderer->font_atlas().contains(U'가'));
-  const auto direct = FontAtlas::build(embedded_fonts::regular(), 15.0F, 1.0F);
+  const auto direct = FontAtlas::build_with_extra_chars(embedded_fonts::regular(), 15.0F, 1.0F, {});
   ASSERT_TRUE(direct.has_value());
   EXPECT_EQ(renderer->font_atlas().glyph(U'A').advance, direct->glyph(U'A').advance);
   expect_uploaded(*renderer);

@@ -89,7 +89,8 @@ TEST(UiPass, ConcatenationMovesIndicesPastEarlierVertices) {
                                       call_of(0, 0, texture_ref::White{}),
                                       call_of(4, 6, texture_ref::White{})};
   const auto commands = commands_of(calls, t.set());
-  const auto batch = ui_renderer::concatenate(commands);
+  ui_renderer::Concatenated batch;
+  ui_renderer::concatenate(commands, batch);
   EXPECT_EQ(batch.vertices.size(), 8U);
   EXPECT_EQ(batch.indices, (std::vector<std::uint32_t>{0, 1, 2, 3, 0, 1, 4, 5, 6, 7, 4, 5}));
   ASSERT_EQ(batch.ranges.size(), 3U);

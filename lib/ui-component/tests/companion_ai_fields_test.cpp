@@ -160,40 +160,41 @@ TEST(CompanionAiFields, RowsWorkedOutByHand) {
   EXPECT_EQ(gw::merc_specs()[30].group, "Walk");
 }
 
+// The nine option lists, each read through a homunculus row that offers it.
 TEST(CompanionAiFields, NineOptionLists) {
   const struct {
-    std::string_view name;
+    std::string_view row;
     std::size_t count;
     ChoiceOption first;
     ChoiceOption last;
   } cases[] = {
-      {"SKILL_ONLY_OPTIONS", 3, {0, "Attacking"}, {1, "Skill Only"}},
-      {"MOB_MODE_OPTIONS", 3, {0, "Disabled"}, {2, "All"}},
-      {"COMBO_MODE_OPTIONS", 3, {0, "Never"}, {2, "Always"}},
-      {"PUSHBACK_SCOPE_OPTIONS", 3, {0, "Off"}, {2, "All"}},
-      {"IDLE_WALK_OPTIONS", 7, {0, "None"}, {6, "Route Loop"}},
-      {"BUFF_TIMING_OPTIONS", 6, {-2, "Idle Low"}, {3, "ASAP"}},
-      {"AUTO_HEAL_OPTIONS", 4, {0, "Never"}, {3, "Idle Low"}},
-      {"GROUND_SKILL_OPTIONS", 5, {-2, "Idle Low"}, {2, "Berserk"}},
-      {"STANDBY_OPTIONS", 3, {0, "Disabled"}, {2, "Enabled+Relog"}},
+      {"Use Skill Only", 3, {0, "Attacking"}, {1, "Skill Only"}},
+      {"Auto Mob Mode", 3, {0, "Disabled"}, {2, "All"}},
+      {"Auto Combo Mode", 3, {0, "Never"}, {2, "Always"}},
+      {"Use Auto Pushback", 3, {0, "Off"}, {2, "All"}},
+      {"Use Idle Walk", 7, {0, "None"}, {6, "Route Loop"}},
+      {"Use Offensive Buff", 6, {-2, "Idle Low"}, {3, "ASAP"}},
+      {"Use Auto Heal", 4, {0, "Never"}, {3, "Idle Low"}},
+      {"Lava Slide Mode", 5, {-2, "Idle Low"}, {2, "Berserk"}},
+      {"Sticky Standby", 3, {0, "Disabled"}, {2, "Enabled+Relog"}},
+  };
+  const auto options_of = [](std::string_view row) {
+    const auto* choice = std::get_if<kind::Choice>(&field_labelled(gw::homun_specs(), row).kind);
+    return choice != nullptr ? choice->options : std::span<const ChoiceOption>{};
   };
   for (const auto& c : cases) {
-    const auto options = gw::option_list(c.name);
-    ASSERT_EQ(options.size(), c.count) << c.name;
-    EXPECT_EQ(options.front().value, c.first.value) << c.name;
-    EXPECT_EQ(options.front().text, c.first.text) << c.name;
-    EXPECT_EQ(options.back().value, c.last.value) << c.name;
-    EXPECT_EQ(options.back().text, c.last.text) << c.name;
+    const auto options = options_of(c.row);
+    ASSERT_EQ(options.size(), c.count) << c.row;
+    EXPECT_EQ(options.front().value, c.first.value) << c.row;
+    EXPECT_EQ(options.front().text, c.first.text) << c.row;
+    EXPECT_EQ(options.back().value, c.last.value) << c.row;
+    EXPECT_EQ(options.back().text, c.last.text) << c.row;
   }
-  EXPECT_TRUE(gw::option_list("NO_OPTIONS").empty());
-  EXPECT_EQ(texts_of(gw::option_list("SKILL_ONLY_OPTIONS")),
+  EXPECT_EQ(texts_of(options_of("Use Skill Only")),
             (std::vector<std::string_view>{"Attacking", "Chasing", "Skill Only"}));
-  EXPECT_EQ(gw::option_list("SKILL_ONLY_OPTIONS")[1].value, -1);
-  // A choice row offers its named list.
-  const auto* standby =
-      std::get_if<kind::Choice>(&field_labelled(gw::homun_specs(), "Sticky Standby").kind);
-  ASSERT_NE(standby, nullptr);
-  EXPECT_EQ(standby->options.data(), gw::option_list("STANDBY_OPTIONS").data());
+  EXPECT_EQ(options_of("Use Skill Only")[1].value, -1);
+  // Rows naming one list share it.
+  EXPECT_EQ(options_of("Use Offensive Buff").data(), options_of("Use Defensive Buff").data());
 }
 
 const FieldSpec<ai::Tactic>& column(std::string_view label) {

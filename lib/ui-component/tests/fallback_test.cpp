@@ -1,4 +1,5 @@
 #include <kelvanor/ui_component/helper/fallback.hpp>
+#include <kelvanor/ui_component/helper/window_chrome.hpp>
 
 #include <kelvanor/test_support/ui_screen.hpp>
 
@@ -37,8 +38,10 @@ TEST(FallbackParts, CallsAndShapesByPart) {
       {"window body",
        [](UiFrame& f) { fallback::window_body(f, 10, 20, 50, 30); },
        {{10, 20, 50, 30}, {10, 20, 1, 30}, {59, 20, 1, 30}, {13, 49, 44, 1}}},
-      {"footer is the body",
-       [](UiFrame& f) { fallback::footer(f, 10, 20, 50, 30); },
+      {"the drawn footer is the body",
+       [](UiFrame& f) {
+         kelvanor::ui_component::helper::window_chrome::draw_footer(f, 10, 20, 50, 30, false);
+       },
        {{10, 20, 50, 30}, {10, 20, 1, 30}, {59, 20, 1, 30}, {13, 49, 44, 1}}},
       {"body narrower than 6 keeps its sides",
        [](UiFrame& f) { fallback::window_body(f, 10, 20, 5, 30); },

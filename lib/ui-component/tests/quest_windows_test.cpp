@@ -36,6 +36,17 @@ using kelvanor::ui_core::Rect;
 constexpr float kListY = 137;
 constexpr float kRowStep = 36;
 
+// Puts `quest` into the log as the quest messages would.
+void hold(kelvanor::game::QuestLog& log, const Quest& quest) {
+  kelvanor::game::QuestMissionData mission;
+  mission.objectives = quest.objectives;
+  mission.quest_id = quest.quest_id;
+  mission.start_time = quest.start_time;
+  if (quest.end_time != 0) mission.end_time = static_cast<std::int32_t>(quest.end_time);
+  log.set_mission(mission);
+  log.set_active(quest.quest_id, quest.active);
+}
+
 Quest make_quest(std::uint32_t id, bool active) {
   Quest quest;
   quest.quest_id = id;
@@ -49,9 +60,7 @@ struct QuestList {
   QuestWindow window;
 
   QuestList() { window.open = true; }
-  void add(std::uint32_t id, bool active) {
-    records.quests.quests.push_back(make_quest(id, active));
-  }
+  void add(std::uint32_t id, bool active) { hold(records.quests, make_quest(id, active)); }
   auto frame() { return s.windows_frame(records.data(), window); }
   auto click(float x, float y, bool right = false) {
     s.pointer(x, y);
@@ -142,7 +151,7 @@ TEST(QuestWindow, ViewIsInertWithoutASelectionAndTheSelectionLeavesWithItsQuest)
   EXPECT_TRUE(l.click_view().events.empty());
   (void)l.click_row(0);
   ASSERT_EQ(l.window.selected, 7U);
-  l.records.quests.quests.clear();
+  l.records.quests.clear();
   (void)l.frame();
   EXPECT_FALSE(l.window.selected);
   EXPECT_TRUE(l.click_view().events.empty());
@@ -201,8 +210,8 @@ struct Detail {
   QuestDetailWindow window;
 
   explicit Detail(Quest quest) {
-    records.quests.quests.push_back(std::move(quest));
-    window.open(records.quests.quests.back().quest_id);
+    hold(records.quests, quest);
+    window.open(quest.quest_id);
   }
   auto frame() { return s.windows_frame(records.data(), window); }
 };
@@ -296,7 +305,7 @@ TEST(QuestDetailWindow, ClosesItselfWhenTheQuestLeavesTheLog) {
   (void)d.frame();
   EXPECT_TRUE(d.s.window_rect(QuestDetailWindow::kId));
   EXPECT_EQ(*d.s.window_rect(QuestDetailWindow::kId), (Rect{kDetailX, kDetailY, 350, 375}));
-  d.records.quests.quests.clear();
+  d.records.quests.clear();
   const auto f = d.frame();
   EXPECT_FALSE(d.window.open_);
   EXPECT_TRUE(f.calls().empty());

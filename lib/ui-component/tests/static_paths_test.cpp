@@ -13,7 +13,6 @@
 #include <kelvanor/ui_component/game/system_menu.hpp>
 #include <kelvanor/ui_component/game/warp_list_window.hpp>
 #include <kelvanor/ui_component/helper/dialog_container.hpp>
-#include <kelvanor/ui_component/helper/dropdown.hpp>
 #include <kelvanor/ui_component/helper/scrollbar.hpp>
 #include <kelvanor/ui_component/helper/window_chrome.hpp>
 
@@ -41,15 +40,11 @@ using kelvanor::ui_core::UiFrame;
 
 TEST(StaticPaths, EveryFixedPathIsKnown) {
   std::set<std::string> used;
-  for (const auto path : chrome::gauge_texture_paths()) used.emplace(path);
   for (const auto path : DialogContainer::grf_texture_paths()) used.emplace(path);
   for (const auto path : ConfirmDialog::grf_texture_paths()) used.emplace(path);
   for (const auto path : InputDialog::grf_texture_paths()) used.emplace(path);
   for (const auto path : InventoryWindow::grf_texture_paths()) used.emplace(path);
   for (const auto path : EquipmentWindow::grf_texture_paths()) used.emplace(path);
-  for (const auto path : kelvanor::ui_component::helper::dropdown::grf_texture_paths()) {
-    used.emplace(path);
-  }
   for (const auto path : kelvanor::ui_component::helper::scrollbar::grf_texture_paths()) {
     used.emplace(path);
   }
@@ -61,10 +56,12 @@ TEST(StaticPaths, EveryFixedPathIsKnown) {
     const auto out = s.frame([](UiFrame& f) {
       chrome::draw_titlebar(f, 10, 20, 200, 17, true);
       chrome::draw_footer(f, 10, 20, 200, 28, true);
+      chrome::draw_gauge(f, 10, 60, 100, 8, 3, 1.0F, true, true);
+      chrome::draw_gauge(f, 10, 70, 100, 8, 3, 1.0F, false, true);
     });
     for (const auto& call : out.draw_calls) used.insert(image_of(call));
   }
-  EXPECT_EQ(used.size(), 47U);
+  EXPECT_EQ(used.size(), 44U);
 
   const auto known = kelvanor::resources::all_static_paths();
   for (const auto& path : used) {

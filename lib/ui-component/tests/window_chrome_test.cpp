@@ -194,13 +194,5 @@ TEST(WindowChrome, ValueBarFillsWholePixels) {
   expect_color(top_color(calls[1]), {0.26F, 0.38F, 0.65F, 1});
 }
 
-TEST(WindowChrome, GaugePathsRedFirst) {
-  const auto paths = chrome::gauge_texture_paths();
-  ASSERT_EQ(paths.size(), 6U);
-  EXPECT_EQ(paths[0], kBasic + "gzered_left.bmp");
-  EXPECT_EQ(paths[2], kBasic + "gzered_right.bmp");
-  EXPECT_EQ(paths[4], kBasic + "gzeblue_mid.bmp");
-}
-
 }  // namespace
 }  // namespace window_chrome_test

@@ -76,8 +76,6 @@ std::optional<DragPayload> UiFrame::drag_info() {
   return payload_of(s);
 }
 
-bool UiFrame::is_dragging() { return drag_state().dragging; }
-
 namespace frame {
 
 bool drag_active(const StateCache& cache) {

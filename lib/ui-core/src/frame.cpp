@@ -124,21 +124,6 @@ void UiFrame::enter_window_passthrough(WidgetId id, const Rect& rect) {
   cache.get_or_default<WindowRects>(state_id::kWindowRects).passthrough.insert(id);
 }
 
-void UiFrame::seed_window_position(WidgetId id, float x, float y) {
-  auto& s = cache.get_or_default<WindowState>(id);
-  if (s.positioned) return;
-  s.x = x;
-  s.y = y;
-  s.positioned = true;
-}
-
-void UiFrame::set_window_position(WidgetId id, float x, float y) {
-  auto& s = cache.get_or_default<WindowState>(id);
-  s.x = x;
-  s.y = y;
-  s.positioned = true;
-}
-
 void UiFrame::cancel_window_drag(WidgetId id) {
   // A window never placed has no drag to cancel; giving it a record would
   // save a position for it.

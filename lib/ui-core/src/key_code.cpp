@@ -19,16 +19,4 @@ std::string_view key_code_name(KeyCode code) {
   return index < kNames.size() ? kNames[index] : std::string_view{};
 }
 
-std::optional<KeyCode> key_code_from_name(std::string_view name) {
-  for (std::size_t i = 0; i < kNames.size(); ++i) {
-    if (kNames[i] == name) return static_cast<KeyCode>(i);
-  }
-  return std::nullopt;
-}
-
-std::optional<KeyCode> key_code_from_index(std::size_t index) {
-  if (index >= kKeyCodeCount) return std::nullopt;
-  return static_cast<KeyCode>(index);
-}
-
 }  // namespace kelvanor::ui_core

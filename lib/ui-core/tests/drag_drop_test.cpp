@@ -124,7 +124,7 @@ TEST(DragAndDrop, ReleaseOverTheWorldIsReportedOnceThenIdle) {
   d.frame();
   EXPECT_EQ(d.outside, (std::vector<Payload>{std::nullopt, std::nullopt, kPayload, std::nullopt}));
   for (const auto& p : d.dropped) EXPECT_EQ(p, std::nullopt);
-  d.s.frame([](UiFrame& f) { EXPECT_FALSE(f.is_dragging()); });
+  d.s.frame([](UiFrame& f) { EXPECT_FALSE(f.drag_info().has_value()); });
 }
 
 TEST(DragAndDrop, CoveredZoneDoesNotReceive) {
@@ -147,7 +147,7 @@ TEST(DragAndDrop, DragActiveOnAFreshCacheCreatesNothing) {
   Screen s;
   EXPECT_FALSE(frame::drag_active(s.cache));
   EXPECT_EQ(s.cache.get<DragState>(state_id::kDragState), nullptr);
-  s.frame([](UiFrame& f) { EXPECT_FALSE(f.is_dragging()); });
+  s.frame([](UiFrame& f) { EXPECT_FALSE(f.drag_info().has_value()); });
   EXPECT_NE(s.cache.get<DragState>(state_id::kDragState), nullptr);
 }
 

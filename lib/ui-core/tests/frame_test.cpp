@@ -86,23 +86,8 @@ TEST(UiFrame, SavedPositionsOnlyAtTheFirstPlacement) {
   s.frame([](UiFrame& f) { f.window(800, 100, 100, 20); });
   s.saved[800] = {30, 40};
   Rect got;
-  s.frame([&](UiFrame& f) {
-    f.seed_window_position(800, 300, 300);  // placed already: ignored
-    got = f.window(800, 100, 100, 20);
-  });
+  s.frame([&](UiFrame& f) { got = f.window(800, 100, 100, 20); });
   EXPECT_EQ(got, (Rect{10, 20, 100, 100}));
-  s.frame([&](UiFrame& f) {
-    f.set_window_position(800, 200, 210);
-    got = f.window(800, 100, 100, 20);
-  });
-  EXPECT_EQ(got, (Rect{200, 210, 100, 100}));
-  // A seed before the first placement wins over the saved position.
-  s.saved[900] = {1, 2};
-  s.frame([&](UiFrame& f) {
-    f.seed_window_position(900, 50, 60);
-    got = f.window(900, 100, 100, 20);
-  });
-  EXPECT_EQ(got, (Rect{50, 60, 100, 100}));
 }
 
 TEST(UiFrame, TitleBarPressStartsADragDownToItsBottomEdge) {

@@ -9,25 +9,19 @@
 namespace key_layout_test {
 namespace {
 
-using kelvanor::ui_core::key_code_from_index;
-using kelvanor::ui_core::key_code_from_name;
 using kelvanor::ui_core::key_code_name;
 using kelvanor::ui_core::KeyCode;
 using kelvanor::ui_core::KeyLabels;
 using kelvanor::ui_core::kKeyCodeCount;
 namespace key_layout = kelvanor::ui_core::key_layout;
 
-TEST(KeyCodeNames, TableWalksBothWays) {
+TEST(KeyCodeNames, EveryCodeHasANameOfItsOwn) {
   std::set<std::string> seen;
   for (std::size_t i = 0; i < kKeyCodeCount; ++i) {
-    const auto code = key_code_from_index(i);
-    ASSERT_TRUE(code.has_value());
-    const auto name = key_code_name(*code);
+    const auto name = key_code_name(static_cast<KeyCode>(i));
     ASSERT_FALSE(name.empty()) << i;
     EXPECT_TRUE(seen.insert(std::string(name)).second) << name;
-    EXPECT_EQ(key_code_from_name(name), code) << name;
   }
-  EXPECT_FALSE(key_code_from_index(kKeyCodeCount).has_value());
 }
 
 TEST(KeyCodeNames, UiEventsCodeValues) {
@@ -43,13 +37,7 @@ TEST(KeyCodeNames, UiEventsCodeValues) {
       {"Backquote", KeyCode::Backquote},
       {"ArrowUp", KeyCode::ArrowUp},
   };
-  for (const auto& [name, code] : known) {
-    EXPECT_EQ(key_code_from_name(name), code) << name;
-    EXPECT_EQ(key_code_name(code), name);
-  }
-  for (const char* unknown : {"", "keya", "MetaLeft", "F36", "KeyA "}) {
-    EXPECT_FALSE(key_code_from_name(unknown).has_value()) << unknown;
-  }
+  for (const auto& [name, code] : known) EXPECT_EQ(key_code_name(code), name);
 }
 
 TEST(KeyLabels, DisplayLabelOrCodeName) {

@@ -25,6 +25,7 @@
 #include <kelvanor/client_core/scene.hpp>
 #include <kelvanor/client_core/ui/windows.hpp>
 #include <kelvanor/client_core/unit_sprite.hpp>
+#include <kelvanor/client_core/window_event.hpp>
 #include <kelvanor/effects/effect_queue.hpp>
 #include <kelvanor/effects/random.hpp>
 #include <kelvanor/effects/status_buff.hpp>
@@ -122,30 +123,6 @@ struct Xorshift32 {
 // switch.
 [[nodiscard]] audio::SoundManager open_sound_manager(const client::config::Config& config,
                                                      audio::output::AudioHost& host);
-
-// What happens to the window, translated from the window system.
-namespace window_event {
-struct CloseRequested {};
-struct RedrawRequested {};
-struct Resized {
-  std::uint32_t width = 0;  // physical pixels
-  std::uint32_t height = 0;
-};
-struct Focused {
-  bool focused = true;
-};
-// Input for the interface.
-struct Input {
-  ui_core::UiEvent event;
-};
-// An audio output device went away (the platform's device id).
-struct AudioDeviceRemoved {
-  std::uint32_t device = 0;
-};
-}  // namespace window_event
-using WindowEvent =
-    std::variant<window_event::CloseRequested, window_event::RedrawRequested, window_event::Resized,
-                 window_event::Focused, window_event::Input, window_event::AudioDeviceRemoved>;
 
 // Settings and screens.
 struct AppScreens {
@@ -315,11 +292,8 @@ struct AppInput {
 struct App {
   // The record with every field at its start value; the clocks may be
   // injected (tests), and the three instants are taken from `now`. The
-  // sound manager is the creator's: the program opens the system's output,
-  // and without one the `App` runs silent.
-  [[nodiscard]] static std::unique_ptr<App> create(
-      client::config::Config config, MonotonicNow now = Clock::now,
-      WallNow wall_now = std::chrono::system_clock::now);
+  // sound manager is the creator's: the program opens the system's output
+  // (`audio::SoundManager::disabled()` runs silent).
   [[nodiscard]] static std::unique_ptr<App> create(
       client::config::Config config, audio::SoundManager sound, MonotonicNow now = Clock::now,
       WallNow wall_now = std::chrono::system_clock::now);
@@ -624,18 +598,6 @@ struct App {
   // The name box of the skill being aimed and the level at the cursor.
   [[nodiscard]] std::vector<ui_core::UiDrawCall> build_skill_target_list(
       const std::vector<RenderEntry>& units);
-
-  // --- overhead overlays: helpers of the overlay step (client/src/overlay/) ---
-
-  // A unit's HP as a fraction; none when it is not known.
-  [[nodiscard]] std::optional<float> entity_hp_ratio(std::uint32_t id) const;
-  // Appends a speech bubble whose bottom edge is centred on (x, y); nothing
-  // without a renderer.
-  void build_speech_bubble(std::string_view text, float x, float y,
-                           std::vector<ui_core::UiDrawCall>& list) const;
-  // Appends the vending sign over every shop owner of the list.
-  void build_vending_boards(const std::vector<RenderEntry>& units,
-                            std::vector<ui_core::UiDrawCall>& list);
 
   // --- unit sprites (each does nothing without the archive or renderer) ---
 

@@ -54,6 +54,8 @@
 #include <kelvanor/models/enums/effect_id.hpp>
 #include <kelvanor/network/session.hpp>
 #include <kelvanor/renderer/sprite.hpp>
+#include <kelvanor/ui_component/game/confirm_dialog.hpp>
+#include <kelvanor/ui_core/state.hpp>
 
 #include <array>
 #include <cstdint>
@@ -349,6 +351,18 @@ struct CameraView {
 // Map types on which players carry a PK rank.
 [[nodiscard]] constexpr bool is_pk_map_type(std::uint8_t type) { return type == 1 || type == 5; }
 
+// A server's answer the session waits for, and when it was asked for
+// (`App::now_ms`): the login's, the character list on entering a character
+// server, the zone server after a character was chosen, the zone server's
+// acceptance. The answer, a refusal or a lost connection ends the wait; a
+// server that stays silent ends it after `kAnswerDeadlineMs`.
+struct ServerWait {
+  enum class Stage : std::uint8_t { Login, CharacterList, CharacterChoice, ZoneEntry };
+  static constexpr std::uint32_t kAnswerDeadlineMs = 30'000;
+  Stage stage = Stage::Login;
+  std::uint32_t since_ms = 0;
+};
+
 struct SessionState {
   std::optional<std::string> current_map;
   std::optional<formats::gat::GatFile> walk_grid;
@@ -369,13 +383,17 @@ struct SessionState {
   CameraView outdoor_view;
   CameraView indoor_view;
   bool indoor = false;
-  // Set after a successful map load, cleared by every session change: the
-  // render list and scene composition produce nothing without a map.
+  // Set after a successful map load, cleared by the full session change
+  // (back to character select), which takes the map off the screen: the
+  // render list and scene composition produce nothing without a map. A map
+  // change keeps it, so a move within the loaded map keeps drawing it.
   bool map_loaded = false;
   // Set when the player dismisses the message of a lost connection: the
   // frame then ends the program without saving.
   bool quit = false;
   bool disconnected = false;
+  // The server answer the session waits for; none while nothing is awaited.
+  std::optional<ServerWait> waiting;
   std::optional<network::Session> login_session;
   std::uint8_t screen = screen::kLogin;
 };
@@ -504,6 +522,11 @@ struct PendingConfirms {
   bool quit = false;
   // The zone login was sent: its answer enters the map once.
   bool zone_entry = false;
+  // The character server was entered: its list opens character select once.
+  bool character_list = false;
+  // The player asked someone to trade, or accepted a request: the server's
+  // word that the trade was accepted opens it.
+  bool trade_answer_awaited = false;
 
   // Takes the callback out of the slot and answers it (confirmed = yes);
   // the intent it produces, or none when nothing was pending.
@@ -595,10 +618,6 @@ struct GameState {
   // homunculus's, else one an item grants; none otherwise.
   [[nodiscard]] std::optional<std::pair<std::uint8_t, std::uint16_t>> resolve_cast_skill(
       models::enums::SkillEnum skill) const;
-  // The local player's pushcart from its option bits (exactly one cart bit
-  // set), recorded on the character and the player unit: (player id, cart
-  // type); none without a player or such a bit.
-  std::optional<std::pair<std::uint32_t, std::uint8_t>> player_cart_from_option();
   // Whether the local player's cast forbids other actions now: while it
   // casts, unless the character has learned free casting and the skill cast
   // is an ordinary one (an id below 10000, or none recorded).

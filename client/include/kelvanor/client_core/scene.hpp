@@ -24,6 +24,7 @@
 #include <kelvanor/game/party.hpp>
 #include <kelvanor/renderer/camera.hpp>
 #include <kelvanor/renderer/effect/scene.hpp>
+#include <kelvanor/renderer/gr2_model.hpp>
 #include <kelvanor/renderer/sprite.hpp>
 #include <kelvanor/ui_core/draw_data.hpp>
 
@@ -148,12 +149,19 @@ struct UnitFrames {
   [[nodiscard]] renderer::SpriteComposition* find(std::uint32_t id);
 };
 
-// One entry per unit that projects on screen, sorted far to near; a unit
+// The renderer's skinned-model instances by unit id.
+using SkinnedDraws = std::map<std::uint32_t, renderer::Gr2ModelDraw>;
+
+// One entry per unit that projects on screen, sorted far to near. A unit
 // with a sprite is measured in the frame its animation clock (none: the
-// first frame standing) shows, composed into `frames`.
+// first frame standing) shows, composed into `frames`, and picked by its
+// sprite's box; one shown as a skinned model (an instance in `skinned` and a
+// pose in `sprites`) by the model's screen bounds (`skinned_model_pick_box`);
+// any other by a fixed box.
 [[nodiscard]] std::vector<RenderEntry> unit_render_list(
     const ProjectionView& view, const game::EntityCollection& units, const SpriteCaches& sprites,
-    const std::map<std::uint32_t, formats::act::SpriteAnimationState>& clocks, UnitFrames& frames);
+    const std::map<std::uint32_t, formats::act::SpriteAnimationState>& clocks, UnitFrames& frames,
+    const SkinnedDraws* skinned = nullptr);
 
 // The pick rectangle and overhead anchor of a unit drawn as a skinned model,
 // from the model's measured screen box (left, top, right, bottom) and its

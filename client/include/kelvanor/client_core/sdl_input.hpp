@@ -7,7 +7,7 @@
 // code (it still types); an unknown event is none.
 #pragma once
 
-#include <kelvanor/client_core/app.hpp>
+#include <kelvanor/client_core/window_event.hpp>
 #include <kelvanor/ui_core/context.hpp>
 #include <kelvanor/ui_core/key_code.hpp>
 #include <kelvanor/ui_core/key_layout.hpp>

@@ -8,7 +8,6 @@
 // loop itself ends with the `EventLoop`'s error when the `App` fails it.
 #pragma once
 
-#include <kelvanor/client_core/app.hpp>
 #include <kelvanor/client_core/event_loop.hpp>
 
 #include <tl/expected.hpp>
@@ -16,6 +15,8 @@
 #include <string>
 
 namespace kelvanor::client_core {
+
+struct App;
 
 // SDL's event and video subsystems for the life of the value.
 class EventSystem {

@@ -91,7 +91,7 @@ Config Config::load_or_default(const std::filesystem::path& path) {
   std::error_code status_error;
   const auto status = std::filesystem::status(path, status_error);
   if (status.type() == std::filesystem::file_type::not_found) {
-    Config config;
+    Config config = default_();
     complete(config);
     config.save(path);
     return config;
@@ -112,7 +112,7 @@ Config Config::load_or_default(const std::filesystem::path& path) {
     text = std::move(*bytes);
   }
 
-  Config config;
+  Config config = default_();
   if (auto parsed = parse_config(text)) {
     config = std::move(*parsed);
   } else {

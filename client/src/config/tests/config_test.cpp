@@ -1,4 +1,5 @@
 #include <kelvanor/client/config/config.hpp>
+#include <kelvanor/models/enums/key_action.hpp>
 #include <kelvanor/test_support/log_capture.hpp>
 #include <kelvanor/test_support/temp_dir.hpp>
 
@@ -19,6 +20,15 @@ using game::keybinding::KeyChord;
 using profiling::debug::PacketTrace;
 using test_support::LogCapture;
 using test_support::TempDir;
+
+// How many actions have a chord.
+std::size_t bound(const KeyBindings& bindings) {
+  std::size_t n = 0;
+  for (std::size_t i = 0; i < HotkeyAction::kCount; ++i) {
+    if (bindings.get(*HotkeyAction::from_index(i)) != nullptr) ++n;
+  }
+  return n;
+}
 
 std::string read_text(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);
@@ -109,7 +119,7 @@ TEST(ConfigFile, AcceptedDocuments) {
   const Loaded empty = load_text(" {} \n");
   EXPECT_TRUE(empty.warnings.empty());
   EXPECT_EQ(empty.config, Config{});
-  EXPECT_EQ(empty.config.keybindings.size(), 22u);
+  EXPECT_EQ(bound(empty.config.keybindings), 22u);
 
   const Loaded values = load_text(R"({
     "dpi_scale": 100, "data_dir": null, "last_char_slot": 4, "extra": [1, {"x": 2}],
@@ -128,7 +138,7 @@ TEST(ConfigFile, AcceptedDocuments) {
   EXPECT_EQ(values.config.custom.aura_level, -1);
   // The missing binding is completed; the chord is then shared.
   const KeyChord backquote{"Backquote", false, true, false};
-  EXPECT_EQ(values.config.keybindings.size(), 22u);
+  EXPECT_EQ(bound(values.config.keybindings), 22u);
   EXPECT_EQ(*values.config.keybindings.get(HotkeyAction::ToggleWorldMap), backquote);
   EXPECT_EQ(*values.config.keybindings.get(HotkeyAction::ToggleQuest), backquote);
 

@@ -2,8 +2,8 @@
 
 #include <kelvanor/common/numeric.hpp>
 #include <kelvanor/effects/draw_fields.hpp>
-#include <kelvanor/effects/kinds/aciddemon.hpp>
-#include <kelvanor/effects/kinds/spike_util.hpp>
+#include "kinds/aciddemon.hpp"
+#include "kinds/spike_util.hpp"
 
 #include <algorithm>
 #include <cmath>

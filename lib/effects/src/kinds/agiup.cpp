@@ -1,5 +1,5 @@
+#include "kinds/agiup.hpp"
 #include <kelvanor/common/numeric.hpp>
-#include <kelvanor/effects/kinds/agiup.hpp>
 #include <kelvanor/effects/random.hpp>
 
 #include <cmath>

@@ -1,6 +1,6 @@
 #include "body_copy.hpp"
 
-#include <kelvanor/effects/kinds/asurabody.hpp>
+#include "kinds/asurabody.hpp"
 
 #include <algorithm>
 

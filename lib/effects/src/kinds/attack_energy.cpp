@@ -1,8 +1,8 @@
 #include "frame_steps.hpp"
 
 #include <kelvanor/common/numeric.hpp>
-#include <kelvanor/effects/kinds/attack_energy.hpp>
 #include <kelvanor/effects/random.hpp>
+#include "kinds/attack_energy.hpp"
 
 #include <algorithm>
 #include <cmath>

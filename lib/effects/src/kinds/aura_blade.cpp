@@ -1,4 +1,4 @@
-#include <kelvanor/effects/kinds/aura_blade.hpp>
+#include "kinds/aura_blade.hpp"
 
 #include <utility>
 

@@ -4,7 +4,7 @@
 #pragma once
 
 #include <kelvanor/effects/draw.hpp>
-#include <kelvanor/effects/kinds/spike_util.hpp>
+#include "kinds/spike_util.hpp"
 
 #include <cmath>
 

@@ -1,5 +1,5 @@
+#include "kinds/banjjakii.hpp"
 #include <kelvanor/common/numeric.hpp>
-#include <kelvanor/effects/kinds/banjjakii.hpp>
 #include <kelvanor/effects/random.hpp>
 
 #include <cmath>

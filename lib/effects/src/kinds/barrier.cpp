@@ -1,4 +1,4 @@
-#include <kelvanor/effects/kinds/barrier.hpp>
+#include "kinds/barrier.hpp"
 
 #include <algorithm>
 

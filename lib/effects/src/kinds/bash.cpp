@@ -1,5 +1,5 @@
-#include <kelvanor/effects/kinds/bash.hpp>
-#include <kelvanor/effects/kinds/spike_util.hpp>
+#include "kinds/bash.hpp"
+#include "kinds/spike_util.hpp"
 
 #include <array>
 

@@ -1,6 +1,6 @@
+#include "kinds/bash3d.hpp"
 #include <kelvanor/common/log.hpp>
 #include <kelvanor/common/numeric.hpp>
-#include <kelvanor/effects/kinds/bash3d.hpp>
 #include <kelvanor/effects/random.hpp>
 
 #include <algorithm>

@@ -1,7 +1,7 @@
 #include "box_walls.hpp"
 #include "frame_steps.hpp"
 
-#include <kelvanor/effects/kinds/basilica.hpp>
+#include "kinds/basilica.hpp"
 
 #include <algorithm>
 #include <array>

@@ -1,4 +1,4 @@
-#include <kelvanor/effects/kinds/begin_asura.hpp>
+#include "kinds/begin_asura.hpp"
 
 #include <algorithm>
 #include <cmath>

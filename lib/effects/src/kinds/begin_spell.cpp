@@ -1,6 +1,6 @@
 #include "frame_steps.hpp"
 
-#include <kelvanor/effects/kinds/begin_spell.hpp>
+#include "kinds/begin_spell.hpp"
 
 #include <cstddef>
 #include <string_view>
@@ -40,8 +40,6 @@ const SaintCastingParams kBeginSpellRedLook =
 constexpr std::uint32_t kBeginspellNRenewAt = 35;
 
 }  // namespace
-
-const SaintCastingParams& begin_spell_params() { return kBeginSpellLook; }
 
 const SaintCastingParams* color_casting_params(EffectId id) {
   switch (id) {

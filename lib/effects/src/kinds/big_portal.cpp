@@ -1,4 +1,4 @@
-#include <kelvanor/effects/kinds/big_portal.hpp>
+#include "kinds/big_portal.hpp"
 
 namespace kelvanor::effects {
 

@@ -1,8 +1,8 @@
 #include "frame_steps.hpp"
 
 #include <kelvanor/common/numeric.hpp>
-#include <kelvanor/effects/kinds/blessing.hpp>
 #include <kelvanor/effects/random.hpp>
+#include "kinds/blessing.hpp"
 
 #include <algorithm>
 #include <cmath>

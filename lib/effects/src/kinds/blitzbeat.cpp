@@ -1,9 +1,9 @@
 #include "quad_uv.hpp"
 
 #include <kelvanor/effects/draw_fields.hpp>
-#include <kelvanor/effects/kinds/blitzbeat.hpp>
-#include <kelvanor/effects/kinds/spike_util.hpp>
 #include <kelvanor/effects/random.hpp>
+#include "kinds/blitzbeat.hpp"
+#include "kinds/spike_util.hpp"
 
 #include <algorithm>
 #include <cmath>

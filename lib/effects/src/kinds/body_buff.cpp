@@ -1,5 +1,5 @@
+#include "kinds/body_buff.hpp"
 #include <kelvanor/effects/factory.hpp>
-#include <kelvanor/effects/kinds/body_buff.hpp>
 
 #include <algorithm>
 

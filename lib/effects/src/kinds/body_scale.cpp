@@ -1,4 +1,4 @@
-#include <kelvanor/effects/kinds/body_scale.hpp>
+#include "kinds/body_scale.hpp"
 #include <kelvanor/effects/random.hpp>
 
 #include <algorithm>

@@ -1,7 +1,7 @@
 #include "body_copy.hpp"
 
-#include <kelvanor/effects/kinds/body_tint.hpp>
 #include <kelvanor/effects/random.hpp>
+#include "kinds/body_tint.hpp"
 
 #include <algorithm>
 #include <cmath>

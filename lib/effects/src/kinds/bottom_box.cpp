@@ -1,4 +1,4 @@
-#include <kelvanor/effects/kinds/bottom_box.hpp>
+#include "kinds/bottom_box.hpp"
 #include <kelvanor/effects/random.hpp>
 
 #include <algorithm>

@@ -1,5 +1,5 @@
+#include "kinds/bottom_clock.hpp"
 #include <kelvanor/common/numeric.hpp>
-#include <kelvanor/effects/kinds/bottom_clock.hpp>
 
 namespace kelvanor::effects {
 

@@ -1,7 +1,7 @@
 #include "frame_steps.hpp"
 
-#include <kelvanor/effects/kinds/bottom_hermode.hpp>
 #include <kelvanor/effects/random.hpp>
+#include "kinds/bottom_hermode.hpp"
 
 #include <algorithm>
 #include <array>

@@ -1,7 +1,7 @@
 #include "frame_steps.hpp"
 
-#include <kelvanor/effects/kinds/bottom_landprotector.hpp>
 #include <kelvanor/effects/random.hpp>
+#include "kinds/bottom_landprotector.hpp"
 
 #include <cmath>
 #include <cstddef>

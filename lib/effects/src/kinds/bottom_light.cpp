@@ -1,7 +1,7 @@
 #include "frame_steps.hpp"
 
-#include <kelvanor/effects/kinds/bottom_light.hpp>
 #include <kelvanor/effects/random.hpp>
+#include "kinds/bottom_light.hpp"
 
 #include <cmath>
 #include <cstddef>

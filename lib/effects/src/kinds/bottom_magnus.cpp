@@ -1,7 +1,7 @@
 #include "ground_steps.hpp"
 
 #include <kelvanor/effects/draw_fields.hpp>
-#include <kelvanor/effects/kinds/bottom_magnus.hpp>
+#include "kinds/bottom_magnus.hpp"
 
 #include <algorithm>
 

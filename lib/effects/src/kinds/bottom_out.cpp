@@ -1,4 +1,4 @@
-#include <kelvanor/effects/kinds/bottom_out.hpp>
+#include "kinds/bottom_out.hpp"
 #include <kelvanor/effects/random.hpp>
 
 #include <algorithm>

@@ -1,7 +1,7 @@
 #include "ground_steps.hpp"
 
 #include <kelvanor/effects/draw_fields.hpp>
-#include <kelvanor/effects/kinds/bottom_sanctuary_pillar.hpp>
+#include "kinds/bottom_sanctuary_pillar.hpp"
 
 #include <algorithm>
 

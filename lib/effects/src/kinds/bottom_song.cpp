@@ -1,8 +1,8 @@
 #include "frame_steps.hpp"
 #include "quad_uv.hpp"
 
-#include <kelvanor/effects/kinds/bottom_song.hpp>
 #include <kelvanor/effects/random.hpp>
+#include "kinds/bottom_song.hpp"
 
 #include <algorithm>
 #include <array>

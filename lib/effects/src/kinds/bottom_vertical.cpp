@@ -1,7 +1,7 @@
 #include "frame_steps.hpp"
 
-#include <kelvanor/effects/kinds/bottom_vertical.hpp>
 #include <kelvanor/effects/random.hpp>
+#include "kinds/bottom_vertical.hpp"
 
 #include <algorithm>
 

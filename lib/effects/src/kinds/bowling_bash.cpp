@@ -1,6 +1,6 @@
+#include "kinds/bowling_bash.hpp"
 #include <kelvanor/effects/draw_fields.hpp>
-#include <kelvanor/effects/kinds/bowling_bash.hpp>
-#include <kelvanor/effects/kinds/spike_util.hpp>
+#include "kinds/spike_util.hpp"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include <kelvanor/effects/kinds/bubble_drop.hpp>
+#include "kinds/bubble_drop.hpp"
 #include <kelvanor/effects/random.hpp>
 
 #include <algorithm>

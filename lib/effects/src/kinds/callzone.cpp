@@ -1,6 +1,6 @@
 #include "ground_steps.hpp"
 
-#include <kelvanor/effects/kinds/callzone.hpp>
+#include "kinds/callzone.hpp"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include <kelvanor/effects/kinds/cartrevolution.hpp>
+#include "kinds/cartrevolution.hpp"
 #include <kelvanor/effects/random.hpp>
 
 #include <algorithm>

@@ -1,8 +1,8 @@
 #include "quad_uv.hpp"
 
 #include <kelvanor/common/numeric.hpp>
-#include <kelvanor/effects/kinds/cartter.hpp>
 #include <kelvanor/effects/random.hpp>
+#include "kinds/cartter.hpp"
 
 #include <algorithm>
 #include <cmath>

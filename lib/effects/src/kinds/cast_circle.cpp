@@ -1,7 +1,7 @@
 #include "frame_steps.hpp"
 
-#include <kelvanor/effects/kinds/cast_circle.hpp>
 #include <kelvanor/effects/random.hpp>
+#include "kinds/cast_circle.hpp"
 
 #include <algorithm>
 #include <cmath>

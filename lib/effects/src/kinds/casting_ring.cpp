@@ -1,8 +1,8 @@
 #include "frame_steps.hpp"
 
 #include <kelvanor/effects/draw_fields.hpp>
-#include <kelvanor/effects/kinds/casting_ring.hpp>
 #include <kelvanor/effects/random.hpp>
+#include "kinds/casting_ring.hpp"
 
 #include <algorithm>
 #include <cstddef>

@@ -1,5 +1,5 @@
+#include "kinds/chemical.hpp"
 #include <kelvanor/common/numeric.hpp>
-#include <kelvanor/effects/kinds/chemical.hpp>
 #include <kelvanor/effects/random.hpp>
 
 #include <algorithm>
@@ -34,17 +34,6 @@ const ChemicalParams kSmAtk2{
     kPaleYellowTint(0.0F, 60.0F), std::nullopt, std::nullopt, 0.0F, 4, 0.0F, 2, 10};
 const ChemicalParams kSmAtk34{
     kPaleYellowTint(0.0F, 60.0F), std::nullopt, std::nullopt, 0.0F, 8, 0.0F, 2, 10};
-
-constexpr std::array<EffectId, 10> kChemicalIds{EffectId::Chemicalprotection,
-                                                EffectId::Chemical2,
-                                                EffectId::Chemical3,
-                                                EffectId::Chemical2dash,
-                                                EffectId::Chemical4,
-                                                EffectId::Smatk1,
-                                                EffectId::Smatk2,
-                                                EffectId::Smatk3,
-                                                EffectId::Smatk4,
-                                                EffectId::Mgattack2};
 
 struct ChemicalFade {
   float in_rate;
@@ -132,8 +121,6 @@ const ChemicalParams* chemical_params(EffectId id) {
       return nullptr;
   }
 }
-
-std::span<const EffectId> chemical_ids() { return kChemicalIds; }
 
 ChemicalEffect::ChemicalEffect(Float3 source, Float3 target, const ChemicalParams& params)
     : params_(params) {

@@ -2,8 +2,8 @@
 #include "quad_uv.hpp"
 
 #include <kelvanor/common/numeric.hpp>
-#include <kelvanor/effects/kinds/chookgi.hpp>
 #include <kelvanor/effects/random.hpp>
+#include "kinds/chookgi.hpp"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include <kelvanor/effects/kinds/cloud.hpp>
+#include "kinds/cloud.hpp"
 #include <kelvanor/effects/random.hpp>
 
 #include <algorithm>

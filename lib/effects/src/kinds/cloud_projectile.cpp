@@ -1,8 +1,8 @@
 #include "frame_steps.hpp"
 #include "quad_uv.hpp"
 
-#include <kelvanor/effects/kinds/cloud_projectile.hpp>
 #include <kelvanor/effects/random.hpp>
+#include "kinds/cloud_projectile.hpp"
 
 #include <algorithm>
 #include <array>

@@ -1,5 +1,5 @@
+#include "kinds/colorpaper.hpp"
 #include <kelvanor/common/numeric.hpp>
-#include <kelvanor/effects/kinds/colorpaper.hpp>
 #include <kelvanor/effects/random.hpp>
 
 #include <algorithm>

@@ -1,8 +1,8 @@
 #include "new_frames.hpp"
 
 #include <kelvanor/common/numeric.hpp>
-#include <kelvanor/effects/kinds/cone.hpp>
 #include <kelvanor/effects/random.hpp>
+#include "kinds/cone.hpp"
 
 #include <algorithm>
 #include <cmath>

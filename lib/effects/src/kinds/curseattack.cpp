@@ -1,4 +1,4 @@
-#include <kelvanor/effects/kinds/curseattack.hpp>
+#include "kinds/curseattack.hpp"
 #include <kelvanor/effects/random.hpp>
 
 namespace kelvanor::effects {

@@ -1,4 +1,4 @@
-#include <kelvanor/effects/kinds/damage_number_effect.hpp>
+#include "kinds/damage_number_effect.hpp"
 
 namespace kelvanor::effects {
 

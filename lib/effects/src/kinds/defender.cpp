@@ -1,8 +1,8 @@
 #include "kinds/frame_steps.hpp"
 
 #include <kelvanor/common/numeric.hpp>
-#include <kelvanor/effects/kinds/defender.hpp>
 #include <kelvanor/effects/random.hpp>
+#include "kinds/defender.hpp"
 
 #include <algorithm>
 #include <cmath>

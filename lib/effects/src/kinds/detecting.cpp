@@ -1,4 +1,4 @@
-#include <kelvanor/effects/kinds/detecting.hpp>
+#include "kinds/detecting.hpp"
 
 #include <algorithm>
 

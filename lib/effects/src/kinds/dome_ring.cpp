@@ -2,8 +2,8 @@
 
 #include <kelvanor/common/numeric.hpp>
 #include <kelvanor/effects/draw_fields.hpp>
-#include <kelvanor/effects/kinds/dome_ring.hpp>
 #include <kelvanor/effects/random.hpp>
+#include "kinds/dome_ring.hpp"
 
 #include <algorithm>
 #include <cmath>

@@ -1,5 +1,5 @@
+#include "kinds/dragonsmoke.hpp"
 #include <kelvanor/common/numeric.hpp>
-#include <kelvanor/effects/kinds/dragonsmoke.hpp>
 
 #include <algorithm>
 #include <cmath>

@@ -1,5 +1,5 @@
-#include <kelvanor/effects/kinds/earthspike.hpp>
-#include <kelvanor/effects/kinds/spike_util.hpp>
+#include "kinds/earthspike.hpp"
+#include "kinds/spike_util.hpp"
 
 #include <algorithm>
 #include <cmath>

@@ -1,6 +1,6 @@
 #include "body_copy.hpp"
 
-#include <kelvanor/effects/kinds/ef4waybody.hpp>
+#include "kinds/ef4waybody.hpp"
 
 #include <algorithm>
 

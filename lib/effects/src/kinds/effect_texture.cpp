@@ -1,4 +1,4 @@
-#include <kelvanor/effects/kinds/effect_texture.hpp>
+#include "kinds/effect_texture.hpp"
 #include <kelvanor/effects/random.hpp>
 
 #include <algorithm>

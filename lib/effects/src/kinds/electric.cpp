@@ -1,8 +1,8 @@
 #include "frame_steps.hpp"
 
 #include <kelvanor/effects/draw_fields.hpp>
-#include <kelvanor/effects/kinds/electric.hpp>
-#include <kelvanor/effects/kinds/spike_util.hpp>
+#include "kinds/electric.hpp"
+#include "kinds/spike_util.hpp"
 
 #include <algorithm>
 #include <cmath>

@@ -1,7 +1,7 @@
 #include "frame_steps.hpp"
 
-#include <kelvanor/effects/kinds/endure.hpp>
 #include <kelvanor/effects/random.hpp>
+#include "kinds/endure.hpp"
 
 #include <algorithm>
 #include <cmath>

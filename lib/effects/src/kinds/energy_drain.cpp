@@ -1,5 +1,5 @@
+#include "kinds/energy_drain.hpp"
 #include <kelvanor/common/numeric.hpp>
-#include <kelvanor/effects/kinds/energy_drain.hpp>
 #include <kelvanor/effects/random.hpp>
 
 #include <algorithm>

@@ -1,8 +1,8 @@
 #include "frame_steps.hpp"
 
 #include <kelvanor/effects/draw_fields.hpp>
-#include <kelvanor/effects/kinds/enhance.hpp>
 #include <kelvanor/effects/random.hpp>
+#include "kinds/enhance.hpp"
 
 #include <algorithm>
 #include <cmath>

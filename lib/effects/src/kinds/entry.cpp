@@ -1,5 +1,5 @@
+#include "kinds/entry.hpp"
 #include <kelvanor/effects/draw_fields.hpp>
-#include <kelvanor/effects/kinds/entry.hpp>
 #include <kelvanor/effects/random.hpp>
 
 #include <algorithm>

@@ -1,7 +1,7 @@
 #include "ball_flight.hpp"
 
 #include <kelvanor/common/numeric.hpp>
-#include <kelvanor/effects/kinds/fireball.hpp>
+#include "kinds/fireball.hpp"
 
 #include <algorithm>
 #include <array>

@@ -1,6 +1,6 @@
 #include "quad_uv.hpp"
 
-#include <kelvanor/effects/kinds/fireivy.hpp>
+#include "kinds/fireivy.hpp"
 
 #include <cmath>
 

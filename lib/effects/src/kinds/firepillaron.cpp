@@ -1,5 +1,5 @@
+#include "kinds/firepillaron.hpp"
 #include <kelvanor/effects/draw_fields.hpp>
-#include <kelvanor/effects/kinds/firepillaron.hpp>
 #include <kelvanor/effects/random.hpp>
 
 #include <array>

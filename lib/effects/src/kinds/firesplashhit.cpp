@@ -1,8 +1,8 @@
 #include "quad_uv.hpp"
 
-#include <kelvanor/effects/kinds/firesplashhit.hpp>
-#include <kelvanor/effects/kinds/spike_util.hpp>
 #include <kelvanor/effects/random.hpp>
+#include "kinds/firesplashhit.hpp"
+#include "kinds/spike_util.hpp"
 
 namespace kelvanor::effects {
 

@@ -1,5 +1,5 @@
+#include "kinds/firstaid.hpp"
 #include <kelvanor/common/numeric.hpp>
-#include <kelvanor/effects/kinds/firstaid.hpp>
 #include <kelvanor/effects/random.hpp>
 
 #include <algorithm>

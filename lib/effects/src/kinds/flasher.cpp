@@ -1,4 +1,4 @@
-#include <kelvanor/effects/kinds/flasher.hpp>
+#include "kinds/flasher.hpp"
 
 #include <algorithm>
 

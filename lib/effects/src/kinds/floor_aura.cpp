@@ -1,6 +1,6 @@
 #include "ground_steps.hpp"
 
-#include <kelvanor/effects/kinds/floor_aura.hpp>
+#include "kinds/floor_aura.hpp"
 
 #include <array>
 #include <cmath>

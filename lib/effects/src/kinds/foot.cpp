@@ -1,4 +1,4 @@
-#include <kelvanor/effects/kinds/foot.hpp>
+#include "kinds/foot.hpp"
 
 #include <algorithm>
 #include <cmath>

@@ -1,5 +1,5 @@
+#include "kinds/forest_light.hpp"
 #include <kelvanor/common/numeric.hpp>
-#include <kelvanor/effects/kinds/forest_light.hpp>
 #include <kelvanor/effects/random.hpp>
 
 #include <algorithm>

@@ -1,7 +1,7 @@
+#include "kinds/frost_diver.hpp"
 #include <kelvanor/common/numeric.hpp>
-#include <kelvanor/effects/kinds/frost_diver.hpp>
-#include <kelvanor/effects/kinds/spike_util.hpp>
 #include <kelvanor/effects/random.hpp>
+#include "kinds/spike_util.hpp"
 
 #include <algorithm>
 #include <bit>
@@ -141,12 +141,7 @@ bool FrostDiverEffect::update(const FrameContext& context) {
 
 void FrostDiverEffect::collect_draws(EffectDrawList& list, const EffectView& /*view*/) const {
   for (const frost_diver::IceSpike& spike : spikes_) {
-    const float fade_from = std::max(spike.life * 60.0F - 10.0F, 0.0F) / 60.0F;
-    const float alpha =
-        spike.age <= fade_from
-            ? kIceSpikeAlpha
-            : (1.0F - clamp_unit((spike.age - fade_from) / (spike.life - fade_from))) *
-                  kIceSpikeAlpha;
+    const float alpha = fade_tail_alpha(spike.age, spike.life, kIceSpikeAlpha, 10.0F);
     QuadHorn horn;
     horn.color = {1.0F, 1.0F, 1.0F, alpha};
     horn.texture = style_.texture;

@@ -1,6 +1,6 @@
 #include "box_walls.hpp"
 
-#include <kelvanor/effects/kinds/glasswall.hpp>
+#include "kinds/glasswall.hpp"
 
 #include <algorithm>
 #include <array>

@@ -1,4 +1,4 @@
-#include <kelvanor/effects/kinds/glasswall2.hpp>
+#include "kinds/glasswall2.hpp"
 
 #include <algorithm>
 #include <array>

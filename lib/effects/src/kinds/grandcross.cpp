@@ -2,7 +2,7 @@
 #include "quad_uv.hpp"
 
 #include <kelvanor/effects/draw_fields.hpp>
-#include <kelvanor/effects/kinds/grandcross.hpp>
+#include "kinds/grandcross.hpp"
 
 #include <algorithm>
 #include <array>

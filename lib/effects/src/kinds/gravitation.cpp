@@ -1,4 +1,4 @@
-#include <kelvanor/effects/kinds/gravitation.hpp>
+#include "kinds/gravitation.hpp"
 #include <kelvanor/effects/random.hpp>
 
 #include <bit>

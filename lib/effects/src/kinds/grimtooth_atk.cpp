@@ -1,7 +1,7 @@
 #include "ground_steps.hpp"
 
-#include <kelvanor/effects/kinds/grimtooth_atk.hpp>
 #include <kelvanor/effects/random.hpp>
+#include "kinds/grimtooth_atk.hpp"
 
 #include <algorithm>
 #include <array>

@@ -1,7 +1,7 @@
 #include "ground_steps.hpp"
 
-#include <kelvanor/effects/kinds/ground_sample.hpp>
 #include <kelvanor/effects/random.hpp>
+#include "kinds/ground_sample.hpp"
 
 #include <array>
 #include <cmath>

@@ -1,8 +1,8 @@
 #include "kinds/frame_steps.hpp"
 
 #include <kelvanor/common/numeric.hpp>
-#include <kelvanor/effects/kinds/guard.hpp>
 #include <kelvanor/effects/random.hpp>
+#include "kinds/guard.hpp"
 
 #include <algorithm>
 #include <cmath>

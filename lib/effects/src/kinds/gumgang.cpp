@@ -1,5 +1,5 @@
+#include "kinds/gumgang.hpp"
 #include <kelvanor/common/numeric.hpp>
-#include <kelvanor/effects/kinds/gumgang.hpp>
 #include <kelvanor/effects/random.hpp>
 
 #include <algorithm>

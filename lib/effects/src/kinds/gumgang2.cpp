@@ -1,5 +1,5 @@
+#include "kinds/gumgang2.hpp"
 #include <kelvanor/effects/draw_fields.hpp>
-#include <kelvanor/effects/kinds/gumgang2.hpp>
 #include <kelvanor/effects/random.hpp>
 
 #include <algorithm>

@@ -1,5 +1,5 @@
+#include "kinds/hasteup.hpp"
 #include <kelvanor/common/numeric.hpp>
-#include <kelvanor/effects/kinds/hasteup.hpp>
 #include <kelvanor/effects/random.hpp>
 
 #include <algorithm>

@@ -1,6 +1,6 @@
+#include "kinds/healsp.hpp"
 #include <kelvanor/common/numeric.hpp>
 #include <kelvanor/effects/draw_fields.hpp>
-#include <kelvanor/effects/kinds/healsp.hpp>
 #include <kelvanor/effects/random.hpp>
 
 #include <algorithm>

@@ -1,4 +1,4 @@
-#include <kelvanor/effects/kinds/heartcasting.hpp>
+#include "kinds/heartcasting.hpp"
 
 #include <array>
 

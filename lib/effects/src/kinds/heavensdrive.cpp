@@ -1,4 +1,4 @@
-#include <kelvanor/effects/kinds/heavensdrive.hpp>
+#include "kinds/heavensdrive.hpp"
 #include <kelvanor/effects/random.hpp>
 
 #include <bit>

@@ -1,8 +1,8 @@
 #include "quad_uv.hpp"
 
-#include <kelvanor/effects/kinds/hit5_6.hpp>
-#include <kelvanor/effects/kinds/spike_util.hpp>
 #include <kelvanor/effects/random.hpp>
+#include "kinds/hit5_6.hpp"
+#include "kinds/spike_util.hpp"
 
 #include <algorithm>
 #include <cmath>

@@ -3,8 +3,8 @@
 #include <kelvanor/common/log.hpp>
 #include <kelvanor/common/numeric.hpp>
 #include <kelvanor/effects/draw_fields.hpp>
-#include <kelvanor/effects/kinds/hit_line.hpp>
 #include <kelvanor/effects/random.hpp>
+#include "kinds/hit_line.hpp"
 
 #include <algorithm>
 #include <cmath>

@@ -1,8 +1,8 @@
+#include "kinds/hitdark.hpp"
 #include <kelvanor/common/numeric.hpp>
 #include <kelvanor/effects/draw_fields.hpp>
-#include <kelvanor/effects/kinds/hitdark.hpp>
-#include <kelvanor/effects/kinds/spike_util.hpp>
 #include <kelvanor/effects/random.hpp>
+#include "kinds/spike_util.hpp"
 
 #include <algorithm>
 #include <cmath>

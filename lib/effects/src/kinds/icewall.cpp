@@ -1,7 +1,7 @@
 #include "ground_steps.hpp"
 
-#include <kelvanor/effects/kinds/icewall.hpp>
 #include <kelvanor/effects/random.hpp>
+#include "kinds/icewall.hpp"
 
 #include <cmath>
 

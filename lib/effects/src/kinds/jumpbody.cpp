@@ -1,6 +1,6 @@
 #include "body_copy.hpp"
 
-#include <kelvanor/effects/kinds/jumpbody.hpp>
+#include "kinds/jumpbody.hpp"
 
 #include <algorithm>
 

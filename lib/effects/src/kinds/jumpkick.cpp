@@ -1,4 +1,4 @@
-#include <kelvanor/effects/kinds/jumpkick.hpp>
+#include "kinds/jumpkick.hpp"
 
 namespace kelvanor::effects {
 

@@ -1,7 +1,7 @@
+#include "kinds/kouenka.hpp"
 #include <kelvanor/common/numeric.hpp>
-#include <kelvanor/effects/kinds/kouenka.hpp>
-#include <kelvanor/effects/kinds/spike_util.hpp>
 #include <kelvanor/effects/random.hpp>
+#include "kinds/spike_util.hpp"
 
 #include <bit>
 #include <cmath>

@@ -2,7 +2,7 @@
 #include "quad_uv.hpp"
 
 #include <kelvanor/common/numeric.hpp>
-#include <kelvanor/effects/kinds/linelink.hpp>
+#include "kinds/linelink.hpp"
 
 #include <algorithm>
 #include <cmath>

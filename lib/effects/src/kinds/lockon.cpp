@@ -1,4 +1,4 @@
-#include <kelvanor/effects/kinds/lockon.hpp>
+#include "kinds/lockon.hpp"
 #include <kelvanor/effects/random.hpp>
 
 #include <algorithm>

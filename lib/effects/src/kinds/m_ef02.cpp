@@ -1,7 +1,7 @@
 #include "kinds/view_yaw.hpp"
 
 #include <kelvanor/common/numeric.hpp>
-#include <kelvanor/effects/kinds/m_ef02.hpp>
+#include "kinds/m_ef02.hpp"
 
 #include <algorithm>
 

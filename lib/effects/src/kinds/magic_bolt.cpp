@@ -1,7 +1,7 @@
+#include "kinds/magic_bolt.hpp"
 #include <kelvanor/common/numeric.hpp>
-#include <kelvanor/effects/kinds/magic_bolt.hpp>
-#include <kelvanor/effects/kinds/spike_util.hpp>
 #include <kelvanor/effects/random.hpp>
+#include "kinds/spike_util.hpp"
 
 #include <algorithm>
 #include <array>

@@ -1,4 +1,4 @@
-#include <kelvanor/effects/kinds/magnum_break.hpp>
+#include "kinds/magnum_break.hpp"
 #include <kelvanor/effects/random.hpp>
 
 #include <algorithm>

@@ -1,7 +1,7 @@
 #include "frame_steps.hpp"
 
-#include <kelvanor/effects/kinds/mappillar.hpp>
 #include <kelvanor/effects/random.hpp>
+#include "kinds/mappillar.hpp"
 
 #include <cmath>
 #include <numbers>

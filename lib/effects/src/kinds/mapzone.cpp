@@ -1,7 +1,7 @@
 #include "frame_steps.hpp"
 
-#include <kelvanor/effects/kinds/mapzone.hpp>
 #include <kelvanor/effects/random.hpp>
+#include "kinds/mapzone.hpp"
 
 #include <algorithm>
 #include <array>

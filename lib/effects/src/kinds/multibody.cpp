@@ -1,6 +1,6 @@
 #include "body_copy.hpp"
 
-#include <kelvanor/effects/kinds/multibody.hpp>
+#include "kinds/multibody.hpp"
 
 #include <algorithm>
 #include <cmath>

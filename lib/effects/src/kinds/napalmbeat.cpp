@@ -1,7 +1,7 @@
 #include "quad_uv.hpp"
 
-#include <kelvanor/effects/kinds/napalmbeat.hpp>
 #include <kelvanor/effects/random.hpp>
+#include "kinds/napalmbeat.hpp"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include <kelvanor/effects/kinds/napalmvalcan.hpp>
+#include "kinds/napalmvalcan.hpp"
 
 #include <vector>
 

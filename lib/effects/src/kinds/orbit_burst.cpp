@@ -1,5 +1,5 @@
+#include "kinds/orbit_burst.hpp"
 #include <kelvanor/common/numeric.hpp>
-#include <kelvanor/effects/kinds/orbit_burst.hpp>
 #include <kelvanor/effects/random.hpp>
 
 #include <algorithm>

@@ -1,5 +1,5 @@
-#include <kelvanor/effects/kinds/overthrust.hpp>
-#include <kelvanor/effects/kinds/spike_util.hpp>
+#include "kinds/overthrust.hpp"
+#include "kinds/spike_util.hpp"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include <kelvanor/effects/kinds/party.hpp>
+#include "kinds/party.hpp"
 
 namespace kelvanor::effects {
 

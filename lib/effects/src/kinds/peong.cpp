@@ -1,4 +1,4 @@
-#include <kelvanor/effects/kinds/peong.hpp>
+#include "kinds/peong.hpp"
 #include <kelvanor/effects/random.hpp>
 
 #include <algorithm>

@@ -1,4 +1,4 @@
-#include <kelvanor/effects/kinds/peong_up.hpp>
+#include "kinds/peong_up.hpp"
 #include <kelvanor/effects/random.hpp>
 
 #include <algorithm>

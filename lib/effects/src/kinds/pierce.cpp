@@ -2,8 +2,8 @@
 #include "thrust_cone.hpp"
 
 #include <kelvanor/common/numeric.hpp>
-#include <kelvanor/effects/kinds/pierce.hpp>
 #include <kelvanor/effects/random.hpp>
+#include "kinds/pierce.hpp"
 
 #include <algorithm>
 #include <bit>

@@ -1,4 +1,4 @@
-#include <kelvanor/effects/kinds/placeholder.hpp>
+#include "kinds/placeholder.hpp"
 
 namespace kelvanor::effects {
 

@@ -2,8 +2,8 @@
 #include "quad_uv.hpp"
 
 #include <kelvanor/common/numeric.hpp>
-#include <kelvanor/effects/kinds/pokjuk.hpp>
 #include <kelvanor/effects/random.hpp>
+#include "kinds/pokjuk.hpp"
 
 #include <algorithm>
 #include <cmath>

@@ -1,5 +1,5 @@
+#include "kinds/portal.hpp"
 #include <kelvanor/effects/draw_fields.hpp>
-#include <kelvanor/effects/kinds/portal.hpp>
 #include <kelvanor/effects/random.hpp>
 
 #include <algorithm>

@@ -2,8 +2,8 @@
 #include "portal_steps.hpp"
 
 #include <kelvanor/effects/draw_fields.hpp>
-#include <kelvanor/effects/kinds/portal2.hpp>
 #include <kelvanor/effects/random.hpp>
+#include "kinds/portal2.hpp"
 
 #include <algorithm>
 #include <cmath>

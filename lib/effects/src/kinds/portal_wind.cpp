@@ -2,8 +2,8 @@
 #include "portal_steps.hpp"
 
 #include <kelvanor/effects/draw_fields.hpp>
-#include <kelvanor/effects/kinds/portal_wind.hpp>
 #include <kelvanor/effects/random.hpp>
+#include "kinds/portal_wind.hpp"
 
 #include <algorithm>
 #include <cmath>

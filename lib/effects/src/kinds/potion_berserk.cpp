@@ -1,4 +1,4 @@
-#include <kelvanor/effects/kinds/potion_berserk.hpp>
+#include "kinds/potion_berserk.hpp"
 #include <kelvanor/effects/random.hpp>
 
 #include <algorithm>

@@ -1,4 +1,4 @@
-#include <kelvanor/effects/kinds/potion_con.hpp>
+#include "kinds/potion_con.hpp"
 
 #include <algorithm>
 

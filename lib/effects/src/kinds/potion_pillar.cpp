@@ -1,5 +1,5 @@
+#include "kinds/potion_pillar.hpp"
 #include <kelvanor/effects/draw_fields.hpp>
-#include <kelvanor/effects/kinds/potion_pillar.hpp>
 
 #include <algorithm>
 

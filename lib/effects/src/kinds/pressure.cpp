@@ -1,8 +1,8 @@
 #include "frame_steps.hpp"
 #include "quad_uv.hpp"
 
-#include <kelvanor/effects/kinds/pressure.hpp>
 #include <kelvanor/effects/random.hpp>
+#include "kinds/pressure.hpp"
 
 #include <algorithm>
 #include <bit>

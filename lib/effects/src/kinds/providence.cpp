@@ -1,4 +1,4 @@
-#include <kelvanor/effects/kinds/providence.hpp>
+#include "kinds/providence.hpp"
 #include <kelvanor/effects/random.hpp>
 
 #include <algorithm>

@@ -1,7 +1,7 @@
 #include "body_copy.hpp"
 
-#include <kelvanor/effects/kinds/quakebody.hpp>
 #include <kelvanor/effects/random.hpp>
+#include "kinds/quakebody.hpp"
 
 #include <cmath>
 

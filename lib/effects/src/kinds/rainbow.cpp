@@ -1,4 +1,4 @@
-#include <kelvanor/effects/kinds/rainbow.hpp>
+#include "kinds/rainbow.hpp"
 
 #include <algorithm>
 #include <array>

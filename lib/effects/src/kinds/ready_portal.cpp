@@ -1,6 +1,6 @@
 #include "portal_steps.hpp"
 
-#include <kelvanor/effects/kinds/ready_portal.hpp>
+#include "kinds/ready_portal.hpp"
 
 #include <algorithm>
 #include <cmath>

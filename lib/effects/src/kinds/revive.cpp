@@ -1,5 +1,5 @@
+#include "kinds/revive.hpp"
 #include <kelvanor/effects/draw_fields.hpp>
-#include <kelvanor/effects/kinds/revive.hpp>
 
 #include <algorithm>
 

@@ -1,8 +1,8 @@
 #include "quad_uv.hpp"
 
 #include <kelvanor/common/numeric.hpp>
-#include <kelvanor/effects/kinds/rg_coin.hpp>
 #include <kelvanor/effects/random.hpp>
+#include "kinds/rg_coin.hpp"
 
 #include <array>
 #include <cmath>

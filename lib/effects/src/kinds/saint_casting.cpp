@@ -2,8 +2,8 @@
 
 #include <kelvanor/common/numeric.hpp>
 #include <kelvanor/effects/factory.hpp>
-#include <kelvanor/effects/kinds/saint_casting.hpp>
 #include <kelvanor/effects/random.hpp>
+#include "kinds/saint_casting.hpp"
 
 #include <algorithm>
 #include <cmath>

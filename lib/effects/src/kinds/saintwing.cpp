@@ -1,7 +1,7 @@
 #include "kinds/frame_steps.hpp"
 
-#include <kelvanor/effects/kinds/saintwing.hpp>
 #include <kelvanor/effects/random.hpp>
+#include "kinds/saintwing.hpp"
 
 #include <cmath>
 

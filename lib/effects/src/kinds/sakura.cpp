@@ -1,5 +1,5 @@
+#include "kinds/sakura.hpp"
 #include <kelvanor/common/numeric.hpp>
-#include <kelvanor/effects/kinds/sakura.hpp>
 #include <kelvanor/effects/random.hpp>
 
 #include <cmath>

@@ -2,8 +2,8 @@
 #include "quad_uv.hpp"
 
 #include <kelvanor/common/numeric.hpp>
-#include <kelvanor/effects/kinds/sandwind.hpp>
 #include <kelvanor/effects/random.hpp>
+#include "kinds/sandwind.hpp"
 
 #include <algorithm>
 #include <bit>

@@ -1,5 +1,5 @@
+#include "kinds/sight.hpp"
 #include <kelvanor/common/numeric.hpp>
-#include <kelvanor/effects/kinds/sight.hpp>
 #include <kelvanor/effects/random.hpp>
 
 #include <algorithm>

@@ -1,7 +1,7 @@
+#include "kinds/sightrasher.hpp"
 #include <kelvanor/common/numeric.hpp>
-#include <kelvanor/effects/kinds/sightrasher.hpp>
-#include <kelvanor/effects/kinds/spike_util.hpp>
 #include <kelvanor/effects/random.hpp>
+#include "kinds/spike_util.hpp"
 
 #include <array>
 #include <cmath>

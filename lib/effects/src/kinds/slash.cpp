@@ -1,4 +1,4 @@
-#include <kelvanor/effects/kinds/slash.hpp>
+#include "kinds/slash.hpp"
 #include <kelvanor/effects/random.hpp>
 
 #include <algorithm>

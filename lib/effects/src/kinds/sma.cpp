@@ -1,8 +1,8 @@
 #include "frame_steps.hpp"
 #include "quad_uv.hpp"
 
-#include <kelvanor/effects/kinds/sma.hpp>
 #include <kelvanor/effects/random.hpp>
+#include "kinds/sma.hpp"
 
 #include <algorithm>
 #include <bit>

@@ -1,7 +1,7 @@
 #include "frame_steps.hpp"
 #include "thrust_cone.hpp"
 
-#include <kelvanor/effects/kinds/sonicblowhit.hpp>
+#include "kinds/sonicblowhit.hpp"
 
 #include <algorithm>
 #include <cmath>

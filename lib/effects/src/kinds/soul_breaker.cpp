@@ -1,8 +1,8 @@
 #include "frame_steps.hpp"
 #include "quad_uv.hpp"
 
-#include <kelvanor/effects/kinds/soul_breaker.hpp>
 #include <kelvanor/effects/random.hpp>
+#include "kinds/soul_breaker.hpp"
 
 #include <algorithm>
 #include <bit>

@@ -1,8 +1,8 @@
 #include "ball_flight.hpp"
 
 #include <kelvanor/common/numeric.hpp>
-#include <kelvanor/effects/kinds/soul_strike.hpp>
 #include <kelvanor/effects/random.hpp>
+#include "kinds/soul_strike.hpp"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include <kelvanor/effects/kinds/soullink.hpp>
+#include "kinds/soullink.hpp"
 #include <kelvanor/effects/random.hpp>
 
 #include <algorithm>

@@ -1,6 +1,6 @@
+#include "kinds/spearbmr.hpp"
 #include <kelvanor/common/numeric.hpp>
-#include <kelvanor/effects/kinds/spearbmr.hpp>
-#include <kelvanor/effects/kinds/spike_util.hpp>
+#include "kinds/spike_util.hpp"
 
 #include <array>
 #include <cstdint>

@@ -1,7 +1,7 @@
 #include "frame_steps.hpp"
 
-#include <kelvanor/effects/kinds/spherewind.hpp>
 #include <kelvanor/effects/random.hpp>
+#include "kinds/spherewind.hpp"
 
 #include <bit>
 #include <cmath>

@@ -1,6 +1,6 @@
-#include <kelvanor/effects/kinds/spike_burst.hpp>
-#include <kelvanor/effects/kinds/spike_util.hpp>
+#include "kinds/spike_burst.hpp"
 #include <kelvanor/effects/random.hpp>
+#include "kinds/spike_util.hpp"
 
 namespace kelvanor::effects {
 

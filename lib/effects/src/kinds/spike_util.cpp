@@ -1,4 +1,4 @@
-#include <kelvanor/effects/kinds/spike_util.hpp>
+#include "kinds/spike_util.hpp"
 
 #include <cmath>
 

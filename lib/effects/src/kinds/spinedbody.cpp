@@ -1,6 +1,6 @@
 #include "body_copy.hpp"
 
-#include <kelvanor/effects/kinds/spinedbody.hpp>
+#include "kinds/spinedbody.hpp"
 
 namespace kelvanor::effects {
 

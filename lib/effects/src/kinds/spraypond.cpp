@@ -1,8 +1,8 @@
 #include "new_frames.hpp"
 
 #include <kelvanor/common/numeric.hpp>
-#include <kelvanor/effects/kinds/spraypond.hpp>
 #include <kelvanor/effects/random.hpp>
+#include "kinds/spraypond.hpp"
 
 #include <algorithm>
 #include <cmath>

@@ -1,6 +1,6 @@
 #include "body_copy.hpp"
 
-#include <kelvanor/effects/kinds/squarebody.hpp>
+#include "kinds/squarebody.hpp"
 
 #include <array>
 #include <cmath>

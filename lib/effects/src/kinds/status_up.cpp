@@ -1,7 +1,7 @@
 #include "frame_steps.hpp"
 
-#include <kelvanor/effects/kinds/status_up.hpp>
 #include <kelvanor/effects/random.hpp>
+#include "kinds/status_up.hpp"
 
 #include <algorithm>
 #include <cmath>

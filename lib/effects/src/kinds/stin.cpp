@@ -2,8 +2,8 @@
 #include "quad_uv.hpp"
 
 #include <kelvanor/common/numeric.hpp>
-#include <kelvanor/effects/kinds/stin.hpp>
 #include <kelvanor/effects/random.hpp>
+#include "kinds/stin.hpp"
 
 #include <algorithm>
 #include <bit>

@@ -1,8 +1,8 @@
 #include "frame_steps.hpp"
 #include "portal_steps.hpp"
 
-#include <kelvanor/effects/kinds/storm_kick.hpp>
 #include <kelvanor/effects/random.hpp>
+#include "kinds/storm_kick.hpp"
 
 #include <algorithm>
 #include <cmath>

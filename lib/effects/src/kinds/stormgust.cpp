@@ -1,5 +1,6 @@
-#include <kelvanor/effects/kinds/stormgust.hpp>
+#include "kinds/stormgust.hpp"
 #include <kelvanor/effects/random.hpp>
+#include "kinds/spike_util.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -71,11 +72,7 @@ bool StormgustEffect::update(const FrameContext& context) {
 
 void StormgustEffect::collect_draws(EffectDrawList& list, const EffectView& /*view*/) const {
   for (const stormgust::IceSpike& spike : spikes_) {
-    const float c = std::max(spike.life * 60.0F - 10.0F, 0.0F) / 60.0F;
-    const float alpha = spike.age <= c
-                            ? kStormgustSpikeAlpha
-                            : (1.0F - std::clamp((spike.age - c) / (spike.life - c), 0.0F, 1.0F)) *
-                                  kStormgustSpikeAlpha;
+    const float alpha = fade_tail_alpha(spike.age, spike.life, kStormgustSpikeAlpha, 10.0F);
     QuadHorn horn;
     horn.color = {1.0F, 1.0F, 1.0F, alpha};
     horn.texture = "ice.tga";

@@ -1,5 +1,5 @@
+#include "kinds/summon_slave.hpp"
 #include <kelvanor/common/numeric.hpp>
-#include <kelvanor/effects/kinds/summon_slave.hpp>
 
 #include <algorithm>
 

@@ -1,5 +1,5 @@
+#include "kinds/super_angel.hpp"
 #include <kelvanor/common/numeric.hpp>
-#include <kelvanor/effects/kinds/super_angel.hpp>
 
 #include <algorithm>
 #include <array>

@@ -1,6 +1,6 @@
 #include "body_copy.hpp"
 
-#include <kelvanor/effects/kinds/taeready.hpp>
+#include "kinds/taeready.hpp"
 
 #include <algorithm>
 

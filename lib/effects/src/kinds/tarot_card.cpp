@@ -1,4 +1,4 @@
-#include <kelvanor/effects/kinds/tarot_card.hpp>
+#include "kinds/tarot_card.hpp"
 #include <kelvanor/effects/random.hpp>
 
 #include <algorithm>

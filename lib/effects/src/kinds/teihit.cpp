@@ -2,8 +2,8 @@
 #include "quad_uv.hpp"
 
 #include <kelvanor/common/log.hpp>
-#include <kelvanor/effects/kinds/teihit.hpp>
 #include <kelvanor/effects/random.hpp>
+#include "kinds/teihit.hpp"
 
 #include <algorithm>
 #include <array>

@@ -1,5 +1,5 @@
+#include "kinds/teleportation.hpp"
 #include <kelvanor/effects/draw_fields.hpp>
-#include <kelvanor/effects/kinds/teleportation.hpp>
 #include <kelvanor/effects/random.hpp>
 
 #include <algorithm>

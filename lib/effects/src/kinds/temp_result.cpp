@@ -1,4 +1,4 @@
-#include <kelvanor/effects/kinds/temp_result.hpp>
+#include "kinds/temp_result.hpp"
 
 namespace kelvanor::effects {
 

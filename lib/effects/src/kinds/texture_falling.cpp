@@ -1,4 +1,4 @@
-#include <kelvanor/effects/kinds/texture_falling.hpp>
+#include "kinds/texture_falling.hpp"
 #include <kelvanor/effects/random.hpp>
 
 #include <algorithm>

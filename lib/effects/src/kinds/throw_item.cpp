@@ -1,7 +1,7 @@
 #include "quad_uv.hpp"
 
-#include <kelvanor/effects/kinds/throw_item.hpp>
 #include <kelvanor/effects/random.hpp>
+#include "kinds/throw_item.hpp"
 
 #include <algorithm>
 #include <array>

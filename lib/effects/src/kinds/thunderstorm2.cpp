@@ -1,7 +1,7 @@
 #include "quad_uv.hpp"
 
 #include <kelvanor/common/numeric.hpp>
-#include <kelvanor/effects/kinds/thunderstorm2.hpp>
+#include "kinds/thunderstorm2.hpp"
 
 #include <algorithm>
 #include <cmath>

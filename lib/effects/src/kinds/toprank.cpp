@@ -1,4 +1,4 @@
-#include <kelvanor/effects/kinds/toprank.hpp>
+#include "kinds/toprank.hpp"
 #include <kelvanor/effects/random.hpp>
 
 #include <algorithm>

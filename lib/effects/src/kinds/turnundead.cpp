@@ -1,4 +1,4 @@
-#include <kelvanor/effects/kinds/turnundead.hpp>
+#include "kinds/turnundead.hpp"
 
 #include <algorithm>
 

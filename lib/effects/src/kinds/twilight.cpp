@@ -1,4 +1,4 @@
-#include <kelvanor/effects/kinds/twilight.hpp>
+#include "kinds/twilight.hpp"
 #include <kelvanor/effects/random.hpp>
 
 #include <algorithm>

@@ -1,5 +1,5 @@
+#include "kinds/venomdust2.hpp"
 #include <kelvanor/common/numeric.hpp>
-#include <kelvanor/effects/kinds/venomdust2.hpp>
 
 #include <algorithm>
 #include <cmath>

@@ -1,5 +1,5 @@
+#include "kinds/volcano.hpp"
 #include <kelvanor/effects/draw_fields.hpp>
-#include <kelvanor/effects/kinds/volcano.hpp>
 #include <kelvanor/effects/random.hpp>
 
 #include <algorithm>

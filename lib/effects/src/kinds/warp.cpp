@@ -1,4 +1,4 @@
-#include <kelvanor/effects/kinds/warp.hpp>
+#include "kinds/warp.hpp"
 
 #include <algorithm>
 

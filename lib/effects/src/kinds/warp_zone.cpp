@@ -2,8 +2,8 @@
 
 #include <kelvanor/common/numeric.hpp>
 #include <kelvanor/effects/draw_fields.hpp>
-#include <kelvanor/effects/kinds/warp_zone.hpp>
 #include <kelvanor/effects/random.hpp>
+#include "kinds/warp_zone.hpp"
 
 #include <algorithm>
 #include <array>

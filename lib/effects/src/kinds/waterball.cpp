@@ -1,7 +1,7 @@
 #include "quad_uv.hpp"
 
 #include <kelvanor/common/numeric.hpp>
-#include <kelvanor/effects/kinds/waterball.hpp>
+#include "kinds/waterball.hpp"
 
 #include <algorithm>
 #include <cmath>

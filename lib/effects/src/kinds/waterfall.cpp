@@ -1,5 +1,5 @@
+#include "kinds/waterfall.hpp"
 #include <kelvanor/common/numeric.hpp>
-#include <kelvanor/effects/kinds/waterfall.hpp>
 #include <kelvanor/effects/random.hpp>
 
 #include <algorithm>

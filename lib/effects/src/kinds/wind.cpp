@@ -1,5 +1,5 @@
+#include "kinds/wind.hpp"
 #include <kelvanor/common/numeric.hpp>
-#include <kelvanor/effects/kinds/wind.hpp>
 #include <kelvanor/effects/random.hpp>
 
 #include <algorithm>

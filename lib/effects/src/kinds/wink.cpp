@@ -1,7 +1,7 @@
 #include "view_yaw.hpp"
 
 #include <kelvanor/common/numeric.hpp>
-#include <kelvanor/effects/kinds/wink.hpp>
+#include "kinds/wink.hpp"
 
 #include <algorithm>
 #include <cmath>

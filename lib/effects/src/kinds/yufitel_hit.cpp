@@ -1,8 +1,8 @@
 #include "quad_uv.hpp"
 
 #include <kelvanor/common/numeric.hpp>
-#include <kelvanor/effects/kinds/spike_util.hpp>
-#include <kelvanor/effects/kinds/yufitel_hit.hpp>
+#include "kinds/spike_util.hpp"
+#include "kinds/yufitel_hit.hpp"
 
 #include <cmath>
 #include <cstdint>

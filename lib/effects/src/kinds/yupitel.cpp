@@ -2,7 +2,7 @@
 #include "quad_uv.hpp"
 
 #include <kelvanor/common/numeric.hpp>
-#include <kelvanor/effects/kinds/yupitel.hpp>
+#include "kinds/yupitel.hpp"
 
 #include <cmath>
 #include <cstdint>

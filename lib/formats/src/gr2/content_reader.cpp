@@ -52,9 +52,7 @@ FormatResult<std::uint32_t> ContentReader::strict_ref(const Object& object,
 }
 
 std::string ContentReader::text(const Object& object, std::string_view name) {
-  const auto field = object.find(name);
-  if (!field) return {};
-  std::string out = string_at(data_, field->offset);
+  std::string out = string_field(nav_, object, name);
   if (!charge(out.size(), 1)) return {};
   return out;
 }

@@ -262,9 +262,9 @@ std::string string_at(std::span<const std::uint8_t> data, std::uint64_t offset) 
   return name_at(data, *ref).value_or(std::string{});
 }
 
-std::string string_field(const Nav& nav, std::span<const Field> fields, std::string_view name) {
-  const Field* field = find(fields, name);
-  if (field == nullptr) return {};
+std::string string_field(const Nav& nav, const Object& object, std::string_view name) {
+  const auto field = object.find(name);
+  if (!field) return {};
   return string_at(nav.data(), field->offset);
 }
 

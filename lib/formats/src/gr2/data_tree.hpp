@@ -119,11 +119,11 @@ class Nav {
 // The first field with exactly this name, or null.
 [[nodiscard]] const Field* find(std::span<const Field> fields, std::string_view name);
 
-// The text a named field refers to: the bytes up to the first 0 byte, as
-// UTF-8 with invalid sequences replaced. Empty when the field is missing, its
-// reference is 0 or out of range, or the text is unterminated. Never fails.
-[[nodiscard]] std::string string_field(const Nav& nav, std::span<const Field> fields,
-                                       std::string_view name);
+// The text a named field of the object refers to: the bytes up to the first
+// 0 byte, as UTF-8 with invalid sequences replaced. Empty when the field is
+// missing, its reference is 0 or out of range, or the text is unterminated.
+// Never fails.
+[[nodiscard]] std::string string_field(const Nav& nav, const Object& object, std::string_view name);
 // The same for a field already located.
 [[nodiscard]] std::string string_at(std::span<const std::uint8_t> data, std::uint64_t offset);
 

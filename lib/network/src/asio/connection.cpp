@@ -131,14 +131,6 @@ asio::awaitable<ReadOutcome> Connection::read_chunk() {
   co_return chunk;
 }
 
-asio::awaitable<RecvOutcome> Connection::recv_packets(packets::PacketVer packetver) {
-  ReadOutcome outcome = co_await read_chunk();
-  if (auto* bytes = std::get_if<std::vector<std::uint8_t>>(&outcome))
-    co_return framing_.receive(*bytes, packetver);
-  if (std::holds_alternative<Closed>(outcome)) co_return Closed{};
-  co_return std::get<IoError>(std::move(outcome));
-}
-
 void Connection::close() {
   std::error_code ignored;
   socket_.shutdown(tcp::socket::shutdown_both, ignored);

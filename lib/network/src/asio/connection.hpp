@@ -36,10 +36,6 @@ struct IoError {
 // The server ended the stream.
 struct Closed {};
 
-// What one receive gives: the whole messages now buffered (possibly none),
-// the end of the stream, or a read error.
-using RecvOutcome = std::variant<Messages, Closed, IoError>;
-
 // What one read gives before framing: the bytes read (at least one), the end
 // of the stream, or a read error.
 using ReadOutcome = std::variant<std::vector<std::uint8_t>, Closed, IoError>;
@@ -58,9 +54,6 @@ class Connection {
   // Traces the message (trace mode `All`) and writes every byte of it.
   [[nodiscard]] asio::awaitable<tl::expected<void, IoError>> send_packet(
       std::span<const std::uint8_t> bytes, packets::PacketVer packetver);
-
-  // One read of at most 4096 bytes, then the framing's messages.
-  [[nodiscard]] asio::awaitable<RecvOutcome> recv_packets(packets::PacketVer packetver);
 
   // One read of at most 4096 bytes, not yet framed: the network loop keeps
   // one pending across its turns and frames the bytes when it serves them.

@@ -289,7 +289,7 @@ bool StrEffectCache::load(std::string_view name, std::span<const std::string_vie
     str_pipe::str_log()->info("STR resolved via alias: {} -> {}", name, winner);
   }
   entry.file = std::move(*file);
-  entries_.emplace(std::string(name), std::move(entry));
+  insert(std::string(name), std::move(entry));
   return true;
 }
 

@@ -94,7 +94,6 @@ constexpr Color kHpFill = {0.2F, 0.4F, 0.8F, 1.0F};
 constexpr Color kHpTrail = {0.4F, 0.4F, 0.6F, 0.7F};
 constexpr Color kSpFill = {0.2F, 0.7F, 0.3F, 1.0F};
 constexpr Color kSpTrail = {0.3F, 0.5F, 0.3F, 0.7F};
-constexpr Color kExpFill = {0.26F, 0.38F, 0.65F, 1.0F};
 
 struct MenuButton {
   std::string_view caption;
@@ -257,11 +256,11 @@ void BasicInfoWindow::build_full(ui_core::UiFrame& frame, const WindowData& data
                       bi::kBlack);
 
   frame.text(x + 15, y + 80, fmt::format("Base Lv. {}", c.base_level), bi::kBlack);
-  chrome::draw_value_bar(frame, x + 84, y + 77, bi::kExpBarWidth, bi::kExpBarHeight,
-                         bi::share(c.base_exp, c.next_base_exp), bi::kExpFill, has_textures);
+  chrome::draw_exp_bar(frame, x + 84, y + 77, bi::kExpBarWidth, bi::kExpBarHeight,
+                       bi::share(c.base_exp, c.next_base_exp), has_textures);
   frame.text(x + 15, y + 93, fmt::format("Job Lv. {}", c.job_level), bi::kBlack);
-  chrome::draw_value_bar(frame, x + 84, y + 88, bi::kExpBarWidth, bi::kExpBarHeight,
-                         bi::share(c.job_exp, c.next_job_exp), bi::kExpFill, has_textures);
+  chrome::draw_exp_bar(frame, x + 84, y + 88, bi::kExpBarWidth, bi::kExpBarHeight,
+                       bi::share(c.job_exp, c.next_job_exp), has_textures);
 
   // Weight and limit are kept in tenths; both are signed on the wire.
   const auto weight = static_cast<std::int32_t>(c.inventory.weight);

@@ -78,11 +78,6 @@ void CardInsertDialog::close() {
   scroll_row = 0;
 }
 
-std::vector<GameEvent> CardInsertDialog::on_escape() {
-  close();
-  return {};
-}
-
 std::vector<std::string> CardInsertDialog::pending_texture_paths() const {
   std::vector<std::string> paths;
   for (const auto& item : items) {

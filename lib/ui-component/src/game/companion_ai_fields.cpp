@@ -207,8 +207,4 @@ std::span<const FieldSpec<ai::Tactic>> tactic_cols() {
   return companion_ai_fields_data::kTacticFields;
 }
 
-std::span<const ChoiceOption> option_list(std::string_view name) {
-  return companion_ai_fields_data::named_options(name);
-}
-
 }  // namespace kelvanor::ui_component::game

@@ -71,8 +71,7 @@ constexpr float kHomunHeight = 180.0F;
 constexpr Color kHomunBlack = {0.0F, 0.0F, 0.0F, 1.0F};
 constexpr Color kHomunShadow = {0.0F, 1.0F, 0.0F, 1.0F};
 constexpr Color kHomunDrawnLabel = {0.45F, 0.65F, 1.0F, 1.0F};
-constexpr Color kHomunRule = {0.7F, 0.7F, 0.72F, 1.0F};
-constexpr Color kHomunExpBar = {0.26F, 0.38F, 0.65F, 1.0F};
+constexpr Color kHomunFedBar = {0.26F, 0.38F, 0.65F, 1.0F};
 constexpr Color kHomunHungry = {1.0F, 0.0F, 0.0F, 1.0F};
 constexpr std::array<std::string_view, 8> kHomunValueLabels = {"Atk", "Matk", "Hit",  "Critical",
                                                                "Def", "Mdef", "Flee", "Aspd"};
@@ -179,7 +178,7 @@ std::vector<GameEvent> HomunWindow::build(ui_core::UiFrame& frame, const WindowD
     frame.text_right(x + 79, row_y, fmt::to_string(value), kHomunBlack);
     if (!textured) {
       frame.text_bold(x + 6, row_y, kHomunValueLabels[k], kHomunDrawnLabel);
-      chrome::push_quad(frame, x + 6, row_y + 4, 73, 1, kHomunRule);
+      chrome::draw_hline(frame, x + 6, row_y + 4, 73);
     }
   }
 
@@ -231,7 +230,7 @@ std::vector<GameEvent> HomunWindow::build(ui_core::UiFrame& frame, const WindowD
   frame.text_right(x + 200, y + 114, fmt::to_string(max_exp), kHomunBlack);
   const float exp_ratio =
       max_exp > 0 ? std::min(static_cast<float>(exp) / static_cast<float>(max_exp), 1.0F) : 0.0F;
-  chrome::draw_value_bar(frame, x + 101, y + 119, 102, 4, exp_ratio, kHomunExpBar, textured);
+  chrome::draw_exp_bar(frame, x + 101, y + 119, 102, 4, exp_ratio, textured);
 
   if (!textured) frame.text(x + 216, y + 115, "Accessory", kHomunBlack);
   const auto resource = homun.accessory != 0
@@ -249,7 +248,7 @@ std::vector<GameEvent> HomunWindow::build(ui_core::UiFrame& frame, const WindowD
   const float hunger_ratio =
       std::min(static_cast<float>(std::max<std::int16_t>(homun.hunger, 0)) / 100.0F, 1.0F);
   chrome::draw_value_bar(frame, x + 101, y + 145, 102, 4, hunger_ratio,
-                         homun.hunger < 25 ? kHomunHungry : kHomunExpBar, textured);
+                         homun.hunger < 25 ? kHomunHungry : kHomunFedBar, textured);
 
   if (!textured) frame.text(x + 100, y + 169, "Intimacy", kHomunBlack);
   frame.text(x + 140, y + 169, ":", kHomunBlack);

@@ -48,12 +48,6 @@ constexpr std::array<std::string_view, 14> kHotkeyConfigWindowPaths = {
 };
 #undef KELVANOR_UI
 
-constexpr std::array<std::string_view, keybinding::kHotkeyActionCount> kActionLabels = {
-    "Inventory",   "Equipment",  "Skills",       "Status",   "Basic Info", "Shortcuts",
-    "Emotion",     "Quest",      "Cart",         "Guild",    "Chat Room",  "Party",
-    "Friends",     "Homunculus", "Mercenary",    "Pet",      "Sound",      "Graphics",
-    "Sit / Stand", "Minimap",    "Merc. Follow", "World Map"};
-
 constexpr float kKeysWidth = 380.0F;
 constexpr float kKeysHeight = 451.0F;
 constexpr float kKeysTitleHeight = 17.0F;
@@ -77,10 +71,7 @@ std::string emote_label(std::uint8_t emotion) {
   return fmt::format("emoção {}", emotion);
 }
 
-std::string_view action_label(HotkeyAction action) {
-  const auto index = static_cast<std::size_t>(action);
-  return index < kActionLabels.size() ? kActionLabels[index] : std::string_view{};
-}
+std::string_view action_label(HotkeyAction action) { return action.label(); }
 
 }  // namespace hotkey_config_window
 
@@ -162,9 +153,9 @@ std::vector<Row> HotkeyConfigWindow::rows() const {
                      copy(emotion_bindings.get(entry.emotion)), EmotionRow{entry.emotion}});
     }
   } else {
-    for (std::size_t i = 0; i < keybinding::kHotkeyActionCount; ++i) {
-      const auto action = static_cast<HotkeyAction>(i);
-      out.push_back({std::string(kActionLabels[i]), copy(bindings.get(action)), action});
+    for (std::size_t i = 0; i < HotkeyAction::kCount; ++i) {
+      const HotkeyAction action(static_cast<HotkeyAction::Member>(i));
+      out.push_back({std::string(action.label()), copy(bindings.get(action)), action});
     }
   }
   return out;
@@ -173,7 +164,7 @@ std::vector<Row> HotkeyConfigWindow::rows() const {
 std::size_t HotkeyConfigWindow::page_count() const {
   const std::size_t count = tab == kEmotionTabIndex
                                 ? ::kelvanor::game::emotion::emotion_table().size()
-                                : keybinding::kHotkeyActionCount;
+                                : HotkeyAction::kCount;
   const std::size_t pages =
       (count + hotkey_config_window::kRowsPerPage - 1) / hotkey_config_window::kRowsPerPage;
   return pages == 0 ? 1 : pages;

@@ -427,7 +427,7 @@ std::vector<GameEvent> ItemInfoWindow::build(ui_core::UiFrame& frame, const Wind
     if (helper::window_chrome::title_box(frame, kIllustrationCloseId,
                                          {x + kIllustrationWidth - 14, y + 3, kCloseBox, kCloseBox},
                                          textured, kItemInfoCloseOn, kItemInfoCloseOff, U'x')) {
-      illustration.reset();
+      close_illustration();
     } else {
       ii_draw::push_image_quad(frame.draw_calls, x, y + kIllustrationTitleBand, kIllustrationWidth,
                                body, illustration->path);

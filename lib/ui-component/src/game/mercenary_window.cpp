@@ -57,7 +57,6 @@ constexpr Color kMercBlack = {0.0F, 0.0F, 0.0F, 1.0F};
 constexpr Color kMercRed = {1.0F, 0.0F, 0.0F, 1.0F};
 constexpr Color kMercSkinnedLabel = {0.14F, 0.2F, 0.38F, 1.0F};
 constexpr Color kMercDrawnLabel = {0.45F, 0.65F, 1.0F, 1.0F};
-constexpr Color kMercRule = {0.7F, 0.7F, 0.72F, 1.0F};
 constexpr std::array<std::string_view, 8> kMercValueLabels = {"Atk", "Matk", "Hit",  "Critical",
                                                               "Def", "Mdef", "Flee", "Aspd"};
 
@@ -116,7 +115,7 @@ std::vector<GameEvent> MercenaryWindow::build(ui_core::UiFrame& frame, const Win
         k == 7 ? homun_window::shown_aspd(merc.fighting_values[k]) : merc.fighting_values[k];
     frame.text_bold(x + 10, row_y, kMercValueLabels[k], label_color);
     frame.text_right(x + 84, row_y, fmt::to_string(value), kMercBlack);
-    chrome::push_quad(frame, x + 6, row_y + 3, 82, 1, kMercRule);
+    chrome::draw_hline(frame, x + 6, row_y + 3, 82);
   }
 
   frame.text(x + 94, y + 31, "Name", kMercBlack);

@@ -130,7 +130,7 @@ std::vector<GameEvent> QuestWindow::build(ui_core::UiFrame& frame, const WindowD
   const float list_y = strip_top;
   quest_window::fill(frame, list_x, list_y, 260, kQuestListHeight, quest_window::kListBackground);
   std::vector<const ::kelvanor::game::Quest*> shown;
-  for (const auto& quest : log.quests) {
+  for (const auto& quest : log.quests()) {
     if (tab == 2 || (tab == 0) == quest.active) shown.push_back(&quest);
   }
   float row_width = 260;

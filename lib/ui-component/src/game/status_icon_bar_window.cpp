@@ -70,8 +70,6 @@ void status_tooltip(ui_core::UiFrame& frame, const StatusIconRecord& record, flo
 
 }  // namespace
 
-std::span<const std::string_view> StatusIconBarWindow::grf_texture_paths() { return {}; }
-
 StatusIconBarWindow::Wipe StatusIconBarWindow::wipe_at(std::uint64_t start, std::uint64_t end,
                                                        std::uint64_t now) {
   const auto signed_ms = [](std::uint64_t v) { return static_cast<std::int64_t>(v); };

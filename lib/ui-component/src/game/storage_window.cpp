@@ -67,12 +67,12 @@ const Item* find_storage_item(const std::vector<Item>& items, std::int16_t index
 }
 
 // A grip drag of `delta` pixels from `start` rows, rounded half away from
-// zero (no number counts as 0) and kept within the row range.
+// zero; no number, or fewer than none, counts as 0 (`set_rows` keeps the
+// result within the row range).
 std::size_t storage_rows_after(float delta, std::size_t start) {
-  float rows = std::round(static_cast<float>(start) + delta / kStorageRow);
-  if (std::isnan(rows)) rows = 0.0F;
-  return static_cast<std::size_t>(std::clamp(rows, static_cast<float>(StorageWindow::kMinRows),
-                                             static_cast<float>(StorageWindow::kMaxRows)));
+  const float rows = std::round(static_cast<float>(start) + delta / kStorageRow);
+  if (!(rows > 0.0F)) return 0;
+  return static_cast<std::size_t>(std::fmin(rows, static_cast<float>(StorageWindow::kMaxRows)));
 }
 
 }  // namespace
@@ -158,10 +158,190 @@ std::vector<GameEvent> StorageWindow::begin_withdraw(const WindowData& data, std
   return out;
 }
 
+namespace storage_window {
+
+// Where the window's parts stand this frame.
+struct Layout {
+  float x = 0.0F;
+  float y = 0.0F;
+  float height = 0.0F;
+  float list_h = 0.0F;
+  float top = 0.0F;  // under the title bar
+  float tab_w = 0.0F;
+  float tab_h = 0.0F;  // each of the three tabs
+  float list_x = 0.0F;
+  float list_w = 0.0F;
+};
+
+Layout place(ui_core::UiFrame& frame, const StorageWindow& window) {
+  Layout l;
+  l.list_h = static_cast<float>(window.rows) * kStorageRow;
+  l.height = l.list_h + 44.0F;
+  const ui_core::Rect rect =
+      frame.window_at(storage_id::kWindow, kStorageWidth, l.height, kTitleBarHeight, 320, 80);
+  frame.interact(storage_id::kWindow, rect);
+  l.x = rect.x;
+  l.y = rect.y;
+  l.tab_w = window.tab_size.x;
+  l.tab_h = window.tab_size.y / 3.0F;
+  l.list_x = l.x + l.tab_w + 16.0F;
+  l.list_w = kStorageWidth - l.tab_w - 29.0F;
+  l.top = l.y + kTitleBarHeight;
+  return l;
+}
+
+// The tabs: a new tab starts at its top.
+void build_tabs(ui_core::UiFrame& frame, StorageWindow& window, const Layout& l) {
+  for (std::uint8_t k = 0; k < kStorageTabLabels.size(); ++k) {
+    const float ty = l.top + static_cast<float>(k) * l.tab_h;
+    const auto hit = frame.interact(storage_id::kFirstTab + k, {l.x, ty, l.tab_w, l.tab_h});
+    if (hit.hovered) frame.pointer_on_control = true;
+    if (hit.clicked && window.tab != k) {
+      window.tab = k;
+      window.scroll_row = 0;
+    }
+    helper::fallback::cell(frame, l.x, ty, l.tab_w, l.tab_h, hit.hovered || window.tab == k);
+    const std::string_view label = kStorageTabLabels[k];
+    frame.text(l.x + (l.tab_w - frame.font.measure_text(label)) / 2, ty + l.tab_h / 6 + 4, label,
+               kStorageText);
+  }
+}
+
+// What the rows were pressed for this frame.
+struct RowPicks {
+  const Item* dragged = nullptr;
+  const Item* withdrawn = nullptr;
+};
+
+// The rows of the tab's items from the scroll position on: drawn, with
+// their tooltips; a right click asks for the item's information.
+RowPicks build_rows(ui_core::UiFrame& frame, const StorageWindow& window, const WindowData& data,
+                    std::span<const Item* const> items, const Layout& l,
+                    std::vector<GameEvent>& out) {
+  const auto rows = window.rows;
+  item_cell::draw_slots(frame, l.list_x + 2, l.top + 4, 1, rows, kStorageRow, window.has_textures);
+  item_cell::Icons icons(rows);
+  RowPicks picks;
+  for (std::size_t r = 0; r < rows && window.scroll_row + r < items.size(); ++r) {
+    const Item& item = *items[window.scroll_row + r];
+    const float row_top = l.top + static_cast<float>(r) * kStorageRow;
+    icons.add(l.list_x + 2, row_top + 4, item);
+    const auto name = item_cell::display_name(item, &data.tables, data.character.name_cache);
+    frame.text(l.list_x + 30, row_top + 20, name,
+               item.identified ? kStorageText : kStorageUnidentified);
+    const auto hit = frame.interact(storage_id::kFirstRow + static_cast<ui_core::WidgetId>(r),
+                                    {l.list_x, row_top, l.list_w, kStorageRow});
+    if (hit.hovered) {
+      frame.pointer_on_control = true;
+      frame.tooltip(l.list_x, row_top - 4, item_cell::listed_tooltip_text(name, item.amount));
+    }
+    if (hit.clicked) picks.dragged = &item;
+    if (hit.right_clicked) out.push_back(GameEvent::make(events::ShowItemInfo{item}));
+    if (hit.double_clicked) picks.withdrawn = &item;
+  }
+  icons.draw(frame);
+  // The amounts over the icons, as every item grid draws them.
+  for (std::size_t r = 0; r < rows && window.scroll_row + r < items.size(); ++r) {
+    const float row_top = l.top + static_cast<float>(r) * kStorageRow;
+    frame.text_right(l.list_x + 28, row_top + 26,
+                     fmt::to_string(items[window.scroll_row + r]->amount), kStorageText);
+  }
+  return picks;
+}
+
+// What the inventory and the cart drop on the list: one at once, a stack
+// through the amount prompt.
+void take_drop(ui_core::UiFrame& frame, StorageWindow& window, const WindowData& data,
+               const Layout& l, std::vector<GameEvent>& out) {
+  const auto drop = frame.drop_zone({l.list_x, l.top, l.list_w, l.list_h});
+  if (!drop) return;
+  const std::int16_t index = item_cell::dropped_index(drop->value);
+  const auto& character = data.character;
+  if (drop->kind == drag_kind::kInventory) {
+    if (const Item* item = character.inventory.get_item(index)) {
+      if (item->amount <= 1) {
+        out.push_back(GameEvent::make(events::MoveItemToStorage{index, 1}));
+      } else {
+        window.open_qty_dialog(StorageWindow::kFromInventory, index, item->amount, item->name);
+      }
+    }
+  } else if (drop->kind == drag_kind::kCart) {
+    if (const Item* item = character.cart.get_item(index)) {
+      if (item->amount <= 1) {
+        out.push_back(GameEvent::make(events::MoveCartItemToStorage{index, 1}));
+      } else {
+        window.open_qty_dialog(StorageWindow::kFromCart, index, item->amount, item->name);
+      }
+    }
+  }
+}
+
+// The footer: fill count, Close and the resize grip; true when Close was
+// clicked.
+bool build_footer(ui_core::UiFrame& frame, StorageWindow& window, const WindowData& data,
+                  const Layout& l) {
+  const float footer_y = l.top + l.list_h;
+  chrome::draw_footer(frame, l.x, footer_y, kStorageWidth, kStorageFooter, window.has_textures);
+  // The server's counts are signed 16-bit numbers.
+  const auto& storage = data.character.storage;
+  const auto count = static_cast<std::int16_t>(storage.count);
+  const auto capacity = static_cast<std::int16_t>(storage.max_count);
+  const bool full = capacity > 0 && count >= capacity;
+  frame.text(l.x + 6, footer_y + 18, fmt::format("{}/{}", count, capacity),
+             full ? kStorageFull : kStorageText);
+  const auto& close_size = window.close_size;
+  const ui_core::Rect close{l.x + kStorageWidth - close_size.x - 17.0F,
+                            footer_y + (kStorageFooter - close_size.y) / 2, close_size.x,
+                            close_size.y};
+  const bool close_clicked = frame
+                                 .button(storage_id::kClose, close, kStorageCloseImages[0],
+                                         kStorageCloseImages[1], kStorageCloseImages[2], "Close")
+                                 .clicked;
+  const auto grip = frame.resize_handle(
+      storage_id::kResizeGrip, {l.x + kStorageWidth - kStorageGrip, l.y + l.height - kStorageGrip,
+                                kStorageGrip, kStorageGrip});
+  if (grip.started) {
+    window.resizing = true;
+    window.resize_start_rows = window.rows;
+  }
+  if (grip.dragging && window.resizing) {
+    window.set_rows(storage_rows_after(grip.delta.y, window.resize_start_rows));
+  }
+  return close_clicked;
+}
+
+// The amount prompt: a confirmed amount above 0 moves that many of the
+// prompt's item; any answer closes it.
+void answer_prompt(ui_core::UiFrame& frame, StorageWindow& window, std::vector<GameEvent>& out) {
+  const auto answer = window.qty_dialog->build(frame);
+  if (answer == InputDialogAnswer::Ok) {
+    const std::int16_t amount = window.qty_dialog->value_i16().value_or(0);
+    const std::int16_t index = window.qty_index;
+    if (amount > 0) {
+      switch (window.qty_kind) {
+        case StorageWindow::kToInventory:
+          out.push_back(GameEvent::make(events::MoveItemFromStorage{index, amount}));
+          break;
+        case StorageWindow::kFromInventory:
+          out.push_back(GameEvent::make(events::MoveItemToStorage{index, amount}));
+          break;
+        case StorageWindow::kFromCart:
+          out.push_back(GameEvent::make(events::MoveCartItemToStorage{index, amount}));
+          break;
+        default:
+          break;
+      }
+    }
+  }
+  if (answer != InputDialogAnswer::None) window.qty_dialog.reset();
+}
+
+}  // namespace storage_window
+
 std::vector<GameEvent> StorageWindow::build(ui_core::UiFrame& frame, const WindowData& data) {
+  using namespace storage_window;
   std::vector<GameEvent> out;
-  auto& character = data.character;
-  auto& storage = character.storage;
+  auto& storage = data.character.storage;
   if (!storage.open) {
     qty_dialog.reset();
     return out;
@@ -173,38 +353,13 @@ std::vector<GameEvent> StorageWindow::build(ui_core::UiFrame& frame, const Windo
     frame.set_modal(modal);
   }
 
-  const float list_h = static_cast<float>(rows) * kStorageRow;
-  const float height = list_h + 44.0F;
-  const ui_core::Rect rect =
-      frame.window_at(storage_id::kWindow, kStorageWidth, height, kTitleBarHeight, 320, 80);
-  frame.interact(storage_id::kWindow, rect);
-  const float x = rect.x;
-  const float y = rect.y;
-  const float tw = tab_size.x;
-  const float th = tab_size.y / 3.0F;
-  const float lx = x + tw + 16.0F;
-  const float lw = kStorageWidth - tw - 29.0F;
-  const float top = y + kTitleBarHeight;
+  const Layout l = place(frame, *this);
+  chrome::draw_titlebar(frame, l.x, l.y, kStorageWidth, kTitleBarHeight, has_textures);
+  frame.text(l.x + 17, l.y + 14, "Armazém", kStorageText);
+  chrome::draw_container(frame, l.x, l.top, kStorageWidth, l.list_h, has_textures);
+  build_tabs(frame, *this, l);
 
-  chrome::draw_titlebar(frame, x, y, kStorageWidth, kTitleBarHeight, has_textures);
-  frame.text(x + 17, y + 14, "Armazém", kStorageText);
-  chrome::draw_container(frame, x, top, kStorageWidth, list_h, has_textures);
-
-  // 1. Tabs: a new tab starts at its top.
-  for (std::uint8_t k = 0; k < kStorageTabLabels.size(); ++k) {
-    const float ty = top + static_cast<float>(k) * th;
-    const auto hit = frame.interact(storage_id::kFirstTab + k, {x, ty, tw, th});
-    if (hit.hovered) frame.pointer_on_control = true;
-    if (hit.clicked && tab != k) {
-      tab = k;
-      scroll_row = 0;
-    }
-    helper::fallback::cell(frame, x, ty, tw, th, hit.hovered || tab == k);
-    const std::string_view label = kStorageTabLabels[k];
-    frame.text(x + (tw - frame.font.measure_text(label)) / 2, ty + th / 6 + 4, label, kStorageText);
-  }
-
-  // 2. The tab's items, in storage order.
+  // The tab's items, in storage order.
   std::vector<const Item*> items;
   for (const Item& item : storage.items) {
     if (::kelvanor::game::item::tab_of(item.item_type) == tab) items.push_back(&item);
@@ -212,122 +367,31 @@ std::vector<GameEvent> StorageWindow::build(ui_core::UiFrame& frame, const Windo
   const std::size_t max_first = items.size() > rows ? items.size() - rows : 0;
   scroll_row = std::min(scroll_row, max_first);
 
-  // 3. The rows.
-  item_cell::draw_slots(frame, lx + 2, top + 4, 1, rows, kStorageRow, has_textures);
-  item_cell::Icons icons(rows);
-  const Item* drag_candidate = nullptr;
-  const Item* withdraw = nullptr;
-  for (std::size_t r = 0; r < rows && scroll_row + r < items.size(); ++r) {
-    const Item& item = *items[scroll_row + r];
-    const float row_top = top + static_cast<float>(r) * kStorageRow;
-    icons.add(lx + 2, row_top + 4, item);
-    const auto name = item_cell::display_name(item, &data.tables, character.name_cache);
-    frame.text(lx + 30, row_top + 20, name, item.identified ? kStorageText : kStorageUnidentified);
-    frame.text_right(lx + 28, row_top + 26, fmt::to_string(item.amount), kStorageText);
-    const auto hit = frame.interact(storage_id::kFirstRow + static_cast<ui_core::WidgetId>(r),
-                                    {lx, row_top, lw, kStorageRow});
-    if (hit.hovered) {
-      frame.pointer_on_control = true;
-      frame.tooltip(lx, row_top - 4, item_cell::listed_tooltip_text(name, item.amount));
-    }
-    if (hit.clicked) drag_candidate = &item;
-    if (hit.right_clicked) out.push_back(GameEvent::make(events::ShowItemInfo{item}));
-    if (hit.double_clicked) withdraw = &item;
-  }
-  icons.draw(frame);
-
-  // 4. A pressed row can be dragged out.
-  if (drag_candidate != nullptr) {
-    frame.drag_source(drag_kind::kStorage, item_cell::drag_value(*drag_candidate),
-                      drag_candidate->icon_path().value_or(std::string()), item_cell::kSlotSize,
+  const RowPicks picks = build_rows(frame, *this, data, items, l, out);
+  // A pressed row can be dragged out; a double click takes the item out.
+  if (picks.dragged != nullptr) {
+    frame.drag_source(drag_kind::kStorage, item_cell::drag_value(*picks.dragged),
+                      picks.dragged->icon_path().value_or(std::string()), item_cell::kSlotSize,
                       item_cell::kSlotSize);
   }
-  // 5. A double click takes the item out.
-  if (withdraw != nullptr) {
-    auto taken = begin_withdraw(data, withdraw->index);
+  if (picks.withdrawn != nullptr) {
+    auto taken = begin_withdraw(data, picks.withdrawn->index);
     std::ranges::move(taken, std::back_inserter(out));
   }
+  take_drop(frame, *this, data, l, out);
 
-  // 6. What the inventory and the cart drop on the list.
-  if (const auto drop = frame.drop_zone({lx, top, lw, list_h})) {
-    const std::int16_t index = item_cell::dropped_index(drop->value);
-    if (drop->kind == drag_kind::kInventory) {
-      if (const Item* item = character.inventory.get_item(index)) {
-        if (item->amount <= 1) {
-          out.push_back(GameEvent::make(events::MoveItemToStorage{index, 1}));
-        } else {
-          open_qty_dialog(kFromInventory, index, item->amount, item->name);
-        }
-      }
-    } else if (drop->kind == drag_kind::kCart) {
-      if (const Item* item = character.cart.get_item(index)) {
-        if (item->amount <= 1) {
-          out.push_back(GameEvent::make(events::MoveCartItemToStorage{index, 1}));
-        } else {
-          open_qty_dialog(kFromCart, index, item->amount, item->name);
-        }
-      }
-    }
-  }
-
-  // 7. The scrollbar, while the tab holds more items than rows.
+  // The scrollbar, while the tab holds more items than rows.
   if (max_first > 0) {
     scroll_row = helper::scrollbar::scrollbar(
         frame, {storage_id::kScrollUp, storage_id::kScrollDown, storage_id::kScrollTrack},
-        scroll_row, rows, max_first, {x, top, kStorageWidth, list_h}, x + kStorageWidth - 13.0F,
-        top, list_h);
+        scroll_row, rows, max_first, {l.x, l.top, kStorageWidth, l.list_h},
+        l.x + kStorageWidth - 13.0F, l.top, l.list_h);
   }
 
-  // 8. Footer, fill count, Close and the resize grip.
-  const float footer_y = top + list_h;
-  chrome::draw_footer(frame, x, footer_y, kStorageWidth, kStorageFooter, has_textures);
-  // The server's counts are signed 16-bit numbers.
-  const auto count = static_cast<std::int16_t>(storage.count);
-  const auto capacity = static_cast<std::int16_t>(storage.max_count);
-  const bool full = capacity > 0 && count >= capacity;
-  frame.text(x + 6, footer_y + 18, fmt::format("{}/{}", count, capacity),
-             full ? kStorageFull : kStorageText);
-  const ui_core::Rect close{x + kStorageWidth - close_size.x - 17.0F,
-                            footer_y + (kStorageFooter - close_size.y) / 2, close_size.x,
-                            close_size.y};
-  const bool close_clicked = frame
-                                 .button(storage_id::kClose, close, kStorageCloseImages[0],
-                                         kStorageCloseImages[1], kStorageCloseImages[2], "Close")
-                                 .clicked;
-  const auto grip = frame.resize_handle(
-      storage_id::kResizeGrip,
-      {x + kStorageWidth - kStorageGrip, y + height - kStorageGrip, kStorageGrip, kStorageGrip});
-  if (grip.started) {
-    resizing = true;
-    resize_start_rows = rows;
-  }
-  if (grip.dragging && resizing) rows = storage_rows_after(grip.delta.y, resize_start_rows);
+  const bool close_clicked = build_footer(frame, *this, data, l);
+  if (qty_dialog) answer_prompt(frame, *this, out);
 
-  // 9. The prompt.
-  if (qty_dialog) {
-    const auto answer = qty_dialog->build(frame);
-    if (answer == InputDialogAnswer::Ok) {
-      const std::int16_t amount = qty_dialog->value_i16().value_or(0);
-      if (amount > 0) {
-        switch (qty_kind) {
-          case kToInventory:
-            out.push_back(GameEvent::make(events::MoveItemFromStorage{qty_index, amount}));
-            break;
-          case kFromInventory:
-            out.push_back(GameEvent::make(events::MoveItemToStorage{qty_index, amount}));
-            break;
-          case kFromCart:
-            out.push_back(GameEvent::make(events::MoveCartItemToStorage{qty_index, amount}));
-            break;
-          default:
-            break;
-        }
-      }
-    }
-    if (answer != InputDialogAnswer::None) qty_dialog.reset();
-  }
-
-  // 10. Close: storage is gone from the next frame on.
+  // Close: storage is gone from the next frame on.
   if (close_clicked) {
     storage.clear();
     qty_dialog.reset();

@@ -100,8 +100,4 @@ std::optional<std::size_t> Dropdown::show_overlay(ui_core::UiFrame& frame,
   return chosen;
 }
 
-namespace dropdown {
-std::span<const std::string_view> grf_texture_paths() { return kArrow; }
-}  // namespace dropdown
-
 }  // namespace kelvanor::ui_component::helper

@@ -72,10 +72,6 @@ void window_body(ui_core::UiFrame& frame, float x, float y, float width, float h
   fill(frame, x + 3, y + height - 1, width - 6, 1, palette::kFrameGrey);
 }
 
-void footer(ui_core::UiFrame& frame, float x, float y, float width, float height) {
-  window_body(frame, x, y, width, height);
-}
-
 void container(ui_core::UiFrame& frame, float x, float y, float width, float height) {
   fill(frame, x, y, width, height, palette::kBody);
   fill(frame, x, y, 1, height, palette::kFrameGrey);

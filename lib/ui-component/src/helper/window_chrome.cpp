@@ -153,6 +153,4 @@ void push_quad(ui_core::UiFrame& frame, float x, float y, float w, float h, cons
       draw::to_draw_call(draw::quad(x, y, w, h, color), ui_core::texture_ref::White{}));
 }
 
-std::span<const std::string_view> gauge_texture_paths() { return kGaugePaths; }
-
 }  // namespace kelvanor::ui_component::helper::window_chrome

@@ -165,8 +165,9 @@ Mesh flat_quad(float x, float y, float width, float height, const Color& color) 
 
 void push_flat_quad(std::vector<UiDrawCall>& calls, float x, float y, float width, float height,
                     const Color& color) {
-  if (!(width > 0.0F && height > 0.0F)) return;
-  calls.push_back(to_draw_call(quad(x, y, width, height, color), texture_ref::White{}));
+  auto mesh = flat_quad(x, y, width, height, color);
+  if (mesh.vertices.empty()) return;
+  calls.push_back(to_draw_call(std::move(mesh), texture_ref::White{}));
 }
 
 void push_image_quad(std::vector<UiDrawCall>& calls, float x, float y, float width, float height,

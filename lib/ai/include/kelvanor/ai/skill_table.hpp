@@ -3,7 +3,7 @@
 // used skill is held back, and the monsters the companion steps away from.
 //
 // Owns: `SkillPurpose`, `purpose_skills`, `buff_duration`, `cast_wait`,
-// `avoided_bosses`, `is_avoided_boss`. Threads: fixed data, any thread.
+// `is_avoided_boss`. Threads: fixed data, any thread.
 // Failure: none; a skill without an entry lasts 0 ms and waits 0 ms.
 #pragma once
 
@@ -31,7 +31,6 @@ enum class SkillPurpose : std::uint8_t {
 // How long after a use the same skill is held back.
 [[nodiscard]] std::uint32_t cast_wait(std::uint16_t skill, std::uint8_t level);
 
-[[nodiscard]] std::span<const std::uint16_t> avoided_bosses();
 [[nodiscard]] bool is_avoided_boss(std::uint16_t class_id);
 
 }  // namespace kelvanor::ai

@@ -186,31 +186,14 @@ struct JsonCodec<std::array<T, N>> {
 
 [[nodiscard]] std::optional<std::size_t> find_name(const std::string_view* names, std::size_t count,
                                                    std::string_view name);
-[[nodiscard]] JsonError unknown_name_error(TextPosition position, std::string_view name,
-                                           const std::string_view* names, std::size_t count);
-// The name a value is written as: a string, or an object whose only member
-// has that name and the value null (the long form of a value without data).
-[[nodiscard]] const std::string* enum_name_of(const JsonValue& value);
 
-// An enumeration whose value `i` is written as `names[i]`, matched exactly.
-// Also serves as the key codec of a map keyed by the enumeration.
+// The key codec of a map keyed by an enumeration whose value `i` is written
+// as `names[i]`, matched exactly.
 template <class E, std::size_t N>
 requires std::is_enum_v<E>
 struct EnumNameCodec {
   std::string_view enum_name;
   std::array<std::string_view, N> names;
-
-  ReadResult read(const JsonValue& value, E& out) const {
-    const std::string* name = enum_name_of(value);
-    if (!name) {
-      return tl::make_unexpected(type_error(value, "enum " + std::string(enum_name)));
-    }
-    if (auto found = read_key(*name, out); !found) {
-      return tl::make_unexpected(unknown_name_error(value.position, *name, names.data(), N));
-    }
-    return {};
-  }
-  JsonValue write(E value) const { return JsonValue::string(write_key(value)); }
 
   bool read_key(std::string_view text, E& out) const {
     const auto index = find_name(names.data(), N, text);

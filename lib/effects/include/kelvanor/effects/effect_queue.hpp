@@ -89,9 +89,6 @@ class EffectQueue {
   void spawn_on_for(models::enums::EffectId id, std::uint32_t unit_id, std::uint32_t duration_ms);
   void spawn_link(models::enums::EffectId id, std::uint32_t caster_id, std::uint32_t target_id);
   void spawn_trail(models::enums::EffectId id, WorldPoint from, WorldPoint to);
-  void spawn_at_with_size(models::enums::EffectId id, WorldPoint position,
-                          std::pair<float, float> size);
-  void spawn_at_with_count(models::enums::EffectId id, WorldPoint position, std::uint8_t count);
   void spawn_on_with_count(models::enums::EffectId id, std::uint32_t unit_id, std::uint8_t count);
   void spawn_trail_with_count(models::enums::EffectId id, WorldPoint from, WorldPoint to,
                               std::uint8_t count);

@@ -78,11 +78,6 @@ struct EffectArgs {
 inline constexpr std::uint8_t kBerserkPotionImage = 0;
 [[nodiscard]] std::uint8_t thrown_potion_image(std::optional<std::uint8_t> count) noexcept;
 
-// The ranking marker's colour (RGBA) for the place in the count (1 when
-// absent): pale red for first, deeper red toward tenth, green for eleventh,
-// pure red beyond.
-[[nodiscard]] std::array<float, 4> toprank_colour(std::optional<std::uint8_t> count) noexcept;
-
 // The blur preset: a count of exactly 1 asks for after-images, anything else
 // for the tint.
 [[nodiscard]] bool makeblur_uses_afterimage(std::optional<std::uint8_t> count) noexcept;

@@ -8,7 +8,6 @@
 
 #include <cstdint>
 #include <string>
-#include <system_error>
 
 namespace kelvanor::formats {
 
@@ -33,7 +32,6 @@ struct IoError {
 
   // The kind a system error code maps to.
   [[nodiscard]] static IoError from_errno(int error_number);
-  [[nodiscard]] static IoError from_error_code(const std::error_code& code);
 
   friend bool operator==(const IoError&, const IoError&) = default;
 };

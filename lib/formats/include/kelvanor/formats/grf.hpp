@@ -69,12 +69,9 @@ class GrfTable {
 
   [[nodiscard]] const GrfEntry* find(std::string_view name) const;
   [[nodiscard]] bool contains(std::string_view name) const { return find(name) != nullptr; }
-  // Throws std::out_of_range for a missing name: for names known present.
-  [[nodiscard]] const GrfEntry& at(std::string_view name) const;
   // A later entry of the same name replaces the earlier one in its row.
   void insert_or_assign(std::string name, const GrfEntry& entry);
   bool erase(std::string_view name);
-  void clear();
 
   [[nodiscard]] std::size_t size() const { return rows_.size(); }
   [[nodiscard]] bool empty() const { return rows_.empty(); }
@@ -123,9 +120,6 @@ class DataDirIndex {
 // Folders that cannot be listed are skipped without a word.
 void index_dir(const std::filesystem::path& root, const std::filesystem::path& folder,
                DataDirIndex& index);
-
-// The writer's deflate: a zlib stream at level 6; a codec failure is `Io`.
-FormatResult<std::vector<std::uint8_t>> zlib_compress(std::span<const std::uint8_t> bytes);
 
 class GrfArchive {
  public:

@@ -212,7 +212,6 @@ LubResult<void> load_chunk(std::span<const std::uint8_t> bytes, LuaState& state)
 LubResult<Function> read_function(Reader& reader, std::uint8_t version);
 LubResult<std::vector<Value>> read_constants(Reader& reader, std::uint8_t version);
 LubResult<std::vector<std::uint32_t>> read_code(Reader& reader, std::uint8_t version);
-LubResult<void> read_nested_functions(Reader& reader, std::uint8_t version);
 LubResult<void> read_debug(Reader& reader);
 
 using IdNameTable = std::unordered_map<std::uint16_t, std::string>;

@@ -115,7 +115,6 @@ struct SkeletonPose {
   // world transform (its parent's, read in list order, times its local)
   // times its inverse world transform.
   [[nodiscard]] std::vector<Mat4> palette(std::span<const Mat4> locals) const;
-  [[nodiscard]] std::vector<Mat4> bind_palette() const;
 
   friend bool operator==(const SkeletonPose&, const SkeletonPose&) = default;
 };
@@ -142,10 +141,6 @@ struct AnimationClip {
 
   // The first track of that bone name (byte for byte), or none.
   [[nodiscard]] const Track* track(std::string_view bone_name) const;
-
-  // The palette of the skeleton at clip time `time`: bones without a track
-  // keep their bind pose.
-  [[nodiscard]] std::vector<Mat4> skinning_palette(const SkeletonPose& skeleton, float time) const;
 
   friend bool operator==(const AnimationClip&, const AnimationClip&) = default;
 };
@@ -174,8 +169,6 @@ class Gr2ModelInstance {
   // one; the view lasts until the next call. Allocates nothing once the
   // buffers have their size.
   std::span<const Mat4> pose(float time);
-  // The same palette, not kept.
-  [[nodiscard]] std::vector<Mat4> skinning_palette(float time) const;
   [[nodiscard]] std::span<const Mat4> palette() const { return palette_; }
 
  private:

@@ -114,7 +114,6 @@ class InventoryData {
   void update_item_count(std::int16_t index, std::int16_t amount);
   // Removes the item when nothing remains (16-bit amounts).
   void subtract_item_count(std::int16_t index, std::int16_t amount);
-  void remove_item(std::int16_t index);
   // Equips the item on `location`, taking those bits from every other item.
   void update_wear_state(std::int16_t index, std::uint16_t location);
   void clear_wear_state(std::int16_t index);
@@ -142,9 +141,17 @@ class InventoryData {
                                                 const std::array<std::uint16_t, 4>& cards,
                                                 std::uint16_t location, bool failed,
                                                 ItemTables tables, const CharNameCache& names);
-  // The look that changes when an item with a view is equipped.
+  // The server's answer to an equip request: when `ok`, the item at
+  // `index` is worn at `location`, and an item with a view changes the look
+  // of the first location bit in the order head top, head middle, head
+  // bottom, weapon, shield (Entity::wear_location_to_sprite_type). A weapon
+  // worn on the shield's bit (the second of two weapons) leaves the shield
+  // look alone; so does an answer refused or without a view.
   std::optional<LookChange> apply_equip_result(std::int16_t index, std::uint16_t location,
                                                std::uint16_t view, bool ok);
+  // The answer to a take-off request: when `ok`, the item is worn nowhere,
+  // and the look of `location` (the same order and shield rule) goes back
+  // to none.
   std::optional<std::uint8_t> apply_unequip_result(std::int16_t index, std::uint16_t location,
                                                    bool ok);
   // Result 0: one card is used up and goes into the target's first empty
@@ -175,13 +182,10 @@ class CartData {
   std::vector<std::string> apply_equipment_items(std::span<const EquipmentItemData> entries,
                                                  ItemTables tables);
   void subtract_item_count(std::int16_t index, std::int16_t amount);
-  void update_item_count(std::int16_t index, std::int16_t amount);
-  void remove_item(std::int16_t index);
   [[nodiscard]] const Item* get_item(std::int16_t index) const;
   [[nodiscard]] std::vector<const Item*> filtered_items() const;
   // Empties the cart; the maxima and the tab filter stay.
   void clear();
-  void resolve_resource_names(const data_table::ItemResourceTable& resources);
 };
 
 class StorageData {
@@ -211,7 +215,6 @@ class StorageData {
   void remove(std::int16_t index, std::int16_t amount);
   [[nodiscard]] const Item* get_item(std::int16_t index) const;
   void clear();
-  void resolve_resource_names(const data_table::ItemResourceTable& resources);
 
  private:
   void keep_aside(Item item, std::vector<std::string>& icons);

@@ -42,8 +42,6 @@ struct Item {
   [[nodiscard]] std::optional<std::string> icon_path() const;
   // Ammunition goes to the ammunition slot whatever its location says.
   [[nodiscard]] std::uint16_t equip_location() const;
-  // Fills in a missing resource name from the table; a present one stays.
-  void resolve_resource_name(const data_table::ItemResourceTable& resources);
   // A forged (first card 255) or brewed (254 and second card 0) item.
   [[nodiscard]] bool is_named_item() const;
   // The producer's character id of a named item (third card the low half,

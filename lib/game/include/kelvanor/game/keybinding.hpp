@@ -2,8 +2,11 @@
 // an emotion, and the player's choices as the settings file keeps them under
 // "keybindings" and "emotion_keys".
 //
-// Owns: `KeyChord`, `HotkeyAction` with its names, `KeyBindings`,
-// `EmotionKeys`, `is_modifier_key` and the stored forms. Main thread (the
+// Owns: `KeyChord`, `KeyBindings`, `EmotionKeys`, `is_modifier_key` and the
+// stored forms. The key actions themselves (`HotkeyAction`: names, labels and
+// default chords) are rows of one table, lib/models/data/key_action.tsv, turned
+// into <kelvanor/models/enums/key_action.hpp>; this header only declares the
+// type, so that a new action rebuilds only what names actions. Main thread (the
 // settings record and the key configuration window own the maps). Lookups
 // that find nothing give none; reading fails only through the settings
 // reader (an unknown action name, an emotion key that is not 0 to 255, a
@@ -16,7 +19,6 @@
 
 #include <kelvanor/common/json_record.hpp>
 
-#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <map>
@@ -24,8 +26,16 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <vector>
+
+namespace kelvanor::models::enums {
+class HotkeyAction;
+}  // namespace kelvanor::models::enums
 
 namespace kelvanor::game::keybinding {
+
+// A client action a chord runs, by its place in the key action table.
+using HotkeyAction = ::kelvanor::models::enums::HotkeyAction;
 
 // One physical key, by its UI Events "code" name ("KeyE", "Digit1",
 // "Numpad0", "F1", "Backquote"), with the modifiers held.
@@ -50,47 +60,6 @@ struct KeyChord {
   [[nodiscard]] std::string display() const;
 };
 
-enum class HotkeyAction : std::uint8_t {
-  ToggleInventory,
-  ToggleEquipment,
-  ToggleSkillTree,
-  ToggleStatus,
-  ToggleBasicInfo,
-  ToggleShortcutList,
-  ToggleEmotion,
-  ToggleQuest,
-  ToggleCart,
-  ToggleGuild,
-  ToggleChatRoomCreate,
-  ToggleParty,
-  ToggleFriends,
-  ToggleHomunculus,
-  ToggleMercenary,
-  TogglePet,
-  ToggleSoundOptions,
-  ToggleGraphicOptions,
-  SitStand,
-  CycleMinimap,
-  MercenaryFollow,
-  ToggleWorldMap,
-};
-
-inline constexpr std::size_t kHotkeyActionCount = 22;
-
-// The names the settings file writes, in action order.
-inline constexpr std::array<std::string_view, kHotkeyActionCount> kHotkeyActionNames = {
-    "ToggleInventory", "ToggleEquipment",      "ToggleSkillTree",
-    "ToggleStatus",    "ToggleBasicInfo",      "ToggleShortcutList",
-    "ToggleEmotion",   "ToggleQuest",          "ToggleCart",
-    "ToggleGuild",     "ToggleChatRoomCreate", "ToggleParty",
-    "ToggleFriends",   "ToggleHomunculus",     "ToggleMercenary",
-    "TogglePet",       "ToggleSoundOptions",   "ToggleGraphicOptions",
-    "SitStand",        "CycleMinimap",         "MercenaryFollow",
-    "ToggleWorldMap"};
-
-// "ToggleInventory"; empty for a number outside the enumeration.
-[[nodiscard]] std::string_view name_of(HotkeyAction action);
-
 // At most one chord per action; an action may have none.
 class KeyBindings {
  public:
@@ -111,13 +80,11 @@ class KeyBindings {
   // up shared with an action the player bound to the same chord.
   void fill_missing_from_defaults();
 
-  // The number of bound actions.
-  [[nodiscard]] std::size_t size() const;
-
   friend bool operator==(const KeyBindings&, const KeyBindings&) = default;
 
  private:
-  std::array<std::optional<KeyChord>, kHotkeyActionCount> chords_;
+  // One slot per action, by its place.
+  std::vector<std::optional<KeyChord>> chords_;
 };
 
 // Emotion number (0 to 255) to chord; empty by default.
@@ -153,7 +120,7 @@ constexpr auto json_record(std::type_identity<KeyChord>) {
 
 namespace kelvanor::common::json {
 
-// An object from action name (exactly as `kHotkeyActionNames` writes it) to
+// An object from action name (exactly as `name_of` writes it) to
 // chord; an unknown name is refused, the later of two equal names wins.
 template <>
 struct JsonCodec<game::keybinding::KeyBindings> {

@@ -47,7 +47,10 @@ class ActorLightmap {
   [[nodiscard]] std::uint8_t intensity(std::uint64_t column, std::uint64_t row) const {
     return texels_[row * texel_width_ + column][0];
   }
-  [[nodiscard]] std::array<std::uint8_t, 3> color(std::uint64_t column, std::uint64_t row) const;
+  [[nodiscard]] std::array<std::uint8_t, 3> color(std::uint64_t column, std::uint64_t row) const {
+    const auto& texel = texels_[row * texel_width_ + column];
+    return {texel[1], texel[2], texel[3]};
+  }
   [[nodiscard]] bool lit(std::int32_t cell_x, std::int32_t cell_y) const {
     return ground_mask_[static_cast<std::size_t>(cell_y) * static_cast<std::size_t>(gat_width_) +
                         static_cast<std::size_t>(cell_x)] != 0;

@@ -93,8 +93,6 @@ struct NpcShopData {
   [[nodiscard]] std::string item_display_name(std::size_t row, ItemTables tables,
                                               const CharNameCache& names) const;
   [[nodiscard]] std::optional<std::string> item_icon_path(std::size_t row) const;
-  void remove_sold_items();
-  void resolve_resource_names(const data_table::ItemResourceTable& resources);
   // The item of a row of the current list; none for a closed shop or a row
   // past the end.
   [[nodiscard]] const Item* row_item(std::size_t row) const;

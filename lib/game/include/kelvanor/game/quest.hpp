@@ -6,9 +6,11 @@
 // the log lives on the main thread. Nothing here fails.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace kelvanor::game {
@@ -53,9 +55,16 @@ struct Quest {
 
 // The character's quests in the order they became known, by quest id. An id
 // the log does not hold changes nothing unless an operation says otherwise.
+// Lookups by id go through an index beside the list, so that a list of n
+// quests fills the log in time linear in n. At most kMaxQuests are held: a
+// quest beyond it is dropped, with one warning for the log's lifetime.
 class QuestLog {
  public:
-  std::vector<Quest> quests;
+  // Far more than a character's log holds, so that only a server sending
+  // ever new ids reaches it.
+  static constexpr std::size_t kMaxQuests = 4096;
+
+  [[nodiscard]] const std::vector<Quest>& quests() const { return quests_; }
 
   // Appends an active quest; a held id keeps the held quest.
   void add(const QuestMissionData& mission);
@@ -70,10 +79,17 @@ class QuestLog {
   void update_hunt(const QuestHuntEntry& hunt);
   bool remove(std::uint32_t quest_id);
   [[nodiscard]] const Quest* get(std::uint32_t quest_id) const;
-  void clear() { quests.clear(); }
+  void clear();
 
  private:
   Quest* find(std::uint32_t quest_id);
+  // Appends a quest whose id is not held, unless the log is full.
+  void append(Quest quest);
+
+  std::vector<Quest> quests_;
+  // Quest id to its place in `quests_`.
+  std::unordered_map<std::uint32_t, std::size_t> index_;
+  bool bound_reported_ = false;
 };
 
 namespace quest {

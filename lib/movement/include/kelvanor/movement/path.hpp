@@ -94,16 +94,11 @@ class CellWords {
 // the last cell expanded, whose `reached` is 0.
 // `grid` is row-major, one word per cell, bit 0 meaning walkable.
 [[nodiscard]] std::vector<PathNode> path_search_client_side_algorithm(
-    std::uint32_t width, std::uint32_t height, std::span<const std::uint16_t> grid,
-    std::uint16_t start_x, std::uint16_t start_y, std::uint16_t goal_x, std::uint16_t goal_y);
-[[nodiscard]] std::vector<PathNode> path_search_client_side_algorithm(
     std::uint32_t width, std::uint32_t height, const CellWords& grid, std::uint16_t start_x,
     std::uint16_t start_y, std::uint16_t goal_x, std::uint16_t goal_y);
 
 // Bit 0 of the cell's word; false for a cell past the end of the grid. An
 // empty grid (no map loaded) logs a warning and answers false.
-[[nodiscard]] bool is_cell_walkable(std::span<const std::uint16_t> grid, std::uint16_t x,
-                                    std::uint16_t y, std::uint32_t width);
 [[nodiscard]] bool is_cell_walkable(const CellWords& grid, std::uint16_t x, std::uint16_t y,
                                     std::uint32_t width);
 

@@ -77,7 +77,8 @@ class Framing {
   [[nodiscard]] std::vector<bool> secret_bytes(std::size_t from, std::size_t count,
                                                packets::PacketVer packetver);
   // True the first time a skipped id is reported: a server repeating one
-  // unknown id is reported at info level once, then at debug level.
+  // unknown or undecodable id is reported at its level once, then at debug
+  // level.
   [[nodiscard]] bool first_report(std::uint8_t low, std::uint8_t high);
 
   std::vector<std::uint8_t> recv_buf_;

@@ -164,8 +164,8 @@ struct PackedRecords {
   std::vector<std::uint32_t> indices;
   std::vector<Range> ranges;  // one per record
 };
-[[nodiscard]] PackedRecords pack_records(std::span<const DrawRecord> records);
-// The same into `out`, whose storage is reused.
+// The records' vertices and indices in one list each, into `out`, whose
+// storage is reused.
 void pack_records(std::span<const DrawRecord> records, PackedRecords& out);
 
 // The records of the draw list's front list in place of `out`'s:

@@ -163,11 +163,8 @@ struct EmitterDrawList {
 };
 
 // The draws of every emitter whose sprite is cached and whose point is in
-// front of the camera, sorted by `sort_emitter_draws`.
-[[nodiscard]] std::vector<EmitterDraw> collect_sprite_effect_draws(
-    std::span<const SpriteEffectEmitter> emitters, const EffectSpriteCache& cache,
-    const Camera& camera, float width, float height);
-// The same draws into `out.draws`, refilled in place.
+// front of the camera, sorted by `sort_emitter_draws`, into `out.draws`,
+// refilled in place.
 void collect_sprite_effect_draws(std::span<const SpriteEffectEmitter> emitters,
                                  const EffectSpriteCache& cache, const Camera& camera, float width,
                                  float height, EmitterDrawList& out);
@@ -176,9 +173,8 @@ void collect_sprite_effect_draws(std::span<const SpriteEffectEmitter> emitters,
 void sort_emitter_draws(std::vector<EmitterDraw>& draws);
 
 // One batch per drawable layer, in draw and layer order, each pointing to
-// its image in the draw's cache entry.
-[[nodiscard]] std::vector<SpriteBatch> build_emitter_batches(std::span<const EmitterDraw> draws);
-// The same batches into `out`, which the frame keeps from frame to frame:
+// its image in the draw's cache entry, into `out`, which the frame keeps
+// from frame to frame:
 // the batches it already holds are refilled in place, keeping the storage
 // of their vertices and indices, so that a frame like the last allocates
 // nothing for them.

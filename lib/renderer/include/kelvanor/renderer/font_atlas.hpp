@@ -42,8 +42,6 @@ class FontAtlas final : public ui_core::FontAtlas {
   [[nodiscard]] static tl::expected<FontAtlas, std::string> build_with_extra_chars(
       std::span<const std::uint8_t> font_data, float font_size, float scale,
       std::span<const char32_t> extra);
-  [[nodiscard]] static tl::expected<FontAtlas, std::string> build(
-      std::span<const std::uint8_t> font_data, float font_size, float scale);
   // From the built-in Noto Sans Regular.
   [[nodiscard]] static FontAtlas from_embedded(float font_size, float scale);
   // From the Korean face of the built-in Noto Sans CJK.

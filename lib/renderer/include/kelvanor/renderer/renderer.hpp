@@ -241,7 +241,6 @@ class Renderer final : public TexturePreloader {
   void upload_fog();
   // The light record, with the ambient raised while lightmaps are off.
   void upload_light() const;
-  void apply_lightmap_enabled(bool on);
 
   // Declared first so that it is destroyed last: every GPU object below
   // needs the device's context.

@@ -79,10 +79,9 @@ struct Concatenated {
   std::vector<std::uint32_t> indices;
   std::vector<DrawRange> ranges;
 };
-[[nodiscard]] Concatenated concatenate(std::span<const UiDrawCommand> commands);
-// The same into `out`, whose lists are cleared first and keep their
-// capacity, so a pass that reuses one record allocates nothing in a steady
-// frame.
+// The commands' vertices and indices one after another, into `out`, whose
+// lists are cleared first and keep their capacity, so a pass that reuses one
+// record allocates nothing in a steady frame.
 void concatenate(std::span<const UiDrawCommand> commands, Concatenated& out);
 
 // Joins each run of back-to-back ranges with one texture into a single

@@ -31,13 +31,6 @@ Vec3 ribbon_side(Vec3 tangent, Vec3 to_eye, float width) {
 
 }  // namespace
 
-std::vector<effects::Float3> tessellate_catmull_rom(std::span<const effects::Float3> points,
-                                                    std::uint32_t samples) {
-  std::vector<effects::Float3> out;
-  tessellate_catmull_rom(points, samples, out);
-  return out;
-}
-
 void tessellate_catmull_rom(std::span<const effects::Float3> points, std::uint32_t samples,
                             std::vector<effects::Float3>& out) {
   const std::size_t c = points.size();

@@ -172,9 +172,6 @@ class UiFrame {
   // As `enter_window`; the window never counts as hovered.
   void enter_window_passthrough(WidgetId id, const Rect& rect);
 
-  // Sets the position of a window not yet placed.
-  void seed_window_position(WidgetId id, float x, float y);
-  void set_window_position(WidgetId id, float x, float y);
   void cancel_window_drag(WidgetId id);
   void cancel_current_window_drag();
 
@@ -276,7 +273,6 @@ class UiFrame {
   std::optional<DragPayload> draw_drag_icon();
   // The payload while a drag is under way.
   [[nodiscard]] std::optional<DragPayload> drag_info();
-  [[nodiscard]] bool is_dragging();
 
   std::vector<UiDrawCall> draw_calls;
   std::vector<UiDrawCall> overlay_calls;  // drawn after `draw_calls` (tooltips)

@@ -4,12 +4,11 @@
 // "F35"). The names are also what the settings file stores for key bindings.
 //
 // Threads: constant data; any thread.
-// Failure: a name that is no key code gives an empty optional.
+// Failure: a number that is no key code has the empty name.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
-#include <optional>
 #include <string_view>
 
 namespace kelvanor::ui_core {
@@ -65,9 +64,5 @@ static_assert(kKeyCodeCount <= 256, "a key code is one byte");
 
 // The code's name ("KeyQ").
 [[nodiscard]] std::string_view key_code_name(KeyCode code);
-// The code of a name, compared byte for byte.
-[[nodiscard]] std::optional<KeyCode> key_code_from_name(std::string_view name);
-// The code with the given number, when there is one.
-[[nodiscard]] std::optional<KeyCode> key_code_from_index(std::size_t index);
 
 }  // namespace kelvanor::ui_core

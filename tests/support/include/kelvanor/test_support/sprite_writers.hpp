@@ -61,24 +61,26 @@ inline SpriteBytes rgba_spr_file(std::uint16_t width, std::uint16_t height,
 }
 
 // One frame of an ACT (version 2.0) with one layer showing picture 0
-// centred on the anchor, tinted by `rgba`.
-inline void one_layer_act_frame(FixtureWriter& w, std::array<std::uint8_t, 4> rgba) {
+// centred on the anchor (or `x` pixels right of it), tinted by `rgba`.
+inline void one_layer_act_frame(FixtureWriter& w, std::array<std::uint8_t, 4> rgba,
+                                std::int32_t x = 0) {
   for (int i = 0; i < 8; ++i) w.i32(0);               // the frame's words
   w.u32(1);                                           // layers
-  w.i32(0).i32(0).i32(0).i32(0);                      // x, y, picture, mirror
+  w.i32(x).i32(0).i32(0).i32(0);                      // x, y, picture, mirror
   w.u8(rgba[0]).u8(rgba[1]).u8(rgba[2]).u8(rgba[3]);  // colour
   w.f32(1.0F).i32(0).i32(0);                          // scale, rotation, indexed picture
   w.i32(-1);                                          // no event
 }
 
 // Version 2.0 with `actions` actions, each of `frames` frames with one
-// layer showing picture 0 centred on the anchor.
-inline SpriteBytes one_layer_act_file(std::uint16_t actions = 1, std::uint32_t frames = 1) {
+// layer showing picture 0 centred on the anchor (or `x` pixels right of it).
+inline SpriteBytes one_layer_act_file(std::uint16_t actions = 1, std::uint32_t frames = 1,
+                                      std::int32_t x = 0) {
   FixtureWriter w;
   w.text("AC").u8(0).u8(2).u16(actions).zeros(10);
   for (std::uint16_t a = 0; a < actions; ++a) {
     w.u32(frames);
-    for (std::uint32_t f = 0; f < frames; ++f) one_layer_act_frame(w, {255, 255, 255, 255});
+    for (std::uint32_t f = 0; f < frames; ++f) one_layer_act_frame(w, {255, 255, 255, 255}, x);
   }
   return w.take();
 }

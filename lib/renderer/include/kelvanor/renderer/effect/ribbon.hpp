@@ -19,10 +19,8 @@ namespace kelvanor::renderer::effect {
 
 // `samples` + 1 points along the uniform Catmull-Rom curve through
 // `points`, from the first control point to the last; both ends are the
-// control points themselves. Fewer than 2 points or no samples: a copy.
-[[nodiscard]] std::vector<effects::Float3> tessellate_catmull_rom(
-    std::span<const effects::Float3> points, std::uint32_t samples);
-// The same in place of `out`'s contents, reusing its storage.
+// control points themselves. Fewer than 2 points or no samples: a copy. In
+// place of `out`'s contents, reusing its storage.
 void tessellate_catmull_rom(std::span<const effects::Float3> points, std::uint32_t samples,
                             std::vector<effects::Float3>& out);
 

@@ -64,10 +64,8 @@ struct EffectFrame {
 // effect-animation files), the procedural effects' draws in holder order
 // and the sprite-particle records of the finished front list. The extra
 // draws land in the front list after every effect's draws, in their order,
-// and never behind.
-[[nodiscard]] EffectFrame compose_effect_frame(const EffectFrameInputs& inputs);
-// The same into `frame`, which the caller keeps from frame to frame: its
-// sprite batches and draw lists are refilled in place, keeping their
+// and never behind. They go into `frame`, which the caller keeps from frame
+// to frame: its sprite batches and draw lists are refilled in place, keeping their
 // storage, so that a frame like the last allocates little. Between frames
 // its batches still point into the caches they were built from; they are
 // only read again after the next composition.

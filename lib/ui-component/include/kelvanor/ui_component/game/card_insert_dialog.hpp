@@ -69,7 +69,6 @@ class CardInsertDialog final : public Window {
   [[nodiscard]] std::vector<::kelvanor::game::event::GameEvent> build(ui_core::UiFrame& frame,
                                                                       const WindowData& data);
   // Closes without an answer.
-  [[nodiscard]] std::vector<::kelvanor::game::event::GameEvent> on_escape();
   void close();
 
   std::optional<std::size_t> selected;

@@ -73,8 +73,4 @@ struct FieldSpec {
 [[nodiscard]] std::span<const FieldSpec<ai::MercConfig>> merc_specs();
 [[nodiscard]] std::span<const FieldSpec<ai::Tactic>> tactic_cols();
 
-// The option list of the settings tables with that name ("SKILL_ONLY_OPTIONS",
-// "MOB_MODE_OPTIONS", ..., "STANDBY_OPTIONS"); empty for another name.
-[[nodiscard]] std::span<const ChoiceOption> option_list(std::string_view name);
-
 }  // namespace kelvanor::ui_component::game

@@ -1,4 +1,4 @@
-// The key binding window ("Configuração de atalhos"): rebinds the 22
+// The key binding window ("Configuração de atalhos"): rebinds the key
 // interface actions (tab "Interface") and gives emotes their keys (tab
 // "Emoções", the rows of the emotion table). It works on copies of the two
 // maps: a click on a row's key cell starts a capture, the client core hands
@@ -26,6 +26,7 @@
 #include <vector>
 
 #include <kelvanor/game/keybinding.hpp>
+#include <kelvanor/models/enums/key_action.hpp>
 
 namespace kelvanor::ui_component::game {
 

@@ -25,10 +25,6 @@ class StatusIconBarWindow final : public Window {
  public:
   static constexpr ui_core::WidgetId kFirstIconId = 1901;  // + list position
 
-  // The icons are loaded with their statuses, not with the window.
-  [[nodiscard]] static std::span<const std::string_view> grf_texture_paths();
-  static constexpr bool kTextureSizeStep = false;
-
   [[nodiscard]] bool has_grf_textures() const override { return has_textures; }
   void set_has_grf_textures(bool loaded) override { has_textures = loaded; }
 

@@ -44,9 +44,4 @@ struct Dropdown {
   bool just_opened = false;
 };
 
-namespace dropdown {
-// The arrow: normal, pointer over it, pressed.
-[[nodiscard]] std::span<const std::string_view> grf_texture_paths();
-}  // namespace dropdown
-
 }  // namespace kelvanor::ui_component::helper

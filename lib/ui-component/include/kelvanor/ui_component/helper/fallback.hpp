@@ -1,8 +1,7 @@
 // The texture-less look of the parts windows are made of: title bar, body,
-// footer, container, panels, cells, item slots, gauges and the small system
-// buttons. A window draws them when its archive textures are missing. Shapes
-// go to the frame's main list with the white texture, the system button's
-// glyph with the font atlas, in the order each part documents.
+// container, panels, cells, item slots, gauges and the small system buttons. A window draws them
+// when its archive textures are missing. Shapes go to the frame's main list with the white texture,
+// the system button's glyph with the font atlas, in the order each part documents.
 //
 // Threads: main thread only, while the frame is built.
 // Failure: nothing fails; pieces without positive width or height are
@@ -42,8 +41,6 @@ void sys_button(ui_core::UiFrame& frame, float x, float y, float size, bool hove
 // Square top, rounded bottom, grey sides and bottom line; no top line (the
 // title bar above supplies it).
 void window_body(ui_core::UiFrame& frame, float x, float y, float width, float height);
-// The same as `window_body`.
-void footer(ui_core::UiFrame& frame, float x, float y, float width, float height);
 // A body-coloured fill with grey sides.
 void container(ui_core::UiFrame& frame, float x, float y, float width, float height);
 // A grey-bordered body-coloured panel.

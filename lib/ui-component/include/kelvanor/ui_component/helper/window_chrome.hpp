@@ -75,8 +75,6 @@ void draw_textured_quad(ui_core::UiFrame& frame, float x, float y, float w, floa
                         std::string_view path);
 // One flat quad, appended whatever its size.
 void push_quad(ui_core::UiFrame& frame, float x, float y, float w, float h, const Color& color);
-// Red left, middle, right, then blue left, middle, right.
-[[nodiscard]] std::span<const std::string_view> gauge_texture_paths();
 
 // For the time of a window's build, the frame's textures flag is the
 // window's own (whether its archive textures loaded), so the toolkit's

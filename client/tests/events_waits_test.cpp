@@ -1,0 +1,183 @@
+// The waits for a server's answer on the way into the game, in frames: a
+// server silent for the whole deadline is given up with the disconnect
+// notice and the connection closed, and the player is taken where a new try
+// starts; an answer in time ends the wait.
+#include "support/event_app.hpp"
+
+#include <kelvanor/game/events/session.hpp>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <functional>
+#include <optional>
+#include <string>
+#include <variant>
+#include <vector>
+
+namespace kelvanor::client_core::events_waits_test {
+namespace {
+
+namespace ev = game::event;
+using namespace std::chrono_literals;
+using testing::EventApp;
+
+constexpr std::uint32_t kAccount = 2000001;
+constexpr std::uint32_t kLoopback = 0x0100007F;
+const std::string kGivenUp = "the server did not answer within 30 seconds";
+
+// The client on the character-server list after the login, with one
+// server listed and a character to choose.
+void after_login(App& app) {
+  network::Session session;
+  session.account_id = kAccount;
+  session.map_name = "prontera.gat";
+  app.game.game_state.session.login_session = session;
+  ev::ServerInfo server;
+  server.ip = kLoopback;
+  server.port = 6121;
+  app.account.char_server_list_window.emplace(0, std::vector<ev::ServerInfo>{server});
+  app.game.game_state.session.screen = screen::kCharServerList;
+}
+
+void on_character_select(App& app) {
+  after_login(app);
+  ev::CharacterInfo ana;
+  ana.gid = 150001;
+  ana.name = "Ana";
+  app.account.char_select_window.emplace(std::vector<ev::CharacterInfo>{ana});
+  app.game.game_state.session.screen = screen::kCharSelect;
+}
+
+void in_game(App& app) {
+  after_login(app);
+  app.game.game_state.session.screen = screen::kInGame;
+}
+
+void take(EventApp& t, GameEvent intent) {
+  std::vector<GameEvent> intents;
+  intents.push_back(std::move(intent));
+  t.app->handle_ui_events(std::move(intents), t.loop);
+}
+
+bool disconnect_sent(EventApp& t) {
+  const auto commands = t.sent();
+  return std::ranges::any_of(commands, [](const NetworkCommand& c) {
+    return std::holds_alternative<network::command::Disconnect>(c);
+  });
+}
+
+std::optional<std::string> notice(const App& app) {
+  const auto& dialog = app.game.game_state.session.screen == screen::kInGame
+                           ? app.world.windows.confirm_dialog
+                           : app.screens.screen_dialog;
+  if (!dialog.state) return std::nullopt;
+  return dialog.state->message;
+}
+
+// Cases: the request, the screen a silent server leaves the player on,
+// the notice, and the answer that ends the wait in time.
+TEST(ServerWaits, ASilentServerIsGivenUpAtTheDeadlineAndAnAnswerInTimeEndsTheWait) {
+  struct Case {
+    const char* name;
+    std::function<void(App&)> arrange;
+    std::function<void(EventApp&)> ask;
+    std::uint8_t screen_after;
+    std::string notice;
+    std::function<void(EventApp&)> answer;
+    // The answer acts only while it is waited for.
+    bool late_answer_ignored;
+  };
+  const Case cases[] = {
+      {"the login", [](App&) {},
+       [](EventApp& t) {
+         take(t, GameEvent::make(ev::SubmitLogin{"ana", "secret"}));
+       },
+       screen::kLogin, "Disconnected: " + kGivenUp,
+       [](EventApp& t) {
+         t.push(ev::LoginAccepted{{}, kAccount, 1, 0, 1});
+       },
+       false},
+      {"the character server's list", after_login,
+       [](EventApp& t) { take(t, GameEvent::make(ev::SelectCharServer{0})); },
+       screen::kCharServerList, "Disconnected: " + kGivenUp,
+       [](EventApp& t) { t.push(ev::CharacterListReceived{}); }, true},
+      {"the zone server of the chosen character", on_character_select,
+       [](EventApp& t) { take(t, GameEvent::make(ev::SelectCharacter{0})); },
+       screen::kCharServerList, "Disconnected: " + kGivenUp,
+       [](EventApp& t) {
+         t.push(ev::ZoneServerAssigned{"prontera.gat", 150001, kLoopback, 5121});
+       },
+       false},
+      {"the zone server's acceptance", on_character_select,
+       [](EventApp& t) {
+         t.push(ev::ZoneServerAssigned{"prontera.gat", 150001, kLoopback, 5121});
+       },
+       screen::kCharServerList, "Disconnected: " + kGivenUp,
+       [](EventApp& t) {
+         t.push(ev::ZoneEntered{0, 2, 2, 0});
+       },
+       true},
+      {"the acceptance of the zone server the player was moved to", in_game,
+       [](EventApp& t) {
+         t.push(ev::ZoneServerChanged{"geffen.gat", kLoopback, 5122});
+       },
+       screen::kInGame, "Disconnected from server: " + kGivenUp,
+       [](EventApp& t) {
+         t.push(ev::ZoneEntered{0, 2, 2, 0});
+       },
+       true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    {
+      SCOPED_TRACE("silent");
+      EventApp t;
+      c.arrange(*t.app);
+      c.ask(t);
+      t.app->run_frame(t.loop);
+      const auto asked_on = t.app->game.game_state.session.screen;
+      const auto before = notice(*t.app);
+      (void)t.sent();
+      t.advance(29'999ms);
+      t.app->run_frame(t.loop);
+      EXPECT_EQ(notice(*t.app), before);
+      EXPECT_EQ(t.app->game.game_state.session.screen, asked_on);
+      EXPECT_FALSE(disconnect_sent(t));
+      t.advance(1ms);
+      t.app->run_frame(t.loop);
+      EXPECT_EQ(notice(*t.app), c.notice);
+      EXPECT_EQ(t.app->game.game_state.session.screen, c.screen_after);
+      EXPECT_TRUE(disconnect_sent(t));
+      if (c.screen_after == screen::kCharServerList) {
+        EXPECT_FALSE(t.app->account.char_select_window);
+      }
+      if (c.late_answer_ignored) {
+        // An answer that still comes finds nobody waiting for it.
+        c.answer(t);
+        t.app->run_frame(t.loop);
+        EXPECT_EQ(t.app->game.game_state.session.screen, c.screen_after);
+        EXPECT_TRUE(t.sent().empty());
+      }
+    }
+    {
+      SCOPED_TRACE("answered");
+      EventApp t;
+      c.arrange(*t.app);
+      c.ask(t);
+      t.app->run_frame(t.loop);
+      t.advance(20s);
+      c.answer(t);
+      t.app->run_frame(t.loop);
+      // Past the request's deadline; the zone server named in time gets a
+      // deadline of its own, from its naming on.
+      t.advance(25s);
+      t.app->run_frame(t.loop);
+      EXPECT_NE(notice(*t.app).value_or(""), c.notice);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace kelvanor::client_core::events_waits_test

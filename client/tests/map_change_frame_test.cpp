@@ -1,0 +1,168 @@
+// What the player sees after each way of changing place, in real frames
+// under Xvfb: the map changes the zone announces (within the map on
+// screen, to another map, to another zone server, back to the save point
+// after dying) each leave the player drawn, and a unit the server shows
+// afterwards is hovered where it stands.
+#include "scene_fixture.hpp"
+#include "support/map_archive.hpp"
+
+#include <kelvanor/common/channel.hpp>
+#include <kelvanor/game/events/session.hpp>
+#include <kelvanor/game/events/world.hpp>
+#include <kelvanor/network/sender/movement_requests.hpp>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace kelvanor::client_core::map_change_frame_test {
+namespace {
+
+namespace ev = game::event;
+
+constexpr std::uint32_t kAccount = 2000001;
+constexpr std::uint32_t kMonster = 170001;
+constexpr std::uint16_t kMonsterClass = 1002;
+constexpr std::uint32_t kZoneIp = 0x0100007F;
+
+// A 640 × 480 client whose zone server is the test: events go in through
+// the client's own channel and its commands come out of the other; the
+// archive holds the maps "prontera" and "geffen" (8 × 8 cells each).
+struct ZoneWorld {
+  test_support::TempDir dir;
+  std::unique_ptr<App> app = testing::windowed_app(640, 480);
+  EventLoop loop;
+
+  ZoneWorld() {
+    auto files = testing::base_files();
+    testing::add_map(files, "prontera");
+    testing::add_map(files, "geffen");
+    app->assets.archive = testing::write_archive(dir.path() / "data.grf", files);
+    auto [command_tx, command_rx] = common::make_channel<NetworkCommand>();
+    auto [event_tx, event_rx] = common::make_channel<GameEvent>();
+    app->network.game_channel.replace(std::move(command_tx), std::move(event_rx));
+    commands_.emplace(std::move(command_rx));
+    events_.emplace(std::move(event_tx));
+    network::Session session;
+    session.map_name = "prontera.gat";
+    session.packetver = app->network.packet_version;
+    session.account_id = kAccount;
+    session.char_id = 150001;
+    app->game.game_state.session.login_session = session;
+    // The character server hands the player over; the zone lets it in.
+    push(ev::ZoneServerAssigned{"prontera.gat", 150001, kZoneIp, 5121});
+    push(ev::ZoneEntered{0, 2, 2, 0});
+    frame();
+  }
+
+  template <class P>
+  void push(P payload) {
+    (void)events_->send(GameEvent::make(std::move(payload)));
+  }
+  void frame() { app->run_frame(loop); }
+  void input(ui_core::UiEvent event) { app->window_event(loop, window_event::Input{event}); }
+  // The requests sent since the last call.
+  std::vector<std::vector<std::uint8_t>> sent() {
+    std::vector<std::vector<std::uint8_t>> out;
+    while (auto command = commands_->try_recv()) {
+      if (auto* send = std::get_if<network::command::Send>(&*command)) out.push_back(send->bytes);
+    }
+    return out;
+  }
+
+ private:
+  std::optional<common::Receiver<NetworkCommand>> commands_;
+  std::optional<common::Sender<GameEvent>> events_;
+};
+
+std::optional<RenderEntry> entry_of(const std::vector<RenderEntry>& entries, std::uint32_t id) {
+  const auto it = std::ranges::find_if(entries, [&](const auto& e) { return e.id == id; });
+  if (it == entries.end()) return std::nullopt;
+  return *it;
+}
+
+bool inside(const RenderEntry& e, float x, float y) {
+  return x >= e.x0 && x <= e.x1 && y >= e.y0 && y <= e.y1;
+}
+
+// After the zone's word that moved the player to (x, y): the player is
+// drawn, and a monster the zone shows two cells away is hovered where the
+// pointer is put on it.
+void expect_player_drawn_and_unit_hovered(ZoneWorld& w, std::uint16_t x, std::uint16_t y) {
+  w.frame();
+  const auto& units = w.app->game.game_state.world.entities;
+  ASSERT_NE(units.player(), nullptr);
+  EXPECT_EQ(units.player()->movement.position(),
+            (game::movement::CellPoint{static_cast<float>(x), static_cast<float>(y)}));
+  EXPECT_TRUE(entry_of(w.app->compute_render_list(), kAccount)) << "the player is not drawn";
+
+  ev::EntityAppearance monster;
+  monster.gid = monster.aid = kMonster;
+  monster.job = kMonsterClass;
+  monster.speed = 150;
+  monster.x = static_cast<std::uint16_t>(x + 2);
+  monster.y = y;
+  w.push(ev::UnitAppeared{monster});
+  w.frame();
+  const auto entries = w.app->compute_render_list();
+  const auto seen = entry_of(entries, kMonster);
+  ASSERT_TRUE(seen) << "the monster is not drawn";
+  const auto player = entry_of(entries, kAccount);
+  ASSERT_TRUE(player);
+  // A point of the monster's box clear of the player's.
+  const float py = (seen->y0 + seen->y1) / 2.0F;
+  float px = seen->x1 - 2.0F;
+  if (inside(*player, px, py)) px = seen->x0 + 2.0F;
+  ASSERT_FALSE(inside(*player, px, py)) << "the two boxes cover each other";
+  (void)w.sent();
+  w.input(ui_core::event::PointerMoved{px, py});
+  w.frame();
+  EXPECT_EQ(w.app->hover.record.cursor_unit, kMonster);
+  const auto name_request =
+      network::sender::build_reqname_packet(kMonster, w.app->network.packet_version);
+  EXPECT_EQ(std::ranges::count(w.sent(), name_request), 1);
+}
+
+// Cases: the zone's word that moves the player to (5, 4).
+TEST(MapChangeFrame, ThePlayerStaysDrawnAndAUnitShownAfterwardsIsHovered) {
+  struct Case {
+    const char* name;
+    std::function<void(ZoneWorld&)> move;
+  };
+  const Case cases[] = {
+      {"another cell of the map on screen",
+       [](ZoneWorld& w) {
+         w.push(ev::MapChanged{"prontera.gat", 5, 4});
+       }},
+      {"another map of the zone server",
+       [](ZoneWorld& w) {
+         w.push(ev::MapChanged{"geffen.gat", 5, 4});
+       }},
+      {"another zone server, which lets the player in",
+       [](ZoneWorld& w) {
+         w.push(ev::ZoneServerChanged{"geffen.gat", kZoneIp, 5122});
+         w.frame();
+         w.push(ev::ZoneEntered{0, 5, 4, 0});
+       }},
+      {"death, then the save point on the map on screen",
+       [](ZoneWorld& w) {
+         w.push(ev::UnitVanished{kAccount, *models::enums::VanishType::from_index(1)});  // died
+         w.frame();
+         w.push(ev::MapChanged{"prontera.gat", 5, 4});
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ZoneWorld w;
+    ASSERT_EQ(w.app->game.game_state.session.screen, screen::kInGame);
+    c.move(w);
+    expect_player_drawn_and_unit_hovered(w, 5, 4);
+  }
+}
+
+}  // namespace
+}  // namespace kelvanor::client_core::map_change_frame_test
