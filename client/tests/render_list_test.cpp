@@ -230,8 +230,11 @@ TEST_F(RenderList, UnitIsMeasuredInTheFrameItsClockShows) {
     const auto& e = list[0];
     const auto state = c.clock.value_or(formats::act::SpriteAnimationState{});
     const auto width = app->logical_size()[0];
-    const auto box = sprite.compute_pick_bounds(state, true, e.view_direction, 0, {e.x, e.y},
-                                                e.depth, e.scale, width);
+    renderer::SpriteComposition composed;
+    const auto box = sprite
+                         .measure(state, true, e.view_direction, 0, {e.x, e.y}, e.depth, e.scale,
+                                  width, composed)
+                         .pick_bounds;
     EXPECT_EQ((renderer::PickBounds{e.x0, e.y0, e.x1, e.y1}), box);
     EXPECT_EQ(e.head_offset, sprite.compute_head_offset(state, true, e.view_direction, 0,
                                                         {e.x, e.y}, e.depth, e.scale));

@@ -143,7 +143,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                                                 {float_at(21), float_at(22)}, channels);
     (void)sprite.build_head_batches(state, true, 1, flags, {50, 50}, float_at(23), 0.5F);
     (void)sprite.compute_head_offset(state, true, 2, flags, {320, 240}, 0.5F, scale);
-    (void)sprite.compute_pick_bounds(state, false, 3, flags, {320, 240}, 0.5F, scale, float_at(24));
+    kelvanor::renderer::SpriteComposition measured;
+    (void)sprite.measure(state, false, 3, flags, {320, 240}, 0.5F, scale, float_at(24), measured);
   }
 
   // The sprite as an effect: texture bindings exist (empty) so that every

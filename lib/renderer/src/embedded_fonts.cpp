@@ -48,7 +48,6 @@ std::span<const std::uint8_t> digest_of(std::string_view hex) {
 
 }  // namespace
 
-std::span<const std::uint8_t> regular_digest() { return digest_of(KELVANOR_FONT_REGULAR_DIGEST); }
 std::span<const std::uint8_t> bold_digest() { return digest_of(KELVANOR_FONT_BOLD_DIGEST); }
 std::span<const std::uint8_t> cjk_digest() { return digest_of(KELVANOR_FONT_CJK_DIGEST); }
 

@@ -16,7 +16,6 @@ inline constexpr long kCjkKoreanFace = 1;
 
 // The SHA-256 of each font's file (64 hexadecimal digits), taken when the
 // program was built: it names the font without reading its bytes.
-[[nodiscard]] std::span<const std::uint8_t> regular_digest();
 [[nodiscard]] std::span<const std::uint8_t> bold_digest();
 [[nodiscard]] std::span<const std::uint8_t> cjk_digest();
 

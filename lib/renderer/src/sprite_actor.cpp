@@ -363,18 +363,6 @@ float EntitySprite::compute_head_offset(const formats::act::SpriteAnimationState
   return head.offset(fallback);
 }
 
-PickBounds EntitySprite::compute_pick_bounds(const formats::act::SpriteAnimationState& state,
-                                             bool view_relative, std::uint8_t view_direction,
-                                             std::uint8_t head_direction, Float2 anchor,
-                                             float depth, float scale, float size_basis) const {
-  PickMeasure pick(anchor, scale);
-  if (!body_animation.actions.empty()) {
-    const std::size_t row = sprite_row(*this, state, view_relative, view_direction);
-    sprite_clips::compose_clips(*this, row, state.frame, head_direction, anchor, depth, pick);
-  }
-  return pick.rect(size_basis);
-}
-
 SpriteMeasure EntitySprite::measure(const formats::act::SpriteAnimationState& state,
                                     bool view_relative, std::uint8_t view_direction,
                                     std::uint8_t head_direction, Float2 anchor, float depth,

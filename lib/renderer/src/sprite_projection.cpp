@@ -123,11 +123,6 @@ std::optional<BillboardProjection> BillboardProjector::project(Vec3 p) const {
   return out;
 }
 
-std::optional<BillboardProjection> project_effect_billboard(Vec3 p, const Camera& camera,
-                                                            float width, float height) {
-  return BillboardProjector(camera, width, height).project(p);
-}
-
 std::optional<AnchoredBillboardProjection> BillboardProjector::depth_anchored(
     Vec3 point, Vec3 depth_anchor) const {
   const auto p = screen(point);

@@ -88,17 +88,15 @@ TEST(FontAtlasCache, BuiltInFontsHaveDigestsOfTheirOwn) {
   const auto hex = [](std::span<const std::uint8_t> digest) {
     return std::string(digest.begin(), digest.end());
   };
-  const std::vector<std::string> digests{hex(embedded_fonts::regular_digest()),
-                                         hex(embedded_fonts::bold_digest()),
+  const std::vector<std::string> digests{hex(embedded_fonts::bold_digest()),
                                          hex(embedded_fonts::cjk_digest())};
   for (const auto& d : digests) {
     EXPECT_EQ(d.size(), 64U) << d;
     EXPECT_EQ(d.find_first_not_of("0123456789abcdef"), std::string::npos) << d;
   }
   EXPECT_NE(digests[0], digests[1]);
-  EXPECT_NE(digests[1], digests[2]);
   EXPECT_NE(cache::key_of(embedded_fonts::cjk_digest(), 1, 15.0F, 1.0F, kKorean),
-            cache::key_of(embedded_fonts::regular_digest(), 1, 15.0F, 1.0F, kKorean));
+            cache::key_of(embedded_fonts::bold_digest(), 1, 15.0F, 1.0F, kKorean));
 }
 
 TEST(FontAtlasCache, DamagedOrForeignFilesAreRefused) {

@@ -125,7 +125,7 @@ TEST(SpriteProjection, ProjectionsAndDegenerateGradients) {
               1e-3);
   const auto raw = camera.world_to_screen_with_depth(100, 0, 100, 640, 480);
   EXPECT_FLOAT_EQ(p->depth, raw->ndc_depth - 4 * camera.near / (raw->clip_w * raw->clip_w));
-  const auto billboard = projection::project_effect_billboard({100, 0, 100}, camera, 640, 480);
+  const auto billboard = projection::BillboardProjector(camera, 640, 480).project({100, 0, 100});
   ASSERT_TRUE(billboard);
   EXPECT_NEAR(billboard->pixels_per_unit * 10 / 75, p->scale, 1e-4);
 
@@ -133,7 +133,7 @@ TEST(SpriteProjection, ProjectionsAndDegenerateGradients) {
   const Vec3 eye = camera.eye();
   const Vec3 behind = eye + (eye - camera.target);
   EXPECT_FALSE(projection::project_world_screen(behind, map, camera, 640, 480));
-  EXPECT_FALSE(projection::project_effect_billboard(behind, camera, 640, 480));
+  EXPECT_FALSE(projection::BillboardProjector(camera, 640, 480).project(behind));
 
   // Looking straight down world y, the upright probe collapses.
   Camera down = camera;
@@ -164,7 +164,7 @@ TEST(SpriteProjection, GradientsReproduceTheirProbes) {
     const Vec3 p{100 + spread(random), spread(random) * 0.3F, 100 + spread(random)};
     const auto s = depth_at(p);
     ASSERT_TRUE(s);
-    const auto projected = projection::project_effect_billboard(p, camera, 640, 480);
+    const auto projected = projection::BillboardProjector(camera, 640, 480).project(p);
     ASSERT_TRUE(projected);
     const auto g = projected->depth_gradient;
     for (const Vec3 q : {p + Vec3{0, -1, 0}, p + camera.right_vector()}) {
@@ -441,8 +441,10 @@ TEST(ActorComposition, ShadowsPortraitsHeadOffsetAndPicking) {
   EntitySprite empty;
   empty.body_textures = kelvanor::test_support::textures_of_sizes({{10, 10}}, 1);
   EXPECT_EQ(empty.compute_head_offset(facing(0), true, 0, 0, kAnchor, 0, 1.5F), 60);
-  const auto fallback = empty.compute_pick_bounds(facing(0), true, 0, 0, kAnchor, 0, 1.5F, 768);
-  EXPECT_EQ(fallback, (kelvanor::renderer::PickBounds{170, 240, 230, 300}));
+  kelvanor::renderer::SpriteComposition composed;
+  const auto fallback = empty.measure(facing(0), true, 0, 0, kAnchor, 0, 1.5F, 768, composed);
+  EXPECT_EQ(fallback.pick_bounds, (kelvanor::renderer::PickBounds{170, 240, 230, 300}));
+  EXPECT_EQ(fallback.head_offset, 60);
 
   // The body's top, 50 above its centred anchor, scaled by 2.
   EXPECT_FLOAT_EQ(s.compute_head_offset(facing(0), false, 0, 0, kAnchor, 0, 2), 100);
@@ -459,7 +461,9 @@ TEST(ActorComposition, ShadowsPortraitsHeadOffsetAndPicking) {
         PickCase{10, 10, 1, {176, 257, 224, 305}}}) {
     auto unit = body_40_by_100(row_numbered_act());
     unit.body_textures = kelvanor::test_support::textures_of_sizes({{c.w, c.h}}, 1);
-    const auto r = unit.compute_pick_bounds(facing(0), false, 0, 0, kAnchor, 0, c.scale, 768);
+    kelvanor::renderer::SpriteComposition frame;
+    const auto r =
+        unit.measure(facing(0), false, 0, 0, kAnchor, 0, c.scale, 768, frame).pick_bounds;
     EXPECT_EQ(r, (kelvanor::renderer::PickBounds{c.expected.left, c.expected.top, c.expected.right,
                                                  c.expected.bottom}))
         << c.w << " × " << c.h;
@@ -600,10 +604,11 @@ TEST(ActorComposition, OneSharedCompositionAndReusedBatchesDrawWhatFreshOnesDraw
         std::string(c.name) + ", shadow");
   }
 
-  // The pick box and the head offset measured together are those measured
-  // one by one, whether they share the frame (standing, frame 0) or not;
-  // the frame measured is the one drawn, and measuring one frame after
-  // another in one composition (as the scene keeps it) changes nothing.
+  // The head offset measured with the pick box is the one measured alone,
+  // whether they share the frame (standing, frame 0) or not; the frame
+  // measured is the one drawn, and measuring one frame after another in one
+  // composition (as the scene keeps it) gives the box a fresh composition
+  // gives.
   kelvanor::renderer::SpriteComposition measured_frame;
   for (const auto& c : cases) {
     for (const bool view_relative : {true, false}) {
@@ -619,9 +624,10 @@ TEST(ActorComposition, OneSharedCompositionAndReusedBatchesDrawWhatFreshOnesDraw
                             kelvanor::renderer::batches_of(own),
                             std::string(c.name) + ", measured frame");
       }
-      EXPECT_EQ(measured.pick_bounds,
-                s.compute_pick_bounds(c.state, view_relative, c.view, c.head_direction, c.anchor,
-                                      kDepth, c.scale, 768))
+      kelvanor::renderer::SpriteComposition fresh;
+      EXPECT_EQ(measured.pick_bounds, s.measure(c.state, view_relative, c.view, c.head_direction,
+                                                c.anchor, kDepth, c.scale, 768, fresh)
+                                          .pick_bounds)
           << c.name;
       EXPECT_EQ(measured.head_offset,
                 s.compute_head_offset(c.state, view_relative, c.view, c.head_direction, c.anchor,

@@ -261,15 +261,10 @@ struct EntitySprite {
                                           bool view_relative, std::uint8_t view_direction,
                                           std::uint8_t head_direction, Float2 anchor, float depth,
                                           float scale) const;
-  // The screen box that picks the unit: its body and head, at least
-  // `size_basis` × 40 / 640 and at most 200 × 250 pixels, ending at most 10
-  // pixels below the anchor; a 40 × scale box above the anchor when the
-  // frame is empty.
-  [[nodiscard]] PickBounds compute_pick_bounds(const formats::act::SpriteAnimationState& state,
-                                               bool view_relative, std::uint8_t view_direction,
-                                               std::uint8_t head_direction, Float2 anchor,
-                                               float depth, float scale, float size_basis) const;
-  // Both of the above for the same arguments, from the frame composed
+  // The above and the screen box that picks the unit (its body and head, at
+  // least `size_basis` × 40 / 640 and at most 200 × 250 pixels, ending at
+  // most 10 pixels below the anchor; a 40 × scale box above the anchor when
+  // the frame is empty) for the same arguments, from the frame composed
   // into `composed` (unless it holds that frame already), which drawing
   // the unit then shares; frame 0 of a standing row measures both from
   // the same clips.

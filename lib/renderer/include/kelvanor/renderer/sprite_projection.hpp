@@ -60,7 +60,7 @@ struct ScreenPointScale {
 };
 
 // The camera's matrices taken once, for the many points of one frame: the
-// answers of `project_effect_billboard` and `Camera::world_to_screen_with_depth`
+// billboard answers (`project`) and `Camera::world_to_screen_with_depth`
 // without building the matrices again for every point.
 class BillboardProjector {
  public:
@@ -131,10 +131,6 @@ class BillboardProjector {
 [[nodiscard]] Float2 entity_ground_gradient(float x, float y, const formats::gat::GatFile* gat,
                                             const formats::MapCoordinates& coords,
                                             const BillboardProjector& projector);
-[[nodiscard]] std::optional<BillboardProjection> project_effect_billboard(Vec3 point,
-                                                                          const Camera& camera,
-                                                                          float width,
-                                                                          float height);
 
 // The camera's sector of a yaw in radians, 0..7 (sector 0 spans ±π/8).
 [[nodiscard]] std::uint8_t camera_sector(float yaw);
