@@ -99,7 +99,7 @@ struct ArchiveFolder {
 inline std::unique_ptr<client_core::App> start_client(client::config::Config config,
                                                       const std::filesystem::path& folder,
                                                       client_core::EventLoop& loop) {
-  auto app = client_core::App::create(std::move(config));
+  auto app = client_core::App::create(std::move(config), kelvanor::audio::SoundManager::disabled());
   app->screens.config_path = folder / "config.json";
   app->network.body = [](client_core::NetworkStart) {};
   app->resumed(loop);

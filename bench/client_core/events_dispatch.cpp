@@ -16,7 +16,7 @@ using kelvanor::game::event::GameEventKind;
 void BM_DrainThousandEvents(benchmark::State& bench) {
   auto config = kelvanor::client::config::Config::default_();
   config.grf_paths.clear();
-  auto app = App::create(config);
+  auto app = App::create(config, kelvanor::audio::SoundManager::disabled());
   EventLoop loop;
   // A data-less kind: the cost is the table lookup and the release.
   for (auto _ : bench) {

@@ -18,7 +18,7 @@ constexpr std::uint32_t kUnits = 200;
 void BM_AppearAndWalkTwoHundredUnits(benchmark::State& bench) {
   auto config = kelvanor::client::config::Config::default_();
   config.grf_paths.clear();
-  auto app = App::create(config);
+  auto app = App::create(config, kelvanor::audio::SoundManager::disabled());
   kelvanor::formats::gat::GatFile grid;
   grid.width = 100;
   grid.height = 100;

@@ -39,7 +39,7 @@ void seed(App& app) {
 void BM_GameUpdates200WalkingUnits(benchmark::State& bench) {
   auto config = kelvanor::client::config::Config::default_();
   config.grf_paths.clear();
-  auto app = App::create(config);
+  auto app = App::create(config, kelvanor::audio::SoundManager::disabled());
   seed(*app);
   float t = 0.0F;
   for (auto _ : bench) {

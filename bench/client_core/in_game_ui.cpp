@@ -3,6 +3,7 @@
 // most 0.3 ms of the 2 ms frame).
 #include <kelvanor/client_core/ui/in_game.hpp>
 #include <kelvanor/test_support/fake_font_atlas.hpp>
+#include <kelvanor/ui_component/game/chat_window.hpp>
 
 #include <benchmark/benchmark.h>
 

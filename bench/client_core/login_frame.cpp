@@ -15,7 +15,7 @@ using kelvanor::client_core::NetworkStart;
 void BM_LoginScreenFrame(benchmark::State& state) {
   auto config = kelvanor::client::config::Config::default_();
   config.grf_paths.clear();
-  auto app = App::create(config);
+  auto app = App::create(config, kelvanor::audio::SoundManager::disabled());
   app->network.body = [](NetworkStart) {};
   EventLoop loop;
   app->resumed(loop);

@@ -16,7 +16,9 @@ using client_core::App;
 constexpr int kUnits = 200;
 
 struct Scene {
-  Scene() : app(App::create(client::config::Config::default_())) {
+  Scene()
+      : app(App::create(client::config::Config::default_(),
+                        kelvanor::audio::SoundManager::disabled())) {
     auto& state = app->game.game_state;
     coords = {10.0F, 60, 60, 60, 60};
     gat.width = gat.height = 60;

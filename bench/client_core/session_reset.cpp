@@ -23,7 +23,7 @@ void seed(App& app) {
 void BM_FullSessionReset(benchmark::State& bench) {
   auto config = kelvanor::client::config::Config::default_();
   config.grf_paths.clear();
-  auto app = App::create(config);
+  auto app = App::create(config, kelvanor::audio::SoundManager::disabled());
   for (auto _ : bench) {
     bench.PauseTiming();
     seed(*app);

@@ -18,7 +18,7 @@ using kelvanor::game::event::GameEventKind;
 void BM_HandleHundredIntents(benchmark::State& bench) {
   auto config = kelvanor::client::config::Config::default_();
   config.grf_paths.clear();
-  auto app = App::create(config);
+  auto app = App::create(config, kelvanor::audio::SoundManager::disabled());
   EventLoop loop;
   // Rows that change state in place or build a request that, without a
   // network thread, is dropped; an index without a row is dropped too.

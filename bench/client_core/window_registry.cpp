@@ -4,6 +4,7 @@
 #include <kelvanor/client_core/ui/registry.hpp>
 #include <kelvanor/test_support/fake_font_atlas.hpp>
 #include <kelvanor/test_support/game_records.hpp>
+#include <kelvanor/ui_component/game/chat_window.hpp>
 
 #include <benchmark/benchmark.h>
 

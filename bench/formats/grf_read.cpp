@@ -166,7 +166,7 @@ void BM_RawLibdeflateSmallEntries(benchmark::State& state) {
   std::vector<Bytes> streams;
   std::vector<std::size_t> sizes;
   for (int i = 0; i < kSmallEntries; ++i) {
-    const auto& e = archive->entries().at(small_name(i));
+    const auto& e = *archive->entries().find(small_name(i));
     streams.emplace_back(file.begin() + 46 + e.offset,
                          file.begin() + 46 + e.offset + e.aligned_size);
     sizes.push_back(e.real_size);
