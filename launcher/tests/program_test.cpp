@@ -280,6 +280,9 @@ TEST(LauncherProgram, UpdatesWhenToldToRetryAndStartsTheClient) {
     const int status = second->stop();
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
   }
+  // The second window had the keyboard; with it gone the keyboard returns to
+  // the root, and without a window manager nobody gives it back to the first.
+  ASSERT_TRUE(window.find_window(launcher->pid()));
 
   server->release();
   shown = buttons_when(window, play_first, 60s);
