@@ -30,10 +30,10 @@ Checks, each a build error:
   - every type of the id table is a declared message type;
   - every id the table decodes to a type is an id that type reports in some band
     (the two are separate data, so a slip in either shows here);
-  - every declared message is reachable: each id it reports decodes to it at some
-    packet version, or is listed in the id table as decoding to another type; an
-    id that two single-id types report is listed (which one it decodes to is not
-    guessed);
+  - every declared message is reachable: at least one of the ids it reports
+    decodes to it at some packet version, or each of its ids is listed in the id
+    table as decoding to another type; an id that two single-id types report is
+    listed (which one it decodes to is not guessed);
   - a type named in the length table is declared, and its declared base length
     agrees with the expected base lengths at the first and last version of every run;
   - coverage: at every version where a row begins, an id that decodes to a type has

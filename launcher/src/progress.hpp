@@ -1,7 +1,7 @@
 // When a transfer's count of received bytes is worth a message to the
-// window: at most every tenth of a second while bytes arrive, so that a slow
-// but live transfer shows that it moves, and a fast one does not flood the
-// queue. Counts reported otherwise (a block written) are noted with `note`.
+// window: at every block written (`note`), and between blocks at most every
+// tenth of a second while bytes arrive (`due`), so that a slow but live
+// transfer shows that it moves.
 #pragma once
 
 #include <chrono>

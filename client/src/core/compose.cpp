@@ -123,8 +123,10 @@ void App::compose_and_render(ComposeInputs inputs) {
   // The effect batches point into the sprite cache until they are drawn.
   const auto sprite_lease = assets.effect_sprite_cache.lease_for_frame();
   compose_effects(frame);
+  // The cursor batches move out first: `frame_inputs` would copy them.
+  auto cursors = std::move(frame.cursor_batches);
   auto record = frame_inputs(frame);
-  record.interface_sprite_batches = std::move(frame.cursor_batches);
+  record.interface_sprite_batches = std::move(cursors);
   if (frame.effects) {
     record.extra_draw_records = std::move(frame.effects->particle_records);
     record.overlay_sprite_batches = frame.effects->sprite_batches;

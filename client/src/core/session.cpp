@@ -130,6 +130,8 @@ void App::on_session_change(bool full) {
   state.world.entities.clear();
   auto& sprites = state.sprites;
   sprites.unit_sprites.clear();
+  // The frames composed last hold their sprites alive.
+  assets.scene_storage.unit_frames.units.clear();
   sprites.gr2_instances.clear();
   sprites.carts.clear();
   sprites.falcons.clear();
@@ -205,6 +207,7 @@ void App::clear_map_actors() {
     }
   }
   sprites.unit_sprites.clear();
+  assets.scene_storage.unit_frames.units.clear();
   sprites.gr2_instances.clear();
   sprites.no_model.clear();
   std::erase_if(game.sprite_animation_clocks,

@@ -136,6 +136,9 @@ void App::draw_unit_entry(const RenderEntry& entry, ComposedFrame& frame) {
       }
     }
     const auto projection = scene_projection();
+    // The ghosts' composition holds no sprite alive: a sprite freed since the
+    // last frame must not pass for a new one at the same address.
+    storage.ghost.sprite = nullptr;
     for (const auto& ghost : holder.afterimages_for_entity(entry.id)) {
       Float2 place = at;
       float depth = entry.depth;

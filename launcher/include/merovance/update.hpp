@@ -67,7 +67,8 @@ inline constexpr const char* kSettingsFile = "config.json";
 // link planted there: the link is removed and the launcher's own file or
 // folder made in its place. Errors of the system name their file. Progress
 // counts the bytes received, of the manifest and of each file, and is sent
-// about every tenth of a second while they arrive. A download that fails
+// at every block written and, between blocks, at most every tenth of a
+// second while bytes arrive. A download that fails
 // for want of disk space removes its part file. A stop requested on `stop`
 // ends the run between files or during a transfer with "atualização
 // cancelada"; files activated before stay activated.

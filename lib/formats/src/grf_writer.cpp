@@ -215,6 +215,9 @@ FormatResult<void> GrfArchive::repack() {
     std::filesystem::remove(temp_path, ec);
     return tl::make_unexpected(std::move(error));
   };
+  // A size the new file could not take would fail every write after the
+  // rename; it fails here, before anything is written.
+  if (auto size = temp.size(); !size) return fail(size.error());
   struct stat st {};
   if (::fstat(file_->fd(), &st) == 0) ::fchmod(fd, st.st_mode & 07777);
 

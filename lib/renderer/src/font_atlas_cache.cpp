@@ -8,6 +8,7 @@
 #include <xxhash.h>
 
 #include <unistd.h>
+#include <algorithm>
 #include <bit>
 #include <cstdio>
 #include <cstring>
@@ -125,9 +126,12 @@ std::optional<std::vector<std::uint8_t>> encode(const FontAtlas& atlas, const Ke
     }
   }
   // Row by row, the runs of texels inside glyphs with their bytes; the
-  // texels between them are 0.
+  // texels between them are 0. The rows below the used ones are all 0 (no
+  // runs): they are written without reading, and so without faulting in,
+  // the picture's untouched pages.
+  const std::uint32_t used = std::min(picture.used_rows, side);
   std::vector<std::pair<std::uint16_t, std::uint16_t>> runs;
-  for (std::uint32_t y = 0; y < side; ++y) {
+  for (std::uint32_t y = 0; y < used; ++y) {
     const std::uint8_t* row = picture.texels.data() + std::size_t{y} * side;
     runs.clear();
     for (std::uint32_t x = 0; x < side;) {
@@ -153,6 +157,7 @@ std::optional<std::vector<std::uint8_t>> encode(const FontAtlas& atlas, const Ke
       out.insert(out.end(), row + x, row + x + length);
     }
   }
+  out.resize(out.size() + 2 * std::size_t{side - used}, 0);
   const auto payload = std::span(out).subspan(kHeaderSize);
   std::vector<std::uint8_t> header;
   header.insert(header.end(), kMagic.begin(), kMagic.end());

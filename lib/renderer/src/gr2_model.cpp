@@ -107,6 +107,8 @@ std::optional<std::array<float, 4>> Gr2ModelAsset::project_screen_bounds(
     std::uint32_t height) const {
   constexpr float kInf = std::numeric_limits<float>::infinity();
   std::array<float, 4> rect{kInf, kInf, -kInf, -kInf};
+  // The camera's matrices once, for every vertex.
+  const Mat4 view_projection = camera.view_projection();
   for (const auto& v : vertices_) {
     Mat4 skin;  // all zero
     for (int k = 0; k < 4; ++k) {
@@ -117,8 +119,8 @@ std::optional<std::array<float, 4>> Gr2ModelAsset::project_screen_bounds(
     }
     const Vec4 p = skin * Vec4{v.position[0], v.position[1], v.position[2], 1.0F};
     const Vec4 world = instance * Vec4{p.x, p.y, p.z, 1.0F};
-    const auto screen = camera.world_to_screen_with_depth(
-        world.x, world.y, world.z, static_cast<float>(width), static_cast<float>(height));
+    const auto screen = project_to_screen(view_projection, {world.x, world.y, world.z},
+                                          static_cast<float>(width), static_cast<float>(height));
     if (!screen) continue;
     rect[0] = std::min(rect[0], screen->x);
     rect[1] = std::min(rect[1], screen->y);

@@ -234,12 +234,7 @@ void append_shadow_batches(const formats::act::ActFile& animation, const SpriteT
   for (const auto& layer : frame->layers) {
     const auto clip = build_clip_quad(layer, textures, anchor, depth, {0.0F, 0.0F});
     if (!clip || clip->image >= textures.bind_groups.size()) continue;
-    for (auto& v : out.add_clip(*clip, textures)) {
-      v.position[0] = (v.position[0] - anchor[0]) * scale + anchor[0];
-      v.position[1] = (v.position[1] - anchor[1]) * scale + anchor[1];
-      v.position[2] +=
-          (v.position[0] - anchor[0]) * gradient[0] + (v.position[1] - anchor[1]) * gradient[1];
-    }
+    sprite_clips::scale_onto_plane(out.add_clip(*clip, textures), anchor, scale, gradient);
   }
 }
 
@@ -343,9 +338,9 @@ struct PickMeasure {
 // unit shows it.
 std::size_t standing_row(const EntitySprite& s, const formats::act::SpriteAnimationState& state,
                          bool view_relative, std::uint8_t view_direction) {
-  const std::uint64_t direction =
-      view_relative ? (view_direction + 4U + 8U - state.direction % 8U) % 8U : state.direction;
-  return static_cast<std::size_t>(direction % s.body_animation.actions.size());
+  auto standing = state;
+  standing.group = 0;
+  return sprite_row(s, standing, view_relative, view_direction);
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <span>
 
 namespace kelvanor::renderer::sprite_clips {
 
@@ -215,8 +216,9 @@ std::optional<std::size_t> compose_clips(const EntitySprite& sprite, std::size_t
 bool compose_into(const EntitySprite& sprite, std::size_t row, std::uint32_t frame,
                   std::uint8_t head_direction, Float2 anchor, float depth, CompositeClips& out);
 
-// A clip's quad written into a batch taken empty from a pool.
-void fill_batch(const LayerClip& clip, const SpriteTextures& textures, SpriteBatch& batch);
+// A clip's corners, scaled about the anchor, each moved onto the depth
+// plane of the gradient.
+void scale_onto_plane(std::span<SpriteVertex, 4> quad, Float2 anchor, float scale, Float2 gradient);
 
 // The textures each clip list draws from; null for an absent layer.
 const SpriteTextures* list_textures(const EntitySprite& s, std::size_t list);

@@ -25,11 +25,15 @@ bool compose_into(const EntitySprite& sprite, std::size_t row, std::uint32_t fra
   return body_frame.has_value();
 }
 
-// A clip's quad written into a batch taken empty from a pool.
-void fill_batch(const LayerClip& clip, const SpriteTextures& textures, SpriteBatch& batch) {
-  batch.vertices.assign(clip.vertices.begin(), clip.vertices.end());
-  batch.indices.assign(clip.indices.begin(), clip.indices.end());
-  if (clip.image < textures.bind_groups.size()) batch.texture = &textures.bind_groups[clip.image];
+void scale_onto_plane(std::span<SpriteVertex, 4> quad, Float2 anchor, float scale,
+                      Float2 gradient) {
+  for (auto& v : quad) {
+    const float x = (v.position[0] - anchor[0]) * scale + anchor[0];
+    const float y = (v.position[1] - anchor[1]) * scale + anchor[1];
+    v.position[0] = x;
+    v.position[1] = y;
+    v.position[2] += (x - anchor[0]) * gradient[0] + (y - anchor[1]) * gradient[1];
+  }
 }
 
 // The textures each clip list draws from.
@@ -168,7 +172,9 @@ std::optional<CompositeClips> build_composite_clips(const EntitySprite& sprite, 
 
 SpriteBatch clip_to_batch(const LayerClip& clip, const SpriteTextures& textures) {
   SpriteBatch batch;
-  sprite_clips::fill_batch(clip, textures, batch);
+  batch.vertices.assign(clip.vertices.begin(), clip.vertices.end());
+  batch.indices.assign(clip.indices.begin(), clip.indices.end());
+  if (clip.image < textures.bind_groups.size()) batch.texture = &textures.bind_groups[clip.image];
   return batch;
 }
 
@@ -177,20 +183,8 @@ SpriteBatch clip_to_batch(const LayerClip& clip, const SpriteTextures& textures)
 namespace {
 
 using sprite_clips::list_textures;
+using sprite_clips::scale_onto_plane;
 using sprite_clips::sprite_row;
-
-// A clip's corners, scaled about the anchor, each moved onto the depth
-// plane of the gradient.
-void scale_onto_plane(std::span<SpriteVertex, 4> quad, Float2 anchor, float scale,
-                      Float2 gradient) {
-  for (auto& v : quad) {
-    const float x = (v.position[0] - anchor[0]) * scale + anchor[0];
-    const float y = (v.position[1] - anchor[1]) * scale + anchor[1];
-    v.position[0] = x;
-    v.position[1] = y;
-    v.position[2] += (x - anchor[0]) * gradient[0] + (y - anchor[1]) * gradient[1];
-  }
-}
 
 bool head_before_body(const EntitySprite& s, std::size_t row, std::size_t frame) {
   if (!s.layer_order) return false;

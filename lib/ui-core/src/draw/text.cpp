@@ -119,9 +119,11 @@ Mesh colored_text_vertices(std::string_view text, float x, float y, const Color&
                            const FontAtlas& atlas) {
   Mesh mesh;
   reserve_quads(mesh, text);
-  for (const auto& span : parse_color_codes(text, default_color)) {
-    append_run(mesh, span.text, x, y, span.color, atlas, 1.0F, -kInfinity, kInfinity);
-  }
+  // The runs straight from the cut, without the span list
+  // `parse_color_codes` builds: this draws every frame.
+  for_each_span(text, default_color, [&](std::string_view run, const Color& color) {
+    append_run(mesh, run, x, y, color, atlas, 1.0F, -kInfinity, kInfinity);
+  });
   return mesh;
 }
 

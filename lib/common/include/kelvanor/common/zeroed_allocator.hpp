@@ -1,5 +1,7 @@
 // An allocator of trivial values whose storage the system hands out zeroed:
-// a container's new elements are zero without being written, and a page of
+// a container's new elements in storage it was just given are zero without
+// being written (a container grown again within storage it already wrote
+// keeps those bytes: size it once, from empty), and a page of
 // a large buffer is faulted in only when something is written to it. For
 // large, mostly empty buffers (a picture of which a third is drawn on):
 // clearing one would touch, and make resident, every page of it.
@@ -54,7 +56,7 @@ class ZeroedAllocator {
     }
   }
 
-  // A new element keeps the zero its storage was given.
+  // A new element keeps the byte its storage holds: zero in fresh storage.
   template <typename U>
   void construct(U* /*p*/) noexcept {}
   template <typename U, typename... Args>
