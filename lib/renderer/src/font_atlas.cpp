@@ -192,7 +192,9 @@ struct GlyphJob {
   bool bold = false;
 };
 
-// A worker's share of the glyphs, [begin, end), with the outlines it loaded.
+// A worker's share of the glyphs, [begin, end), with the outline of the
+// glyph in hand: outlines are loaded again to be drawn rather than kept,
+// since all of a large set's outlines together outweigh the picture.
 struct Chunk {
   std::size_t begin = 0;
   std::size_t end = 0;
@@ -200,10 +202,12 @@ struct Chunk {
 };
 
 // Small sets stay on the calling thread; a large set (the Korean one has
-// thousands of glyphs) is shared among up to eight workers.
+// thousands of glyphs) is shared among up to four workers. Each worker's
+// faces and heap cost the start-up's peak memory more than a MiB, and more
+// workers than four shorten the build little.
 std::vector<Chunk> split_jobs(std::size_t count) {
   constexpr std::size_t kMinPerWorker = 512;
-  constexpr std::size_t kMaxWorkers = 8;
+  constexpr std::size_t kMaxWorkers = 4;
   const std::size_t cores = std::max(1U, std::thread::hardware_concurrency());
   const std::size_t workers =
       std::max<std::size_t>(1, std::min({cores, kMaxWorkers, count / kMinPerWorker}));
@@ -325,23 +329,36 @@ tl::expected<FontAtlas, std::string> FontAtlas::build_face(std::span<const std::
   // and drawn on its own, so the picture does not depend on the split.
   std::vector<Chunk> chunks = split_jobs(jobs.size());
   std::vector<Entry> entries(jobs.size());
+  struct WorkerFaces {
+    Library library;
+    Face regular;
+    Face bold;
+    bool opened = false;
+  };
+  // Faces that opened on this thread before cannot fail in a worker but for
+  // memory; the glyphs then stay empty rather than wrong.
+  const auto open_worker_faces = [&](WorkerFaces& faces) {
+    faces.opened = faces.library.handle != nullptr &&
+                   open_face(faces.library.handle, font_data, face_index, px, faces.regular) &&
+                   open_face(faces.library.handle, embedded_fonts::bold(), 0, px, faces.bold);
+  };
+  // The glyph's entry with its outline alone in the chunk's store.
+  const auto load = [&](WorkerFaces& faces, Chunk& chunk, std::size_t i) {
+    chunk.store.points.clear();
+    chunk.store.tags.clear();
+    chunk.store.contours.clear();
+    return load_entry(jobs[i].bold ? faces.bold : faces.regular, jobs[i].key, jobs[i].id,
+                      chunk.store);
+  };
   run_chunks(chunks, [&](Chunk& chunk) {
-    Library worker_library;
-    Face worker_regular;
-    Face worker_bold;
-    const bool opened =
-        worker_library.handle != nullptr &&
-        open_face(worker_library.handle, font_data, face_index, px, worker_regular) &&
-        open_face(worker_library.handle, embedded_fonts::bold(), 0, px, worker_bold);
+    WorkerFaces faces;
+    open_worker_faces(faces);
     for (std::size_t i = chunk.begin; i < chunk.end; ++i) {
-      // Faces that opened on this thread before cannot fail here but for
-      // memory; the glyphs then stay empty rather than wrong.
-      if (!opened) {
+      if (!faces.opened) {
         entries[i].key = jobs[i].key;
         continue;
       }
-      entries[i] = load_entry(jobs[i].bold ? worker_bold : worker_regular, jobs[i].key, jobs[i].id,
-                              chunk.store);
+      entries[i] = load(faces, chunk, i);
     }
   });
 
@@ -386,13 +403,17 @@ tl::expected<FontAtlas, std::string> FontAtlas::build_face(std::span<const std::
   // Glyphs own disjoint rectangles of the picture: workers never write the
   // same texel.
   run_chunks(chunks, [&](Chunk& chunk) {
-    Library worker_library;
-    if (worker_library.handle == nullptr) return;
+    WorkerFaces faces;
+    open_worker_faces(faces);
+    if (!faces.opened) return;
     std::vector<unsigned char> scratch;
     for (std::size_t i = chunk.begin; i < std::min(chunk.end, kept); ++i) {
       if (packed[i].placement != layout::Placement::Placed) continue;
-      rasterise(worker_library.handle, entries[i], chunk.store, atlas.picture_, packed[i].x,
-                packed[i].y, scratch, texel);
+      // The same glyph loads to the same outline and bounds.
+      Entry again = load(faces, chunk, i);
+      if (!again.outline) continue;
+      rasterise(faces.library.handle, again, chunk.store, atlas.picture_, packed[i].x, packed[i].y,
+                scratch, texel);
     }
   });
   const auto s = static_cast<float>(side);

@@ -156,11 +156,20 @@ void Renderer::render_into(gpu::View world_color, gpu::View interface_color, gpu
       }
     }
     actor_sprites_->render(world, world_color, depth, std::nullopt, inputs.actor_sprites);
-    if (inputs.silhouettes != nullptr) {
+    auto& front = front_effect_records_;
+    build_effect_records(effect_list, camera_, *texture_cache_, white_bind_group_,
+                         *primitive_registry_, logical_width, logical_height, front);
+    front.append(std::move(inputs.extra_draw_records));
+    const bool water = world_mode_ == WorldMode::Map && water_;
+    // The silhouettes write depth alone, for the passes after them: with
+    // no water, overlay sprite or front effect to test against it, the
+    // pass would change nothing on screen.
+    const bool depth_read_later = water || !inputs.overlay_sprite_batches.empty() || !front.empty();
+    if (inputs.silhouettes != nullptr && depth_read_later) {
       const SpriteList* silhouettes[] = {inputs.silhouettes};
       actor_sprites_->render_silhouette(world, world_color, depth, silhouettes);
     }
-    if (world_mode_ == WorldMode::Map && water_) {
+    if (water) {
       auto pass =
           world.begin_render_pass({"water", {world_color, std::nullopt}, {{depth, std::nullopt}}});
       water_->render(pass, globals_->bind_group(), *texture_cache_, inputs.time);
@@ -168,10 +177,6 @@ void Renderer::render_into(gpu::View world_color, gpu::View interface_color, gpu
     if (!inputs.overlay_sprite_batches.empty()) {
       overlay_sprites_->render(world, world_color, depth, inputs.overlay_sprite_batches);
     }
-    auto& front = front_effect_records_;
-    build_effect_records(effect_list, camera_, *texture_cache_, white_bind_group_,
-                         *primitive_registry_, logical_width, logical_height, front);
-    front.append(std::move(inputs.extra_draw_records));
     if (!front.empty()) {
       effect_dispatcher_->dispatch(front.records(), world, world_color, depth,
                                    globals_->bind_group(), *overlay_sprites_, *primitive_registry_);

@@ -65,6 +65,15 @@ SpriteBatch quad_batch() {
   return batch;
 }
 
+// A sprite particle's record, drawn with the front effects.
+DrawRecord particle_record() {
+  DrawRecord particle;
+  particle.vertices = quad_batch().vertices;
+  particle.indices = quad_batch().indices;
+  particle.kind = kelvanor::renderer::kBillboardKind;
+  return particle;
+}
+
 TEST(WaterPhase, WrapsIntoHalfOpenRange) {
   struct Case {
     float time;
@@ -145,11 +154,7 @@ TEST_F(RendererTest, PassOrderWithEveryList) {
   inputs.interface_calls = calls;
   inputs.top_interface_calls = top;
   inputs.effect_draw_list = &effects;
-  DrawRecord particle;
-  particle.vertices = quad_batch().vertices;
-  particle.indices = quad_batch().indices;
-  particle.kind = kelvanor::renderer::kBillboardKind;
-  inputs.extra_draw_records.push_back(std::move(particle));
+  inputs.extra_draw_records.push_back(particle_record());
   draw(*renderer, std::move(inputs));
   // No map: no water pass; behind effects that build no record draw no pass.
   EXPECT_EQ(recorder.passes,
@@ -173,9 +178,23 @@ TEST_F(RendererTest, EachListAloneAddsOnlyItsPass) {
       {"actors",
        [](FrameInputs& in, const auto&, const auto&, const auto& l) { in.actor_sprites = {&l}; },
        {"main", "sprite"}},
+      // Silhouettes write depth alone: with nothing drawn after them that
+      // tests it, they record no pass.
       {"silhouettes",
        [](FrameInputs& in, const auto&, const auto&, const auto& l) { in.silhouettes = &l; },
-       {"main", "sprite_silhouette"}},
+       {"main"}},
+      {"silhouettes under overlay sprites",
+       [](FrameInputs& in, const auto& b, const auto&, const auto& l) {
+         in.silhouettes = &l;
+         in.overlay_sprite_batches = b;
+       },
+       {"main", "sprite_silhouette", "sprite"}},
+      {"silhouettes under front effects",
+       [](FrameInputs& in, const auto&, const auto&, const auto& l) {
+         in.silhouettes = &l;
+         in.extra_draw_records.push_back(particle_record());
+       },
+       {"main", "sprite_silhouette", "effect_unified"}},
       {"overlay",
        [](FrameInputs& in, const auto& b, const auto&, const auto&) {
          in.overlay_sprite_batches = b;
