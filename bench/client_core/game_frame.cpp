@@ -8,8 +8,11 @@
 // client's own code at 200 units at most 0.6 ms a frame (`client_us`: the
 // frame's client-thread CPU time outside GL, whose share is `driver_us`). The counters also
 // give the draws GL was asked for per frame, all of them and those of the
-// sprite passes. Needs a display (run it under xvfb-run on a machine
-// without one).
+// sprite passes. On a shared machine, whose speed drifts in the course of
+// a run, take several repetitions interleaved
+// (`--benchmark_repetitions=7 --benchmark_enable_random_interleaving=true`):
+// each crowded frame is then set against the empty one measured last. Needs
+// a display (run it under xvfb-run on a machine without one).
 #include <kelvanor/client_core/app.hpp>
 
 #include "bench_archive.hpp"

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
 #include <string>
 #include <utility>
 
@@ -65,7 +66,14 @@ gpu::VertexLayout sprite_vertex_layout() {
 // textures and samplers alike (images of one sprite page) and no buffer.
 bool binds_alike(const gpu::BindGroup* a, const gpu::BindGroup* b) {
   if (a == b) return true;
-  if (a == nullptr || b == nullptr || !a->buffers().empty() || !b->buffers().empty()) return false;
+  if (a == nullptr || b == nullptr) return false;
+  const auto& sole_a = a->sole_texture();
+  const auto& sole_b = b->sole_texture();
+  if (sole_a && sole_b) {
+    return sole_a->binding == sole_b->binding && sole_a->texture == sole_b->texture &&
+           sole_a->sampler == sole_b->sampler;
+  }
+  if (!a->buffers().empty() || !b->buffers().empty()) return false;
   const auto& ta = a->textures();
   const auto& tb = b->textures();
   return ta.size() == tb.size() &&
@@ -204,9 +212,11 @@ void plan_sprite_draws(std::span<const SpriteList* const> lists, bool has_depth,
   bool additive = false;
   bool on_top = false;
   bool glyphs = false;
-  // Where the last run planned ends, when the next may continue its draw.
-  std::optional<std::size_t> joins_vertex;
-  std::optional<std::size_t> joins_index;
+  // Where the last run planned ends, when the next may continue its draw;
+  // nowhere after a list's end or a run of the other kind.
+  constexpr std::size_t kNowhere = std::numeric_limits<std::size_t>::max();
+  std::size_t joins_vertex = kNowhere;
+  std::size_t joins_index = kNowhere;
   // Whether the last texture looked at samples the font's picture.
   const gpu::BindGroup* looked_at = nullptr;
   bool looked_glyphs = false;
@@ -217,7 +227,8 @@ void plan_sprite_draws(std::span<const SpriteList* const> lists, bool has_depth,
     for (const auto& run : list->runs) {
       const std::size_t first_vertex = vertex_base + run.first_vertex;
       const std::size_t first_index = index_base + run.first_index;
-      if (run.texture != looked_at) {
+      // The silhouette pass draws every run alike.
+      if (!silhouette && run.texture != looked_at) {
         looked_at = run.texture;
         looked_glyphs = ui_renderer::samples_glyph_picture(run.texture);
       }
@@ -254,17 +265,17 @@ void plan_sprite_draws(std::span<const SpriteList* const> lists, bool has_depth,
       if (run.quads()) {
         plan.quad_count = std::max<std::size_t>(plan.quad_count, plan.draws.back().index_count / 6);
         joins_vertex = first_vertex + run.vertex_count;
-        joins_index.reset();
+        joins_index = kNowhere;
       } else {
         joins_index = first_index + run.index_count;
-        joins_vertex.reset();
+        joins_vertex = kNowhere;
       }
     }
     plan.vertex_count += list->vertices.size();
     plan.index_count += list->indices.size();
     // A draw never runs from one list into the next.
-    joins_vertex.reset();
-    joins_index.reset();
+    joins_vertex = kNowhere;
+    joins_index = kNowhere;
   }
 }
 

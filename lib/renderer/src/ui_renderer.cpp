@@ -74,7 +74,9 @@ void append_as_sprites(std::span<const ui_core::UiDrawCall> calls, const UiTextu
 }
 
 bool samples_glyph_picture(const gpu::BindGroup* group) {
-  const gpu::Texture* texture = group != nullptr ? group->texture() : nullptr;
+  if (group == nullptr) return false;
+  if (const auto& sole = group->sole_texture()) return sole->format == gpu::TextureFormat::R8Unorm;
+  const gpu::Texture* texture = group->texture();
   return texture != nullptr && texture->format() == gpu::TextureFormat::R8Unorm;
 }
 

@@ -339,6 +339,31 @@ BindGroup::BindGroup(const BindGroupLayout& layout, std::string label,
   }
   buffers_ = std::move(buffers);
   textures_ = std::move(textures);
+  if (buffers_.empty() && textures_.size() == 1) {
+    const auto& t = textures_.front();
+    sole_ = SoleTexture{t.texture.get(), t.sampler.get(), t.binding, t.texture->format()};
+  }
+}
+
+BindGroup::BindGroup(BindGroup&& other) noexcept
+    : label_(std::move(other.label_)),
+      buffers_(std::move(other.buffers_)),
+      textures_(std::move(other.textures_)),
+      sole_(std::exchange(other.sole_, std::nullopt)) {
+  other.buffers_.clear();
+  other.textures_.clear();
+}
+
+BindGroup& BindGroup::operator=(BindGroup&& other) noexcept {
+  if (this != &other) {
+    label_ = std::move(other.label_);
+    buffers_ = std::move(other.buffers_);
+    textures_ = std::move(other.textures_);
+    sole_ = std::exchange(other.sole_, std::nullopt);
+    other.buffers_.clear();
+    other.textures_.clear();
+  }
+  return *this;
 }
 
 void BindGroup::apply(std::uint32_t group) const {

@@ -224,10 +224,29 @@ class BindGroup {
   // The texture of the first texture entry, or null.
   [[nodiscard]] const Texture* texture() const;
 
+  // What a group of one texture and no buffer binds, held in the group
+  // itself: the sprite draws compare thousands of groups a frame, and this
+  // spares them reading the entries' storage and the texture.
+  struct SoleTexture {
+    const Texture* texture = nullptr;
+    const Sampler* sampler = nullptr;
+    std::uint32_t binding = 0;
+    TextureFormat format{};
+  };
+  [[nodiscard]] const std::optional<SoleTexture>& sole_texture() const { return sole_; }
+
+  BindGroup(const BindGroup&) = default;
+  BindGroup& operator=(const BindGroup&) = default;
+  // A group moved from binds nothing, and says so.
+  BindGroup(BindGroup&& other) noexcept;
+  BindGroup& operator=(BindGroup&& other) noexcept;
+  ~BindGroup() = default;
+
  private:
   std::string label_;
   std::vector<BufferBinding> buffers_;
   std::vector<TextureBinding> textures_;
+  std::optional<SoleTexture> sole_;
 };
 
 // How the shader reads an attribute's bytes.
