@@ -166,6 +166,7 @@ void SpriteRenderer::upload_uniforms() const { update_uniforms(uniforms_); }
 
 void SpriteRenderer::update_uniforms(const SpriteUniforms& uniforms) const {
   uniform_buffer_->write_value(0, uniforms);
+  sent_ = uniforms;
 }
 
 void SpriteRenderer::resize(float width, float height) {
@@ -174,6 +175,7 @@ void SpriteRenderer::resize(float width, float height) {
   uniforms_.zoom = 1.0F;
   uniforms_.pan[0] = 0.0F;
   uniforms_.pan[1] = 0.0F;
+  if (sent_ && std::memcmp(&*sent_, &uniforms_, sizeof uniforms_) == 0) return;
   upload_uniforms();
 }
 

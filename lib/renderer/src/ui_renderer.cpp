@@ -7,6 +7,7 @@
 
 #include <array>
 #include <bit>
+#include <cstring>
 #include <type_traits>
 #include <utility>
 #include <variant>
@@ -160,8 +161,11 @@ UiRenderer::UiRenderer(RenderDevice& /*device*/, gpu::TextureFormat /*color_form
 }
 
 void UiRenderer::resize(float width, float height) const {
+  const std::array<float, 2> size{width, height};
+  if (sent_size_ && std::memcmp(sent_size_->data(), size.data(), sizeof size) == 0) return;
   const std::array<float, 4> block{width, height, 0.0F, 0.0F};
   uniform_buffer_->write_value(0, block);
+  sent_size_ = size;
 }
 
 void UiRenderer::render(const gpu::CommandEncoder& encoder, gpu::View color,

@@ -245,6 +245,25 @@ TEST_F(SpriteRendererTest, BuffersGrowToPowersOfTwoAndABadBatchIsDropped) {
   EXPECT_EQ(at(pixels, 44, 4), (Rgba{255, 255, 255, 255}));
 }
 
+// A resize to the size the block has sends nothing, unless the buffer
+// holds another block (one sent for effect billboards) or the CPU copy was
+// edited since.
+TEST_F(SpriteRendererTest, AResizeToTheSameSizeRestoresTheBlockTheBufferLost) {
+  SpriteUniforms expected;
+  expected.screen_size[0] = kWidth;
+  expected.screen_size[1] = kHeight;
+  SpriteUniforms billboard = expected;
+  billboard.zoom = 3;
+  renderer->update_uniforms(billboard);
+  renderer->resize(kWidth, kHeight);
+  EXPECT_TRUE(same_bytes(read_as<SpriteUniforms>(renderer->uniform_buffer()), expected));
+
+  renderer->uniforms().fog_near = 7;
+  renderer->resize(kWidth, kHeight);
+  expected.fog_near = 7;
+  EXPECT_TRUE(same_bytes(read_as<SpriteUniforms>(renderer->uniform_buffer()), expected));
+}
+
 TEST_F(SpriteRendererTest, EveryWriterSendsTheWholeBlock) {
   SpriteUniforms expected;
   expected.screen_size[0] = kWidth;

@@ -540,6 +540,9 @@ class SpriteRenderer {
 
   std::uint8_t depth_mode_ = 0;
   SpriteUniforms uniforms_;
+  // The block the buffer holds: a resize to the same size, as every frame
+  // makes, sends nothing.
+  mutable std::optional<SpriteUniforms> sent_;
   gpu::BindGroupLayout uniform_layout_;
   std::shared_ptr<gpu::Buffer> uniform_buffer_;
   gpu::BindGroup uniform_group_;

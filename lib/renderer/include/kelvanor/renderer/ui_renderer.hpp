@@ -14,9 +14,11 @@
 #include <kelvanor/renderer/sprite.hpp>
 #include <kelvanor/ui_core/draw_data.hpp>
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -106,7 +108,8 @@ class UiRenderer {
   // same texture are drawn by one indexed draw.
   void render(const gpu::CommandEncoder& encoder, gpu::View color,
               std::span<const UiDrawCommand> commands);
-  // Writes (width, height, 0, 0) to the uniform block.
+  // Writes (width, height, 0, 0) to the uniform block, unless it holds
+  // that already.
   void resize(float width, float height) const;
 
   [[nodiscard]] std::size_t vertex_capacity() const { return vertex_capacity_; }
@@ -120,6 +123,7 @@ class UiRenderer {
   // The same drawing over the font's one-channel picture.
   std::unique_ptr<gpu::Pipeline> glyph_pipeline_;
   std::shared_ptr<gpu::Buffer> uniform_buffer_;
+  mutable std::optional<std::array<float, 2>> sent_size_;
   gpu::BindGroup uniform_bind_group_;
   std::unique_ptr<gpu::Buffer> vertex_buffer_;
   std::unique_ptr<gpu::Buffer> index_buffer_;
