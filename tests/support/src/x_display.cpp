@@ -58,8 +58,11 @@ PrivateXServer::PrivateXServer(int width, int height, std::chrono::milliseconds 
     ::dup2(null, STDIN_FILENO);
     ::dup2(null, STDOUT_FILENO);
     ::dup2(null, STDERR_FILENO);
+    // No reset when the last client goes: a test that starts the program
+    // again connects anew the moment the old program and its own
+    // connection are gone, and a server resetting then refuses it.
     ::execlp("Xvfb", "Xvfb", "-displayfd", "3", "-screen", "0", screen.c_str(), "-nolisten", "tcp",
-             static_cast<char*>(nullptr));
+             "-noreset", static_cast<char*>(nullptr));
     ::_exit(127);
   }
   ::close(fds[1]);
