@@ -104,6 +104,7 @@ struct Scene {
     std::vector<renderer::SpriteBatch> actors;
     std::vector<renderer::SpriteBatch> silhouettes;
   };
+  // The lists once the renderer asked for the silhouettes.
   Drawn draw(const RenderEntry& entry) {
     ComposedFrame frame;
     if (entry.kind == kEntryUnit) {
@@ -111,10 +112,31 @@ struct Scene {
     } else {
       app->draw_attached_entry(entry, frame);
     }
+    complete_silhouettes(frame);
     return {renderer::batches_of(frame.shadows), renderer::batches_of(frame.actors),
             renderer::batches_of(frame.silhouettes)};
   }
+  // Measures the unit's frame into its own composition, as the frame's
+  // render list does before the scene is drawn.
+  void measure(const RenderEntry& entry) {
+    auto& frames = app->assets.scene_storage.unit_frames;
+    auto& own = frames.units[entry.id];
+    own.listed = ++frames.lists;
+    own.sprite = state.sprites.unit_sprites.at(entry.id);
+    const auto* unit = state.world.entities.get(entry.id);
+    (void)own.sprite->measure({}, true, entry.view_direction, unit->head_direction,
+                              {entry.x, entry.y}, entry.depth, entry.scale, 768, own.frame);
+  }
 };
+
+// Every corner's place, in batch order.
+std::vector<std::array<float, 3>> corners_of(const std::vector<SpriteBatch>& batches) {
+  std::vector<std::array<float, 3>> out;
+  for (const auto& b : batches) {
+    for (const auto& v : b.vertices) out.push_back({v.position[0], v.position[1], v.position[2]});
+  }
+  return out;
+}
 
 TEST(UnitVisibility, OneRowPerCase) {
   const float cloaked = 100.0F / 255.0F;
@@ -213,6 +235,50 @@ TEST(UnitEntry, VisibilityDecidesShadowSilhouetteBodyAlphaAndTint) {
       for (std::size_t k = 0; k < 4; ++k) EXPECT_NEAR(colour[k], (*c.body)[k], 1e-6) << c.name;
       EXPECT_FLOAT_EQ(width_of(frame.actors[0]), kBodySize[0] * kScale) << c.name;
     }
+  }
+}
+
+TEST(UnitEntry, AMeasuredFrameLeavesItsSilhouetteToTheRendererUnlessTheBodyMovedIt) {
+  struct Case {
+    const char* name;
+    std::uint16_t job;
+    bool lifted;  // the body composes its frame raised
+  };
+  for (const auto& c : {Case{"standing", 7, false}, Case{"hovering", kHoveringJob, true}}) {
+    Scene scene;
+    auto& unit = scene.add_unit(kUnit, c.job);
+    unit.hover.height = 10;
+    const auto entry = entry_for(kUnit);
+    const auto alone = scene.draw(entry);
+    scene.measure(entry);
+    ComposedFrame frame;
+    scene.app->draw_unit_entry(entry, frame);
+    // A frame the body left as measured waits; a raised one is laid out
+    // at once, from the frame composed again where the unit stands.
+    EXPECT_EQ(frame.silhouette_requests.size(), c.lifted ? 0U : 1U) << c.name;
+    EXPECT_EQ(frame.silhouettes.empty(), !c.lifted) << c.name;
+    complete_silhouettes(frame);
+    EXPECT_TRUE(frame.silhouette_requests.empty()) << c.name;
+    EXPECT_EQ(corners_of(renderer::batches_of(frame.silhouettes)), corners_of(alone.silhouettes))
+        << c.name;
+    EXPECT_EQ(corners_of(renderer::batches_of(frame.actors)), corners_of(alone.actors)) << c.name;
+    EXPECT_EQ(corners_of(renderer::batches_of(frame.shadows)), corners_of(alone.shadows)) << c.name;
+
+    // The next frame, a step to the right: what the entry kept of the last
+    // place is laid out anew.
+    auto moved = entry;
+    moved.x += 1.0F;
+    Scene fresh;
+    fresh.add_unit(kUnit, c.job).hover.height = 10;
+    const auto there = fresh.draw(moved);
+    scene.measure(moved);
+    frame = {};
+    scene.app->draw_unit_entry(moved, frame);
+    complete_silhouettes(frame);
+    EXPECT_EQ(corners_of(renderer::batches_of(frame.shadows)), corners_of(there.shadows)) << c.name;
+    EXPECT_EQ(corners_of(renderer::batches_of(frame.actors)), corners_of(there.actors)) << c.name;
+    EXPECT_EQ(corners_of(renderer::batches_of(frame.silhouettes)), corners_of(there.silhouettes))
+        << c.name;
   }
 }
 

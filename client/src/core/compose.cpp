@@ -14,11 +14,20 @@ namespace {
 // composes into.
 void keep_storage(ComposedFrame& frame, SceneStorage& storage) {
   storage.silhouettes = std::move(frame.silhouettes);
+  storage.silhouette_requests = std::move(frame.silhouette_requests);
   storage.shadows = std::move(frame.shadows);
   storage.actors = std::move(frame.actors);
 }
 
 }  // namespace
+
+void complete_silhouettes(ComposedFrame& frame) {
+  for (const auto& request : frame.silhouette_requests) {
+    request.sprite->append_layers(*request.frame, request.scale, {0.0F, 0.0F}, 0, false,
+                                  frame.silhouettes);
+  }
+  frame.silhouette_requests.clear();
+}
 
 ComposedFrame App::compose_scene(ComposeInputs inputs) {
   ComposedFrame frame;
@@ -29,9 +38,11 @@ ComposedFrame App::compose_scene(ComposeInputs inputs) {
   frame.shadows = std::move(storage.shadows);
   frame.actors = std::move(storage.actors);
   frame.silhouettes = std::move(storage.silhouettes);
+  frame.silhouette_requests = std::move(storage.silhouette_requests);
   frame.shadows.clear();
   frame.actors.clear();
   frame.silhouettes.clear();
+  frame.silhouette_requests.clear();
 
   // 1. Distances that several drawing steps scale by.
   if (view.renderer) {
@@ -126,6 +137,7 @@ void App::compose_and_render(ComposeInputs inputs) {
   // The cursor batches move out first: `frame_inputs` would copy them.
   auto cursors = std::move(frame.cursor_batches);
   auto record = frame_inputs(frame);
+  record.complete_silhouettes = [&frame] { complete_silhouettes(frame); };
   record.interface_sprite_batches = std::move(cursors);
   if (frame.effects) {
     record.extra_draw_records = std::move(frame.effects->particle_records);

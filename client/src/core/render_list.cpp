@@ -56,15 +56,15 @@ std::array<float, 2> App::logical_size() const {
   return {static_cast<float>(surface.width) / scale, static_cast<float>(surface.height) / scale};
 }
 
-renderer::SpriteComposition* UnitFrames::find(std::uint32_t id) {
+UnitFrames::Entry* UnitFrames::find(std::uint32_t id) {
   const auto it = units.find(id);
-  return it != units.end() && it->second.listed == lists ? &it->second.frame : nullptr;
+  return it != units.end() && it->second.listed == lists ? &it->second : nullptr;
 }
 
 std::vector<RenderEntry> unit_render_list(
     const ProjectionView& view, const game::EntityCollection& units, const SpriteCaches& sprites,
-    const std::map<std::uint32_t, formats::act::SpriteAnimationState>& clocks, UnitFrames& frames,
-    const SkinnedDraws* skinned) {
+    const std::unordered_map<std::uint32_t, formats::act::SpriteAnimationState>& clocks,
+    UnitFrames& frames, const SkinnedDraws* skinned) {
   std::vector<RenderEntry> out;
   out.reserve(units.iter().size());
   const std::uint64_t list = ++frames.lists;

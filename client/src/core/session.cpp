@@ -261,6 +261,8 @@ void App::load_map(std::string_view name) {
                            : nullptr);
   session.walk_grid = std::move(data->gat);
   session.lightmap = std::move(data->lightmap);
+  // The units' entries keep light of the last map.
+  assets.scene_storage.unit_frames.units.clear();
 
   const bool was_indoor = session.indoor;
   session.indoor = data->indoor;

@@ -216,6 +216,7 @@ void advance_and_emit(PassContext& ctx, const Entity& unit, SpriteAnimationState
     clock.update(ctx.dt, act, ctx.sector);
   }
   const auto events = clock.crossed_event_ids(act, row);
+  if (events.empty()) return;
   game_updates::animation::emit_act_events(events, act, cell_centre_world(ctx.session, position),
                                            ctx.random, ctx.act_percent, ctx.sounds);
 }

@@ -8,6 +8,7 @@
 #include <kelvanor/renderer/sprite_projection.hpp>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <iterator>
 #include <numbers>
@@ -39,12 +40,58 @@ std::vector<std::uint32_t> afterimage_frames(const renderer::effect::AfterimageS
   return {now.frame};
 }
 
+// The unit's silhouette, from its frame composed unturned at its anchor. A
+// frame its own composition still holds after the body is laid out waits
+// there until the renderer asks for the silhouettes; any other is laid out
+// now, as the next unit composes into the same storage.
+void add_silhouette(const renderer::EntitySprite& sprite,
+                    const formats::act::SpriteAnimationState& animation, const RenderEntry& entry,
+                    std::uint8_t head_direction, bool own_composition,
+                    renderer::SpriteComposition& composed, ComposedFrame& frame) {
+  const bool changed = sprite.compose(animation, true, entry.view_direction, head_direction,
+                                      {entry.x, entry.y}, entry.depth, composed);
+  if (own_composition && !changed) {
+    frame.silhouette_requests.push_back({&sprite, &composed, entry.scale});
+    return;
+  }
+  sprite.append_layers(composed, entry.scale, {0.0F, 0.0F}, 0, false, frame.silhouettes);
+}
+
+// The unit's shadow, laid out again only when the unit's sprite, place,
+// depth, scale or ground changed since the unit's entry kept it.
+void add_kept_shadow(const renderer::EntitySprite& sprite, Float2 at, float depth, float scale,
+                     Float2 gradient, UnitFrames::Entry& own, renderer::SpriteList& shadows) {
+  const auto bits = [](float f) { return std::uintptr_t{std::bit_cast<std::uint32_t>(f)}; };
+  const std::array<std::uintptr_t, 7> inputs{reinterpret_cast<std::uintptr_t>(&sprite),
+                                             bits(at[0]),
+                                             bits(at[1]),
+                                             bits(depth),
+                                             bits(scale),
+                                             bits(gradient[0]),
+                                             bits(gradient[1])};
+  if (own.shadow.held && own.shadow_inputs == inputs) {
+    own.shadow.append_to(shadows);
+    return;
+  }
+  const std::size_t first = shadows.runs.size();
+  sprite.append_shadow_batches(at, depth, scale, gradient, shadows);
+  own.shadow_inputs = inputs;
+  own.shadow.keep(shadows, first);
+}
+
 }  // namespace
 
-std::array<float, 3> App::actor_light(float x, float y) const {
+std::array<float, 3> App::actor_light(float x, float y, UnitFrames::Entry* own) const {
   const auto& lightmap = game.game_state.session.lightmap;
   if (!view.renderer || !view.renderer->lightmap_enabled() || !lightmap) return {1.0F, 1.0F, 1.0F};
-  return lightmap->intensity_at_pos(x, y);
+  if (own == nullptr) return lightmap->intensity_at_pos(x, y);
+  const std::array<std::uint32_t, 2> at{std::bit_cast<std::uint32_t>(x),
+                                        std::bit_cast<std::uint32_t>(y)};
+  if (!own->light || own->light_at != at) {
+    own->light = lightmap->intensity_at_pos(x, y);
+    own->light_at = at;
+  }
+  return *own->light;
 }
 
 void App::draw_unit_entry(const RenderEntry& entry, ComposedFrame& frame) {
@@ -75,24 +122,34 @@ void App::draw_unit_entry(const RenderEntry& entry, ComposedFrame& frame) {
   // the render list measured (unless the body is turned or raised); none
   // is kept from another unit.
   auto* listed = storage.unit_frames.find(entry.id);
-  auto& composed = listed != nullptr ? *listed : storage.unit;
+  auto& composed = listed != nullptr ? listed->frame : storage.unit;
   if (listed == nullptr) composed.sprite = nullptr;
 
   if (shadow_ok && !dead && (!sitting || job == kHoveringJob)) {
-    sprite.append_shadow_batches(at, entry.depth,
-                                 entry.scale * kShadowScale * game::shadow::shadow_size(job),
-                                 entry.ground_depth_gradient, frame.shadows);
+    const float scale = entry.scale * kShadowScale * game::shadow::shadow_size(job);
+    if (listed == nullptr) {
+      sprite.append_shadow_batches(at, entry.depth, scale, entry.ground_depth_gradient,
+                                   frame.shadows);
+    } else {
+      add_kept_shadow(sprite, at, entry.depth, scale, entry.ground_depth_gradient, *listed,
+                      frame.shadows);
+    }
   }
   const auto clock = game.sprite_animation_clocks.find(entry.id);
   const auto animation = clock != game.sprite_animation_clocks.end()
                              ? clock->second
                              : formats::act::SpriteAnimationState{};
-  if (shown->normal && shadow_ok && !dead) {
-    sprite.compose(animation, true, entry.view_direction, unit->head_direction, at, entry.depth,
-                   composed);
-    sprite.append_layers(composed, entry.scale, {0.0F, 0.0F}, 0, false, frame.silhouettes);
+  // The silhouette after the body, which may compose the frame turned or
+  // raised.
+  const bool silhouette = shown->normal && shadow_ok && !dead;
+  const bool own_composition = listed != nullptr;
+  if (shown->shadow_only) {
+    if (silhouette) {
+      add_silhouette(sprite, animation, entry, unit->head_direction, own_composition, composed,
+                     frame);
+    }
+    return;
   }
-  if (shown->shadow_only) return;
 
   auto& holder = assets.effect_holder;
   auto channels = holder.body_channels_for_entity(entry.id);
@@ -110,7 +167,7 @@ void App::draw_unit_entry(const RenderEntry& entry, ComposedFrame& frame) {
     channels.vertical_offset += std::max(0.0F, lift);
   }
   const auto position = unit->movement.position();
-  channels.light = actor_light(position.x, position.y);
+  channels.light = actor_light(position.x, position.y, listed);
 
   if (const auto params = holder.afterimage_params_for_entity(entry.id)) {
     if (unit->state == EntityState::Moving) {
@@ -171,6 +228,10 @@ void App::draw_unit_entry(const RenderEntry& entry, ComposedFrame& frame) {
   renderer::sprite::append_actor_batches(sprite, animation, entry.view_direction,
                                          unit->head_direction, at, entry.depth, entry.scale,
                                          gradient, channels, composed, frame.actors);
+  if (silhouette) {
+    add_silhouette(sprite, animation, entry, unit->head_direction, own_composition, composed,
+                   frame);
+  }
   draw_attached_sprites(entry, *unit, frame);
 }
 

@@ -30,6 +30,7 @@ std::optional<std::string> non_empty(std::string_view text) {
 
 void EntityCollection::insert(Entity unit) {
   const auto id = unit.id;
+  if (unit.just_spawned) spawned_.push_back(id);
   units_.insert_or_assign(id, std::move(unit));
 }
 
@@ -66,6 +67,7 @@ std::uint16_t EntityCollection::player_job() const {
 
 void EntityCollection::clear() {
   units_.clear();
+  spawned_.clear();
   aliases_.clear();
   accounts_of_.clear();
   player_.reset();
@@ -110,7 +112,10 @@ std::uint32_t EntityCollection::account_id_of(std::uint32_t unit_id) const {
 }
 
 void EntityCollection::clear_just_spawned_flags() {
-  for (auto& [id, unit] : units_) unit.just_spawned = false;
+  for (const auto id : spawned_) {
+    if (auto* unit = get_mut(id)) unit->just_spawned = false;
+  }
+  spawned_.clear();
 }
 
 bool EntityCollection::hides_texts(const Entity& unit) const {

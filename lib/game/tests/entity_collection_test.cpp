@@ -126,6 +126,18 @@ TEST(EntityCollection, ClearNonPlayerKeepsThePlayerAndItsAliases) {
 
 TEST(EntityCollection, JustSpawnedEndsWithTheFrame) {
   auto units = populated();
+  units.remove(4);
+  units.clear_just_spawned_flags();
+  for (const auto& [id, unit] : units.iter()) EXPECT_FALSE(unit.just_spawned) << id;
+
+  // A unit inserted again, or replaced, is new for one more frame; the
+  // units that were already there stay old.
+  units.insert(unit_at(4, EntityType::Npc, 5, 5, 100));
+  units.insert(unit_at(2, EntityType::Player, 13, 10));
+  EXPECT_TRUE(units.get(4)->just_spawned);
+  EXPECT_TRUE(units.get(2)->just_spawned);
+  EXPECT_FALSE(units.get(1)->just_spawned);
+  units.remove(2);
   units.clear_just_spawned_flags();
   for (const auto& [id, unit] : units.iter()) EXPECT_FALSE(unit.just_spawned) << id;
 }

@@ -166,6 +166,7 @@ void Renderer::render_into(gpu::View world_color, gpu::View interface_color, gpu
     // pass would change nothing on screen.
     const bool depth_read_later = water || !inputs.overlay_sprite_batches.empty() || !front.empty();
     if (inputs.silhouettes != nullptr && depth_read_later) {
+      if (inputs.complete_silhouettes) inputs.complete_silhouettes();
       const SpriteList* silhouettes[] = {inputs.silhouettes};
       actor_sprites_->render_silhouette(world, world_color, depth, silhouettes);
     }

@@ -7,6 +7,7 @@
 #include "sprite_clips.hpp"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <initializer_list>
 
@@ -17,6 +18,7 @@ using formats::act::Motion;
 namespace {
 
 using sprite_clips::list_textures;
+using sprite_clips::same_bits;
 using sprite_clips::sprite_row;
 
 struct Bounds {
@@ -115,6 +117,38 @@ void append_copy(const EntitySprite& sprite, const SpriteComposition& composed, 
   for (auto& run : out.runs_from(start)) run.additive = copy.additive != 0;
 }
 
+// What the body's layout takes beyond the composed clips, as bits: the
+// same bits lay the body out the same way.
+std::array<std::uint32_t, 20> body_inputs(float scale, Float2 gradient,
+                                          const effect::BodyChannels& channels) {
+  const auto bits = [](float f) { return std::bit_cast<std::uint32_t>(f); };
+  const auto& j = channels.edge_jitter;
+  const auto& l = channels.light;
+  const auto tint = channels.tint.value_or(std::array<std::uint8_t, 3>{});
+  const std::uint32_t flags = (channels.tint ? 1U : 0U) | (channels.additive ? 2U : 0U) |
+                              (static_cast<std::uint32_t>(channels.weapon_light) << 8U);
+  return {bits(scale),
+          bits(gradient[0]),
+          bits(gradient[1]),
+          bits(j[0]),
+          bits(j[1]),
+          bits(j[2]),
+          bits(j[3]),
+          bits(l[0]),
+          bits(l[1]),
+          bits(l[2]),
+          bits(channels.yaw),
+          bits(channels.vertical_factor),
+          bits(channels.vertical_offset),
+          bits(channels.angle),
+          bits(channels.vertical_third),
+          bits(channels.extra_factor),
+          flags,
+          tint[0],
+          tint[1],
+          tint[2]};
+}
+
 // Clips of the listed layers, each with its layer's textures.
 template <typename Visit>
 void for_each_clip(const EntitySprite& s, const CompositeClips& composite,
@@ -163,6 +197,15 @@ void append_actor_batches(const EntitySprite& sprite,
   const Float2 a{anchor[0], anchor[1] - channels.vertical_offset};
   const float s = scale * channels.scale;
   sprite.compose(state, true, view, head_direction, a, depth, composition);
+  // A body without ghost copies laid out from these clips with the same
+  // inputs is the same body: a unit standing still is laid out once.
+  const bool plain = channels.copies.empty();
+  auto& laid = composition.body;
+  const auto inputs = plain ? body_inputs(s, gradient, channels) : std::array<std::uint32_t, 20>{};
+  if (plain && laid.runs.held && laid.inputs == inputs) {
+    laid.runs.append_to(out);
+    return;
+  }
   const std::size_t start = out.runs.size();
   const std::size_t first_vertex = out.vertices.size();
   sprite.append_layers(composition, s, gradient, channels.weapon_light, false, out);
@@ -223,6 +266,12 @@ void append_actor_batches(const EntitySprite& sprite,
     for (auto& v : std::span(out.vertices).subspan(first_vertex)) {
       for (int k = 0; k < 3; ++k) v.color[k] *= light[k];
     }
+  }
+  if (plain) {
+    laid.inputs = inputs;
+    laid.runs.keep(out, start);
+  } else {
+    laid.runs.held = false;
   }
 }
 
@@ -374,19 +423,30 @@ SpriteMeasure EntitySprite::measure(const formats::act::SpriteAnimationState& st
     return {pick.rect(size_basis), compute_head_offset(state, view_relative, view_direction,
                                                        head_direction, anchor, depth, scale)};
   }
+  const std::size_t standing = standing_row(*this, state, view_relative, view_direction);
+  // The clips unchanged, the same scale, size basis and standing row give
+  // the same measure: a unit standing still measures its frame once.
+  const auto& kept = composed.measured;
+  if (kept && same_bits(kept->scale, scale) && same_bits(kept->size_basis, size_basis) &&
+      kept->standing_row == standing) {
+    return kept->value;
+  }
+  const auto keep = [&](SpriteMeasure value) {
+    composed.measured = SpriteComposition::Measured{value, scale, size_basis, standing};
+    return value;
+  };
   // The head offset measures frame 0 of the standing row: the same clips
   // when that is the frame drawn.
-  const bool same_frame =
-      state.frame == 0 && composed.row == standing_row(*this, state, view_relative, view_direction);
+  const bool same_frame = state.frame == 0 && composed.row == standing;
   for (std::size_t list = 0; list < composed.clips.lists.size(); ++list) {
     for (const auto& clip : composed.clips.lists[list]) {
       pick(list, clip);
       if (same_frame) head(list, clip);
     }
   }
-  if (same_frame) return {pick.rect(size_basis), head.offset(fallback)};
-  return {pick.rect(size_basis), compute_head_offset(state, view_relative, view_direction,
-                                                     head_direction, anchor, depth, scale)};
+  if (same_frame) return keep({pick.rect(size_basis), head.offset(fallback)});
+  return keep({pick.rect(size_basis), compute_head_offset(state, view_relative, view_direction,
+                                                          head_direction, anchor, depth, scale)});
 }
 
 }  // namespace kelvanor::renderer

@@ -8,6 +8,7 @@
 #include <kelvanor/renderer/sprite.hpp>
 
 #include <array>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -210,6 +211,12 @@ std::optional<std::size_t> compose_clips(const EntitySprite& sprite, std::size_t
   build_attached_clips(sink, CompositeClips::kWeaponTrail, sprite.weapon_trail, c);
   build_attached_clips(sink, CompositeClips::kShield, sprite.shield, c);
   return body_frame_number;
+}
+
+// Whether two floats are the same bits: what keeps a composition or a
+// measure (a NaN input included) for the same inputs.
+inline bool same_bits(float a, float b) {
+  return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b);
 }
 
 // Fills `out` (keeping its lists' storage); false as `compose_clips`.

@@ -183,6 +183,7 @@ SpriteBatch clip_to_batch(const LayerClip& clip, const SpriteTextures& textures)
 namespace {
 
 using sprite_clips::list_textures;
+using sprite_clips::same_bits;
 using sprite_clips::scale_onto_plane;
 using sprite_clips::sprite_row;
 
@@ -192,19 +193,18 @@ bool head_before_body(const EntitySprite& s, std::size_t row, std::size_t frame)
   return row < table.size() && frame < table[row].size() && table[row][frame];
 }
 
-bool same_bits(float a, float b) {
-  return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b);
-}
-
 }  // namespace
 
-void EntitySprite::compose(const formats::act::SpriteAnimationState& state, bool view_relative,
+bool EntitySprite::compose(const formats::act::SpriteAnimationState& state, bool view_relative,
                            std::uint8_t view_direction, std::uint8_t head_direction, Float2 anchor,
                            float depth, SpriteComposition& out) const {
   if (body_animation.actions.empty()) {
+    const bool held = out.sprite != nullptr;
     out.sprite = nullptr;
     out.has_frame = false;
-    return;
+    out.body.runs.held = false;
+    out.measured.reset();
+    return held;
   }
   const std::size_t row = sprite_row(*this, state, view_relative, view_direction);
   // The clips are a function of these alone: bit for bit the same inputs
@@ -212,16 +212,19 @@ void EntitySprite::compose(const formats::act::SpriteAnimationState& state, bool
   if (out.sprite == this && out.row == row && out.frame == state.frame &&
       out.head_direction == head_direction && same_bits(out.anchor[0], anchor[0]) &&
       same_bits(out.anchor[1], anchor[1]) && same_bits(out.depth, depth)) {
-    return;
+    return false;
   }
   out.has_frame =
       sprite_clips::compose_into(*this, row, state.frame, head_direction, anchor, depth, out.clips);
+  out.body.runs.held = false;
+  out.measured.reset();
   out.sprite = this;
   out.row = row;
   out.frame = state.frame;
   out.head_direction = head_direction;
   out.anchor = anchor;
   out.depth = depth;
+  return true;
 }
 
 void EntitySprite::append_layers(const SpriteComposition& composed, float scale, Float2 gradient,

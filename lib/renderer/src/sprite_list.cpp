@@ -70,6 +70,37 @@ std::span<SpriteRun> SpriteList::runs_from(std::size_t first_run) {
   return std::span(runs).subspan(std::min(first_run, runs.size()));
 }
 
+void KeptRuns::keep(const SpriteList& list, std::size_t first_run) {
+  runs.clear();
+  vertices.clear();
+  held = false;
+  if (first_run > list.runs.size()) return;
+  const auto from = list.runs.begin() + static_cast<std::ptrdiff_t>(first_run);
+  const std::uint32_t base = from == list.runs.end()
+                                 ? static_cast<std::uint32_t>(list.vertices.size())
+                                 : from->first_vertex;
+  std::uint32_t next = base;
+  for (auto it = from; it != list.runs.end(); ++it) {
+    if (!it->quads() || it->first_vertex != next) return;
+    next += it->vertex_count;
+    auto run = *it;
+    run.first_vertex -= base;
+    runs.push_back(run);
+  }
+  if (next != list.vertices.size()) return;
+  vertices.assign(list.vertices.begin() + base, list.vertices.end());
+  held = true;
+}
+
+void KeptRuns::append_to(SpriteList& list) const {
+  const auto base = static_cast<std::uint32_t>(list.vertices.size());
+  for (auto run : runs) {
+    run.first_vertex += base;
+    list.runs.push_back(run);
+  }
+  list.vertices.insert(list.vertices.end(), vertices.begin(), vertices.end());
+}
+
 std::vector<SpriteBatch> batches_of(const SpriteList& list) {
   std::vector<SpriteBatch> out;
   out.reserve(list.runs.size());

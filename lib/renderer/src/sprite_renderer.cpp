@@ -229,8 +229,9 @@ void plan_sprite_draws(std::span<const SpriteList* const> lists, bool has_depth,
     for (const auto& run : list->runs) {
       const std::size_t first_vertex = vertex_base + run.first_vertex;
       const std::size_t first_index = index_base + run.first_index;
-      // The silhouette pass draws every run alike.
-      if (!silhouette && run.texture != looked_at) {
+      // The silhouette pass draws every run alike. A texture bound alike
+      // to the last one looked at has its format.
+      if (!silhouette && run.texture != looked_at && !binds_alike(looked_at, run.texture)) {
         looked_at = run.texture;
         looked_glyphs = ui_renderer::samples_glyph_picture(run.texture);
       }

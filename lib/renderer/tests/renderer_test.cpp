@@ -227,6 +227,28 @@ TEST_F(RendererTest, EachListAloneAddsOnlyItsPass) {
   EXPECT_EQ(recorder.passes, std::vector<std::string>{"main"});
 }
 
+TEST_F(RendererTest, SilhouettesAreLaidOutOnlyForAFrameThatReadsTheirDepth) {
+  const std::vector<SpriteBatch> overlay{quad_batch()};
+  for (const bool overlaid : {false, true}) {
+    recorder.passes.clear();
+    kelvanor::renderer::SpriteList silhouettes;
+    int completions = 0;
+    FrameInputs inputs;
+    inputs.silhouettes = &silhouettes;
+    inputs.complete_silhouettes = [&] {
+      ++completions;
+      silhouettes.append(quad_batch());
+    };
+    if (overlaid) inputs.overlay_sprite_batches = overlay;
+    draw(*renderer, std::move(inputs));
+    EXPECT_EQ(completions, overlaid ? 1 : 0);
+    // Laid out when asked for, the silhouettes are drawn in the same frame.
+    EXPECT_EQ(recorder.passes,
+              overlaid ? (std::vector<std::string>{"main", "sprite_silhouette", "sprite"})
+                       : std::vector<std::string>{"main"});
+  }
+}
+
 TEST_F(RendererTest, WorldModesWithoutMapRenderersClearOnly) {
   for (const auto mode : {WorldMode::Nothing, WorldMode::GroundProxy, WorldMode::Map}) {
     renderer->set_world_mode(mode);

@@ -551,6 +551,14 @@ TEST(ActorComposition, OneSharedCompositionAndReusedBatchesDrawWhatFreshOnesDraw
   turned_and_raised.vertical_offset = 12;
   turned_and_raised.scale = 1.5F;
   turned_and_raised.tint = std::array<std::uint8_t, 3>{255, 128, 0};
+  // What changes the body of a frame laid out before without copies.
+  BodyChannels lit;
+  lit.light = {0.5F, 0.75F, 1.0F};
+  BodyChannels tinted = lit;
+  tinted.tint = std::array<std::uint8_t, 3>{0, 0, 0};
+  BodyChannels squashed = tinted;
+  squashed.vertical_third = 0.5F;
+  squashed.weapon_light = 2;
   struct Case {
     const char* name;
     SpriteAnimationState state;
@@ -565,6 +573,10 @@ TEST(ActorComposition, OneSharedCompositionAndReusedBatchesDrawWhatFreshOnesDraw
   // the frame the second left.
   const Case cases[] = {
       {"standing", facing(4), 0, 1, kAnchor, 1.0F, {}},
+      {"standing, laid out again", facing(4), 0, 1, kAnchor, 1.0F, {}},
+      {"standing, lit", facing(4), 0, 1, kAnchor, 1.0F, lit},
+      {"standing, lit and tinted", facing(4), 0, 1, kAnchor, 1.0F, tinted},
+      {"standing, squashed", facing(4), 0, 1, kAnchor, 1.0F, squashed},
       {"ghosts, weapon light", facing(4), 0, 1, kAnchor, 1.0F, ghosts},
       {"the same frame at another scale", facing(4), 0, 1, kAnchor, 2.0F, {}},
       {"walking", walking(2, 1), 3, 0, kAnchor, 1.0F, {}},
@@ -575,26 +587,29 @@ TEST(ActorComposition, OneSharedCompositionAndReusedBatchesDrawWhatFreshOnesDraw
       {"standing again", facing(4), 0, 1, kAnchor, 1.0F, {}},
   };
   // One composition and one list of each, cleared from frame to frame, as
-  // the scene keeps them.
+  // the scene keeps them; the bodies follow one another in one list, as
+  // the units of a frame do.
   kelvanor::renderer::SpriteComposition composition;
   kelvanor::renderer::SpriteList silhouette;
-  kelvanor::renderer::SpriteList body;
+  kelvanor::renderer::SpriteList bodies;
   kelvanor::renderer::SpriteList shadow;
   for (const auto& c : cases) {
     silhouette.clear();
-    body.clear();
     shadow.clear();
     s.compose(c.state, true, c.view, c.head_direction, c.anchor, kDepth, composition);
     s.append_layers(composition, c.scale, {0, 0}, 0, false, silhouette);
+    const std::size_t first = bodies.runs.size();
     sprite::append_actor_batches(s, c.state, c.view, c.head_direction, c.anchor, kDepth, c.scale,
-                                 kGradient, c.channels, composition, body);
+                                 kGradient, c.channels, composition, bodies);
+    auto body = kelvanor::renderer::batches_of(bodies);
+    body.erase(body.begin(), body.begin() + static_cast<std::ptrdiff_t>(first));
     s.append_shadow_batches(c.anchor, kDepth, c.scale, kGradient, shadow);
     expect_same_batches(
         kelvanor::renderer::batches_of(silhouette),
         s.build_batches(c.state, true, c.view, c.head_direction, c.anchor, kDepth, c.scale, {0, 0}),
         std::string(c.name) + ", silhouette");
     expect_same_batches(
-        kelvanor::renderer::batches_of(body),
+        body,
         kelvanor::test_support::actor_batches(s, c.state, c.view, c.head_direction, c.anchor,
                                               kDepth, c.scale, kGradient, c.channels),
         std::string(c.name) + ", body");
@@ -635,6 +650,15 @@ TEST(ActorComposition, OneSharedCompositionAndReusedBatchesDrawWhatFreshOnesDraw
           << c.name;
     }
   }
+  // The frame measured again for a larger window: the box's least size
+  // follows the window, not the measure kept.
+  const auto& last = cases[std::size(cases) - 1];
+  const auto wide = s.measure(last.state, false, last.view, last.head_direction, last.anchor,
+                              kDepth, last.scale, 40000, measured_frame);
+  kelvanor::renderer::SpriteComposition fresh;
+  EXPECT_EQ(wide.pick_bounds, s.measure(last.state, false, last.view, last.head_direction,
+                                        last.anchor, kDepth, last.scale, 40000, fresh)
+                                  .pick_bounds);
 }
 
 TEST(ActorComposition, CopyBehindTheBodyDrawsRedOverTheClearColour) {

@@ -162,7 +162,7 @@ struct CaptureRouletteAnimation {
 struct AppGame {
   GameState game_state;
   // Unit id to its sprite's animation clock.
-  std::map<std::uint32_t, formats::act::SpriteAnimationState> sprite_animation_clocks;
+  std::unordered_map<std::uint32_t, formats::act::SpriteAnimationState> sprite_animation_clocks;
   Xorshift32 random;
   CreationPreviewKey creation_preview_key;
   CaptureRouletteAnimation capture_roulette;
@@ -693,7 +693,9 @@ struct App {
   void compose_effects(ComposedFrame& frame);
   // The light that falls on a sprite at a fractional cell position: the
   // map's actor lightmap while the renderer's lightmaps are on, else white.
-  [[nodiscard]] std::array<float, 3> actor_light(float x, float y) const;
+  // A unit's entry, when given, keeps the light of its last position.
+  [[nodiscard]] std::array<float, 3> actor_light(float x, float y,
+                                                 UnitFrames::Entry* own = nullptr) const;
 
   // --- the per-frame updates' steps, in the order `run_game_updates` runs
   // them (game_updates*.cpp) ---

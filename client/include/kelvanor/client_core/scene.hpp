@@ -141,12 +141,20 @@ struct UnitFrames {
     // new sprite never takes its place in memory and passes for it.
     std::shared_ptr<const renderer::EntitySprite> sprite;
     std::uint64_t listed = 0;  // the last render list that measured it
+    // The shadow laid out last and what from (the sprite's address, then
+    // anchor, depth, scale and gradient as bits): a unit that stays put
+    // lays it out once.
+    std::array<std::uintptr_t, 7> shadow_inputs{};
+    renderer::KeptRuns shadow;
+    // The light on the unit at its last position (as bits) on this map.
+    std::array<std::uint32_t, 2> light_at{};
+    std::optional<std::array<float, 3>> light;
   };
   std::unordered_map<std::uint32_t, Entry> units;
   std::uint64_t lists = 0;
 
-  // The unit's composition; none when no render list measured it.
-  [[nodiscard]] renderer::SpriteComposition* find(std::uint32_t id);
+  // The unit's entry; none when no render list measured it.
+  [[nodiscard]] Entry* find(std::uint32_t id);
 };
 
 // The renderer's skinned-model instances by unit id.
@@ -160,8 +168,8 @@ using SkinnedDraws = std::map<std::uint32_t, renderer::Gr2ModelDraw>;
 // any other by a fixed box.
 [[nodiscard]] std::vector<RenderEntry> unit_render_list(
     const ProjectionView& view, const game::EntityCollection& units, const SpriteCaches& sprites,
-    const std::map<std::uint32_t, formats::act::SpriteAnimationState>& clocks, UnitFrames& frames,
-    const SkinnedDraws* skinned = nullptr);
+    const std::unordered_map<std::uint32_t, formats::act::SpriteAnimationState>& clocks,
+    UnitFrames& frames, const SkinnedDraws* skinned = nullptr);
 
 // The pick rectangle and overhead anchor of a unit drawn as a skinned model,
 // from the model's measured screen box (left, top, right, bottom) and its
@@ -339,6 +347,14 @@ struct ComposeInputs {
   std::vector<ui_core::UiDrawCall> top_calls;
 };
 
+// A unit's silhouette, laid out from the unit's own composition of its
+// frame only when the renderer asks for the silhouettes.
+struct SilhouetteRequest {
+  const renderer::EntitySprite* sprite = nullptr;
+  const renderer::SpriteComposition* frame = nullptr;
+  float scale = 1.0F;
+};
+
 // The lists one frame draws; the renderer borrows them for one call.
 struct ComposedFrame {
   float now = 0.0F;  // the frame time, seconds since start
@@ -348,6 +364,8 @@ struct ComposedFrame {
   renderer::SpriteList shadows;
   renderer::SpriteList actors;
   renderer::SpriteList silhouettes;
+  // Silhouettes not yet in `silhouettes` (`complete_silhouettes`).
+  std::vector<SilhouetteRequest> silhouette_requests;
   std::vector<renderer::SpriteBatch> cursor_batches;
   std::vector<renderer::gpu::BindGroup> bind_groups;
   // Window previews by kind, the roulette and the on-screen digits, before
@@ -362,6 +380,9 @@ struct ComposedFrame {
   renderer::effect::scene::EffectFrame* effects = nullptr;
 };
 
+// Lays the requested silhouettes out into the frame's silhouette list.
+void complete_silhouettes(ComposedFrame& frame);
+
 // What one frame's sprite composition leaves to the next, so that a steady
 // scene composes its sprites without allocating: the emptied sprite lists,
 // and the composition of the unit being drawn.
@@ -372,6 +393,7 @@ struct SceneStorage {
   renderer::SpriteList shadows;
   renderer::SpriteList actors;
   renderer::SpriteList silhouettes;
+  std::vector<SilhouetteRequest> silhouette_requests;
   renderer::SpriteComposition unit;
   // An afterimage's frame, composed apart from the unit's own.
   renderer::SpriteComposition ghost;

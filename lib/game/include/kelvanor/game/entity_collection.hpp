@@ -107,6 +107,9 @@ class EntityCollection {
   // The same aliases by unit, so that a unit leaving finds its own without
   // a pass over every alias.
   std::unordered_map<std::uint32_t, std::vector<std::uint32_t>> accounts_of_;
+  // The units inserted since the flags were last cleared: a frame's end
+  // visits these, not every unit.
+  std::vector<std::uint32_t> spawned_;
 };
 
 }  // namespace kelvanor::game

@@ -41,6 +41,7 @@
 #include <array>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -72,6 +73,10 @@ struct FrameInputs {
   std::array<const SpriteList*, 2> actor_sprites{};
   // Drawn where geometry hides the units; none when null.
   const SpriteList* silhouettes = nullptr;
+  // Lays out the rest of `silhouettes`, called only in a frame whose later
+  // passes read the depth they write: a frame without one spends nothing
+  // on them.
+  std::function<void()> complete_silhouettes;
   // Textures that interface calls address by index.
   std::span<const gpu::BindGroup> frame_bind_groups;
   float time = 0.0F;   // seconds since start; drives the water wave

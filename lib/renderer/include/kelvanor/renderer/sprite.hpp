@@ -112,6 +112,20 @@ struct SpriteList {
   [[nodiscard]] std::span<SpriteRun> runs_from(std::size_t first_run);
 };
 
+// Quad runs of a list kept to be appended again unchanged: what a unit that
+// has not moved lays out from one frame to the next.
+struct KeptRuns {
+  std::vector<SpriteRun> runs;  // their vertices counted from 0
+  std::vector<SpriteVertex> vertices;
+  bool held = false;
+
+  // Keeps the runs of `list` from `first_run` onwards; holds none when one
+  // of them is not a quad run or their vertices do not follow each other.
+  void keep(const SpriteList& list, std::size_t first_run);
+  // The kept runs appended to `list`.
+  void append_to(SpriteList& list) const;
+};
+
 // The runs of a list as batches of their own, in order (for callers that
 // keep batches, such as window previews).
 [[nodiscard]] std::vector<SpriteBatch> batches_of(const SpriteList& list);
@@ -174,6 +188,12 @@ struct PickBounds {
 
 struct EntitySprite;
 
+// What picking and the overhead anchor take of a unit's frame.
+struct SpriteMeasure {
+  PickBounds pick_bounds;
+  float head_offset = 0.0F;
+};
+
 // One frame of a unit's layers composed at one anchor and depth, and what it
 // was composed from: the outputs drawn from the same frame (silhouette,
 // body, ghost copies) share it. Composing into it again keeps its storage.
@@ -188,12 +208,23 @@ struct SpriteComposition {
   std::uint8_t head_direction = 0;
   Float2 anchor{};
   float depth = 0.0F;
-};
-
-// What picking and the overhead anchor take of a unit's frame.
-struct SpriteMeasure {
-  PickBounds pick_bounds;
-  float head_offset = 0.0F;
+  // The body laid out from these clips (`sprite::append_actor_batches`)
+  // and the inputs beyond them it took, as bits; not held once the clips
+  // change (the storage stays).
+  struct LaidBody {
+    std::array<std::uint32_t, 20> inputs{};
+    KeptRuns runs;
+  };
+  LaidBody body;
+  // The measure of these clips (`EntitySprite::measure`) with the inputs it
+  // took beyond them; none once the clips change.
+  struct Measured {
+    SpriteMeasure value;
+    float scale = 0.0F;
+    float size_basis = 0.0F;
+    std::size_t standing_row = 0;  // the row the head offset measured
+  };
+  std::optional<Measured> measured;
 };
 
 // A unit's layered sprite: a body and up to eight optional layers.
@@ -231,8 +262,8 @@ struct EntitySprite {
       float scale, Float2 gradient, std::uint8_t weapon_light, bool hide_weapon_and_shield) const;
   // Composes the frame `build_layers` draws into `out`, unless `out`
   // already holds that frame of this sprite (same row, frame, head
-  // direction, anchor and depth).
-  void compose(const formats::act::SpriteAnimationState& state, bool view_relative,
+  // direction, anchor and depth). Whether `out` changed.
+  bool compose(const formats::act::SpriteAnimationState& state, bool view_relative,
                std::uint8_t view_direction, std::uint8_t head_direction, Float2 anchor, float depth,
                SpriteComposition& out) const;
   // The batches `build_layers` gives for a composed frame, appended to
