@@ -57,18 +57,21 @@ void add_silhouette(const renderer::EntitySprite& sprite,
   sprite.append_layers(composed, entry.scale, {0.0F, 0.0F}, 0, false, frame.silhouettes);
 }
 
+// A float as the bits a kept layout or light is keyed by: the same bits
+// give the same result, a NaN included.
+std::uint32_t bits_of(float f) { return std::bit_cast<std::uint32_t>(f); }
+
 // The unit's shadow, laid out again only when the unit's sprite, place,
 // depth, scale or ground changed since the unit's entry kept it.
 void add_kept_shadow(const renderer::EntitySprite& sprite, Float2 at, float depth, float scale,
                      Float2 gradient, UnitFrames::Entry& own, renderer::SpriteList& shadows) {
-  const auto bits = [](float f) { return std::uintptr_t{std::bit_cast<std::uint32_t>(f)}; };
   const std::array<std::uintptr_t, 7> inputs{reinterpret_cast<std::uintptr_t>(&sprite),
-                                             bits(at[0]),
-                                             bits(at[1]),
-                                             bits(depth),
-                                             bits(scale),
-                                             bits(gradient[0]),
-                                             bits(gradient[1])};
+                                             bits_of(at[0]),
+                                             bits_of(at[1]),
+                                             bits_of(depth),
+                                             bits_of(scale),
+                                             bits_of(gradient[0]),
+                                             bits_of(gradient[1])};
   if (own.shadow.held && own.shadow_inputs == inputs) {
     own.shadow.append_to(shadows);
     return;
@@ -85,8 +88,7 @@ std::array<float, 3> App::actor_light(float x, float y, UnitFrames::Entry* own) 
   const auto& lightmap = game.game_state.session.lightmap;
   if (!view.renderer || !view.renderer->lightmap_enabled() || !lightmap) return {1.0F, 1.0F, 1.0F};
   if (own == nullptr) return lightmap->intensity_at_pos(x, y);
-  const std::array<std::uint32_t, 2> at{std::bit_cast<std::uint32_t>(x),
-                                        std::bit_cast<std::uint32_t>(y)};
+  const std::array<std::uint32_t, 2> at{bits_of(x), bits_of(y)};
   if (!own->light || own->light_at != at) {
     own->light = lightmap->intensity_at_pos(x, y);
     own->light_at = at;
