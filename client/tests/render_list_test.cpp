@@ -7,7 +7,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <functional>
 #include <limits>
 
 #include "scene_fixture.hpp"
@@ -183,6 +185,56 @@ TEST_F(RenderList, UnitWithASpriteTakesItsBounds) {
   const float least = app->logical_size()[0] * 40.0F / 640.0F;
   EXPECT_NEAR(e.x1 - e.x0, std::max(20.0F * e.scale, least), 1e-3F);
   EXPECT_NEAR(e.head_offset, 20.0F * e.scale, 1e-3F);
+}
+
+// A unit's place on screen is kept while it and the camera stay put; a
+// step or a camera move places it again, as a list without kept places
+// would.
+TEST_F(RenderList, AKeptPlaceFollowsTheUnitAndTheCamera) {
+  add_unit(1, 20, 20);
+  add_unit(2, 21, 20);  // without a sprite: placed every frame
+  renderer::EntitySprite sprite;
+  sprite.body_textures = kelvanor::test_support::textures_of_sizes({{20, 40}}, 1);
+  for (int row = 0; row < 8; ++row) {
+    formats::act::Motion frame;
+    frame.layers.emplace_back();
+    sprite.body_animation.actions.push_back({{frame}});
+  }
+  state().sprites.unit_sprites[1] = std::make_shared<UnitSprite>(sprite);
+  auto& camera = app->view.renderer->camera();
+  auto& unit = *state().world.entities.get_mut(1);
+  struct Case {
+    const char* name;
+    std::function<void()> change;
+  };
+  const Case cases[] = {
+      {"nothing moves", [] {}},
+      {"the camera turns", [&] { camera.yaw += 0.4F; }},
+      {"the camera moves", [&] { camera.target.x += 6.0F; }},
+      {"the camera shakes", [&] { camera.shake_offset.y += 1.5F; }},
+      {"the unit steps", [&] { unit.movement.position_.x += 0.5F; }},
+      {"the unit steps back", [&] { unit.movement.position_.x -= 0.5F; }},
+  };
+  (void)app->compute_render_list();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    c.change();
+    const auto kept = app->compute_render_list();
+    UnitFrames fresh_frames;
+    const auto fresh =
+        unit_render_list(*app->scene_projection(), state().world.entities, state().sprites,
+                         app->game.sprite_animation_clocks, fresh_frames);
+    ASSERT_EQ(ids_of(kept), ids_of(fresh));
+    for (std::size_t i = 0; i < kept.size(); ++i) {
+      const auto& a = kept[i];
+      const auto& b = fresh[i];
+      EXPECT_EQ((std::array{a.x, a.y, a.depth, a.scale, a.x0, a.y0, a.x1, a.y1, a.head_offset}),
+                (std::array{b.x, b.y, b.depth, b.scale, b.x0, b.y0, b.x1, b.y1, b.head_offset}));
+      EXPECT_EQ(a.ground_depth_gradient, b.ground_depth_gradient);
+      EXPECT_EQ(a.upright_depth_gradient, b.upright_depth_gradient);
+      EXPECT_EQ(a.view_direction, b.view_direction);
+    }
+  }
 }
 
 // The pick box measures the frame the unit's animation clock shows, and the

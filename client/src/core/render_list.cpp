@@ -5,6 +5,9 @@
 #include <kelvanor/game/gr2_model.hpp>
 #include <kelvanor/renderer/sprite_projection.hpp>
 
+#include <array>
+#include <bit>
+
 namespace kelvanor::client_core {
 
 namespace {
@@ -47,6 +50,14 @@ std::optional<std::array<float, 4>> skinned_model_bounds(const ProjectionView& v
                                                     static_cast<std::uint32_t>(view.height));
 }
 
+void set_pick_box(RenderEntry& entry, const renderer::PickBounds& rect, float head_offset) {
+  entry.x0 = rect.left;
+  entry.y0 = rect.top;
+  entry.x1 = rect.right;
+  entry.y1 = rect.bottom;
+  entry.head_offset = head_offset;
+}
+
 }  // namespace
 
 std::array<float, 2> App::logical_size() const {
@@ -70,42 +81,65 @@ std::vector<RenderEntry> unit_render_list(
   const std::uint64_t list = ++frames.lists;
   // The camera's matrices, taken once for every unit.
   const projection::BillboardProjector projector(view.camera, view.width, view.height);
+  const auto bits = [](auto v) { return std::bit_cast<std::uint32_t>(v); };
+  const std::array<std::uint32_t, 5> coords{
+      bits(view.coords.tile_size), bits(view.coords.cell_grid_width),
+      bits(view.coords.cell_grid_height), bits(view.coords.ground_width),
+      bits(view.coords.ground_height)};
+  if (!frames.view || !frames.view->same_view(projector) || frames.view_gat != view.gat ||
+      frames.view_coords != coords) {
+    frames.view = projector;
+    frames.view_gat = view.gat;
+    frames.view_coords = coords;
+    ++frames.views;
+  }
   for (const auto& [id, unit] : units.iter()) {
     const auto position = unit.movement.position();
-    const auto p =
-        projection::project_entity_screen(position.x, position.y, view.gat, view.coords, projector);
-    if (!p) continue;
-    auto entry = entry_from(*p, id, kEntryUnit);
-    entry.ground_depth_gradient = projection::entity_ground_gradient(
-        position.x, position.y, view.gat, view.coords, projector);
-    // The fixed box keeps a unit without sprite or model pickable, with an
-    // overhead anchor.
-    renderer::PickBounds rect{entry.x - 50.0F, entry.y - 100.0F, entry.x + 50.0F, entry.y};
-    entry.head_offset = 100.0F;
-    if (const auto it = sprites.unit_sprites.find(id);
-        it != sprites.unit_sprites.end() && it->second) {
-      const auto clock = clocks.find(id);
-      const auto animation =
-          clock != clocks.end() ? clock->second : formats::act::SpriteAnimationState{};
-      auto& frame = frames.units[id];
-      frame.listed = list;
-      frame.sprite = it->second;
-      // The box measures the frame drawn, composed once for the scene too.
-      const auto measured = it->second->measure(animation, true, entry.view_direction,
-                                                unit.head_direction, {entry.x, entry.y},
-                                                entry.depth, entry.scale, view.width, frame.frame);
-      rect = measured.pick_bounds;
-      entry.head_offset = measured.head_offset;
-    } else if (const auto bounds = skinned_model_bounds(view, skinned, sprites, id, unit)) {
-      const auto box = skinned_model_pick_box(*bounds, entry.x, entry.y, view.width);
-      rect = renderer::PickBounds{box.rect[0], box.rect[1], box.rect[2], box.rect[3]};
-      entry.head_offset = box.head_offset;
+    const auto sprite = sprites.unit_sprites.find(id);
+    auto* frame =
+        sprite != sprites.unit_sprites.end() && sprite->second ? &frames.units[id] : nullptr;
+    const std::array<std::uint32_t, 2> at{bits(position.x), bits(position.y)};
+    if (frame == nullptr || frame->placed_view != frames.views || frame->placed_at != at) {
+      const auto p = projection::project_entity_screen(position.x, position.y, view.gat,
+                                                       view.coords, projector);
+      const auto gradient = p ? projection::entity_ground_gradient(position.x, position.y, view.gat,
+                                                                   view.coords, projector)
+                              : renderer::Float2{};
+      if (frame == nullptr) {
+        if (!p) continue;
+        auto& entry = out.emplace_back(entry_from(*p, id, kEntryUnit));
+        entry.ground_depth_gradient = gradient;
+        if (const auto bounds = skinned_model_bounds(view, skinned, sprites, id, unit)) {
+          const auto box = skinned_model_pick_box(*bounds, entry.x, entry.y, view.width);
+          set_pick_box(entry, {box.rect[0], box.rect[1], box.rect[2], box.rect[3]},
+                       box.head_offset);
+        } else {
+          // The fixed box keeps a unit without sprite or model pickable,
+          // with an overhead anchor.
+          set_pick_box(entry, {entry.x - 50.0F, entry.y - 100.0F, entry.x + 50.0F, entry.y},
+                       100.0F);
+        }
+        continue;
+      }
+      frame->placed_view = frames.views;
+      frame->placed_at = at;
+      frame->placed = p;
+      frame->placed_ground_gradient = gradient;
     }
-    entry.x0 = rect.left;
-    entry.y0 = rect.top;
-    entry.x1 = rect.right;
-    entry.y1 = rect.bottom;
-    out.push_back(entry);
+    // A unit off screen keeps no entry: the list does not measure it.
+    if (!frame->placed) continue;
+    auto& entry = out.emplace_back(entry_from(*frame->placed, id, kEntryUnit));
+    entry.ground_depth_gradient = frame->placed_ground_gradient;
+    const auto clock = clocks.find(id);
+    const auto animation =
+        clock != clocks.end() ? clock->second : formats::act::SpriteAnimationState{};
+    frame->listed = list;
+    if (frame->sprite != sprite->second) frame->sprite = sprite->second;
+    // The box measures the frame drawn, composed once for the scene too.
+    const auto measured = sprite->second->measure(
+        animation, true, entry.view_direction, unit.head_direction, {entry.x, entry.y}, entry.depth,
+        entry.scale, view.width, frame->frame);
+    set_pick_box(entry, measured.pick_bounds, measured.head_offset);
   }
   std::erase_if(frames.units, [list](const auto& unit) { return unit.second.listed != list; });
   sort_by_depth(std::span<RenderEntry>(out));

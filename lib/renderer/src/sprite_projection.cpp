@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace kelvanor::renderer::sprite_projection {
 namespace {
@@ -79,6 +80,16 @@ BillboardProjector::BillboardProjector(const Camera& camera, float width, float 
   const Vec4 r = view_.row(0);
   up_clip_ = view_projection_ * Vec4{0.0F, -1.0F, 0.0F, 0.0F};
   right_clip_ = view_projection_ * Vec4{r.x, r.y, r.z, 0.0F};
+}
+
+bool BillboardProjector::same_view(const BillboardProjector& other) const {
+  const auto same = [](const auto& a, const auto& b) {
+    return std::memcmp(&a, &b, sizeof(a)) == 0;
+  };
+  return same(view_, other.view_) && same(view_projection_, other.view_projection_) &&
+         same(up_clip_, other.up_clip_) && same(right_clip_, other.right_clip_) &&
+         same(near_, other.near_) && same(cot_half_fov_, other.cot_half_fov_) &&
+         sector_ == other.sector_ && same(width_, other.width_) && same(height_, other.height_);
 }
 
 float BillboardProjector::view_z(Vec3 p) const {

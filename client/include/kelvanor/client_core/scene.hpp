@@ -26,6 +26,7 @@
 #include <kelvanor/renderer/effect/scene.hpp>
 #include <kelvanor/renderer/gr2_model.hpp>
 #include <kelvanor/renderer/sprite.hpp>
+#include <kelvanor/renderer/sprite_projection.hpp>
 #include <kelvanor/ui_core/draw_data.hpp>
 
 #include <array>
@@ -149,9 +150,22 @@ struct UnitFrames {
     // The light on the unit at its last position (as bits) on this map.
     std::array<std::uint32_t, 2> light_at{};
     std::optional<std::array<float, 3>> light;
+    // Where the unit was last projected (none: not on screen), under which
+    // of the lists' views and from which position (as bits): a unit that
+    // stays put under a still camera is projected once.
+    std::uint64_t placed_view = 0;
+    std::array<std::uint32_t, 2> placed_at{};
+    std::optional<renderer::sprite_projection::ScreenProjection> placed;
+    renderer::Float2 placed_ground_gradient{};
   };
   std::unordered_map<std::uint32_t, Entry> units;
   std::uint64_t lists = 0;
+  // The view the last list projected under (the camera's matrices, the
+  // screen, the map), and a count that moves on whenever it changes.
+  std::optional<renderer::sprite_projection::BillboardProjector> view;
+  const formats::gat::GatFile* view_gat = nullptr;
+  std::array<std::uint32_t, 5> view_coords{};
+  std::uint64_t views = 0;
 
   // The unit's entry; none when no render list measured it.
   [[nodiscard]] Entry* find(std::uint32_t id);
@@ -165,7 +179,8 @@ using SkinnedDraws = std::map<std::uint32_t, renderer::Gr2ModelDraw>;
 // first frame standing) shows, composed into `frames`, and picked by its
 // sprite's box; one shown as a skinned model (an instance in `skinned` and a
 // pose in `sprites`) by the model's screen bounds (`skinned_model_pick_box`);
-// any other by a fixed box.
+// any other by a fixed box. A unit with a sprite keeps its place in
+// `frames` while it and the view stay put.
 [[nodiscard]] std::vector<RenderEntry> unit_render_list(
     const ProjectionView& view, const game::EntityCollection& units, const SpriteCaches& sprites,
     const std::unordered_map<std::uint32_t, formats::act::SpriteAnimationState>& clocks,

@@ -82,6 +82,9 @@ class BillboardProjector {
   // Screen pixels per world unit at a view-space depth (distance in front
   // of the camera); 1 on or behind the camera's plane.
   [[nodiscard]] float pixels_per_unit(float view_depth) const;
+  // Whether the two project every point alike: the same matrices, camera
+  // and screen size, bit for bit.
+  [[nodiscard]] bool same_view(const BillboardProjector& other) const;
 
  private:
   [[nodiscard]] Float2 gradient_from_clip(Vec4 clip, Float2 screen, float depth) const;
