@@ -137,6 +137,17 @@ class RenderList : public ::testing::Test {
     unit.effect_state = option;
     state().world.entities.insert(unit);
   }
+  // A sprite whose every row shows the one 20 x 40 image.
+  void give_one_image_sprite(std::uint32_t id) {
+    renderer::EntitySprite sprite;
+    sprite.body_textures = kelvanor::test_support::textures_of_sizes({{20, 40}}, 1);
+    for (int row = 0; row < 8; ++row) {
+      formats::act::Motion frame;
+      frame.layers.emplace_back();
+      sprite.body_animation.actions.push_back({{frame}});
+    }
+    state().sprites.unit_sprites[id] = std::make_shared<UnitSprite>(sprite);
+  }
   const RenderEntry* find(std::span<const RenderEntry> list, std::uint32_t id) {
     for (const auto& e : list) {
       if (e.id == id) return &e;
@@ -169,15 +180,7 @@ TEST_F(RenderList, UnitsNearAndFarWithTheFixedBox) {
 
 TEST_F(RenderList, UnitWithASpriteTakesItsBounds) {
   add_unit(1, 20, 20);
-  // Every row shows the one 20 x 40 image.
-  renderer::EntitySprite sprite;
-  sprite.body_textures = kelvanor::test_support::textures_of_sizes({{20, 40}}, 1);
-  for (int row = 0; row < 8; ++row) {
-    formats::act::Motion frame;
-    frame.layers.emplace_back();
-    sprite.body_animation.actions.push_back({{frame}});
-  }
-  state().sprites.unit_sprites[1] = std::make_shared<UnitSprite>(sprite);
+  give_one_image_sprite(1);
   const auto list = app->compute_render_list();
   ASSERT_EQ(list.size(), 1U);
   const auto& e = list[0];
@@ -193,14 +196,7 @@ TEST_F(RenderList, UnitWithASpriteTakesItsBounds) {
 TEST_F(RenderList, AKeptPlaceFollowsTheUnitAndTheCamera) {
   add_unit(1, 20, 20);
   add_unit(2, 21, 20);  // without a sprite: placed every frame
-  renderer::EntitySprite sprite;
-  sprite.body_textures = kelvanor::test_support::textures_of_sizes({{20, 40}}, 1);
-  for (int row = 0; row < 8; ++row) {
-    formats::act::Motion frame;
-    frame.layers.emplace_back();
-    sprite.body_animation.actions.push_back({{frame}});
-  }
-  state().sprites.unit_sprites[1] = std::make_shared<UnitSprite>(sprite);
+  give_one_image_sprite(1);
   auto& camera = app->view.renderer->camera();
   auto& unit = *state().world.entities.get_mut(1);
   struct Case {

@@ -21,10 +21,15 @@ void keep_storage(ComposedFrame& frame, SceneStorage& storage) {
 
 }  // namespace
 
+void append_silhouette(const renderer::EntitySprite& sprite,
+                       const renderer::SpriteComposition& composed, float scale,
+                       renderer::SpriteList& silhouettes) {
+  sprite.append_layers(composed, scale, {0.0F, 0.0F}, 0, false, silhouettes);
+}
+
 void complete_silhouettes(ComposedFrame& frame) {
   for (const auto& request : frame.silhouette_requests) {
-    request.sprite->append_layers(*request.frame, request.scale, {0.0F, 0.0F}, 0, false,
-                                  frame.silhouettes);
+    append_silhouette(*request.sprite, *request.frame, request.scale, frame.silhouettes);
   }
   frame.silhouette_requests.clear();
 }

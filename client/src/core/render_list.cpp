@@ -6,7 +6,6 @@
 #include <kelvanor/renderer/sprite_projection.hpp>
 
 #include <array>
-#include <bit>
 
 namespace kelvanor::client_core {
 
@@ -81,11 +80,11 @@ std::vector<RenderEntry> unit_render_list(
   const std::uint64_t list = ++frames.lists;
   // The camera's matrices, taken once for every unit.
   const projection::BillboardProjector projector(view.camera, view.width, view.height);
-  const auto bits = [](auto v) { return std::bit_cast<std::uint32_t>(v); };
+  const auto& c = view.coords;
   const std::array<std::uint32_t, 5> coords{
-      bits(view.coords.tile_size), bits(view.coords.cell_grid_width),
-      bits(view.coords.cell_grid_height), bits(view.coords.ground_width),
-      bits(view.coords.ground_height)};
+      bits_of(c.tile_size), static_cast<std::uint32_t>(c.cell_grid_width),
+      static_cast<std::uint32_t>(c.cell_grid_height), static_cast<std::uint32_t>(c.ground_width),
+      static_cast<std::uint32_t>(c.ground_height)};
   if (!frames.view || !frames.view->same_view(projector) || frames.view_gat != view.gat ||
       frames.view_coords != coords) {
     frames.view = projector;
@@ -98,7 +97,7 @@ std::vector<RenderEntry> unit_render_list(
     const auto sprite = sprites.unit_sprites.find(id);
     auto* frame =
         sprite != sprites.unit_sprites.end() && sprite->second ? &frames.units[id] : nullptr;
-    const std::array<std::uint32_t, 2> at{bits(position.x), bits(position.y)};
+    const std::array<std::uint32_t, 2> at{bits_of(position.x), bits_of(position.y)};
     if (frame == nullptr || frame->placed_view != frames.views || frame->placed_at != at) {
       const auto p = projection::project_entity_screen(position.x, position.y, view.gat,
                                                        view.coords, projector);

@@ -8,7 +8,6 @@
 #include <kelvanor/renderer/sprite_projection.hpp>
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
 #include <iterator>
 #include <numbers>
@@ -54,12 +53,8 @@ void add_silhouette(const renderer::EntitySprite& sprite,
     frame.silhouette_requests.push_back({&sprite, &composed, entry.scale});
     return;
   }
-  sprite.append_layers(composed, entry.scale, {0.0F, 0.0F}, 0, false, frame.silhouettes);
+  append_silhouette(sprite, composed, entry.scale, frame.silhouettes);
 }
-
-// A float as the bits a kept layout or light is keyed by: the same bits
-// give the same result, a NaN included.
-std::uint32_t bits_of(float f) { return std::bit_cast<std::uint32_t>(f); }
 
 // The unit's shadow, laid out again only when the unit's sprite, place,
 // depth, scale or ground changed since the unit's entry kept it.
@@ -271,7 +266,7 @@ void App::draw_attached_entry(const RenderEntry& entry, ComposedFrame& frame) {
   composed.sprite = nullptr;
   if (fade >= 1.0F) {
     sprite->compose(*animation, true, entry.view_direction, direction, at, entry.depth, composed);
-    sprite->append_layers(composed, entry.scale, {0.0F, 0.0F}, 0, false, frame.silhouettes);
+    append_silhouette(*sprite, composed, entry.scale, frame.silhouettes);
   }
   renderer::sprite::append_actor_batches(*sprite, *animation, entry.view_direction, direction, at,
                                          entry.depth, entry.scale, entry.upright_depth_gradient,

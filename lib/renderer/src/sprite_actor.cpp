@@ -7,7 +7,6 @@
 #include "sprite_clips.hpp"
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
 #include <initializer_list>
 
@@ -17,6 +16,7 @@ using formats::act::Motion;
 
 namespace {
 
+using sprite_clips::bits_of;
 using sprite_clips::list_textures;
 using sprite_clips::same_bits;
 using sprite_clips::sprite_row;
@@ -121,28 +121,27 @@ void append_copy(const EntitySprite& sprite, const SpriteComposition& composed, 
 // same bits lay the body out the same way.
 std::array<std::uint32_t, 20> body_inputs(float scale, Float2 gradient,
                                           const effect::BodyChannels& channels) {
-  const auto bits = [](float f) { return std::bit_cast<std::uint32_t>(f); };
   const auto& j = channels.edge_jitter;
   const auto& l = channels.light;
   const auto tint = channels.tint.value_or(std::array<std::uint8_t, 3>{});
   const std::uint32_t flags = (channels.tint ? 1U : 0U) | (channels.additive ? 2U : 0U) |
                               (static_cast<std::uint32_t>(channels.weapon_light) << 8U);
-  return {bits(scale),
-          bits(gradient[0]),
-          bits(gradient[1]),
-          bits(j[0]),
-          bits(j[1]),
-          bits(j[2]),
-          bits(j[3]),
-          bits(l[0]),
-          bits(l[1]),
-          bits(l[2]),
-          bits(channels.yaw),
-          bits(channels.vertical_factor),
-          bits(channels.vertical_offset),
-          bits(channels.angle),
-          bits(channels.vertical_third),
-          bits(channels.extra_factor),
+  return {bits_of(scale),
+          bits_of(gradient[0]),
+          bits_of(gradient[1]),
+          bits_of(j[0]),
+          bits_of(j[1]),
+          bits_of(j[2]),
+          bits_of(j[3]),
+          bits_of(l[0]),
+          bits_of(l[1]),
+          bits_of(l[2]),
+          bits_of(channels.yaw),
+          bits_of(channels.vertical_factor),
+          bits_of(channels.vertical_offset),
+          bits_of(channels.angle),
+          bits_of(channels.vertical_third),
+          bits_of(channels.extra_factor),
           flags,
           tint[0],
           tint[1],

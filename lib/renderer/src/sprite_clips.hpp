@@ -213,11 +213,11 @@ std::optional<std::size_t> compose_clips(const EntitySprite& sprite, std::size_t
   return body_frame_number;
 }
 
-// Whether two floats are the same bits: what keeps a composition or a
-// measure (a NaN input included) for the same inputs.
-inline bool same_bits(float a, float b) {
-  return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b);
-}
+// A float's bits, and whether two floats are the same bits: what keeps a
+// composition, a measure or a body (a NaN input included) for the same
+// inputs.
+inline std::uint32_t bits_of(float f) { return std::bit_cast<std::uint32_t>(f); }
+inline bool same_bits(float a, float b) { return bits_of(a) == bits_of(b); }
 
 // Fills `out` (keeping its lists' storage); false as `compose_clips`.
 bool compose_into(const EntitySprite& sprite, std::size_t row, std::uint32_t frame,

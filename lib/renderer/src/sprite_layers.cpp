@@ -5,7 +5,6 @@
 #include "layer_quad.hpp"
 #include "sprite_clips.hpp"
 
-#include <bit>
 #include <cmath>
 #include <utility>
 

@@ -30,6 +30,7 @@
 #include <kelvanor/ui_core/draw_data.hpp>
 
 #include <array>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <map>
@@ -135,6 +136,10 @@ struct ProjectionView {
 // The composed frame of each unit with a sprite, from the render list that
 // measured it to the scene that draws it: a unit standing still is laid
 // out once a frame. Entries of units a render list no longer lists go.
+// A float as the bits a unit's kept entry is keyed by: the same bits give
+// the same result, a NaN included.
+inline std::uint32_t bits_of(float f) { return std::bit_cast<std::uint32_t>(f); }
+
 struct UnitFrames {
   struct Entry {
     renderer::SpriteComposition frame;
@@ -394,6 +399,12 @@ struct ComposedFrame {
   // valid until the next composition.
   renderer::effect::scene::EffectFrame* effects = nullptr;
 };
+
+// A silhouette laid out from a composed frame: unturned, flat, without a
+// weapon light, at `scale`.
+void append_silhouette(const renderer::EntitySprite& sprite,
+                       const renderer::SpriteComposition& composed, float scale,
+                       renderer::SpriteList& silhouettes);
 
 // Lays the requested silhouettes out into the frame's silhouette list.
 void complete_silhouettes(ComposedFrame& frame);
