@@ -95,17 +95,19 @@ std::vector<RenderEntry> unit_render_list(
   for (const auto& [id, unit] : units.iter()) {
     const auto position = unit.movement.position();
     const auto sprite = sprites.unit_sprites.find(id);
-    auto* frame =
-        sprite != sprites.unit_sprites.end() && sprite->second ? &frames.units[id] : nullptr;
+    const bool has_sprite = sprite != sprites.unit_sprites.end() && sprite->second;
+    // The entry the last list left, whether or not this one lists it yet.
+    const auto kept = has_sprite ? frames.units.find(id) : frames.units.end();
+    auto* frame = kept != frames.units.end() ? &kept->second : nullptr;
     const std::array<std::uint32_t, 2> at{bits_of(position.x), bits_of(position.y)};
     if (frame == nullptr || frame->placed_view != frames.views || frame->placed_at != at) {
       const auto p = projection::project_entity_screen(position.x, position.y, view.gat,
                                                        view.coords, projector);
-      const auto gradient = p ? projection::entity_ground_gradient(position.x, position.y, view.gat,
-                                                                   view.coords, projector)
-                              : renderer::Float2{};
-      if (frame == nullptr) {
-        if (!p) continue;
+      // A unit off screen is not listed, and its entry, if any, goes.
+      if (!p) continue;
+      const auto gradient = projection::entity_ground_gradient(position.x, position.y, view.gat,
+                                                               view.coords, projector);
+      if (!has_sprite) {
         auto& entry = out.emplace_back(entry_from(*p, id, kEntryUnit));
         entry.ground_depth_gradient = gradient;
         if (const auto bounds = skinned_model_bounds(view, skinned, sprites, id, unit)) {
@@ -120,14 +122,13 @@ std::vector<RenderEntry> unit_render_list(
         }
         continue;
       }
+      if (frame == nullptr) frame = &frames.units[id];
       frame->placed_view = frames.views;
       frame->placed_at = at;
-      frame->placed = p;
+      frame->placed = *p;
       frame->placed_ground_gradient = gradient;
     }
-    // A unit off screen keeps no entry: the list does not measure it.
-    if (!frame->placed) continue;
-    auto& entry = out.emplace_back(entry_from(*frame->placed, id, kEntryUnit));
+    auto& entry = out.emplace_back(entry_from(frame->placed, id, kEntryUnit));
     entry.ground_depth_gradient = frame->placed_ground_gradient;
     const auto clock = clocks.find(id);
     const auto animation =

@@ -133,13 +133,13 @@ struct ProjectionView {
   const formats::MapCoordinates& coords;
 };
 
-// The composed frame of each unit with a sprite, from the render list that
-// measured it to the scene that draws it: a unit standing still is laid
-// out once a frame. Entries of units a render list no longer lists go.
 // A float as the bits a unit's kept entry is keyed by: the same bits give
 // the same result, a NaN included.
 inline std::uint32_t bits_of(float f) { return std::bit_cast<std::uint32_t>(f); }
 
+// The composed frame of each unit with a sprite, from the render list that
+// measured it to the scene that draws it: a unit standing still is laid
+// out once a frame. Entries of units a render list no longer lists go.
 struct UnitFrames {
   struct Entry {
     renderer::SpriteComposition frame;
@@ -155,12 +155,12 @@ struct UnitFrames {
     // The light on the unit at its last position (as bits) on this map.
     std::array<std::uint32_t, 2> light_at{};
     std::optional<std::array<float, 3>> light;
-    // Where the unit was last projected (none: not on screen), under which
-    // of the lists' views and from which position (as bits): a unit that
-    // stays put under a still camera is projected once.
+    // Where the unit was last projected on screen, under which of the
+    // lists' views and from which position (as bits): a unit that stays put
+    // under a still camera is projected once.
     std::uint64_t placed_view = 0;
     std::array<std::uint32_t, 2> placed_at{};
-    std::optional<renderer::sprite_projection::ScreenProjection> placed;
+    renderer::sprite_projection::ScreenProjection placed;
     renderer::Float2 placed_ground_gradient{};
   };
   std::unordered_map<std::uint32_t, Entry> units;
