@@ -1,8 +1,9 @@
 // The whole in-game frame as a player sees it: the map of the map-load
 // benchmark (300 × 300 cells, 500 models, lightmaps) and the game screen's
-// interface, with no unit in view and with 200 units in view, each a body,
-// a head and a headgear over its shadow, with a name, in 40 distinct looks
-// as in a town. One `App::run_frame` on llvmpipe; the CPU time is the
+// interface, with no unit and with 200 units around the player (a block of
+// 20 × 10 cells, whose edges lie off screen: about a quarter of the units'
+// quads), each a body, a head and a headgear over its shadow, with a name,
+// in 40 distinct looks as in a town. One `App::run_frame` on llvmpipe; the CPU time is the
 // client thread's. Goals, in one run: the crowded frame at most 1.4 times
 // the empty one in client-thread CPU (the counter `vs_no_units`), and the
 // client's own code at 200 units at most 0.6 ms a frame (`client_us`: the

@@ -5,8 +5,6 @@
 #include <SDL.h>
 #include <epoxy/gl.h>
 
-#include "driver_scope.hpp"
-
 #include <algorithm>
 #include <cstdlib>
 #include <string>

@@ -2,12 +2,13 @@
 #include <kelvanor/renderer/device.hpp>
 #include <kelvanor/renderer/gpu.hpp>
 
-#include "driver_scope.hpp"
 #include "shaders.hpp"
 
 #include <epoxy/gl.h>
+#include <time.h>
 
 #include <algorithm>
+#include <chrono>
 #include <string>
 #include <utility>
 
@@ -656,14 +657,29 @@ DriverClock*& detail::running_driver_clock() {
   return clock;
 }
 
-RenderPass::DriverTime::DriverTime() : clock(detail::running_driver_clock()) {
-  if (clock != nullptr && detail::DriverScope::enter()) begun = detail::DriverScope::thread_cpu();
+namespace {
+
+int& driver_scope_depth() {
+  thread_local int depth = 0;
+  return depth;
 }
 
-RenderPass::DriverTime::~DriverTime() {
-  if (clock != nullptr && detail::DriverScope::leave()) {
-    clock->add(detail::DriverScope::thread_cpu() - begun);
-  }
+// The calling thread's CPU time: what the driver costs the frame, not the
+// time it waits for its own threads.
+std::chrono::nanoseconds thread_cpu() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return std::chrono::seconds(t.tv_sec) + std::chrono::nanoseconds(t.tv_nsec);
+}
+
+}  // namespace
+
+void detail::DriverScope::begin() {
+  if (driver_scope_depth()++ == 0) begun_ = thread_cpu();
+}
+
+void detail::DriverScope::end() {
+  if (--driver_scope_depth() == 0) clock_->add(thread_cpu() - begun_);
 }
 
 DriverClock::DriverClock() : previous_(detail::running_driver_clock()) {

@@ -404,6 +404,35 @@ class DriverClock {
   std::chrono::nanoseconds elapsed_{};
 };
 
+namespace detail {
+
+// The thread's newest running clock, or null.
+DriverClock*& running_driver_clock();
+
+// Times one operation of this layer (or a whole pass), in the calling
+// thread's CPU time, for the thread's running `DriverClock`, if any;
+// nested operations count once.
+class DriverScope {
+ public:
+  DriverScope() : clock_(running_driver_clock()) {
+    if (clock_ != nullptr) begin();
+  }
+  ~DriverScope() {
+    if (clock_ != nullptr) end();
+  }
+  DriverScope(const DriverScope&) = delete;
+  DriverScope& operator=(const DriverScope&) = delete;
+
+ private:
+  void begin();
+  void end();
+
+  DriverClock* clock_;
+  std::chrono::nanoseconds begun_{};
+};
+
+}  // namespace detail
+
 // An open render pass: binds its framebuffer, clears or keeps the
 // attachments, and runs in a debug group named after the pass. Ends when
 // destroyed.
@@ -443,15 +472,7 @@ class RenderPass {
 
   // The whole pass counts as the driver's for a running `DriverClock`:
   // timing each of its binds and draws would cost more than they do.
-  struct DriverTime {
-    DriverTime();
-    ~DriverTime();
-    DriverTime(const DriverTime&) = delete;
-    DriverTime& operator=(const DriverTime&) = delete;
-    DriverClock* clock = nullptr;
-    std::chrono::nanoseconds begun{};
-  };
-  DriverTime driver_time_;
+  detail::DriverScope driver_time_;
   const Pipeline* pipeline_ = nullptr;
   PassObserver* observer_ = nullptr;
   std::uint32_t framebuffer_ = 0;  // owned when not the window's (0)
