@@ -36,12 +36,16 @@ std::optional<KeyChord> parse_chord(std::string_view text) {
   return chord;
 }
 
-std::vector<std::optional<KeyChord>> default_chords() {
-  std::vector<std::optional<KeyChord>> chords(kActionCount);
-  for (std::size_t i = 0; i < kActionCount; ++i) {
-    const HotkeyAction action(static_cast<HotkeyAction::Member>(i));
-    chords[i] = parse_chord(action.default_chord());
-  }
+// Parsed once: every set of bindings starts from a copy.
+const std::vector<std::optional<KeyChord>>& default_chords() {
+  static const auto chords = [] {
+    std::vector<std::optional<KeyChord>> parsed(kActionCount);
+    for (std::size_t i = 0; i < kActionCount; ++i) {
+      const HotkeyAction action(static_cast<HotkeyAction::Member>(i));
+      parsed[i] = parse_chord(action.default_chord());
+    }
+    return parsed;
+  }();
   return chords;
 }
 
@@ -141,7 +145,7 @@ std::optional<HotkeyAction> KeyBindings::conflict(const KeyChord& chord,
 }
 
 void KeyBindings::fill_missing_from_defaults() {
-  const auto defaults = default_chords();
+  const auto& defaults = default_chords();
   for (std::size_t i = 0; i < kActionCount; ++i) {
     if (!chords_[i]) chords_[i] = defaults[i];
   }
