@@ -19,7 +19,6 @@
 #include "bench_archive.hpp"
 
 #include <benchmark/benchmark.h>
-#include <time.h>
 
 #include <chrono>
 #include <memory>
@@ -92,13 +91,6 @@ std::shared_ptr<client_core::UnitSprite> build_look(renderer::Renderer& r, std::
       std::nullopt, sprite_file(40, 10, {0, 0, 0, 128}, 0, 1)));
 }
 
-// The calling thread's CPU time.
-std::chrono::nanoseconds thread_cpu() {
-  timespec t{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-  return std::chrono::seconds(t.tv_sec) + std::chrono::nanoseconds(t.tv_nsec);
-}
-
 // The empty frame's client-thread CPU time, for the ratio of the crowded
 // one in the same run.
 double empty_frame_cpu_seconds = 0.0;
@@ -151,9 +143,9 @@ void BM_InGameFrame(benchmark::State& state) {
   std::chrono::nanoseconds cpu{};
   renderer::gpu::DriverClock driver;
   for (auto _ : state) {
-    const auto cpu_begun = thread_cpu();
+    const auto cpu_begun = renderer::gpu::DriverClock::thread_cpu();
     app->run_frame(loop);
-    cpu += thread_cpu() - cpu_begun;
+    cpu += renderer::gpu::DriverClock::thread_cpu() - cpu_begun;
     ++frames;
   }
   r.device().set_pass_observer(nullptr);

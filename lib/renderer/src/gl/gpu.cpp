@@ -664,22 +664,20 @@ int& driver_scope_depth() {
   return depth;
 }
 
-// The calling thread's CPU time: what the driver costs the frame, not the
-// time it waits for its own threads.
-std::chrono::nanoseconds thread_cpu() {
+}  // namespace
+
+std::chrono::nanoseconds DriverClock::thread_cpu() {
   timespec t{};
   clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
   return std::chrono::seconds(t.tv_sec) + std::chrono::nanoseconds(t.tv_nsec);
 }
 
-}  // namespace
-
 void detail::DriverScope::begin() {
-  if (driver_scope_depth()++ == 0) begun_ = thread_cpu();
+  if (driver_scope_depth()++ == 0) begun_ = DriverClock::thread_cpu();
 }
 
 void detail::DriverScope::end() {
-  if (--driver_scope_depth() == 0) clock_->add(thread_cpu() - begun_);
+  if (--driver_scope_depth() == 0) clock_->add(DriverClock::thread_cpu() - begun_);
 }
 
 DriverClock::DriverClock() : previous_(detail::running_driver_clock()) {

@@ -398,6 +398,10 @@ class DriverClock {
 
   [[nodiscard]] std::chrono::nanoseconds elapsed() const { return elapsed_; }
   void add(std::chrono::nanoseconds d) { elapsed_ += d; }
+  // The calling thread's CPU time, the clock the driver's share is read
+  // from: what the driver costs a frame, not the time it waits for its own
+  // threads.
+  [[nodiscard]] static std::chrono::nanoseconds thread_cpu();
 
  private:
   DriverClock* previous_ = nullptr;
