@@ -482,6 +482,14 @@ TEST_F(UnitsEndToEnd, AnNpcIsTalkedToAndItsDialogAnswered) {
   constexpr int kButtonY = 100 + 180 - 4 - 20;
   constexpr int kFaceX = kButtonX + 6;
   constexpr int kFaceY = kButtonY + 4;
+  // The page and its Next may reach the client in different frames: the
+  // idle face is read once the button stands out from the dialog's body.
+  ASSERT_TRUE(c.wait_for_screen(
+      [&](const Capture& capture) {
+        return !test_support::colors_close(capture.at(kFaceX, kFaceY),
+                                           capture.at(kFaceX, kFaceY - 40), 8);
+      },
+      "the Next button"));
   const Rgba idle = c.last.at(kFaceX, kFaceY);
   const auto lit = [&](const Capture& capture) {
     return !test_support::colors_close(capture.at(kFaceX, kFaceY), idle, 8);

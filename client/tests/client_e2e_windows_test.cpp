@@ -278,8 +278,11 @@ TEST(WindowsEndToEnd, OpenTheGameWindowsByTheirKeysAndAnswerAnNpc) {
   ASSERT_TRUE(menu_choice);
   EXPECT_EQ(menu_choice->naid, kNpc);
   EXPECT_EQ(menu_choice->num, 2);
-  ASSERT_TRUE(client.wait_for_screen([&](const Capture& c) { return !npc_menu_shown(c); },
-                                     "the NPC's menu gone after the choice"));
+  // The frame that reads the Enter draws no dialog at all, so the text
+  // window must stand again before it serves as the picture to compare.
+  ASSERT_TRUE(client.wait_for_screen(
+      [&](const Capture& c) { return !npc_menu_shown(c) && npc_text_shown(c); },
+      "the NPC's menu gone after the choice"));
   // The NPC then offers only Close, its button at the text window's
   // bottom-right; Escape closes the conversation.
   const Capture before_close_offer = client.last;
