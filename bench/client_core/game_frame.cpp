@@ -3,14 +3,15 @@
 // interface, with no unit and with 200 units around the player (a block of
 // 20 × 10 cells, whose edges lie off screen: about a quarter of the units'
 // quads), each a body, a head and a headgear over its shadow, with a name,
-// in 40 distinct looks as in a town. One `App::run_frame` on llvmpipe; the CPU time is the
-// client thread's. Goals, in one run: the crowded frame at most 1.4 times
-// the empty one in client-thread CPU (the counter `vs_no_units`), and the
-// client's own code at 200 units at most 0.6 ms a frame (`client_us`: the
-// frame's client-thread CPU time outside GL, whose share is `driver_us`). The counters also
-// give the draws GL was asked for per frame, all of them and those of the
-// sprite passes. On a shared machine, whose speed drifts in the course of
-// a run, take several repetitions interleaved
+// in 40 distinct looks as in a town. One `App::run_frame` on llvmpipe; the
+// CPU time is the client thread's. Goals, in one run: the crowded frame at
+// most 1.4 times the empty one in client-thread CPU (the counter
+// `vs_no_units`), and the client's own code at 200 units at most 0.6 ms a
+// frame (`client_us`: the frame's client-thread CPU time outside GL, whose
+// share is `driver_us`). The counters also give the draws GL was asked for
+// per frame, all of them and those of the sprite passes. On a shared
+// machine, whose speed drifts in the course of a run, take several
+// repetitions interleaved
 // (`--benchmark_repetitions=7 --benchmark_enable_random_interleaving=true`):
 // each crowded frame is then set against the empty one measured last. Needs
 // a display (run it under xvfb-run on a machine without one).
