@@ -10,7 +10,6 @@
 #include <SDL.h>
 #include <backends/imgui_impl_opengl3.h>
 #include <backends/imgui_impl_sdl.h>
-#include <epoxy/gl.h>
 #include <fmt/format.h>
 #include <imgui.h>
 #include <stb_image.h>
@@ -188,14 +187,12 @@ bool LauncherWindow::run_frame(LauncherApp& app) {
   ImGui_ImplSDL2_NewFrame();
   ImGui::NewFrame();
   app.update();
+  // The whole window in the theme's panel colour, behind every ImGui
+  // window: the backend sets the viewport itself, and this fill stands in
+  // for a clear, so the launcher makes no GL call of its own.
+  ImGui::GetBackgroundDrawList()->AddRectFilled(ImVec2(0.0F, 0.0F), ImGui::GetIO().DisplaySize,
+                                                ImGui::GetColorU32(ImGuiCol_WindowBg));
   ImGui::Render();
-
-  int width = 0;
-  int height = 0;
-  SDL_GL_GetDrawableSize(s.window, &width, &height);
-  glViewport(0, 0, width, height);
-  glClearColor(11 / 255.0F, 17 / 255.0F, 20 / 255.0F, 1.0F);
-  glClear(GL_COLOR_BUFFER_BIT);
   ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
   SDL_GL_SwapWindow(s.window);
   return true;
