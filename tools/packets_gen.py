@@ -80,8 +80,10 @@ one of a fixed count `Rec[N]` and even through a nested record, keeps a
 std::vector, since its writer writes as many records as the list holds),
 `from` (tl::expected<T,
 DecodeError>), the statics `type_desc()`, `type_name()`, `id_for(pv)`,
-`base_len_for(pv)` and, for messages, the `Packet` operations. A new value
-holds the id of packet version 0; `T(pv)` holds the id of `pv`. The JSON
+`base_len_for(pv)` and, for messages, the `Packet` operations and the id
+bands as a constant of the header, `kIdBands` (the request builders check the
+ids they name against it at compile time). A new value holds the id of packet
+version 0; `T(pv)` holds the id of `pv`. The JSON
 reader of every type is `from_json<T>(entries, pv)` (json_form.hpp): a
 template over the same layout table, instantiated only where it is called,
 since a generated `T::from_json` per type nearly doubled the build time of
@@ -562,6 +564,11 @@ def emit_header(family: str, types: list[TypeDecl], uses: list[str]) -> str:
             out.append(f"  [[nodiscard]] static tl::expected<{t.name}, DecodeError> from("
                        f"std::span<const std::uint8_t> bytes{pv_arg});")
             out.append(f"  KELVANOR_PACKET_DECLARE({t.name})")
+            # In the header, so that a request builder's id is checked against
+            # the declaration when the builder is compiled.
+            bands = ", ".join(f"{{{first}u, 0x{value:04x}, {cpp_string(text)}}}"
+                              for first, value, text in t.ids)
+            out.append(f"  static constexpr ::kelvanor::packets::IdBand kIdBands[] = {{{bands}}};")
         out.append("")
         for f in t.fields:
             out.append(f"  {f.value_type()} {f.member}{f.initializer()};")
@@ -620,11 +627,6 @@ def emit_source(family: str, types: list[TypeDecl]) -> str:
                 f"{'true' if f.fixed_part else 'false'}, {record},")
             out.append(f"     {emit_access(t, f)}}},")
         out.append("};")
-        if not t.is_record:
-            out.append(f"constinit const IdBand k{t.name}Ids[] = {{")
-            for first, value, text in t.ids:
-                out.append(f"    {{{first}u, 0x{value:04x}, {cpp_string(text)}}},")
-            out.append("};")
         raw_fn = f"[](void* o) -> void* {{ return &static_cast<{t.name}*>(o)->raw_; }}, "
         raw_fn += f"codec::raw_ops<{t.raw_holder()}>()"
         flags = ", ".join("true" if b else "false" for b in
@@ -636,7 +638,7 @@ def emit_source(family: str, types: list[TypeDecl]) -> str:
             out.append(f"    codec::list_ops<{t.name}>(), nullptr, nullptr}};")
         else:
             out.append(f"constinit const TypeDesc {desc_name(t)}{{")
-            out.append(f"    {cpp_string(t.name)}, k{t.name}Fields, k{t.name}Ids, {flags},")
+            out.append(f"    {cpp_string(t.name)}, k{t.name}Fields, {t.name}::kIdBands, {flags},")
             out.append(f"    {raw_fn},")
             # No list operations for messages: each costs a std::vector
             # instantiation, and lists hold records.

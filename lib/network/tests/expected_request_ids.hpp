@@ -1,17 +1,33 @@
 // The ids of the requests whose id changed over the protocol's history, by
-// packet version, written out here apart from the data file the builders
-// read: the tests compare what the builders send with these, so that a
-// wrong band in that file shows. One band a row: (first packet version, id);
-// the first band holds from the oldest version.
+// packet version, written out here apart from the message declarations the
+// builders take their ids from: the tests compare what the builders send with
+// these, so that a wrong band in a declaration shows. One band a row: (first
+// packet version, id); the first band holds from the oldest version.
 #pragma once
 
 #include <array>
+#include <cstdint>
+#include <span>
 
-#include "sender/request.hpp"
+#include <kelvanor/packets/layout.hpp>
 
 namespace kelvanor::network::testing::expected_ids {
 
-using Band = sender::RequestIdBand;
+struct Band {
+  packets::PacketVer first;
+  std::uint16_t id;
+};
+
+// The id of the last band whose first version is not after `packetver`;
+// below the first band, the first id.
+constexpr std::uint16_t id_at(std::span<const Band> bands, packets::PacketVer packetver) {
+  std::uint16_t id = bands.empty() ? 0 : bands.front().id;
+  for (const auto& band : bands) {
+    if (band.first > packetver) break;
+    id = band.id;
+  }
+  return id;
+}
 
 inline constexpr std::array<Band, 7> zone_enter = {{{0, 0x0072},
                                                     {20040726, 0x007E},

@@ -14,12 +14,13 @@
 
 #include <kelvanor/packets/layout.hpp>
 
+#include "expected_request_ids.hpp"
 #include "packet_versions.hpp"
 #include "sender/request.hpp"
 
 namespace kelvanor::network::testing {
 
-inline std::set<packets::PacketVer> band_edges(std::span<const sender::RequestIdBand> ids,
+inline std::set<packets::PacketVer> band_edges(std::span<const expected_ids::Band> ids,
                                                const packets::TypeDesc& type) {
   std::set<packets::PacketVer> edges;
   const auto add = [&](packets::PacketVer first) {
@@ -36,7 +37,7 @@ inline std::set<packets::PacketVer> band_edges(std::span<const sender::RequestId
 }
 
 template <class T>
-void expect_lengths(std::span<const sender::RequestIdBand> ids,
+void expect_lengths(std::span<const expected_ids::Band> ids,
                     const std::function<std::vector<std::uint8_t>(packets::PacketVer)>& build) {
   const auto edges = band_edges(ids, T::type_desc());
   EXPECT_GT(edges.size(), 20u);  // the filler bands are many more than the id bands
@@ -44,7 +45,7 @@ void expect_lengths(std::span<const sender::RequestIdBand> ids,
     const auto bytes = build(pv);
     if (bytes.empty()) continue;  // refused: checked on its own
     EXPECT_EQ(bytes.size(), T::base_len_for(pv)) << T::type_desc().name << " at " << pv;
-    EXPECT_EQ(bytes[0] | bytes[1] << 8, sender::request_id(ids, pv))
+    EXPECT_EQ(bytes[0] | bytes[1] << 8, expected_ids::id_at(ids, pv))
         << T::type_desc().name << " at " << pv;
   }
 }

@@ -14,15 +14,17 @@ namespace {
 using profiling::debug::PacketTrace;
 using testing::LogCapture;
 
-TEST(RequestId, TakesTheLastBandNotAfterTheVersion) {
-  constexpr std::array<RequestIdBand, 3> bands = {
-      {{20040726, 0x0001}, {20050110, 0x0002}, {20120307, 0x0003}}};
+TEST(RequestId, TakesTheDeclaredIdOfTheLastBandNotAfterTheVersion) {
+  using ZoneEnter = RequestId<packets::PacketCzEnter2>;
   const std::pair<PacketVer, std::uint16_t> cases[] = {
-      {0, 0x0001},        {20040725, 0x0001}, {20040726, 0x0001}, {20050109, 0x0001},
-      {20050110, 0x0002}, {20120306, 0x0002}, {20120307, 0x0003}, {4294967295, 0x0003},
+      {0, 0x0072},        {20040725, 0x0072}, {20040726, 0x007e}, {20050109, 0x00f5},
+      {20050110, 0x009b}, {20120306, 0x083c}, {20120307, 0x086a}, {4294967295, 0x086a},
   };
   for (const auto& [packetver, id] : cases)
-    EXPECT_EQ(request_id(bands, packetver), id) << packetver;
+    EXPECT_EQ(ZoneEnter::at(packetver).value(), id) << packetver;
+  // A literal is checked against the declaration when it is compiled.
+  static_assert(RequestId<packets::PacketChSelectChar>(0x0066).value() == 0x0066);
+  static_assert(RequestId<packets::PacketCzEnter2>(0x0436).value() == 0x0436);
 }
 
 TEST(IdMeansRequest, AcceptsTheTypeItsTwinOrNoType) {
@@ -37,8 +39,10 @@ TEST(IdMeansRequest, AcceptsTheTypeItsTwinOrNoType) {
 
 TEST(FinishRequest, RefusesAnIdThatMeansAnotherRequest) {
   LogCapture capture(PacketTrace::None, "kelvanor_network::sender");
+  // An id the declaration lacks cannot be set through `set_request_id`.
   packets::PacketChSelectChar record;
-  set_request_id(record, 0x0064);
+  record.packet_id = 0x0064;
+  record.packet_id_raw = {0x64, 0x00};
   record.char_num = 2;
   EXPECT_TRUE(finish_request("build_test_packet", record, 20120307).empty());
   EXPECT_EQ(capture.lines(),

@@ -12,6 +12,7 @@
 
 #include <kelvanor/packets/packet.hpp>
 
+#include "expected_request_ids.hpp"
 #include "sender/request.hpp"
 
 namespace kelvanor::network::sender::sweep {
@@ -25,7 +26,7 @@ struct BuilderEntry {
   const p::TypeDesc* request;  // the message type the builder fills
   // The ids the builder must send by packet version (empty: one id at every
   // version); its band edges are among the versions swept.
-  std::span<const RequestIdBand> bands;
+  std::span<const testing::expected_ids::Band> bands;
   std::function<Bytes(PacketVer)> build;
   // The type the bytes must decode as at a version (nullptr: no type), and
   // the check of the builder's values in what they decode as.

@@ -70,7 +70,7 @@ void add_trade_npc_requests(std::vector<BuilderEntry>& list) {
       [](const auto& m) { EXPECT_EQ(m.aid, 2000002u); }));
   // The purchase's form changes at 20100105: both forms, swept over their
   // edge.
-  static constexpr RequestIdBand kPurchaseForms[] = {{0, 0x0134}, {20100105, 0x0801}};
+  static constexpr testing::expected_ids::Band kPurchaseForms[] = {{0, 0x0134}, {20100105, 0x0801}};
   list.push_back({"build_purchase_frommc_dispatch",
                   &p::PacketCzPcPurchaseItemlistFrommc2::type_desc(), kPurchaseForms,
                   [](PacketVer pv) {

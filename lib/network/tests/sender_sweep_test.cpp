@@ -388,7 +388,7 @@ void add_guild_requests(std::vector<BuilderEntry>& list) {
 }
 
 template <class T>
-BuilderEntry item_move_entry(std::string name, std::span<const RequestIdBand> bands,
+BuilderEntry item_move_entry(std::string name, std::span<const testing::expected_ids::Band> bands,
                              std::function<Bytes(PacketVer)> build,
                              std::function<const p::TypeDesc*(PacketVer)> decodes_as,
                              std::function<bool(PacketVer)> refuses = {}) {
@@ -729,7 +729,7 @@ TEST(RequestSweep, EveryBuilderDecodesAsItsRequestWithItsValues) {
       }
       ASSERT_GE(bytes.size(), 2u);
       const auto id = id_of(bytes);
-      if (!entry.bands.empty()) EXPECT_EQ(id, request_id(entry.bands, pv));
+      if (!entry.bands.empty()) EXPECT_EQ(id, testing::expected_ids::id_at(entry.bands, pv));
       const p::TypeDesc* expected = entry.decodes_as(pv);
       EXPECT_EQ(p::packets_parser::decoded_type(id, pv), expected);
       if (expected == nullptr) continue;

@@ -16,7 +16,7 @@ constexpr std::size_t kPositionRecord = 40;
 
 // Leaving and expelling differ only in their ids.
 template <class T>
-RequestBytes member_removal(std::string_view builder, std::uint16_t id, std::uint32_t guild_id,
+RequestBytes member_removal(std::string_view builder, RequestId<T> id, std::uint32_t guild_id,
                             std::uint32_t account_id, std::uint32_t char_id,
                             std::string_view reason) {
   T record;
@@ -30,7 +30,7 @@ RequestBytes member_removal(std::string_view builder, std::uint16_t id, std::uin
 
 // Inviting a player and asking another guild for an alliance.
 template <class T>
-RequestBytes guild_question(std::string_view builder, std::uint16_t id, std::uint32_t account_id,
+RequestBytes guild_question(std::string_view builder, RequestId<T> id, std::uint32_t account_id,
                             std::uint32_t own_account_id, std::uint32_t own_char_id) {
   T record;
   set_request_id(record, id);

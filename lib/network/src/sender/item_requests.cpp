@@ -7,7 +7,6 @@
 #include <kelvanor/packets/messages/storage_cart.hpp>
 
 #include "sender/request.hpp"
-#include "sender/request_ids.hpp"
 
 namespace kelvanor::network::sender {
 
@@ -18,7 +17,7 @@ namespace {
 // The moves between inventory, storage and cart share one layout: the
 // index, then the count widened with its sign (-1 stays all ones).
 template <class T>
-RequestBytes item_move(std::string_view builder, std::uint16_t id, std::int16_t index,
+RequestBytes item_move(std::string_view builder, RequestId<T> id, std::int16_t index,
                        std::int16_t count, std::uint32_t packetver, Layout layout) {
   T record;
   set_request_id(record, id);
@@ -32,7 +31,7 @@ RequestBytes item_move(std::string_view builder, std::uint16_t id, std::int16_t 
 RequestBytes build_use_item_packet(std::uint16_t index, std::uint32_t account_id,
                                    std::uint32_t packetver) {
   p::PacketCzUseItem record;
-  set_request_id(record, request_id(request_ids::build_use_item_packet, packetver));
+  set_request_id_at(record, packetver);
   record.index = index;
   record.aid = account_id;
   return finish_request("build_use_item_packet", record, packetver, Layout::ByVersion);
@@ -41,7 +40,7 @@ RequestBytes build_use_item_packet(std::uint16_t index, std::uint32_t account_id
 RequestBytes build_drop_item_packet(std::uint16_t index, std::int16_t count,
                                     std::uint32_t packetver) {
   p::PacketCzItemThrow record;
-  set_request_id(record, request_id(request_ids::build_drop_item_packet, packetver));
+  set_request_id_at(record, packetver);
   record.index = index;
   record.count = count;
   return finish_request("build_drop_item_packet", record, packetver, Layout::ByVersion);
@@ -49,7 +48,7 @@ RequestBytes build_drop_item_packet(std::uint16_t index, std::int16_t count,
 
 RequestBytes build_pickup_item_packet(std::uint32_t item_id, std::uint32_t packetver) {
   p::PacketCzItemPickup record;
-  set_request_id(record, request_id(request_ids::build_pickup_item_packet, packetver));
+  set_request_id_at(record, packetver);
   record.itaid = item_id;
   return finish_request("build_pickup_item_packet", record, packetver, Layout::ByVersion);
 }
@@ -152,16 +151,16 @@ RequestBytes build_move_item_body_to_store_packet(std::int16_t index, std::int16
                                                   std::uint32_t packetver) {
   return item_move<p::PacketCzMoveItemFromBodyToStore>(
       "build_move_item_body_to_store_packet",
-      request_id(request_ids::build_move_item_body_to_store_packet, packetver), index, count,
-      packetver, Layout::ByVersion);
+      RequestId<p::PacketCzMoveItemFromBodyToStore>::at(packetver), index, count, packetver,
+      Layout::ByVersion);
 }
 
 RequestBytes build_move_item_store_to_body_packet(std::int16_t index, std::int16_t count,
                                                   std::uint32_t packetver) {
   return item_move<p::PacketCzMoveItemFromStoreToBody>(
       "build_move_item_store_to_body_packet",
-      request_id(request_ids::build_move_item_store_to_body_packet, packetver), index, count,
-      packetver, Layout::ByVersion);
+      RequestId<p::PacketCzMoveItemFromStoreToBody>::at(packetver), index, count, packetver,
+      Layout::ByVersion);
 }
 
 RequestBytes build_move_item_body_to_cart_packet(std::int16_t index, std::int16_t count,
@@ -190,7 +189,7 @@ RequestBytes build_move_item_cart_to_store_packet(std::int16_t index, std::int16
 
 RequestBytes build_close_store_packet(std::uint32_t packetver) {
   p::PacketCzCloseStore record;
-  set_request_id(record, request_id(request_ids::build_close_store_packet, packetver));
+  set_request_id_at(record, packetver);
   return finish_request("build_close_store_packet", record, packetver);
 }
 
@@ -198,7 +197,7 @@ RequestBytes build_ack_store_password_packet(bool new_password_flag, std::string
                                              std::string_view new_password,
                                              std::uint32_t packetver) {
   p::PacketCzAckStorePassword record;
-  set_request_id(record, request_id(request_ids::build_ack_store_password_packet, packetver));
+  set_request_id_at(record, packetver);
   record.atype = new_password_flag ? 2 : 3;
   record.password = to_char_array<16>(password);
   record.new_password = to_char_array<16>(new_password);

@@ -16,7 +16,7 @@ namespace p = packets;
 namespace {
 
 template <class T>
-RequestBytes mail_id_request(std::string_view builder, std::uint16_t id, std::int32_t mail_id) {
+RequestBytes mail_id_request(std::string_view builder, RequestId<T> id, std::int32_t mail_id) {
   T record;
   set_request_id(record, id);
   record.mail_id = mail_id;
@@ -24,7 +24,7 @@ RequestBytes mail_id_request(std::string_view builder, std::uint16_t id, std::in
 }
 
 template <class T>
-RequestBytes char_name_request(std::string_view builder, std::uint16_t id,
+RequestBytes char_name_request(std::string_view builder, RequestId<T> id,
                                std::string_view char_name) {
   T record;
   set_request_id(record, id);

@@ -6,7 +6,6 @@
 #include <kelvanor/packets/messages/status.hpp>
 
 #include "sender/request.hpp"
-#include "sender/request_ids.hpp"
 
 namespace kelvanor::network::sender {
 
@@ -14,7 +13,7 @@ namespace p = packets;
 
 RequestBytes build_request_move_packet(std::uint16_t x, std::uint16_t y, std::uint32_t packetver) {
   p::PacketCzRequestMove record;
-  set_request_id(record, request_id(request_ids::build_request_move_packet, packetver));
+  set_request_id_at(record, packetver);
   record.dest = p::pack_cell({x, y, 0});
   return finish_request("build_request_move_packet", record, packetver, Layout::ByVersion);
 }
@@ -22,7 +21,7 @@ RequestBytes build_request_move_packet(std::uint16_t x, std::uint16_t y, std::ui
 RequestBytes build_change_direction_packet(std::uint8_t head_direction, std::uint8_t body_direction,
                                            std::uint32_t packetver) {
   p::PacketCzChangeDirection record;
-  set_request_id(record, request_id(request_ids::build_change_direction_packet, packetver));
+  set_request_id_at(record, packetver);
   record.head_dir = static_cast<std::int16_t>(head_direction);  // 0 to 255, never negative
   record.dir = body_direction;
   return finish_request("build_change_direction_packet", record, packetver, Layout::ByVersion);
@@ -31,7 +30,7 @@ RequestBytes build_change_direction_packet(std::uint8_t head_direction, std::uin
 RequestBytes build_action_request_packet(std::uint32_t target_id, std::uint8_t action,
                                          std::uint32_t packetver) {
   p::PacketCzRequestAct record;
-  set_request_id(record, request_id(request_ids::build_action_request_packet, packetver));
+  set_request_id_at(record, packetver);
   record.target_gid = target_id;
   record.action = action;
   return finish_request("build_action_request_packet", record, packetver, Layout::ByVersion);
@@ -39,14 +38,14 @@ RequestBytes build_action_request_packet(std::uint32_t target_id, std::uint8_t a
 
 RequestBytes build_reqname_packet(std::uint32_t unit_id, std::uint32_t packetver) {
   p::PacketCzReqname record;
-  set_request_id(record, request_id(request_ids::build_reqname_packet, packetver));
+  set_request_id_at(record, packetver);
   record.aid = unit_id;
   return finish_request("build_reqname_packet", record, packetver, Layout::ByVersion);
 }
 
 RequestBytes build_solve_char_name_packet(std::uint32_t char_id, std::uint32_t packetver) {
   p::PacketCzReqnameBygid record;
-  set_request_id(record, request_id(request_ids::build_solve_char_name_packet, packetver));
+  set_request_id_at(record, packetver);
   record.gid = char_id;
   return finish_request("build_solve_char_name_packet", record, packetver, Layout::ByVersion);
 }

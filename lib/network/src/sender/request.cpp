@@ -34,16 +34,6 @@ const std::array<Twin, 3>& twins() {
 
 }  // namespace
 
-std::uint16_t request_id(std::span<const RequestIdBand> bands, PacketVer packetver) {
-  if (bands.empty()) return 0;
-  std::uint16_t id = bands.front().id;
-  for (const auto& band : bands) {
-    if (band.first > packetver) break;
-    id = band.id;
-  }
-  return id;
-}
-
 bool id_means_request(const packets::TypeDesc& type, std::uint16_t id, PacketVer packetver) {
   const packets::TypeDesc* decoded = packets::packets_parser::decoded_type(id, packetver);
   if (decoded == nullptr || decoded == &type) return true;

@@ -1,10 +1,11 @@
-// What every request builder shares: the id bands of a request whose id
-// changed over the protocol's history, the end of the record recipe with its
-// check that the id means this request to the server, and the length rules of
+// What every request builder shares: the id a request is sent with, always
+// one its message declaration gives; the end of the record recipe with its
+// check that the id means this request to the server; and the length rules of
 // variable-length requests. Internal to the network library.
 //
 // Pure functions apart from the error lines (target
-// "kelvanor_network::sender"); any thread.
+// "kelvanor_network::sender"); any thread. An id a builder names that its
+// message type's declaration lacks stops the build.
 #pragma once
 
 #include <array>
@@ -15,8 +16,10 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
+#include <kelvanor/packets/codec.hpp>
 #include <kelvanor/packets/layout.hpp>
 
 namespace kelvanor::network::sender {
@@ -24,22 +27,58 @@ namespace kelvanor::network::sender {
 using packets::PacketVer;
 using Bytes = std::vector<std::uint8_t>;
 
-// From packet version `first` on (until the next band), the request's id is
-// `id`.
-struct RequestIdBand {
-  PacketVer first;
-  std::uint16_t id;
-};
+// A message type's declared id bands hold `id`.
+[[nodiscard]] constexpr bool declares_id(std::span<const packets::IdBand> bands, std::uint16_t id) {
+  for (const auto& band : bands) {
+    if (band.id == id) return true;
+  }
+  return false;
+}
 
-// The id of the last band whose first version is not after `packetver`;
-// below the first band, the first id.
-[[nodiscard]] std::uint16_t request_id(std::span<const RequestIdBand> bands, PacketVer packetver);
+// Never defined: a constant evaluation that reaches it fails, and the
+// compiler names the call and the message type it was checked for.
+void request_id_is_not_in_the_message_declaration();
+
+// The id a request of message type `T` is sent with, always one of the ids
+// generated from T's declaration (`T::kIdBands`). A builder names a fixed id
+// as a literal, checked when the builder is compiled; a request whose id
+// follows the packet version takes the id of the version's band (`at`).
+template <class T>
+class RequestId {
+ public:
+  // Implicit, so that a builder writes the literal alone.
+  // NOLINTNEXTLINE(google-explicit-constructor)
+  consteval RequestId(std::uint16_t id) : id_(id) {
+    if (!declares_id(T::kIdBands, id)) request_id_is_not_in_the_message_declaration();
+  }
+
+  // The id of the last band whose first version is not after `packetver`;
+  // below the first band, the first id.
+  [[nodiscard]] static RequestId at(PacketVer packetver) {
+    return RequestId(packets::codec::id_number(T::type_desc(), packetver), Declared{});
+  }
+
+  [[nodiscard]] constexpr std::uint16_t value() const { return id_; }
+
+ private:
+  struct Declared {};
+  constexpr RequestId(std::uint16_t id, Declared) : id_(id) {}
+
+  std::uint16_t id_;
+};
 
 // Sets a record's id and the id's raw bytes (low byte first).
 template <class T>
-void set_request_id(T& record, std::uint16_t id) {
+void set_request_id(T& record, std::type_identity_t<RequestId<T>> request_id) {
+  const std::uint16_t id = request_id.value();
   record.packet_id = static_cast<std::int16_t>(id);
   record.packet_id_raw = {static_cast<std::uint8_t>(id & 0xff), static_cast<std::uint8_t>(id >> 8)};
+}
+
+// Sets the id of a request whose id follows the packet version.
+template <class T>
+void set_request_id_at(T& record, PacketVer packetver) {
+  set_request_id(record, RequestId<T>::at(packetver));
 }
 
 // Whether the decoder, which speaks for the server, takes `id` at
@@ -82,7 +121,8 @@ inline constexpr std::size_t kMaxMessageLength = 65535;
 
 // A request of its id alone, the same in every version.
 template <class T>
-[[nodiscard]] Bytes id_only_request(std::string_view builder, std::uint16_t id) {
+[[nodiscard]] Bytes id_only_request(std::string_view builder,
+                                    std::type_identity_t<RequestId<T>> id) {
   T record;
   set_request_id(record, id);
   return finish_request(builder, record, kOneIdVersion);

@@ -6,7 +6,6 @@
 #include <kelvanor/packets/messages/map_session.hpp>
 
 #include "sender/request.hpp"
-#include "sender/request_ids.hpp"
 
 namespace kelvanor::network::sender {
 namespace {
@@ -27,7 +26,7 @@ void set_new_character(T& record, std::string_view name, std::uint8_t slot,
 }
 
 template <class T>
-RequestBytes character_id_request(std::string_view builder, std::uint16_t id, std::uint32_t char_id,
+RequestBytes character_id_request(std::string_view builder, RequestId<T> id, std::uint32_t char_id,
                                   std::uint32_t packetver) {
   T record;
   set_request_id(record, id);
@@ -137,7 +136,7 @@ RequestBytes build_char_ping_packet(std::uint32_t account_id, std::uint32_t pack
 
 RequestBytes build_zone_enter_packet(const Session& session) {
   p::PacketCzEnter2 record;
-  set_request_id(record, request_id(request_ids::build_zone_enter_packet, session.packetver));
+  set_request_id_at(record, session.packetver);
   record.aid = session.account_id;
   record.gid = session.char_id;
   record.auth_code = static_cast<std::int32_t>(session.auth_code);  // the bits as they are
@@ -154,7 +153,7 @@ RequestBytes build_map_loaded_packet(std::uint32_t packetver) {
 
 RequestBytes build_request_time_packet(std::uint32_t client_time, std::uint32_t packetver) {
   p::PacketCzRequestTime record;
-  set_request_id(record, request_id(request_ids::build_request_time_packet, packetver));
+  set_request_id_at(record, packetver);
   record.client_time = client_time;
   return finish_request("build_request_time_packet", record, packetver, Layout::ByVersion);
 }

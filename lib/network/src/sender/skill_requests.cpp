@@ -9,7 +9,6 @@
 #include <kelvanor/packets/messages/skill_use.hpp>
 
 #include "sender/request.hpp"
-#include "sender/request_ids.hpp"
 
 namespace kelvanor::network::sender {
 
@@ -23,7 +22,7 @@ std::uint16_t skid16(SkillEnum skill) { return static_cast<std::uint16_t>(skill.
 
 // A request of one field beside its id, the same in every version.
 template <class T, class F>
-RequestBytes one_value_request(std::string_view builder, std::uint16_t id, F T::*field,
+RequestBytes one_value_request(std::string_view builder, RequestId<T> id, F T::*field,
                                std::type_identity_t<F> value) {
   T record;
   set_request_id(record, id);
@@ -36,7 +35,7 @@ RequestBytes one_value_request(std::string_view builder, std::uint16_t id, F T::
 RequestBytes build_use_skill_packet(SkillEnum skill, std::uint16_t level, std::uint32_t target_id,
                                     std::uint32_t packetver) {
   p::PacketCzUseSkill record;
-  set_request_id(record, request_id(request_ids::build_use_skill_packet, packetver));
+  set_request_id_at(record, packetver);
   record.selected_level = static_cast<std::int16_t>(level);
   record.skid = skid16(skill);
   record.target_id = target_id;
@@ -46,7 +45,7 @@ RequestBytes build_use_skill_packet(SkillEnum skill, std::uint16_t level, std::u
 RequestBytes build_use_skill_to_ground_packet(SkillEnum skill, std::uint16_t level, std::uint16_t x,
                                               std::uint16_t y, std::uint32_t packetver) {
   p::PacketCzUseSkillToground record;
-  set_request_id(record, request_id(request_ids::build_use_skill_to_ground_packet, packetver));
+  set_request_id_at(record, packetver);
   record.selected_level = static_cast<std::int16_t>(level);
   record.skid = skid16(skill);
   record.x_pos = static_cast<std::int16_t>(x);
@@ -59,8 +58,7 @@ RequestBytes build_use_skill_to_ground_with_talkbox_packet(SkillEnum skill, std:
                                                            std::string_view text,
                                                            std::uint32_t packetver) {
   p::PacketCzUseSkillTogroundWithtalkbox record;
-  set_request_id(record,
-                 request_id(request_ids::build_use_skill_to_ground_with_talkbox_packet, packetver));
+  set_request_id_at(record, packetver);
   record.selected_level = level;
   record.skid = skid16(skill);
   record.x_pos = x;

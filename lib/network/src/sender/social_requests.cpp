@@ -6,7 +6,6 @@
 #include <kelvanor/packets/messages/party.hpp>
 
 #include "sender/request.hpp"
-#include "sender/request_ids.hpp"
 
 namespace kelvanor::network::sender {
 namespace {
@@ -21,7 +20,7 @@ constexpr std::size_t kWhisperFixed = 28;
 constexpr std::size_t kChatRoomFixed = 15;
 
 template <class T>
-RequestBytes chat_room_settings(std::string_view builder, std::uint16_t id, std::string_view title,
+RequestBytes chat_room_settings(std::string_view builder, RequestId<T> id, std::string_view title,
                                 std::int16_t size, std::uint8_t type, std::string_view password) {
   T record;
   set_request_id(record, id);
@@ -35,7 +34,7 @@ RequestBytes chat_room_settings(std::string_view builder, std::uint16_t id, std:
 }
 
 template <class T>
-RequestBytes account_request(std::string_view builder, std::uint16_t id, std::uint32_t account_id) {
+RequestBytes account_request(std::string_view builder, RequestId<T> id, std::uint32_t account_id) {
   T record;
   set_request_id(record, id);
   record.aid = account_id;
@@ -44,7 +43,7 @@ RequestBytes account_request(std::string_view builder, std::uint16_t id, std::ui
 
 // The answers to a marriage or adoption proposal.
 template <class T>
-RequestBytes proposal_reply(std::string_view builder, std::uint16_t id, std::uint32_t account_id,
+RequestBytes proposal_reply(std::string_view builder, RequestId<T> id, std::uint32_t account_id,
                             std::uint32_t char_id, std::uint8_t answer) {
   T record;
   set_request_id(record, id);
@@ -58,7 +57,7 @@ RequestBytes proposal_reply(std::string_view builder, std::uint16_t id, std::uin
 
 RequestBytes build_chat_packet(std::string_view line, std::uint32_t packetver) {
   p::PacketCzPlayerChat record;
-  set_request_id(record, request_id(request_ids::build_chat_packet, packetver));
+  set_request_id_at(record, packetver);
   set_text_tail(record, kChatFixed, line);
   return finish_request("build_chat_packet", record, packetver);
 }
@@ -149,7 +148,7 @@ RequestBytes build_req_join_party_packet(std::uint32_t account_id) {
 RequestBytes build_party_invite_by_name_packet(std::string_view character_name,
                                                std::uint32_t packetver) {
   p::PacketCzPartyJoinReq record;
-  set_request_id(record, request_id(request_ids::build_party_invite_by_name_packet, packetver));
+  set_request_id_at(record, packetver);
   record.character_name = to_char_array<24>(character_name);
   return finish_request("build_party_invite_by_name_packet", record, packetver);
 }
@@ -196,7 +195,7 @@ RequestBytes build_change_party_leader_packet(std::uint32_t account_id) {
 
 RequestBytes build_add_friend_packet(std::string_view character_name, std::uint32_t packetver) {
   p::PacketCzAddFriends record;
-  set_request_id(record, request_id(request_ids::build_add_friend_packet, packetver));
+  set_request_id_at(record, packetver);
   record.name_ = to_char_array<24>(character_name);
   return finish_request("build_add_friend_packet", record, packetver);
 }

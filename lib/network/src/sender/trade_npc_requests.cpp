@@ -14,7 +14,7 @@ namespace {
 
 // Requests of the NPC id alone, or the NPC id and one value.
 template <class T>
-RequestBytes npc_request(std::string_view builder, std::uint16_t id, std::uint32_t npc_id) {
+RequestBytes npc_request(std::string_view builder, RequestId<T> id, std::uint32_t npc_id) {
   T record;
   set_request_id(record, id);
   record.naid = npc_id;
