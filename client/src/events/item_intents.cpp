@@ -16,12 +16,6 @@ namespace {
 namespace ev = game::event;
 namespace sender = network::sender;
 
-// Sends the request `build` makes of the intent's payload `P`.
-template <class P, class Build>
-void send_of(App& app, const P& p, Build build) {
-  app.send_request(build(p, app.network.packet_version));
-}
-
 }  // namespace
 
 void on_use_item(App& app, EventLoop& /*loop*/, const ev::UseItem& p) {
@@ -35,26 +29,20 @@ void on_use_item(App& app, EventLoop& /*loop*/, const ev::UseItem& p) {
 }
 
 void on_equip_item(App& app, EventLoop& /*loop*/, const ev::EquipItem& p) {
-  send_of(app, p, [](const auto& p, auto) {
-    return sender::build_equip_item_packet(p.inventory_index, p.equip_location);
-  });
+  app.send_request(sender::build_equip_item_packet(p.inventory_index, p.equip_location));
 }
 
 void on_unequip_item(App& app, EventLoop& /*loop*/, const ev::UnequipItem& p) {
-  send_of(app, p,
-          [](const auto& p, auto) { return sender::build_unequip_item_packet(p.inventory_index); });
+  app.send_request(sender::build_unequip_item_packet(p.inventory_index));
 }
 
 void on_drop_item(App& app, EventLoop& /*loop*/, const ev::DropItem& p) {
-  send_of(app, p, [](const auto& p, auto version) {
-    return sender::build_drop_item_packet(p.inventory_index, p.count, version);
-  });
+  app.send_request(
+      sender::build_drop_item_packet(p.inventory_index, p.count, app.network.packet_version));
 }
 
 void on_pick_up_item(App& app, EventLoop& /*loop*/, const ev::PickUpItem& p) {
-  send_of(app, p, [](const auto& p, auto version) {
-    return sender::build_pickup_item_packet(p.floor_item_id, version);
-  });
+  app.send_request(sender::build_pickup_item_packet(p.floor_item_id, app.network.packet_version));
 }
 
 void on_request_trade(App& app, EventLoop& /*loop*/, const ev::RequestTrade& p) {
@@ -70,9 +58,7 @@ void on_request_trade(App& app, EventLoop& /*loop*/, const ev::RequestTrade& p) 
 }
 
 void on_add_trade_item(App& app, EventLoop& /*loop*/, const ev::AddTradeItem& p) {
-  send_of(app, p, [](const auto& p, auto) {
-    return sender::build_add_exchange_item_packet(p.inventory_index, p.count);
-  });
+  app.send_request(sender::build_add_exchange_item_packet(p.inventory_index, p.count));
 }
 
 void on_conclude_trade(App& app, EventLoop& /*loop*/) {
@@ -92,52 +78,41 @@ void on_request_mail_list(App& app, EventLoop& /*loop*/) {
 }
 
 void on_open_mail(App& app, EventLoop& /*loop*/, const ev::OpenMail& p) {
-  send_of(app, p, [](const auto& p, auto) { return sender::build_mail_open_packet(p.mail_id); });
+  app.send_request(sender::build_mail_open_packet(p.mail_id));
 }
 
 void on_delete_mail(App& app, EventLoop& /*loop*/, const ev::DeleteMail& p) {
-  send_of(app, p, [](const auto& p, auto) { return sender::build_mail_delete_packet(p.mail_id); });
+  app.send_request(sender::build_mail_delete_packet(p.mail_id));
 }
 
 void on_take_mail_attachment(App& app, EventLoop& /*loop*/, const ev::TakeMailAttachment& p) {
-  send_of(app, p,
-          [](const auto& p, auto) { return sender::build_mail_get_item_packet(p.mail_id); });
+  app.send_request(sender::build_mail_get_item_packet(p.mail_id));
 }
 
 void on_reset_mail_attachment(App& app, EventLoop& /*loop*/, const ev::ResetMailAttachment& p) {
-  send_of(app, p, [](const auto& p, auto) {
-    return sender::build_mail_reset_item_packet(p.what_to_reset);
-  });
+  app.send_request(sender::build_mail_reset_item_packet(p.what_to_reset));
 }
 
 void on_add_mail_attachment(App& app, EventLoop& /*loop*/, const ev::AddMailAttachment& p) {
-  send_of(app, p, [](const auto& p, auto) {
-    return sender::build_mail_add_item_packet(p.inventory_index, p.count);
-  });
+  app.send_request(sender::build_mail_add_item_packet(p.inventory_index, p.count));
 }
 
 void on_send_mail(App& app, EventLoop& /*loop*/, const ev::SendMail& p) {
-  send_of(app, p, [](const auto& p, auto) {
-    return sender::build_mail_send_packet(p.receiver, p.title, p.body);
-  });
+  app.send_request(sender::build_mail_send_packet(p.receiver, p.title, p.body));
 }
 
 void on_return_mail(App& app, EventLoop& /*loop*/, const ev::ReturnMail& p) {
-  send_of(app, p, [](const auto& p, auto) {
-    return sender::build_req_mail_return_packet(p.mail_id, p.sender_name);
-  });
+  app.send_request(sender::build_req_mail_return_packet(p.mail_id, p.sender_name));
 }
 
 void on_move_item_to_storage(App& app, EventLoop& /*loop*/, const ev::MoveItemToStorage& p) {
-  send_of(app, p, [](const auto& p, auto version) {
-    return sender::build_move_item_body_to_store_packet(p.inventory_index, p.count, version);
-  });
+  app.send_request(sender::build_move_item_body_to_store_packet(p.inventory_index, p.count,
+                                                                app.network.packet_version));
 }
 
 void on_move_item_from_storage(App& app, EventLoop& /*loop*/, const ev::MoveItemFromStorage& p) {
-  send_of(app, p, [](const auto& p, auto version) {
-    return sender::build_move_item_store_to_body_packet(p.storage_index, p.count, version);
-  });
+  app.send_request(sender::build_move_item_store_to_body_packet(p.storage_index, p.count,
+                                                                app.network.packet_version));
 }
 
 void on_close_storage(App& app, EventLoop& /*loop*/) {
@@ -145,29 +120,25 @@ void on_close_storage(App& app, EventLoop& /*loop*/) {
 }
 
 void on_move_item_to_cart(App& app, EventLoop& /*loop*/, const ev::MoveItemToCart& p) {
-  send_of(app, p, [](const auto& p, auto version) {
-    return sender::build_move_item_body_to_cart_packet(p.inventory_index, p.count, version);
-  });
+  app.send_request(sender::build_move_item_body_to_cart_packet(p.inventory_index, p.count,
+                                                               app.network.packet_version));
 }
 
 void on_move_item_from_cart(App& app, EventLoop& /*loop*/, const ev::MoveItemFromCart& p) {
-  send_of(app, p, [](const auto& p, auto version) {
-    return sender::build_move_item_cart_to_body_packet(p.cart_index, p.count, version);
-  });
+  app.send_request(sender::build_move_item_cart_to_body_packet(p.cart_index, p.count,
+                                                               app.network.packet_version));
 }
 
 void on_move_storage_item_to_cart(App& app, EventLoop& /*loop*/,
                                   const ev::MoveStorageItemToCart& p) {
-  send_of(app, p, [](const auto& p, auto version) {
-    return sender::build_move_item_store_to_cart_packet(p.storage_index, p.count, version);
-  });
+  app.send_request(sender::build_move_item_store_to_cart_packet(p.storage_index, p.count,
+                                                                app.network.packet_version));
 }
 
 void on_move_cart_item_to_storage(App& app, EventLoop& /*loop*/,
                                   const ev::MoveCartItemToStorage& p) {
-  send_of(app, p, [](const auto& p, auto version) {
-    return sender::build_move_item_cart_to_store_packet(p.cart_index, p.count, version);
-  });
+  app.send_request(sender::build_move_item_cart_to_store_packet(p.cart_index, p.count,
+                                                                app.network.packet_version));
 }
 
 void on_remove_cart(App& app, EventLoop& /*loop*/) {
@@ -175,8 +146,7 @@ void on_remove_cart(App& app, EventLoop& /*loop*/) {
 }
 
 void on_change_cart(App& app, EventLoop& /*loop*/, const ev::ChangeCart& p) {
-  send_of(app, p,
-          [](const auto& p, auto) { return sender::build_change_cart_packet(p.cart_type); });
+  app.send_request(sender::build_change_cart_packet(p.cart_type));
 }
 
 void on_toggle_cart(App& app, EventLoop& /*loop*/) {
