@@ -73,6 +73,16 @@ struct ChatcmdClient {
 
 std::uint32_t chatcmd_version(ChatcmdClient& c) { return c.app().network.packet_version; }
 
+// The whisper setting for one name: id CF 00, the name NUL-padded to 24
+// bytes, then the type byte (0 refuses, 1 accepts).
+Bytes whisper_setting_bytes(std::string_view name, std::uint8_t type) {
+  Bytes bytes{0xCF, 0x00};
+  bytes.insert(bytes.end(), name.begin(), name.end());
+  bytes.resize(26, 0);
+  bytes.push_back(type);
+  return bytes;
+}
+
 TEST(ChatLines, RouteByTheirFirstCharacter) {
   struct Row {
     std::string_view name;
@@ -174,13 +184,35 @@ TEST(ChatLines, RouteByTheirFirstCharacter) {
        "/ex",
        {"Blocked: Cy, Dee"},
        none},
-      {"/ex with a name blocks and waits for the answer",
+      {"/ex with a name refuses its whispers and waits for the answer",
        [](ChatcmdClient&) {},
        "/ex Cy",
        {},
        [](ChatcmdClient& c) {
          EXPECT_EQ(c.state().confirms.whisper_block_name, "Cy");
-         return std::vector<Bytes>{network::sender::build_setting_whisper_pc_packet("Cy", 1)};
+         return std::vector<Bytes>{whisper_setting_bytes("Cy", 0)};
+       }},
+      {"/in with a name accepts its whispers again",
+       [](ChatcmdClient&) {},
+       "/in Cy",
+       {},
+       [](ChatcmdClient& c) {
+         EXPECT_EQ(c.state().confirms.whisper_block_name, "Cy");
+         return std::vector<Bytes>{whisper_setting_bytes("Cy", 1)};
+       }},
+      {"/exall refuses every whisper",
+       [](ChatcmdClient&) {},
+       "/exall",
+       {},
+       [](ChatcmdClient&) {
+         return std::vector<Bytes>{{0xD0, 0x00, 0x00}};
+       }},
+      {"/inall accepts every whisper",
+       [](ChatcmdClient&) {},
+       "/inall",
+       {},
+       [](ChatcmdClient&) {
+         return std::vector<Bytes>{{0xD0, 0x00, 0x01}};
        }},
       {"/guild without an Emperium",
        [](ChatcmdClient&) {},
