@@ -10,6 +10,7 @@
 #include <kelvanor/network/sender/movement_requests.hpp>
 #include <kelvanor/network/sender/social_requests.hpp>
 #include <kelvanor/ui_component/game/chat_window.hpp>
+#include <kelvanor/ui_component/game/inventory_window.hpp>
 
 #include <gtest/gtest.h>
 
@@ -356,6 +357,28 @@ TEST(ChatSwitches, VolumeIsLimitedTo127AndSaved) {
   c.app().run_chat_command("/bv 0");
   EXPECT_FLOAT_EQ(config.bgm_volume, 0.0F);
   EXPECT_EQ(c.lines().back(), "BGM volume: 0");
+}
+
+TEST(ChatSwitches, ASaveWritesTheSettingsWithoutTheWindowLayout) {
+  ChatcmdClient c;
+  // The inventory, dragged to (120, 80) and open.
+  ui_core::WindowState moved;
+  moved.x = 120.0F;
+  moved.y = 80.0F;
+  moved.positioned = true;
+  c.app().screens.ui_state.set(ui_component::game::InventoryWindow::kId, moved);
+  c.app().world.windows.inventory.open = true;
+  c.app().run_chat_command("/bv 10");
+  ASSERT_TRUE(c.saved());
+  const auto saved = client::config::Config::load_or_default(c.dir / "config.json");
+  EXPECT_FLOAT_EQ(saved.bgm_volume, 10.0F / 127.0F);
+  EXPECT_TRUE(saved.window_state.empty());
+  EXPECT_TRUE(c.app().screens.config.window_state.empty());
+  // The layout is there to be captured by the saves that do.
+  c.app().capture_window_state();
+  const auto& captured = c.app().screens.config.window_state;
+  ASSERT_EQ(captured.size(), 1U);
+  EXPECT_TRUE(captured.begin()->second.open);
 }
 
 TEST(ChatActions, SitAndStandFollowThePlayersState) {

@@ -272,10 +272,7 @@ void App::spawn_network(EventLoop& loop) {
   network.thread = std::move(*thread);
 }
 
-void App::save_settings() {
-  capture_window_state();
-  screens.config.save(screens.config_path);
-}
+void App::save_settings() { screens.config.save(screens.config_path); }
 
 void App::about_to_wait(EventLoop& loop) {
   const auto now = time.now();
@@ -299,6 +296,7 @@ void App::window_event(EventLoop& loop, const WindowEvent& event) {
     }
     if (view.renderer) view.renderer->resize(resized->width, resized->height);
   } else if (std::holds_alternative<window_event::CloseRequested>(event)) {
+    capture_window_state();
     save_settings();
     loop.exit();
   } else if (const auto* focused = std::get_if<window_event::Focused>(&event)) {

@@ -126,7 +126,7 @@ void stop_walk_at(game::Entity& unit, std::uint16_t x, std::uint16_t y) {
 
 void save_settings_file(App& app) {
   app.capture_window_state();
-  app.screens.config.save(app.screens.config_path);
+  app.save_settings();
 }
 
 }  // namespace
