@@ -10,6 +10,7 @@
 #include <kelvanor/network/sender/movement_requests.hpp>
 #include <kelvanor/network/sender/social_requests.hpp>
 #include <kelvanor/ui_component/game/chat_window.hpp>
+#include <kelvanor/ui_component/game/inventory_window.hpp>
 
 #include <gtest/gtest.h>
 
@@ -72,6 +73,16 @@ struct ChatcmdClient {
 };
 
 std::uint32_t chatcmd_version(ChatcmdClient& c) { return c.app().network.packet_version; }
+
+// The whisper setting for one name: id CF 00, the name NUL-padded to 24
+// bytes, then the type byte (0 refuses, 1 accepts).
+Bytes whisper_setting_bytes(std::string_view name, std::uint8_t type) {
+  Bytes bytes{0xCF, 0x00};
+  bytes.insert(bytes.end(), name.begin(), name.end());
+  bytes.resize(26, 0);
+  bytes.push_back(type);
+  return bytes;
+}
 
 TEST(ChatLines, RouteByTheirFirstCharacter) {
   struct Row {
@@ -174,13 +185,35 @@ TEST(ChatLines, RouteByTheirFirstCharacter) {
        "/ex",
        {"Blocked: Cy, Dee"},
        none},
-      {"/ex with a name blocks and waits for the answer",
+      {"/ex with a name refuses its whispers and waits for the answer",
        [](ChatcmdClient&) {},
        "/ex Cy",
        {},
        [](ChatcmdClient& c) {
          EXPECT_EQ(c.state().confirms.whisper_block_name, "Cy");
-         return std::vector<Bytes>{network::sender::build_setting_whisper_pc_packet("Cy", 1)};
+         return std::vector<Bytes>{whisper_setting_bytes("Cy", 0)};
+       }},
+      {"/in with a name accepts its whispers again",
+       [](ChatcmdClient&) {},
+       "/in Cy",
+       {},
+       [](ChatcmdClient& c) {
+         EXPECT_EQ(c.state().confirms.whisper_block_name, "Cy");
+         return std::vector<Bytes>{whisper_setting_bytes("Cy", 1)};
+       }},
+      {"/exall refuses every whisper",
+       [](ChatcmdClient&) {},
+       "/exall",
+       {},
+       [](ChatcmdClient&) {
+         return std::vector<Bytes>{{0xD0, 0x00, 0x00}};
+       }},
+      {"/inall accepts every whisper",
+       [](ChatcmdClient&) {},
+       "/inall",
+       {},
+       [](ChatcmdClient&) {
+         return std::vector<Bytes>{{0xD0, 0x00, 0x01}};
        }},
       {"/guild without an Emperium",
        [](ChatcmdClient&) {},
@@ -324,6 +357,28 @@ TEST(ChatSwitches, VolumeIsLimitedTo127AndSaved) {
   c.app().run_chat_command("/bv 0");
   EXPECT_FLOAT_EQ(config.bgm_volume, 0.0F);
   EXPECT_EQ(c.lines().back(), "BGM volume: 0");
+}
+
+TEST(ChatSwitches, ASaveWritesTheSettingsWithoutTheWindowLayout) {
+  ChatcmdClient c;
+  // The inventory, dragged to (120, 80) and open.
+  ui_core::WindowState moved;
+  moved.x = 120.0F;
+  moved.y = 80.0F;
+  moved.positioned = true;
+  c.app().screens.ui_state.set(ui_component::game::InventoryWindow::kId, moved);
+  c.app().world.windows.inventory.open = true;
+  c.app().run_chat_command("/bv 10");
+  ASSERT_TRUE(c.saved());
+  const auto saved = client::config::Config::load_or_default(c.dir / "config.json");
+  EXPECT_FLOAT_EQ(saved.bgm_volume, 10.0F / 127.0F);
+  EXPECT_TRUE(saved.window_state.empty());
+  EXPECT_TRUE(c.app().screens.config.window_state.empty());
+  // The layout is there to be captured by the saves that do.
+  c.app().capture_window_state();
+  const auto& captured = c.app().screens.config.window_state;
+  ASSERT_EQ(captured.size(), 1U);
+  EXPECT_TRUE(captured.begin()->second.open);
 }
 
 TEST(ChatActions, SitAndStandFollowThePlayersState) {

@@ -5,9 +5,9 @@
 // zone moves the player between the maps of the archive (on the same zone
 // server, and to another zone server, which the client connects to anew)
 // and to a map the archive lacks, whose notice offers the way back; and
-// the player whispers and writes a mail; the zone moves the player to
-// another cell of the map on screen, where a monster is hovered and
-// attacked. An account server that never answers the login is given up
+// the player whispers, refuses whispers from a name and writes a mail;
+// the zone moves the player to another cell of the map on screen, where a
+// monster is hovered and attacked. An account server that never answers the login is given up
 // at its deadline with a notice, and the login can be tried again. Each
 // step is checked on the screen and in what the servers receive.
 #include <kelvanor/packets/messages/chat.hpp>
@@ -34,6 +34,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // A namespace of its own: the unity build compiles the end-to-end topics
 // together.
@@ -383,6 +384,31 @@ TEST_F(TravelEndToEnd, WhispersGoAndComeAndAMailIsWrittenAndSent) {
       c.wait_for_screen([&](const Capture& s) { return ink_bands(s, error_ink, kChatLog) == 1; },
                         "the refused whisper's line"));
 
+  // "/ex Bia" refuses Bia's whispers: the zone hears CF 00, the name
+  // NUL-padded to 24 bytes and the type 0, and answers about that type; its
+  // answer stands in the log as a system line.
+  c.servers.answer_zone("PacketCzSettingWhisperPc", [v](const ReceivedRequest& r) {
+    packets::PacketZcSettingWhisperPc answer;
+    answer.atype = r.bytes.size() == 27 ? r.bytes[26] : 1;
+    answer.result = 0;
+    return SessionServers::Answers{test_support::wire(answer, v)};
+  });
+  const Capture before_block = c.last;
+  x.tap("Return");
+  ASSERT_TRUE(c.wait_for_screen(
+      [&](const Capture& s) { return testing::pixels_changed(before_block, s, kChatRow) > 4000; },
+      "the input row for /ex"));
+  EXPECT_EQ(ink_bands(c.last, system_ink, kChatLog), 0);
+  x.type("/ex Bia");
+  x.tap("Return");
+  ASSERT_TRUE(zone().wait_for("PacketCzSettingWhisperPc", RunningClient::kDeadline));
+  std::vector<std::uint8_t> refuse_bia{0xCF, 0x00, 'B', 'i', 'a'};
+  refuse_bia.resize(27, 0x00);
+  EXPECT_EQ(zone().first("PacketCzSettingWhisperPc")->bytes, refuse_bia);
+  ASSERT_TRUE(
+      c.wait_for_screen([&](const Capture& s) { return ink_bands(s, system_ink, kChatLog) == 1; },
+                        "the answer's line"));
+
   // The zone opens the mailbox, at (260, 60) in its texture-less look, and
   // the client asks for its list.
   constexpr int kMailX = 260;
@@ -441,7 +467,7 @@ TEST_F(TravelEndToEnd, WhispersGoAndComeAndAMailIsWrittenAndSent) {
     return SessionServers::Answers{test_support::wire(sent, v)};
   });
   EXPECT_EQ(
-      ink_bands(c.last, system_ink, {kChatLog.left, kChatLog.top, kMailX - 1, kChatLog.bottom}), 0);
+      ink_bands(c.last, system_ink, {kChatLog.left, kChatLog.top, kMailX - 1, kChatLog.bottom}), 1);
   ASSERT_TRUE(press(kMailX + 200 + 21, kMailY + 373 + 10, kMailX + 200 + 3, kMailY + 373 + 3,
                     "send button"));
   ASSERT_TRUE(zone().wait_for("PacketCzMailSend", RunningClient::kDeadline));
@@ -465,12 +491,13 @@ TEST_F(TravelEndToEnd, WhispersGoAndComeAndAMailIsWrittenAndSent) {
       [&](const Capture& s) {
         return !composing(s) &&
                ink_bands(s, system_ink,
-                         {kChatLog.left, kChatLog.top, kMailX - 1, kChatLog.bottom}) == 1;
+                         {kChatLog.left, kChatLog.top, kMailX - 1, kChatLog.bottom}) == 2;
       },
       "the inbox again and the sent mail's line"));
   ASSERT_TRUE(zone().wait_for("PacketCzMailGetList", RunningClient::kDeadline, 2));
 
   EXPECT_EQ(zone().count("PacketCzWhisper"), 2U);
+  EXPECT_EQ(zone().count("PacketCzSettingWhisperPc"), 1U);
   EXPECT_EQ(zone().count("PacketCzMailSend"), 1U);
   EXPECT_EQ(zone().count("PacketCzRequestMove"), 0U);
   for (const auto& request : c.servers.received()) EXPECT_TRUE(request.decoded) << request.name;

@@ -6,7 +6,8 @@
 // its shapes in a colour of its own, so that the screen tells where a unit
 // stands and what the cursor says over it. A unit is seen, hovered (its
 // name asked for once and drawn once the zone answers), clicked (fought,
-// talked to, traded with, its boards opened, a skill aimed at it), and
+// talked to, traded with, its boards opened, a skill aimed at it), a
+// cast of its own cancelled by the zone takes its ring away, and it
 // goes; each step is checked on the screen and in what the zone receives.
 // A monster whose class the archive names after a skinned model is drawn
 // as that model and pointed at where the model shows.
@@ -172,6 +173,7 @@ class UnitsEndToEnd : public ::testing::Test {
     testing::add_class_look(files, kNpcClass, kNpcColour, 20, 40);
     testing::add_player_look(files, kSwordsman, true, kOtherColour, 20, 40);
     testing::add_damage_digits(files);
+    files["data/texture/effect/ring_yellow.tga"] = testing::solid_bmp(8, 8, {0, 0, 255});
     add_model_class(files);
     client_.emplace(script_, files);
 
@@ -295,6 +297,35 @@ TEST_F(UnitsEndToEnd, AMonsterWalksIsNamedFoughtAimedAtAndGoes) {
   // monster's pink under it.
   EXPECT_EQ(name_ink_under(c.last, monster, kMonsterName), 0);
   ASSERT_TRUE(hover_and_name(kMonster, monster, CursorShape::Attack, kMonsterName));
+
+  // The monster starts a fire bolt of 30 s at the player, of the element
+  // whose circle is the ring drawn with "ring_yellow.tga" (blue in this
+  // archive): the ring rises round the monster's feet. The zone's word
+  // that the cast is cancelled takes it away long before its time is up.
+  const PixelBox round_the_monster{monster.left - 60, monster.top - 60, monster.right + 60,
+                                   monster.bottom + 40};
+  const auto ring_pixels = [&](const Capture& capture) {
+    return testing::pixels_where(
+        capture, [](Rgba p) { return p.b > 235 && p.r < 235; }, round_the_monster);
+  };
+  const int blue_before = ring_pixels(c.last);
+  packets::PacketZcUseskillAck2 monster_cast;
+  monster_cast.aid = kMonster;
+  monster_cast.target_id = player;
+  monster_cast.skid = static_cast<std::uint16_t>(
+      models::enums::SkillEnum(models::enums::SkillEnum::MgFirebolt).id());
+  monster_cast.property = 3;
+  monster_cast.delay_time = 30000;
+  zone().push(test_support::wire(monster_cast, ver()));
+  ASSERT_TRUE(c.wait_for_screen(
+      [&](const Capture& capture) { return ring_pixels(capture) > blue_before + 40; },
+      "the casting ring round the monster"));
+  packets::PacketZcDispel cancelled;
+  cancelled.aid = kMonster;
+  zone().push(test_support::wire(cancelled, ver()));
+  ASSERT_TRUE(c.wait_for_screen(
+      [&](const Capture& capture) { return ring_pixels(capture) <= blue_before + 5; },
+      "the ring gone with the cancelled cast", 5s));
 
   // A fire bolt on the hotkey bar's first place: F1 aims it (the cursor
   // waits for a target, snapped onto the monster), and a click on the

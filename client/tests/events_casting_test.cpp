@@ -224,6 +224,38 @@ TEST(CastCanceled, TheMarkGoesAndTheAutoCounterStrikesBack) {
   EXPECT_EQ(a.spawned(), std::vector<EffectId>{EffectId::Autocounter});
 }
 
+TEST(CastCanceled, TheCastersCircleGoesWithTheCast) {
+  struct Row {
+    const char* name;
+    std::uint32_t caster;
+    std::uint32_t canceled;  // the id the server names: 0 is the player
+  };
+  const Row rows[] = {
+      {"a monster", kMonster, kMonster},
+      {"the player named by its id", kPlayer, kPlayer},
+      {"the player named by 0", kPlayer, 0},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    CastApp a;
+    a.apply(cast(row.caster, SkillEnum::MgFirebolt, 1500, kPartner, 0, 0, 3));
+    // Another unit's circle stays.
+    a.apply(cast(kPartner, SkillEnum::MgFirebolt, 1500, kMonster, 0, 0, 3));
+    const auto circles_on = [&](std::uint32_t unit) {
+      const auto& requests = a.t.app->world.effect_queue.requests();
+      return std::count_if(requests.begin(), requests.end(), [&](const SpawnRequest& r) {
+        return r.id == EffectId::Beginspell3 &&
+               r.attach == effects::Attach{effects::attach::Entity{unit}};
+      });
+    };
+    ASSERT_EQ(circles_on(row.caster), 1);
+    a.apply(ev::SkillCastCanceled{row.canceled});
+    EXPECT_EQ(circles_on(row.caster), 0);
+    EXPECT_EQ(circles_on(kPartner), 1);
+    EXPECT_FALSE(a.state().world.entities.get(row.caster)->skill_in_use.has_value());
+  }
+}
+
 TEST(SkillFailed, TheCauseChoosesTheMessage) {
   struct Row {
     std::uint8_t cause;

@@ -298,7 +298,8 @@ TEST(CompanionIntents, CallingTheHomunculusWaitsForTheSkillsCooldown) {
 
 TEST(CompanionIntents, PatrolEntryStopsAPatrolOrChoosesItsDestination) {
   // Without a patrolling companion: the first asks for the destination,
-  // the second drops the choice.
+  // the second drops the choice; the other companion's entry takes the
+  // choice over from an armed one.
   {
     Fixture fixture;
     with_mercenary(fixture.app());
@@ -309,6 +310,10 @@ TEST(CompanionIntents, PatrolEntryStopsAPatrolOrChoosesItsDestination) {
     EXPECT_EQ(pending, 2);
     fixture.run_one(ev::ToggleCompanionPatrol{0});
     EXPECT_EQ(pending, 0);
+    fixture.run_one(ev::ToggleCompanionPatrol{1});
+    EXPECT_EQ(pending, 1) << "the mercenary's entry while the homunculus' choice is armed";
+    fixture.run_one(ev::ToggleCompanionPatrol{0});
+    EXPECT_EQ(pending, 0) << "the homunculus' entry while the mercenary's choice is armed";
     EXPECT_FALSE(fixture.app().game.game_state.companions.mercenary->ai.command_slot);
   }
   // A patrolling homunculus is told to stop, and a pending choice goes.

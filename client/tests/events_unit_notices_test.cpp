@@ -154,15 +154,20 @@ TEST(LookChange, ATriggeredTrapLeavesWithItsBurst) {
   auto& units = a.app().game.game_state.world.skill_units;
   units[700] = TrapUnit{3, 4, 150, {35.0F, 1.0F, 45.0F}};
   units[701] = TrapUnit{3, 5, 144, {35.0F, 1.0F, 55.0F}};
+  units[702] = TrapUnit{4, 4, 148, {45.0F, 1.0F, 45.0F}};  // a shockwave trap
   a.t.push(ev::UnitLookChanged{700, 140, 0, 0});
   a.t.push(ev::UnitLookChanged{701, 140, 0, 0});
+  a.t.push(ev::UnitLookChanged{702, 140, 0, 0});
   a.t.drain();
   EXPECT_TRUE(units.empty());
-  ASSERT_EQ(a.queue().requests().size(), 1U) << "unit type 144 bursts with nothing";
-  const auto& burst = a.queue().requests()[0];
-  EXPECT_EQ(burst.id, EffectId::Flasher);
+  const auto& bursts = a.queue().requests();
+  ASSERT_EQ(bursts.size(), 2U) << "unit type 144 bursts with nothing";
+  EXPECT_EQ(bursts[0].id, EffectId::Flasher);
   const effects::Attach at_trap{effects::attach::WorldPos{{35.0F, 1.0F, 45.0F}}};
-  EXPECT_EQ(burst.attach, at_trap);
+  EXPECT_EQ(bursts[0].attach, at_trap);
+  EXPECT_EQ(bursts[1].id, EffectId::Shockwave);
+  const effects::Attach at_shockwave{effects::attach::WorldPos{{45.0F, 1.0F, 45.0F}}};
+  EXPECT_EQ(bursts[1].attach, at_shockwave);
 }
 
 TEST(LookChange, TheJobLineOnlyForTheLocalPlayersRealChange) {

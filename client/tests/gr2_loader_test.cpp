@@ -80,7 +80,9 @@ class Gr2LoaderTest : public ::testing::Test {
 };
 
 // Cases: the file under the path (none: missing), the model name, the
-// warning logged (empty: none) and which of the five clips come out.
+// warning logged (empty: none) and which of the five clips come out. Models
+// of the known bone type that get as far as their action files also name
+// the damaged one.
 TEST_F(Gr2LoaderTest, LoadGivesTheModelOrOneWarning) {
   const std::string path = gr2_model_path("guard_12.gr2");
   struct Case {
@@ -89,6 +91,7 @@ TEST_F(Gr2LoaderTest, LoadGivesTheModelOrOneWarning) {
     std::string name;
     std::string warning;
     std::array<bool, 5> clips;
+    bool reads_action_files = false;
   };
   const std::vector<std::uint8_t> garbage = {'n', 'o', 't', ' ', 'a', ' ', 'm', 'o', 'd', 'e', 'l'};
   const std::vector<Case> cases = {
@@ -96,7 +99,8 @@ TEST_F(Gr2LoaderTest, LoadGivesTheModelOrOneWarning) {
        skinned_model_file({}),
        "Guard_12.gr2",
        "",
-       {true, true, true, false, false}},
+       {true, true, true, false, false},
+       true},
       {"unknown bone type: only the model's own clip",
        skinned_model_file({}),
        "Statue.gr2",
@@ -127,7 +131,8 @@ TEST_F(Gr2LoaderTest, LoadGivesTheModelOrOneWarning) {
        skinned_model_file(without(&SkinnedModelLayout::mesh)),
        "Guard_12.gr2",
        "gr2 model " + path + " produced no renderable geometry",
-       {}},
+       {},
+       true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -143,13 +148,19 @@ TEST_F(Gr2LoaderTest, LoadGivesTheModelOrOneWarning) {
     LogCapture log;
     const auto asset = gr2_loader::load_gr2_asset(*archive, c.name, path);
     const auto logged = warnings(log);
+    std::vector<std::string> expected;
+    if (c.reads_action_files) {
+      expected.push_back("gr2 container parse failed for " + *animation_file_path(12, 4) + ": ");
+    }
+    if (!c.warning.empty()) expected.push_back(c.warning);
+    ASSERT_EQ(logged.size(), expected.size()) << ::testing::PrintToString(logged);
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+      EXPECT_TRUE(logged[i].starts_with(expected[i])) << logged[i];
+    }
     if (!c.warning.empty()) {
       EXPECT_FALSE(asset.has_value());
-      ASSERT_EQ(logged.size(), 1U) << ::testing::PrintToString(logged);
-      EXPECT_TRUE(logged[0].starts_with(c.warning)) << logged[0];
       continue;
     }
-    EXPECT_TRUE(logged.empty()) << ::testing::PrintToString(logged);
     ASSERT_TRUE(asset.has_value());
     for (std::size_t slot = 0; slot < 5; ++slot) {
       EXPECT_EQ(asset->clips[slot].has_value(), c.clips[slot]) << "slot " << slot;

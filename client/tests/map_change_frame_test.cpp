@@ -10,6 +10,8 @@
 #include <kelvanor/game/events/session.hpp>
 #include <kelvanor/game/events/world.hpp>
 #include <kelvanor/network/sender/movement_requests.hpp>
+#include <kelvanor/resources/paths.hpp>
+#include <kelvanor/test_support/log_capture.hpp>
 
 #include <gtest/gtest.h>
 
@@ -162,6 +164,24 @@ TEST(MapChangeFrame, ThePlayerStaysDrawnAndAUnitShownAfterwardsIsHovered) {
     c.move(w);
     expect_player_drawn_and_unit_hovered(w, 5, 4);
   }
+}
+
+// The archive has no minimap pictures: the first map and every other map
+// the player comes to say so, a move within the map does not.
+TEST(MapChangeFrame, EachMapEnteredWithoutAMinimapPictureSaysSo) {
+  test_support::LogCapture log;
+  ZoneWorld w;
+  w.push(ev::MapChanged{"prontera.gat", 5, 4});
+  w.frame();
+  w.push(ev::MapChanged{"geffen.gat", 3, 3});
+  w.frame();
+  std::vector<std::string> missing;
+  for (const auto& text : log.texts(spdlog::level::warn)) {
+    if (text.starts_with("Minimap texture not found: ")) missing.push_back(text);
+  }
+  EXPECT_EQ(missing, (std::vector<std::string>{
+                         "Minimap texture not found: " + resources::ui::minimap::of("prontera"),
+                         "Minimap texture not found: " + resources::ui::minimap::of("geffen")}));
 }
 
 }  // namespace

@@ -95,6 +95,10 @@ TEST(ClientProcess, ClosingWhileTheLoginConnectsEndsTheProgram) {
   const auto status = client.wait_exit(20s);
   ASSERT_TRUE(status.has_value()) << "the program waited for the connect\n" << client.log();
   EXPECT_EQ(*status, 0) << client.log();
+  // Started without game data, and saying so.
+  EXPECT_NE(client.log().find("Failed to open GRF: io error: grf_paths is empty"),
+            std::string::npos)
+      << client.log();
 }
 
 }  // namespace

@@ -318,11 +318,14 @@ TEST(MapMusic, LocalFileFirstThenTheArchiveAndNoRestartOfThePlayingTrack) {
   EXPECT_FALSE(sound.take_bgm_retry().has_value());
 }
 
-TEST(MapLoad, WithoutArchiveNothingHappens) {
+TEST(MapLoad, WithoutArchiveTheMapIsNotEnteredAndTheNoticeNamesIt) {
   auto app = windowless_app();
   app->load_map("prontera");
   EXPECT_FALSE(app->game.game_state.session.map_loaded);
-  EXPECT_FALSE(app->world.windows.map_missing.is_open());
+  EXPECT_FALSE(app->game.game_state.session.walk_grid.has_value());
+  const auto& notice = app->world.windows.map_missing;
+  EXPECT_TRUE(notice.is_open());
+  EXPECT_EQ(notice.map_name(), "prontera");
 }
 
 TEST(MapLoad, MissingMapOpensTheNoticeAndChangesNothingElseUntilAMapLoads) {

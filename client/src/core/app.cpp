@@ -128,16 +128,14 @@ void App::resumed(EventLoop& loop) {
   ui.fixed_account_windows = true;
   ui.clipboard = std::make_shared<SdlClipboard>();
 
-  if (!config.grf_paths.empty()) {
-    load_archive_data();
-    if (assets.archive) {
-      auto loader = Gr2Loader::spawn(assets.archive);
-      if (!loader) {
-        loop.fail(loader.error());
-        return;
-      }
-      assets.model_loader.emplace(std::move(*loader));
+  load_archive_data();
+  if (assets.archive) {
+    auto loader = Gr2Loader::spawn(assets.archive);
+    if (!loader) {
+      loop.fail(loader.error());
+      return;
     }
+    assets.model_loader.emplace(std::move(*loader));
   }
   setup_initial_screen();
   spawn_network(loop);
@@ -151,8 +149,13 @@ void App::load_archive_data() {
   if (config.data_dir) data_dir = *config.data_dir;
   auto opened = formats::GrfArchive::open_layered(paths, data_dir);
   if (!opened) {
-    app_log()->error("Failed to open GRF {}: {}", config.grf_paths.front(),
-                     opened.error().message());
+    // Without a path the archive's own error says the list is empty.
+    if (config.grf_paths.empty()) {
+      app_log()->error("Failed to open GRF: {}", opened.error().message());
+    } else {
+      app_log()->error("Failed to open GRF {}: {}", config.grf_paths.front(),
+                       opened.error().message());
+    }
     return;
   }
   auto archive = std::make_shared<const formats::GrfArchive>(std::move(*opened));
@@ -269,10 +272,7 @@ void App::spawn_network(EventLoop& loop) {
   network.thread = std::move(*thread);
 }
 
-void App::save_settings() {
-  capture_window_state();
-  screens.config.save(screens.config_path);
-}
+void App::save_settings() { screens.config.save(screens.config_path); }
 
 void App::about_to_wait(EventLoop& loop) {
   const auto now = time.now();
@@ -296,6 +296,7 @@ void App::window_event(EventLoop& loop, const WindowEvent& event) {
     }
     if (view.renderer) view.renderer->resize(resized->width, resized->height);
   } else if (std::holds_alternative<window_event::CloseRequested>(event)) {
+    capture_window_state();
     save_settings();
     loop.exit();
   } else if (const auto* focused = std::get_if<window_event::Focused>(&event)) {

@@ -28,17 +28,15 @@ const std::shared_ptr<spdlog::logger>& gr2_loader_log() {
   return logger;
 }
 
-// An action file's first animation, or none (silently) when the file is
-// missing or does not parse.
+// An action file's first animation, or none: silently when the model has
+// no such file, with the warning that names it when the file is damaged.
 std::optional<model::AnimationClip> action_clip(const formats::GrfArchive& archive,
                                                 std::uint32_t bone_type, std::uint8_t slot) {
   const auto path = model::animation_file_path(bone_type, slot);
   if (!path) return std::nullopt;
   const auto bytes = archive.read_file(*path);
   if (!bytes) return std::nullopt;
-  const auto container = formats::gr2::Gr2Container::parse(*bytes);
-  if (!container) return std::nullopt;
-  const auto file = formats::gr2::model::Gr2File::parse(*container);
+  const auto file = gr2_loader::parse_gr2_file(*bytes, *path);
   if (!file) return std::nullopt;
   return model::AnimationClip::from_gr2(*file, kOwnClip);
 }

@@ -239,7 +239,12 @@ void App::clear_map_actors() {
 }
 
 void App::load_map(std::string_view name) {
-  if (!assets.archive) return;
+  // Without game data no map can load: the player is told, as for a map
+  // the data lacks.
+  if (!assets.archive) {
+    world.windows.map_missing.show(name);
+    return;
+  }
   const auto& archive = *assets.archive;
   auto data = game::map_loader::load_map_data(archive, name);
   if (!data) {

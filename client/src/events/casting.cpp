@@ -128,13 +128,17 @@ void cancel_casting_effects(App& app, SkillEnum skill, std::uint32_t unit) {
   }
 }
 
-void cancel_player_cast_effects(App& app) {
+// The casting effects of the unit's cast in progress, if any; id 0 is the
+// local player.
+void cancel_cast_effects_of(App& app, std::uint32_t id) {
   const auto& units = app.game.game_state.world.entities;
-  const auto* player = units.player();
-  if (player != nullptr && player->skill_in_use) {
-    cancel_casting_effects(app, *player->skill_in_use, player->id);
+  const auto* unit = id == 0 ? units.player() : units.get(id);
+  if (unit != nullptr && unit->skill_in_use) {
+    cancel_casting_effects(app, *unit->skill_in_use, unit->id);
   }
 }
+
+void cancel_player_cast_effects(App& app) { cancel_cast_effects_of(app, 0); }
 
 }  // namespace
 
@@ -243,6 +247,8 @@ void on_cast_canceled(App& app, EventLoop& /*loop*/, const ev::SkillCastCanceled
                                              (p.aid == 0 || p.aid == *player)) {
     app.world.effect_queue.spawn_on(EffectId::Autocounter, *player);
   }
+  // Read before the cancel forgets which skill was being cast.
+  cancel_cast_effects_of(app, p.aid);
   units.apply_skill_cast_cancel(p.aid);
   app.remove_cast_mark(p.aid);
 }

@@ -427,7 +427,7 @@ struct WhisperCommands : CommandContext {
     }
     // The server's answer says whether it blocked or unblocked.
     state().confirms.whisper_block_name = c.name;
-    app.send_request(sender::build_setting_whisper_pc_packet(c.name, c.block ? 1 : 0));
+    app.send_request(sender::build_setting_whisper_pc_packet(c.name, !c.block));
   }
   void operator()(const cc::ListWhisperBlocks&) const {
     const auto& blocks = state().whisper_blocks;
@@ -438,7 +438,7 @@ struct WhisperCommands : CommandContext {
     }
   }
   void operator()(const cc::WhisperBlockAll& c) const {
-    app.send_request(sender::build_setting_whisper_state_packet(c.block ? 1 : 0));
+    app.send_request(sender::build_setting_whisper_state_packet(!c.block));
   }
   void operator()(const cc::LeaveChatRoom&) const {
     app.send_request(sender::build_exit_room_packet());

@@ -215,8 +215,10 @@ void on_toggle_companion_patrol(App& app, EventLoop& /*loop*/, const ev::ToggleC
     app.push_owner_command_to(mercenary, ai::owner_command::Stop{}, false);
     return;
   }
-  pending = pending == unit_codes::kNoCompanionMove ? static_cast<std::uint8_t>(mercenary ? 1 : 0)
-                                                    : unit_codes::kNoCompanionMove;
+  // The entry of a companion whose choice is armed drops it; any other
+  // companion's entry arms its own, whatever was armed before.
+  const auto chosen = static_cast<std::uint8_t>(mercenary ? 1 : 0);
+  pending = pending == chosen ? unit_codes::kNoCompanionMove : chosen;
 }
 
 void on_toggle_companion_ai_config(App& app, EventLoop& /*loop*/) {

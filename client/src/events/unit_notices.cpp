@@ -6,6 +6,7 @@
 
 #include <kelvanor/client_core/app.hpp>
 #include <kelvanor/client_core/unit_sprite.hpp>
+#include <kelvanor/effects/skill_units.hpp>
 #include <kelvanor/game/character.hpp>
 #include <kelvanor/game/events/world.hpp>
 #include <kelvanor/game/sprite_path.hpp>
@@ -28,7 +29,6 @@ namespace {
 namespace unit_notices_detail {
 
 namespace ev = game::event;
-using models::enums::EffectId;
 
 constexpr std::array<float, 4> kCyan{0.0F, 1.0F, 1.0F, 1.0F};
 constexpr std::array<float, 4> kRed{1.0F, 0.0F, 0.0F, 1.0F};
@@ -38,23 +38,6 @@ constexpr std::uint8_t kLookWeapon = 2;
 // A trap whose look turns to this class has gone off.
 constexpr std::uint16_t kTrapTriggered = 140;
 
-std::optional<EffectId> trap_burst(std::uint8_t unit_type) {
-  switch (unit_type) {
-    case 143:
-      return EffectId::Blastminebomb;
-    case 149:
-      return EffectId::Sandman;
-    case 150:
-      return EffectId::Flasher;
-    case 151:
-      return EffectId::Freezing;
-    case 152:
-      return EffectId::Claymore;
-    default:
-      return std::nullopt;
-  }
-}
-
 // A trap that went off leaves with its burst; true when the id was a trap.
 bool trigger_trap(App& app, std::uint32_t id) {
   auto& traps = app.game.game_state.world.skill_units;
@@ -62,7 +45,7 @@ bool trigger_trap(App& app, std::uint32_t id) {
   if (it == traps.end()) return false;
   const auto trap = it->second;
   traps.erase(it);
-  if (const auto effect = trap_burst(trap.unit_type)) {
+  if (const auto effect = effects::skill_units::trap_trigger_effect(trap.unit_type)) {
     app.world.effect_queue.spawn_at(*effect, trap.position);
   }
   return true;

@@ -96,12 +96,17 @@ void finish_map_arrival(App& app) {
   app.request_guild_data();
 }
 
-// Preloads the minimap picture of `map`; the path, or none when it failed.
-std::optional<std::string> preload_minimap(App& app, std::string_view map) {
+// The map's minimap picture loaded and handed to the minimap, or none,
+// said in the log, so that the minimap shows its plain square.
+void show_minimap(App& app, std::string_view map) {
   auto path = resources::ui::minimap::of(map);
   const std::string paths[] = {path};
-  if (app.view.renderer->preload_textures(paths, *app.assets.archive)) return path;
-  return std::nullopt;
+  if (!app.view.renderer->preload_textures(paths, *app.assets.archive)) {
+    zone_log()->warn("Minimap texture not found: {}", path);
+    app.world.windows.minimap.set_map_texture(std::nullopt);
+    return;
+  }
+  app.world.windows.minimap.set_map_texture(std::move(path));
 }
 
 void stop_walk_at(game::Entity& unit, std::uint16_t x, std::uint16_t y) {
@@ -121,7 +126,7 @@ void stop_walk_at(game::Entity& unit, std::uint16_t x, std::uint16_t y) {
 
 void save_settings_file(App& app) {
   app.capture_window_state();
-  app.screens.config.save(app.screens.config_path);
+  app.save_settings();
 }
 
 }  // namespace
@@ -375,14 +380,7 @@ void App::handle_map_entered(std::uint16_t x, std::uint16_t y, std::uint8_t dire
     preload_window(events::zone::kVendingBoard);
   }
   if (assets.archive && view.renderer) {
-    if (session.current_map) {
-      auto texture = preload_minimap(*this, *session.current_map);
-      if (!texture) {
-        zone_log()->warn("Minimap texture not found: {}",
-                         resources::ui::minimap::of(*session.current_map));
-      }
-      world.windows.minimap.set_map_texture(std::move(texture));
-    }
+    if (session.current_map) show_minimap(*this, *session.current_map);
   }
 
   if (account.selected_character) state.character.init_from_info(*account.selected_character);
@@ -410,9 +408,7 @@ void App::handle_map_changed(std::string_view map_name, std::uint16_t x, std::ui
     state.sprites.by_name.clear();
     state.sprites.by_look.clear();
     state.sprites.no_model.clear();
-    if (assets.archive && view.renderer) {
-      world.windows.minimap.set_map_texture(preload_minimap(*this, name));
-    }
+    if (assets.archive && view.renderer) show_minimap(*this, name);
     world.windows.minimap.on_map_changed();
     state.minimap_marks.clear();
     world.windows.world_map.on_map_changed();

@@ -1104,7 +1104,7 @@ std::uint8_t thrown_potion_image(std::optional<std::uint8_t> count) noexcept {
   return n >= 1 && n <= 8 ? n : kBerserkPotionImage;
 }
 
-bool makeblur_uses_afterimage(std::optional<std::uint8_t> count) noexcept { return count == 1; }
+bool makeblur_uses_afterimage(std::optional<std::uint8_t> count) noexcept { return count != 1; }
 
 float lockon_radius(std::optional<std::pair<float, float>> size) noexcept {
   if (!size) return 8.0F;

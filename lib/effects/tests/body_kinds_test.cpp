@@ -338,9 +338,10 @@ TEST(BodyBuffEffect, PresetsTintTrailAndSoundOnce) {
 }
 
 TEST(BodyBuffEffect, BlurCountPicksAfterimagesOrTheFlickeringTint) {
-  EXPECT_EQ(body_buff_params(EffectId::Makeblur, 1), &kMakeBlurAfterimage);
-  EXPECT_EQ(body_buff_params(EffectId::Makeblur, 2), &kMakeBlurTint);
-  EXPECT_EQ(body_buff_params(EffectId::Makeblur, std::nullopt), &kMakeBlurTint);
+  // Explosion Spirits asks with a count of 1, Overthrust with none.
+  EXPECT_EQ(body_buff_params(EffectId::Makeblur, 1), &kMakeBlurTint);
+  EXPECT_EQ(body_buff_params(EffectId::Makeblur, 2), &kMakeBlurAfterimage);
+  EXPECT_EQ(body_buff_params(EffectId::Makeblur, std::nullopt), &kMakeBlurAfterimage);
 
   BodyBuffEffect tint(kMakeBlurTint, std::nullopt);
   EXPECT_FALSE(tint.body_afterimage().has_value());

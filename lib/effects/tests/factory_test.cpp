@@ -195,9 +195,10 @@ TEST(EffectFactory, ArgumentRulesGiveEachArmItsValue) {
   EXPECT_EQ(factory::count_or_default(EffectId::Chookgi, 0), 0);
   EXPECT_EQ(factory::count_or_default(EffectId::Soulstrike, 0), 0);
   // The blur preset.
-  EXPECT_TRUE(factory::makeblur_uses_afterimage(1));
-  EXPECT_FALSE(factory::makeblur_uses_afterimage(2));
-  EXPECT_FALSE(factory::makeblur_uses_afterimage(std::nullopt));
+  EXPECT_FALSE(factory::makeblur_uses_afterimage(1));
+  EXPECT_TRUE(factory::makeblur_uses_afterimage(0));
+  EXPECT_TRUE(factory::makeblur_uses_afterimage(2));
+  EXPECT_TRUE(factory::makeblur_uses_afterimage(std::nullopt));
 }
 
 }  // namespace

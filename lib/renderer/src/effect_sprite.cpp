@@ -111,6 +111,7 @@ void collect_spr(const SprEmitter& e, const EffectSpriteEntry& entry,
   d.action = e.action;
   d.entry = &entry;
   d.on_top = e.on_top;
+  d.additive = e.additive;
   d.frame = e.loop ? index % count : std::min(index, count - 1);
   d.screen = projected->screen;
   d.depth = projected->depth;
@@ -386,6 +387,7 @@ std::vector<effect::SprSnapshot> effect::EffectHolder::collect_spr_emitters(
     snapshot.frame_delay = def.frame_ticks;
     snapshot.loop = def.looping ? 1 : 0;
     snapshot.on_top = 0;
+    snapshot.additive = def.additive ? 1 : 0;
     out.push_back(std::move(snapshot));
   }
   return out;
@@ -398,7 +400,7 @@ std::vector<SpriteEffectEmitter> sprite_effect_emitters(
   out.reserve(sprites.size() + bursts.size());
   for (const auto& s : sprites) {
     out.emplace_back(SprEmitter{s.loop != 0, s.on_top != 0, s.position, s.scale, s.frame_delay,
-                                s.elapsed, s.color, s.action, s.offset, s.sprite});
+                                s.elapsed, s.color, s.action, s.offset, s.sprite, s.additive != 0});
   }
   for (const auto& b : bursts) {
     out.emplace_back(BurstEmitter{b.shrink != 0,
@@ -496,7 +498,7 @@ void build_emitter_batches(std::span<const EmitterDraw> draws, std::vector<Sprit
         std::copy(std::begin(tinted.color), std::end(tinted.color), std::begin(v.color));
       }
       batch.texture = &d.entry->textures.bind_groups[quad->image];
-      batch.additive = false;
+      batch.additive = d.additive;
       batch.on_top = d.on_top;
     }
   }

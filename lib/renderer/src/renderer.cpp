@@ -278,6 +278,9 @@ bool Renderer::load_map(const formats::gnd::GndFile& gnd, const formats::rsw::Rs
   if (!ground::has_full_cell_list(gnd)) {
     renderer_log()->error("Refusing the map's ground: {} cells for a {} × {} ground",
                           gnd.cubes.size(), gnd.width, gnd.height);
+    // The player has left the last map: none of it may stand under the new
+    // map's units.
+    release_map();
     return false;
   }
   fog_ = fog;
@@ -356,6 +359,16 @@ void Renderer::unload_map() {
   animated_models_.reset();
   water_.reset();
   grid_selector_.reset();
+}
+
+void Renderer::release_map() {
+  unload_map();
+  skill_unit_models_.clear();
+  skinned_instances_.clear();
+  light_ = LightUniforms{};
+  upload_light();
+  globals_->update_point_lights({});
+  globals_->update_cell_light(std::nullopt, 1.0F, static_cast<float>(ground::kCellTexels));
 }
 
 void Renderer::rebuild_grid_selector(const formats::gat::GatFile& gat, std::int32_t ground_width,

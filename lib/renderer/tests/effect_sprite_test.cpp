@@ -203,6 +203,7 @@ TEST(SprSnapshots, AnchorByAttachmentWithTheHeightOffset) {
   def.frame_ticks = 2;
   def.y_offset = -20;
   def.looping = true;
+  def.additive = true;
   source->entries[EffectId::Torch] = entry::Spr{def, 10000};
   effect::EffectHolder holder(source, effect::BurstRng(1));
   effects::EffectQueue queue;
@@ -233,6 +234,7 @@ TEST(SprSnapshots, AnchorByAttachmentWithTheHeightOffset) {
   EXPECT_FLOAT_EQ(s.frame_delay, 2.0F);
   EXPECT_EQ(s.loop, 1);
   EXPECT_EQ(s.on_top, 0);
+  EXPECT_EQ(s.additive, 1);
 }
 
 // --- the frame's draws ---
@@ -281,6 +283,7 @@ TEST(SpriteEffectDraws, SprDrawCarriesTheEmitterAndItsProjection) {
   e.action = 9;
   e.offset = {4, -2};
   e.on_top = true;
+  e.additive = true;
   e.color = {0.5F, 1, 1, 0.25F};
   const std::vector<SpriteEffectEmitter> emitters{e};
   const auto draws = collected_draws(emitters, cache, test_camera(), kWidth, kHeight);
@@ -293,8 +296,12 @@ TEST(SpriteEffectDraws, SprDrawCarriesTheEmitterAndItsProjection) {
   EXPECT_EQ(d.offset, e.offset);
   EXPECT_EQ(d.color, e.color);
   EXPECT_TRUE(d.on_top);
-  EXPECT_FALSE(d.additive);
+  EXPECT_TRUE(d.additive);
   EXPECT_EQ(d.entry, cache.get(kPath));
+  const auto batches = batched(draws);
+  ASSERT_EQ(batches.size(), 1U);
+  EXPECT_TRUE(batches[0].additive);
+  EXPECT_TRUE(batches[0].on_top);
 }
 
 TEST(SpriteEffectDraws, BurstAlphaFadesAndTwinkles) {
@@ -690,11 +697,13 @@ TEST(DepthAnchoredProjection, DepthOfTheAnchorAndScaleOfThePoint) {
 
 // --- a real frame ---
 
-TEST(SpriteEffectFrame, EffectTexelTimesItsColourAtTheScaledLayerOffset) {
-  constexpr int kW = 320;
-  constexpr int kH = 240;
-  auto gl = GlWindow::open(kW, kH);
-  ASSERT_TRUE(gl.device);
+// The screen drawn with one sprite effect of a 4 × 4 texel (200, 100, 60),
+// the snapshot given, over the clear colour.
+std::vector<std::uint8_t> frame_with(const effect::SprSnapshot& snapshot,
+                                     const std::array<double, 4>& clear, int width, int height) {
+  auto gl = GlWindow::open(width, height);
+  EXPECT_TRUE(gl.device);
+  if (!gl.device) return {};
   const gpu::BindGroupLayout layout{"texture", {{0, gpu::BindingKind::Texture}}};
   std::vector<std::uint8_t> texels;
   for (int i = 0; i < 16; ++i) texels.insert(texels.end(), {200, 100, 60, 255});
@@ -703,22 +712,28 @@ TEST(SpriteEffectFrame, EffectTexelTimesItsColourAtTheScaledLayerOffset) {
   cache.insert(kPath, EffectSpriteEntry{sprite::upload_sprite_textures_filtered(
                                             std::span(&image, 1), 1, *gl.device, layout, false),
                                         frames_act(1, 20, -10)});
-
-  auto e = spr_at_target(0, 1, false);
-  e.scale = 2;
-  e.color = {0.5F, 1, 1, 1};
-  const std::vector<SpriteEffectEmitter> emitters{e};
-  const auto draws = collected_draws(emitters, cache, test_camera(), kW, kH);
+  const auto emitters = sprite_effect_emitters(std::span(&snapshot, 1), {});
+  const auto draws = collected_draws(emitters, cache, test_camera(), static_cast<float>(width),
+                                     static_cast<float>(height));
   const auto batches = batched(draws);
-  ASSERT_EQ(batches.size(), 1U);
-
-  SpriteRenderer renderer(*gl.device, gl.device->view_format(), layout, kW, kH);
+  EXPECT_EQ(batches.size(), 1U);
+  SpriteRenderer renderer(*gl.device, gl.device->view_format(), layout, width, height);
   {
     gpu::CommandEncoder encoder(*gl.device, "test");
-    renderer.render(encoder, gpu::View::surface(), std::nullopt,
-                    std::array<double, 4>{0.0, 0.0, 0.0, 1.0}, batches);
+    renderer.render(encoder, gpu::View::surface(), std::nullopt, clear, batches);
   }
-  const auto pixels = gl.device->read_pixels();
+  return gl.device->read_pixels();
+}
+
+TEST(SpriteEffectFrame, EffectTexelTimesItsColourAtTheScaledLayerOffset) {
+  constexpr int kW = 320;
+  constexpr int kH = 240;
+  effect::SprSnapshot snapshot;
+  snapshot.sprite = kPath;
+  snapshot.scale = 2;
+  snapshot.color = {0.5F, 1, 1, 1};
+  const auto pixels = frame_with(snapshot, {0.0, 0.0, 0.0, 1.0}, kW, kH);
+  ASSERT_FALSE(pixels.empty());
   // The layer's (20, −10) at 2 × 0.6076603 from the anchor (160, 120):
   // (184.3, 107.8), a 4.9-pixel square.
   const test_support::Rgba tinted{100, 100, 60, 255};
@@ -728,6 +743,32 @@ TEST(SpriteEffectFrame, EffectTexelTimesItsColourAtTheScaledLayerOffset) {
   // Neither the anchor nor the unscaled place of the layer.
   EXPECT_EQ(test_support::pixel_at(pixels, kW, 160, 120), black);
   EXPECT_EQ(test_support::pixel_at(pixels, kW, 180, 110), black);
+}
+
+TEST(SpriteEffectFrame, AnAdditiveSpriteAddsItsLightToADarkGround) {
+  constexpr int kW = 320;
+  constexpr int kH = 240;
+  // Ground (40, 40, 40); the texel tinted to (100, 100, 60) and half
+  // transparent in the colour: blended, 50 + 20 = 70 and 30 + 20 = 50;
+  // added, 50 + 40 = 90 and 30 + 40 = 70.
+  const std::array<double, 4> ground{40.0 / 255.0, 40.0 / 255.0, 40.0 / 255.0, 1.0};
+  struct Case {
+    bool additive;
+    test_support::Rgba expected;
+  };
+  for (const auto& c : {Case{false, {70, 70, 50, 255}}, Case{true, {90, 90, 70, 255}}}) {
+    SCOPED_TRACE(c.additive ? "additive" : "alpha-blended");
+    effect::SprSnapshot snapshot;
+    snapshot.sprite = kPath;
+    snapshot.scale = 2;
+    snapshot.color = {0.5F, 1, 1, 0.5F};
+    snapshot.additive = c.additive ? 1 : 0;
+    const auto pixels = frame_with(snapshot, ground, kW, kH);
+    ASSERT_FALSE(pixels.empty());
+    const auto seen = test_support::pixel_at(pixels, kW, 184, 107);
+    EXPECT_TRUE(test_support::colors_close(seen, c.expected, 2)) << seen;
+    EXPECT_EQ(test_support::pixel_at(pixels, kW, 160, 120), (test_support::Rgba{40, 40, 40, 255}));
+  }
 }
 
 }  // namespace

@@ -333,11 +333,15 @@ TEST_F(MapLoadTest, PointLightsAndCameraTarget) {
   EXPECT_EQ(renderer->camera().target.z, 20.0F);
 }
 
-TEST_F(MapLoadTest, ShortCellListIsRefusedAndThePreviousMapStays) {
-  const FogEntry fog{0.1F, 0.9F, {1, 0, 0}, 0};
-  ASSERT_TRUE(renderer->load_map(parse_test_gnd(flat_ground()), parse_test_rsw(lit_world()),
-                                 *archive, fog));
-  renderer->set_world_mode(WorldMode::Nothing);
+TEST_F(MapLoadTest, DamagedGroundAfterAGoodMapDrawsNoPartOfEither) {
+  ASSERT_TRUE(renderer->load_map(parse_test_gnd(flat_ground()),
+                                 parse_test_rsw(lit_world({0.8F, 0.5F, 0.3F})), *archive, {}));
+  draw();
+  const auto [cx, cy] = pixel_of(25, 0, 25);
+  const Rgba ground{kGroundColor[0], kGroundColor[1], kGroundColor[2], 255};
+  ASSERT_TRUE(pixel_is(renderer->device().read_pixels(), kWidth, kHeight, cx, cy, ground));
+  ASSERT_TRUE(renderer->global_uniforms().has_cell_light_picture());
+
   GndFile damaged;
   damaged.width = 8;
   damaged.height = 8;
@@ -347,12 +351,27 @@ TEST_F(MapLoadTest, ShortCellListIsRefusedAndThePreviousMapStays) {
   EXPECT_FALSE(
       renderer->load_map(damaged, parse_test_rsw(lit_world({0.9F, 0.9F, 0.9F})), *archive, {}));
   EXPECT_EQ(log.texts(spdlog::level::err).size(), 1u);
-  EXPECT_TRUE(renderer->fog().has_value());
-  EXPECT_EQ(renderer->camera().target.x, 20.0F);
+  EXPECT_FALSE(renderer->ground().has_value());
+  EXPECT_FALSE(renderer->static_models().has_value());
+  EXPECT_FALSE(renderer->animated_models().has_value());
+  EXPECT_FALSE(renderer->water().has_value());
+  EXPECT_FALSE(renderer->grid_selector().has_value());
+  // Neither the old map's light nor the refused one's.
   EXPECT_EQ(renderer->light().ambient_color[0], 0.3F);
-  EXPECT_EQ(renderer->world_mode(), WorldMode::Nothing);
-  ASSERT_TRUE(renderer->ground().has_value());
-  EXPECT_EQ(renderer->ground()->batches().size(), 2u);
+  EXPECT_EQ(uploaded_light().ambient_color[1], 0.3F);
+  EXPECT_FALSE(renderer->global_uniforms().has_cell_light_picture());
+  // The view stays where the player was.
+  EXPECT_EQ(renderer->camera().target.x, 20.0F);
+  EXPECT_EQ(renderer->world_mode(), WorldMode::Map);
+  draw();
+  EXPECT_TRUE(kelvanor::test_support::frame_is_uniform(renderer->device().read_pixels(), kWidth,
+                                                       kHeight, kClearColor));
+
+  // The next good map is drawn again.
+  ASSERT_TRUE(
+      renderer->load_map(parse_test_gnd(flat_ground()), parse_test_rsw(lit_world()), *archive, {}));
+  draw();
+  EXPECT_TRUE(pixel_is(renderer->device().read_pixels(), kWidth, kHeight, cx, cy, ground));
 }
 
 TEST_F(MapLoadTest, GroundWithoutFacesDrawsNothing) {

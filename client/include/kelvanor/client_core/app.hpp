@@ -542,7 +542,9 @@ struct App {
   // Copies the window layout, the in-game switches and the window size into
   // the settings, before they are saved.
   void capture_window_state();
-  // Captures the window layout into the settings and saves them.
+  // Writes the settings as they stand. Only the saves at window close, at
+  // the return to character select and at an allowed quit capture the
+  // window state first.
   void save_settings();
 
   // Stores a changed set of display preferences in the settings and pushes

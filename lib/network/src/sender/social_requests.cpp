@@ -70,18 +70,18 @@ RequestBytes build_whisper_packet(std::string_view receiver, std::string_view me
   return finish_request("build_whisper_packet", record, kOneIdVersion);
 }
 
-RequestBytes build_setting_whisper_pc_packet(std::string_view name, std::uint8_t type) {
+RequestBytes build_setting_whisper_pc_packet(std::string_view name, bool accept) {
   p::PacketCzSettingWhisperPc record;
   set_request_id(record, 0x00cf);
   record.name_ = to_char_array<24>(name);
-  record.atype = type;
+  record.atype = accept ? 1 : 0;
   return finish_request("build_setting_whisper_pc_packet", record, kOneIdVersion);
 }
 
-RequestBytes build_setting_whisper_state_packet(std::uint8_t type) {
+RequestBytes build_setting_whisper_state_packet(bool accept) {
   p::PacketCzSettingWhisperState record;
   set_request_id(record, 0x00d0);
-  record.atype = type;
+  record.atype = accept ? 1 : 0;
   return finish_request("build_setting_whisper_state_packet", record, kOneIdVersion);
 }
 

@@ -78,8 +78,8 @@ struct EffectArgs {
 inline constexpr std::uint8_t kBerserkPotionImage = 0;
 [[nodiscard]] std::uint8_t thrown_potion_image(std::optional<std::uint8_t> count) noexcept;
 
-// The blur preset: a count of exactly 1 asks for after-images, anything else
-// for the tint.
+// The blur preset: a count of exactly 1 asks for the flickering tint,
+// anything else (no count included) for the after-images.
 [[nodiscard]] bool makeblur_uses_afterimage(std::optional<std::uint8_t> count) noexcept;
 
 // Half the larger of width and height (a NaN side is passed over); 8 without

@@ -115,6 +115,7 @@ struct SprEmitter {
   std::uint64_t action = 0;
   std::array<std::int32_t, 2> offset{0, 0};
   std::string_view sprite;
+  bool additive = false;
 };
 
 // An emitter of one sprite burst; the path is borrowed from its snapshot.

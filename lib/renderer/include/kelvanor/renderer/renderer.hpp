@@ -125,7 +125,9 @@ class Renderer final : public TexturePreloader {
   // ground, cell-light picture, lightmap switch, models and water; releases
   // the skill-unit models and skinned instances; world mode 2. A ground
   // whose cell list is shorter than width × height is refused (logged,
-  // false) before anything changes.
+  // false): the previous map's ground, models, water, skill-unit models,
+  // skinned instances and lights are released with it, so that no map is
+  // drawn; fog, camera and world mode are left as they were.
   bool load_map(const formats::gnd::GndFile& gnd, const formats::rsw::RswFile& rsw,
                 const formats::GrfArchive& archive, const std::optional<formats::FogEntry>& fog);
   // Drops the map's ground, model and water renderers and the grid
@@ -244,6 +246,8 @@ class Renderer final : public TexturePreloader {
   void record_main_pass(const gpu::CommandEncoder& encoder, gpu::View color, gpu::View depth,
                         const std::array<double, 4>& clear_color);
   void upload_fog();
+  // Everything `load_map` builds, released; the light back to its default.
+  void release_map();
   // The light record, with the ambient raised while lightmaps are off.
   void upload_light() const;
 

@@ -218,6 +218,8 @@ struct SprSnapshot {
   float frame_delay = 1.0F;
   std::uint8_t loop = 0;
   std::uint8_t on_top = 0;
+  // The definition's blending: added to what lies behind, else alpha-blended.
+  std::uint8_t additive = 0;
 };
 
 // An effect-animation (STR) file as one frame sees it.
