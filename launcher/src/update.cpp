@@ -264,15 +264,17 @@ Result<void> update_file(Run& run, const ManagedFile& entry) {
   const auto wanted = ascii_lower(entry.sha256);
   const auto shown = shorten_middle(entry.path);
   // A link at a managed file is never verified through, nor downloaded for.
-  if (auto replaceable = check_replaceable(target); !replaceable) return replaceable;
-
-  std::error_code ec;
-  if (std::filesystem::is_regular_file(std::filesystem::symlink_status(target, ec))) {
+  const auto present = replaceable_file_at(target);
+  if (!present) return fail(present.error());
+  if (*present) {
     // An existing file that cannot be read is not replaced.
     auto digest = sha256_file(target);
     if (!digest) return fail(std::move(digest.error()));
     if (*digest == wanted) {
-      send_status(run.sender, fmt::format("Verificado: {}", shown));
+      const auto verified = fmt::format("Verificado: {}", shown);
+      send_status(run.sender, verified);
+      log_info(escape_controls(verified));
+      remove_old_backup(run.ops, backup);
       return {};
     }
   }
@@ -284,6 +286,7 @@ Result<void> update_file(Run& run, const ManagedFile& entry) {
       !made) {
     return made;
   }
+  std::error_code ec;
   std::filesystem::create_directories(target.parent_path(), ec);
   if (ec) return fail(Error::from_os(ec, target.parent_path()));
   // A rename cannot carry a file to another disk (a folder linked there):

@@ -251,10 +251,15 @@ TEST(LauncherProgram, UpdatesWhenToldToRetryAndStartsTheClient) {
       std::error_code(ENAMETOOLONG, std::system_category()).message() + "\n";
   EXPECT_NE(read_text(log).find(failure), std::string::npos) << read_text(log);
 
-  // The next run waits for its manifest, holding the folder.
+  // The next run waits for its manifest, holding the folder. One of its
+  // files is current already, beside the backup an earlier version left.
+  const std::string notes = "notes";
+  write_text(game / "data/notes.txt", notes);
+  write_text(game / "data/notes.merovance-backup", "older notes");
   auto manifest = sample_manifest();
   manifest.launch = "bin/client.sh";
   manifest.files = {
+      {"data/notes.txt", server->url("/files/notes"), notes.size(), sha256_hex(notes)},
       {"bin/client.sh", server->url("/files/client"), client.size(), sha256_hex(client)}};
   auto held = respond(manifest_json(manifest));
   held.hold = true;
@@ -289,6 +294,9 @@ TEST(LauncherProgram, UpdatesWhenToldToRetryAndStartsTheClient) {
   ASSERT_TRUE(play_first(shown)) << "no \"Jogar\"\n" << read_text(log);
   EXPECT_EQ(read_text(game / ".merovance-version"), "1.2\n");
   EXPECT_EQ(read_text(game / "bin/client.sh"), client);
+  EXPECT_NE(read_text(log).find("Verificado: data/notes.txt\n"), std::string::npos)
+      << read_text(log);
+  EXPECT_FALSE(fs::exists(game / "data/notes.merovance-backup"));
 
   // A double click starts one client, from its own folder.
   const auto starts = game / "bin/starts.txt";

@@ -44,7 +44,9 @@ inline constexpr const char* kSettingsFile = "config.json";
 // move a file between disks.
 [[nodiscard]] std::filesystem::path part_file_path(const std::filesystem::path& staging,
                                                    const std::filesystem::path& relative);
-// The backup of a target: its extension replaced by "merovance-backup".
+// Where earlier versions kept the old file of a target while they replaced
+// it: its extension replaced by "merovance-backup". Nothing is written there
+// now; what a stopped run left is removed once the target is current.
 [[nodiscard]] std::filesystem::path backup_path(const std::filesystem::path& target);
 
 // The SHA-256 of a file's bytes as 64 lower-case hexadecimal digits, read in
@@ -62,6 +64,8 @@ inline constexpr const char* kSettingsFile = "config.json";
 // unified, letter case ignored: "arquivo listado duas vezes com SHA-256
 // diferentes: {path}" or "… {path} e {other path}"). A managed file that is
 // a link, a folder or a device is refused before anything is fetched for it.
+// A file already current is reported, in the status and in the log, as
+// "Verificado: {path}".
 // The launcher's own names (part files, the settings part file, the version
 // marker, the staging folder and its folders) are never written through a
 // link planted there: the link is removed and the launcher's own file or
