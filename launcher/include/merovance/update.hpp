@@ -50,8 +50,12 @@ inline constexpr const char* kSettingsFile = "config.json";
 [[nodiscard]] std::filesystem::path backup_path(const std::filesystem::path& target);
 
 // The SHA-256 of a file's bytes as 64 lower-case hexadecimal digits, read in
-// 256 KiB blocks; the operating system's error on opening or reading.
+// 256 KiB blocks; the operating system's error on opening or reading. A link
+// at `path` is not followed (an error).
 [[nodiscard]] Result<std::string> sha256_file(const std::filesystem::path& path);
+// The same of the bytes of the open file `fd`, from its offset to its end;
+// the error of a read is the system's text alone, the caller names the file.
+[[nodiscard]] Result<std::string> sha256_descriptor(int fd);
 
 // One run, reported through `sender`; sends `UiMessage::Finished` on success.
 // The run holds a lock on the staging folder: a second launcher on the same
