@@ -64,6 +64,12 @@ bool shows_error_text(const Capture& capture, int bottom) {
   return false;
 }
 
+// Whether the error region scrolls: its scroll bar's background, darker
+// than the panel, which nothing else draws.
+bool scrolls(const Capture& capture) {
+  return capture.any_in(0, 0, capture.width, capture.height, Rgba{8, 11, 12, 255}, 1);
+}
+
 // The filled part of the progress bar: the longest run of the bar's fill
 // colour in any row.
 int bar_fill(const Capture& capture) {
@@ -504,7 +510,8 @@ TEST_F(LauncherWindowTest, ADoubleClickStartsOneClient) {
 // "Jogar" starts only the client the run verified: one replaced after the
 // run, by other bytes or by a link, is refused with the reason, and
 // nothing is started; one swapped for another program while "Jogar" checks
-// it starts as verified.
+// it starts as verified. At the smallest window the reason shows whole,
+// without scrolling.
 TEST_F(LauncherWindowTest, PlayStartsOnlyTheVerifiedClient) {
   const merovance::testing::TempDir outside;
   const auto ran = outside / "ran.txt";
@@ -535,7 +542,8 @@ TEST_F(LauncherWindowTest, PlayStartsOnlyTheVerifiedClient) {
        "o cliente é um link simbólico"},
       {"another program swapped in after the check", nullptr, ""},
   };
-  // Large enough that the check takes a while: the swap lands inside it.
+  // Large enough that the check takes a while: the swap lands inside it. At
+  // a path long enough that the reason takes two lines.
   const std::string launch = "bin/linux-x86_64/release/kelvanor-client";
   const auto folder = game() / "bin/linux-x86_64/release";
   publish_with_client(
@@ -545,6 +553,7 @@ TEST_F(LauncherWindowTest, PlayStartsOnlyTheVerifiedClient) {
     SCOPED_TRACE(c.name);
     fs::remove_all(game() / "bin");
     start();
+    x_->resize(520, 340);
     run_until_idle();
     ASSERT_TRUE(app_->client_path.has_value()) << app_->error.value_or("");
     const auto ready = buttons(1);
@@ -569,11 +578,30 @@ TEST_F(LauncherWindowTest, PlayStartsOnlyTheVerifiedClient) {
     }
     ASSERT_TRUE(frames_until([&] { return app_->error.has_value(); })) << "refused";
     EXPECT_EQ(*app_->error, "Não foi possível abrir o jogo: " + c.reason + ": " + launch);
-    frames_for(500ms);
+    const auto both = buttons(2);
+    ASSERT_EQ(both.size(), 2U);
+    const auto shown = shown_now();
+    EXPECT_LT(both[0].bottom(), shown.height) << "\"Jogar\" inside the window";
+    EXPECT_TRUE(shows_error_text(shown, both[0].y)) << shown.save();
+    EXPECT_FALSE(scrolls(shown)) << "the reason needs no scrolling: " << shown.save();
     EXPECT_FALSE(fs::exists(ran));
     EXPECT_FALSE(fs::exists(folder / "started.txt"));
     app_.reset();
   }
+}
+
+// A run that finds every file current ends with the bar full, as one that
+// downloaded them does.
+TEST_F(LauncherWindowTest, ARunWithEveryFileCurrentEndsWithTheBarFull) {
+  const std::string program = "#!/bin/sh\n";
+  write_text(game() / "bin/client.sh", program);
+  publish_with_client(program, false);
+  start();
+  run_until_idle();
+  ASSERT_TRUE(app_->client_path.has_value()) << app_->error.value_or("");
+  EXPECT_EQ(app_->total, 0U) << "nothing was downloaded";
+  const auto shown = shown_when([](const Capture& c) { return find_buttons(c).size() == 1; });
+  EXPECT_GE(bar_fill(shown), shown.width - 2 * 8 - 2) << shown.save();
 }
 
 // A slow but live transfer shows that it moves: the bar fills as the bytes
