@@ -38,37 +38,13 @@ using merovance::testing::find_buttons;
 using merovance::testing::focus_drawn;
 using merovance::testing::Rect;
 using merovance::testing::sample_manifest;
+using merovance::testing::scrolls;
+using merovance::testing::shows_error_text;
 using merovance::testing::write_text;
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
 constexpr Rgba kPanel{11, 17, 20, 255};
-
-// Whether glyphs of the error's colour, rgb(255, 145, 135), stand in the
-// rows above `bottom`: pixels of that colour over the panel, at least
-// two-thirds covered (small glyphs rarely cover a pixel whole).
-bool shows_error_text(const Capture& capture, int bottom) {
-  for (int y = 0; y < std::min(bottom, capture.height); ++y) {
-    for (int x = 0; x < capture.width; ++x) {
-      const Rgba p = capture.at(x, y);
-      const double cover = (p.r - kPanel.r) / (255.0 - kPanel.r);
-      if (cover < 0.66) continue;
-      const auto mixed = [&](int panel, int text) {
-        return static_cast<int>(panel + cover * (text - panel) + 0.5);
-      };
-      if (std::abs(p.g - mixed(kPanel.g, 145)) <= 3 && std::abs(p.b - mixed(kPanel.b, 135)) <= 3) {
-        return true;
-      }
-    }
-  }
-  return false;
-}
-
-// Whether the error region scrolls: its scroll bar's background, darker
-// than the panel, which nothing else draws.
-bool scrolls(const Capture& capture) {
-  return capture.any_in(0, 0, capture.width, capture.height, Rgba{8, 11, 12, 255}, 1);
-}
 
 // The filled part of the progress bar: the longest run of the bar's fill
 // colour in any row.
