@@ -45,6 +45,11 @@ Result<ClientFile> link_kind(const std::filesystem::path& folder,
 
 Result<ClientProgram> ClientProgram::open(const std::filesystem::path& folder,
                                           const std::filesystem::path& program) {
+  const auto link = [&]() -> Result<ClientProgram> {
+    return client_start::link_kind(folder, program).map([](ClientFile kind) {
+      return ClientProgram(kind, -1);
+    });
+  };
   // The name is looked at before it is opened, so that opening has no
   // effect of its own (a device, a pipe with no writer).
   struct stat info {};
@@ -52,21 +57,13 @@ Result<ClientProgram> ClientProgram::open(const std::filesystem::path& folder,
     if (errno == ENOENT || errno == ENOTDIR) return ClientProgram(ClientFile::kMissing, -1);
     return fail(Error::from_errno(errno));
   }
-  if (S_ISLNK(info.st_mode)) {
-    return client_start::link_kind(folder, program).map([](ClientFile kind) {
-      return ClientProgram(kind, -1);
-    });
-  }
+  if (S_ISLNK(info.st_mode)) return link();
   if (!S_ISREG(info.st_mode)) return ClientProgram(ClientFile::kMissing, -1);
 
   // From here on the open file decides, whatever stands at the name.
   const int fd = ::open(program.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
   if (fd < 0) {
-    if (errno == ELOOP) {
-      return client_start::link_kind(folder, program).map([](ClientFile kind) {
-        return ClientProgram(kind, -1);
-      });
-    }
+    if (errno == ELOOP) return link();  // put there since its status was taken
     if (errno == ENOENT || errno == ENOTDIR) return ClientProgram(ClientFile::kMissing, -1);
     return fail(Error::from_errno(errno));
   }

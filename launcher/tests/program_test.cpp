@@ -333,6 +333,9 @@ TEST(LauncherProgram, UpdatesWhenToldToRetryAndStartsTheClient) {
   write_text(game / "bin/client.sh", client + "# changed\n");
   shown = buttons_when(window, play_first, 30s);
   ASSERT_TRUE(play_first(shown)) << read_text(log);
+  // Past the half second after a start in which "Jogar" does nothing (the
+  // second click of a double click).
+  std::this_thread::sleep_for(500ms);
   click(window, shown[0]);
   const std::string refused =
       "Não foi possível abrir o jogo: o cliente foi alterado depois da verificação: "
