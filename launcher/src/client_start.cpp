@@ -5,117 +5,188 @@
 #include <fmt/format.h>
 
 #include <fcntl.h>
-#include <spawn.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <string>
+#include <utility>
 
 extern char** environ;
 
 namespace merovance {
 namespace client_start {
 
-Result<void> make_executable(const std::filesystem::path& program) {
-  struct stat info {};
-  if (::stat(program.c_str(), &info) != 0) return fail(Error::from_errno(errno, program));
-  mode_t mode = info.st_mode & 07777;
-  if ((mode & S_IRUSR) != 0) mode |= S_IXUSR;
-  if ((mode & S_IRGRP) != 0) mode |= S_IXGRP;
-  if ((mode & S_IROTH) != 0) mode |= S_IXOTH;
-  if (mode != (info.st_mode & 07777) && ::chmod(program.c_str(), mode) != 0) {
-    return fail(Error::from_errno(errno, program));
-  }
-  return {};
-}
-
 // Whether `path`, with symbolic links resolved, lies inside `folder`.
 Result<bool> resolves_inside(const std::filesystem::path& folder,
                              const std::filesystem::path& path) {
   std::error_code ec;
   const auto resolved_folder = std::filesystem::weakly_canonical(folder, ec);
-  if (ec) return fail(Error::from_os(ec, folder));
+  if (ec) return fail(Error::from_os(ec));
   const auto resolved = std::filesystem::weakly_canonical(path, ec);
-  if (ec) return fail(Error::from_os(ec, path));
+  if (ec) return fail(Error::from_os(ec));
   const auto [folder_end, path_at] = std::mismatch(resolved_folder.begin(), resolved_folder.end(),
                                                    resolved.begin(), resolved.end());
   return folder_end == resolved_folder.end() && path_at != resolved.end();
 }
 
+// What a link at the client's name is: where it leads decides.
+Result<ClientFile> link_kind(const std::filesystem::path& folder,
+                             const std::filesystem::path& program) {
+  const auto inside = resolves_inside(folder, program);
+  if (!inside) return fail(inside.error());
+  return *inside ? ClientFile::kLink : ClientFile::kOutside;
+}
+
 }  // namespace client_start
 
-Result<ClientFile> inspect_client(const std::filesystem::path& folder,
-                                  const std::filesystem::path& program) {
-  auto inside = client_start::resolves_inside(folder, program);
-  if (!inside) return fail(std::move(inside.error()));
-  if (!*inside) return ClientFile::kOutside;
+Result<ClientProgram> ClientProgram::open(const std::filesystem::path& folder,
+                                          const std::filesystem::path& program) {
+  const auto link = [&]() -> Result<ClientProgram> {
+    return client_start::link_kind(folder, program).map([](ClientFile kind) {
+      return ClientProgram(kind, -1);
+    });
+  };
+  // The name is looked at before it is opened, so that opening has no
+  // effect of its own (a device, a pipe with no writer).
   struct stat info {};
   if (::lstat(program.c_str(), &info) != 0) {
-    if (errno == ENOENT || errno == ENOTDIR) return ClientFile::kMissing;
-    return fail(Error::from_errno(errno, program));
+    if (errno == ENOENT || errno == ENOTDIR) return ClientProgram(ClientFile::kMissing, -1);
+    return fail(Error::from_errno(errno));
   }
-  if (S_ISLNK(info.st_mode)) return ClientFile::kLink;
-  return S_ISREG(info.st_mode) ? ClientFile::kProgram : ClientFile::kMissing;
+  if (S_ISLNK(info.st_mode)) return link();
+  if (!S_ISREG(info.st_mode)) return ClientProgram(ClientFile::kMissing, -1);
+
+  // From here on the open file decides, whatever stands at the name.
+  const int fd = ::open(program.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+  if (fd < 0) {
+    if (errno == ELOOP) return link();  // put there since its status was taken
+    if (errno == ENOENT || errno == ENOTDIR) return ClientProgram(ClientFile::kMissing, -1);
+    return fail(Error::from_errno(errno));
+  }
+  ClientProgram opened(ClientFile::kProgram, fd);
+  if (::fstat(fd, &info) != 0) return fail(Error::from_errno(errno));
+  if (!S_ISREG(info.st_mode)) return ClientProgram(ClientFile::kMissing, -1);
+  // Where the open file lies, whatever folder a link on the way led to.
+  std::error_code ec;
+  const auto opened_at = std::filesystem::read_symlink(fmt::format("/proc/self/fd/{}", fd), ec);
+  if (ec) return fail(Error::from_os(ec));
+  const auto inside = client_start::resolves_inside(folder, opened_at);
+  if (!inside) return fail(inside.error());
+  if (!*inside) return ClientProgram(ClientFile::kOutside, -1);
+  return opened;
+}
+
+ClientProgram::ClientProgram(ClientProgram&& other) noexcept
+    : kind_(other.kind_), fd_(std::exchange(other.fd_, -1)) {}
+
+ClientProgram::~ClientProgram() {
+  if (fd_ >= 0) ::close(fd_);
+}
+
+Result<std::string> ClientProgram::sha256() {
+  if (::lseek(fd_, 0, SEEK_SET) != 0) return fail(Error::from_errno(errno));
+  return sha256_descriptor(fd_);
+}
+
+Result<void> ClientProgram::make_executable() {
+  struct stat info {};
+  if (::fstat(fd_, &info) != 0) return fail(Error::from_errno(errno));
+  mode_t mode = info.st_mode & 07777;
+  if ((mode & S_IRUSR) != 0) mode |= S_IXUSR;
+  if ((mode & S_IRGRP) != 0) mode |= S_IXGRP;
+  if ((mode & S_IROTH) != 0) mode |= S_IXOTH;
+  if (mode != (info.st_mode & 07777) && ::fchmod(fd_, mode) != 0) {
+    return fail(Error::from_errno(errno));
+  }
+  return {};
+}
+
+Result<void> ClientProgram::start(const std::filesystem::path& given) const {
+  // The child changes folder before it starts the program: its name is
+  // given whole.
+  std::error_code ec;
+  const auto program = std::filesystem::absolute(given, ec);
+  if (ec) return fail(Error::from_os(ec));
+  const auto folder =
+      program.has_parent_path() ? program.parent_path() : std::filesystem::path(".");
+  // Everything the child uses is made before the fork: between fork and exec
+  // it only makes system calls, as a child of a process with threads must.
+  std::string argument0 = program.string();
+  char* arguments[] = {argument0.data(), nullptr};
+  char** const environment = environ;
+  const int fd = fd_;
+  // The child writes its errno here when it cannot start the program; the
+  // pipe closes without a word when it can.
+  int report[2];
+  if (::pipe2(report, O_CLOEXEC) != 0) return fail(Error::from_errno(errno));
+  const pid_t child = ::fork();
+  if (child == 0) {
+    struct sigaction defaults {};
+    defaults.sa_handler = SIG_DFL;
+    ::sigaction(SIGCHLD, &defaults, nullptr);
+    int error = 0;
+    if (::chdir(folder.c_str()) != 0) {
+      error = errno;
+    } else {
+      ::fexecve(fd, arguments, environment);
+      // The interpreter of a script opens it as /dev/fd/N, which a file
+      // closed on exec no longer names: the script keeps it open then.
+      if (errno == ENOENT && ::fcntl(fd, F_SETFD, 0) == 0) ::fexecve(fd, arguments, environment);
+      error = errno;
+    }
+    (void)!::write(report[1], &error, sizeof error);
+    ::_exit(127);
+  }
+  const int fork_error = errno;
+  ::close(report[1]);
+  if (child < 0) {
+    ::close(report[0]);
+    return fail(Error::from_errno(fork_error));
+  }
+  int error = 0;
+  ssize_t got = 0;
+  do {
+    got = ::read(report[0], &error, sizeof error);
+  } while (got < 0 && errno == EINTR);
+  ::close(report[0]);
+  if (got != static_cast<ssize_t>(sizeof error)) return {};
+  // The child that failed has ended or is about to; with SIGCHLD ignored the
+  // system reaps it, and the wait returns once it is gone.
+  (void)::waitpid(child, nullptr, 0);
+  return fail(Error::from_errno(error));
 }
 
 Result<void> start_verified_client(const std::filesystem::path& folder,
                                    const std::filesystem::path& program,
                                    const std::string& sha256) {
-  const auto found = inspect_client(folder, program);
-  if (!found) return fail(found.error());
-  const auto shown = shorten_middle(program.string());
-  switch (*found) {
+  const auto file = shorten_middle(program.lexically_relative(folder).generic_string());
+  const auto refused = [&](std::string_view reason) {
+    return fail(fmt::format("{}: {}", reason, file));
+  };
+  const auto failed = [&](const Error& error) { return refused(to_string(error)); };
+  auto opened = ClientProgram::open(folder, program);
+  if (!opened) return failed(opened.error());
+  switch (opened->kind()) {
     case ClientFile::kOutside:
-      return fail(fmt::format("o cliente está fora da pasta do jogo: {}", shown));
+      return refused("o cliente está fora da pasta do jogo");
     case ClientFile::kLink:
-      return fail(fmt::format("o cliente é um link simbólico: {}", shown));
+      return refused("o cliente é um link simbólico");
     case ClientFile::kMissing:
-      return fail(fmt::format("cliente não encontrado: {}", shown));
+      return refused("cliente não encontrado");
     case ClientFile::kProgram:
       break;
   }
   // The client is read once more; next to what starting it costs, that is
   // little (1.6 GB/s here).
-  auto digest = sha256_file(program);
-  if (!digest) return fail(std::move(digest.error()));
-  if (*digest != sha256) {
-    return fail(fmt::format("o cliente foi alterado depois da verificação: {}", shown));
-  }
-  return start_client(program);
-}
-
-Result<void> start_client(const std::filesystem::path& given) {
-  // The child changes folder before it starts the program: a relative path
-  // would then name another file.
-  std::error_code ec;
-  const auto program = std::filesystem::absolute(given, ec);
-  if (ec) return fail(Error::from_os(ec, given));
-  if (auto ready = client_start::make_executable(program); !ready) return ready;
-  const auto folder =
-      program.has_parent_path() ? program.parent_path() : std::filesystem::path(".");
-
-  posix_spawn_file_actions_t actions;
-  posix_spawnattr_t attributes;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawnattr_init(&attributes);
-  int result = posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
-  sigset_t defaults;
-  sigemptyset(&defaults);
-  sigaddset(&defaults, SIGCHLD);
-  if (result == 0) result = posix_spawnattr_setsigdefault(&attributes, &defaults);
-  if (result == 0) result = posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
-  if (result == 0) {
-    std::string argument0 = program.string();
-    char* arguments[] = {argument0.data(), nullptr};
-    pid_t child = 0;
-    result = posix_spawn(&child, program.c_str(), &actions, &attributes, arguments, environ);
-  }
-  posix_spawnattr_destroy(&attributes);
-  posix_spawn_file_actions_destroy(&actions);
-  if (result != 0) return fail(Error::from_errno(result, program));
+  const auto digest = opened->sha256();
+  if (!digest) return failed(digest.error());
+  if (*digest != sha256) return refused("o cliente foi alterado depois da verificação");
+  if (auto ready = opened->make_executable(); !ready) return failed(ready.error());
+  if (auto started = opened->start(program); !started) return failed(started.error());
   return {};
 }
 

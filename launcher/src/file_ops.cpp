@@ -1,23 +1,15 @@
 #include <merovance/file_ops.hpp>
 
+#include <merovance/log.hpp>
+
 #include <fmt/format.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 
 namespace merovance {
-namespace file_ops {
-
-// Link failures that mean the file system cannot give a file a second name,
-// rather than that something went wrong.
-bool links_impossible(const std::error_code& ec) {
-  return ec == std::errc::operation_not_permitted || ec == std::errc::cross_device_link ||
-         ec == std::errc::too_many_links || ec == std::errc::operation_not_supported ||
-         ec == std::errc::function_not_supported;
-}
-
-}  // namespace file_ops
 
 std::error_code FileOps::rename(const std::filesystem::path& from,
                                 const std::filesystem::path& to) {
@@ -27,20 +19,9 @@ std::error_code FileOps::rename(const std::filesystem::path& from,
 }
 
 std::error_code FileOps::remove(const std::filesystem::path& path) {
-  std::error_code ec;
-  std::filesystem::remove(path, ec);
-  return ec;
-}
-
-std::error_code FileOps::link(const std::filesystem::path& from, const std::filesystem::path& to) {
-  if (::link(from.c_str(), to.c_str()) != 0) return {errno, std::system_category()};
+  // unlink, not remove: an empty folder at the name stays too.
+  if (::unlink(path.c_str()) != 0) return {errno, std::system_category()};
   return {};
-}
-
-std::error_code FileOps::copy(const std::filesystem::path& from, const std::filesystem::path& to) {
-  std::error_code ec;
-  std::filesystem::copy_file(from, to, std::filesystem::copy_options::none, ec);
-  return ec;
 }
 
 FileOps& real_file_ops() {
@@ -48,46 +29,27 @@ FileOps& real_file_ops() {
   return ops;
 }
 
-Result<void> check_replaceable(const std::filesystem::path& target) {
-  std::error_code ec;
-  // Only a file is replaced: a folder, a link or a device in its place
-  // holds or names something else.
-  const auto status = std::filesystem::symlink_status(target, ec);
-  if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status)) {
-    return fail(
-        fmt::format("o destino não é um arquivo comum: {}", shorten_middle(target.string())));
-  }
-  return {};
+Result<bool> replaceable_file_at(const std::filesystem::path& target) {
+  struct stat info {};
+  if (::lstat(target.c_str(), &info) != 0) return false;
+  if (S_ISREG(info.st_mode)) return true;
+  return fail(fmt::format("o destino não é um arquivo comum: {}", shorten_middle(target.string())));
 }
 
 Result<void> activate(FileOps& ops, const std::filesystem::path& part,
                       const std::filesystem::path& target, const std::filesystem::path& backup,
                       const std::string& failure_context) {
-  if (auto replaceable = check_replaceable(target); !replaceable) return replaceable;
-  std::error_code ec;
-  // A folder in the backup's place holds someone's files (an older version
-  // moved whole folders aside): it is never deleted, and nothing is moved
-  // while it is there.
-  if (std::filesystem::is_directory(std::filesystem::symlink_status(backup, ec))) {
-    return fail(fmt::format("uma cópia de segurança anterior é uma pasta: {}",
-                            shorten_middle(backup.string())));
+  if (const auto placed = ops.rename(part, target)) {
+    return fail(Error::from_os(placed, target).context(failure_context));
   }
-  const bool had_target = std::filesystem::exists(std::filesystem::symlink_status(target, ec));
-  (void)ops.remove(backup);
-  if (had_target) {
-    auto kept = ops.link(target, backup);
-    if (kept && file_ops::links_impossible(kept)) kept = ops.copy(target, backup);
-    if (kept) {
-      (void)ops.remove(backup);  // what a copy wrote before it failed
-      return fail(Error::from_os(kept, backup));
-    }
-  }
-  // One rename replaces the old file with the new one: at no moment is the
-  // target missing, whenever the program is stopped.
-  const auto placed = ops.rename(part, target);
-  (void)ops.remove(backup);
-  if (placed) return fail(Error::from_os(placed, target).context(failure_context));
+  remove_old_backup(ops, backup);
   return {};
+}
+
+void remove_old_backup(FileOps& ops, const std::filesystem::path& backup) {
+  if (ops.remove(backup)) return;
+  log_info(
+      fmt::format("removed an old backup: {}", escape_controls(shorten_middle(backup.string()))));
 }
 
 std::filesystem::path with_extension(std::filesystem::path path, const std::string& extension) {

@@ -113,7 +113,7 @@ Result<void> update_connection_config(const std::filesystem::path& settings_path
     if (!had_settings) return fail(Error::from_os(moved, settings_path));
     return fail(Error::from_os(moved, settings_path).context("falha ativando configuração"));
   }
-  if (have_backup) (void)ops.remove(backup);
+  if (have_backup) remove_old_backup(ops, backup);
   return {};
 }
 

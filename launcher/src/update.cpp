@@ -264,15 +264,17 @@ Result<void> update_file(Run& run, const ManagedFile& entry) {
   const auto wanted = ascii_lower(entry.sha256);
   const auto shown = shorten_middle(entry.path);
   // A link at a managed file is never verified through, nor downloaded for.
-  if (auto replaceable = check_replaceable(target); !replaceable) return replaceable;
-
-  std::error_code ec;
-  if (std::filesystem::is_regular_file(std::filesystem::symlink_status(target, ec))) {
+  const auto present = replaceable_file_at(target);
+  if (!present) return fail(present.error());
+  if (*present) {
     // An existing file that cannot be read is not replaced.
     auto digest = sha256_file(target);
     if (!digest) return fail(std::move(digest.error()));
     if (*digest == wanted) {
-      send_status(run.sender, fmt::format("Verificado: {}", shown));
+      const auto verified = fmt::format("Verificado: {}", shown);
+      send_status(run.sender, verified);
+      log_info(escape_controls(verified));
+      remove_old_backup(run.ops, backup);
       return {};
     }
   }
@@ -284,6 +286,7 @@ Result<void> update_file(Run& run, const ManagedFile& entry) {
       !made) {
     return made;
   }
+  std::error_code ec;
   std::filesystem::create_directories(target.parent_path(), ec);
   if (ec) return fail(Error::from_os(ec, target.parent_path()));
   // A rename cannot carry a file to another disk (a folder linked there):
@@ -402,10 +405,10 @@ Result<UiMessage::Finished> verified_client(const std::filesystem::path& folder,
   auto relative = safe_relative_path(manifest.launch);
   if (!relative) return fail(std::move(relative.error()));
   const auto client = folder / *relative;
-  const auto found = inspect_client(folder, client);
-  if (!found) return fail(found.error());
   const auto shown = shorten_middle(client.string());
-  switch (*found) {
+  auto opened = ClientProgram::open(folder, client);
+  if (!opened) return fail(std::move(opened.error()).context(shown));
+  switch (opened->kind()) {
     case ClientFile::kOutside:
       // The program started later must be one of the game's own files.
       return fail(fmt::format("caminho inseguro: {}", shorten_middle(manifest.launch)));
@@ -416,8 +419,8 @@ Result<UiMessage::Finished> verified_client(const std::filesystem::path& folder,
     case ClientFile::kProgram:
       break;
   }
-  auto digest = sha256_file(client);
-  if (!digest) return fail(std::move(digest.error()));
+  auto digest = opened->sha256();
+  if (!digest) return fail(std::move(digest.error()).context(shown));
   return UiMessage::Finished{manifest.version, client, folder, std::move(*digest)};
 }
 
@@ -475,25 +478,29 @@ std::filesystem::path backup_path(const std::filesystem::path& target) {
 }
 
 Result<std::string> sha256_file(const std::filesystem::path& path) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  // A link planted at the name since its status was taken is not read
+  // through.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
   if (fd < 0) return fail(Error::from_errno(errno, path));
+  auto digest = sha256_descriptor(fd);
+  ::close(fd);
+  return digest.map_error(with_context(shorten_middle(path.string())));
+}
+
+Result<std::string> sha256_descriptor(int fd) {
   const std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)> ctx(EVP_MD_CTX_new(),
                                                                     &EVP_MD_CTX_free);
   std::vector<std::uint8_t> block(kBlockSize);
   bool ok = ctx && EVP_DigestInit_ex(ctx.get(), EVP_sha256(), nullptr) == 1;
-  int read_error = 0;
   while (ok) {
     const auto got = ::read(fd, block.data(), block.size());
     if (got < 0) {
       if (errno == EINTR) continue;
-      read_error = errno;
-      break;
+      return fail(Error::from_errno(errno));
     }
     if (got == 0) break;
     ok = EVP_DigestUpdate(ctx.get(), block.data(), static_cast<std::size_t>(got)) == 1;
   }
-  ::close(fd);
-  if (read_error != 0) return fail(Error::from_errno(read_error, path));
   unsigned char digest[EVP_MAX_MD_SIZE];
   unsigned int length = 0;
   if (!ok || EVP_DigestFinal_ex(ctx.get(), digest, &length) != 1) {

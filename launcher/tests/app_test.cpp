@@ -96,8 +96,7 @@ TEST(LauncherApp, RetryAfterAFailedStartKeepsTheVersionAndResetsTheCounts) {
   t.app.apply_messages();
   t.app.play();  // no such program
   ASSERT_TRUE(t.app.error.has_value());
-  EXPECT_EQ(*t.app.error,
-            "Não foi possível abrir o jogo: cliente não encontrado: /nowhere/kelvanor-client");
+  EXPECT_EQ(*t.app.error, "Não foi possível abrir o jogo: cliente não encontrado: kelvanor-client");
   EXPECT_EQ(t.app.status, "Tudo pronto para jogar.") << "the status stays";
   EXPECT_TRUE(t.app.client_path.has_value());
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdlib>
 #include <utility>
 
 namespace merovance::testing {
@@ -17,6 +18,11 @@ constexpr Rgba kButtonHovered{57, 92, 70, 255};
 
 // The toolkit's colour for the keyboard's focus.
 constexpr Rgba kFocus{66, 150, 250, 255};
+
+constexpr Rgba kPanel{11, 17, 20, 255};
+// The error region's scroll bar background over the panel: darker than the
+// panel, which nothing else draws.
+constexpr Rgba kScrollBar{8, 11, 12, 255};
 
 bool is_button(Rgba pixel) {
   return colors_close(pixel, kButton) || colors_close(pixel, kButtonHovered);
@@ -70,6 +76,29 @@ std::vector<Rect> find_buttons(const Capture& capture) {
 bool focus_drawn(const Capture& capture, const Rect& button) {
   return capture.any_in(button.x, button.y - 5, button.width, 4, kFocus, 12) &&
          capture.any_in(button.x, button.bottom() + 1, button.width, 4, kFocus, 12);
+}
+
+// Pixels of the error's colour, rgb(255, 145, 135), over the panel, at least
+// two-thirds covered (small glyphs rarely cover a pixel whole).
+bool shows_error_text(const Capture& capture, int bottom) {
+  for (int y = 0; y < std::min(bottom, capture.height); ++y) {
+    for (int x = 0; x < capture.width; ++x) {
+      const Rgba p = capture.at(x, y);
+      const double cover = (p.r - kPanel.r) / (255.0 - kPanel.r);
+      if (cover < 0.66) continue;
+      const auto mixed = [&](int panel, int text) {
+        return static_cast<int>(panel + cover * (text - panel) + 0.5);
+      };
+      if (std::abs(p.g - mixed(kPanel.g, 145)) <= 3 && std::abs(p.b - mixed(kPanel.b, 135)) <= 3) {
+        return true;
+      }
+    }
+  }
+  return false;
+}
+
+bool scrolls(const Capture& capture) {
+  return capture.any_in(0, 0, capture.width, capture.height, kScrollBar, 1);
 }
 
 }  // namespace merovance::testing

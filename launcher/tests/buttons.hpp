@@ -1,5 +1,5 @@
-// The launcher's buttons as a player sees them in a capture of its window.
-// Test-only.
+// The launcher's buttons and error text as a player sees them in a capture
+// of its window. Test-only.
 #pragma once
 
 #include <kelvanor/test_support/x_display.hpp>
@@ -27,5 +27,11 @@ struct Rect {
 // Whether the frame of the keyboard's focus is drawn around `button`: its
 // colour a few pixels outside the button, above and below it.
 [[nodiscard]] bool focus_drawn(const kelvanor::test_support::Capture& capture, const Rect& button);
+
+// Whether glyphs of the error's colour stand in the rows above `bottom`.
+[[nodiscard]] bool shows_error_text(const kelvanor::test_support::Capture& capture, int bottom);
+
+// Whether the error region scrolls.
+[[nodiscard]] bool scrolls(const kelvanor::test_support::Capture& capture);
 
 }  // namespace merovance::testing

@@ -11,7 +11,7 @@
 
 namespace merovance::testing {
 
-// Renames and links from one file fail, with EXDEV unless told otherwise.
+// Renames from one file fail, with EXDEV unless told otherwise.
 class FailingFrom : public FileOps {
  public:
   explicit FailingFrom(std::filesystem::path failing_source, int error_number = EXDEV)
@@ -22,11 +22,6 @@ class FailingFrom : public FileOps {
     if (from == failing_source_) return {error_number_, std::system_category()};
     return FileOps::rename(from, to);
   }
-  std::error_code link(const std::filesystem::path& from,
-                       const std::filesystem::path& to) override {
-    if (from == failing_source_) return {error_number_, std::system_category()};
-    return FileOps::link(from, to);
-  }
 
   [[nodiscard]] static std::error_code error() { return {EXDEV, std::system_category()}; }
 
@@ -36,11 +31,10 @@ class FailingFrom : public FileOps {
 };
 
 // File operations of a process that ends after `allowed` of them: every
-// later one fails and changes nothing. Without `links`, the file system
-// cannot give a file a second name, as some cannot.
+// later one fails and changes nothing.
 class StopAfter : public FileOps {
  public:
-  explicit StopAfter(int allowed, bool links = true) : left_(allowed), links_(links) {}
+  explicit StopAfter(int allowed) : left_(allowed) {}
 
   std::error_code rename(const std::filesystem::path& from,
                          const std::filesystem::path& to) override {
@@ -51,21 +45,9 @@ class StopAfter : public FileOps {
     if (left_-- <= 0) return FailingFrom::error();
     return FileOps::remove(path);
   }
-  std::error_code link(const std::filesystem::path& from,
-                       const std::filesystem::path& to) override {
-    if (left_-- <= 0) return FailingFrom::error();
-    if (!links_) return {EPERM, std::system_category()};
-    return FileOps::link(from, to);
-  }
-  std::error_code copy(const std::filesystem::path& from,
-                       const std::filesystem::path& to) override {
-    if (left_-- <= 0) return FailingFrom::error();
-    return FileOps::copy(from, to);
-  }
 
  private:
   int left_;
-  bool links_;
 };
 
 }  // namespace merovance::testing

@@ -46,8 +46,10 @@ using merovance::testing::read_text;
 using merovance::testing::Rect;
 using merovance::testing::respond;
 using merovance::testing::sample_manifest;
+using merovance::testing::scrolls;
 using merovance::testing::sha256_hex;
 using merovance::testing::shared_certificate;
+using merovance::testing::shows_error_text;
 using merovance::testing::TempDir;
 using merovance::testing::TestServer;
 using merovance::testing::write_text;
@@ -251,10 +253,15 @@ TEST(LauncherProgram, UpdatesWhenToldToRetryAndStartsTheClient) {
       std::error_code(ENAMETOOLONG, std::system_category()).message() + "\n";
   EXPECT_NE(read_text(log).find(failure), std::string::npos) << read_text(log);
 
-  // The next run waits for its manifest, holding the folder.
+  // The next run waits for its manifest, holding the folder. One of its
+  // files is current already, beside the backup an earlier version left.
+  const std::string notes = "notes";
+  write_text(game / "data/notes.txt", notes);
+  write_text(game / "data/notes.merovance-backup", "older notes");
   auto manifest = sample_manifest();
   manifest.launch = "bin/client.sh";
   manifest.files = {
+      {"data/notes.txt", server->url("/files/notes"), notes.size(), sha256_hex(notes)},
       {"bin/client.sh", server->url("/files/client"), client.size(), sha256_hex(client)}};
   auto held = respond(manifest_json(manifest));
   held.hold = true;
@@ -289,6 +296,9 @@ TEST(LauncherProgram, UpdatesWhenToldToRetryAndStartsTheClient) {
   ASSERT_TRUE(play_first(shown)) << "no \"Jogar\"\n" << read_text(log);
   EXPECT_EQ(read_text(game / ".merovance-version"), "1.2\n");
   EXPECT_EQ(read_text(game / "bin/client.sh"), client);
+  EXPECT_NE(read_text(log).find("Verificado: data/notes.txt\n"), std::string::npos)
+      << read_text(log);
+  EXPECT_FALSE(fs::exists(game / "data/notes.merovance-backup"));
 
   // A double click starts one client, from its own folder.
   const auto starts = game / "bin/starts.txt";
@@ -310,6 +320,36 @@ TEST(LauncherProgram, UpdatesWhenToldToRetryAndStartsTheClient) {
   EXPECT_TRUE(eventually([&] { return focus_drawn(window.capture(), shown[0]); }, 30s));
   window.tap("Return");
   EXPECT_TRUE(eventually([&] { return started() == 2; }, 30s)) << read_text(log);
+
+  // At the smallest size, a client changed since the run is refused, and
+  // the reason shows whole above the buttons, without scrolling.
+  window.resize(520, 340);
+  ASSERT_TRUE(eventually(
+      [&] {
+        const Capture now = window.capture();
+        return now.width == 520 && now.height == 340;
+      },
+      30s));
+  write_text(game / "bin/client.sh", client + "# changed\n");
+  shown = buttons_when(window, play_first, 30s);
+  ASSERT_TRUE(play_first(shown)) << read_text(log);
+  // Past the half second after a start in which "Jogar" does nothing (the
+  // second click of a double click).
+  std::this_thread::sleep_for(500ms);
+  click(window, shown[0]);
+  const std::string refused =
+      "Não foi possível abrir o jogo: o cliente foi alterado depois da verificação: "
+      "bin/client.sh\n";
+  ASSERT_TRUE(eventually([&] { return read_text(log).find(refused) != std::string::npos; }, 30s))
+      << read_text(log);
+  shown = buttons_when(
+      window, [](const std::vector<Rect>& found) { return found.size() == 2; }, 30s);
+  ASSERT_EQ(shown.size(), 2U);
+  const Capture refusal = window.capture();
+  EXPECT_EQ(refusal.width, 520);
+  EXPECT_TRUE(shows_error_text(refusal, shown[0].y)) << refusal.save();
+  EXPECT_FALSE(scrolls(refusal)) << refusal.save();
+  EXPECT_EQ(started(), 2) << "nothing started";
 
   // Escape closes the window, and the program ends.
   window.tap("Escape");

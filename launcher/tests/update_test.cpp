@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <functional>
 #include <stop_token>
 #include <system_error>
 #include <thread>
@@ -231,14 +232,13 @@ TEST_F(UpdateRun, FaultsEndTheRunAndLeaveTheDiskAsDocumented) {
     const char* name;
     // Sets up the server; returns the entry of "x".
     std::function<merovance::ManagedFile(UpdateFixture&)> entry;
-    // Renames and links from this file fail, relative to the installation
-    // folder, or null.
+    // Renames from this file fail, relative to the installation folder, or
+    // null.
     const char* failing_rename;
     // The whole chain, "{game}" standing for the installation folder, or its
     // start when it ends with ": ".
     std::string error;
     bool part_file_stays;
-    int failing_error = EXDEV;
   };
   const auto served = [&](std::function<void(merovance::testing::ScriptedResponse&)> change) {
     return [=](UpdateFixture& f) {
@@ -285,10 +285,6 @@ TEST_F(UpdateRun, FaultsEndTheRunAndLeaveTheDiskAsDocumented) {
       {"new file not moved in", [&](UpdateFixture& f) { return f.serve("x", fresh); },
        ".update/x.part",
        "falha atualizando x: não foi possível ativar o arquivo novo: {game}/x: " + os_text, true},
-      {"no backup of the old file", [&](UpdateFixture& f) { return f.serve("x", fresh); }, "x",
-       "falha atualizando x: {game}/x.merovance-backup: " +
-           std::error_code(EIO, std::system_category()).message(),
-       true, EIO},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -301,7 +297,7 @@ TEST_F(UpdateRun, FaultsEndTheRunAndLeaveTheDiskAsDocumented) {
     auto options = f.options();
     std::optional<FailingFrom> ops;
     if (c.failing_rename != nullptr) {
-      ops.emplace(f.game() / c.failing_rename, c.failing_error);
+      ops.emplace(f.game() / c.failing_rename);
       options.file_ops = &*ops;
     }
     const auto done = update_files(sender, options);
@@ -378,39 +374,42 @@ TEST(UpdateLinks, ALinkAtAWorkingNameIsNotFollowed) {
 
 // A run ended at any file operation, as by a kill or a power cut, leaves
 // every managed file in place, old or new, the client program among them,
-// and the next run completes the update. Where the file system cannot link
-// files, the backup is a copy.
+// and the next run completes the update. The backups an earlier version
+// left beside the files are gone after it, whether a file was verified or
+// replaced; none is made.
 TEST(UpdateActivation, EveryFileIsPresentWhereverTheRunStops) {
   const std::vector<std::string> names = {"a", "b", "bin/client", "d"};
-  for (const bool links : {true, false}) {
-    bool completed = false;
-    for (int allowed = 0; !completed && allowed < 100; ++allowed) {
-      SCOPED_TRACE(fmt::format("links {}, stopped after {} operations", links, allowed));
-      UpdateFixture f;
-      auto manifest = sample_manifest();
-      manifest.launch = "bin/client";
-      for (const auto& name : names) {
-        write_text(f.game() / name, "old " + name);
-        manifest.files.push_back(f.serve(name, "new " + name));
-      }
-      f.publish(manifest);
-      StopAfter ops(allowed, links);
-      auto options = f.options();
-      options.file_ops = &ops;
-      auto [sender, receiver] = merovance::ui_channel();
-      completed = update_files(sender, options).has_value();
-      for (const auto& name : names) {
-        const auto path = f.game() / name;
-        ASSERT_TRUE(fs::is_regular_file(fs::symlink_status(path))) << name << " is missing";
-        const auto text = read_text(path);
-        EXPECT_TRUE(text == "old " + name || text == "new " + name) << text;
-      }
-      const auto again = update_files(sender, f.options());
-      ASSERT_TRUE(again.has_value()) << to_string(again.error());
-      for (const auto& name : names) EXPECT_EQ(read_text(f.game() / name), "new " + name);
+  bool completed = false;
+  for (int allowed = 0; !completed && allowed < 100; ++allowed) {
+    SCOPED_TRACE(fmt::format("stopped after {} operations", allowed));
+    UpdateFixture f;
+    auto manifest = sample_manifest();
+    manifest.launch = "bin/client";
+    for (const auto& name : names) {
+      write_text(f.game() / name, "old " + name);
+      write_text(merovance::backup_path(f.game() / name), "older " + name);
+      manifest.files.push_back(f.serve(name, "new " + name));
     }
-    EXPECT_TRUE(completed);
+    f.publish(manifest);
+    StopAfter ops(allowed);
+    auto options = f.options();
+    options.file_ops = &ops;
+    auto [sender, receiver] = merovance::ui_channel();
+    completed = update_files(sender, options).has_value();
+    for (const auto& name : names) {
+      const auto path = f.game() / name;
+      ASSERT_TRUE(fs::is_regular_file(fs::symlink_status(path))) << name << " is missing";
+      const auto text = read_text(path);
+      EXPECT_TRUE(text == "old " + name || text == "new " + name) << text;
+    }
+    const auto again = update_files(sender, f.options());
+    ASSERT_TRUE(again.has_value()) << to_string(again.error());
+    for (const auto& name : names) EXPECT_EQ(read_text(f.game() / name), "new " + name);
+    EXPECT_EQ(files_under(f.game()), (std::vector<std::string>{".merovance-version", "a", "b",
+                                                               "bin/client", "config.json", "d"}))
+        << "no backup or part file stays";
   }
+  EXPECT_TRUE(completed);
 }
 
 // An error of the operating system names the file it concerns.
@@ -571,14 +570,14 @@ TEST_F(UpdateRun, OnlyARegularFileIsSwapped) {
          EXPECT_TRUE(fs::is_symlink(g / "linked"));
          EXPECT_EQ(read_text(elsewhere / "file"), "not ours");
        }},
-      {"a backup folder of an older run",
+      {"a folder at the name of a backup",
        [](const fs::path& g) {
          write_text(g / "x", "old");
          write_text(g / "x.merovance-backup/save.dat", "player's");
        },
-       "x", "uma cópia de segurança anterior é uma pasta: {game}/x.merovance-backup",
+       "x", "",
        [](const fs::path& g) {
-         EXPECT_EQ(read_text(g / "x"), "old");
+         EXPECT_EQ(read_text(g / "x"), "fresh");
          EXPECT_EQ(read_text(g / "x.merovance-backup/save.dat"), "player's");
        }},
       {"a backup file of an older run",
@@ -800,20 +799,27 @@ TEST_F(UpdateRun, AFolderOnAnotherDiskIsUpdated) {
   EXPECT_EQ(files_under(disk.path()), std::vector<std::string>{"x"}) << "no part file or backup";
 }
 
+// Runs `body` on the thread of the caller's with the game folder a small
+// disk of `size` of its own (a mount namespace of its own; the test runs as
+// root); false when none can be made.
+bool on_small_disk(const fs::path& game, const char* size, const std::function<void()>& body) {
+  bool mounted = false;
+  std::thread([&] {
+    mounted = ::unshare(CLONE_NEWNS) == 0 &&
+              ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0 &&
+              ::mount("tmpfs", game.c_str(), "tmpfs", 0, size) == 0;
+    if (mounted) body();
+  }).join();
+  return mounted;
+}
+
 // A part file that could not be written whole for want of space is not
 // kept filling the disk.
 TEST_F(UpdateRun, ADownloadThatFillsTheDiskLeavesNoPartFile) {
   auto manifest = sample_manifest();
   manifest.files = {serve("x", pattern(300000, 7))};
   publish(manifest);
-  bool mounted = false;
-  // The game folder becomes a small disk of its own, for this thread alone
-  // (a mount namespace of its own; the test runs as root).
-  std::thread([&] {
-    mounted = ::unshare(CLONE_NEWNS) == 0 &&
-              ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0 &&
-              ::mount("tmpfs", game().c_str(), "tmpfs", 0, "size=64k") == 0;
-    if (!mounted) return;
+  const bool mounted = on_small_disk(game(), "size=64k", [&] {
     write_text(game() / "x", "old content");
     merovance::Result<void> result;
     run(&result);
@@ -823,7 +829,30 @@ TEST_F(UpdateRun, ADownloadThatFillsTheDiskLeavesNoPartFile) {
                           std::error_code(ENOSPC, std::system_category()).message()));
     EXPECT_FALSE(fs::exists(fs::symlink_status(game() / ".update/x.part")));
     EXPECT_EQ(read_text(game() / "x"), "old content");
-  }).join();
+  });
+  if (!mounted) GTEST_SKIP() << "no mount namespace of its own";
+}
+
+// Replacing a file needs room for the new one beside the old, and no more:
+// no copy of the old file is made, on any file system.
+TEST_F(UpdateRun, ReplacingAFileNeedsRoomForTheNewOneOnly) {
+  const auto fresh = pattern(50000, 9);
+  auto manifest = sample_manifest();
+  manifest.launch = "client";
+  manifest.files = {serve("x", fresh)};
+  publish(manifest);
+  // 60,000 and 50,000 bytes fill 112 of the disk's 128 KiB; a copy of the
+  // old file would not fit beside them.
+  const bool mounted = on_small_disk(game(), "size=128k", [&] {
+    write_text(game() / "client", "program");
+    write_text(game() / "x", pattern(60000, 8));
+    merovance::Result<void> result;
+    run(&result);
+    ASSERT_TRUE(result.has_value()) << to_string(result.error());
+    EXPECT_EQ(read_text(game() / "x"), fresh);
+    EXPECT_EQ(files_under(game()),
+              (std::vector<std::string>{".merovance-version", "client", "config.json", "x"}));
+  });
   if (!mounted) GTEST_SKIP() << "no mount namespace of its own";
 }
 

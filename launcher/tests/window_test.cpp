@@ -9,6 +9,8 @@
 
 #include <SDL.h>
 #include <gtest/gtest.h>
+#include <poll.h>
+#include <sys/inotify.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -36,31 +38,13 @@ using merovance::testing::find_buttons;
 using merovance::testing::focus_drawn;
 using merovance::testing::Rect;
 using merovance::testing::sample_manifest;
+using merovance::testing::scrolls;
+using merovance::testing::shows_error_text;
 using merovance::testing::write_text;
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
 constexpr Rgba kPanel{11, 17, 20, 255};
-
-// Whether glyphs of the error's colour, rgb(255, 145, 135), stand in the
-// rows above `bottom`: pixels of that colour over the panel, at least
-// two-thirds covered (small glyphs rarely cover a pixel whole).
-bool shows_error_text(const Capture& capture, int bottom) {
-  for (int y = 0; y < std::min(bottom, capture.height); ++y) {
-    for (int x = 0; x < capture.width; ++x) {
-      const Rgba p = capture.at(x, y);
-      const double cover = (p.r - kPanel.r) / (255.0 - kPanel.r);
-      if (cover < 0.66) continue;
-      const auto mixed = [&](int panel, int text) {
-        return static_cast<int>(panel + cover * (text - panel) + 0.5);
-      };
-      if (std::abs(p.g - mixed(kPanel.g, 145)) <= 3 && std::abs(p.b - mixed(kPanel.b, 135)) <= 3) {
-        return true;
-      }
-    }
-  }
-  return false;
-}
 
 // The filled part of the progress bar: the longest run of the bar's fill
 // colour in any row.
@@ -76,6 +60,31 @@ int bar_fill(const Capture& capture) {
   }
   return widest;
 }
+
+// Renames `other` over `client` as soon as someone opens `client`: when
+// "Jogar" has opened the client to check it, before it is started.
+class SwapWhenOpened {
+ public:
+  SwapWhenOpened(const fs::path& client, const fs::path& other)
+      : watch_(::inotify_init1(IN_CLOEXEC)) {
+    if (watch_ < 0 || ::inotify_add_watch(watch_, client.c_str(), IN_OPEN) < 0) return;
+    thread_ = std::thread([this, client, other] {
+      pollfd ready{watch_, POLLIN, 0};
+      if (::poll(&ready, 1, 30000) != 1) return;
+      fs::rename(other, client);
+    });
+  }
+  SwapWhenOpened(const SwapWhenOpened&) = delete;
+  SwapWhenOpened& operator=(const SwapWhenOpened&) = delete;
+  ~SwapWhenOpened() {
+    if (thread_.joinable()) thread_.join();
+    if (watch_ >= 0) ::close(watch_);
+  }
+
+ private:
+  int watch_;
+  std::thread thread_;
+};
 
 // Makes a loop that waits for input go on, as any event does.
 void wake_loop() {
@@ -181,11 +190,13 @@ class LauncherWindowTest : public ::testing::Test, public merovance::testing::Up
     x_->click();
   }
 
-  // A manifest whose client program is `program`, published behind a gate.
-  void publish_with_client(const std::string& program, bool hold) {
+  // A manifest whose client program is `program` at `launch`, published
+  // behind a gate.
+  void publish_with_client(const std::string& program, bool hold,
+                           const std::string& launch = "bin/client.sh") {
     auto manifest = sample_manifest();
-    manifest.launch = "bin/client.sh";
-    manifest.files = {serve("bin/client.sh", program)};
+    manifest.launch = launch;
+    manifest.files = {serve(launch, program)};
     publish(manifest);
     if (hold) {
       auto response = merovance::testing::respond(merovance::testing::manifest_json(manifest));
@@ -474,7 +485,9 @@ TEST_F(LauncherWindowTest, ADoubleClickStartsOneClient) {
 
 // "Jogar" starts only the client the run verified: one replaced after the
 // run, by other bytes or by a link, is refused with the reason, and
-// nothing is started.
+// nothing is started; one swapped for another program while "Jogar" checks
+// it starts as verified. At the smallest window the reason shows whole,
+// without scrolling.
 TEST_F(LauncherWindowTest, PlayStartsOnlyTheVerifiedClient) {
   const merovance::testing::TempDir outside;
   const auto ran = outside / "ran.txt";
@@ -483,44 +496,88 @@ TEST_F(LauncherWindowTest, PlayStartsOnlyTheVerifiedClient) {
   fs::permissions(outside / "other.sh", fs::perms::owner_all);
   struct Case {
     const char* name;
+    // Changes the client after the run; null: swaps another program in
+    // when "Jogar" opens it.
     std::function<void(const fs::path& client)> replace;
-    std::string reason;
+    std::string reason;  // empty: the verified client starts
   };
   const std::vector<Case> cases = {
       {"other bytes", [&](const fs::path& client) { write_text(client, other); },
-       "o cliente foi alterado depois da verificação: "},
+       "o cliente foi alterado depois da verificação"},
       {"a link to a program outside the folder",
        [&](const fs::path& client) {
          fs::remove(client);
          fs::create_symlink(outside / "other.sh", client);
        },
-       "o cliente está fora da pasta do jogo: "},
+       "o cliente está fora da pasta do jogo"},
       {"a link to the verified bytes",
        [&](const fs::path& client) {
          fs::rename(client, client.parent_path() / "real.sh");
          fs::create_symlink("real.sh", client);
        },
-       "o cliente é um link simbólico: "},
+       "o cliente é um link simbólico"},
+      {"another program swapped in after the check", nullptr, ""},
   };
-  publish_with_client("#!/bin/sh\necho started >> started.txt\n", false);
+  // Large enough that the check takes a while: the swap lands inside it. At
+  // a path long enough that the reason takes two lines.
+  const std::string launch = "bin/linux-x86_64/release/kelvanor-client";
+  const auto folder = game() / "bin/linux-x86_64/release";
+  publish_with_client(
+      "#!/bin/sh\necho started >> started.txt\nexit 0\n" + std::string(4 << 20, '#') + "\n", false,
+      launch);
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     fs::remove_all(game() / "bin");
     start();
+    x_->resize(520, 340);
     run_until_idle();
     ASSERT_TRUE(app_->client_path.has_value()) << app_->error.value_or("");
     const auto ready = buttons(1);
     ASSERT_EQ(ready.size(), 1U);
-    c.replace(*app_->client_path);
+    std::unique_ptr<SwapWhenOpened> swap;
+    if (c.replace) {
+      c.replace(*app_->client_path);
+    } else {
+      fs::copy_file(outside / "other.sh", folder / "other.sh");
+      swap = std::make_unique<SwapWhenOpened>(*app_->client_path, folder / "other.sh");
+    }
     click(ready[0]);
+    if (c.reason.empty()) {
+      ASSERT_TRUE(frames_until([&] { return fs::exists(folder / "started.txt"); }));
+      swap.reset();
+      frames_for(500ms);
+      EXPECT_FALSE(app_->error.has_value()) << *app_->error;
+      EXPECT_EQ(merovance::testing::read_text(*app_->client_path), other) << "swapped in";
+      EXPECT_FALSE(fs::exists(ran));
+      app_.reset();
+      continue;
+    }
     ASSERT_TRUE(frames_until([&] { return app_->error.has_value(); })) << "refused";
-    EXPECT_EQ(*app_->error,
-              "Não foi possível abrir o jogo: " + c.reason + app_->client_path->string());
-    frames_for(500ms);
+    EXPECT_EQ(*app_->error, "Não foi possível abrir o jogo: " + c.reason + ": " + launch);
+    const auto both = buttons(2);
+    ASSERT_EQ(both.size(), 2U);
+    const auto shown = shown_now();
+    EXPECT_LT(both[0].bottom(), shown.height) << "\"Jogar\" inside the window";
+    EXPECT_TRUE(shows_error_text(shown, both[0].y)) << shown.save();
+    EXPECT_FALSE(scrolls(shown)) << "the reason needs no scrolling: " << shown.save();
     EXPECT_FALSE(fs::exists(ran));
-    EXPECT_FALSE(fs::exists(game() / "bin/started.txt"));
+    EXPECT_FALSE(fs::exists(folder / "started.txt"));
     app_.reset();
   }
+}
+
+// A run that finds every file current ends with the bar full, as one that
+// downloaded them does.
+TEST_F(LauncherWindowTest, ARunWithEveryFileCurrentEndsWithTheBarFull) {
+  const std::string program = "#!/bin/sh\n";
+  write_text(game() / "bin/client.sh", program);
+  publish_with_client(program, false);
+  start();
+  run_until_idle();
+  ASSERT_TRUE(app_->client_path.has_value()) << app_->error.value_or("");
+  EXPECT_EQ(app_->total, 0U) << "nothing was downloaded";
+  const auto shown = shown_when([](const Capture& c) { return find_buttons(c).size() == 1; });
+  EXPECT_GE(bar_fill(shown), shown.width - 2 * 8 - 2) << shown.save();
 }
 
 // A slow but live transfer shows that it moves: the bar fills as the bytes

@@ -98,6 +98,9 @@ class LauncherApp {
   // Applies the keys waiting to the buttons of `row`; the button pressed.
   Button apply_keys(std::span<const Button> row);
   void draw_error(float room);
+  // How much of the spaces between the panel's parts the window has room
+  // for beside the error, from 1 (all) down to 0 (none).
+  float spaces_scale();
   // Splits `error` into the lines it wraps to at `width`; the line count.
   std::size_t wrap_error(float width);
 

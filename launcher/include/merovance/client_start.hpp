@@ -1,9 +1,10 @@
 // Starting the client program: no arguments, the launcher's environment and
 // standard handles, working directory the program's folder. The launcher
 // neither waits for it nor keeps a handle. Only the program a run verified
-// is started: the run's checks are made again at the click.
+// is started: the client is opened once, and the open file is what is
+// checked, hashed and started, whatever its path names meanwhile.
 //
-// Threads: the GUI thread (the run calls `inspect_client` on its worker).
+// Threads: the GUI thread (the run checks the client on its worker).
 // Failure: an error saying why; nothing is started then.
 #pragma once
 
@@ -23,26 +24,54 @@ enum class ClientFile : std::uint8_t {
   kOutside,  // with links resolved, a path outside the game folder
 };
 
-// What stands at `program`, a path below `folder`; an error of the system
-// while resolving links names the path.
-[[nodiscard]] Result<ClientFile> inspect_client(const std::filesystem::path& folder,
-                                                const std::filesystem::path& program);
+// The client program, opened once for its check and its start.
+class ClientProgram {
+ public:
+  // Opens `program`, a path below `folder`, without following a link at its
+  // last name. `kind()` says what stands there; only a `kProgram` is open,
+  // and its file, as opened, lies inside `folder`. An error of the system
+  // other than a missing file is its text alone: the caller names the file.
+  [[nodiscard]] static Result<ClientProgram> open(const std::filesystem::path& folder,
+                                                  const std::filesystem::path& program);
+
+  ClientProgram(ClientProgram&& other) noexcept;
+  ClientProgram& operator=(ClientProgram&&) = delete;
+  ClientProgram(const ClientProgram&) = delete;
+  ClientProgram& operator=(const ClientProgram&) = delete;
+  ~ClientProgram();
+
+  [[nodiscard]] ClientFile kind() const { return kind_; }
+
+  // The SHA-256 of the open file's bytes (`sha256_descriptor`), read once.
+  [[nodiscard]] Result<std::string> sha256();
+
+  // Files arrive without execute permission: it is added, through the open
+  // file, wherever read permission is set (content and digest stay).
+  [[nodiscard]] Result<void> make_executable();
+
+  // Starts the open file as a new process, from the folder of `program` (its
+  // path when opened) and with that path as its name; a client that is a
+  // script is started by its interpreter, which reads the same open file.
+  // The child gets the default action for SIGCHLD back, which the launcher
+  // ignores so that no finished client is left as a zombie. An error of the
+  // system, as the child met it, is its text alone.
+  [[nodiscard]] Result<void> start(const std::filesystem::path& program) const;
+
+ private:
+  ClientProgram(ClientFile kind, int fd) : kind_(kind), fd_(fd) {}
+  ClientFile kind_;
+  int fd_;
+};
 
 // Starts `program` when it is still the client a run verified: inside
 // `folder`, a regular file and not a link, its bytes with the SHA-256
-// `sha256` (64 lower-case hexadecimal digits). Otherwise "o cliente está
-// fora da pasta do jogo: {program}", "o cliente é um link simbólico:
-// {program}", "cliente não encontrado: {program}" or "o cliente foi alterado
-// depois da verificação: {program}".
+// `sha256` (64 lower-case hexadecimal digits). The reason comes first, then
+// the file relative to `folder`: "o cliente está fora da pasta do jogo:
+// {file}", "o cliente é um link simbólico: {file}", "cliente não encontrado:
+// {file}", "o cliente foi alterado depois da verificação: {file}", or the
+// system's text ("{text}: {file}").
 [[nodiscard]] Result<void> start_verified_client(const std::filesystem::path& folder,
                                                  const std::filesystem::path& program,
                                                  const std::string& sha256);
-
-// Starts `program` as it is. Files arrive without execute permission: it is
-// added wherever read permission is set before the program is started
-// (content and digest stay the same). The child gets the default action for
-// SIGCHLD back, which the launcher ignores so that no finished client is
-// left as a zombie.
-[[nodiscard]] Result<void> start_client(const std::filesystem::path& program);
 
 }  // namespace merovance

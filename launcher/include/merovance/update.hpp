@@ -44,12 +44,18 @@ inline constexpr const char* kSettingsFile = "config.json";
 // move a file between disks.
 [[nodiscard]] std::filesystem::path part_file_path(const std::filesystem::path& staging,
                                                    const std::filesystem::path& relative);
-// The backup of a target: its extension replaced by "merovance-backup".
+// Where earlier versions kept the old file of a target while they replaced
+// it: its extension replaced by "merovance-backup". Nothing is written there
+// now; what a stopped run left is removed once the target is current.
 [[nodiscard]] std::filesystem::path backup_path(const std::filesystem::path& target);
 
 // The SHA-256 of a file's bytes as 64 lower-case hexadecimal digits, read in
-// 256 KiB blocks; the operating system's error on opening or reading.
+// 256 KiB blocks; the operating system's error on opening or reading. A link
+// at `path` is not followed (an error).
 [[nodiscard]] Result<std::string> sha256_file(const std::filesystem::path& path);
+// The same of the bytes of the open file `fd`, from its offset to its end;
+// the error of a read is the system's text alone, the caller names the file.
+[[nodiscard]] Result<std::string> sha256_descriptor(int fd);
 
 // One run, reported through `sender`; sends `UiMessage::Finished` on success.
 // The run holds a lock on the staging folder: a second launcher on the same
@@ -62,6 +68,8 @@ inline constexpr const char* kSettingsFile = "config.json";
 // unified, letter case ignored: "arquivo listado duas vezes com SHA-256
 // diferentes: {path}" or "… {path} e {other path}"). A managed file that is
 // a link, a folder or a device is refused before anything is fetched for it.
+// A file already current is reported, in the status and in the log, as
+// "Verificado: {path}".
 // The launcher's own names (part files, the settings part file, the version
 // marker, the staging folder and its folders) are never written through a
 // link planted there: the link is removed and the launcher's own file or

@@ -29,6 +29,16 @@ const ImVec4 kError = rgb(255, 145, 135);
 constexpr float kPlayWidth = 150.0F;
 constexpr float kPlayHeight = 42.0F;
 
+// The spaces between the panel's parts, top to bottom: above the header,
+// below it, above the bar, above the error and above the buttons.
+constexpr float kSpaceAboveHeader = 24.0F;
+constexpr float kSpaceBelowHeader = 26.0F;
+constexpr float kSpaceAboveBar = 10.0F;
+constexpr float kSpaceAboveError = 12.0F;
+constexpr float kSpaceAboveButtons = 24.0F;
+constexpr float kSpaces =
+    kSpaceAboveHeader + kSpaceBelowHeader + kSpaceAboveBar + kSpaceAboveError + kSpaceAboveButtons;
+
 void apply_theme() {
   ImGui::StyleColorsDark();
   auto& colors = ImGui::GetStyle().Colors;
@@ -130,6 +140,34 @@ void LauncherApp::draw_error(float room) {
   ImGui::EndChild();
 }
 
+float LauncherApp::spaces_scale() {
+  if (!error) return 1.0F;
+  const auto& style = ImGui::GetStyle();
+  const float gap = style.ItemSpacing.y;
+  const float body = ImGui::GetTextLineHeight();
+  const float frame = ImGui::GetFrameHeight();
+  // The parts as the toolkit lays them out, one item each, `gap` between
+  // them: the five spaces, the header, the status, the file, the bar, the
+  // counts, the error and the button row.
+  float parts = std::max(font(fonts::kLogo)->FontSize, font(fonts::kTitle)->FontSize + gap + body) +
+                font(fonts::kStatus)->FontSize + frame +
+                std::max(client_path ? kPlayHeight : 0.0F, frame);
+  int items = 10;
+  if (!current_file.empty()) {
+    parts += body;
+    ++items;
+  }
+  if (total > 0 || downloaded > 0) {
+    parts += body;
+    ++items;
+  }
+  const float lines = static_cast<float>(wrap_error(ImGui::GetContentRegionAvail().x));
+  parts += lines * (body + gap) - gap;
+  const float room = ImGui::GetMainViewport()->Size.y - 2.0F * style.WindowPadding.y -
+                     static_cast<float>(items - 1) * gap - parts;
+  return std::clamp(room / kSpaces, 0.0F, 1.0F);
+}
+
 void LauncherApp::draw() {
   apply_theme();
   const auto label = [](const std::string& text) {
@@ -148,7 +186,10 @@ void LauncherApp::draw() {
   ImGui::Begin("##launcher", nullptr, kPanelFlags);
   ImGui::PopStyleVar(2);
 
-  space(24);
+  // Where the window is too short for an error, the spaces give way to it,
+  // down to none, before it needs scrolling.
+  const float scale = spaces_scale();
+  space(kSpaceAboveHeader * scale);
   ImGui::PushFont(font(fonts::kLogo));
   colored_text(kGold, "M");
   ImGui::PopFont();
@@ -160,15 +201,16 @@ void LauncherApp::draw() {
   colored_text(kSubtitle, "Kelvanor Online · Pré-Novaret");
   ImGui::EndGroup();
 
-  space(26);
+  space(kSpaceBelowHeader * scale);
   ImGui::PushFont(font(fonts::kStatus));
   label(status);
   ImGui::PopFont();
   if (!current_file.empty()) label(fmt::format("Arquivo: {}", current_file));
-  space(10);
+  space(kSpaceAboveBar * scale);
 
-  float fraction = 0.0F;
-  if (total > 0) {
+  // A finished run stands full, also when it had nothing to download.
+  float fraction = client_path ? 1.0F : 0.0F;
+  if (total > 0 && !client_path) {
     fraction = std::min(1.0F, static_cast<float>(downloaded) / static_cast<float>(total));
   }
   ImGui::ProgressBar(fraction, ImVec2(-FLT_MIN, 0.0F));
@@ -180,17 +222,16 @@ void LauncherApp::draw() {
     label(human_size(downloaded));
   }
 
-  constexpr float kSpaceAboveButtons = 24.0F;
   if (error) {
-    space(12);
+    space(kSpaceAboveError * scale);
     // What follows the error keeps its place inside the window: the space
     // and the button row.
     const auto& style = ImGui::GetStyle();
     const float row = std::max(client_path ? kPlayHeight : 0.0F, ImGui::GetFrameHeight());
     draw_error(ImGui::GetContentRegionAvail().y -
-               (style.ItemSpacing.y + kSpaceAboveButtons + style.ItemSpacing.y + row));
+               (style.ItemSpacing.y + kSpaceAboveButtons * scale + style.ItemSpacing.y + row));
   }
-  space(kSpaceAboveButtons);
+  space(kSpaceAboveButtons * scale);
 
   std::array<Button, 2> row{};
   std::size_t shown = 0;
