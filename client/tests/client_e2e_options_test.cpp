@@ -11,9 +11,11 @@
 #include "support/screen_checks.hpp"
 
 #include <kelvanor/models/enums/key_action.hpp>
+#include <kelvanor/packets/messages/party.hpp>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 
 // Each topic's names stand in a namespace of their own: the unity build
@@ -151,6 +153,28 @@ TEST(OptionsEndToEnd, ChangeAKeyBindingAndTheSoundAndGraphicsOptionsAndClose) {
         return client::config::Config::load_or_default(client.config_path()).fog != fog_before;
       },
       "the fog switched in config.json"));
+  // "Grupo" of "Recusar:" (its box from (332, 319.5)) refuses party
+  // invitations: an invitation then opens no question, and the refusal
+  // goes to the zone at once.
+  ASSERT_TRUE(testing::click_at(client, 337, 325));
+  ASSERT_TRUE(client.wait_for_screen(
+      [&](const Capture& c) {
+        (void)c;
+        return client::config::Config::load_or_default(client.config_path()).refuse_party_invite;
+      },
+      "party invitations refused in config.json"));
+  packets::PacketZcReqJoinGroup party_invite;
+  party_invite.grid = 7001;
+  std::copy_n(U"Amigos", 6, party_invite.group_name.begin());
+  client.servers.zone.push(test_support::wire(party_invite, script.packetver));
+  ASSERT_TRUE(client.servers.zone.wait_for("PacketCzJoinGroup", RunningClient::kDeadline));
+  const auto refusal =
+      packets::PacketCzJoinGroup::from(client.servers.zone.first("PacketCzJoinGroup")->bytes);
+  ASSERT_TRUE(refusal);
+  EXPECT_EQ(refusal->grid, 7001U);
+  EXPECT_EQ(refusal->answer, 0);
+  ASSERT_TRUE(testing::frame_passed(client));
+  EXPECT_FALSE(testing::question_shown(client.last));
   x.tap("Escape");
   ASSERT_TRUE(client.wait_for_screen([&](const Capture& c) { return !graphics_window_shown(c); },
                                      "the graphics options window closed by Escape"));
