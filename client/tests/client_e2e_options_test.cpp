@@ -11,6 +11,8 @@
 #include "support/screen_checks.hpp"
 
 #include <kelvanor/models/enums/key_action.hpp>
+#include <kelvanor/packets/messages/floor_item.hpp>
+#include <kelvanor/packets/messages/inventory.hpp>
 #include <kelvanor/packets/messages/party.hpp>
 
 #include <gtest/gtest.h>
@@ -179,8 +181,28 @@ TEST(OptionsEndToEnd, ChangeAKeyBindingAndTheSoundAndGraphicsOptionsAndClose) {
   ASSERT_TRUE(client.wait_for_screen([&](const Capture& c) { return !graphics_window_shown(c); },
                                      "the graphics options window closed by Escape"));
 
+  // F12 gives the hotkey bar, over the middle of the top edge, a second
+  // row, and /bm in the chat turns battle mode on; neither is saved before
+  // the window closes.
+  constexpr int kSecondRowX = (kW - 308) / 2 + 150;
+  constexpr int kSecondRowY = 34 + 17;
+  ASSERT_TRUE(testing::frame_passed(client));
+  const Rgba one_row = client.last.at(kSecondRowX, kSecondRowY);
+  x.tap("F12");
+  ASSERT_TRUE(client.wait_for_screen(
+      [&](const Capture& c) {
+        return !test_support::colors_close(c.at(kSecondRowX, kSecondRowY), one_row, 8);
+      },
+      "the hotkey bar's second row"));
+  const Rgba two_rows = client.last.at(kSecondRowX, kSecondRowY);
+  ASSERT_TRUE(testing::open_chat_input(client));
+  x.type("/bm");
+  x.tap("Return");
+  ASSERT_TRUE(testing::frame_passed(client));
+
   // Closing the window saves the settings and ends the program:
-  // "config.json" keeps the new chord and stereo off.
+  // "config.json" keeps the new chord, stereo off, the two rows and battle
+  // mode.
   ASSERT_TRUE(testing::close_window(client));
   const auto config = client::config::Config::load_or_default(client.config_path());
   const auto* sound_key =
@@ -188,7 +210,40 @@ TEST(OptionsEndToEnd, ChangeAKeyBindingAndTheSoundAndGraphicsOptionsAndClose) {
   ASSERT_NE(sound_key, nullptr);
   EXPECT_EQ(*sound_key, (game::keybinding::KeyChord{"KeyO", false, true, false}));
   EXPECT_FALSE(config.custom.sound.stereo);
+  EXPECT_EQ(config.hotkey_visible_rows, 2);
+  EXPECT_TRUE(config.battle_mode);
   testing::expect_clean_session(client, login);
+
+  // The next start shows the bar's two rows again, and battle mode is on:
+  // the digit 1 uses the potion in the second row's first slot.
+  ASSERT_TRUE(client.start());
+  ASSERT_TRUE(testing::enter_map(client, login));
+  ASSERT_TRUE(client.wait_for_screen(
+      [&](const Capture& c) {
+        return test_support::colors_close(c.at(kSecondRowX, kSecondRowY), two_rows, 8);
+      },
+      "the hotkey bar's second row after the restart"));
+  packets::PacketZcNormalItemlist3 items;
+  items.item_info.push_back(testing::five_potions());
+  client.servers.zone.push(test_support::wire(items, script.packetver));
+  packets::PacketZcShortcutKeyListV2 hotkeys;
+  hotkeys.short_cut_key.resize(38);
+  hotkeys.short_cut_key[9].is_skill = 0;
+  hotkeys.short_cut_key[9].id = 501;
+  hotkeys.short_cut_key[9].count = 5;
+  client.servers.zone.push(test_support::wire(hotkeys, script.packetver));
+  // Tapped until the request is seen: the lists reach the client some
+  // frames after they are sent.
+  bool use_sent = false;
+  for (int tries = 0; tries < 40 && !use_sent; ++tries) {
+    x.tap("1");
+    use_sent = client.servers.zone.wait_for("PacketCzUseItem", 500ms);
+  }
+  ASSERT_TRUE(use_sent);
+  const auto used = packets::PacketCzUseItem::from(
+      client.servers.zone.first("PacketCzUseItem")->bytes, script.packetver);
+  ASSERT_TRUE(used);
+  EXPECT_EQ(used->index, 7);
 }
 
 }  // namespace
