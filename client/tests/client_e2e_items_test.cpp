@@ -5,9 +5,10 @@
 // sees it drawn in its hand, drops part of a stack on the ground, and has
 // an item identified, a weapon refined and repaired and an item made, each
 // from the list the zone offers; and goes back to character select with
-// its windows and prompts open, to find none of them on entering again. Every item icon, the
-// player's body and each weapon are pictures of colours of their own, so that the screen tells
-// where each stands; each step is checked on the screen and in what the zone receives.
+// its windows and prompts open, to find none of them on entering again.
+// Every item icon, the player's body and each weapon are pictures of
+// colours of their own, so that the screen tells where each stands; each
+// step is checked on the screen and in what the zone receives.
 #include <kelvanor/packets/messages/companion.hpp>
 #include <kelvanor/packets/messages/floor_item.hpp>
 #include <kelvanor/packets/messages/guild_info.hpp>
@@ -836,6 +837,66 @@ TEST_F(ItemsEndToEnd, AReturnToCharacterSelectLeavesNothingOfTheLastSessionOpen)
     ASSERT_TRUE(testing::frame_passed(c));
   }
   EXPECT_EQ(zone().count("PacketCzUseItem"), 1U);
+  for (const auto& request : c.servers.received()) EXPECT_TRUE(request.decoded) << request.name;
+}
+
+// An amount prompt left open at the return to character select is gone on
+// entering again: the amount typed and Enter then drop nothing.
+TEST_F(ItemsEndToEnd, AnAmountPromptLeftOpenAtCharacterSelectDropsNothingAfterwards) {
+  auto& c = client();
+  auto& x = *c.x;
+  const auto v = ver();
+  ASSERT_TRUE(open_inventory({stack_of(kPotionIndex, kPotion, kHealing, 5)}, {}, 0, kPotion));
+  constexpr int kPromptX = (RunningClient::kWidth - 182) / 2;
+  constexpr int kPromptY = (RunningClient::kHeight - 46) / 2;
+  const PixelBox prompt{kPromptX, kPromptY, kPromptX + 181, kPromptY + 45};
+  const Capture without_prompt = last();
+  const auto potion_cell = cell(0, 0);
+  ASSERT_TRUE(
+      drag({potion_cell.centre_x(), potion_cell.centre_y()}, {kGroundX, kGroundY}, kPotion));
+  ASSERT_TRUE(c.wait_for_screen(
+      [&](const Capture& capture) {
+        return testing::pixels_changed(without_prompt, capture, prompt) > 182 * 46 / 2;
+      },
+      "the amount prompt"));
+
+  // The hotkey bar's close box uncovers "Opç.", which opens the system
+  // menu; "Selecionar personagem" asks first, and OK sends the return.
+  c.servers.answer_zone("PacketCzRestart", [v](const ReceivedRequest&) {
+    packets::PacketZcRestartAck accepted;
+    accepted.atype = 1;
+    return SessionServers::Answers{test_support::wire(accepted, v)};
+  });
+  ASSERT_TRUE(testing::click_at(c, (RunningClient::kWidth - 308) / 2 + 300, 8));
+  ASSERT_TRUE(testing::frame_passed(c));
+  ASSERT_TRUE(testing::click_at(c, 223, 28));
+  constexpr int kMenuX = (RunningClient::kWidth - 210) / 2;
+  constexpr int kMenuY = (RunningClient::kHeight - 216) / 2;
+  ASSERT_TRUE(c.wait_for_screen(
+      [&](const Capture& capture) {
+        return test_support::colors_close(capture.at(kMenuX, kMenuY + 20),
+                                          testing::rgb(128, 128, 153), 6);
+      },
+      "the system menu"));
+  ASSERT_TRUE(testing::click_at(c, kMenuX + 105, kMenuY + 12 + 28 * 5 + 12));
+  ASSERT_TRUE(c.wait_for_screen(testing::question_shown, "the question before the return"));
+  ASSERT_TRUE(testing::click_at(c, testing::kQuestionX + 149, testing::kQuestionY + 26));
+  ASSERT_TRUE(zone().wait_for("PacketCzRestart", RunningClient::kDeadline));
+  ASSERT_TRUE(c.servers.character.wait_for("PacketChEnter", RunningClient::kDeadline, 2));
+  ASSERT_TRUE(testing::choose_character(c, 0, 2));
+
+  // The potions are back in the inventory; no prompt stands in the middle,
+  // and "2" with Enter sends no drop.
+  packets::PacketZcNormalItemlist3 potions;
+  potions.item_info = {stack_of(kPotionIndex, kPotion, kHealing, 5)};
+  zone().push(test_support::wire(potions, v));
+  ASSERT_TRUE(moved_to(kGroundX, kGroundY, "the cursor over the ground again"));
+  EXPECT_LT(testing::pixels_changed(without_prompt, last(), prompt), 182 * 46 / 20);
+  x.type("2");
+  x.tap("Return");
+  ASSERT_TRUE(testing::frame_passed(c));
+  ASSERT_TRUE(testing::frame_passed(c));
+  EXPECT_EQ(zone().count("PacketCzItemThrow"), 0U);
   for (const auto& request : c.servers.received()) EXPECT_TRUE(request.decoded) << request.name;
 }
 
