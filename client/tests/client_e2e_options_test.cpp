@@ -3,8 +3,12 @@
 // through the X server, against scripted servers on 127.0.0.1. On the map
 // the player opens and leaves the system menu, changes a key binding in the
 // key binding window and uses it to open the sound options (turning stereo
-// off), switches fog in the graphics options, and closes the window:
-// "config.json" keeps the new binding and the sound option.
+// off), switches fog in the graphics options and refuses party invitations
+// there (an invitation is then refused at once, no question shown), gives
+// the hotkey bar a second row with F12 and turns battle mode on with /bm,
+// and closes the window: "config.json" keeps the new binding, the sound
+// option, the rows and battle mode, and at the next start a digit key uses
+// a slot of the second row.
 #include "support/enter_map.hpp"
 #include "support/player_session.hpp"
 #include "support/running_client.hpp"
