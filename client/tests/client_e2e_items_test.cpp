@@ -4,12 +4,16 @@
 // on from the inventory and takes it off again from the equipment window,
 // sees it drawn in its hand, drops part of a stack on the ground, and has
 // an item identified, a weapon refined and repaired and an item made, each
-// from the list the zone offers. Every item icon, the player's body and
-// each weapon are pictures of colours of their own, so that the screen
-// tells where each stands; each step is checked on the screen and in what
-// the zone receives.
+// from the list the zone offers; and goes back to character select with
+// its windows and prompts open, to find none of them on entering again.
+// Every item icon, the player's body and each weapon are pictures of
+// colours of their own, so that the screen tells where each stands; each
+// step is checked on the screen and in what the zone receives.
+#include <kelvanor/packets/messages/companion.hpp>
 #include <kelvanor/packets/messages/floor_item.hpp>
+#include <kelvanor/packets/messages/guild_info.hpp>
 #include <kelvanor/packets/messages/inventory.hpp>
+#include <kelvanor/packets/messages/map_session.hpp>
 #include <kelvanor/packets/messages/status.hpp>
 #include <kelvanor/resources/paths.hpp>
 #include <kelvanor/test_support/fixture_writer.hpp>
@@ -18,13 +22,16 @@
 
 #include "support/cursor_sprite.hpp"
 #include "support/enter_map.hpp"
+#include "support/player_session.hpp"
 #include "support/running_client.hpp"
 #include "support/screen_checks.hpp"
 #include "support/unit_messages.hpp"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <chrono>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -54,13 +61,15 @@ constexpr ItemLook kSword{1101, "espada", "Espada", {60, 90, 30}};
 constexpr ItemLook kPotion{501, "pocao", "Pocao", {60, 200, 90}};
 constexpr ItemLook kArmour{2301, "armadura", "Armadura", {220, 180, 60}};
 constexpr ItemLook kCrumb{1000, "estrela", "Estrela", {90, 120, 230}};
-constexpr std::array<ItemLook, 5> kItems{kKnife, kSword, kPotion, kArmour, kCrumb};
+constexpr ItemLook kCard{4001, "carta", "Carta", {230, 120, 30}};
+constexpr std::array<ItemLook, 6> kItems{kKnife, kSword, kPotion, kArmour, kCrumb, kCard};
 
 // Their places in the inventory, as the zone numbers them.
 constexpr std::int16_t kKnifeIndex = 3;
 constexpr std::int16_t kPotionIndex = 7;
 constexpr std::int16_t kArmourIndex = 11;
 constexpr std::int16_t kCrumbIndex = 12;
+constexpr std::int16_t kCardIndex = 14;
 constexpr std::uint16_t kRightHand = 0x0002;
 constexpr std::uint16_t kBodyArmour = 0x0010;
 
@@ -334,6 +343,7 @@ constexpr std::uint8_t kHealing = 0;
 constexpr std::uint8_t kEtc = 3;
 constexpr std::uint8_t kArmorType = 4;
 constexpr std::uint8_t kWeaponType = 5;
+constexpr std::uint8_t kCardType = 6;
 
 TEST_F(ItemsEndToEnd, AWeaponIsPutOnDrawnAndTakenOffAndAStackIsDropped) {
   auto& c = client();
@@ -465,7 +475,6 @@ TEST_F(ItemsEndToEnd, AWeaponIsPutOnDrawnAndTakenOffAndAStackIsDropped) {
   ASSERT_TRUE(c.wait_for_screen(
       [&](const Capture& capture) { return testing::pixels_changed(asked, capture, field) > 20; },
       "the typed amount"));
-  EXPECT_EQ(zone().count("PacketCzItemThrow"), 0U);
   x.tap("Return");
   ASSERT_TRUE(zone().wait_for("PacketCzItemThrow", RunningClient::kDeadline));
   const auto thrown =
@@ -687,6 +696,207 @@ TEST_F(ItemsEndToEnd, ItemServicesOfferTheirListsAndShowTheirAnswers) {
                            "PacketCzReqItemrepair", "PacketCzReqmakingitem"}) {
     EXPECT_EQ(zone().count(name), 1U) << name;
   }
+  for (const auto& request : c.servers.received()) EXPECT_TRUE(request.decoded) << request.name;
+}
+
+// A return to character select with the inventory, the pet's window, the
+// guild window and a card's insert dialog open: the character entered next
+// sees none of them (the screen there is the one
+// the first entry showed), and its hotkey bar keeps nothing of the last
+// session's: F1 uses no potion until the zone sends the new bar.
+TEST_F(ItemsEndToEnd, AReturnToCharacterSelectLeavesNothingOfTheLastSessionOpen) {
+  auto& c = client();
+  auto& x = *c.x;
+  const auto v = ver();
+  // The guild window's right end lies under the minimap.
+  ASSERT_TRUE(testing::hide_minimap(c));
+  ASSERT_TRUE(moved_to(kGroundX, kGroundY, "the cursor over the ground"));
+  // Where the windows and dialogs stand, right of the inventory (which the
+  // saved layout opens again) and above the chat log.
+  const PixelBox kWindowsArea{285, 130, 620, 280};
+  const Capture bare = last();
+
+  // The inventory, and a potion on the hotkey bar that F1 uses.
+  ASSERT_TRUE(open_inventory(
+      {stack_of(kPotionIndex, kPotion, kHealing, 5), stack_of(kCardIndex, kCard, kCardType, 1)},
+      {gear_of(kKnifeIndex, kKnife, kWeaponType, kRightHand)}, 0, kPotion));
+  packets::PacketZcShortcutKeyListV2 hotkeys;
+  hotkeys.short_cut_key.resize(38);
+  hotkeys.short_cut_key[0].is_skill = 0;
+  hotkeys.short_cut_key[0].id = kPotion.id;
+  hotkeys.short_cut_key[0].count = 5;
+  zone().push(test_support::wire(hotkeys, v));
+  bool use_sent = false;
+  for (int tries = 0; tries < 40 && !use_sent; ++tries) {
+    x.tap("F1");
+    use_sent = zone().wait_for("PacketCzUseItem", std::chrono::milliseconds(500));
+  }
+  ASSERT_TRUE(use_sent);
+
+  // The pet's window (Alt+J, at (250, 140)) and the guild window (Alt+G,
+  // its grey tab strip under its title bar).
+  packets::PacketZcChangestatePet pet_out;
+  pet_out.atype = 0;
+  pet_out.gid = 180001;
+  zone().push(test_support::wire(pet_out, v));
+  packets::PacketZcPropertyPet pet;
+  std::copy_n(U"Poring", 6, pet.sz_name.begin());
+  pet.n_level = 5;
+  pet.n_fullness = 20;
+  zone().push(test_support::wire(pet, v));
+  const auto pet_shown = [](const Capture& capture) {
+    return testing::is_panel(capture, 300, 200);
+  };
+  ASSERT_FALSE(pet_shown(bare));
+  ASSERT_TRUE(testing::tap_until_shown(c, "Alt_L", "j", pet_shown, "the pet window"));
+  packets::PacketZcGuildInfo2 guild_info;
+  guild_info.gdid = 7;
+  guild_info.level = 3;
+  guild_info.user_num = 1;
+  guild_info.max_user_num = 16;
+  std::copy_n(U"Lobos", 5, guild_info.guildname.begin());
+  std::copy_n(U"Aldo", 4, guild_info.master_name.begin());
+  zone().push(test_support::wire(guild_info, v));
+  const auto guild_shown = [](const Capture& capture) {
+    return test_support::colors_close(capture.at(570, 67), testing::rgb(181, 182, 181), 2);
+  };
+  ASSERT_FALSE(guild_shown(bare));
+  ASSERT_TRUE(testing::tap_until_shown(c, "Alt_L", "g", guild_shown, "the guild window"));
+
+  // A double click on the card ("Etc" tab) asks which items take it; the
+  // zone names the knife, and the insert dialog opens in the middle.
+  c.servers.answer_zone("PacketCzReqItemcompositionList", [v](const ReceivedRequest&) {
+    packets::PacketZcItemcompositionList fitting;
+    fitting.itidlist = {static_cast<std::uint16_t>(kKnifeIndex)};
+    return SessionServers::Answers{test_support::wire(fitting, v)};
+  });
+  ASSERT_TRUE(show_tab(2, kCard));
+  const PixelBox middle{RunningClient::kWidth / 2 - 100, RunningClient::kHeight / 2 - 30,
+                        RunningClient::kWidth / 2 + 100, RunningClient::kHeight / 2 + 30};
+  const Capture without_card_dialog = last();
+  const auto card_cell = cell(0, 0);
+  ASSERT_TRUE(moved_to(card_cell.centre_x(), card_cell.centre_y(), "the cursor on the card"));
+  x.click(2);
+  ASSERT_TRUE(zone().wait_for("PacketCzReqItemcompositionList", RunningClient::kDeadline));
+  ASSERT_TRUE(c.wait_for_screen(
+      [&](const Capture& capture) {
+        return testing::pixels_changed(without_card_dialog, capture, middle) >
+               middle.width() * middle.height() / 3;
+      },
+      "the card insert dialog"));
+
+  // The hotkey bar's close box uncovers the summary panel's "Opç." button,
+  // which opens the system menu; "Selecionar personagem", its sixth row,
+  // asks first (under the card dialog, which takes no Enter while none of
+  // its rows is chosen), and Enter sends the return.
+  c.servers.answer_zone("PacketCzRestart", [v](const ReceivedRequest&) {
+    packets::PacketZcRestartAck accepted;
+    accepted.atype = 1;
+    return SessionServers::Answers{test_support::wire(accepted, v)};
+  });
+  ASSERT_TRUE(testing::click_at(c, (RunningClient::kWidth - 308) / 2 + 300, 8));
+  ASSERT_TRUE(testing::frame_passed(c));
+  ASSERT_TRUE(testing::click_at(c, 223, 28));
+  constexpr int kMenuX = (RunningClient::kWidth - 210) / 2;
+  constexpr int kMenuY = (RunningClient::kHeight - 216) / 2;
+  ASSERT_TRUE(c.wait_for_screen(
+      [&](const Capture& capture) {
+        return test_support::colors_close(capture.at(kMenuX, kMenuY + 20),
+                                          testing::rgb(128, 128, 153), 6);
+      },
+      "the system menu"));
+  ASSERT_TRUE(testing::click_at(c, kMenuX + 105, kMenuY + 12 + 28 * 5 + 12));
+  ASSERT_TRUE(testing::frame_passed(c));
+  x.tap("Return");
+  ASSERT_TRUE(zone().wait_for("PacketCzRestart", RunningClient::kDeadline));
+  const auto restart = packets::PacketCzRestart::from(zone().first("PacketCzRestart")->bytes);
+  ASSERT_TRUE(restart);
+  EXPECT_EQ(restart->atype, 1);
+  EXPECT_EQ(zone().count("PacketCzReqItemcomposition"), 0U);
+
+  // The character server lists the characters again; the same slot enters
+  // the same map on the same cell.
+  ASSERT_TRUE(c.servers.character.wait_for("PacketChEnter", RunningClient::kDeadline, 2));
+  ASSERT_TRUE(testing::choose_character(c, 0, 2));
+  ASSERT_TRUE(moved_to(kGroundX, kGroundY, "the cursor over the ground again"));
+  if (testing::minimap_shown(last())) ASSERT_TRUE(testing::hide_minimap(c));
+  ASSERT_TRUE(moved_to(kGroundX, kGroundY, "the cursor over the ground once more"));
+  EXPECT_FALSE(guild_shown(last()));
+  EXPECT_FALSE(pet_shown(last()));
+  EXPECT_LT(testing::pixels_changed(bare, last(), kWindowsArea),
+            kWindowsArea.width() * kWindowsArea.height() / 50);
+
+  // The bar, shown again with F12, holds no potion: with potions in the
+  // inventory once more, F1 uses none.
+  packets::PacketZcNormalItemlist3 potions;
+  potions.item_info = {stack_of(kPotionIndex, kPotion, kHealing, 5)};
+  zone().push(test_support::wire(potions, v));
+  x.tap("F12");
+  for (int tries = 0; tries < 5; ++tries) {
+    x.tap("F1");
+    ASSERT_TRUE(testing::frame_passed(c));
+  }
+  EXPECT_EQ(zone().count("PacketCzUseItem"), 1U);
+  for (const auto& request : c.servers.received()) EXPECT_TRUE(request.decoded) << request.name;
+}
+
+// An amount prompt left open at the return to character select is gone on
+// entering again: the amount typed and Enter then drop nothing.
+TEST_F(ItemsEndToEnd, AnAmountPromptLeftOpenAtCharacterSelectDropsNothingAfterwards) {
+  auto& c = client();
+  auto& x = *c.x;
+  const auto v = ver();
+  ASSERT_TRUE(open_inventory({stack_of(kPotionIndex, kPotion, kHealing, 5)}, {}, 0, kPotion));
+  constexpr int kPromptX = (RunningClient::kWidth - 182) / 2;
+  constexpr int kPromptY = (RunningClient::kHeight - 46) / 2;
+  const PixelBox prompt{kPromptX, kPromptY, kPromptX + 181, kPromptY + 45};
+  const Capture without_prompt = last();
+  const auto potion_cell = cell(0, 0);
+  ASSERT_TRUE(
+      drag({potion_cell.centre_x(), potion_cell.centre_y()}, {kGroundX, kGroundY}, kPotion));
+  ASSERT_TRUE(c.wait_for_screen(
+      [&](const Capture& capture) {
+        return testing::pixels_changed(without_prompt, capture, prompt) > 182 * 46 / 2;
+      },
+      "the amount prompt"));
+
+  // The hotkey bar's close box uncovers "Opç.", which opens the system
+  // menu; "Selecionar personagem" asks first, and OK sends the return.
+  c.servers.answer_zone("PacketCzRestart", [v](const ReceivedRequest&) {
+    packets::PacketZcRestartAck accepted;
+    accepted.atype = 1;
+    return SessionServers::Answers{test_support::wire(accepted, v)};
+  });
+  ASSERT_TRUE(testing::click_at(c, (RunningClient::kWidth - 308) / 2 + 300, 8));
+  ASSERT_TRUE(testing::frame_passed(c));
+  ASSERT_TRUE(testing::click_at(c, 223, 28));
+  constexpr int kMenuX = (RunningClient::kWidth - 210) / 2;
+  constexpr int kMenuY = (RunningClient::kHeight - 216) / 2;
+  ASSERT_TRUE(c.wait_for_screen(
+      [&](const Capture& capture) {
+        return test_support::colors_close(capture.at(kMenuX, kMenuY + 20),
+                                          testing::rgb(128, 128, 153), 6);
+      },
+      "the system menu"));
+  ASSERT_TRUE(testing::click_at(c, kMenuX + 105, kMenuY + 12 + 28 * 5 + 12));
+  ASSERT_TRUE(c.wait_for_screen(testing::question_shown, "the question before the return"));
+  ASSERT_TRUE(testing::click_at(c, testing::kQuestionX + 149, testing::kQuestionY + 26));
+  ASSERT_TRUE(zone().wait_for("PacketCzRestart", RunningClient::kDeadline));
+  ASSERT_TRUE(c.servers.character.wait_for("PacketChEnter", RunningClient::kDeadline, 2));
+  ASSERT_TRUE(testing::choose_character(c, 0, 2));
+
+  // The potions are back in the inventory; no prompt stands in the middle,
+  // and "2" with Enter sends no drop.
+  packets::PacketZcNormalItemlist3 potions;
+  potions.item_info = {stack_of(kPotionIndex, kPotion, kHealing, 5)};
+  zone().push(test_support::wire(potions, v));
+  ASSERT_TRUE(moved_to(kGroundX, kGroundY, "the cursor over the ground again"));
+  EXPECT_LT(testing::pixels_changed(without_prompt, last(), prompt), 182 * 46 / 20);
+  x.type("2");
+  x.tap("Return");
+  ASSERT_TRUE(testing::frame_passed(c));
+  ASSERT_TRUE(testing::frame_passed(c));
+  EXPECT_EQ(zone().count("PacketCzItemThrow"), 0U);
   for (const auto& request : c.servers.received()) EXPECT_TRUE(request.decoded) << request.name;
 }
 

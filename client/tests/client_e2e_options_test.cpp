@@ -3,17 +3,25 @@
 // through the X server, against scripted servers on 127.0.0.1. On the map
 // the player opens and leaves the system menu, changes a key binding in the
 // key binding window and uses it to open the sound options (turning stereo
-// off), switches fog in the graphics options, and closes the window:
-// "config.json" keeps the new binding and the sound option.
+// off), switches fog in the graphics options and refuses party invitations
+// there (an invitation is then refused at once, no question shown), gives
+// the hotkey bar a second row with F12 and turns battle mode on with /bm,
+// and closes the window: "config.json" keeps the new binding, the sound
+// option, the rows and battle mode, and at the next start a digit key uses
+// a slot of the second row.
 #include "support/enter_map.hpp"
 #include "support/player_session.hpp"
 #include "support/running_client.hpp"
 #include "support/screen_checks.hpp"
 
 #include <kelvanor/models/enums/key_action.hpp>
+#include <kelvanor/packets/messages/floor_item.hpp>
+#include <kelvanor/packets/messages/inventory.hpp>
+#include <kelvanor/packets/messages/party.hpp>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 
 // Each topic's names stand in a namespace of their own: the unity build
@@ -151,12 +159,54 @@ TEST(OptionsEndToEnd, ChangeAKeyBindingAndTheSoundAndGraphicsOptionsAndClose) {
         return client::config::Config::load_or_default(client.config_path()).fog != fog_before;
       },
       "the fog switched in config.json"));
+  // "Grupo" of "Recusar:" (its box from (332, 319.5)) refuses party
+  // invitations: an invitation then opens no question, and the refusal
+  // goes to the zone at once.
+  ASSERT_TRUE(testing::click_at(client, 337, 325));
+  ASSERT_TRUE(client.wait_for_screen(
+      [&](const Capture& c) {
+        (void)c;
+        return client::config::Config::load_or_default(client.config_path()).refuse_party_invite;
+      },
+      "party invitations refused in config.json"));
+  packets::PacketZcReqJoinGroup party_invite;
+  party_invite.grid = 7001;
+  std::copy_n(U"Amigos", 6, party_invite.group_name.begin());
+  client.servers.zone.push(test_support::wire(party_invite, script.packetver));
+  ASSERT_TRUE(client.servers.zone.wait_for("PacketCzJoinGroup", RunningClient::kDeadline));
+  const auto refusal =
+      packets::PacketCzJoinGroup::from(client.servers.zone.first("PacketCzJoinGroup")->bytes);
+  ASSERT_TRUE(refusal);
+  EXPECT_EQ(refusal->grid, 7001U);
+  EXPECT_EQ(refusal->answer, 0);
+  ASSERT_TRUE(testing::frame_passed(client));
+  EXPECT_FALSE(testing::question_shown(client.last));
   x.tap("Escape");
   ASSERT_TRUE(client.wait_for_screen([&](const Capture& c) { return !graphics_window_shown(c); },
                                      "the graphics options window closed by Escape"));
 
+  // F12 gives the hotkey bar, over the middle of the top edge, a second
+  // row, and /bm in the chat turns battle mode on; neither is saved before
+  // the window closes.
+  constexpr int kSecondRowX = (kW - 308) / 2 + 150;
+  constexpr int kSecondRowY = 34 + 17;
+  ASSERT_TRUE(testing::frame_passed(client));
+  const Rgba one_row = client.last.at(kSecondRowX, kSecondRowY);
+  x.tap("F12");
+  ASSERT_TRUE(client.wait_for_screen(
+      [&](const Capture& c) {
+        return !test_support::colors_close(c.at(kSecondRowX, kSecondRowY), one_row, 8);
+      },
+      "the hotkey bar's second row"));
+  const Rgba two_rows = client.last.at(kSecondRowX, kSecondRowY);
+  ASSERT_TRUE(testing::open_chat_input(client));
+  x.type("/bm");
+  x.tap("Return");
+  ASSERT_TRUE(testing::frame_passed(client));
+
   // Closing the window saves the settings and ends the program:
-  // "config.json" keeps the new chord and stereo off.
+  // "config.json" keeps the new chord, stereo off, the two rows and battle
+  // mode.
   ASSERT_TRUE(testing::close_window(client));
   const auto config = client::config::Config::load_or_default(client.config_path());
   const auto* sound_key =
@@ -164,7 +214,40 @@ TEST(OptionsEndToEnd, ChangeAKeyBindingAndTheSoundAndGraphicsOptionsAndClose) {
   ASSERT_NE(sound_key, nullptr);
   EXPECT_EQ(*sound_key, (game::keybinding::KeyChord{"KeyO", false, true, false}));
   EXPECT_FALSE(config.custom.sound.stereo);
+  EXPECT_EQ(config.hotkey_visible_rows, 2);
+  EXPECT_TRUE(config.battle_mode);
   testing::expect_clean_session(client, login);
+
+  // The next start shows the bar's two rows again, and battle mode is on:
+  // the digit 1 uses the potion in the second row's first slot.
+  ASSERT_TRUE(client.start());
+  ASSERT_TRUE(testing::enter_map(client, login));
+  ASSERT_TRUE(client.wait_for_screen(
+      [&](const Capture& c) {
+        return test_support::colors_close(c.at(kSecondRowX, kSecondRowY), two_rows, 8);
+      },
+      "the hotkey bar's second row after the restart"));
+  packets::PacketZcNormalItemlist3 items;
+  items.item_info.push_back(testing::five_potions());
+  client.servers.zone.push(test_support::wire(items, script.packetver));
+  packets::PacketZcShortcutKeyListV2 hotkeys;
+  hotkeys.short_cut_key.resize(38);
+  hotkeys.short_cut_key[9].is_skill = 0;
+  hotkeys.short_cut_key[9].id = 501;
+  hotkeys.short_cut_key[9].count = 5;
+  client.servers.zone.push(test_support::wire(hotkeys, script.packetver));
+  // Tapped until the request is seen: the lists reach the client some
+  // frames after they are sent.
+  bool use_sent = false;
+  for (int tries = 0; tries < 40 && !use_sent; ++tries) {
+    x.tap("1");
+    use_sent = client.servers.zone.wait_for("PacketCzUseItem", 500ms);
+  }
+  ASSERT_TRUE(use_sent);
+  const auto used = packets::PacketCzUseItem::from(
+      client.servers.zone.first("PacketCzUseItem")->bytes, script.packetver);
+  ASSERT_TRUE(used);
+  EXPECT_EQ(used->index, 7);
 }
 
 }  // namespace

@@ -166,29 +166,40 @@ TEST(PartyEvents, RemovalOfThePlayerDropsThePartyOfOthersOnlyTheMember) {
   }
 }
 
-TEST(PartyEvents, InvitationIsRefusedBySwitchZeroOrAsked) {
-  EventApp t;
-  auto& state = t.app->game.game_state;
-  t.push(ev::ConfigReceived{true, 0});
-  t.push(ev::PartyInviteReceived{"Heroes", 77});
-  t.drain();
-  EXPECT_EQ(t.sent_requests(), std::vector<std::vector<std::uint8_t>>{
-                                   network::sender::build_join_party_reply_packet(77, 0)});
-  EXPECT_FALSE(t.app->world.windows.confirm_dialog.state.has_value());
-  EXPECT_TRUE(chat_log(*t.app).empty());
-
-  t.push(ev::ConfigReceived{false, 0});
-  t.push(ev::PartyInviteReceived{"Heroes", 78});
-  t.drain();
-  EXPECT_TRUE(t.sent_requests().empty());
-  const auto& dialog = t.app->world.windows.confirm_dialog.state;
-  ASSERT_TRUE(dialog.has_value());
-  EXPECT_EQ(dialog->message, "Join party \"Heroes\"?");
-  auto answer = state.confirms.dispatch(ConfirmResult::Ok);
-  ASSERT_TRUE(answer.has_value());
-  const auto* reply = answer->get<ev::AnswerPartyInvite>();
-  ASSERT_NE(reply, nullptr);
-  EXPECT_EQ(reply->party_id, 78U);
+// The server's switch 0 and the player's own setting each refuse at once
+// with the answer the dialog's "no" gives; with neither the player is asked.
+TEST(PartyEvents, InvitationIsRefusedBySwitchZeroOrTheSettingOrAsked) {
+  struct Case {
+    bool server_switch;
+    bool setting;
+  };
+  for (const auto [server_switch, setting] :
+       {Case{true, false}, Case{false, true}, Case{true, true}, Case{false, false}}) {
+    SCOPED_TRACE(::testing::Message() << "switch " << server_switch << ", setting " << setting);
+    EventApp t;
+    auto& state = t.app->game.game_state;
+    state.prefs.refuse_party_invite = setting;
+    t.push(ev::ConfigReceived{server_switch, 0});
+    t.push(ev::PartyInviteReceived{"Heroes", 77});
+    t.drain();
+    const auto& dialog = t.app->world.windows.confirm_dialog.state;
+    EXPECT_TRUE(chat_log(*t.app).empty());
+    if (server_switch || setting) {
+      EXPECT_EQ(t.sent_requests(), std::vector<std::vector<std::uint8_t>>{
+                                       network::sender::build_join_party_reply_packet(77, 0)});
+      EXPECT_FALSE(dialog.has_value());
+      EXPECT_FALSE(state.confirms.dispatch(ConfirmResult::Ok).has_value());
+      continue;
+    }
+    EXPECT_TRUE(t.sent_requests().empty());
+    ASSERT_TRUE(dialog.has_value());
+    EXPECT_EQ(dialog->message, "Join party \"Heroes\"?");
+    auto answer = state.confirms.dispatch(ConfirmResult::Ok);
+    ASSERT_TRUE(answer.has_value());
+    const auto* reply = answer->get<ev::AnswerPartyInvite>();
+    ASSERT_NE(reply, nullptr);
+    EXPECT_EQ(reply->party_id, 77U);
+  }
 }
 
 TEST(PartyEvents, InvitationAnswersAreWritten) {

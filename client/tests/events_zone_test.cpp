@@ -29,6 +29,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -371,6 +372,56 @@ TEST(MapEntry, APlayerWhoDiedEntersAliveWithoutTheMenuOfTheDead) {
     EXPECT_FALSE(app.event_handling.player_dead);
     EXPECT_FALSE(menu.visible);
     EXPECT_FALSE(menu.death_mode);
+  }
+}
+
+// The rows the player gave the hotkey bar and battle mode switched on stay
+// through every way of leaving the map: each entry applies the settings,
+// and each way out writes the player's choice into them first.
+TEST(MapEntry, HotkeyRowsAndBattleModeSurviveEveryWayOffTheMap) {
+  enum class Way { MapChange, ZoneServerChange, CharacterSelect, ProgramRestart };
+  for (const auto way :
+       {Way::MapChange, Way::ZoneServerChange, Way::CharacterSelect, Way::ProgramRestart}) {
+    SCOPED_TRACE(static_cast<int>(way));
+    test_support::TempDir dir;
+    const auto config_path = dir.path() / "config.json";
+    std::optional<EventApp> t{app_with_session()};
+    t->app->screens.config_path = config_path;
+    enter_zone(*t, ev::ZoneEntered{0, 1, 1, 0});
+    t->drain();
+    t->app->world.windows.hotkey_bar.set_visible_rows(3);
+    t->app->event_handling.battle_mode = true;
+    switch (way) {
+      case Way::MapChange:
+        t->push(ev::MapChanged{"geffen.gat", 2, 2});
+        break;
+      case Way::ZoneServerChange:
+        t->push(ev::ZoneServerChanged{"geffen.gat", kZoneIp, 5121});
+        t->drain();
+        enter_zone(*t, ev::ZoneEntered{0, 2, 2, 0});
+        break;
+      case Way::CharacterSelect:
+        t->app->game.game_state.confirms.restart = true;
+        t->push_kind(ev::GameEventKind::RestartAccepted);
+        t->drain();
+        enter_zone(*t, ev::ZoneEntered{0, 2, 2, 0});
+        break;
+      case Way::ProgramRestart: {
+        // The window closed saves the settings; the next start reads them.
+        t->app->save_settings();
+        auto config = client::config::Config::load_or_default(config_path);
+        config.grf_paths.clear();
+        t.emplace(config);
+        t->app->network.packet_version = kPacketVer;
+        t->app->game.game_state.session.login_session = session_record();
+        enter_zone(*t, ev::ZoneEntered{0, 2, 2, 0});
+        break;
+      }
+    }
+    t->drain();
+    ASSERT_EQ(t->app->game.game_state.session.screen, screen::kInGame);
+    EXPECT_EQ(t->app->world.windows.hotkey_bar.visible_rows, 3);
+    EXPECT_TRUE(t->app->event_handling.battle_mode);
   }
 }
 

@@ -1,10 +1,25 @@
 // Session changes, the map load without a window, and the map's music.
 #include <kelvanor/client_core/app.hpp>
+#include <kelvanor/game/hotkey.hpp>
 #include <kelvanor/test_support/fake_audio_output.hpp>
 #include <kelvanor/test_support/temp_dir.hpp>
 #include <kelvanor/test_support/wav_writer.hpp>
+#include <kelvanor/ui_component/game/card_insert_dialog.hpp>
+#include <kelvanor/ui_component/game/cart_window.hpp>
+#include <kelvanor/ui_component/game/drop_quantity_dialog.hpp>
+#include <kelvanor/ui_component/game/guild_expel_dialog.hpp>
+#include <kelvanor/ui_component/game/guild_window.hpp>
+#include <kelvanor/ui_component/game/homun_skill_window.hpp>
+#include <kelvanor/ui_component/game/homun_window.hpp>
+#include <kelvanor/ui_component/game/inventory_window.hpp>
+#include <kelvanor/ui_component/game/item_list_selection_window.hpp>
 #include <kelvanor/ui_component/game/map_missing_window.hpp>
+#include <kelvanor/ui_component/game/mercenary_skill_window.hpp>
+#include <kelvanor/ui_component/game/mercenary_window.hpp>
+#include <kelvanor/ui_component/game/pet_window.hpp>
+#include <kelvanor/ui_component/game/skill_talkbox_dialog.hpp>
 #include <kelvanor/ui_component/game/storage_password_window.hpp>
+#include <kelvanor/ui_component/game/storage_window.hpp>
 #include <kelvanor/ui_component/game/trade_window.hpp>
 #include <kelvanor/ui_component/game/world_map_window.hpp>
 
@@ -13,6 +28,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <functional>
 
@@ -157,10 +173,78 @@ std::vector<Field> session_fields() {
                 !confirms.trade_partner_name;
        },
        false, true},
+      // Every prompt that holds an index into the character's items.
       {"trade amount prompt",
        [](App& a) { a.world.windows.trade.open_qty_dialog(3, 20, "Flecha"); },
-       [](const App& a) { return !a.world.windows.trade.quantity_prompt.has_value(); }, false,
-       true},
+       [](const App& a) { return !a.world.windows.trade.quantity_prompt.has_value(); }, true, true},
+      {"drop amount prompt", [](App& a) { a.world.windows.drop_quantity.emplace(3, 20, "Flecha"); },
+       [](const App& a) { return !a.world.windows.drop_quantity; }, true, false},
+      {"card insert dialog",
+       [](App& a) {
+         a.world.windows.card_insert.emplace().open(4001, "Carta", {{"Faca", std::nullopt, 5}});
+       },
+       [](const App& a) { return !a.world.windows.card_insert; }, true, false},
+      {"guild expel prompt", [](App& a) { a.world.windows.guild_expel.emplace(1, 2, "Bia"); },
+       [](const App& a) { return !a.world.windows.guild_expel; }, true, false},
+      {"skill talk-box prompt",
+       [](App& a) {
+         a.world.windows.skill_talkbox.emplace(
+             models::enums::SkillEnum(models::enums::SkillEnum::MgFirewall), 1, 2, 3);
+       },
+       [](const App& a) { return !a.world.windows.skill_talkbox; }, true, false},
+      {"cart take prompt",
+       [](App& a) { a.world.windows.inventory.open_cart_qty_dialog(3, 20, "Flecha"); },
+       [](const App& a) { return !a.world.windows.inventory.qty_dialog; }, true, false},
+      {"cart put prompt",
+       [](App& a) {
+         a.world.windows.cart.open_qty_dialog(ui_component::game::CartWindow::kFromInventory, 3, 20,
+                                              "Flecha");
+       },
+       [](const App& a) { return !a.world.windows.cart.qty_dialog; }, true, false},
+      {"storage amount prompt",
+       [](App& a) {
+         a.world.windows.storage.open_qty_dialog(ui_component::game::StorageWindow::kFromInventory,
+                                                 3, 20, "Flecha");
+       },
+       [](const App& a) { return !a.world.windows.storage.qty_dialog; }, true, false},
+      {"item list choice",
+       [](App& a) { a.world.windows.item_list_selection.open("Identificar", 0, {{"Faca"}}); },
+       [](const App& a) { return !a.world.windows.item_list_selection.open_; }, true, false},
+      // What the windows show of the guild, the companions and the hotkeys.
+      {"guild window", [](App& a) { a.world.windows.guild.open = true; },
+       [](const App& a) { return !a.world.windows.guild.open; }, true, false},
+      {"homunculus window", [](App& a) { a.world.windows.homunculus.open = true; },
+       [](const App& a) { return !a.world.windows.homunculus.open; }, true, false},
+      {"homunculus skill window", [](App& a) { a.world.windows.homun_skill.open = true; },
+       [](const App& a) { return !a.world.windows.homun_skill.open; }, true, false},
+      {"mercenary window", [](App& a) { a.world.windows.mercenary.open = true; },
+       [](const App& a) { return !a.world.windows.mercenary.open; }, true, false},
+      {"mercenary skill window", [](App& a) { a.world.windows.mercenary_skill.open = true; },
+       [](const App& a) { return !a.world.windows.mercenary_skill.open; }, true, false},
+      {"pet window", [](App& a) { a.world.windows.pet.open = true; },
+       [](const App& a) { return !a.world.windows.pet.open; }, true, false},
+      {"pet's name and hunger",
+       [](App& a) {
+         a.game.game_state.companions.pet_state.name = "Poring";
+         a.game.game_state.companions.pet_state.fullness = 80;
+       },
+       [](const App& a) {
+         const auto& pet = gs(a).companions.pet_state;
+         return pet.name.empty() && pet.fullness == 0;
+       },
+       true, false},
+      {"hatching egg", [](App& a) { a.game.game_state.companions.pending_pet_egg = 4; },
+       [](const App& a) { return !gs(a).companions.pending_pet_egg; }, true, false},
+      {"hotkey slots beyond the server's 27",
+       [](App& a) {
+         a.world.windows.hotkey_bar.slots[30] = {game::hotkey::HotkeySlot::kItem, 501};
+       },
+       [](const App& a) {
+         return std::ranges::all_of(a.world.windows.hotkey_bar.slots, [](const auto& slot) {
+           return slot == game::hotkey::HotkeySlot{};
+         });
+       },
+       true, false},
       {"storage password window",
        [](App& a) { a.world.windows.storage_password.password.text = "1234"; },
        [](const App& a) { return a.world.windows.storage_password.password.text.empty(); }, false,

@@ -10,10 +10,26 @@
 #include <kelvanor/effects/skill_units.hpp>
 #include <kelvanor/game/data_table/map_tables.hpp>
 #include <kelvanor/game/effects.hpp>
+#include <kelvanor/game/hotkey.hpp>
 #include <kelvanor/game/map_loader.hpp>
 #include <kelvanor/resources/paths.hpp>
+#include <kelvanor/ui_component/game/card_insert_dialog.hpp>
+#include <kelvanor/ui_component/game/cart_window.hpp>
+#include <kelvanor/ui_component/game/drop_quantity_dialog.hpp>
+#include <kelvanor/ui_component/game/guild_expel_dialog.hpp>
+#include <kelvanor/ui_component/game/guild_window.hpp>
+#include <kelvanor/ui_component/game/homun_skill_window.hpp>
+#include <kelvanor/ui_component/game/homun_window.hpp>
+#include <kelvanor/ui_component/game/inventory_window.hpp>
+#include <kelvanor/ui_component/game/item_list_selection_window.hpp>
+#include <kelvanor/ui_component/game/mailbox_window.hpp>
 #include <kelvanor/ui_component/game/map_missing_window.hpp>
+#include <kelvanor/ui_component/game/mercenary_skill_window.hpp>
+#include <kelvanor/ui_component/game/mercenary_window.hpp>
+#include <kelvanor/ui_component/game/pet_window.hpp>
+#include <kelvanor/ui_component/game/skill_talkbox_dialog.hpp>
 #include <kelvanor/ui_component/game/storage_password_window.hpp>
+#include <kelvanor/ui_component/game/storage_window.hpp>
 #include <kelvanor/ui_component/game/trade_window.hpp>
 #include <kelvanor/ui_component/game/world_map_window.hpp>
 
@@ -52,6 +68,33 @@ void preload_effect_sprites(renderer::EffectSpriteCache& cache, renderer::Render
   for (const auto path : paths) {
     (void)cache.load(path, archive, r.device(), r.texture_cache().layout());
   }
+}
+
+// What the in-game windows show of the character, its guild and its
+// companions, and every prompt that holds an index into the character's
+// items: a prompt confirmed after the next character enters would send the
+// old session's request with an index that now names another item.
+void close_session_windows(ui::Windows& windows) {
+  windows.skill_talkbox.reset();
+  windows.drop_quantity.reset();
+  windows.guild_expel.reset();
+  windows.card_insert.reset();
+  windows.inventory.qty_dialog.reset();
+  windows.cart.qty_dialog.reset();
+  windows.storage.qty_dialog.reset();
+  windows.mailbox.amount_prompt.reset();
+  windows.trade.reset_input();
+  windows.item_list_selection.close();
+  windows.guild.open = false;
+  windows.homunculus.open = false;
+  windows.homun_skill.open = false;
+  windows.mercenary.open = false;
+  windows.mercenary_skill.open = false;
+  windows.pet.open = false;
+  windows.world_map.close();
+  // The slots are the next character's to fill; the rows shown are the
+  // player's setting and stay.
+  windows.hotkey_bar.slots = {};
 }
 
 }  // namespace
@@ -146,7 +189,7 @@ void App::on_session_change(bool full) {
   state.digit_clock.reset();
   state.assets.floor_item_sprites.clear();
   state.chat_rooms.clear();
-  windows.world_map.close();
+  close_session_windows(windows);
   auto& actions = state.actions;
   actions.pending_card_insertion.reset();
   actions.pending_pickup.reset();
@@ -159,6 +202,8 @@ void App::on_session_change(bool full) {
   state.companions.capture_roulette = Companions::kRouletteClosed;
   actions.marriage_proposal_pending = false;
   state.companions.pet.reset();
+  state.companions.pet_state = {};
+  state.companions.pending_pet_egg.reset();
   state.companions.homunculus.reset();
   state.companions.mercenary.reset();
   state.quests.clear();
@@ -355,6 +400,8 @@ void App::capture_window_state() {
   client::config::window_events::merge_window_state(
       config.window_state, by_id,
       game.game_state.extract_window_state(world.windows, screens.ui_state));
+  config.hotkey_visible_rows = world.windows.hotkey_bar.visible_rows;
+  config.battle_mode = event_handling.battle_mode;
   config.no_item_amount_question = world.windows.no_item_amount_question;
   if (config.fullscreen || !view.window) return;
   int pixel_w = 0;

@@ -135,7 +135,9 @@ void on_member_moved(App& app, EventLoop& /*loop*/, const ev::PartyMemberMoved& 
 
 void on_invite_received(App& app, EventLoop& /*loop*/, const ev::PartyInviteReceived& p) {
   auto& state = app.game.game_state;
-  if (state.config_switches[0] != 0) {
+  // Refused by the server's switch or by the player's own setting: the
+  // answer the dialog's "no" gives, and nothing shown.
+  if (state.config_switches[0] != 0 || state.prefs.refuse_party_invite) {
     app.send_request(sender::build_join_party_reply_packet(p.grid, 0));
     return;
   }

@@ -298,6 +298,9 @@ void App::handle_zone_server_changed(std::string_view map_name, std::uint32_t ip
                                      std::uint16_t port) {
   zone_log()->info("Zone server change to '{}' at {}:{}", map_name,
                    network::helpers::ip_u32_to_string(ip), port);
+  // The entry on the new zone server applies the settings again: they take
+  // what the player chose here first.
+  capture_window_state();
   on_session_change(false);
   clear_map_actors();
   auto& state = game.game_state;

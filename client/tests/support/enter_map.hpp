@@ -68,6 +68,63 @@ inline bool field_shows_text(const test_support::Capture& c, int field_x, int fi
   return c.any_in(field_x + 10, field_y + 4, 26, 14, rgb(0, 0, 0), 90);
 }
 
+// On the character select window: a double click on the slot of the
+// script's character `character` (on the first page), the `nth` choice the
+// character server receives naming that slot, and the map drawn around the
+// player after the `nth` check-in on the zone.
+inline ::testing::AssertionResult choose_character(RunningClient& client, std::size_t character,
+                                                   std::size_t nth = 1) {
+  using ::testing::AssertionFailure;
+  auto& x = *client.x;
+  auto& servers = client.servers;
+  const auto& script = servers.script();
+  if (character >= script.characters.size()) {
+    return AssertionFailure() << "the script has no character " << character;
+  }
+  const auto& chosen_one = script.characters[character];
+  constexpr std::array<int, 3> kSlotX{60, 224, 386};
+  if (chosen_one.slot < 0 || static_cast<std::size_t>(chosen_one.slot) >= kSlotX.size()) {
+    return AssertionFailure() << "slot " << int{chosen_one.slot} << " is not on the first page";
+  }
+  // The character select window: the slot's outline (plain, or the
+  // selected one's), then a double click on the slot.
+  const int slot_x = kSelectX + kSlotX[static_cast<std::size_t>(chosen_one.slot)];
+  const int slot_y = kSelectY + 44 + 66;
+  if (auto shown = client.wait_for_screen(
+          [&](const test_support::Capture& c) {
+            const auto p = c.at(slot_x, slot_y);
+            return test_support::colors_close(p, rgb(199, 204, 219), 3) ||
+                   test_support::colors_close(p, rgb(128, 158, 230), 3);
+          },
+          "the character's slot");
+      !shown) {
+    return shown;
+  }
+  x.move_to(slot_x + 63, slot_y);
+  x.click(2);
+  if (!servers.character.wait_for("PacketChSelectChar", RunningClient::kDeadline, nth)) {
+    return AssertionFailure() << "no character chosen";
+  }
+  const auto chosen =
+      packets::PacketChSelectChar::from(servers.character.last("PacketChSelectChar")->bytes);
+  if (!chosen) return AssertionFailure() << "the character choice does not decode";
+  if (chosen->char_num != static_cast<std::uint8_t>(chosen_one.slot)) {
+    return AssertionFailure() << "slot " << int{chosen->char_num} << " chosen, not "
+                              << int{chosen_one.slot};
+  }
+
+  // The map, the player's ground cell under the camera.
+  if (!servers.zone.wait_for("PacketCzNotifyActorinit", RunningClient::kDeadline, nth)) {
+    return AssertionFailure() << "the client never said it entered the map";
+  }
+  if (auto shown = client.wait_for_pixel(kMapProbeX, kMapProbeY,
+                                         patch(script.entry.x / 2, script.entry.y / 2));
+      !shown) {
+    return shown << " (the ground under the player)";
+  }
+  return ::testing::AssertionSuccess();
+}
+
 // From the login window of a started program to the map drawn around the
 // player. The character's slot must be on the select window's first page
 // (slots 0 to 2).
@@ -75,15 +132,6 @@ inline ::testing::AssertionResult enter_map(RunningClient& client, const Login& 
   using ::testing::AssertionFailure;
   auto& x = *client.x;
   auto& servers = client.servers;
-  const auto& script = servers.script();
-  if (login.character >= script.characters.size()) {
-    return AssertionFailure() << "the script has no character " << login.character;
-  }
-  const auto& character = script.characters[login.character];
-  constexpr std::array<int, 3> kSlotX{60, 224, 386};
-  if (character.slot < 0 || static_cast<std::size_t>(character.slot) >= kSlotX.size()) {
-    return AssertionFailure() << "slot " << int{character.slot} << " is not on the first page";
-  }
 
   // The login window, its border.
   if (auto shown = client.wait_for_pixel(kLoginX + 1, kLoginY + 1, rgb(199, 148, 56),
@@ -140,43 +188,7 @@ inline ::testing::AssertionResult enter_map(RunningClient& client, const Login& 
     return AssertionFailure() << "no entry to the character server";
   }
 
-  // The character select window: the slot's outline (plain, or the
-  // selected one's), then a double click on the slot.
-  const int slot_x = kSelectX + kSlotX[static_cast<std::size_t>(character.slot)];
-  const int slot_y = kSelectY + 44 + 66;
-  if (auto shown = client.wait_for_screen(
-          [&](const test_support::Capture& c) {
-            const auto p = c.at(slot_x, slot_y);
-            return test_support::colors_close(p, rgb(199, 204, 219), 3) ||
-                   test_support::colors_close(p, rgb(128, 158, 230), 3);
-          },
-          "the character's slot");
-      !shown) {
-    return shown;
-  }
-  x.move_to(slot_x + 63, slot_y);
-  x.click(2);
-  if (!servers.character.wait_for("PacketChSelectChar", RunningClient::kDeadline)) {
-    return AssertionFailure() << "no character chosen";
-  }
-  const auto chosen =
-      packets::PacketChSelectChar::from(servers.character.first("PacketChSelectChar")->bytes);
-  if (!chosen) return AssertionFailure() << "the character choice does not decode";
-  if (chosen->char_num != static_cast<std::uint8_t>(character.slot)) {
-    return AssertionFailure() << "slot " << int{chosen->char_num} << " chosen, not "
-                              << int{character.slot};
-  }
-
-  // The map, the player's ground cell under the camera.
-  if (!servers.zone.wait_for("PacketCzNotifyActorinit", RunningClient::kDeadline)) {
-    return AssertionFailure() << "the client never said it entered the map";
-  }
-  if (auto shown = client.wait_for_pixel(kMapProbeX, kMapProbeY,
-                                         patch(script.entry.x / 2, script.entry.y / 2));
-      !shown) {
-    return shown << " (the ground under the player)";
-  }
-  return ::testing::AssertionSuccess();
+  return choose_character(client, login.character);
 }
 
 }  // namespace kelvanor::client_core::testing
