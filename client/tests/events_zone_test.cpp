@@ -407,7 +407,9 @@ TEST(MapEntry, HotkeyRowsAndBattleModeSurviveEveryWayOffTheMap) {
         enter_zone(*t, ev::ZoneEntered{0, 2, 2, 0});
         break;
       case Way::ProgramRestart: {
-        // The window closed saves the settings; the next start reads them.
+        // Closing the window takes the window state into the settings and
+        // saves them; the next start reads them.
+        t->app->capture_window_state();
         t->app->save_settings();
         auto config = client::config::Config::load_or_default(config_path);
         config.grf_paths.clear();
