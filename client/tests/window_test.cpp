@@ -3,6 +3,7 @@
 
 #include <kelvanor/client_core/app.hpp>
 #include <kelvanor/common/channel.hpp>
+#include <kelvanor/game/events/session.hpp>
 #include <kelvanor/network/sender/session_requests.hpp>
 #include <kelvanor/test_support/fixture_writer.hpp>
 #include <kelvanor/test_support/temp_dir.hpp>
@@ -79,9 +80,13 @@ TEST(AppResume, BuildsTheWindowOnceAndShowsTheClearColour) {
 }
 
 // The remembered user name is filled in with the archive's data only; an
-// archive that does not open leaves the client without it.
-TEST(AppResume, KeepLoginIdWithoutArchiveLeavesTheUserNameEmpty) {
+// archive that does not open leaves the client without it. The login that
+// follows keeps the switch and the name in "config.json" as they were: the
+// player never saw them.
+TEST(AppResume, KeepLoginIdWithoutArchiveLeavesTheUserNameEmptyAndKept) {
   for (const bool archive_configured : {false, true}) {
+    SCOPED_TRACE(archive_configured);
+    test_support::TempDir dir;
     Config config = Config::default_();
     config.keep_login_id = true;
     config.saved_username = "ana";
@@ -94,8 +99,17 @@ TEST(AppResume, KeepLoginIdWithoutArchiveLeavesTheUserNameEmpty) {
     auto app = resumed_app(config, loop);
     ASSERT_FALSE(loop.error().has_value());
     EXPECT_EQ(app->screens.login_window.username.text, "");
+    EXPECT_EQ(app->screens.login_window.focus_index, 0);
     EXPECT_FALSE(app->assets.archive);
     EXPECT_EQ(app->game.game_state.session.screen, screen::kLogin);
+
+    app->screens.config_path = dir.path() / "config.json";
+    std::vector<GameEvent> login;
+    login.push_back(GameEvent::make(game::event::SubmitLogin{"bruno", "pw"}));
+    app->handle_ui_events(std::move(login), loop);
+    const auto saved = Config::load_or_default(app->screens.config_path);
+    EXPECT_TRUE(saved.keep_login_id);
+    EXPECT_EQ(saved.saved_username, "ana");
   }
 }
 

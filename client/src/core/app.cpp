@@ -176,11 +176,7 @@ void App::load_archive_data() {
       screens.login_background = std::move(background);
     }
   }
-  login.remember = config.keep_login_id;
-  if (config.keep_login_id) {
-    login.username.text = config.saved_username;
-    login.focus_index = ui_component::account::login_window_id::kPassword;
-  }
+  login.show_kept_login(config.keep_login_id, config.saved_username);
   load_fixed_sprites(*archive);
   auto& tables = game.game_state.tables;
   tables = game::data_table::DataTables::load(*archive);
