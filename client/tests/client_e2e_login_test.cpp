@@ -15,7 +15,8 @@
 // older client left is built again once, the texts unchanged. With
 // "Lembrar" on before a name is kept, the name typed, Tab and the password
 // log in with that name, and the next start fills it in and waits for the
-// password.
+// password. Full screen that no window manager grants keeps the window's
+// size, and the way into the map is laid out in it.
 #include <kelvanor/models/enums/effect_id.hpp>
 #include <kelvanor/models/enums/skill_enums.hpp>
 #include <kelvanor/packets/cell.hpp>
@@ -623,6 +624,24 @@ TEST(LoginEndToEnd, RememberedNameIsTypedOnceThenWaitsFilledInAtTheNextStart) {
     EXPECT_TRUE(config.keep_login_id);
     EXPECT_EQ(config.saved_username, login.user);
   }
+}
+
+// Full screen asked for where no window manager grants it (the tests' X
+// server runs none): the window keeps its size, and the interface is laid
+// out for that size, the account windows in its middle, on every screen of
+// the way into the map.
+TEST(LoginEndToEnd, FullScreenNoWindowManagerGrantsLaysTheScreensOutInTheWindow) {
+  RunningClient client(testing::two_character_script(), testing::session_files(),
+                       [](client::config::Config& config) { config.fullscreen = true; });
+  ASSERT_TRUE(client.start());
+  ASSERT_TRUE(client.wait_for_pixel(testing::kLoginX + 1, testing::kLoginY + 1, rgb(199, 148, 56),
+                                    RunningClient::kStartDeadline));
+  EXPECT_EQ(client.x->window_size(), (std::pair{kW, kH}));
+  const auto login = testing::bruno_login();
+  ASSERT_TRUE(testing::enter_map(client, login));
+  EXPECT_EQ(client.x->window_size(), (std::pair{kW, kH}));
+  ASSERT_TRUE(testing::close_window(client));
+  testing::expect_clean_session(client, login);
 }
 
 }  // namespace

@@ -135,7 +135,10 @@ TEST(RenderDevice, ResizeFollowsTheWindowAndIgnoresZero) {
   EXPECT_EQ(gl.device->config().height, 48u);
   EXPECT_EQ(gl.device->depth_texture().get(), first_depth);
 
+  EXPECT_EQ(device::window_pixel_size(gl.window.get()), (device::PixelSize{64, 48}));
   gl.resize_window(320, 200);
+  EXPECT_EQ(device::window_pixel_size(gl.window.get()), (device::PixelSize{320, 200}));
+  EXPECT_EQ(device::window_pixel_size(nullptr), (device::PixelSize{}));
   gl.device->resize(320, 200);
   EXPECT_EQ(gl.device->config().width, 320u);
   EXPECT_EQ(gl.device->config().height, 200u);

@@ -120,11 +120,10 @@ tl::expected<std::unique_ptr<RenderDevice>, DeviceError> RenderDevice::create(
     glDebugMessageCallback(log_debug_message, nullptr);
   }
 
-  int width = 0;
-  int height = 0;
-  SDL_GL_GetDrawableSize(device->window_.get(), &width, &height);
+  const auto size = device::window_pixel_size(device->window_.get());
   const gpu::TextureFormat formats[] = {window_format()};
-  device->config_ = device::configure_surface(formats, kWindowPresentModes, width, height);
+  device->config_ = device::configure_surface(
+      formats, kWindowPresentModes, static_cast<int>(size.width), static_cast<int>(size.height));
   device->view_format_ = device::view_format_of(device->config_.format);
   device->reconfigure_surface();
   // Depth 0..1 and the lower-left origin, so projections and the depth clear
