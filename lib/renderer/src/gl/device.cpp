@@ -37,6 +37,22 @@ void GLAPIENTRY log_debug_message(GLenum /*source*/, GLenum /*type*/, GLuint /*i
   device_log()->warn("GL: {}", std::string_view(message, static_cast<std::size_t>(length)));
 }
 
+// Whether the debug context was asked for and whether the driver gave one:
+// a driver may refuse it without a word, and its messages then may not come.
+void log_debug_context(bool asked) {
+  GLint flags = 0;
+  glGetIntegerv(GL_CONTEXT_FLAGS, &flags);
+  const bool given = (static_cast<GLuint>(flags) & GL_CONTEXT_FLAG_DEBUG_BIT) != 0;
+  if (!asked) {
+    device_log()->info("GL debug context: not asked for ({} is not 1)", kDebugVariable);
+  } else if (given) {
+    device_log()->info("GL debug context: asked for ({}=1) and given", kDebugVariable);
+  } else {
+    device_log()->warn("GL debug context: asked for ({}=1) but not given by the driver",
+                       kDebugVariable);
+  }
+}
+
 // What the window's framebuffer offers: its one colour format, and the
 // swap intervals GL knows. GL has no mailbox presentation.
 gpu::TextureFormat window_format() {
@@ -114,6 +130,7 @@ tl::expected<std::unique_ptr<RenderDevice>, DeviceError> RenderDevice::create(
   const auto* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
   device->adapter_name_ = renderer != nullptr ? renderer : "";
   device_log()->info("GPU: {} ({})", device->adapter_name_, "OpenGL");
+  log_debug_context(debug);
   if (debug) {
     glEnable(GL_DEBUG_OUTPUT);
     glEnable(GL_DEBUG_OUTPUT_SYNCHRONOUS);
