@@ -13,10 +13,11 @@
 // and leaves it, sends an emoticon, and closes the window: "config.json"
 // keeps the user name and never the password. And the font atlas cache an
 // older client left is built again once, the texts unchanged. With
-// "Lembrar" on before a name is kept, the name typed, Tab and the password
-// log in with that name, and the next start fills it in and waits for the
-// password. Full screen that no window manager grants keeps the window's
-// size, and the way into the map is laid out in it.
+// "Lembrar" on before a name is kept, the name typed (after a slip mended
+// with Backspace in the same frame), Tab and the password log in with that
+// name, and the next start fills it in and waits for the password. Full
+// screen that no window manager grants keeps the window's size, and the way
+// into the map is laid out in it.
 #include <kelvanor/models/enums/effect_id.hpp>
 #include <kelvanor/models/enums/skill_enums.hpp>
 #include <kelvanor/packets/cell.hpp>
@@ -573,10 +574,9 @@ std::optional<packets::PacketCaLogin> last_login(const RunningClient& client) {
 }
 
 // "Lembrar" on before any name is kept: the keyboard starts in the
-// user-name field, so the name, Tab and the password log in with the right
-// name, which closing keeps. At the next start the name stands in its field
-// and the caret waits in "Senha": the password and Enter alone log in with
-// it.
+// user-name field, so the name (typed after a slip and two Backspaces), Tab and
+// the password log in with the right name, which closing keeps. At the next start the name stands
+// in its field and the caret waits in "Senha": the password and Enter alone log in with it.
 TEST(LoginEndToEnd, RememberedNameIsTypedOnceThenWaitsFilledInAtTheNextStart) {
   RunningClient client(testing::two_character_script(), testing::session_files(),
                        [](client::config::Config& config) {
@@ -602,6 +602,12 @@ TEST(LoginEndToEnd, RememberedNameIsTypedOnceThenWaitsFilledInAtTheNextStart) {
     ASSERT_TRUE(client.wait_for_pixel(testing::kLoginX + 1, testing::kLoginY + 1, rgb(199, 148, 56),
                                       RunningClient::kStartDeadline));
     if (start == 0) {
+      // A slip mended at once: two Backspaces and the name follow each
+      // other within a frame, and the field applies them in that order.
+      x.type("xx");
+      ASSERT_TRUE(client.wait_for_screen(shows(name_y), "the slip"));
+      x.tap("BackSpace");
+      x.tap("BackSpace");
       x.type(login.user);
       ASSERT_TRUE(client.wait_for_screen(shows(name_y), "the typed user name"));
       x.tap("Tab");
