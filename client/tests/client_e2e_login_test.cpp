@@ -12,7 +12,12 @@
 // up and of a status put on it, chats in the chat window, opens a chat room
 // and leaves it, sends an emoticon, and closes the window: "config.json"
 // keeps the user name and never the password. And the font atlas cache an
-// older client left is built again once, the texts unchanged.
+// older client left is built again once, the texts unchanged. With
+// "Lembrar" on before a name is kept, the name typed (after a slip mended
+// with Backspace in the same frame), Tab and the password log in with that
+// name, and the next start fills it in and waits for the password. Full
+// screen that no window manager grants keeps the window's size, and the way
+// into the map is laid out in it.
 #include <kelvanor/models/enums/effect_id.hpp>
 #include <kelvanor/models/enums/skill_enums.hpp>
 #include <kelvanor/packets/cell.hpp>
@@ -37,6 +42,7 @@
 #include <algorithm>
 #include <chrono>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -554,6 +560,94 @@ TEST(LoginEndToEnd, AtlasCacheOfAnotherVersionIsBuiltAgainOnceAndTheTextsStayThe
                           [&](const Rgba& p) { return !(p == background); }),
             100);
   EXPECT_TRUE(shown[0] == shown[1]);
+}
+
+// The last login request the account server received, decoded.
+std::optional<packets::PacketCaLogin> last_login(const RunningClient& client) {
+  std::optional<packets::PacketCaLogin> out;
+  for (const auto& request : client.servers.account.received()) {
+    if (request.name != "PacketCaLogin") continue;
+    auto decoded = packets::PacketCaLogin::from(request.bytes);
+    out = decoded ? std::optional(std::move(*decoded)) : std::nullopt;
+  }
+  return out;
+}
+
+// "Lembrar" on before any name is kept: the keyboard starts in the
+// user-name field, so the name (typed after a slip and two Backspaces), Tab and
+// the password log in with the right name, which closing keeps. At the next start the name stands
+// in its field and the caret waits in "Senha": the password and Enter alone log in with it.
+TEST(LoginEndToEnd, RememberedNameIsTypedOnceThenWaitsFilledInAtTheNextStart) {
+  RunningClient client(testing::two_character_script(), testing::session_files(),
+                       [](client::config::Config& config) {
+                         config.keep_login_id = true;
+                         config.saved_username.clear();
+                       });
+  const testing::Login login;
+  const int field_x = testing::kLoginX + 112;
+  const int name_y = testing::kLoginY + 53;
+  const int password_y = testing::kLoginY + 89;
+  const auto shows = [&](int field_y) {
+    return [=](const Capture& c) { return testing::field_shows_text(c, field_x, field_y); };
+  };
+  const auto logged_in = [&](std::size_t logins) {
+    return testing::wait_until(
+        [&] { return client.servers.account.count("PacketCaLogin") >= logins; },
+        RunningClient::kDeadline);
+  };
+  for (int start = 0; start < 2; ++start) {
+    SCOPED_TRACE(start);
+    ASSERT_TRUE(client.start());
+    auto& x = *client.x;
+    ASSERT_TRUE(client.wait_for_pixel(testing::kLoginX + 1, testing::kLoginY + 1, rgb(199, 148, 56),
+                                      RunningClient::kStartDeadline));
+    if (start == 0) {
+      // A slip mended at once: two Backspaces and the name follow each
+      // other within a frame, and the field applies them in that order.
+      x.type("xx");
+      ASSERT_TRUE(client.wait_for_screen(shows(name_y), "the slip"));
+      x.tap("BackSpace");
+      x.tap("BackSpace");
+      x.type(login.user);
+      ASSERT_TRUE(client.wait_for_screen(shows(name_y), "the typed user name"));
+      x.tap("Tab");
+    } else {
+      ASSERT_TRUE(client.wait_for_screen(shows(name_y), "the kept user name"));
+      EXPECT_FALSE(shows(password_y)(client.last));
+    }
+    x.type(login.password);
+    ASSERT_TRUE(client.wait_for_screen(shows(password_y), "the masked password"));
+    x.tap("Return");
+    ASSERT_TRUE(logged_in(static_cast<std::size_t>(start) + 1));
+    const auto sent = last_login(client);
+    ASSERT_TRUE(sent);
+    EXPECT_EQ(testing::text_of(sent->id_), login.user);
+    EXPECT_EQ(testing::text_of(sent->passwd), login.password);
+    // The character server list follows.
+    ASSERT_TRUE(client.wait_for_pixel(testing::kServerListX, kH / 2, rgb(102, 102, 128)));
+    ASSERT_TRUE(testing::close_window(client));
+    const auto config = client::config::Config::load_or_default(client.config_path());
+    EXPECT_TRUE(config.keep_login_id);
+    EXPECT_EQ(config.saved_username, login.user);
+  }
+}
+
+// Full screen asked for where no window manager grants it (the tests' X
+// server runs none): the window keeps its size, and the interface is laid
+// out for that size, the account windows in its middle, on every screen of
+// the way into the map.
+TEST(LoginEndToEnd, FullScreenNoWindowManagerGrantsLaysTheScreensOutInTheWindow) {
+  RunningClient client(testing::two_character_script(), testing::session_files(),
+                       [](client::config::Config& config) { config.fullscreen = true; });
+  ASSERT_TRUE(client.start());
+  ASSERT_TRUE(client.wait_for_pixel(testing::kLoginX + 1, testing::kLoginY + 1, rgb(199, 148, 56),
+                                    RunningClient::kStartDeadline));
+  EXPECT_EQ(client.x->window_size(), (std::pair{kW, kH}));
+  const auto login = testing::bruno_login();
+  ASSERT_TRUE(testing::enter_map(client, login));
+  EXPECT_EQ(client.x->window_size(), (std::pair{kW, kH}));
+  ASSERT_TRUE(testing::close_window(client));
+  testing::expect_clean_session(client, login);
 }
 
 }  // namespace

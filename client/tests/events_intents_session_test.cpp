@@ -44,7 +44,7 @@ TEST(IntentSession, LoginAndCharacterServerChoiceReachTheServers) {
   config.login_servers = {{"Local", "127.0.0.1", account_server.port(), kPacketVer}};
   auto app = App::create(config, audio::SoundManager::disabled());
   app->screens.config_path = dir.path() / "config.json";
-  app->screens.login_window.remember = true;
+  app->screens.login_window.show_kept_login(true, "");
   EventLoop loop;
   app->network.packet_version = kPacketVer;
   app->spawn_network(loop);

@@ -168,7 +168,7 @@ TEST(IntentDispatch, AccountAndCharacterServerRows) {
   const auto v = kOldVersion;
   const Case cases[] = {
       {"login remembering the name",
-       [](App& app) { app.screens.login_window.remember = true; },
+       [](App& app) { app.screens.login_window.show_kept_login(true, ""); },
        {intent(ev::SubmitLogin{"ana", "s3cret"})},
        {"connect 127.0.0.1:6900 bare=false aid=-",
         send(sender::build_login_packet("ana", "s3cret", v))},
@@ -184,6 +184,8 @@ TEST(IntentDispatch, AccountAndCharacterServerRows) {
        [](App& app) {
          app.screens.config.keep_login_id = true;
          app.screens.config.saved_username = "old";
+         app.screens.login_window.show_kept_login(true, "old");
+         app.screens.login_window.remember = false;  // the switch clicked off
        },
        {intent(ev::SubmitLogin{"ana", "pw"})},
        {"connect 127.0.0.1:6900 bare=false aid=-",
@@ -193,6 +195,20 @@ TEST(IntentDispatch, AccountAndCharacterServerRows) {
        [](const App& app, const EventLoop&) {
          EXPECT_FALSE(app.screens.config.keep_login_id);
          EXPECT_EQ(app.screens.config.saved_username, "");
+       }},
+      {"login from a window that never showed the kept name keeps it",
+       [](App& app) {
+         app.screens.config.keep_login_id = true;
+         app.screens.config.saved_username = "old";
+       },
+       {intent(ev::SubmitLogin{"ana", "pw"})},
+       {"connect 127.0.0.1:6900 bare=false aid=-",
+        send(sender::build_login_packet("ana", "pw", v))},
+       {"login.wav", kButton},
+       true,
+       [](const App& app, const EventLoop&) {
+         EXPECT_TRUE(app.screens.config.keep_login_id);
+         EXPECT_EQ(app.screens.config.saved_username, "old");
        }},
       {"login with no such login server saves and shows no notice",
        [](App& app) { app.screens.selected_login_server = 3; },
@@ -675,7 +691,7 @@ TEST(IntentDispatch, LoginPasswordIsNeverLoggedOrStored) {
   EventApp fixture;
   auto& app = *fixture.app;
   app.screens.config_path = dir.path() / "config.json";
-  app.screens.login_window.remember = true;
+  app.screens.login_window.show_kept_login(true, "");
   for (const std::size_t server : {0, 9}) {
     app.screens.selected_login_server = server;
     std::vector<GameEvent> list;

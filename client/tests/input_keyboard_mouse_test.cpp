@@ -236,6 +236,7 @@ TEST(GameKeys, ActOnPressesAndRepeatsByTheirRules) {
          ASSERT_NE(stored, nullptr);
          EXPECT_EQ(*stored, (KeyChord{"KeyQ", false, false, true}));
          EXPECT_TRUE(w.app->screens.ui_context->typed_chars.empty());
+         EXPECT_TRUE(w.app->screens.ui_context->text_edits.empty());
        }},
       {"Ctrl or Alt alone leave the capture running",
        [](ClickWorld& w) {

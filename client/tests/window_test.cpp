@@ -2,8 +2,11 @@
 #include "support/graphics_settings.hpp"
 
 #include <kelvanor/client_core/app.hpp>
+#include <kelvanor/client_core/sdl_input.hpp>
 #include <kelvanor/common/channel.hpp>
+#include <kelvanor/game/events/session.hpp>
 #include <kelvanor/network/sender/session_requests.hpp>
+#include <kelvanor/renderer/device.hpp>
 #include <kelvanor/test_support/fixture_writer.hpp>
 #include <kelvanor/test_support/temp_dir.hpp>
 #include <kelvanor/ui_core/draw.hpp>
@@ -79,9 +82,13 @@ TEST(AppResume, BuildsTheWindowOnceAndShowsTheClearColour) {
 }
 
 // The remembered user name is filled in with the archive's data only; an
-// archive that does not open leaves the client without it.
-TEST(AppResume, KeepLoginIdWithoutArchiveLeavesTheUserNameEmpty) {
+// archive that does not open leaves the client without it. The login that
+// follows keeps the switch and the name in "config.json" as they were: the
+// player never saw them.
+TEST(AppResume, KeepLoginIdWithoutArchiveLeavesTheUserNameEmptyAndKept) {
   for (const bool archive_configured : {false, true}) {
+    SCOPED_TRACE(archive_configured);
+    test_support::TempDir dir;
     Config config = Config::default_();
     config.keep_login_id = true;
     config.saved_username = "ana";
@@ -94,9 +101,63 @@ TEST(AppResume, KeepLoginIdWithoutArchiveLeavesTheUserNameEmpty) {
     auto app = resumed_app(config, loop);
     ASSERT_FALSE(loop.error().has_value());
     EXPECT_EQ(app->screens.login_window.username.text, "");
+    EXPECT_EQ(app->screens.login_window.focus_index, 0);
     EXPECT_FALSE(app->assets.archive);
     EXPECT_EQ(app->game.game_state.session.screen, screen::kLogin);
+
+    app->screens.config_path = dir.path() / "config.json";
+    std::vector<GameEvent> login;
+    login.push_back(GameEvent::make(game::event::SubmitLogin{"bruno", "pw"}));
+    app->handle_ui_events(std::move(login), loop);
+    const auto saved = Config::load_or_default(app->screens.config_path);
+    EXPECT_TRUE(saved.keep_login_id);
+    EXPECT_EQ(saved.saved_username, "ana");
   }
+}
+
+// Full screen that no window manager grants (the tests' X server runs
+// none): SDL takes the window for the whole screen while it keeps its size;
+// the interface and the surface are laid out for the size it has, at start
+// and at each change SDL reports.
+TEST(AppResume, FullScreenNotGrantedIsLaidOutAtTheWindowsRealSize) {
+  Config config = Config::default_();
+  config.grf_paths.clear();
+  config.fullscreen = true;
+  config.dpi_scale = 100.0F;
+  EventLoop loop;
+  auto app = resumed_app(config, loop, 160, 120);
+  ASSERT_FALSE(loop.error().has_value());
+  const auto laid_out_at_window_size = [&] {
+    EXPECT_EQ(renderer::device::window_pixel_size(app->view.window.get()),
+              (renderer::device::PixelSize{160, 120}));
+    EXPECT_EQ(app->screens.ui_context->screen_size, (ui_core::Vec2{160, 120}));
+    EXPECT_EQ(app->view.renderer->device().config().width, 160U);
+    EXPECT_EQ(app->view.renderer->device().config().height, 120U);
+  };
+  laid_out_at_window_size();
+  int sdl_w = 0;
+  int sdl_h = 0;
+  SDL_GetWindowSize(app->view.window.get(), &sdl_w, &sdl_h);
+  EXPECT_GT(sdl_w, 160);  // what SDL believes: the screen's size
+
+  bool size_reported = false;
+  for (int i = 0; i < 50 && !size_reported; ++i) {
+    SDL_PumpEvents();
+    SDL_Event e;
+    while (SDL_PollEvent(&e) != 0) {
+      // Only this window's: earlier tests' windows may have left theirs.
+      if (e.type != SDL_WINDOWEVENT ||
+          e.window.windowID != SDL_GetWindowID(app->view.window.get())) {
+        continue;
+      }
+      size_reported = size_reported ||
+                      (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED);
+      for (const auto& event : translate_sdl_event(e)) app->window_event(loop, event);
+    }
+    SDL_Delay(10);
+  }
+  EXPECT_TRUE(size_reported);
+  laid_out_at_window_size();
 }
 
 std::vector<std::uint8_t> bytes(std::string_view text) { return {text.begin(), text.end()}; }

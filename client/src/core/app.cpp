@@ -4,6 +4,7 @@
 #include <kelvanor/common/log.hpp>
 #include <kelvanor/common/text.hpp>
 #include <kelvanor/game/sprite_loader.hpp>
+#include <kelvanor/renderer/device.hpp>
 #include <kelvanor/renderer/font_atlas_cache.hpp>
 #include <kelvanor/ui_component/game/item_info_window.hpp>
 
@@ -114,16 +115,16 @@ void App::resumed(EventLoop& loop) {
     renderer::sprite::set_filtering(r.device(), custom.filtering.sprites);
     r.set_sprite_upscale(custom.filtering.sprites && custom.filtering.sprite_upscale);
   }
-  // Read after the renderer: creating the context may settle the size.
-  int pixel_w = 0;
-  int pixel_h = 0;
-  SDL_GL_GetDrawableSize(window->get(), &pixel_w, &pixel_h);
+  // Read after the renderer: creating the context may settle the size. The
+  // size the window has, not the one SDL asked for: a full screen that no
+  // window manager grants leaves the window as it was.
+  const auto pixels = renderer::device::window_pixel_size(window->get());
   view.renderer = std::move(*renderer);
   view.texture_preloader = view.renderer.get();
   view.window = std::move(*window);
 
-  auto& ui = screens.ui_context.emplace(static_cast<float>(pixel_w) / scale,
-                                        static_cast<float>(pixel_h) / scale);
+  auto& ui = screens.ui_context.emplace(static_cast<float>(pixels.width) / scale,
+                                        static_cast<float>(pixels.height) / scale);
   ui.scale_factor = scale;
   ui.fixed_account_windows = true;
   ui.clipboard = std::make_shared<SdlClipboard>();
@@ -179,11 +180,7 @@ void App::load_archive_data() {
       screens.login_background = std::move(background);
     }
   }
-  login.remember = config.keep_login_id;
-  if (config.keep_login_id) {
-    login.username.text = config.saved_username;
-    login.focus_index = ui_component::account::login_window_id::kPassword;
-  }
+  login.show_kept_login(config.keep_login_id, config.saved_username);
   load_fixed_sprites(*archive);
   auto& tables = game.game_state.tables;
   tables = game::data_table::DataTables::load(*archive);

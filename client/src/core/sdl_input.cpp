@@ -1,5 +1,6 @@
 // The one file that turns SDL's input into the toolkit's.
 #include <kelvanor/client_core/sdl_input.hpp>
+#include <kelvanor/renderer/device.hpp>
 #include <kelvanor/ui_component/game/context_menu.hpp>
 
 #include <SDL.h>
@@ -202,13 +203,10 @@ std::vector<WindowEvent> translate_window(const SDL_WindowEvent& event) {
     case SDL_WINDOWEVENT_CLOSE:
       return {window_event::CloseRequested{}};
     case SDL_WINDOWEVENT_SIZE_CHANGED: {
-      int pw = 0;
-      int ph = 0;
-      if (SDL_Window* window = SDL_GetWindowFromID(event.windowID)) {
-        SDL_GL_GetDrawableSize(window, &pw, &ph);
-      }
-      return {
-          window_event::Resized{static_cast<std::uint32_t>(pw), static_cast<std::uint32_t>(ph)}};
+      // The size the window has: SDL reports the size of a full screen that
+      // no window manager granted.
+      const auto size = renderer::device::window_pixel_size(SDL_GetWindowFromID(event.windowID));
+      return {window_event::Resized{size.width, size.height}};
     }
     case SDL_WINDOWEVENT_FOCUS_GAINED:
       return {window_event::Focused{true}};

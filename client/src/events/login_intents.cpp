@@ -51,8 +51,11 @@ void on_exit_requested(App& app, EventLoop& loop, const ev::Disconnected& p) {
 void on_submit_login(App& app, EventLoop& /*loop*/, const ev::SubmitLogin& p) {
   app.world.sound_queue.ui(std::string(intents::kLoginSound));
   auto& config = app.screens.config;
-  config.keep_login_id = app.screens.login_window.remember;
-  config.saved_username = config.keep_login_id ? p.user_name : std::string();
+  const auto& login = app.screens.login_window;
+  if (login.remember_shown) {
+    config.keep_login_id = login.remember;
+    config.saved_username = config.keep_login_id ? p.user_name : std::string();
+  }
   config.save(app.screens.config_path);
 
   const auto chosen = app.screens.selected_login_server;

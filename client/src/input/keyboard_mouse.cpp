@@ -87,7 +87,7 @@ void App::handle_key_press(std::optional<ui_core::KeyCode> physical) {
     // The key neither closes a window nor types into a field.
     if (screens.ui_context) {
       screens.ui_context->escape_pressed = false;
-      screens.ui_context->typed_chars.clear();
+      screens.ui_context->discard_typed_text();
     }
     return;
   }

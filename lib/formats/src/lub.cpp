@@ -375,9 +375,12 @@ class Evaluator {
   }
 
   LubResult<Key> key_operand(std::uint32_t operand) const {
-    LUB_TRY(value, rk(operand));
-    if (const auto* n = std::get_if<Number>(&value)) return Key::number(n->value);
-    if (const auto* s = std::get_if<Str>(&value)) return Key::str(s->bytes);
+    // Read in place: a moved-out copy of the value is what g++ 12 takes for
+    // a table pointer that may be used uninitialised.
+    const auto value = rk(operand);
+    if (!value) return tl::make_unexpected(value.error());
+    if (const auto* n = std::get_if<Number>(&*value)) return Key::number(n->value);
+    if (const auto* s = std::get_if<Str>(&*value)) return Key::str(s->bytes);
     return wrong_type();
   }
 

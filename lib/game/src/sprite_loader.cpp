@@ -308,7 +308,7 @@ std::optional<PlayerSpriteSet> load_player_sprite_data(
   if (!look.game_master) {
     auto body = load_body_sprite(archive, look.job, look.male, look.body_palette);
     if (!body) return std::nullopt;
-    set.emplace(PlayerSpriteSet{std::move(*body), std::move(head)});
+    set.emplace(PlayerSpriteSet{std::move(*body), std::move(head), {}, {}, {}, {}, {}, {}});
     auto weapon_type = look.weapon_type;
     // Wedding and seasonal outfits carry no weapon.
     if (look.job == 22 || look.job == 26 || look.job == 27) weapon_type = sprite_path::kNoWeapon;
@@ -327,7 +327,7 @@ std::optional<PlayerSpriteSet> load_player_sprite_data(
     auto body = load_sprite_data_from_spr(
         archive, with(sprite_path::gm_body_sprite_path(look.male), ".spr"));
     if (!body) return std::nullopt;
-    set.emplace(PlayerSpriteSet{std::move(*body), std::move(head)});
+    set.emplace(PlayerSpriteSet{std::move(*body), std::move(head), {}, {}, {}, {}, {}, {}});
     set->weapon = load_sprite_data_from_spr(
         archive, with(sprite_path::gm_weapon_sprite_path(look.male), ".spr"));
   }
@@ -354,7 +354,7 @@ std::optional<PlayerSpriteSet> load_mercenary_sprite_data(const GrfArchive& arch
   const bool male = !(name->size() > 2 && name->starts_with("여"));
   auto body = load_base(archive, sprite_path::mercenary_sprite_path(*name));
   if (!body) return std::nullopt;
-  PlayerSpriteSet set{std::move(*body)};
+  PlayerSpriteSet set{std::move(*body), {}, {}, {}, {}, {}, {}, {}};
   set.head = load_head_sprite(archive, static_cast<std::uint16_t>(class_id % 23 + 1), class_id,
                               male, 0, false);
   set.shadow = load_shadow_sprite(archive);

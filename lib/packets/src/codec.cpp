@@ -129,10 +129,12 @@ tl::unexpected<DecodeError> short_input(std::size_t n) {
   return tl::make_unexpected(DecodeError{n, std::nullopt, n});
 }
 
+// The version by reference: g++ 12 takes the copy of an empty optional for
+// a read of an uninitialised value.
 tl::expected<std::size_t, DecodeError> decode_at(const TypeDesc& type, void* object,
                                                  std::span<const std::uint8_t> bytes,
                                                  std::size_t pos,
-                                                 std::optional<PacketVer> packetver) {
+                                                 const std::optional<PacketVer>& packetver) {
   const std::size_t start = pos;
   const std::size_t n = bytes.size();
   for (const FieldDesc& field : type.fields) {
@@ -264,15 +266,15 @@ void append(Bytes& out, const std::uint8_t* data, std::size_t size) {
 tl::expected<void, DecodeError> decode(const TypeDesc& type, void* object,
                                        std::span<const std::uint8_t> bytes,
                                        std::optional<PacketVer> packetver) {
-  if (!type.takes_packetver) packetver = std::nullopt;
+  const std::optional<PacketVer> version = type.takes_packetver ? packetver : std::nullopt;
   if (type.list_first && !type.fields.empty()) {
-    const std::size_t list_start = fixed_part_len(type, packetver);
+    const std::size_t list_start = fixed_part_len(type, version);
     if (bytes.size() < list_start) {
-      const auto record_len = fixed_len(*type.fields.back().record, packetver).value_or(0);
+      const auto record_len = fixed_len(*type.fields.back().record, version).value_or(0);
       return tl::make_unexpected(DecodeError{list_start, list_start + record_len, bytes.size()});
     }
   }
-  auto end = decode_at(type, object, bytes, 0, packetver);
+  auto end = decode_at(type, object, bytes, 0, version);
   if (!end) return tl::make_unexpected(end.error());
   return {};
 }

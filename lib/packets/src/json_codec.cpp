@@ -49,7 +49,9 @@ tl::expected<void, std::string> from_json(const TypeDesc& type, void* object,
       default:
         break;
     }
-    path.assign("/");
+    // Not assign("/"): g++ 12 sees an overlapping copy in it that cannot be.
+    path.clear();
+    path.push_back('/');
     path.append(field.name);
     const JsonEntry* entry = find_json_entry(entries, path);
     if (entry == nullptr || !entry->value) continue;

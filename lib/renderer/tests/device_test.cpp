@@ -1,10 +1,15 @@
 #include <kelvanor/renderer/device.hpp>
 #include <kelvanor/test_support/image_compare.hpp>
+#include <kelvanor/test_support/log_capture.hpp>
 
 #include "gl_fixture.hpp"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
+#include <optional>
+#include <string>
 #include <vector>
 
 namespace kelvanor::renderer::device_test {
@@ -135,7 +140,10 @@ TEST(RenderDevice, ResizeFollowsTheWindowAndIgnoresZero) {
   EXPECT_EQ(gl.device->config().height, 48u);
   EXPECT_EQ(gl.device->depth_texture().get(), first_depth);
 
+  EXPECT_EQ(device::window_pixel_size(gl.window.get()), (device::PixelSize{64, 48}));
   gl.resize_window(320, 200);
+  EXPECT_EQ(device::window_pixel_size(gl.window.get()), (device::PixelSize{320, 200}));
+  EXPECT_EQ(device::window_pixel_size(nullptr), (device::PixelSize{}));
   gl.device->resize(320, 200);
   EXPECT_EQ(gl.device->config().width, 320u);
   EXPECT_EQ(gl.device->config().height, 200u);
@@ -145,6 +153,46 @@ TEST(RenderDevice, ResizeFollowsTheWindowAndIgnoresZero) {
 
   clear_to(*gl.device, {0.0, 1.0, 0.0, 1.0});
   EXPECT_TRUE(frame_is_uniform(gl.device->read_pixels(), 320, 200, Rgba{0, 255, 0, 255}));
+}
+
+// The start's log says whether a debug context was asked for
+// (KELVANOR_GL_DEBUG=1) and whether the driver gave one, as llvmpipe does.
+TEST(RenderDevice, LogsWhetherADebugContextWasAskedForAndGiven) {
+  const char* before = std::getenv("KELVANOR_GL_DEBUG");
+  const std::optional<std::string> kept =
+      before != nullptr ? std::optional<std::string>(before) : std::nullopt;
+  struct Case {
+    const char* value;  // none: unset
+    const char* line;
+  };
+  const Case cases[] = {
+      {"1", "GL debug context: asked for (KELVANOR_GL_DEBUG=1) and given"},
+      {nullptr, "GL debug context: not asked for (KELVANOR_GL_DEBUG is not 1)"},
+      {"yes", "GL debug context: not asked for (KELVANOR_GL_DEBUG is not 1)"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.value != nullptr ? c.value : "unset");
+    if (c.value != nullptr) {
+      ::setenv("KELVANOR_GL_DEBUG", c.value, 1);
+    } else {
+      ::unsetenv("KELVANOR_GL_DEBUG");
+    }
+    test_support::LogCapture capture;
+    auto gl = GlWindow::open(16, 16);
+    ASSERT_TRUE(gl.device);
+    const auto lines = capture.lines();
+    const auto count = std::count_if(lines.begin(), lines.end(), [](const auto& l) {
+      return l.text.starts_with("GL debug context:");
+    });
+    EXPECT_EQ(count, 1);
+    EXPECT_TRUE(
+        std::any_of(lines.begin(), lines.end(), [&](const auto& l) { return l.text == c.line; }));
+  }
+  if (kept) {
+    ::setenv("KELVANOR_GL_DEBUG", kept->c_str(), 1);
+  } else {
+    ::unsetenv("KELVANOR_GL_DEBUG");
+  }
 }
 
 }  // namespace

@@ -194,6 +194,8 @@ TEST(LoginWindow, RememberToggleFlipsAtOnceAndShowsNextFrame) {
   l.click(kX + 50, kY + 130);
   auto calls = l.frame();
   EXPECT_TRUE(l.window.remember);
+  // The player's own choice: the login that follows stores it.
+  EXPECT_TRUE(l.window.remember_shown);
   EXPECT_TRUE(captioned_button(calls, "Lembrar:n\xE3o").has_value());
   EXPECT_TRUE(l.events.empty());
   l.s.release();
@@ -204,6 +206,39 @@ TEST(LoginWindow, RememberToggleFlipsAtOnceAndShowsNextFrame) {
   ASSERT_EQ(l.events.size(), 1U);
   EXPECT_EQ(l.events[0].kind(), GameEventKind::SubmitLogin);
   EXPECT_TRUE(l.window.remember);
+}
+
+// The kept settings as the first frame shows them: the keyboard waits in
+// the password field only when a kept name is filled in, so that a player
+// who types the name first sends it as the name.
+TEST(LoginWindow, KeptSettingsFillTheNameAndPlaceTheKeyboard) {
+  struct Case {
+    const char* name;
+    bool keep;
+    std::string saved;
+    std::string shown_name;
+    std::string typed_into_name;
+    std::string typed_into_password;
+  };
+  const Case cases[] = {
+      {"kept on with a name", true, "ana", "ana", "ana", "x"},
+      {"kept on without a name", true, "", "", "x", ""},
+      {"kept off: the name is not shown", false, "ana", "", "x", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Login l;
+    l.window.show_kept_login(c.keep, c.saved);
+    EXPECT_EQ(l.window.remember, c.keep);
+    EXPECT_TRUE(l.window.remember_shown);
+    EXPECT_EQ(l.window.username.text, c.shown_name);
+    EXPECT_EQ(l.window.username.cursor, 0U);
+    l.s.type("x");
+    const auto calls = l.frame();
+    EXPECT_TRUE(captioned_button(calls, c.keep ? "Lembrar:sim" : "Lembrar:n\xE3o").has_value());
+    EXPECT_EQ(l.window.username.text, c.typed_into_name);
+    EXPECT_EQ(l.window.password.text, c.typed_into_password);
+  }
 }
 
 TEST(LoginWindow, FieldsTakeUpTo23BytesBeforeACharacter) {

@@ -101,6 +101,7 @@ void UiContext::handle(const event::Key& e) {
     if (const auto flag = function_key_flag(*e.physical)) f_key_pressed[*flag] = true;
   }
   if (const auto* named = std::get_if<event::NamedKey>(&e.logical)) {
+    const auto edit = [this](TextEdit::Kind kind) { text_edits.push_back({kind, 0}); };
     switch (*named) {
       case event::NamedKey::Enter:
         enter_pressed = true;
@@ -113,15 +114,19 @@ void UiContext::handle(const event::Key& e) {
         break;
       case event::NamedKey::Backspace:
         backspace_pressed = true;
+        edit(TextEdit::Kind::Backspace);
         break;
       case event::NamedKey::Delete:
         delete_pressed = true;
+        edit(TextEdit::Kind::Delete);
         break;
       case event::NamedKey::ArrowLeft:
         left_arrow_pressed = true;
+        edit(TextEdit::Kind::ArrowLeft);
         break;
       case event::NamedKey::ArrowRight:
         right_arrow_pressed = true;
+        edit(TextEdit::Kind::ArrowRight);
         break;
       case event::NamedKey::ArrowUp:
         up_arrow_pressed = true;
@@ -143,8 +148,16 @@ void UiContext::handle(const event::Key& e) {
 
 void UiContext::inject_pasted_text(std::string_view text) {
   utf8::for_each_char(text, [this](char32_t c) {
-    if (passes_character_filter(c)) typed_chars.push_back(c);
+    if (!passes_character_filter(c)) return;
+    typed_chars.push_back(c);
+    text_edits.push_back({TextEdit::Kind::Character, c});
   });
+}
+
+void UiContext::discard_typed_text() {
+  typed_chars.clear();
+  std::erase_if(text_edits,
+                [](const TextEdit& edit) { return edit.kind == TextEdit::Kind::Character; });
 }
 
 void UiContext::end_frame() {
@@ -163,6 +176,7 @@ void UiContext::end_frame() {
   down_arrow_pressed = false;
   f_key_pressed.fill(false);
   typed_chars.clear();
+  text_edits.clear();
   pressed_keys.clear();
   wheel = 0.0F;
 }

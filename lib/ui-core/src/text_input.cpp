@@ -51,45 +51,53 @@ void TextInput::delete_selection() {
 }
 
 void TextInput::process_keys(const UiContext& ctx) {
-  for (const char32_t c : ctx.typed_chars) {
-    if (digits_only && (c < U'0' || c > U'9')) continue;
-    delete_selection();
-    if (text.size() >= max_len) continue;
-    std::string bytes;
-    utf8::append(bytes, c);
-    text.insert(utf8::byte_offset(text, cursor), bytes);
-    ++cursor;
-  }
-  if (ctx.backspace_pressed) {
-    if (selection_range()) {
+  for (const TextEdit& edit : ctx.text_edits) apply_edit(edit);
+}
+
+void TextInput::apply_edit(const TextEdit& edit) {
+  switch (edit.kind) {
+    case TextEdit::Kind::Character: {
+      const char32_t c = edit.character;
+      if (digits_only && (c < U'0' || c > U'9')) return;
       delete_selection();
-    } else if (cursor > 0) {
-      --cursor;
-      erase_chars(text, cursor, cursor + 1);  // nothing when past the end
-    }
-  }
-  if (ctx.delete_pressed) {
-    if (selection_range()) {
-      delete_selection();
-    } else if (cursor < utf8::char_count(text)) {
-      erase_chars(text, cursor, cursor + 1);
-    }
-  }
-  if (ctx.left_arrow_pressed) {
-    if (const auto range = selection_range()) {
-      cursor = range->first;
-      selection_anchor.reset();
-    } else if (cursor > 0) {
-      --cursor;
-    }
-  }
-  if (ctx.right_arrow_pressed) {
-    if (const auto range = selection_range()) {
-      cursor = range->second;
-      selection_anchor.reset();
-    } else if (cursor < utf8::char_count(text)) {
+      if (text.size() >= max_len) return;
+      std::string bytes;
+      utf8::append(bytes, c);
+      text.insert(utf8::byte_offset(text, cursor), bytes);
       ++cursor;
+      return;
     }
+    case TextEdit::Kind::Backspace:
+      if (selection_range()) {
+        delete_selection();
+      } else if (cursor > 0) {
+        --cursor;
+        erase_chars(text, cursor, cursor + 1);  // nothing when past the end
+      }
+      return;
+    case TextEdit::Kind::Delete:
+      if (selection_range()) {
+        delete_selection();
+      } else if (cursor < utf8::char_count(text)) {
+        erase_chars(text, cursor, cursor + 1);
+      }
+      return;
+    case TextEdit::Kind::ArrowLeft:
+      if (const auto range = selection_range()) {
+        cursor = range->first;
+        selection_anchor.reset();
+      } else if (cursor > 0) {
+        --cursor;
+      }
+      return;
+    case TextEdit::Kind::ArrowRight:
+      if (const auto range = selection_range()) {
+        cursor = range->second;
+        selection_anchor.reset();
+      } else if (cursor < utf8::char_count(text)) {
+        ++cursor;
+      }
+      return;
   }
 }
 

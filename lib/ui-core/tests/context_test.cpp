@@ -137,6 +137,38 @@ TEST(UiContext, TypingRecordsKeysAndFilteredText) {
                                   KeyCode::KeyC, KeyCode::KeyD}));
 }
 
+// A field must see "Backspace, then N" as typed: the frame keeps the typed
+// characters and the editing keys' presses in one list, in arrival order,
+// each press (repeats too) once.
+TEST(UiContext, TextEditsKeepArrivalOrder) {
+  using event::NamedKey;
+  using Kind = kelvanor::ui_core::TextEdit::Kind;
+  Fixture f;
+  f.ctx.clipboard = std::make_shared<FakeClipboard>("yz");
+  f.key(KeyCode::Backspace, NamedKey::Backspace);
+  f.letter(KeyCode::KeyN, "N");
+  f.key(KeyCode::Backspace, NamedKey::Backspace, true);
+  f.key(KeyCode::Delete, NamedKey::Delete);
+  f.key(KeyCode::ArrowLeft, NamedKey::ArrowLeft);
+  f.key(KeyCode::ArrowRight, NamedKey::ArrowRight);
+  f.key(KeyCode::Enter, NamedKey::Enter);  // not an edit of the field
+  f.modifiers(true, false);
+  f.key(KeyCode::KeyV, event::CharacterKey{"v"});
+  const std::vector<kelvanor::ui_core::TextEdit> expected{
+      {Kind::Backspace, 0},    {Kind::Character, U'N'}, {Kind::Backspace, 0},
+      {Kind::Delete, 0},       {Kind::ArrowLeft, 0},    {Kind::ArrowRight, 0},
+      {Kind::Character, U'y'}, {Kind::Character, U'z'}};
+  EXPECT_EQ(f.ctx.text_edits, expected);
+
+  // A key taken for something else types nothing, its editing keys stay.
+  f.ctx.discard_typed_text();
+  EXPECT_TRUE(f.ctx.typed_chars.empty());
+  EXPECT_EQ(f.ctx.text_edits.size(), 5U);
+  EXPECT_EQ(f.ctx.text_edits.front().kind, Kind::Backspace);
+  f.ctx.end_frame();
+  EXPECT_TRUE(f.ctx.text_edits.empty());
+}
+
 TEST(UiContext, NamedKeysSetTheirFlags) {
   using event::NamedKey;
   struct Case {

@@ -6,6 +6,8 @@
 
 #include <string>
 #include <utility>
+#include <variant>
+#include <vector>
 
 namespace text_input_test {
 namespace {
@@ -27,17 +29,19 @@ namespace event = kelvanor::ui_core::event;
 namespace style = kelvanor::ui_core::text_field_style;
 using Range = std::optional<std::pair<std::size_t, std::size_t>>;
 
-// One frame's keys: typed text, then named keys.
-struct Keys {
-  std::string typed;
-  std::vector<event::NamedKey> named{};
-};
+// One frame's keys in the order they arrive: typed texts and named keys.
+using Keys = std::vector<std::variant<std::string, event::NamedKey>>;
 
 void apply(TextInput& input, const Keys& keys) {
   UiContext ctx(800, 600);
-  ctx.inject_pasted_text(keys.typed);
-  for (const auto k : keys.named)
-    ctx.handle_event(event::Key{std::nullopt, k, std::nullopt, true, false});
+  for (const auto& key : keys) {
+    if (const auto* typed = std::get_if<std::string>(&key)) {
+      ctx.handle_event(event::Key{std::nullopt, event::CharacterKey{*typed}, *typed, true, false});
+    } else {
+      ctx.handle_event(
+          event::Key{std::nullopt, std::get<event::NamedKey>(key), std::nullopt, true, false});
+    }
+  }
   input.process_keys(ctx);
 }
 
@@ -77,54 +81,78 @@ TEST(TextInput, ProcessKeysTable) {
        0},
       {"digits only", {{}, "", 0, 10, false, true}, {"1a2"}, "12", 2, {}},
       {"typing replaces the selection", {0, "hello", 5, 10}, {"x"}, "x", 1, {}},
-      {"backspace deletes the selection", {0, "hello", 5, 10}, {"", {K::Backspace}}, "", 0, {}},
+      {"backspace deletes the selection", {0, "hello", 5, 10}, {K::Backspace}, "", 0, {}},
       {"left arrow goes to the selection's start",
        {0, "hello", 5, 10},
-       {"", {K::ArrowLeft}},
+       {K::ArrowLeft},
        "hello",
        0,
        {}},
       {"right arrow goes to the selection's end",
        {4, "hello", 1, 10},
-       {"", {K::ArrowRight}},
+       {K::ArrowRight},
        "hello",
        4,
        {}},
-      {"delete deletes the selection", {1, "hello", 3, 10}, {"", {K::Delete}}, "hlo", 1, {}},
-      {"two backspaces in a frame delete one",
+      {"delete deletes the selection", {1, "hello", 3, 10}, {K::Delete}, "hlo", 1, {}},
+      {"two backspaces in a frame delete two",
        {{}, "abc", 3, 10},
-       {"", {K::Backspace, K::Backspace}},
-       "ab",
-       2,
-       {}},
-      {"backspace before a character of two bytes",
-       {{}, "a\xC3\xA9", 2, 10},
-       {"", {K::Backspace}},
+       {K::Backspace, K::Backspace},
        "a",
        1,
        {}},
-      {"delete at the caret", {{}, "abc", 1, 10}, {"", {K::Delete}}, "ac", 1, {}},
-      {"keys at the ends do nothing",
-       {{}, "ab", 0, 10},
-       {"", {K::Backspace, K::ArrowLeft}},
-       "ab",
+      {"two deletes in a frame delete two",
+       {{}, "abcd", 1, 10},
+       {K::Delete, K::Delete},
+       "ad",
+       1,
+       {}},
+      {"backspace then a letter", {{}, "x", 1, 10}, {K::Backspace, "N"}, "N", 1, {}},
+      {"backspace frees room at the byte limit",
+       {{}, "abcd", 4, 4},
+       {K::Backspace, "x", "y"},
+       "abcx",
+       4,
+       {}},
+      {"a letter then backspace", {{}, "x", 1, 10}, {"N", K::Backspace}, "x", 1, {}},
+      {"delete on a selection then a letter", {0, "hello", 2, 10}, {K::Delete, "x"}, "xllo", 1, {}},
+      {"a letter on a selection then delete", {0, "hello", 2, 10}, {"x", K::Delete}, "xlo", 1, {}},
+      {"left arrow between letters", {{}, "", 0, 10}, {"a", K::ArrowLeft, "b"}, "ba", 1, {}},
+      {"backspace on a selection then a letter",
+       {0, "hello", 5, 10},
+       {K::Backspace, "x"},
+       "x",
+       1,
+       {}},
+      {"a letter replaces the selection then backspace removes it",
+       {0, "hello", 5, 10},
+       {"x", K::Backspace},
+       "",
        0,
        {}},
+      {"backspace before a character of two bytes",
+       {{}, "a\xC3\xA9", 2, 10},
+       {K::Backspace},
+       "a",
+       1,
+       {}},
+      {"delete at the caret", {{}, "abc", 1, 10}, {K::Delete}, "ac", 1, {}},
+      {"keys at the ends do nothing", {{}, "ab", 0, 10}, {K::Backspace, K::ArrowLeft}, "ab", 0, {}},
       {"delete and right arrow at the end do nothing",
        {{}, "ab", 2, 10},
-       {"", {K::Delete, K::ArrowRight}},
+       {K::Delete, K::ArrowRight},
        "ab",
        2,
        {}},
       {"an empty selection's anchor survives the keys",
        {2, "abc", 2, 10},
-       {"", {K::Backspace}},
+       {K::Backspace},
        "ac",
        1,
        2},
-      {"typing comes before the keys",
+      {"typing and keys in the order they arrived",
        {{}, "ab", 2, 10},
-       {"c", {K::Backspace, K::ArrowLeft}},
+       {"c", K::Backspace, K::ArrowLeft},
        "ab",
        1,
        {}},

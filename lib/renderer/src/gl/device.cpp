@@ -37,6 +37,22 @@ void GLAPIENTRY log_debug_message(GLenum /*source*/, GLenum /*type*/, GLuint /*i
   device_log()->warn("GL: {}", std::string_view(message, static_cast<std::size_t>(length)));
 }
 
+// Whether the debug context was asked for and whether the driver gave one:
+// a driver may refuse it without a word, and its messages then may not come.
+void log_debug_context(bool asked) {
+  GLint flags = 0;
+  glGetIntegerv(GL_CONTEXT_FLAGS, &flags);
+  const bool given = (static_cast<GLuint>(flags) & GL_CONTEXT_FLAG_DEBUG_BIT) != 0;
+  if (!asked) {
+    device_log()->info("GL debug context: not asked for ({} is not 1)", kDebugVariable);
+  } else if (given) {
+    device_log()->info("GL debug context: asked for ({}=1) and given", kDebugVariable);
+  } else {
+    device_log()->warn("GL debug context: asked for ({}=1) but not given by the driver",
+                       kDebugVariable);
+  }
+}
+
 // What the window's framebuffer offers: its one colour format, and the
 // swap intervals GL knows. GL has no mailbox presentation.
 gpu::TextureFormat window_format() {
@@ -114,17 +130,17 @@ tl::expected<std::unique_ptr<RenderDevice>, DeviceError> RenderDevice::create(
   const auto* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
   device->adapter_name_ = renderer != nullptr ? renderer : "";
   device_log()->info("GPU: {} ({})", device->adapter_name_, "OpenGL");
+  log_debug_context(debug);
   if (debug) {
     glEnable(GL_DEBUG_OUTPUT);
     glEnable(GL_DEBUG_OUTPUT_SYNCHRONOUS);
     glDebugMessageCallback(log_debug_message, nullptr);
   }
 
-  int width = 0;
-  int height = 0;
-  SDL_GL_GetDrawableSize(device->window_.get(), &width, &height);
+  const auto size = device::window_pixel_size(device->window_.get());
   const gpu::TextureFormat formats[] = {window_format()};
-  device->config_ = device::configure_surface(formats, kWindowPresentModes, width, height);
+  device->config_ = device::configure_surface(
+      formats, kWindowPresentModes, static_cast<int>(size.width), static_cast<int>(size.height));
   device->view_format_ = device::view_format_of(device->config_.format);
   device->reconfigure_surface();
   // Depth 0..1 and the lower-left origin, so projections and the depth clear

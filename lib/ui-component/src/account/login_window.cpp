@@ -35,6 +35,15 @@ ui_core::TextInput& LoginWindow::focused_field() {
   return focus_index == login_window_id::kPassword ? password : username;
 }
 
+void LoginWindow::show_kept_login(bool keep_login_id, const std::string& saved_username) {
+  remember = keep_login_id;
+  remember_shown = true;
+  if (!keep_login_id) return;
+  username.text = saved_username;
+  // An empty kept name would send the name typed next as the password.
+  if (!saved_username.empty()) focus_index = login_window_id::kPassword;
+}
+
 std::vector<GameEvent> LoginWindow::build(ui_core::UiFrame& frame) {
   std::vector<GameEvent> out;
   const Rect r =
@@ -79,6 +88,7 @@ std::vector<GameEvent> LoginWindow::build(ui_core::UiFrame& frame) {
   if (frame.text_button(login_window_id::kRemember, {x + 22, y + 123, 116, 22}, remember_caption)
           .clicked) {
     remember = !remember;
+    remember_shown = true;
   }
 
   // Enter belongs to the message dialog while it owns the keyboard.

@@ -390,7 +390,15 @@ struct JsonCodec<Record> {
     constexpr auto indices = std::make_index_sequence<count>{};
     static constexpr auto names = detail::field_names(description.fields, indices);
 
-    Record record = description.make_default ? description.make_default() : Record{};
+    // Decided at compile time: a test of a function's address that is known
+    // is a warning of its own.
+    Record record = [] {
+      if constexpr (detail::kRecordDescription<Record>.make_default != nullptr) {
+        return detail::kRecordDescription<Record>.make_default();
+      } else {
+        return Record{};
+      }
+    }();
     if (value.type == JsonType::Object) {
       std::array<bool, count> seen{};
       for (const JsonMember& member : value.members) {

@@ -72,6 +72,20 @@ namespace device {
 [[nodiscard]] tl::expected<std::shared_ptr<SDL_Window>, DeviceError> create_window(
     const WindowOptions& options);
 
+// A drawing area's size in physical pixels.
+struct PixelSize {
+  std::uint32_t width = 0;
+  std::uint32_t height = 0;
+  friend bool operator==(const PixelSize&, const PixelSize&) = default;
+};
+
+// The window's drawable size in physical pixels as the window system
+// reports it. SDL keeps the size it asked for: a full-screen request that
+// no window manager grants (none runs) leaves it believing in the whole
+// screen while the window keeps its size. Under X11 the server is asked;
+// elsewhere SDL's drawable size is the window's.
+[[nodiscard]] PixelSize window_pixel_size(SDL_Window* window);
+
 }  // namespace device
 
 class RenderDevice {

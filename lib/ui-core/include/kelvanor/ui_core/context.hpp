@@ -117,6 +117,16 @@ using MonotonicClock = std::function<std::chrono::steady_clock::time_point()>;
   return (c >= 32 && c <= 126) || c >= 160;
 }
 
+// One step of a frame's editing of a text field: a typed character or a
+// press of an editing key, kept in the order they arrived so that a field
+// applies "Backspace, then N" as the player typed it.
+struct TextEdit {
+  enum class Kind : std::uint8_t { Character, Backspace, Delete, ArrowLeft, ArrowRight };
+  Kind kind = Kind::Character;
+  char32_t character = 0;  // the typed character (`Character` only)
+  friend bool operator==(const TextEdit&, const TextEdit&) = default;
+};
+
 // Function keys with a flag: F1 to F10, then F12 (F11 has none).
 inline constexpr std::size_t kFunctionKeyFlags = 11;
 
@@ -129,10 +139,16 @@ struct UiContext {
   void handle_event(const UiEvent& event);
   // Appends the characters of `text` that pass the character filter.
   void inject_pasted_text(std::string_view text);
+  // Forgets this frame's typed characters (a key taken for something else
+  // must not also type); the editing keys stay.
+  void discard_typed_text();
   // Clears the per-frame input after a redraw.
   void end_frame();
 
   std::vector<char32_t> typed_chars;  // per frame, in arrival order
+  // Per frame: the typed characters and the editing keys' presses (repeats
+  // included) together, in arrival order.
+  std::vector<TextEdit> text_edits;
   std::vector<KeyCode> pressed_keys;  // per frame, repeats included, in arrival order
   // The last left press that was not a double click's second press (moved
   // back 1 s after a double click).

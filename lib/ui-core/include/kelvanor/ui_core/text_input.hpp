@@ -1,7 +1,8 @@
 // The editable one-line text a window keeps for each of its input fields:
 // the text, the caret and an optional selection, all as character indices,
 // and the rules that apply one frame's typed characters and editing keys
-// from the input context. `UiFrame::text_input` shows one in a rectangle.
+// from the input context, in the order they arrived. `UiFrame::text_input` shows one in a
+// rectangle.
 //
 // Threads: plain values; the owning window edits them on the main thread.
 // Failure: nothing fails; characters refused by the byte limit or the
@@ -42,9 +43,13 @@ struct TextInput {
   // Removes the selected characters, the caret going to their start; always
   // clears the anchor.
   void delete_selection();
-  // Applies the frame's typed characters, then Backspace, Delete and the
-  // left and right arrows, in that order.
+  // Applies the frame's typed characters and its presses of Backspace,
+  // Delete and the left and right arrows in the order they arrived, each
+  // press once.
   void process_keys(const UiContext& ctx);
+
+ private:
+  void apply_edit(const TextEdit& edit);
 };
 
 // The background of a text field.

@@ -44,11 +44,20 @@ struct LoginWindow {
 
   // The field that has the keyboard: `username` (0) or `password` (1).
   [[nodiscard]] ui_core::TextInput& focused_field();
+  // Shows the kept settings: the remember switch and, with it on, the kept
+  // user name; the keyboard then waits in the password field, but only when
+  // there is a name to log in with.
+  void show_kept_login(bool keep_login_id, const std::string& saved_username);
 
   ui_core::TextInput username;
   ui_core::TextInput password;  // masked; kept for the whole run, never logged
   // Whether the user name is remembered; mirrors `keep_login_id`.
   bool remember = false;
+  // Whether a login decides the kept settings: the window showed them, or
+  // the player set the switch. A window that never showed them (a start
+  // without an archive) leaves `keep_login_id` and the kept name as they
+  // were.
+  bool remember_shown = false;
   // The widget id of the field with the keyboard: 0 or 1.
   std::uint8_t focus_index = 0;
   // The window uses no archive textures, so this stays as preloading an
