@@ -492,6 +492,7 @@ TEST(HostileServer, AccessibleMapIsAskedForByItsOwnPositionOrNotAtAll) {
     SCOPED_TRACE(c.usable);
     LogCapture log(spdlog::level::warn);
     EventApp client;
+    client.app->game.game_state.session.screen = screen::kCharSelect;
     client.app->screens.config.last_char_slot = 4;
     HostileServer server(*client.app);
     server.send_message(accessible_maps(c.count, c.usable, U"open.gat"));
@@ -514,6 +515,7 @@ TEST(HostileServer, AccessibleMapIsAskedForByItsOwnPositionOrNotAtAll) {
 TEST(HostileServer, ServerTextReachesTheLogWithItsControlsWrittenOut) {
   LogCapture log(spdlog::level::info);
   EventApp client;
+  client.app->game.game_state.session.screen = screen::kCharSelect;
   client.app->screens.config.last_char_slot = 0;
   HostileServer server(*client.app);
   server.send_message(accessible_maps(1, 0, U"a\x1b[2J\nFAKE\r"));
@@ -775,6 +777,8 @@ TEST(HostileServer, ZoneEntryAnswersActOncePerZoneLogin) {
     session.account_id = 150001;
     session.map_name = "prontera.gat";
     app.game.game_state.session.login_session = session;
+    // A character was chosen on character select.
+    app.game.game_state.session.screen = screen::kCharSelect;
     HostileServer server(app);
     if (c.logged_in) server.send_message(zone_server_assigned());
     client.drain();
