@@ -34,6 +34,9 @@ inline constexpr int kLoginY = (RunningClient::kHeight - 190) / 2;
 inline constexpr int kServerListX = (RunningClient::kWidth - 280) / 2;
 inline constexpr int kSelectX = (RunningClient::kWidth - 576) / 2;
 inline constexpr int kSelectY = (RunningClient::kHeight - 342) / 2;
+// The left edges of the select window's three slots, and their middle row.
+inline constexpr std::array<int, 3> kSlotX{60, 224, 386};
+inline constexpr int kSlotY = kSelectY + 44 + 66;
 // Where the camera looks on the game screen: the player's ground cell
 // shows here, a little above the player's bars.
 inline constexpr int kMapProbeX = RunningClient::kWidth / 2;
@@ -50,6 +53,10 @@ struct Login {
   // Enter sends them: the moment a picture of the filled login window is
   // taken.
   std::function<void()> before_enter;
+  // Called once the character select window shows the character's slot,
+  // before the character is chosen: the moment to visit the other screens
+  // of character select. A failure ends the way in.
+  std::function<::testing::AssertionResult()> at_character_select;
 };
 
 // The text of a character field, up to its first NUL.
@@ -80,7 +87,6 @@ inline ::testing::AssertionResult enter_map(RunningClient& client, const Login& 
     return AssertionFailure() << "the script has no character " << login.character;
   }
   const auto& character = script.characters[login.character];
-  constexpr std::array<int, 3> kSlotX{60, 224, 386};
   if (character.slot < 0 || static_cast<std::size_t>(character.slot) >= kSlotX.size()) {
     return AssertionFailure() << "slot " << int{character.slot} << " is not on the first page";
   }
@@ -143,7 +149,7 @@ inline ::testing::AssertionResult enter_map(RunningClient& client, const Login& 
   // The character select window: the slot's outline (plain, or the
   // selected one's), then a double click on the slot.
   const int slot_x = kSelectX + kSlotX[static_cast<std::size_t>(character.slot)];
-  const int slot_y = kSelectY + 44 + 66;
+  const int slot_y = kSlotY;
   if (auto shown = client.wait_for_screen(
           [&](const test_support::Capture& c) {
             const auto p = c.at(slot_x, slot_y);
@@ -153,6 +159,9 @@ inline ::testing::AssertionResult enter_map(RunningClient& client, const Login& 
           "the character's slot");
       !shown) {
     return shown;
+  }
+  if (login.at_character_select) {
+    if (auto visited = login.at_character_select(); !visited) return visited;
   }
   x.move_to(slot_x + 63, slot_y);
   x.click(2);
