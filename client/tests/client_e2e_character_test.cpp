@@ -150,7 +150,7 @@ class CharacterEndToEnd : public ::testing::Test {
   // `more_files` adds) and enters the map.
   void start(const std::function<void(testing::ArchiveFiles&)>& more_files,
              const testing::Login& login = {}) {
-    script_.characters = {{U"Ana", 150001, 0}};
+    if (script_.characters.empty()) script_.characters = {{U"Ana", 150001, 0}};
     script_.entry = kEntry;
     auto files = testing::base_files();
     testing::add_patchwork_map(files, script_.map);
@@ -224,13 +224,18 @@ TEST_F(CharacterEndToEnd, ABlowOnThePlayerShowsItsNumberAfterTheCreationWindowWa
     x.tap("Escape");
     return c.wait_for_screen(select_shown, "the select window again");
   };
+  // The character wears the look the creation window first shows.
+  script_.characters = {{U"Ana", 150001, 0, 1}};
   ASSERT_NO_FATAL_FAILURE(start(
       [](testing::ArchiveFiles& files) {
         testing::add_damage_digits(files);
-        // A body for the creation window's preview and for the player.
+        // A body and a head for the creation window's preview and for the
+        // player.
         for (const bool male : {true, false}) {
           testing::add_look_files(files, game::sprite_path::body_sprite_path(0, male),
                                   {40, 200, 40}, 16, 24);
+          testing::add_look_files(files, game::sprite_path::head_sprite_path(1, male),
+                                  {40, 40, 200}, 10, 10);
         }
       },
       login));

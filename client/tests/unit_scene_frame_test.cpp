@@ -283,13 +283,15 @@ ev::CharacterInfo account_character(std::string name, std::uint32_t gid, std::ui
   c.gid = gid;
   c.name = std::move(name);
   c.char_num = slot;
-  c.head = 2;
+  c.head = 1;
   c.sex = 1;
   return c;
 }
 
 // A client whose archive holds the map, the damage digits and a novice's
 // body and head of either sex, logged in and on the character-server list.
+// The account's characters wear the look the creation window first shows,
+// so that the player and the window's preview share one sprite.
 struct AccountScreens {
   AccountScreens() {
     auto files = testing::base_files();
@@ -298,7 +300,7 @@ struct AccountScreens {
     for (const bool male : {true, false}) {
       testing::add_look_files(files, game::sprite_path::body_sprite_path(0, male), {40, 200, 40},
                               16, 24);
-      testing::add_look_files(files, game::sprite_path::head_sprite_path(2, male), {40, 40, 200},
+      testing::add_look_files(files, game::sprite_path::head_sprite_path(1, male), {40, 40, 200},
                               10, 10);
     }
     const auto path = dir.path() / "data.grf";
