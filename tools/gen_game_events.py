@@ -33,6 +33,8 @@ Family file
   # payload = "none"             # instead of fields: the alternative carries nothing
   note = "..."                   # optional: where two descriptions of the alternative
                                  # were merged, what was chosen
+  screens = ["login"]            # optional: the screens on which a server's answer
+                                 # of this kind acts (see below)
 
 Every alternative states its payload: fields or "none", so no alternative
 becomes data-less by a forgotten field list. The alternatives with an index
@@ -54,6 +56,13 @@ Fields (name and type required):
   optional  true: may be absent (std::optional)
   secret    true: the value lets someone act as the player; documented on the
             member. Nothing prints payloads, so it is never logged.
+
+Screens: the names of the client's screens, in the order of the screen byte
+(0 to 5): login_server_list, login, char_server_list, char_select,
+char_create, in_game. An alternative with `screens` acts only while the
+client shows one of them (the dispatch ignores it elsewhere, with one
+warning per kind and screen); one without acts on every screen. The list is
+not empty and names each screen once.
 
 A scalar `SkillEnum` must be optional: an id that is not a known skill is
 carried as no skill. A name that is a C++ keyword gets a trailing "_" in C++.
@@ -101,7 +110,11 @@ NUMBERS = {
     "f32": "float",
     "bool": "bool",
 }
-EVENT_KEYS = {"index", "name", "fields", "payload", "note"}
+EVENT_KEYS = {"index", "name", "fields", "payload", "note", "screens"}
+# The client's screens, by the value of its screen byte.
+SCREENS = ["login_server_list", "login", "char_server_list", "char_select", "char_create",
+           "in_game"]
+ALL_SCREENS = (1 << len(SCREENS)) - 1
 RECORD_KEYS = {"name", "fields", "note"}
 FIELD_KEYS = {"name", "type", "optional", "secret"}
 TYPE_KEYS = {"name", "cpp", "header", "owns_memory", "init"}
@@ -153,6 +166,7 @@ class Event:
     fields: list[Field] = dc_field(default_factory=list)
     note: str | None = None
     fixed: bool = True  # declared with its index
+    screens: int = ALL_SCREENS  # a bit per screen byte value it acts on
 
 
 @dataclass
@@ -223,6 +237,24 @@ def parse_fields(entries: list, what: str) -> list[Field]:
     return fields
 
 
+def parse_screens(entry: dict, what: str) -> int:
+    if "screens" not in entry:
+        return ALL_SCREENS
+    names = entry["screens"]
+    if not isinstance(names, list) or not names:
+        raise DeclError(f"{what}: screens is a list of at least one screen")
+    mask = 0
+    for name in names:
+        if name not in SCREENS:
+            raise DeclError(f"{what}: unknown screen {name!r} (the screens are "
+                            f"{', '.join(SCREENS)})")
+        bit = 1 << SCREENS.index(name)
+        if mask & bit:
+            raise DeclError(f"{what}: screen {name} named twice")
+        mask |= bit
+    return mask
+
+
 def load_family(path: str) -> Family:
     family = os.path.splitext(os.path.basename(path))[0]
     if not IDENT.match(family):
@@ -259,7 +291,7 @@ def load_family(path: str) -> Family:
             raise DeclError(f"{what}: an empty field list: write payload = \"none\"")
         events.append(Event(entry.get("index", -1), entry["name"], family,
                             "data" if has_fields else "none", fields, entry.get("note"),
-                            "index" in entry))
+                            "index" in entry, parse_screens(entry, what)))
     fixed = [e for e in events if e.fixed]
     for before, after in zip(fixed, fixed[1:]):
         if after.index <= before.index:
@@ -561,7 +593,8 @@ def emit_kind_table(model: Model) -> str:
     ]
     for ev in model.events:
         owns = "true" if model.owns_memory(ev.fields) else "false"
-        out.append(f'    {{"{ev.name}", PayloadShape::{shape[ev.payload]}, {owns}}},')
+        out.append(f'    {{"{ev.name}", PayloadShape::{shape[ev.payload]}, {owns}, '
+                   f'0x{ev.screens:02X}}},')
     out += [
         "}};",
         "",

@@ -10,6 +10,7 @@
 // right drag turns the view and the wheel zooms it, as the camera's rules
 // say, and a double right click turns it back; the view is kept across
 // maps of one kind, and never in the settings file.
+#include <kelvanor/game/sprite_path.hpp>
 #include <kelvanor/models/enums/skill_enums.hpp>
 #include <kelvanor/packets/messages/inventory.hpp>
 #include <kelvanor/packets/messages/map_session.hpp>
@@ -23,6 +24,7 @@
 #include "support/enter_map.hpp"
 #include "support/running_client.hpp"
 #include "support/screen_checks.hpp"
+#include "support/unit_messages.hpp"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -146,15 +148,16 @@ class CharacterEndToEnd : public ::testing::Test {
  protected:
   // Starts the program over the patchwork map "field" (and whatever
   // `more_files` adds) and enters the map.
-  void start(const std::function<void(testing::ArchiveFiles&)>& more_files) {
-    script_.characters = {{U"Ana", 150001, 0}};
+  void start(const std::function<void(testing::ArchiveFiles&)>& more_files,
+             const testing::Login& login = {}) {
+    if (script_.characters.empty()) script_.characters = {{U"Ana", 150001, 0}};
     script_.entry = kEntry;
     auto files = testing::base_files();
     testing::add_patchwork_map(files, script_.map);
     more_files(files);
     client_.emplace(script_, files);
     ASSERT_TRUE(client_->start());
-    ASSERT_TRUE(testing::enter_map(*client_));
+    ASSERT_TRUE(testing::enter_map(*client_, login));
   }
 
   [[nodiscard]] packets::PacketVer ver() const { return script_.packetver; }
@@ -184,6 +187,76 @@ class CharacterEndToEnd : public ::testing::Test {
   testing::SessionScript script_;
   std::optional<RunningClient> client_;
 };
+
+// Pixels of a damage number's red over the player.
+int red_pixels(const Capture& c) {
+  int n = 0;
+  for (int y = 0; y < c.height; ++y) {
+    for (int x = 0; x < c.width; ++x) {
+      const auto p = c.at(x, y);
+      n += p.r > 150 && p.g < 60 && p.b < 60 ? 1 : 0;
+    }
+  }
+  return n;
+}
+
+// The creation window opened from an empty slot and left with Escape, then
+// the map: a monster's blow on the player still rises in red digits.
+TEST_F(CharacterEndToEnd, ABlowOnThePlayerShowsItsNumberAfterTheCreationWindowWasLeft) {
+  testing::Login login;
+  login.at_character_select = [this]() -> ::testing::AssertionResult {
+    auto& c = client();
+    auto& x = *c.x;
+    const int own_x = testing::kSelectX + testing::kSlotX[0];
+    const auto select_shown = [&](const Capture& capture) {
+      return test_support::colors_close(capture.at(own_x, testing::kSlotY), rgb(199, 204, 219),
+                                        3) ||
+             test_support::colors_close(capture.at(own_x, testing::kSlotY), rgb(128, 158, 230), 3);
+    };
+    x.move_to(testing::kSelectX + testing::kSlotX[1] + 63, testing::kSlotY);
+    x.click(2);
+    if (auto opened =
+            c.wait_for_screen([&](const Capture& capture) { return !select_shown(capture); },
+                              "the creation window over the select window");
+        !opened) {
+      return opened;
+    }
+    x.tap("Escape");
+    return c.wait_for_screen(select_shown, "the select window again");
+  };
+  // The character wears the look the creation window first shows.
+  script_.characters = {{U"Ana", 150001, 0, 1}};
+  ASSERT_NO_FATAL_FAILURE(start(
+      [](testing::ArchiveFiles& files) {
+        testing::add_damage_digits(files);
+        // A body and a head for the creation window's preview and for the
+        // player.
+        for (const bool male : {true, false}) {
+          testing::add_look_files(files, game::sprite_path::body_sprite_path(0, male),
+                                  {40, 200, 40}, 16, 24);
+          testing::add_look_files(files, game::sprite_path::head_sprite_path(1, male),
+                                  {40, 40, 200}, 10, 10);
+        }
+      },
+      login));
+  auto& c = client();
+  const int red_before = red_pixels(c.last);
+  packets::PacketZcNotifyAct3 blow;
+  blow.gid = 160001;
+  blow.target_gid = player();
+  blow.damage = 25;
+  blow.attacked_mt = 288;
+  // The number lives about a second: the monster strikes again until a
+  // capture shows one.
+  bool seen = false;
+  for (int strikes = 0; strikes < 4 && !seen; ++strikes) {
+    zone().push(test_support::wire(blow, ver()));
+    seen = c.wait_for_screen(
+        [&](const Capture& capture) { return red_pixels(capture) > red_before + 20; },
+        "the blow's number over the player", std::chrono::milliseconds(3000));
+  }
+  EXPECT_TRUE(seen) << "the blow's number never showed over the player";
+}
 
 TEST_F(CharacterEndToEnd, LevelUpNoticesOpenTheWindowsWhereAStatAndASkillAreRaised) {
   const auto notice_pictures = [](testing::ArchiveFiles& files) {

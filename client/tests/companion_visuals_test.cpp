@@ -150,7 +150,9 @@ TEST(CompanionVisualSpawns, MapEntryAndAppearingUnitsGetTheirCartAndFalcon) {
   app.account.selected_character = character;
 
   EventLoop loop;
-  app.game.game_state.confirms.zone_entry = true;  // the zone login was sent
+  // The zone login was sent from character select.
+  app.game.game_state.session.screen = screen::kCharSelect;
+  app.game.game_state.confirms.zone_entry = true;
   (void)event_tx.send(GameEvent::make(ev::ZoneEntered{0, 5, 6, 2}));
   app.handle_game_events(loop);
   auto& sprites = client.state().sprites;

@@ -4,12 +4,17 @@
 #include <kelvanor/client_core/events/server_clock.hpp>
 #include <kelvanor/game/event_kind.hpp>
 #include <kelvanor/game/events/session.hpp>
+#include <kelvanor/test_support/log_capture.hpp>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <set>
 #include <sstream>
 #include <string>
+#include <variant>
+#include <vector>
 
 namespace kelvanor::client_core {
 namespace {
@@ -46,6 +51,90 @@ TEST(EventDispatch, TheKindsWithAnArmAreExactlyTheClientsList) {
     if (table[i] != nullptr) handled.insert(i);
   }
   EXPECT_EQ(handled, expected);
+}
+
+bool connects(const std::vector<NetworkCommand>& commands) {
+  return std::ranges::any_of(commands, [](const NetworkCommand& c) {
+    return std::holds_alternative<network::command::Connect>(c);
+  });
+}
+
+// Cases: server answers that belong to some screens, each on all six. On
+// its own screens it acts; elsewhere nothing changes (no screen, dialog,
+// session, map or command) and two copies log one warning.
+TEST(EventDispatch, AnAnswerActsOnItsScreensAndElsewhereIsIgnoredWithOneWarning) {
+  using Commands = std::vector<NetworkCommand>;
+  struct Case {
+    const char* name;
+    std::function<GameEvent()> make;
+    std::set<std::uint8_t> own;
+    std::function<bool(const App&, const Commands&)> acted;
+  };
+  constexpr std::uint32_t kZoneIp = 0x0100007F;
+  const Case cases[] = {
+      {"login accepted (0x0069)",
+       [] {
+         return GameEvent::make(ev::LoginAccepted{{ev::ServerInfo{}}, 2000001, 1, 0, 1});
+       },
+       {screen::kLogin},
+       [](const App& app, const Commands&) {
+         return app.game.game_state.session.screen == screen::kCharServerList &&
+                app.game.game_state.session.login_session && app.account.char_server_list_window;
+       }},
+      {"character server refused (0x006c)",
+       [] { return GameEvent::make(ev::CharServerRefused{0}); },
+       {screen::kCharServerList, screen::kCharSelect},
+       [](const App& app, const Commands&) {
+         return app.game.game_state.session.screen == screen::kCharServerList &&
+                app.screens.screen_dialog.state.has_value();
+       }},
+      {"zone server assigned (0x0071)",
+       [] {
+         return GameEvent::make(ev::ZoneServerAssigned{"prontera.gat", 150001, kZoneIp, 5121});
+       },
+       {screen::kCharSelect},
+       [](const App&, const Commands& sent) { return connects(sent); }},
+      {"zone server changed (0x0092)",
+       [] {
+         return GameEvent::make(ev::ZoneServerChanged{"geffen.gat", kZoneIp, 5122});
+       },
+       {screen::kInGame},
+       [](const App&, const Commands& sent) { return connects(sent); }},
+      {"map changed (0x0091)",
+       [] {
+         return GameEvent::make(ev::MapChanged{"prontera.gat", 5, 5});
+       },
+       {screen::kInGame},
+       [](const App& app, const Commands& sent) {
+         return app.game.game_state.session.current_map == std::optional<std::string>("prontera") &&
+                !sent.empty();
+       }},
+  };
+  for (const auto& c : cases) {
+    for (std::uint8_t shown = screen::kLoginServerList; shown <= screen::kInGame; ++shown) {
+      SCOPED_TRACE(std::string(c.name) + " on screen " + std::to_string(shown));
+      test_support::LogCapture log(spdlog::level::warn);
+      EventApp t;
+      auto& session = t.app->game.game_state.session;
+      session.screen = shown;
+      t.push_event(c.make());
+      t.push_event(c.make());
+      t.drain();
+      const auto sent = t.sent();
+      if (c.own.contains(shown)) {
+        EXPECT_TRUE(c.acted(*t.app, sent));
+        continue;
+      }
+      EXPECT_EQ(session.screen, shown);
+      EXPECT_TRUE(sent.empty());
+      EXPECT_FALSE(session.login_session);
+      EXPECT_FALSE(session.current_map);
+      EXPECT_FALSE(t.app->screens.screen_dialog.state);
+      EXPECT_FALSE(t.app->world.windows.confirm_dialog.state);
+      EXPECT_FALSE(t.app->account.char_server_list_window);
+      EXPECT_EQ(log.texts(spdlog::level::warn).size(), 1U);
+    }
+  }
 }
 
 TEST(EventDispatch, MakeTableRefusesAKindListedTwiceOrBeyondTheTable) {

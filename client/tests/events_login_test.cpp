@@ -82,12 +82,14 @@ TEST(LoginEvents, CreationRefusalTextsOnlyWithTheCreationWindow) {
   };
   for (const auto& [code, text] : cases) {
     EventApp t;
+    t.app->game.game_state.session.screen = screen::kCharCreate;
     t.app->account.char_create_window.emplace();
     t.push(ev::CharacterCreateRefused{code});
     t.drain();
     EXPECT_EQ(t.app->account.char_create_window->error, text) << int{code};
   }
   EventApp closed;
+  closed.app->game.game_state.session.screen = screen::kCharCreate;
   closed.push(ev::CharacterCreateRefused{0});
   closed.drain();
   EXPECT_FALSE(closed.app->account.char_create_window.has_value());
@@ -141,7 +143,9 @@ TEST(LoginEvents, CharacterListTakesTheSessionsSexAndLoadsEachSprite) {
   client->assets.archive = testing::archive_of(dir, files);
   client->game.game_state.session.login_session.emplace().sex = 0;
   client->game.sprite_animation_clocks[99] = {};
-  client->game.game_state.confirms.character_list = true;  // the character server was entered
+  // The character server was entered from its list.
+  client->game.game_state.session.screen = screen::kCharServerList;
+  client->game.game_state.confirms.character_list = true;
   EventLoop loop;
   client->dispatch_game_event(loop,
                               GameEvent::make(ev::CharacterListReceived{
@@ -180,7 +184,9 @@ TEST(LoginEvents, RememberedSlotChoosesThePage) {
     auto config = EventApp::windowless_config();
     config.last_char_slot = c.last;
     EventApp t(config);
-    t.app->game.game_state.confirms.character_list = true;  // the character server was entered
+    // The character server was entered from its list.
+    t.app->game.game_state.session.screen = screen::kCharServerList;
+    t.app->game.game_state.confirms.character_list = true;
     t.push(
         ev::CharacterListReceived{{login_character("Ana", 11, 5), login_character("Bo", 12, 2)}});
     t.drain();
@@ -195,6 +201,7 @@ TEST(LoginEvents, AccessibleMapSendsThePositionOfTheFirstUsableEntry) {
   config.last_char_slot = 4;
   EventApp t(config);
   t.app->network.packet_version = 20180620;
+  t.app->game.game_state.session.screen = screen::kCharSelect;
   t.push(ev::AccessibleMapsReceived{{{"a", 1}, {"b", 2}, {"c", 0}, {"d", 0}}});
   t.drain();
   const auto sent = t.sent();
@@ -205,6 +212,7 @@ TEST(LoginEvents, AccessibleMapSendsThePositionOfTheFirstUsableEntry) {
   // Without a remembered slot the selected character's slot serves.
   EventApp chosen;
   chosen.app->account.selected_character = login_character("Ana", 11, 6);
+  chosen.app->game.game_state.session.screen = screen::kCharSelect;
   chosen.push(ev::AccessibleMapsReceived{{{"c", 0}}});
   chosen.drain();
   const auto chosen_sent = chosen.sent();
@@ -229,6 +237,7 @@ TEST(LoginEvents, AccessibleMapWithoutSlotOrUsableEntrySendsNothing) {
     auto config = EventApp::windowless_config();
     config.last_char_slot = c.slot;
     EventApp t(config);
+    t.app->game.game_state.session.screen = screen::kCharSelect;
     t.push(ev::AccessibleMapsReceived{c.maps});
     t.drain();
     EXPECT_TRUE(t.sent().empty());
@@ -308,6 +317,7 @@ TEST(LoginEvents, DeletionAnswersByResult) {
   };
   for (const auto& c : cases) {
     EventApp t;
+    t.app->game.game_state.session.screen = screen::kCharSelect;
     auto& window =
         t.app->account.char_select_window.emplace(std::vector{login_character("Ana", 11, 0)});
     window.open_delete_dialog(11);
@@ -329,16 +339,20 @@ TEST(LoginEvents, DeletionAnswersByResult) {
 
 TEST(LoginEvents, DeletionAndCreationAnswersWithoutTheirWindowChangeNothing) {
   EventApp t;
+  auto& screen_shown = t.app->game.game_state.session.screen;
   t.app->game.sprite_animation_clocks[11] = {};
-  t.push(ev::CharacterCreateRefused{1});
+  screen_shown = screen::kCharSelect;
   t.push(ev::CharacterDeletionReserved{11, 0, 0});
   t.push(ev::CharacterDeleted{11, 1});
   t.push(ev::CharacterDeletionCanceled{11, 1});
   t.drain();
+  screen_shown = screen::kCharCreate;
+  t.push(ev::CharacterCreateRefused{1});
+  t.drain();
   EXPECT_FALSE(t.app->account.char_select_window.has_value());
   EXPECT_FALSE(t.app->account.char_create_window.has_value());
   EXPECT_TRUE(t.app->game.sprite_animation_clocks.contains(11));
-  EXPECT_EQ(t.app->game.game_state.session.screen, screen::kLogin);
+  EXPECT_EQ(screen_shown, screen::kCharCreate);
 }
 
 }  // namespace

@@ -1,10 +1,13 @@
-// The waits for a server's answer on the way into the game, in frames: a
+// The waits for a server's answer on the way into the game and out of it
+// (back to character select, quitting), in frames: a
 // server silent for the whole deadline is given up with the disconnect
 // notice and the connection closed, and the player is taken where a new try
 // starts; an answer in time ends the wait.
 #include "support/event_app.hpp"
 
+#include <kelvanor/game/event_kind.hpp>
 #include <kelvanor/game/events/session.hpp>
+#include <kelvanor/test_support/temp_dir.hpp>
 
 #include <gtest/gtest.h>
 
@@ -89,6 +92,12 @@ TEST(ServerWaits, ASilentServerIsGivenUpAtTheDeadlineAndAnAnswerInTimeEndsTheWai
     // The answer acts only while it is waited for.
     bool late_answer_ignored;
   };
+  // Where the way back to character select saves the settings.
+  test_support::TempDir dir;
+  const auto in_game_saving = [&dir](App& app) {
+    in_game(app);
+    app.screens.config_path = dir.path() / "config.json";
+  };
   const Case cases[] = {
       {"the login", [](App&) {},
        [](EventApp& t) {
@@ -128,6 +137,16 @@ TEST(ServerWaits, ASilentServerIsGivenUpAtTheDeadlineAndAnAnswerInTimeEndsTheWai
          t.push(ev::ZoneEntered{0, 2, 2, 0});
        },
        true},
+      {"going back to character select", in_game_saving,
+       [](EventApp& t) {
+         take(t, GameEvent::from_kind(ev::GameEventKind::ReturnToCharacterSelect));
+       },
+       screen::kInGame, "Disconnected from server: " + kGivenUp,
+       [](EventApp& t) { t.push_kind(ev::GameEventKind::RestartAccepted); }, true},
+      {"quitting", in_game,
+       [](EventApp& t) { take(t, GameEvent::from_kind(ev::GameEventKind::RequestQuit)); },
+       screen::kInGame, "Disconnected from server: " + kGivenUp,
+       [](EventApp& t) { t.push(ev::QuitAnswered{false}); }, true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

@@ -63,7 +63,9 @@ TEST(ZoneSession, HandOverToASecondZoneServerThenEnterTheMap) {
   session.char_id = 150001;
   app->game.game_state.session.login_session = session;
 
-  // On the first zone server, as the character server's hand-over leaves it.
+  // On the first zone server, in game, as the character server's hand-over
+  // and the map entry leave it.
+  app->game.game_state.session.screen = screen::kInGame;
   const auto& channel = app->network.game_channel;
   channel.send_command(command::SetPacketver{kPacketVer});
   channel.send_command(command::Connect{first_zone.address(), true, kAccountId});
@@ -93,8 +95,9 @@ TEST(ZoneSession, HandOverToASecondZoneServerThenEnterTheMap) {
   accept.start_time = 1000;
   accept.pos_dir = pos_dir(4, 4, 0);
   ASSERT_TRUE(second->write(wire(accept, kPacketVer)));
-  ASSERT_TRUE(drain_until(*app, loop,
-                          [&] { return app->game.game_state.session.screen == screen::kInGame; }));
+  ASSERT_TRUE(drain_until(*app, loop, [&] {
+    return app->game.game_state.session.current_map == std::optional<std::string>("prontera");
+  }));
   const auto loaded = network::sender::build_map_loaded_packet(kPacketVer);
   EXPECT_EQ(second->read_exact(loaded.size()), loaded);
   // Then the guild's four menu pages are asked for, once.

@@ -102,9 +102,12 @@ std::vector<std::string> check_in_requests() {
   return out;
 }
 
-// The zone's answer to the zone login the client sent.
+// The zone's answer to the zone login the client sent: from character
+// select, or in game after a move to another zone server.
 void enter_zone(EventApp& t, ev::ZoneEntered answer) {
-  t.app->game.game_state.confirms.zone_entry = true;
+  auto& state = t.app->game.game_state;
+  if (state.session.screen != screen::kInGame) state.session.screen = screen::kCharSelect;
+  state.confirms.zone_entry = true;
   t.push(answer);
 }
 
@@ -127,6 +130,9 @@ TEST(ZoneHandOver, DisconnectsConnectsEntersAndStartsTheZoneKeepalive) {
   for (const auto c : {Case{"assigned", false, true}, Case{"assigned, no session", false, false},
                        Case{"changed", true, true}, Case{"changed, no session", true, false}}) {
     auto t = c.session ? app_with_session() : app_with_session(std::nullopt);
+    // A zone server is assigned on character select, changed in game.
+    const auto shown = c.changed ? screen::kInGame : screen::kCharSelect;
+    t.app->game.game_state.session.screen = shown;
     if (c.changed) {
       t.push(ev::ZoneServerChanged{"prontera.gat", kZoneIp, 5121});
     } else {
@@ -137,12 +143,13 @@ TEST(ZoneHandOver, DisconnectsConnectsEntersAndStartsTheZoneKeepalive) {
     if (c.session) expected.push_back(enter);
     expected.push_back("keepalive 2 0");
     EXPECT_EQ(described(t), expected) << c.name;
-    EXPECT_EQ(t.app->game.game_state.session.screen, screen::kLogin) << c.name;
+    EXPECT_EQ(t.app->game.game_state.session.screen, shown) << c.name;
   }
 }
 
 TEST(ZoneHandOver, AssignmentStoresTheCharacterAndMapInTheSession) {
   auto t = app_with_session();
+  t.app->game.game_state.session.screen = screen::kCharSelect;
   t.push(ev::ZoneServerAssigned{"geffen.gat", 150009, kZoneIp, 5121});
   t.drain();
   const auto& session = *t.app->game.game_state.session.login_session;
@@ -153,6 +160,7 @@ TEST(ZoneHandOver, AssignmentStoresTheCharacterAndMapInTheSession) {
 TEST(ZoneHandOver, ChangeForgetsTheMapTheUnitsAndTheInventory) {
   auto t = app_with_session();
   auto& state = t.app->game.game_state;
+  state.session.screen = screen::kInGame;
   state.session.current_map = "prontera";
   state.world.entities.insert(
       game::Entity::new_player(kAccountId, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 0));
@@ -245,7 +253,9 @@ TEST(MapEntry, LookBodyCartAndFalconFromTheChosenCharacter) {
     SCOPED_TRACE(c.name);
     app.game.game_state.session.login_session = session_record();
     app.account.selected_character = chosen(c.job, c.option);
-    app.game.game_state.confirms.zone_entry = true;  // the zone login was sent
+    // The zone login was sent from character select.
+    app.game.game_state.session.screen = screen::kCharSelect;
+    app.game.game_state.confirms.zone_entry = true;
     app.dispatch_game_event(loop, GameEvent::make(ev::ZoneEntered{0, 5, 6, 2}));
     const auto& sprites = app.game.game_state.sprites.unit_sprites;
     ASSERT_TRUE(sprites.contains(kAccountId));
@@ -781,6 +791,7 @@ TEST(Quit, AllowedSavesDisconnectsAndEnds) {
   test_support::TempDir dir;
   EventApp t;
   t.app->screens.config_path = dir.path() / "config.json";
+  t.app->game.game_state.session.screen = screen::kInGame;
   t.app->game.game_state.confirms.quit = true;
   t.push(ev::QuitAnswered{true});
   t.drain();
@@ -791,6 +802,7 @@ TEST(Quit, AllowedSavesDisconnectsAndEnds) {
 
 TEST(Quit, RefusedOnlyAddsTheChatLine) {
   EventApp t;
+  t.app->game.game_state.session.screen = screen::kInGame;
   t.app->game.game_state.confirms.quit = true;
   t.push(ev::QuitAnswered{false});
   t.drain();

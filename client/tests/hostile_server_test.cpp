@@ -18,6 +18,7 @@
 #include <kelvanor/packets/messages/character_server.hpp>
 #include <kelvanor/packets/messages/chat.hpp>
 #include <kelvanor/packets/messages/guild_info.hpp>
+#include <kelvanor/packets/messages/inventory.hpp>
 #include <kelvanor/packets/messages/mail_auction_quest.hpp>
 #include <kelvanor/packets/messages/map_session.hpp>
 #include <kelvanor/packets/messages/movement.hpp>
@@ -492,6 +493,7 @@ TEST(HostileServer, AccessibleMapIsAskedForByItsOwnPositionOrNotAtAll) {
     SCOPED_TRACE(c.usable);
     LogCapture log(spdlog::level::warn);
     EventApp client;
+    client.app->game.game_state.session.screen = screen::kCharSelect;
     client.app->screens.config.last_char_slot = 4;
     HostileServer server(*client.app);
     server.send_message(accessible_maps(c.count, c.usable, U"open.gat"));
@@ -514,6 +516,7 @@ TEST(HostileServer, AccessibleMapIsAskedForByItsOwnPositionOrNotAtAll) {
 TEST(HostileServer, ServerTextReachesTheLogWithItsControlsWrittenOut) {
   LogCapture log(spdlog::level::info);
   EventApp client;
+  client.app->game.game_state.session.screen = screen::kCharSelect;
   client.app->screens.config.last_char_slot = 0;
   HostileServer server(*client.app);
   server.send_message(accessible_maps(1, 0, U"a\x1b[2J\nFAKE\r"));
@@ -775,6 +778,8 @@ TEST(HostileServer, ZoneEntryAnswersActOncePerZoneLogin) {
     session.account_id = 150001;
     session.map_name = "prontera.gat";
     app.game.game_state.session.login_session = session;
+    // A character was chosen on character select.
+    app.game.game_state.session.screen = screen::kCharSelect;
     HostileServer server(app);
     if (c.logged_in) server.send_message(zone_server_assigned());
     client.drain();
@@ -1107,6 +1112,85 @@ TEST_F(HostileServerSprites, UnitsOfOneLookShareOneSetOfSpriteFiles) {
   app->handle_game_events(loop);
   EXPECT_TRUE(app->game.game_state.sprites.unit_sprites.empty());
   EXPECT_TRUE(held.expired());
+}
+
+// A warning about an id or a file the server names comes once per id:
+// thousands of messages naming the same unknown ids log each once.
+TEST_F(HostileServerSprites, UnknownIdsAServerNamesAreLoggedOncePerId) {
+  HostileServer server(*app);
+  // Each line of the log once: the number of lines after a few messages
+  // and after all of them.
+  const auto flood = [&](const std::function<void(int)>& send, int count) {
+    LogCapture log(spdlog::level::warn);
+    // Warnings and errors alike.
+    const auto logged = [&log] {
+      std::vector<std::string> out;
+      for (const auto& line : log.lines()) out.push_back(line.text);
+      return out;
+    };
+    std::size_t after_some = 0;
+    for (int i = 0; i < count; ++i) {
+      send(i);
+      if (i % 100 == 99) app->handle_game_events(loop);
+      if (i == 999) after_some = logged().size();
+    }
+    app->handle_game_events(loop);
+    const auto lines = logged();
+    EXPECT_EQ(lines.size(), after_some) << "later messages logged more";
+    EXPECT_EQ(std::set<std::string>(lines.begin(), lines.end()).size(), lines.size())
+        << "a line came twice";
+    return lines;
+  };
+
+  // Hotkey lists whose 27 skill ids the game does not know.
+  constexpr std::uint32_t kFirstUnknownSkill = 60'000;
+  pk::PacketZcShortcutKeyList hotkeys;
+  hotkeys.short_cut_key.resize(27);
+  for (std::uint32_t k = 0; k < hotkeys.short_cut_key.size(); ++k) {
+    hotkeys.short_cut_key[k].is_skill = 1;
+    hotkeys.short_cut_key[k].id = kFirstUnknownSkill + k;
+    hotkeys.short_cut_key[k].count = 1;
+  }
+  const auto hotkey_lines = flood([&](int) { server.send_message(hotkeys); }, 10'000);
+  EXPECT_EQ(hotkey_lines.size(), hotkeys.short_cut_key.size());
+  for (std::uint32_t k = 0; k < hotkeys.short_cut_key.size(); ++k) {
+    const auto id = std::to_string(kFirstUnknownSkill + k);
+    EXPECT_EQ(std::ranges::count_if(hotkey_lines,
+                                    [&](const std::string& line) {
+                                      return line.ends_with(" " + id + ": the slot stays empty");
+                                    }),
+              1)
+        << id;
+  }
+
+  // A player in view whose hair turns to every style, none of which the
+  // archive holds, 10,000 times: each missing head sprite once.
+  constexpr std::uint32_t kOther = 7;
+  server.send_message(player_entering(kOther));
+  app->handle_game_events(loop);
+  constexpr std::uint16_t kStyles = 25;
+  const auto look_lines = flood(
+      [&](int i) {
+        pk::PacketZcSpriteChange2 look;
+        look.gid = kOther;
+        look.atype = 1;  // the hair style
+        look.value = static_cast<std::uint16_t>(1 + i % kStyles);
+        server.send_message(look);
+      },
+      10'000);
+  std::set<std::string> heads;
+  for (std::uint16_t style = 1; style <= kStyles; ++style) {
+    heads.insert(game::sprite_path::head_sprite_path(style, true) + ".spr");
+  }
+  // The style the player entered with was logged on its entry, before.
+  heads.erase(game::sprite_path::head_sprite_path(player_entering(kOther).head, true) + ".spr");
+  for (const auto& head : heads) {
+    EXPECT_EQ(std::ranges::count_if(
+                  look_lines,
+                  [&](const std::string& line) { return line.find(head) != std::string::npos; }),
+              1)
+        << head;
+  }
 }
 
 TEST_F(HostileServerSprites, PlayerLooksBeyondTheBoundShareTheirClassSprite) {

@@ -2,8 +2,12 @@
 // under Xvfb (llvmpipe, read back with a tolerance of 1 per byte); one
 // monster is named only by the archive's class tables.
 #include <kelvanor/client_core/app.hpp>
+#include <kelvanor/game/event_kind.hpp>
+#include <kelvanor/game/events/session.hpp>
+#include <kelvanor/game/events/world.hpp>
 #include <kelvanor/game/shadow.hpp>
 #include <kelvanor/game/sprite_path.hpp>
+#include <kelvanor/models/enums/action.hpp>
 #include <kelvanor/renderer/sprite_projection.hpp>
 #include <kelvanor/test_support/log_capture.hpp>
 #include <kelvanor/test_support/lua_chunk_writer.hpp>
@@ -13,11 +17,17 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <functional>
+#include <string>
 #include <variant>
+#include <vector>
 
 #include "scene_fixture.hpp"
+#include "support/cursor_sprite.hpp"
 #include "support/map_archive.hpp"
+#include "support/unit_messages.hpp"
 
 namespace kelvanor::client_core {
 namespace {
@@ -258,6 +268,155 @@ TEST(DamageNumberPlacement, UnitsGroundSkillUnitsAndTheLastPlaceKept) {
     const auto* ref = std::get_if<ui_core::texture_ref::FrameTexture>(&c.texture);
     ASSERT_TRUE(ref);
     EXPECT_LT(ref->index, textures.size());
+  }
+}
+
+// --- a blow on the player after the account screens ---
+
+namespace ev = game::event;
+
+constexpr std::uint32_t kAccount = 2000001;
+constexpr std::uint32_t kMonster = 160001;
+
+ev::CharacterInfo account_character(std::string name, std::uint32_t gid, std::uint8_t slot) {
+  ev::CharacterInfo c;
+  c.gid = gid;
+  c.name = std::move(name);
+  c.char_num = slot;
+  c.head = 1;
+  c.sex = 1;
+  return c;
+}
+
+// A client whose archive holds the map, the damage digits and a novice's
+// body and head of either sex, logged in and on the character-server list.
+// The account's characters wear the look the creation window first shows,
+// so that the player and the window's preview share one sprite.
+struct AccountScreens {
+  AccountScreens() {
+    auto files = testing::base_files();
+    testing::add_map(files, "town");
+    testing::add_damage_digits(files);
+    for (const bool male : {true, false}) {
+      testing::add_look_files(files, game::sprite_path::body_sprite_path(0, male), {40, 200, 40},
+                              16, 24);
+      testing::add_look_files(files, game::sprite_path::head_sprite_path(1, male), {40, 40, 200},
+                              10, 10);
+    }
+    const auto path = dir.path() / "data.grf";
+    (void)testing::write_archive(path, files);
+    app = testing::windowed_app(160, 120, path.string());
+    app->screens.config_path = dir.path() / "config.json";
+    network::Session session;
+    session.account_id = kAccount;
+    session.sex = 1;
+    session.map_name = "town.gat";
+    app->game.game_state.session.login_session = session;
+    app->game.game_state.session.screen = screen::kCharServerList;
+  }
+  void take(GameEvent intent) {
+    std::vector<GameEvent> intents;
+    intents.push_back(std::move(intent));
+    app->handle_ui_events(std::move(intents), loop);
+  }
+  void receive(GameEvent event) { app->dispatch_game_event(loop, std::move(event)); }
+  // A few frames of the screen shown, as the program runs them.
+  void frames() {
+    for (int i = 0; i < 3; ++i) app->run_frame(loop);
+  }
+  void character_select() {
+    app->game.game_state.confirms.character_list = true;
+    receive(GameEvent::make(ev::CharacterListReceived{{account_character("Ana", 150001, 0)}}));
+    frames();
+  }
+  void creation() {
+    take(GameEvent::make(ev::OpenCharCreate{1}));
+    frames();
+    // The window's preview stands in it.
+    EXPECT_TRUE(app->game.game_state.sprites.unit_sprites.contains(0xFFFFFFFF));
+  }
+  void enter_map() {
+    app->account.selected_character = account_character("Ana", 150001, 0);
+    app->game.game_state.session.screen = screen::kCharSelect;
+    app->game.game_state.confirms.zone_entry = true;
+    receive(GameEvent::make(ev::ZoneEntered{0, 5, 5, 0}));
+    frames();
+  }
+
+  test_support::TempDir dir;
+  std::unique_ptr<App> app;
+  EventLoop loop;
+};
+
+// Cases: the screens visited before the map. A monster out of sight
+// strikes the player: one player-damage number, and its digits among the
+// composed frame's interface calls in the number's red.
+TEST(DamageNumberAfterTheAccountScreens, ABlowOnThePlayerShowsItsNumber) {
+  struct Case {
+    const char* name;
+    std::function<void(AccountScreens&)> visit;
+  };
+  const Case cases[] = {
+      {"none", [](AccountScreens& a) { a.enter_map(); }},
+      {"character select",
+       [](AccountScreens& a) {
+         a.character_select();
+         a.enter_map();
+       }},
+      {"creation left with Escape",
+       [](AccountScreens& a) {
+         a.character_select();
+         a.creation();
+         a.take(GameEvent::from_kind(ev::GameEventKind::CancelCharCreate));
+         a.frames();
+         a.enter_map();
+       }},
+      {"creation used",
+       [](AccountScreens& a) {
+         a.character_select();
+         a.creation();
+         a.take(GameEvent::make(ev::CreateCharacter{"Bo", 1, 0, 2}));
+         a.receive(GameEvent::make(ev::CharacterCreated{account_character("Bo", 150002, 1)}));
+         a.frames();
+         a.enter_map();
+       }},
+      {"a map change",
+       [](AccountScreens& a) {
+         a.character_select();
+         a.enter_map();
+         a.receive(GameEvent::make(ev::MapChanged{"town.gat", 4, 4}));
+         a.frames();
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    AccountScreens a;
+    c.visit(a);
+    auto& state = a.app->game.game_state;
+    ASSERT_EQ(state.session.screen, screen::kInGame);
+    ASSERT_NE(state.world.entities.player(), nullptr);
+    ev::UnitActed blow;
+    blow.gid = kMonster;
+    blow.target_gid = kAccount;
+    blow.damage = 25;
+    blow.attacked_mt = 288;
+    blow.action = models::enums::ActionType::Attack;
+    a.receive(GameEvent::make(blow));
+    a.app->run_frame(a.loop);
+
+    namespace dn = game::damage_number;
+    const auto& numbers = state.damage_numbers.numbers;
+    ASSERT_EQ(std::ranges::count_if(numbers,
+                                    [](const dn::DamageNumber& n) {
+                                      return n.kind == dn::kPlayerDamage && n.target == kAccount;
+                                    }),
+              1);
+    const auto frame = a.app->compose_scene(ComposeInputs{});
+    const auto red_digits = std::ranges::count_if(frame.interface_calls, [](const auto& call) {
+      return !call.vertices.empty() && call.vertices[0].color[0] == 1.0F &&
+             call.vertices[0].color[1] == 0.0F && call.vertices[0].color[2] == 0.0F;
+    });
+    EXPECT_EQ(red_digits, 2) << "the two digits of 25";
   }
 }
 

@@ -242,7 +242,9 @@ struct MapEntry {
     t.app->game.game_state.session.login_session = session;
   }
   void enter() {
-    t.app->game.game_state.confirms.zone_entry = true;  // the zone login was sent
+    // The zone login was sent from character select.
+    t.app->game.game_state.session.screen = screen::kCharSelect;
+    t.app->game.game_state.confirms.zone_entry = true;
     t.push(ev::ZoneEntered{0, 5, 5, 0});
     t.drain();
   }
@@ -362,7 +364,9 @@ TEST(WindowPreload, MapEntrySetsTheCardInsertFlagOnlyWhenAllItsBitmapsLoad) {
 TEST(WindowPreload, AccountScreensLoadWhenTheyOpen) {
   MapEntry m;
   auto& app = *m.t.app;
-  app.game.game_state.confirms.character_list = true;  // the character server was entered
+  // The character server was entered from its list.
+  app.game.game_state.session.screen = screen::kCharServerList;
+  app.game.game_state.confirms.character_list = true;
   m.t.push(ev::CharacterListReceived{});
   m.t.drain();
   ASSERT_TRUE(app.account.char_select_window);

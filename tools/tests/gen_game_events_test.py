@@ -48,6 +48,15 @@ class Rejects(unittest.TestCase):
         self.check({"a": rows(0, 2) + rows(1, 1)}, "indices must ascend")
         self.check({"b": rows(1, LAST)}, "index 0 is missing")
 
+    def test_screens(self):
+        rest = rows(1, LAST)
+        event = '[[event]]\nindex = 0\nname = "A"\npayload = "none"\n'
+        self.check({"a": event + 'screens = []\n\n' + rest}, "at least one screen")
+        self.check({"a": event + 'screens = "login"\n\n' + rest}, "at least one screen")
+        self.check({"a": event + 'screens = ["lobby"]\n\n' + rest}, "unknown screen 'lobby'")
+        self.check({"a": event + 'screens = ["login", "login"]\n\n' + rest},
+                   "screen login named twice")
+
     def test_added_alternatives_come_after_their_files_indexed_ones(self):
         added = '[[event]]\nname = "Added"\npayload = "none"\n\n'
         self.check({"a": added + rows(0, LAST)}, "the added alternatives come last")
@@ -127,6 +136,7 @@ class Emits(unittest.TestCase):
                 index = 2
                 name = "Third"
                 fields = [{ name = "lines", type = "text[3]" }]
+                screens = ["login", "in_game"]
             """) + rows(3, LAST),
         })
         header = gen_game_events.emit_family_header(model, model.families[0])
@@ -138,10 +148,12 @@ class Emits(unittest.TestCase):
         self.assertIn("Secret", header)
         self.assertIn("std::array<std::string, 3> lines{};", header)
         table = gen_game_events.emit_kind_table(model)
-        self.assertIn('{"First", PayloadShape::kData, true}', table)
-        self.assertIn('{"Second", PayloadShape::kData, false}', table)
-        self.assertIn('{"Third", PayloadShape::kData, true}', table)
-        self.assertIn('{"E3", PayloadShape::kNone, false}', table)
+        # Without screens an alternative acts on all six; login is bit 1,
+        # in game bit 5.
+        self.assertIn('{"First", PayloadShape::kData, true, 0x3F}', table)
+        self.assertIn('{"Second", PayloadShape::kData, false, 0x3F}', table)
+        self.assertIn('{"Third", PayloadShape::kData, true, 0x22}', table)
+        self.assertIn('{"E3", PayloadShape::kNone, false, 0x3F}', table)
         self.assertIn(f"std::array<KindInfo, {LAST + 1}> kKinds", table)
         count = gen_game_events.emit_count_header(model)
         self.assertIn(f"kGameEventKindCount = {LAST + 1};", count)

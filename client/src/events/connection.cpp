@@ -1,5 +1,7 @@
 #include "events/connection.hpp"
 
+#include "events/waits.hpp"
+
 #include <kelvanor/network/sender/movement_requests.hpp>
 #include <kelvanor/network/sender/session_requests.hpp>
 #include <kelvanor/network/sender/social_requests.hpp>
@@ -31,6 +33,7 @@ void on_return_to_character_select(App& app, EventLoop& /*loop*/) {
   windows.mercenary_skill.open = false;
   app.game.game_state.confirms.restart = true;
   app.send_request(sender::build_restart_packet(app.network.packet_version));
+  waits::start(app, waits::Stage::Restart);
 }
 
 void on_return_to_save_point(App& app, EventLoop& /*loop*/) {
@@ -52,6 +55,7 @@ void on_request_quit(App& app, EventLoop& /*loop*/) {
   close_system_menu(app);
   app.game.game_state.confirms.quit = true;
   app.send_request(sender::build_req_disconnect_packet(app.network.packet_version));
+  waits::start(app, waits::Stage::Quit);
 }
 
 }  // namespace kelvanor::client_core::events::connection

@@ -32,7 +32,10 @@
 #include "events/vending.hpp"
 #include "events/zone.hpp"
 
+#include <kelvanor/common/log.hpp>
+
 #include <chrono>
+#include <string_view>
 #include <utility>
 
 namespace kelvanor::client_core {
@@ -58,6 +61,43 @@ static_assert(KindListedTwice<
 
 constexpr ArmTable kTable = make_table_of<kTableSize>(kEventTopics);
 
+auto& dispatch_log() {
+  static const auto logger = common::logger("kelvanor_client_core::events::dispatch");
+  return logger;
+}
+
+std::string_view screen_name(std::uint8_t screen) {
+  switch (screen) {
+    case screen::kLoginServerList:
+      return "login-server list";
+    case screen::kLogin:
+      return "login";
+    case screen::kCharServerList:
+      return "character-server list";
+    case screen::kCharSelect:
+      return "character select";
+    case screen::kCharCreate:
+      return "character creation";
+    case screen::kInGame:
+      return "in-game";
+    default:
+      return "unknown";
+  }
+}
+
+// Whether the event acts on the screen the client shows; when it does not,
+// the first of its kind on that screen says so.
+bool acts_here(App& app, ev::GameEventKind kind) {
+  const auto screen = app.game.game_state.session.screen;
+  if (ev::acts_on_screen(kind, screen)) return true;
+  const auto key = std::pair{static_cast<std::uint16_t>(kind), screen};
+  if (app.event_handling.off_screen_reported.insert(key).second) {
+    dispatch_log()->warn("Ignoring {} on the {} screen: it does not act there", ev::to_string(kind),
+                         screen_name(screen));
+  }
+  return false;
+}
+
 }  // namespace
 
 const ArmTable& game_event_table() { return kTable; }
@@ -68,6 +108,9 @@ void dispatch(App& app, EventLoop& loop, GameEvent&& event, const ArmTable& tabl
   // The event lives until the arm returns; what the arm does not move out
   // is released with it.
   GameEvent held = std::move(event);
+  // Which screens an answer acts on is the event's declaration: no arm
+  // checks its own.
+  if (!acts_here(app, held.kind())) return;
   table[index](app, loop, held);
 }
 

@@ -8,7 +8,8 @@
 // an error naming the kind.
 //
 // Threads: main thread. Failure: none; an event whose kind has no arm (user
-// intents, the no-op kind) is released unhandled.
+// intents, the no-op kind) is released unhandled, as is a server answer on a
+// screen its declaration does not name (one warning per kind and screen).
 #pragma once
 
 #include <kelvanor/client_core/app.hpp>
@@ -114,7 +115,9 @@ constexpr ArmTable make_table(std::initializer_list<std::span<const ArmEntry>> t
 // The client's table.
 [[nodiscard]] const ArmTable& game_event_table();
 
-// Applies one event through `table`; an event without an arm is released.
+// Applies one event through `table`; an event without an arm is released,
+// and so is one that arrives on a screen its kind does not act on (the
+// first of each kind on each screen logged at warning level).
 void dispatch(App& app, EventLoop& loop, GameEvent&& event, const ArmTable& table);
 // Applies every event in order through `table` (no arm ends the drain),
 // then ends the first frame of every unit that appeared.

@@ -209,9 +209,9 @@ void App::handle_char_server_connect_refused(std::uint8_t code) {
 
 void App::handle_character_list_received(ev::CharacterListReceived& event) {
   auto& characters = event.characters;
-  // Only the entry to a character server opens character select: a list at
-  // any other time (in game above all) would drop the game's screen and
-  // its sprites.
+  // Only the entry to a character server opens character select: the list
+  // reaches here on the character screens alone, and there it is taken once
+  // for each entry.
   if (!std::exchange(game.game_state.confirms.character_list, false)) {
     if (!std::exchange(event_handling.unasked_character_list_reported, true)) {
       login_log()->warn("Ignoring a character list nobody asked for ({} character(s))",

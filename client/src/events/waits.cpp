@@ -30,6 +30,8 @@ std::string_view server_of(Stage stage) {
     case Stage::CharacterChoice:
       return "character server";
     case Stage::ZoneEntry:
+    case Stage::Restart:
+    case Stage::Quit:
       return "zone server";
   }
   return "server";
@@ -63,6 +65,8 @@ void give_up_when_overdue(App& app, EventLoop& loop) {
   // An answer that still comes finds nobody waiting for it.
   state.confirms.character_list = false;
   state.confirms.zone_entry = false;
+  state.confirms.restart = false;
+  state.confirms.quit = false;
   waits_log()->warn("The {} did not answer within {} s: the connection is closed", server_of(stage),
                     kDeadlineSeconds);
   if (stage == Stage::Login || state.session.screen == screen::kInGame) {

@@ -1,6 +1,8 @@
 // The waits for a server's answer on the way into the game: the login's,
 // the character list on entering a character server, the zone server of
-// the chosen character, the zone server's acceptance. Each starts when its
+// the chosen character, the zone server's acceptance; and on the way out,
+// the zone server's answers to going back to character select and to
+// quitting. Each starts when its
 // request goes out and ends with its answer, a refusal or a lost
 // connection; a server that stays silent past the deadline is given up:
 // the connection is closed, the disconnect notice shows, and the player is

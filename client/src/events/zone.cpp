@@ -262,6 +262,7 @@ void on_restart(App& app, EventLoop&) {
     zone_log()->debug("Ignoring a restart answer nobody asked for");
     return;
   }
+  waits::finish(app, waits::Stage::Restart);
   save_settings_file(app);
   app.on_session_change(true);
   const auto* session = session_of(app);
@@ -283,6 +284,7 @@ void on_quit_answer(App& app, EventLoop& loop, ev::QuitAnswered& p) {
     zone_log()->debug("Ignoring a quit answer nobody asked for");
     return;
   }
+  waits::finish(app, waits::Stage::Quit);
   if (!p.allowed) {
     app.world.windows.chat.add_system("You cannot exit now.");
     return;

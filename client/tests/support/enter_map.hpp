@@ -34,6 +34,9 @@ inline constexpr int kLoginY = (RunningClient::kHeight - 190) / 2;
 inline constexpr int kServerListX = (RunningClient::kWidth - 280) / 2;
 inline constexpr int kSelectX = (RunningClient::kWidth - 576) / 2;
 inline constexpr int kSelectY = (RunningClient::kHeight - 342) / 2;
+// The left edges of the select window's three slots, and their middle row.
+inline constexpr std::array<int, 3> kSlotX{60, 224, 386};
+inline constexpr int kSlotY = kSelectY + 44 + 66;
 // Where the camera looks on the game screen: the player's ground cell
 // shows here, a little above the player's bars.
 inline constexpr int kMapProbeX = RunningClient::kWidth / 2;
@@ -50,6 +53,10 @@ struct Login {
   // Enter sends them: the moment a picture of the filled login window is
   // taken.
   std::function<void()> before_enter;
+  // Called once the character select window shows the character's slot,
+  // before the character is chosen: the moment to visit the other screens
+  // of character select. A failure ends the way in.
+  std::function<::testing::AssertionResult()> at_character_select;
 };
 
 // The text of a character field, up to its first NUL.
@@ -71,9 +78,11 @@ inline bool field_shows_text(const test_support::Capture& c, int field_x, int fi
 // On the character select window: a double click on the slot of the
 // script's character `character` (on the first page), the `nth` choice the
 // character server receives naming that slot, and the map drawn around the
-// player after the `nth` check-in on the zone.
-inline ::testing::AssertionResult choose_character(RunningClient& client, std::size_t character,
-                                                   std::size_t nth = 1) {
+// player after the `nth` check-in on the zone. `at_character_select`, when
+// given, runs once the slot shows, before the double click.
+inline ::testing::AssertionResult choose_character(
+    RunningClient& client, std::size_t character, std::size_t nth = 1,
+    const std::function<::testing::AssertionResult()>& at_character_select = {}) {
   using ::testing::AssertionFailure;
   auto& x = *client.x;
   auto& servers = client.servers;
@@ -82,14 +91,13 @@ inline ::testing::AssertionResult choose_character(RunningClient& client, std::s
     return AssertionFailure() << "the script has no character " << character;
   }
   const auto& chosen_one = script.characters[character];
-  constexpr std::array<int, 3> kSlotX{60, 224, 386};
   if (chosen_one.slot < 0 || static_cast<std::size_t>(chosen_one.slot) >= kSlotX.size()) {
     return AssertionFailure() << "slot " << int{chosen_one.slot} << " is not on the first page";
   }
   // The character select window: the slot's outline (plain, or the
   // selected one's), then a double click on the slot.
   const int slot_x = kSelectX + kSlotX[static_cast<std::size_t>(chosen_one.slot)];
-  const int slot_y = kSelectY + 44 + 66;
+  const int slot_y = kSlotY;
   if (auto shown = client.wait_for_screen(
           [&](const test_support::Capture& c) {
             const auto p = c.at(slot_x, slot_y);
@@ -99,6 +107,9 @@ inline ::testing::AssertionResult choose_character(RunningClient& client, std::s
           "the character's slot");
       !shown) {
     return shown;
+  }
+  if (at_character_select) {
+    if (auto visited = at_character_select(); !visited) return visited;
   }
   x.move_to(slot_x + 63, slot_y);
   x.click(2);
@@ -188,7 +199,7 @@ inline ::testing::AssertionResult enter_map(RunningClient& client, const Login& 
     return AssertionFailure() << "no entry to the character server";
   }
 
-  return choose_character(client, login.character);
+  return choose_character(client, login.character, 1, login.at_character_select);
 }
 
 }  // namespace kelvanor::client_core::testing

@@ -195,6 +195,7 @@ struct SessionScript {
     std::u32string name;
     std::uint32_t gid = 0;
     std::int8_t slot = 0;
+    std::uint16_t hair = 0;  // the hair style
   };
   std::vector<Character> characters;
   std::string map = "field";  // without ".gat"
@@ -283,6 +284,7 @@ class SessionServers {
         info.gid = c.gid;
         info.name = test_support::chars<24>(c.name);
         info.char_num = c.slot;
+        info.head = c.hair;
         info.level = 10;
         info.last_map =
             test_support::chars<16>(std::u32string(script_.map.begin(), script_.map.end()));

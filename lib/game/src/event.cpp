@@ -27,6 +27,11 @@ std::string_view to_string(GameEventKind kind) noexcept {
   return info != nullptr ? info->name : std::string_view("Unknown");
 }
 
+bool acts_on_screen(GameEventKind kind, std::uint8_t screen) noexcept {
+  const detail::KindInfo* info = find(kind);
+  return info != nullptr && screen < 8 && (info->screens & (1U << screen)) != 0;
+}
+
 GameEvent::Payload::~Payload() = default;
 
 GameEvent GameEvent::from_kind(GameEventKind kind) {

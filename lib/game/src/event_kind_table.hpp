@@ -1,5 +1,6 @@
 // The generated table of the game event kinds, by index: the name, the shape
-// of the payload and whether it owns memory. Fixed data: any thread.
+// of the payload, whether it owns memory and the screens it acts on. Fixed
+// data: any thread.
 #pragma once
 
 #include <cstdint>
@@ -17,6 +18,8 @@ struct KindInfo {
   std::string_view name;
   PayloadShape payload;
   bool owns_memory;  // the payload holds texts, lists or boxed records
+  // Bit n set: acts while the client shows screen n (its screen byte).
+  std::uint8_t screens;
 };
 
 // One entry per kind, at the kind's index.

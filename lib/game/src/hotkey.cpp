@@ -1,8 +1,18 @@
+#include <kelvanor/common/log.hpp>
 #include <kelvanor/game/hotkey.hpp>
 
 #include <algorithm>
 
 namespace kelvanor::game::hotkey {
+
+namespace {
+
+auto& hotkey_log() {
+  static const auto logger = common::logger("kelvanor_game::hotkey");
+  return logger;
+}
+
+}  // namespace
 
 void HotkeyBar::set_from_server(std::span<const HotkeyEntry> entries) {
   const auto count = std::min(entries.size(), kSlots);
@@ -12,8 +22,11 @@ void HotkeyBar::set_from_server(std::span<const HotkeyEntry> entries) {
     if (entry.id == 0) {
       // empty
     } else if (entry.is_skill) {
-      if (const auto skill = SkillEnum::from_id(entry.id)) {
+      if (const auto skill = SkillEnum::try_from_value(entry.id)) {
         slot = {static_cast<std::uint16_t>(skill->index()), entry.level};
+      } else if (unknown_skills_.first(entry.id)) {
+        hotkey_log()->warn("Hotkey slot {} names unknown skill id {}: the slot stays empty", i,
+                           entry.id);
       }
     } else {
       slot = {HotkeySlot::kItem, static_cast<std::uint16_t>(entry.id & 0xFFFF)};

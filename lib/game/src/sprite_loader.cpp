@@ -1,10 +1,12 @@
 #include <kelvanor/common/log.hpp>
+#include <kelvanor/common/reported_once.hpp>
 #include <kelvanor/formats/grf.hpp>
 #include <kelvanor/game/data_table/message_tables.hpp>
 #include <kelvanor/game/sprite_loader.hpp>
 #include <kelvanor/game/sprite_path.hpp>
 #include <kelvanor/profiling/debug.hpp>
 
+#include <mutex>
 #include <string>
 #include <utility>
 #include <vector>
@@ -21,6 +23,19 @@ constexpr std::string_view kTrailSuffix = "_검광";
 
 std::shared_ptr<spdlog::logger> log() { return common::logger("kelvanor_game::sprite_loader"); }
 
+// A sprite file that is missing or broken stays so for the run: every look
+// that names it again would log it again, so each path is warned about once.
+template <class... Args>
+void warn_once_for(std::string_view path, fmt::format_string<Args...> text, Args&&... args) {
+  static std::mutex guard;
+  static common::ReportedOnce<std::string> reported;
+  {
+    const std::scoped_lock lock(guard);
+    if (!reported.first(path)) return;
+  }
+  log()->warn(text, std::forward<Args>(args)...);
+}
+
 std::string with(std::string_view base, std::string_view extension) {
   std::string path(base);
   path += extension;
@@ -32,27 +47,28 @@ struct SpriteFiles {
   formats::act::ActFile act;
 };
 
-// Reads and parses the two files of a sprite.
+// Reads and parses the two files of a sprite; a file that fails is warned
+// about once.
 std::optional<SpriteFiles> read_files(const GrfArchive& archive, std::string_view spr_path,
                                       std::string_view act_path) {
   auto spr_bytes = archive.read_file(spr_path);
   if (!spr_bytes) {
-    log()->warn("Failed to read SPR {}: {}", spr_path, spr_bytes.error().to_string());
+    warn_once_for(spr_path, "Failed to read SPR {}: {}", spr_path, spr_bytes.error().to_string());
     return std::nullopt;
   }
   auto spr = formats::spr::SprFile::parse(*spr_bytes);
   if (!spr) {
-    log()->warn("Failed to parse SPR {}: {}", spr_path, spr.error().to_string());
+    warn_once_for(spr_path, "Failed to parse SPR {}: {}", spr_path, spr.error().to_string());
     return std::nullopt;
   }
   auto act_bytes = archive.read_file(act_path);
   if (!act_bytes) {
-    log()->warn("Failed to read ACT {}: {}", act_path, act_bytes.error().to_string());
+    warn_once_for(act_path, "Failed to read ACT {}: {}", act_path, act_bytes.error().to_string());
     return std::nullopt;
   }
   auto act = formats::act::ActFile::parse(*act_bytes);
   if (!act) {
-    log()->warn("Failed to parse ACT {}: {}", act_path, act.error().to_string());
+    warn_once_for(act_path, "Failed to parse ACT {}: {}", act_path, act.error().to_string());
     return std::nullopt;
   }
   return SpriteFiles{std::move(*spr), std::move(*act)};
@@ -88,14 +104,15 @@ std::optional<Palette> read_palette(const GrfArchive& archive, const std::string
   const auto bytes = archive.read_file(path);
   if (!bytes) {
     if (of == PaletteOf::Body) {
-      log()->warn("Body palette not found: {}", path);
+      warn_once_for(path, "Body palette not found: {}", path);
     } else {
-      log()->warn("Head palette not found: {}", path);
+      warn_once_for(path, "Head palette not found: {}", path);
     }
     return std::nullopt;
   }
   if (bytes->size() < formats::spr::kPaletteSize) {
-    log()->warn("Failed to parse palette {}: {}", path, FormatError::unexpected_eof().to_string());
+    warn_once_for(path, "Failed to parse palette {}: {}", path,
+                  FormatError::unexpected_eof().to_string());
     return std::nullopt;
   }
   Palette palette;

@@ -354,10 +354,18 @@ struct CameraView {
 // A server's answer the session waits for, and when it was asked for
 // (`App::now_ms`): the login's, the character list on entering a character
 // server, the zone server after a character was chosen, the zone server's
-// acceptance. The answer, a refusal or a lost connection ends the wait; a
+// acceptance, and in game its answers to going back to character select and
+// to quitting. The answer, a refusal or a lost connection ends the wait; a
 // server that stays silent ends it after `kAnswerDeadlineMs`.
 struct ServerWait {
-  enum class Stage : std::uint8_t { Login, CharacterList, CharacterChoice, ZoneEntry };
+  enum class Stage : std::uint8_t {
+    Login,
+    CharacterList,
+    CharacterChoice,
+    ZoneEntry,
+    Restart,
+    Quit
+  };
   static constexpr std::uint32_t kAnswerDeadlineMs = 30'000;
   Stage stage = Stage::Login;
   std::uint32_t since_ms = 0;

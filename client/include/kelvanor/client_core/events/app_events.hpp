@@ -47,6 +47,9 @@ struct AppEvents {
   // The kinds of message that named a cell outside the map (each kind's
   // warning is logged once).
   std::set<std::string_view> off_map_reported;
+  // The (event kind, screen) pairs of server answers ignored for arriving
+  // on a screen they do not act on (each pair's warning is logged once).
+  std::set<std::pair<std::uint16_t, std::uint8_t>> off_screen_reported;
 };
 
 }  // namespace kelvanor::client_core

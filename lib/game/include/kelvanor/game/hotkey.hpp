@@ -4,10 +4,11 @@
 // Owns: `HotkeySlot`, `HotkeyEntry`, `HotkeyServerForm`, `HotkeyBar`.
 // Threads: main thread.
 // Failure: none; a skill id the game does not know leaves its slot empty
-// (logged by the skill conversion), an index past the last slot answers
-// zeros.
+// (logged at warning level once per id), an index past the last slot
+// answers zeros.
 #pragma once
 
+#include <kelvanor/common/reported_once.hpp>
 #include <kelvanor/models/enums/skill_enums.hpp>
 
 #include <array>
@@ -65,6 +66,10 @@ class HotkeyBar {
   // indices, ascending.
   std::vector<std::size_t> apply_skill_level_change(SkillEnum skill, std::uint16_t old_level,
                                                     std::uint16_t new_level);
+
+ private:
+  // The unknown skill ids already logged.
+  common::ReportedOnce<std::uint32_t> unknown_skills_;
 };
 
 }  // namespace kelvanor::game::hotkey

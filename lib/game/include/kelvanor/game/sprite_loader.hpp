@@ -9,7 +9,8 @@
 // palette recolours a body or a head. Nothing is cached here.
 // Threads: the main thread; the archive is read synchronously.
 // Failure: loaders never throw. A missing or broken sprite is none, with a
-// warning at target "kelvanor_game::sprite_loader"; a set whose required
+// warning at target "kelvanor_game::sprite_loader" (once per file for the
+// run, however many looks name it); a set whose required
 // body fails is none; a missing or short palette leaves the sprite in its own
 // colours.
 #pragma once
