@@ -208,7 +208,9 @@ std::vector<Field> session_fields() {
        },
        [](const App& a) { return !a.world.windows.storage.qty_dialog; }, true, false},
       {"item list choice",
-       [](App& a) { a.world.windows.item_list_selection.open("Identificar", 0, {{"Faca"}}); },
+       [](App& a) {
+         a.world.windows.item_list_selection.open("Identificar", 0, {{"Faca", std::nullopt}});
+       },
        [](const App& a) { return !a.world.windows.item_list_selection.open_; }, true, false},
       // What the windows show of the guild, the companions and the hotkeys.
       {"guild window", [](App& a) { a.world.windows.guild.open = true; },
