@@ -230,6 +230,37 @@ class ItemsEndToEnd : public ::testing::Test {
         what);
   }
 
+  // The way back to character select from the map: the zone accepts the
+  // return; the hotkey bar's close box uncovers the summary panel's "Opç."
+  // button, which opens the system menu, and a click on "Selecionar
+  // personagem", its sixth row, asks before the return is sent.
+  ::testing::AssertionResult choose_character_select_in_menu() {
+    auto& c = client();
+    const auto v = ver();
+    c.servers.answer_zone("PacketCzRestart", [v](const ReceivedRequest&) {
+      packets::PacketZcRestartAck accepted;
+      accepted.atype = 1;
+      return SessionServers::Answers{test_support::wire(accepted, v)};
+    });
+    if (auto clicked = testing::click_at(c, (RunningClient::kWidth - 308) / 2 + 300, 8); !clicked) {
+      return clicked;
+    }
+    if (auto passed = testing::frame_passed(c); !passed) return passed;
+    if (auto clicked = testing::click_at(c, 223, 28); !clicked) return clicked;
+    constexpr int kMenuX = (RunningClient::kWidth - 210) / 2;
+    constexpr int kMenuY = (RunningClient::kHeight - 216) / 2;
+    if (auto shown = c.wait_for_screen(
+            [&](const Capture& capture) {
+              return test_support::colors_close(capture.at(kMenuX, kMenuY + 20),
+                                                testing::rgb(128, 128, 153), 6);
+            },
+            "the system menu");
+        !shown) {
+      return shown;
+    }
+    return testing::click_at(c, kMenuX + 105, kMenuY + 12 + 28 * 5 + 12);
+  }
+
   // The inventory with the items given, opened by Alt+E on tab `tab`.
   ::testing::AssertionResult open_inventory(
       const std::vector<packets::NormalitemExtrainfo3>& stacks,
@@ -785,27 +816,9 @@ TEST_F(ItemsEndToEnd, AReturnToCharacterSelectLeavesNothingOfTheLastSessionOpen)
       },
       "the card insert dialog"));
 
-  // The hotkey bar's close box uncovers the summary panel's "Opç." button,
-  // which opens the system menu; "Selecionar personagem", its sixth row,
-  // asks first (under the card dialog, which takes no Enter while none of
-  // its rows is chosen), and Enter sends the return.
-  c.servers.answer_zone("PacketCzRestart", [v](const ReceivedRequest&) {
-    packets::PacketZcRestartAck accepted;
-    accepted.atype = 1;
-    return SessionServers::Answers{test_support::wire(accepted, v)};
-  });
-  ASSERT_TRUE(testing::click_at(c, (RunningClient::kWidth - 308) / 2 + 300, 8));
-  ASSERT_TRUE(testing::frame_passed(c));
-  ASSERT_TRUE(testing::click_at(c, 223, 28));
-  constexpr int kMenuX = (RunningClient::kWidth - 210) / 2;
-  constexpr int kMenuY = (RunningClient::kHeight - 216) / 2;
-  ASSERT_TRUE(c.wait_for_screen(
-      [&](const Capture& capture) {
-        return test_support::colors_close(capture.at(kMenuX, kMenuY + 20),
-                                          testing::rgb(128, 128, 153), 6);
-      },
-      "the system menu"));
-  ASSERT_TRUE(testing::click_at(c, kMenuX + 105, kMenuY + 12 + 28 * 5 + 12));
+  // The question before the return stands under the card dialog, which
+  // takes no Enter while none of its rows is chosen: Enter sends the return.
+  ASSERT_TRUE(choose_character_select_in_menu());
   ASSERT_TRUE(testing::frame_passed(c));
   x.tap("Return");
   ASSERT_TRUE(zone().wait_for("PacketCzRestart", RunningClient::kDeadline));
@@ -860,25 +873,8 @@ TEST_F(ItemsEndToEnd, AnAmountPromptLeftOpenAtCharacterSelectDropsNothingAfterwa
       },
       "the amount prompt"));
 
-  // The hotkey bar's close box uncovers "Opç.", which opens the system
-  // menu; "Selecionar personagem" asks first, and OK sends the return.
-  c.servers.answer_zone("PacketCzRestart", [v](const ReceivedRequest&) {
-    packets::PacketZcRestartAck accepted;
-    accepted.atype = 1;
-    return SessionServers::Answers{test_support::wire(accepted, v)};
-  });
-  ASSERT_TRUE(testing::click_at(c, (RunningClient::kWidth - 308) / 2 + 300, 8));
-  ASSERT_TRUE(testing::frame_passed(c));
-  ASSERT_TRUE(testing::click_at(c, 223, 28));
-  constexpr int kMenuX = (RunningClient::kWidth - 210) / 2;
-  constexpr int kMenuY = (RunningClient::kHeight - 216) / 2;
-  ASSERT_TRUE(c.wait_for_screen(
-      [&](const Capture& capture) {
-        return test_support::colors_close(capture.at(kMenuX, kMenuY + 20),
-                                          testing::rgb(128, 128, 153), 6);
-      },
-      "the system menu"));
-  ASSERT_TRUE(testing::click_at(c, kMenuX + 105, kMenuY + 12 + 28 * 5 + 12));
+  // OK on the question sends the return.
+  ASSERT_TRUE(choose_character_select_in_menu());
   ASSERT_TRUE(c.wait_for_screen(testing::question_shown, "the question before the return"));
   ASSERT_TRUE(testing::click_at(c, testing::kQuestionX + 149, testing::kQuestionY + 26));
   ASSERT_TRUE(zone().wait_for("PacketCzRestart", RunningClient::kDeadline));

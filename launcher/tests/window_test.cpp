@@ -532,7 +532,13 @@ TEST_F(LauncherWindowTest, PlayStartsOnlyTheVerifiedClient) {
     x_->resize(520, 340);
     run_until_idle();
     ASSERT_TRUE(app_->client_path.has_value()) << app_->error.value_or("");
-    const auto ready = buttons(1);
+    // The button where the window draws it at its new size: a picture taken
+    // before the resize reached the window would place the click elsewhere.
+    const auto at_small_size = shown_when([](const Capture& capture) {
+      return capture.width == 520 && capture.height == 340 && find_buttons(capture).size() == 1;
+    });
+    ASSERT_EQ(at_small_size.width, 520);
+    const auto ready = find_buttons(at_small_size);
     ASSERT_EQ(ready.size(), 1U);
     std::unique_ptr<SwapWhenOpened> swap;
     if (c.replace) {
