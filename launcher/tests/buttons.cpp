@@ -30,6 +30,11 @@ bool is_button(Rgba pixel) {
 
 }  // namespace
 
+bool hovered(const Capture& capture, const Rect& button) {
+  // Inside the corner, clear of the caption's glyphs.
+  return colors_close(capture.at(button.x + 3, button.y + 3), kButtonHovered);
+}
+
 std::vector<Rect> find_buttons(const Capture& capture) {
   // The bounding boxes of the regions of button pixels that touch (the
   // caption's glyphs make holes in a button, not gaps around it).

@@ -18,11 +18,15 @@ struct Rect {
   [[nodiscard]] int center_x() const { return x + width / 2; }
   [[nodiscard]] int center_y() const { return y + height / 2; }
   [[nodiscard]] int bottom() const { return y + height; }
+  bool operator==(const Rect&) const = default;
 };
 
 // The launcher's buttons in a capture, left to right: the regions filled
 // with the button colour, as drawn or under the pointer.
 [[nodiscard]] std::vector<Rect> find_buttons(const kelvanor::test_support::Capture& capture);
+
+// Whether `button` is drawn in the fill it takes under the pointer.
+[[nodiscard]] bool hovered(const kelvanor::test_support::Capture& capture, const Rect& button);
 
 // Whether the frame of the keyboard's focus is drawn around `button`: its
 // colour a few pixels outside the button, above and below it.

@@ -36,6 +36,7 @@ using merovance::LauncherApp;
 using merovance::LauncherWindow;
 using merovance::testing::find_buttons;
 using merovance::testing::focus_drawn;
+using merovance::testing::hovered;
 using merovance::testing::Rect;
 using merovance::testing::sample_manifest;
 using merovance::testing::scrolls;
@@ -175,18 +176,26 @@ class LauncherWindowTest : public ::testing::Test, public merovance::testing::Up
     frames_for(200ms);
     return x_->capture();
   }
-  // The buttons once `count` of them show.
-  std::vector<Rect> buttons(std::size_t count) {
-    return find_buttons(
-        shown_when([&](const Capture& c) { return find_buttons(c).size() == count; }));
+  // The buttons once `count` of them show, in the same places in two
+  // pictures running: a window just resized lays itself out again over a
+  // frame or two, and a click must go where the button stays.
+  std::vector<Rect> buttons(std::size_t count, int width = 0, int height = 0) {
+    std::vector<Rect> before;
+    std::vector<Rect> found;
+    shown_when([&](const Capture& c) {
+      if ((width != 0 && c.width != width) || (height != 0 && c.height != height)) return false;
+      before = std::exchange(found, find_buttons(c));
+      return found.size() == count && found == before;
+    });
+    return found;
   }
 
   // A click through the X server: the pointer onto the button's centre,
-  // frames for about 300 ms so that the window sees it there, then a press
-  // and a release in one batch.
+  // frames until the window draws the button under the pointer (so that it
+  // has seen the pointer there), then a press and a release in one batch.
   void click(const Rect& button) {
     x_->move_to(button.center_x(), button.center_y());
-    frames_for(300ms);
+    shown_when([&](const Capture& c) { return hovered(c, button); });
     x_->click();
   }
 
@@ -532,13 +541,7 @@ TEST_F(LauncherWindowTest, PlayStartsOnlyTheVerifiedClient) {
     x_->resize(520, 340);
     run_until_idle();
     ASSERT_TRUE(app_->client_path.has_value()) << app_->error.value_or("");
-    // The button where the window draws it at its new size: a picture taken
-    // before the resize reached the window would place the click elsewhere.
-    const auto at_small_size = shown_when([](const Capture& capture) {
-      return capture.width == 520 && capture.height == 340 && find_buttons(capture).size() == 1;
-    });
-    ASSERT_EQ(at_small_size.width, 520);
-    const auto ready = find_buttons(at_small_size);
+    const auto ready = buttons(1, 520, 340);
     ASSERT_EQ(ready.size(), 1U);
     std::unique_ptr<SwapWhenOpened> swap;
     if (c.replace) {
