@@ -30,6 +30,17 @@ configure_and_build() {  # preset [targets...]
   fi
 }
 
+# The software GL driver's thread setting, for the tests and the
+# benchmarks alike: the driver starts two pools of threads, one thread per
+# core each, that live to the end of the process; on a large machine the
+# leak check at exit, which stops every thread, now and then crashes on
+# them ("Tracer caught signal 11"). Two threads a pool, as on a two-core
+# machine, draw the same pixels, and benchmarks that draw measure what the
+# tests draw. A value the caller has set is kept.
+export_gl_threads() {
+  export LP_NUM_THREADS=${LP_NUM_THREADS:-2}
+}
+
 # The environment the check build's programs run in; each value the caller
 # has set is kept.
 export_check_environment() {
@@ -37,10 +48,5 @@ export_check_environment() {
   export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
   # Third-party libraries (GL driver, X11, SDL) keep some memory to the end.
   export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$root/scripts/lsan-suppressions.txt:print_suppressions=0}
-  # The software GL driver starts two pools of threads, one thread per core
-  # each, that live to the end of the process; on a large machine the leak
-  # check at exit, which stops every thread, now and then crashes on them
-  # ("Tracer caught signal 11"). Two threads a pool, as on a two-core
-  # machine, draw the same pixels.
-  export LP_NUM_THREADS=${LP_NUM_THREADS:-2}
+  export_gl_threads
 }

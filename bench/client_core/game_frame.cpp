@@ -6,12 +6,14 @@
 // in 40 distinct looks as in a town. One `App::run_frame` on llvmpipe; the
 // CPU time is the client thread's. Goals, in one run: the crowded frame at
 // most 1.4 times the empty one in client-thread CPU (the counter
-// `vs_no_units`), and the client's own code at 200 units at most 0.6 ms a
-// frame (`client_us`: the frame's client-thread CPU time outside GL, whose
-// share is `driver_us`). The counters also give the draws GL was asked for
-// per frame, all of them and those of the sprite passes. On a shared
-// machine, whose speed drifts in the course of a run, take several
-// repetitions interleaved
+// `vs_no_units`), and the client's own code added by the 200 units at most
+// 0.2 times the empty frame's client-thread CPU (`client_added_vs_empty`;
+// `client_us` is the frame's client-thread CPU time outside GL, whose share
+// is `driver_us`: GL draws on the calling thread, and its share is not the
+// client's code). The counters also give the draws GL was asked for per
+// frame, all of them and those of the sprite passes. On a shared machine,
+// whose speed drifts in the course of a run, take several repetitions
+// interleaved
 // (`--benchmark_repetitions=7 --benchmark_enable_random_interleaving=true`):
 // each crowded frame is then set against the empty one measured last. Needs
 // a display (run it under xvfb-run on a machine without one).
@@ -92,9 +94,10 @@ std::shared_ptr<client_core::UnitSprite> build_look(renderer::Renderer& r, std::
       std::nullopt, sprite_file(40, 10, {0, 0, 0, 128}, 0, 1)));
 }
 
-// The empty frame's client-thread CPU time, for the ratio of the crowded
-// one in the same run.
+// The empty frame's client-thread CPU time and its share outside GL, for
+// the ratios of the crowded one in the same run.
 double empty_frame_cpu_seconds = 0.0;
+double empty_frame_client_seconds = 0.0;
 
 void BM_InGameFrame(benchmark::State& state) {
   const auto units = static_cast<std::uint32_t>(state.range(0));
@@ -159,9 +162,16 @@ void BM_InGameFrame(benchmark::State& state) {
   state.counters["client_us"] = per_frame(micros(cpu - driver.elapsed()));
   state.counters["driver_us"] = per_frame(micros(driver.elapsed()));
   const double cpu_seconds = per_frame(std::chrono::duration<double>(cpu).count());
-  if (units == 0) empty_frame_cpu_seconds = cpu_seconds;
+  const double client_seconds =
+      per_frame(std::chrono::duration<double>(cpu - driver.elapsed()).count());
+  if (units == 0) {
+    empty_frame_cpu_seconds = cpu_seconds;
+    empty_frame_client_seconds = client_seconds;
+  }
   if (units > 0 && empty_frame_cpu_seconds > 0.0) {
     state.counters["vs_no_units"] = cpu_seconds / empty_frame_cpu_seconds;
+    state.counters["client_added_vs_empty"] =
+        (client_seconds - empty_frame_client_seconds) / empty_frame_cpu_seconds;
   }
 }
 BENCHMARK(BM_InGameFrame)->Arg(0)->Arg(200)->ArgName("units")->Unit(benchmark::kMicrosecond);

@@ -1,20 +1,25 @@
 // Reading archive entries: read_file of compressed entries against
-// libdeflate's raw inflate of the same stored bytes, in one run: 256 KiB
-// entries within 1.10 times of it, and the small entries most game files
-// are (51,200 of 2 KiB, where the work around the inflate shows) within 1.5
-// times (the counter `vs_libdeflate` gives the ratio of the run); name
-// lookups in an archive of 100,000 names (goal: 10 million a second), and
-// read_file through every layer.
+// libdeflate's raw inflate of the same stored bytes: 256 KiB entries within
+// 1.10 times of it, and the small entries most game files are (51,200 of
+// 2 KiB, where the work around the inflate shows) within 1.5 times (the
+// counter `vs_libdeflate` gives the ratio; each run times the floor too,
+// pass for pass, so every repetition has its own); name lookups in an
+// archive of 100,000 names (goal: 10 million a second); opening archives of
+// 1,000 to 100,000 entries, with the heap each entry keeps
+// (`heap_bytes_per_entry`); and read_file through every layer.
 #include <kelvanor/formats/grf.hpp>
 
 #include <benchmark/benchmark.h>
 #include <libdeflate.h>
+#include <malloc.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -46,6 +51,15 @@ constexpr int kSmallEntries = 51200;
 constexpr std::size_t kSmallSize = 2 << 10;
 
 std::string small_name(int i) { return "data/table/small" + std::to_string(i) + ".txt"; }
+std::string many_name(int i) { return "Data\\Sprite\\Monster\\Unit_" + std::to_string(i) + ".SPR"; }
+
+// An archive of `count` one-byte entries named as `many_name` gives.
+void write_many(const fs::path& path, int count) {
+  auto m = GrfArchive::create(path);
+  for (int i = 0; i < count; ++i)
+    (void)m->add_file(many_name(i), Bytes{static_cast<std::uint8_t>(i)});
+  (void)m->save();
+}
 
 struct Fixture {
   fs::path dir;
@@ -73,12 +87,8 @@ struct Fixture {
     (void)s->save();
 
     many = dir / "many.grf";
-    auto m = GrfArchive::create(many);
-    for (int i = 0; i < 100000; ++i) {
-      names.push_back("Data\\Sprite\\Monster\\Unit_" + std::to_string(i) + ".SPR");
-      (void)m->add_file(names.back(), Bytes{static_cast<std::uint8_t>(i)});
-    }
-    (void)m->save();
+    write_many(many, 100000);
+    for (int i = 0; i < 100000; ++i) names.push_back(many_name(i));
 
     overlay = dir / "overlay.grf";
     auto o = GrfArchive::create(overlay);
@@ -91,6 +101,15 @@ struct Fixture {
     std::error_code ec;
     fs::remove_all(dir, ec);
   }
+
+  // The archive of `count` entries named as `many` is, made on first use.
+  const fs::path& with_entries(int count) {
+    if (count == 100000) return many;
+    auto [it, made] = sized.try_emplace(count, dir / ("sized" + std::to_string(count) + ".grf"));
+    if (made) write_many(it->second, count);
+    return it->second;
+  }
+  std::map<int, fs::path> sized;
 };
 
 Fixture& fixture() {
@@ -98,115 +117,119 @@ Fixture& fixture() {
   return f;
 }
 
-// The seconds per pass of each libdeflate floor, kept for the ratio of the
-// archive's own pass over the same entries in the same run.
-double big_floor_seconds = 0.0;
-double small_floor_seconds = 0.0;
-
-double seconds_per_iteration(const benchmark::State& state, std::chrono::steady_clock::duration d) {
-  return std::chrono::duration<double>(d).count() /
-         static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
-}
-
-// The stored bytes of the 256 KiB entries, already in memory, inflated by libdeflate
-// into a buffer of their size: the floor read_file is measured against.
-void BM_RawLibdeflateInflate(benchmark::State& state) {
-  auto archive = GrfArchive::open(fixture().big);
-  std::ifstream in(fixture().big, std::ios::binary);
-  const Bytes file((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  std::vector<Bytes> streams;
-  for (int i = 0; i < 32; ++i) {
-    const auto& e = *archive->entries().find("data/big" + std::to_string(i) + ".txt");
-    streams.emplace_back(file.begin() + 46 + e.offset,
-                         file.begin() + 46 + e.offset + e.aligned_size);
-  }
-  auto* d = libdeflate_alloc_decompressor();
-  Bytes out(256 << 10);
-  std::int64_t bytes = 0;
-  const auto start = std::chrono::steady_clock::now();
-  for (auto _ : state) {
-    for (const auto& s : streams) {
-      std::size_t n = 0;
-      libdeflate_zlib_decompress(d, s.data(), s.size(), out.data(), out.size(), &n);
-      bytes += static_cast<std::int64_t>(n);
-      benchmark::DoNotOptimize(out.data());
+// The stored bytes of some entries of an archive, already in memory, and
+// libdeflate's inflate of them: the floor read_file is measured against.
+class StoredStreams {
+ public:
+  StoredStreams(const fs::path& path, const std::vector<std::string>& names) {
+    auto archive = GrfArchive::open(path);
+    std::ifstream in(path, std::ios::binary);
+    const Bytes file((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    for (const auto& name : names) {
+      const auto& e = *archive->entries().find(name);
+      streams_.emplace_back(file.begin() + 46 + e.offset,
+                            file.begin() + 46 + e.offset + e.aligned_size);
+      sizes_.push_back(e.real_size);
     }
   }
-  big_floor_seconds = seconds_per_iteration(state, std::chrono::steady_clock::now() - start);
-  libdeflate_free_decompressor(d);
-  state.SetBytesProcessed(bytes);
-}
-BENCHMARK(BM_RawLibdeflateInflate)->Unit(benchmark::kMillisecond);
+  StoredStreams(const StoredStreams&) = delete;
+  StoredStreams& operator=(const StoredStreams&) = delete;
+  ~StoredStreams() { libdeflate_free_decompressor(d_); }
 
-// read_file of the 256 KiB entries; goal: at most 1.10 times the floor above.
-void BM_ReadFileCompressed(benchmark::State& state) {
-  auto archive = GrfArchive::open(fixture().big);
-  std::int64_t bytes = 0;
-  const auto start = std::chrono::steady_clock::now();
-  for (auto _ : state) {
-    for (int i = 0; i < 32; ++i) {
-      auto out = archive->read_file("data/big" + std::to_string(i) + ".txt");
-      bytes += static_cast<std::int64_t>(out->size());
-      benchmark::DoNotOptimize(out);
-    }
-  }
-  const double seconds = seconds_per_iteration(state, std::chrono::steady_clock::now() - start);
-  if (big_floor_seconds > 0.0) state.counters["vs_libdeflate"] = seconds / big_floor_seconds;
-  state.SetBytesProcessed(bytes);
-}
-BENCHMARK(BM_ReadFileCompressed)->Unit(benchmark::kMillisecond);
-
-// The small entries' stored bytes, already in memory, each inflated by
-// libdeflate into a new buffer of its size, as a reader that returns the
-// bytes must at least do.
-void BM_RawLibdeflateSmallEntries(benchmark::State& state) {
-  auto archive = GrfArchive::open(fixture().small);
-  std::ifstream in(fixture().small, std::ios::binary);
-  const Bytes file((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  std::vector<Bytes> streams;
-  std::vector<std::size_t> sizes;
-  for (int i = 0; i < kSmallEntries; ++i) {
-    const auto& e = *archive->entries().find(small_name(i));
-    streams.emplace_back(file.begin() + 46 + e.offset,
-                         file.begin() + 46 + e.offset + e.aligned_size);
-    sizes.push_back(e.real_size);
-  }
-  auto* d = libdeflate_alloc_decompressor();
-  std::int64_t bytes = 0;
-  const auto start = std::chrono::steady_clock::now();
-  for (auto _ : state) {
-    for (std::size_t i = 0; i < streams.size(); ++i) {
-      Bytes out(sizes[i]);
+  // Every stream inflated once into a new buffer of its recorded size, as
+  // a reader that returns the bytes must at least do; the bytes made.
+  std::int64_t inflate_all() {
+    std::int64_t bytes = 0;
+    for (std::size_t i = 0; i < streams_.size(); ++i) {
+      Bytes out(sizes_[i]);
       std::size_t n = 0;
-      libdeflate_zlib_decompress(d, streams[i].data(), streams[i].size(), out.data(), out.size(),
+      libdeflate_zlib_decompress(d_, streams_[i].data(), streams_[i].size(), out.data(), out.size(),
                                  &n);
       bytes += static_cast<std::int64_t>(n);
       benchmark::DoNotOptimize(out.data());
     }
+    return bytes;
   }
-  small_floor_seconds = seconds_per_iteration(state, std::chrono::steady_clock::now() - start);
-  libdeflate_free_decompressor(d);
-  state.SetBytesProcessed(bytes);
-}
-BENCHMARK(BM_RawLibdeflateSmallEntries)->Unit(benchmark::kMillisecond);
 
-// read_file of every small entry; goal: at most 1.5 times the floor above.
-void BM_ReadFileSmallEntries(benchmark::State& state) {
-  auto archive = GrfArchive::open(fixture().small);
+ private:
+  std::vector<Bytes> streams_;
+  std::vector<std::size_t> sizes_;
+  libdeflate_decompressor* d_ = libdeflate_alloc_decompressor();
+};
+
+std::vector<std::string> big_names() {
+  std::vector<std::string> names;
+  for (int i = 0; i < 32; ++i) names.push_back("data/big" + std::to_string(i) + ".txt");
+  return names;
+}
+
+std::vector<std::string> small_names() {
   std::vector<std::string> names;
   for (int i = 0; i < kSmallEntries; ++i) names.push_back(small_name(i));
+  return names;
+}
+
+void raw_libdeflate(benchmark::State& state, const fs::path& path,
+                    const std::vector<std::string>& names) {
+  StoredStreams streams(path, names);
   std::int64_t bytes = 0;
-  const auto start = std::chrono::steady_clock::now();
+  for (auto _ : state) bytes += streams.inflate_all();
+  state.SetBytesProcessed(bytes);
+}
+
+// read_file of the named entries, pass for pass beside the libdeflate
+// floor of the same entries (not counted in the time): `vs_libdeflate` is
+// the ratio of this run's own two passes.
+void read_file_vs_libdeflate(benchmark::State& state, const fs::path& path,
+                             const std::vector<std::string>& names) {
+  auto archive = GrfArchive::open(path);
+  StoredStreams streams(path, names);
+  using Clock = std::chrono::steady_clock;
+  Clock::duration archive_time{};
+  Clock::duration floor_time{};
+  std::int64_t bytes = 0;
   for (auto _ : state) {
+    state.PauseTiming();
+    const auto floor_begun = Clock::now();
+    streams.inflate_all();
+    floor_time += Clock::now() - floor_begun;
+    state.ResumeTiming();
+    const auto begun = Clock::now();
     for (const auto& name : names) {
       auto out = archive->read_file(name);
       bytes += static_cast<std::int64_t>(out->size());
       benchmark::DoNotOptimize(out);
     }
+    archive_time += Clock::now() - begun;
   }
-  const double seconds = seconds_per_iteration(state, std::chrono::steady_clock::now() - start);
-  if (small_floor_seconds > 0.0) state.counters["vs_libdeflate"] = seconds / small_floor_seconds;
+  if (floor_time.count() > 0) {
+    state.counters["vs_libdeflate"] = std::chrono::duration<double>(archive_time).count() /
+                                      std::chrono::duration<double>(floor_time).count();
+  }
   state.SetBytesProcessed(bytes);
+}
+
+// The 256 KiB entries.
+void BM_RawLibdeflateInflate(benchmark::State& state) {
+  raw_libdeflate(state, fixture().big, big_names());
+}
+BENCHMARK(BM_RawLibdeflateInflate)->Unit(benchmark::kMillisecond);
+
+// Goal: at most 1.10 times the floor.
+void BM_ReadFileCompressed(benchmark::State& state) {
+  read_file_vs_libdeflate(state, fixture().big, big_names());
+}
+BENCHMARK(BM_ReadFileCompressed)->Unit(benchmark::kMillisecond);
+
+// The 51,200 small entries.
+void BM_RawLibdeflateSmallEntries(benchmark::State& state) {
+  raw_libdeflate(state, fixture().small, small_names());
+}
+BENCHMARK(BM_RawLibdeflateSmallEntries)->Unit(benchmark::kMillisecond);
+
+// Goal: at most 1.5 times the floor.
+void BM_ReadFileSmallEntries(benchmark::State& state) {
+  read_file_vs_libdeflate(state, fixture().small, small_names());
 }
 BENCHMARK(BM_ReadFileSmallEntries)->Unit(benchmark::kMillisecond);
 
@@ -226,6 +249,31 @@ void BM_LookupAmong100000Names(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_LookupAmong100000Names);
+
+// The heap the allocator has handed out and not taken back.
+std::size_t heap_in_use() {
+  const struct mallinfo2 info = ::mallinfo2();
+  return info.uordblks + info.hblkhd;
+}
+
+void BM_OpenArchive(benchmark::State& state) {
+  const auto count = static_cast<int>(state.range(0));
+  const fs::path& path = fixture().with_entries(count);
+  double kept = 0.0;
+  std::optional<kelvanor::formats::FormatResult<GrfArchive>> archive;
+  for (auto _ : state) {
+    const std::size_t before = heap_in_use();
+    archive.emplace(GrfArchive::open(path));
+    kept = static_cast<double>(heap_in_use() - before);
+    benchmark::DoNotOptimize(archive);
+    // Closing is not part of opening.
+    state.PauseTiming();
+    archive.reset();
+    state.ResumeTiming();
+  }
+  state.counters["heap_bytes_per_entry"] = kept / count;
+}
+BENCHMARK(BM_OpenArchive)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 void BM_ReadFileThroughLayers(benchmark::State& state) {
   auto archive = GrfArchive::open_layered({fixture().many, fixture().big, fixture().overlay},

@@ -84,15 +84,6 @@ FormatResult<void> ArchiveFile::check_range(std::uint64_t offset, std::uint64_t 
   return {};
 }
 
-FormatResult<std::vector<std::uint8_t>> ArchiveFile::read_at(std::uint64_t offset,
-                                                             std::uint64_t count) const {
-  if (auto fits = check_range(offset, count); !fits) return tl::make_unexpected(fits.error());
-  std::vector<std::uint8_t> out(static_cast<std::size_t>(count));
-  auto read = read_exact_at(offset, out);
-  if (!read) return tl::make_unexpected(read.error());
-  return out;
-}
-
 FormatResult<void> ArchiveFile::write_all_at(std::uint64_t offset,
                                              std::span<const std::uint8_t> bytes) {
   std::size_t done = 0;

@@ -6,6 +6,7 @@
 
 #include <kelvanor/formats/error.hpp>
 
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -39,7 +40,14 @@ class ArchiveFile {
   FormatResult<void> check_range(std::uint64_t offset, std::uint64_t count) const;
   // `count` bytes at `offset`, allocated only once the file is known to
   // hold them.
-  FormatResult<std::vector<std::uint8_t>> read_at(std::uint64_t offset, std::uint64_t count) const;
+  template <typename Bytes = std::vector<std::uint8_t>>
+  FormatResult<Bytes> read_at(std::uint64_t offset, std::uint64_t count) const {
+    if (auto fits = check_range(offset, count); !fits) return tl::make_unexpected(fits.error());
+    Bytes out(static_cast<std::size_t>(count));
+    auto read = read_exact_at(offset, out);
+    if (!read) return tl::make_unexpected(read.error());
+    return out;
+  }
   FormatResult<void> write_all_at(std::uint64_t offset, std::span<const std::uint8_t> bytes);
   // The size taken at opening, moved on by this object's writes.
   FormatResult<std::uint64_t> size() const;

@@ -80,17 +80,8 @@ bool ends_with(std::string_view text, std::string_view suffix) {
   return text.size() >= suffix.size() && text.substr(text.size() - suffix.size()) == suffix;
 }
 
-GrfFileInfo info_of(const std::string& name, const GrfEntry& entry) {
-  return GrfFileInfo{name, entry.compressed_size, entry.aligned_size, entry.real_size, entry.flags};
-}
-
-std::vector<const GrfTable::value_type*> sorted_rows(const GrfTable& table) {
-  std::vector<const GrfTable::value_type*> rows;
-  rows.reserve(table.size());
-  for (const auto& row : table) rows.push_back(&row);
-  std::sort(rows.begin(), rows.end(),
-            [](const auto* a, const auto* b) { return a->first < b->first; });
-  return rows;
+GrfFileInfo info_of(std::string_view name, const GrfEntry& e) {
+  return GrfFileInfo{std::string(name), e.compressed_size, e.aligned_size, e.real_size, e.flags};
 }
 
 struct DirectoryId {
@@ -242,7 +233,7 @@ FormatResult<std::vector<std::uint8_t>> GrfArchive::read_entry(const GrfEntry& e
 FormatResult<std::vector<std::uint8_t>> GrfArchive::read_archive_entry(
     std::string_view name) const {
   const detail::NormalizedName key(name);
-  const GrfEntry* entry = entries_.find(key.view());
+  const GrfEntry* entry = entries_.find(key.view(), key.hash());
   if (entry == nullptr) return tl::make_unexpected(not_found_in_archive(name));
   return read_entry(*entry);
 }
@@ -257,9 +248,10 @@ FormatResult<std::vector<std::uint8_t>> GrfArchive::read_file_direct(std::string
   if (data_dir_) {
     if (const auto loose = data_dir_->lookup(key)) return read_loose_file(*loose);
   }
-  if (const GrfEntry* entry = entries_.find(key)) return read_entry(*entry);
+  const std::uint64_t hash = normalized.hash();
+  if (const GrfEntry* entry = entries_.find(key, hash)) return read_entry(*entry);
   for (const auto& overlay : overlays_) {
-    if (const GrfEntry* entry = overlay.entries_.find(key)) return overlay.read_entry(*entry);
+    if (const GrfEntry* entry = overlay.entries_.find(key, hash)) return overlay.read_entry(*entry);
   }
   return tl::make_unexpected(not_found_in_archive(name));
 }
@@ -300,9 +292,11 @@ bool GrfArchive::entry_exists(std::string_view name) const {
   const std::string_view key = normalized.view();
   if (data_dir_ && data_dir_->lookup(key)) return true;
   if (!overrides_.empty() && overrides_.find(key) != overrides_.end()) return true;
-  if (entries_.contains(key)) return true;
-  return std::any_of(overlays_.begin(), overlays_.end(),
-                     [&](const GrfArchive& overlay) { return overlay.entries_.contains(key); });
+  const std::uint64_t hash = normalized.hash();
+  if (entries_.contains(key, hash)) return true;
+  return std::any_of(overlays_.begin(), overlays_.end(), [&](const GrfArchive& overlay) {
+    return overlay.entries_.contains(key, hash);
+  });
 }
 
 bool GrfArchive::file_exists(std::string_view name) const {
@@ -314,7 +308,7 @@ bool GrfArchive::file_exists(std::string_view name) const {
 std::vector<std::string> GrfArchive::file_names() const {
   std::vector<std::string> names;
   names.reserve(entries_.size());
-  for (const auto& [name, entry] : entries_) names.push_back(name);
+  for (const auto& [name, entry] : entries_) names.emplace_back(name);
   std::sort(names.begin(), names.end());
   return names;
 }
@@ -322,14 +316,16 @@ std::vector<std::string> GrfArchive::file_names() const {
 std::vector<std::string_view> GrfArchive::entry_names() const {
   std::vector<std::string_view> names;
   names.reserve(entries_.size());
-  for (const auto& [name, entry] : entries_) names.emplace_back(name);
+  for (const auto& [name, entry] : entries_) names.push_back(name.view());
   return names;
 }
 
 std::vector<GrfFileInfo> GrfArchive::file_list() const {
   std::vector<GrfFileInfo> list;
   list.reserve(entries_.size());
-  for (const auto* row : sorted_rows(entries_)) list.push_back(info_of(row->first, row->second));
+  for (const auto& [name, entry] : detail::sorted_rows(entries_)) {
+    list.push_back(info_of(name, *entry));
+  }
   return list;
 }
 
@@ -337,8 +333,8 @@ std::vector<GrfFileInfo> GrfArchive::layered_file_list() const {
   std::vector<GrfFileInfo> list;
   std::unordered_map<std::string_view, bool> seen;
   auto append = [&](const GrfArchive& archive) {
-    for (const auto* row : sorted_rows(archive.entries_)) {
-      if (seen.emplace(row->first, true).second) list.push_back(info_of(row->first, row->second));
+    for (const auto& [name, entry] : detail::sorted_rows(archive.entries_)) {
+      if (seen.emplace(name, true).second) list.push_back(info_of(name, *entry));
     }
   };
   append(*this);
@@ -350,7 +346,7 @@ std::vector<std::string> GrfArchive::files_with_extension(std::string_view exten
   const std::string suffix = unicode_lower(extension);
   std::vector<std::string> names;
   for (const auto& [name, entry] : entries_) {
-    if (ends_with(name, suffix)) names.push_back(name);
+    if (ends_with(name, suffix)) names.emplace_back(name);
   }
   return names;
 }
@@ -358,7 +354,7 @@ std::vector<std::string> GrfArchive::files_with_extension(std::string_view exten
 std::optional<std::string> GrfArchive::find_first_with_extension(std::string_view extension) const {
   const std::string suffix = unicode_lower(extension);
   for (const auto& [name, entry] : entries_) {
-    if (ends_with(name, suffix)) return name;
+    if (ends_with(name, suffix)) return std::string(name);
   }
   return std::nullopt;
 }

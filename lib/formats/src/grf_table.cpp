@@ -1,6 +1,7 @@
 #include "grf_table.hpp"
 
 #include "inflate.hpp"
+#include "normalized_name.hpp"
 
 #include <kelvanor/formats/byte_cursor.hpp>
 #include <kelvanor/formats/mixcrypt.hpp>
@@ -12,6 +13,8 @@
 namespace kelvanor::formats::grf::detail {
 namespace {
 
+using formats::detail::TransientBytes;
+
 FormatResult<void> parse_compressed_table(const ArchiveFile& file, std::uint64_t position,
                                           std::uint32_t count, GrfTable& entries) {
   std::array<std::uint8_t, 8> sizes{};
@@ -19,12 +22,17 @@ FormatResult<void> parse_compressed_table(const ArchiveFile& file, std::uint64_t
   ByteCursor size_cursor(sizes);
   const std::uint32_t compressed_size = *size_cursor.read_u32();
   const std::uint32_t uncompressed_size = *size_cursor.read_u32();
-  auto compressed = file.read_at(position + 8, compressed_size);
+  auto compressed = file.read_at<TransientBytes>(position + 8, compressed_size);
   if (!compressed) return tl::make_unexpected(compressed.error());
-  auto table = formats::detail::inflate_whole(*compressed, uncompressed_size);
+  auto table = formats::detail::inflate_whole_transient(*compressed, uncompressed_size);
   if (!table) return tl::make_unexpected(table.error());
 
   const std::span<const std::uint8_t> bytes = *table;
+  // A record takes at least 18 bytes: a count beyond what the table holds
+  // reserves nothing more.
+  constexpr std::size_t kMinRecord = 18;
+  const std::size_t records = std::min<std::size_t>(count, bytes.size() / kMinRecord);
+  entries.reserve(records, bytes.size() - records * kMinRecord);
   std::size_t at = 0;
   for (std::uint32_t i = 0; i < count; ++i) {
     if (at >= bytes.size()) return tl::make_unexpected(FormatError::unexpected_eof());
@@ -41,16 +49,15 @@ FormatResult<void> parse_compressed_table(const ArchiveFile& file, std::uint64_t
     entry.real_size = *cursor.read_u32();
     entry.flags = *cursor.read_u8();
     entry.offset = *cursor.read_u32();
-    entries.insert_or_assign(decode_entry_name(bytes.subspan(at, name_length)), entry);
+    entries.insert_or_assign(NormalizedName(bytes.subspan(at, name_length)).view(), entry);
     at = fields + 17;
   }
   return {};
 }
 
-bool is_header_ciphered_extension(const std::string& name) {
+bool is_header_ciphered_extension(std::string_view name) {
   const auto dot = name.rfind('.');
-  const std::string_view ext =
-      dot == std::string::npos ? std::string_view(name) : std::string_view(name).substr(dot + 1);
+  const std::string_view ext = dot == std::string_view::npos ? name : name.substr(dot + 1);
   return ext == "gnd" || ext == "gat" || ext == "act" || ext == "str";
 }
 
@@ -59,10 +66,14 @@ FormatResult<void> parse_ciphered_table(const ArchiveFile& file, std::uint64_t p
   auto file_size = file.size();
   if (!file_size) return tl::make_unexpected(file_size.error());
   const std::uint64_t rest = position < *file_size ? *file_size - position : 0;
-  auto table = file.read_at(position, rest);
+  auto table = file.read_at<TransientBytes>(position, rest);
   if (!table) return tl::make_unexpected(table.error());
 
   const std::span<const std::uint8_t> bytes = *table;
+  // A record takes at least 21 bytes beside its name.
+  constexpr std::size_t kMinRecord = 21;
+  const std::size_t records = std::min<std::size_t>(count, bytes.size() / kMinRecord);
+  entries.reserve(records, bytes.size() - records * kMinRecord);
   std::uint64_t at = 0;
   std::array<std::uint8_t, 256> name{};
   for (std::uint32_t i = 0; i < count; ++i) {
@@ -82,8 +93,7 @@ FormatResult<void> parse_ciphered_table(const ArchiveFile& file, std::uint64_t p
     const std::size_t name_length = zero == name.begin() + static_cast<std::ptrdiff_t>(padded)
                                         ? area
                                         : static_cast<std::size_t>(zero - name.begin());
-    std::string normalized =
-        decode_entry_name(std::span<const std::uint8_t>(name.data(), name_length));
+    const NormalizedName normalized(std::span<const std::uint8_t>(name.data(), name_length));
 
     const std::uint64_t end = at + std::uint64_t{l} + 21;
     if (end > bytes.size()) return tl::make_unexpected(FormatError::unexpected_eof());
@@ -100,10 +110,10 @@ FormatResult<void> parse_ciphered_table(const ArchiveFile& file, std::uint64_t p
     entry.aligned_size = packed_aligned - 37579;
     entry.real_size = real_size;
     entry.offset = offset;
-    entry.flags = is_header_ciphered_extension(normalized)
+    entry.flags = is_header_ciphered_extension(normalized.view())
                       ? static_cast<std::uint8_t>(kFlagFile | mixcrypt::kFlagHeader)
                       : static_cast<std::uint8_t>(kFlagFile | mixcrypt::kFlagMixed);
-    entries.insert_or_assign(std::move(normalized), entry);
+    entries.insert_or_assign(normalized.view(), entry);
   }
   return {};
 }
@@ -122,6 +132,15 @@ std::string decode_entry_name(std::span<const std::uint8_t> text) {
     decoded = decode_euc_kr_lossy(text);
   }
   return normalize(decoded);
+}
+
+std::vector<std::pair<std::string_view, const GrfEntry*>> sorted_rows(const GrfTable& table) {
+  std::vector<std::pair<std::string_view, const GrfEntry*>> rows;
+  rows.reserve(table.size());
+  for (const auto& [name, entry] : table) rows.emplace_back(name, &entry);
+  std::sort(rows.begin(), rows.end(),
+            [](const auto& a, const auto& b) { return a.first < b.first; });
+  return rows;
 }
 
 FormatResult<ParsedGrf> parse_grf(const ArchiveFile& file) {

@@ -9,6 +9,9 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
 
 namespace kelvanor::formats::grf::detail {
 
@@ -27,6 +30,10 @@ struct ParsedGrf {
 
 // Reads the header and the table; no partial table is ever returned.
 FormatResult<ParsedGrf> parse_grf(const ArchiveFile& file);
+
+// The table's names in ascending byte order, each with its entry; valid
+// while the table is not changed.
+std::vector<std::pair<std::string_view, const GrfEntry*>> sorted_rows(const GrfTable& table);
 
 // An entry name decoded by its byte-order mark, else as EUC-KR, with
 // replacement characters, then normalised.

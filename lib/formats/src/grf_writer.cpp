@@ -38,8 +38,8 @@ void put_u32(std::vector<std::uint8_t>& out, std::uint32_t v) {
   for (int i = 0; i < 4; ++i) out.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
 }
 
-std::string stored_name(const std::string& name) {
-  std::string out = name;
+std::string stored_name(std::string_view name) {
+  std::string out(name);
   std::replace(out.begin(), out.end(), '/', '\\');
   return out;
 }
@@ -47,20 +47,15 @@ std::string stored_name(const std::string& name) {
 // The table (two sizes and the compressed records) for the given entries,
 // in name order so that the same table gives the same bytes.
 FormatResult<std::vector<std::uint8_t>> build_table(const GrfTable& entries) {
-  std::vector<const GrfTable::value_type*> rows;
-  rows.reserve(entries.size());
-  for (const auto& row : entries) rows.push_back(&row);
-  std::sort(rows.begin(), rows.end(),
-            [](const auto* a, const auto* b) { return a->first < b->first; });
   std::vector<std::uint8_t> records;
-  for (const auto* row : rows) {
+  for (const auto& [key, row] : detail::sorted_rows(entries)) {
     // Names from a table read with replacement characters keep them as
     // character references: the entry stays listed even if the bytes of
     // its name were lost.
-    const std::string name = encode_euc_kr(stored_name(row->first));
+    const std::string name = encode_euc_kr(stored_name(key));
     records.insert(records.end(), name.begin(), name.end());
     records.push_back(0);
-    const GrfEntry& e = row->second;
+    const GrfEntry& e = *row;
     put_u32(records, e.compressed_size);
     put_u32(records, e.aligned_size);
     put_u32(records, e.real_size);
@@ -226,23 +221,18 @@ FormatResult<void> GrfArchive::repack() {
   if (auto r = file_->read_exact_at(0, header); !r) return fail(r.error());
   if (auto r = temp.write_all_at(0, header); !r) return fail(r.error());
 
-  std::vector<const GrfTable::value_type*> rows;
-  rows.reserve(entries_.size());
-  for (const auto& row : entries_) rows.push_back(&row);
-  std::sort(rows.begin(), rows.end(),
-            [](const auto* a, const auto* b) { return a->first < b->first; });
   GrfTable packed;
   std::uint64_t position = detail::kHeaderSize;
-  for (const auto* row : rows) {
+  for (const auto& [name, row] : detail::sorted_rows(entries_)) {
     // Stored bytes move unchanged: still compressed, still enciphered.
-    auto stored = file_->read_at(std::uint64_t{row->second.offset} + detail::kHeaderSize,
-                                 row->second.aligned_size);
+    auto stored =
+        file_->read_at(std::uint64_t{row->offset} + detail::kHeaderSize, row->aligned_size);
     if (!stored) return fail(stored.error());
     if (position - detail::kHeaderSize > kU32Max) return fail(too_large("the data offset"));
     if (auto r = temp.write_all_at(position, *stored); !r) return fail(r.error());
-    GrfEntry entry = row->second;
+    GrfEntry entry = *row;
     entry.offset = static_cast<std::uint32_t>(position - detail::kHeaderSize);
-    packed.insert_or_assign(row->first, entry);
+    packed.insert_or_assign(name, entry);
     position += stored->size();
   }
   auto prepared = prepare_table(position, packed);

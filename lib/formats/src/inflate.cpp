@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <limits>
 #include <memory>
+#include <type_traits>
 
 namespace kelvanor::formats::detail {
 namespace {
@@ -88,15 +89,18 @@ tl::expected<std::vector<std::uint8_t>, std::string> inflate_stream(
   return out;
 }
 
-FormatResult<std::vector<std::uint8_t>> inflate_whole(std::span<const std::uint8_t> input,
-                                                      std::uint64_t expected_size) {
+namespace {
+
+template <typename Bytes>
+FormatResult<Bytes> inflate_whole_as(std::span<const std::uint8_t> input,
+                                     std::uint64_t expected_size) {
   const std::uint64_t ratio_cap =
       static_cast<std::uint64_t>(input.size()) * kMaxDeflateRatio + kMaxDeflateRatio;
   const auto capacity = static_cast<std::size_t>(
       std::min<std::uint64_t>({expected_size, ratio_cap, std::uint64_t{kMaxAllocation}}));
   auto* decompressor = thread_decompressor();
   if (decompressor != nullptr) {
-    std::vector<std::uint8_t> out(capacity);
+    Bytes out(capacity);
     std::size_t in_used = 0;
     std::size_t out_used = 0;
     const auto result = libdeflate_zlib_decompress_ex(decompressor, input.data(), input.size(),
@@ -110,7 +114,23 @@ FormatResult<std::vector<std::uint8_t>> inflate_whole(std::span<const std::uint8
   // output (bounded) and names the fault in its own words.
   auto streamed = inflate_stream(input, kMaxAllocation);
   if (!streamed) return tl::make_unexpected(FormatError::decompression_failed(streamed.error()));
-  return std::move(*streamed);
+  if constexpr (std::is_same_v<Bytes, std::vector<std::uint8_t>>) {
+    return std::move(*streamed);
+  } else {
+    return Bytes(streamed->begin(), streamed->end());
+  }
+}
+
+}  // namespace
+
+FormatResult<std::vector<std::uint8_t>> inflate_whole(std::span<const std::uint8_t> input,
+                                                      std::uint64_t expected_size) {
+  return inflate_whole_as<std::vector<std::uint8_t>>(input, expected_size);
+}
+
+FormatResult<TransientBytes> inflate_whole_transient(std::span<const std::uint8_t> input,
+                                                     std::uint64_t expected_size) {
+  return inflate_whole_as<TransientBytes>(input, expected_size);
 }
 
 std::optional<std::vector<std::uint8_t>> deflate_level6(std::span<const std::uint8_t> input) {

@@ -6,6 +6,7 @@
 // recorded in a file and a failure carries zlib's own message.
 #pragma once
 
+#include <kelvanor/common/zeroed_allocator.hpp>
 #include <kelvanor/formats/error.hpp>
 
 #include <cstddef>
@@ -28,10 +29,19 @@ inline constexpr std::size_t kMaxDeflateRatio = 1032;
 tl::expected<std::vector<std::uint8_t>, std::string> inflate_stream(
     std::span<const std::uint8_t> input, std::size_t limit);
 
+// Bytes that are read or inflated once and soon dropped, such as an
+// archive's table: from a megabyte on, the storage is a mapping of its own,
+// handed back to the system when dropped. (The heap's own large blocks would
+// raise the size from which it maps, and keep the smaller blocks of the
+// rest of the start-up in memory after they are freed.)
+using TransientBytes = std::vector<std::uint8_t, common::ZeroedAllocator<std::uint8_t>>;
+
 // Inflates one RFC 1950 stream expected to give `expected_size` bytes (the
 // output need not match it); failures are `DecompressionFailed`.
 FormatResult<std::vector<std::uint8_t>> inflate_whole(std::span<const std::uint8_t> input,
                                                       std::uint64_t expected_size);
+FormatResult<TransientBytes> inflate_whole_transient(std::span<const std::uint8_t> input,
+                                                     std::uint64_t expected_size);
 
 // zlib stream at level 6; nullopt on a codec failure.
 std::optional<std::vector<std::uint8_t>> deflate_level6(std::span<const std::uint8_t> input);

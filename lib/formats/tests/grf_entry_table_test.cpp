@@ -4,6 +4,9 @@
 
 #include <map>
 #include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
 
 namespace grf_entry_table_test {
 namespace {
@@ -42,6 +45,30 @@ TEST(GrfTable, BehavesAsAMapUnderMixedChanges) {
   EXPECT_EQ(table.find("data/n99999"), nullptr);
   EXPECT_FALSE(table.contains(""));
   EXPECT_FALSE(GrfTable{}.erase("data/n1"));
+}
+
+// Room reserved ahead (as opening does from the header's count), too
+// little or none: the same rows in the same order, a repeated name keeping
+// its first row with its last entry, and every name found.
+TEST(GrfTable, ReservedRoomChangesNothingButTheMoves) {
+  for (const auto& [entries, name_bytes] : std::vector<std::pair<std::size_t, std::size_t>>{
+           {0, 0}, {500, 20000}, {100000, 0}, {10, 10}}) {
+    GrfTable table;
+    table.reserve(entries, name_bytes);
+    for (std::uint32_t i = 0; i < 500; ++i) {
+      GrfEntry e;
+      e.offset = i;
+      table.insert_or_assign("data/n" + std::to_string(i % 400), e);
+    }
+    ASSERT_EQ(table.size(), 400u);
+    std::uint32_t row = 0;
+    for (const auto& [name, e] : table) {
+      EXPECT_EQ(std::string_view(name), "data/n" + std::to_string(row));
+      EXPECT_EQ(e.offset, row < 100 ? row + 400 : row);
+      EXPECT_EQ(table.find(name), &e);
+      ++row;
+    }
+  }
 }
 
 }  // namespace

@@ -6,6 +6,8 @@
 #include "embedded_fonts.hpp"
 #include "font_atlas_layout.hpp"
 
+#include <sched.h>
+
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include FT_OUTLINE_H
@@ -14,6 +16,7 @@
 #include <array>
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <thread>
 #include <type_traits>
 #include <unordered_set>
@@ -92,6 +95,9 @@ struct Entry {
   decltype(FT_Outline::n_points) n_points = 0;
   decltype(FT_Outline::n_contours) n_contours = 0;
   int flags = 0;
+  // Where the glyph's coverage lies in its chunk's rasters, when kept.
+  std::size_t raster = kNoRaster;
+  static constexpr std::size_t kNoRaster = static_cast<std::size_t>(-1);
 };
 
 // The entry's outline, as FreeType's view of the store's arrays.
@@ -154,34 +160,35 @@ Entry load_entry(const Face& face, char32_t key, FT_UInt id, OutlineStore& store
   return e;
 }
 
-// Rasterises the entry with its top-left at (x, y) of the picture, cut at
-// the picture's right and bottom edges.
-void rasterise(FT_Library library, Entry& e, OutlineStore& store, GlyphPicture& picture,
-               std::uint64_t x, std::uint64_t y, std::vector<unsigned char>& scratch,
-               const std::array<std::uint8_t, 256>& texel) {
-  const std::uint64_t side = picture.side;
-  const auto cw = static_cast<unsigned>(std::min(e.width, side - x));
-  const auto ch = static_cast<unsigned>(std::min(e.height, side - y));
-  if (cw == 0 || ch == 0) return;
+// The coverage of the entry's top-left cw x ch pixels, row by row, into
+// `coverage` (cw * ch bytes, zero). The outline in the store is moved.
+void raster_coverage(FT_Library library, const Entry& e, OutlineStore& store, unsigned cw,
+                     unsigned ch, unsigned char* coverage) {
   FT_Outline view = outline_of(e, store);
   // The bitmap's origin is its bottom-left corner: lift the outline so that
   // its top `ch` rows land in it.
   FT_Outline_Translate(&view, static_cast<FT_Pos>(-e.left * 64),
                        static_cast<FT_Pos>(-(e.top - static_cast<std::int64_t>(ch)) * 64));
-  scratch.assign(static_cast<std::size_t>(cw) * ch, 0);
   FT_Bitmap bitmap{};
   bitmap.rows = ch;
   bitmap.width = cw;
   bitmap.pitch = static_cast<int>(cw);
-  bitmap.buffer = scratch.data();
+  bitmap.buffer = coverage;
   bitmap.num_grays = 256;
   bitmap.pixel_mode = FT_PIXEL_MODE_GRAY;
   // A failed raster leaves the glyph's texels white and clear.
   (void)FT_Outline_Get_Bitmap(library, &view, &bitmap);
+}
+
+// Writes cw x ch coverage values (rows `pitch` apart) as the glyph's texels
+// with their top-left at (x, y) of the picture.
+void put_coverage(GlyphPicture& picture, std::uint64_t x, std::uint64_t y,
+                  const unsigned char* coverage, std::size_t pitch, unsigned cw, unsigned ch,
+                  const std::array<std::uint8_t, 256>& texel) {
   for (unsigned j = 0; j < ch; ++j) {
-    std::uint8_t* row = picture.texels.data() + (y + j) * side + x;
-    const unsigned char* coverage = scratch.data() + static_cast<std::size_t>(j) * cw;
-    for (unsigned i = 0; i < cw; ++i) row[i] = texel[coverage[i]];
+    std::uint8_t* row = picture.texels.data() + (y + j) * picture.side + x;
+    const unsigned char* from = coverage + j * pitch;
+    for (unsigned i = 0; i < cw; ++i) row[i] = texel[from[i]];
   }
 }
 
@@ -193,28 +200,49 @@ struct GlyphJob {
 };
 
 // A worker's share of the glyphs, [begin, end), with the outline of the
-// glyph in hand: outlines are loaded again to be drawn rather than kept,
-// since all of a large set's outlines together outweigh the picture.
+// glyph in hand and the coverage of the glyphs drawn so far. Each glyph is
+// drawn as soon as it is loaded, while its place is not yet known: its
+// coverage is far smaller than its outline (all of a large set's outlines
+// together outweigh the picture) and is copied into the picture once the
+// glyphs are packed. Past the chunk's share of the coverage a build keeps
+// (very large glyphs only) a glyph is loaded again to be drawn in place.
 struct Chunk {
   std::size_t begin = 0;
   std::size_t end = 0;
   OutlineStore store;
+  std::vector<unsigned char> rasters;
+  std::size_t raster_budget = 0;
 };
 
+// The processors this process may run on: a process pinned to a few of
+// the machine's gains nothing from more workers than those, and each one
+// more only adds its faces and its switches.
+std::size_t usable_processors() {
+  cpu_set_t set;
+  CPU_ZERO(&set);
+  if (::sched_getaffinity(0, sizeof set, &set) == 0) {
+    return static_cast<std::size_t>(std::max(1, CPU_COUNT(&set)));
+  }
+  // More processors than the set can name: the machine's count.
+  return std::max(1U, std::thread::hardware_concurrency());
+}
+
 // Small sets stay on the calling thread; a large set (the Korean one has
-// thousands of glyphs) is shared among up to four workers. Each worker's
-// faces and heap cost the start-up's peak memory more than a MiB, and more
-// workers than four shorten the build little.
+// thousands of glyphs) is shared among up to four workers, no more than
+// the processors the process may use. Each worker's faces and heap cost the
+// start-up's peak memory more than a MiB, and more workers than four
+// shorten the build little.
 std::vector<Chunk> split_jobs(std::size_t count) {
   constexpr std::size_t kMinPerWorker = 512;
   constexpr std::size_t kMaxWorkers = 4;
-  const std::size_t cores = std::max(1U, std::thread::hardware_concurrency());
+  const std::size_t cores = usable_processors();
   const std::size_t workers =
       std::max<std::size_t>(1, std::min({cores, kMaxWorkers, count / kMinPerWorker}));
   std::vector<Chunk> chunks(workers);
   for (std::size_t w = 0; w < workers; ++w) {
     chunks[w].begin = count * w / workers;
     chunks[w].end = count * (w + 1) / workers;
+    chunks[w].raster_budget = layout::kKeptCoverageBytes / workers;
   }
   return chunks;
 }
@@ -358,7 +386,16 @@ tl::expected<FontAtlas, std::string> FontAtlas::build_face(std::span<const std::
         entries[i].key = jobs[i].key;
         continue;
       }
-      entries[i] = load(faces, chunk, i);
+      Entry& e = entries[i];
+      e = load(faces, chunk, i);
+      // No glyph wider or taller than the largest picture is ever drawn whole.
+      if (!e.outline || e.width > kMaxSide || e.height > kMaxSide) continue;
+      const std::size_t bytes = static_cast<std::size_t>(e.width * e.height);
+      if (bytes > chunk.raster_budget - chunk.rasters.size()) continue;
+      e.raster = chunk.rasters.size();
+      chunk.rasters.resize(e.raster + bytes);
+      raster_coverage(faces.library.handle, e, chunk.store, static_cast<unsigned>(e.width),
+                      static_cast<unsigned>(e.height), chunk.rasters.data() + e.raster);
     }
   });
 
@@ -403,17 +440,29 @@ tl::expected<FontAtlas, std::string> FontAtlas::build_face(std::span<const std::
   // Glyphs own disjoint rectangles of the picture: workers never write the
   // same texel.
   run_chunks(chunks, [&](Chunk& chunk) {
-    WorkerFaces faces;
-    open_worker_faces(faces);
-    if (!faces.opened) return;
+    std::optional<WorkerFaces> faces;
     std::vector<unsigned char> scratch;
     for (std::size_t i = chunk.begin; i < std::min(chunk.end, kept); ++i) {
       if (packed[i].placement != layout::Placement::Placed) continue;
+      const Entry& e = entries[i];
+      const std::uint64_t x = packed[i].x;
+      const std::uint64_t y = packed[i].y;
+      // Cut at the picture's right and bottom edges.
+      const auto cw = static_cast<unsigned>(std::min(e.width, side - x));
+      const auto ch = static_cast<unsigned>(std::min(e.height, side - y));
+      if (cw == 0 || ch == 0) continue;
+      if (e.raster != Entry::kNoRaster && cw == e.width && ch == e.height) {
+        put_coverage(atlas.picture_, x, y, chunk.rasters.data() + e.raster, cw, cw, ch, texel);
+        continue;
+      }
+      if (!faces) open_worker_faces(faces.emplace());
+      if (!faces->opened) continue;
       // The same glyph loads to the same outline and bounds.
-      Entry again = load(faces, chunk, i);
+      Entry again = load(*faces, chunk, i);
       if (!again.outline) continue;
-      rasterise(faces.library.handle, again, chunk.store, atlas.picture_, packed[i].x, packed[i].y,
-                scratch, texel);
+      scratch.assign(static_cast<std::size_t>(cw) * ch, 0);
+      raster_coverage(faces->library.handle, again, chunk.store, cw, ch, scratch.data());
+      put_coverage(atlas.picture_, x, y, scratch.data(), cw, cw, ch, texel);
     }
   });
   const auto s = static_cast<float>(side);

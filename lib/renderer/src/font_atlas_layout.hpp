@@ -2,6 +2,7 @@
 // glyph rectangles into rows, and the coverage-to-alpha curve.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <span>
 #include <vector>
@@ -20,6 +21,11 @@ struct Extent {
 // gives the rectangles (each with a one-texel gap) about 1.5 times their
 // area, at least 64, and wider than the widest rectangle.
 [[nodiscard]] std::uint64_t picture_side(std::span<const Extent> entries);
+
+// The coverage bytes a build keeps of the glyphs it has drawn before they
+// are placed (far beyond a whole Korean set at interface sizes); glyphs
+// past it are drawn again once placed.
+inline constexpr std::size_t kKeptCoverageBytes = std::size_t{32} << 20;
 
 enum class Placement : std::uint8_t { NoOutline, Placed, Dropped };
 

@@ -397,5 +397,36 @@ TEST(FontAtlasCharset, GlyphsOfTheWholeSetDrawAsTheyDoAlone) {
   EXPECT_EQ(glyph_texels(whole, bold_w), glyph_texels(plain, bold_w));
 }
 
+// At this size the coverage of the glyphs drawn while they are loaded
+// outgrows what a build keeps: the last glyphs are loaded again to be drawn
+// in place, and must be drawn all the same.
+TEST(FontAtlas, GlyphsBeyondTheKeptCoverageAreDrawnToo) {
+  const auto atlas = FontAtlas::from_embedded(800.0F, 1.0F);
+  double drawn = 0.0;
+  const GlyphInfo* last = nullptr;
+  for (const auto& [c, g] : atlas.glyphs()) {
+    if (g.size[0] <= 0.0F || g.size[1] <= 0.0F) continue;
+    drawn += static_cast<double>(g.size[0]) * static_cast<double>(g.size[1]);
+    // Rows fill top down and left to right: the last glyph placed.
+    if (last == nullptr ||
+        std::pair(g.uv_min[1], g.uv_min[0]) > std::pair(last->uv_min[1], last->uv_min[0])) {
+      last = &g;
+    }
+  }
+  ASSERT_GT(drawn, static_cast<double>(layout::kKeptCoverageBytes));
+  ASSERT_NE(last, nullptr);
+  for (const GlyphInfo* g : {&atlas.glyphs().at(U'W'), last}) {
+    const auto s = static_cast<float>(atlas.picture().side);
+    const auto x = static_cast<std::size_t>(std::lround(g->uv_min[0] * s));
+    const auto y = static_cast<std::size_t>(std::lround(g->uv_min[1] * s));
+    std::uint8_t most = 0;
+    for (std::size_t j = 0; j < static_cast<std::size_t>(g->size[1]); ++j) {
+      const auto* row = &atlas.picture().texels[(y + j) * atlas.picture().side + x];
+      most = std::max(most, *std::max_element(row, row + static_cast<std::size_t>(g->size[0])));
+    }
+    EXPECT_GT(most, 200);
+  }
+}
+
 }  // namespace
 }  // namespace kelvanor::renderer::font_atlas_test

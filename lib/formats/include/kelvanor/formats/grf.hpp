@@ -15,8 +15,10 @@
 #include <kelvanor/formats/error.hpp>
 #include <kelvanor/formats/res_name_table.hpp>
 
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <iterator>
 #include <memory>
 #include <optional>
 #include <span>
@@ -59,42 +61,118 @@ struct GrfFileInfo {
 };
 
 // The entry table of one archive file: normalised name to entry. Rows keep
-// their insertion order (the table's own order) and are found through an
-// open-addressing index whose slots hold the hash and a copy of the name,
-// so a lookup among 100,000 names touches about two cache lines.
+// their insertion order (the table's own order). Each name is kept once, in
+// a record that holds its row and its bytes side by side; an open-addressing
+// index of 8-byte slots (part of the hash and the record) finds it, so a
+// lookup among 100,000 names touches about two cache lines and the table
+// costs under 100 bytes an entry beside its names.
 class GrfTable {
  public:
-  using value_type = std::pair<std::string, GrfEntry>;
-  using const_iterator = std::vector<value_type>::const_iterator;
+  // A name as the table keeps it, read in place; converting it to a
+  // std::string copies it. Valid while the table is not changed.
+  class Name {
+   public:
+    constexpr explicit Name(std::string_view text) : text_(text) {}
+    // NOLINTNEXTLINE(google-explicit-constructor): reads as the text it is
+    constexpr operator std::string_view() const { return text_; }
+    // NOLINTNEXTLINE(google-explicit-constructor)
+    operator std::string() const { return std::string(text_); }
+    [[nodiscard]] constexpr std::string_view view() const { return text_; }
 
-  [[nodiscard]] const GrfEntry* find(std::string_view name) const;
+   private:
+    std::string_view text_;
+  };
+
+  // One row as iteration yields it.
+  struct Row {
+    Name first;
+    const GrfEntry& second;
+  };
+  using value_type = Row;
+
+  class const_iterator {
+   public:
+    using iterator_category = std::forward_iterator_tag;
+    using value_type = Row;
+    using difference_type = std::ptrdiff_t;
+    using reference = Row;
+    using pointer = void;
+
+    const_iterator() = default;
+    [[nodiscard]] Row operator*() const { return table_->row(index_); }
+    const_iterator& operator++() {
+      ++index_;
+      return *this;
+    }
+    const_iterator operator++(int) {
+      const_iterator was = *this;
+      ++index_;
+      return was;
+    }
+    friend bool operator==(const const_iterator& a, const const_iterator& b) {
+      return a.index_ == b.index_;
+    }
+
+   private:
+    friend class GrfTable;
+    const_iterator(const GrfTable* table, std::size_t index) : table_(table), index_(index) {}
+    const GrfTable* table_ = nullptr;
+    std::size_t index_ = 0;
+  };
+
+  // The hash every lookup computes once and probes each table with.
+  [[nodiscard]] static std::uint64_t hash(std::string_view name);
+
+  [[nodiscard]] const GrfEntry* find(std::string_view name) const { return find(name, hash(name)); }
+  // `hash` is `hash(name)`.
+  [[nodiscard]] const GrfEntry* find(std::string_view name, std::uint64_t hash) const;
   [[nodiscard]] bool contains(std::string_view name) const { return find(name) != nullptr; }
+  [[nodiscard]] bool contains(std::string_view name, std::uint64_t hash) const {
+    return find(name, hash) != nullptr;
+  }
+  // Room for `entries` rows whose names add up to about `name_bytes`, so
+  // that filling the table moves nothing; nothing is reserved when the
+  // index would outweigh the names four times over.
+  void reserve(std::size_t entries, std::size_t name_bytes);
   // A later entry of the same name replaces the earlier one in its row.
-  void insert_or_assign(std::string name, const GrfEntry& entry);
+  void insert_or_assign(std::string_view name, const GrfEntry& entry);
   bool erase(std::string_view name);
 
   [[nodiscard]] std::size_t size() const { return rows_.size(); }
   [[nodiscard]] bool empty() const { return rows_.empty(); }
-  [[nodiscard]] const_iterator begin() const { return rows_.begin(); }
-  [[nodiscard]] const_iterator end() const { return rows_.end(); }
+  [[nodiscard]] const_iterator begin() const { return {this, 0}; }
+  [[nodiscard]] const_iterator end() const { return {this, rows_.size()}; }
 
  private:
+  // The index: kEmpty, kErased or the record (in 4-byte units of names_).
   struct Slot {
-    std::uint64_t hash = 0;
-    std::uint64_t key_offset = 0;  // into names_
-    std::uint32_t key_length = 0;
-    std::uint32_t row = 0;  // kEmpty, kErased or a row index
+    std::uint32_t tag = 0;  // the hash's high half
+    std::uint32_t record = 0;
+  };
+  struct RowData {
+    GrfEntry entry;
+    std::uint32_t record = 0;
   };
   static constexpr std::uint32_t kEmpty = 0xFFFFFFFFu;
   static constexpr std::uint32_t kErased = 0xFFFFFFFEu;
 
+  [[nodiscard]] Row row(std::size_t index) const {
+    return {Name(name_at(rows_[index].record)), rows_[index].entry};
+  }
+  [[nodiscard]] std::string_view name_at(std::uint32_t record) const;
+  [[nodiscard]] std::uint32_t row_of(std::uint32_t record) const;
+  // A new record of `name` for `row`, at the end of names_.
+  std::uint32_t add_record(std::string_view name, std::uint32_t row);
   // The slot holding `name`, or the end of the probe (an empty slot).
   [[nodiscard]] std::size_t probe(std::string_view name, std::uint64_t hash) const;
+  void place(std::uint64_t hash, std::uint32_t record);
   void rebuild(std::size_t capacity);
 
-  std::vector<value_type> rows_;
+  std::vector<RowData> rows_;
   std::vector<Slot> slots_;
-  std::string names_;           // the names of the slots, back to back
+  // Records back to back, each 4-aligned: the row (u32), the name's
+  // length (u32), the name's bytes. Removed names stay until a rebuild.
+  std::vector<char> names_;
   std::size_t used_slots_ = 0;  // rows and erased slots
 };
 
