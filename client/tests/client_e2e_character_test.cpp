@@ -201,7 +201,10 @@ int red_pixels(const Capture& c) {
 }
 
 // The creation window opened from an empty slot and left with Escape, then
-// the map: a monster's blow on the player still rises in red digits.
+// the map: a monster standing beside the player strikes it once, and that
+// one blow rises in red digits before its number fades. Only one blow: a
+// number drawn first (a later blow, the player's own) must not be what
+// makes it show.
 TEST_F(CharacterEndToEnd, ABlowOnThePlayerShowsItsNumberAfterTheCreationWindowWasLeft) {
   testing::Login login;
   login.at_character_select = [this]() -> ::testing::AssertionResult {
@@ -226,9 +229,13 @@ TEST_F(CharacterEndToEnd, ABlowOnThePlayerShowsItsNumberAfterTheCreationWindowWa
   };
   // The character wears the look the creation window first shows.
   script_.characters = {{U"Ana", 150001, 0, 1}};
+  constexpr std::uint32_t kMonster = 160001;
+  constexpr std::uint16_t kMonsterClass = 1002;
+  constexpr std::array<std::uint8_t, 3> kMonsterColour{20, 200, 60};
   ASSERT_NO_FATAL_FAILURE(start(
-      [](testing::ArchiveFiles& files) {
+      [&](testing::ArchiveFiles& files) {
         testing::add_damage_digits(files);
+        testing::add_class_look(files, kMonsterClass, kMonsterColour, 30, 30);
         // A body and a head for the creation window's preview and for the
         // player.
         for (const bool male : {true, false}) {
@@ -240,22 +247,19 @@ TEST_F(CharacterEndToEnd, ABlowOnThePlayerShowsItsNumberAfterTheCreationWindowWa
       },
       login));
   auto& c = client();
+  // The monster stands two cells east of the player.
+  zone().push(testing::unit_standing(
+      {.id = kMonster, .job = kMonsterClass, .at = {kEntry.x + 2, kEntry.y, 0}}, ver()));
+  ASSERT_TRUE(c.wait_for_screen(
+      [&](const Capture& capture) { return box_in(capture, kMonsterColour).has_value(); },
+      "the monster beside the player"));
   const int red_before = red_pixels(c.last);
-  packets::PacketZcNotifyAct3 blow;
-  blow.gid = 160001;
-  blow.target_gid = player();
-  blow.damage = 25;
-  blow.attacked_mt = 288;
-  // The number lives about a second: the monster strikes again until a
-  // capture shows one.
-  bool seen = false;
-  for (int strikes = 0; strikes < 4 && !seen; ++strikes) {
-    zone().push(test_support::wire(blow, ver()));
-    seen = c.wait_for_screen(
-        [&](const Capture& capture) { return red_pixels(capture) > red_before + 20; },
-        "the blow's number over the player", std::chrono::milliseconds(3000));
-  }
-  EXPECT_TRUE(seen) << "the blow's number never showed over the player";
+  zone().push(testing::unit_struck(kMonster, player(), 25, c.servers.zone_tick(), ver()));
+  // The number lives 1.68 s from the moment the blow lands, 0.29 s after
+  // it is struck; past that it cannot show any more.
+  EXPECT_TRUE(c.wait_for_screen(
+      [&](const Capture& capture) { return red_pixels(capture) > red_before + 20; },
+      "the blow's number over the player", std::chrono::milliseconds(3000)));
 }
 
 TEST_F(CharacterEndToEnd, LevelUpNoticesOpenTheWindowsWhereAStatAndASkillAreRaised) {
