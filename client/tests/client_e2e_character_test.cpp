@@ -188,18 +188,6 @@ class CharacterEndToEnd : public ::testing::Test {
   std::optional<RunningClient> client_;
 };
 
-// Pixels of a damage number's red over the player.
-int red_pixels(const Capture& c) {
-  int n = 0;
-  for (int y = 0; y < c.height; ++y) {
-    for (int x = 0; x < c.width; ++x) {
-      const auto p = c.at(x, y);
-      n += p.r > 150 && p.g < 60 && p.b < 60 ? 1 : 0;
-    }
-  }
-  return n;
-}
-
 // The creation window opened from an empty slot and left with Escape, then
 // the map: a monster standing beside the player strikes it once, and that
 // one blow rises in red digits before its number fades. Only one blow: a
@@ -253,12 +241,12 @@ TEST_F(CharacterEndToEnd, ABlowOnThePlayerShowsItsNumberAfterTheCreationWindowWa
   ASSERT_TRUE(c.wait_for_screen(
       [&](const Capture& capture) { return box_in(capture, kMonsterColour).has_value(); },
       "the monster beside the player"));
-  const int red_before = red_pixels(c.last);
+  const int red_before = testing::damage_red_pixels(c.last);
   zone().push(testing::unit_struck(kMonster, player(), 25, c.servers.zone_tick(), ver()));
   // The number lives 1.68 s from the moment the blow lands, 0.29 s after
   // it is struck; past that it cannot show any more.
   EXPECT_TRUE(c.wait_for_screen(
-      [&](const Capture& capture) { return red_pixels(capture) > red_before + 20; },
+      [&](const Capture& capture) { return testing::damage_red_pixels(capture) > red_before + 20; },
       "the blow's number over the player", std::chrono::milliseconds(3000)));
 }
 

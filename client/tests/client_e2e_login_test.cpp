@@ -202,17 +202,7 @@ TEST(LoginEndToEnd, LogInWalkSeeWhatTheMapShowsAroundThePlayerChatAndClose) {
   // A monster out of sight strikes the player: the blow's red number
   // rises over the player, and its sound is found in the archive (see the
   // log checks below).
-  const auto red_pixels = [](const Capture& c) {
-    int n = 0;
-    for (int y = 0; y < c.height; ++y) {
-      for (int x = 0; x < c.width; ++x) {
-        const auto p = c.at(x, y);
-        n += p.r > 150 && p.g < 60 && p.b < 60 ? 1 : 0;
-      }
-    }
-    return n;
-  };
-  const int red_before_blow = red_pixels(client.last);
+  const int red_before_blow = testing::damage_red_pixels(client.last);
   packets::PacketZcNotifyAct3 blow;
   blow.gid = 160001;
   blow.target_gid = script.account_id;
@@ -225,16 +215,16 @@ TEST(LoginEndToEnd, LogInWalkSeeWhatTheMapShowsAroundThePlayerChatAndClose) {
   for (int strikes = 0; strikes < 4 && !blow_seen; ++strikes) {
     servers.zone.push(test_support::wire(blow, script.packetver));
     blow_seen = client.wait_for_screen(
-        [&](const Capture& c) { return red_pixels(c) > red_before_blow + 20; },
+        [&](const Capture& c) { return testing::damage_red_pixels(c) > red_before_blow + 20; },
         "the blow's number over the player", std::chrono::milliseconds(3000));
   }
   ASSERT_TRUE(blow_seen) << "the blow's number never showed over the player";
 
   // Once that number has gone, the monster's two-hit skill strikes the
   // player: the skill's numbers rise over the player in turn.
-  ASSERT_TRUE(
-      client.wait_for_screen([&](const Capture& c) { return red_pixels(c) <= red_before_blow; },
-                             "the blow's number gone"));
+  ASSERT_TRUE(client.wait_for_screen(
+      [&](const Capture& c) { return testing::damage_red_pixels(c) <= red_before_blow; },
+      "the blow's number gone"));
   packets::PacketZcNotifySkill2 strike;
   strike.skid = static_cast<std::uint16_t>(
       models::enums::SkillEnum(models::enums::SkillEnum::NpcPiercingatt).id());
@@ -246,9 +236,9 @@ TEST(LoginEndToEnd, LogInWalkSeeWhatTheMapShowsAroundThePlayerChatAndClose) {
   strike.count = 2;
   strike.action = 8;  // several hits
   servers.zone.push(test_support::wire(strike, script.packetver));
-  ASSERT_TRUE(
-      client.wait_for_screen([&](const Capture& c) { return red_pixels(c) > red_before_blow + 20; },
-                             "the skill's numbers over the player"));
+  ASSERT_TRUE(client.wait_for_screen(
+      [&](const Capture& c) { return testing::damage_red_pixels(c) > red_before_blow + 20; },
+      "the skill's numbers over the player"));
 
   // The player starts a ten-second cast: the green cast bar fills over
   // the player.

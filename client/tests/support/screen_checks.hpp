@@ -83,6 +83,12 @@ int pixels_where(const test_support::Capture& c, Counts counts,
   return n;
 }
 
+// How many pixels of the window show a damage number's red: a blow on the
+// player rises in red digits.
+inline int damage_red_pixels(const test_support::Capture& c) {
+  return pixels_where(c, [](test_support::Rgba p) { return p.r > 150 && p.g < 60 && p.b < 60; });
+}
+
 // How many pixels of the box (clipped to the window) differ between two
 // captures of one window by more than `tolerance` in some channel.
 inline int pixels_changed(const test_support::Capture& before, const test_support::Capture& after,
