@@ -13,7 +13,7 @@ namespace {
 using namespace kelvanor;
 using client_core::App;
 
-constexpr int kUnits = 200;
+constexpr int kSceneUnits = 200;
 
 struct Scene {
   Scene()
@@ -35,7 +35,7 @@ struct Scene {
     renderer::SpriteLayer shadow;
     shadow.textures = kelvanor::test_support::textures_of_sizes({{30, 8}}, 1);
     sprite->shadow = shadow;
-    for (int i = 0; i < kUnits; ++i) {
+    for (int i = 0; i < kSceneUnits; ++i) {
       const auto id = static_cast<std::uint32_t>(i + 1);
       state.world.entities.insert(
           game::Entity::new_(id, game::EntityType::Monster, 1002, 0, 0, 0, 0, 0, 0, 0, 0,

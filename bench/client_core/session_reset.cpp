@@ -9,7 +9,7 @@ namespace {
 
 using kelvanor::client_core::App;
 
-void seed(App& app) {
+void seed_session(App& app) {
   auto& state = app.game.game_state;
   for (std::uint32_t id = 1; id <= 1000; ++id) {
     state.world.entities.insert(
@@ -26,7 +26,7 @@ void BM_FullSessionReset(benchmark::State& bench) {
   auto app = App::create(config, kelvanor::audio::SoundManager::disabled());
   for (auto _ : bench) {
     bench.PauseTiming();
-    seed(*app);
+    seed_session(*app);
     bench.ResumeTiming();
     app->on_session_change(true);
     benchmark::DoNotOptimize(app->game.game_state.world.entities.iter().size());

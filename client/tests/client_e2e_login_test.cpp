@@ -563,6 +563,15 @@ std::optional<packets::PacketCaLogin> last_login(const RunningClient& client) {
   return out;
 }
 
+// The rightmost column of a login field's text (its caret included), -1 for
+// an empty field.
+int field_text_end(const Capture& c, int field_x, int field_y) {
+  for (int px = field_x + 110; px >= field_x + 10; --px) {
+    if (c.any_in(px, field_y + 4, 1, 14, rgb(0, 0, 0), 90)) return px;
+  }
+  return -1;
+}
+
 // "Lembrar" on before any name is kept: the keyboard starts in the
 // user-name field, so the name (typed after a slip and two Backspaces), Tab and
 // the password log in with the right name, which closing keeps. At the next start the name stands
@@ -596,10 +605,15 @@ TEST(LoginEndToEnd, RememberedNameIsTypedOnceThenWaitsFilledInAtTheNextStart) {
       // other within a frame, and the field applies them in that order.
       x.type("xx");
       ASSERT_TRUE(client.wait_for_screen(shows(name_y), "the slip"));
+      const int slip_end = field_text_end(client.last, field_x, name_y);
       x.tap("BackSpace");
       x.tap("BackSpace");
       x.type(login.user);
-      ASSERT_TRUE(client.wait_for_screen(shows(name_y), "the typed user name"));
+      // The name reaches further than the slip: the field still showing the
+      // slip must not let Tab in before the name.
+      ASSERT_TRUE(client.wait_for_screen(
+          [&](const Capture& c) { return field_text_end(c, field_x, name_y) > slip_end + 12; },
+          "the typed user name"));
       x.tap("Tab");
     } else {
       ASSERT_TRUE(client.wait_for_screen(shows(name_y), "the kept user name"));

@@ -85,7 +85,7 @@ class RunningClient {
       std::chrono::milliseconds limit = kDeadline) {
     if (wait_until(
             [&] {
-              last = x->capture();
+              x->capture(last);
               return !last.empty() && shows(last);
             },
             limit)) {

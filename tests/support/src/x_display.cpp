@@ -14,6 +14,8 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstddef>
+#include <cstdint>
 #include <cstdlib>
 #include <string>
 #include <thread>
@@ -24,13 +26,29 @@ namespace {
 
 Display* dpy(void* display) { return static_cast<Display*>(display); }
 
-// The byte of a pixel value under one colour mask.
-std::uint8_t channel(unsigned long pixel, unsigned long mask) {
-  if (mask == 0) return 0;
-  const int shift = std::countr_zero(mask);
-  const unsigned long value = (pixel & mask) >> shift;
-  const unsigned long max = mask >> shift;
-  return static_cast<std::uint8_t>(value * 255 / max);
+// How one colour mask turns a pixel value into a byte, worked out once per
+// capture rather than once per pixel.
+struct ChannelScale {
+  explicit ChannelScale(unsigned long channel_mask)
+      : mask(channel_mask),
+        shift(channel_mask == 0 ? 0 : std::countr_zero(channel_mask)),
+        max(channel_mask >> shift) {}
+
+  [[nodiscard]] std::uint8_t operator()(unsigned long pixel) const {
+    if (max == 0) return 0;
+    return static_cast<std::uint8_t>(((pixel & mask) >> shift) * 255 / max);
+  }
+
+  unsigned long mask;
+  int shift;
+  unsigned long max;
+};
+
+// A 32-bit image with a byte for each of blue, green and red, low byte first:
+// what Xvfb's 24-bit screens hand out, read straight from the image's rows.
+bool is_bgrx(const XImage& image) {
+  return image.bits_per_pixel == 32 && image.byte_order == LSBFirst && image.red_mask == 0xff0000 &&
+         image.green_mask == 0xff00 && image.blue_mask == 0xff;
 }
 
 }  // namespace
@@ -111,6 +129,7 @@ XDriver::XDriver(const std::string& display) : display_(XOpenDisplay(display.c_s
 }
 
 XDriver::~XDriver() {
+  if (image_ != nullptr) XDestroyImage(static_cast<XImage*>(image_));
   if (display_ != nullptr) XCloseDisplay(dpy(display_));
 }
 
@@ -270,7 +289,15 @@ void XDriver::wheel(int notches) {
 
 Capture XDriver::capture() const {
   Capture out;
-  if (window_ == 0) return out;
+  capture(out);
+  return out;
+}
+
+void XDriver::capture(Capture& into) const {
+  into.width = 0;
+  into.height = 0;
+  into.rgba.clear();
+  if (window_ == 0) return;
   Display* d = dpy(display_);
   const auto [width, height] = window_size();
   int x = 0;
@@ -278,24 +305,53 @@ Capture XDriver::capture() const {
   Window child = 0;
   XTranslateCoordinates(d, window_, DefaultRootWindow(d), 0, 0, &x, &y, &child);
   // What the screen shows there, as a screen capture reads it.
-  XImage* image = XGetImage(d, DefaultRootWindow(d), x, y, static_cast<unsigned>(width),
-                            static_cast<unsigned>(height), AllPlanes, ZPixmap);
-  if (image == nullptr) return out;
-  out.width = width;
-  out.height = height;
-  out.rgba.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4);
-  std::size_t at = 0;
-  for (int py = 0; py < height; ++py) {
-    for (int px = 0; px < width; ++px) {
-      const unsigned long pixel = XGetPixel(image, px, py);
-      out.rgba[at++] = channel(pixel, image->red_mask);
-      out.rgba[at++] = channel(pixel, image->green_mask);
-      out.rgba[at++] = channel(pixel, image->blue_mask);
-      out.rgba[at++] = 255;
+  auto* image = static_cast<XImage*>(image_);
+  if (image != nullptr && (image->width != width || image->height != height)) {
+    XDestroyImage(image);
+    image = nullptr;
+  }
+  if (image == nullptr) {
+    image = XGetImage(d, DefaultRootWindow(d), x, y, static_cast<unsigned>(width),
+                      static_cast<unsigned>(height), AllPlanes, ZPixmap);
+  } else if (XGetSubImage(d, DefaultRootWindow(d), x, y, static_cast<unsigned>(width),
+                          static_cast<unsigned>(height), AllPlanes, ZPixmap, image, 0,
+                          0) == nullptr) {
+    XDestroyImage(image);
+    image = nullptr;
+  }
+  image_ = image;
+  if (image == nullptr) return;
+  into.width = width;
+  into.height = height;
+  into.rgba.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4);
+  // Every wait polls a capture of the whole window, so the common layout is
+  // copied row by row; any other goes pixel by pixel through Xlib.
+  std::uint8_t* to = into.rgba.data();
+  if (is_bgrx(*image)) {
+    for (int py = 0; py < height; ++py) {
+      const auto* from = reinterpret_cast<const std::uint8_t*>(image->data) +
+                         static_cast<std::ptrdiff_t>(py) * image->bytes_per_line;
+      for (int px = 0; px < width; ++px, from += 4, to += 4) {
+        to[0] = from[2];
+        to[1] = from[1];
+        to[2] = from[0];
+        to[3] = 255;
+      }
+    }
+  } else {
+    const ChannelScale red(image->red_mask);
+    const ChannelScale green(image->green_mask);
+    const ChannelScale blue(image->blue_mask);
+    for (int py = 0; py < height; ++py) {
+      for (int px = 0; px < width; ++px, to += 4) {
+        const unsigned long pixel = XGetPixel(image, px, py);
+        to[0] = red(pixel);
+        to[1] = green(pixel);
+        to[2] = blue(pixel);
+        to[3] = 255;
+      }
     }
   }
-  XDestroyImage(image);
-  return out;
 }
 
 void XDriver::resize(int width, int height) {

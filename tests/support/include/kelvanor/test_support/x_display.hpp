@@ -102,6 +102,9 @@ class XDriver {
   void wheel(int notches);
 
   [[nodiscard]] Capture capture() const;
+  // The same into `into`, whose storage is kept: a wait that polls the
+  // window many times a second allocates nothing after its first capture.
+  void capture(Capture& into) const;
 
   // Resizes the window, as a window manager does.
   void resize(int width, int height);
@@ -117,6 +120,8 @@ class XDriver {
   void* display_ = nullptr;  // Display*
   bool has_xtest_ = false;
   unsigned long window_ = 0;  // Window
+  // The last capture's XImage, filled again while the window keeps its size.
+  mutable void* image_ = nullptr;  // XImage*
 };
 
 }  // namespace kelvanor::test_support
