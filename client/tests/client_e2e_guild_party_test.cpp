@@ -121,14 +121,7 @@ TEST(GuildPartyEndToEnd, JoinAPartyAndAGuildAndLeadTheGuild) {
   // "Habilidades" makes that tab white, and the close box takes the window
   // away. The key is tapped until the window shows: the guild reaches the
   // client some frames after it is sent.
-  packets::PacketZcGuildInfo2 guild_info;
-  guild_info.gdid = 7;
-  guild_info.level = 3;
-  guild_info.user_num = 1;
-  guild_info.max_user_num = 16;
-  std::copy_n(U"Lobos", 5, guild_info.guildname.begin());
-  std::copy_n(U"Aldo", 4, guild_info.master_name.begin());
-  servers.zone.push(test_support::wire(guild_info, script.packetver));
+  servers.zone.push(testing::players_guild(script.packetver));
   constexpr int kGuildX = 80;
   constexpr int kGuildY = 50;
   const Rgba guild_strip = rgb(181, 182, 181);

@@ -780,14 +780,7 @@ TEST_F(ItemsEndToEnd, AReturnToCharacterSelectLeavesNothingOfTheLastSessionOpen)
   };
   ASSERT_FALSE(pet_shown(bare));
   ASSERT_TRUE(testing::tap_until_shown(c, "Alt_L", "j", pet_shown, "the pet window"));
-  packets::PacketZcGuildInfo2 guild_info;
-  guild_info.gdid = 7;
-  guild_info.level = 3;
-  guild_info.user_num = 1;
-  guild_info.max_user_num = 16;
-  std::copy_n(U"Lobos", 5, guild_info.guildname.begin());
-  std::copy_n(U"Aldo", 4, guild_info.master_name.begin());
-  zone().push(test_support::wire(guild_info, v));
+  zone().push(testing::players_guild(v));
   const auto guild_shown = [](const Capture& capture) {
     return test_support::colors_close(capture.at(570, 67), testing::rgb(181, 182, 181), 2);
   };

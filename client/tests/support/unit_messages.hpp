@@ -11,6 +11,7 @@
 #include <kelvanor/game/sprite_path.hpp>
 #include <kelvanor/packets/cell.hpp>
 #include <kelvanor/packets/messages/chat.hpp>
+#include <kelvanor/packets/messages/guild_info.hpp>
 #include <kelvanor/packets/messages/movement.hpp>
 #include <kelvanor/packets/messages/name.hpp>
 #include <kelvanor/packets/messages/standing_unit.hpp>
@@ -23,6 +24,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <string>
@@ -139,6 +141,19 @@ inline MessageBytes unit_struck(std::uint32_t attacker, std::uint32_t target, st
   m.damage = damage;
   m.count = 1;
   m.action = 0;  // one plain blow
+  return test_support::wire(m, ver);
+}
+
+// The player's guild as the zone names it: "Lobos", led by "Aldo", one
+// member of 16.
+inline MessageBytes players_guild(packets::PacketVer ver) {
+  packets::PacketZcGuildInfo2 m;
+  m.gdid = 7;
+  m.level = 3;
+  m.user_num = 1;
+  m.max_user_num = 16;
+  std::copy_n(U"Lobos", 5, m.guildname.begin());
+  std::copy_n(U"Aldo", 4, m.master_name.begin());
   return test_support::wire(m, ver);
 }
 
