@@ -1,10 +1,12 @@
 #include <merovance/client_start.hpp>
 
+#include <merovance/file_ops.hpp>
 #include <merovance/update.hpp>
 
 #include <fmt/format.h>
 
 #include <fcntl.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -43,6 +45,23 @@ Result<ClientFile> link_kind(const std::filesystem::path& folder,
 
 }  // namespace client_start
 
+std::string_view refusal_reason(ClientFile kind) {
+  switch (kind) {
+    case ClientFile::kOutside:
+      return "o cliente está fora da pasta do jogo";
+    case ClientFile::kLink:
+      return "o cliente é um link simbólico";
+    case ClientFile::kAnotherOwner:
+      return "o cliente pertence a outro usuário";
+    case ClientFile::kGroupOrOthers:
+      return "o cliente pode ser alterado por outros usuários";
+    case ClientFile::kMissing:
+    case ClientFile::kProgram:
+      break;
+  }
+  return "cliente não encontrado";
+}
+
 Result<ClientProgram> ClientProgram::open(const std::filesystem::path& folder,
                                           const std::filesystem::path& program) {
   const auto link = [&]() -> Result<ClientProgram> {
@@ -77,6 +96,16 @@ Result<ClientProgram> ClientProgram::open(const std::filesystem::path& folder,
   const auto inside = client_start::resolves_inside(folder, opened_at);
   if (!inside) return fail(inside.error());
   if (!*inside) return ClientProgram(ClientFile::kOutside, -1);
+  // Someone else who may write the file could change it between its check
+  // and its start.
+  switch (writers_of(info)) {
+    case Writers::kAnotherOwner:
+      return ClientProgram(ClientFile::kAnotherOwner, -1);
+    case Writers::kGroupOrOthers:
+      return ClientProgram(ClientFile::kGroupOrOthers, -1);
+    case Writers::kOwnerOnly:
+      break;
+  }
   return opened;
 }
 
@@ -95,13 +124,14 @@ Result<std::string> ClientProgram::sha256() {
 Result<void> ClientProgram::make_executable() {
   struct stat info {};
   if (::fstat(fd_, &info) != 0) return fail(Error::from_errno(errno));
-  mode_t mode = info.st_mode & 07777;
+  const mode_t current = info.st_mode & 07777;
+  mode_t mode = current;
   if ((mode & S_IRUSR) != 0) mode |= S_IXUSR;
   if ((mode & S_IRGRP) != 0) mode |= S_IXGRP;
   if ((mode & S_IROTH) != 0) mode |= S_IXOTH;
-  if (mode != (info.st_mode & 07777) && ::fchmod(fd_, mode) != 0) {
-    return fail(Error::from_errno(errno));
-  }
+  if (mode == current) return {};
+  // Making a file executable must not make a program that runs as its owner.
+  if (::fchmod(fd_, mode & 0777) != 0) return fail(Error::from_errno(errno));
   return {};
 }
 
@@ -129,12 +159,13 @@ Result<void> ClientProgram::start(const std::filesystem::path& given) const {
     defaults.sa_handler = SIG_DFL;
     ::sigaction(SIGCHLD, &defaults, nullptr);
     int error = 0;
-    if (::chdir(folder.c_str()) != 0) {
+    // The client runs as the launcher's user, whatever set-id bit it has.
+    if (::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) != 0 || ::chdir(folder.c_str()) != 0) {
       error = errno;
     } else {
       ::fexecve(fd, arguments, environment);
-      // The interpreter of a script opens it as /dev/fd/N, which a file
-      // closed on exec no longer names: the script keeps it open then.
+      // The interpreter of a script opens it as /dev/fd/N (its `$0`), which a
+      // file closed on exec no longer names: the script keeps it open then.
       if (errno == ENOENT && ::fcntl(fd, F_SETFD, 0) == 0) ::fexecve(fd, arguments, environment);
       error = errno;
     }
@@ -170,16 +201,7 @@ Result<void> start_verified_client(const std::filesystem::path& folder,
   const auto failed = [&](const Error& error) { return refused(to_string(error)); };
   auto opened = ClientProgram::open(folder, program);
   if (!opened) return failed(opened.error());
-  switch (opened->kind()) {
-    case ClientFile::kOutside:
-      return refused("o cliente está fora da pasta do jogo");
-    case ClientFile::kLink:
-      return refused("o cliente é um link simbólico");
-    case ClientFile::kMissing:
-      return refused("cliente não encontrado");
-    case ClientFile::kProgram:
-      break;
-  }
+  if (opened->kind() != ClientFile::kProgram) return refused(refusal_reason(opened->kind()));
   // The client is read once more; next to what starting it costs, that is
   // little (1.6 GB/s here).
   const auto digest = opened->sha256();

@@ -39,9 +39,11 @@ std::error_code clear_name(const std::filesystem::path& path, bool keep_folder) 
 
 }  // namespace file_io
 
-tl::expected<OutputFile, std::error_code> OutputFile::create(const std::filesystem::path& path) {
+tl::expected<OutputFile, std::error_code> OutputFile::create(const std::filesystem::path& path,
+                                                             mode_t permissions) {
   if (const auto cleared = file_io::clear_name(path, false)) return tl::make_unexpected(cleared);
-  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+  const int fd =
+      ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, permissions);
   if (fd < 0) return tl::make_unexpected(file_io::last_error());
   return OutputFile(fd);
 }

@@ -8,6 +8,8 @@
 
 #include <tl/expected.hpp>
 
+#include <sys/types.h>
+
 #include <cstdint>
 #include <filesystem>
 #include <span>
@@ -23,9 +25,10 @@ class OutputFile {
   // a pipe), and the file is then created exclusively and without following
   // a link, so that a link planted there in the meantime fails the creation
   // instead of being written through. A folder at the name is refused
-  // (EISDIR).
+  // (EISDIR). The new file's permissions are `permissions` less the
+  // process's file mode creation mask.
   [[nodiscard]] static tl::expected<OutputFile, std::error_code> create(
-      const std::filesystem::path& path);
+      const std::filesystem::path& path, mode_t permissions = 0666);
 
   OutputFile(OutputFile&& other) noexcept : fd_(other.fd_) { other.fd_ = -1; }
   OutputFile& operator=(OutputFile&&) = delete;

@@ -47,9 +47,20 @@ Result<void> activate(FileOps& ops, const std::filesystem::path& part,
 }
 
 void remove_old_backup(FileOps& ops, const std::filesystem::path& backup) {
+  // An earlier version made its backup by renaming the old file: one name,
+  // a regular file. The name drops the target's extension, so a player's
+  // file may stand there too; a link or a second name of a file is theirs.
+  struct stat info {};
+  if (::lstat(backup.c_str(), &info) != 0 || !S_ISREG(info.st_mode) || info.st_nlink != 1) return;
   if (ops.remove(backup)) return;
-  log_info(
-      fmt::format("removed an old backup: {}", escape_controls(shorten_middle(backup.string()))));
+  log_info(fmt::format("removed an old backup, a file of {} bytes: {}", info.st_size,
+                       escape_controls(shorten_middle(backup.string()))));
+}
+
+Writers writers_of(const struct stat& info) {
+  if (info.st_uid != ::geteuid() && info.st_uid != 0) return Writers::kAnotherOwner;
+  if ((info.st_mode & (S_IWGRP | S_IWOTH)) != 0) return Writers::kGroupOrOthers;
+  return Writers::kOwnerOnly;
 }
 
 std::filesystem::path with_extension(std::filesystem::path path, const std::string& extension) {

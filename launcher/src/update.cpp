@@ -41,6 +41,10 @@ constexpr std::size_t kBlockSize = 262144;
 constexpr const char* kBackupExtension = "merovance-backup";
 constexpr const char* kBesidePartExtension = "merovance-part";
 
+// A download may be written by its owner alone (`writers_of`), whatever the
+// process's file mode creation mask allows.
+constexpr mode_t kDownloadPermissions = 0644;
+
 bool is_separator(char c) { return c == '/' || c == '\\'; }
 bool is_ascii_letter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 
@@ -129,7 +133,8 @@ class DownloadSink final : public ResponseSink {
     if (head.content_length && *head.content_length != entry_.size) {
       return fail("tamanho anunciado não confere");
     }
-    auto file = OutputFile::create(part_);
+    // Written by the launcher's user alone, so that the next run trusts it.
+    auto file = OutputFile::create(part_, kDownloadPermissions);
     if (!file) return fail(Error::from_os(file.error(), part_));
     file_.emplace(std::move(*file));
     return {};
@@ -256,6 +261,38 @@ Result<bool> same_mount(const std::filesystem::path& from, const std::filesystem
   return true;
 }
 
+// Runs `use` on the file at `path`, opened for reading; a link planted at
+// the name since its status was taken is not read through. An error names
+// the file.
+template <typename Use>
+auto with_open_file(const std::filesystem::path& path, Use use) -> decltype(use(0)) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+  if (fd < 0) return fail(Error::from_errno(errno, path));
+  auto result = use(fd);
+  ::close(fd);
+  return std::move(result).map_error(with_context(shorten_middle(path.string())));
+}
+
+// The digest of the managed file at `target`, when it may count as current:
+// none (said in the log) when someone besides the launcher's user and root
+// may change it, since its bytes could change after they were checked; it is
+// then downloaded again into a file of the launcher's own.
+Result<std::optional<std::string>> trusted_digest(const std::filesystem::path& target,
+                                                  const std::string& shown) {
+  return with_open_file(target, [&](int fd) -> Result<std::optional<std::string>> {
+    struct stat info {};
+    if (::fstat(fd, &info) != 0) return fail(Error::from_errno(errno));
+    const auto writers = writers_of(info);
+    if (writers != Writers::kOwnerOnly) {
+      log_info(fmt::format("downloading {} again: {}", escape_controls(shown),
+                           writers == Writers::kAnotherOwner ? "another user owns it"
+                                                             : "its group or others may write it"));
+      return std::nullopt;
+    }
+    return sha256_descriptor(fd);
+  });
+}
+
 Result<void> update_file(Run& run, const ManagedFile& entry) {
   auto relative = safe_relative_path(entry.path);
   if (!relative) return fail(std::move(relative.error()));
@@ -268,7 +305,7 @@ Result<void> update_file(Run& run, const ManagedFile& entry) {
   if (!present) return fail(present.error());
   if (*present) {
     // An existing file that cannot be read is not replaced.
-    auto digest = sha256_file(target);
+    auto digest = trusted_digest(target, shown);
     if (!digest) return fail(std::move(digest.error()));
     if (*digest == wanted) {
       const auto verified = fmt::format("Verificado: {}", shown);
@@ -415,7 +452,9 @@ Result<UiMessage::Finished> verified_client(const std::filesystem::path& folder,
     case ClientFile::kMissing:
       return fail(fmt::format("cliente não encontrado após a atualização: {}", shown));
     case ClientFile::kLink:
-      return fail(fmt::format("o cliente é um link simbólico: {}", shown));
+    case ClientFile::kAnotherOwner:
+    case ClientFile::kGroupOrOthers:
+      return fail(fmt::format("{}: {}", refusal_reason(opened->kind()), shown));
     case ClientFile::kProgram:
       break;
   }
@@ -478,13 +517,7 @@ std::filesystem::path backup_path(const std::filesystem::path& target) {
 }
 
 Result<std::string> sha256_file(const std::filesystem::path& path) {
-  // A link planted at the name since its status was taken is not read
-  // through.
-  const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
-  if (fd < 0) return fail(Error::from_errno(errno, path));
-  auto digest = sha256_descriptor(fd);
-  ::close(fd);
-  return digest.map_error(with_context(shorten_middle(path.string())));
+  return with_open_file(path, sha256_descriptor);
 }
 
 Result<std::string> sha256_descriptor(int fd) {

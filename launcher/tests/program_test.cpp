@@ -17,6 +17,7 @@
 #include <fcntl.h>
 #include <sched.h>
 #include <sys/mount.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -226,7 +227,8 @@ TEST(LauncherProgram, UpdatesWhenToldToRetryAndStartsTheClient) {
       60s))
       << "port 443 stays taken";
 
-  const std::string client = "#!/bin/sh\npwd >> starts.txt\n";
+  // A script client, which writes its name and its folder.
+  const std::string client = "#!/bin/sh\nprintf '%s %s\\n' \"$0\" \"$(pwd)\" >> starts.txt\n";
   server->set("/files/client", respond(client));
   // First a manifest that names a file by a path of 20,000 characters.
   auto hostile = sample_manifest();
@@ -254,10 +256,13 @@ TEST(LauncherProgram, UpdatesWhenToldToRetryAndStartsTheClient) {
   EXPECT_NE(read_text(log).find(failure), std::string::npos) << read_text(log);
 
   // The next run waits for its manifest, holding the folder. One of its
-  // files is current already, beside the backup an earlier version left.
+  // files is current already, beside the backup an earlier version left;
+  // at the backup name of the other stands a link of the player's.
   const std::string notes = "notes";
   write_text(game / "data/notes.txt", notes);
   write_text(game / "data/notes.merovance-backup", "older notes");
+  fs::create_directories(game / "bin");
+  fs::create_symlink("../data/notes.txt", game / "bin/client.merovance-backup");
   auto manifest = sample_manifest();
   manifest.launch = "bin/client.sh";
   manifest.files = {
@@ -299,6 +304,11 @@ TEST(LauncherProgram, UpdatesWhenToldToRetryAndStartsTheClient) {
   EXPECT_NE(read_text(log).find("Verificado: data/notes.txt\n"), std::string::npos)
       << read_text(log);
   EXPECT_FALSE(fs::exists(game / "data/notes.merovance-backup"));
+  EXPECT_NE(read_text(log).find("removed an old backup, a file of 11 bytes: " +
+                                (game / "data/notes.merovance-backup").string() + "\n"),
+            std::string::npos)
+      << read_text(log);
+  EXPECT_TRUE(fs::is_symlink(game / "bin/client.merovance-backup")) << "the player's link stays";
 
   // A double click starts one client, from its own folder.
   const auto starts = game / "bin/starts.txt";
@@ -313,7 +323,13 @@ TEST(LauncherProgram, UpdatesWhenToldToRetryAndStartsTheClient) {
   window.click();
   ASSERT_TRUE(eventually([&] { return started() >= 1; }, 30s)) << read_text(log);
   std::this_thread::sleep_for(1s);
-  EXPECT_EQ(read_text(starts), fs::canonical(game / "bin").string() + "\n");
+  // The script is named by the open file its interpreter was handed, and
+  // runs in its own folder.
+  const auto first_start = read_text(starts);
+  EXPECT_TRUE(first_start.starts_with("/dev/fd/")) << first_start;
+  EXPECT_TRUE(first_start.ends_with(" " + fs::canonical(game / "bin").string() + "\n"))
+      << first_start;
+  EXPECT_EQ(started(), 1) << first_start;
 
   // The keyboard alone: Tab brings the focus to "Jogar", Enter presses it.
   window.tap("Tab");
@@ -321,8 +337,9 @@ TEST(LauncherProgram, UpdatesWhenToldToRetryAndStartsTheClient) {
   window.tap("Return");
   EXPECT_TRUE(eventually([&] { return started() == 2; }, 30s)) << read_text(log);
 
-  // At the smallest size, a client changed since the run is refused, and
-  // the reason shows whole above the buttons, without scrolling.
+  // At the smallest size, a client others may write, and then one changed
+  // since the run, are refused, and the reason shows whole above the
+  // buttons, without scrolling.
   window.resize(520, 340);
   ASSERT_TRUE(eventually(
       [&] {
@@ -330,18 +347,32 @@ TEST(LauncherProgram, UpdatesWhenToldToRetryAndStartsTheClient) {
         return now.width == 520 && now.height == 340;
       },
       30s));
-  write_text(game / "bin/client.sh", client + "# changed\n");
+  const auto client_sh = game / "bin/client.sh";
+  ASSERT_EQ(::chmod(client_sh.c_str(), 0666), 0);
   shown = buttons_when(window, play_first, 30s);
   ASSERT_TRUE(play_first(shown)) << read_text(log);
   // Past the half second after a start in which "Jogar" does nothing (the
   // second click of a double click).
   std::this_thread::sleep_for(500ms);
   click(window, shown[0]);
-  const std::string refused =
-      "Não foi possível abrir o jogo: o cliente foi alterado depois da verificação: "
-      "bin/client.sh\n";
-  ASSERT_TRUE(eventually([&] { return read_text(log).find(refused) != std::string::npos; }, 30s))
-      << read_text(log);
+  const auto refused_with = [&](const std::string& reason) {
+    return eventually(
+        [&] {
+          return read_text(log).find("Não foi possível abrir o jogo: " + reason +
+                                     ": bin/client.sh\n") != std::string::npos;
+        },
+        30s);
+  };
+  ASSERT_TRUE(refused_with("o cliente pode ser alterado por outros usuários")) << read_text(log);
+  shown = buttons_when(
+      window, [](const std::vector<Rect>& found) { return found.size() == 2; }, 30s);
+  ASSERT_EQ(shown.size(), 2U);
+
+  ASSERT_EQ(::chmod(client_sh.c_str(), 0755), 0);
+  write_text(client_sh, client + "# changed\n");
+  std::this_thread::sleep_for(500ms);  // past the half second again
+  click(window, shown[0]);
+  ASSERT_TRUE(refused_with("o cliente foi alterado depois da verificação")) << read_text(log);
   shown = buttons_when(
       window, [](const std::vector<Rect>& found) { return found.size() == 2; }, 30s);
   ASSERT_EQ(shown.size(), 2U);

@@ -116,7 +116,14 @@ TEST_F(UpdateRun, FreshFolderGetsEveryFileTheSettingsAndTheMarker) {
                                            sha256_hex(program)}}));
 }
 
+// Also where the file mode creation mask would let the group write new
+// files: the launcher's downloads are written by their owner alone, so the
+// next run trusts them.
 TEST_F(UpdateRun, SecondRunVerifiesAndFetchesNothing) {
+  struct MaskForTheTest {
+    mode_t before = ::umask(0002);
+    ~MaskForTheTest() { ::umask(before); }
+  } const mask;
   auto manifest = sample_manifest();
   manifest.launch = "client";
   manifest.files = {serve("client", "program"), serve("data/data.grf", pattern(1000, 2))};
@@ -546,6 +553,10 @@ TEST_F(UpdateRun, ABodyLongerThanTheSizeIsCountedToTheEndOfItsBlock) {
   }
 }
 
+// What stands at a managed file's name or at its backup's: only a regular
+// file is swapped, and counts as current only when no one but its owner, the
+// launcher's user or root, may write it; at a backup's name only what an
+// older run could have left (a regular file with one name) is removed.
 TEST_F(UpdateRun, OnlyARegularFileIsSwapped) {
   const TempDir elsewhere;
   write_text(elsewhere / "file", "not ours");
@@ -555,6 +566,7 @@ TEST_F(UpdateRun, OnlyARegularFileIsSwapped) {
     const char* path;
     std::string error;  // after "{game}/"; empty: the run succeeds
     std::function<void(const fs::path& game)> check;
+    bool needs_root = false;
   };
   const auto unchanged = [](const char* file, const char* text) {
     return [=](const fs::path& game) { EXPECT_EQ(read_text(game / file), text); };
@@ -590,9 +602,62 @@ TEST_F(UpdateRun, OnlyARegularFileIsSwapped) {
          EXPECT_EQ(read_text(g / "x"), "fresh");
          EXPECT_FALSE(fs::exists(g / "x.merovance-backup"));
        }},
+      {"a link at the name of a backup",
+       [&](const fs::path& g) {
+         write_text(g / "x", "old");
+         fs::create_symlink(elsewhere / "file", g / "x.merovance-backup");
+       },
+       "x", "",
+       [&](const fs::path& g) {
+         EXPECT_EQ(read_text(g / "x"), "fresh");
+         EXPECT_TRUE(fs::is_symlink(g / "x.merovance-backup"));
+         EXPECT_EQ(read_text(elsewhere / "file"), "not ours");
+       }},
+      {"a second name of a player's file at the name of a backup, beside a current file",
+       [](const fs::path& g) {
+         write_text(g / "x", "fresh");
+         write_text(g / "x.txt", "player's");
+         fs::create_hard_link(g / "x.txt", g / "x.merovance-backup");
+       },
+       "x", "",
+       [](const fs::path& g) {
+         EXPECT_EQ(fs::hard_link_count(g / "x.txt"), 2U);
+         EXPECT_EQ(read_text(g / "x.merovance-backup"), "player's");
+       }},
+      {"the right bytes that others may write",
+       [](const fs::path& g) {
+         write_text(g / "x", "fresh");
+         ASSERT_EQ(::chmod((g / "x").c_str(), 0666), 0);
+       },
+       "x", "",
+       [](const fs::path& g) {
+         EXPECT_EQ(read_text(g / "x"), "fresh");
+         EXPECT_EQ(
+             fs::status(g / "x").permissions() & (fs::perms::group_write | fs::perms::others_write),
+             fs::perms::none)
+             << "downloaded again";
+       }},
+      {"the right bytes that another user owns",
+       [](const fs::path& g) {
+         write_text(g / "x", "fresh");
+         ASSERT_EQ(::chown((g / "x").c_str(), 65534, 65534), 0);
+       },
+       "x", "",
+       [](const fs::path& g) {
+         EXPECT_EQ(read_text(g / "x"), "fresh");
+         struct stat info {};
+         ASSERT_EQ(::stat((g / "x").c_str(), &info), 0);
+         EXPECT_EQ(info.st_uid, ::geteuid()) << "downloaded again";
+       },
+       true},
   };
+  bool skipped = false;
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
+    if (c.needs_root && ::geteuid() != 0) {
+      skipped = true;
+      continue;
+    }
     UpdateFixture f;
     c.setup(f.game());
     auto manifest = sample_manifest();
@@ -616,6 +681,7 @@ TEST_F(UpdateRun, OnlyARegularFileIsSwapped) {
     EXPECT_FALSE(fs::exists(f.game() / "bin.merovance-backup"));
     EXPECT_FALSE(fs::exists(f.game() / "linked.merovance-backup"));
   }
+  if (skipped) GTEST_SKIP() << "a file another user owns needs root";
 }
 
 TEST_F(UpdateRun, AStalledTransferFailsInsteadOfWaiting) {
@@ -945,9 +1011,18 @@ TEST_F(UpdateRun, TheClientMustBeThereAndInsideTheFolder) {
   const TempDir elsewhere;
   write_text(elsewhere / "client", "not ours");
   fs::create_directory_symlink(elsewhere.path(), game() / "linked");
+  // Clients the manifest does not list, that others may change.
+  write_text(game() / "shared-client", "program");
+  ASSERT_EQ(::chmod((game() / "shared-client").c_str(), 0664), 0);
+  const bool root = ::geteuid() == 0;
+  if (root) {
+    write_text(game() / "their-client", "program");
+    ASSERT_EQ(::chown((game() / "their-client").c_str(), 65534, 65534), 0);
+  }
   struct Case {
     const char* launch;
     std::string error;
+    bool needs_root = false;
   };
   const std::vector<Case> cases = {
       {"kelvanor-client",
@@ -955,9 +1030,14 @@ TEST_F(UpdateRun, TheClientMustBeThereAndInsideTheFolder) {
       {"linked/client", "caminho inseguro: linked/client"},
       {"../client", "caminho inseguro: ../client"},
       {"C:\\client", "caminho inválido no manifesto"},
+      {"shared-client",
+       "o cliente pode ser alterado por outros usuários: " + (game() / "shared-client").string()},
+      {"their-client", "o cliente pertence a outro usuário: " + (game() / "their-client").string(),
+       true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.launch);
+    if (c.needs_root && !root) continue;
     fs::remove(game() / ".merovance-version");
     auto manifest = sample_manifest();
     manifest.launch = c.launch;
@@ -970,6 +1050,7 @@ TEST_F(UpdateRun, TheClientMustBeThereAndInsideTheFolder) {
         << "written before the client check";
     EXPECT_TRUE(fs::exists(game() / "config.json"));
   }
+  if (!root) GTEST_SKIP() << "a client another user owns needs root";
 }
 
 TEST_F(UpdateRun, AnUnsafeEntryStopsBeforeAnyFileIsTouched) {

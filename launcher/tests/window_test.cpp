@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <sys/inotify.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -525,6 +526,9 @@ TEST_F(LauncherWindowTest, PlayStartsOnlyTheVerifiedClient) {
          fs::create_symlink("real.sh", client);
        },
        "o cliente é um link simbólico"},
+      {"the verified bytes that others may write",
+       [&](const fs::path& client) { ASSERT_EQ(::chmod(client.c_str(), 0666), 0); },
+       "o cliente pode ser alterado por outros usuários"},
       {"another program swapped in after the check", nullptr, ""},
   };
   // Large enough that the check takes a while: the swap lands inside it. At
@@ -575,18 +579,46 @@ TEST_F(LauncherWindowTest, PlayStartsOnlyTheVerifiedClient) {
   }
 }
 
-// A run that finds every file current ends with the bar full, as one that
-// downloaded them does.
-TEST_F(LauncherWindowTest, ARunWithEveryFileCurrentEndsWithTheBarFull) {
+// The bar stands full only for a run that ended well: also when every file
+// was current, never after a failure, not even one whose download arrived
+// whole and was then discarded.
+TEST_F(LauncherWindowTest, TheBarStandsFullOnlyForARunThatEndedWell) {
   const std::string program = "#!/bin/sh\n";
-  write_text(game() / "bin/client.sh", program);
+  struct Case {
+    const char* name;
+    std::function<void()> setup;
+    bool ends_well;
+  };
+  const Case cases[] = {
+      {"every file current", [&] { write_text(game() / "bin/client.sh", program); }, true},
+      {"a download whose SHA-256 does not match",
+       [&] {
+         fs::remove_all(game() / "bin");
+         auto manifest = sample_manifest();
+         manifest.launch = "bin/client.sh";
+         manifest.files = {serve("bin/client.sh", program)};
+         manifest.files[0].sha256 = std::string(64, '0');
+         publish(manifest);
+       },
+       false},
+  };
   publish_with_client(program, false);
-  start();
-  run_until_idle();
-  ASSERT_TRUE(app_->client_path.has_value()) << app_->error.value_or("");
-  EXPECT_EQ(app_->total, 0U) << "nothing was downloaded";
-  const auto shown = shown_when([](const Capture& c) { return find_buttons(c).size() == 1; });
-  EXPECT_GE(bar_fill(shown), shown.width - 2 * 8 - 2) << shown.save();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    c.setup();
+    start();
+    run_until_idle();
+    EXPECT_EQ(app_->client_path.has_value(), c.ends_well) << app_->error.value_or("");
+    const auto shown = shown_when([](const Capture& now) { return find_buttons(now).size() == 1; });
+    if (c.ends_well) {
+      EXPECT_EQ(app_->total, 0U) << "nothing was downloaded";
+      EXPECT_GE(bar_fill(shown), shown.width - 2 * 8 - 2) << shown.save();
+    } else {
+      EXPECT_EQ(app_->downloaded, app_->total) << "the download arrived whole";
+      EXPECT_EQ(bar_fill(shown), 0) << shown.save();
+    }
+    app_.reset();
+  }
 }
 
 // A slow but live transfer shows that it moves: the bar fills as the bytes

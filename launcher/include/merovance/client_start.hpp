@@ -1,8 +1,10 @@
 // Starting the client program: no arguments, the launcher's environment and
-// standard handles, working directory the program's folder. The launcher
-// neither waits for it nor keeps a handle. Only the program a run verified
-// is started: the client is opened once, and the open file is what is
-// checked, hashed and started, whatever its path names meanwhile.
+// standard handles, working directory the program's folder, and no new
+// privileges: a set-user-id or set-group-id bit on it is not honoured, the
+// client runs as the launcher's user. The launcher neither waits for it nor
+// keeps a handle. Only the program a run verified is started: the client is
+// opened once, and the open file is what is checked, hashed and started,
+// whatever its path names meanwhile.
 //
 // Threads: the GUI thread (the run checks the client on its worker).
 // Failure: an error saying why; nothing is started then.
@@ -13,24 +15,36 @@
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <string_view>
 
 namespace merovance {
 
 // What stands at the client program's path.
 enum class ClientFile : std::uint8_t {
-  kProgram,  // a regular file inside the game folder, not a link
-  kMissing,  // nothing, or something other than a regular file
-  kLink,     // a symbolic link to something inside the game folder
-  kOutside,  // with links resolved, a path outside the game folder
+  kProgram,        // a regular file inside the game folder, not a link
+  kMissing,        // nothing, or something other than a regular file
+  kLink,           // a symbolic link to something inside the game folder
+  kOutside,        // with links resolved, a path outside the game folder
+  kAnotherOwner,   // a regular file owned by neither the launcher's user nor root
+  kGroupOrOthers,  // a regular file its group or others may write
 };
+
+// Why a client of `kind` (any but `kProgram`) is not started, as the window
+// says it before the file: "o cliente está fora da pasta do jogo", "o
+// cliente é um link simbólico", "cliente não encontrado", "o cliente
+// pertence a outro usuário", "o cliente pode ser alterado por outros
+// usuários".
+[[nodiscard]] std::string_view refusal_reason(ClientFile kind);
 
 // The client program, opened once for its check and its start.
 class ClientProgram {
  public:
   // Opens `program`, a path below `folder`, without following a link at its
-  // last name. `kind()` says what stands there; only a `kProgram` is open,
-  // and its file, as opened, lies inside `folder`. An error of the system
-  // other than a missing file is its text alone: the caller names the file.
+  // last name. `kind()` says what stands there; only a `kProgram` is open:
+  // its file, as opened, lies inside `folder`, and no one but its owner, the
+  // launcher's user or root, may write it (`writers_of`). An error of the
+  // system other than a missing file is its text alone: the caller names the
+  // file.
   [[nodiscard]] static Result<ClientProgram> open(const std::filesystem::path& folder,
                                                   const std::filesystem::path& program);
 
@@ -46,12 +60,17 @@ class ClientProgram {
   [[nodiscard]] Result<std::string> sha256();
 
   // Files arrive without execute permission: it is added, through the open
-  // file, wherever read permission is set (content and digest stay).
+  // file, wherever read permission is set, and a set-id bit is dropped with
+  // the change (content and digest stay).
   [[nodiscard]] Result<void> make_executable();
 
   // Starts the open file as a new process, from the folder of `program` (its
-  // path when opened) and with that path as its name; a client that is a
-  // script is started by its interpreter, which reads the same open file.
+  // path when opened). A compiled client gets that path, made absolute, as
+  // its name (argv[0]). A client that is a script is started by its
+  // interpreter, which the system hands the open file as "/dev/fd/{N}": that
+  // is the script's name (`$0`), so a script finds its files from its
+  // working folder, which is its own folder (`cd "$(dirname "$0")"` would
+  // lead into /dev/fd).
   // The child gets the default action for SIGCHLD back, which the launcher
   // ignores so that no finished client is left as a zombie. An error of the
   // system, as the child met it, is its text alone.
@@ -64,12 +83,12 @@ class ClientProgram {
 };
 
 // Starts `program` when it is still the client a run verified: inside
-// `folder`, a regular file and not a link, its bytes with the SHA-256
-// `sha256` (64 lower-case hexadecimal digits). The reason comes first, then
-// the file relative to `folder`: "o cliente está fora da pasta do jogo:
-// {file}", "o cliente é um link simbólico: {file}", "cliente não encontrado:
-// {file}", "o cliente foi alterado depois da verificação: {file}", or the
-// system's text ("{text}: {file}").
+// `folder`, a regular file and not a link, writable by no one but its owner,
+// the launcher's user or root, its bytes with the SHA-256 `sha256` (64
+// lower-case hexadecimal digits). The reason comes first, then the file
+// relative to `folder`: `refusal_reason` ("{reason}: {file}"), "o cliente foi
+// alterado depois da verificação: {file}", or the system's text ("{text}:
+// {file}").
 [[nodiscard]] Result<void> start_verified_client(const std::filesystem::path& folder,
                                                  const std::filesystem::path& program,
                                                  const std::string& sha256);

@@ -3,7 +3,8 @@
 // where permissions cannot be used to provoke a failure.
 //
 // Owns: `FileOps` (the real operations by default), `activate`, the swap
-// itself, and the removal of the backups earlier versions left. Threads:
+// itself, the removal of the backups earlier versions left, and the rule of
+// who may change a file the launcher trusts. Threads:
 // `FileOps` holds no state; any thread.
 // Failure: operations return the operating system's error code; `activate`
 // returns the launcher's error chain.
@@ -11,6 +12,9 @@
 
 #include <merovance/error.hpp>
 
+#include <sys/stat.h>
+
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <system_error>
@@ -48,11 +52,24 @@ class FileOps {
                                     const std::filesystem::path& backup,
                                     const std::string& failure_context);
 
-// Removes the file at `backup`, which earlier versions kept of a file they
-// replaced and left when stopped, and says so in the log ("removed an old
-// backup: {backup}"); a folder there is left alone, and nothing there or a
-// failure is passed over.
+// Removes what earlier versions could have left at `backup` when stopped
+// while they replaced a file: a regular file with no other name, and says so
+// in the log ("removed an old backup, a file of {n} bytes: {backup}").
+// Anything else there (a link, a file with a second name, a folder) is the
+// player's and stays; nothing there or a failure is passed over.
 void remove_old_backup(FileOps& ops, const std::filesystem::path& backup);
+
+// Who besides the launcher's user may change a file, from its status. A file
+// is trusted (verified as current, started as the client) only when the
+// launcher's user or root owns it and neither its group nor others may write
+// it, as ssh trusts its keys: anyone else who may write it could change its
+// bytes after they were checked.
+enum class Writers : std::uint8_t {
+  kOwnerOnly,      // owned by the launcher's user or root, writable by its owner alone
+  kAnotherOwner,   // owned by another user
+  kGroupOrOthers,  // its group or others may write it
+};
+[[nodiscard]] Writers writers_of(const struct stat& info);
 
 // `path` with the extension of its last component replaced by `extension`
 // (without its dot). The extension is what follows the last "." of the last

@@ -46,7 +46,8 @@ inline constexpr const char* kSettingsFile = "config.json";
                                                    const std::filesystem::path& relative);
 // Where earlier versions kept the old file of a target while they replaced
 // it: its extension replaced by "merovance-backup". Nothing is written there
-// now; what a stopped run left is removed once the target is current.
+// now; what a stopped run left there (`remove_old_backup`) is removed once
+// the target is current.
 [[nodiscard]] std::filesystem::path backup_path(const std::filesystem::path& target);
 
 // The SHA-256 of a file's bytes as 64 lower-case hexadecimal digits, read in
@@ -68,8 +69,10 @@ inline constexpr const char* kSettingsFile = "config.json";
 // unified, letter case ignored: "arquivo listado duas vezes com SHA-256
 // diferentes: {path}" or "… {path} e {other path}"). A managed file that is
 // a link, a folder or a device is refused before anything is fetched for it.
-// A file already current is reported, in the status and in the log, as
-// "Verificado: {path}".
+// A file counts as current when its SHA-256 matches and no one but its
+// owner, the launcher's user or root, may write it (`writers_of`); any other
+// is downloaded again, into a file its owner alone may write. A file already
+// current is reported, in the status and in the log, as "Verificado: {path}".
 // The launcher's own names (part files, the settings part file, the version
 // marker, the staging folder and its folders) are never written through a
 // link planted there: the link is removed and the launcher's own file or

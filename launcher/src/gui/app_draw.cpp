@@ -208,9 +208,11 @@ void LauncherApp::draw() {
   if (!current_file.empty()) label(fmt::format("Arquivo: {}", current_file));
   space(kSpaceAboveBar * scale);
 
-  // A finished run stands full, also when it had nothing to download.
+  // A run that ended well stands full, also when it had nothing to
+  // download; one that failed stands empty, whatever its last download
+  // reached (a file that arrived whole may still have been discarded).
   float fraction = client_path ? 1.0F : 0.0F;
-  if (total > 0 && !client_path) {
+  if (busy && total > 0) {
     fraction = std::min(1.0F, static_cast<float>(downloaded) / static_cast<float>(total));
   }
   ImGui::ProgressBar(fraction, ImVec2(-FLT_MIN, 0.0F));
