@@ -31,6 +31,7 @@
 #include <algorithm>
 #include <fstream>
 #include <functional>
+#include <optional>
 
 namespace kelvanor::client_core {
 namespace {
@@ -50,13 +51,17 @@ game::Entity unit(std::uint32_t id) {
 }
 
 // One piece of state: how a test gives it a value, and whether it has been
-// returned to its start value.
+// returned to its start value by a full and by a partial session change,
+// and, where a row says, by the zone's move to another map of its own and
+// by a move to another zone server.
 struct Field {
   const char* name;
   std::function<void(App&)> seed;
   std::function<bool(const App&)> cleared;
   bool by_full;
   bool by_partial;
+  std::optional<bool> by_map_change{};
+  std::optional<bool> by_server_move{};
 };
 
 const GameState& gs(const App& app) { return app.game.game_state; }
@@ -252,7 +257,11 @@ std::vector<Field> session_fields() {
        [](const App& a) { return a.world.windows.storage_password.password.text.empty(); }, false,
        true},
       {"cut-ins", [](App& a) { a.game.game_state.cutins[1] = "npc"; },
-       [](const App& a) { return !gs(a).cutins[1]; }, false, true},
+       [](const App& a) { return !gs(a).cutins[1]; }, true, true, true, true},
+      // Drawn on the minimap, the mark that stays until removed too.
+      {"minimap marks",
+       [](App& a) { a.game.game_state.minimap_marks.apply(3, 1, 4, 5, 0xFF0000, 0); },
+       [](const App& a) { return gs(a).minimap_marks.iter().empty(); }, true, false, true, true},
       {"effect queue",
        [](App& a) { a.world.effect_queue.spawn_on_keyed(models::enums::EffectId::Hit1, 1, 2); },
        [](const App& a) { return a.world.effect_queue.requests().empty(); }, true, true},
@@ -290,15 +299,49 @@ std::vector<Field> session_fields() {
 // Every listed field is seeded; a session change returns exactly the fields
 // its list names to their start values.
 TEST(SessionChange, ClearsExactlyTheFieldsOfItsKind) {
-  for (const bool full : {true, false}) {
+  enum class Way { Full, Partial, MapChange, ServerMove };
+  for (const auto way : {Way::Full, Way::Partial, Way::MapChange, Way::ServerMove}) {
     auto app = windowless_app();
     const auto fields = session_fields();
     for (const auto& f : fields) f.seed(*app);
     for (const auto& f : fields) ASSERT_FALSE(f.cleared(*app)) << f.name << " is not seeded";
-    app->on_session_change(full);
+    const char* after = "";
+    switch (way) {
+      case Way::Full:
+        app->on_session_change(true);
+        after = " after a full change";
+        break;
+      case Way::Partial:
+        app->on_session_change(false);
+        after = " after a partial change";
+        break;
+      case Way::MapChange:
+        // The seeded map is another one.
+        app->handle_map_changed("geffen.gat", 2, 2);
+        after = " after a move to another map";
+        break;
+      case Way::ServerMove:
+        app->handle_zone_server_changed("geffen.gat", 0x0100007F, 5121);
+        after = " after a move to another zone server";
+        break;
+    }
     for (const auto& f : fields) {
-      EXPECT_EQ(f.cleared(*app), full ? f.by_full : f.by_partial)
-          << f.name << (full ? " after a full change" : " after a partial change");
+      std::optional<bool> expected;
+      switch (way) {
+        case Way::Full:
+          expected = f.by_full;
+          break;
+        case Way::Partial:
+          expected = f.by_partial;
+          break;
+        case Way::MapChange:
+          expected = f.by_map_change;
+          break;
+        case Way::ServerMove:
+          expected = f.by_server_move;
+          break;
+      }
+      if (expected) EXPECT_EQ(f.cleared(*app), *expected) << f.name << after;
     }
   }
 }

@@ -187,6 +187,8 @@ void App::on_session_change(bool full) {
   state.world.clear_map_scoped();
   state.tracked_boss.reset();
   state.digit_clock.reset();
+  // An NPC's pictures belong to the session that showed them.
+  state.cutins = {};
   state.assets.floor_item_sprites.clear();
   state.chat_rooms.clear();
   close_session_windows(windows);

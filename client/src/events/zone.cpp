@@ -306,6 +306,8 @@ void App::handle_zone_server_changed(std::string_view map_name, std::uint32_t ip
   on_session_change(false);
   clear_map_actors();
   auto& state = game.game_state;
+  // The marks an NPC placed, kept ones too, are of the map left behind.
+  state.minimap_marks.clear();
   state.session.current_map.reset();
   state.character.inventory.clear();
   if (auto& session = state.session.login_session) session->map_name = std::string(map_name);
