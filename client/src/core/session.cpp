@@ -296,6 +296,13 @@ void App::load_map(std::string_view name) {
   auto data = game::map_loader::load_map_data(archive, name);
   if (!data) {
     world.windows.map_missing.show(name);
+    // The player has left the last map for one whose files are damaged:
+    // nothing of the last one stays on screen, as when the renderer
+    // refuses a ground.
+    if (data.error().kind == game::map_loader::MapLoadError::Kind::Damaged) {
+      game.game_state.session.map_loaded = false;
+      if (view.renderer) view.renderer->release_map();
+    }
     return;
   }
   // A map that loads ends the notice of one that did not.

@@ -16,6 +16,7 @@
 #include <kelvanor/resources/paths.hpp>
 #include <kelvanor/ui_component/game/chat_window.hpp>
 #include <kelvanor/ui_component/game/confirm_dialog.hpp>
+#include <kelvanor/ui_component/game/map_missing_window.hpp>
 #include <kelvanor/ui_component/game/minimap_window.hpp>
 #include <kelvanor/ui_component/game/system_menu.hpp>
 #include <kelvanor/ui_component/game/world_map_window.hpp>
@@ -99,6 +100,12 @@ void finish_map_arrival(App& app) {
 // The map's minimap picture loaded and handed to the minimap, or none,
 // said in the log, so that the minimap shows its plain square.
 void show_minimap(App& app, std::string_view map) {
+  // A map that did not load was not entered: the notice says so, and the
+  // minimap shows no picture of it.
+  if (app.world.windows.map_missing.is_open()) {
+    app.world.windows.minimap.set_map_texture(std::nullopt);
+    return;
+  }
   auto path = resources::ui::minimap::of(map);
   const std::string paths[] = {path};
   if (!app.view.renderer->preload_textures(paths, *app.assets.archive)) {
