@@ -539,12 +539,33 @@ TEST(WindowLayout, CaptureCopiesTheSwitchesAndKeepsTheSizeWithoutAWindowedWindow
     config.screen_width = 800;
     config.screen_height = 600;
     auto app = windowless_app(config);
+    // As a map entry leaves them: holding the player's choice.
+    app->screens.in_game_settings_applied = true;
     app->world.windows.no_item_amount_question = true;
     app->capture_window_state();
     EXPECT_TRUE(app->screens.config.no_item_amount_question);
     EXPECT_EQ(app->screens.config.screen_width, 800U);
     EXPECT_EQ(app->screens.config.screen_height, 600U);
   }
+}
+
+// A start closed before any map (at the login screen, after a failed
+// login) writes back the hotkey rows, battle mode and the amount question
+// the file gave it, not the defaults the game screen's objects start with.
+TEST(WindowLayout, AStartClosedBeforeAnyMapKeepsTheInGameSettings) {
+  test_support::TempDir dir;
+  Config config = Config::default_();
+  config.hotkey_visible_rows = 2;
+  config.battle_mode = true;
+  config.no_item_amount_question = true;
+  auto app = windowless_app(config);
+  app->screens.config_path = dir.path() / "config.json";
+  app->capture_window_state();
+  app->save_settings();
+  const auto saved = Config::load_or_default(dir.path() / "config.json");
+  EXPECT_EQ(saved.hotkey_visible_rows, 2);
+  EXPECT_TRUE(saved.battle_mode);
+  EXPECT_TRUE(saved.no_item_amount_question);
 }
 
 TEST(MapLoad, PreloadingNoIconsDoesNothing) {

@@ -409,9 +409,13 @@ void App::capture_window_state() {
   client::config::window_events::merge_window_state(
       config.window_state, by_id,
       game.game_state.extract_window_state(world.windows, screens.ui_state));
-  config.hotkey_visible_rows = world.windows.hotkey_bar.visible_rows;
-  config.battle_mode = event_handling.battle_mode;
-  config.no_item_amount_question = world.windows.no_item_amount_question;
+  // Before a map entry gave them the settings' values they hold only their
+  // defaults: a start closed before any map keeps what the file said.
+  if (screens.in_game_settings_applied) {
+    config.hotkey_visible_rows = world.windows.hotkey_bar.visible_rows;
+    config.battle_mode = event_handling.battle_mode;
+    config.no_item_amount_question = world.windows.no_item_amount_question;
+  }
   if (config.fullscreen || !view.window) return;
   int pixel_w = 0;
   int pixel_h = 0;

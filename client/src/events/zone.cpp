@@ -407,6 +407,7 @@ void App::handle_map_entered(std::uint16_t x, std::uint16_t y, std::uint8_t dire
   world.windows.hotkey_bar.set_visible_rows(config.hotkey_visible_rows);
   event_handling.battle_mode = config.battle_mode;
   world.windows.no_item_amount_question = config.no_item_amount_question;
+  screens.in_game_settings_applied = true;
   finish_map_arrival(*this);
 }
 
