@@ -244,11 +244,7 @@ TEST(LoginEndToEnd, LogInWalkSeeWhatTheMapShowsAroundThePlayerChatAndClose) {
   // the player.
   const Rgba cast_green = rgb(0x00, 0xCC, 0x00);
   const auto cast_pixels = [&](const Capture& c) {
-    int n = 0;
-    for (int y = 0; y < c.height; ++y) {
-      for (int x = 0; x < c.width; ++x) n += test_support::colors_close(c.at(x, y), cast_green, 8);
-    }
-    return n;
+    return testing::pixels_of_colour(c, cast_green);
   };
   const int cast_before = cast_pixels(client.last);
   packets::PacketZcUseskillAck2 cast;

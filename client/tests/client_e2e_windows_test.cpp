@@ -212,11 +212,7 @@ TEST(WindowsEndToEnd, OpenTheGameWindowsByTheirKeysAndAnswerAnNpc) {
   // every cut-in away.
   const Rgba cutin_cyan = rgb(0, 230, 230);
   const auto cutin_pixels = [&](const Capture& c) {
-    int n = 0;
-    for (int y = 0; y < c.height; ++y) {
-      for (int x = 0; x < c.width; ++x) n += test_support::colors_close(c.at(x, y), cutin_cyan, 8);
-    }
-    return n;
+    return testing::pixels_of_colour(c, cutin_cyan);
   };
   const int cutin_before = cutin_pixels(client.last);
   packets::PacketZcShowImage2 cutin;
@@ -239,13 +235,7 @@ TEST(WindowsEndToEnd, OpenTheGameWindowsByTheirKeysAndAnswerAnNpc) {
   // green) is drawn over the player meanwhile, and the zone hears of its end
   // only once they have run.
   const Rgba bar_green = rgb(0x00, 0xCC, 0x00);
-  const auto bar_pixels = [&](const Capture& c) {
-    int n = 0;
-    for (int y = 0; y < c.height; ++y) {
-      for (int x = 0; x < c.width; ++x) n += test_support::colors_close(c.at(x, y), bar_green, 8);
-    }
-    return n;
-  };
+  const auto bar_pixels = [&](const Capture& c) { return testing::pixels_of_colour(c, bar_green); };
   const int bar_before = bar_pixels(client.last);
   packets::PacketZcProgress progress;
   progress.color = 0x00FF00;

@@ -299,49 +299,34 @@ std::vector<Field> session_fields() {
 // Every listed field is seeded; a session change returns exactly the fields
 // its list names to their start values.
 TEST(SessionChange, ClearsExactlyTheFieldsOfItsKind) {
-  enum class Way { Full, Partial, MapChange, ServerMove };
-  for (const auto way : {Way::Full, Way::Partial, Way::MapChange, Way::ServerMove}) {
+  using Column = std::optional<bool> (*)(const Field&);
+  struct Way {
+    const char* after;
+    void (*change)(App&);
+    Column expected;
+  };
+  // The seeded map is another one than the zone's moves lead to.
+  const Way ways[] = {
+      {" after a full change", [](App& a) { a.on_session_change(true); },
+       [](const Field& f) { return std::optional(f.by_full); }},
+      {" after a partial change", [](App& a) { a.on_session_change(false); },
+       [](const Field& f) { return std::optional(f.by_partial); }},
+      {" after a move to another map", [](App& a) { a.handle_map_changed("geffen.gat", 2, 2); },
+       [](const Field& f) { return f.by_map_change; }},
+      {" after a move to another zone server",
+       [](App& a) { a.handle_zone_server_changed("geffen.gat", 0x0100007F, 5121); },
+       [](const Field& f) { return f.by_server_move; }},
+  };
+  for (const auto& way : ways) {
     auto app = windowless_app();
     const auto fields = session_fields();
     for (const auto& f : fields) f.seed(*app);
     for (const auto& f : fields) ASSERT_FALSE(f.cleared(*app)) << f.name << " is not seeded";
-    const char* after = "";
-    switch (way) {
-      case Way::Full:
-        app->on_session_change(true);
-        after = " after a full change";
-        break;
-      case Way::Partial:
-        app->on_session_change(false);
-        after = " after a partial change";
-        break;
-      case Way::MapChange:
-        // The seeded map is another one.
-        app->handle_map_changed("geffen.gat", 2, 2);
-        after = " after a move to another map";
-        break;
-      case Way::ServerMove:
-        app->handle_zone_server_changed("geffen.gat", 0x0100007F, 5121);
-        after = " after a move to another zone server";
-        break;
-    }
+    way.change(*app);
     for (const auto& f : fields) {
-      std::optional<bool> expected;
-      switch (way) {
-        case Way::Full:
-          expected = f.by_full;
-          break;
-        case Way::Partial:
-          expected = f.by_partial;
-          break;
-        case Way::MapChange:
-          expected = f.by_map_change;
-          break;
-        case Way::ServerMove:
-          expected = f.by_server_move;
-          break;
+      if (const auto expected = way.expected(f)) {
+        EXPECT_EQ(f.cleared(*app), *expected) << f.name << way.after;
       }
-      if (expected) EXPECT_EQ(f.cleared(*app), *expected) << f.name << after;
     }
   }
 }
