@@ -5,6 +5,7 @@
 #include "support/event_app.hpp"
 
 #include <kelvanor/client_core/events/chat_help.hpp>
+#include <kelvanor/game/events/social.hpp>
 #include <kelvanor/network/sender/guild_requests.hpp>
 #include <kelvanor/network/sender/mail_misc_requests.hpp>
 #include <kelvanor/network/sender/movement_requests.hpp>
@@ -296,6 +297,16 @@ TEST(ChatLines, RouteByTheirFirstCharacter) {
        {"Equipment visible to others: ON"},
        [](ChatcmdClient&) {
          return std::vector<Bytes>{network::sender::build_config_packet(0, 1)};
+       }},
+      {"/eqopen after the server reported the equipment open sends 0",
+       [](ChatcmdClient& c) {
+         c.client.push(game::event::ConfigReceived{true, GameState::kEquipmentOpenSwitch});
+         c.client.drain();
+       },
+       "/eqopen",
+       {"Equipment visible to others: OFF"},
+       [](ChatcmdClient&) {
+         return std::vector<Bytes>{network::sender::build_config_packet(0, 0)};
        }},
       {"/notalkmsg shows OFF when it hides public chat",
        [](ChatcmdClient&) {},

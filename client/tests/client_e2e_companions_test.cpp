@@ -434,10 +434,13 @@ TEST_F(CompanionsEndToEnd, ACaptureItemAndAMarriageProposalAreAimedWithAClick) {
   // F1 uses one: the zone answers that a monster may now be caught, and
   // takes the item (the bar's amount changes once the client has heard
   // both).
-  c.servers.answer_zone("PacketCzUseItem", [v](const ReceivedRequest&) {
+  // The answer names the player as the unit that used it.
+  const auto player = c.servers.script().account_id;
+  c.servers.answer_zone("PacketCzUseItem", [v, player](const ReceivedRequest&) {
     packets::PacketZcUseItemAck2 taken;
     taken.index = kLureIndex;
     taken.id_ = kLure;
+    taken.aid = player;
     taken.count = 1;
     taken.result = true;
     return SessionServers::Answers{test_support::wire(packets::PacketZcStartCapture{}, v),

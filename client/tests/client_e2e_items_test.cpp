@@ -14,6 +14,7 @@
 #include <kelvanor/packets/messages/guild_info.hpp>
 #include <kelvanor/packets/messages/inventory.hpp>
 #include <kelvanor/packets/messages/map_session.hpp>
+#include <kelvanor/packets/messages/npc_dialog.hpp>
 #include <kelvanor/packets/messages/status.hpp>
 #include <kelvanor/resources/paths.hpp>
 #include <kelvanor/test_support/fixture_writer.hpp>
@@ -83,6 +84,8 @@ constexpr std::uint8_t kDaggerLook = 1;  // the weapon types, as views
 constexpr std::uint8_t kSwordLook = 2;
 // The square of the refining success effect.
 constexpr Colour kEffectColour{255, 0, 255};
+// An NPC's cut-in picture.
+constexpr Colour kCutinColour{250, 250, 0};
 
 // The message table's lines the item services' answers show.
 constexpr std::uint16_t kIdentifiedLine = 491;
@@ -203,6 +206,7 @@ testing::ArchiveFiles item_files() {
   square.keys[1].frame = 1000;
   files["data/texture/effect/bs_RefineSuccess.str"] = test_support::write_str({square}, 30, 0);
   files["data/texture/effect/refine.bmp"] = testing::solid_bmp(4, 4, {255, 255, 255});
+  files[resources::ui::illust::named("noiva")] = testing::solid_bmp(64, 96, kCutinColour);
   return files;
 }
 
@@ -731,8 +735,8 @@ TEST_F(ItemsEndToEnd, ItemServicesOfferTheirListsAndShowTheirAnswers) {
 }
 
 // A return to character select with the inventory, the pet's window, the
-// guild window and a card's insert dialog open: the character entered next
-// sees none of them (the screen there is the one
+// guild window, a card's insert dialog and an NPC's picture open: the
+// character entered next sees none of them (the screen there is the one
 // the first entry showed), and its hotkey bar keeps nothing of the last
 // session's: F1 uses no potion until the zone sends the new bar.
 TEST_F(ItemsEndToEnd, AReturnToCharacterSelectLeavesNothingOfTheLastSessionOpen) {
@@ -809,6 +813,16 @@ TEST_F(ItemsEndToEnd, AReturnToCharacterSelectLeavesNothingOfTheLastSessionOpen)
       },
       "the card insert dialog"));
 
+  // An NPC's picture stands in the bottom-right corner.
+  const PixelBox whole{0, 0, RunningClient::kWidth - 1, RunningClient::kHeight - 1};
+  packets::PacketZcShowImage2 cutin;
+  std::copy_n(U"noiva", 5, cutin.image_name.begin());
+  cutin.atype = 2;
+  zone().push(test_support::wire(cutin, v));
+  ASSERT_TRUE(c.wait_for_screen(
+      [&](const Capture& capture) { return pixels_of(capture, kCutinColour, whole) > 2000; },
+      "the NPC's picture"));
+
   // The question before the return stands under the card dialog, which
   // takes no Enter while none of its rows is chosen: Enter sends the return.
   ASSERT_TRUE(choose_character_select_in_menu());
@@ -831,6 +845,8 @@ TEST_F(ItemsEndToEnd, AReturnToCharacterSelectLeavesNothingOfTheLastSessionOpen)
   EXPECT_FALSE(pet_shown(last()));
   EXPECT_LT(testing::pixels_changed(bare, last(), kWindowsArea),
             kWindowsArea.width() * kWindowsArea.height() / 50);
+  EXPECT_EQ(pixels_of(last(), kCutinColour, whole), pixels_of(bare, kCutinColour, whole))
+      << "the last session's NPC picture";
 
   // The bar, shown again with F12, holds no potion: with potions in the
   // inventory once more, F1 uses none.

@@ -244,11 +244,7 @@ TEST(LoginEndToEnd, LogInWalkSeeWhatTheMapShowsAroundThePlayerChatAndClose) {
   // the player.
   const Rgba cast_green = rgb(0x00, 0xCC, 0x00);
   const auto cast_pixels = [&](const Capture& c) {
-    int n = 0;
-    for (int y = 0; y < c.height; ++y) {
-      for (int x = 0; x < c.width; ++x) n += test_support::colors_close(c.at(x, y), cast_green, 8);
-    }
-    return n;
+    return testing::pixels_of_colour(c, cast_green);
   };
   const int cast_before = cast_pixels(client.last);
   packets::PacketZcUseskillAck2 cast;
@@ -499,9 +495,16 @@ TEST(LoginEndToEnd, LogInWalkSeeWhatTheMapShowsAroundThePlayerChatAndClose) {
 // update: the cache file an older client left (another version) is built
 // again once, with the out-of-date line, and the next start reads it back;
 // the login window's texts look the same drawn from the atlas built and
-// from the atlas read back.
-TEST(LoginEndToEnd, AtlasCacheOfAnotherVersionIsBuiltAgainOnceAndTheTextsStayTheSame) {
-  RunningClient client(testing::two_character_script(), testing::session_files());
+// from the atlas read back. Each start is closed at the login screen, and
+// keeps the game screen's settings as the file gave them.
+TEST(LoginEndToEnd, AtlasOfAnotherVersionIsBuiltOnceAndAStartClosedAtLoginKeepsTheGameSettings) {
+  // None at its default.
+  RunningClient client(testing::two_character_script(), testing::session_files(),
+                       [](client::config::Config& config) {
+                         config.hotkey_visible_rows = 2;
+                         config.battle_mode = true;
+                         config.no_item_amount_question = true;
+                       });
   const auto cache = client.folder.path() / "font_atlas.cache";
   // What an older client wrote: the cache's own signature, version 1.
   std::vector<std::uint8_t> older{'K', 'V', 'F', 'N', 'T', 'A', 'T', 'L', 1, 0, 0, 0};
@@ -543,6 +546,10 @@ TEST(LoginEndToEnd, AtlasCacheOfAnotherVersionIsBuiltAgainOnceAndTheTextsStayThe
     ASSERT_TRUE(in.read(head.data(), 12));
     EXPECT_EQ(std::string(head.begin(), head.begin() + 8), "KVFNTATL");
     EXPECT_EQ(head[8], 2);
+    const auto config = client::config::Config::load_or_default(client.config_path());
+    EXPECT_EQ(config.hotkey_visible_rows, 2);
+    EXPECT_TRUE(config.battle_mode);
+    EXPECT_TRUE(config.no_item_amount_question);
   }
   // Some text is there, and it is the same.
   const auto background = shown[0].front();

@@ -3,7 +3,8 @@
 // button events through the X server, against scripted servers on
 // 127.0.0.1. The player dies and asks to go back to the save point; the
 // zone moves the player between the maps of the archive (on the same zone
-// server, and to another zone server, which the client connects to anew)
+// server, and to another zone server, which the client connects to anew,
+// leaving the marks an NPC put on the last map's minimap behind)
 // and to a map the archive lacks, whose notice offers the way back; and
 // the player whispers, refuses whispers from a name and writes a mail;
 // the zone moves the player to another cell of the map on screen, where a
@@ -15,6 +16,7 @@
 #include <kelvanor/packets/messages/map_session.hpp>
 #include <kelvanor/packets/messages/movement.hpp>
 #include <kelvanor/packets/messages/name.hpp>
+#include <kelvanor/packets/messages/npc_dialog.hpp>
 #include <kelvanor/ui_component/game/chat_window.hpp>
 
 #include "support/cursor_sprite.hpp"
@@ -190,11 +192,38 @@ bool notice_shown(const Capture& c) {
          edge(kNoticeLeft + 170, kNoticeTop + 149);
 }
 
+// The minimap in the top-right corner, and an NPC's mark on it: a cross
+// of the mark's colour (blinking) at the mark's cell.
+const PixelBox kMinimap{510, 2, 637, 129};
+
+SessionServers::Answers minimap_mark(std::uint8_t id, packets::Cell at, std::uint32_t colour,
+                                     packets::PacketVer ver) {
+  packets::PacketZcCompass mark;
+  mark.naid = 110001;
+  mark.atype = 1;  // kept until removed
+  mark.x_pos = at.x;
+  mark.y_pos = at.y;
+  mark.id_ = id;
+  mark.color = colour;
+  return {test_support::wire(mark, ver)};
+}
+
+int minimap_pixels(const Capture& c, Rgba colour) {
+  return testing::pixels_of_colour(c, colour, 8, kMinimap);
+}
+
 TEST_F(TravelEndToEnd, DeathSavePointOnAnotherZoneServerThenAMissingMapAndTheWayBack) {
   auto& c = client();
   auto& x = *c.x;
   const auto v = ver();
   const auto player = c.servers.script().account_id;
+
+  // An NPC of the field marks a cell on the minimap, to stay.
+  const Rgba field_mark{255, 0, 255, 255};
+  zone().push(minimap_mark(1, {6, 5, 0}, 0xFF00FF, v).front());
+  ASSERT_TRUE(
+      c.wait_for_screen([&](const Capture& s) { return minimap_pixels(s, field_mark) > 10; },
+                        "the field's mark on the minimap"));
 
   // The zone says the player died: the menu of the dead opens, three rows
   // ("Voltar ao ponto salvo", "Selecionar personagem", "Sair do jogo"),
@@ -236,6 +265,13 @@ TEST_F(TravelEndToEnd, DeathSavePointOnAnotherZoneServerThenAMissingMapAndTheWay
       },
       "the town's ground without the menu of the dead"));
   ASSERT_TRUE(zone().wait_for("PacketCzNotifyActorinit", RunningClient::kDeadline, 2));
+  // The town's minimap has none of the field's marks: a mark of the town's
+  // shows, and the field's does not beside it.
+  const Rgba town_mark{255, 255, 0, 255};
+  zone().push(minimap_mark(2, {1, 6, 0}, 0xFFFF00, v).front());
+  ASSERT_TRUE(c.wait_for_screen([&](const Capture& s) { return minimap_pixels(s, town_mark) > 10; },
+                                "the town's mark on the minimap"));
+  EXPECT_EQ(minimap_pixels(c.last, field_mark), 0) << "the field's mark in the town";
   // Alive again: Escape opens the ordinary menu, seven rows, and closes it.
   x.tap("Escape");
   ASSERT_TRUE(

@@ -6,10 +6,10 @@
 // window (opened by key and by the panel's button; a stat bonus the server
 // sends appearing in it), hides the hotkey bar by its close box and brings
 // it back, uses a potion from it with F1, opens an item's information with
-// a right click, sees an NPC's cut-in picture come and go, answers NPC
-// pages, menus and a destination list, and opens and leaves the world map,
-// the minimap's modes, the mailbox, the quest list and a monster's
-// information.
+// a right click, sees an NPC's cut-in picture come and go, waits out an
+// NPC's progress bar, answers NPC pages, menus and a destination list, and
+// opens and leaves the world map, the minimap's modes, the mailbox, the
+// quest list and a monster's information.
 #include <kelvanor/packets/messages/battle_event.hpp>
 #include <kelvanor/packets/messages/floor_item.hpp>
 #include <kelvanor/packets/messages/inventory.hpp>
@@ -212,11 +212,7 @@ TEST(WindowsEndToEnd, OpenTheGameWindowsByTheirKeysAndAnswerAnNpc) {
   // every cut-in away.
   const Rgba cutin_cyan = rgb(0, 230, 230);
   const auto cutin_pixels = [&](const Capture& c) {
-    int n = 0;
-    for (int y = 0; y < c.height; ++y) {
-      for (int x = 0; x < c.width; ++x) n += test_support::colors_close(c.at(x, y), cutin_cyan, 8);
-    }
-    return n;
+    return testing::pixels_of_colour(c, cutin_cyan);
   };
   const int cutin_before = cutin_pixels(client.last);
   packets::PacketZcShowImage2 cutin;
@@ -234,6 +230,27 @@ TEST(WindowsEndToEnd, OpenTheGameWindowsByTheirKeysAndAnswerAnNpc) {
   servers.zone.push(test_support::wire(no_cutins, script.packetver));
   ASSERT_TRUE(client.wait_for_screen(
       [&](const Capture& c) { return cutin_pixels(c) <= cutin_before; }, "the cut-in gone"));
+
+  // An NPC makes the player wait two seconds: the bar (the cast bar's
+  // green) is drawn over the player meanwhile, and the zone hears of its end
+  // only once they have run.
+  const Rgba bar_green = rgb(0x00, 0xCC, 0x00);
+  const auto bar_pixels = [&](const Capture& c) { return testing::pixels_of_colour(c, bar_green); };
+  const int bar_before = bar_pixels(client.last);
+  packets::PacketZcProgress progress;
+  progress.color = 0x00FF00;
+  progress.time = 2;
+  const auto bar_started = std::chrono::steady_clock::now();
+  servers.zone.push(test_support::wire(progress, script.packetver));
+  ASSERT_TRUE(
+      client.wait_for_screen([&](const Capture& c) { return bar_pixels(c) > bar_before + 20; },
+                             "the progress bar over the player"));
+  EXPECT_EQ(servers.zone.count("PacketCzProgress"), 0U) << "the bar's end came with the bar";
+  ASSERT_TRUE(servers.zone.wait_for("PacketCzProgress", RunningClient::kDeadline));
+  const auto waited = std::chrono::steady_clock::now() - bar_started;
+  EXPECT_GE(std::chrono::duration_cast<std::chrono::milliseconds>(waited).count(), 1500);
+  ASSERT_TRUE(client.wait_for_screen([&](const Capture& c) { return bar_pixels(c) <= bar_before; },
+                                     "the progress bar gone"));
 
   // An NPC speaks: its text window (the drawn frame with its grey-blue
   // edge, 280 wide) stands at (200, 100), and Enter asks for the next page.

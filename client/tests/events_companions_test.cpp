@@ -177,7 +177,7 @@ TEST(CompanionEvents, StateChangesCreateOrUpdateTheHomunculus) {
   EXPECT_EQ(homunculus->hunger, 60);
 }
 
-TEST(CompanionEvents, MercenaryInitialMessageCreatesItThePropertyMessageOnlyUpdates) {
+TEST(CompanionEvents, MercenaryInitialMessageCreatesItThePropertyMessageUpdatesAllButIdAndRange) {
   EventApp t;
   auto& mercenary = companions_of(t).mercenary;
   ev::MercenaryInfoReceived info;
@@ -186,6 +186,7 @@ TEST(CompanionEvents, MercenaryInitialMessageCreatesItThePropertyMessageOnlyUpda
   info.level = 5;
   info.kill_counter = 3;
   info.faith = 9;
+  info.attack_range = 9;
   t.push(info);
   t.drain();
   EXPECT_FALSE(mercenary.has_value()) << "a property message creates nothing";
@@ -198,14 +199,19 @@ TEST(CompanionEvents, MercenaryInitialMessageCreatesItThePropertyMessageOnlyUpda
   EXPECT_EQ(mercenary->level, 5);
   EXPECT_EQ(mercenary->kill_count, 3);
   EXPECT_EQ(mercenary->loyalty, 9);
+  EXPECT_EQ(mercenary->attack_range, 9);
 
+  // A property message carries neither the id nor the range: the session
+  // gives both as 0.
   info.initial = false;
-  info.mercenary_id = 1;
+  info.mercenary_id = 0;
+  info.attack_range = 0;
   info.name = "Archer II";
   info.level = 6;
   t.push(info);
   t.drain();
   EXPECT_EQ(mercenary->id, kMercenary) << "the id is the initial message's";
+  EXPECT_EQ(mercenary->attack_range, 9) << "the range is the initial message's";
   EXPECT_EQ(mercenary->name, "Archer II");
   EXPECT_EQ(mercenary->level, 6);
 }

@@ -139,9 +139,13 @@ TEST(InventoryEvents, UsedItemShowsItsEffectOnTheUserAndSetsTheAmount) {
     bool success;
     std::vector<std::pair<std::uint64_t, std::uint32_t>> effects;
     std::optional<std::int16_t> amount;  // of the item afterwards
+    // The unit the later answer names; none: the first answer's.
+    std::optional<std::uint32_t> user{};
   };
   const Row rows[] = {
       {"mercenary potion without a mercenary", 12184, std::nullopt, true, {{210, kInvPlayerId}}, 2},
+      {"the player's use, named", 501, std::nullopt, true, {{204, kInvPlayerId}}, 2, kInvPlayerId},
+      {"another unit's use of its own index", 501, std::nullopt, true, {}, 5, 150002},
       {"mercenary potion with a mercenary", 12241, kMercenary, true, {{218, kMercenary}}, 2},
       {"mercenary potion, mercenary without an id", 12243, 0U, true, {{220, kInvPlayerId}}, 2},
       {"player potion with a mercenary", 501, kMercenary, true, {{204, kInvPlayerId}}, 2},
@@ -159,7 +163,7 @@ TEST(InventoryEvents, UsedItemShowsItsEffectOnTheUserAndSetsTheAmount) {
       state.companions.mercenary.emplace();
       state.companions.mercenary->id = *row.mercenary;
     }
-    t.push(ev::ItemUsed{4, 2, row.success});
+    t.push(ev::ItemUsed{4, 2, row.success, row.user});
     t.drain();
     EXPECT_EQ(invev_effects(*t.app), row.effects);
     const auto* item = state.character.inventory.get_item(4);

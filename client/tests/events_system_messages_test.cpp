@@ -15,6 +15,8 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -251,25 +253,55 @@ TEST(SystemMessageEvents, NpcChatIsWrittenInItsColourAndBubblesOverAKnownUnit) {
   EXPECT_EQ(units.get(50)->chat_bubble->text, "Guard : halt");
 }
 
-TEST(SystemMessageEvents, ProgressBarStartsAndItsCancelEndsItOnce) {
-  EventApp t;
-  auto& bar = t.app->game.game_state.session.progress_bar;
-  t.push(ev::ProgressStarted{0, 0});
-  t.drain();
-  ASSERT_TRUE(bar.has_value());
-  EXPECT_EQ(bar->total, 1.0F);
-  EXPECT_EQ(bar->elapsed, 0.0F);
-
-  t.push_kind(game::event::GameEventKind{234});
-  t.push_kind(game::event::GameEventKind{234});
-  t.drain();
-  EXPECT_FALSE(bar.has_value());
-  const auto sent = t.sent();
-  ASSERT_EQ(sent.size(), 1U);
-  const auto* send = std::get_if<network::command::Send>(&sent[0]);
-  ASSERT_NE(send, nullptr);
-  EXPECT_EQ(send->bytes,
-            network::sender::build_progress_done_packet(t.app->network.packet_version));
+// Cases: the zone's bar messages (a start of so many seconds, or a cancel),
+// each followed by frames of 1/60 s, and the frames (counted from the
+// first message) after which the bar's end went to the zone.
+TEST(SystemMessageEvents, ProgressBarCountsTheSecondsItsMessageGives) {
+  struct Step {
+    std::optional<std::uint32_t> start_s;  // none: a cancel
+    int frames;
+  };
+  struct Case {
+    const char* name;
+    std::vector<Step> steps;
+    std::vector<int> ended_after;
+  };
+  const Case cases[] = {
+      {"time 0 runs one second", {{0, 90}}, {60}},
+      {"time 3 ends in the frame its sum reaches 3 s", {{3, 240}}, {180}},
+      {"a second bar starts again from 0 and ends once", {{3, 100}, {1, 100}}, {160}},
+      {"a cancel ends the bar once", {{3, 10}, {std::nullopt, 5}, {std::nullopt, 200}}, {10}},
+      {"a cancel while idle sends nothing", {{std::nullopt, 10}}, {}},
+  };
+  for (const auto& c : cases) {
+    EventApp t;
+    const auto done = network::sender::build_progress_done_packet(t.app->network.packet_version);
+    int frame = 0;
+    std::vector<int> ended_after;
+    const auto note_ends = [&] {
+      for (const auto& request : t.sent_requests()) {
+        EXPECT_EQ(request, done) << c.name;
+        ended_after.push_back(frame);
+      }
+    };
+    for (const auto& step : c.steps) {
+      if (step.start_s) {
+        // The bar's colour is not used.
+        t.push(ev::ProgressStarted{0x00FF00, *step.start_s});
+      } else {
+        t.push_kind(game::event::GameEventKind::ProgressCanceled);
+      }
+      t.drain();
+      note_ends();
+      for (int i = 0; i < step.frames; ++i) {
+        t.app->continue_attack(1.0F / 60.0F);
+        ++frame;
+        note_ends();
+      }
+    }
+    EXPECT_EQ(ended_after, c.ended_after) << c.name;
+    EXPECT_FALSE(t.app->game.game_state.session.progress_bar) << c.name;
+  }
 }
 
 TEST(SystemMessageEvents, TalkieBoxTextsFindVisibleThenHiddenTrapUnits) {

@@ -12,6 +12,8 @@
 #include <kelvanor/network/sender/movement_requests.hpp>
 #include <kelvanor/resources/paths.hpp>
 #include <kelvanor/test_support/log_capture.hpp>
+#include <kelvanor/ui_component/game/map_missing_window.hpp>
+#include <kelvanor/ui_component/game/minimap_window.hpp>
 
 #include <gtest/gtest.h>
 
@@ -184,6 +186,58 @@ TEST(MapChangeFrame, EachMapEnteredWithoutAMinimapPictureSaysSo) {
   EXPECT_EQ(missing, (std::vector<std::string>{
                          "Minimap texture not found: " + resources::ui::minimap::of("prontera"),
                          "Minimap texture not found: " + resources::ui::minimap::of("geffen")}));
+}
+
+// The zone moves the player from a map that loaded (its minimap picture
+// shown) to one that does not. The notice of the missing map opens either
+// way, and the minimap shows no picture of a map that was not entered. A
+// map the archive lacks leaves the last one drawn behind the notice; one
+// whose ground is cut short leaves nothing of it, as a ground the renderer
+// refuses does.
+TEST(MapChangeFrame, AMapThatDoesNotLoadShowsNoMinimapPictureAndADamagedOneNothingOfTheLast) {
+  struct Case {
+    const char* name;
+    bool last_map_drawn;
+  };
+  for (const auto& c :
+       {Case{"a map the archive lacks", true}, Case{"a map whose ground is cut short", false}}) {
+    SCOPED_TRACE(c.name);
+    test_support::LogCapture log;
+    ZoneWorld w;
+    // Both maps have minimap pictures.
+    const auto geffen_picture = resources::ui::minimap::of("geffen");
+    {
+      auto files = testing::base_files();
+      testing::add_map(files, "geffen");
+      files[geffen_picture] = testing::solid_bmp(8, 8, {10, 200, 10});
+      files[resources::ui::minimap::of("nowhere")] = testing::solid_bmp(8, 8, {200, 10, 10});
+      if (!c.last_map_drawn) {
+        testing::add_map(files, "nowhere");
+        auto& ground = files["data/nowhere.gnd"];
+        ground.resize(ground.size() / 2);
+      }
+      w.app->assets.archive = testing::write_archive(w.dir.path() / "moves.grf", files);
+    }
+    w.push(ev::MapChanged{"geffen.gat", 2, 2});
+    w.frame();
+    auto& app = *w.app;
+    const auto& session = app.game.game_state.session;
+    ASSERT_TRUE(session.map_loaded);
+    ASSERT_TRUE(app.view.renderer->ground().has_value());
+    ASSERT_EQ(app.world.windows.minimap.map_texture, geffen_picture);
+
+    w.push(ev::MapChanged{"nowhere.gat", 2, 2});
+    w.frame();
+    EXPECT_TRUE(app.world.windows.map_missing.is_open());
+    EXPECT_EQ(app.world.windows.minimap.map_texture, std::nullopt);
+    EXPECT_EQ(session.map_loaded, c.last_map_drawn);
+    EXPECT_EQ(app.view.renderer->ground().has_value(), c.last_map_drawn);
+    if (!c.last_map_drawn) {
+      const auto errors = log.texts(spdlog::level::err);
+      EXPECT_NE(std::ranges::find(errors, "Failed to parse GND: unexpected end of file"),
+                errors.end());
+    }
+  }
 }
 
 }  // namespace

@@ -31,6 +31,7 @@
 #include <algorithm>
 #include <fstream>
 #include <functional>
+#include <optional>
 
 namespace kelvanor::client_core {
 namespace {
@@ -50,13 +51,17 @@ game::Entity unit(std::uint32_t id) {
 }
 
 // One piece of state: how a test gives it a value, and whether it has been
-// returned to its start value.
+// returned to its start value by a full and by a partial session change,
+// and, where a row says, by the zone's move to another map of its own and
+// by a move to another zone server.
 struct Field {
   const char* name;
   std::function<void(App&)> seed;
   std::function<bool(const App&)> cleared;
   bool by_full;
   bool by_partial;
+  std::optional<bool> by_map_change{};
+  std::optional<bool> by_server_move{};
 };
 
 const GameState& gs(const App& app) { return app.game.game_state; }
@@ -252,7 +257,11 @@ std::vector<Field> session_fields() {
        [](const App& a) { return a.world.windows.storage_password.password.text.empty(); }, false,
        true},
       {"cut-ins", [](App& a) { a.game.game_state.cutins[1] = "npc"; },
-       [](const App& a) { return !gs(a).cutins[1]; }, false, true},
+       [](const App& a) { return !gs(a).cutins[1]; }, true, true, true, true},
+      // Drawn on the minimap, the mark that stays until removed too.
+      {"minimap marks",
+       [](App& a) { a.game.game_state.minimap_marks.apply(3, 1, 4, 5, 0xFF0000, 0); },
+       [](const App& a) { return gs(a).minimap_marks.iter().empty(); }, true, false, true, true},
       {"effect queue",
        [](App& a) { a.world.effect_queue.spawn_on_keyed(models::enums::EffectId::Hit1, 1, 2); },
        [](const App& a) { return a.world.effect_queue.requests().empty(); }, true, true},
@@ -290,15 +299,34 @@ std::vector<Field> session_fields() {
 // Every listed field is seeded; a session change returns exactly the fields
 // its list names to their start values.
 TEST(SessionChange, ClearsExactlyTheFieldsOfItsKind) {
-  for (const bool full : {true, false}) {
+  using Column = std::optional<bool> (*)(const Field&);
+  struct Way {
+    const char* after;
+    void (*change)(App&);
+    Column expected;
+  };
+  // The seeded map is another one than the zone's moves lead to.
+  const Way ways[] = {
+      {" after a full change", [](App& a) { a.on_session_change(true); },
+       [](const Field& f) { return std::optional(f.by_full); }},
+      {" after a partial change", [](App& a) { a.on_session_change(false); },
+       [](const Field& f) { return std::optional(f.by_partial); }},
+      {" after a move to another map", [](App& a) { a.handle_map_changed("geffen.gat", 2, 2); },
+       [](const Field& f) { return f.by_map_change; }},
+      {" after a move to another zone server",
+       [](App& a) { a.handle_zone_server_changed("geffen.gat", 0x0100007F, 5121); },
+       [](const Field& f) { return f.by_server_move; }},
+  };
+  for (const auto& way : ways) {
     auto app = windowless_app();
     const auto fields = session_fields();
     for (const auto& f : fields) f.seed(*app);
     for (const auto& f : fields) ASSERT_FALSE(f.cleared(*app)) << f.name << " is not seeded";
-    app->on_session_change(full);
+    way.change(*app);
     for (const auto& f : fields) {
-      EXPECT_EQ(f.cleared(*app), full ? f.by_full : f.by_partial)
-          << f.name << (full ? " after a full change" : " after a partial change");
+      if (const auto expected = way.expected(f)) {
+        EXPECT_EQ(f.cleared(*app), *expected) << f.name << way.after;
+      }
     }
   }
 }
@@ -496,12 +524,33 @@ TEST(WindowLayout, CaptureCopiesTheSwitchesAndKeepsTheSizeWithoutAWindowedWindow
     config.screen_width = 800;
     config.screen_height = 600;
     auto app = windowless_app(config);
+    // As a map entry leaves them: holding the player's choice.
+    app->screens.in_game_settings_applied = true;
     app->world.windows.no_item_amount_question = true;
     app->capture_window_state();
     EXPECT_TRUE(app->screens.config.no_item_amount_question);
     EXPECT_EQ(app->screens.config.screen_width, 800U);
     EXPECT_EQ(app->screens.config.screen_height, 600U);
   }
+}
+
+// A start closed before any map (at the login screen, after a failed
+// login) writes back the hotkey rows, battle mode and the amount question
+// the file gave it, not the defaults the game screen's objects start with.
+TEST(WindowLayout, AStartClosedBeforeAnyMapKeepsTheInGameSettings) {
+  test_support::TempDir dir;
+  Config config = Config::default_();
+  config.hotkey_visible_rows = 2;
+  config.battle_mode = true;
+  config.no_item_amount_question = true;
+  auto app = windowless_app(config);
+  app->screens.config_path = dir.path() / "config.json";
+  app->capture_window_state();
+  app->save_settings();
+  const auto saved = Config::load_or_default(dir.path() / "config.json");
+  EXPECT_EQ(saved.hotkey_visible_rows, 2);
+  EXPECT_TRUE(saved.battle_mode);
+  EXPECT_TRUE(saved.no_item_amount_question);
 }
 
 TEST(MapLoad, PreloadingNoIconsDoesNothing) {

@@ -8,6 +8,7 @@
 #include <kelvanor/network/sender/session_requests.hpp>
 #include <kelvanor/renderer/device.hpp>
 #include <kelvanor/test_support/fixture_writer.hpp>
+#include <kelvanor/test_support/log_capture.hpp>
 #include <kelvanor/test_support/temp_dir.hpp>
 #include <kelvanor/ui_core/draw.hpp>
 
@@ -15,6 +16,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <limits>
@@ -182,16 +184,20 @@ TEST(AppResume, OpenedArchiveFillsTheUserNameAndTheMusicNames) {
     config.keep_login_id = true;
     config.saved_username = "ana";
     EventLoop loop;
-    ::testing::internal::CaptureStdout();
+    test_support::LogCapture log(spdlog::level::info);
     auto app = resumed_app(config, loop);
-    const std::string out = ::testing::internal::GetCapturedStdout();
     ASSERT_FALSE(loop.error().has_value());
     ASSERT_TRUE(app->assets.archive);
     const std::size_t files = with_music_names ? 2 : 1;
-    EXPECT_NE(out.find("GRF loaded: " + path.string() + " (" + std::to_string(files) +
-                       " files, 0 overlay archive(s), data_dir: none)"),
-              std::string::npos)
-        << out;
+    // A line of the log like any other, filtered with it.
+    const auto lines = log.lines();
+    const auto loaded = std::ranges::find_if(
+        lines, [](const auto& line) { return line.text.starts_with("GRF loaded: "); });
+    ASSERT_NE(loaded, lines.end());
+    EXPECT_EQ(loaded->level, spdlog::level::info);
+    EXPECT_EQ(loaded->target, "kelvanor_client::app");
+    EXPECT_EQ(loaded->text, "GRF loaded: " + path.string() + " (" + std::to_string(files) +
+                                " files, 0 overlay archive(s), data_dir: none)");
     EXPECT_EQ(app->screens.login_window.username.text, "ana");
     EXPECT_TRUE(app->screens.login_window.remember);
     EXPECT_EQ(app->screens.login_window.focus_index, 1);

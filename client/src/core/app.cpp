@@ -10,7 +10,6 @@
 
 #include <SDL.h>
 
-#include <cstdio>
 #include <utility>
 
 namespace kelvanor::client_core {
@@ -160,10 +159,9 @@ void App::load_archive_data() {
     return;
   }
   auto archive = std::make_shared<const formats::GrfArchive>(std::move(*opened));
-  std::printf("GRF loaded: %s (%zu files, %zu overlay archive(s), data_dir: %s)\n",
-              config.grf_paths.front().c_str(), archive->entries().size(),
-              config.grf_paths.size() - 1, config.data_dir ? config.data_dir->c_str() : "none");
-  std::fflush(stdout);
+  app_log()->info("GRF loaded: {} ({} files, {} overlay archive(s), data_dir: {})",
+                  config.grf_paths.front(), archive->entries().size(), config.grf_paths.size() - 1,
+                  config.data_dir ? *config.data_dir : std::string("none"));
 
   // Drawing the Korean character set takes most of a second: the atlas is
   // kept beside the settings and read back on later starts.

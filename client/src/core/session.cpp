@@ -187,6 +187,8 @@ void App::on_session_change(bool full) {
   state.world.clear_map_scoped();
   state.tracked_boss.reset();
   state.digit_clock.reset();
+  // An NPC's pictures belong to the session that showed them.
+  state.cutins = {};
   state.assets.floor_item_sprites.clear();
   state.chat_rooms.clear();
   close_session_windows(windows);
@@ -294,6 +296,13 @@ void App::load_map(std::string_view name) {
   auto data = game::map_loader::load_map_data(archive, name);
   if (!data) {
     world.windows.map_missing.show(name);
+    // The player has left the last map for one whose files are damaged:
+    // nothing of the last one stays on screen, as when the renderer
+    // refuses a ground.
+    if (data.error().kind == game::map_loader::MapLoadError::Kind::Damaged) {
+      game.game_state.session.map_loaded = false;
+      if (view.renderer) view.renderer->release_map();
+    }
     return;
   }
   // A map that loads ends the notice of one that did not.
@@ -400,9 +409,13 @@ void App::capture_window_state() {
   client::config::window_events::merge_window_state(
       config.window_state, by_id,
       game.game_state.extract_window_state(world.windows, screens.ui_state));
-  config.hotkey_visible_rows = world.windows.hotkey_bar.visible_rows;
-  config.battle_mode = event_handling.battle_mode;
-  config.no_item_amount_question = world.windows.no_item_amount_question;
+  // Before a map entry gave them the settings' values they hold only their
+  // defaults: a start closed before any map keeps what the file said.
+  if (screens.in_game_settings_applied) {
+    config.hotkey_visible_rows = world.windows.hotkey_bar.visible_rows;
+    config.battle_mode = event_handling.battle_mode;
+    config.no_item_amount_question = world.windows.no_item_amount_question;
+  }
   if (config.fullscreen || !view.window) return;
   int pixel_w = 0;
   int pixel_h = 0;

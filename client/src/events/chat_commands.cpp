@@ -240,9 +240,13 @@ struct SettingsCommands : CommandContext {
     flip(app.event_handling.battle_mode, "Battle Mode ");
   }
   void operator()(const cc::ToggleMissText&) const { flip(state().prefs.miss_text, "Miss text: "); }
+  // The server's own switch: the one it reports is the one turned over.
   void operator()(const cc::ToggleEquipOpen&) const {
-    flip(state().equipment_visible, "Equipment visible to others: ");
-    app.send_request(sender::build_config_packet(kEquipOpenConfig, state().equipment_visible));
+    auto& open = state().config_switches[GameState::kEquipmentOpenSwitch];
+    const bool visible = open == 0;
+    open = visible ? 1 : 0;
+    reply(on_off("Equipment visible to others: ", visible));
+    app.send_request(sender::build_config_packet(kEquipOpenConfig, visible));
   }
   void operator()(const cc::ToggleMonsterSnap&) const {
     flip_saved(config().snap.monster_no_skill, "Monster cursor snap: ");

@@ -145,7 +145,8 @@ void on_mercenary_info(App& app, EventLoop& /*loop*/, ev::MercenaryInfoReceived&
   mercenary->level = p.level;
   mercenary->fighting_values = {p.attack,  p.magic_attack,  p.hit,  p.critical,
                                 p.defence, p.magic_defence, p.flee, p.attack_speed};
-  mercenary->attack_range = static_cast<std::uint16_t>(p.attack_range);
+  // The later reports carry no range: the first one's stays.
+  if (p.initial) mercenary->attack_range = static_cast<std::uint16_t>(p.attack_range);
   mercenary->loyalty = p.faith;
 }
 

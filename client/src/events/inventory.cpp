@@ -157,6 +157,8 @@ void on_item_picked_up(App& app, EventLoop& /*loop*/, const ev::ItemPickedUp& p)
 void on_item_used(App& app, EventLoop& /*loop*/, const ev::ItemUsed& p) {
   if (!p.result) return;
   auto& state = app.game.game_state;
+  // Another unit's use: its index and count are of its own inventory.
+  if (p.aid && *p.aid != state.world.entities.player_id()) return;
   auto& inventory = state.character.inventory;
   const auto index = static_cast<std::int16_t>(p.index);
   const auto* item = inventory.get_item(index);

@@ -10,6 +10,8 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <limits>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -121,8 +123,12 @@ void on_memo_result(App& app, EventLoop& /*loop*/, const ev::MemoResult& p) {
 }
 
 void on_progress_started(App& app, EventLoop& /*loop*/, const ev::ProgressStarted& p) {
+  // The server counts whole seconds (0 stands for one); the bar counts
+  // milliseconds, and a duration past its range waits as long as it can.
+  const std::uint64_t total_ms = std::uint64_t{std::max<std::uint32_t>(p.time_s, 1)} * 1000;
   app.game.game_state.session.progress_bar =
-      game::progress_bar::ProgressBar::new_(std::max<std::uint32_t>(p.time, 1));
+      game::progress_bar::ProgressBar::new_(static_cast<std::uint32_t>(
+          std::min<std::uint64_t>(total_ms, std::numeric_limits<std::uint32_t>::max())));
 }
 
 void on_progress_canceled(App& app, EventLoop& /*loop*/) { app.finish_progress_bar(); }

@@ -16,6 +16,7 @@
 #include <kelvanor/resources/paths.hpp>
 #include <kelvanor/ui_component/game/chat_window.hpp>
 #include <kelvanor/ui_component/game/confirm_dialog.hpp>
+#include <kelvanor/ui_component/game/map_missing_window.hpp>
 #include <kelvanor/ui_component/game/minimap_window.hpp>
 #include <kelvanor/ui_component/game/system_menu.hpp>
 #include <kelvanor/ui_component/game/world_map_window.hpp>
@@ -99,6 +100,12 @@ void finish_map_arrival(App& app) {
 // The map's minimap picture loaded and handed to the minimap, or none,
 // said in the log, so that the minimap shows its plain square.
 void show_minimap(App& app, std::string_view map) {
+  // A map that did not load was not entered: the notice says so, and the
+  // minimap shows no picture of it.
+  if (app.world.windows.map_missing.is_open()) {
+    app.world.windows.minimap.set_map_texture(std::nullopt);
+    return;
+  }
   auto path = resources::ui::minimap::of(map);
   const std::string paths[] = {path};
   if (!app.view.renderer->preload_textures(paths, *app.assets.archive)) {
@@ -306,6 +313,8 @@ void App::handle_zone_server_changed(std::string_view map_name, std::uint32_t ip
   on_session_change(false);
   clear_map_actors();
   auto& state = game.game_state;
+  // The marks an NPC placed, kept ones too, are of the map left behind.
+  state.minimap_marks.clear();
   state.session.current_map.reset();
   state.character.inventory.clear();
   if (auto& session = state.session.login_session) session->map_name = std::string(map_name);
@@ -398,6 +407,7 @@ void App::handle_map_entered(std::uint16_t x, std::uint16_t y, std::uint8_t dire
   world.windows.hotkey_bar.set_visible_rows(config.hotkey_visible_rows);
   event_handling.battle_mode = config.battle_mode;
   world.windows.no_item_amount_question = config.no_item_amount_question;
+  screens.in_game_settings_applied = true;
   finish_map_arrival(*this);
 }
 

@@ -9,7 +9,7 @@ ProgressBar ProgressBar::new_(std::uint32_t total_ms) {
 }
 
 float ProgressBar::fraction() const {
-  const float value = elapsed / total;
+  const float value = elapsed_ms / total_ms;
   return value > 0 ? std::min(value, 1.0f) : 0.0f;
 }
 

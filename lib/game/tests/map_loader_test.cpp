@@ -68,7 +68,7 @@ formats::FogTable fog_of(std::string_view text) {
 }
 
 struct Loaded {
-  std::optional<MapData> data;
+  tl::expected<MapData, MapLoadError> data;
   std::string out;
   std::vector<test_support::LoggedLine> lines;
 };
@@ -158,28 +158,33 @@ TEST(LoadMapData, AnUnusableWorldOrGroundFileGivesNoMap) {
     const char* what;
     std::vector<std::pair<std::string, Bytes>> files;
     std::string error;
+    MapLoadError::Kind kind;
   };
   const auto only = [](std::initializer_list<std::pair<std::string, Bytes>> files) {
     return std::vector<std::pair<std::string, Bytes>>(files);
   };
   const std::vector<Case> cases{
-      {"no world file", only({{"data/m.gnd", ground_bytes()}}), "Failed to read RSW data/m.rsw: "},
+      {"no world file", only({{"data/m.gnd", ground_bytes()}}),
+       "Failed to read RSW data/m.rsw: ", MapLoadError::Kind::Unreadable},
       {"damaged world file",
        only({{"data/m.rsw", bytes_of("GRSX")}, {"data/m.gnd", ground_bytes()}}),
-       "Failed to parse RSW: invalid magic signature"},
-      {"no ground file", only({{"data/m.rsw", world_bytes()}}), "Failed to read GND data/m.gnd: "},
+       "Failed to parse RSW: invalid magic signature", MapLoadError::Kind::Damaged},
+      {"no ground file", only({{"data/m.rsw", world_bytes()}}),
+       "Failed to read GND data/m.gnd: ", MapLoadError::Kind::Unreadable},
       {"damaged ground file",
        only({{"data/m.rsw", world_bytes()}, {"data/m.gnd", bytes_of("GRGN")}}),
-       "Failed to parse GND: unexpected end of file"},
+       "Failed to parse GND: unexpected end of file", MapLoadError::Kind::Damaged},
   };
   for (const auto& c : cases) {
     const PlantedArchive planted(c.files);
     const auto loaded = load(planted.archive(), "m");
-    EXPECT_FALSE(loaded.data) << c.what;
+    ASSERT_FALSE(loaded.data) << c.what;
+    EXPECT_EQ(loaded.data.error().kind, c.kind) << c.what;
     EXPECT_EQ(loaded.out, "") << c.what;
     ASSERT_EQ(loaded.lines.size(), 1u) << c.what;
     EXPECT_EQ(loaded.lines[0].level, spdlog::level::err) << c.what;
     EXPECT_THAT(loaded.lines[0].text, HasSubstr(c.error)) << c.what;
+    EXPECT_EQ(loaded.data.error().message(), loaded.lines[0].text) << c.what;
   }
 }
 

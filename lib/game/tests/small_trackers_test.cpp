@@ -97,16 +97,16 @@ TEST(Doridori, SixFlipsWithinTheWindow) {
 
 TEST(ProgressBar, FractionWithinZeroAndOne) {
   auto bar = ProgressBar::new_(0);
-  EXPECT_FLOAT_EQ(bar.total, 1.0f);
+  EXPECT_FLOAT_EQ(bar.total_ms, 1.0f);
   EXPECT_FLOAT_EQ(bar.fraction(), 0.0f);
-  bar.elapsed = 1.0f;
+  bar.elapsed_ms = 1.0f;
   EXPECT_FLOAT_EQ(bar.fraction(), 1.0f);
   auto cast = ProgressBar::new_(2000);
-  cast.elapsed = 500.0f;
+  cast.elapsed_ms = 500.0f;
   EXPECT_FLOAT_EQ(cast.fraction(), 0.25f);
-  cast.elapsed = 5000.0f;
+  cast.elapsed_ms = 5000.0f;
   EXPECT_FLOAT_EQ(cast.fraction(), 1.0f);
-  cast.elapsed = -5.0f;
+  cast.elapsed_ms = -5.0f;
   EXPECT_FLOAT_EQ(cast.fraction(), 0.0f);
 }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <tuple>
 
 #include <kelvanor/game/events/items.hpp>
@@ -148,6 +149,26 @@ TEST(ItemTranslation, EquipAndUnequipSuccess) {
   const auto a = one<ev::UnequipResult>(off, kPacketVer);
   EXPECT_EQ((std::tuple{a.index, a.location, a.success}), (std::tuple{3, 2, true}));
   EXPECT_FALSE(one<ev::UnequipResult>(off2, kPacketVer).success);
+}
+
+// Only the later answer names the unit that used the item.
+TEST(ItemTranslation, UseAnswersCarryTheUserOnlyWhereTheMessageNamesIt) {
+  pk::PacketZcUseItemAck first;
+  first.index = 4;
+  first.count = 2;
+  first.result = true;
+  pk::PacketZcUseItemAck2 second;
+  second.index = 4;
+  second.id_ = 501;
+  second.aid = 150002;
+  second.count = 9;
+  second.result = true;
+  const auto a = one<ev::ItemUsed>(first, kPacketVer);
+  const auto b = one<ev::ItemUsed>(second, kPacketVer);
+  EXPECT_EQ((std::tuple{a.index, a.remaining_count, a.result, a.aid}),
+            (std::tuple{4, 2, true, std::optional<std::uint32_t>{}}));
+  EXPECT_EQ((std::tuple{b.index, b.remaining_count, b.result, b.aid}),
+            (std::tuple{4, 9, true, std::optional<std::uint32_t>{150002}}));
 }
 
 TEST(ItemTranslation, CartAndStorageCountsKeepTheirLowBits) {

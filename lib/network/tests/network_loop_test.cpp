@@ -129,8 +129,10 @@ TEST(NetworkLoop, FailuresOfTheLinkAreReportedAndEndIt) {
   testing::LogCapture log(PacketTrace::None, "kelvanor_network");
   NetworkThread net;
 
-  // Connect refused, without a connection.
+  // Connect refused, without a connection. The request sent behind it, as
+  // a login is, adds nothing to the refusal.
   net.connect("127.0.0.1:" + std::to_string(test_support::closed_port()));
+  net.send(command::Send{sender::build_char_ping_packet(1, kPacketVer)});
   EXPECT_EQ(net.next_disconnect_reason(), "Connection refused");
 
   // The server ends the stream.
@@ -150,6 +152,7 @@ TEST(NetworkLoop, FailuresOfTheLinkAreReportedAndEndIt) {
 
   const std::vector<std::string> expected = {
       "error connect error: Connection refused",
+      "debug dropping a packet for the connection that was refused",
       "info disconnected from server",
       "error network error: Connection reset by peer",
   };

@@ -111,7 +111,7 @@ TEST(NoticeTranslation, PresentationMessages) {
   progress.color = 0xABCDEF;
   progress.time = 5;
   const auto bar = one<ev::ProgressStarted>(progress, kPacketVer);
-  EXPECT_EQ((std::tuple{bar.colour, bar.time}), (std::tuple{0xABCDEFu, 5u}));
+  EXPECT_EQ((std::tuple{bar.colour, bar.time_s}), (std::tuple{0xABCDEFu, 5u}));
   EXPECT_EQ(testing::kinds(translate(pk::PacketZcProgressCancel{}, kPacketVer)),
             (std::vector<int>{234}));
 

@@ -142,6 +142,9 @@ struct AppScreens {
   // Intents queued outside the interface frame; the frame takes them all.
   std::vector<GameEvent> pending_ui_events;
   bool window_layout_applied = false;
+  // The hotkey rows, battle mode and the amount question took the settings'
+  // values at a map entry: from then on they hold the player's choice.
+  bool in_game_settings_applied = false;
   bool window_focused = true;
 };
 

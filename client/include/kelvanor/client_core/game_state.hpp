@@ -589,10 +589,10 @@ struct GameState {
   bool show_fps = false;
   // Experience gains are written in the chat window.
   bool show_exp_messages = false;
-  // Others may look at the player's equipment.
-  bool equipment_visible = false;
-  // The server's configuration switches: 0 refuses party invitations, 1
-  // shows the player's equipment to others, 2 to 4 are read by the windows.
+  // The server's configuration switches as it reports them: 0 refuses
+  // party invitations, 1 shows the player's equipment to others ("/eqopen"
+  // turns it over), 2 to 4 are its further settings, kept as reported.
+  static constexpr std::size_t kEquipmentOpenSwitch = 1;
   std::array<std::uint8_t, 5> config_switches{};
   // The head flips of "/doridori" while sitting.
   game::doridori::DoridoriTracker doridori;

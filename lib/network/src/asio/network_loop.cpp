@@ -244,22 +244,31 @@ class Loop {
       if (!connection) {
         loop_log().error("connect error: {}", connection.error().message());
         events_.send(GameEvent::make(game::event::Disconnected{connection.error().message()}));
+        connect_refused_ = true;
         co_return;
       }
       loop_log().info("connected to {}", connect->address);
+      connect_refused_ = false;
       drop_link();
       link_ = std::make_shared<Link>(std::move(*connection));
       link_->notify = waker();
     } else if (auto* send = std::get_if<command::Send>(&command)) {
       if (send->bytes.empty()) co_return;
       if (!link_) {
-        loop_log().error("cannot send packet: not connected");
+        // The requests sent behind a refused connect were for it: the
+        // refusal has been reported once already.
+        if (connect_refused_) {
+          loop_log().debug("dropping a packet for the connection that was refused");
+        } else {
+          loop_log().error("cannot send packet: not connected");
+        }
         co_return;
       }
       co_await send_or_delay(std::move(send->bytes), "send error");
     } else if (std::holds_alternative<command::Disconnect>(command)) {
       drop_link();
       mode_ = 0;
+      connect_refused_ = false;
     } else if (auto* keepalive = std::get_if<command::SetKeepalive>(&command)) {
       mode_ = keepalive->mode;
       account_id_ = keepalive->account_id;
@@ -289,6 +298,8 @@ class Loop {
   // Looked up by view: a name already reported costs no copy.
   std::set<std::string, std::less<>> unhandled_names_;
   bool pause_reported_ = false;
+  // The last connect failed, and no connect or disconnect came since.
+  bool connect_refused_ = false;
   // Where this turn starts looking among the four sources: it moves on every
   // turn, so a busy source cannot keep the others waiting.
   unsigned first_source_ = 0;

@@ -60,9 +60,13 @@ void picked_up(const M& m, PacketVer, Events& out) {
                              m.result, m.is_identified, m.is_damaged, cards_of(m.slot)});
 }
 
+// The later answer names the unit that used the item: the server may tell
+// the units around of a use.
 template <class M>
 void used(const M& m, PacketVer, Events& out) {
-  push(out, ev::ItemUsed{m.index, m.count, m.result});
+  ev::ItemUsed e{m.index, m.count, m.result};
+  if constexpr (requires { m.aid; }) e.aid = m.aid;
+  push(out, std::move(e));
 }
 
 // The first answer reports success by a location, the second by its result.

@@ -4,8 +4,9 @@
 //
 // Owns: `MapData`, a plain record the caller keeps until the next map.
 // Threads: main thread (it may load the process-wide fog and indoor tables).
-// Failure: an unreadable or unparsable RSW or GND gives none with one error
-// line; a missing or damaged GAT only leaves the walkability parts absent.
+// Failure: an unreadable or unparsable RSW or GND gives an error of that
+// kind with one error line; a missing or damaged GAT only leaves the
+// walkability parts absent.
 #pragma once
 
 #include <kelvanor/formats/fog_table.hpp>
@@ -16,7 +17,11 @@
 #include <kelvanor/game/data_table/map_tables.hpp>
 #include <kelvanor/game/lightmap.hpp>
 
+#include <tl/expected.hpp>
+
+#include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 
 namespace kelvanor::game::map_loader {
@@ -33,17 +38,26 @@ struct MapData {
   bool indoor = false;
 };
 
+// Why a map did not load: a file the archive could not give (it lacks it,
+// or cannot unpack it), or one it gave that is not a valid file of its kind.
+struct MapLoadError {
+  enum class Kind : std::uint8_t { Unreadable, Damaged };
+  Kind kind = Kind::Unreadable;
+  std::string text;  // the line logged
+
+  [[nodiscard]] const std::string& message() const { return text; }
+};
+
 // Loads the map `name` ("prontera", or with folders): the files are read as
 // "data/<name>.rsw" and so on with the name unchanged, and the archive
 // resolves the names through its own index. Prints one summary line to
 // standard output. The fog and indoor tables are the process-wide ones.
-[[nodiscard]] std::optional<MapData> load_map_data(const formats::GrfArchive& archive,
-                                                   std::string_view name);
+[[nodiscard]] tl::expected<MapData, MapLoadError> load_map_data(const formats::GrfArchive& archive,
+                                                                std::string_view name);
 
 // The same with the fog table (null: none) and the indoor set given.
-[[nodiscard]] std::optional<MapData> load_map_data(const formats::GrfArchive& archive,
-                                                   std::string_view name,
-                                                   const formats::FogTable* fog,
-                                                   const data_table::IndoorSet& indoor);
+[[nodiscard]] tl::expected<MapData, MapLoadError> load_map_data(
+    const formats::GrfArchive& archive, std::string_view name, const formats::FogTable* fog,
+    const data_table::IndoorSet& indoor);
 
 }  // namespace kelvanor::game::map_loader

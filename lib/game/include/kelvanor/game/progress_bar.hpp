@@ -8,11 +8,11 @@
 namespace kelvanor::game::progress_bar {
 
 struct ProgressBar {
-  float total = 1;    // milliseconds, at least 1
-  float elapsed = 0;  // milliseconds, advanced by the caller
+  float total_ms = 1;    // at least 1
+  float elapsed_ms = 0;  // advanced by the caller
 
   [[nodiscard]] static ProgressBar new_(std::uint32_t total_ms);
-  // elapsed / total within 0..1.
+  // elapsed_ms / total_ms within 0..1.
   [[nodiscard]] float fraction() const;
 };
 

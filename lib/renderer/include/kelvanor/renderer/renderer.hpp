@@ -133,6 +133,10 @@ class Renderer final : public TexturePreloader {
   // Drops the map's ground, model and water renderers and the grid
   // selector: nothing of a map is drawn until the next `load_map`.
   void unload_map();
+  // What a refused ground releases: everything `load_map` builds, the
+  // skill-unit models and skinned instances with it, and the light back to
+  // its default; fog, camera and world mode are left as they were.
+  void release_map();
   // A new grid selector with the overlay of the map's altitude grid,
   // replacing the old one.
   void rebuild_grid_selector(const formats::gat::GatFile& gat, std::int32_t ground_width,
@@ -246,8 +250,6 @@ class Renderer final : public TexturePreloader {
   void record_main_pass(const gpu::CommandEncoder& encoder, gpu::View color, gpu::View depth,
                         const std::array<double, 4>& clear_color);
   void upload_fog();
-  // Everything `load_map` builds, released; the light back to its default.
-  void release_map();
   // The light record, with the ambient raised while lightmaps are off.
   void upload_light() const;
 
