@@ -55,6 +55,12 @@ TEST(SessionTranslation, RefusalCodes) {
   pk::PacketHcRefuseMakechar makechar;
   makechar.error_code = 2;
   EXPECT_EQ(one<ev::CharacterCreateRefused>(makechar).error_code, 2);
+  pk::PacketHcRefuseSelectchar choice;
+  choice.error_code = 255;
+  EXPECT_EQ(one<ev::CharacterChoiceRefused>(choice).error_code, 255);
+  pk::PacketZcRefuseEnter zone_entry;
+  zone_entry.error_code = 7;
+  EXPECT_EQ(one<ev::ZoneEntryRefused>(zone_entry).error_code, 7);
 }
 
 TEST(SessionTranslation, LoginAcceptedListsTheServersInOrder) {
