@@ -182,19 +182,26 @@ TEST(ServerWaits, ASilentServerIsGivenUpAtTheDeadlineAndAnAnswerInTimeEndsTheWai
       {"a deletion's reservation", on_character_select,
        [](EventApp& t) { take(t, GameEvent::make(ev::ReserveCharacterDeletion{150001})); },
        screen::kCharServerList, "Disconnected: " + kGivenUp,
-       [](EventApp& t) { t.push(ev::CharacterDeletionReserved{150001, 1, 0}); }, true,
-       screen::kCharSelect},
+       [](EventApp& t) {
+         t.push(ev::CharacterDeletionReserved{150001, 1, 0});
+       },
+       true, screen::kCharSelect},
       {"a deletion's confirmation", on_character_select,
        [](EventApp& t) {
          take(t, GameEvent::make(ev::ConfirmCharacterDeletion{150001, "991231"}));
        },
        screen::kCharServerList, "Disconnected: " + kGivenUp,
-       [](EventApp& t) { t.push(ev::CharacterDeleted{150001, 1}); }, true, screen::kCharSelect},
+       [](EventApp& t) {
+         t.push(ev::CharacterDeleted{150001, 1});
+       },
+       true, screen::kCharSelect},
       {"a deletion's cancel", on_character_select,
        [](EventApp& t) { take(t, GameEvent::make(ev::CancelCharacterDeletion{150001})); },
        screen::kCharServerList, "Disconnected: " + kGivenUp,
-       [](EventApp& t) { t.push(ev::CharacterDeletionCanceled{150001, 1}); }, true,
-       screen::kCharSelect},
+       [](EventApp& t) {
+         t.push(ev::CharacterDeletionCanceled{150001, 1});
+       },
+       true, screen::kCharSelect},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

@@ -227,10 +227,9 @@ void App::load_player_sprite(std::uint32_t id, std::uint16_t body_job, std::uint
     // A look that failed fails again: each is reported once.
     if (sprites.failed_looks.first(loader_look(body_job, sex, hair_style, hair_colour,
                                                clothes_colour, weapon_type, weapon, head_top,
-                                               head_mid, head_bottom, shield, orc_face,
-                                               gm_look))) {
-      sprite_loading_log()->warn(
-          "load_player_sprite: failed to load sprite data for gid={} job={}", id, body_job);
+                                               head_mid, head_bottom, shield, orc_face, gm_look))) {
+      sprite_loading_log()->warn("load_player_sprite: failed to load sprite data for gid={} job={}",
+                                 id, body_job);
     }
     return;
   }

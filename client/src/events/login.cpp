@@ -306,8 +306,9 @@ void App::handle_character_created(ev::CharacterCreated& event) {
   // A character in another slot would share a slot, or an id, with one
   // listed: the list stays as it is and the player may ask again.
   if (c.char_num != *asked) {
-    login_log()->warn("Ignoring the created character '{}' (id {}) in slot {}: slot {} was asked for",
-                      c.name, c.gid, c.char_num, *asked);
+    login_log()->warn(
+        "Ignoring the created character '{}' (id {}) in slot {}: slot {} was asked for", c.name,
+        c.gid, c.char_num, *asked);
     return;
   }
   login_log()->info("Character '{}' created in slot {}", c.name, c.char_num);

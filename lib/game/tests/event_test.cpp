@@ -56,7 +56,7 @@ TEST(GameEventKind, NamesSitAtTheirIndices) {
   EXPECT_EQ(detail::kind_table().size(), kGameEventKindCount);
   const std::pair<unsigned, std::string_view> spots[] = {
       {0, "LoginAccepted"},       {27, "Spare27"},  {203, "Spare203"},
-      {302, "GuildInfoReceived"}, {448, "Ignored"},  {449, "CharacterChoiceRefused"},
+      {302, "GuildInfoReceived"}, {448, "Ignored"}, {449, "CharacterChoiceRefused"},
       {450, "ZoneEntryRefused"},
   };
   for (const auto& [index, name] : spots) {

@@ -1,8 +1,9 @@
 // The messages that carry a player through the three servers: the account
 // server's answer to the login, the character server's lists, creation,
 // deletion, zone notice and refusal of a chosen character, and the zone
-// server's entry and its refusal, moves, time, restart and quit answers; with the disconnection notice any server sends
-// and the session messages that need no action.
+// server's entry and its refusal, moves, time, restart and quit answers;
+// with the disconnection notice any server sends and the session messages
+// that need no action.
 #include <algorithm>
 
 #include <kelvanor/game/events/session.hpp>
