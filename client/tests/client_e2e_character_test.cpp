@@ -313,16 +313,8 @@ TEST_F(CharacterEndToEnd, ARefusedChoiceStaysOnCharacterSelectAndASilentCreation
   ASSERT_TRUE(made);
   EXPECT_EQ(testing::text_of(made->name_), "Novo");
   EXPECT_EQ(made->char_num, 1);
-  // At the deadline the taller notice stands over the server list.
-  ASSERT_TRUE(c.wait_for_screen(
-      [](const Capture& capture) {
-        const auto top = testing::message_box_top(capture);
-        return top && *top < testing::kOneLineMessageBoxTop;
-      },
-      "the notice that the server did not answer", 45s));
-  const auto waited = std::chrono::steady_clock::now() - asked;
-  EXPECT_GE(waited, 29s);
-  EXPECT_LE(waited, 40s);
+  // At the deadline the notice stands over the server list.
+  ASSERT_TRUE(testing::given_up_at_deadline(c, asked));
   // Its OK answers it; Enter on the one server enters it again, on a new
   // connection, and Ana's slot shows.
   const auto ok = testing::message_box_ok(c.last);

@@ -614,15 +614,7 @@ TEST_F(TravelEndToEndSilentAccount, TheLoginIsGivenUpAtItsDeadlineAndCanBeTriedA
         return testing::message_box_top(s) == testing::kOneLineMessageBoxTop;
       },
       "the wait notice"));
-  ASSERT_TRUE(c.wait_for_screen(
-      [](const Capture& s) {
-        const auto top = testing::message_box_top(s);
-        return top && *top < testing::kOneLineMessageBoxTop;
-      },
-      "the disconnect notice", 45s));
-  const auto waited = std::chrono::steady_clock::now() - asked;
-  EXPECT_GE(waited, 29s);
-  EXPECT_LE(waited, 40s);
+  ASSERT_TRUE(testing::given_up_at_deadline(c, asked));
   // Enter answers the notice; a second Enter sends the login again, on a
   // new connection (the server takes one once the client has closed the
   // last), and the wait notice stands again.

@@ -125,6 +125,15 @@ pk::PacketZcNotifyNewentry player_entering(std::uint32_t id, std::uint16_t job =
   return m;
 }
 
+// A change of one part of a unit's look (1 the hair style, 0 the job).
+pk::PacketZcSpriteChange2 look_change(std::uint32_t id, std::uint8_t part, std::uint16_t value) {
+  pk::PacketZcSpriteChange2 m;
+  m.gid = id;
+  m.atype = part;
+  m.value = value;
+  return m;
+}
+
 pk::PacketZcNotifyVanish unit_leaving(std::uint32_t id, std::uint8_t how) {
   pk::PacketZcNotifyVanish m;
   m.gid = id;
@@ -1185,11 +1194,7 @@ TEST_F(HostileServerSprites, UnknownIdsAServerNamesAreLoggedOncePerId) {
   constexpr std::uint16_t kStyles = 25;
   const auto look_lines = flood(
       [&](int i) {
-        pk::PacketZcSpriteChange2 look;
-        look.gid = kOther;
-        look.atype = 1;  // the hair style
-        look.value = static_cast<std::uint16_t>(1 + i % kStyles);
-        server.send_message(look);
+        server.send_message(look_change(kOther, 1, static_cast<std::uint16_t>(1 + i % kStyles)));
       },
       10'000);
   std::set<std::string> heads;
@@ -1215,11 +1220,8 @@ TEST_F(HostileServerSprites, UnknownIdsAServerNamesAreLoggedOncePerId) {
   const std::vector<std::uint16_t> jobs{2, 3, 4, 5, 6, kUndrawableJob};
   const auto job_lines = flood(
       [&](int i) {
-        pk::PacketZcSpriteChange2 look;
-        look.gid = kOther;
-        look.atype = 0;  // the job
-        look.value = jobs[static_cast<std::size_t>(i) % jobs.size()];
-        server.send_message(look);
+        server.send_message(
+            look_change(kOther, 0, jobs[static_cast<std::size_t>(i) % jobs.size()]));
       },
       5'000);
   for (const auto job : jobs) {
@@ -1238,11 +1240,7 @@ TEST_F(HostileServerSprites, UnknownIdsAServerNamesAreLoggedOncePerId) {
   const auto order_lines = flood(
       [&](int i) {
         if (i == 0) server.send_message(player_entering(kOrdered, kDamagedOrderJob));
-        pk::PacketZcSpriteChange2 look;
-        look.gid = kOrdered;
-        look.atype = 1;  // the hair style
-        look.value = static_cast<std::uint16_t>(1 + i % kStyles);
-        server.send_message(look);
+        server.send_message(look_change(kOrdered, 1, static_cast<std::uint16_t>(1 + i % kStyles)));
       },
       5'000);
   EXPECT_EQ(count_of(order_lines, "Failed to parse IMF"), 1);

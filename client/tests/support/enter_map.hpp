@@ -21,6 +21,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <chrono>
 #include <cstddef>
 #include <functional>
 #include <optional>
@@ -73,6 +74,31 @@ inline std::optional<std::pair<int, int>> message_box_ok(const test_support::Cap
     }
   }
   return std::nullopt;
+}
+
+// The notice that a server did not answer, a message taller than the one
+// line of the wait notice, shown at the deadline: 30 s after `asked` (29 s
+// to 40 s, as a loaded machine draws it).
+inline ::testing::AssertionResult given_up_at_deadline(
+    RunningClient& client, std::chrono::steady_clock::time_point asked) {
+  using namespace std::chrono_literals;
+  if (auto shown = client.wait_for_screen(
+          [](const test_support::Capture& c) {
+            const auto top = message_box_top(c);
+            return top && *top < kOneLineMessageBoxTop;
+          },
+          "the notice that the server did not answer", 45s);
+      !shown) {
+    return shown;
+  }
+  const auto waited = std::chrono::steady_clock::now() - asked;
+  if (waited < 29s || waited > 40s) {
+    return ::testing::AssertionFailure()
+           << "the notice came after "
+           << std::chrono::duration_cast<std::chrono::milliseconds>(waited).count()
+           << " ms, not at the deadline";
+  }
+  return ::testing::AssertionSuccess();
 }
 
 struct Login {
