@@ -1,8 +1,9 @@
-// The waits for a server's answer on the way into the game and out of it
-// (back to character select, quitting), in frames: a
-// server silent for the whole deadline is given up with the disconnect
-// notice and the connection closed, and the player is taken where a new try
-// starts; an answer in time ends the wait.
+// The waits for a server's answer on the way into the game, on character
+// select (creation, deletion) and out of the game (back to character
+// select, quitting), in frames: a server silent for the whole deadline is
+// given up with the disconnect notice and the connection closed, and the
+// player is taken where a new try starts; an answer in time, or a refusal,
+// ends the wait, and an answer after the give-up acts no more.
 #include "support/event_app.hpp"
 
 #include <kelvanor/game/event_kind.hpp>
