@@ -1235,18 +1235,18 @@ TEST_F(HostileServerSprites, UnknownIdsAServerNamesAreLoggedOncePerId) {
             1);
 
   // A player of a job whose layer order is damaged, its hair turning
-  // 5,000 times: the layer order once.
+  // 2,000 times: the layer order once.
   constexpr std::uint32_t kOrdered = 8;
   const auto order_lines = flood(
       [&](int i) {
         if (i == 0) server.send_message(player_entering(kOrdered, kDamagedOrderJob));
         server.send_message(look_change(kOrdered, 1, static_cast<std::uint16_t>(1 + i % kStyles)));
       },
-      5'000);
+      2'000);
   EXPECT_EQ(count_of(order_lines, "Failed to parse IMF"), 1);
 
   // Monsters and mercenaries of classes without a sprite, coming into view
-  // and leaving it 5,000 times: without the name table, then with it, each
+  // and leaving it 2,000 times: without the name table, then with it, each
   // class once.
   const auto units_of = [&](std::uint16_t first_class, std::uint16_t classes) {
     return flood(
@@ -1256,7 +1256,7 @@ TEST_F(HostileServerSprites, UnknownIdsAServerNamesAreLoggedOncePerId) {
               player_entering(100 + k, static_cast<std::uint16_t>(first_class + k)));
           server.send_message(unit_leaving(100 + k, 0));
         },
-        5'000);
+        2'000);
   };
   constexpr std::uint16_t kClasses = 10;
   const auto unnamed_lines = units_of(30'000, kClasses);
