@@ -9,7 +9,9 @@
 // zone puts there is drawn on it; beyond reach the player walks first. A
 // right drag turns the view and the wheel zooms it, as the camera's rules
 // say, and a double right click turns it back; the view is kept across
-// maps of one kind, and never in the settings file.
+// maps of one kind, and never in the settings file. On character select, a
+// choice the character server refuses leaves the player there with no
+// notice, and a creation it never answers is given up at the deadline.
 #include <kelvanor/game/sprite_path.hpp>
 #include <kelvanor/models/enums/skill_enums.hpp>
 #include <kelvanor/packets/messages/inventory.hpp>
@@ -22,6 +24,7 @@
 
 #include "support/cursor_sprite.hpp"
 #include "support/enter_map.hpp"
+#include "support/player_session.hpp"
 #include "support/running_client.hpp"
 #include "support/screen_checks.hpp"
 #include "support/unit_messages.hpp"
@@ -198,11 +201,8 @@ TEST_F(CharacterEndToEnd, ABlowOnThePlayerShowsItsNumberAfterTheCreationWindowWa
   login.at_character_select = [this]() -> ::testing::AssertionResult {
     auto& c = client();
     auto& x = *c.x;
-    const int own_x = testing::kSelectX + testing::kSlotX[0];
-    const auto select_shown = [&](const Capture& capture) {
-      return test_support::colors_close(capture.at(own_x, testing::kSlotY), rgb(199, 204, 219),
-                                        3) ||
-             test_support::colors_close(capture.at(own_x, testing::kSlotY), rgb(128, 158, 230), 3);
+    const auto select_shown = [](const Capture& capture) {
+      return testing::slot_outlined(capture, 0);
     };
     x.move_to(testing::kSelectX + testing::kSlotX[1] + 63, testing::kSlotY);
     x.click(2);
@@ -248,6 +248,97 @@ TEST_F(CharacterEndToEnd, ABlowOnThePlayerShowsItsNumberAfterTheCreationWindowWa
   EXPECT_TRUE(c.wait_for_screen(
       [&](const Capture& capture) { return testing::damage_red_pixels(capture) > red_before + 20; },
       "the blow's number over the player", std::chrono::milliseconds(3000)));
+}
+
+// The character server refuses the character chosen: the player stays on
+// character select, and no notice comes when the choice's wait would have
+// ended. A character asked for from the creation window gets no answer: at
+// the deadline the notice that the server did not answer shows over the
+// character-server list, from where the character server is entered again.
+TEST_F(CharacterEndToEnd, ARefusedChoiceStaysOnCharacterSelectAndASilentCreationIsGivenUp) {
+  script_.characters = {{U"Ana", 150001, 0}};
+  auto files = testing::base_files();
+  testing::add_cursor_files(files);
+  testing::add_patchwork_map(files, script_.map);
+  client_.emplace(script_, files);
+  auto& c = client();
+  auto& x = *c.x;
+  auto& character_server = c.servers.character;
+  // The first choice is refused, later ones answered as usual; a creation
+  // is never answered.
+  std::atomic<int> choices{0};
+  c.servers.answer_character(
+      "PacketChSelectChar",
+      [&choices, v = ver()](const ReceivedRequest&) -> std::optional<SessionServers::Answers> {
+        if (choices++ > 0) return std::nullopt;
+        packets::PacketHcRefuseSelectchar refused;
+        refused.error_code = 2;
+        return SessionServers::Answers{test_support::wire(refused, v)};
+      });
+  ASSERT_TRUE(c.start());
+  ASSERT_TRUE(testing::log_in(c));
+  const auto select_shown = [](const Capture& capture) {
+    return testing::slot_outlined(capture, 0);
+  };
+  const auto notice_shown = [](const Capture& capture) {
+    return testing::message_box_top(capture).has_value();
+  };
+  ASSERT_TRUE(c.wait_for_screen(select_shown, "Ana's slot"));
+  ASSERT_TRUE(
+      testing::click_at(c, testing::kSelectX + testing::kSlotX[0] + 63, testing::kSlotY, 2));
+  ASSERT_TRUE(character_server.wait_for("PacketChSelectChar", RunningClient::kDeadline));
+  // The choice's wait would have ended 30 s after it went out.
+  EXPECT_TRUE(c.never_shows(notice_shown, "a notice after the refused choice", 32s));
+  EXPECT_TRUE(select_shown(c.last));
+
+  // Slot 1 is empty: a double click opens the creation window (compact,
+  // centred); a click in its name field, the name and Enter ask for the
+  // character.
+  ASSERT_TRUE(
+      testing::click_at(c, testing::kSelectX + testing::kSlotX[1] + 63, testing::kSlotY, 2));
+  ASSERT_TRUE(c.wait_for_screen([&](const Capture& capture) { return !select_shown(capture); },
+                                "the creation window over the select window"));
+  constexpr int kNameX = (kW - 150) / 2 + 40;
+  constexpr int kNameY = (kH - 286) / 2 + 141;
+  ASSERT_TRUE(testing::click_at(c, kNameX + 50, kNameY + 9));
+  x.type("Novo");
+  ASSERT_TRUE(c.wait_for_screen(
+      [](const Capture& capture) { return testing::field_shows_text(capture, kNameX, kNameY); },
+      "the typed name"));
+  x.tap("Return");
+  ASSERT_TRUE(character_server.wait_for("PacketChMakeChar2", RunningClient::kDeadline));
+  const auto asked = std::chrono::steady_clock::now();
+  const auto made =
+      packets::PacketChMakeChar2::from(character_server.first("PacketChMakeChar2")->bytes);
+  ASSERT_TRUE(made);
+  EXPECT_EQ(testing::text_of(made->name_), "Novo");
+  EXPECT_EQ(made->char_num, 1);
+  // At the deadline the notice stands over the server list.
+  ASSERT_TRUE(testing::given_up_at_deadline(c, asked));
+  // Its OK answers it; Enter on the one server enters it again, on a new
+  // connection, and Ana's slot shows.
+  const auto ok = testing::message_box_ok(c.last);
+  ASSERT_TRUE(ok) << "the notice has no OK button";
+  ASSERT_TRUE(testing::click_at(c, ok->first, ok->second));
+  ASSERT_TRUE(c.wait_for_screen([&](const Capture& capture) { return !notice_shown(capture); },
+                                "the server list without the notice"));
+  ASSERT_TRUE(c.wait_for_pixel(testing::kServerListX, kH / 2, rgb(102, 102, 128)));
+  x.tap("Return");
+  ASSERT_TRUE(character_server.wait_for("PacketChEnter", RunningClient::kDeadline, 2));
+  EXPECT_EQ(character_server.connections(), 2);
+  ASSERT_TRUE(c.wait_for_screen(select_shown, "Ana's slot again"));
+
+  x.request_close();
+  const auto status = c.program->wait_exit(RunningClient::kDeadline);
+  ASSERT_TRUE(status.has_value()) << "the program did not end after the window closed";
+  EXPECT_EQ(*status, 0);
+  const auto log = c.program->log();
+  EXPECT_NE(log.find("The character server refused the chosen character (code 2)"),
+            std::string::npos)
+      << log;
+  EXPECT_NE(log.find("The character server did not answer within 30 s"), std::string::npos) << log;
+  EXPECT_EQ(character_server.count("PacketChSelectChar"), 1U);
+  for (const auto& request : c.servers.received()) EXPECT_TRUE(request.decoded) << request.name;
 }
 
 TEST_F(CharacterEndToEnd, LevelUpNoticesOpenTheWindowsWhereAStatAndASkillAreRaised) {

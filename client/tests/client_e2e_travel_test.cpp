@@ -603,23 +603,6 @@ TEST_F(TravelEndToEnd, AWarpWithinTheMapKeepsThePlayerAndTheUnitsThereInReach) {
   for (const auto& request : c.servers.received()) EXPECT_TRUE(request.decoded) << request.name;
 }
 
-// The account windows' message box, texture-less, centred: its top edge, a
-// line of grey-blue across its 220 pixels; none while no box is shown. The
-// wait notice is one line high; a longer message stands taller.
-constexpr int kBoxLeft = (RunningClient::kWidth - 220) / 2;
-constexpr int kOneLineBoxTop = (RunningClient::kHeight - 40) / 2;
-std::optional<int> message_box_top(const Capture& c) {
-  const Rgba edge{128, 128, 153, 255};
-  for (int y = 100; y <= kOneLineBoxTop; ++y) {
-    if (test_support::colors_close(c.at(kBoxLeft + 1, y), edge, 3) &&
-        test_support::colors_close(c.at(kBoxLeft + 110, y), edge, 3) &&
-        test_support::colors_close(c.at(kBoxLeft + 218, y), edge, 3)) {
-      return y;
-    }
-  }
-  return std::nullopt;
-}
-
 // An account server that takes the login and never answers.
 class TravelEndToEndSilentAccount : public ::testing::Test {
  protected:
@@ -663,28 +646,25 @@ TEST_F(TravelEndToEndSilentAccount, TheLoginIsGivenUpAtItsDeadlineAndCanBeTriedA
   // then, at the deadline, the taller notice that the connection was given
   // up, with its OK button.
   ASSERT_TRUE(c.wait_for_screen(
-      [](const Capture& s) { return message_box_top(s) == kOneLineBoxTop; }, "the wait notice"));
-  ASSERT_TRUE(c.wait_for_screen(
       [](const Capture& s) {
-        const auto top = message_box_top(s);
-        return top && *top < kOneLineBoxTop;
+        return testing::message_box_top(s) == testing::kOneLineMessageBoxTop;
       },
-      "the disconnect notice", 45s));
-  const auto waited = std::chrono::steady_clock::now() - asked;
-  EXPECT_GE(waited, 29s);
-  EXPECT_LE(waited, 40s);
+      "the wait notice"));
+  ASSERT_TRUE(testing::given_up_at_deadline(c, asked));
   // Enter answers the notice; a second Enter sends the login again, on a
   // new connection (the server takes one once the client has closed the
   // last), and the wait notice stands again.
   x.tap("Return");
-  ASSERT_TRUE(c.wait_for_screen([](const Capture& s) { return !message_box_top(s); },
+  ASSERT_TRUE(c.wait_for_screen([](const Capture& s) { return !testing::message_box_top(s); },
                                 "the login window without a notice"));
   x.tap("Return");
   ASSERT_TRUE(account.wait_for("PacketCaLogin", RunningClient::kDeadline, 2));
   EXPECT_EQ(account.connections(), 2);
-  ASSERT_TRUE(
-      c.wait_for_screen([](const Capture& s) { return message_box_top(s) == kOneLineBoxTop; },
-                        "the wait notice again"));
+  ASSERT_TRUE(c.wait_for_screen(
+      [](const Capture& s) {
+        return testing::message_box_top(s) == testing::kOneLineMessageBoxTop;
+      },
+      "the wait notice again"));
 }
 
 }  // namespace

@@ -43,8 +43,8 @@ TEST(EventDispatch, TheKindsWithAnArmAreExactlyTheClientsList) {
       "0-11, 18-19, 24-26, 28, 35, 37-91, 94-100, 105, 110-113, 117-124, 134-141, 146-169, "
       "176-184, 208-211, 213-215, 219, 223, 230-247, 262-273, 275-278, 291-295, 301-321, 323, "
       "325-329, 349, 351-352, 354, 356-357, 359-361, 363-364, 366, 368, 372-374, 376, 378-390, "
-      "409-415, 423-429, 433-442");
-  ASSERT_EQ(expected.size(), 264U);
+      "409-415, 423-429, 433-442, 449-450");
+  ASSERT_EQ(expected.size(), 266U);
   std::set<std::size_t> handled;
   const auto& table = events::game_event_table();
   for (std::size_t i = 0; i < table.size(); ++i) {
@@ -117,6 +117,8 @@ TEST(EventDispatch, AnAnswerActsOnItsScreensAndElsewhereIsIgnoredWithOneWarning)
       EventApp t;
       auto& session = t.app->game.game_state.session;
       session.screen = shown;
+      // The login went out: the account server's answer is awaited.
+      session.waiting = ServerWait{ServerWait::Stage::Login, t.app->now_ms()};
       t.push_event(c.make());
       t.push_event(c.make());
       t.drain();

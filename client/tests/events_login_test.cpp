@@ -1,4 +1,5 @@
 #include "events/login.hpp"
+#include "events/waits.hpp"
 #include "scene_fixture.hpp"
 #include "support/event_app.hpp"
 
@@ -10,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <tuple>
 
 namespace kelvanor::client_core {
 namespace {
@@ -27,6 +29,9 @@ ev::CharacterInfo login_character(std::string name, std::uint32_t gid, std::uint
   c.sex = 1;
   return c;
 }
+
+// The login went out: its answer is awaited.
+void login_awaited(App& app) { events::waits::start(app, events::waits::Stage::Login); }
 
 std::string dialog_text(const App& app) {
   const auto& state = app.screens.screen_dialog.state;
@@ -48,11 +53,23 @@ TEST(LoginEvents, LoginRefusalTextsByCode) {
   };
   for (const auto& [code, text] : cases) {
     EventApp t;
+    login_awaited(*t.app);
     t.push(ev::LoginRefused{code});
     t.drain();
     EXPECT_EQ(dialog_text(*t.app), text) << int{code};
     EXPECT_EQ(t.app->game.game_state.session.screen, screen::kLogin);
   }
+  // Nobody waits for a login: neither answer acts, and the first says so.
+  test_support::LogCapture log(spdlog::level::warn);
+  EventApp unasked;
+  unasked.push(ev::LoginRefused{1});
+  unasked.push(ev::LoginAccepted{{}, 2000001, 1, 0, 1});
+  unasked.drain();
+  EXPECT_EQ(dialog_text(*unasked.app), "<closed>");
+  EXPECT_EQ(unasked.app->game.game_state.session.screen, screen::kLogin);
+  EXPECT_FALSE(unasked.app->account.char_server_list_window);
+  EXPECT_EQ(log.texts(spdlog::level::warn),
+            std::vector<std::string>{"Ignoring a login refusal nobody waits for"});
 }
 
 TEST(LoginEvents, CharServerRefusalTextsReturnToTheServerList) {
@@ -84,21 +101,31 @@ TEST(LoginEvents, CreationRefusalTextsOnlyWithTheCreationWindow) {
     EventApp t;
     t.app->game.game_state.session.screen = screen::kCharCreate;
     t.app->account.char_create_window.emplace();
+    t.app->game.game_state.confirms.creation_slot = 0;
     t.push(ev::CharacterCreateRefused{code});
     t.drain();
     EXPECT_EQ(t.app->account.char_create_window->error, text) << int{code};
   }
   EventApp closed;
   closed.app->game.game_state.session.screen = screen::kCharCreate;
+  closed.app->game.game_state.confirms.creation_slot = 0;
   closed.push(ev::CharacterCreateRefused{0});
   closed.drain();
   EXPECT_FALSE(closed.app->account.char_create_window.has_value());
+  // A refusal of no creation asked for leaves the window as it is.
+  EventApp unasked;
+  unasked.app->game.game_state.session.screen = screen::kCharCreate;
+  unasked.app->account.char_create_window.emplace();
+  unasked.push(ev::CharacterCreateRefused{0});
+  unasked.drain();
+  EXPECT_FALSE(unasked.app->account.char_create_window->error);
 }
 
 TEST(LoginEvents, AcceptedLoginFillsTheSessionAndOpensTheServerList) {
   for (const std::size_t servers : {0U, 2U}) {
     EventApp t;
     t.app->network.packet_version = 20180620;
+    login_awaited(*t.app);
     bool answered = false;
     t.app->screens.screen_dialog.show("Entrando, aguarde...", false,
                                       [&answered](auto) { answered = true; });
@@ -267,7 +294,7 @@ TEST(LoginEvents, CreatedCharacterJoinsTheListOrIsLoadedAlone) {
       app.account.char_select_window.emplace(std::vector{login_character("Ana", 11, 0)});
     auto created = login_character("Cy", 13, 1);
     created.sex = 0;
-    app.game.game_state.confirms.character_creation = true;
+    app.game.game_state.confirms.creation_slot = 1;
     EventLoop loop;
     app.dispatch_game_event(loop, GameEvent::make(ev::CharacterCreated{created}));
     EXPECT_EQ(app.game.game_state.session.screen, screen::kCharSelect);
@@ -283,6 +310,69 @@ TEST(LoginEvents, CreatedCharacterJoinsTheListOrIsLoadedAlone) {
       ASSERT_EQ(app.account.char_select_window->characters.size(), 2U);
       EXPECT_EQ(app.account.char_select_window->characters[1].name, "Cy");
     }
+  }
+}
+
+// Cases: the creation window asks for slot 2 beside Ana (slot 0) and Bo
+// (slot 1); the server's answers, the list they leave, and whether the
+// player is back on character select. An answer for another slot changes
+// nothing and warns once; either way it answers the request, and a later
+// answer finds nobody waiting.
+TEST(LoginEvents, ACreationAnswerIsTakenOnlyForTheSlotAskedFor) {
+  // Name, id, slot.
+  using Row = std::tuple<std::string, std::uint32_t, std::uint8_t>;
+  struct Case {
+    const char* name;
+    std::vector<ev::CharacterInfo> answers;
+    std::vector<Row> list;
+    bool back_on_select;
+    std::size_t warnings;
+  };
+  const std::vector<Row> listed = {{"Ana", 11, 0}, {"Bo", 12, 1}};
+  const Case cases[] = {
+      {"a new character in the slot asked for",
+       {login_character("Cy", 13, 2)},
+       {{"Ana", 11, 0}, {"Bo", 12, 1}, {"Cy", 13, 2}},
+       true,
+       0},
+      {"an id already listed, in the slot asked for, takes its row",
+       {login_character("Bruno", 12, 2)},
+       {{"Ana", 11, 0}, {"Bruno", 12, 2}},
+       true,
+       0},
+      {"a new character in a held slot", {login_character("Cy", 13, 0)}, listed, false, 1},
+      {"a listed id in another slot", {login_character("Bo", 12, 1)}, listed, false, 1},
+      {"a right answer after a wrong one",
+       {login_character("Cy", 13, 0), login_character("Dee", 14, 2)},
+       listed,
+       false,
+       1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EventApp t;
+    auto& app = *t.app;
+    app.game.game_state.session.screen = screen::kCharSelect;
+    app.account.char_select_window.emplace(
+        std::vector{login_character("Ana", 11, 0), login_character("Bo", 12, 1)});
+    std::vector<GameEvent> intents;
+    intents.push_back(GameEvent::make(ev::OpenCharCreate{2}));
+    intents.push_back(GameEvent::make(ev::CreateCharacter{"Cy", 2, 0, 1}));
+    app.handle_ui_events(std::move(intents), t.loop);
+    ASSERT_TRUE(app.game.game_state.session.waiting);
+    test_support::LogCapture log(spdlog::level::warn);
+    for (const auto& answer : c.answers) t.push(ev::CharacterCreated{answer});
+    t.drain();
+    std::vector<Row> rows;
+    for (const auto& character : app.account.char_select_window->characters) {
+      rows.emplace_back(character.name, character.gid, character.char_num);
+    }
+    EXPECT_EQ(rows, c.list);
+    EXPECT_EQ(app.game.game_state.session.screen,
+              c.back_on_select ? screen::kCharSelect : screen::kCharCreate);
+    EXPECT_EQ(app.account.char_create_window.has_value(), !c.back_on_select);
+    EXPECT_EQ(log.texts(spdlog::level::warn).size(), c.warnings);
+    EXPECT_FALSE(app.game.game_state.session.waiting);
   }
 }
 

@@ -9,6 +9,7 @@
 #include <kelvanor/test_support/message_wire.hpp>
 #include <kelvanor/test_support/scripted_server.hpp>
 
+#include "events/waits.hpp"
 #include "support/account_answers.hpp"
 #include "support/drain_events.hpp"
 
@@ -55,6 +56,8 @@ TEST(EventSession, LoginThenCharacterServerReachTheCharacterSelectScreen) {
   channel.send_command(command::Connect{account_server.address(), false, std::nullopt});
   const auto login = network::sender::build_login_packet("player", "hunter22", kPacketVer);
   app->send_request(login);
+  // Awaited, as the login window's request is.
+  events::waits::start(*app, events::waits::Stage::Login);
   auto account = account_server.accept();
   ASSERT_TRUE(account);
   EXPECT_EQ(account->read_exact(login.size()), login);

@@ -1,12 +1,14 @@
-// The waits for a server's answer on the way into the game and out of it
-// (back to character select, quitting), in frames: a
-// server silent for the whole deadline is given up with the disconnect
-// notice and the connection closed, and the player is taken where a new try
-// starts; an answer in time ends the wait.
+// The waits for a server's answer on the way into the game, on character
+// select (creation, deletion) and out of the game (back to character
+// select, quitting), in frames: a server silent for the whole deadline is
+// given up with the disconnect notice and the connection closed, and the
+// player is taken where a new try starts; an answer in time, or a refusal,
+// ends the wait, and an answer after the give-up acts no more.
 #include "support/event_app.hpp"
 
 #include <kelvanor/game/event_kind.hpp>
 #include <kelvanor/game/events/session.hpp>
+#include <kelvanor/test_support/log_capture.hpp>
 #include <kelvanor/test_support/temp_dir.hpp>
 
 #include <gtest/gtest.h>
@@ -36,6 +38,7 @@ void after_login(App& app) {
   network::Session session;
   session.account_id = kAccount;
   session.map_name = "prontera.gat";
+  session.char_server_addr = "127.0.0.1:6121";
   app.game.game_state.session.login_session = session;
   ev::ServerInfo server;
   server.ip = kLoopback;
@@ -51,6 +54,15 @@ void on_character_select(App& app) {
   ana.name = "Ana";
   app.account.char_select_window.emplace(std::vector<ev::CharacterInfo>{ana});
   app.game.game_state.session.screen = screen::kCharSelect;
+}
+
+// The answer to a creation asked for slot 1.
+ev::CharacterInfo created_in_slot_1() {
+  ev::CharacterInfo cy;
+  cy.gid = 150002;
+  cy.name = "Cy";
+  cy.char_num = 1;
+  return cy;
 }
 
 void in_game(App& app) {
@@ -91,6 +103,8 @@ TEST(ServerWaits, ASilentServerIsGivenUpAtTheDeadlineAndAnAnswerInTimeEndsTheWai
     std::function<void(EventApp&)> answer;
     // The answer acts only while it is waited for.
     bool late_answer_ignored;
+    // Where the answer in time leaves the player.
+    std::uint8_t screen_answered;
   };
   // Where the way back to character select saves the settings.
   test_support::TempDir dir;
@@ -107,18 +121,22 @@ TEST(ServerWaits, ASilentServerIsGivenUpAtTheDeadlineAndAnAnswerInTimeEndsTheWai
        [](EventApp& t) {
          t.push(ev::LoginAccepted{{}, kAccount, 1, 0, 1});
        },
-       false},
+       true, screen::kCharServerList},
       {"the character server's list", after_login,
        [](EventApp& t) { take(t, GameEvent::make(ev::SelectCharServer{0})); },
        screen::kCharServerList, "Disconnected: " + kGivenUp,
-       [](EventApp& t) { t.push(ev::CharacterListReceived{}); }, true},
+       [](EventApp& t) { t.push(ev::CharacterListReceived{}); }, true, screen::kCharSelect},
       {"the zone server of the chosen character", on_character_select,
        [](EventApp& t) { take(t, GameEvent::make(ev::SelectCharacter{0})); },
        screen::kCharServerList, "Disconnected: " + kGivenUp,
        [](EventApp& t) {
          t.push(ev::ZoneServerAssigned{"prontera.gat", 150001, kLoopback, 5121});
        },
-       false},
+       false, screen::kCharSelect},
+      {"the character chosen, refused", on_character_select,
+       [](EventApp& t) { take(t, GameEvent::make(ev::SelectCharacter{0})); },
+       screen::kCharServerList, "Disconnected: " + kGivenUp,
+       [](EventApp& t) { t.push(ev::CharacterChoiceRefused{3}); }, true, screen::kCharSelect},
       {"the zone server's acceptance", on_character_select,
        [](EventApp& t) {
          t.push(ev::ZoneServerAssigned{"prontera.gat", 150001, kLoopback, 5121});
@@ -127,7 +145,13 @@ TEST(ServerWaits, ASilentServerIsGivenUpAtTheDeadlineAndAnAnswerInTimeEndsTheWai
        [](EventApp& t) {
          t.push(ev::ZoneEntered{0, 2, 2, 0});
        },
-       true},
+       true, screen::kInGame},
+      {"the zone server's entry, refused", on_character_select,
+       [](EventApp& t) {
+         t.push(ev::ZoneServerAssigned{"prontera.gat", 150001, kLoopback, 5121});
+       },
+       screen::kCharServerList, "Disconnected: " + kGivenUp,
+       [](EventApp& t) { t.push(ev::ZoneEntryRefused{1}); }, true, screen::kCharSelect},
       {"the acceptance of the zone server the player was moved to", in_game,
        [](EventApp& t) {
          t.push(ev::ZoneServerChanged{"geffen.gat", kLoopback, 5122});
@@ -136,17 +160,49 @@ TEST(ServerWaits, ASilentServerIsGivenUpAtTheDeadlineAndAnAnswerInTimeEndsTheWai
        [](EventApp& t) {
          t.push(ev::ZoneEntered{0, 2, 2, 0});
        },
-       true},
+       true, screen::kInGame},
       {"going back to character select", in_game_saving,
        [](EventApp& t) {
          take(t, GameEvent::from_kind(ev::GameEventKind::ReturnToCharacterSelect));
        },
        screen::kInGame, "Disconnected from server: " + kGivenUp,
-       [](EventApp& t) { t.push_kind(ev::GameEventKind::RestartAccepted); }, true},
+       [](EventApp& t) { t.push_kind(ev::GameEventKind::RestartAccepted); }, true,
+       screen::kCharSelect},
       {"quitting", in_game,
        [](EventApp& t) { take(t, GameEvent::from_kind(ev::GameEventKind::RequestQuit)); },
        screen::kInGame, "Disconnected from server: " + kGivenUp,
-       [](EventApp& t) { t.push(ev::QuitAnswered{false}); }, true},
+       [](EventApp& t) { t.push(ev::QuitAnswered{false}); }, true, screen::kInGame},
+      {"a creation", on_character_select,
+       [](EventApp& t) {
+         take(t, GameEvent::make(ev::OpenCharCreate{1}));
+         take(t, GameEvent::make(ev::CreateCharacter{"Cy", 1, 0, 2}));
+       },
+       screen::kCharServerList, "Disconnected: " + kGivenUp,
+       [](EventApp& t) { t.push(ev::CharacterCreated{created_in_slot_1()}); }, true,
+       screen::kCharSelect},
+      {"a deletion's reservation", on_character_select,
+       [](EventApp& t) { take(t, GameEvent::make(ev::ReserveCharacterDeletion{150001})); },
+       screen::kCharServerList, "Disconnected: " + kGivenUp,
+       [](EventApp& t) {
+         t.push(ev::CharacterDeletionReserved{150001, 1, 0});
+       },
+       true, screen::kCharSelect},
+      {"a deletion's confirmation", on_character_select,
+       [](EventApp& t) {
+         take(t, GameEvent::make(ev::ConfirmCharacterDeletion{150001, "991231"}));
+       },
+       screen::kCharServerList, "Disconnected: " + kGivenUp,
+       [](EventApp& t) {
+         t.push(ev::CharacterDeleted{150001, 1});
+       },
+       true, screen::kCharSelect},
+      {"a deletion's cancel", on_character_select,
+       [](EventApp& t) { take(t, GameEvent::make(ev::CancelCharacterDeletion{150001})); },
+       screen::kCharServerList, "Disconnected: " + kGivenUp,
+       [](EventApp& t) {
+         t.push(ev::CharacterDeletionCanceled{150001, 1});
+       },
+       true, screen::kCharSelect},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -177,6 +233,7 @@ TEST(ServerWaits, ASilentServerIsGivenUpAtTheDeadlineAndAnAnswerInTimeEndsTheWai
         c.answer(t);
         t.app->run_frame(t.loop);
         EXPECT_EQ(t.app->game.game_state.session.screen, c.screen_after);
+        EXPECT_EQ(notice(*t.app), c.notice);
         EXPECT_TRUE(t.sent().empty());
       }
     }
@@ -189,13 +246,45 @@ TEST(ServerWaits, ASilentServerIsGivenUpAtTheDeadlineAndAnAnswerInTimeEndsTheWai
       t.advance(20s);
       c.answer(t);
       t.app->run_frame(t.loop);
+      EXPECT_EQ(t.app->game.game_state.session.screen, c.screen_answered);
       // Past the request's deadline; the zone server named in time gets a
       // deadline of its own, from its naming on.
       t.advance(25s);
       t.app->run_frame(t.loop);
       EXPECT_NE(notice(*t.app).value_or(""), c.notice);
+      EXPECT_EQ(t.app->game.game_state.session.screen, c.screen_answered);
     }
   }
+}
+
+// In game the give-up ends the session: what the network decoded before
+// the connection closed (a map change, a move to another zone server) no
+// longer loads or sends, while the word of a lost connection still comes
+// through. The first event ignored says so once.
+TEST(ServerWaits, NoServerEventActsOnceTheSessionInGameIsGivenUp) {
+  EventApp t;
+  in_game(*t.app);
+  take(t, GameEvent::from_kind(ev::GameEventKind::RequestQuit));
+  t.app->run_frame(t.loop);
+  t.advance(30s);
+  t.app->run_frame(t.loop);
+  ASSERT_EQ(notice(*t.app), "Disconnected from server: " + kGivenUp);
+  ASSERT_TRUE(disconnect_sent(t));
+
+  test_support::LogCapture log(spdlog::level::warn);
+  t.push(ev::MapChanged{"geffen.gat", 5, 5});
+  t.push(ev::ZoneServerChanged{"geffen.gat", kLoopback, 5122});
+  t.push(ev::MapChanged{"payon.gat", 5, 5});
+  t.app->run_frame(t.loop);
+  const auto& session = t.app->game.game_state.session;
+  EXPECT_FALSE(session.current_map);
+  EXPECT_TRUE(t.sent().empty());
+  EXPECT_EQ(log.texts(spdlog::level::warn),
+            std::vector<std::string>{
+                "Ignoring MapChanged and every later server event: the session was given up"});
+  t.push(ev::Disconnected{"connection closed"});
+  t.app->run_frame(t.loop);
+  EXPECT_EQ(notice(*t.app), "Disconnected from server: connection closed");
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 // and what the client keeps, writes and logs afterwards is measured.
 #include <kelvanor/client_core/app.hpp>
 #include <kelvanor/formats/zlib.hpp>
+#include <kelvanor/game/data_table/message_tables.hpp>
 #include <kelvanor/game/event_kind.hpp>
 #include <kelvanor/game/events/items.hpp>
 #include <kelvanor/game/events/session.hpp>
@@ -121,6 +122,15 @@ pk::PacketZcNotifyNewentry player_entering(std::uint32_t id, std::uint16_t job =
   m.sex = 1;
   m.clevel = 99;  // wears the level aura
   m.pos_dir = test_support::pos_dir(10 + id % 20, 10 + id / 20 % 20, 0);
+  return m;
+}
+
+// A change of one part of a unit's look (1 the hair style, 0 the job).
+pk::PacketZcSpriteChange2 look_change(std::uint32_t id, std::uint8_t part, std::uint16_t value) {
+  pk::PacketZcSpriteChange2 m;
+  m.gid = id;
+  m.atype = part;
+  m.value = value;
   return m;
 }
 
@@ -1065,6 +1075,11 @@ TEST(HostileServer, UnitsOutsideTheMapAreNotKept) {
 
 // --- shared sprites ---
 
+// A job whose body the archive holds in a form that cannot be drawn (no
+// palette), and one whose body is whole but whose layer order is damaged.
+constexpr std::uint16_t kUndrawableJob = 7;
+constexpr std::uint16_t kDamagedOrderJob = 8;
+
 class HostileServerSprites : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -1072,6 +1087,14 @@ class HostileServerSprites : public ::testing::Test {
     const auto body = game::sprite_path::body_sprite_path(kSwordsman, true);
     files.emplace_back(body + ".spr", test_support::spr_file());
     files.emplace_back(body + ".act", test_support::act_file(1));
+    const auto undrawable = game::sprite_path::body_sprite_path(kUndrawableJob, true);
+    files.emplace_back(undrawable + ".spr", test_support::paletteless_spr_file());
+    files.emplace_back(undrawable + ".act", test_support::act_file(1));
+    const auto ordered = game::sprite_path::body_sprite_path(kDamagedOrderJob, true);
+    files.emplace_back(ordered + ".spr", test_support::spr_file());
+    files.emplace_back(ordered + ".act", test_support::act_file(1));
+    files.emplace_back(game::sprite_path::imf_path(kDamagedOrderJob, true),
+                       std::vector<std::uint8_t>{1, 2, 3, 4});
     app->assets.archive = testing::archive_of(dir, files);
     ASSERT_TRUE(app->assets.archive);
     enter_game(*app);
@@ -1171,11 +1194,7 @@ TEST_F(HostileServerSprites, UnknownIdsAServerNamesAreLoggedOncePerId) {
   constexpr std::uint16_t kStyles = 25;
   const auto look_lines = flood(
       [&](int i) {
-        pk::PacketZcSpriteChange2 look;
-        look.gid = kOther;
-        look.atype = 1;  // the hair style
-        look.value = static_cast<std::uint16_t>(1 + i % kStyles);
-        server.send_message(look);
+        server.send_message(look_change(kOther, 1, static_cast<std::uint16_t>(1 + i % kStyles)));
       },
       10'000);
   std::set<std::string> heads;
@@ -1190,6 +1209,65 @@ TEST_F(HostileServerSprites, UnknownIdsAServerNamesAreLoggedOncePerId) {
                   [&](const std::string& line) { return line.find(head) != std::string::npos; }),
               1)
         << head;
+  }
+  const auto count_of = [](const std::vector<std::string>& lines, const std::string& part) {
+    return std::ranges::count_if(
+        lines, [&](const std::string& line) { return line.find(part) != std::string::npos; });
+  };
+
+  // The player's job turns, 5,000 times, to jobs whose body the archive
+  // lacks or cannot draw: each body file once, and each look once.
+  const std::vector<std::uint16_t> jobs{2, 3, 4, 5, 6, kUndrawableJob};
+  const auto job_lines = flood(
+      [&](int i) {
+        server.send_message(
+            look_change(kOther, 0, jobs[static_cast<std::size_t>(i) % jobs.size()]));
+      },
+      5'000);
+  for (const auto job : jobs) {
+    EXPECT_EQ(count_of(job_lines, "failed to load sprite data for gid=" + std::to_string(kOther) +
+                                      " job=" + std::to_string(job)),
+              1)
+        << job;
+  }
+  EXPECT_EQ(count_of(job_lines, "Failed to parse SPR " +
+                                    game::sprite_path::body_sprite_path(kUndrawableJob, true)),
+            1);
+
+  // A player of a job whose layer order is damaged, its hair turning
+  // 2,000 times: the layer order once.
+  constexpr std::uint32_t kOrdered = 8;
+  const auto order_lines = flood(
+      [&](int i) {
+        if (i == 0) server.send_message(player_entering(kOrdered, kDamagedOrderJob));
+        server.send_message(look_change(kOrdered, 1, static_cast<std::uint16_t>(1 + i % kStyles)));
+      },
+      2'000);
+  EXPECT_EQ(count_of(order_lines, "Failed to parse IMF"), 1);
+
+  // Monsters and mercenaries of classes without a sprite, coming into view
+  // and leaving it 2,000 times: without the name table, then with it, each
+  // class once.
+  const auto units_of = [&](std::uint16_t first_class, std::uint16_t classes) {
+    return flood(
+        [&](int i) {
+          const auto k = static_cast<std::uint16_t>(i % classes);
+          server.send_message(
+              player_entering(100 + k, static_cast<std::uint16_t>(first_class + k)));
+          server.send_message(unit_leaving(100 + k, 0));
+        },
+        2'000);
+  };
+  constexpr std::uint16_t kClasses = 10;
+  const auto unnamed_lines = units_of(30'000, kClasses);
+  app->game.game_state.tables.names = game::data_table::NameTable::load();
+  const auto pathless_lines = units_of(30'100, kClasses);
+  constexpr std::uint16_t kMercenary = 6017;
+  const auto mercenary_lines = units_of(kMercenary, kClasses);
+  for (std::uint16_t k = 0; k < kClasses; ++k) {
+    EXPECT_EQ(count_of(unnamed_lines, "No name table for job " + std::to_string(30'000 + k)), 1);
+    EXPECT_EQ(count_of(pathless_lines, "No sprite path for id " + std::to_string(30'100 + k)), 1);
+    EXPECT_EQ(count_of(mercenary_lines, " job=" + std::to_string(kMercenary + k)), 1);
   }
 }
 

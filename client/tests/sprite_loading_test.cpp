@@ -153,7 +153,9 @@ TEST_F(SpriteLoading, OptionChangesReloadANewBodyOrTheOrcFace) {
   auto& units = state().world.entities;
   units.insert(Entity::new_player(1, 7, 1, 0, 0, 0, 0, 0, 0, 0, 5, 5, 0));
   units.set_player_id(1U);
-  units.insert(Entity::new_player(2, 7, 1, 0, 0, 0, 0, 0, 0, 0, 5, 5, 0));
+  // Another player of the other sex: its looks fail, and are reported, as
+  // looks of their own.
+  units.insert(Entity::new_player(2, 7, 0, 0, 0, 0, 0, 0, 0, 0, 5, 5, 0));
   const auto reloads = [&](std::uint32_t id, std::uint32_t option) {
     LogCapture log;
     app->handle_entity_option_changed(id, 0, 0, option);

@@ -79,6 +79,28 @@ SharedSprite built_look(std::map<loader::PlayerLook, std::weak_ptr<UnitSprite>>&
   return nullptr;
 }
 
+// The look the sprite loader builds from a player's parts.
+loader::PlayerLook loader_look(std::uint16_t job, std::uint8_t sex, std::uint16_t hair_style,
+                               std::uint16_t hair_colour, std::uint16_t clothes_colour,
+                               std::uint8_t weapon_type, std::uint16_t weapon,
+                               std::uint16_t head_top, std::uint16_t head_mid,
+                               std::uint16_t head_bottom, std::uint16_t shield, bool orc_face,
+                               bool gm_look) {
+  loader::PlayerLook look;
+  look.job = job;
+  look.male = sex == 1;
+  look.hair_style = hair_style;
+  look.hair_palette = hair_colour;
+  look.body_palette = clothes_colour;
+  look.weapon_type = weapon_type;
+  look.weapon_view_id = weapon;
+  look.headgear_view_ids = {head_top, head_mid, head_bottom};
+  look.shield_view_id = shield;
+  look.orc_face = orc_face;
+  look.game_master = gm_look;
+  return look;
+}
+
 // The class's body alone: no hair, colours, weapon, headgear or shield.
 loader::PlayerLook plain_look(const loader::PlayerLook& look) {
   loader::PlayerLook plain;
@@ -137,8 +159,10 @@ void App::load_entity_sprite(std::uint32_t id, game::EntityType type, std::uint1
       }
       auto data = loader::load_mercenary_sprite_data(archive, *names, class_id);
       if (!data) {
-        sprite_loading_log()->warn("load_mercenary_sprite: no sprite data for gid={} job={}", id,
-                                   class_id);
+        if (state.sprites.mercenaries_without_sprite.first(class_id)) {
+          sprite_loading_log()->warn("load_mercenary_sprite: no sprite data for gid={} job={}", id,
+                                     class_id);
+        }
         return;
       }
       attach_sprite(id, upload_sprite_set(*view.renderer, std::move(*data)), cache_key);
@@ -151,8 +175,11 @@ void App::load_entity_sprite(std::uint32_t id, game::EntityType type, std::uint1
   }
 
   const auto* names = job_names(state);
+  auto& without_sprite = state.sprites.classes_without_sprite;
   if (names == nullptr) {
-    sprite_loading_log()->warn("No name table for job {}", class_id);
+    if (without_sprite.first(class_id)) {
+      sprite_loading_log()->warn("No name table for job {}", class_id);
+    }
     return;
   }
   if (const auto name = names->get_name(class_id); name && game::gr2_model::is_gr2_name(*name)) {
@@ -167,7 +194,8 @@ void App::load_entity_sprite(std::uint32_t id, game::EntityType type, std::uint1
   const auto base = game::sprite_path::entity_sprite_base_path(*names, class_id);
   if (!base) {
     if (std::find(kSpritelessClasses.begin(), kSpritelessClasses.end(), class_id) ==
-        kSpritelessClasses.end()) {
+            kSpritelessClasses.end() &&
+        without_sprite.first(class_id)) {
       sprite_loading_log()->warn("No sprite path for id {}", class_id);
     }
     return;
@@ -194,12 +222,18 @@ void App::load_player_sprite(std::uint32_t id, std::uint16_t body_job, std::uint
   auto sprite = build_player_entity_sprite(body_job, sex, hair_style, hair_colour, clothes_colour,
                                            weapon_type, weapon, head_top, head_mid, head_bottom,
                                            shield, orc_face, gm_look);
+  auto& sprites = game.game_state.sprites;
   if (!sprite) {
-    sprite_loading_log()->warn("load_player_sprite: failed to load sprite data for gid={} job={}",
-                               id, body_job);
+    // A look that failed fails again: each is reported once.
+    if (sprites.failed_looks.first(loader_look(body_job, sex, hair_style, hair_colour,
+                                               clothes_colour, weapon_type, weapon, head_top,
+                                               head_mid, head_bottom, shield, orc_face, gm_look))) {
+      sprite_loading_log()->warn("load_player_sprite: failed to load sprite data for gid={} job={}",
+                                 id, body_job);
+    }
     return;
   }
-  game.game_state.sprites.unit_sprites[id] = std::move(sprite);
+  sprites.unit_sprites[id] = std::move(sprite);
 }
 
 PlayerLook player_look_of(const game::event::CharacterInfo& character) {
@@ -230,18 +264,8 @@ SharedSprite App::build_player_entity_sprite(std::uint16_t job, std::uint8_t sex
                                              std::uint16_t head_mid, std::uint16_t head_bottom,
                                              std::uint16_t shield, bool orc_face, bool gm_look) {
   if (!assets.archive || !view.renderer) return nullptr;
-  loader::PlayerLook look;
-  look.job = job;
-  look.male = sex == 1;
-  look.hair_style = hair_style;
-  look.hair_palette = hair_colour;
-  look.body_palette = clothes_colour;
-  look.weapon_type = weapon_type;
-  look.weapon_view_id = weapon;
-  look.headgear_view_ids = {head_top, head_mid, head_bottom};
-  look.shield_view_id = shield;
-  look.orc_face = orc_face;
-  look.game_master = gm_look;
+  auto look = loader_look(job, sex, hair_style, hair_colour, clothes_colour, weapon_type, weapon,
+                          head_top, head_mid, head_bottom, shield, orc_face, gm_look);
   auto& sprites = game.game_state.sprites;
   auto& by_look = sprites.by_look;
   if (auto shared = built_look(by_look, look)) return shared;

@@ -52,7 +52,7 @@ void on_open_char_create(App& app, EventLoop& /*loop*/, const ev::OpenCharCreate
 
 void on_create_character(App& app, EventLoop& /*loop*/, const ev::CreateCharacter& p) {
   button_sound(app);
-  app.game.game_state.confirms.character_creation = true;
+  app.game.game_state.confirms.creation_slot = p.slot;
   const auto version = app.network.packet_version;
   if (version >= kCreationWithoutStats) {
     app.send_request(
@@ -62,9 +62,14 @@ void on_create_character(App& app, EventLoop& /*loop*/, const ev::CreateCharacte
                                                                p.dex, p.luk, p.slot, p.hair_style,
                                                                p.hair_color, version));
   }
+  waits::start(app, waits::Stage::CharacterCreation);
 }
 
 void on_cancel_char_create(App& app, EventLoop& /*loop*/) {
+  // The answer to a creation still on its way acts on this screen alone:
+  // nobody waits for it once the player has left.
+  app.game.game_state.confirms.creation_slot.reset();
+  waits::finish(app, waits::Stage::CharacterCreation);
   app.account.char_create_window.reset();
   app.game.game_state.session.screen = screen::kCharSelect;
 }
@@ -73,18 +78,21 @@ void on_reserve_deletion(App& app, EventLoop& /*loop*/, const ev::ReserveCharact
   button_sound(app);
   app.send_request(
       sender::build_delete_char_reserve_packet(p.character_id, app.network.packet_version));
+  waits::start(app, waits::Stage::DeletionReservation);
 }
 
 void on_confirm_deletion(App& app, EventLoop& /*loop*/, const ev::ConfirmCharacterDeletion& p) {
   button_sound(app);
   app.send_request(sender::build_delete_char_confirm_packet(p.character_id, p.birth_date,
                                                             app.network.packet_version));
+  waits::start(app, waits::Stage::Deletion);
 }
 
 void on_cancel_deletion(App& app, EventLoop& /*loop*/, const ev::CancelCharacterDeletion& p) {
   button_sound(app);
   app.send_request(
       sender::build_delete_char_cancel_packet(p.character_id, app.network.packet_version));
+  waits::start(app, waits::Stage::DeletionCancel);
 }
 
 }  // namespace kelvanor::client_core::events::character

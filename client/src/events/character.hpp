@@ -1,6 +1,7 @@
 // The intents of the character select and character creation screens:
 // choosing a character, opening, sending and leaving character creation,
-// and the three steps of a character's deletion.
+// and the three steps of a character's deletion. Every request starts the
+// wait for its answer; leaving character creation ends the creation's.
 //
 // Threads: main thread. Failure: none; a slot without a character clears the
 // selection and the choice still goes out (the server judges it).

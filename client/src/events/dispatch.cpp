@@ -114,8 +114,31 @@ void dispatch(App& app, EventLoop& loop, GameEvent&& event, const ArmTable& tabl
   table[index](app, loop, held);
 }
 
+namespace {
+
+// Whether the session in game was given up (or its connection lost): what
+// the network decoded before the end no longer acts, so that a map change
+// cannot load or send. The word of a lost connection still comes through.
+bool after_give_up(App& app, ev::GameEventKind kind, const ArmTable& table) {
+  const auto index = static_cast<std::size_t>(kind);
+  if (!app.game.game_state.session.disconnected || kind == ev::GameEventKind::Disconnected ||
+      index >= table.size() || table[index] == nullptr) {
+    return false;
+  }
+  if (!std::exchange(app.event_handling.given_up_event_reported, true)) {
+    dispatch_log()->warn("Ignoring {} and every later server event: the session was given up",
+                         ev::to_string(kind));
+  }
+  return true;
+}
+
+}  // namespace
+
 void apply_events(App& app, EventLoop& loop, std::vector<GameEvent> events, const ArmTable& table) {
-  for (auto& event : events) dispatch(app, loop, std::move(event), table);
+  for (auto& event : events) {
+    if (after_give_up(app, event.kind(), table)) continue;
+    dispatch(app, loop, std::move(event), table);
+  }
   app.game.game_state.world.entities.clear_just_spawned_flags();
 }
 

@@ -120,7 +120,9 @@ constexpr ArmTable make_table(std::initializer_list<std::span<const ArmEntry>> t
 // first of each kind on each screen logged at warning level).
 void dispatch(App& app, EventLoop& loop, GameEvent&& event, const ArmTable& table);
 // Applies every event in order through `table` (no arm ends the drain),
-// then ends the first frame of every unit that appeared.
+// then ends the first frame of every unit that appeared. Once the session in
+// game has been given up or lost, only the word of a lost connection acts
+// (the first event ignored logged at warning level).
 void apply_events(App& app, EventLoop& loop, std::vector<GameEvent> events, const ArmTable& table);
 
 }  // namespace kelvanor::client_core::events

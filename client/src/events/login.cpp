@@ -10,6 +10,8 @@
 #include <algorithm>
 #include <array>
 #include <limits>
+#include <optional>
+#include <string_view>
 #include <utility>
 
 namespace kelvanor::client_core {
@@ -112,14 +114,39 @@ std::string_view deletion_text(std::int32_t result) {
   }
 }
 
-void on_login_accepted(App& app, EventLoop&, ev::LoginAccepted& p) { app.handle_login_accepted(p); }
+namespace {
+
+// A login answer acts only while the login is awaited: after its give-up,
+// a late acceptance would take the notice away and open the server list.
+bool login_awaited(App& app, std::string_view answer) {
+  if (waits::take(app, waits::Stage::Login)) return true;
+  if (!std::exchange(app.event_handling.unasked_login_answer_reported, true)) {
+    login_log()->warn("Ignoring a login {} nobody waits for", answer);
+  }
+  return false;
+}
+
+}  // namespace
+
+void on_login_accepted(App& app, EventLoop&, ev::LoginAccepted& p) {
+  if (login_awaited(app, "acceptance")) app.handle_login_accepted(p);
+}
 
 void on_login_refused(App& app, EventLoop&, ev::LoginRefused& p) {
-  app.handle_login_refused(p.error_code);
+  if (login_awaited(app, "refusal")) app.handle_login_refused(p.error_code);
 }
 
 void on_char_server_refused(App& app, EventLoop&, ev::CharServerRefused& p) {
   app.handle_char_server_connect_refused(p.error_code);
+}
+
+void on_character_choice_refused(App& app, EventLoop&, ev::CharacterChoiceRefused& p) {
+  // Nothing else changes: the player may choose again.
+  if (!waits::take(app, waits::Stage::CharacterChoice)) {
+    login_log()->debug("Ignoring a refused character choice nobody waits for");
+    return;
+  }
+  login_log()->warn("The character server refused the chosen character (code {})", p.error_code);
 }
 
 void on_character_list(App& app, EventLoop&, ev::CharacterListReceived& p) {
@@ -135,12 +162,17 @@ void on_character_created(App& app, EventLoop&, ev::CharacterCreated& p) {
 }
 
 void on_create_refused(App& app, EventLoop&, ev::CharacterCreateRefused& p) {
-  app.game.game_state.confirms.character_creation = false;
+  if (!std::exchange(app.game.game_state.confirms.creation_slot, std::nullopt)) {
+    login_log()->debug("Ignoring a creation refusal nobody asked for");
+    return;
+  }
+  waits::finish(app, waits::Stage::CharacterCreation);
   if (!app.account.char_create_window) return;
   app.account.char_create_window->error = std::string(create_refused_text(p.error_code));
 }
 
 void on_deletion_reserved(App& app, EventLoop&, ev::CharacterDeletionReserved& p) {
+  waits::finish(app, waits::Stage::DeletionReservation);
   auto& window = app.account.char_select_window;
   if (!window) return;
   if (p.result == 0 || p.result == 1) {
@@ -151,6 +183,7 @@ void on_deletion_reserved(App& app, EventLoop&, ev::CharacterDeletionReserved& p
 }
 
 void on_character_deleted(App& app, EventLoop&, ev::CharacterDeleted& p) {
+  waits::finish(app, waits::Stage::Deletion);
   auto& window = app.account.char_select_window;
   if (!window) return;
   if (p.result == 1) {
@@ -164,6 +197,7 @@ void on_character_deleted(App& app, EventLoop&, ev::CharacterDeleted& p) {
 }
 
 void on_deletion_canceled(App& app, EventLoop&, ev::CharacterDeletionCanceled& p) {
+  waits::finish(app, waits::Stage::DeletionCancel);
   auto& window = app.account.char_select_window;
   if (!window) return;
   if (p.result == 1) {
@@ -187,14 +221,12 @@ void App::handle_login_accepted(ev::LoginAccepted& event) {
   std::optional<std::size_t> selection;
   if (!event.servers.empty()) selection = 0;
   account.char_server_list_window.emplace(selection, std::move(event.servers));
-  events::waits::finish(*this, events::waits::Stage::Login);
   // Removes "Entrando, aguarde..." without answering it.
   screens.screen_dialog.dismiss();
   game.game_state.session.screen = screen::kCharServerList;
 }
 
 void App::handle_login_refused(std::uint8_t code) {
-  events::waits::finish(*this, events::waits::Stage::Login);
   show_message(*this, events::login::login_refused_text(code));
 }
 
@@ -265,14 +297,33 @@ void App::handle_accessible_maps_received(const ev::AccessibleMapsReceived& even
 
 void App::handle_character_created(ev::CharacterCreated& event) {
   auto& c = event.character;
-  if (!std::exchange(game.game_state.confirms.character_creation, false)) {
+  const auto asked = std::exchange(game.game_state.confirms.creation_slot, std::nullopt);
+  if (!asked) {
     login_log()->debug("Ignoring a created character nobody asked for (slot {})", c.char_num);
+    return;
+  }
+  events::waits::finish(*this, events::waits::Stage::CharacterCreation);
+  // A character in another slot would share a slot, or an id, with one
+  // listed: the list stays as it is and the player may ask again.
+  if (c.char_num != *asked) {
+    login_log()->warn(
+        "Ignoring the created character '{}' (id {}) in slot {}: slot {} was asked for", c.name,
+        c.gid, c.char_num, *asked);
     return;
   }
   login_log()->info("Character '{}' created in slot {}", c.name, c.char_num);
   c.sex = session_sex(*this);
   load_character_sprite(*this, c);
-  if (account.char_select_window) account.char_select_window->characters.push_back(std::move(c));
+  if (account.char_select_window) {
+    // An id already listed is that character again: its row is replaced.
+    auto& list = account.char_select_window->characters;
+    const auto listed = std::ranges::find(list, c.gid, &ev::CharacterInfo::gid);
+    if (listed != list.end()) {
+      *listed = std::move(c);
+    } else {
+      list.push_back(std::move(c));
+    }
+  }
   account.char_create_window.reset();
   game.game_state.session.screen = screen::kCharSelect;
 }

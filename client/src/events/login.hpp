@@ -1,7 +1,9 @@
 // The answers of the account server and the character server: the login
-// answer and its refusal, the character server's refusal, the character
-// list, the accessible maps, character creation and its refusal, and the
-// three steps of character deletion. Also the intents of the login,
+// answer and its refusal (taken only while the login is awaited), the
+// character server's refusals of the entry and of the chosen character, the
+// character list, the accessible maps, character creation (taken only for
+// the slot asked for) and its refusal, and the three steps of character
+// deletion. Also the intents of the login,
 // login-server list and character-server list screens: leaving the program,
 // the login, the choice of a login or character server, and the ways back.
 //
@@ -30,6 +32,7 @@ inline constexpr std::string_view kCancelDeletionFailed = "Failed to cancel dele
 void on_login_accepted(App& app, EventLoop& loop, ev::LoginAccepted& p);
 void on_login_refused(App& app, EventLoop& loop, ev::LoginRefused& p);
 void on_char_server_refused(App& app, EventLoop& loop, ev::CharServerRefused& p);
+void on_character_choice_refused(App& app, EventLoop& loop, ev::CharacterChoiceRefused& p);
 void on_character_list(App& app, EventLoop& loop, ev::CharacterListReceived& p);
 void on_accessible_maps(App& app, EventLoop& loop, ev::AccessibleMapsReceived& p);
 void on_character_created(App& app, EventLoop& loop, ev::CharacterCreated& p);
@@ -42,6 +45,7 @@ inline constexpr ArmEntry kArms[] = {
     arm<ev::LoginAccepted, on_login_accepted>(),
     arm<ev::LoginRefused, on_login_refused>(),
     arm<ev::CharServerRefused, on_char_server_refused>(),
+    arm<ev::CharacterChoiceRefused, on_character_choice_refused>(),
     arm<ev::CharacterListReceived, on_character_list>(),
     arm<ev::AccessibleMapsReceived, on_accessible_maps>(),
     arm<ev::CharacterCreated, on_character_created>(),

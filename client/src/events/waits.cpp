@@ -28,6 +28,10 @@ std::string_view server_of(Stage stage) {
       return "account server";
     case Stage::CharacterList:
     case Stage::CharacterChoice:
+    case Stage::CharacterCreation:
+    case Stage::DeletionReservation:
+    case Stage::Deletion:
+    case Stage::DeletionCancel:
       return "character server";
     case Stage::ZoneEntry:
     case Stage::Restart:
@@ -43,9 +47,13 @@ void start(App& app, Stage stage) {
   app.game.game_state.session.waiting = ServerWait{stage, app.now_ms()};
 }
 
-void finish(App& app, Stage stage) {
+void finish(App& app, Stage stage) { (void)take(app, stage); }
+
+bool take(App& app, Stage stage) {
   auto& waiting = app.game.game_state.session.waiting;
-  if (waiting && waiting->stage == stage) waiting.reset();
+  if (!waiting || waiting->stage != stage) return false;
+  waiting.reset();
+  return true;
 }
 
 void finish_any(App& app) { app.game.game_state.session.waiting.reset(); }
@@ -64,6 +72,7 @@ void give_up_when_overdue(App& app, EventLoop& loop) {
   waiting.reset();
   // An answer that still comes finds nobody waiting for it.
   state.confirms.character_list = false;
+  state.confirms.creation_slot.reset();
   state.confirms.zone_entry = false;
   state.confirms.restart = false;
   state.confirms.quit = false;

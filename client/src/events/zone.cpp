@@ -178,6 +178,16 @@ void on_map_entered(App& app, EventLoop&, ev::ZoneEntered& p) {
   app.handle_map_entered(p.x, p.y, p.dir);
 }
 
+void on_zone_entry_refused(App& app, EventLoop&, ev::ZoneEntryRefused& p) {
+  // Nothing else changes: the player stays where the entry was asked from.
+  if (!std::exchange(app.game.game_state.confirms.zone_entry, false)) {
+    zone_log()->debug("Ignoring a zone entry refusal nobody asked for");
+    return;
+  }
+  waits::finish(app, waits::Stage::ZoneEntry);
+  zone_log()->warn("The zone server refused the entry (code {})", p.error_code);
+}
+
 void on_map_changed(App& app, EventLoop&, ev::MapChanged& p) {
   app.handle_map_changed(p.map_name, p.x, p.y);
 }

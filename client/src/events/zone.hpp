@@ -1,4 +1,5 @@
-// The hand-over to a zone server, entering and changing maps, the map's
+// The hand-over to a zone server, entering (or its refusal, which only ends
+// the wait for the entry) and changing maps, the map's
 // properties, the time answer, the loss of the connection, the answer to the
 // player's own walk, going back to character select and the answer to the
 // quit request.
@@ -94,6 +95,7 @@ inline constexpr std::string_view kVendingBoard = "vending board";
 void on_zone_server_assigned(App& app, EventLoop& loop, ev::ZoneServerAssigned& p);
 void on_zone_server_changed(App& app, EventLoop& loop, ev::ZoneServerChanged& p);
 void on_map_entered(App& app, EventLoop& loop, ev::ZoneEntered& p);
+void on_zone_entry_refused(App& app, EventLoop& loop, ev::ZoneEntryRefused& p);
 void on_map_changed(App& app, EventLoop& loop, ev::MapChanged& p);
 void on_map_property(App& app, EventLoop& loop, ev::MapPropertyReceived& p);
 void on_server_time(App& app, EventLoop& loop, ev::ServerTimeReceived& p);
@@ -106,6 +108,7 @@ inline constexpr ArmEntry kArms[] = {
     arm<ev::ZoneServerAssigned, on_zone_server_assigned>(),
     arm<ev::ZoneServerChanged, on_zone_server_changed>(),
     arm<ev::ZoneEntered, on_map_entered>(),
+    arm<ev::ZoneEntryRefused, on_zone_entry_refused>(),
     arm<ev::MapChanged, on_map_changed>(),
     arm<ev::MapPropertyReceived, on_map_property>(),
     arm<ev::ServerTimeReceived, on_server_time>(),

@@ -21,10 +21,13 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <chrono>
 #include <cstddef>
 #include <functional>
+#include <optional>
 #include <span>
 #include <string>
+#include <utility>
 
 namespace kelvanor::client_core::testing {
 
@@ -41,6 +44,62 @@ inline constexpr int kSlotY = kSelectY + 44 + 66;
 // shows here, a little above the player's bars.
 inline constexpr int kMapProbeX = RunningClient::kWidth / 2;
 inline constexpr int kMapProbeY = RunningClient::kHeight / 2 - 20;
+
+// The account windows' message box, texture-less, centred: the row of its
+// top edge, a line of grey-blue across its 220 pixels; none while no box is
+// shown. The wait notice is one line high; a longer message stands taller.
+inline constexpr int kMessageBoxLeft = (RunningClient::kWidth - 220) / 2;
+inline constexpr int kOneLineMessageBoxTop = (RunningClient::kHeight - 40) / 2;
+inline std::optional<int> message_box_top(const test_support::Capture& c) {
+  const test_support::Rgba edge{128, 128, 153, 255};
+  for (int y = 100; y <= kOneLineMessageBoxTop; ++y) {
+    if (test_support::colors_close(c.at(kMessageBoxLeft + 1, y), edge, 3) &&
+        test_support::colors_close(c.at(kMessageBoxLeft + 110, y), edge, 3) &&
+        test_support::colors_close(c.at(kMessageBoxLeft + 218, y), edge, 3)) {
+      return y;
+    }
+  }
+  return std::nullopt;
+}
+
+// The middle of the message box's OK button, bottom right in the box; none
+// while no box with its bottom edge is shown.
+inline std::optional<std::pair<int, int>> message_box_ok(const test_support::Capture& c) {
+  const auto top = message_box_top(c);
+  if (!top) return std::nullopt;
+  const test_support::Rgba edge{128, 128, 153, 255};
+  for (int y = *top + 1; y < c.height; ++y) {
+    if (test_support::colors_close(c.at(kMessageBoxLeft + 110, y), edge, 3)) {
+      return std::pair{kMessageBoxLeft + 220 - 5 - 21, y - 4 - 10};
+    }
+  }
+  return std::nullopt;
+}
+
+// The notice that a server did not answer, a message taller than the one
+// line of the wait notice, shown at the deadline: 30 s after `asked` (29 s
+// to 40 s, as a loaded machine draws it).
+inline ::testing::AssertionResult given_up_at_deadline(
+    RunningClient& client, std::chrono::steady_clock::time_point asked) {
+  using namespace std::chrono_literals;
+  if (auto shown = client.wait_for_screen(
+          [](const test_support::Capture& c) {
+            const auto top = message_box_top(c);
+            return top && *top < kOneLineMessageBoxTop;
+          },
+          "the notice that the server did not answer", 45s);
+      !shown) {
+    return shown;
+  }
+  const auto waited = std::chrono::steady_clock::now() - asked;
+  if (waited < 29s || waited > 40s) {
+    return ::testing::AssertionFailure()
+           << "the notice came after "
+           << std::chrono::duration_cast<std::chrono::milliseconds>(waited).count()
+           << " ms, not at the deadline";
+  }
+  return ::testing::AssertionSuccess();
+}
 
 struct Login {
   std::string user = "tester";
@@ -75,6 +134,14 @@ inline bool field_shows_text(const test_support::Capture& c, int field_x, int fi
   return c.any_in(field_x + 10, field_y + 4, 26, 14, rgb(0, 0, 0), 90);
 }
 
+// The select window shows slot `slot` of its first page outlined, plain
+// or selected.
+inline bool slot_outlined(const test_support::Capture& c, std::size_t slot) {
+  const auto p = c.at(kSelectX + kSlotX.at(slot), kSlotY);
+  return test_support::colors_close(p, rgb(199, 204, 219), 3) ||
+         test_support::colors_close(p, rgb(128, 158, 230), 3);
+}
+
 // On the character select window: a double click on the slot of the
 // script's character `character` (on the first page), the `nth` choice the
 // character server receives naming that slot, and the map drawn around the
@@ -96,14 +163,11 @@ inline ::testing::AssertionResult choose_character(
   }
   // The character select window: the slot's outline (plain, or the
   // selected one's), then a double click on the slot.
-  const int slot_x = kSelectX + kSlotX[static_cast<std::size_t>(chosen_one.slot)];
+  const auto slot = static_cast<std::size_t>(chosen_one.slot);
+  const int slot_x = kSelectX + kSlotX[slot];
   const int slot_y = kSlotY;
   if (auto shown = client.wait_for_screen(
-          [&](const test_support::Capture& c) {
-            const auto p = c.at(slot_x, slot_y);
-            return test_support::colors_close(p, rgb(199, 204, 219), 3) ||
-                   test_support::colors_close(p, rgb(128, 158, 230), 3);
-          },
+          [&](const test_support::Capture& c) { return slot_outlined(c, slot); },
           "the character's slot");
       !shown) {
     return shown;
@@ -136,10 +200,9 @@ inline ::testing::AssertionResult choose_character(
   return ::testing::AssertionSuccess();
 }
 
-// From the login window of a started program to the map drawn around the
-// player. The character's slot must be on the select window's first page
-// (slots 0 to 2).
-inline ::testing::AssertionResult enter_map(RunningClient& client, const Login& login = {}) {
+// From the login window of a started program to the entry to the
+// character server, whose list of characters comes next.
+inline ::testing::AssertionResult log_in(RunningClient& client, const Login& login = {}) {
   using ::testing::AssertionFailure;
   auto& x = *client.x;
   auto& servers = client.servers;
@@ -198,7 +261,14 @@ inline ::testing::AssertionResult enter_map(RunningClient& client, const Login& 
   if (!servers.character.wait_for("PacketChEnter", RunningClient::kDeadline)) {
     return AssertionFailure() << "no entry to the character server";
   }
+  return ::testing::AssertionSuccess();
+}
 
+// From the login window of a started program to the map drawn around the
+// player. The character's slot must be on the select window's first page
+// (slots 0 to 2).
+inline ::testing::AssertionResult enter_map(RunningClient& client, const Login& login = {}) {
+  if (auto in = log_in(client, login); !in) return in;
   return choose_character(client, login.character, 1, login.at_character_select);
 }
 

@@ -26,6 +26,7 @@
 #include <iostream>
 #include <optional>
 #include <string>
+#include <thread>
 #include <utility>
 
 namespace kelvanor::client_core::testing {
@@ -105,6 +106,22 @@ class RunningClient {
         "the expected colour", limit);
     if (!shown && !last.empty()) shown << " at (" << px << ", " << py << "): " << last.at(px, py);
     return shown;
+  }
+
+  // Checks captures of the window, one every half second, for `span`:
+  // fails at the first that shows `shown` (kept in `last`).
+  ::testing::AssertionResult never_shows(
+      const std::function<bool(const test_support::Capture&)>& shown, const std::string& what,
+      std::chrono::milliseconds span) {
+    const auto end = std::chrono::steady_clock::now() + span;
+    while (std::chrono::steady_clock::now() < end) {
+      x->capture(last);
+      if (!last.empty() && shown(last)) {
+        return ::testing::AssertionFailure() << "the window showed " << what;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    }
+    return ::testing::AssertionSuccess();
   }
 
   // Moves the pointer to (px, py) and waits until the window shows `ready`,

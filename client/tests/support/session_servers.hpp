@@ -6,7 +6,8 @@
 // server would (login accepted with one character server, the character
 // list, the zone hand-over, the map entry at a known cell, the time, the
 // walk to a requested cell). A test may add the zone's answers to other
-// requests by message name (`SessionServers::answer_zone`), and push a
+// requests by message name (`SessionServers::answer_zone`), replace the
+// character server's (`SessionServers::answer_character`), and push a
 // server's own notice at any time (`SessionServer::push`). The zone keeps a
 // clock of its own (`SessionServers::zone_tick`) that its time answers and
 // walks give, for the test's own walk and action messages.
@@ -220,7 +221,7 @@ class SessionServers {
         zone("zone", script_.packetver,
              [this](const ReceivedRequest& r) { return answer_zone(r); }),
         character("character", script_.packetver,
-                  [this](const ReceivedRequest& r) { return answer_character(r); }),
+                  [this](const ReceivedRequest& r) { return character_answer(r); }),
         account("account", script_.packetver,
                 [this](const ReceivedRequest& r) { return answer_account(r); }) {}
 
@@ -233,6 +234,16 @@ class SessionServers {
   void answer_zone(std::string name, Answer answer) {
     std::lock_guard lock(answers_mutex_);
     answers_[std::move(name)] = std::move(answer);
+  }
+
+  // What the character server says to one request in place of its standard
+  // answer: the messages it writes back, or none to give the standard one.
+  using Replacement = std::function<std::optional<Answers>(const ReceivedRequest&)>;
+  // From now on every character-server request named `name` is answered
+  // by `replacement`. A later one for the same name replaces the earlier.
+  void answer_character(std::string name, Replacement replacement) {
+    std::lock_guard lock(answers_mutex_);
+    character_answers_[std::move(name)] = std::move(replacement);
   }
 
   // The zone's clock: its server tick now, in milliseconds, counting on
@@ -275,7 +286,21 @@ class SessionServers {
                                script_.packetver)};
   }
 
-  Answers answer_character(const ReceivedRequest& request) const {
+  Answers character_answer(const ReceivedRequest& request) {
+    Replacement replacement;
+    {
+      std::lock_guard lock(answers_mutex_);
+      if (const auto it = character_answers_.find(request.name); it != character_answers_.end()) {
+        replacement = it->second;
+      }
+    }
+    if (replacement) {
+      if (auto answers = replacement(request)) return std::move(*answers);
+    }
+    return standard_character_answer(request);
+  }
+
+  Answers standard_character_answer(const ReceivedRequest& request) const {
     const auto ver = script_.packetver;
     if (request.name == "PacketChEnter") {
       packets::PacketHcAcceptEnterNeoUnion list(ver);
@@ -354,6 +379,7 @@ class SessionServers {
   packets::Cell at_{};  // the player's cell as the zone server knows it
   std::mutex answers_mutex_;
   std::map<std::string, Answer, std::less<>> answers_;
+  std::map<std::string, Replacement, std::less<>> character_answers_;
 
  public:
   // Declared after what their scripts read, so they start after it exists.

@@ -83,7 +83,7 @@ std::optional<SpriteData> convert(std::string_view spr_path, SpriteFiles files,
   auto images = palette ? files.spr.to_rgba_images_with_palette(formats::spr::PaletteView(*palette))
                         : files.spr.to_rgba_images();
   if (!images) {
-    log()->warn("Failed to parse SPR {}: {}", spr_path, images.error().to_string());
+    warn_once_for(spr_path, "Failed to parse SPR {}: {}", spr_path, images.error().to_string());
     return std::nullopt;
   }
   SpriteData data{std::move(images->images), std::move(files.act), images->indexed_image_count};
@@ -292,7 +292,7 @@ std::optional<ImfLayerOrder> read_layer_order(const GrfArchive& archive,
   if (!bytes) return std::nullopt;
   const auto file = formats::imf::ImfFile::parse(*bytes);
   if (!file) {
-    log()->warn("Failed to parse IMF {}: {}", imf_path, file.error().to_string());
+    warn_once_for(imf_path, "Failed to parse IMF {}: {}", imf_path, file.error().to_string());
     return std::nullopt;
   }
   return ImfLayerOrder::from_file(*file);

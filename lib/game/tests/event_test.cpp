@@ -52,18 +52,19 @@ class LogLines {
 };
 
 TEST(GameEventKind, NamesSitAtTheirIndices) {
-  EXPECT_EQ(kGameEventKindCount, 449u);
+  EXPECT_EQ(kGameEventKindCount, 451u);
   EXPECT_EQ(detail::kind_table().size(), kGameEventKindCount);
   const std::pair<unsigned, std::string_view> spots[] = {
       {0, "LoginAccepted"},       {27, "Spare27"},  {203, "Spare203"},
-      {302, "GuildInfoReceived"}, {448, "Ignored"},
+      {302, "GuildInfoReceived"}, {448, "Ignored"}, {449, "CharacterChoiceRefused"},
+      {450, "ZoneEntryRefused"},
   };
   for (const auto& [index, name] : spots) {
     EXPECT_EQ(to_string(static_cast<GameEventKind>(index)), name) << index;
   }
   EXPECT_EQ(static_cast<unsigned>(GameEventKind::QuitAnswered), 37u);
   EXPECT_EQ(static_cast<unsigned>(GameEventKind::OpenChatMemberMenu), 133u);
-  EXPECT_EQ(to_string(static_cast<GameEventKind>(449)), "Unknown");
+  EXPECT_EQ(to_string(static_cast<GameEventKind>(451)), "Unknown");
 
   std::set<std::string_view> names;
   for (const auto& info : detail::kind_table()) names.insert(info.name);

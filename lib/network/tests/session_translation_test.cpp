@@ -40,6 +40,14 @@ GameEventKind kind_of(M message) {
   return events.size() == 1 ? events[0].kind() : GameEventKind{9999};
 }
 
+// The code the event of a one-byte refusal carries.
+template <class M, class P>
+std::uint8_t code_carried(std::uint8_t code) {
+  M refusal;
+  refusal.error_code = code;
+  return one<P>(refusal).error_code;
+}
+
 TEST(SessionTranslation, RefusalCodes) {
   pk::PacketAcRefuseLogin refuse;
   refuse.error_code = 3;
@@ -49,12 +57,10 @@ TEST(SessionTranslation, RefusalCodes) {
     r2.error_code = code;
     EXPECT_EQ(one<ev::LoginRefused>(r2).error_code, expected) << code;
   }
-  pk::PacketHcRefuseEnter enter;
-  enter.error_code = 4;
-  EXPECT_EQ(one<ev::CharServerRefused>(enter).error_code, 4);
-  pk::PacketHcRefuseMakechar makechar;
-  makechar.error_code = 2;
-  EXPECT_EQ(one<ev::CharacterCreateRefused>(makechar).error_code, 2);
+  EXPECT_EQ((code_carried<pk::PacketHcRefuseEnter, ev::CharServerRefused>(4)), 4);
+  EXPECT_EQ((code_carried<pk::PacketHcRefuseMakechar, ev::CharacterCreateRefused>(2)), 2);
+  EXPECT_EQ((code_carried<pk::PacketHcRefuseSelectchar, ev::CharacterChoiceRefused>(255)), 255);
+  EXPECT_EQ((code_carried<pk::PacketZcRefuseEnter, ev::ZoneEntryRefused>(7)), 7);
 }
 
 TEST(SessionTranslation, LoginAcceptedListsTheServersInOrder) {

@@ -16,6 +16,7 @@
 #include <kelvanor/client_core/events/effect_keys.hpp>
 #include <kelvanor/client_core/events/server_clock.hpp>
 #include <kelvanor/client_core/ui/windows.hpp>
+#include <kelvanor/common/reported_once.hpp>
 #include <kelvanor/formats/act.hpp>
 #include <kelvanor/formats/gat.hpp>
 #include <kelvanor/formats/map_coordinates.hpp>
@@ -354,9 +355,11 @@ struct CameraView {
 // A server's answer the session waits for, and when it was asked for
 // (`App::now_ms`): the login's, the character list on entering a character
 // server, the zone server after a character was chosen, the zone server's
-// acceptance, and in game its answers to going back to character select and
-// to quitting. The answer, a refusal or a lost connection ends the wait; a
-// server that stays silent ends it after `kAnswerDeadlineMs`.
+// acceptance, the character server's answers to a creation and to the three
+// steps of a deletion, and in game the zone server's answers to going back
+// to character select and to quitting. The answer, a refusal or a lost
+// connection ends the wait; a server that stays silent ends it after
+// `kAnswerDeadlineMs`.
 struct ServerWait {
   enum class Stage : std::uint8_t {
     Login,
@@ -364,7 +367,11 @@ struct ServerWait {
     CharacterChoice,
     ZoneEntry,
     Restart,
-    Quit
+    Quit,
+    CharacterCreation,
+    DeletionReservation,
+    Deletion,
+    DeletionCancel
   };
   static constexpr std::uint32_t kAnswerDeadlineMs = 30'000;
   Stage stage = Stage::Login;
@@ -475,6 +482,13 @@ struct SpriteCaches {
   std::map<game::sprite_loader::PlayerLook, std::weak_ptr<UnitSprite>> by_look;
   // The warning that looks beyond the bound show their plain sprite was logged.
   bool look_bound_reported = false;
+  // The warnings about a unit's sprite, each logged once a run however often
+  // a server names it again: the looks whose sprite could not be built, the
+  // classes without a sprite path (or name table), the mercenary classes
+  // without sprite files.
+  common::ReportedOnce<game::sprite_loader::PlayerLook> failed_looks;
+  common::ReportedOnce<std::uint16_t> classes_without_sprite;
+  common::ReportedOnce<std::uint16_t> mercenaries_without_sprite;
 };
 
 // The MVP monster the server reports: its name and cell.
@@ -525,9 +539,11 @@ struct PendingConfirms {
   std::optional<std::string> shop_title;
   // Requests whose answer acts only while they wait: an answer nobody asked
   // for is logged at debug level and ignored.
-  bool character_creation = false;
   bool restart = false;
   bool quit = false;
+  // The slot a creation request asked for: its answer is taken once, for
+  // that slot alone.
+  std::optional<std::uint8_t> creation_slot;
   // The zone login was sent: its answer enters the map once.
   bool zone_entry = false;
   // The character server was entered: its list opens character select once.

@@ -1,8 +1,9 @@
 // The messages that carry a player through the three servers: the account
 // server's answer to the login, the character server's lists, creation,
-// deletion and zone notice, and the zone server's entry, moves, time,
-// restart and quit answers; with the disconnection notice any server sends
-// and the session messages that need no action.
+// deletion, zone notice and refusal of a chosen character, and the zone
+// server's entry and its refusal, moves, time, restart and quit answers;
+// with the disconnection notice any server sends and the session messages
+// that need no action.
 #include <algorithm>
 
 #include <kelvanor/game/events/session.hpp>
@@ -75,6 +76,10 @@ void accept_enter_header(const pk::PacketHcAcceptEnterNeoUnionHeader& m, PacketV
   push(out, character_list(m.char_info, packetver));
 }
 
+void refuse_selectchar(const pk::PacketHcRefuseSelectchar& m, PacketVer, Events& out) {
+  push(out, ev::CharacterChoiceRefused{m.error_code});
+}
+
 void notify_zonesvr(const pk::PacketHcNotifyZonesvr& m, PacketVer, Events& out) {
   push(out, ev::ZoneServerAssigned{cstr(m.map_name), m.gid, m.addr.ip,
                                    static_cast<std::uint16_t>(m.addr.port)});
@@ -114,6 +119,10 @@ template <class M>
 void zone_entered(const M& m, PacketVer, Events& out) {
   const CellDir pos = decode_pos(m.pos_dir);
   push(out, ev::ZoneEntered{m.start_time, pos.x, pos.y, pos.dir});
+}
+
+void refuse_zone_enter(const pk::PacketZcRefuseEnter& m, PacketVer, Events& out) {
+  push(out, ev::ZoneEntryRefused{m.error_code});
 }
 
 void map_move(const pk::PacketZcNpcackMapmove& m, PacketVer, Events& out) {
@@ -175,6 +184,7 @@ void register_session_translations(TranslationTable& table) {
   table.on<pk::PacketHcRefuseEnter, refuse_enter>();
   table.on<pk::PacketHcAcceptEnterNeoUnion, accept_enter>();
   table.on<pk::PacketHcAcceptEnterNeoUnionHeader, accept_enter_header>();
+  table.on<pk::PacketHcRefuseSelectchar, refuse_selectchar>();
   table.on<pk::PacketHcNotifyZonesvr, notify_zonesvr>();
   table.on<pk::PacketHcNotifyAccessibleMapname, accessible_maps>();
   table.on<pk::PacketHcAcceptMakecharNeoUnion, accept_makechar>();
@@ -184,6 +194,7 @@ void register_session_translations(TranslationTable& table) {
   table.on<pk::PacketHcDeleteChar3Cancel, deletion_canceled>();
   table.on<pk::PacketZcAcceptEnter, zone_entered<pk::PacketZcAcceptEnter>>();
   table.on<pk::PacketZcAcceptEnter2, zone_entered<pk::PacketZcAcceptEnter2>>();
+  table.on<pk::PacketZcRefuseEnter, refuse_zone_enter>();
   table.on<pk::PacketZcNpcackMapmove, map_move>();
   table.on<pk::PacketZcNpcackServermove, server_move>();
   table.on<pk::PacketZcNotifyTime, notify_time>();

@@ -38,12 +38,15 @@ struct AppEvents {
   bool unit_bound_reported = false;
   // A unit claimed the player's account id (its warning is logged once).
   bool player_alias_reported = false;
-  // Answers in the wrong state, each ignored with one warning: a character
-  // list nobody asked for, the removal of the player's own unit, a trade
-  // accepted that nobody asked for.
+  // Answers in the wrong state, each ignored with one warning: a login
+  // answer or a character list nobody waits for, the removal of the
+  // player's own unit, a trade accepted that nobody asked for, a server
+  // event after the session was given up.
+  bool unasked_login_answer_reported = false;
   bool unasked_character_list_reported = false;
   bool own_unit_removal_reported = false;
   bool unasked_trade_reported = false;
+  bool given_up_event_reported = false;
   // The kinds of message that named a cell outside the map (each kind's
   // warning is logged once).
   std::set<std::string_view> off_map_reported;

@@ -1,7 +1,7 @@
 // Small sprite files laid out byte by byte: an SPR of one solid indexed
-// picture with its palette or of one true-colour picture, and ACTs of one
-// layer (plain, or tinted by a colour per action) or of empty actions.
-// Test-only.
+// picture with its palette (or, in the oldest version, without one) or of
+// one true-colour picture, and ACTs of one layer (plain, or tinted by a
+// colour per action) or of empty actions. Test-only.
 #pragma once
 
 #include <kelvanor/test_support/fixture_writer.hpp>
@@ -38,6 +38,16 @@ inline SpriteBytes spr_file(std::uint8_t r = 10, std::uint8_t g = 20, std::uint8
   for (std::size_t i = 0; i < std::size_t{width} * height; ++i) w.u8(1);
   const auto palette = flat_palette(r, g, b);
   w.bytes(palette);
+  return w.take();
+}
+
+// Version 1.0: one raw 1 × 1 picture of index 1 and, as that version has,
+// no palette: it reads, but cannot be drawn without a palette from
+// elsewhere.
+inline SpriteBytes paletteless_spr_file() {
+  FixtureWriter w;
+  w.text("SP").u8(0).u8(1).u16(1);
+  w.u16(1).u16(1).u8(1);
   return w.take();
 }
 
