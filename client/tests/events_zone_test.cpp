@@ -21,6 +21,7 @@
 #include <kelvanor/ui_component/game/confirm_dialog.hpp>
 #include <kelvanor/ui_component/game/inventory_window.hpp>
 #include <kelvanor/ui_component/game/minimap_window.hpp>
+#include <kelvanor/ui_component/game/npc_dialog_window.hpp>
 #include <kelvanor/ui_component/game/system_menu.hpp>
 #include <kelvanor/ui_component/game/world_map_window.hpp>
 
@@ -353,6 +354,26 @@ TEST(MapEntry, SavedWindowStatesApplyOnTheFirstEntryAfterAFullReset) {
   EXPECT_TRUE(app.world.windows.inventory.open);
 }
 
+// What the client held of the game before the entry from character select
+// goes: a unit and an NPC's page left there. Entering after a move to
+// another zone server keeps what the new zone showed before its acceptance.
+TEST(MapEntry, FromCharacterSelectTheMapScopeStartsClean) {
+  for (const bool from_character_select : {true, false}) {
+    SCOPED_TRACE(from_character_select ? "from character select" : "after a server move");
+    auto t = app_with_session();
+    auto& app = *t.app;
+    auto& state = app.game.game_state;
+    state.session.screen = from_character_select ? screen::kCharSelect : screen::kInGame;
+    state.world.entities.insert(testing::standing_unit(9, game::EntityType::Monster, 1002, 1, 1));
+    app.world.windows.npc_dialog.data.open_text(110001, "Olá");
+    enter_zone(t, ev::ZoneEntered{0, 1, 1, 0});
+    t.drain();
+    ASSERT_NE(state.world.entities.player(), nullptr);
+    EXPECT_EQ(state.world.entities.get(9) == nullptr, from_character_select);
+    EXPECT_EQ(app.world.windows.npc_dialog.is_showing(), !from_character_select);
+  }
+}
+
 TEST(MapEntry, APlayerWhoDiedEntersAliveWithoutTheMenuOfTheDead) {
   // Sent to the save point on another zone server, or gone back to
   // character select to play on.
@@ -560,6 +581,7 @@ TEST(MapProperty, HideFlagAndLeavingAPkMap) {
            Case{"plain with flag 16", 0, 0, 16, false, true},
        }) {
     EventApp t;
+    t.show_game();
     auto& state = t.app->game.game_state;
     state.session.map_property_type = c.before;
     state.damage_numbers.hide = !c.hide;
@@ -584,6 +606,7 @@ TEST(MapProperty, HideFlagAndLeavingAPkMap) {
 
 TEST(ServerTime, RoundTripSmoothingAndTheServerBase) {
   EventApp t;
+  t.show_game();
   auto& session = t.app->game.game_state.session;
   const auto sent = t.app->now_ms();
   t.advance(100ms);
@@ -608,6 +631,7 @@ TEST(ServerTime, CoupledWalkHasNoHalfAndALateSendCountsAsZero) {
   auto config = EventApp::windowless_config();
   config.custom.latency_coupled_walk = true;
   EventApp t(config);
+  t.show_game();
   auto& clock = t.app->game.game_state.session.server_clock;
   clock.misses = 3;
   t.advance(100ms);
@@ -656,6 +680,7 @@ TEST(Disconnected, UserExitEndsTheProgramElseTheScreenShowsTheReason) {
 
 struct WalkApp {
   explicit WalkApp(bool coupled) : t(config(coupled)) {
+    t.show_game();
     auto& state = t.app->game.game_state;
     formats::gat::GatFile grid;
     grid.width = 20;

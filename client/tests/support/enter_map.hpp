@@ -75,6 +75,14 @@ inline bool field_shows_text(const test_support::Capture& c, int field_x, int fi
   return c.any_in(field_x + 10, field_y + 4, 26, 14, rgb(0, 0, 0), 90);
 }
 
+// The character select window shows slot `slot` of its first page: its
+// outline, plain or the selected one's.
+inline bool slot_shown(const test_support::Capture& c, std::int8_t slot) {
+  const auto p = c.at(kSelectX + kSlotX[static_cast<std::size_t>(slot)], kSlotY);
+  return test_support::colors_close(p, rgb(199, 204, 219), 3) ||
+         test_support::colors_close(p, rgb(128, 158, 230), 3);
+}
+
 // On the character select window: a double click on the slot of the
 // script's character `character` (on the first page), the `nth` choice the
 // character server receives naming that slot, and the map drawn around the
@@ -94,16 +102,12 @@ inline ::testing::AssertionResult choose_character(
   if (chosen_one.slot < 0 || static_cast<std::size_t>(chosen_one.slot) >= kSlotX.size()) {
     return AssertionFailure() << "slot " << int{chosen_one.slot} << " is not on the first page";
   }
-  // The character select window: the slot's outline (plain, or the
-  // selected one's), then a double click on the slot.
+  // The character select window: the slot's outline, then a double click
+  // on the slot.
   const int slot_x = kSelectX + kSlotX[static_cast<std::size_t>(chosen_one.slot)];
   const int slot_y = kSlotY;
   if (auto shown = client.wait_for_screen(
-          [&](const test_support::Capture& c) {
-            const auto p = c.at(slot_x, slot_y);
-            return test_support::colors_close(p, rgb(199, 204, 219), 3) ||
-                   test_support::colors_close(p, rgb(128, 158, 230), 3);
-          },
+          [&](const test_support::Capture& c) { return slot_shown(c, chosen_one.slot); },
           "the character's slot");
       !shown) {
     return shown;

@@ -39,6 +39,9 @@ class EventApp {
     return config;
   }
 
+  // The in-game screen, where the game's server answers act.
+  void show_game() { app->game.game_state.session.screen = screen::kInGame; }
+
   // Moves the App's millisecond clock on.
   void advance(std::chrono::milliseconds by) { *now_ += by; }
 
