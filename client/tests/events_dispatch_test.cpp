@@ -240,6 +240,7 @@ TEST(EventDispatch, AnAnswerActsOnItsScreensAndElsewhereIsIgnoredWithOneWarning)
 TEST(EventDispatch, AnIntentHandedOnActsWhereItsWindowRaisedIt) {
   test_support::LogCapture log(spdlog::level::warn);
   EventApp t;
+  t.app->game.game_state.session.screen = screen::kLogin;
   t.app->dispatch_game_event(t.loop, GameEvent::make(ev::SystemMessage{"Sem espaço."}));
   EXPECT_EQ(t.app->game.game_state.session.screen, screen::kLogin);
   EXPECT_EQ(testing::chat_log(*t.app), std::vector<std::string>{"system: Sem espaço."});
@@ -258,6 +259,7 @@ TEST(EventDispatch, MakeTableRefusesAKindListedTwiceOrBeyondTheTable) {
 // network sends for messages that need nothing (448) change nothing.
 TEST(EventDispatch, KindsWithoutAnArmAreReleasedUnhandled) {
   EventApp t;
+  t.app->game.game_state.session.screen = screen::kLogin;
   t.push(ev::SubmitLogin{"ana", "secret"});
   t.push_kind(static_cast<ev::GameEventKind>(27));
   t.push_kind(static_cast<ev::GameEventKind>(448));

@@ -48,6 +48,7 @@ TEST(LoginEvents, LoginRefusalTextsByCode) {
   };
   for (const auto& [code, text] : cases) {
     EventApp t;
+    t.app->game.game_state.session.screen = screen::kLogin;
     t.push(ev::LoginRefused{code});
     t.drain();
     EXPECT_EQ(dialog_text(*t.app), text) << int{code};
@@ -98,6 +99,7 @@ TEST(LoginEvents, CreationRefusalTextsOnlyWithTheCreationWindow) {
 TEST(LoginEvents, AcceptedLoginFillsTheSessionAndOpensTheServerList) {
   for (const std::size_t servers : {0U, 2U}) {
     EventApp t;
+    t.app->game.game_state.session.screen = screen::kLogin;
     t.app->network.packet_version = 20180620;
     bool answered = false;
     t.app->screens.screen_dialog.show("Entrando, aguarde...", false,

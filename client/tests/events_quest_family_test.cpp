@@ -105,7 +105,6 @@ TEST(ConfirmAnswers, EveryQuestionYieldsItsEventWithTheKeptValues) {
     SCOPED_TRACE(row.question);
     for (const auto answer : {ConfirmResult::Ok, ConfirmResult::Cancel}) {
       EventApp t;
-      t.show_game();
       row.ask(t);
       t.drain();
       auto& dialog = t.app->world.windows.confirm_dialog;
@@ -121,7 +120,6 @@ TEST(ConfirmAnswers, EveryQuestionYieldsItsEventWithTheKeptValues) {
 
 TEST(ConfirmAnswers, ASecondQuestionDropsTheFirstUnanswered) {
   EventApp t;
-  t.show_game();
   auto& confirms = t.app->game.game_state.confirms;
   t.push(ev::MarriageProposed{"Bob", 66, 77});
   t.push(ev::AdoptionRequested{"Mom", 44, 55});
@@ -152,7 +150,6 @@ std::vector<std::array<std::uint32_t, 3>> marriage_replies(EventApp& t) {
 
 TEST(FamilyEvents, TheMarriageAnswerRepliesWithTheLatestProposalsIds) {
   EventApp t;
-  t.show_game();
   auto& state = t.app->game.game_state;
   t.push(ev::AnswerMarriageProposal{0, 0, true});
   t.drain();
@@ -176,7 +173,6 @@ TEST(FamilyEvents, TheMarriageAnswerRepliesWithTheLatestProposalsIds) {
 
 TEST(FamilyEvents, SpouseProposalFlagCongratulationsAndAdoptionLines) {
   EventApp t;
-  t.show_game();
   auto& state = t.app->game.game_state;
   state.world.entities.insert(testing::standing_unit(150001, game::EntityType::Player, 0, 1, 1));
   t.push(ev::CoupleNameReceived{"Bob"});
@@ -207,7 +203,6 @@ TEST(FamilyEvents, ProposalSendsTheMarriageRequest) {
   for (const bool as_intent : {false, true}) {
     SCOPED_TRACE(as_intent ? "with the intents" : "through the drain");
     EventApp t;
-    t.show_game();
     t.app->network.packet_version = 20120410;
     if (as_intent) {
       std::vector<GameEvent> intents;
@@ -225,7 +220,6 @@ TEST(FamilyEvents, ProposalSendsTheMarriageRequest) {
 
 TEST(CutinEvents, SlotsTakeNamesAndSlot255EmptiesAll) {
   EventApp t;
-  t.show_game();
   auto& cutins = t.app->game.game_state.cutins;
   t.push(ev::IllustrationShown{"kafra_01", 0});
   t.push(ev::IllustrationShown{"../x", 2});
@@ -246,7 +240,6 @@ TEST(CutinEvents, SlotsTakeNamesAndSlot255EmptiesAll) {
 
 TEST(SoundEvents, PlayOnceRepeatOrStop) {
   EventApp t;
-  t.show_game();
   testing::give_small_map(*t.app);
   auto& state = t.app->game.game_state;
   state.world.entities.insert(testing::standing_unit(5, game::EntityType::Npc, 0, 0, 0));
@@ -283,7 +276,6 @@ TEST(SoundEvents, PlayOnceRepeatOrStop) {
 
 TEST(QuestEvents, AddedQuestsAreAnnouncedByTitle) {
   EventApp t;
-  t.show_game();
   auto& state = t.app->game.game_state;
   game::QuestMissionData mission;
   mission.quest_id = 1001;

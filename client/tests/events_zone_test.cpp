@@ -112,10 +112,12 @@ void enter_zone(EventApp& t, ev::ZoneEntered answer) {
   t.push(answer);
 }
 
+// On character select, where the zone server is named.
 EventApp app_with_session(std::optional<network::Session> session = session_record()) {
   EventApp t;
   t.app->network.packet_version = kPacketVer;
   t.app->game.game_state.session.login_session = std::move(session);
+  t.app->game.game_state.session.screen = screen::kCharSelect;
   return t;
 }
 
@@ -581,7 +583,6 @@ TEST(MapProperty, HideFlagAndLeavingAPkMap) {
            Case{"plain with flag 16", 0, 0, 16, false, true},
        }) {
     EventApp t;
-    t.show_game();
     auto& state = t.app->game.game_state;
     state.session.map_property_type = c.before;
     state.damage_numbers.hide = !c.hide;
@@ -606,7 +607,6 @@ TEST(MapProperty, HideFlagAndLeavingAPkMap) {
 
 TEST(ServerTime, RoundTripSmoothingAndTheServerBase) {
   EventApp t;
-  t.show_game();
   auto& session = t.app->game.game_state.session;
   const auto sent = t.app->now_ms();
   t.advance(100ms);
@@ -631,7 +631,6 @@ TEST(ServerTime, CoupledWalkHasNoHalfAndALateSendCountsAsZero) {
   auto config = EventApp::windowless_config();
   config.custom.latency_coupled_walk = true;
   EventApp t(config);
-  t.show_game();
   auto& clock = t.app->game.game_state.session.server_clock;
   clock.misses = 3;
   t.advance(100ms);
@@ -680,7 +679,6 @@ TEST(Disconnected, UserExitEndsTheProgramElseTheScreenShowsTheReason) {
 
 struct WalkApp {
   explicit WalkApp(bool coupled) : t(config(coupled)) {
-    t.show_game();
     auto& state = t.app->game.game_state;
     formats::gat::GatFile grid;
     grid.width = 20;

@@ -106,7 +106,6 @@ TEST(DebugLines, TextsOfTheFpsAndPingLines) {
 // played.
 TEST(Frame, EventsComeBeforeTheIntentsThatAnswerThem) {
   testing::EventApp t;
-  t.show_game();
   t.push(game::event::MarriageProposed{"Bob", 66, 77});
   t.app->screens.pending_ui_events.push_back(
       GameEvent::make(game::event::AnswerMarriageProposal{0, 0, true}));
@@ -143,7 +142,6 @@ TEST(Frame, EffectsOfTheFramesEventsRunAndSoundInTheSameFrame) {
   files["data/wav/levelup.wav"] = test_support::ramp_wav(20);
   files["data/wav/effect/angel.wav"] = test_support::ramp_wav(30);
   testing::EventApp t;
-  t.show_game();
   auto& app = *t.app;
   app.assets.archive = testing::write_archive(dir.path() / "data.grf", files);
   testing::give_small_map(app);
