@@ -270,7 +270,7 @@ def load_family(path: str) -> Family:
     check_keys(data, {"screens", "event", "record"}, where(path))
     if "screens" not in data:
         raise DeclError(f"{where(path)}: names no screens: give the family's, as "
-                        f"screens = [\"in_game\"] before its first record or event")
+                        "screens = [\"in_game\"] before its first record or event")
     family_screens = parse_screens(data, where(path), ALL_SCREENS)
     records = []
     for entry in data.get("record", []):
