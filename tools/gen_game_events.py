@@ -22,6 +22,9 @@ Usage (run by CMake; python3 >= 3.11 for tomllib):
 
 Family file
 -----------
+  screens = ["in_game"]          # required: the screens on which the family's server
+                                 # answers act, unless an event names its own
+
   [[record]]                     # a plain record that payloads of any family carry
   name = "EntityAppearance"
   fields = [ { name = "gid", type = "u32" }, ... ]
@@ -34,7 +37,7 @@ Family file
   note = "..."                   # optional: where two descriptions of the alternative
                                  # were merged, what was chosen
   screens = ["login"]            # optional: the screens on which a server's answer
-                                 # of this kind acts (see below)
+                                 # of this kind acts, in place of the family's
 
 Every alternative states its payload: fields or "none", so no alternative
 becomes data-less by a forgotten field list. The alternatives with an index
@@ -59,10 +62,13 @@ Fields (name and type required):
 
 Screens: the names of the client's screens, in the order of the screen byte
 (0 to 5): login_server_list, login, char_server_list, char_select,
-char_create, in_game. An alternative with `screens` acts only while the
-client shows one of them (the dispatch ignores it elsewhere, with one
-warning per kind and screen); one without acts on every screen. The list is
-not empty and names each screen once.
+char_create, in_game. A server's answer acts only while the client shows one
+of its screens (the dispatch ignores it elsewhere, with one warning per kind
+and screen): those its event names, else its family's. Every family file
+names its screens, so that no event acts everywhere by omission; an event
+that acts on every screen names all six. A list is not empty and names each
+screen once. Intents are not held to the list: a window raises them only on
+its own screen, and those handed on to the event arms pass no screen check.
 
 A scalar `SkillEnum` must be optional: an id that is not a known skill is
 carried as no skill. A name that is a C++ keyword gets a trailing "_" in C++.
@@ -237,9 +243,9 @@ def parse_fields(entries: list, what: str) -> list[Field]:
     return fields
 
 
-def parse_screens(entry: dict, what: str) -> int:
+def parse_screens(entry: dict, what: str, default: int) -> int:
     if "screens" not in entry:
-        return ALL_SCREENS
+        return default
     names = entry["screens"]
     if not isinstance(names, list) or not names:
         raise DeclError(f"{what}: screens is a list of at least one screen")
@@ -261,7 +267,11 @@ def load_family(path: str) -> Family:
         raise DeclError(f"{where(path)}: a family name must be an identifier")
     with open(path, "rb") as fh:
         data = tomllib.load(fh)
-    check_keys(data, {"event", "record"}, where(path))
+    check_keys(data, {"screens", "event", "record"}, where(path))
+    if "screens" not in data:
+        raise DeclError(f"{where(path)}: names no screens: give the family's, as "
+                        "screens = [\"in_game\"] before its first record or event")
+    family_screens = parse_screens(data, where(path), ALL_SCREENS)
     records = []
     for entry in data.get("record", []):
         check_keys(entry, RECORD_KEYS, f"{where(path)}: record {entry.get('name')}")
@@ -291,7 +301,7 @@ def load_family(path: str) -> Family:
             raise DeclError(f"{what}: an empty field list: write payload = \"none\"")
         events.append(Event(entry.get("index", -1), entry["name"], family,
                             "data" if has_fields else "none", fields, entry.get("note"),
-                            "index" in entry, parse_screens(entry, what)))
+                            "index" in entry, parse_screens(entry, what, family_screens)))
     fixed = [e for e in events if e.fixed]
     for before, after in zip(fixed, fixed[1:]):
         if after.index <= before.index:

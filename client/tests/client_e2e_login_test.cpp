@@ -17,13 +17,15 @@
 // with Backspace in the same frame), Tab and the password log in with that
 // name, and the next start fills it in and waits for the password. Full
 // screen that no window manager grants keeps the window's size, and the way
-// into the map is laid out in it.
+// into the map is laid out in it. Units and an NPC's page a character
+// server sends before its list never reach the game, nor the memory.
 #include <kelvanor/models/enums/effect_id.hpp>
 #include <kelvanor/models/enums/skill_enums.hpp>
 #include <kelvanor/packets/cell.hpp>
 #include <kelvanor/packets/messages/chat.hpp>
 #include <kelvanor/packets/messages/floor_item.hpp>
 #include <kelvanor/packets/messages/movement.hpp>
+#include <kelvanor/packets/messages/npc_dialog.hpp>
 #include <kelvanor/packets/messages/party.hpp>
 #include <kelvanor/packets/messages/skill_info.hpp>
 #include <kelvanor/packets/messages/status.hpp>
@@ -36,14 +38,17 @@
 #include "support/player_session.hpp"
 #include "support/running_client.hpp"
 #include "support/screen_checks.hpp"
+#include "support/unit_messages.hpp"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <fstream>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -641,6 +646,118 @@ TEST(LoginEndToEnd, RememberedNameIsTypedOnceThenWaitsFilledInAtTheNextStart) {
     EXPECT_TRUE(config.keep_login_id);
     EXPECT_EQ(config.saved_username, login.user);
   }
+}
+
+// A character server that floods the client before its character list,
+// as an attacker's would: 10,000 units and an NPC's page, none of which
+// acts on an account screen. A clean way to the list comes first, so that
+// the program's memory there is known; back on the server list (Escape)
+// and in again (Enter), the flood comes, and the list shows as it did, the
+// program holding about the memory it held after the clean list, with one
+// warning for each kind ignored. The character then entered sees the
+// zone's own monster and none of the flood, and no NPC's page; the window
+// closes at once.
+TEST(LoginEndToEnd, UnitsAndAnNpcPageBeforeTheCharacterListNeverReachTheGame) {
+  constexpr std::uint16_t kMonsterClass = 1002;
+  constexpr std::array<std::uint8_t, 3> kMonsterColour{20, 200, 60};
+  constexpr std::uint16_t kFloodClass = 1001;
+  constexpr std::array<std::uint8_t, 3> kFloodColour{250, 130, 0};
+  constexpr int kFloodUnits = 10'000;
+  // What the flood may add to the memory the clean list left, in KiB: its
+  // messages and events pass through and are freed.
+  constexpr long kFloodMemoryKib = 8 * 1024;
+  auto files = testing::session_files();
+  testing::add_class_look(files, kMonsterClass, kMonsterColour, 30, 30);
+  testing::add_class_look(files, kFloodClass, kFloodColour, 30, 30);
+  RunningClient client(testing::two_character_script(), files);
+  // The sanitizer keeps freed memory from use for a while, so that the
+  // flood's messages, taken and freed, would count as held: the program
+  // reuses it at once, as a release build does.
+  client.sanitizer_options = "quarantine_size_mb=0";
+  auto& servers = client.servers;
+  const auto v = servers.script().packetver;
+  const auto look_shown = [](std::array<std::uint8_t, 3> colour) {
+    return [=](const Capture& c) {
+      return testing::box_of(c,
+                             [&](Rgba p) {
+                               return test_support::colors_close(
+                                   p, rgb(colour[0], colour[1], colour[2]), 12);
+                             })
+          .has_value();
+    };
+  };
+  // Once the player is in, the zone shows its own monster beside the player.
+  servers.answer_zone("PacketCzNotifyActorinit", [v](const testing::ReceivedRequest&) {
+    return testing::SessionServers::Answers{
+        testing::unit_standing({.id = 170001, .job = kMonsterClass, .at = {4, 2, 0}}, v)};
+  });
+  ASSERT_TRUE(client.start());
+  auto& x = *client.x;
+
+  auto login = testing::bruno_login();
+  std::optional<long> clean_kib;
+  std::optional<long> flooded_kib;
+  login.at_character_select = [&]() -> ::testing::AssertionResult {
+    clean_kib = client.program->resident_kib();
+    servers.answer_character_before_list([v](const testing::ReceivedRequest&) {
+      std::vector<std::uint8_t> flood;
+      for (int i = 0; i < kFloodUnits; ++i) {
+        const auto at = static_cast<std::uint16_t>(i % 8);
+        const auto unit = testing::unit_standing(
+            {.id = static_cast<std::uint32_t>(180000 + i), .job = kFloodClass, .at = {at, at, 0}},
+            v);
+        flood.insert(flood.end(), unit.begin(), unit.end());
+      }
+      packets::PacketZcSayDialog say;
+      say.naid = 110001;
+      say.msg = "Ola, viajante";
+      packets::PacketZcWaitDialog wait_next;
+      wait_next.naid = 110001;
+      return testing::SessionServers::Answers{std::move(flood), test_support::wire(say, v),
+                                              test_support::wire(wait_next, v)};
+    });
+    x.tap("Escape");
+    if (auto shown = client.wait_for_pixel(testing::kServerListX, kH / 2, rgb(102, 102, 128));
+        !shown) {
+      return shown << " (the character server list again)";
+    }
+    x.tap("Return");
+    if (!servers.character.wait_for("PacketChEnter", RunningClient::kDeadline, 2)) {
+      return ::testing::AssertionFailure() << "no second entry to the character server";
+    }
+    // Bruno's slot, in the list that followed the flood.
+    const auto slot = servers.script().characters[login.character].slot;
+    if (auto shown = client.wait_for_screen(
+            [&](const Capture& c) {
+              return testing::slot_outlined(c, static_cast<std::size_t>(slot));
+            },
+            "the list again");
+        !shown) {
+      return shown;
+    }
+    flooded_kib = client.program->resident_kib();
+    return ::testing::AssertionSuccess();
+  };
+  ASSERT_TRUE(testing::enter_map(client, login));
+  ASSERT_TRUE(clean_kib && flooded_kib);
+  EXPECT_LT(*flooded_kib - *clean_kib, kFloodMemoryKib)
+      << "clean " << *clean_kib << " KiB, after the flood " << *flooded_kib << " KiB";
+
+  // In the game: the zone's monster, nothing of the flood, no NPC's page.
+  ASSERT_TRUE(client.wait_for_screen(look_shown(kMonsterColour), "the zone's monster"));
+  EXPECT_FALSE(look_shown(kFloodColour)(client.last));
+  EXPECT_FALSE(testing::npc_text_shown(client.last));
+  ASSERT_TRUE(testing::close_window(client));
+
+  const auto log = client.program->log();
+  const auto count = [&](std::string_view text) {
+    std::size_t n = 0;
+    for (auto at = log.find(text); at != std::string::npos; at = log.find(text, at + 1)) ++n;
+    return n;
+  };
+  EXPECT_EQ(count("Ignoring UnitAppeared on the character-server list screen"), 1U) << log;
+  EXPECT_EQ(count("Ignoring NpcTextReceived on the character-server list screen"), 1U) << log;
+  for (const auto& request : servers.received()) EXPECT_TRUE(request.decoded) << request.name;
 }
 
 // Full screen asked for where no window manager grants it (the tests' X

@@ -492,12 +492,8 @@ TEST_F(UnitsEndToEnd, AnNpcIsTalkedToAndItsDialogAnswered) {
   ASSERT_TRUE(hover_and_name(kNpc, *npc, CursorShape::Talk, kNpcName));
 
   // Clicked: the talk request, and the text the zone answers stands in the
-  // dialog at (200, 100), 280 wide, its grey-blue edge down both sides.
-  const Rgba frame_edge{128, 128, 153, 255};
-  const auto dialog_shown = [&](const Capture& capture) {
-    return test_support::colors_close(capture.at(200, 160), frame_edge, 6) &&
-           test_support::colors_close(capture.at(479, 160), frame_edge, 6);
-  };
+  // NPC's text window.
+  const auto dialog_shown = testing::npc_text_shown;
   EXPECT_FALSE(dialog_shown(c.last));
   x.click();
   ASSERT_TRUE(zone().wait_for("PacketCzContactnpc", RunningClient::kDeadline));

@@ -252,16 +252,15 @@ TEST(WindowsEndToEnd, OpenTheGameWindowsByTheirKeysAndAnswerAnNpc) {
   ASSERT_TRUE(client.wait_for_screen([&](const Capture& c) { return bar_pixels(c) <= bar_before; },
                                      "the progress bar gone"));
 
-  // An NPC speaks: its text window (the drawn frame with its grey-blue
-  // edge, 280 wide) stands at (200, 100), and Enter asks for the next page.
+  // An NPC speaks: its text window shows, and Enter asks for the next
+  // page. The NPC's other windows are drawn in the same frame, its
+  // grey-blue edge.
   constexpr std::uint32_t kNpc = 110001;
   const Rgba frame_edge = rgb(128, 128, 153);
   const auto edge_at = [&](const Capture& c, int px, int py) {
     return test_support::colors_close(c.at(px, py), frame_edge, 6);
   };
-  const auto npc_text_shown = [&](const Capture& c) {
-    return edge_at(c, 200, 160) && edge_at(c, 479, 160);
-  };
+  const auto npc_text_shown = testing::npc_text_shown;
   EXPECT_FALSE(npc_text_shown(client.last));
   packets::PacketZcSayDialog say;
   say.naid = kNpc;

@@ -1,10 +1,18 @@
 #include "events/dispatch.hpp"
+#include "support/chat_log.hpp"
 #include "support/event_app.hpp"
 
 #include <kelvanor/client_core/events/server_clock.hpp>
 #include <kelvanor/game/event_kind.hpp>
+#include <kelvanor/game/events/chat.hpp>
+#include <kelvanor/game/events/items.hpp>
 #include <kelvanor/game/events/session.hpp>
+#include <kelvanor/game/events/social.hpp>
+#include <kelvanor/game/events/world.hpp>
 #include <kelvanor/test_support/log_capture.hpp>
+#include <kelvanor/ui_component/game/confirm_dialog.hpp>
+#include <kelvanor/ui_component/game/inventory_window.hpp>
+#include <kelvanor/ui_component/game/npc_dialog_window.hpp>
 
 #include <gtest/gtest.h>
 
@@ -59,18 +67,29 @@ bool connects(const std::vector<NetworkCommand>& commands) {
   });
 }
 
-// Cases: server answers that belong to some screens, each on all six. On
-// its own screens it acts; elsewhere nothing changes (no screen, dialog,
-// session, map or command) and two copies log one warning.
+// A unit of the map the client already knows, for the answers about one.
+constexpr std::uint32_t kKnownUnit = 7;
+
+// Cases: server answers that belong to some screens, each on all six: the
+// session's, and one of each family of the game, which acts in game only.
+// On its own screens it acts; elsewhere nothing changes (no screen, dialog,
+// window, unit, chat line, effect, session, map or request: the automatic
+// refusals of a party invitation and of a trade answer nobody) and two
+// copies log one warning.
 TEST(EventDispatch, AnAnswerActsOnItsScreensAndElsewhereIsIgnoredWithOneWarning) {
   using Commands = std::vector<NetworkCommand>;
+  using Acted = std::function<bool(const App&, const Commands&)>;
   struct Case {
     const char* name;
     std::function<GameEvent()> make;
     std::set<std::uint8_t> own;
-    std::function<bool(const App&, const Commands&)> acted;
+    Acted acted;
+    std::function<void(App&)> setup = [](App&) {};
   };
   constexpr std::uint32_t kZoneIp = 0x0100007F;
+  const std::set<std::uint8_t> in_game{screen::kInGame};
+  const Acted requested = [](const App&, const Commands& sent) { return !sent.empty(); };
+  const auto state = [](const App& app) -> const GameState& { return app.game.game_state; };
   const Case cases[] = {
       {"login accepted (0x0069)",
        [] {
@@ -98,45 +117,136 @@ TEST(EventDispatch, AnAnswerActsOnItsScreensAndElsewhereIsIgnoredWithOneWarning)
        [] {
          return GameEvent::make(ev::ZoneServerChanged{"geffen.gat", kZoneIp, 5122});
        },
-       {screen::kInGame},
-       [](const App&, const Commands& sent) { return connects(sent); }},
+       in_game, [](const App&, const Commands& sent) { return connects(sent); }},
       {"map changed (0x0091)",
        [] {
          return GameEvent::make(ev::MapChanged{"prontera.gat", 5, 5});
        },
-       {screen::kInGame},
+       in_game,
        [](const App& app, const Commands& sent) {
          return app.game.game_state.session.current_map == std::optional<std::string>("prontera") &&
                 !sent.empty();
        }},
+      {"server time, which may answer the zone's keepalive before its entry",
+       [] {
+         return GameEvent::make(ev::ServerTimeReceived{500000, 0});
+       },
+       {screen::kCharSelect, screen::kInGame},
+       [state](const App& app, const Commands&) { return state(app).session.server_clock.synced; }},
+      {"unit entry",
+       [] {
+         ev::EntityAppearance unit;
+         unit.gid = unit.aid = 5001;
+         unit.job = 1002;
+         unit.x = unit.y = 3;
+         return GameEvent::make(ev::UnitAppeared{unit});
+       },
+       in_game,
+       [state](const App& app, const Commands&) {
+         return state(app).world.entities.get(5001) != nullptr;
+       }},
+      {"chat line",
+       [] {
+         return GameEvent::make(ev::ChatReceived{"Ana : oi", kKnownUnit});
+       },
+       in_game, [](const App& app, const Commands&) { return !testing::chat_log(app).empty(); }},
+      {"storage list, which opens the inventory beside it",
+       [] {
+         return GameEvent::make(ev::StorageCountsReceived{3, 600});
+       },
+       in_game,
+       [state](const App& app, const Commands&) {
+         return state(app).character.storage.open && app.world.windows.inventory.open;
+       }},
+      {"NPC dialog",
+       [] {
+         return GameEvent::make(ev::NpcTextReceived{"Olá", 9});
+       },
+       in_game,
+       [](const App& app, const Commands&) { return app.world.windows.npc_dialog.is_showing(); }},
+      {"trade request with trades refused",
+       [] {
+         return GameEvent::make(ev::TradeRequested{"Bia", 150002, 10});
+       },
+       in_game, requested, [](App& app) { app.screens.config.refuse_trade = true; }},
+      {"party invitation with invitations refused",
+       [] {
+         return GameEvent::make(ev::PartyInviteReceived{"Crew", 9});
+       },
+       in_game, requested, [](App& app) { app.game.game_state.prefs.refuse_party_invite = true; }},
+      {"guild invitation",
+       [] {
+         return GameEvent::make(ev::GuildInviteReceived{"Clã", 77});
+       },
+       in_game,
+       [](const App& app, const Commands&) {
+         return app.world.windows.confirm_dialog.state.has_value();
+       }},
+      {"skill list", [] { return GameEvent::make(ev::SkillListReceived{{ev::SkillInfo{}}}); },
+       in_game,
+       [state](const App& app, const Commands&) { return !state(app).skills.skills().empty(); }},
+      {"effect on a unit",
+       [] {
+         return GameEvent::make(ev::EffectShown{std::nullopt, kKnownUnit, 8});
+       },
+       in_game,
+       [](const App& app, const Commands&) { return !app.world.effect_queue.requests().empty(); }},
+      {"base level",
+       [] {
+         return GameEvent::make(ev::ParameterChanged{42, 11});
+       },
+       in_game,
+       [state](const App& app, const Commands&) { return state(app).character.base_level == 42; }},
   };
   for (const auto& c : cases) {
     for (std::uint8_t shown = screen::kLoginServerList; shown <= screen::kInGame; ++shown) {
       SCOPED_TRACE(std::string(c.name) + " on screen " + std::to_string(shown));
       test_support::LogCapture log(spdlog::level::warn);
       EventApp t;
-      auto& session = t.app->game.game_state.session;
+      auto& app = *t.app;
+      auto& session = app.game.game_state.session;
       session.screen = shown;
       // The login went out: the account server's answer is awaited.
-      session.waiting = ServerWait{ServerWait::Stage::Login, t.app->now_ms()};
+      session.waiting = ServerWait{ServerWait::Stage::Login, app.now_ms()};
+      app.game.game_state.world.entities.insert(
+          testing::standing_unit(kKnownUnit, game::EntityType::Player, 0, 2, 2));
+      c.setup(app);
       t.push_event(c.make());
       t.push_event(c.make());
       t.drain();
       const auto sent = t.sent();
       if (c.own.contains(shown)) {
-        EXPECT_TRUE(c.acted(*t.app, sent));
+        EXPECT_TRUE(c.acted(app, sent));
         continue;
       }
+      EXPECT_FALSE(c.acted(app, sent));
       EXPECT_EQ(session.screen, shown);
       EXPECT_TRUE(sent.empty());
       EXPECT_FALSE(session.login_session);
       EXPECT_FALSE(session.current_map);
-      EXPECT_FALSE(t.app->screens.screen_dialog.state);
-      EXPECT_FALSE(t.app->world.windows.confirm_dialog.state);
-      EXPECT_FALSE(t.app->account.char_server_list_window);
+      EXPECT_FALSE(app.screens.screen_dialog.state);
+      EXPECT_FALSE(app.world.windows.confirm_dialog.state);
+      EXPECT_FALSE(app.account.char_server_list_window);
+      EXPECT_EQ(app.game.game_state.world.entities.iter().size(), 1U);
+      EXPECT_TRUE(testing::chat_log(app).empty());
+      EXPECT_TRUE(app.world.effect_queue.requests().empty());
+      EXPECT_FALSE(app.world.windows.npc_dialog.is_showing());
+      EXPECT_FALSE(app.world.windows.inventory.open);
       EXPECT_EQ(log.texts(spdlog::level::warn).size(), 1U);
     }
   }
+}
+
+// An intent a window hands on to the event arms acts on whatever screen
+// shows, though a server's answer of its kind would act in game only.
+TEST(EventDispatch, AnIntentHandedOnActsWhereItsWindowRaisedIt) {
+  test_support::LogCapture log(spdlog::level::warn);
+  EventApp t;
+  t.app->game.game_state.session.screen = screen::kLogin;
+  t.app->dispatch_game_event(t.loop, GameEvent::make(ev::SystemMessage{"Sem espaço."}));
+  EXPECT_EQ(t.app->game.game_state.session.screen, screen::kLogin);
+  EXPECT_EQ(testing::chat_log(*t.app), std::vector<std::string>{"system: Sem espaço."});
+  EXPECT_TRUE(log.texts(spdlog::level::warn).empty());
 }
 
 TEST(EventDispatch, MakeTableRefusesAKindListedTwiceOrBeyondTheTable) {
@@ -151,6 +261,7 @@ TEST(EventDispatch, MakeTableRefusesAKindListedTwiceOrBeyondTheTable) {
 // network sends for messages that need nothing (448) change nothing.
 TEST(EventDispatch, KindsWithoutAnArmAreReleasedUnhandled) {
   EventApp t;
+  t.app->game.game_state.session.screen = screen::kLogin;
   t.push(ev::SubmitLogin{"ana", "secret"});
   t.push_kind(static_cast<ev::GameEventKind>(27));
   t.push_kind(static_cast<ev::GameEventKind>(448));

@@ -31,7 +31,12 @@ ev::CharacterInfo login_character(std::string name, std::uint32_t gid, std::uint
 }
 
 // The login went out: its answer is awaited.
-void login_awaited(App& app) { events::waits::start(app, events::waits::Stage::Login); }
+// The login went out from the login screen: the account server's answer is
+// awaited.
+void login_awaited(App& app) {
+  app.game.game_state.session.screen = screen::kLogin;
+  events::waits::start(app, events::waits::Stage::Login);
+}
 
 std::string dialog_text(const App& app) {
   const auto& state = app.screens.screen_dialog.state;
@@ -62,6 +67,7 @@ TEST(LoginEvents, LoginRefusalTextsByCode) {
   // Nobody waits for a login: neither answer acts, and the first says so.
   test_support::LogCapture log(spdlog::level::warn);
   EventApp unasked;
+  unasked.app->game.game_state.session.screen = screen::kLogin;
   unasked.push(ev::LoginRefused{1});
   unasked.push(ev::LoginAccepted{{}, 2000001, 1, 0, 1});
   unasked.drain();
@@ -124,6 +130,7 @@ TEST(LoginEvents, CreationRefusalTextsOnlyWithTheCreationWindow) {
 TEST(LoginEvents, AcceptedLoginFillsTheSessionAndOpensTheServerList) {
   for (const std::size_t servers : {0U, 2U}) {
     EventApp t;
+    t.app->game.game_state.session.screen = screen::kLogin;
     t.app->network.packet_version = 20180620;
     login_awaited(*t.app);
     bool answered = false;

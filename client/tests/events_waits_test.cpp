@@ -113,7 +113,7 @@ TEST(ServerWaits, ASilentServerIsGivenUpAtTheDeadlineAndAnAnswerInTimeEndsTheWai
     app.screens.config_path = dir.path() / "config.json";
   };
   const Case cases[] = {
-      {"the login", [](App&) {},
+      {"the login", [](App& app) { app.game.game_state.session.screen = screen::kLogin; },
        [](EventApp& t) {
          take(t, GameEvent::make(ev::SubmitLogin{"ana", "secret"}));
        },

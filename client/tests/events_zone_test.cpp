@@ -21,6 +21,7 @@
 #include <kelvanor/ui_component/game/confirm_dialog.hpp>
 #include <kelvanor/ui_component/game/inventory_window.hpp>
 #include <kelvanor/ui_component/game/minimap_window.hpp>
+#include <kelvanor/ui_component/game/npc_dialog_window.hpp>
 #include <kelvanor/ui_component/game/system_menu.hpp>
 #include <kelvanor/ui_component/game/world_map_window.hpp>
 
@@ -111,10 +112,12 @@ void enter_zone(EventApp& t, ev::ZoneEntered answer) {
   t.push(answer);
 }
 
+// On character select, where the zone server is named.
 EventApp app_with_session(std::optional<network::Session> session = session_record()) {
   EventApp t;
   t.app->network.packet_version = kPacketVer;
   t.app->game.game_state.session.login_session = std::move(session);
+  t.app->game.game_state.session.screen = screen::kCharSelect;
   return t;
 }
 
@@ -351,6 +354,26 @@ TEST(MapEntry, SavedWindowStatesApplyOnTheFirstEntryAfterAFullReset) {
   app.game.game_state.session.login_session = session_record();
   enter();
   EXPECT_TRUE(app.world.windows.inventory.open);
+}
+
+// What the client held of the game before the entry from character select
+// goes: a unit and an NPC's page left there. Entering after a move to
+// another zone server keeps what the new zone showed before its acceptance.
+TEST(MapEntry, FromCharacterSelectTheMapScopeStartsClean) {
+  for (const bool from_character_select : {true, false}) {
+    SCOPED_TRACE(from_character_select ? "from character select" : "after a server move");
+    auto t = app_with_session();
+    auto& app = *t.app;
+    auto& state = app.game.game_state;
+    state.session.screen = from_character_select ? screen::kCharSelect : screen::kInGame;
+    state.world.entities.insert(testing::standing_unit(9, game::EntityType::Monster, 1002, 1, 1));
+    app.world.windows.npc_dialog.data.open_text(110001, "Olá");
+    enter_zone(t, ev::ZoneEntered{0, 1, 1, 0});
+    t.drain();
+    ASSERT_NE(state.world.entities.player(), nullptr);
+    EXPECT_EQ(state.world.entities.get(9) == nullptr, from_character_select);
+    EXPECT_EQ(app.world.windows.npc_dialog.is_showing(), !from_character_select);
+  }
 }
 
 TEST(MapEntry, APlayerWhoDiedEntersAliveWithoutTheMenuOfTheDead) {

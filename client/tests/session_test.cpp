@@ -6,6 +6,7 @@
 #include <kelvanor/test_support/wav_writer.hpp>
 #include <kelvanor/ui_component/game/card_insert_dialog.hpp>
 #include <kelvanor/ui_component/game/cart_window.hpp>
+#include <kelvanor/ui_component/game/confirm_dialog.hpp>
 #include <kelvanor/ui_component/game/drop_quantity_dialog.hpp>
 #include <kelvanor/ui_component/game/guild_expel_dialog.hpp>
 #include <kelvanor/ui_component/game/guild_window.hpp>
@@ -16,6 +17,8 @@
 #include <kelvanor/ui_component/game/map_missing_window.hpp>
 #include <kelvanor/ui_component/game/mercenary_skill_window.hpp>
 #include <kelvanor/ui_component/game/mercenary_window.hpp>
+#include <kelvanor/ui_component/game/npc_dialog_window.hpp>
+#include <kelvanor/ui_component/game/npc_shop_window.hpp>
 #include <kelvanor/ui_component/game/pet_window.hpp>
 #include <kelvanor/ui_component/game/skill_talkbox_dialog.hpp>
 #include <kelvanor/ui_component/game/storage_password_window.hpp>
@@ -23,6 +26,7 @@
 #include <kelvanor/ui_component/game/trade_window.hpp>
 #include <kelvanor/ui_component/game/world_map_window.hpp>
 
+#include "events/zone_entry.hpp"
 #include "support/fake_effect_holder.hpp"
 #include "support/map_archive.hpp"
 
@@ -50,6 +54,10 @@ game::Entity unit(std::uint32_t id) {
   return game::Entity::new_player(id, 0, 0, 0, 0, 0, 0, 0, 0, 0, 5, 5, 0);
 }
 
+// Whether the entry into the game from an account screen clears a piece of
+// state: as a partial change does, or also where that keeps it.
+enum class OnEntry { kAsPartial, kCleared };
+
 // One piece of state: how a test gives it a value, and whether it has been
 // returned to its start value by a full and by a partial session change,
 // and, where a row says, by the zone's move to another map of its own and
@@ -60,6 +68,7 @@ struct Field {
   std::function<bool(const App&)> cleared;
   bool by_full;
   bool by_partial;
+  OnEntry on_entry = OnEntry::kAsPartial;
   std::optional<bool> by_map_change{};
   std::optional<bool> by_server_move{};
 };
@@ -70,29 +79,33 @@ std::vector<Field> session_fields() {
   using S = std::shared_ptr<UnitSprite>;
   return {
       {"units", [](App& a) { a.game.game_state.world.entities.insert(unit(7)); },
-       [](const App& a) { return gs(a).world.entities.get(7) == nullptr; }, true, false},
+       [](const App& a) { return gs(a).world.entities.get(7) == nullptr; }, true, false,
+       OnEntry::kCleared},
       {"floor items", [](App& a) { a.game.game_state.world.floor_items[1] = {}; },
        [](const App& a) { return gs(a).world.floor_items.empty(); }, true, true},
       {"character name", [](App& a) { a.game.game_state.character.name = "ana"; },
        [](const App& a) { return gs(a).character.name.empty(); }, true, false},
       {"unit sprites", [](App& a) { a.game.game_state.sprites.unit_sprites[7] = S{}; },
-       [](const App& a) { return gs(a).sprites.unit_sprites.empty(); }, true, false},
+       [](const App& a) { return gs(a).sprites.unit_sprites.empty(); }, true, false,
+       OnEntry::kCleared},
       // The frames composed last hold their sprites alive.
       {"composed unit frames", [](App& a) { a.assets.scene_storage.unit_frames.units[7] = {}; },
-       [](const App& a) { return a.assets.scene_storage.unit_frames.units.empty(); }, true, false},
+       [](const App& a) { return a.assets.scene_storage.unit_frames.units.empty(); }, true, false,
+       OnEntry::kCleared},
       {"carts", [](App& a) { a.game.game_state.sprites.carts[7] = nullptr; },
-       [](const App& a) { return gs(a).sprites.carts.empty(); }, true, false},
+       [](const App& a) { return gs(a).sprites.carts.empty(); }, true, false, OnEntry::kCleared},
       {"named sprites", [](App& a) { a.game.game_state.sprites.by_name["x"] = S{}; },
        [](const App& a) { return gs(a).sprites.by_name.empty(); }, true, false},
       {"tracked boss",
        [](App& a) {
          a.game.game_state.tracked_boss = {{"orc", 1}};
        },
-       [](const App& a) { return !gs(a).tracked_boss; }, true, false},
+       [](const App& a) { return !gs(a).tracked_boss; }, true, false, OnEntry::kCleared},
       {"digit clock", [](App& a) { a.game.game_state.digit_clock.emplace(std::uint8_t{0}, 3); },
        [](const App& a) { return !gs(a).digit_clock.has_value(); }, true, false},
       {"floor-item sprites", [](App& a) { a.game.game_state.assets.floor_item_sprites[501] = S{}; },
-       [](const App& a) { return gs(a).assets.floor_item_sprites.empty(); }, true, false},
+       [](const App& a) { return gs(a).assets.floor_item_sprites.empty(); }, true, false,
+       OnEntry::kCleared},
       {"world map", [](App& a) { a.world.windows.world_map.open = true; },
        [](const App& a) { return !a.world.windows.world_map.open; }, true, false},
       {"drop in flight", [](App& a) { a.game.game_state.actions.drop_in_flight = true; },
@@ -128,7 +141,7 @@ std::vector<Field> session_fields() {
        },
        [](const App& a) { return !gs(a).companions.homunculus; }, true, false},
       {"pet", [](App& a) { a.game.game_state.companions.pet = 4; },
-       [](const App& a) { return !gs(a).companions.pet; }, true, false},
+       [](const App& a) { return !gs(a).companions.pet; }, true, false, OnEntry::kCleared},
       {"party", [](App& a) { a.game.game_state.party.emplace("p"); },
        [](const App& a) { return !gs(a).party; }, true, false},
       {"guild", [](App& a) { a.game.game_state.guild.emplace(); },
@@ -139,7 +152,8 @@ std::vector<Field> session_fields() {
        [](App& a) {
          a.game.game_state.sprites.quest_markers[1] = {0, 0, 2, 1};
        },
-       [](const App& a) { return gs(a).sprites.quest_markers.empty(); }, true, false},
+       [](const App& a) { return gs(a).sprites.quest_markers.empty(); }, true, false,
+       OnEntry::kCleared},
       {"current map", [](App& a) { a.game.game_state.session.current_map = "prontera"; },
        [](const App& a) { return !gs(a).session.current_map; }, true, false},
       {"walk grid", [](App& a) { a.game.game_state.session.walk_grid.emplace(); },
@@ -257,11 +271,12 @@ std::vector<Field> session_fields() {
        [](const App& a) { return a.world.windows.storage_password.password.text.empty(); }, false,
        true},
       {"cut-ins", [](App& a) { a.game.game_state.cutins[1] = "npc"; },
-       [](const App& a) { return !gs(a).cutins[1]; }, true, true, true, true},
+       [](const App& a) { return !gs(a).cutins[1]; }, true, true, OnEntry::kAsPartial, true, true},
       // Drawn on the minimap, the mark that stays until removed too.
       {"minimap marks",
        [](App& a) { a.game.game_state.minimap_marks.apply(3, 1, 4, 5, 0xFF0000, 0); },
-       [](const App& a) { return gs(a).minimap_marks.iter().empty(); }, true, false, true, true},
+       [](const App& a) { return gs(a).minimap_marks.iter().empty(); }, true, false,
+       OnEntry::kAsPartial, true, true},
       {"effect queue",
        [](App& a) { a.world.effect_queue.spawn_on_keyed(models::enums::EffectId::Hit1, 1, 2); },
        [](const App& a) { return a.world.effect_queue.requests().empty(); }, true, true},
@@ -284,6 +299,26 @@ std::vector<Field> session_fields() {
          return gs(a).effect_keys.map_wide.empty() && gs(a).effect_keys.counter == 0;
        },
        true, true},
+      // The game's dialogs and windows that only the entry from an
+      // account screen closes.
+      {"NPC conversation", [](App& a) { a.world.windows.npc_dialog.data.open_text(9, "Olá"); },
+       [](const App& a) { return !a.world.windows.npc_dialog.is_showing(); }, false, false,
+       OnEntry::kCleared},
+      {"NPC shop", [](App& a) { a.world.windows.npc_shop.data.open_buy(9, {}); },
+       [](const App& a) { return !a.world.windows.npc_shop.is_open(); }, false, false,
+       OnEntry::kCleared},
+      {"question and its answer",
+       [](App& a) {
+         a.game.game_state.arm_confirm(a.world.windows, "Do you want to trade with Bia?",
+                                       confirm::trade_request());
+       },
+       [](const App& a) {
+         return !a.world.windows.confirm_dialog.state && !gs(a).confirms.confirm;
+       },
+       false, false, OnEntry::kCleared},
+      {"inventory window", [](App& a) { a.world.windows.inventory.open = true; },
+       [](const App& a) { return !a.world.windows.inventory.open; }, false, false,
+       OnEntry::kCleared},
       {"map light",
        [](App& a) {
          a.game.game_state.schedulers.light.red = 0.5F;
@@ -328,6 +363,21 @@ TEST(SessionChange, ClearsExactlyTheFieldsOfItsKind) {
         EXPECT_EQ(f.cleared(*app), *expected) << f.name << way.after;
       }
     }
+  }
+}
+
+// The entry from character select leaves nothing the account screens held
+// of the game: every listed field is seeded, the entry clears exactly what
+// a partial change clears and those its column adds.
+TEST(SessionChange, TheEntryFromAnAccountScreenClearsTheMapScopeAndTheGamesDialogs) {
+  auto app = windowless_app();
+  const auto fields = session_fields();
+  for (const auto& f : fields) f.seed(*app);
+  app->game.game_state.session.screen = screen::kCharSelect;
+  events::zone_entry::clear_map_scope(*app);
+  for (const auto& f : fields) {
+    EXPECT_EQ(f.cleared(*app), f.by_partial || f.on_entry == OnEntry::kCleared)
+        << f.name << " at the entry";
   }
 }
 

@@ -28,18 +28,25 @@ def rows(first: int, last: int, payload: str = "none") -> str:
                    for i in range(first, last + 1))
 
 
-def build(files: dict[str, str]):
+# The family screens every file below names, unless a case leaves them out.
+FAMILY_SCREENS = 'screens = ["in_game"]\n\n'
+
+
+def build(files: dict[str, str], family_screens: str = FAMILY_SCREENS):
     with tempfile.TemporaryDirectory() as folder:
         for name, body in {"types": TYPES, **files}.items():
+            text = textwrap.dedent(body)
+            if name != "types":
+                text = family_screens + text
             with open(os.path.join(folder, name + ".toml"), "w", encoding="utf-8") as fh:
-                fh.write(textwrap.dedent(body))
+                fh.write(text)
         return gen_game_events.load_model(folder)
 
 
 class Rejects(unittest.TestCase):
-    def check(self, files: dict[str, str], fragment: str):
+    def check(self, files: dict[str, str], fragment: str, family_screens: str = FAMILY_SCREENS):
         with self.assertRaises(gen_game_events.DeclError) as caught:
-            build(files)
+            build(files, family_screens)
         self.assertIn(fragment, str(caught.exception))
 
     def test_indices(self):
@@ -56,6 +63,11 @@ class Rejects(unittest.TestCase):
         self.check({"a": event + 'screens = ["lobby"]\n\n' + rest}, "unknown screen 'lobby'")
         self.check({"a": event + 'screens = ["login", "login"]\n\n' + rest},
                    "screen login named twice")
+        # A family file names its own screens, so that a new family cannot
+        # act everywhere by omission; its list is checked as an event's.
+        self.check({"a": rows(0, 4), "b": rows(5, LAST)}, "a.toml: names no screens", "")
+        self.check({"a": rows(0, LAST)}, "unknown screen 'game'", 'screens = ["game"]\n')
+        self.check({"a": rows(0, LAST)}, "at least one screen", "screens = []\n")
 
     def test_added_alternatives_come_after_their_files_indexed_ones(self):
         added = '[[event]]\nname = "Added"\npayload = "none"\n\n'
@@ -148,12 +160,12 @@ class Emits(unittest.TestCase):
         self.assertIn("Secret", header)
         self.assertIn("std::array<std::string, 3> lines{};", header)
         table = gen_game_events.emit_kind_table(model)
-        # Without screens an alternative acts on all six; login is bit 1,
-        # in game bit 5.
-        self.assertIn('{"First", PayloadShape::kData, true, 0x3F}', table)
-        self.assertIn('{"Second", PayloadShape::kData, false, 0x3F}', table)
+        # Without screens of its own an alternative acts on its family's, in
+        # game (bit 5); login is bit 1.
+        self.assertIn('{"First", PayloadShape::kData, true, 0x20}', table)
+        self.assertIn('{"Second", PayloadShape::kData, false, 0x20}', table)
         self.assertIn('{"Third", PayloadShape::kData, true, 0x22}', table)
-        self.assertIn('{"E3", PayloadShape::kNone, false, 0x3F}', table)
+        self.assertIn('{"E3", PayloadShape::kNone, false, 0x20}', table)
         self.assertIn(f"std::array<KindInfo, {LAST + 1}> kKinds", table)
         count = gen_game_events.emit_count_header(model)
         self.assertIn(f"kGameEventKindCount = {LAST + 1};", count)

@@ -98,11 +98,10 @@ bool acts_here(App& app, ev::GameEventKind kind) {
   return false;
 }
 
-}  // namespace
-
-const ArmTable& game_event_table() { return kTable; }
-
-void dispatch(App& app, EventLoop& loop, GameEvent&& event, const ArmTable& table) {
+// A server's answer passes the screen check; an intent a window handed on
+// does not, since its window stands only on the screen it belongs to.
+void apply(App& app, EventLoop& loop, GameEvent&& event, const ArmTable& table,
+           bool server_answer) {
   const auto index = static_cast<std::size_t>(event.kind());
   if (index >= table.size() || table[index] == nullptr) return;
   // The event lives until the arm returns; what the arm does not move out
@@ -110,11 +109,9 @@ void dispatch(App& app, EventLoop& loop, GameEvent&& event, const ArmTable& tabl
   GameEvent held = std::move(event);
   // Which screens an answer acts on is the event's declaration: no arm
   // checks its own.
-  if (!acts_here(app, held.kind())) return;
+  if (server_answer && !acts_here(app, held.kind())) return;
   table[index](app, loop, held);
 }
-
-namespace {
 
 // Whether the session in game was given up (or its connection lost): what
 // the network decoded before the end no longer acts, so that a map change
@@ -134,6 +131,16 @@ bool after_give_up(App& app, ev::GameEventKind kind, const ArmTable& table) {
 
 }  // namespace
 
+const ArmTable& game_event_table() { return kTable; }
+
+void dispatch(App& app, EventLoop& loop, GameEvent&& event, const ArmTable& table) {
+  apply(app, loop, std::move(event), table, true);
+}
+
+void dispatch_intent(App& app, EventLoop& loop, GameEvent&& event, const ArmTable& table) {
+  apply(app, loop, std::move(event), table, false);
+}
+
 void apply_events(App& app, EventLoop& loop, std::vector<GameEvent> events, const ArmTable& table) {
   for (auto& event : events) {
     if (after_give_up(app, event.kind(), table)) continue;
@@ -150,7 +157,7 @@ void App::handle_game_events(EventLoop& loop) {
 }
 
 void App::dispatch_game_event(EventLoop& loop, GameEvent&& event) {
-  events::dispatch(*this, loop, std::move(event), events::game_event_table());
+  events::dispatch_intent(*this, loop, std::move(event), events::game_event_table());
 }
 
 void App::send_request(std::vector<std::uint8_t> bytes) const {

@@ -9,7 +9,8 @@
 //
 // Threads: main thread. Failure: none; an event whose kind has no arm (user
 // intents, the no-op kind) is released unhandled, as is a server answer on a
-// screen its declaration does not name (one warning per kind and screen).
+// screen its declaration does not name (one warning per kind and screen);
+// intents handed on to the arms are not held to the screens.
 #pragma once
 
 #include <kelvanor/client_core/app.hpp>
@@ -119,6 +120,10 @@ constexpr ArmTable make_table(std::initializer_list<std::span<const ArmEntry>> t
 // and so is one that arrives on a screen its kind does not act on (the
 // first of each kind on each screen logged at warning level).
 void dispatch(App& app, EventLoop& loop, GameEvent&& event, const ArmTable& table);
+// Applies one intent a window or a confirmation handed on through `table`,
+// on whatever screen shows: its window raised it where it belongs. An
+// intent without an arm is released.
+void dispatch_intent(App& app, EventLoop& loop, GameEvent&& event, const ArmTable& table);
 // Applies every event in order through `table` (no arm ends the drain),
 // then ends the first frame of every unit that appeared. Once the session in
 // game has been given up or lost, only the word of a lost connection acts

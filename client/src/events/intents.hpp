@@ -37,7 +37,8 @@ void handle_intents(App& app, EventLoop& loop, std::vector<GameEvent> intents,
                     const IntentTable& table);
 
 // Kinds that windows and confirmations produce but that the game-event
-// handling applies: their rows hand the intent on to it, whole.
+// handling applies: their rows hand the intent on to it, whole, past the
+// screens a server's answer of that kind is held to.
 void forward_to_event_handling(App& app, EventLoop& loop, GameEvent& event);
 
 template <ev::EventPayload P>

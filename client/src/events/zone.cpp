@@ -4,6 +4,7 @@
 #include "events/preload.hpp"
 #include "events/units.hpp"
 #include "events/waits.hpp"
+#include "events/zone_entry.hpp"
 
 #include <kelvanor/client_core/input.hpp>
 #include <kelvanor/client_core/unit_sprite.hpp>
@@ -335,6 +336,9 @@ void App::handle_map_entered(std::uint16_t x, std::uint16_t y, std::uint8_t dire
   auto& state = game.game_state;
   auto& session = state.session;
   const auto& config = screens.config;
+  // The game starts clean from an account screen; a move to another zone
+  // server cleared the map scope when it left the last one.
+  if (session.screen != screen::kInGame) events::zone_entry::clear_map_scope(*this);
 
   std::uint32_t account_id = 0;
   std::uint8_t sex = 1;

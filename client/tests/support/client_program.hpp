@@ -42,9 +42,11 @@ inline std::string read_text_file(const std::filesystem::path& path) {
 class ClientProgram {
  public:
   // Starts the program in `folder`; `display` (":N") replaces the test's
-  // display when given. Check `started()`.
+  // display when given; `sanitizer_options` are added to the address
+  // sanitizer's settings of a check build. Check `started()`.
   explicit ClientProgram(std::filesystem::path folder,
-                         std::optional<std::string> display = std::nullopt)
+                         std::optional<std::string> display = std::nullopt,
+                         const std::string& sanitizer_options = {})
       : folder_(std::move(folder)) {
     const auto log = log_path();
     pid_ = ::fork();
@@ -65,7 +67,8 @@ class ClientProgram {
     // so the leak check cannot tell it from ours. The client's own objects
     // are leak-checked by the in-process tests.
     const char* asan = std::getenv("ASAN_OPTIONS");
-    const std::string options = std::string(asan != nullptr ? asan : "") + ":detect_leaks=0";
+    std::string options = std::string(asan != nullptr ? asan : "") + ":detect_leaks=0";
+    if (!sanitizer_options.empty()) options += ":" + sanitizer_options;
     ::setenv("ASAN_OPTIONS", options.c_str(), 1);
     ::execl(KELVANOR_CLIENT_PROGRAM, KELVANOR_CLIENT_PROGRAM, static_cast<char*>(nullptr));
     ::_exit(127);
@@ -86,6 +89,17 @@ class ClientProgram {
   [[nodiscard]] std::string log() const { return read_text_file(log_path()); }
 
   bool signal(int number) const { return pid_ > 0 && ::kill(pid_, number) == 0; }
+
+  // The memory the running program holds (its resident set), in KiB, as
+  // the kernel reports it; none once it has ended.
+  [[nodiscard]] std::optional<long> resident_kib() const {
+    if (pid_ <= 0) return std::nullopt;
+    std::ifstream in("/proc/" + std::to_string(pid_) + "/status");
+    for (std::string line; std::getline(in, line);) {
+      if (line.starts_with("VmRSS:")) return std::stol(line.substr(6));
+    }
+    return std::nullopt;
+  }
 
   // The exit status once the program has ended within the limit (128 and
   // the signal's number when a signal ended it).

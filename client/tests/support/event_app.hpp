@@ -1,6 +1,7 @@
-// An `App` for event tests: no window, renderer or archive; a command
-// channel whose commands the test reads in order; an event channel the test
-// pushes scripted events into; a millisecond clock the test moves. Test-only.
+// An `App` for event tests, on the in-game screen: no window, renderer or
+// archive; a command channel whose commands the test reads in order; an
+// event channel the test pushes scripted events into; a millisecond clock
+// the test moves. Test-only.
 #pragma once
 
 #include <kelvanor/client_core/app.hpp>
@@ -31,6 +32,9 @@ class EventApp {
     app->network.game_channel.replace(std::move(command_tx), std::move(event_rx));
     commands_.emplace(std::move(command_rx));
     events_.emplace(std::move(event_tx));
+    // Where the game's server answers act; a test of an account screen
+    // shows its own.
+    app->game.game_state.session.screen = screen::kInGame;
   }
 
   static client::config::Config windowless_config() {

@@ -71,7 +71,7 @@ class RunningClient {
     if (!xserver_.ok()) return ::testing::AssertionFailure() << "no private X server (Xvfb)";
     x.emplace(xserver_.display());
     if (!x->ok()) return ::testing::AssertionFailure() << "no XTest on " << xserver_.display();
-    program.emplace(folder.path(), xserver_.display());
+    program.emplace(folder.path(), xserver_.display(), sanitizer_options);
     if (!program->started()) return ::testing::AssertionFailure() << "the program did not start";
     if (!wait_until([&] { return x->find_window(program->pid()); }, kStartDeadline)) {
       return ::testing::AssertionFailure() << "no window of the program";
@@ -135,6 +135,10 @@ class RunningClient {
     x->move_to(px, py);
     return wait_for_screen(ready, what, limit);
   }
+
+  // Added to the address sanitizer's settings of the program `start`
+  // starts, in a check build.
+  std::string sanitizer_options;
 
   static constexpr std::chrono::milliseconds kDeadline{10'000};
   // Start-up under the sanitizers compiles the interface's shaders slowly.

@@ -98,6 +98,15 @@ inline int damage_red_pixels(const test_support::Capture& c) {
   return pixels_where(c, [](test_support::Rgba p) { return p.r > 150 && p.g < 60 && p.b < 60; });
 }
 
+// An NPC's text window in its texture-less look: the drawn frame, 280 wide
+// at (200, 100), its grey-blue edge down both sides.
+inline bool npc_text_shown(const test_support::Capture& c) {
+  const auto edge_at = [&](int x, int y) {
+    return test_support::colors_close(c.at(x, y), rgb(128, 128, 153), 6);
+  };
+  return edge_at(200, 160) && edge_at(479, 160);
+}
+
 // How many pixels of the box (clipped to the window) differ between two
 // captures of one window by more than `tolerance` in some channel.
 inline int pixels_changed(const test_support::Capture& before, const test_support::Capture& after,

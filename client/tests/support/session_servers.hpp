@@ -7,10 +7,11 @@
 // list, the zone hand-over, the map entry at a known cell, the time, the
 // walk to a requested cell). A test may add the zone's answers to other
 // requests by message name (`SessionServers::answer_zone`), replace the
-// character server's (`SessionServers::answer_character`), and push a
-// server's own notice at any time (`SessionServer::push`). The zone keeps a
-// clock of its own (`SessionServers::zone_tick`) that its time answers and
-// walks give, for the test's own walk and action messages.
+// character server's (`SessionServers::answer_character`) or say something
+// before its character list (`SessionServers::answer_character_before_list`),
+// and push a server's own notice at any time (`SessionServer::push`). The
+// zone keeps a clock of its own (`SessionServers::zone_tick`) that its time
+// answers and walks give, for the test's own walk and action messages.
 // Tests wait on what arrived, with deadlines.
 //
 // Test-only. The recorded requests are read under a lock from any thread;
@@ -246,6 +247,14 @@ class SessionServers {
     character_answers_[std::move(name)] = std::move(replacement);
   }
 
+  // From now on, each time the client enters the character server, the
+  // server writes `answer`'s messages before its character list (after the
+  // account id it starts with). A later answer replaces the earlier one.
+  void answer_character_before_list(Answer answer) {
+    std::lock_guard lock(answers_mutex_);
+    before_list_ = std::move(answer);
+  }
+
   // The zone's clock: its server tick now, in milliseconds, counting on
   // from a fixed tick at the servers' start. The map entry, the time
   // answers and the walk answers carry it, so that walks and actions a test
@@ -300,9 +309,18 @@ class SessionServers {
     return standard_character_answer(request);
   }
 
-  Answers standard_character_answer(const ReceivedRequest& request) const {
+  Answers standard_character_answer(const ReceivedRequest& request) {
     const auto ver = script_.packetver;
     if (request.name == "PacketChEnter") {
+      Answers out{account_id_bytes()};
+      Answer before;
+      {
+        std::lock_guard lock(answers_mutex_);
+        before = before_list_;
+      }
+      if (before) {
+        for (auto& bytes : before(request)) out.push_back(std::move(bytes));
+      }
       packets::PacketHcAcceptEnterNeoUnion list(ver);
       for (const auto& c : script_.characters) {
         packets::CharacterInfoNeoUnion info;
@@ -315,7 +333,8 @@ class SessionServers {
             test_support::chars<16>(std::u32string(script_.map.begin(), script_.map.end()));
         list.char_info.push_back(info);
       }
-      return {account_id_bytes(), test_support::wire(list, ver)};
+      out.push_back(test_support::wire(list, ver));
+      return out;
     }
     if (request.name == "PacketChSelectChar") {
       const auto select = packets::PacketChSelectChar::from(request.bytes);
@@ -380,6 +399,7 @@ class SessionServers {
   std::mutex answers_mutex_;
   std::map<std::string, Answer, std::less<>> answers_;
   std::map<std::string, Replacement, std::less<>> character_answers_;
+  Answer before_list_;
 
  public:
   // Declared after what their scripts read, so they start after it exists.

@@ -10,6 +10,9 @@
 
 #include "handler/translation.hpp"
 
+#include <cstdint>
+#include <optional>
+
 namespace kelvanor::network::handler {
 namespace {
 
@@ -64,9 +67,9 @@ void picked_up(const M& m, PacketVer, Events& out) {
 // the units around of a use.
 template <class M>
 void used(const M& m, PacketVer, Events& out) {
-  ev::ItemUsed e{m.index, m.count, m.result};
-  if constexpr (requires { m.aid; }) e.aid = m.aid;
-  push(out, std::move(e));
+  std::optional<std::uint32_t> aid;
+  if constexpr (requires { m.aid; }) aid = m.aid;
+  push(out, ev::ItemUsed{m.index, m.count, m.result, aid});
 }
 
 // The first answer reports success by a location, the second by its result.

@@ -37,8 +37,8 @@ enum class GameEventKind : std::uint16_t;
 // Whether a server's answer of this kind acts while the client shows
 // `screen` (its screen byte: 0 login-server list, 1 login, 2 character-server
 // list, 3 character select, 4 character creation, 5 in game), as the kind's
-// declaration says; a kind declared without screens acts on every screen.
-// False for a number that is no kind.
+// declaration says, or else its family's. False for a number that is no
+// kind.
 [[nodiscard]] bool acts_on_screen(GameEventKind kind, std::uint8_t screen) noexcept;
 
 // A generated payload: a plain struct that names the kind it belongs to.
