@@ -181,10 +181,14 @@ endfunction()
 # kelvanor_fuzz_hooks(<target>): in a check build that also makes the fuzz
 # targets, the library's code carries libFuzzer's coverage hooks. Only the
 # code under fuzzing needs them; tests and programs are built without, which
-# keeps the test sources' compile time down.
+# keeps the test sources' compile time down. They are the edge counters
+# alone: the check runs each target for seconds, where the comparison and
+# indirect-call hooks, which cost a tenth of the libraries' compile time and
+# slow every test that runs their code, have little to add. The fuzz build
+# (scripts/fuzz) compiles everything with libFuzzer's full set.
 function(kelvanor_fuzz_hooks target)
   if(KELVANOR_FUZZ_TARGETS)
-    target_compile_options(${target} PRIVATE -fsanitize=fuzzer-no-link)
+    target_compile_options(${target} PRIVATE -fsanitize-coverage=inline-8bit-counters,pc-table)
   endif()
 endfunction()
 
