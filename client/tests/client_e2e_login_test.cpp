@@ -248,9 +248,7 @@ TEST(LoginEndToEnd, LogInWalkSeeWhatTheMapShowsAroundThePlayerChatAndClose) {
   // The player starts a ten-second cast: the green cast bar fills over
   // the player.
   const Rgba cast_green = rgb(0x00, 0xCC, 0x00);
-  const auto cast_pixels = [&](const Capture& c) {
-    return testing::pixels_of_colour(c, cast_green);
-  };
+  const auto cast_pixels = [&](const Capture& c) { return testing::pixels_of(c, cast_green, 8); };
   const int cast_before = cast_pixels(client.last);
   packets::PacketZcUseskillAck2 cast;
   cast.aid = script.account_id;

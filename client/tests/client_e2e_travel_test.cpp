@@ -209,7 +209,7 @@ SessionServers::Answers minimap_mark(std::uint8_t id, packets::Cell at, std::uin
 }
 
 int minimap_pixels(const Capture& c, Rgba colour) {
-  return testing::pixels_of_colour(c, colour, 8, kMinimap);
+  return testing::pixels_of(c, colour, 8, kMinimap);
 }
 
 TEST_F(TravelEndToEnd, DeathSavePointOnAnotherZoneServerThenAMissingMapAndTheWayBack) {

@@ -211,9 +211,7 @@ TEST(WindowsEndToEnd, OpenTheGameWindowsByTheirKeysAndAnswerAnNpc) {
   // An NPC shows a cut-in picture at the bottom right corner, then takes
   // every cut-in away.
   const Rgba cutin_cyan = rgb(0, 230, 230);
-  const auto cutin_pixels = [&](const Capture& c) {
-    return testing::pixels_of_colour(c, cutin_cyan);
-  };
+  const auto cutin_pixels = [&](const Capture& c) { return testing::pixels_of(c, cutin_cyan, 8); };
   const int cutin_before = cutin_pixels(client.last);
   packets::PacketZcShowImage2 cutin;
   std::copy_n(U"noiva", 5, cutin.image_name.begin());
@@ -235,7 +233,7 @@ TEST(WindowsEndToEnd, OpenTheGameWindowsByTheirKeysAndAnswerAnNpc) {
   // green) is drawn over the player meanwhile, and the zone hears of its end
   // only once they have run.
   const Rgba bar_green = rgb(0x00, 0xCC, 0x00);
-  const auto bar_pixels = [&](const Capture& c) { return testing::pixels_of_colour(c, bar_green); };
+  const auto bar_pixels = [&](const Capture& c) { return testing::pixels_of(c, bar_green, 8); };
   const int bar_before = bar_pixels(client.last);
   packets::PacketZcProgress progress;
   progress.color = 0x00FF00;

@@ -88,12 +88,6 @@ inline bool is_panel(const test_support::Capture& c, int x, int y) {
   return test_support::colors_close(c.at(x, y), panel_body(), 8);
 }
 
-// How many pixels of the capture are within `tolerance` of `color`.
-inline int pixels_of(const test_support::Capture& c, test_support::Rgba color, int tolerance = 2) {
-  return pixels_where(
-      c, [&](test_support::Rgba p) { return test_support::colors_close(p, color, tolerance); });
-}
-
 // The question box of yes-or-no questions, 220 x 40 in the middle.
 inline constexpr int kQuestionX = (RunningClient::kWidth - 220) / 2;
 inline constexpr int kQuestionY = (RunningClient::kHeight - 40) / 2;

@@ -85,8 +85,8 @@ int pixels_where(const test_support::Capture& c, Counts counts,
 
 // How many pixels of the box (the whole window when none is given) are
 // within `tolerance` of `color` in every channel.
-inline int pixels_of_colour(const test_support::Capture& c, test_support::Rgba color,
-                            int tolerance = 8, std::optional<PixelBox> within = std::nullopt) {
+inline int pixels_of(const test_support::Capture& c, test_support::Rgba color, int tolerance = 2,
+                     std::optional<PixelBox> within = std::nullopt) {
   return pixels_where(
       c, [&](test_support::Rgba p) { return test_support::colors_close(p, color, tolerance); },
       within);
