@@ -1,6 +1,7 @@
 // NPC conversations, warp lists, NPC shops and chat rooms applied through
 // the event drain: the conversation's modes, the level-1 teleport
 // shortcut, the shop results, and the room window and its notices.
+#include "support/receive_event.hpp"
 #include "support/chat_log.hpp"
 #include "support/event_app.hpp"
 
@@ -77,7 +78,7 @@ TEST(NpcEvents, ConversationModes) {
   for (std::size_t i = 0; i < cases.size(); ++i) {
     SCOPED_TRACE(cases[i].name);
     EventApp t;
-    for (auto& e : scripts[i]) t.app->dispatch_game_event(t.loop, std::move(e));
+    for (auto& e : scripts[i]) testing::receive(*t.app, t.loop, std::move(e));
     const auto& dialog = t.app->world.windows.npc_dialog;
     EXPECT_EQ(dialog.data.state, cases[i].state);
     EXPECT_EQ(dialog.data.waiting_for_next, cases[i].waiting_for_next);

@@ -1,6 +1,7 @@
 // Quest, family, cut-in and sound events applied through the event drain,
 // and the answers of every confirmation question event handling asks: the
 // event each answer yields with the values it kept.
+#include "support/receive_event.hpp"
 #include "support/chat_log.hpp"
 #include "support/event_app.hpp"
 
@@ -162,7 +163,7 @@ TEST(FamilyEvents, TheMarriageAnswerRepliesWithTheLatestProposalsIds) {
             "Cid wishes to marry you. Do you accept?");
   auto answer = state.confirms.dispatch(ConfirmResult::Ok);
   ASSERT_TRUE(answer.has_value());
-  t.app->dispatch_game_event(t.loop, std::move(*answer));
+  testing::receive(*t.app, t.loop, std::move(*answer));
   EXPECT_EQ(marriage_replies(t), (std::vector<std::array<std::uint32_t, 3>>{{88, 99, 1}}));
   EXPECT_FALSE(state.confirms.marriage.pending);
 

@@ -2,6 +2,7 @@
 // messages, whisper settings, user counts, manner points, boss information,
 // NPC chat lines, progress bars, skill messages, talkie boxes and status
 // checks.
+#include "support/receive_event.hpp"
 #include "support/chat_log.hpp"
 #include "support/event_app.hpp"
 
@@ -194,7 +195,7 @@ TEST(SystemMessageEvents, FixedNoticeLines) {
   for (auto& row : rows) {
     SCOPED_TRACE(row.name);
     EventApp t;
-    t.app->dispatch_game_event(t.loop, std::move(row.event));
+    testing::receive(*t.app, t.loop, std::move(row.event));
     EXPECT_EQ(chat_log(*t.app), row.log);
   }
 }

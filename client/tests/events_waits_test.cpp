@@ -139,6 +139,7 @@ TEST(ServerWaits, ASilentServerIsGivenUpAtTheDeadlineAndAnAnswerInTimeEndsTheWai
        [](EventApp& t) { t.push(ev::CharacterChoiceRefused{3}); }, true, screen::kCharSelect},
       {"the zone server's acceptance", on_character_select,
        [](EventApp& t) {
+         take(t, GameEvent::make(ev::SelectCharacter{0}));
          t.push(ev::ZoneServerAssigned{"prontera.gat", 150001, kLoopback, 5121});
        },
        screen::kCharServerList, "Disconnected: " + kGivenUp,
@@ -148,10 +149,11 @@ TEST(ServerWaits, ASilentServerIsGivenUpAtTheDeadlineAndAnAnswerInTimeEndsTheWai
        true, screen::kInGame},
       {"the zone server's entry, refused", on_character_select,
        [](EventApp& t) {
+         take(t, GameEvent::make(ev::SelectCharacter{0}));
          t.push(ev::ZoneServerAssigned{"prontera.gat", 150001, kLoopback, 5121});
        },
        screen::kCharServerList, "Disconnected: " + kGivenUp,
-       [](EventApp& t) { t.push(ev::ZoneEntryRefused{1}); }, true, screen::kCharSelect},
+       [](EventApp& t) { t.push(ev::ZoneEntryRefused{1}); }, true, screen::kCharServerList},
       {"the acceptance of the zone server the player was moved to", in_game,
        [](EventApp& t) {
          t.push(ev::ZoneServerChanged{"geffen.gat", kLoopback, 5122});

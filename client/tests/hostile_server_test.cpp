@@ -504,7 +504,9 @@ TEST(HostileServer, AccessibleMapIsAskedForByItsOwnPositionOrNotAtAll) {
     LogCapture log(spdlog::level::warn);
     EventApp client;
     client.app->game.game_state.session.screen = screen::kCharSelect;
-    client.app->screens.config.last_char_slot = 4;
+    // The character in slot 4 was chosen.
+    client.app->game.game_state.session.waiting =
+        ServerWait{ServerWait::Stage::CharacterChoice, 0, 4};
     HostileServer server(*client.app);
     server.send_message(accessible_maps(c.count, c.usable, U"open.gat"));
     client.drain();
@@ -527,7 +529,8 @@ TEST(HostileServer, ServerTextReachesTheLogWithItsControlsWrittenOut) {
   LogCapture log(spdlog::level::info);
   EventApp client;
   client.app->game.game_state.session.screen = screen::kCharSelect;
-  client.app->screens.config.last_char_slot = 0;
+  client.app->game.game_state.session.waiting =
+      ServerWait{ServerWait::Stage::CharacterChoice, 0, 0};
   HostileServer server(*client.app);
   server.send_message(accessible_maps(1, 0, U"a\x1b[2J\nFAKE\r"));
   client.drain();
@@ -791,7 +794,10 @@ TEST(HostileServer, ZoneEntryAnswersActOncePerZoneLogin) {
     // A character was chosen on character select.
     app.game.game_state.session.screen = screen::kCharSelect;
     HostileServer server(app);
-    if (c.logged_in) server.send_message(zone_server_assigned());
+    if (c.logged_in) {
+      app.game.game_state.session.waiting = ServerWait{ServerWait::Stage::CharacterChoice};
+      server.send_message(zone_server_assigned());
+    }
     client.drain();
     for (int i = 0; i < c.answers; ++i) server.send_message(zone_entered());
     client.drain();
