@@ -216,7 +216,7 @@ TEST(EventDispatch, AnAnswerActsOnItsScreensAndElsewhereIsIgnoredWithOneWarning)
       const auto asked = kind == ev::GameEventKind::CharServerRefused     ? Stage::CharacterList
                          : kind == ev::GameEventKind::ZoneServerAssigned ? Stage::CharacterChoice
                                                                          : Stage::Login;
-      session.waiting = ServerWait{asked, app.now_ms()};
+      session.waiting = ServerWait{.stage = asked, .since_ms = app.now_ms()};
       app.game.game_state.world.entities.insert(
           testing::standing_unit(kKnownUnit, game::EntityType::Player, 0, 2, 2));
       c.setup(app);

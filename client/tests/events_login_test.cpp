@@ -91,7 +91,7 @@ TEST(LoginEvents, CharServerRefusalTextsReturnToTheServerList) {
     EventApp t;
     // The character server was entered from its list.
     t.app->game.game_state.session.screen = screen::kCharServerList;
-    t.app->game.game_state.session.waiting = ServerWait{ServerWait::Stage::CharacterList};
+    t.app->game.game_state.session.waiting = ServerWait{.stage = ServerWait::Stage::CharacterList};
     t.push(ev::CharServerRefused{code});
     t.drain();
     EXPECT_EQ(dialog_text(*t.app), text) << int{code};
@@ -113,14 +113,14 @@ TEST(LoginEvents, CreationRefusalTextsOnlyWithTheCreationWindow) {
     EventApp t;
     t.app->game.game_state.session.screen = screen::kCharCreate;
     t.app->account.char_create_window.emplace();
-    t.app->game.game_state.session.waiting = ServerWait{ServerWait::Stage::CharacterCreation, 0, 0};
+    t.app->game.game_state.session.waiting = ServerWait{.stage = ServerWait::Stage::CharacterCreation, .slot = 0};
     t.push(ev::CharacterCreateRefused{code});
     t.drain();
     EXPECT_EQ(t.app->account.char_create_window->error, text) << int{code};
   }
   EventApp closed;
   closed.app->game.game_state.session.screen = screen::kCharCreate;
-  closed.app->game.game_state.session.waiting = ServerWait{ServerWait::Stage::CharacterCreation, 0, 0};
+  closed.app->game.game_state.session.waiting = ServerWait{.stage = ServerWait::Stage::CharacterCreation, .slot = 0};
   closed.push(ev::CharacterCreateRefused{0});
   closed.drain();
   EXPECT_FALSE(closed.app->account.char_create_window.has_value());
@@ -185,7 +185,7 @@ TEST(LoginEvents, CharacterListTakesTheSessionsSexAndLoadsEachSprite) {
   client->game.sprite_animation_clocks[99] = {};
   // The character server was entered from its list.
   client->game.game_state.session.screen = screen::kCharServerList;
-  client->game.game_state.session.waiting = ServerWait{ServerWait::Stage::CharacterList};
+  client->game.game_state.session.waiting = ServerWait{.stage = ServerWait::Stage::CharacterList};
   EventLoop loop;
   testing::receive(*client, loop,
                               GameEvent::make(ev::CharacterListReceived{
@@ -226,7 +226,7 @@ TEST(LoginEvents, RememberedSlotChoosesThePage) {
     EventApp t(config);
     // The character server was entered from its list.
     t.app->game.game_state.session.screen = screen::kCharServerList;
-    t.app->game.game_state.session.waiting = ServerWait{ServerWait::Stage::CharacterList};
+    t.app->game.game_state.session.waiting = ServerWait{.stage = ServerWait::Stage::CharacterList};
     t.push(
         ev::CharacterListReceived{{login_character("Ana", 11, 5), login_character("Bo", 12, 2)}});
     t.drain();
@@ -243,7 +243,7 @@ TEST(LoginEvents, AccessibleMapSendsThePositionOfTheFirstUsableEntryOncePerChoic
   EventApp t;
   t.app->network.packet_version = 20180620;
   t.app->game.game_state.session.screen = screen::kCharSelect;
-  t.app->game.game_state.session.waiting = ServerWait{ServerWait::Stage::CharacterChoice, 0, 4};
+  t.app->game.game_state.session.waiting = ServerWait{.stage = ServerWait::Stage::CharacterChoice, .slot = 4};
   t.push(ev::AccessibleMapsReceived{{{"a", 1}, {"b", 2}, {"c", 0}, {"d", 0}}});
   t.push(ev::AccessibleMapsReceived{{{"c", 0}}});
   t.drain();
@@ -267,7 +267,7 @@ TEST(LoginEvents, AccessibleMapWithoutAUsableEntrySendsNothing) {
     test_support::LogCapture log;
     EventApp t;
     t.app->game.game_state.session.screen = screen::kCharSelect;
-    t.app->game.game_state.session.waiting = ServerWait{ServerWait::Stage::CharacterChoice, 0, 3};
+    t.app->game.game_state.session.waiting = ServerWait{.stage = ServerWait::Stage::CharacterChoice, .slot = 3};
     t.push(ev::AccessibleMapsReceived{maps});
     t.drain();
     EXPECT_TRUE(t.sent().empty());
@@ -298,7 +298,7 @@ TEST(LoginEvents, CreatedCharacterJoinsTheListOrIsLoadedAlone) {
       app.account.char_select_window.emplace(std::vector{login_character("Ana", 11, 0)});
     auto created = login_character("Cy", 13, 1);
     created.sex = 0;
-    app.game.game_state.session.waiting = ServerWait{ServerWait::Stage::CharacterCreation, 0, 1};
+    app.game.game_state.session.waiting = ServerWait{.stage = ServerWait::Stage::CharacterCreation, .slot = 1};
     EventLoop loop;
     testing::receive(app, loop, GameEvent::make(ev::CharacterCreated{created}));
     EXPECT_EQ(app.game.game_state.session.screen, screen::kCharSelect);
@@ -428,7 +428,7 @@ TEST(LoginEvents, DeletionAnswersByResult) {
     const auto asked = c.event == 24   ? Stage::DeletionReservation
                        : c.event == 25 ? Stage::Deletion
                                        : Stage::DeletionCancel;
-    t.app->game.game_state.session.waiting = ServerWait{asked, 0, std::nullopt, 11};
+    t.app->game.game_state.session.waiting = ServerWait{.stage = asked, .character_id = 11};
     if (c.event == 24) t.push(ev::CharacterDeletionReserved{11, c.result, 0});
     if (c.event == 25) t.push(ev::CharacterDeleted{11, c.result});
     if (c.event == 26) t.push(ev::CharacterDeletionCanceled{11, c.result});

@@ -506,7 +506,7 @@ TEST(HostileServer, AccessibleMapIsAskedForByItsOwnPositionOrNotAtAll) {
     client.app->game.game_state.session.screen = screen::kCharSelect;
     // The character in slot 4 was chosen.
     client.app->game.game_state.session.waiting =
-        ServerWait{ServerWait::Stage::CharacterChoice, 0, 4};
+        ServerWait{.stage = ServerWait::Stage::CharacterChoice, .slot = 4};
     HostileServer server(*client.app);
     server.send_message(accessible_maps(c.count, c.usable, U"open.gat"));
     client.drain();
@@ -530,7 +530,7 @@ TEST(HostileServer, ServerTextReachesTheLogWithItsControlsWrittenOut) {
   EventApp client;
   client.app->game.game_state.session.screen = screen::kCharSelect;
   client.app->game.game_state.session.waiting =
-      ServerWait{ServerWait::Stage::CharacterChoice, 0, 0};
+      ServerWait{.stage = ServerWait::Stage::CharacterChoice, .slot = 0};
   HostileServer server(*client.app);
   server.send_message(accessible_maps(1, 0, U"a\x1b[2J\nFAKE\r"));
   client.drain();
@@ -795,7 +795,7 @@ TEST(HostileServer, ZoneEntryAnswersActOncePerZoneLogin) {
     app.game.game_state.session.screen = screen::kCharSelect;
     HostileServer server(app);
     if (c.logged_in) {
-      app.game.game_state.session.waiting = ServerWait{ServerWait::Stage::CharacterChoice};
+      app.game.game_state.session.waiting = ServerWait{.stage = ServerWait::Stage::CharacterChoice};
       server.send_message(zone_server_assigned());
     }
     client.drain();

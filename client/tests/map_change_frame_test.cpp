@@ -60,7 +60,7 @@ struct ZoneWorld {
     // The character server hands the player over on character select, for
     // the character chosen; the zone lets it in.
     app->game.game_state.session.screen = screen::kCharSelect;
-    app->game.game_state.session.waiting = ServerWait{ServerWait::Stage::CharacterChoice};
+    app->game.game_state.session.waiting = ServerWait{.stage = ServerWait::Stage::CharacterChoice};
     push(ev::ZoneServerAssigned{"prontera.gat", 150001, kZoneIp, 5121});
     push(ev::ZoneEntered{0, 2, 2, 0});
     frame();

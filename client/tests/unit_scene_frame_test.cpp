@@ -326,7 +326,7 @@ struct AccountScreens {
     for (int i = 0; i < 3; ++i) app->run_frame(loop);
   }
   void character_select() {
-    app->game.game_state.session.waiting = ServerWait{ServerWait::Stage::CharacterList};
+    app->game.game_state.session.waiting = ServerWait{.stage = ServerWait::Stage::CharacterList};
     receive(GameEvent::make(ev::CharacterListReceived{{account_character("Ana", 150001, 0)}}));
     frames();
   }
@@ -339,7 +339,7 @@ struct AccountScreens {
   void enter_map() {
     app->account.selected_character = account_character("Ana", 150001, 0);
     app->game.game_state.session.screen = screen::kCharSelect;
-    app->game.game_state.session.waiting = ServerWait{ServerWait::Stage::ZoneEntry};
+    app->game.game_state.session.waiting = ServerWait{.stage = ServerWait::Stage::ZoneEntry};
     receive(GameEvent::make(ev::ZoneEntered{0, 5, 5, 0}));
     frames();
   }
