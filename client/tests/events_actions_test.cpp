@@ -4,8 +4,8 @@
 // the skill events: arrow timing, attack target cells and hit sounds.
 #include "events/combat_helpers.hpp"
 #include "scene_fixture.hpp"
-#include "support/receive_event.hpp"
 #include "support/event_app.hpp"
+#include "support/receive_event.hpp"
 
 #include <kelvanor/formats/gat.hpp>
 #include <kelvanor/game/events/world.hpp>

@@ -1,7 +1,7 @@
 #include "events/dispatch.hpp"
-#include "support/receive_event.hpp"
 #include "support/chat_log.hpp"
 #include "support/event_app.hpp"
+#include "support/receive_event.hpp"
 
 #include <kelvanor/client_core/events/server_clock.hpp>
 #include <kelvanor/game/event_kind.hpp>
@@ -213,7 +213,7 @@ TEST(EventDispatch, AnAnswerActsOnItsScreensAndElsewhereIsIgnoredWithOneWarning)
       // else the login.
       using Stage = ServerWait::Stage;
       const auto kind = answer.kind();
-      const auto asked = kind == ev::GameEventKind::CharServerRefused     ? Stage::CharacterList
+      const auto asked = kind == ev::GameEventKind::CharServerRefused    ? Stage::CharacterList
                          : kind == ev::GameEventKind::ZoneServerAssigned ? Stage::CharacterChoice
                                                                          : Stage::Login;
       session.waiting = ServerWait{.stage = asked, .since_ms = app.now_ms()};

@@ -2,10 +2,10 @@
 // drain: the card dialog and the insertion's answer; the floor items'
 // records, ground heights and, under Xvfb with an archive made by the
 // archive writer, their sprites.
-#include "support/receive_event.hpp"
 #include "support/chat_log.hpp"
 #include "support/event_app.hpp"
 #include "support/fake_textures.hpp"
+#include "support/receive_event.hpp"
 
 #include <kelvanor/formats/gat.hpp>
 #include <kelvanor/game/events/items.hpp>
@@ -263,10 +263,10 @@ TEST(FloorItemEvents, ItemSpriteIsLoadedWithTheItemAndLeavesWithIt) {
 
   // An item without a resource name is listed without a sprite.
   testing::receive(*app, loop, GameEvent::make([] {
-                             auto plain = floorv_item(71, 5, 5, 0, 0);
-                             plain.item_id = 999;
-                             return plain;
-                           }()));
+    auto plain = floorv_item(71, 5, 5, 0, 0);
+    plain.item_id = 999;
+    return plain;
+  }()));
   EXPECT_TRUE(state.world.floor_items.contains(71));
   EXPECT_FALSE(state.assets.floor_item_sprites.contains(71));
 

@@ -16,8 +16,8 @@
 #include <vector>
 
 #include "scene_fixture.hpp"
-#include "support/receive_event.hpp"
 #include "support/map_archive.hpp"
+#include "support/receive_event.hpp"
 
 namespace kelvanor::client_core::events_guild_emblem_test {
 namespace {
@@ -32,7 +32,8 @@ void push_emblem(App& app, std::vector<std::uint8_t> bytes, std::int32_t guild_i
   app.request_entity_guild_emblem(static_cast<std::uint32_t>(guild_id),
                                   static_cast<std::uint32_t>(emblem));
   EventLoop loop;
-  testing::receive(app, loop, GameEvent::make(ev::GuildEmblemReceived{std::move(bytes), guild_id, emblem}));
+  testing::receive(app, loop,
+                   GameEvent::make(ev::GuildEmblemReceived{std::move(bytes), guild_id, emblem}));
 }
 
 std::vector<std::string> emblem_warnings(LogCapture& capture) {

@@ -2,9 +2,9 @@
 // requests, members and positions, results of guild actions, questions,
 // relations, and the emblem folder scan.
 #include "events/guild.hpp"
-#include "support/receive_event.hpp"
 #include "support/chat_log.hpp"
 #include "support/event_app.hpp"
+#include "support/receive_event.hpp"
 
 #include <kelvanor/game/events/social.hpp>
 #include <kelvanor/network/sender/guild_requests.hpp>

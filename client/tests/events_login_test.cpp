@@ -1,8 +1,8 @@
 #include "events/login.hpp"
 #include "events/waits.hpp"
 #include "scene_fixture.hpp"
-#include "support/receive_event.hpp"
 #include "support/event_app.hpp"
+#include "support/receive_event.hpp"
 
 #include <kelvanor/game/events/session.hpp>
 #include <kelvanor/game/sprite_path.hpp>
@@ -75,10 +75,10 @@ TEST(LoginEvents, LoginRefusalTextsByCode) {
   EXPECT_EQ(dialog_text(*unasked.app), "<closed>");
   EXPECT_EQ(unasked.app->game.game_state.session.screen, screen::kLogin);
   EXPECT_FALSE(unasked.app->account.char_server_list_window);
-  EXPECT_EQ(log.texts(spdlog::level::warn),
-            (std::vector<std::string>{
-                "Ignoring LoginRefused: it answers nothing the client awaits",
-                "Ignoring LoginAccepted: it answers nothing the client awaits"}));
+  EXPECT_EQ(
+      log.texts(spdlog::level::warn),
+      (std::vector<std::string>{"Ignoring LoginRefused: it answers nothing the client awaits",
+                                "Ignoring LoginAccepted: it answers nothing the client awaits"}));
 }
 
 TEST(LoginEvents, CharServerRefusalTextsReturnToTheServerList) {
@@ -113,14 +113,16 @@ TEST(LoginEvents, CreationRefusalTextsOnlyWithTheCreationWindow) {
     EventApp t;
     t.app->game.game_state.session.screen = screen::kCharCreate;
     t.app->account.char_create_window.emplace();
-    t.app->game.game_state.session.waiting = ServerWait{.stage = ServerWait::Stage::CharacterCreation, .slot = 0};
+    t.app->game.game_state.session.waiting =
+        ServerWait{.stage = ServerWait::Stage::CharacterCreation, .slot = 0};
     t.push(ev::CharacterCreateRefused{code});
     t.drain();
     EXPECT_EQ(t.app->account.char_create_window->error, text) << int{code};
   }
   EventApp closed;
   closed.app->game.game_state.session.screen = screen::kCharCreate;
-  closed.app->game.game_state.session.waiting = ServerWait{.stage = ServerWait::Stage::CharacterCreation, .slot = 0};
+  closed.app->game.game_state.session.waiting =
+      ServerWait{.stage = ServerWait::Stage::CharacterCreation, .slot = 0};
   closed.push(ev::CharacterCreateRefused{0});
   closed.drain();
   EXPECT_FALSE(closed.app->account.char_create_window.has_value());
@@ -188,8 +190,8 @@ TEST(LoginEvents, CharacterListTakesTheSessionsSexAndLoadsEachSprite) {
   client->game.game_state.session.waiting = ServerWait{.stage = ServerWait::Stage::CharacterList};
   EventLoop loop;
   testing::receive(*client, loop,
-                              GameEvent::make(ev::CharacterListReceived{
-                                  {login_character("Ana", 11, 4), login_character("Bo", 12, 2)}}));
+                   GameEvent::make(ev::CharacterListReceived{
+                       {login_character("Ana", 11, 4), login_character("Bo", 12, 2)}}));
   const auto& app = *client;
   EXPECT_EQ(app.game.game_state.session.screen, screen::kCharSelect);
   ASSERT_TRUE(app.account.char_select_window.has_value());
@@ -243,7 +245,8 @@ TEST(LoginEvents, AccessibleMapSendsThePositionOfTheFirstUsableEntryOncePerChoic
   EventApp t;
   t.app->network.packet_version = 20180620;
   t.app->game.game_state.session.screen = screen::kCharSelect;
-  t.app->game.game_state.session.waiting = ServerWait{.stage = ServerWait::Stage::CharacterChoice, .slot = 4};
+  t.app->game.game_state.session.waiting =
+      ServerWait{.stage = ServerWait::Stage::CharacterChoice, .slot = 4};
   t.push(ev::AccessibleMapsReceived{{{"a", 1}, {"b", 2}, {"c", 0}, {"d", 0}}});
   t.push(ev::AccessibleMapsReceived{{{"c", 0}}});
   t.drain();
@@ -263,11 +266,13 @@ TEST(LoginEvents, AccessibleMapSendsThePositionOfTheFirstUsableEntryOncePerChoic
 }
 
 TEST(LoginEvents, AccessibleMapWithoutAUsableEntrySendsNothing) {
-  for (const auto& maps : {std::vector<ev::AccessibleMap>{{"c", 1}}, std::vector<ev::AccessibleMap>{}}) {
+  for (const auto& maps :
+       {std::vector<ev::AccessibleMap>{{"c", 1}}, std::vector<ev::AccessibleMap>{}}) {
     test_support::LogCapture log;
     EventApp t;
     t.app->game.game_state.session.screen = screen::kCharSelect;
-    t.app->game.game_state.session.waiting = ServerWait{.stage = ServerWait::Stage::CharacterChoice, .slot = 3};
+    t.app->game.game_state.session.waiting =
+        ServerWait{.stage = ServerWait::Stage::CharacterChoice, .slot = 3};
     t.push(ev::AccessibleMapsReceived{maps});
     t.drain();
     EXPECT_TRUE(t.sent().empty());
@@ -298,7 +303,8 @@ TEST(LoginEvents, CreatedCharacterJoinsTheListOrIsLoadedAlone) {
       app.account.char_select_window.emplace(std::vector{login_character("Ana", 11, 0)});
     auto created = login_character("Cy", 13, 1);
     created.sex = 0;
-    app.game.game_state.session.waiting = ServerWait{.stage = ServerWait::Stage::CharacterCreation, .slot = 1};
+    app.game.game_state.session.waiting =
+        ServerWait{.stage = ServerWait::Stage::CharacterCreation, .slot = 1};
     EventLoop loop;
     testing::receive(app, loop, GameEvent::make(ev::CharacterCreated{created}));
     EXPECT_EQ(app.game.game_state.session.screen, screen::kCharSelect);

@@ -1,9 +1,9 @@
 // NPC conversations, warp lists, NPC shops and chat rooms applied through
 // the event drain: the conversation's modes, the level-1 teleport
 // shortcut, the shop results, and the room window and its notices.
-#include "support/receive_event.hpp"
 #include "support/chat_log.hpp"
 #include "support/event_app.hpp"
+#include "support/receive_event.hpp"
 
 #include <kelvanor/game/events/chat.hpp>
 #include <kelvanor/network/sender/skill_requests.hpp>

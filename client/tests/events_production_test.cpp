@@ -1,9 +1,9 @@
 // Production and item-choice events applied through the event drain: the
 // choose-one lists and their titles, the weapon rows, the result lines in
 // their colours, the effects on the player and the vending setup.
-#include "support/receive_event.hpp"
 #include "support/chat_log.hpp"
 #include "support/event_app.hpp"
+#include "support/receive_event.hpp"
 
 #include <kelvanor/game/events/production.hpp>
 #include <kelvanor/resources/paths.hpp>

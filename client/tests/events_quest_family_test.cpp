@@ -1,9 +1,9 @@
 // Quest, family, cut-in and sound events applied through the event drain,
 // and the answers of every confirmation question event handling asks: the
 // event each answer yields with the values it kept.
-#include "support/receive_event.hpp"
 #include "support/chat_log.hpp"
 #include "support/event_app.hpp"
+#include "support/receive_event.hpp"
 
 #include <kelvanor/game/event_kind.hpp>
 #include <kelvanor/game/events/items.hpp>

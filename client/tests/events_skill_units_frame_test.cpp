@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "scene_fixture.hpp"
-#include "support/receive_event.hpp"
 #include "support/map_archive.hpp"
+#include "support/receive_event.hpp"
 
 namespace kelvanor::client_core::events_skill_units_frame_test {
 namespace {

@@ -1,8 +1,8 @@
 // The pushcart and the storage kept in step with the server, and the storage
 // password exchange, applied through the event drain.
 #include "events/storage.hpp"
-#include "support/receive_event.hpp"
 #include "support/event_app.hpp"
+#include "support/receive_event.hpp"
 
 #include <kelvanor/game/events/items.hpp>
 #include <kelvanor/network/sender/item_requests.hpp>

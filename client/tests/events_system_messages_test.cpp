@@ -2,9 +2,9 @@
 // messages, whisper settings, user counts, manner points, boss information,
 // NPC chat lines, progress bars, skill messages, talkie boxes and status
 // checks.
-#include "support/receive_event.hpp"
 #include "support/chat_log.hpp"
 #include "support/event_app.hpp"
+#include "support/receive_event.hpp"
 
 #include <kelvanor/game/event_kind.hpp>
 #include <kelvanor/game/events/items.hpp>

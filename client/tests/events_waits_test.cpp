@@ -321,13 +321,20 @@ TEST(ServerWaits, EveryAnswerActsOnceAndOnlyForTheRequestItAnswers) {
   };
   const Case cases[] = {
       {"login accepted", at_login,
-       [](EventApp& t) { take(t, GameEvent::make(ev::SubmitLogin{"ana", "secret"})); },
-       [] { return GameEvent::make(ev::LoginAccepted{{}, kAccount, 1, 0, 1}); }, nullptr,
+       [](EventApp& t) {
+         take(t, GameEvent::make(ev::SubmitLogin{"ana", "secret"}));
+       },
+       [] {
+         return GameEvent::make(ev::LoginAccepted{{}, kAccount, 1, 0, 1});
+       },
+       nullptr,
        [](EventApp& t, const Sent&) {
          return t.app->game.game_state.session.screen == screen::kCharServerList;
        }},
       {"login refused", at_login,
-       [](EventApp& t) { take(t, GameEvent::make(ev::SubmitLogin{"ana", "secret"})); },
+       [](EventApp& t) {
+         take(t, GameEvent::make(ev::SubmitLogin{"ana", "secret"}));
+       },
        [] { return GameEvent::make(ev::LoginRefused{1}); }, nullptr,
        [](EventApp& t, const Sent&) { return dialog_of(*t.app) == "Senha incorreta."; }},
       {"character server refused the entry", on_server_list,
@@ -348,11 +355,18 @@ TEST(ServerWaits, EveryAnswerActsOnceAndOnlyForTheRequestItAnswers) {
          return dialog_of(*t.app) == events::login::kCharacterChoiceRefused;
        }},
       {"zone server of the character chosen", on_select, choose,
-       [] { return GameEvent::make(ev::ZoneServerAssigned{"prontera.gat", 150001, kLoopback, 5121}); },
-       [] { return GameEvent::make(ev::ZoneServerAssigned{"prontera.gat", 150099, kLoopback, 5121}); },
+       [] {
+         return GameEvent::make(ev::ZoneServerAssigned{"prontera.gat", 150001, kLoopback, 5121});
+       },
+       [] {
+         return GameEvent::make(ev::ZoneServerAssigned{"prontera.gat", 150099, kLoopback, 5121});
+       },
        [](EventApp&, const Sent& sent) { return connected_to(sent, "127.0.0.1:5121"); }},
       {"accessible maps of the character chosen", on_select, choose,
-       [] { return GameEvent::make(ev::AccessibleMapsReceived{{{"geffen", 0}}}); }, nullptr,
+       [] {
+         return GameEvent::make(ev::AccessibleMapsReceived{{{"geffen", 0}}});
+       },
+       nullptr,
        [](EventApp&, const Sent& sent) {
          return std::ranges::any_of(sent, [](const NetworkCommand& c) {
            const auto* send = std::get_if<network::command::Send>(&c);
@@ -361,7 +375,10 @@ TEST(ServerWaits, EveryAnswerActsOnceAndOnlyForTheRequestItAnswers) {
          });
        }},
       {"zone entry accepted", on_select, enter_zone,
-       [] { return GameEvent::make(ev::ZoneEntered{0, 2, 2, 0}); }, nullptr,
+       [] {
+         return GameEvent::make(ev::ZoneEntered{0, 2, 2, 0});
+       },
+       nullptr,
        [](EventApp& t, const Sent&) {
          return t.app->game.game_state.session.screen == screen::kInGame;
        }},
@@ -372,7 +389,9 @@ TEST(ServerWaits, EveryAnswerActsOnceAndOnlyForTheRequestItAnswers) {
                 dialog_of(*t.app) == events::login::kZoneEntryRefused;
        }},
       {"character created", creating,
-       [](EventApp& t) { take(t, GameEvent::make(ev::CreateCharacter{"Cy", 1, 0, 2})); },
+       [](EventApp& t) {
+         take(t, GameEvent::make(ev::CreateCharacter{"Cy", 1, 0, 2}));
+       },
        [] { return GameEvent::make(ev::CharacterCreated{created_in_slot_1()}); },
        [] {
          auto other = created_in_slot_1();
@@ -384,15 +403,21 @@ TEST(ServerWaits, EveryAnswerActsOnceAndOnlyForTheRequestItAnswers) {
          return window && window->characters.size() == 2;
        }},
       {"creation refused", creating,
-       [](EventApp& t) { take(t, GameEvent::make(ev::CreateCharacter{"Cy", 1, 0, 2})); },
+       [](EventApp& t) {
+         take(t, GameEvent::make(ev::CreateCharacter{"Cy", 1, 0, 2}));
+       },
        [] { return GameEvent::make(ev::CharacterCreateRefused{0}); }, nullptr,
        [](EventApp& t, const Sent&) {
          return t.app->account.char_create_window && t.app->account.char_create_window->error;
        }},
       {"deletion reserved", on_select,
        [](EventApp& t) { take(t, GameEvent::make(ev::ReserveCharacterDeletion{150001})); },
-       [] { return GameEvent::make(ev::CharacterDeletionReserved{150001, 1, 0}); },
-       [] { return GameEvent::make(ev::CharacterDeletionReserved{150002, 1, 0}); },
+       [] {
+         return GameEvent::make(ev::CharacterDeletionReserved{150001, 1, 0});
+       },
+       [] {
+         return GameEvent::make(ev::CharacterDeletionReserved{150002, 1, 0});
+       },
        [select_window](EventApp& t, const Sent&) {
          return select_window(t) && select_window(t)->delete_prompt.has_value();
        }},
@@ -400,15 +425,23 @@ TEST(ServerWaits, EveryAnswerActsOnceAndOnlyForTheRequestItAnswers) {
        [](EventApp& t) {
          take(t, GameEvent::make(ev::ConfirmCharacterDeletion{150001, "991231"}));
        },
-       [] { return GameEvent::make(ev::CharacterDeleted{150001, 1}); },
-       [] { return GameEvent::make(ev::CharacterDeleted{150002, 1}); },
+       [] {
+         return GameEvent::make(ev::CharacterDeleted{150001, 1});
+       },
+       [] {
+         return GameEvent::make(ev::CharacterDeleted{150002, 1});
+       },
        [select_window](EventApp& t, const Sent&) {
          return select_window(t) && select_window(t)->characters.empty();
        }},
       {"deletion canceled", deleting,
        [](EventApp& t) { take(t, GameEvent::make(ev::CancelCharacterDeletion{150001})); },
-       [] { return GameEvent::make(ev::CharacterDeletionCanceled{150001, 1}); },
-       [] { return GameEvent::make(ev::CharacterDeletionCanceled{150002, 1}); },
+       [] {
+         return GameEvent::make(ev::CharacterDeletionCanceled{150001, 1});
+       },
+       [] {
+         return GameEvent::make(ev::CharacterDeletionCanceled{150002, 1});
+       },
        [select_window](EventApp& t, const Sent&) {
          return select_window(t) && !select_window(t)->delete_prompt.has_value();
        }},

@@ -3,10 +3,10 @@
 // the event drain.
 #include "events/zone.hpp"
 #include "scene_fixture.hpp"
-#include "support/receive_event.hpp"
 #include "support/chat_log.hpp"
 #include "support/event_app.hpp"
 #include "support/map_archive.hpp"
+#include "support/receive_event.hpp"
 
 #include <kelvanor/client_core/events/server_clock.hpp>
 #include <kelvanor/game/event_kind.hpp>
@@ -141,7 +141,8 @@ TEST(ZoneHandOver, DisconnectsConnectsEntersAndStartsTheZoneKeepalive) {
       t.push(ev::ZoneServerChanged{"prontera.gat", kZoneIp, 5121});
     } else {
       // The address answers the character chosen.
-      t.app->game.game_state.session.waiting = ServerWait{.stage = ServerWait::Stage::CharacterChoice};
+      t.app->game.game_state.session.waiting =
+          ServerWait{.stage = ServerWait::Stage::CharacterChoice};
       t.push(ev::ZoneServerAssigned{"prontera.gat", 150001, kZoneIp, 5121});
     }
     t.drain();

@@ -21,8 +21,8 @@
 #include <vector>
 
 #include "scene_fixture.hpp"
-#include "support/receive_event.hpp"
 #include "support/map_archive.hpp"
+#include "support/receive_event.hpp"
 #include "support/skinned_model_file.hpp"
 
 namespace kelvanor::client_core {
@@ -414,7 +414,8 @@ TEST_F(ModelArrivals, GuildEmblemGoesOntoTheModelsOfItsWearers) {
   wear(2, 6);
   const auto send = [&](std::vector<std::uint8_t> bytes) {
     EventLoop loop;
-    testing::receive(*app, loop, GameEvent::make(game::event::GuildEmblemReceived{std::move(bytes), 5, 3}));
+    testing::receive(*app, loop,
+                     GameEvent::make(game::event::GuildEmblemReceived{std::move(bytes), 5, 3}));
   };
   app->request_entity_guild_emblem(5, 3);
   send(formats::zlib_compress(testing::solid_bmp(24, 24, {0, 0, 255})));
@@ -445,8 +446,9 @@ TEST_F(ModelArrivals, ModelWithoutAnEmblemSlotTakesNoEmblem) {
   arrive(1);
   app->request_entity_guild_emblem(5, 3);
   EventLoop loop;
-  testing::receive(*app, loop, GameEvent::make(game::event::GuildEmblemReceived{
-                formats::zlib_compress(testing::solid_bmp(24, 24, {0, 0, 255})), 5, 3}));
+  testing::receive(*app, loop,
+                   GameEvent::make(game::event::GuildEmblemReceived{
+                       formats::zlib_compress(testing::solid_bmp(24, 24, {0, 0, 255})), 5, 3}));
   ASSERT_TRUE(app->view.renderer->skinned_instances().contains(1));
   EXPECT_FALSE(app->view.renderer->skinned_instances().at(1).has_emblem());
 }

@@ -25,9 +25,9 @@
 #include <vector>
 
 #include "scene_fixture.hpp"
-#include "support/receive_event.hpp"
 #include "support/cursor_sprite.hpp"
 #include "support/map_archive.hpp"
+#include "support/receive_event.hpp"
 #include "support/unit_messages.hpp"
 
 namespace kelvanor::client_core {

@@ -48,8 +48,7 @@ void start(App& app, Stage stage, Named named = {});
 // and names what the answer names; it is then no longer awaited. None
 // otherwise, and the answer is ignored (its kind's first logged).
 [[nodiscard]] std::optional<ServerWait> take(App& app, AnswerKind answer,
-                                             std::initializer_list<Stage> stages,
-                                             Named named = {});
+                                             std::initializer_list<Stage> stages, Named named = {});
 [[nodiscard]] std::optional<ServerWait> take(App& app, AnswerKind answer, Stage stage,
                                              Named named = {});
 // The record of `stage` left awaited, for an answer that acts on it without

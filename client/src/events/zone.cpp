@@ -480,10 +480,10 @@ void App::handle_disconnected(EventLoop& loop, std::string_view reason) {
     return;
   }
   // Nothing comes on a lost connection: the notice says so once.
-  events::waits::show_connection_end(
-      *this, game.game_state.session.screen == screen::kInGame
-                 ? fmt::format("Disconnected from server: {}", reason)
-                 : fmt::format("Disconnected: {}", reason));
+  events::waits::show_connection_end(*this,
+                                     game.game_state.session.screen == screen::kInGame
+                                         ? fmt::format("Disconnected from server: {}", reason)
+                                         : fmt::format("Disconnected: {}", reason));
 }
 
 void App::preload_window(std::string_view window) {

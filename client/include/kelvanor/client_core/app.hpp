@@ -534,8 +534,7 @@ struct App {
   void handle_character_list_received(game::event::CharacterListReceived& event);
   // Asks for the first usable map of the list for the character in `slot`;
   // whether it was asked for.
-  bool answer_accessible_maps(const game::event::AccessibleMapsReceived& event,
-                              std::uint8_t slot);
+  bool answer_accessible_maps(const game::event::AccessibleMapsReceived& event, std::uint8_t slot);
   void handle_character_created(game::event::CharacterCreated& event);
 
   // Composes a player's layered sprite from a look and stores it for the

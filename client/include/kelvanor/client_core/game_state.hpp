@@ -46,8 +46,8 @@
 #include <kelvanor/game/poptip.hpp>
 #include <kelvanor/game/progress_bar.hpp>
 #include <kelvanor/game/quest.hpp>
-#include <kelvanor/game/screen.hpp>
 #include <kelvanor/game/scheduled_hit.hpp>
+#include <kelvanor/game/screen.hpp>
 #include <kelvanor/game/show_digit.hpp>
 #include <kelvanor/game/skill.hpp>
 #include <kelvanor/game/sound/ambient.hpp>
