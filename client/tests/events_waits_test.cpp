@@ -520,6 +520,29 @@ TEST(ServerWaits, ASecondRequestWhileOneIsAwaitedIsNotSentAndTheFirstKeepsItsDea
   EXPECT_EQ(t.app->game.game_state.session.screen, screen::kCharServerList);
 }
 
+// Character select is also the screen of the zone's wait: the character
+// server's refusal, sent there by the zone's connection, leaves the wait
+// and the screen as they are.
+TEST(ServerWaits, TheCharacterServersRefusalDuringTheZonesWaitChangesNothing) {
+  EventApp t;
+  on_character_select(*t.app);
+  take(t, GameEvent::make(ev::SelectCharacter{0}));
+  t.push(ev::ZoneServerAssigned{"prontera.gat", 150001, kLoopback, 5121});
+  t.drain();
+  (void)t.sent();
+  test_support::LogCapture log(spdlog::level::warn);
+  t.push(ev::CharServerRefused{0});
+  t.drain();
+  EXPECT_EQ(t.app->game.game_state.session.screen, screen::kCharSelect);
+  ASSERT_TRUE(t.app->game.game_state.session.waiting);
+  EXPECT_EQ(t.app->game.game_state.session.waiting->stage, ServerWait::Stage::ZoneEntry);
+  EXPECT_FALSE(notice(*t.app));
+  EXPECT_TRUE(t.sent().empty());
+  EXPECT_EQ(
+      log.texts(spdlog::level::warn),
+      std::vector<std::string>{"Ignoring CharServerRefused: it answers nothing the client awaits"});
+}
+
 // A refusal of the entry after a move to another zone server in game ends
 // the session with its notice, whose OK ends the program.
 TEST(ServerWaits, AZoneRefusalInGameEndsTheSessionWithItsNotice) {
