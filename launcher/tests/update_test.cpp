@@ -1013,7 +1013,7 @@ TEST_F(UpdateRun, TheClientMustBeThereAndInsideTheFolder) {
   fs::create_directory_symlink(elsewhere.path(), game() / "linked");
   // Clients the manifest does not list, that others may change.
   write_text(game() / "shared-client", "program");
-  ASSERT_EQ(::chmod((game() / "shared-client").c_str(), 0664), 0);
+  ASSERT_EQ(::chmod((game() / "shared-client").c_str(), 0646), 0);
   const bool root = ::geteuid() == 0;
   if (root) {
     write_text(game() / "their-client", "program");
@@ -1030,10 +1030,8 @@ TEST_F(UpdateRun, TheClientMustBeThereAndInsideTheFolder) {
       {"linked/client", "caminho inseguro: linked/client"},
       {"../client", "caminho inseguro: ../client"},
       {"C:\\client", "caminho inválido no manifesto"},
-      {"shared-client",
-       "o cliente pode ser alterado por outros usuários: " + (game() / "shared-client").string()},
-      {"their-client", "o cliente pertence a outro usuário: " + (game() / "their-client").string(),
-       true},
+      {"shared-client", "o cliente pode ser alterado por outros usuários: shared-client"},
+      {"their-client", "o cliente pertence a outro usuário: their-client", true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.launch);

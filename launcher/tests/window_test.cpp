@@ -616,6 +616,7 @@ TEST_F(LauncherWindowTest, TheBarStandsFullOnlyForARunThatEndedWell) {
     } else {
       EXPECT_EQ(app_->downloaded, app_->total) << "the download arrived whole";
       EXPECT_EQ(bar_fill(shown), 0) << shown.save();
+      EXPECT_EQ(app_->progress_count(), "") << "no count beside the empty bar";
     }
     app_.reset();
   }

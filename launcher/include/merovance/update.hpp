@@ -21,11 +21,10 @@
 
 namespace merovance {
 
-// The staging folder of part files, the version marker and the settings
-// file, all inside the installation folder.
+// The staging folder of part files and the version marker, inside the
+// installation folder beside the settings file (`kSettingsFile`).
 inline constexpr const char* kStagingFolder = ".update";
 inline constexpr const char* kVersionMarker = ".merovance-version";
-inline constexpr const char* kSettingsFile = "config.json";
 
 // Checks a path the manifest gives. Both slash and backslash separate
 // components. Refused: an empty or absolute path ("caminho inválido no
