@@ -630,10 +630,6 @@ std::filesystem::path backup_path(const std::filesystem::path& target) {
   return with_extension(target, kBackupExtension);
 }
 
-Result<std::string> sha256_file(const std::filesystem::path& path) {
-  return with_open_file(path, sha256_descriptor);
-}
-
 Result<std::string> sha256_descriptor(int fd) {
   const std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)> ctx(EVP_MD_CTX_new(),
                                                                     &EVP_MD_CTX_free);

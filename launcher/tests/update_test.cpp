@@ -1014,6 +1014,7 @@ TEST_F(UpdateRun, TheClientMustBeThereAndInsideTheFolder) {
   // Clients the manifest does not list, that others may change.
   write_text(game() / "shared-client", "program");
   ASSERT_EQ(::chmod((game() / "shared-client").c_str(), 0646), 0);
+  fs::create_symlink("shared-client", game() / "linked-client");
   const bool root = ::geteuid() == 0;
   if (root) {
     write_text(game() / "their-client", "program");
@@ -1030,6 +1031,7 @@ TEST_F(UpdateRun, TheClientMustBeThereAndInsideTheFolder) {
       {"linked/client", "caminho inseguro: linked/client"},
       {"../client", "caminho inseguro: ../client"},
       {"C:\\client", "caminho inválido no manifesto"},
+      {"linked-client", "o cliente é um link simbólico: linked-client"},
       {"shared-client", "o cliente pode ser alterado por outros usuários: shared-client"},
       {"their-client", "o cliente pertence a outro usuário: their-client", true},
   };
