@@ -91,7 +91,7 @@ TEST(Sha256Descriptor, DigestsFilesInBlocks) {
     EXPECT_EQ(::lseek(fd, from, SEEK_SET), from);
     auto digest = merovance::sha256_descriptor(fd);
     ::close(fd);
-    return digest.value_or(to_string(digest.error()));
+    return digest ? *digest : to_string(digest.error());
   };
   EXPECT_EQ(digest_of("empty"), "e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855");
   EXPECT_EQ(digest_of("abc"), "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad");
