@@ -88,9 +88,7 @@ Result<void> make_own_folders(const std::filesystem::path& base,
   auto folder = base;
   for (const auto& name : relative) {
     folder /= name;
-    const auto named = [&](Error error) {
-      return std::move(error).context(shorten_middle(folder.string()));
-    };
+    const auto named = [&](Error error) { return std::move(error).in_file(folder); };
     if (const auto cleared = file_io::clear_name(folder, true)) {
       return fail(named(Error::from_os(cleared)));
     }

@@ -47,7 +47,7 @@ Result<bool> replaceable_file_at(const std::filesystem::path& target) {
   struct stat info {};
   if (::lstat(target.c_str(), &info) != 0) return false;
   if (S_ISREG(info.st_mode)) return true;
-  return fail(fmt::format("o destino não é um arquivo comum: {}", shorten_middle(target.string())));
+  return fail(Error::about_file("o destino não é um arquivo comum", target));
 }
 
 Result<void> activate(FileOps& ops, const std::filesystem::path& part, const FileIdentity& checked,

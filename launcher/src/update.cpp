@@ -154,7 +154,9 @@ class DownloadSink final : public ResponseSink {
   [[nodiscard]] const FileIdentity& identity() const { return identity_; }
   Result<std::string> digest() {
     if (::lseek(file_->fd(), 0, SEEK_SET) != 0) return fail(Error::from_errno(errno, part_));
-    return sha256_descriptor(file_->fd()).map_error(with_context(shorten_middle(part_.string())));
+    return sha256_descriptor(file_->fd()).map_error([&](Error error) {
+      return std::move(error).in_file(part_);
+    });
   }
 
   Result<void> on_head(const ResponseHead& head) override {
@@ -319,7 +321,7 @@ auto with_open_file(const std::filesystem::path& path, Use use) -> decltype(use(
   if (fd < 0) return fail(Error::from_errno(errno, path));
   auto result = use(fd);
   ::close(fd);
-  return std::move(result).map_error(with_context(shorten_middle(path.string())));
+  return std::move(result).map_error([&](Error error) { return std::move(error).in_file(path); });
 }
 
 // The digest of the managed file at `target`, when it may count as current:
@@ -558,7 +560,7 @@ Result<UiMessage::Finished> verified_client(const std::filesystem::path& folder,
   const auto shown = shorten_middle(client.string());
   const auto relative_shown = shown_path(folder, client, false);
   auto opened = ClientProgram::open(folder, client);
-  if (!opened) return fail(std::move(opened.error()).context(shown));
+  if (!opened) return fail(std::move(opened.error()).in_file(client));
   switch (opened->kind()) {
     case ClientFile::kOutside:
       // The program started later must be one of the game's own files.
@@ -573,7 +575,7 @@ Result<UiMessage::Finished> verified_client(const std::filesystem::path& folder,
       break;
   }
   auto digest = opened->sha256();
-  if (!digest) return fail(std::move(digest.error()).context(shown));
+  if (!digest) return fail(std::move(digest.error()).in_file(client));
   return UiMessage::Finished{manifest.version, client, folder, std::move(*digest)};
 }
 
@@ -652,12 +654,12 @@ Result<std::string> sha256_descriptor(int fd) {
   return to_hex(digest, length);
 }
 
-Result<void> update_files(const UiSender& sender, const UpdateOptions& options,
-                          std::stop_token stop) {
-  send_status(sender, "Verificando atualizações…");
-  auto folder = installation_folder(options);
-  if (!folder) return fail(std::move(folder.error()));
-  const auto lock = RunLock::take(*folder);
+namespace {
+
+// The run in the installation folder `folder`.
+Result<void> update_folder(const UiSender& sender, const UpdateOptions& options,
+                           std::stop_token stop, const std::filesystem::path& folder) {
+  const auto lock = RunLock::take(folder);
   if (!lock) return fail(lock.error());
 
   auto client = HttpClient::create(options.ca_file, options.stall, options.minimum_rate, stop);
@@ -674,10 +676,10 @@ Result<void> update_files(const UiSender& sender, const UpdateOptions& options,
   send_status(sender, fmt::format("Versão disponível: {}", shorten_middle(manifest->version)));
   if (auto checked = check_entries(manifest->files); !checked) return checked;
   FileOps& ops = options.file_ops != nullptr ? *options.file_ops : real_file_ops();
-  if (auto kept = check_disk_keeps_modes(ops, *folder); !kept) return kept;
-  if (auto trusted = check_trusted_installation(*folder, *manifest); !trusted) return trusted;
+  if (auto kept = check_disk_keeps_modes(ops, folder); !kept) return kept;
+  if (auto trusted = check_trusted_installation(folder, *manifest); !trusted) return trusted;
 
-  Run run{sender, *folder, ops, *client, {}};
+  Run run{sender, folder, ops, *client, {}};
   run.buffer.reserve(kBlockSize);
   for (const auto& entry : manifest->files) {
     if (stop.stop_requested()) return fail(kCancelled);
@@ -687,24 +689,38 @@ Result<void> update_files(const UiSender& sender, const UpdateOptions& options,
     }
   }
 
-  if (auto done = update_connection_config(*folder / kSettingsFile, manifest->connection, ops);
+  if (auto done = update_connection_config(folder / kSettingsFile, manifest->connection, ops);
       !done) {
     return done;
   }
   const std::string marker = manifest->version + "\n";
   if (auto written = write_file_synced(
-          *folder / kVersionMarker,
+          folder / kVersionMarker,
           std::span(reinterpret_cast<const std::uint8_t*>(marker.data()), marker.size()));
       !written) {
     return written;
   }
 
-  auto finished = verified_client(*folder, *manifest);
+  auto finished = verified_client(folder, *manifest);
   if (!finished) return fail(std::move(finished.error()));
   log_info(fmt::format("update finished: version {}",
                        escape_controls(shorten_middle(manifest->version))));
   sender.send(UiMessage{std::move(*finished)});
   return {};
+}
+
+}  // namespace
+
+Result<void> update_files(const UiSender& sender, const UpdateOptions& options,
+                          std::stop_token stop) {
+  send_status(sender, "Verificando atualizações…");
+  auto folder = installation_folder(options);
+  if (!folder) return fail(std::move(folder.error()));
+  // The player knows the game folder: the files the errors name are given
+  // from there.
+  return update_folder(sender, options, std::move(stop), *folder).map_error([&](Error error) {
+    return std::move(error).relative_to(*folder);
+  });
 }
 
 void run_update_worker(std::stop_token stop, UiSender sender, UpdateOptions options) {

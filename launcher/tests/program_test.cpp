@@ -251,7 +251,7 @@ TEST(LauncherProgram, UpdatesWhenToldToRetryAndStartsTheClient) {
   ASSERT_TRUE(only_retry(shown)) << read_text(log);
   const std::string failure =
       "update failed: falha atualizando " + std::string(99, 'a') + "…" + std::string(100, 'a') +
-      ": " + merovance::shorten_middle((game / ".update" / (long_path + ".part")).string()) + ": " +
+      ": " + merovance::shorten_middle(".update/" + long_path + ".part") + ": " +
       std::error_code(ENAMETOOLONG, std::system_category()).message() + "\n";
   EXPECT_NE(read_text(log).find(failure), std::string::npos) << read_text(log);
 

@@ -351,7 +351,7 @@ TEST_F(LauncherWindowTest, LongErrorsKeepTheRetryButtonInsideTheWindow) {
          t.publish(manifest);
        },
        [&](const std::string& error) {
-         const auto part = (game() / ".update" / (long_path + ".part")).string();
+         const auto part = ".update/" + long_path + ".part";
          EXPECT_EQ(error, "falha atualizando " + shortened_path + ": " +
                               merovance::shorten_middle(part) + ": " +
                               std::error_code(ENAMETOOLONG, std::system_category()).message());
