@@ -344,8 +344,8 @@ Result<std::optional<std::string>> trusted_digest(const std::filesystem::path& t
   });
 }
 
-// Whether the launcher may put a new file at `target` (`relative` below
-// `folder`): the folder that holds it, or the nearest one that exists, must
+// Whether the launcher may put a new file at `target`, inside the game
+// folder `folder`: the folder that holds it, or the nearest one that exists, must
 // let it add and remove names, and a sticky folder only lets it replace a
 // file of its own. Found before anything is fetched, so that a file it
 // could not replace is not downloaded on every run to fail at the end:

@@ -1,4 +1,4 @@
-// Running a piece of a test as another user: on a thread of its own whose
+// Running some steps of a test as another user: on a thread of its own whose
 // identity alone changes (the system calls themselves act on the calling
 // thread; the C library's wrappers would change every thread), so that the
 // test's servers and the rest of the process stay root.
