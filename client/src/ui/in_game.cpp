@@ -230,6 +230,7 @@ ui_component::WindowData window_data(GameState& state, Windows& windows) {
       .job = state.world.entities.player_job(),
       .skills = state.skills,
       .cart_window_open = &windows.cart.open,
+      .no_item_amount_question = windows.no_item_amount_question,
   };
 }
 
@@ -403,8 +404,9 @@ void drop_released_drag(GameState& state, Windows& windows, ui_core::UiFrame& fr
   const auto index = static_cast<std::int16_t>(static_cast<std::uint16_t>(released->value));
   const auto* item = state.character.inventory.get_item(index);
   if (item == nullptr) return;
-  if (item->amount <= 1) {
-    intents.push_back(GameEvent::make(event::DropItem{static_cast<std::uint16_t>(index), 1}));
+  if (item->amount <= 1 || windows.no_item_amount_question) {
+    const auto whole = std::max<std::int16_t>(item->amount, 1);
+    intents.push_back(GameEvent::make(event::DropItem{static_cast<std::uint16_t>(index), whole}));
     state.actions.drop_in_flight = true;
     return;
   }
