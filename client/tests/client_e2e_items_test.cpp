@@ -108,6 +108,10 @@ constexpr PixelBox kAroundPlayer{240, 110, 400, 260};
 // Bare ground, away from the player and every window.
 constexpr int kGroundX = 460;
 constexpr int kGroundY = 210;
+// The amount prompt, 182 x 46 in the middle of the window.
+constexpr int kPromptX = (RunningClient::kWidth - 182) / 2;
+constexpr int kPromptY = (RunningClient::kHeight - 46) / 2;
+constexpr PixelBox kAmountPrompt{kPromptX, kPromptY, kPromptX + 181, kPromptY + 45};
 // The chat log, in the bottom-left corner.
 constexpr PixelBox kChatLog{4, RunningClient::kHeight - 4 - 22 - 168, 540,
                             RunningClient::kHeight - 4 - 22};
@@ -505,9 +509,7 @@ TEST_F(ItemsEndToEnd, AWeaponIsPutOnDrawnAndTakenOffAndAStackIsDropped) {
   const PixelBox amount{potion_cell.left + 10, potion_cell.top + 18, potion_cell.right - 4,
                         potion_cell.bottom};
   const Capture five = last();
-  constexpr int kPromptX = (RunningClient::kWidth - 182) / 2;
-  constexpr int kPromptY = (RunningClient::kHeight - 46) / 2;
-  const PixelBox prompt{kPromptX, kPromptY, kPromptX + 181, kPromptY + 45};
+  const PixelBox& prompt = kAmountPrompt;
   const PixelBox field{kPromptX + 15, kPromptY + 22, kPromptX + 94, kPromptY + 37};
   c.servers.answer_zone("PacketCzItemThrow", [v = ver()](const ReceivedRequest&) {
     packets::PacketZcItemThrowAck dropped;
@@ -886,9 +888,7 @@ TEST_F(ItemsEndToEnd, AnAmountPromptLeftOpenAtCharacterSelectDropsNothingAfterwa
   auto& x = *c.x;
   const auto v = ver();
   ASSERT_TRUE(open_inventory({stack_of(kPotionIndex, kPotion, kHealing, 5)}, {}, 0, kPotion));
-  constexpr int kPromptX = (RunningClient::kWidth - 182) / 2;
-  constexpr int kPromptY = (RunningClient::kHeight - 46) / 2;
-  const PixelBox prompt{kPromptX, kPromptY, kPromptX + 181, kPromptY + 45};
+  const PixelBox& prompt = kAmountPrompt;
   const Capture without_prompt = last();
   const auto potion_cell = cell(0, 0);
   ASSERT_TRUE(
@@ -927,12 +927,9 @@ void ItemsEndToEnd::move_potion_stack(bool whole) {
   auto& x = *c.x;
   const auto v = ver();
   ASSERT_TRUE(open_inventory({stack_of(kPotionIndex, kPotion, kHealing, 5)}, {}, 0, kPotion));
-  constexpr int kPromptX = (RunningClient::kWidth - 182) / 2;
-  constexpr int kPromptY = (RunningClient::kHeight - 46) / 2;
-  const PixelBox prompt{kPromptX, kPromptY, kPromptX + 181, kPromptY + 45};
-  const auto prompt_shown = [&](const Capture& before) {
-    return [&prompt, before](const Capture& capture) {
-      return testing::pixels_changed(before, capture, prompt) > 182 * 46 / 2;
+  const auto prompt_shown = [](const Capture& before) {
+    return [before](const Capture& capture) {
+      return testing::pixels_changed(before, capture, kAmountPrompt) > 182 * 46 / 2;
     };
   };
   const auto potion_cell = cell(0, 0);

@@ -155,6 +155,51 @@ class TravelEndToEnd : public ::testing::Test {
     return lit;
   }
 
+  // The zone names the monster "Lunatico" when asked.
+  void answer_monster_name() {
+    client_->servers.answer_zone("PacketCzReqname", [v = ver()](const ReceivedRequest& r) {
+      SessionServers::Answers out;
+      const auto asked = packets::PacketCzReqname::from(r.bytes, v);
+      if (asked && asked->aid == kMonster)
+        out.push_back(testing::unit_name(kMonster, U"Lunatico", v));
+      return out;
+    });
+  }
+
+  // The zone shows the monster on cell `at`: it is hovered (the attack
+  // cursor and a name request for it) and, clicked, attacked.
+  ::testing::AssertionResult attack_monster_shown_at(packets::Cell at) {
+    auto& c = *client_;
+    const auto v = ver();
+    const auto monster =
+        testing::show_unit(c, {.id = kMonster, .job = kMonsterClass, .at = at}, kMonsterColour);
+    if (!monster) return ::testing::AssertionFailure() << "the monster is not drawn";
+    const int mx = monster->centre_x();
+    const int my = monster->centre_y();
+    if (auto hovered = c.point_at(mx, my, testing::cursor_shows(CursorShape::Attack, mx, my),
+                                  "the attack cursor over the monster");
+        !hovered) {
+      return hovered;
+    }
+    if (!zone().wait_for("PacketCzReqname", RunningClient::kDeadline)) {
+      return ::testing::AssertionFailure() << "no name request for the hovered monster";
+    }
+    const auto asked = packets::PacketCzReqname::from(zone().last("PacketCzReqname")->bytes, v);
+    if (!asked || asked->aid != kMonster) {
+      return ::testing::AssertionFailure() << "the name asked for another unit";
+    }
+    c.x->click();
+    if (!zone().wait_for("PacketCzRequestAct", RunningClient::kDeadline)) {
+      return ::testing::AssertionFailure() << "no attack on the clicked monster";
+    }
+    const auto attack =
+        packets::PacketCzRequestAct::from(zone().first("PacketCzRequestAct")->bytes, v);
+    if (!attack || attack->target_gid != kMonster || attack->action != 7) {
+      return ::testing::AssertionFailure() << "the click sent another action";
+    }
+    return ::testing::AssertionSuccess();
+  }
+
   // Clicks at (x, y) once a frame has drawn the cursor there.
   ::testing::AssertionResult click_at(int x, int y, const std::string& what) {
     auto seen = client_->point_at(x, y, cursor_at(x, y), "the cursor on " + what);
@@ -546,15 +591,8 @@ TEST_F(TravelEndToEnd, WhispersGoAndComeAndAMailIsWrittenAndSent) {
 
 TEST_F(TravelEndToEnd, AWarpWithinTheMapKeepsThePlayerAndTheUnitsThereInReach) {
   auto& c = client();
-  auto& x = *c.x;
   const auto v = ver();
-  c.servers.answer_zone("PacketCzReqname", [v](const ReceivedRequest& r) {
-    SessionServers::Answers out;
-    const auto asked = packets::PacketCzReqname::from(r.bytes, v);
-    if (asked && asked->aid == kMonster)
-      out.push_back(testing::unit_name(kMonster, U"Lunatico", v));
-    return out;
-  });
+  answer_monster_name();
   // A bow's reach: the monster two cells away is in it.
   packets::PacketZcAttackRange range;
   range.current_att_range = 9;
@@ -584,24 +622,7 @@ TEST_F(TravelEndToEnd, AWarpWithinTheMapKeepsThePlayerAndTheUnitsThereInReach) {
   // A monster the zone shows there, two cells right of the player, is
   // hovered (the attack cursor and one name request) and, clicked,
   // attacked.
-  const auto monster = testing::show_unit(
-      c, {.id = kMonster, .job = kMonsterClass, .at = {4, 4, 0}}, kMonsterColour);
-  ASSERT_TRUE(monster);
-  const int mx = monster->centre_x();
-  const int my = monster->centre_y();
-  ASSERT_TRUE(c.point_at(mx, my, testing::cursor_shows(CursorShape::Attack, mx, my),
-                         "the attack cursor over the monster"));
-  ASSERT_TRUE(zone().wait_for("PacketCzReqname", RunningClient::kDeadline));
-  const auto asked = packets::PacketCzReqname::from(zone().last("PacketCzReqname")->bytes, v);
-  ASSERT_TRUE(asked);
-  EXPECT_EQ(asked->aid, kMonster);
-  x.click();
-  ASSERT_TRUE(zone().wait_for("PacketCzRequestAct", RunningClient::kDeadline));
-  const auto attack =
-      packets::PacketCzRequestAct::from(zone().first("PacketCzRequestAct")->bytes, v);
-  ASSERT_TRUE(attack);
-  EXPECT_EQ(attack->target_gid, kMonster);
-  EXPECT_EQ(attack->action, 7);
+  ASSERT_TRUE(attack_monster_shown_at({4, 4, 0}));
   EXPECT_TRUE(player(c.last));
   EXPECT_EQ(zone().count("PacketCzReqname"), 1U);
   EXPECT_EQ(zone().count("PacketCzRequestMove"), 0U);
@@ -617,13 +638,7 @@ TEST_F(TravelEndToEnd, AMoveToAnotherZoneServerLeavesTheNpcsConversationAndTheQu
   auto& c = client();
   auto& x = *c.x;
   const auto v = ver();
-  c.servers.answer_zone("PacketCzReqname", [v](const ReceivedRequest& r) {
-    SessionServers::Answers out;
-    const auto asked = packets::PacketCzReqname::from(r.bytes, v);
-    if (asked && asked->aid == kMonster)
-      out.push_back(testing::unit_name(kMonster, U"Lunatico", v));
-    return out;
-  });
+  answer_monster_name();
 
   // An NPC speaks and waits for the next page; another player asks to
   // trade.
@@ -682,21 +697,7 @@ TEST_F(TravelEndToEnd, AMoveToAnotherZoneServerLeavesTheNpcsConversationAndTheQu
   packets::PacketZcAttackRange range;
   range.current_att_range = 9;
   zone().push(test_support::wire(range, v));
-  const auto monster = testing::show_unit(
-      c, {.id = kMonster, .job = kMonsterClass, .at = {4, 2, 0}}, kMonsterColour);
-  ASSERT_TRUE(monster);
-  const int mx = monster->centre_x();
-  const int my = monster->centre_y();
-  ASSERT_TRUE(c.point_at(mx, my, testing::cursor_shows(CursorShape::Attack, mx, my),
-                         "the attack cursor over the monster"));
-  ASSERT_TRUE(zone().wait_for("PacketCzReqname", RunningClient::kDeadline));
-  x.click();
-  ASSERT_TRUE(zone().wait_for("PacketCzRequestAct", RunningClient::kDeadline));
-  const auto attack =
-      packets::PacketCzRequestAct::from(zone().first("PacketCzRequestAct")->bytes, v);
-  ASSERT_TRUE(attack);
-  EXPECT_EQ(attack->target_gid, kMonster);
-  EXPECT_EQ(attack->action, 7);
+  ASSERT_TRUE(attack_monster_shown_at({4, 2, 0}));
   EXPECT_EQ(zone().count("PacketCzReqNextScript"), 0U);
   EXPECT_EQ(zone().count("PacketCzAckExchangeItem"), 0U);
   for (const auto& request : c.servers.received()) EXPECT_TRUE(request.decoded) << request.name;
