@@ -85,8 +85,9 @@ GameEvent move_of(std::uint16_t kind, std::int16_t index, std::int16_t amount) {
 
 std::optional<GameEvent> CartWindow::ask_amount(const WindowData& data, QtyKind kind,
                                                 std::int16_t index, const Item& item) {
-  if (item.amount <= 1) return cart_window::move_of(kind, index, 1);
-  if (data.no_item_amount_question) return cart_window::move_of(kind, index, item.amount);
+  if (const auto moved = amount_without_prompt(item.amount, data.no_item_amount_question)) {
+    return cart_window::move_of(kind, index, *moved);
+  }
   open_qty_dialog(kind, index, item.amount, item.name);
   return std::nullopt;
 }

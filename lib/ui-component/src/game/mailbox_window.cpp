@@ -15,7 +15,6 @@
 
 #include <fmt/format.h>
 
-#include <algorithm>
 #include <array>
 #include <charconv>
 
@@ -312,11 +311,10 @@ void MailboxWindow::draw_compose(ui_core::UiFrame& frame, const WindowData& data
       drop && drop->kind == drag_kind::kInventory && drop->value <= 0xFFFFU) {
     const std::int16_t index = item_cell::dropped_index(drop->value);
     if (const auto* item = character.inventory.get_item(index)) {
-      if (item->amount < 2 || data.no_item_amount_question) {
-        const auto whole = std::max<std::int16_t>(item->amount, 1);
+      if (const auto attached = amount_without_prompt(item->amount, data.no_item_amount_question)) {
         out.push_back(mailbox_reset_attachment(1));
-        out.push_back(GameEvent::make(events::AddMailAttachment{index, whole}));
-        mail.pending_attachment = {index, item->item_id, whole, item->identified};
+        out.push_back(GameEvent::make(events::AddMailAttachment{index, *attached}));
+        mail.pending_attachment = {index, item->item_id, *attached, item->identified};
       } else {
         InputDialogConfig config;
         config.initial_text = fmt::to_string(item->amount);

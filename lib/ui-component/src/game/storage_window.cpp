@@ -128,8 +128,9 @@ std::optional<GameEvent> move_of(std::uint16_t kind, std::int16_t index, std::in
 
 std::optional<GameEvent> StorageWindow::ask_amount(const WindowData& data, QtyKind kind,
                                                    std::int16_t index, const Item& item) {
-  if (item.amount <= 1) return storage_window::move_of(kind, index, 1);
-  if (data.no_item_amount_question) return storage_window::move_of(kind, index, item.amount);
+  if (const auto moved = amount_without_prompt(item.amount, data.no_item_amount_question)) {
+    return storage_window::move_of(kind, index, *moved);
+  }
   open_qty_dialog(kind, index, item.amount, item.name);
   return std::nullopt;
 }
