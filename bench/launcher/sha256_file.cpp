@@ -4,7 +4,9 @@
 
 #include <benchmark/benchmark.h>
 
+#include <fcntl.h>
 #include <unistd.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -21,13 +23,16 @@ void BM_Sha256File(benchmark::State& state) {
     for (std::size_t i = 0; i < size; ++i) bytes[i] = static_cast<char>(i * 131 % 251);
     std::ofstream(path, std::ios::binary) << bytes;
   }
-  (void)merovance::sha256_file(path);  // into the page cache
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  (void)merovance::sha256_descriptor(fd);  // into the page cache
   for (auto _ : state) {
-    auto digest = merovance::sha256_file(path);
+    if (::lseek(fd, 0, SEEK_SET) != 0) state.SkipWithError("seek failed");
+    auto digest = merovance::sha256_descriptor(fd);
     if (!digest) state.SkipWithError("hashing failed");
     benchmark::DoNotOptimize(digest);
   }
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * size));
+  ::close(fd);
   std::filesystem::remove(path);
 }
 BENCHMARK(BM_Sha256File)->Arg(64 << 20)->Unit(benchmark::kMillisecond);

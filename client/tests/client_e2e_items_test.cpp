@@ -16,6 +16,7 @@
 #include <kelvanor/packets/messages/map_session.hpp>
 #include <kelvanor/packets/messages/npc_dialog.hpp>
 #include <kelvanor/packets/messages/status.hpp>
+#include <kelvanor/packets/messages/storage_cart.hpp>
 #include <kelvanor/resources/paths.hpp>
 #include <kelvanor/test_support/fixture_writer.hpp>
 #include <kelvanor/test_support/sprite_writers.hpp>
@@ -107,6 +108,10 @@ constexpr PixelBox kAroundPlayer{240, 110, 400, 260};
 // Bare ground, away from the player and every window.
 constexpr int kGroundX = 460;
 constexpr int kGroundY = 210;
+// The amount prompt, 182 x 46 in the middle of the window.
+constexpr int kPromptX = (RunningClient::kWidth - 182) / 2;
+constexpr int kPromptY = (RunningClient::kHeight - 46) / 2;
+constexpr PixelBox kAmountPrompt{kPromptX, kPromptY, kPromptX + 181, kPromptY + 45};
 // The chat log, in the bottom-left corner.
 constexpr PixelBox kChatLog{4, RunningClient::kHeight - 4 - 22 - 168, 540,
                             RunningClient::kHeight - 4 - 22};
@@ -215,11 +220,15 @@ class ItemsEndToEnd : public ::testing::Test {
   void SetUp() override {
     script_.characters = {{U"Ana", 150001, 0}};
     script_.entry = {2, 2, 0};
-    client_.emplace(script_, item_files());
+    client_.emplace(script_, item_files(),
+                    [this](client::config::Config& config) { configure(config); });
     ASSERT_TRUE(client_->start());
     ASSERT_TRUE(testing::enter_map(*client_));
     ASSERT_TRUE(moved_to(kGroundX, kGroundY, "the cursor over the ground"));
   }
+
+  // The settings the program starts with.
+  virtual void configure(client::config::Config& /*config*/) {}
 
   [[nodiscard]] packets::PacketVer ver() const { return script_.packetver; }
   RunningClient& client() { return *client_; }
@@ -347,8 +356,20 @@ class ItemsEndToEnd : public ::testing::Test {
         "the list's window closed");
   }
 
+  // Five potions dragged onto the ground, then, with storage open, onto
+  // its list: with `whole`, each move takes the stack at once and no
+  // prompt opens; without, each drag asks how many and nothing moves
+  // before the answer.
+  void move_potion_stack(bool whole);
+
   testing::SessionScript script_;
   std::optional<RunningClient> client_;
+};
+
+// The player who skips the question of how many items to move.
+class ItemsEndToEndWholeStacks : public ItemsEndToEnd {
+ protected:
+  void configure(client::config::Config& config) override { config.no_item_amount_question = true; }
 };
 
 packets::EquipmentitemExtrainfo301 gear_of(std::int16_t index, const ItemLook& item,
@@ -488,9 +509,7 @@ TEST_F(ItemsEndToEnd, AWeaponIsPutOnDrawnAndTakenOffAndAStackIsDropped) {
   const PixelBox amount{potion_cell.left + 10, potion_cell.top + 18, potion_cell.right - 4,
                         potion_cell.bottom};
   const Capture five = last();
-  constexpr int kPromptX = (RunningClient::kWidth - 182) / 2;
-  constexpr int kPromptY = (RunningClient::kHeight - 46) / 2;
-  const PixelBox prompt{kPromptX, kPromptY, kPromptX + 181, kPromptY + 45};
+  const PixelBox& prompt = kAmountPrompt;
   const PixelBox field{kPromptX + 15, kPromptY + 22, kPromptX + 94, kPromptY + 37};
   c.servers.answer_zone("PacketCzItemThrow", [v = ver()](const ReceivedRequest&) {
     packets::PacketZcItemThrowAck dropped;
@@ -869,9 +888,7 @@ TEST_F(ItemsEndToEnd, AnAmountPromptLeftOpenAtCharacterSelectDropsNothingAfterwa
   auto& x = *c.x;
   const auto v = ver();
   ASSERT_TRUE(open_inventory({stack_of(kPotionIndex, kPotion, kHealing, 5)}, {}, 0, kPotion));
-  constexpr int kPromptX = (RunningClient::kWidth - 182) / 2;
-  constexpr int kPromptY = (RunningClient::kHeight - 46) / 2;
-  const PixelBox prompt{kPromptX, kPromptY, kPromptX + 181, kPromptY + 45};
+  const PixelBox& prompt = kAmountPrompt;
   const Capture without_prompt = last();
   const auto potion_cell = cell(0, 0);
   ASSERT_TRUE(
@@ -903,6 +920,77 @@ TEST_F(ItemsEndToEnd, AnAmountPromptLeftOpenAtCharacterSelectDropsNothingAfterwa
   ASSERT_TRUE(testing::frame_passed(c));
   EXPECT_EQ(zone().count("PacketCzItemThrow"), 0U);
   for (const auto& request : c.servers.received()) EXPECT_TRUE(request.decoded) << request.name;
+}
+
+void ItemsEndToEnd::move_potion_stack(bool whole) {
+  auto& c = client();
+  auto& x = *c.x;
+  const auto v = ver();
+  ASSERT_TRUE(open_inventory({stack_of(kPotionIndex, kPotion, kHealing, 5)}, {}, 0, kPotion));
+  const auto prompt_shown = [](const Capture& before) {
+    return [before](const Capture& capture) {
+      return testing::pixels_changed(before, capture, kAmountPrompt) > 182 * 46 / 2;
+    };
+  };
+  const auto potion_cell = cell(0, 0);
+
+  // Onto the ground.
+  const Capture before_drop = last();
+  ASSERT_TRUE(
+      drag({potion_cell.centre_x(), potion_cell.centre_y()}, {kGroundX, kGroundY}, kPotion));
+  if (whole) {
+    ASSERT_TRUE(zone().wait_for("PacketCzItemThrow", RunningClient::kDeadline));
+    const auto thrown =
+        packets::PacketCzItemThrow::from(zone().first("PacketCzItemThrow")->bytes, v);
+    ASSERT_TRUE(thrown);
+    EXPECT_EQ(thrown->index, kPotionIndex);
+    EXPECT_EQ(thrown->count, 5);
+    ASSERT_TRUE(testing::frame_passed(c));
+    EXPECT_FALSE(prompt_shown(before_drop)(last())) << "the amount prompt of the ground";
+  } else {
+    ASSERT_TRUE(c.wait_for_screen(prompt_shown(before_drop), "the ground's amount prompt"));
+    x.tap("Escape");
+    ASSERT_TRUE(c.wait_for_screen([&](const Capture& s) { return !prompt_shown(before_drop)(s); },
+                                  "the ground's amount prompt closed"));
+  }
+
+  // Onto the storage's list: its window stands at (320, 80), its rows
+  // right of the tabs from x 356.
+  packets::PacketZcStoreNormalItemlist3 stored;
+  zone().push(test_support::wire(stored, v));
+  packets::PacketZcNotifyStoreitemCountinfo counts;
+  counts.cur_count = 0;
+  counts.max_count = 600;
+  zone().push(test_support::wire(counts, v));
+  ASSERT_TRUE(c.wait_for_screen(
+      [&](const Capture& s) {
+        return testing::is_panel(s, 560, 340) && testing::is_panel(s, 560, 200);
+      },
+      "the storage window"));
+  const Capture before_store = last();
+  ASSERT_TRUE(drag({potion_cell.centre_x(), potion_cell.centre_y()}, {460, 145}, kPotion));
+  if (whole) {
+    ASSERT_TRUE(zone().wait_for("PacketCzMoveItemFromBodyToStore", RunningClient::kDeadline));
+    const auto put = packets::PacketCzMoveItemFromBodyToStore::from(
+        zone().first("PacketCzMoveItemFromBodyToStore")->bytes, v);
+    ASSERT_TRUE(put);
+    EXPECT_EQ(put->index, kPotionIndex);
+    EXPECT_EQ(put->count, 5);
+    ASSERT_TRUE(testing::frame_passed(c));
+    EXPECT_FALSE(prompt_shown(before_store)(last())) << "the amount prompt of the storage";
+  } else {
+    ASSERT_TRUE(c.wait_for_screen(prompt_shown(before_store), "the storage's amount prompt"));
+    ASSERT_TRUE(testing::frame_passed(c));
+    EXPECT_EQ(zone().count("PacketCzItemThrow"), 0U);
+    EXPECT_EQ(zone().count("PacketCzMoveItemFromBodyToStore"), 0U);
+  }
+  for (const auto& request : c.servers.received()) EXPECT_TRUE(request.decoded) << request.name;
+}
+
+TEST_F(ItemsEndToEnd, AStackDraggedToTheGroundOrToStorageAsksHowMany) { move_potion_stack(false); }
+
+TEST_F(ItemsEndToEndWholeStacks, AStackDraggedToTheGroundOrToStorageMovesWholeWithoutAsking) {
+  move_potion_stack(true);
 }
 
 }  // namespace

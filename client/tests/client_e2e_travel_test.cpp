@@ -5,7 +5,9 @@
 // zone moves the player between the maps of the archive (on the same zone
 // server, and to another zone server, which the client connects to anew,
 // leaving the marks an NPC put on the last map's minimap behind)
-// and to a map the archive lacks, whose notice offers the way back; and
+// and to a map the archive lacks, whose notice offers the way back; a move
+// to another zone server leaves an NPC's conversation and a question
+// behind; and
 // the player whispers, refuses whispers from a name and writes a mail;
 // the zone moves the player to another cell of the map on screen, where a
 // monster is hovered and attacked. An account server that never answers the login is given up
@@ -17,17 +19,20 @@
 #include <kelvanor/packets/messages/movement.hpp>
 #include <kelvanor/packets/messages/name.hpp>
 #include <kelvanor/packets/messages/npc_dialog.hpp>
+#include <kelvanor/packets/messages/trade_vending.hpp>
 #include <kelvanor/ui_component/game/chat_window.hpp>
 
 #include "support/cursor_sprite.hpp"
 #include "support/enter_map.hpp"
 #include "support/looks_on_screen.hpp"
+#include "support/player_session.hpp"
 #include "support/running_client.hpp"
 #include "support/screen_checks.hpp"
 #include "support/unit_messages.hpp"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <cstdint>
@@ -148,6 +153,51 @@ class TravelEndToEnd : public ::testing::Test {
         "the lit " + what);
     if (lit) client_->x->click();
     return lit;
+  }
+
+  // The zone names the monster "Lunatico" when asked.
+  void answer_monster_name() {
+    client_->servers.answer_zone("PacketCzReqname", [v = ver()](const ReceivedRequest& r) {
+      SessionServers::Answers out;
+      const auto asked = packets::PacketCzReqname::from(r.bytes, v);
+      if (asked && asked->aid == kMonster)
+        out.push_back(testing::unit_name(kMonster, U"Lunatico", v));
+      return out;
+    });
+  }
+
+  // The zone shows the monster on cell `at`: it is hovered (the attack
+  // cursor and a name request for it) and, clicked, attacked.
+  ::testing::AssertionResult attack_monster_shown_at(packets::Cell at) {
+    auto& c = *client_;
+    const auto v = ver();
+    const auto monster =
+        testing::show_unit(c, {.id = kMonster, .job = kMonsterClass, .at = at}, kMonsterColour);
+    if (!monster) return ::testing::AssertionFailure() << "the monster is not drawn";
+    const int mx = monster->centre_x();
+    const int my = monster->centre_y();
+    if (auto hovered = c.point_at(mx, my, testing::cursor_shows(CursorShape::Attack, mx, my),
+                                  "the attack cursor over the monster");
+        !hovered) {
+      return hovered;
+    }
+    if (!zone().wait_for("PacketCzReqname", RunningClient::kDeadline)) {
+      return ::testing::AssertionFailure() << "no name request for the hovered monster";
+    }
+    const auto asked = packets::PacketCzReqname::from(zone().last("PacketCzReqname")->bytes, v);
+    if (!asked || asked->aid != kMonster) {
+      return ::testing::AssertionFailure() << "the name asked for another unit";
+    }
+    c.x->click();
+    if (!zone().wait_for("PacketCzRequestAct", RunningClient::kDeadline)) {
+      return ::testing::AssertionFailure() << "no attack on the clicked monster";
+    }
+    const auto attack =
+        packets::PacketCzRequestAct::from(zone().first("PacketCzRequestAct")->bytes, v);
+    if (!attack || attack->target_gid != kMonster || attack->action != 7) {
+      return ::testing::AssertionFailure() << "the click sent another action";
+    }
+    return ::testing::AssertionSuccess();
   }
 
   // Clicks at (x, y) once a frame has drawn the cursor there.
@@ -541,15 +591,8 @@ TEST_F(TravelEndToEnd, WhispersGoAndComeAndAMailIsWrittenAndSent) {
 
 TEST_F(TravelEndToEnd, AWarpWithinTheMapKeepsThePlayerAndTheUnitsThereInReach) {
   auto& c = client();
-  auto& x = *c.x;
   const auto v = ver();
-  c.servers.answer_zone("PacketCzReqname", [v](const ReceivedRequest& r) {
-    SessionServers::Answers out;
-    const auto asked = packets::PacketCzReqname::from(r.bytes, v);
-    if (asked && asked->aid == kMonster)
-      out.push_back(testing::unit_name(kMonster, U"Lunatico", v));
-    return out;
-  });
+  answer_monster_name();
   // A bow's reach: the monster two cells away is in it.
   packets::PacketZcAttackRange range;
   range.current_att_range = 9;
@@ -579,27 +622,84 @@ TEST_F(TravelEndToEnd, AWarpWithinTheMapKeepsThePlayerAndTheUnitsThereInReach) {
   // A monster the zone shows there, two cells right of the player, is
   // hovered (the attack cursor and one name request) and, clicked,
   // attacked.
-  const auto monster = testing::show_unit(
-      c, {.id = kMonster, .job = kMonsterClass, .at = {4, 4, 0}}, kMonsterColour);
-  ASSERT_TRUE(monster);
-  const int mx = monster->centre_x();
-  const int my = monster->centre_y();
-  ASSERT_TRUE(c.point_at(mx, my, testing::cursor_shows(CursorShape::Attack, mx, my),
-                         "the attack cursor over the monster"));
-  ASSERT_TRUE(zone().wait_for("PacketCzReqname", RunningClient::kDeadline));
-  const auto asked = packets::PacketCzReqname::from(zone().last("PacketCzReqname")->bytes, v);
-  ASSERT_TRUE(asked);
-  EXPECT_EQ(asked->aid, kMonster);
-  x.click();
-  ASSERT_TRUE(zone().wait_for("PacketCzRequestAct", RunningClient::kDeadline));
-  const auto attack =
-      packets::PacketCzRequestAct::from(zone().first("PacketCzRequestAct")->bytes, v);
-  ASSERT_TRUE(attack);
-  EXPECT_EQ(attack->target_gid, kMonster);
-  EXPECT_EQ(attack->action, 7);
+  ASSERT_TRUE(attack_monster_shown_at({4, 4, 0}));
   EXPECT_TRUE(player(c.last));
   EXPECT_EQ(zone().count("PacketCzReqname"), 1U);
   EXPECT_EQ(zone().count("PacketCzRequestMove"), 0U);
+  for (const auto& request : c.servers.received()) EXPECT_TRUE(request.decoded) << request.name;
+}
+
+// What an NPC and another player asked on the last zone server answers
+// nobody on the next one: a move to another zone server with the NPC's
+// conversation and a yes-or-no question open leaves neither on the new
+// map, Enter there answers neither, and a monster the new zone shows is
+// hovered and attacked.
+TEST_F(TravelEndToEnd, AMoveToAnotherZoneServerLeavesTheNpcsConversationAndTheQuestionBehind) {
+  auto& c = client();
+  auto& x = *c.x;
+  const auto v = ver();
+  answer_monster_name();
+
+  // An NPC speaks and waits for the next page; another player asks to
+  // trade.
+  packets::PacketZcSayDialog say;
+  say.naid = 110001;
+  say.msg = "Ola, viajante";
+  zone().push(test_support::wire(say, v));
+  packets::PacketZcWaitDialog wait_next;
+  wait_next.naid = 110001;
+  zone().push(test_support::wire(wait_next, v));
+  ASSERT_TRUE(c.wait_for_screen(testing::npc_text_shown, "the NPC's text window"));
+  packets::PacketZcReqExchangeItem2 trade_request;
+  const std::u32string_view bia = U"Bia";
+  std::copy(bia.begin(), bia.end(), trade_request.name_.begin());
+  trade_request.gid = 150777;
+  trade_request.level = 30;
+  zone().push(test_support::wire(trade_request, v));
+  ASSERT_TRUE(c.wait_for_screen(
+      [](const Capture& s) { return testing::question_shown(s) && testing::npc_text_shown(s); },
+      "the question over the NPC's text window"));
+
+  // The zone hands the player to another zone server (this one, on a new
+  // connection), into "town": its ground is drawn under the player, with
+  // neither the NPC's window nor the question over it.
+  packets::PacketZcNpcackServermove move;
+  move.map_name = map_field(U"town.gat");
+  move.x_pos = static_cast<std::int16_t>(kEntry.x);
+  move.y_pos = static_cast<std::int16_t>(kEntry.y);
+  move.addr.ip = kLoopback;
+  move.addr.port = static_cast<std::int16_t>(zone().port());
+  zone().push(test_support::wire(move, v));
+  ASSERT_TRUE(zone().wait_for("PacketCzEnter2", RunningClient::kDeadline, 2));
+  EXPECT_EQ(zone().connections(), 2);
+  ASSERT_TRUE(zone().wait_for("PacketCzNotifyActorinit", RunningClient::kDeadline, 2));
+  const Rgba town = colour_of(testing::kGroundColor);
+  ASSERT_TRUE(c.wait_for_screen(
+      [&](const Capture& s) {
+        return test_support::colors_close(s.at(testing::kMapProbeX, testing::kMapProbeY), town, 2);
+      },
+      "the town's ground"));
+  ASSERT_TRUE(testing::frame_passed(c));
+  EXPECT_FALSE(testing::npc_text_shown(c.last)) << "the NPC's window on the new map";
+  EXPECT_FALSE(testing::question_shown(c.last)) << "the question on the new map";
+  // Enter neither asks the NPC for its next page nor answers the trade:
+  // it opens the chat's input row.
+  x.tap("Return");
+  ASSERT_TRUE(testing::frame_passed(c));
+  ASSERT_TRUE(testing::frame_passed(c));
+  EXPECT_EQ(zone().count("PacketCzReqNextScript"), 0U);
+  EXPECT_EQ(zone().count("PacketCzAckExchangeItem"), 0U);
+  x.tap("Escape");
+
+  // With a bow's reach, a monster the new zone shows two cells right of
+  // the player is hovered (the attack cursor and one name request) and,
+  // clicked, attacked.
+  packets::PacketZcAttackRange range;
+  range.current_att_range = 9;
+  zone().push(test_support::wire(range, v));
+  ASSERT_TRUE(attack_monster_shown_at({4, 2, 0}));
+  EXPECT_EQ(zone().count("PacketCzReqNextScript"), 0U);
+  EXPECT_EQ(zone().count("PacketCzAckExchangeItem"), 0U);
   for (const auto& request : c.servers.received()) EXPECT_TRUE(request.decoded) << request.name;
 }
 

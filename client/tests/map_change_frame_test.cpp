@@ -224,6 +224,7 @@ TEST(MapChangeFrame, AMapThatDoesNotLoadShowsNoMinimapPictureAndADamagedOneNothi
     auto& app = *w.app;
     const auto& session = app.game.game_state.session;
     ASSERT_TRUE(session.map_loaded);
+    ASSERT_TRUE(session.walk_grid.has_value());
     ASSERT_TRUE(app.view.renderer->ground().has_value());
     ASSERT_EQ(app.world.windows.minimap.map_texture, geffen_picture);
 
@@ -233,6 +234,10 @@ TEST(MapChangeFrame, AMapThatDoesNotLoadShowsNoMinimapPictureAndADamagedOneNothi
     EXPECT_EQ(app.world.windows.minimap.map_texture, std::nullopt);
     EXPECT_EQ(session.map_loaded, c.last_map_drawn);
     EXPECT_EQ(app.view.renderer->ground().has_value(), c.last_map_drawn);
+    // Nothing of the last map is walked on or placed by, drawn or not.
+    EXPECT_FALSE(session.walk_grid.has_value());
+    EXPECT_FALSE(session.coordinates.has_value());
+    EXPECT_EQ(session.current_map, "nowhere");
     if (!c.last_map_drawn) {
       const auto errors = log.texts(spdlog::level::err);
       EXPECT_NE(std::ranges::find(errors, "Failed to parse GND: unexpected end of file"),

@@ -604,7 +604,7 @@ TEST_F(Overlays, CastBarsOverTheHeadOfCastersShown) {
 TEST_F(Overlays, ProgressBarOverThePlayer) {
   add_player();
   auto bar = game::progress_bar::ProgressBar::new_(1000);
-  bar.elapsed_ms = 250.0F;
+  bar.elapsed_ms = 250;
   state.session.progress_bar = bar;
   const auto quads = flat_quads(build());
   ASSERT_EQ(quads.size(), 9U);  // HP, SP, then the progress bar

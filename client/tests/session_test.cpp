@@ -26,7 +26,7 @@
 #include <kelvanor/ui_component/game/trade_window.hpp>
 #include <kelvanor/ui_component/game/world_map_window.hpp>
 
-#include "events/zone_entry.hpp"
+#include "events/map_exit.hpp"
 #include "support/fake_effect_holder.hpp"
 #include "support/map_archive.hpp"
 
@@ -54,23 +54,25 @@ game::Entity unit(std::uint32_t id) {
   return game::Entity::new_player(id, 0, 0, 0, 0, 0, 0, 0, 0, 0, 5, 5, 0);
 }
 
-// Whether the entry into the game from an account screen clears a piece of
-// state: as a partial change does, or also where that keeps it.
-enum class OnEntry { kAsPartial, kCleared };
+// The ways of leaving a map, as bits of the set of ways that clear a piece
+// of state.
+enum LeftBy : unsigned {
+  kAfterFull = 1U,         // back to character select
+  kAfterMapChange = 2U,    // to another map of the same zone server
+  kAfterServerMove = 4U,   // to another zone server
+  kAfterEntry = 8U,        // into the game from an account screen
+  kAfterEveryWay = 15U,    // the map scope every way forgets
+  kAfterGameDialogs = 12U  // what an NPC or a player asked on the map left
+};
 
-// One piece of state: how a test gives it a value, and whether it has been
-// returned to its start value by a full and by a partial session change,
-// and, where a row says, by the zone's move to another map of its own and
-// by a move to another zone server.
+// One piece of state: how a test gives it a value, whether it is back at
+// its start value, and the ways of leaving a map after which the player
+// must find it so.
 struct Field {
   const char* name;
   std::function<void(App&)> seed;
   std::function<bool(const App&)> cleared;
-  bool by_full;
-  bool by_partial;
-  OnEntry on_entry = OnEntry::kAsPartial;
-  std::optional<bool> by_map_change{};
-  std::optional<bool> by_server_move{};
+  unsigned cleared_by;
 };
 
 const GameState& gs(const App& app) { return app.game.game_state; }
@@ -79,41 +81,38 @@ std::vector<Field> session_fields() {
   using S = std::shared_ptr<UnitSprite>;
   return {
       {"units", [](App& a) { a.game.game_state.world.entities.insert(unit(7)); },
-       [](const App& a) { return gs(a).world.entities.get(7) == nullptr; }, true, false,
-       OnEntry::kCleared},
+       [](const App& a) { return gs(a).world.entities.get(7) == nullptr; }, kAfterEveryWay},
       {"floor items", [](App& a) { a.game.game_state.world.floor_items[1] = {}; },
-       [](const App& a) { return gs(a).world.floor_items.empty(); }, true, true},
+       [](const App& a) { return gs(a).world.floor_items.empty(); }, kAfterEveryWay},
       {"character name", [](App& a) { a.game.game_state.character.name = "ana"; },
-       [](const App& a) { return gs(a).character.name.empty(); }, true, false},
+       [](const App& a) { return gs(a).character.name.empty(); }, kAfterFull},
       {"unit sprites", [](App& a) { a.game.game_state.sprites.unit_sprites[7] = S{}; },
-       [](const App& a) { return gs(a).sprites.unit_sprites.empty(); }, true, false,
-       OnEntry::kCleared},
+       [](const App& a) { return gs(a).sprites.unit_sprites.empty(); }, kAfterEveryWay},
       // The frames composed last hold their sprites alive.
       {"composed unit frames", [](App& a) { a.assets.scene_storage.unit_frames.units[7] = {}; },
-       [](const App& a) { return a.assets.scene_storage.unit_frames.units.empty(); }, true, false,
-       OnEntry::kCleared},
+       [](const App& a) { return a.assets.scene_storage.unit_frames.units.empty(); },
+       kAfterEveryWay},
       {"carts", [](App& a) { a.game.game_state.sprites.carts[7] = nullptr; },
-       [](const App& a) { return gs(a).sprites.carts.empty(); }, true, false, OnEntry::kCleared},
+       [](const App& a) { return gs(a).sprites.carts.empty(); }, kAfterEveryWay},
       {"named sprites", [](App& a) { a.game.game_state.sprites.by_name["x"] = S{}; },
-       [](const App& a) { return gs(a).sprites.by_name.empty(); }, true, false},
+       [](const App& a) { return gs(a).sprites.by_name.empty(); }, kAfterFull | kAfterMapChange},
       {"tracked boss",
        [](App& a) {
          a.game.game_state.tracked_boss = {{"orc", 1}};
        },
-       [](const App& a) { return !gs(a).tracked_boss; }, true, false, OnEntry::kCleared},
+       [](const App& a) { return !gs(a).tracked_boss; }, kAfterEveryWay},
       {"digit clock", [](App& a) { a.game.game_state.digit_clock.emplace(std::uint8_t{0}, 3); },
-       [](const App& a) { return !gs(a).digit_clock.has_value(); }, true, false},
+       [](const App& a) { return !gs(a).digit_clock.has_value(); }, kAfterFull},
       {"floor-item sprites", [](App& a) { a.game.game_state.assets.floor_item_sprites[501] = S{}; },
-       [](const App& a) { return gs(a).assets.floor_item_sprites.empty(); }, true, false,
-       OnEntry::kCleared},
+       [](const App& a) { return gs(a).assets.floor_item_sprites.empty(); }, kAfterEveryWay},
       {"world map", [](App& a) { a.world.windows.world_map.open = true; },
-       [](const App& a) { return !a.world.windows.world_map.open; }, true, false},
+       [](const App& a) { return !a.world.windows.world_map.open; }, kAfterFull},
       {"drop in flight", [](App& a) { a.game.game_state.actions.drop_in_flight = true; },
-       [](const App& a) { return !gs(a).actions.drop_in_flight; }, true, true},
+       [](const App& a) { return !gs(a).actions.drop_in_flight; }, kAfterEveryWay},
       {"card insertion", [](App& a) { a.game.game_state.actions.pending_card_insertion = 2; },
-       [](const App& a) { return !gs(a).actions.pending_card_insertion; }, true, false},
+       [](const App& a) { return !gs(a).actions.pending_card_insertion; }, kAfterFull},
       {"attack target", [](App& a) { a.game.game_state.actions.attack_target = 9; },
-       [](const App& a) { return !gs(a).actions.attack_target; }, true, true},
+       [](const App& a) { return !gs(a).actions.attack_target; }, kAfterEveryWay},
       {"queued move",
        [](App& a) {
          a.game.game_state.actions.queued_move = {{1, 2}};
@@ -122,47 +121,46 @@ std::vector<Field> session_fields() {
        [](const App& a) {
          return !gs(a).actions.queued_move && gs(a).actions.queued_move_awaited_state == 255;
        },
-       true, true},
+       kAfterEveryWay},
       {"marriage proposal",
        [](App& a) { a.game.game_state.actions.marriage_proposal_pending = true; },
-       [](const App& a) { return !gs(a).actions.marriage_proposal_pending; }, true, true},
+       [](const App& a) { return !gs(a).actions.marriage_proposal_pending; }, kAfterEveryWay},
       {"skill targeting", [](App& a) { a.game.game_state.actions.targeting_mode = 1; },
-       [](const App& a) { return gs(a).actions.targeting_mode == kNoSkill; }, false, true},
+       [](const App& a) { return gs(a).actions.targeting_mode == kNoSkill; }, kAfterEveryWay},
       {"companion move", [](App& a) { a.game.game_state.actions.pending_companion_move = 0; },
-       [](const App& a) { return gs(a).actions.pending_companion_move == 2; }, false, true},
+       [](const App& a) { return gs(a).actions.pending_companion_move == 2; }, kAfterEveryWay},
       {"capture roulette", [](App& a) { a.game.game_state.companions.capture_roulette = 0; },
        [](const App& a) {
          return gs(a).companions.capture_roulette == Companions::kRouletteClosed;
        },
-       true, false},
+       kAfterFull},
       {"homunculus",
        [](App& a) {
          a.game.game_state.companions.homunculus = game::companion::HomunculusState::new_(3);
        },
-       [](const App& a) { return !gs(a).companions.homunculus; }, true, false},
+       [](const App& a) { return !gs(a).companions.homunculus; }, kAfterFull},
       {"pet", [](App& a) { a.game.game_state.companions.pet = 4; },
-       [](const App& a) { return !gs(a).companions.pet; }, true, false, OnEntry::kCleared},
+       [](const App& a) { return !gs(a).companions.pet; }, kAfterEveryWay},
       {"party", [](App& a) { a.game.game_state.party.emplace("p"); },
-       [](const App& a) { return !gs(a).party; }, true, false},
+       [](const App& a) { return !gs(a).party; }, kAfterFull},
       {"guild", [](App& a) { a.game.game_state.guild.emplace(); },
-       [](const App& a) { return !gs(a).guild; }, true, false},
+       [](const App& a) { return !gs(a).guild; }, kAfterFull},
       {"friends", [](App& a) { a.game.game_state.friends.friends.emplace_back(); },
-       [](const App& a) { return gs(a).friends.friends.empty(); }, true, false},
+       [](const App& a) { return gs(a).friends.friends.empty(); }, kAfterFull},
       {"quest markers",
        [](App& a) {
          a.game.game_state.sprites.quest_markers[1] = {0, 0, 2, 1};
        },
-       [](const App& a) { return gs(a).sprites.quest_markers.empty(); }, true, false,
-       OnEntry::kCleared},
+       [](const App& a) { return gs(a).sprites.quest_markers.empty(); }, kAfterEveryWay},
       {"current map", [](App& a) { a.game.game_state.session.current_map = "prontera"; },
-       [](const App& a) { return !gs(a).session.current_map; }, true, false},
+       [](const App& a) { return !gs(a).session.current_map; }, kAfterFull | kAfterServerMove},
       {"walk grid", [](App& a) { a.game.game_state.session.walk_grid.emplace(); },
-       [](const App& a) { return !gs(a).session.walk_grid; }, true, false},
+       [](const App& a) { return !gs(a).session.walk_grid; }, kAfterFull | kAfterMapChange},
       {"progress bar",
        [](App& a) {
          a.game.game_state.session.progress_bar = game::progress_bar::ProgressBar::new_(100);
        },
-       [](const App& a) { return !gs(a).session.progress_bar; }, true, true},
+       [](const App& a) { return !gs(a).session.progress_bar; }, kAfterEveryWay},
       {"map properties",
        [](App& a) {
          a.game.game_state.session.map_property_flags = 5;
@@ -171,15 +169,15 @@ std::vector<Field> session_fields() {
        [](const App& a) {
          return gs(a).session.map_property_flags == 0 && gs(a).session.map_property_type == 0;
        },
-       false, true},
+       kAfterEveryWay},
       {"screen ripple", [](App& a) { a.game.game_state.session.screen_ripple = true; },
-       [](const App& a) { return !gs(a).session.screen_ripple; }, true, false},
+       [](const App& a) { return !gs(a).session.screen_ripple; }, kAfterFull},
       {"map loaded", [](App& a) { a.game.game_state.session.map_loaded = true; },
-       [](const App& a) { return !gs(a).session.map_loaded; }, true, false},
+       [](const App& a) { return !gs(a).session.map_loaded; }, kAfterFull},
       {"layout applied", [](App& a) { a.screens.window_layout_applied = true; },
-       [](const App& a) { return !a.screens.window_layout_applied; }, true, false},
+       [](const App& a) { return !a.screens.window_layout_applied; }, kAfterFull},
       {"damage numbers", [](App& a) { a.game.game_state.damage_numbers.numbers.emplace_back(); },
-       [](const App& a) { return gs(a).damage_numbers.numbers.empty(); }, false, true},
+       [](const App& a) { return gs(a).damage_numbers.numbers.empty(); }, kAfterEveryWay},
       {"trade requester",
        [](App& a) {
          a.game.game_state.confirms.trade_request_pending = true;
@@ -191,59 +189,60 @@ std::vector<Field> session_fields() {
          return !confirms.trade_request_pending && confirms.trade_partner_id == 0 &&
                 !confirms.trade_partner_name;
        },
-       false, true},
+       kAfterEveryWay},
       // Every prompt that holds an index into the character's items.
       {"trade amount prompt",
        [](App& a) { a.world.windows.trade.open_qty_dialog(3, 20, "Flecha"); },
-       [](const App& a) { return !a.world.windows.trade.quantity_prompt.has_value(); }, true, true},
+       [](const App& a) { return !a.world.windows.trade.quantity_prompt.has_value(); },
+       kAfterEveryWay},
       {"drop amount prompt", [](App& a) { a.world.windows.drop_quantity.emplace(3, 20, "Flecha"); },
-       [](const App& a) { return !a.world.windows.drop_quantity; }, true, false},
+       [](const App& a) { return !a.world.windows.drop_quantity; }, kAfterFull},
       {"card insert dialog",
        [](App& a) {
          a.world.windows.card_insert.emplace().open(4001, "Carta", {{"Faca", std::nullopt, 5}});
        },
-       [](const App& a) { return !a.world.windows.card_insert; }, true, false},
+       [](const App& a) { return !a.world.windows.card_insert; }, kAfterFull},
       {"guild expel prompt", [](App& a) { a.world.windows.guild_expel.emplace(1, 2, "Bia"); },
-       [](const App& a) { return !a.world.windows.guild_expel; }, true, false},
+       [](const App& a) { return !a.world.windows.guild_expel; }, kAfterFull},
       {"skill talk-box prompt",
        [](App& a) {
          a.world.windows.skill_talkbox.emplace(
              models::enums::SkillEnum(models::enums::SkillEnum::MgFirewall), 1, 2, 3);
        },
-       [](const App& a) { return !a.world.windows.skill_talkbox; }, true, false},
+       [](const App& a) { return !a.world.windows.skill_talkbox; }, kAfterFull},
       {"cart take prompt",
        [](App& a) { a.world.windows.inventory.open_cart_qty_dialog(3, 20, "Flecha"); },
-       [](const App& a) { return !a.world.windows.inventory.qty_dialog; }, true, false},
+       [](const App& a) { return !a.world.windows.inventory.qty_dialog; }, kAfterFull},
       {"cart put prompt",
        [](App& a) {
          a.world.windows.cart.open_qty_dialog(ui_component::game::CartWindow::kFromInventory, 3, 20,
                                               "Flecha");
        },
-       [](const App& a) { return !a.world.windows.cart.qty_dialog; }, true, false},
+       [](const App& a) { return !a.world.windows.cart.qty_dialog; }, kAfterFull},
       {"storage amount prompt",
        [](App& a) {
          a.world.windows.storage.open_qty_dialog(ui_component::game::StorageWindow::kFromInventory,
                                                  3, 20, "Flecha");
        },
-       [](const App& a) { return !a.world.windows.storage.qty_dialog; }, true, false},
+       [](const App& a) { return !a.world.windows.storage.qty_dialog; }, kAfterFull},
       {"item list choice",
        [](App& a) {
          a.world.windows.item_list_selection.open("Identificar", 0, {{"Faca", std::nullopt}});
        },
-       [](const App& a) { return !a.world.windows.item_list_selection.open_; }, true, false},
+       [](const App& a) { return !a.world.windows.item_list_selection.open_; }, kAfterFull},
       // What the windows show of the guild, the companions and the hotkeys.
       {"guild window", [](App& a) { a.world.windows.guild.open = true; },
-       [](const App& a) { return !a.world.windows.guild.open; }, true, false},
+       [](const App& a) { return !a.world.windows.guild.open; }, kAfterFull},
       {"homunculus window", [](App& a) { a.world.windows.homunculus.open = true; },
-       [](const App& a) { return !a.world.windows.homunculus.open; }, true, false},
+       [](const App& a) { return !a.world.windows.homunculus.open; }, kAfterFull},
       {"homunculus skill window", [](App& a) { a.world.windows.homun_skill.open = true; },
-       [](const App& a) { return !a.world.windows.homun_skill.open; }, true, false},
+       [](const App& a) { return !a.world.windows.homun_skill.open; }, kAfterFull},
       {"mercenary window", [](App& a) { a.world.windows.mercenary.open = true; },
-       [](const App& a) { return !a.world.windows.mercenary.open; }, true, false},
+       [](const App& a) { return !a.world.windows.mercenary.open; }, kAfterFull},
       {"mercenary skill window", [](App& a) { a.world.windows.mercenary_skill.open = true; },
-       [](const App& a) { return !a.world.windows.mercenary_skill.open; }, true, false},
+       [](const App& a) { return !a.world.windows.mercenary_skill.open; }, kAfterFull},
       {"pet window", [](App& a) { a.world.windows.pet.open = true; },
-       [](const App& a) { return !a.world.windows.pet.open; }, true, false},
+       [](const App& a) { return !a.world.windows.pet.open; }, kAfterFull},
       {"pet's name and hunger",
        [](App& a) {
          a.game.game_state.companions.pet_state.name = "Poring";
@@ -253,9 +252,9 @@ std::vector<Field> session_fields() {
          const auto& pet = gs(a).companions.pet_state;
          return pet.name.empty() && pet.fullness == 0;
        },
-       true, false},
+       kAfterFull},
       {"hatching egg", [](App& a) { a.game.game_state.companions.pending_pet_egg = 4; },
-       [](const App& a) { return !gs(a).companions.pending_pet_egg; }, true, false},
+       [](const App& a) { return !gs(a).companions.pending_pet_egg; }, kAfterFull},
       {"hotkey slots beyond the server's 27",
        [](App& a) {
          a.world.windows.hotkey_bar.slots[30] = {game::hotkey::HotkeySlot::kItem, 501};
@@ -265,31 +264,31 @@ std::vector<Field> session_fields() {
            return slot == game::hotkey::HotkeySlot{};
          });
        },
-       true, false},
+       kAfterFull},
       {"storage password window",
        [](App& a) { a.world.windows.storage_password.password.text = "1234"; },
-       [](const App& a) { return a.world.windows.storage_password.password.text.empty(); }, false,
-       true},
+       [](const App& a) { return a.world.windows.storage_password.password.text.empty(); },
+       kAfterEveryWay},
       {"cut-ins", [](App& a) { a.game.game_state.cutins[1] = "npc"; },
-       [](const App& a) { return !gs(a).cutins[1]; }, true, true, OnEntry::kAsPartial, true, true},
-      // Drawn on the minimap, the mark that stays until removed too.
+       [](const App& a) { return !gs(a).cutins[1]; }, kAfterEveryWay},
+      // Drawn on the minimap, the mark that stays until removed too; a move
+      // within the same map keeps them.
       {"minimap marks",
        [](App& a) { a.game.game_state.minimap_marks.apply(3, 1, 4, 5, 0xFF0000, 0); },
-       [](const App& a) { return gs(a).minimap_marks.iter().empty(); }, true, false,
-       OnEntry::kAsPartial, true, true},
+       [](const App& a) { return gs(a).minimap_marks.iter().empty(); }, kAfterEveryWay},
       {"effect queue",
        [](App& a) { a.world.effect_queue.spawn_on_keyed(models::enums::EffectId::Hit1, 1, 2); },
-       [](const App& a) { return a.world.effect_queue.requests().empty(); }, true, true},
+       [](const App& a) { return a.world.effect_queue.requests().empty(); }, kAfterEveryWay},
       {"status aura keys",
        [](App& a) {
          a.game.game_state.effect_keys.status_auras[{1, 2}] = 3;
        },
-       [](const App& a) { return gs(a).effect_keys.status_auras.empty(); }, true, true},
+       [](const App& a) { return gs(a).effect_keys.status_auras.empty(); }, kAfterEveryWay},
       {"PK-rank aura keys",
        [](App& a) {
          a.game.game_state.effect_keys.pk_rank_auras[1] = {2, 3};
        },
-       [](const App& a) { return gs(a).effect_keys.pk_rank_auras.empty(); }, true, true},
+       [](const App& a) { return gs(a).effect_keys.pk_rank_auras.empty(); }, kAfterEveryWay},
       {"map-wide effect keys",
        [](App& a) {
          a.game.game_state.effect_keys.map_wide[models::enums::EffectId::Hit1] = 4;
@@ -298,15 +297,14 @@ std::vector<Field> session_fields() {
        [](const App& a) {
          return gs(a).effect_keys.map_wide.empty() && gs(a).effect_keys.counter == 0;
        },
-       true, true},
-      // The game's dialogs and windows that only the entry from an
-      // account screen closes.
+       kAfterEveryWay},
+      // What an NPC or a player asked on the map left: it answers nobody on
+      // another zone server or in a new game; the inventory window, which
+      // the saved layout opens again at the entry.
       {"NPC conversation", [](App& a) { a.world.windows.npc_dialog.data.open_text(9, "Olá"); },
-       [](const App& a) { return !a.world.windows.npc_dialog.is_showing(); }, false, false,
-       OnEntry::kCleared},
+       [](const App& a) { return !a.world.windows.npc_dialog.is_showing(); }, kAfterGameDialogs},
       {"NPC shop", [](App& a) { a.world.windows.npc_shop.data.open_buy(9, {}); },
-       [](const App& a) { return !a.world.windows.npc_shop.is_open(); }, false, false,
-       OnEntry::kCleared},
+       [](const App& a) { return !a.world.windows.npc_shop.is_open(); }, kAfterGameDialogs},
       {"question and its answer",
        [](App& a) {
          a.game.game_state.arm_confirm(a.world.windows, "Do you want to trade with Bia?",
@@ -315,10 +313,9 @@ std::vector<Field> session_fields() {
        [](const App& a) {
          return !a.world.windows.confirm_dialog.state && !gs(a).confirms.confirm;
        },
-       false, false, OnEntry::kCleared},
+       kAfterGameDialogs},
       {"inventory window", [](App& a) { a.world.windows.inventory.open = true; },
-       [](const App& a) { return !a.world.windows.inventory.open; }, false, false,
-       OnEntry::kCleared},
+       [](const App& a) { return !a.world.windows.inventory.open; }, kAfterEntry},
       {"map light",
        [](App& a) {
          a.game.game_state.schedulers.light.red = 0.5F;
@@ -327,57 +324,40 @@ std::vector<Field> session_fields() {
        [](const App& a) {
          return gs(a).schedulers.light.red == 1.0F && gs(a).schedulers.light.changed;
        },
-       true, false},
+       kAfterFull | kAfterMapChange},
   };
 }
 
-// Every listed field is seeded; a session change returns exactly the fields
-// its list names to their start values.
-TEST(SessionChange, ClearsExactlyTheFieldsOfItsKind) {
-  using Column = std::optional<bool> (*)(const Field&);
+// Every listed field is seeded on the map "prontera"; each way of leaving
+// it returns exactly the fields its column names to their start values.
+TEST(SessionChange, EachWayOfLeavingAMapClearsWhatThePlayerMustNotFindAfterIt) {
   struct Way {
     const char* after;
-    void (*change)(App&);
-    Column expected;
+    LeftBy bit;
+    void (*leave)(App&);
   };
-  // The seeded map is another one than the zone's moves lead to.
   const Way ways[] = {
-      {" after a full change", [](App& a) { a.on_session_change(true); },
-       [](const Field& f) { return std::optional(f.by_full); }},
-      {" after a partial change", [](App& a) { a.on_session_change(false); },
-       [](const Field& f) { return std::optional(f.by_partial); }},
-      {" after a move to another map", [](App& a) { a.handle_map_changed("geffen.gat", 2, 2); },
-       [](const Field& f) { return f.by_map_change; }},
-      {" after a move to another zone server",
-       [](App& a) { a.handle_zone_server_changed("geffen.gat", 0x0100007F, 5121); },
-       [](const Field& f) { return f.by_server_move; }},
+      {" after the return to character select", kAfterFull,
+       [](App& a) { events::map_exit::leave_map(a, events::map_exit::MapExit::kSessionEnd); }},
+      {" after a move to another map", kAfterMapChange,
+       [](App& a) { a.handle_map_changed("geffen.gat", 2, 2); }},
+      {" after a move to another zone server", kAfterServerMove,
+       [](App& a) { a.handle_zone_server_changed("geffen.gat", 0x0100007F, 5121); }},
+      {" after the entry from an account screen", kAfterEntry,
+       [](App& a) {
+         a.game.game_state.session.screen = screen::kCharSelect;
+         events::map_exit::leave_map(a, events::map_exit::MapExit::kEntry);
+       }},
   };
   for (const auto& way : ways) {
     auto app = windowless_app();
     const auto fields = session_fields();
     for (const auto& f : fields) f.seed(*app);
     for (const auto& f : fields) ASSERT_FALSE(f.cleared(*app)) << f.name << " is not seeded";
-    way.change(*app);
+    way.leave(*app);
     for (const auto& f : fields) {
-      if (const auto expected = way.expected(f)) {
-        EXPECT_EQ(f.cleared(*app), *expected) << f.name << way.after;
-      }
+      EXPECT_EQ(f.cleared(*app), (f.cleared_by & way.bit) != 0) << f.name << way.after;
     }
-  }
-}
-
-// The entry from character select leaves nothing the account screens held
-// of the game: every listed field is seeded, the entry clears exactly what
-// a partial change clears and those its column adds.
-TEST(SessionChange, TheEntryFromAnAccountScreenClearsTheMapScopeAndTheGamesDialogs) {
-  auto app = windowless_app();
-  const auto fields = session_fields();
-  for (const auto& f : fields) f.seed(*app);
-  app->game.game_state.session.screen = screen::kCharSelect;
-  events::zone_entry::clear_map_scope(*app);
-  for (const auto& f : fields) {
-    EXPECT_EQ(f.cleared(*app), f.by_partial || f.on_entry == OnEntry::kCleared)
-        << f.name << " at the entry";
   }
 }
 
@@ -492,29 +472,41 @@ TEST(MapLoad, WithoutArchiveTheMapIsNotEnteredAndTheNoticeNamesIt) {
   EXPECT_EQ(notice.map_name(), "prontera");
 }
 
-TEST(MapLoad, MissingMapOpensTheNoticeAndChangesNothingElseUntilAMapLoads) {
+// A map the archive lacks leaves no map behind but the last one's ground,
+// dimmed behind the notice: nothing of the last map is walked on, placed
+// or lit by.
+TEST(MapLoad, MissingMapOpensTheNoticeAndForgetsTheLastMapsGridCoordinatesAndLight) {
   test_support::TempDir dir;
   auto files = testing::base_files();
-  testing::add_map(files, "town");
+  testing::add_map(files, "town", {0.8F, 0.6F, 0.4F}, {0.1F, 0.2F, 0.3F});
   auto app = windowless_app();
   app->assets.archive = testing::write_archive(dir.path() / "data.grf", files);
   app->load_map("town");
-  ASSERT_TRUE(app->game.game_state.session.walk_grid.has_value());
-  app->game.game_state.session.map_loaded = false;
+  const auto& session = app->game.game_state.session;
+  const auto& light = app->game.game_state.schedulers.light;
+  ASSERT_TRUE(session.walk_grid.has_value());
+  ASSERT_TRUE(session.coordinates.has_value());
+  ASSERT_TRUE(static_cast<bool>(app->world.ground_sampler));
+  ASSERT_FLOAT_EQ(light.red, 0.8F);
   app->game.game_state.schedulers.light.changed = false;
 
   app->load_map("nowhere");
-  const auto& session = app->game.game_state.session;
   const auto& notice = app->world.windows.map_missing;
   EXPECT_TRUE(notice.is_open());
   EXPECT_EQ(notice.map_name(), "nowhere");
-  EXPECT_FALSE(session.map_loaded);
-  EXPECT_TRUE(session.walk_grid.has_value());
-  EXPECT_FALSE(app->game.game_state.schedulers.light.changed);
+  EXPECT_TRUE(session.map_loaded) << "the last ground is no longer shown behind the notice";
+  EXPECT_FALSE(session.walk_grid.has_value());
+  EXPECT_FALSE(session.coordinates.has_value());
+  EXPECT_FALSE(session.lightmap.has_value());
+  EXPECT_FALSE(static_cast<bool>(app->world.ground_sampler));
+  EXPECT_FLOAT_EQ(light.red, 1.0F);
+  EXPECT_FLOAT_EQ(light.blend[0], 0.3F);
+  EXPECT_TRUE(light.changed);
 
   // The next map that loads closes the notice.
   app->load_map("town");
   EXPECT_TRUE(session.map_loaded);
+  EXPECT_TRUE(session.walk_grid.has_value());
   EXPECT_FALSE(notice.is_open());
 }
 

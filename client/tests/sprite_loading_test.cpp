@@ -300,6 +300,41 @@ TEST_F(SpriteLoading, WarningsNameTheUnitAndSpritelessClassesAreSilent) {
   EXPECT_TRUE(state().sprites.unit_sprites.empty());
 }
 
+// A class met without a name table and later without a sprite path gets
+// both warnings; a class or a look whose files failed is not built again,
+// however often a server names it (here, not even once its files exist).
+TEST_F(SpriteLoading, FailedClassesAndLooksAreRememberedAndEachWarningKeepsItsOwnKey) {
+  open({});
+  LogCapture log;
+  load_as(1, EntityType::Monster, 1500);
+  names().names = {{1002, "poring"}};
+  load_as(2, EntityType::Monster, 1500);
+  load_as(3, EntityType::Monster, 1500);
+  EXPECT_EQ(sprite_warnings(log),
+            (std::vector<std::string>{"No name table for job 1500", "No sprite path for id 1500"}));
+
+  load_as(4, EntityType::Monster, 1002);
+  app->load_player_sprite(5, 0, 1, 0, 0, 0, 255, 0, 0, 0, 0, 0);
+  EXPECT_FALSE(sprite_of(4));
+  EXPECT_FALSE(sprite_of(5));
+  Files files;
+  plant_sprite(files, game::sprite_path::monster_sprite_path("poring"));
+  plant_sprite(files, game::sprite_path::body_sprite_path(0, true));
+  plant_sprite(files, game::sprite_path::body_sprite_path(0, false));
+  const test_support::TempDir with_files;
+  app->assets.archive = archive_of(with_files, files);
+  ASSERT_TRUE(app->assets.archive);
+  load_as(6, EntityType::Monster, 1002);
+  app->load_player_sprite(7, 0, 1, 0, 0, 0, 255, 0, 0, 0, 0, 0);
+  EXPECT_FALSE(sprite_of(6)) << "the failed class was read again";
+  EXPECT_FALSE(sprite_of(7)) << "the failed look was built again";
+  EXPECT_EQ(count_starting(sprite_warnings(log), "load_player_sprite: failed to load sprite data"),
+            1U);
+  // Another look is its own.
+  app->load_player_sprite(8, 0, 0, 0, 0, 0, 255, 0, 0, 0, 0, 0);
+  EXPECT_TRUE(sprite_of(8));
+}
+
 TEST_F(SpriteLoading, GuildMembersTakeTheSexOfTheirUnitInView) {
   Files files;
   plant_sprite(files, game::sprite_path::body_sprite_path(0, true));  // a male novice only

@@ -199,6 +199,16 @@ Result<void> start_verified_client(const std::filesystem::path& folder,
     return fail(fmt::format("{}: {}", reason, file));
   };
   const auto failed = [&](const Error& error) { return refused(to_string(error)); };
+  // The folders on the way and the settings the client reads: someone else
+  // who may change them could put another program or another login server
+  // in their place.
+  if (auto trusted =
+          check_trusted_folders(folder, program.lexically_relative(folder).parent_path());
+      !trusted) {
+    return fail(std::move(trusted.error()));
+  }
+  if (auto trusted = check_trusted_settings(folder); !trusted)
+    return fail(std::move(trusted.error()));
   auto opened = ClientProgram::open(folder, program);
   if (!opened) return failed(opened.error());
   if (opened->kind() != ClientFile::kProgram) return refused(refusal_reason(opened->kind()));

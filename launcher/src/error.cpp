@@ -20,14 +20,30 @@ std::size_t next_char(std::string_view text, std::size_t at) {
 }  // namespace
 
 Error Error::from_os(const std::error_code& code, const std::filesystem::path& path) {
-  return from_os(code).context(shorten_middle(path.string()));
+  return from_os(code).in_file(path);
+}
+
+Error Error::in_file(const std::filesystem::path& path) && {
+  chain_.insert(chain_.begin(), path.string());
+  is_path_.insert(is_path_.begin(), true);
+  return std::move(*this);
+}
+
+Error Error::relative_to(const std::filesystem::path& folder) && {
+  for (std::size_t i = 0; i < chain_.size(); ++i) {
+    if (!is_path_[i]) continue;
+    const auto relative = std::filesystem::path(chain_[i]).lexically_relative(folder);
+    if (relative.empty() || *relative.begin() == "..") continue;
+    chain_[i] = relative.generic_string();
+  }
+  return std::move(*this);
 }
 
 std::string to_string(const Error& error) {
   std::string text;
   for (std::size_t i = 0; i < error.chain().size(); ++i) {
     if (i > 0) text += ": ";
-    text += error.chain()[i];
+    text += error.names_file(i) ? shorten_middle(error.chain()[i]) : error.chain()[i];
   }
   return escape_controls(text);
 }

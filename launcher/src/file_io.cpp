@@ -1,5 +1,6 @@
 #include "file_io.hpp"
 
+#include <merovance/file_ops.hpp>
 #include <merovance/log.hpp>
 
 #include <fmt/format.h>
@@ -43,9 +44,13 @@ tl::expected<OutputFile, std::error_code> OutputFile::create(const std::filesyst
                                                              mode_t permissions) {
   if (const auto cleared = file_io::clear_name(path, false)) return tl::make_unexpected(cleared);
   const int fd =
-      ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, permissions);
+      ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, permissions);
   if (fd < 0) return tl::make_unexpected(file_io::last_error());
-  return OutputFile(fd);
+  OutputFile file(fd);
+  // The mask can only have narrowed the mode; a disk that keeps no modes
+  // refuses or ignores the change, which its caller finds in the status.
+  (void)::fchmod(fd, permissions);
+  return file;
 }
 
 OutputFile::~OutputFile() {
@@ -71,7 +76,7 @@ std::error_code OutputFile::sync() {
 
 Result<void> write_file_synced(const std::filesystem::path& path,
                                std::span<const std::uint8_t> bytes) {
-  auto file = OutputFile::create(path);
+  auto file = OutputFile::create(path, kOwnFileMode);
   if (!file) return fail(Error::from_os(file.error(), path));
   if (const auto ec = file->write(bytes)) return fail(Error::from_os(ec, path));
   if (const auto ec = file->sync()) return fail(Error::from_os(ec, path));
@@ -83,14 +88,52 @@ Result<void> make_own_folders(const std::filesystem::path& base,
   auto folder = base;
   for (const auto& name : relative) {
     folder /= name;
+    const auto named = [&](Error error) { return std::move(error).in_file(folder); };
     if (const auto cleared = file_io::clear_name(folder, true)) {
-      return fail(Error::from_os(cleared, folder));
+      return fail(named(Error::from_os(cleared)));
     }
-    if (::mkdir(folder.c_str(), 0777) != 0 && errno != EEXIST) {
-      return fail(Error::from_errno(errno, folder));
+    if (::mkdir(folder.c_str(), kOwnFolderMode) == 0) {
+      // The mask can only have narrowed the mode. A disk that keeps no modes
+      // refuses or ignores the change; the run's look at the disk says so.
+      (void)::chmod(folder.c_str(), kOwnFolderMode);
+      continue;
+    }
+    if (errno != EEXIST) return fail(named(Error::from_errno(errno)));
+    struct stat info {};
+    if (::lstat(folder.c_str(), &info) != 0) return fail(named(Error::from_errno(errno)));
+    if (!S_ISDIR(info.st_mode)) return fail(named(Error::from_errno(ENOTDIR)));
+    if (info.st_uid != ::geteuid()) {
+      return fail(fmt::format("{}: {}", distrust_reason(Trusted::kFolder, Writers::kAnotherOwner),
+                              shown_path(base, folder, true)));
+    }
+    if ((info.st_mode & 07777) != kOwnFolderMode) {
+      (void)::chmod(folder.c_str(), kOwnFolderMode);
+      if ((info.st_mode & 077) != 0) {
+        log_info(fmt::format("closed {} to other users again",
+                             escape_controls(shown_path(base, folder, true))));
+      }
     }
   }
   return {};
+}
+
+Result<void> make_target_folders(const std::filesystem::path& base,
+                                 const std::filesystem::path& relative) {
+  auto folder = base;
+  for (const auto& name : relative) {
+    folder /= name;
+    if (::mkdir(folder.c_str(), kTargetFolderMode) == 0) {
+      // As above; the trust rule below judges what the disk shows.
+      (void)::chmod(folder.c_str(), kTargetFolderMode);
+      continue;
+    }
+    if (errno != EEXIST) return fail(Error::from_errno(errno, folder));
+    struct stat info {};
+    if (::stat(folder.c_str(), &info) != 0) return fail(Error::from_errno(errno, folder));
+    if (!S_ISDIR(info.st_mode)) return fail(Error::from_errno(ENOTDIR, folder));
+  }
+  // What was there already, or was made by someone else meanwhile.
+  return check_trusted_folders(base, relative);
 }
 
 Result<std::vector<std::uint8_t>> read_whole_file(const std::filesystem::path& path) {

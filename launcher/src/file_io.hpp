@@ -25,10 +25,12 @@ class OutputFile {
   // a pipe), and the file is then created exclusively and without following
   // a link, so that a link planted there in the meantime fails the creation
   // instead of being written through. A folder at the name is refused
-  // (EISDIR). The new file's permissions are `permissions` less the
-  // process's file mode creation mask.
+  // (EISDIR). The new file has the permissions `permissions`, whatever the
+  // process's file mode creation mask (on a disk that keeps modes). It is
+  // open for reading too, so that what was written is read back from the
+  // very file.
   [[nodiscard]] static tl::expected<OutputFile, std::error_code> create(
-      const std::filesystem::path& path, mode_t permissions = 0666);
+      const std::filesystem::path& path, mode_t permissions);
 
   OutputFile(OutputFile&& other) noexcept : fd_(other.fd_) { other.fd_ = -1; }
   OutputFile& operator=(OutputFile&&) = delete;
@@ -39,23 +41,43 @@ class OutputFile {
   [[nodiscard]] std::error_code write(std::span<const std::uint8_t> bytes);
   // Flushes the written data to the disk.
   [[nodiscard]] std::error_code sync();
+  [[nodiscard]] int fd() const { return fd_; }
 
  private:
   explicit OutputFile(int fd) : fd_(fd) {}
   int fd_ = -1;
 };
 
-// Creates `path` as `OutputFile::create` does, writes `bytes` and flushes
-// them to the disk; an error names the file.
+// The modes of what the launcher makes: the staging folder and its folders
+// for its user alone, the folders of managed files and the files it writes
+// (settings, version marker, downloads) readable by all, written by it alone.
+inline constexpr mode_t kOwnFolderMode = 0700;
+inline constexpr mode_t kTargetFolderMode = 0755;
+inline constexpr mode_t kOwnFileMode = 0644;
+
+// Creates `path` as `OutputFile::create` does at `kOwnFileMode`, writes
+// `bytes` and flushes them to the disk; an error names the file.
 [[nodiscard]] Result<void> write_file_synced(const std::filesystem::path& path,
                                              std::span<const std::uint8_t> bytes);
 
 // Makes the folders of `relative` below `base`, one at a time, as folders of
-// the launcher's own: a link found at one of the names is removed and a real
-// folder made in its place, so that nothing below it lands outside `base`;
-// a file at a name is refused (ENOTDIR). An error names the folder.
+// the launcher's own, at `kOwnFolderMode`: a link found at one of the names
+// is removed and a real folder made in its place, so that nothing below it
+// lands outside `base`; a file at a name is refused (ENOTDIR). A folder
+// found there must be the launcher's user's ("a pasta pertence a outro
+// usuário: .update/"); one others could enter or write is closed to them
+// again (its mode set to `kOwnFolderMode`): what they may have left inside
+// is never used, since the launcher makes every file there afresh. An error
+// of the system names the folder.
 [[nodiscard]] Result<void> make_own_folders(const std::filesystem::path& base,
                                             const std::filesystem::path& relative);
+
+// Makes the missing folders of `relative` below `base` at
+// `kTargetFolderMode`, following links on the way (a folder of the game may
+// lie on another disk). A folder found made meanwhile must pass the trust
+// rule (`check_trusted_folders`). An error of the system names the folder.
+[[nodiscard]] Result<void> make_target_folders(const std::filesystem::path& base,
+                                               const std::filesystem::path& relative);
 
 // The bytes of a file; an error names it.
 [[nodiscard]] Result<std::vector<std::uint8_t>> read_whole_file(const std::filesystem::path& path);

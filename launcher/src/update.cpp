@@ -41,9 +41,10 @@ constexpr std::size_t kBlockSize = 262144;
 constexpr const char* kBackupExtension = "merovance-backup";
 constexpr const char* kBesidePartExtension = "merovance-part";
 
-// A download may be written by its owner alone (`writers_of`), whatever the
-// process's file mode creation mask allows.
-constexpr mode_t kDownloadPermissions = 0644;
+// The file the run makes in the staging folder to see whether its disk
+// keeps the modes files are made with. No part file has this name: theirs
+// end in ".part".
+constexpr const char* kModesProbe = "modes-probe";
 
 bool is_separator(char c) { return c == '/' || c == '\\'; }
 bool is_ascii_letter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
@@ -110,21 +111,53 @@ std::string to_hex(const unsigned char* bytes, std::size_t count) {
   return text;
 }
 
+// Which file the launcher has just made at `kOwnFileMode` at `path`, from
+// its status, when its disk keeps that mode. A disk that keeps no modes
+// (FAT, exFAT or NTFS mounted to show every file writable by all) makes
+// every file look changed by others: the run ends at once with what to do
+// rather than download every file again on every run. `shown_folder` names
+// the folder whose disk it is ("pasta do jogo", "pasta data/").
+Result<FileIdentity> made_at_its_mode(FileOps& ops, int fd, const std::filesystem::path& path,
+                                      const std::string& shown_folder) {
+  struct stat info {};
+  if (const auto looked = ops.status(fd, info)) return fail(Error::from_os(looked, path));
+  if ((info.st_mode & (S_IWGRP | S_IWOTH)) != 0) {
+    return fail(fmt::format(
+        "o disco da {} não guarda as permissões dos arquivos, e outros usuários poderiam "
+        "alterá-los: monte-o com escrita só para o dono (por exemplo, com umask=022)",
+        shown_folder));
+  }
+  return identity_of(info);
+}
+
 // Writes one download to its part file through the run's one buffer.
 class DownloadSink final : public ResponseSink {
  public:
-  DownloadSink(const ManagedFile& entry, std::filesystem::path part,
-               std::vector<std::uint8_t>& buffer, const UiSender& sender)
+  DownloadSink(const ManagedFile& entry, std::filesystem::path part, std::string shown_folder,
+               std::vector<std::uint8_t>& buffer, const UiSender& sender, FileOps& ops)
       : entry_(entry),
         shown_path_(escape_controls(shorten_middle(entry.path))),
         part_(std::move(part)),
+        shown_folder_(std::move(shown_folder)),
         buffer_(buffer),
-        sender_(sender) {
+        sender_(sender),
+        ops_(ops) {
     buffer_.clear();
   }
 
   // Whether writing the part file failed for want of space.
   [[nodiscard]] bool disk_full() const { return disk_full_; }
+
+  // The part file as written: which file it is, and the SHA-256 of its bytes
+  // read back through the descriptor it was written with, whatever its name
+  // stands for meanwhile.
+  [[nodiscard]] const FileIdentity& identity() const { return identity_; }
+  Result<std::string> digest() {
+    if (::lseek(file_->fd(), 0, SEEK_SET) != 0) return fail(Error::from_errno(errno, part_));
+    return sha256_descriptor(file_->fd()).map_error([&](Error error) {
+      return std::move(error).in_file(part_);
+    });
+  }
 
   Result<void> on_head(const ResponseHead& head) override {
     if (head.status >= 400 && head.status <= 599) {
@@ -134,9 +167,12 @@ class DownloadSink final : public ResponseSink {
       return fail("tamanho anunciado não confere");
     }
     // Written by the launcher's user alone, so that the next run trusts it.
-    auto file = OutputFile::create(part_, kDownloadPermissions);
+    auto file = OutputFile::create(part_, kOwnFileMode);
     if (!file) return fail(Error::from_os(file.error(), part_));
     file_.emplace(std::move(*file));
+    auto made = made_at_its_mode(ops_, file_->fd(), part_, shown_folder_);
+    if (!made) return fail(std::move(made.error()));
+    identity_ = *made;
     return {};
   }
 
@@ -209,9 +245,12 @@ class DownloadSink final : public ResponseSink {
   const ManagedFile& entry_;
   std::string shown_path_;
   std::filesystem::path part_;
+  std::string shown_folder_;
   std::vector<std::uint8_t>& buffer_;
   const UiSender& sender_;
+  FileOps& ops_;
   std::optional<OutputFile> file_;
+  FileIdentity identity_;
   std::uint64_t received_ = 0;
   std::uint64_t written_ = 0;
   ProgressPacer pacer_;
@@ -226,8 +265,16 @@ struct Run {
   std::vector<std::uint8_t> buffer;
 };
 
-Result<void> download(Run& run, const ManagedFile& entry, const std::filesystem::path& part) {
-  DownloadSink sink(entry, part, run.buffer, run.sender);
+// The part file of a download that arrived whole and with the right size:
+// which file it is and the SHA-256 of its bytes.
+struct Downloaded {
+  FileIdentity identity;
+  std::string sha256;
+};
+
+Result<Downloaded> download(Run& run, const ManagedFile& entry, const std::filesystem::path& part,
+                            std::string shown_folder, const std::string& shown) {
+  DownloadSink sink(entry, part, std::move(shown_folder), run.buffer, run.sender, run.ops);
   auto done = [&]() -> Result<void> {
     if (auto got = run.client.get(entry.url, HttpClient::Schemes::kHttpOrHttps, sink); !got) {
       auto& failure = got.error();
@@ -241,7 +288,11 @@ Result<void> download(Run& run, const ManagedFile& entry, const std::filesystem:
   // What was written of a file that did not fit would keep the disk full
   // until the next attempt.
   if (!done && sink.disk_full()) (void)run.ops.remove(part);
-  return done;
+  if (!done) return fail(std::move(done.error()));
+  send_status(run.sender, fmt::format("Verificando integridade de {}…", shown));
+  auto digest = sink.digest();
+  if (!digest) return fail(std::move(digest.error()));
+  return Downloaded{sink.identity(), std::move(*digest)};
 }
 
 // Whether a rename can move a file from folder `from` to folder `to`: both
@@ -270,7 +321,7 @@ auto with_open_file(const std::filesystem::path& path, Use use) -> decltype(use(
   if (fd < 0) return fail(Error::from_errno(errno, path));
   auto result = use(fd);
   ::close(fd);
-  return std::move(result).map_error(with_context(shorten_middle(path.string())));
+  return std::move(result).map_error([&](Error error) { return std::move(error).in_file(path); });
 }
 
 // The digest of the managed file at `target`, when it may count as current:
@@ -291,6 +342,35 @@ Result<std::optional<std::string>> trusted_digest(const std::filesystem::path& t
     }
     return sha256_descriptor(fd);
   });
+}
+
+// Whether the launcher may put a new file at `target`, inside the game
+// folder `folder`: the folder that holds it, or the nearest one that exists, must
+// let it add and remove names, and a sticky folder only lets it replace a
+// file of its own. Found before anything is fetched, so that a file it
+// could not replace is not downloaded on every run to fail at the end:
+// "não é possível substituir o arquivo: bin/: Permission denied".
+Result<void> check_replaceable(const std::filesystem::path& folder,
+                               const std::filesystem::path& target) {
+  auto holder = target.parent_path();
+  struct stat info {};
+  while (::stat(holder.c_str(), &info) != 0) {
+    if (errno != ENOENT || holder == folder || !holder.has_relative_path()) return {};
+    holder = holder.parent_path();
+  }
+  const auto refused = [&](int error) {
+    return fail(Error::from_errno(error)
+                    .context(shown_path(folder, holder, true))
+                    .context("não é possível substituir o arquivo"));
+  };
+  if (::faccessat(AT_FDCWD, holder.c_str(), W_OK | X_OK, AT_EACCESS) != 0) return refused(errno);
+  struct stat file {};
+  const uid_t user = ::geteuid();
+  if ((info.st_mode & S_ISVTX) != 0 && user != 0 && info.st_uid != user &&
+      ::lstat(target.c_str(), &file) == 0 && file.st_uid != user) {
+    return refused(EPERM);
+  }
+  return {};
 }
 
 Result<void> update_file(Run& run, const ManagedFile& entry) {
@@ -315,6 +395,9 @@ Result<void> update_file(Run& run, const ManagedFile& entry) {
       return {};
     }
   }
+  if (auto replaceable = check_replaceable(run.folder, target); !replaceable) {
+    return replaceable;
+  }
 
   send_status(run.sender, fmt::format("Baixando {}…", shown));
   auto part = part_file_path(run.folder / kStagingFolder, *relative);
@@ -323,24 +406,24 @@ Result<void> update_file(Run& run, const ManagedFile& entry) {
       !made) {
     return made;
   }
-  std::error_code ec;
-  std::filesystem::create_directories(target.parent_path(), ec);
-  if (ec) return fail(Error::from_os(ec, target.parent_path()));
+  if (auto made = make_target_folders(run.folder, relative->parent_path()); !made) return made;
   // A rename cannot carry a file to another disk (a folder linked there):
   // such a file is downloaded beside its target instead.
   auto same = same_mount(part.parent_path(), target.parent_path());
   if (!same) return fail(std::move(same.error()));
-  if (!*same) part = with_extension(target, kBesidePartExtension);
-  if (auto done = download(run, entry, part); !done) return done;
-
-  send_status(run.sender, fmt::format("Verificando integridade de {}…", shown));
-  auto digest = sha256_file(part);
-  if (!digest) return fail(std::move(digest.error()));
-  if (*digest != wanted) {
+  auto shown_folder = std::string("pasta do jogo");
+  if (!*same) {
+    part = with_extension(target, kBesidePartExtension);
+    shown_folder = "pasta " + shown_path(run.folder, target.parent_path(), true);
+  }
+  auto downloaded = download(run, entry, part, std::move(shown_folder), shown);
+  if (!downloaded) return fail(std::move(downloaded.error()));
+  if (downloaded->sha256 != wanted) {
     (void)run.ops.remove(part);
     return fail("SHA-256 não confere; arquivo descartado");
   }
-  return activate(run.ops, part, target, backup, "não foi possível ativar o arquivo novo");
+  return activate(run.ops, part, downloaded->identity, target, backup,
+                  "não foi possível ativar o arquivo novo");
 }
 
 // Whether a managed path (its components joined by "/", letter case folded)
@@ -426,6 +509,38 @@ class RunLock {
   int fd_;
 };
 
+// Whether the disk of the game folder keeps the modes files are made with:
+// a file made in the staging folder shows it.
+Result<void> check_disk_keeps_modes(FileOps& ops, const std::filesystem::path& folder) {
+  const auto probe = folder / kStagingFolder / kModesProbe;
+  auto file = OutputFile::create(probe, kOwnFileMode);
+  if (!file) return fail(Error::from_os(file.error(), probe));
+  auto made = made_at_its_mode(ops, file->fd(), probe, "pasta do jogo");
+  (void)::unlink(probe.c_str());
+  if (!made) return fail(std::move(made.error()));
+  return {};
+}
+
+// The trust rule over what the run reads and the client will use, before
+// anything is downloaded: the game folder, every folder down to a managed
+// file and to the client, and the settings file. A managed file itself that
+// others may change is downloaded again instead (`trusted_digest`); paths
+// that `safe_relative_path` refuses are left to the file steps.
+Result<void> check_trusted_installation(const std::filesystem::path& folder,
+                                        const Manifest& manifest) {
+  if (auto checked = check_trusted_folders(folder, {}); !checked) return checked;
+  const auto check_parents = [&](std::string_view path) -> Result<void> {
+    const auto relative = safe_relative_path(path);
+    if (!relative) return {};
+    return check_trusted_folders(folder, relative->parent_path());
+  };
+  for (const auto& entry : manifest.files) {
+    if (auto checked = check_parents(entry.path); !checked) return checked;
+  }
+  if (auto checked = check_parents(manifest.launch); !checked) return checked;
+  return check_trusted_settings(folder);
+}
+
 Result<std::filesystem::path> installation_folder(const UpdateOptions& options) {
   if (!options.install_dir.empty()) return options.install_dir;
   std::error_code ec;
@@ -443,8 +558,9 @@ Result<UiMessage::Finished> verified_client(const std::filesystem::path& folder,
   if (!relative) return fail(std::move(relative.error()));
   const auto client = folder / *relative;
   const auto shown = shorten_middle(client.string());
+  const auto relative_shown = shown_path(folder, client, false);
   auto opened = ClientProgram::open(folder, client);
-  if (!opened) return fail(std::move(opened.error()).context(shown));
+  if (!opened) return fail(std::move(opened.error()).in_file(client));
   switch (opened->kind()) {
     case ClientFile::kOutside:
       // The program started later must be one of the game's own files.
@@ -454,12 +570,12 @@ Result<UiMessage::Finished> verified_client(const std::filesystem::path& folder,
     case ClientFile::kLink:
     case ClientFile::kAnotherOwner:
     case ClientFile::kGroupOrOthers:
-      return fail(fmt::format("{}: {}", refusal_reason(opened->kind()), shown));
+      return fail(fmt::format("{}: {}", refusal_reason(opened->kind()), relative_shown));
     case ClientFile::kProgram:
       break;
   }
   auto digest = opened->sha256();
-  if (!digest) return fail(std::move(digest.error()).context(shown));
+  if (!digest) return fail(std::move(digest.error()).in_file(client));
   return UiMessage::Finished{manifest.version, client, folder, std::move(*digest)};
 }
 
@@ -516,10 +632,6 @@ std::filesystem::path backup_path(const std::filesystem::path& target) {
   return with_extension(target, kBackupExtension);
 }
 
-Result<std::string> sha256_file(const std::filesystem::path& path) {
-  return with_open_file(path, sha256_descriptor);
-}
-
 Result<std::string> sha256_descriptor(int fd) {
   const std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)> ctx(EVP_MD_CTX_new(),
                                                                     &EVP_MD_CTX_free);
@@ -542,12 +654,12 @@ Result<std::string> sha256_descriptor(int fd) {
   return to_hex(digest, length);
 }
 
-Result<void> update_files(const UiSender& sender, const UpdateOptions& options,
-                          std::stop_token stop) {
-  send_status(sender, "Verificando atualizações…");
-  auto folder = installation_folder(options);
-  if (!folder) return fail(std::move(folder.error()));
-  const auto lock = RunLock::take(*folder);
+namespace {
+
+// The run in the installation folder `folder`.
+Result<void> update_folder(const UiSender& sender, const UpdateOptions& options,
+                           std::stop_token stop, const std::filesystem::path& folder) {
+  const auto lock = RunLock::take(folder);
   if (!lock) return fail(lock.error());
 
   auto client = HttpClient::create(options.ca_file, options.stall, options.minimum_rate, stop);
@@ -563,9 +675,11 @@ Result<void> update_files(const UiSender& sender, const UpdateOptions& options,
   if (manifest_progress) sender.send(UiMessage{UiMessage::Progress{"", 0, 0}});
   send_status(sender, fmt::format("Versão disponível: {}", shorten_middle(manifest->version)));
   if (auto checked = check_entries(manifest->files); !checked) return checked;
-
   FileOps& ops = options.file_ops != nullptr ? *options.file_ops : real_file_ops();
-  Run run{sender, *folder, ops, *client, {}};
+  if (auto kept = check_disk_keeps_modes(ops, folder); !kept) return kept;
+  if (auto trusted = check_trusted_installation(folder, *manifest); !trusted) return trusted;
+
+  Run run{sender, folder, ops, *client, {}};
   run.buffer.reserve(kBlockSize);
   for (const auto& entry : manifest->files) {
     if (stop.stop_requested()) return fail(kCancelled);
@@ -575,24 +689,38 @@ Result<void> update_files(const UiSender& sender, const UpdateOptions& options,
     }
   }
 
-  if (auto done = update_connection_config(*folder / kSettingsFile, manifest->connection, ops);
+  if (auto done = update_connection_config(folder / kSettingsFile, manifest->connection, ops);
       !done) {
     return done;
   }
   const std::string marker = manifest->version + "\n";
   if (auto written = write_file_synced(
-          *folder / kVersionMarker,
+          folder / kVersionMarker,
           std::span(reinterpret_cast<const std::uint8_t*>(marker.data()), marker.size()));
       !written) {
     return written;
   }
 
-  auto finished = verified_client(*folder, *manifest);
+  auto finished = verified_client(folder, *manifest);
   if (!finished) return fail(std::move(finished.error()));
   log_info(fmt::format("update finished: version {}",
                        escape_controls(shorten_middle(manifest->version))));
   sender.send(UiMessage{std::move(*finished)});
   return {};
+}
+
+}  // namespace
+
+Result<void> update_files(const UiSender& sender, const UpdateOptions& options,
+                          std::stop_token stop) {
+  send_status(sender, "Verificando atualizações…");
+  auto folder = installation_folder(options);
+  if (!folder) return fail(std::move(folder.error()));
+  // The player knows the game folder: the files the errors name are given
+  // from there.
+  return update_folder(sender, options, std::move(stop), *folder).map_error([&](Error error) {
+    return std::move(error).relative_to(*folder);
+  });
 }
 
 void run_update_worker(std::stop_token stop, UiSender sender, UpdateOptions options) {

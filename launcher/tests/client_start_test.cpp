@@ -21,6 +21,7 @@ namespace client_start_test {
 namespace {
 
 using merovance::start_verified_client;
+using merovance::testing::kSharedGroup;
 using merovance::testing::read_text;
 using merovance::testing::sha256_hex;
 using merovance::testing::TempDir;
@@ -177,12 +178,26 @@ TEST(StartVerifiedClient, RefusesWithTheReasonAndTheFile) {
          ASSERT_EQ(::chmod((dir / "bin/open").c_str(), 0666), 0);
        },
        "bin/open", program, "o cliente pode ser alterado por outros usuários"},
-      {"the right bytes that its group may write",
+      {"the right bytes that a group shared with others may write",
        [&] {
          write_text(dir / "bin/shared", program);
+         ASSERT_EQ(::chown((dir / "bin/shared").c_str(), ::geteuid(), kSharedGroup), 0);
          fs::permissions(dir / "bin/shared", fs::perms::group_write, fs::perm_options::add);
        },
-       "bin/shared", program, "o cliente pode ser alterado por outros usuários"},
+       "bin/shared", program, "o cliente pode ser alterado por outros usuários", true},
+      {"a folder on the way that others may write",
+       [&] {
+         write_text(dir / "open/client", program);
+         ASSERT_EQ(::chmod((dir / "open").c_str(), 0777), 0);
+       },
+       "open/client", program, "a pasta pode ser alterada por outros usuários: open/"},
+      {"settings that others may write",
+       [&] {
+         write_text(dir / "bin/fine", program);
+         write_text(dir / "config.json", "{}");
+         ASSERT_EQ(::chmod((dir / "config.json").c_str(), 0666), 0);
+       },
+       "bin/fine", program, "a configuração pode ser alterada por outros usuários: config.json"},
       {"the right bytes that another user owns",
        [&] {
          write_text(dir / "bin/theirs", program);
@@ -200,7 +215,10 @@ TEST(StartVerifiedClient, RefusesWithTheReasonAndTheFile) {
     c.setup();
     const auto started = start_verified_client(dir.path(), dir / c.file, sha256_hex(c.digest_of));
     ASSERT_FALSE(started.has_value());
-    EXPECT_EQ(to_string(started.error()), c.error + ": " + c.file);
+    // A folder or the settings name themselves.
+    const bool names_itself = c.error.find(": ") != std::string::npos;
+    EXPECT_EQ(to_string(started.error()), names_itself ? c.error : c.error + ": " + c.file);
+    fs::remove(dir / "config.json");
   }
   std::this_thread::sleep_for(std::chrono::milliseconds(200));
   EXPECT_FALSE(fs::exists(dir / "ran.txt"));

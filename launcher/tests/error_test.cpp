@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include <string>
 #include <vector>
 
@@ -32,6 +34,34 @@ TEST(Error, ControlCharactersAreShownEscaped) {
   for (const auto& c : cases) {
     EXPECT_EQ(merovance::escape_controls(c.text), c.shown);
     EXPECT_EQ(to_string(Error(c.text).context("falha")), std::string("falha: ") + c.shown);
+  }
+}
+
+// Files are kept whole in the chain, named from the game folder once it is
+// known, and shortened only when shown; texts that merely hold a path stay.
+TEST(Error, FilesAreNamedFromTheGameFolderAndShortenedWhenShown) {
+  const std::filesystem::path game = "/srv/game";
+  const std::string long_name(300, 'n');
+  struct Case {
+    const char* name;
+    Error error;
+    std::string shown;
+  };
+  const std::vector<Case> cases = {
+      {"a file inside", Error("denied").in_file(game / "data/data.grf").context("falha"),
+       "falha: data/data.grf: denied"},
+      {"the folder itself", Error("denied").in_file(game), ".: denied"},
+      {"a file outside", Error("denied").in_file("/srv/gamer/x"), "/srv/gamer/x: denied"},
+      {"a reason about a file", Error::about_file("o destino", game / "bin"), "o destino: bin"},
+      {"a path inside a message", Error("cliente: " + (game / "c").string()),
+       "cliente: /srv/game/c"},
+      {"a long name", Error("denied").in_file(game / long_name),
+       merovance::shorten_middle(long_name) + ": denied"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto error = c.error;
+    EXPECT_EQ(to_string(std::move(error).relative_to(game)), c.shown);
   }
 }
 

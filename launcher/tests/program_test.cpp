@@ -251,7 +251,7 @@ TEST(LauncherProgram, UpdatesWhenToldToRetryAndStartsTheClient) {
   ASSERT_TRUE(only_retry(shown)) << read_text(log);
   const std::string failure =
       "update failed: falha atualizando " + std::string(99, 'a') + "…" + std::string(100, 'a') +
-      ": " + merovance::shorten_middle((game / ".update" / (long_path + ".part")).string()) + ": " +
+      ": " + merovance::shorten_middle(".update/" + long_path + ".part") + ": " +
       std::error_code(ENAMETOOLONG, std::system_category()).message() + "\n";
   EXPECT_NE(read_text(log).find(failure), std::string::npos) << read_text(log);
 
@@ -381,6 +381,45 @@ TEST(LauncherProgram, UpdatesWhenToldToRetryAndStartsTheClient) {
   EXPECT_TRUE(shows_error_text(refusal, shown[0].y)) << refusal.save();
   EXPECT_FALSE(scrolls(refusal)) << refusal.save();
   EXPECT_EQ(started(), 2) << "nothing started";
+
+  // With its verified bytes back, the client is still refused while a folder
+  // on its way is one others may write: the folder is named.
+  write_text(client_sh, client);
+  const auto bin = game / "bin";
+  ASSERT_EQ(::chmod(bin.c_str(), 0777), 0);
+  std::this_thread::sleep_for(500ms);
+  click(window, shown[0]);
+  const auto logged = [&](const std::string& line) {
+    return eventually([&] { return read_text(log).find(line) != std::string::npos; }, 30s);
+  };
+  ASSERT_TRUE(
+      logged("Não foi possível abrir o jogo: a pasta pode ser alterada por outros "
+             "usuários: bin/\n"))
+      << read_text(log);
+  EXPECT_EQ(started(), 2) << "nothing started";
+  ASSERT_EQ(::chmod(bin.c_str(), 0755), 0);
+
+  // A retry in a game folder others may write ends before anything is
+  // downloaded, naming the folder; once it is the player's alone again, the
+  // next retry is ready to play, and the client starts.
+  shown = buttons_when(
+      window, [](const std::vector<Rect>& found) { return found.size() == 2; }, 30s);
+  ASSERT_EQ(shown.size(), 2U);
+  const int fetched = server->total_requests();
+  ASSERT_EQ(::chmod(game.c_str(), 0777), 0);
+  click(window, shown[1]);
+  ASSERT_TRUE(logged("update failed: a pasta do jogo pode ser alterada por outros usuários\n"))
+      << read_text(log);
+  EXPECT_EQ(server->total_requests(), fetched + 1) << "the manifest alone";
+  shown = buttons_when(window, only_retry, 30s);
+  ASSERT_TRUE(only_retry(shown)) << read_text(log);
+  ASSERT_EQ(::chmod(game.c_str(), 0755), 0);
+  click(window, shown[0]);
+  shown = buttons_when(window, play_first, 60s);
+  ASSERT_TRUE(play_first(shown)) << read_text(log);
+  std::this_thread::sleep_for(500ms);
+  click(window, shown[0]);
+  EXPECT_TRUE(eventually([&] { return started() == 3; }, 30s)) << read_text(log);
 
   // Escape closes the window, and the program ends.
   window.tap("Escape");

@@ -1,6 +1,8 @@
 // A fresh folder, removed with its contents at the end of the test.
 #pragma once
 
+#include <sys/types.h>
+
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -10,6 +12,10 @@
 #include <string>
 
 namespace merovance::testing {
+
+// A group of several users (Debian's "nogroup", the primary group of
+// nobody and of other system users): its write bit lets others write.
+inline constexpr gid_t kSharedGroup = 65534;
 
 class TempDir {
  public:

@@ -3,7 +3,9 @@
 
 #include "update_fixture.hpp"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <string>
 #include <system_error>
@@ -76,22 +78,28 @@ TEST(UpdatePaths, PartFilesAndBackupsReplaceTheExtension) {
   }
 }
 
-TEST(Sha256File, DigestsFilesInBlocks) {
+// Read from the descriptor's offset to the end, in blocks.
+TEST(Sha256Descriptor, DigestsFilesInBlocks) {
   const TempDir dir;
   write_text(dir / "empty", "");
   write_text(dir / "abc", "abc");
   const auto big = pattern((1U << 20) + 7, 5);
   write_text(dir / "big", big);
-  EXPECT_EQ(*merovance::sha256_file(dir / "empty"),
-            "e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855");
-  EXPECT_EQ(*merovance::sha256_file(dir / "abc"),
-            "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad");
-  EXPECT_EQ(*merovance::sha256_file(dir / "big"), sha256_hex(big));
-  const auto missing = merovance::sha256_file(dir / "missing");
-  ASSERT_FALSE(missing.has_value());
-  EXPECT_EQ(to_string(missing.error()),
-            (dir / "missing").string() + ": " +
-                std::error_code(ENOENT, std::system_category()).message());
+  const auto digest_of = [&](const char* name, off_t from = 0) {
+    const int fd = ::open((dir / name).c_str(), O_RDONLY | O_CLOEXEC);
+    EXPECT_GE(fd, 0) << name;
+    EXPECT_EQ(::lseek(fd, from, SEEK_SET), from);
+    auto digest = merovance::sha256_descriptor(fd);
+    ::close(fd);
+    return digest ? *digest : to_string(digest.error());
+  };
+  EXPECT_EQ(digest_of("empty"), "e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855");
+  EXPECT_EQ(digest_of("abc"), "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad");
+  EXPECT_EQ(digest_of("big"), sha256_hex(big));
+  EXPECT_EQ(digest_of("big", 7), sha256_hex(big.substr(7)));
+  const auto folder = merovance::sha256_descriptor(::open(dir.path().c_str(), O_RDONLY));
+  ASSERT_FALSE(folder.has_value());
+  EXPECT_EQ(to_string(folder.error()), std::error_code(EISDIR, std::system_category()).message());
 }
 
 }  // namespace

@@ -242,8 +242,8 @@ TEST_F(UpdateRun, FaultsEndTheRunAndLeaveTheDiskAsDocumented) {
     // Renames from this file fail, relative to the installation folder, or
     // null.
     const char* failing_rename;
-    // The whole chain, "{game}" standing for the installation folder, or its
-    // start when it ends with ": ".
+    // The whole chain, files named from the installation folder, or its start
+    // when it ends with ": ".
     std::string error;
     bool part_file_stays;
   };
@@ -291,7 +291,7 @@ TEST_F(UpdateRun, FaultsEndTheRunAndLeaveTheDiskAsDocumented) {
        nullptr, "falha atualizando x: download incompleto: esperado 13, recebido 5", true},
       {"new file not moved in", [&](UpdateFixture& f) { return f.serve("x", fresh); },
        ".update/x.part",
-       "falha atualizando x: não foi possível ativar o arquivo novo: {game}/x: " + os_text, true},
+       "falha atualizando x: não foi possível ativar o arquivo novo: x: " + os_text, true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -310,10 +310,7 @@ TEST_F(UpdateRun, FaultsEndTheRunAndLeaveTheDiskAsDocumented) {
     const auto done = update_files(sender, options);
     ASSERT_FALSE(done.has_value());
     const auto text = to_string(done.error());
-    auto expected = c.error;
-    if (const auto at = expected.find("{game}"); at != std::string::npos) {
-      expected.replace(at, 6, f.game().string());
-    }
+    const auto& expected = c.error;
     if (expected.ends_with(": ")) {
       EXPECT_TRUE(text.starts_with(expected)) << text;
       EXPECT_GT(text.size(), expected.size()) << text;
@@ -419,7 +416,8 @@ TEST(UpdateActivation, EveryFileIsPresentWhereverTheRunStops) {
   EXPECT_TRUE(completed);
 }
 
-// An error of the operating system names the file it concerns.
+// An error of the operating system names the file it concerns, from the
+// game folder.
 TEST(UpdateErrors, SystemErrorsNameTheirFile) {
   struct Case {
     const char* name;
@@ -450,9 +448,9 @@ TEST(UpdateErrors, SystemErrorsNameTheirFile) {
     auto [sender, receiver] = merovance::ui_channel();
     const auto done = update_files(sender, f.options());
     ASSERT_FALSE(done.has_value());
-    EXPECT_EQ(to_string(done.error()),
-              fmt::format("{}: {}", (f.game() / c.file).string(),
-                          std::error_code(c.error, std::system_category()).message()));
+    EXPECT_EQ(
+        to_string(done.error()),
+        fmt::format("{}: {}", c.file, std::error_code(c.error, std::system_category()).message()));
   }
 }
 
@@ -564,7 +562,7 @@ TEST_F(UpdateRun, OnlyARegularFileIsSwapped) {
     const char* name;
     std::function<void(const fs::path& game)> setup;
     const char* path;
-    std::string error;  // after "{game}/"; empty: the run succeeds
+    std::string error;  // empty: the run succeeds
     std::function<void(const fs::path& game)> check;
     bool needs_root = false;
   };
@@ -573,11 +571,11 @@ TEST_F(UpdateRun, OnlyARegularFileIsSwapped) {
   };
   const std::vector<Case> cases = {
       {"a folder", [](const fs::path& g) { write_text(g / "data/save.dat", "player's"); }, "data",
-       "o destino não é um arquivo comum: {game}/data", unchanged("data/save.dat", "player's")},
+       "o destino não é um arquivo comum: data", unchanged("data/save.dat", "player's")},
       {"a folder named with a dot", [](const fs::path& g) { write_text(g / "bin/a", "player's"); },
-       "bin/.", "o destino não é um arquivo comum: {game}/bin", unchanged("bin/a", "player's")},
+       "bin/.", "o destino não é um arquivo comum: bin", unchanged("bin/a", "player's")},
       {"a link", [&](const fs::path& g) { fs::create_symlink(elsewhere / "file", g / "linked"); },
-       "linked", "o destino não é um arquivo comum: {game}/linked",
+       "linked", "o destino não é um arquivo comum: linked",
        [&](const fs::path& g) {
          EXPECT_TRUE(fs::is_symlink(g / "linked"));
          EXPECT_EQ(read_text(elsewhere / "file"), "not ours");
@@ -671,9 +669,7 @@ TEST_F(UpdateRun, OnlyARegularFileIsSwapped) {
       EXPECT_TRUE(done.has_value()) << to_string(done.error());
     } else {
       ASSERT_FALSE(done.has_value());
-      auto expected = fmt::format("falha atualizando {}: {}", c.path, c.error);
-      expected.replace(expected.find("{game}"), 6, f.game().string());
-      EXPECT_EQ(to_string(done.error()), expected);
+      EXPECT_EQ(to_string(done.error()), fmt::format("falha atualizando {}: {}", c.path, c.error));
       EXPECT_FALSE(fs::exists(f.game() / ".merovance-version"));
     }
     c.check(f.game());
@@ -891,7 +887,7 @@ TEST_F(UpdateRun, ADownloadThatFillsTheDiskLeavesNoPartFile) {
     run(&result);
     ASSERT_FALSE(result.has_value());
     EXPECT_EQ(to_string(result.error()),
-              fmt::format("falha atualizando x: {}: {}", (game() / ".update/x.part").string(),
+              fmt::format("falha atualizando x: .update/x.part: {}",
                           std::error_code(ENOSPC, std::system_category()).message()));
     EXPECT_FALSE(fs::exists(fs::symlink_status(game() / ".update/x.part")));
     EXPECT_EQ(read_text(game() / "x"), "old content");
@@ -1013,7 +1009,8 @@ TEST_F(UpdateRun, TheClientMustBeThereAndInsideTheFolder) {
   fs::create_directory_symlink(elsewhere.path(), game() / "linked");
   // Clients the manifest does not list, that others may change.
   write_text(game() / "shared-client", "program");
-  ASSERT_EQ(::chmod((game() / "shared-client").c_str(), 0664), 0);
+  ASSERT_EQ(::chmod((game() / "shared-client").c_str(), 0646), 0);
+  fs::create_symlink("shared-client", game() / "linked-client");
   const bool root = ::geteuid() == 0;
   if (root) {
     write_text(game() / "their-client", "program");
@@ -1030,10 +1027,9 @@ TEST_F(UpdateRun, TheClientMustBeThereAndInsideTheFolder) {
       {"linked/client", "caminho inseguro: linked/client"},
       {"../client", "caminho inseguro: ../client"},
       {"C:\\client", "caminho inválido no manifesto"},
-      {"shared-client",
-       "o cliente pode ser alterado por outros usuários: " + (game() / "shared-client").string()},
-      {"their-client", "o cliente pertence a outro usuário: " + (game() / "their-client").string(),
-       true},
+      {"linked-client", "o cliente é um link simbólico: linked-client"},
+      {"shared-client", "o cliente pode ser alterado por outros usuários: shared-client"},
+      {"their-client", "o cliente pertence a outro usuário: their-client", true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.launch);

@@ -351,7 +351,7 @@ TEST_F(LauncherWindowTest, LongErrorsKeepTheRetryButtonInsideTheWindow) {
          t.publish(manifest);
        },
        [&](const std::string& error) {
-         const auto part = (game() / ".update" / (long_path + ".part")).string();
+         const auto part = ".update/" + long_path + ".part";
          EXPECT_EQ(error, "falha atualizando " + shortened_path + ": " +
                               merovance::shorten_middle(part) + ": " +
                               std::error_code(ENAMETOOLONG, std::system_category()).message());
@@ -616,6 +616,7 @@ TEST_F(LauncherWindowTest, TheBarStandsFullOnlyForARunThatEndedWell) {
     } else {
       EXPECT_EQ(app_->downloaded, app_->total) << "the download arrived whole";
       EXPECT_EQ(bar_fill(shown), 0) << shown.save();
+      EXPECT_EQ(app_->progress_count(), "") << "no count beside the empty bar";
     }
     app_.reset();
   }

@@ -97,6 +97,31 @@ void close_session_windows(ui::Windows& windows) {
   windows.hotkey_bar.slots = {};
 }
 
+// What the client knows of a map's ground beside its drawing: where the
+// player may walk, the cell coordinates, the light, the ground effects sit
+// on and the map's ambient effects and sounds. Without a map none of them
+// may stay from the last one.
+void forget_map_ground(App& app) {
+  auto& state = app.game.game_state;
+  auto& session = state.session;
+  session.walk_grid.reset();
+  session.coordinates.reset();
+  session.lightmap.reset();
+  app.world.ground_sampler = game::map_cloud::GroundSampler{};
+  app.assets.effect_holder.set_ground_sampler(nullptr);
+  auto& schedulers = state.schedulers;
+  auto& queue = app.world.effect_queue;
+  schedulers.clouds.clear(queue);
+  schedulers.clouds = game::map_cloud::MapCloudScheduler{};
+  schedulers.ambient_effects.clear(queue);
+  schedulers.ambient_effects = game::effects::AmbientEffectScheduler{};
+  schedulers.ambient_sounds = game::sound::ambient::AmbientSoundScheduler{};
+  schedulers.repeat_sounds.clear();
+  auto& light = schedulers.light;
+  light = MapLight{};
+  light.changed = true;
+}
+
 }  // namespace
 
 std::string music_key(std::string_view map_name) {
@@ -124,48 +149,47 @@ void App::on_session_change(bool full) {
   auto& state = game.game_state;
   auto& session = state.session;
   auto& windows = world.windows;
+  // The map scope: what every way of leaving a map forgets.
   // The server's answers to a drop, a walk and a trade request in flight
-  // belong to the old session.
+  // belong to the old map.
   state.actions.drop_in_flight = false;
   state.actions.walk_in_flight.reset();
   state.confirms.trade_answer_awaited = false;
-  if (!full) {
-    state.reset_effects(world.effect_queue);
-    assets.effect_holder.clear();
-    world.sound_queue.clear();
-    assets.sound.stop_all_sfx();
-    state.world.clear_map_scoped();
-    state.damage_numbers.numbers.clear();
-    state.damage_numbers.hide = false;
-    state.character.storage.clear();
-    windows.storage_password.close();
-    state.character.trade.reset();
-    windows.trade.reset_input();
-    state.confirms.trade_request_pending = false;
-    state.confirms.trade_partner_id = 0;
-    state.confirms.trade_partner_name.reset();
-    session.map_property_flags = 0;
-    session.map_property_type = 0;
-    session.progress_bar.reset();
-    auto& actions = state.actions;
-    actions.targeting_mode = kNoSkill;
-    actions.pending_unit_skill = kNoSkill;
-    actions.pending_unit_skill_flag = 0;
-    actions.pending_trap_skill = kNoSkill;
-    actions.pending_companion_move = 2;
-    actions.marriage_proposal_pending = false;
-    if (state.companions.homunculus) state.companions.homunculus->ai.on_map_change();
-    if (state.companions.mercenary) state.companions.mercenary->ai.on_map_change();
-    actions.attack_target.reset();
-    actions.lock_on = false;
-    actions.queued_move.reset();
-    actions.queued_move_awaited_state = 255;
-    state.cutins = {};
-    return;
-  }
-
+  state.reset_effects(world.effect_queue);
+  assets.effect_holder.clear();
   world.sound_queue.clear();
   assets.sound.stop_all_sfx();
+  state.world.clear_map_scoped();
+  state.damage_numbers.numbers.clear();
+  state.damage_numbers.hide = false;
+  state.character.storage.clear();
+  windows.storage_password.close();
+  state.character.trade.reset();
+  windows.trade.reset_input();
+  state.confirms.trade_request_pending = false;
+  state.confirms.trade_partner_id = 0;
+  state.confirms.trade_partner_name.reset();
+  session.map_property_flags = 0;
+  session.map_property_type = 0;
+  session.progress_bar.reset();
+  auto& actions = state.actions;
+  actions.targeting_mode = kNoSkill;
+  actions.pending_unit_skill = kNoSkill;
+  actions.pending_unit_skill_flag = 0;
+  actions.pending_trap_skill = kNoSkill;
+  actions.pending_companion_move = 2;
+  actions.marriage_proposal_pending = false;
+  if (state.companions.homunculus) state.companions.homunculus->ai.on_map_change();
+  if (state.companions.mercenary) state.companions.mercenary->ai.on_map_change();
+  actions.attack_target.reset();
+  actions.lock_on = false;
+  actions.queued_move.reset();
+  actions.queued_move_awaited_state = 255;
+  // An NPC's pictures belong to the map that showed them.
+  state.cutins = {};
+  if (!full) return;
+
+  // Back to character select: the rest of the session goes too.
   screens.window_layout_applied = false;
   session.screen_ripple = false;
   state.character.clear();
@@ -184,25 +208,16 @@ void App::on_session_change(bool full) {
   sprites.by_name.clear();
   sprites.by_look.clear();
   sprites.no_model.clear();
-  state.world.clear_map_scoped();
   state.tracked_boss.reset();
   state.digit_clock.reset();
-  // An NPC's pictures belong to the session that showed them.
-  state.cutins = {};
   state.assets.floor_item_sprites.clear();
   state.chat_rooms.clear();
   close_session_windows(windows);
-  auto& actions = state.actions;
   actions.pending_card_insertion.reset();
   actions.pending_pickup.reset();
-  actions.attack_target.reset();
-  actions.lock_on = false;
-  actions.queued_move.reset();
-  actions.queued_move_awaited_state = 255;
   state.companions.capture_awaiting = false;
   state.companions.capture_mode = false;
   state.companions.capture_roulette = Companions::kRouletteClosed;
-  actions.marriage_proposal_pending = false;
   state.companions.pet.reset();
   state.companions.pet_state = {};
   state.companions.pending_pet_egg.reset();
@@ -217,23 +232,13 @@ void App::on_session_change(bool full) {
   sprites.guild_member_sprites.clear();
   state.friends.friends.clear();
   session.current_map.reset();
-  session.progress_bar.reset();
-  session.coordinates.reset();
-  session.walk_grid.reset();
-  assets.effect_holder.clear();
+  forget_map_ground(*this);
   // The new queue follows the player's setting, as the first one did.
   world.effect_queue = effects::EffectQueue{};
   world.effect_queue.enabled = screens.config.show_skill_effects;
-  state.schedulers.clouds = game::map_cloud::MapCloudScheduler{};
-  state.schedulers.ambient_effects = game::effects::AmbientEffectScheduler{};
-  state.schedulers.ambient_sounds = game::sound::ambient::AmbientSoundScheduler{};
-  state.schedulers.repeat_sounds.clear();
   // Every unit and effect is gone: a key left behind would only stop the
   // unit or map effect it names from being spawned again.
   state.effect_keys = events::EffectKeys{};
-  auto& light = state.schedulers.light;
-  light = MapLight{};
-  light.changed = true;
   // Nothing of the map is drawn until the next map loads. A map change
   // keeps the flag: the map stays on screen until the next one replaces it,
   // and a move within it loads nothing.
@@ -290,15 +295,18 @@ void App::load_map(std::string_view name) {
   // the data lacks.
   if (!assets.archive) {
     world.windows.map_missing.show(name);
+    forget_map_ground(*this);
     return;
   }
   const auto& archive = *assets.archive;
   auto data = game::map_loader::load_map_data(archive, name);
   if (!data) {
     world.windows.map_missing.show(name);
-    // The player has left the last map for one whose files are damaged:
-    // nothing of the last one stays on screen, as when the renderer
-    // refuses a ground.
+    // The player has left the last map: where it could be walked, its
+    // coordinates and its light go. A map whose files are damaged leaves
+    // nothing of the last one on screen, as when the renderer refuses a
+    // ground; a missing one leaves its ground dimmed behind the notice.
+    forget_map_ground(*this);
     if (data.error().kind == game::map_loader::MapLoadError::Kind::Damaged) {
       game.game_state.session.map_loaded = false;
       if (view.renderer) view.renderer->release_map();

@@ -175,9 +175,8 @@ void App::load_entity_sprite(std::uint32_t id, game::EntityType type, std::uint1
   }
 
   const auto* names = job_names(state);
-  auto& without_sprite = state.sprites.classes_without_sprite;
   if (names == nullptr) {
-    if (without_sprite.first(class_id)) {
+    if (state.sprites.classes_without_names.first(class_id)) {
       sprite_loading_log()->warn("No name table for job {}", class_id);
     }
     return;
@@ -195,7 +194,7 @@ void App::load_entity_sprite(std::uint32_t id, game::EntityType type, std::uint1
   if (!base) {
     if (std::find(kSpritelessClasses.begin(), kSpritelessClasses.end(), class_id) ==
             kSpritelessClasses.end() &&
-        without_sprite.first(class_id)) {
+        state.sprites.classes_without_sprite.first(class_id)) {
       sprite_loading_log()->warn("No sprite path for id {}", class_id);
     }
     return;
@@ -204,9 +203,14 @@ void App::load_entity_sprite(std::uint32_t id, game::EntityType type, std::uint1
     state.sprites.unit_sprites[id] = it->second;
     return;
   }
-  // A missing body is tried again by the retry of units without sprites.
+  // A class whose files failed fails again: it is not read twice.
+  auto& failed = state.sprites.failed_classes;
+  if (failed.contains(class_id)) return;
   auto data = loader::load_entity_sprite_data(archive, *names, class_id);
-  if (!data) return;
+  if (!data) {
+    (void)failed.first(class_id);
+    return;
+  }
   attach_sprite(id, body_only(*view.renderer, std::move(data->body)), *base);
 }
 
@@ -219,15 +223,16 @@ void App::load_player_sprite(std::uint32_t id, std::uint16_t body_job, std::uint
   const auto* unit = game.game_state.world.entities.get(id);
   const bool orc_face = unit != nullptr && (unit->effect_state & kOrcFace) != 0;
   const bool gm_look = unit != nullptr && unit->gm_look;
+  auto& sprites = game.game_state.sprites;
+  const auto look = loader_look(body_job, sex, hair_style, hair_colour, clothes_colour, weapon_type,
+                                weapon, head_top, head_mid, head_bottom, shield, orc_face, gm_look);
+  // A look that failed fails again: it is neither built nor reported twice.
+  if (sprites.failed_looks.contains(look)) return;
   auto sprite = build_player_entity_sprite(body_job, sex, hair_style, hair_colour, clothes_colour,
                                            weapon_type, weapon, head_top, head_mid, head_bottom,
                                            shield, orc_face, gm_look);
-  auto& sprites = game.game_state.sprites;
   if (!sprite) {
-    // A look that failed fails again: each is reported once.
-    if (sprites.failed_looks.first(loader_look(body_job, sex, hair_style, hair_colour,
-                                               clothes_colour, weapon_type, weapon, head_top,
-                                               head_mid, head_bottom, shield, orc_face, gm_look))) {
+    if (sprites.failed_looks.first(look)) {
       sprite_loading_log()->warn("load_player_sprite: failed to load sprite data for gid={} job={}",
                                  id, body_job);
     }

@@ -37,7 +37,6 @@ using unit_codes::kOptionHiding;
 constexpr std::uint16_t kEmperiumItem = 714;
 constexpr std::uint8_t kMaxVolume = 127;
 constexpr std::uint32_t kMaxStatAmount = 255;
-constexpr std::int32_t kEquipOpenConfig = 0;
 
 std::string on_off(std::string_view label, bool on) {
   return fmt::format("{}{}", label, on ? "ON" : "OFF");
@@ -246,7 +245,8 @@ struct SettingsCommands : CommandContext {
     const bool visible = open == 0;
     open = visible ? 1 : 0;
     reply(on_off("Equipment visible to others: ", visible));
-    app.send_request(sender::build_config_packet(kEquipOpenConfig, visible));
+    app.send_request(sender::build_config_packet(
+        GameState::config_type_of(GameState::kEquipmentOpenSwitch), visible));
   }
   void operator()(const cc::ToggleMonsterSnap&) const {
     flip_saved(config().snap.monster_no_skill, "Monster cursor snap: ");

@@ -137,7 +137,8 @@ void on_invite_received(App& app, EventLoop& /*loop*/, const ev::PartyInviteRece
   auto& state = app.game.game_state;
   // Refused by the server's switch or by the player's own setting: the
   // answer the dialog's "no" gives, and nothing shown.
-  if (state.config_switches[0] != 0 || state.prefs.refuse_party_invite) {
+  if (state.config_switches[GameState::kPartyRefusalSwitch] != 0 ||
+      state.prefs.refuse_party_invite) {
     app.send_request(sender::build_join_party_reply_packet(p.grid, 0));
     return;
   }

@@ -22,10 +22,11 @@ constexpr std::string_view kDefaultPartyName = "Party";
 }  // namespace
 
 void on_set_config(App& app, EventLoop& /*loop*/, const ev::SetConfig& p) {
-  const auto type = static_cast<std::uint8_t>(p.kind_and_value >> 8);
+  const auto config_switch = static_cast<std::uint8_t>(p.kind_and_value >> 8);
   const auto value = static_cast<std::uint8_t>(p.kind_and_value & 0xFF);
-  const auto counted_from_zero = static_cast<std::uint8_t>(type - 1);
-  app.send_request(sender::build_config_packet(counted_from_zero, value));
+  // The request names the server's configuration type of the switch.
+  const auto type = static_cast<std::uint8_t>(GameState::config_type_of(config_switch));
+  app.send_request(sender::build_config_packet(type, value));
 }
 
 void on_send_whisper(App& app, EventLoop& /*loop*/, ev::SendWhisper& p) {

@@ -2,10 +2,10 @@
 
 #include "events/login.hpp"
 #include "events/map_cells.hpp"
+#include "events/map_exit.hpp"
 #include "events/preload.hpp"
 #include "events/units.hpp"
 #include "events/waits.hpp"
-#include "events/zone_entry.hpp"
 
 #include <kelvanor/client_core/input.hpp>
 #include <kelvanor/client_core/unit_sprite.hpp>
@@ -277,7 +277,7 @@ void on_own_move(App& app, EventLoop&, ev::OwnMoveAccepted& p) {
 void on_restart(App& app, EventLoop&) {
   if (!waits::take(app, ev::GameEventKind::RestartAccepted, waits::Stage::Restart)) return;
   save_settings_file(app);
-  app.on_session_change(true);
+  map_exit::leave_map(app, map_exit::MapExit::kSessionEnd);
   const auto* session = session_of(app);
   if (!app.network.game_channel.has_command_sender() || session == nullptr ||
       !session->char_server_addr) {
@@ -312,14 +312,10 @@ void App::handle_zone_server_changed(std::string_view map_name, std::uint32_t ip
   // The entry on the new zone server applies the settings again: they take
   // what the player chose here first.
   capture_window_state();
-  on_session_change(false);
-  clear_map_actors();
-  auto& state = game.game_state;
-  // The marks an NPC placed, kept ones too, are of the map left behind.
-  state.minimap_marks.clear();
-  state.session.current_map.reset();
-  state.character.inventory.clear();
-  if (auto& session = state.session.login_session) session->map_name = std::string(map_name);
+  events::map_exit::leave_map(*this, events::map_exit::MapExit::kServerMove);
+  if (auto& session = game.game_state.session.login_session) {
+    session->map_name = std::string(map_name);
+  }
   connect_to_zone(*this, ip, port);
 }
 
@@ -329,7 +325,9 @@ void App::handle_map_entered(std::uint16_t x, std::uint16_t y, std::uint8_t dire
   const auto& config = screens.config;
   // The game starts clean from an account screen; a move to another zone
   // server cleared the map scope when it left the last one.
-  if (session.screen != screen::kInGame) events::zone_entry::clear_map_scope(*this);
+  if (session.screen != screen::kInGame) {
+    events::map_exit::leave_map(*this, events::map_exit::MapExit::kEntry);
+  }
 
   std::uint32_t account_id = 0;
   std::uint8_t sex = 1;
@@ -419,12 +417,11 @@ void App::handle_map_entered(std::uint16_t x, std::uint16_t y, std::uint8_t dire
 void App::handle_map_changed(std::string_view map_name, std::uint16_t x, std::uint16_t y) {
   auto& state = game.game_state;
   auto& session = state.session;
-  on_session_change(false);
+  events::map_exit::leave_map(*this, events::map_exit::MapExit::kMapChange);
   auto name = events::zone::strip_gat(map_name);
   if (!session.current_map || *session.current_map != name) {
     load_map(name);
     session.current_map = name;
-    clear_map_actors();
     state.sprites.by_name.clear();
     state.sprites.by_look.clear();
     state.sprites.no_model.clear();
@@ -432,8 +429,6 @@ void App::handle_map_changed(std::string_view map_name, std::uint16_t x, std::ui
     world.windows.minimap.on_map_changed();
     state.minimap_marks.clear();
     world.windows.world_map.on_map_changed();
-  } else {
-    clear_map_actors();
   }
 
   std::tie(x, y) = events::map_cells::onto_map(*this, "Map change", x, y);

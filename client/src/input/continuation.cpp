@@ -208,8 +208,8 @@ void App::continue_attack(float dt) {
 
   auto& bar = state.session.progress_bar;
   if (bar) {
-    bar->elapsed_ms += dt * 1000.0F;
-    if (bar->elapsed_ms >= bar->total_ms) finish_progress_bar();
+    bar->advance(dt);
+    if (bar->full()) finish_progress_bar();
   }
 }
 

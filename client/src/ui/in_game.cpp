@@ -15,6 +15,7 @@
 #include <kelvanor/ui_component/game/equipment_window.hpp>
 #include <kelvanor/ui_component/game/guild_expel_dialog.hpp>
 #include <kelvanor/ui_component/game/hotkey_bar_window.hpp>
+#include <kelvanor/ui_component/game/input_dialog.hpp>
 #include <kelvanor/ui_component/game/inventory_window.hpp>
 #include <kelvanor/ui_component/game/item_info_window.hpp>
 #include <kelvanor/ui_component/game/item_list_selection_window.hpp>
@@ -230,6 +231,7 @@ ui_component::WindowData window_data(GameState& state, Windows& windows) {
       .job = state.world.entities.player_job(),
       .skills = state.skills,
       .cart_window_open = &windows.cart.open,
+      .no_item_amount_question = windows.no_item_amount_question,
   };
 }
 
@@ -403,8 +405,10 @@ void drop_released_drag(GameState& state, Windows& windows, ui_core::UiFrame& fr
   const auto index = static_cast<std::int16_t>(static_cast<std::uint16_t>(released->value));
   const auto* item = state.character.inventory.get_item(index);
   if (item == nullptr) return;
-  if (item->amount <= 1) {
-    intents.push_back(GameEvent::make(event::DropItem{static_cast<std::uint16_t>(index), 1}));
+  if (const auto dropped = ui_component::game::amount_without_prompt(
+          item->amount, windows.no_item_amount_question)) {
+    intents.push_back(
+        GameEvent::make(event::DropItem{static_cast<std::uint16_t>(index), *dropped}));
     state.actions.drop_in_flight = true;
     return;
   }

@@ -63,6 +63,12 @@ class LauncherApp {
     return busy ? 80 : -1;
   }
 
+  // The count under the bar: "{received} de {size}", or the bytes alone
+  // where the size is not known; empty where none is shown. Like the bar, it
+  // shows only while a run is under way and after one that ended well: a
+  // failed run's last download may have been discarded.
+  [[nodiscard]] std::string progress_count() const;
+
   // "Jogar": starts the client program when it is still the one the run
   // verified; a failure becomes `error`. A second press within half a second
   // of a start (the second click of a double click) starts nothing.

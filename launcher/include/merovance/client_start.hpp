@@ -85,10 +85,12 @@ class ClientProgram {
 // Starts `program` when it is still the client a run verified: inside
 // `folder`, a regular file and not a link, writable by no one but its owner,
 // the launcher's user or root, its bytes with the SHA-256 `sha256` (64
-// lower-case hexadecimal digits). The reason comes first, then the file
-// relative to `folder`: `refusal_reason` ("{reason}: {file}"), "o cliente foi
-// alterado depois da verificação: {file}", or the system's text ("{text}:
-// {file}").
+// lower-case hexadecimal digits), and the game folder, the folders down to
+// it and the settings file trusted as the run trusted them
+// (`check_trusted_folders`, `check_trusted_settings`, whose texts name the
+// folder or the file). The reason comes first, then the file relative to
+// `folder`: `refusal_reason` ("{reason}: {file}"), "o cliente foi alterado
+// depois da verificação: {file}", or the system's text ("{text}: {file}").
 [[nodiscard]] Result<void> start_verified_client(const std::filesystem::path& folder,
                                                  const std::filesystem::path& program,
                                                  const std::string& sha256);

@@ -21,11 +21,10 @@
 
 namespace merovance {
 
-// The staging folder of part files, the version marker and the settings
-// file, all inside the installation folder.
+// The staging folder of part files and the version marker, inside the
+// installation folder beside the settings file (`kSettingsFile`).
 inline constexpr const char* kStagingFolder = ".update";
 inline constexpr const char* kVersionMarker = ".merovance-version";
-inline constexpr const char* kSettingsFile = "config.json";
 
 // Checks a path the manifest gives. Both slash and backslash separate
 // components. Refused: an empty or absolute path ("caminho inválido no
@@ -50,12 +49,11 @@ inline constexpr const char* kSettingsFile = "config.json";
 // the target is current.
 [[nodiscard]] std::filesystem::path backup_path(const std::filesystem::path& target);
 
-// The SHA-256 of a file's bytes as 64 lower-case hexadecimal digits, read in
-// 256 KiB blocks; the operating system's error on opening or reading. A link
-// at `path` is not followed (an error).
-[[nodiscard]] Result<std::string> sha256_file(const std::filesystem::path& path);
-// The same of the bytes of the open file `fd`, from its offset to its end;
-// the error of a read is the system's text alone, the caller names the file.
+// The SHA-256 of the bytes of the open file `fd`, from its offset to its
+// end, as 64 lower-case hexadecimal digits, read in 256 KiB blocks. Files are
+// hashed through the descriptor the run checked or wrote them with, never
+// opened again by name. The error of a read is the system's text alone, the
+// caller names the file.
 [[nodiscard]] Result<std::string> sha256_descriptor(int fd);
 
 // One run, reported through `sender`; sends `UiMessage::Finished` on success.
@@ -69,10 +67,24 @@ inline constexpr const char* kSettingsFile = "config.json";
 // unified, letter case ignored: "arquivo listado duas vezes com SHA-256
 // diferentes: {path}" or "… {path} e {other path}"). A managed file that is
 // a link, a folder or a device is refused before anything is fetched for it.
+// Once the manifest is read, a file made in the staging folder shows
+// whether the disk keeps modes; where it shows group or other write, the run
+// ends before anything is downloaded ("o disco da pasta do jogo não guarda as
+// permissões dos arquivos, …"). Then the game folder, the folders down to
+// every managed file and to the client, and the settings file must pass the
+// trust rule (`check_trusted_folders`, `check_trusted_settings`), or the run
+// ends naming the first that fails. The staging folder and its folders are
+// the launcher's user's alone (`make_own_folders`), folders of managed files
+// are made at 0755, and every file the run writes at 0644, whatever the umask.
 // A file counts as current when its SHA-256 matches and no one but its
 // owner, the launcher's user or root, may write it (`writers_of`); any other
-// is downloaded again, into a file its owner alone may write. A file already
-// current is reported, in the status and in the log, as "Verificado: {path}".
+// is downloaded again, into a file its owner alone may write, once it is
+// known that the launcher may put a new file there ("não é possível
+// substituir o arquivo: {folder}: {system text}" otherwise, before anything is
+// fetched for it). A download is hashed through the descriptor it was written
+// with, and renamed only while its name still stands for that file. A file
+// already current is reported, in the status and in the log, as "Verificado:
+// {path}".
 // The launcher's own names (part files, the settings part file, the version
 // marker, the staging folder and its folders) are never written through a
 // link planted there: the link is removed and the launcher's own file or

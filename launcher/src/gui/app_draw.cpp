@@ -217,12 +217,7 @@ void LauncherApp::draw() {
   }
   ImGui::ProgressBar(fraction, ImVec2(-FLT_MIN, 0.0F));
   if (busy) animate_bar();
-  if (total > 0) {
-    label(fmt::format("{} de {}", human_size(downloaded), human_size(total)));
-  } else if (downloaded > 0) {
-    // A manifest whose length its server did not announce.
-    label(human_size(downloaded));
-  }
+  if (const auto count = progress_count(); !count.empty()) label(count);
 
   if (error) {
     space(kSpaceAboveError * scale);
@@ -241,6 +236,14 @@ void LauncherApp::draw() {
   if (error) row[shown++] = Button::kRetry;
   draw_buttons(std::span(row.data(), shown));
   ImGui::End();
+}
+
+std::string LauncherApp::progress_count() const {
+  if (!busy && !client_path) return {};
+  if (total > 0) return fmt::format("{} de {}", human_size(downloaded), human_size(total));
+  // A manifest whose length its server did not announce.
+  if (downloaded > 0) return human_size(downloaded);
+  return {};
 }
 
 LauncherApp::Button LauncherApp::apply_keys(std::span<const Button> row) {

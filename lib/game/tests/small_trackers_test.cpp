@@ -97,17 +97,42 @@ TEST(Doridori, SixFlipsWithinTheWindow) {
 
 TEST(ProgressBar, FractionWithinZeroAndOne) {
   auto bar = ProgressBar::new_(0);
-  EXPECT_FLOAT_EQ(bar.total_ms, 1.0f);
+  EXPECT_EQ(bar.total_ms, 1U);
   EXPECT_FLOAT_EQ(bar.fraction(), 0.0f);
-  bar.elapsed_ms = 1.0f;
+  bar.elapsed_ms = 1;
   EXPECT_FLOAT_EQ(bar.fraction(), 1.0f);
+  EXPECT_TRUE(bar.full());
   auto cast = ProgressBar::new_(2000);
-  cast.elapsed_ms = 500.0f;
+  cast.elapsed_ms = 500;
   EXPECT_FLOAT_EQ(cast.fraction(), 0.25f);
-  cast.elapsed_ms = 5000.0f;
+  cast.elapsed_ms = 5000;
   EXPECT_FLOAT_EQ(cast.fraction(), 1.0f);
-  cast.elapsed_ms = -5.0f;
-  EXPECT_FLOAT_EQ(cast.fraction(), 0.0f);
+}
+
+// Frames of a sixtieth of a second add up to whole milliseconds without
+// losing their parts, and still add after days of a bar's run, where a
+// float of milliseconds no longer grows by a frame.
+TEST(ProgressBar, FramesAddUpInWholeMillisecondsHoweverLongTheBarRuns) {
+  auto cast = ProgressBar::new_(2000);
+  for (int frame = 0; frame < 119; ++frame) cast.advance(1.0f / 60.0f);
+  EXPECT_FALSE(cast.full());
+  EXPECT_NEAR(static_cast<double>(cast.elapsed_ms), 1983.0, 1.0);
+  cast.advance(1.0f / 60.0f);
+  cast.advance(0.001f);
+  EXPECT_TRUE(cast.full());
+
+  // Not a positive number: nothing.
+  const auto before = cast.elapsed_ms;
+  for (const float dt : {0.0f, -1.0f, std::numeric_limits<float>::quiet_NaN()}) cast.advance(dt);
+  EXPECT_EQ(cast.elapsed_ms, before);
+
+  auto long_one = ProgressBar::new_(std::numeric_limits<std::uint32_t>::max());
+  long_one.elapsed_ms = std::uint64_t{1} << 28;  // three days
+  long_one.advance(1.0f / 60.0f);
+  EXPECT_GE(long_one.elapsed_ms, (std::uint64_t{1} << 28) + 16);
+  EXPECT_FALSE(long_one.full());
+  long_one.advance(std::numeric_limits<float>::infinity());
+  EXPECT_TRUE(long_one.full());
 }
 
 }  // namespace

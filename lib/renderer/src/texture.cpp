@@ -204,14 +204,19 @@ tl::expected<DecodedImage, std::string> decode_image(std::span<const std::uint8_
   return tl::make_unexpected(std::string("not a ") + format_name(*format) + " image");
 }
 
-std::optional<RgbaImage> decode_texture(std::string_view name, const formats::GrfArchive& archive) {
+std::optional<RgbaImage> decode_texture(std::string_view name, const formats::GrfArchive& archive,
+                                        common::ReportedOnce<std::string>* reported) {
   const auto bytes = archive.read_file(name);
+  const auto first = [&] { return reported == nullptr || reported->first(name); };
   if (!bytes) {
-    texture_log()->warn("Failed to load texture {}: {}", name, bytes.error().to_string());
+    if (first()) {
+      texture_log()->warn("Failed to load texture {}: {}", name, bytes.error().to_string());
+    }
     return std::nullopt;
   }
   auto decoded = decode_image(*bytes, name);
   if (!decoded) {
+    if (!first()) return std::nullopt;
     if (decoded.error() == "unknown format") {
       texture_log()->warn("Failed to decode texture {}: unknown format", name);
     } else {

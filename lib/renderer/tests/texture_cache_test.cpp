@@ -89,15 +89,18 @@ TEST_F(TextureCacheTest, LoadsWorldAndInterfaceTextures) {
   EXPECT_EQ(cache.get_or_load("data/texture/wide.bmp", *archive, true), wide);
 }
 
-TEST_F(TextureCacheTest, FailuresAreLoggedAndNotStored) {
+// Each failure is logged once however often the name is asked for again.
+TEST_F(TextureCacheTest, FailuresAreLoggedOncePerNameAndNotStored) {
   const TestArchive archive(
       {{"data/texture/bad.png", {1, 2, 3, 4, 5}}, {"data/texture/bad.dat", {1, 2, 3, 4, 5}}});
   TextureCache cache(*gl.device);
   LogCapture log;
-  EXPECT_EQ(cache.get_or_load("data/texture/none.bmp", *archive, false), nullptr);
-  EXPECT_EQ(cache.get_or_load("data/texture/bad.png", *archive, false), nullptr);
-  EXPECT_EQ(cache.get_or_load_ground("data/texture/bad.dat", *archive), nullptr);
-  EXPECT_EQ(cache.get_or_load("@emo/1", *archive, true), nullptr);
+  for (int ask = 0; ask < 3; ++ask) {
+    EXPECT_EQ(cache.get_or_load("data/texture/none.bmp", *archive, ask == 1), nullptr);
+    EXPECT_EQ(cache.get_or_load("data/texture/bad.png", *archive, false), nullptr);
+    EXPECT_EQ(cache.get_or_load_ground("data/texture/bad.dat", *archive), nullptr);
+    EXPECT_EQ(cache.get_or_load("@emo/1", *archive, true), nullptr);
+  }
   const auto lines = log.texts(spdlog::level::warn);
   ASSERT_EQ(lines.size(), 3u);
   EXPECT_EQ(lines[0].rfind("Failed to load texture data/texture/none.bmp: ", 0), 0u) << lines[0];

@@ -177,6 +177,38 @@ TEST(CartWindow, DropsFromInventoryAndStorage) {
   }
 }
 
+// With the player's setting to skip the amount question, a stack dropped
+// on the cart comes over whole, with no prompt.
+TEST(CartWindow, WithTheAmountQuestionSkippedADroppedStackMovesWhole) {
+  for (const std::uint32_t kind : {800U, 3800U}) {
+    SCOPED_TRACE(kind);
+    CartScreen cart;
+    cart.records.no_item_amount_question = true;
+    auto& character = cart.records.character;
+    character.inventory.items = {carried(3, 4)};
+    character.storage.items = {carried(7, 8)};
+    const auto data = cart.records.data();
+    const std::int16_t index = kind == 800U ? 3 : 7;
+    const auto [x, y] = CartScreen::cell(2, 1);
+    test_support::drop_at(cart.s, x, y, kind, static_cast<std::uint16_t>(index),
+                          [&](ui_core::UiFrame& f) { (void)cart.window.build(f, data); });
+    const auto f = cart.frame();
+    EXPECT_FALSE(cart.window.qty_dialog);
+    ASSERT_EQ(f.events.size(), 1U);
+    if (kind == 800U) {
+      const auto* put = f.events[0].get_if<events::MoveItemToCart>();
+      ASSERT_NE(put, nullptr);
+      EXPECT_EQ(put->inventory_index, 3);
+      EXPECT_EQ(put->count, 4);
+    } else {
+      const auto* put = f.events[0].get_if<events::MoveStorageItemToCart>();
+      ASSERT_NE(put, nullptr);
+      EXPECT_EQ(put->storage_index, 7);
+      EXPECT_EQ(put->count, 8);
+    }
+  }
+}
+
 TEST(CartWindow, CollapsingHidesThePromptUntilExpanded) {
   CartScreen cart;
   cart.window.open_qty_dialog(CartWindow::kFromStorage, 7, 8, "Item7");

@@ -63,8 +63,9 @@ TEST(ConfirmDialog, BoxCentredWithButtonsAtTheBottomRight) {
     std::optional<Rect> cancel;
     std::size_t text_calls;
   };
-  const std::string three_lines =
-      "aaaaaaaaaa bbbbbbbbbb cccccccccc dddddddddd eeeeeeeeee ffffffffff";
+  // 8 pixels a character: 26 fit in the box, 20 beside the OK button, 15
+  // beside both buttons.
+  const std::string three_lines = "aaaaaaaaaa bbbbbbbbbb cccccccccc dddddddddd eeeeeeeeee fffffff";
   const Case cases[] = {
       {"OK box", false, "a", {290, 280, 220, 40}, {463, 296, 42, 20}, std::nullopt, 1},
       {"OK and Cancel",
@@ -83,6 +84,22 @@ TEST(ConfirmDialog, BoxCentredWithButtonsAtTheBottomRight) {
        0},
       // Three lines of 16: the box grows by two lines and stays centred.
       {"three lines", false, three_lines, {290, 264, 220, 72}, {463, 312, 42, 20}, std::nullopt, 3},
+      // The last line shares its rows with the buttons: one that would run
+      // into them is wrapped again beside them, and the box grows.
+      {"a line into the OK button",
+       false,
+       "aaaaaaaaaa bbbbbbbbbb",
+       {290, 272, 220, 56},
+       {463, 304, 42, 20},
+       std::nullopt,
+       2},
+      {"a line into the Cancel button",
+       true,
+       "aaaaaaaaaa bbbbbb",
+       {290, 272, 220, 56},
+       {418, 304, 42, 20},
+       Rect{463, 304, 42, 20},
+       2},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

@@ -259,6 +259,20 @@ void drop_on_grid(Inventory& inv, std::uint32_t kind, std::uint64_t value) {
   inv.s.release();
 }
 
+// With the player's setting to skip the amount question, a cart stack
+// dropped on the grid comes over whole.
+TEST(InventoryWindow, WithTheAmountQuestionSkippedACartStackMovesWhole) {
+  Inventory inv;
+  inv.records.no_item_amount_question = true;
+  inv.records.character.cart.items.push_back(item(4, ItemType::Etc, 5));
+  drop_on_grid(inv, 1800, 4);
+  const auto f = inv.frame();
+  ASSERT_EQ(event_kinds(f.events), std::vector<GameEventKind>{GameEventKind{199}});
+  EXPECT_EQ(f.events[0].get_if<events::MoveItemFromCart>()->cart_index, 4);
+  EXPECT_EQ(f.events[0].get_if<events::MoveItemFromCart>()->count, 5);
+  EXPECT_FALSE(inv.window.qty_dialog);
+}
+
 TEST(InventoryWindow, CartStacksAboveOneGoThroughTheAmountPrompt) {
   Inventory inv;
   auto& cart = inv.records.character.cart.items;

@@ -290,6 +290,20 @@ TEST(MailboxWindow, DroppedItemsAttachAtOnceOrAskForTheAmount) {
   }
 }
 
+// With the player's setting to skip the amount question, a dropped stack
+// is attached whole.
+TEST(MailboxWindow, WithTheAmountQuestionSkippedADroppedStackIsAttachedWhole) {
+  Mail m;
+  m.records.no_item_amount_question = true;
+  m.compose();
+  const auto f = m.drop_on_slot(5);
+  ASSERT_EQ(event_kinds(f.events), (std::vector<GameEventKind>{kReset, kAdd}));
+  EXPECT_EQ(f.events[1].get_if<events::AddMailAttachment>()->inventory_index, 5);
+  EXPECT_EQ(f.events[1].get_if<events::AddMailAttachment>()->count, 5);
+  EXPECT_EQ(m.mail().pending_attachment, (MailAttachment{5, 505, 5, true}));
+  EXPECT_FALSE(m.box.amount_prompt);
+}
+
 TEST(MailboxWindow, AttachmentShownAndRemovedByAClick) {
   Mail m;
   m.compose();

@@ -286,6 +286,51 @@ TEST(StorageWindow, DropsStoreInventoryAndCartItems) {
   }
 }
 
+// With the player's setting to skip the amount question, a stack dropped
+// on the list or taken out moves whole, with no prompt.
+TEST(StorageWindow, WithTheAmountQuestionSkippedAStackMovesWhole) {
+  struct Case {
+    const char* name;
+    void (*move)(StorageScreen&);
+    GameEventKind intent;
+  };
+  const Case cases[] = {
+      {"an inventory stack dropped", [](StorageScreen& st) { st.drop(800, 3); },
+       GameEventKind{193}},
+      {"a cart stack dropped", [](StorageScreen& st) { st.drop(1800, 7); }, GameEventKind{201}},
+      {"a stored stack taken out",
+       [](StorageScreen& st) {
+         const auto out = st.window.begin_withdraw(st.records.data(), 8);
+         ASSERT_EQ(event_kinds(out), std::vector<GameEventKind>{GameEventKind{196}});
+         EXPECT_EQ(out[0].get_if<events::MoveItemFromStorage>()->count, 9);
+       },
+       GameEventKind{196}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    StorageScreen st;
+    st.records.no_item_amount_question = true;
+    auto& character = st.records.character;
+    character.inventory.items = {stored(3, ItemType::Etc, 4)};
+    character.cart.items = {stored(7, ItemType::Etc, 8)};
+    st.store(stored(8, ItemType::Etc, 9));
+    c.move(st);
+    EXPECT_FALSE(st.window.qty_dialog);
+    if (c.intent == GameEventKind{196}) continue;
+    const auto f = st.frame();
+    ASSERT_EQ(event_kinds(f.events), std::vector<GameEventKind>{c.intent});
+    if (const auto* store = f.events[0].get_if<events::MoveItemToStorage>()) {
+      EXPECT_EQ(store->inventory_index, 3);
+      EXPECT_EQ(store->count, 4);
+    }
+    if (const auto* store = f.events[0].get_if<events::MoveCartItemToStorage>()) {
+      EXPECT_EQ(store->cart_index, 7);
+      EXPECT_EQ(store->count, 8);
+    }
+    EXPECT_FALSE(st.window.qty_dialog);
+  }
+}
+
 TEST(StorageWindow, PromptAnswersByKind) {
   struct Case {
     StorageWindow::QtyKind kind;

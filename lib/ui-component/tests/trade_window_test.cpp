@@ -175,6 +175,18 @@ TEST(TradeWindow, DroppedSingleItemIsOfferedAtOnceAndAStackAsksForItsAmount) {
   }
 }
 
+// With the player's setting to skip the amount question, a stack dropped
+// on the own column is offered whole.
+TEST(TradeWindow, WithTheAmountQuestionSkippedADroppedStackIsOfferedWhole) {
+  Trade t(false);
+  t.records.no_item_amount_question = true;
+  t.drag_to(kOwnColumnX, kColumnY, kArrows);
+  const auto f = t.frame();
+  ASSERT_EQ(event_kinds(f.events), std::vector<GameEventKind>{kOffer});
+  expect_offer(f.events[0], kArrows, 20);
+  EXPECT_FALSE(t.window.quantity_prompt);
+}
+
 TEST(TradeWindow, PromptAnswersOfferTheTypedAmountOrNothing) {
   struct Case {
     const char* what;

@@ -318,17 +318,20 @@ struct App {
   // else the archive's "bgm\<name>", else "data/wav/bgm/<name>".
   void play_bgm_track(std::string_view track);
 
-  // Forgets what belonged to the old place. Full (back to character
-  // select): the units, the character, companions, party, guild, quests,
-  // the map and its effects, and starts the login music. Partial (map
-  // change, zone switch): only map-bound state; the units stay.
+  // Forgets what belonged to the old place: always the map scope that
+  // every way of leaving a map forgets (its effects, sounds, storage,
+  // trade, aiming and the map's state; the units stay). Full (back to
+  // character select) adds the units, the character, companions, party,
+  // guild, quests and the map itself, and starts the login music. The ways
+  // of leaving a map reach it through `events::map_exit::leave_map`.
   void on_session_change(bool full);
   // Removes every unit but the local player and all map-scoped state,
   // keeping the player's own sprite.
   void clear_map_actors();
   // Loads the map `name` (no ".gat") and everything that depends on it. A
-  // map the archive lacks opens the missing-map notice and changes nothing
-  // else; without an archive nothing happens.
+  // map that does not load (missing, damaged, or no archive) opens the
+  // missing-map notice and leaves no map: the last one's walk grid,
+  // coordinates and light go, and a damaged one takes its drawing along.
   void load_map(std::string_view name);
   // Loads the textures into the renderer's cache (when both the archive and
   // the renderer exist).

@@ -486,10 +486,13 @@ struct SpriteCaches {
   bool look_bound_reported = false;
   // The warnings about a unit's sprite, each logged once a run however often
   // a server names it again: the looks whose sprite could not be built, the
-  // classes without a sprite path (or name table), the mercenary classes
-  // without sprite files.
+  // classes met without a name table, the classes without a sprite path,
+  // the mercenary classes without sprite files. The looks and the classes
+  // whose files failed to load are not built again.
   common::ReportedOnce<game::sprite_loader::PlayerLook> failed_looks;
+  common::ReportedOnce<std::uint16_t> classes_without_names;
   common::ReportedOnce<std::uint16_t> classes_without_sprite;
+  common::ReportedOnce<std::uint16_t> failed_classes;
   common::ReportedOnce<std::uint16_t> mercenaries_without_sprite;
 };
 
@@ -599,7 +602,13 @@ struct GameState {
   // The server's configuration switches as it reports them: 0 refuses
   // party invitations, 1 shows the player's equipment to others ("/eqopen"
   // turns it over), 2 to 4 are its further settings, kept as reported.
+  static constexpr std::size_t kPartyRefusalSwitch = 0;
   static constexpr std::size_t kEquipmentOpenSwitch = 1;
+  // The configuration type a request changes a switch by: the switches
+  // after the party's count the server's types from 1.
+  static constexpr std::int32_t config_type_of(std::size_t config_switch) {
+    return static_cast<std::int32_t>(config_switch) - 1;
+  }
   std::array<std::uint8_t, 5> config_switches{};
   // The head flips of "/doridori" while sitting.
   game::doridori::DoridoriTracker doridori;

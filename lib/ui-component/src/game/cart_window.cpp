@@ -70,6 +70,28 @@ void CartWindow::open_qty_dialog(QtyKind kind, std::int16_t index, std::int16_t 
   qty_index = index;
 }
 
+namespace cart_window {
+
+// The request that puts `amount` of the item at `index` into the cart from
+// where `kind` names.
+GameEvent move_of(std::uint16_t kind, std::int16_t index, std::int16_t amount) {
+  if (kind == CartWindow::kFromStorage) {
+    return GameEvent::make(events::MoveStorageItemToCart{index, amount});
+  }
+  return GameEvent::make(events::MoveItemToCart{index, amount});
+}
+
+}  // namespace cart_window
+
+std::optional<GameEvent> CartWindow::ask_amount(const WindowData& data, QtyKind kind,
+                                                std::int16_t index, const Item& item) {
+  if (const auto moved = amount_without_prompt(item.amount, data.no_item_amount_question)) {
+    return cart_window::move_of(kind, index, *moved);
+  }
+  open_qty_dialog(kind, index, item.amount, item.name);
+  return std::nullopt;
+}
+
 std::vector<GameEvent> CartWindow::on_escape(const WindowData& /*data*/) {
   if (qty_dialog) {
     qty_dialog.reset();
@@ -152,23 +174,17 @@ std::vector<GameEvent> CartWindow::build(ui_core::UiFrame& frame, const WindowDa
   if (const auto drop =
           frame.drop_zone({gx, gy, kCartCell * kCartColumns, kCartCell * kCartVisibleRows})) {
     const std::int16_t index = item_cell::dropped_index(drop->value);
+    std::optional<GameEvent> move;
     if (drop->kind == drag_kind::kInventory) {
       if (const Item* item = character.inventory.get_item(index)) {
-        if (item->amount <= 1) {
-          out.push_back(GameEvent::make(events::MoveItemToCart{index, 1}));
-        } else {
-          open_qty_dialog(kFromInventory, index, item->amount, item->name);
-        }
+        move = ask_amount(data, kFromInventory, index, *item);
       }
     } else if (drop->kind == drag_kind::kStorage) {
       if (const Item* item = character.storage.get_item(index)) {
-        if (item->amount <= 1) {
-          out.push_back(GameEvent::make(events::MoveStorageItemToCart{index, 1}));
-        } else {
-          open_qty_dialog(kFromStorage, index, item->amount, item->name);
-        }
+        move = ask_amount(data, kFromStorage, index, *item);
       }
     }
+    if (move) out.push_back(std::move(*move));
   }
 
   // 6. The scrollbar, while more than four rows are needed.
@@ -190,11 +206,7 @@ std::vector<GameEvent> CartWindow::build(ui_core::UiFrame& frame, const WindowDa
     const auto answer = qty_dialog->build(frame);
     if (answer == InputDialogAnswer::Ok) {
       const std::int16_t amount = qty_dialog->value_i16().value_or(0);
-      if (amount > 0 && qty_kind == kFromStorage) {
-        out.push_back(GameEvent::make(events::MoveStorageItemToCart{qty_index, amount}));
-      } else if (amount > 0) {
-        out.push_back(GameEvent::make(events::MoveItemToCart{qty_index, amount}));
-      }
+      if (amount > 0) out.push_back(cart_window::move_of(qty_kind, qty_index, amount));
     }
     if (answer != InputDialogAnswer::None) qty_dialog.reset();
   }

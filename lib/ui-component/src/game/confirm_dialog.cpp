@@ -73,11 +73,24 @@ void ConfirmDialog::build(ui_core::UiFrame& frame) {
   frame.interact(confirm_dialog_id::kBlocker, whole);
 
   const float line = frame.font.line_height();
-  const auto lines = draw::word_wrap(
-      state->message, box_size.x - 2 * kInset,
-      [&](std::string_view text) { return frame.font.measure_text(text); }, false);
-  const auto n = static_cast<float>(std::max<std::size_t>(lines.size(), 1));
+  const auto measure = [&](std::string_view text) { return frame.font.measure_text(text); };
   const float w = box_size.x;
+  auto lines = draw::word_wrap(state->message, w - 2 * kInset, measure, false);
+  if (!state->no_buttons && !lines.empty()) {
+    // The last line shares its rows with the buttons: it is wrapped again
+    // to the width left of them, so that no text runs into a button.
+    const float count = state->has_cancel ? 2.0F : 1.0F;
+    const float beside =
+        w - kButtonRight - count * button_size.x - (count - 1.0F) * kButtonGap - 2 * kInset;
+    if (beside > 0.0F && measure(lines.back()) > beside) {
+      const auto last = std::move(lines.back());
+      lines.pop_back();
+      for (auto& part : draw::word_wrap(last, beside, measure, false)) {
+        lines.push_back(std::move(part));
+      }
+    }
+  }
+  const auto n = static_cast<float>(std::max<std::size_t>(lines.size(), 1));
   const float h = box_size.y + (n - 1) * line;
   const float x = std::floor((screen.x - w) * 0.5F);
   const float y = std::floor((screen.y - h) * 0.5F);

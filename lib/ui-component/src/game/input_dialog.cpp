@@ -170,6 +170,13 @@ void InputDialogFrame::set_texture_sizes(const ui_core::TextureSizeLookup& looku
   }
 }
 
+std::optional<std::int16_t> amount_without_prompt(std::int16_t amount,
+                                                  bool no_item_amount_question) {
+  if (amount <= 1) return std::int16_t{1};
+  if (no_item_amount_question) return amount;
+  return std::nullopt;
+}
+
 InputDialog amount_prompt(std::uint32_t id, std::int16_t amount, std::string_view item_name,
                           const InputDialogFrame& look) {
   InputDialogConfig config;

@@ -228,8 +228,9 @@ std::vector<GameEvent> InventoryWindow::build(ui_core::UiFrame& frame, const Win
         break;
       case drag_kind::kCart:
         if (const Item* cart_item = character.cart.get_item(index)) {
-          if (cart_item->amount <= 1) {
-            out.push_back(GameEvent::make(events::MoveItemFromCart{index, 1}));
+          if (const auto moved =
+                  amount_without_prompt(cart_item->amount, data.no_item_amount_question)) {
+            out.push_back(GameEvent::make(events::MoveItemFromCart{index, *moved}));
           } else {
             open_cart_qty_dialog(index, cart_item->amount, cart_item->name);
           }

@@ -311,10 +311,10 @@ void MailboxWindow::draw_compose(ui_core::UiFrame& frame, const WindowData& data
       drop && drop->kind == drag_kind::kInventory && drop->value <= 0xFFFFU) {
     const std::int16_t index = item_cell::dropped_index(drop->value);
     if (const auto* item = character.inventory.get_item(index)) {
-      if (item->amount < 2) {
+      if (const auto attached = amount_without_prompt(item->amount, data.no_item_amount_question)) {
         out.push_back(mailbox_reset_attachment(1));
-        out.push_back(GameEvent::make(events::AddMailAttachment{index, 1}));
-        mail.pending_attachment = {index, item->item_id, 1, item->identified};
+        out.push_back(GameEvent::make(events::AddMailAttachment{index, *attached}));
+        mail.pending_attachment = {index, item->item_id, *attached, item->identified};
       } else {
         InputDialogConfig config;
         config.initial_text = fmt::to_string(item->amount);

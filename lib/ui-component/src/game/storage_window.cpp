@@ -107,6 +107,34 @@ void StorageWindow::open_qty_dialog(QtyKind kind, std::int16_t index, std::int16
   qty_index = index;
 }
 
+namespace storage_window {
+
+// The request that moves `amount` of the item at `index` the way `kind`
+// names.
+std::optional<GameEvent> move_of(std::uint16_t kind, std::int16_t index, std::int16_t amount) {
+  switch (kind) {
+    case StorageWindow::kToInventory:
+      return GameEvent::make(events::MoveItemFromStorage{index, amount});
+    case StorageWindow::kFromInventory:
+      return GameEvent::make(events::MoveItemToStorage{index, amount});
+    case StorageWindow::kFromCart:
+      return GameEvent::make(events::MoveCartItemToStorage{index, amount});
+    default:
+      return std::nullopt;
+  }
+}
+
+}  // namespace storage_window
+
+std::optional<GameEvent> StorageWindow::ask_amount(const WindowData& data, QtyKind kind,
+                                                   std::int16_t index, const Item& item) {
+  if (const auto moved = amount_without_prompt(item.amount, data.no_item_amount_question)) {
+    return storage_window::move_of(kind, index, *moved);
+  }
+  open_qty_dialog(kind, index, item.amount, item.name);
+  return std::nullopt;
+}
+
 bool StorageWindow::wants_escape(const WindowData& data) const {
   return data.character.storage.open;
 }
@@ -131,11 +159,7 @@ std::vector<GameEvent> StorageWindow::begin_deposit_body(const WindowData& data,
   std::vector<GameEvent> out;
   const Item* item = data.character.inventory.get_item(index);
   if (item == nullptr || item->amount < 1) return out;
-  if (item->amount == 1) {
-    out.push_back(GameEvent::make(events::MoveItemToStorage{index, 1}));
-  } else {
-    open_qty_dialog(kFromInventory, index, item->amount, item->name);
-  }
+  if (auto move = ask_amount(data, kFromInventory, index, *item)) out.push_back(std::move(*move));
   return out;
 }
 
@@ -150,10 +174,8 @@ std::vector<GameEvent> StorageWindow::begin_withdraw(const WindowData& data, std
   });
   if (!joins_a_stack && carried.size() >= kStorageInventoryLimit) {
     out.push_back(GameEvent::make(events::SystemMessage{"Cannot withdraw: inventory is full."}));
-  } else if (item->amount <= 1) {
-    out.push_back(GameEvent::make(events::MoveItemFromStorage{index, 1}));
-  } else {
-    open_qty_dialog(kToInventory, index, item->amount, item->name);
+  } else if (auto move = ask_amount(data, kToInventory, index, *item)) {
+    out.push_back(std::move(*move));
   }
   return out;
 }
@@ -257,23 +279,17 @@ void take_drop(ui_core::UiFrame& frame, StorageWindow& window, const WindowData&
   if (!drop) return;
   const std::int16_t index = item_cell::dropped_index(drop->value);
   const auto& character = data.character;
+  std::optional<GameEvent> move;
   if (drop->kind == drag_kind::kInventory) {
     if (const Item* item = character.inventory.get_item(index)) {
-      if (item->amount <= 1) {
-        out.push_back(GameEvent::make(events::MoveItemToStorage{index, 1}));
-      } else {
-        window.open_qty_dialog(StorageWindow::kFromInventory, index, item->amount, item->name);
-      }
+      move = window.ask_amount(data, StorageWindow::kFromInventory, index, *item);
     }
   } else if (drop->kind == drag_kind::kCart) {
     if (const Item* item = character.cart.get_item(index)) {
-      if (item->amount <= 1) {
-        out.push_back(GameEvent::make(events::MoveCartItemToStorage{index, 1}));
-      } else {
-        window.open_qty_dialog(StorageWindow::kFromCart, index, item->amount, item->name);
-      }
+      move = window.ask_amount(data, StorageWindow::kFromCart, index, *item);
     }
   }
+  if (move) out.push_back(std::move(*move));
 }
 
 // The footer: fill count, Close and the resize grip; true when Close was
@@ -318,19 +334,7 @@ void answer_prompt(ui_core::UiFrame& frame, StorageWindow& window, std::vector<G
     const std::int16_t amount = window.qty_dialog->value_i16().value_or(0);
     const std::int16_t index = window.qty_index;
     if (amount > 0) {
-      switch (window.qty_kind) {
-        case StorageWindow::kToInventory:
-          out.push_back(GameEvent::make(events::MoveItemFromStorage{index, amount}));
-          break;
-        case StorageWindow::kFromInventory:
-          out.push_back(GameEvent::make(events::MoveItemToStorage{index, amount}));
-          break;
-        case StorageWindow::kFromCart:
-          out.push_back(GameEvent::make(events::MoveCartItemToStorage{index, amount}));
-          break;
-        default:
-          break;
-      }
+      if (auto move = move_of(window.qty_kind, index, amount)) out.push_back(std::move(*move));
     }
   }
   if (answer != InputDialogAnswer::None) window.qty_dialog.reset();

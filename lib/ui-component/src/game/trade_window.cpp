@@ -225,8 +225,8 @@ void TradeWindow::handle_drop(ui_core::UiFrame& frame, const WindowData& data,
   }
   const Item* item = character.inventory.get_item(index);
   if (item == nullptr) return;
-  if (item->amount <= 1) {
-    offer(character, index, 1, out);
+  if (const auto offered = amount_without_prompt(item->amount, data.no_item_amount_question)) {
+    offer(character, index, *offered, out);
     return;
   }
   open_qty_dialog(index, item->amount,

@@ -28,6 +28,11 @@ class ReportedOnce {
     keys_.emplace(key);
     return true;
   }
+  // Whether `key` was asked about before (and held).
+  template <class K>
+  [[nodiscard]] bool contains(const K& key) const {
+    return keys_.contains(key);
+  }
 
  private:
   std::set<Key, std::less<>> keys_;

@@ -8,10 +8,17 @@
 namespace kelvanor::game::progress_bar {
 
 struct ProgressBar {
-  float total_ms = 1;    // at least 1
-  float elapsed_ms = 0;  // advanced by the caller
+  std::uint32_t total_ms = 1;    // at least 1
+  std::uint64_t elapsed_ms = 0;  // whole milliseconds, advanced by the caller
+  // The part of a millisecond the frames have run past `elapsed_ms`, kept
+  // so that short frames add up; within 0..1.
+  double carry_ms = 0;
 
   [[nodiscard]] static ProgressBar new_(std::uint32_t total_ms);
+  // Adds a frame's `dt_s` seconds; a frame that is not a positive number
+  // adds nothing. However long the bar has run, a frame adds its time.
+  void advance(float dt_s);
+  [[nodiscard]] bool full() const { return elapsed_ms >= total_ms; }
   // elapsed_ms / total_ms within 0..1.
   [[nodiscard]] float fraction() const;
 };

@@ -11,6 +11,7 @@
 // 256 MiB.
 #pragma once
 
+#include <kelvanor/common/reported_once.hpp>
 #include <kelvanor/common/zeroed_allocator.hpp>
 #include <kelvanor/formats/grf.hpp>
 #include <kelvanor/renderer/gpu.hpp>
@@ -86,9 +87,11 @@ inline constexpr std::size_t kMaxImageBytes = std::size_t{256} << 20;
 [[nodiscard]] tl::expected<DecodedImage, std::string> decode_image(
     std::span<const std::uint8_t> bytes, std::string_view name);
 
-// Reads `name` from the archive and decodes it; logs why when it cannot.
-[[nodiscard]] std::optional<RgbaImage> decode_texture(std::string_view name,
-                                                      const formats::GrfArchive& archive);
+// Reads `name` from the archive and decodes it; logs why when it cannot,
+// once per name `reported` has not held yet (every time without it).
+[[nodiscard]] std::optional<RgbaImage> decode_texture(
+    std::string_view name, const formats::GrfArchive& archive,
+    common::ReportedOnce<std::string>* reported = nullptr);
 
 // The text after the last "." (the whole name without one), lower-cased:
 // "tga", "bmp", "png", "jpg" and "jpeg"; anything else is unknown.

@@ -10,6 +10,7 @@
 // texture module) and nothing is stored; the next request tries again.
 #pragma once
 
+#include <kelvanor/common/reported_once.hpp>
 #include <kelvanor/formats/grf.hpp>
 #include <kelvanor/renderer/gpu.hpp>
 #include <kelvanor/ui_core/font_atlas.hpp>
@@ -73,6 +74,9 @@ class TextureCache {
   NameMap<gpu::BindGroup> ground_;
   gpu::BindGroupLayout layout_;
   bool world_filtering_ = true;
+  // The names whose failure was logged: a window or a map asks for a
+  // missing picture every time it is built.
+  common::ReportedOnce<std::string> failed_;
 };
 
 }  // namespace kelvanor::renderer

@@ -71,6 +71,9 @@ struct WindowData {
   // The cart window's open flag, which the equipment window's cart button
   // sets (the cart window opens); null where no cart window is built.
   bool* cart_window_open = nullptr;
+  // The player's setting: the windows that ask how many items to move (to
+  // the ground, storage, the cart, a trade or a mail) take the whole stack.
+  bool no_item_amount_question = false;
 };
 
 }  // namespace kelvanor::ui_component

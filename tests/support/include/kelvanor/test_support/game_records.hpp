@@ -36,6 +36,7 @@ struct GameRecords {
   std::uint32_t char_id = 0;
   std::uint16_t job = 0;
   game::skill::SkillList skills;
+  bool no_item_amount_question = false;
 
   // The window data over these records; valid while they live.
   [[nodiscard]] ui_component::WindowData data() {
@@ -54,6 +55,7 @@ struct GameRecords {
         .char_id = char_id,
         .job = job,
         .skills = skills,
+        .no_item_amount_question = no_item_amount_question,
     };
   }
 };

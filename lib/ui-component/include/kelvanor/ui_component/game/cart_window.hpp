@@ -25,6 +25,10 @@
 #include <string_view>
 #include <vector>
 
+namespace kelvanor::game {
+struct Item;
+}  // namespace kelvanor::game
+
 namespace kelvanor::ui_component::game {
 
 class CartWindow final : public InGameWindow {
@@ -64,6 +68,11 @@ class CartWindow final : public InGameWindow {
   // an open one): the amount preselected and the largest accepted.
   void open_qty_dialog(QtyKind kind, std::int16_t index, std::int16_t amount,
                        std::string_view item_name);
+  // The move of `item` (at `index`) that `kind` names: one at once, the
+  // whole stack when the player skips the amount question, else none yet
+  // and the amount prompt opens.
+  [[nodiscard]] std::optional<::kelvanor::game::event::GameEvent> ask_amount(
+      const WindowData& data, QtyKind kind, std::int16_t index, const ::kelvanor::game::Item& item);
 
   bool open = false;
   bool collapsed = false;

@@ -100,4 +100,10 @@ struct InputDialogFrame {
 [[nodiscard]] InputDialog amount_prompt(std::uint32_t id, std::int16_t amount,
                                         std::string_view item_name, const InputDialogFrame& look);
 
+// How many of a stack of `amount` a move takes without the amount prompt:
+// a single item at once, the whole stack when the player skips the
+// question (`no_item_amount_question`); none when the prompt must ask.
+[[nodiscard]] std::optional<std::int16_t> amount_without_prompt(std::int16_t amount,
+                                                                bool no_item_amount_question);
+
 }  // namespace kelvanor::ui_component::game

@@ -26,6 +26,10 @@
 #include <string_view>
 #include <vector>
 
+namespace kelvanor::game {
+struct Item;
+}  // namespace kelvanor::game
+
 namespace kelvanor::ui_component::game {
 
 class StorageWindow final : public InGameWindow {
@@ -79,6 +83,11 @@ class StorageWindow final : public InGameWindow {
   // an open one): the amount preselected and the largest accepted.
   void open_qty_dialog(QtyKind kind, std::int16_t index, std::int16_t amount,
                        std::string_view item_name);
+  // The move of `item` (at `index`) that `kind` names: one at once, the
+  // whole stack when the player skips the amount question, else none yet
+  // and the amount prompt opens.
+  [[nodiscard]] std::optional<::kelvanor::game::event::GameEvent> ask_amount(
+      const WindowData& data, QtyKind kind, std::int16_t index, const ::kelvanor::game::Item& item);
   // `rows` = n kept within 8 to 17.
   void set_rows(std::size_t n);
 

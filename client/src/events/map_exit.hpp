@@ -1,0 +1,32 @@
+// Leaving a map: every way the player leaves one (a move within the zone
+// server, a move to another zone server, the entry from an account screen,
+// the return to character select) forgets the map scope through the one
+// reset, `App::on_session_change`, and adds only what is listed beside its
+// way, so that nothing of the map left behind reaches the next one.
+//
+// Threads: main thread. Failure: none.
+#pragma once
+
+#include <kelvanor/client_core/app.hpp>
+
+namespace kelvanor::client_core::events::map_exit {
+
+enum class MapExit {
+  // The zone server moves the player to a map of its own (or within the
+  // same map): the units but the player go; the new map's load follows.
+  kMapChange,
+  // The zone server hands the player to another one: the units but the
+  // player, the map's name, the inventory (the new server sends it again)
+  // and the minimap marks go, and the game's dialogs close.
+  kServerMove,
+  // The game starts from an account screen: the units but the player go,
+  // the game's dialogs close and the inventory window closes (the saved
+  // layout opens it again).
+  kEntry,
+  // Back to character select: the whole session goes.
+  kSessionEnd,
+};
+
+void leave_map(App& app, MapExit way);
+
+}  // namespace kelvanor::client_core::events::map_exit

@@ -1,0 +1,279 @@
+// Whom the update run trusts: the folders on the way to its files and the
+// settings, the modes of what it makes, the disk that keeps no modes, the
+// file it renames, and the file it could not replace.
+#include <merovance/update.hpp>
+
+#include "other_user.hpp"
+#include "update_fixture.hpp"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <functional>
+#include <system_error>
+#include <vector>
+
+namespace update_trust_test {
+namespace {
+
+using merovance::update_files;
+using merovance::testing::as_user;
+using merovance::testing::kOtherGroup;
+using merovance::testing::kOtherUser;
+using merovance::testing::kSharedGroup;
+using merovance::testing::kThirdUser;
+using merovance::testing::read_text;
+using merovance::testing::sample_manifest;
+using merovance::testing::UpdateFixture;
+using merovance::testing::write_text;
+namespace fs = std::filesystem;
+
+mode_t mode_of(const fs::path& path) {
+  struct stat info {};
+  EXPECT_EQ(::lstat(path.c_str(), &info), 0) << path;
+  return info.st_mode & 07777;
+}
+
+std::string os_text(int error) { return std::error_code(error, std::system_category()).message(); }
+
+// A game folder with an old client, a manifest with a new one in bin/ and a
+// file in data/.
+struct Installation {
+  UpdateFixture f;
+  Installation() {
+    write_text(f.game() / "bin/client", "old client");
+    write_text(f.game() / "data/notes.txt", "old notes");
+    auto manifest = sample_manifest();
+    manifest.launch = "bin/client";
+    manifest.files = {f.serve("data/notes.txt", "new notes"), f.serve("bin/client", "new client")};
+    f.publish(manifest);
+  }
+  merovance::Result<void> run(merovance::FileOps* ops = nullptr) {
+    auto [sender, receiver] = merovance::ui_channel();
+    auto options = f.options();
+    options.file_ops = ops;
+    return update_files(sender, options);
+  }
+};
+
+// A folder or the settings that someone else could change end the run
+// before anything is downloaded, naming the folder or the file; a folder of
+// its owner's private group or a sticky one is not refused.
+TEST(UpdateTrust, FoldersAndSettingsOthersMayChangeAreRefusedFirst) {
+  if (::geteuid() != 0) GTEST_SKIP() << "owners and groups of other users need root";
+  struct Case {
+    const char* name;
+    std::function<void(const fs::path& game)> setup;
+    std::string error;  // empty: the run succeeds
+  };
+  const auto change = [](const char* path, mode_t mode, uid_t user, gid_t group) {
+    return [=](const fs::path& game) {
+      const auto at = game / path;
+      ASSERT_EQ(::chown(at.c_str(), user, group), 0);
+      ASSERT_EQ(::chmod(at.c_str(), mode), 0);
+    };
+  };
+  const std::vector<Case> cases = {
+      {"the game folder 0777", change("", 0777, 0, 0),
+       "a pasta do jogo pode ser alterada por outros usuários"},
+      {"the game folder another user's", change("", 0755, kOtherUser, kOtherGroup),
+       "a pasta do jogo pertence a outro usuário"},
+      {"bin/ 0777", change("bin", 0777, 0, 0),
+       "a pasta pode ser alterada por outros usuários: bin/"},
+      {"bin/ another user's", change("bin", 0755, kOtherUser, kOtherGroup),
+       "a pasta pertence a outro usuário: bin/"},
+      {"data/ 0775 of a group shared with others", change("data", 0775, 0, kSharedGroup),
+       "a pasta pode ser alterada por outros usuários: data/"},
+      {"config.json 0666",
+       [](const fs::path& game) {
+         write_text(game / "config.json", R"({"player": "settings"})");
+         ASSERT_EQ(::chmod((game / "config.json").c_str(), 0666), 0);
+       },
+       "a configuração pode ser alterada por outros usuários: config.json"},
+      {"config.json another user's",
+       [](const fs::path& game) {
+         write_text(game / "config.json", R"({"player": "settings"})");
+         ASSERT_EQ(::chown((game / "config.json").c_str(), kOtherUser, kOtherGroup), 0);
+       },
+       "a configuração pertence a outro usuário: config.json"},
+      {".update/ another user's",
+       [](const fs::path& game) {
+         fs::create_directories(game / ".update");
+         ASSERT_EQ(::chown((game / ".update").c_str(), kOtherUser, kOtherGroup), 0);
+       },
+       "a pasta pertence a outro usuário: .update/"},
+      {"bin/ 0775 of the owner's private group", change("bin", 0775, 0, 0), ""},
+      {"the game folder sticky 01777", change("", 01777, 0, 0), ""},
+      {".update/ 0777 with a folder 0777 inside",
+       [](const fs::path& game) {
+         fs::create_directories(game / ".update/data");
+         ASSERT_EQ(::chmod((game / ".update").c_str(), 0777), 0);
+         ASSERT_EQ(::chmod((game / ".update/data").c_str(), 0777), 0);
+       },
+       ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Installation install;
+    c.setup(install.f.game());
+    const auto done = install.run();
+    if (c.error.empty()) {
+      ASSERT_TRUE(done.has_value()) << to_string(done.error());
+      EXPECT_EQ(read_text(install.f.game() / "bin/client"), "new client");
+      EXPECT_EQ(mode_of(install.f.game() / ".update"), 0700U);
+      EXPECT_EQ(mode_of(install.f.game() / ".update/data"), 0700U);
+      continue;
+    }
+    ASSERT_FALSE(done.has_value());
+    EXPECT_EQ(to_string(done.error()), c.error);
+    EXPECT_LE(install.f.server.total_requests(), 1) << "nothing but the manifest";
+    EXPECT_EQ(read_text(install.f.game() / "bin/client"), "old client");
+    EXPECT_EQ(read_text(install.f.game() / "data/notes.txt"), "old notes");
+    EXPECT_FALSE(fs::exists(install.f.game() / ".merovance-version"));
+  }
+}
+
+// What the launcher makes has its own modes, whatever the file mode
+// creation mask: no one else may write any of it, and the staging folder is
+// its user's alone.
+TEST(UpdateModes, WhatTheRunMakesHasFixedModesWhateverTheMask) {
+  for (const mode_t mask : {0000, 0002, 0077}) {
+    SCOPED_TRACE(fmt::format("umask {:03o}", mask));
+    // The player's folder, made before the mask is set.
+    UpdateFixture f;
+    struct MaskForTheTest {
+      mode_t before;
+      ~MaskForTheTest() { ::umask(before); }
+    } const restore{::umask(mask)};
+    auto manifest = sample_manifest();
+    manifest.launch = "bin/tools/client";
+    manifest.files = {f.serve("bin/tools/client", "program"), f.serve("data/data.grf", "archive")};
+    f.publish(manifest);
+    auto [sender, receiver] = merovance::ui_channel();
+    const auto done = update_files(sender, f.options());
+    ASSERT_TRUE(done.has_value()) << to_string(done.error());
+    const std::vector<std::pair<const char*, mode_t>> expected = {
+        {".update", 0700},
+        {".update/bin", 0700},
+        {".update/bin/tools", 0700},
+        {".update/data", 0700},
+        {"bin", 0755},
+        {"bin/tools", 0755},
+        {"data", 0755},
+        {"bin/tools/client", 0644},
+        {"data/data.grf", 0644},
+        {"config.json", 0644},
+        {".merovance-version", 0644},
+    };
+    for (const auto& [path, mode] : expected) {
+      EXPECT_EQ(mode_of(f.game() / path), mode) << path;
+    }
+    EXPECT_FALSE(fs::exists(f.game() / ".update/modes-probe"));
+  }
+}
+
+// File operations of a disk that keeps no modes: every file shows 0777
+// however it was made.
+class NoModesKept : public merovance::FileOps {
+ public:
+  std::error_code status(int fd, struct stat& info) override {
+    if (auto failed = FileOps::status(fd, info)) return failed;
+    info.st_mode |= 0777;
+    return {};
+  }
+};
+
+// The run ends once the manifest is read, with what the disk is and what to
+// do, instead of downloading every file again on every run.
+TEST(UpdateModes, ADiskThatKeepsNoModesEndsTheRunAtOnce) {
+  Installation install;
+  NoModesKept ops;
+  const auto done = install.run(&ops);
+  ASSERT_FALSE(done.has_value());
+  EXPECT_EQ(to_string(done.error()),
+            "o disco da pasta do jogo não guarda as permissões dos arquivos, e outros usuários "
+            "poderiam alterá-los: monte-o com escrita só para o dono (por exemplo, com umask=022)");
+  EXPECT_EQ(install.f.server.total_requests(), 1) << "the manifest alone";
+  EXPECT_EQ(read_text(install.f.game() / "bin/client"), "old client");
+  EXPECT_FALSE(fs::exists(install.f.game() / ".update/modes-probe"));
+  EXPECT_FALSE(fs::exists(install.f.game() / ".merovance-version"));
+}
+
+// Someone who puts another file at the part file's name after it was
+// hashed: the name no longer stands for the file hashed, and nothing is
+// moved into place.
+class SwapBeforeRename : public merovance::FileOps {
+ public:
+  SwapBeforeRename(fs::path part, fs::path other)
+      : part_(std::move(part)), other_(std::move(other)) {}
+  std::error_code link_status(const fs::path& path, struct stat& info) override {
+    if (path == part_) fs::rename(other_, part_);
+    return FileOps::link_status(path, info);
+  }
+
+ private:
+  fs::path part_;
+  fs::path other_;
+};
+
+TEST(UpdateActivation, APartFileSwappedBeforeTheRenameIsNotActivated) {
+  UpdateFixture f;
+  write_text(f.game() / "x", "old");
+  write_text(f.game() / ".update/planted", "planted");
+  auto manifest = sample_manifest();
+  manifest.files = {f.serve("x", "fresh")};
+  f.publish(manifest);
+  SwapBeforeRename ops(f.game() / ".update/x.part", f.game() / ".update/planted");
+  auto options = f.options();
+  options.file_ops = &ops;
+  auto [sender, receiver] = merovance::ui_channel();
+  const auto done = update_files(sender, options);
+  ASSERT_FALSE(done.has_value());
+  EXPECT_EQ(to_string(done.error()),
+            "falha atualizando x: o arquivo baixado foi trocado antes de ser ativado");
+  EXPECT_EQ(read_text(f.game() / "x"), "old");
+  EXPECT_FALSE(fs::exists(f.game() / ".merovance-version"));
+}
+
+// A file the launcher's user could not put in place is found before it is
+// downloaded: nothing is fetched, no part file is left. The launcher runs as
+// nobody in a game folder of its own.
+TEST(UpdateReplace, AFileThatCannotBeReplacedIsRefusedBeforeItsDownload) {
+  if (::geteuid() != 0) GTEST_SKIP() << "other users need root";
+  struct Case {
+    const char* name;
+    mode_t bin_mode;
+    uid_t bin_owner;
+    uid_t client_owner;
+    int error;
+  };
+  const Case cases[] = {
+      {"a read-only folder of the launcher's user", 0555, kOtherUser, kOtherUser, EACCES},
+      {"a sticky folder of root's and a third user's file", 01777, 0, kThirdUser, EPERM},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Installation install;
+    const auto game = install.f.game();
+    for (const auto* path : {"", "data", "data/notes.txt"}) {
+      ASSERT_EQ(::chown((game / path).c_str(), kOtherUser, kOtherGroup), 0) << path;
+    }
+    ASSERT_EQ(::chown((game / "bin").c_str(), c.bin_owner, c.bin_owner), 0);
+    ASSERT_EQ(::chmod((game / "bin").c_str(), c.bin_mode), 0);
+    ASSERT_EQ(::chown((game / "bin/client").c_str(), c.client_owner, c.client_owner), 0);
+    merovance::Result<void> done;
+    ASSERT_TRUE(as_user(kOtherUser, kOtherGroup, [&] { done = install.run(); }));
+    ASSERT_FALSE(done.has_value());
+    EXPECT_EQ(to_string(done.error()),
+              "falha atualizando bin/client: não é possível substituir o arquivo: bin/: " +
+                  os_text(c.error));
+    EXPECT_EQ(install.f.server.requests("/files/1"), 0) << "nothing fetched for it";
+    EXPECT_FALSE(fs::exists(game / ".update/bin/client.part"));
+    EXPECT_EQ(read_text(game / "bin/client"), "old client");
+    EXPECT_EQ(read_text(game / "data/notes.txt"), "new notes") << "the file before it is done";
+  }
+}
+
+}  // namespace
+}  // namespace update_trust_test
