@@ -2,6 +2,7 @@
 // walkable map, headless (goal: under 1 ms, half the 2 ms frame at 200
 // units).
 #include <kelvanor/client_core/app.hpp>
+#include <kelvanor/common/channel.hpp>
 #include <kelvanor/game/events/world.hpp>
 
 #include <benchmark/benchmark.h>
@@ -11,6 +12,7 @@ namespace {
 using kelvanor::client_core::App;
 using kelvanor::client_core::EventLoop;
 using kelvanor::client_core::GameEvent;
+using kelvanor::client_core::NetworkCommand;
 namespace ev = kelvanor::game::event;
 
 constexpr std::uint32_t kUnits = 200;
@@ -25,12 +27,15 @@ void BM_AppearAndWalkTwoHundredUnits(benchmark::State& bench) {
   grid.cells.resize(100 * 100);
   for (auto& cell : grid.cells) cell.flags = kelvanor::formats::gat::GatCell::kWalkable;
   app->game.game_state.session.walk_grid = grid;
+  // The units' messages act in game, and come as the network hands them on.
+  app->game.game_state.session.screen = kelvanor::client_core::screen::kInGame;
+  auto [command_tx, command_rx] = kelvanor::common::make_channel<NetworkCommand>();
+  auto [event_tx, event_rx] = kelvanor::common::make_channel<GameEvent>();
+  app->network.game_channel.replace(std::move(command_tx), std::move(event_rx));
   EventLoop loop;
   for (auto _ : bench) {
     bench.PauseTiming();
     app->game.game_state.world.entities.clear();
-    std::vector<GameEvent> events;
-    events.reserve(2 * kUnits);
     for (std::uint32_t i = 0; i < kUnits; ++i) {
       ev::EntityAppearance a;
       a.gid = 100000 + i;
@@ -40,16 +45,16 @@ void BM_AppearAndWalkTwoHundredUnits(benchmark::State& bench) {
       a.x = static_cast<std::uint16_t>(5 + i % 80);
       a.y = static_cast<std::uint16_t>(5 + i / 80 * 10);
       a.is_new = true;
-      events.push_back(GameEvent::make(ev::UnitAppeared{a}));
+      (void)event_tx.send(GameEvent::make(ev::UnitAppeared{a}));
     }
     for (std::uint32_t i = 0; i < kUnits; ++i) {
       const auto x = static_cast<std::uint16_t>(5 + i % 80);
       const auto y = static_cast<std::uint16_t>(5 + i / 80 * 10);
-      events.push_back(GameEvent::make(
+      (void)event_tx.send(GameEvent::make(
           ev::UnitMoved{100000 + i, 0, x, y, x, static_cast<std::uint16_t>(y + 10)}));
     }
     bench.ResumeTiming();
-    for (auto& event : events) app->dispatch_game_event(loop, std::move(event));
+    app->handle_game_events(loop);
     benchmark::ClobberMemory();
   }
 }

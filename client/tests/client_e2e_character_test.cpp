@@ -251,10 +251,10 @@ TEST_F(CharacterEndToEnd, ABlowOnThePlayerShowsItsNumberAfterTheCreationWindowWa
 }
 
 // The character server refuses the character chosen: the player stays on
-// character select, and no notice comes when the choice's wait would have
-// ended. A character asked for from the creation window gets no answer: at
-// the deadline the notice that the server did not answer shows over the
-// character-server list, from where the character server is entered again.
+// character select with the refusal's notice, and once it is answered no
+// other notice comes when the choice's wait would have ended. A character asked for from the
+// creation window gets no answer: at the deadline the notice that the server did not answer shows
+// over the character-server list, from where the character server is entered again.
 TEST_F(CharacterEndToEnd, ARefusedChoiceStaysOnCharacterSelectAndASilentCreationIsGivenUp) {
   script_.characters = {{U"Ana", 150001, 0}};
   auto files = testing::base_files();
@@ -287,6 +287,14 @@ TEST_F(CharacterEndToEnd, ARefusedChoiceStaysOnCharacterSelectAndASilentCreation
   ASSERT_TRUE(
       testing::click_at(c, testing::kSelectX + testing::kSlotX[0] + 63, testing::kSlotY, 2));
   ASSERT_TRUE(character_server.wait_for("PacketChSelectChar", RunningClient::kDeadline));
+  ASSERT_TRUE(c.wait_for_screen(notice_shown, "the refusal's notice"));
+  EXPECT_NE(c.program->log().find("The character server refused the chosen character (code 2)"),
+            std::string::npos);
+  const auto refusal_ok = testing::message_box_ok(c.last);
+  ASSERT_TRUE(refusal_ok) << "the refusal's notice has no OK button";
+  ASSERT_TRUE(testing::click_at(c, refusal_ok->first, refusal_ok->second));
+  ASSERT_TRUE(c.wait_for_screen([&](const Capture& capture) { return !notice_shown(capture); },
+                                "character select without the notice"));
   // The choice's wait would have ended 30 s after it went out.
   EXPECT_TRUE(c.never_shows(notice_shown, "a notice after the refused choice", 32s));
   EXPECT_TRUE(select_shown(c.last));

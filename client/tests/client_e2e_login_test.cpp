@@ -22,6 +22,7 @@
 #include <kelvanor/models/enums/effect_id.hpp>
 #include <kelvanor/models/enums/skill_enums.hpp>
 #include <kelvanor/packets/cell.hpp>
+#include <kelvanor/packets/messages/character_server.hpp>
 #include <kelvanor/packets/messages/chat.hpp>
 #include <kelvanor/packets/messages/floor_item.hpp>
 #include <kelvanor/packets/messages/movement.hpp>
@@ -44,6 +45,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <chrono>
 #include <fstream>
 #include <optional>
@@ -762,6 +764,86 @@ TEST(LoginEndToEnd, UnitsAndAnNpcPageBeforeTheCharacterListNeverReachTheGame) {
 // server runs none): the window keeps its size, and the interface is laid
 // out for that size, the account windows in its middle, on every screen of
 // the way into the map.
+// On character select, with nothing chosen, the character server names a
+// zone server 1,000 times: no connection is made. The zone then refuses the
+// entry of the character chosen: its notice over the character-server list;
+// Enter answers it, Enter there enters the character server again, and a
+// new choice enters the map.
+TEST(LoginEndToEnd, ARefusedZoneEntryLeadsBackToTheCharacterServerListWhereANewTryEnters) {
+  const auto script = testing::two_character_script();
+  RunningClient client(script, testing::session_files());
+  ASSERT_TRUE(client.start());
+  auto& x = *client.x;
+  auto& servers = client.servers;
+  std::atomic<int> entries{0};
+  servers.answer_zone_instead(
+      "PacketCzEnter2", [&servers, &entries, &script](const testing::ReceivedRequest&) {
+        std::optional<testing::SessionServers::Answers> refused;
+        if (entries++ > 0) return refused;
+        packets::PacketZcRefuseEnter refusal;
+        refusal.error_code = 1;
+        refused = testing::SessionServers::Answers{servers.account_id_bytes(),
+                                                   test_support::wire(refusal, script.packetver)};
+        return refused;
+      });
+  const auto login = testing::bruno_login();
+  ASSERT_TRUE(testing::log_in(client, login));
+  const auto slot = static_cast<std::size_t>(script.characters[login.character].slot);
+  const int slot_x = testing::kSelectX + testing::kSlotX[slot] + 63;
+  ASSERT_TRUE(client.wait_for_screen(
+      [slot](const Capture& c) { return testing::slot_outlined(c, slot); }, "the slot"));
+
+  packets::PacketHcNotifyZonesvr address;
+  address.gid = script.characters[login.character].gid;
+  address.map_name = test_support::chars<16>(U"field.gat");
+  address.addr.ip = 0x0100007F;
+  address.addr.port = static_cast<std::int16_t>(servers.zone.port());
+  for (int i = 0; i < 1'000; ++i) {
+    servers.character.push(test_support::wire(address, script.packetver));
+  }
+  const auto ignored = [&client] {
+    return client.program->log().find(
+               "Ignoring ZoneServerAssigned: it answers nothing the client awaits") !=
+           std::string::npos;
+  };
+  ASSERT_TRUE(testing::wait_until(ignored, RunningClient::kDeadline));
+  ASSERT_TRUE(testing::frame_passed(client));
+  EXPECT_EQ(servers.zone.connections(), 0);
+  EXPECT_EQ(servers.character.connections(), 1);
+
+  // The choice; the zone refuses its entry.
+  x.move_to(slot_x, testing::kSlotY);
+  x.click(2);
+  ASSERT_TRUE(servers.zone.wait_for("PacketCzEnter2", RunningClient::kDeadline));
+  ASSERT_TRUE(client.wait_for_screen(
+      [](const Capture& c) {
+        return testing::message_box_top(c).has_value() &&
+               test_support::colors_close(c.at(testing::kServerListX, kH / 2), rgb(102, 102, 128),
+                                          3);
+      },
+      "the refusal's notice over the character-server list"));
+  EXPECT_NE(client.program->log().find("The zone server refused the entry (code 1)"),
+            std::string::npos);
+  EXPECT_EQ(servers.zone.count("PacketCzNotifyActorinit"), 0U);
+
+  // Enter answers the notice; Enter on the list enters the character
+  // server again, and the new choice enters the map.
+  x.tap("Return");
+  ASSERT_TRUE(client.wait_for_screen([](const Capture& c) { return !testing::message_box_top(c); },
+                                     "the list without the notice"));
+  x.tap("Return");
+  ASSERT_TRUE(servers.character.wait_for("PacketChEnter", RunningClient::kDeadline, 2));
+  ASSERT_TRUE(client.wait_for_screen(
+      [slot](const Capture& c) { return testing::slot_outlined(c, slot); }, "the slot again"));
+  x.move_to(slot_x, testing::kSlotY);
+  x.click(2);
+  ASSERT_TRUE(servers.character.wait_for("PacketChSelectChar", RunningClient::kDeadline, 2));
+  ASSERT_TRUE(servers.zone.wait_for("PacketCzNotifyActorinit", RunningClient::kDeadline));
+  EXPECT_TRUE(client.wait_for_pixel(testing::kMapProbeX, testing::kMapProbeY,
+                                    patch(script.entry.x / 2, script.entry.y / 2)));
+  EXPECT_EQ(servers.zone.connections(), 2);
+}
+
 TEST(LoginEndToEnd, FullScreenNoWindowManagerGrantsLaysTheScreensOutInTheWindow) {
   RunningClient client(testing::two_character_script(), testing::session_files(),
                        [](client::config::Config& config) { config.fullscreen = true; });

@@ -5,6 +5,7 @@
 #include "events/combat_helpers.hpp"
 #include "scene_fixture.hpp"
 #include "support/event_app.hpp"
+#include "support/receive_event.hpp"
 
 #include <kelvanor/formats/gat.hpp>
 #include <kelvanor/game/events/world.hpp>
@@ -378,6 +379,8 @@ TEST(UnitActions, OnlyTheLocalPlayerStandingForgetsItsHeadShakes) {
 
 TEST(UnitActions, AStandingStarGladiatorPlayerPullsTheCameraIn) {
   auto app = testing::windowed_app();
+  // The map's answers act in game.
+  app->game.game_state.session.screen = screen::kInGame;
   auto& units = app->game.game_state.world.entities;
   units.insert(
       testing::standing_unit(kPlayer, EntityType::Player, job(JobName::StarGladiator), 3, 3));
@@ -388,7 +391,7 @@ TEST(UnitActions, AStandingStarGladiatorPlayerPullsTheCameraIn) {
   EventLoop loop;
   const auto stand = [&](std::uint32_t who) {
     camera.distance = camera.goal_distance = 2000.0F;
-    app->dispatch_game_event(loop, GameEvent::make(action_of(who, ActionType::Stand)));
+    testing::receive(*app, loop, GameEvent::make(action_of(who, ActionType::Stand)));
     return std::array{camera.distance, camera.goal_distance};
   };
   EXPECT_EQ(stand(kOther), (std::array{2000.0F, 2000.0F}));

@@ -1,6 +1,7 @@
 #include "events/dispatch.hpp"
 #include "support/chat_log.hpp"
 #include "support/event_app.hpp"
+#include "support/receive_event.hpp"
 
 #include <kelvanor/client_core/events/server_clock.hpp>
 #include <kelvanor/game/event_kind.hpp>
@@ -206,12 +207,20 @@ TEST(EventDispatch, AnAnswerActsOnItsScreensAndElsewhereIsIgnoredWithOneWarning)
       auto& app = *t.app;
       auto& session = app.game.game_state.session;
       session.screen = shown;
-      // The login went out: the account server's answer is awaited.
-      session.waiting = ServerWait{ServerWait::Stage::Login, app.now_ms()};
+      auto answer = c.make();
+      // The request the answer takes went out: the character server's
+      // refusal answers its entry, the zone's address the character chosen;
+      // else the login.
+      using Stage = ServerWait::Stage;
+      const auto kind = answer.kind();
+      const auto asked = kind == ev::GameEventKind::CharServerRefused    ? Stage::CharacterList
+                         : kind == ev::GameEventKind::ZoneServerAssigned ? Stage::CharacterChoice
+                                                                         : Stage::Login;
+      session.waiting = ServerWait{.stage = asked, .since_ms = app.now_ms()};
       app.game.game_state.world.entities.insert(
           testing::standing_unit(kKnownUnit, game::EntityType::Player, 0, 2, 2));
       c.setup(app);
-      t.push_event(c.make());
+      t.push_event(std::move(answer));
       t.push_event(c.make());
       t.drain();
       const auto sent = t.sent();
@@ -238,15 +247,24 @@ TEST(EventDispatch, AnAnswerActsOnItsScreensAndElsewhereIsIgnoredWithOneWarning)
 }
 
 // An intent a window hands on to the event arms acts on whatever screen
-// shows, though a server's answer of its kind would act in game only.
-TEST(EventDispatch, AnIntentHandedOnActsWhereItsWindowRaisedIt) {
+// shows, though a server's answer of its kind acts in game only: the same
+// kind from the server on the login screen changes nothing.
+TEST(EventDispatch, AnIntentHandedOnActsWhereItsWindowRaisedItAndTheServersKindDoesNot) {
   test_support::LogCapture log(spdlog::level::warn);
   EventApp t;
   t.app->game.game_state.session.screen = screen::kLogin;
-  t.app->dispatch_game_event(t.loop, GameEvent::make(ev::SystemMessage{"Sem espaço."}));
+  std::vector<GameEvent> intents;
+  intents.push_back(GameEvent::make(ev::SystemMessage{"Sem espaço."}));
+  t.app->handle_ui_events(std::move(intents), t.loop);
   EXPECT_EQ(t.app->game.game_state.session.screen, screen::kLogin);
   EXPECT_EQ(testing::chat_log(*t.app), std::vector<std::string>{"system: Sem espaço."});
   EXPECT_TRUE(log.texts(spdlog::level::warn).empty());
+
+  testing::receive(*t.app, t.loop, GameEvent::make(ev::SystemMessage{"Do servidor."}));
+  EXPECT_EQ(testing::chat_log(*t.app), std::vector<std::string>{"system: Sem espaço."});
+  EXPECT_EQ(log.texts(spdlog::level::warn),
+            std::vector<std::string>{
+                "Ignoring SystemMessage on the login screen: it does not act there"});
 }
 
 TEST(EventDispatch, MakeTableRefusesAKindListedTwiceOrBeyondTheTable) {

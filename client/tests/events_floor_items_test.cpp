@@ -5,6 +5,7 @@
 #include "support/chat_log.hpp"
 #include "support/event_app.hpp"
 #include "support/fake_textures.hpp"
+#include "support/receive_event.hpp"
 
 #include <kelvanor/formats/gat.hpp>
 #include <kelvanor/game/events/items.hpp>
@@ -242,13 +243,15 @@ TEST(FloorItemEvents, ItemSpriteIsLoadedWithTheItemAndLeavesWithIt) {
       {"data/sprite/shadow.act", test_support::one_layer_act_file()},
   };
   auto app = testing::windowed_app();
+  // The map's answers act in game.
+  app->game.game_state.session.screen = screen::kInGame;
   app->assets.archive = testing::archive_of(dir, files);
   ASSERT_TRUE(app->assets.archive);
   auto& state = app->game.game_state;
   state.tables.item_resources.identified[1201] = "faca";
   EventLoop loop;
 
-  app->dispatch_game_event(loop, GameEvent::make(floorv_item(70, 4, 4, 0, 0)));
+  testing::receive(*app, loop, GameEvent::make(floorv_item(70, 4, 4, 0, 0)));
   const auto sprite = state.assets.floor_item_sprites.find(70);
   ASSERT_NE(sprite, state.assets.floor_item_sprites.end());
   ASSERT_TRUE(sprite->second);
@@ -259,15 +262,15 @@ TEST(FloorItemEvents, ItemSpriteIsLoadedWithTheItemAndLeavesWithIt) {
   ASSERT_TRUE(state.assets.shadow.has_value());
 
   // An item without a resource name is listed without a sprite.
-  app->dispatch_game_event(loop, GameEvent::make([] {
-                             auto plain = floorv_item(71, 5, 5, 0, 0);
-                             plain.item_id = 999;
-                             return plain;
-                           }()));
+  testing::receive(*app, loop, GameEvent::make([] {
+    auto plain = floorv_item(71, 5, 5, 0, 0);
+    plain.item_id = 999;
+    return plain;
+  }()));
   EXPECT_TRUE(state.world.floor_items.contains(71));
   EXPECT_FALSE(state.assets.floor_item_sprites.contains(71));
 
-  app->dispatch_game_event(loop, GameEvent::make(ev::FloorItemVanished{70}));
+  testing::receive(*app, loop, GameEvent::make(ev::FloorItemVanished{70}));
   EXPECT_FALSE(state.world.floor_items.contains(70));
   EXPECT_FALSE(state.assets.floor_item_sprites.contains(70));
   EXPECT_TRUE(state.assets.shadow.has_value());

@@ -17,6 +17,7 @@
 
 #include "scene_fixture.hpp"
 #include "support/map_archive.hpp"
+#include "support/receive_event.hpp"
 
 namespace kelvanor::client_core::events_guild_emblem_test {
 namespace {
@@ -31,8 +32,8 @@ void push_emblem(App& app, std::vector<std::uint8_t> bytes, std::int32_t guild_i
   app.request_entity_guild_emblem(static_cast<std::uint32_t>(guild_id),
                                   static_cast<std::uint32_t>(emblem));
   EventLoop loop;
-  app.dispatch_game_event(
-      loop, GameEvent::make(ev::GuildEmblemReceived{std::move(bytes), guild_id, emblem}));
+  testing::receive(app, loop,
+                   GameEvent::make(ev::GuildEmblemReceived{std::move(bytes), guild_id, emblem}));
 }
 
 std::vector<std::string> emblem_warnings(LogCapture& capture) {
@@ -41,6 +42,8 @@ std::vector<std::string> emblem_warnings(LogCapture& capture) {
 
 TEST(GuildEmblemTextures, CompressedPictureGivesBothTexturesOnce) {
   auto app = testing::windowed_app();
+  // The map's answers act in game.
+  app->game.game_state.session.screen = screen::kInGame;
   ASSERT_TRUE(app->view.renderer);
   auto& cache = app->view.renderer->texture_cache();
   LogCapture capture;
@@ -64,6 +67,8 @@ TEST(GuildEmblemTextures, CompressedPictureGivesBothTexturesOnce) {
 
 TEST(GuildEmblemTextures, UndecodablePictureWarnsAndStoresNothing) {
   auto app = testing::windowed_app();
+  // The map's answers act in game.
+  app->game.game_state.session.screen = screen::kInGame;
   ASSERT_TRUE(app->view.renderer);
   auto& cache = app->view.renderer->texture_cache();
   LogCapture capture;
@@ -78,6 +83,8 @@ TEST(GuildEmblemTextures, UndecodablePictureWarnsAndStoresNothing) {
 // its magenta half shows what lies under it and its blue half shows blue.
 TEST(GuildEmblemTextures, MagentaOfTheEmblemIsSeeThrough) {
   auto app = testing::windowed_app();
+  // The map's answers act in game.
+  app->game.game_state.session.screen = screen::kInGame;
   ASSERT_TRUE(app->view.renderer);
   std::vector<std::uint8_t> bmp = testing::solid_bmp(24, 24, {255, 0, 255});
   // Rows are 72 bytes of blue, green, red from byte 54; the right half blue.

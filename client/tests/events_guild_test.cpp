@@ -4,6 +4,7 @@
 #include "events/guild.hpp"
 #include "support/chat_log.hpp"
 #include "support/event_app.hpp"
+#include "support/receive_event.hpp"
 
 #include <kelvanor/game/events/social.hpp>
 #include <kelvanor/network/sender/guild_requests.hpp>
@@ -178,7 +179,7 @@ TEST(GuildEvents, ResultLines) {
   cases.push_back({GameEvent::make(ev::GuildNoticeReceived{"", "Hidden"}), {}});
   for (auto& c : cases) {
     EventApp t;
-    t.app->dispatch_game_event(t.loop, std::move(c.event));
+    testing::receive(*t.app, t.loop, std::move(c.event));
     EXPECT_EQ(chat_log(*t.app), c.log);
   }
 }
@@ -220,7 +221,7 @@ TEST(GuildEvents, LeavingOrExpulsionOfThePlayerEndsTheGuild) {
     state.guild.emplace().members = {guild_member("Me", 1, 0, true),
                                      guild_member("Bob", 2, 1, true)};
     state.sprites.guild_member_sprites[1] = nullptr;
-    t.app->dispatch_game_event(t.loop, std::move(c.event));
+    testing::receive(*t.app, t.loop, std::move(c.event));
     EXPECT_EQ(chat_log(*t.app), std::vector<std::string>{std::string("system: ") + c.line});
     EXPECT_EQ(state.guild.has_value(), !c.ends);
     EXPECT_EQ(state.sprites.guild_member_sprites.empty(), c.ends);

@@ -383,17 +383,38 @@ TEST(IntentDispatch, AccountAndCharacterServerRows) {
          EXPECT_FALSE(app.account.char_create_window);
          EXPECT_EQ(app.game.game_state.session.screen, screen::kCharSelect);
        }},
-      {"the three deletion steps",
+      {"a deletion's reservation",
        nullptr,
-       {intent(ev::ReserveCharacterDeletion{150001}),
-        intent(ev::ConfirmCharacterDeletion{150001, "990101"}),
-        intent(ev::CancelCharacterDeletion{150001})},
-       {send(sender::build_delete_char_reserve_packet(150001, v)),
-        send(sender::build_delete_char_confirm_packet(150001, "990101", v)),
-        send(sender::build_delete_char_cancel_packet(150001, v))},
-       {kButton, kButton, kButton},
+       {intent(ev::ReserveCharacterDeletion{150001})},
+       {send(sender::build_delete_char_reserve_packet(150001, v))},
+       {kButton},
        false,
        nullptr},
+      {"a deletion's confirmation",
+       nullptr,
+       {intent(ev::ConfirmCharacterDeletion{150001, "990101"})},
+       {send(sender::build_delete_char_confirm_packet(150001, "990101", v))},
+       {kButton},
+       false,
+       nullptr},
+      {"a deletion's cancel",
+       nullptr,
+       {intent(ev::CancelCharacterDeletion{150001})},
+       {send(sender::build_delete_char_cancel_packet(150001, v))},
+       {kButton},
+       false,
+       nullptr},
+      {"a second step while the first is awaited is not sent",
+       nullptr,
+       {intent(ev::ReserveCharacterDeletion{150001}), intent(ev::CancelCharacterDeletion{150001})},
+       {send(sender::build_delete_char_reserve_packet(150001, v))},
+       {kButton},
+       false,
+       [](const App& app, const EventLoop&) {
+         const auto& waiting = app.game.game_state.session.waiting;
+         ASSERT_TRUE(waiting);
+         EXPECT_EQ(waiting->stage, ServerWait::Stage::DeletionReservation);
+       }},
       {"back to login",
        logged_in,
        {bare(GameEventKind::BackToLogin)},
@@ -667,6 +688,10 @@ TEST(IntentDispatch, SameCharacterSlotTwiceSavesOnce) {
   first.push_back(GameEvent::make(ev::SelectCharacter{1}));
   app.handle_ui_events(std::move(first), fixture.loop);
   ASSERT_TRUE(std::filesystem::remove(app.screens.config_path));
+  // The server refused the first choice: the player chooses again.
+  app.game.game_state.session.screen = screen::kCharSelect;
+  fixture.push(ev::CharacterChoiceRefused{0});
+  fixture.drain();
   std::vector<GameEvent> second;
   second.push_back(GameEvent::make(ev::SelectCharacter{1}));
   app.handle_ui_events(std::move(second), fixture.loop);

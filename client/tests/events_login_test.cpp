@@ -2,6 +2,7 @@
 #include "events/waits.hpp"
 #include "scene_fixture.hpp"
 #include "support/event_app.hpp"
+#include "support/receive_event.hpp"
 
 #include <kelvanor/game/events/session.hpp>
 #include <kelvanor/game/sprite_path.hpp>
@@ -74,8 +75,10 @@ TEST(LoginEvents, LoginRefusalTextsByCode) {
   EXPECT_EQ(dialog_text(*unasked.app), "<closed>");
   EXPECT_EQ(unasked.app->game.game_state.session.screen, screen::kLogin);
   EXPECT_FALSE(unasked.app->account.char_server_list_window);
-  EXPECT_EQ(log.texts(spdlog::level::warn),
-            std::vector<std::string>{"Ignoring a login refusal nobody waits for"});
+  EXPECT_EQ(
+      log.texts(spdlog::level::warn),
+      (std::vector<std::string>{"Ignoring LoginRefused: it answers nothing the client awaits",
+                                "Ignoring LoginAccepted: it answers nothing the client awaits"}));
 }
 
 TEST(LoginEvents, CharServerRefusalTextsReturnToTheServerList) {
@@ -86,11 +89,14 @@ TEST(LoginEvents, CharServerRefusalTextsReturnToTheServerList) {
   };
   for (const auto& [code, text] : cases) {
     EventApp t;
-    t.app->game.game_state.session.screen = screen::kCharSelect;
+    // The character server was entered from its list.
+    t.app->game.game_state.session.screen = screen::kCharServerList;
+    t.app->game.game_state.session.waiting = ServerWait{.stage = ServerWait::Stage::CharacterList};
     t.push(ev::CharServerRefused{code});
     t.drain();
     EXPECT_EQ(dialog_text(*t.app), text) << int{code};
     EXPECT_EQ(t.app->game.game_state.session.screen, screen::kCharServerList);
+    EXPECT_FALSE(t.app->game.game_state.session.waiting);
   }
 }
 
@@ -107,14 +113,16 @@ TEST(LoginEvents, CreationRefusalTextsOnlyWithTheCreationWindow) {
     EventApp t;
     t.app->game.game_state.session.screen = screen::kCharCreate;
     t.app->account.char_create_window.emplace();
-    t.app->game.game_state.confirms.creation_slot = 0;
+    t.app->game.game_state.session.waiting =
+        ServerWait{.stage = ServerWait::Stage::CharacterCreation, .slot = 0};
     t.push(ev::CharacterCreateRefused{code});
     t.drain();
     EXPECT_EQ(t.app->account.char_create_window->error, text) << int{code};
   }
   EventApp closed;
   closed.app->game.game_state.session.screen = screen::kCharCreate;
-  closed.app->game.game_state.confirms.creation_slot = 0;
+  closed.app->game.game_state.session.waiting =
+      ServerWait{.stage = ServerWait::Stage::CharacterCreation, .slot = 0};
   closed.push(ev::CharacterCreateRefused{0});
   closed.drain();
   EXPECT_FALSE(closed.app->account.char_create_window.has_value());
@@ -179,11 +187,11 @@ TEST(LoginEvents, CharacterListTakesTheSessionsSexAndLoadsEachSprite) {
   client->game.sprite_animation_clocks[99] = {};
   // The character server was entered from its list.
   client->game.game_state.session.screen = screen::kCharServerList;
-  client->game.game_state.confirms.character_list = true;
+  client->game.game_state.session.waiting = ServerWait{.stage = ServerWait::Stage::CharacterList};
   EventLoop loop;
-  client->dispatch_game_event(loop,
-                              GameEvent::make(ev::CharacterListReceived{
-                                  {login_character("Ana", 11, 4), login_character("Bo", 12, 2)}}));
+  testing::receive(*client, loop,
+                   GameEvent::make(ev::CharacterListReceived{
+                       {login_character("Ana", 11, 4), login_character("Bo", 12, 2)}}));
   const auto& app = *client;
   EXPECT_EQ(app.game.game_state.session.screen, screen::kCharSelect);
   ASSERT_TRUE(app.account.char_select_window.has_value());
@@ -220,7 +228,7 @@ TEST(LoginEvents, RememberedSlotChoosesThePage) {
     EventApp t(config);
     // The character server was entered from its list.
     t.app->game.game_state.session.screen = screen::kCharServerList;
-    t.app->game.game_state.confirms.character_list = true;
+    t.app->game.game_state.session.waiting = ServerWait{.stage = ServerWait::Stage::CharacterList};
     t.push(
         ev::CharacterListReceived{{login_character("Ana", 11, 5), login_character("Bo", 12, 2)}});
     t.drain();
@@ -230,53 +238,47 @@ TEST(LoginEvents, RememberedSlotChoosesThePage) {
   }
 }
 
-TEST(LoginEvents, AccessibleMapSendsThePositionOfTheFirstUsableEntry) {
-  auto config = EventApp::windowless_config();
-  config.last_char_slot = 4;
-  EventApp t(config);
+// The list answers the character chosen, once: a second list of the same
+// choice, or one with no character chosen, asks for nothing.
+TEST(LoginEvents, AccessibleMapSendsThePositionOfTheFirstUsableEntryOncePerChoice) {
+  test_support::LogCapture log(spdlog::level::warn);
+  EventApp t;
   t.app->network.packet_version = 20180620;
   t.app->game.game_state.session.screen = screen::kCharSelect;
+  t.app->game.game_state.session.waiting =
+      ServerWait{.stage = ServerWait::Stage::CharacterChoice, .slot = 4};
   t.push(ev::AccessibleMapsReceived{{{"a", 1}, {"b", 2}, {"c", 0}, {"d", 0}}});
+  t.push(ev::AccessibleMapsReceived{{{"c", 0}}});
   t.drain();
   const auto sent = t.sent();
   ASSERT_EQ(sent.size(), 1U);
   EXPECT_EQ(std::get<network::command::Send>(sent[0]).bytes,
             network::sender::build_select_accessible_map_packet(4, 2, 20180620));
+  // The zone server's address still answers the choice.
+  EXPECT_TRUE(t.app->game.game_state.session.waiting);
+  EXPECT_EQ(log.texts(spdlog::level::warn).size(), 1U);
 
-  // Without a remembered slot the selected character's slot serves.
-  EventApp chosen;
-  chosen.app->account.selected_character = login_character("Ana", 11, 6);
-  chosen.app->game.game_state.session.screen = screen::kCharSelect;
-  chosen.push(ev::AccessibleMapsReceived{{{"c", 0}}});
-  chosen.drain();
-  const auto chosen_sent = chosen.sent();
-  ASSERT_EQ(chosen_sent.size(), 1U);
-  EXPECT_EQ(std::get<network::command::Send>(chosen_sent[0]).bytes,
-            network::sender::build_select_accessible_map_packet(6, 0, 0));
+  EventApp unchosen;
+  unchosen.app->game.game_state.session.screen = screen::kCharSelect;
+  unchosen.push(ev::AccessibleMapsReceived{{{"c", 0}}});
+  unchosen.drain();
+  EXPECT_TRUE(unchosen.sent().empty());
 }
 
-TEST(LoginEvents, AccessibleMapWithoutSlotOrUsableEntrySendsNothing) {
-  struct Case {
-    std::optional<std::uint8_t> slot;
-    std::vector<ev::AccessibleMap> maps;
-    const char* warning;
-  };
-  const Case cases[] = {
-      {std::nullopt, {{"c", 0}}, "Received accessible maps with no selected character slot"},
-      {3, {{"c", 1}}, "No accessible map-server available for character"},
-      {3, {}, "No accessible map-server available for character"},
-  };
-  for (const auto& c : cases) {
+TEST(LoginEvents, AccessibleMapWithoutAUsableEntrySendsNothing) {
+  for (const auto& maps :
+       {std::vector<ev::AccessibleMap>{{"c", 1}}, std::vector<ev::AccessibleMap>{}}) {
     test_support::LogCapture log;
-    auto config = EventApp::windowless_config();
-    config.last_char_slot = c.slot;
-    EventApp t(config);
+    EventApp t;
     t.app->game.game_state.session.screen = screen::kCharSelect;
-    t.push(ev::AccessibleMapsReceived{c.maps});
+    t.app->game.game_state.session.waiting =
+        ServerWait{.stage = ServerWait::Stage::CharacterChoice, .slot = 3};
+    t.push(ev::AccessibleMapsReceived{maps});
     t.drain();
     EXPECT_TRUE(t.sent().empty());
     const auto warnings = log.texts(spdlog::level::warn);
-    EXPECT_NE(std::ranges::find(warnings, std::string(c.warning)), warnings.end()) << c.warning;
+    EXPECT_NE(std::ranges::find(warnings, "No accessible map-server available for character"),
+              warnings.end());
   }
 }
 
@@ -301,9 +303,10 @@ TEST(LoginEvents, CreatedCharacterJoinsTheListOrIsLoadedAlone) {
       app.account.char_select_window.emplace(std::vector{login_character("Ana", 11, 0)});
     auto created = login_character("Cy", 13, 1);
     created.sex = 0;
-    app.game.game_state.confirms.creation_slot = 1;
+    app.game.game_state.session.waiting =
+        ServerWait{.stage = ServerWait::Stage::CharacterCreation, .slot = 1};
     EventLoop loop;
-    app.dispatch_game_event(loop, GameEvent::make(ev::CharacterCreated{created}));
+    testing::receive(app, loop, GameEvent::make(ev::CharacterCreated{created}));
     EXPECT_EQ(app.game.game_state.session.screen, screen::kCharSelect);
     EXPECT_FALSE(app.account.char_create_window.has_value());
     const auto& sprites = app.game.game_state.sprites.unit_sprites;
@@ -322,9 +325,9 @@ TEST(LoginEvents, CreatedCharacterJoinsTheListOrIsLoadedAlone) {
 
 // Cases: the creation window asks for slot 2 beside Ana (slot 0) and Bo
 // (slot 1); the server's answers, the list they leave, and whether the
-// player is back on character select. An answer for another slot changes
-// nothing and warns once; either way it answers the request, and a later
-// answer finds nobody waiting.
+// player is back on character select. An answer for another slot, or one
+// naming an id listed in another slot, changes nothing and warns once: the
+// creation is still awaited, and the right answer still acts, once.
 TEST(LoginEvents, ACreationAnswerIsTakenOnlyForTheSlotAskedFor) {
   // Name, id, slot.
   using Row = std::tuple<std::string, std::uint32_t, std::uint8_t>;
@@ -342,17 +345,22 @@ TEST(LoginEvents, ACreationAnswerIsTakenOnlyForTheSlotAskedFor) {
        {{"Ana", 11, 0}, {"Bo", 12, 1}, {"Cy", 13, 2}},
        true,
        0},
-      {"an id already listed, in the slot asked for, takes its row",
+      {"an id listed in another slot, in the slot asked for",
        {login_character("Bruno", 12, 2)},
-       {{"Ana", 11, 0}, {"Bruno", 12, 2}},
-       true,
-       0},
+       listed,
+       false,
+       1},
       {"a new character in a held slot", {login_character("Cy", 13, 0)}, listed, false, 1},
       {"a listed id in another slot", {login_character("Bo", 12, 1)}, listed, false, 1},
       {"a right answer after a wrong one",
        {login_character("Cy", 13, 0), login_character("Dee", 14, 2)},
-       listed,
-       false,
+       {{"Ana", 11, 0}, {"Bo", 12, 1}, {"Dee", 14, 2}},
+       true,
+       1},
+      {"a second copy",
+       {login_character("Cy", 13, 2), login_character("Cy", 13, 2)},
+       {{"Ana", 11, 0}, {"Bo", 12, 1}, {"Cy", 13, 2}},
+       true,
        1},
   };
   for (const auto& c : cases) {
@@ -368,8 +376,10 @@ TEST(LoginEvents, ACreationAnswerIsTakenOnlyForTheSlotAskedFor) {
     app.handle_ui_events(std::move(intents), t.loop);
     ASSERT_TRUE(app.game.game_state.session.waiting);
     test_support::LogCapture log(spdlog::level::warn);
-    for (const auto& answer : c.answers) t.push(ev::CharacterCreated{answer});
-    t.drain();
+    for (const auto& answer : c.answers) {
+      t.push(ev::CharacterCreated{answer});
+      t.drain();
+    }
     std::vector<Row> rows;
     for (const auto& character : app.account.char_select_window->characters) {
       rows.emplace_back(character.name, character.gid, character.char_num);
@@ -379,7 +389,7 @@ TEST(LoginEvents, ACreationAnswerIsTakenOnlyForTheSlotAskedFor) {
               c.back_on_select ? screen::kCharSelect : screen::kCharCreate);
     EXPECT_EQ(app.account.char_create_window.has_value(), !c.back_on_select);
     EXPECT_EQ(log.texts(spdlog::level::warn).size(), c.warnings);
-    EXPECT_FALSE(app.game.game_state.session.waiting);
+    EXPECT_EQ(app.game.game_state.session.waiting.has_value(), !c.back_on_select);
   }
 }
 
@@ -419,6 +429,12 @@ TEST(LoginEvents, DeletionAnswersByResult) {
         t.app->account.char_select_window.emplace(std::vector{login_character("Ana", 11, 0)});
     window.open_delete_dialog(11);
     t.app->game.sprite_animation_clocks[11] = {};
+    // The step asked for Ana.
+    using Stage = ServerWait::Stage;
+    const auto asked = c.event == 24   ? Stage::DeletionReservation
+                       : c.event == 25 ? Stage::Deletion
+                                       : Stage::DeletionCancel;
+    t.app->game.game_state.session.waiting = ServerWait{.stage = asked, .character_id = 11};
     if (c.event == 24) t.push(ev::CharacterDeletionReserved{11, c.result, 0});
     if (c.event == 25) t.push(ev::CharacterDeleted{11, c.result});
     if (c.event == 26) t.push(ev::CharacterDeletionCanceled{11, c.result});

@@ -3,6 +3,7 @@
 // shortcut, the shop results, and the room window and its notices.
 #include "support/chat_log.hpp"
 #include "support/event_app.hpp"
+#include "support/receive_event.hpp"
 
 #include <kelvanor/game/events/chat.hpp>
 #include <kelvanor/network/sender/skill_requests.hpp>
@@ -77,7 +78,7 @@ TEST(NpcEvents, ConversationModes) {
   for (std::size_t i = 0; i < cases.size(); ++i) {
     SCOPED_TRACE(cases[i].name);
     EventApp t;
-    for (auto& e : scripts[i]) t.app->dispatch_game_event(t.loop, std::move(e));
+    for (auto& e : scripts[i]) testing::receive(*t.app, t.loop, std::move(e));
     const auto& dialog = t.app->world.windows.npc_dialog;
     EXPECT_EQ(dialog.data.state, cases[i].state);
     EXPECT_EQ(dialog.data.waiting_for_next, cases[i].waiting_for_next);

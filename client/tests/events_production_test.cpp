@@ -3,6 +3,7 @@
 // their colours, the effects on the player and the vending setup.
 #include "support/chat_log.hpp"
 #include "support/event_app.hpp"
+#include "support/receive_event.hpp"
 
 #include <kelvanor/game/events/production.hpp>
 #include <kelvanor/resources/paths.hpp>
@@ -184,7 +185,7 @@ TEST(ProductionEvents, ResultLines) {
     auto weapon = test_support::make_item(3, ItemType::Weapon);
     weapon.refine = 4;
     t.app->game.game_state.character.inventory.add_item(weapon);
-    t.app->dispatch_game_event(t.loop, std::move(c.event));
+    testing::receive(*t.app, t.loop, std::move(c.event));
     EXPECT_EQ(chat_log(*t.app), c.log);
     EXPECT_EQ(prodev_effects(t), c.effects);
   }

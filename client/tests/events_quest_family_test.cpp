@@ -3,6 +3,7 @@
 // event each answer yields with the values it kept.
 #include "support/chat_log.hpp"
 #include "support/event_app.hpp"
+#include "support/receive_event.hpp"
 
 #include <kelvanor/game/event_kind.hpp>
 #include <kelvanor/game/events/items.hpp>
@@ -162,7 +163,7 @@ TEST(FamilyEvents, TheMarriageAnswerRepliesWithTheLatestProposalsIds) {
             "Cid wishes to marry you. Do you accept?");
   auto answer = state.confirms.dispatch(ConfirmResult::Ok);
   ASSERT_TRUE(answer.has_value());
-  t.app->dispatch_game_event(t.loop, std::move(*answer));
+  testing::receive(*t.app, t.loop, std::move(*answer));
   EXPECT_EQ(marriage_replies(t), (std::vector<std::array<std::uint32_t, 3>>{{88, 99, 1}}));
   EXPECT_FALSE(state.confirms.marriage.pending);
 

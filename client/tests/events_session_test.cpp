@@ -77,7 +77,7 @@ TEST(EventSession, LoginThenCharacterServerReachTheCharacterSelectScreen) {
   channel.send_command(command::Disconnect{});
   channel.send_command(command::Connect{*session.char_server_addr, true, session.account_id});
   app->send_request(enter);
-  app->game.game_state.confirms.character_list = true;
+  app->game.game_state.session.waiting = ServerWait{.stage = ServerWait::Stage::CharacterList};
   auto chars_peer = char_server.accept();
   ASSERT_TRUE(chars_peer);
   EXPECT_EQ(chars_peer->read_exact(enter.size()), enter);

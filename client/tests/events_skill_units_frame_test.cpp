@@ -14,6 +14,7 @@
 
 #include "scene_fixture.hpp"
 #include "support/map_archive.hpp"
+#include "support/receive_event.hpp"
 
 namespace kelvanor::client_core::events_skill_units_frame_test {
 namespace {
@@ -36,8 +37,10 @@ class SkillUnitsFrame : public ::testing::Test {
   void open(testing::ArchiveFiles files) {
     app->assets.archive = testing::write_archive(dir.path() / "data.grf", files);
     ASSERT_TRUE(app->assets.archive);
+    // The skill units' messages act in game.
+    app->game.game_state.session.screen = screen::kInGame;
   }
-  void apply(GameEvent event) { app->dispatch_game_event(loop, std::move(event)); }
+  void apply(GameEvent event) { testing::receive(*app, loop, std::move(event)); }
   void trap_at(std::uint16_t x, std::uint16_t y) {
     apply(GameEvent::make(ev::SkillUnitAppeared{kTrap, 1, x, y, kTrapType, true}));
   }

@@ -2,6 +2,7 @@
 // password exchange, applied through the event drain.
 #include "events/storage.hpp"
 #include "support/event_app.hpp"
+#include "support/receive_event.hpp"
 
 #include <kelvanor/game/events/items.hpp>
 #include <kelvanor/network/sender/item_requests.hpp>
@@ -266,7 +267,7 @@ TEST(StorageEvents, PasswordAnswerChoosesTheWindowsMode) {
     EventApp t;
     auto& window = t.app->world.windows.storage_password;
     window.set_message("kept");
-    t.app->dispatch_game_event(t.loop, GameEvent::make(ev::BeginStoragePasswordSetup{row.answer}));
+    testing::receive(*t.app, t.loop, GameEvent::make(ev::BeginStoragePasswordSetup{row.answer}));
     EXPECT_EQ(window.open, row.open);
     EXPECT_EQ(window.new_mode, row.new_mode);
     // Answer 2 changes nothing; an opening starts without a message.
@@ -298,7 +299,7 @@ TEST(StorageEvents, ConfirmedPasswordIsSentAndNeverLogged) {
 
   // Without a connection the request is dropped.
   t.close_commands();
-  t.app->dispatch_game_event(t.loop, GameEvent::make(ev::SubmitStoragePassword{"abcd", "", 0}));
+  testing::receive(*t.app, t.loop, GameEvent::make(ev::SubmitStoragePassword{"abcd", "", 0}));
 }
 
 }  // namespace

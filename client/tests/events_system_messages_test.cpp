@@ -4,6 +4,7 @@
 // checks.
 #include "support/chat_log.hpp"
 #include "support/event_app.hpp"
+#include "support/receive_event.hpp"
 
 #include <kelvanor/game/event_kind.hpp>
 #include <kelvanor/game/events/items.hpp>
@@ -194,7 +195,7 @@ TEST(SystemMessageEvents, FixedNoticeLines) {
   for (auto& row : rows) {
     SCOPED_TRACE(row.name);
     EventApp t;
-    t.app->dispatch_game_event(t.loop, std::move(row.event));
+    testing::receive(*t.app, t.loop, std::move(row.event));
     EXPECT_EQ(chat_log(*t.app), row.log);
   }
 }

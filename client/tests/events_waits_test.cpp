@@ -4,10 +4,12 @@
 // given up with the disconnect notice and the connection closed, and the
 // player is taken where a new try starts; an answer in time, or a refusal,
 // ends the wait, and an answer after the give-up acts no more.
+#include "events/login.hpp"
 #include "support/event_app.hpp"
 
 #include <kelvanor/game/event_kind.hpp>
 #include <kelvanor/game/events/session.hpp>
+#include <kelvanor/network/sender/session_requests.hpp>
 #include <kelvanor/test_support/log_capture.hpp>
 #include <kelvanor/test_support/temp_dir.hpp>
 
@@ -139,6 +141,7 @@ TEST(ServerWaits, ASilentServerIsGivenUpAtTheDeadlineAndAnAnswerInTimeEndsTheWai
        [](EventApp& t) { t.push(ev::CharacterChoiceRefused{3}); }, true, screen::kCharSelect},
       {"the zone server's acceptance", on_character_select,
        [](EventApp& t) {
+         take(t, GameEvent::make(ev::SelectCharacter{0}));
          t.push(ev::ZoneServerAssigned{"prontera.gat", 150001, kLoopback, 5121});
        },
        screen::kCharServerList, "Disconnected: " + kGivenUp,
@@ -148,10 +151,11 @@ TEST(ServerWaits, ASilentServerIsGivenUpAtTheDeadlineAndAnAnswerInTimeEndsTheWai
        true, screen::kInGame},
       {"the zone server's entry, refused", on_character_select,
        [](EventApp& t) {
+         take(t, GameEvent::make(ev::SelectCharacter{0}));
          t.push(ev::ZoneServerAssigned{"prontera.gat", 150001, kLoopback, 5121});
        },
        screen::kCharServerList, "Disconnected: " + kGivenUp,
-       [](EventApp& t) { t.push(ev::ZoneEntryRefused{1}); }, true, screen::kCharSelect},
+       [](EventApp& t) { t.push(ev::ZoneEntryRefused{1}); }, true, screen::kCharServerList},
       {"the acceptance of the zone server the player was moved to", in_game,
        [](EventApp& t) {
          t.push(ev::ZoneServerChanged{"geffen.gat", kLoopback, 5122});
@@ -255,6 +259,304 @@ TEST(ServerWaits, ASilentServerIsGivenUpAtTheDeadlineAndAnAnswerInTimeEndsTheWai
       EXPECT_EQ(t.app->game.game_state.session.screen, c.screen_answered);
     }
   }
+}
+
+std::string dialog_of(const App& app) { return notice(app).value_or(""); }
+
+bool connected_to(const std::vector<NetworkCommand>& sent, std::string_view address) {
+  return std::ranges::any_of(sent, [address](const NetworkCommand& c) {
+    const auto* connect = std::get_if<network::command::Connect>(&c);
+    return connect != nullptr && connect->address == address;
+  });
+}
+
+std::size_t ignored_lines(test_support::LogCapture& log) {
+  const auto lines = log.texts(spdlog::level::warn);
+  return static_cast<std::size_t>(std::ranges::count_if(
+      lines, [](const std::string& line) { return line.starts_with("Ignoring "); }));
+}
+
+// Cases: every answer of a request the client awaits, with the screen and
+// windows it is asked from, the request, the answer, an answer naming
+// another slot or character where the request names one, and what the
+// answer does when it acts. Awaited, it acts once: a second copy is ignored.
+// Not awaited, naming another datum, after the give-up or after a lost
+// connection it changes nothing; each time one warning says so.
+TEST(ServerWaits, EveryAnswerActsOnceAndOnlyForTheRequestItAnswers) {
+  using Sent = std::vector<NetworkCommand>;
+  struct Case {
+    const char* name;
+    std::function<void(EventApp&)> arrange;
+    std::function<void(EventApp&)> ask;
+    std::function<GameEvent()> answer;
+    std::function<GameEvent()> other_datum;  // none where the request names none
+    std::function<bool(EventApp&, const Sent&)> acted;
+  };
+  test_support::TempDir dir;
+  const auto at_login = [](EventApp& t) { t.app->game.game_state.session.screen = screen::kLogin; };
+  const auto on_server_list = [](EventApp& t) { after_login(*t.app); };
+  const auto on_select = [](EventApp& t) { on_character_select(*t.app); };
+  const auto creating = [](EventApp& t) {
+    on_character_select(*t.app);
+    take(t, GameEvent::make(ev::OpenCharCreate{1}));
+  };
+  const auto deleting = [](EventApp& t) {
+    on_character_select(*t.app);
+    t.app->account.char_select_window->open_delete_dialog(150001);
+  };
+  const auto playing = [&dir](EventApp& t) {
+    in_game(*t.app);
+    t.app->screens.config_path = dir.path() / "config.json";
+  };
+  const auto choose = [](EventApp& t) { take(t, GameEvent::make(ev::SelectCharacter{0})); };
+  const auto enter_zone = [](EventApp& t) {
+    take(t, GameEvent::make(ev::SelectCharacter{0}));
+    t.push(ev::ZoneServerAssigned{"prontera.gat", 150001, kLoopback, 5121});
+    t.drain();
+  };
+  // Character select's window, gone once the player left the screen.
+  const auto select_window = [](EventApp& t) -> ui_component::account::CharSelectWindow* {
+    auto& window = t.app->account.char_select_window;
+    return window ? &*window : nullptr;
+  };
+  const Case cases[] = {
+      {"login accepted", at_login,
+       [](EventApp& t) {
+         take(t, GameEvent::make(ev::SubmitLogin{"ana", "secret"}));
+       },
+       [] {
+         return GameEvent::make(ev::LoginAccepted{{}, kAccount, 1, 0, 1});
+       },
+       nullptr,
+       [](EventApp& t, const Sent&) {
+         return t.app->game.game_state.session.screen == screen::kCharServerList;
+       }},
+      {"login refused", at_login,
+       [](EventApp& t) {
+         take(t, GameEvent::make(ev::SubmitLogin{"ana", "secret"}));
+       },
+       [] { return GameEvent::make(ev::LoginRefused{1}); }, nullptr,
+       [](EventApp& t, const Sent&) { return dialog_of(*t.app) == "Senha incorreta."; }},
+      {"character server refused the entry", on_server_list,
+       [](EventApp& t) { take(t, GameEvent::make(ev::SelectCharServer{0})); },
+       [] { return GameEvent::make(ev::CharServerRefused{0}); }, nullptr,
+       [](EventApp& t, const Sent&) {
+         return dialog_of(*t.app) == "Acesso recusado pelo servidor.";
+       }},
+      {"character list", on_server_list,
+       [](EventApp& t) { take(t, GameEvent::make(ev::SelectCharServer{0})); },
+       [] { return GameEvent::make(ev::CharacterListReceived{}); }, nullptr,
+       [](EventApp& t, const Sent&) {
+         return t.app->game.game_state.session.screen == screen::kCharSelect;
+       }},
+      {"character choice refused", on_select, choose,
+       [] { return GameEvent::make(ev::CharacterChoiceRefused{3}); }, nullptr,
+       [](EventApp& t, const Sent&) {
+         return dialog_of(*t.app) == events::login::kCharacterChoiceRefused;
+       }},
+      {"zone server of the character chosen", on_select, choose,
+       [] {
+         return GameEvent::make(ev::ZoneServerAssigned{"prontera.gat", 150001, kLoopback, 5121});
+       },
+       [] {
+         return GameEvent::make(ev::ZoneServerAssigned{"prontera.gat", 150099, kLoopback, 5121});
+       },
+       [](EventApp&, const Sent& sent) { return connected_to(sent, "127.0.0.1:5121"); }},
+      {"accessible maps of the character chosen", on_select, choose,
+       [] {
+         return GameEvent::make(ev::AccessibleMapsReceived{{{"geffen", 0}}});
+       },
+       nullptr,
+       [](EventApp&, const Sent& sent) {
+         return std::ranges::any_of(sent, [](const NetworkCommand& c) {
+           const auto* send = std::get_if<network::command::Send>(&c);
+           return send != nullptr &&
+                  send->bytes == network::sender::build_select_accessible_map_packet(0, 0, 0);
+         });
+       }},
+      {"zone entry accepted", on_select, enter_zone,
+       [] {
+         return GameEvent::make(ev::ZoneEntered{0, 2, 2, 0});
+       },
+       nullptr,
+       [](EventApp& t, const Sent&) {
+         return t.app->game.game_state.session.screen == screen::kInGame;
+       }},
+      {"zone entry refused", on_select, enter_zone,
+       [] { return GameEvent::make(ev::ZoneEntryRefused{1}); }, nullptr,
+       [](EventApp& t, const Sent&) {
+         return t.app->game.game_state.session.screen == screen::kCharServerList &&
+                dialog_of(*t.app) == events::login::kZoneEntryRefused;
+       }},
+      {"character created", creating,
+       [](EventApp& t) {
+         take(t, GameEvent::make(ev::CreateCharacter{"Cy", 1, 0, 2}));
+       },
+       [] { return GameEvent::make(ev::CharacterCreated{created_in_slot_1()}); },
+       [] {
+         auto other = created_in_slot_1();
+         other.char_num = 2;
+         return GameEvent::make(ev::CharacterCreated{other});
+       },
+       [](EventApp& t, const Sent&) {
+         const auto& window = t.app->account.char_select_window;
+         return window && window->characters.size() == 2;
+       }},
+      {"creation refused", creating,
+       [](EventApp& t) {
+         take(t, GameEvent::make(ev::CreateCharacter{"Cy", 1, 0, 2}));
+       },
+       [] { return GameEvent::make(ev::CharacterCreateRefused{0}); }, nullptr,
+       [](EventApp& t, const Sent&) {
+         return t.app->account.char_create_window && t.app->account.char_create_window->error;
+       }},
+      {"deletion reserved", on_select,
+       [](EventApp& t) { take(t, GameEvent::make(ev::ReserveCharacterDeletion{150001})); },
+       [] {
+         return GameEvent::make(ev::CharacterDeletionReserved{150001, 1, 0});
+       },
+       [] {
+         return GameEvent::make(ev::CharacterDeletionReserved{150002, 1, 0});
+       },
+       [select_window](EventApp& t, const Sent&) {
+         return select_window(t) && select_window(t)->delete_prompt.has_value();
+       }},
+      {"character deleted", deleting,
+       [](EventApp& t) {
+         take(t, GameEvent::make(ev::ConfirmCharacterDeletion{150001, "991231"}));
+       },
+       [] {
+         return GameEvent::make(ev::CharacterDeleted{150001, 1});
+       },
+       [] {
+         return GameEvent::make(ev::CharacterDeleted{150002, 1});
+       },
+       [select_window](EventApp& t, const Sent&) {
+         return select_window(t) && select_window(t)->characters.empty();
+       }},
+      {"deletion canceled", deleting,
+       [](EventApp& t) { take(t, GameEvent::make(ev::CancelCharacterDeletion{150001})); },
+       [] {
+         return GameEvent::make(ev::CharacterDeletionCanceled{150001, 1});
+       },
+       [] {
+         return GameEvent::make(ev::CharacterDeletionCanceled{150002, 1});
+       },
+       [select_window](EventApp& t, const Sent&) {
+         return select_window(t) && !select_window(t)->delete_prompt.has_value();
+       }},
+      {"back to character select", playing,
+       [](EventApp& t) {
+         take(t, GameEvent::from_kind(ev::GameEventKind::ReturnToCharacterSelect));
+       },
+       [] { return GameEvent::from_kind(ev::GameEventKind::RestartAccepted); }, nullptr,
+       [](EventApp& t, const Sent&) {
+         return t.app->game.game_state.session.screen == screen::kCharSelect;
+       }},
+      {"quit", playing,
+       [](EventApp& t) { take(t, GameEvent::from_kind(ev::GameEventKind::RequestQuit)); },
+       [] { return GameEvent::make(ev::QuitAnswered{true}); }, nullptr,
+       [](EventApp& t, const Sent&) { return t.loop.exiting(); }},
+  };
+  enum class Way { Awaited, NotAwaited, OtherDatum, AfterGiveUp, AfterLostConnection };
+  for (const auto& c : cases) {
+    for (const auto way : {Way::Awaited, Way::NotAwaited, Way::OtherDatum, Way::AfterGiveUp,
+                           Way::AfterLostConnection}) {
+      if (way == Way::OtherDatum && !c.other_datum) continue;
+      SCOPED_TRACE(std::string(c.name) + " / way " + std::to_string(static_cast<int>(way)));
+      EventApp t;
+      c.arrange(t);
+      if (way != Way::NotAwaited) c.ask(t);
+      if (way == Way::AfterGiveUp) {
+        t.advance(30s);
+        t.app->run_frame(t.loop);
+      }
+      if (way == Way::AfterLostConnection) {
+        t.push(ev::Disconnected{"connection closed"});
+        t.drain();
+      }
+      (void)t.sent();
+      const auto screen_before = t.app->game.game_state.session.screen;
+      const auto dialog_before = dialog_of(*t.app);
+      test_support::LogCapture log(spdlog::level::warn);
+      if (way == Way::OtherDatum) {
+        t.push_event(c.other_datum());
+      } else {
+        t.push_event(c.answer());
+      }
+      if (way == Way::Awaited) t.push_event(c.answer());  // a second copy
+      t.drain();
+      const auto sent = t.sent();
+      EXPECT_EQ(ignored_lines(log), 1U);
+      if (way == Way::Awaited) {
+        EXPECT_TRUE(c.acted(t, sent));
+        continue;
+      }
+      EXPECT_FALSE(c.acted(t, sent));
+      EXPECT_TRUE(sent.empty());
+      EXPECT_EQ(t.app->game.game_state.session.screen, screen_before);
+      EXPECT_EQ(dialog_of(*t.app), dialog_before);
+      // Another slot or character leaves the request awaited.
+      EXPECT_EQ(t.app->game.game_state.session.waiting.has_value(), way == Way::OtherDatum);
+    }
+  }
+}
+
+// Refused in the window: a request the player asks for while another
+// answer is awaited is not sent, and the first keeps its deadline.
+TEST(ServerWaits, ASecondRequestWhileOneIsAwaitedIsNotSentAndTheFirstKeepsItsDeadline) {
+  EventApp t;
+  on_character_select(*t.app);
+  take(t, GameEvent::make(ev::ReserveCharacterDeletion{150001}));
+  (void)t.sent();
+  t.advance(20s);
+  take(t, GameEvent::make(ev::SelectCharacter{0}));
+  EXPECT_TRUE(t.sent_requests().empty());
+  ASSERT_TRUE(t.app->game.game_state.session.waiting);
+  EXPECT_EQ(t.app->game.game_state.session.waiting->stage, ServerWait::Stage::DeletionReservation);
+  t.advance(10s);
+  t.app->run_frame(t.loop);
+  EXPECT_EQ(notice(*t.app), "Disconnected: " + kGivenUp);
+  EXPECT_EQ(t.app->game.game_state.session.screen, screen::kCharServerList);
+}
+
+// Character select is also the screen of the zone's wait: the character
+// server's refusal, sent there by the zone's connection, leaves the wait
+// and the screen as they are.
+TEST(ServerWaits, TheCharacterServersRefusalDuringTheZonesWaitChangesNothing) {
+  EventApp t;
+  on_character_select(*t.app);
+  take(t, GameEvent::make(ev::SelectCharacter{0}));
+  t.push(ev::ZoneServerAssigned{"prontera.gat", 150001, kLoopback, 5121});
+  t.drain();
+  (void)t.sent();
+  test_support::LogCapture log(spdlog::level::warn);
+  t.push(ev::CharServerRefused{0});
+  t.drain();
+  EXPECT_EQ(t.app->game.game_state.session.screen, screen::kCharSelect);
+  ASSERT_TRUE(t.app->game.game_state.session.waiting);
+  EXPECT_EQ(t.app->game.game_state.session.waiting->stage, ServerWait::Stage::ZoneEntry);
+  EXPECT_FALSE(notice(*t.app));
+  EXPECT_TRUE(t.sent().empty());
+  EXPECT_EQ(
+      log.texts(spdlog::level::warn),
+      std::vector<std::string>{"Ignoring CharServerRefused: it answers nothing the client awaits"});
+}
+
+// A refusal of the entry after a move to another zone server in game ends
+// the session with its notice, whose OK ends the program.
+TEST(ServerWaits, AZoneRefusalInGameEndsTheSessionWithItsNotice) {
+  EventApp t;
+  in_game(*t.app);
+  t.push(ev::ZoneServerChanged{"geffen.gat", kLoopback, 5122});
+  t.drain();
+  (void)t.sent();
+  t.push(ev::ZoneEntryRefused{2});
+  t.drain();
+  EXPECT_EQ(notice(*t.app), std::string(events::login::kZoneEntryRefused));
+  EXPECT_TRUE(t.app->game.game_state.session.disconnected);
+  EXPECT_TRUE(disconnect_sent(t));
+  EXPECT_FALSE(t.app->game.game_state.session.waiting);
 }
 
 // In game the give-up ends the session: what the network decoded before

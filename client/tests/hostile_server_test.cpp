@@ -95,11 +95,17 @@ class HostileServer {
     send(test_support::wire(std::move(message), version_));
   }
 
+  // Every command the client gave the network since the last call.
+  std::vector<NetworkCommand> commands() {
+    std::vector<NetworkCommand> out;
+    while (auto command = commands_->try_recv()) out.push_back(std::move(*command));
+    return out;
+  }
   // The bytes of every request the client sent since the last call.
   std::vector<std::vector<std::uint8_t>> requests() {
     std::vector<std::vector<std::uint8_t>> out;
-    while (auto command = commands_->try_recv()) {
-      if (auto* send = std::get_if<network::command::Send>(&*command)) {
+    for (auto& command : commands()) {
+      if (auto* send = std::get_if<network::command::Send>(&command)) {
         out.push_back(std::move(send->bytes));
       }
     }
@@ -504,7 +510,9 @@ TEST(HostileServer, AccessibleMapIsAskedForByItsOwnPositionOrNotAtAll) {
     LogCapture log(spdlog::level::warn);
     EventApp client;
     client.app->game.game_state.session.screen = screen::kCharSelect;
-    client.app->screens.config.last_char_slot = 4;
+    // The character in slot 4 was chosen.
+    client.app->game.game_state.session.waiting =
+        ServerWait{.stage = ServerWait::Stage::CharacterChoice, .slot = 4};
     HostileServer server(*client.app);
     server.send_message(accessible_maps(c.count, c.usable, U"open.gat"));
     client.drain();
@@ -527,7 +535,8 @@ TEST(HostileServer, ServerTextReachesTheLogWithItsControlsWrittenOut) {
   LogCapture log(spdlog::level::info);
   EventApp client;
   client.app->game.game_state.session.screen = screen::kCharSelect;
-  client.app->screens.config.last_char_slot = 0;
+  client.app->game.game_state.session.waiting =
+      ServerWait{.stage = ServerWait::Stage::CharacterChoice, .slot = 0};
   HostileServer server(*client.app);
   server.send_message(accessible_maps(1, 0, U"a\x1b[2J\nFAKE\r"));
   client.drain();
@@ -771,6 +780,60 @@ pk::PacketZcAcceptEnter zone_entered() {
   return m;
 }
 
+// A character server floods what answers a choice or a deletion step with
+// nothing asked, 1,000 times each: the client connects nowhere, asks for no
+// map, and its list keeps its character. With a character chosen, 1,000
+// lists of accessible maps are answered once.
+TEST(HostileServer, AnswersOfTheCharacterScreensActOnlyOnceForWhatWasAsked) {
+  WarningsOnly quiet;
+  for (const bool chosen : {false, true}) {
+    SCOPED_TRACE(chosen ? "a character chosen" : "nothing chosen");
+    EventApp client;
+    auto& app = *client.app;
+    app.network.packet_version = kVer;
+    network::Session session;
+    session.account_id = 150001;
+    app.game.game_state.session.login_session = session;
+    game::event::CharacterInfo ana;
+    ana.gid = 150009;
+    ana.name = "Ana";
+    auto& window = app.account.char_select_window.emplace(std::vector{ana});
+    app.game.game_state.session.screen = screen::kCharSelect;
+    if (chosen) {
+      app.game.game_state.session.waiting =
+          ServerWait{.stage = ServerWait::Stage::CharacterChoice, .slot = 0};
+    }
+    HostileServer server(app);
+    for (int i = 0; i < 1'000; ++i) {
+      server.send_message(accessible_maps(2, 1, U"open.gat"));
+      if (chosen) continue;
+      server.send_message(zone_server_assigned());
+      pk::PacketHcDeleteChar3Reserved reserved;
+      reserved.gid = 150009;
+      reserved.result = 1;
+      server.send_message(reserved);
+      pk::PacketHcDeleteChar3 deleted;
+      deleted.gid = 150009;
+      deleted.result = 1;
+      server.send_message(deleted);
+      pk::PacketHcDeleteChar3Cancel canceled;
+      canceled.gid = 150009;
+      canceled.result = 1;
+      server.send_message(canceled);
+    }
+    client.drain();
+    const auto commands = server.commands();
+    if (chosen) {
+      EXPECT_EQ(commands.size(), 1U);
+    } else {
+      EXPECT_TRUE(commands.empty());
+    }
+    EXPECT_EQ(window.characters.size(), 1U);
+    EXPECT_FALSE(window.delete_prompt);
+    EXPECT_EQ(app.game.game_state.session.screen, screen::kCharSelect);
+  }
+}
+
 // Cases: answers sent after one zone login, and without any.
 TEST(HostileServer, ZoneEntryAnswersActOncePerZoneLogin) {
   WarningsOnly quiet;
@@ -791,7 +854,10 @@ TEST(HostileServer, ZoneEntryAnswersActOncePerZoneLogin) {
     // A character was chosen on character select.
     app.game.game_state.session.screen = screen::kCharSelect;
     HostileServer server(app);
-    if (c.logged_in) server.send_message(zone_server_assigned());
+    if (c.logged_in) {
+      app.game.game_state.session.waiting = ServerWait{.stage = ServerWait::Stage::CharacterChoice};
+      server.send_message(zone_server_assigned());
+    }
     client.drain();
     for (int i = 0; i < c.answers; ++i) server.send_message(zone_entered());
     client.drain();

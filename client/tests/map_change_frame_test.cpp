@@ -57,9 +57,10 @@ struct ZoneWorld {
     session.account_id = kAccount;
     session.char_id = 150001;
     app->game.game_state.session.login_session = session;
-    // The character server hands the player over on character select; the
-    // zone lets it in.
+    // The character server hands the player over on character select, for
+    // the character chosen; the zone lets it in.
     app->game.game_state.session.screen = screen::kCharSelect;
+    app->game.game_state.session.waiting = ServerWait{.stage = ServerWait::Stage::CharacterChoice};
     push(ev::ZoneServerAssigned{"prontera.gat", 150001, kZoneIp, 5121});
     push(ev::ZoneEntered{0, 2, 2, 0});
     frame();

@@ -22,6 +22,7 @@
 
 #include "scene_fixture.hpp"
 #include "support/map_archive.hpp"
+#include "support/receive_event.hpp"
 #include "support/skinned_model_file.hpp"
 
 namespace kelvanor::client_core {
@@ -66,6 +67,8 @@ class ModelArrivals : public ::testing::Test {
     auto loader = Gr2Loader::spawn(app->assets.archive);
     ASSERT_TRUE(loader);
     app->assets.model_loader.emplace(std::move(*loader));
+    // The models' units and their emblems are of the map on screen.
+    app->game.game_state.session.screen = screen::kInGame;
   }
   GameState& state() { return app->game.game_state; }
   void add_unit(std::uint32_t id, std::uint16_t class_id = kModelClass) {
@@ -411,8 +414,8 @@ TEST_F(ModelArrivals, GuildEmblemGoesOntoTheModelsOfItsWearers) {
   wear(2, 6);
   const auto send = [&](std::vector<std::uint8_t> bytes) {
     EventLoop loop;
-    app->dispatch_game_event(
-        loop, GameEvent::make(game::event::GuildEmblemReceived{std::move(bytes), 5, 3}));
+    testing::receive(*app, loop,
+                     GameEvent::make(game::event::GuildEmblemReceived{std::move(bytes), 5, 3}));
   };
   app->request_entity_guild_emblem(5, 3);
   send(formats::zlib_compress(testing::solid_bmp(24, 24, {0, 0, 255})));
@@ -443,9 +446,9 @@ TEST_F(ModelArrivals, ModelWithoutAnEmblemSlotTakesNoEmblem) {
   arrive(1);
   app->request_entity_guild_emblem(5, 3);
   EventLoop loop;
-  app->dispatch_game_event(
-      loop, GameEvent::make(game::event::GuildEmblemReceived{
-                formats::zlib_compress(testing::solid_bmp(24, 24, {0, 0, 255})), 5, 3}));
+  testing::receive(*app, loop,
+                   GameEvent::make(game::event::GuildEmblemReceived{
+                       formats::zlib_compress(testing::solid_bmp(24, 24, {0, 0, 255})), 5, 3}));
   ASSERT_TRUE(app->view.renderer->skinned_instances().contains(1));
   EXPECT_FALSE(app->view.renderer->skinned_instances().at(1).has_emblem());
 }

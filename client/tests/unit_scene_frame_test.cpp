@@ -27,6 +27,7 @@
 #include "scene_fixture.hpp"
 #include "support/cursor_sprite.hpp"
 #include "support/map_archive.hpp"
+#include "support/receive_event.hpp"
 #include "support/unit_messages.hpp"
 
 namespace kelvanor::client_core {
@@ -319,13 +320,13 @@ struct AccountScreens {
     intents.push_back(std::move(intent));
     app->handle_ui_events(std::move(intents), loop);
   }
-  void receive(GameEvent event) { app->dispatch_game_event(loop, std::move(event)); }
+  void receive(GameEvent event) { testing::receive(*app, loop, std::move(event)); }
   // A few frames of the screen shown, as the program runs them.
   void frames() {
     for (int i = 0; i < 3; ++i) app->run_frame(loop);
   }
   void character_select() {
-    app->game.game_state.confirms.character_list = true;
+    app->game.game_state.session.waiting = ServerWait{.stage = ServerWait::Stage::CharacterList};
     receive(GameEvent::make(ev::CharacterListReceived{{account_character("Ana", 150001, 0)}}));
     frames();
   }
@@ -338,7 +339,7 @@ struct AccountScreens {
   void enter_map() {
     app->account.selected_character = account_character("Ana", 150001, 0);
     app->game.game_state.session.screen = screen::kCharSelect;
-    app->game.game_state.confirms.zone_entry = true;
+    app->game.game_state.session.waiting = ServerWait{.stage = ServerWait::Stage::ZoneEntry};
     receive(GameEvent::make(ev::ZoneEntered{0, 5, 5, 0}));
     frames();
   }

@@ -244,7 +244,7 @@ struct MapEntry {
   void enter() {
     // The zone login was sent from character select.
     t.app->game.game_state.session.screen = screen::kCharSelect;
-    t.app->game.game_state.confirms.zone_entry = true;
+    t.app->game.game_state.session.waiting = ServerWait{.stage = ServerWait::Stage::ZoneEntry};
     t.push(ev::ZoneEntered{0, 5, 5, 0});
     t.drain();
   }
@@ -366,7 +366,7 @@ TEST(WindowPreload, AccountScreensLoadWhenTheyOpen) {
   auto& app = *m.t.app;
   // The character server was entered from its list.
   app.game.game_state.session.screen = screen::kCharServerList;
-  app.game.game_state.confirms.character_list = true;
+  app.game.game_state.session.waiting = ServerWait{.stage = ServerWait::Stage::CharacterList};
   m.t.push(ev::CharacterListReceived{});
   m.t.drain();
   ASSERT_TRUE(app.account.char_select_window);

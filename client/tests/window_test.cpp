@@ -396,6 +396,10 @@ TEST(AppFrame, CharacterScreensBuildTheirWindowsAndTheirIntentsAreHandled) {
   ASSERT_TRUE(app->account.selected_character);
   EXPECT_EQ(app->account.selected_character->name, "Ana");
 
+  // The server refused the choice: a creation may be asked for.
+  (void)events.first.send(GameEvent::make(game::event::CharacterChoiceRefused{0}));
+  app->run_frame(loop);
+  app->screens.screen_dialog.dismiss();
   app->account.char_create_window.emplace();
   app->account.char_create_window->name.text = "Nova";
   app->account.char_create_window->slot = 1;

@@ -60,6 +60,7 @@ class Rejects(unittest.TestCase):
         event = '[[event]]\nindex = 0\nname = "A"\npayload = "none"\n'
         self.check({"a": event + 'screens = []\n\n' + rest}, "at least one screen")
         self.check({"a": event + 'screens = "login"\n\n' + rest}, "at least one screen")
+        self.check({"a": event + 'screens = "every"\n\n' + rest}, "at least one screen")
         self.check({"a": event + 'screens = ["lobby"]\n\n' + rest}, "unknown screen 'lobby'")
         self.check({"a": event + 'screens = ["login", "login"]\n\n' + rest},
                    "screen login named twice")
@@ -149,7 +150,13 @@ class Emits(unittest.TestCase):
                 name = "Third"
                 fields = [{ name = "lines", type = "text[3]" }]
                 screens = ["login", "in_game"]
-            """) + rows(3, LAST),
+
+                [[event]]
+                index = 3
+                name = "Fourth"
+                payload = "none"
+                screens = "every screen"
+            """) + rows(4, LAST),
         })
         header = gen_game_events.emit_family_header(model, model.families[0])
         self.assertIn("static constexpr GameEventKind kKind{0};", header)
@@ -165,10 +172,21 @@ class Emits(unittest.TestCase):
         self.assertIn('{"First", PayloadShape::kData, true, 0x20}', table)
         self.assertIn('{"Second", PayloadShape::kData, false, 0x20}', table)
         self.assertIn('{"Third", PayloadShape::kData, true, 0x22}', table)
-        self.assertIn('{"E3", PayloadShape::kNone, false, 0x20}', table)
+        # Every screen is every bit of the screen table.
+        self.assertIn('{"Fourth", PayloadShape::kNone, false, 0x3F}', table)
+        self.assertIn('{"E4", PayloadShape::kNone, false, 0x20}', table)
         self.assertIn(f"std::array<KindInfo, {LAST + 1}> kKinds", table)
         count = gen_game_events.emit_count_header(model)
         self.assertIn(f"kGameEventKindCount = {LAST + 1};", count)
+
+
+class Screens(unittest.TestCase):
+    def test_the_constants_and_names_follow_the_one_screen_table(self):
+        header = gen_game_events.emit_screen_header()
+        self.assertIn("inline constexpr std::uint8_t kLogin = 1;", header)
+        self.assertIn("inline constexpr std::uint8_t kInGame = 5;", header)
+        self.assertIn("inline constexpr std::uint8_t kCount = 6;", header)
+        self.assertIn('    case kCharServerList:\n      return "character-server list";', header)
 
 
 class AddedAlternatives(unittest.TestCase):

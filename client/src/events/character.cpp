@@ -8,7 +8,9 @@
 #include <kelvanor/network/sender/session_requests.hpp>
 
 #include <algorithm>
+#include <optional>
 #include <string>
+#include <utility>
 
 namespace kelvanor::client_core::events::character {
 
@@ -22,21 +24,26 @@ void button_sound(App& app) { app.world.sound_queue.ui(std::string(intents::kBut
 }  // namespace
 
 void on_select_character(App& app, EventLoop& /*loop*/, const ev::SelectCharacter& p) {
-  button_sound(app);
+  std::optional<ev::CharacterInfo> chosen;
   if (const auto& window = app.account.char_select_window) {
     const auto& list = window->characters;
     const auto found =
         std::ranges::find_if(list, [slot = p.slot](const auto& c) { return c.char_num == slot; });
-    app.account.selected_character =
-        found == list.end() ? std::nullopt : std::optional<ev::CharacterInfo>(*found);
+    if (found != list.end()) chosen = *found;
   }
+  // The zone server's address names the character chosen again.
+  if (!waits::ask(app, waits::Stage::CharacterChoice,
+                  {p.slot, chosen ? std::optional(chosen->gid) : std::nullopt})) {
+    return;
+  }
+  button_sound(app);
+  app.account.selected_character = std::move(chosen);
   auto& config = app.screens.config;
   if (config.last_char_slot != p.slot) {
     config.last_char_slot = p.slot;
     config.save(app.screens.config_path);
   }
   app.send_request(sender::build_select_char_packet(p.slot, app.network.packet_version));
-  waits::start(app, waits::Stage::CharacterChoice);
 }
 
 void on_open_char_create(App& app, EventLoop& /*loop*/, const ev::OpenCharCreate& p) {
@@ -51,8 +58,9 @@ void on_open_char_create(App& app, EventLoop& /*loop*/, const ev::OpenCharCreate
 }
 
 void on_create_character(App& app, EventLoop& /*loop*/, const ev::CreateCharacter& p) {
+  // Its answer is taken once, for this slot alone.
+  if (!waits::ask(app, waits::Stage::CharacterCreation, {.slot = p.slot})) return;
   button_sound(app);
-  app.game.game_state.confirms.creation_slot = p.slot;
   const auto version = app.network.packet_version;
   if (version >= kCreationWithoutStats) {
     app.send_request(
@@ -62,37 +70,35 @@ void on_create_character(App& app, EventLoop& /*loop*/, const ev::CreateCharacte
                                                                p.dex, p.luk, p.slot, p.hair_style,
                                                                p.hair_color, version));
   }
-  waits::start(app, waits::Stage::CharacterCreation);
 }
 
 void on_cancel_char_create(App& app, EventLoop& /*loop*/) {
   // The answer to a creation still on its way acts on this screen alone:
   // nobody waits for it once the player has left.
-  app.game.game_state.confirms.creation_slot.reset();
-  waits::finish(app, waits::Stage::CharacterCreation);
+  waits::drop(app, waits::Stage::CharacterCreation);
   app.account.char_create_window.reset();
   app.game.game_state.session.screen = screen::kCharSelect;
 }
 
 void on_reserve_deletion(App& app, EventLoop& /*loop*/, const ev::ReserveCharacterDeletion& p) {
+  if (!waits::ask(app, waits::Stage::DeletionReservation, {.character_id = p.character_id})) return;
   button_sound(app);
   app.send_request(
       sender::build_delete_char_reserve_packet(p.character_id, app.network.packet_version));
-  waits::start(app, waits::Stage::DeletionReservation);
 }
 
 void on_confirm_deletion(App& app, EventLoop& /*loop*/, const ev::ConfirmCharacterDeletion& p) {
+  if (!waits::ask(app, waits::Stage::Deletion, {.character_id = p.character_id})) return;
   button_sound(app);
   app.send_request(sender::build_delete_char_confirm_packet(p.character_id, p.birth_date,
                                                             app.network.packet_version));
-  waits::start(app, waits::Stage::Deletion);
 }
 
 void on_cancel_deletion(App& app, EventLoop& /*loop*/, const ev::CancelCharacterDeletion& p) {
+  if (!waits::ask(app, waits::Stage::DeletionCancel, {.character_id = p.character_id})) return;
   button_sound(app);
   app.send_request(
       sender::build_delete_char_cancel_packet(p.character_id, app.network.packet_version));
-  waits::start(app, waits::Stage::DeletionCancel);
 }
 
 }  // namespace kelvanor::client_core::events::character

@@ -21,6 +21,7 @@ namespace sender = network::sender;
 void close_system_menu(App& app) { app.world.windows.system_menu.visible = false; }
 
 void on_return_to_character_select(App& app, EventLoop& /*loop*/) {
+  if (!waits::ask(app, waits::Stage::Restart)) return;
   auto& windows = app.world.windows;
   auto& companions = app.game.game_state.companions;
   close_system_menu(app);
@@ -31,9 +32,7 @@ void on_return_to_character_select(App& app, EventLoop& /*loop*/) {
   companions.mercenary.reset();
   windows.mercenary.open = false;
   windows.mercenary_skill.open = false;
-  app.game.game_state.confirms.restart = true;
   app.send_request(sender::build_restart_packet(app.network.packet_version));
-  waits::start(app, waits::Stage::Restart);
 }
 
 void on_return_to_save_point(App& app, EventLoop& /*loop*/) {
@@ -53,9 +52,8 @@ void on_send_recovery_command(App& app, EventLoop& /*loop*/) {
 
 void on_request_quit(App& app, EventLoop& /*loop*/) {
   close_system_menu(app);
-  app.game.game_state.confirms.quit = true;
+  if (!waits::ask(app, waits::Stage::Quit)) return;
   app.send_request(sender::build_req_disconnect_packet(app.network.packet_version));
-  waits::start(app, waits::Stage::Quit);
 }
 
 }  // namespace kelvanor::client_core::events::connection

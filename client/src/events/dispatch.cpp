@@ -66,25 +66,6 @@ auto& dispatch_log() {
   return logger;
 }
 
-std::string_view screen_name(std::uint8_t screen) {
-  switch (screen) {
-    case screen::kLoginServerList:
-      return "login-server list";
-    case screen::kLogin:
-      return "login";
-    case screen::kCharServerList:
-      return "character-server list";
-    case screen::kCharSelect:
-      return "character select";
-    case screen::kCharCreate:
-      return "character creation";
-    case screen::kInGame:
-      return "in-game";
-    default:
-      return "unknown";
-  }
-}
-
 // Whether the event acts on the screen the client shows; when it does not,
 // the first of its kind on that screen says so.
 bool acts_here(App& app, ev::GameEventKind kind) {
@@ -93,7 +74,7 @@ bool acts_here(App& app, ev::GameEventKind kind) {
   const auto key = std::pair{static_cast<std::uint16_t>(kind), screen};
   if (app.event_handling.off_screen_reported.insert(key).second) {
     dispatch_log()->warn("Ignoring {} on the {} screen: it does not act there", ev::to_string(kind),
-                         screen_name(screen));
+                         screen::name(screen));
   }
   return false;
 }
@@ -154,10 +135,6 @@ void apply_events(App& app, EventLoop& loop, std::vector<GameEvent> events, cons
 void App::handle_game_events(EventLoop& loop) {
   events::apply_events(*this, loop, network.game_channel.drain_events(),
                        events::game_event_table());
-}
-
-void App::dispatch_game_event(EventLoop& loop, GameEvent&& event) {
-  events::dispatch_intent(*this, loop, std::move(event), events::game_event_table());
 }
 
 void App::send_request(std::vector<std::uint8_t> bytes) const {

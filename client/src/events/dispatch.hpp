@@ -120,9 +120,10 @@ constexpr ArmTable make_table(std::initializer_list<std::span<const ArmEntry>> t
 // and so is one that arrives on a screen its kind does not act on (the
 // first of each kind on each screen logged at warning level).
 void dispatch(App& app, EventLoop& loop, GameEvent&& event, const ArmTable& table);
-// Applies one intent a window or a confirmation handed on through `table`,
-// on whatever screen shows: its window raised it where it belongs. An
-// intent without an arm is released.
+// Applies one intent a window handed on through `table` (the intents'
+// forwarded rows alone), on whatever screen shows: its window raised it
+// where it belongs. Server events never come this way: they take the
+// screen check of `apply_events`. An intent without an arm is released.
 void dispatch_intent(App& app, EventLoop& loop, GameEvent&& event, const ArmTable& table);
 // Applies every event in order through `table` (no arm ends the drain),
 // then ends the first frame of every unit that appeared. Once the session in

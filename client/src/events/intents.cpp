@@ -64,7 +64,7 @@ constexpr IntentTable kTable = make_table_of<kTableSize>(kIntentTopics);
 const IntentTable& intent_table() { return kTable; }
 
 void forward_to_event_handling(App& app, EventLoop& loop, GameEvent& event) {
-  app.dispatch_game_event(loop, std::move(event));
+  dispatch_intent(app, loop, std::move(event), game_event_table());
 }
 
 void handle_intents(App& app, EventLoop& loop, std::vector<GameEvent> intents,

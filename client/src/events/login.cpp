@@ -116,63 +116,98 @@ std::string_view deletion_text(std::int32_t result) {
 
 namespace {
 
-// A login answer acts only while the login is awaited: after its give-up,
-// a late acceptance would take the notice away and open the server list.
-bool login_awaited(App& app, std::string_view answer) {
-  if (waits::take(app, waits::Stage::Login)) return true;
-  if (!std::exchange(app.event_handling.unasked_login_answer_reported, true)) {
-    login_log()->warn("Ignoring a login {} nobody waits for", answer);
-  }
-  return false;
+using Kind = ev::GameEventKind;
+
+// A created character whose id is listed in another slot, or whose slot
+// holds another character, is not the one asked for: taking it would move a
+// listed character or put two in one slot.
+bool clashes_with_the_list(const App& app, const ev::CharacterInfo& c) {
+  if (!app.account.char_select_window) return false;
+  return std::ranges::any_of(app.account.char_select_window->characters, [&c](const auto& listed) {
+    return (listed.gid == c.gid) != (listed.char_num == c.char_num);
+  });
 }
 
 }  // namespace
 
 void on_login_accepted(App& app, EventLoop&, ev::LoginAccepted& p) {
-  if (login_awaited(app, "acceptance")) app.handle_login_accepted(p);
+  // After its give-up, a late acceptance would take the notice away and
+  // open the server list.
+  if (waits::take(app, Kind::LoginAccepted, waits::Stage::Login)) app.handle_login_accepted(p);
 }
 
 void on_login_refused(App& app, EventLoop&, ev::LoginRefused& p) {
-  if (login_awaited(app, "refusal")) app.handle_login_refused(p.error_code);
+  if (waits::take(app, Kind::LoginRefused, waits::Stage::Login)) {
+    app.handle_login_refused(p.error_code);
+  }
 }
 
 void on_char_server_refused(App& app, EventLoop&, ev::CharServerRefused& p) {
+  // The refusal answers the entry or the character chosen: never the zone
+  // server's wait, whose connection may send it on character select.
+  if (!waits::take(app, Kind::CharServerRefused,
+                   {waits::Stage::CharacterList, waits::Stage::CharacterChoice})) {
+    return;
+  }
   app.handle_char_server_connect_refused(p.error_code);
 }
 
 void on_character_choice_refused(App& app, EventLoop&, ev::CharacterChoiceRefused& p) {
-  // Nothing else changes: the player may choose again.
-  if (!waits::take(app, waits::Stage::CharacterChoice)) {
-    login_log()->debug("Ignoring a refused character choice nobody waits for");
-    return;
-  }
+  if (!waits::take(app, Kind::CharacterChoiceRefused, waits::Stage::CharacterChoice)) return;
+  // The character server is still there: the player may choose again.
   login_log()->warn("The character server refused the chosen character (code {})", p.error_code);
+  show_message(app, kCharacterChoiceRefused);
 }
 
 void on_character_list(App& app, EventLoop&, ev::CharacterListReceived& p) {
-  app.handle_character_list_received(p);
+  // Only the entry to a character server opens character select, once.
+  if (waits::take(app, Kind::CharacterListReceived, waits::Stage::CharacterList)) {
+    app.handle_character_list_received(p);
+  }
 }
 
 void on_accessible_maps(App& app, EventLoop&, ev::AccessibleMapsReceived& p) {
-  app.handle_accessible_maps_received(p);
+  auto* choice = waits::awaited(app, Kind::AccessibleMapsReceived, waits::Stage::CharacterChoice);
+  if (choice == nullptr) return;
+  if (choice->maps_answered) {
+    if (app.event_handling.unawaited_reported
+            .insert(static_cast<std::uint16_t>(Kind::AccessibleMapsReceived))
+            .second) {
+      login_log()->warn("Ignoring AccessibleMapsReceived: this choice's list was answered");
+    }
+    return;
+  }
+  if (!choice->slot) return;
+  if (app.answer_accessible_maps(p, *choice->slot)) {
+    // The map asked for is a request of its own, answered by the zone
+    // server's address.
+    choice->maps_answered = true;
+    choice->since_ms = app.now_ms();
+  }
 }
 
 void on_character_created(App& app, EventLoop&, ev::CharacterCreated& p) {
-  app.handle_character_created(p);
+  if (clashes_with_the_list(app, p.character)) {
+    waits::ignore(app, Kind::CharacterCreated);
+    return;
+  }
+  if (waits::take(app, Kind::CharacterCreated, waits::Stage::CharacterCreation,
+                  {.slot = p.character.char_num})) {
+    app.handle_character_created(p);
+  }
 }
 
 void on_create_refused(App& app, EventLoop&, ev::CharacterCreateRefused& p) {
-  if (!std::exchange(app.game.game_state.confirms.creation_slot, std::nullopt)) {
-    login_log()->debug("Ignoring a creation refusal nobody asked for");
-    return;
-  }
-  waits::finish(app, waits::Stage::CharacterCreation);
+  if (!waits::take(app, Kind::CharacterCreateRefused, waits::Stage::CharacterCreation)) return;
   if (!app.account.char_create_window) return;
   app.account.char_create_window->error = std::string(create_refused_text(p.error_code));
 }
 
 void on_deletion_reserved(App& app, EventLoop&, ev::CharacterDeletionReserved& p) {
-  waits::finish(app, waits::Stage::DeletionReservation);
+  if (!waits::take(app, Kind::CharacterDeletionReserved, waits::Stage::DeletionReservation,
+                   {.character_id = p.gid})) {
+    return;
+  }
   auto& window = app.account.char_select_window;
   if (!window) return;
   if (p.result == 0 || p.result == 1) {
@@ -183,7 +218,9 @@ void on_deletion_reserved(App& app, EventLoop&, ev::CharacterDeletionReserved& p
 }
 
 void on_character_deleted(App& app, EventLoop&, ev::CharacterDeleted& p) {
-  waits::finish(app, waits::Stage::Deletion);
+  if (!waits::take(app, Kind::CharacterDeleted, waits::Stage::Deletion, {.character_id = p.gid})) {
+    return;
+  }
   auto& window = app.account.char_select_window;
   if (!window) return;
   if (p.result == 1) {
@@ -197,7 +234,10 @@ void on_character_deleted(App& app, EventLoop&, ev::CharacterDeleted& p) {
 }
 
 void on_deletion_canceled(App& app, EventLoop&, ev::CharacterDeletionCanceled& p) {
-  waits::finish(app, waits::Stage::DeletionCancel);
+  if (!waits::take(app, Kind::CharacterDeletionCanceled, waits::Stage::DeletionCancel,
+                   {.character_id = p.gid})) {
+    return;
+  }
   auto& window = app.account.char_select_window;
   if (!window) return;
   if (p.result == 1) {
@@ -231,27 +271,13 @@ void App::handle_login_refused(std::uint8_t code) {
 }
 
 void App::handle_char_server_connect_refused(std::uint8_t code) {
-  // The refusal answers the entry or the character chosen.
-  game.game_state.confirms.character_list = false;
-  events::waits::finish(*this, events::waits::Stage::CharacterList);
-  events::waits::finish(*this, events::waits::Stage::CharacterChoice);
+  // The entry to the character server is tried again from its list.
+  events::login::back_to_server_list(*this);
   show_message(*this, events::login::char_server_refused_text(code));
-  game.game_state.session.screen = screen::kCharServerList;
 }
 
 void App::handle_character_list_received(ev::CharacterListReceived& event) {
   auto& characters = event.characters;
-  // Only the entry to a character server opens character select: the list
-  // reaches here on the character screens alone, and there it is taken once
-  // for each entry.
-  if (!std::exchange(game.game_state.confirms.character_list, false)) {
-    if (!std::exchange(event_handling.unasked_character_list_reported, true)) {
-      login_log()->warn("Ignoring a character list nobody asked for ({} character(s))",
-                        characters.size());
-    }
-    return;
-  }
-  events::waits::finish(*this, events::waits::Stage::CharacterList);
   login_log()->info("Received {} character(s)", characters.size());
   const auto sex = session_sex(*this);
   for (auto& c : characters) c.sex = sex;
@@ -269,18 +295,12 @@ void App::handle_character_list_received(ev::CharacterListReceived& event) {
   game.game_state.session.screen = screen::kCharSelect;
 }
 
-void App::handle_accessible_maps_received(const ev::AccessibleMapsReceived& event) {
+bool App::answer_accessible_maps(const ev::AccessibleMapsReceived& event, std::uint8_t slot) {
   const auto& maps = event.maps;
   const auto usable = std::ranges::find_if(maps, [](const auto& m) { return m.status == 0; });
   if (usable == maps.end()) {
     login_log()->warn("No accessible map-server available for character");
-    return;
-  }
-  std::optional<std::uint8_t> slot = screens.config.last_char_slot;
-  if (!slot && account.selected_character) slot = account.selected_character->char_num;
-  if (!slot) {
-    login_log()->warn("Received accessible maps with no selected character slot");
-    return;
+    return false;
   }
   // The request names the position in one byte: a later entry cannot be
   // asked for, and a cut position would ask for another map.
@@ -288,34 +308,22 @@ void App::handle_accessible_maps_received(const ev::AccessibleMapsReceived& even
   if (position > std::numeric_limits<std::uint8_t>::max()) {
     login_log()->warn("Accessible map '{}' at position {} cannot be asked for", usable->map_name,
                       position);
-    return;
+    return false;
   }
   login_log()->info("Redirecting character to accessible map '{}'", usable->map_name);
   send_request(network::sender::build_select_accessible_map_packet(
-      *slot, static_cast<std::uint8_t>(position), network.packet_version));
+      slot, static_cast<std::uint8_t>(position), network.packet_version));
+  return true;
 }
 
 void App::handle_character_created(ev::CharacterCreated& event) {
   auto& c = event.character;
-  const auto asked = std::exchange(game.game_state.confirms.creation_slot, std::nullopt);
-  if (!asked) {
-    login_log()->debug("Ignoring a created character nobody asked for (slot {})", c.char_num);
-    return;
-  }
-  events::waits::finish(*this, events::waits::Stage::CharacterCreation);
-  // A character in another slot would share a slot, or an id, with one
-  // listed: the list stays as it is and the player may ask again.
-  if (c.char_num != *asked) {
-    login_log()->warn(
-        "Ignoring the created character '{}' (id {}) in slot {}: slot {} was asked for", c.name,
-        c.gid, c.char_num, *asked);
-    return;
-  }
   login_log()->info("Character '{}' created in slot {}", c.name, c.char_num);
   c.sex = session_sex(*this);
   load_character_sprite(*this, c);
   if (account.char_select_window) {
-    // An id already listed is that character again: its row is replaced.
+    // The id listed in this slot is that character again: its row is
+    // replaced.
     auto& list = account.char_select_window->characters;
     const auto listed = std::ranges::find(list, c.gid, &ev::CharacterInfo::gid);
     if (listed != list.end()) {

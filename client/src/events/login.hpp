@@ -1,9 +1,9 @@
 // The answers of the account server and the character server: the login
-// answer and its refusal (taken only while the login is awaited), the
-// character server's refusals of the entry and of the chosen character, the
-// character list, the accessible maps, character creation (taken only for
-// the slot asked for) and its refusal, and the three steps of character
-// deletion. Also the intents of the login,
+// answer and its refusal, the character server's refusals of the entry and
+// of the chosen character, the character list, the accessible maps (once a
+// choice), character creation (for the slot asked for) and its refusal, and
+// the three steps of character deletion (for the character named); each
+// acts only when it takes what the waits hold for it. Also the intents of the login,
 // login-server list and character-server list screens: leaving the program,
 // the login, the choice of a login or character server, and the ways back.
 //
@@ -28,6 +28,11 @@ namespace kelvanor::client_core::events::login {
 [[nodiscard]] std::string_view deletion_reserve_text(std::int32_t result);
 [[nodiscard]] std::string_view deletion_text(std::int32_t result);
 inline constexpr std::string_view kCancelDeletionFailed = "Failed to cancel deletion.";
+// The notices of a refused character choice (character select stays) and of
+// a refused zone entry (the player is taken where a new try starts).
+inline constexpr std::string_view kCharacterChoiceRefused =
+    "O servidor de personagens recusou o personagem escolhido.";
+inline constexpr std::string_view kZoneEntryRefused = "O servidor de mapas recusou a entrada.";
 
 void on_login_accepted(App& app, EventLoop& loop, ev::LoginAccepted& p);
 void on_login_refused(App& app, EventLoop& loop, ev::LoginRefused& p);

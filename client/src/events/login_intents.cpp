@@ -66,6 +66,7 @@ void on_submit_login(App& app, EventLoop& /*loop*/, const ev::SubmitLogin& p) {
                               chosen, config.login_servers.size());
     return;
   }
+  if (!waits::ask(app, waits::Stage::Login)) return;
   app.screens.screen_dialog.show_message(std::string(kLoggingIn));
   const auto& server = config.login_servers[chosen];
   app.network.game_channel.send_command(
@@ -73,7 +74,6 @@ void on_submit_login(App& app, EventLoop& /*loop*/, const ev::SubmitLogin& p) {
   button_sound(app);
   app.send_request(
       network::sender::build_login_packet(p.user_name, p.password, app.network.packet_version));
-  waits::start(app, waits::Stage::Login);
 }
 
 void on_select_login_server(App& app, EventLoop& /*loop*/, const ev::SelectLoginServer& p) {
@@ -92,10 +92,12 @@ void on_select_char_server(App& app, EventLoop& /*loop*/, const ev::SelectCharSe
   button_sound(app);
   const auto& list = app.account.char_server_list_window;
   if (!list || p.index >= list->entries.size()) return;
+  // The character list of an entry still on its way keeps its deadline.
+  auto& session = app.game.game_state.session.login_session;
+  if (session && !waits::ask(app, waits::Stage::CharacterList)) return;
   const auto& entry = list->entries[p.index];
   auto address = fmt::format("{}:{}", network::helpers::ip_u32_to_string(entry.ip), entry.port);
   auto& channel = app.network.game_channel;
-  auto& session = app.game.game_state.session.login_session;
   channel.send_command(command::Disconnect{});
   channel.send_command(
       command::Connect{address, true, session ? std::optional(session->account_id) : std::nullopt});
@@ -103,7 +105,6 @@ void on_select_char_server(App& app, EventLoop& /*loop*/, const ev::SelectCharSe
   session->char_server_addr = std::move(address);
   app.send_request(network::sender::build_char_enter_packet(*session));
   channel.send_command(command::SetKeepalive{1, session->account_id});
-  waits::expect_character_list(app);
 }
 
 void on_back_to_login(App& app, EventLoop& /*loop*/) {

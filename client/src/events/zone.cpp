@@ -1,5 +1,6 @@
 #include "events/zone.hpp"
 
+#include "events/login.hpp"
 #include "events/map_cells.hpp"
 #include "events/map_exit.hpp"
 #include "events/preload.hpp"
@@ -74,7 +75,6 @@ void connect_to_zone(App& app, std::uint32_t ip, std::uint16_t port) {
       command::Connect{address, true, session ? std::optional(session->account_id) : std::nullopt});
   if (session) {
     channel.send_packet(network::sender::build_zone_enter_packet(*session));
-    app.game.game_state.confirms.zone_entry = true;
     events::waits::start(app, events::waits::Stage::ZoneEntry);
   }
   channel.send_command(command::SetKeepalive{2, 0});
@@ -158,10 +158,15 @@ std::uint8_t lowest_cart_type(std::uint32_t option) {
 }
 
 void on_zone_server_assigned(App& app, EventLoop&, ev::ZoneServerAssigned& p) {
+  // Only the character chosen moves on to a zone server: an address nobody
+  // chose a character for connects nowhere.
+  if (!waits::take(app, ev::GameEventKind::ZoneServerAssigned, waits::Stage::CharacterChoice,
+                   {.character_id = p.gid})) {
+    return;
+  }
   if (auto& session = app.game.game_state.session.login_session) {
     session->store_zone_info(p.gid, p.map_name);
   }
-  waits::finish(app, waits::Stage::CharacterChoice);
   connect_to_zone(app, p.ip, p.port);
 }
 
@@ -171,22 +176,16 @@ void on_zone_server_changed(App& app, EventLoop&, ev::ZoneServerChanged& p) {
 
 void on_map_entered(App& app, EventLoop&, ev::ZoneEntered& p) {
   // Each copy would load the map and build the player again.
-  if (!std::exchange(app.game.game_state.confirms.zone_entry, false)) {
-    zone_log()->debug("Ignoring a zone entry answer nobody asked for");
-    return;
-  }
-  waits::finish(app, waits::Stage::ZoneEntry);
+  if (!waits::take(app, ev::GameEventKind::ZoneEntered, waits::Stage::ZoneEntry)) return;
   app.handle_map_entered(p.x, p.y, p.dir);
 }
 
 void on_zone_entry_refused(App& app, EventLoop&, ev::ZoneEntryRefused& p) {
-  // Nothing else changes: the player stays where the entry was asked from.
-  if (!std::exchange(app.game.game_state.confirms.zone_entry, false)) {
-    zone_log()->debug("Ignoring a zone entry refusal nobody asked for");
-    return;
-  }
-  waits::finish(app, waits::Stage::ZoneEntry);
+  if (!waits::take(app, ev::GameEventKind::ZoneEntryRefused, waits::Stage::ZoneEntry)) return;
   zone_log()->warn("The zone server refused the entry (code {})", p.error_code);
+  // The character server was left for the zone: a new try starts from the
+  // character-server list, or in game ends the session.
+  waits::leave_connection(app, waits::Stage::ZoneEntry, std::string(login::kZoneEntryRefused));
 }
 
 void on_map_changed(App& app, EventLoop&, ev::MapChanged& p) {
@@ -276,11 +275,7 @@ void on_own_move(App& app, EventLoop&, ev::OwnMoveAccepted& p) {
 }
 
 void on_restart(App& app, EventLoop&) {
-  if (!std::exchange(app.game.game_state.confirms.restart, false)) {
-    zone_log()->debug("Ignoring a restart answer nobody asked for");
-    return;
-  }
-  waits::finish(app, waits::Stage::Restart);
+  if (!waits::take(app, ev::GameEventKind::RestartAccepted, waits::Stage::Restart)) return;
   save_settings_file(app);
   map_exit::leave_map(app, map_exit::MapExit::kSessionEnd);
   const auto* session = session_of(app);
@@ -293,16 +288,12 @@ void on_restart(App& app, EventLoop&) {
   channel.send_command(command::Connect{*session->char_server_addr, true, session->account_id});
   channel.send_packet(network::sender::build_char_enter_packet(*session));
   channel.send_command(command::SetKeepalive{1, session->account_id});
-  waits::expect_character_list(app);
+  waits::start(app, waits::Stage::CharacterList);
   app.game.game_state.session.screen = screen::kCharSelect;
 }
 
 void on_quit_answer(App& app, EventLoop& loop, ev::QuitAnswered& p) {
-  if (!std::exchange(app.game.game_state.confirms.quit, false)) {
-    zone_log()->debug("Ignoring a quit answer nobody asked for");
-    return;
-  }
-  waits::finish(app, waits::Stage::Quit);
+  if (!waits::take(app, ev::GameEventKind::QuitAnswered, waits::Stage::Quit)) return;
   if (!p.allowed) {
     app.world.windows.chat.add_system("You cannot exit now.");
     return;
@@ -483,18 +474,11 @@ void App::handle_disconnected(EventLoop& loop, std::string_view reason) {
     loop.exit();
     return;
   }
-  // Nothing comes on a lost connection: the notice below says so once.
-  events::waits::finish_any(*this);
-  auto& session = game.game_state.session;
-  if (session.screen == screen::kInGame) {
-    // The interface ends the dead session once the player closes the
-    // message.
-    session.disconnected = true;
-    world.windows.confirm_dialog.show(fmt::format("Disconnected from server: {}", reason), false,
-                                      [](auto) {});
-  } else {
-    screens.screen_dialog.show(fmt::format("Disconnected: {}", reason), false, [](auto) {});
-  }
+  // Nothing comes on a lost connection: the notice says so once.
+  events::waits::show_connection_end(*this,
+                                     game.game_state.session.screen == screen::kInGame
+                                         ? fmt::format("Disconnected from server: {}", reason)
+                                         : fmt::format("Disconnected: {}", reason));
 }
 
 void App::preload_window(std::string_view window) {

@@ -7,7 +7,8 @@
 // list, the zone hand-over, the map entry at a known cell, the time, the
 // walk to a requested cell). A test may add the zone's answers to other
 // requests by message name (`SessionServers::answer_zone`), replace the
-// character server's (`SessionServers::answer_character`) or say something
+// zone's (`SessionServers::answer_zone_instead`) or the character server's
+// (`SessionServers::answer_character`) or say something
 // before its character list (`SessionServers::answer_character_before_list`),
 // and push a server's own notice at any time (`SessionServer::push`). The
 // zone keeps a clock of its own (`SessionServers::zone_tick`) that its time
@@ -247,6 +248,22 @@ class SessionServers {
     character_answers_[std::move(name)] = std::move(replacement);
   }
 
+  // From now on every zone request named `name` is answered by
+  // `replacement` in place of its standard answer (a refusal of the entry);
+  // a replacement that gives none leaves the standard answer. A later one for
+  // the same name replaces the earlier.
+  void answer_zone_instead(std::string name, Replacement replacement) {
+    std::lock_guard lock(answers_mutex_);
+    zone_replacements_[std::move(name)] = std::move(replacement);
+  }
+
+  // The bare account id a character or zone server sends first.
+  [[nodiscard]] std::vector<std::uint8_t> account_id_bytes() const {
+    const std::uint32_t id = script_.account_id;
+    return {static_cast<std::uint8_t>(id), static_cast<std::uint8_t>(id >> 8),
+            static_cast<std::uint8_t>(id >> 16), static_cast<std::uint8_t>(id >> 24)};
+  }
+
   // From now on, each time the client enters the character server, the
   // server writes `answer`'s messages before its character list (after the
   // account id it starts with). A later answer replaces the earlier one.
@@ -281,13 +298,6 @@ class SessionServers {
  private:
   // 127.0.0.1 as the messages carry an IPv4 address (first byte lowest).
   static constexpr std::uint32_t kLoopback = 0x0100007F;
-
-  // The bare account id a character or zone server sends first.
-  [[nodiscard]] std::vector<std::uint8_t> account_id_bytes() const {
-    const std::uint32_t id = script_.account_id;
-    return {static_cast<std::uint8_t>(id), static_cast<std::uint8_t>(id >> 8),
-            static_cast<std::uint8_t>(id >> 16), static_cast<std::uint8_t>(id >> 24)};
-  }
 
   Answers answer_account(const ReceivedRequest& request) const {
     if (request.name != "PacketCaLogin" || !script_.account_answers) return {};
@@ -353,12 +363,18 @@ class SessionServers {
   }
 
   Answers answer_zone(const ReceivedRequest& request) {
-    auto out = standard_zone_answer(request);
     Answer added;
+    Replacement replacement;
     {
       std::lock_guard lock(answers_mutex_);
       if (const auto it = answers_.find(request.name); it != answers_.end()) added = it->second;
+      if (const auto it = zone_replacements_.find(request.name); it != zone_replacements_.end()) {
+        replacement = it->second;
+      }
     }
+    std::optional<Answers> replaced;
+    if (replacement) replaced = replacement(request);
+    auto out = replaced ? std::move(*replaced) : standard_zone_answer(request);
     if (added) {
       for (auto& bytes : added(request)) out.push_back(std::move(bytes));
     }
@@ -399,6 +415,7 @@ class SessionServers {
   std::mutex answers_mutex_;
   std::map<std::string, Answer, std::less<>> answers_;
   std::map<std::string, Replacement, std::less<>> character_answers_;
+  std::map<std::string, Replacement, std::less<>> zone_replacements_;
   Answer before_list_;
 
  public:

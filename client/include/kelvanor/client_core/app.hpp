@@ -362,9 +362,6 @@ struct App {
   // ends the first frame of every unit that appeared. Without a receiver
   // only the flags are cleared.
   void handle_game_events(EventLoop& loop);
-  // Applies one event through the same arms (events that intents hand
-  // over).
-  void dispatch_game_event(EventLoop& loop, GameEvent&& event);
   // Sends one encoded request on the current connection; dropped silently
   // without a connection, never retried.
   void send_request(std::vector<std::uint8_t> bytes) const;
@@ -538,7 +535,9 @@ struct App {
   void handle_login_refused(std::uint8_t code);
   void handle_char_server_connect_refused(std::uint8_t code);
   void handle_character_list_received(game::event::CharacterListReceived& event);
-  void handle_accessible_maps_received(const game::event::AccessibleMapsReceived& event);
+  // Asks for the first usable map of the list for the character in `slot`;
+  // whether it was asked for.
+  bool answer_accessible_maps(const game::event::AccessibleMapsReceived& event, std::uint8_t slot);
   void handle_character_created(game::event::CharacterCreated& event);
 
   // Composes a player's layered sprite from a look and stores it for the

@@ -47,6 +47,7 @@
 #include <kelvanor/game/progress_bar.hpp>
 #include <kelvanor/game/quest.hpp>
 #include <kelvanor/game/scheduled_hit.hpp>
+#include <kelvanor/game/screen.hpp>
 #include <kelvanor/game/show_digit.hpp>
 #include <kelvanor/game/skill.hpp>
 #include <kelvanor/game/sound/ambient.hpp>
@@ -78,15 +79,9 @@ namespace kelvanor::client_core {
 
 using GameEvent = game::event::GameEvent;
 
-// The screen byte: which screen the client shows.
-namespace screen {
-inline constexpr std::uint8_t kLoginServerList = 0;
-inline constexpr std::uint8_t kLogin = 1;
-inline constexpr std::uint8_t kCharServerList = 2;
-inline constexpr std::uint8_t kCharSelect = 3;
-inline constexpr std::uint8_t kCharCreate = 4;
-inline constexpr std::uint8_t kInGame = 5;
-}  // namespace screen
+// The screen byte: which screen the client shows (the constants are those
+// the event declarations name).
+namespace screen = ::kelvanor::game::screen;
 
 // --- the pending confirmation ---
 
@@ -352,14 +347,15 @@ struct CameraView {
 // Map types on which players carry a PK rank.
 [[nodiscard]] constexpr bool is_pk_map_type(std::uint8_t type) { return type == 1 || type == 5; }
 
-// A server's answer the session waits for, and when it was asked for
-// (`App::now_ms`): the login's, the character list on entering a character
-// server, the zone server after a character was chosen, the zone server's
-// acceptance, the character server's answers to a creation and to the three
-// steps of a deletion, and in game the zone server's answers to going back
-// to character select and to quitting. The answer, a refusal or a lost
-// connection ends the wait; a server that stays silent ends it after
-// `kAnswerDeadlineMs`.
+// What the client awaits: the request whose answer it waits for, what the
+// request named, and when it was sent (`App::now_ms`). Written when the
+// request goes out (the login, the character list on entering a character
+// server, the character chosen, the zone server's acceptance, a creation,
+// the three steps of a deletion, and in game going back to character select
+// and quitting) and taken by its answer in one place (the waits): an answer
+// acts only when it takes the record, once, for what the request named.
+// The answer, a refusal, the give-up of a server silent for
+// `kAnswerDeadlineMs` or a lost connection ends it.
 struct ServerWait {
   enum class Stage : std::uint8_t {
     Login,
@@ -376,6 +372,12 @@ struct ServerWait {
   static constexpr std::uint32_t kAnswerDeadlineMs = 30'000;
   Stage stage = Stage::Login;
   std::uint32_t since_ms = 0;
+  // The slot a choice or a creation asked for.
+  std::optional<std::uint8_t> slot;
+  // The character a choice or a deletion step names.
+  std::optional<std::uint32_t> character_id;
+  // The choice's list of accessible maps was answered: a second one is not.
+  bool maps_answered = false;
 };
 
 struct SessionState {
@@ -540,17 +542,6 @@ struct PendingConfirms {
   // The title of the shop the player asked to open, kept until the server
   // opens it (it becomes the player's shop sign) or refuses.
   std::optional<std::string> shop_title;
-  // Requests whose answer acts only while they wait: an answer nobody asked
-  // for is logged at debug level and ignored.
-  bool restart = false;
-  bool quit = false;
-  // The slot a creation request asked for: its answer is taken once, for
-  // that slot alone.
-  std::optional<std::uint8_t> creation_slot;
-  // The zone login was sent: its answer enters the map once.
-  bool zone_entry = false;
-  // The character server was entered: its list opens character select once.
-  bool character_list = false;
   // The player asked someone to trade, or accepted a request: the server's
   // word that the trade was accepted opens it.
   bool trade_answer_awaited = false;

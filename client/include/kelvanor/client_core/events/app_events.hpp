@@ -38,12 +38,9 @@ struct AppEvents {
   bool unit_bound_reported = false;
   // A unit claimed the player's account id (its warning is logged once).
   bool player_alias_reported = false;
-  // Answers in the wrong state, each ignored with one warning: a login
-  // answer or a character list nobody waits for, the removal of the
-  // player's own unit, a trade accepted that nobody asked for, a server
-  // event after the session was given up.
-  bool unasked_login_answer_reported = false;
-  bool unasked_character_list_reported = false;
+  // Answers in the wrong state, each ignored with one warning: the removal
+  // of the player's own unit, a trade accepted that nobody asked for, a
+  // server event after the session was given up.
   bool own_unit_removal_reported = false;
   bool unasked_trade_reported = false;
   bool given_up_event_reported = false;
@@ -53,6 +50,9 @@ struct AppEvents {
   // The (event kind, screen) pairs of server answers ignored for arriving
   // on a screen they do not act on (each pair's warning is logged once).
   std::set<std::pair<std::uint16_t, std::uint8_t>> off_screen_reported;
+  // The kinds of answer ignored for answering nothing the client awaits
+  // (each kind's warning is logged once).
+  std::set<std::uint16_t> unawaited_reported;
 };
 
 }  // namespace kelvanor::client_core

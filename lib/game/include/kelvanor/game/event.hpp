@@ -35,8 +35,7 @@ enum class GameEventKind : std::uint16_t;
 [[nodiscard]] std::string_view to_string(GameEventKind kind) noexcept;
 
 // Whether a server's answer of this kind acts while the client shows
-// `screen` (its screen byte: 0 login-server list, 1 login, 2 character-server
-// list, 3 character select, 4 character creation, 5 in game), as the kind's
+// `screen` (its screen byte, <kelvanor/game/screen.hpp>), as the kind's
 // declaration says, or else its family's. False for a number that is no
 // kind.
 [[nodiscard]] bool acts_on_screen(GameEventKind kind, std::uint8_t screen) noexcept;
