@@ -197,9 +197,9 @@ TEST(ItemIntents, TradeRequestRemembersThePartner) {
     std::string partner;
   };
   constexpr std::uint32_t kAccount = 2000777;
-  for (const auto& c : {Case{"keyed by account", kAccount, "Bia"},
-                        Case{"account is an alias", 150777, "Bia"},
-                        Case{"not in view", std::nullopt, ""}}) {
+  for (const auto& c :
+       {Case{"keyed by account", kAccount, "Bia"}, Case{"account is an alias", 150777, "Bia"},
+        Case{"not in view", std::nullopt, ""}}) {
     SCOPED_TRACE(c.name);
     Fixture fixture;
     auto& app = fixture.app();
