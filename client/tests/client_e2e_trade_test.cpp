@@ -17,6 +17,7 @@
 #include "support/player_session.hpp"
 #include "support/running_client.hpp"
 #include "support/screen_checks.hpp"
+#include "support/unit_messages.hpp"
 
 #include <gtest/gtest.h>
 
@@ -473,17 +474,7 @@ TEST(TradeEndToEnd, TradeBuyUseTheStorageAndTheCartInsertACardAndVend) {
     return is_panel(c, 300, 300) && is_panel(c, 600, 300);
   };
   EXPECT_FALSE(vendor_shop_shown(client.last));
-  packets::PacketZcPcPurchaseItemlistFrommc2 vendor_items;
-  vendor_items.aid = 150777;
-  vendor_items.unique_id = 91;
-  packets::PurchaseItemFrommc vendor_piece;
-  vendor_piece.price = 500;
-  vendor_piece.count = 1;
-  vendor_piece.index = 4;
-  vendor_piece.itid = 1201;
-  vendor_piece.is_identified = 1;
-  vendor_items.item_list.push_back(vendor_piece);
-  servers.zone.push(test_support::wire(vendor_items, script.packetver));
+  servers.zone.push(testing::vendor_shop_items(150777, 91, script.packetver));
   ASSERT_TRUE(client.wait_for_screen(vendor_shop_shown, "the vending shop and its buying list"));
   // The buying list's first line: its name right of the slot, at (396, 143).
   const auto piece_staged = [](const Capture& c) {

@@ -6,7 +6,8 @@
 // its shapes in a colour of its own, so that the screen tells where a unit
 // stands and what the cursor says over it. A unit is seen, hovered (its
 // name asked for once and drawn once the zone answers), clicked (fought,
-// talked to, traded with, its boards opened, a skill aimed at it), a
+// talked to, traded with, its boards opened and its shop browsed under
+// its sign's title, a skill aimed at it), a
 // cast of its own cancelled by the zone takes its ring away, and it
 // goes; each step is checked on the screen and in what the zone receives.
 // A monster whose class the archive names after a skinned model is drawn
@@ -25,6 +26,7 @@
 
 #include "support/cursor_sprite.hpp"
 #include "support/enter_map.hpp"
+#include "support/player_session.hpp"
 #include "support/running_client.hpp"
 #include "support/screen_checks.hpp"
 #include "support/skinned_model_file.hpp"
@@ -616,6 +618,47 @@ TEST_F(UnitsEndToEnd, AnotherPlayerIsTradedWithAndItsShopAndChatRoomEntered) {
   ASSERT_TRUE(shop);
   EXPECT_EQ(shop->aid, kOtherAccount);
 
+  // The zone answers with the shop's list, which names the vendor by its
+  // account, not by its character: the shop's window (at (260, 120), its
+  // right part under the buying list) takes the sign as its title. Dragged
+  // by its title bar to the left edge, the whole title shows; its ink runs
+  // further than the title of the same shop opened once the sign is gone,
+  // and Escape closes the window.
+  const auto shop_list = [&] { return testing::vendor_shop_items(kOtherAccount, 91, ver()); };
+  // The first and last columns of black ink in the glyph band of a title
+  // bar at y = 120, from `left` to `right`, counted only where the bar's
+  // blue shows above the glyphs (the ground around may be black); none
+  // when there is none.
+  const auto title_ink = [](const Capture& capture, int left, int right) {
+    std::optional<std::pair<int, int>> ink;
+    for (int px = left; px < right; ++px) {
+      if (!test_support::colors_close(capture.at(px, 121), Rgba{137, 156, 205, 255}, 30)) continue;
+      for (int py = 123; py <= 134; ++py) {
+        if (!test_support::colors_close(capture.at(px, py), Rgba{0, 0, 0, 255}, 60)) continue;
+        ink = ink ? std::pair{ink->first, px} : std::pair{px, px};
+        break;
+      }
+    }
+    return ink;
+  };
+  zone().push(shop_list());
+  ASSERT_TRUE(c.wait_for_screen(
+      [&](const Capture& capture) { return title_ink(capture, 270, 355).has_value(); },
+      "the vendor's shop window"));
+  ASSERT_TRUE(testing::drag_through(c, {264, 127}, {150, 127}, {14, 127}));
+  const auto moved_title = [&](const Capture& capture) {
+    return title_ink(capture, 14, 300).has_value() && !title_ink(capture, 300, 355);
+  };
+  ASSERT_TRUE(c.wait_for_screen(moved_title, "the shop window at the left edge"));
+  const auto [signed_left, signed_right] = *title_ink(c.last, 14, 300);
+  const auto close_shop = [&] {
+    x.tap("Escape");
+    return c.wait_for_screen([&](const Capture& capture) { return !title_ink(capture, 14, 300); },
+                             "the shop window closed");
+  };
+  ASSERT_TRUE(close_shop());
+  ASSERT_TRUE(c.point_at(bx, by, cursor_is(CursorShape::Press, bx, by), "the cursor on the board"));
+
   // The shop closes and the player opens a chat room in its place: its
   // board is drawn there, takes the pointer again, and a click asks to
   // enter it.
@@ -627,6 +670,13 @@ TEST_F(UnitsEndToEnd, AnotherPlayerIsTradedWithAndItsShopAndChatRoomEntered) {
         return !board_of(capture) && cursor_is(CursorShape::Normal, bx, by)(capture);
       },
       "the closed shop's place without its board"));
+  zone().push(shop_list());
+  ASSERT_TRUE(c.wait_for_screen(moved_title, "the shop window without a sign"));
+  const auto [plain_left, plain_right] = *title_ink(c.last, 14, 300);
+  EXPECT_EQ(plain_left, signed_left);
+  // "Pocoes" after the title's "Merchant Shop - ".
+  EXPECT_GT(signed_right - plain_right, 20) << signed_right << " against " << plain_right;
+  ASSERT_TRUE(close_shop());
   const Capture without_board = c.last;
   const auto board_drawn = [&](const Capture& capture) {
     return testing::pixels_changed(without_board, capture, board) >

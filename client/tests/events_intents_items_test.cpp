@@ -23,6 +23,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -188,18 +189,30 @@ TEST(ItemIntents, EachRowSendsItsRequest) {
 }
 
 TEST(ItemIntents, TradeRequestRemembersThePartner) {
-  // In view with a name, and not in view at all.
-  for (const bool in_view : {true, false}) {
-    SCOPED_TRACE(in_view);
+  // The request names the partner by account: in view under that id, in
+  // view under its character with the account as alias, not in view.
+  struct Case {
+    const char* name;
+    std::optional<std::uint32_t> unit;
+    std::string partner;
+  };
+  constexpr std::uint32_t kAccount = 2000777;
+  for (const auto& c :
+       {Case{"keyed by account", kAccount, "Bia"}, Case{"account is an alias", 150777, "Bia"},
+        Case{"not in view", std::nullopt, ""}}) {
+    SCOPED_TRACE(c.name);
     Fixture fixture;
     auto& app = fixture.app();
     app.game.game_state.confirms.trade_partner_name = "Old";
-    if (in_view) add_player(app, 150777, 0).name = "Bia";
-    fixture.run_one(ev::RequestTrade{150777});
+    if (c.unit) {
+      add_player(app, *c.unit, 0).name = "Bia";
+      app.game.game_state.world.entities.register_account_id(kAccount, *c.unit);
+    }
+    fixture.run_one(ev::RequestTrade{kAccount});
     const auto& confirms = app.game.game_state.confirms;
-    EXPECT_EQ(confirms.trade_partner_id, 150777U);
-    EXPECT_EQ(confirms.trade_partner_name, in_view ? "Bia" : "");
-    EXPECT_EQ(fixture.sent(), std::vector<Bytes>{sender::build_req_exchange_item_packet(150777)});
+    EXPECT_EQ(confirms.trade_partner_id, kAccount);
+    EXPECT_EQ(confirms.trade_partner_name, c.partner);
+    EXPECT_EQ(fixture.sent(), std::vector<Bytes>{sender::build_req_exchange_item_packet(kAccount)});
   }
 }
 

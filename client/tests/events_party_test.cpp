@@ -237,14 +237,22 @@ TEST(PartyEvents, PartyChatNamesTheSender) {
   t.app->game.game_state.world.entities.insert(
       testing::standing_unit(kBob, game::EntityType::Player, 0, 1, 1));
   t.app->game.game_state.world.entities.get_mut(kBob)->name = "Bob";
+  // Cid's unit is keyed by its character and known by its account.
+  constexpr std::uint32_t kCid = 150020;
+  t.app->game.game_state.world.entities.insert(
+      testing::standing_unit(kCid, game::EntityType::Player, 0, 2, 2));
+  t.app->game.game_state.world.entities.get_mut(kCid)->name = "Cid";
+  t.app->game.game_state.world.entities.register_account_id(2000020, kCid);
   t.push(ev::PartyListReceived{"P", {party_data("Ann", kAnn, true)}});
   t.push(ev::PartyChatReceived{"hi", kAnn});
   t.push(ev::PartyChatReceived{"yo", kBob});
+  t.push(ev::PartyChatReceived{"ola", 2000020});
   t.push(ev::PartyChatReceived{"Zed : hey", 999});
   t.drain();
   EXPECT_EQ(chat_log(*t.app), (std::vector<std::string>{
                                   "(0.173 0.576 0.859 1.000) 2: Ann : hi",
                                   "(0.173 0.576 0.859 1.000) 2: Bob : yo",
+                                  "(0.173 0.576 0.859 1.000) 2: Cid : ola",
                                   "(0.173 0.576 0.859 1.000) 2: Zed : hey",
                               }));
 }

@@ -43,12 +43,20 @@ TEST(UnitNames, NameAnswersReachTheUnitAndTheNameCache) {
   EXPECT_EQ(s.app().game.game_state.character.name_cache.get(77), "Caio");
 }
 
+// The message names a party member by account; another player's unit is
+// known by it through the alias.
 TEST(UnitHp, TheLocalCharacterOrTheUnitTakesIt) {
   StateApp s;
+  constexpr std::uint32_t kAliased = 150010;
+  s.units().insert(game::Entity::new_player(kAliased, 1, 1, 0, 0, 0, 0, 0, 0, 0, 2, 2, 0));
+  s.units().register_account_id(2000010, kAliased);
   s.t.push(ev::UnitHpChanged{kPlayer, 40, 100});
   s.t.push(ev::UnitHpChanged{kOther, 7, 9});
+  s.t.push(ev::UnitHpChanged{2000010, 3, 8});
   s.t.push(ev::UnitHpChanged{4242, 1, 2});
   s.t.drain();
+  EXPECT_EQ(s.unit(kAliased).hp, 3U);
+  EXPECT_EQ(s.unit(kAliased).max_hp, 8U);
   const auto& character = s.app().game.game_state.character;
   EXPECT_EQ(character.hp, 40U);
   EXPECT_EQ(character.max_hp, 100U);

@@ -115,39 +115,43 @@ TEST(VendingEvents, SignsOfVendorsInView) {
   EXPECT_EQ(vendor.state_counter, counter);
 }
 
-// The sign names its owner by account; a player's unit is keyed by its
-// character and known by its account through the alias.
-TEST(VendingEvents, SignsFindTheirOwnerByAccount) {
-  EventApp t;
-  constexpr std::uint32_t kAccount = 2000777;
-  auto& vendor = vendev_add(t, kVendor);
-  t.app->game.game_state.world.entities.register_account_id(kAccount, kVendor);
-  t.push(ev::VendingShopShown{"Arrows", kAccount});
-  t.drain();
-  EXPECT_EQ(vendor.shop_sign, "Arrows");
-  t.push(ev::VendingShopRemoved{kAccount});
-  t.drain();
-  EXPECT_FALSE(vendor.shop_sign);
-}
-
-TEST(VendingEvents, BrowsingAShopTakesTheVendorsSignAsTitle) {
+// The sign messages and the shop's item list name the vendor by account. A
+// player's unit is keyed by its character from the versions that tell the
+// two apart, and known by its account through the alias.
+TEST(VendingEvents, SignsAndShopTitleFindTheVendorByAccount) {
   struct Case {
     const char* name;
     bool in_view;
+    std::uint32_t account;
     std::string title;
   };
-  for (const auto& c : {Case{"in view", true, "Arrows"}, Case{"out of view", false, ""}}) {
+  constexpr std::uint32_t kAccount = 2000777;
+  for (const auto& c : {Case{"keyed by account", true, kVendor, "Arrows"},
+                        Case{"account is an alias", true, kAccount, "Arrows"},
+                        Case{"out of view", false, kAccount, ""}}) {
     SCOPED_TRACE(c.name);
     EventApp t;
-    if (c.in_view) vendev_add(t, kVendor).shop_sign = "Arrows";
-    t.push(ev::VendingShopItemsReceived{{vendev_item(2, 5)}, kVendor, 42});
+    game::Entity* vendor = nullptr;
+    if (c.in_view) {
+      vendor = &vendev_add(t, kVendor);
+      t.app->game.game_state.world.entities.register_account_id(c.account, kVendor);
+    }
+    t.push(ev::VendingShopShown{"Arrows", c.account});
+    t.drain();
+    if (vendor != nullptr) EXPECT_EQ(vendor->shop_sign, "Arrows");
+
+    t.push(ev::VendingShopItemsReceived{{vendev_item(2, 5)}, c.account, 42});
     t.drain();
     const auto& shop = t.app->world.windows.vending_shop;
     EXPECT_TRUE(shop.open_);
     EXPECT_EQ(shop.title, c.title);
-    EXPECT_EQ(shop.vendor_account_id, kVendor);
+    EXPECT_EQ(shop.vendor_account_id, c.account);
     EXPECT_EQ(shop.shop_id, 42U);
     EXPECT_EQ(shop.rows.size(), 1U);
+
+    t.push(ev::VendingShopRemoved{c.account});
+    t.drain();
+    if (vendor != nullptr) EXPECT_FALSE(vendor->shop_sign);
   }
 }
 

@@ -171,22 +171,51 @@ TEST(MapChangeFrame, ThePlayerStaysDrawnAndAUnitShownAfterwardsIsHovered) {
   }
 }
 
-// The archive has no minimap pictures: the first map and every other map
-// the player comes to say so, a move within the map does not.
-TEST(MapChangeFrame, EachMapEnteredWithoutAMinimapPictureSaysSo) {
-  test_support::LogCapture log;
-  ZoneWorld w;
-  w.push(ev::MapChanged{"prontera.gat", 5, 4});
-  w.frame();
-  w.push(ev::MapChanged{"geffen.gat", 3, 3});
-  w.frame();
-  std::vector<std::string> missing;
-  for (const auto& text : log.texts(spdlog::level::warn)) {
-    if (text.starts_with("Minimap texture not found: ")) missing.push_back(text);
+// The archive has no minimap pictures. Entering a map says so, whether
+// the first one or one on another zone server; a map change on the same
+// server, or a move within the map, goes on without a word. The minimap
+// shows no picture either way.
+TEST(MapChangeFrame, AMissingMinimapPictureIsWarnedOfAtTheMapEntryOnly) {
+  const auto warning = [](const char* map) {
+    return "Minimap texture not found: " + resources::ui::minimap::of(map);
+  };
+  struct Case {
+    const char* name;
+    std::function<void(ZoneWorld&)> move;
+    std::vector<std::string> warnings;
+  };
+  const Case cases[] = {
+      {"a move within the map",
+       [](ZoneWorld& w) {
+         w.push(ev::MapChanged{"prontera.gat", 5, 4});
+       },
+       {warning("prontera")}},
+      {"another map of the zone server",
+       [](ZoneWorld& w) {
+         w.push(ev::MapChanged{"geffen.gat", 3, 3});
+       },
+       {warning("prontera")}},
+      {"another zone server",
+       [](ZoneWorld& w) {
+         w.push(ev::ZoneServerChanged{"geffen.gat", kZoneIp, 5122});
+         w.frame();
+         w.push(ev::ZoneEntered{0, 3, 3, 0});
+       },
+       {warning("prontera"), warning("geffen")}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    test_support::LogCapture log;
+    ZoneWorld w;
+    c.move(w);
+    w.frame();
+    std::vector<std::string> missing;
+    for (const auto& text : log.texts(spdlog::level::warn)) {
+      if (text.starts_with("Minimap texture not found: ")) missing.push_back(text);
+    }
+    EXPECT_EQ(missing, c.warnings);
+    EXPECT_EQ(w.app->world.windows.minimap.map_texture, std::nullopt);
   }
-  EXPECT_EQ(missing, (std::vector<std::string>{
-                         "Minimap texture not found: " + resources::ui::minimap::of("prontera"),
-                         "Minimap texture not found: " + resources::ui::minimap::of("geffen")}));
 }
 
 // The zone moves the player from a map that loaded (its minimap picture

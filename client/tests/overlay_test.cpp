@@ -492,6 +492,15 @@ TEST_F(Overlays, PersistentBarsOfPartyMembersCompanionsAndMonsters) {
          s.state.party->members.back().account_id = u.id;
        },
        {29.0F}},
+      {"party member listed by the account aliased to its unit",
+       [](Entity& u, Scene& s) {
+         u.hp = 1;
+         u.max_hp = 2;
+         s.state.world.entities.register_account_id(2000060, u.id);
+         s.state.party.emplace().members.push_back({});
+         s.state.party->members.back().account_id = 2000060;
+       },
+       {29.0F}},
       {"dead party member",
        [](Entity& u, Scene& s) {
          u.hp = u.max_hp = 2;

@@ -369,6 +369,43 @@ TEST_F(SpriteLoading, GuildMembersTakeTheSexOfTheirUnitInView) {
   EXPECT_TRUE(sprites.empty());
 }
 
+// The member list carries signed look values: a negative job, hair style or
+// hair colour is drawn as 0, not as a look of 65535 that has no picture.
+TEST_F(SpriteLoading, GuildMembersCountNegativeLookValuesAsZero) {
+  Files files;
+  plant_sprite(files, game::sprite_path::body_sprite_path(0, true));  // a male novice only
+  open(files);
+  struct Case {
+    const char* name;
+    std::uint16_t job, head, head_palette;
+  };
+  constexpr std::uint16_t kMinusOne = 0xFFFF;
+  for (const auto& c :
+       {Case{"job", kMinusOne, 0, 0}, Case{"hair style", 0, kMinusOne, 0},
+        Case{"hair colour", 0, 0, kMinusOne}, Case{"all", kMinusOne, 0x8000, kMinusOne}}) {
+    SCOPED_TRACE(c.name);
+    state().sprites.by_look.clear();
+    game::guild::Guild guild;
+    game::GuildMember m;
+    m.char_id = 100;
+    m.account_id = 200;
+    m.sex = 1;
+    m.class_ = c.job;
+    m.head = c.head;
+    m.head_palette = c.head_palette;
+    guild.members = {m};
+    state().guild = guild;
+    app->load_guild_member_sprites();
+    EXPECT_TRUE(state().sprites.guild_member_sprites.contains(100));
+    ASSERT_EQ(state().sprites.by_look.size(), 1U);
+    const auto& look = state().sprites.by_look.begin()->first;
+    EXPECT_EQ(look.job, 0);
+    EXPECT_EQ(look.hair_style, 0);
+    EXPECT_EQ(look.hair_palette, 0);
+    EXPECT_TRUE(look.male);
+  }
+}
+
 TEST(SpriteLoadingWithoutRenderer, DoesNothing) {
   auto app = App::create(client::config::Config::default_(), audio::SoundManager::disabled());
   app->game.game_state.tables.names.names = {{1002, "poring"}};

@@ -347,10 +347,15 @@ void App::load_guild_member_sprites() {
   for (const auto& member : state.guild->members) {
     const auto* unit = units.get(member.char_id);
     if (unit == nullptr) unit = units.get(units.resolve_key(member.account_id));
-    const auto sex = unit != nullptr ? unit->sex : static_cast<std::uint8_t>(member.sex);
-    auto sprite =
-        build_player_entity_sprite(member.class_, sex, member.head, member.head_palette, 0,
-                                   game::sprite_path::kNoWeapon, 0, 0, 0, 0, 0, false, false);
+    // The member list carries its look as the raw bits of signed fields: a
+    // negative one counts as 0.
+    const auto look = [](std::uint16_t bits) {
+      return static_cast<std::uint16_t>(std::max<std::int16_t>(static_cast<std::int16_t>(bits), 0));
+    };
+    const auto sex = unit != nullptr ? unit->sex : static_cast<std::uint8_t>(look(member.sex));
+    auto sprite = build_player_entity_sprite(
+        look(member.class_), sex, look(member.head), look(member.head_palette), 0,
+        game::sprite_path::kNoWeapon, 0, 0, 0, 0, 0, false, false);
     if (sprite) built[member.char_id] = std::move(sprite);
   }
   held = std::move(built);

@@ -367,6 +367,9 @@ void App::animate_units(float dt) {
     }
     clock.direction = unit.body_direction & 0x0FU;
 
+    // Only an ailment that stops the unit (stone, freeze, a blade stop) holds
+    // its pose. A tint alone (poison, curse, bleeding) leaves it walking and
+    // fighting: holding those would slide a still picture across the ground.
     bool moves_on = true;
     if (unit.action_override.kind != game::ActionOverride::kNone) {
       moves_on = play_forced_pose(ctx, unit, clock, act);

@@ -48,7 +48,9 @@ void on_pick_up_item(App& app, EventLoop& /*loop*/, const ev::PickUpItem& p) {
 void on_request_trade(App& app, EventLoop& /*loop*/, const ev::RequestTrade& p) {
   auto& state = app.game.game_state;
   std::string name;
-  if (const auto* unit = state.world.entities.get(p.unit_id); unit != nullptr && unit->name) {
+  // The request names the partner by account, its unit by the alias.
+  const auto& units = state.world.entities;
+  if (const auto* unit = units.get(units.resolve_key(p.unit_id)); unit != nullptr && unit->name) {
     name = *unit->name;
   }
   state.confirms.trade_partner_id = p.unit_id;

@@ -174,7 +174,7 @@ void on_chat(App& app, EventLoop& /*loop*/, ev::PartyChatReceived& p) {
   std::optional<std::string> name;
   if (const auto* member = state.party ? state.party->member_mut(p.aid) : nullptr) {
     name = member->name;
-  } else if (const auto* unit = state.world.entities.get(p.aid)) {
+  } else if (const auto* unit = state.world.entities.get(state.world.entities.resolve_key(p.aid))) {
     name = unit->name;
   }
   auto& chat = app.world.windows.chat;

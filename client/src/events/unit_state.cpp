@@ -96,10 +96,13 @@ void on_unit_hp(App& app, EventLoop&, ev::UnitHpChanged& p) {
   auto& state = app.game.game_state;
   const auto hp = static_cast<std::uint32_t>(p.hp);
   const auto max_hp = static_cast<std::uint32_t>(p.max_hp);
-  if (state.world.entities.player_id() == p.aid) {
+  auto& units = state.world.entities;
+  // The id is the member's account: another player's unit is known by it
+  // through its alias.
+  if (units.player_id() == p.aid) {
     state.character.hp = hp;
     state.character.max_hp = max_hp;
-  } else if (auto* unit = state.world.entities.get_mut(p.aid)) {
+  } else if (auto* unit = units.get_mut(units.resolve_key(p.aid))) {
     unit->hp = hp;
     unit->max_hp = max_hp;
   }

@@ -112,8 +112,10 @@ void on_shop_items(App& app, EventLoop& /*loop*/, const ev::VendingShopItemsRece
     if (row.icon) icons.push_back(*row.icon);
   }
   app.preload_item_icons(std::move(icons));
+  // The list names the vendor by account, like its sign.
   std::string title;
-  if (const auto* vendor = app.game.game_state.world.entities.get(p.owner_account_id)) {
+  const auto& units = app.game.game_state.world.entities;
+  if (const auto* vendor = units.get(units.resolve_key(p.owner_account_id))) {
     title = vendor->shop_sign.value_or("");
   }
   app.world.windows.vending_shop.open(p.owner_account_id, p.shop_id, std::move(title),

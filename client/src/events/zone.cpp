@@ -98,9 +98,13 @@ void finish_map_arrival(App& app) {
   app.request_guild_data();
 }
 
-// The map's minimap picture loaded and handed to the minimap, or none,
-// said in the log, so that the minimap shows its plain square.
-void show_minimap(App& app, std::string_view map) {
+// The map's minimap picture loaded and handed to the minimap, or none, so
+// that the minimap shows its plain square. A missing picture is worth a
+// warning when the map is entered; a map change on the same server goes on
+// without one.
+enum class MissingMinimap { Warn, Quiet };
+
+void show_minimap(App& app, std::string_view map, MissingMinimap missing) {
   // A map that did not load was not entered: the notice says so, and the
   // minimap shows no picture of it.
   if (app.world.windows.map_missing.is_open()) {
@@ -110,7 +114,7 @@ void show_minimap(App& app, std::string_view map) {
   auto path = resources::ui::minimap::of(map);
   const std::string paths[] = {path};
   if (!app.view.renderer->preload_textures(paths, *app.assets.archive)) {
-    zone_log()->warn("Minimap texture not found: {}", path);
+    if (missing == MissingMinimap::Warn) zone_log()->warn("Minimap texture not found: {}", path);
     app.world.windows.minimap.set_map_texture(std::nullopt);
     return;
   }
@@ -397,7 +401,7 @@ void App::handle_map_entered(std::uint16_t x, std::uint16_t y, std::uint8_t dire
     preload_window(events::zone::kVendingBoard);
   }
   if (assets.archive && view.renderer) {
-    if (session.current_map) show_minimap(*this, *session.current_map);
+    if (session.current_map) show_minimap(*this, *session.current_map, MissingMinimap::Warn);
   }
 
   if (account.selected_character) state.character.init_from_info(*account.selected_character);
@@ -425,7 +429,7 @@ void App::handle_map_changed(std::string_view map_name, std::uint16_t x, std::ui
     state.sprites.by_name.clear();
     state.sprites.by_look.clear();
     state.sprites.no_model.clear();
-    if (assets.archive && view.renderer) show_minimap(*this, name);
+    if (assets.archive && view.renderer) show_minimap(*this, name, MissingMinimap::Quiet);
     world.windows.minimap.on_map_changed();
     state.minimap_marks.clear();
     world.windows.world_map.on_map_changed();

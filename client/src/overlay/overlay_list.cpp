@@ -72,10 +72,13 @@ bool is_companion(const GameState& state, std::uint32_t id) {
          (companions.mercenary && companions.mercenary->id == id);
 }
 
+// Members are listed by account; a unit in view is keyed by its character
+// where the two differ.
 bool is_party_member(const GameState& state, std::uint32_t id) {
   if (!state.party) return false;
+  const auto account = state.world.entities.account_id_of(id);
   return std::any_of(state.party->members.begin(), state.party->members.end(),
-                     [id](const auto& member) { return member.account_id == id; });
+                     [account](const auto& member) { return member.account_id == account; });
 }
 
 Color name_color(const game::Entity& unit) {

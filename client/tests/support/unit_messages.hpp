@@ -166,6 +166,23 @@ inline MessageBytes shop_sign(std::uint32_t owner_account, std::u32string_view t
   return test_support::wire(m, ver);
 }
 
+// A player's shop list, as the zone answers a buyer: one knife at 500
+// zeny, the seller named by account.
+inline MessageBytes vendor_shop_items(std::uint32_t owner_account, std::uint32_t shop_id,
+                                      packets::PacketVer ver) {
+  packets::PacketZcPcPurchaseItemlistFrommc2 m;
+  m.aid = owner_account;
+  m.unique_id = shop_id;
+  packets::PurchaseItemFrommc piece;
+  piece.price = 500;
+  piece.count = 1;
+  piece.index = 4;
+  piece.itid = 1201;
+  piece.is_identified = 1;
+  m.item_list.push_back(piece);
+  return test_support::wire(m, ver);
+}
+
 // A public chat room over its owner (an account id).
 inline MessageBytes chat_room_sign(std::uint32_t owner_account, std::uint32_t room_id,
                                    std::string title, packets::PacketVer ver) {

@@ -328,7 +328,7 @@ TEST(Item, GroupsAndForgeItems) {
 TEST(Item, MailAttachmentBecomesAnItem) {
   kelvanor::game::MailItem attachment;
   attachment.cards = {4001, 0, 0, 0};
-  attachment.amount = 40000;  // 16 bits, read as signed
+  attachment.amount = 40000;  // an item keeps 16 bits of it, read as signed
   attachment.item_id = 1201;
   attachment.item_type = kWeapon;
   attachment.refine = 3;

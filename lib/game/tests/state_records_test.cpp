@@ -51,7 +51,7 @@ static_assert(kIs<decltype(GuildPosition::rights), std::uint32_t>);
 static_assert(kIs<decltype(GuildPosition::ranking), std::uint32_t>);
 static_assert(kIs<decltype(GuildPosition::pay_rate), std::int32_t>);
 
-static_assert(kIs<decltype(MailItem::amount), std::uint16_t>);
+static_assert(kIs<decltype(MailItem::amount), std::int32_t>);
 static_assert(kIs<decltype(MailItem::item_type), std::uint16_t>);
 static_assert(kIs<decltype(OpenedMail::mail_id), std::int32_t>);
 static_assert(kIs<decltype(OpenedMail::body), std::string>);

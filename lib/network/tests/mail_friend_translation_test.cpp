@@ -44,14 +44,18 @@ TEST(MailTranslation, OpenedMailAttachmentAndBody) {
     std::uint16_t itid;
     bool attached;
   };
-  const Case attachments[] = {
-      {"no count", 0, 501, false}, {"no item", 3, 0, false}, {"both", 3, 501, true}};
+  // The count keeps all 32 bits: 70000 is not cut to 4464.
+  const Case attachments[] = {{"no count", 0, 501, false},
+                              {"negative count", -1, 501, false},
+                              {"no item", 3, 0, false},
+                              {"both", 3, 501, true},
+                              {"count past 16 bits", 70000, 501, true}};
   for (const auto& c : attachments) {
     const auto got = one<ev::MailOpened>(opened_mail(c.count, c.itid, "oi"), kPacketVer).mail;
     EXPECT_EQ(got.attached_item.has_value(), c.attached) << c.name;
     if (got.attached_item) {
       EXPECT_EQ(got.attached_item->item_id, 501);
-      EXPECT_EQ(got.attached_item->amount, 3);
+      EXPECT_EQ(got.attached_item->amount, c.count);
       EXPECT_EQ(got.attached_item->item_type, 4);
       EXPECT_EQ(got.attached_item->refine, 3);
       EXPECT_TRUE(got.attached_item->identified);

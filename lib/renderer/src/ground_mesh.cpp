@@ -324,7 +324,9 @@ GroundMesh build_ground_mesh(const GndFile& gnd) {
     const Vec3 v2{quad[2].position[0], quad[2].position[1], quad[2].position[2]};
     const auto normal = arr(normalize_or_zero(cross(v1 - v0, v2 - v0)));
     for (auto& v : quad) v.normal = normal;
-    if (s.lightmap_id >= 0) {
+    // An id past the lightmaps names a tile the atlas never packed: the wall
+    // has no lightmap, as a top face with such an id.
+    if (s.lightmap_id >= 0 && static_cast<std::size_t>(s.lightmap_id) < gnd.lightmaps.size()) {
       const auto l = static_cast<std::uint32_t>(s.lightmap_id);
       const auto col = static_cast<float>(l % per_row);
       const auto row = static_cast<float>(l / per_row);

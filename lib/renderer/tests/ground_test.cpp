@@ -336,6 +336,32 @@ TEST(GroundMesh, DamagedGrounds) {
     EXPECT_EQ(mesh.batches[2].texture_path, "");
   }
   {
+    // A wall's lightmap id below 0 or not below the lightmap count (2 here)
+    // gives the wall no atlas coordinates, front and right alike; the last
+    // id of the list still addresses its tile.
+    struct Case {
+      std::int16_t lightmap_id;
+      bool lit;
+    };
+    for (const auto& c : {Case{-1, false}, Case{1, true}, Case{2, false}, Case{1000, false}}) {
+      SCOPED_TRACE(c.lightmap_id);
+      auto g = two_by_two();
+      g.surfaces[2].lightmap_id = c.lightmap_id;
+      g.cells[0].right = 2;
+      const auto mesh = ground::build_ground_mesh(parse(g));
+      std::size_t walls = 0;
+      for (const auto& batch : mesh.batches) {
+        if (batch.top) continue;
+        for (std::uint32_t i = 0; i < batch.index_count; ++i) {
+          const auto& v = mesh.vertices[mesh.indices[batch.first_index + i]];
+          EXPECT_EQ(v.lightmap_coord == (std::array<float, 2>{0, 0}), !c.lit);
+          ++walls;
+        }
+      }
+      EXPECT_EQ(walls, 12u);  // two walls of two triangles
+    }
+  }
+  {
     // A cell list shorter than width × height builds nothing.
     GndFile gnd;
     gnd.width = 2;

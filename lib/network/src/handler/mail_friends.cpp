@@ -41,7 +41,7 @@ void mail_opened(const pk::PacketZcMailReqOpen& m, PacketVer, Events& out) {
   if (m.count > 0 && m.itid != 0) {
     game::MailItem item;
     item.cards = {m.slot.card1, m.slot.card2, m.slot.card3, m.slot.card4};
-    item.amount = static_cast<std::uint16_t>(m.count);
+    item.amount = m.count;
     item.item_id = m.itid;
     item.item_type = m.atype;
     item.refine = m.refining_level;

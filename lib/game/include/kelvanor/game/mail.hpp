@@ -29,7 +29,7 @@ struct MailEntry {
 // An item attached to a mail, as received.
 struct MailItem {
   std::array<std::uint16_t, 4> cards{};
-  std::uint16_t amount = 0;
+  std::int32_t amount = 0;  // all 32 bits of the message's count
   std::uint16_t item_id = 0;
   std::uint16_t item_type = 0;  // the server's type number
   std::uint8_t refine = 0;
