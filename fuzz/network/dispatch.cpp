@@ -25,6 +25,7 @@
 #if KELVANOR_FUZZ_CLIENT_CORE
 #include <kelvanor/client_core/app.hpp>
 #include <kelvanor/common/channel.hpp>
+#include <kelvanor/fuzz/message_seeds.hpp>
 #include <kelvanor/test_support/fake_audio_output.hpp>
 #endif
 
@@ -121,3 +122,35 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   return 0;
 }
+
+namespace dispatch_seeds {
+// For each family one stream (an odd first byte, the packet version, every
+// message of the family framed at it), and one message (an even first byte,
+// the type's place, the packet version, the message) of each layout of a
+// later packet version: the streams reach most of the handlers, and loading
+// a single message of every layout took longer than the check's run.
+void fill(kelvanor::fuzz::Seeds& seeds) {
+  const auto wires = kelvanor::fuzz::message_wires();
+  for (const auto& wire : wires) {
+    if (wire.packetver == 0) continue;
+    kelvanor::fuzz::Bytes input = {0};
+    kelvanor::fuzz::append_le(input, wire.index, 2);
+    kelvanor::fuzz::append_le(input, wire.packetver, 4);
+    input.insert(input.end(), wire.bytes.begin(), wire.bytes.end());
+    seeds.input(kelvanor::fuzz::wire_name(wire), std::move(input));
+  }
+  constexpr PacketVer kStreamVersion = 20180620;
+  for (const FamilyDesc* family : all_families()) {
+    kelvanor::fuzz::Bytes input = {1};
+    kelvanor::fuzz::append_le(input, kStreamVersion, 4);
+    for (const TypeDesc* type : family->messages) {
+      if (type->ids.empty()) continue;
+      const auto bytes = kelvanor::fuzz::encode_default(*type, kStreamVersion);
+      input.insert(input.end(), bytes.begin(), bytes.end());
+    }
+    seeds.input("stream-" + std::string(family->name), std::move(input));
+  }
+  kelvanor::fuzz::message_tokens(seeds);
+}
+}  // namespace dispatch_seeds
+KELVANOR_FUZZ_SEEDS(dispatch_seeds::fill)

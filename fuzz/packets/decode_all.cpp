@@ -8,6 +8,7 @@
 #include <span>
 #include <vector>
 
+#include <kelvanor/fuzz/message_seeds.hpp>
 #include <kelvanor/packets/codec.hpp>
 #include <kelvanor/packets/layout.hpp>
 #include <kelvanor/packets/packet_unknown.hpp>
@@ -61,3 +62,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   packet.fill_raw();
   return 0;
 }
+
+namespace decode_all_seeds {
+// The type's place, the packet version, then the message.
+void fill(kelvanor::fuzz::Seeds& seeds) {
+  for (const auto& wire : kelvanor::fuzz::message_wires()) {
+    kelvanor::fuzz::Bytes input;
+    kelvanor::fuzz::append_le(input, wire.index, 2);
+    kelvanor::fuzz::append_le(input, wire.packetver, 4);
+    input.insert(input.end(), wire.bytes.begin(), wire.bytes.end());
+    seeds.input(kelvanor::fuzz::wire_name(wire), std::move(input));
+  }
+  kelvanor::fuzz::message_tokens(seeds);
+}
+}  // namespace decode_all_seeds
+KELVANOR_FUZZ_SEEDS(decode_all_seeds::fill)

@@ -1,6 +1,7 @@
 // Builds the ground's mesh, normals and lightmap pictures (the CPU half of
 // the ground renderer) from whatever ground file arbitrary bytes parse to.
 #include <kelvanor/formats/gnd.hpp>
+#include <kelvanor/fuzz/map_seeds.hpp>
 #include <kelvanor/renderer/ground.hpp>
 
 #include <cstddef>
@@ -15,3 +16,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   (void)ground::build_lightmap_atlas(*gnd);
   return 0;
 }
+
+namespace ground_mesh_seeds {
+void fill(kelvanor::fuzz::Seeds& seeds) {
+  using kelvanor::fuzz::gnd_seed;
+  seeds.input("2x2", gnd_seed(2, 2));
+  seeds.input("4x3", gnd_seed(4, 3));
+  seeds.input("narrow-cells", gnd_seed(2, 2, false, 6));
+  kelvanor::fuzz::gnd_tokens(seeds);
+}
+}  // namespace ground_mesh_seeds
+KELVANOR_FUZZ_SEEDS(ground_mesh_seeds::fill)
