@@ -1,7 +1,8 @@
 // Seeds of the message targets: one framed message of each declared layout,
 // a default value of its type encoded at the first packet version of each id
 // band and of each version range of its fields, with the id of that band and
-// its length; and the dictionary entries the framing and the decoders
+// its length (a message that ends in a text gets a short one), kept when the
+// decoder reads it back; and the dictionary entries the framing and the decoders
 // compare: every id in wire order and every packet version that opens a band
 // or a field's range. Needs kelvanor_packets linked.
 #pragma once
@@ -67,7 +68,15 @@ inline std::vector<MessageWire> message_wires() {
     for (const packets::TypeDesc* type : family->messages) {
       for (std::size_t b = 0; b < type->ids.size(); ++b) {
         for (const packets::PacketVer pv : layout_versions(*type, b)) {
-          wires.push_back({type, index, pv, encode_default(*type, pv)});
+          auto bytes = encode_default(*type, pv);
+          // A message that ends in a text needs at least its terminator.
+          if (!type->decode(bytes, pv) && type->variable && bytes.size() >= 4) {
+            bytes.insert(bytes.end(), {'s', 'e', 'e', 'd', 0});
+            bytes[2] = static_cast<std::uint8_t>(bytes.size());
+            bytes[3] = static_cast<std::uint8_t>(bytes.size() >> 8);
+          }
+          // Only what the decoder reads back is a valid seed.
+          if (type->decode(bytes, pv)) wires.push_back({type, index, pv, std::move(bytes)});
         }
       }
       ++index;
