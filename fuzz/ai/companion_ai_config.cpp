@@ -30,9 +30,7 @@ void fill(kelvanor::fuzz::Seeds& seeds) {
   using kelvanor::ai::CompanionAiConfig;
   seeds.text("default", kelvanor::ai::companion_ai_config_to_json(CompanionAiConfig::default_()));
   seeds.text("empty-object", "{}");
-  for (const char* token : {"{", "}", "[", "]", ":", ",", "true", "false", "null", "\""}) {
-    seeds.token(std::string_view(token));
-  }
+  kelvanor::fuzz::json_tokens(seeds);
 }
 }  // namespace companion_ai_config_seeds
 KELVANOR_FUZZ_SEEDS(companion_ai_config_seeds::fill)

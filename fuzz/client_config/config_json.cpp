@@ -26,9 +26,7 @@ void fill(kelvanor::fuzz::Seeds& seeds) {
   using kelvanor::client::config::Config;
   seeds.text("default", kelvanor::client::config::config_to_json(Config::default_()));
   seeds.text("empty-object", "{}");
-  for (const char* token : {"{", "}", "[", "]", ":", ",", "true", "false", "null", "\""}) {
-    seeds.token(std::string_view(token));
-  }
+  kelvanor::fuzz::json_tokens(seeds);
 }
 }  // namespace config_json_seeds
 KELVANOR_FUZZ_SEEDS(config_json_seeds::fill)

@@ -91,9 +91,10 @@ void fill(kelvanor::fuzz::Seeds& seeds) {
       R"({"rows": 3, "level": -12, "scale": 1.5, "dir": "a\\b", "ids": [1, 2, 4294967295], "windows": {"7": {"position": [10.5, -2], "open": true}}})");
   seeds.text("bom-null", "\xEF\xBB\xBF{\"dir\": null, \"ids\": []}\n");
   seeds.text("escapes", R"(["\u00e9\n\t\"", 1e-3, -0, {}])");
-  for (const char* token : {"{", "}", "[", "]", "\"", ":", ",", "true", "false", "null", "\\u",
-                            "rows", "level", "scale", "dir", "ids", "windows", "position", "open"})
-    seeds.token(std::string_view(token));
+  kelvanor::fuzz::json_tokens(seeds);
+  for (const char* key : {"rows", "level", "scale", "dir", "ids", "windows", "position", "open"}) {
+    seeds.token(std::string_view(key));
+  }
 }
 }  // namespace strict_json_seeds
 KELVANOR_FUZZ_SEEDS(strict_json_seeds::fill)

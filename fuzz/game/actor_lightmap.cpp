@@ -34,19 +34,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
 namespace actor_lightmap_seeds {
 // The ground's length in two bytes, the ground, then the altitude grid.
-kelvanor::fuzz::Bytes pair(const kelvanor::fuzz::Bytes& gnd, const kelvanor::fuzz::Bytes& gat) {
-  kelvanor::fuzz::Bytes out;
-  kelvanor::fuzz::append_le(out, gnd.size(), 2);
-  out.insert(out.end(), gnd.begin(), gnd.end());
-  out.insert(out.end(), gat.begin(), gat.end());
-  return out;
-}
 void fill(kelvanor::fuzz::Seeds& seeds) {
   using kelvanor::fuzz::gat_seed;
   using kelvanor::fuzz::gnd_seed;
-  seeds.input("2x2", pair(gnd_seed(2, 2), gat_seed(4, 4)));
-  seeds.input("3x2", pair(gnd_seed(3, 2), gat_seed(6, 4)));
-  seeds.input("narrow-cells", pair(gnd_seed(2, 2, false, 6), gat_seed(4, 4)));
+  seeds.input("2x2", kelvanor::fuzz::length_split(gnd_seed(2, 2), gat_seed(4, 4)));
+  seeds.input("3x2", kelvanor::fuzz::length_split(gnd_seed(3, 2), gat_seed(6, 4)));
+  seeds.input("narrow-cells",
+              kelvanor::fuzz::length_split(gnd_seed(2, 2, false, 6), gat_seed(4, 4)));
   kelvanor::fuzz::gat_tokens(seeds);
   kelvanor::fuzz::gnd_tokens(seeds);
 }

@@ -6,7 +6,7 @@
 // header words, then the data).
 #include <kelvanor/formats/gr2/container.hpp>
 #include <kelvanor/formats/gr2/model.hpp>
-#include <kelvanor/fuzz/seeds.hpp>
+#include <kelvanor/fuzz/model_seeds.hpp>
 #include <kelvanor/game/gr2_model.hpp>
 #include <kelvanor/test_support/gr2_tree_writer.hpp>
 
@@ -90,7 +90,7 @@ void fill(kelvanor::fuzz::Seeds& seeds) {
   given.insert(given.end(), sample.data.begin(), sample.data.end());
   if (given.size() % 2 == 1) given.push_back(0);
   seeds.input("given", std::move(given));
-  for (const std::uint32_t code : {1, 2, 3, 4, 6, 7, 8, 9, 10, 12, 16, 19}) seeds.le32(code);
+  kelvanor::fuzz::gr2_type_tokens(seeds);
 }
 }  // namespace gr2_pose_seeds
 KELVANOR_FUZZ_SEEDS(gr2_pose_seeds::fill)

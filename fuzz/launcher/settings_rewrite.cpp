@@ -25,9 +25,10 @@ void fill(kelvanor::fuzz::Seeds& seeds) {
       R"({"login_servers": [{"name": "Old", "address": "127.0.0.1", "port": 6900}], "data_dir": "old", "window": {"width": 1024, "height": 768}, "account_backgrounds": []})");
   seeds.text("null", "null");
   seeds.text("empty", "{}");
-  for (const char* token : {"{", "}", "[", "]", "\"", ":", ",", "null", "login_servers", "data_dir",
-                            "account_backgrounds"})
-    seeds.token(std::string_view(token));
+  kelvanor::fuzz::json_tokens(seeds);
+  for (const char* key : {"login_servers", "data_dir", "account_backgrounds"}) {
+    seeds.token(std::string_view(key));
+  }
 }
 }  // namespace settings_rewrite_seeds
 KELVANOR_FUZZ_SEEDS(settings_rewrite_seeds::fill)

@@ -130,15 +130,14 @@ namespace dispatch_seeds {
 // later packet version: the streams reach most of the handlers, and loading
 // a single message of every layout took longer than the check's run.
 void fill(kelvanor::fuzz::Seeds& seeds) {
-  const auto wires = kelvanor::fuzz::message_wires();
-  for (const auto& wire : wires) {
-    if (wire.packetver == 0) continue;
-    kelvanor::fuzz::Bytes input = {0};
-    kelvanor::fuzz::append_le(input, wire.index, 2);
-    kelvanor::fuzz::append_le(input, wire.packetver, 4);
-    input.insert(input.end(), wire.bytes.begin(), wire.bytes.end());
-    seeds.input(kelvanor::fuzz::wire_name(wire), std::move(input));
-  }
+  auto wires = kelvanor::fuzz::message_wires();
+  std::erase_if(wires, [](const auto& wire) { return wire.packetver == 0; });
+  kelvanor::fuzz::wire_seeds(seeds, wires, [](const auto& wire) {
+    kelvanor::fuzz::Bytes head = {0};
+    kelvanor::fuzz::append_le(head, wire.index, 2);
+    kelvanor::fuzz::append_le(head, wire.packetver, 4);
+    return head;
+  });
   constexpr PacketVer kStreamVersion = 20180620;
   for (const FamilyDesc* family : all_families()) {
     kelvanor::fuzz::Bytes input = {1};

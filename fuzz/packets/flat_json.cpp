@@ -73,10 +73,9 @@ void fill(kelvanor::fuzz::Seeds& seeds) {
     if (decoded) seeds.text(kelvanor::fuzz::wire_name(wire), (*decoded)->to_json(wire.packetver));
   }
   seeds.text("escapes", R"({"a": "\u00e9\n\"\\", "b": [1, -2.5e3, true, null], "c": {"d": []}})");
-  for (const char* token :
-       {"{", "}", "[", "]", "\"", ":", ",", "true", "false", "null", "\\u", "\\\"", "-0.5e+1"}) {
-    seeds.token(std::string_view(token));
-  }
+  kelvanor::fuzz::json_tokens(seeds);
+  seeds.token("\\\"");
+  seeds.token("-0.5e+1");
 }
 }  // namespace flat_json_seeds
 KELVANOR_FUZZ_SEEDS(flat_json_seeds::fill)

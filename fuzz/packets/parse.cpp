@@ -51,12 +51,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 namespace parse_seeds {
 // The packet version, then the message.
 void fill(kelvanor::fuzz::Seeds& seeds) {
-  for (const auto& wire : kelvanor::fuzz::message_wires()) {
-    kelvanor::fuzz::Bytes input;
-    kelvanor::fuzz::append_le(input, wire.packetver, 4);
-    input.insert(input.end(), wire.bytes.begin(), wire.bytes.end());
-    seeds.input(kelvanor::fuzz::wire_name(wire), std::move(input));
-  }
+  kelvanor::fuzz::wire_seeds(seeds, kelvanor::fuzz::message_wires(), [](const auto& wire) {
+    kelvanor::fuzz::Bytes head;
+    kelvanor::fuzz::append_le(head, wire.packetver, 4);
+    return head;
+  });
   kelvanor::fuzz::message_tokens(seeds);
 }
 }  // namespace parse_seeds

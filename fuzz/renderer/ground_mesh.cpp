@@ -17,13 +17,4 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   return 0;
 }
 
-namespace ground_mesh_seeds {
-void fill(kelvanor::fuzz::Seeds& seeds) {
-  using kelvanor::fuzz::gnd_seed;
-  seeds.input("2x2", gnd_seed(2, 2));
-  seeds.input("4x3", gnd_seed(4, 3));
-  seeds.input("narrow-cells", gnd_seed(2, 2, false, 6));
-  kelvanor::fuzz::gnd_tokens(seeds);
-}
-}  // namespace ground_mesh_seeds
-KELVANOR_FUZZ_SEEDS(ground_mesh_seeds::fill)
+KELVANOR_FUZZ_SEEDS(kelvanor::fuzz::gnd_seeds)

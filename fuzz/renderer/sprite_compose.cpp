@@ -219,19 +219,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 namespace sprite_compose_seeds {
 // The sprite's length in two bytes, the sprite, the animation; the last
 // byte doubles as the pose flags.
-kelvanor::fuzz::Bytes pair(const kelvanor::fuzz::Bytes& spr, const kelvanor::fuzz::Bytes& act) {
-  kelvanor::fuzz::Bytes out;
-  kelvanor::fuzz::append_le(out, spr.size(), 2);
-  out.insert(out.end(), spr.begin(), spr.end());
-  out.insert(out.end(), act.begin(), act.end());
-  return out;
-}
 void fill(kelvanor::fuzz::Seeds& seeds) {
   namespace ts = kelvanor::test_support;
-  seeds.input("one-frame", pair(ts::spr_file(), ts::one_layer_act_file()));
-  seeds.input("eight-actions", pair(ts::spr_file(), ts::one_layer_act_file(8, 3)));
+  seeds.input("one-frame", kelvanor::fuzz::length_split(ts::spr_file(), ts::one_layer_act_file()));
+  seeds.input("eight-actions",
+              kelvanor::fuzz::length_split(ts::spr_file(), ts::one_layer_act_file(8, 3)));
   const std::vector<std::uint8_t> pixels(2 * 2 * 4, 0xC0);
-  seeds.input("rgba", pair(ts::rgba_spr_file(2, 2, pixels), ts::one_layer_act_file(2, 2)));
+  seeds.input("rgba", kelvanor::fuzz::length_split(ts::rgba_spr_file(2, 2, pixels),
+                                                   ts::one_layer_act_file(2, 2)));
   for (const char* token : {"SP", "AC"}) seeds.token(std::string_view(token));
 }
 }  // namespace sprite_compose_seeds

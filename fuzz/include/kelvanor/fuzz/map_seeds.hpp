@@ -57,4 +57,12 @@ inline void gnd_tokens(Seeds& seeds) {
   seeds.le32(0xFFFFFFFF);
 }
 
+// Grounds of two sizes, of the wide and the narrow cell form.
+inline void gnd_seeds(Seeds& seeds) {
+  seeds.input("2x2", gnd_seed(2, 2));
+  seeds.input("4x3", gnd_seed(4, 3));
+  seeds.input("narrow-cells", gnd_seed(2, 2, false, 6));
+  gnd_tokens(seeds);
+}
+
 }  // namespace kelvanor::fuzz

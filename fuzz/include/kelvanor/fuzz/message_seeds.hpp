@@ -106,4 +106,15 @@ inline std::string wire_name(const MessageWire& wire) {
   return std::string(wire.type->name) + "-" + std::to_string(wire.packetver);
 }
 
+// Every wire as a seed: `head` (the type's place, the packet version, ...)
+// and then the message.
+template <class Head>
+void wire_seeds(Seeds& seeds, const std::vector<MessageWire>& wires, Head head) {
+  for (const auto& wire : wires) {
+    Bytes input = head(wire);
+    input.insert(input.end(), wire.bytes.begin(), wire.bytes.end());
+    seeds.input(wire_name(wire), std::move(input));
+  }
+}
+
 }  // namespace kelvanor::fuzz

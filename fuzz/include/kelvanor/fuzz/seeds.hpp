@@ -67,6 +67,23 @@ inline void append_le(Bytes& out, std::uint64_t value, std::size_t width) {
     out.push_back(static_cast<std::uint8_t>(value >> (8 * i)));
 }
 
+// The punctuation and literals of JSON, for the targets that read it.
+inline void json_tokens(Seeds& seeds) {
+  for (const char* token : {"{", "}", "[", "]", ":", ",", "\"", "true", "false", "null", "\\u"}) {
+    seeds.token(std::string_view(token));
+  }
+}
+
+// `first`'s length in two bytes, `first`, then `second`: how the targets that
+// read two files from one input split it.
+inline Bytes length_split(const Bytes& first, const Bytes& second) {
+  Bytes out;
+  append_le(out, first.size(), 2);
+  out.insert(out.end(), first.begin(), first.end());
+  out.insert(out.end(), second.begin(), second.end());
+  return out;
+}
+
 namespace seeds_detail {
 
 // A file name of letters, digits, '-', '_' and '.' only.
