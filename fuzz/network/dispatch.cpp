@@ -144,8 +144,8 @@ void fill(kelvanor::fuzz::Seeds& seeds) {
     kelvanor::fuzz::append_le(input, kStreamVersion, 4);
     for (const TypeDesc* type : family->messages) {
       if (type->ids.empty()) continue;
-      const auto bytes = kelvanor::fuzz::encode_default(*type, kStreamVersion);
-      input.insert(input.end(), bytes.begin(), bytes.end());
+      const auto bytes = kelvanor::fuzz::encode_valid(*type, kStreamVersion);
+      if (bytes) input.insert(input.end(), bytes->begin(), bytes->end());
     }
     seeds.input("stream-" + std::string(family->name), std::move(input));
   }

@@ -130,10 +130,10 @@ void fill(kelvanor::fuzz::Seeds& seeds) {
     for (const auto* family : kelvanor::packets::all_families()) {
       for (const auto* type : family->messages) {
         if (type->ids.empty()) continue;
-        auto bytes = kelvanor::fuzz::encode_default(*type, pv);
-        if (bytes.size() < 2) continue;
-        const auto id = u16_at(bytes, 0);
-        if (parser::decoded_type(id, pv) == type) framed.push_back(std::move(bytes));
+        auto bytes = kelvanor::fuzz::encode_valid(*type, pv);
+        if (bytes && parser::decoded_type(u16_at(*bytes, 0), pv) == type) {
+          framed.push_back(std::move(*bytes));
+        }
       }
     }
     for (std::size_t first = 0; first < framed.size(); first += kPerStream) {

@@ -22,10 +22,11 @@ namespace warp_list_seeds {
 void fill(kelvanor::fuzz::Seeds& seeds) {
   using kelvanor::packets::PacketZcWarplist;
   const auto empty = kelvanor::fuzz::encode_default(PacketZcWarplist::type_desc(), 20180620);
+  static constexpr char kFour[] =
+      "prontera.gat\0\0\0\0geffen.gat\0\0\0\0\0\0payon.gat\0\0\0\0\0\0\0alberta.gat\0\0\0\0\0";
+  static constexpr char kTwo[] = "Random\0\0\0\0\0\0\0\0\0\0\xE9l\xE9gie.gat";
   for (const std::string_view names :
-       {std::string_view("prontera.gat\0\0\0\0geffen.gat\0\0\0\0\0\0"
-                         "payon.gat\0\0\0\0\0\0\0alberta.gat\0\0\0\0\0"),
-        std::string_view("Random\0\0\0\0\0\0\0\0\0\0\xE9l\xE9gie.gat")}) {
+       {std::string_view(kFour, sizeof kFour - 1), std::string_view(kTwo, sizeof kTwo - 1)}) {
     auto bytes = empty;
     std::copy(names.begin(), names.begin() + std::min(names.size(), bytes.size() - 4),
               bytes.begin() + 4);

@@ -16,6 +16,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <set>
 #include <vector>
 
@@ -61,6 +62,20 @@ inline Bytes encode_default(const packets::TypeDesc& type, packets::PacketVer pa
   return bytes;
 }
 
+// A default value of `type` framed at `packetver` (a message that ends in a
+// text gets a short one), or nothing when the decoder does not read it back.
+inline std::optional<Bytes> encode_valid(const packets::TypeDesc& type,
+                                         packets::PacketVer packetver) {
+  auto bytes = encode_default(type, packetver);
+  if (!type.decode(bytes, packetver) && type.variable && bytes.size() >= 4) {
+    bytes.insert(bytes.end(), {'s', 'e', 'e', 'd', 0});
+    bytes[2] = static_cast<std::uint8_t>(bytes.size());
+    bytes[3] = static_cast<std::uint8_t>(bytes.size() >> 8);
+  }
+  if (!type.decode(bytes, packetver)) return std::nullopt;
+  return bytes;
+}
+
 inline std::vector<MessageWire> message_wires() {
   std::vector<MessageWire> wires;
   std::size_t index = 0;
@@ -68,15 +83,9 @@ inline std::vector<MessageWire> message_wires() {
     for (const packets::TypeDesc* type : family->messages) {
       for (std::size_t b = 0; b < type->ids.size(); ++b) {
         for (const packets::PacketVer pv : layout_versions(*type, b)) {
-          auto bytes = encode_default(*type, pv);
-          // A message that ends in a text needs at least its terminator.
-          if (!type->decode(bytes, pv) && type->variable && bytes.size() >= 4) {
-            bytes.insert(bytes.end(), {'s', 'e', 'e', 'd', 0});
-            bytes[2] = static_cast<std::uint8_t>(bytes.size());
-            bytes[3] = static_cast<std::uint8_t>(bytes.size() >> 8);
+          if (auto bytes = encode_valid(*type, pv)) {
+            wires.push_back({type, index, pv, std::move(*bytes)});
           }
-          // Only what the decoder reads back is a valid seed.
-          if (type->decode(bytes, pv)) wires.push_back({type, index, pv, std::move(bytes)});
         }
       }
       ++index;

@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -54,14 +55,15 @@ class Seeds {
   std::vector<Bytes> tokens_;
 };
 
-// Little-endian words in front of an input, as the targets that take a
-// selector or a packet version first read them.
+// `head` in front of `rest`: the selector bytes of the targets that read one
+// first to pick a reader or a form.
 inline Bytes prefixed(std::initializer_list<std::uint8_t> head, const Bytes& rest) {
   Bytes out(head);
   out.insert(out.end(), rest.begin(), rest.end());
   return out;
 }
 
+// `value`'s low `width` bytes, little-endian.
 inline void append_le(Bytes& out, std::uint64_t value, std::size_t width) {
   for (std::size_t i = 0; i < width; ++i)
     out.push_back(static_cast<std::uint8_t>(value >> (8 * i)));
