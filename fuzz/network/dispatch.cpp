@@ -17,6 +17,7 @@
 #include <spdlog/sinks/null_sink.h>
 
 #include <kelvanor/common/log.hpp>
+#include <kelvanor/fuzz/message_seeds.hpp>
 #include <kelvanor/network/framing.hpp>
 #include <kelvanor/network/handler.hpp>
 #include <kelvanor/packets/layout.hpp>
@@ -25,7 +26,6 @@
 #if KELVANOR_FUZZ_CLIENT_CORE
 #include <kelvanor/client_core/app.hpp>
 #include <kelvanor/common/channel.hpp>
-#include <kelvanor/fuzz/message_seeds.hpp>
 #include <kelvanor/test_support/fake_audio_output.hpp>
 #endif
 
