@@ -5,6 +5,7 @@
 // the number means, so the written text, not the first record, is the fixed
 // point.
 #include <kelvanor/ai/config.hpp>
+#include <kelvanor/fuzz/seeds.hpp>
 
 #include <cstddef>
 #include <cstdint>
@@ -23,3 +24,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (!third || !(*third == *again)) std::abort();
   return 0;
 }
+
+namespace companion_ai_config_seeds {
+void fill(kelvanor::fuzz::Seeds& seeds) {
+  using kelvanor::ai::CompanionAiConfig;
+  seeds.text("default", kelvanor::ai::companion_ai_config_to_json(CompanionAiConfig::default_()));
+  seeds.text("empty-object", "{}");
+  kelvanor::fuzz::json_tokens(seeds);
+}
+}  // namespace companion_ai_config_seeds
+KELVANOR_FUZZ_SEEDS(companion_ai_config_seeds::fill)

@@ -8,6 +8,8 @@
 #include <vector>
 
 #include <kelvanor/audio/decode.hpp>
+#include <kelvanor/fuzz/seeds.hpp>
+#include <kelvanor/test_support/wav_writer.hpp>
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size == 0) return 0;
@@ -25,3 +27,23 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   return 0;
 }
+
+namespace decode_seeds {
+// An odd first byte puts the RIFF header in front (the seed leaves out its
+// first twelve bytes); an even one gives the bytes as they are (MP3 frames).
+void fill(kelvanor::fuzz::Seeds& seeds) {
+  namespace ts = kelvanor::test_support;
+  for (const std::uint32_t rate : {22050U, 44100U}) {
+    const auto wav = ts::ramp_wav(64, rate);
+    kelvanor::fuzz::Bytes input = {1};
+    input.insert(input.end(), wav.begin() + 12, wav.end());
+    seeds.input("wave-" + std::to_string(rate), std::move(input));
+  }
+  seeds.input("mp3", kelvanor::fuzz::prefixed({0}, ts::silent_mp3_frames(3)));
+  for (const char* token : {"fmt ", "data", "LIST", "fact", "ID3", "\xFF\xFB"}) {
+    seeds.token(std::string_view(token));
+  }
+  for (const std::uint32_t format : {1, 2, 0x11, 3}) seeds.le16(format);
+}
+}  // namespace decode_seeds
+KELVANOR_FUZZ_SEEDS(decode_seeds::fill)

@@ -9,6 +9,7 @@
 #include <string>
 
 #include <kelvanor/audio/sound_name.hpp>
+#include <kelvanor/fuzz/seeds.hpp>
 
 namespace {
 
@@ -33,3 +34,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (!stays_under(base, name) || !stays_under(base, slashed)) std::abort();
   return 0;
 }
+
+namespace sound_name_seeds {
+void fill(kelvanor::fuzz::Seeds& seeds) {
+  seeds.text("plain", "effect\\\\hit.wav");
+  seeds.text("folder", "npc/voice_01.wav");
+  seeds.text("dots", "a..b.wav");
+  for (const char* token : {"\\", "/", "..", ".wav"}) seeds.token(std::string_view(token));
+}
+}  // namespace sound_name_seeds
+KELVANOR_FUZZ_SEEDS(sound_name_seeds::fill)

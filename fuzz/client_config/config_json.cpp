@@ -3,6 +3,7 @@
 // written and read again, must give the same record (the old name-plate
 // switch aside, which is read but never written).
 #include <kelvanor/client/config/config.hpp>
+#include <kelvanor/fuzz/seeds.hpp>
 
 #include <cstddef>
 #include <cstdint>
@@ -19,3 +20,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (!again || !(*again == *config)) std::abort();
   return 0;
 }
+
+namespace config_json_seeds {
+void fill(kelvanor::fuzz::Seeds& seeds) {
+  using kelvanor::client::config::Config;
+  seeds.text("default", kelvanor::client::config::config_to_json(Config::default_()));
+  seeds.text("empty-object", "{}");
+  kelvanor::fuzz::json_tokens(seeds);
+}
+}  // namespace config_json_seeds
+KELVANOR_FUZZ_SEEDS(config_json_seeds::fill)

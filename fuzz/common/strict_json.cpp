@@ -12,6 +12,7 @@
 #include <vector>
 
 #include <kelvanor/common/json_record.hpp>
+#include <kelvanor/fuzz/seeds.hpp>
 
 using namespace kelvanor::common::json;
 
@@ -82,3 +83,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (!again || write_json(*again) != written) std::abort();
   return 0;
 }
+
+namespace strict_json_seeds {
+void fill(kelvanor::fuzz::Seeds& seeds) {
+  seeds.text(
+      "settings",
+      R"({"rows": 3, "level": -12, "scale": 1.5, "dir": "a\\b", "ids": [1, 2, 4294967295], "windows": {"7": {"position": [10.5, -2], "open": true}}})");
+  seeds.text("bom-null", "\xEF\xBB\xBF{\"dir\": null, \"ids\": []}\n");
+  seeds.text("escapes", R"(["\u00e9\n\t\"", 1e-3, -0, {}])");
+  kelvanor::fuzz::json_tokens(seeds);
+  for (const char* key : {"rows", "level", "scale", "dir", "ids", "windows", "position", "open"}) {
+    seeds.token(std::string_view(key));
+  }
+}
+}  // namespace strict_json_seeds
+KELVANOR_FUZZ_SEEDS(strict_json_seeds::fill)

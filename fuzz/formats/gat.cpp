@@ -2,6 +2,7 @@
 // them, samples heights across and around the grid.
 #include <kelvanor/formats/gat.hpp>
 #include <kelvanor/formats/map_coordinates.hpp>
+#include <kelvanor/fuzz/map_seeds.hpp>
 
 #include <cstddef>
 #include <cstdint>
@@ -20,3 +21,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (const int c : {-1, 0, 1}) (void)coordinates.cell_corners_world(*gat, c, c);
   return 0;
 }
+
+namespace gat_seeds {
+void fill(kelvanor::fuzz::Seeds& seeds) {
+  using kelvanor::fuzz::gat_seed;
+  seeds.input("one-cell", gat_seed(1, 1));
+  seeds.input("3x2", gat_seed(3, 2));
+  seeds.input("8x8", gat_seed(8, 8));
+  seeds.input("empty", gat_seed(0, 0));
+  seeds.input("old-version", gat_seed(2, 2, 1));
+  kelvanor::fuzz::gat_tokens(seeds);
+}
+}  // namespace gat_seeds
+KELVANOR_FUZZ_SEEDS(gat_seeds::fill)

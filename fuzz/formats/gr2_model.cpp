@@ -3,6 +3,7 @@
 // container made from the input as it is).
 
 #include <kelvanor/formats/gr2/model.hpp>
+#include <kelvanor/fuzz/model_seeds.hpp>
 #include <kelvanor/test_support/gr2_fuzz_input.hpp>
 
 #include <cstddef>
@@ -14,3 +15,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       kelvanor::test_support::gr2_fuzz_container(data, size));
   return 0;
 }
+
+KELVANOR_FUZZ_SEEDS(kelvanor::fuzz::gr2_container_input_seeds)

@@ -3,7 +3,9 @@
 // contents. The test-side encoder compresses it and the decompressor must
 // give it back byte for byte; anything else aborts.
 #include <kelvanor/formats/gr2/oodle.hpp>
+#include <kelvanor/fuzz/seeds.hpp>
 #include <kelvanor/test_support/gr2_sector_encoder.hpp>
+#include <kelvanor/test_support/gr2_tree_writer.hpp>
 
 #include <cstddef>
 #include <cstdint>
@@ -57,3 +59,26 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (!r || out != contents) std::abort();
   return 0;
 }
+
+namespace gr2_sector_roundtrip_seeds {
+// Coding parameters (24 bytes) over the sample model's bytes and over a run
+// of one byte.
+void fill(kelvanor::fuzz::Seeds& seeds) {
+  const auto sample = kelvanor::test_support::make_gr2_sample_model();
+  const kelvanor::fuzz::Bytes heads[] = {
+      {0x00, 0x05, 0x02, 0x55, 0x80, 0x06, 0x04, 0xAA, 0xFF, 0x08, 0x07, 0x00,
+       0x40, 0x00, 0x80, 0x00, 0x40, 0x10, 0x01, 0x00, 0x2A, 0x00, 0x00, 0x00},
+      {0x7F, 0x01, 0x00, 0x00, 0x7F, 0x01, 0x00, 0x00, 0x7F, 0x01, 0x00, 0x00,
+       0x00, 0x01, 0x00, 0x02, 0xF0, 0xF0, 0x03, 0x00, 0x07, 0x00, 0x00, 0x00}};
+  for (std::size_t i = 0; i < std::size(heads); ++i) {
+    auto model = heads[i];
+    model.insert(model.end(), sample.data.begin(),
+                 sample.data.begin() + std::min<std::size_t>(sample.data.size(), 1024));
+    seeds.input("model-" + std::to_string(i), std::move(model));
+    auto run = heads[i];
+    run.insert(run.end(), 300, 0x61);
+    seeds.input("run-" + std::to_string(i), std::move(run));
+  }
+}
+}  // namespace gr2_sector_roundtrip_seeds
+KELVANOR_FUZZ_SEEDS(gr2_sector_roundtrip_seeds::fill)

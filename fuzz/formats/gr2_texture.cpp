@@ -2,6 +2,7 @@
 // (kept small so each run stays fast), the encoding and whether the texture
 // has alpha; the rest is the texture's pixel data.
 #include <kelvanor/formats/gr2/texture_codec.hpp>
+#include <kelvanor/fuzz/seeds.hpp>
 
 #include <array>
 #include <cstddef>
@@ -21,3 +22,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (rgba && rgba->size() != static_cast<std::size_t>(width) * height * 4) __builtin_trap();
   return 0;
 }
+
+namespace gr2_texture_seeds {
+// Width and height less one, the encoding flags, then pixels enough for them.
+kelvanor::fuzz::Bytes texture(std::uint8_t w, std::uint8_t h, std::uint8_t flags, std::size_t bpp) {
+  kelvanor::fuzz::Bytes out = {w, h, flags};
+  for (std::size_t i = 0; i < (w + 1U) * (h + 1U) * bpp; ++i)
+    out.push_back(static_cast<std::uint8_t>(i * 37));
+  return out;
+}
+void fill(kelvanor::fuzz::Seeds& seeds) {
+  seeds.input("raw-rgba", texture(7, 3, 0x14, 4));
+  seeds.input("raw-rgb", texture(3, 3, 0x24, 3));
+  seeds.input("coded", texture(15, 15, 0x00, 4));
+  seeds.input("coded-alpha", texture(31, 15, 0x10, 4));
+  seeds.input("other-encoding", texture(3, 3, 0x48, 4));
+}
+}  // namespace gr2_texture_seeds
+KELVANOR_FUZZ_SEEDS(gr2_texture_seeds::fill)

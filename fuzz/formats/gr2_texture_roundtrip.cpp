@@ -3,6 +3,7 @@
 // test-side encoder codes the planes and the band decoder must give back
 // exactly the planes and row flags they describe; anything else aborts.
 #include <kelvanor/formats/gr2/texture_codec.hpp>
+#include <kelvanor/fuzz/seeds.hpp>
 #include <kelvanor/test_support/gr2_texture_encoder.hpp>
 
 #include <cstddef>
@@ -108,3 +109,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   return 0;
 }
+
+namespace gr2_texture_roundtrip_seeds {
+// Size, alpha and coding settings (8 bytes), then levels the coder cycles over.
+void fill(kelvanor::fuzz::Seeds& seeds) {
+  const kelvanor::fuzz::Bytes heads[] = {{20, 20, 0, 1, 0, 3, 5, 0x21},
+                                         {47, 31, 1, 9, 2, 7, 39, 0xF3},
+                                         {79, 16, 0x41, 4, 4, 0, 0, 0x0F}};
+  for (std::size_t i = 0; i < std::size(heads); ++i) {
+    auto input = heads[i];
+    for (std::size_t k = 0; k < 96; ++k) input.push_back(static_cast<std::uint8_t>(k * 29 + i));
+    seeds.input(std::to_string(i), std::move(input));
+  }
+}
+}  // namespace gr2_texture_roundtrip_seeds
+KELVANOR_FUZZ_SEEDS(gr2_texture_roundtrip_seeds::fill)

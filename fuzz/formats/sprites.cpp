@@ -7,6 +7,9 @@
 #include <kelvanor/formats/spr.hpp>
 #include <kelvanor/formats/sprite_animation.hpp>
 #include <kelvanor/formats/str_effect.hpp>
+#include <kelvanor/fuzz/seeds.hpp>
+#include <kelvanor/test_support/sprite_writers.hpp>
+#include <kelvanor/test_support/str_writer.hpp>
 
 #include <cstddef>
 #include <cstdint>
@@ -86,3 +89,43 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   return 0;
 }
+
+namespace sprites_seeds {
+using kelvanor::fuzz::prefixed;
+// A head-order table of two layers, two actions of three frames.
+kelvanor::fuzz::Bytes imf_file() {
+  kelvanor::test_support::FixtureWriter w;
+  w.f32(1.0f).i32(0).i32(1);
+  for (std::int32_t layer = 0; layer < 2; ++layer) {
+    w.i32(2);
+    for (std::int32_t action = 0; action < 2; ++action) {
+      w.i32(3);
+      for (std::int32_t frame = 0; frame < 3; ++frame) w.i32(layer ^ (frame & 1)).i32(0).i32(0);
+    }
+  }
+  return w.take();
+}
+// The first byte picks the reader: 0 sprite, 1 animation, 2 head order, 3 effect.
+void fill(kelvanor::fuzz::Seeds& seeds) {
+  namespace ts = kelvanor::test_support;
+  seeds.input("spr", prefixed({0}, ts::spr_file()));
+  seeds.input("spr-old", prefixed({0}, ts::paletteless_spr_file()));
+  const std::vector<std::uint8_t> pixels(3 * 2 * 4, 0x7F);
+  seeds.input("spr-rgba", prefixed({0}, ts::rgba_spr_file(3, 2, pixels)));
+  seeds.input("act", prefixed({1}, ts::one_layer_act_file(8, 3)));
+  seeds.input("act-empty", prefixed({1}, ts::act_file(2)));
+  seeds.input("imf", prefixed({2}, imf_file()));
+  ts::StrLayerLayout layer;
+  layer.textures = {"effect\\ring.bmp"};
+  layer.keys.resize(2);
+  layer.keys[1].frame = 10;
+  layer.keys[1].kind = 1;
+  seeds.input("str", prefixed({3}, ts::write_str({layer, layer})));
+  for (const char* token : {"SP", "AC", "STRM"}) seeds.token(std::string_view(token));
+  for (const std::uint32_t version : {0x100, 0x101, 0x200, 0x201, 0x203, 0x204, 0x205}) {
+    seeds.le16(version);
+  }
+  seeds.le32(0x94);
+}
+}  // namespace sprites_seeds
+KELVANOR_FUZZ_SEEDS(sprites_seeds::fill)

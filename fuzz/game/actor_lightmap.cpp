@@ -5,6 +5,7 @@
 // lookups then sample the result, also off the grid.
 #include <kelvanor/formats/gat.hpp>
 #include <kelvanor/formats/gnd.hpp>
+#include <kelvanor/fuzz/map_seeds.hpp>
 #include <kelvanor/game/lightmap.hpp>
 
 #include <cstddef>
@@ -30,3 +31,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   (void)light->intensity_at(gat->width - 1, gat->height - 1);
   return 0;
 }
+
+namespace actor_lightmap_seeds {
+// The ground's length in two bytes, the ground, then the altitude grid.
+void fill(kelvanor::fuzz::Seeds& seeds) {
+  using kelvanor::fuzz::gat_seed;
+  using kelvanor::fuzz::gnd_seed;
+  seeds.input("2x2", kelvanor::fuzz::length_split(gnd_seed(2, 2), gat_seed(4, 4)));
+  seeds.input("3x2", kelvanor::fuzz::length_split(gnd_seed(3, 2), gat_seed(6, 4)));
+  seeds.input("narrow-cells",
+              kelvanor::fuzz::length_split(gnd_seed(2, 2, false, 6), gat_seed(4, 4)));
+  kelvanor::fuzz::gat_tokens(seeds);
+  kelvanor::fuzz::gnd_tokens(seeds);
+}
+}  // namespace actor_lightmap_seeds
+KELVANOR_FUZZ_SEEDS(actor_lightmap_seeds::fill)

@@ -1,6 +1,7 @@
 // Chat lines come from the player and from the shortcut lines of the
 // settings file: any bytes must give exactly one command, every text it
 // carries must be a piece of the line, and the volumes must stay in range.
+#include <kelvanor/fuzz/seeds.hpp>
 #include <kelvanor/game/chat_command.hpp>
 
 #include <cstddef>
@@ -50,3 +51,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (!(parse_chat_command(line) == command)) std::abort();
   return 0;
 }
+
+namespace chat_command_seeds {
+void fill(kelvanor::fuzz::Seeds& seeds) {
+  seeds.text("whisper", "/w \"Some One\" hello there");
+  seeds.text("bgm", "/bgm 64");
+  seeds.text("stat", "/str+ 5");
+  seeds.text("effect", "/effect");
+  seeds.text("emotion", "/emotion");
+  seeds.text("guild", "/guild Name");
+  seeds.text("memo", "/memo");
+  seeds.text("chat", "plain text");
+  seeds.text("invite", "/invite Friend");
+  for (const char* token :
+       {"/", "/w ", "/bgm ", "/sound ", "/str+ ", "/agi+ ", "/vit+ ", "/int+ ", "/dex+ ", "/luk+ ",
+        "/effect", "/guild ", "/invite ", "/memo", "/in ", "/ex ", "/exall", "/inall", "/h"})
+    seeds.token(std::string_view(token));
+}
+}  // namespace chat_command_seeds
+KELVANOR_FUZZ_SEEDS(chat_command_seeds::fill)

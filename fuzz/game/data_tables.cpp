@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include <kelvanor/fuzz/seeds.hpp>
 #include <kelvanor/game/data_table/map_tables.hpp>
 #include <kelvanor/game/data_table/message_tables.hpp>
 #include <kelvanor/game/data_table/skill_tables.hpp>
@@ -46,3 +47,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   return 0;
 }
+
+namespace data_tables_seeds {
+void fill(kelvanor::fuzz::Seeds& seeds) {
+  seeds.text("skill-tree",
+             "// comment\n0\n{\n  NV_BASIC#0#\n  NV_FIRSTAID#1#2#x#300#3#@@\n}\n1\n{\n  "
+             "SM_BASH#0#10#\n}\n");
+  seeds.text("messages", "First text#\r\nSecond %s text #\n%d and %s#\n");
+  seeds.text("map-names", "prontera.rsw#Capital#\ngeffen.rsw#Magic Town#\n");
+  seeds.text("map-positions", "0#field#0#0#100#100#\n1#town#10#20#30#40#\n");
+  seeds.text("indoor", "Prt_In.rsw#\ngef_in.rsw#\n");
+  for (const char* token : {"#", "{", "}", "//", ".rsw", "%s", "%d", "@"})
+    seeds.token(std::string_view(token));
+}
+}  // namespace data_tables_seeds
+KELVANOR_FUZZ_SEEDS(data_tables_seeds::fill)

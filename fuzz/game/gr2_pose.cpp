@@ -6,6 +6,7 @@
 // header words, then the data).
 #include <kelvanor/formats/gr2/container.hpp>
 #include <kelvanor/formats/gr2/model.hpp>
+#include <kelvanor/fuzz/model_seeds.hpp>
 #include <kelvanor/game/gr2_model.hpp>
 #include <kelvanor/test_support/gr2_tree_writer.hpp>
 
@@ -75,3 +76,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   return 0;
 }
+
+namespace gr2_pose_seeds {
+// The sample model whole (odd size, a few bytes xor-ed in) and as given
+// (even size: a byte, the type and root offsets, the data).
+void fill(kelvanor::fuzz::Seeds& seeds) {
+  seeds.input("sample", kelvanor::fuzz::Bytes{1, 0, 0});
+  seeds.input("sample-touched", kelvanor::fuzz::Bytes{1, 0x40, 0, 1, 0, 0, 0x80});
+  const auto sample = kelvanor::test_support::make_gr2_sample_model();
+  kelvanor::fuzz::Bytes given = {0};
+  kelvanor::fuzz::append_le(given, sample.root_type, 4);
+  kelvanor::fuzz::append_le(given, sample.root_object, 4);
+  given.insert(given.end(), sample.data.begin(), sample.data.end());
+  if (given.size() % 2 == 1) given.push_back(0);
+  seeds.input("given", std::move(given));
+  kelvanor::fuzz::gr2_type_tokens(seeds);
+}
+}  // namespace gr2_pose_seeds
+KELVANOR_FUZZ_SEEDS(gr2_pose_seeds::fill)

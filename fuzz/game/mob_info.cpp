@@ -1,5 +1,6 @@
 // Unit names come from the server: reading their level and HP details must
 // never crash, and a parsed record must print and parse back to itself.
+#include <kelvanor/fuzz/seeds.hpp>
 #include <kelvanor/game/mob_info.hpp>
 
 #include <cstddef>
@@ -17,3 +18,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   return 0;
 }
+
+namespace mob_info_seeds {
+void fill(kelvanor::fuzz::Seeds& seeds) {
+  seeds.text("label", "Diruru | Lv. 12 | HP: 50%");
+  seeds.text("name", "Diruru");
+  seeds.text("level", "Big One | Lv. 99");
+  for (const char* token : {"|", " | ", "Lv. ", "HP: ", "%"}) seeds.token(std::string_view(token));
+}
+}  // namespace mob_info_seeds
+KELVANOR_FUZZ_SEEDS(mob_info_seeds::fill)

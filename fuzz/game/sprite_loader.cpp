@@ -14,8 +14,10 @@
 #include <spdlog/sinks/null_sink.h>
 #include <kelvanor/common/log.hpp>
 #include <kelvanor/formats/grf.hpp>
+#include <kelvanor/fuzz/seeds.hpp>
 #include <kelvanor/game/sprite_loader.hpp>
 #include <kelvanor/game/sprite_path.hpp>
+#include <kelvanor/test_support/sprite_writers.hpp>
 
 namespace {
 
@@ -74,3 +76,28 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (sprite && sprite->indexed_image_count > sprite->images.size()) std::abort();
   return 0;
 }
+
+namespace sprite_loader_seeds {
+// The sprite's and the animation's lengths in two bytes each, both files,
+// then the palette.
+kelvanor::fuzz::Bytes files(const kelvanor::fuzz::Bytes& spr, const kelvanor::fuzz::Bytes& act,
+                            const kelvanor::fuzz::Bytes& palette) {
+  kelvanor::fuzz::Bytes out;
+  kelvanor::fuzz::append_le(out, spr.size(), 2);
+  kelvanor::fuzz::append_le(out, act.size(), 2);
+  out.insert(out.end(), spr.begin(), spr.end());
+  out.insert(out.end(), act.begin(), act.end());
+  out.insert(out.end(), palette.begin(), palette.end());
+  return out;
+}
+void fill(kelvanor::fuzz::Seeds& seeds) {
+  namespace ts = kelvanor::test_support;
+  seeds.input("with-palette",
+              files(ts::spr_file(), ts::one_layer_act_file(8, 2), ts::flat_palette(200, 100, 50)));
+  seeds.input("old-sprite", files(ts::paletteless_spr_file(), ts::one_layer_act_file(),
+                                  ts::flat_palette(1, 2, 3)));
+  seeds.input("no-palette", files(ts::spr_file(), ts::act_file(2), {}));
+  for (const char* token : {"SP", "AC"}) seeds.token(std::string_view(token));
+}
+}  // namespace sprite_loader_seeds
+KELVANOR_FUZZ_SEEDS(sprite_loader_seeds::fill)

@@ -1,5 +1,6 @@
 // Checks arbitrary path texts from a manifest: no crash, and every accepted
 // path stays below the folder it is joined to.
+#include <kelvanor/fuzz/seeds.hpp>
 #include <merovance/update.hpp>
 
 #include <cstddef>
@@ -20,3 +21,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (!joined.native().starts_with("/base/")) std::abort();
   return 0;
 }
+
+namespace safe_relative_path_seeds {
+void fill(kelvanor::fuzz::Seeds& seeds) {
+  seeds.text("plain", "data/data.grf");
+  seeds.text("nested", "data/texture/a b.bmp");
+  seeds.text("file", "kelvanor-client");
+  for (const char* token : {"/", "..", ".", "\\", "//"}) seeds.token(std::string_view(token));
+}
+}  // namespace safe_relative_path_seeds
+KELVANOR_FUZZ_SEEDS(safe_relative_path_seeds::fill)

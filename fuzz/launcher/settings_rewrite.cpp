@@ -1,5 +1,6 @@
 // Rewrites arbitrary bytes as the client's settings: no crash, and a
 // rewritten document reads back and rewrites to the same text.
+#include <kelvanor/fuzz/seeds.hpp>
 #include <merovance/settings.hpp>
 
 #include <cstddef>
@@ -16,3 +17,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (!second || *second != *first) std::abort();
   return 0;
 }
+
+namespace settings_rewrite_seeds {
+void fill(kelvanor::fuzz::Seeds& seeds) {
+  seeds.text(
+      "settings",
+      R"({"login_servers": [{"name": "Old", "address": "127.0.0.1", "port": 6900}], "data_dir": "old", "window": {"width": 1024, "height": 768}, "account_backgrounds": []})");
+  seeds.text("null", "null");
+  seeds.text("empty", "{}");
+  kelvanor::fuzz::json_tokens(seeds);
+  for (const char* key : {"login_servers", "data_dir", "account_backgrounds"}) {
+    seeds.token(std::string_view(key));
+  }
+}
+}  // namespace settings_rewrite_seeds
+KELVANOR_FUZZ_SEEDS(settings_rewrite_seeds::fill)

@@ -1,5 +1,6 @@
 // Texts and numbers from servers and game tables reach the enumeration
 // lookups unchecked: any bytes must give a member or a refusal.
+#include <kelvanor/fuzz/seeds.hpp>
 #include <kelvanor/models/enums/class.hpp>
 #include <kelvanor/models/enums/client_effect_icon.hpp>
 #include <kelvanor/models/enums/effect_id.hpp>
@@ -30,3 +31,30 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   (void)EquipClassFlag::try_from_flag(number);
   return 0;
 }
+
+namespace enum_lookup_seeds {
+// A few names of each looked-up enumeration; the names, and the values (as
+// the input's first eight bytes) of those that have them, are the dictionary.
+template <class E>
+void members(kelvanor::fuzz::Seeds& seeds, std::size_t step) {
+  for (std::size_t i = 0; i < E::kCount; i += step) {
+    const auto member = E::from_index(i);
+    if (!member) continue;
+    seeds.text(std::string(member->as_str()), member->as_str());
+    seeds.token(member->as_str());
+    if constexpr (requires { member->value(); }) {
+      kelvanor::fuzz::Bytes value;
+      kelvanor::fuzz::append_le(value, member->value(), 8);
+      seeds.token(std::move(value));
+    }
+  }
+}
+void fill(kelvanor::fuzz::Seeds& seeds) {
+  using namespace kelvanor::models::enums;
+  members<JobName>(seeds, 7);
+  members<ClientEffectIcon>(seeds, std::max<std::size_t>(1, ClientEffectIcon::kCount / 8));
+  members<EffectId>(seeds, std::max<std::size_t>(1, EffectId::kCount / 8));
+  members<EquipClassFlag>(seeds, std::max<std::size_t>(1, EquipClassFlag::kCount / 4));
+}
+}  // namespace enum_lookup_seeds
+KELVANOR_FUZZ_SEEDS(enum_lookup_seeds::fill)

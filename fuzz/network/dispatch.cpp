@@ -17,6 +17,7 @@
 #include <spdlog/sinks/null_sink.h>
 
 #include <kelvanor/common/log.hpp>
+#include <kelvanor/fuzz/message_seeds.hpp>
 #include <kelvanor/network/framing.hpp>
 #include <kelvanor/network/handler.hpp>
 #include <kelvanor/packets/layout.hpp>
@@ -121,3 +122,34 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   return 0;
 }
+
+namespace dispatch_seeds {
+// For each family one stream (an odd first byte, the packet version, every
+// message of the family framed at it), and one message (an even first byte,
+// the type's place, the packet version, the message) of each layout of a
+// later packet version: the streams reach most of the handlers, and loading
+// a single message of every layout took longer than the check's run.
+void fill(kelvanor::fuzz::Seeds& seeds) {
+  auto wires = kelvanor::fuzz::message_wires();
+  std::erase_if(wires, [](const auto& wire) { return wire.packetver == 0; });
+  kelvanor::fuzz::wire_seeds(seeds, wires, [](const auto& wire) {
+    kelvanor::fuzz::Bytes head = {0};
+    kelvanor::fuzz::append_le(head, wire.index, 2);
+    kelvanor::fuzz::append_le(head, wire.packetver, 4);
+    return head;
+  });
+  constexpr PacketVer kStreamVersion = 20180620;
+  for (const FamilyDesc* family : all_families()) {
+    kelvanor::fuzz::Bytes input = {1};
+    kelvanor::fuzz::append_le(input, kStreamVersion, 4);
+    for (const TypeDesc* type : family->messages) {
+      if (type->ids.empty()) continue;
+      const auto bytes = kelvanor::fuzz::encode_valid(*type, kStreamVersion);
+      if (bytes) input.insert(input.end(), bytes->begin(), bytes->end());
+    }
+    seeds.input("stream-" + std::string(family->name), std::move(input));
+  }
+  kelvanor::fuzz::message_tokens(seeds);
+}
+}  // namespace dispatch_seeds
+KELVANOR_FUZZ_SEEDS(dispatch_seeds::fill)

@@ -13,6 +13,7 @@
 #include <spdlog/sinks/null_sink.h>
 
 #include <kelvanor/common/log.hpp>
+#include <kelvanor/fuzz/message_seeds.hpp>
 #include <kelvanor/network/framing.hpp>
 #include <kelvanor/packets/packets_parser.hpp>
 #include <kelvanor/profiling/debug.hpp>
@@ -116,3 +117,38 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   return 0;
 }
+
+namespace framing_seeds {
+// Streams of framed messages at each of the target's packet versions (the
+// flags' low bits), with and without the account id some servers send bare
+// first.
+void fill(kelvanor::fuzz::Seeds& seeds) {
+  constexpr std::size_t kPerStream = 24;
+  for (std::uint8_t v = 0; v < std::size(kVersions); ++v) {
+    const PacketVer pv = kVersions[v];
+    std::vector<kelvanor::fuzz::Bytes> framed;
+    for (const auto* family : kelvanor::packets::all_families()) {
+      for (const auto* type : family->messages) {
+        if (type->ids.empty()) continue;
+        auto bytes = kelvanor::fuzz::encode_valid(*type, pv);
+        if (bytes && parser::decoded_type(u16_at(*bytes, 0), pv) == type) {
+          framed.push_back(std::move(*bytes));
+        }
+      }
+    }
+    for (std::size_t first = 0; first < framed.size(); first += kPerStream) {
+      const bool bare_aid = (first / kPerStream) % 2 == 1;
+      kelvanor::fuzz::Bytes input = {static_cast<std::uint8_t>(v | (bare_aid ? 12 : 0) | 16), 7};
+      if (bare_aid) kelvanor::fuzz::append_le(input, kKnownId, 4);
+      for (std::size_t i = first; i < std::min(first + kPerStream, framed.size()); ++i) {
+        input.insert(input.end(), framed[i].begin(), framed[i].end());
+      }
+      seeds.input(std::to_string(pv) + "-" + std::to_string(first), std::move(input));
+    }
+  }
+  seeds.le32(kKnownId);
+  seeds.le16(0x0283);
+  kelvanor::fuzz::message_tokens(seeds);
+}
+}  // namespace framing_seeds
+KELVANOR_FUZZ_SEEDS(framing_seeds::fill)

@@ -7,6 +7,7 @@
 #include <span>
 #include <vector>
 
+#include <kelvanor/fuzz/seeds.hpp>
 #include <kelvanor/network/handler.hpp>
 #include <kelvanor/packets/messages/mail_auction_quest.hpp>
 
@@ -27,3 +28,25 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (objective.goal != 0) std::abort();
   return 0;
 }
+
+namespace mission_objectives_seeds {
+// A count, then hunt records made by the message's own writer.
+kelvanor::fuzz::Bytes hunts(std::int16_t count, std::size_t records) {
+  kelvanor::fuzz::Bytes input;
+  kelvanor::fuzz::append_le(input, static_cast<std::uint16_t>(count), 2);
+  for (std::size_t i = 0; i < records; ++i) {
+    kelvanor::packets::PacketZcMissionHunt record;
+    record.mob_gid = 1002 + static_cast<std::uint32_t>(i);
+    record.hunt_count = static_cast<std::int16_t>(i);
+    record.fill_raw();
+    input.insert(input.end(), record.raw().begin(), record.raw().end());
+  }
+  return input;
+}
+void fill(kelvanor::fuzz::Seeds& seeds) {
+  seeds.input("three", hunts(3, 3));
+  seeds.input("fewer-counted", hunts(1, 2));
+  seeds.input("none", hunts(0, 0));
+}
+}  // namespace mission_objectives_seeds
+KELVANOR_FUZZ_SEEDS(mission_objectives_seeds::fill)

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <span>
 
+#include <kelvanor/fuzz/seeds.hpp>
 #include <kelvanor/network/handler.hpp>
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -21,3 +22,23 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (entry.name.empty()) std::abort();
   return 0;
 }
+
+namespace parse_ranking_seeds {
+// The names' length over two, ten 24-byte names, ten points.
+kelvanor::fuzz::Bytes ranking(std::size_t named) {
+  kelvanor::fuzz::Bytes input = {120};
+  for (std::size_t slot = 0; slot < 10; ++slot) {
+    std::string name = slot < named ? "Player" + std::to_string(slot) : "";
+    name.resize(24, '\0');
+    input.insert(input.end(), name.begin(), name.end());
+  }
+  for (std::size_t slot = 0; slot < 10; ++slot)
+    kelvanor::fuzz::append_le(input, 1000 - 50 * slot, 4);
+  return input;
+}
+void fill(kelvanor::fuzz::Seeds& seeds) {
+  seeds.input("full", ranking(10));
+  seeds.input("three", ranking(3));
+}
+}  // namespace parse_ranking_seeds
+KELVANOR_FUZZ_SEEDS(parse_ranking_seeds::fill)

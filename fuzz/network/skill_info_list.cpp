@@ -11,6 +11,7 @@
 #include <spdlog/sinks/null_sink.h>
 
 #include <kelvanor/common/log.hpp>
+#include <kelvanor/fuzz/seeds.hpp>
 #include <kelvanor/network/handler.hpp>
 #include <kelvanor/packets/messages/skill_info.hpp>
 
@@ -32,3 +33,25 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (skills.size() > records.size()) std::abort();
   return 0;
 }
+
+namespace skill_info_list_seeds {
+// Skill records made by the record's own writer.
+kelvanor::fuzz::Bytes skills(std::size_t records) {
+  kelvanor::fuzz::Bytes input;
+  for (std::size_t i = 0; i < records; ++i) {
+    kelvanor::packets::SKILLINFO record;
+    record.skid = static_cast<std::int16_t>(1 + i * 5);
+    record.level = static_cast<std::int16_t>(1 + i);
+    record.spcost = 10;
+    record.upgradable = 1;
+    record.fill_raw();
+    input.insert(input.end(), record.raw().begin(), record.raw().end());
+  }
+  return input;
+}
+void fill(kelvanor::fuzz::Seeds& seeds) {
+  seeds.input("one", skills(1));
+  seeds.input("four", skills(4));
+}
+}  // namespace skill_info_list_seeds
+KELVANOR_FUZZ_SEEDS(skill_info_list_seeds::fill)

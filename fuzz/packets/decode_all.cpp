@@ -8,6 +8,7 @@
 #include <span>
 #include <vector>
 
+#include <kelvanor/fuzz/message_seeds.hpp>
 #include <kelvanor/packets/codec.hpp>
 #include <kelvanor/packets/layout.hpp>
 #include <kelvanor/packets/packet_unknown.hpp>
@@ -61,3 +62,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   packet.fill_raw();
   return 0;
 }
+
+namespace decode_all_seeds {
+// The type's place, the packet version, then the message.
+void fill(kelvanor::fuzz::Seeds& seeds) {
+  kelvanor::fuzz::wire_seeds(seeds, kelvanor::fuzz::message_wires(), [](const auto& wire) {
+    kelvanor::fuzz::Bytes head;
+    kelvanor::fuzz::append_le(head, wire.index, 2);
+    kelvanor::fuzz::append_le(head, wire.packetver, 4);
+    return head;
+  });
+  kelvanor::fuzz::message_tokens(seeds);
+}
+}  // namespace decode_all_seeds
+KELVANOR_FUZZ_SEEDS(decode_all_seeds::fill)

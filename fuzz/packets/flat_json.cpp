@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <string_view>
 
+#include <kelvanor/fuzz/message_seeds.hpp>
 #include <kelvanor/packets/flat_json.hpp>
 
 using namespace kelvanor::packets;
@@ -61,3 +62,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   return 0;
 }
+
+namespace flat_json_seeds {
+// Messages' JSON forms, one of each family's first types.
+void fill(kelvanor::fuzz::Seeds& seeds) {
+  std::size_t kept = 0;
+  for (const auto& wire : kelvanor::fuzz::message_wires()) {
+    if (kept++ % 16 != 0) continue;
+    auto decoded = wire.type->decode(wire.bytes, wire.packetver);
+    if (decoded) seeds.text(kelvanor::fuzz::wire_name(wire), (*decoded)->to_json(wire.packetver));
+  }
+  seeds.text("escapes", R"({"a": "\u00e9\n\"\\", "b": [1, -2.5e3, true, null], "c": {"d": []}})");
+  kelvanor::fuzz::json_tokens(seeds);
+  seeds.token("\\\"");
+  seeds.token("-0.5e+1");
+}
+}  // namespace flat_json_seeds
+KELVANOR_FUZZ_SEEDS(flat_json_seeds::fill)

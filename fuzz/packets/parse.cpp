@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <span>
 
+#include <kelvanor/fuzz/message_seeds.hpp>
 #include <kelvanor/packets/codec.hpp>
 #include <kelvanor/packets/layout.hpp>
 #include <kelvanor/packets/packets_parser.hpp>
@@ -46,3 +47,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   packet.fill_raw_with_packetver(packetver);
   return 0;
 }
+
+namespace parse_seeds {
+// The packet version, then the message.
+void fill(kelvanor::fuzz::Seeds& seeds) {
+  kelvanor::fuzz::wire_seeds(seeds, kelvanor::fuzz::message_wires(), [](const auto& wire) {
+    kelvanor::fuzz::Bytes head;
+    kelvanor::fuzz::append_le(head, wire.packetver, 4);
+    return head;
+  });
+  kelvanor::fuzz::message_tokens(seeds);
+}
+}  // namespace parse_seeds
+KELVANOR_FUZZ_SEEDS(parse_seeds::fill)

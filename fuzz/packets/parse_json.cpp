@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <string_view>
 
+#include <kelvanor/fuzz/message_seeds.hpp>
 #include <kelvanor/packets/codec.hpp>
 #include <kelvanor/packets/flat_json.hpp>
 #include <kelvanor/packets/parse_json.hpp>
@@ -31,3 +32,27 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   packet.fill_raw();
   return 0;
 }
+
+namespace parse_json_seeds {
+// The packet version, then the JSON form of each type's first layout (the
+// forms of every layout came to a third of a megabyte).
+void fill(kelvanor::fuzz::Seeds& seeds) {
+  const kelvanor::packets::TypeDesc* last = nullptr;
+  for (const auto& wire : kelvanor::fuzz::message_wires()) {
+    if (wire.type == last) continue;
+    last = wire.type;
+    auto decoded = wire.type->decode(wire.bytes, wire.packetver);
+    if (!decoded) continue;
+    const std::string json = (*decoded)->to_json(wire.packetver);
+    kelvanor::fuzz::Bytes input;
+    kelvanor::fuzz::append_le(input, wire.packetver, 4);
+    input.insert(input.end(), json.begin(), json.end());
+    seeds.input(kelvanor::fuzz::wire_name(wire), std::move(input));
+  }
+  for (const auto* family : kelvanor::packets::all_families()) {
+    for (const auto* type : family->messages) seeds.token(type->name);
+  }
+  kelvanor::fuzz::message_tokens(seeds);
+}
+}  // namespace parse_json_seeds
+KELVANOR_FUZZ_SEEDS(parse_json_seeds::fill)

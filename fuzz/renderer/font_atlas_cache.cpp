@@ -2,6 +2,7 @@
 // refused, never crash the reader. The input is read as a whole file, then
 // as the body of a file whose header and checksum are right, so that the
 // fuzzer reaches the body's layout checks behind the checksum.
+#include <kelvanor/fuzz/seeds.hpp>
 #include <kelvanor/renderer/font_atlas_cache.hpp>
 
 #include <xxhash.h>
@@ -49,3 +50,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (atlas) (void)atlas->measure_text("Kelvanor ?");
   return 0;
 }
+
+namespace font_atlas_cache_seeds {
+// Cache files the cache's own writer makes of small atlases.
+void fill(kelvanor::fuzz::Seeds& seeds) {
+  using kelvanor::renderer::FontAtlas;
+  for (const std::uint32_t side : {16U, 64U}) {
+    kelvanor::renderer::GlyphPicture picture;
+    picture.side = side;
+    picture.texels.assign(std::size_t{side} * side, 0x40);
+    const auto atlas = FontAtlas::from_parts(std::move(picture), {}, 1.0F, 2.0F, 3.0F, 4.0F);
+    if (auto bytes = cache::encode(atlas, kKey))
+      seeds.input("side-" + std::to_string(side), *bytes);
+  }
+}
+}  // namespace font_atlas_cache_seeds
+KELVANOR_FUZZ_SEEDS(font_atlas_cache_seeds::fill)

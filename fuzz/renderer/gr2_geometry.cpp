@@ -3,6 +3,7 @@
 // parses is built, and every index it emits must lie inside its vertices.
 
 #include <kelvanor/formats/gr2/model.hpp>
+#include <kelvanor/fuzz/model_seeds.hpp>
 #include <kelvanor/renderer/gr2_geometry.hpp>
 #include <kelvanor/test_support/gr2_fuzz_input.hpp>
 
@@ -23,3 +24,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   return 0;
 }
+
+KELVANOR_FUZZ_SEEDS(kelvanor::fuzz::gr2_container_input_seeds)

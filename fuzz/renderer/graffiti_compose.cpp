@@ -1,6 +1,7 @@
 // Draws arbitrary text bytes as graffiti over a fixed letter sheet (every
 // cell opaque, plus a cell row past the sheet's end for the digits).
 
+#include <kelvanor/fuzz/seeds.hpp>
 #include <kelvanor/renderer/graffiti.hpp>
 
 #include <cstddef>
@@ -25,3 +26,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (picture.pixels.size() != std::size_t{384} * 384 * 4) __builtin_trap();
   return 0;
 }
+
+namespace graffiti_compose_seeds {
+void fill(kelvanor::fuzz::Seeds& seeds) {
+  seeds.text("words", "HELLO 123");
+  seeds.text("lines", "AB\nCD 0");
+}
+}  // namespace graffiti_compose_seeds
+KELVANOR_FUZZ_SEEDS(graffiti_compose_seeds::fill)

@@ -1,6 +1,7 @@
 // Builds the ground's mesh, normals and lightmap pictures (the CPU half of
 // the ground renderer) from whatever ground file arbitrary bytes parse to.
 #include <kelvanor/formats/gnd.hpp>
+#include <kelvanor/fuzz/map_seeds.hpp>
 #include <kelvanor/renderer/ground.hpp>
 
 #include <cstddef>
@@ -15,3 +16,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   (void)ground::build_lightmap_atlas(*gnd);
   return 0;
 }
+
+KELVANOR_FUZZ_SEEDS(kelvanor::fuzz::gnd_seeds)

@@ -1,5 +1,6 @@
 // Model files are outside bytes: whatever parses is checked, placed and
 // baked into batches as a map load does (no GPU).
+#include <kelvanor/fuzz/model_seeds.hpp>
 #include <kelvanor/renderer/model_bake.hpp>
 
 #include <cstddef>
@@ -18,3 +19,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   (void)model::flatten_texture_batches(batches);
   return 0;
 }
+
+KELVANOR_FUZZ_SEEDS(kelvanor::fuzz::rsm_seeds)

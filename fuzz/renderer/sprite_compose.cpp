@@ -10,11 +10,13 @@
 // infinities included).
 #include <kelvanor/formats/act.hpp>
 #include <kelvanor/formats/spr.hpp>
+#include <kelvanor/fuzz/seeds.hpp>
 #include <kelvanor/renderer/camera.hpp>
 #include <kelvanor/renderer/effect/holder.hpp>
 #include <kelvanor/renderer/effect_sprite.hpp>
 #include <kelvanor/renderer/sprite.hpp>
 #include <kelvanor/test_support/sprite_lists.hpp>
+#include <kelvanor/test_support/sprite_writers.hpp>
 
 #include <bit>
 #include <cstddef>
@@ -213,3 +215,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   return 0;
 }
+
+namespace sprite_compose_seeds {
+// The sprite's length in two bytes, the sprite, the animation; the last
+// byte doubles as the pose flags.
+void fill(kelvanor::fuzz::Seeds& seeds) {
+  namespace ts = kelvanor::test_support;
+  seeds.input("one-frame", kelvanor::fuzz::length_split(ts::spr_file(), ts::one_layer_act_file()));
+  seeds.input("eight-actions",
+              kelvanor::fuzz::length_split(ts::spr_file(), ts::one_layer_act_file(8, 3)));
+  const std::vector<std::uint8_t> pixels(2 * 2 * 4, 0xC0);
+  seeds.input("rgba", kelvanor::fuzz::length_split(ts::rgba_spr_file(2, 2, pixels),
+                                                   ts::one_layer_act_file(2, 2)));
+  for (const char* token : {"SP", "AC"}) seeds.token(std::string_view(token));
+}
+}  // namespace sprite_compose_seeds
+KELVANOR_FUZZ_SEEDS(sprite_compose_seeds::fill)

@@ -5,8 +5,10 @@
 // any key value (NaN frames, huge speeds, negative texture frames in every
 // animation mode) is reached. No GL is touched.
 #include <kelvanor/formats/str_effect.hpp>
+#include <kelvanor/fuzz/seeds.hpp>
 #include <kelvanor/renderer/camera.hpp>
 #include <kelvanor/renderer/effect/str_pipeline.hpp>
+#include <kelvanor/test_support/str_writer.hpp>
 
 #include <cstddef>
 #include <cstdint>
@@ -53,3 +55,24 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   return 0;
 }
+
+namespace str_batches_seeds {
+// The first byte shapes the texture slots; the rest is the effect file.
+void fill(kelvanor::fuzz::Seeds& seeds) {
+  namespace ts = kelvanor::test_support;
+  ts::StrLayerLayout layer;
+  layer.textures = {"effect\\ring.bmp", "effect\\spark.bmp"};
+  layer.keys.resize(3);
+  layer.keys[1].frame = 10;
+  layer.keys[1].kind = 1;
+  layer.keys[2].frame = 20;
+  layer.keys[2].texture_mode = 1;
+  for (const std::uint8_t shape : {0x00, 0x1D, 0xFF}) {
+    seeds.input("shape-" + std::to_string(shape),
+                kelvanor::fuzz::prefixed({shape}, ts::write_str({layer, layer})));
+  }
+  seeds.token("STRM");
+  seeds.le32(0x94);
+}
+}  // namespace str_batches_seeds
+KELVANOR_FUZZ_SEEDS(str_batches_seeds::fill)

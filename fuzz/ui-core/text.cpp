@@ -2,6 +2,7 @@
 // lines), through the colour-code parser, word wrap and glyph quads.
 #include <kelvanor/ui_core/draw.hpp>
 
+#include <kelvanor/fuzz/seeds.hpp>
 #include <kelvanor/test_support/fake_font_atlas.hpp>
 
 #include <cstddef>
@@ -45,3 +46,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   draw::push_outlined_text(text, 0, 20, white, outline, atlas, calls);
   return 0;
 }
+
+namespace text_seeds {
+void fill(kelvanor::fuzz::Seeds& seeds) {
+  seeds.text("colours", "\x40\x03^ff0000Red^000000 and plain words that wrap around");
+  seeds.text("lines", "\x10\x00first line\nsecond ^00ff00green^ffffff line");
+  seeds.text("korean", "\x20\x01\xEA\xB0\x80\xEA\xB0\x82 ^0000ffblue");
+  for (const char* token : {"^", "^ff0000", "^000000", "\n", " "})
+    seeds.token(std::string_view(token));
+}
+}  // namespace text_seeds
+KELVANOR_FUZZ_SEEDS(text_seeds::fill)

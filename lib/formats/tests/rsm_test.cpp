@@ -25,78 +25,28 @@ using kelvanor::formats::rsm::ScaleKeyframe;
 using kelvanor::formats::rsm::TexturesKeyframeData;
 using kelvanor::formats::rsm::TexVertex;
 using kelvanor::test_support::FixtureWriter;
+using kelvanor::test_support::kRsmV11;
+using kelvanor::test_support::kRsmV13;
+using kelvanor::test_support::kRsmV15;
+using kelvanor::test_support::kRsmV16;
+using kelvanor::test_support::kRsmV21;
+using kelvanor::test_support::kRsmV22;
+using kelvanor::test_support::kRsmV23;
+using kelvanor::test_support::kRsmV30;
+using kelvanor::test_support::rsm_sample_file;
+using kelvanor::test_support::rsm_sample_node;
 using kelvanor::test_support::RsmLayout;
 using kelvanor::test_support::write_rsm;
 using kelvanor::test_support::write_rsm_node;
 
-RsmNode sample_node(const RsmLayout& l, const std::string& node_name, const std::string& parent) {
-  RsmNode n;
-  n.name = node_name;
-  n.parent_name = parent;
-  if (l.node_textures) {
-    n.texture_names = {"tex\\" + node_name + ".bmp", "tex\\shared.tga"};
-  } else {
-    n.texture_ids = {1, 0};
-  }
-  for (std::size_t i = 0; i < 9; ++i) n.offset_matrix[i] = static_cast<float>(i) + 0.5f;
-  if (l.old_transform) {
-    n.first_translation = Vec3{1, 2, 3};
-    n.rotation_angle = 0.75f;
-    n.rotation_axis = Vec3{0, 1, 0};
-    n.scale = Vec3{2, 2, 2};
-  }
-  n.second_translation = {-4, -5, -6};
-  n.vertices = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}};
-  n.texture_vertices = {TexVertex{l.vertex_colors ? 0xFF808080u : 0xFFFFFFFFu, 0.25f, 0.5f},
-                        TexVertex{l.vertex_colors ? 0x11223344u : 0xFFFFFFFFu, 1, 0}};
-  RsmFace face{{0, 1, 2}, {1, 0, 1}, 1, 0xBEEF, 1, 3, {}};
-  if (l.face_length) face.further_smooth_groups = {7, -8};
-  n.faces = {face};
-  if (l.scale_keys) n.scale_keyframes = {ScaleKeyframe{0, {1, 1, 1}, 0.5f}};
-  n.rotation_keyframes = {RotKeyframe{0, {0, 0, 0, 1}}, RotKeyframe{40, {0, 0.7f, 0, 0.7f}}};
-  if (l.position_keys) n.position_keyframes = {PosKeyframe{10, {3, 2, 1}, 0.25f}};
-  if (l.node_textures) {
-    n.texture_animations = {TexturesKeyframeData{1, {{2, {{0, 0.5f}, {30, 1.5f}}}}}};
-  }
-  return n;
-}
-
-std::pair<std::vector<std::uint8_t>, RsmFile> sample_file(const RsmLayout& l) {
-  RsmFile f;
-  f.version_major = l.major;
-  f.version_minor = l.minor;
-  f.animation_length = 1200;
-  f.shade_type = 2;
-  if (l.alpha) f.alpha = 0xC0;
-  if (l.frame_rate) f.frame_rate = 30;
-  if (l.file_textures) f.textures = {"wall.bmp", "roof.bmp"};
-  f.root_node_names =
-      l.long_names ? std::vector<std::string>{"base", "flag"} : std::vector<std::string>{"base"};
-  f.nodes = {sample_node(l, "base", ""), sample_node(l, "flag", "base")};
-  auto bytes = write_rsm(l, f);
-  bytes.insert(bytes.end(), 5, 0x55);  // ignored
-  return {bytes, f};
-}
-
-// ver, alpha, frame rate, file textures, long names, vertex colours, old
-// transform, scale keys, position keys, face length, node textures.
-constexpr RsmLayout kV11{1, 1, false, false, true, false, false, true, false, false, false, false};
-constexpr RsmLayout kV13{1, 3, false, false, true, false, true, true, false, false, false, false};
-constexpr RsmLayout kV15{1, 5, true, false, true, false, true, true, false, false, false, false};
-constexpr RsmLayout kV16{1, 6, true, false, true, false, true, true, true, false, false, false};
-constexpr RsmLayout kV21{2, 1, true, false, true, false, true, true, true, false, false, false};
-constexpr RsmLayout kV22{2, 2, true, true, true, true, true, false, true, true, true, false};
-constexpr RsmLayout kV23{2, 3, true, true, false, true, true, false, true, true, true, true};
-constexpr RsmLayout kV30{3, 0, true, true, false, true, true, false, true, true, true, true};
-
 TEST(RsmFile, ReadsExactlyTheFieldsEachVersionGates) {
   const RsmLayout layouts[] = {
-      kV11, kV13, {1, 4, true, false, true, false, true, true, false, false, false, false},
-      kV15, kV16, kV21,
-      kV22, kV23, kV30};
+      kRsmV11, kRsmV13, {1, 4, true, false, true, false, true, true, false, false, false, false},
+      kRsmV15, kRsmV16, kRsmV21,
+      kRsmV22, kRsmV23, kRsmV30};
   for (const auto& l : layouts) {
     SCOPED_TRACE(testing::Message() << int{l.major} << "." << int{l.minor});
-    const auto [bytes, expected] = sample_file(l);
+    const auto [bytes, expected] = rsm_sample_file(l);
     const auto rsm = RsmFile::parse(bytes);
     ASSERT_TRUE(rsm.has_value()) << rsm.error().to_string();
     EXPECT_EQ(*rsm, expected);
@@ -112,9 +62,9 @@ TEST(RsmFace, FurtherSmoothGroupsComeFromTheStoredLength) {
   };
   for (const auto& c : {Case{24, 0}, Case{32, 2}, Case{20, 0}, Case{27, 0}, Case{31, 1}}) {
     SCOPED_TRACE(c.length);
-    auto node = sample_node(kV22, "n", "");
+    auto node = rsm_sample_node(kRsmV22, "n", "");
     FixtureWriter w;
-    write_rsm_node(w, kV22, node);
+    write_rsm_node(w, kRsmV22, node);
     // Rewrite the single face as two: find it after the texture vertices.
     const std::size_t face_at = 4 + 1 + 4 + 0 + 4 + 2 * 4 + 36 + 12 + 4 + 36 + 4 + 24;
     auto bytes = w.take();
@@ -155,8 +105,8 @@ TEST(RsmFile, VersionedStringsChangeFormAt22) {
 }
 
 TEST(RsmFile, RefusesDamagedFilesAndImpossibleCounts) {
-  const auto [good, expected] = sample_file(kV23);
-  const auto [old_good, old_expected] = sample_file(kV13);
+  const auto [good, expected] = rsm_sample_file(kRsmV23);
+  const auto [old_good, old_expected] = rsm_sample_file(kRsmV13);
   // Offsets in the 2.3 sample: the header (4 + 2 + 8 + 1 + 4), then the root
   // names (4 + 8 + 8), then the node count.
   const std::size_t node_count_at = 19 + 20;
@@ -206,9 +156,9 @@ TEST(RsmFile, RefusesDamagedFilesAndImpossibleCounts) {
 TEST(RsmNode, RefusesImpossibleNestedCounts) {
   // Counts deep inside a node: a face's stored length and the frames of a
   // texture animation.
-  const auto node = sample_node(kV23, "n", "");
+  const auto node = rsm_sample_node(kRsmV23, "n", "");
   FixtureWriter w;
-  write_rsm_node(w, kV23, node);
+  write_rsm_node(w, kRsmV23, node);
   const auto bytes = w.take();
   // The face's length follows the face count; the animation's frame count
   // sits 12 bytes before the last two frames.

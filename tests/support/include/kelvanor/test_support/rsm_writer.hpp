@@ -5,8 +5,10 @@
 #include <kelvanor/formats/rsm.hpp>
 #include <kelvanor/test_support/fixture_writer.hpp>
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace kelvanor::test_support {
@@ -125,9 +127,83 @@ inline std::vector<std::uint8_t> write_rsm(const RsmLayout& l, const formats::rs
   return w.take();
 }
 
-// The layout of a version 1.5 model.
+// The layouts of the versions models come in: alpha, frame rate, file
+// textures, long names, vertex colours, old transform, scale keys, position
+// keys, face length, node textures.
+inline constexpr RsmLayout kRsmV11{1,     1,    false, false, true,  false,
+                                   false, true, false, false, false, false};
+inline constexpr RsmLayout kRsmV13{1,    3,    false, false, true,  false,
+                                   true, true, false, false, false, false};
 inline constexpr RsmLayout kRsmV15{1,    5,    true,  false, true,  false,
                                    true, true, false, false, false, false};
+inline constexpr RsmLayout kRsmV16{1,    6,    true, false, true,  false,
+                                   true, true, true, false, false, false};
+inline constexpr RsmLayout kRsmV21{2,    1,    true, false, true,  false,
+                                   true, true, true, false, false, false};
+inline constexpr RsmLayout kRsmV22{2,    2,     true, true, true, true,
+                                   true, false, true, true, true, false};
+inline constexpr RsmLayout kRsmV23{2,    3,     true, true, false, true,
+                                   true, false, true, true, true,  true};
+inline constexpr RsmLayout kRsmV30{3,    0,     true, true, false, true,
+                                   true, false, true, true, true,  true};
+
+// A node of every part `l` carries: two textures, three vertices, one face,
+// keyframes of each kind the version has.
+inline formats::rsm::RsmNode rsm_sample_node(const RsmLayout& l, const std::string& node_name,
+                                             const std::string& parent) {
+  using namespace formats::rsm;
+  using formats::Vec3;
+  RsmNode n;
+  n.name = node_name;
+  n.parent_name = parent;
+  if (l.node_textures) {
+    n.texture_names = {"tex\\" + node_name + ".bmp", "tex\\shared.tga"};
+  } else {
+    n.texture_ids = {1, 0};
+  }
+  for (std::size_t i = 0; i < 9; ++i) n.offset_matrix[i] = static_cast<float>(i) + 0.5f;
+  if (l.old_transform) {
+    n.first_translation = Vec3{1, 2, 3};
+    n.rotation_angle = 0.75f;
+    n.rotation_axis = Vec3{0, 1, 0};
+    n.scale = Vec3{2, 2, 2};
+  }
+  n.second_translation = {-4, -5, -6};
+  n.vertices = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}};
+  n.texture_vertices = {TexVertex{l.vertex_colors ? 0xFF808080u : 0xFFFFFFFFu, 0.25f, 0.5f},
+                        TexVertex{l.vertex_colors ? 0x11223344u : 0xFFFFFFFFu, 1, 0}};
+  RsmFace face{{0, 1, 2}, {1, 0, 1}, 1, 0xBEEF, 1, 3, {}};
+  if (l.face_length) face.further_smooth_groups = {7, -8};
+  n.faces = {face};
+  if (l.scale_keys) n.scale_keyframes = {ScaleKeyframe{0, {1, 1, 1}, 0.5f}};
+  n.rotation_keyframes = {RotKeyframe{0, {0, 0, 0, 1}}, RotKeyframe{40, {0, 0.7f, 0, 0.7f}}};
+  if (l.position_keys) n.position_keyframes = {PosKeyframe{10, {3, 2, 1}, 0.25f}};
+  if (l.node_textures) {
+    n.texture_animations = {TexturesKeyframeData{1, {{2, {{0, 0.5f}, {30, 1.5f}}}}}};
+  }
+  return n;
+}
+
+// A model of two nodes ("flag" a child of "base") with every part `l`
+// carries, written out, followed by five bytes the reader ignores; and the
+// model the bytes hold.
+inline std::pair<std::vector<std::uint8_t>, formats::rsm::RsmFile> rsm_sample_file(
+    const RsmLayout& l) {
+  formats::rsm::RsmFile f;
+  f.version_major = l.major;
+  f.version_minor = l.minor;
+  f.animation_length = 1200;
+  f.shade_type = 2;
+  if (l.alpha) f.alpha = 0xC0;
+  if (l.frame_rate) f.frame_rate = 30;
+  if (l.file_textures) f.textures = {"wall.bmp", "roof.bmp"};
+  f.root_node_names =
+      l.long_names ? std::vector<std::string>{"base", "flag"} : std::vector<std::string>{"base"};
+  f.nodes = {rsm_sample_node(l, "base", ""), rsm_sample_node(l, "flag", "base")};
+  auto bytes = write_rsm(l, f);
+  bytes.insert(bytes.end(), 5, 0x55);  // ignored
+  return {bytes, f};
+}
 
 // One flat triangle facing up, 2 units on its two short sides, textured by
 // `texture`, every corner lit at half (colour word not 0).
