@@ -170,11 +170,7 @@ void on_accessible_maps(App& app, EventLoop&, ev::AccessibleMapsReceived& p) {
   auto* choice = waits::awaited(app, Kind::AccessibleMapsReceived, waits::Stage::CharacterChoice);
   if (choice == nullptr) return;
   if (choice->maps_answered) {
-    if (app.event_handling.unawaited_reported
-            .insert(static_cast<std::uint16_t>(Kind::AccessibleMapsReceived))
-            .second) {
-      login_log()->warn("Ignoring AccessibleMapsReceived: this choice's list was answered");
-    }
+    waits::ignore(app, Kind::AccessibleMapsReceived, "this choice's list was answered");
     return;
   }
   if (!choice->slot) return;

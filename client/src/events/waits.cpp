@@ -79,9 +79,10 @@ bool answers(const ServerWait& wait, std::initializer_list<Stage> stages, const 
          names_same(wait.slot, named.slot) && names_same(wait.character_id, named.character_id);
 }
 
-void report_unawaited(App& app, AnswerKind answer) {
+void report_unawaited(App& app, AnswerKind answer,
+                      std::string_view why = "it answers nothing the client awaits") {
   if (app.event_handling.unawaited_reported.insert(static_cast<std::uint16_t>(answer)).second) {
-    waits_log()->warn("Ignoring {}: it answers nothing the client awaits", answer);
+    waits_log()->warn("Ignoring {}: {}", answer, why);
   }
 }
 
@@ -138,7 +139,9 @@ ServerWait* awaited(App& app, AnswerKind answer, Stage stage) {
   return &*waiting;
 }
 
-void ignore(App& app, AnswerKind answer) { report_unawaited(app, answer); }
+void ignore(App& app, AnswerKind answer, std::string_view why) {
+  report_unawaited(app, answer, why);
+}
 
 void drop(App& app, Stage stage) {
   auto& waiting = app.game.game_state.session.waiting;

@@ -22,6 +22,7 @@
 #include <initializer_list>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace kelvanor::client_core::events::waits {
 
@@ -55,8 +56,9 @@ void start(App& app, Stage stage, Named named = {});
 // ending it; null otherwise, and the answer is ignored as by `take`.
 [[nodiscard]] ServerWait* awaited(App& app, AnswerKind answer, Stage stage);
 // An answer that names what no request named: ignored, its kind's first
-// logged.
-void ignore(App& app, AnswerKind answer);
+// logged with `why`.
+void ignore(App& app, AnswerKind answer,
+            std::string_view why = "it answers nothing the client awaits");
 // The player left the screen that asked for `stage`: its answer is no
 // longer awaited.
 void drop(App& app, Stage stage);
