@@ -111,7 +111,7 @@ function(kelvanor_add_library name)
       target_include_directories(${target}_tests PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/src
         ${CMAKE_CURRENT_SOURCE_DIR}/tests)
       target_link_libraries(${target}_tests PRIVATE ${target} ${ARG_PRIVATE_LIBS} ${ARG_TEST_LIBS}
-        kelvanor_test_support GTest::gtest GTest::gmock GTest::gtest_main)
+        kelvanor_test_support GTest::gtest GTest::gmock kelvanor_test_main)
       set(test_names ${target}_tests)
       set(grouped "")
       # CTest starts the costliest first where it has no times of its own yet

@@ -54,8 +54,12 @@ int listen_on_loopback(std::uint16_t& port) {
   const int on = 1;
   ::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
   auto address = loopback(port);
-  check(::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0, "bind");
-  check(::listen(fd, 16) == 0, "listen");
+  if (::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
+      ::listen(fd, 16) != 0) {
+    ::close(fd);
+    // A taken port is a failure a caller may wait out and try again.
+    throw std::runtime_error(fmt::format("listening on port {} failed", port));
+  }
   socklen_t length = sizeof address;
   ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
   port = ntohs(address.sin_port);
@@ -111,7 +115,11 @@ void TestCertificate::write_ca_file(const std::filesystem::path& path) const {
 TestServer::TestServer(const TestCertificate& certificate, std::uint16_t port) : port_(port) {
   // A client that hangs up early must not end the test process.
   std::signal(SIGPIPE, SIG_IGN);
+  // The port first: a caller that waits for a taken one tries again, and
+  // nothing made before a throw here would be freed (no destructor runs).
+  listener_ = listen_on_loopback(port_);
   SSL_CTX* ctx = SSL_CTX_new(TLS_server_method());
+  if (ctx == nullptr) ::close(listener_);
   check(ctx != nullptr, "SSL_CTX_new");
   context_ = ctx;
   BIO* bio = BIO_new_mem_buf(certificate.certificate_pem.data(),
@@ -126,7 +134,6 @@ TestServer::TestServer(const TestCertificate& certificate, std::uint16_t port) :
   check(SSL_CTX_use_PrivateKey(ctx, key) == 1, "SSL_CTX_use_PrivateKey");
   X509_free(cert);
   EVP_PKEY_free(key);
-  listener_ = listen_on_loopback(port_);
   thread_ = std::thread([this] { serve(); });
 }
 
