@@ -1169,12 +1169,13 @@ TEST(HostileServer, UnitsOutsideTheMapAreNotKept) {
     EXPECT_EQ(log.texts(spdlog::level::warn).size(), 3U);
     EXPECT_EQ(warnings_containing(log, "outside the 64x64 map"), 3);
 
-    // A map change puts the player on the map's nearest cell.
+    // A move within the map entered puts the player on its nearest cell.
     pk::PacketZcNpcackMapmove change;
     change.map_name = test_support::chars<16>(U"prontera.gat");
     change.x_pos = -1;
     change.y_pos = 40;
     app.game.game_state.session.current_map = "prontera";
+    app.game.game_state.session.map_entered = true;
     server.send_message(change);
     client.drain();
     const auto placed = entities.player()->movement.position();
