@@ -3,6 +3,8 @@
 // return to character select.
 #include <kelvanor/client_core/app.hpp>
 
+#include "../../client/src/events/map_exit.hpp"
+
 #include <benchmark/benchmark.h>
 
 namespace {
@@ -28,7 +30,8 @@ void BM_FullSessionReset(benchmark::State& bench) {
     bench.PauseTiming();
     seed_session(*app);
     bench.ResumeTiming();
-    app->on_session_change(true);
+    kelvanor::client_core::events::map_exit::leave_map(
+        *app, kelvanor::client_core::events::map_exit::MapExit::kSessionEnd);
     benchmark::DoNotOptimize(app->game.game_state.world.entities.iter().size());
   }
 }

@@ -5,8 +5,9 @@
 // zone moves the player between the maps of the archive (on the same zone
 // server, and to another zone server, which the client connects to anew,
 // leaving the marks an NPC put on the last map's minimap behind)
-// and to a map the archive lacks, whose notice offers the way back; a move
-// to another zone server leaves an NPC's conversation and a question
+// and to a map the archive lacks or whose ground is damaged, whose notice
+// offers the way back, and which the client never says it arrived on; a
+// move to another zone server leaves an NPC's conversation and a question
 // behind; and
 // the player whispers, refuses whispers from a name and writes a mail;
 // the zone moves the player to another cell of the map on screen, where a
@@ -61,7 +62,7 @@ using testing::text_of;
 constexpr std::uint32_t kLoopback = 0x0100007F;
 // The player enters "field" (the patchwork map) on (2, 2), in ground cell
 // (1, 1), and every map on the same cell; "town" is one flat colour;
-// "nowhere" is not in the archive.
+// "broken" has a damaged ground file; "nowhere" is not in the archive.
 constexpr packets::Cell kEntry{2, 2, 0};
 // Where the pointer rests while the screen is read: bare ground, off every
 // window.
@@ -121,6 +122,8 @@ class TravelEndToEnd : public ::testing::Test {
     auto files = testing::base_files();
     testing::add_patchwork_map(files, script_.map);
     testing::add_map(files, "town");
+    testing::add_map(files, "broken");
+    files["data/broken.gnd"] = {'G', 'R', 'G', 'N', 1, 7};
     testing::add_cursor_files(files);
     testing::add_player_look(files, kNovice, true, kPlayerColour, 10, 10);
     testing::add_class_look(files, kMonsterClass, kMonsterColour, 30, 30);
@@ -153,6 +156,13 @@ class TravelEndToEnd : public ::testing::Test {
         "the lit " + what);
     if (lit) client_->x->click();
     return lit;
+  }
+
+  // A bow's reach: a monster two cells away is in it.
+  void give_bow_reach() {
+    packets::PacketZcAttackRange range;
+    range.current_att_range = 9;
+    zone().push(test_support::wire(range, ver()));
   }
 
   // The zone names the monster "Lunatico" when asked.
@@ -240,6 +250,16 @@ bool notice_shown(const Capture& c) {
   };
   return edge(kNoticeLeft, kNoticeTop + 75) && edge(kNoticeLeft + 339, kNoticeTop + 75) &&
          edge(kNoticeLeft + 170, kNoticeTop + 149);
+}
+
+// The notice's warp button, 78 pixels under its top.
+constexpr int kWarpY = kNoticeTop + 78;
+
+// The field's ground under the player, with no notice over it.
+bool field_without_notice(const Capture& s) {
+  return !notice_shown(s) &&
+         test_support::colors_close(s.at(testing::kMapProbeX, testing::kMapProbeY),
+                                    testing::patch(kEntry.x / 2, kEntry.y / 2), 2);
 }
 
 // The minimap in the top-right corner, and an NPC's mark on it: a cross
@@ -332,11 +352,10 @@ TEST_F(TravelEndToEnd, DeathSavePointOnAnotherZoneServerThenAMissingMapAndTheWay
 
   // The zone moves the player, on the same zone server, to "nowhere",
   // which the archive lacks: the notice of the missing map stands over the
-  // dimmed town, and the client still says it arrived.
+  // dimmed town, and the client does not say it arrived.
   const Capture in_town = c.last;
   zone().push(map_change(U"nowhere.gat", kEntry, v).front());
   ASSERT_TRUE(c.wait_for_screen(notice_shown, "the missing-map notice"));
-  ASSERT_TRUE(zone().wait_for("PacketCzNotifyActorinit", RunningClient::kDeadline, 3));
   // Lit ground right of the panel (the player stands on the same cell, so
   // the view is the same), dimmed to 45 per cent.
   const auto beside = testing::box_of(
@@ -355,21 +374,18 @@ TEST_F(TravelEndToEnd, DeathSavePointOnAnotherZoneServerThenAMissingMapAndTheWay
   c.servers.answer_zone("PacketCzPlayerChat", [v](const ReceivedRequest&) {
     return map_change(U"field.gat", kEntry, v);
   });
-  constexpr int kWarpY = kNoticeTop + 78;
   ASSERT_TRUE(
       press(RunningClient::kWidth / 2, kWarpY + 13, kNoticeLeft + 24, kWarpY + 4, "warp button"));
   ASSERT_TRUE(zone().wait_for("PacketCzPlayerChat", RunningClient::kDeadline));
+  // Said after the move to "nowhere": what the client told of that move
+  // came before it.
+  EXPECT_EQ(zone().count("PacketCzNotifyActorinit"), 2U) << "the missing map reported as loaded";
   const auto said = packets::PacketCzPlayerChat::from(zone().first("PacketCzPlayerChat")->bytes);
   ASSERT_TRUE(said);
   EXPECT_EQ(std::string(said->msg.c_str()), "Ana : @go vudirivi");
   ASSERT_TRUE(rest_pointer());
-  ASSERT_TRUE(c.wait_for_screen(
-      [&](const Capture& s) {
-        return !notice_shown(s) &&
-               test_support::colors_close(s.at(testing::kMapProbeX, testing::kMapProbeY),
-                                          testing::patch(kEntry.x / 2, kEntry.y / 2), 2);
-      },
-      "the field's ground without the notice"));
+  ASSERT_TRUE(c.wait_for_screen(field_without_notice, "the field's ground without the notice"));
+  ASSERT_TRUE(zone().wait_for("PacketCzNotifyActorinit", RunningClient::kDeadline, 3));
 
   EXPECT_EQ(zone().count("PacketCzRestart"), 1U);
   EXPECT_EQ(zone().count("PacketCzPlayerChat"), 1U);
@@ -593,10 +609,7 @@ TEST_F(TravelEndToEnd, AWarpWithinTheMapKeepsThePlayerAndTheUnitsThereInReach) {
   auto& c = client();
   const auto v = ver();
   answer_monster_name();
-  // A bow's reach: the monster two cells away is in it.
-  packets::PacketZcAttackRange range;
-  range.current_att_range = 9;
-  zone().push(test_support::wire(range, v));
+  give_bow_reach();
   ASSERT_TRUE(c.wait_for_screen(
       [](const Capture& s) { return testing::look_box(s, kPlayerColour).has_value(); },
       "the player"));
@@ -625,6 +638,60 @@ TEST_F(TravelEndToEnd, AWarpWithinTheMapKeepsThePlayerAndTheUnitsThereInReach) {
   ASSERT_TRUE(attack_monster_shown_at({4, 4, 0}));
   EXPECT_TRUE(player(c.last));
   EXPECT_EQ(zone().count("PacketCzReqname"), 1U);
+  EXPECT_EQ(zone().count("PacketCzRequestMove"), 0U);
+  for (const auto& request : c.servers.received()) EXPECT_TRUE(request.decoded) << request.name;
+}
+
+// A map whose ground file is damaged is not entered: its notice stands
+// over a screen with no map left on it, the client never tells the zone it
+// arrived there, and the damaged map is reported once however often the
+// zone sends the player there. Warped back to "field", the player checks
+// in, and a monster the zone shows there is hovered and attacked.
+TEST_F(TravelEndToEnd, ADamagedMapIsNotReportedAsLoadedAndTheWayBackLeadsToUnitsInReach) {
+  auto& c = client();
+  const auto v = ver();
+  answer_monster_name();
+  give_bow_reach();
+
+  // Lit ground right of where the notice will stand.
+  const PixelBox beside{kNoticeLeft + 340 + 2, kNoticeTop, kNoticeLeft + 340 + 40,
+                        kNoticeTop + 100};
+  const auto lit = [](Rgba p) { return p.r > 60 || p.g > 60 || p.b > 60; };
+  ASSERT_GT(testing::pixels_where(c.last, lit, beside), 0) << "no field ground beside";
+  zone().push(map_change(U"broken.gat", kEntry, v).front());
+  ASSERT_TRUE(c.wait_for_screen(
+      [&](const Capture& s) {
+        return notice_shown(s) && testing::pixels_where(s, lit, beside) == 0;
+      },
+      "the notice over a screen without the field"));
+
+  // "Warp to Vudirivi": the zone sends the player to "broken" once more,
+  // then to "field".
+  c.servers.answer_zone("PacketCzPlayerChat", [v](const ReceivedRequest&) {
+    auto answers = map_change(U"broken.gat", kEntry, v);
+    answers.push_back(map_change(U"field.gat", kEntry, v).front());
+    return answers;
+  });
+  ASSERT_TRUE(
+      press(RunningClient::kWidth / 2, kWarpY + 13, kNoticeLeft + 24, kWarpY + 4, "warp button"));
+  ASSERT_TRUE(zone().wait_for("PacketCzPlayerChat", RunningClient::kDeadline));
+  EXPECT_EQ(zone().count("PacketCzNotifyActorinit"), 1U) << "the damaged map reported as loaded";
+  ASSERT_TRUE(rest_pointer());
+  ASSERT_TRUE(c.wait_for_screen(field_without_notice, "the field's ground without the notice"));
+  ASSERT_TRUE(zone().wait_for("PacketCzNotifyActorinit", RunningClient::kDeadline, 2));
+  ASSERT_TRUE(testing::frame_passed(c));
+  EXPECT_EQ(zone().count("PacketCzNotifyActorinit"), 2U);
+  const auto log = c.program->log();
+  std::size_t reported = 0;
+  for (auto at = log.find("Failed to parse GND"); at != std::string::npos;
+       at = log.find("Failed to parse GND", at + 1)) {
+    ++reported;
+  }
+  EXPECT_EQ(reported, 1U) << "the damaged map, sent to twice";
+
+  // A monster the zone shows two cells right of the player is hovered (the
+  // attack cursor and one name request) and, clicked, attacked.
+  ASSERT_TRUE(attack_monster_shown_at({4, 2, 0}));
   EXPECT_EQ(zone().count("PacketCzRequestMove"), 0U);
   for (const auto& request : c.servers.received()) EXPECT_TRUE(request.decoded) << request.name;
 }

@@ -13,6 +13,7 @@
 #include <kelvanor/test_support/log_capture.hpp>
 #include <kelvanor/ui_component/game/confirm_dialog.hpp>
 #include <kelvanor/ui_component/game/inventory_window.hpp>
+#include <kelvanor/ui_component/game/map_missing_window.hpp>
 #include <kelvanor/ui_component/game/npc_dialog_window.hpp>
 
 #include <gtest/gtest.h>
@@ -124,9 +125,10 @@ TEST(EventDispatch, AnAnswerActsOnItsScreensAndElsewhereIsIgnoredWithOneWarning)
          return GameEvent::make(ev::MapChanged{"prontera.gat", 5, 5});
        },
        in_game,
-       [](const App& app, const Commands& sent) {
+       // Without game data the map is not entered: its notice names it.
+       [](const App& app, const Commands&) {
          return app.game.game_state.session.current_map == std::optional<std::string>("prontera") &&
-                !sent.empty();
+                app.world.windows.map_missing.map_name() == "prontera";
        }},
       {"server time, which may answer the zone's keepalive before its entry",
        [] {

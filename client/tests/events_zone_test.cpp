@@ -1,6 +1,7 @@
 // Zone hand-over, map entry and change, map properties, the time answer,
 // disconnection, the player's own walk, restart and quit, applied through
 // the event drain.
+#include "events/map_exit.hpp"
 #include "events/zone.hpp"
 #include "scene_fixture.hpp"
 #include "support/chat_log.hpp"
@@ -17,10 +18,12 @@
 #include <kelvanor/game/sprite_path.hpp>
 #include <kelvanor/network/sender/guild_requests.hpp>
 #include <kelvanor/network/sender/session_requests.hpp>
+#include <kelvanor/test_support/log_capture.hpp>
 #include <kelvanor/test_support/temp_dir.hpp>
 #include <kelvanor/ui_component/game/chat_window.hpp>
 #include <kelvanor/ui_component/game/confirm_dialog.hpp>
 #include <kelvanor/ui_component/game/inventory_window.hpp>
+#include <kelvanor/ui_component/game/map_missing_window.hpp>
 #include <kelvanor/ui_component/game/minimap_window.hpp>
 #include <kelvanor/ui_component/game/npc_dialog_window.hpp>
 #include <kelvanor/ui_component/game/system_menu.hpp>
@@ -121,6 +124,24 @@ EventApp app_with_session(std::optional<network::Session> session = session_reco
   t.app->game.game_state.session.screen = screen::kCharSelect;
   return t;
 }
+
+// On character select, the session naming `map`, with an archive holding
+// the maps "prontera" and "geffen", and "broken", whose ground file is
+// damaged.
+struct MapApp {
+  explicit MapApp(std::string map = "prontera.gat") : t(app_with_session(session_record(map))) {
+    auto files = testing::base_files();
+    testing::add_map(files, "prontera");
+    testing::add_map(files, "geffen");
+    testing::add_map(files, "broken");
+    files["data/broken.gnd"] = {'G', 'R', 'G', 'N', 1, 7};
+    t.app->assets.archive = testing::write_archive(dir.path() / "data.grf", files);
+  }
+  game::EntityCollection& units() { return t.app->game.game_state.world.entities; }
+
+  test_support::TempDir dir;
+  EventApp t;
+};
 
 // --- the zone hand-over ---
 
@@ -304,7 +325,8 @@ TEST(MapEntry, WithoutASessionNoMapIsLoadedAndThePlayerIsUnitZero) {
 }
 
 TEST(MapEntry, ChecksInSendsTheMapLoadedRequestAndAsksForTheGuild) {
-  auto t = app_with_session();
+  MapApp m;
+  auto& t = m.t;
   auto& app = *t.app;
   app.screens.config.admin_account_ids = {kAccountId};
   app.screens.config.see_self_as_gm_when_gm = true;
@@ -355,7 +377,7 @@ TEST(MapEntry, SavedWindowStatesApplyOnTheFirstEntryAfterAFullReset) {
   app.world.windows.inventory.open = false;
   enter();
   EXPECT_FALSE(app.world.windows.inventory.open) << "a second entry applies nothing";
-  app.on_session_change(true);
+  events::map_exit::leave_map(app, events::map_exit::MapExit::kSessionEnd);
   app.game.game_state.session.login_session = session_record();
   enter();
   EXPECT_TRUE(app.world.windows.inventory.open);
@@ -467,19 +489,6 @@ TEST(MapEntry, HotkeyRowsAndBattleModeSurviveEveryWayOffTheMap) {
 
 // --- map change ---
 
-struct MapApp {
-  MapApp() : t(app_with_session()) {
-    auto files = testing::base_files();
-    testing::add_map(files, "prontera");
-    testing::add_map(files, "geffen");
-    t.app->assets.archive = testing::write_archive(dir.path() / "data.grf", files);
-  }
-  game::EntityCollection& units() { return t.app->game.game_state.world.entities; }
-
-  test_support::TempDir dir;
-  EventApp t;
-};
-
 TEST(MapChange, TheSameMapIsNotReloadedButTheActorsGoAndTheWalkStops) {
   MapApp m;
   auto& app = *m.t.app;
@@ -522,6 +531,50 @@ TEST(MapChange, TheSameMapIsNotReloadedButTheActorsGoAndTheWalkStops) {
   EXPECT_EQ(app.world.windows.world_map.selected_map, std::nullopt);
 }
 
+// Cases: the map entered from character select and the map changed to,
+// each damaged and missing. The map is not entered: the server is told
+// nothing, also when it sends the player to that map again, and the next
+// map that loads checks in as usual.
+TEST(MapChange, AMapThatDoesNotLoadIsNotReportedAsLoaded) {
+  struct Case {
+    const char* name;
+    bool entry;  // else a map change after entering "prontera"
+    std::string map;
+  };
+  for (const auto& c :
+       {Case{"entry, damaged", true, "broken"}, Case{"entry, missing", true, "nowhere"},
+        Case{"change, damaged", false, "broken"}, Case{"change, missing", false, "nowhere"}}) {
+    SCOPED_TRACE(c.name);
+    test_support::LogCapture quiet(spdlog::level::critical);
+    MapApp m(c.entry ? c.map + ".gat" : "prontera.gat");
+    auto& app = *m.t.app;
+    const auto& session = app.game.game_state.session;
+    enter_zone(m.t, ev::ZoneEntered{0, 2, 2, 0});
+    m.t.drain();
+    if (!c.entry) {
+      ASSERT_TRUE(session.map_entered);
+      (void)m.t.sent();
+      m.t.push(ev::MapChanged{c.map + ".gat", 2, 2});
+      m.t.drain();
+    }
+    EXPECT_TRUE(described(m.t).empty());
+    EXPECT_FALSE(session.map_entered);
+    EXPECT_EQ(session.current_map, c.map);
+    EXPECT_EQ(app.world.windows.map_missing.map_name(), c.map);
+    ASSERT_NE(app.game.game_state.world.entities.player(), nullptr);
+    EXPECT_EQ(session.screen, screen::kInGame);
+
+    m.t.push(ev::MapChanged{c.map + ".gat", 3, 3});
+    m.t.drain();
+    EXPECT_TRUE(described(m.t).empty()) << "the same map again";
+    m.t.push(ev::MapChanged{"geffen.gat", 3, 3});
+    m.t.drain();
+    EXPECT_TRUE(session.map_entered);
+    EXPECT_FALSE(app.world.windows.map_missing.is_open());
+    EXPECT_EQ(described(m.t), check_in_requests());
+  }
+}
+
 // A server putting the player outside the map: the player stands on the
 // map's nearest cell, on entry and on a change.
 TEST(MapEntry, ACellOutsideTheMapStandsThePlayerOnItsNearestCell) {
@@ -539,7 +592,8 @@ TEST(MapEntry, ACellOutsideTheMapStandsThePlayerOnItsNearestCell) {
 }
 
 TEST(MapChange, RevivesTheDeadPlayerAndRefreshesWhatStaysInView) {
-  auto t = app_with_session();
+  MapApp m;
+  auto& t = m.t;
   auto& app = *t.app;
   auto& units = app.game.game_state.world.entities;
   enter_zone(t, ev::ZoneEntered{0, 1, 1, 0});

@@ -665,6 +665,45 @@ TEST(HostileServer, EmblemRequestsOfGuildsPassingByStayBounded) {
   }
 }
 
+// The zone sends the player 1,000 times to another map: in turn "broken",
+// whose ground file is damaged, "town", which loads, "nowhere", which the
+// archive lacks, and "town" again. Each map that does not load is reported
+// once, and only the arrivals in "town" are told to the server.
+TEST(HostileServer, AMapThatDoesNotLoadIsReportedOnceAndNeverAsLoaded) {
+  test_support::TempDir dir;
+  auto files = testing::base_files();
+  testing::add_map(files, "town");
+  testing::add_map(files, "broken");
+  files["data/broken.gnd"] = {'G', 'R', 'G', 'N', 1, 7};
+  EventApp client;
+  auto& app = *client.app;
+  app.network.packet_version = kVer;
+  app.assets.archive = testing::write_archive(dir.path() / "data.grf", files);
+  enter_game_as_player(app);
+  HostileServer server(app);
+  LogCapture log(spdlog::level::err);
+  // Each map that loads prints its summary line.
+  ::testing::internal::CaptureStdout();
+  constexpr std::u32string_view kMaps[] = {U"broken.gat", U"town.gat", U"nowhere.gat", U"town.gat"};
+  for (int i = 0; i < 1'000; ++i) {
+    pk::PacketZcNpcackMapmove move;
+    move.map_name = test_support::chars<16>(kMaps[i % 4]);
+    move.x_pos = move.y_pos = 2;
+    server.send_message(move);
+  }
+  client.drain();
+  (void)::testing::internal::GetCapturedStdout();
+  const auto sent = server.requests();
+  EXPECT_EQ(std::ranges::count(sent, network::sender::build_map_loaded_packet(kVer)), 500);
+  EXPECT_EQ(std::ranges::count(sent, network::sender::build_req_guild_menu(0)), 500);
+  const auto errors = log.texts(spdlog::level::err);
+  ASSERT_EQ(errors.size(), 2U);
+  EXPECT_TRUE(errors[0].starts_with("Failed to parse GND")) << errors[0];
+  EXPECT_TRUE(errors[1].starts_with("Failed to read RSW data/nowhere.rsw")) << errors[1];
+  EXPECT_EQ(app.game.game_state.session.current_map, "town");
+  EXPECT_TRUE(app.game.game_state.session.map_entered);
+}
+
 pk::PacketZcStoreNormalItemlist3 storage_list(std::int32_t first_index, std::size_t items) {
   pk::PacketZcStoreNormalItemlist3 m;
   for (std::size_t i = 0; i < items; ++i) {
@@ -842,11 +881,16 @@ TEST(HostileServer, ZoneEntryAnswersActOncePerZoneLogin) {
     bool logged_in;
     long entries;
   };
+  test_support::TempDir dir;
+  auto files = testing::base_files();
+  testing::add_map(files, "prontera");
+  const auto archive = testing::write_archive(dir.path() / "data.grf", files);
   for (const auto c : {Case{1, true, 1}, Case{1'000, true, 1}, Case{1'000, false, 0}}) {
     SCOPED_TRACE(c.answers);
     EventApp client;
     auto& app = *client.app;
     app.network.packet_version = kVer;
+    app.assets.archive = archive;
     network::Session session;
     session.account_id = 150001;
     session.map_name = "prontera.gat";
@@ -1125,12 +1169,13 @@ TEST(HostileServer, UnitsOutsideTheMapAreNotKept) {
     EXPECT_EQ(log.texts(spdlog::level::warn).size(), 3U);
     EXPECT_EQ(warnings_containing(log, "outside the 64x64 map"), 3);
 
-    // A map change puts the player on the map's nearest cell.
+    // A move within the map entered puts the player on its nearest cell.
     pk::PacketZcNpcackMapmove change;
     change.map_name = test_support::chars<16>(U"prontera.gat");
     change.x_pos = -1;
     change.y_pos = 40;
     app.game.game_state.session.current_map = "prontera";
+    app.game.game_state.session.map_entered = true;
     server.send_message(change);
     client.drain();
     const auto placed = entities.player()->movement.position();

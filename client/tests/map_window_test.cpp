@@ -2,6 +2,7 @@
 #include <kelvanor/client_core/app.hpp>
 #include <kelvanor/test_support/temp_dir.hpp>
 
+#include "events/map_exit.hpp"
 #include "support/centre_pixel.hpp"
 #include "support/map_archive.hpp"
 
@@ -48,7 +49,7 @@ TEST(MapWindow, LoadedMapShowsItsGroundAtTheCentre) {
   EXPECT_NEAR(centre[2], testing::kGroundColor[2], 1);
 
   // Back to character select: no map is drawn until the next load.
-  app->on_session_change(true);
+  events::map_exit::leave_map(*app, events::map_exit::MapExit::kSessionEnd);
   EXPECT_FALSE(r.ground().has_value());
   EXPECT_FALSE(r.grid_selector().has_value());
 }

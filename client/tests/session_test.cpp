@@ -54,15 +54,21 @@ game::Entity unit(std::uint32_t id) {
   return game::Entity::new_player(id, 0, 0, 0, 0, 0, 0, 0, 0, 0, 5, 5, 0);
 }
 
+using events::map_exit::MapExit;
+
+constexpr unsigned way_bit(MapExit way) { return 1U << static_cast<unsigned>(way); }
+
 // The ways of leaving a map, as bits of the set of ways that clear a piece
 // of state.
 enum LeftBy : unsigned {
-  kAfterFull = 1U,         // back to character select
-  kAfterMapChange = 2U,    // to another map of the same zone server
-  kAfterServerMove = 4U,   // to another zone server
-  kAfterEntry = 8U,        // into the game from an account screen
-  kAfterEveryWay = 15U,    // the map scope every way forgets
-  kAfterGameDialogs = 12U  // what an NPC or a player asked on the map left
+  kAfterFull = way_bit(MapExit::kSessionEnd),        // back to character select
+  kAfterMapChange = way_bit(MapExit::kMapChange),    // to another map of the same zone server
+  kAfterServerMove = way_bit(MapExit::kServerMove),  // to another zone server
+  kAfterEntry = way_bit(MapExit::kEntry),            // into the game from an account screen
+  // The map scope every way forgets.
+  kAfterEveryWay = kAfterFull | kAfterMapChange | kAfterServerMove | kAfterEntry,
+  // What an NPC or a player asked on the map left.
+  kAfterGameDialogs = kAfterServerMove | kAfterEntry,
 };
 
 // One piece of state: how a test gives it a value, whether it is back at
@@ -154,8 +160,13 @@ std::vector<Field> session_fields() {
        [](const App& a) { return gs(a).sprites.quest_markers.empty(); }, kAfterEveryWay},
       {"current map", [](App& a) { a.game.game_state.session.current_map = "prontera"; },
        [](const App& a) { return !gs(a).session.current_map; }, kAfterFull | kAfterServerMove},
-      {"walk grid", [](App& a) { a.game.game_state.session.walk_grid.emplace(); },
-       [](const App& a) { return !gs(a).session.walk_grid; }, kAfterFull | kAfterMapChange},
+      // Prontera's grid, 3 cells wide: the next map's replaces it.
+      {"walk grid", [](App& a) { a.game.game_state.session.walk_grid.emplace().width = 3; },
+       [](const App& a) {
+         const auto& grid = gs(a).session.walk_grid;
+         return !grid || grid->width != 3;
+       },
+       kAfterFull | kAfterMapChange},
       {"progress bar",
        [](App& a) {
          a.game.game_state.session.progress_bar = game::progress_bar::ProgressBar::new_(100);
@@ -316,47 +327,56 @@ std::vector<Field> session_fields() {
        kAfterGameDialogs},
       {"inventory window", [](App& a) { a.world.windows.inventory.open = true; },
        [](const App& a) { return !a.world.windows.inventory.open; }, kAfterEntry},
+      // Prontera's light: the next map's, or none, replaces it, and the next
+      // frame applies that.
       {"map light",
        [](App& a) {
          a.game.game_state.schedulers.light.red = 0.5F;
          a.game.game_state.schedulers.light.changed = false;
        },
        [](const App& a) {
-         return gs(a).schedulers.light.red == 1.0F && gs(a).schedulers.light.changed;
+         return gs(a).schedulers.light.red != 0.5F && gs(a).schedulers.light.changed;
        },
        kAfterFull | kAfterMapChange},
   };
 }
 
 // Every listed field is seeded on the map "prontera"; each way of leaving
-// it returns exactly the fields its column names to their start values.
+// it returns exactly the fields its column names to their start values (or
+// replaces them with the next map's). The archive holds "geffen", the map
+// changed to, under a light of its own.
 TEST(SessionChange, EachWayOfLeavingAMapClearsWhatThePlayerMustNotFindAfterIt) {
   struct Way {
     const char* after;
-    LeftBy bit;
+    MapExit exit;
     void (*leave)(App&);
   };
   const Way ways[] = {
-      {" after the return to character select", kAfterFull,
-       [](App& a) { events::map_exit::leave_map(a, events::map_exit::MapExit::kSessionEnd); }},
-      {" after a move to another map", kAfterMapChange,
+      {" after the return to character select", MapExit::kSessionEnd,
+       [](App& a) { events::map_exit::leave_map(a, MapExit::kSessionEnd); }},
+      {" after a move to another map", MapExit::kMapChange,
        [](App& a) { a.handle_map_changed("geffen.gat", 2, 2); }},
-      {" after a move to another zone server", kAfterServerMove,
+      {" after a move to another zone server", MapExit::kServerMove,
        [](App& a) { a.handle_zone_server_changed("geffen.gat", 0x0100007F, 5121); }},
-      {" after the entry from an account screen", kAfterEntry,
+      {" after the entry from an account screen", MapExit::kEntry,
        [](App& a) {
          a.game.game_state.session.screen = screen::kCharSelect;
-         events::map_exit::leave_map(a, events::map_exit::MapExit::kEntry);
+         events::map_exit::leave_map(a, MapExit::kEntry);
        }},
   };
+  test_support::TempDir dir;
+  auto files = testing::base_files();
+  testing::add_map(files, "geffen", {0.8F, 0.6F, 0.4F});
+  const auto archive = testing::write_archive(dir.path() / "data.grf", files);
   for (const auto& way : ways) {
     auto app = windowless_app();
+    app->assets.archive = archive;
     const auto fields = session_fields();
     for (const auto& f : fields) f.seed(*app);
     for (const auto& f : fields) ASSERT_FALSE(f.cleared(*app)) << f.name << " is not seeded";
     way.leave(*app);
     for (const auto& f : fields) {
-      EXPECT_EQ(f.cleared(*app), (f.cleared_by & way.bit) != 0) << f.name << way.after;
+      EXPECT_EQ(f.cleared(*app), (f.cleared_by & way_bit(way.exit)) != 0) << f.name << way.after;
     }
   }
 }
@@ -374,10 +394,10 @@ TEST(SessionChange, FullChangeKeepsTheEffectsSettingAndStartsTheLoginMusicOnce) 
     auto app = windowless_app(config);
     app->assets.archive = testing::write_archive(dir.path() / "data.grf", files);
     app->world.effect_queue.enabled = !shown;
-    app->on_session_change(true);
+    events::map_exit::leave_map(*app, MapExit::kSessionEnd);
     EXPECT_EQ(app->world.effect_queue.enabled, shown);
     EXPECT_EQ(app->assets.sound.current_bgm(), "01.mp3");
-    app->on_session_change(true);
+    events::map_exit::leave_map(*app, MapExit::kSessionEnd);
     EXPECT_EQ(app->assets.sound.current_bgm(), "01.mp3");
     EXPECT_FALSE(app->assets.sound.take_bgm_retry().has_value());
   }

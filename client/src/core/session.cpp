@@ -100,10 +100,11 @@ void close_session_windows(ui::Windows& windows) {
 // What the client knows of a map's ground beside its drawing: where the
 // player may walk, the cell coordinates, the light, the ground effects sit
 // on and the map's ambient effects and sounds. Without a map none of them
-// may stay from the last one.
+// may stay from the last one, and no map is entered.
 void forget_map_ground(App& app) {
   auto& state = app.game.game_state;
   auto& session = state.session;
+  session.map_entered = false;
   session.walk_grid.reset();
   session.coordinates.reset();
   session.lightmap.reset();
@@ -120,6 +121,15 @@ void forget_map_ground(App& app) {
   auto& light = schedulers.light;
   light = MapLight{};
   light.changed = true;
+}
+
+// No map: its ground forgotten and nothing of one drawn until the next map
+// loads. The session's end leaves it, and so does a map whose files are
+// damaged.
+void leave_no_map(App& app) {
+  forget_map_ground(app);
+  app.game.game_state.session.map_loaded = false;
+  if (app.view.renderer) app.view.renderer->release_map();
 }
 
 }  // namespace
@@ -145,11 +155,10 @@ void App::preload_item_icons(std::vector<std::string> paths) {
   (void)view.renderer->preload_textures(consumed, *assets.archive);
 }
 
-void App::on_session_change(bool full) {
+void App::forget_map_scope() {
   auto& state = game.game_state;
   auto& session = state.session;
   auto& windows = world.windows;
-  // The map scope: what every way of leaving a map forgets.
   // The server's answers to a drop, a walk and a trade request in flight
   // belong to the old map.
   state.actions.drop_in_flight = false;
@@ -159,7 +168,6 @@ void App::on_session_change(bool full) {
   assets.effect_holder.clear();
   world.sound_queue.clear();
   assets.sound.stop_all_sfx();
-  state.world.clear_map_scoped();
   state.damage_numbers.numbers.clear();
   state.damage_numbers.hide = false;
   state.character.storage.clear();
@@ -187,63 +195,42 @@ void App::on_session_change(bool full) {
   actions.queued_move_awaited_state = 255;
   // An NPC's pictures belong to the map that showed them.
   state.cutins = {};
-  if (!full) return;
+}
 
-  // Back to character select: the rest of the session goes too.
+void App::forget_session() {
+  auto& state = game.game_state;
+  auto& session = state.session;
   screens.window_layout_applied = false;
   session.screen_ripple = false;
   state.character.clear();
   state.skills = {};
-  state.world.entities.clear();
-  auto& sprites = state.sprites;
-  sprites.unit_sprites.clear();
-  // The frames composed last hold their sprites alive.
-  assets.scene_storage.unit_frames.units.clear();
-  sprites.gr2_instances.clear();
-  sprites.carts.clear();
-  sprites.falcons.clear();
-  if (view.renderer) view.renderer->skinned_instances().clear();
-  // Models still on their way belong to the old session.
-  if (assets.model_loader) assets.model_loader->invalidate();
-  sprites.by_name.clear();
-  sprites.by_look.clear();
-  sprites.no_model.clear();
-  state.tracked_boss.reset();
   state.digit_clock.reset();
-  state.assets.floor_item_sprites.clear();
   state.chat_rooms.clear();
-  close_session_windows(windows);
+  close_session_windows(world.windows);
+  auto& actions = state.actions;
   actions.pending_card_insertion.reset();
   actions.pending_pickup.reset();
   state.companions.capture_awaiting = false;
   state.companions.capture_mode = false;
   state.companions.capture_roulette = Companions::kRouletteClosed;
-  state.companions.pet.reset();
   state.companions.pet_state = {};
   state.companions.pending_pet_egg.reset();
   state.companions.homunculus.reset();
   state.companions.mercenary.reset();
   state.quests.clear();
-  sprites.quest_markers.clear();
-  state.minimap_marks.clear();
   state.guild.reset();
   state.party.reset();
   state.doridori.clear();
-  sprites.guild_member_sprites.clear();
+  state.sprites.guild_member_sprites.clear();
   state.friends.friends.clear();
   session.current_map.reset();
-  forget_map_ground(*this);
+  leave_no_map(*this);
   // The new queue follows the player's setting, as the first one did.
   world.effect_queue = effects::EffectQueue{};
   world.effect_queue.enabled = screens.config.show_skill_effects;
   // Every unit and effect is gone: a key left behind would only stop the
   // unit or map effect it names from being spawned again.
   state.effect_keys = events::EffectKeys{};
-  // Nothing of the map is drawn until the next map loads. A map change
-  // keeps the flag: the map stays on screen until the next one replaces it,
-  // and a move within it loads nothing.
-  session.map_loaded = false;
-  if (view.renderer) view.renderer->unload_map();
   play_bgm_track("01.mp3");
 }
 
@@ -290,33 +277,33 @@ void App::clear_map_actors() {
   }
 }
 
-void App::load_map(std::string_view name) {
+bool App::load_map(std::string_view name) {
   // Without game data no map can load: the player is told, as for a map
   // the data lacks.
   if (!assets.archive) {
     world.windows.map_missing.show(name);
-    forget_map_ground(*this);
-    return;
+    leave_no_map(*this);
+    return false;
   }
   const auto& archive = *assets.archive;
-  auto data = game::map_loader::load_map_data(archive, name);
+  auto& session = game.game_state.session;
+  auto data = game::map_loader::load_map_data(archive, name, &session.failed_maps);
   if (!data) {
     world.windows.map_missing.show(name);
     // The player has left the last map: where it could be walked, its
     // coordinates and its light go. A map whose files are damaged leaves
     // nothing of the last one on screen, as when the renderer refuses a
     // ground; a missing one leaves its ground dimmed behind the notice.
-    forget_map_ground(*this);
     if (data.error().kind == game::map_loader::MapLoadError::Kind::Damaged) {
-      game.game_state.session.map_loaded = false;
-      if (view.renderer) view.renderer->release_map();
+      leave_no_map(*this);
+    } else {
+      forget_map_ground(*this);
     }
-    return;
+    return false;
   }
   // A map that loads ends the notice of one that did not.
   world.windows.map_missing.close();
   auto& state = game.game_state;
-  auto& session = state.session;
   auto& queue = world.effect_queue;
 
   session.coordinates = data->coordinates;
@@ -405,7 +392,9 @@ void App::load_map(std::string_view name) {
     }
   }
   session.map_loaded = true;
+  session.map_entered = true;
   if (music) play_bgm_track(*music);
+  return true;
 }
 
 void App::capture_window_state() {

@@ -1,8 +1,9 @@
 // Leaving a map: every way the player leaves one (a move within the zone
 // server, a move to another zone server, the entry from an account screen,
-// the return to character select) forgets the map scope through the one
-// reset, `App::on_session_change`, and adds only what is listed beside its
-// way, so that nothing of the map left behind reaches the next one.
+// the return to character select) forgets the map scope and the units but
+// the player through the one reset, `leave_map`, and adds only what is
+// listed beside its way, so that nothing of the map left behind reaches
+// the next one.
 //
 // Threads: main thread. Failure: none.
 #pragma once
@@ -12,19 +13,25 @@
 namespace kelvanor::client_core::events::map_exit {
 
 enum class MapExit {
-  // The zone server moves the player to a map of its own (or within the
-  // same map): the units but the player go; the new map's load follows.
+  // The zone server moves the player to another map of its own, or to the
+  // map whose data did not load: the units but the player go, and what was
+  // drawn of the map left (its named sprites, the minimap's view and marks,
+  // the world map's choice); the new map's load follows.
   kMapChange,
   // The zone server hands the player to another one: the units but the
   // player, the map's name, the inventory (the new server sends it again)
   // and the minimap marks go, and the game's dialogs close.
   kServerMove,
   // The game starts from an account screen: the units but the player go,
-  // the game's dialogs close and the inventory window closes (the saved
-  // layout opens it again).
+  // the minimap marks go, the game's dialogs close and the inventory window
+  // closes (the saved layout opens it again).
   kEntry,
-  // Back to character select: the whole session goes.
+  // Back to character select: the whole session goes, the player and the
+  // map with it, as on a map change.
   kSessionEnd,
+  // The zone server moves the player to another cell of the map entered:
+  // the units but the player go; the map and its marks stay.
+  kMoveWithinMap,
 };
 
 void leave_map(App& app, MapExit way);

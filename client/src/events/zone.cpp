@@ -21,7 +21,6 @@
 #include <kelvanor/ui_component/game/map_missing_window.hpp>
 #include <kelvanor/ui_component/game/minimap_window.hpp>
 #include <kelvanor/ui_component/game/system_menu.hpp>
-#include <kelvanor/ui_component/game/world_map_window.hpp>
 
 #include <fmt/format.h>
 
@@ -91,7 +90,9 @@ void centre_camera(App& app, std::uint16_t x, std::uint16_t y) {
 }
 
 // Empties the inventory, tells the server the map is loaded and asks for the
-// guild's data: the last steps of both map arms.
+// guild's data: the last steps of both map arms, once the map is entered.
+// A map whose data did not load was not entered: the server is not told it
+// was, and the inventory it would send again stays.
 void finish_map_arrival(App& app) {
   app.game.game_state.character.inventory.clear();
   app.send_request(network::sender::build_map_loaded_packet(app.network.packet_version));
@@ -335,12 +336,13 @@ void App::handle_map_entered(std::uint16_t x, std::uint16_t y, std::uint8_t dire
 
   std::uint32_t account_id = 0;
   std::uint8_t sex = 1;
+  bool entered = false;
   if (const auto* login = session_of(*this)) {
     auto name = events::zone::strip_gat(login->map_name);
     zone_log()->info("Entering map: {}", name);
     account_id = login->account_id;
     sex = login->sex;
-    load_map(name);
+    entered = load_map(name);
     session.current_map = std::move(name);
   }
   std::tie(x, y) = events::map_cells::onto_map(*this, "Map entry", x, y);
@@ -415,24 +417,22 @@ void App::handle_map_entered(std::uint16_t x, std::uint16_t y, std::uint8_t dire
   event_handling.battle_mode = config.battle_mode;
   world.windows.no_item_amount_question = config.no_item_amount_question;
   screens.in_game_settings_applied = true;
-  finish_map_arrival(*this);
+  if (entered) finish_map_arrival(*this);
 }
 
 void App::handle_map_changed(std::string_view map_name, std::uint16_t x, std::uint16_t y) {
+  using events::map_exit::MapExit;
   auto& state = game.game_state;
   auto& session = state.session;
-  events::map_exit::leave_map(*this, events::map_exit::MapExit::kMapChange);
   auto name = events::zone::strip_gat(map_name);
-  if (!session.current_map || *session.current_map != name) {
+  // A move to another cell of the map entered loads nothing; a map whose
+  // data did not load is tried again.
+  const bool same_map = session.map_entered && session.current_map == name;
+  events::map_exit::leave_map(*this, same_map ? MapExit::kMoveWithinMap : MapExit::kMapChange);
+  if (!same_map) {
     load_map(name);
     session.current_map = name;
-    state.sprites.by_name.clear();
-    state.sprites.by_look.clear();
-    state.sprites.no_model.clear();
     if (assets.archive && view.renderer) show_minimap(*this, name, MissingMinimap::Quiet);
-    world.windows.minimap.on_map_changed();
-    state.minimap_marks.clear();
-    world.windows.world_map.on_map_changed();
   }
 
   std::tie(x, y) = events::map_cells::onto_map(*this, "Map change", x, y);
@@ -470,7 +470,7 @@ void App::handle_map_changed(std::string_view map_name, std::uint16_t x, std::ui
     keys.warp_portals[id] = key;
   }
   refresh_player_status_buffs();
-  finish_map_arrival(*this);
+  if (session.map_entered) finish_map_arrival(*this);
 }
 
 void App::handle_disconnected(EventLoop& loop, std::string_view reason) {

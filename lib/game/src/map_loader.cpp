@@ -34,44 +34,51 @@ std::optional<formats::gat::GatFile> read_gat(const formats::GrfArchive& archive
   return std::move(*gat);
 }
 
-// The failure, logged as one error line.
-tl::unexpected<MapLoadError> failed(MapLoadError::Kind kind, std::string text) {
-  log()->error("{}", text);
+// The failure, logged as one error line the first time the map fails.
+tl::unexpected<MapLoadError> failed(MapLoadError::Kind kind, std::string text,
+                                    std::string_view name,
+                                    common::ReportedOnce<std::string>* reported) {
+  if (reported == nullptr || reported->first(name)) log()->error("{}", text);
   return tl::make_unexpected(MapLoadError{kind, std::move(text)});
 }
 
 }  // namespace
 
 tl::expected<MapData, MapLoadError> load_map_data(const formats::GrfArchive& archive,
-                                                  std::string_view name) {
+                                                  std::string_view name,
+                                                  common::ReportedOnce<std::string>* reported) {
   return load_map_data(archive, name, data_table::fog_table(archive),
-                       data_table::indoor_table(archive));
+                       data_table::indoor_table(archive), reported);
 }
 
 tl::expected<MapData, MapLoadError> load_map_data(const formats::GrfArchive& archive,
                                                   std::string_view name,
                                                   const formats::FogTable* fog,
-                                                  const data_table::IndoorSet& indoor) {
+                                                  const data_table::IndoorSet& indoor,
+                                                  common::ReportedOnce<std::string>* reported) {
   using Kind = MapLoadError::Kind;
+  const auto fail = [&](Kind kind, std::string text) {
+    return failed(kind, std::move(text), name, reported);
+  };
   const auto rsw_path = resources::map::rsw(name);
   const auto rsw_bytes = archive.read_file(rsw_path);
   if (!rsw_bytes) {
-    return failed(Kind::Unreadable, fmt::format("Failed to read RSW {}: {}", rsw_path,
-                                                rsw_bytes.error().to_string()));
+    return fail(Kind::Unreadable,
+                fmt::format("Failed to read RSW {}: {}", rsw_path, rsw_bytes.error().to_string()));
   }
   auto rsw = formats::rsw::RswFile::parse(*rsw_bytes);
   if (!rsw) {
-    return failed(Kind::Damaged, fmt::format("Failed to parse RSW: {}", rsw.error().to_string()));
+    return fail(Kind::Damaged, fmt::format("Failed to parse RSW: {}", rsw.error().to_string()));
   }
   const auto gnd_path = resources::map::gnd(name);
   const auto gnd_bytes = archive.read_file(gnd_path);
   if (!gnd_bytes) {
-    return failed(Kind::Unreadable, fmt::format("Failed to read GND {}: {}", gnd_path,
-                                                gnd_bytes.error().to_string()));
+    return fail(Kind::Unreadable,
+                fmt::format("Failed to read GND {}: {}", gnd_path, gnd_bytes.error().to_string()));
   }
   auto gnd = formats::gnd::GndFile::parse(*gnd_bytes);
   if (!gnd) {
-    return failed(Kind::Damaged, fmt::format("Failed to parse GND: {}", gnd.error().to_string()));
+    return fail(Kind::Damaged, fmt::format("Failed to parse GND: {}", gnd.error().to_string()));
   }
   // The name comes from the server.
   fmt::print("Map: {} ({}x{}, {} textures, {} surfaces, {} lightmaps)\n",

@@ -188,6 +188,32 @@ TEST(LoadMapData, AnUnusableWorldOrGroundFileGivesNoMap) {
   }
 }
 
+// A server may send the player to the same unusable map again and again:
+// with the set of names reported, each one's failure is logged the first
+// time only, and every load still gives its error.
+TEST(LoadMapData, EachMapThatFailsIsLoggedOnceWithTheReportedNames) {
+  const PlantedArchive planted(
+      {{"data/damaged.rsw", world_bytes()}, {"data/damaged.gnd", bytes_of("GRGN")}});
+  common::ReportedOnce<std::string> reported;
+  test_support::LogCapture log;
+  for (int round = 0; round < 3; ++round) {
+    for (const char* name : {"damaged", "missing"}) {
+      const auto data = load_map_data(planted.archive(), name, nullptr, {}, &reported);
+      ASSERT_FALSE(data) << name;
+      EXPECT_EQ(data.error().kind, std::string_view(name) == "damaged"
+                                       ? MapLoadError::Kind::Damaged
+                                       : MapLoadError::Kind::Unreadable);
+    }
+  }
+  std::vector<std::string> errors;
+  for (const auto& line : log.lines()) {
+    if (line.level == spdlog::level::err) errors.push_back(line.text);
+  }
+  ASSERT_EQ(errors.size(), 2u);
+  EXPECT_THAT(errors[0], HasSubstr("Failed to parse GND"));
+  EXPECT_THAT(errors[1], HasSubstr("Failed to read RSW data/missing.rsw"));
+}
+
 // A map name from the server is an archive name: "../" cannot reach a file
 // beside the loose-file folder.
 TEST(LoadMapData, ParentFolderNamesStayInsideTheArchive) {

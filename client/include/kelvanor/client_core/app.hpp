@@ -318,21 +318,25 @@ struct App {
   // else the archive's "bgm\<name>", else "data/wav/bgm/<name>".
   void play_bgm_track(std::string_view track);
 
-  // Forgets what belonged to the old place: always the map scope that
-  // every way of leaving a map forgets (its effects, sounds, storage,
-  // trade, aiming and the map's state; the units stay). Full (back to
-  // character select) adds the units, the character, companions, party,
-  // guild, quests and the map itself, and starts the login music. The ways
-  // of leaving a map reach it through `events::map_exit::leave_map`.
-  void on_session_change(bool full);
-  // Removes every unit but the local player and all map-scoped state,
-  // keeping the player's own sprite.
+  // The ways of leaving a map reach these three through
+  // `events::map_exit::leave_map`, which lists what each way adds.
+  // The map scope every way of leaving a map forgets first: its effects,
+  // sounds, storage, trade, aiming and the requests in flight on it.
+  void forget_map_scope();
+  // Removes every unit but the local player and the state bound to the
+  // map's units and ground, keeping the player's own sprite.
   void clear_map_actors();
-  // Loads the map `name` (no ".gat") and everything that depends on it. A
-  // map that does not load (missing, damaged, or no archive) opens the
-  // missing-map notice and leaves no map: the last one's walk grid,
-  // coordinates and light go, and a damaged one takes its drawing along.
-  void load_map(std::string_view name);
+  // What only the session holds, forgotten back at character select: the
+  // character, its companions, party, guild and quests, the windows that
+  // show them, and the map itself (no map is drawn); the login music starts.
+  void forget_session();
+  // Loads the map `name` (no ".gat") and everything that depends on it;
+  // whether it loaded, so that the player entered it. A map that does not
+  // load (missing, damaged, or no archive) opens the missing-map notice and
+  // leaves no map entered: the last one's walk grid, coordinates and light
+  // go, and a damaged one takes its drawing along. The loader's error is
+  // logged once per map name.
+  bool load_map(std::string_view name);
   // Loads the textures into the renderer's cache (when both the archive and
   // the renderer exist).
   void preload_item_icons(std::vector<std::string> paths);

@@ -382,6 +382,13 @@ struct ServerWait {
 
 struct SessionState {
   std::optional<std::string> current_map;
+  // The map `current_map` names loaded: the player entered it. A map whose
+  // data did not load keeps its name there and is not entered, so the
+  // server is never told it was.
+  bool map_entered = false;
+  // The maps whose data failed to load, each reported once a run however
+  // often a server sends the player there.
+  common::ReportedOnce<std::string> failed_maps;
   std::optional<formats::gat::GatFile> walk_grid;
   std::optional<formats::MapCoordinates> coordinates;
   std::optional<game::lightmap::ActorLightmap> lightmap;

@@ -5,10 +5,12 @@
 // Owns: `MapData`, a plain record the caller keeps until the next map.
 // Threads: main thread (it may load the process-wide fog and indoor tables).
 // Failure: an unreadable or unparsable RSW or GND gives an error of that
-// kind with one error line; a missing or damaged GAT only leaves the
-// walkability parts absent.
+// kind with one error line (once per map name, given the set of names
+// reported); a missing or damaged GAT only leaves the walkability parts
+// absent.
 #pragma once
 
+#include <kelvanor/common/reported_once.hpp>
 #include <kelvanor/formats/fog_table.hpp>
 #include <kelvanor/formats/gat.hpp>
 #include <kelvanor/formats/gnd.hpp>
@@ -51,13 +53,16 @@ struct MapLoadError {
 // Loads the map `name` ("prontera", or with folders): the files are read as
 // "data/<name>.rsw" and so on with the name unchanged, and the archive
 // resolves the names through its own index. Prints one summary line to
-// standard output. The fog and indoor tables are the process-wide ones.
-[[nodiscard]] tl::expected<MapData, MapLoadError> load_map_data(const formats::GrfArchive& archive,
-                                                                std::string_view name);
+// standard output. The fog and indoor tables are the process-wide ones. A
+// failure is logged only for a name `reported` has not held yet (every
+// time without it).
+[[nodiscard]] tl::expected<MapData, MapLoadError> load_map_data(
+    const formats::GrfArchive& archive, std::string_view name,
+    common::ReportedOnce<std::string>* reported = nullptr);
 
 // The same with the fog table (null: none) and the indoor set given.
 [[nodiscard]] tl::expected<MapData, MapLoadError> load_map_data(
     const formats::GrfArchive& archive, std::string_view name, const formats::FogTable* fog,
-    const data_table::IndoorSet& indoor);
+    const data_table::IndoorSet& indoor, common::ReportedOnce<std::string>* reported = nullptr);
 
 }  // namespace kelvanor::game::map_loader
