@@ -111,9 +111,14 @@ TEST_F(UpdateRun, FreshFolderGetsEveryFileTheSettingsAndTheMarker) {
   EXPECT_EQ(progressed, std::vector<std::string>{"bin/tools/kelvanor-client"})
       << "no progress for zero bytes";
   ASSERT_FALSE(messages.empty());
-  EXPECT_EQ(messages.back(),
-            (UiMessage{UiMessage::Finished{"1.2", game() / "bin/tools/kelvanor-client", game(),
-                                           sha256_hex(program)}}));
+  EXPECT_EQ(
+      messages.back(),
+      (UiMessage{UiMessage::Finished{"1.2",
+                                     game() / "bin/tools/kelvanor-client",
+                                     game(),
+                                     sha256_hex(program),
+                                     {"data/data.grf", "bin/tools/kelvanor-client", "empty.dat"},
+                                     "data"}}));
 }
 
 // Also where the file mode creation mask would let the group write new
@@ -226,9 +231,12 @@ TEST_F(UpdateRun, NoFilesGoesStraightToSettingsMarkerAndClient) {
             (std::vector<std::string>{"Verificando atualizações…", "Versão disponível: 1.2"}));
   EXPECT_EQ(read_text(game() / ".merovance-version"), "1.2\n");
   EXPECT_TRUE(fs::exists(game() / "config.json"));
-  EXPECT_EQ(messages.back(),
-            (UiMessage{UiMessage::Finished{"1.2", game() / "kelvanor-client", game(),
-                                           sha256_hex("installed earlier")}}));
+  EXPECT_EQ(messages.back(), (UiMessage{UiMessage::Finished{"1.2",
+                                                            game() / "kelvanor-client",
+                                                            game(),
+                                                            sha256_hex("installed earlier"),
+                                                            {},
+                                                            "data"}}));
 }
 
 TEST_F(UpdateRun, FaultsEndTheRunAndLeaveTheDiskAsDocumented) {
@@ -866,10 +874,13 @@ TEST_F(UpdateRun, AFolderOnAnotherDiskIsUpdated) {
 // root); false when none can be made.
 bool on_small_disk(const fs::path& game, const char* size, const std::function<void()>& body) {
   bool mounted = false;
+  // A game folder of the player's alone, not the shared one a tmpfs shows
+  // by default.
+  const auto options = std::string(size) + ",mode=0755";
   std::thread([&] {
     mounted = ::unshare(CLONE_NEWNS) == 0 &&
               ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0 &&
-              ::mount("tmpfs", game.c_str(), "tmpfs", 0, size) == 0;
+              ::mount("tmpfs", game.c_str(), "tmpfs", 0, options.c_str()) == 0;
     if (mounted) body();
   }).join();
   return mounted;
@@ -1022,8 +1033,7 @@ TEST_F(UpdateRun, TheClientMustBeThereAndInsideTheFolder) {
     bool needs_root = false;
   };
   const std::vector<Case> cases = {
-      {"kelvanor-client",
-       "cliente não encontrado após a atualização: " + (game() / "kelvanor-client").string()},
+      {"kelvanor-client", "cliente não encontrado após a atualização: kelvanor-client"},
       {"linked/client", "caminho inseguro: linked/client"},
       {"../client", "caminho inseguro: ../client"},
       {"C:\\client", "caminho inválido no manifesto"},
