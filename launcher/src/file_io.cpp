@@ -103,6 +103,13 @@ Result<void> make_own_folders(Trust& trust, const std::filesystem::path& relativ
   for (const auto& name : relative) {
     folder /= name;
     const auto named = [&](Error error) { return fail(std::move(error).in_file(folder)); };
+    // A folder not met yet is made at once: asking first would cost a status
+    // call for each new one.
+    if (!trust.knows(folder) && ::mkdir(folder.c_str(), kOwnFolderMode) == 0) {
+      (void)::chmod(folder.c_str(), kOwnFolderMode);
+      trust.made(folder);
+      continue;
+    }
     auto found = trust.status(folder);
     if (!found) return fail(std::move(found.error()));
     if (*found && S_ISLNK((*found)->st_mode)) {

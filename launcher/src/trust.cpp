@@ -231,9 +231,11 @@ Result<Trust::Walk> Trust::walk(std::filesystem::path at, const std::filesystem:
     const auto& found = **seen;
     if (!found.exists) return Walk{at, at_info, std::move(next), false, {}, final};
     if (S_ISLNK(found.info.st_mode)) {
-      // Links in a loop lead nowhere, as a dangling one does.
-      if (++links > trust::kMostLinks) return Walk{at, at_info, std::move(next), false, {}, false};
       const auto& target = found.link;
+      // Links in a loop lead nowhere, as a dangling or an empty one does.
+      if (++links > trust::kMostLinks || target.empty()) {
+        return Walk{at, at_info, std::move(next), false, {}, false};
+      }
       auto reached = walk(target.is_absolute() ? std::filesystem::path("/") : at,
                           target.relative_path(), Rule::kAbove, final ? last : passing, links);
       if (!reached) return reached;

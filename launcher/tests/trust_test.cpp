@@ -4,17 +4,15 @@
 #include <merovance/trust.hpp>
 
 #include "other_user.hpp"
+#include "private_mounts.hpp"
 #include "temp_dir.hpp"
 
 #include <gtest/gtest.h>
-#include <sched.h>
-#include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <functional>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace trust_test {
@@ -28,6 +26,7 @@ using merovance::testing::kOtherGroup;
 using merovance::testing::kOtherUser;
 using merovance::testing::kSharedGroup;
 using merovance::testing::TempDir;
+using merovance::testing::with_mounts;
 using merovance::testing::write_text;
 namespace fs = std::filesystem;
 
@@ -88,20 +87,27 @@ TEST(WritersOf, TheOwnersPrivateGroupMayWrite) {
 }
 
 // The staging folder must be the launcher's user's own; root's counts as
-// another user's there.
+// another user's there, and is trusted elsewhere. The launcher runs as
+// nobody.
 TEST(WritersOf, TheStagingFolderIsTheUsersAlone) {
-  if (::geteuid() == 0) GTEST_SKIP() << "root is the launcher's user";
   struct stat info {};
   info.st_mode = S_IFDIR | 0700;
-  EXPECT_EQ(Trust().writers_of(info, merovance::Owners::kUserAlone), Writers::kAnotherOwner);
-  EXPECT_EQ(Trust().writers_of(info), Writers::kOwnerOnly);
+  Writers staging = Writers::kOwnerOnly;
+  Writers elsewhere = Writers::kAnotherOwner;
+  if (!merovance::testing::as_user(kOtherUser, kOtherGroup, [&] {
+        staging = Trust().writers_of(info, merovance::Owners::kUserAlone);
+        elsewhere = Trust().writers_of(info);
+      })) {
+    GTEST_SKIP() << "needs root, to become another user";
+  }
+  EXPECT_EQ(staging, Writers::kAnotherOwner);
+  EXPECT_EQ(elsewhere, Writers::kOwnerOnly);
 }
 
 // A group's write bit counts as its owner's when the group is the owner's
 // user-private group: their primary group, with their name, listing no one
-// else. Each row reads its own group database (a private mount namespace
-// on a thread of its own puts it in place of /etc/group); the owner is
-// root, whose primary group is 0.
+// else. Each row reads its own group database in place of /etc/group; the
+// owner is root, whose primary group is 0.
 TEST(WritersOf, AGroupIsTheOwnersWhenItIsTheirPrivateGroup) {
   if (::geteuid() != 0) GTEST_SKIP() << "needs root, for a mount namespace";
   struct Case {
@@ -123,19 +129,15 @@ TEST(WritersOf, AGroupIsTheOwnersWhenItIsTheirPrivateGroup) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     write_text(dir / "group", c.groups);
-    bool mounted = false;
     Writers found = Writers::kOwnerOnly;
-    std::thread([&] {
-      mounted = ::unshare(CLONE_NEWNS) == 0 &&
-                ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0 &&
-                ::mount((dir / "group").c_str(), "/etc/group", nullptr, MS_BIND, nullptr) == 0;
-      struct stat info {};
-      info.st_uid = 0;
-      info.st_gid = c.group;
-      info.st_mode = S_IFREG | 0664;
-      if (mounted) found = Trust().writers_of(info);
-    }).join();
-    if (!mounted) GTEST_SKIP() << "no mount namespace of its own";
+    struct stat info {};
+    info.st_uid = 0;
+    info.st_gid = c.group;
+    info.st_mode = S_IFREG | 0664;
+    if (!with_mounts({{dir / "group", "/etc/group", nullptr, 0, ""}},
+                     [&] { found = Trust().writers_of(info); })) {
+      GTEST_SKIP() << "no mount namespace of its own";
+    }
     EXPECT_EQ(found, c.expected);
   }
 }

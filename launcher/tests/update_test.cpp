@@ -1,13 +1,12 @@
 #include <merovance/update.hpp>
 
 #include "failing_file_ops.hpp"
+#include "private_mounts.hpp"
 #include "update_fixture.hpp"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
-#include <sched.h>
 #include <sys/file.h>
-#include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -37,6 +36,7 @@ using merovance::testing::statuses;
 using merovance::testing::StopAfter;
 using merovance::testing::TempDir;
 using merovance::testing::UpdateFixture;
+using merovance::testing::with_mounts;
 using merovance::testing::write_text;
 namespace fs = std::filesystem;
 
@@ -869,21 +869,11 @@ TEST_F(UpdateRun, AFolderOnAnotherDiskIsUpdated) {
   EXPECT_EQ(files_under(disk.path()), std::vector<std::string>{"x"}) << "no part file or backup";
 }
 
-// Runs `body` on the thread of the caller's with the game folder a small
-// disk of `size` of its own (a mount namespace of its own; the test runs as
-// root); false when none can be made.
+// Runs `body` with the game folder a small disk of `size` of its own, the
+// player's alone (not the shared folder a tmpfs shows by default); false
+// when none can be made.
 bool on_small_disk(const fs::path& game, const char* size, const std::function<void()>& body) {
-  bool mounted = false;
-  // A game folder of the player's alone, not the shared one a tmpfs shows
-  // by default.
-  const auto options = std::string(size) + ",mode=0755";
-  std::thread([&] {
-    mounted = ::unshare(CLONE_NEWNS) == 0 &&
-              ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0 &&
-              ::mount("tmpfs", game.c_str(), "tmpfs", 0, options.c_str()) == 0;
-    if (mounted) body();
-  }).join();
-  return mounted;
+  return with_mounts({{"tmpfs", game, "tmpfs", 0, std::string(size) + ",mode=0755"}}, body);
 }
 
 // A part file that could not be written whole for want of space is not

@@ -4,9 +4,11 @@
 #include <merovance/update.hpp>
 
 #include "other_user.hpp"
+#include "private_mounts.hpp"
 #include "update_fixture.hpp"
 
 #include <gtest/gtest.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
 #include <unistd.h>
@@ -29,6 +31,7 @@ using merovance::testing::kThirdUser;
 using merovance::testing::read_text;
 using merovance::testing::sample_manifest;
 using merovance::testing::UpdateFixture;
+using merovance::testing::with_mounts;
 using merovance::testing::write_text;
 namespace fs = std::filesystem;
 
@@ -159,6 +162,28 @@ TEST(UpdateTrust, FoldersAndSettingsOthersMayChangeAreRefusedFirst) {
   }
 }
 
+// The staging folder is closed to others again whenever it is found open
+// to them, and the log says so only where others could write it: a folder
+// they could only read or enter is set back without a word.
+TEST(UpdateModes, TheStagingFolderIsClosedAgainAndSaidSoWhereOthersCouldWriteIt) {
+  struct Case {
+    mode_t found;
+    bool said;
+  };
+  for (const auto& c : {Case{0777, true}, Case{0775, true}, Case{0755, false}, Case{0700, false}}) {
+    SCOPED_TRACE(fmt::format("{:04o}", c.found));
+    Installation install;
+    fs::create_directories(install.f.game() / ".update");
+    ASSERT_EQ(::chmod((install.f.game() / ".update").c_str(), c.found), 0);
+    ::testing::internal::CaptureStdout();
+    const auto done = install.run();
+    const auto log = ::testing::internal::GetCapturedStdout();
+    ASSERT_TRUE(done.has_value()) << to_string(done.error());
+    EXPECT_EQ(mode_of(install.f.game() / ".update"), 0700U);
+    EXPECT_EQ(log.find("closed .update/ to other users again") != std::string::npos, c.said) << log;
+  }
+}
+
 // What the launcher makes has its own modes, whatever the file mode
 // creation mask: no one else may write any of it, and the staging folder is
 // its user's alone.
@@ -244,6 +269,42 @@ TEST(UpdateModes, ADiskThatKeepsNoModesEndsTheRunAtOnce) {
     EXPECT_FALSE(fs::exists(game / ".merovance-version"));
   }
   if (!root) GTEST_SKIP() << "another user's folders need root";
+}
+
+// A game folder the launcher cannot add a file to is said so, once its
+// folders are judged, before anything is fetched: one on a read-only disk,
+// and one of
+// root's the launcher's user may not write.
+TEST(UpdateModes, AGameFolderThatCannotBeWrittenIsSaidSo) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root, for a mount and another user";
+  struct Case {
+    const char* name;
+    bool read_only_disk;
+    int error;
+  };
+  const Case cases[] = {
+      {"a read-only disk", true, EROFS},
+      {"a folder of root's, the launcher another user", false, EACCES},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Installation install;
+    const auto game = install.f.game();
+    merovance::Result<void> done;
+    bool ran = false;
+    if (c.read_only_disk) {
+      ran = with_mounts({{"tmpfs", game, "tmpfs", MS_RDONLY, "mode=0755"}},
+                        [&] { done = install.run(); });
+      if (!ran) GTEST_SKIP() << "no mount namespace of its own";
+    } else {
+      ran = as_user(kOtherUser, kOtherGroup, [&] { done = install.run(); });
+      ASSERT_TRUE(ran);
+    }
+    ASSERT_FALSE(done.has_value());
+    EXPECT_EQ(to_string(done.error()),
+              "não foi possível escrever na pasta do jogo: " + os_text(c.error));
+    EXPECT_EQ(install.f.server.total_requests(), 0) << "nothing fetched";
+  }
 }
 
 // Someone who puts another file at the part file's name after it was

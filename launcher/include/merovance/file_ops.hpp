@@ -29,8 +29,9 @@ class FileOps {
                                  const std::filesystem::path& to);
   // Removes the name `path`; a folder is never removed (EISDIR).
   virtual std::error_code remove(const std::filesystem::path& path);
-  // The status of the open file `fd` (fstat): read of a file the launcher
-  // has just made, to see whether its disk keeps the mode it was made with.
+  // The status of the open file `fd` (fstat): of a file the launcher has
+  // just made, to see whether its disk keeps the mode it was made with, and
+  // of a file it judges.
   virtual std::error_code status(int fd, struct stat& info);
   // The status of the name `path` itself, a link not followed (lstat).
   virtual std::error_code link_status(const std::filesystem::path& path, struct stat& info);

@@ -131,6 +131,10 @@ class Trust {
   // The status of the name `path` itself, a link not followed, asked once;
   // none when nothing stands there.
   [[nodiscard]] Result<std::optional<struct stat>> status(const std::filesystem::path& path);
+  // Whether the status of `path` is known already.
+  [[nodiscard]] bool knows(const std::filesystem::path& path) const {
+    return seen_.contains(path.native());
+  }
 
   // Forgets what it knew of `path`, which the launcher has changed.
   void forget(const std::filesystem::path& path);
