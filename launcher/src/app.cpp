@@ -79,9 +79,8 @@ void LauncherApp::apply(UiMessage message) {
         } else if constexpr (std::is_same_v<T, UiMessage::Finished>) {
           status = "Tudo pronto para jogar.";
           version = std::move(m.version);
-          client_path = std::move(m.client);
-          client_folder_ = std::move(m.folder);
-          client_sha256_ = std::move(m.sha256);
+          client_path = m.client;
+          verified_ = std::move(m);
           busy = false;
         } else {
           status = "A atualização não foi concluída.";
@@ -101,7 +100,7 @@ void LauncherApp::update() {
 
 void LauncherApp::play() {
   if (!client_path || std::chrono::steady_clock::now() < play_ready_at_) return;
-  auto started = start_verified_client(client_folder_, *client_path, client_sha256_);
+  auto started = start_verified_client(verified_);
   // Counted from the end of the start, so that clicks that waited in the
   // queue while the client was checked are part of the same press.
   play_ready_at_ = std::chrono::steady_clock::now() + app::kPlayPause;

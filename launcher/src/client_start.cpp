@@ -1,6 +1,6 @@
 #include <merovance/client_start.hpp>
 
-#include <merovance/file_ops.hpp>
+#include <merovance/trust.hpp>
 #include <merovance/update.hpp>
 
 #include <fmt/format.h>
@@ -52,9 +52,9 @@ std::string_view refusal_reason(ClientFile kind) {
     case ClientFile::kLink:
       return "o cliente é um link simbólico";
     case ClientFile::kAnotherOwner:
-      return "o cliente pertence a outro usuário";
+      return distrust_reason(Trusted::kClient, Writers::kAnotherOwner);
     case ClientFile::kGroupOrOthers:
-      return "o cliente pode ser alterado por outros usuários";
+      return distrust_reason(Trusted::kClient, Writers::kGroupOrOthers);
     case ClientFile::kMissing:
     case ClientFile::kProgram:
       break;
@@ -62,8 +62,8 @@ std::string_view refusal_reason(ClientFile kind) {
   return "cliente não encontrado";
 }
 
-Result<ClientProgram> ClientProgram::open(const std::filesystem::path& folder,
-                                          const std::filesystem::path& program) {
+Result<ClientProgram> ClientProgram::open(Trust& trust, const std::filesystem::path& program) {
+  const auto& folder = trust.folder();
   const auto link = [&]() -> Result<ClientProgram> {
     return client_start::link_kind(folder, program).map([](ClientFile kind) {
       return ClientProgram(kind, -1);
@@ -98,7 +98,7 @@ Result<ClientProgram> ClientProgram::open(const std::filesystem::path& folder,
   if (!*inside) return ClientProgram(ClientFile::kOutside, -1);
   // Someone else who may write the file could change it between its check
   // and its start.
-  switch (writers_of(info)) {
+  switch (trust.writers_of(info)) {
     case Writers::kAnotherOwner:
       return ClientProgram(ClientFile::kAnotherOwner, -1);
     case Writers::kGroupOrOthers:
@@ -191,32 +191,32 @@ Result<void> ClientProgram::start(const std::filesystem::path& given) const {
   return fail(Error::from_errno(error));
 }
 
-Result<void> start_verified_client(const std::filesystem::path& folder,
-                                   const std::filesystem::path& program,
-                                   const std::string& sha256) {
-  const auto file = shorten_middle(program.lexically_relative(folder).generic_string());
+Result<void> start_verified_client(const UiMessage::Finished& verified) {
+  const auto& folder = verified.folder;
+  const auto& program = verified.client;
+  const auto relative = program.lexically_relative(folder);
+  const auto file = shorten_middle(relative.generic_string());
   const auto refused = [&](std::string_view reason) {
     return fail(fmt::format("{}: {}", reason, file));
   };
   const auto failed = [&](const Error& error) { return refused(to_string(error)); };
-  // The folders on the way and the settings the client reads: someone else
-  // who may change them could put another program or another login server
-  // in their place.
-  if (auto trusted =
-          check_trusted_folders(folder, program.lexically_relative(folder).parent_path());
-      !trusted) {
-    return fail(std::move(trusted.error()));
-  }
-  if (auto trusted = check_trusted_settings(folder); !trusted)
-    return fail(std::move(trusted.error()));
-  auto opened = ClientProgram::open(folder, program);
+  // What the client reads: someone else who may change it could put another
+  // program, other game data or another login server in its place.
+  Trust trust;
+  const auto checked = [&]() -> Result<void> {
+    if (auto entered = trust.enter(folder); !entered) return fail(std::move(entered.error()));
+    return check_installation(trust, {verified.files, relative, verified.data_folder},
+                              ListedFiles::kAndThemselves);
+  }();
+  if (!checked) return fail(Error(checked.error()).relative_to(folder));
+  auto opened = ClientProgram::open(trust, program);
   if (!opened) return failed(opened.error());
   if (opened->kind() != ClientFile::kProgram) return refused(refusal_reason(opened->kind()));
   // The client is read once more; next to what starting it costs, that is
   // little (1.6 GB/s here).
   const auto digest = opened->sha256();
   if (!digest) return failed(digest.error());
-  if (*digest != sha256) return refused("o cliente foi alterado depois da verificação");
+  if (*digest != verified.sha256) return refused("o cliente foi alterado depois da verificação");
   if (auto ready = opened->make_executable(); !ready) return failed(ready.error());
   if (auto started = opened->start(program); !started) return failed(started.error());
   return {};

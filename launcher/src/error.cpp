@@ -34,7 +34,8 @@ Error Error::relative_to(const std::filesystem::path& folder) && {
     if (!is_path_[i]) continue;
     const auto relative = std::filesystem::path(chain_[i]).lexically_relative(folder);
     if (relative.empty() || *relative.begin() == "..") continue;
-    chain_[i] = relative.generic_string();
+    // The player knows the game folder by what it is, not by a dot.
+    chain_[i] = relative == "." ? "a pasta do jogo" : relative.generic_string();
   }
   return std::move(*this);
 }

@@ -53,6 +53,20 @@ tl::expected<OutputFile, std::error_code> OutputFile::create(const std::filesyst
   return file;
 }
 
+tl::expected<OutputFile, std::error_code> OutputFile::create_unnamed(
+    const std::filesystem::path& folder, mode_t permissions) {
+  const int fd = ::open(folder.c_str(), O_RDWR | O_TMPFILE | O_CLOEXEC, permissions);
+  if (fd < 0) {
+    // A system without unnamed files reads the flag as a folder's.
+    if (errno == EISDIR || errno == EINVAL)
+      return tl::make_unexpected(std::make_error_code(std::errc::operation_not_supported));
+    return tl::make_unexpected(file_io::last_error());
+  }
+  OutputFile file(fd);
+  (void)::fchmod(fd, permissions);
+  return file;
+}
+
 OutputFile::~OutputFile() {
   if (fd_ >= 0) ::close(fd_);
 }
@@ -83,57 +97,98 @@ Result<void> write_file_synced(const std::filesystem::path& path,
   return {};
 }
 
-Result<void> make_own_folders(const std::filesystem::path& base,
-                              const std::filesystem::path& relative) {
+Result<void> make_own_folders(Trust& trust, const std::filesystem::path& relative) {
+  const auto& base = trust.folder();
   auto folder = base;
   for (const auto& name : relative) {
     folder /= name;
-    const auto named = [&](Error error) { return std::move(error).in_file(folder); };
-    if (const auto cleared = file_io::clear_name(folder, true)) {
-      return fail(named(Error::from_os(cleared)));
-    }
-    if (::mkdir(folder.c_str(), kOwnFolderMode) == 0) {
-      // The mask can only have narrowed the mode. A disk that keeps no modes
-      // refuses or ignores the change; the run's look at the disk says so.
+    const auto named = [&](Error error) { return fail(std::move(error).in_file(folder)); };
+    // A folder not met yet is made at once: asking first would cost a status
+    // call for each new one.
+    if (!trust.knows(folder) && ::mkdir(folder.c_str(), kOwnFolderMode) == 0) {
       (void)::chmod(folder.c_str(), kOwnFolderMode);
+      trust.made(folder);
       continue;
     }
-    if (errno != EEXIST) return fail(named(Error::from_errno(errno)));
-    struct stat info {};
-    if (::lstat(folder.c_str(), &info) != 0) return fail(named(Error::from_errno(errno)));
-    if (!S_ISDIR(info.st_mode)) return fail(named(Error::from_errno(ENOTDIR)));
-    if (info.st_uid != ::geteuid()) {
-      return fail(fmt::format("{}: {}", distrust_reason(Trusted::kFolder, Writers::kAnotherOwner),
-                              shown_path(base, folder, true)));
+    auto found = trust.status(folder);
+    if (!found) return fail(std::move(found.error()));
+    if (*found && S_ISLNK((*found)->st_mode)) {
+      if (const auto cleared = file_io::clear_name(folder, true))
+        return named(Error::from_os(cleared));
+      trust.forget(folder);
+      found->reset();
     }
-    if ((info.st_mode & 07777) != kOwnFolderMode) {
-      (void)::chmod(folder.c_str(), kOwnFolderMode);
-      if ((info.st_mode & 077) != 0) {
-        log_info(fmt::format("closed {} to other users again",
-                             escape_controls(shown_path(base, folder, true))));
+    if (!*found) {
+      if (::mkdir(folder.c_str(), kOwnFolderMode) == 0) {
+        // The mask can only have narrowed the mode. The game folder's disk
+        // keeps modes: the run has looked at it first.
+        (void)::chmod(folder.c_str(), kOwnFolderMode);
+        trust.made(folder);
+        continue;
       }
+      if (errno != EEXIST) return named(Error::from_errno(errno));
+      // Made meanwhile: it is judged as any other.
+      trust.forget(folder);
+      found = trust.status(folder);
+      if (!found) return fail(std::move(found.error()));
+      if (!*found) return named(Error::from_errno(ENOENT));
     }
+    const struct stat info = **found;
+    if (!S_ISDIR(info.st_mode)) return named(Error::from_errno(ENOTDIR));
+    const auto shown = shown_path(base, folder, true);
+    if (trust.writers_of(info, Owners::kUserAlone) == Writers::kAnotherOwner) {
+      return fail(distrust(Trusted::kStaging, Writers::kAnotherOwner, shown));
+    }
+    if ((info.st_mode & 07777) == kOwnFolderMode) continue;
+    (void)::chmod(folder.c_str(), kOwnFolderMode);
+    trust.forget(folder);
+    if ((info.st_mode & (S_IWGRP | S_IWOTH)) == 0) continue;
+    // Others could write it: whether they still can is what counts.
+    auto now = trust.status(folder);
+    if (!now) return fail(std::move(now.error()));
+    if (!*now || ((*now)->st_mode & (S_IWGRP | S_IWOTH)) != 0) {
+      return fail(distrust(Trusted::kStaging, Writers::kGroupOrOthers, shown));
+    }
+    log_info(fmt::format("closed {} to other users again", escape_controls(shown)));
   }
   return {};
 }
 
-Result<void> make_target_folders(const std::filesystem::path& base,
-                                 const std::filesystem::path& relative) {
-  auto folder = base;
+Result<std::filesystem::path> make_target_folders(Trust& trust,
+                                                  const std::filesystem::path& relative) {
+  std::filesystem::path prefix;
+  auto parent = trust.folder();
   for (const auto& name : relative) {
-    folder /= name;
-    if (::mkdir(folder.c_str(), kTargetFolderMode) == 0) {
-      // As above; the trust rule below judges what the disk shows.
-      (void)::chmod(folder.c_str(), kTargetFolderMode);
+    prefix /= name;
+    auto reached = trust.reach(prefix);
+    if (!reached) return fail(std::move(reached.error()));
+    if (reached->exists) {
+      if (!S_ISDIR(reached->info.st_mode)) return fail(Error::from_errno(ENOTDIR, reached->name));
+      parent = reached->name;
       continue;
     }
-    if (errno != EEXIST) return fail(Error::from_errno(errno, folder));
-    struct stat info {};
-    if (::stat(folder.c_str(), &info) != 0) return fail(Error::from_errno(errno, folder));
-    if (!S_ISDIR(info.st_mode)) return fail(Error::from_errno(ENOTDIR, folder));
+    // Only the name itself is made, in the folder it stands in (resolved,
+    // where a link on the way leads): not what a link at the name would
+    // lead to.
+    const auto missing = parent / name;
+    if (reached->name != missing) return fail(Error::from_errno(ENOENT, missing));
+    if (::mkdir(missing.c_str(), kTargetFolderMode) == 0) {
+      // As above; the trust rule below judges what the disk shows.
+      (void)::chmod(missing.c_str(), kTargetFolderMode);
+      trust.made(missing);
+    } else if (errno == EEXIST) {
+      trust.forget(missing);
+    } else {
+      return fail(Error::from_errno(errno, missing));
+    }
+    reached = trust.reach(prefix);
+    if (!reached) return fail(std::move(reached.error()));
+    if (!reached->exists || !S_ISDIR(reached->info.st_mode)) {
+      return fail(Error::from_errno(reached->exists ? ENOTDIR : ENOENT, reached->name));
+    }
+    parent = reached->name;
   }
-  // What was there already, or was made by someone else meanwhile.
-  return check_trusted_folders(base, relative);
+  return parent;
 }
 
 Result<std::vector<std::uint8_t>> read_whole_file(const std::filesystem::path& path) {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <merovance/error.hpp>
+#include <merovance/trust.hpp>
 
 #include <tl/expected.hpp>
 
@@ -31,6 +32,13 @@ class OutputFile {
   // very file.
   [[nodiscard]] static tl::expected<OutputFile, std::error_code> create(
       const std::filesystem::path& path, mode_t permissions);
+
+  // Creates a file of the launcher's own in the folder `folder` that no name
+  // stands for, at `permissions` as `create` does; the system's error when
+  // the folder's file system cannot make one (EOPNOTSUPP), as FAT, exFAT and
+  // NTFS cannot.
+  [[nodiscard]] static tl::expected<OutputFile, std::error_code> create_unnamed(
+      const std::filesystem::path& folder, mode_t permissions);
 
   OutputFile(OutputFile&& other) noexcept : fd_(other.fd_) { other.fd_ = -1; }
   OutputFile& operator=(OutputFile&&) = delete;
@@ -60,24 +68,27 @@ inline constexpr mode_t kOwnFileMode = 0644;
 [[nodiscard]] Result<void> write_file_synced(const std::filesystem::path& path,
                                              std::span<const std::uint8_t> bytes);
 
-// Makes the folders of `relative` below `base`, one at a time, as folders of
-// the launcher's own, at `kOwnFolderMode`: a link found at one of the names
-// is removed and a real folder made in its place, so that nothing below it
-// lands outside `base`; a file at a name is refused (ENOTDIR). A folder
-// found there must be the launcher's user's ("a pasta pertence a outro
-// usuário: .update/"); one others could enter or write is closed to them
-// again (its mode set to `kOwnFolderMode`): what they may have left inside
-// is never used, since the launcher makes every file there afresh. An error
-// of the system names the folder.
-[[nodiscard]] Result<void> make_own_folders(const std::filesystem::path& base,
-                                            const std::filesystem::path& relative);
+// Makes the folders of `relative` below the game folder `trust` has
+// entered, one at a time, as folders of the launcher's own, at
+// `kOwnFolderMode`: a link found at one of the names is removed and a real
+// folder made in its place, so that nothing below it lands outside the game
+// folder; a file at a name is refused (ENOTDIR). A folder found there must
+// be the launcher's user's own (`Owners::kUserAlone`: "a pasta pertence a
+// outro usuário: .update/"); one others could enter or write is closed to
+// them again (its mode set to `kOwnFolderMode`, and said in the log when
+// others could write it): what they may have left inside is never used,
+// since the launcher makes every file there afresh. One that stays open to
+// them is refused ("a pasta pode ser alterada por outros usuários:
+// .update/"). An error of the system names the folder.
+[[nodiscard]] Result<void> make_own_folders(Trust& trust, const std::filesystem::path& relative);
 
-// Makes the missing folders of `relative` below `base` at
-// `kTargetFolderMode`, following links on the way (a folder of the game may
-// lie on another disk). A folder found made meanwhile must pass the trust
-// rule (`check_trusted_folders`). An error of the system names the folder.
-[[nodiscard]] Result<void> make_target_folders(const std::filesystem::path& base,
-                                               const std::filesystem::path& relative);
+// Makes the missing folders of `relative` below the game folder `trust` has
+// entered at `kTargetFolderMode`, following links on the way (a folder of
+// the game may lie on another disk), and judges them as `Trust::reach` does,
+// those it made included: a disk could show them open to others. An error
+// of the system names the folder. The folder `relative` stands for, resolved.
+[[nodiscard]] Result<std::filesystem::path> make_target_folders(
+    Trust& trust, const std::filesystem::path& relative);
 
 // The bytes of a file; an error names it.
 [[nodiscard]] Result<std::vector<std::uint8_t>> read_whole_file(const std::filesystem::path& path);

@@ -4,6 +4,7 @@
 #include <merovance/http_client.hpp>
 #include <merovance/log.hpp>
 #include <merovance/settings.hpp>
+#include <merovance/trust.hpp>
 
 #include "file_io.hpp"
 #include "progress.hpp"
@@ -41,10 +42,10 @@ constexpr std::size_t kBlockSize = 262144;
 constexpr const char* kBackupExtension = "merovance-backup";
 constexpr const char* kBesidePartExtension = "merovance-part";
 
-// The file the run makes in the staging folder to see whether its disk
-// keeps the modes files are made with. No part file has this name: theirs
-// end in ".part".
-constexpr const char* kModesProbe = "modes-probe";
+// The file the run makes in the game folder, where its disk cannot make a
+// file without a name, to see whether the disk keeps the modes files are
+// made with. It is removed at once.
+constexpr const char* kModesProbe = ".merovance-modes-probe";
 
 bool is_separator(char c) { return c == '/' || c == '\\'; }
 bool is_ascii_letter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
@@ -114,18 +115,21 @@ std::string to_hex(const unsigned char* bytes, std::size_t count) {
 // Which file the launcher has just made at `kOwnFileMode` at `path`, from
 // its status, when its disk keeps that mode. A disk that keeps no modes
 // (FAT, exFAT or NTFS mounted to show every file writable by all) makes
-// every file look changed by others: the run ends at once with what to do
-// rather than download every file again on every run. `shown_folder` names
-// the folder whose disk it is ("pasta do jogo", "pasta data/").
+// every file look changed by others: the run ends at once with the mount
+// options that make the disk the player's, writable by them alone, rather
+// than download every file again on every run. `shown_folder` names the
+// folder whose disk it is ("pasta do jogo", "pasta data/").
 Result<FileIdentity> made_at_its_mode(FileOps& ops, int fd, const std::filesystem::path& path,
                                       const std::string& shown_folder) {
   struct stat info {};
   if (const auto looked = ops.status(fd, info)) return fail(Error::from_os(looked, path));
   if ((info.st_mode & (S_IWGRP | S_IWOTH)) != 0) {
+    const auto owner = fmt::format("uid={},gid={},umask=022", ::geteuid(), ::getegid());
     return fail(fmt::format(
         "o disco da {} não guarda as permissões dos arquivos, e outros usuários poderiam "
-        "alterá-los: monte-o com escrita só para o dono (por exemplo, com umask=022)",
-        shown_folder));
+        "alterá-los: monte-o em seu nome com escrita só para o dono (FAT e exFAT: {}; NTFS: {} "
+        "ou permissions)",
+        shown_folder, owner, owner));
   }
   return identity_of(info);
 }
@@ -261,6 +265,7 @@ struct Run {
   const UiSender& sender;
   std::filesystem::path folder;
   FileOps& ops;
+  Trust& trust;
   HttpClient& client;
   std::vector<std::uint8_t> buffer;
 };
@@ -295,23 +300,6 @@ Result<Downloaded> download(Run& run, const ManagedFile& entry, const std::files
   return Downloaded{sink.identity(), std::move(*digest)};
 }
 
-// Whether a rename can move a file from folder `from` to folder `to`: both
-// on one mount of one file system.
-Result<bool> same_mount(const std::filesystem::path& from, const std::filesystem::path& to) {
-  struct statx a {};
-  struct statx b {};
-  if (::statx(AT_FDCWD, from.c_str(), 0, STATX_MNT_ID, &a) != 0) {
-    return fail(Error::from_errno(errno, from));
-  }
-  if (::statx(AT_FDCWD, to.c_str(), 0, STATX_MNT_ID, &b) != 0) {
-    return fail(Error::from_errno(errno, to));
-  }
-  if (a.stx_dev_major != b.stx_dev_major || a.stx_dev_minor != b.stx_dev_minor) return false;
-  // Older systems do not tell the mount; the device then decides alone.
-  if ((a.stx_mask & b.stx_mask & STATX_MNT_ID) != 0) return a.stx_mnt_id == b.stx_mnt_id;
-  return true;
-}
-
 // Runs `use` on the file at `path`, opened for reading; a link planted at
 // the name since its status was taken is not read through. An error names
 // the file.
@@ -328,46 +316,46 @@ auto with_open_file(const std::filesystem::path& path, Use use) -> decltype(use(
 // none (said in the log) when someone besides the launcher's user and root
 // may change it, since its bytes could change after they were checked; it is
 // then downloaded again into a file of the launcher's own.
-Result<std::optional<std::string>> trusted_digest(const std::filesystem::path& target,
+Result<std::optional<std::string>> trusted_digest(Trust& trust, const std::filesystem::path& target,
                                                   const std::string& shown) {
   return with_open_file(target, [&](int fd) -> Result<std::optional<std::string>> {
     struct stat info {};
-    if (::fstat(fd, &info) != 0) return fail(Error::from_errno(errno));
-    const auto writers = writers_of(info);
+    if (const auto looked = trust.ops().status(fd, info)) return fail(Error::from_os(looked));
+    const auto writers = trust.writers_of(info);
     if (writers != Writers::kOwnerOnly) {
       log_info(fmt::format("downloading {} again: {}", escape_controls(shown),
-                           writers == Writers::kAnotherOwner ? "another user owns it"
-                                                             : "its group or others may write it"));
+                           distrust_reason(Trusted::kListedFile, writers)));
       return std::nullopt;
     }
     return sha256_descriptor(fd);
   });
 }
 
-// Whether the launcher may put a new file at `target`, inside the game
-// folder `folder`: the folder that holds it, or the nearest one that exists, must
-// let it add and remove names, and a sticky folder only lets it replace a
-// file of its own. Found before anything is fetched, so that a file it
-// could not replace is not downloaded on every run to fail at the end:
-// "não é possível substituir o arquivo: bin/: Permission denied".
-Result<void> check_replaceable(const std::filesystem::path& folder,
-                               const std::filesystem::path& target) {
-  auto holder = target.parent_path();
-  struct stat info {};
-  while (::stat(holder.c_str(), &info) != 0) {
-    if (errno != ENOENT || holder == folder || !holder.has_relative_path()) return {};
-    holder = holder.parent_path();
-  }
+// Whether the launcher may put a new file at `relative` in the game folder,
+// where `present` is what stands there now (none: nothing): the folder that
+// holds it, or the nearest one that exists, must let it add and remove
+// names, and a sticky folder only lets it replace a file of its own. Found
+// before anything is fetched, so that a file it could not replace is not
+// downloaded on every run to fail at the end: "não é possível substituir o
+// arquivo: bin/: Permission denied".
+Result<void> check_replaceable(Trust& trust, const std::filesystem::path& relative,
+                               const std::optional<struct stat>& present) {
+  auto reached = trust.reach(relative.parent_path());
+  if (!reached) return fail(std::move(reached.error()));
+  // A file where a folder should be: the step that makes the folder says so.
+  if (reached->exists && !S_ISDIR(reached->info.st_mode)) return {};
+  const bool whole = reached->exists;
+  const auto& holder = whole ? reached->name : reached->folder;
+  const auto& info = whole ? reached->info : reached->folder_info;
   const auto refused = [&](int error) {
     return fail(Error::from_errno(error)
-                    .context(shown_path(folder, holder, true))
+                    .context(shown_path(trust.folder(), holder, true))
                     .context("não é possível substituir o arquivo"));
   };
   if (::faccessat(AT_FDCWD, holder.c_str(), W_OK | X_OK, AT_EACCESS) != 0) return refused(errno);
-  struct stat file {};
   const uid_t user = ::geteuid();
-  if ((info.st_mode & S_ISVTX) != 0 && user != 0 && info.st_uid != user &&
-      ::lstat(target.c_str(), &file) == 0 && file.st_uid != user) {
+  if ((info.st_mode & S_ISVTX) != 0 && user != 0 && info.st_uid != user && present &&
+      present->st_uid != user) {
     return refused(EPERM);
   }
   return {};
@@ -381,11 +369,17 @@ Result<void> update_file(Run& run, const ManagedFile& entry) {
   const auto wanted = ascii_lower(entry.sha256);
   const auto shown = shorten_middle(entry.path);
   // A link at a managed file is never verified through, nor downloaded for.
-  const auto present = replaceable_file_at(target);
-  if (!present) return fail(present.error());
-  if (*present) {
+  std::optional<struct stat> present;
+  {
+    struct stat info {};
+    if (!run.ops.link_status(target, info)) present = info;
+  }
+  if (present && !S_ISREG(present->st_mode)) {
+    return fail(Error::about_file("o destino não é um arquivo comum", target));
+  }
+  if (present) {
     // An existing file that cannot be read is not replaced.
-    auto digest = trusted_digest(target, shown);
+    auto digest = trusted_digest(run.trust, target, shown);
     if (!digest) return fail(std::move(digest.error()));
     if (*digest == wanted) {
       const auto verified = fmt::format("Verificado: {}", shown);
@@ -395,26 +389,24 @@ Result<void> update_file(Run& run, const ManagedFile& entry) {
       return {};
     }
   }
-  if (auto replaceable = check_replaceable(run.folder, target); !replaceable) {
+  if (auto replaceable = check_replaceable(run.trust, *relative, present); !replaceable) {
     return replaceable;
   }
 
   send_status(run.sender, fmt::format("Baixando {}…", shown));
+  const auto staging = std::filesystem::path(kStagingFolder) / *relative;
   auto part = part_file_path(run.folder / kStagingFolder, *relative);
-  if (auto made = make_own_folders(
-          run.folder, (std::filesystem::path(kStagingFolder) / *relative).parent_path());
-      !made) {
-    return made;
-  }
-  if (auto made = make_target_folders(run.folder, relative->parent_path()); !made) return made;
+  if (auto made = make_own_folders(run.trust, staging.parent_path()); !made) return made;
+  auto target_folder = make_target_folders(run.trust, relative->parent_path());
+  if (!target_folder) return fail(std::move(target_folder.error()));
   // A rename cannot carry a file to another disk (a folder linked there):
   // such a file is downloaded beside its target instead.
-  auto same = same_mount(part.parent_path(), target.parent_path());
+  auto same = run.trust.same_mount(part.parent_path(), *target_folder);
   if (!same) return fail(std::move(same.error()));
   auto shown_folder = std::string("pasta do jogo");
   if (!*same) {
     part = with_extension(target, kBesidePartExtension);
-    shown_folder = "pasta " + shown_path(run.folder, target.parent_path(), true);
+    shown_folder = "pasta " + shown_path(run.folder, *target_folder, true);
   }
   auto downloaded = download(run, entry, part, std::move(shown_folder), shown);
   if (!downloaded) return fail(std::move(downloaded.error()));
@@ -433,9 +425,9 @@ Result<void> update_file(Run& run, const ManagedFile& entry) {
 // writes or deletes each of them itself, so a manifest that managed one
 // would replace the player's settings, or be undone on every run.
 bool reserved(std::string_view key) {
-  static constexpr std::string_view kOwnFiles[] = {kSettingsFile, "config.json.part",
-                                                   "config.json.merovance-backup", kVersionMarker,
-                                                   kStagingFolder};
+  static constexpr std::string_view kOwnFiles[] = {
+      kSettingsFile,  "config.json.part", "config.json.merovance-backup",
+      kVersionMarker, kStagingFolder,     kModesProbe};
   if (std::find(std::begin(kOwnFiles), std::end(kOwnFiles), key) != std::end(kOwnFiles)) {
     return true;
   }
@@ -482,9 +474,9 @@ Result<void> check_entries(const std::vector<ManagedFile>& files) {
 // the same part files beside the first. The lock goes with the process.
 class RunLock {
  public:
-  static Result<RunLock> take(const std::filesystem::path& folder) {
-    const auto staging = folder / kStagingFolder;
-    if (auto made = make_own_folders(folder, kStagingFolder); !made) {
+  static Result<RunLock> take(Trust& trust) {
+    const auto staging = trust.folder() / kStagingFolder;
+    if (auto made = make_own_folders(trust, kStagingFolder); !made) {
       return fail(std::move(made.error()));
     }
     RunLock lock(::open(staging.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
@@ -509,36 +501,41 @@ class RunLock {
   int fd_;
 };
 
-// Whether the disk of the game folder keeps the modes files are made with:
-// a file made in the staging folder shows it.
-Result<void> check_disk_keeps_modes(FileOps& ops, const std::filesystem::path& folder) {
-  const auto probe = folder / kStagingFolder / kModesProbe;
-  auto file = OutputFile::create(probe, kOwnFileMode);
-  if (!file) return fail(Error::from_os(file.error(), probe));
+// Whether the disk of the game folder keeps the modes files are made with,
+// from a file made there: a disk that keeps none ends the run before
+// anything of the launcher's own there is judged, since it would show
+// everything as open to all. A folder the launcher cannot write in is the
+// value, to be said once the folders are judged, whose refusal would say
+// more ("não foi possível escrever na pasta do jogo: Read-only file
+// system").
+Result<std::optional<Error>> look_at_disk(FileOps& ops, const std::filesystem::path& folder) {
+  // An unnamed file, where the disk can make one: no name to clear, none
+  // left behind, none another launcher could be using at the same moment.
+  const auto probe = folder / kModesProbe;
+  bool named = false;
+  auto file = [&] {
+    auto unnamed = OutputFile::create_unnamed(folder, kOwnFileMode);
+    named = !unnamed && unnamed.error() == std::errc::operation_not_supported;
+    return named ? OutputFile::create(probe, kOwnFileMode) : std::move(unnamed);
+  }();
+  if (!file) return std::optional<Error>(Error::from_os(file.error()));
   auto made = made_at_its_mode(ops, file->fd(), probe, "pasta do jogo");
-  (void)::unlink(probe.c_str());
+  if (named) (void)::unlink(probe.c_str());
   if (!made) return fail(std::move(made.error()));
-  return {};
+  return std::optional<Error>();
 }
 
-// The trust rule over what the run reads and the client will use, before
-// anything is downloaded: the game folder, every folder down to a managed
-// file and to the client, and the settings file. A managed file itself that
-// others may change is downloaded again instead (`trusted_digest`); paths
-// that `safe_relative_path` refuses are left to the file steps.
-Result<void> check_trusted_installation(const std::filesystem::path& folder,
-                                        const Manifest& manifest) {
-  if (auto checked = check_trusted_folders(folder, {}); !checked) return checked;
-  const auto check_parents = [&](std::string_view path) -> Result<void> {
-    const auto relative = safe_relative_path(path);
-    if (!relative) return {};
-    return check_trusted_folders(folder, relative->parent_path());
-  };
+// What the client reads, as the manifest names it: the listed files, the
+// client and the data folder. Paths that `safe_relative_path` refuses are
+// left to the file steps, which report them in manifest order.
+GameFiles game_files_of(const Manifest& manifest) {
+  GameFiles game;
   for (const auto& entry : manifest.files) {
-    if (auto checked = check_parents(entry.path); !checked) return checked;
+    if (auto relative = safe_relative_path(entry.path)) game.files.push_back(std::move(*relative));
   }
-  if (auto checked = check_parents(manifest.launch); !checked) return checked;
-  return check_trusted_settings(folder);
+  if (auto relative = safe_relative_path(manifest.launch)) game.client = std::move(*relative);
+  game.data_folder = manifest.connection.data_dir;
+  return game;
 }
 
 Result<std::filesystem::path> installation_folder(const UpdateOptions& options) {
@@ -551,15 +548,16 @@ Result<std::filesystem::path> installation_folder(const UpdateOptions& options) 
 }
 
 // The end of a run: the client program checked as "Jogar" checks it again
-// at the click, and the digest of its bytes for that check.
-Result<UiMessage::Finished> verified_client(const std::filesystem::path& folder,
-                                            const Manifest& manifest) {
+// at the click, and what that check needs: the digest of its bytes and
+// what the client reads.
+Result<UiMessage::Finished> verified_client(Trust& trust, const Manifest& manifest,
+                                            GameFiles game) {
   auto relative = safe_relative_path(manifest.launch);
   if (!relative) return fail(std::move(relative.error()));
+  const auto& folder = trust.folder();
   const auto client = folder / *relative;
-  const auto shown = shorten_middle(client.string());
-  const auto relative_shown = shown_path(folder, client, false);
-  auto opened = ClientProgram::open(folder, client);
+  const auto shown = shown_path(folder, client, false);
+  auto opened = ClientProgram::open(trust, client);
   if (!opened) return fail(std::move(opened.error()).in_file(client));
   switch (opened->kind()) {
     case ClientFile::kOutside:
@@ -570,13 +568,15 @@ Result<UiMessage::Finished> verified_client(const std::filesystem::path& folder,
     case ClientFile::kLink:
     case ClientFile::kAnotherOwner:
     case ClientFile::kGroupOrOthers:
-      return fail(fmt::format("{}: {}", refusal_reason(opened->kind()), relative_shown));
+      return fail(fmt::format("{}: {}", refusal_reason(opened->kind()), shown));
     case ClientFile::kProgram:
       break;
   }
   auto digest = opened->sha256();
   if (!digest) return fail(std::move(digest.error()).in_file(client));
-  return UiMessage::Finished{manifest.version, client, folder, std::move(*digest)};
+  return UiMessage::Finished{
+      manifest.version,           client, folder, std::move(*digest), std::move(game.files),
+      std::move(game.data_folder)};
 }
 
 }  // namespace
@@ -656,10 +656,11 @@ Result<std::string> sha256_descriptor(int fd) {
 
 namespace {
 
-// The run in the installation folder `folder`.
-Result<void> update_folder(const UiSender& sender, const UpdateOptions& options,
-                           std::stop_token stop, const std::filesystem::path& folder) {
-  const auto lock = RunLock::take(folder);
+// The run, once the game folder is entered and its disk looked at.
+Result<void> update_entered(const UiSender& sender, const UpdateOptions& options,
+                            std::stop_token stop, Trust& trust) {
+  const auto& folder = trust.folder();
+  const auto lock = RunLock::take(trust);
   if (!lock) return fail(lock.error());
 
   auto client = HttpClient::create(options.ca_file, options.stall, options.minimum_rate, stop);
@@ -675,11 +676,15 @@ Result<void> update_folder(const UiSender& sender, const UpdateOptions& options,
   if (manifest_progress) sender.send(UiMessage{UiMessage::Progress{"", 0, 0}});
   send_status(sender, fmt::format("Versão disponível: {}", shorten_middle(manifest->version)));
   if (auto checked = check_entries(manifest->files); !checked) return checked;
-  FileOps& ops = options.file_ops != nullptr ? *options.file_ops : real_file_ops();
-  if (auto kept = check_disk_keeps_modes(ops, folder); !kept) return kept;
-  if (auto trusted = check_trusted_installation(folder, *manifest); !trusted) return trusted;
+  auto game = game_files_of(*manifest);
+  // What the run reads and the client will use, before anything is
+  // downloaded. A listed file others may change is downloaded again
+  // instead (`trusted_digest`).
+  if (auto trusted = check_installation(trust, game, ListedFiles::kFoldersOnly); !trusted) {
+    return trusted;
+  }
 
-  Run run{sender, folder, ops, *client, {}};
+  Run run{sender, folder, trust.ops(), trust, *client, {}};
   run.buffer.reserve(kBlockSize);
   for (const auto& entry : manifest->files) {
     if (stop.stop_requested()) return fail(kCancelled);
@@ -689,7 +694,7 @@ Result<void> update_folder(const UiSender& sender, const UpdateOptions& options,
     }
   }
 
-  if (auto done = update_connection_config(folder / kSettingsFile, manifest->connection, ops);
+  if (auto done = update_connection_config(folder / kSettingsFile, manifest->connection, run.ops);
       !done) {
     return done;
   }
@@ -701,12 +706,32 @@ Result<void> update_folder(const UiSender& sender, const UpdateOptions& options,
     return written;
   }
 
-  auto finished = verified_client(folder, *manifest);
+  auto finished = verified_client(trust, *manifest, std::move(game));
   if (!finished) return fail(std::move(finished.error()));
   log_info(fmt::format("update finished: version {}",
                        escape_controls(shorten_middle(manifest->version))));
   sender.send(UiMessage{std::move(*finished)});
   return {};
+}
+
+// The run in the installation folder `folder`: its disk first, then every
+// folder from the root down to it.
+Result<void> update_folder(const UiSender& sender, const UpdateOptions& options,
+                           std::stop_token stop, const std::filesystem::path& folder) {
+  FileOps& ops = options.file_ops != nullptr ? *options.file_ops : real_file_ops();
+  auto unwritable = look_at_disk(ops, folder);
+  if (!unwritable) return fail(std::move(unwritable.error()));
+  Trust trust(ops);
+  auto entered = trust.enter(folder);
+  if (!entered) return fail(std::move(entered.error()));
+  if (*unwritable) {
+    return fail(std::move(**unwritable).context("não foi possível escrever na pasta do jogo"));
+  }
+  // The player knows the game folder: the files the errors name are given
+  // from there.
+  return update_entered(sender, options, std::move(stop), trust).map_error([&](Error error) {
+    return std::move(error).relative_to(*entered);
+  });
 }
 
 }  // namespace
@@ -716,8 +741,6 @@ Result<void> update_files(const UiSender& sender, const UpdateOptions& options,
   send_status(sender, "Verificando atualizações…");
   auto folder = installation_folder(options);
   if (!folder) return fail(std::move(folder.error()));
-  // The player knows the game folder: the files the errors name are given
-  // from there.
   return update_folder(sender, options, std::move(stop), *folder).map_error([&](Error error) {
     return std::move(error).relative_to(*folder);
   });

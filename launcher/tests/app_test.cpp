@@ -37,14 +37,16 @@ TEST(HumanSize, PowersOf1024WithOneOrTwoDecimals) {
 
 // An app whose worker only counts how often a run was started; the test
 // plays the worker's part by sending on the app's own queue.
+// Its run finishes in an empty game folder.
 struct CountingApp {
   std::shared_ptr<std::atomic<int>> runs = std::make_shared<std::atomic<int>>(0);
   LauncherApp app{[runs = runs](std::stop_token, merovance::UiSender) { ++*runs; }};
+  merovance::testing::TempDir game;
 
   void send(UiMessage::Progress p) { app.sender.send(UiMessage{std::move(p)}); }
   void finish() {
-    app.sender.send(UiMessage{
-        UiMessage::Finished{"1.2", "/nowhere/kelvanor-client", "/nowhere", std::string(64, '0')}});
+    app.sender.send(UiMessage{UiMessage::Finished{
+        "1.2", game / "kelvanor-client", game.path(), std::string(64, '0'), {}, {}}});
   }
 };
 
@@ -72,7 +74,7 @@ TEST(LauncherApp, ABurstOfMessagesEndsInOneState) {
   EXPECT_EQ(t.app.downloaded, 7U);
   EXPECT_EQ(t.app.total, 9U);
   EXPECT_EQ(t.app.version, "1.2");
-  EXPECT_EQ(t.app.client_path, std::filesystem::path("/nowhere/kelvanor-client"));
+  EXPECT_EQ(t.app.client_path, t.game / "kelvanor-client");
   EXPECT_FALSE(t.app.busy);
   EXPECT_EQ(t.app.event_wait_ms(), -1);
   EXPECT_FALSE(t.app.receiver.try_receive().has_value());

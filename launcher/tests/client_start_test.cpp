@@ -28,6 +28,15 @@ using merovance::testing::TempDir;
 using merovance::testing::write_text;
 namespace fs = std::filesystem;
 
+// What a run that verified the client `program` in `folder` with the bytes
+// `bytes` hands "Jogar", with the listed files `files` and the data folder
+// `data_folder`.
+merovance::UiMessage::Finished verified(const fs::path& folder, const fs::path& program,
+                                        const std::string& bytes, std::vector<fs::path> files = {},
+                                        std::string data_folder = {}) {
+  return {"1.2", program, folder, sha256_hex(bytes), std::move(files), std::move(data_folder)};
+}
+
 // Waits for `done`; false after ten seconds.
 bool eventually(const std::function<bool()>& done) {
   for (int i = 0; i < 1000 && !done(); ++i) {
@@ -68,7 +77,7 @@ TEST(StartVerifiedClient, RunsTheProgramFromItsFolderWithExecutePermissionAdded)
     fs::permissions(program, fs::perms::set_uid | fs::perms::set_gid | fs::perms::owner_read |
                                  fs::perms::owner_write | fs::perms::group_read);
 
-    const auto started = start_verified_client(dir.path(), program, sha256_hex(c.content));
+    const auto started = start_verified_client(verified(dir.path(), program, c.content));
     ASSERT_TRUE(started.has_value()) << to_string(started.error());
     ASSERT_TRUE(appears(dir / "bin/started.txt"));
     const auto written = read_text(dir / "bin/started.txt");
@@ -123,10 +132,9 @@ TEST(StartVerifiedClient, ASetUserIdClientRunsAsTheLaunchersUser) {
 
   const auto started = dir / "started.txt";
   ASSERT_EQ(
-      as_nobody(started,
-                [&] {
-                  return start_verified_client(dir.path(), program, sha256_hex(bytes)).has_value();
-                }),
+      as_nobody(
+          started,
+          [&] { return start_verified_client(verified(dir.path(), program, bytes)).has_value(); }),
       0);
   ASSERT_TRUE(appears(started));
   EXPECT_TRUE(eventually([&] { return read_text(started).ends_with("\n"); }));
@@ -135,75 +143,164 @@ TEST(StartVerifiedClient, ASetUserIdClientRunsAsTheLaunchersUser) {
 }
 
 // What is refused names the reason first, then the file relative to the
-// game folder; nothing is started.
+// game folder; nothing is started. Each row has a game folder of its own,
+// with the client at `file`, the files `listed` and the data folder "data".
 TEST(StartVerifiedClient, RefusesWithTheReasonAndTheFile) {
-  const TempDir dir;
   const TempDir outside;
-  const std::string program = "#!/bin/sh\necho ran >> " + (dir / "ran.txt").string() + "\n";
-  write_text(outside / "client", program);
+  const std::string program = "#!/bin/sh\necho ran >> " + (outside / "ran.txt").string() + "\n";
   const auto os_text = [](int error) {
     return std::error_code(error, std::system_category()).message();
   };
+  const auto make_client = [](const fs::path& path, const std::string& bytes, mode_t mode) {
+    write_text(path, bytes);
+    ASSERT_EQ(::chmod(path.c_str(), mode), 0);
+  };
   struct Case {
     const char* name;
-    std::function<void()> setup;
+    std::function<void(const fs::path& game, const std::string& program)> setup;
     const char* file;
-    std::string digest_of;  // the bytes the run verified
-    std::string error;      // before ": {file}"
+    std::string error;             // before ": {file}", unless it names what it refuses
+    bool digest_of_noise = false;  // the run verified other bytes than the program's
+    std::vector<fs::path> listed = {};
     bool needs_root = false;
   };
-  const Case cases[] = {
-      {"nothing there", [] {}, "bin/missing", program, "cliente não encontrado"},
-      {"a folder", [&] { fs::create_directories(dir / "bin/folder"); }, "bin/folder", program,
+  const auto client_at = [&](const char* path, mode_t mode = 0644) {
+    return [=](const fs::path& game, const std::string& program) {
+      make_client(game / path, program, mode);
+    };
+  };
+  const auto with_client = [&](const char* path, std::function<void(const fs::path&)> more) {
+    return [=](const fs::path& game, const std::string& program) {
+      make_client(game / path, program, 0644);
+      more(game);
+    };
+  };
+  const auto mode = [](const fs::path& path, mode_t bits) {
+    fs::create_directories(path);
+    ASSERT_EQ(::chmod(path.c_str(), bits), 0);
+  };
+  const std::vector<Case> cases = {
+      {"nothing there", [](const fs::path&, const std::string&) {}, "bin/missing",
        "cliente não encontrado"},
-      {"other bytes", [&] { write_text(dir / "bin/other", program + "\n"); }, "bin/other", program,
-       "o cliente foi alterado depois da verificação"},
+      {"a folder",
+       [](const fs::path& g, const std::string&) { fs::create_directories(g / "bin/folder"); },
+       "bin/folder", "cliente não encontrado"},
+      {"other bytes",
+       [&](const fs::path& g, const std::string& program) {
+         make_client(g / "bin/other", program + "\n", 0644);
+       },
+       "bin/other", "o cliente foi alterado depois da verificação"},
       {"a link inside the folder",
-       [&] {
-         write_text(dir / "bin/real", program);
-         fs::create_symlink("real", dir / "bin/linked");
+       [&](const fs::path& g, const std::string& program) {
+         make_client(g / "bin/real", program, 0644);
+         fs::create_symlink("real", g / "bin/linked");
        },
-       "bin/linked", program, "o cliente é um link simbólico"},
+       "bin/linked", "o cliente é um link simbólico"},
       {"a folder linked outside",
-       [&] { fs::create_directory_symlink(outside.path(), dir / "away"); }, "away/client", program,
-       "o cliente está fora da pasta do jogo"},
-      {"no program", [&] { write_text(dir / "bin/noise", "\x7f\x01\x02garbage\xff"); }, "bin/noise",
-       "\x7f\x01\x02garbage\xff", os_text(ENOEXEC)},
+       [&](const fs::path& g, const std::string& program) {
+         make_client(outside / "client", program, 0644);
+         fs::create_directory_symlink(outside.path(), g / "away");
+       },
+       "away/client", "o cliente está fora da pasta do jogo"},
+      {"no program",
+       [&](const fs::path& g, const std::string&) {
+         make_client(g / "bin/noise", "\x7f\x01\x02garbage\xff", 0644);
+       },
+       "bin/noise", os_text(ENOEXEC), true},
       {"a script without its interpreter",
-       [&] { write_text(dir / "bin/orphan", "#!/nowhere/sh\n"); }, "bin/orphan", "#!/nowhere/sh\n",
-       os_text(ENOENT)},
-      {"the right bytes that others may write",
-       [&] {
-         write_text(dir / "bin/open", program);
-         ASSERT_EQ(::chmod((dir / "bin/open").c_str(), 0666), 0);
+       [&](const fs::path& g, const std::string&) {
+         make_client(g / "bin/orphan", "#!/nowhere/sh\n", 0644);
        },
-       "bin/open", program, "o cliente pode ser alterado por outros usuários"},
+       "bin/orphan", os_text(ENOENT), true},
+      {"the right bytes that others may write", client_at("bin/open", 0666), "bin/open",
+       "o cliente pode ser alterado por outros usuários"},
       {"the right bytes that a group shared with others may write",
-       [&] {
-         write_text(dir / "bin/shared", program);
-         ASSERT_EQ(::chown((dir / "bin/shared").c_str(), ::geteuid(), kSharedGroup), 0);
-         fs::permissions(dir / "bin/shared", fs::perms::group_write, fs::perm_options::add);
-       },
-       "bin/shared", program, "o cliente pode ser alterado por outros usuários", true},
-      {"a folder on the way that others may write",
-       [&] {
-         write_text(dir / "open/client", program);
-         ASSERT_EQ(::chmod((dir / "open").c_str(), 0777), 0);
-       },
-       "open/client", program, "a pasta pode ser alterada por outros usuários: open/"},
-      {"settings that others may write",
-       [&] {
-         write_text(dir / "bin/fine", program);
-         write_text(dir / "config.json", "{}");
-         ASSERT_EQ(::chmod((dir / "config.json").c_str(), 0666), 0);
-       },
-       "bin/fine", program, "a configuração pode ser alterada por outros usuários: config.json"},
+       with_client("bin/shared",
+                   [](const fs::path& g) {
+                     ASSERT_EQ(::chown((g / "bin/shared").c_str(), ::geteuid(), kSharedGroup), 0);
+                     ASSERT_EQ(::chmod((g / "bin/shared").c_str(), 0664), 0);
+                   }),
+       "bin/shared",
+       "o cliente pode ser alterado por outros usuários",
+       false,
+       {},
+       true},
       {"the right bytes that another user owns",
-       [&] {
-         write_text(dir / "bin/theirs", program);
-         ASSERT_EQ(::chown((dir / "bin/theirs").c_str(), 65534, 65534), 0);
-       },
-       "bin/theirs", program, "o cliente pertence a outro usuário", true},
+       with_client("bin/theirs",
+                   [](const fs::path& g) {
+                     ASSERT_EQ(::chown((g / "bin/theirs").c_str(), 65534, 65534), 0);
+                   }),
+       "bin/theirs",
+       "o cliente pertence a outro usuário",
+       false,
+       {},
+       true},
+      {"a folder on the way that others may write",
+       with_client("open/client", [&](const fs::path& g) { mode(g / "open", 0777); }),
+       "open/client", "a pasta pode ser alterada por outros usuários: open/"},
+      {"settings that others may write",
+       with_client("bin/fine",
+                   [](const fs::path& g) {
+                     write_text(g / "config.json", "{}");
+                     ASSERT_EQ(::chmod((g / "config.json").c_str(), 0666), 0);
+                   }),
+       "bin/fine", "a configuração pode ser alterada por outros usuários: config.json"},
+      {"the game folder made open to others after the run",
+       with_client("client", [&](const fs::path& g) { mode(g, 0777); }), "client",
+       "a pasta do jogo pode ser alterada por outros usuários"},
+      {"the folder of a listed file made open to others after the run",
+       with_client("client",
+                   [&](const fs::path& g) {
+                     write_text(g / "data/data.grf", "archive");
+                     mode(g / "data", 0777);
+                   }),
+       "client",
+       "a pasta pode ser alterada por outros usuários: data/",
+       false,
+       {"data/data.grf"}},
+      {"a folder below the data folder that no listed file is in",
+       with_client("client", [&](const fs::path& g) { mode(g / "data/texture/effect", 0777); }),
+       "client", "a pasta pode ser alterada por outros usuários: data/texture/effect/"},
+      {"a folder below the data folder reached through a link",
+       with_client("client",
+                   [&](const fs::path& g) {
+                     mode(outside / "shared", 0777);
+                     fs::create_directories(g / "data");
+                     fs::create_directory_symlink(outside / "shared", g / "data/linked");
+                   }),
+       "client",
+       "a pasta pode ser alterada por outros usuários: " + (outside / "shared/").string()},
+      {"a listed file that others may write",
+       with_client("client",
+                   [](const fs::path& g) {
+                     write_text(g / "data/notes.txt", "notes");
+                     ASSERT_EQ(::chmod((g / "data/notes.txt").c_str(), 0646), 0);
+                   }),
+       "client",
+       "o arquivo pode ser alterado por outros usuários: data/notes.txt",
+       false,
+       {"data/notes.txt"}},
+      {"a listed file that is a link",
+       with_client("client",
+                   [](const fs::path& g) {
+                     write_text(g / "data/notes.txt", "notes");
+                     fs::create_symlink("notes.txt", g / "data/linked.txt");
+                   }),
+       "client",
+       "o destino não é um arquivo comum: data/linked.txt",
+       false,
+       {"data/notes.txt", "data/linked.txt"}},
+      {"a listed file that another user owns",
+       with_client("client",
+                   [](const fs::path& g) {
+                     write_text(g / "data/notes.txt", "notes");
+                     ASSERT_EQ(::chown((g / "data/notes.txt").c_str(), 65534, 65534), 0);
+                   }),
+       "client",
+       "o arquivo pertence a outro usuário: data/notes.txt",
+       false,
+       {"data/notes.txt"},
+       true},
   };
   bool skipped = false;
   for (const auto& c : cases) {
@@ -212,16 +309,22 @@ TEST(StartVerifiedClient, RefusesWithTheReasonAndTheFile) {
       skipped = true;
       continue;
     }
-    c.setup();
-    const auto started = start_verified_client(dir.path(), dir / c.file, sha256_hex(c.digest_of));
+    const TempDir dir;
+    c.setup(dir.path(), program);
+    const auto verified_bytes = c.digest_of_noise ? read_text(dir / c.file) : program;
+    const auto started =
+        start_verified_client(verified(dir.path(), dir / c.file, verified_bytes, c.listed, "data"));
     ASSERT_FALSE(started.has_value());
-    // A folder or the settings name themselves.
-    const bool names_itself = c.error.find(": ") != std::string::npos;
+    // A folder or a file other than the client names itself.
+    const bool names_itself =
+        c.error.find(": ") != std::string::npos || c.error.starts_with("a pasta do jogo");
     EXPECT_EQ(to_string(started.error()), names_itself ? c.error : c.error + ": " + c.file);
-    fs::remove(dir / "config.json");
+    ASSERT_EQ(::chmod(dir.path().c_str(), 0755), 0);
+    std::error_code ec;
+    fs::remove_all(outside / "shared", ec);
   }
   std::this_thread::sleep_for(std::chrono::milliseconds(200));
-  EXPECT_FALSE(fs::exists(dir / "ran.txt"));
+  EXPECT_FALSE(fs::exists(outside / "ran.txt")) << "nothing started";
   if (skipped) GTEST_SKIP() << "a file another user owns needs root";
 }
 

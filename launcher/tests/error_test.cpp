@@ -50,7 +50,7 @@ TEST(Error, FilesAreNamedFromTheGameFolderAndShortenedWhenShown) {
   const std::vector<Case> cases = {
       {"a file inside", Error("denied").in_file(game / "data/data.grf").context("falha"),
        "falha: data/data.grf: denied"},
-      {"the folder itself", Error("denied").in_file(game), ".: denied"},
+      {"the folder itself", Error("denied").in_file(game), "a pasta do jogo: denied"},
       {"a file outside", Error("denied").in_file("/srv/gamer/x"), "/srv/gamer/x: denied"},
       {"a reason about a file", Error::about_file("o destino", game / "bin"), "o destino: bin"},
       {"a path inside a message", Error("cliente: " + (game / "c").string()),

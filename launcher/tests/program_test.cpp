@@ -399,8 +399,22 @@ TEST(LauncherProgram, UpdatesWhenToldToRetryAndStartsTheClient) {
   EXPECT_EQ(started(), 2) << "nothing started";
   ASSERT_EQ(::chmod(bin.c_str(), 0755), 0);
 
+  // So is the client while the folder of the game's data, where a listed
+  // file lies, is one others may write: they could put their own file
+  // there, which the client would read.
+  const auto data = game / "data";
+  ASSERT_EQ(::chmod(data.c_str(), 0777), 0);
+  std::this_thread::sleep_for(500ms);
+  click(window, shown[0]);
+  ASSERT_TRUE(
+      logged("Não foi possível abrir o jogo: a pasta pode ser alterada por outros "
+             "usuários: data/\n"))
+      << read_text(log);
+  EXPECT_EQ(started(), 2) << "nothing started";
+  ASSERT_EQ(::chmod(data.c_str(), 0755), 0);
+
   // A retry in a game folder others may write ends before anything is
-  // downloaded, naming the folder; once it is the player's alone again, the
+  // fetched, naming the folder; once it is the player's alone again, the
   // next retry is ready to play, and the client starts.
   shown = buttons_when(
       window, [](const std::vector<Rect>& found) { return found.size() == 2; }, 30s);
@@ -410,7 +424,7 @@ TEST(LauncherProgram, UpdatesWhenToldToRetryAndStartsTheClient) {
   click(window, shown[1]);
   ASSERT_TRUE(logged("update failed: a pasta do jogo pode ser alterada por outros usuários\n"))
       << read_text(log);
-  EXPECT_EQ(server->total_requests(), fetched + 1) << "the manifest alone";
+  EXPECT_EQ(server->total_requests(), fetched) << "nothing fetched";
   shown = buttons_when(window, only_retry, 30s);
   ASSERT_TRUE(only_retry(shown)) << read_text(log);
   ASSERT_EQ(::chmod(game.c_str(), 0755), 0);

@@ -1,13 +1,12 @@
 #include <merovance/update.hpp>
 
 #include "failing_file_ops.hpp"
+#include "private_mounts.hpp"
 #include "update_fixture.hpp"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
-#include <sched.h>
 #include <sys/file.h>
-#include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -37,6 +36,7 @@ using merovance::testing::statuses;
 using merovance::testing::StopAfter;
 using merovance::testing::TempDir;
 using merovance::testing::UpdateFixture;
+using merovance::testing::with_mounts;
 using merovance::testing::write_text;
 namespace fs = std::filesystem;
 
@@ -111,9 +111,14 @@ TEST_F(UpdateRun, FreshFolderGetsEveryFileTheSettingsAndTheMarker) {
   EXPECT_EQ(progressed, std::vector<std::string>{"bin/tools/kelvanor-client"})
       << "no progress for zero bytes";
   ASSERT_FALSE(messages.empty());
-  EXPECT_EQ(messages.back(),
-            (UiMessage{UiMessage::Finished{"1.2", game() / "bin/tools/kelvanor-client", game(),
-                                           sha256_hex(program)}}));
+  EXPECT_EQ(
+      messages.back(),
+      (UiMessage{UiMessage::Finished{"1.2",
+                                     game() / "bin/tools/kelvanor-client",
+                                     game(),
+                                     sha256_hex(program),
+                                     {"data/data.grf", "bin/tools/kelvanor-client", "empty.dat"},
+                                     "data"}}));
 }
 
 // Also where the file mode creation mask would let the group write new
@@ -226,9 +231,12 @@ TEST_F(UpdateRun, NoFilesGoesStraightToSettingsMarkerAndClient) {
             (std::vector<std::string>{"Verificando atualizações…", "Versão disponível: 1.2"}));
   EXPECT_EQ(read_text(game() / ".merovance-version"), "1.2\n");
   EXPECT_TRUE(fs::exists(game() / "config.json"));
-  EXPECT_EQ(messages.back(),
-            (UiMessage{UiMessage::Finished{"1.2", game() / "kelvanor-client", game(),
-                                           sha256_hex("installed earlier")}}));
+  EXPECT_EQ(messages.back(), (UiMessage{UiMessage::Finished{"1.2",
+                                                            game() / "kelvanor-client",
+                                                            game(),
+                                                            sha256_hex("installed earlier"),
+                                                            {},
+                                                            "data"}}));
 }
 
 TEST_F(UpdateRun, FaultsEndTheRunAndLeaveTheDiskAsDocumented) {
@@ -861,18 +869,11 @@ TEST_F(UpdateRun, AFolderOnAnotherDiskIsUpdated) {
   EXPECT_EQ(files_under(disk.path()), std::vector<std::string>{"x"}) << "no part file or backup";
 }
 
-// Runs `body` on the thread of the caller's with the game folder a small
-// disk of `size` of its own (a mount namespace of its own; the test runs as
-// root); false when none can be made.
+// Runs `body` with the game folder a small disk of `size` of its own, the
+// player's alone (not the shared folder a tmpfs shows by default); false
+// when none can be made.
 bool on_small_disk(const fs::path& game, const char* size, const std::function<void()>& body) {
-  bool mounted = false;
-  std::thread([&] {
-    mounted = ::unshare(CLONE_NEWNS) == 0 &&
-              ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0 &&
-              ::mount("tmpfs", game.c_str(), "tmpfs", 0, size) == 0;
-    if (mounted) body();
-  }).join();
-  return mounted;
+  return with_mounts({{"tmpfs", game, "tmpfs", 0, std::string(size) + ",mode=0755"}}, body);
 }
 
 // A part file that could not be written whole for want of space is not
@@ -1022,8 +1023,7 @@ TEST_F(UpdateRun, TheClientMustBeThereAndInsideTheFolder) {
     bool needs_root = false;
   };
   const std::vector<Case> cases = {
-      {"kelvanor-client",
-       "cliente não encontrado após a atualização: " + (game() / "kelvanor-client").string()},
+      {"kelvanor-client", "cliente não encontrado após a atualização: kelvanor-client"},
       {"linked/client", "caminho inseguro: linked/client"},
       {"../client", "caminho inseguro: ../client"},
       {"C:\\client", "caminho inválido no manifesto"},

@@ -4,12 +4,17 @@
 #include <merovance/update.hpp>
 
 #include "other_user.hpp"
+#include "private_mounts.hpp"
 #include "update_fixture.hpp"
 
 #include <gtest/gtest.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
+#include <cstdint>
+#include <cstring>
 #include <functional>
 #include <system_error>
 #include <vector>
@@ -26,6 +31,7 @@ using merovance::testing::kThirdUser;
 using merovance::testing::read_text;
 using merovance::testing::sample_manifest;
 using merovance::testing::UpdateFixture;
+using merovance::testing::with_mounts;
 using merovance::testing::write_text;
 namespace fs = std::filesystem;
 
@@ -58,14 +64,18 @@ struct Installation {
 };
 
 // A folder or the settings that someone else could change end the run
-// before anything is downloaded, naming the folder or the file; a folder of
-// its owner's private group or a sticky one is not refused.
+// before anything is downloaded, naming the folder or the file ("{above}"
+// stands for the folder that holds the game folder); a folder of its
+// owner's private group is not refused, nor a sticky folder above the game
+// folder. The game folder and the folders on its way are judged before the
+// manifest is fetched.
 TEST(UpdateTrust, FoldersAndSettingsOthersMayChangeAreRefusedFirst) {
   if (::geteuid() != 0) GTEST_SKIP() << "owners and groups of other users need root";
   struct Case {
     const char* name;
     std::function<void(const fs::path& game)> setup;
     std::string error;  // empty: the run succeeds
+    int most_requests = 1;
   };
   const auto change = [](const char* path, mode_t mode, uid_t user, gid_t group) {
     return [=](const fs::path& game) {
@@ -76,9 +86,24 @@ TEST(UpdateTrust, FoldersAndSettingsOthersMayChangeAreRefusedFirst) {
   };
   const std::vector<Case> cases = {
       {"the game folder 0777", change("", 0777, 0, 0),
-       "a pasta do jogo pode ser alterada por outros usuários"},
+       "a pasta do jogo pode ser alterada por outros usuários", 0},
       {"the game folder another user's", change("", 0755, kOtherUser, kOtherGroup),
-       "a pasta do jogo pertence a outro usuário"},
+       "a pasta do jogo pertence a outro usuário", 0},
+      {"the game folder in a folder 0777", change("..", 0777, 0, 0),
+       "a pasta que contém o jogo pode ser alterada por outros usuários: {above}", 0},
+      {"the game folder in a folder another user's", change("..", 0755, kOtherUser, kOtherGroup),
+       "a pasta que contém o jogo pertence a outro usuário: {above}", 0},
+      {"the game folder in a sticky folder 01777", change("..", 01777, 0, 0), ""},
+      {"the game folder sticky 01777", change("", 01777, 0, 0),
+       "a pasta do jogo pode ser alterada por outros usuários", 0},
+      {"data/ sticky 01777", change("data", 01777, 0, 0),
+       "a pasta pode ser alterada por outros usuários: data/"},
+      {"data/texture/ 0777, with no listed file in it",
+       [](const fs::path& game) {
+         fs::create_directories(game / "data/texture");
+         ASSERT_EQ(::chmod((game / "data/texture").c_str(), 0777), 0);
+       },
+       "a pasta pode ser alterada por outros usuários: data/texture/"},
       {"bin/ 0777", change("bin", 0777, 0, 0),
        "a pasta pode ser alterada por outros usuários: bin/"},
       {"bin/ another user's", change("bin", 0755, kOtherUser, kOtherGroup),
@@ -104,7 +129,6 @@ TEST(UpdateTrust, FoldersAndSettingsOthersMayChangeAreRefusedFirst) {
        },
        "a pasta pertence a outro usuário: .update/"},
       {"bin/ 0775 of the owner's private group", change("bin", 0775, 0, 0), ""},
-      {"the game folder sticky 01777", change("", 01777, 0, 0), ""},
       {".update/ 0777 with a folder 0777 inside",
        [](const fs::path& game) {
          fs::create_directories(game / ".update/data");
@@ -126,11 +150,37 @@ TEST(UpdateTrust, FoldersAndSettingsOthersMayChangeAreRefusedFirst) {
       continue;
     }
     ASSERT_FALSE(done.has_value());
-    EXPECT_EQ(to_string(done.error()), c.error);
-    EXPECT_LE(install.f.server.total_requests(), 1) << "nothing but the manifest";
+    auto error = c.error;
+    if (const auto at = error.find("{above}"); at != std::string::npos) {
+      error.replace(at, 7, install.f.game().parent_path().string() + "/");
+    }
+    EXPECT_EQ(to_string(done.error()), error);
+    EXPECT_LE(install.f.server.total_requests(), c.most_requests) << "nothing but the manifest";
     EXPECT_EQ(read_text(install.f.game() / "bin/client"), "old client");
     EXPECT_EQ(read_text(install.f.game() / "data/notes.txt"), "old notes");
     EXPECT_FALSE(fs::exists(install.f.game() / ".merovance-version"));
+  }
+}
+
+// The staging folder is closed to others again whenever it is found open
+// to them, and the log says so only where others could write it: a folder
+// they could only read or enter is set back without a word.
+TEST(UpdateModes, TheStagingFolderIsClosedAgainAndSaidSoWhereOthersCouldWriteIt) {
+  struct Case {
+    mode_t found;
+    bool said;
+  };
+  for (const auto& c : {Case{0777, true}, Case{0775, true}, Case{0755, false}, Case{0700, false}}) {
+    SCOPED_TRACE(fmt::format("{:04o}", c.found));
+    Installation install;
+    fs::create_directories(install.f.game() / ".update");
+    ASSERT_EQ(::chmod((install.f.game() / ".update").c_str(), c.found), 0);
+    ::testing::internal::CaptureStdout();
+    const auto done = install.run();
+    const auto log = ::testing::internal::GetCapturedStdout();
+    ASSERT_TRUE(done.has_value()) << to_string(done.error());
+    EXPECT_EQ(mode_of(install.f.game() / ".update"), 0700U);
+    EXPECT_EQ(log.find("closed .update/ to other users again") != std::string::npos, c.said) << log;
   }
 }
 
@@ -169,7 +219,7 @@ TEST(UpdateModes, WhatTheRunMakesHasFixedModesWhateverTheMask) {
     for (const auto& [path, mode] : expected) {
       EXPECT_EQ(mode_of(f.game() / path), mode) << path;
     }
-    EXPECT_FALSE(fs::exists(f.game() / ".update/modes-probe"));
+    EXPECT_FALSE(fs::exists(f.game() / ".merovance-modes-probe"));
   }
 }
 
@@ -184,20 +234,77 @@ class NoModesKept : public merovance::FileOps {
   }
 };
 
-// The run ends once the manifest is read, with what the disk is and what to
-// do, instead of downloading every file again on every run.
+// The run ends before anything is fetched, with what the disk is and how
+// to mount it, instead of downloading every file again on every run; also
+// over what an earlier run on such a disk left, which shows open to all
+// and another user's (the disk's owner, root, when mounted without `uid=`):
+// the disk is named, not its folders.
 TEST(UpdateModes, ADiskThatKeepsNoModesEndsTheRunAtOnce) {
-  Installation install;
-  NoModesKept ops;
-  const auto done = install.run(&ops);
-  ASSERT_FALSE(done.has_value());
-  EXPECT_EQ(to_string(done.error()),
-            "o disco da pasta do jogo não guarda as permissões dos arquivos, e outros usuários "
-            "poderiam alterá-los: monte-o com escrita só para o dono (por exemplo, com umask=022)");
-  EXPECT_EQ(install.f.server.total_requests(), 1) << "the manifest alone";
-  EXPECT_EQ(read_text(install.f.game() / "bin/client"), "old client");
-  EXPECT_FALSE(fs::exists(install.f.game() / ".update/modes-probe"));
-  EXPECT_FALSE(fs::exists(install.f.game() / ".merovance-version"));
+  const std::string named_disk = fmt::format(
+      "o disco da pasta do jogo não guarda as permissões dos arquivos, e outros usuários "
+      "poderiam alterá-los: monte-o em seu nome com escrita só para o dono (FAT e exFAT: "
+      "uid={0},gid={1},umask=022; NTFS: uid={0},gid={1},umask=022 ou permissions)",
+      ::geteuid(), ::getegid());
+  const bool root = ::geteuid() == 0;
+  for (const bool left_before : {false, true}) {
+    SCOPED_TRACE(left_before ? "over what an earlier run left" : "a first run");
+    if (left_before && !root) continue;
+    Installation install;
+    const auto game = install.f.game();
+    if (left_before) {
+      fs::create_directories(game / ".update/bin");
+      for (const auto* path : {"", ".update", ".update/bin"}) {
+        ASSERT_EQ(::chown((game / path).c_str(), kOtherUser, kOtherGroup), 0);
+        ASSERT_EQ(::chmod((game / path).c_str(), 0777), 0);
+      }
+    }
+    NoModesKept ops;
+    const auto done = install.run(&ops);
+    ASSERT_FALSE(done.has_value());
+    EXPECT_EQ(to_string(done.error()), named_disk);
+    EXPECT_EQ(install.f.server.total_requests(), 0) << "nothing fetched";
+    EXPECT_EQ(read_text(game / "bin/client"), "old client");
+    EXPECT_FALSE(fs::exists(game / ".merovance-modes-probe"));
+    EXPECT_EQ(fs::exists(game / ".update"), left_before);
+    EXPECT_FALSE(fs::exists(game / ".merovance-version"));
+  }
+  if (!root) GTEST_SKIP() << "another user's folders need root";
+}
+
+// A game folder the launcher cannot add a file to is said so, once its
+// folders are judged, before anything is fetched: one on a read-only disk,
+// and one of
+// root's the launcher's user may not write.
+TEST(UpdateModes, AGameFolderThatCannotBeWrittenIsSaidSo) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root, for a mount and another user";
+  struct Case {
+    const char* name;
+    bool read_only_disk;
+    int error;
+  };
+  const Case cases[] = {
+      {"a read-only disk", true, EROFS},
+      {"a folder of root's, the launcher another user", false, EACCES},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Installation install;
+    const auto game = install.f.game();
+    merovance::Result<void> done;
+    bool ran = false;
+    if (c.read_only_disk) {
+      ran = with_mounts({{"tmpfs", game, "tmpfs", MS_RDONLY, "mode=0755"}},
+                        [&] { done = install.run(); });
+      if (!ran) GTEST_SKIP() << "no mount namespace of its own";
+    } else {
+      ran = as_user(kOtherUser, kOtherGroup, [&] { done = install.run(); });
+      ASSERT_TRUE(ran);
+    }
+    ASSERT_FALSE(done.has_value());
+    EXPECT_EQ(to_string(done.error()),
+              "não foi possível escrever na pasta do jogo: " + os_text(c.error));
+    EXPECT_EQ(install.f.server.total_requests(), 0) << "nothing fetched";
+  }
 }
 
 // Someone who puts another file at the part file's name after it was
@@ -239,6 +346,26 @@ TEST(UpdateActivation, APartFileSwappedBeforeTheRenameIsNotActivated) {
 // A file the launcher's user could not put in place is found before it is
 // downloaded: nothing is fetched, no part file is left. The launcher runs as
 // nobody in a game folder of its own.
+// Gives the user `user` read, write and search on the folder `path` by an
+// access control list, beside its mode; false where the file system keeps
+// none.
+bool let_write(const fs::path& path, uid_t user) {
+  struct Entry {
+    std::uint16_t tag;
+    std::uint16_t permissions;
+    std::uint32_t id;
+  };
+  constexpr std::uint32_t kNoId = 0xFFFFFFFF;
+  // The owner, the named user, the owning group, the mask, the others.
+  const Entry entries[] = {
+      {0x01, 7, kNoId}, {0x02, 7, user}, {0x04, 5, kNoId}, {0x10, 7, kNoId}, {0x20, 5, kNoId}};
+  std::vector<char> value(4 + sizeof entries);
+  const std::uint32_t version = 2;
+  std::memcpy(value.data(), &version, 4);
+  std::memcpy(value.data() + 4, entries, sizeof entries);
+  return ::setxattr(path.c_str(), "system.posix_acl_access", value.data(), value.size(), 0) == 0;
+}
+
 TEST(UpdateReplace, AFileThatCannotBeReplacedIsRefusedBeforeItsDownload) {
   if (::geteuid() != 0) GTEST_SKIP() << "other users need root";
   struct Case {
@@ -247,10 +374,15 @@ TEST(UpdateReplace, AFileThatCannotBeReplacedIsRefusedBeforeItsDownload) {
     uid_t bin_owner;
     uid_t client_owner;
     int error;
+    bool written_by_list = false;  // the launcher's user may write bin/ by an access list
   };
+  // In a sticky folder a file is replaced by its owner or the folder's. The
+  // trust rule leaves such a folder only to its owner, so the launcher's
+  // user writes one of root's by an access list.
   const Case cases[] = {
       {"a read-only folder of the launcher's user", 0555, kOtherUser, kOtherUser, EACCES},
-      {"a sticky folder of root's and a third user's file", 01777, 0, kThirdUser, EPERM},
+      {"a sticky folder of root's the launcher's user may write, and a third user's file", 01755, 0,
+       kThirdUser, EPERM, true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -262,6 +394,9 @@ TEST(UpdateReplace, AFileThatCannotBeReplacedIsRefusedBeforeItsDownload) {
     ASSERT_EQ(::chown((game / "bin").c_str(), c.bin_owner, c.bin_owner), 0);
     ASSERT_EQ(::chmod((game / "bin").c_str(), c.bin_mode), 0);
     ASSERT_EQ(::chown((game / "bin/client").c_str(), c.client_owner, c.client_owner), 0);
+    if (c.written_by_list && !let_write(game / "bin", kOtherUser)) {
+      GTEST_SKIP() << "no access control lists here";
+    }
     merovance::Result<void> done;
     ASSERT_TRUE(as_user(kOtherUser, kOtherGroup, [&] { done = install.run(); }));
     ASSERT_FALSE(done.has_value());

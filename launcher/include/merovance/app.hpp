@@ -112,8 +112,7 @@ class LauncherApp {
 
   Worker worker_;
   // What "Jogar" checks again before it starts the client.
-  std::filesystem::path client_folder_;
-  std::string client_sha256_;
+  UiMessage::Finished verified_;
   std::chrono::steady_clock::time_point play_ready_at_{};
   std::vector<Key> keys_;
   Button focused_ = Button::kNone;

@@ -11,10 +11,11 @@
 #pragma once
 
 #include <merovance/error.hpp>
+#include <merovance/trust.hpp>
+#include <merovance/ui_message.hpp>
 
 #include <cstdint>
 #include <filesystem>
-#include <string>
 #include <string_view>
 
 namespace merovance {
@@ -31,21 +32,20 @@ enum class ClientFile : std::uint8_t {
 
 // Why a client of `kind` (any but `kProgram`) is not started, as the window
 // says it before the file: "o cliente está fora da pasta do jogo", "o
-// cliente é um link simbólico", "cliente não encontrado", "o cliente
-// pertence a outro usuário", "o cliente pode ser alterado por outros
-// usuários".
+// cliente é um link simbólico", "cliente não encontrado", and the trust
+// rule's texts of the client (`distrust_reason`).
 [[nodiscard]] std::string_view refusal_reason(ClientFile kind);
 
 // The client program, opened once for its check and its start.
 class ClientProgram {
  public:
-  // Opens `program`, a path below `folder`, without following a link at its
-  // last name. `kind()` says what stands there; only a `kProgram` is open:
-  // its file, as opened, lies inside `folder`, and no one but its owner, the
-  // launcher's user or root, may write it (`writers_of`). An error of the
-  // system other than a missing file is its text alone: the caller names the
-  // file.
-  [[nodiscard]] static Result<ClientProgram> open(const std::filesystem::path& folder,
+  // Opens `program`, a path below the game folder `trust` has entered,
+  // without following a link at its last name. `kind()` says what stands
+  // there; only a `kProgram` is open: its file, as opened, lies inside the
+  // game folder, and no one but its owner, the launcher's user or root, may
+  // write it (`Trust::writers_of`). An error of the system other than a
+  // missing file is its text alone: the caller names the file.
+  [[nodiscard]] static Result<ClientProgram> open(Trust& trust,
                                                   const std::filesystem::path& program);
 
   ClientProgram(ClientProgram&& other) noexcept;
@@ -82,17 +82,18 @@ class ClientProgram {
   int fd_;
 };
 
-// Starts `program` when it is still the client a run verified: inside
-// `folder`, a regular file and not a link, writable by no one but its owner,
-// the launcher's user or root, its bytes with the SHA-256 `sha256` (64
-// lower-case hexadecimal digits), and the game folder, the folders down to
-// it and the settings file trusted as the run trusted them
-// (`check_trusted_folders`, `check_trusted_settings`, whose texts name the
-// folder or the file). The reason comes first, then the file relative to
-// `folder`: `refusal_reason` ("{reason}: {file}"), "o cliente foi alterado
-// depois da verificação: {file}", or the system's text ("{text}: {file}").
-[[nodiscard]] Result<void> start_verified_client(const std::filesystem::path& folder,
-                                                 const std::filesystem::path& program,
-                                                 const std::string& sha256);
+// Starts the client `verified.client` when it is still the client the run
+// `verified` verified: inside the game folder `verified.folder`, a regular
+// file and not a link, writable by no one but its owner, the launcher's
+// user or root, its bytes with the SHA-256 `verified.sha256`; and when what
+// the client reads still passes the trust rule: every folder from the root
+// down to the game folder and to each listed file and the client, the data
+// folder and the folders below it, the settings file, and each listed file
+// itself, by its status (`check_installation`, whose texts name the folder
+// or the file; the archive is not read again). The reason comes first, then
+// the client relative to the game folder: `refusal_reason` ("{reason}:
+// {file}"), "o cliente foi alterado depois da verificação: {file}", or the
+// system's text ("{text}: {file}").
+[[nodiscard]] Result<void> start_verified_client(const UiMessage::Finished& verified);
 
 }  // namespace merovance

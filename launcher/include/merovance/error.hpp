@@ -61,7 +61,7 @@ class Error {
   [[nodiscard]] Error in_file(const std::filesystem::path& path) &&;
 
   // Every file this error names that lies inside `folder`, named relative
-  // to it ("data/data.grf"; the folder itself as ".").
+  // to it ("data/data.grf"; the folder itself as "a pasta do jogo").
   [[nodiscard]] Error relative_to(const std::filesystem::path& folder) &&;
 
   // The messages, outermost first, files named whole.

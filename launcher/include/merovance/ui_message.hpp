@@ -15,6 +15,7 @@
 #include <string_view>
 #include <utility>
 #include <variant>
+#include <vector>
 
 namespace merovance {
 
@@ -36,12 +37,16 @@ struct UiMessage {
   };
   // The run succeeded: the manifest's version, the client program's full
   // path, and what "Jogar" checks again before it starts the program: the
-  // installation folder it must lie in and the SHA-256 of its bytes.
+  // installation folder it must lie in (resolved), the SHA-256 of its bytes,
+  // and what the client reads besides: the listed files (relative to the
+  // folder) and the data folder, as the settings name it.
   struct Finished {
     std::string version;
     std::filesystem::path client;
     std::filesystem::path folder;
     std::string sha256;
+    std::vector<std::filesystem::path> files;
+    std::string data_folder;
     friend bool operator==(const Finished&, const Finished&) = default;
   };
   // The run failed: its error chain rendered.

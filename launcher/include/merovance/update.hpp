@@ -57,27 +57,32 @@ inline constexpr const char* kVersionMarker = ".merovance-version";
 [[nodiscard]] Result<std::string> sha256_descriptor(int fd);
 
 // One run, reported through `sender`; sends `UiMessage::Finished` on success.
-// The run holds a lock on the staging folder: a second launcher on the same
-// folder fails at once with "outro launcher já está atualizando esta pasta".
+// First a file made in the game folder shows whether its disk keeps modes;
+// where it shows group or other write, the run ends before anything is
+// fetched ("o disco da pasta do jogo não guarda as permissões dos arquivos,
+// …", with the mount options to use). Then every folder from the root down
+// to the game folder must pass the trust rule (`Trust::enter`), and the
+// game folder must take a new file ("não foi possível escrever na pasta do
+// jogo: {system text}"). The run holds a lock on the staging folder: a
+// second launcher on the same folder fails at once with "outro launcher já
+// está atualizando esta pasta".
 // Before any download, a manifest is refused that names one of the
 // launcher's own files (the settings file with its part file and backup,
-// the version marker, the staging folder and anything under it, a name with
-// the extension "merovance-backup" or "merovance-part": "caminho reservado
-// ao atualizador: {path}"), or one file twice with two digests (separators
-// unified, letter case ignored: "arquivo listado duas vezes com SHA-256
-// diferentes: {path}" or "… {path} e {other path}"). A managed file that is
-// a link, a folder or a device is refused before anything is fetched for it.
-// Once the manifest is read, a file made in the staging folder shows
-// whether the disk keeps modes; where it shows group or other write, the run
-// ends before anything is downloaded ("o disco da pasta do jogo não guarda as
-// permissões dos arquivos, …"). Then the game folder, the folders down to
-// every managed file and to the client, and the settings file must pass the
-// trust rule (`check_trusted_folders`, `check_trusted_settings`), or the run
-// ends naming the first that fails. The staging folder and its folders are
-// the launcher's user's alone (`make_own_folders`), folders of managed files
-// are made at 0755, and every file the run writes at 0644, whatever the umask.
+// the version marker, the disk's probe, the staging folder and anything
+// under it, a name with the extension "merovance-backup" or
+// "merovance-part": "caminho reservado ao atualizador: {path}"), or one file
+// twice with two digests (separators unified, letter case ignored: "arquivo
+// listado duas vezes com SHA-256 diferentes: {path}" or "… {path} e {other
+// path}"). A managed file that is a link, a folder or a device is refused
+// before anything is fetched for it. The folders down to every managed file
+// and to the client, the data folder the manifest names with every folder
+// below it, and the settings file must pass the trust rule
+// (`check_installation`), or the run ends naming the first that fails. The
+// staging folder and its folders are the launcher's user's alone
+// (`make_own_folders`), folders of managed files are made at 0755, and
+// every file the run writes at 0644, whatever the umask.
 // A file counts as current when its SHA-256 matches and no one but its
-// owner, the launcher's user or root, may write it (`writers_of`); any other
+// owner, the launcher's user or root, may write it (`Trust::writers_of`); any other
 // is downloaded again, into a file its owner alone may write, once it is
 // known that the launcher may put a new file there ("não é possível
 // substituir o arquivo: {folder}: {system text}" otherwise, before anything is

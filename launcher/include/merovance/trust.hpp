@@ -1,0 +1,198 @@
+// Whom the launcher trusts with what the client reads: the one rule of who
+// may change a file or a folder, the texts that say why one is refused, and
+// the walk that judges every folder on a path, from the root down.
+//
+// Owns: `Writers`, `Trusted` with its texts (`distrust`), `Trust` (what one
+// run, or one start of the client, has learnt of folders and groups) and
+// `check_installation`. Threads: a `Trust` belongs to the thread that made
+// it; the free functions hold no state.
+// Failure: a refusal is an error whose text gives the reason, then what it
+// concerns, named from the game folder; an error of the system names its
+// file or folder.
+#pragma once
+
+#include <merovance/error.hpp>
+#include <merovance/file_ops.hpp>
+
+#include <sys/stat.h>
+#include <sys/types.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <unordered_set>
+#include <utility>
+#include <vector>
+
+namespace merovance {
+
+// Who besides the launcher's user may change a file or a folder, from its
+// status.
+enum class Writers : std::uint8_t {
+  kOwnerOnly,      // owned by a trusted owner, writable by its owner alone
+  kAnotherOwner,   // owned by someone the rule does not trust
+  kGroupOrOthers,  // its group or others may write it
+};
+
+// Who may own what the launcher trusts. Anything it reads or starts may be
+// its user's or root's: no one else can change those. The staging folder
+// must be its user's own: the launcher sets its mode to keep others out and
+// makes every file of its own there, and in a folder of root's it could do
+// neither.
+enum class Owners : std::uint8_t { kUserOrRoot, kUserAlone };
+
+// What is judged, as a refusal names it.
+enum class Trusted : std::uint8_t {
+  kGameFolder,   // the game folder itself, named in words
+  kFolder,       // a folder inside the game folder, or where a link inside it leads
+  kFolderAbove,  // a folder on the way from the root to the game folder
+  kSettings,     // the client's settings file
+  kClient,       // the client program
+  kStaging,      // the staging folder and its folders
+  kListedFile,   // a file the manifest lists
+};
+
+// Why something of `kind` that `writers` may change is refused, without the
+// name: "a pasta do jogo pode ser alterada por outros usuários", "a pasta
+// pertence a outro usuário", "a pasta que contém o jogo pode ser alterada
+// por outros usuários", "o cliente pertence a outro usuário" … Empty for
+// `kOwnerOnly`.
+[[nodiscard]] std::string_view distrust_reason(Trusted kind, Writers writers);
+
+// The whole refusal: the reason, then ": " and `shown`, except for the game
+// folder, which the reason names.
+[[nodiscard]] std::string distrust(Trusted kind, Writers writers, std::string_view shown);
+
+// A path as errors name it: inside the game folder `folder`, relative to it
+// with "/" ("bin/", ".update/data/"); the game folder itself in words ("a
+// pasta do jogo"); anything else whole. A folder gets a "/" after it.
+[[nodiscard]] std::string shown_path(const std::filesystem::path& folder,
+                                     const std::filesystem::path& path, bool is_folder);
+
+// The rule, and what one run (or one start of the client) has learnt by it.
+//
+// A file or a folder is trusted when a trusted owner (`Owners`) owns it and
+// no one else may write it: anyone else who may write it could change it
+// after it was checked. The group's write bit counts as the owner's alone
+// when the group is the user-private group of its owner: the owner's
+// primary group, with the owner's name, listing no other member (then
+// whoever else is in it, the system says nowhere we could read whole). The
+// folders above the game folder may also be sticky (/tmp's): others may add
+// names there but never rename or remove the player's. In the game folder,
+// where the client reads whatever names it finds, they may not.
+//
+// Every folder on a path is judged from the root down, as the system walks
+// it: a link is followed, and the folders on the path it leads to are
+// judged too, the folder it stands for by the rule of the name it stands
+// at. Each name's status is asked once and kept, and each group's answer,
+// so that a path costs one status call for each name it has not met yet.
+class Trust {
+ public:
+  explicit Trust(FileOps& ops = real_file_ops()) : ops_(ops) {}
+
+  [[nodiscard]] Writers writers_of(const struct stat& info, Owners owners = Owners::kUserOrRoot);
+
+  // Judges every folder from the root to the game folder `folder` and
+  // resolves it; from then on paths are judged as inside or above it. "a
+  // pasta que contém o jogo pode ser alterada por outros usuários: /srv/",
+  // "a pasta do jogo pertence a outro usuário".
+  [[nodiscard]] Result<std::filesystem::path> enter(const std::filesystem::path& folder);
+  // The game folder, resolved; empty before `enter`.
+  [[nodiscard]] const std::filesystem::path& folder() const { return folder_; }
+
+  // Where a walk ended.
+  struct Walk {
+    std::filesystem::path folder;  // the last folder it reached, resolved
+    struct stat folder_info {};    // its status
+    std::filesystem::path name;    // the name it ended at, resolved: `folder` or a name in it
+    bool exists = false;           // whether `name` exists
+    struct stat info {};           // the status of `name`, when it exists
+    bool whole = false;            // every name before the last was a folder
+  };
+
+  // Judges every folder on the way to `relative` below the game folder, and
+  // `relative` itself when it is a folder, as far as they exist: a name that
+  // is missing or not a folder ends the walk (what the launcher makes there
+  // it makes at its own mode, and the step that needs a folder says so). A
+  // link at the last name is followed too, so that the walk ends at what the
+  // name stands for.
+  [[nodiscard]] Result<Walk> reach(const std::filesystem::path& relative);
+
+  // Judges the data folder `data_folder` (from the game folder, or whole
+  // when absolute; none when empty) and every folder below it, where the
+  // client reads any file it finds before the archive.
+  [[nodiscard]] Result<void> data_folder(std::string_view data_folder);
+
+  // The status of the name `path` itself, a link not followed, asked once;
+  // none when nothing stands there.
+  [[nodiscard]] Result<std::optional<struct stat>> status(const std::filesystem::path& path);
+  // Whether the status of `path` is known already.
+  [[nodiscard]] bool knows(const std::filesystem::path& path) const {
+    return seen_.contains(path.native());
+  }
+
+  // Forgets what it knew of `path`, which the launcher has changed.
+  void forget(const std::filesystem::path& path);
+  // Notes that the launcher made the folder `path` itself: it lies on its
+  // parent's disk.
+  void made(const std::filesystem::path& path);
+  // Whether a rename can move a file from the folder `from` to the folder
+  // `to` (both resolved): on one mount of one file system.
+  [[nodiscard]] Result<bool> same_mount(const std::filesystem::path& from,
+                                        const std::filesystem::path& to);
+
+  [[nodiscard]] FileOps& ops() { return ops_; }
+
+ private:
+  // What one status call showed of a name.
+  struct Seen {
+    bool exists = false;
+    struct stat info {};
+    std::filesystem::path link;  // the text of a link
+  };
+  // The rule a folder is judged by, where its place does not decide.
+  enum class Rule : std::uint8_t { kAbove, kInside, kGame };
+
+  Result<const Seen*> look(const std::filesystem::path& path);
+  Result<Walk> walk(std::filesystem::path at, const std::filesystem::path& rest, Rule passing,
+                    Rule last, int& links);
+  Result<void> judge(const std::filesystem::path& path, const struct stat& info, Rule rule);
+  Result<void> below(const std::filesystem::path& folder, std::unordered_set<std::string>& visited);
+  bool group_of_owner_alone(gid_t group, uid_t owner);
+
+  FileOps& ops_;
+  std::filesystem::path folder_;
+  std::unordered_map<std::string, Seen> seen_;
+  std::map<std::pair<gid_t, uid_t>, bool> groups_;
+  std::unordered_set<std::string> made_;
+  std::unordered_map<std::string, std::pair<std::uint64_t, std::optional<std::uint64_t>>> mounts_;
+};
+
+// What the client reads of the game folder, as the last run found it.
+struct GameFiles {
+  std::vector<std::filesystem::path> files;  // the listed files, relative
+  std::filesystem::path client;              // relative
+  std::string data_folder;                   // as the settings name it
+};
+
+// Whether the listed files are judged themselves, or only their folders.
+enum class ListedFiles : std::uint8_t { kFoldersOnly, kAndThemselves };
+
+// Judges, by `trust`, which has entered the game folder: the folders down
+// to every listed file and to the client, the data folder and every folder
+// below it, and the settings file "config.json" ("a configuração pode ser
+// alterada por outros usuários: config.json"); with `kAndThemselves` also
+// each listed file but the client as it stands, by the status of the file
+// opened at its name ("o arquivo
+// pode ser alterado por outros usuários: data/data.grf"; a link or anything
+// but a regular file: "o destino não é um arquivo comum: …"). The first
+// that fails is the error.
+[[nodiscard]] Result<void> check_installation(Trust& trust, const GameFiles& game,
+                                              ListedFiles listed);
+
+}  // namespace merovance

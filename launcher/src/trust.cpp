@@ -1,0 +1,416 @@
+#include <merovance/trust.hpp>
+
+#include <fmt/format.h>
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <grp.h>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <functional>
+
+namespace merovance {
+namespace trust {
+
+// The most links one walk follows, as the system does.
+constexpr int kMostLinks = 40;
+
+// The refusals, by what is refused and who besides its owner may change
+// it: the one place the launcher says why it does not trust something.
+struct Texts {
+  std::string_view another_owner;
+  std::string_view group_or_others;
+};
+constexpr Texts kTexts[] = {
+    // kGameFolder
+    {"a pasta do jogo pertence a outro usuário",
+     "a pasta do jogo pode ser alterada por outros usuários"},
+    // kFolder
+    {"a pasta pertence a outro usuário", "a pasta pode ser alterada por outros usuários"},
+    // kFolderAbove
+    {"a pasta que contém o jogo pertence a outro usuário",
+     "a pasta que contém o jogo pode ser alterada por outros usuários"},
+    // kSettings
+    {"a configuração pertence a outro usuário",
+     "a configuração pode ser alterada por outros usuários"},
+    // kClient
+    {"o cliente pertence a outro usuário", "o cliente pode ser alterado por outros usuários"},
+    // kStaging
+    {"a pasta pertence a outro usuário", "a pasta pode ser alterada por outros usuários"},
+    // kListedFile
+    {"o arquivo pertence a outro usuário", "o arquivo pode ser alterado por outros usuários"},
+};
+static_assert(std::size(kTexts) == static_cast<std::size_t>(Trusted::kListedFile) + 1);
+
+// Whether the resolved path `path` lies strictly inside the folder `folder`.
+bool inside(const std::filesystem::path& path, const std::filesystem::path& folder) {
+  const auto [folder_end, path_at] =
+      std::mismatch(folder.begin(), folder.end(), path.begin(), path.end());
+  return folder_end == folder.end() && path_at != path.end();
+}
+
+// Calls `lookup(buffer, size)` with a buffer that grows while the answer
+// does not fit in it (a group of many members); false when nothing is
+// found or the system cannot say.
+bool with_buffer(const std::function<int(char*, std::size_t)>& lookup) {
+  std::vector<char> buffer(16384);
+  for (;;) {
+    const int error = lookup(buffer.data(), buffer.size());
+    if (error != ERANGE) return error == 0;
+    if (buffer.size() >= (std::size_t{1} << 24)) return false;
+    buffer.resize(buffer.size() * 2);
+  }
+}
+
+// The names in the folder `folder` that may stand for folders: folders,
+// links, and names whose type the listing does not give. None when the
+// folder cannot be read: the client, run as the same user, cannot read it
+// either.
+std::vector<std::string> folder_names(const std::filesystem::path& folder) {
+  std::vector<std::string> names;
+  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+  if (fd < 0) return names;
+  alignas(8) char buffer[32768];
+  for (;;) {
+    const auto got = ::getdents64(fd, buffer, sizeof buffer);
+    if (got <= 0) break;
+    for (ssize_t at = 0; at < got;) {
+      const auto* entry = reinterpret_cast<const struct dirent64*>(buffer + at);
+      at += entry->d_reclen;
+      const std::string_view name = entry->d_name;
+      if (name == "." || name == "..") continue;
+      if (entry->d_type == DT_DIR || entry->d_type == DT_LNK || entry->d_type == DT_UNKNOWN) {
+        names.emplace_back(name);
+      }
+    }
+  }
+  ::close(fd);
+  // The first refusal does not depend on the order the disk keeps.
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+}  // namespace trust
+
+std::string_view distrust_reason(Trusted kind, Writers writers) {
+  const auto& texts = trust::kTexts[static_cast<std::size_t>(kind)];
+  switch (writers) {
+    case Writers::kAnotherOwner:
+      return texts.another_owner;
+    case Writers::kGroupOrOthers:
+      return texts.group_or_others;
+    case Writers::kOwnerOnly:
+      break;
+  }
+  return {};
+}
+
+std::string distrust(Trusted kind, Writers writers, std::string_view shown) {
+  const auto reason = distrust_reason(kind, writers);
+  if (kind == Trusted::kGameFolder) return std::string(reason);
+  return fmt::format("{}: {}", reason, shown);
+}
+
+std::string shown_path(const std::filesystem::path& folder, const std::filesystem::path& path,
+                       bool is_folder) {
+  std::string shown;
+  if (!folder.empty() && path == folder) return "a pasta do jogo";
+  if (!folder.empty() && trust::inside(path, folder)) {
+    shown = path.lexically_relative(folder).generic_string();
+  } else {
+    shown = path.generic_string();
+  }
+  if (is_folder && !shown.ends_with('/')) shown += '/';
+  return shorten_middle(shown);
+}
+
+Writers Trust::writers_of(const struct stat& info, Owners owners) {
+  const uid_t user = ::geteuid();
+  if (info.st_uid != user && (owners == Owners::kUserAlone || info.st_uid != 0)) {
+    return Writers::kAnotherOwner;
+  }
+  if ((info.st_mode & S_IWOTH) != 0) return Writers::kGroupOrOthers;
+  if ((info.st_mode & S_IWGRP) != 0 && !group_of_owner_alone(info.st_gid, info.st_uid)) {
+    return Writers::kGroupOrOthers;
+  }
+  return Writers::kOwnerOnly;
+}
+
+bool Trust::group_of_owner_alone(gid_t group, uid_t owner) {
+  const auto [known, added] = groups_.try_emplace({group, owner}, false);
+  if (!added) return known->second;
+  struct passwd owner_entry {};
+  std::string owner_name;
+  const bool found_owner = trust::with_buffer([&](char* buffer, std::size_t size) {
+    struct passwd* found = nullptr;
+    const int error = ::getpwuid_r(owner, &owner_entry, buffer, size, &found);
+    if (error != 0) return error;
+    if (found == nullptr || owner_entry.pw_gid != group) return ENOENT;
+    owner_name = owner_entry.pw_name;
+    return 0;
+  });
+  if (!found_owner) return false;
+  known->second = trust::with_buffer([&](char* buffer, std::size_t size) {
+    struct group entry {};
+    struct group* found = nullptr;
+    const int error = ::getgrgid_r(group, &entry, buffer, size, &found);
+    if (error != 0) return error;
+    if (found == nullptr || owner_name != entry.gr_name) return ENOENT;
+    for (char** member = entry.gr_mem; member != nullptr && *member != nullptr; ++member) {
+      if (owner_name != *member) return ENOENT;
+    }
+    return 0;
+  });
+  return known->second;
+}
+
+Result<const Trust::Seen*> Trust::look(const std::filesystem::path& path) {
+  const auto [at, added] = seen_.try_emplace(path.native());
+  if (!added) return &at->second;
+  Seen& seen = at->second;
+  if (const auto ec = ops_.link_status(path, seen.info)) {
+    if (ec == std::errc::no_such_file_or_directory || ec == std::errc::not_a_directory) {
+      return &seen;
+    }
+    seen_.erase(at);
+    return fail(Error::from_os(ec, path));
+  }
+  seen.exists = true;
+  if (S_ISLNK(seen.info.st_mode)) {
+    std::error_code ec;
+    seen.link = std::filesystem::read_symlink(path, ec);
+    if (ec) {
+      seen_.erase(path.native());
+      return fail(Error::from_os(ec, path));
+    }
+  }
+  return &seen;
+}
+
+Result<void> Trust::judge(const std::filesystem::path& path, const struct stat& info, Rule rule) {
+  auto kind = Trusted::kFolder;
+  if (!folder_.empty() && path == folder_) {
+    kind = Trusted::kGameFolder;
+  } else if (folder_.empty() || !trust::inside(path, folder_)) {
+    kind = rule == Rule::kAbove  ? Trusted::kFolderAbove
+           : rule == Rule::kGame ? Trusted::kGameFolder
+                                 : Trusted::kFolder;
+  }
+  const auto writers = writers_of(info);
+  if (writers == Writers::kOwnerOnly) return {};
+  if (writers == Writers::kGroupOrOthers && kind == Trusted::kFolderAbove &&
+      (info.st_mode & S_ISVTX) != 0) {
+    return {};
+  }
+  return fail(distrust(kind, writers, shown_path(folder_, path, true)));
+}
+
+Result<Trust::Walk> Trust::walk(std::filesystem::path at, const std::filesystem::path& rest,
+                                Rule passing, Rule last, int& links) {
+  // `at` is a folder already judged, with no link in it.
+  auto at_seen = look(at);
+  if (!at_seen) return fail(std::move(at_seen.error()));
+  struct stat at_info = (*at_seen)->info;
+  std::vector<std::filesystem::path> names;
+  for (const auto& name : rest) {
+    if (!name.empty() && name != "/") names.push_back(name);
+  }
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    const bool final = i + 1 == names.size();
+    const auto& name = names[i];
+    if (name == ".") continue;
+    auto next = name == ".." ? at.parent_path() : at / name;
+    auto seen = look(next);
+    if (!seen) return fail(std::move(seen.error()));
+    const auto& found = **seen;
+    if (!found.exists) return Walk{at, at_info, std::move(next), false, {}, final};
+    if (S_ISLNK(found.info.st_mode)) {
+      const auto& target = found.link;
+      // Links in a loop lead nowhere, as a dangling or an empty one does.
+      if (++links > trust::kMostLinks || target.empty()) {
+        return Walk{at, at_info, std::move(next), false, {}, false};
+      }
+      auto reached = walk(target.is_absolute() ? std::filesystem::path("/") : at,
+                          target.relative_path(), Rule::kAbove, final ? last : passing, links);
+      if (!reached) return reached;
+      if (!reached->exists || !S_ISDIR(reached->info.st_mode)) {
+        reached->whole = reached->whole && final;
+        return reached;
+      }
+      at = reached->name;
+      at_info = reached->info;
+      continue;
+    }
+    if (!S_ISDIR(found.info.st_mode)) {
+      return Walk{at, at_info, std::move(next), true, found.info, final};
+    }
+    // The parent of a folder without links in its path was judged on the
+    // way to it.
+    if (name != "..") {
+      if (auto judged = judge(next, found.info, final ? last : passing); !judged) {
+        return fail(std::move(judged.error()));
+      }
+    }
+    at = std::move(next);
+    at_info = found.info;
+  }
+  return Walk{at, at_info, at, true, at_info, true};
+}
+
+Result<std::filesystem::path> Trust::enter(const std::filesystem::path& folder) {
+  folder_.clear();
+  std::error_code ec;
+  const auto absolute = std::filesystem::absolute(folder, ec);
+  if (ec) return fail(Error::from_os(ec, folder));
+  const std::filesystem::path root("/");
+  auto seen = look(root);
+  if (!seen) return fail(std::move(seen.error()));
+  if (auto judged = judge(root, (*seen)->info, Rule::kAbove); !judged) {
+    return fail(std::move(judged.error()));
+  }
+  int links = 0;
+  auto reached = walk(root, absolute.relative_path(), Rule::kAbove, Rule::kGame, links);
+  if (!reached) return fail(std::move(reached.error()));
+  if (!reached->exists) return fail(Error::from_errno(ENOENT, reached->name));
+  if (!S_ISDIR(reached->info.st_mode)) return fail(Error::from_errno(ENOTDIR, reached->name));
+  folder_ = reached->name;
+  return folder_;
+}
+
+Result<Trust::Walk> Trust::reach(const std::filesystem::path& relative) {
+  int links = 0;
+  return walk(folder_, relative, Rule::kInside, Rule::kInside, links);
+}
+
+Result<void> Trust::data_folder(std::string_view data_folder) {
+  if (data_folder.empty()) return {};
+  const std::filesystem::path given(data_folder);
+  int links = 0;
+  auto reached = given.is_absolute()
+                     ? walk("/", given.relative_path(), Rule::kAbove, Rule::kInside, links)
+                     : walk(folder_, given, Rule::kInside, Rule::kInside, links);
+  if (!reached) return fail(std::move(reached.error()));
+  // No data folder: the client reads the archive alone.
+  if (!reached->whole || !reached->exists || !S_ISDIR(reached->info.st_mode)) return {};
+  std::unordered_set<std::string> visited;
+  return below(reached->name, visited);
+}
+
+Result<void> Trust::below(const std::filesystem::path& folder,
+                          std::unordered_set<std::string>& visited) {
+  // A link back to a folder met before leads to its resolved path.
+  if (!visited.insert(folder.native()).second) return {};
+  for (const auto& name : trust::folder_names(folder)) {
+    // A name whose status the launcher cannot ask, the client, run as the
+    // same user, cannot read either.
+    if (!look(folder / name)) continue;
+    int links = 0;
+    auto reached = walk(folder, name, Rule::kInside, Rule::kInside, links);
+    if (!reached) return fail(std::move(reached.error()));
+    if (!reached->exists || !S_ISDIR(reached->info.st_mode)) continue;
+    if (auto checked = below(reached->name, visited); !checked) return checked;
+  }
+  return {};
+}
+
+Result<std::optional<struct stat>> Trust::status(const std::filesystem::path& path) {
+  auto seen = look(path);
+  if (!seen) return fail(std::move(seen.error()));
+  if (!(*seen)->exists) return std::nullopt;
+  return (*seen)->info;
+}
+
+void Trust::forget(const std::filesystem::path& path) {
+  seen_.erase(path.native());
+  mounts_.erase(path.native());
+}
+
+void Trust::made(const std::filesystem::path& path) {
+  forget(path);
+  made_.insert(path.native());
+}
+
+Result<bool> Trust::same_mount(const std::filesystem::path& from, const std::filesystem::path& to) {
+  using Mount = std::pair<std::uint64_t, std::optional<std::uint64_t>>;
+  const auto mount_of = [&](std::filesystem::path path) -> Result<Mount> {
+    // A folder the launcher made lies where its parent lies.
+    while (made_.contains(path.native()) && path.has_relative_path()) path = path.parent_path();
+    if (const auto known = mounts_.find(path.native()); known != mounts_.end()) {
+      return known->second;
+    }
+    struct statx info {};
+    if (::statx(AT_FDCWD, path.c_str(), AT_SYMLINK_NOFOLLOW, STATX_MNT_ID, &info) != 0) {
+      return fail(Error::from_errno(errno, path));
+    }
+    Mount mount{makedev(info.stx_dev_major, info.stx_dev_minor), std::nullopt};
+    // Older systems do not tell the mount; the device then decides alone.
+    if ((info.stx_mask & STATX_MNT_ID) != 0) mount.second = info.stx_mnt_id;
+    mounts_.emplace(path.native(), mount);
+    return mount;
+  };
+  auto a = mount_of(from);
+  if (!a) return fail(std::move(a.error()));
+  auto b = mount_of(to);
+  if (!b) return fail(std::move(b.error()));
+  if (a->first != b->first) return false;
+  if (a->second && b->second) return *a->second == *b->second;
+  return true;
+}
+
+namespace trust {
+
+// A listed file as it stands, by the status of the file opened at its name
+// (a link is not followed: the run never verifies through one).
+Result<void> check_listed_file(Trust& trust, const Trust::Walk& folder,
+                               const std::filesystem::path& relative) {
+  if (!folder.whole || !folder.exists || !S_ISDIR(folder.info.st_mode)) return {};
+  const auto path = folder.name / relative.filename();
+  const int fd = ::open(path.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
+  if (fd < 0) {
+    if (errno == ENOENT) return {};
+    return fail(Error::from_errno(errno, path));
+  }
+  struct stat info {};
+  const auto looked = trust.ops().status(fd, info);
+  ::close(fd);
+  if (looked) return fail(Error::from_os(looked, path));
+  const auto shown = shorten_middle(relative.generic_string());
+  if (!S_ISREG(info.st_mode)) {
+    return fail(fmt::format("o destino não é um arquivo comum: {}", shown));
+  }
+  const auto writers = trust.writers_of(info);
+  if (writers == Writers::kOwnerOnly) return {};
+  return fail(distrust(Trusted::kListedFile, writers, shown));
+}
+
+}  // namespace trust
+
+Result<void> check_installation(Trust& trust, const GameFiles& game, ListedFiles listed) {
+  for (const auto& file : game.files) {
+    auto folder = trust.reach(file.parent_path());
+    if (!folder) return fail(std::move(folder.error()));
+    // The client is judged as the client, where it is started.
+    if (listed == ListedFiles::kAndThemselves && file != game.client) {
+      if (auto checked = trust::check_listed_file(trust, *folder, file); !checked) return checked;
+    }
+  }
+  if (auto folder = trust.reach(game.client.parent_path()); !folder) {
+    return fail(std::move(folder.error()));
+  }
+  if (auto checked = trust.data_folder(game.data_folder); !checked) return checked;
+  // The name is followed as the client follows it.
+  auto settings = trust.reach(kSettingsFile);
+  if (!settings) return fail(std::move(settings.error()));
+  if (!settings->exists) return {};
+  const auto writers = trust.writers_of(settings->info);
+  if (writers == Writers::kOwnerOnly) return {};
+  return fail(distrust(Trusted::kSettings, writers, kSettingsFile));
+}
+
+}  // namespace merovance

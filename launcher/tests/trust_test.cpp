@@ -1,0 +1,250 @@
+// The trust rule: who besides the launcher's user may change a file or a
+// folder, from its status, and the folders it judges on a path, from the
+// root down.
+#include <merovance/trust.hpp>
+
+#include "other_user.hpp"
+#include "private_mounts.hpp"
+#include "temp_dir.hpp"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace trust_test {
+namespace {
+
+using merovance::GameFiles;
+using merovance::ListedFiles;
+using merovance::Trust;
+using merovance::Writers;
+using merovance::testing::kOtherGroup;
+using merovance::testing::kOtherUser;
+using merovance::testing::kSharedGroup;
+using merovance::testing::TempDir;
+using merovance::testing::with_mounts;
+using merovance::testing::write_text;
+namespace fs = std::filesystem;
+
+// A group no entry of the system names.
+constexpr gid_t kNoSuchGroup = 4242421;
+
+TEST(WritersOf, TrustsOwnerOnlyWriteWithThePrivateGroup) {
+  const uid_t self = ::geteuid();
+  const gid_t own_group = ::getegid();
+  struct Case {
+    const char* name;
+    uid_t owner;
+    gid_t group;
+    mode_t mode;
+    Writers expected;
+  };
+  const Case cases[] = {
+      {"a file 0644", self, own_group, S_IFREG | 0644, Writers::kOwnerOnly},
+      {"a file of root's 0755", 0, 0, S_IFREG | 0755, Writers::kOwnerOnly},
+      {"a file 0646", self, own_group, S_IFREG | 0646, Writers::kGroupOrOthers},
+      {"a file 0664 of a shared group", self, kSharedGroup, S_IFREG | 0664,
+       Writers::kGroupOrOthers},
+      {"a file 0664 of a group no one is in", self, kNoSuchGroup, S_IFREG | 0664,
+       Writers::kGroupOrOthers},
+      {"a sticky file 01777", self, own_group, S_IFREG | 01777, Writers::kGroupOrOthers},
+      {"a folder 0777", self, own_group, S_IFDIR | 0777, Writers::kGroupOrOthers},
+      {"a folder 0775 of a shared group", self, kSharedGroup, S_IFDIR | 0775,
+       Writers::kGroupOrOthers},
+      // Only a folder above the game folder may be sticky (see the walk).
+      {"a sticky folder 01777", self, own_group, S_IFDIR | 01777, Writers::kGroupOrOthers},
+      {"another user's file 0600", kOtherUser, kSharedGroup, S_IFREG | 0600,
+       Writers::kAnotherOwner},
+      {"another user's sticky folder", kOtherUser, kSharedGroup, S_IFDIR | 01777,
+       Writers::kAnotherOwner},
+  };
+  Trust trust;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    struct stat info {};
+    info.st_uid = c.owner;
+    info.st_gid = c.group;
+    info.st_mode = c.mode;
+    EXPECT_EQ(trust.writers_of(info), c.expected);
+  }
+}
+
+// A group write bit counts as the owner's when the group is the owner's
+// private group: root's group here, whose only member is root.
+TEST(WritersOf, TheOwnersPrivateGroupMayWrite) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root, the one member of its group";
+  for (const mode_t type : {S_IFREG, S_IFDIR}) {
+    struct stat info {};
+    info.st_uid = 0;
+    info.st_gid = 0;
+    info.st_mode = type | 0775;
+    EXPECT_EQ(Trust().writers_of(info), Writers::kOwnerOnly) << type;
+  }
+}
+
+// The staging folder must be the launcher's user's own; root's counts as
+// another user's there, and is trusted elsewhere. The launcher runs as
+// nobody.
+TEST(WritersOf, TheStagingFolderIsTheUsersAlone) {
+  struct stat info {};
+  info.st_mode = S_IFDIR | 0700;
+  Writers staging = Writers::kOwnerOnly;
+  Writers elsewhere = Writers::kAnotherOwner;
+  if (!merovance::testing::as_user(kOtherUser, kOtherGroup, [&] {
+        staging = Trust().writers_of(info, merovance::Owners::kUserAlone);
+        elsewhere = Trust().writers_of(info);
+      })) {
+    GTEST_SKIP() << "needs root, to become another user";
+  }
+  EXPECT_EQ(staging, Writers::kAnotherOwner);
+  EXPECT_EQ(elsewhere, Writers::kOwnerOnly);
+}
+
+// A group's write bit counts as its owner's when the group is the owner's
+// user-private group: their primary group, with their name, listing no one
+// else. Each row reads its own group database in place of /etc/group; the
+// owner is root, whose primary group is 0.
+TEST(WritersOf, AGroupIsTheOwnersWhenItIsTheirPrivateGroup) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root, for a mount namespace";
+  struct Case {
+    const char* name;
+    const char* groups;  // the group database
+    gid_t group;         // the file's group
+    Writers expected;
+  };
+  const Case cases[] = {
+      {"named after the owner, no members", "root:x:0:\n", 0, Writers::kOwnerOnly},
+      {"named after the owner, listing the owner", "root:x:0:root\n", 0, Writers::kOwnerOnly},
+      {"listing another member", "root:x:0:root,daemon\n", 0, Writers::kGroupOrOthers},
+      {"named otherwise", "wheel:x:0:\n", 0, Writers::kGroupOrOthers},
+      {"with the owner's name but not their primary group", "root:x:7:\n", 7,
+       Writers::kGroupOrOthers},
+      {"listing only another member", "root:x:0:daemon\n", 0, Writers::kGroupOrOthers},
+  };
+  const TempDir dir;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    write_text(dir / "group", c.groups);
+    Writers found = Writers::kOwnerOnly;
+    struct stat info {};
+    info.st_uid = 0;
+    info.st_gid = c.group;
+    info.st_mode = S_IFREG | 0664;
+    if (!with_mounts({{dir / "group", "/etc/group", nullptr, 0, ""}},
+                     [&] { found = Trust().writers_of(info); })) {
+      GTEST_SKIP() << "no mount namespace of its own";
+    }
+    EXPECT_EQ(found, c.expected);
+  }
+}
+
+// Every folder from the root down to the game folder, and on the way to
+// what the client reads, with links followed: a folder above the game
+// folder may be sticky, the game folder and what lies in it may not, and
+// the folder a link stands for is judged as the name it stands at.
+TEST(Trust, EveryFolderOnThePathFromTheRootIsJudged) {
+  struct Case {
+    const char* name;
+    std::function<void(const fs::path& dir)> setup;
+    const char* game;   // the game folder, in the row's folder
+    std::string error;  // "{dir}" for the row's folder; empty: trusted
+    std::string data = "data";
+  };
+  const auto folder = [](const fs::path& path, mode_t mode) {
+    fs::create_directories(path);
+    ASSERT_EQ(::chmod(path.c_str(), mode), 0);
+  };
+  const std::vector<Case> cases = {
+      {"a folder above others may write",
+       [&](const fs::path& d) {
+         folder(d / "open/game", 0755);
+         folder(d / "open", 0777);
+       },
+       "open/game", "a pasta que contém o jogo pode ser alterada por outros usuários: {dir}/open/"},
+      {"a sticky folder above",
+       [&](const fs::path& d) {
+         folder(d / "shared/game", 0755);
+         folder(d / "shared", 01777);
+       },
+       "shared/game", ""},
+      {"the game folder sticky", [&](const fs::path& d) { folder(d / "game", 01777); }, "game",
+       "a pasta do jogo pode ser alterada por outros usuários"},
+      {"a game folder reached through a link into a folder others may write",
+       [&](const fs::path& d) {
+         folder(d / "open/game", 0755);
+         folder(d / "open", 0777);
+         fs::create_directory_symlink(d / "open/game", d / "game");
+       },
+       "game", "a pasta que contém o jogo pode ser alterada por outros usuários: {dir}/open/"},
+      {"a folder inside linked into a folder others may write",
+       [&](const fs::path& d) {
+         folder(d / "game", 0755);
+         folder(d / "open/data", 0755);
+         folder(d / "open", 0777);
+         fs::create_directory_symlink(d / "open/data", d / "game/data");
+       },
+       "game", "a pasta que contém o jogo pode ser alterada por outros usuários: {dir}/open/"},
+      {"a folder inside linked into a sticky folder",
+       [&](const fs::path& d) {
+         folder(d / "game", 0755);
+         folder(d / "shared/data", 0755);
+         folder(d / "shared", 01777);
+         fs::create_directory_symlink("../shared/data", d / "game/data");
+       },
+       "game", ""},
+      {"a folder inside linked to a sticky folder itself",
+       [&](const fs::path& d) {
+         folder(d / "game", 0755);
+         folder(d / "shared", 01777);
+         fs::create_directory_symlink(d / "shared", d / "game/data");
+       },
+       "game", "a pasta pode ser alterada por outros usuários: {dir}/shared/"},
+      {"a link back up in the data folder, and a loop",
+       [&](const fs::path& d) {
+         folder(d / "game/data/texture", 0755);
+         fs::create_directory_symlink("..", d / "game/data/texture/up");
+         fs::create_symlink("b", d / "game/data/a");
+         fs::create_symlink("a", d / "game/data/b");
+       },
+       "game", ""},
+      {"a data folder named whole, above it a folder others may write",
+       [&](const fs::path& d) {
+         folder(d / "game", 0755);
+         folder(d / "open/data", 0755);
+         folder(d / "open", 0777);
+       },
+       "game", "a pasta que contém o jogo pode ser alterada por outros usuários: {dir}/open/",
+       "{dir}/open/data"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const TempDir dir;
+    c.setup(dir.path());
+    const auto with_dir = [&](std::string text) {
+      for (auto at = text.find("{dir}"); at != std::string::npos; at = text.find("{dir}")) {
+        text.replace(at, 5, dir.path().string());
+      }
+      return text;
+    };
+    Trust trust;
+    const auto checked = [&]() -> merovance::Result<void> {
+      auto entered = trust.enter(dir / c.game);
+      if (!entered) return tl::make_unexpected(entered.error());
+      return check_installation(trust, GameFiles{{}, "client", with_dir(c.data)},
+                                ListedFiles::kFoldersOnly);
+    }();
+    if (c.error.empty()) {
+      EXPECT_TRUE(checked.has_value()) << to_string(checked.error());
+    } else {
+      ASSERT_FALSE(checked.has_value());
+      EXPECT_EQ(to_string(checked.error()), with_dir(c.error));
+    }
+  }
+}
+
+}  // namespace
+}  // namespace trust_test
