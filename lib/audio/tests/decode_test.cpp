@@ -1,4 +1,5 @@
 #include <kelvanor/audio/decode.hpp>
+#include <kelvanor/test_support/fixture_writer.hpp>
 #include <kelvanor/test_support/wav_writer.hpp>
 
 #include <gtest/gtest.h>
@@ -9,6 +10,7 @@
 #include <cstring>
 
 #include <cstdint>
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <vector>
@@ -16,6 +18,8 @@
 namespace kelvanor::audio::decode_test {
 namespace {
 
+using test_support::riff_chunk;
+using test_support::riff_wave;
 using test_support::silent_mp3_frames;
 using test_support::WavFixture;
 using test_support::write_wav;
@@ -29,6 +33,27 @@ std::vector<std::uint8_t> broken_wave_with(std::vector<std::uint8_t> payload) {
   wav.fmt_size = 2;
   wav.raw_data = std::move(payload);
   return write_wav(wav);
+}
+
+using Bytes = std::vector<std::uint8_t>;
+
+// The "fmt " payload of 16-bit mono PCM at 44,100 Hz, and 100 frames of it.
+Bytes pcm_format() {
+  test_support::FixtureWriter w;
+  w.u16(1).u16(1).u32(44100).u32(88200).u16(2).u16(16);
+  return w.take();
+}
+Bytes pcm_frames() {
+  test_support::FixtureWriter w;
+  for (int i = 0; i < 100; ++i) w.i16(static_cast<std::int16_t>(i * 64));
+  return w.take();
+}
+
+// A list of the "INFO" type holding these sub-chunks.
+Bytes info_list(std::initializer_list<Bytes> sub_chunks) {
+  Bytes payload = bytes_of("INFO");
+  for (const auto& c : sub_chunks) payload.insert(payload.end(), c.begin(), c.end());
+  return payload;
 }
 
 WavFixture ramp_wav(std::uint16_t channels, std::uint32_t rate, int frames) {
@@ -68,6 +93,38 @@ std::vector<DecodeCase> decode_cases() {
     WavFixture s = ramp_wav(1, 44100, 0);
     c.push_back({"EmptyDataChunk", write_wav(s), 0, 0, "no samples decoded"});
   }
+  c.push_back({"ListSizeHoldsFormatText", test_support::list_sized_as_format_text_wave(), 0, 0,
+               "probe: damaged RIFF chunk \"LIST\" at byte 12: it declares 544501094 bytes "
+               "where 16 are left"});
+  const Bytes info = riff_chunk("LIST", info_list({riff_chunk("INAM", bytes_of("Sino"))}));
+  c.push_back(
+      {"ListRunsPastTheFile",
+       riff_wave({riff_chunk("fmt ", pcm_format()), riff_chunk("LIST", info_list({}), 4000)}), 0, 0,
+       "probe: damaged RIFF chunk \"LIST\" at byte 36"});
+  c.push_back({"ListAfterTheDataRunsPastTheFile",
+               riff_wave({riff_chunk("fmt ", pcm_format()), riff_chunk("data", pcm_frames()),
+                          riff_chunk("LIST", info_list({}), 4000)}),
+               0, 0, "probe: damaged RIFF chunk \"LIST\" at byte 244"});
+  c.push_back({"SubChunkRunsPastItsList",
+               riff_wave({riff_chunk("fmt ", pcm_format()),
+                          riff_chunk("LIST", info_list({riff_chunk("INAM", bytes_of("Sino"), 30)})),
+                          riff_chunk("data", pcm_frames())}),
+               0, 0, "probe: damaged RIFF chunk \"INAM\" at byte 48 in the list at byte 36"});
+  {
+    // Lists before and after the samples, odd sub-chunks padded, and the
+    // last pad byte left out of the trailing list's size, as some writers do.
+    Bytes trailing = riff_chunk("LIST", info_list({riff_chunk("ICMT", bytes_of("odd"))}));
+    trailing[4] -= 1;
+    trailing.pop_back();
+    c.push_back({"WellFormedListsAroundTheData",
+                 riff_wave({riff_chunk("fmt ", pcm_format()), info,
+                            riff_chunk("data", pcm_frames()), trailing}),
+                 100, 1, ""});
+  }
+  c.push_back({"NoFormatChunk", riff_wave({info, riff_chunk("data", pcm_frames())}), 0, 0,
+               "probe: no \"fmt \" chunk"});
+  c.push_back({"NoDataChunk", riff_wave({riff_chunk("fmt ", pcm_format()), info}), 0, 0,
+               "probe: no \"data\" chunk"});
   c.push_back({"BrokenHeaderMp3Payload", broken_wave_with(silent_mp3_frames(8)), 0, 2, ""});
   {
     // The first attempt's error comes back, not the payload's.
