@@ -209,6 +209,17 @@ class TravelEndToEnd : public ::testing::Test {
     return ::testing::AssertionSuccess();
   }
 
+  // The town's one colour under the player.
+  ::testing::AssertionResult town_ground_drawn() {
+    const Rgba town = colour_of(testing::kGroundColor);
+    return client_->wait_for_screen(
+        [&](const Capture& s) {
+          return test_support::colors_close(s.at(testing::kMapProbeX, testing::kMapProbeY), town,
+                                            2);
+        },
+        "the town's ground");
+  }
+
   // Clicks at (x, y) once a frame has drawn the cursor there.
   ::testing::AssertionResult click_at(int x, int y, const std::string& what) {
     auto seen = client_->point_at(x, y, cursor_at(x, y), "the cursor on " + what);
@@ -682,12 +693,7 @@ TEST_F(TravelEndToEnd, AMoveToAnotherZoneServerLeavesTheNpcsConversationAndTheQu
   ASSERT_TRUE(zone().wait_for("PacketCzEnter2", RunningClient::kDeadline, 2));
   EXPECT_EQ(zone().connections(), 2);
   ASSERT_TRUE(zone().wait_for("PacketCzNotifyActorinit", RunningClient::kDeadline, 2));
-  const Rgba town = colour_of(testing::kGroundColor);
-  ASSERT_TRUE(c.wait_for_screen(
-      [&](const Capture& s) {
-        return test_support::colors_close(s.at(testing::kMapProbeX, testing::kMapProbeY), town, 2);
-      },
-      "the town's ground"));
+  ASSERT_TRUE(town_ground_drawn());
   ASSERT_TRUE(testing::frame_passed(c));
   EXPECT_FALSE(testing::npc_text_shown(c.last)) << "the NPC's window on the new map";
   EXPECT_FALSE(testing::question_shown(c.last)) << "the question on the new map";
@@ -752,12 +758,7 @@ TEST_F(TravelEndToEndDamagedSounds, ADamagedMusicOrHitSoundIsLoggedOnceAndTheGam
 
   zone().push(map_change(U"town.gat", kEntry, v).front());
   ASSERT_TRUE(zone().wait_for("PacketCzNotifyActorinit", RunningClient::kDeadline, 2));
-  const Rgba town = colour_of(testing::kGroundColor);
-  ASSERT_TRUE(c.wait_for_screen(
-      [&](const Capture& s) {
-        return test_support::colors_close(s.at(testing::kMapProbeX, testing::kMapProbeY), town, 2);
-      },
-      "the town's ground"));
+  ASSERT_TRUE(town_ground_drawn());
   ASSERT_TRUE(testing::wait_until([&] { return log_lines_with(kMusicFailed) > 0; },
                                   RunningClient::kDeadline))
       << "the town's music was never tried";
