@@ -25,22 +25,22 @@ struct MemoryFile {
 
   [[nodiscard]] sf_count_t size() const { return static_cast<sf_count_t>(wave.size()); }
 
-  // Copies from `pos` on, piece by piece, up to `count` bytes.
+  // Copies from `pos` on, segment by segment, up to `count` bytes.
   sf_count_t read(std::uint8_t* out, sf_count_t count) {
     static constexpr std::uint8_t kPad[1] = {0};
-    const std::array<ByteSpan, 3> pieces = {ByteSpan(wave.head), wave.data,
-                                            ByteSpan(kPad, wave.pad)};
+    const std::array<ByteSpan, 3> segments = {ByteSpan(wave.head), wave.data,
+                                              ByteSpan(kPad, wave.pad)};
     sf_count_t done = 0;
     sf_count_t start = 0;
-    for (const ByteSpan piece : pieces) {
-      const auto piece_size = static_cast<sf_count_t>(piece.size());
+    for (const ByteSpan segment : segments) {
+      const auto segment_size = static_cast<sf_count_t>(segment.size());
       const sf_count_t at = pos + done;
-      if (done < count && at >= start && at < start + piece_size) {
-        const sf_count_t n = std::min(count - done, start + piece_size - at);
-        std::memcpy(out + done, piece.data() + (at - start), static_cast<std::size_t>(n));
+      if (done < count && at >= start && at < start + segment_size) {
+        const sf_count_t n = std::min(count - done, start + segment_size - at);
+        std::memcpy(out + done, segment.data() + (at - start), static_cast<std::size_t>(n));
         done += n;
       }
-      start += piece_size;
+      start += segment_size;
     }
     pos += done;
     return done;

@@ -39,7 +39,7 @@ struct WaveChunks {
 // byte when its size is odd. Never fails on its own.
 WaveChunks walk_wave(ByteSpan bytes);
 
-// The three pieces of the minimal wave the library reads, one after the
+// The three segments of the minimal wave the library reads, one after the
 // other: the RIFF head, the "fmt " chunk and the "data" header (`head`,
 // laid out anew); the data payload itself (`data`, a view into the file's
 // bytes); and the pad byte an odd payload needs (`pad`, 0 or 1 bytes).
