@@ -11,16 +11,21 @@
 // behind; and
 // the player whispers, refuses whispers from a name and writes a mail;
 // the zone moves the player to another cell of the map on screen, where a
-// monster is hovered and attacked. An account server that never answers the login is given up
+// monster is hovered and attacked. A town whose music is a damaged file
+// and hit sounds that are damaged files leave the game going, each failure
+// logged once. An account server that never answers the login is given up
 // at its deadline with a notice, and the login can be tried again. Each
 // step is checked on the screen and in what the servers receive.
+#include <kelvanor/models/enums/skill_enums.hpp>
 #include <kelvanor/packets/messages/chat.hpp>
 #include <kelvanor/packets/messages/mail_auction_quest.hpp>
 #include <kelvanor/packets/messages/map_session.hpp>
 #include <kelvanor/packets/messages/movement.hpp>
 #include <kelvanor/packets/messages/name.hpp>
 #include <kelvanor/packets/messages/npc_dialog.hpp>
+#include <kelvanor/packets/messages/skill_info.hpp>
 #include <kelvanor/packets/messages/trade_vending.hpp>
+#include <kelvanor/test_support/wav_writer.hpp>
 #include <kelvanor/ui_component/game/chat_window.hpp>
 
 #include "support/cursor_sprite.hpp"
@@ -132,11 +137,15 @@ class TravelEndToEnd : public ::testing::Test {
     for (const auto path : ui_component::game::ChatWindow::grf_texture_paths()) {
       files[std::string(path)] = testing::solid_bmp(8, 8, {200, 205, 215});
     }
+    add_files(files);
     client_.emplace(script_, files);
     ASSERT_TRUE(client_->start());
     ASSERT_TRUE(testing::enter_map(*client_));
     ASSERT_TRUE(rest_pointer());
   }
+
+  // What a topic adds to the archive.
+  virtual void add_files(testing::ArchiveFiles& files) { (void)files; }
 
   [[nodiscard]] packets::PacketVer ver() const { return script_.packetver; }
   RunningClient& client() { return *client_; }
@@ -208,6 +217,17 @@ class TravelEndToEnd : public ::testing::Test {
       return ::testing::AssertionFailure() << "the click sent another action";
     }
     return ::testing::AssertionSuccess();
+  }
+
+  // The town's one colour under the player.
+  ::testing::AssertionResult town_ground_drawn() {
+    const Rgba town = colour_of(testing::kGroundColor);
+    return client_->wait_for_screen(
+        [&](const Capture& s) {
+          return test_support::colors_close(s.at(testing::kMapProbeX, testing::kMapProbeY), town,
+                                            2);
+        },
+        "the town's ground");
   }
 
   // Clicks at (x, y) once a frame has drawn the cursor there.
@@ -740,12 +760,7 @@ TEST_F(TravelEndToEnd, AMoveToAnotherZoneServerLeavesTheNpcsConversationAndTheQu
   ASSERT_TRUE(zone().wait_for("PacketCzEnter2", RunningClient::kDeadline, 2));
   EXPECT_EQ(zone().connections(), 2);
   ASSERT_TRUE(zone().wait_for("PacketCzNotifyActorinit", RunningClient::kDeadline, 2));
-  const Rgba town = colour_of(testing::kGroundColor);
-  ASSERT_TRUE(c.wait_for_screen(
-      [&](const Capture& s) {
-        return test_support::colors_close(s.at(testing::kMapProbeX, testing::kMapProbeY), town, 2);
-      },
-      "the town's ground"));
+  ASSERT_TRUE(town_ground_drawn());
   ASSERT_TRUE(testing::frame_passed(c));
   EXPECT_FALSE(testing::npc_text_shown(c.last)) << "the NPC's window on the new map";
   EXPECT_FALSE(testing::question_shown(c.last)) << "the question on the new map";
@@ -767,6 +782,119 @@ TEST_F(TravelEndToEnd, AMoveToAnotherZoneServerLeavesTheNpcsConversationAndTheQu
   ASSERT_TRUE(attack_monster_shown_at({4, 2, 0}));
   EXPECT_EQ(zone().count("PacketCzReqNextScript"), 0U);
   EXPECT_EQ(zone().count("PacketCzAckExchangeItem"), 0U);
+  for (const auto& request : c.servers.received()) EXPECT_TRUE(request.decoded) << request.name;
+}
+
+// The town's music and the four sounds of a skill's hit are waves that the
+// sound-file library's own chunk walk never returned on (a list chunk whose
+// size field holds the text "fmt ").
+class TravelEndToEndDamagedSounds : public TravelEndToEnd {
+ protected:
+  void add_files(testing::ArchiveFiles& files) override {
+    const std::string_view table = "town.rsw#bgm\\held.wav#\n";
+    files["data/mp3nametable.txt"] = {table.begin(), table.end()};
+    files["data/wav/bgm/held.wav"] = test_support::list_sized_as_format_text_wave();
+    for (int k = 1; k <= 4; ++k) {
+      files["data/wav/_enemy_hit_normal" + std::to_string(k) + ".wav"] =
+          test_support::list_sized_as_format_text_wave();
+    }
+    testing::add_damage_digits(files);
+  }
+
+  // How many lines of the program's log hold `text`.
+  std::size_t log_lines_with(std::string_view text) {
+    const auto log = client().program->log();
+    std::size_t n = 0;
+    for (auto at = log.find(text); at != std::string::npos; at = log.find(text, at + 1)) ++n;
+    return n;
+  }
+};
+
+// A damaged music file and damaged hit sounds never hold the game: the
+// move into the town whose music is such a file draws the town and logs
+// the music's failure once, and a monster there is hovered and attacked;
+// the player's skill strikes it three times, each number rises over it,
+// each hit sound that fails is logged once for all its uses, and the
+// monster is hovered and attacked again.
+TEST_F(TravelEndToEndDamagedSounds, ADamagedMusicOrHitSoundIsLoggedOnceAndTheGameGoesOn) {
+  auto& c = client();
+  const auto v = ver();
+  const auto player = c.servers.script().account_id;
+  answer_monster_name();
+  constexpr std::string_view kMusicFailed = "failed to decode bgm held.wav: probe: damaged RIFF";
+
+  zone().push(map_change(U"town.gat", kEntry, v).front());
+  ASSERT_TRUE(zone().wait_for("PacketCzNotifyActorinit", RunningClient::kDeadline, 2));
+  ASSERT_TRUE(town_ground_drawn());
+  ASSERT_TRUE(testing::wait_until([&] { return log_lines_with(kMusicFailed) > 0; },
+                                  RunningClient::kDeadline))
+      << "the town's music was never tried";
+  const auto music_failed_at = std::chrono::steady_clock::now();
+  EXPECT_EQ(log_lines_with(kMusicFailed), 1U);
+
+  packets::PacketZcAttackRange range;
+  range.current_att_range = 9;
+  zone().push(test_support::wire(range, v));
+  ASSERT_TRUE(attack_monster_shown_at({4, 2, 0}));
+  const auto monster = testing::look_box(c.last, kMonsterColour);
+  ASSERT_TRUE(monster);
+
+  // The player's skill strikes the monster: a white number rises over it
+  // each time, and the hit sounds that fail are tried once each.
+  const PixelBox above{monster->left - 40, monster->top - 80, monster->right + 40, monster->bottom};
+  const auto white_over_monster = [&](const Capture& s) {
+    return testing::pixels_where(
+        s, [](Rgba p) { return p.r > 235 && p.g > 235 && p.b > 235; }, above);
+  };
+  for (int strike = 0; strike < 3; ++strike) {
+    ASSERT_TRUE(c.wait_for_screen([&](const Capture& s) { return white_over_monster(s) < 10; },
+                                  "no number over the monster"));
+    packets::PacketZcNotifySkill2 hit;
+    hit.skid =
+        static_cast<std::uint16_t>(models::enums::SkillEnum(models::enums::SkillEnum::SmBash).id());
+    hit.aid = player;
+    hit.target_id = kMonster;
+    hit.damage = 40 + strike;
+    hit.attacked_mt = 100;
+    hit.level = 1;
+    hit.count = 1;
+    hit.action = 6;
+    zone().push(test_support::wire(hit, v));
+    ASSERT_TRUE(c.wait_for_screen([&](const Capture& s) { return white_over_monster(s) > 20; },
+                                  "the skill's number over the monster"));
+    ASSERT_TRUE(testing::wait_until(
+        [&] { return log_lines_with("failed to decode sound data/wav/_enemy_hit_normal") > 0; },
+        RunningClient::kDeadline))
+        << "no hit sound was tried";
+  }
+  std::size_t sounds_failed = 0;
+  for (int k = 1; k <= 4; ++k) {
+    const auto lines = log_lines_with("failed to decode sound data/wav/_enemy_hit_normal" +
+                                      std::to_string(k) + ".wav: probe: damaged RIFF");
+    EXPECT_LE(lines, 1U) << "sound " << k;
+    sounds_failed += lines;
+  }
+  EXPECT_EQ(log_lines_with("failed to decode sound"), sounds_failed);
+
+  // The monster is hovered and attacked again, once the player's skill
+  // motion has ended (a click during it does nothing).
+  ASSERT_TRUE(rest_pointer());
+  const int mx = monster->centre_x();
+  const int my = monster->centre_y();
+  ASSERT_TRUE(c.point_at(mx, my, testing::cursor_shows(CursorShape::Attack, mx, my),
+                         "the attack cursor over the monster again"));
+  bool attacked = false;
+  for (int clicks = 0; clicks < 10 && !attacked; ++clicks) {
+    c.x->click();
+    attacked = zone().wait_for("PacketCzRequestAct", 1s, 2);
+  }
+  ASSERT_TRUE(attacked) << "the monster was not attacked again";
+
+  // The music is tried again every ten seconds, one line each time.
+  const auto waited = std::chrono::steady_clock::now() - music_failed_at;
+  EXPECT_LE(log_lines_with(kMusicFailed),
+            1U + static_cast<std::size_t>(waited / std::chrono::seconds(10)));
+  EXPECT_EQ(zone().count("PacketCzRequestMove"), 0U);
   for (const auto& request : c.servers.received()) EXPECT_TRUE(request.decoded) << request.name;
 }
 

@@ -9,6 +9,7 @@
 
 #include <kelvanor/audio/decode.hpp>
 #include <kelvanor/fuzz/seeds.hpp>
+#include <kelvanor/test_support/fixture_writer.hpp>
 #include <kelvanor/test_support/wav_writer.hpp>
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -39,8 +40,23 @@ void fill(kelvanor::fuzz::Seeds& seeds) {
     input.insert(input.end(), wav.begin() + 12, wav.end());
     seeds.input("wave-" + std::to_string(rate), std::move(input));
   }
+  {
+    // A list of text chunks before the samples, as many writers put their
+    // tags there; our chunk walk checks each of them.
+    const auto wav = ts::ramp_wav(16, 22050);
+    ts::FixtureWriter list;
+    list.text("LIST").u32(4 + 8 + 6 + 8 + 3 + 1).text("INFO");
+    list.text("INAM").u32(6).text("Canto").u8(0);
+    list.text("ICMT").u32(3).text("ok").u8(0).u8(0);
+    kelvanor::fuzz::Bytes input = {1};
+    input.insert(input.end(), wav.begin() + 12, wav.begin() + 36);  // "fmt "
+    const auto chunk = list.take();
+    input.insert(input.end(), chunk.begin(), chunk.end());
+    input.insert(input.end(), wav.begin() + 36, wav.end());  // "data"
+    seeds.input("wave-info-list", std::move(input));
+  }
   seeds.input("mp3", kelvanor::fuzz::prefixed({0}, ts::silent_mp3_frames(3)));
-  for (const char* token : {"fmt ", "data", "LIST", "fact", "ID3", "\xFF\xFB"}) {
+  for (const char* token : {"fmt ", "data", "LIST", "INFO", "fact", "ID3", "\xFF\xFB"}) {
     seeds.token(std::string_view(token));
   }
   for (const std::uint32_t format : {1, 2, 0x11, 3}) seeds.le16(format);

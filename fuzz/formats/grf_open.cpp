@@ -38,6 +38,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 namespace grf_open_seeds {
 // Archives written by the archive writer: one empty, one of a few files (a
 // text that compresses and a few bytes that do not), with folder names.
+// A writer that fails gives no bytes, and a seed of no bytes fails the seeds.
 kelvanor::fuzz::Bytes archive(const std::vector<std::pair<std::string, std::string>>& files) {
   std::string dir = (std::filesystem::temp_directory_path() / "grf_open_seeds_XXXXXX").string();
   if (mkdtemp(dir.data()) == nullptr) return {};

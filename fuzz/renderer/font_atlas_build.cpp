@@ -3,10 +3,12 @@
 #include <kelvanor/fuzz/seeds.hpp>
 #include <kelvanor/renderer/font_atlas.hpp>
 #include <kelvanor/test_support/fixture_writer.hpp>
+#include <kelvanor/test_support/truetype_writer.hpp>
 
 #include <cstddef>
 #include <cstdint>
 #include <span>
+#include <utility>
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const auto atlas =
@@ -16,11 +18,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 }
 
 namespace font_atlas_build_seeds {
-// No font file is made by the project, so the seeds are font headers laid
-// out by hand: the table directory of a TrueType and of a CFF font, naming
-// the tables the reader looks for; the dictionary holds their tags.
-constexpr const char* kTags[] = {"cmap", "glyf", "head", "hhea", "hmtx",
-                                 "loca", "maxp", "name", "post", "CFF "};
+// A small TrueType font of four glyphs laid out by our own writer, and font
+// headers laid out by hand: the table directory of a TrueType and of a CFF
+// font, naming the tables the reader looks for; the dictionary holds their
+// tags. The font library is not instrumented, so only inputs that reach its
+// glyphs from a whole font get past its first checks.
+constexpr const char* kTags[] = {"cmap", "glyf", "head", "hhea", "hmtx", "loca",
+                                 "maxp", "name", "post", "CFF ", "OS/2"};
 kelvanor::fuzz::Bytes directory(std::uint32_t version, std::size_t tables) {
   kelvanor::test_support::FixtureWriter w;
   w.u32(__builtin_bswap32(version)).u16(__builtin_bswap16(static_cast<std::uint16_t>(tables)));
@@ -34,6 +38,11 @@ kelvanor::fuzz::Bytes directory(std::uint32_t version, std::size_t tables) {
   return w.take();
 }
 void fill(kelvanor::fuzz::Seeds& seeds) {
+  // A font the atlas cannot be built from would be a seed in name only: it
+  // goes in as no bytes, which fails the seeds.
+  auto font = kelvanor::test_support::write_truetype_font();
+  if (!kelvanor::renderer::FontAtlas::build_with_extra_chars(font, 8.0F, 1.0F, {})) font.clear();
+  seeds.input("truetype-font", std::move(font));
   seeds.input("truetype", directory(0x00010000, 9));
   seeds.input("cff", directory(0x4F54544F, 10));
   for (const char* tag : kTags) seeds.token(std::string_view(tag));

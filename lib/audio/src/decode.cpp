@@ -2,43 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <limits>
-#include <optional>
 
 #include "decoder_source.hpp"
+#include "wave_chunks.hpp"
 
 namespace kelvanor::audio::decode {
-
-namespace {
-
-std::uint32_t read_u32_le(std::span<const std::uint8_t> b, std::size_t at) {
-  return static_cast<std::uint32_t>(b[at]) | static_cast<std::uint32_t>(b[at + 1]) << 8 |
-         static_cast<std::uint32_t>(b[at + 2]) << 16 | static_cast<std::uint32_t>(b[at + 3]) << 24;
-}
-
-// The payload of the first "data" chunk, cut at the end of the file; none
-// when the walk runs out of whole chunk headers first.
-std::optional<std::span<const std::uint8_t>> wave_data_payload(
-    std::span<const std::uint8_t> bytes) {
-  if (bytes.size() < 20 || std::memcmp(bytes.data(), "RIFF", 4) != 0 ||
-      std::memcmp(bytes.data() + 8, "WAVE", 4) != 0)
-    return std::nullopt;
-  std::uint64_t at = 12;
-  while (at + 8 <= bytes.size()) {
-    const std::uint64_t size = read_u32_le(bytes, static_cast<std::size_t>(at + 4));
-    const std::uint64_t payload = at + 8;
-    if (std::memcmp(bytes.data() + at, "data", 4) == 0) {
-      const std::uint64_t end = std::min<std::uint64_t>(payload + size, bytes.size());
-      return bytes.subspan(static_cast<std::size_t>(payload),
-                           static_cast<std::size_t>(end - payload));
-    }
-    at = payload + size + (size & 1);
-  }
-  return std::nullopt;
-}
-
-}  // namespace
 
 tl::expected<Pcm, DecodeError> decode_probe(std::span<const std::uint8_t> bytes,
                                             std::uint32_t target_rate) {
@@ -50,7 +19,9 @@ tl::expected<Pcm, DecodeError> decode_probe(std::span<const std::uint8_t> bytes,
   std::vector<float> samples;
   std::uint16_t channels = 0;
   std::vector<float> packet;
-  for (;;) {
+  // Bounded work: a decoder that keeps answering without getting through its
+  // input ends here, as a failure would.
+  for (std::size_t calls = call_budget(bytes.size()); calls > 0; --calls) {
     std::uint16_t packet_channels = 0;
     const PacketResult r = (*source)->next_packet(packet, packet_channels);
     if (r == PacketResult::kEnd) break;
@@ -70,7 +41,9 @@ tl::expected<Pcm, DecodeError> decode(std::span<const std::uint8_t> bytes,
                                       std::uint32_t target_rate) {
   auto first = decode_probe(bytes, target_rate);
   if (first) return first;
-  if (const auto payload = wave_data_payload(bytes)) {
+  // A RIFF/WAVE file whose head the decoder refused may still carry a
+  // decodable stream (MP3 frames) as its "data" payload.
+  if (const auto payload = walk_wave(bytes).data) {
     auto second = decode_probe(*payload, target_rate);
     if (second) return second;
   }

@@ -1,6 +1,9 @@
 #include "decoder_source.hpp"
 
+#include "wave_chunks.hpp"
+
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <string>
 
@@ -12,28 +15,45 @@ namespace kelvanor::audio::decode {
 
 namespace {
 
-bool is_riff_wave(std::span<const std::uint8_t> b) {
-  return b.size() >= 12 && std::memcmp(b.data(), "RIFF", 4) == 0 &&
-         std::memcmp(b.data() + 8, "WAVE", 4) == 0;
-}
+// ---- RIFF/WAVE through libsndfile's virtual I/O ----
 
-// ---- RIFF/WAVE through libsndfile's virtual I/O over the memory buffer ----
-
+// The minimal wave laid out by our own chunk walk, read by the library as
+// one file: the new head, then the file's own data payload, then its pad.
 struct MemoryFile {
-  std::span<const std::uint8_t> bytes;
+  MinimalWave wave;
   sf_count_t pos = 0;
+
+  [[nodiscard]] sf_count_t size() const { return static_cast<sf_count_t>(wave.size()); }
+
+  // Copies from `pos` on, segment by segment, up to `count` bytes.
+  sf_count_t read(std::uint8_t* out, sf_count_t count) {
+    static constexpr std::uint8_t kPad[1] = {0};
+    const std::array<ByteSpan, 3> segments = {ByteSpan(wave.head), wave.data,
+                                              ByteSpan(kPad, wave.pad)};
+    sf_count_t done = 0;
+    sf_count_t start = 0;
+    for (const ByteSpan segment : segments) {
+      const auto segment_size = static_cast<sf_count_t>(segment.size());
+      const sf_count_t at = pos + done;
+      if (done < count && at >= start && at < start + segment_size) {
+        const sf_count_t n = std::min(count - done, start + segment_size - at);
+        std::memcpy(out + done, segment.data() + (at - start), static_cast<std::size_t>(n));
+        done += n;
+      }
+      start += segment_size;
+    }
+    pos += done;
+    return done;
+  }
 };
 
-sf_count_t mem_length(void* user) {
-  return static_cast<sf_count_t>(static_cast<MemoryFile*>(user)->bytes.size());
-}
+sf_count_t mem_length(void* user) { return static_cast<MemoryFile*>(user)->size(); }
 
 sf_count_t mem_seek(sf_count_t offset, int whence, void* user) {
   auto* f = static_cast<MemoryFile*>(user);
-  const auto size = static_cast<sf_count_t>(f->bytes.size());
   sf_count_t base = 0;
   if (whence == SEEK_CUR) base = f->pos;
-  if (whence == SEEK_END) base = size;
+  if (whence == SEEK_END) base = f->size();
   const sf_count_t target = base + offset;
   if (target < 0) return -1;
   f->pos = target;
@@ -42,12 +62,8 @@ sf_count_t mem_seek(sf_count_t offset, int whence, void* user) {
 
 sf_count_t mem_read(void* ptr, sf_count_t count, void* user) {
   auto* f = static_cast<MemoryFile*>(user);
-  const auto size = static_cast<sf_count_t>(f->bytes.size());
-  if (count <= 0 || f->pos >= size) return 0;
-  const sf_count_t n = std::min(count, size - f->pos);
-  std::memcpy(ptr, f->bytes.data() + f->pos, static_cast<std::size_t>(n));
-  f->pos += n;
-  return n;
+  if (count <= 0 || f->pos < 0 || f->pos >= f->size()) return 0;
+  return f->read(static_cast<std::uint8_t*>(ptr), count);
 }
 
 sf_count_t mem_write(const void*, sf_count_t, void*) { return 0; }
@@ -62,7 +78,9 @@ class WaveSource final : public DecoderSource {
  public:
   static tl::expected<std::unique_ptr<DecoderSource>, DecodeError> open(
       std::span<const std::uint8_t> bytes) {
-    auto src = std::unique_ptr<WaveSource>(new WaveSource(bytes));
+    auto wave = minimal_wave(bytes);
+    if (!wave) return tl::make_unexpected(DecodeError(fmt::format("probe: {}", wave.error())));
+    auto src = std::unique_ptr<WaveSource>(new WaveSource(std::move(*wave)));
     SF_VIRTUAL_IO io{mem_length, mem_seek, mem_read, mem_write, mem_tell};
     SNDFILE* f = sf_open_virtual(&io, SFM_READ, &src->info_, &src->file_);
     if (f == nullptr)
@@ -91,7 +109,7 @@ class WaveSource final : public DecoderSource {
  private:
   static constexpr sf_count_t kBlockFrames = 4096;
 
-  explicit WaveSource(std::span<const std::uint8_t> bytes) : file_{bytes, 0} {}
+  explicit WaveSource(MinimalWave wave) : file_{std::move(wave), 0} {}
 
   MemoryFile file_;
   SF_INFO info_{};
@@ -135,7 +153,8 @@ class MpegSource final : public DecoderSource {
     }
     // The format is known once the first frame header has been parsed.
     auto src = std::unique_ptr<MpegSource>(new MpegSource(std::move(h)));
-    for (;;) {
+    for (std::size_t calls = call_budget(bytes.size());; --calls) {
+      if (calls == 0) return tl::make_unexpected(DecodeError("probe: no MPEG audio frame found"));
       off_t num = 0;
       unsigned char* audio = nullptr;
       std::size_t size = 0;

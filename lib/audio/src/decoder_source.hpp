@@ -27,9 +27,17 @@ class DecoderSource {
   virtual PacketResult next_packet(std::vector<float>& out, std::uint16_t& channels) = 0;
 };
 
+// The most packets one sound may take, and the most calls the MPEG decoder
+// may make to find its first frame: each call gets through some of the
+// input (a WAVE block of samples, an MPEG frame of at least its header), so
+// one per byte and a few more is far more than any file needs, and a
+// decoder that keeps answering without getting on stops there.
+inline std::size_t call_budget(std::size_t input_bytes) { return input_bytes + 64; }
+
 // Recognises the container without any hint: RIFF/WAVE through libsndfile,
-// anything else as MPEG audio through libmpg123. The bytes must outlive the
-// source. Errors are the full "probe: …" / "no track" / "codec: …" texts.
+// which reads only the minimal wave our own chunk walk lays out (a damaged
+// chunk refuses the file), anything else as MPEG audio through libmpg123. The bytes must outlive
+// the source. Errors are the full "probe: …" / "no track" / "codec: …" texts.
 tl::expected<std::unique_ptr<DecoderSource>, DecodeError> open_source(
     std::span<const std::uint8_t> bytes);
 

@@ -1,4 +1,5 @@
 #include <kelvanor/audio/decode.hpp>
+#include <kelvanor/test_support/fixture_writer.hpp>
 #include <kelvanor/test_support/wav_writer.hpp>
 
 #include <gtest/gtest.h>
@@ -9,6 +10,7 @@
 #include <cstring>
 
 #include <cstdint>
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <vector>
@@ -16,6 +18,8 @@
 namespace kelvanor::audio::decode_test {
 namespace {
 
+using test_support::riff_chunk;
+using test_support::riff_wave;
 using test_support::silent_mp3_frames;
 using test_support::WavFixture;
 using test_support::write_wav;
@@ -29,6 +33,27 @@ std::vector<std::uint8_t> broken_wave_with(std::vector<std::uint8_t> payload) {
   wav.fmt_size = 2;
   wav.raw_data = std::move(payload);
   return write_wav(wav);
+}
+
+using Bytes = std::vector<std::uint8_t>;
+
+// The "fmt " payload of 16-bit mono PCM at 44,100 Hz, and 100 frames of it.
+Bytes pcm_format() {
+  test_support::FixtureWriter w;
+  w.u16(1).u16(1).u32(44100).u32(88200).u16(2).u16(16);
+  return w.take();
+}
+Bytes pcm_frames() {
+  test_support::FixtureWriter w;
+  for (int i = 0; i < 100; ++i) w.i16(static_cast<std::int16_t>(i * 64));
+  return w.take();
+}
+
+// A list of the "INFO" type holding these sub-chunks.
+Bytes info_list(std::initializer_list<Bytes> sub_chunks) {
+  Bytes payload = bytes_of("INFO");
+  for (const auto& c : sub_chunks) payload.insert(payload.end(), c.begin(), c.end());
+  return payload;
 }
 
 WavFixture ramp_wav(std::uint16_t channels, std::uint32_t rate, int frames) {
@@ -68,6 +93,38 @@ std::vector<DecodeCase> decode_cases() {
     WavFixture s = ramp_wav(1, 44100, 0);
     c.push_back({"EmptyDataChunk", write_wav(s), 0, 0, "no samples decoded"});
   }
+  c.push_back({"ListSizeHoldsFormatText", test_support::list_sized_as_format_text_wave(), 0, 0,
+               "probe: damaged RIFF chunk \"LIST\" at byte 12: it declares 544501094 bytes "
+               "where 16 are left"});
+  const Bytes info = riff_chunk("LIST", info_list({riff_chunk("INAM", bytes_of("Sino"))}));
+  c.push_back(
+      {"ListRunsPastTheFile",
+       riff_wave({riff_chunk("fmt ", pcm_format()), riff_chunk("LIST", info_list({}), 4000)}), 0, 0,
+       "probe: damaged RIFF chunk \"LIST\" at byte 36"});
+  c.push_back({"ListAfterTheDataRunsPastTheFile",
+               riff_wave({riff_chunk("fmt ", pcm_format()), riff_chunk("data", pcm_frames()),
+                          riff_chunk("LIST", info_list({}), 4000)}),
+               0, 0, "probe: damaged RIFF chunk \"LIST\" at byte 244"});
+  c.push_back({"SubChunkRunsPastItsList",
+               riff_wave({riff_chunk("fmt ", pcm_format()),
+                          riff_chunk("LIST", info_list({riff_chunk("INAM", bytes_of("Sino"), 30)})),
+                          riff_chunk("data", pcm_frames())}),
+               0, 0, "probe: damaged RIFF chunk \"INAM\" at byte 48 in the list at byte 36"});
+  {
+    // Lists before and after the samples, odd sub-chunks padded, and the
+    // last pad byte left out of the trailing list's size, as some writers do.
+    Bytes trailing = riff_chunk("LIST", info_list({riff_chunk("ICMT", bytes_of("odd"))}));
+    trailing[4] -= 1;
+    trailing.pop_back();
+    c.push_back({"WellFormedListsAroundTheData",
+                 riff_wave({riff_chunk("fmt ", pcm_format()), info,
+                            riff_chunk("data", pcm_frames()), trailing}),
+                 100, 1, ""});
+  }
+  c.push_back({"NoFormatChunk", riff_wave({info, riff_chunk("data", pcm_frames())}), 0, 0,
+               "probe: no \"fmt \" chunk"});
+  c.push_back({"NoDataChunk", riff_wave({riff_chunk("fmt ", pcm_format()), info}), 0, 0,
+               "probe: no \"data\" chunk"});
   c.push_back({"BrokenHeaderMp3Payload", broken_wave_with(silent_mp3_frames(8)), 0, 2, ""});
   {
     // The first attempt's error comes back, not the payload's.
@@ -132,19 +189,22 @@ TEST(Decode, GarbageAfterMpegSyncFails) {
   EXPECT_FALSE(pcm.has_value());
 }
 
-// A memory file libsndfile can write an IMA ADPCM WAVE into.
-struct AdpcmMemoryFile {
+// A memory file libsndfile can write a WAVE into.
+struct LibraryMemoryFile {
   std::vector<std::uint8_t> bytes;
   sf_count_t pos = 0;
 };
 
-std::vector<std::uint8_t> ima_adpcm_wav(const std::vector<short>& samples, int rate) {
+// The samples (interleaved) as libsndfile itself writes them in `format`,
+// with a title and a comment (a list of text chunks) when `tags` is set.
+std::vector<std::uint8_t> library_wav(int format, int channels, int rate,
+                                      const std::vector<short>& samples, bool tags) {
   SF_VIRTUAL_IO io{};
   io.get_filelen = [](void* u) {
-    return static_cast<sf_count_t>(static_cast<AdpcmMemoryFile*>(u)->bytes.size());
+    return static_cast<sf_count_t>(static_cast<LibraryMemoryFile*>(u)->bytes.size());
   };
   io.seek = [](sf_count_t off, int whence, void* u) {
-    auto* f = static_cast<AdpcmMemoryFile*>(u);
+    auto* f = static_cast<LibraryMemoryFile*>(u);
     const sf_count_t base = whence == SEEK_CUR   ? f->pos
                             : whence == SEEK_END ? static_cast<sf_count_t>(f->bytes.size())
                                                  : 0;
@@ -152,7 +212,7 @@ std::vector<std::uint8_t> ima_adpcm_wav(const std::vector<short>& samples, int r
     return f->pos;
   };
   io.read = [](void* ptr, sf_count_t n, void* u) {
-    auto* f = static_cast<AdpcmMemoryFile*>(u);
+    auto* f = static_cast<LibraryMemoryFile*>(u);
     const auto size = static_cast<sf_count_t>(f->bytes.size());
     const sf_count_t got = std::max<sf_count_t>(0, std::min(n, size - f->pos));
     if (got > 0) std::memcpy(ptr, f->bytes.data() + f->pos, static_cast<std::size_t>(got));
@@ -160,39 +220,80 @@ std::vector<std::uint8_t> ima_adpcm_wav(const std::vector<short>& samples, int r
     return got;
   };
   io.write = [](const void* ptr, sf_count_t n, void* u) {
-    auto* f = static_cast<AdpcmMemoryFile*>(u);
+    auto* f = static_cast<LibraryMemoryFile*>(u);
     const auto end = static_cast<std::size_t>(f->pos + n);
     if (f->bytes.size() < end) f->bytes.resize(end);
     std::memcpy(f->bytes.data() + f->pos, ptr, static_cast<std::size_t>(n));
     f->pos += n;
     return n;
   };
-  io.tell = [](void* u) { return static_cast<AdpcmMemoryFile*>(u)->pos; };
-  AdpcmMemoryFile mem;
+  io.tell = [](void* u) { return static_cast<LibraryMemoryFile*>(u)->pos; };
+  LibraryMemoryFile mem;
   SF_INFO info{};
   info.samplerate = rate;
-  info.channels = 1;
-  info.format = SF_FORMAT_WAV | SF_FORMAT_IMA_ADPCM;
+  info.channels = channels;
+  info.format = format;
   SNDFILE* f = sf_open_virtual(&io, SFM_WRITE, &info, &mem);
   if (f == nullptr) return {};
-  sf_writef_short(f, samples.data(), static_cast<sf_count_t>(samples.size()));
+  if (tags) {
+    sf_set_string(f, SF_STR_TITLE, "Canto");
+    sf_set_string(f, SF_STR_COMMENT, "odd");
+  }
+  // As floats in [-1, 1], which the library scales for every format.
+  std::vector<float> scaled;
+  for (const short v : samples) scaled.push_back(static_cast<float>(v) / 32768.0F);
+  sf_writef_float(f, scaled.data(), static_cast<sf_count_t>(samples.size() / channels));
   sf_close(f);
   return mem.bytes;
 }
 
-TEST(Decode, ImaAdpcmWave) {
+struct LibraryWave {
+  std::string name;
+  int format = 0;
+  int channels = 1;
+  int rate = 44100;
+  bool tags = false;
+  // How far a decoded sample may lie from the one written (after the
+  // coder's first few samples); 0 checks only the frame and channel counts.
+  float tolerance = 0.0F;
+};
+
+class LibraryWaves : public ::testing::TestWithParam<LibraryWave> {};
+
+// What the library needs of a file it wrote itself (the fact chunk, the
+// format's extension, the coefficients of MS ADPCM) is all in the minimal
+// wave of the "fmt " and "data" chunks that it reads back.
+TEST_P(LibraryWaves, DecodeThroughTheMinimalWave) {
+  const auto& tc = GetParam();
   std::vector<short> in;
-  for (int i = 0; i < 2000; ++i) in.push_back(static_cast<short>(8000 * std::sin(i * 0.05)));
-  const auto bytes = ima_adpcm_wav(in, 44100);
+  for (int i = 0; i < 2000 * tc.channels; ++i)
+    in.push_back(static_cast<short>(8000 * std::sin((i / tc.channels) * 0.05 + i % tc.channels)));
+  const auto bytes = library_wav(tc.format, tc.channels, tc.rate, in, tc.tags);
   ASSERT_FALSE(bytes.empty());
-  const auto pcm = decode::decode(bytes, 44100);
+  const auto pcm = decode::decode_probe(bytes, static_cast<std::uint32_t>(tc.rate));
   ASSERT_TRUE(pcm.has_value()) << pcm.error().message();
-  ASSERT_EQ(pcm->channels, 1);
-  ASSERT_GE(pcm->frames(), in.size());  // whole ADPCM blocks
+  ASSERT_EQ(pcm->channels, tc.channels);
+  ASSERT_GE(pcm->samples.size(), in.size());  // whole blocks of the coder
+  if (tc.tolerance == 0.0F) return;
   // The coder's step size needs a few samples to adapt from its start.
-  for (std::size_t i = 32; i < in.size(); ++i)
-    ASSERT_NEAR(pcm->samples[i], in[i] / 32768.0F, 0.02F) << i;
+  for (std::size_t i = 32 * tc.channels; i < in.size(); ++i)
+    ASSERT_NEAR(pcm->samples[i], in[i] / 32768.0F, tc.tolerance) << i;
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Decode, LibraryWaves,
+    ::testing::Values(
+        LibraryWave{"Pcm16StereoWithTags", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 2, 44100, true, 1e-4F},
+        LibraryWave{"FloatWithItsFactChunk", SF_FORMAT_WAV | SF_FORMAT_FLOAT, 1, 44100, false,
+                    1e-4F},
+        LibraryWave{"ExtensibleFourChannels", SF_FORMAT_WAVEX | SF_FORMAT_PCM_16, 4, 48000, false,
+                    1e-4F},
+        LibraryWave{"ImaAdpcm", SF_FORMAT_WAV | SF_FORMAT_IMA_ADPCM, 1, 44100, false, 0.02F},
+        LibraryWave{"MsAdpcmStereoWithTags", SF_FORMAT_WAV | SF_FORMAT_MS_ADPCM, 2, 22050, true,
+                    0.05F},
+        LibraryWave{"MuLaw", SF_FORMAT_WAV | SF_FORMAT_ULAW, 1, 8000, false, 0.01F},
+        LibraryWave{"Gsm610", SF_FORMAT_WAV | SF_FORMAT_GSM610, 1, 8000, false, 0.0F}),
+    [](const auto& info) { return info.param.name; });
 
 TEST(Resample, DoublesMonoWithMidpointsAndHeldEnd) {
   const std::vector<float> in{0.0F, 1.0F, 3.0F, -1.0F};

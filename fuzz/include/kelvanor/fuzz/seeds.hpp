@@ -27,7 +27,7 @@ using Bytes = std::vector<std::uint8_t>;
 
 class Seeds {
  public:
-  // One input of the corpus, written as "seed-<name>".
+  // One input of the corpus, written as "seed-<name>"; it must hold bytes.
   void input(std::string name, Bytes bytes) {
     inputs_.emplace_back(std::move(name), std::move(bytes));
   }
@@ -135,6 +135,13 @@ inline int write_seeds_if_asked(void (*fill)(Seeds&)) {
   bool ok = !seeds.inputs().empty();
   std::size_t bytes = 0;
   for (const auto& [name, input] : seeds.inputs()) {
+    // A writer that failed leaves a seed of no bytes, which would pass
+    // unseen: it fails the seeds instead.
+    if (input.empty()) {
+      std::printf("seed %s: no bytes (its writer failed)\n", name.c_str());
+      ok = false;
+      continue;
+    }
     ok = seeds_detail::write_file(std::string(corpus) + "/" + seeds_detail::file_name(name),
                                   input.data(), input.size()) &&
          ok;
@@ -147,7 +154,8 @@ inline int write_seeds_if_asked(void (*fill)(Seeds&)) {
     ok = seeds_detail::write_file(dict, text.data(), text.size()) && ok;
   }
   std::printf("seeds: %zu inputs, %zu bytes, %zu dictionary entries%s\n", seeds.inputs().size(),
-              bytes, seeds.tokens().size(), ok ? "" : " (FAILED to write them, or none made)");
+              bytes, seeds.tokens().size(),
+              ok ? "" : " (FAILED to write them, none made, or one of no bytes)");
   std::fflush(stdout);
   std::exit(ok ? 0 : 1);
 }

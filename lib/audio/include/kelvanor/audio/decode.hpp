@@ -1,7 +1,11 @@
 // Turns the complete bytes of a sound file (MP3, or RIFF WAVE with PCM or
 // ADPCM data) into interleaved f32 samples at the output device's rate.
 // Called on the main thread; pure functions with no shared state. Every
-// failure comes back as a DecodeError; nothing is logged here.
+// failure comes back as a DecodeError; nothing is logged here. A damaged
+// file cannot hold the caller: the chunks of a RIFF/WAVE file are checked by
+// our own walk, and the sound-file library reads only a minimal wave of its
+// "fmt " and "data" chunks laid out anew; and the decoders are called at most
+// about once per byte of the file.
 #pragma once
 
 #include <cstddef>

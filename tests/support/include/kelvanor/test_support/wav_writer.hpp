@@ -1,10 +1,13 @@
-// Lays out small RIFF WAVE files (16-bit PCM) and silent MPEG-1 Layer III
-// frames byte by byte, for decodable test sounds and music. Test-only.
+// Lays out small RIFF WAVE files (16-bit PCM), RIFF chunks of any kind
+// (damaged ones too) and silent MPEG-1 Layer III frames byte by byte, for
+// test sounds and music. Test-only.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+#include <initializer_list>
 #include <optional>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -70,6 +73,40 @@ inline std::vector<std::uint8_t> ramp_wav(std::size_t frames, std::uint32_t rate
     fixture.samples.push_back(static_cast<std::int16_t>(1000 + i));
   }
   return write_wav(fixture);
+}
+
+// One RIFF chunk: its id, the size its header declares (the payload's own
+// size unless told otherwise), its payload and the pad byte of an odd one.
+inline std::vector<std::uint8_t> riff_chunk(std::string_view id,
+                                            std::span<const std::uint8_t> payload,
+                                            std::optional<std::uint32_t> declared = std::nullopt) {
+  FixtureWriter w;
+  w.text(id).u32(declared.value_or(static_cast<std::uint32_t>(payload.size()))).bytes(payload);
+  if (payload.size() % 2 == 1) w.u8(0);
+  return w.take();
+}
+
+// "RIFF", the size of what follows, "WAVE", then the chunks as given.
+inline std::vector<std::uint8_t> riff_wave(
+    std::initializer_list<std::vector<std::uint8_t>> chunks) {
+  FixtureWriter w;
+  w.text("RIFF").u32(0).text("WAVE");
+  for (const auto& chunk : chunks) w.bytes(chunk);
+  auto out = w.take();
+  const auto size = static_cast<std::uint32_t>(out.size() - 8);
+  for (int i = 0; i < 4; ++i) out[4 + i] = static_cast<std::uint8_t>(size >> (8 * i));
+  return out;
+}
+
+// A wave the sound-file library's own chunk walk never returns on: after
+// the head (whose RIFF size is 0), a "LIST" chunk whose size field holds the
+// text "fmt " (544,501,094 bytes, far past the file's end), then a run of
+// 0xFF bytes and 0xFFFFFFEF.
+inline std::vector<std::uint8_t> list_sized_as_format_text_wave() {
+  FixtureWriter w;
+  w.text("RIFF").u32(0).text("WAVE");
+  w.text("LIST").text("fmt ").fill(0xFF, 12).u32(0xFFFFFFEF);
+  return w.take();
 }
 
 // `count` MPEG-1 Layer III frames, 128 kbit/s, 44,100 Hz, joint-less stereo,
