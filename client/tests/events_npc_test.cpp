@@ -1,6 +1,7 @@
 // NPC conversations, warp lists, NPC shops and chat rooms applied through
 // the event drain: the conversation's modes, the level-1 teleport
 // shortcut, the shop results, and the room window and its notices.
+#include "support/awaited.hpp"
 #include "support/chat_log.hpp"
 #include "support/event_app.hpp"
 #include "support/receive_event.hpp"
@@ -216,16 +217,19 @@ TEST(ChatRoomEvents, CreationAnswers) {
     SCOPED_TRACE(c.name);
     EventApp t;
     npcev_name_player(t, "Alice");
-    auto& confirms = t.app->game.game_state.confirms;
-    if (c.pending) confirms.chat_room = {"Trade here", 10, 1};
+    if (c.pending) {
+      t.app->world.windows.chat_room_create.open = true;
+      t.act(ev::CreateChatRoom{"Trade here", "", 10, true});
+    }
     t.app->world.windows.chat_room_create.open = true;
     t.push(ev::ChatRoomCreateResult{c.result});
     t.drain();
     const auto& room = t.app->world.windows.chat_room_member;
     EXPECT_EQ(room.open, c.room_open);
-    EXPECT_EQ(t.app->world.windows.chat_room_create.open, c.result != 0);
+    // An answer nobody awaits changes nothing; a refusal ends the wait.
+    EXPECT_EQ(t.app->world.windows.chat_room_create.open, !c.pending || c.result != 0);
     EXPECT_EQ(chat_log(*t.app), c.log);
-    EXPECT_EQ(confirms.chat_room.title.has_value(), c.pending && c.result != 0);
+    EXPECT_FALSE(testing::awaited_record(*t.app, ServerWait::Stage::ChatRoomCreation));
     if (c.room_open) {
       EXPECT_EQ(room.title, "Trade here");
       EXPECT_EQ(room.limit, 10);

@@ -5,6 +5,7 @@
 // player is taken where a new try starts; an answer in time, or a refusal,
 // ends the wait, and an answer after the give-up acts no more.
 #include "events/login.hpp"
+#include "support/awaited.hpp"
 #include "support/event_app.hpp"
 
 #include <kelvanor/game/event_kind.hpp>
@@ -497,7 +498,7 @@ TEST(ServerWaits, EveryAnswerActsOnceAndOnlyForTheRequestItAnswers) {
       EXPECT_EQ(t.app->game.game_state.session.screen, screen_before);
       EXPECT_EQ(dialog_of(*t.app), dialog_before);
       // Another slot or character leaves the request awaited.
-      EXPECT_EQ(t.app->game.game_state.session.waiting.has_value(), way == Way::OtherDatum);
+      EXPECT_EQ(testing::awaited_stage(*t.app).has_value(), way == Way::OtherDatum);
     }
   }
 }
@@ -512,8 +513,7 @@ TEST(ServerWaits, ASecondRequestWhileOneIsAwaitedIsNotSentAndTheFirstKeepsItsDea
   t.advance(20s);
   take(t, GameEvent::make(ev::SelectCharacter{0}));
   EXPECT_TRUE(t.sent_requests().empty());
-  ASSERT_TRUE(t.app->game.game_state.session.waiting);
-  EXPECT_EQ(t.app->game.game_state.session.waiting->stage, ServerWait::Stage::DeletionReservation);
+  EXPECT_EQ(testing::awaited_stage(*t.app), ServerWait::Stage::DeletionReservation);
   t.advance(10s);
   t.app->run_frame(t.loop);
   EXPECT_EQ(notice(*t.app), "Disconnected: " + kGivenUp);
@@ -534,8 +534,7 @@ TEST(ServerWaits, TheCharacterServersRefusalDuringTheZonesWaitChangesNothing) {
   t.push(ev::CharServerRefused{0});
   t.drain();
   EXPECT_EQ(t.app->game.game_state.session.screen, screen::kCharSelect);
-  ASSERT_TRUE(t.app->game.game_state.session.waiting);
-  EXPECT_EQ(t.app->game.game_state.session.waiting->stage, ServerWait::Stage::ZoneEntry);
+  EXPECT_EQ(testing::awaited_stage(*t.app), ServerWait::Stage::ZoneEntry);
   EXPECT_FALSE(notice(*t.app));
   EXPECT_TRUE(t.sent().empty());
   EXPECT_EQ(
@@ -556,7 +555,7 @@ TEST(ServerWaits, AZoneRefusalInGameEndsTheSessionWithItsNotice) {
   EXPECT_EQ(notice(*t.app), std::string(events::login::kZoneEntryRefused));
   EXPECT_TRUE(t.app->game.game_state.session.disconnected);
   EXPECT_TRUE(disconnect_sent(t));
-  EXPECT_FALSE(t.app->game.game_state.session.waiting);
+  EXPECT_FALSE(testing::awaited_stage(*t.app));
 }
 
 // In game the give-up ends the session: what the network decoded before

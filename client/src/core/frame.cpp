@@ -99,7 +99,7 @@ void App::run_frame(EventLoop& loop) {
   handle_game_events(loop);
   // A server silent past the deadline is given up before the screen is
   // built, so the notice shows this frame.
-  events::waits::give_up_when_overdue(*this, loop);
+  events::waits::give_up_when_overdue(*this);
   if (screens.ui_context) screens.ui_context->now_ms = local_ms(time.start, time.now());
 
   auto ui = build_screen_ui(t);

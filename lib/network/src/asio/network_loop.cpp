@@ -1,5 +1,6 @@
 #include <kelvanor/network/network_loop.hpp>
 
+#include <algorithm>
 #include <cstdio>
 #include <deque>
 #include <exception>
@@ -41,8 +42,10 @@ spdlog::logger& loop_log() {
 // The connection with its one read, which stays pending across the loop's
 // turns: its outcome waits in `completed` until the loop serves it.
 struct Link {
-  explicit Link(Connection c) : connection(std::move(c)) {}
+  Link(Connection c, std::uint32_t id) : connection(std::move(c)), id(id) {}
   Connection connection;
+  // The number the connect command gave it, which its events carry.
+  std::uint32_t id;
   bool reading = false;
   bool dropped = false;
   std::optional<ReadOutcome> completed;
@@ -183,9 +186,35 @@ class Loop {
 
   // The connection is gone by a failure: the main thread hears at once.
   void lose_link(std::string reason) {
-    events_.send(GameEvent::make(game::event::Disconnected{std::move(reason)}));
+    auto lost = GameEvent::make(game::event::Disconnected{std::move(reason)});
+    lost.set_connection(link_ ? link_->id : 0);
+    events_.send(std::move(lost));
     drop_link();
     mode_ = 0;
+  }
+
+  // The next command: one looked at ahead first, then the channel's.
+  std::optional<NetworkCommand> next_command() {
+    if (!ahead_.empty()) {
+      NetworkCommand command = std::move(ahead_.front());
+      ahead_.pop_front();
+      return command;
+    }
+    return commands_.try_recv();
+  }
+  // Every sender gone and every command served.
+  [[nodiscard]] bool commands_done() const { return ahead_.empty() && commands_.closed(); }
+
+  // Whether a connect or disconnect is queued behind the command being
+  // served: the main thread has switched again, and the connection the
+  // current one asks for would answer nobody. Takes what is queued so far
+  // into the look-ahead.
+  bool switched_again() {
+    while (auto command = commands_.try_recv()) ahead_.push_back(std::move(*command));
+    return std::ranges::any_of(ahead_, [](const NetworkCommand& command) {
+      return std::holds_alternative<command::Connect>(command) ||
+             std::holds_alternative<command::Disconnect>(command);
+    });
   }
 
   void handle_read(ReadOutcome outcome) {
@@ -206,6 +235,7 @@ class Loop {
         for (auto& event : events) {
           if (auto* time = event.get_if<game::event::ServerTimeReceived>())
             time->request_time = last_time_request_ms_;
+          event.set_connection(link_->id);
           emit(std::move(event));
         }
       }
@@ -237,23 +267,37 @@ class Loop {
 
   asio::awaitable<void> handle(NetworkCommand command) {
     if (auto* connect = std::get_if<command::Connect>(&command)) {
+      connect_refused_ = false;
+      // Only the last of the switches the main thread has queued is made.
+      superseded_ = switched_again();
+      if (superseded_) {
+        loop_log().debug("not connecting to {}: a later switch supersedes it", connect->address);
+        co_return;
+      }
       auto connection = co_await Connection::connect(connect->address, connect->expect_bare_aid,
                                                      connect->known_account_id, stop_);
       // A stop cancelled the attempt: nobody waits for its outcome.
       if (stop_.stop_requested()) co_return;
       if (!connection) {
         loop_log().error("connect error: {}", connection.error().message());
-        events_.send(GameEvent::make(game::event::Disconnected{connection.error().message()}));
+        auto refused = GameEvent::make(game::event::Disconnected{connection.error().message()});
+        refused.set_connection(connect->connection);
+        events_.send(std::move(refused));
         connect_refused_ = true;
         co_return;
       }
       loop_log().info("connected to {}", connect->address);
-      connect_refused_ = false;
       drop_link();
-      link_ = std::make_shared<Link>(std::move(*connection));
+      link_ = std::make_shared<Link>(std::move(*connection), connect->connection);
       link_->notify = waker();
     } else if (auto* send = std::get_if<command::Send>(&command)) {
       if (send->bytes.empty()) co_return;
+      // The requests sent behind a superseded connect were for it, never
+      // for a connection still open.
+      if (superseded_) {
+        loop_log().debug("dropping a packet for a connection a later switch superseded");
+        co_return;
+      }
       if (!link_) {
         // The requests sent behind a refused connect were for it: the
         // refusal has been reported once already.
@@ -269,6 +313,7 @@ class Loop {
       drop_link();
       mode_ = 0;
       connect_refused_ = false;
+      superseded_ = false;
     } else if (auto* keepalive = std::get_if<command::SetKeepalive>(&command)) {
       mode_ = keepalive->mode;
       account_id_ = keepalive->account_id;
@@ -300,6 +345,10 @@ class Loop {
   bool pause_reported_ = false;
   // The last connect failed, and no connect or disconnect came since.
   bool connect_refused_ = false;
+  // The last connect was not made: a later switch was already queued.
+  bool superseded_ = false;
+  // Commands taken from the channel to look ahead, served before the rest.
+  std::deque<NetworkCommand> ahead_;
   // Where this turn starts looking among the four sources: it moves on every
   // turn, so a busy source cannot keep the others waiting.
   unsigned first_source_ = 0;
@@ -319,9 +368,9 @@ asio::awaitable<void> Loop::run() {
     const auto due = next_due();
 
     if (!link_) {
-      if (auto command = commands_.try_recv()) {
+      if (auto command = next_command()) {
         co_await handle(std::move(*command));
-      } else if (commands_.closed()) {
+      } else if (commands_done()) {
         open = false;
       } else {
         co_await wait_until(Clock::time_point::max());
@@ -355,10 +404,10 @@ asio::awaitable<void> Loop::run() {
           }
           break;
         default:
-          if (auto command = commands_.try_recv()) {
+          if (auto command = next_command()) {
             co_await handle(std::move(*command));
             served = true;
-          } else if (commands_.closed()) {
+          } else if (commands_done()) {
             open = false;
           }
           break;
