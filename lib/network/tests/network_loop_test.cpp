@@ -222,6 +222,39 @@ TEST(NetworkLoop, OnlyTheLastSwitchQueuedConnectsAndEventsNameTheirConnection) {
   }
 }
 
+// A disconnect takes what the server had already sent before the link
+// goes: the main thread decides what of it still counts (a later move to
+// another zone server does). What comes after is not read.
+TEST(NetworkLoop, ADisconnectReadsWhatTheServerHadSentFirst) {
+  ScriptedServer server;
+  NetworkThread net;
+  net.connect(server.address());
+  auto peer = server.accept();
+  ASSERT_TRUE(peer);
+  packets::PacketZcNpcackServermove move;
+  Bytes burst;
+  constexpr int kMoves = 1000;
+  for (int i = 0; i < kMoves; ++i) {
+    move.addr.port = static_cast<std::int16_t>(6000 + i);
+    const auto one = message_bytes(move);
+    burst.insert(burst.end(), one.begin(), one.end());
+  }
+  ASSERT_TRUE(peer->write(burst));
+  net.send(command::Disconnect{});
+  int moves = 0;
+  std::int16_t last_port = 0;
+  while (auto event = net.next_event(500ms)) {
+    if (const auto* p = event->get_if<game::event::ZoneServerChanged>()) {
+      ++moves;
+      last_port = static_cast<std::int16_t>(p->port);
+    }
+  }
+  EXPECT_EQ(moves, kMoves);
+  EXPECT_EQ(last_port, 6000 + kMoves - 1);
+  // The link is gone: the server sees the end of its stream.
+  EXPECT_TRUE(peer->wait_closed(2s));
+}
+
 TEST(NetworkLoop, CharacterServerPingCarriesTheAccountIdEveryPeriod) {
   ScriptedServer server;
   NetworkThread net;

@@ -48,6 +48,12 @@ struct Link {
   std::uint32_t id;
   bool reading = false;
   bool dropped = false;
+  // A disconnect asked for it: what the server had sent is still read, up
+  // to a bound, before it goes.
+  bool closing = false;
+  std::size_t drained = 0;
+  // Its pending read found nothing to read once already.
+  bool settled = false;
   std::optional<ReadOutcome> completed;
   std::function<void()> notify;
 };
@@ -174,6 +180,52 @@ class Loop {
     if (reads_paused()) return;
     link_->reading = true;
     asio::co_spawn(executor_, read_once(link_), asio::detached);
+  }
+
+  // What a closing link reads before it goes: the server's last words, not
+  // a flood.
+  static constexpr std::size_t kMostDrained = 64 * 1024;
+
+  // A disconnect: the link goes once what its server had already sent is
+  // read (the main thread tells what of it still counts: a move to another
+  // zone server the old one names after an earlier one does).
+  void close_link() {
+    if (!link_) return;
+    link_->closing = true;
+    if (!link_->reading && !link_->completed && link_->connection.available() == 0) drop_link();
+  }
+
+  // One turn of a closing link: its read served, the next started while
+  // the server's bytes wait, or the link dropped. False when it waits for a
+  // read.
+  bool serve_closing_link() {
+    if (link_->completed) {
+      ReadOutcome outcome = std::move(*link_->completed);
+      link_->completed.reset();
+      if (auto* bytes = std::get_if<Bytes>(&outcome)) {
+        link_->drained += bytes->size();
+        link_->settled = false;
+        handle_read(std::move(outcome));
+      } else {
+        // Gone at its end as asked: nobody waits for the word.
+        drop_link();
+      }
+      return true;
+    }
+    if (link_->reading) {
+      // A read that already took the server's bytes has its outcome served
+      // after one wait; one that still finds nothing waits for nobody.
+      if (link_->connection.available() > 0 || !std::exchange(link_->settled, true)) return false;
+      drop_link();
+      return true;
+    }
+    if (reads_paused()) return false;
+    if (link_->drained < kMostDrained && link_->connection.available() > 0) {
+      start_read();
+      return false;
+    }
+    drop_link();
+    return true;
   }
 
   void drop_link() {
@@ -310,7 +362,7 @@ class Loop {
       }
       co_await send_or_delay(std::move(send->bytes), "send error");
     } else if (std::holds_alternative<command::Disconnect>(command)) {
-      drop_link();
+      close_link();
       mode_ = 0;
       connect_refused_ = false;
       superseded_ = false;
@@ -375,6 +427,12 @@ asio::awaitable<void> Loop::run() {
       } else {
         co_await wait_until(Clock::time_point::max());
       }
+      continue;
+    }
+    // A closing link is read out before any command is served: the
+    // commands after its disconnect are for the next connection.
+    if (link_->closing) {
+      if (!serve_closing_link()) co_await wait_until(Clock::now() + kPausedReadPoll);
       continue;
     }
 
