@@ -739,8 +739,8 @@ TEST(ServerWaits, MovesToOtherZoneServersSettleOnTheLastNamed) {
         last_address = connect->address;
       }
     }
-    // The network makes only the last connect queued.
-    ASSERT_EQ(connects.size(), 1000U);
+    // One connection is asked for, the last named.
+    ASSERT_EQ(connects.size(), 1U);
     EXPECT_EQ(connects.back(), t.asked_connection());
     EXPECT_EQ(connects.back(), first + 1000);
     EXPECT_EQ(last_address, "127.0.0.1:6999");

@@ -260,6 +260,8 @@ void App::store_edited_key_bindings() {
 
 void App::handle_ui_events(std::vector<GameEvent> intents, EventLoop& loop) {
   events::intents::handle_intents(*this, loop, std::move(intents), events::intents::intent_table());
+  // A switch an intent asked for reaches the network this frame.
+  events::waits::send_switch(*this);
 }
 
 void App::queue_effect_sounds() {

@@ -130,6 +130,8 @@ void apply_events(App& app, EventLoop& loop, std::vector<GameEvent> events, cons
     if (after_give_up(app, event.kind(), table)) continue;
     dispatch(app, loop, std::move(event), table);
   }
+  // However many moves the drain held, one connection is asked for.
+  waits::send_switch(app);
   app.game.game_state.world.entities.clear_just_spawned_flags();
 }
 

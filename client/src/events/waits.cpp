@@ -219,23 +219,34 @@ bool awaits(const App& app, Stage stage) {
 
 void switch_connection(App& app, Connection to, std::optional<Stage> awaited, Named named) {
   auto& waits = app.game.game_state.session.waits;
-  const auto& channel = app.network.game_channel;
-  channel.send_command(command::Disconnect{});
   // A connection that was heard from is the one the switch closes; one
   // never heard from was replaced before it stood, and the connection it
   // replaced stays the one whose moves still count.
   if (waits.heard) waits.replaced = waits.connection;
   next_connection(waits);
-  channel.send_command(
+  // An earlier switch not yet sent is replaced whole.
+  auto& commands = waits.unsent_switch;
+  commands.clear();
+  commands.emplace_back(command::Disconnect{});
+  commands.emplace_back(
       command::Connect{std::move(to.address), to.expect_bare_aid, to.account_id, waits.connection});
-  if (!to.opening.empty()) channel.send_packet(std::move(to.opening));
+  if (!to.opening.empty()) commands.emplace_back(command::Send{std::move(to.opening)});
+  if (to.keepalive) commands.emplace_back(*to.keepalive);
   if (awaited) write(app, *awaited, std::move(named), {});
-  if (to.keepalive) channel.send_command(*to.keepalive);
+}
+
+void send_switch(App& app) {
+  auto& commands = app.game.game_state.session.waits.unsent_switch;
+  if (commands.empty()) return;
+  auto sent = std::exchange(commands, {});
+  for (auto& command : sent) app.network.game_channel.send_command(std::move(command));
 }
 
 void end_connection(App& app) {
   auto& waits = app.game.game_state.session.waits;
-  // The network drops every connect queued before this.
+  // A switch not yet sent is not made; the network drops every connect
+  // queued before this.
+  waits.unsent_switch.clear();
   app.network.game_channel.send_command(command::Disconnect{});
   next_connection(waits);
   waits.replaced.reset();

@@ -86,12 +86,19 @@ struct Connection {
 
 // Closes the connection and asks for `to`: whatever was awaited is no
 // longer (its answer would come from the closed connection), and the
-// answer to `awaited`, when given, is awaited on the new one.
+// answer to `awaited`, when given, is awaited on the new one. The commands
+// reach the network with `send_switch`; a later switch before then
+// replaces them.
 void switch_connection(App& app, Connection to, std::optional<Stage> awaited = std::nullopt,
                        Named named = {});
 // Closes the connection and asks for none: nothing is awaited, nothing the
 // closed connection still sends acts, and no connect still queued is made.
 void end_connection(App& app);
+// Hands the last switch asked for to the network, if it has not been: at
+// the end of each drain of events and of intents. Nothing is sent in
+// between: once a switch is asked, only moves of the closed connection
+// still act, and a move sends nothing but its own switch.
+void send_switch(App& app);
 // Whether `event` comes from the connection asked for last (or is a move
 // the connection it replaced still sends, before the new one is heard
 // from): only then may it act. Anything else is dropped, the first of each

@@ -54,6 +54,7 @@
 #include <kelvanor/game/sound/repeat.hpp>
 #include <kelvanor/game/sprite_loader.hpp>
 #include <kelvanor/models/enums/effect_id.hpp>
+#include <kelvanor/network/network_loop.hpp>
 #include <kelvanor/network/session.hpp>
 #include <kelvanor/renderer/sprite.hpp>
 #include <kelvanor/ui_component/game/confirm_dialog.hpp>
@@ -435,6 +436,10 @@ struct ServerWaits {
   // been heard from: a move it still sends replaces the address of the
   // connect not yet made. None otherwise.
   std::optional<std::uint32_t> replaced;
+  // The commands of the last switch asked for, not yet handed to the
+  // network: a later switch replaces them, so that however many switches
+  // one frame's events ask for, the network is asked for one connection.
+  std::vector<network::NetworkCommand> unsent_switch;
   // The closed connection whose dropped events were last reported (one
   // warning each).
   std::optional<std::uint32_t> stale_reported;
