@@ -150,6 +150,7 @@ TEST(NpcEvents, ShopListEndsTheConversationAndTheResultClosesTheShop) {
   EXPECT_EQ(windows.npc_dialog.data.state, NpcDialogData::kNone);
   EXPECT_FALSE(windows.npc_dialog.is_showing());
 
+  t.act(ev::NpcBuy{});
   t.push(ev::NpcBuyResult{7});
   t.drain();
   EXPECT_FALSE(windows.npc_shop.is_open());
@@ -157,6 +158,7 @@ TEST(NpcEvents, ShopListEndsTheConversationAndTheResultClosesTheShop) {
   EXPECT_EQ(windows.chat.lines.back().text, "Purchase failed.");
   EXPECT_EQ(windows.chat.lines.back().kind, ui_component::game::ChatLineKind::Public);
 
+  t.act(ev::NpcSell{});
   t.push(ev::NpcSellResult{0});
   t.drain();
   EXPECT_EQ(windows.chat.lines.back().text, "Sale completed.");
@@ -165,6 +167,7 @@ TEST(NpcEvents, ShopListEndsTheConversationAndTheResultClosesTheShop) {
 TEST(ChatRoomEvents, EnteringAnUnknownRoomOpensItUntitled) {
   EventApp t;
   npcev_name_player(t, "Alice");
+  t.act(ev::JoinChatRoom{77});
   t.push(ev::ChatRoomEntered{{{"Bob", true}, {"Alice", false}}, 77});
   t.drain();
   const auto& room = t.app->world.windows.chat_room_member;
@@ -183,6 +186,7 @@ TEST(ChatRoomEvents, EnteringAnUnknownRoomOpensItUntitled) {
 TEST(ChatRoomEvents, KnownRoomGivesTitleAndRemovalClosesIt) {
   EventApp t;
   t.push(ev::ChatRoomShown{"Party", 9, 77, 20, 2, 1});
+  t.act(ev::JoinChatRoom{77});
   t.push(ev::ChatRoomEntered{{}, 77});
   t.drain();
   auto& room = t.app->world.windows.chat_room_member;
@@ -243,6 +247,7 @@ TEST(ChatRoomEvents, CreationAnswers) {
 TEST(ChatRoomEvents, MembersComeGoAndTakeOver) {
   EventApp t;
   npcev_name_player(t, "Alice");
+  t.act(ev::JoinChatRoom{5});
   t.push(ev::ChatRoomEntered{{{"Alice", true}}, 5});
   t.push(ev::ChatRoomMemberJoined{"Bob", 2});
   t.push(ev::ChatRoomMemberJoined{"Bob", 2});
@@ -270,6 +275,7 @@ TEST(ChatRoomEvents, MembersComeGoAndTakeOver) {
 TEST(ChatRoomEvents, LeavingByNameOfThePlayerClosesTheWindow) {
   EventApp t;
   npcev_name_player(t, "Alice");
+  t.act(ev::JoinChatRoom{5});
   t.push(ev::ChatRoomEntered{{{"Alice", false}, {"Bob", true}}, 5});
   t.push(ev::ChatRoomMemberLeft{"Alice", 1, false});
   t.drain();
@@ -290,6 +296,7 @@ TEST(ChatRoomEvents, RefusalsAreSystemLines) {
   };
   for (const auto& [result, text] : cases) {
     EventApp t;
+    t.act(ev::JoinChatRoom{5});
     t.push(ev::ChatRoomEnterRefused{result});
     t.drain();
     EXPECT_EQ(chat_log(*t.app), std::vector<std::string>{"system: " + text}) << int{result};

@@ -217,6 +217,7 @@ TEST(PartyEvents, InvitationAnswersAreWritten) {
   };
   for (const auto& [answer, line] : cases) {
     EventApp t;
+    t.act(ev::InviteToPartyByName{"Ann"});
     t.push(ev::PartyInviteAnswered{"Ann", answer});
     t.drain();
     EXPECT_EQ(chat_log(*t.app), std::vector<std::string>{std::string("system: ") + line});
