@@ -203,6 +203,26 @@ class TravelEndToEnd : public ::testing::Test {
     return ::testing::AssertionSuccess();
   }
 
+  // The zone lets the player into "town" on its second connection: the
+  // entry asked there, the map said loaded, and the town's ground drawn
+  // under the player.
+  ::testing::AssertionResult entered_town_on_a_second_connection() {
+    auto& c = *client_;
+    if (!zone().wait_for("PacketCzEnter2", RunningClient::kDeadline, 2)) {
+      return ::testing::AssertionFailure() << "no entry asked on a second connection";
+    }
+    if (!zone().wait_for("PacketCzNotifyActorinit", RunningClient::kDeadline, 2)) {
+      return ::testing::AssertionFailure() << "the town was not said loaded";
+    }
+    const Rgba town = colour_of(testing::kGroundColor);
+    return c.wait_for_screen(
+        [&](const Capture& s) {
+          return test_support::colors_close(s.at(testing::kMapProbeX, testing::kMapProbeY), town,
+                                            2);
+        },
+        "the town's ground");
+  }
+
   // Clicks at (x, y) once a frame has drawn the cursor there.
   ::testing::AssertionResult click_at(int x, int y, const std::string& what) {
     auto seen = client_->point_at(x, y, cursor_at(x, y), "the cursor on " + what);
@@ -673,15 +693,8 @@ TEST_F(TravelEndToEnd, AMoveToAnotherZoneServerLeavesTheNpcsConversationAndTheQu
   move.addr.ip = kLoopback;
   move.addr.port = static_cast<std::int16_t>(zone().port());
   zone().push(test_support::wire(move, v));
-  ASSERT_TRUE(zone().wait_for("PacketCzEnter2", RunningClient::kDeadline, 2));
+  ASSERT_TRUE(entered_town_on_a_second_connection());
   EXPECT_EQ(zone().connections(), 2);
-  ASSERT_TRUE(zone().wait_for("PacketCzNotifyActorinit", RunningClient::kDeadline, 2));
-  const Rgba town = colour_of(testing::kGroundColor);
-  ASSERT_TRUE(c.wait_for_screen(
-      [&](const Capture& s) {
-        return test_support::colors_close(s.at(testing::kMapProbeX, testing::kMapProbeY), town, 2);
-      },
-      "the town's ground"));
   ASSERT_TRUE(testing::frame_passed(c));
   EXPECT_FALSE(testing::npc_text_shown(c.last)) << "the NPC's window on the new map";
   EXPECT_FALSE(testing::question_shown(c.last)) << "the question on the new map";
@@ -741,14 +754,7 @@ TEST_F(TravelEndToEnd, AThousandMovesSettleOnTheLastServerNamedAndNoConnectionFo
 
   // 999 moves to the decoy, then one to this zone server, into "town".
   zone().push(moves_burst(1000, decoy.port(), zone().port(), U"town.gat", v));
-  ASSERT_TRUE(zone().wait_for("PacketCzEnter2", RunningClient::kDeadline, 2));
-  ASSERT_TRUE(zone().wait_for("PacketCzNotifyActorinit", RunningClient::kDeadline, 2));
-  const Rgba town = colour_of(testing::kGroundColor);
-  ASSERT_TRUE(c.wait_for_screen(
-      [&](const Capture& s) {
-        return test_support::colors_close(s.at(testing::kMapProbeX, testing::kMapProbeY), town, 2);
-      },
-      "the town's ground"));
+  ASSERT_TRUE(entered_town_on_a_second_connection());
   EXPECT_EQ(zone().connections(), 2);
   // A frame's moves ask for one connection, the last named: at most one
   // more for the moves the client read before it switched.

@@ -121,7 +121,8 @@ class Loop {
       due.push_back(std::move(delayed_sends_.front().bytes));
       delayed_sends_.pop_front();
     }
-    if (!link_) co_return;
+    // A closing link takes nothing more: the messages were for it.
+    if (!link_ || link_->closing) co_return;
     for (const auto& bytes : due) {
       if (!co_await send_now(bytes, "delayed send error")) co_return;
     }
