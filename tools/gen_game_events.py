@@ -40,6 +40,10 @@ Family file
                                  # were merged, what was chosen
   screens = ["login"]            # optional: the screens on which a server's answer
                                  # of this kind acts, in place of the family's
+  news = "..."                   # optional: the message is the server's own word,
+                                 # no answer to a request of the player's (another
+                                 # player's invitation, a move to another zone
+                                 # server): what it tells; it acts without a wait
 
 Every alternative states its payload: fields or "none", so no alternative
 becomes data-less by a forgotten field list. The alternatives with an index
@@ -122,7 +126,7 @@ NUMBERS = {
     "f32": "float",
     "bool": "bool",
 }
-EVENT_KEYS = {"index", "name", "fields", "payload", "note", "screens"}
+EVENT_KEYS = {"index", "name", "fields", "payload", "note", "screens", "news"}
 # The client's screens, by the value of its screen byte: the name the
 # declarations use, the C++ constant and the name the log gives it. The
 # screen constants are generated from this list alone.
@@ -190,6 +194,7 @@ class Event:
     note: str | None = None
     fixed: bool = True  # declared with its index
     screens: int = ALL_SCREENS  # a bit per screen byte value it acts on
+    news: str | None = None  # the server's own word: what it tells
 
 
 @dataclass
@@ -318,9 +323,13 @@ def load_family(path: str) -> Family:
         fields = parse_fields(entry["fields"], what) if has_fields else []
         if has_fields and not fields:
             raise DeclError(f"{what}: an empty field list: write payload = \"none\"")
+        news = entry.get("news")
+        if news is not None and (not isinstance(news, str) or not news.strip()):
+            raise DeclError(f"{what}: news says in words what the server tells unasked")
         events.append(Event(entry.get("index", -1), entry["name"], family,
                             "data" if has_fields else "none", fields, entry.get("note"),
-                            "index" in entry, parse_screens(entry, what, family_screens)))
+                            "index" in entry, parse_screens(entry, what, family_screens),
+                            news))
     fixed = [e for e in events if e.fixed]
     for before, after in zip(fixed, fixed[1:]):
         if after.index <= before.index:
@@ -532,6 +541,8 @@ def emit_kind_header(model: Model) -> str:
         "enum class GameEventKind : std::uint16_t {",
     ]
     for ev in model.events:
+        if ev.news:
+            out += comment("News, no answer: " + ev.news, "  ")
         out.append(f"  {ev.name} = {ev.index},")
     out += [
         "};",
@@ -639,6 +650,8 @@ def emit_family_header(model: Model, fam: Family) -> str:
             continue
         if ev.note:
             out += comment(ev.note)
+        if ev.news:
+            out += comment("News, no answer: " + ev.news)
         out.append(f"struct {ev.name} {{")
         out.append(f"  static constexpr GameEventKind kKind{{{ev.index}}};")
         out += emit_members(model, ev.fields)

@@ -1,6 +1,7 @@
 // Lines typed into the chat window: the routing by the first character and
 // the "/" commands, seen through the chat's system lines, the settings and
 // the requests that reach the command channel.
+#include "support/awaited.hpp"
 #include "support/chat_log.hpp"
 #include "support/event_app.hpp"
 
@@ -191,7 +192,8 @@ TEST(ChatLines, RouteByTheirFirstCharacter) {
        "/ex Cy",
        {},
        [](ChatcmdClient& c) {
-         EXPECT_EQ(c.state().confirms.whisper_block_name, "Cy");
+         const auto* block = testing::awaited_record(c.app(), ServerWait::Stage::WhisperBlock);
+         EXPECT_TRUE(block != nullptr && block->named.name == "Cy");
          return std::vector<Bytes>{whisper_setting_bytes("Cy", 0)};
        }},
       {"/in with a name accepts its whispers again",
@@ -199,7 +201,8 @@ TEST(ChatLines, RouteByTheirFirstCharacter) {
        "/in Cy",
        {},
        [](ChatcmdClient& c) {
-         EXPECT_EQ(c.state().confirms.whisper_block_name, "Cy");
+         const auto* block = testing::awaited_record(c.app(), ServerWait::Stage::WhisperBlock);
+         EXPECT_TRUE(block != nullptr && block->named.name == "Cy");
          return std::vector<Bytes>{whisper_setting_bytes("Cy", 1)};
        }},
       {"/exall refuses every whisper",

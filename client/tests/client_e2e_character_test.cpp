@@ -290,14 +290,17 @@ TEST_F(CharacterEndToEnd, ARefusedChoiceStaysOnCharacterSelectAndASilentCreation
   ASSERT_TRUE(c.wait_for_screen(notice_shown, "the refusal's notice"));
   EXPECT_NE(c.program->log().find("The character server refused the chosen character (code 2)"),
             std::string::npos);
-  const auto refusal_ok = testing::message_box_ok(c.last);
-  ASSERT_TRUE(refusal_ok) << "the refusal's notice has no OK button";
-  ASSERT_TRUE(testing::click_at(c, refusal_ok->first, refusal_ok->second));
+  // Enter closes the notice and does nothing else: Ana is not chosen again.
+  ASSERT_TRUE(testing::message_box_ok(c.last)) << "the refusal's notice has no OK button";
+  ASSERT_TRUE(testing::frame_passed(c));
+  x.tap("Return");
   ASSERT_TRUE(c.wait_for_screen([&](const Capture& capture) { return !notice_shown(capture); },
                                 "character select without the notice"));
+  ASSERT_TRUE(testing::frame_passed(c));
   // The choice's wait would have ended 30 s after it went out.
   EXPECT_TRUE(c.never_shows(notice_shown, "a notice after the refused choice", 32s));
   EXPECT_TRUE(select_shown(c.last));
+  EXPECT_EQ(character_server.count("PacketChSelectChar"), 1U) << "the Enter chose again";
 
   // Slot 1 is empty: a double click opens the creation window (compact,
   // centred); a click in its name field, the name and Enter ask for the

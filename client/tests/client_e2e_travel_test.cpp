@@ -23,6 +23,7 @@
 #include <kelvanor/packets/messages/movement.hpp>
 #include <kelvanor/packets/messages/name.hpp>
 #include <kelvanor/packets/messages/npc_dialog.hpp>
+#include <kelvanor/packets/messages/party.hpp>
 #include <kelvanor/packets/messages/skill_info.hpp>
 #include <kelvanor/packets/messages/trade_vending.hpp>
 #include <kelvanor/test_support/wav_writer.hpp>
@@ -44,9 +45,11 @@
 #include <cstdint>
 #include <cstdlib>
 #include <functional>
+#include <iostream>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 // A namespace of its own: the unity build compiles the end-to-end topics
@@ -228,6 +231,19 @@ class TravelEndToEnd : public ::testing::Test {
                                             2);
         },
         "the town's ground");
+  }
+
+  // The zone lets the player into "town" on its second connection: the
+  // entry asked there, the map said loaded, and the town's ground drawn
+  // under the player.
+  ::testing::AssertionResult entered_town_on_a_second_connection() {
+    if (!zone().wait_for("PacketCzEnter2", RunningClient::kDeadline, 2)) {
+      return ::testing::AssertionFailure() << "no entry asked on a second connection";
+    }
+    if (!zone().wait_for("PacketCzNotifyActorinit", RunningClient::kDeadline, 2)) {
+      return ::testing::AssertionFailure() << "the town was not said loaded";
+    }
+    return town_ground_drawn();
   }
 
   // Clicks at (x, y) once a frame has drawn the cursor there.
@@ -757,10 +773,8 @@ TEST_F(TravelEndToEnd, AMoveToAnotherZoneServerLeavesTheNpcsConversationAndTheQu
   move.addr.ip = kLoopback;
   move.addr.port = static_cast<std::int16_t>(zone().port());
   zone().push(test_support::wire(move, v));
-  ASSERT_TRUE(zone().wait_for("PacketCzEnter2", RunningClient::kDeadline, 2));
+  ASSERT_TRUE(entered_town_on_a_second_connection());
   EXPECT_EQ(zone().connections(), 2);
-  ASSERT_TRUE(zone().wait_for("PacketCzNotifyActorinit", RunningClient::kDeadline, 2));
-  ASSERT_TRUE(town_ground_drawn());
   ASSERT_TRUE(testing::frame_passed(c));
   EXPECT_FALSE(testing::npc_text_shown(c.last)) << "the NPC's window on the new map";
   EXPECT_FALSE(testing::question_shown(c.last)) << "the question on the new map";
@@ -896,6 +910,102 @@ TEST_F(TravelEndToEndDamagedSounds, ADamagedMusicOrHitSoundIsLoggedOnceAndTheGam
             1U + static_cast<std::size_t>(waited / std::chrono::seconds(10)));
   EXPECT_EQ(zone().count("PacketCzRequestMove"), 0U);
   for (const auto& request : c.servers.received()) EXPECT_TRUE(request.decoded) << request.name;
+}
+
+// The zone's burst of `count` moves to other zone servers in one write:
+// each to `others` but the last, which names `last` and `map`.
+std::vector<std::uint8_t> moves_burst(int count, std::uint16_t others, std::uint16_t last,
+                                      std::u32string_view map, packets::PacketVer ver) {
+  std::vector<std::uint8_t> burst;
+  for (int i = 0; i < count; ++i) {
+    packets::PacketZcNpcackServermove move;
+    move.map_name = map_field(i + 1 == count ? map : U"field.gat");
+    move.x_pos = static_cast<std::int16_t>(kEntry.x);
+    move.y_pos = static_cast<std::int16_t>(kEntry.y);
+    move.addr.ip = kLoopback;
+    move.addr.port = static_cast<std::int16_t>(i + 1 == count ? last : others);
+    const auto bytes = test_support::wire(move, ver);
+    burst.insert(burst.end(), bytes.begin(), bytes.end());
+  }
+  return burst;
+}
+
+// A zone server that names 1,000 other zone servers at once settles the
+// player on the last one it named: a bounded number of connections, the
+// last server's map entered, and its monster hovered and attacked. When the
+// last one named takes the connection and never answers, the entry is given
+// up at its deadline and no connection follows; OK on the notice ends the
+// program.
+TEST_F(TravelEndToEnd, AThousandMovesSettleOnTheLastServerNamedAndNoConnectionFollowsAGiveUp) {
+  auto& c = client();
+  auto& x = *c.x;
+  const auto v = ver();
+  answer_monster_name();
+  const auto nothing = [](const ReceivedRequest&) { return SessionServers::Answers{}; };
+  testing::SessionServer decoy("decoy zone", v, nothing);
+  testing::SessionServer silent("silent zone", v, nothing);
+
+  // 999 moves to the decoy, then one to this zone server, into "town".
+  zone().push(moves_burst(1000, decoy.port(), zone().port(), U"town.gat", v));
+  ASSERT_TRUE(entered_town_on_a_second_connection());
+  EXPECT_EQ(zone().connections(), 2);
+  // A frame's moves ask for one connection, the last named: at most one
+  // more for the moves the client read before it switched.
+  EXPECT_LE(decoy.connections(), 2) << "connections to the servers named before the last";
+  std::cout << "1,000 moves: " << decoy.connections() << " connection(s) to the servers named "
+            << "first, " << zone().connections() - 1 << " to the last one named\n";
+  ASSERT_TRUE(rest_pointer());
+  ASSERT_TRUE(attack_monster_shown_at({3, 2, 0}));
+
+  // 1,000 moves to a server that takes the connection and never answers.
+  const int decoy_connections = decoy.connections();
+  zone().push(moves_burst(1000, silent.port(), silent.port(), U"town.gat", v));
+  ASSERT_TRUE(silent.wait_for("PacketCzEnter2", RunningClient::kDeadline));
+  const auto asked = std::chrono::steady_clock::now();
+  ASSERT_TRUE(testing::given_up_at_deadline(c, asked));
+  // Nothing connects after the give-up.
+  std::this_thread::sleep_for(3s);
+  EXPECT_EQ(silent.connections(), 1);
+  EXPECT_EQ(decoy.connections(), decoy_connections);
+  EXPECT_EQ(zone().connections(), 2);
+  EXPECT_EQ(silent.count("PacketCzEnter2"), 1U);
+  EXPECT_NE(c.program->log().find("The zone server did not answer within 30 s"), std::string::npos);
+  ASSERT_TRUE(testing::frame_passed(c));
+  x.tap("Return");
+  const auto status = c.program->wait_exit(RunningClient::kDeadline);
+  ASSERT_TRUE(status.has_value()) << "OK on the notice did not end the program";
+  EXPECT_EQ(*status, 0);
+  for (const auto& request : c.servers.received()) EXPECT_TRUE(request.decoded) << request.name;
+}
+
+// A question open when the connection is lost goes with it: the notice
+// of the loss stands alone, and its OK (Enter) ends the program without
+// answering the question.
+TEST_F(TravelEndToEnd, TheNoticeOfALostConnectionAnswersNoQuestionAndItsOkEndsTheProgram) {
+  auto& c = client();
+  auto& x = *c.x;
+  packets::PacketZcReqJoinGroup invitation;
+  invitation.grid = 7001;
+  std::copy_n(U"Amigos", 6, invitation.group_name.begin());
+  zone().push(test_support::wire(invitation, ver()));
+  ASSERT_TRUE(c.wait_for_screen(testing::question_shown, "the party's invitation"));
+  zone().drop_connection();
+  // The notice is taller than the one-line question.
+  ASSERT_TRUE(c.wait_for_screen(
+      [](const Capture& s) {
+        const auto top = testing::message_box_top(s);
+        return top && *top < testing::kOneLineMessageBoxTop;
+      },
+      "the notice of the lost connection"));
+  ASSERT_TRUE(testing::frame_passed(c));
+  x.tap("Return");
+  const auto status = c.program->wait_exit(RunningClient::kDeadline);
+  ASSERT_TRUE(status.has_value()) << "OK on the notice did not end the program";
+  EXPECT_EQ(*status, 0);
+  EXPECT_EQ(zone().count("PacketCzJoinGroup"), 0U);
+  const auto log = c.program->log();
+  EXPECT_NE(log.find("disconnected from server"), std::string::npos);
+  EXPECT_EQ(log.find("cannot send packet"), std::string::npos) << "an answer was sent: " << log;
 }
 
 // An account server that takes the login and never answers.

@@ -17,6 +17,7 @@
 #include <cmath>
 
 #include "scene_fixture.hpp"
+#include "support/awaited.hpp"
 #include "support/map_archive.hpp"
 
 namespace kelvanor::client_core {
@@ -152,7 +153,7 @@ TEST(CompanionVisualSpawns, MapEntryAndAppearingUnitsGetTheirCartAndFalcon) {
   EventLoop loop;
   // The zone login was sent from character select.
   app.game.game_state.session.screen = screen::kCharSelect;
-  app.game.game_state.session.waiting = ServerWait{.stage = ServerWait::Stage::ZoneEntry};
+  testing::await_only(app, ServerWait::Stage::ZoneEntry);
   (void)event_tx.send(GameEvent::make(ev::ZoneEntered{0, 5, 6, 2}));
   app.handle_game_events(loop);
   auto& sprites = client.state().sprites;

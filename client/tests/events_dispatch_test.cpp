@@ -1,4 +1,5 @@
 #include "events/dispatch.hpp"
+#include "support/awaited.hpp"
 #include "support/chat_log.hpp"
 #include "support/event_app.hpp"
 #include "support/receive_event.hpp"
@@ -218,7 +219,7 @@ TEST(EventDispatch, AnAnswerActsOnItsScreensAndElsewhereIsIgnoredWithOneWarning)
       const auto asked = kind == ev::GameEventKind::CharServerRefused    ? Stage::CharacterList
                          : kind == ev::GameEventKind::ZoneServerAssigned ? Stage::CharacterChoice
                                                                          : Stage::Login;
-      session.waiting = ServerWait{.stage = asked, .since_ms = app.now_ms()};
+      testing::await_only(app, asked);
       app.game.game_state.world.entities.insert(
           testing::standing_unit(kKnownUnit, game::EntityType::Player, 0, 2, 2));
       c.setup(app);

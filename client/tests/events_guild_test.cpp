@@ -2,6 +2,7 @@
 // requests, members and positions, results of guild actions, questions,
 // relations, and the emblem folder scan.
 #include "events/guild.hpp"
+#include "events/waits.hpp"
 #include "support/chat_log.hpp"
 #include "support/event_app.hpp"
 #include "support/receive_event.hpp"
@@ -179,6 +180,15 @@ TEST(GuildEvents, ResultLines) {
   cases.push_back({GameEvent::make(ev::GuildNoticeReceived{"", "Hidden"}), {}});
   for (auto& c : cases) {
     EventApp t;
+    // The results answer the player's own requests.
+    const auto kind = c.event.kind();
+    if (kind == ev::GameEventKind::GuildCreateResult) {
+      ASSERT_TRUE(events::waits::ask(*t.app, ServerWait::Stage::GuildCreation));
+    } else if (kind == ev::GameEventKind::GuildAntagonistResult) {
+      t.act(ev::DeclareGuildAntagonist{2000002});
+    } else if (kind == ev::GameEventKind::GuildInviteResult) {
+      t.act(ev::InviteToGuild{2000002});
+    }
     testing::receive(*t.app, t.loop, std::move(c.event));
     EXPECT_EQ(chat_log(*t.app), c.log);
   }
@@ -188,6 +198,7 @@ TEST(GuildEvents, CreatedGuildOpensTheWindow) {
   EventApp t;
   auto& window = t.app->world.windows.guild;
   window.tab = 2;
+  ASSERT_TRUE(events::waits::ask(*t.app, ServerWait::Stage::GuildCreation));
   t.push(ev::GuildCreateResult{0});
   t.drain();
   EXPECT_TRUE(window.open);

@@ -4,6 +4,7 @@
 // settings file, and the questions asked before the rows that cannot be
 // undone.
 #include "events/intents.hpp"
+#include "support/awaited.hpp"
 #include "support/intent_fixture.hpp"
 
 #include <kelvanor/ai/config.hpp>
@@ -187,11 +188,12 @@ TEST(CompanionIntents, StateTheRowsKeep) {
   // forgets it.
   {
     Fixture fixture;
-    auto& title = fixture.app().game.game_state.confirms.shop_title;
     fixture.run_one(ev::OpenVendingShop{"Loja", {}});
-    EXPECT_EQ(title, std::optional<std::string>{"Loja"});
+    const auto* opening = testing::awaited_record(fixture.app(), ServerWait::Stage::ShopOpening);
+    ASSERT_NE(opening, nullptr);
+    EXPECT_EQ(opening->kept.text, "Loja");
     fixture.run_kind(GameEventKind::CloseOwnShop);
-    EXPECT_FALSE(title.has_value());
+    EXPECT_FALSE(testing::awaited_record(fixture.app(), ServerWait::Stage::ShopOpening));
   }
   // The world map hears that its picture did not load without an archive
   // or a renderer.

@@ -2,6 +2,7 @@
 // item-information windows: the requests they send and what they remember
 // or show.
 #include "events/intents.hpp"
+#include "support/awaited.hpp"
 #include "support/chat_log.hpp"
 #include "support/intent_fixture.hpp"
 #include "support/map_archive.hpp"
@@ -203,15 +204,15 @@ TEST(ItemIntents, TradeRequestRemembersThePartner) {
     SCOPED_TRACE(c.name);
     Fixture fixture;
     auto& app = fixture.app();
-    app.game.game_state.confirms.trade_partner_name = "Old";
     if (c.unit) {
       add_player(app, *c.unit, 0).name = "Bia";
       app.game.game_state.world.entities.register_account_id(kAccount, *c.unit);
     }
     fixture.run_one(ev::RequestTrade{kAccount});
-    const auto& confirms = app.game.game_state.confirms;
-    EXPECT_EQ(confirms.trade_partner_id, kAccount);
-    EXPECT_EQ(confirms.trade_partner_name, c.partner);
+    const auto* request = testing::awaited_record(app, ServerWait::Stage::TradeRequest);
+    ASSERT_NE(request, nullptr);
+    EXPECT_EQ(request->named.account_id, kAccount);
+    EXPECT_EQ(request->named.name, c.partner);
     EXPECT_EQ(fixture.sent(), std::vector<Bytes>{sender::build_req_exchange_item_packet(kAccount)});
   }
 }

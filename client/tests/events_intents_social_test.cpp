@@ -1,6 +1,7 @@
 // The intents of the chat, party, party-settings and friends windows: the
 // configuration flags, whispers, the party and the friend list.
 #include "events/intents.hpp"
+#include "support/awaited.hpp"
 #include "support/intent_fixture.hpp"
 
 #include <kelvanor/game/event_kind.hpp>
@@ -110,13 +111,21 @@ TEST(SocialIntents, EachRowSendsItsRequest) {
   }
 }
 
-TEST(SocialIntents, WhisperIsSentThenRemembered) {
+// Each whisper's answer is awaited, in the order they went out.
+TEST(SocialIntents, WhispersAreSentAndAwaitedInOrder) {
   Fixture fixture;
-  auto& pending = fixture.app().game.game_state.confirms.whisper;
-  pending = std::pair<std::string, std::string>{"Old", "antes"};
+  fixture.run_one(ev::SendWhisper{"Old", "antes"});
   fixture.run_one(ev::SendWhisper{"Bia", "oi"});
-  EXPECT_EQ(fixture.sent(), std::vector<Bytes>{sender::build_whisper_packet("Bia", "oi")});
-  EXPECT_EQ(pending, (std::pair<std::string, std::string>{"Bia", "oi"}));
+  EXPECT_EQ(fixture.sent(), (std::vector<Bytes>{sender::build_whisper_packet("Old", "antes"),
+                                                sender::build_whisper_packet("Bia", "oi")}));
+  std::vector<std::pair<std::string, std::string>> awaited;
+  for (const auto& wait : fixture.app().game.game_state.session.waits.records) {
+    if (wait.stage == ServerWait::Stage::Whisper) {
+      awaited.emplace_back(wait.named.name.value_or(""), wait.kept.text);
+    }
+  }
+  EXPECT_EQ(awaited,
+            (std::vector<std::pair<std::string, std::string>>{{"Old", "antes"}, {"Bia", "oi"}}));
 }
 
 TEST(SocialIntents, WhisperStartsInTheChatWindow) {
@@ -137,8 +146,9 @@ TEST(SocialIntents, InvitationMakesAPartyFirstOutsideOne) {
     Fixture fixture;
     fixture.run_one(ev::InviteToParty{2000002});
     EXPECT_EQ(fixture.sent(), std::vector<Bytes>{sender::build_make_party_packet("Party")});
-    EXPECT_EQ(fixture.app().game.game_state.confirms.party_invite,
-              std::optional<std::uint32_t>{2000002});
+    const auto* creation = testing::awaited_record(fixture.app(), ServerWait::Stage::PartyCreation);
+    ASSERT_NE(creation, nullptr);
+    EXPECT_EQ(creation->kept.invite, std::optional<std::uint32_t>{2000002});
   }
   // Named after the selected character.
   {
@@ -155,7 +165,8 @@ TEST(SocialIntents, InvitationMakesAPartyFirstOutsideOne) {
     in_party(fixture.app(), kOwnAccount);
     fixture.run_one(ev::InviteToParty{2000003});
     EXPECT_EQ(fixture.sent(), std::vector<Bytes>{sender::build_req_join_party_packet(2000003)});
-    EXPECT_FALSE(fixture.app().game.game_state.confirms.party_invite);
+    EXPECT_FALSE(testing::awaited_record(fixture.app(), ServerWait::Stage::PartyCreation));
+    EXPECT_TRUE(testing::awaited_record(fixture.app(), ServerWait::Stage::PartyInvitation));
   }
 }
 

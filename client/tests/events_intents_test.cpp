@@ -1,4 +1,5 @@
 #include "events/intents.hpp"
+#include "support/awaited.hpp"
 #include "support/chat_log.hpp"
 #include "support/event_app.hpp"
 
@@ -170,7 +171,7 @@ TEST(IntentDispatch, AccountAndCharacterServerRows) {
       {"login remembering the name",
        [](App& app) { app.screens.login_window.show_kept_login(true, ""); },
        {intent(ev::SubmitLogin{"ana", "s3cret"})},
-       {"connect 127.0.0.1:6900 bare=false aid=-",
+       {"disconnect", "connect 127.0.0.1:6900 bare=false aid=-",
         send(sender::build_login_packet("ana", "s3cret", v))},
        {"login.wav", kButton},
        true,
@@ -188,7 +189,7 @@ TEST(IntentDispatch, AccountAndCharacterServerRows) {
          app.screens.login_window.remember = false;  // the switch clicked off
        },
        {intent(ev::SubmitLogin{"ana", "pw"})},
-       {"connect 127.0.0.1:6900 bare=false aid=-",
+       {"disconnect", "connect 127.0.0.1:6900 bare=false aid=-",
         send(sender::build_login_packet("ana", "pw", v))},
        {"login.wav", kButton},
        true,
@@ -202,7 +203,7 @@ TEST(IntentDispatch, AccountAndCharacterServerRows) {
          app.screens.config.saved_username = "old";
        },
        {intent(ev::SubmitLogin{"ana", "pw"})},
-       {"connect 127.0.0.1:6900 bare=false aid=-",
+       {"disconnect", "connect 127.0.0.1:6900 bare=false aid=-",
         send(sender::build_login_packet("ana", "pw", v))},
        {"login.wav", kButton},
        true,
@@ -320,16 +321,20 @@ TEST(IntentDispatch, AccountAndCharacterServerRows) {
          EXPECT_EQ(app.account.selected_character->name, "Bia");
          EXPECT_EQ(app.screens.config.last_char_slot, 2);
        }},
-      {"slot without a character clears the selection and still sends",
+      {"slot without a character sends nothing and keeps the selection",
        [](App& app) {
          logged_in(app);
          app.account.selected_character = character("Ana", 150001, 0);
        },
        {intent(ev::SelectCharacter{1})},
-       {send(sender::build_select_char_packet(1, v))},
-       {kButton},
-       true,
-       [](const App& app, const EventLoop&) { EXPECT_FALSE(app.account.selected_character); }},
+       {},
+       {},
+       false,
+       [](const App& app, const EventLoop&) {
+         ASSERT_TRUE(app.account.selected_character);
+         EXPECT_EQ(app.account.selected_character->name, "Ana");
+         EXPECT_FALSE(testing::awaited_stage(app));
+       }},
       {"creation opened below the stat-less version",
        [](App& app) {
          logged_in(app);
@@ -411,9 +416,7 @@ TEST(IntentDispatch, AccountAndCharacterServerRows) {
        {kButton},
        false,
        [](const App& app, const EventLoop&) {
-         const auto& waiting = app.game.game_state.session.waiting;
-         ASSERT_TRUE(waiting);
-         EXPECT_EQ(waiting->stage, ServerWait::Stage::DeletionReservation);
+         EXPECT_EQ(testing::awaited_stage(app), ServerWait::Stage::DeletionReservation);
        }},
       {"back to login",
        logged_in,
@@ -633,16 +636,21 @@ TEST(IntentDispatch, SessionChatNpcAndChatRoomRows) {
          EXPECT_FALSE(window.public_);
          EXPECT_TRUE(app.world.windows.chat_room_member.open);
        }},
-      {"a second room creation replaces the pending settings",
+      {"a second room creation while the first is awaited is not sent",
        nullptr,
        {intent(ev::CreateChatRoom{"first", "", 20, true}),
         intent(ev::CreateChatRoom{"second", "pw", 3, false})},
-       {send(sender::build_create_chatroom_packet("first", 20, 1, "")),
-        send(sender::build_create_chatroom_packet("second", 3, 0, "pw"))},
+       {send(sender::build_create_chatroom_packet("first", 20, 1, ""))},
        {},
        false,
        [](const App& app, const EventLoop&) {
-         EXPECT_EQ(app.game.game_state.confirms.chat_room, (PendingChatRoom{"second", 3, 0}));
+         const auto* creation = testing::awaited_record(app, ServerWait::Stage::ChatRoomCreation);
+         ASSERT_NE(creation, nullptr);
+         EXPECT_EQ(creation->kept.text, "first");
+         EXPECT_EQ(creation->kept.limit, 20);
+         EXPECT_EQ(creation->kept.flag, 1);
+         EXPECT_EQ(testing::system_texts(app.world.windows.chat),
+                   std::vector<std::string>{"Aguarde a resposta do servidor."});
        }},
       {"the creation window toggles",
        nullptr,
@@ -684,6 +692,8 @@ TEST(IntentDispatch, SameCharacterSlotTwiceSavesOnce) {
   EventApp fixture;
   auto& app = *fixture.app;
   app.screens.config_path = dir.path() / "config.json";
+  app.account.char_select_window.emplace(
+      std::vector<ev::CharacterInfo>{character("Ana", 150001, 1)});
   std::vector<GameEvent> first;
   first.push_back(GameEvent::make(ev::SelectCharacter{1}));
   app.handle_ui_events(std::move(first), fixture.loop);

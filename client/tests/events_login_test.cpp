@@ -1,6 +1,7 @@
 #include "events/login.hpp"
 #include "events/waits.hpp"
 #include "scene_fixture.hpp"
+#include "support/awaited.hpp"
 #include "support/event_app.hpp"
 #include "support/receive_event.hpp"
 
@@ -36,7 +37,7 @@ ev::CharacterInfo login_character(std::string name, std::uint32_t gid, std::uint
 // awaited.
 void login_awaited(App& app) {
   app.game.game_state.session.screen = screen::kLogin;
-  events::waits::start(app, events::waits::Stage::Login);
+  testing::await_only(app, ServerWait::Stage::Login);
 }
 
 std::string dialog_text(const App& app) {
@@ -91,12 +92,12 @@ TEST(LoginEvents, CharServerRefusalTextsReturnToTheServerList) {
     EventApp t;
     // The character server was entered from its list.
     t.app->game.game_state.session.screen = screen::kCharServerList;
-    t.app->game.game_state.session.waiting = ServerWait{.stage = ServerWait::Stage::CharacterList};
+    testing::await_only(*t.app, ServerWait::Stage::CharacterList);
     t.push(ev::CharServerRefused{code});
     t.drain();
     EXPECT_EQ(dialog_text(*t.app), text) << int{code};
     EXPECT_EQ(t.app->game.game_state.session.screen, screen::kCharServerList);
-    EXPECT_FALSE(t.app->game.game_state.session.waiting);
+    EXPECT_FALSE(testing::awaited_stage(*t.app));
   }
 }
 
@@ -113,16 +114,14 @@ TEST(LoginEvents, CreationRefusalTextsOnlyWithTheCreationWindow) {
     EventApp t;
     t.app->game.game_state.session.screen = screen::kCharCreate;
     t.app->account.char_create_window.emplace();
-    t.app->game.game_state.session.waiting =
-        ServerWait{.stage = ServerWait::Stage::CharacterCreation, .slot = 0};
+    testing::await_only(*t.app, ServerWait::Stage::CharacterCreation, {.slot = 0});
     t.push(ev::CharacterCreateRefused{code});
     t.drain();
     EXPECT_EQ(t.app->account.char_create_window->error, text) << int{code};
   }
   EventApp closed;
   closed.app->game.game_state.session.screen = screen::kCharCreate;
-  closed.app->game.game_state.session.waiting =
-      ServerWait{.stage = ServerWait::Stage::CharacterCreation, .slot = 0};
+  testing::await_only(*closed.app, ServerWait::Stage::CharacterCreation, {.slot = 0});
   closed.push(ev::CharacterCreateRefused{0});
   closed.drain();
   EXPECT_FALSE(closed.app->account.char_create_window.has_value());
@@ -187,7 +186,7 @@ TEST(LoginEvents, CharacterListTakesTheSessionsSexAndLoadsEachSprite) {
   client->game.sprite_animation_clocks[99] = {};
   // The character server was entered from its list.
   client->game.game_state.session.screen = screen::kCharServerList;
-  client->game.game_state.session.waiting = ServerWait{.stage = ServerWait::Stage::CharacterList};
+  testing::await_only(*client, ServerWait::Stage::CharacterList);
   EventLoop loop;
   testing::receive(*client, loop,
                    GameEvent::make(ev::CharacterListReceived{
@@ -228,7 +227,7 @@ TEST(LoginEvents, RememberedSlotChoosesThePage) {
     EventApp t(config);
     // The character server was entered from its list.
     t.app->game.game_state.session.screen = screen::kCharServerList;
-    t.app->game.game_state.session.waiting = ServerWait{.stage = ServerWait::Stage::CharacterList};
+    testing::await_only(*t.app, ServerWait::Stage::CharacterList);
     t.push(
         ev::CharacterListReceived{{login_character("Ana", 11, 5), login_character("Bo", 12, 2)}});
     t.drain();
@@ -245,8 +244,7 @@ TEST(LoginEvents, AccessibleMapSendsThePositionOfTheFirstUsableEntryOncePerChoic
   EventApp t;
   t.app->network.packet_version = 20180620;
   t.app->game.game_state.session.screen = screen::kCharSelect;
-  t.app->game.game_state.session.waiting =
-      ServerWait{.stage = ServerWait::Stage::CharacterChoice, .slot = 4};
+  testing::await_only(*t.app, ServerWait::Stage::CharacterChoice, {.slot = 4});
   t.push(ev::AccessibleMapsReceived{{{"a", 1}, {"b", 2}, {"c", 0}, {"d", 0}}});
   t.push(ev::AccessibleMapsReceived{{{"c", 0}}});
   t.drain();
@@ -255,7 +253,7 @@ TEST(LoginEvents, AccessibleMapSendsThePositionOfTheFirstUsableEntryOncePerChoic
   EXPECT_EQ(std::get<network::command::Send>(sent[0]).bytes,
             network::sender::build_select_accessible_map_packet(4, 2, 20180620));
   // The zone server's address still answers the choice.
-  EXPECT_TRUE(t.app->game.game_state.session.waiting);
+  EXPECT_TRUE(testing::awaited_stage(*t.app));
   EXPECT_EQ(log.texts(spdlog::level::warn).size(), 1U);
 
   EventApp unchosen;
@@ -271,8 +269,7 @@ TEST(LoginEvents, AccessibleMapWithoutAUsableEntrySendsNothing) {
     test_support::LogCapture log;
     EventApp t;
     t.app->game.game_state.session.screen = screen::kCharSelect;
-    t.app->game.game_state.session.waiting =
-        ServerWait{.stage = ServerWait::Stage::CharacterChoice, .slot = 3};
+    testing::await_only(*t.app, ServerWait::Stage::CharacterChoice, {.slot = 3});
     t.push(ev::AccessibleMapsReceived{maps});
     t.drain();
     EXPECT_TRUE(t.sent().empty());
@@ -303,8 +300,7 @@ TEST(LoginEvents, CreatedCharacterJoinsTheListOrIsLoadedAlone) {
       app.account.char_select_window.emplace(std::vector{login_character("Ana", 11, 0)});
     auto created = login_character("Cy", 13, 1);
     created.sex = 0;
-    app.game.game_state.session.waiting =
-        ServerWait{.stage = ServerWait::Stage::CharacterCreation, .slot = 1};
+    testing::await_only(app, ServerWait::Stage::CharacterCreation, {.slot = 1});
     EventLoop loop;
     testing::receive(app, loop, GameEvent::make(ev::CharacterCreated{created}));
     EXPECT_EQ(app.game.game_state.session.screen, screen::kCharSelect);
@@ -374,7 +370,7 @@ TEST(LoginEvents, ACreationAnswerIsTakenOnlyForTheSlotAskedFor) {
     intents.push_back(GameEvent::make(ev::OpenCharCreate{2}));
     intents.push_back(GameEvent::make(ev::CreateCharacter{"Cy", 2, 0, 1}));
     app.handle_ui_events(std::move(intents), t.loop);
-    ASSERT_TRUE(app.game.game_state.session.waiting);
+    ASSERT_TRUE(testing::awaited_stage(app));
     test_support::LogCapture log(spdlog::level::warn);
     for (const auto& answer : c.answers) {
       t.push(ev::CharacterCreated{answer});
@@ -389,7 +385,7 @@ TEST(LoginEvents, ACreationAnswerIsTakenOnlyForTheSlotAskedFor) {
               c.back_on_select ? screen::kCharSelect : screen::kCharCreate);
     EXPECT_EQ(app.account.char_create_window.has_value(), !c.back_on_select);
     EXPECT_EQ(log.texts(spdlog::level::warn).size(), c.warnings);
-    EXPECT_EQ(app.game.game_state.session.waiting.has_value(), !c.back_on_select);
+    EXPECT_EQ(testing::awaited_stage(app).has_value(), !c.back_on_select);
   }
 }
 
@@ -434,7 +430,7 @@ TEST(LoginEvents, DeletionAnswersByResult) {
     const auto asked = c.event == 24   ? Stage::DeletionReservation
                        : c.event == 25 ? Stage::Deletion
                                        : Stage::DeletionCancel;
-    t.app->game.game_state.session.waiting = ServerWait{.stage = asked, .character_id = 11};
+    testing::await_only(*t.app, asked, {.character_id = 11});
     if (c.event == 24) t.push(ev::CharacterDeletionReserved{11, c.result, 0});
     if (c.event == 25) t.push(ev::CharacterDeleted{11, c.result});
     if (c.event == 26) t.push(ev::CharacterDeletionCanceled{11, c.result});

@@ -125,8 +125,12 @@ TEST(MailEvents, DeletedOrReturnedMailLeavesTheListAndItsReadingView) {
     mail.opened_mail = mailv_opened(2);
     mail.mail_opened = true;
     if (row.returned) {
+      t.act(ev::ReturnMail{row.id, "Bia"});
+      (void)t.sent();
       t.push(ev::MailReturned{row.id, row.success});
     } else {
+      t.act(ev::DeleteMail{row.id});
+      (void)t.sent();
       t.push(ev::MailDeleted{row.id, row.success});
     }
     t.drain();
@@ -152,6 +156,7 @@ TEST(MailEvents, RemovingTheLastMailOfTheLastPageMovesThePageBack) {
     auto& mail = mailv_state(t);
     mail.mails = mailv_list(1, row.mails);
     mail.page = row.page;
+    t.act(ev::DeleteMail{static_cast<std::int32_t>(row.mails)});
     t.push(ev::MailDeleted{static_cast<std::int32_t>(row.mails), true});
     t.drain();
     EXPECT_EQ(mail.mails.size(), row.mails - 1U);
@@ -224,6 +229,8 @@ TEST(MailEvents, SendAnswerReturnsToTheInboxOrSaysWhy) {
     mail.send_waiting = true;
     mail.composed = std::pair{std::string("Oi"), std::string("Tudo bem?")};
     mail.attached_item = game::MailAttachment{3, 909, 1, true};
+    t.act(ev::SendMail{"Bia", "Oi", "Tudo bem?"});
+    (void)t.sent();
     t.push(ev::MailSendResult{success});
     t.drain();
     EXPECT_FALSE(mail.send_waiting);

@@ -1,6 +1,7 @@
 // NPC conversations, warp lists, NPC shops and chat rooms applied through
 // the event drain: the conversation's modes, the level-1 teleport
 // shortcut, the shop results, and the room window and its notices.
+#include "support/awaited.hpp"
 #include "support/chat_log.hpp"
 #include "support/event_app.hpp"
 #include "support/receive_event.hpp"
@@ -149,6 +150,7 @@ TEST(NpcEvents, ShopListEndsTheConversationAndTheResultClosesTheShop) {
   EXPECT_EQ(windows.npc_dialog.data.state, NpcDialogData::kNone);
   EXPECT_FALSE(windows.npc_dialog.is_showing());
 
+  t.act(ev::NpcBuy{});
   t.push(ev::NpcBuyResult{7});
   t.drain();
   EXPECT_FALSE(windows.npc_shop.is_open());
@@ -156,6 +158,7 @@ TEST(NpcEvents, ShopListEndsTheConversationAndTheResultClosesTheShop) {
   EXPECT_EQ(windows.chat.lines.back().text, "Purchase failed.");
   EXPECT_EQ(windows.chat.lines.back().kind, ui_component::game::ChatLineKind::Public);
 
+  t.act(ev::NpcSell{});
   t.push(ev::NpcSellResult{0});
   t.drain();
   EXPECT_EQ(windows.chat.lines.back().text, "Sale completed.");
@@ -164,6 +167,7 @@ TEST(NpcEvents, ShopListEndsTheConversationAndTheResultClosesTheShop) {
 TEST(ChatRoomEvents, EnteringAnUnknownRoomOpensItUntitled) {
   EventApp t;
   npcev_name_player(t, "Alice");
+  t.act(ev::JoinChatRoom{77});
   t.push(ev::ChatRoomEntered{{{"Bob", true}, {"Alice", false}}, 77});
   t.drain();
   const auto& room = t.app->world.windows.chat_room_member;
@@ -182,6 +186,7 @@ TEST(ChatRoomEvents, EnteringAnUnknownRoomOpensItUntitled) {
 TEST(ChatRoomEvents, KnownRoomGivesTitleAndRemovalClosesIt) {
   EventApp t;
   t.push(ev::ChatRoomShown{"Party", 9, 77, 20, 2, 1});
+  t.act(ev::JoinChatRoom{77});
   t.push(ev::ChatRoomEntered{{}, 77});
   t.drain();
   auto& room = t.app->world.windows.chat_room_member;
@@ -216,16 +221,19 @@ TEST(ChatRoomEvents, CreationAnswers) {
     SCOPED_TRACE(c.name);
     EventApp t;
     npcev_name_player(t, "Alice");
-    auto& confirms = t.app->game.game_state.confirms;
-    if (c.pending) confirms.chat_room = {"Trade here", 10, 1};
+    if (c.pending) {
+      t.app->world.windows.chat_room_create.open = true;
+      t.act(ev::CreateChatRoom{"Trade here", "", 10, true});
+    }
     t.app->world.windows.chat_room_create.open = true;
     t.push(ev::ChatRoomCreateResult{c.result});
     t.drain();
     const auto& room = t.app->world.windows.chat_room_member;
     EXPECT_EQ(room.open, c.room_open);
-    EXPECT_EQ(t.app->world.windows.chat_room_create.open, c.result != 0);
+    // An answer nobody awaits changes nothing; a refusal ends the wait.
+    EXPECT_EQ(t.app->world.windows.chat_room_create.open, !c.pending || c.result != 0);
     EXPECT_EQ(chat_log(*t.app), c.log);
-    EXPECT_EQ(confirms.chat_room.title.has_value(), c.pending && c.result != 0);
+    EXPECT_FALSE(testing::awaited_record(*t.app, ServerWait::Stage::ChatRoomCreation));
     if (c.room_open) {
       EXPECT_EQ(room.title, "Trade here");
       EXPECT_EQ(room.limit, 10);
@@ -239,6 +247,7 @@ TEST(ChatRoomEvents, CreationAnswers) {
 TEST(ChatRoomEvents, MembersComeGoAndTakeOver) {
   EventApp t;
   npcev_name_player(t, "Alice");
+  t.act(ev::JoinChatRoom{5});
   t.push(ev::ChatRoomEntered{{{"Alice", true}}, 5});
   t.push(ev::ChatRoomMemberJoined{"Bob", 2});
   t.push(ev::ChatRoomMemberJoined{"Bob", 2});
@@ -266,6 +275,7 @@ TEST(ChatRoomEvents, MembersComeGoAndTakeOver) {
 TEST(ChatRoomEvents, LeavingByNameOfThePlayerClosesTheWindow) {
   EventApp t;
   npcev_name_player(t, "Alice");
+  t.act(ev::JoinChatRoom{5});
   t.push(ev::ChatRoomEntered{{{"Alice", false}, {"Bob", true}}, 5});
   t.push(ev::ChatRoomMemberLeft{"Alice", 1, false});
   t.drain();
@@ -286,6 +296,7 @@ TEST(ChatRoomEvents, RefusalsAreSystemLines) {
   };
   for (const auto& [result, text] : cases) {
     EventApp t;
+    t.act(ev::JoinChatRoom{5});
     t.push(ev::ChatRoomEnterRefused{result});
     t.drain();
     EXPECT_EQ(chat_log(*t.app), std::vector<std::string>{"system: " + text}) << int{result};

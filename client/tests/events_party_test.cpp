@@ -1,5 +1,6 @@
 // The party applied through the event drain: creation, the member list and
 // its changes, invitations both ways, options, switches and party chat.
+#include "support/awaited.hpp"
 #include "support/chat_log.hpp"
 #include "support/event_app.hpp"
 
@@ -38,30 +39,36 @@ void party_log_in(EventApp& t) {
   t.app->game.game_state.session.login_session = session;
 }
 
+// Cases: the result, how the party was asked for (for an invitation, by
+// the party window, or not at all), whether the window opens, the chat.
 TEST(PartyEvents, CreationResultOpensTheWindowAndSendsThePendingInvitation) {
+  enum class Asked { ForAnInvitation, ByTheWindow, Not };
   struct Case {
     std::uint8_t result;
-    bool pending;
+    Asked asked;
     bool window_open;
     std::vector<std::string> log;
   };
   const Case cases[] = {
-      {0, true, true, {}},
-      {0, false, true, {}},
-      {1, true, false, {"system: Failed to create party."}},
+      {0, Asked::ForAnInvitation, true, {}},
+      {0, Asked::ByTheWindow, true, {}},
+      {1, Asked::ForAnInvitation, false, {"system: Failed to create party."}},
+      {0, Asked::Not, false, {}},
+      {1, Asked::Not, false, {}},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.result + c.pending * 10);
+    SCOPED_TRACE(c.result + static_cast<int>(c.asked) * 10);
     EventApp t;
-    auto& state = t.app->game.game_state;
-    if (c.pending) state.confirms.party_invite = kBob;
+    if (c.asked == Asked::ForAnInvitation) t.act(ev::InviteToParty{kBob});
+    if (c.asked == Asked::ByTheWindow) t.act(ev::CreateParty{"Heroes", 0, 0});
+    (void)t.sent();
     t.push(ev::PartyCreateResult{c.result});
     t.drain();
     EXPECT_EQ(t.app->world.windows.party_friends.open, c.window_open);
     EXPECT_EQ(chat_log(*t.app), c.log);
-    EXPECT_FALSE(state.confirms.party_invite.has_value());
+    EXPECT_FALSE(testing::awaited_record(*t.app, ServerWait::Stage::PartyCreation));
     const auto sent = t.sent_requests();
-    if (c.result == 0 && c.pending) {
+    if (c.result == 0 && c.asked == Asked::ForAnInvitation) {
       EXPECT_EQ(sent, std::vector<std::vector<std::uint8_t>>{
                           network::sender::build_req_join_party_packet(kBob)});
     } else {
@@ -210,6 +217,7 @@ TEST(PartyEvents, InvitationAnswersAreWritten) {
   };
   for (const auto& [answer, line] : cases) {
     EventApp t;
+    t.act(ev::InviteToPartyByName{"Ann"});
     t.push(ev::PartyInviteAnswered{"Ann", answer});
     t.drain();
     EXPECT_EQ(chat_log(*t.app), std::vector<std::string>{std::string("system: ") + line});

@@ -11,6 +11,7 @@
 
 #include "events/waits.hpp"
 #include "support/account_answers.hpp"
+#include "support/awaited.hpp"
 #include "support/drain_events.hpp"
 
 #include <gtest/gtest.h>
@@ -57,7 +58,7 @@ TEST(EventSession, LoginThenCharacterServerReachTheCharacterSelectScreen) {
   const auto login = network::sender::build_login_packet("player", "hunter22", kPacketVer);
   app->send_request(login);
   // Awaited, as the login window's request is.
-  events::waits::start(*app, events::waits::Stage::Login);
+  testing::await_only(*app, ServerWait::Stage::Login);
   auto account = account_server.accept();
   ASSERT_TRUE(account);
   EXPECT_EQ(account->read_exact(login.size()), login);
@@ -77,7 +78,7 @@ TEST(EventSession, LoginThenCharacterServerReachTheCharacterSelectScreen) {
   channel.send_command(command::Disconnect{});
   channel.send_command(command::Connect{*session.char_server_addr, true, session.account_id});
   app->send_request(enter);
-  app->game.game_state.session.waiting = ServerWait{.stage = ServerWait::Stage::CharacterList};
+  testing::await_only(*app, ServerWait::Stage::CharacterList);
   auto chars_peer = char_server.accept();
   ASSERT_TRUE(chars_peer);
   EXPECT_EQ(chars_peer->read_exact(enter.size()), enter);

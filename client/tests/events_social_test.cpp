@@ -1,4 +1,5 @@
 // Whispers, guild chat and the friend list applied through the event drain.
+#include "support/awaited.hpp"
 #include "support/chat_log.hpp"
 #include "support/event_app.hpp"
 
@@ -50,22 +51,22 @@ TEST(SocialEvents, WhisperResultNamesThePendingAddressee) {
   };
   const Case cases[] = {
       {0, true, {"(1.000 1.000 0.000 1.000) 4: (To Bob) : hello"}},
-      {0, false, {}},
       {1, true, {"error: (Bob) The target character is not logged in."}},
       {2, true, {"error: (Bob) The target character is ignoring whispers."}},
-      {2, false, {"error: The target character is ignoring whispers."}},
-      {3, false, {"error: The target character is ignoring everyone."}},
+      {3, true, {"error: (Bob) The target character is ignoring everyone."}},
       {9, true, {"error: (Bob) Failed to send whisper."}},
+      // Nobody whispered: nothing is written.
+      {0, false, {}},
+      {2, false, {}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.result * 10 + c.pending);
     EventApp t;
-    auto& pending = t.app->game.game_state.confirms.whisper;
-    if (c.pending) pending = std::pair<std::string, std::string>{"Bob", "hello"};
+    if (c.pending) t.act(ev::SendWhisper{"Bob", "hello"});
     t.push(ev::WhisperResult{c.result});
     t.drain();
     EXPECT_EQ(chat_log(*t.app), c.log);
-    EXPECT_FALSE(pending.has_value());
+    EXPECT_FALSE(testing::awaited_record(*t.app, ServerWait::Stage::Whisper));
   }
 }
 
@@ -80,6 +81,8 @@ TEST(SocialEvents, FriendListChanges) {
   EXPECT_FALSE(friends[0].online);
   EXPECT_TRUE(friends[1].online);
 
+  t.act(ev::AddFriend{"Annie"});
+  t.act(ev::AddFriend{"Cid"});
   t.push(ev::FriendAdded{"Annie", 1, 11, 0});
   t.push(ev::FriendAdded{"Cid", 3, 33, 0});
   t.push(ev::FriendRemoved{2, 22});
@@ -101,6 +104,7 @@ TEST(SocialEvents, FriendAddFailuresAreWrittenAndChangeNothing) {
   };
   for (const auto& [result, line] : cases) {
     EventApp t;
+    t.act(ev::AddFriend{"Dan"});
     t.push(ev::FriendAdded{"Dan", 4, 44, result});
     t.drain();
     EXPECT_EQ(chat_log(*t.app), std::vector<std::string>{std::string("system: ") + line});

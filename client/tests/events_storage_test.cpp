@@ -1,6 +1,7 @@
 // The pushcart and the storage kept in step with the server, and the storage
 // password exchange, applied through the event drain.
 #include "events/storage.hpp"
+#include "events/waits.hpp"
 #include "support/event_app.hpp"
 #include "support/receive_event.hpp"
 
@@ -219,7 +220,11 @@ TEST(StorageEvents, PasswordRequestsAndResults) {
     auto& window = t.app->world.windows.storage_password;
     if (row.open_before) window.open_with(true);
     if (row.request) t.push(*row.request);
-    if (row.result) t.push(*row.result);
+    // A result answers the password the player submitted.
+    if (row.result) {
+      ASSERT_TRUE(events::waits::ask(*t.app, ServerWait::Stage::StoragePassword));
+      t.push(*row.result);
+    }
     t.drain();
     EXPECT_EQ(window.open ? std::optional(window.new_mode) : std::nullopt, row.new_mode_after);
     EXPECT_EQ(window.message, row.message);
@@ -279,10 +284,11 @@ TEST(StorageEvents, ConfirmedPasswordIsSentAndNeverLogged) {
   test_support::LogCapture logs;
   EventApp t;
   t.app->network.packet_version = 20120307;
-  std::vector<GameEvent> intents;
-  intents.push_back(GameEvent::make(ev::SubmitStoragePassword{"", "s3cr3tNew", 1}));
-  intents.push_back(GameEvent::make(ev::SubmitStoragePassword{"s3cr3tOld", "", 0}));
-  t.app->handle_ui_events(std::move(intents), t.loop);
+  // Each once the answer to the one before has come.
+  t.act(ev::SubmitStoragePassword{"", "s3cr3tNew", 1});
+  t.push(ev::StoragePasswordResult{0, 0});
+  t.drain();
+  t.act(ev::SubmitStoragePassword{"s3cr3tOld", "", 0});
   const auto sent = t.sent();
   ASSERT_EQ(sent.size(), 2U);
   const auto* first = std::get_if<network::command::Send>(&sent[0]);

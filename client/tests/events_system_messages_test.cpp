@@ -2,6 +2,8 @@
 // messages, whisper settings, user counts, manner points, boss information,
 // NPC chat lines, progress bars, skill messages, talkie boxes and status
 // checks.
+#include "events/waits.hpp"
+#include "support/awaited.hpp"
 #include "support/chat_log.hpp"
 #include "support/event_app.hpp"
 #include "support/receive_event.hpp"
@@ -131,7 +133,7 @@ TEST(SystemMessageEvents, WhisperSettingAnswers) {
        {},
        {"error: Could not change whisper setting for Bob."}},
       {"everyone accepted", {}, {{{}, {true, true, 0}}}, {}, {"system: Accepting all whispers."}},
-      {"everyone blocked", {}, {{"Bob", {false, true, 0}}}, {}, {"system: Blocking all whispers."}},
+      {"everyone blocked", {}, {{{}, {false, true, 0}}}, {}, {"system: Blocking all whispers."}},
       {"everyone failed",
        {},
        {{{}, {true, true, 1}}},
@@ -144,10 +146,17 @@ TEST(SystemMessageEvents, WhisperSettingAnswers) {
     auto& state = t.app->game.game_state;
     state.whisper_blocks = row.blocked_before;
     for (const auto& answer : row.answers) {
-      state.confirms.whisper_block_name = answer.pending;
+      // The command for everyone awaits its answer; the one for a name
+      // only with a name.
+      if (answer.result.all_players) {
+        ASSERT_TRUE(events::waits::ask(*t.app, ServerWait::Stage::WhisperBlockAll));
+      } else if (answer.pending) {
+        ASSERT_TRUE(
+            events::waits::ask(*t.app, ServerWait::Stage::WhisperBlock, {.name = answer.pending}));
+      }
       t.push(answer.result);
       t.drain();
-      EXPECT_FALSE(state.confirms.whisper_block_name.has_value());
+      EXPECT_TRUE(t.app->game.game_state.session.waits.records.empty());
     }
     EXPECT_EQ(state.whisper_blocks, row.blocked_after);
     EXPECT_EQ(chat_log(*t.app), row.log);
@@ -195,6 +204,10 @@ TEST(SystemMessageEvents, FixedNoticeLines) {
   for (auto& row : rows) {
     SCOPED_TRACE(row.name);
     EventApp t;
+    // The account's name answers the request for it.
+    if (const auto* name = row.event.get_if<ev::AccountNameReceived>()) {
+      t.act(ev::RequestAccountName{name->aid});
+    }
     testing::receive(*t.app, t.loop, std::move(row.event));
     EXPECT_EQ(chat_log(*t.app), row.log);
   }
@@ -329,20 +342,20 @@ TEST(SystemMessageEvents, TalkieBoxTextsFindVisibleThenHiddenTrapUnits) {
             debug.end());
 }
 
-TEST(SystemMessageEvents, StatusCheckTitleIsThePendingNameElseStatus) {
+// The answer to the check of a name is titled with it; a second answer,
+// which nobody asked for, writes nothing.
+TEST(SystemMessageEvents, StatusCheckIsTitledWithTheNameAsked) {
   EventApp t;
-  auto& confirms = t.app->game.game_state.confirms;
-  confirms.status_request_name = "Ana";
+  ASSERT_TRUE(events::waits::ask(*t.app, ServerWait::Stage::StatusCheck, {.name = "Ana"}));
   t.push(ev::GmStatusReceived{});
   t.drain();
   t.push(ev::GmStatusReceived{});
   t.drain();
-  EXPECT_FALSE(confirms.status_request_name.has_value());
+  EXPECT_FALSE(testing::awaited_record(*t.app, ServerWait::Stage::StatusCheck));
   const auto& lines = testing::system_texts(t.app->world.windows.chat);
-  ASSERT_EQ(lines.size(), 10U);
+  ASSERT_EQ(lines.size(), 5U);
   EXPECT_EQ(lines[0], "== Ana ==");
-  EXPECT_EQ(lines[5], "== Status ==");
-  for (const auto i : {1, 2, 3, 4, 6, 7, 8, 9}) EXPECT_EQ(lines[i].substr(0, 2), "  ") << i;
+  for (const auto i : {1, 2, 3, 4}) EXPECT_EQ(lines[i].substr(0, 2), "  ") << i;
 }
 
 TEST(SystemMessageEvents, AWindowsSystemLineReachesTheChatThroughTheIntents) {

@@ -1,6 +1,7 @@
 // Trades between two players applied through the event drain: the request
 // and its answer, the opened trade, the offers of both sides, the locks and
 // the two ways a trade ends.
+#include "support/awaited.hpp"
 #include "support/chat_log.hpp"
 #include "support/event_app.hpp"
 
@@ -65,7 +66,7 @@ TEST(TradeEvents, RequestIsRefusedBySettingOrAskedAndAnswered) {
   };
   const Row rows[] = {
       {"refused by the setting", true, std::nullopt, 4, std::nullopt},
-      {"accepted", false, ConfirmResult::Ok, 3, "Bia"},
+      {"accepted", false, ConfirmResult::Ok, 3, std::nullopt},
       {"refused by the player", false, ConfirmResult::Cancel, 4, std::nullopt},
   };
   for (const auto& row : rows) {
@@ -90,6 +91,10 @@ TEST(TradeEvents, RequestIsRefusedBySettingOrAskedAndAnswered) {
     EXPECT_EQ(tradev_sent(t), std::vector<std::vector<std::uint8_t>>{tradev_answer(row.code)});
     EXPECT_FALSE(confirms.trade_request_pending);
     EXPECT_EQ(confirms.trade_partner_name, row.name_after);
+    // Accepted, the server's answer is awaited for the requester.
+    const auto* awaited = testing::awaited_record(*t.app, ServerWait::Stage::TradeRequest);
+    EXPECT_EQ(awaited != nullptr, row.code == 3);
+    if (awaited != nullptr) EXPECT_EQ(awaited->named.name, "Bia");
   }
 }
 
@@ -162,6 +167,7 @@ TEST(TradeEvents, RequestFailuresAreErrorLinesAndOpenNothing) {
   for (const auto& [result, line] : rows) {
     SCOPED_TRACE(result);
     EventApp t;
+    t.act(ev::RequestTrade{150900});
     t.push(ev::TradeRequestAnswered{result, 0, 10});
     t.drain();
     EXPECT_EQ(chat_log(*t.app), std::vector<std::string>{std::string("error: ") + line});

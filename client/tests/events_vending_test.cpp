@@ -1,6 +1,7 @@
 // Player shops applied through the event drain: the player's own shop and
 // its sign, other vendors' signs, browsing a shop and buying there, and
 // closing the own shop.
+#include "support/awaited.hpp"
 #include "support/chat_log.hpp"
 #include "support/event_app.hpp"
 
@@ -51,28 +52,37 @@ game::Entity& vendev_add_player(EventApp& t) {
   return unit;
 }
 
-TEST(VendingEvents, OwnShopOpensUnderThePendingTitle) {
-  for (const bool pending : {true, false}) {
-    SCOPED_TRACE(pending);
+// Asked for, the shop opens under the title asked for; unasked, nothing
+// opens and the player sits as before.
+TEST(VendingEvents, OwnShopOpensUnderTheTitleAskedFor) {
+  for (const bool asked : {true, false}) {
+    SCOPED_TRACE(asked);
     EventApp t;
     t.app->game.game_state.tables.item_names.identified[kPotion] = "Red Potion";
     auto& player = vendev_add_player(t);
     const auto counter = player.state_counter;
-    if (pending) t.app->game.game_state.confirms.shop_title = "Cheap potions";
+    if (asked) t.act(ev::OpenVendingShop{"Cheap potions", {}});
     t.app->world.windows.vending_setup.open(3);
     t.push(ev::OwnShopItemsReceived{{vendev_item(2, 5), vendev_item(4, 1)}});
     t.drain();
-    const std::string title = pending ? "Cheap potions" : "";
     const auto& shop = t.app->world.windows.my_shop;
+    EXPECT_FALSE(testing::awaited_record(*t.app, ServerWait::Stage::ShopOpening));
+    if (!asked) {
+      EXPECT_FALSE(shop.open_);
+      EXPECT_TRUE(t.app->world.windows.vending_setup.open_);
+      EXPECT_FALSE(player.shop_sign);
+      EXPECT_EQ(player.state_counter, counter);
+      EXPECT_TRUE(chat_log(*t.app).empty());
+      continue;
+    }
     EXPECT_TRUE(shop.open_);
-    EXPECT_EQ(shop.title, title);
+    EXPECT_EQ(shop.title, "Cheap potions");
     ASSERT_EQ(shop.rows.size(), 2U);
     EXPECT_EQ(shop.rows[0].name, "Red Potion");
     EXPECT_FALSE(t.app->world.windows.vending_setup.open_);
-    EXPECT_EQ(player.shop_sign, title);
+    EXPECT_EQ(player.shop_sign, "Cheap potions");
     EXPECT_EQ(player.state, EntityState::Sitting);
     EXPECT_EQ(player.state_counter, counter + 1);
-    EXPECT_FALSE(t.app->game.game_state.confirms.shop_title);
     EXPECT_EQ(chat_log(*t.app), std::vector<std::string>{"system: Your shop is open (2 items)."});
   }
 }
@@ -80,6 +90,7 @@ TEST(VendingEvents, OwnShopOpensUnderThePendingTitle) {
 TEST(VendingEvents, SalesOfTheOwnShop) {
   EventApp t;
   vendev_add_player(t);
+  t.act(ev::OpenVendingShop{"Potions", {}});
   t.push(ev::OwnShopItemsReceived{{vendev_item(2, 5), vendev_item(4, 1)}});
   t.push(ev::OwnShopItemSold{2, 3});
   t.push(ev::OwnShopItemSold{4, 1});
@@ -181,27 +192,27 @@ TEST(VendingEvents, PurchaseResults) {
   EXPECT_EQ(shop.rows.at(0).item.count, 4);
 }
 
-TEST(VendingEvents, FailedOpeningDropsThePendingTitle) {
+TEST(VendingEvents, FailedOpeningEndsTheWaitForTheShop) {
   EventApp t;
-  auto& confirms = t.app->game.game_state.confirms;
-  confirms.shop_title = "Potions";
+  t.act(ev::OpenVendingShop{"Potions", {}});
   t.push(ev::OwnShopOpenResult{0});
   t.drain();
-  EXPECT_TRUE(confirms.shop_title);
+  EXPECT_TRUE(testing::awaited_record(*t.app, ServerWait::Stage::ShopOpening));
+  t.push(ev::OwnShopOpenResult{1});
   t.push(ev::OwnShopOpenResult{1});
   t.drain();
-  EXPECT_FALSE(confirms.shop_title);
+  EXPECT_FALSE(testing::awaited_record(*t.app, ServerWait::Stage::ShopOpening));
   EXPECT_EQ(chat_log(*t.app), std::vector<std::string>{"system: Failed to open your shop."});
 }
 
 TEST(VendingEvents, ClosingTheOwnShop) {
   EventApp t;
   auto& player = vendev_add_player(t);
-  t.app->game.game_state.confirms.shop_title = "Potions";
+  t.act(ev::OpenVendingShop{"Potions", {}});
   t.push(ev::OwnShopItemsReceived{{vendev_item(2, 5)}});
   t.drain();
+  t.act(ev::OpenVendingShop{"Next shop", {}});
   (void)t.sent();
-  t.app->game.game_state.confirms.shop_title = "Next shop";
   t.app->close_own_shop();
   std::vector<std::vector<std::uint8_t>> sent;
   for (auto& command : t.sent()) {
@@ -209,7 +220,7 @@ TEST(VendingEvents, ClosingTheOwnShop) {
   }
   EXPECT_EQ(sent,
             std::vector<std::vector<std::uint8_t>>{network::sender::build_req_closestore_packet()});
-  EXPECT_FALSE(t.app->game.game_state.confirms.shop_title);
+  EXPECT_FALSE(testing::awaited_record(*t.app, ServerWait::Stage::ShopOpening));
   EXPECT_FALSE(t.app->world.windows.my_shop.open_);
   EXPECT_FALSE(player.shop_sign);
   EXPECT_EQ(player.state, EntityState::Standing);

@@ -5,13 +5,25 @@
 // player is taken where a new try starts; an answer in time, or a refusal,
 // ends the wait, and an answer after the give-up acts no more.
 #include "events/login.hpp"
+#include "events/waits.hpp"
+#include "support/awaited.hpp"
 #include "support/event_app.hpp"
 
 #include <kelvanor/game/event_kind.hpp>
+#include <kelvanor/game/events/chat.hpp>
+#include <kelvanor/game/events/items.hpp>
+#include <kelvanor/game/events/production.hpp>
 #include <kelvanor/game/events/session.hpp>
+#include <kelvanor/game/events/social.hpp>
 #include <kelvanor/network/sender/session_requests.hpp>
 #include <kelvanor/test_support/log_capture.hpp>
 #include <kelvanor/test_support/temp_dir.hpp>
+#include <kelvanor/ui_component/game/chat_room_member_window.hpp>
+#include <kelvanor/ui_component/game/chat_window.hpp>
+#include <kelvanor/ui_component/game/confirm_dialog.hpp>
+#include <kelvanor/ui_component/game/my_shop_window.hpp>
+#include <kelvanor/ui_component/game/party_friends_window.hpp>
+#include <kelvanor/ui_component/game/storage_password_window.hpp>
 
 #include <gtest/gtest.h>
 
@@ -263,6 +275,27 @@ TEST(ServerWaits, ASilentServerIsGivenUpAtTheDeadlineAndAnAnswerInTimeEndsTheWai
 
 std::string dialog_of(const App& app) { return notice(app).value_or(""); }
 
+// Whether a line of the chat holds `text`.
+bool chat_has(const App& app, std::string_view text) {
+  return std::ranges::any_of(app.world.windows.chat.lines, [text](const auto& line) {
+    return line.text.find(text) != std::string::npos;
+  });
+}
+
+template <class P>
+std::function<void(EventApp&)> asking(P intent) {
+  return [intent](EventApp& t) { t.act(intent); };
+}
+
+template <class P>
+std::function<GameEvent()> answering(P answer) {
+  return [answer] { return GameEvent::make(answer); };
+}
+
+std::function<bool(EventApp&, const std::vector<NetworkCommand>&)> writes(std::string text) {
+  return [text](EventApp& t, const std::vector<NetworkCommand>&) { return chat_has(*t.app, text); };
+}
+
 bool connected_to(const std::vector<NetworkCommand>& sent, std::string_view address) {
   return std::ranges::any_of(sent, [address](const NetworkCommand& c) {
     const auto* connect = std::get_if<network::command::Connect>(&c);
@@ -278,10 +311,11 @@ std::size_t ignored_lines(test_support::LogCapture& log) {
 
 // Cases: every answer of a request the client awaits, with the screen and
 // windows it is asked from, the request, the answer, an answer naming
-// another slot or character where the request names one, and what the
-// answer does when it acts. Awaited, it acts once: a second copy is ignored.
-// Not awaited, naming another datum, after the give-up or after a lost
-// connection it changes nothing; each time one warning says so.
+// another slot, character, room, mail or name where the request names one,
+// and what the answer does when it acts. Awaited, it acts once: a second
+// copy is ignored. Not awaited, naming another datum, after the give-up (in
+// game: once the request is no longer awaited) or after a lost connection
+// it changes nothing; each time one warning says so.
 TEST(ServerWaits, EveryAnswerActsOnceAndOnlyForTheRequestItAnswers) {
   using Sent = std::vector<NetworkCommand>;
   struct Case {
@@ -314,6 +348,13 @@ TEST(ServerWaits, EveryAnswerActsOnceAndOnlyForTheRequestItAnswers) {
     t.push(ev::ZoneServerAssigned{"prontera.gat", 150001, kLoopback, 5121});
     t.drain();
   };
+  const auto playing_with_emperium = [playing](EventApp& t) {
+    playing(t);
+    game::Item emperium;
+    emperium.item_id = 714;
+    t.app->game.game_state.character.inventory.items.push_back(emperium);
+  };
+  const auto in_a_room = [](EventApp& t) { return t.app->world.windows.chat_room_member.open; };
   // Character select's window, gone once the player left the screen.
   const auto select_window = [](EventApp& t) -> ui_component::account::CharSelectWindow* {
     auto& window = t.app->account.char_select_window;
@@ -457,6 +498,76 @@ TEST(ServerWaits, EveryAnswerActsOnceAndOnlyForTheRequestItAnswers) {
        [](EventApp& t) { take(t, GameEvent::from_kind(ev::GameEventKind::RequestQuit)); },
        [] { return GameEvent::make(ev::QuitAnswered{true}); }, nullptr,
        [](EventApp& t, const Sent&) { return t.loop.exiting(); }},
+      // In game.
+      {"own shop opened", playing, asking(ev::OpenVendingShop{"Potions", {}}),
+       answering(ev::OwnShopItemsReceived{}), nullptr,
+       [](EventApp& t, const Sent&) { return t.app->world.windows.my_shop.open_; }},
+      {"own shop refused", playing, asking(ev::OpenVendingShop{"Potions", {}}),
+       answering(ev::OwnShopOpenResult{1}), nullptr, writes("Failed to open your shop.")},
+      {"party created", playing, asking(ev::CreateParty{"Heroes", 0, 0}),
+       answering(ev::PartyCreateResult{0}), nullptr,
+       [](EventApp& t, const Sent&) { return t.app->world.windows.party_friends.open; }},
+      {"party creation refused", playing, asking(ev::CreateParty{"Heroes", 0, 0}),
+       answering(ev::PartyCreateResult{1}), nullptr, writes("Failed to create party.")},
+      {"party invitation answered", playing, asking(ev::InviteToPartyByName{"Bob"}),
+       answering(ev::PartyInviteAnswered{"Bob", 2}), answering(ev::PartyInviteAnswered{"Cid", 2}),
+       writes("Bob joined the party.")},
+      {"whisper delivered", playing, asking(ev::SendWhisper{"Bob", "oi"}),
+       answering(ev::WhisperResult{0}), nullptr, writes("(To Bob) : oi")},
+      {"whisper refused", playing, asking(ev::SendWhisper{"Bob", "oi"}),
+       answering(ev::WhisperResult{1}), nullptr, writes("(Bob) The target character is not")},
+      {"whispers of a name blocked", playing, asking(ev::SubmitChatLine{"/ex Bob"}),
+       answering(ev::WhisperSettingResult{false, false, 0}), nullptr,
+       writes("Blocked whispers from Bob.")},
+      {"whispers of everyone blocked", playing, asking(ev::SubmitChatLine{"/exall"}),
+       answering(ev::WhisperSettingResult{false, true, 0}), nullptr,
+       writes("Blocking all whispers.")},
+      {"status checked", playing, asking(ev::SubmitChatLine{"/check Bob"}),
+       answering(ev::GmStatusReceived{}), nullptr, writes("== Bob ==")},
+      {"chat room made", playing, asking(ev::CreateChatRoom{"Sala", "", 10, true}),
+       answering(ev::ChatRoomCreateResult{0}), nullptr,
+       [in_a_room](EventApp& t, const Sent&) { return in_a_room(t); }},
+      {"chat room refused", playing, asking(ev::CreateChatRoom{"Sala", "", 10, true}),
+       answering(ev::ChatRoomCreateResult{1}), nullptr, writes("Room limit exceeded.")},
+      {"chat room entered", playing, asking(ev::JoinChatRoom{7}),
+       answering(ev::ChatRoomEntered{{}, 7}), answering(ev::ChatRoomEntered{{}, 8}),
+       [in_a_room](EventApp& t, const Sent&) { return in_a_room(t); }},
+      {"chat room entry refused", playing, asking(ev::JoinChatRoom{7}),
+       answering(ev::ChatRoomEnterRefused{1}), nullptr, writes("Room is full.")},
+      {"trade accepted", playing, asking(ev::RequestTrade{2000002}),
+       answering(ev::TradeRequestAnswered{3, 0, 10}), nullptr,
+       [](EventApp& t, const Sent&) { return t.app->game.game_state.character.trade.active; }},
+      {"trade refused", playing, asking(ev::RequestTrade{2000002}),
+       answering(ev::TradeRequestAnswered{4, 0, 10}), nullptr, writes("The deal was rejected.")},
+      {"friend added", playing, asking(ev::AddFriend{"Bob"}),
+       answering(ev::FriendAdded{"Bob", 2000002, 150002, 0}),
+       answering(ev::FriendAdded{"Cid", 2000003, 150003, 0}),
+       writes("You are now friends with Bob.")},
+      {"guild created", playing_with_emperium, asking(ev::SubmitChatLine{"/guild Knights"}),
+       answering(ev::GuildCreateResult{0}), nullptr, writes("Guild created.")},
+      {"guild invitation answered", playing, asking(ev::InviteToGuild{2000002}),
+       answering(ev::GuildInviteResult{1}), nullptr, writes("The guild invitation was rejected.")},
+      {"guild antagonist declared", playing, asking(ev::DeclareGuildAntagonist{2000002}),
+       answering(ev::GuildAntagonistResult{0}), nullptr,
+       writes("The guild has been set as an antagonist.")},
+      {"mail sent", playing, asking(ev::SendMail{"Bia", "Oi", "Tudo bem?"}),
+       answering(ev::MailSendResult{true}), nullptr, writes("Mail sent.")},
+      {"mail deletion refused", playing, asking(ev::DeleteMail{5}),
+       answering(ev::MailDeleted{5, false}), answering(ev::MailDeleted{6, false}),
+       writes("Cannot delete a mail that still has attachments.")},
+      {"mail return refused", playing, asking(ev::ReturnMail{5, "Bia"}),
+       answering(ev::MailReturned{5, false}), answering(ev::MailReturned{6, false}),
+       writes("Failed to return the mail.")},
+      {"storage password answered", playing, asking(ev::SubmitStoragePassword{"1234", "5678", 1}),
+       answering(ev::StoragePasswordResult{1, 0}), nullptr,
+       [](EventApp& t, const Sent&) { return t.app->world.windows.storage_password.open; }},
+      {"account name", playing, asking(ev::RequestAccountName{5}),
+       answering(ev::AccountNameReceived{"Ana", 5}), answering(ev::AccountNameReceived{"Ana", 6}),
+       writes("Account 5: Ana")},
+      {"npc purchase", playing, asking(ev::NpcBuy{}), answering(ev::NpcBuyResult{0}), nullptr,
+       writes("Purchase completed.")},
+      {"npc sale", playing, asking(ev::NpcSell{}), answering(ev::NpcSellResult{0}), nullptr,
+       writes("Sale completed.")},
   };
   enum class Way { Awaited, NotAwaited, OtherDatum, AfterGiveUp, AfterLostConnection };
   for (const auto& c : cases) {
@@ -497,7 +608,7 @@ TEST(ServerWaits, EveryAnswerActsOnceAndOnlyForTheRequestItAnswers) {
       EXPECT_EQ(t.app->game.game_state.session.screen, screen_before);
       EXPECT_EQ(dialog_of(*t.app), dialog_before);
       // Another slot or character leaves the request awaited.
-      EXPECT_EQ(t.app->game.game_state.session.waiting.has_value(), way == Way::OtherDatum);
+      EXPECT_EQ(testing::awaited_stage(*t.app).has_value(), way == Way::OtherDatum);
     }
   }
 }
@@ -512,12 +623,207 @@ TEST(ServerWaits, ASecondRequestWhileOneIsAwaitedIsNotSentAndTheFirstKeepsItsDea
   t.advance(20s);
   take(t, GameEvent::make(ev::SelectCharacter{0}));
   EXPECT_TRUE(t.sent_requests().empty());
-  ASSERT_TRUE(t.app->game.game_state.session.waiting);
-  EXPECT_EQ(t.app->game.game_state.session.waiting->stage, ServerWait::Stage::DeletionReservation);
+  EXPECT_EQ(testing::awaited_stage(*t.app), ServerWait::Stage::DeletionReservation);
   t.advance(10s);
   t.app->run_frame(t.loop);
   EXPECT_EQ(notice(*t.app), "Disconnected: " + kGivenUp);
   EXPECT_EQ(t.app->game.game_state.session.screen, screen::kCharServerList);
+}
+
+// Refused in the window, as above, tells the player so: on the account
+// screens with a notice, in game with a chat line; the first request keeps
+// its wait.
+TEST(ServerWaits, ARefusedSecondRequestTellsThePlayer) {
+  {
+    EventApp t;
+    on_character_select(*t.app);
+    take(t, GameEvent::make(ev::SelectCharacter{0}));
+    take(t, GameEvent::make(ev::SelectCharacter{0}));
+    EXPECT_EQ(notice(*t.app), std::string(events::waits::kStillAwaited));
+    EXPECT_EQ(t.sent_requests().size(), 1U);
+  }
+  {
+    EventApp t;
+    in_game(*t.app);
+    t.act(ev::CreateChatRoom{"Sala", "", 10, true});
+    t.act(ev::CreateChatRoom{"Sala", "", 10, true});
+    EXPECT_EQ(t.sent_requests().size(), 1U);
+    EXPECT_TRUE(chat_has(*t.app, events::waits::kStillAwaited));
+    EXPECT_FALSE(notice(*t.app));
+  }
+}
+
+// Cases: a switch of connection and an answer the network read with it,
+// before the client acted on either: the answer came from the connection
+// the switch closes, so it is not taken by the wait on the new one.
+TEST(ServerWaits, AnAnswerReadWithASwitchIsNotTakenOnTheNewConnection) {
+  struct Case {
+    const char* name;
+    std::function<void(EventApp&)> arrange;
+    std::function<void(EventApp&)> read;  // the switch, then the answer
+    std::function<void(EventApp&)> check;
+  };
+  test_support::TempDir dir;
+  const Case cases[] = {
+      {"the character server's zone address and an acceptance",
+       [](EventApp& t) {
+         on_character_select(*t.app);
+         take(t, GameEvent::make(ev::SelectCharacter{0}));
+       },
+       [](EventApp& t) {
+         t.push(ev::ZoneServerAssigned{"prontera.gat", 150001, kLoopback, 5121});
+         t.push(ev::ZoneEntered{0, 2, 2, 0});
+       },
+       [](EventApp& t) {
+         EXPECT_EQ(t.app->game.game_state.session.screen, screen::kCharSelect);
+         EXPECT_EQ(testing::awaited_stage(*t.app), ServerWait::Stage::ZoneEntry);
+       }},
+      {"the old zone server's move and an acceptance", [](EventApp& t) { in_game(*t.app); },
+       [](EventApp& t) {
+         t.push(ev::ZoneServerChanged{"geffen.gat", kLoopback, 5122});
+         t.push(ev::ZoneEntered{0, 2, 2, 0});
+       },
+       [](EventApp& t) {
+         EXPECT_FALSE(t.app->game.game_state.session.current_map);
+         EXPECT_EQ(testing::awaited_stage(*t.app), ServerWait::Stage::ZoneEntry);
+       }},
+      {"the zone server's restart answer and a character list",
+       [&dir](EventApp& t) {
+         in_game(*t.app);
+         t.app->screens.config_path = dir.path() / "config.json";
+         take(t, GameEvent::from_kind(ev::GameEventKind::ReturnToCharacterSelect));
+       },
+       [](EventApp& t) {
+         t.push_kind(ev::GameEventKind::RestartAccepted);
+         t.push(ev::CharacterListReceived{});
+       },
+       [](EventApp& t) {
+         EXPECT_FALSE(t.app->account.char_select_window);
+         EXPECT_EQ(testing::awaited_stage(*t.app), ServerWait::Stage::CharacterList);
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EventApp t;
+    c.arrange(t);
+    (void)t.sent();
+    test_support::LogCapture log(spdlog::level::warn);
+    c.read(t);
+    t.drain();
+    c.check(t);
+    // Asked for, the new connection answers.
+    EXPECT_EQ(t.app->game.game_state.session.waits.records.front().connection,
+              t.asked_connection());
+    EXPECT_EQ(ignored_lines(log), 1U);
+  }
+}
+
+// A zone server that names 1,000 other zone servers in one read: each move
+// replaces the last, one connection is asked for, the one named last, and
+// its acceptance enters the game there. A move while the player's return to
+// character select or quit is awaited leaves that request awaited.
+TEST(ServerWaits, MovesToOtherZoneServersSettleOnTheLastNamed) {
+  {
+    EventApp t;
+    in_game(*t.app);
+    const auto first = t.asked_connection();
+    for (std::uint16_t i = 0; i < 1000; ++i) {
+      t.push(ev::ZoneServerChanged{"geffen.gat", kLoopback, static_cast<std::uint16_t>(6000 + i)});
+    }
+    t.drain();
+    std::vector<std::uint32_t> connects;
+    std::string last_address;
+    for (const auto& command : t.sent()) {
+      if (const auto* connect = std::get_if<network::command::Connect>(&command)) {
+        connects.push_back(connect->connection);
+        last_address = connect->address;
+      }
+    }
+    // One connection is asked for, the last named.
+    ASSERT_EQ(connects.size(), 1U);
+    EXPECT_EQ(connects.back(), t.asked_connection());
+    EXPECT_EQ(connects.back(), first + 1000);
+    EXPECT_EQ(last_address, "127.0.0.1:6999");
+    ASSERT_EQ(t.app->game.game_state.session.waits.records.size(), 1U);
+    EXPECT_EQ(testing::awaited_stage(*t.app), ServerWait::Stage::ZoneEntry);
+    // What the first server still sends acts no more; the last one lets
+    // the player in.
+    t.push_from(first, GameEvent::make(ev::MapChanged{"payon.gat", 5, 5}));
+    t.push(ev::ZoneEntered{0, 2, 2, 0});
+    t.drain();
+    EXPECT_EQ(t.app->game.game_state.session.current_map, "geffen");
+    EXPECT_FALSE(testing::awaited_stage(*t.app));
+    (void)t.sent();
+    // The old server cannot move the player once the new one is heard.
+    t.push_from(first, GameEvent::make(ev::ZoneServerChanged{"payon.gat", kLoopback, 7000}));
+    t.drain();
+    EXPECT_TRUE(t.sent().empty());
+  }
+  for (const auto kind :
+       {ev::GameEventKind::ReturnToCharacterSelect, ev::GameEventKind::RequestQuit}) {
+    SCOPED_TRACE(ev::to_string(kind));
+    EventApp t;
+    in_game(*t.app);
+    take(t, GameEvent::from_kind(kind));
+    (void)t.sent();
+    test_support::LogCapture log(spdlog::level::warn);
+    t.push(ev::ZoneServerChanged{"geffen.gat", kLoopback, 5122});
+    t.push(ev::ZoneServerChanged{"payon.gat", kLoopback, 5123});
+    t.drain();
+    EXPECT_TRUE(t.sent().empty());
+    EXPECT_EQ(testing::awaited_stage(*t.app), kind == ev::GameEventKind::RequestQuit
+                                                  ? ServerWait::Stage::Quit
+                                                  : ServerWait::Stage::Restart);
+    EXPECT_EQ(log.texts(spdlog::level::warn),
+              std::vector<std::string>{"Ignoring ZoneServerChanged: the player's return to "
+                                       "character select or quit is awaited"});
+  }
+}
+
+// The notice of a connection that ended is a notice alone: the question
+// open under it is dropped unanswered, so its OK answers nothing.
+TEST(ServerWaits, TheNoticeOfALostConnectionAnswersNoQuestion) {
+  for (const bool given_up : {false, true}) {
+    SCOPED_TRACE(given_up);
+    EventApp t;
+    in_game(*t.app);
+    take(t, GameEvent::from_kind(ev::GameEventKind::RequestQuit));
+    t.push(ev::PartyInviteReceived{"Heroes", 7});
+    t.drain();
+    auto& dialog = t.app->world.windows.confirm_dialog;
+    ASSERT_TRUE(dialog.state && dialog.state->has_cancel);
+    if (given_up) {
+      t.advance(30s);
+      t.app->run_frame(t.loop);
+    } else {
+      t.push(ev::Disconnected{"connection closed"});
+      t.drain();
+    }
+    ASSERT_TRUE(dialog.state);
+    EXPECT_FALSE(dialog.state->has_cancel);
+    EXPECT_FALSE(dialog.state->record_result);
+    EXPECT_FALSE(t.app->game.game_state.confirms.dispatch(ui_component::game::ConfirmResult::Ok));
+  }
+}
+
+// Each session logs its first ignored answer of each kind: the set of
+// kinds reported is emptied when a login is accepted.
+TEST(ServerWaits, EachSessionLogsItsFirstIgnoredAnswerOfEachKind) {
+  EventApp t;
+  in_game(*t.app);
+  test_support::LogCapture log(spdlog::level::warn);
+  t.push(ev::WhisperResult{0});
+  t.push(ev::WhisperResult{0});
+  t.drain();
+  EXPECT_EQ(ignored_lines(log), 1U);
+  t.app->game.game_state.session.screen = screen::kLogin;
+  take(t, GameEvent::make(ev::SubmitLogin{"ana", "secret"}));
+  t.push(ev::LoginAccepted{{}, kAccount, 1, 0, 1});
+  t.drain();
+  t.app->game.game_state.session.screen = screen::kInGame;
+  t.push(ev::WhisperResult{0});
+  t.drain();
+  EXPECT_EQ(ignored_lines(log), 2U);
 }
 
 // Character select is also the screen of the zone's wait: the character
@@ -534,8 +840,7 @@ TEST(ServerWaits, TheCharacterServersRefusalDuringTheZonesWaitChangesNothing) {
   t.push(ev::CharServerRefused{0});
   t.drain();
   EXPECT_EQ(t.app->game.game_state.session.screen, screen::kCharSelect);
-  ASSERT_TRUE(t.app->game.game_state.session.waiting);
-  EXPECT_EQ(t.app->game.game_state.session.waiting->stage, ServerWait::Stage::ZoneEntry);
+  EXPECT_EQ(testing::awaited_stage(*t.app), ServerWait::Stage::ZoneEntry);
   EXPECT_FALSE(notice(*t.app));
   EXPECT_TRUE(t.sent().empty());
   EXPECT_EQ(
@@ -556,7 +861,7 @@ TEST(ServerWaits, AZoneRefusalInGameEndsTheSessionWithItsNotice) {
   EXPECT_EQ(notice(*t.app), std::string(events::login::kZoneEntryRefused));
   EXPECT_TRUE(t.app->game.game_state.session.disconnected);
   EXPECT_TRUE(disconnect_sent(t));
-  EXPECT_FALSE(t.app->game.game_state.session.waiting);
+  EXPECT_FALSE(testing::awaited_stage(*t.app));
 }
 
 // In game the give-up ends the session: what the network decoded before

@@ -4,6 +4,7 @@
 #include "events/map_exit.hpp"
 #include "events/zone.hpp"
 #include "scene_fixture.hpp"
+#include "support/awaited.hpp"
 #include "support/chat_log.hpp"
 #include "support/event_app.hpp"
 #include "support/map_archive.hpp"
@@ -112,7 +113,7 @@ std::vector<std::string> check_in_requests() {
 void enter_zone(EventApp& t, ev::ZoneEntered answer) {
   auto& state = t.app->game.game_state;
   if (state.session.screen != screen::kInGame) state.session.screen = screen::kCharSelect;
-  state.session.waiting = ServerWait{.stage = ServerWait::Stage::ZoneEntry};
+  testing::await_only(*t.app, ServerWait::Stage::ZoneEntry);
   t.push(answer);
 }
 
@@ -162,8 +163,7 @@ TEST(ZoneHandOver, DisconnectsConnectsEntersAndStartsTheZoneKeepalive) {
       t.push(ev::ZoneServerChanged{"prontera.gat", kZoneIp, 5121});
     } else {
       // The address answers the character chosen.
-      t.app->game.game_state.session.waiting =
-          ServerWait{.stage = ServerWait::Stage::CharacterChoice};
+      testing::await_only(*t.app, ServerWait::Stage::CharacterChoice);
       t.push(ev::ZoneServerAssigned{"prontera.gat", 150001, kZoneIp, 5121});
     }
     t.drain();
@@ -178,7 +178,7 @@ TEST(ZoneHandOver, DisconnectsConnectsEntersAndStartsTheZoneKeepalive) {
 TEST(ZoneHandOver, AssignmentStoresTheCharacterAndMapInTheSession) {
   auto t = app_with_session();
   t.app->game.game_state.session.screen = screen::kCharSelect;
-  t.app->game.game_state.session.waiting = ServerWait{.stage = ServerWait::Stage::CharacterChoice};
+  testing::await_only(*t.app, ServerWait::Stage::CharacterChoice);
   t.push(ev::ZoneServerAssigned{"geffen.gat", 150009, kZoneIp, 5121});
   t.drain();
   const auto& session = *t.app->game.game_state.session.login_session;
@@ -284,7 +284,7 @@ TEST(MapEntry, LookBodyCartAndFalconFromTheChosenCharacter) {
     app.account.selected_character = chosen(c.job, c.option);
     // The zone login was sent from character select.
     app.game.game_state.session.screen = screen::kCharSelect;
-    app.game.game_state.session.waiting = ServerWait{.stage = ServerWait::Stage::ZoneEntry};
+    testing::await_only(app, ServerWait::Stage::ZoneEntry);
     testing::receive(app, loop, GameEvent::make(ev::ZoneEntered{0, 5, 6, 2}));
     const auto& sprites = app.game.game_state.sprites.unit_sprites;
     ASSERT_TRUE(sprites.contains(kAccountId));
@@ -420,7 +420,7 @@ TEST(MapEntry, APlayerWhoDiedEntersAliveWithoutTheMenuOfTheDead) {
     ASSERT_TRUE(app.event_handling.player_dead);
     ASSERT_TRUE(menu.visible && menu.death_mode);
     if (to_character_select) {
-      app.game.game_state.session.waiting = ServerWait{.stage = ServerWait::Stage::Restart};
+      testing::await_only(app, ServerWait::Stage::Restart);
       t.push_kind(ev::GameEventKind::RestartAccepted);
     } else {
       t.push(ev::ZoneServerChanged{"geffen.gat", kZoneIp, 5121});
@@ -461,7 +461,7 @@ TEST(MapEntry, HotkeyRowsAndBattleModeSurviveEveryWayOffTheMap) {
         enter_zone(*t, ev::ZoneEntered{0, 2, 2, 0});
         break;
       case Way::CharacterSelect:
-        t->app->game.game_state.session.waiting = ServerWait{.stage = ServerWait::Stage::Restart};
+        testing::await_only(*t->app, ServerWait::Stage::Restart);
         t->push_kind(ev::GameEventKind::RestartAccepted);
         t->drain();
         enter_zone(*t, ev::ZoneEntered{0, 2, 2, 0});
@@ -839,7 +839,7 @@ TEST(Restart, BackToTheCharacterServer) {
   auto t = app_with_session();
   t.app->screens.config_path = dir.path() / "config.json";
   t.app->game.game_state.session.screen = screen::kInGame;
-  t.app->game.game_state.session.waiting = ServerWait{.stage = ServerWait::Stage::Restart};
+  testing::await_only(*t.app, ServerWait::Stage::Restart);
   t.push_kind(ev::GameEventKind::RestartAccepted);
   t.drain();
   const auto& session = *t.app->game.game_state.session.login_session;
@@ -860,7 +860,7 @@ TEST(Restart, WithoutTheCharacterServerAddressNothingIsSent) {
   t.app->game.game_state.session.screen = screen::kInGame;
   t.app->game.game_state.world.entities.insert(
       game::Entity::new_player(9, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 0));
-  t.app->game.game_state.session.waiting = ServerWait{.stage = ServerWait::Stage::Restart};
+  testing::await_only(*t.app, ServerWait::Stage::Restart);
   t.push_kind(ev::GameEventKind::RestartAccepted);
   t.drain();
   EXPECT_TRUE(described(t).empty());
@@ -874,7 +874,7 @@ TEST(Quit, AllowedSavesDisconnectsAndEnds) {
   EventApp t;
   t.app->screens.config_path = dir.path() / "config.json";
   t.app->game.game_state.session.screen = screen::kInGame;
-  t.app->game.game_state.session.waiting = ServerWait{.stage = ServerWait::Stage::Quit};
+  testing::await_only(*t.app, ServerWait::Stage::Quit);
   t.push(ev::QuitAnswered{true});
   t.drain();
   EXPECT_EQ(described(t), std::vector<std::string>{"disconnect"});
@@ -885,7 +885,7 @@ TEST(Quit, AllowedSavesDisconnectsAndEnds) {
 TEST(Quit, RefusedOnlyAddsTheChatLine) {
   EventApp t;
   t.app->game.game_state.session.screen = screen::kInGame;
-  t.app->game.game_state.session.waiting = ServerWait{.stage = ServerWait::Stage::Quit};
+  testing::await_only(*t.app, ServerWait::Stage::Quit);
   t.push(ev::QuitAnswered{false});
   t.drain();
   EXPECT_TRUE(described(t).empty());

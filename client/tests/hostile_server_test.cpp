@@ -55,6 +55,7 @@
 #include "events/guild.hpp"
 #include "events/units.hpp"
 #include "scene_fixture.hpp"
+#include "support/awaited.hpp"
 #include "support/event_app.hpp"
 #include "support/map_archive.hpp"
 
@@ -72,10 +73,11 @@ constexpr std::uint16_t kSwordsman = 1;
 
 // The client end of a hostile connection: bytes are framed and translated
 // as the network thread does, and every event goes into the channel the
-// next frame drains.
+// next frame drains, stamped with the connection the client asked for last
+// when the bytes came.
 class HostileServer {
  public:
-  explicit HostileServer(App& app, pk::PacketVer version = kVer) : version_(version) {
+  explicit HostileServer(App& app, pk::PacketVer version = kVer) : app_(app), version_(version) {
     auto [command_tx, command_rx] = common::make_channel<NetworkCommand>();
     auto [event_tx, event_rx] = common::make_channel<GameEvent>();
     app.network.game_channel.replace(std::move(command_tx), std::move(event_rx));
@@ -84,8 +86,10 @@ class HostileServer {
   }
 
   void send(std::span<const std::uint8_t> bytes) {
+    const auto connection = app_.game.game_state.session.waits.connection;
     for (const auto& message : framing_.receive(bytes, version_)) {
       for (auto& event : network::handler::dispatch_packet(*message, version_)) {
+        event.set_connection(connection);
         (void)events_->send(std::move(event));
       }
     }
@@ -113,6 +117,7 @@ class HostileServer {
   }
 
  private:
+  App& app_;
   pk::PacketVer version_;
   network::Framing framing_;
   std::optional<common::Receiver<NetworkCommand>> commands_;
@@ -511,8 +516,7 @@ TEST(HostileServer, AccessibleMapIsAskedForByItsOwnPositionOrNotAtAll) {
     EventApp client;
     client.app->game.game_state.session.screen = screen::kCharSelect;
     // The character in slot 4 was chosen.
-    client.app->game.game_state.session.waiting =
-        ServerWait{.stage = ServerWait::Stage::CharacterChoice, .slot = 4};
+    testing::await_only(*client.app, ServerWait::Stage::CharacterChoice, {.slot = 4});
     HostileServer server(*client.app);
     server.send_message(accessible_maps(c.count, c.usable, U"open.gat"));
     client.drain();
@@ -535,8 +539,7 @@ TEST(HostileServer, ServerTextReachesTheLogWithItsControlsWrittenOut) {
   LogCapture log(spdlog::level::info);
   EventApp client;
   client.app->game.game_state.session.screen = screen::kCharSelect;
-  client.app->game.game_state.session.waiting =
-      ServerWait{.stage = ServerWait::Stage::CharacterChoice, .slot = 0};
+  testing::await_only(*client.app, ServerWait::Stage::CharacterChoice, {.slot = 0});
   HostileServer server(*client.app);
   server.send_message(accessible_maps(1, 0, U"a\x1b[2J\nFAKE\r"));
   client.drain();
@@ -839,8 +842,7 @@ TEST(HostileServer, AnswersOfTheCharacterScreensActOnlyOnceForWhatWasAsked) {
     auto& window = app.account.char_select_window.emplace(std::vector{ana});
     app.game.game_state.session.screen = screen::kCharSelect;
     if (chosen) {
-      app.game.game_state.session.waiting =
-          ServerWait{.stage = ServerWait::Stage::CharacterChoice, .slot = 0};
+      testing::await_only(app, ServerWait::Stage::CharacterChoice, {.slot = 0});
     }
     HostileServer server(app);
     for (int i = 0; i < 1'000; ++i) {
@@ -899,7 +901,7 @@ TEST(HostileServer, ZoneEntryAnswersActOncePerZoneLogin) {
     app.game.game_state.session.screen = screen::kCharSelect;
     HostileServer server(app);
     if (c.logged_in) {
-      app.game.game_state.session.waiting = ServerWait{.stage = ServerWait::Stage::CharacterChoice};
+      testing::await_only(app, ServerWait::Stage::CharacterChoice);
       server.send_message(zone_server_assigned());
     }
     client.drain();

@@ -4,6 +4,7 @@
 // after dying) each leave the player drawn, and a unit the server shows
 // afterwards is hovered where it stands.
 #include "scene_fixture.hpp"
+#include "support/awaited.hpp"
 #include "support/map_archive.hpp"
 
 #include <kelvanor/common/channel.hpp>
@@ -60,15 +61,19 @@ struct ZoneWorld {
     // The character server hands the player over on character select, for
     // the character chosen; the zone lets it in.
     app->game.game_state.session.screen = screen::kCharSelect;
-    app->game.game_state.session.waiting = ServerWait{.stage = ServerWait::Stage::CharacterChoice};
+    testing::await_only(*app, ServerWait::Stage::CharacterChoice);
     push(ev::ZoneServerAssigned{"prontera.gat", 150001, kZoneIp, 5121});
+    frame();
     push(ev::ZoneEntered{0, 2, 2, 0});
     frame();
   }
 
+  // A server's event, from the connection the client asked for last.
   template <class P>
   void push(P payload) {
-    (void)events_->send(GameEvent::make(std::move(payload)));
+    auto event = GameEvent::make(std::move(payload));
+    event.set_connection(app->game.game_state.session.waits.connection);
+    (void)events_->send(std::move(event));
   }
   void frame() { app->run_frame(loop); }
   void input(ui_core::UiEvent event) { app->window_event(loop, window_event::Input{event}); }

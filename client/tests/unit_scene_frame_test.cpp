@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "scene_fixture.hpp"
+#include "support/awaited.hpp"
 #include "support/cursor_sprite.hpp"
 #include "support/map_archive.hpp"
 #include "support/receive_event.hpp"
@@ -326,7 +327,7 @@ struct AccountScreens {
     for (int i = 0; i < 3; ++i) app->run_frame(loop);
   }
   void character_select() {
-    app->game.game_state.session.waiting = ServerWait{.stage = ServerWait::Stage::CharacterList};
+    testing::await_only(*app, ServerWait::Stage::CharacterList);
     receive(GameEvent::make(ev::CharacterListReceived{{account_character("Ana", 150001, 0)}}));
     frames();
   }
@@ -339,7 +340,7 @@ struct AccountScreens {
   void enter_map() {
     app->account.selected_character = account_character("Ana", 150001, 0);
     app->game.game_state.session.screen = screen::kCharSelect;
-    app->game.game_state.session.waiting = ServerWait{.stage = ServerWait::Stage::ZoneEntry};
+    testing::await_only(*app, ServerWait::Stage::ZoneEntry);
     receive(GameEvent::make(ev::ZoneEntered{0, 5, 5, 0}));
     frames();
   }

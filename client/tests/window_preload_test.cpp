@@ -3,6 +3,7 @@
 // cache stand-in that loads what its archive holds.
 #include "events/preload.hpp"
 #include "events/zone.hpp"
+#include "support/awaited.hpp"
 #include "support/event_app.hpp"
 #include "support/fake_textures.hpp"
 #include "support/map_archive.hpp"
@@ -244,7 +245,7 @@ struct MapEntry {
   void enter() {
     // The zone login was sent from character select.
     t.app->game.game_state.session.screen = screen::kCharSelect;
-    t.app->game.game_state.session.waiting = ServerWait{.stage = ServerWait::Stage::ZoneEntry};
+    testing::await_only(*t.app, ServerWait::Stage::ZoneEntry);
     t.push(ev::ZoneEntered{0, 5, 5, 0});
     t.drain();
   }
@@ -366,7 +367,7 @@ TEST(WindowPreload, AccountScreensLoadWhenTheyOpen) {
   auto& app = *m.t.app;
   // The character server was entered from its list.
   app.game.game_state.session.screen = screen::kCharServerList;
-  app.game.game_state.session.waiting = ServerWait{.stage = ServerWait::Stage::CharacterList};
+  testing::await_only(app, ServerWait::Stage::CharacterList);
   m.t.push(ev::CharacterListReceived{});
   m.t.drain();
   ASSERT_TRUE(app.account.char_select_window);

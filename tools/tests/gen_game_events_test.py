@@ -70,6 +70,13 @@ class Rejects(unittest.TestCase):
         self.check({"a": rows(0, LAST)}, "unknown screen 'game'", 'screens = ["game"]\n')
         self.check({"a": rows(0, LAST)}, "at least one screen", "screens = []\n")
 
+    def test_news_is_told_in_words(self):
+        rest = rows(1, LAST)
+        event = '[[event]]\nindex = 0\nname = "A"\npayload = "none"\n'
+        for news in ('news = ""\n', 'news = "  "\n', "news = true\n"):
+            with self.subTest(news=news):
+                self.check({"a": event + news + rest}, "news says in words")
+
     def test_added_alternatives_come_after_their_files_indexed_ones(self):
         added = '[[event]]\nname = "Added"\npayload = "none"\n\n'
         self.check({"a": added + rows(0, LAST)}, "the added alternatives come last")
@@ -144,6 +151,7 @@ class Emits(unittest.TestCase):
                 index = 1
                 name = "Second"
                 fields = [{ name = "cells", type = "u16[2]" }]
+                news = "another player asks"
 
                 [[event]]
                 index = 2
@@ -166,6 +174,10 @@ class Emits(unittest.TestCase):
         self.assertIn("std::array<std::uint16_t, 2> cells{};", header)
         self.assertIn("Secret", header)
         self.assertIn("std::array<std::string, 3> lines{};", header)
+        # News says so beside the alternative, in its struct and its kind.
+        self.assertIn("// News, no answer: another player asks\nstruct Second {", header)
+        kinds = gen_game_events.emit_kind_header(model)
+        self.assertIn("  // News, no answer: another player asks\n  Second = 1,", kinds)
         table = gen_game_events.emit_kind_table(model)
         # Without screens of its own an alternative acts on its family's, in
         # game (bit 5); login is bit 1.

@@ -99,7 +99,7 @@ void App::run_frame(EventLoop& loop) {
   handle_game_events(loop);
   // A server silent past the deadline is given up before the screen is
   // built, so the notice shows this frame.
-  events::waits::give_up_when_overdue(*this, loop);
+  events::waits::give_up_when_overdue(*this);
   if (screens.ui_context) screens.ui_context->now_ms = local_ms(time.start, time.now());
 
   auto ui = build_screen_ui(t);
@@ -260,6 +260,8 @@ void App::store_edited_key_bindings() {
 
 void App::handle_ui_events(std::vector<GameEvent> intents, EventLoop& loop) {
   events::intents::handle_intents(*this, loop, std::move(intents), events::intents::intent_table());
+  // A switch an intent asked for reaches the network this frame.
+  events::waits::send_switch(*this);
 }
 
 void App::queue_effect_sounds() {

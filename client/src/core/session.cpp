@@ -1,6 +1,7 @@
 // Session changes, the map load and the map's music.
 
 #include "events/units.hpp"
+#include "events/waits.hpp"
 
 #include <kelvanor/client_core/app.hpp>
 #include <kelvanor/client_core/sound_loaders.hpp>
@@ -163,7 +164,7 @@ void App::forget_map_scope() {
   // belong to the old map.
   state.actions.drop_in_flight = false;
   state.actions.walk_in_flight.reset();
-  state.confirms.trade_answer_awaited = false;
+  events::waits::drop(*this, ServerWait::Stage::TradeRequest);
   state.reset_effects(world.effect_queue);
   assets.effect_holder.clear();
   world.sound_queue.clear();

@@ -4,6 +4,7 @@
 #include "events/preload.hpp"
 #include "events/waits.hpp"
 
+#include <kelvanor/common/log.hpp>
 #include <kelvanor/game/events/session.hpp>
 #include <kelvanor/network/sender/session_requests.hpp>
 
@@ -21,6 +22,11 @@ namespace sender = network::sender;
 
 void button_sound(App& app) { app.world.sound_queue.ui(std::string(intents::kButtonSound)); }
 
+auto& character_log() {
+  static const auto logger = common::logger("kelvanor_client_core::events::character");
+  return logger;
+}
+
 }  // namespace
 
 void on_select_character(App& app, EventLoop& /*loop*/, const ev::SelectCharacter& p) {
@@ -31,9 +37,15 @@ void on_select_character(App& app, EventLoop& /*loop*/, const ev::SelectCharacte
         std::ranges::find_if(list, [slot = p.slot](const auto& c) { return c.char_num == slot; });
     if (found != list.end()) chosen = *found;
   }
+  // An empty slot holds nobody to play: the server would refuse it, or
+  // worse, enter a character the list does not show.
+  if (!chosen) {
+    character_log()->info("No character in slot {}: the choice is not sent", p.slot);
+    return;
+  }
   // The zone server's address names the character chosen again.
   if (!waits::ask(app, waits::Stage::CharacterChoice,
-                  {p.slot, chosen ? std::optional(chosen->gid) : std::nullopt})) {
+                  {.slot = p.slot, .character_id = chosen->gid})) {
     return;
   }
   button_sound(app);

@@ -1,5 +1,7 @@
 #include "events/chat.hpp"
 
+#include "events/waits.hpp"
+
 #include <kelvanor/game/events/chat.hpp>
 #include <kelvanor/game/job_class.hpp>
 #include <kelvanor/network/sender/movement_requests.hpp>
@@ -207,6 +209,7 @@ void on_send_emotion(App& app, EventLoop& /*loop*/, const ev::SendEmotion& p) {
 }
 
 void on_join_chat_room(App& app, EventLoop& /*loop*/, const ev::JoinChatRoom& p) {
+  if (!waits::ask(app, waits::Stage::ChatRoomEntry, {.object_id = p.room_id})) return;
   app.send_request(sender::build_req_enter_room_packet(p.room_id, app.network.packet_version));
 }
 
@@ -217,7 +220,11 @@ void on_toggle_chat_room_create(App& app, EventLoop& /*loop*/) {
 void on_create_chat_room(App& app, EventLoop& /*loop*/, const ev::CreateChatRoom& p) {
   const auto limit = static_cast<std::uint16_t>(p.limit);
   const auto is_public = static_cast<std::uint8_t>(p.is_public);
-  app.game.game_state.confirms.chat_room = {p.title, limit, is_public};
+  // The window opens with these settings once the server has made the room.
+  if (!waits::ask(app, waits::Stage::ChatRoomCreation, {},
+                  {.text = p.title, .limit = limit, .flag = is_public})) {
+    return;
+  }
   app.send_request(sender::build_create_chatroom_packet(p.title, static_cast<std::int16_t>(limit),
                                                         is_public, p.password));
 }

@@ -14,6 +14,8 @@
 #include <kelvanor/ui_component/game/companion_ai_config_window.hpp>
 #include <kelvanor/ui_component/game/emotion_window.hpp>
 #include "core/unit_codes.hpp"
+#include "events/social_intents.hpp"
+#include "events/waits.hpp"
 
 #include <fmt/format.h>
 #include <fmt/ranges.h>
@@ -385,6 +387,7 @@ struct GroupCommands : CommandContext {
       return;
     }
     const auto& session = state().session.login_session;
+    if (!events::waits::ask(app, ServerWait::Stage::GuildCreation)) return;
     app.send_request(sender::build_make_guild(session ? session->char_id : 0, c.name));
   }
   void operator()(const cc::BreakGuild& c) const {
@@ -422,7 +425,8 @@ struct WhisperCommands : CommandContext {
       reply("No friends are online.");
       return;
     }
-    for (const auto& name : online) app.send_request(sender::build_whisper_packet(name, c.text));
+    // Each answer names the friend it reached, as a whisper's does.
+    for (auto& name : online) events::social_intents::whisper(app, std::move(name), c.text);
   }
   void operator()(const cc::WhisperBlock& c) const {
     if (c.name.empty()) {
@@ -430,7 +434,7 @@ struct WhisperCommands : CommandContext {
       return;
     }
     // The server's answer says whether it blocked or unblocked.
-    state().confirms.whisper_block_name = c.name;
+    if (!events::waits::ask(app, ServerWait::Stage::WhisperBlock, {.name = c.name})) return;
     app.send_request(sender::build_setting_whisper_pc_packet(c.name, !c.block));
   }
   void operator()(const cc::ListWhisperBlocks&) const {
@@ -442,6 +446,7 @@ struct WhisperCommands : CommandContext {
     }
   }
   void operator()(const cc::WhisperBlockAll& c) const {
+    if (!events::waits::ask(app, ServerWait::Stage::WhisperBlockAll)) return;
     app.send_request(sender::build_setting_whisper_state_packet(!c.block));
   }
   void operator()(const cc::LeaveChatRoom&) const {
@@ -469,7 +474,7 @@ struct ServerCommands : CommandContext {
     app.send_request(sender::build_user_count_packet());
   }
   void operator()(const cc::CheckStatus& c) const {
-    state().confirms.status_request_name = c.name;
+    if (!events::waits::ask(app, ServerWait::Stage::StatusCheck, {.name = c.name})) return;
     app.send_request(sender::build_status_gm_packet(c.name));
   }
   void operator()(const cc::ReduceManner& c) const {

@@ -1,5 +1,7 @@
 #include "events/chat_rooms.hpp"
 
+#include "events/waits.hpp"
+
 #include <kelvanor/game/chat_room.hpp>
 #include <kelvanor/game/events/chat.hpp>
 #include <kelvanor/ui_component/game/chat_room_create_window.hpp>
@@ -65,6 +67,10 @@ void on_room_removed(App& app, EventLoop& /*loop*/, const ev::ChatRoomRemoved& p
 }
 
 void on_room_entered(App& app, EventLoop& /*loop*/, ev::ChatRoomEntered& p) {
+  if (!waits::take(app, ev::GameEventKind::ChatRoomEntered, waits::Stage::ChatRoomEntry,
+                   {.object_id = p.room_id})) {
+    return;
+  }
   std::string title;
   std::int16_t limit = 0;
   bool is_public = false;
@@ -82,19 +88,24 @@ void on_room_entered(App& app, EventLoop& /*loop*/, ev::ChatRoomEntered& p) {
 }
 
 void on_room_enter_refused(App& app, EventLoop& /*loop*/, const ev::ChatRoomEnterRefused& p) {
+  if (!waits::take(app, ev::GameEventKind::ChatRoomEnterRefused, waits::Stage::ChatRoomEntry)) {
+    return;
+  }
   app.world.windows.chat.add_system(refusal_text(p.result));
 }
 
 void on_room_create_result(App& app, EventLoop& /*loop*/, const ev::ChatRoomCreateResult& p) {
+  // A refusal ends the wait too: the player asks again with new settings.
+  auto creation =
+      waits::take(app, ev::GameEventKind::ChatRoomCreateResult, waits::Stage::ChatRoomCreation);
+  if (!creation) return;
   auto& windows = app.world.windows;
   switch (p.result) {
     case 0: {
-      auto pending = std::exchange(app.game.game_state.confirms.chat_room, {});
-      if (pending.title) {
-        windows.chat_room_member.open_created(0, std::move(*pending.title),
-                                              static_cast<std::int16_t>(pending.limit),
-                                              pending.is_public != 0, own_character_name(app));
-      }
+      auto& asked = creation->kept;
+      windows.chat_room_member.open_created(0, std::move(asked.text),
+                                            static_cast<std::int16_t>(asked.limit), asked.flag != 0,
+                                            own_character_name(app));
       windows.chat_room_create.open = false;
       break;
     }

@@ -30,6 +30,7 @@
 #include "events/unit_state.hpp"
 #include "events/units.hpp"
 #include "events/vending.hpp"
+#include "events/waits.hpp"
 #include "events/zone.hpp"
 
 #include <kelvanor/common/log.hpp>
@@ -124,9 +125,13 @@ void dispatch_intent(App& app, EventLoop& loop, GameEvent&& event, const ArmTabl
 
 void apply_events(App& app, EventLoop& loop, std::vector<GameEvent> events, const ArmTable& table) {
   for (auto& event : events) {
+    // A connection the client has switched away from answers nothing.
+    if (!waits::from_asked_connection(app, event)) continue;
     if (after_give_up(app, event.kind(), table)) continue;
     dispatch(app, loop, std::move(event), table);
   }
+  // However many moves the drain held, one connection is asked for.
+  waits::send_switch(app);
   app.game.game_state.world.entities.clear_just_spawned_flags();
 }
 

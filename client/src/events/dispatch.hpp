@@ -126,9 +126,11 @@ void dispatch(App& app, EventLoop& loop, GameEvent&& event, const ArmTable& tabl
 // screen check of `apply_events`. An intent without an arm is released.
 void dispatch_intent(App& app, EventLoop& loop, GameEvent&& event, const ArmTable& table);
 // Applies every event in order through `table` (no arm ends the drain),
-// then ends the first frame of every unit that appeared. Once the session in
-// game has been given up or lost, only the word of a lost connection acts
-// (the first event ignored logged at warning level).
+// then ends the first frame of every unit that appeared. An event of a
+// connection the client has switched away from is dropped (the waits say
+// which may act). Once the session in game has been given up or lost, only
+// the word of a lost connection acts (the first event ignored logged at
+// warning level).
 void apply_events(App& app, EventLoop& loop, std::vector<GameEvent> events, const ArmTable& table);
 
 }  // namespace kelvanor::client_core::events

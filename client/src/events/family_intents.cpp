@@ -1,5 +1,7 @@
 #include "events/family_intents.hpp"
 
+#include "events/waits.hpp"
+
 #include <kelvanor/game/events/production.hpp>
 #include <kelvanor/network/sender/mail_misc_requests.hpp>
 #include <kelvanor/network/sender/social_requests.hpp>
@@ -73,6 +75,7 @@ void on_give_manner_point(App& app, EventLoop& /*loop*/, const ev::GiveMannerPoi
 }
 
 void on_request_account_name(App& app, EventLoop& /*loop*/, const ev::RequestAccountName& p) {
+  if (!waits::ask(app, waits::Stage::AccountName, {.account_id = p.account_id})) return;
   app.send_request(sender::build_account_name_packet(p.account_id));
 }
 

@@ -1,5 +1,7 @@
 #include "events/guild.hpp"
 
+#include "events/waits.hpp"
+
 #include <kelvanor/common/log.hpp>
 #include <kelvanor/game/events/social.hpp>
 #include <kelvanor/game/guild.hpp>
@@ -315,6 +317,7 @@ void on_own_guild_changed(App& app, EventLoop& /*loop*/, ev::OwnGuildChanged& p)
 }
 
 void on_create_result(App& app, EventLoop& /*loop*/, const ev::GuildCreateResult& p) {
+  if (!waits::take(app, ev::GameEventKind::GuildCreateResult, waits::Stage::GuildCreation)) return;
   system_line(app, create_line(p.result));
   if (p.result == 0) {
     auto& window = app.world.windows.guild;
@@ -384,10 +387,16 @@ void on_alliance_result(App& app, EventLoop& /*loop*/, const ev::GuildAllianceRe
 }
 
 void on_antagonist_result(App& app, EventLoop& /*loop*/, const ev::GuildAntagonistResult& p) {
+  if (!waits::take(app, ev::GameEventKind::GuildAntagonistResult, waits::Stage::GuildAntagonist)) {
+    return;
+  }
   system_line(app, antagonist_line(p.result));
 }
 
 void on_invite_result(App& app, EventLoop& /*loop*/, const ev::GuildInviteResult& p) {
+  if (!waits::take(app, ev::GameEventKind::GuildInviteResult, waits::Stage::GuildInvitation)) {
+    return;
+  }
   if (const char* line = invite_line(p.answer)) system_line(app, line);
 }
 

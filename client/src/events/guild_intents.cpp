@@ -1,6 +1,7 @@
 #include "events/guild_intents.hpp"
 
 #include "events/guild.hpp"
+#include "events/waits.hpp"
 
 #include <kelvanor/common/file.hpp>
 #include <kelvanor/common/log.hpp>
@@ -192,6 +193,7 @@ void on_upgrade_skill(App& app, EventLoop& /*loop*/, const ev::UpgradeGuildSkill
 
 void on_invite(App& app, EventLoop& /*loop*/, const ev::InviteToGuild& p) {
   const auto [account, character] = session_ids_of(app);
+  if (!waits::ask(app, waits::Stage::GuildInvitation)) return;
   app.send_request(sender::build_req_join_guild(p.account_id, account, character));
 }
 
@@ -201,6 +203,7 @@ void on_request_alliance(App& app, EventLoop& /*loop*/, const ev::RequestGuildAl
 }
 
 void on_declare_antagonist(App& app, EventLoop& /*loop*/, const ev::DeclareGuildAntagonist& p) {
+  if (!waits::ask(app, waits::Stage::GuildAntagonist)) return;
   app.send_request(sender::build_req_hostile_guild(p.account_id));
 }
 

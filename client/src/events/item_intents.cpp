@@ -1,5 +1,7 @@
 #include "events/item_intents.hpp"
 
+#include "events/waits.hpp"
+
 #include <kelvanor/game/events/items.hpp>
 #include <kelvanor/network/sender/item_requests.hpp>
 #include <kelvanor/network/sender/mail_misc_requests.hpp>
@@ -53,9 +55,12 @@ void on_request_trade(App& app, EventLoop& /*loop*/, const ev::RequestTrade& p) 
   if (const auto* unit = units.get(units.resolve_key(p.unit_id)); unit != nullptr && unit->name) {
     name = *unit->name;
   }
-  state.confirms.trade_partner_id = p.unit_id;
-  state.confirms.trade_partner_name = std::move(name);
-  state.confirms.trade_answer_awaited = true;
+  // The server's word that the trade was accepted opens it with this
+  // partner.
+  if (!waits::ask(app, waits::Stage::TradeRequest,
+                  {.account_id = p.unit_id, .name = std::move(name)})) {
+    return;
+  }
   app.send_request(sender::build_req_exchange_item_packet(p.unit_id));
 }
 
@@ -84,6 +89,9 @@ void on_open_mail(App& app, EventLoop& /*loop*/, const ev::OpenMail& p) {
 }
 
 void on_delete_mail(App& app, EventLoop& /*loop*/, const ev::DeleteMail& p) {
+  if (!waits::ask(app, waits::Stage::MailDeletion,
+                  {.object_id = static_cast<std::uint32_t>(p.mail_id)}))
+    return;
   app.send_request(sender::build_mail_delete_packet(p.mail_id));
 }
 
@@ -100,10 +108,14 @@ void on_add_mail_attachment(App& app, EventLoop& /*loop*/, const ev::AddMailAtta
 }
 
 void on_send_mail(App& app, EventLoop& /*loop*/, const ev::SendMail& p) {
+  if (!waits::ask(app, waits::Stage::MailSending)) return;
   app.send_request(sender::build_mail_send_packet(p.receiver, p.title, p.body));
 }
 
 void on_return_mail(App& app, EventLoop& /*loop*/, const ev::ReturnMail& p) {
+  if (!waits::ask(app, waits::Stage::MailReturn,
+                  {.object_id = static_cast<std::uint32_t>(p.mail_id)}))
+    return;
   app.send_request(sender::build_req_mail_return_packet(p.mail_id, p.sender_name));
 }
 

@@ -133,7 +133,10 @@ bool clashes_with_the_list(const App& app, const ev::CharacterInfo& c) {
 void on_login_accepted(App& app, EventLoop&, ev::LoginAccepted& p) {
   // After its give-up, a late acceptance would take the notice away and
   // open the server list.
-  if (waits::take(app, Kind::LoginAccepted, waits::Stage::Login)) app.handle_login_accepted(p);
+  if (!waits::take(app, Kind::LoginAccepted, waits::Stage::Login)) return;
+  // A new session: its first ignored answer of each kind is logged.
+  waits::begin_session(app);
+  app.handle_login_accepted(p);
 }
 
 void on_login_refused(App& app, EventLoop&, ev::LoginRefused& p) {
@@ -146,14 +149,18 @@ void on_char_server_refused(App& app, EventLoop&, ev::CharServerRefused& p) {
   // The refusal answers the entry or the character chosen: never the zone
   // server's wait, whose connection may send it on character select.
   if (!waits::take(app, Kind::CharServerRefused,
-                   {waits::Stage::CharacterList, waits::Stage::CharacterChoice})) {
+                   {waits::Stage::CharacterList, waits::Stage::CharacterChoice,
+                    waits::Stage::AccessibleMap})) {
     return;
   }
   app.handle_char_server_connect_refused(p.error_code);
 }
 
 void on_character_choice_refused(App& app, EventLoop&, ev::CharacterChoiceRefused& p) {
-  if (!waits::take(app, Kind::CharacterChoiceRefused, waits::Stage::CharacterChoice)) return;
+  if (!waits::take(app, Kind::CharacterChoiceRefused,
+                   {waits::Stage::CharacterChoice, waits::Stage::AccessibleMap})) {
+    return;
+  }
   // The character server is still there: the player may choose again.
   login_log()->warn("The character server refused the chosen character (code {})", p.error_code);
   show_message(app, kCharacterChoiceRefused);
@@ -167,18 +174,15 @@ void on_character_list(App& app, EventLoop&, ev::CharacterListReceived& p) {
 }
 
 void on_accessible_maps(App& app, EventLoop&, ev::AccessibleMapsReceived& p) {
-  auto* choice = waits::awaited(app, Kind::AccessibleMapsReceived, waits::Stage::CharacterChoice);
-  if (choice == nullptr) return;
-  if (choice->maps_answered) {
-    waits::ignore(app, Kind::AccessibleMapsReceived, "this choice's list was answered");
-    return;
-  }
-  if (!choice->slot) return;
-  if (app.answer_accessible_maps(p, *choice->slot)) {
-    // The map asked for is a request of its own, answered by the zone
-    // server's address.
-    choice->maps_answered = true;
-    choice->since_ms = app.now_ms();
+  // Once its list is answered the choice awaits the map asked for: a second
+  // list answers nothing.
+  const auto slot =
+      waits::awaited_slot(app, Kind::AccessibleMapsReceived, waits::Stage::CharacterChoice);
+  if (!slot) return;
+  // The map asked for is a request of its own, answered by the zone
+  // server's address.
+  if (app.answer_accessible_maps(p, *slot)) {
+    waits::move_on(app, waits::Stage::CharacterChoice, waits::Stage::AccessibleMap);
   }
 }
 

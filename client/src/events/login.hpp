@@ -15,8 +15,10 @@
 
 #include <kelvanor/game/event_kind.hpp>
 #include <kelvanor/game/events/session.hpp>
+#include <kelvanor/network/session.hpp>
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 namespace kelvanor::client_core::events::login {
@@ -71,6 +73,9 @@ void on_back_to_server_list(App& app, EventLoop& loop);
 // Back to the character-server list, as its row does: the character
 // screens' windows and previews are dropped and the connection closed.
 void back_to_server_list(App& app);
+// Switches to the character server at `address` and asks for the
+// account's character list: from its list, and back from the game.
+void enter_character_server(App& app, const network::Session& session, std::string address);
 
 // The notice shown while the login is on its way.
 inline constexpr std::string_view kLoggingIn = "Entrando, aguarde...";

@@ -36,15 +36,14 @@ void leave_character_screens(App& app) {
   app.account.char_create_window.reset();
   app.game.sprite_animation_clocks.clear();
   connection::close_system_menu(app);
-  app.network.game_channel.send_command(command::Disconnect{});
-  waits::finish_any(app);
+  waits::end_connection(app);
 }
 
 }  // namespace
 
 void on_exit_requested(App& app, EventLoop& loop, const ev::Disconnected& p) {
   if (p.reason != kUserExit) return;
-  app.network.game_channel.send_command(command::Disconnect{});
+  waits::end_connection(app);
   loop.exit();
 }
 
@@ -66,14 +65,15 @@ void on_submit_login(App& app, EventLoop& /*loop*/, const ev::SubmitLogin& p) {
                               chosen, config.login_servers.size());
     return;
   }
-  if (!waits::ask(app, waits::Stage::Login)) return;
+  if (!waits::may_ask(app, waits::Stage::Login)) return;
   app.screens.screen_dialog.show_message(std::string(kLoggingIn));
   const auto& server = config.login_servers[chosen];
-  app.network.game_channel.send_command(
-      command::Connect{client::config::login_server_address(server), false, std::nullopt});
   button_sound(app);
-  app.send_request(
-      network::sender::build_login_packet(p.user_name, p.password, app.network.packet_version));
+  waits::switch_connection(app,
+                           {.address = client::config::login_server_address(server),
+                            .opening = network::sender::build_login_packet(
+                                p.user_name, p.password, app.network.packet_version)},
+                           waits::Stage::Login);
 }
 
 void on_select_login_server(App& app, EventLoop& /*loop*/, const ev::SelectLoginServer& p) {
@@ -94,17 +94,15 @@ void on_select_char_server(App& app, EventLoop& /*loop*/, const ev::SelectCharSe
   if (!list || p.index >= list->entries.size()) return;
   // The character list of an entry still on its way keeps its deadline.
   auto& session = app.game.game_state.session.login_session;
-  if (session && !waits::ask(app, waits::Stage::CharacterList)) return;
+  if (session && !waits::may_ask(app, waits::Stage::CharacterList)) return;
   const auto& entry = list->entries[p.index];
   auto address = fmt::format("{}:{}", network::helpers::ip_u32_to_string(entry.ip), entry.port);
-  auto& channel = app.network.game_channel;
-  channel.send_command(command::Disconnect{});
-  channel.send_command(
-      command::Connect{address, true, session ? std::optional(session->account_id) : std::nullopt});
-  if (!session) return;
-  session->char_server_addr = std::move(address);
-  app.send_request(network::sender::build_char_enter_packet(*session));
-  channel.send_command(command::SetKeepalive{1, session->account_id});
+  if (!session) {
+    waits::switch_connection(app, {.address = std::move(address), .expect_bare_aid = true});
+    return;
+  }
+  session->char_server_addr = address;
+  enter_character_server(app, *session, std::move(address));
 }
 
 void on_back_to_login(App& app, EventLoop& /*loop*/) {
@@ -115,6 +113,16 @@ void on_back_to_login(App& app, EventLoop& /*loop*/) {
 }
 
 void on_back_to_server_list(App& app, EventLoop& /*loop*/) { back_to_server_list(app); }
+
+void enter_character_server(App& app, const network::Session& session, std::string address) {
+  waits::switch_connection(app,
+                           {.address = std::move(address),
+                            .expect_bare_aid = true,
+                            .account_id = session.account_id,
+                            .opening = network::sender::build_char_enter_packet(session),
+                            .keepalive = command::SetKeepalive{1, session.account_id}},
+                           waits::Stage::CharacterList);
+}
 
 void back_to_server_list(App& app) {
   app.game.game_state.session.screen = screen::kCharServerList;

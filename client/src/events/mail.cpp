@@ -1,5 +1,7 @@
 #include "events/mail.hpp"
 
+#include "events/waits.hpp"
+
 #include <kelvanor/game/events/items.hpp>
 #include <kelvanor/network/sender/mail_misc_requests.hpp>
 #include <kelvanor/resources/paths.hpp>
@@ -65,6 +67,10 @@ void on_mail_opened(App& app, EventLoop& /*loop*/, ev::MailOpened& p) {
 }
 
 void on_mail_deleted(App& app, EventLoop& /*loop*/, const ev::MailDeleted& p) {
+  if (!waits::take(app, ev::GameEventKind::MailDeleted, waits::Stage::MailDeletion,
+                   {.object_id = static_cast<std::uint32_t>(p.mail_id)})) {
+    return;
+  }
   if (!p.success) {
     app.world.windows.chat.add_error("Cannot delete a mail that still has attachments.");
     return;
@@ -101,6 +107,7 @@ void on_mail_attachment_added(App& app, EventLoop& /*loop*/, const ev::MailAttac
 }
 
 void on_mail_send_result(App& app, EventLoop& /*loop*/, const ev::MailSendResult& p) {
+  if (!waits::take(app, ev::GameEventKind::MailSendResult, waits::Stage::MailSending)) return;
   auto& mail = mailbox(app);
   mail.send_waiting = false;
   if (!p.success) {
@@ -120,6 +127,10 @@ void on_mail_arrived(App& app, EventLoop& /*loop*/, const ev::MailArrived& p) {
 }
 
 void on_mail_returned(App& app, EventLoop& /*loop*/, const ev::MailReturned& p) {
+  if (!waits::take(app, ev::GameEventKind::MailReturned, waits::Stage::MailReturn,
+                   {.object_id = static_cast<std::uint32_t>(p.mail_id)})) {
+    return;
+  }
   if (!p.success) {
     app.world.windows.chat.add_error("Failed to return the mail.");
     return;

@@ -9,11 +9,6 @@
 
 namespace kelvanor::client_core::events::map_exit {
 
-namespace {
-
-// What an NPC or a player asked on the map left behind answers nobody
-// there: the conversation and the shop close, the question is dropped
-// unanswered.
 void close_game_dialogs(App& app) {
   auto& windows = app.world.windows;
   windows.npc_dialog.data.close();
@@ -21,8 +16,6 @@ void close_game_dialogs(App& app) {
   windows.confirm_dialog.dismiss();
   app.game.game_state.confirms.confirm = {};
 }
-
-}  // namespace
 
 void leave_map(App& app, MapExit way) {
   auto& state = app.game.game_state;

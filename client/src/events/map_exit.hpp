@@ -36,4 +36,9 @@ enum class MapExit {
 
 void leave_map(App& app, MapExit way);
 
+// What an NPC or a player asked answers nobody once the player has left
+// the map or lost the connection: the conversation and the shop close, the
+// question is dropped unanswered.
+void close_game_dialogs(App& app);
+
 }  // namespace kelvanor::client_core::events::map_exit

@@ -1,5 +1,7 @@
 #include "events/npc.hpp"
 
+#include "events/waits.hpp"
+
 #include <kelvanor/common/log.hpp>
 #include <kelvanor/game/events/chat.hpp>
 #include <kelvanor/game/npc_dialog.hpp>
@@ -125,10 +127,12 @@ void on_npc_sell_list(App& app, EventLoop& /*loop*/, const ev::NpcSellListReceiv
 }
 
 void on_npc_buy_result(App& app, EventLoop& /*loop*/, const ev::NpcBuyResult& p) {
+  if (!waits::take(app, ev::GameEventKind::NpcBuyResult, waits::Stage::NpcPurchase)) return;
   close_shop(app, app.world.windows.npc_shop.data.apply_buy_result(p.result));
 }
 
 void on_npc_sell_result(App& app, EventLoop& /*loop*/, const ev::NpcSellResult& p) {
+  if (!waits::take(app, ev::GameEventKind::NpcSellResult, waits::Stage::NpcSale)) return;
   close_shop(app, app.world.windows.npc_shop.data.apply_sell_result(p.result));
 }
 
@@ -177,6 +181,7 @@ void on_npc_buy(App& app, EventLoop& /*loop*/, const ev::NpcBuy& p) {
   for (const auto& order : p.orders) {
     entries.push_back({order.count, static_cast<std::uint16_t>(order.item_id)});
   }
+  if (!waits::ask(app, waits::Stage::NpcPurchase)) return;
   app.send_request(sender::build_purchase_item_list_packet(entries));
 }
 
@@ -184,6 +189,7 @@ void on_npc_sell(App& app, EventLoop& /*loop*/, const ev::NpcSell& p) {
   std::vector<sender::NpcSale> entries;
   entries.reserve(p.orders.size());
   for (const auto& order : p.orders) entries.push_back({order.index, order.count});
+  if (!waits::ask(app, waits::Stage::NpcSale)) return;
   app.send_request(sender::build_sell_item_list_packet(entries));
 }
 

@@ -1,5 +1,7 @@
 #include "events/party.hpp"
 
+#include "events/waits.hpp"
+
 #include <kelvanor/game/data_table/map_tables.hpp>
 #include <kelvanor/game/events/social.hpp>
 #include <kelvanor/network/sender/social_requests.hpp>
@@ -48,15 +50,28 @@ const char* invite_answer_format(std::uint8_t answer) {
 
 }  // namespace
 
+void invite(App& app, std::uint32_t account_id) {
+  const auto& units = app.game.game_state.world.entities;
+  std::optional<std::string> name;
+  if (const auto* unit = units.get(units.resolve_key(account_id)); unit != nullptr && unit->name) {
+    name = *unit->name;
+  }
+  if (!waits::ask(app, waits::Stage::PartyInvitation, {.account_id = account_id, .name = name})) {
+    return;
+  }
+  app.send_request(sender::build_req_join_party_packet(account_id));
+}
+
 void on_create_result(App& app, EventLoop& /*loop*/, const ev::PartyCreateResult& p) {
-  auto& confirms = app.game.game_state.confirms;
-  const auto invite = std::exchange(confirms.party_invite, std::nullopt);
+  const auto creation =
+      waits::take(app, ev::GameEventKind::PartyCreateResult, waits::Stage::PartyCreation);
+  if (!creation) return;
   if (p.result != 0) {
     app.world.windows.chat.add_system("Failed to create party.");
     return;
   }
   app.world.windows.party_friends.open = true;
-  if (invite) app.send_request(sender::build_req_join_party_packet(*invite));
+  if (const auto whom = creation->kept.invite) invite(app, *whom);
 }
 
 void on_list(App& app, EventLoop& /*loop*/, ev::PartyListReceived& p) {
@@ -147,6 +162,10 @@ void on_invite_received(App& app, EventLoop& /*loop*/, const ev::PartyInviteRece
 }
 
 void on_invite_answered(App& app, EventLoop& /*loop*/, const ev::PartyInviteAnswered& p) {
+  if (!waits::take(app, ev::GameEventKind::PartyInviteAnswered, waits::Stage::PartyInvitation,
+                   {.name = p.name})) {
+    return;
+  }
   app.world.windows.chat.add_system(
       fmt::format(fmt::runtime(invite_answer_format(p.answer)), p.name));
 }

@@ -12,6 +12,10 @@
 
 namespace kelvanor::client_core::events::party {
 
+// Invites the player with `account_id` into the party, and awaits the
+// answer that names that player (by the name its unit shows, when known).
+void invite(App& app, std::uint32_t account_id);
+
 void on_create_result(App& app, EventLoop& loop, const ev::PartyCreateResult& p);
 void on_list(App& app, EventLoop& loop, ev::PartyListReceived& p);
 void on_member_added(App& app, EventLoop& loop, ev::PartyMemberAdded& p);

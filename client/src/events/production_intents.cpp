@@ -1,5 +1,7 @@
 #include "events/production_intents.hpp"
 
+#include "events/waits.hpp"
+
 #include <kelvanor/game/events/production.hpp>
 #include <kelvanor/models/enums/skill_enums.hpp>
 #include <kelvanor/network/sender/item_requests.hpp>
@@ -62,8 +64,9 @@ void on_open_vending_shop(App& app, EventLoop& /*loop*/, ev::OpenVendingShop& p)
   std::vector<sender::VendingShopItem> items;
   items.reserve(p.rows.size());
   for (const auto& row : p.rows) items.push_back({row.inventory_index, row.count, row.price});
+  // The title becomes the player's shop sign once the server opens it.
+  if (!waits::ask(app, waits::Stage::ShopOpening, {}, {.text = p.title})) return;
   app.send_request(sender::build_req_openstore2_packet(p.title, items));
-  app.game.game_state.confirms.shop_title = std::move(p.title);
 }
 
 void on_cancel_vending_setup(App& app, EventLoop& /*loop*/) {

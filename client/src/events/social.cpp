@@ -1,5 +1,7 @@
 #include "events/social.hpp"
 
+#include "events/waits.hpp"
+
 #include <kelvanor/game/events/social.hpp>
 #include <kelvanor/ui_component/game/chat_window.hpp>
 
@@ -56,14 +58,16 @@ void on_whisper(App& app, EventLoop& /*loop*/, ev::WhisperReceived& p) {
 }
 
 void on_whisper_result(App& app, EventLoop& /*loop*/, const ev::WhisperResult& p) {
-  auto pending = std::exchange(app.game.game_state.confirms.whisper, std::nullopt);
+  // The answers come in the order the whispers went out.
+  auto sent = waits::take(app, ev::GameEventKind::WhisperResult, waits::Stage::Whisper);
+  if (!sent) return;
+  auto receiver = std::move(sent->named.name).value_or("");
   auto& chat = app.world.windows.chat;
   if (p.result == 0) {
-    if (pending) chat.add_whisper_out(std::move(pending->first), std::move(pending->second));
+    chat.add_whisper_out(std::move(receiver), std::move(sent->kept.text));
     return;
   }
-  const char* message = whisper_failure(p.result);
-  chat.add_error(pending ? fmt::format("({}) {}", pending->first, message) : std::string(message));
+  chat.add_error(fmt::format("({}) {}", receiver, whisper_failure(p.result)));
 }
 
 void on_friend_list(App& app, EventLoop& /*loop*/, ev::FriendListReceived& p) {
@@ -75,6 +79,12 @@ void on_friend_state(App& app, EventLoop& /*loop*/, const ev::FriendStateChanged
 }
 
 void on_friend_added(App& app, EventLoop& /*loop*/, const ev::FriendAdded& p) {
+  // The answer to the player's own request, or to the request the player
+  // accepted.
+  if (!waits::take(app, ev::GameEventKind::FriendAdded, waits::Stage::FriendRequest,
+                   {.character_id = p.character_id, .account_id = p.account_id, .name = p.name})) {
+    return;
+  }
   if (p.result == 0) {
     game::friends::Friend entry;
     entry.name = p.name;

@@ -1,5 +1,8 @@
 #include "events/social_intents.hpp"
 
+#include "events/party.hpp"
+#include "events/waits.hpp"
+
 #include <kelvanor/game/events/social.hpp>
 #include <kelvanor/network/sender/mail_misc_requests.hpp>
 #include <kelvanor/network/sender/social_requests.hpp>
@@ -21,6 +24,16 @@ constexpr std::string_view kDefaultPartyName = "Party";
 
 }  // namespace
 
+void whisper(App& app, std::string receiver, std::string text) {
+  // The answer names neither: it takes the oldest whisper awaited.
+  const auto request = sender::build_whisper_packet(receiver, text);
+  if (!waits::ask(app, waits::Stage::Whisper, {.name = std::move(receiver)},
+                  {.text = std::move(text)})) {
+    return;
+  }
+  app.send_request(request);
+}
+
 void on_set_config(App& app, EventLoop& /*loop*/, const ev::SetConfig& p) {
   const auto config_switch = static_cast<std::uint8_t>(p.kind_and_value >> 8);
   const auto value = static_cast<std::uint8_t>(p.kind_and_value & 0xFF);
@@ -30,8 +43,7 @@ void on_set_config(App& app, EventLoop& /*loop*/, const ev::SetConfig& p) {
 }
 
 void on_send_whisper(App& app, EventLoop& /*loop*/, ev::SendWhisper& p) {
-  app.send_request(sender::build_whisper_packet(p.receiver, p.text));
-  app.game.game_state.confirms.whisper = std::pair{std::move(p.receiver), std::move(p.text)};
+  whisper(app, std::move(p.receiver), std::move(p.text));
 }
 
 void on_start_whisper_to(App& app, EventLoop& /*loop*/, const ev::StartWhisperTo& p) {
@@ -41,13 +53,14 @@ void on_start_whisper_to(App& app, EventLoop& /*loop*/, const ev::StartWhisperTo
 void on_invite_to_party(App& app, EventLoop& /*loop*/, const ev::InviteToParty& p) {
   auto& state = app.game.game_state;
   if (state.party) {
-    app.send_request(sender::build_req_join_party_packet(p.account_id));
+    party::invite(app, p.account_id);
     return;
   }
+  // The invitation goes out once the party is made.
+  if (!waits::ask(app, waits::Stage::PartyCreation, {}, {.invite = p.account_id})) return;
   const auto& selected = app.account.selected_character;
   const std::string name = selected ? selected->name : std::string(kDefaultPartyName);
   app.send_request(sender::build_make_party_packet(name));
-  state.confirms.party_invite = p.account_id;
 }
 
 void on_answer_party_invite(App& app, EventLoop& /*loop*/, const ev::AnswerPartyInvite& p) {
@@ -71,6 +84,7 @@ void on_send_party_chat(App& app, EventLoop& /*loop*/, const ev::SendPartyChat& 
 }
 
 void on_create_party(App& app, EventLoop& /*loop*/, const ev::CreateParty& p) {
+  if (!waits::ask(app, waits::Stage::PartyCreation)) return;
   app.send_request(
       sender::build_make_party2_packet(p.party_name, p.item_pickup_option, p.item_share_option));
 }
@@ -80,6 +94,7 @@ void on_change_party_leader(App& app, EventLoop& /*loop*/, const ev::ChangeParty
 }
 
 void on_invite_to_party_by_name(App& app, EventLoop& /*loop*/, const ev::InviteToPartyByName& p) {
+  if (!waits::ask(app, waits::Stage::PartyInvitation, {.name = p.name})) return;
   app.send_request(sender::build_party_invite_by_name_packet(p.name, app.network.packet_version));
 }
 
@@ -101,10 +116,16 @@ void on_toggle_party_settings(App& app, EventLoop& /*loop*/, const ev::TogglePar
 }
 
 void on_add_friend(App& app, EventLoop& /*loop*/, const ev::AddFriend& p) {
+  if (!waits::ask(app, waits::Stage::FriendRequest, {.name = p.name})) return;
   app.send_request(sender::build_add_friend_packet(p.name, app.network.packet_version));
 }
 
 void on_answer_friend_request(App& app, EventLoop& /*loop*/, const ev::AnswerFriendRequest& p) {
+  // Accepted, the server tells both players of their new friend.
+  if (p.answer != 0 && !waits::ask(app, waits::Stage::FriendRequest,
+                                   {.character_id = p.character_id, .account_id = p.account_id})) {
+    return;
+  }
   app.send_request(sender::build_ack_add_friend_packet(p.account_id, p.character_id, p.answer));
 }
 

@@ -11,12 +11,16 @@
 #include <kelvanor/game/event_kind.hpp>
 #include <kelvanor/game/events/social.hpp>
 
+#include <string>
+
 namespace kelvanor::client_core::events::social_intents {
 
 // The configuration type comes counted from 1; the request counts from 0,
 // in 8 bits (type 0 goes out as 255).
 void on_set_config(App& app, EventLoop& loop, const ev::SetConfig& p);
-// Sends, then remembers the whisper for the server's answer.
+// Sends the whisper and awaits the server's answer, which tells whether
+// it reached `receiver`.
+void whisper(App& app, std::string receiver, std::string text);
 void on_send_whisper(App& app, EventLoop& loop, ev::SendWhisper& p);
 void on_start_whisper_to(App& app, EventLoop& loop, const ev::StartWhisperTo& p);
 // In a party: invites. Outside one: makes a party (named after the

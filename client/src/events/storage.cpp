@@ -1,5 +1,7 @@
 #include "events/storage.hpp"
 
+#include "events/waits.hpp"
+
 #include "events/inventory.hpp"
 
 #include <kelvanor/common/text.hpp>
@@ -161,6 +163,9 @@ void on_storage_password_requested(App& app, EventLoop& /*loop*/,
 }
 
 void on_storage_password_result(App& app, EventLoop& /*loop*/, const ev::StoragePasswordResult& p) {
+  if (!waits::take(app, ev::GameEventKind::StoragePasswordResult, waits::Stage::StoragePassword)) {
+    return;
+  }
   auto& window = app.world.windows.storage_password;
   switch (p.result_kind) {
     case 0:
@@ -195,8 +200,10 @@ void on_storage_password_answer(App& app, EventLoop& /*loop*/,
 }
 
 void on_storage_password_submitted(App& app, EventLoop& /*loop*/, ev::SubmitStoragePassword& p) {
-  app.send_request(network::sender::build_ack_store_password_packet(
-      p.kind != 0, p.password, p.new_password, app.network.packet_version));
+  if (waits::ask(app, waits::Stage::StoragePassword)) {
+    app.send_request(network::sender::build_ack_store_password_packet(
+        p.kind != 0, p.password, p.new_password, app.network.packet_version));
+  }
   common::text::wipe_secret(p.password);
   common::text::wipe_secret(p.new_password);
 }

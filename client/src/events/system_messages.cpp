@@ -1,5 +1,7 @@
 #include "events/system_messages.hpp"
 
+#include "events/waits.hpp"
+
 #include <kelvanor/common/log.hpp>
 #include <kelvanor/game/boss_info.hpp>
 #include <kelvanor/game/display_name.hpp>
@@ -78,8 +80,11 @@ void on_system_message(App& app, EventLoop& /*loop*/, ev::SystemMessage& p) {
 void on_whisper_setting_result(App& app, EventLoop& /*loop*/, const ev::WhisperSettingResult& p) {
   auto& state = app.game.game_state;
   auto& chat = app.world.windows.chat;
-  // The answer always ends the wait for it.
-  const auto name = std::exchange(state.confirms.whisper_block_name, std::nullopt);
+  // The answer ends the oldest wait of its kind, whatever its result.
+  const auto setting =
+      waits::take(app, ev::GameEventKind::WhisperSettingResult,
+                  p.all_players ? waits::Stage::WhisperBlockAll : waits::Stage::WhisperBlock);
+  if (!setting) return;
   if (p.all_players) {
     if (p.result != 0) {
       chat.add_system("Could not change your whisper setting.");
@@ -88,6 +93,7 @@ void on_whisper_setting_result(App& app, EventLoop& /*loop*/, const ev::WhisperS
     }
     return;
   }
+  const auto& name = setting->named.name;
   if (!name) return;
   switch (p.result) {
     case 0: {
@@ -213,15 +219,21 @@ void on_manner_point_received(App& app, EventLoop& /*loop*/, const ev::MannerPoi
 }
 
 void on_gm_status(App& app, EventLoop& /*loop*/, const ev::GmStatusReceived& p) {
+  const auto check =
+      waits::take(app, ev::GameEventKind::GmStatusReceived, waits::Stage::StatusCheck);
+  if (!check) return;
   auto& chat = app.world.windows.chat;
-  const auto name = std::exchange(app.game.game_state.confirms.status_request_name, std::nullopt);
-  chat.add_system(fmt::format("== {} ==", name.value_or("Status")));
+  chat.add_system(fmt::format("== {} ==", check->named.name.value_or("Status")));
   for (const auto& line : game::gm::GmStatus{p.status}.lines()) {
     chat.add_system(fmt::format("  {}", line));
   }
 }
 
 void on_account_name(App& app, EventLoop& /*loop*/, const ev::AccountNameReceived& p) {
+  if (!waits::take(app, ev::GameEventKind::AccountNameReceived, waits::Stage::AccountName,
+                   {.account_id = p.aid})) {
+    return;
+  }
   app.world.windows.chat.add_system(p.name.empty()
                                         ? fmt::format("Account {}: name unavailable.", p.aid)
                                         : fmt::format("Account {}: {}", p.aid, p.name));

@@ -1,8 +1,8 @@
 #include "events/trade.hpp"
 
 #include "events/inventory.hpp"
+#include "events/waits.hpp"
 
-#include <kelvanor/common/log.hpp>
 #include <kelvanor/game/events/items.hpp>
 #include <kelvanor/network/sender/trade_npc_requests.hpp>
 #include <kelvanor/ui_component/game/chat_window.hpp>
@@ -22,11 +22,6 @@ namespace events::trade {
 namespace {
 
 namespace ev = game::event;
-
-auto& trade_log() {
-  static const auto logger = common::logger("kelvanor_client_core::events::trade");
-  return logger;
-}
 
 void forget_partner(PendingConfirms& confirms) {
   confirms.trade_partner_name.reset();
@@ -51,10 +46,13 @@ void on_trade_requested(App& app, EventLoop& /*loop*/, const ev::TradeRequested&
 }
 
 void on_trade_request_answered(App& app, EventLoop& /*loop*/, const ev::TradeRequestAnswered& p) {
+  // Any answer ends the wait for one; a trade nobody asked for would open
+  // with nobody.
+  auto request =
+      waits::take(app, ev::GameEventKind::TradeRequestAnswered, waits::Stage::TradeRequest);
+  if (!request) return;
   auto& state = app.game.game_state;
   auto& chat = app.world.windows.chat;
-  // Any answer ends the wait for one.
-  const bool asked = std::exchange(state.confirms.trade_answer_awaited, false);
   switch (p.result) {
     case 0:
       chat.add_error("The character is too far away to trade.");
@@ -63,18 +61,9 @@ void on_trade_request_answered(App& app, EventLoop& /*loop*/, const ev::TradeReq
       chat.add_error("The character does not exist.");
       break;
     case 3: {
-      if (!asked) {
-        // A trade nobody asked for would open with nobody.
-        if (!std::exchange(app.event_handling.unasked_trade_reported, true)) {
-          trade_log()->warn("Ignoring a trade accepted that nobody asked for");
-        }
-        break;
-      }
-      auto& confirms = state.confirms;
-      std::string partner = confirms.trade_partner_name.value_or("");
+      std::string partner = std::move(request->named.name).value_or("");
       // Without a known partner the trade opens with nobody named.
-      const std::uint32_t partner_id = partner.empty() ? 0 : confirms.trade_partner_id;
-      forget_partner(confirms);
+      const std::uint32_t partner_id = partner.empty() ? 0 : request->named.account_id.value_or(0);
       auto& character = state.character;
       character.trade.begin(std::move(partner), partner_id,
                             static_cast<std::uint16_t>(p.partner_level), character.base_level);
@@ -174,10 +163,14 @@ void App::respond_exchange_request(bool accept) {
   auto& confirms = game.game_state.confirms;
   confirms.trade_request_pending = false;
   if (accept) {
-    confirms.trade_answer_awaited = true;
-  } else {
-    events::trade::forget_partner(confirms);
+    // The acceptance supersedes a request of the player's own: the trade
+    // the server opens is with the one who asked.
+    events::waits::drop(*this, ServerWait::Stage::TradeRequest);
+    (void)events::waits::ask(*this, ServerWait::Stage::TradeRequest,
+                             {.account_id = confirms.trade_partner_id,
+                              .name = confirms.trade_partner_name.value_or("")});
   }
+  events::trade::forget_partner(confirms);
   constexpr std::uint8_t kAccept = 3;
   constexpr std::uint8_t kRefuse = 4;
   send_request(network::sender::build_ack_exchange_item_packet(accept ? kAccept : kRefuse));

@@ -1,5 +1,7 @@
 #include "events/vending.hpp"
 
+#include "events/waits.hpp"
+
 #include <kelvanor/game/entity.hpp>
 #include <kelvanor/game/events/production.hpp>
 #include <kelvanor/network/sender/trade_npc_requests.hpp>
@@ -35,7 +37,7 @@ void take_down_sign(game::Entity& unit) {
 
 void App::close_own_shop() {
   send_request(network::sender::build_req_closestore_packet());
-  game.game_state.confirms.shop_title.reset();
+  events::waits::drop(*this, ServerWait::Stage::ShopOpening);
   world.windows.my_shop.close();
   auto& units = game.game_state.world.entities;
   if (const auto id = units.player_id()) {
@@ -79,10 +81,14 @@ const char* purchase_line(std::uint8_t result) {
 }  // namespace
 
 void on_own_shop_opened(App& app, EventLoop& /*loop*/, const ev::OwnShopItemsReceived& p) {
+  // Only the shop the player set up opens, with the title asked for.
+  auto opening =
+      waits::take(app, ev::GameEventKind::OwnShopItemsReceived, waits::Stage::ShopOpening);
+  if (!opening) return;
   auto& windows = app.world.windows;
   windows.chat.add_system(fmt::format("Your shop is open ({} items).", p.items.size()));
   auto& state = app.game.game_state;
-  auto title = std::exchange(state.confirms.shop_title, std::nullopt).value_or("");
+  auto title = std::move(opening->kept.text);
   windows.my_shop.open(title, shop_rows(app, p.items));
   windows.vending_setup.close();
   auto& units = state.world.entities;
@@ -137,8 +143,13 @@ void on_own_item_sold(App& app, EventLoop& /*loop*/, const ev::OwnShopItemSold& 
 }
 
 void on_open_result(App& app, EventLoop& /*loop*/, const ev::OwnShopOpenResult& p) {
-  if (p.result == 0) return;
-  app.game.game_state.confirms.shop_title.reset();
+  constexpr auto kKind = ev::GameEventKind::OwnShopOpenResult;
+  // Success changes nothing: the shop opens with its list.
+  if (p.result == 0) {
+    if (!waits::awaits(app, waits::Stage::ShopOpening)) waits::ignore(app, kKind);
+    return;
+  }
+  if (!waits::take(app, kKind, waits::Stage::ShopOpening)) return;
   app.world.windows.chat.add_system("Failed to open your shop.");
 }
 

@@ -54,29 +54,30 @@ constexpr std::uint8_t kHideDamageMapType = 3;
 constexpr std::uint32_t kHideDamageFlag = 0x4;
 // Round trips from a second on are not taken as the last round trip.
 constexpr std::uint32_t kRoundTripLimit = 1000;
-constexpr std::string_view kUserExit = "User exit";
 
 const network::Session* session_of(const App& app) {
   const auto& session = app.game.game_state.session.login_session;
   return session ? &*session : nullptr;
 }
 
-// Disconnect, connect to the zone server (which first sends the bare
-// account id), the zone-enter request when there is a session, and the
-// zone's keepalive. The commands reach the network thread in this order, so
-// the request goes to the new connection.
+// The switch to the zone server (which first sends the bare account id),
+// with the zone-enter request and its wait when there is a session, and
+// the zone's keepalive. The commands reach the network thread in this
+// order, so the request goes to the new connection.
 void connect_to_zone(App& app, std::uint32_t ip, std::uint16_t port) {
-  const auto address = network::helpers::ip_u32_to_string(ip) + ":" + std::to_string(port);
+  namespace waits = events::waits;
   const auto* session = session_of(app);
-  const auto& channel = app.network.game_channel;
-  channel.send_command(command::Disconnect{});
-  channel.send_command(
-      command::Connect{address, true, session ? std::optional(session->account_id) : std::nullopt});
-  if (session) {
-    channel.send_packet(network::sender::build_zone_enter_packet(*session));
-    events::waits::start(app, events::waits::Stage::ZoneEntry);
+  waits::Connection zone{
+      .address = network::helpers::ip_u32_to_string(ip) + ":" + std::to_string(port),
+      .expect_bare_aid = true,
+      .keepalive = command::SetKeepalive{2, 0}};
+  if (session == nullptr) {
+    waits::switch_connection(app, std::move(zone));
+    return;
   }
-  channel.send_command(command::SetKeepalive{2, 0});
+  zone.account_id = session->account_id;
+  zone.opening = network::sender::build_zone_enter_packet(*session);
+  waits::switch_connection(app, std::move(zone), waits::Stage::ZoneEntry);
 }
 
 // Centres the camera on the cell at once, without gliding there.
@@ -165,7 +166,8 @@ std::uint8_t lowest_cart_type(std::uint32_t option) {
 void on_zone_server_assigned(App& app, EventLoop&, ev::ZoneServerAssigned& p) {
   // Only the character chosen moves on to a zone server: an address nobody
   // chose a character for connects nowhere.
-  if (!waits::take(app, ev::GameEventKind::ZoneServerAssigned, waits::Stage::CharacterChoice,
+  if (!waits::take(app, ev::GameEventKind::ZoneServerAssigned,
+                   {waits::Stage::CharacterChoice, waits::Stage::AccessibleMap},
                    {.character_id = p.gid})) {
     return;
   }
@@ -176,6 +178,13 @@ void on_zone_server_assigned(App& app, EventLoop&, ev::ZoneServerAssigned& p) {
 }
 
 void on_zone_server_changed(App& app, EventLoop&, ev::ZoneServerChanged& p) {
+  // The player's own way out of the game stays awaited: its answer decides
+  // where the player goes.
+  if (waits::awaits(app, waits::Stage::Restart) || waits::awaits(app, waits::Stage::Quit)) {
+    waits::ignore(app, ev::GameEventKind::ZoneServerChanged,
+                  "the player's return to character select or quit is awaited");
+    return;
+  }
   app.handle_zone_server_changed(p.map_name, p.ip, p.port);
 }
 
@@ -283,17 +292,14 @@ void on_restart(App& app, EventLoop&) {
   if (!waits::take(app, ev::GameEventKind::RestartAccepted, waits::Stage::Restart)) return;
   save_settings_file(app);
   map_exit::leave_map(app, map_exit::MapExit::kSessionEnd);
+  // The session ends here: the next one logs its first ignored answers.
+  waits::begin_session(app);
   const auto* session = session_of(app);
   if (!app.network.game_channel.has_command_sender() || session == nullptr ||
       !session->char_server_addr) {
     return;
   }
-  const auto& channel = app.network.game_channel;
-  channel.send_command(command::Disconnect{});
-  channel.send_command(command::Connect{*session->char_server_addr, true, session->account_id});
-  channel.send_packet(network::sender::build_char_enter_packet(*session));
-  channel.send_command(command::SetKeepalive{1, session->account_id});
-  waits::start(app, waits::Stage::CharacterList);
+  login::enter_character_server(app, *session, *session->char_server_addr);
   app.game.game_state.session.screen = screen::kCharSelect;
 }
 
@@ -304,7 +310,7 @@ void on_quit_answer(App& app, EventLoop& loop, ev::QuitAnswered& p) {
     return;
   }
   save_settings_file(app);
-  app.network.game_channel.send_command(command::Disconnect{});
+  waits::end_connection(app);
   loop.exit();
 }
 
@@ -474,15 +480,12 @@ void App::handle_map_changed(std::string_view map_name, std::uint16_t x, std::ui
 }
 
 void App::handle_disconnected(EventLoop& loop, std::string_view reason) {
-  if (reason == kUserExit) {
+  if (reason == events::login::kUserExit) {
     loop.exit();
     return;
   }
   // Nothing comes on a lost connection: the notice says so once.
-  events::waits::show_connection_end(*this,
-                                     game.game_state.session.screen == screen::kInGame
-                                         ? fmt::format("Disconnected from server: {}", reason)
-                                         : fmt::format("Disconnected: {}", reason));
+  events::waits::lose_connection(*this, reason);
 }
 
 void App::preload_window(std::string_view window) {

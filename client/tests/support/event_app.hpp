@@ -46,16 +46,32 @@ class EventApp {
   // Moves the App's millisecond clock on.
   void advance(std::chrono::milliseconds by) { *now_ += by; }
 
+  // A server's event, from the connection the client asked for last (as
+  // the network stamps it).
   template <class P>
   void push(P payload) {
-    (void)events_->send(GameEvent::make(std::move(payload)));
+    push_event(GameEvent::make(std::move(payload)));
   }
-  void push_kind(game::event::GameEventKind kind) {
-    (void)events_->send(GameEvent::from_kind(kind));
+  void push_kind(game::event::GameEventKind kind) { push_event(GameEvent::from_kind(kind)); }
+  void push_event(GameEvent event) { push_from(asked_connection(), std::move(event)); }
+  // An event that came from connection `connection`.
+  void push_from(std::uint32_t connection, GameEvent event) {
+    event.set_connection(connection);
+    (void)events_->send(std::move(event));
   }
-  void push_event(GameEvent event) { (void)events_->send(std::move(event)); }
+  // The connection the client asked for last.
+  [[nodiscard]] std::uint32_t asked_connection() const {
+    return app->game.game_state.session.waits.connection;
+  }
   // One frame's drain.
   void drain() { app->handle_game_events(loop); }
+  // Hands one intent to the intent handling, as the window raising it does.
+  template <class P>
+  void act(P payload) {
+    std::vector<GameEvent> intents;
+    intents.push_back(GameEvent::make(std::move(payload)));
+    app->handle_ui_events(std::move(intents), loop);
+  }
 
   // Every command sent since the last call, in order.
   std::vector<NetworkCommand> sent() {

@@ -10,7 +10,8 @@
 // zone's (`SessionServers::answer_zone_instead`) or the character server's
 // (`SessionServers::answer_character`) or say something
 // before its character list (`SessionServers::answer_character_before_list`),
-// and push a server's own notice at any time (`SessionServer::push`). The
+// push a server's own notice at any time (`SessionServer::push`) and close
+// its connection (`SessionServer::drop_connection`). The
 // zone keeps a clock of its own (`SessionServers::zone_tick`) that its time
 // answers and walks give, for the test's own walk and action messages.
 // Tests wait on what arrived, with deadlines.
@@ -107,6 +108,9 @@ class SessionServer {
     std::lock_guard lock(mutex_);
     outbox_.push_back(std::move(bytes));
   }
+  // Closes the current connection as a server that went away does (within
+  // one read interval); the next one is taken as usual.
+  void drop_connection() { drop_ = true; }
 
   // One line per request (the bytes of one that did not decode), for
   // failure messages.
@@ -130,7 +134,7 @@ class SessionServer {
       if (!peer) continue;
       ++connections_;
       std::vector<std::uint8_t> buffer;
-      while (!stop.stop_requested()) {
+      while (!stop.stop_requested() && !drop_.exchange(false)) {
         const auto bytes = peer->read_some(50ms);
         if (!bytes) break;  // the client closed the connection
         buffer.insert(buffer.end(), bytes->begin(), bytes->end());
@@ -187,6 +191,7 @@ class SessionServer {
   std::vector<ReceivedRequest> received_;
   std::vector<std::vector<std::uint8_t>> outbox_;
   std::atomic<int> connections_{0};
+  std::atomic<bool> drop_{false};
   std::jthread thread_;  // last: stops before what it uses goes
 };
 

@@ -45,8 +45,8 @@ Bytes notify_time(std::uint32_t time) {
 // The thread under test with the shortened keepalive period.
 class NetworkThread : public testing::NetworkThread {
  public:
-  explicit NetworkThread(std::uint32_t delay_ms = 0)
-      : testing::NetworkThread(kPacketVer, kPeriod, delay_ms) {}
+  explicit NetworkThread(std::uint32_t delay_ms = 0, std::vector<NetworkCommand> queued = {})
+      : testing::NetworkThread(kPacketVer, kPeriod, delay_ms, std::move(queued)) {}
 };
 
 // The loop has taken every command sent before: a connect to `server`
@@ -170,6 +170,89 @@ TEST(NetworkLoop, FailedConnectKeepsTheOldConnection) {
   const Bytes ping = sender::build_char_ping_packet(5, kPacketVer);
   net.send(command::Send{ping});
   EXPECT_EQ(peer.read_exact(ping.size()), ping);
+}
+
+// The main thread switches several times in one frame: only the last
+// connect queued is made, the requests queued for the others go nowhere,
+// and every event carries the number of the connection it came from (a
+// refused connect's too). A disconnect queued last makes none.
+TEST(NetworkLoop, OnlyTheLastSwitchQueuedConnectsAndEventsNameTheirConnection) {
+  const Bytes ping_a = sender::build_char_ping_packet(1, kPacketVer);
+  const Bytes ping_b = sender::build_char_ping_packet(2, kPacketVer);
+  {
+    ScriptedServer a;
+    ScriptedServer b;
+    std::vector<NetworkCommand> queued;
+    for (std::uint32_t id = 1; id <= 100; ++id) {
+      queued.emplace_back(command::Disconnect{});
+      queued.emplace_back(command::Connect{a.address(), false, std::nullopt, id});
+      queued.emplace_back(command::Send{ping_a});
+      queued.emplace_back(command::SetKeepalive{1, 1});
+    }
+    queued.emplace_back(command::Disconnect{});
+    queued.emplace_back(command::Connect{b.address(), false, std::nullopt, 101});
+    queued.emplace_back(command::Send{ping_b});
+    NetworkThread net(0, std::move(queued));
+    auto peer = b.accept();
+    ASSERT_TRUE(peer);
+    EXPECT_EQ(peer->read_exact(ping_b.size()), ping_b);
+    EXPECT_FALSE(a.accept(200ms)) << "a superseded connect was made";
+    ASSERT_TRUE(peer->write(notify_time(7)));
+    const auto event = net.next_event();
+    ASSERT_TRUE(event);
+    EXPECT_EQ(event->kind(), GameEventKind::ServerTimeReceived);
+    EXPECT_EQ(event->connection(), 101U);
+    peer->close();
+    const auto lost = net.next_event();
+    ASSERT_TRUE(lost);
+    EXPECT_EQ(lost->kind(), GameEventKind::Disconnected);
+    EXPECT_EQ(lost->connection(), 101U);
+  }
+  {
+    ScriptedServer a;
+    NetworkThread net(0, {command::Connect{a.address(), false, std::nullopt, 1},
+                          command::Send{ping_a}, command::Disconnect{}});
+    EXPECT_FALSE(a.accept(200ms)) << "a connect given up before it was made was made";
+    net.send(command::Connect{"127.0.0.1:" + std::to_string(test_support::closed_port()), false,
+                              std::nullopt, 2});
+    const auto refused = net.next_event();
+    ASSERT_TRUE(refused);
+    EXPECT_EQ(refused->kind(), GameEventKind::Disconnected);
+    EXPECT_EQ(refused->connection(), 2U);
+  }
+}
+
+// A disconnect takes what the server had already sent before the link
+// goes: the main thread decides what of it still counts (a later move to
+// another zone server does). What comes after is not read.
+TEST(NetworkLoop, ADisconnectReadsWhatTheServerHadSentFirst) {
+  ScriptedServer server;
+  NetworkThread net;
+  net.connect(server.address());
+  auto peer = server.accept();
+  ASSERT_TRUE(peer);
+  packets::PacketZcNpcackServermove move;
+  Bytes burst;
+  constexpr int kMoves = 1000;
+  for (int i = 0; i < kMoves; ++i) {
+    move.addr.port = static_cast<std::int16_t>(6000 + i);
+    const auto one = message_bytes(move);
+    burst.insert(burst.end(), one.begin(), one.end());
+  }
+  ASSERT_TRUE(peer->write(burst));
+  net.send(command::Disconnect{});
+  int moves = 0;
+  std::int16_t last_port = 0;
+  while (auto event = net.next_event(500ms)) {
+    if (const auto* p = event->get_if<game::event::ZoneServerChanged>()) {
+      ++moves;
+      last_port = static_cast<std::int16_t>(p->port);
+    }
+  }
+  EXPECT_EQ(moves, kMoves);
+  EXPECT_EQ(last_port, 6000 + kMoves - 1);
+  // The link is gone: the server sees the end of its stream.
+  EXPECT_TRUE(peer->wait_closed(2s));
 }
 
 TEST(NetworkLoop, CharacterServerPingCarriesTheAccountIdEveryPeriod) {

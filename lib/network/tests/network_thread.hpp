@@ -7,6 +7,7 @@
 #include <stop_token>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include <fmt/format.h>
 
@@ -20,11 +21,14 @@ class NetworkThread {
  public:
   using Clock = std::chrono::steady_clock;
 
+  // `queued`: commands waiting in the channel before the loop starts, as a
+  // main thread that sent several in one frame leaves them.
   NetworkThread(packets::PacketVer packetver, std::chrono::milliseconds keepalive_period,
-                std::uint32_t delay_ms = 0)
+                std::uint32_t delay_ms = 0, std::vector<NetworkCommand> queued = {})
       : start_(Clock::now()) {
     auto [command_tx, command_rx] = common::make_channel<NetworkCommand>();
     auto [event_tx, event_rx] = common::make_channel<game::event::GameEvent>();
+    for (auto& command : queued) command_tx.send(std::move(command));
     commands_.emplace(std::move(command_tx));
     events_.emplace(std::move(event_rx));
     thread_ = std::jthread([start = start_, commands = std::move(command_rx),

@@ -44,6 +44,8 @@ struct Create {
   Screen s;
   CharCreateWindow window;
   std::vector<GameEvent> events;
+  // A message dialog over the window owns the keyboard.
+  bool keyboard_claimed = false;
 
   explicit Create(bool with_stats) {
     s.ctx.handle_event(event::Resized{1024, 768});
@@ -52,7 +54,10 @@ struct Create {
   }
   Vec2 origin() const { return window.with_stats ? Vec2{224, 213} : Vec2{437, 241}; }
   std::vector<UiDrawCall> frame() {
-    auto out = s.frame([&](UiFrame& f) { events = window.build(f); });
+    auto out = s.frame([&](UiFrame& f) {
+      f.keyboard_claimed = keyboard_claimed;
+      events = window.build(f);
+    });
     return std::move(out.draw_calls);
   }
   // Clicks a point given relative to the window.
@@ -167,6 +172,23 @@ TEST(CharCreateWindow, SubmitNeedsANameThatIsNotBlank) {
     EXPECT_EQ(p->name, k.typed);
     EXPECT_EQ(p->slot, 2);
   }
+}
+
+// The Enter or Escape that answers a message dialog over the window
+// creates and leaves nothing.
+TEST(CharCreateWindow, EnterAndEscapeBelongToAnOpenDialog) {
+  Create c(false);
+  c.window.name.text = "Ana";
+  c.keyboard_claimed = true;
+  c.s.key(event::NamedKey::Enter);
+  c.s.key(event::NamedKey::Escape);
+  c.frame();
+  EXPECT_TRUE(c.events.empty());
+  c.keyboard_claimed = false;
+  c.s.key(event::NamedKey::Enter);
+  c.frame();
+  ASSERT_EQ(c.events.size(), 1U);
+  EXPECT_NE(c.events[0].get_if<events::CreateCharacter>(), nullptr);
 }
 
 TEST(CharCreateWindow, EventsCarryEverythingInBothLayouts) {

@@ -91,6 +91,8 @@ struct Select {
   CharSelectWindow window;
   std::vector<Event> events;
   std::size_t draw_calls = 0;
+  // A message dialog over the window owns the keyboard.
+  bool keyboard_claimed = false;
 
   explicit Select(std::vector<CharacterInfo> characters) : window(std::move(characters)) {
     s.ctx.handle_event(event::Resized{1024, 768});
@@ -99,7 +101,10 @@ struct Select {
   }
   std::vector<UiDrawCall> frame() {
     std::vector<GameEvent> raised;
-    auto out = s.frame([&](UiFrame& f) { raised = window.build(f); });
+    auto out = s.frame([&](UiFrame& f) {
+      f.keyboard_claimed = keyboard_claimed;
+      raised = window.build(f);
+    });
     events.clear();
     for (const auto& e : raised) events.push_back(read(e));
     draw_calls = out.draw_calls.size();
@@ -287,6 +292,27 @@ TEST(CharSelectWindow, EventsOfOneFrameInTheirOrder) {
     sel.frame();
     EXPECT_EQ(sel.events, c.want);
   }
+}
+
+// While a message dialog owns the keyboard, the Enter and Escape that
+// answer it choose, leave or confirm nothing here; a click still acts.
+TEST(CharSelectWindow, EnterAndEscapeBelongToAnOpenDialog) {
+  for (const bool prompt : {false, true}) {
+    SCOPED_TRACE(prompt);
+    Select sel({character("Ana", 11, 0)});
+    if (prompt) sel.window.open_delete_dialog(11);
+    sel.keyboard_claimed = true;
+    sel.s.key(event::NamedKey::Enter);
+    sel.s.key(event::NamedKey::Escape);
+    sel.frame();
+    EXPECT_TRUE(sel.events.empty());
+    EXPECT_EQ(sel.window.delete_prompt.has_value(), prompt);
+  }
+  Select sel({character("Ana", 11, 0)});
+  sel.keyboard_claimed = true;
+  sel.click(kRightButtonX, kButtonY);
+  sel.frame();
+  EXPECT_EQ(sel.events, std::vector<Event>{play(0)});
 }
 
 TEST(CharSelectWindow, ExcluirOpensThePromptDrawnFromTheNextFrame) {

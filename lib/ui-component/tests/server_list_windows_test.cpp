@@ -60,6 +60,8 @@ struct List {
   Screen s;
   std::variant<LoginServerListWindow, ServerListWindow> window;
   std::vector<Event> events;
+  // A message dialog over the list owns the keyboard.
+  bool keyboard_claimed = false;
 
   static std::variant<LoginServerListWindow, ServerListWindow> make(Which which, std::size_t rows) {
     const std::optional<std::size_t> selection =
@@ -85,8 +87,10 @@ struct List {
 
   std::vector<UiDrawCall> frame() {
     std::vector<GameEvent> raised;
-    auto out = s.frame(
-        [&](UiFrame& f) { raised = std::visit([&](auto& w) { return w.build(f); }, window); });
+    auto out = s.frame([&](UiFrame& f) {
+      f.keyboard_claimed = keyboard_claimed;
+      raised = std::visit([&](auto& w) { return w.build(f); }, window);
+    });
     events.clear();
     for (const GameEvent& e : raised) events.push_back(read(e));
     return out.draw_calls;
@@ -273,6 +277,20 @@ TEST_P(ServerList, EventsInTheirFixedOrder) {
     EXPECT_EQ(l.events, c.want);
     EXPECT_EQ(l.selection(), c.selection);
   }
+}
+
+// The Enter or Escape that answers a message dialog over the list chooses
+// and leaves nothing; OK still does.
+TEST_P(ServerList, EnterAndEscapeBelongToAnOpenDialog) {
+  List l(GetParam(), 3);
+  l.keyboard_claimed = true;
+  l.s.key(event::NamedKey::Enter);
+  l.s.key(event::NamedKey::Escape);
+  l.frame();
+  EXPECT_TRUE(l.events.empty());
+  l.click(kOkX, kButtonY);
+  l.frame();
+  EXPECT_EQ(l.events, (std::vector<Event>{{true, 0}}));
 }
 
 TEST_P(ServerList, DoubleClickOnlySelects) {

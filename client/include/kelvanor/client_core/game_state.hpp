@@ -54,6 +54,7 @@
 #include <kelvanor/game/sound/repeat.hpp>
 #include <kelvanor/game/sprite_loader.hpp>
 #include <kelvanor/models/enums/effect_id.hpp>
+#include <kelvanor/network/network_loop.hpp>
 #include <kelvanor/network/session.hpp>
 #include <kelvanor/renderer/sprite.hpp>
 #include <kelvanor/ui_component/game/confirm_dialog.hpp>
@@ -347,37 +348,104 @@ struct CameraView {
 // Map types on which players carry a PK rank.
 [[nodiscard]] constexpr bool is_pk_map_type(std::uint8_t type) { return type == 1 || type == 5; }
 
-// What the client awaits: the request whose answer it waits for, what the
-// request named, and when it was sent (`App::now_ms`). Written when the
-// request goes out (the login, the character list on entering a character
-// server, the character chosen, the zone server's acceptance, a creation,
-// the three steps of a deletion, and in game going back to character select
-// and quitting) and taken by its answer in one place (the waits): an answer
-// acts only when it takes the record, once, for what the request named.
-// The answer, a refusal, the give-up of a server silent for
-// `kAnswerDeadlineMs` or a lost connection ends it.
+// What a request named that its answer names again (the slot, the
+// character, the account, the room or mail, the name): an answer is taken
+// only for the same; a part either side leaves unset is not compared.
+struct AwaitedNames {
+  std::optional<std::uint8_t> slot = std::nullopt;
+  std::optional<std::uint32_t> character_id = std::nullopt;
+  std::optional<std::uint32_t> account_id = std::nullopt;
+  std::optional<std::uint32_t> object_id = std::nullopt;
+  std::optional<std::string> name = std::nullopt;
+};
+
+// What the answer of a request needs that it does not name: the text of a
+// whisper, the title of a shop or chat room, the room's limit and public
+// flag, the player to invite once a party is made.
+struct AwaitedKept {
+  std::string text = {};
+  std::uint16_t limit = 0;
+  std::uint8_t flag = 0;
+  std::optional<std::uint32_t> invite = std::nullopt;
+};
+
+// One request whose answer the client awaits: the request, what it named
+// and kept, when it was sent (`App::now_ms`) and the connection it went out
+// on. Written when the request goes out and taken by its answer in one
+// place (the waits): an answer acts only when it takes the record, once,
+// for what the request named. The answer, a refusal, the deadline or the
+// end of its connection ends it.
 struct ServerWait {
   enum class Stage : std::uint8_t {
+    // The way into and out of the game: one at a time.
     Login,
     CharacterList,
     CharacterChoice,
+    // The map of the accessible-maps list, asked for the character chosen.
+    AccessibleMap,
     ZoneEntry,
     Restart,
     Quit,
     CharacterCreation,
     DeletionReservation,
     Deletion,
-    DeletionCancel
+    DeletionCancel,
+    // In game: the player's requests the zone server answers, each awaited
+    // beside the others.
+    ShopOpening,
+    PartyCreation,
+    PartyInvitation,
+    Whisper,
+    WhisperBlock,
+    WhisperBlockAll,
+    StatusCheck,
+    ChatRoomCreation,
+    ChatRoomEntry,
+    TradeRequest,
+    FriendRequest,
+    GuildCreation,
+    GuildInvitation,
+    GuildAntagonist,
+    MailSending,
+    MailDeletion,
+    MailReturn,
+    StoragePassword,
+    AccountName,
+    NpcPurchase,
+    NpcSale,
   };
   static constexpr std::uint32_t kAnswerDeadlineMs = 30'000;
   Stage stage = Stage::Login;
   std::uint32_t since_ms = 0;
-  // The slot a choice or a creation asked for.
-  std::optional<std::uint8_t> slot;
-  // The character a choice or a deletion step names.
-  std::optional<std::uint32_t> character_id;
-  // The choice's list of accessible maps was answered: a second one is not.
-  bool maps_answered = false;
+  std::uint32_t connection = 0;
+  AwaitedNames named = {};
+  AwaitedKept kept = {};
+};
+
+// Everything the client awaits, and which connection may answer it.
+struct ServerWaits {
+  // Oldest first: at most one of the way into and out of the game, and
+  // the in-game requests beside it.
+  std::vector<ServerWait> records;
+  // The connection asked for last: each connect the client asks for raises
+  // it (0 before the first), and only its events act.
+  std::uint32_t connection = 0;
+  // The last connection asked for has sent something, so it stands.
+  bool heard = false;
+  // The connection the pending switch closed, while the new one has not
+  // been heard from: a move it still sends replaces the address of the
+  // connect not yet made. None otherwise.
+  std::optional<std::uint32_t> replaced;
+  // The commands of the last switch asked for, not yet handed to the
+  // network: a later switch replaces them, so that however many switches
+  // one frame's events ask for, the network is asked for one connection.
+  std::vector<network::NetworkCommand> unsent_switch;
+  // The closed connection whose dropped events were last reported (one
+  // warning each).
+  std::optional<std::uint32_t> stale_reported;
+  // The kinds of answer ignored for answering nothing the client awaits,
+  // each logged once a session.
+  std::set<std::uint16_t> unawaited_reported;
 };
 
 struct SessionState {
@@ -416,8 +484,8 @@ struct SessionState {
   // frame then ends the program without saving.
   bool quit = false;
   bool disconnected = false;
-  // The server answer the session waits for; none while nothing is awaited.
-  std::optional<ServerWait> waiting;
+  // The server answers the client awaits, and the connection asked for.
+  ServerWaits waits;
   std::optional<network::Session> login_session;
   std::uint8_t screen = screen::kLogin;
 };
@@ -512,46 +580,24 @@ struct BossMarker {
   friend bool operator==(const BossMarker&, const BossMarker&) = default;
 };
 
-// A request that waits for the other side's answer.
+// The ids of a question another player asked (an adoption, a marriage),
+// kept for the player's answer.
 struct PendingIds {
   bool pending = false;
   std::uint32_t first = 0;
   std::uint32_t second = 0;
 };
 
-// The settings of a chat room asked for, kept for the server's answer.
-struct PendingChatRoom {
-  std::optional<std::string> title;
-  std::uint16_t limit = 0;
-  std::uint8_t is_public = 0;
-
-  friend bool operator==(const PendingChatRoom&, const PendingChatRoom&) = default;
-};
-
 struct PendingConfirms {
-  std::optional<std::string> whisper_block_name;
-  // Recipient and message of the whisper on its way.
-  std::optional<std::pair<std::string, std::string>> whisper;
-  std::optional<std::string> status_request_name;
-  // The partner of the trade being asked for: the unit the player asked, or
-  // the player who asked; without a name the trade opens with no partner.
+  // The player who asked the player to trade, while the question is open:
+  // without a name the trade opens with no partner.
   std::uint32_t trade_partner_id = 0;
   std::optional<std::string> trade_partner_name;
   // An incoming request waits for the player's answer.
   bool trade_request_pending = false;
-  // Sent once the server reports the new party.
-  std::optional<std::uint32_t> party_invite;
   ConfirmCallback confirm;
   PendingIds adoption;
   PendingIds marriage;
-  // The last chat room asked for; a later request replaces it.
-  PendingChatRoom chat_room;
-  // The title of the shop the player asked to open, kept until the server
-  // opens it (it becomes the player's shop sign) or refuses.
-  std::optional<std::string> shop_title;
-  // The player asked someone to trade, or accepted a request: the server's
-  // word that the trade was accepted opens it.
-  bool trade_answer_awaited = false;
 
   // Takes the callback out of the slot and answers it (confirmed = yes);
   // the intent it produces, or none when nothing was pending.

@@ -131,6 +131,12 @@ asio::awaitable<ReadOutcome> Connection::read_chunk() {
   co_return chunk;
 }
 
+std::size_t Connection::available() {
+  std::error_code ec;
+  const std::size_t n = socket_.available(ec);
+  return ec ? 0 : n;
+}
+
 void Connection::close() {
   std::error_code ignored;
   socket_.shutdown(tcp::socket::shutdown_both, ignored);

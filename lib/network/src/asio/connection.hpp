@@ -59,6 +59,9 @@ class Connection {
   // one pending across its turns and frames the bytes when it serves them.
   [[nodiscard]] asio::awaitable<ReadOutcome> read_chunk();
 
+  // The bytes the server has sent that a read takes at once, 0 on an error.
+  [[nodiscard]] std::size_t available();
+
   // Closes the socket: a pending read or write ends with an error.
   void close();
 

@@ -1,5 +1,6 @@
 #include <kelvanor/network/network_loop.hpp>
 
+#include <algorithm>
 #include <cstdio>
 #include <deque>
 #include <exception>
@@ -41,10 +42,18 @@ spdlog::logger& loop_log() {
 // The connection with its one read, which stays pending across the loop's
 // turns: its outcome waits in `completed` until the loop serves it.
 struct Link {
-  explicit Link(Connection c) : connection(std::move(c)) {}
+  Link(Connection c, std::uint32_t id) : connection(std::move(c)), id(id) {}
   Connection connection;
+  // The number the connect command gave it, which its events carry.
+  std::uint32_t id;
   bool reading = false;
   bool dropped = false;
+  // A disconnect asked for it: what the server had sent is still read, up
+  // to a bound, before it goes.
+  bool closing = false;
+  std::size_t drained = 0;
+  // Its pending read found nothing to read once already.
+  bool settled = false;
   std::optional<ReadOutcome> completed;
   std::function<void()> notify;
 };
@@ -112,7 +121,8 @@ class Loop {
       due.push_back(std::move(delayed_sends_.front().bytes));
       delayed_sends_.pop_front();
     }
-    if (!link_) co_return;
+    // A closing link takes nothing more: the messages were for it.
+    if (!link_ || link_->closing) co_return;
     for (const auto& bytes : due) {
       if (!co_await send_now(bytes, "delayed send error")) co_return;
     }
@@ -173,6 +183,52 @@ class Loop {
     asio::co_spawn(executor_, read_once(link_), asio::detached);
   }
 
+  // What a closing link reads before it goes: the server's last words, not
+  // a flood.
+  static constexpr std::size_t kMostDrained = 64 * 1024;
+
+  // A disconnect: the link goes once what its server had already sent is
+  // read (the main thread tells what of it still counts: a move to another
+  // zone server the old one names after an earlier one does).
+  void close_link() {
+    if (!link_) return;
+    link_->closing = true;
+    if (!link_->reading && !link_->completed && link_->connection.available() == 0) drop_link();
+  }
+
+  // One turn of a closing link: its read served, the next started while
+  // the server's bytes wait, or the link dropped. False when it waits for a
+  // read.
+  bool serve_closing_link() {
+    if (link_->completed) {
+      ReadOutcome outcome = std::move(*link_->completed);
+      link_->completed.reset();
+      if (auto* bytes = std::get_if<Bytes>(&outcome)) {
+        link_->drained += bytes->size();
+        link_->settled = false;
+        handle_read(std::move(outcome));
+      } else {
+        // Gone at its end as asked: nobody waits for the word.
+        drop_link();
+      }
+      return true;
+    }
+    if (link_->reading) {
+      // A read that already took the server's bytes has its outcome served
+      // after one wait; one that still finds nothing waits for nobody.
+      if (link_->connection.available() > 0 || !std::exchange(link_->settled, true)) return false;
+      drop_link();
+      return true;
+    }
+    if (reads_paused()) return false;
+    if (link_->drained < kMostDrained && link_->connection.available() > 0) {
+      start_read();
+      return false;
+    }
+    drop_link();
+    return true;
+  }
+
   void drop_link() {
     if (!link_) return;
     link_->dropped = true;
@@ -183,9 +239,35 @@ class Loop {
 
   // The connection is gone by a failure: the main thread hears at once.
   void lose_link(std::string reason) {
-    events_.send(GameEvent::make(game::event::Disconnected{std::move(reason)}));
+    auto lost = GameEvent::make(game::event::Disconnected{std::move(reason)});
+    lost.set_connection(link_ ? link_->id : 0);
+    events_.send(std::move(lost));
     drop_link();
     mode_ = 0;
+  }
+
+  // The next command: one looked at ahead first, then the channel's.
+  std::optional<NetworkCommand> next_command() {
+    if (!ahead_.empty()) {
+      NetworkCommand command = std::move(ahead_.front());
+      ahead_.pop_front();
+      return command;
+    }
+    return commands_.try_recv();
+  }
+  // Every sender gone and every command served.
+  [[nodiscard]] bool commands_done() const { return ahead_.empty() && commands_.closed(); }
+
+  // Whether a connect or disconnect is queued behind the command being
+  // served: the main thread has switched again, and the connection the
+  // current one asks for would answer nobody. Takes what is queued so far
+  // into the look-ahead.
+  bool switched_again() {
+    while (auto command = commands_.try_recv()) ahead_.push_back(std::move(*command));
+    return std::ranges::any_of(ahead_, [](const NetworkCommand& command) {
+      return std::holds_alternative<command::Connect>(command) ||
+             std::holds_alternative<command::Disconnect>(command);
+    });
   }
 
   void handle_read(ReadOutcome outcome) {
@@ -206,6 +288,7 @@ class Loop {
         for (auto& event : events) {
           if (auto* time = event.get_if<game::event::ServerTimeReceived>())
             time->request_time = last_time_request_ms_;
+          event.set_connection(link_->id);
           emit(std::move(event));
         }
       }
@@ -237,23 +320,37 @@ class Loop {
 
   asio::awaitable<void> handle(NetworkCommand command) {
     if (auto* connect = std::get_if<command::Connect>(&command)) {
+      connect_refused_ = false;
+      // Only the last of the switches the main thread has queued is made.
+      superseded_ = switched_again();
+      if (superseded_) {
+        loop_log().debug("not connecting to {}: a later switch supersedes it", connect->address);
+        co_return;
+      }
       auto connection = co_await Connection::connect(connect->address, connect->expect_bare_aid,
                                                      connect->known_account_id, stop_);
       // A stop cancelled the attempt: nobody waits for its outcome.
       if (stop_.stop_requested()) co_return;
       if (!connection) {
         loop_log().error("connect error: {}", connection.error().message());
-        events_.send(GameEvent::make(game::event::Disconnected{connection.error().message()}));
+        auto refused = GameEvent::make(game::event::Disconnected{connection.error().message()});
+        refused.set_connection(connect->connection);
+        events_.send(std::move(refused));
         connect_refused_ = true;
         co_return;
       }
       loop_log().info("connected to {}", connect->address);
-      connect_refused_ = false;
       drop_link();
-      link_ = std::make_shared<Link>(std::move(*connection));
+      link_ = std::make_shared<Link>(std::move(*connection), connect->connection);
       link_->notify = waker();
     } else if (auto* send = std::get_if<command::Send>(&command)) {
       if (send->bytes.empty()) co_return;
+      // The requests sent behind a superseded connect were for it, never
+      // for a connection still open.
+      if (superseded_) {
+        loop_log().debug("dropping a packet for a connection a later switch superseded");
+        co_return;
+      }
       if (!link_) {
         // The requests sent behind a refused connect were for it: the
         // refusal has been reported once already.
@@ -266,9 +363,10 @@ class Loop {
       }
       co_await send_or_delay(std::move(send->bytes), "send error");
     } else if (std::holds_alternative<command::Disconnect>(command)) {
-      drop_link();
+      close_link();
       mode_ = 0;
       connect_refused_ = false;
+      superseded_ = false;
     } else if (auto* keepalive = std::get_if<command::SetKeepalive>(&command)) {
       mode_ = keepalive->mode;
       account_id_ = keepalive->account_id;
@@ -300,6 +398,10 @@ class Loop {
   bool pause_reported_ = false;
   // The last connect failed, and no connect or disconnect came since.
   bool connect_refused_ = false;
+  // The last connect was not made: a later switch was already queued.
+  bool superseded_ = false;
+  // Commands taken from the channel to look ahead, served before the rest.
+  std::deque<NetworkCommand> ahead_;
   // Where this turn starts looking among the four sources: it moves on every
   // turn, so a busy source cannot keep the others waiting.
   unsigned first_source_ = 0;
@@ -319,13 +421,19 @@ asio::awaitable<void> Loop::run() {
     const auto due = next_due();
 
     if (!link_) {
-      if (auto command = commands_.try_recv()) {
+      if (auto command = next_command()) {
         co_await handle(std::move(*command));
-      } else if (commands_.closed()) {
+      } else if (commands_done()) {
         open = false;
       } else {
         co_await wait_until(Clock::time_point::max());
       }
+      continue;
+    }
+    // A closing link is read out before any command is served: the
+    // commands after its disconnect are for the next connection.
+    if (link_->closing) {
+      if (!serve_closing_link()) co_await wait_until(Clock::now() + kPausedReadPoll);
       continue;
     }
 
@@ -355,10 +463,10 @@ asio::awaitable<void> Loop::run() {
           }
           break;
         default:
-          if (auto command = commands_.try_recv()) {
+          if (auto command = next_command()) {
             co_await handle(std::move(*command));
             served = true;
-          } else if (commands_.closed()) {
+          } else if (commands_done()) {
             open = false;
           }
           break;

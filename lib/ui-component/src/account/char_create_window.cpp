@@ -250,8 +250,10 @@ std::vector<GameEvent> CharCreateWindow::build(UiFrame& frame) {
                                 kCancelPressed, "Voltar")
                         .clicked;
   frame.textures_loaded = has_textures;
-  try_submit(create || frame.ctx.enter_pressed, out);
-  if (back || frame.ctx.escape_pressed) {
+  // The keys belong to the message dialog while it owns the keyboard.
+  const bool keys = !frame.keyboard_claimed;
+  try_submit(create || (keys && frame.ctx.enter_pressed), out);
+  if (back || (keys && frame.ctx.escape_pressed)) {
     out.push_back(GameEvent::from_kind(GameEventKind::CancelCharCreate));
   }
   frame.textures_loaded = saved_textures;

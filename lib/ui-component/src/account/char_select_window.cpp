@@ -259,9 +259,13 @@ std::vector<GameEvent> CharSelectWindow::build(UiFrame& frame) {
 
   sprite_split = frame.draw_calls.size();
 
+  // The keys belong to the message dialog while it owns the keyboard: the
+  // Enter that closes a notice does nothing else.
+  const bool enter = ctx.enter_pressed && !frame.keyboard_claimed;
+  const bool escape = ctx.escape_pressed && !frame.keyboard_claimed;
   if (!prompt_open) {
-    if (ctx.enter_pressed) out.push_back(play_or_create(selected.has_value(), slot));
-    if (ctx.escape_pressed) out.push_back(GameEvent::from_kind(GameEventKind::BackToServerList));
+    if (enter) out.push_back(play_or_create(selected.has_value(), slot));
+    if (escape) out.push_back(GameEvent::from_kind(GameEventKind::BackToServerList));
   } else if (delete_prompt) {
     const float px = x + 138;
     const float py = y + 101;
@@ -290,11 +294,11 @@ std::vector<GameEvent> CharSelectWindow::build(UiFrame& frame) {
                                     kCancel, kCancelHover, kCancelPressed, "Cancel")
                             .clicked;
     const std::uint32_t char_id = delete_prompt->char_id;
-    if (ok || ctx.enter_pressed) {
+    if (ok || enter) {
       out.push_back(GameEvent::make(events::ConfirmCharacterDeletion{
           .character_id = char_id, .birth_date = delete_prompt->input.text}));
     }
-    if (cancel || ctx.escape_pressed) {
+    if (cancel || escape) {
       out.push_back(GameEvent::make(events::CancelCharacterDeletion{char_id}));
       close_delete_dialog();
     }

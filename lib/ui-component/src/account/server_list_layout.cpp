@@ -78,8 +78,10 @@ Outcome build(ui_core::UiFrame& frame, const Ids& ids, std::string_view second_c
                   {buttons_x + kButtonWidth + kButtonGap, buttons_y, kButtonWidth, kButtonHeight},
                   "", "", "", second_caption)
           .clicked;
-  out.enter = frame.ctx.enter_pressed;
-  out.escape = frame.ctx.escape_pressed;
+  // The keys belong to the message dialog while it owns the keyboard: the
+  // Enter that closes a notice does nothing else.
+  out.enter = frame.ctx.enter_pressed && !frame.keyboard_claimed;
+  out.escape = frame.ctx.escape_pressed && !frame.keyboard_claimed;
   return out;
 }
 

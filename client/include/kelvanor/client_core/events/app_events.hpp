@@ -39,10 +39,9 @@ struct AppEvents {
   // A unit claimed the player's account id (its warning is logged once).
   bool player_alias_reported = false;
   // Answers in the wrong state, each ignored with one warning: the removal
-  // of the player's own unit, a trade accepted that nobody asked for, a
-  // server event after the session was given up.
+  // of the player's own unit, a server event after the session was given
+  // up.
   bool own_unit_removal_reported = false;
-  bool unasked_trade_reported = false;
   bool given_up_event_reported = false;
   // The kinds of message that named a cell outside the map (each kind's
   // warning is logged once).
@@ -50,9 +49,6 @@ struct AppEvents {
   // The (event kind, screen) pairs of server answers ignored for arriving
   // on a screen they do not act on (each pair's warning is logged once).
   std::set<std::pair<std::uint16_t, std::uint8_t>> off_screen_reported;
-  // The kinds of answer ignored for answering nothing the client awaits
-  // (each kind's warning is logged once).
-  std::set<std::uint16_t> unawaited_reported;
 };
 
 }  // namespace kelvanor::client_core

@@ -6,7 +6,10 @@
 // its kind as `kKind`. The full list of kinds is in <kelvanor/game/event_kind.hpp>;
 // this header only declares the enumeration, so code that moves events around
 // does not rebuild when an alternative is added. Handlers `switch` on `kind()`
-// and read the payload with `get<P>()`.
+// and read the payload with `get<P>()`. An event the network made carries
+// the number of the connection it came from (`connection()`; 0 for one made
+// elsewhere), so that the client can tell what a closed connection still
+// sent from the answers of the connection it asked for.
 //
 // Threads: a value is built on one thread (the network thread, or the main
 // thread for interface intents), moved whole through a channel and used or
@@ -67,6 +70,10 @@ class GameEvent {
 
   [[nodiscard]] GameEventKind kind() const noexcept { return kind_; }
   [[nodiscard]] bool has_payload() const noexcept { return payload_ != nullptr; }
+  // The connection the event came from: stamped where the network makes
+  // it, from the number the connect command gave that connection.
+  [[nodiscard]] std::uint32_t connection() const noexcept { return connection_; }
+  void set_connection(std::uint32_t connection) noexcept { connection_ = connection; }
 
   // The payload, when this event is of P's kind; otherwise null after an error
   // line (the caller expected that kind).
@@ -112,6 +119,7 @@ class GameEvent {
   static void log_mismatch(GameEventKind held, GameEventKind wanted) noexcept;
 
   GameEventKind kind_;
+  std::uint32_t connection_ = 0;
   std::unique_ptr<Payload> payload_;
 };
 

@@ -33,11 +33,15 @@ namespace command {
 // Opens a connection to "host:port" (the current one is replaced only once
 // the new one stands). `expect_bare_aid`: the server may first send the bare
 // 4-byte account id, which is removed; with `known_account_id` exactly when it
-// is that id.
+// is that id. Every event the connection brings (its loss, or a failed
+// connect, too) carries `connection`. A connect that a later connect or
+// disconnect already queued supersedes is not made, and the messages queued
+// for it are dropped: the main thread has moved on.
 struct Connect {
   std::string address;
   bool expect_bare_aid = false;
   std::optional<std::uint32_t> known_account_id;
+  std::uint32_t connection = 0;
 };
 
 // The encoded bytes of one message; empty bytes (a request a builder

@@ -1,0 +1,34 @@
+// What a test's client awaits: one request written as its own request
+// would write it (now, on the connection asked for last), and what is
+// awaited read back. Test-only.
+#pragma once
+
+#include <kelvanor/client_core/app.hpp>
+
+#include <optional>
+#include <utility>
+
+namespace kelvanor::client_core::testing {
+
+// The client awaits the answer to `stage` alone, for what `named` names.
+inline void await_only(App& app, ServerWait::Stage stage, AwaitedNames named = {}) {
+  auto& waits = app.game.game_state.session.waits;
+  waits.records.assign(1, ServerWait{stage, app.now_ms(), waits.connection, std::move(named), {}});
+}
+
+// The stage of the oldest request awaited, none when nothing is.
+inline std::optional<ServerWait::Stage> awaited_stage(const App& app) {
+  const auto& records = app.game.game_state.session.waits.records;
+  if (records.empty()) return std::nullopt;
+  return records.front().stage;
+}
+
+// The oldest request of `stage` awaited, null when none is.
+inline const ServerWait* awaited_record(const App& app, ServerWait::Stage stage) {
+  for (const auto& wait : app.game.game_state.session.waits.records) {
+    if (wait.stage == stage) return &wait;
+  }
+  return nullptr;
+}
+
+}  // namespace kelvanor::client_core::testing
