@@ -760,10 +760,6 @@ TEST(LoginEndToEnd, UnitsAndAnNpcPageBeforeTheCharacterListNeverReachTheGame) {
   for (const auto& request : servers.received()) EXPECT_TRUE(request.decoded) << request.name;
 }
 
-// Full screen asked for where no window manager grants it (the tests' X
-// server runs none): the window keeps its size, and the interface is laid
-// out for that size, the account windows in its middle, on every screen of
-// the way into the map.
 // On character select, with nothing chosen, the character server names a
 // zone server 1,000 times: no connection is made. The zone then refuses the
 // entry of the character chosen: its notice over the character-server list;
@@ -844,6 +840,10 @@ TEST(LoginEndToEnd, ARefusedZoneEntryLeadsBackToTheCharacterServerListWhereANewT
   EXPECT_EQ(servers.zone.connections(), 2);
 }
 
+// Full screen asked for where no window manager grants it (the tests' X
+// server runs none): the window keeps its size, and the interface is laid
+// out for that size, the account windows in its middle, on every screen of
+// the way into the map.
 TEST(LoginEndToEnd, FullScreenNoWindowManagerGrantsLaysTheScreensOutInTheWindow) {
   RunningClient client(testing::two_character_script(), testing::session_files(),
                        [](client::config::Config& config) { config.fullscreen = true; });
