@@ -431,7 +431,7 @@ struct WhisperCommands : CommandContext {
     }
     // The server's answer says whether it blocked or unblocked.
     state().confirms.whisper_block_name = c.name;
-    app.send_request(sender::build_setting_whisper_pc_packet(c.name, !c.block));
+    app.send_request(sender::build_setting_whisper_pc_packet(c.name, c.block));
   }
   void operator()(const cc::ListWhisperBlocks&) const {
     const auto& blocks = state().whisper_blocks;
@@ -442,7 +442,7 @@ struct WhisperCommands : CommandContext {
     }
   }
   void operator()(const cc::WhisperBlockAll& c) const {
-    app.send_request(sender::build_setting_whisper_state_packet(!c.block));
+    app.send_request(sender::build_setting_whisper_state_packet(c.block));
   }
   void operator()(const cc::LeaveChatRoom&) const {
     app.send_request(sender::build_exit_room_packet());
