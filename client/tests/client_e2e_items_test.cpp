@@ -980,7 +980,15 @@ void ItemsEndToEnd::move_potion_stack(bool whole) {
     EXPECT_FALSE(prompt_shown(before_store)(last())) << "the amount prompt of the storage";
   } else {
     ASSERT_TRUE(c.wait_for_screen(prompt_shown(before_store), "the storage's amount prompt"));
+    // While the prompt asks, a double click on the storage's list takes
+    // nothing out and is no click on the ground under the window: no walk.
+    const auto walks = zone().count("PacketCzRequestMove");
+    ASSERT_TRUE(testing::click_at(c, 460, 145, 2));
     ASSERT_TRUE(testing::frame_passed(c));
+    ASSERT_TRUE(testing::frame_passed(c));
+    EXPECT_EQ(zone().count("PacketCzRequestMove"), walks);
+    EXPECT_EQ(zone().count("PacketCzMoveItemFromStoreToBody"), 0U);
+    EXPECT_TRUE(prompt_shown(before_store)(last())) << "the prompt still asks";
     EXPECT_EQ(zone().count("PacketCzItemThrow"), 0U);
     EXPECT_EQ(zone().count("PacketCzMoveItemFromBodyToStore"), 0U);
   }

@@ -236,6 +236,8 @@ TEST(StorageWindow, DoubleClickWithdrawsOneOrAsksForTheAmount) {
   EXPECT_FALSE(st.window.qty_dialog);
 }
 
+// The prompt holds the pointer: a double click on the list takes nothing
+// out, and is no click on the world under the window either.
 TEST(StorageWindow, WhileThePromptIsOpenTheListGetsNoPointer) {
   StorageScreen st;
   st.store(stored(4, ItemType::Healing, 1));
@@ -243,6 +245,7 @@ TEST(StorageWindow, WhileThePromptIsOpenTheListGetsNoPointer) {
   test_support::double_click_at(st.s, 460, StorageScreen::row_y(0));
   const auto f = st.frame();
   EXPECT_TRUE(f.events.empty());
+  EXPECT_TRUE(f.output.pointer_used);
   ASSERT_TRUE(st.window.qty_dialog);
   EXPECT_EQ(st.window.qty_index, 2);
 }
