@@ -416,8 +416,8 @@ TEST_F(CompanionsEndToEnd, ACaptureItemAndAMarriageProposalAreAimedWithAClick) {
   ASSERT_TRUE(other);
 
   // Two capture items in the inventory and on the hotkey bar's first
-  // place, their amount drawn in its bottom-right corner (the bar stands in
-  // the middle of the top edge, 308 wide).
+  // place, their amount drawn in its bottom-right corner (the bar stands on
+  // the top edge, right of the basic information window).
   packets::PacketZcNormalItemlist3 items;
   packets::NormalitemExtrainfo3 lure;
   lure.index = static_cast<std::int16_t>(kLureIndex);
@@ -433,7 +433,7 @@ TEST_F(CompanionsEndToEnd, ACaptureItemAndAMarriageProposalAreAimedWithAClick) {
   hotkeys.short_cut_key[0].id = kLure;
   hotkeys.short_cut_key[0].count = 1;
   zone().push(test_support::wire(hotkeys, v));
-  constexpr int kSlotX = (RunningClient::kWidth - 308) / 2 + 4;
+  constexpr int kSlotX = testing::kHotkeyBarX + 4;
   const PixelBox amount{kSlotX + 16, 20, kSlotX + 30, 36};
   ASSERT_TRUE(c.wait_for_screen(
       [&](const Capture& capture) {
