@@ -174,6 +174,30 @@ class CompanionsEndToEnd : public ::testing::Test {
   // Whether the archive holds the capture's slot-machine pictures.
   [[nodiscard]] virtual bool slot_machine_pictures() const { return true; }
 
+  // The monster beside the player, and the other player, where each shows.
+  std::optional<PixelBox> show_monster() {
+    return testing::show_unit(*client_, {.id = kMonster, .job = kMonsterClass, .at = kMonsterAt},
+                              kMonsterColour);
+  }
+  std::optional<PixelBox> show_other() {
+    return testing::show_unit(
+        *client_, {.id = kOther, .account = kOtherAccount, .job = kSwordsman, .at = kOtherAt},
+        kOtherColour);
+  }
+
+  // The zone was asked, once, to catch the monster.
+  ::testing::AssertionResult capture_asked() {
+    if (!zone().wait_for("PacketCzTrycaptureMonster", RunningClient::kDeadline)) {
+      return ::testing::AssertionFailure() << "no capture was asked for";
+    }
+    const auto capture =
+        packets::PacketCzTrycaptureMonster::from(zone().first("PacketCzTrycaptureMonster")->bytes);
+    if (!capture || capture->target_aid != kMonster) {
+      return ::testing::AssertionFailure() << "the capture named another unit";
+    }
+    return ::testing::AssertionSuccess();
+  }
+
   [[nodiscard]] packets::PacketVer ver() const { return script_.packetver; }
   RunningClient& client() { return *client_; }
   testing::SessionServer& zone() { return client_->servers.zone; }
@@ -408,11 +432,9 @@ TEST_F(CompanionsEndToEnd, ACaptureItemAndAMarriageProposalAreAimedWithAClick) {
   auto& c = client();
   auto& x = *c.x;
   const auto v = ver();
-  const auto monster = testing::show_unit(
-      c, {.id = kMonster, .job = kMonsterClass, .at = kMonsterAt}, kMonsterColour);
+  const auto monster = show_monster();
   ASSERT_TRUE(monster);
-  const auto other = testing::show_unit(
-      c, {.id = kOther, .account = kOtherAccount, .job = kSwordsman, .at = kOtherAt}, kOtherColour);
+  const auto other = show_other();
   ASSERT_TRUE(other);
 
   // Two capture items in the inventory and on the hotkey bar's first
@@ -434,7 +456,7 @@ TEST_F(CompanionsEndToEnd, ACaptureItemAndAMarriageProposalAreAimedWithAClick) {
   hotkeys.short_cut_key[0].count = 1;
   zone().push(test_support::wire(hotkeys, v));
   constexpr int kSlotX = testing::kHotkeyBarX + 4;
-  const PixelBox amount{kSlotX + 16, 20, kSlotX + 30, 36};
+  const PixelBox amount{kSlotX + 16, 20, kSlotX + 30, 33};  // within the bar's one row
   ASSERT_TRUE(c.wait_for_screen(
       [&](const Capture& capture) {
         return testing::pixels_where(
@@ -493,11 +515,7 @@ TEST_F(CompanionsEndToEnd, ACaptureItemAndAMarriageProposalAreAimedWithAClick) {
   EXPECT_EQ(zone().count("PacketCzTrycaptureMonster"), 0U);
   EXPECT_EQ(zone().count("PacketCzRequestAct"), 0U);
   x.click();
-  ASSERT_TRUE(zone().wait_for("PacketCzTrycaptureMonster", RunningClient::kDeadline));
-  const auto capture =
-      packets::PacketCzTrycaptureMonster::from(zone().first("PacketCzTrycaptureMonster")->bytes);
-  ASSERT_TRUE(capture);
-  EXPECT_EQ(capture->target_aid, kMonster);
+  ASSERT_TRUE(capture_asked());
   // The zone's word that the monster was caught: the machine plays it, and
   // closes.
   ASSERT_TRUE(c.wait_for_screen(
@@ -543,15 +561,12 @@ TEST_F(CompanionsEndToEndWithoutSlotMachine,
   auto& c = client();
   auto& x = *c.x;
   const auto v = ver();
-  const auto monster = testing::show_unit(
-      c, {.id = kMonster, .job = kMonsterClass, .at = kMonsterAt}, kMonsterColour);
+  const auto monster = show_monster();
   ASSERT_TRUE(monster);
   // The zone opens the capture; the other player, shown after it in the
   // same stream, tells that the client has heard it.
   zone().push(test_support::wire(packets::PacketZcStartCapture{}, v));
-  ASSERT_TRUE(testing::show_unit(
-      c, {.id = kOther, .account = kOtherAccount, .job = kSwordsman, .at = kOtherAt},
-      kOtherColour));
+  ASSERT_TRUE(show_other());
 
   const int mx = monster->centre_x();
   const int my = monster->centre_y();
@@ -567,11 +582,7 @@ TEST_F(CompanionsEndToEndWithoutSlotMachine,
     return SessionServers::Answers{test_support::wire(escaped, v)};
   });
   x.click();
-  ASSERT_TRUE(zone().wait_for("PacketCzTrycaptureMonster", RunningClient::kDeadline));
-  const auto capture =
-      packets::PacketCzTrycaptureMonster::from(zone().first("PacketCzTrycaptureMonster")->bytes);
-  ASSERT_TRUE(capture);
-  EXPECT_EQ(capture->target_aid, kMonster);
+  ASSERT_TRUE(capture_asked());
 
   // The answer heard, a click on bare ground walks there.
   const auto walked = [&] { return zone().count("PacketCzRequestMove") > 0; };
