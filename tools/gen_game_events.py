@@ -66,11 +66,11 @@ Fields (name and type required):
   secret    true: the value lets someone act as the player; documented on the
             member. Nothing prints payloads, so it is never logged.
 
-Screens: the names of the client's screens, in the order of the screen byte
-(0 to 5): login_server_list, login, char_server_list, char_select,
-char_create, in_game. The order is stated here alone (SCREEN_TABLE): the
-screen constants the client uses, and the names the log gives the screens,
-are generated from it (<include>/kelvanor/game/screen.hpp). A server's
+Screens: the names of the client's screens, as SCREEN_TABLE below lists them
+in the order of the screen byte. The list and its order are stated there
+alone: the screen constants the client uses, their count, and the names the
+log gives the screens are generated from it
+(<include>/kelvanor/game/screen.hpp). A server's
 answer acts only while the client shows one of its screens (the dispatch
 ignores it elsewhere, with one warning per kind and screen): those its event
 names, else its family's. Every family file names its screens, so that no

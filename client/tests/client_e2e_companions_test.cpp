@@ -10,7 +10,8 @@
 // and the homunculus (right button) about, the ordered cell marked on the
 // ground until the companion stands on it; a capture item used from the
 // hotkey bar and aimed at the monster asks to capture it, the slot machine
-// spinning in the middle of the screen until the zone's answer; and a
+// spinning in the middle of the screen until the zone's answer (without
+// the machine's pictures the answer ends the capture all the same); and a
 // marriage proposal the zone starts is aimed at the other player with a
 // click. Each step is checked on the screen and in what the zone receives.
 #include <kelvanor/packets/cell.hpp>
@@ -157,8 +158,10 @@ class CompanionsEndToEnd : public ::testing::Test {
     files["data/idnum2itemresnametable.txt"] = {item_text.begin(), item_text.end()};
     // The slot machine: a white 60 × 60 picture, one tinted action per
     // stage of the spin.
-    files["data/sprite/slotmachine.spr"] = test_support::spr_file(255, 255, 255, 60, 60);
-    files["data/sprite/slotmachine.act"] = test_support::tinted_act_file(kSlotMachineColours);
+    if (slot_machine_pictures()) {
+      files["data/sprite/slotmachine.spr"] = test_support::spr_file(255, 255, 255, 60, 60);
+      files["data/sprite/slotmachine.act"] = test_support::tinted_act_file(kSlotMachineColours);
+    }
     client_.emplace(script_, files);
     ASSERT_TRUE(client_->start());
     ASSERT_TRUE(testing::enter_map(*client_));
@@ -166,6 +169,33 @@ class CompanionsEndToEnd : public ::testing::Test {
     ASSERT_TRUE(client_->point_at(kGroundX, kGroundY,
                                   testing::cursor_shows(CursorShape::Normal, kGroundX, kGroundY),
                                   "the normal cursor over the ground"));
+  }
+
+  // Whether the archive holds the capture's slot-machine pictures.
+  [[nodiscard]] virtual bool slot_machine_pictures() const { return true; }
+
+  // The monster beside the player, and the other player, where each shows.
+  std::optional<PixelBox> show_monster() {
+    return testing::show_unit(*client_, {.id = kMonster, .job = kMonsterClass, .at = kMonsterAt},
+                              kMonsterColour);
+  }
+  std::optional<PixelBox> show_other() {
+    return testing::show_unit(
+        *client_, {.id = kOther, .account = kOtherAccount, .job = kSwordsman, .at = kOtherAt},
+        kOtherColour);
+  }
+
+  // The zone was asked, once, to catch the monster.
+  ::testing::AssertionResult capture_asked() {
+    if (!zone().wait_for("PacketCzTrycaptureMonster", RunningClient::kDeadline)) {
+      return ::testing::AssertionFailure() << "no capture was asked for";
+    }
+    const auto capture =
+        packets::PacketCzTrycaptureMonster::from(zone().first("PacketCzTrycaptureMonster")->bytes);
+    if (!capture || capture->target_aid != kMonster) {
+      return ::testing::AssertionFailure() << "the capture named another unit";
+    }
+    return ::testing::AssertionSuccess();
   }
 
   [[nodiscard]] packets::PacketVer ver() const { return script_.packetver; }
@@ -207,6 +237,12 @@ class CompanionsEndToEnd : public ::testing::Test {
 
   testing::SessionScript script_;
   std::optional<RunningClient> client_;
+};
+
+// An archive without the capture's slot-machine pictures.
+class CompanionsEndToEndWithoutSlotMachine : public CompanionsEndToEnd {
+ protected:
+  [[nodiscard]] bool slot_machine_pictures() const override { return false; }
 };
 
 TEST_F(CompanionsEndToEnd, AHomunculusFightsOnItsOwnAndAltClicksOrderBothCompanions) {
@@ -396,16 +432,14 @@ TEST_F(CompanionsEndToEnd, ACaptureItemAndAMarriageProposalAreAimedWithAClick) {
   auto& c = client();
   auto& x = *c.x;
   const auto v = ver();
-  const auto monster = testing::show_unit(
-      c, {.id = kMonster, .job = kMonsterClass, .at = kMonsterAt}, kMonsterColour);
+  const auto monster = show_monster();
   ASSERT_TRUE(monster);
-  const auto other = testing::show_unit(
-      c, {.id = kOther, .account = kOtherAccount, .job = kSwordsman, .at = kOtherAt}, kOtherColour);
+  const auto other = show_other();
   ASSERT_TRUE(other);
 
   // Two capture items in the inventory and on the hotkey bar's first
-  // place, their amount drawn in its bottom-right corner (the bar stands in
-  // the middle of the top edge, 308 wide).
+  // place, their amount drawn in its bottom-right corner (the bar stands on
+  // the top edge, right of the basic information window).
   packets::PacketZcNormalItemlist3 items;
   packets::NormalitemExtrainfo3 lure;
   lure.index = static_cast<std::int16_t>(kLureIndex);
@@ -421,8 +455,8 @@ TEST_F(CompanionsEndToEnd, ACaptureItemAndAMarriageProposalAreAimedWithAClick) {
   hotkeys.short_cut_key[0].id = kLure;
   hotkeys.short_cut_key[0].count = 1;
   zone().push(test_support::wire(hotkeys, v));
-  constexpr int kSlotX = (RunningClient::kWidth - 308) / 2 + 4;
-  const PixelBox amount{kSlotX + 16, 20, kSlotX + 30, 36};
+  constexpr int kSlotX = testing::kHotkeyBarX + 4;
+  const PixelBox amount{kSlotX + 16, 20, kSlotX + 30, 33};  // within the bar's one row
   ASSERT_TRUE(c.wait_for_screen(
       [&](const Capture& capture) {
         return testing::pixels_where(
@@ -481,11 +515,7 @@ TEST_F(CompanionsEndToEnd, ACaptureItemAndAMarriageProposalAreAimedWithAClick) {
   EXPECT_EQ(zone().count("PacketCzTrycaptureMonster"), 0U);
   EXPECT_EQ(zone().count("PacketCzRequestAct"), 0U);
   x.click();
-  ASSERT_TRUE(zone().wait_for("PacketCzTrycaptureMonster", RunningClient::kDeadline));
-  const auto capture =
-      packets::PacketCzTrycaptureMonster::from(zone().first("PacketCzTrycaptureMonster")->bytes);
-  ASSERT_TRUE(capture);
-  EXPECT_EQ(capture->target_aid, kMonster);
+  ASSERT_TRUE(capture_asked());
   // The zone's word that the monster was caught: the machine plays it, and
   // closes.
   ASSERT_TRUE(c.wait_for_screen(
@@ -520,6 +550,68 @@ TEST_F(CompanionsEndToEnd, ACaptureItemAndAMarriageProposalAreAimedWithAClick) {
                                 "the normal cursor back on the player"));
   EXPECT_EQ(zone().count("PacketCzReqJoinCouple"), 1U);
   for (const auto& request : c.servers.received()) EXPECT_TRUE(request.decoded) << request.name;
+}
+
+// Without the slot machine's pictures a capture has nothing to show, and
+// still ends as it does with them: the click on the monster starts it, the
+// next asks to catch it, and once the zone has answered a click on the
+// ground walks there; the monster is hovered and attacked again.
+TEST_F(CompanionsEndToEndWithoutSlotMachine,
+       TheZonesAnswerEndsACaptureAndTheWorldTakesClicksAgain) {
+  auto& c = client();
+  auto& x = *c.x;
+  const auto v = ver();
+  const auto monster = show_monster();
+  ASSERT_TRUE(monster);
+  // The zone opens the capture; the other player, shown after it in the
+  // same stream, tells that the client has heard it.
+  zone().push(test_support::wire(packets::PacketZcStartCapture{}, v));
+  ASSERT_TRUE(show_other());
+
+  const int mx = monster->centre_x();
+  const int my = monster->centre_y();
+  ASSERT_TRUE(c.point_at(mx, my, testing::cursor_shows(CursorShape::Attack, mx, my),
+                         "the attack cursor on the monster"));
+  x.click();
+  ASSERT_TRUE(testing::pointer_seen(c, mx + 1, my));
+  EXPECT_EQ(zone().count("PacketCzRequestAct"), 0U) << "the capture's click attacked";
+  // The second click asks to catch it; the zone answers that it escaped.
+  c.servers.answer_zone("PacketCzTrycaptureMonster", [v](const ReceivedRequest&) {
+    packets::PacketZcTrycaptureMonster escaped;
+    escaped.result = 0;
+    return SessionServers::Answers{test_support::wire(escaped, v)};
+  });
+  x.click();
+  ASSERT_TRUE(capture_asked());
+
+  // The answer heard, a click on bare ground walks there.
+  const auto walked = [&] { return zone().count("PacketCzRequestMove") > 0; };
+  ASSERT_TRUE(testing::wait_until(
+      [&] {
+        if (!testing::click_at(c, kGroundX, kGroundY)) return false;
+        (void)testing::frame_passed(c);
+        return walked();
+      },
+      RunningClient::kDeadline))
+      << "no click on the ground walked after the capture's answer";
+  EXPECT_EQ(zone().count("PacketCzTrycaptureMonster"), 1U);
+
+  // The monster, where it stands once the camera has followed the walk, is
+  // hovered and a click goes for it again: an attack, or the walk to it.
+  const auto again = settled(
+      kMonsterColour, [](const PixelBox&) { return true; }, "the monster after the walk");
+  ASSERT_TRUE(again);
+  const int ax = again->centre_x();
+  const int ay = again->centre_y();
+  ASSERT_TRUE(c.point_at(ax, ay, testing::cursor_shows(CursorShape::Attack, ax, ay),
+                         "the attack cursor on the monster again"));
+  const auto asked = [&] {
+    return zone().count("PacketCzRequestAct") + zone().count("PacketCzRequestMove");
+  };
+  const auto before = asked();
+  x.click();
+  ASSERT_TRUE(testing::wait_until([&] { return asked() > before; }, RunningClient::kDeadline))
+      << "the click on the monster after the capture asked for nothing";
 }
 
 }  // namespace

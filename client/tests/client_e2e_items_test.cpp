@@ -244,9 +244,9 @@ class ItemsEndToEnd : public ::testing::Test {
   }
 
   // The way back to character select from the map: the zone accepts the
-  // return; the hotkey bar's close box uncovers the summary panel's "Opç."
-  // button, which opens the system menu, and a click on "Selecionar
-  // personagem", its sixth row, asks before the return is sent.
+  // return; the summary panel's "Opç." button opens the system menu, and a
+  // click on "Selecionar personagem", its sixth row, asks before the return
+  // is sent.
   ::testing::AssertionResult choose_character_select_in_menu() {
     auto& c = client();
     const auto v = ver();
@@ -255,10 +255,6 @@ class ItemsEndToEnd : public ::testing::Test {
       accepted.atype = 1;
       return SessionServers::Answers{test_support::wire(accepted, v)};
     });
-    if (auto clicked = testing::click_at(c, (RunningClient::kWidth - 308) / 2 + 300, 8); !clicked) {
-      return clicked;
-    }
-    if (auto passed = testing::frame_passed(c); !passed) return passed;
     if (auto clicked = testing::click_at(c, 223, 28); !clicked) return clicked;
     constexpr int kMenuX = (RunningClient::kWidth - 210) / 2;
     constexpr int kMenuY = (RunningClient::kHeight - 216) / 2;
@@ -980,7 +976,15 @@ void ItemsEndToEnd::move_potion_stack(bool whole) {
     EXPECT_FALSE(prompt_shown(before_store)(last())) << "the amount prompt of the storage";
   } else {
     ASSERT_TRUE(c.wait_for_screen(prompt_shown(before_store), "the storage's amount prompt"));
+    // While the prompt asks, a double click on the storage's list takes
+    // nothing out and is no click on the ground under the window: no walk.
+    const auto walks = zone().count("PacketCzRequestMove");
+    ASSERT_TRUE(testing::click_at(c, 460, 145, 2));
     ASSERT_TRUE(testing::frame_passed(c));
+    ASSERT_TRUE(testing::frame_passed(c));
+    EXPECT_EQ(zone().count("PacketCzRequestMove"), walks);
+    EXPECT_EQ(zone().count("PacketCzMoveItemFromStoreToBody"), 0U);
+    EXPECT_TRUE(prompt_shown(before_store)(last())) << "the prompt still asks";
     EXPECT_EQ(zone().count("PacketCzItemThrow"), 0U);
     EXPECT_EQ(zone().count("PacketCzMoveItemFromBodyToStore"), 0U);
   }

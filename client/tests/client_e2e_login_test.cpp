@@ -19,6 +19,7 @@
 // screen that no window manager grants keeps the window's size, and the way
 // into the map is laid out in it. Units and an NPC's page a character
 // server sends before its list never reach the game, nor the memory.
+#include <kelvanor/game/event_kind.hpp>
 #include <kelvanor/models/enums/effect_id.hpp>
 #include <kelvanor/models/enums/skill_enums.hpp>
 #include <kelvanor/packets/cell.hpp>
@@ -760,15 +761,13 @@ TEST(LoginEndToEnd, UnitsAndAnNpcPageBeforeTheCharacterListNeverReachTheGame) {
   for (const auto& request : servers.received()) EXPECT_TRUE(request.decoded) << request.name;
 }
 
-// Full screen asked for where no window manager grants it (the tests' X
-// server runs none): the window keeps its size, and the interface is laid
-// out for that size, the account windows in its middle, on every screen of
-// the way into the map.
 // On character select, with nothing chosen, the character server names a
 // zone server 1,000 times: no connection is made. The zone then refuses the
-// entry of the character chosen: its notice over the character-server list;
-// Enter answers it, Enter there enters the character server again, and a
-// new choice enters the map.
+// entry of the character chosen, its refusal sent in place of the account
+// id it would start with: its notice over the character-server list at
+// once, before the keepalive could bring the zone to say more; Enter
+// answers it, Enter there enters the character server again, and a new
+// choice enters the map.
 TEST(LoginEndToEnd, ARefusedZoneEntryLeadsBackToTheCharacterServerListWhereANewTryEnters) {
   const auto script = testing::two_character_script();
   RunningClient client(script, testing::session_files());
@@ -777,13 +776,12 @@ TEST(LoginEndToEnd, ARefusedZoneEntryLeadsBackToTheCharacterServerListWhereANewT
   auto& servers = client.servers;
   std::atomic<int> entries{0};
   servers.answer_zone_instead(
-      "PacketCzEnter2", [&servers, &entries, &script](const testing::ReceivedRequest&) {
+      "PacketCzEnter2", [&entries, &script](const testing::ReceivedRequest&) {
         std::optional<testing::SessionServers::Answers> refused;
         if (entries++ > 0) return refused;
         packets::PacketZcRefuseEnter refusal;
         refusal.error_code = 1;
-        refused = testing::SessionServers::Answers{servers.account_id_bytes(),
-                                                   test_support::wire(refusal, script.packetver)};
+        refused = testing::SessionServers::Answers{test_support::wire(refusal, script.packetver)};
         return refused;
       });
   const auto login = testing::bruno_login();
@@ -825,6 +823,8 @@ TEST(LoginEndToEnd, ARefusedZoneEntryLeadsBackToTheCharacterServerListWhereANewT
   EXPECT_NE(client.program->log().find("The zone server refused the entry (code 1)"),
             std::string::npos);
   EXPECT_EQ(servers.zone.count("PacketCzNotifyActorinit"), 0U);
+  EXPECT_EQ(servers.zone.count("PacketCzRequestTime"), 0U)
+      << "the refusal waited for the keepalive's answer";
 
   // Enter answers the notice; Enter on the list enters the character
   // server again, and the new choice enters the map.
@@ -844,6 +844,10 @@ TEST(LoginEndToEnd, ARefusedZoneEntryLeadsBackToTheCharacterServerListWhereANewT
   EXPECT_EQ(servers.zone.connections(), 2);
 }
 
+// Full screen asked for where no window manager grants it (the tests' X
+// server runs none): the window keeps its size, and the interface is laid
+// out for that size, the account windows in its middle, on every screen of
+// the way into the map.
 TEST(LoginEndToEnd, FullScreenNoWindowManagerGrantsLaysTheScreensOutInTheWindow) {
   RunningClient client(testing::two_character_script(), testing::session_files(),
                        [](client::config::Config& config) { config.fullscreen = true; });

@@ -185,10 +185,10 @@ TEST(OptionsEndToEnd, ChangeAKeyBindingAndTheSoundAndGraphicsOptionsAndClose) {
   ASSERT_TRUE(client.wait_for_screen([&](const Capture& c) { return !graphics_window_shown(c); },
                                      "the graphics options window closed by Escape"));
 
-  // F12 gives the hotkey bar, over the middle of the top edge, a second
-  // row, and /bm in the chat turns battle mode on; neither is saved before
-  // the window closes.
-  constexpr int kSecondRowX = (kW - 308) / 2 + 150;
+  // F12 gives the hotkey bar, along the top edge right of the basic
+  // information window, a second row, and /bm in the chat turns battle mode on; neither is saved
+  // before the window closes.
+  constexpr int kSecondRowX = testing::kHotkeyBarX + 150;
   constexpr int kSecondRowY = 34 + 17;
   ASSERT_TRUE(testing::frame_passed(client));
   const Rgba one_row = client.last.at(kSecondRowX, kSecondRowY);

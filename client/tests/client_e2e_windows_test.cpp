@@ -45,8 +45,6 @@ using testing::text_of;
 
 constexpr int kW = RunningClient::kWidth;
 constexpr int kH = RunningClient::kHeight;
-// The hotkey bar's first place: the middle of the top edge.
-constexpr int kBarX = (kW - 308) / 2;
 
 TEST(WindowsEndToEnd, OpenTheGameWindowsByTheirKeysAndAnswerAnNpc) {
   const auto script = testing::two_character_script();
@@ -123,16 +121,9 @@ TEST(WindowsEndToEnd, OpenTheGameWindowsByTheirKeysAndAnswerAnNpc) {
       "the status window closed by Escape"));
   // The panel's "Atr." button opens the status window too, and a second
   // press closes it. A press counts for the interface once a frame has
-  // seen the pointer over it: the button lights up first.
-  // The hotkey bar stands over the middle of the top edge, above the
-  // panel's button: its close box hides it.
-  const Rgba bar_over_button = client.last.at(246, 21);
-  ASSERT_TRUE(testing::click_at(client, kBarX + 300, 8));
-  ASSERT_TRUE(client.wait_for_screen(
-      [&](const Capture& c) {
-        return !test_support::colors_close(c.at(246, 21), bar_over_button, 8);
-      },
-      "the hotkey bar hidden by its close box"));
+  // seen the pointer over it: the button lights up first. The hotkey bar
+  // stands beside the panel, clear of its buttons.
+  EXPECT_TRUE(testing::is_panel(client.last, testing::kHotkeyBarX + 150, 17)) << "the hotkey bar";
   const Rgba button_idle = client.last.at(246, 21);
   x.move_to(257, 28);
   ASSERT_TRUE(client.wait_for_screen(
@@ -150,6 +141,15 @@ TEST(WindowsEndToEnd, OpenTheGameWindowsByTheirKeysAndAnswerAnNpc) {
         return test_support::colors_close(c.at(kStatusX + 150, kStatusY + 108), without_status, 8);
       },
       "the status window closed from the panel"));
+
+  // The hotkey bar's close box hides it: on this small screen the minimap
+  // lies over the box's corner and is hidden for the press.
+  ASSERT_TRUE(testing::hide_minimap(client));
+  ASSERT_TRUE(testing::click_at(client, testing::kHotkeyBarX + 300, 8));
+  ASSERT_TRUE(client.wait_for_screen(
+      [](const Capture& c) { return !testing::is_panel(c, testing::kHotkeyBarX + 150, 17); },
+      "the hotkey bar hidden by its close box"));
+  ASSERT_TRUE(testing::show_minimap(client));
 
   // A potion on the hotkey bar: F1 uses it, the request naming its place
   // in the inventory.

@@ -5,6 +5,7 @@
 #include "support/event_app.hpp"
 #include "support/receive_event.hpp"
 
+#include <kelvanor/game/event_kind.hpp>
 #include <kelvanor/game/events/items.hpp>
 #include <kelvanor/network/sender/item_requests.hpp>
 #include <kelvanor/test_support/item_fixtures.hpp>
@@ -117,7 +118,7 @@ TEST(StorageEvents, CartTakenAwayClearsEveryTraceOfIt) {
   state.sprites.carts[kStoragePlayerId] = nullptr;
   state.sprites.carts[7] = nullptr;
   t.push(ev::CartCountsReceived{8000, 80000, 12, 100});
-  t.push_kind(ev::GameEventKind{151});
+  t.push_kind(ev::GameEventKind::CartRemoved);
   t.drain();
 
   EXPECT_TRUE(cart.items.empty());
@@ -174,7 +175,7 @@ TEST(StorageEvents, CountersOpenTheStorageWithItsBufferedLists) {
   EXPECT_EQ(storage.items[0].amount, 6);
 
   app.world.windows.storage_password.open_with(false);
-  t.push_kind(ev::GameEventKind{157});
+  t.push_kind(ev::GameEventKind::StorageClosed);
   t.drain();
   EXPECT_FALSE(storage.open);
   EXPECT_TRUE(storage.items.empty());

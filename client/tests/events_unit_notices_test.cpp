@@ -124,7 +124,7 @@ TEST(TargetOutOfRange, ALivingTargetIsAttackedAgainFromTheCorrectedCells) {
   NoticeApp a;
   auto& actions = a.app().game.game_state.actions;
   actions.attack_target = kOther;
-  actions.attack_repeat_timer = 3.0F;
+  actions.attack_repeat_timer_s = 3.0F;
   a.t.push(ev::TargetOutOfRange{kOther, 1, 0, 0, 1, 2});
   a.t.drain();
   EXPECT_EQ(a.unit(kOther).movement.position_, (game::movement::CellPoint{1, 0}));

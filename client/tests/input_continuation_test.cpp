@@ -31,7 +31,7 @@ using namespace std::chrono_literals;
 void hold_left(ClickWorld& w) {
   w.app->input.left_held = true;
   w.app->handle_left_click();
-  w.app->input.hold_click_timer = 0.5F;
+  w.app->input.hold_click_timer_s = 0.5F;
 }
 
 TEST(HeldLeftButton, RepeatsTheClickEveryHalfSecondOverTheWorld) {
@@ -59,7 +59,7 @@ TEST(HeldLeftButton, DoesNotRepeatOverTheChatWindow) {
   (void)world.sent();
   world.app->repeat_held_click(2.0F);
   EXPECT_TRUE(world.sent().empty());
-  EXPECT_EQ(world.app->input.hold_click_timer, 0.5F);
+  EXPECT_EQ(world.app->input.hold_click_timer_s, 0.5F);
 }
 
 TEST(AutoAttack, GoesOnAgainstATrapThatNoUnitStandsFor) {
@@ -80,11 +80,11 @@ TEST(AutoAttack, TheRepeatTimerRunsDownBeforeItIsTested) {
   auto& actions = world.state().actions;
   actions.attack_target = kMonster;
   actions.continuous_attack = true;
-  actions.attack_repeat_timer = 0.1F;
+  actions.attack_repeat_timer_s = 0.1F;
   world.app->continue_attack(0.1F);
   EXPECT_EQ(world.sent(),
             std::vector<Bytes>{sender::build_action_request_packet(kMonster, 7, world.version())});
-  EXPECT_EQ(actions.attack_repeat_timer, 0.3F);
+  EXPECT_EQ(actions.attack_repeat_timer_s, 0.3F);
 }
 
 TEST(QueuedMove, WithoutAPlayerAndNoAwaitedStateStaysQueued) {

@@ -372,7 +372,7 @@ TEST(LeftButton, APressIntoTheWorldClicksAndArmsTheRepeat) {
   world.point_at(5, 5);
   keyboard.button(SDL_BUTTON_LEFT, true);
   EXPECT_TRUE(world.app->input.left_held);
-  EXPECT_EQ(world.app->input.hold_click_timer, 0.5F);
+  EXPECT_EQ(world.app->input.hold_click_timer_s, 0.5F);
   EXPECT_EQ(world.sent(), (std::vector<testing::Bytes>{
                               network::sender::build_request_move_packet(5, 5, world.version())}));
   keyboard.button(SDL_BUTTON_LEFT, false);

@@ -9,6 +9,7 @@
 #include <kelvanor/formats/gat.hpp>
 #include <kelvanor/formats/map_coordinates.hpp>
 #include <kelvanor/game/entity.hpp>
+#include <kelvanor/game/events/production.hpp>
 #include <kelvanor/models/enums/effect_id.hpp>
 
 #include <gtest/gtest.h>
@@ -21,6 +22,7 @@
 namespace kelvanor::client_core::visual_timers_test {
 namespace {
 
+namespace ev = game::event;
 using game::Entity;
 using game::EntityState;
 using game::EntityType;
@@ -230,6 +232,24 @@ TEST(PetRoulette, ClosesAtItsEndTimeAndSpinsOtherwise) {
   f.t.advance(std::chrono::milliseconds(1000));
   f.app().update_pet_roulette(0.1F);
   EXPECT_EQ(companions.capture_roulette, Companions::kRouletteClosed);
+}
+
+// With no slot-machine pictures in the archive the roulette has nothing to
+// play: it stays open while the zone has not answered, and the answer
+// closes it, so that clicks reach the world again.
+TEST(PetRoulette, WithoutItsPicturesTheZonesAnswerClosesIt) {
+  Timers f;
+  auto& companions = f.state().companions;
+  f.app().open_capture_roulette(88);
+  ASSERT_FALSE(f.app().game.capture_roulette.act);
+  for (int i = 0; i < 120; ++i) f.app().update_pet_roulette(1.0F / 60.0F);
+  EXPECT_NE(companions.capture_roulette, Companions::kRouletteClosed) << "not answered yet";
+
+  f.t.push(ev::CaptureResult{false});
+  f.t.drain();
+  f.app().update_pet_roulette(1.0F / 60.0F);
+  EXPECT_EQ(companions.capture_roulette, Companions::kRouletteClosed);
+  EXPECT_EQ(companions.roulette.phase, game::pet::PetRoulette::kClosed);
 }
 
 TEST(MapLight, NightLowersBothLevelsToHalfInAbout167Seconds) {

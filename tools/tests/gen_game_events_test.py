@@ -195,10 +195,21 @@ class Emits(unittest.TestCase):
 class Screens(unittest.TestCase):
     def test_the_constants_and_names_follow_the_one_screen_table(self):
         header = gen_game_events.emit_screen_header()
-        self.assertIn("inline constexpr std::uint8_t kLogin = 1;", header)
-        self.assertIn("inline constexpr std::uint8_t kInGame = 5;", header)
-        self.assertIn("inline constexpr std::uint8_t kCount = 6;", header)
-        self.assertIn('    case kCharServerList:\n      return "character-server list";', header)
+        # The screen byte of each screen and the name the log gives it.
+        screens = [
+            ("kLoginServerList", 0, "login-server list"),
+            ("kLogin", 1, "login"),
+            ("kCharServerList", 2, "character-server list"),
+            ("kCharSelect", 3, "character select"),
+            ("kCharCreate", 4, "character creation"),
+            ("kInGame", 5, "in-game"),
+        ]
+        for constant, value, name in screens:
+            with self.subTest(constant):
+                self.assertIn(f"inline constexpr std::uint8_t {constant} = {value};", header)
+                self.assertIn(f'    case {constant}:\n      return "{name}";', header)
+        self.assertIn(f"inline constexpr std::uint8_t kCount = {len(screens)};", header)
+        self.assertEqual(header.count("    case k"), len(screens))
 
 
 class AddedAlternatives(unittest.TestCase):

@@ -107,9 +107,9 @@ void App::run_game_updates(float dt, float t) {
   update_trap_models();
 }
 
-void App::continue_player_actions(float dt) {
-  continue_attack(dt);
-  update_cast_marks(dt);
+void App::continue_player_actions(float dt_s) {
+  continue_attack(dt_s);
+  update_cast_marks(dt_s);
   continue_pending_skills();
 }
 

@@ -176,7 +176,16 @@ void App::update_pet_roulette(float dt) {
     return;
   }
   const auto& animation = game.capture_roulette.act;
-  if (!animation) return;
+  if (!animation) {
+    // Without the slot machine's pictures there is nothing to play: the
+    // zone's answer ends the capture at once, so that clicks reach the
+    // world again.
+    if (companions.capture_result_arrived) {
+      companions.capture_roulette = Companions::kRouletteClosed;
+      roulette.phase = game::pet::PetRoulette::kClosed;
+    }
+    return;
+  }
   roulette.advance(*animation, dt * 1000.0F, now);
   // The spin asks to close once its result has played.
   if (roulette.phase == game::pet::PetRoulette::kClosing) {

@@ -435,7 +435,7 @@ struct WhisperCommands : CommandContext {
     }
     // The server's answer says whether it blocked or unblocked.
     if (!events::waits::ask(app, ServerWait::Stage::WhisperBlock, {.name = c.name})) return;
-    app.send_request(sender::build_setting_whisper_pc_packet(c.name, !c.block));
+    app.send_request(sender::build_setting_whisper_pc_packet(c.name, c.block));
   }
   void operator()(const cc::ListWhisperBlocks&) const {
     const auto& blocks = state().whisper_blocks;
@@ -447,7 +447,7 @@ struct WhisperCommands : CommandContext {
   }
   void operator()(const cc::WhisperBlockAll& c) const {
     if (!events::waits::ask(app, ServerWait::Stage::WhisperBlockAll)) return;
-    app.send_request(sender::build_setting_whisper_state_packet(!c.block));
+    app.send_request(sender::build_setting_whisper_state_packet(c.block));
   }
   void operator()(const cc::LeaveChatRoom&) const {
     app.send_request(sender::build_exit_room_packet());

@@ -155,7 +155,7 @@ void on_target_out_of_range(App& app, EventLoop&, ev::TargetOutOfRange& p) {
     if (player != nullptr && map_cells::accept(app, "Attacker position", player->id, p.x, p.y)) {
       player->movement.correct_to_cell(static_cast<float>(p.x), static_cast<float>(p.y));
     }
-    actions.attack_repeat_timer = 0.0F;
+    actions.attack_repeat_timer_s = 0.0F;
     const bool lock_on = actions.lock_on;
     if (app.begin_attack(target, actions.continuous_attack)) return;
     actions.lock_on = lock_on;

@@ -91,7 +91,7 @@ std::int32_t waiting_skill_range(GameState& state, SkillEnum skill) {
 
 }  // namespace
 
-void App::repeat_held_click(float dt) {
+void App::repeat_held_click(float dt_s) {
   const auto& state = game.game_state;
   const auto& actions = state.actions;
   const auto& windows = world.windows;
@@ -105,10 +105,10 @@ void App::repeat_held_click(float dt) {
     const auto y = static_cast<float>(input.cursor[1]);
     if (area->contains({x, y})) return;
   }
-  input.hold_click_timer -= dt;
-  if (input.hold_click_timer <= 0.0F) {
+  input.hold_click_timer_s -= dt_s;
+  if (input.hold_click_timer_s <= 0.0F) {
     handle_left_click();
-    input.hold_click_timer = input::kHoldClickRepeatSeconds;
+    input.hold_click_timer_s = input::kHoldClickRepeatSeconds;
   }
 }
 
@@ -151,11 +151,11 @@ void App::finish_progress_bar() {
   send_request(sender::build_progress_done_packet(network.packet_version));
 }
 
-void App::continue_attack(float dt) {
+void App::continue_attack(float dt_s) {
   auto& state = game.game_state;
   auto& actions = state.actions;
   auto& units = state.world.entities;
-  actions.attack_repeat_timer = std::max(actions.attack_repeat_timer - dt, 0.0F);
+  actions.attack_repeat_timer_s = std::max(actions.attack_repeat_timer_s - dt_s, 0.0F);
 
   if (actions.pending_unit_skill == kNoSkill && actions.attack_target) {
     const auto target = *actions.attack_target;
@@ -179,7 +179,7 @@ void App::continue_attack(float dt) {
     if (!go_on) {
       actions.attack_target.reset();
     } else if (actions.continuous_attack || input.left_held) {
-      if (actions.attack_repeat_timer <= 0.0F) {
+      if (actions.attack_repeat_timer_s <= 0.0F) {
         const auto target_cell =
             attack_target_cell(target).value_or(std::array<std::uint16_t, 2>{});
         const auto from = cell_of(player);
@@ -193,7 +193,7 @@ void App::continue_attack(float dt) {
               (in_state(player, {EntityState::Casting}) && state.casting_blocks_action());
           if (!held_back) {
             send_attack_packet(target);
-            actions.attack_repeat_timer = input::kAttackRepeatSeconds;
+            actions.attack_repeat_timer_s = input::kAttackRepeatSeconds;
           }
         } else if (!state.casting_blocks_action() && player != nullptr &&
                    !in_state(player,
@@ -208,7 +208,7 @@ void App::continue_attack(float dt) {
 
   auto& bar = state.session.progress_bar;
   if (bar) {
-    bar->advance(dt);
+    bar->advance(dt_s);
     if (bar->full()) finish_progress_bar();
   }
 }
@@ -253,7 +253,7 @@ void App::continue_pending_skills() {
     }
   }
 
-  const auto now = std::chrono::duration<float>(time.now() - time.start).count();
+  const auto now_s = std::chrono::duration<float>(time.now() - time.start).count();
   if (actions.pending_ground_skill) {
     const auto skill = SkillEnum::try_from_value(*actions.pending_ground_skill);
     auto* player = units.player_mut();
@@ -268,7 +268,7 @@ void App::continue_pending_skills() {
         try_move_toward(to[0], to[1], from[0], from[1], static_cast<std::int16_t>(range));
       } else {
         stop_walk(player);
-        if (!state.cooldowns.is_on_cooldown(*skill, now)) {
+        if (!state.cooldowns.is_on_cooldown(*skill, now_s)) {
           cast_on_ground(*skill, actions.pending_ground_skill_level, to[0], to[1]);
           actions.pending_ground_skill.reset();
         }

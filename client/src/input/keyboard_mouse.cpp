@@ -170,7 +170,7 @@ void App::handle_mouse_button(ui_core::event::PointerButton button, bool pressed
     }
     hover.companion_targets.mercenary_attack.reset();
     handle_left_click();
-    input.hold_click_timer = input::kHoldClickRepeatSeconds;
+    input.hold_click_timer_s = input::kHoldClickRepeatSeconds;
     return;
   }
   if (button != PointerButton::Right) return;

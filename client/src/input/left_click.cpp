@@ -152,8 +152,8 @@ bool App::try_move_toward(std::uint16_t to_x, std::uint16_t to_y, std::uint16_t 
       walk_answer_awaited() && asked->x == walk->to_x && asked->y == walk->to_y;
   if (!already_there && !already_asked) {
     send_request(sender::build_request_move_packet(walk->to_x, walk->to_y, network.packet_version));
-    const float now = std::chrono::duration<float>(time.now() - time.start).count();
-    asked = PlayerActions::WalkInFlight{walk->to_x, walk->to_y, now};
+    const float now_s = std::chrono::duration<float>(time.now() - time.start).count();
+    asked = PlayerActions::WalkInFlight{walk->to_x, walk->to_y, now_s};
   }
   return true;
 }
@@ -161,10 +161,10 @@ bool App::try_move_toward(std::uint16_t to_x, std::uint16_t to_y, std::uint16_t 
 bool App::walk_answer_awaited() const {
   // A walk the server refused is never answered: after a second the player
   // counts as standing where it is.
-  constexpr float kWalkAnswerWait = 1.0F;
+  constexpr float kWalkAnswerWaitSeconds = 1.0F;
   const auto& asked = game.game_state.actions.walk_in_flight;
-  const float now = std::chrono::duration<float>(time.now() - time.start).count();
-  return asked && now - asked->asked_at < kWalkAnswerWait;
+  const float now_s = std::chrono::duration<float>(time.now() - time.start).count();
+  return asked && now_s - asked->asked_at_s < kWalkAnswerWaitSeconds;
 }
 
 bool App::begin_attack(std::uint32_t target, bool continuous) {
@@ -184,7 +184,7 @@ bool App::begin_attack(std::uint32_t target, bool continuous) {
   if (game::path::in_attack_range(from[0], from[1], (*target_cell)[0], (*target_cell)[1], range)) {
     send_attack_packet(target);
     actions.attack_target = target;
-    actions.attack_repeat_timer = input::kAttackRepeatSeconds;
+    actions.attack_repeat_timer_s = input::kAttackRepeatSeconds;
     return true;
   }
   if (try_move_toward((*target_cell)[0], (*target_cell)[1], from[0], from[1], range)) {

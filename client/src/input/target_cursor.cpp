@@ -20,15 +20,15 @@ std::vector<SpriteQuad> target_cursor_clips(const formats::act::ActFile& animati
   const auto& frames = animation.actions[action].frames;
   if (frames.empty()) return out;
 
-  float delay = kDefaultCursorFrameDelayMs;
+  float delay_ms = kDefaultCursorFrameDelayMs;
   if (action < animation.intervals.size() &&
       animation.intervals[action] * kFrameDelayUnitMs > 0.0F) {
-    delay = animation.intervals[action] * kFrameDelayUnitMs;
+    delay_ms = animation.intervals[action] * kFrameDelayUnitMs;
   }
   state.frame_time_ms += seconds * 1000.0F;
-  while (state.frame_time_ms >= delay) {
+  while (state.frame_time_ms >= delay_ms) {
     state.frame = (state.frame + 1) % frames.size();
-    state.frame_time_ms -= delay;
+    state.frame_time_ms -= delay_ms;
   }
 
   for (const auto& layer : frames[state.frame % frames.size()].layers) {

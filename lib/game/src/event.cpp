@@ -1,6 +1,7 @@
 #include <kelvanor/common/log.hpp>
 #include <kelvanor/game/event.hpp>
 #include <kelvanor/game/event_kind.hpp>
+#include <kelvanor/game/screen.hpp>
 
 #include "event_kind_table.hpp"
 
@@ -27,9 +28,12 @@ std::string_view to_string(GameEventKind kind) noexcept {
   return info != nullptr ? info->name : std::string_view("Unknown");
 }
 
+// One bit a screen: the screens' set must fit the table's byte.
+static_assert(screen::kCount <= 8 * sizeof(detail::KindInfo::screens));
+
 bool acts_on_screen(GameEventKind kind, std::uint8_t screen) noexcept {
   const detail::KindInfo* info = find(kind);
-  return info != nullptr && screen < 8 && (info->screens & (1U << screen)) != 0;
+  return info != nullptr && screen < screen::kCount && (info->screens & (1U << screen)) != 0;
 }
 
 GameEvent::Payload::~Payload() = default;

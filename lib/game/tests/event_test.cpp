@@ -8,6 +8,7 @@
 #include <kelvanor/game/events/social.hpp>
 #include <kelvanor/game/events/world.hpp>
 #include <kelvanor/game/item_list_selection.hpp>
+#include <kelvanor/game/screen.hpp>
 
 #include "event_kind_table.hpp"
 
@@ -102,6 +103,22 @@ TEST(GameEventKind, EveryAlternativeCarriesDataExceptTheDataLessOnes) {
         nothing.count(index) == 1 ? detail::PayloadShape::kNone : detail::PayloadShape::kData;
     EXPECT_EQ(table[index].payload, expected) << table[index].name;
   }
+}
+
+// A kind acts on the screens it declares, and nothing acts on a screen byte
+// past the last screen, not even a kind declared for every screen.
+TEST(GameEventKind, ActsOnlyOnItsScreensAndNeverPastTheLast) {
+  for (std::uint8_t s = 0; s < screen::kCount; ++s) {
+    SCOPED_TRACE(screen::name(s));
+    EXPECT_TRUE(acts_on_screen(GameEventKind::Disconnected, s));
+    EXPECT_EQ(acts_on_screen(GameEventKind::LoginAccepted, s), s == screen::kLogin);
+    EXPECT_EQ(acts_on_screen(GameEventKind::MapChanged, s), s == screen::kInGame);
+  }
+  for (const unsigned past : {unsigned{screen::kCount}, 7U, 8U, 255U}) {
+    EXPECT_FALSE(acts_on_screen(GameEventKind::Disconnected, static_cast<std::uint8_t>(past)))
+        << past;
+  }
+  EXPECT_FALSE(acts_on_screen(static_cast<GameEventKind>(kGameEventKindCount), screen::kLogin));
 }
 
 TEST(GameEvent, CarriesItsPayloadAndChecksTheKindOnRead) {

@@ -98,7 +98,7 @@ Messages Framing::receive(std::span<const std::uint8_t> bytes, PacketVer packetv
              byte_list(bytes.first(shown), [&](std::size_t i) { return hidden[i]; }));
   }
   if (expect_bare_aid_) {
-    if (recv_buf_.size() < kPreambleSize) return {};
+    if (recv_buf_.size() < kPreambleSize && !preamble_ruled_out()) return {};
     const auto account_id = take_bare_aid_preamble();
     if (account_id && all) log.info("consumed account_id preamble: {}", *account_id);
     expect_bare_aid_ = false;
@@ -116,6 +116,18 @@ std::optional<std::uint32_t> Framing::preamble_at_front() const {
     return std::nullopt;
   }
   return value;
+}
+
+// A server that refuses at once sends its refusal in place of the account
+// id; when the id is known, the first byte that differs from it tells so,
+// and nothing waits for a fourth byte that may never come.
+bool Framing::preamble_ruled_out() const {
+  if (!known_account_id_) return false;
+  const std::size_t seen = std::min(recv_buf_.size(), kPreambleSize);
+  for (std::size_t i = 0; i < seen; ++i) {
+    if (recv_buf_[i] != static_cast<std::uint8_t>(*known_account_id_ >> (8 * i))) return true;
+  }
+  return false;
 }
 
 std::optional<std::uint32_t> Framing::take_bare_aid_preamble() {

@@ -86,6 +86,47 @@ TEST(BareAidPreamble, AStreamWithoutOneLosesNothingWhenTheIdIsKnown) {
   EXPECT_FALSE(framing.expect_bare_aid());
 }
 
+// A zone server that refuses the entry at once sends its 3-byte refusal in
+// place of the account id. With the id known, the first byte that differs
+// from it ends the wait for the preamble: the refusal is read at once, and
+// bytes that still match the id wait for the rest.
+TEST(BareAidPreamble, WithTheKnownIdAShortAnswerInPlaceOfItIsReadAtOnce) {
+  constexpr std::uint32_t kKnown = 0x04030201;
+  const Bytes refusal = FixtureWriter().u16(0x0074).u8(3).take();
+  struct Case {
+    const char* name;
+    std::vector<Bytes> reads;
+    std::optional<std::uint32_t> known;
+    std::size_t refusals;  // after the last read
+    bool still_expected;
+  };
+  const Case cases[] = {
+      {"the refusal in one read", {refusal}, kKnown, 1, false},
+      {"the refusal a byte at a time",
+       {Bytes{refusal[0]}, Bytes{refusal[1]}, Bytes{refusal[2]}},
+       kKnown,
+       1,
+       false},
+      {"three bytes of the id wait for the fourth", {Bytes{0x01, 0x02, 0x03}}, kKnown, 0, true},
+      {"without the known id three bytes cannot be told", {refusal}, std::nullopt, 0, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Framing framing(true, c.known);
+    std::size_t refusals = 0;
+    for (const auto& read : c.reads) {
+      for (const auto& message : framing.receive(read, kPacketVer)) {
+        const auto* refused = message->as_any().get<packets::PacketZcRefuseEnter>();
+        ASSERT_NE(refused, nullptr);
+        EXPECT_EQ(refused->error_code, 3);
+        ++refusals;
+      }
+    }
+    EXPECT_EQ(refusals, c.refusals);
+    EXPECT_EQ(framing.expect_bare_aid(), c.still_expected);
+  }
+}
+
 TEST(BareAidPreamble, TakeNeedsFourBytes) {
   Framing framing(true);
   EXPECT_EQ(framing.take_bare_aid_preamble(), std::nullopt);

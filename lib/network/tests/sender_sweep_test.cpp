@@ -163,14 +163,14 @@ void add_social_requests(std::vector<BuilderEntry>& list) {
         EXPECT_EQ(text_of(m.msg), "oi");
       }));
   list.push_back(fixed_entry<p::PacketCzSettingWhisperPc>(
-      "build_setting_whisper_pc_packet",
-      [] { return build_setting_whisper_pc_packet("Bo", false); },
+      "build_setting_whisper_pc_packet", [] { return build_setting_whisper_pc_packet("Bo", true); },
       [](const auto& m) {
         EXPECT_EQ(m.name_, to_char_array<24>("Bo"));
         EXPECT_EQ(m.atype, 0);
       }));
   list.push_back(fixed_entry<p::PacketCzSettingWhisperState>(
-      "build_setting_whisper_state_packet", [] { return build_setting_whisper_state_packet(true); },
+      "build_setting_whisper_state_packet",
+      [] { return build_setting_whisper_state_packet(false); },
       [](const auto& m) { EXPECT_EQ(m.atype, 1); }));
   const auto room_check = [](const auto& m) {
     // The title has no closing NUL: its raw bytes are the whole title.

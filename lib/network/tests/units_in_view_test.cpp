@@ -253,7 +253,7 @@ TEST(WalkTranslation, WalksStopsJumpsAndTurns) {
   own.move_start_time = 66;
   own.move_data = move_data(1023, 0, 0, 1023);
   events = translate(own);
-  ASSERT_EQ(kinds(events), std::vector{GameEventKind{28}});
+  ASSERT_EQ(kinds(events), std::vector{GameEventKind::OwnMoveAccepted});
   const auto* accepted = events[0].get_if<ev::OwnMoveAccepted>();
   EXPECT_EQ((std::array<std::uint32_t, 5>{accepted->move_start_time, accepted->x0, accepted->y0,
                                           accepted->x1, accepted->y1}),
@@ -269,8 +269,8 @@ TEST(WalkTranslation, WalksStopsJumpsAndTurns) {
   fast.y_pos = 34;
   const Events stopped = translate(stop);
   const Events slid = translate(fast);
-  ASSERT_EQ(kinds(stopped), std::vector{GameEventKind{41}});
-  ASSERT_EQ(kinds(slid), std::vector{GameEventKind{41}});
+  ASSERT_EQ(kinds(stopped), std::vector{GameEventKind::UnitStopped});
+  ASSERT_EQ(kinds(slid), std::vector{GameEventKind::UnitStopped});
   const auto* a = stopped[0].get_if<ev::UnitStopped>();
   const auto* b = slid[0].get_if<ev::UnitStopped>();
   EXPECT_EQ((std::array<std::uint32_t, 3>{a->aid, a->x, a->y}),
@@ -283,7 +283,7 @@ TEST(WalkTranslation, WalksStopsJumpsAndTurns) {
   jump.x_pos = 50;
   jump.y_pos = 60;
   events = translate(jump);
-  ASSERT_EQ(kinds(events), std::vector{GameEventKind{42}});
+  ASSERT_EQ(kinds(events), std::vector{GameEventKind::UnitJumped});
   const auto* jumped = events[0].get_if<ev::UnitJumped>();
   EXPECT_EQ((std::array<std::uint32_t, 3>{jumped->aid, jumped->x, jumped->y}),
             (std::array<std::uint32_t, 3>{8, 50, 60}));
@@ -293,7 +293,7 @@ TEST(WalkTranslation, WalksStopsJumpsAndTurns) {
   turn.head_dir = 0x0102;
   turn.dir = 3;
   events = translate(turn);
-  ASSERT_EQ(kinds(events), std::vector{GameEventKind{44}});
+  ASSERT_EQ(kinds(events), std::vector{GameEventKind::UnitTurned});
   const auto* turned = events[0].get_if<ev::UnitTurned>();
   EXPECT_EQ((std::array<std::uint32_t, 3>{turned->aid, turned->head_dir, turned->dir}),
             (std::array<std::uint32_t, 3>{9, 2, 3}));
@@ -337,7 +337,7 @@ TEST(WalkTranslation, ActionsCarrySignedDamagesOrAreIgnored) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     Events events = c.translate(14);
-    ASSERT_EQ(kinds(events), std::vector{GameEventKind{43}});
+    ASSERT_EQ(kinds(events), std::vector{GameEventKind::UnitActed});
     const auto* acted = events[0].get_if<ev::UnitActed>();
     EXPECT_EQ((std::array<std::int64_t, 8>{acted->gid, acted->target_gid, acted->damage,
                                            acted->left_damage, acted->attack_mt, acted->attacked_mt,

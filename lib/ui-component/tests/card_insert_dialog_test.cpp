@@ -1,3 +1,4 @@
+#include <kelvanor/game/event_kind.hpp>
 #include <kelvanor/game/events/items.hpp>
 #include <kelvanor/resources/paths.hpp>
 #include <kelvanor/ui_component/game/card_insert_dialog.hpp>
@@ -128,7 +129,7 @@ TEST(CardInsertDialog, EnterInsertsOnlyWithASelectionAndDrawsNothingThen) {
   insert.click_row(1);
   insert.s.key(NamedKey::Enter);
   f = insert.frame();
-  ASSERT_EQ(event_kinds(f.events), std::vector<GameEventKind>{GameEventKind{207}});
+  ASSERT_EQ(event_kinds(f.events), std::vector<GameEventKind>{GameEventKind::InsertCard});
   EXPECT_EQ(inserted(f.events[0]).card_inventory_index, kCard);
   EXPECT_EQ(inserted(f.events[0]).equipment_inventory_index, 21);
   EXPECT_TRUE(f.calls().empty());
@@ -141,7 +142,7 @@ TEST(CardInsertDialog, DoubleClickInsertsIntoThatRow) {
   insert.click_row(0);
   ASSERT_EQ(insert.dialog.selected, 0U);
   const auto f = insert.click_row(2, true);
-  ASSERT_EQ(event_kinds(f.events), std::vector<GameEventKind>{GameEventKind{207}});
+  ASSERT_EQ(event_kinds(f.events), std::vector<GameEventKind>{GameEventKind::InsertCard});
   EXPECT_EQ(inserted(f.events[0]).equipment_inventory_index, 22);
   EXPECT_FALSE(insert.dialog.is_open());
 }
@@ -154,8 +155,8 @@ TEST(CardInsertDialog, ButtonsAnswer) {
     std::vector<GameEventKind> kinds;
   };
   const Case cases[] = {
-      {"Cancel", true, false, {GameEventKind{248}}},
-      {"OK with a selection", true, true, {GameEventKind{207}}},
+      {"Cancel", true, false, {GameEventKind::CloseTransientDialog}},
+      {"OK with a selection", true, true, {GameEventKind::InsertCard}},
       {"OK without one", false, true, {}},
   };
   for (const auto& c : cases) {

@@ -1,3 +1,4 @@
+#include <kelvanor/game/event_kind.hpp>
 #include <kelvanor/game/events/items.hpp>
 #include <kelvanor/ui_component/game/cart_select_window.hpp>
 
@@ -84,7 +85,7 @@ TEST(CartSelectWindow, AClickOnAnAvailableCartChoosesItAndCloses) {
   choice.s.pointer(280, CartChoice::row_y(2));
   choice.s.press();
   f = choice.frame();
-  ASSERT_EQ(event_kinds(f.events), std::vector<GameEventKind>{GameEventKind{204}});
+  ASSERT_EQ(event_kinds(f.events), std::vector<GameEventKind>{GameEventKind::ChangeCart});
   EXPECT_EQ(f.events[0].get_if<events::ChangeCart>()->cart_type, 3);
   EXPECT_FALSE(choice.window.open);
   // The rows after the chosen one are still drawn in that frame.

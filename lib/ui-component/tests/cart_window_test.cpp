@@ -1,3 +1,4 @@
+#include <kelvanor/game/event_kind.hpp>
 #include <kelvanor/game/events/items.hpp>
 #include <kelvanor/ui_component/game/cart_window.hpp>
 
@@ -23,6 +24,8 @@ using ::kelvanor::models::enums::ItemType;
 using test_support::event_kinds;
 using test_support::GameRecords;
 using test_support::image_of;
+using test_support::moved_stack;
+using test_support::MovedStack;
 using test_support::Screen;
 using ui_core::event::NamedKey;
 
@@ -114,7 +117,7 @@ TEST(CartWindow, DoubleClickTakesTheWholeStackEvenWithThePromptOpen) {
   const auto [x, y] = CartScreen::cell(1, 0);
   test_support::double_click_at(cart.s, x, y);
   const auto f = cart.frame();
-  ASSERT_EQ(event_kinds(f.events), std::vector<GameEventKind>{GameEventKind{199}});
+  ASSERT_EQ(event_kinds(f.events), std::vector<GameEventKind>{GameEventKind::MoveItemFromCart});
   EXPECT_EQ(f.events[0].get_if<events::MoveItemFromCart>()->cart_index, 4);
   EXPECT_EQ(f.events[0].get_if<events::MoveItemFromCart>()->count, 30);
   EXPECT_EQ(cart.window.qty_index, 9);  // the prompt stays
@@ -127,7 +130,7 @@ TEST(CartWindow, RightClickAsksForTheItemsInformation) {
   cart.s.pointer(x, y);
   cart.s.right_press();
   const auto f = cart.frame();
-  ASSERT_EQ(event_kinds(f.events), std::vector<GameEventKind>{GameEventKind{225}});
+  ASSERT_EQ(event_kinds(f.events), std::vector<GameEventKind>{GameEventKind::ShowItemInfo});
   EXPECT_EQ(f.events[0].get_if<events::ShowItemInfo>()->item.index, 3);
   EXPECT_EQ(f.overlay_texts, std::vector<std::string>{"Item37ea"});
 }
@@ -138,14 +141,16 @@ TEST(CartWindow, DropsFromInventoryAndStorage) {
     std::int16_t index;
     std::optional<GameEventKind> intent;
     std::optional<std::uint16_t> prompt_kind;
+    // What the prompt sends once an amount is confirmed.
+    std::optional<GameEventKind> confirmed;
   };
   const Case cases[] = {
-      {800, 2, GameEventKind{198}, std::nullopt},
-      {800, 3, std::nullopt, CartWindow::kFromInventory},
-      {3800, 6, GameEventKind{200}, std::nullopt},
-      {3800, 7, std::nullopt, CartWindow::kFromStorage},
-      {3800, 2, std::nullopt, std::nullopt},  // no such stored item
-      {1800, 2, std::nullopt, std::nullopt},  // its own cells
+      {800, 2, GameEventKind::MoveItemToCart, std::nullopt, std::nullopt},
+      {800, 3, std::nullopt, CartWindow::kFromInventory, GameEventKind::MoveItemToCart},
+      {3800, 6, GameEventKind::MoveStorageItemToCart, std::nullopt, std::nullopt},
+      {3800, 7, std::nullopt, CartWindow::kFromStorage, GameEventKind::MoveStorageItemToCart},
+      {3800, 2, std::nullopt, std::nullopt, std::nullopt},  // no such stored item
+      {1800, 2, std::nullopt, std::nullopt, std::nullopt},  // its own cells
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << c.kind << " " << c.index);
@@ -171,41 +176,42 @@ TEST(CartWindow, DropsFromInventoryAndStorage) {
     cart.frame();
     cart.s.key(NamedKey::Enter);
     const auto confirmed = cart.frame();
-    const GameEventKind moved = c.kind == 800 ? GameEventKind{198} : GameEventKind{200};
-    ASSERT_EQ(event_kinds(confirmed.events), std::vector<GameEventKind>{moved});
+    ASSERT_EQ(event_kinds(confirmed.events), std::vector<GameEventKind>{*c.confirmed});
+    EXPECT_EQ(moved_stack(confirmed.events[0]), (MovedStack{c.index, 2}));
     EXPECT_FALSE(cart.window.qty_dialog);
   }
 }
 
 // With the player's setting to skip the amount question, a stack dropped
-// on the cart comes over whole, with no prompt.
+// on the cart comes over whole, with no prompt: each source asks for its own
+// move of the whole stack.
 TEST(CartWindow, WithTheAmountQuestionSkippedADroppedStackMovesWhole) {
-  for (const std::uint32_t kind : {800U, 3800U}) {
-    SCOPED_TRACE(kind);
+  struct Case {
+    const char* name;
+    std::uint32_t kind;
+    std::int16_t index;
+    GameEventKind moved_kind;
+    MovedStack moved;
+  };
+  const Case cases[] = {
+      {"an inventory stack", 800, 3, GameEventKind::MoveItemToCart, {3, 4}},
+      {"a stored stack", 3800, 7, GameEventKind::MoveStorageItemToCart, {7, 8}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
     CartScreen cart;
     cart.records.no_item_amount_question = true;
     auto& character = cart.records.character;
     character.inventory.items = {carried(3, 4)};
     character.storage.items = {carried(7, 8)};
     const auto data = cart.records.data();
-    const std::int16_t index = kind == 800U ? 3 : 7;
     const auto [x, y] = CartScreen::cell(2, 1);
-    test_support::drop_at(cart.s, x, y, kind, static_cast<std::uint16_t>(index),
+    test_support::drop_at(cart.s, x, y, c.kind, static_cast<std::uint16_t>(c.index),
                           [&](ui_core::UiFrame& f) { (void)cart.window.build(f, data); });
     const auto f = cart.frame();
     EXPECT_FALSE(cart.window.qty_dialog);
-    ASSERT_EQ(f.events.size(), 1U);
-    if (kind == 800U) {
-      const auto* put = f.events[0].get_if<events::MoveItemToCart>();
-      ASSERT_NE(put, nullptr);
-      EXPECT_EQ(put->inventory_index, 3);
-      EXPECT_EQ(put->count, 4);
-    } else {
-      const auto* put = f.events[0].get_if<events::MoveStorageItemToCart>();
-      ASSERT_NE(put, nullptr);
-      EXPECT_EQ(put->storage_index, 7);
-      EXPECT_EQ(put->count, 8);
-    }
+    ASSERT_EQ(event_kinds(f.events), std::vector<GameEventKind>{c.moved_kind});
+    EXPECT_EQ(moved_stack(f.events[0]), c.moved);
   }
 }
 

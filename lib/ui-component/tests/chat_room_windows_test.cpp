@@ -2,6 +2,7 @@
 // through scripted frames: what the player clicks and types, and the intents
 // each window hands back, in both looks.
 #include <kelvanor/game/emotion.hpp>
+#include <kelvanor/game/event_kind.hpp>
 #include <kelvanor/game/events/chat.hpp>
 #include <kelvanor/resources/paths.hpp>
 #include <kelvanor/ui_component/game/chat_room_create_window.hpp>
@@ -117,16 +118,16 @@ TEST(ChatRoomCreateWindow, OkSendsTheTrimmedTitleAndThePasswordOfAPrivateRoomOnl
   };
   const Case cases[] = {
       {"create, public", false, "Sala", false, false,
-       SentRoom{GameEventKind{127}, "Sala", "", 20, true}},
+       SentRoom{GameEventKind::CreateChatRoom, "Sala", "", 20, true}},
       {"trimmed", false, "  Sala  ", false, false,
-       SentRoom{GameEventKind{127}, "Sala", "", 20, true}},
+       SentRoom{GameEventKind::CreateChatRoom, "Sala", "", 20, true}},
       {"private keeps the password", false, "Sala", false, true,
-       SentRoom{GameEventKind{127}, "Sala", "abc", 20, false}},
+       SentRoom{GameEventKind::CreateChatRoom, "Sala", "abc", 20, false}},
       {"private then public sends no password", false, "Sala", true, false,
-       SentRoom{GameEventKind{127}, "Sala", "", 20, true}},
+       SentRoom{GameEventKind::CreateChatRoom, "Sala", "", 20, true}},
       {"blank title", false, "   ", false, false, std::nullopt},
       {"change mode", true, "Sala", false, true,
-       SentRoom{GameEventKind{128}, "Sala", "abc", 20, false}},
+       SentRoom{GameEventKind::ChangeChatRoom, "Sala", "abc", 20, false}},
   };
   for (const bool textured : {false, true}) {
     for (const auto& c : cases) {
@@ -278,7 +279,7 @@ TEST(ChatRoomMemberWindow, ACreatedRoomShowsTheOwnerAndEdit) {
     ASSERT_TRUE(line.has_value());
     test_support::expect_color(line->color, {0.212F, 0.443F, 0.427F, 1.0F});
     EXPECT_EQ(event_kinds(room.click(kEditX, kButtonsY).events),
-              std::vector<GameEventKind>{GameEventKind{130}});
+              std::vector<GameEventKind>{GameEventKind::OpenChatRoomSettings});
     EXPECT_TRUE(room.window.open);
     // His own row gives no menu.
     EXPECT_TRUE(room.right_click(kMemberColumn + 20, kFirstMemberRow + 5).events.empty());
@@ -381,7 +382,7 @@ TEST(ChatRoomMemberWindow, EnterInTheFocusedLineSendsItTrimmed) {
     room.click(kRoomX + 20, kButtonsY);
     room.s.key(NamedKey::Enter);
     const auto f = room.frame();
-    ASSERT_EQ(event_kinds(f.events), std::vector<GameEventKind>{GameEventKind{92}});
+    ASSERT_EQ(event_kinds(f.events), std::vector<GameEventKind>{GameEventKind::SubmitChatLine});
     EXPECT_EQ(f.events[0].get_if<events::SubmitChatLine>()->line, "oi");
     EXPECT_EQ(room.window.input.text, "");
     EXPECT_EQ(room.window.input.cursor, 0U);
@@ -416,7 +417,7 @@ TEST(ChatRoomMemberWindow, LeaveTheCloseBoxAndEscapeLeaveTheRoom) {
       } else {
         out = room.click(c.x, c.y).events;
       }
-      EXPECT_EQ(event_kinds(out), std::vector<GameEventKind>{GameEventKind{129}});
+      EXPECT_EQ(event_kinds(out), std::vector<GameEventKind>{GameEventKind::LeaveChatRoom});
       EXPECT_FALSE(room.window.open);
       EXPECT_TRUE(room.window.members.empty());
       EXPECT_TRUE(room.window.messages.empty());
@@ -466,7 +467,7 @@ TEST(EmotionWindow, APressedIconSendsItsEmotionAndTheWindowStays) {
       emo.frame();
       const auto at = emotion_cell(c.cell);
       const auto f = emo.click(at.x, at.y);
-      ASSERT_EQ(event_kinds(f.events), std::vector<GameEventKind>{GameEventKind{93}});
+      ASSERT_EQ(event_kinds(f.events), std::vector<GameEventKind>{GameEventKind::SendEmotion});
       EXPECT_EQ(f.events[0].get_if<events::SendEmotion>()->emotion, c.emotion);
       EXPECT_TRUE(emo.window.open);
     }

@@ -1,3 +1,4 @@
+#include <kelvanor/game/event_kind.hpp>
 #include <kelvanor/game/events/social.hpp>
 #include <kelvanor/resources/paths.hpp>
 #include <kelvanor/ui_component/game/emblem_picker_window.hpp>
@@ -207,7 +208,7 @@ TEST(EmblemPickerWindow, OkSendsTheValidSelectionAndEveryWayOutCloses) {
     // OK on the preselected valid entry.
     Picker p({emblem("bad.bmp", false, "Bad"), emblem("good.bmp", true)}, textured);
     auto f = p.click(kOk);
-    ASSERT_EQ(event_kinds(f.events), std::vector<GameEventKind>{GameEventKind{348}});
+    ASSERT_EQ(event_kinds(f.events), std::vector<GameEventKind>{GameEventKind::ImportGuildEmblem});
     EXPECT_EQ(f.events[0].get_if<events::ImportGuildEmblem>()->file_path,
               "/home/p/emblems/good.bmp");
     EXPECT_FALSE(p.window.open_);

@@ -1,3 +1,4 @@
+#include <kelvanor/game/event_kind.hpp>
 #include <kelvanor/game/events/items.hpp>
 #include <kelvanor/ui_component/game/equipment_window.hpp>
 #include <kelvanor/ui_component/game/inventory_window.hpp>
@@ -178,8 +179,9 @@ TEST(EquipmentWindow, CartButtonsFollowTheCartAndTheOptionBits) {
     eq.s.press();
     const auto f = eq.frame();
     EXPECT_EQ(f.shows("Desativado"), c.release_shown);
-    const auto want = c.release_shown ? std::vector<GameEventKind>{GameEventKind{229}}
-                                      : std::vector<GameEventKind>{};
+    const auto want = c.release_shown
+                          ? std::vector<GameEventKind>{GameEventKind::RemoveCartFromEquipment}
+                          : std::vector<GameEventKind>{};
     EXPECT_EQ(event_kinds(f.events), want);
   }
 }
@@ -205,7 +207,8 @@ TEST(EquipmentWindow, TheCartButtonOpensTheCartOrGivesItUp) {
   eq.s.release();
   eq.s.right_press();
   f = eq.s.windows_frame(data, eq.window);
-  EXPECT_EQ(event_kinds(f.events), std::vector<GameEventKind>{GameEventKind{229}});
+  EXPECT_EQ(event_kinds(f.events),
+            std::vector<GameEventKind>{GameEventKind::RemoveCartFromEquipment});
 }
 
 TEST(EquipmentWindow, SlotClicksAskForInformationAndTakeOff) {
@@ -222,7 +225,8 @@ TEST(EquipmentWindow, SlotClicksAskForInformationAndTakeOff) {
 
   eq.s.right_press();
   f = eq.frame();
-  ASSERT_EQ(event_kinds(f.events), std::vector<GameEventKind>{GameEventKind{224}});
+  ASSERT_EQ(event_kinds(f.events),
+            std::vector<GameEventKind>{GameEventKind::ShowInventoryItemInfo});
   EXPECT_EQ(f.events[0].get_if<events::ShowInventoryItemInfo>()->inventory_index, 6);
 
   eq.s.press();
@@ -230,7 +234,7 @@ TEST(EquipmentWindow, SlotClicksAskForInformationAndTakeOff) {
   eq.s.press();
   eq.s.release();
   f = eq.frame();
-  ASSERT_EQ(event_kinds(f.events), std::vector<GameEventKind>{GameEventKind{144}});
+  ASSERT_EQ(event_kinds(f.events), std::vector<GameEventKind>{GameEventKind::UnequipItem});
   EXPECT_EQ(f.events[0].get_if<events::UnequipItem>()->inventory_index, 6);
 }
 
@@ -302,14 +306,14 @@ TEST(EquipmentWindow, InventoryItemsAreDraggedOnAndOff) {
     if (is_white(call) && top_color(call)[3] == 0.35F) lit.push_back(bounds(call));
   }
   EXPECT_EQ(lit, (std::vector<Rect>{slot_rect(0), slot_rect(1), slot_rect(5)}));
-  ASSERT_EQ(event_kinds(intents), std::vector<GameEventKind>{GameEventKind{143}});
+  ASSERT_EQ(event_kinds(intents), std::vector<GameEventKind>{GameEventKind::EquipItem});
   EXPECT_EQ(intents[0].get_if<events::EquipItem>()->inventory_index, 3);
   EXPECT_EQ(intents[0].get_if<events::EquipItem>()->equip_location, 0x0301);
 
   // Worn now: from its slot back onto the inventory grid.
   w.records.character.inventory.items[0].wear_state = 0x0100;
   intents = w.drag({16, 240}, {100, 150});
-  ASSERT_EQ(event_kinds(intents), std::vector<GameEventKind>{GameEventKind{144}});
+  ASSERT_EQ(event_kinds(intents), std::vector<GameEventKind>{GameEventKind::UnequipItem});
   EXPECT_EQ(intents[0].get_if<events::UnequipItem>()->inventory_index, 3);
 }
 

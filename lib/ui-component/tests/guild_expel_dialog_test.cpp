@@ -1,3 +1,4 @@
+#include <kelvanor/game/event_kind.hpp>
 #include <kelvanor/game/events/social.hpp>
 #include <kelvanor/resources/paths.hpp>
 #include <kelvanor/ui_component/game/guild_expel_dialog.hpp>
@@ -99,10 +100,11 @@ TEST(GuildExpelDialog, AsksForTheReasonAndAnswersWithTheMemberOrCancels) {
       }
       f = p.frame();
       if (!c.reason) {
-        EXPECT_EQ(event_kinds(f.events), std::vector<GameEventKind>{GameEventKind{248}});
+        EXPECT_EQ(event_kinds(f.events),
+                  std::vector<GameEventKind>{GameEventKind::CloseTransientDialog});
         continue;
       }
-      ASSERT_EQ(event_kinds(f.events), std::vector<GameEventKind>{GameEventKind{344}});
+      ASSERT_EQ(event_kinds(f.events), std::vector<GameEventKind>{GameEventKind::ExpelGuildMember});
       const auto* expel = f.events[0].get_if<events::ExpelGuildMember>();
       EXPECT_EQ(expel->name, "Ana");
       EXPECT_EQ(expel->reason, *c.reason);

@@ -1,3 +1,4 @@
+#include <kelvanor/game/event_kind.hpp>
 #include <kelvanor/game/events/production.hpp>
 #include <kelvanor/game/pet.hpp>
 #include <kelvanor/resources/paths.hpp>
@@ -391,9 +392,9 @@ TEST(HomunWindow, ButtonsGiveTheirIntentsInWidgetOrder) {
     float y;
     GameEventKind kind;
   } buttons[] = {
-      {kX + 190, kY + 50, GameEventKind{395}},
-      {kX + 240, kY + 50, GameEventKind{402}},
-      {kX + 215, kY + 160, GameEventKind{394}},
+      {kX + 190, kY + 50, GameEventKind::AskDeleteHomunculus},
+      {kX + 240, kY + 50, GameEventKind::ToggleHomunculusSkills},
+      {kX + 215, kY + 160, GameEventKind::HomunculusCommand},
   };
   for (const auto& b : buttons) {
     Homun h;
@@ -414,8 +415,9 @@ TEST(HomunWindow, ButtonsGiveTheirIntentsInWidgetOrder) {
                                               {kFeedImage, {300, 300}}}));
   const auto f = h.click(kX + 250, kY + 170);
   EXPECT_EQ(ts::event_kinds(f.events),
-            (std::vector<GameEventKind>{GameEventKind{398}, GameEventKind{395}, GameEventKind{402},
-                                        GameEventKind{394}}));
+            (std::vector<GameEventKind>{
+                GameEventKind::RenameHomunculus, GameEventKind::AskDeleteHomunculus,
+                GameEventKind::ToggleHomunculusSkills, GameEventKind::HomunculusCommand}));
 }
 
 TEST(HomunWindow, CloseBoxClosesAfterDrawingTheFrame) {

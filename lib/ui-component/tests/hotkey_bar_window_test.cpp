@@ -46,8 +46,9 @@ struct BarFrame {
   std::size_t calls = 0;
 };
 
-// The bar on an 800 x 600 screen without textures: it sits at x = 246,
-// y = 0, slot i at (250 + 32 (i mod 9), 5 + 34 (i / 9)).
+// The bar on an 800 x 600 screen without textures: it sits at x = 280,
+// right of the basic information window, y = 0, slot i at
+// (284 + 32 (i mod 9), 5 + 34 (i / 9)).
 struct Bar {
   Screen s;
   GameRecords records;
@@ -69,7 +70,7 @@ struct Bar {
     return out;
   }
   static std::pair<float, float> centre(std::size_t slot) {
-    return {265.0F + 32.0F * static_cast<float>(slot % 9),
+    return {299.0F + 32.0F * static_cast<float>(slot % 9),
             20.0F + 34.0F * static_cast<float>(slot / 9)};
   }
   void point_at(std::size_t slot) {
@@ -99,6 +100,36 @@ const events::SetHotkey& hotkey_change(const GameEvent& e) {
   return p != nullptr ? *p : none;
 }
 
+// The bar's first place is the middle of the top edge, unless that lies
+// over the basic information window in the top-left corner (280 wide):
+// then it stands right beside that window, whose "Atr." button (the right
+// column, x 242 to 272) stays uncovered.
+TEST(HotkeyBarWindow, FirstPlaceIsTheTopMiddleClearOfTheBasicInformationWindow) {
+  struct Case {
+    float width;
+    float default_y;
+    kelvanor::ui_core::Vec2 place;
+  };
+  const Case cases[] = {
+      {1280.0F, 0.0F, {486.0F, 0.0F}},  // room in the middle
+      {868.0F, 0.0F, {280.0F, 0.0F}},   // the middle just clears it
+      {819.2F, 0.0F, {280.0F, 0.0F}},   // 1024 x 768 at the default scale
+      {640.0F, 0.0F, {280.0F, 0.0F}},
+      {640.0F, 120.0F, {166.0F, 120.0F}},  // below the window: the middle
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.width << " " << c.default_y);
+    Bar b;
+    b.s.ctx.screen_size = {c.width, 600.0F};
+    b.window.default_y = c.default_y;
+    (void)b.frame();
+    const auto* placed = b.s.cache.get<kelvanor::ui_core::WindowState>(HotkeyBarWindow::kId);
+    ASSERT_NE(placed, nullptr);
+    EXPECT_FLOAT_EQ(placed->x, c.place.x);
+    EXPECT_FLOAT_EQ(placed->y, c.place.y);
+  }
+}
+
 TEST(HotkeyBarWindow, RowsFollowF12TheGripAndTheCloseBox) {
   Bar b;
   b.bar.visible_rows = 4;
@@ -112,21 +143,21 @@ TEST(HotkeyBarWindow, RowsFollowF12TheGripAndTheCloseBox) {
 
   // The grip of one row lies at (541, 21), 13 x 13: 50 px down gives two
   // rows (round(1.47 + 1)), a long way up never fewer than one.
-  b.s.pointer(547.0F, 27.0F);
+  b.s.pointer(581.0F, 27.0F);
   b.s.press();
   (void)b.frame();
-  b.s.pointer(547.0F, 77.0F);
+  b.s.pointer(581.0F, 77.0F);
   (void)b.frame();
   EXPECT_EQ(b.bar.visible_rows, 2);
   EXPECT_EQ(b.s.window_rect(HotkeyBarWindow::kId)->y, 0.0F) << "the grip does not move the bar";
-  b.s.pointer(547.0F, -400.0F);
+  b.s.pointer(581.0F, -400.0F);
   (void)b.frame();
   EXPECT_EQ(b.bar.visible_rows, 1);
   b.s.release();
   (void)b.frame();
 
   // The close box (12 x 12 at (540, 2)) alone hides the bar.
-  b.s.pointer(546.0F, 8.0F);
+  b.s.pointer(580.0F, 8.0F);
   b.s.press();
   EXPECT_TRUE(b.frame().events.empty());
   EXPECT_EQ(b.bar.visible_rows, 0);

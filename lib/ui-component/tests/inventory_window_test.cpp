@@ -1,3 +1,4 @@
+#include <kelvanor/game/event_kind.hpp>
 #include <kelvanor/game/events/items.hpp>
 #include <kelvanor/ui_component/game/equipment_window.hpp>
 #include <kelvanor/ui_component/game/inventory_window.hpp>
@@ -147,15 +148,16 @@ TEST(InventoryWindow, DoubleClickActsByItemType) {
     std::optional<GameEventKind> kind;
   };
   const Case cases[] = {
-      {"potion", item(7, ItemType::Healing), 0, false, GameEventKind{142}},
+      {"potion", item(7, ItemType::Healing), 0, false, GameEventKind::UseItem},
       // Cash is stored as position 13, which belongs to the usable tab.
-      {"cash item", item(7, ItemType::Cash), 0, false, GameEventKind{142}},
-      {"weapon", item(7, ItemType::Weapon), 1, false, GameEventKind{143}},
-      {"card", item(7, ItemType::Card), 2, false, GameEventKind{206}},
-      {"ammunition", item(7, ItemType::Ammo, 30), 2, false, GameEventKind{143}},
+      {"cash item", item(7, ItemType::Cash), 0, false, GameEventKind::UseItem},
+      {"weapon", item(7, ItemType::Weapon), 1, false, GameEventKind::EquipItem},
+      {"card", item(7, ItemType::Card), 2, false, GameEventKind::RequestCardInsertList},
+      {"ammunition", item(7, ItemType::Ammo, 30), 2, false, GameEventKind::EquipItem},
       {"worn ammunition", item(7, ItemType::Ammo, 30, 0x8000), 2, false, std::nullopt},
-      {"weapon with storage open", item(7, ItemType::Weapon), 1, true, GameEventKind{194}},
-      {"card with storage open", item(7, ItemType::Card), 2, true, GameEventKind{194}},
+      {"weapon with storage open", item(7, ItemType::Weapon), 1, true,
+       GameEventKind::DepositToStorage},
+      {"card with storage open", item(7, ItemType::Card), 2, true, GameEventKind::DepositToStorage},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -192,7 +194,8 @@ TEST(InventoryWindow, RightClickAsksForTheItemInformation) {
   inv.s.pointer(x, y);
   inv.s.right_press();
   const auto f = inv.frame();
-  ASSERT_EQ(event_kinds(f.events), std::vector<GameEventKind>{GameEventKind{224}});
+  ASSERT_EQ(event_kinds(f.events),
+            std::vector<GameEventKind>{GameEventKind::ShowInventoryItemInfo});
   EXPECT_EQ(f.events[0].get_if<events::ShowInventoryItemInfo>()->inventory_index, 9);
 }
 
@@ -267,7 +270,7 @@ TEST(InventoryWindow, WithTheAmountQuestionSkippedACartStackMovesWhole) {
   inv.records.character.cart.items.push_back(item(4, ItemType::Etc, 5));
   drop_on_grid(inv, 1800, 4);
   const auto f = inv.frame();
-  ASSERT_EQ(event_kinds(f.events), std::vector<GameEventKind>{GameEventKind{199}});
+  ASSERT_EQ(event_kinds(f.events), std::vector<GameEventKind>{GameEventKind::MoveItemFromCart});
   EXPECT_EQ(f.events[0].get_if<events::MoveItemFromCart>()->cart_index, 4);
   EXPECT_EQ(f.events[0].get_if<events::MoveItemFromCart>()->count, 5);
   EXPECT_FALSE(inv.window.qty_dialog);
@@ -282,7 +285,7 @@ TEST(InventoryWindow, CartStacksAboveOneGoThroughTheAmountPrompt) {
   // A single item comes over at once.
   drop_on_grid(inv, 1800, 3);
   auto f = inv.frame();
-  ASSERT_EQ(event_kinds(f.events), std::vector<GameEventKind>{GameEventKind{199}});
+  ASSERT_EQ(event_kinds(f.events), std::vector<GameEventKind>{GameEventKind::MoveItemFromCart});
   EXPECT_EQ(f.events[0].get_if<events::MoveItemFromCart>()->cart_index, 3);
   EXPECT_EQ(f.events[0].get_if<events::MoveItemFromCart>()->count, 1);
   EXPECT_FALSE(inv.window.qty_dialog);
@@ -310,7 +313,7 @@ TEST(InventoryWindow, CartStacksAboveOneGoThroughTheAmountPrompt) {
   inv.frame();
   inv.s.key(NamedKey::Enter);
   f = inv.frame();
-  ASSERT_EQ(event_kinds(f.events), std::vector<GameEventKind>{GameEventKind{199}});
+  ASSERT_EQ(event_kinds(f.events), std::vector<GameEventKind>{GameEventKind::MoveItemFromCart});
   EXPECT_EQ(f.events[0].get_if<events::MoveItemFromCart>()->cart_index, 4);
   EXPECT_EQ(f.events[0].get_if<events::MoveItemFromCart>()->count, 5);
   EXPECT_FALSE(inv.window.qty_dialog);
@@ -322,10 +325,10 @@ TEST(InventoryWindow, DropsFromOtherWindowsByKind) {
     std::optional<GameEventKind> intent;
   };
   const Case cases[] = {
-      {3800, GameEventKind{195}},  // storage: take it out
-      {900, GameEventKind{144}},   // equipment: take it off
-      {1800, std::nullopt},        // cart: an index the cart does not hold
-      {1300, std::nullopt},        // hotkey bar
+      {3800, GameEventKind::WithdrawFromStorage},  // storage: take it out
+      {900, GameEventKind::UnequipItem},           // equipment: take it off
+      {1800, std::nullopt},                        // cart: an index the cart does not hold
+      {1300, std::nullopt},                        // hotkey bar
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.kind);

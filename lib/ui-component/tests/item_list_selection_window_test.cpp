@@ -1,3 +1,4 @@
+#include <kelvanor/game/event_kind.hpp>
 #include <kelvanor/game/events/production.hpp>
 #include <kelvanor/game/item_list_selection.hpp>
 #include <kelvanor/ui_component/game/item_list_selection_window.hpp>
@@ -105,7 +106,7 @@ TEST(ItemListSelectionWindow, KeysMoveWithoutWrapAndEnterConfirmsAtOnce) {
   choice.window.open("Identify", 4, entries(3));
   choice.s.key(NamedKey::Enter);
   const auto f = choice.frame();
-  ASSERT_EQ(event_kinds(f.events), std::vector<GameEventKind>{GameEventKind{353}});
+  ASSERT_EQ(event_kinds(f.events), std::vector<GameEventKind>{GameEventKind::IdentifyItem});
   EXPECT_EQ(f.events[0].get_if<events::IdentifyItem>()->inventory_index, 30);
   EXPECT_TRUE(f.calls().empty());
   EXPECT_FALSE(choice.window.open_);
@@ -130,7 +131,7 @@ TEST(ItemListSelectionWindow, ClicksSelectAndADoubleClickConfirms) {
   choice.s.press();
   choice.s.release();
   const auto f = choice.frame();
-  ASSERT_EQ(event_kinds(f.events), std::vector<GameEventKind>{GameEventKind{353}});
+  ASSERT_EQ(event_kinds(f.events), std::vector<GameEventKind>{GameEventKind::IdentifyItem});
   EXPECT_EQ(f.events[0].get_if<events::IdentifyItem>()->inventory_index, 32);
 }
 
@@ -171,7 +172,7 @@ TEST(ItemListSelectionWindow, ButtonsConfirmAndCancel) {
     choice.frame();
     choice.s.press();
     const auto f = choice.frame();
-    ASSERT_EQ(event_kinds(f.events), std::vector<GameEventKind>{GameEventKind{353}});
+    ASSERT_EQ(event_kinds(f.events), std::vector<GameEventKind>{GameEventKind::IdentifyItem});
     EXPECT_EQ(f.events[0].get_if<events::IdentifyItem>()->inventory_index, ok ? 30 : 65535);
     EXPECT_FALSE(choice.window.open_);
   }
@@ -194,19 +195,20 @@ TEST(ItemListSelectionWindow, AnswersByPurpose) {
   };
   const auto arrow = [&](std::uint16_t id) -> Check {
     return [=](const std::vector<GameEvent>& got) {
-      if (one(GameEventKind{355}, got)) EXPECT_EQ(got[0].get_if<events::MakeArrow>()->item_id, id);
+      if (one(GameEventKind::MakeArrow, got))
+        EXPECT_EQ(got[0].get_if<events::MakeArrow>()->item_id, id);
     };
   };
   const auto refine = [&](std::int32_t index) -> Check {
     return [=](const std::vector<GameEvent>& got) {
-      if (one(GameEventKind{362}, got)) {
+      if (one(GameEventKind::RefineWeapon, got)) {
         EXPECT_EQ(got[0].get_if<events::RefineWeapon>()->inventory_index, index);
       }
     };
   };
   const auto repair = [&](events::RefineItemRow want) -> Check {
     return [=](const std::vector<GameEvent>& got) {
-      if (!one(GameEventKind{365}, got)) return;
+      if (!one(GameEventKind::RepairItem, got)) return;
       const auto& r = got[0].get_if<events::RepairItem>()->row;
       EXPECT_EQ(r.index, want.index);
       EXPECT_EQ(r.item_id, want.item_id);
@@ -216,21 +218,21 @@ TEST(ItemListSelectionWindow, AnswersByPurpose) {
   };
   const auto identify = [&](std::uint16_t index) -> Check {
     return [=](const std::vector<GameEvent>& got) {
-      if (one(GameEventKind{353}, got)) {
+      if (one(GameEventKind::IdentifyItem, got)) {
         EXPECT_EQ(got[0].get_if<events::IdentifyItem>()->inventory_index, index);
       }
     };
   };
   const auto spell = [&](std::uint16_t skill) -> Check {
     return [=](const std::vector<GameEvent>& got) {
-      if (one(GameEventKind{367}, got)) {
+      if (one(GameEventKind::SelectAutoSpell, got)) {
         EXPECT_EQ(got[0].get_if<events::SelectAutoSpell>()->skill_id, skill);
       }
     };
   };
   const auto egg = [&](std::int16_t index) -> Check {
     return [=](const std::vector<GameEvent>& got) {
-      if (one(GameEventKind{419}, got)) {
+      if (one(GameEventKind::SelectPetEgg, got)) {
         EXPECT_EQ(got[0].get_if<events::SelectPetEgg>()->inventory_index, index);
       }
     };

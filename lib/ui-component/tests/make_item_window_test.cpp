@@ -1,3 +1,4 @@
+#include <kelvanor/game/event_kind.hpp>
 #include <kelvanor/game/events/production.hpp>
 #include <kelvanor/ui_component/game/make_item_window.hpp>
 
@@ -248,7 +249,7 @@ TEST(MakeItemWindow, MakeSendsTheItemWithItsMaterialsAndKeepsThemOut) {
       craft.s.key(NamedKey::Enter);
       got = craft.frame().events;
     }
-    ASSERT_EQ(event_kinds(got), std::vector<GameEventKind>{GameEventKind{358}});
+    ASSERT_EQ(event_kinds(got), std::vector<GameEventKind>{GameEventKind::MakeItem});
     EXPECT_EQ(made(got[0]).item_id, c.item_id);
     EXPECT_EQ(made(got[0]).material_ids, c.materials);
     EXPECT_FALSE(craft.window.open_);
@@ -270,7 +271,7 @@ TEST(MakeItemWindow, EscapeAndCancelPutTheMaterialsBackAndDecline) {
     ASSERT_TRUE(craft.window.wants_escape(craft.records.data()));
     const auto got =
         escape ? craft.window.on_escape(craft.records.data()) : craft.press_cancel().events;
-    ASSERT_EQ(event_kinds(got), std::vector<GameEventKind>{GameEventKind{358}});
+    ASSERT_EQ(event_kinds(got), std::vector<GameEventKind>{GameEventKind::MakeItem});
     EXPECT_EQ(made(got[0]).item_id, 0);
     EXPECT_EQ(made(got[0]).material_ids, (std::array<std::uint16_t, 3>{}));
     EXPECT_EQ(craft.amount(4), 1);
@@ -285,7 +286,7 @@ TEST(MakeItemWindow, ListCancelDeclinesAndEmptyOfferStaysClosed) {
   craft.offer(1);
   craft.frame();
   const auto got = craft.press_cancel().events;
-  ASSERT_EQ(event_kinds(got), std::vector<GameEventKind>{GameEventKind{358}});
+  ASSERT_EQ(event_kinds(got), std::vector<GameEventKind>{GameEventKind::MakeItem});
   EXPECT_EQ(made(got[0]).item_id, 0);
   EXPECT_FALSE(craft.window.open_);
 

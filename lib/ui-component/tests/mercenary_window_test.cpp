@@ -1,3 +1,4 @@
+#include <kelvanor/game/event_kind.hpp>
 #include <kelvanor/game/events/production.hpp>
 #include <kelvanor/ui_component/game/mercenary_window.hpp>
 
@@ -243,7 +244,8 @@ TEST(MercenaryWindow, DismissAndSkillIntents) {
   }
   Merc m;
   const auto f = m.click(kX + 200, kY + 50);
-  EXPECT_EQ(ts::event_kinds(f.events), std::vector<GameEventKind>{GameEventKind{401}});
+  EXPECT_EQ(ts::event_kinds(f.events),
+            std::vector<GameEventKind>{GameEventKind::ToggleMercenarySkills});
 }
 
 TEST(MercenaryWindow, TextureSizesChangeOnlyTheFieldsOfKnownPaths) {

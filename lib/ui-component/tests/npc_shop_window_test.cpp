@@ -1,3 +1,4 @@
+#include <kelvanor/game/event_kind.hpp>
 #include <kelvanor/game/events/chat.hpp>
 #include <kelvanor/game/events/items.hpp>
 #include <kelvanor/resources/paths.hpp>
@@ -321,7 +322,7 @@ TEST(NpcShopWindow, TheConfirmButtonSendsTheBasketAndClosesAtOnce) {
   buy.window.visible_rows = 3;
   buy.frame();
   auto f = buy.click(buy.buy_button());
-  ASSERT_EQ(event_kinds(f.events), std::vector<GameEventKind>{GameEventKind{114}});
+  ASSERT_EQ(event_kinds(f.events), std::vector<GameEventKind>{GameEventKind::NpcBuy});
   const auto& orders = f.events[0].get_if<events::NpcBuy>()->orders;
   ASSERT_EQ(orders.size(), 3U);
   EXPECT_EQ(orders[0].count, 4);
@@ -338,7 +339,7 @@ TEST(NpcShopWindow, TheConfirmButtonSendsTheBasketAndClosesAtOnce) {
   sell.window.data.basket = {{1, 1}, {0, 12}};
   sell.frame();
   f = sell.click(sell.buy_button());
-  ASSERT_EQ(event_kinds(f.events), std::vector<GameEventKind>{GameEventKind{115}});
+  ASSERT_EQ(event_kinds(f.events), std::vector<GameEventKind>{GameEventKind::NpcSell});
   const auto& sold = f.events[0].get_if<events::NpcSell>()->orders;
   ASSERT_EQ(sold.size(), 2U);
   EXPECT_EQ(sold[0].index, 5);
@@ -354,7 +355,7 @@ TEST(NpcShopWindow, CancelAndEscapeAskToLeave) {
   shop.window.data.basket = {{0, 2}};
   shop.frame();
   const auto f = shop.click(shop.cancel_button());
-  EXPECT_EQ(event_kinds(f.events), std::vector<GameEventKind>{GameEventKind{116}});
+  EXPECT_EQ(event_kinds(f.events), std::vector<GameEventKind>{GameEventKind::CloseNpcShop});
   EXPECT_EQ(shop.window.data.mode, ShopMode::Buy);
   EXPECT_EQ(shop.window.data.basket.size(), 1U);
 
@@ -362,7 +363,8 @@ TEST(NpcShopWindow, CancelAndEscapeAskToLeave) {
   EXPECT_EQ(shop.frame().modal, (std::vector<kelvanor::ui_core::WidgetId>{701, 702, 1000, 712}));
   EXPECT_TRUE(shop.window.on_escape().empty());
   EXPECT_FALSE(shop.window.quantity_prompt);
-  EXPECT_EQ(event_kinds(shop.window.on_escape()), std::vector<GameEventKind>{GameEventKind{116}});
+  EXPECT_EQ(event_kinds(shop.window.on_escape()),
+            std::vector<GameEventKind>{GameEventKind::CloseNpcShop});
   EXPECT_EQ(shop.window.data.mode, ShopMode::Buy);
 }
 
@@ -393,7 +395,7 @@ TEST(NpcShopWindow, RightClicksShowTheRowsItem) {
     shop.frame();
     shop.s.right_press();
     const auto f = shop.frame();
-    ASSERT_EQ(event_kinds(f.events), std::vector<GameEventKind>{GameEventKind{225}});
+    ASSERT_EQ(event_kinds(f.events), std::vector<GameEventKind>{GameEventKind::ShowItemInfo});
     EXPECT_EQ(f.events[0].get_if<events::ShowItemInfo>()->item.item_id, id);
   }
 }
@@ -511,7 +513,8 @@ TEST(NpcShopWindow, TexturesChangeTheLookButNotTheIntents) {
     EXPECT_EQ(after, !textures);
   }
   EXPECT_EQ(runs[0], runs[1]);
-  EXPECT_EQ(runs[0], (std::vector<GameEventKind>{GameEventKind{116}, GameEventKind{114}}));
+  EXPECT_EQ(runs[0],
+            (std::vector<GameEventKind>{GameEventKind::CloseNpcShop, GameEventKind::NpcBuy}));
 }
 
 TEST(NpcShopWindow, TextureSizesGiveTheButtonsAndThePromptFrame) {

@@ -1,3 +1,4 @@
+#include <kelvanor/game/event_kind.hpp>
 #include <kelvanor/game/events/production.hpp>
 #include <kelvanor/game/pet.hpp>
 #include <kelvanor/ui_component/game/pet_window.hpp>
@@ -208,10 +209,10 @@ TEST(PetWindow, CommandListGivesAskToFeedOrThePetCommand) {
     GameEventKind kind;
     std::optional<std::uint8_t> command;
   } cases[] = {
-      {0, GameEventKind{421}, std::nullopt},
-      {1, GameEventKind{417}, 2},
-      {2, GameEventKind{417}, 3},
-      {3, GameEventKind{417}, 4},
+      {0, GameEventKind::AskFeedPet, std::nullopt},
+      {1, GameEventKind::PetCommand, 2},
+      {2, GameEventKind::PetCommand, 3},
+      {3, GameEventKind::PetCommand, 4},
   };
   for (const auto& c : cases) {
     Pet p;

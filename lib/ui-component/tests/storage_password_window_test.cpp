@@ -1,3 +1,4 @@
+#include <kelvanor/game/event_kind.hpp>
 #include <kelvanor/game/events/items.hpp>
 #include <kelvanor/ui_component/game/storage_password_window.hpp>
 
@@ -82,7 +83,8 @@ TEST(StoragePasswordWindow, EnterModeChecksTheLengthInCharacters) {
       EXPECT_EQ(pw.window.message, c.message);
       continue;
     }
-    ASSERT_EQ(event_kinds(f.events), std::vector<GameEventKind>{GameEventKind{161}});
+    ASSERT_EQ(event_kinds(f.events),
+              std::vector<GameEventKind>{GameEventKind::SubmitStoragePassword});
     const auto* sent = f.events[0].get_if<events::SubmitStoragePassword>();
     EXPECT_EQ(sent->password, sent_text);
     EXPECT_LE(sent->password.size(), 8U);
@@ -128,7 +130,8 @@ TEST(StoragePasswordWindow, NewModeSendsTheNewPasswordWhenBothMatch) {
       EXPECT_EQ(pw.window.new_password.text, c.first);  // left for correction
       continue;
     }
-    ASSERT_EQ(event_kinds(f.events), std::vector<GameEventKind>{GameEventKind{161}});
+    ASSERT_EQ(event_kinds(f.events),
+              std::vector<GameEventKind>{GameEventKind::SubmitStoragePassword});
     const auto* sent = f.events[0].get_if<events::SubmitStoragePassword>();
     EXPECT_EQ(sent->password, "");
     EXPECT_EQ(sent->new_password, "abcd");

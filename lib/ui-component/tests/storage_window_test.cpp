@@ -1,3 +1,4 @@
+#include <kelvanor/game/event_kind.hpp>
 #include <kelvanor/game/events/items.hpp>
 #include <kelvanor/ui_component/game/storage_window.hpp>
 
@@ -23,6 +24,8 @@ using ::kelvanor::game::Item;
 using ::kelvanor::models::enums::ItemType;
 using test_support::event_kinds;
 using test_support::GameRecords;
+using test_support::moved_stack;
+using test_support::MovedStack;
 using test_support::Screen;
 using ui_core::event::NamedKey;
 
@@ -196,11 +199,11 @@ TEST(StorageWindow, WithdrawingIntoAFullInventory) {
     const auto out = st.window.begin_withdraw(st.records.data(), 10);
     ASSERT_EQ(out.size(), 1U);
     if (c.refused) {
-      ASSERT_EQ(out[0].kind(), GameEventKind{230});
+      ASSERT_EQ(out[0].kind(), GameEventKind::SystemMessage);
       EXPECT_EQ(out[0].get_if<events::SystemMessage>()->text,
                 "Cannot withdraw: inventory is full.");
     } else {
-      ASSERT_EQ(out[0].kind(), GameEventKind{196});
+      ASSERT_EQ(out[0].kind(), GameEventKind::MoveItemFromStorage);
       EXPECT_EQ(out[0].get_if<events::MoveItemFromStorage>()->count, 1);
     }
   }
@@ -212,7 +215,7 @@ TEST(StorageWindow, DoubleClickWithdrawsOneOrAsksForTheAmount) {
   st.store(stored(5, ItemType::Healing, 7));
   test_support::double_click_at(st.s, 460, StorageScreen::row_y(0));
   auto f = st.frame();
-  ASSERT_EQ(event_kinds(f.events), std::vector<GameEventKind>{GameEventKind{196}});
+  ASSERT_EQ(event_kinds(f.events), std::vector<GameEventKind>{GameEventKind::MoveItemFromStorage});
   EXPECT_EQ(f.events[0].get_if<events::MoveItemFromStorage>()->storage_index, 4);
   st.s.pointer(0, 0);
   st.frame();
@@ -227,12 +230,14 @@ TEST(StorageWindow, DoubleClickWithdrawsOneOrAsksForTheAmount) {
 
   // More than the stack holds sends the whole stack.
   f = st.confirm_prompt("99");
-  ASSERT_EQ(event_kinds(f.events), std::vector<GameEventKind>{GameEventKind{196}});
+  ASSERT_EQ(event_kinds(f.events), std::vector<GameEventKind>{GameEventKind::MoveItemFromStorage});
   EXPECT_EQ(f.events[0].get_if<events::MoveItemFromStorage>()->storage_index, 5);
   EXPECT_EQ(f.events[0].get_if<events::MoveItemFromStorage>()->count, 7);
   EXPECT_FALSE(st.window.qty_dialog);
 }
 
+// The prompt holds the pointer: a double click on the list takes nothing
+// out, and is no click on the world under the window either.
 TEST(StorageWindow, WhileThePromptIsOpenTheListGetsNoPointer) {
   StorageScreen st;
   st.store(stored(4, ItemType::Healing, 1));
@@ -240,6 +245,7 @@ TEST(StorageWindow, WhileThePromptIsOpenTheListGetsNoPointer) {
   test_support::double_click_at(st.s, 460, StorageScreen::row_y(0));
   const auto f = st.frame();
   EXPECT_TRUE(f.events.empty());
+  EXPECT_TRUE(f.output.pointer_used);
   ASSERT_TRUE(st.window.qty_dialog);
   EXPECT_EQ(st.window.qty_index, 2);
 }
@@ -251,10 +257,11 @@ TEST(StorageWindow, DropsStoreInventoryAndCartItems) {
     std::optional<GameEventKind> intent;
     std::optional<std::uint16_t> prompt_kind;
   };
+  // A single item moves at once; a stack asks how many.
   const Case cases[] = {
-      {800, 2, GameEventKind{193}, std::nullopt},
+      {800, 2, GameEventKind::MoveItemToStorage, std::nullopt},
       {800, 3, std::nullopt, StorageWindow::kFromInventory},
-      {1800, 6, GameEventKind{201}, std::nullopt},
+      {1800, 6, GameEventKind::MoveCartItemToStorage, std::nullopt},
       {1800, 7, std::nullopt, StorageWindow::kFromCart},
       {800, 9, std::nullopt, std::nullopt},   // no such item
       {900, 2, std::nullopt, std::nullopt},   // equipment: not for storage
@@ -270,13 +277,9 @@ TEST(StorageWindow, DropsStoreInventoryAndCartItems) {
     const auto f = st.frame();
     if (c.intent) {
       ASSERT_EQ(event_kinds(f.events), std::vector<GameEventKind>{*c.intent});
+      EXPECT_EQ(moved_stack(f.events[0]), (MovedStack{c.index, 1}));
     } else {
       EXPECT_TRUE(f.events.empty());
-    }
-    if (const auto* store =
-            f.events.empty() ? nullptr : f.events[0].get_if<events::MoveItemToStorage>()) {
-      EXPECT_EQ(store->inventory_index, 2);
-      EXPECT_EQ(store->count, 1);
     }
     EXPECT_EQ(st.window.qty_dialog.has_value(), c.prompt_kind.has_value());
     if (c.prompt_kind) {
@@ -287,24 +290,34 @@ TEST(StorageWindow, DropsStoreInventoryAndCartItems) {
 }
 
 // With the player's setting to skip the amount question, a stack dropped
-// on the list or taken out moves whole, with no prompt.
+// on the list or taken out moves whole, with no prompt: each way asks for
+// its own move of the whole stack.
 TEST(StorageWindow, WithTheAmountQuestionSkippedAStackMovesWhole) {
   struct Case {
     const char* name;
-    void (*move)(StorageScreen&);
-    GameEventKind intent;
+    std::vector<GameEvent> (*move)(StorageScreen&);
+    GameEventKind kind;
+    MovedStack moved;
   };
   const Case cases[] = {
-      {"an inventory stack dropped", [](StorageScreen& st) { st.drop(800, 3); },
-       GameEventKind{193}},
-      {"a cart stack dropped", [](StorageScreen& st) { st.drop(1800, 7); }, GameEventKind{201}},
-      {"a stored stack taken out",
+      {"an inventory stack dropped",
        [](StorageScreen& st) {
-         const auto out = st.window.begin_withdraw(st.records.data(), 8);
-         ASSERT_EQ(event_kinds(out), std::vector<GameEventKind>{GameEventKind{196}});
-         EXPECT_EQ(out[0].get_if<events::MoveItemFromStorage>()->count, 9);
+         st.drop(800, 3);
+         return st.frame().events;
        },
-       GameEventKind{196}},
+       GameEventKind::MoveItemToStorage,
+       {3, 4}},
+      {"a cart stack dropped",
+       [](StorageScreen& st) {
+         st.drop(1800, 7);
+         return st.frame().events;
+       },
+       GameEventKind::MoveCartItemToStorage,
+       {7, 8}},
+      {"a stored stack taken out",
+       [](StorageScreen& st) { return st.window.begin_withdraw(st.records.data(), 8); },
+       GameEventKind::MoveItemFromStorage,
+       {8, 9}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -314,19 +327,9 @@ TEST(StorageWindow, WithTheAmountQuestionSkippedAStackMovesWhole) {
     character.inventory.items = {stored(3, ItemType::Etc, 4)};
     character.cart.items = {stored(7, ItemType::Etc, 8)};
     st.store(stored(8, ItemType::Etc, 9));
-    c.move(st);
-    EXPECT_FALSE(st.window.qty_dialog);
-    if (c.intent == GameEventKind{196}) continue;
-    const auto f = st.frame();
-    ASSERT_EQ(event_kinds(f.events), std::vector<GameEventKind>{c.intent});
-    if (const auto* store = f.events[0].get_if<events::MoveItemToStorage>()) {
-      EXPECT_EQ(store->inventory_index, 3);
-      EXPECT_EQ(store->count, 4);
-    }
-    if (const auto* store = f.events[0].get_if<events::MoveCartItemToStorage>()) {
-      EXPECT_EQ(store->cart_index, 7);
-      EXPECT_EQ(store->count, 8);
-    }
+    const auto events = c.move(st);
+    ASSERT_EQ(event_kinds(events), std::vector<GameEventKind>{c.kind});
+    EXPECT_EQ(moved_stack(events[0]), c.moved);
     EXPECT_FALSE(st.window.qty_dialog);
   }
 }
@@ -338,9 +341,9 @@ TEST(StorageWindow, PromptAnswersByKind) {
     std::optional<GameEventKind> intent;
   };
   const Case cases[] = {
-      {StorageWindow::kToInventory, "3", GameEventKind{196}},
-      {StorageWindow::kFromInventory, "3", GameEventKind{193}},
-      {StorageWindow::kFromCart, "3", GameEventKind{201}},
+      {StorageWindow::kToInventory, "3", GameEventKind::MoveItemFromStorage},
+      {StorageWindow::kFromInventory, "3", GameEventKind::MoveItemToStorage},
+      {StorageWindow::kFromCart, "3", GameEventKind::MoveCartItemToStorage},
       {StorageWindow::kFromCart, "0", std::nullopt},
   };
   for (const auto& c : cases) {
@@ -375,7 +378,7 @@ TEST(StorageWindow, ASecondPromptReplacesTheFirst) {
   st.window.qty_dialog.reset();
   st.records.character.inventory.items.push_back(stored(4, ItemType::Etc, 1));
   const auto single = st.window.begin_deposit_body(data, 4);
-  ASSERT_EQ(event_kinds(single), std::vector<GameEventKind>{GameEventKind{193}});
+  ASSERT_EQ(event_kinds(single), std::vector<GameEventKind>{GameEventKind::MoveItemToStorage});
   EXPECT_TRUE(st.window.begin_deposit_body(data, 99).empty());
   EXPECT_TRUE(st.window.begin_withdraw(data, 99).empty());
   EXPECT_FALSE(st.window.qty_dialog);
@@ -392,7 +395,7 @@ TEST(StorageWindow, EscapeClosesThePromptThenStorage) {
   EXPECT_TRUE(st.records.character.storage.open);
 
   const auto out = st.window.on_escape(data);
-  ASSERT_EQ(event_kinds(out), std::vector<GameEventKind>{GameEventKind{197}});
+  ASSERT_EQ(event_kinds(out), std::vector<GameEventKind>{GameEventKind::CloseStorage});
   EXPECT_FALSE(st.records.character.storage.open);
   EXPECT_TRUE(st.records.character.storage.items.empty());
   EXPECT_FALSE(st.window.wants_escape(data));
@@ -406,7 +409,7 @@ TEST(StorageWindow, CloseButtonClosesStorageAfterTheFramesOtherIntents) {
   st.s.pointer(562, 366);
   st.s.press();
   const auto f = st.frame();
-  ASSERT_EQ(event_kinds(f.events), std::vector<GameEventKind>{GameEventKind{197}});
+  ASSERT_EQ(event_kinds(f.events), std::vector<GameEventKind>{GameEventKind::CloseStorage});
   EXPECT_FALSE(st.records.character.storage.open);
   EXPECT_TRUE(st.frame().calls().empty());
 }
@@ -417,7 +420,7 @@ TEST(StorageWindow, RightClickAsksForTheItemsInformation) {
   st.s.pointer(460, StorageScreen::row_y(0));
   st.s.right_press();
   const auto f = st.frame();
-  ASSERT_EQ(event_kinds(f.events), std::vector<GameEventKind>{GameEventKind{225}});
+  ASSERT_EQ(event_kinds(f.events), std::vector<GameEventKind>{GameEventKind::ShowItemInfo});
   EXPECT_EQ(f.events[0].get_if<events::ShowItemInfo>()->item.index, 8);
   EXPECT_EQ(f.overlay_texts, std::vector<std::string>{"Item89ea"});
 }

@@ -95,9 +95,13 @@ void UiFrame::colored_text(float x, float y, std::string_view text, const Color&
 
 WidgetResponse UiFrame::respond(WidgetId id, const Rect& rect, bool control) {
   WidgetResponse r;
-  r.hovered = rect.contains(ctx.pointer) && pointer_available();
+  const bool inside = rect.contains(ctx.pointer);
+  // The pointer is over the interface even where this widget may not take
+  // it (a modal prompt elsewhere, a window above): its press never reaches
+  // the world under the window.
+  if (inside) pointer_used = true;
+  r.hovered = inside && pointer_available();
   if (r.hovered) {
-    pointer_used = true;
     if (control) pointer_on_control = true;
     r.clicked = ctx.left_pressed;
     r.double_clicked = ctx.double_clicked;
@@ -163,9 +167,10 @@ void UiFrame::checkbox_display(const Rect& rect, bool checked, std::string_view 
 DragResponse UiFrame::drag_handle(WidgetId id, const Rect& rect, bool enabled) {
   auto& state = cache.get_or_default<ResizeDragState>(id);
   DragResponse d;
-  d.hovered = rect.contains(ctx.pointer) && pointer_available();
+  const bool inside = rect.contains(ctx.pointer);
+  if (inside) pointer_used = true;
+  d.hovered = inside && pointer_available();
   if (d.hovered) {
-    pointer_used = true;
     pointer_on_control = true;
     if (enabled && ctx.left_pressed && !state.active) {
       state = {ctx.pointer.x, ctx.pointer.y, true};

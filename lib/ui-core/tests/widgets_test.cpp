@@ -158,8 +158,39 @@ TEST(UiFrameButton, CoveredButtonReportsOnlyItsFocus) {
       true, WidgetId{11});
   using F = std::tuple<bool, bool, bool, bool, bool>;
   EXPECT_EQ(fields(covered), (F{false, false, false, false, true}));
-  EXPECT_FALSE(out.pointer_used);
+  // The pointer is still over the interface: the press is not the world's.
+  EXPECT_TRUE(out.pointer_used);
   EXPECT_FALSE(out.pointer_on_control);
+}
+
+// While a modal prompt holds the pointer, a window under it reacts to
+// nothing, yet a press on it never reaches the world below: two presses of
+// a double click there are no walk.
+TEST(UiFrameButton, AWindowBarredByAModalPromptStillHoldsThePointer) {
+  Screen s;
+  s.pointer(110, 110);
+  s.press();
+  s.ctx.double_clicked = true;
+  WidgetResponse body;
+  const auto out = s.frame([&](UiFrame& f) {
+    const WidgetId prompt[] = {99};
+    f.set_modal(prompt);
+    const auto rect = f.window_at(1, 300, 300, 20, 0, 0);
+    body = f.interact(1, rect);
+  });
+  using F = std::tuple<bool, bool, bool, bool, bool>;
+  EXPECT_EQ(fields(body), (F{false, false, false, false, false}));
+  EXPECT_TRUE(out.pointer_used);
+  EXPECT_FALSE(out.pointer_on_control);
+
+  // Off every window the pointer is the world's, prompt or not.
+  s.pointer(400, 400);
+  const auto away = s.frame([&](UiFrame& f) {
+    const WidgetId prompt[] = {99};
+    f.set_modal(prompt);
+    (void)f.interact(1, f.window_at(1, 300, 300, 20, 0, 0));
+  });
+  EXPECT_FALSE(away.pointer_used);
 }
 
 TEST(UiFrameButton, HoveredClickTakesTheFocusInteractLeavesTheControlFlag) {

@@ -281,7 +281,7 @@ struct AppInput {
   std::array<double, 2> right_press_position{};
   std::array<double, 2> cursor{};
   // Seconds until a held left button repeats its click.
-  float hold_click_timer = 0.0F;
+  float hold_click_timer_s = 0.0F;
   bool right_held = false;
   bool right_drag_moved = false;
   bool left_held = false;
@@ -715,7 +715,7 @@ struct App {
   void prune_statuses();
   void update_unit_movement(float dt, float t);
   void update_camera_follow(float dt);
-  void repeat_held_click(float dt);
+  void repeat_held_click(float dt_s);
   void tick_unit_states(float dt);
   void update_queued_move();
   void drive_companion_ai(float dt);
@@ -726,7 +726,7 @@ struct App {
   void request_producer_names();
   void update_arrows(float dt);
   void continue_pickup();
-  void continue_player_actions(float dt);
+  void continue_player_actions(float dt_s);
   void take_model_arrivals();
   void retry_missing_sprites();
   void animate_units(float dt);
@@ -747,7 +747,7 @@ struct App {
   // The player's own actions around the cast marks (both within
   // `continue_player_actions`): the attack repeat timer, auto-attack and the
   // progress bar first; the three pending skill targets after.
-  void continue_attack(float dt);
+  void continue_attack(float dt_s);
   void continue_pending_skills();
   void update_cast_marks(float dt);
 

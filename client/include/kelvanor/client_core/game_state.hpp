@@ -221,7 +221,8 @@ inline constexpr std::uint16_t kNoSkill = 65535;
 struct PlayerActions {
   std::optional<std::uint32_t> attack_target;
   std::optional<std::uint32_t> last_attack_request;
-  float attack_repeat_timer = 0;
+  // Seconds until the attack on the target may be asked for again.
+  float attack_repeat_timer_s = 0;
   std::uint16_t attack_range = 0;
   bool continuous_attack = false;
   bool lock_on = false;
@@ -261,7 +262,7 @@ struct PlayerActions {
   struct WalkInFlight {
     std::uint16_t x = 0;
     std::uint16_t y = 0;
-    float asked_at = 0.0F;
+    float asked_at_s = 0.0F;
   };
   std::optional<WalkInFlight> walk_in_flight;
 

@@ -70,18 +70,18 @@ RequestBytes build_whisper_packet(std::string_view receiver, std::string_view me
   return finish_request("build_whisper_packet", record, kOneIdVersion);
 }
 
-RequestBytes build_setting_whisper_pc_packet(std::string_view name, bool accept) {
+RequestBytes build_setting_whisper_pc_packet(std::string_view name, bool refuse) {
   p::PacketCzSettingWhisperPc record;
   set_request_id(record, 0x00cf);
   record.name_ = to_char_array<24>(name);
-  record.atype = accept ? 1 : 0;
+  record.atype = refuse ? 0 : 1;
   return finish_request("build_setting_whisper_pc_packet", record, kOneIdVersion);
 }
 
-RequestBytes build_setting_whisper_state_packet(bool accept) {
+RequestBytes build_setting_whisper_state_packet(bool refuse) {
   p::PacketCzSettingWhisperState record;
   set_request_id(record, 0x00d0);
-  record.atype = accept ? 1 : 0;
+  record.atype = refuse ? 0 : 1;
   return finish_request("build_setting_whisper_state_packet", record, kOneIdVersion);
 }
 

@@ -70,8 +70,8 @@ constexpr std::array<std::string_view, 28> kPaths = {
 };
 #undef KELVANOR_BASIC
 
-constexpr float kWidth = 280.0F;
-constexpr float kFullHeight = 120.0F;
+constexpr float kWidth = BasicInfoWindow::kDefaultRect.width;
+constexpr float kFullHeight = BasicInfoWindow::kDefaultRect.height;
 constexpr float kCompactHeight = 33.0F;
 constexpr float kTitleBand = 17.0F;
 // The drawn gauge's size and the textured gauge's middle at full fill.
@@ -194,7 +194,8 @@ std::vector<bi::events::GameEvent> BasicInfoWindow::build(ui_core::UiFrame& fram
   if (hidden) return out;
   const bi::chrome::TexturesFlagScope look(frame, has_textures);
   const float height = compact ? bi::kCompactHeight : bi::kFullHeight;
-  const ui_core::Rect rect = frame.window_at(kId, bi::kWidth, height, bi::kTitleBand, 0, 0);
+  const ui_core::Rect rect =
+      frame.window_at(kId, bi::kWidth, height, bi::kTitleBand, kDefaultRect.x, kDefaultRect.y);
   (void)frame.interact(kId, {rect.x, rect.y, bi::kWidth, height});
   if (compact) {
     build_compact(frame, data, rect.x, rect.y);

@@ -43,7 +43,8 @@ class Framing {
 
   // Handles the bytes of one read: appends them, traces the read, removes a
   // preamble at the stream's start (looked for once, when at least 4 bytes
-  // are buffered; nothing is drained before) and drains.
+  // are buffered, or as soon as a buffered byte differs from the known
+  // account id; nothing is drained before) and drains.
   [[nodiscard]] Messages receive(std::span<const std::uint8_t> bytes, packets::PacketVer packetver);
 
   // Every whole message in the buffer, in arrival order; their bytes and
@@ -74,6 +75,9 @@ class Framing {
   [[nodiscard]] const IdRule& rule_for(std::uint16_t id, packets::PacketVer packetver);
   [[nodiscard]] Frame next_frame(std::span<const std::uint8_t> rest, packets::PacketVer packetver);
   [[nodiscard]] std::optional<std::uint32_t> preamble_at_front() const;
+  // Whether the bytes buffered so far, fewer than 4 included, already differ
+  // from the known account id: the stream has no preamble.
+  [[nodiscard]] bool preamble_ruled_out() const;
   [[nodiscard]] std::vector<bool> secret_bytes(std::size_t from, std::size_t count,
                                                packets::PacketVer packetver);
   // True the first time a skipped id is reported: a server repeating one

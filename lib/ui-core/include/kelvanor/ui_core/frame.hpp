@@ -137,6 +137,8 @@ inline constexpr std::string_view kResizeGripImage = "data/texture/유저인터�
 struct UiFrameOutput {
   std::vector<UiDrawCall> draw_calls;
   std::vector<UiDrawCall> overlay_calls;
+  // The pointer lies on a widget, whether or not it may act this frame (a
+  // window under a modal prompt is still in the way of the world).
   bool pointer_used = false;
   bool pointer_on_control = false;
 };

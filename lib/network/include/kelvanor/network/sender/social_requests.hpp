@@ -30,10 +30,10 @@ namespace kelvanor::network::sender {
 [[nodiscard]] RequestBytes build_chat_packet(std::string_view line, std::uint32_t packetver);
 [[nodiscard]] RequestBytes build_whisper_packet(std::string_view receiver,
                                                 std::string_view message);
-// Refuses (`accept` false) or accepts again whispers from one name, or
+// Refuses (`refuse` true) or accepts again whispers from one name, or
 // from everyone: the message's type byte is 0 to refuse and 1 to accept.
-[[nodiscard]] RequestBytes build_setting_whisper_pc_packet(std::string_view name, bool accept);
-[[nodiscard]] RequestBytes build_setting_whisper_state_packet(bool accept);
+[[nodiscard]] RequestBytes build_setting_whisper_pc_packet(std::string_view name, bool refuse);
+[[nodiscard]] RequestBytes build_setting_whisper_state_packet(bool refuse);
 [[nodiscard]] RequestBytes build_create_chatroom_packet(std::string_view title, std::int16_t size,
                                                         std::uint8_t type,
                                                         std::string_view password);

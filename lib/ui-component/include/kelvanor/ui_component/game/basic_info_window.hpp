@@ -35,6 +35,9 @@ class BasicInfoWindow final : public InGameWindow {
   static constexpr ui_core::WidgetId kCompactBox = 1401;  // also the expand box
   static constexpr ui_core::WidgetId kCornerBox = 1402;
   static constexpr ui_core::WidgetId kFirstMenuButton = 1410;  // to 1417
+  // Where the full form stands until the player moves it: the top-left
+  // corner.
+  static constexpr ui_core::Rect kDefaultRect{0.0F, 0.0F, 280.0F, 120.0F};
 
   [[nodiscard]] static std::span<const std::string_view> grf_texture_paths();
   static constexpr bool kTextureSizeStep = true;
@@ -42,7 +45,9 @@ class BasicInfoWindow final : public InGameWindow {
   [[nodiscard]] bool has_grf_textures() const override { return has_textures; }
   void set_has_grf_textures(bool loaded) override { has_textures = loaded; }
   void set_texture_sizes(const ui_core::TextureSizeLookup& lookup) override;
-  [[nodiscard]] ui_core::Vec2 window_size() const override { return {280.0F, 120.0F}; }
+  [[nodiscard]] ui_core::Vec2 window_size() const override {
+    return {kDefaultRect.width, kDefaultRect.height};
+  }
   // Hidden: nothing. Otherwise the full or compact form and the menu
   // buttons clicked this frame, in button order.
   [[nodiscard]] std::vector<::kelvanor::game::event::GameEvent> build(
