@@ -315,7 +315,8 @@ std::size_t ignored_lines(test_support::LogCapture& log) {
 // and what the answer does when it acts. Awaited, it acts once: a second
 // copy is ignored. Not awaited, naming another datum, after the give-up (in
 // game: once the request is no longer awaited) or after a lost connection
-// it changes nothing; each time one warning says so.
+// it changes nothing; each time one warning says so. What another player
+// answers is awaited past the deadline: its late answer acts once.
 TEST(ServerWaits, EveryAnswerActsOnceAndOnlyForTheRequestItAnswers) {
   using Sent = std::vector<NetworkCommand>;
   struct Case {
@@ -325,6 +326,8 @@ TEST(ServerWaits, EveryAnswerActsOnceAndOnlyForTheRequestItAnswers) {
     std::function<GameEvent()> answer;
     std::function<GameEvent()> other_datum;  // none where the request names none
     std::function<bool(EventApp&, const Sent&)> acted;
+    // Another player answers: the request stays awaited past the deadline.
+    bool answered_by_a_player = false;
   };
   test_support::TempDir dir;
   const auto at_login = [](EventApp& t) { t.app->game.game_state.session.screen = screen::kLogin; };
@@ -511,7 +514,7 @@ TEST(ServerWaits, EveryAnswerActsOnceAndOnlyForTheRequestItAnswers) {
        answering(ev::PartyCreateResult{1}), nullptr, writes("Failed to create party.")},
       {"party invitation answered", playing, asking(ev::InviteToPartyByName{"Bob"}),
        answering(ev::PartyInviteAnswered{"Bob", 2}), answering(ev::PartyInviteAnswered{"Cid", 2}),
-       writes("Bob joined the party.")},
+       writes("Bob joined the party."), true},
       {"whisper delivered", playing, asking(ev::SendWhisper{"Bob", "oi"}),
        answering(ev::WhisperResult{0}), nullptr, writes("(To Bob) : oi")},
       {"whisper refused", playing, asking(ev::SendWhisper{"Bob", "oi"}),
@@ -536,17 +539,20 @@ TEST(ServerWaits, EveryAnswerActsOnceAndOnlyForTheRequestItAnswers) {
        answering(ev::ChatRoomEnterRefused{1}), nullptr, writes("Room is full.")},
       {"trade accepted", playing, asking(ev::RequestTrade{2000002}),
        answering(ev::TradeRequestAnswered{3, 0, 10}), nullptr,
-       [](EventApp& t, const Sent&) { return t.app->game.game_state.character.trade.active; }},
+       [](EventApp& t, const Sent&) { return t.app->game.game_state.character.trade.active; },
+       true},
       {"trade refused", playing, asking(ev::RequestTrade{2000002}),
-       answering(ev::TradeRequestAnswered{4, 0, 10}), nullptr, writes("The deal was rejected.")},
+       answering(ev::TradeRequestAnswered{4, 0, 10}), nullptr, writes("The deal was rejected."),
+       true},
       {"friend added", playing, asking(ev::AddFriend{"Bob"}),
        answering(ev::FriendAdded{"Bob", 2000002, 150002, 0}),
        answering(ev::FriendAdded{"Cid", 2000003, 150003, 0}),
-       writes("You are now friends with Bob.")},
+       writes("You are now friends with Bob."), true},
       {"guild created", playing_with_emperium, asking(ev::SubmitChatLine{"/guild Knights"}),
        answering(ev::GuildCreateResult{0}), nullptr, writes("Guild created.")},
       {"guild invitation answered", playing, asking(ev::InviteToGuild{2000002}),
-       answering(ev::GuildInviteResult{1}), nullptr, writes("The guild invitation was rejected.")},
+       answering(ev::GuildInviteResult{1}), nullptr, writes("The guild invitation was rejected."),
+       true},
       {"guild antagonist declared", playing, asking(ev::DeclareGuildAntagonist{2000002}),
        answering(ev::GuildAntagonistResult{0}), nullptr,
        writes("The guild has been set as an antagonist.")},
@@ -595,11 +601,14 @@ TEST(ServerWaits, EveryAnswerActsOnceAndOnlyForTheRequestItAnswers) {
       } else {
         t.push_event(c.answer());
       }
-      if (way == Way::Awaited) t.push_event(c.answer());  // a second copy
+      if (way == Way::Awaited || (way == Way::AfterGiveUp && c.answered_by_a_player)) {
+        t.push_event(c.answer());  // a second copy
+      }
       t.drain();
       const auto sent = t.sent();
       EXPECT_EQ(ignored_lines(log), 1U);
-      if (way == Way::Awaited) {
+      // A late answer of another player acts once, as one in time.
+      if (way == Way::Awaited || (way == Way::AfterGiveUp && c.answered_by_a_player)) {
         EXPECT_TRUE(c.acted(t, sent));
         continue;
       }

@@ -49,6 +49,11 @@ struct StageInfo {
   Kind kind;
   std::string_view request;
   std::string_view server;
+  // Another player answers it, as late as they like: the server keeps the
+  // request open meanwhile, so its answer is awaited past the deadline (a
+  // trade the other side accepted late would otherwise be open on the
+  // server and shut in the client).
+  bool answered_by_a_player = false;
 };
 
 constexpr std::string_view kZoneServer = "zone server";
@@ -68,17 +73,17 @@ constexpr StageInfo kStages[] = {
     {Stage::DeletionCancel, Kind::kWayIn, "deletion cancel", kCharacterServer},
     {Stage::ShopOpening, Kind::kOnce, "shop opening", kZoneServer},
     {Stage::PartyCreation, Kind::kOnce, "party creation", kZoneServer},
-    {Stage::PartyInvitation, Kind::kSeveral, "party invitation", kZoneServer},
+    {Stage::PartyInvitation, Kind::kSeveral, "party invitation", kZoneServer, true},
     {Stage::Whisper, Kind::kSeveral, "whisper", kZoneServer},
     {Stage::WhisperBlock, Kind::kSeveral, "whisper block", kZoneServer},
     {Stage::WhisperBlockAll, Kind::kSeveral, "whisper block for everyone", kZoneServer},
     {Stage::StatusCheck, Kind::kOnce, "status check", kZoneServer},
     {Stage::ChatRoomCreation, Kind::kOnce, "chat room creation", kZoneServer},
     {Stage::ChatRoomEntry, Kind::kOnce, "chat room entry", kZoneServer},
-    {Stage::TradeRequest, Kind::kOnce, "trade request", kZoneServer},
-    {Stage::FriendRequest, Kind::kSeveral, "friend request", kZoneServer},
+    {Stage::TradeRequest, Kind::kOnce, "trade request", kZoneServer, true},
+    {Stage::FriendRequest, Kind::kSeveral, "friend request", kZoneServer, true},
     {Stage::GuildCreation, Kind::kOnce, "guild creation", kZoneServer},
-    {Stage::GuildInvitation, Kind::kOnce, "guild invitation", kZoneServer},
+    {Stage::GuildInvitation, Kind::kOnce, "guild invitation", kZoneServer, true},
     {Stage::GuildAntagonist, Kind::kOnce, "guild antagonist", kZoneServer},
     {Stage::MailSending, Kind::kOnce, "mail", kZoneServer},
     {Stage::MailDeletion, Kind::kOnce, "mail deletion", kZoneServer},
@@ -360,7 +365,8 @@ void give_up_when_overdue(App& app) {
   };
   auto& records = records_of(app);
   std::erase_if(records, [&](const ServerWait& w) {
-    if (info(w.stage).kind == Kind::kWayIn || !overdue(w)) return false;
+    const auto& row = info(w.stage);
+    if (row.kind == Kind::kWayIn || row.answered_by_a_player || !overdue(w)) return false;
     waits_log()->warn("The {} was not answered within {} s: its answer is no longer awaited",
                       info(w.stage).request, kDeadlineSeconds);
     return true;

@@ -32,7 +32,10 @@
 // try starts (the login screen for the login, else the character-server
 // list; in game the lost-connection notice ends the session as any lost
 // connection does). An in-game request left unanswered as long is no
-// longer awaited: its answer, should it come, changes nothing.
+// longer awaited: its answer, should it come, changes nothing; but for the
+// requests another player answers (a trade, a party, guild or friend
+// invitation), which stay awaited until their answer or the connection
+// ends them (a trade request also ends with the map).
 //
 // Threads: main thread. Failure: none.
 #pragma once
