@@ -739,15 +739,20 @@ TEST(ServerWaits, MovesToOtherZoneServersSettleOnTheLastNamed) {
     for (std::uint16_t i = 0; i < 1000; ++i) {
       t.push(ev::ZoneServerChanged{"geffen.gat", kLoopback, static_cast<std::uint16_t>(6000 + i)});
     }
-    t.drain();
+    // The connections a drain asked for, and the address of the last.
     std::vector<std::uint32_t> connects;
     std::string last_address;
-    for (const auto& command : t.sent()) {
-      if (const auto* connect = std::get_if<network::command::Connect>(&command)) {
-        connects.push_back(connect->connection);
-        last_address = connect->address;
+    const auto drain_connects = [&] {
+      t.drain();
+      connects.clear();
+      for (const auto& command : t.sent()) {
+        if (const auto* connect = std::get_if<network::command::Connect>(&command)) {
+          connects.push_back(connect->connection);
+          last_address = connect->address;
+        }
       }
-    }
+    };
+    drain_connects();
     // One connection is asked for, the last named.
     ASSERT_EQ(connects.size(), 1U);
     EXPECT_EQ(connects.back(), t.asked_connection());
@@ -755,6 +760,23 @@ TEST(ServerWaits, MovesToOtherZoneServersSettleOnTheLastNamed) {
     EXPECT_EQ(last_address, "127.0.0.1:6999");
     ASSERT_EQ(t.app->game.game_state.session.waits.records.size(), 1U);
     EXPECT_EQ(testing::awaited_stage(*t.app), ServerWait::Stage::ZoneEntry);
+    // Moves of the same write read after the connect went out: one naming
+    // the server being connected to asks for nothing, one naming another
+    // asks for that one instead.
+    const auto from_first = [&](std::uint16_t port) {
+      t.push_from(first, GameEvent::make(ev::ZoneServerChanged{"geffen.gat", kLoopback, port}));
+    };
+    for (int i = 0; i < 3; ++i) from_first(6999);
+    t.drain();
+    EXPECT_TRUE(t.sent().empty());
+    EXPECT_EQ(t.asked_connection(), first + 1000);
+    from_first(6999);
+    from_first(7001);
+    drain_connects();
+    ASSERT_EQ(connects.size(), 1U);
+    EXPECT_EQ(connects.back(), t.asked_connection());
+    EXPECT_EQ(last_address, "127.0.0.1:7001");
+    ASSERT_EQ(t.app->game.game_state.session.waits.records.size(), 1U);
     // What the first server still sends acts no more; the last one lets
     // the player in.
     t.push_from(first, GameEvent::make(ev::MapChanged{"payon.gat", 5, 5}));

@@ -224,6 +224,14 @@ bool awaits(const App& app, Stage stage) {
 
 void switch_connection(App& app, Connection to, std::optional<Stage> awaited, Named named) {
   auto& waits = app.game.game_state.session.waits;
+  // A move the replaced connection still sends, read after the connect
+  // went out, that names the server being connected to asks for nothing:
+  // that connection, its opening and its wait stand.
+  if (!waits.heard && waits.replaced && waits.unsent_switch.empty() &&
+      to.address == waits.address) {
+    return;
+  }
+  waits.address = to.address;
   // A connection that was heard from is the one the switch closes; one
   // never heard from was replaced before it stood, and the connection it
   // replaced stays the one whose moves still count.
@@ -255,6 +263,7 @@ void end_connection(App& app) {
   app.network.game_channel.send_command(command::Disconnect{});
   next_connection(waits);
   waits.replaced.reset();
+  waits.address.clear();
 }
 
 bool from_asked_connection(App& app, const GameEvent& event) {

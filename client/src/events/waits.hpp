@@ -91,7 +91,8 @@ struct Connection {
 // longer (its answer would come from the closed connection), and the
 // answer to `awaited`, when given, is awaited on the new one. The commands
 // reach the network with `send_switch`; a later switch before then
-// replaces them.
+// replaces them. A move the replaced connection still sends that names the
+// address already connected to, before it is heard from, changes nothing.
 void switch_connection(App& app, Connection to, std::optional<Stage> awaited = std::nullopt,
                        Named named = {});
 // Closes the connection and asks for none: nothing is awaited, nothing the

@@ -437,6 +437,9 @@ struct ServerWaits {
   // been heard from: a move it still sends replaces the address of the
   // connect not yet made. None otherwise.
   std::optional<std::uint32_t> replaced;
+  // The address of the connection asked for last; empty once the client
+  // has ended its connection.
+  std::string address;
   // The commands of the last switch asked for, not yet handed to the
   // network: a later switch replaces them, so that however many switches
   // one frame's events ask for, the network is asked for one connection.
