@@ -98,7 +98,9 @@ Result<ClientProgram> ClientProgram::open(Trust& trust, const std::filesystem::p
   if (!*inside) return ClientProgram(ClientFile::kOutside, -1);
   // Someone else who may write the file could change it between its check
   // and its start.
-  switch (trust.writers_of(info)) {
+  const auto writers = trust.writers_of(fd, info);
+  if (!writers) return fail(writers.error());
+  switch (*writers) {
     case Writers::kAnotherOwner:
       return ClientProgram(ClientFile::kAnotherOwner, -1);
     case Writers::kGroupOrOthers:

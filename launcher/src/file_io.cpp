@@ -136,7 +136,9 @@ Result<void> make_own_folders(Trust& trust, const std::filesystem::path& relativ
     const struct stat info = **found;
     if (!S_ISDIR(info.st_mode)) return named(Error::from_errno(ENOTDIR));
     const auto shown = shown_path(base, folder, true);
-    if (trust.writers_of(info, Owners::kUserAlone) == Writers::kAnotherOwner) {
+    const auto writers = trust.writers_of(folder, info, Owners::kUserAlone);
+    if (!writers) return fail(writers.error());
+    if (*writers == Writers::kAnotherOwner) {
       return fail(distrust(Trusted::kStaging, Writers::kAnotherOwner, shown));
     }
     if ((info.st_mode & 07777) == kOwnFolderMode) continue;

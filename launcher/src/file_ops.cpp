@@ -5,11 +5,27 @@
 #include <fmt/format.h>
 
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <cerrno>
 
 namespace merovance {
+namespace file_ops {
+
+// Where the system keeps a file's access control list.
+constexpr const char* kAccessListAttribute = "system.posix_acl_access";
+
+// What asking for the list's size answered: `size`, or -1 with `errno`.
+std::error_code access_list_from(ssize_t size, bool& present) {
+  present = size >= 0;
+  // No list, or a disk that keeps none (Linux gives EOPNOTSUPP the same number).
+  static_assert(ENOTSUP == EOPNOTSUPP);
+  if (size >= 0 || errno == ENODATA || errno == ENOTSUP) return {};
+  return {errno, std::system_category()};
+}
+
+}  // namespace file_ops
 
 std::error_code FileOps::rename(const std::filesystem::path& from,
                                 const std::filesystem::path& to) {
@@ -32,6 +48,19 @@ std::error_code FileOps::status(int fd, struct stat& info) {
 std::error_code FileOps::link_status(const std::filesystem::path& path, struct stat& info) {
   if (::lstat(path.c_str(), &info) != 0) return {errno, std::system_category()};
   return {};
+}
+
+std::error_code FileOps::access_list(int fd, bool& present) {
+  // A descriptor opened only for its path gives no attributes itself; its
+  // name under /proc leads to the file it stands for.
+  const auto name = fmt::format("/proc/self/fd/{}", fd);
+  return file_ops::access_list_from(
+      ::getxattr(name.c_str(), file_ops::kAccessListAttribute, nullptr, 0), present);
+}
+
+std::error_code FileOps::link_access_list(const std::filesystem::path& path, bool& present) {
+  return file_ops::access_list_from(
+      ::lgetxattr(path.c_str(), file_ops::kAccessListAttribute, nullptr, 0), present);
 }
 
 FileOps& real_file_ops() {

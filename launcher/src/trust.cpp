@@ -130,16 +130,46 @@ std::string shown_path(const std::filesystem::path& folder, const std::filesyste
   return shorten_middle(shown);
 }
 
-Writers Trust::writers_of(const struct stat& info, Owners owners) {
+Result<Writers> Trust::writers_by(const struct stat& info, Owners owners,
+                                  const std::function<std::error_code(bool&)>& access_list) {
   const uid_t user = ::geteuid();
   if (info.st_uid != user && (owners == Owners::kUserAlone || info.st_uid != 0)) {
     return Writers::kAnotherOwner;
   }
   if ((info.st_mode & S_IWOTH) != 0) return Writers::kGroupOrOthers;
-  if ((info.st_mode & S_IWGRP) != 0 && !group_of_owner_alone(info.st_gid, info.st_uid)) {
-    return Writers::kGroupOrOthers;
-  }
-  return Writers::kOwnerOnly;
+  if ((info.st_mode & S_IWGRP) == 0) return Writers::kOwnerOnly;
+  if (!group_of_owner_alone(info.st_gid, info.st_uid)) return Writers::kGroupOrOthers;
+  // With a list the group bits are its mask, which bounds what any named
+  // user or group may do: with group write clear no one named may write,
+  // with it set the list may let anyone write.
+  bool listed = false;
+  if (const auto ec = access_list(listed)) return fail(Error::from_os(ec));
+  return listed ? Writers::kGroupOrOthers : Writers::kOwnerOnly;
+}
+
+Result<Writers> Trust::writers_of(const std::filesystem::path& path, const struct stat& info,
+                                  Owners owners) {
+  // The answer is kept with the name's status, while that is what is judged.
+  const auto known = seen_.find(path.native());
+  Seen* seen = known != seen_.end() && known->second.exists &&
+                       identity_of(known->second.info) == identity_of(info)
+                   ? &known->second
+                   : nullptr;
+  return writers_by(info, owners,
+                    [&](bool& present) -> std::error_code {
+                      if (seen != nullptr && seen->access_list) {
+                        present = *seen->access_list;
+                        return {};
+                      }
+                      if (const auto ec = ops_.link_access_list(path, present)) return ec;
+                      if (seen != nullptr) seen->access_list = present;
+                      return {};
+                    })
+      .map_error([&](Error error) { return std::move(error).in_file(path); });
+}
+
+Result<Writers> Trust::writers_of(int fd, const struct stat& info, Owners owners) {
+  return writers_by(info, owners, [&](bool& present) { return ops_.access_list(fd, present); });
 }
 
 bool Trust::group_of_owner_alone(gid_t group, uid_t owner) {
@@ -202,13 +232,14 @@ Result<void> Trust::judge(const std::filesystem::path& path, const struct stat& 
            : rule == Rule::kGame ? Trusted::kGameFolder
                                  : Trusted::kFolder;
   }
-  const auto writers = writers_of(info);
-  if (writers == Writers::kOwnerOnly) return {};
-  if (writers == Writers::kGroupOrOthers && kind == Trusted::kFolderAbove &&
+  const auto writers = writers_of(path, info);
+  if (!writers) return fail(writers.error());
+  if (*writers == Writers::kOwnerOnly) return {};
+  if (*writers == Writers::kGroupOrOthers && kind == Trusted::kFolderAbove &&
       (info.st_mode & S_ISVTX) != 0) {
     return {};
   }
-  return fail(distrust(kind, writers, shown_path(folder_, path, true)));
+  return fail(distrust(kind, *writers, shown_path(folder_, path, true)));
 }
 
 Result<Trust::Walk> Trust::walk(std::filesystem::path at, const std::filesystem::path& rest,
@@ -376,17 +407,22 @@ Result<void> check_listed_file(Trust& trust, const Trust::Walk& folder,
     if (errno == ENOENT) return {};
     return fail(Error::from_errno(errno, path));
   }
-  struct stat info {};
-  const auto looked = trust.ops().status(fd, info);
+  auto judged = [&]() -> Result<void> {
+    struct stat info {};
+    if (const auto looked = trust.ops().status(fd, info)) {
+      return fail(Error::from_os(looked, path));
+    }
+    const auto shown = shorten_middle(relative.generic_string());
+    if (!S_ISREG(info.st_mode)) {
+      return fail(fmt::format("o destino não é um arquivo comum: {}", shown));
+    }
+    auto writers = trust.writers_of(fd, info);
+    if (!writers) return fail(std::move(writers.error()).in_file(path));
+    if (*writers == Writers::kOwnerOnly) return {};
+    return fail(distrust(Trusted::kListedFile, *writers, shown));
+  }();
   ::close(fd);
-  if (looked) return fail(Error::from_os(looked, path));
-  const auto shown = shorten_middle(relative.generic_string());
-  if (!S_ISREG(info.st_mode)) {
-    return fail(fmt::format("o destino não é um arquivo comum: {}", shown));
-  }
-  const auto writers = trust.writers_of(info);
-  if (writers == Writers::kOwnerOnly) return {};
-  return fail(distrust(Trusted::kListedFile, writers, shown));
+  return judged;
 }
 
 }  // namespace trust
@@ -408,9 +444,10 @@ Result<void> check_installation(Trust& trust, const GameFiles& game, ListedFiles
   auto settings = trust.reach(kSettingsFile);
   if (!settings) return fail(std::move(settings.error()));
   if (!settings->exists) return {};
-  const auto writers = trust.writers_of(settings->info);
-  if (writers == Writers::kOwnerOnly) return {};
-  return fail(distrust(Trusted::kSettings, writers, kSettingsFile));
+  const auto writers = trust.writers_of(settings->name, settings->info);
+  if (!writers) return fail(writers.error());
+  if (*writers == Writers::kOwnerOnly) return {};
+  return fail(distrust(Trusted::kSettings, *writers, kSettingsFile));
 }
 
 }  // namespace merovance

@@ -321,10 +321,11 @@ Result<std::optional<std::string>> trusted_digest(Trust& trust, const std::files
   return with_open_file(target, [&](int fd) -> Result<std::optional<std::string>> {
     struct stat info {};
     if (const auto looked = trust.ops().status(fd, info)) return fail(Error::from_os(looked));
-    const auto writers = trust.writers_of(info);
-    if (writers != Writers::kOwnerOnly) {
+    const auto writers = trust.writers_of(fd, info);
+    if (!writers) return fail(writers.error());
+    if (*writers != Writers::kOwnerOnly) {
       log_info(fmt::format("downloading {} again: {}", escape_controls(shown),
-                           distrust_reason(Trusted::kListedFile, writers)));
+                           distrust_reason(Trusted::kListedFile, *writers)));
       return std::nullopt;
     }
     return sha256_descriptor(fd);

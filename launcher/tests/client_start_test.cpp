@@ -1,5 +1,6 @@
 #include <merovance/client_start.hpp>
 
+#include "access_list.hpp"
 #include "temp_dir.hpp"
 #include "update_fixture.hpp"
 
@@ -21,7 +22,10 @@ namespace client_start_test {
 namespace {
 
 using merovance::start_verified_client;
+using merovance::testing::add_named_writer;
+using merovance::testing::keeps_access_lists;
 using merovance::testing::kSharedGroup;
+using merovance::testing::ListMade;
 using merovance::testing::read_text;
 using merovance::testing::sha256_hex;
 using merovance::testing::TempDir;
@@ -163,6 +167,7 @@ TEST(StartVerifiedClient, RefusesWithTheReasonAndTheFile) {
     bool digest_of_noise = false;  // the run verified other bytes than the program's
     std::vector<fs::path> listed = {};
     bool needs_root = false;
+    bool needs_access_lists = false;
   };
   const auto client_at = [&](const char* path, mode_t mode = 0644) {
     return [=](const fs::path& game, const std::string& program) {
@@ -290,6 +295,19 @@ TEST(StartVerifiedClient, RefusesWithTheReasonAndTheFile) {
        "o destino não é um arquivo comum: data/linked.txt",
        false,
        {"data/notes.txt", "data/linked.txt"}},
+      {"a listed file of the owner's private group with a list that lets another user write",
+       with_client("client",
+                   [](const fs::path& g) {
+                     write_text(g / "data/notes.txt", "notes");
+                     ASSERT_EQ(::chmod((g / "data/notes.txt").c_str(), 0664), 0);
+                     ASSERT_EQ(add_named_writer(g / "data/notes.txt", 65534), ListMade::kMade);
+                   }),
+       "client",
+       "o arquivo pode ser alterado por outros usuários: data/notes.txt",
+       false,
+       {"data/notes.txt"},
+       true,
+       true},
       {"a listed file that another user owns",
        with_client("client",
                    [](const fs::path& g) {
@@ -305,11 +323,12 @@ TEST(StartVerifiedClient, RefusesWithTheReasonAndTheFile) {
   bool skipped = false;
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    if (c.needs_root && ::geteuid() != 0) {
+    const TempDir dir;
+    if ((c.needs_root && ::geteuid() != 0) ||
+        (c.needs_access_lists && !keeps_access_lists(dir.path()))) {
       skipped = true;
       continue;
     }
-    const TempDir dir;
     c.setup(dir.path(), program);
     const auto verified_bytes = c.digest_of_noise ? read_text(dir / c.file) : program;
     const auto started =
@@ -325,7 +344,7 @@ TEST(StartVerifiedClient, RefusesWithTheReasonAndTheFile) {
   }
   std::this_thread::sleep_for(std::chrono::milliseconds(200));
   EXPECT_FALSE(fs::exists(outside / "ran.txt")) << "nothing started";
-  if (skipped) GTEST_SKIP() << "a file another user owns needs root";
+  if (skipped) GTEST_SKIP() << "a file another user owns needs root, a list a disk that keeps them";
 }
 
 }  // namespace

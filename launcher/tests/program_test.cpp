@@ -7,6 +7,7 @@
 // XTest, and its window is read back through the X server.
 #include <kelvanor/test_support/x_display.hpp>
 
+#include "access_list.hpp"
 #include "buttons.hpp"
 #include "update_fixture.hpp"
 
@@ -19,6 +20,7 @@
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -40,8 +42,11 @@ namespace {
 using kelvanor::test_support::Capture;
 using kelvanor::test_support::PrivateXServer;
 using kelvanor::test_support::XDriver;
+using merovance::testing::add_named_writer;
 using merovance::testing::find_buttons;
 using merovance::testing::focus_drawn;
+using merovance::testing::keeps_access_lists;
+using merovance::testing::ListMade;
 using merovance::testing::manifest_json;
 using merovance::testing::read_text;
 using merovance::testing::Rect;
@@ -412,6 +417,24 @@ TEST(LauncherProgram, UpdatesWhenToldToRetryAndStartsTheClient) {
       << read_text(log);
   EXPECT_EQ(started(), 2) << "nothing started";
   ASSERT_EQ(::chmod(data.c_str(), 0755), 0);
+
+  // So is the client while a listed file carries an access list that lets
+  // another user write it, though its mode shows only its owner's private
+  // group may.
+  const auto notes_file = game / "data/notes.txt";
+  if (keeps_access_lists(dir.path())) {
+    ASSERT_EQ(::chmod(notes_file.c_str(), 0664), 0);
+    ASSERT_EQ(add_named_writer(notes_file, 65534), ListMade::kMade);
+    std::this_thread::sleep_for(500ms);
+    click(window, shown[0]);
+    ASSERT_TRUE(
+        logged("Não foi possível abrir o jogo: o arquivo pode ser alterado por outros "
+               "usuários: data/notes.txt\n"))
+        << read_text(log);
+    EXPECT_EQ(started(), 2) << "nothing started";
+    ASSERT_EQ(::removexattr(notes_file.c_str(), "system.posix_acl_access"), 0);
+    ASSERT_EQ(::chmod(notes_file.c_str(), 0644), 0);
+  }
 
   // A retry in a game folder others may write ends before anything is
   // fetched, naming the folder; once it is the player's alone again, the

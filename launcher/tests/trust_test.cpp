@@ -3,28 +3,35 @@
 // root down.
 #include <merovance/trust.hpp>
 
+#include "access_list.hpp"
 #include "other_user.hpp"
 #include "private_mounts.hpp"
 #include "temp_dir.hpp"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstring>
 #include <functional>
 #include <string>
+#include <system_error>
 #include <vector>
 
 namespace trust_test {
 namespace {
 
+using merovance::FileOps;
 using merovance::GameFiles;
 using merovance::ListedFiles;
 using merovance::Trust;
 using merovance::Writers;
+using merovance::testing::add_named_writer;
 using merovance::testing::kOtherGroup;
 using merovance::testing::kOtherUser;
 using merovance::testing::kSharedGroup;
+using merovance::testing::ListMade;
 using merovance::testing::TempDir;
 using merovance::testing::with_mounts;
 using merovance::testing::write_text;
@@ -62,6 +69,9 @@ TEST(WritersOf, TrustsOwnerOnlyWriteWithThePrivateGroup) {
       {"another user's sticky folder", kOtherUser, kSharedGroup, S_IFDIR | 01777,
        Writers::kAnotherOwner},
   };
+  // The statuses are made up; the folder stands for a file without an
+  // access list.
+  const TempDir plain;
   Trust trust;
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -69,21 +79,123 @@ TEST(WritersOf, TrustsOwnerOnlyWriteWithThePrivateGroup) {
     info.st_uid = c.owner;
     info.st_gid = c.group;
     info.st_mode = c.mode;
-    EXPECT_EQ(trust.writers_of(info), c.expected);
+    EXPECT_EQ(trust.writers_of(plain.path(), info), c.expected);
   }
 }
 
 // A group write bit counts as the owner's when the group is the owner's
-// private group: root's group here, whose only member is root.
-TEST(WritersOf, TheOwnersPrivateGroupMayWrite) {
+// private group (root's group here, whose only member is root) and no
+// access list may let others write: with one, the group bits show the
+// list's mask. The rule reads the list at the name and through an open file
+// alike.
+TEST(WritersOf, TheOwnersPrivateGroupMayWriteUnlessAnAccessListMayLetOthers) {
   if (::geteuid() != 0) GTEST_SKIP() << "needs root, the one member of its group";
-  for (const mode_t type : {S_IFREG, S_IFDIR}) {
+  struct Case {
+    const char* name;
+    bool folder;
+    mode_t mode;
+    bool listed;
+    Writers expected;
+  };
+  const Case cases[] = {
+      {"a file 0664", false, 0664, false, Writers::kOwnerOnly},
+      {"a folder 0775", true, 0775, false, Writers::kOwnerOnly},
+      {"a file 0664 with a named user", false, 0664, true, Writers::kGroupOrOthers},
+      {"a folder 0775 with a named user", true, 0775, true, Writers::kGroupOrOthers},
+      {"a folder 0755 with a named user, masked to read", true, 0755, true, Writers::kOwnerOnly},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const TempDir dir;
+    const auto path = dir / "judged";
+    if (c.folder) {
+      fs::create_directory(path);
+    } else {
+      write_text(path, "bytes");
+    }
+    ASSERT_EQ(::chmod(path.c_str(), c.mode), 0);
+    if (c.listed) {
+      const auto made = add_named_writer(path, kOtherUser);
+      if (made == ListMade::kNotKeptHere) GTEST_SKIP() << "no access lists on " << dir.path();
+      ASSERT_EQ(made, ListMade::kMade);
+    }
     struct stat info {};
-    info.st_uid = 0;
-    info.st_gid = 0;
-    info.st_mode = type | 0775;
-    EXPECT_EQ(Trust().writers_of(info), Writers::kOwnerOnly) << type;
+    ASSERT_EQ(::lstat(path.c_str(), &info), 0);
+    ASSERT_EQ(info.st_mode & 07777, c.mode) << "the list keeps the mode";
+    EXPECT_EQ(Trust().writers_of(path, info), c.expected);
+    const int fd = ::open(path.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
+    ASSERT_GE(fd, 0);
+    EXPECT_EQ(Trust().writers_of(fd, info), c.expected) << "through an open file";
+    ::close(fd);
   }
+}
+
+// File operations on a disk whose attributes cannot be read.
+class UnreadableAttributes : public FileOps {
+ public:
+  std::error_code access_list(int, bool&) override { return error(); }
+  std::error_code link_access_list(const fs::path&, bool&) override { return error(); }
+
+ private:
+  static std::error_code error() { return {EIO, std::system_category()}; }
+};
+
+// Only a group write bit the private-group rule would leave to the owner
+// makes the list matter; where it cannot be read, the error names the
+// folder, and where nothing depends on it, it is not asked.
+TEST(Trust, AnAccessListThatCannotBeReadIsAnErrorWhereItMatters) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root, the one member of its group";
+  const TempDir dir;
+  fs::create_directories(dir / "game/data");
+  ASSERT_EQ(::chmod((dir / "game").c_str(), 0755), 0);
+  UnreadableAttributes ops;
+  for (const mode_t mode : {0755, 0775}) {
+    SCOPED_TRACE(mode);
+    ASSERT_EQ(::chmod((dir / "game/data").c_str(), mode), 0);
+    Trust trust(ops);
+    ASSERT_TRUE(trust.enter(dir / "game").has_value());
+    const auto checked =
+        check_installation(trust, GameFiles{{}, "client", "data"}, ListedFiles::kFoldersOnly);
+    if (mode == 0755) {
+      EXPECT_TRUE(checked.has_value()) << to_string(checked.error());
+    } else {
+      ASSERT_FALSE(checked.has_value());
+      EXPECT_EQ(to_string(checked.error()),
+                (dir / "game/data").string() + ": " + std::strerror(EIO));
+    }
+  }
+}
+
+// The real disk says whether a name carries a list: none where it keeps no
+// attributes at all (/proc), an error where nothing stands.
+TEST(AccessLists, AreReadByNameAndThroughAnOpenFile) {
+  const TempDir dir;
+  fs::create_directory(dir / "listed");
+  fs::create_directory(dir / "plain");
+  const bool kept = add_named_writer(dir / "listed", kOtherUser) == ListMade::kMade;
+  struct Case {
+    fs::path path;
+    bool present;
+  };
+  std::vector<Case> cases = {{"/proc", false}, {dir / "plain", false}};
+  if (kept) cases.push_back({dir / "listed", true});
+  auto& ops = merovance::real_file_ops();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.path);
+    bool present = !c.present;
+    EXPECT_FALSE(ops.link_access_list(c.path, present));
+    EXPECT_EQ(present, c.present);
+    const int fd = ::open(c.path.c_str(), O_PATH | O_CLOEXEC);
+    ASSERT_GE(fd, 0);
+    present = !c.present;
+    EXPECT_FALSE(ops.access_list(fd, present));
+    EXPECT_EQ(present, c.present);
+    ::close(fd);
+  }
+  bool present = false;
+  EXPECT_EQ(ops.link_access_list(dir / "missing", present),
+            std::error_code(ENOENT, std::system_category()));
+  if (!kept) GTEST_SKIP() << "no access lists on " << dir.path();
 }
 
 // The staging folder must be the launcher's user's own; root's counts as
@@ -95,8 +207,11 @@ TEST(WritersOf, TheStagingFolderIsTheUsersAlone) {
   Writers staging = Writers::kOwnerOnly;
   Writers elsewhere = Writers::kAnotherOwner;
   if (!merovance::testing::as_user(kOtherUser, kOtherGroup, [&] {
-        staging = Trust().writers_of(info, merovance::Owners::kUserAlone);
-        elsewhere = Trust().writers_of(info);
+        // Neither answer depends on an access list.
+        staging = Trust()
+                      .writers_of("/", info, merovance::Owners::kUserAlone)
+                      .value_or(Writers::kGroupOrOthers);
+        elsewhere = Trust().writers_of("/", info).value_or(Writers::kGroupOrOthers);
       })) {
     GTEST_SKIP() << "needs root, to become another user";
   }
@@ -134,8 +249,9 @@ TEST(WritersOf, AGroupIsTheOwnersWhenItIsTheirPrivateGroup) {
     info.st_uid = 0;
     info.st_gid = c.group;
     info.st_mode = S_IFREG | 0664;
-    if (!with_mounts({{dir / "group", "/etc/group", nullptr, 0, ""}},
-                     [&] { found = Trust().writers_of(info); })) {
+    if (!with_mounts({{dir / "group", "/etc/group", nullptr, 0, ""}}, [&] {
+          found = Trust().writers_of(dir.path(), info).value_or(Writers::kAnotherOwner);
+        })) {
       GTEST_SKIP() << "no mount namespace of its own";
     }
     EXPECT_EQ(found, c.expected);

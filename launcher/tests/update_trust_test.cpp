@@ -3,6 +3,7 @@
 // file it renames, and the file it could not replace.
 #include <merovance/update.hpp>
 
+#include "access_list.hpp"
 #include "other_user.hpp"
 #include "private_mounts.hpp"
 #include "update_fixture.hpp"
@@ -10,11 +11,8 @@
 #include <gtest/gtest.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
-#include <sys/xattr.h>
 #include <unistd.h>
 
-#include <cstdint>
-#include <cstring>
 #include <functional>
 #include <system_error>
 #include <vector>
@@ -23,11 +21,14 @@ namespace update_trust_test {
 namespace {
 
 using merovance::update_files;
+using merovance::testing::add_named_writer;
 using merovance::testing::as_user;
+using merovance::testing::keeps_access_lists;
 using merovance::testing::kOtherGroup;
 using merovance::testing::kOtherUser;
 using merovance::testing::kSharedGroup;
 using merovance::testing::kThirdUser;
+using merovance::testing::ListMade;
 using merovance::testing::read_text;
 using merovance::testing::sample_manifest;
 using merovance::testing::UpdateFixture;
@@ -76,12 +77,20 @@ TEST(UpdateTrust, FoldersAndSettingsOthersMayChangeAreRefusedFirst) {
     std::function<void(const fs::path& game)> setup;
     std::string error;  // empty: the run succeeds
     int most_requests = 1;
+    bool needs_access_lists = false;
   };
   const auto change = [](const char* path, mode_t mode, uid_t user, gid_t group) {
     return [=](const fs::path& game) {
       const auto at = game / path;
       ASSERT_EQ(::chown(at.c_str(), user, group), 0);
       ASSERT_EQ(::chmod(at.c_str(), mode), 0);
+    };
+  };
+  // An access list that lets another user write, beside the mode.
+  const auto listed = [](const char* path, mode_t mode) {
+    return [=](const fs::path& game) {
+      ASSERT_EQ(::chmod((game / path).c_str(), mode), 0);
+      ASSERT_EQ(add_named_writer(game / path, kOtherUser), ListMade::kMade);
     };
   };
   const std::vector<Case> cases = {
@@ -129,6 +138,10 @@ TEST(UpdateTrust, FoldersAndSettingsOthersMayChangeAreRefusedFirst) {
        },
        "a pasta pertence a outro usuário: .update/"},
       {"bin/ 0775 of the owner's private group", change("bin", 0775, 0, 0), ""},
+      {"data/ 0775 of the owner's private group, with a list that lets another user write",
+       listed("data", 0775), "a pasta pode ser alterada por outros usuários: data/", 1, true},
+      {"data/ 0755 with the same list, whose mask keeps the user from writing",
+       listed("data", 0755), "", 1, true},
       {".update/ 0777 with a folder 0777 inside",
        [](const fs::path& game) {
          fs::create_directories(game / ".update/data");
@@ -137,9 +150,14 @@ TEST(UpdateTrust, FoldersAndSettingsOthersMayChangeAreRefusedFirst) {
        },
        ""},
   };
+  bool skipped = false;
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     Installation install;
+    if (c.needs_access_lists && !keeps_access_lists(install.f.game())) {
+      skipped = true;
+      continue;
+    }
     c.setup(install.f.game());
     const auto done = install.run();
     if (c.error.empty()) {
@@ -160,6 +178,7 @@ TEST(UpdateTrust, FoldersAndSettingsOthersMayChangeAreRefusedFirst) {
     EXPECT_EQ(read_text(install.f.game() / "data/notes.txt"), "old notes");
     EXPECT_FALSE(fs::exists(install.f.game() / ".merovance-version"));
   }
+  if (skipped) GTEST_SKIP() << "no access lists where the game folder lies";
 }
 
 // The staging folder is closed to others again whenever it is found open
@@ -346,26 +365,6 @@ TEST(UpdateActivation, APartFileSwappedBeforeTheRenameIsNotActivated) {
 // A file the launcher's user could not put in place is found before it is
 // downloaded: nothing is fetched, no part file is left. The launcher runs as
 // nobody in a game folder of its own.
-// Gives the user `user` read, write and search on the folder `path` by an
-// access control list, beside its mode; false where the file system keeps
-// none.
-bool let_write(const fs::path& path, uid_t user) {
-  struct Entry {
-    std::uint16_t tag;
-    std::uint16_t permissions;
-    std::uint32_t id;
-  };
-  constexpr std::uint32_t kNoId = 0xFFFFFFFF;
-  // The owner, the named user, the owning group, the mask, the others.
-  const Entry entries[] = {
-      {0x01, 7, kNoId}, {0x02, 7, user}, {0x04, 5, kNoId}, {0x10, 7, kNoId}, {0x20, 5, kNoId}};
-  std::vector<char> value(4 + sizeof entries);
-  const std::uint32_t version = 2;
-  std::memcpy(value.data(), &version, 4);
-  std::memcpy(value.data() + 4, entries, sizeof entries);
-  return ::setxattr(path.c_str(), "system.posix_acl_access", value.data(), value.size(), 0) == 0;
-}
-
 TEST(UpdateReplace, AFileThatCannotBeReplacedIsRefusedBeforeItsDownload) {
   if (::geteuid() != 0) GTEST_SKIP() << "other users need root";
   struct Case {
@@ -374,15 +373,16 @@ TEST(UpdateReplace, AFileThatCannotBeReplacedIsRefusedBeforeItsDownload) {
     uid_t bin_owner;
     uid_t client_owner;
     int error;
-    bool written_by_list = false;  // the launcher's user may write bin/ by an access list
+    gid_t launcher_group = kOtherGroup;
   };
   // In a sticky folder a file is replaced by its owner or the folder's. The
   // trust rule leaves such a folder only to its owner, so the launcher's
-  // user writes one of root's by an access list.
+  // user writes one of root's through root's private group, which is its
+  // primary group here: the rule reads only the members the group lists.
   const Case cases[] = {
       {"a read-only folder of the launcher's user", 0555, kOtherUser, kOtherUser, EACCES},
-      {"a sticky folder of root's the launcher's user may write, and a third user's file", 01755, 0,
-       kThirdUser, EPERM, true},
+      {"a sticky folder of root's the launcher's user may write, and a third user's file", 01775, 0,
+       kThirdUser, EPERM, 0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -394,11 +394,8 @@ TEST(UpdateReplace, AFileThatCannotBeReplacedIsRefusedBeforeItsDownload) {
     ASSERT_EQ(::chown((game / "bin").c_str(), c.bin_owner, c.bin_owner), 0);
     ASSERT_EQ(::chmod((game / "bin").c_str(), c.bin_mode), 0);
     ASSERT_EQ(::chown((game / "bin/client").c_str(), c.client_owner, c.client_owner), 0);
-    if (c.written_by_list && !let_write(game / "bin", kOtherUser)) {
-      GTEST_SKIP() << "no access control lists here";
-    }
     merovance::Result<void> done;
-    ASSERT_TRUE(as_user(kOtherUser, kOtherGroup, [&] { done = install.run(); }));
+    ASSERT_TRUE(as_user(kOtherUser, c.launcher_group, [&] { done = install.run(); }));
     ASSERT_FALSE(done.has_value());
     EXPECT_EQ(to_string(done.error()),
               "falha atualizando bin/client: não é possível substituir o arquivo: bin/: " +

@@ -35,6 +35,12 @@ class FileOps {
   virtual std::error_code status(int fd, struct stat& info);
   // The status of the name `path` itself, a link not followed (lstat).
   virtual std::error_code link_status(const std::filesystem::path& path, struct stat& info);
+  // Whether the open file `fd` carries an access control list beyond its
+  // mode (the system keeps none for a list that only repeats the mode); a
+  // disk that keeps no such lists has none.
+  virtual std::error_code access_list(int fd, bool& present);
+  // The same of the name `path` itself, a link not followed.
+  virtual std::error_code link_access_list(const std::filesystem::path& path, bool& present);
 };
 
 // The operations on the real file system.

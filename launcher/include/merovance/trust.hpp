@@ -19,6 +19,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <optional>
 #include <span>
@@ -36,7 +37,7 @@ namespace merovance {
 enum class Writers : std::uint8_t {
   kOwnerOnly,      // owned by a trusted owner, writable by its owner alone
   kAnotherOwner,   // owned by someone the rule does not trust
-  kGroupOrOthers,  // its group or others may write it
+  kGroupOrOthers,  // its group, others, or those an access list names may write it
 };
 
 // Who may own what the launcher trusts. Anything it reads or starts may be
@@ -81,7 +82,10 @@ enum class Trusted : std::uint8_t {
 // after it was checked. The group's write bit counts as the owner's alone
 // when the group is the user-private group of its owner: the owner's
 // primary group, with the owner's name, listing no other member (then
-// whoever else is in it, the system says nowhere we could read whole). The
+// whoever else is in it, the system says nowhere we could read whole),
+// and the file carries no access control list beyond its mode: with one,
+// the group bits show only the list's mask, and the list may let named
+// users and groups write. The
 // folders above the game folder may also be sticky (/tmp's): others may add
 // names there but never rename or remove the player's. In the game folder,
 // where the client reads whatever names it finds, they may not.
@@ -95,7 +99,15 @@ class Trust {
  public:
   explicit Trust(FileOps& ops = real_file_ops()) : ops_(ops) {}
 
-  [[nodiscard]] Writers writers_of(const struct stat& info, Owners owners = Owners::kUserOrRoot);
+  // Who besides the launcher's user may change the file or folder at the
+  // name `path` (a link not followed), whose status is `info`. An error of
+  // the system names `path`.
+  [[nodiscard]] Result<Writers> writers_of(const std::filesystem::path& path,
+                                           const struct stat& info,
+                                           Owners owners = Owners::kUserOrRoot);
+  // The same of the open file `fd`; an error names no file.
+  [[nodiscard]] Result<Writers> writers_of(int fd, const struct stat& info,
+                                           Owners owners = Owners::kUserOrRoot);
 
   // Judges every folder from the root to the game folder `folder` and
   // resolves it; from then on paths are judged as inside or above it. "a
@@ -153,7 +165,8 @@ class Trust {
   struct Seen {
     bool exists = false;
     struct stat info {};
-    std::filesystem::path link;  // the text of a link
+    std::filesystem::path link;       // the text of a link
+    std::optional<bool> access_list;  // whether it carries one, once asked
   };
   // The rule a folder is judged by, where its place does not decide.
   enum class Rule : std::uint8_t { kAbove, kInside, kGame };
@@ -163,6 +176,10 @@ class Trust {
                     Rule last, int& links);
   Result<void> judge(const std::filesystem::path& path, const struct stat& info, Rule rule);
   Result<void> below(const std::filesystem::path& folder, std::unordered_set<std::string>& visited);
+  // The rule, where `access_list` tells whether the file carries an access
+  // control list; asked only when the answer depends on it.
+  Result<Writers> writers_by(const struct stat& info, Owners owners,
+                             const std::function<std::error_code(bool&)>& access_list);
   bool group_of_owner_alone(gid_t group, uid_t owner);
 
   FileOps& ops_;
