@@ -762,16 +762,19 @@ TEST(ServerWaits, MovesToOtherZoneServersSettleOnTheLastNamed) {
     EXPECT_EQ(testing::awaited_stage(*t.app), ServerWait::Stage::ZoneEntry);
     // Moves of the same write read after the connect went out: one naming
     // the server being connected to asks for nothing, one naming another
-    // asks for that one instead.
-    const auto from_first = [&](std::uint16_t port) {
-      t.push_from(first, GameEvent::make(ev::ZoneServerChanged{"geffen.gat", kLoopback, port}));
+    // asks for that one instead; the acceptance enters the map the last
+    // move named.
+    const auto from_first = [&](std::uint16_t port, std::string map) {
+      t.push_from(first, GameEvent::make(ev::ZoneServerChanged{std::move(map), kLoopback, port}));
     };
-    for (int i = 0; i < 3; ++i) from_first(6999);
+    for (int i = 0; i < 3; ++i) from_first(6999, "payon.gat");
     t.drain();
     EXPECT_TRUE(t.sent().empty());
     EXPECT_EQ(t.asked_connection(), first + 1000);
-    from_first(6999);
-    from_first(7001);
+    ASSERT_TRUE(t.app->game.game_state.session.login_session);
+    EXPECT_EQ(t.app->game.game_state.session.login_session->map_name, "payon.gat");
+    from_first(6999, "payon.gat");
+    from_first(7001, "geffen.gat");
     drain_connects();
     ASSERT_EQ(connects.size(), 1U);
     EXPECT_EQ(connects.back(), t.asked_connection());

@@ -224,13 +224,6 @@ bool awaits(const App& app, Stage stage) {
 
 void switch_connection(App& app, Connection to, std::optional<Stage> awaited, Named named) {
   auto& waits = app.game.game_state.session.waits;
-  // A move the replaced connection still sends, read after the connect
-  // went out, that names the server being connected to asks for nothing:
-  // that connection, its opening and its wait stand.
-  if (!waits.heard && waits.replaced && waits.unsent_switch.empty() &&
-      to.address == waits.address) {
-    return;
-  }
   waits.address = to.address;
   // A connection that was heard from is the one the switch closes; one
   // never heard from was replaced before it stood, and the connection it
@@ -246,6 +239,11 @@ void switch_connection(App& app, Connection to, std::optional<Stage> awaited, Na
   if (!to.opening.empty()) commands.emplace_back(command::Send{std::move(to.opening)});
   if (to.keepalive) commands.emplace_back(*to.keepalive);
   if (awaited) write(app, *awaited, std::move(named), {});
+}
+
+bool connecting_to(const App& app, std::string_view address) {
+  const auto& waits = app.game.game_state.session.waits;
+  return !waits.heard && waits.replaced && waits.unsent_switch.empty() && waits.address == address;
 }
 
 void send_switch(App& app) {

@@ -91,10 +91,13 @@ struct Connection {
 // longer (its answer would come from the closed connection), and the
 // answer to `awaited`, when given, is awaited on the new one. The commands
 // reach the network with `send_switch`; a later switch before then
-// replaces them. A move the replaced connection still sends that names the
-// address already connected to, before it is heard from, changes nothing.
+// replaces them.
 void switch_connection(App& app, Connection to, std::optional<Stage> awaited = std::nullopt,
                        Named named = {});
+// Whether the connection asked for last, at `address`, has gone out to the
+// network and not yet been heard from, while the one it replaced may still
+// send moves: a later move of the same write that names it asks for nothing.
+[[nodiscard]] bool connecting_to(const App& app, std::string_view address);
 // Closes the connection and asks for none: nothing is awaited, nothing the
 // closed connection still sends acts, and no connect still queued is made.
 void end_connection(App& app);

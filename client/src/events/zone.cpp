@@ -64,13 +64,23 @@ const network::Session* session_of(const App& app) {
 // with the zone-enter request and its wait when there is a session, and
 // the zone's keepalive. The commands reach the network thread in this
 // order, so the request goes to the new connection.
+// The map the zone's acceptance enters: the one the last move named.
+void name_map_to_enter(App& app, std::string_view map_name) {
+  if (auto& session = app.game.game_state.session.login_session) {
+    session->map_name = std::string(map_name);
+  }
+}
+
+std::string zone_address(std::uint32_t ip, std::uint16_t port) {
+  return network::helpers::ip_u32_to_string(ip) + ":" + std::to_string(port);
+}
+
 void connect_to_zone(App& app, std::uint32_t ip, std::uint16_t port) {
   namespace waits = events::waits;
   const auto* session = session_of(app);
-  waits::Connection zone{
-      .address = network::helpers::ip_u32_to_string(ip) + ":" + std::to_string(port),
-      .expect_bare_aid = true,
-      .keepalive = command::SetKeepalive{2, 0}};
+  waits::Connection zone{.address = zone_address(ip, port),
+                         .expect_bare_aid = true,
+                         .keepalive = command::SetKeepalive{2, 0}};
   if (session == nullptr) {
     waits::switch_connection(app, std::move(zone));
     return;
@@ -183,6 +193,13 @@ void on_zone_server_changed(App& app, EventLoop&, ev::ZoneServerChanged& p) {
   if (waits::awaits(app, waits::Stage::Restart) || waits::awaits(app, waits::Stage::Quit)) {
     waits::ignore(app, ev::GameEventKind::ZoneServerChanged,
                   "the player's return to character select or quit is awaited");
+    return;
+  }
+  // The rest of a write of moves, read after the connect went out: one that
+  // names the server being connected to leaves that connection and its
+  // wait standing, so the zone login goes out once.
+  if (waits::connecting_to(app, zone_address(p.ip, p.port))) {
+    name_map_to_enter(app, p.map_name);
     return;
   }
   app.handle_zone_server_changed(p.map_name, p.ip, p.port);
@@ -324,9 +341,7 @@ void App::handle_zone_server_changed(std::string_view map_name, std::uint32_t ip
   // what the player chose here first.
   capture_window_state();
   events::map_exit::leave_map(*this, events::map_exit::MapExit::kServerMove);
-  if (auto& session = game.game_state.session.login_session) {
-    session->map_name = std::string(map_name);
-  }
+  name_map_to_enter(*this, map_name);
   connect_to_zone(*this, ip, port);
 }
 
