@@ -160,11 +160,11 @@ void App::forget_map_scope() {
   auto& state = game.game_state;
   auto& session = state.session;
   auto& windows = world.windows;
-  // The server's answers to a drop, a walk and a trade request in flight
-  // belong to the old map.
+  // The server's answers to a drop, a walk and what is awaited only while
+  // the player stays (a trade request) belong to the old map.
   state.actions.drop_in_flight = false;
   state.actions.walk_in_flight.reset();
-  events::waits::drop(*this, ServerWait::Stage::TradeRequest);
+  events::waits::leave_map(*this);
   state.reset_effects(world.effect_queue);
   assets.effect_holder.clear();
   world.sound_queue.clear();

@@ -142,8 +142,8 @@ void App::handle_game_events(EventLoop& loop) {
                        events::game_event_table());
 }
 
-void App::send_request(std::vector<std::uint8_t> bytes) const {
-  network.game_channel.send_packet(std::move(bytes));
+void App::send_request(std::vector<std::uint8_t> bytes) {
+  events::waits::send_unawaited(*this, std::move(bytes));
 }
 
 std::uint32_t App::now_ms() const {

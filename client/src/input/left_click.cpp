@@ -21,6 +21,7 @@
 #include <kelvanor/ui_component/game/skill_talkbox_dialog.hpp>
 #include "core/cells.hpp"
 #include "core/unit_codes.hpp"
+#include "events/chat.hpp"
 
 #include <algorithm>
 #include <chrono>
@@ -345,7 +346,7 @@ void App::handle_left_click() {
     return;
   }
   if (record.hovered_chat_room) {
-    send_request(sender::build_req_enter_room_packet(*record.hovered_chat_room, version));
+    events::chat::join_chat_room(*this, *record.hovered_chat_room);
     return;
   }
   if (actions.pending_companion_move != kNoCompanionMove) {
