@@ -36,7 +36,8 @@ void App::open_capture_roulette(std::uint32_t target) {
   auto& animation = game.capture_roulette;
   if (animation.act || !assets.archive) return;
   auto data = game::sprite_loader::load_sprite_data(*assets.archive, kSlotMachineSprite,
-                                                    kSlotMachineAnimation);
+                                                    kSlotMachineAnimation,
+                                                    &game.game_state.sprites.failed_files);
   // Without a renderer nothing is kept, so that a later spin tries again.
   if (!data || !view.renderer) return;
   animation.textures = renderer::sprite::upload_sprite_textures(
