@@ -60,8 +60,7 @@ std::optional<std::array<std::uint16_t, 2>> App::attack_target_cell(std::uint32_
 }
 
 bool App::skill_on_cooldown(models::enums::SkillEnum skill) const {
-  const auto now = std::chrono::duration<float>(time.now() - time.start).count();
-  return game.game_state.cooldowns.is_on_cooldown(skill, now);
+  return game.game_state.cooldowns.is_on_cooldown(skill, now_s());
 }
 
 }  // namespace kelvanor::client_core
