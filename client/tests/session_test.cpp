@@ -30,11 +30,13 @@
 #include "support/fake_effect_holder.hpp"
 #include "support/map_archive.hpp"
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <optional>
 
 namespace kelvanor::client_core {
@@ -160,13 +162,6 @@ std::vector<Field> session_fields() {
        [](const App& a) { return gs(a).sprites.quest_markers.empty(); }, kAfterEveryWay},
       {"current map", [](App& a) { a.game.game_state.session.current_map = "prontera"; },
        [](const App& a) { return !gs(a).session.current_map; }, kAfterFull | kAfterServerMove},
-      // Prontera's grid, 3 cells wide: the next map's replaces it.
-      {"walk grid", [](App& a) { a.game.game_state.session.walk_grid.emplace().width = 3; },
-       [](const App& a) {
-         const auto& grid = gs(a).session.walk_grid;
-         return !grid || grid->width != 3;
-       },
-       kAfterFull | kAfterMapChange},
       {"progress bar",
        [](App& a) {
          a.game.game_state.session.progress_bar = game::progress_bar::ProgressBar::new_(100);
@@ -327,24 +322,55 @@ std::vector<Field> session_fields() {
        kAfterGameDialogs},
       {"inventory window", [](App& a) { a.world.windows.inventory.open = true; },
        [](const App& a) { return !a.world.windows.inventory.open; }, kAfterEntry},
-      // Prontera's light: the next map's, or none, replaces it, and the next
-      // frame applies that.
+  };
+}
+
+// A piece of state the next map's value replaces: how a test gives it
+// Prontera's value, how it reads, and what it reads after each way of
+// leaving the map.
+struct ReplacedField {
+  const char* name;
+  std::function<void(App&)> seed;
+  std::function<std::string(const App&)> reads;
+  std::map<MapExit, std::string> after;
+};
+
+std::vector<ReplacedField> replaced_fields() {
+  return {
+      // Prontera's grid is 3 cells wide, Geffen's 8.
+      {"walk grid",
+       [](App& a) { a.game.game_state.session.walk_grid.emplace().width = 3; },
+       [](const App& a) -> std::string {
+         const auto& grid = gs(a).session.walk_grid;
+         return grid ? fmt::format("{} cells wide", grid->width) : "none";
+       },
+       {{MapExit::kSessionEnd, "none"},
+        {MapExit::kMapChange, "8 cells wide"},
+        {MapExit::kServerMove, "3 cells wide"},
+        {MapExit::kEntry, "3 cells wide"}}},
+      // Prontera's light has red 0.5, Geffen's 0.8, no map's 1; "applied"
+      // once a frame has applied it.
       {"map light",
        [](App& a) {
          a.game.game_state.schedulers.light.red = 0.5F;
          a.game.game_state.schedulers.light.changed = false;
        },
        [](const App& a) {
-         return gs(a).schedulers.light.red != 0.5F && gs(a).schedulers.light.changed;
+         const auto& light = gs(a).schedulers.light;
+         return fmt::format("red {:.1f}, {}", light.red, light.changed ? "to apply" : "applied");
        },
-       kAfterFull | kAfterMapChange},
+       {{MapExit::kSessionEnd, "red 1.0, to apply"},
+        {MapExit::kMapChange, "red 0.8, to apply"},
+        {MapExit::kServerMove, "red 0.5, applied"},
+        {MapExit::kEntry, "red 0.5, applied"}}},
   };
 }
 
 // Every listed field is seeded on the map "prontera"; each way of leaving
-// it returns exactly the fields its column names to their start values (or
-// replaces them with the next map's). The archive holds "geffen", the map
-// changed to, under a light of its own.
+// it returns exactly the fields its column names to their start values, and
+// leaves each field the next map replaces reading what its row names for
+// that way. The archive holds "geffen", the map changed to, under a light
+// of its own.
 TEST(SessionChange, EachWayOfLeavingAMapClearsWhatThePlayerMustNotFindAfterIt) {
   struct Way {
     const char* after;
@@ -372,12 +398,16 @@ TEST(SessionChange, EachWayOfLeavingAMapClearsWhatThePlayerMustNotFindAfterIt) {
     auto app = windowless_app();
     app->assets.archive = archive;
     const auto fields = session_fields();
+    const auto replaced = replaced_fields();
     for (const auto& f : fields) f.seed(*app);
+    for (const auto& f : replaced) f.seed(*app);
     for (const auto& f : fields) ASSERT_FALSE(f.cleared(*app)) << f.name << " is not seeded";
     way.leave(*app);
     for (const auto& f : fields) {
       EXPECT_EQ(f.cleared(*app), (f.cleared_by & way_bit(way.exit)) != 0) << f.name << way.after;
     }
+    for (const auto& f : replaced)
+      EXPECT_EQ(f.reads(*app), f.after.at(way.exit)) << f.name << way.after;
   }
 }
 

@@ -152,4 +152,6 @@ std::uint32_t App::now_ms() const {
   return static_cast<std::uint32_t>(elapsed.count());
 }
 
+float App::now_s() const { return std::chrono::duration<float>(time.now() - time.start).count(); }
+
 }  // namespace kelvanor::client_core

@@ -153,8 +153,7 @@ bool App::try_move_toward(std::uint16_t to_x, std::uint16_t to_y, std::uint16_t 
       walk_answer_awaited() && asked->x == walk->to_x && asked->y == walk->to_y;
   if (!already_there && !already_asked) {
     send_request(sender::build_request_move_packet(walk->to_x, walk->to_y, network.packet_version));
-    const float now_s = std::chrono::duration<float>(time.now() - time.start).count();
-    asked = PlayerActions::WalkInFlight{walk->to_x, walk->to_y, now_s};
+    asked = PlayerActions::WalkInFlight{walk->to_x, walk->to_y, now_s()};
   }
   return true;
 }
@@ -164,8 +163,7 @@ bool App::walk_answer_awaited() const {
   // counts as standing where it is.
   constexpr float kWalkAnswerWaitSeconds = 1.0F;
   const auto& asked = game.game_state.actions.walk_in_flight;
-  const float now_s = std::chrono::duration<float>(time.now() - time.start).count();
-  return asked && now_s - asked->asked_at_s < kWalkAnswerWaitSeconds;
+  return asked && now_s() - asked->asked_at_s < kWalkAnswerWaitSeconds;
 }
 
 bool App::begin_attack(std::uint32_t target, bool continuous) {

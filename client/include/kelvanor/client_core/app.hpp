@@ -375,6 +375,8 @@ struct App {
   // The client's millisecond clock: time since the start instant, wrapping
   // at 2^32.
   [[nodiscard]] std::uint32_t now_ms() const;
+  // The seconds since the start instant, for the timers kept in seconds.
+  [[nodiscard]] float now_s() const;
 
   // --- event handling: helpers of the arms and the frame (client/src/events/) ---
 

@@ -588,6 +588,9 @@ struct SpriteCaches {
   common::ReportedOnce<std::uint16_t> classes_without_sprite;
   common::ReportedOnce<std::uint16_t> failed_classes;
   common::ReportedOnce<std::uint16_t> mercenaries_without_sprite;
+  // The sprite files found missing or broken, each warned about once a run
+  // however many units, items or effects name them.
+  game::sprite_loader::ReportedFiles failed_files;
 };
 
 // The MVP monster the server reports: its name and cell.
