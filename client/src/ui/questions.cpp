@@ -61,7 +61,9 @@ const auto kQuestions = std::to_array<Question>({
 std::span<const Question> all() { return kQuestions; }
 
 void close_all(Windows& windows) {
-  for (const auto& question : kQuestions) question.close(windows);
+  for (const auto& question : all()) {
+    if (question.open(windows)) question.close(windows);
+  }
 }
 
 }  // namespace kelvanor::client_core::ui::questions
