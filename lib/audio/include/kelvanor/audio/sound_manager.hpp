@@ -12,8 +12,8 @@
 // buffer when it is taken.
 // Failure: when no output can be opened the manager is disabled (one
 // warning "audio disabled: {}") and every call does nothing. A sound that
-// cannot be loaded or decoded, or that plays without a damaged part of its
-// file, is named in the log once per name, never thrown.
+// cannot be loaded or decoded, or that plays with a damaged chunk of its
+// file left out, is named in the log once per name, never thrown.
 #pragma once
 
 #include <kelvanor/audio/bgm_retry.hpp>
@@ -118,7 +118,7 @@ class SoundManager {
   std::map<std::string, CacheEntry, std::less<>> cache_;
   std::set<std::string, std::less<>> failed_;
   // What was named in the log: a track that failed ("bgm <name>"), and a
-  // track or an effect played without a damaged part of its file
+  // track or an effect played with a damaged chunk of its file left out
   // ("bgm <name> left out", "sound <name>").
   common::ReportedOnce<std::string> reported_;
   TimePoint last_sweep_;
