@@ -274,7 +274,8 @@ TEST(StartVerifiedClient, RefusesWithTheReasonAndTheFile) {
                      fs::create_directory_symlink(outside / "shared", g / "data/linked");
                    }),
        "client",
-       "a pasta pode ser alterada por outros usuários: " + (outside / "shared/").string()},
+       "a pasta pode ser alterada por outros usuários: " + (outside / "shared/").string() +
+           " (pelo link data/linked)"},
       {"a listed file that others may write",
        with_client("client",
                    [](const fs::path& g) {
@@ -303,7 +304,7 @@ TEST(StartVerifiedClient, RefusesWithTheReasonAndTheFile) {
                      ASSERT_EQ(add_named_writer(g / "data/notes.txt", 65534), ListMade::kMade);
                    }),
        "client",
-       "o arquivo pode ser alterado por outros usuários: data/notes.txt",
+       "o arquivo tem uma lista de acesso que pode deixar outros alterá-lo: data/notes.txt",
        false,
        {"data/notes.txt"},
        true,
