@@ -43,6 +43,15 @@ mode_t mode_of(const fs::path& path) {
   return info.st_mode & 07777;
 }
 
+// Whether a file the run made to look at its disk is left in the game
+// folder `game`.
+bool probe_left(const fs::path& game) {
+  for (const auto& left : fs::directory_iterator(game)) {
+    if (left.path().filename().string().starts_with(".merovance-modes-probe-")) return true;
+  }
+  return false;
+}
+
 std::string os_text(int error) { return std::error_code(error, std::system_category()).message(); }
 
 // A game folder with an old client, a manifest with a new one in bin/ and a
@@ -255,10 +264,7 @@ TEST(UpdateTrust, FoldersAndSettingsOthersMayChangeAreRefusedFirst) {
       EXPECT_EQ(read_text(install.f.game() / "data/notes.txt"), "new notes");
       EXPECT_EQ(mode_of(install.f.game() / ".update"), 0700U);
       EXPECT_EQ(mode_of(install.f.game() / ".update/data"), 0700U);
-      for (const auto& left : fs::directory_iterator(install.f.game())) {
-        EXPECT_FALSE(left.path().filename().string().starts_with(".merovance-modes-probe-"))
-            << "the probe is removed: " << left.path();
-      }
+      EXPECT_FALSE(probe_left(install.f.game()));
       if (fs::exists(install.f.game().parent_path() / "elsewhere")) {
         EXPECT_EQ(read_text(install.f.game().parent_path() / "elsewhere"), "kept");
       }
@@ -335,13 +341,14 @@ TEST(UpdateModes, WhatTheRunMakesHasFixedModesWhateverTheMask) {
     for (const auto& [path, mode] : expected) {
       EXPECT_EQ(mode_of(f.game() / path), mode) << path;
     }
-    EXPECT_FALSE(fs::exists(f.game() / ".merovance-modes-probe"));
+    EXPECT_FALSE(probe_left(f.game()));
   }
 }
 
-// File operations of a disk that keeps no modes: every file shows 0777
-// however it was made.
-class NoModesKept : public merovance::FileOps {
+// File operations of a disk that keeps no modes, as FAT, exFAT and NTFS
+// through FUSE: every file shows 0777 however it was made, and none can be
+// made without a name.
+class NoModesKept : public NoUnnamedFiles {
  public:
   std::error_code status(int fd, struct stat& info) override {
     if (auto failed = FileOps::status(fd, info)) return failed;
@@ -380,7 +387,7 @@ TEST(UpdateModes, ADiskThatKeepsNoModesEndsTheRunAtOnce) {
     EXPECT_EQ(to_string(done.error()), named_disk);
     EXPECT_EQ(install.f.server.total_requests(), 0) << "nothing fetched";
     EXPECT_EQ(read_text(game / "bin/client"), "old client");
-    EXPECT_FALSE(fs::exists(game / ".merovance-modes-probe"));
+    EXPECT_FALSE(probe_left(game));
     EXPECT_EQ(fs::exists(game / ".update"), left_before);
     EXPECT_FALSE(fs::exists(game / ".merovance-version"));
   }

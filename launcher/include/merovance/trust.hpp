@@ -77,7 +77,7 @@ enum class Trusted : std::uint8_t {
 // with "/" ("bin/", ".update/data/"); the game folder itself in words ("a
 // pasta do jogo"); anything else whole. A folder gets a "/" after it. Where
 // a link inside the game folder, `via`, led to `path` outside it, the link
-// follows: "/srv/shared/ (pelo link data/texture/)".
+// follows: "/srv/shared/ (pelo link data/texture)".
 [[nodiscard]] std::string shown_path(const std::filesystem::path& folder,
                                      const std::filesystem::path& path, bool is_folder,
                                      const std::filesystem::path& via = {});
