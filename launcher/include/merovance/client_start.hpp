@@ -26,7 +26,7 @@ enum class ClientFile : std::uint8_t {
   kMissing,    // nothing, or something other than a regular file
   kLink,       // a symbolic link to something inside the game folder
   kOutside,    // with links resolved, a path outside the game folder
-  kUntrusted,  // a regular file someone else may change (`ClientProgram::writers`)
+  kUntrusted,  // a regular file someone else may change, as `refusal_reason` says
 };
 
 // The client program, opened once for its check and its start.
@@ -48,10 +48,6 @@ class ClientProgram {
   ~ClientProgram();
 
   [[nodiscard]] ClientFile kind() const { return kind_; }
-  // Who besides the launcher's user may change a `kUntrusted` client;
-  // `kOwnerOnly` for any other kind.
-  [[nodiscard]] Writers writers() const { return writers_; }
-
   // Why a client of any kind but `kProgram` is not started, as the window
   // says it before the file: "o cliente está fora da pasta do jogo", "o
   // cliente é um link simbólico", "cliente não encontrado", and the trust
