@@ -10,8 +10,9 @@
 // right drag turns the view and the wheel zooms it, as the camera's rules
 // say, and a double right click turns it back; the view is kept across
 // maps of one kind, and never in the settings file. On character select, a
-// choice the character server refuses leaves the player there with no
-// notice, and a creation it never answers is given up at the deadline.
+// choice the character server refuses leaves the player there with its
+// notice, which Enter or Escape closes without a word to the server, and a
+// creation it never answers is given up at the deadline.
 #include <kelvanor/game/sprite_path.hpp>
 #include <kelvanor/models/enums/skill_enums.hpp>
 #include <kelvanor/packets/messages/inventory.hpp>
@@ -252,7 +253,8 @@ TEST_F(CharacterEndToEnd, ABlowOnThePlayerShowsItsNumberAfterTheCreationWindowWa
 
 // The character server refuses the character chosen: the player stays on
 // character select with the refusal's notice, and once it is answered no
-// other notice comes when the choice's wait would have ended. A character asked for from the
+// other notice comes when the choice's wait would have ended. Enter closes
+// the notice, and so does Escape, and neither sends anything. A character asked for from the
 // creation window gets no answer: at the deadline the notice that the server did not answer shows
 // over the character-server list, from where the character server is entered again.
 TEST_F(CharacterEndToEnd, ARefusedChoiceStaysOnCharacterSelectAndASilentCreationIsGivenUp) {
@@ -264,13 +266,13 @@ TEST_F(CharacterEndToEnd, ARefusedChoiceStaysOnCharacterSelectAndASilentCreation
   auto& c = client();
   auto& x = *c.x;
   auto& character_server = c.servers.character;
-  // The first choice is refused, later ones answered as usual; a creation
-  // is never answered.
+  // The first two choices are refused, later ones answered as usual; a
+  // creation is never answered.
   std::atomic<int> choices{0};
   c.servers.answer_character(
       "PacketChSelectChar",
       [&choices, v = ver()](const ReceivedRequest&) -> std::optional<SessionServers::Answers> {
-        if (choices++ > 0) return std::nullopt;
+        if (choices++ > 1) return std::nullopt;
         packets::PacketHcRefuseSelectchar refused;
         refused.error_code = 2;
         return SessionServers::Answers{test_support::wire(refused, v)};
@@ -301,6 +303,30 @@ TEST_F(CharacterEndToEnd, ARefusedChoiceStaysOnCharacterSelectAndASilentCreation
   EXPECT_TRUE(c.never_shows(notice_shown, "a notice after the refused choice", 32s));
   EXPECT_TRUE(select_shown(c.last));
   EXPECT_EQ(character_server.count("PacketChSelectChar"), 1U) << "the Enter chose again";
+
+  // Chosen again and refused again: Escape closes the notice, and the
+  // character server hears nothing of it, neither a choice nor a leave.
+  ASSERT_TRUE(
+      testing::click_at(c, testing::kSelectX + testing::kSlotX[0] + 63, testing::kSlotY, 2));
+  ASSERT_TRUE(character_server.wait_for("PacketChSelectChar", RunningClient::kDeadline, 2));
+  ASSERT_TRUE(c.wait_for_screen(notice_shown, "the second refusal's notice"));
+  ASSERT_TRUE(testing::frame_passed(c));
+  const auto requests = [&character_server] {
+    std::size_t n = 0;
+    for (const auto& request : character_server.received()) {
+      n += request.name != "PacketCzPing" ? 1 : 0;
+    }
+    return n;
+  };
+  const auto before_escape = requests();
+  x.tap("Escape");
+  ASSERT_TRUE(c.wait_for_screen([&](const Capture& capture) { return !notice_shown(capture); },
+                                "character select without the second notice"));
+  ASSERT_TRUE(testing::frame_passed(c));
+  EXPECT_TRUE(c.never_shows([&](const Capture& capture) { return !select_shown(capture); },
+                            "a screen other than character select after the Escape", 2s));
+  EXPECT_EQ(requests(), before_escape) << character_server.transcript();
+  EXPECT_EQ(character_server.connections(), 1);
 
   // Slot 1 is empty: a double click opens the creation window (compact,
   // centred); a click in its name field, the name and Enter ask for the
@@ -348,7 +374,7 @@ TEST_F(CharacterEndToEnd, ARefusedChoiceStaysOnCharacterSelectAndASilentCreation
             std::string::npos)
       << log;
   EXPECT_NE(log.find("The character server did not answer within 30 s"), std::string::npos) << log;
-  EXPECT_EQ(character_server.count("PacketChSelectChar"), 1U);
+  EXPECT_EQ(character_server.count("PacketChSelectChar"), 2U);
   for (const auto& request : c.servers.received()) EXPECT_TRUE(request.decoded) << request.name;
 }
 

@@ -93,16 +93,17 @@ constexpr std::uint16_t kIdentifiedLine = 491;
 constexpr std::uint16_t kRepairedLine = 813;
 constexpr std::uint16_t kRefinedLine = 911;
 
-// The inventory window, without the archive's pictures, stands at (0, 100):
-// its tab column 20 wide holds three tabs 24 high from y 117, its cells of
-// 32 start at (32, 121), an item's 24-pixel icon 4 pixels inside its cell.
+// The inventory window, without the archive's pictures, stands at (0, 120),
+// under the basic information window: its tab column 20 wide holds three
+// tabs 24 high from y 137, its cells of 32 start at (32, 141), an item's
+// 24-pixel icon 4 pixels inside its cell.
 constexpr int kTabX = 10;
-constexpr int kTabY = 117 + 12;  // the first tab's middle; the others 24 lower
+constexpr int kTabY = 137 + 12;  // the first tab's middle; the others 24 lower
 constexpr int kCellX = 32;
-constexpr int kCellY = 121;
-// The equipment window stands under it at (0, 210): the weapon's slot is
-// the third row's, 26 high from the body's top at y 227, its icon at x 4.
-constexpr PixelBox kWeaponSlot{4, 227 + 2 * 26 + 1, 4 + 23, 227 + 2 * 26 + 24};
+constexpr int kCellY = 141;
+// The equipment window stands under it at (0, 228): the weapon's slot is
+// the third row's, 26 high from the body's top at y 245, its icon at x 4.
+constexpr PixelBox kWeaponSlot{4, 245 + 2 * 26 + 1, 4 + 23, 245 + 2 * 26 + 24};
 // Where the player stands: the middle of the window, a little up.
 constexpr PixelBox kAroundPlayer{240, 110, 400, 260};
 // Bare ground, away from the player and every window.
@@ -683,7 +684,9 @@ TEST_F(ItemsEndToEnd, ItemServicesOfferTheirListsAndShowTheirAnswers) {
   constexpr PixelBox kKnifeRowIcon{268, 184, 285, 201};
   constexpr int kMakeX = 408 + 21;
   constexpr int kMakeY = 230 + 10;
-  constexpr PixelBox kFirstMaterial{266 + 5, 193 + 5, 266 + 22, 193 + 22};
+  // The first material slot's icon, the part right of the inventory,
+  // which the drag out of it raises over the window's left edge.
+  constexpr PixelBox kFirstMaterial{282, 193 + 5, 266 + 22, 193 + 22};
   packets::PacketZcMakableitemlist makable;
   packets::MakableitemInfo sword_row;
   sword_row.itid = kSword.id;
@@ -715,7 +718,8 @@ TEST_F(ItemsEndToEnd, ItemServicesOfferTheirListsAndShowTheirAnswers) {
   ASSERT_TRUE(drag({crumb_cell.centre_x(), crumb_cell.centre_y()}, {320, 207}, kCrumb));
   ASSERT_TRUE(c.wait_for_screen(
       [&](const Capture& capture) {
-        return pixels_of(capture, kCrumb.icon, kFirstMaterial) > 18 * 18 / 2 &&
+        return pixels_of(capture, kCrumb.icon, kFirstMaterial) >
+                   kFirstMaterial.width() * kFirstMaterial.height() / 2 &&
                testing::pixels_changed(two_crumbs, capture, crumb_amount) > 4;
       },
       "the crumb in the first material slot, one left in the inventory"));
@@ -950,8 +954,8 @@ void ItemsEndToEnd::move_potion_stack(bool whole) {
                                   "the ground's amount prompt closed"));
   }
 
-  // Onto the storage's list: its window stands at (320, 80), its rows
-  // right of the tabs from x 356.
+  // Onto the storage's list: its window stands at (320, 136), under the
+  // hotkey bar at its tallest, its rows right of the tabs from x 356.
   packets::PacketZcStoreNormalItemlist3 stored;
   zone().push(test_support::wire(stored, v));
   packets::PacketZcNotifyStoreitemCountinfo counts;
@@ -964,7 +968,7 @@ void ItemsEndToEnd::move_potion_stack(bool whole) {
       },
       "the storage window"));
   const Capture before_store = last();
-  ASSERT_TRUE(drag({potion_cell.centre_x(), potion_cell.centre_y()}, {460, 145}, kPotion));
+  ASSERT_TRUE(drag({potion_cell.centre_x(), potion_cell.centre_y()}, {460, 201}, kPotion));
   if (whole) {
     ASSERT_TRUE(zone().wait_for("PacketCzMoveItemFromBodyToStore", RunningClient::kDeadline));
     const auto put = packets::PacketCzMoveItemFromBodyToStore::from(
@@ -979,7 +983,7 @@ void ItemsEndToEnd::move_potion_stack(bool whole) {
     // While the prompt asks, a double click on the storage's list takes
     // nothing out and is no click on the ground under the window: no walk.
     const auto walks = zone().count("PacketCzRequestMove");
-    ASSERT_TRUE(testing::click_at(c, 460, 145, 2));
+    ASSERT_TRUE(testing::click_at(c, 460, 201, 2));
     ASSERT_TRUE(testing::frame_passed(c));
     ASSERT_TRUE(testing::frame_passed(c));
     EXPECT_EQ(zone().count("PacketCzRequestMove"), walks);

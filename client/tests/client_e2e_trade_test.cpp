@@ -100,16 +100,16 @@ TEST(TradeEndToEnd, TradeBuyUseTheStorageAndTheCartInsertACardAndVend) {
   const Rgba locked_grey = rgb(199, 199, 199);
   ASSERT_TRUE(client.wait_for_pixel(kTradeX + 400, kTradeY + 100, trade_body));
   // A stack of five potions in the inventory's first cell (its grid starts
-  // at (32, 121) without the archive's pictures), its amount drawn there.
+  // at (32, 141) without the archive's pictures), its amount drawn there.
   packets::PacketZcNormalItemlist3 trade_stock;
   trade_stock.item_info.push_back(testing::five_potions());
   servers.zone.push(test_support::wire(trade_stock, script.packetver));
   ASSERT_TRUE(client.wait_for_screen(
-      [&](const Capture& c) { return c.any_in(44, 133, 22, 16, rgb(0, 0, 0), 90); },
+      [&](const Capture& c) { return c.any_in(44, 153, 22, 16, rgb(0, 0, 0), 90); },
       "the stack's amount in the inventory"));
   // Dragged onto the player's column, it asks for the amount, five
   // preselected: "2" and Enter offer two.
-  ASSERT_TRUE(testing::drag_through(client, {48, 137}, {120, 200}, {kTradeX + 120, kTradeY + 150}));
+  ASSERT_TRUE(testing::drag_through(client, {48, 157}, {120, 220}, {kTradeX + 120, kTradeY + 150}));
   // The amount prompt stands, its field taking the keys, a frame after the
   // drop; it reads the keys typed in the frame of the Enter.
   ASSERT_TRUE(testing::frame_passed(client));
@@ -206,7 +206,7 @@ TEST(TradeEndToEnd, TradeBuyUseTheStorageAndTheCartInsertACardAndVend) {
   ASSERT_TRUE(client.wait_for_screen([&](const Capture& c) { return !is_panel(c, 300, 246); },
                                      "the storage password window closed"));
 
-  // The storage opens with two potions: its window stands at (320, 80),
+  // The storage opens with two potions: its window stands at (320, 136),
   // the first tab's rows listing them. A double click on the single one
   // takes it out; Escape closes storage.
   EXPECT_FALSE(is_panel(client.last, 560, 340) && is_panel(client.last, 560, 200));
@@ -231,9 +231,9 @@ TEST(TradeEndToEnd, TradeBuyUseTheStorageAndTheCartInsertACardAndVend) {
       [&](const Capture& c) { return is_panel(c, 560, 340) && is_panel(c, 560, 200); },
       "the storage window"));
   // The rows' names, black, right of their slots.
-  EXPECT_TRUE(client.last.any_in(386, 100, 60, 16, rgb(0, 0, 0), 90)) << "the first row's name";
-  EXPECT_TRUE(client.last.any_in(386, 132, 60, 16, rgb(0, 0, 0), 90)) << "the second row's name";
-  ASSERT_TRUE(testing::click_at(client, 470, 113, 2));
+  EXPECT_TRUE(client.last.any_in(386, 156, 60, 16, rgb(0, 0, 0), 90)) << "the first row's name";
+  EXPECT_TRUE(client.last.any_in(386, 188, 60, 16, rgb(0, 0, 0), 90)) << "the second row's name";
+  ASSERT_TRUE(testing::click_at(client, 470, 169, 2));
   ASSERT_TRUE(servers.zone.wait_for("PacketCzMoveItemFromStoreToBody", RunningClient::kDeadline));
   const auto taken = packets::PacketCzMoveItemFromStoreToBody::from(
       servers.zone.first("PacketCzMoveItemFromStoreToBody")->bytes, script.packetver);
@@ -351,20 +351,20 @@ TEST(TradeEndToEnd, TradeBuyUseTheStorageAndTheCartInsertACardAndVend) {
   auto items = trade_stock;
   items.item_info.push_back(card);
   servers.zone.push(test_support::wire(items, script.packetver));
-  // The inventory stands open at (0, 100) since the trade: its tab column
+  // The inventory stands open at (0, 120) since the trade: its tab column
   // is 20 wide, the "Etc" tab the third of three 24 high, the first cell
-  // at (32, 121).
-  ASSERT_TRUE(testing::click_at(client, 10, 177));
+  // at (32, 141).
+  ASSERT_TRUE(testing::click_at(client, 10, 197));
   // The press raises the inventory over the panel, its title bar showing.
   ASSERT_TRUE(client.wait_for_screen(
-      [&](const Capture& c) { return !test_support::colors_close(c.at(150, 102), panel, 8); },
+      [&](const Capture& c) { return !test_support::colors_close(c.at(150, 122), panel, 8); },
       "the inventory over the panel"));
   // The card reaches the client some frames after the zone sends it: each
   // try picks the tab again (it stays picked) before the double click.
   bool card_used = false;
   for (int tries = 0; tries < 20 && !card_used; ++tries) {
-    if (tries > 0) ASSERT_TRUE(testing::click_at(client, 10, 177));
-    ASSERT_TRUE(testing::click_at(client, 48, 137, 2));
+    if (tries > 0) ASSERT_TRUE(testing::click_at(client, 10, 197));
+    ASSERT_TRUE(testing::click_at(client, 48, 157, 2));
     card_used = servers.zone.wait_for("PacketCzReqItemcompositionList", 500ms);
   }
   ASSERT_TRUE(card_used);

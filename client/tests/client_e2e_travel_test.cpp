@@ -7,8 +7,9 @@
 // leaving the marks an NPC put on the last map's minimap behind)
 // and to a map the archive lacks or whose ground is damaged, whose notice
 // offers the way back, and which the client never says it arrived on; a
-// move to another zone server leaves an NPC's conversation and a question
-// behind; and
+// move to another zone server or a lost connection leaves an NPC's
+// conversation and a question behind, the system menu's own among them;
+// and
 // the player whispers, refuses whispers from a name and writes a mail;
 // the zone moves the player to another cell of the map on screen, where a
 // monster is hovered and attacked. A town whose music is a damaged file
@@ -253,6 +254,11 @@ class TravelEndToEnd : public ::testing::Test {
     return seen;
   }
 
+  // Escape opens the system menu, and its "Selecionar personagem" row
+  // (the sixth of seven without the archive's pictures) asks "Tem
+  // certeza?".
+  ::testing::AssertionResult ask_for_character_select();
+
   testing::SessionScript script_;
   std::optional<RunningClient> client_;
 };
@@ -272,6 +278,26 @@ bool menu_of_rows(const Capture& c, int rows) {
   return edge(kMenuLeft, top + 2) && edge(kMenuLeft, top + height - 3) &&
          edge(kMenuLeft + 209, top + height / 2) && edge(kMenuLeft + 100, top + height - 1) &&
          !edge(kMenuLeft, top - 2);
+}
+
+::testing::AssertionResult TravelEndToEnd::ask_for_character_select() {
+  auto& c = *client_;
+  c.x->tap("Escape");
+  if (auto shown =
+          c.wait_for_screen([](const Capture& s) { return menu_of_rows(s, 7); }, "the system menu");
+      !shown) {
+    return shown;
+  }
+  const int menu_top = (RunningClient::kHeight - (28 * 7 + 20)) / 2;
+  const int row_top = menu_top + 12 + 28 * 5;
+  if (auto pressed = press(RunningClient::kWidth / 2, row_top + 12, kMenuLeft + 14, row_top + 2,
+                           "character select row");
+      !pressed) {
+    return pressed;
+  }
+  return c.wait_for_screen(
+      [](const Capture& s) { return testing::question_shown(s) && !menu_of_rows(s, 7); },
+      "the question \"Tem certeza?\"");
 }
 
 // The missing-map notice: a 340 x 150 panel centred on the window, its
@@ -799,6 +825,40 @@ TEST_F(TravelEndToEnd, AMoveToAnotherZoneServerLeavesTheNpcsConversationAndTheQu
   for (const auto& request : c.servers.received()) EXPECT_TRUE(request.decoded) << request.name;
 }
 
+// The system menu's own question goes with a move to another zone server:
+// "Tem certeza?" asked before the move is not on the new map, Enter there
+// answers it not, nothing asks to go back to character select, and a
+// monster the new zone shows is hovered and attacked.
+TEST_F(TravelEndToEnd, AMoveToAnotherZoneServerLeavesTheSystemMenusQuestionBehind) {
+  auto& c = client();
+  auto& x = *c.x;
+  const auto v = ver();
+  answer_monster_name();
+  ASSERT_TRUE(ask_for_character_select());
+
+  packets::PacketZcNpcackServermove move;
+  move.map_name = map_field(U"town.gat");
+  move.x_pos = static_cast<std::int16_t>(kEntry.x);
+  move.y_pos = static_cast<std::int16_t>(kEntry.y);
+  move.addr.ip = kLoopback;
+  move.addr.port = static_cast<std::int16_t>(zone().port());
+  zone().push(test_support::wire(move, v));
+  ASSERT_TRUE(entered_town_on_a_second_connection());
+  ASSERT_TRUE(testing::frame_passed(c));
+  EXPECT_FALSE(testing::question_shown(c.last)) << "the question on the new map";
+  EXPECT_FALSE(menu_of_rows(c.last, 7)) << "the system menu on the new map";
+  x.tap("Return");
+  ASSERT_TRUE(testing::frame_passed(c));
+  ASSERT_TRUE(testing::frame_passed(c));
+  EXPECT_EQ(zone().count("PacketCzRestart"), 0U);
+  x.tap("Escape");
+
+  give_bow_reach();
+  ASSERT_TRUE(attack_monster_shown_at({4, 2, 0}));
+  EXPECT_EQ(zone().count("PacketCzRestart"), 0U);
+  for (const auto& request : c.servers.received()) EXPECT_TRUE(request.decoded) << request.name;
+}
+
 // The town's music and the four sounds of a skill's hit are waves that the
 // sound-file library's own chunk walk never returned on (a list chunk whose
 // size field holds the text "fmt ").
@@ -1005,6 +1065,29 @@ TEST_F(TravelEndToEnd, TheNoticeOfALostConnectionAnswersNoQuestionAndItsOkEndsTh
   EXPECT_EQ(zone().count("PacketCzJoinGroup"), 0U);
   const auto log = c.program->log();
   EXPECT_NE(log.find("disconnected from server"), std::string::npos);
+  EXPECT_EQ(log.find("cannot send packet"), std::string::npos) << "an answer was sent: " << log;
+}
+
+// The system menu's "Tem certeza?" open when the connection is lost goes
+// with it: the notice of the loss is what Enter answers, which ends the
+// program, and nothing asks to go back to character select.
+TEST_F(TravelEndToEnd, ALostConnectionTakesTheSystemMenusQuestionWithIt) {
+  auto& c = client();
+  ASSERT_TRUE(ask_for_character_select());
+  zone().drop_connection();
+  ASSERT_TRUE(c.wait_for_screen(
+      [](const Capture& s) {
+        const auto top = testing::message_box_top(s);
+        return top && *top < testing::kOneLineMessageBoxTop;
+      },
+      "the notice of the lost connection"));
+  ASSERT_TRUE(testing::frame_passed(c));
+  c.x->tap("Return");
+  const auto status = c.program->wait_exit(RunningClient::kDeadline);
+  ASSERT_TRUE(status.has_value()) << "OK on the notice did not end the program";
+  EXPECT_EQ(*status, 0);
+  EXPECT_EQ(zone().count("PacketCzRestart"), 0U);
+  const auto log = c.program->log();
   EXPECT_EQ(log.find("cannot send packet"), std::string::npos) << "an answer was sent: " << log;
 }
 

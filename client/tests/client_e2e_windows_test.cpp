@@ -196,7 +196,7 @@ TEST(WindowsEndToEnd, OpenTheGameWindowsByTheirKeysAndAnswerAnNpc) {
         return !test_support::colors_close(c.at(kInventoryX, kInventoryY), without_inventory, 8);
       },
       "the inventory window again"));
-  ASSERT_TRUE(testing::right_click_at(client, 48, 140));
+  ASSERT_TRUE(testing::right_click_at(client, 48, 160));
   ASSERT_TRUE(client.wait_for_screen(info_border_shown, "the item information window"));
   x.tap("Escape");
   ASSERT_TRUE(client.wait_for_screen([&](const Capture& c) { return !info_border_shown(c); },

@@ -3,6 +3,7 @@
 // relations, and the emblem folder scan.
 #include "events/guild.hpp"
 #include "events/waits.hpp"
+#include "support/awaited.hpp"
 #include "support/chat_log.hpp"
 #include "support/event_app.hpp"
 #include "support/receive_event.hpp"
@@ -183,7 +184,7 @@ TEST(GuildEvents, ResultLines) {
     // The results answer the player's own requests.
     const auto kind = c.event.kind();
     if (kind == ev::GameEventKind::GuildCreateResult) {
-      ASSERT_TRUE(events::waits::ask(*t.app, ServerWait::Stage::GuildCreation));
+      testing::await_also(*t.app, ServerWait::Stage::GuildCreation);
     } else if (kind == ev::GameEventKind::GuildAntagonistResult) {
       t.act(ev::DeclareGuildAntagonist{2000002});
     } else if (kind == ev::GameEventKind::GuildInviteResult) {
@@ -198,7 +199,7 @@ TEST(GuildEvents, CreatedGuildOpensTheWindow) {
   EventApp t;
   auto& window = t.app->world.windows.guild;
   window.tab = 2;
-  ASSERT_TRUE(events::waits::ask(*t.app, ServerWait::Stage::GuildCreation));
+  testing::await_also(*t.app, ServerWait::Stage::GuildCreation);
   t.push(ev::GuildCreateResult{0});
   t.drain();
   EXPECT_TRUE(window.open);

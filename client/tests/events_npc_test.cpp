@@ -150,7 +150,7 @@ TEST(NpcEvents, ShopListEndsTheConversationAndTheResultClosesTheShop) {
   EXPECT_EQ(windows.npc_dialog.data.state, NpcDialogData::kNone);
   EXPECT_FALSE(windows.npc_dialog.is_showing());
 
-  t.act(ev::NpcBuy{});
+  t.act(ev::NpcBuy{{{1, 501}}});
   t.push(ev::NpcBuyResult{7});
   t.drain();
   EXPECT_FALSE(windows.npc_shop.is_open());
@@ -158,7 +158,7 @@ TEST(NpcEvents, ShopListEndsTheConversationAndTheResultClosesTheShop) {
   EXPECT_EQ(windows.chat.lines.back().text, "Purchase failed.");
   EXPECT_EQ(windows.chat.lines.back().kind, ui_component::game::ChatLineKind::Public);
 
-  t.act(ev::NpcSell{});
+  t.act(ev::NpcSell{{{3, 1}}});
   t.push(ev::NpcSellResult{0});
   t.drain();
   EXPECT_EQ(windows.chat.lines.back().text, "Sale completed.");

@@ -56,7 +56,7 @@ TEST(EventSession, LoginThenCharacterServerReachTheCharacterSelectScreen) {
   channel.send_command(command::SetPacketver{kPacketVer});
   channel.send_command(command::Connect{account_server.address(), false, std::nullopt});
   const auto login = network::sender::build_login_packet("player", "hunter22", kPacketVer);
-  app->send_request(login);
+  channel.send_packet(login);
   // Awaited, as the login window's request is.
   testing::await_only(*app, ServerWait::Stage::Login);
   auto account = account_server.accept();
@@ -77,7 +77,7 @@ TEST(EventSession, LoginThenCharacterServerReachTheCharacterSelectScreen) {
   const auto enter = network::sender::build_char_enter_packet(session);
   channel.send_command(command::Disconnect{});
   channel.send_command(command::Connect{*session.char_server_addr, true, session.account_id});
-  app->send_request(enter);
+  channel.send_packet(enter);
   testing::await_only(*app, ServerWait::Stage::CharacterList);
   auto chars_peer = char_server.accept();
   ASSERT_TRUE(chars_peer);

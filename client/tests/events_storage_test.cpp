@@ -2,6 +2,7 @@
 // password exchange, applied through the event drain.
 #include "events/storage.hpp"
 #include "events/waits.hpp"
+#include "support/awaited.hpp"
 #include "support/event_app.hpp"
 #include "support/receive_event.hpp"
 
@@ -223,7 +224,7 @@ TEST(StorageEvents, PasswordRequestsAndResults) {
     if (row.request) t.push(*row.request);
     // A result answers the password the player submitted.
     if (row.result) {
-      ASSERT_TRUE(events::waits::ask(*t.app, ServerWait::Stage::StoragePassword));
+      testing::await_also(*t.app, ServerWait::Stage::StoragePassword);
       t.push(*row.result);
     }
     t.drain();

@@ -149,10 +149,9 @@ TEST(SystemMessageEvents, WhisperSettingAnswers) {
       // The command for everyone awaits its answer; the one for a name
       // only with a name.
       if (answer.result.all_players) {
-        ASSERT_TRUE(events::waits::ask(*t.app, ServerWait::Stage::WhisperBlockAll));
+        testing::await_also(*t.app, ServerWait::Stage::WhisperBlockAll);
       } else if (answer.pending) {
-        ASSERT_TRUE(
-            events::waits::ask(*t.app, ServerWait::Stage::WhisperBlock, {.name = answer.pending}));
+        testing::await_also(*t.app, ServerWait::Stage::WhisperBlock, {.name = answer.pending});
       }
       t.push(answer.result);
       t.drain();
@@ -346,7 +345,7 @@ TEST(SystemMessageEvents, TalkieBoxTextsFindVisibleThenHiddenTrapUnits) {
 // which nobody asked for, writes nothing.
 TEST(SystemMessageEvents, StatusCheckIsTitledWithTheNameAsked) {
   EventApp t;
-  ASSERT_TRUE(events::waits::ask(*t.app, ServerWait::Stage::StatusCheck, {.name = "Ana"}));
+  testing::await_also(*t.app, ServerWait::Stage::StatusCheck, {.name = "Ana"});
   t.push(ev::GmStatusReceived{});
   t.drain();
   t.push(ev::GmStatusReceived{});

@@ -4,6 +4,7 @@
 // given up with the disconnect notice and the connection closed, and the
 // player is taken where a new try starts; an answer in time, or a refusal,
 // ends the wait, and an answer after the give-up acts no more.
+#include "events/chat.hpp"
 #include "events/login.hpp"
 #include "events/waits.hpp"
 #include "support/awaited.hpp"
@@ -16,6 +17,8 @@
 #include <kelvanor/game/events/session.hpp>
 #include <kelvanor/game/events/social.hpp>
 #include <kelvanor/network/sender/session_requests.hpp>
+#include <kelvanor/network/sender/social_requests.hpp>
+#include <kelvanor/network/sender/trade_npc_requests.hpp>
 #include <kelvanor/test_support/log_capture.hpp>
 #include <kelvanor/test_support/temp_dir.hpp>
 #include <kelvanor/ui_component/game/chat_room_member_window.hpp>
@@ -570,9 +573,9 @@ TEST(ServerWaits, EveryAnswerActsOnceAndOnlyForTheRequestItAnswers) {
       {"account name", playing, asking(ev::RequestAccountName{5}),
        answering(ev::AccountNameReceived{"Ana", 5}), answering(ev::AccountNameReceived{"Ana", 6}),
        writes("Account 5: Ana")},
-      {"npc purchase", playing, asking(ev::NpcBuy{}), answering(ev::NpcBuyResult{0}), nullptr,
-       writes("Purchase completed.")},
-      {"npc sale", playing, asking(ev::NpcSell{}), answering(ev::NpcSellResult{0}), nullptr,
+      {"npc purchase", playing, asking(ev::NpcBuy{{{1, 501}}}), answering(ev::NpcBuyResult{0}),
+       nullptr, writes("Purchase completed.")},
+      {"npc sale", playing, asking(ev::NpcSell{{{3, 1}}}), answering(ev::NpcSellResult{0}), nullptr,
        writes("Sale completed.")},
   };
   enum class Way { Awaited, NotAwaited, OtherDatum, AfterGiveUp, AfterLostConnection };
@@ -720,9 +723,8 @@ TEST(ServerWaits, AnAnswerReadWithASwitchIsNotTakenOnTheNewConnection) {
     c.read(t);
     t.drain();
     c.check(t);
-    // Asked for, the new connection answers.
-    EXPECT_EQ(t.app->game.game_state.session.waits.records.front().connection,
-              t.asked_connection());
+    // Asked for once, the new connection answers.
+    EXPECT_EQ(t.app->game.game_state.session.waits.records.size(), 1U);
     EXPECT_EQ(ignored_lines(log), 1U);
   }
 }
@@ -926,6 +928,253 @@ TEST(ServerWaits, NoServerEventActsOnceTheSessionInGameIsGivenUp) {
   t.push(ev::Disconnected{"connection closed"});
   t.app->run_frame(t.loop);
   EXPECT_EQ(notice(*t.app), "Disconnected from server: connection closed");
+}
+
+namespace sender = network::sender;
+using Bytes = std::vector<std::uint8_t>;
+
+// The packet versions the client speaks, the oldest to the newest.
+constexpr std::uint32_t kVersions[] = {20080910, 20111102, 20120307, 20130320, 20181121};
+
+std::size_t error_lines(test_support::LogCapture& log) {
+  return log.texts(spdlog::level::err).size();
+}
+
+void with_party(EventApp& t) { t.app->game.game_state.party.emplace(); }
+
+// Rows: each way a player sends an awaited request (a chat command, a
+// window, a menu, the chat room's board), and the request it must send at
+// each version. Sent, it goes out once with its wait and its answer acts;
+// the same bytes sent unawaited are refused, with one error line for both.
+TEST(ServerWaits, EveryWayOfSendingARequestAwaitsItsAnswerAtEveryVersion) {
+  struct Row {
+    const char* way;
+    std::function<void(EventApp&)> arrange;
+    std::function<void(EventApp&)> ask;
+    std::function<Bytes(std::uint32_t)> request;
+    std::function<GameEvent()> answer;
+    std::function<bool(EventApp&)> acted;
+  };
+  const auto nothing = [](EventApp&) {};
+  const auto chat_writes = [](std::string text) {
+    return [text](EventApp& t) { return chat_has(*t.app, text); };
+  };
+  const auto party_window_open = [](EventApp& t) {
+    return t.app->world.windows.party_friends.open;
+  };
+  const auto in_a_room = [](EventApp& t) { return t.app->world.windows.chat_room_member.open; };
+  const sender::NpcPurchase potion{1, 501};
+  const Row rows[] = {
+      {"/organize", nothing, asking(ev::SubmitChatLine{"/organize Heroes"}),
+       [](std::uint32_t) { return sender::build_make_party_packet("Heroes"); },
+       answering(ev::PartyCreateResult{0}), party_window_open},
+      {"/organize refused", nothing, asking(ev::SubmitChatLine{"/organize Heroes"}),
+       [](std::uint32_t) { return sender::build_make_party_packet("Heroes"); },
+       answering(ev::PartyCreateResult{1}), chat_writes("Failed to create party.")},
+      {"party window", nothing, asking(ev::CreateParty{"Heroes", 0, 0}),
+       [](std::uint32_t) { return sender::build_make_party2_packet("Heroes", 0, 0); },
+       answering(ev::PartyCreateResult{0}), party_window_open},
+      {"/invite", with_party, asking(ev::SubmitChatLine{"/invite Wanderer"}),
+       [](std::uint32_t v) { return sender::build_party_invite_by_name_packet("Wanderer", v); },
+       answering(ev::PartyInviteAnswered{"Wanderer", 2}),
+       chat_writes("Wanderer joined the party.")},
+      {"invitation by name in the party window", with_party,
+       asking(ev::InviteToPartyByName{"Wanderer"}),
+       [](std::uint32_t v) { return sender::build_party_invite_by_name_packet("Wanderer", v); },
+       answering(ev::PartyInviteAnswered{"Wanderer", 2}),
+       chat_writes("Wanderer joined the party.")},
+      {"invitation from a player's menu", with_party, asking(ev::InviteToParty{2000002}),
+       [](std::uint32_t) { return sender::build_req_join_party_packet(2000002); },
+       answering(ev::PartyInviteAnswered{"Wanderer", 2}),
+       chat_writes("Wanderer joined the party.")},
+      {"chat room board", nothing, [](EventApp& t) { events::chat::join_chat_room(*t.app, 7); },
+       [](std::uint32_t v) { return sender::build_req_enter_room_packet(7, v); },
+       answering(ev::ChatRoomEntered{{}, 7}), in_a_room},
+      {"chat room window", nothing, asking(ev::JoinChatRoom{7}),
+       [](std::uint32_t v) { return sender::build_req_enter_room_packet(7, v); },
+       answering(ev::ChatRoomEntered{{}, 7}), in_a_room},
+      {"whisper", nothing, asking(ev::SendWhisper{"Bob", "oi"}),
+       [](std::uint32_t) { return sender::build_whisper_packet("Bob", "oi"); },
+       answering(ev::WhisperResult{0}), chat_writes("(To Bob) : oi")},
+      {"friend request", nothing, asking(ev::AddFriend{"Bob"}),
+       [](std::uint32_t v) { return sender::build_add_friend_packet("Bob", v); },
+       answering(ev::FriendAdded{"Bob", 2000002, 150002, 0}),
+       chat_writes("You are now friends with Bob.")},
+      {"trade request", nothing, asking(ev::RequestTrade{2000002}),
+       [](std::uint32_t) { return sender::build_req_exchange_item_packet(2000002); },
+       answering(ev::TradeRequestAnswered{3, 0, 10}),
+       [](EventApp& t) { return t.app->game.game_state.character.trade.active; }},
+      {"npc purchase", nothing, asking(ev::NpcBuy{{{1, 501}}}),
+       [potion](std::uint32_t) {
+         return sender::build_purchase_item_list_packet(std::span(&potion, 1));
+       },
+       answering(ev::NpcBuyResult{0}), chat_writes("Purchase completed.")},
+  };
+  for (const auto& row : rows) {
+    for (const auto version : kVersions) {
+      SCOPED_TRACE(std::string(row.way) + " at " + std::to_string(version));
+      EventApp t;
+      in_game(*t.app);
+      t.app->network.packet_version = version;
+      row.arrange(t);
+      (void)t.sent();
+      row.ask(t);
+      const auto expected = row.request(version);
+      const auto sent = t.sent_requests();
+      if (expected.empty()) {
+        // No such request at this version: nothing goes out, nothing waits.
+        EXPECT_TRUE(sent.empty());
+        EXPECT_FALSE(testing::awaited_stage(*t.app));
+        continue;
+      }
+      ASSERT_EQ(sent, std::vector<Bytes>{expected});
+      t.push_event(row.answer());
+      t.drain();
+      EXPECT_TRUE(row.acted(t));
+      test_support::LogCapture log(spdlog::level::err);
+      t.app->send_request(expected);
+      t.app->send_request(expected);
+      EXPECT_TRUE(t.sent_requests().empty());
+      EXPECT_EQ(error_lines(log), 1U);
+    }
+  }
+}
+
+// The cap counts only what the zone server answers: 64 whispers awaited
+// keep the next back and the player is told; 64 invitations nobody answers
+// keep back nothing, and a whisper, a purchase and a trade acceptance still
+// go out and act. Of one kind another player answers 32 people are awaited
+// at most, the oldest dropped.
+TEST(ServerWaits, TheCapCountsOnlyWhatTheServerAnswers) {
+  {
+    EventApp t;
+    in_game(*t.app);
+    for (int i = 0; i < 64; ++i) t.act(ev::SendWhisper{"P" + std::to_string(i), "oi"});
+    EXPECT_EQ(t.sent_requests().size(), 64U);
+    t.act(ev::SendWhisper{"Bob", "oi"});
+    EXPECT_TRUE(t.sent_requests().empty());
+    EXPECT_TRUE(chat_has(*t.app, events::waits::kStillAwaited));
+  }
+  EventApp t;
+  in_game(*t.app);
+  with_party(t);
+  for (int i = 0; i < 64; ++i) t.act(ev::InviteToPartyByName{"P" + std::to_string(i)});
+  EXPECT_EQ(t.sent_requests().size(), 64U);
+  t.act(ev::SendWhisper{"Bob", "oi"});
+  t.act(ev::NpcBuy{{{1, 501}}});
+  EXPECT_EQ(t.sent_requests().size(), 2U);
+  t.push(ev::TradeRequested{"Bia", 150002, 10});
+  t.drain();
+  t.act(ev::AnswerTradeRequest{true});
+  EXPECT_EQ(t.sent_requests(), std::vector<Bytes>{sender::build_ack_exchange_item_packet(3)});
+  t.push(ev::WhisperResult{0});
+  t.push(ev::NpcBuyResult{0});
+  t.push(ev::TradeRequestAnswered{3, 150002, 10});
+  // The oldest invitation was dropped; the newest is still awaited.
+  t.push(ev::PartyInviteAnswered{"P0", 2});
+  t.push(ev::PartyInviteAnswered{"P63", 2});
+  t.drain();
+  EXPECT_TRUE(chat_has(*t.app, "(To Bob) : oi"));
+  EXPECT_TRUE(chat_has(*t.app, "Purchase completed."));
+  EXPECT_TRUE(t.app->game.game_state.character.trade.active);
+  EXPECT_FALSE(chat_has(*t.app, "P0 joined the party."));
+  EXPECT_TRUE(chat_has(*t.app, "P63 joined the party."));
+}
+
+// What another player answers is awaited once per person: a second
+// invitation to the same person is refused and told, one to another goes
+// out; two friend requests are awaited together and each answer takes its
+// own; a trade acceptance takes only the answer for the character that
+// asked; a trade request ends with the map, an invitation does not.
+TEST(ServerWaits, WhatAnotherPlayerAnswersIsAwaitedOncePerPerson) {
+  EventApp t;
+  in_game(*t.app);
+  with_party(t);
+  t.act(ev::InviteToPartyByName{"Bob"});
+  t.act(ev::InviteToPartyByName{"Bob"});
+  EXPECT_EQ(t.sent_requests().size(), 1U);
+  EXPECT_TRUE(chat_has(*t.app, events::waits::kStillAwaited));
+  t.act(ev::InviteToPartyByName{"Cid"});
+  t.act(ev::InviteToGuild{2000002});
+  t.act(ev::InviteToGuild{2000003});
+  t.act(ev::InviteToGuild{2000002});
+  t.act(ev::AddFriend{"Bob"});
+  t.act(ev::AddFriend{"Cid"});
+  t.act(ev::RequestTrade{2000002});
+  EXPECT_EQ(t.sent_requests().size(), 6U);
+  t.push(ev::FriendAdded{"Cid", 2000003, 150003, 0});
+  t.push(ev::FriendAdded{"Bob", 2000002, 150002, 0});
+  t.drain();
+  EXPECT_TRUE(chat_has(*t.app, "You are now friends with Cid."));
+  EXPECT_TRUE(chat_has(*t.app, "You are now friends with Bob."));
+  t.app->forget_map_scope();
+  t.push(ev::TradeRequestAnswered{3, 0, 10});
+  t.push(ev::PartyInviteAnswered{"Cid", 2});
+  t.drain();
+  EXPECT_FALSE(t.app->game.game_state.character.trade.active);
+  EXPECT_TRUE(chat_has(*t.app, "Cid joined the party."));
+
+  // Accepting Bia's trade awaits the server's word for Bia's character.
+  t.push(ev::TradeRequested{"Bia", 150002, 10});
+  t.drain();
+  t.act(ev::AnswerTradeRequest{true});
+  t.push(ev::TradeRequestAnswered{3, 150009, 10});
+  t.drain();
+  EXPECT_FALSE(t.app->game.game_state.character.trade.active);
+  t.push(ev::TradeRequestAnswered{3, 150002, 10});
+  t.drain();
+  EXPECT_TRUE(t.app->game.game_state.character.trade.active);
+}
+
+// No request goes out once the connection in game is lost (one error line
+// says so), nor while a switch of connection is on its way: it would reach
+// the connection the switch closes.
+TEST(ServerWaits, NoRequestGoesOutAfterALostConnectionOrDuringASwitch) {
+  {
+    EventApp t;
+    in_game(*t.app);
+    t.push(ev::Disconnected{"connection closed"});
+    t.drain();
+    (void)t.sent();
+    test_support::LogCapture log(spdlog::level::err);
+    t.act(ev::NpcBuy{{{1, 501}}});
+    t.act(ev::SendWhisper{"Bob", "oi"});
+    t.app->send_request(sender::build_req_closestore_packet());
+    EXPECT_TRUE(t.sent_requests().empty());
+    EXPECT_FALSE(testing::awaited_stage(*t.app));
+    EXPECT_EQ(error_lines(log), 3U);
+  }
+  EventApp t;
+  in_game(*t.app);
+  (void)t.sent();
+  ASSERT_EQ(events::waits::switch_connection(*t.app, {.address = "127.0.0.1:5122"}),
+            events::waits::Switch::kAsked);
+  EXPECT_FALSE(events::waits::request(*t.app, ServerWait::Stage::Whisper,
+                                      sender::build_whisper_packet("Bob", "oi"), {.name = "Bob"}));
+  events::waits::send_switch(*t.app);
+  EXPECT_TRUE(t.sent_requests().empty());
+  EXPECT_FALSE(testing::awaited_stage(*t.app));
+}
+
+// A whisper the server leaves unanswered for the deadline says so in the
+// chat once; several that lapse together share one line.
+TEST(ServerWaits, ALapsedWhisperIsToldInTheChatOnce) {
+  EventApp t;
+  in_game(*t.app);
+  t.act(ev::SendWhisper{"Bob", "oi"});
+  t.advance(30s);
+  t.app->run_frame(t.loop);
+  t.app->run_frame(t.loop);
+  const auto told = [&t](std::string_view text) {
+    return std::ranges::count_if(t.app->world.windows.chat.lines,
+                                 [text](const auto& line) { return line.text == text; });
+  };
+  EXPECT_EQ(told("(Bob) The server did not answer the whisper."), 1);
+  t.act(ev::SendWhisper{"Bob", "oi"});
+  t.act(ev::SendWhisper{"Cid", "oi"});
+  t.advance(30s);
+  t.app->run_frame(t.loop);
+  EXPECT_EQ(told("The server did not answer 2 whispers."), 1);
 }
 
 }  // namespace

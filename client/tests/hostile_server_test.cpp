@@ -86,7 +86,7 @@ class HostileServer {
   }
 
   void send(std::span<const std::uint8_t> bytes) {
-    const auto connection = app_.game.game_state.session.waits.connection;
+    const auto connection = app_.game.game_state.session.waits.connection();
     for (const auto& message : framing_.receive(bytes, version_)) {
       for (auto& event : network::handler::dispatch_packet(*message, version_)) {
         event.set_connection(connection);

@@ -72,7 +72,7 @@ struct ZoneWorld {
   template <class P>
   void push(P payload) {
     auto event = GameEvent::make(std::move(payload));
-    event.set_connection(app->game.game_state.session.waits.connection);
+    event.set_connection(app->game.game_state.session.waits.connection());
     (void)events_->send(std::move(event));
   }
   void frame() { app->run_frame(loop); }

@@ -1,6 +1,7 @@
 // The effect assets a map load brings in, on a real renderer under Xvfb.
 #include <kelvanor/client_core/app.hpp>
 #include <kelvanor/effects/asset_lists.hpp>
+#include <kelvanor/test_support/log_capture.hpp>
 #include <kelvanor/test_support/temp_dir.hpp>
 
 #include "scene_fixture.hpp"
@@ -11,6 +12,9 @@
 #include <kelvanor/test_support/str_writer.hpp>
 
 #include <gtest/gtest.h>
+
+#include <map>
+#include <string>
 
 namespace kelvanor::client_core {
 namespace {
@@ -81,6 +85,51 @@ TEST(MapLoadEffects, PreloadsEffectSpritesAndTheEffectFilterReloadsThem) {
   graphics.apply(*app);
   ASSERT_NE(cache.get(path), nullptr);
   EXPECT_EQ(mag_filter(), renderer::gpu::FilterMode::Nearest);
+}
+
+// A session that enters two maps with an archive lacking most effect
+// sprites: each missing file is named once, at the first entry, and the
+// sprite that is there stays loaded.
+TEST(MapLoadEffects, EachMissingEffectSpriteIsNamedOnceAcrossMapEntries) {
+  test_support::TempDir dir;
+  auto files = testing::base_files();
+  testing::add_map(files, "town");
+  testing::add_map(files, "field");
+  const auto listed = effects::custom_effect_sprite_paths();
+  ASSERT_GE(listed.size(), 2U);
+  const std::string present(listed[0]);
+  files[present + ".spr"] = test_support::spr_file();
+  files[present + ".act"] = test_support::one_layer_act_file();
+  auto app = testing::windowed_app();
+  app->assets.archive = testing::write_archive(dir.path() / "data.grf", files);
+  ASSERT_TRUE(app->view.renderer && app->assets.archive);
+  test_support::LogCapture log;
+  const auto missing_lines = [&log] {
+    std::map<std::string, int> by_text;
+    for (const auto& line : log.texts(spdlog::level::warn)) {
+      if (line.starts_with("Effect SPR missing: ")) ++by_text[line];
+    }
+    return by_text;
+  };
+
+  app->load_map("town");
+  ASSERT_TRUE(app->game.game_state.session.map_loaded);
+  const auto first_entry = missing_lines();
+  const std::string absent = "Effect SPR missing: " + std::string(listed[1]) + ".spr";
+  const auto named = [&first_entry](const std::string& start) {
+    const auto it = first_entry.lower_bound(start);
+    return it != first_entry.end() && it->first.starts_with(start);
+  };
+  EXPECT_TRUE(named(absent));
+  EXPECT_FALSE(named("Effect SPR missing: " + present + ".spr"));
+
+  app->load_map("field");
+  ASSERT_TRUE(app->game.game_state.session.map_loaded);
+  app->load_map("town");
+  const auto after = missing_lines();
+  EXPECT_EQ(after, first_entry) << "nothing named again";
+  for (const auto& [text, count] : after) EXPECT_EQ(count, 1) << text;
+  EXPECT_NE(app->assets.effect_sprite_cache.get(present), nullptr);
 }
 
 }  // namespace

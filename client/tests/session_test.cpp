@@ -14,6 +14,7 @@
 #include <kelvanor/ui_component/game/homun_window.hpp>
 #include <kelvanor/ui_component/game/inventory_window.hpp>
 #include <kelvanor/ui_component/game/item_list_selection_window.hpp>
+#include <kelvanor/ui_component/game/mailbox_window.hpp>
 #include <kelvanor/ui_component/game/map_missing_window.hpp>
 #include <kelvanor/ui_component/game/mercenary_skill_window.hpp>
 #include <kelvanor/ui_component/game/mercenary_window.hpp>
@@ -23,18 +24,24 @@
 #include <kelvanor/ui_component/game/skill_talkbox_dialog.hpp>
 #include <kelvanor/ui_component/game/storage_password_window.hpp>
 #include <kelvanor/ui_component/game/storage_window.hpp>
+#include <kelvanor/ui_component/game/system_menu.hpp>
 #include <kelvanor/ui_component/game/trade_window.hpp>
+#include <kelvanor/ui_component/game/vending_shop_window.hpp>
 #include <kelvanor/ui_component/game/world_map_window.hpp>
 
 #include "events/map_exit.hpp"
+#include "events/waits.hpp"
 #include "support/fake_effect_holder.hpp"
 #include "support/map_archive.hpp"
+#include "ui/questions.hpp"
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <optional>
 
 namespace kelvanor::client_core {
@@ -67,8 +74,8 @@ enum LeftBy : unsigned {
   kAfterEntry = way_bit(MapExit::kEntry),            // into the game from an account screen
   // The map scope every way forgets.
   kAfterEveryWay = kAfterFull | kAfterMapChange | kAfterServerMove | kAfterEntry,
-  // What an NPC or a player asked on the map left.
-  kAfterGameDialogs = kAfterServerMove | kAfterEntry,
+  // What an NPC, a player or the game asked on the map left.
+  kAfterGameDialogs = kAfterFull | kAfterServerMove | kAfterEntry,
 };
 
 // One piece of state: how a test gives it a value, whether it is back at
@@ -160,13 +167,6 @@ std::vector<Field> session_fields() {
        [](const App& a) { return gs(a).sprites.quest_markers.empty(); }, kAfterEveryWay},
       {"current map", [](App& a) { a.game.game_state.session.current_map = "prontera"; },
        [](const App& a) { return !gs(a).session.current_map; }, kAfterFull | kAfterServerMove},
-      // Prontera's grid, 3 cells wide: the next map's replaces it.
-      {"walk grid", [](App& a) { a.game.game_state.session.walk_grid.emplace().width = 3; },
-       [](const App& a) {
-         const auto& grid = gs(a).session.walk_grid;
-         return !grid || grid->width != 3;
-       },
-       kAfterFull | kAfterMapChange},
       {"progress bar",
        [](App& a) {
          a.game.game_state.session.progress_bar = game::progress_bar::ProgressBar::new_(100);
@@ -207,35 +207,47 @@ std::vector<Field> session_fields() {
        [](const App& a) { return !a.world.windows.trade.quantity_prompt.has_value(); },
        kAfterEveryWay},
       {"drop amount prompt", [](App& a) { a.world.windows.drop_quantity.emplace(3, 20, "Flecha"); },
-       [](const App& a) { return !a.world.windows.drop_quantity; }, kAfterFull},
+       [](const App& a) { return !a.world.windows.drop_quantity; }, kAfterGameDialogs},
       {"card insert dialog",
        [](App& a) {
          a.world.windows.card_insert.emplace().open(4001, "Carta", {{"Faca", std::nullopt, 5}});
        },
-       [](const App& a) { return !a.world.windows.card_insert; }, kAfterFull},
+       [](const App& a) { return !a.world.windows.card_insert; }, kAfterGameDialogs},
       {"guild expel prompt", [](App& a) { a.world.windows.guild_expel.emplace(1, 2, "Bia"); },
-       [](const App& a) { return !a.world.windows.guild_expel; }, kAfterFull},
+       [](const App& a) { return !a.world.windows.guild_expel; }, kAfterGameDialogs},
       {"skill talk-box prompt",
        [](App& a) {
          a.world.windows.skill_talkbox.emplace(
              models::enums::SkillEnum(models::enums::SkillEnum::MgFirewall), 1, 2, 3);
        },
-       [](const App& a) { return !a.world.windows.skill_talkbox; }, kAfterFull},
+       [](const App& a) { return !a.world.windows.skill_talkbox; }, kAfterGameDialogs},
       {"cart take prompt",
        [](App& a) { a.world.windows.inventory.open_cart_qty_dialog(3, 20, "Flecha"); },
-       [](const App& a) { return !a.world.windows.inventory.qty_dialog; }, kAfterFull},
+       [](const App& a) { return !a.world.windows.inventory.qty_dialog; }, kAfterGameDialogs},
       {"cart put prompt",
        [](App& a) {
          a.world.windows.cart.open_qty_dialog(ui_component::game::CartWindow::kFromInventory, 3, 20,
                                               "Flecha");
        },
-       [](const App& a) { return !a.world.windows.cart.qty_dialog; }, kAfterFull},
+       [](const App& a) { return !a.world.windows.cart.qty_dialog; }, kAfterGameDialogs},
       {"storage amount prompt",
        [](App& a) {
          a.world.windows.storage.open_qty_dialog(ui_component::game::StorageWindow::kFromInventory,
                                                  3, 20, "Flecha");
        },
-       [](const App& a) { return !a.world.windows.storage.qty_dialog; }, kAfterFull},
+       [](const App& a) { return !a.world.windows.storage.qty_dialog; }, kAfterGameDialogs},
+      {"mail amount prompt",
+       [](App& a) {
+         a.world.windows.mailbox.amount_prompt = ui_component::game::amount_prompt(
+             ui_component::game::MailboxWindow::kAmountPrompt, 20, "Flecha", {});
+       },
+       [](const App& a) { return !a.world.windows.mailbox.amount_prompt; }, kAfterGameDialogs},
+      {"shop amount prompt",
+       [](App& a) {
+         a.world.windows.vending_shop.prompt = ui_component::game::amount_prompt(
+             ui_component::game::vending_shop_window::kAmountPrompt, 20, "Flecha", {});
+       },
+       [](const App& a) { return !a.world.windows.vending_shop.prompt; }, kAfterGameDialogs},
       {"item list choice",
        [](App& a) {
          a.world.windows.item_list_selection.open("Identificar", 0, {{"Faca", std::nullopt}});
@@ -325,26 +337,68 @@ std::vector<Field> session_fields() {
          return !a.world.windows.confirm_dialog.state && !gs(a).confirms.confirm;
        },
        kAfterGameDialogs},
+      {"system menu's question",
+       [](App& a) {
+         a.world.windows.system_menu.visible = true;
+         a.world.windows.system_menu.confirmation_state =
+             ui_component::game::SystemMenu::kAskCharacterSelect;
+       },
+       [](const App& a) {
+         const auto& menu = a.world.windows.system_menu;
+         return !menu.asks() && !menu.visible;
+       },
+       kAfterGameDialogs},
       {"inventory window", [](App& a) { a.world.windows.inventory.open = true; },
        [](const App& a) { return !a.world.windows.inventory.open; }, kAfterEntry},
-      // Prontera's light: the next map's, or none, replaces it, and the next
-      // frame applies that.
+  };
+}
+
+// A piece of state the next map's value replaces: how a test gives it
+// Prontera's value, how it reads, and what it reads after each way of
+// leaving the map.
+struct ReplacedField {
+  const char* name;
+  std::function<void(App&)> seed;
+  std::function<std::string(const App&)> reads;
+  std::map<MapExit, std::string> after;
+};
+
+std::vector<ReplacedField> replaced_fields() {
+  return {
+      // Prontera's grid is 3 cells wide, Geffen's 8.
+      {"walk grid",
+       [](App& a) { a.game.game_state.session.walk_grid.emplace().width = 3; },
+       [](const App& a) -> std::string {
+         const auto& grid = gs(a).session.walk_grid;
+         return grid ? fmt::format("{} cells wide", grid->width) : "none";
+       },
+       {{MapExit::kSessionEnd, "none"},
+        {MapExit::kMapChange, "8 cells wide"},
+        {MapExit::kServerMove, "3 cells wide"},
+        {MapExit::kEntry, "3 cells wide"}}},
+      // Prontera's light has red 0.5, Geffen's 0.8, no map's 1; "applied"
+      // once a frame has applied it.
       {"map light",
        [](App& a) {
          a.game.game_state.schedulers.light.red = 0.5F;
          a.game.game_state.schedulers.light.changed = false;
        },
        [](const App& a) {
-         return gs(a).schedulers.light.red != 0.5F && gs(a).schedulers.light.changed;
+         const auto& light = gs(a).schedulers.light;
+         return fmt::format("red {:.1f}, {}", light.red, light.changed ? "to apply" : "applied");
        },
-       kAfterFull | kAfterMapChange},
+       {{MapExit::kSessionEnd, "red 1.0, to apply"},
+        {MapExit::kMapChange, "red 0.8, to apply"},
+        {MapExit::kServerMove, "red 0.5, applied"},
+        {MapExit::kEntry, "red 0.5, applied"}}},
   };
 }
 
 // Every listed field is seeded on the map "prontera"; each way of leaving
-// it returns exactly the fields its column names to their start values (or
-// replaces them with the next map's). The archive holds "geffen", the map
-// changed to, under a light of its own.
+// it returns exactly the fields its column names to their start values, and
+// leaves each field the next map replaces reading what its row names for
+// that way. The archive holds "geffen", the map changed to, under a light
+// of its own.
 TEST(SessionChange, EachWayOfLeavingAMapClearsWhatThePlayerMustNotFindAfterIt) {
   struct Way {
     const char* after;
@@ -372,13 +426,95 @@ TEST(SessionChange, EachWayOfLeavingAMapClearsWhatThePlayerMustNotFindAfterIt) {
     auto app = windowless_app();
     app->assets.archive = archive;
     const auto fields = session_fields();
+    const auto replaced = replaced_fields();
     for (const auto& f : fields) f.seed(*app);
+    for (const auto& f : replaced) f.seed(*app);
     for (const auto& f : fields) ASSERT_FALSE(f.cleared(*app)) << f.name << " is not seeded";
     way.leave(*app);
     for (const auto& f : fields) {
       EXPECT_EQ(f.cleared(*app), (f.cleared_by & way_bit(way.exit)) != 0) << f.name << way.after;
     }
+    for (const auto& f : replaced)
+      EXPECT_EQ(f.reads(*app), f.after.at(way.exit)) << f.name << way.after;
   }
+}
+
+// Every question of the window set's table of questions, each opened as
+// the player meets it: a lost connection in game drops them all unanswered,
+// and the notice of the loss is the one thing left to answer. A question
+// the table gains without a way to open it here fails the test.
+TEST(SessionChange, ALostConnectionDropsEveryQuestionTheWindowsHold) {
+  using namespace ui_component::game;
+  const std::map<std::string_view, std::function<void(App&)>> open_question = {
+      {"the yes-or-no question",
+       [](App& a) {
+         a.game.game_state.arm_confirm(a.world.windows, "Do you want to trade with Bia?",
+                                       confirm::trade_request());
+       }},
+      {"the system menu's confirmation",
+       [](App& a) {
+         a.world.windows.system_menu.visible = true;
+         a.world.windows.system_menu.confirmation_state = SystemMenu::kAskQuit;
+       }},
+      {"the NPC's conversation",
+       [](App& a) { a.world.windows.npc_dialog.data.open_text(9, "Quantos?"); }},
+      {"the NPC's shop", [](App& a) { a.world.windows.npc_shop.data.open_buy(9, {}); }},
+      {"the storage password", [](App& a) { a.world.windows.storage_password.open = true; }},
+      {"the amount to drop",
+       [](App& a) { a.world.windows.drop_quantity.emplace(3, 20, "Flecha"); }},
+      {"the guild expulsion", [](App& a) { a.world.windows.guild_expel.emplace(1, 2, "Bia"); }},
+      {"the item a card goes into",
+       [](App& a) {
+         a.world.windows.card_insert.emplace().open(4001, "Carta", {{"Faca", std::nullopt, 5}});
+       }},
+      {"the ground skill's text",
+       [](App& a) {
+         a.world.windows.skill_talkbox.emplace(
+             models::enums::SkillEnum(models::enums::SkillEnum::MgFirewall), 1, 2, 3);
+       }},
+      {"the amount taken from the cart",
+       [](App& a) { a.world.windows.inventory.open_cart_qty_dialog(3, 20, "Flecha"); }},
+      {"the cart's amount",
+       [](App& a) {
+         a.world.windows.cart.open_qty_dialog(CartWindow::kFromInventory, 3, 20, "Flecha");
+       }},
+      {"the storage's amount",
+       [](App& a) {
+         a.world.windows.storage.open_qty_dialog(StorageWindow::kFromInventory, 3, 20, "Flecha");
+       }},
+      {"the mail's amount",
+       [](App& a) {
+         a.world.windows.mailbox.amount_prompt =
+             amount_prompt(MailboxWindow::kAmountPrompt, 20, "Flecha", {});
+       }},
+      {"the trade's amount",
+       [](App& a) { a.world.windows.trade.open_qty_dialog(3, 20, "Flecha"); }},
+      {"the amount bought from a shop",
+       [](App& a) {
+         a.world.windows.vending_shop.prompt =
+             amount_prompt(vending_shop_window::kAmountPrompt, 20, "Flecha", {});
+       }},
+  };
+  auto app = windowless_app();
+  auto& windows = app->world.windows;
+  app->game.game_state.session.screen = screen::kInGame;
+  const auto questions = ui::questions::all();
+  for (const auto& question : questions) {
+    const auto opener = open_question.find(question.what);
+    ASSERT_NE(opener, open_question.end()) << "no way to open " << question.what;
+    opener->second(*app);
+    ASSERT_TRUE(question.open(windows)) << question.what << " is not open";
+  }
+  events::waits::lose_connection(*app, "the connection was reset");
+  for (const auto& question : questions) {
+    // The yes-or-no question's dialog now shows the notice.
+    if (question.what == "the yes-or-no question") continue;
+    EXPECT_FALSE(question.open(windows)) << question.what << " is still open";
+  }
+  ASSERT_TRUE(windows.confirm_dialog.state);
+  EXPECT_EQ(windows.confirm_dialog.state->message,
+            "Disconnected from server: the connection was reset");
+  EXPECT_FALSE(app->game.game_state.confirms.confirm) << "the question's answer is still armed";
 }
 
 // The new effect queue takes the player's skill-effects setting, whatever

@@ -45,16 +45,14 @@ Result<ClientFile> link_kind(const std::filesystem::path& folder,
 
 }  // namespace client_start
 
-std::string_view refusal_reason(ClientFile kind) {
-  switch (kind) {
+std::string_view ClientProgram::refusal_reason() const {
+  switch (kind_) {
     case ClientFile::kOutside:
       return "o cliente está fora da pasta do jogo";
     case ClientFile::kLink:
       return "o cliente é um link simbólico";
-    case ClientFile::kAnotherOwner:
-      return distrust_reason(Trusted::kClient, Writers::kAnotherOwner);
-    case ClientFile::kGroupOrOthers:
-      return distrust_reason(Trusted::kClient, Writers::kGroupOrOthers);
+    case ClientFile::kUntrusted:
+      return distrust_reason(Trusted::kClient, writers_);
     case ClientFile::kMissing:
     case ClientFile::kProgram:
       break;
@@ -100,19 +98,12 @@ Result<ClientProgram> ClientProgram::open(Trust& trust, const std::filesystem::p
   // and its start.
   const auto writers = trust.writers_of(fd, info);
   if (!writers) return fail(writers.error());
-  switch (*writers) {
-    case Writers::kAnotherOwner:
-      return ClientProgram(ClientFile::kAnotherOwner, -1);
-    case Writers::kGroupOrOthers:
-      return ClientProgram(ClientFile::kGroupOrOthers, -1);
-    case Writers::kOwnerOnly:
-      break;
-  }
+  if (*writers != Writers::kOwnerOnly) return ClientProgram(ClientFile::kUntrusted, -1, *writers);
   return opened;
 }
 
 ClientProgram::ClientProgram(ClientProgram&& other) noexcept
-    : kind_(other.kind_), fd_(std::exchange(other.fd_, -1)) {}
+    : kind_(other.kind_), writers_(other.writers_), fd_(std::exchange(other.fd_, -1)) {}
 
 ClientProgram::~ClientProgram() {
   if (fd_ >= 0) ::close(fd_);
@@ -193,7 +184,7 @@ Result<void> ClientProgram::start(const std::filesystem::path& given) const {
   return fail(Error::from_errno(error));
 }
 
-Result<void> start_verified_client(const UiMessage::Finished& verified) {
+Result<void> start_verified_client(const UiMessage::Finished& verified, FileOps& ops) {
   const auto& folder = verified.folder;
   const auto& program = verified.client;
   const auto relative = program.lexically_relative(folder);
@@ -204,7 +195,7 @@ Result<void> start_verified_client(const UiMessage::Finished& verified) {
   const auto failed = [&](const Error& error) { return refused(to_string(error)); };
   // What the client reads: someone else who may change it could put another
   // program, other game data or another login server in its place.
-  Trust trust;
+  Trust trust(ops);
   const auto checked = [&]() -> Result<void> {
     if (auto entered = trust.enter(folder); !entered) return fail(std::move(entered.error()));
     return check_installation(trust, {verified.files, relative, verified.data_folder},
@@ -213,7 +204,7 @@ Result<void> start_verified_client(const UiMessage::Finished& verified) {
   if (!checked) return fail(Error(checked.error()).relative_to(folder));
   auto opened = ClientProgram::open(trust, program);
   if (!opened) return failed(opened.error());
-  if (opened->kind() != ClientFile::kProgram) return refused(refusal_reason(opened->kind()));
+  if (opened->kind() != ClientFile::kProgram) return refused(opened->refusal_reason());
   // The client is read once more; next to what starting it costs, that is
   // little (1.6 GB/s here).
   const auto digest = opened->sha256();

@@ -6,6 +6,7 @@
 #include <fmt/format.h>
 
 #include <fcntl.h>
+#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -54,17 +55,36 @@ tl::expected<OutputFile, std::error_code> OutputFile::create(const std::filesyst
 }
 
 tl::expected<OutputFile, std::error_code> OutputFile::create_unnamed(
-    const std::filesystem::path& folder, mode_t permissions) {
-  const int fd = ::open(folder.c_str(), O_RDWR | O_TMPFILE | O_CLOEXEC, permissions);
-  if (fd < 0) {
-    // A system without unnamed files reads the flag as a folder's.
-    if (errno == EISDIR || errno == EINVAL)
-      return tl::make_unexpected(std::make_error_code(std::errc::operation_not_supported));
-    return tl::make_unexpected(file_io::last_error());
+    FileOps& ops, const std::filesystem::path& folder, mode_t permissions) {
+  int fd = -1;
+  if (const auto failed = ops.open_unnamed(folder, permissions, fd)) {
+    return tl::make_unexpected(failed);
   }
   OutputFile file(fd);
   (void)::fchmod(fd, permissions);
   return file;
+}
+
+tl::expected<OutputFile, std::error_code> OutputFile::create_new(
+    const std::filesystem::path& folder, std::string_view prefix, mode_t permissions,
+    std::filesystem::path& made) {
+  // Sixteen tries: another name taken each time would be someone guessing
+  // 64 random bits.
+  for (int tries = 0; tries < 16; ++tries) {
+    std::uint64_t random = 0;
+    if (::getrandom(&random, sizeof random, 0) != static_cast<ssize_t>(sizeof random)) {
+      return tl::make_unexpected(file_io::last_error());
+    }
+    made = folder / fmt::format("{}{:016x}", prefix, random);
+    const int fd =
+        ::open(made.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, permissions);
+    if (fd < 0 && errno == EEXIST) continue;
+    if (fd < 0) return tl::make_unexpected(file_io::last_error());
+    OutputFile file(fd);
+    (void)::fchmod(fd, permissions);
+    return file;
+  }
+  return tl::make_unexpected(std::make_error_code(std::errc::file_exists));
 }
 
 OutputFile::~OutputFile() {
@@ -139,7 +159,7 @@ Result<void> make_own_folders(Trust& trust, const std::filesystem::path& relativ
     const auto writers = trust.writers_of(folder, info, Owners::kUserAlone);
     if (!writers) return fail(writers.error());
     if (*writers == Writers::kAnotherOwner) {
-      return fail(distrust(Trusted::kStaging, Writers::kAnotherOwner, shown));
+      return fail(distrust(Trusted::kFolder, Writers::kAnotherOwner, shown));
     }
     if ((info.st_mode & 07777) == kOwnFolderMode) continue;
     (void)::chmod(folder.c_str(), kOwnFolderMode);
@@ -149,7 +169,7 @@ Result<void> make_own_folders(Trust& trust, const std::filesystem::path& relativ
     auto now = trust.status(folder);
     if (!now) return fail(std::move(now.error()));
     if (!*now || ((*now)->st_mode & (S_IWGRP | S_IWOTH)) != 0) {
-      return fail(distrust(Trusted::kStaging, Writers::kGroupOrOthers, shown));
+      return fail(distrust(Trusted::kFolder, Writers::kGroupOrOthers, shown));
     }
     log_info(fmt::format("closed {} to other users again", escape_controls(shown)));
   }

@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <span>
+#include <string_view>
 #include <system_error>
 #include <vector>
 
@@ -34,11 +35,20 @@ class OutputFile {
       const std::filesystem::path& path, mode_t permissions);
 
   // Creates a file of the launcher's own in the folder `folder` that no name
-  // stands for, at `permissions` as `create` does; the system's error when
-  // the folder's file system cannot make one (EOPNOTSUPP), as FAT, exFAT and
-  // NTFS cannot.
+  // stands for (`FileOps::open_unnamed`), at `permissions` as `create` does;
+  // the system's error when the folder's file system cannot make one
+  // (EOPNOTSUPP), as FAT, exFAT and NTFS cannot.
   [[nodiscard]] static tl::expected<OutputFile, std::error_code> create_unnamed(
-      const std::filesystem::path& folder, mode_t permissions);
+      FileOps& ops, const std::filesystem::path& folder, mode_t permissions);
+
+  // Creates a file of the launcher's own in the folder `folder` under a new
+  // name: `prefix` and 16 random hexadecimal digits, made exclusively and
+  // without following a link, another name tried while one is taken, so
+  // that nothing found at any name stops it or is touched. The name made in
+  // `made`; at `permissions` as `create` does.
+  [[nodiscard]] static tl::expected<OutputFile, std::error_code> create_new(
+      const std::filesystem::path& folder, std::string_view prefix, mode_t permissions,
+      std::filesystem::path& made);
 
   OutputFile(OutputFile&& other) noexcept : fd_(other.fd_) { other.fd_ = -1; }
   OutputFile& operator=(OutputFile&&) = delete;

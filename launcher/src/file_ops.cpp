@@ -4,11 +4,14 @@
 
 #include <fmt/format.h>
 
+#include <fcntl.h>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <mutex>
 
 namespace merovance {
 namespace file_ops {
@@ -61,6 +64,45 @@ std::error_code FileOps::access_list(int fd, bool& present) {
 std::error_code FileOps::link_access_list(const std::filesystem::path& path, bool& present) {
   return file_ops::access_list_from(
       ::lgetxattr(path.c_str(), file_ops::kAccessListAttribute, nullptr, 0), present);
+}
+
+std::error_code FileOps::accounts(std::vector<Account>& found) {
+  // The system keeps one place in its account list for the whole process.
+  static std::mutex listing;
+  const std::lock_guard lock(listing);
+  found.clear();
+  std::vector<char> buffer(16384);
+  std::error_code failed;
+  ::setpwent();
+  for (;;) {
+    struct passwd entry {};
+    struct passwd* got = nullptr;
+    const int error = ::getpwent_r(&entry, buffer.data(), buffer.size(), &got);
+    // Too long for the buffer: the same entry is read again into a larger one.
+    if (error == ERANGE && buffer.size() < (std::size_t{1} << 24)) {
+      buffer.resize(buffer.size() * 2);
+      continue;
+    }
+    if (error == ENOENT) break;
+    if (error != 0 || got == nullptr) {
+      failed = {error != 0 ? error : EIO, std::system_category()};
+      break;
+    }
+    found.push_back({entry.pw_uid, entry.pw_gid});
+  }
+  ::endpwent();
+  return failed;
+}
+
+std::error_code FileOps::open_unnamed(const std::filesystem::path& folder, mode_t permissions,
+                                      int& fd) {
+  fd = ::open(folder.c_str(), O_RDWR | O_TMPFILE | O_CLOEXEC, permissions);
+  if (fd >= 0) return {};
+  // A system without unnamed files reads the flag as a folder's.
+  if (errno == EISDIR || errno == EINVAL || errno == EOPNOTSUPP) {
+    return std::make_error_code(std::errc::operation_not_supported);
+  }
+  return {errno, std::system_category()};
 }
 
 FileOps& real_file_ops() {

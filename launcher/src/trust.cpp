@@ -26,27 +26,32 @@ constexpr int kMostLinks = 40;
 struct Texts {
   std::string_view another_owner;
   std::string_view group_or_others;
+  std::string_view access_list;
 };
 constexpr Texts kTexts[] = {
     // kGameFolder
     {"a pasta do jogo pertence a outro usuário",
-     "a pasta do jogo pode ser alterada por outros usuários"},
+     "a pasta do jogo pode ser alterada por outros usuários",
+     "a pasta do jogo tem uma lista de acesso que pode deixar outros alterá-la"},
     // kFolder
-    {"a pasta pertence a outro usuário", "a pasta pode ser alterada por outros usuários"},
+    {"a pasta pertence a outro usuário", "a pasta pode ser alterada por outros usuários",
+     "a pasta tem uma lista de acesso que pode deixar outros alterá-la"},
     // kFolderAbove
     {"a pasta que contém o jogo pertence a outro usuário",
-     "a pasta que contém o jogo pode ser alterada por outros usuários"},
+     "a pasta que contém o jogo pode ser alterada por outros usuários",
+     "a pasta que contém o jogo tem uma lista de acesso que pode deixar outros alterá-la"},
     // kSettings
     {"a configuração pertence a outro usuário",
-     "a configuração pode ser alterada por outros usuários"},
+     "a configuração pode ser alterada por outros usuários",
+     "a configuração tem uma lista de acesso que pode deixar outros alterá-la"},
     // kClient
-    {"o cliente pertence a outro usuário", "o cliente pode ser alterado por outros usuários"},
-    // kStaging
-    {"a pasta pertence a outro usuário", "a pasta pode ser alterada por outros usuários"},
-    // kListedFile
-    {"o arquivo pertence a outro usuário", "o arquivo pode ser alterado por outros usuários"},
+    {"o cliente pertence a outro usuário", "o cliente pode ser alterado por outros usuários",
+     "o cliente tem uma lista de acesso que pode deixar outros alterá-lo"},
+    // kFile
+    {"o arquivo pertence a outro usuário", "o arquivo pode ser alterado por outros usuários",
+     "o arquivo tem uma lista de acesso que pode deixar outros alterá-lo"},
 };
-static_assert(std::size(kTexts) == static_cast<std::size_t>(Trusted::kListedFile) + 1);
+static_assert(std::size(kTexts) == static_cast<std::size_t>(Trusted::kFile) + 1);
 
 // Whether the resolved path `path` lies strictly inside the folder `folder`.
 bool inside(const std::filesystem::path& path, const std::filesystem::path& folder) {
@@ -68,11 +73,9 @@ bool with_buffer(const std::function<int(char*, std::size_t)>& lookup) {
   }
 }
 
-// The names in the folder `folder` that may stand for folders: folders,
-// links, and names whose type the listing does not give. None when the
-// folder cannot be read: the client, run as the same user, cannot read it
-// either.
-std::vector<std::string> folder_names(const std::filesystem::path& folder) {
+// The names in the folder `folder`, but "." and "..". None when the folder
+// cannot be read: the client, run as the same user, cannot read it either.
+std::vector<std::string> names_in(const std::filesystem::path& folder) {
   std::vector<std::string> names;
   const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
   if (fd < 0) return names;
@@ -84,10 +87,7 @@ std::vector<std::string> folder_names(const std::filesystem::path& folder) {
       const auto* entry = reinterpret_cast<const struct dirent64*>(buffer + at);
       at += entry->d_reclen;
       const std::string_view name = entry->d_name;
-      if (name == "." || name == "..") continue;
-      if (entry->d_type == DT_DIR || entry->d_type == DT_LNK || entry->d_type == DT_UNKNOWN) {
-        names.emplace_back(name);
-      }
+      if (name != "." && name != "..") names.emplace_back(name);
     }
   }
   ::close(fd);
@@ -105,6 +105,8 @@ std::string_view distrust_reason(Trusted kind, Writers writers) {
       return texts.another_owner;
     case Writers::kGroupOrOthers:
       return texts.group_or_others;
+    case Writers::kAccessList:
+      return texts.access_list;
     case Writers::kOwnerOnly:
       break;
   }
@@ -118,16 +120,22 @@ std::string distrust(Trusted kind, Writers writers, std::string_view shown) {
 }
 
 std::string shown_path(const std::filesystem::path& folder, const std::filesystem::path& path,
-                       bool is_folder) {
+                       bool is_folder, const std::filesystem::path& via) {
   std::string shown;
   if (!folder.empty() && path == folder) return "a pasta do jogo";
-  if (!folder.empty() && trust::inside(path, folder)) {
+  const bool in_game = !folder.empty() && trust::inside(path, folder);
+  if (in_game) {
     shown = path.lexically_relative(folder).generic_string();
   } else {
     shown = path.generic_string();
   }
   if (is_folder && !shown.ends_with('/')) shown += '/';
-  return shorten_middle(shown);
+  shown = shorten_middle(shown);
+  // Outside the game folder the player knows the link, not where it leads.
+  if (!in_game && !via.empty()) {
+    shown += fmt::format(" (pelo link {})", shown_path(folder, via, false));
+  }
+  return shown;
 }
 
 Result<Writers> Trust::writers_by(const struct stat& info, Owners owners,
@@ -141,10 +149,11 @@ Result<Writers> Trust::writers_by(const struct stat& info, Owners owners,
   if (!group_of_owner_alone(info.st_gid, info.st_uid)) return Writers::kGroupOrOthers;
   // With a list the group bits are its mask, which bounds what any named
   // user or group may do: with group write clear no one named may write,
-  // with it set the list may let anyone write.
+  // with it set the list may let anyone write. The list is judged by its
+  // presence, not by whom it names.
   bool listed = false;
   if (const auto ec = access_list(listed)) return fail(Error::from_os(ec));
-  return listed ? Writers::kGroupOrOthers : Writers::kOwnerOnly;
+  return listed ? Writers::kAccessList : Writers::kOwnerOnly;
 }
 
 Result<Writers> Trust::writers_of(const std::filesystem::path& path, const struct stat& info,
@@ -186,6 +195,18 @@ bool Trust::group_of_owner_alone(gid_t group, uid_t owner) {
     return 0;
   });
   if (!found_owner) return false;
+  // Nor may it be the primary group of another account: such an account is
+  // in the group without being listed in it. What the system's account
+  // databases do not enumerate is not seen (see the class comment).
+  if (!accounts_read_) {
+    accounts_read_ = true;
+    accounts_listed_ = !ops_.accounts(accounts_);
+  }
+  if (!accounts_listed_ || std::any_of(accounts_.begin(), accounts_.end(), [&](const Account& a) {
+        return a.group == group && a.user != owner;
+      })) {
+    return false;
+  }
   known->second = trust::with_buffer([&](char* buffer, std::size_t size) {
     struct group entry {};
     struct group* found = nullptr;
@@ -223,27 +244,39 @@ Result<const Trust::Seen*> Trust::look(const std::filesystem::path& path) {
   return &seen;
 }
 
-Result<void> Trust::judge(const std::filesystem::path& path, const struct stat& info, Rule rule) {
+Result<void> Trust::judge(const std::filesystem::path& path, const struct stat& info, Rule rule,
+                          const std::filesystem::path& via) {
   auto kind = Trusted::kFolder;
+  bool sticky_allowed = false;
   if (!folder_.empty() && path == folder_) {
     kind = Trusted::kGameFolder;
   } else if (folder_.empty() || !trust::inside(path, folder_)) {
-    kind = rule == Rule::kAbove  ? Trusted::kFolderAbove
-           : rule == Rule::kGame ? Trusted::kGameFolder
-                                 : Trusted::kFolder;
+    switch (rule) {
+      case Rule::kAbove:
+        kind = Trusted::kFolderAbove;
+        sticky_allowed = true;
+        break;
+      case Rule::kAway:
+        sticky_allowed = true;
+        break;
+      case Rule::kGame:
+        kind = Trusted::kGameFolder;
+        break;
+      case Rule::kInside:
+        break;
+    }
   }
   const auto writers = writers_of(path, info);
   if (!writers) return fail(writers.error());
   if (*writers == Writers::kOwnerOnly) return {};
-  if (*writers == Writers::kGroupOrOthers && kind == Trusted::kFolderAbove &&
-      (info.st_mode & S_ISVTX) != 0) {
+  if (*writers != Writers::kAnotherOwner && sticky_allowed && (info.st_mode & S_ISVTX) != 0) {
     return {};
   }
-  return fail(distrust(kind, *writers, shown_path(folder_, path, true)));
+  return fail(distrust(kind, *writers, shown_path(folder_, path, true, via)));
 }
 
 Result<Trust::Walk> Trust::walk(std::filesystem::path at, const std::filesystem::path& rest,
-                                Rule passing, Rule last, int& links) {
+                                Rule passing, Rule last, int& links, std::filesystem::path via) {
   // `at` is a folder already judged, with no link in it.
   auto at_seen = look(at);
   if (!at_seen) return fail(std::move(at_seen.error()));
@@ -260,15 +293,21 @@ Result<Trust::Walk> Trust::walk(std::filesystem::path at, const std::filesystem:
     auto seen = look(next);
     if (!seen) return fail(std::move(seen.error()));
     const auto& found = **seen;
-    if (!found.exists) return Walk{at, at_info, std::move(next), false, {}, final};
+    if (!found.exists) return Walk{at, at_info, std::move(next), false, {}, final, via};
     if (S_ISLNK(found.info.st_mode)) {
       const auto& target = found.link;
       // Links in a loop lead nowhere, as a dangling or an empty one does.
       if (++links > trust::kMostLinks || target.empty()) {
-        return Walk{at, at_info, std::move(next), false, {}, false};
+        return Walk{at, at_info, std::move(next), false, {}, false, via};
       }
-      auto reached = walk(target.is_absolute() ? std::filesystem::path("/") : at,
-                          target.relative_path(), Rule::kAbove, final ? last : passing, links);
+      // The folders a link leads through are passed as those above the game
+      // folder are, when it lies on the way there; otherwise as folders of
+      // their own, which a refusal names with the link inside the game
+      // folder that led there.
+      if (via.empty() && !folder_.empty() && trust::inside(next, folder_)) via = next;
+      auto reached = walk(
+          target.is_absolute() ? std::filesystem::path("/") : at, target.relative_path(),
+          passing == Rule::kAbove ? Rule::kAbove : Rule::kAway, final ? last : passing, links, via);
       if (!reached) return reached;
       if (!reached->exists || !S_ISDIR(reached->info.st_mode)) {
         reached->whole = reached->whole && final;
@@ -279,19 +318,19 @@ Result<Trust::Walk> Trust::walk(std::filesystem::path at, const std::filesystem:
       continue;
     }
     if (!S_ISDIR(found.info.st_mode)) {
-      return Walk{at, at_info, std::move(next), true, found.info, final};
+      return Walk{at, at_info, std::move(next), true, found.info, final, via};
     }
     // The parent of a folder without links in its path was judged on the
     // way to it.
     if (name != "..") {
-      if (auto judged = judge(next, found.info, final ? last : passing); !judged) {
+      if (auto judged = judge(next, found.info, final ? last : passing, via); !judged) {
         return fail(std::move(judged.error()));
       }
     }
     at = std::move(next);
     at_info = found.info;
   }
-  return Walk{at, at_info, at, true, at_info, true};
+  return Walk{at, at_info, at, true, at_info, true, via};
 }
 
 Result<std::filesystem::path> Trust::enter(const std::filesystem::path& folder) {
@@ -302,7 +341,7 @@ Result<std::filesystem::path> Trust::enter(const std::filesystem::path& folder) 
   const std::filesystem::path root("/");
   auto seen = look(root);
   if (!seen) return fail(std::move(seen.error()));
-  if (auto judged = judge(root, (*seen)->info, Rule::kAbove); !judged) {
+  if (auto judged = judge(root, (*seen)->info, Rule::kAbove, {}); !judged) {
     return fail(std::move(judged.error()));
   }
   int links = 0;
@@ -319,33 +358,51 @@ Result<Trust::Walk> Trust::reach(const std::filesystem::path& relative) {
   return walk(folder_, relative, Rule::kInside, Rule::kInside, links);
 }
 
-Result<void> Trust::data_folder(std::string_view data_folder) {
+Result<void> Trust::data_folder(std::string_view data_folder,
+                                const std::unordered_set<std::string>& listed) {
   if (data_folder.empty()) return {};
   const std::filesystem::path given(data_folder);
   int links = 0;
+  // A data folder named whole lies where the player put it: the folders on
+  // its way are no container of the game.
   auto reached = given.is_absolute()
-                     ? walk("/", given.relative_path(), Rule::kAbove, Rule::kInside, links)
+                     ? walk("/", given.relative_path(), Rule::kAway, Rule::kInside, links)
                      : walk(folder_, given, Rule::kInside, Rule::kInside, links);
   if (!reached) return fail(std::move(reached.error()));
   // No data folder: the client reads the archive alone.
   if (!reached->whole || !reached->exists || !S_ISDIR(reached->info.st_mode)) return {};
   std::unordered_set<std::string> visited;
-  return below(reached->name, visited);
+  return below(reached->name, reached->via, listed, visited);
 }
 
-Result<void> Trust::below(const std::filesystem::path& folder,
+Result<void> Trust::below(const std::filesystem::path& folder, const std::filesystem::path& via,
+                          const std::unordered_set<std::string>& listed,
                           std::unordered_set<std::string>& visited) {
   // A link back to a folder met before leads to its resolved path.
   if (!visited.insert(folder.native()).second) return {};
-  for (const auto& name : trust::folder_names(folder)) {
+  for (const auto& name : trust::names_in(folder)) {
     // A name whose status the launcher cannot ask, the client, run as the
     // same user, cannot read either.
     if (!look(folder / name)) continue;
     int links = 0;
-    auto reached = walk(folder, name, Rule::kInside, Rule::kInside, links);
+    auto reached = walk(folder, name, Rule::kInside, Rule::kInside, links, via);
     if (!reached) return fail(std::move(reached.error()));
-    if (!reached->exists || !S_ISDIR(reached->info.st_mode)) continue;
-    if (auto checked = below(reached->name, visited); !checked) return checked;
+    if (!reached->whole || !reached->exists) continue;
+    if (S_ISDIR(reached->info.st_mode)) {
+      if (auto checked = below(reached->name, reached->via, listed, visited); !checked) {
+        return checked;
+      }
+      continue;
+    }
+    // Anything else the client may read as a file: judged by the status
+    // the walk took of it, where the name itself or the link to it ends.
+    if (listed.contains(reached->name.native())) continue;
+    const auto writers = writers_of(reached->name, reached->info);
+    if (!writers) return fail(writers.error());
+    if (*writers != Writers::kOwnerOnly) {
+      return fail(distrust(Trusted::kFile, *writers,
+                           shown_path(folder_, reached->name, false, reached->via)));
+    }
   }
   return {};
 }
@@ -419,7 +476,7 @@ Result<void> check_listed_file(Trust& trust, const Trust::Walk& folder,
     auto writers = trust.writers_of(fd, info);
     if (!writers) return fail(std::move(writers.error()).in_file(path));
     if (*writers == Writers::kOwnerOnly) return {};
-    return fail(distrust(Trusted::kListedFile, *writers, shown));
+    return fail(distrust(Trusted::kFile, *writers, shown));
   }();
   ::close(fd);
   return judged;
@@ -428,18 +485,29 @@ Result<void> check_listed_file(Trust& trust, const Trust::Walk& folder,
 }  // namespace trust
 
 Result<void> check_installation(Trust& trust, const GameFiles& game, ListedFiles listed) {
-  for (const auto& file : game.files) {
+  // Where the listed files and the client lie, resolved: the data folder's
+  // walk leaves them to their own checks.
+  std::unordered_set<std::string> own_checks;
+  const auto reach_folder_of = [&](const std::filesystem::path& file) -> Result<Trust::Walk> {
     auto folder = trust.reach(file.parent_path());
+    if (!folder) return fail(std::move(folder.error()));
+    if (folder->whole && folder->exists && S_ISDIR(folder->info.st_mode)) {
+      own_checks.insert((folder->name / file.filename()).native());
+    }
+    return folder;
+  };
+  for (const auto& file : game.files) {
+    auto folder = reach_folder_of(file);
     if (!folder) return fail(std::move(folder.error()));
     // The client is judged as the client, where it is started.
     if (listed == ListedFiles::kAndThemselves && file != game.client) {
       if (auto checked = trust::check_listed_file(trust, *folder, file); !checked) return checked;
     }
   }
-  if (auto folder = trust.reach(game.client.parent_path()); !folder) {
+  if (auto folder = reach_folder_of(game.client); !folder) {
     return fail(std::move(folder.error()));
   }
-  if (auto checked = trust.data_folder(game.data_folder); !checked) return checked;
+  if (auto checked = trust.data_folder(game.data_folder, own_checks); !checked) return checked;
   // The name is followed as the client follows it.
   auto settings = trust.reach(kSettingsFile);
   if (!settings) return fail(std::move(settings.error()));

@@ -44,8 +44,9 @@ constexpr const char* kBesidePartExtension = "merovance-part";
 
 // The file the run makes in the game folder, where its disk cannot make a
 // file without a name, to see whether the disk keeps the modes files are
-// made with. It is removed at once.
-constexpr const char* kModesProbe = ".merovance-modes-probe";
+// made with: this name, "-" and a random part, at a name no one holds. It
+// is removed at once. Earlier versions made it at this name alone.
+constexpr std::string_view kModesProbe = ".merovance-modes-probe";
 
 bool is_separator(char c) { return c == '/' || c == '\\'; }
 bool is_ascii_letter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
@@ -325,7 +326,7 @@ Result<std::optional<std::string>> trusted_digest(Trust& trust, const std::files
     if (!writers) return fail(writers.error());
     if (*writers != Writers::kOwnerOnly) {
       log_info(fmt::format("downloading {} again: {}", escape_controls(shown),
-                           distrust_reason(Trusted::kListedFile, *writers)));
+                           distrust_reason(Trusted::kFile, *writers)));
       return std::nullopt;
     }
     return sha256_descriptor(fd);
@@ -370,11 +371,9 @@ Result<void> update_file(Run& run, const ManagedFile& entry) {
   const auto wanted = ascii_lower(entry.sha256);
   const auto shown = shorten_middle(entry.path);
   // A link at a managed file is never verified through, nor downloaded for.
+  // The status is the one the trust rule took of a file in the data folder.
   std::optional<struct stat> present;
-  {
-    struct stat info {};
-    if (!run.ops.link_status(target, info)) present = info;
-  }
+  if (auto found = run.trust.status(target)) present = *found;
   if (present && !S_ISREG(present->st_mode)) {
     return fail(Error::about_file("o destino não é um arquivo comum", target));
   }
@@ -415,6 +414,7 @@ Result<void> update_file(Run& run, const ManagedFile& entry) {
     (void)run.ops.remove(part);
     return fail("SHA-256 não confere; arquivo descartado");
   }
+  run.trust.forget(target);
   return activate(run.ops, part, downloaded->identity, target, backup,
                   "não foi possível ativar o arquivo novo");
 }
@@ -426,12 +426,13 @@ Result<void> update_file(Run& run, const ManagedFile& entry) {
 // writes or deletes each of them itself, so a manifest that managed one
 // would replace the player's settings, or be undone on every run.
 bool reserved(std::string_view key) {
-  static constexpr std::string_view kOwnFiles[] = {
-      kSettingsFile,  "config.json.part", "config.json.merovance-backup",
-      kVersionMarker, kStagingFolder,     kModesProbe};
+  static constexpr std::string_view kOwnFiles[] = {kSettingsFile, "config.json.part",
+                                                   "config.json.merovance-backup", kVersionMarker,
+                                                   kStagingFolder};
   if (std::find(std::begin(kOwnFiles), std::end(kOwnFiles), key) != std::end(kOwnFiles)) {
     return true;
   }
+  if (key.starts_with(kModesProbe) && key.find('/') == std::string_view::npos) return true;
   const std::string_view staging = kStagingFolder;
   if (key.size() > staging.size() && key.starts_with(staging) && key[staging.size()] == '/') {
     return true;
@@ -510,17 +511,20 @@ class RunLock {
 // more ("não foi possível escrever na pasta do jogo: Read-only file
 // system").
 Result<std::optional<Error>> look_at_disk(FileOps& ops, const std::filesystem::path& folder) {
-  // An unnamed file, where the disk can make one: no name to clear, none
-  // left behind, none another launcher could be using at the same moment.
-  const auto probe = folder / kModesProbe;
+  // An unnamed file, where the disk can make one: no name left behind. Else
+  // a name of its own, which no one else holds: nothing found at any name
+  // stops the run, and another launcher probing at the same moment has
+  // another.
+  std::filesystem::path probe;
   bool named = false;
   auto file = [&] {
-    auto unnamed = OutputFile::create_unnamed(folder, kOwnFileMode);
+    auto unnamed = OutputFile::create_unnamed(ops, folder, kOwnFileMode);
     named = !unnamed && unnamed.error() == std::errc::operation_not_supported;
-    return named ? OutputFile::create(probe, kOwnFileMode) : std::move(unnamed);
+    if (!named) return unnamed;
+    return OutputFile::create_new(folder, fmt::format("{}-", kModesProbe), kOwnFileMode, probe);
   }();
   if (!file) return std::optional<Error>(Error::from_os(file.error()));
-  auto made = made_at_its_mode(ops, file->fd(), probe, "pasta do jogo");
+  auto made = made_at_its_mode(ops, file->fd(), named ? probe : folder, "pasta do jogo");
   if (named) (void)::unlink(probe.c_str());
   if (!made) return fail(std::move(made.error()));
   return std::optional<Error>();
@@ -567,9 +571,8 @@ Result<UiMessage::Finished> verified_client(Trust& trust, const Manifest& manife
     case ClientFile::kMissing:
       return fail(fmt::format("cliente não encontrado após a atualização: {}", shown));
     case ClientFile::kLink:
-    case ClientFile::kAnotherOwner:
-    case ClientFile::kGroupOrOthers:
-      return fail(fmt::format("{}: {}", refusal_reason(opened->kind()), shown));
+    case ClientFile::kUntrusted:
+      return fail(fmt::format("{}: {}", opened->refusal_reason(), shown));
     case ClientFile::kProgram:
       break;
   }

@@ -4,6 +4,7 @@
 
 #include <kelvanor/test_support/x_display.hpp>
 
+#include <ostream>
 #include <vector>
 
 namespace merovance::testing {
@@ -19,6 +20,10 @@ struct Rect {
   [[nodiscard]] int center_y() const { return y + height / 2; }
   [[nodiscard]] int bottom() const { return y + height; }
   bool operator==(const Rect&) const = default;
+  // As a failed expectation shows it.
+  friend void PrintTo(const Rect& rect, std::ostream* out) {
+    *out << rect.width << "x" << rect.height << " at (" << rect.x << ", " << rect.y << ")";
+  }
 };
 
 // The launcher's buttons in a capture, left to right: the regions filled

@@ -168,6 +168,7 @@ TEST(StartVerifiedClient, RefusesWithTheReasonAndTheFile) {
     std::vector<fs::path> listed = {};
     bool needs_root = false;
     bool needs_access_lists = false;
+    merovance::FileOps* ops = nullptr;
   };
   const auto client_at = [&](const char* path, mode_t mode = 0644) {
     return [=](const fs::path& game, const std::string& program) {
@@ -183,6 +184,23 @@ TEST(StartVerifiedClient, RefusesWithTheReasonAndTheFile) {
   const auto mode = [](const fs::path& path, mode_t bits) {
     fs::create_directories(path);
     ASSERT_EQ(::chmod(path.c_str(), bits), 0);
+  };
+  // Root, whose private group is group 0, and another account with that
+  // group as its primary group.
+  class GroupShared : public merovance::FileOps {
+   public:
+    std::error_code accounts(std::vector<merovance::Account>& found) override {
+      found = {{0, 0}, {1000, 0}};
+      return {};
+    }
+  } group_shared;
+  // Another user's file, or one of the player's, at `mode`.
+  const auto with_file = [&](const char* path, uid_t user, mode_t bits) {
+    return with_client("client", [=](const fs::path& g) {
+      write_text(g / path, "not the game's");
+      ASSERT_EQ(::chown((g / path).c_str(), user, user), 0);
+      ASSERT_EQ(::chmod((g / path).c_str(), bits), 0);
+    });
   };
   const std::vector<Case> cases = {
       {"nothing there", [](const fs::path&, const std::string&) {}, "bin/missing",
@@ -274,7 +292,8 @@ TEST(StartVerifiedClient, RefusesWithTheReasonAndTheFile) {
                      fs::create_directory_symlink(outside / "shared", g / "data/linked");
                    }),
        "client",
-       "a pasta pode ser alterada por outros usuários: " + (outside / "shared/").string()},
+       "a pasta pode ser alterada por outros usuários: " + (outside / "shared/").string() +
+           " (pelo link data/linked)"},
       {"a listed file that others may write",
        with_client("client",
                    [](const fs::path& g) {
@@ -303,11 +322,76 @@ TEST(StartVerifiedClient, RefusesWithTheReasonAndTheFile) {
                      ASSERT_EQ(add_named_writer(g / "data/notes.txt", 65534), ListMade::kMade);
                    }),
        "client",
-       "o arquivo pode ser alterado por outros usuários: data/notes.txt",
+       "o arquivo tem uma lista de acesso que pode deixar outros alterá-lo: data/notes.txt",
        false,
        {"data/notes.txt"},
        true,
        true},
+      {"another user's file in the data folder",
+       with_file("data/planted.bmp", 65534, 0644),
+       "client",
+       "o arquivo pertence a outro usuário: data/planted.bmp",
+       false,
+       {},
+       true},
+      {"another user's file below the data folder",
+       with_file("data/texture/planted.bmp", 65534, 0644),
+       "client",
+       "o arquivo pertence a outro usuário: data/texture/planted.bmp",
+       false,
+       {},
+       true},
+      {"a file of the player's in the data folder that others may write",
+       with_file("data/own.bmp", ::geteuid(), 0666), "client",
+       "o arquivo pode ser alterado por outros usuários: data/own.bmp"},
+      {"a link in the data folder to another user's file in a sticky folder",
+       with_client("client",
+                   [&](const fs::path& g) {
+                     mode(outside / "shared", 01777);
+                     write_text(outside / "shared/theirs.bmp", "not the game's");
+                     ASSERT_EQ(::chown((outside / "shared/theirs.bmp").c_str(), 65534, 65534), 0);
+                     fs::create_directories(g / "data");
+                     fs::create_symlink(outside / "shared/theirs.bmp", g / "data/link.bmp");
+                   }),
+       "client",
+       "o arquivo pertence a outro usuário: " + (outside / "shared/theirs.bmp").string() +
+           " (pelo link data/link.bmp)",
+       false,
+       {},
+       true},
+      {"the game folder with a list that lets another user write",
+       with_client("client",
+                   [](const fs::path& g) {
+                     ASSERT_EQ(::chmod(g.c_str(), 0775), 0);
+                     ASSERT_EQ(add_named_writer(g, 65534), ListMade::kMade);
+                   }),
+       "client",
+       "a pasta do jogo tem uma lista de acesso que pode deixar outros alterá-la",
+       false,
+       {},
+       true,
+       true},
+      {"the data folder with a list that lets another user write",
+       with_client("client",
+                   [&](const fs::path& g) {
+                     mode(g / "data", 0775);
+                     ASSERT_EQ(add_named_writer(g / "data", 65534), ListMade::kMade);
+                   }),
+       "client",
+       "a pasta tem uma lista de acesso que pode deixar outros alterá-la: data/",
+       false,
+       {},
+       true,
+       true},
+      {"a folder of the owner's private group that another account has as its primary group",
+       with_client("client", [&](const fs::path& g) { mode(g / "data", 0775); }),
+       "client",
+       "a pasta pode ser alterada por outros usuários: data/",
+       false,
+       {},
+       true,
+       false,
+       &group_shared},
       {"a listed file that another user owns",
        with_client("client",
                    [](const fs::path& g) {
@@ -331,8 +415,9 @@ TEST(StartVerifiedClient, RefusesWithTheReasonAndTheFile) {
     }
     c.setup(dir.path(), program);
     const auto verified_bytes = c.digest_of_noise ? read_text(dir / c.file) : program;
-    const auto started =
-        start_verified_client(verified(dir.path(), dir / c.file, verified_bytes, c.listed, "data"));
+    const auto verified_run = verified(dir.path(), dir / c.file, verified_bytes, c.listed, "data");
+    const auto started = c.ops != nullptr ? start_verified_client(verified_run, *c.ops)
+                                          : start_verified_client(verified_run);
     ASSERT_FALSE(started.has_value());
     // A folder or a file other than the client names itself.
     const bool names_itself =

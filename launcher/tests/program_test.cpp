@@ -416,7 +416,23 @@ TEST(LauncherProgram, UpdatesWhenToldToRetryAndStartsTheClient) {
              "usuários: data/\n"))
       << read_text(log);
   EXPECT_EQ(started(), 2) << "nothing started";
+
+  // Another user's file, put in the data folder while it was open, stays
+  // there once the folder is closed again: the client reads any file it
+  // finds there, so the file is named and nothing starts.
+  const auto planted = data / "planted.bmp";
+  write_text(planted, "not the game's");
+  ASSERT_EQ(::chown(planted.c_str(), 65534, 65534), 0);
+  ASSERT_EQ(::chmod(planted.c_str(), 0666), 0);
   ASSERT_EQ(::chmod(data.c_str(), 0755), 0);
+  std::this_thread::sleep_for(500ms);
+  click(window, shown[0]);
+  ASSERT_TRUE(
+      logged("Não foi possível abrir o jogo: o arquivo pertence a outro usuário: "
+             "data/planted.bmp\n"))
+      << read_text(log);
+  EXPECT_EQ(started(), 2) << "nothing started";
+  fs::remove(planted);
 
   // So is the client while a listed file carries an access list that lets
   // another user write it, though its mode shows only its owner's private
@@ -428,8 +444,8 @@ TEST(LauncherProgram, UpdatesWhenToldToRetryAndStartsTheClient) {
     std::this_thread::sleep_for(500ms);
     click(window, shown[0]);
     ASSERT_TRUE(
-        logged("Não foi possível abrir o jogo: o arquivo pode ser alterado por outros "
-               "usuários: data/notes.txt\n"))
+        logged("Não foi possível abrir o jogo: o arquivo tem uma lista de acesso que pode "
+               "deixar outros alterá-lo: data/notes.txt\n"))
         << read_text(log);
     EXPECT_EQ(started(), 2) << "nothing started";
     ASSERT_EQ(::removexattr(notes_file.c_str(), "system.posix_acl_access"), 0);

@@ -100,8 +100,8 @@ TEST(WritersOf, TheOwnersPrivateGroupMayWriteUnlessAnAccessListMayLetOthers) {
   const Case cases[] = {
       {"a file 0664", false, 0664, false, Writers::kOwnerOnly},
       {"a folder 0775", true, 0775, false, Writers::kOwnerOnly},
-      {"a file 0664 with a named user", false, 0664, true, Writers::kGroupOrOthers},
-      {"a folder 0775 with a named user", true, 0775, true, Writers::kGroupOrOthers},
+      {"a file 0664 with a named user", false, 0664, true, Writers::kAccessList},
+      {"a folder 0775 with a named user", true, 0775, true, Writers::kAccessList},
       {"a folder 0755 with a named user, masked to read", true, 0755, true, Writers::kOwnerOnly},
   };
   for (const auto& c : cases) {
@@ -303,7 +303,7 @@ TEST(Trust, EveryFolderOnThePathFromTheRootIsJudged) {
          folder(d / "open", 0777);
          fs::create_directory_symlink(d / "open/data", d / "game/data");
        },
-       "game", "a pasta que contém o jogo pode ser alterada por outros usuários: {dir}/open/"},
+       "game", "a pasta pode ser alterada por outros usuários: {dir}/open/ (pelo link data)"},
       {"a folder inside linked into a sticky folder",
        [&](const fs::path& d) {
          folder(d / "game", 0755);
@@ -318,7 +318,7 @@ TEST(Trust, EveryFolderOnThePathFromTheRootIsJudged) {
          folder(d / "shared", 01777);
          fs::create_directory_symlink(d / "shared", d / "game/data");
        },
-       "game", "a pasta pode ser alterada por outros usuários: {dir}/shared/"},
+       "game", "a pasta pode ser alterada por outros usuários: {dir}/shared/ (pelo link data)"},
       {"a link back up in the data folder, and a loop",
        [&](const fs::path& d) {
          folder(d / "game/data/texture", 0755);
@@ -333,8 +333,7 @@ TEST(Trust, EveryFolderOnThePathFromTheRootIsJudged) {
          folder(d / "open/data", 0755);
          folder(d / "open", 0777);
        },
-       "game", "a pasta que contém o jogo pode ser alterada por outros usuários: {dir}/open/",
-       "{dir}/open/data"},
+       "game", "a pasta pode ser alterada por outros usuários: {dir}/open/", "{dir}/open/data"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

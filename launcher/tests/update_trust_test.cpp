@@ -14,6 +14,7 @@
 #include <unistd.h>
 
 #include <functional>
+#include <optional>
 #include <system_error>
 #include <vector>
 
@@ -42,6 +43,15 @@ mode_t mode_of(const fs::path& path) {
   return info.st_mode & 07777;
 }
 
+// Whether a file the run made to look at its disk is left in the game
+// folder `game`.
+bool probe_left(const fs::path& game) {
+  for (const auto& left : fs::directory_iterator(game)) {
+    if (left.path().filename().string().starts_with(".merovance-modes-probe-")) return true;
+  }
+  return false;
+}
+
 std::string os_text(int error) { return std::error_code(error, std::system_category()).message(); }
 
 // A game folder with an old client, a manifest with a new one in bin/ and a
@@ -64,12 +74,38 @@ struct Installation {
   }
 };
 
-// A folder or the settings that someone else could change end the run
-// before anything is downloaded, naming the folder or the file ("{above}"
-// stands for the folder that holds the game folder); a folder of its
-// owner's private group is not refused, nor a sticky folder above the game
-// folder. The game folder and the folders on its way are judged before the
-// manifest is fetched.
+// The system's accounts as the tests give them: `listed`, or none when
+// they cannot be read.
+class GivenAccounts : public merovance::FileOps {
+ public:
+  explicit GivenAccounts(std::optional<std::vector<merovance::Account>> listed)
+      : listed_(std::move(listed)) {}
+  std::error_code accounts(std::vector<merovance::Account>& found) override {
+    if (!listed_) return {EIO, std::system_category()};
+    found = *listed_;
+    return {};
+  }
+
+ private:
+  std::optional<std::vector<merovance::Account>> listed_;
+};
+
+// A disk that cannot make a file without a name, as FAT, exFAT and NTFS
+// cannot.
+class NoUnnamedFiles : public merovance::FileOps {
+ public:
+  std::error_code open_unnamed(const fs::path&, mode_t, int&) override {
+    return std::make_error_code(std::errc::operation_not_supported);
+  }
+};
+
+// A folder, a file or the settings that someone else could change end the
+// run before anything is downloaded, naming the folder or the file
+// ("{above}" stands for the folder that holds the game folder); a folder of
+// its owner's private group is not refused while no other account has that
+// group as its primary group, nor a sticky folder above the game folder.
+// The game folder and the folders on its way are judged before the manifest
+// is fetched.
 TEST(UpdateTrust, FoldersAndSettingsOthersMayChangeAreRefusedFirst) {
   if (::geteuid() != 0) GTEST_SKIP() << "owners and groups of other users need root";
   struct Case {
@@ -78,6 +114,20 @@ TEST(UpdateTrust, FoldersAndSettingsOthersMayChangeAreRefusedFirst) {
     std::string error;  // empty: the run succeeds
     int most_requests = 1;
     bool needs_access_lists = false;
+    merovance::FileOps* ops = nullptr;
+  };
+  // Root, whose private group is group 0, and another account.
+  GivenAccounts group_shared({{{0, 0}, {1000, 0}}});
+  GivenAccounts group_alone({{{0, 0}, {kOtherUser, kOtherGroup}}});
+  GivenAccounts accounts_unread(std::nullopt);
+  NoUnnamedFiles no_unnamed;
+  // A file of `user`'s at `mode`.
+  const auto file = [](const char* path, uid_t user, mode_t mode) {
+    return [=](const fs::path& game) {
+      write_text(game / path, "not the game's");
+      ASSERT_EQ(::chown((game / path).c_str(), user, user), 0);
+      ASSERT_EQ(::chmod((game / path).c_str(), mode), 0);
+    };
   };
   const auto change = [](const char* path, mode_t mode, uid_t user, gid_t group) {
     return [=](const fs::path& game) {
@@ -139,9 +189,57 @@ TEST(UpdateTrust, FoldersAndSettingsOthersMayChangeAreRefusedFirst) {
        "a pasta pertence a outro usuário: .update/"},
       {"bin/ 0775 of the owner's private group", change("bin", 0775, 0, 0), ""},
       {"data/ 0775 of the owner's private group, with a list that lets another user write",
-       listed("data", 0775), "a pasta pode ser alterada por outros usuários: data/", 1, true},
+       listed("data", 0775),
+       "a pasta tem uma lista de acesso que pode deixar outros alterá-la: data/", 1, true},
       {"data/ 0755 with the same list, whose mask keeps the user from writing",
        listed("data", 0755), "", 1, true},
+      {"another user's file in data/", file("data/planted.bmp", kOtherUser, 0644),
+       "o arquivo pertence a outro usuário: data/planted.bmp"},
+      {"another user's file in data/texture/", file("data/texture/planted.bmp", kOtherUser, 0644),
+       "o arquivo pertence a outro usuário: data/texture/planted.bmp"},
+      {"a file of the player's 0666 in data/", file("data/own.bmp", 0, 0666),
+       "o arquivo pode ser alterado por outros usuários: data/own.bmp"},
+      {"a link in data/ to another user's file in a sticky folder",
+       [](const fs::path& game) {
+         const auto shared = game.parent_path() / "shared";
+         fs::create_directories(shared);
+         ASSERT_EQ(::chmod(shared.c_str(), 01777), 0);
+         write_text(shared / "theirs.bmp", "not the game's");
+         ASSERT_EQ(::chown((shared / "theirs.bmp").c_str(), kOtherUser, kOtherGroup), 0);
+         fs::create_symlink(shared / "theirs.bmp", game / "data/link.bmp");
+       },
+       "o arquivo pertence a outro usuário: {above}shared/theirs.bmp (pelo link data/link.bmp)"},
+      {"a link in data/ to the player's own file in a sticky folder",
+       [](const fs::path& game) {
+         const auto shared = game.parent_path() / "shared";
+         fs::create_directories(shared);
+         ASSERT_EQ(::chmod(shared.c_str(), 01777), 0);
+         write_text(shared / "own.bmp", "the player's");
+         fs::create_symlink(shared / "own.bmp", game / "data/link.bmp");
+       },
+       ""},
+      {"the game folder 0775 of the owner's private group, with a list that lets another user "
+       "write",
+       listed("", 0775), "a pasta do jogo tem uma lista de acesso que pode deixar outros alterá-la",
+       0, true},
+      {"a listed file 0664 with a list that lets another user write, downloaded again",
+       listed("data/notes.txt", 0664), "", 1, true},
+      {"bin/ 0775 of the owner's private group, another account's primary group",
+       change("bin", 0775, 0, 0), "a pasta pode ser alterada por outros usuários: bin/", 1, false,
+       &group_shared},
+      {"bin/ 0775 of the owner's private group, no other account's primary group",
+       change("bin", 0775, 0, 0), "", 1, false, &group_alone},
+      {"bin/ 0775 of the owner's private group, the accounts not listed", change("bin", 0775, 0, 0),
+       "a pasta pode ser alterada por outros usuários: bin/", 1, false, &accounts_unread},
+      {"a folder at the probe's old name, on a disk without unnamed files",
+       [](const fs::path& game) { fs::create_directories(game / ".merovance-modes-probe"); }, "", 1,
+       false, &no_unnamed},
+      {"a link at the probe's old name, on a disk without unnamed files",
+       [](const fs::path& game) {
+         write_text(game.parent_path() / "elsewhere", "kept");
+         fs::create_symlink(game.parent_path() / "elsewhere", game / ".merovance-modes-probe");
+       },
+       "", 1, false, &no_unnamed},
       {".update/ 0777 with a folder 0777 inside",
        [](const fs::path& game) {
          fs::create_directories(game / ".update/data");
@@ -159,12 +257,17 @@ TEST(UpdateTrust, FoldersAndSettingsOthersMayChangeAreRefusedFirst) {
       continue;
     }
     c.setup(install.f.game());
-    const auto done = install.run();
+    const auto done = install.run(c.ops);
     if (c.error.empty()) {
       ASSERT_TRUE(done.has_value()) << to_string(done.error());
       EXPECT_EQ(read_text(install.f.game() / "bin/client"), "new client");
+      EXPECT_EQ(read_text(install.f.game() / "data/notes.txt"), "new notes");
       EXPECT_EQ(mode_of(install.f.game() / ".update"), 0700U);
       EXPECT_EQ(mode_of(install.f.game() / ".update/data"), 0700U);
+      EXPECT_FALSE(probe_left(install.f.game()));
+      if (fs::exists(install.f.game().parent_path() / "elsewhere")) {
+        EXPECT_EQ(read_text(install.f.game().parent_path() / "elsewhere"), "kept");
+      }
       continue;
     }
     ASSERT_FALSE(done.has_value());
@@ -238,13 +341,14 @@ TEST(UpdateModes, WhatTheRunMakesHasFixedModesWhateverTheMask) {
     for (const auto& [path, mode] : expected) {
       EXPECT_EQ(mode_of(f.game() / path), mode) << path;
     }
-    EXPECT_FALSE(fs::exists(f.game() / ".merovance-modes-probe"));
+    EXPECT_FALSE(probe_left(f.game()));
   }
 }
 
-// File operations of a disk that keeps no modes: every file shows 0777
-// however it was made.
-class NoModesKept : public merovance::FileOps {
+// File operations of a disk that keeps no modes, as FAT, exFAT and NTFS
+// through FUSE: every file shows 0777 however it was made, and none can be
+// made without a name.
+class NoModesKept : public NoUnnamedFiles {
  public:
   std::error_code status(int fd, struct stat& info) override {
     if (auto failed = FileOps::status(fd, info)) return failed;
@@ -283,7 +387,7 @@ TEST(UpdateModes, ADiskThatKeepsNoModesEndsTheRunAtOnce) {
     EXPECT_EQ(to_string(done.error()), named_disk);
     EXPECT_EQ(install.f.server.total_requests(), 0) << "nothing fetched";
     EXPECT_EQ(read_text(game / "bin/client"), "old client");
-    EXPECT_FALSE(fs::exists(game / ".merovance-modes-probe"));
+    EXPECT_FALSE(probe_left(game));
     EXPECT_EQ(fs::exists(game / ".update"), left_before);
     EXPECT_FALSE(fs::exists(game / ".merovance-version"));
   }

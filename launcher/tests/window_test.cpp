@@ -497,7 +497,7 @@ TEST_F(LauncherWindowTest, ADoubleClickStartsOneClient) {
 // run, by other bytes or by a link, is refused with the reason, and
 // nothing is started; one swapped for another program while "Jogar" checks
 // it starts as verified. At the smallest window the reason shows whole,
-// without scrolling.
+// without scrolling, and "Jogar" stays where it was clicked.
 TEST_F(LauncherWindowTest, PlayStartsOnlyTheVerifiedClient) {
   const merovance::testing::TempDir outside;
   const auto ran = outside / "ran.txt";
@@ -571,6 +571,7 @@ TEST_F(LauncherWindowTest, PlayStartsOnlyTheVerifiedClient) {
     ASSERT_EQ(both.size(), 2U);
     const auto shown = shown_now();
     EXPECT_LT(both[0].bottom(), shown.height) << "\"Jogar\" inside the window";
+    EXPECT_EQ(both[0], ready[0]) << "\"Jogar\" where it stood before the reason showed";
     EXPECT_TRUE(shows_error_text(shown, both[0].y)) << shown.save();
     EXPECT_FALSE(scrolls(shown)) << "the reason needs no scrolling: " << shown.save();
     EXPECT_FALSE(fs::exists(ran));

@@ -39,8 +39,10 @@ constexpr float kTurnThreshold = 0.01F;
 // The archive's SPR and ACT at `base`, built into a body-only sprite; none
 // (with the warning `what` and the path) when the files are missing.
 SharedSprite load_body_sprite(const formats::GrfArchive& archive, renderer::Renderer& r,
-                              const std::string& base, std::string_view what) {
-  auto data = game::sprite_loader::load_sprite_data(archive, base + ".spr", base + ".act");
+                              const std::string& base, std::string_view what,
+                              game::sprite_loader::ReportedFiles& reported) {
+  auto data =
+      game::sprite_loader::load_sprite_data(archive, base + ".spr", base + ".act", &reported);
   if (!data) {
     visuals_log()->warn("{} sprite not found: {}", what, base);
     return nullptr;
@@ -105,7 +107,8 @@ void App::spawn_cart_visual(std::uint32_t owner, std::uint8_t cart_type) {
   }
   if (!assets.archive || !view.renderer) return;
   const auto base = game::sprite_path::cart_sprite_path(cart_type);
-  auto sprite = load_body_sprite(*assets.archive, *view.renderer, base, "cart");
+  auto sprite =
+      load_body_sprite(*assets.archive, *view.renderer, base, "cart", state.sprites.failed_files);
   if (!sprite) return;
   auto cart = std::make_shared<CartVisual>();
   cart->sprite = std::move(sprite);
@@ -123,7 +126,8 @@ void App::spawn_falcon_visual(std::uint32_t owner) {
   const auto* unit = state.world.entities.get(owner);
   const std::string base = unit != nullptr && unit->class_ == kSniperJob ? "data/sprite/이팩트/매2"
                                                                          : "data/sprite/이팩트/매";
-  auto sprite = load_body_sprite(*assets.archive, *view.renderer, base, "falcon");
+  auto sprite =
+      load_body_sprite(*assets.archive, *view.renderer, base, "falcon", state.sprites.failed_files);
   if (!sprite) return;
   auto falcon = std::make_shared<FalconVisual>();
   falcon->sprite = std::move(sprite);

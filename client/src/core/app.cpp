@@ -214,19 +214,22 @@ void App::load_fixed_sprites(const formats::GrfArchive& archive) {
   const Upload packed = renderer::sprite::upload_packed_sprite_textures;
   const Upload glyph = renderer::sprite::upload_glyph_textures;
   auto& assets_out = game.game_state.assets;
-  assets_out.cursor = upload(loader::load_cursor_sprite(archive), sprite);
+  auto* reported = &game.game_state.sprites.failed_files;
+  assets_out.cursor = upload(loader::load_cursor_sprite(archive, reported), sprite);
   // The client draws its own cursor from now on.
   if (assets_out.cursor && view.window) SDL_ShowCursor(SDL_DISABLE);
-  assets_out.emotion = upload(loader::load_emotion_sprite(archive), packed);
+  assets_out.emotion = upload(loader::load_emotion_sprite(archive, reported), packed);
   for (std::uint8_t kind = 0; kind < 4; ++kind) {
-    if (auto overlay = upload(loader::load_status_overlay_sprite(archive, kind), packed)) {
+    if (auto overlay =
+            upload(loader::load_status_overlay_sprite(archive, kind, reported), packed)) {
       assets_out.status_overlays.emplace(kind, std::move(*overlay));
     }
   }
-  assets_out.damage_number = upload(loader::load_damage_number_sprite(archive), glyph);
-  assets_out.damage_miss_msg = upload(loader::load_damage_miss_msg_sprite(archive), glyph);
-  assets_out.rank_font = upload(loader::load_rank_font_sprite(archive), glyph);
-  assets_out.time_font = upload(loader::load_time_font_sprite(archive), glyph);
+  assets_out.damage_number = upload(loader::load_damage_number_sprite(archive, reported), glyph);
+  assets_out.damage_miss_msg =
+      upload(loader::load_damage_miss_msg_sprite(archive, reported), glyph);
+  assets_out.rank_font = upload(loader::load_rank_font_sprite(archive, reported), glyph);
+  assets_out.time_font = upload(loader::load_time_font_sprite(archive, reported), glyph);
 }
 
 void App::setup_initial_screen() {

@@ -175,10 +175,13 @@ ScreenUi App::build_screen_ui(float t) {
   ui_core::UiFrame frame(*screens.ui_context, view.renderer->font_atlas(), screens.ui_state, t,
                          textures_loaded, forced_focus, screens.saved_window_positions);
   draw_account_background(frame, screens.login_background);
-  // With the dialog open the screen's window leaves the Enter key alone.
+  // With the dialog open the screen's window leaves the Enter and Escape
+  // keys alone: they answer the dialog, as its OK would, and nothing is
+  // sent for them.
   if (screens.screen_dialog.state) frame.keyboard_claimed = true;
   auto intents = build_account_window(frame, screen_id);
   for (auto& intent : intents) out.intents.push_back(std::move(intent));
+  if (frame.ctx.escape_pressed && screens.screen_dialog.escape()) frame.ctx.escape_pressed = false;
   screens.screen_dialog.build(frame);
   take_frame_output(std::move(frame), out);
   return out;

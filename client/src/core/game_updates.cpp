@@ -198,9 +198,8 @@ void App::update_damage_numbers(float dt) { game.game_state.damage_numbers.updat
 void App::request_producer_names() {
   const auto ids = game.game_state.character.pending_producer_names(now_ms_u64(*this));
   for (const std::uint32_t id : ids) {
-    // Without a connection the bytes are dropped; nothing is retried.
-    network.game_channel.send_packet(
-        network::sender::build_solve_char_name_packet(id, network.packet_version));
+    // Nothing is retried.
+    send_request(network::sender::build_solve_char_name_packet(id, network.packet_version));
   }
 }
 

@@ -14,21 +14,15 @@
 #include <kelvanor/game/hotkey.hpp>
 #include <kelvanor/game/map_loader.hpp>
 #include <kelvanor/resources/paths.hpp>
-#include <kelvanor/ui_component/game/card_insert_dialog.hpp>
-#include <kelvanor/ui_component/game/cart_window.hpp>
-#include <kelvanor/ui_component/game/drop_quantity_dialog.hpp>
-#include <kelvanor/ui_component/game/guild_expel_dialog.hpp>
 #include <kelvanor/ui_component/game/guild_window.hpp>
 #include <kelvanor/ui_component/game/homun_skill_window.hpp>
 #include <kelvanor/ui_component/game/homun_window.hpp>
 #include <kelvanor/ui_component/game/inventory_window.hpp>
 #include <kelvanor/ui_component/game/item_list_selection_window.hpp>
-#include <kelvanor/ui_component/game/mailbox_window.hpp>
 #include <kelvanor/ui_component/game/map_missing_window.hpp>
 #include <kelvanor/ui_component/game/mercenary_skill_window.hpp>
 #include <kelvanor/ui_component/game/mercenary_window.hpp>
 #include <kelvanor/ui_component/game/pet_window.hpp>
-#include <kelvanor/ui_component/game/skill_talkbox_dialog.hpp>
 #include <kelvanor/ui_component/game/storage_password_window.hpp>
 #include <kelvanor/ui_component/game/storage_window.hpp>
 #include <kelvanor/ui_component/game/trade_window.hpp>
@@ -72,18 +66,11 @@ void preload_effect_sprites(renderer::EffectSpriteCache& cache, renderer::Render
 }
 
 // What the in-game windows show of the character, its guild and its
-// companions, and every prompt that holds an index into the character's
-// items: a prompt confirmed after the next character enters would send the
-// old session's request with an index that now names another item.
+// companions, and the item-list choice, which holds indexes into the
+// character's items: a choice confirmed after the next character enters
+// would send the old session's request with an index that now names
+// another item. The questions close before, with the game's dialogs.
 void close_session_windows(ui::Windows& windows) {
-  windows.skill_talkbox.reset();
-  windows.drop_quantity.reset();
-  windows.guild_expel.reset();
-  windows.card_insert.reset();
-  windows.inventory.qty_dialog.reset();
-  windows.cart.qty_dialog.reset();
-  windows.storage.qty_dialog.reset();
-  windows.mailbox.amount_prompt.reset();
   windows.trade.reset_input();
   windows.item_list_selection.close();
   windows.guild.open = false;
@@ -160,11 +147,11 @@ void App::forget_map_scope() {
   auto& state = game.game_state;
   auto& session = state.session;
   auto& windows = world.windows;
-  // The server's answers to a drop, a walk and a trade request in flight
-  // belong to the old map.
+  // The server's answers to a drop, a walk and what is awaited only while
+  // the player stays (a trade request) belong to the old map.
   state.actions.drop_in_flight = false;
   state.actions.walk_in_flight.reset();
-  events::waits::drop(*this, ServerWait::Stage::TradeRequest);
+  events::waits::leave_map(*this);
   state.reset_effects(world.effect_queue);
   assets.effect_holder.clear();
   world.sound_queue.clear();

@@ -58,8 +58,9 @@ renderer::EntitySprite upload_sprite_set(renderer::Renderer& r, loader::PlayerSp
 
 // A player's sprite of that look, read and uploaded afresh.
 SharedSprite read_player_sprite(App& app, const loader::PlayerLook& look) {
-  auto data = loader::load_player_sprite_data(*app.assets.archive,
-                                              app.game.game_state.tables.accessories, look);
+  auto& state = app.game.game_state;
+  auto data = loader::load_player_sprite_data(*app.assets.archive, state.tables.accessories, look,
+                                              &state.sprites.failed_files);
   if (!data) return nullptr;
   auto built =
       std::make_shared<UnitSprite>(upload_sprite_set(*app.view.renderer, std::move(*data)));
@@ -157,7 +158,8 @@ void App::load_entity_sprite(std::uint32_t id, game::EntityType type, std::uint1
         state.sprites.unit_sprites[id] = it->second;
         return;
       }
-      auto data = loader::load_mercenary_sprite_data(archive, *names, class_id);
+      auto data = loader::load_mercenary_sprite_data(archive, *names, class_id,
+                                                     &state.sprites.failed_files);
       if (!data) {
         if (state.sprites.mercenaries_without_sprite.first(class_id)) {
           sprite_loading_log()->warn("load_mercenary_sprite: no sprite data for gid={} job={}", id,
@@ -206,7 +208,8 @@ void App::load_entity_sprite(std::uint32_t id, game::EntityType type, std::uint1
   // A class whose files failed fails again: it is not read twice.
   auto& failed = state.sprites.failed_classes;
   if (failed.contains(class_id)) return;
-  auto data = loader::load_entity_sprite_data(archive, *names, class_id);
+  auto data =
+      loader::load_entity_sprite_data(archive, *names, class_id, &state.sprites.failed_files);
   if (!data) {
     (void)failed.first(class_id);
     return;
@@ -325,7 +328,8 @@ void App::load_pet_sprite(std::uint32_t id, std::uint16_t class_id, std::uint16_
     as_monster();
     return;
   }
-  auto data = loader::load_sprite_data(*assets.archive, *base + ".spr", act_path);
+  auto data = loader::load_sprite_data(*assets.archive, *base + ".spr", act_path,
+                                       &state.sprites.failed_files);
   if (!data) {
     as_monster();
     return;

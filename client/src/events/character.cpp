@@ -44,8 +44,9 @@ void on_select_character(App& app, EventLoop& /*loop*/, const ev::SelectCharacte
     return;
   }
   // The zone server's address names the character chosen again.
-  if (!waits::ask(app, waits::Stage::CharacterChoice,
-                  {.slot = p.slot, .character_id = chosen->gid})) {
+  if (!waits::request(app, waits::Stage::CharacterChoice,
+                      sender::build_select_char_packet(p.slot, app.network.packet_version),
+                      {.slot = p.slot, .character_id = chosen->gid})) {
     return;
   }
   button_sound(app);
@@ -55,7 +56,6 @@ void on_select_character(App& app, EventLoop& /*loop*/, const ev::SelectCharacte
     config.last_char_slot = p.slot;
     config.save(app.screens.config_path);
   }
-  app.send_request(sender::build_select_char_packet(p.slot, app.network.packet_version));
 }
 
 void on_open_char_create(App& app, EventLoop& /*loop*/, const ev::OpenCharCreate& p) {
@@ -71,17 +71,18 @@ void on_open_char_create(App& app, EventLoop& /*loop*/, const ev::OpenCharCreate
 
 void on_create_character(App& app, EventLoop& /*loop*/, const ev::CreateCharacter& p) {
   // Its answer is taken once, for this slot alone.
-  if (!waits::ask(app, waits::Stage::CharacterCreation, {.slot = p.slot})) return;
-  button_sound(app);
   const auto version = app.network.packet_version;
-  if (version >= kCreationWithoutStats) {
-    app.send_request(
-        sender::build_make_char_packet(p.name, p.slot, p.hair_style, p.hair_color, version));
-  } else {
-    app.send_request(sender::build_make_char_with_stats_packet(p.name, p.str, p.agi, p.vit, p.int_,
-                                                               p.dex, p.luk, p.slot, p.hair_style,
-                                                               p.hair_color, version));
+  auto creation =
+      version >= kCreationWithoutStats
+          ? sender::build_make_char_packet(p.name, p.slot, p.hair_style, p.hair_color, version)
+          : sender::build_make_char_with_stats_packet(p.name, p.str, p.agi, p.vit, p.int_, p.dex,
+                                                      p.luk, p.slot, p.hair_style, p.hair_color,
+                                                      version);
+  if (!waits::request(app, waits::Stage::CharacterCreation, std::move(creation),
+                      {.slot = p.slot})) {
+    return;
   }
+  button_sound(app);
 }
 
 void on_cancel_char_create(App& app, EventLoop& /*loop*/) {
@@ -93,24 +94,33 @@ void on_cancel_char_create(App& app, EventLoop& /*loop*/) {
 }
 
 void on_reserve_deletion(App& app, EventLoop& /*loop*/, const ev::ReserveCharacterDeletion& p) {
-  if (!waits::ask(app, waits::Stage::DeletionReservation, {.character_id = p.character_id})) return;
+  if (!waits::request(
+          app, waits::Stage::DeletionReservation,
+          sender::build_delete_char_reserve_packet(p.character_id, app.network.packet_version),
+          {.character_id = p.character_id})) {
+    return;
+  }
   button_sound(app);
-  app.send_request(
-      sender::build_delete_char_reserve_packet(p.character_id, app.network.packet_version));
 }
 
 void on_confirm_deletion(App& app, EventLoop& /*loop*/, const ev::ConfirmCharacterDeletion& p) {
-  if (!waits::ask(app, waits::Stage::Deletion, {.character_id = p.character_id})) return;
+  if (!waits::request(app, waits::Stage::Deletion,
+                      sender::build_delete_char_confirm_packet(p.character_id, p.birth_date,
+                                                               app.network.packet_version),
+                      {.character_id = p.character_id})) {
+    return;
+  }
   button_sound(app);
-  app.send_request(sender::build_delete_char_confirm_packet(p.character_id, p.birth_date,
-                                                            app.network.packet_version));
 }
 
 void on_cancel_deletion(App& app, EventLoop& /*loop*/, const ev::CancelCharacterDeletion& p) {
-  if (!waits::ask(app, waits::Stage::DeletionCancel, {.character_id = p.character_id})) return;
+  if (!waits::request(
+          app, waits::Stage::DeletionCancel,
+          sender::build_delete_char_cancel_packet(p.character_id, app.network.packet_version),
+          {.character_id = p.character_id})) {
+    return;
+  }
   button_sound(app);
-  app.send_request(
-      sender::build_delete_char_cancel_packet(p.character_id, app.network.packet_version));
 }
 
 }  // namespace kelvanor::client_core::events::character

@@ -208,9 +208,14 @@ void on_send_emotion(App& app, EventLoop& /*loop*/, const ev::SendEmotion& p) {
   app.send_request(sender::build_emotion_packet(p.emotion));
 }
 
+void join_chat_room(App& app, std::uint32_t room_id) {
+  waits::request(app, waits::Stage::ChatRoomEntry,
+                 sender::build_req_enter_room_packet(room_id, app.network.packet_version),
+                 {.object_id = room_id});
+}
+
 void on_join_chat_room(App& app, EventLoop& /*loop*/, const ev::JoinChatRoom& p) {
-  if (!waits::ask(app, waits::Stage::ChatRoomEntry, {.object_id = p.room_id})) return;
-  app.send_request(sender::build_req_enter_room_packet(p.room_id, app.network.packet_version));
+  join_chat_room(app, p.room_id);
 }
 
 void on_toggle_chat_room_create(App& app, EventLoop& /*loop*/) {
@@ -221,12 +226,10 @@ void on_create_chat_room(App& app, EventLoop& /*loop*/, const ev::CreateChatRoom
   const auto limit = static_cast<std::uint16_t>(p.limit);
   const auto is_public = static_cast<std::uint8_t>(p.is_public);
   // The window opens with these settings once the server has made the room.
-  if (!waits::ask(app, waits::Stage::ChatRoomCreation, {},
-                  {.text = p.title, .limit = limit, .flag = is_public})) {
-    return;
-  }
-  app.send_request(sender::build_create_chatroom_packet(p.title, static_cast<std::int16_t>(limit),
-                                                        is_public, p.password));
+  waits::request(app, waits::Stage::ChatRoomCreation,
+                 sender::build_create_chatroom_packet(p.title, static_cast<std::int16_t>(limit),
+                                                      is_public, p.password),
+                 {}, {.text = p.title, .limit = limit, .flag = is_public});
 }
 
 void on_change_chat_room(App& app, EventLoop& /*loop*/, const ev::ChangeChatRoom& p) {

@@ -14,6 +14,7 @@
 #include <kelvanor/game/events/chat.hpp>
 
 #include <array>
+#include <cstdint>
 #include <optional>
 #include <string_view>
 
@@ -55,6 +56,9 @@ inline constexpr std::string_view kKick = "Kick";
 
 void on_submit_chat_line(App& app, EventLoop& loop, const ev::SubmitChatLine& p);
 void on_send_emotion(App& app, EventLoop& loop, const ev::SendEmotion& p);
+// Asks to enter the chat room `room_id` and awaits the answer, which opens
+// the room's window.
+void join_chat_room(App& app, std::uint32_t room_id);
 void on_join_chat_room(App& app, EventLoop& loop, const ev::JoinChatRoom& p);
 void on_toggle_chat_room_create(App& app, EventLoop& loop);
 void on_create_chat_room(App& app, EventLoop& loop, const ev::CreateChatRoom& p);

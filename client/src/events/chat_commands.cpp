@@ -359,15 +359,14 @@ struct GroupCommands : CommandContext {
     } else if (state().party) {
       reply("You are already in a party.");
     } else {
-      app.send_request(sender::build_make_party_packet(c.name));
+      events::social_intents::make_party(app, c.name);
     }
   }
   void operator()(const cc::InviteToParty& c) const {
     if (c.name.empty()) {
       reply("Usage: /invite <character name>");
     } else {
-      app.send_request(
-          sender::build_party_invite_by_name_packet(c.name, app.network.packet_version));
+      events::social_intents::invite_to_party_by_name(app, c.name);
     }
   }
   void operator()(const cc::CreateGuild& c) const {
@@ -387,8 +386,8 @@ struct GroupCommands : CommandContext {
       return;
     }
     const auto& session = state().session.login_session;
-    if (!events::waits::ask(app, ServerWait::Stage::GuildCreation)) return;
-    app.send_request(sender::build_make_guild(session ? session->char_id : 0, c.name));
+    events::waits::request(app, ServerWait::Stage::GuildCreation,
+                           sender::build_make_guild(session ? session->char_id : 0, c.name));
   }
   void operator()(const cc::BreakGuild& c) const {
     if (c.name.empty()) {
@@ -425,7 +424,8 @@ struct WhisperCommands : CommandContext {
       reply("No friends are online.");
       return;
     }
-    // Each answer names the friend it reached, as a whisper's does.
+    // The answers come in the order the whispers went out, each taking
+    // the oldest awaited: the friend it was sent to.
     for (auto& name : online) events::social_intents::whisper(app, std::move(name), c.text);
   }
   void operator()(const cc::WhisperBlock& c) const {
@@ -434,8 +434,9 @@ struct WhisperCommands : CommandContext {
       return;
     }
     // The server's answer says whether it blocked or unblocked.
-    if (!events::waits::ask(app, ServerWait::Stage::WhisperBlock, {.name = c.name})) return;
-    app.send_request(sender::build_setting_whisper_pc_packet(c.name, c.block));
+    events::waits::request(app, ServerWait::Stage::WhisperBlock,
+                           sender::build_setting_whisper_pc_packet(c.name, c.block),
+                           {.name = c.name});
   }
   void operator()(const cc::ListWhisperBlocks&) const {
     const auto& blocks = state().whisper_blocks;
@@ -446,8 +447,8 @@ struct WhisperCommands : CommandContext {
     }
   }
   void operator()(const cc::WhisperBlockAll& c) const {
-    if (!events::waits::ask(app, ServerWait::Stage::WhisperBlockAll)) return;
-    app.send_request(sender::build_setting_whisper_state_packet(c.block));
+    events::waits::request(app, ServerWait::Stage::WhisperBlockAll,
+                           sender::build_setting_whisper_state_packet(c.block));
   }
   void operator()(const cc::LeaveChatRoom&) const {
     app.send_request(sender::build_exit_room_packet());
@@ -474,8 +475,8 @@ struct ServerCommands : CommandContext {
     app.send_request(sender::build_user_count_packet());
   }
   void operator()(const cc::CheckStatus& c) const {
-    if (!events::waits::ask(app, ServerWait::Stage::StatusCheck, {.name = c.name})) return;
-    app.send_request(sender::build_status_gm_packet(c.name));
+    events::waits::request(app, ServerWait::Stage::StatusCheck,
+                           sender::build_status_gm_packet(c.name), {.name = c.name});
   }
   void operator()(const cc::ReduceManner& c) const {
     app.send_request(sender::build_give_manner_byname_packet(c.name));

@@ -21,7 +21,10 @@ namespace sender = network::sender;
 void close_system_menu(App& app) { app.world.windows.system_menu.visible = false; }
 
 void on_return_to_character_select(App& app, EventLoop& /*loop*/) {
-  if (!waits::ask(app, waits::Stage::Restart)) return;
+  if (!waits::request(app, waits::Stage::Restart,
+                      sender::build_restart_packet(app.network.packet_version))) {
+    return;
+  }
   auto& windows = app.world.windows;
   auto& companions = app.game.game_state.companions;
   close_system_menu(app);
@@ -32,7 +35,6 @@ void on_return_to_character_select(App& app, EventLoop& /*loop*/) {
   companions.mercenary.reset();
   windows.mercenary.open = false;
   windows.mercenary_skill.open = false;
-  app.send_request(sender::build_restart_packet(app.network.packet_version));
 }
 
 void on_return_to_save_point(App& app, EventLoop& /*loop*/) {
@@ -52,8 +54,8 @@ void on_send_recovery_command(App& app, EventLoop& /*loop*/) {
 
 void on_request_quit(App& app, EventLoop& /*loop*/) {
   close_system_menu(app);
-  if (!waits::ask(app, waits::Stage::Quit)) return;
-  app.send_request(sender::build_req_disconnect_packet(app.network.packet_version));
+  waits::request(app, waits::Stage::Quit,
+                 sender::build_req_disconnect_packet(app.network.packet_version));
 }
 
 }  // namespace kelvanor::client_core::events::connection

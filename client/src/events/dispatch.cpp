@@ -142,8 +142,8 @@ void App::handle_game_events(EventLoop& loop) {
                        events::game_event_table());
 }
 
-void App::send_request(std::vector<std::uint8_t> bytes) const {
-  network.game_channel.send_packet(std::move(bytes));
+void App::send_request(std::vector<std::uint8_t> bytes) {
+  events::waits::send_unawaited(*this, std::move(bytes));
 }
 
 std::uint32_t App::now_ms() const {
@@ -151,5 +151,7 @@ std::uint32_t App::now_ms() const {
       std::chrono::duration_cast<std::chrono::milliseconds>(time.now() - time.start);
   return static_cast<std::uint32_t>(elapsed.count());
 }
+
+float App::now_s() const { return std::chrono::duration<float>(time.now() - time.start).count(); }
 
 }  // namespace kelvanor::client_core

@@ -75,8 +75,8 @@ void on_give_manner_point(App& app, EventLoop& /*loop*/, const ev::GiveMannerPoi
 }
 
 void on_request_account_name(App& app, EventLoop& /*loop*/, const ev::RequestAccountName& p) {
-  if (!waits::ask(app, waits::Stage::AccountName, {.account_id = p.account_id})) return;
-  app.send_request(sender::build_account_name_packet(p.account_id));
+  waits::request(app, waits::Stage::AccountName, sender::build_account_name_packet(p.account_id),
+                 {.account_id = p.account_id});
 }
 
 }  // namespace kelvanor::client_core::events::family_intents

@@ -193,8 +193,9 @@ void on_upgrade_skill(App& app, EventLoop& /*loop*/, const ev::UpgradeGuildSkill
 
 void on_invite(App& app, EventLoop& /*loop*/, const ev::InviteToGuild& p) {
   const auto [account, character] = session_ids_of(app);
-  if (!waits::ask(app, waits::Stage::GuildInvitation)) return;
-  app.send_request(sender::build_req_join_guild(p.account_id, account, character));
+  waits::request(app, waits::Stage::GuildInvitation,
+                 sender::build_req_join_guild(p.account_id, account, character),
+                 {.account_id = p.account_id});
 }
 
 void on_request_alliance(App& app, EventLoop& /*loop*/, const ev::RequestGuildAlliance& p) {
@@ -203,8 +204,7 @@ void on_request_alliance(App& app, EventLoop& /*loop*/, const ev::RequestGuildAl
 }
 
 void on_declare_antagonist(App& app, EventLoop& /*loop*/, const ev::DeclareGuildAntagonist& p) {
-  if (!waits::ask(app, waits::Stage::GuildAntagonist)) return;
-  app.send_request(sender::build_req_hostile_guild(p.account_id));
+  waits::request(app, waits::Stage::GuildAntagonist, sender::build_req_hostile_guild(p.account_id));
 }
 
 void on_ask_remove_relation(App& app, EventLoop& /*loop*/, const ev::AskRemoveGuildRelation& p) {

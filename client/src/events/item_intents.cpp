@@ -1,5 +1,6 @@
 #include "events/item_intents.hpp"
 
+#include "events/mail.hpp"
 #include "events/waits.hpp"
 
 #include <kelvanor/game/events/items.hpp>
@@ -57,11 +58,8 @@ void on_request_trade(App& app, EventLoop& /*loop*/, const ev::RequestTrade& p) 
   }
   // The server's word that the trade was accepted opens it with this
   // partner.
-  if (!waits::ask(app, waits::Stage::TradeRequest,
-                  {.account_id = p.unit_id, .name = std::move(name)})) {
-    return;
-  }
-  app.send_request(sender::build_req_exchange_item_packet(p.unit_id));
+  waits::request(app, waits::Stage::TradeRequest, sender::build_req_exchange_item_packet(p.unit_id),
+                 {.account_id = p.unit_id, .name = std::move(name)});
 }
 
 void on_add_trade_item(App& app, EventLoop& /*loop*/, const ev::AddTradeItem& p) {
@@ -80,19 +78,15 @@ void on_execute_trade(App& app, EventLoop& /*loop*/) {
   app.send_request(sender::build_exec_exchange_item_packet());
 }
 
-void on_request_mail_list(App& app, EventLoop& /*loop*/) {
-  app.send_request(sender::build_mail_get_list_packet());
-}
+void on_request_mail_list(App& app, EventLoop& /*loop*/) { mail::request_mail_list(app); }
 
 void on_open_mail(App& app, EventLoop& /*loop*/, const ev::OpenMail& p) {
   app.send_request(sender::build_mail_open_packet(p.mail_id));
 }
 
 void on_delete_mail(App& app, EventLoop& /*loop*/, const ev::DeleteMail& p) {
-  if (!waits::ask(app, waits::Stage::MailDeletion,
-                  {.object_id = static_cast<std::uint32_t>(p.mail_id)}))
-    return;
-  app.send_request(sender::build_mail_delete_packet(p.mail_id));
+  waits::request(app, waits::Stage::MailDeletion, sender::build_mail_delete_packet(p.mail_id),
+                 {.object_id = static_cast<std::uint32_t>(p.mail_id)});
 }
 
 void on_take_mail_attachment(App& app, EventLoop& /*loop*/, const ev::TakeMailAttachment& p) {
@@ -108,15 +102,14 @@ void on_add_mail_attachment(App& app, EventLoop& /*loop*/, const ev::AddMailAtta
 }
 
 void on_send_mail(App& app, EventLoop& /*loop*/, const ev::SendMail& p) {
-  if (!waits::ask(app, waits::Stage::MailSending)) return;
-  app.send_request(sender::build_mail_send_packet(p.receiver, p.title, p.body));
+  waits::request(app, waits::Stage::MailSending,
+                 sender::build_mail_send_packet(p.receiver, p.title, p.body));
 }
 
 void on_return_mail(App& app, EventLoop& /*loop*/, const ev::ReturnMail& p) {
-  if (!waits::ask(app, waits::Stage::MailReturn,
-                  {.object_id = static_cast<std::uint32_t>(p.mail_id)}))
-    return;
-  app.send_request(sender::build_req_mail_return_packet(p.mail_id, p.sender_name));
+  waits::request(app, waits::Stage::MailReturn,
+                 sender::build_req_mail_return_packet(p.mail_id, p.sender_name),
+                 {.object_id = static_cast<std::uint32_t>(p.mail_id)});
 }
 
 void on_move_item_to_storage(App& app, EventLoop& /*loop*/, const ev::MoveItemToStorage& p) {

@@ -181,9 +181,9 @@ void on_accessible_maps(App& app, EventLoop&, ev::AccessibleMapsReceived& p) {
   if (!slot) return;
   // The map asked for is a request of its own, answered by the zone
   // server's address.
-  if (app.answer_accessible_maps(p, *slot)) {
-    waits::move_on(app, waits::Stage::CharacterChoice, waits::Stage::AccessibleMap);
-  }
+  // Not asked, the choice keeps its deadline.
+  waits::move_on(app, waits::Stage::CharacterChoice, waits::Stage::AccessibleMap,
+                 app.accessible_map_request(p, *slot));
 }
 
 void on_character_created(App& app, EventLoop&, ev::CharacterCreated& p) {
@@ -295,12 +295,13 @@ void App::handle_character_list_received(ev::CharacterListReceived& event) {
   game.game_state.session.screen = screen::kCharSelect;
 }
 
-bool App::answer_accessible_maps(const ev::AccessibleMapsReceived& event, std::uint8_t slot) {
+std::vector<std::uint8_t> App::accessible_map_request(const ev::AccessibleMapsReceived& event,
+                                                      std::uint8_t slot) const {
   const auto& maps = event.maps;
   const auto usable = std::ranges::find_if(maps, [](const auto& m) { return m.status == 0; });
   if (usable == maps.end()) {
     login_log()->warn("No accessible map-server available for character");
-    return false;
+    return {};
   }
   // The request names the position in one byte: a later entry cannot be
   // asked for, and a cut position would ask for another map.
@@ -308,12 +309,11 @@ bool App::answer_accessible_maps(const ev::AccessibleMapsReceived& event, std::u
   if (position > std::numeric_limits<std::uint8_t>::max()) {
     login_log()->warn("Accessible map '{}' at position {} cannot be asked for", usable->map_name,
                       position);
-    return false;
+    return {};
   }
   login_log()->info("Redirecting character to accessible map '{}'", usable->map_name);
-  send_request(network::sender::build_select_accessible_map_packet(
-      slot, static_cast<std::uint8_t>(position), network.packet_version));
-  return true;
+  return network::sender::build_select_accessible_map_packet(
+      slot, static_cast<std::uint8_t>(position), network.packet_version);
 }
 
 void App::handle_character_created(ev::CharacterCreated& event) {

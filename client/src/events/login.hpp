@@ -74,8 +74,9 @@ void on_back_to_server_list(App& app, EventLoop& loop);
 // screens' windows and previews are dropped and the connection closed.
 void back_to_server_list(App& app);
 // Switches to the character server at `address` and asks for the
-// account's character list: from its list, and back from the game.
-void enter_character_server(App& app, const network::Session& session, std::string address);
+// account's character list: from its list, and back from the game. Returns
+// whether it was asked (a character list still awaited keeps its wait).
+bool enter_character_server(App& app, const network::Session& session, std::string address);
 
 // The notice shown while the login is on its way.
 inline constexpr std::string_view kLoggingIn = "Entrando, aguarde...";

@@ -65,15 +65,16 @@ void on_submit_login(App& app, EventLoop& /*loop*/, const ev::SubmitLogin& p) {
                               chosen, config.login_servers.size());
     return;
   }
-  if (!waits::may_ask(app, waits::Stage::Login)) return;
-  app.screens.screen_dialog.show_message(std::string(kLoggingIn));
   const auto& server = config.login_servers[chosen];
+  if (!waits::ask_on_new_connection(app,
+                                    {.address = client::config::login_server_address(server),
+                                     .opening = network::sender::build_login_packet(
+                                         p.user_name, p.password, app.network.packet_version)},
+                                    waits::Stage::Login)) {
+    return;
+  }
+  app.screens.screen_dialog.show_message(std::string(kLoggingIn));
   button_sound(app);
-  waits::switch_connection(app,
-                           {.address = client::config::login_server_address(server),
-                            .opening = network::sender::build_login_packet(
-                                p.user_name, p.password, app.network.packet_version)},
-                           waits::Stage::Login);
 }
 
 void on_select_login_server(App& app, EventLoop& /*loop*/, const ev::SelectLoginServer& p) {
@@ -92,17 +93,16 @@ void on_select_char_server(App& app, EventLoop& /*loop*/, const ev::SelectCharSe
   button_sound(app);
   const auto& list = app.account.char_server_list_window;
   if (!list || p.index >= list->entries.size()) return;
-  // The character list of an entry still on its way keeps its deadline.
   auto& session = app.game.game_state.session.login_session;
-  if (session && !waits::may_ask(app, waits::Stage::CharacterList)) return;
   const auto& entry = list->entries[p.index];
   auto address = fmt::format("{}:{}", network::helpers::ip_u32_to_string(entry.ip), entry.port);
   if (!session) {
     waits::switch_connection(app, {.address = std::move(address), .expect_bare_aid = true});
     return;
   }
-  session->char_server_addr = address;
-  enter_character_server(app, *session, std::move(address));
+  // The character list of an entry still on its way keeps its deadline.
+  if (!enter_character_server(app, *session, address)) return;
+  session->char_server_addr = std::move(address);
 }
 
 void on_back_to_login(App& app, EventLoop& /*loop*/) {
@@ -114,14 +114,14 @@ void on_back_to_login(App& app, EventLoop& /*loop*/) {
 
 void on_back_to_server_list(App& app, EventLoop& /*loop*/) { back_to_server_list(app); }
 
-void enter_character_server(App& app, const network::Session& session, std::string address) {
-  waits::switch_connection(app,
-                           {.address = std::move(address),
-                            .expect_bare_aid = true,
-                            .account_id = session.account_id,
-                            .opening = network::sender::build_char_enter_packet(session),
-                            .keepalive = command::SetKeepalive{1, session.account_id}},
-                           waits::Stage::CharacterList);
+bool enter_character_server(App& app, const network::Session& session, std::string address) {
+  return waits::ask_on_new_connection(app,
+                                      {.address = std::move(address),
+                                       .expect_bare_aid = true,
+                                       .account_id = session.account_id,
+                                       .opening = network::sender::build_char_enter_packet(session),
+                                       .keepalive = command::SetKeepalive{1, session.account_id}},
+                                      waits::Stage::CharacterList);
 }
 
 void back_to_server_list(App& app) {

@@ -35,7 +35,7 @@ void forget_mail(game::MailState& mail, std::int32_t mail_id) {
 
 }  // namespace
 
-void request_mail_list(const App& app) {
+void request_mail_list(App& app) {
   app.send_request(network::sender::build_mail_get_list_packet());
 }
 

@@ -15,7 +15,7 @@
 namespace kelvanor::client_core::events::mail {
 
 // Asks the server for the mail list.
-void request_mail_list(const App& app);
+void request_mail_list(App& app);
 
 void on_mailbox_opened(App& app, EventLoop& loop, const ev::MailboxOpened& p);
 void on_mail_list_received(App& app, EventLoop& loop, ev::MailListReceived& p);

@@ -1,19 +1,16 @@
 #include "events/map_exit.hpp"
 
-#include <kelvanor/ui_component/game/confirm_dialog.hpp>
+#include "ui/questions.hpp"
+
 #include <kelvanor/ui_component/game/inventory_window.hpp>
 #include <kelvanor/ui_component/game/minimap_window.hpp>
-#include <kelvanor/ui_component/game/npc_dialog_window.hpp>
-#include <kelvanor/ui_component/game/npc_shop_window.hpp>
 #include <kelvanor/ui_component/game/world_map_window.hpp>
 
 namespace kelvanor::client_core::events::map_exit {
 
 void close_game_dialogs(App& app) {
-  auto& windows = app.world.windows;
-  windows.npc_dialog.data.close();
-  windows.npc_shop.close();
-  windows.confirm_dialog.dismiss();
+  ui::questions::close_all(app.world.windows);
+  // The yes-or-no question's answer would have gone here.
   app.game.game_state.confirms.confirm = {};
 }
 
@@ -39,6 +36,7 @@ void leave_map(App& app, MapExit way) {
       app.world.windows.inventory.open = false;
       break;
     case MapExit::kSessionEnd:
+      close_game_dialogs(app);
       app.forget_session();
       [[fallthrough]];
     case MapExit::kMapChange: {

@@ -27,7 +27,7 @@ enum class MapExit {
   // closes (the saved layout opens it again).
   kEntry,
   // Back to character select: the whole session goes, the player and the
-  // map with it, as on a map change.
+  // map with it, as on a map change, and the game's dialogs close.
   kSessionEnd,
   // The zone server moves the player to another cell of the map entered:
   // the units but the player go; the map and its marks stay.
@@ -36,9 +36,10 @@ enum class MapExit {
 
 void leave_map(App& app, MapExit way);
 
-// What an NPC or a player asked answers nobody once the player has left
-// the map or lost the connection: the conversation and the shop close, the
-// question is dropped unanswered.
+// What an NPC, a player or the game asked answers nobody once the player
+// has left the zone server or the session, or lost the connection: every
+// question of the window set (ui/questions.hpp) and the pending answer of
+// the yes-or-no question are dropped unanswered.
 void close_game_dialogs(App& app);
 
 }  // namespace kelvanor::client_core::events::map_exit

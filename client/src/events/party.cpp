@@ -56,10 +56,9 @@ void invite(App& app, std::uint32_t account_id) {
   if (const auto* unit = units.get(units.resolve_key(account_id)); unit != nullptr && unit->name) {
     name = *unit->name;
   }
-  if (!waits::ask(app, waits::Stage::PartyInvitation, {.account_id = account_id, .name = name})) {
-    return;
-  }
-  app.send_request(sender::build_req_join_party_packet(account_id));
+  waits::request(app, waits::Stage::PartyInvitation,
+                 sender::build_req_join_party_packet(account_id),
+                 {.account_id = account_id, .name = name});
 }
 
 void on_create_result(App& app, EventLoop& /*loop*/, const ev::PartyCreateResult& p) {

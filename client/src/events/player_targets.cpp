@@ -36,7 +36,8 @@ void App::open_capture_roulette(std::uint32_t target) {
   auto& animation = game.capture_roulette;
   if (animation.act || !assets.archive) return;
   auto data = game::sprite_loader::load_sprite_data(*assets.archive, kSlotMachineSprite,
-                                                    kSlotMachineAnimation);
+                                                    kSlotMachineAnimation,
+                                                    &game.game_state.sprites.failed_files);
   // Without a renderer nothing is kept, so that a later spin tries again.
   if (!data || !view.renderer) return;
   animation.textures = renderer::sprite::upload_sprite_textures(
@@ -59,8 +60,7 @@ std::optional<std::array<std::uint16_t, 2>> App::attack_target_cell(std::uint32_
 }
 
 bool App::skill_on_cooldown(models::enums::SkillEnum skill) const {
-  const auto now = std::chrono::duration<float>(time.now() - time.start).count();
-  return game.game_state.cooldowns.is_on_cooldown(skill, now);
+  return game.game_state.cooldowns.is_on_cooldown(skill, now_s());
 }
 
 }  // namespace kelvanor::client_core

@@ -65,8 +65,8 @@ void on_open_vending_shop(App& app, EventLoop& /*loop*/, ev::OpenVendingShop& p)
   items.reserve(p.rows.size());
   for (const auto& row : p.rows) items.push_back({row.inventory_index, row.count, row.price});
   // The title becomes the player's shop sign once the server opens it.
-  if (!waits::ask(app, waits::Stage::ShopOpening, {}, {.text = p.title})) return;
-  app.send_request(sender::build_req_openstore2_packet(p.title, items));
+  waits::request(app, waits::Stage::ShopOpening,
+                 sender::build_req_openstore2_packet(p.title, items), {}, {.text = p.title});
 }
 
 void on_cancel_vending_setup(App& app, EventLoop& /*loop*/) {

@@ -26,12 +26,20 @@ constexpr std::string_view kDefaultPartyName = "Party";
 
 void whisper(App& app, std::string receiver, std::string text) {
   // The answer names neither: it takes the oldest whisper awaited.
-  const auto request = sender::build_whisper_packet(receiver, text);
-  if (!waits::ask(app, waits::Stage::Whisper, {.name = std::move(receiver)},
-                  {.text = std::move(text)})) {
-    return;
-  }
-  app.send_request(request);
+  auto request = sender::build_whisper_packet(receiver, text);
+  waits::request(app, waits::Stage::Whisper, std::move(request), {.name = std::move(receiver)},
+                 {.text = std::move(text)});
+}
+
+void make_party(App& app, std::string_view name, std::optional<std::uint32_t> invite) {
+  waits::request(app, waits::Stage::PartyCreation, sender::build_make_party_packet(name), {},
+                 {.invite = invite});
+}
+
+void invite_to_party_by_name(App& app, const std::string& name) {
+  waits::request(app, waits::Stage::PartyInvitation,
+                 sender::build_party_invite_by_name_packet(name, app.network.packet_version),
+                 {.name = name});
 }
 
 void on_set_config(App& app, EventLoop& /*loop*/, const ev::SetConfig& p) {
@@ -57,10 +65,9 @@ void on_invite_to_party(App& app, EventLoop& /*loop*/, const ev::InviteToParty& 
     return;
   }
   // The invitation goes out once the party is made.
-  if (!waits::ask(app, waits::Stage::PartyCreation, {}, {.invite = p.account_id})) return;
   const auto& selected = app.account.selected_character;
   const std::string name = selected ? selected->name : std::string(kDefaultPartyName);
-  app.send_request(sender::build_make_party_packet(name));
+  make_party(app, name, p.account_id);
 }
 
 void on_answer_party_invite(App& app, EventLoop& /*loop*/, const ev::AnswerPartyInvite& p) {
@@ -84,8 +91,8 @@ void on_send_party_chat(App& app, EventLoop& /*loop*/, const ev::SendPartyChat& 
 }
 
 void on_create_party(App& app, EventLoop& /*loop*/, const ev::CreateParty& p) {
-  if (!waits::ask(app, waits::Stage::PartyCreation)) return;
-  app.send_request(
+  waits::request(
+      app, waits::Stage::PartyCreation,
       sender::build_make_party2_packet(p.party_name, p.item_pickup_option, p.item_share_option));
 }
 
@@ -94,8 +101,7 @@ void on_change_party_leader(App& app, EventLoop& /*loop*/, const ev::ChangeParty
 }
 
 void on_invite_to_party_by_name(App& app, EventLoop& /*loop*/, const ev::InviteToPartyByName& p) {
-  if (!waits::ask(app, waits::Stage::PartyInvitation, {.name = p.name})) return;
-  app.send_request(sender::build_party_invite_by_name_packet(p.name, app.network.packet_version));
+  invite_to_party_by_name(app, p.name);
 }
 
 void on_toggle_party_settings(App& app, EventLoop& /*loop*/, const ev::TogglePartyMemberMenu& p) {
@@ -116,17 +122,16 @@ void on_toggle_party_settings(App& app, EventLoop& /*loop*/, const ev::TogglePar
 }
 
 void on_add_friend(App& app, EventLoop& /*loop*/, const ev::AddFriend& p) {
-  if (!waits::ask(app, waits::Stage::FriendRequest, {.name = p.name})) return;
-  app.send_request(sender::build_add_friend_packet(p.name, app.network.packet_version));
+  waits::request(app, waits::Stage::FriendRequest,
+                 sender::build_add_friend_packet(p.name, app.network.packet_version),
+                 {.name = p.name});
 }
 
 void on_answer_friend_request(App& app, EventLoop& /*loop*/, const ev::AnswerFriendRequest& p) {
   // Accepted, the server tells both players of their new friend.
-  if (p.answer != 0 && !waits::ask(app, waits::Stage::FriendRequest,
-                                   {.character_id = p.character_id, .account_id = p.account_id})) {
-    return;
-  }
-  app.send_request(sender::build_ack_add_friend_packet(p.account_id, p.character_id, p.answer));
+  waits::reply(app, waits::Stage::FriendRequest,
+               sender::build_ack_add_friend_packet(p.account_id, p.character_id, p.answer),
+               {.character_id = p.character_id, .account_id = p.account_id}, p.answer != 0);
 }
 
 void on_remove_friend(App& app, EventLoop& /*loop*/, const ev::RemoveFriend& p) {

@@ -2,8 +2,8 @@
 // the units' menus: the account configuration flags, whispers, forming and
 // running a party, and the friend list.
 //
-// Threads: main thread. Failure: none; requests are dropped without a
-// connection.
+// Threads: main thread. Failure: none; a request is not sent where the
+// waits hold it back (the player is told) or without a connection.
 #pragma once
 
 #include "events/dispatch.hpp"
@@ -11,7 +11,10 @@
 #include <kelvanor/game/event_kind.hpp>
 #include <kelvanor/game/events/social.hpp>
 
+#include <cstdint>
+#include <optional>
 #include <string>
+#include <string_view>
 
 namespace kelvanor::client_core::events::social_intents {
 
@@ -21,6 +24,13 @@ void on_set_config(App& app, EventLoop& loop, const ev::SetConfig& p);
 // Sends the whisper and awaits the server's answer, which tells whether
 // it reached `receiver`.
 void whisper(App& app, std::string receiver, std::string text);
+// Asks the server to make a party called `name`, and awaits its answer;
+// once it is made, the player with account `invite`, when given, is
+// invited to it.
+void make_party(App& app, std::string_view name, std::optional<std::uint32_t> invite = {});
+// Invites the character called `name` to the player's party, and awaits
+// the answer.
+void invite_to_party_by_name(App& app, const std::string& name);
 void on_send_whisper(App& app, EventLoop& loop, ev::SendWhisper& p);
 void on_start_whisper_to(App& app, EventLoop& loop, const ev::StartWhisperTo& p);
 // In a party: invites. Outside one: makes a party (named after the

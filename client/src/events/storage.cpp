@@ -200,10 +200,9 @@ void on_storage_password_answer(App& app, EventLoop& /*loop*/,
 }
 
 void on_storage_password_submitted(App& app, EventLoop& /*loop*/, ev::SubmitStoragePassword& p) {
-  if (waits::ask(app, waits::Stage::StoragePassword)) {
-    app.send_request(network::sender::build_ack_store_password_packet(
-        p.kind != 0, p.password, p.new_password, app.network.packet_version));
-  }
+  waits::request(app, waits::Stage::StoragePassword,
+                 network::sender::build_ack_store_password_packet(
+                     p.kind != 0, p.password, p.new_password, app.network.packet_version));
   common::text::wipe_secret(p.password);
   common::text::wipe_secret(p.new_password);
 }

@@ -46,10 +46,11 @@ void on_trade_requested(App& app, EventLoop& /*loop*/, const ev::TradeRequested&
 }
 
 void on_trade_request_answered(App& app, EventLoop& /*loop*/, const ev::TradeRequestAnswered& p) {
-  // Any answer ends the wait for one; a trade nobody asked for would open
-  // with nobody.
-  auto request =
-      waits::take(app, ev::GameEventKind::TradeRequestAnswered, waits::Stage::TradeRequest);
+  // Any answer ends the wait for one, for the character it names where the
+  // message names one; a trade nobody asked for would open with nobody.
+  auto request = waits::take(
+      app, ev::GameEventKind::TradeRequestAnswered, waits::Stage::TradeRequest,
+      {.character_id = p.character_id != 0 ? std::optional(p.character_id) : std::nullopt});
   if (!request) return;
   auto& state = app.game.game_state;
   auto& chat = app.world.windows.chat;
@@ -63,7 +64,11 @@ void on_trade_request_answered(App& app, EventLoop& /*loop*/, const ev::TradeReq
     case 3: {
       std::string partner = std::move(request->named.name).value_or("");
       // Without a known partner the trade opens with nobody named.
-      const std::uint32_t partner_id = partner.empty() ? 0 : request->named.account_id.value_or(0);
+      // The player's own request named the unit, an accepted one the
+      // character that asked.
+      const auto& named = request->named;
+      const std::uint32_t partner_id =
+          partner.empty() ? 0 : named.account_id.value_or(named.character_id.value_or(0));
       auto& character = state.character;
       character.trade.begin(std::move(partner), partner_id,
                             static_cast<std::uint16_t>(p.partner_level), character.base_level);
@@ -162,18 +167,20 @@ void on_answer_trade_request(App& app, EventLoop& /*loop*/, const ev::AnswerTrad
 void App::respond_exchange_request(bool accept) {
   auto& confirms = game.game_state.confirms;
   confirms.trade_request_pending = false;
-  if (accept) {
-    // The acceptance supersedes a request of the player's own: the trade
-    // the server opens is with the one who asked.
-    events::waits::drop(*this, ServerWait::Stage::TradeRequest);
-    (void)events::waits::ask(*this, ServerWait::Stage::TradeRequest,
-                             {.account_id = confirms.trade_partner_id,
-                              .name = confirms.trade_partner_name.value_or("")});
-  }
-  events::trade::forget_partner(confirms);
+  // The acceptance supersedes a request of the player's own: the trade the
+  // server opens is with the one who asked, whose character the server's
+  // word names.
+  if (accept) events::waits::drop(*this, ServerWait::Stage::TradeRequest);
   constexpr std::uint8_t kAccept = 3;
   constexpr std::uint8_t kRefuse = 4;
-  send_request(network::sender::build_ack_exchange_item_packet(accept ? kAccept : kRefuse));
+  events::waits::reply(
+      *this, ServerWait::Stage::TradeRequest,
+      network::sender::build_ack_exchange_item_packet(accept ? kAccept : kRefuse),
+      {.character_id =
+           confirms.trade_partner_id != 0 ? std::optional(confirms.trade_partner_id) : std::nullopt,
+       .name = confirms.trade_partner_name},
+      accept);
+  events::trade::forget_partner(confirms);
 }
 
 }  // namespace kelvanor::client_core

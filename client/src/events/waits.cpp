@@ -4,21 +4,36 @@
 #include "events/map_exit.hpp"
 
 #include <kelvanor/common/log.hpp>
+#include <kelvanor/network/sender/request_name.hpp>
 #include <kelvanor/ui_component/game/chat_window.hpp>
 
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <array>
 #include <iterator>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
 
 namespace kelvanor::client_core::events::waits {
 
+// The connection's bookkeeping of `ServerWaits`, which the waits alone
+// keep.
+struct LinkAccess {
+  static std::uint32_t& connection(ServerWaits& w) { return w.connection_; }
+  static bool& heard(ServerWaits& w) { return w.heard_; }
+  static std::optional<std::uint32_t>& replaced(ServerWaits& w) { return w.replaced_; }
+  static std::string& address(ServerWaits& w) { return w.address_; }
+  static std::vector<NetworkCommand>& unsent_switch(ServerWaits& w) { return w.unsent_switch_; }
+  static std::optional<std::uint32_t>& stale_reported(ServerWaits& w) { return w.stale_reported_; }
+};
+
 namespace {
 
 namespace command = network::command;
+using Link = LinkAccess;
 
 auto& waits_log() {
   static const auto logger = common::logger("kelvanor_client_core::events::waits");
@@ -29,83 +44,188 @@ static_assert(ServerWait::kAnswerDeadlineMs % 1000 == 0,
               "the deadline is told to the player in whole seconds");
 constexpr std::uint32_t kDeadlineSeconds = ServerWait::kAnswerDeadlineMs / 1000;
 
-// In game, beyond this many requests awaited at once a new one is not
-// sent: a player cannot outrun a server that answers.
+// In game, beyond this many requests the zone server answers awaited at
+// once a new one is not sent: a player cannot outrun a server that
+// answers.
 constexpr std::size_t kMostAwaitedInGame = 64;
+// Of one kind another player answers, the most people awaited at once: a
+// new one beyond drops the oldest.
+constexpr std::size_t kMostAwaitedOfPlayers = 32;
 
-// How a stage is awaited.
+// How a stage is awaited beside the others.
 enum class Kind : std::uint8_t {
-  // The way into and out of the game: one at a time, given up at the
-  // deadline with its connection.
+  // The way into and out of the game: one at a time.
   kWayIn,
   // In game, one of its stage at a time.
   kOnce,
   // In game, several at once, answered in order.
   kSeveral,
+  // Another player answers: once per person named, several people at once.
+  kPerPerson,
+};
+
+// How long a record is awaited.
+enum class Lifetime : std::uint8_t {
+  // Until the deadline: on the way into or out of the game the server is
+  // then given up, in game the request is no longer awaited.
+  kDeadline,
+  // Until its answer or the end of the connection: another player answers
+  // as late as they like, and the server keeps the request open meanwhile
+  // (a trade the other side accepted late would otherwise be open on the
+  // server and shut in the client).
+  kUntilAnswered,
+  // As above, or until the player leaves the map.
+  kWhileOnTheMap,
+};
+
+constexpr std::size_t kNoByte = std::numeric_limits<std::size_t>::max();
+
+// A request a stage sends, by its message's name. Where one message asks
+// for several things, `byte` and `value` (`byte` past the message's end
+// for none) and `least_size` tell this one from the others.
+struct Sent {
+  std::string_view message;
+  std::size_t byte = kNoByte;
+  std::uint8_t value = 0;
+  std::size_t least_size = 0;
+
+  [[nodiscard]] bool is(std::string_view name, std::span<const std::uint8_t> bytes) const {
+    if (name != message || bytes.size() < least_size) return false;
+    return byte >= bytes.size() || bytes[byte] == value;
+  }
 };
 
 struct StageInfo {
   Stage stage;
   Kind kind;
+  Lifetime lifetime;
   std::string_view request;
   std::string_view server;
-  // Another player answers it, as late as they like: the server keeps the
-  // request open meanwhile, so its answer is awaited past the deadline (a
-  // trade the other side accepted late would otherwise be open on the
-  // server and shut in the client).
-  bool answered_by_a_player = false;
+  // The requests that await this stage's answer, and only it.
+  std::span<const Sent> sends;
 };
 
 constexpr std::string_view kZoneServer = "zone server";
 constexpr std::string_view kCharacterServer = "character server";
 
+// The return to character select shares its message with the return to the
+// save point (type 0), which awaits nothing.
+constexpr std::size_t kRestartTypeByte = 2;
+// The opening of the player's shop shares its message with the cancel of
+// its set-up (flag 0), which awaits nothing.
+constexpr std::size_t kOpenstoreFlagByte = 84;
+// A purchase or sale names at least one item after the message's id and
+// length; an empty list, which closes the shop, awaits nothing.
+constexpr std::size_t kOneItemList = 8;
+
+constexpr Sent kLogin[] = {{"PacketCaLogin"}};
+constexpr Sent kCharacterList[] = {{"PacketChEnter"}};
+constexpr Sent kCharacterChoice[] = {{"PacketChSelectChar"}};
+constexpr Sent kAccessibleMap[] = {{"PacketChSelectAccessibleMapname"}};
+constexpr Sent kZoneEntry[] = {{"PacketCzEnter2"}};
+constexpr Sent kRestart[] = {{"PacketCzRestart", kRestartTypeByte, 1}};
+constexpr Sent kQuit[] = {{"PacketCzReqDisconnect"}};
+constexpr Sent kCharacterCreation[] = {{"PacketChMakeChar2"}, {"PacketChMakeChar"}};
+constexpr Sent kDeletionReservation[] = {{"PacketChDeleteChar3Reserved"}};
+constexpr Sent kDeletion[] = {{"PacketChDeleteChar3"}};
+constexpr Sent kDeletionCancel[] = {{"PacketChDeleteChar3Cancel"}};
+constexpr Sent kShopOpening[] = {{"PacketCzReqOpenstore2", kOpenstoreFlagByte, 1}};
+constexpr Sent kPartyCreation[] = {{"PacketCzMakeGroup"}, {"PacketCzMakeGroup2"}};
+constexpr Sent kPartyInvitation[] = {{"PacketCzReqJoinGroup"}, {"PacketCzPartyJoinReq"}};
+constexpr Sent kWhisper[] = {{"PacketCzWhisper"}};
+constexpr Sent kWhisperBlock[] = {{"PacketCzSettingWhisperPc"}};
+constexpr Sent kWhisperBlockAll[] = {{"PacketCzSettingWhisperState"}};
+constexpr Sent kStatusCheck[] = {{"PacketCzReqStatusGm"}};
+constexpr Sent kChatRoomCreation[] = {{"PacketCzCreateChatroom"}};
+constexpr Sent kChatRoomEntry[] = {{"PacketCzReqEnterRoom"}};
+constexpr Sent kTradeRequest[] = {{"PacketCzReqExchangeItem"}, {"PacketCzAckExchangeItem"}};
+constexpr Sent kFriendRequest[] = {{"PacketCzAddFriends"}, {"PacketCzAckReqAddFriends"}};
+constexpr Sent kGuildCreation[] = {{"PacketCzReqMakeGuild"}};
+constexpr Sent kGuildInvitation[] = {{"PacketCzReqJoinGuild"}};
+constexpr Sent kGuildAntagonist[] = {{"PacketCzReqHostileGuild"}};
+constexpr Sent kMailSending[] = {{"PacketCzMailSend"}};
+constexpr Sent kMailDeletion[] = {{"PacketCzMailDelete"}};
+constexpr Sent kMailReturn[] = {{"PacketCzReqMailReturn"}};
+constexpr Sent kStoragePassword[] = {{"PacketCzAckStorePassword"}};
+constexpr Sent kAccountName[] = {{"PacketCzReqAccountname"}};
+constexpr Sent kNpcPurchase[] = {{"PacketCzPcPurchaseItemlist", kNoByte, 0, kOneItemList}};
+constexpr Sent kNpcSale[] = {{"PacketCzPcSellItemlist", kNoByte, 0, kOneItemList}};
+
+using enum Kind;
+using enum Lifetime;
+
 constexpr StageInfo kStages[] = {
-    {Stage::Login, Kind::kWayIn, "login", "account server"},
-    {Stage::CharacterList, Kind::kWayIn, "character list", kCharacterServer},
-    {Stage::CharacterChoice, Kind::kWayIn, "character choice", kCharacterServer},
-    {Stage::AccessibleMap, Kind::kWayIn, "accessible map", kCharacterServer},
-    {Stage::ZoneEntry, Kind::kWayIn, "zone entry", kZoneServer},
-    {Stage::Restart, Kind::kWayIn, "return to character select", kZoneServer},
-    {Stage::Quit, Kind::kWayIn, "quit", kZoneServer},
-    {Stage::CharacterCreation, Kind::kWayIn, "character creation", kCharacterServer},
-    {Stage::DeletionReservation, Kind::kWayIn, "deletion reservation", kCharacterServer},
-    {Stage::Deletion, Kind::kWayIn, "deletion", kCharacterServer},
-    {Stage::DeletionCancel, Kind::kWayIn, "deletion cancel", kCharacterServer},
-    {Stage::ShopOpening, Kind::kOnce, "shop opening", kZoneServer},
-    {Stage::PartyCreation, Kind::kOnce, "party creation", kZoneServer},
-    {Stage::PartyInvitation, Kind::kSeveral, "party invitation", kZoneServer, true},
-    {Stage::Whisper, Kind::kSeveral, "whisper", kZoneServer},
-    {Stage::WhisperBlock, Kind::kSeveral, "whisper block", kZoneServer},
-    {Stage::WhisperBlockAll, Kind::kSeveral, "whisper block for everyone", kZoneServer},
-    {Stage::StatusCheck, Kind::kOnce, "status check", kZoneServer},
-    {Stage::ChatRoomCreation, Kind::kOnce, "chat room creation", kZoneServer},
-    {Stage::ChatRoomEntry, Kind::kOnce, "chat room entry", kZoneServer},
-    {Stage::TradeRequest, Kind::kOnce, "trade request", kZoneServer, true},
-    {Stage::FriendRequest, Kind::kSeveral, "friend request", kZoneServer, true},
-    {Stage::GuildCreation, Kind::kOnce, "guild creation", kZoneServer},
-    {Stage::GuildInvitation, Kind::kOnce, "guild invitation", kZoneServer, true},
-    {Stage::GuildAntagonist, Kind::kOnce, "guild antagonist", kZoneServer},
-    {Stage::MailSending, Kind::kOnce, "mail", kZoneServer},
-    {Stage::MailDeletion, Kind::kOnce, "mail deletion", kZoneServer},
-    {Stage::MailReturn, Kind::kOnce, "mail return", kZoneServer},
-    {Stage::StoragePassword, Kind::kOnce, "storage password", kZoneServer},
-    {Stage::AccountName, Kind::kOnce, "account name", kZoneServer},
-    {Stage::NpcPurchase, Kind::kOnce, "purchase", kZoneServer},
-    {Stage::NpcSale, Kind::kOnce, "sale", kZoneServer},
+    {Stage::Login, kWayIn, kDeadline, "login", "account server", kLogin},
+    {Stage::CharacterList, kWayIn, kDeadline, "character list", kCharacterServer, kCharacterList},
+    {Stage::CharacterChoice, kWayIn, kDeadline, "character choice", kCharacterServer,
+     kCharacterChoice},
+    {Stage::AccessibleMap, kWayIn, kDeadline, "accessible map", kCharacterServer, kAccessibleMap},
+    {Stage::ZoneEntry, kWayIn, kDeadline, "zone entry", kZoneServer, kZoneEntry},
+    {Stage::Restart, kWayIn, kDeadline, "return to character select", kZoneServer, kRestart},
+    {Stage::Quit, kWayIn, kDeadline, "quit", kZoneServer, kQuit},
+    {Stage::CharacterCreation, kWayIn, kDeadline, "character creation", kCharacterServer,
+     kCharacterCreation},
+    {Stage::DeletionReservation, kWayIn, kDeadline, "deletion reservation", kCharacterServer,
+     kDeletionReservation},
+    {Stage::Deletion, kWayIn, kDeadline, "deletion", kCharacterServer, kDeletion},
+    {Stage::DeletionCancel, kWayIn, kDeadline, "deletion cancel", kCharacterServer,
+     kDeletionCancel},
+    {Stage::ShopOpening, kOnce, kDeadline, "shop opening", kZoneServer, kShopOpening},
+    {Stage::PartyCreation, kOnce, kDeadline, "party creation", kZoneServer, kPartyCreation},
+    {Stage::PartyInvitation, kPerPerson, kUntilAnswered, "party invitation", kZoneServer,
+     kPartyInvitation},
+    {Stage::Whisper, kSeveral, kDeadline, "whisper", kZoneServer, kWhisper},
+    {Stage::WhisperBlock, kSeveral, kDeadline, "whisper block", kZoneServer, kWhisperBlock},
+    {Stage::WhisperBlockAll, kSeveral, kDeadline, "whisper block for everyone", kZoneServer,
+     kWhisperBlockAll},
+    {Stage::StatusCheck, kOnce, kDeadline, "status check", kZoneServer, kStatusCheck},
+    {Stage::ChatRoomCreation, kOnce, kDeadline, "chat room creation", kZoneServer,
+     kChatRoomCreation},
+    {Stage::ChatRoomEntry, kOnce, kDeadline, "chat room entry", kZoneServer, kChatRoomEntry},
+    {Stage::TradeRequest, kPerPerson, kWhileOnTheMap, "trade request", kZoneServer, kTradeRequest},
+    {Stage::FriendRequest, kPerPerson, kUntilAnswered, "friend request", kZoneServer,
+     kFriendRequest},
+    {Stage::GuildCreation, kOnce, kDeadline, "guild creation", kZoneServer, kGuildCreation},
+    {Stage::GuildInvitation, kPerPerson, kUntilAnswered, "guild invitation", kZoneServer,
+     kGuildInvitation},
+    {Stage::GuildAntagonist, kOnce, kDeadline, "guild antagonist", kZoneServer, kGuildAntagonist},
+    {Stage::MailSending, kOnce, kDeadline, "mail", kZoneServer, kMailSending},
+    {Stage::MailDeletion, kOnce, kDeadline, "mail deletion", kZoneServer, kMailDeletion},
+    {Stage::MailReturn, kOnce, kDeadline, "mail return", kZoneServer, kMailReturn},
+    {Stage::StoragePassword, kOnce, kDeadline, "storage password", kZoneServer, kStoragePassword},
+    {Stage::AccountName, kOnce, kDeadline, "account name", kZoneServer, kAccountName},
+    {Stage::NpcPurchase, kOnce, kDeadline, "purchase", kZoneServer, kNpcPurchase},
+    {Stage::NpcSale, kOnce, kDeadline, "sale", kZoneServer, kNpcSale},
 };
 
-// Every stage has its row, at its own place.
+// Every stage has its row, at its own place; the way in lasts until the
+// deadline, which gives its server up.
 constexpr bool stages_in_order() {
   for (std::size_t i = 0; i < std::size(kStages); ++i) {
-    if (static_cast<std::size_t>(kStages[i].stage) != i) return false;
+    const auto& row = kStages[i];
+    if (static_cast<std::size_t>(row.stage) != i || row.sends.empty()) return false;
+    if (row.kind == kWayIn && row.lifetime != kDeadline) return false;
   }
   return static_cast<std::size_t>(Stage::NpcSale) + 1 == std::size(kStages);
 }
-static_assert(stages_in_order(), "each stage has one row of kStages, in the enumeration's order");
+static_assert(stages_in_order(),
+              "each stage has one row of kStages, in the enumeration's order, naming its sends");
 
 const StageInfo& info(Stage stage) { return kStages[static_cast<std::size_t>(stage)]; }
 
-std::vector<ServerWait>& records_of(App& app) { return app.game.game_state.session.waits.records; }
+// The row whose stage sends `bytes` (named `name`), if any.
+const StageInfo* sending(std::string_view name, std::span<const std::uint8_t> bytes) {
+  if (name.empty()) return nullptr;
+  for (const auto& row : kStages) {
+    if (std::ranges::any_of(row.sends, [&](const Sent& s) { return s.is(name, bytes); })) {
+      return &row;
+    }
+  }
+  return nullptr;
+}
+
+ServerWaits& waits_of(App& app) { return app.game.game_state.session.waits; }
+std::vector<ServerWait>& records_of(App& app) { return waits_of(app).records; }
 const std::vector<ServerWait>& records_of(const App& app) {
   return app.game.game_state.session.waits.records;
 }
@@ -130,31 +250,48 @@ std::optional<int> named_alike(const Named& asked, const Named& answered) {
          both(asked.name, answered.name);
 }
 
+// Two records name the same person: they share a part and differ in none.
+bool same_person(const Named& a, const Named& b) { return named_alike(a, b).value_or(0) > 0; }
+
 void report_unawaited(App& app, AnswerKind answer,
                       std::string_view why = "it answers nothing the client awaits") {
-  auto& reported = app.game.game_state.session.waits.unawaited_reported;
+  auto& reported = waits_of(app).unawaited_reported;
   if (reported.insert(static_cast<std::uint16_t>(answer)).second) {
     waits_log()->warn("Ignoring {}: {}", answer, why);
   }
 }
 
-// The record awaited that keeps a request of `stage` back, if any.
-const ServerWait* in_the_way(const App& app, Stage stage) {
+// What the server itself answers in game, counted toward the cap.
+bool counts_toward_cap(const ServerWait& wait) {
+  const auto kind = info(wait.stage).kind;
+  return kind == kOnce || kind == kSeveral;
+}
+
+// The record awaited that keeps a request of `stage` for `named` back, if
+// any.
+const ServerWait* in_the_way(const App& app, Stage stage, const Named& named) {
   const auto& records = records_of(app);
   const auto kind = info(stage).kind;
   const auto found = std::ranges::find_if(records, [&](const ServerWait& wait) {
     switch (kind) {
-      case Kind::kWayIn:
-        return info(wait.stage).kind == Kind::kWayIn;
-      case Kind::kOnce:
+      case kWayIn:
+        return info(wait.stage).kind == kWayIn;
+      case kOnce:
         return wait.stage == stage;
-      case Kind::kSeveral:
+      case kSeveral:
         return false;
+      case kPerPerson:
+        return wait.stage == stage && same_person(wait.named, named);
     }
     return false;
   });
   if (found != records.end()) return &*found;
-  if (kind != Kind::kWayIn && records.size() >= kMostAwaitedInGame) return &records.front();
+  if (kind == kOnce || kind == kSeveral) {
+    const auto counted = std::ranges::count_if(records, counts_toward_cap);
+    if (static_cast<std::size_t>(counted) >= kMostAwaitedInGame) {
+      return &*std::ranges::find_if(records, counts_toward_cap);
+    }
+  }
   return nullptr;
 }
 
@@ -169,10 +306,79 @@ void tell_still_awaited(App& app) {
   if (!dialog.state) dialog.show(std::string(kStillAwaited), false, [](auto) {});
 }
 
+// Whether a request of `stage` for `named` may go out now; the player is
+// told when it may not.
+bool may_ask(App& app, Stage stage, const Named& named) {
+  const auto* waiting = in_the_way(app, stage, named);
+  if (waiting == nullptr) return true;
+  waits_log()->info("The {} is not sent: the {} is still awaited", info(stage).request,
+                    info(waiting->stage).request);
+  tell_still_awaited(app);
+  return false;
+}
+
+// Writes the record; of a kind another player answers, the oldest goes
+// when the kind holds its most.
 void write(App& app, Stage stage, Named named, Kept kept) {
-  const auto& waits = app.game.game_state.session.waits;
-  records_of(app).push_back(
-      ServerWait{stage, app.now_ms(), waits.connection, std::move(named), std::move(kept)});
+  auto& records = records_of(app);
+  const auto& row = info(stage);
+  if (row.kind == kPerPerson) {
+    const auto of_stage = [stage](const ServerWait& w) { return w.stage == stage; };
+    if (static_cast<std::size_t>(std::ranges::count_if(records, of_stage)) >=
+        kMostAwaitedOfPlayers) {
+      const auto oldest = std::ranges::find_if(records, of_stage);
+      waits_log()->info("The oldest {} is no longer awaited: {} are awaited at most", row.request,
+                        kMostAwaitedOfPlayers);
+      records.erase(oldest);
+    }
+  }
+  records.push_back(ServerWait{stage, app.now_ms(), std::move(named), std::move(kept)});
+}
+
+// Logs `line` the first time `name` is refused so in a run.
+void report_unsent(App& app, std::string_view name, std::string_view line) {
+  auto& reported = waits_of(app).unsent_reported;
+  const auto key = fmt::format("{}\n{}", line, name);
+  if (reported.contains(key)) return;
+  reported.insert(key);
+  waits_log()->error("{} is not sent: {}", name, line);
+}
+
+// The one way a request reaches the network: not without a connection in
+// game, nor while a switch is on its way (it would go out on the
+// connection the switch closes).
+bool transmit(App& app, RequestBytes bytes, std::string_view name) {
+  // A builder that refused its request has said why.
+  if (bytes.empty()) return false;
+  auto& waits = waits_of(app);
+  const auto shown = name.empty() ? std::string_view("a request") : name;
+  if (app.game.game_state.session.disconnected) {
+    report_unsent(app, shown, "the connection was lost");
+    return false;
+  }
+  if (!Link::unsent_switch(waits).empty()) {
+    waits_log()->warn("{} is not sent: the client is switching to another server", shown);
+    return false;
+  }
+  app.network.game_channel.send_packet(std::move(bytes));
+  return true;
+}
+
+std::string_view name_of(const App& app, std::span<const std::uint8_t> bytes) {
+  return network::sender::request_name(bytes, app.network.packet_version);
+}
+
+// Whether `bytes` are a request of `stage`; a request of another is a
+// sender's fault, logged and not sent.
+bool sends_stage(App& app, Stage stage, std::span<const std::uint8_t> bytes,
+                 std::string_view name) {
+  // An id the server does not know at this version is the builder's to
+  // refuse; it names no stage.
+  if (name.empty()) return true;
+  const auto& sends = info(stage).sends;
+  if (std::ranges::any_of(sends, [&](const Sent& s) { return s.is(name, bytes); })) return true;
+  report_unsent(app, name, fmt::format("it is no request of the {}", info(stage).request));
+  return false;
 }
 
 // Closes the connection that was to answer `stage`: the login is tried
@@ -195,25 +401,54 @@ std::string lost_notice(const App& app, std::string_view reason) {
 // A new connection number: what the one before it still sends acts no
 // more.
 void next_connection(ServerWaits& waits) {
-  ++waits.connection;
-  waits.heard = false;
+  ++Link::connection(waits);
+  Link::heard(waits) = false;
   waits.records.clear();
+}
+
+// Whether a request left unanswered so long is no longer awaited.
+bool lapses(const ServerWait& wait, std::uint32_t now) {
+  // Unsigned, so a clock that wrapped still counts on.
+  return info(wait.stage).lifetime == kDeadline &&
+         now - wait.since_ms >= ServerWait::kAnswerDeadlineMs;
+}
+
+// The whispers that lapsed, told in the chat with one line.
+void tell_lapsed_whispers(App& app, const std::vector<std::string>& receivers) {
+  if (receivers.empty()) return;
+  auto& chat = app.world.windows.chat;
+  if (receivers.size() == 1) {
+    chat.add_error(fmt::format("({}) The server did not answer the whisper.", receivers.front()));
+  } else {
+    chat.add_error(fmt::format("The server did not answer {} whispers.", receivers.size()));
+  }
 }
 
 }  // namespace
 
-bool may_ask(App& app, Stage stage) {
-  const auto* waiting = in_the_way(app, stage);
-  if (waiting == nullptr) return true;
-  waits_log()->info("The {} is not sent: the {} is still awaited", info(stage).request,
-                    info(waiting->stage).request);
-  tell_still_awaited(app);
-  return false;
+bool request(App& app, Stage stage, RequestBytes bytes, Named named, Kept kept) {
+  if (bytes.empty()) return false;
+  const auto name = name_of(app, bytes);
+  if (!sends_stage(app, stage, bytes, name) || !may_ask(app, stage, named)) return false;
+  if (!transmit(app, std::move(bytes), name)) return false;
+  write(app, stage, std::move(named), std::move(kept));
+  return true;
 }
 
-bool ask(App& app, Stage stage, Named named, Kept kept) {
-  if (!may_ask(app, stage)) return false;
-  write(app, stage, std::move(named), std::move(kept));
+bool reply(App& app, Stage stage, RequestBytes bytes, Named named, bool accepted) {
+  if (bytes.empty()) return false;
+  const auto name = name_of(app, bytes);
+  if (!sends_stage(app, stage, bytes, name) || !transmit(app, std::move(bytes), name)) {
+    return false;
+  }
+  if (accepted) {
+    // The server's word on the acceptance replaces what was awaited of
+    // that person.
+    std::erase_if(records_of(app), [&](const ServerWait& w) {
+      return w.stage == stage && same_person(w.named, named);
+    });
+    write(app, stage, std::move(named), {});
+  }
   return true;
 }
 
@@ -222,62 +457,82 @@ bool awaits(const App& app, Stage stage) {
                              [stage](const ServerWait& wait) { return wait.stage == stage; });
 }
 
-void switch_connection(App& app, Connection to, std::optional<Stage> awaited, Named named) {
-  auto& waits = app.game.game_state.session.waits;
-  waits.address = to.address;
+bool send_unawaited(App& app, RequestBytes bytes) {
+  const auto name = name_of(app, bytes);
+  if (const auto* row = sending(name, bytes)) {
+    report_unsent(app, name,
+                  fmt::format("the {} goes out only with its wait for the {}'s answer",
+                              row->request, row->server));
+    return false;
+  }
+  return transmit(app, std::move(bytes), name);
+}
+
+Switch switch_connection(App& app, Connection to, std::optional<Stage> awaited, Named named) {
+  auto& waits = waits_of(app);
+  // The rest of a write of moves, read after the connect went out: the
+  // connection being made stands, with its wait and its opening.
+  if (!Link::heard(waits) && Link::replaced(waits) && Link::unsent_switch(waits).empty() &&
+      Link::address(waits) == to.address) {
+    return Switch::kAlreadyConnecting;
+  }
+  Link::address(waits) = to.address;
   // A connection that was heard from is the one the switch closes; one
   // never heard from was replaced before it stood, and the connection it
   // replaced stays the one whose moves still count.
-  if (waits.heard) waits.replaced = waits.connection;
+  if (Link::heard(waits)) Link::replaced(waits) = Link::connection(waits);
   next_connection(waits);
   // An earlier switch not yet sent is replaced whole.
-  auto& commands = waits.unsent_switch;
+  auto& commands = Link::unsent_switch(waits);
   commands.clear();
   commands.emplace_back(command::Disconnect{});
-  commands.emplace_back(
-      command::Connect{std::move(to.address), to.expect_bare_aid, to.account_id, waits.connection});
+  commands.emplace_back(command::Connect{std::move(to.address), to.expect_bare_aid, to.account_id,
+                                         Link::connection(waits)});
   if (!to.opening.empty()) commands.emplace_back(command::Send{std::move(to.opening)});
   if (to.keepalive) commands.emplace_back(*to.keepalive);
   if (awaited) write(app, *awaited, std::move(named), {});
+  return Switch::kAsked;
 }
 
-bool connecting_to(const App& app, std::string_view address) {
-  const auto& waits = app.game.game_state.session.waits;
-  return !waits.heard && waits.replaced && waits.unsent_switch.empty() && waits.address == address;
+bool ask_on_new_connection(App& app, Connection to, Stage stage, Named named) {
+  if (!may_ask(app, stage, named)) return false;
+  (void)switch_connection(app, std::move(to), stage, std::move(named));
+  return true;
 }
 
 void send_switch(App& app) {
-  auto& commands = app.game.game_state.session.waits.unsent_switch;
+  auto& commands = Link::unsent_switch(waits_of(app));
   if (commands.empty()) return;
   auto sent = std::exchange(commands, {});
   for (auto& command : sent) app.network.game_channel.send_command(std::move(command));
 }
 
 void end_connection(App& app) {
-  auto& waits = app.game.game_state.session.waits;
+  auto& waits = waits_of(app);
   // A switch not yet sent is not made; the network drops every connect
   // queued before this.
-  waits.unsent_switch.clear();
+  Link::unsent_switch(waits).clear();
   app.network.game_channel.send_command(command::Disconnect{});
   next_connection(waits);
-  waits.replaced.reset();
-  waits.address.clear();
+  Link::replaced(waits).reset();
+  Link::address(waits).clear();
 }
 
 bool from_asked_connection(App& app, const GameEvent& event) {
-  auto& waits = app.game.game_state.session.waits;
+  auto& waits = waits_of(app);
   const auto from = event.connection();
-  if (from == waits.connection) {
+  if (from == Link::connection(waits)) {
     // The new connection stands: the one it replaced can name no later one.
-    if (!std::exchange(waits.heard, true)) waits.replaced.reset();
+    if (!std::exchange(Link::heard(waits), true)) Link::replaced(waits).reset();
     return true;
   }
-  if (event.kind() == AnswerKind::ZoneServerChanged && waits.replaced == from) return true;
-  if (std::exchange(waits.stale_reported, from) != std::optional(from)) {
+  if (event.kind() == AnswerKind::ZoneServerChanged && Link::replaced(waits) == from) return true;
+  auto& reported = Link::stale_reported(waits);
+  if (std::exchange(reported, from) != std::optional(from)) {
     waits_log()->warn(
         "Ignoring {} and what else connection {} still sends: the client has switched to "
         "connection {}",
-        event.kind(), from, waits.connection);
+        event.kind(), from, Link::connection(waits));
   }
   return false;
 }
@@ -319,14 +574,17 @@ std::optional<std::uint8_t> awaited_slot(App& app, AnswerKind answer, Stage stag
   return found->named.slot;
 }
 
-void move_on(App& app, Stage from, Stage to) {
+bool move_on(App& app, Stage from, Stage to, RequestBytes bytes) {
   auto& records = records_of(app);
   const auto found =
       std::ranges::find_if(records, [from](const ServerWait& w) { return w.stage == from; });
-  if (found == records.end()) return;
+  if (found == records.end() || bytes.empty()) return false;
+  const auto name = name_of(app, bytes);
+  if (!sends_stage(app, to, bytes, name) || !transmit(app, std::move(bytes), name)) return false;
   found->stage = to;
   // The request of its own has the whole deadline.
   found->since_ms = app.now_ms();
+  return true;
 }
 
 void ignore(App& app, AnswerKind answer, std::string_view why) {
@@ -337,7 +595,12 @@ void drop(App& app, Stage stage) {
   std::erase_if(records_of(app), [stage](const ServerWait& w) { return w.stage == stage; });
 }
 
-void begin_session(App& app) { app.game.game_state.session.waits.unawaited_reported.clear(); }
+void leave_map(App& app) {
+  std::erase_if(records_of(app),
+                [](const ServerWait& w) { return info(w.stage).lifetime == kWhileOnTheMap; });
+}
+
+void begin_session(App& app) { waits_of(app).unawaited_reported.clear(); }
 
 void leave_connection(App& app, Stage stage, std::string notice) {
   close_connection(app, stage);
@@ -366,21 +629,19 @@ void show_connection_end(App& app, std::string notice) {
 
 void give_up_when_overdue(App& app) {
   const auto now = app.now_ms();
-  // Unsigned, so a clock that wrapped still counts on.
-  const auto overdue = [now](const ServerWait& w) {
-    return now - w.since_ms >= ServerWait::kAnswerDeadlineMs;
-  };
   auto& records = records_of(app);
+  std::vector<std::string> whispers;
   std::erase_if(records, [&](const ServerWait& w) {
     const auto& row = info(w.stage);
-    if (row.kind == Kind::kWayIn || row.answered_by_a_player || !overdue(w)) return false;
+    if (row.kind == kWayIn || !lapses(w, now)) return false;
     waits_log()->warn("The {} was not answered within {} s: its answer is no longer awaited",
-                      info(w.stage).request, kDeadlineSeconds);
+                      row.request, kDeadlineSeconds);
+    if (w.stage == Stage::Whisper) whispers.push_back(w.named.name.value_or(""));
     return true;
   });
-  const auto way_in = std::ranges::find_if(records, [&](const ServerWait& w) {
-    return info(w.stage).kind == Kind::kWayIn && overdue(w);
-  });
+  tell_lapsed_whispers(app, whispers);
+  const auto way_in = std::ranges::find_if(
+      records, [&](const ServerWait& w) { return info(w.stage).kind == kWayIn && lapses(w, now); });
   if (way_in == records.end()) return;
   const auto stage = way_in->stage;
   // An answer that still comes finds nothing awaited.

@@ -1,21 +1,46 @@
 // What the client awaits (`SessionState::waits`), and which connection may
-// answer it. A request writes its record when it goes out: what it asks
-// for, what it names (the slot, the character, the account, the room, the
-// name) and keeps for its answer, and the connection it went out on. Its
-// answer takes the record here, once, and acts only then, for what the
-// request named: an answer nobody awaits, a second copy, one for another
-// slot or name, or one after the give-up or a lost connection changes
-// nothing, with one warning per kind of answer and session.
+// answer it. A request whose answer is awaited and its record are one act:
+// `request` (and `reply`, `move_on`, `ask_on_new_connection`,
+// `switch_connection`) write the record and send the bytes together, or do
+// neither. Each stage's row declares the requests it sends, by message
+// name: the same request sent any other way (`App::send_request`) is not
+// sent, with one error line per kind, so no sender can skip its wait. The
+// record holds what the request names (the slot, the character, the
+// account, the room, the name) and keeps for its answer. Its answer takes
+// it here, once, and acts only then, for what the request named: an answer
+// nobody awaits, a second copy, one for another slot or name, or one after
+// the wait ended changes nothing, with one warning per kind of answer and
+// session (a session runs from a login's acceptance, or a return to
+// character select, to the next).
 //
-// The way into and out of the game (the login, the character server's
-// list, the choice, creation and deletion of a character, the zone's
-// entry, going back to character select, quitting) awaits one answer at a
-// time: a second such request is not sent, and the first keeps its
-// deadline. In game the player's requests the zone server answers are
-// awaited beside it, each kind once at a time, but for the kinds whose
-// answers come in order (whispers, whisper settings, party invitations,
-// friend requests): of those several may be awaited, and each answer takes
-// the oldest it names. A request that is not sent tells the player so.
+// How a stage is awaited is its row's, and one rule each:
+// - The way into and out of the game (the login, the character server's
+//   list, the choice, creation and deletion of a character, the zone's
+//   entry, going back to character select, quitting) awaits one answer at a
+//   time: a second such request is not sent, and the first keeps its
+//   deadline.
+// - In game, what the zone server itself answers: each kind once at a time,
+//   but whispers and whisper settings, whose answers come in order, several
+//   at once (each answer takes the oldest it names); together at most
+//   `kMostAwaitedInGame`, so a player cannot outrun a server that answers.
+// - What another player answers (a trade, an invitation to a party or a
+//   guild, a friend request): once per person named, several people at once,
+//   at most `kMostAwaitedOfPlayers` of a kind (the oldest then dropped);
+//   these never count toward the cap above and never hold back another
+//   kind. The player's own answer to another player's question (accepting a
+//   trade or a friend) is always sent and always awaited.
+// A request that is not sent tells the player so ("Aguarde a resposta do
+// servidor.").
+//
+// Lifetimes, each the row's: the deadline (`ServerWait::kAnswerDeadlineMs`),
+// until answered, or until answered or the map is left. A server that
+// leaves the way into or out of the game unanswered for the deadline is
+// given up: the connection is closed, a notice shows, and the player is
+// taken where a new try starts (the login screen for the login, else the
+// character-server list; in game the lost-connection notice ends the
+// session as any lost connection does). An in-game request left unanswered
+// as long is no longer awaited (a whisper says so in the chat); its answer,
+// should it come, changes nothing.
 //
 // Connections: each connect the client asks for gets the next number, and
 // the network stamps every event with the number of the connection it came
@@ -24,18 +49,10 @@
 // asked, what the closed connection still sends is dropped with one
 // warning, but for a move to another zone server: the server the player is
 // on may name a later one before the connect to the earlier is made, and
-// the later replaces it.
-//
-// The deadline: a server that leaves the way into or out of the game
-// unanswered for `ServerWait::kAnswerDeadlineMs` is given up: the
-// connection is closed, a notice shows, and the player is taken where a new
-// try starts (the login screen for the login, else the character-server
-// list; in game the lost-connection notice ends the session as any lost
-// connection does). An in-game request left unanswered as long is no
-// longer awaited: its answer, should it come, changes nothing; but for the
-// requests another player answers (a trade, a party, guild or friend
-// invitation), which stay awaited until their answer or the connection
-// ends them (a trade request also ends with the map).
+// the later replaces it; once the connect is out and the new server not yet
+// heard from, a move to the same server asks for nothing more. No request
+// is sent while a switch is on its way to the network, nor after the
+// connection in game was lost or given up.
 //
 // Threads: main thread. Failure: none.
 #pragma once
@@ -62,16 +79,27 @@ using Kept = AwaitedKept;
 // still awaited.
 inline constexpr std::string_view kStillAwaited = "Aguarde a resposta do servidor.";
 
-// A request the player asks for: writes its record and returns true when
-// nothing keeps it back, so that the caller sends it; otherwise the request
-// is not sent (the player is told), and what is awaited keeps its deadline.
-[[nodiscard]] bool ask(App& app, Stage stage, Named named = {}, Kept kept = {});
-// Whether a request of `stage` may go out now, as `ask` decides, for a
-// request that goes out on a new connection (`switch_connection` writes its
-// record); the player is told when it may not.
-[[nodiscard]] bool may_ask(App& app, Stage stage);
+using RequestBytes = std::vector<std::uint8_t>;
+
+// Sends `bytes`, a request of `stage`, and awaits its answer for what
+// `named` names, keeping `kept` for it, when nothing keeps it back; returns
+// whether it went out. Not sent, nothing is written: the player is told
+// when an answer in the way keeps it back, and what is awaited keeps its
+// deadline. Bytes a builder refused (none) are not sent and await nothing.
+bool request(App& app, Stage stage, RequestBytes bytes, Named named = {}, Kept kept = {});
+// The player answers another player's question with `bytes` (accepting or
+// refusing a trade or a friend request): sent whatever else is awaited,
+// while there is a connection; accepted, the server's word on it is
+// awaited in `stage` for the person `named`, in place of any record for
+// that person. Returns whether it went out.
+bool reply(App& app, Stage stage, RequestBytes bytes, Named named, bool accepted);
 // Whether a request of `stage` is awaited. Asks nothing and reports nothing.
 [[nodiscard]] bool awaits(const App& app, Stage stage);
+// A request not awaited (`App::send_request`): sent unless it is one a
+// stage awaits (then refused, one error line per kind), the connection in
+// game was lost, or a switch of connection is on its way. Returns whether
+// it went out.
+bool send_unawaited(App& app, RequestBytes bytes);
 
 // The connection to switch to, and what opens the talk on it.
 struct Connection {
@@ -87,17 +115,27 @@ struct Connection {
   std::optional<network::command::SetKeepalive> keepalive = std::nullopt;
 };
 
+// What `switch_connection` did.
+enum class Switch : std::uint8_t {
+  // The old connection is closed and `to` asked for.
+  kAsked,
+  // `to` is the connection asked for last: its connect has gone out and it
+  // has not been heard from, while the one it replaced may still name it
+  // (the rest of a write of moves). Nothing is asked; its wait stands.
+  kAlreadyConnecting,
+};
+
 // Closes the connection and asks for `to`: whatever was awaited is no
 // longer (its answer would come from the closed connection), and the
 // answer to `awaited`, when given, is awaited on the new one. The commands
 // reach the network with `send_switch`; a later switch before then
 // replaces them.
-void switch_connection(App& app, Connection to, std::optional<Stage> awaited = std::nullopt,
-                       Named named = {});
-// Whether the connection asked for last, at `address`, has gone out to the
-// network and not yet been heard from, while the one it replaced may still
-// send moves: a later move of the same write that names it asks for nothing.
-[[nodiscard]] bool connecting_to(const App& app, std::string_view address);
+Switch switch_connection(App& app, Connection to, std::optional<Stage> awaited = std::nullopt,
+                         Named named = {});
+// The way into the game asks for `stage` on a new connection: when nothing
+// keeps it back (as `request` decides), switches to `to` awaiting it and
+// returns true; otherwise the player is told and nothing is switched.
+bool ask_on_new_connection(App& app, Connection to, Stage stage, Named named = {});
 // Closes the connection and asks for none: nothing is awaited, nothing the
 // closed connection still sends acts, and no connect still queued is made.
 void end_connection(App& app);
@@ -124,9 +162,11 @@ void send_switch(App& app);
 // it without ending it; none otherwise, and the answer is ignored as by
 // `take`.
 [[nodiscard]] std::optional<std::uint8_t> awaited_slot(App& app, AnswerKind answer, Stage stage);
-// The request of `from` was answered with a request of its own: `to` is
-// awaited in its place, for what it named, from now on.
-void move_on(App& app, Stage from, Stage to);
+// The request of `from` was answered with a question the client answers
+// with `bytes`, a request of `to`: sent, `to` is awaited in its place, for
+// what it named, from now on, with the whole deadline. Returns whether it
+// went out; when it did not, `from` stays as it was.
+bool move_on(App& app, Stage from, Stage to, RequestBytes bytes);
 // An answer that names what no request named: ignored, its kind's first
 // logged with `why`.
 void ignore(App& app, AnswerKind answer,
@@ -134,6 +174,9 @@ void ignore(App& app, AnswerKind answer,
 // The player left the screen or state that asked for `stage`: its answers
 // are no longer awaited.
 void drop(App& app, Stage stage);
+// The player left the map: what is awaited only while the player stays on
+// it is no longer.
+void leave_map(App& app);
 // A new session begins (the login's acceptance, the return to character
 // select): each ignored kind of answer is logged again once.
 void begin_session(App& app);
@@ -151,7 +194,9 @@ void lose_connection(App& app, std::string_view reason);
 // dialogs close first); elsewhere the account screens' message. Nothing is
 // awaited any more.
 void show_connection_end(App& app, std::string notice);
-// Gives up a wait that has lasted the deadline.
+// Ends the waits that have lasted their deadline: in game each is no
+// longer awaited, on the way into or out of the game the server is given
+// up.
 void give_up_when_overdue(App& app);
 
 }  // namespace kelvanor::client_core::events::waits

@@ -75,19 +75,16 @@ std::string zone_address(std::uint32_t ip, std::uint16_t port) {
   return network::helpers::ip_u32_to_string(ip) + ":" + std::to_string(port);
 }
 
-void connect_to_zone(App& app, std::uint32_t ip, std::uint16_t port) {
+events::waits::Switch connect_to_zone(App& app, std::uint32_t ip, std::uint16_t port) {
   namespace waits = events::waits;
   const auto* session = session_of(app);
   waits::Connection zone{.address = zone_address(ip, port),
                          .expect_bare_aid = true,
                          .keepalive = command::SetKeepalive{2, 0}};
-  if (session == nullptr) {
-    waits::switch_connection(app, std::move(zone));
-    return;
-  }
+  if (session == nullptr) return waits::switch_connection(app, std::move(zone));
   zone.account_id = session->account_id;
   zone.opening = network::sender::build_zone_enter_packet(*session);
-  waits::switch_connection(app, std::move(zone), waits::Stage::ZoneEntry);
+  return waits::switch_connection(app, std::move(zone), waits::Stage::ZoneEntry);
 }
 
 // Centres the camera on the cell at once, without gliding there.
@@ -193,13 +190,6 @@ void on_zone_server_changed(App& app, EventLoop&, ev::ZoneServerChanged& p) {
   if (waits::awaits(app, waits::Stage::Restart) || waits::awaits(app, waits::Stage::Quit)) {
     waits::ignore(app, ev::GameEventKind::ZoneServerChanged,
                   "the player's return to character select or quit is awaited");
-    return;
-  }
-  // The rest of a write of moves, read after the connect went out: one that
-  // names the server being connected to leaves that connection and its
-  // wait standing, so the zone login goes out once.
-  if (waits::connecting_to(app, zone_address(p.ip, p.port))) {
-    name_map_to_enter(app, p.map_name);
     return;
   }
   app.handle_zone_server_changed(p.map_name, p.ip, p.port);
@@ -316,7 +306,7 @@ void on_restart(App& app, EventLoop&) {
       !session->char_server_addr) {
     return;
   }
-  login::enter_character_server(app, *session, *session->char_server_addr);
+  if (!login::enter_character_server(app, *session, *session->char_server_addr)) return;
   app.game.game_state.session.screen = screen::kCharSelect;
 }
 
@@ -335,14 +325,18 @@ void on_quit_answer(App& app, EventLoop& loop, ev::QuitAnswered& p) {
 
 void App::handle_zone_server_changed(std::string_view map_name, std::uint32_t ip,
                                      std::uint16_t port) {
-  zone_log()->info("Zone server change to '{}' at {}:{}", map_name,
-                   network::helpers::ip_u32_to_string(ip), port);
-  // The entry on the new zone server applies the settings again: they take
-  // what the player chose here first.
-  capture_window_state();
-  events::map_exit::leave_map(*this, events::map_exit::MapExit::kServerMove);
+  // The rest of a write of moves, read after the connect went out, may name
+  // the server being connected to: that connection and its wait stand, so
+  // the zone login goes out once, and only the map to enter changes.
+  if (connect_to_zone(*this, ip, port) == events::waits::Switch::kAsked) {
+    zone_log()->info("Zone server change to '{}' at {}:{}", map_name,
+                     network::helpers::ip_u32_to_string(ip), port);
+    // The entry on the new zone server applies the settings again: they
+    // take what the player chose here first.
+    capture_window_state();
+    events::map_exit::leave_map(*this, events::map_exit::MapExit::kServerMove);
+  }
   name_map_to_enter(*this, map_name);
-  connect_to_zone(*this, ip, port);
 }
 
 void App::handle_map_entered(std::uint16_t x, std::uint16_t y, std::uint8_t direction) {

@@ -253,7 +253,7 @@ void App::continue_pending_skills() {
     }
   }
 
-  const auto now_s = std::chrono::duration<float>(time.now() - time.start).count();
+  const float now = now_s();
   if (actions.pending_ground_skill) {
     const auto skill = SkillEnum::try_from_value(*actions.pending_ground_skill);
     auto* player = units.player_mut();
@@ -268,7 +268,7 @@ void App::continue_pending_skills() {
         try_move_toward(to[0], to[1], from[0], from[1], static_cast<std::int16_t>(range));
       } else {
         stop_walk(player);
-        if (!state.cooldowns.is_on_cooldown(*skill, now_s)) {
+        if (!state.cooldowns.is_on_cooldown(*skill, now)) {
           cast_on_ground(*skill, actions.pending_ground_skill_level, to[0], to[1]);
           actions.pending_ground_skill.reset();
         }

@@ -21,6 +21,7 @@
 #include <kelvanor/ui_component/game/skill_talkbox_dialog.hpp>
 #include "core/cells.hpp"
 #include "core/unit_codes.hpp"
+#include "events/chat.hpp"
 
 #include <algorithm>
 #include <chrono>
@@ -152,8 +153,7 @@ bool App::try_move_toward(std::uint16_t to_x, std::uint16_t to_y, std::uint16_t 
       walk_answer_awaited() && asked->x == walk->to_x && asked->y == walk->to_y;
   if (!already_there && !already_asked) {
     send_request(sender::build_request_move_packet(walk->to_x, walk->to_y, network.packet_version));
-    const float now_s = std::chrono::duration<float>(time.now() - time.start).count();
-    asked = PlayerActions::WalkInFlight{walk->to_x, walk->to_y, now_s};
+    asked = PlayerActions::WalkInFlight{walk->to_x, walk->to_y, now_s()};
   }
   return true;
 }
@@ -163,8 +163,7 @@ bool App::walk_answer_awaited() const {
   // counts as standing where it is.
   constexpr float kWalkAnswerWaitSeconds = 1.0F;
   const auto& asked = game.game_state.actions.walk_in_flight;
-  const float now_s = std::chrono::duration<float>(time.now() - time.start).count();
-  return asked && now_s - asked->asked_at_s < kWalkAnswerWaitSeconds;
+  return asked && now_s() - asked->asked_at_s < kWalkAnswerWaitSeconds;
 }
 
 bool App::begin_attack(std::uint32_t target, bool continuous) {
@@ -345,7 +344,7 @@ void App::handle_left_click() {
     return;
   }
   if (record.hovered_chat_room) {
-    send_request(sender::build_req_enter_room_packet(*record.hovered_chat_room, version));
+    events::chat::join_chat_room(*this, *record.hovered_chat_room);
     return;
   }
   if (actions.pending_companion_move != kNoCompanionMove) {

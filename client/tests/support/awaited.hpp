@@ -1,5 +1,5 @@
 // What a test's client awaits: one request written as its own request
-// would write it (now, on the connection asked for last), and what is
+// would write it (now), and what is
 // awaited read back. Test-only.
 #pragma once
 
@@ -13,7 +13,14 @@ namespace kelvanor::client_core::testing {
 // The client awaits the answer to `stage` alone, for what `named` names.
 inline void await_only(App& app, ServerWait::Stage stage, AwaitedNames named = {}) {
   auto& waits = app.game.game_state.session.waits;
-  waits.records.assign(1, ServerWait{stage, app.now_ms(), waits.connection, std::move(named), {}});
+  waits.records.assign(1, ServerWait{stage, app.now_ms(), std::move(named), {}});
+}
+
+// The client awaits the answer to `stage` besides what it awaits, for what
+// `named` names, as if the request had just gone out.
+inline void await_also(App& app, ServerWait::Stage stage, AwaitedNames named = {}) {
+  app.game.game_state.session.waits.records.push_back(
+      ServerWait{stage, app.now_ms(), std::move(named), {}});
 }
 
 // The stage of the oldest request awaited, none when nothing is.

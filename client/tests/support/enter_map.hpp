@@ -42,8 +42,9 @@ inline constexpr std::array<int, 3> kSlotX{60, 224, 386};
 inline constexpr int kSlotY = kSelectY + 44 + 66;
 // The hotkey bar's first place on the game screen: the middle of the top
 // edge would lie over the basic information window (280 wide, in the
-// top-left corner), so the bar stands right beside it.
-inline constexpr int kHotkeyBarX = 280;
+// top-left corner) and, with four rows, over the inventory's title under
+// it (281 wide), so the bar stands right beside them.
+inline constexpr int kHotkeyBarX = 281;
 // Where the camera looks on the game screen: the player's ground cell
 // shows here, a little above the player's bars.
 inline constexpr int kMapProbeX = RunningClient::kWidth / 2;

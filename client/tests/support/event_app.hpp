@@ -61,7 +61,7 @@ class EventApp {
   }
   // The connection the client asked for last.
   [[nodiscard]] std::uint32_t asked_connection() const {
-    return app->game.game_state.session.waits.connection;
+    return app->game.game_state.session.waits.connection();
   }
   // One frame's drain.
   void drain() { app->handle_game_events(loop); }

@@ -15,7 +15,7 @@ namespace kelvanor::client_core::testing {
 
 inline void receive(App& app, EventLoop& loop, GameEvent event) {
   // From the connection the client asked for last, as the network stamps it.
-  event.set_connection(app.game.game_state.session.waits.connection);
+  event.set_connection(app.game.game_state.session.waits.connection());
   std::vector<GameEvent> one;
   one.push_back(std::move(event));
   events::apply_events(app, loop, std::move(one), events::game_event_table());

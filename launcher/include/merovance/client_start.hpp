@@ -22,19 +22,12 @@ namespace merovance {
 
 // What stands at the client program's path.
 enum class ClientFile : std::uint8_t {
-  kProgram,        // a regular file inside the game folder, not a link
-  kMissing,        // nothing, or something other than a regular file
-  kLink,           // a symbolic link to something inside the game folder
-  kOutside,        // with links resolved, a path outside the game folder
-  kAnotherOwner,   // a regular file owned by neither the launcher's user nor root
-  kGroupOrOthers,  // a regular file its group or others may write
+  kProgram,    // a regular file inside the game folder, not a link
+  kMissing,    // nothing, or something other than a regular file
+  kLink,       // a symbolic link to something inside the game folder
+  kOutside,    // with links resolved, a path outside the game folder
+  kUntrusted,  // a regular file someone else may change, as `refusal_reason` says
 };
-
-// Why a client of `kind` (any but `kProgram`) is not started, as the window
-// says it before the file: "o cliente está fora da pasta do jogo", "o
-// cliente é um link simbólico", "cliente não encontrado", and the trust
-// rule's texts of the client (`distrust_reason`).
-[[nodiscard]] std::string_view refusal_reason(ClientFile kind);
 
 // The client program, opened once for its check and its start.
 class ClientProgram {
@@ -55,6 +48,11 @@ class ClientProgram {
   ~ClientProgram();
 
   [[nodiscard]] ClientFile kind() const { return kind_; }
+  // Why a client of any kind but `kProgram` is not started, as the window
+  // says it before the file: "o cliente está fora da pasta do jogo", "o
+  // cliente é um link simbólico", "cliente não encontrado", and the trust
+  // rule's texts of the client (`distrust_reason`).
+  [[nodiscard]] std::string_view refusal_reason() const;
 
   // The SHA-256 of the open file's bytes (`sha256_descriptor`), read once.
   [[nodiscard]] Result<std::string> sha256();
@@ -77,8 +75,10 @@ class ClientProgram {
   [[nodiscard]] Result<void> start(const std::filesystem::path& program) const;
 
  private:
-  ClientProgram(ClientFile kind, int fd) : kind_(kind), fd_(fd) {}
+  ClientProgram(ClientFile kind, int fd, Writers writers = Writers::kOwnerOnly)
+      : kind_(kind), writers_(writers), fd_(fd) {}
   ClientFile kind_;
+  Writers writers_;
   int fd_;
 };
 
@@ -93,7 +93,9 @@ class ClientProgram {
 // or the file; the archive is not read again). The reason comes first, then
 // the client relative to the game folder: `refusal_reason` ("{reason}:
 // {file}"), "o cliente foi alterado depois da verificação: {file}", or the
-// system's text ("{text}: {file}").
-[[nodiscard]] Result<void> start_verified_client(const UiMessage::Finished& verified);
+// system's text ("{text}: {file}"). The trust rule asks the system through
+// `ops`.
+[[nodiscard]] Result<void> start_verified_client(const UiMessage::Finished& verified,
+                                                 FileOps& ops = real_file_ops());
 
 }  // namespace merovance

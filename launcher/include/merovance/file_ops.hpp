@@ -12,15 +12,24 @@
 #include <merovance/error.hpp>
 
 #include <sys/stat.h>
+#include <sys/types.h>
 
 #include <filesystem>
 #include <string>
 #include <system_error>
+#include <vector>
 
 namespace merovance {
 
 // The client's settings file, in the installation folder.
 inline constexpr const char* kSettingsFile = "config.json";
+
+// An account of the system: its user and its primary group.
+struct Account {
+  uid_t user = 0;
+  gid_t group = 0;
+  friend bool operator==(const Account&, const Account&) = default;
+};
 
 class FileOps {
  public:
@@ -41,6 +50,15 @@ class FileOps {
   virtual std::error_code access_list(int fd, bool& present);
   // The same of the name `path` itself, a link not followed.
   virtual std::error_code link_access_list(const std::filesystem::path& path, bool& present);
+  // Every account the system's account databases list (getpwent: the
+  // password file, and what other sources nsswitch.conf names enumerate),
+  // with its primary group.
+  virtual std::error_code accounts(std::vector<Account>& found);
+  // Opens a new file without a name in the folder `folder` (O_TMPFILE), at
+  // `permissions` before the file mode creation mask, into `fd`;
+  // EOPNOTSUPP where its disk cannot make one, as FAT, exFAT and NTFS cannot.
+  virtual std::error_code open_unnamed(const std::filesystem::path& folder, mode_t permissions,
+                                       int& fd);
 };
 
 // The operations on the real file system.

@@ -37,7 +37,8 @@ namespace merovance {
 enum class Writers : std::uint8_t {
   kOwnerOnly,      // owned by a trusted owner, writable by its owner alone
   kAnotherOwner,   // owned by someone the rule does not trust
-  kGroupOrOthers,  // its group, others, or those an access list names may write it
+  kGroupOrOthers,  // its group or others may write it
+  kAccessList,     // its group bits are the mask of an access list, which may let others write
 };
 
 // Who may own what the launcher trusts. Anything it reads or starts may be
@@ -50,18 +51,21 @@ enum class Owners : std::uint8_t { kUserOrRoot, kUserAlone };
 // What is judged, as a refusal names it.
 enum class Trusted : std::uint8_t {
   kGameFolder,   // the game folder itself, named in words
-  kFolder,       // a folder inside the game folder, or where a link inside it leads
+  kFolder,       // any other folder: inside the game folder (the staging folder's
+                 // too), where a link inside it leads or leads through, or on the
+                 // way to a data folder named whole
   kFolderAbove,  // a folder on the way from the root to the game folder
   kSettings,     // the client's settings file
   kClient,       // the client program
-  kStaging,      // the staging folder and its folders
-  kListedFile,   // a file the manifest lists
+  kFile,         // a file the client reads: one the manifest lists, or any name
+                 // below the data folder
 };
 
 // Why something of `kind` that `writers` may change is refused, without the
 // name: "a pasta do jogo pode ser alterada por outros usuários", "a pasta
 // pertence a outro usuário", "a pasta que contém o jogo pode ser alterada
-// por outros usuários", "o cliente pertence a outro usuário" … Empty for
+// por outros usuários", "o cliente pertence a outro usuário", "a pasta tem
+// uma lista de acesso que pode deixar outros alterá-la" … Empty for
 // `kOwnerOnly`.
 [[nodiscard]] std::string_view distrust_reason(Trusted kind, Writers writers);
 
@@ -71,9 +75,12 @@ enum class Trusted : std::uint8_t {
 
 // A path as errors name it: inside the game folder `folder`, relative to it
 // with "/" ("bin/", ".update/data/"); the game folder itself in words ("a
-// pasta do jogo"); anything else whole. A folder gets a "/" after it.
+// pasta do jogo"); anything else whole. A folder gets a "/" after it. Where
+// a link inside the game folder, `via`, led to `path` outside it, the link
+// follows: "/srv/shared/ (pelo link data/texture)".
 [[nodiscard]] std::string shown_path(const std::filesystem::path& folder,
-                                     const std::filesystem::path& path, bool is_folder);
+                                     const std::filesystem::path& path, bool is_folder,
+                                     const std::filesystem::path& via = {});
 
 // The rule, and what one run (or one start of the client) has learnt by it.
 //
@@ -81,14 +88,21 @@ enum class Trusted : std::uint8_t {
 // no one else may write it: anyone else who may write it could change it
 // after it was checked. The group's write bit counts as the owner's alone
 // when the group is the user-private group of its owner: the owner's
-// primary group, with the owner's name, listing no other member (then
-// whoever else is in it, the system says nowhere we could read whole),
-// and the file carries no access control list beyond its mode: with one,
-// the group bits show only the list's mask, and the list may let named
-// users and groups write. The
-// folders above the game folder may also be sticky (/tmp's): others may add
-// names there but never rename or remove the player's. In the game folder,
-// where the client reads whatever names it finds, they may not.
+// primary group, with the owner's name, listing no other member, the
+// primary group of no other account the system lists (`FileOps::accounts`,
+// read once per `Trust`), and the file carries no access control list
+// beyond its mode: with one, the group bits show only the list's mask, and
+// the list may let named users and groups write (`Writers::kAccessList`).
+// What is trusted there is what the system's account databases list: an
+// account that a network directory answers only when asked by name (one
+// that does not enumerate its accounts) is not seen, and where such an
+// account has the group as its primary group, its write is taken for the
+// owner's.
+// The folders above the game folder, and those a link inside it leads
+// through, may also be sticky (/tmp's): others may add names there but
+// never rename or remove the player's. In the game folder, where the client
+// reads whatever names it finds, they may not, nor may the folder a link
+// stands for.
 //
 // Every folder on a path is judged from the root down, as the system walks
 // it: a link is followed, and the folders on the path it leads to are
@@ -125,6 +139,7 @@ class Trust {
     bool exists = false;           // whether `name` exists
     struct stat info {};           // the status of `name`, when it exists
     bool whole = false;            // every name before the last was a folder
+    std::filesystem::path via;     // the first link inside the game folder it followed
   };
 
   // Judges every folder on the way to `relative` below the game folder, and
@@ -136,9 +151,14 @@ class Trust {
   [[nodiscard]] Result<Walk> reach(const std::filesystem::path& relative);
 
   // Judges the data folder `data_folder` (from the game folder, or whole
-  // when absolute; none when empty) and every folder below it, where the
-  // client reads any file it finds before the archive.
-  [[nodiscard]] Result<void> data_folder(std::string_view data_folder);
+  // when absolute; none when empty) and every name below it, where the
+  // client reads any file it finds before the archive: every folder, and
+  // every other name by its owner and mode, from the status the walk asks
+  // for anyway ("o arquivo pertence a outro usuário: data/planted.bmp"); a
+  // link by where it ends, the folders on its way judged as folders. The
+  // files at the resolved paths `listed` are left to their own check.
+  [[nodiscard]] Result<void> data_folder(std::string_view data_folder,
+                                         const std::unordered_set<std::string>& listed = {});
 
   // The status of the name `path` itself, a link not followed, asked once;
   // none when nothing stands there.
@@ -168,14 +188,21 @@ class Trust {
     std::filesystem::path link;       // the text of a link
     std::optional<bool> access_list;  // whether it carries one, once asked
   };
-  // The rule a folder is judged by, where its place does not decide.
-  enum class Rule : std::uint8_t { kAbove, kInside, kGame };
+  // The rule a folder outside the game folder is judged by, where its place
+  // does not decide: on the way to the game folder (`kAbove`, sticky
+  // allowed), on the way a link inside it leads or to a data folder named
+  // whole (`kAway`, sticky allowed), the folder a name inside stands for
+  // (`kInside`), the game folder (`kGame`).
+  enum class Rule : std::uint8_t { kAbove, kAway, kInside, kGame };
 
   Result<const Seen*> look(const std::filesystem::path& path);
   Result<Walk> walk(std::filesystem::path at, const std::filesystem::path& rest, Rule passing,
-                    Rule last, int& links);
-  Result<void> judge(const std::filesystem::path& path, const struct stat& info, Rule rule);
-  Result<void> below(const std::filesystem::path& folder, std::unordered_set<std::string>& visited);
+                    Rule last, int& links, std::filesystem::path via = {});
+  Result<void> judge(const std::filesystem::path& path, const struct stat& info, Rule rule,
+                     const std::filesystem::path& via);
+  Result<void> below(const std::filesystem::path& folder, const std::filesystem::path& via,
+                     const std::unordered_set<std::string>& listed,
+                     std::unordered_set<std::string>& visited);
   // The rule, where `access_list` tells whether the file carries an access
   // control list; asked only when the answer depends on it.
   Result<Writers> writers_by(const struct stat& info, Owners owners,
@@ -186,6 +213,11 @@ class Trust {
   std::filesystem::path folder_;
   std::unordered_map<std::string, Seen> seen_;
   std::map<std::pair<gid_t, uid_t>, bool> groups_;
+  // The system's accounts, read when the group rule first needs them; when
+  // they cannot be read, no group counts as anyone's alone.
+  bool accounts_read_ = false;
+  bool accounts_listed_ = false;
+  std::vector<Account> accounts_;
   std::unordered_set<std::string> made_;
   std::unordered_map<std::string, std::pair<std::uint64_t, std::optional<std::uint64_t>>> mounts_;
 };
@@ -201,14 +233,15 @@ struct GameFiles {
 enum class ListedFiles : std::uint8_t { kFoldersOnly, kAndThemselves };
 
 // Judges, by `trust`, which has entered the game folder: the folders down
-// to every listed file and to the client, the data folder and every folder
-// below it, and the settings file "config.json" ("a configuração pode ser
-// alterada por outros usuários: config.json"); with `kAndThemselves` also
-// each listed file but the client as it stands, by the status of the file
-// opened at its name ("o arquivo
-// pode ser alterado por outros usuários: data/data.grf"; a link or anything
-// but a regular file: "o destino não é um arquivo comum: …"). The first
-// that fails is the error.
+// to every listed file and to the client, the data folder and every name
+// below it but the listed files and the client (`Trust::data_folder`), and
+// the settings file "config.json" ("a configuração pode ser alterada por
+// outros usuários: config.json"); with `kAndThemselves` also each listed
+// file but the client as it stands, by the status of the file opened at its
+// name ("o arquivo pode ser alterado por outros usuários: data/data.grf"; a
+// link or anything but a regular file: "o destino não é um arquivo comum:
+// …"). Without it a listed file is left to the run, which downloads one it
+// does not trust again. The first that fails is the error.
 [[nodiscard]] Result<void> check_installation(Trust& trust, const GameFiles& game,
                                               ListedFiles listed);
 

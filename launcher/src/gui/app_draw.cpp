@@ -219,16 +219,22 @@ void LauncherApp::draw() {
   if (busy) animate_bar();
   if (const auto count = progress_count(); !count.empty()) label(count);
 
+  const auto& style = ImGui::GetStyle();
+  const float row_height = std::max(client_path ? kPlayHeight : 0.0F, ImGui::GetFrameHeight());
   if (error) {
     space(kSpaceAboveError * scale);
     // What follows the error keeps its place inside the window: the space
     // and the button row.
-    const auto& style = ImGui::GetStyle();
-    const float row = std::max(client_path ? kPlayHeight : 0.0F, ImGui::GetFrameHeight());
-    draw_error(ImGui::GetContentRegionAvail().y -
-               (style.ItemSpacing.y + kSpaceAboveButtons * scale + style.ItemSpacing.y + row));
+    draw_error(
+        ImGui::GetContentRegionAvail().y -
+        (style.ItemSpacing.y + kSpaceAboveButtons * scale + style.ItemSpacing.y + row_height));
   }
   space(kSpaceAboveButtons * scale);
+  // The row stands at the foot of the window, whatever lines show above it
+  // (a file's name, an error), so that "Jogar" keeps its place from one
+  // state to the next and a second click lands on it again.
+  const float row_top = ImGui::GetWindowHeight() - style.WindowPadding.y - row_height;
+  if (ImGui::GetCursorPosY() < row_top) ImGui::SetCursorPosY(row_top);
 
   std::array<Button, 2> row{};
   std::size_t shown = 0;

@@ -10,7 +10,7 @@
 namespace kelvanor::audio::decode {
 
 tl::expected<Pcm, DecodeError> decode_probe(std::span<const std::uint8_t> bytes,
-                                            std::uint32_t target_rate) {
+                                            std::uint32_t target_rate, std::string* left_out) {
   auto source = open_source(bytes);
   if (!source) return tl::make_unexpected(source.error());
   const std::uint32_t source_rate = (*source)->sample_rate();
@@ -34,18 +34,24 @@ tl::expected<Pcm, DecodeError> decode_probe(std::span<const std::uint8_t> bytes,
   if (samples.empty() || channels == 0)
     return tl::make_unexpected(DecodeError("no samples decoded"));
   if (source_rate != target_rate) samples = resample(samples, channels, source_rate, target_rate);
+  if (left_out != nullptr) *left_out = (*source)->left_out();
   return Pcm{std::move(samples), channels};
 }
 
 tl::expected<Pcm, DecodeError> decode(std::span<const std::uint8_t> bytes,
-                                      std::uint32_t target_rate) {
-  auto first = decode_probe(bytes, target_rate);
+                                      std::uint32_t target_rate, std::string* left_out) {
+  if (left_out != nullptr) left_out->clear();
+  auto first = decode_probe(bytes, target_rate, left_out);
   if (first) return first;
   // A RIFF/WAVE file whose head the decoder refused may still carry a
   // decodable stream (MP3 frames) as its "data" payload.
-  if (const auto payload = walk_wave(bytes).data) {
-    auto second = decode_probe(*payload, target_rate);
-    if (second) return second;
+  const auto chunks = walk_wave(bytes);
+  if (chunks.data) {
+    auto second = decode_probe(*chunks.data, target_rate);
+    if (second) {
+      if (left_out != nullptr) *left_out = left_out_text(chunks.left_out);
+      return second;
+    }
   }
   return first;
 }

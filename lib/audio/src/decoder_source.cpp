@@ -106,6 +106,8 @@ class WaveSource final : public DecoderSource {
     return PacketResult::kDecoded;
   }
 
+  [[nodiscard]] std::string left_out() const override { return left_out_text(file_.wave.left_out); }
+
  private:
   static constexpr sf_count_t kBlockFrames = 4096;
 

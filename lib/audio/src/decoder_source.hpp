@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 #include <span>
+#include <string>
 #include <vector>
 
 #include <tl/expected.hpp>
@@ -25,6 +26,9 @@ class DecoderSource {
   // 0 when the track does not state it.
   virtual std::uint32_t sample_rate() const = 0;
   virtual PacketResult next_packet(std::vector<float>& out, std::uint16_t& channels) = 0;
+  // What of a damaged file the source leaves out and plays without, one
+  // text for all; empty when nothing was.
+  [[nodiscard]] virtual std::string left_out() const { return {}; }
 };
 
 // The most packets one sound may take, and the most calls the MPEG decoder
@@ -35,9 +39,10 @@ class DecoderSource {
 inline std::size_t call_budget(std::size_t input_bytes) { return input_bytes + 64; }
 
 // Recognises the container without any hint: RIFF/WAVE through libsndfile,
-// which reads only the minimal wave our own chunk walk lays out (a damaged
-// chunk refuses the file), anything else as MPEG audio through libmpg123. The bytes must outlive
-// the source. Errors are the full "probe: …" / "no track" / "codec: …" texts.
+// which reads only the minimal wave our own chunk walk lays out (what plays
+// and what is refused is told beside `minimal_wave`), anything else as MPEG
+// audio through libmpg123. The bytes must outlive the source. Errors are the
+// full "probe: …" / "no track" / "codec: …" texts.
 tl::expected<std::unique_ptr<DecoderSource>, DecodeError> open_source(
     std::span<const std::uint8_t> bytes);
 

@@ -3,6 +3,8 @@
 #include <kelvanor/audio/decode.hpp>
 #include <kelvanor/common/log.hpp>
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <utility>
 
@@ -90,18 +92,26 @@ SoundManager SoundManager::open(output::AudioHost& host, float bgm_volume, float
 
 void SoundManager::play_bgm(std::string_view name, const SoundLoader& load) {
   if (!mixer_ || current_bgm_ == name) return;
+  // A track that is missing or damaged is tried again every ten seconds,
+  // and named in the log on the first failure only.
+  const auto first_failure = [&] { return reported_.first(fmt::format("bgm {}", name)); };
   auto bytes = load_with(load);
   if (!bytes) {
-    log()->warn("bgm not found: {}", name);
+    if (first_failure()) log()->warn("bgm not found: {}", name);
     bgm_retry_.schedule(std::string(name), now_());
     return;
   }
-  auto decoded = decode::decode(*bytes, sample_rate_);
+  std::string left_out;
+  auto decoded = decode::decode(*bytes, sample_rate_, &left_out);
   if (!decoded) {
-    log()->warn("failed to decode bgm {}: {}", name, decoded.error().message());
+    if (first_failure())
+      log()->warn("failed to decode bgm {}: {}", name, decoded.error().message());
     bgm_retry_.schedule(std::string(name), now_());
     return;
   }
+  // Music is decoded again at every request: its damage is named once.
+  if (!left_out.empty() && reported_.first(fmt::format("bgm {} left out", name)))
+    log()->warn("bgm {} plays without {}", name, left_out);
   auto sound = std::make_shared<const Pcm>(std::move(*decoded));
   {
     std::lock_guard lock(mixer_->mutex);
@@ -127,11 +137,16 @@ void SoundManager::play_sfx(std::string_view name, float volume, float pan,
       failed_.emplace(name);
       return;
     }
-    auto decoded = decode::decode(*bytes, sample_rate_);
+    std::string left_out;
+    auto decoded = decode::decode(*bytes, sample_rate_, &left_out);
     if (!decoded) {
       log()->warn("failed to decode sound {}: {}", name, decoded.error().message());
       failed_.emplace(name);
       return;
+    }
+    // Decoded again once the cache let it go: named the first time only.
+    if (!left_out.empty() && reported_.first(fmt::format("sound {}", name))) {
+      log()->warn("sound {} plays without {}", name, left_out);
     }
     sound = std::make_shared<const Pcm>(std::move(*decoded));
     cache_.insert_or_assign(std::string(name), CacheEntry{sound, now});

@@ -48,15 +48,14 @@ std::string printable_id(ByteSpan b, std::size_t at) {
   return out;
 }
 
-std::string overrun(ByteSpan b, std::size_t at, std::string_view where, std::uint64_t size,
-                    std::uint64_t left) {
-  return fmt::format(
-      "damaged RIFF chunk \"{}\" at byte {}{}: it declares {} bytes where {} are left",
-      printable_id(b, at), at, where, size, left);
+std::string overrun(ByteSpan b, std::size_t at, std::uint64_t size, std::uint64_t left) {
+  return fmt::format("damaged RIFF chunk \"{}\" at byte {}: it declares {} bytes where {} are left",
+                     printable_id(b, at), at, size, left);
 }
 
-// The sub-chunks of a list's payload (after its 4-byte list type) must each
-// fit in what is left of the list.
+// The first sub-chunk of a list's payload (after its 4-byte list type) that
+// does not fit in what is left of the list, told as what the minimal wave
+// leaves out; none when every one fits.
 std::optional<std::string> check_list(ByteSpan b, std::size_t payload, std::size_t end) {
   if (end - payload < 4) return std::nullopt;  // no list type: an empty list
   std::size_t at = payload + 4;
@@ -64,8 +63,10 @@ std::optional<std::string> check_list(ByteSpan b, std::size_t payload, std::size
     const std::uint64_t size = u32_at(b, at + 4);
     const std::uint64_t left = end - at - kChunkHeaderBytes;
     if (size > left)
-      return overrun(b, at, fmt::format(" in the list at byte {}", payload - kChunkHeaderBytes),
-                     size, left);
+      return fmt::format(
+          "the list at byte {}, whose chunk \"{}\" at byte {} declares {} bytes "
+          "where {} are left",
+          payload - kChunkHeaderBytes, printable_id(b, at), at, size, left);
     at += kChunkHeaderBytes + static_cast<std::size_t>(size);
     if (size & 1) {
       if (at == end) break;  // the last pad byte left out of the list's size
@@ -94,13 +95,22 @@ WaveChunks walk_wave(ByteSpan b) {
         chunks.data = b.subspan(payload, static_cast<std::size_t>(std::min(size, left)));
       if (size > left) break;  // cut short: nothing can follow
     } else if (size > left) {
-      if (!chunks.fault) chunks.fault = overrun(b, at, "", size, left);
+      // After the samples nothing more is needed, unless it is the format.
+      if (chunks.data && !id_is(b, at, "fmt ")) {
+        chunks.left_out.push_back(fmt::format(
+            "the chunk \"{}\" at byte {} after the samples, which declares {} bytes where {} "
+            "are left",
+            printable_id(b, at), at, size, left));
+      } else if (!chunks.fault) {
+        chunks.fault = overrun(b, at, size, left);
+      }
       break;
     } else if (id_is(b, at, "fmt ")) {
       if (!chunks.format) chunks.format = b.subspan(payload, static_cast<std::size_t>(size));
     } else if (id_is(b, at, "LIST")) {
-      auto fault = check_list(b, payload, payload + static_cast<std::size_t>(size));
-      if (fault && !chunks.fault) chunks.fault = std::move(fault);
+      // The list's own size still tells where the next chunk starts.
+      if (auto damaged = check_list(b, payload, payload + static_cast<std::size_t>(size)))
+        chunks.left_out.push_back(std::move(*damaged));
     }
     // The pad byte of an odd size may be missing at the very end.
     const std::uint64_t next = payload + size + (size & 1);
@@ -110,8 +120,14 @@ WaveChunks walk_wave(ByteSpan b) {
   return chunks;
 }
 
+std::string left_out_text(const std::vector<std::string>& left_out) {
+  return fmt::format("{}", fmt::join(left_out, " and "));
+}
+
+// The rule of what plays and what is refused is told beside the
+// declaration.
 tl::expected<MinimalWave, std::string> minimal_wave(ByteSpan bytes) {
-  const WaveChunks chunks = walk_wave(bytes);
+  WaveChunks chunks = walk_wave(bytes);
   if (chunks.fault) return tl::make_unexpected(*chunks.fault);
   if (!chunks.format) return tl::make_unexpected(std::string("no \"fmt \" chunk"));
   if (chunks.format->size() < kFormatFieldBytes)
@@ -120,6 +136,7 @@ tl::expected<MinimalWave, std::string> minimal_wave(ByteSpan bytes) {
   if (!chunks.data) return tl::make_unexpected(std::string("no \"data\" chunk"));
   const ByteSpan format = *chunks.format;
   MinimalWave wave;
+  wave.left_out = std::move(chunks.left_out);
   wave.data = *chunks.data;
   wave.pad = wave.data.size() & 1;
   const std::size_t format_pad = format.size() & 1;

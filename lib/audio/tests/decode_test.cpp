@@ -65,74 +65,131 @@ WavFixture ramp_wav(std::uint16_t channels, std::uint32_t rate, int frames) {
   return wav;
 }
 
+// The samples `pcm_frames` holds, as the decoder gives them back.
+std::vector<float> pcm_samples() {
+  std::vector<float> out;
+  for (int i = 0; i < 100; ++i) out.push_back(static_cast<float>(i * 64) / 32768.0F);
+  return out;
+}
+
 struct DecodeCase {
   std::string name;
   std::vector<std::uint8_t> bytes;
-  // Expected frames and channels on success, or the start of the error.
+  // Expected frames (0: not compared) and channels on success, or the
+  // start of the error.
   std::size_t frames = 0;
   std::uint16_t channels = 0;
   std::string error_prefix;
+  // On success: the samples expected (none: not compared), and the start
+  // of what the decoder says it left out of the file (none: nothing).
+  std::vector<float> samples;
+  std::string left_out;
 };
+
+DecodeCase decodes(std::string name, Bytes bytes, std::size_t frames, std::uint16_t channels,
+                   std::vector<float> samples = {}, std::string left_out = {}) {
+  return {std::move(name),    std::move(bytes),   frames, channels, "",
+          std::move(samples), std::move(left_out)};
+}
+DecodeCase refused(std::string name, Bytes bytes, std::string error_prefix) {
+  return {std::move(name), std::move(bytes), 0, 0, std::move(error_prefix), {}, {}};
+}
 
 std::vector<DecodeCase> decode_cases() {
   std::vector<DecodeCase> c;
-  c.push_back({"Empty", {}, 0, 0, "probe: "});
-  c.push_back({"Text", bytes_of("just some words, not a sound at all\n"), 0, 0, "probe: "});
+  c.push_back(refused("Empty", {}, "probe: "));
+  c.push_back(refused("Text", bytes_of("just some words, not a sound at all\n"), "probe: "));
   {
     WavFixture s = ramp_wav(2, 44100, 100);
     s.extra_chunk_id = "LIST";
     s.extra_chunk_size = 3;
-    c.push_back({"OddChunkBeforeData", write_wav(s), 100, 2, ""});
+    c.push_back(decodes("OddChunkBeforeData", write_wav(s), 100, 2));
   }
   {
     WavFixture s = ramp_wav(1, 44100, 100);
     s.declared_data_size = 100000;
-    c.push_back({"DataLongerThanFile", write_wav(s), 100, 1, ""});
+    c.push_back(decodes("DataLongerThanFile", write_wav(s), 100, 1));
   }
   {
     WavFixture s = ramp_wav(1, 44100, 0);
-    c.push_back({"EmptyDataChunk", write_wav(s), 0, 0, "no samples decoded"});
+    c.push_back(refused("EmptyDataChunk", write_wav(s), "no samples decoded"));
   }
-  c.push_back({"ListSizeHoldsFormatText", test_support::list_sized_as_format_text_wave(), 0, 0,
-               "probe: damaged RIFF chunk \"LIST\" at byte 12: it declares 544501094 bytes "
-               "where 16 are left"});
+  c.push_back(refused("ListSizeHoldsFormatText", test_support::list_sized_as_format_text_wave(),
+                      "probe: damaged RIFF chunk \"LIST\" at byte 12: it declares 544501094 "
+                      "bytes where 16 are left"));
   const Bytes info = riff_chunk("LIST", info_list({riff_chunk("INAM", bytes_of("Sino"))}));
-  c.push_back(
-      {"ListRunsPastTheFile",
-       riff_wave({riff_chunk("fmt ", pcm_format()), riff_chunk("LIST", info_list({}), 4000)}), 0, 0,
-       "probe: damaged RIFF chunk \"LIST\" at byte 36"});
-  c.push_back({"ListAfterTheDataRunsPastTheFile",
-               riff_wave({riff_chunk("fmt ", pcm_format()), riff_chunk("data", pcm_frames()),
-                          riff_chunk("LIST", info_list({}), 4000)}),
-               0, 0, "probe: damaged RIFF chunk \"LIST\" at byte 244"});
-  c.push_back({"SubChunkRunsPastItsList",
-               riff_wave({riff_chunk("fmt ", pcm_format()),
-                          riff_chunk("LIST", info_list({riff_chunk("INAM", bytes_of("Sino"), 30)})),
-                          riff_chunk("data", pcm_frames())}),
-               0, 0, "probe: damaged RIFF chunk \"INAM\" at byte 48 in the list at byte 36"});
+  const Bytes damaged_info =
+      riff_chunk("LIST", info_list({riff_chunk("INAM", bytes_of("Sino"), 30)}));
+  // The format and the samples are whole: what is damaged around them is
+  // left out, and the samples are those written.
+  c.push_back(decodes(
+      "SubChunkRunsPastItsList",
+      riff_wave({riff_chunk("fmt ", pcm_format()), damaged_info, riff_chunk("data", pcm_frames())}),
+      100, 1, pcm_samples(),
+      "the list at byte 36, whose chunk \"INAM\" at byte 48 declares 30 bytes "
+      "where 4 are left"));
+  c.push_back(decodes("ListAfterTheDataRunsPastTheFile",
+                      riff_wave({riff_chunk("fmt ", pcm_format()), riff_chunk("data", pcm_frames()),
+                                 riff_chunk("LIST", info_list({}), 4000)}),
+                      100, 1, pcm_samples(),
+                      "the chunk \"LIST\" at byte 244 after the samples, which declares 4000 "
+                      "bytes where 4 are left"));
+  c.push_back(decodes("DamagedListsBeforeAndAfterTheData",
+                      riff_wave({riff_chunk("fmt ", pcm_format()), damaged_info,
+                                 riff_chunk("data", pcm_frames()), riff_chunk("junk", {}, 9)}),
+                      100, 1, pcm_samples(),
+                      "the list at byte 36, whose chunk \"INAM\" at byte 48 declares 30 bytes "
+                      "where 4 are left and the chunk \"junk\" at byte 268"));
   {
     // Lists before and after the samples, odd sub-chunks padded, and the
     // last pad byte left out of the trailing list's size, as some writers do.
     Bytes trailing = riff_chunk("LIST", info_list({riff_chunk("ICMT", bytes_of("odd"))}));
     trailing[4] -= 1;
     trailing.pop_back();
-    c.push_back({"WellFormedListsAroundTheData",
-                 riff_wave({riff_chunk("fmt ", pcm_format()), info,
-                            riff_chunk("data", pcm_frames()), trailing}),
-                 100, 1, ""});
+    c.push_back(decodes("WellFormedListsAroundTheData",
+                        riff_wave({riff_chunk("fmt ", pcm_format()), info,
+                                   riff_chunk("data", pcm_frames()), trailing}),
+                        100, 1, pcm_samples()));
   }
-  c.push_back({"NoFormatChunk", riff_wave({info, riff_chunk("data", pcm_frames())}), 0, 0,
-               "probe: no \"fmt \" chunk"});
-  c.push_back({"NoDataChunk", riff_wave({riff_chunk("fmt ", pcm_format()), info}), 0, 0,
-               "probe: no \"data\" chunk"});
-  c.push_back({"BrokenHeaderMp3Payload", broken_wave_with(silent_mp3_frames(8)), 0, 2, ""});
+  // What the samples or the format need is damaged: the file is refused.
+  c.push_back(refused(
+      "ListRunsPastTheFile",
+      riff_wave({riff_chunk("fmt ", pcm_format()), riff_chunk("LIST", info_list({}), 4000)}),
+      "probe: damaged RIFF chunk \"LIST\" at byte 36"));
+  c.push_back(
+      refused("ListBeforeTheDataRunsPastTheFile",
+              riff_wave({riff_chunk("fmt ", pcm_format()), riff_chunk("LIST", info_list({}), 4000),
+                         riff_chunk("data", pcm_frames())}),
+              "probe: damaged RIFF chunk \"LIST\" at byte 36: it declares 4000 bytes "
+              "where"));
+  c.push_back(
+      refused("FormatRunsPastTheFile",
+              riff_wave({riff_chunk("fmt ", pcm_format(), 900), riff_chunk("data", pcm_frames())}),
+              "probe: damaged RIFF chunk \"fmt \" at byte 12"));
+  c.push_back(
+      refused("FormatAfterTheDataRunsPastTheFile",
+              riff_wave({riff_chunk("data", pcm_frames()), riff_chunk("fmt ", pcm_format(), 900)}),
+              "probe: damaged RIFF chunk \"fmt \" at byte 220"));
+  {
+    Bytes short_format = pcm_format();
+    short_format.resize(14);
+    c.push_back(
+        refused("ShortFormat",
+                riff_wave({riff_chunk("fmt ", short_format), riff_chunk("data", pcm_frames())}),
+                "probe: the \"fmt \" chunk holds 14 bytes, fewer than 16"));
+  }
+  c.push_back(refused("NoFormatChunk", riff_wave({info, riff_chunk("data", pcm_frames())}),
+                      "probe: no \"fmt \" chunk"));
+  c.push_back(refused("NoDataChunk", riff_wave({riff_chunk("fmt ", pcm_format()), info}),
+                      "probe: no \"data\" chunk"));
+  c.push_back(decodes("BrokenHeaderMp3Payload", broken_wave_with(silent_mp3_frames(8)), 0, 2));
   {
     // The first attempt's error comes back, not the payload's.
-    c.push_back({"BrokenHeaderBadPayload", broken_wave_with(bytes_of("not audio either")), 0, 0,
-                 "probe: "});
+    c.push_back(refused("BrokenHeaderBadPayload", broken_wave_with(bytes_of("not audio either")),
+                        "probe: "));
     auto no_data = broken_wave_with({});
     no_data.resize(no_data.size() - 8);  // drop the "data" header
-    c.push_back({"BrokenHeaderNoData", no_data, 0, 0, "probe: "});
+    c.push_back(refused("BrokenHeaderNoData", no_data, "probe: "));
   }
   return c;
 }
@@ -141,10 +198,12 @@ class DecodeTable : public ::testing::TestWithParam<DecodeCase> {};
 
 TEST_P(DecodeTable, DecodesOrFails) {
   const auto& tc = GetParam();
-  const auto pcm = decode::decode(tc.bytes, 44100);
+  std::string left_out = "not told";
+  const auto pcm = decode::decode(tc.bytes, 44100, &left_out);
   if (!tc.error_prefix.empty()) {
     ASSERT_FALSE(pcm.has_value());
     EXPECT_EQ(pcm.error().message().rfind(tc.error_prefix, 0), 0u) << pcm.error().message();
+    EXPECT_EQ(left_out, "");
     return;
   }
   ASSERT_TRUE(pcm.has_value()) << pcm.error().message();
@@ -152,6 +211,12 @@ TEST_P(DecodeTable, DecodesOrFails) {
   EXPECT_EQ(pcm->channels, tc.channels);
   if (tc.frames != 0) EXPECT_EQ(pcm->frames(), tc.frames);
   EXPECT_FALSE(pcm->samples.empty());
+  if (!tc.samples.empty()) EXPECT_EQ(pcm->samples, tc.samples);
+  if (tc.left_out.empty()) {
+    EXPECT_EQ(left_out, "");
+  } else {
+    EXPECT_EQ(left_out.rfind(tc.left_out, 0), 0u) << left_out;
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Decode, DecodeTable, ::testing::ValuesIn(decode_cases()),

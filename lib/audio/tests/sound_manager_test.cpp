@@ -1,5 +1,6 @@
 #include <kelvanor/audio/sound_manager.hpp>
 #include <kelvanor/test_support/fake_audio_output.hpp>
+#include <kelvanor/test_support/fixture_writer.hpp>
 #include <kelvanor/test_support/log_capture.hpp>
 #include <kelvanor/test_support/wav_writer.hpp>
 
@@ -238,6 +239,75 @@ TEST(SoundManagerMusic, CurrentTrackMissingTrackAndTheRetry) {
   EXPECT_FALSE(m.current_bgm());
   std::lock_guard lock(m.mixer()->mutex);
   EXPECT_TRUE(m.mixer()->core.switch_pending()) << "the music fades out";
+}
+
+// Over a minute of the manager's clock, a frame a second taking the retry
+// as the client does: a damaged track and a missing one are tried every
+// 10 s and named once each; the damaged one, mended, plays at its next try
+// with no word more.
+TEST(SoundManagerMusic, AFailingTrackIsTriedEveryTenSecondsAndNamedOnce) {
+  const std::vector<std::uint8_t> damaged = test_support::list_sized_as_format_text_wave();
+  for (const bool missing : {false, true}) {
+    SCOPED_TRACE(missing ? "missing" : "damaged");
+    LogCapture log;
+    Opened o;
+    auto& m = o.manager;
+    m.play_bgm("01.mp3", CountingLoader{ramp_wav(10)}.fn());
+    CountingLoader town{missing ? std::nullopt : std::optional(damaged)};
+    m.play_bgm("town.wav", town.fn());
+    for (int second = 1; second <= 60; ++second) {
+      o.clock.advance(1s);
+      if (auto due = m.take_bgm_retry()) m.play_bgm(*due, town.fn());
+    }
+    EXPECT_EQ(*town.calls, 7) << "at 0, 10, ..., 60 s";
+    EXPECT_EQ(m.current_bgm(), "01.mp3");
+    const auto lines = warnings(log);
+    ASSERT_EQ(lines.size(), 1U);
+    EXPECT_EQ(lines[0].rfind(missing ? "bgm not found: town.wav"
+                                     : "failed to decode bgm town.wav: probe: damaged RIFF",
+                             0),
+              0U)
+        << lines[0];
+
+    town.bytes = ramp_wav(10);
+    o.clock.advance(10s);
+    if (auto due = m.take_bgm_retry()) m.play_bgm(*due, town.fn());
+    EXPECT_EQ(m.current_bgm(), "town.wav");
+    EXPECT_EQ(warnings(log).size(), 1U);
+  }
+}
+
+// A wave whose tag list is damaged inside plays from its whole samples; the
+// damage is named once per sound, however often the sound is decoded again
+// (music at every request, an effect once the cache let it go).
+TEST(SoundManagerEffects, AWavePlayedWithoutItsDamagedListIsNamedOnce) {
+  test_support::FixtureWriter format;
+  format.u16(1).u16(1).u32(48000).u32(96000).u16(2).u16(16);
+  test_support::FixtureWriter list;
+  list.text("INFO").text("INAM").u32(30).text("Sino");
+  test_support::FixtureWriter samples;
+  for (int i = 0; i < 100; ++i) samples.i16(static_cast<std::int16_t>(1000 + i));
+  const auto wave = test_support::riff_wave({test_support::riff_chunk("fmt ", format.take()),
+                                             test_support::riff_chunk("LIST", list.take()),
+                                             test_support::riff_chunk("data", samples.take())});
+  LogCapture log;
+  Opened o;
+  auto& m = o.manager;
+  CountingLoader loader{wave};
+  for (int i = 0; i < 3; ++i) {
+    m.play_bgm("town.wav", loader.fn());
+    m.play_bgm("01.mp3", CountingLoader{ramp_wav(10)}.fn());
+    m.play_sfx("data/wav/bell.wav", 1.0F, 0.0F, loader.fn());
+    o.clock.advance(1min);
+    m.tick();
+  }
+  EXPECT_EQ(*loader.calls, 6) << "each decoded three times";
+  const std::string damage =
+      " plays without the list at byte 36, whose chunk \"INAM\" at byte 48 declares 30 bytes "
+      "where 4 are left";
+  EXPECT_EQ(warnings(log), (std::vector<std::string>{"bgm town.wav" + damage,
+                                                     "sound data/wav/bell.wav" + damage}));
+  EXPECT_EQ(o.sounding(), 3U) << "the effect plays at every request";
 }
 
 TEST(SoundManagerEffects, AMissingSoundIsLoadedOnceAndThenIgnored) {

@@ -134,6 +134,37 @@ TEST(SpriteLoader, FailuresAndTheTraceLine) {
   EXPECT_EQ(actions_of(loader::load_if_present(planted.archive(), "e")), 3u);
 }
 
+// A caller's set keeps a failing file to one warning however many loads
+// name it, through the loaders that build a whole set too; another set
+// warns anew, and a load without one warns every time.
+TEST(SpriteLoader, AFailingFileIsWarnedAboutOncePerCallersSet) {
+  Files files;
+  plant(files, kHuman + "몸통/남/기사_남", 1);  // no head, weapon or shadow
+  const PlantedArchive planted(files);
+  loader::PlayerLook knight;
+  knight.job = 7;
+  knight.male = true;
+  knight.weapon_type = 2;
+  LogCapture log;
+  const auto warnings = [&] { return loader_lines(log, spdlog::level::warn).size(); };
+  loader::ReportedFiles reported;
+  ASSERT_TRUE(loader::load_player_sprite_data(planted.archive(), {}, knight, &reported));
+  const auto once = warnings();
+  ASSERT_GT(once, 0u);
+  for (int i = 0; i < 3; ++i) {
+    ASSERT_TRUE(loader::load_player_sprite_data(planted.archive(), {}, knight, &reported));
+    EXPECT_FALSE(loader::load_shadow_sprite(planted.archive(), &reported));
+  }
+  EXPECT_EQ(warnings(), once);
+
+  loader::ReportedFiles another;
+  ASSERT_TRUE(loader::load_player_sprite_data(planted.archive(), {}, knight, &another));
+  EXPECT_EQ(warnings(), 2 * once);
+  EXPECT_FALSE(loader::load_shadow_sprite(planted.archive()));
+  EXPECT_FALSE(loader::load_shadow_sprite(planted.archive()));
+  EXPECT_EQ(warnings(), 2 * once + 2);
+}
+
 TEST(SpriteLoader, BodyAndHeadPalettes) {
   const std::string body = kHuman + "몸통/남/검사_남";
   const std::string palette_dir = "data/palette/몸/검사_남_";

@@ -98,11 +98,27 @@ Messages Framing::receive(std::span<const std::uint8_t> bytes, PacketVer packetv
              byte_list(bytes.first(shown), [&](std::size_t i) { return hidden[i]; }));
   }
   if (expect_bare_aid_) {
-    if (recv_buf_.size() < kPreambleSize && !preamble_ruled_out()) return {};
+    if (recv_buf_.size() < kPreambleSize && !preamble_ruled_out()) {
+      // A short read that is a whole message is either a refusal sent in
+      // place of the id or the id's first bytes: which, only a fourth byte
+      // or its absence tells.
+      preamble_undecided_ = next_frame(recv_buf_, packetver).kind == FrameKind::Message;
+      return {};
+    }
+    preamble_undecided_ = false;
     const auto account_id = take_bare_aid_preamble();
     if (account_id && all) log.info("consumed account_id preamble: {}", *account_id);
     expect_bare_aid_ = false;
   }
+  return drain_packets(packetver, !all);
+}
+
+Messages Framing::end_preamble_wait(PacketVer packetver) {
+  if (!preamble_undecided_) return {};
+  preamble_undecided_ = false;
+  expect_bare_aid_ = false;
+  const bool all = profiling::debug::packet_trace() == profiling::debug::PacketTrace::All;
+  if (all) connection_log().info("no account_id preamble: the stream begins with a message");
   return drain_packets(packetver, !all);
 }
 

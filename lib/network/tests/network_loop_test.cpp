@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <future>
 #include <thread>
 
@@ -12,6 +13,7 @@
 #include <kelvanor/packets/messages/map_session.hpp>
 #include <kelvanor/test_support/scripted_server.hpp>
 
+#include <kelvanor/test_support/fixture_writer.hpp>
 #include <kelvanor/test_support/message_wire.hpp>
 #include "log_capture.hpp"
 #include "network_thread.hpp"
@@ -253,6 +255,143 @@ TEST(NetworkLoop, ADisconnectReadsWhatTheServerHadSentFirst) {
   EXPECT_EQ(last_port, 6000 + kMoves - 1);
   // The link is gone: the server sees the end of its stream.
   EXPECT_TRUE(peer->wait_closed(2s));
+}
+
+// A zone server refusing the entry sends its 3-byte refusal in place of the
+// account id; with an id whose first three bytes are the refusal's, only a
+// fourth byte tells the two apart. The refusal alone is delivered once the
+// short wait for that byte ends; a preamble sent whole, or split with its
+// fourth byte within the wait, is removed, and the message after it is
+// the first event.
+TEST(NetworkLoop, ARefusalLikeTheAccountIdsStartIsDeliveredWhenNoFourthByteComes) {
+  packets::PacketZcRefuseEnter refusal;
+  refusal.error_code = 3;
+  const Bytes refused = message_bytes(refusal);
+  ASSERT_EQ(refused.size(), 3U);
+  const std::uint32_t account_id =
+      0x01000000U | refused[0] | (refused[1] << 8) | (static_cast<std::uint32_t>(refused[2]) << 16);
+  const Bytes preamble = test_support::FixtureWriter().u32(account_id).take();
+  const Bytes fourth(preamble.begin() + 3, preamble.end());
+  struct Case {
+    const char* name;
+    std::vector<Bytes> writes;  // a short pause between two
+    GameEventKind first;
+  };
+  const auto with_time = [](Bytes bytes) {
+    const auto time = notify_time(7);
+    bytes.insert(bytes.end(), time.begin(), time.end());
+    return bytes;
+  };
+  const Case cases[] = {
+      {"the refusal alone", {refused}, GameEventKind::ZoneEntryRefused},
+      {"a whole preamble", {with_time(preamble)}, GameEventKind::ServerTimeReceived},
+      {"a preamble split after its third byte",
+       {refused, with_time(fourth)},
+       GameEventKind::ServerTimeReceived},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ScriptedServer server;
+    NetworkThread net;
+    net.connect(server.address(), true, account_id);
+    auto peer = server.accept();
+    ASSERT_TRUE(peer);
+    for (std::size_t i = 0; i < c.writes.size(); ++i) {
+      if (i > 0) std::this_thread::sleep_for(kPreambleRestWait / 10);
+      ASSERT_TRUE(peer->write(c.writes[i]));
+    }
+    const auto event = net.next_event();
+    ASSERT_TRUE(event) << "nothing delivered";
+    EXPECT_EQ(event->kind(), c.first);
+    if (const auto* refused_entry = event->get_if<game::event::ZoneEntryRefused>()) {
+      EXPECT_EQ(refused_entry->error_code, 3);
+    }
+    const auto later = net.next_event(2 * kPreambleRestWait);
+    EXPECT_FALSE(later) << "then " << fmt::format("{}", later->kind());
+  }
+}
+
+// The old server goes on writing after the disconnect, far past the 64 KiB
+// a closing link reads of it: the link goes all the same, the next connect
+// is made and its events come, and none of the old server's comes after
+// them.
+TEST(NetworkLoop, AnOldServerWritingOnPastTheDrainHoldsBackNoNextConnect) {
+  constexpr std::size_t kUnreadAtDisconnect = 256 * 1024;
+  ScriptedServer old_server;
+  ScriptedServer next_server;
+  NetworkThread net;
+  net.send(command::Connect{old_server.address(), false, std::nullopt, 1});
+  auto old_peer = old_server.accept();
+  ASSERT_TRUE(old_peer);
+  const auto one = notify_time(1);
+  Bytes chunk;
+  for (int i = 0; i < 1000; ++i) chunk.insert(chunk.end(), one.begin(), one.end());
+  // What the reads take before they pause at the waiting events' bound,
+  // with a read's worth to spare.
+  const std::size_t read_before_pause = kMaxWaitingEvents * one.size() + 4096;
+  std::atomic<std::size_t> written{0};
+  std::atomic<bool> stop{false};
+  std::atomic<bool> closed{false};
+  std::thread writer([&] { closed = old_peer->write_until_closed(chunk, written, stop); });
+  const auto end_writer = [&] {
+    stop = true;
+    if (writer.joinable()) writer.join();
+  };
+  const std::unique_ptr<void, std::function<void(void*)>> writer_guard(
+      &writer, [&](void*) { end_writer(); });
+
+  // Nothing more is taken before the disconnect: the reads pause at the
+  // waiting events' bound, so that most of what the server wrote is still
+  // unread when the link closes.
+  const auto first = net.next_event();
+  ASSERT_TRUE(first) << "the old server's flood never came";
+  EXPECT_EQ(first->connection(), 1U);
+  const auto filled = Clock::now() + 10s;
+  while (written < kUnreadAtDisconnect + read_before_pause && Clock::now() < filled) {
+    std::this_thread::sleep_for(2ms);
+  }
+  ASSERT_GE(written, kUnreadAtDisconnect + read_before_pause)
+      << "the old server could not write ahead";
+  net.send(command::Disconnect{});
+  net.send(command::Connect{next_server.address(), false, std::nullopt, 2});
+
+  // The events are taken as they come, as the main thread takes them, so
+  // that the reads never pause for them.
+  std::optional<ScriptedPeer> next_peer;
+  bool next_heard = false;
+  std::size_t old_after_next = 0;
+  const auto take_events = [&] {
+    while (auto event = net.events().try_recv()) {
+      if (event->connection() == 2U) {
+        next_heard = true;
+      } else if (next_heard) {
+        ++old_after_next;
+      }
+    }
+  };
+  const auto deadline = Clock::now() + 30s;
+  while (!next_heard && Clock::now() < deadline) {
+    take_events();
+    if (!next_peer) {
+      next_peer = next_server.accept(5ms);
+      if (next_peer) ASSERT_TRUE(next_peer->write(notify_time(2)));
+    } else {
+      std::this_thread::sleep_for(2ms);
+    }
+  }
+  ASSERT_TRUE(next_peer) << "the next connect was not made";
+  EXPECT_TRUE(next_heard) << "the next server's event never came";
+  std::this_thread::sleep_for(200ms);
+  take_events();
+  EXPECT_EQ(old_after_next, 0U);
+  // The old server wrote until the client closed its end: it never stopped
+  // on its own.
+  const auto closing = Clock::now() + 5s;
+  while (!closed && Clock::now() < closing) {
+    std::this_thread::sleep_for(2ms);
+  }
+  end_writer();
+  EXPECT_TRUE(closed) << "the old link was never closed";
 }
 
 TEST(NetworkLoop, CharacterServerPingCarriesTheAccountIdEveryPeriod) {

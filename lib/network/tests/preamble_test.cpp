@@ -88,42 +88,88 @@ TEST(BareAidPreamble, AStreamWithoutOneLosesNothingWhenTheIdIsKnown) {
 
 // A zone server that refuses the entry at once sends its 3-byte refusal in
 // place of the account id. With the id known, the first byte that differs
-// from it ends the wait for the preamble: the refusal is read at once, and
-// bytes that still match the id wait for the rest.
-TEST(BareAidPreamble, WithTheKnownIdAShortAnswerInPlaceOfItIsReadAtOnce) {
+// from it ends the wait for the preamble: the refusal is read at once. A
+// refusal whose bytes equal the id's first three (or any 3-byte message,
+// without a known id) stays undecided until a fourth byte makes it the
+// preamble, or the owner's wait for one ends and it is read as the message.
+TEST(BareAidPreamble, AShortAnswerInPlaceOfItIsReadAtOnceOrWhenTheWaitEnds) {
   constexpr std::uint32_t kKnown = 0x04030201;
   const Bytes refusal = FixtureWriter().u16(0x0074).u8(3).take();
+  // An id whose first three bytes are the refusal's.
+  constexpr std::uint32_t kLikeTheRefusal = 0x01030074;
   struct Case {
     const char* name;
     std::vector<Bytes> reads;
     std::optional<std::uint32_t> known;
     std::size_t refusals;  // after the last read
     bool still_expected;
+    bool undecided;
+    std::size_t refusals_after_wait;  // what ending the wait then adds
   };
   const Case cases[] = {
-      {"the refusal in one read", {refusal}, kKnown, 1, false},
+      {"the refusal in one read", {refusal}, kKnown, 1, false, false, 0},
       {"the refusal a byte at a time",
        {Bytes{refusal[0]}, Bytes{refusal[1]}, Bytes{refusal[2]}},
        kKnown,
        1,
-       false},
-      {"three bytes of the id wait for the fourth", {Bytes{0x01, 0x02, 0x03}}, kKnown, 0, true},
-      {"without the known id three bytes cannot be told", {refusal}, std::nullopt, 0, true},
+       false,
+       false,
+       0},
+      {"three bytes of the id that are no message wait for the fourth",
+       {Bytes{0x01, 0x02, 0x03}},
+       kKnown,
+       0,
+       true,
+       false,
+       0},
+      {"the refusal equal to the id's start waits, then is read",
+       {refusal},
+       kLikeTheRefusal,
+       0,
+       true,
+       true,
+       1},
+      {"the same bytes and the id's fourth are the preamble",
+       {refusal, Bytes{0x01}},
+       kLikeTheRefusal,
+       0,
+       false,
+       false,
+       0},
+      {"without the known id three bytes wait, then are read",
+       {refusal},
+       std::nullopt,
+       0,
+       true,
+       true,
+       1},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     Framing framing(true, c.known);
-    std::size_t refusals = 0;
-    for (const auto& read : c.reads) {
-      for (const auto& message : framing.receive(read, kPacketVer)) {
+    const auto count_refusals = [](const Messages& messages) {
+      std::size_t refusals = 0;
+      for (const auto& message : messages) {
         const auto* refused = message->as_any().get<packets::PacketZcRefuseEnter>();
-        ASSERT_NE(refused, nullptr);
+        EXPECT_NE(refused, nullptr) << message->name();
+        if (refused == nullptr) continue;
         EXPECT_EQ(refused->error_code, 3);
         ++refusals;
       }
-    }
+      return refusals;
+    };
+    std::size_t refusals = 0;
+    for (const auto& read : c.reads) refusals += count_refusals(framing.receive(read, kPacketVer));
     EXPECT_EQ(refusals, c.refusals);
     EXPECT_EQ(framing.expect_bare_aid(), c.still_expected);
+    EXPECT_EQ(framing.preamble_undecided(), c.undecided);
+    EXPECT_EQ(count_refusals(framing.end_preamble_wait(kPacketVer)), c.refusals_after_wait);
+    EXPECT_FALSE(framing.preamble_undecided());
+    // Once the wait has ended the stream is read as messages from there on.
+    if (c.undecided) {
+      EXPECT_FALSE(framing.expect_bare_aid());
+      EXPECT_EQ(count_refusals(framing.receive(refusal, kPacketVer)), 1U);
+    }
   }
 }
 

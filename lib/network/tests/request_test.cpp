@@ -1,5 +1,8 @@
 #include "sender/request.hpp"
 
+#include <kelvanor/network/sender/request_name.hpp>
+#include <kelvanor/network/sender/social_requests.hpp>
+
 #include <gtest/gtest.h>
 
 #include <kelvanor/packets/messages/account_login.hpp>
@@ -35,6 +38,31 @@ TEST(IdMeansRequest, AcceptsTheTypeItsTwinOrNoType) {
   EXPECT_TRUE(id_means_request(packets::PacketCzPing::type_desc(), 0x0187, 20120307));
   EXPECT_TRUE(id_means_request(packets::PacketCzRequestTime::type_desc(), 0x007e, 20040704));
   EXPECT_FALSE(id_means_request(packets::PacketPing::type_desc(), 0x0283, 20120307));
+}
+
+// Rows: a request's bytes, the version, the name the client knows it by:
+// the server's decode table's name, the request's own where the table
+// knows it by a twin's, and the builder's where the table does not know
+// the id at that version.
+TEST(RequestName, NamesTheRequestAsTheClientBuiltIt) {
+  const auto invite_2008 = build_party_invite_by_name_packet("Bob", 20080910);
+  ASSERT_GE(invite_2008.size(), 2U);
+  const struct {
+    Bytes bytes;
+    PacketVer packetver;
+    std::string_view name;
+  } rows[] = {
+      {{0x66, 0x00, 0x02}, 20120307, "PacketChSelectChar"},
+      {{0x72, 0x00}, 20040705, "PacketCzEnter2"},
+      {{0x72, 0x00}, 20040704, "PacketCzEnter2"},
+      {{0x87, 0x01, 0, 0, 0, 0}, 20120307, "PacketCzPing"},
+      {invite_2008, 20080910, "PacketCzPartyJoinReq"},
+      {{0x66}, 20120307, ""},
+      {{0xff, 0xff}, 20120307, ""},
+  };
+  for (const auto& row : rows) {
+    EXPECT_EQ(request_name(row.bytes, row.packetver), row.name) << row.packetver;
+  }
 }
 
 TEST(FinishRequest, RefusesAnIdThatMeansAnotherRequest) {

@@ -307,29 +307,34 @@ bool EffectSpriteCache::load(std::string_view path, const formats::grf::GrfArchi
   const std::string spr_path = std::string(path) + ".spr";
   const auto spr_bytes = archive.read_file(spr_path);
   if (!spr_bytes) {
-    esd::log()->warn("Effect SPR missing: {} ({})", spr_path, spr_bytes.error().to_string());
+    if (failed_.first(spr_path))
+      esd::log()->warn("Effect SPR missing: {} ({})", spr_path, spr_bytes.error().to_string());
     return false;
   }
   const auto spr = formats::spr::SprFile::parse(*spr_bytes);
   if (!spr) {
-    esd::log()->warn("Effect SPR parse failed: {} ({})", spr_path, spr.error().to_string());
+    if (failed_.first(spr_path))
+      esd::log()->warn("Effect SPR parse failed: {} ({})", spr_path, spr.error().to_string());
     return false;
   }
   const std::string act_path = std::string(path) + ".act";
   const auto act_bytes = archive.read_file(act_path);
   if (!act_bytes) {
-    esd::log()->warn("Effect ACT missing: {} ({})", act_path, act_bytes.error().to_string());
+    if (failed_.first(act_path))
+      esd::log()->warn("Effect ACT missing: {} ({})", act_path, act_bytes.error().to_string());
     return false;
   }
   auto act = formats::act::ActFile::parse(*act_bytes);
   if (!act) {
-    esd::log()->warn("Effect ACT parse failed: {} ({})", act_path, act.error().to_string());
+    if (failed_.first(act_path))
+      esd::log()->warn("Effect ACT parse failed: {} ({})", act_path, act.error().to_string());
     return false;
   }
   // Only a file of a version without a palette cannot be converted.
   auto images = spr->to_rgba_images();
   if (!images) {
-    esd::log()->warn("Effect SPR parse failed: {} ({})", spr_path, images.error().to_string());
+    if (failed_.first(spr_path))
+      esd::log()->warn("Effect SPR parse failed: {} ({})", spr_path, images.error().to_string());
     return false;
   }
   for (auto& image : images->images) {

@@ -116,7 +116,9 @@ TEST_F(EffectSpriteCacheTest, LoadsOnceAndAnswersLaterLoadsWithoutReading) {
   EXPECT_EQ(cache.size(), 1U);
 }
 
-TEST_F(EffectSpriteCacheTest, EachFailureIsLoggedAndLeavesTheSpriteOut) {
+// Every map entry loads the effect lists again: a failure is named the
+// first time only, and every load still leaves the sprite out.
+TEST_F(EffectSpriteCacheTest, EachFailureIsLoggedOnceAndLeavesTheSpriteOut) {
   const std::string spr = std::string(kPath) + ".spr";
   const std::string act = std::string(kPath) + ".act";
   const std::vector<std::uint8_t> junk{'n', 'o', 'p', 'e'};
@@ -135,8 +137,10 @@ TEST_F(EffectSpriteCacheTest, EachFailureIsLoggedAndLeavesTheSpriteOut) {
     const TestArchive archive(c.files);
     EffectSpriteCache cache;
     test_support::LogCapture log;
-    EXPECT_FALSE(load(cache, archive)) << c.warning_start;
-    EXPECT_EQ(cache.get(kPath), nullptr);
+    for (int entry = 0; entry < 3; ++entry) {
+      EXPECT_FALSE(load(cache, archive)) << c.warning_start;
+      EXPECT_EQ(cache.get(kPath), nullptr);
+    }
     std::vector<test_support::LoggedLine> lines;
     for (auto& line : log.lines()) {
       if (line.level >= spdlog::level::warn) lines.push_back(std::move(line));

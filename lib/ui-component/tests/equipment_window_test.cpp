@@ -51,13 +51,17 @@ std::string icon_of(std::int16_t index) {
   return std::string(kIconFolder) + "icon" + std::to_string(index) + ".bmp";
 }
 
-// The default place: the window at (0, 210), its body from y 227.
+// The window placed at (0, 210), as a saved layout places it: its body
+// from y 227.
 struct Equipment {
   Screen s;
   GameRecords records;
   EquipmentWindow window;
 
-  Equipment() { window.open = true; }
+  Equipment() {
+    window.open = true;
+    s.saved[EquipmentWindow::kId] = {0.0F, 210.0F};
+  }
   void wear(const Item& it) { records.character.inventory.items.push_back(it); }
   auto frame() { return s.windows_frame(records.data(), window); }
 };
@@ -262,8 +266,8 @@ TEST(EquipmentWindow, PreviewPlacesAreSetOnlyWhileDrawnExpanded) {
   }
 }
 
-// Both windows in one frame sequence, in the in-game building order; the
-// inventory at (0, 100) shows its equipment tab.
+// Both windows in one frame sequence, in the in-game building order, placed
+// at (0, 100) and (0, 210); the inventory shows its equipment tab.
 struct BothWindows {
   Screen s;
   GameRecords records;
@@ -273,6 +277,8 @@ struct BothWindows {
   BothWindows() {
     inventory.open = true;
     equipment.open = true;
+    s.saved[InventoryWindow::kId] = {0.0F, 100.0F};
+    s.saved[EquipmentWindow::kId] = {0.0F, 210.0F};
     records.character.inventory.tab_filter = 1;
   }
   auto frame() { return s.windows_frame(records.data(), inventory, equipment); }

@@ -46,9 +46,9 @@ struct BarFrame {
   std::size_t calls = 0;
 };
 
-// The bar on an 800 x 600 screen without textures: it sits at x = 280,
-// right of the basic information window, y = 0, slot i at
-// (284 + 32 (i mod 9), 5 + 34 (i / 9)).
+// The bar on an 800 x 600 screen without textures: it sits at x = 281,
+// right of the left column's windows, y = 0, slot i at
+// (285 + 32 (i mod 9), 5 + 34 (i / 9)).
 struct Bar {
   Screen s;
   GameRecords records;
@@ -70,7 +70,7 @@ struct Bar {
     return out;
   }
   static std::pair<float, float> centre(std::size_t slot) {
-    return {299.0F + 32.0F * static_cast<float>(slot % 9),
+    return {300.0F + 32.0F * static_cast<float>(slot % 9),
             20.0F + 34.0F * static_cast<float>(slot / 9)};
   }
   void point_at(std::size_t slot) {
@@ -101,9 +101,10 @@ const events::SetHotkey& hotkey_change(const GameEvent& e) {
 }
 
 // The bar's first place is the middle of the top edge, unless that lies
-// over the basic information window in the top-left corner (280 wide):
-// then it stands right beside that window, whose "Atr." button (the right
-// column, x 242 to 272) stays uncovered.
+// over the basic information window in the top-left corner (280 wide) or,
+// with four rows, over the inventory's title under it (281 wide): then it
+// stands right beside them, and the "Atr." button (the right column, x 242
+// to 272) and the inventory's title stay uncovered.
 TEST(HotkeyBarWindow, FirstPlaceIsTheTopMiddleClearOfTheBasicInformationWindow) {
   struct Case {
     float width;
@@ -112,10 +113,11 @@ TEST(HotkeyBarWindow, FirstPlaceIsTheTopMiddleClearOfTheBasicInformationWindow) 
   };
   const Case cases[] = {
       {1280.0F, 0.0F, {486.0F, 0.0F}},  // room in the middle
-      {868.0F, 0.0F, {280.0F, 0.0F}},   // the middle just clears it
-      {819.2F, 0.0F, {280.0F, 0.0F}},   // 1024 x 768 at the default scale
-      {640.0F, 0.0F, {280.0F, 0.0F}},
-      {640.0F, 120.0F, {166.0F, 120.0F}},  // below the window: the middle
+      {870.0F, 0.0F, {281.0F, 0.0F}},   // the middle just clears them
+      {819.2F, 0.0F, {281.0F, 0.0F}},   // 1024 x 768 at the default scale
+      {640.0F, 0.0F, {281.0F, 0.0F}},
+      {640.0F, 120.0F, {281.0F, 120.0F}},  // over the inventory's title: beside it
+      {640.0F, 228.0F, {166.0F, 228.0F}},  // below the left column: the middle
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << c.width << " " << c.default_y);

@@ -40,14 +40,17 @@ Item item(std::int16_t index, ItemType type, std::int16_t amount = 1, std::uint1
                                            type == ItemType::Weapon ? 0x0002 : 0x0010, worn);
 }
 
-// The default place without textures: the window at (0, 100), a 20-pixel
-// tab column, so the grid starts at (32, 121).
+// The window placed at (0, 100), as a saved layout places it, without
+// textures: a 20-pixel tab column, so the grid starts at (32, 121).
 struct Inventory {
   Screen s;
   GameRecords records;
   InventoryWindow window;
 
-  Inventory() { window.open = true; }
+  Inventory() {
+    window.open = true;
+    s.saved[InventoryWindow::kId] = {0.0F, 100.0F};
+  }
   void add(const Item& it) { records.character.inventory.items.push_back(it); }
   auto frame() { return s.windows_frame(records.data(), window); }
   // The centre of grid cell (column, row).

@@ -37,15 +37,16 @@ Item stored(std::int16_t index, ItemType type, std::int16_t amount = 1) {
   return test_support::make_item(index, type, amount);
 }
 
-// Storage open with a capacity of 600, the window at its default place
-// (320, 80) without textures: the tabs are 20 x 32 at x 320, the list
-// starts at (356, 97) and its rows are 32 high.
+// Storage open with a capacity of 600, the window placed at (320, 80), as a
+// saved layout places it, without textures: the tabs are 20 x 32 at x 320,
+// the list starts at (356, 97) and its rows are 32 high.
 struct StorageScreen {
   Screen s;
   GameRecords records;
   StorageWindow window;
 
   StorageScreen() {
+    s.saved[StorageWindow::kId] = {320.0F, 80.0F};
     auto& storage = records.character.storage;
     storage.open = true;
     storage.max_count = 600;

@@ -170,6 +170,29 @@ TEST(SystemMenu, EscapeEndsTheQuestionBeforeHiding) {
   EXPECT_FALSE(m.menu.visible);
 }
 
+// A question dropped unanswered (the player left the zone server or lost
+// the connection) takes the menu that asked it, but not the menu of the
+// dead, and Enter afterwards answers nothing.
+TEST(SystemMenu, ADroppedQuestionAnswersNothingAndTakesTheMenuOutsideDeath) {
+  for (const bool dead : {false, true}) {
+    SCOPED_TRACE(dead ? "dead" : "alive");
+    Menu m;
+    if (dead) {
+      m.menu.show_death_mode();
+    } else {
+      m.menu.visible = true;
+    }
+    (void)m.click("Selecionar personagem");
+    ASSERT_TRUE(m.menu.asks());
+    m.menu.drop_question();
+    EXPECT_FALSE(m.menu.asks());
+    EXPECT_EQ(m.menu.visible, dead);
+    m.s.key(kelvanor::ui_core::event::NamedKey::Enter);
+    EXPECT_TRUE(m.frame().events.empty());
+    EXPECT_EQ(static_cast<bool>(captioned_button(m.frame().calls, "Selecionarpersonagem")), dead);
+  }
+}
+
 TEST(SystemMenu, TextureSizesGoToTheConfirmation) {
   SystemMenu menu;
   menu.set_texture_sizes(

@@ -44,10 +44,11 @@ void expect_placed_only_when_open(InGameWindow& window, bool& open, std::uint32_
 
 TEST(ItemWindows, OpenWindowTakesItsPlaceAtItsSize) {
   InventoryWindow inventory;
-  // 7 columns x 2 rows without the tab bitmap: 32 + 7 * 32 + 25 wide.
-  expect_placed_only_when_open(inventory, inventory.open, 800, Rect{0, 100, 281, 108});
+  // 7 columns x 2 rows without the tab bitmap: 32 + 7 * 32 + 25 wide, under
+  // the basic information window; the equipment window under it.
+  expect_placed_only_when_open(inventory, inventory.open, 800, Rect{0, 120, 281, 108});
   EquipmentWindow equipment;
-  expect_placed_only_when_open(equipment, equipment.open, 900, Rect{0, 210, 280, 147});
+  expect_placed_only_when_open(equipment, equipment.open, 900, Rect{0, 228, 280, 147});
 }
 
 TEST(ItemWindows, SizeStepReadsTheLayoutBitmaps) {

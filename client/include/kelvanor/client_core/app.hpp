@@ -366,12 +366,17 @@ struct App {
   // ends the first frame of every unit that appeared. Without a receiver
   // only the flags are cleared.
   void handle_game_events(EventLoop& loop);
-  // Sends one encoded request on the current connection; dropped silently
-  // without a connection, never retried.
-  void send_request(std::vector<std::uint8_t> bytes) const;
+  // Sends one encoded request on the current connection, never retried: a
+  // request whose answer is awaited goes out only with its wait (through
+  // the waits, `events::waits::request`), so here it is refused with one
+  // error line per kind; nothing goes out once the connection in game was
+  // lost, or while a switch of connection is on its way.
+  void send_request(std::vector<std::uint8_t> bytes);
   // The client's millisecond clock: time since the start instant, wrapping
   // at 2^32.
   [[nodiscard]] std::uint32_t now_ms() const;
+  // The seconds since the start instant, for the timers kept in seconds.
+  [[nodiscard]] float now_s() const;
 
   // --- event handling: helpers of the arms and the frame (client/src/events/) ---
 
@@ -539,9 +544,10 @@ struct App {
   void handle_login_refused(std::uint8_t code);
   void handle_char_server_connect_refused(std::uint8_t code);
   void handle_character_list_received(game::event::CharacterListReceived& event);
-  // Asks for the first usable map of the list for the character in `slot`;
-  // whether it was asked for.
-  bool answer_accessible_maps(const game::event::AccessibleMapsReceived& event, std::uint8_t slot);
+  // The request for the first usable map of the list for the character in
+  // `slot`; empty when none can be asked for (logged).
+  [[nodiscard]] std::vector<std::uint8_t> accessible_map_request(
+      const game::event::AccessibleMapsReceived& event, std::uint8_t slot) const;
   void handle_character_created(game::event::CharacterCreated& event);
 
   // Composes a player's layered sprite from a look and stores it for the

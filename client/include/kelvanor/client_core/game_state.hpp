@@ -371,11 +371,12 @@ struct AwaitedKept {
 };
 
 // One request whose answer the client awaits: the request, what it named
-// and kept, when it was sent (`App::now_ms`) and the connection it went out
-// on. Written when the request goes out and taken by its answer in one
-// place (the waits): an answer acts only when it takes the record, once,
-// for what the request named. The answer, a refusal, the deadline or the
-// end of its connection ends it.
+// and kept, and when it was sent (`App::now_ms`). Written when the request
+// goes out and taken by its answer in one place (the waits): an answer acts
+// only when it takes the record, once, for what the request named. The
+// answer, a refusal, the end of its lifetime or the end of its connection
+// ends it (every switch of connection ends every record, so a record is
+// always one of the connection asked for last).
 struct ServerWait {
   enum class Stage : std::uint8_t {
     // The way into and out of the game: one at a time.
@@ -418,38 +419,52 @@ struct ServerWait {
   static constexpr std::uint32_t kAnswerDeadlineMs = 30'000;
   Stage stage = Stage::Login;
   std::uint32_t since_ms = 0;
-  std::uint32_t connection = 0;
   AwaitedNames named = {};
   AwaitedKept kept = {};
 };
 
+namespace events::waits {
+struct LinkAccess;
+}  // namespace events::waits
+
 // Everything the client awaits, and which connection may answer it.
-struct ServerWaits {
+class ServerWaits {
+ public:
   // Oldest first: at most one of the way into and out of the game, and
   // the in-game requests beside it.
   std::vector<ServerWait> records;
-  // The connection asked for last: each connect the client asks for raises
-  // it (0 before the first), and only its events act.
-  std::uint32_t connection = 0;
-  // The last connection asked for has sent something, so it stands.
-  bool heard = false;
-  // The connection the pending switch closed, while the new one has not
-  // been heard from: a move it still sends replaces the address of the
-  // connect not yet made. None otherwise.
-  std::optional<std::uint32_t> replaced;
-  // The address of the connection asked for last; empty once the client
-  // has ended its connection.
-  std::string address;
-  // The commands of the last switch asked for, not yet handed to the
-  // network: a later switch replaces them, so that however many switches
-  // one frame's events ask for, the network is asked for one connection.
-  std::vector<network::NetworkCommand> unsent_switch;
-  // The closed connection whose dropped events were last reported (one
-  // warning each).
-  std::optional<std::uint32_t> stale_reported;
   // The kinds of answer ignored for answering nothing the client awaits,
   // each logged once a session.
   std::set<std::uint16_t> unawaited_reported;
+  // The requests refused for going out without their wait, and those not
+  // sent for want of a connection, each logged once a run.
+  std::set<std::string, std::less<>> unsent_reported;
+
+  // The connection asked for last: each connect the client asks for raises
+  // it (0 before the first), and only its events act.
+  [[nodiscard]] std::uint32_t connection() const { return connection_; }
+
+ private:
+  // The connection's bookkeeping is the waits' alone (`events::waits`).
+  friend struct events::waits::LinkAccess;
+
+  std::uint32_t connection_ = 0;
+  // The last connection asked for has sent something, so it stands.
+  bool heard_ = false;
+  // The connection the pending switch closed, while the new one has not
+  // been heard from: a move it still sends replaces the address of the
+  // connect not yet made. None otherwise.
+  std::optional<std::uint32_t> replaced_;
+  // The address of the connection asked for last; empty once the client
+  // has ended its connection.
+  std::string address_;
+  // The commands of the last switch asked for, not yet handed to the
+  // network: a later switch replaces them, so that however many switches
+  // one frame's events ask for, the network is asked for one connection.
+  std::vector<network::NetworkCommand> unsent_switch_;
+  // The closed connection whose dropped events were last reported (one
+  // warning each).
+  std::optional<std::uint32_t> stale_reported_;
 };
 
 struct SessionState {
@@ -573,6 +588,9 @@ struct SpriteCaches {
   common::ReportedOnce<std::uint16_t> classes_without_sprite;
   common::ReportedOnce<std::uint16_t> failed_classes;
   common::ReportedOnce<std::uint16_t> mercenaries_without_sprite;
+  // The sprite files found missing or broken, each warned about once a run
+  // however many units, items or effects name them.
+  game::sprite_loader::ReportedFiles failed_files;
 };
 
 // The MVP monster the server reports: its name and cell.

@@ -54,6 +54,8 @@ struct Link {
   std::size_t drained = 0;
   // Its pending read found nothing to read once already.
   bool settled = false;
+  // When the wait for the rest of an undecided preamble ends (framing.hpp).
+  std::optional<Clock::time_point> preamble_due;
   std::optional<ReadOutcome> completed;
   std::function<void()> notify;
 };
@@ -272,25 +274,12 @@ class Loop {
 
   void handle_read(ReadOutcome outcome) {
     if (auto* bytes = std::get_if<Bytes>(&outcome)) {
-      const Messages messages = link_->connection.framing().receive(*bytes, packetver_);
-      for (const auto& message : messages) {
-        auto events = handler::dispatch_packet(*message, packetver_);
-        if (events.empty()) {
-          // A server repeating one message nobody handles is reported once
-          // at info level, then at debug level.
-          // (The names are those of the declared types: a bounded set.)
-          const auto name = message->name();
-          const bool first =
-              !unhandled_names_.contains(name) && unhandled_names_.emplace(name).second;
-          loop_log().log(first ? spdlog::level::info : spdlog::level::debug,
-                         "unhandled packet: {} (id={})", message->name(), message->id(packetver_));
-        }
-        for (auto& event : events) {
-          if (auto* time = event.get_if<game::event::ServerTimeReceived>())
-            time->request_time = last_time_request_ms_;
-          event.set_connection(link_->id);
-          emit(std::move(event));
-        }
+      auto& framing = link_->connection.framing();
+      deliver(framing.receive(*bytes, packetver_));
+      if (!framing.preamble_undecided()) {
+        link_->preamble_due.reset();
+      } else if (!link_->preamble_due) {
+        link_->preamble_due = Clock::now() + kPreambleRestWait;
       }
       return;
     }
@@ -302,6 +291,41 @@ class Loop {
     const auto& error = std::get<IoError>(outcome);
     loop_log().error("network error: {}", error.message());
     lose_link(error.message());
+  }
+
+  // The wait for the preamble's fourth byte is over, and no byte waits to be
+  // read: what is buffered is the stream's first message.
+  [[nodiscard]] bool preamble_wait_over(Clock::time_point now) {
+    return link_->preamble_due && *link_->preamble_due <= now && !link_->completed &&
+           link_->connection.available() == 0;
+  }
+
+  void end_preamble_wait() {
+    link_->preamble_due.reset();
+    deliver(link_->connection.framing().end_preamble_wait(packetver_));
+  }
+
+  // The events of the messages the link's framing returned.
+  void deliver(const Messages& messages) {
+    for (const auto& message : messages) {
+      auto events = handler::dispatch_packet(*message, packetver_);
+      if (events.empty()) {
+        // A server repeating one message nobody handles is reported once
+        // at info level, then at debug level.
+        // (The names are those of the declared types: a bounded set.)
+        const auto name = message->name();
+        const bool first =
+            !unhandled_names_.contains(name) && unhandled_names_.emplace(name).second;
+        loop_log().log(first ? spdlog::level::info : spdlog::level::debug,
+                       "unhandled packet: {} (id={})", message->name(), message->id(packetver_));
+      }
+      for (auto& event : events) {
+        if (auto* time = event.get_if<game::event::ServerTimeReceived>())
+          time->request_time = last_time_request_ms_;
+        event.set_connection(link_->id);
+        emit(std::move(event));
+      }
+    }
   }
 
   asio::awaitable<void> keepalive_tick() {
@@ -448,6 +472,9 @@ asio::awaitable<void> Loop::run() {
             link_->completed.reset();
             handle_read(std::move(outcome));
             served = true;
+          } else if (preamble_wait_over(now)) {
+            end_preamble_wait();
+            served = true;
           }
           break;
         case 1:
@@ -477,6 +504,11 @@ asio::awaitable<void> Loop::run() {
       auto deadline = due ? std::min(*due, next_keepalive_) : next_keepalive_;
       if (link_ && !link_->reading && !link_->completed)
         deadline = std::min(deadline, Clock::now() + kPausedReadPoll);
+      // Past its end, the preamble's wait waits for the bytes being read.
+      if (link_ && link_->preamble_due) {
+        deadline =
+            std::min(deadline, std::max(*link_->preamble_due, Clock::now() + kPausedReadPoll));
+      }
       co_await wait_until(deadline);
     }
   }

@@ -1,6 +1,10 @@
 #include "sender/request.hpp"
 
+#include <kelvanor/network/sender/request_name.hpp>
+
 #include <kelvanor/common/log.hpp>
+#include <kelvanor/packets/codec.hpp>
+#include <kelvanor/packets/layout.hpp>
 #include <kelvanor/packets/messages/character_server.hpp>
 #include <kelvanor/packets/messages/chat.hpp>
 #include <kelvanor/packets/messages/map_session.hpp>
@@ -32,6 +36,21 @@ const std::array<Twin, 3>& twins() {
   return list;
 }
 
+// The request the encoder gives `id` at `packetver`, for an id the decode
+// table does not know there (the server's table may be older than the
+// request): requests are the messages a client sends ("PacketCa…",
+// "PacketCh…", "PacketCz…").
+const packets::TypeDesc* encoded_request(std::uint16_t id, PacketVer packetver) {
+  for (const auto* family : packets::all_families()) {
+    for (const auto* type : family->messages) {
+      if (type->name.starts_with("PacketC") && packets::codec::id_number(*type, packetver) == id) {
+        return type;
+      }
+    }
+  }
+  return nullptr;
+}
+
 }  // namespace
 
 bool id_means_request(const packets::TypeDesc& type, std::uint16_t id, PacketVer packetver) {
@@ -41,6 +60,20 @@ bool id_means_request(const packets::TypeDesc& type, std::uint16_t id, PacketVer
     if (twin.request == &type && twin.decoded_as == decoded) return true;
   }
   return false;
+}
+
+std::string_view request_name(std::span<const std::uint8_t> bytes, std::uint32_t packetver) {
+  if (bytes.size() < 2) return {};
+  const auto id = static_cast<std::uint16_t>(bytes[0] | bytes[1] << 8);
+  const packets::TypeDesc* decoded = packets::packets_parser::decoded_type(id, packetver);
+  if (decoded == nullptr) {
+    const auto* request = encoded_request(id, packetver);
+    return request != nullptr ? request->name : std::string_view();
+  }
+  for (const auto& twin : twins()) {
+    if (twin.decoded_as == decoded) return twin.request->name;
+  }
+  return decoded->name;
 }
 
 Bytes finish_request(std::string_view builder, packets::Packet& record,

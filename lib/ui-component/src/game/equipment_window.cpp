@@ -4,6 +4,7 @@
 #include <kelvanor/game/event_kind.hpp>
 #include <kelvanor/game/events/items.hpp>
 #include <kelvanor/ui_component/game/equipment_window.hpp>
+#include <kelvanor/ui_component/game/first_places.hpp>
 #include <kelvanor/ui_component/game/item_window_ids.hpp>
 #include <kelvanor/ui_component/helper/fallback.hpp>
 #include <kelvanor/ui_component/helper/window_chrome.hpp>
@@ -151,8 +152,9 @@ std::vector<GameEvent> EquipmentWindow::build(ui_core::UiFrame& frame, const Win
   const float bh = bg_size.y > 0.0F ? bg_size.y : kDefaultBodyHeight;
   const float rh = bh / 5.0F;
   const float height = collapsed ? kTitleBarHeight : bh + kTitleBarHeight;
-  const ui_core::Rect rect =
-      frame.window_at(equipment_id::kWindow, kEquipmentWidth, height, kTitleBarHeight, 0, 210);
+  const auto first = first_places::equipment();
+  const ui_core::Rect rect = frame.window_at(equipment_id::kWindow, kEquipmentWidth, height,
+                                             kTitleBarHeight, first.x, first.y);
   frame.interact(equipment_id::kWindow, rect);
   const float x = rect.x;
   const float y = rect.y;

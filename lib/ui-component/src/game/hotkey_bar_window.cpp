@@ -3,7 +3,7 @@
 #include <kelvanor/game/data_table/skill_tables.hpp>
 #include <kelvanor/game/events/items.hpp>
 #include <kelvanor/game/skill_action.hpp>
-#include <kelvanor/ui_component/game/basic_info_window.hpp>
+#include <kelvanor/ui_component/game/first_places.hpp>
 #include <kelvanor/ui_component/game/hotkey_bar_window.hpp>
 #include <kelvanor/ui_component/game/item_window_ids.hpp>
 #include <kelvanor/ui_component/helper/fallback.hpp>
@@ -65,17 +65,6 @@ constexpr std::array<std::array<KeyCode, kColumns>, 4> kSlotKeys = {{
     {KeyCode::KeyA, KeyCode::KeyS, KeyCode::KeyD, KeyCode::KeyF, KeyCode::KeyG, KeyCode::KeyH,
      KeyCode::KeyJ, KeyCode::KeyK, KeyCode::KeyL},
 }};
-
-// The bar's first place: the middle of the top edge, moved right where it
-// would cover the basic information window in the top-left corner, whose
-// menu buttons would otherwise lie under it.
-ui_core::Vec2 hotkey_bar_first_place(float screen_width, float top) {
-  const ui_core::Rect basic = BasicInfoWindow::kDefaultRect;
-  float x = (screen_width - kWidth) / 2.0F;
-  const bool beside_it = top < basic.y + basic.height;
-  if (beside_it && x < basic.x + basic.width) x = basic.x + basic.width;
-  return {x, top};
-}
 
 // Item types a slot takes from the inventory or the equipment window.
 bool slot_accepts(ItemType type) {
@@ -192,7 +181,7 @@ std::vector<events::GameEvent> HotkeyBarWindow::build(
 
   const float height = kRowHeight * static_cast<float>(rows);
   frame.ensure_in_z_order_with(kId, ui_core::WindowOrder::Above);
-  const auto place = hotkey_bar_first_place(ctx.screen_size.x, default_y);
+  const auto place = first_places::hotkey_bar(ctx.screen_size.x, default_y);
   const auto rect = frame.window_at(kId, kWidth, height, height, place.x, place.y);
   const float x = rect.x;
   const float y = rect.y;

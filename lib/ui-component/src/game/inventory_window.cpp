@@ -1,6 +1,7 @@
 #include <kelvanor/game/character.hpp>
 #include <kelvanor/game/data_table/data_tables.hpp>
 #include <kelvanor/game/events/items.hpp>
+#include <kelvanor/ui_component/game/first_places.hpp>
 #include <kelvanor/ui_component/game/inventory_window.hpp>
 #include <kelvanor/ui_component/game/item_window_ids.hpp>
 #include <kelvanor/ui_component/helper/fallback.hpp>
@@ -156,8 +157,9 @@ std::vector<GameEvent> InventoryWindow::build(ui_core::UiFrame& frame, const Win
   const float width = tw + 12.0F + grid_w + 13.0F + 12.0F;
   const float body_h = grid_h + 8.0F;
   const float height = collapsed ? kTitleBarHeight : grid_h + 44.0F;
+  const auto first = first_places::inventory();
   const ui_core::Rect rect =
-      frame.window_at(inventory_id::kWindow, width, height, kTitleBarHeight, 0, 100);
+      frame.window_at(inventory_id::kWindow, width, height, kTitleBarHeight, first.x, first.y);
   frame.interact(inventory_id::kWindow, rect);
   const float x = rect.x;
   const float y = rect.y;

@@ -3,6 +3,7 @@
 #include <kelvanor/game/event_kind.hpp>
 #include <kelvanor/game/events/items.hpp>
 #include <kelvanor/game/item.hpp>
+#include <kelvanor/ui_component/game/first_places.hpp>
 #include <kelvanor/ui_component/game/item_window_ids.hpp>
 #include <kelvanor/ui_component/game/storage_window.hpp>
 #include <kelvanor/ui_component/helper/fallback.hpp>
@@ -199,8 +200,9 @@ Layout place(ui_core::UiFrame& frame, const StorageWindow& window) {
   Layout l;
   l.list_h = static_cast<float>(window.rows) * kStorageRow;
   l.height = l.list_h + 44.0F;
-  const ui_core::Rect rect =
-      frame.window_at(storage_id::kWindow, kStorageWidth, l.height, kTitleBarHeight, 320, 80);
+  const auto first = first_places::storage(frame.ctx.screen_size.x);
+  const ui_core::Rect rect = frame.window_at(storage_id::kWindow, kStorageWidth, l.height,
+                                             kTitleBarHeight, first.x, first.y);
   frame.interact(storage_id::kWindow, rect);
   l.x = rect.x;
   l.y = rect.y;

@@ -193,4 +193,12 @@ void SystemMenu::on_escape() {
   }
 }
 
+void SystemMenu::drop_question() {
+  if (!asks()) return;
+  confirmation_state = kNoQuestion;
+  confirmation.dismiss();
+  *result = std::nullopt;
+  if (!death_mode) visible = false;
+}
+
 }  // namespace kelvanor::ui_component::game

@@ -2,22 +2,24 @@
 // default output, turns sound names into playing sounds (bytes from a loader
 // the caller passes, decoded to the output's rate), keeps decoded sound
 // effects cached by name for as long as they are used, never tries a name
-// again that could not be loaded, retries a missing music track ten seconds
-// later, and forwards the volumes, the stereo switch and the pause to the
-// mixer.
+// again that could not be loaded, retries a missing or damaged music track
+// every ten seconds (naming it in the log once), and forwards the volumes,
+// the stereo switch and the pause to the mixer.
 //
 // Threads: main thread only. The mixer is shared with the output's audio
 // thread through `SharedMixer::mutex`: the manager holds it for one short
 // mixer call at a time; the audio thread only tries it and plays a silent
 // buffer when it is taken.
 // Failure: when no output can be opened the manager is disabled (one
-// warning "audio disabled: {}") and every call does nothing. Sounds that
-// cannot be loaded or decoded are logged, never thrown.
+// warning "audio disabled: {}") and every call does nothing. A sound that
+// cannot be loaded or decoded, or that plays with a damaged chunk of its
+// file left out, is named in the log once per name, never thrown.
 #pragma once
 
 #include <kelvanor/audio/bgm_retry.hpp>
 #include <kelvanor/audio/mixer.hpp>
 #include <kelvanor/audio/output.hpp>
+#include <kelvanor/common/reported_once.hpp>
 
 #include <chrono>
 #include <cstdint>
@@ -70,7 +72,8 @@ class SoundManager {
 
   // Starts a music track (at once, or after the playing one fades out).
   // Nothing when `name` is the current track. A track `load` cannot give,
-  // or that does not decode, is retried ten seconds later.
+  // or that does not decode, is retried ten seconds later; only its first
+  // failure is logged.
   void play_bgm(std::string_view name, const SoundLoader& load);
   // Plays a sound effect at `volume` (linear gain) and `pan` (-1 left .. +1
   // right). Dropped while paused; a name that failed once is never loaded
@@ -114,6 +117,10 @@ class SoundManager {
   BgmRetry bgm_retry_;
   std::map<std::string, CacheEntry, std::less<>> cache_;
   std::set<std::string, std::less<>> failed_;
+  // What was named in the log: a track that failed ("bgm <name>"), and a
+  // track or an effect played with a damaged chunk of its file left out
+  // ("bgm <name> left out", "sound <name>").
+  common::ReportedOnce<std::string> reported_;
   TimePoint last_sweep_;
   std::uint64_t dropped_sounds_ = 0;
   std::uint32_t sample_rate_ = kDisabledSampleRate;

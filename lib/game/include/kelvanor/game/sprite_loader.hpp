@@ -9,18 +9,20 @@
 // palette recolours a body or a head. Nothing is cached here.
 // Threads: the main thread; the archive is read synchronously.
 // Failure: loaders never throw. A missing or broken sprite is none, with a
-// warning at target "kelvanor_game::sprite_loader" (once per file for the
-// run, however many looks name it); a set whose required
+// warning at target "kelvanor_game::sprite_loader" (once per file in the
+// caller's `ReportedFiles`, however many looks name it); a set whose required
 // body fails is none; a missing or short palette leaves the sprite in its own
 // colours.
 #pragma once
 
+#include <kelvanor/common/reported_once.hpp>
 #include <kelvanor/formats/imf.hpp>
 #include <kelvanor/formats/spr.hpp>
 
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 
 namespace kelvanor::formats::grf {
@@ -37,6 +39,11 @@ namespace kelvanor::game::sprite_loader {
 using formats::grf::GrfArchive;
 using formats::imf::ImfLayerOrder;
 using formats::spr::SpriteData;
+
+// The sprite files already warned about as missing or broken. The loaders
+// take it from a caller that lives for the run, so that a file however
+// often named is warned about once; without one every failure is warned.
+using ReportedFiles = common::ReportedOnce<std::string>;
 
 // A player's or mercenary's layered sprite.
 struct PlayerSpriteSet {
@@ -64,46 +71,56 @@ struct EntitySpriteSet {
 
 [[nodiscard]] std::optional<SpriteData> load_sprite_data(const GrfArchive& archive,
                                                          std::string_view spr_path,
-                                                         std::string_view act_path);
+                                                         std::string_view act_path,
+                                                         ReportedFiles* reported = nullptr);
 // The ACT path is the SPR path with a final ".spr" replaced by ".act" (or
 // ".act" appended).
-[[nodiscard]] std::optional<SpriteData> load_sprite_data_from_spr(const GrfArchive& archive,
-                                                                  std::string_view spr_path);
+[[nodiscard]] std::optional<SpriteData> load_sprite_data_from_spr(
+    const GrfArchive& archive, std::string_view spr_path, ReportedFiles* reported = nullptr);
 // Loads base + ".spr" and base + ".act" only when the ACT file exists;
 // otherwise none without a log line.
 [[nodiscard]] std::optional<SpriteData> load_if_present(const GrfArchive& archive,
-                                                        std::string_view base_path);
+                                                        std::string_view base_path,
+                                                        ReportedFiles* reported = nullptr);
 
 // Palette 0 keeps the sprite's own colours.
 [[nodiscard]] std::optional<SpriteData> load_body_sprite(const GrfArchive& archive,
                                                          std::uint16_t job, bool male,
-                                                         std::uint16_t body_palette);
+                                                         std::uint16_t body_palette,
+                                                         ReportedFiles* reported = nullptr);
 // With the orc face the hair style and palette are ignored.
 [[nodiscard]] std::optional<SpriteData> load_head_sprite(const GrfArchive& archive,
                                                          std::uint16_t hair_style,
                                                          std::uint16_t job, bool male,
-                                                         std::uint16_t hair_palette, bool orc_face);
+                                                         std::uint16_t hair_palette, bool orc_face,
+                                                         ReportedFiles* reported = nullptr);
 // The weapon type is `weapon_view_id_to_type` of the view id (255 = none).
 [[nodiscard]] std::optional<SpriteData> load_weapon_sprite(const GrfArchive& archive,
                                                            std::uint16_t job, bool male,
                                                            std::uint8_t weapon_type,
-                                                           std::uint16_t weapon_view_id);
+                                                           std::uint16_t weapon_view_id,
+                                                           ReportedFiles* reported = nullptr);
 [[nodiscard]] std::optional<SpriteData> load_weapon_trail_sprite(const GrfArchive& archive,
                                                                  std::uint16_t job, bool male,
                                                                  std::uint8_t weapon_type,
-                                                                 std::uint16_t weapon_view_id);
+                                                                 std::uint16_t weapon_view_id,
+                                                                 ReportedFiles* reported = nullptr);
 [[nodiscard]] std::optional<SpriteData> load_shield_sprite(const GrfArchive& archive,
                                                            std::uint16_t shield_view_id,
-                                                           std::uint16_t job, bool male);
+                                                           std::uint16_t job, bool male,
+                                                           ReportedFiles* reported = nullptr);
 [[nodiscard]] std::optional<SpriteData> load_headgear_sprite(const GrfArchive& archive,
                                                              std::string_view accessory_name,
-                                                             bool male);
+                                                             bool male,
+                                                             ReportedFiles* reported = nullptr);
 // A file that cannot be read gives none without a log line.
 [[nodiscard]] std::optional<ImfLayerOrder> read_layer_order(const GrfArchive& archive,
-                                                            std::string_view imf_path);
+                                                            std::string_view imf_path,
+                                                            ReportedFiles* reported = nullptr);
 // The job's layer order, falling back to the job it is based on.
 [[nodiscard]] std::optional<ImfLayerOrder> load_layer_order(const GrfArchive& archive,
-                                                            std::uint16_t job, bool male);
+                                                            std::uint16_t job, bool male,
+                                                            ReportedFiles* reported = nullptr);
 
 struct PlayerLook {
   std::uint16_t job = 0;
@@ -123,23 +140,32 @@ struct PlayerLook {
 
 [[nodiscard]] std::optional<PlayerSpriteSet> load_player_sprite_data(
     const GrfArchive& archive, const data_table::AccessoryTable& accessories,
-    const PlayerLook& look);
+    const PlayerLook& look, ReportedFiles* reported = nullptr);
 [[nodiscard]] std::optional<PlayerSpriteSet> load_mercenary_sprite_data(
-    const GrfArchive& archive, const data_table::NameTable& names, std::uint16_t class_id);
+    const GrfArchive& archive, const data_table::NameTable& names, std::uint16_t class_id,
+    ReportedFiles* reported = nullptr);
 [[nodiscard]] std::optional<EntitySpriteSet> load_entity_sprite_data(
-    const GrfArchive& archive, const data_table::NameTable& names, std::uint16_t class_id);
+    const GrfArchive& archive, const data_table::NameTable& names, std::uint16_t class_id,
+    ReportedFiles* reported = nullptr);
 
 // --- fixed sprites ---
 
-[[nodiscard]] std::optional<SpriteData> load_cursor_sprite(const GrfArchive& archive);
-[[nodiscard]] std::optional<SpriteData> load_shadow_sprite(const GrfArchive& archive);
-[[nodiscard]] std::optional<SpriteData> load_emotion_sprite(const GrfArchive& archive);
-[[nodiscard]] std::optional<SpriteData> load_rank_font_sprite(const GrfArchive& archive);
-[[nodiscard]] std::optional<SpriteData> load_time_font_sprite(const GrfArchive& archive);
-[[nodiscard]] std::optional<SpriteData> load_damage_number_sprite(const GrfArchive& archive);
-[[nodiscard]] std::optional<SpriteData> load_damage_miss_msg_sprite(const GrfArchive& archive);
+[[nodiscard]] std::optional<SpriteData> load_cursor_sprite(const GrfArchive& archive,
+                                                           ReportedFiles* reported = nullptr);
+[[nodiscard]] std::optional<SpriteData> load_shadow_sprite(const GrfArchive& archive,
+                                                           ReportedFiles* reported = nullptr);
+[[nodiscard]] std::optional<SpriteData> load_emotion_sprite(const GrfArchive& archive,
+                                                            ReportedFiles* reported = nullptr);
+[[nodiscard]] std::optional<SpriteData> load_rank_font_sprite(const GrfArchive& archive,
+                                                              ReportedFiles* reported = nullptr);
+[[nodiscard]] std::optional<SpriteData> load_time_font_sprite(const GrfArchive& archive,
+                                                              ReportedFiles* reported = nullptr);
+[[nodiscard]] std::optional<SpriteData> load_damage_number_sprite(
+    const GrfArchive& archive, ReportedFiles* reported = nullptr);
+[[nodiscard]] std::optional<SpriteData> load_damage_miss_msg_sprite(
+    const GrfArchive& archive, ReportedFiles* reported = nullptr);
 // Kinds 0 stun, 1 sleep, 2 curse, 3 frozen; any other kind gives none.
-[[nodiscard]] std::optional<SpriteData> load_status_overlay_sprite(const GrfArchive& archive,
-                                                                   std::uint8_t kind);
+[[nodiscard]] std::optional<SpriteData> load_status_overlay_sprite(
+    const GrfArchive& archive, std::uint8_t kind, ReportedFiles* reported = nullptr);
 
 }  // namespace kelvanor::game::sprite_loader

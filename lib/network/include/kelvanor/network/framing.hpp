@@ -47,6 +47,18 @@ class Framing {
   // account id; nothing is drained before) and drains.
   [[nodiscard]] Messages receive(std::span<const std::uint8_t> bytes, packets::PacketVer packetver);
 
+  // Whether the bytes buffered at the stream's start, fewer than 4, may be
+  // the start of the preamble and are yet a whole message by themselves: a
+  // server that refuses at once sends its 3-byte refusal in place of the
+  // account id, and its bytes can equal the id's first three. The bytes
+  // alone cannot tell; only time can, so the owner waits a short while for
+  // a fourth byte and then calls `end_preamble_wait`.
+  [[nodiscard]] bool preamble_undecided() const { return preamble_undecided_; }
+
+  // No fourth byte came: the stream has no preamble, and the bytes buffered
+  // are drained as messages. Nothing when the preamble is already decided.
+  [[nodiscard]] Messages end_preamble_wait(packets::PacketVer packetver);
+
   // Every whole message in the buffer, in arrival order; their bytes and
   // those of skipped ones leave the buffer. `quiet` drops the lines that only
   // the `All` trace mode shows.
@@ -87,6 +99,7 @@ class Framing {
 
   std::vector<std::uint8_t> recv_buf_;
   bool expect_bare_aid_;
+  bool preamble_undecided_ = false;
   std::optional<std::uint32_t> known_account_id_;
   TypeLookup type_lookup_;
   std::array<IdRule, 64> rules_{};

@@ -80,6 +80,11 @@ struct NetworkOptions {
 inline constexpr std::size_t kMaxWaitingEvents = 4096;
 // How often a paused loop looks whether the main thread has caught up.
 inline constexpr std::chrono::milliseconds kPausedReadPoll{5};
+// How long the start of a stream that may be the account-id preamble or a
+// whole short message waits for a fourth byte before it is read as the
+// message: a server sends its preamble in one write, so its bytes come
+// together, while a refusal sent in its place is all the server sends.
+inline constexpr std::chrono::milliseconds kPreambleRestWait{250};
 
 // Builds the network runtime and runs the loop on it until the command
 // channel closes or `stop` is asked for. `start` is the base of the client

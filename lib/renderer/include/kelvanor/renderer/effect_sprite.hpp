@@ -8,12 +8,15 @@
 // the normalised device depth (smaller is nearer).
 //
 // Threads: main thread only; loading needs the device's GL context current.
-// Failure: a sprite that is missing or damaged is logged at warning level
-// and left out of the cache; every later draw of it is skipped silently.
+// Failure: a sprite that is missing or damaged is logged at warning level,
+// once per file for the cache's life, and left out of the cache; every later
+// draw of it is skipped silently, and every later load reads it again
+// without a word.
 // Out-of-range actions, frames and images are reduced or skipped; nothing
 // fails at draw time.
 #pragma once
 
+#include <kelvanor/common/reported_once.hpp>
 #include <kelvanor/effects/draw.hpp>
 #include <kelvanor/formats/act.hpp>
 #include <kelvanor/renderer/effect/holder.hpp>
@@ -73,6 +76,8 @@ class EffectSpriteCache {
   // Reads `path` + ".spr" and `path` + ".act", quantises every alpha to 16
   // levels and uploads the images with `filtering`. True when the sprite is
   // in the cache afterwards (at once, without reading, when it already was).
+  // A file that is missing or damaged is named in the log the first time
+  // only.
   bool load(std::string_view path, const formats::grf::GrfArchive& archive, RenderDevice& device,
             const gpu::BindGroupLayout& layout);
   // Empties the cache and loads every path it held again, with the current
@@ -95,6 +100,9 @@ class EffectSpriteCache {
 
   std::unordered_map<std::string, EffectSpriteEntry, Hash, std::equal_to<>> entries_;
   std::optional<gpu::BindGroupLayout> layout_;
+  // The files whose failure was logged: every map entry loads the effect
+  // lists again, and a small archive lacks many of their sprites.
+  common::ReportedOnce<std::string> failed_;
   mutable int leases_ = 0;
 };
 

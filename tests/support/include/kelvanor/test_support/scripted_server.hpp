@@ -17,6 +17,8 @@
 #include <arpa/inet.h>
 
 #include <algorithm>
+#include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
@@ -102,6 +104,24 @@ class ScriptedPeer {
       written += static_cast<std::size_t>(n);
     }
     return true;
+  }
+
+  // Writes `bytes` over and over, adding each byte sent to `written`, until
+  // the client ends the connection (true) or `stop` is set (false): a
+  // server that floods a client that has gone.
+  bool write_until_closed(std::span<const std::uint8_t> bytes, std::atomic<std::size_t>& written,
+                          const std::atomic<bool>& stop) {
+    std::size_t at = 0;
+    while (!bytes.empty() && !stop) {
+      pollfd entry{fd_, POLLOUT, 0};
+      if (::poll(&entry, 1, 50) <= 0) continue;
+      const auto n = ::send(fd_, bytes.data() + at, bytes.size() - at, MSG_NOSIGNAL | MSG_DONTWAIT);
+      if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR)) continue;
+      if (n <= 0) return true;
+      written += static_cast<std::size_t>(n);
+      at = (at + static_cast<std::size_t>(n)) % bytes.size();
+    }
+    return false;
   }
 
   // Ends the stream politely (the client reads its end).

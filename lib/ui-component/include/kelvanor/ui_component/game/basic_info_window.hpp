@@ -10,6 +10,7 @@
 // missing background (or preload) the drawn look.
 #pragma once
 
+#include <kelvanor/ui_component/game/first_places.hpp>
 #include <kelvanor/ui_component/window.hpp>
 #include <kelvanor/ui_core/draw.hpp>
 #include <kelvanor/ui_core/rect.hpp>
@@ -37,7 +38,7 @@ class BasicInfoWindow final : public InGameWindow {
   static constexpr ui_core::WidgetId kFirstMenuButton = 1410;  // to 1417
   // Where the full form stands until the player moves it: the top-left
   // corner.
-  static constexpr ui_core::Rect kDefaultRect{0.0F, 0.0F, 280.0F, 120.0F};
+  static constexpr ui_core::Rect kDefaultRect = first_places::kBasicInfo;
 
   [[nodiscard]] static std::span<const std::string_view> grf_texture_paths();
   static constexpr bool kTextureSizeStep = true;

@@ -79,6 +79,11 @@ class SystemMenu final : public InGameWindow {
     on_escape();
     return {};
   }
+  // Drops the question unanswered, and the menu that asked it with it; the
+  // menu of the dead stays while the player is dead.
+  void drop_question();
+  // Whether "Tem certeza?" waits for an answer.
+  [[nodiscard]] bool asks() const { return confirmation_state != kNoQuestion; }
   // Shows the menu (death mode set together), or hides it and leaves death
   // mode.
   void show_death_mode() { visible = death_mode = true; }
