@@ -78,14 +78,6 @@ TEST(EventDispatch, TheKindsWithAnArmAreExactlyTheClientsList) {
 TEST(EventDispatch, EveryServerKindSentUnaskedIsNewsOrIgnoredByTheWaits) {
   const auto& arms = events::game_event_table();
   const auto& intents = events::intents::intent_table();
-  // Answers that are still matched to their request by a flag of their own
-  // rather than by the waits; each is named here until it takes a wait.
-  const std::set<ev::GameEventKind> own_flag = {
-      ev::GameEventKind::VendingShopItemsReceived,
-      ev::GameEventKind::VendingPurchaseResult,
-      ev::GameEventKind::CardInsertListReceived,
-      ev::GameEventKind::CaptureResult,
-  };
   std::vector<std::string> failing;
   std::size_t walked = 0;
   for (std::size_t index = 0; index < arms.size(); ++index) {
@@ -93,10 +85,6 @@ TEST(EventDispatch, EveryServerKindSentUnaskedIsNewsOrIgnoredByTheWaits) {
     const auto name = std::string(ev::to_string(kind));
     if (intents[index] != nullptr) {
       if (ev::is_news(kind)) failing.push_back(name + " (an intent declared news)");
-      continue;
-    }
-    if (own_flag.contains(kind)) {
-      if (ev::is_news(kind)) failing.push_back(name + " (an answer declared news)");
       continue;
     }
     if (arms[index] == nullptr || ev::is_news(kind)) continue;
