@@ -5,6 +5,7 @@
 #include <kelvanor/test_support/temp_dir.hpp>
 #include <kelvanor/test_support/wav_writer.hpp>
 #include <kelvanor/ui_component/game/card_insert_dialog.hpp>
+#include <kelvanor/ui_component/game/cart_select_window.hpp>
 #include <kelvanor/ui_component/game/cart_window.hpp>
 #include <kelvanor/ui_component/game/confirm_dialog.hpp>
 #include <kelvanor/ui_component/game/drop_quantity_dialog.hpp>
@@ -27,6 +28,7 @@
 #include <kelvanor/ui_component/game/system_menu.hpp>
 #include <kelvanor/ui_component/game/trade_window.hpp>
 #include <kelvanor/ui_component/game/vending_shop_window.hpp>
+#include <kelvanor/ui_component/game/warp_list_window.hpp>
 #include <kelvanor/ui_component/game/world_map_window.hpp>
 
 #include "events/map_exit.hpp"
@@ -252,7 +254,7 @@ std::vector<Field> session_fields() {
        [](App& a) {
          a.world.windows.item_list_selection.open("Identificar", 0, {{"Faca", std::nullopt}});
        },
-       [](const App& a) { return !a.world.windows.item_list_selection.open_; }, kAfterFull},
+       [](const App& a) { return !a.world.windows.item_list_selection.open_; }, kAfterGameDialogs},
       // What the windows show of the guild, the companions and the hotkeys.
       {"guild window", [](App& a) { a.world.windows.guild.open = true; },
        [](const App& a) { return !a.world.windows.guild.open; }, kAfterFull},
@@ -489,6 +491,10 @@ TEST(SessionChange, ALostConnectionDropsEveryQuestionTheWindowsHold) {
        }},
       {"the trade's amount",
        [](App& a) { a.world.windows.trade.open_qty_dialog(3, 20, "Flecha"); }},
+      {"the warp destinations", [](App& a) { a.world.windows.warp_list.open(27, {"prontera"}); }},
+      {"the item-list choice",
+       [](App& a) { a.world.windows.item_list_selection.open("Identify", 0, {{.name = "Faca"}}); }},
+      {"the cart choice", [](App& a) { a.world.windows.cart_select.open = true; }},
       {"the amount bought from a shop",
        [](App& a) {
          a.world.windows.vending_shop.prompt =
