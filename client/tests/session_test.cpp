@@ -16,6 +16,7 @@
 #include <kelvanor/ui_component/game/inventory_window.hpp>
 #include <kelvanor/ui_component/game/item_list_selection_window.hpp>
 #include <kelvanor/ui_component/game/mailbox_window.hpp>
+#include <kelvanor/ui_component/game/make_item_window.hpp>
 #include <kelvanor/ui_component/game/map_missing_window.hpp>
 #include <kelvanor/ui_component/game/mercenary_skill_window.hpp>
 #include <kelvanor/ui_component/game/mercenary_window.hpp>
@@ -495,6 +496,10 @@ TEST(SessionChange, ALostConnectionDropsEveryQuestionTheWindowsHold) {
       {"the item-list choice",
        [](App& a) { a.world.windows.item_list_selection.open("Identify", 0, {{.name = "Faca"}}); }},
       {"the cart choice", [](App& a) { a.world.windows.cart_select.open = true; }},
+      {"the items to make",
+       [](App& a) {
+         a.world.windows.make_item.open({{.item_id = 1201}}, a.game.game_state.character.inventory);
+       }},
       {"the amount bought from a shop",
        [](App& a) {
          a.world.windows.vending_shop.prompt =

@@ -60,6 +60,8 @@ const auto kQuestions = std::to_array<Question>({
      [](Windows& w) { w.item_list_selection.close(); }},
     {"the cart choice", [](Windows& w) { return w.cart_select.open; },
      [](Windows& w) { w.cart_select.open = false; }},
+    {"the items to make", [](Windows& w) { return w.make_item.open_; },
+     [](Windows& w) { w.make_item.drop_offer(); }},
     {"the amount bought from a shop", [](Windows& w) { return w.vending_shop.prompt.has_value(); },
      [](Windows& w) {
        w.vending_shop.prompt.reset();
