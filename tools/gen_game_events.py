@@ -13,14 +13,20 @@ the same folder. This script checks the declarations as a whole and writes:
                                                values and log names
   <include>/kelvanor/game/events/<family>.hpp  one plain struct per alternative
                                                with data, and the family's records
-  <source>/event_kind_table.cpp                name, payload shape and memory
-                                               ownership of every kind
+  <source>/event_kind_table.cpp                name, payload shape, memory
+                                               ownership, screens and news bit of
+                                               every kind
   <source>/event_payload_checks.cpp            compile-time checks of the payloads
+  <test-include>/kelvanor/game/event_samples.hpp
+                                               for tests: an event of any kind with
+                                               its payload at its defaults, so that
+                                               a check can walk every kind
 
 Only what changed is rewritten, so editing one family rebuilds little.
 
 Usage (run by CMake; python3 >= 3.11 for tomllib):
   gen_game_events.py --decl-dir DIR --include-dir DIR --source-dir DIR
+                     --test-include-dir DIR
 
 Family file
 -----------
@@ -40,10 +46,8 @@ Family file
                                  # were merged, what was chosen
   screens = ["login"]            # optional: the screens on which a server's answer
                                  # of this kind acts, in place of the family's
-  news = "..."                   # optional: the message is the server's own word,
-                                 # no answer to a request of the player's (another
-                                 # player's invitation, a move to another zone
-                                 # server): what it tells; it acts without a wait
+  news = "..."                   # optional: the server's news, in words: what it
+                                 # tells unasked (see News below)
 
 Every alternative states its payload: fields or "none", so no alternative
 becomes data-less by a forgotten field list. The alternatives with an index
@@ -79,6 +83,26 @@ screen added later included, says screens = "every screen". A list is not
 empty and names each screen once. Intents are not held to the list: a
 window raises them only on its own screen, and those handed on to the event
 arms pass no screen check.
+
+News: a server's event either answers a request of the player's, and acts
+only when it takes that request's wait in the client (an answer nobody
+awaits changes nothing), or is the server's news: what the server tells
+whether or not the player asked (units appearing and moving, stats
+changing, another player's invitation, a move to another map), which acts
+as it comes. The news say so with `news`, a text telling what the server
+tells; it becomes the news bit of the kind table (`is_news`), which the
+client's dispatch test reads: every kind with an arm that a server sends
+in game is either news or, sent unasked, ignored by the waits. An answer
+that acts on what the player's request named or kept (opens the window it
+asked for, writes the line its refusal needs) is not news, though the
+server may send it again on its own later (that copy is ignored); a result
+that only tells what the server now holds (an item's place, a list, a
+count), whoever asked for it, is news.
+Intents, the kinds a window raises and no server sends, are told by the
+client's intents' table, not by a declaration: they carry no `news`.
+`news` is a text of words on an event: a flag (news = true) or an empty
+text is refused, and so is a family-wide `news`, so that no answer of a
+family becomes news by omission.
 
 A scalar `SkillEnum` must be optional: an id that is not a known skill is
 carried as no skill. A name that is a C++ keyword gets a trailing "_" in C++.
@@ -291,6 +315,9 @@ def load_family(path: str) -> Family:
         raise DeclError(f"{where(path)}: a family name must be an identifier")
     with open(path, "rb") as fh:
         data = tomllib.load(fh)
+    if "news" in data:
+        raise DeclError(f"{where(path)}: news is declared on each event the server tells "
+                        "unasked, never for a whole family")
     check_keys(data, {"screens", "event", "record"}, where(path))
     if "screens" not in data:
         raise DeclError(f"{where(path)}: names no screens: give the family's, as "
@@ -676,8 +703,9 @@ def emit_kind_table(model: Model) -> str:
     ]
     for ev in model.events:
         owns = "true" if model.owns_memory(ev.fields) else "false"
+        news = "true" if ev.news else "false"
         out.append(f'    {{"{ev.name}", PayloadShape::{shape[ev.payload]}, {owns}, '
-                   f'0x{ev.screens:02X}}},')
+                   f'0x{ev.screens:02X}, {news}}},')
     out += [
         "}};",
         "",
@@ -724,6 +752,47 @@ def emit_checks(model: Model) -> str:
     return "\n".join(out)
 
 
+def emit_samples_header(model: Model) -> str:
+    out = [
+        "// Generated by tools/gen_game_events.py from lib/game/data/events: edit the",
+        "// declarations, not this file.",
+        "//",
+        "// For tests: an event of any kind with its payload at its defaults, so",
+        "// that a check can walk every kind (the dispatch test sends each unasked).",
+        "// Plain values: any thread.",
+        "#pragma once",
+        "",
+        "#include <kelvanor/game/event.hpp>",
+        "#include <kelvanor/game/event_kind.hpp>",
+    ]
+    out += [f"#include <kelvanor/game/events/{fam.name}.hpp>" for fam in model.families]
+    out += [
+        "",
+        "namespace kelvanor::game::event {",
+        "",
+        "// The event of `kind` with every payload field at its default; a kind",
+        "// without payload carries none, and a number that is no kind gives",
+        "// `Ignored`, as `GameEvent::from_kind` does.",
+        "[[nodiscard]] inline GameEvent default_event(GameEventKind kind) {",
+        "  switch (kind) {",
+    ]
+    for ev in model.events:
+        if ev.payload != "data":
+            continue
+        out += [f"    case GameEventKind::{ev.name}:",
+                f"      return GameEvent::make({ev.name}{{}});"]
+    out += [
+        "    default:",
+        "      return GameEvent::from_kind(kind);",
+        "  }",
+        "}",
+        "",
+        "}  // namespace kelvanor::game::event",
+        "",
+    ]
+    return "\n".join(out)
+
+
 def load_model(decl_dir: str) -> Model:
     types = load_types(os.path.join(decl_dir, TYPES_FILE))
     paths = sorted(p for p in glob.glob(os.path.join(decl_dir, "*.toml"))
@@ -736,6 +805,7 @@ def main() -> int:
     parser.add_argument("--decl-dir", required=True)
     parser.add_argument("--include-dir", required=True)
     parser.add_argument("--source-dir", required=True)
+    parser.add_argument("--test-include-dir", required=True)
     args = parser.parse_args()
     try:
         model = load_model(args.decl_dir)
@@ -753,6 +823,8 @@ def main() -> int:
                      emit_kind_table(model))
     write_if_changed(os.path.join(args.source_dir, "event_payload_checks.cpp"),
                      emit_checks(model))
+    write_if_changed(os.path.join(args.test_include_dir, "kelvanor", "game", "event_samples.hpp"),
+                     emit_samples_header(model))
     return 0
 
 

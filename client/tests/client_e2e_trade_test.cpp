@@ -14,6 +14,7 @@
 #include <kelvanor/packets/messages/trade_vending.hpp>
 
 #include "support/enter_map.hpp"
+#include "support/looks_on_screen.hpp"
 #include "support/player_session.hpp"
 #include "support/running_client.hpp"
 #include "support/screen_checks.hpp"
@@ -474,6 +475,16 @@ TEST(TradeEndToEnd, TradeBuyUseTheStorageAndTheCartInsertACardAndVend) {
     return is_panel(c, 300, 300) && is_panel(c, 600, 300);
   };
   EXPECT_FALSE(vendor_shop_shown(client.last));
+  // The vendor stands in view with its shop's sign: a click on the board
+  // asks for the shop's list.
+  servers.zone.push(
+      testing::unit_standing({.id = 150777, .account = 150777, .at = {5, 2, 0}}, script.packetver));
+  servers.zone.push(testing::shop_sign(150777, U"Pocoes", script.packetver));
+  ASSERT_TRUE(client.wait_for_screen(
+      [](const Capture& c) { return testing::board_in(c).has_value(); }, "the vendor's board"));
+  const auto board = *testing::board_in(client.last);
+  ASSERT_TRUE(testing::click_at(client, board.centre_x(), board.centre_y()));
+  ASSERT_TRUE(servers.zone.wait_for("PacketCzReqBuyFrommc", RunningClient::kDeadline));
   servers.zone.push(testing::vendor_shop_items(150777, 91, script.packetver));
   ASSERT_TRUE(client.wait_for_screen(vendor_shop_shown, "the vending shop and its buying list"));
   // The buying list's first line: its name right of the slot, at (396, 143).

@@ -27,6 +27,7 @@
 
 #include "support/cursor_sprite.hpp"
 #include "support/enter_map.hpp"
+#include "support/looks_on_screen.hpp"
 #include "support/player_session.hpp"
 #include "support/running_client.hpp"
 #include "support/screen_checks.hpp"
@@ -110,27 +111,6 @@ std::function<bool(const Capture&)> cursor_on(CursorShape shape, const PixelBox&
                c, [&](Rgba p) { return test_support::colors_close(p, rgba(colour), 12); }, box) >=
            16;
   };
-}
-
-// A board over a unit, in its texture-less look: the box of the rows of
-// `within` that hold an unbroken run of at least 100 pixels of its slate
-// (the board is 140 wide, so that nothing smaller of that colour counts).
-std::optional<PixelBox> board_in(const Capture& c, const PixelBox& within) {
-  const Rgba slate{38, 38, 56, 255};
-  const auto area = testing::clipped(c, within);
-  std::optional<PixelBox> out;
-  for (int y = area.top; y <= area.bottom; ++y) {
-    int run = 0;
-    for (int x = area.left; x <= area.right; ++x) {
-      run = test_support::colors_close(c.at(x, y), slate, 16) ? run + 1 : 0;
-      if (run < 100) continue;
-      const PixelBox row{x - run + 1, y, x, y};
-      if (!out) out = row;
-      out = PixelBox{std::min(out->left, row.left), std::min(out->top, y),
-                     std::max(out->right, row.right), y};
-    }
-  }
-  return out;
 }
 
 // The cursor shows `shape` at (x, y).
@@ -599,7 +579,9 @@ TEST_F(UnitsEndToEnd, AnotherPlayerIsTradedWithAndItsShopAndChatRoomEntered) {
   // cursor presses; clicked, it asks the zone for the shop of the player's
   // account.
   const PixelBox over_player{other->left - 90, other->top - 80, other->right + 90, other->top - 1};
-  const auto board_of = [&](const Capture& capture) { return board_in(capture, over_player); };
+  const auto board_of = [&](const Capture& capture) {
+    return testing::board_in(capture, over_player);
+  };
   ASSERT_FALSE(board_of(c.last));
   zone().push(testing::shop_sign(kOtherAccount, U"Pocoes", ver()));
   ASSERT_TRUE(c.wait_for_screen(
@@ -659,6 +641,9 @@ TEST_F(UnitsEndToEnd, AnotherPlayerIsTradedWithAndItsShopAndChatRoomEntered) {
   };
   ASSERT_TRUE(close_shop());
   ASSERT_TRUE(c.point_at(bx, by, cursor_is(CursorShape::Press, bx, by), "the cursor on the board"));
+  // Asked for again, the list answers after the shop's sign is gone.
+  x.click();
+  ASSERT_TRUE(zone().wait_for("PacketCzReqBuyFrommc", RunningClient::kDeadline, 2));
 
   // The shop closes and the player opens a chat room in its place: its
   // board is drawn there, takes the pointer again, and a click asks to
@@ -716,7 +701,7 @@ TEST_F(UnitsEndToEnd, AnotherPlayerIsTradedWithAndItsShopAndChatRoomEntered) {
   ASSERT_TRUE(c.wait_for_screen(room_window_shown, "the chat room's window"));
 
   EXPECT_EQ(zone().count("PacketCzReqExchangeItem"), 1U);
-  EXPECT_EQ(zone().count("PacketCzReqBuyFrommc"), 1U);
+  EXPECT_EQ(zone().count("PacketCzReqBuyFrommc"), 2U);
   EXPECT_EQ(zone().count("PacketCzReqEnterRoom"), 1U);
   EXPECT_EQ(zone().count("PacketCzReqname"), 1U);
   for (const auto& request : c.servers.received()) EXPECT_TRUE(request.decoded) << request.name;

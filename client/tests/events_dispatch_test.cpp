@@ -1,4 +1,5 @@
 #include "events/dispatch.hpp"
+#include "events/intents.hpp"
 #include "support/awaited.hpp"
 #include "support/chat_log.hpp"
 #include "support/event_app.hpp"
@@ -6,6 +7,7 @@
 
 #include <kelvanor/client_core/events/server_clock.hpp>
 #include <kelvanor/game/event_kind.hpp>
+#include <kelvanor/game/event_samples.hpp>
 #include <kelvanor/game/events/chat.hpp>
 #include <kelvanor/game/events/items.hpp>
 #include <kelvanor/game/events/session.hpp>
@@ -18,6 +20,9 @@
 #include <kelvanor/ui_component/game/npc_dialog_window.hpp>
 
 #include <gtest/gtest.h>
+
+#include <fmt/format.h>
+#include <fmt/ranges.h>
 
 #include <algorithm>
 #include <functional>
@@ -62,6 +67,59 @@ TEST(EventDispatch, TheKindsWithAnArmAreExactlyTheClientsList) {
     if (table[i] != nullptr) handled.insert(i);
   }
   EXPECT_EQ(handled, expected);
+}
+
+// Every kind a server sends that has an arm, sent unasked on each screen it
+// acts on (its payload at its defaults, nothing awaited): either it is
+// declared the server's news, or it answers a request and goes through the
+// waits, which ignore it, and it changes nothing (no request, chat line,
+// notice, screen or exit). Intents, which no server sends, carry no news.
+// Every kind that fails is named at once.
+TEST(EventDispatch, EveryServerKindSentUnaskedIsNewsOrIgnoredByTheWaits) {
+  const auto& arms = events::game_event_table();
+  const auto& intents = events::intents::intent_table();
+  std::vector<std::string> failing;
+  std::size_t walked = 0;
+  for (std::size_t index = 0; index < arms.size(); ++index) {
+    const auto kind = static_cast<ev::GameEventKind>(index);
+    const auto name = std::string(ev::to_string(kind));
+    if (intents[index] != nullptr) {
+      if (ev::is_news(kind)) failing.push_back(name + " (an intent declared news)");
+      continue;
+    }
+    if (arms[index] == nullptr || ev::is_news(kind)) continue;
+    for (std::uint8_t shown = 0; shown < screen::kCount; ++shown) {
+      if (!ev::acts_on_screen(kind, shown)) continue;
+      ++walked;
+      EventApp t;
+      auto& app = *t.app;
+      app.game.game_state.session.screen = shown;
+      {
+        test_support::LogCapture quiet(spdlog::level::critical);
+        t.push_event(ev::default_event(kind));
+        t.drain();
+      }
+      const auto& session = app.game.game_state.session;
+      std::vector<std::string> acted;
+      if (!session.waits.unawaited_reported.contains(static_cast<std::uint16_t>(index))) {
+        acted.emplace_back("not ignored by the waits");
+      }
+      if (!t.sent().empty()) acted.emplace_back("sent");
+      if (!testing::chat_log(app).empty()) acted.emplace_back("wrote to the chat");
+      if (app.world.windows.confirm_dialog.state || app.screens.screen_dialog.state) {
+        acted.emplace_back("showed a notice");
+      }
+      if (session.screen != shown) acted.emplace_back("changed the screen");
+      if (t.loop.exiting()) acted.emplace_back("ended the program");
+      if (!acted.empty()) {
+        failing.push_back(fmt::format("{} on the {} screen ({})", name, screen::name(shown),
+                                      fmt::join(acted, ", ")));
+      }
+    }
+  }
+  EXPECT_GT(walked, 0U);
+  EXPECT_TRUE(failing.empty()) << failing.size() << " kinds act unasked:\n"
+                               << fmt::format("{}", fmt::join(failing, "\n"));
 }
 
 bool connects(const std::vector<NetworkCommand>& commands) {

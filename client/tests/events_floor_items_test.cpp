@@ -62,15 +62,21 @@ ev::FloorItemAppeared floorv_item(std::uint32_t id, std::int16_t x, std::int16_t
   return item;
 }
 
+// The list of equipment `card` fits is awaited.
+void ask_card_list(GameState& state, std::int16_t card) {
+  state.session.waits.records.push_back(ServerWait{
+      ServerWait::Stage::CardInsertList, 0, {.object_id = static_cast<std::uint16_t>(card)}});
+}
+
 TEST(CardInsertEvents, ListOpensTheDialogWithTheItemsStillHeld) {
   EventApp t;
   floorv_fill_inventory(t);
   auto& state = t.app->game.game_state;
-  state.actions.pending_card_insertion = kFloorCardIndex;
+  ask_card_list(state, kFloorCardIndex);
   // Index 7 is no longer in the inventory.
   t.push(ev::CardInsertListReceived{{5, 7, 3}, 0});
   t.drain();
-  EXPECT_FALSE(state.actions.pending_card_insertion.has_value());
+  EXPECT_FALSE(state.session.waits.awaits(ServerWait::Stage::CardInsertList));
   const auto& dialog = t.app->world.windows.card_insert;
   ASSERT_TRUE(dialog.has_value());
   EXPECT_TRUE(dialog->is_open());
@@ -84,7 +90,7 @@ TEST(CardInsertEvents, ListOpensTheDialogWithTheItemsStillHeld) {
   EXPECT_EQ(dialog->pending_texture_paths(), (std::vector{*rows[0].icon_path, *rows[1].icon_path}));
 
   // A second list replaces the dialog; a card no longer held has no name.
-  state.actions.pending_card_insertion = 11;
+  ask_card_list(state, 11);
   t.push(ev::CardInsertListReceived{{3}, 0});
   t.drain();
   ASSERT_TRUE(dialog.has_value());
@@ -103,10 +109,10 @@ TEST(CardInsertEvents, ListWithoutACardInUseOrWithoutItemsOpensNothing) {
     EventApp t;
     floorv_fill_inventory(t);
     auto& state = t.app->game.game_state;
-    state.actions.pending_card_insertion = pending;
+    if (pending) ask_card_list(state, *pending);
     t.push(ev::CardInsertListReceived{indices, 0});
     t.drain();
-    EXPECT_FALSE(state.actions.pending_card_insertion.has_value());
+    EXPECT_FALSE(state.session.waits.awaits(ServerWait::Stage::CardInsertList));
     EXPECT_FALSE(t.app->world.windows.card_insert.has_value());
   }
 }
@@ -120,7 +126,7 @@ TEST(CardInsertEvents, DialogTakesTheButtonSizeOnlyWithItsBitmapsLoaded) {
     textures.cached.insert("data/texture/유저인터페이스/btn_ok.bmp");
     t.app->view.texture_preloader = &textures;
     t.app->world.windows.card_insert_textures = loaded;
-    t.app->game.game_state.actions.pending_card_insertion = kFloorCardIndex;
+    ask_card_list(t.app->game.game_state, kFloorCardIndex);
     t.push(ev::CardInsertListReceived{{3}, 0});
     t.drain();
     const auto& dialog = t.app->world.windows.card_insert;
@@ -152,12 +158,10 @@ TEST(CardInsertEvents, AnswerClosesTheDialogAndConsumesTheCardOnSuccess) {
     floorv_fill_inventory(t);
     testing::set_messages(*t.app, {{493, "Card inserted."}, {494, "Cannot insert."}});
     auto& state = t.app->game.game_state;
-    state.actions.pending_card_insertion = kFloorCardIndex;
     t.app->world.windows.card_insert.emplace().open(kFloorCardIndex, "Item9", {});
     t.push(ev::CardInserted{3, row.card_index, row.result});
     t.drain();
     EXPECT_FALSE(t.app->world.windows.card_insert.has_value());
-    EXPECT_FALSE(state.actions.pending_card_insertion.has_value());
     const auto& inventory = state.character.inventory;
     EXPECT_EQ(inventory.get_item(kFloorCardIndex)->amount, row.cards_left);
     EXPECT_EQ(inventory.get_item(3)->cards[0], row.slot_after);

@@ -217,17 +217,19 @@ TEST(ItemIntents, TradeRequestRemembersThePartner) {
   }
 }
 
-TEST(ItemIntents, CardInsertionKeepsTheLastCardUntilInserted) {
+// One card's list at a time: a second card waits for the first card's
+// list, which keeps its card for the dialog it opens.
+TEST(ItemIntents, CardInsertionAsksOneCardsListAtATime) {
   Fixture fixture;
-  const auto& pending = fixture.app().game.game_state.actions.pending_card_insertion;
+  auto& app = fixture.app();
   fixture.run_one(ev::RequestCardInsertList{4});
   fixture.run_one(ev::RequestCardInsertList{6});
-  EXPECT_EQ(pending, std::optional<std::int16_t>{6});
-  fixture.run_one(ev::InsertCard{6, 11});
-  EXPECT_FALSE(pending.has_value());
+  const auto* asked = testing::awaited_record(app, ServerWait::Stage::CardInsertList);
+  ASSERT_NE(asked, nullptr);
+  EXPECT_EQ(asked->named.object_id, 4U);
+  fixture.run_one(ev::InsertCard{4, 11});
   EXPECT_EQ(fixture.sent(), (std::vector<Bytes>{sender::build_card_composition_list_packet(4),
-                                                sender::build_card_composition_list_packet(6),
-                                                sender::build_card_composition_packet(6, 11)}));
+                                                sender::build_card_composition_packet(4, 11)}));
 }
 
 TEST(ItemIntents, CartWindowFlips) {

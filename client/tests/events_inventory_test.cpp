@@ -281,14 +281,16 @@ TEST(InventoryEvents, ArrowSlotAndDeletedItems) {
   EXPECT_EQ(inventory.get_item(1)->wear_state, 0);
   EXPECT_EQ(inventory.get_item(2)->wear_state, 0x8000);
 
-  state.actions.drop_in_flight = true;
+  // A drop from slot 1 is awaited: the slot shrinking answers it.
+  state.session.waits.records.push_back(
+      ServerWait{ServerWait::Stage::ItemDrop, 0, {.object_id = 1}});
   t.push(ev::InventoryItemRemoved{1, 40});
   t.push(ev::InventoryItemRemoved{2, 100});
   t.push(ev::InventoryItemRemoved{9, 1});
   t.drain();
   EXPECT_EQ(inventory.get_item(1)->amount, 60);
   EXPECT_EQ(inventory.get_item(2), nullptr);
-  EXPECT_FALSE(state.actions.drop_in_flight);
+  EXPECT_FALSE(state.session.waits.awaits(ServerWait::Stage::ItemDrop));
 }
 
 // The effect of each used item: a second reading of the table, as id

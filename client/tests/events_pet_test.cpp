@@ -138,16 +138,27 @@ TEST(PetEvents, CaptureModeAndTheRouletteResult) {
   EXPECT_TRUE(companions.capture_mode);
   EXPECT_TRUE(companions.capture_awaiting);
 
-  // Idle roulette: only capture mode ends.
+  // A result nobody asked for changes nothing.
+  t.push(ev::CaptureResult{true});
+  t.drain();
+  EXPECT_TRUE(companions.capture_mode);
+  EXPECT_TRUE(companions.capture_awaiting);
+
+  // Asked for, with the roulette since closed (Escape): only capture mode
+  // ends.
+  t.app->open_capture_roulette(88);
+  t.app->handle_left_click();
+  companions.capture_roulette = Companions::kRouletteClosed;
   t.push(ev::CaptureResult{true});
   t.drain();
   EXPECT_FALSE(companions.capture_mode);
-  EXPECT_TRUE(companions.capture_awaiting);
   EXPECT_FALSE(companions.capture_result_arrived);
   EXPECT_EQ(companions.roulette.stage, game::pet::PetRoulette::kSpinning);
   EXPECT_EQ(companions.capture_roulette, Companions::kRouletteClosed);
 
+  // Asked for while the roulette spins: the spin stops on the result.
   t.app->open_capture_roulette(88);
+  t.app->handle_left_click();
   companions.roulette.elapsed_ms = 500.0F;
   t.push(ev::CaptureResult{true});
   t.drain();

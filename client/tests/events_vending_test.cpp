@@ -151,6 +151,7 @@ TEST(VendingEvents, SignsAndShopTitleFindTheVendorByAccount) {
     t.drain();
     if (vendor != nullptr) EXPECT_EQ(vendor->shop_sign, "Arrows");
 
+    t.act(ev::BrowseVendingShop{c.account});
     t.push(ev::VendingShopItemsReceived{{vendev_item(2, 5)}, c.account, 42});
     t.drain();
     const auto& shop = t.app->world.windows.vending_shop;
@@ -173,12 +174,15 @@ TEST(VendingEvents, PurchaseResults) {
   };
   for (const auto& [result, text] : lines) {
     EventApp t;
+    t.act(ev::BuyFromVendingShop{kVendor, 42, {{1, 2}}});
     t.push(ev::VendingPurchaseResult{2, 1, result});
     t.drain();
     EXPECT_EQ(chat_log(*t.app), std::vector<std::string>{"system: " + text}) << int{result};
   }
 
   EventApp t;
+  t.act(ev::BrowseVendingShop{kVendor});
+  t.act(ev::BuyFromVendingShop{kVendor, 42, {{2, 2}, {1, 2}}});
   t.push(ev::VendingShopItemsReceived{{vendev_item(2, 5)}, kVendor, 42});
   t.push(ev::VendingPurchaseResult{2, 2, 1});
   t.push(ev::VendingPurchaseResult{2, 1, 0});
@@ -187,6 +191,7 @@ TEST(VendingEvents, PurchaseResults) {
   EXPECT_EQ(shop.rows.at(0).item.count, 4);
   // A purchase report with the window closed records nothing.
   shop.open_ = false;
+  t.act(ev::BuyFromVendingShop{kVendor, 42, {{1, 2}}});
   t.push(ev::VendingPurchaseResult{2, 1, 0});
   t.drain();
   EXPECT_EQ(shop.rows.at(0).item.count, 4);

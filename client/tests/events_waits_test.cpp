@@ -16,17 +16,21 @@
 #include <kelvanor/game/events/production.hpp>
 #include <kelvanor/game/events/session.hpp>
 #include <kelvanor/game/events/social.hpp>
+#include <kelvanor/network/sender/item_requests.hpp>
 #include <kelvanor/network/sender/session_requests.hpp>
 #include <kelvanor/network/sender/social_requests.hpp>
 #include <kelvanor/network/sender/trade_npc_requests.hpp>
+#include <kelvanor/test_support/item_fixtures.hpp>
 #include <kelvanor/test_support/log_capture.hpp>
 #include <kelvanor/test_support/temp_dir.hpp>
+#include <kelvanor/ui_component/game/card_insert_dialog.hpp>
 #include <kelvanor/ui_component/game/chat_room_member_window.hpp>
 #include <kelvanor/ui_component/game/chat_window.hpp>
 #include <kelvanor/ui_component/game/confirm_dialog.hpp>
 #include <kelvanor/ui_component/game/my_shop_window.hpp>
 #include <kelvanor/ui_component/game/party_friends_window.hpp>
 #include <kelvanor/ui_component/game/storage_password_window.hpp>
+#include <kelvanor/ui_component/game/vending_shop_window.hpp>
 
 #include <gtest/gtest.h>
 
@@ -48,6 +52,8 @@ using testing::EventApp;
 constexpr std::uint32_t kAccount = 2000001;
 constexpr std::uint32_t kLoopback = 0x0100007F;
 const std::string kGivenUp = "the server did not answer within 30 seconds";
+// The monster a capture is tried on.
+constexpr std::uint32_t kCaptured = 110001;
 
 // The client on the character-server list after the login, with one
 // server listed and a character to choose.
@@ -360,6 +366,35 @@ TEST(ServerWaits, EveryAnswerActsOnceAndOnlyForTheRequestItAnswers) {
     emperium.item_id = 714;
     t.app->game.game_state.character.inventory.items.push_back(emperium);
   };
+  // A card at inventory index 9 and equipment it fits at 3.
+  const auto playing_with_card = [playing](EventApp& t) {
+    playing(t);
+    auto& inventory = t.app->game.game_state.character.inventory;
+    inventory.add_item(test_support::make_item(3, models::enums::ItemType::Armor));
+    inventory.add_item(test_support::make_item(9, models::enums::ItemType::Card));
+  };
+  // The roulette spins on `monster` and the click stops it: the capture
+  // is asked for.
+  const auto throwing_at = [](std::uint32_t monster) {
+    return [monster](EventApp& t) {
+      t.app->open_capture_roulette(monster);
+      t.app->handle_left_click();
+    };
+  };
+  const auto capture_answered = [](EventApp& t, const Sent&) {
+    return t.app->game.game_state.companions.capture_result_arrived;
+  };
+  const auto shop_of = [](std::uint32_t vendor) {
+    return [vendor](EventApp& t, const Sent&) {
+      return t.app->world.windows.vending_shop.vendor_account_id == vendor;
+    };
+  };
+  const auto card_dialog_of = [](std::int16_t card) {
+    return [card](EventApp& t, const Sent&) {
+      const auto& dialog = t.app->world.windows.card_insert;
+      return dialog && dialog->card_index == card;
+    };
+  };
   const auto in_a_room = [](EventApp& t) { return t.app->world.windows.chat_room_member.open; };
   // Character select's window, gone once the player left the screen.
   const auto select_window = [](EventApp& t) -> ui_component::account::CharSelectWindow* {
@@ -577,6 +612,16 @@ TEST(ServerWaits, EveryAnswerActsOnceAndOnlyForTheRequestItAnswers) {
        nullptr, writes("Purchase completed.")},
       {"npc sale", playing, asking(ev::NpcSell{{{3, 1}}}), answering(ev::NpcSellResult{0}), nullptr,
        writes("Sale completed.")},
+      {"player's shop list", playing, asking(ev::BrowseVendingShop{2000002}),
+       answering(ev::VendingShopItemsReceived{{}, 2000002, 1}),
+       answering(ev::VendingShopItemsReceived{{}, 2000003, 1}), shop_of(2000002)},
+      {"purchase from a player's shop", playing,
+       asking(ev::BuyFromVendingShop{2000002, 1, {{1, 0}}}),
+       answering(ev::VendingPurchaseResult{0, 1, 1}), nullptr, writes("Not enough zeny.")},
+      {"card insertion list", playing_with_card, asking(ev::RequestCardInsertList{9}),
+       answering(ev::CardInsertListReceived{{3}, 0}), nullptr, card_dialog_of(9)},
+      {"capture", playing, throwing_at(kCaptured), answering(ev::CaptureResult{true}), nullptr,
+       capture_answered},
   };
   enum class Way { Awaited, NotAwaited, OtherDatum, AfterGiveUp, AfterLostConnection };
   for (const auto& c : cases) {
@@ -663,6 +708,65 @@ TEST(ServerWaits, ARefusedSecondRequestTellsThePlayer) {
     EXPECT_TRUE(chat_has(*t.app, events::waits::kStillAwaited));
     EXPECT_FALSE(notice(*t.app));
   }
+}
+
+// A drop is answered by its slot shrinking, news that acts whether or not a
+// drop was asked: one drop at a time, and one the server never answers
+// frees the next at the deadline.
+TEST(ServerWaits, ADropAwaitsItsSlotShrinkingOrTheDeadline) {
+  EventApp t;
+  in_game(*t.app);
+  auto& inventory = t.app->game.game_state.character.inventory;
+  inventory.add_item(test_support::make_item(4, models::enums::ItemType::Etc, 10));
+  inventory.add_item(test_support::make_item(5, models::enums::ItemType::Etc, 10));
+  const std::vector<std::vector<std::uint8_t>> drop = {
+      network::sender::build_drop_item_packet(4, 1, t.app->network.packet_version)};
+  const auto drop_awaited = [&t] {
+    return t.app->game.game_state.session.waits.awaits(ServerWait::Stage::ItemDrop);
+  };
+  t.act(ev::DropItem{4, 1});
+  t.act(ev::DropItem{4, 1});
+  EXPECT_EQ(t.sent_requests(), drop);
+  EXPECT_TRUE(chat_has(*t.app, events::waits::kStillAwaited));
+  {
+    test_support::LogCapture log(spdlog::level::warn);
+    // Another slot shrinking answers nothing; the slot dropped from does.
+    t.push(ev::InventoryItemRemoved{5, 2});
+    t.drain();
+    EXPECT_TRUE(drop_awaited());
+    t.push(ev::InventoryItemRemoved{4, 1});
+    t.drain();
+    EXPECT_FALSE(drop_awaited());
+    EXPECT_EQ(inventory.get_item(4)->amount, 9);
+    EXPECT_EQ(inventory.get_item(5)->amount, 8);
+    EXPECT_EQ(ignored_lines(log), 0U);
+  }
+  t.act(ev::DropItem{4, 1});
+  EXPECT_EQ(t.sent_requests(), drop);
+  t.advance(30s);
+  t.app->run_frame(t.loop);
+  EXPECT_FALSE(drop_awaited());
+  t.act(ev::DropItem{4, 1});
+  EXPECT_EQ(t.sent_requests(), drop);
+}
+
+// The server answers a purchase from a player's shop item by item: each
+// item ordered has its result, and one more is ignored.
+TEST(ServerWaits, APurchaseFromAPlayersShopIsAnsweredItemByItem) {
+  EventApp t;
+  in_game(*t.app);
+  t.act(ev::BuyFromVendingShop{2000002, 1, {{1, 0}, {2, 1}}});
+  EXPECT_EQ(t.sent_requests().size(), 1U);
+  test_support::LogCapture log(spdlog::level::warn);
+  t.push(ev::VendingPurchaseResult{0, 1, 1});
+  t.push(ev::VendingPurchaseResult{1, 2, 2});
+  t.push(ev::VendingPurchaseResult{1, 2, 4});
+  t.drain();
+  EXPECT_TRUE(chat_has(*t.app, "Not enough zeny."));
+  EXPECT_TRUE(chat_has(*t.app, "You are overweight."));
+  EXPECT_FALSE(chat_has(*t.app, "The item is out of stock."));
+  EXPECT_EQ(ignored_lines(log), 1U);
+  EXPECT_FALSE(t.app->game.game_state.session.waits.awaits(ServerWait::Stage::ShopPurchase));
 }
 
 // Cases: a switch of connection and an answer the network read with it,

@@ -53,11 +53,13 @@ std::vector<ClickCase> click_cases() {
        [](ClickWorld& w) {
          return std::vector<Bytes>{sender::build_trycapture_packet(kMonster, w.version())};
        },
-       [](ClickWorld& w) { EXPECT_TRUE(w.state().companions.capture_request_sent); }},
+       [](ClickWorld& w) {
+         EXPECT_TRUE(w.state().session.waits.awaits(ServerWait::Stage::Capture));
+       }},
       {"a second click while the roulette spins sends nothing",
        [](ClickWorld& w) {
          w.app->open_capture_roulette(kMonster);
-         w.state().companions.capture_request_sent = true;
+         w.state().session.waits.records.push_back(ServerWait{ServerWait::Stage::Capture});
        },
        nothing},
       {"a click after the capture result sends nothing",

@@ -123,10 +123,12 @@ std::vector<Field> session_fields() {
        [](const App& a) { return gs(a).assets.floor_item_sprites.empty(); }, kAfterEveryWay},
       {"world map", [](App& a) { a.world.windows.world_map.open = true; },
        [](const App& a) { return !a.world.windows.world_map.open; }, kAfterFull},
-      {"drop in flight", [](App& a) { a.game.game_state.actions.drop_in_flight = true; },
-       [](const App& a) { return !gs(a).actions.drop_in_flight; }, kAfterEveryWay},
-      {"card insertion", [](App& a) { a.game.game_state.actions.pending_card_insertion = 2; },
-       [](const App& a) { return !gs(a).actions.pending_card_insertion; }, kAfterFull},
+      {"drop awaited",
+       [](App& a) {
+         a.game.game_state.session.waits.records.push_back(ServerWait{ServerWait::Stage::ItemDrop});
+       },
+       [](const App& a) { return !gs(a).session.waits.awaits(ServerWait::Stage::ItemDrop); },
+       kAfterEveryWay},
       {"attack target", [](App& a) { a.game.game_state.actions.attack_target = 9; },
        [](const App& a) { return !gs(a).actions.attack_target; }, kAfterEveryWay},
       {"queued move",

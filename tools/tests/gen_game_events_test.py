@@ -76,6 +76,9 @@ class Rejects(unittest.TestCase):
         for news in ('news = ""\n', 'news = "  "\n', "news = true\n"):
             with self.subTest(news=news):
                 self.check({"a": event + news + rest}, "news says in words")
+        # No family's answers become news by omission.
+        self.check({"a": rows(0, LAST)}, "a.toml: news is declared on each event",
+                   FAMILY_SCREENS + 'news = "everything"\n')
 
     def test_added_alternatives_come_after_their_files_indexed_ones(self):
         added = '[[event]]\nname = "Added"\npayload = "none"\n\n'
@@ -180,13 +183,20 @@ class Emits(unittest.TestCase):
         self.assertIn("  // News, no answer: another player asks\n  Second = 1,", kinds)
         table = gen_game_events.emit_kind_table(model)
         # Without screens of its own an alternative acts on its family's, in
-        # game (bit 5); login is bit 1.
-        self.assertIn('{"First", PayloadShape::kData, true, 0x20}', table)
-        self.assertIn('{"Second", PayloadShape::kData, false, 0x20}', table)
-        self.assertIn('{"Third", PayloadShape::kData, true, 0x22}', table)
+        # game (bit 5); login is bit 1. The news bit is the last column.
+        self.assertIn('{"First", PayloadShape::kData, true, 0x20, false}', table)
+        self.assertIn('{"Second", PayloadShape::kData, false, 0x20, true}', table)
+        self.assertIn('{"Third", PayloadShape::kData, true, 0x22, false}', table)
         # Every screen is every bit of the screen table.
-        self.assertIn('{"Fourth", PayloadShape::kNone, false, 0x3F}', table)
-        self.assertIn('{"E4", PayloadShape::kNone, false, 0x20}', table)
+        self.assertIn('{"Fourth", PayloadShape::kNone, false, 0x3F, false}', table)
+        self.assertIn('{"E4", PayloadShape::kNone, false, 0x20, false}', table)
+        # The samples build each payload at its defaults; a kind without
+        # payload is built by its kind alone.
+        samples = gen_game_events.emit_samples_header(model)
+        self.assertIn("    case GameEventKind::Second:\n      return GameEvent::make(Second{});",
+                      samples)
+        self.assertNotIn("GameEventKind::Fourth", samples)
+        self.assertIn("return GameEvent::from_kind(kind);", samples)
         self.assertIn(f"std::array<KindInfo, {LAST + 1}> kKinds", table)
         count = gen_game_events.emit_count_header(model)
         self.assertIn(f"kGameEventKindCount = {LAST + 1};", count)

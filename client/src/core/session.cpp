@@ -145,7 +145,6 @@ void App::forget_map_scope() {
   auto& windows = world.windows;
   // The server's answers to a drop, a walk and what is awaited only while
   // the player stays (a trade request) belong to the old map.
-  state.actions.drop_in_flight = false;
   state.actions.walk_in_flight.reset();
   events::waits::leave_map(*this);
   state.reset_effects(world.effect_queue);
@@ -192,7 +191,6 @@ void App::forget_session() {
   state.chat_rooms.clear();
   close_session_windows(world.windows);
   auto& actions = state.actions;
-  actions.pending_card_insertion.reset();
   actions.pending_pickup.reset();
   state.companions.capture_awaiting = false;
   state.companions.capture_mode = false;

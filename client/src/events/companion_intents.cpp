@@ -1,6 +1,7 @@
 #include "events/companion_intents.hpp"
 
 #include "core/unit_codes.hpp"
+#include "events/waits.hpp"
 
 #include <kelvanor/ai/config.hpp>
 #include <kelvanor/ai/owner_command.hpp>
@@ -243,7 +244,9 @@ void on_reset_companion_ai_config(App& app, EventLoop& /*loop*/) {
 }
 
 void on_try_capture(App& app, EventLoop& /*loop*/, const ev::TryCapture& p) {
-  app.send_request(sender::build_trycapture_packet(p.target_id, app.network.packet_version));
+  waits::request(app, waits::Stage::Capture,
+                 sender::build_trycapture_packet(p.target_id, app.network.packet_version),
+                 {.object_id = p.target_id});
 }
 
 void on_pet_command(App& app, EventLoop& /*loop*/, const ev::PetCommand& p) {

@@ -1,6 +1,7 @@
 #include "events/floor_items.hpp"
 
 #include "events/system_messages.hpp"
+#include "events/waits.hpp"
 
 #include <kelvanor/client_core/unit_sprite.hpp>
 #include <kelvanor/game/display_name.hpp>
@@ -75,8 +76,11 @@ void load_floor_item_sprite(App& app, std::uint32_t object_id, const std::string
 void on_card_insert_list_received(App& app, EventLoop& /*loop*/,
                                   const ev::CardInsertListReceived& p) {
   auto& state = app.game.game_state;
-  const auto card = std::exchange(state.actions.pending_card_insertion, std::nullopt);
-  if (!card || p.inventory_indices.empty()) return;
+  // The list names no card: the request kept it.
+  const auto asked =
+      waits::take(app, ev::GameEventKind::CardInsertListReceived, waits::Stage::CardInsertList);
+  if (!asked || !asked->named.object_id || p.inventory_indices.empty()) return;
+  const auto card = static_cast<std::int16_t>(*asked->named.object_id);
   const auto& inventory = state.character.inventory;
   std::vector<EligibleItem> rows;
   for (const auto index : p.inventory_indices) {
@@ -87,10 +91,10 @@ void on_card_insert_list_received(App& app, EventLoop& /*loop*/,
                         state.character.name_cache),
                     item->icon_path(), index});
   }
-  const auto* card_item = inventory.get_item(*card);
+  const auto* card_item = inventory.get_item(card);
   auto& windows = app.world.windows;
   CardInsertDialog dialog;
-  dialog.open(static_cast<std::uint16_t>(*card), card_item != nullptr ? card_item->name : "",
+  dialog.open(static_cast<std::uint16_t>(card), card_item != nullptr ? card_item->name : "",
               std::move(rows));
   dialog.set_has_grf_textures(windows.card_insert_textures);
   if (auto* sizes = app.view.texture_preloader; windows.card_insert_textures && sizes != nullptr) {
@@ -104,7 +108,6 @@ void on_card_insert_list_received(App& app, EventLoop& /*loop*/,
 void on_card_inserted(App& app, EventLoop& /*loop*/, const ev::CardInserted& p) {
   auto& state = app.game.game_state;
   app.world.windows.card_insert.reset();
-  state.actions.pending_card_insertion.reset();
   if (!state.character.inventory.apply_card_insert_result(p.equipment_index, p.card_index,
                                                           p.result)) {
     app.add_msg_string_line(kCardInsertFailedMessage, {}, system_messages::kRed);

@@ -1,5 +1,6 @@
 #include "events/inventory.hpp"
 #include "events/table_words.hpp"
+#include "events/waits.hpp"
 
 #include <kelvanor/common/log.hpp>
 #include <kelvanor/game/events/items.hpp>
@@ -192,8 +193,9 @@ void on_unequip_result(App& app, EventLoop& /*loop*/, const ev::UnequipResult& p
 void on_item_removed(App& app, EventLoop& /*loop*/, const ev::InventoryItemRemoved& p) {
   auto& state = app.game.game_state;
   state.character.inventory.subtract_item_count(static_cast<std::int16_t>(p.index), p.count);
-  // The server has answered the drop: the next one may go.
-  state.actions.drop_in_flight = false;
+  // Items leave the inventory for many reasons; when they leave the slot a
+  // drop named, the drop is answered and the next one may go.
+  waits::settle(app, waits::Stage::ItemDrop, {.object_id = p.index});
 }
 
 }  // namespace events::inventory

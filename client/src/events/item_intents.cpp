@@ -40,8 +40,11 @@ void on_unequip_item(App& app, EventLoop& /*loop*/, const ev::UnequipItem& p) {
 }
 
 void on_drop_item(App& app, EventLoop& /*loop*/, const ev::DropItem& p) {
-  app.send_request(
-      sender::build_drop_item_packet(p.inventory_index, p.count, app.network.packet_version));
+  // Answered by the slot's amount shrinking.
+  waits::request(
+      app, waits::Stage::ItemDrop,
+      sender::build_drop_item_packet(p.inventory_index, p.count, app.network.packet_version),
+      {.object_id = p.inventory_index});
 }
 
 void on_pick_up_item(App& app, EventLoop& /*loop*/, const ev::PickUpItem& p) {
@@ -163,14 +166,15 @@ void on_toggle_cart(App& app, EventLoop& /*loop*/) {
 
 void on_request_card_insert_list(App& app, EventLoop& /*loop*/,
                                  const ev::RequestCardInsertList& p) {
-  app.game.game_state.actions.pending_card_insertion = p.card_inventory_index;
-  app.send_request(sender::build_card_composition_list_packet(p.card_inventory_index));
+  // The list's answer opens the insertion dialog for this card.
+  waits::request(app, waits::Stage::CardInsertList,
+                 sender::build_card_composition_list_packet(p.card_inventory_index),
+                 {.object_id = static_cast<std::uint16_t>(p.card_inventory_index)});
 }
 
 void on_insert_card(App& app, EventLoop& /*loop*/, const ev::InsertCard& p) {
   app.send_request(
       sender::build_card_composition_packet(p.card_inventory_index, p.equipment_inventory_index));
-  app.game.game_state.actions.pending_card_insertion.reset();
 }
 
 }  // namespace kelvanor::client_core::events::item_intents

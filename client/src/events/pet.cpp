@@ -1,6 +1,7 @@
 #include "events/pet.hpp"
 
 #include "events/production.hpp"
+#include "events/waits.hpp"
 
 #include <kelvanor/common/log.hpp>
 #include <kelvanor/formats/text.hpp>
@@ -135,6 +136,7 @@ void on_capture_started(App& app, EventLoop& /*loop*/) {
 }
 
 void on_capture_result(App& app, EventLoop& /*loop*/, const ev::CaptureResult& p) {
+  if (!waits::take(app, ev::GameEventKind::CaptureResult, waits::Stage::Capture)) return;
   auto& companions = app.game.game_state.companions;
   companions.capture_mode = false;
   if (companions.capture_roulette == Companions::kRouletteClosed) return;

@@ -26,7 +26,6 @@ void App::open_capture_roulette(std::uint32_t target) {
   auto& companions = game.game_state.companions;
   companions.capture_roulette = 0;
   companions.capture_target = target;
-  companions.capture_request_sent = false;
   companions.capture_result_arrived = false;
   companions.capture_awaiting = false;
   // Each spin starts from the first frame; a finished spin left its stage

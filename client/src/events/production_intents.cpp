@@ -9,6 +9,10 @@
 #include <kelvanor/network/sender/trade_npc_requests.hpp>
 #include <kelvanor/ui_component/game/world_map_window.hpp>
 
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <limits>
 #include <optional>
 #include <string>
 #include <vector>
@@ -76,15 +80,22 @@ void on_cancel_vending_setup(App& app, EventLoop& /*loop*/) {
 void on_close_own_shop(App& app, EventLoop& /*loop*/) { app.close_own_shop(); }
 
 void on_browse_vending_shop(App& app, EventLoop& /*loop*/, const ev::BrowseVendingShop& p) {
-  app.send_request(sender::build_req_buy_frommc_packet(p.account_id, app.network.packet_version));
+  waits::request(app, waits::Stage::ShopList,
+                 sender::build_req_buy_frommc_packet(p.account_id, app.network.packet_version),
+                 {.account_id = p.account_id});
 }
 
 void on_buy_from_vending_shop(App& app, EventLoop& /*loop*/, const ev::BuyFromVendingShop& p) {
   std::vector<sender::VendingPurchase> orders;
   orders.reserve(p.orders.size());
   for (const auto& order : p.orders) orders.push_back({order.count, order.index});
-  app.send_request(sender::build_purchase_frommc_dispatch(p.account_id, p.shop_id, orders,
-                                                          app.network.packet_version));
+  // The server answers the purchase item by item.
+  const auto answers = static_cast<std::uint16_t>(
+      std::min<std::size_t>(orders.size(), std::numeric_limits<std::uint16_t>::max()));
+  waits::request(app, waits::Stage::ShopPurchase,
+                 sender::build_purchase_frommc_dispatch(p.account_id, p.shop_id, orders,
+                                                        app.network.packet_version),
+                 {}, {.answers = answers});
 }
 
 }  // namespace kelvanor::client_core::events::production_intents

@@ -112,6 +112,10 @@ void on_shop_sign_removed(App& app, EventLoop& /*loop*/, const ev::VendingShopRe
 }
 
 void on_shop_items(App& app, EventLoop& /*loop*/, const ev::VendingShopItemsReceived& p) {
+  if (!waits::take(app, ev::GameEventKind::VendingShopItemsReceived, waits::Stage::ShopList,
+                   {.account_id = p.owner_account_id})) {
+    return;
+  }
   auto rows = shop_rows(app, p.items);
   std::vector<std::string> icons;
   for (const auto& row : rows) {
@@ -129,6 +133,9 @@ void on_shop_items(App& app, EventLoop& /*loop*/, const ev::VendingShopItemsRece
 }
 
 void on_purchase_result(App& app, EventLoop& /*loop*/, const ev::VendingPurchaseResult& p) {
+  if (!waits::take(app, ev::GameEventKind::VendingPurchaseResult, waits::Stage::ShopPurchase)) {
+    return;
+  }
   app.world.windows.chat.add_system(purchase_line(p.result));
   auto& shop = app.world.windows.vending_shop;
   if (p.result == 0 && shop.open_) {

@@ -76,6 +76,9 @@ enum class Lifetime : std::uint8_t {
   kUntilAnswered,
   // As above, or until the player leaves the map.
   kWhileOnTheMap,
+  // Until the deadline, as kDeadline, or until the player leaves the map
+  // (the answer belongs to the map the request was made on).
+  kDeadlineOnTheMap,
 };
 
 constexpr std::size_t kNoByte = std::numeric_limits<std::size_t>::max();
@@ -150,6 +153,12 @@ constexpr Sent kStoragePassword[] = {{"PacketCzAckStorePassword"}};
 constexpr Sent kAccountName[] = {{"PacketCzReqAccountname"}};
 constexpr Sent kNpcPurchase[] = {{"PacketCzPcPurchaseItemlist", kNoByte, 0, kOneItemList}};
 constexpr Sent kNpcSale[] = {{"PacketCzPcSellItemlist", kNoByte, 0, kOneItemList}};
+constexpr Sent kShopList[] = {{"PacketCzReqBuyFrommc"}};
+constexpr Sent kShopPurchase[] = {{"PacketCzPcPurchaseItemlistFrommc"},
+                                  {"PacketCzPcPurchaseItemlistFrommc2"}};
+constexpr Sent kCardInsertList[] = {{"PacketCzReqItemcompositionList"}};
+constexpr Sent kItemDrop[] = {{"PacketCzItemThrow"}};
+constexpr Sent kCapture[] = {{"PacketCzTrycaptureMonster"}};
 
 using enum Kind;
 using enum Lifetime;
@@ -196,6 +205,15 @@ constexpr StageInfo kStages[] = {
     {Stage::AccountName, kOnce, kDeadline, "account name", kZoneServer, kAccountName},
     {Stage::NpcPurchase, kOnce, kDeadline, "purchase", kZoneServer, kNpcPurchase},
     {Stage::NpcSale, kOnce, kDeadline, "sale", kZoneServer, kNpcSale},
+    // Each list names its vendor, and several purchases may be awaited: the
+    // shop's window closes on a purchase and another may be opened at once.
+    {Stage::ShopList, kSeveral, kDeadline, "shop list", kZoneServer, kShopList},
+    {Stage::ShopPurchase, kSeveral, kDeadline, "shop purchase", kZoneServer, kShopPurchase},
+    {Stage::CardInsertList, kOnce, kDeadline, "card insertion list", kZoneServer, kCardInsertList},
+    // One drop at a time: the next waits for the inventory to shrink, or
+    // for the deadline when the server drops nothing.
+    {Stage::ItemDrop, kOnce, kDeadlineOnTheMap, "drop", kZoneServer, kItemDrop},
+    {Stage::Capture, kOnce, kDeadline, "capture", kZoneServer, kCapture},
 };
 
 // Every stage has its row, at its own place; the way in lasts until the
@@ -206,7 +224,7 @@ constexpr bool stages_in_order() {
     if (static_cast<std::size_t>(row.stage) != i || row.sends.empty()) return false;
     if (row.kind == kWayIn && row.lifetime != kDeadline) return false;
   }
-  return static_cast<std::size_t>(Stage::NpcSale) + 1 == std::size(kStages);
+  return static_cast<std::size_t>(Stage::Capture) + 1 == std::size(kStages);
 }
 static_assert(stages_in_order(),
               "each stage has one row of kStages, in the enumeration's order, naming its sends");
@@ -409,7 +427,8 @@ void next_connection(ServerWaits& waits) {
 // Whether a request left unanswered so long is no longer awaited.
 bool lapses(const ServerWait& wait, std::uint32_t now) {
   // Unsigned, so a clock that wrapped still counts on.
-  return info(wait.stage).lifetime == kDeadline &&
+  const auto lifetime = info(wait.stage).lifetime;
+  return (lifetime == kDeadline || lifetime == kDeadlineOnTheMap) &&
          now - wait.since_ms >= ServerWait::kAnswerDeadlineMs;
 }
 
@@ -452,10 +471,7 @@ bool reply(App& app, Stage stage, RequestBytes bytes, Named named, bool accepted
   return true;
 }
 
-bool awaits(const App& app, Stage stage) {
-  return std::ranges::any_of(records_of(app),
-                             [stage](const ServerWait& wait) { return wait.stage == stage; });
-}
+bool awaits(const App& app, Stage stage) { return app.game.game_state.session.waits.awaits(stage); }
 
 bool send_unawaited(App& app, RequestBytes bytes) {
   const auto name = name_of(app, bytes);
@@ -554,6 +570,11 @@ std::optional<ServerWait> take(App& app, AnswerKind answer, std::initializer_lis
     report_unawaited(app, answer);
     return std::nullopt;
   }
+  // A request answered in parts stays awaited until its last.
+  if (best->kept.answers > 1) {
+    --best->kept.answers;
+    return *best;
+  }
   ServerWait taken = std::move(*best);
   records.erase(best);
   return taken;
@@ -595,9 +616,19 @@ void drop(App& app, Stage stage) {
   std::erase_if(records_of(app), [stage](const ServerWait& w) { return w.stage == stage; });
 }
 
+void settle(App& app, Stage stage, const Named& named) {
+  auto& records = records_of(app);
+  const auto found = std::ranges::find_if(records, [&](const ServerWait& w) {
+    return w.stage == stage && named_alike(w.named, named).has_value();
+  });
+  if (found != records.end()) records.erase(found);
+}
+
 void leave_map(App& app) {
-  std::erase_if(records_of(app),
-                [](const ServerWait& w) { return info(w.stage).lifetime == kWhileOnTheMap; });
+  std::erase_if(records_of(app), [](const ServerWait& w) {
+    const auto lifetime = info(w.stage).lifetime;
+    return lifetime == kWhileOnTheMap || lifetime == kDeadlineOnTheMap;
+  });
 }
 
 void begin_session(App& app) { waits_of(app).unawaited_reported.clear(); }

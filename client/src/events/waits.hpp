@@ -20,9 +20,11 @@
 //   time: a second such request is not sent, and the first keeps its
 //   deadline.
 // - In game, what the zone server itself answers: each kind once at a time,
-//   but whispers and whisper settings, whose answers come in order, several
-//   at once (each answer takes the oldest it names); together at most
-//   `kMostAwaitedInGame`, so a player cannot outrun a server that answers.
+//   but whispers, whisper settings, players' shop lists and purchases from
+//   them, whose answers come in order, several at once (each answer takes
+//   the oldest it names; a purchase is answered item by item); together at
+//   most `kMostAwaitedInGame`, so a player cannot outrun a server that
+//   answers.
 // - What another player answers (a trade, an invitation to a party or a
 //   guild, a friend request): once per person named, several people at once,
 //   at most `kMostAwaitedOfPlayers` of a kind (the oldest then dropped);
@@ -33,7 +35,8 @@
 // servidor.").
 //
 // Lifetimes, each the row's: the deadline (`ServerWait::kAnswerDeadlineMs`),
-// until answered, or until answered or the map is left. A server that
+// the deadline or the map left (a drop), until answered, or until answered
+// or the map is left. A server that
 // leaves the way into or out of the game unanswered for the deadline is
 // given up: the connection is closed, a notice shows, and the player is
 // taken where a new try starts (the login screen for the login, else the
@@ -174,6 +177,11 @@ void ignore(App& app, AnswerKind answer,
 // The player left the screen or state that asked for `stage`: its answers
 // are no longer awaited.
 void drop(App& app, Stage stage);
+// News that also answers a request of `stage` (the inventory shrinking
+// after a drop): ends the oldest record of `stage` that names nothing
+// `named` contradicts, if any, and reports nothing, for the news acts
+// either way.
+void settle(App& app, Stage stage, const Named& named);
 // The player left the map: what is awaited only while the player stays on
 // it is no longer.
 void leave_map(App& app);

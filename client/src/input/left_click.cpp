@@ -22,6 +22,7 @@
 #include "core/cells.hpp"
 #include "core/unit_codes.hpp"
 #include "events/chat.hpp"
+#include "events/waits.hpp"
 
 #include <algorithm>
 #include <chrono>
@@ -298,9 +299,11 @@ void App::handle_left_click() {
 
   // The roulette spins: the first click stops it; nothing else meanwhile.
   if (companions.capture_roulette != Companions::kRouletteClosed) {
-    if (!companions.capture_result_arrived && !companions.capture_request_sent) {
-      companions.capture_request_sent = true;
-      send_request(sender::build_trycapture_packet(companions.capture_target, version));
+    if (!companions.capture_result_arrived &&
+        !events::waits::awaits(*this, ServerWait::Stage::Capture)) {
+      events::waits::request(*this, ServerWait::Stage::Capture,
+                             sender::build_trycapture_packet(companions.capture_target, version),
+                             {.object_id = companions.capture_target});
     }
     return;
   }
@@ -473,7 +476,10 @@ void App::handle_left_click() {
     if (unit != nullptr && unit->shop_sign) {
       // The zone knows a shop by its owner's account, as it named it with
       // the sign.
-      send_request(sender::build_req_buy_frommc_packet(units.account_id_of(*vendor), version));
+      const auto owner = units.account_id_of(*vendor);
+      events::waits::request(*this, ServerWait::Stage::ShopList,
+                             sender::build_req_buy_frommc_packet(owner, version),
+                             {.account_id = owner});
       return;
     }
   }

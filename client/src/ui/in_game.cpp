@@ -393,8 +393,9 @@ void drop_released_drag(GameState& state, Windows& windows, ui_core::UiFrame& fr
         event::SetHotkey{static_cast<std::uint16_t>(released->value), false, 0, 0}));
     return;
   }
+  // A drop the server has not answered holds the next one back.
   if (released->kind != kInventoryDragKind || frame.hovered_window ||
-      state.actions.drop_in_flight) {
+      state.session.waits.awaits(ServerWait::Stage::ItemDrop)) {
     return;
   }
   if (windows.equipment.open && !windows.equipment.collapsed) {
@@ -409,20 +410,17 @@ void drop_released_drag(GameState& state, Windows& windows, ui_core::UiFrame& fr
           item->amount, windows.no_item_amount_question)) {
     intents.push_back(
         GameEvent::make(event::DropItem{static_cast<std::uint16_t>(index), *dropped}));
-    state.actions.drop_in_flight = true;
     return;
   }
   auto& dialog = windows.drop_quantity.emplace(index, item->amount, item->name);
   share_dialog_look(dialog, windows.drop_quantity_textures, texture_size);
 }
 
-void run_transient_dialogs(GameState& state, Windows& windows, ui_core::UiFrame& frame,
+void run_transient_dialogs(GameState& /*state*/, Windows& windows, ui_core::UiFrame& frame,
                            const ui_component::WindowData& data,
                            const ui_core::TextureSizeLookup& texture_size,
                            std::vector<GameEvent>& intents) {
-  if (run_prompt(windows.drop_quantity, GameEventKind::DropItem, frame, data, intents)) {
-    state.actions.drop_in_flight = true;
-  }
+  (void)run_prompt(windows.drop_quantity, GameEventKind::DropItem, frame, data, intents);
   if (windows.guild_expel) {
     share_dialog_look(*windows.guild_expel, windows.drop_quantity_textures, texture_size);
   }

@@ -1,8 +1,8 @@
 // What the tests that run the real program read of units and the cursor
 // on a capture of its window: where a unit's one-colour look
 // (`unit_messages.hpp`) stands, whether the cursor (`cursor_sprite.hpp`)
-// shows a shape at a point, and a unit the zone shows, waited for until
-// its look is drawn. Test-only.
+// shows a shape at a point, where a unit's board floats, and a unit the
+// zone shows, waited for until its look is drawn. Test-only.
 #pragma once
 
 #include "support/cursor_sprite.hpp"
@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -26,6 +27,29 @@ inline std::optional<PixelBox> look_box(const test_support::Capture& c,
   return box_of(c, [&](test_support::Rgba p) {
     return test_support::colors_close(p, rgb(colour[0], colour[1], colour[2]), 12);
   });
+}
+
+// A board over a unit (a shop's sign, a chat room's), in its texture-less
+// look: the box of the rows of `within` that hold an unbroken run of at
+// least 100 pixels of its slate (the board is 140 wide, so that nothing
+// smaller of that colour counts); the whole window when none is given.
+inline std::optional<PixelBox> board_in(const test_support::Capture& c,
+                                        std::optional<PixelBox> within = std::nullopt) {
+  const test_support::Rgba slate{38, 38, 56, 255};
+  const auto area = clipped(c, within);
+  std::optional<PixelBox> out;
+  for (int y = area.top; y <= area.bottom; ++y) {
+    int run = 0;
+    for (int x = area.left; x <= area.right; ++x) {
+      run = test_support::colors_close(c.at(x, y), slate, 16) ? run + 1 : 0;
+      if (run < 100) continue;
+      const PixelBox row{x - run + 1, y, x, y};
+      if (!out) out = row;
+      out = PixelBox{std::min(out->left, row.left), std::min(out->top, y),
+                     std::max(out->right, row.right), y};
+    }
+  }
+  return out;
 }
 
 // Whether the cursor shows `shape` at (x, y), as a condition to wait for.

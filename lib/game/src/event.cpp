@@ -36,6 +36,11 @@ bool acts_on_screen(GameEventKind kind, std::uint8_t screen) noexcept {
   return info != nullptr && screen < screen::kCount && (info->screens & (1U << screen)) != 0;
 }
 
+bool is_news(GameEventKind kind) noexcept {
+  const detail::KindInfo* info = find(kind);
+  return info != nullptr && info->news;
+}
+
 GameEvent::Payload::~Payload() = default;
 
 GameEvent GameEvent::from_kind(GameEventKind kind) {

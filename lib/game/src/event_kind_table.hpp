@@ -1,6 +1,6 @@
 // The generated table of the game event kinds, by index: the name, the shape
-// of the payload, whether it owns memory and the screens it acts on. Fixed
-// data: any thread.
+// of the payload, whether it owns memory, the screens it acts on and whether
+// it is the server's news. Fixed data: any thread.
 #pragma once
 
 #include <cstdint>
@@ -20,6 +20,8 @@ struct KindInfo {
   bool owns_memory;  // the payload holds texts, lists or boxed records
   // Bit n set: acts while the client shows screen n (its screen byte).
   std::uint8_t screens;
+  // The server tells it unasked: it acts without a wait.
+  bool news;
 };
 
 // One entry per kind, at the kind's index.

@@ -60,6 +60,7 @@
 #include <kelvanor/ui_component/game/confirm_dialog.hpp>
 #include <kelvanor/ui_core/state.hpp>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <map>
@@ -250,10 +251,6 @@ struct PlayerActions {
   bool no_shift = false;
   bool no_ctrl = false;
   bool marriage_proposal_pending = false;
-  std::optional<std::int16_t> pending_card_insertion;  // inventory index
-  // An item was dropped on the ground and the server has not yet reported
-  // its amount reduced: a further drop waits.
-  bool drop_in_flight = false;
   // A walk toward a target the player's actions asked for, which the
   // server has not answered yet: its destination, and when it was asked
   // (seconds since the start). A skill waiting for range waits for it
@@ -307,10 +304,9 @@ struct Companions {
   // The roulette's spin: its animation stage and frame, and when it closes
   // once the result has played.
   game::pet::PetRoulette roulette;
-  // While the roulette is open: the monster to capture, whether the capture
-  // request went out and whether its result came back.
+  // While the roulette is open: the monster to capture and whether the
+  // capture's result came back (the request itself is awaited by the waits).
   std::uint32_t capture_target = 0;
-  bool capture_request_sent = false;
   bool capture_result_arrived = false;
   // The egg chosen to hatch (its inventory index), marked damaged until the
   // pet goes back into it.
@@ -368,6 +364,9 @@ struct AwaitedKept {
   std::uint16_t limit = 0;
   std::uint8_t flag = 0;
   std::optional<std::uint32_t> invite = std::nullopt;
+  // How many answers the request gets: one, but for a purchase from a
+  // player's shop, which the server answers item by item.
+  std::uint16_t answers = 1;
 };
 
 // One request whose answer the client awaits: the request, what it named
@@ -415,6 +414,13 @@ struct ServerWait {
     AccountName,
     NpcPurchase,
     NpcSale,
+    // A player's shop: its list, and a purchase from it.
+    ShopList,
+    ShopPurchase,
+    // The equipment a card fits, asked before the card is inserted.
+    CardInsertList,
+    ItemDrop,
+    Capture,
   };
   static constexpr std::uint32_t kAnswerDeadlineMs = 30'000;
   Stage stage = Stage::Login;
@@ -443,6 +449,10 @@ class ServerWaits {
   // The connection asked for last: each connect the client asks for raises
   // it (0 before the first), and only its events act.
   [[nodiscard]] std::uint32_t connection() const { return connection_; }
+  // Whether a request of `stage` is awaited.
+  [[nodiscard]] bool awaits(ServerWait::Stage stage) const {
+    return std::ranges::any_of(records, [stage](const ServerWait& w) { return w.stage == stage; });
+  }
 
  private:
   // The connection's bookkeeping is the waits' alone (`events::waits`).

@@ -43,6 +43,13 @@ enum class GameEventKind : std::uint16_t;
 // kind.
 [[nodiscard]] bool acts_on_screen(GameEventKind kind, std::uint8_t screen) noexcept;
 
+// Whether a server's event of this kind is the server's news, as its
+// declaration says: told whether or not the player asked, it acts as it
+// comes; any other server event answers a request of the player's and acts
+// only when it takes that request's wait. False for a number that is no
+// kind.
+[[nodiscard]] bool is_news(GameEventKind kind) noexcept;
+
 // A generated payload: a plain struct that names the kind it belongs to.
 template <class P>
 concept EventPayload = std::is_class_v<P> && std::is_move_constructible_v<P> && requires {
