@@ -5,8 +5,11 @@
 // party's and a guild's invitations with Enter, opens the guild window and
 // its tabs, opens the party window and invites a player by name, and, as
 // its guild's master, opens the emblem picker, raises a guild skill, saves
-// the notice and expels a member with a reason.
+// the notice and expels a member with a reason. From the chat, the player
+// forms a party and invites players by name, and a whisper still goes out
+// while many invitations wait for their answers.
 #include <kelvanor/models/enums/skill_enums.hpp>
+#include <kelvanor/packets/messages/chat.hpp>
 #include <kelvanor/packets/messages/friend_family.hpp>
 #include <kelvanor/packets/messages/guild_info.hpp>
 #include <kelvanor/packets/messages/guild_membership.hpp>
@@ -26,6 +29,7 @@
 #include <chrono>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 // Each topic's names stand in a namespace of their own: the unity build
 // compiles several test files as one.
@@ -38,8 +42,11 @@ using test_support::Rgba;
 using testing::hide_minimap;
 using testing::kQuestionX;
 using testing::kQuestionY;
+using testing::PixelBox;
+using testing::ReceivedRequest;
 using testing::rgb;
 using testing::RunningClient;
+using testing::SessionServers;
 using testing::show_minimap;
 using testing::text_of;
 
@@ -341,6 +348,145 @@ TEST(GuildPartyEndToEnd, JoinAPartyAndAGuildAndLeadTheGuild) {
   EXPECT_EQ(servers.zone.count("PacketCzJoinCouple"), 1U);
   EXPECT_EQ(servers.zone.count("PacketCzPartyJoinReq"), 1U);
   EXPECT_EQ(servers.zone.count("PacketCzUpgradeSkilllevel"), 1U);
+  testing::expect_clean_session(client, login);
+}
+
+// The chat window's log: 550 wide at the bottom-left corner, 168 high,
+// over its input row.
+const PixelBox kChatLog{4, RunningClient::kHeight - 22 - 168 - 4, 4 + 549,
+                        RunningClient::kHeight - 22 - 4 - 1};
+// The system lines' pale yellow and the whispers' pure yellow.
+bool system_ink(Rgba p) { return p.r > 200 && p.g > 200 && p.b > 70 && p.b < 140; }
+bool whisper_ink(Rgba p) { return p.r > 200 && p.g > 200 && p.b < 40; }
+
+TEST(GuildPartyEndToEnd, PartyFormedAndInvitedFromTheChatAndAWhisperPastUnansweredInvitations) {
+  const auto script = testing::two_character_script();
+  RunningClient client(script, testing::session_files());
+  ASSERT_TRUE(client.start());
+  auto& x = *client.x;
+  auto& servers = client.servers;
+  const auto v = script.packetver;
+  const auto login = testing::bruno_login();
+  ASSERT_TRUE(testing::enter_map(client, login));
+
+  // The zone makes every party asked for, lets Wanderer join the party at
+  // once and leaves every other invitation unanswered, as players who never
+  // look at the question do.
+  servers.answer_zone("PacketCzMakeGroup", [v](const ReceivedRequest&) {
+    packets::PacketZcAckMakeGroup made;
+    made.result = 0;
+    return SessionServers::Answers{test_support::wire(made, v)};
+  });
+  servers.answer_zone("PacketCzPartyJoinReq", [v](const ReceivedRequest& r) {
+    const auto asked = packets::PacketCzPartyJoinReq::from(r.bytes);
+    if (!asked || text_of(asked->character_name) != "Wanderer") return SessionServers::Answers{};
+    packets::PacketZcPartyJoinReqAck joined;
+    joined.character_name = test_support::chars<24>(U"Wanderer");
+    joined.answer = 2;  // joined
+    return SessionServers::Answers{test_support::wire(joined, v)};
+  });
+
+  // A line typed in the chat and sent with Enter: Enter opens the input row
+  // once the last line has closed it, the line is typed once a frame shows
+  // the row, and Enter sends it.
+  const Rgba row_closed = client.last.at(300, testing::kChatRowY);
+  x.move_to(RunningClient::kWidth - 20, 40);
+  const auto row_open = [&](const Capture& c) {
+    return !test_support::colors_close(c.at(300, testing::kChatRowY), row_closed, 8);
+  };
+  const auto say = [&](std::string_view line) -> ::testing::AssertionResult {
+    if (auto shut = client.wait_for_screen([&](const Capture& c) { return !row_open(c); },
+                                           "the chat's input row closed");
+        !shut) {
+      return shut;
+    }
+    x.tap("Return");
+    if (auto shown = client.wait_for_screen(row_open, "the chat's input row"); !shown) {
+      return shown;
+    }
+    x.type(line);
+    x.tap("Return");
+    return ::testing::AssertionSuccess();
+  };
+
+  // "/organize Aventura" asks the zone for the party; its word that the
+  // party is made opens the party window at (60, 60), its light body
+  // below the title bar.
+  const auto party_window_shown = [](const Capture& c) {
+    return testing::is_panel(c, 60 + 200, 60 + 100) && testing::is_panel(c, 60 + 30, 60 + 125);
+  };
+  ASSERT_FALSE(party_window_shown(client.last));
+  ASSERT_TRUE(say("/organize Aventura"));
+  ASSERT_TRUE(servers.zone.wait_for("PacketCzMakeGroup", RunningClient::kDeadline));
+  const auto organized =
+      packets::PacketCzMakeGroup::from(servers.zone.first("PacketCzMakeGroup")->bytes);
+  ASSERT_TRUE(organized);
+  EXPECT_EQ(text_of(organized->group_name), "Aventura");
+  ASSERT_TRUE(client.wait_for_screen(party_window_shown, "the party window of the party made"));
+
+  // "/invite Wanderer" invites by name; the zone's word that Wanderer
+  // joined stands in the chat log as a system line.
+  const int system_lines = testing::ink_bands(client.last, system_ink, kChatLog);
+  ASSERT_TRUE(say("/invite Wanderer"));
+  ASSERT_TRUE(servers.zone.wait_for("PacketCzPartyJoinReq", RunningClient::kDeadline));
+  const auto invited =
+      packets::PacketCzPartyJoinReq::from(servers.zone.first("PacketCzPartyJoinReq")->bytes);
+  ASSERT_TRUE(invited);
+  EXPECT_EQ(text_of(invited->character_name), "Wanderer");
+  ASSERT_TRUE(client.wait_for_screen(
+      [&](const Capture& c) {
+        return testing::ink_bands(c, system_ink, kChatLog) == system_lines + 1;
+      },
+      "the line that Wanderer joined"));
+
+  // 64 invitations to 64 players, none of them answered, each goes out.
+  for (int i = 0; i < 64; ++i) {
+    ASSERT_TRUE(say("/invite P" + std::to_string(i))) << "invitation " << i;
+    ASSERT_TRUE(servers.zone.wait_for("PacketCzPartyJoinReq", RunningClient::kDeadline,
+                                      static_cast<std::size_t>(i) + 2))
+        << "invitation " << i;
+  }
+  const auto last_invited =
+      packets::PacketCzPartyJoinReq::from(servers.zone.last("PacketCzPartyJoinReq")->bytes);
+  ASSERT_TRUE(last_invited);
+  EXPECT_EQ(text_of(last_invited->character_name), "P63");
+
+  // They hold nothing else back: a whisper to Bia (Tab to the name field,
+  // Tab back to the message) goes out, and the zone's word that it was
+  // delivered puts its line in the log in the whispers' yellow.
+  servers.answer_zone("PacketCzWhisper", [v](const ReceivedRequest&) {
+    packets::PacketZcAckWhisper delivered;
+    delivered.result = 0;
+    return SessionServers::Answers{test_support::wire(delivered, v)};
+  });
+  EXPECT_EQ(testing::ink_bands(client.last, whisper_ink, kChatLog), 0);
+  ASSERT_TRUE(client.wait_for_screen([&](const Capture& c) { return !row_open(c); },
+                                     "the chat's input row closed"));
+  x.tap("Return");
+  ASSERT_TRUE(client.wait_for_screen(row_open, "the chat's input row"));
+  x.tap("Tab");
+  x.type("Bia");
+  ASSERT_TRUE(testing::frame_passed(client));
+  x.tap("Tab");
+  x.type("oi");
+  ASSERT_TRUE(testing::frame_passed(client));
+  x.tap("Return");
+  ASSERT_TRUE(servers.zone.wait_for("PacketCzWhisper", RunningClient::kDeadline));
+  const auto whispered =
+      packets::PacketCzWhisper::from(servers.zone.first("PacketCzWhisper")->bytes);
+  ASSERT_TRUE(whispered);
+  EXPECT_EQ(text_of(whispered->receiver), "Bia");
+  EXPECT_EQ(whispered->msg, "oi");
+  ASSERT_TRUE(client.wait_for_screen(
+      [&](const Capture& c) { return testing::ink_bands(c, whisper_ink, kChatLog) == 1; },
+      "the delivered whisper's line"));
+
+  EXPECT_EQ(servers.zone.count("PacketCzMakeGroup"), 1U);
+  EXPECT_EQ(servers.zone.count("PacketCzPartyJoinReq"), 65U);
+  EXPECT_EQ(servers.zone.count("PacketCzWhisper"), 1U);
+  // Every answer the zone gave was awaited.
+  const auto log = client.program->log();
+  EXPECT_EQ(log.find("answers nothing the client awaits"), std::string::npos) << log;
   testing::expect_clean_session(client, login);
 }
 

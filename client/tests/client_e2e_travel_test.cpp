@@ -62,6 +62,7 @@ using namespace std::chrono_literals;
 using test_support::Capture;
 using test_support::Rgba;
 using testing::CursorShape;
+using testing::ink_bands;
 using testing::PixelBox;
 using testing::ReceivedRequest;
 using testing::RunningClient;
@@ -105,22 +106,6 @@ SessionServers::Answers map_change(std::u32string_view map, packets::Cell at,
 // The cursor is drawn at (x, y): a frame has seen the pointer there.
 std::function<bool(const Capture&)> cursor_at(int x, int y) {
   return [=](const Capture& c) { return testing::cursor_shape_at(c, x, y).has_value(); };
-}
-
-// The rows of the box in which some pixel passes `ink`, counted as bands:
-// runs of such rows with no gap between them (one band a line of text).
-template <class Ink>
-int ink_bands(const Capture& c, Ink ink, const PixelBox& within) {
-  const auto b = testing::clipped(c, within);
-  int bands = 0;
-  bool in_band = false;
-  for (int y = b.top; y <= b.bottom; ++y) {
-    bool row = false;
-    for (int x = b.left; x <= b.right && !row; ++x) row = ink(c.at(x, y));
-    if (row && !in_band) ++bands;
-    in_band = row;
-  }
-  return bands;
 }
 
 class TravelEndToEnd : public ::testing::Test {

@@ -14,6 +14,7 @@
 // as that model and pointed at where the model shows.
 #include <kelvanor/game/gr2_model.hpp>
 #include <kelvanor/models/enums/skill_enums.hpp>
+#include <kelvanor/packets/messages/chat.hpp>
 #include <kelvanor/packets/messages/inventory.hpp>
 #include <kelvanor/packets/messages/movement.hpp>
 #include <kelvanor/packets/messages/name.hpp>
@@ -646,7 +647,9 @@ TEST_F(UnitsEndToEnd, AnotherPlayerIsTradedWithAndItsShopAndChatRoomEntered) {
 
   // The shop closes and the player opens a chat room in its place: its
   // board is drawn there, takes the pointer again, and a click asks to
-  // enter it.
+  // enter it. The zone lets the player in: the room window stands at
+  // (260, 120), its log and member list parted by a grey line at x 439,
+  // the owner's line in teal.
   packets::PacketZcDisappearEntry shop_closed;
   shop_closed.maker_aid = kOtherAccount;
   zone().push(test_support::wire(shop_closed, ver()));
@@ -680,11 +683,30 @@ TEST_F(UnitsEndToEnd, AnotherPlayerIsTradedWithAndItsShopAndChatRoomEntered) {
       packets::PacketCzReqEnterRoom::from(zone().first("PacketCzReqEnterRoom")->bytes);
   ASSERT_TRUE(room);
   EXPECT_EQ(room->room_id, kRoom);
+  const auto room_window_shown = [](const Capture& capture) {
+    return test_support::colors_close(capture.at(439, 200), Rgba{204, 204, 204, 255}, 12) &&
+           capture.any_in(444, 143, 90, 14, Rgba{54, 113, 109, 255}, 40);
+  };
+  EXPECT_FALSE(room_window_shown(c.last));
+  packets::PacketZcEnterRoom entered;
+  entered.room_id = kRoom;
+  packets::RoomMember owner;
+  owner.role = 0;  // the owner
+  owner.name = test_support::chars<24>(U"Caio");
+  packets::RoomMember newcomer;
+  newcomer.role = 1;
+  newcomer.name = test_support::chars<24>(U"Ana");
+  entered.member_list = {owner, newcomer};
+  zone().push(test_support::wire(entered, ver()));
+  ASSERT_TRUE(c.wait_for_screen(room_window_shown, "the chat room's window"));
 
   EXPECT_EQ(zone().count("PacketCzReqExchangeItem"), 1U);
   EXPECT_EQ(zone().count("PacketCzReqBuyFrommc"), 2U);
+  EXPECT_EQ(zone().count("PacketCzReqEnterRoom"), 1U);
   EXPECT_EQ(zone().count("PacketCzReqname"), 1U);
   for (const auto& request : c.servers.received()) EXPECT_TRUE(request.decoded) << request.name;
+  const auto log = c.program->log();
+  EXPECT_EQ(log.find("Ignoring ChatRoomEntered"), std::string::npos) << log;
 }
 
 }  // namespace

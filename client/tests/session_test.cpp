@@ -5,6 +5,7 @@
 #include <kelvanor/test_support/temp_dir.hpp>
 #include <kelvanor/test_support/wav_writer.hpp>
 #include <kelvanor/ui_component/game/card_insert_dialog.hpp>
+#include <kelvanor/ui_component/game/cart_select_window.hpp>
 #include <kelvanor/ui_component/game/cart_window.hpp>
 #include <kelvanor/ui_component/game/confirm_dialog.hpp>
 #include <kelvanor/ui_component/game/drop_quantity_dialog.hpp>
@@ -15,6 +16,7 @@
 #include <kelvanor/ui_component/game/inventory_window.hpp>
 #include <kelvanor/ui_component/game/item_list_selection_window.hpp>
 #include <kelvanor/ui_component/game/mailbox_window.hpp>
+#include <kelvanor/ui_component/game/make_item_window.hpp>
 #include <kelvanor/ui_component/game/map_missing_window.hpp>
 #include <kelvanor/ui_component/game/mercenary_skill_window.hpp>
 #include <kelvanor/ui_component/game/mercenary_window.hpp>
@@ -27,6 +29,7 @@
 #include <kelvanor/ui_component/game/system_menu.hpp>
 #include <kelvanor/ui_component/game/trade_window.hpp>
 #include <kelvanor/ui_component/game/vending_shop_window.hpp>
+#include <kelvanor/ui_component/game/warp_list_window.hpp>
 #include <kelvanor/ui_component/game/world_map_window.hpp>
 
 #include "events/map_exit.hpp"
@@ -254,7 +257,7 @@ std::vector<Field> session_fields() {
        [](App& a) {
          a.world.windows.item_list_selection.open("Identificar", 0, {{"Faca", std::nullopt}});
        },
-       [](const App& a) { return !a.world.windows.item_list_selection.open_; }, kAfterFull},
+       [](const App& a) { return !a.world.windows.item_list_selection.open_; }, kAfterGameDialogs},
       // What the windows show of the guild, the companions and the hotkeys.
       {"guild window", [](App& a) { a.world.windows.guild.open = true; },
        [](const App& a) { return !a.world.windows.guild.open; }, kAfterFull},
@@ -491,6 +494,14 @@ TEST(SessionChange, ALostConnectionDropsEveryQuestionTheWindowsHold) {
        }},
       {"the trade's amount",
        [](App& a) { a.world.windows.trade.open_qty_dialog(3, 20, "Flecha"); }},
+      {"the warp destinations", [](App& a) { a.world.windows.warp_list.open(27, {"prontera"}); }},
+      {"the item-list choice",
+       [](App& a) { a.world.windows.item_list_selection.open("Identify", 0, {{.name = "Faca"}}); }},
+      {"the cart choice", [](App& a) { a.world.windows.cart_select.open = true; }},
+      {"the items to make",
+       [](App& a) {
+         a.world.windows.make_item.open({{.item_id = 1201}}, a.game.game_state.character.inventory);
+       }},
       {"the amount bought from a shop",
        [](App& a) {
          a.world.windows.vending_shop.prompt =

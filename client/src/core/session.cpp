@@ -18,7 +18,6 @@
 #include <kelvanor/ui_component/game/homun_skill_window.hpp>
 #include <kelvanor/ui_component/game/homun_window.hpp>
 #include <kelvanor/ui_component/game/inventory_window.hpp>
-#include <kelvanor/ui_component/game/item_list_selection_window.hpp>
 #include <kelvanor/ui_component/game/map_missing_window.hpp>
 #include <kelvanor/ui_component/game/mercenary_skill_window.hpp>
 #include <kelvanor/ui_component/game/mercenary_window.hpp>
@@ -66,13 +65,10 @@ void preload_effect_sprites(renderer::EffectSpriteCache& cache, renderer::Render
 }
 
 // What the in-game windows show of the character, its guild and its
-// companions, and the item-list choice, which holds indexes into the
-// character's items: a choice confirmed after the next character enters
-// would send the old session's request with an index that now names
-// another item. The questions close before, with the game's dialogs.
+// companions. The questions (the item-list choice too, whose indexes name
+// the old character's items) close before, with the game's dialogs.
 void close_session_windows(ui::Windows& windows) {
   windows.trade.reset_input();
-  windows.item_list_selection.close();
   windows.guild.open = false;
   windows.homunculus.open = false;
   windows.homun_skill.open = false;

@@ -49,6 +49,19 @@ const auto kQuestions = std::to_array<Question>({
     prompt_row<&Objects::storage, &game::StorageWindow::qty_dialog>("the storage's amount"),
     prompt_row<&Objects::mailbox, &game::MailboxWindow::amount_prompt>("the mail's amount"),
     prompt_row<&Objects::trade, &game::TradeWindow::quantity_prompt>("the trade's amount"),
+    // The choices a server offers: made after a move, they would reach a
+    // server that never offered them.
+    {"the warp destinations", [](Windows& w) { return w.warp_list.open_; },
+     [](Windows& w) {
+       w.warp_list.open_ = false;
+       w.warp_list.destinations.clear();
+     }},
+    {"the item-list choice", [](Windows& w) { return w.item_list_selection.open_; },
+     [](Windows& w) { w.item_list_selection.close(); }},
+    {"the cart choice", [](Windows& w) { return w.cart_select.open; },
+     [](Windows& w) { w.cart_select.open = false; }},
+    {"the items to make", [](Windows& w) { return w.make_item.open_; },
+     [](Windows& w) { w.make_item.drop_offer(); }},
     {"the amount bought from a shop", [](Windows& w) { return w.vending_shop.prompt.has_value(); },
      [](Windows& w) {
        w.vending_shop.prompt.reset();

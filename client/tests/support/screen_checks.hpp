@@ -107,6 +107,22 @@ inline bool npc_text_shown(const test_support::Capture& c) {
   return edge_at(200, 160) && edge_at(479, 160);
 }
 
+// The rows of the box in which some pixel passes `ink`, counted as bands:
+// runs of such rows with no gap between them (one band a line of text).
+template <class Ink>
+int ink_bands(const test_support::Capture& c, Ink ink, const PixelBox& within) {
+  const auto b = clipped(c, within);
+  int bands = 0;
+  bool in_band = false;
+  for (int y = b.top; y <= b.bottom; ++y) {
+    bool row = false;
+    for (int x = b.left; x <= b.right && !row; ++x) row = ink(c.at(x, y));
+    if (row && !in_band) ++bands;
+    in_band = row;
+  }
+  return bands;
+}
+
 // How many pixels of the box (clipped to the window) differ between two
 // captures of one window by more than `tolerance` in some channel.
 inline int pixels_changed(const test_support::Capture& before, const test_support::Capture& after,

@@ -109,6 +109,13 @@ void MakeItemWindow::close(::kelvanor::game::InventoryData& inventory) {
   producible_rows.clear();
 }
 
+void MakeItemWindow::drop_offer() {
+  materials = {};
+  open_ = false;
+  materials_stage = false;
+  producible_rows.clear();
+}
+
 void MakeItemWindow::return_material(::kelvanor::game::InventoryData& inventory, std::size_t slot) {
   if (slot >= materials.size()) return;
   if (auto held = std::exchange(materials[slot], std::nullopt)) {

@@ -87,6 +87,10 @@ class MakeItemWindow final : public InGameWindow {
   void open(std::vector<ProducibleRow> list, ::kelvanor::game::InventoryData& inventory);
   // Puts the held materials back and closes.
   void close(::kelvanor::game::InventoryData& inventory);
+  // Closes unanswered, the held materials dropped with the offer: the
+  // server that made it is left, and the inventory comes again from the
+  // next.
+  void drop_offer();
   // Puts the material of `slot` (0 to 2), if any, back into the inventory.
   void return_material(::kelvanor::game::InventoryData& inventory, std::size_t slot);
 
