@@ -103,6 +103,19 @@ SessionServers::Answers map_change(std::u32string_view map, packets::Cell at,
   return {test_support::wire(m, ver)};
 }
 
+// The zone's move of the player to `map` on the zone server at `port` of
+// this machine, onto the entry cell.
+std::vector<std::uint8_t> server_move(std::u32string_view map, std::uint16_t port,
+                                      packets::PacketVer ver) {
+  packets::PacketZcNpcackServermove move;
+  move.map_name = map_field(map);
+  move.x_pos = static_cast<std::int16_t>(kEntry.x);
+  move.y_pos = static_cast<std::int16_t>(kEntry.y);
+  move.addr.ip = kLoopback;
+  move.addr.port = static_cast<std::int16_t>(port);
+  return test_support::wire(move, ver);
+}
+
 // The cursor is drawn at (x, y): a frame has seen the pointer there.
 std::function<bool(const Capture&)> cursor_at(int x, int y) {
   return [=](const Capture& c) { return testing::cursor_shape_at(c, x, y).has_value(); };
@@ -356,13 +369,7 @@ TEST_F(TravelEndToEnd, DeathSavePointOnAnotherZoneServerThenAMissingMapAndTheWay
   // on a new connection): the client connects anew and enters there, the
   // menu goes and the town's ground is drawn under the player.
   c.servers.answer_zone("PacketCzRestart", [&zone = zone(), v](const ReceivedRequest&) {
-    packets::PacketZcNpcackServermove move;
-    move.map_name = map_field(U"town.gat");
-    move.x_pos = static_cast<std::int16_t>(kEntry.x);
-    move.y_pos = static_cast<std::int16_t>(kEntry.y);
-    move.addr.ip = kLoopback;
-    move.addr.port = static_cast<std::int16_t>(zone.port());
-    return SessionServers::Answers{test_support::wire(move, v)};
+    return SessionServers::Answers{server_move(U"town.gat", zone.port(), v)};
   });
   const int menu_top = (RunningClient::kHeight - 104) / 2;
   ASSERT_TRUE(press(RunningClient::kWidth / 2, menu_top + 24, kMenuLeft + 14, menu_top + 14,
@@ -777,13 +784,7 @@ TEST_F(TravelEndToEnd, AMoveToAnotherZoneServerLeavesTheNpcsConversationAndTheQu
   // The zone hands the player to another zone server (this one, on a new
   // connection), into "town": its ground is drawn under the player, with
   // neither the NPC's window nor the question over it.
-  packets::PacketZcNpcackServermove move;
-  move.map_name = map_field(U"town.gat");
-  move.x_pos = static_cast<std::int16_t>(kEntry.x);
-  move.y_pos = static_cast<std::int16_t>(kEntry.y);
-  move.addr.ip = kLoopback;
-  move.addr.port = static_cast<std::int16_t>(zone().port());
-  zone().push(test_support::wire(move, v));
+  zone().push(server_move(U"town.gat", zone().port(), v));
   ASSERT_TRUE(entered_town_on_a_second_connection());
   EXPECT_EQ(zone().connections(), 2);
   ASSERT_TRUE(testing::frame_passed(c));
@@ -821,13 +822,7 @@ TEST_F(TravelEndToEnd, AMoveToAnotherZoneServerLeavesTheSystemMenusQuestionBehin
   answer_monster_name();
   ASSERT_TRUE(ask_for_character_select());
 
-  packets::PacketZcNpcackServermove move;
-  move.map_name = map_field(U"town.gat");
-  move.x_pos = static_cast<std::int16_t>(kEntry.x);
-  move.y_pos = static_cast<std::int16_t>(kEntry.y);
-  move.addr.ip = kLoopback;
-  move.addr.port = static_cast<std::int16_t>(zone().port());
-  zone().push(test_support::wire(move, v));
+  zone().push(server_move(U"town.gat", zone().port(), v));
   ASSERT_TRUE(entered_town_on_a_second_connection());
   ASSERT_TRUE(testing::frame_passed(c));
   EXPECT_FALSE(testing::question_shown(c.last)) << "the question on the new map";
@@ -963,13 +958,8 @@ std::vector<std::uint8_t> moves_burst(int count, std::uint16_t others, std::uint
                                       std::u32string_view map, packets::PacketVer ver) {
   std::vector<std::uint8_t> burst;
   for (int i = 0; i < count; ++i) {
-    packets::PacketZcNpcackServermove move;
-    move.map_name = map_field(i + 1 == count ? map : U"field.gat");
-    move.x_pos = static_cast<std::int16_t>(kEntry.x);
-    move.y_pos = static_cast<std::int16_t>(kEntry.y);
-    move.addr.ip = kLoopback;
-    move.addr.port = static_cast<std::int16_t>(i + 1 == count ? last : others);
-    const auto bytes = test_support::wire(move, ver);
+    const bool is_last = i + 1 == count;
+    const auto bytes = server_move(is_last ? map : U"field.gat", is_last ? last : others, ver);
     burst.insert(burst.end(), bytes.begin(), bytes.end());
   }
   return burst;

@@ -392,16 +392,22 @@ TEST(LauncherProgram, UpdatesWhenToldToRetryAndStartsTheClient) {
   write_text(client_sh, client);
   const auto bin = game / "bin";
   ASSERT_EQ(::chmod(bin.c_str(), 0777), 0);
-  std::this_thread::sleep_for(500ms);
-  click(window, shown[0]);
   const auto logged = [&](const std::string& line) {
     return eventually([&] { return read_text(log).find(line) != std::string::npos; }, 30s);
   };
-  ASSERT_TRUE(
-      logged("Não foi possível abrir o jogo: a pasta pode ser alterada por outros "
-             "usuários: bin/\n"))
-      << read_text(log);
-  EXPECT_EQ(started(), 2) << "nothing started";
+  // "Jogar" (past the half second again) is refused for `reason` and
+  // starts nothing.
+  const auto play_refused = [&](const std::string& reason) -> ::testing::AssertionResult {
+    std::this_thread::sleep_for(500ms);
+    click(window, shown[0]);
+    if (!logged("Não foi possível abrir o jogo: " + reason + "\n")) {
+      return ::testing::AssertionFailure() << "not refused for " << reason << ":\n"
+                                           << read_text(log);
+    }
+    if (started() != 2) return ::testing::AssertionFailure() << "a client started";
+    return ::testing::AssertionSuccess();
+  };
+  ASSERT_TRUE(play_refused("a pasta pode ser alterada por outros usuários: bin/"));
   ASSERT_EQ(::chmod(bin.c_str(), 0755), 0);
 
   // So is the client while the folder of the game's data, where a listed
@@ -409,13 +415,7 @@ TEST(LauncherProgram, UpdatesWhenToldToRetryAndStartsTheClient) {
   // there, which the client would read.
   const auto data = game / "data";
   ASSERT_EQ(::chmod(data.c_str(), 0777), 0);
-  std::this_thread::sleep_for(500ms);
-  click(window, shown[0]);
-  ASSERT_TRUE(
-      logged("Não foi possível abrir o jogo: a pasta pode ser alterada por outros "
-             "usuários: data/\n"))
-      << read_text(log);
-  EXPECT_EQ(started(), 2) << "nothing started";
+  ASSERT_TRUE(play_refused("a pasta pode ser alterada por outros usuários: data/"));
 
   // Another user's file, put in the data folder while it was open, stays
   // there once the folder is closed again: the client reads any file it
@@ -425,13 +425,7 @@ TEST(LauncherProgram, UpdatesWhenToldToRetryAndStartsTheClient) {
   ASSERT_EQ(::chown(planted.c_str(), 65534, 65534), 0);
   ASSERT_EQ(::chmod(planted.c_str(), 0666), 0);
   ASSERT_EQ(::chmod(data.c_str(), 0755), 0);
-  std::this_thread::sleep_for(500ms);
-  click(window, shown[0]);
-  ASSERT_TRUE(
-      logged("Não foi possível abrir o jogo: o arquivo pertence a outro usuário: "
-             "data/planted.bmp\n"))
-      << read_text(log);
-  EXPECT_EQ(started(), 2) << "nothing started";
+  ASSERT_TRUE(play_refused("o arquivo pertence a outro usuário: data/planted.bmp"));
   fs::remove(planted);
 
   // So is the client while a listed file carries an access list that lets
@@ -441,13 +435,8 @@ TEST(LauncherProgram, UpdatesWhenToldToRetryAndStartsTheClient) {
   if (keeps_access_lists(dir.path())) {
     ASSERT_EQ(::chmod(notes_file.c_str(), 0664), 0);
     ASSERT_EQ(add_named_writer(notes_file, 65534), ListMade::kMade);
-    std::this_thread::sleep_for(500ms);
-    click(window, shown[0]);
-    ASSERT_TRUE(
-        logged("Não foi possível abrir o jogo: o arquivo tem uma lista de acesso que pode "
-               "deixar outros alterá-lo: data/notes.txt\n"))
-        << read_text(log);
-    EXPECT_EQ(started(), 2) << "nothing started";
+    ASSERT_TRUE(play_refused(
+        "o arquivo tem uma lista de acesso que pode deixar outros alterá-lo: data/notes.txt"));
     ASSERT_EQ(::removexattr(notes_file.c_str(), "system.posix_acl_access"), 0);
     ASSERT_EQ(::chmod(notes_file.c_str(), 0644), 0);
   }
