@@ -14,6 +14,7 @@
 #include <cerrno>
 #include <cstring>
 #include <functional>
+#include <set>
 
 namespace merovance {
 namespace trust {
@@ -75,9 +76,9 @@ bool with_buffer(const std::function<int(char*, std::size_t)>& lookup) {
 
 // The names in the folder `folder`, but "." and "..". None when the folder
 // cannot be read: the client, run as the same user, cannot read it either.
-std::vector<std::string> names_in(const std::filesystem::path& folder) {
+std::vector<std::string> names_in(const char* folder) {
   std::vector<std::string> names;
-  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+  const int fd = ::open(folder, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
   if (fd < 0) return names;
   alignas(8) char buffer[32768];
   for (;;) {
@@ -94,6 +95,13 @@ std::vector<std::string> names_in(const std::filesystem::path& folder) {
   // The first refusal does not depend on the order the disk keeps.
   std::sort(names.begin(), names.end());
   return names;
+}
+
+// Whether a trusted owner owns what has the status `info`: no one else can
+// change it, or where a link leads.
+bool owned_by_trusted(const struct stat& info, Owners owners) {
+  const uid_t user = ::geteuid();
+  return info.st_uid == user || (owners == Owners::kUserOrRoot && info.st_uid == 0);
 }
 
 }  // namespace trust
@@ -140,10 +148,7 @@ std::string shown_path(const std::filesystem::path& folder, const std::filesyste
 
 Result<Writers> Trust::writers_by(const struct stat& info, Owners owners,
                                   const std::function<std::error_code(bool&)>& access_list) {
-  const uid_t user = ::geteuid();
-  if (info.st_uid != user && (owners == Owners::kUserAlone || info.st_uid != 0)) {
-    return Writers::kAnotherOwner;
-  }
+  if (!trust::owned_by_trusted(info, owners)) return Writers::kAnotherOwner;
   if ((info.st_mode & S_IWOTH) != 0) return Writers::kGroupOrOthers;
   if ((info.st_mode & S_IWGRP) == 0) return Writers::kOwnerOnly;
   if (!group_of_owner_alone(info.st_gid, info.st_uid)) return Writers::kGroupOrOthers;
@@ -293,7 +298,18 @@ Result<Trust::Walk> Trust::walk(std::filesystem::path at, const std::filesystem:
     auto seen = look(next);
     if (!seen) return fail(std::move(seen.error()));
     const auto& found = **seen;
-    if (!found.exists) return Walk{at, at_info, std::move(next), false, {}, final, via};
+    if (!found.exists) {
+      // Away from the game folder, whoever may add names to the folder the
+      // name is missing from may make it, and with it what the link leads
+      // to, after this check: that folder is judged as the one a name
+      // inside stands for, where sticky is not enough.
+      if (passing == Rule::kAway) {
+        if (auto judged = judge(at, at_info, Rule::kInside, via); !judged) {
+          return fail(std::move(judged.error()));
+        }
+      }
+      return Walk{at, at_info, std::move(next), false, {}, final, via};
+    }
     if (S_ISLNK(found.info.st_mode)) {
       const auto& target = found.link;
       // Links in a loop lead nowhere, as a dangling or an empty one does.
@@ -371,40 +387,93 @@ Result<void> Trust::data_folder(std::string_view data_folder,
   if (!reached) return fail(std::move(reached.error()));
   // No data folder: the client reads the archive alone.
   if (!reached->whole || !reached->exists || !S_ISDIR(reached->info.st_mode)) return {};
-  std::unordered_set<std::string> visited;
-  return below(reached->name, reached->via, listed, visited);
+  std::set<std::pair<dev_t, ino_t>> visited;
+  return below(reached->name, reached->info, reached->via, listed, visited);
 }
 
-Result<void> Trust::below(const std::filesystem::path& folder, const std::filesystem::path& via,
+Result<void> Trust::below(const std::filesystem::path& folder, const struct stat& folder_info,
+                          const std::filesystem::path& via,
                           const std::unordered_set<std::string>& listed,
-                          std::unordered_set<std::string>& visited) {
-  // A link back to a folder met before leads to its resolved path.
-  if (!visited.insert(folder.native()).second) return {};
-  for (const auto& name : trust::names_in(folder)) {
+                          std::set<std::pair<dev_t, ino_t>>& visited) {
+  // A folder met before (through a link back to it, or a mount of it below
+  // itself) was judged with everything in it.
+  const auto first_visit = [&](const struct stat& info) {
+    return visited.emplace(info.st_dev, info.st_ino).second;
+  };
+  if (!first_visit(folder_info)) return {};
+  // The folders are walked by name, one level at a time: a level keeps its
+  // own names, and the one path of the name looked at grows and shrinks
+  // with the walk, so that what a walk holds grows with its depth alone.
+  // The statuses of these names are not kept: the walk asks each once.
+  struct Level {
+    std::vector<std::string> names;  // in byte order
+    std::size_t next = 0;            // the next name to look at
+    std::size_t length = 0;          // the length of the folder's path
+  };
+  std::string path = folder.native();
+  std::vector<Level> levels;
+  levels.push_back({trust::names_in(path.c_str()), 0, path.size()});
+  while (!levels.empty()) {
+    auto& level = levels.back();
+    if (level.next == level.names.size()) {
+      levels.pop_back();
+      continue;
+    }
+    const std::size_t length = level.length;
+    const std::string name = std::move(level.names[level.next++]);
+    path.resize(length);
+    if (!path.ends_with('/')) path += '/';
+    path += name;
+    const std::filesystem::path at(path);
+    struct stat info {};
     // A name whose status the launcher cannot ask, the client, run as the
     // same user, cannot read either.
-    if (!look(folder / name)) continue;
-    int links = 0;
-    auto reached = walk(folder, name, Rule::kInside, Rule::kInside, links, via);
-    if (!reached) return fail(std::move(reached.error()));
-    if (!reached->whole || !reached->exists) continue;
-    if (S_ISDIR(reached->info.st_mode)) {
-      if (auto checked = below(reached->name, reached->via, listed, visited); !checked) {
-        return checked;
+    if (ops_.link_status(at, info)) continue;
+    if (S_ISLNK(info.st_mode)) {
+      // Its owner alone may remove it and make it lead elsewhere: another
+      // user's could only have been made while the folder was open to them.
+      if (!trust::owned_by_trusted(info, Owners::kUserOrRoot)) {
+        return fail(
+            distrust(Trusted::kFile, Writers::kAnotherOwner, shown_path(folder_, at, false, via)));
+      }
+      int links = 0;
+      auto reached = walk(at.parent_path(), name, Rule::kInside, Rule::kInside, links, via);
+      if (!reached) return fail(std::move(reached.error()));
+      if (!reached->whole || !reached->exists) continue;
+      if (S_ISDIR(reached->info.st_mode)) {
+        if (auto checked = below(reached->name, reached->info, reached->via, listed, visited);
+            !checked) {
+          return checked;
+        }
+        continue;
+      }
+      // Anything else the client may read as a file: judged by the status
+      // the walk took of it, where the link to it ends.
+      if (listed.contains(reached->name.native())) continue;
+      if (auto judged = judge_file(reached->name, reached->info, reached->via); !judged) {
+        return judged;
       }
       continue;
     }
-    // Anything else the client may read as a file: judged by the status
-    // the walk took of it, where the name itself or the link to it ends.
-    if (listed.contains(reached->name.native())) continue;
-    const auto writers = writers_of(reached->name, reached->info);
-    if (!writers) return fail(writers.error());
-    if (*writers != Writers::kOwnerOnly) {
-      return fail(distrust(Trusted::kFile, *writers,
-                           shown_path(folder_, reached->name, false, reached->via)));
+    if (S_ISDIR(info.st_mode)) {
+      if (auto judged = judge(at, info, Rule::kInside, via); !judged) {
+        return fail(std::move(judged.error()));
+      }
+      if (first_visit(info)) levels.push_back({trust::names_in(path.c_str()), 0, path.size()});
+      continue;
     }
+    if (listed.contains(path)) continue;
+    if (auto judged = judge_file(at, info, via); !judged) return judged;
   }
   return {};
+}
+
+Result<void> Trust::judge_file(const std::filesystem::path& path, const struct stat& info,
+                               const std::filesystem::path& via) {
+  const auto writers = writers_of(path, info);
+  if (!writers) return fail(writers.error());
+  if (*writers == Writers::kOwnerOnly) return {};
+  return fail(distrust(Trusted::kFile, *writers, shown_path(folder_, path, false, via)));
 }
 
 Result<std::optional<struct stat>> Trust::status(const std::filesystem::path& path) {

@@ -359,6 +359,28 @@ TEST(StartVerifiedClient, RefusesWithTheReasonAndTheFile) {
        false,
        {},
        true},
+      {"a link in the data folder whose end is missing in a sticky folder",
+       with_client("client",
+                   [&](const fs::path& g) {
+                     mode(outside / "shared", 01777);
+                     fs::create_directories(g / "data");
+                     fs::create_symlink(outside / "shared/later.bmp", g / "data/link.bmp");
+                   }),
+       "client",
+       "a pasta pode ser alterada por outros usuários: " + (outside / "shared/").string() +
+           " (pelo link data/link.bmp)"},
+      {"another user's link in the data folder",
+       with_client("client",
+                   [](const fs::path& g) {
+                     write_text(g / "data/own.bmp", "the player's");
+                     fs::create_symlink("own.bmp", g / "data/link.bmp");
+                     ASSERT_EQ(::lchown((g / "data/link.bmp").c_str(), 65534, 65534), 0);
+                   }),
+       "client",
+       "o arquivo pertence a outro usuário: data/link.bmp",
+       false,
+       {},
+       true},
       {"the game folder with a list that lets another user write",
        with_client("client",
                    [](const fs::path& g) {

@@ -327,6 +327,34 @@ TEST(Trust, EveryFolderOnThePathFromTheRootIsJudged) {
          fs::create_symlink("a", d / "game/data/b");
        },
        "game", ""},
+      {"a link in the data folder to a name missing below a folder missing in a sticky folder",
+       [&](const fs::path& d) {
+         folder(d / "game/data", 0755);
+         folder(d / "shared", 01777);
+         fs::create_symlink(d / "shared/later/file.bmp", d / "game/data/file.bmp");
+       },
+       "game",
+       "a pasta pode ser alterada por outros usuários: {dir}/shared/ (pelo link data/file.bmp)"},
+      {"a link in the data folder to a name missing in a folder of the player's",
+       [&](const fs::path& d) {
+         folder(d / "game/data", 0755);
+         folder(d / "own", 0755);
+         fs::create_symlink(d / "own/later.bmp", d / "game/data/file.bmp");
+       },
+       "game", ""},
+      {"the data folder a link to a folder missing in a sticky folder",
+       [&](const fs::path& d) {
+         folder(d / "game", 0755);
+         folder(d / "shared", 01777);
+         fs::create_directory_symlink(d / "shared/data", d / "game/data");
+       },
+       "game", "a pasta pode ser alterada por outros usuários: {dir}/shared/ (pelo link data)"},
+      {"a data folder named whole, missing in a sticky folder",
+       [&](const fs::path& d) {
+         folder(d / "game", 0755);
+         folder(d / "shared", 01777);
+       },
+       "game", "a pasta pode ser alterada por outros usuários: {dir}/shared/", "{dir}/shared/data"},
       {"a data folder named whole, above it a folder others may write",
        [&](const fs::path& d) {
          folder(d / "game", 0755);

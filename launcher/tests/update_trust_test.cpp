@@ -218,6 +218,27 @@ TEST(UpdateTrust, FoldersAndSettingsOthersMayChangeAreRefusedFirst) {
          fs::create_symlink(shared / "own.bmp", game / "data/link.bmp");
        },
        ""},
+      {"a link in data/ whose end is missing in a sticky folder",
+       [](const fs::path& game) {
+         const auto shared = game.parent_path() / "shared";
+         fs::create_directories(shared);
+         ASSERT_EQ(::chmod(shared.c_str(), 01777), 0);
+         fs::create_symlink(shared / "later.bmp", game / "data/link.bmp");
+       },
+       "a pasta pode ser alterada por outros usuários: {above}shared/ (pelo link data/link.bmp)"},
+      {"a link in data/ whose end is missing in a folder of the player's",
+       [](const fs::path& game) {
+         fs::create_directories(game.parent_path() / "own");
+         fs::create_symlink(game.parent_path() / "own/later.bmp", game / "data/link.bmp");
+       },
+       ""},
+      {"another user's link in data/ to the player's own file",
+       [](const fs::path& game) {
+         write_text(game / "data/own.bmp", "the player's");
+         fs::create_symlink("own.bmp", game / "data/link.bmp");
+         ASSERT_EQ(::lchown((game / "data/link.bmp").c_str(), kOtherUser, kOtherGroup), 0);
+       },
+       "o arquivo pertence a outro usuário: data/link.bmp"},
       {"the game folder 0775 of the owner's private group, with a list that lets another user "
        "write",
        listed("", 0775), "a pasta do jogo tem uma lista de acesso que pode deixar outros alterá-la",

@@ -22,6 +22,7 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <set>
 #include <span>
 #include <string>
 #include <string_view>
@@ -107,8 +108,13 @@ enum class Trusted : std::uint8_t {
 // Every folder on a path is judged from the root down, as the system walks
 // it: a link is followed, and the folders on the path it leads to are
 // judged too, the folder it stands for by the rule of the name it stands
-// at. Each name's status is asked once and kept, and each group's answer,
-// so that a path costs one status call for each name it has not met yet.
+// at. Where such a path, away from the game folder, ends at a missing name,
+// the folder it is missing from is judged as the folder a name inside
+// stands for (sticky is not enough there): whoever may add names to it
+// could make what the path leads to after the check. Each name's status is
+// asked once and kept, and each group's answer, so that a path costs one
+// status call for each name it has not met yet; the names below the data
+// folder are asked once by its walk and not kept.
 class Trust {
  public:
   explicit Trust(FileOps& ops = real_file_ops()) : ops_(ops) {}
@@ -155,8 +161,11 @@ class Trust {
   // client reads any file it finds before the archive: every folder, and
   // every other name by its owner and mode, from the status the walk asks
   // for anyway ("o arquivo pertence a outro usuário: data/planted.bmp"); a
-  // link by where it ends, the folders on its way judged as folders. The
-  // files at the resolved paths `listed` are left to their own check.
+  // link by its owner ("o arquivo pertence a outro usuário: data/link.bmp")
+  // and by where it ends, the folders on its way judged as folders, and
+  // where its end is missing, the folder it would be made in. The files at
+  // the resolved paths `listed` are left to their own check. What the walk
+  // holds grows with the depth of the folders alone.
   [[nodiscard]] Result<void> data_folder(std::string_view data_folder,
                                          const std::unordered_set<std::string>& listed = {});
 
@@ -200,9 +209,14 @@ class Trust {
                     Rule last, int& links, std::filesystem::path via = {});
   Result<void> judge(const std::filesystem::path& path, const struct stat& info, Rule rule,
                      const std::filesystem::path& via);
-  Result<void> below(const std::filesystem::path& folder, const std::filesystem::path& via,
+  Result<void> below(const std::filesystem::path& folder, const struct stat& folder_info,
+                     const std::filesystem::path& via,
                      const std::unordered_set<std::string>& listed,
-                     std::unordered_set<std::string>& visited);
+                     std::set<std::pair<dev_t, ino_t>>& visited);
+  // A name below the data folder that is no folder, as the client may read
+  // it: by its owner and mode.
+  Result<void> judge_file(const std::filesystem::path& path, const struct stat& info,
+                          const std::filesystem::path& via);
   // The rule, where `access_list` tells whether the file carries an access
   // control list; asked only when the answer depends on it.
   Result<Writers> writers_by(const struct stat& info, Owners owners,
