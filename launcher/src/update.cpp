@@ -12,6 +12,7 @@
 #include <fmt/format.h>
 #include <openssl/evp.h>
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <locale.h>
 #include <sys/file.h>
@@ -44,8 +45,9 @@ constexpr const char* kBesidePartExtension = "merovance-part";
 
 // The file the run makes in the game folder, where its disk cannot make a
 // file without a name, to see whether the disk keeps the modes files are
-// made with: this name, "-" and a random part, at a name no one holds. It
-// is removed at once. Earlier versions made it at this name alone.
+// made with: this name, "-" and 16 random hexadecimal digits, at a name no
+// one holds. It is removed at once, and one a stopped run left is removed at
+// the start of the next. Earlier versions made it at this name alone.
 constexpr std::string_view kModesProbe = ".merovance-modes-probe";
 
 bool is_separator(char c) { return c == '/' || c == '\\'; }
@@ -503,6 +505,53 @@ class RunLock {
   int fd_;
 };
 
+// Whether `name` is one the run gives its probe: the prefix, "-" and 16
+// hexadecimal digits in lower case.
+bool probe_name(std::string_view name) {
+  constexpr std::size_t kDigits = 16;
+  if (!name.starts_with(kModesProbe)) return false;
+  name.remove_prefix(kModesProbe.size());
+  return name.size() == kDigits + 1 && name[0] == '-' &&
+         std::all_of(name.begin() + 1, name.end(),
+                     [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); });
+}
+
+// Removes the probes earlier runs left in the game folder `folder` when they
+// were stopped between making one and removing it: only an empty regular
+// file of the launcher's user with no other name, at a probe's name, as the
+// run makes it; anything else there is the player's and stays. Each is
+// judged at its name in the folder opened once, a link not followed, and
+// removed from that folder: to put anything else at the name meanwhile,
+// someone else would have to remove the player's file, which a sticky
+// folder does not let them, and a folder that does is refused once judged.
+// Another launcher's probe of the moment may go too: it is looked at
+// through its open file, and its own removal then finds nothing.
+// A folder that cannot be read or written is passed over: the steps after
+// say what is wrong with it.
+void remove_left_probes(const std::filesystem::path& folder) {
+  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  std::vector<std::string> left;
+  if (DIR* listing = ::fdopendir(::dup(fd)); listing != nullptr) {
+    while (const struct dirent* entry = ::readdir(listing)) {
+      if (probe_name(entry->d_name)) left.emplace_back(entry->d_name);
+    }
+    ::closedir(listing);
+  }
+  for (const auto& name : left) {
+    struct stat info {};
+    if (::fstatat(fd, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0) continue;
+    if (!S_ISREG(info.st_mode) || info.st_uid != ::geteuid() || info.st_size != 0 ||
+        info.st_nlink != 1) {
+      continue;
+    }
+    if (::unlinkat(fd, name.c_str(), 0) == 0) {
+      log_info(fmt::format("removed the disk probe a stopped run left: {}", name));
+    }
+  }
+  ::close(fd);
+}
+
 // Whether the disk of the game folder keeps the modes files are made with,
 // from a file made there: a disk that keeps none ends the run before
 // anything of the launcher's own there is judged, since it would show
@@ -511,6 +560,7 @@ class RunLock {
 // more ("não foi possível escrever na pasta do jogo: Read-only file
 // system").
 Result<std::optional<Error>> look_at_disk(FileOps& ops, const std::filesystem::path& folder) {
+  remove_left_probes(folder);
   // An unnamed file, where the disk can make one: no name left behind. Else
   // a name of its own, which no one else holds: nothing found at any name
   // stops the run, and another launcher probing at the same moment has

@@ -305,6 +305,88 @@ TEST(UpdateTrust, FoldersAndSettingsOthersMayChangeAreRefusedFirst) {
   if (skipped) GTEST_SKIP() << "no access lists where the game folder lies";
 }
 
+// A probe a run stopped between making it and removing it is removed at the
+// start of the next run, whether that run makes one at a name or not; only
+// an empty regular file of the launcher's user with no other name, at a
+// probe's name, goes, and the log says so.
+TEST(UpdateModes, ProbesAStoppedRunLeftAreRemovedAtTheStart) {
+  const bool root = ::geteuid() == 0;
+  const fs::path probe = ".merovance-modes-probe-0123456789abcdef";
+  struct Case {
+    const char* name;
+    fs::path at;
+    std::function<void(const fs::path& at)> setup;
+    bool removed;
+    bool needs_root = false;
+  };
+  const auto empty = [](const fs::path& at) { write_text(at, ""); };
+  const std::vector<Case> cases = {
+      {"the player's empty file", probe, empty, true},
+      {"another of the player's, 0600", ".merovance-modes-probe-fedcba9876543210",
+       [&](const fs::path& at) {
+         empty(at);
+         ASSERT_EQ(::chmod(at.c_str(), 0600), 0);
+       },
+       true},
+      {"a file with bytes", probe, [](const fs::path& at) { write_text(at, "the player's"); },
+       false},
+      {"another user's empty file", probe,
+       [&](const fs::path& at) {
+         empty(at);
+         ASSERT_EQ(::chown(at.c_str(), kOtherUser, kOtherGroup), 0);
+       },
+       false, true},
+      {"an empty file with a second name", probe,
+       [&](const fs::path& at) {
+         empty(at.parent_path().parent_path() / "second");
+         fs::create_hard_link(at.parent_path().parent_path() / "second", at);
+       },
+       false},
+      {"a link to an empty file", probe,
+       [&](const fs::path& at) {
+         empty(at.parent_path().parent_path() / "elsewhere");
+         fs::create_symlink(at.parent_path().parent_path() / "elsewhere", at);
+       },
+       false},
+      {"a folder", probe, [](const fs::path& at) { fs::create_directory(at); }, false},
+      {"a pipe", probe, [](const fs::path& at) { ASSERT_EQ(::mkfifo(at.c_str(), 0644), 0); },
+       false},
+      {"the old name", ".merovance-modes-probe", empty, false},
+      {"15 digits", ".merovance-modes-probe-0123456789abcde", empty, false},
+      {"17 digits", ".merovance-modes-probe-0123456789abcdef0", empty, false},
+      {"capital digits", ".merovance-modes-probe-0123456789ABCDEF", empty, false},
+      {"no dash", ".merovance-modes-probe00123456789abcdef", empty, false},
+  };
+  NoUnnamedFiles no_unnamed;
+  for (merovance::FileOps* ops :
+       {static_cast<merovance::FileOps*>(nullptr), static_cast<merovance::FileOps*>(&no_unnamed)}) {
+    SCOPED_TRACE(ops == nullptr ? "a disk that makes files without a name" : "one that does not");
+    for (const auto& c : cases) {
+      SCOPED_TRACE(c.name);
+      if (c.needs_root && !root) continue;
+      Installation install;
+      const auto at = install.f.game() / c.at;
+      c.setup(at);
+      ::testing::internal::CaptureStdout();
+      const auto done = install.run(ops);
+      const auto log = ::testing::internal::GetCapturedStdout();
+      ASSERT_TRUE(done.has_value()) << to_string(done.error());
+      struct stat info {};
+      EXPECT_EQ(::lstat(at.c_str(), &info) != 0, c.removed);
+      EXPECT_EQ(log.find("removed the disk probe a stopped run left: " + c.at.string()) !=
+                    std::string::npos,
+                c.removed)
+          << log;
+      for (const auto* kept : {"second", "elsewhere"}) {
+        if (fs::exists(install.f.game().parent_path() / kept)) {
+          EXPECT_EQ(read_text(install.f.game().parent_path() / kept), "");
+        }
+      }
+    }
+  }
+  if (!root) GTEST_SKIP() << "another user's file needs root";
+}
+
 // The staging folder is closed to others again whenever it is found open
 // to them, and the log says so only where others could write it: a folder
 // they could only read or enter is set back without a word.
