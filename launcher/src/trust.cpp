@@ -311,6 +311,18 @@ Result<Trust::Walk> Trust::walk(std::filesystem::path at, const std::filesystem:
       return Walk{at, at_info, std::move(next), false, {}, final, via};
     }
     if (S_ISLNK(found.info.st_mode)) {
+      // Away from the game folder, in a sticky folder others may add to,
+      // another user's link can be removed by its owner and made again to
+      // lead elsewhere after the check.
+      if (passing != Rule::kAbove && (at_info.st_mode & S_ISVTX) != 0 &&
+          !trust::owned_by_trusted(found.info, Owners::kUserOrRoot)) {
+        const auto writers = writers_of(at, at_info);
+        if (!writers) return fail(writers.error());
+        if (*writers != Writers::kOwnerOnly) {
+          return fail(distrust(Trusted::kFile, Writers::kAnotherOwner,
+                               shown_path(folder_, next, false, via)));
+        }
+      }
       const auto& target = found.link;
       // Links in a loop lead nowhere, as a dangling or an empty one does.
       if (++links > trust::kMostLinks || target.empty()) {

@@ -218,6 +218,38 @@ TEST(UpdateTrust, FoldersAndSettingsOthersMayChangeAreRefusedFirst) {
          fs::create_symlink(shared / "own.bmp", game / "data/link.bmp");
        },
        ""},
+      {"a link in data/ to another user's link in a sticky folder, to the player's own file",
+       [](const fs::path& game) {
+         const auto shared = game.parent_path() / "shared";
+         fs::create_directories(shared);
+         ASSERT_EQ(::chmod(shared.c_str(), 01777), 0);
+         write_text(shared / "own.bmp", "the player's");
+         fs::create_symlink("own.bmp", shared / "theirs.bmp");
+         ASSERT_EQ(::lchown((shared / "theirs.bmp").c_str(), kOtherUser, kOtherGroup), 0);
+         fs::create_symlink(shared / "theirs.bmp", game / "data/link.bmp");
+       },
+       "o arquivo pertence a outro usuário: {above}shared/theirs.bmp (pelo link data/link.bmp)"},
+      {"a link in data/ to another user's link in a sticky folder closed to others",
+       [](const fs::path& game) {
+         const auto shared = game.parent_path() / "shared";
+         fs::create_directories(shared);
+         write_text(shared / "own.bmp", "the player's");
+         fs::create_symlink("own.bmp", shared / "theirs.bmp");
+         ASSERT_EQ(::lchown((shared / "theirs.bmp").c_str(), kOtherUser, kOtherGroup), 0);
+         ASSERT_EQ(::chmod(shared.c_str(), 01755), 0);
+         fs::create_symlink(shared / "theirs.bmp", game / "data/link.bmp");
+       },
+       ""},
+      {"a link in data/ to the player's own link in a sticky folder",
+       [](const fs::path& game) {
+         const auto shared = game.parent_path() / "shared";
+         fs::create_directories(shared);
+         ASSERT_EQ(::chmod(shared.c_str(), 01777), 0);
+         write_text(shared / "own.bmp", "the player's");
+         fs::create_symlink("own.bmp", shared / "linked.bmp");
+         fs::create_symlink(shared / "linked.bmp", game / "data/link.bmp");
+       },
+       ""},
       {"a link in data/ whose end is missing in a sticky folder",
        [](const fs::path& game) {
          const auto shared = game.parent_path() / "shared";

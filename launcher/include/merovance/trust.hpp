@@ -111,7 +111,9 @@ enum class Trusted : std::uint8_t {
 // at. Where such a path, away from the game folder, ends at a missing name,
 // the folder it is missing from is judged as the folder a name inside
 // stands for (sticky is not enough there): whoever may add names to it
-// could make what the path leads to after the check. Each name's status is
+// could make what the path leads to after the check. There, too, a link in
+// a sticky folder others may add to must be of a trusted owner: its owner
+// may remove it and make it lead elsewhere. Each name's status is
 // asked once and kept, and each group's answer, so that a path costs one
 // status call for each name it has not met yet; the names below the data
 // folder are asked once by its walk and not kept.
