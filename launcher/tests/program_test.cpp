@@ -262,7 +262,10 @@ TEST(LauncherProgram, UpdatesWhenToldToRetryAndStartsTheClient) {
 
   // The next run waits for its manifest, holding the folder. One of its
   // files is current already, beside the backup an earlier version left;
-  // at the backup name of the other stands a link of the player's.
+  // at the backup name of the other stands a link of the player's. The
+  // disk's probe of a launcher stopped while it looked at the disk is left.
+  const auto left_probe = game / ".merovance-modes-probe-00000000deadbeef";
+  write_text(left_probe, "");
   const std::string notes = "notes";
   write_text(game / "data/notes.txt", notes);
   write_text(game / "data/notes.merovance-backup", "older notes");
@@ -278,6 +281,11 @@ TEST(LauncherProgram, UpdatesWhenToldToRetryAndStartsTheClient) {
   server->set("/client-manifest.json", held);
   click(window, shown[0]);
   ASSERT_TRUE(eventually([&] { return server->requests("/client-manifest.json") == 2; }, 30s))
+      << read_text(log);
+  EXPECT_FALSE(fs::exists(left_probe)) << "removed before the manifest is fetched";
+  EXPECT_NE(read_text(log).find("removed the disk probe a stopped run left: " +
+                                left_probe.filename().string() + "\n"),
+            std::string::npos)
       << read_text(log);
 
   // A second launcher on the same folder says at once that the first one is
@@ -427,6 +435,16 @@ TEST(LauncherProgram, UpdatesWhenToldToRetryAndStartsTheClient) {
   ASSERT_EQ(::chmod(data.c_str(), 0755), 0);
   ASSERT_TRUE(play_refused("o arquivo pertence a outro usuário: data/planted.bmp"));
   fs::remove(planted);
+
+  // So is a link in the data folder to a name missing in a sticky folder
+  // open to all: anyone may make the name there once "Jogar" has looked.
+  const auto shared = dir / "shared";
+  fs::create_directories(shared);
+  ASSERT_EQ(::chmod(shared.c_str(), 01777), 0);
+  fs::create_symlink(shared / "later.bmp", data / "later.bmp");
+  ASSERT_TRUE(play_refused("a pasta pode ser alterada por outros usuários: " +
+                           (shared / "").string() + " (pelo link data/later.bmp)"));
+  fs::remove(data / "later.bmp");
 
   // So is the client while a listed file carries an access list that lets
   // another user write it, though its mode shows only its owner's private

@@ -349,6 +349,14 @@ TEST(Trust, EveryFolderOnThePathFromTheRootIsJudged) {
          fs::create_directory_symlink(d / "shared/data", d / "game/data");
        },
        "game", "a pasta pode ser alterada por outros usuários: {dir}/shared/ (pelo link data)"},
+      {"the settings a link to a name missing in a sticky folder",
+       [&](const fs::path& d) {
+         folder(d / "game", 0755);
+         folder(d / "shared", 01777);
+         fs::create_symlink(d / "shared/config.json", d / "game/config.json");
+       },
+       "game",
+       "a pasta pode ser alterada por outros usuários: {dir}/shared/ (pelo link config.json)"},
       {"a data folder named whole, missing in a sticky folder",
        [&](const fs::path& d) {
          folder(d / "game", 0755);
