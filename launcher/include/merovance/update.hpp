@@ -57,7 +57,9 @@ inline constexpr const char* kVersionMarker = ".merovance-version";
 [[nodiscard]] Result<std::string> sha256_descriptor(int fd);
 
 // One run, reported through `sender`; sends `UiMessage::Finished` on success.
-// First a file made in the game folder shows whether its disk keeps modes;
+// First the probes a stopped run left in the game folder are removed (an
+// empty regular file of the launcher's user, at a probe's name, alone);
+// then a file made in the game folder shows whether its disk keeps modes;
 // where it shows group or other write, the run ends before anything is
 // fetched ("o disco da pasta do jogo não guarda as permissões dos arquivos,
 // …", with the mount options to use). Then every folder from the root down
