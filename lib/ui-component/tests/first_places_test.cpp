@@ -69,6 +69,12 @@ std::pair<float, float> text_reach(const std::vector<kelvanor::ui_core::UiDrawCa
   return {left, right};
 }
 
+// Whether the top edge holds the hotkey bar between the left column (281
+// wide) and the minimap (130 from the right edge).
+bool bar_beside_minimap(kelvanor::ui_core::Vec2 screen) {
+  return screen.x >= 281.0F + 308.0F + 130.0F;
+}
+
 // The windows opened together on a fresh screen, the hotkey bar showing
 // `rows` rows, each at its first place without the archive's pictures,
 // with the minimap and a trade with "Bia" of level 30.
@@ -150,8 +156,13 @@ std::vector<Placed> first_placed(kelvanor::ui_core::Vec2 screen, std::uint8_t ro
        false,
        true,
        calls["trade"]});
+  // The minimap whole where the top edge leaves the bar room beside it;
+  // else its zoom buttons in its top-right corner, the bar lying over its
+  // left part.
   const Rect m = placed("the minimap", MinimapWindow::kId);
-  out.push_back({"the minimap", m, {m}, true, false, calls["minimap"]});
+  const Rect zoom{m.x + m.width - 12.0F, m.y, 12.0F, 24.0F};
+  out.push_back(
+      {"the minimap", m, {bar_beside_minimap(screen) ? m : zoom}, true, false, calls["minimap"]});
   // The bar is all slots and its close box.
   const Rect h = placed("the hotkey bar", HotkeyBarWindow::kId);
   out.push_back({"the hotkey bar", h, {h}, true, false, calls["bar"]});
@@ -163,9 +174,14 @@ std::vector<Placed> first_placed(kelvanor::ui_core::Vec2 screen, std::uint8_t ro
 // title bar or buttons, whatever rows the hotkey bar shows; and no window
 // of the normal layer lies under the hotkey bar or the minimap, which no
 // click brings under it. Storage and the trade window share their place.
-// Only on the narrowest screen, where no place right of the left column is
+// On the narrowest screen, where no place right of the left column is
 // clear of the bar and the minimap (281 + 280 + 130 wide), storage and the
-// trade window may lie over the left column, which a click raises.
+// trade window may lie over the left column, which a click raises; where
+// the top edge holds no room for the bar beside the minimap, the bar lies
+// over the minimap's picture (stacked above it), never its buttons. A
+// 4-row bar on the top edge leaves no room on a screen 480 high for the
+// trade window (355 high) under it: there the window stands as low as the
+// screen allows, its title clear of up to 3 rows.
 TEST(FirstPlaces, NoWindowCoversAnothersTitleOrButtons) {
   const kelvanor::ui_core::Vec2 screens[] = {
       {640.0F, 480.0F}, {819.2F, 614.4F}, {800.0F, 600.0F}, {1024.0F, 768.0F}};
@@ -179,6 +195,14 @@ TEST(FirstPlaces, NoWindowCoversAnothersTitleOrButtons) {
         for (const auto& under : windows) {
           if (&over == &under) continue;
           if (!over.above && under.above) continue;
+          if (!bar_beside_minimap(screen) && over.name == "the minimap" &&
+              under.name == "the hotkey bar") {
+            continue;
+          }
+          if (rows == 4 && screen.y < 136.0F + 355.0F && over.name == "the hotkey bar" &&
+              under.name == "the trade window") {
+            continue;
+          }
           if (over.right_of_the_column && under.right_of_the_column) continue;
           if (narrow && !over.above && !under.above &&
               (over.right_of_the_column || under.right_of_the_column)) {
@@ -231,8 +255,8 @@ TEST(FirstPlaces, TabLabelsStayOnTheirTabs) {
 // under it: the inventory and the equipment window move down the left
 // column only as far as the windows above them reach; the hotkey bar
 // stands in the middle of the top edge, beside the left column where the
-// middle would cover it, and under the minimap where the top edge holds no
-// room between them; storage keeps (320, 80) and the trade window
+// middle would cover it, and over the minimap's left part where the edge
+// holds no room between them; storage keeps (320, 80) and the trade window
 // (300, 100) where the bar and the minimap leave their titles clear.
 TEST(FirstPlaces, OwnPlacesAreKeptWhereNothingIsCovered) {
   using kelvanor::ui_core::Vec2;
@@ -245,11 +269,10 @@ TEST(FirstPlaces, OwnPlacesAreKeptWhereNothingIsCovered) {
     Vec2 trade;
   };
   const Case cases[] = {
-      // No room between the left column and the minimap: the bar under the
-      // minimap, storage left of the minimap, the trade window kept on the
-      // screen, its title's text clear of the minimap.
-      {{640.0F, 480.0F}, {281.0F, 130.0F}, {230.0F, 80.0F}, {140.0F, 100.0F}},
-      {{718.0F, 540.0F}, {281.0F, 130.0F}, {308.0F, 80.0F}, {218.0F, 100.0F}},
+      // No room beside the minimap: the bar over its left part, storage
+      // under the bar, the trade window as low as the screen keeps it.
+      {{640.0F, 480.0F}, {281.0F, 0.0F}, {320.0F, 136.0F}, {140.0F, 125.0F}},
+      {{718.0F, 540.0F}, {281.0F, 0.0F}, {320.0F, 136.0F}, {218.0F, 136.0F}},
       // Room beside the minimap: the bar beside the left column, over the
       // titles of storage and the trade window, which go under it.
       {{719.0F, 540.0F}, {281.0F, 0.0F}, {320.0F, 136.0F}, {219.0F, 136.0F}},

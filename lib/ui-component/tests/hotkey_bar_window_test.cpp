@@ -105,8 +105,9 @@ const events::SetHotkey& hotkey_change(const GameEvent& e) {
 // corner, 280 wide, and, with four rows, the inventory's title under it,
 // 281 wide, and the equipment window under that): then it stands right
 // beside them, so the "Atr." button (the right column, x 242 to 272) and
-// the inventory's title stay uncovered; where it would then reach under
-// the minimap (128 wide, 2 from the right edge), it goes below it.
+// the inventory's title stay uncovered, and further right where the
+// minimap (128 wide, 2 from the right edge) would lie over it and the edge
+// leaves room.
 TEST(HotkeyBarWindow, FirstPlaceIsTheTopMiddleClearOfTheBasicInformationWindow) {
   struct Case {
     float width;
@@ -114,13 +115,12 @@ TEST(HotkeyBarWindow, FirstPlaceIsTheTopMiddleClearOfTheBasicInformationWindow) 
     kelvanor::ui_core::Vec2 place;
   };
   const Case cases[] = {
-      {1280.0F, 0.0F, {486.0F, 0.0F}},  // room in the middle
-      {870.0F, 0.0F, {281.0F, 0.0F}},   // the middle just clears them
-      {819.2F, 0.0F, {281.0F, 0.0F}},   // 1024 x 768 at the default scale
-      {719.0F, 0.0F, {281.0F, 0.0F}},   // just clear of the minimap
-      {718.0F, 0.0F, {281.0F, 130.0F}},
-      {640.0F, 0.0F, {281.0F, 130.0F}},    // 800 x 600 at the default scale
-      {640.0F, 120.0F, {281.0F, 130.0F}},  // over the inventory's title and the minimap
+      {1280.0F, 0.0F, {486.0F, 0.0F}},     // room in the middle
+      {870.0F, 0.0F, {281.0F, 0.0F}},      // the middle just clears them
+      {819.2F, 0.0F, {281.0F, 0.0F}},      // 1024 x 768 at the default scale
+      {719.0F, 0.0F, {281.0F, 0.0F}},      // just clear of the minimap
+      {640.0F, 0.0F, {281.0F, 0.0F}},      // over the minimap's left part
+      {640.0F, 120.0F, {281.0F, 120.0F}},  // over the inventory's title: beside it
       {640.0F, 228.0F, {280.0F, 228.0F}},  // beside the equipment window
   };
   for (const auto& c : cases) {

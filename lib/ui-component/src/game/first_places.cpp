@@ -39,7 +39,7 @@ enum Name : std::uint8_t {
 constexpr std::uint8_t bit(Name n) { return static_cast<std::uint8_t>(1U << n); }
 
 // Which way a window leaves its own place.
-enum class Move : std::uint8_t { Fixed, Down, RightThenDown, DownOrLeft };
+enum class Move : std::uint8_t { Fixed, Down, Right, DownOrLeft };
 
 struct Entry {
   // Stands in the stacking layer over the normal windows, so that no click
@@ -52,7 +52,10 @@ struct Entry {
   // has one band of its full size.
   ui_core::Rect title;
   ui_core::Rect footer;
-  std::uint8_t clear_of = 0;  // of the windows placed before it
+  // Of the windows placed before it: those it always keeps clear of, and
+  // those it keeps clear of too where the screen leaves room.
+  std::uint8_t must = 0;
+  std::uint8_t wants = 0;
 };
 
 constexpr std::uint8_t kLeftColumn = bit(kBasic) | bit(kInventory) | bit(kEquipment);
@@ -60,53 +63,62 @@ constexpr std::uint8_t kLeftColumn = bit(kBasic) | bit(kInventory) | bit(kEquipm
 constexpr ui_core::Rect whole(float width, float height) { return {0.0F, 0.0F, width, height}; }
 
 // Storage and the trade window share the place right of the left column;
-// they keep clear of what stands before them, not of each other.
+// they keep clear of what stands before them, not of each other. The bar
+// keeps the top edge: below the minimap it would stand over the middle of
+// the world and of the windows centred there, so where the top edge leaves
+// no room beside the minimap, the bar lies over the minimap's left part
+// (the in-game screen stacks it above the minimap).
 constexpr std::array<Entry, kCount> kTable = {{
     {false,
      Move::Fixed,
      {kBasicInfo.width, kBasicInfo.height},
      whole(kBasicInfo.width, kBasicInfo.height),
      {},
+     0,
      0},
     {false,
      Move::Down,
      {kInventoryFirstWidth, kInventoryFirstHeight},
      whole(kInventoryFirstWidth, kInventoryFirstHeight),
      {},
-     bit(kBasic)},
+     bit(kBasic),
+     0},
     {false,
      Move::Down,
      {kEquipmentWidth, kEquipmentFirstHeight},
      whole(kEquipmentWidth, kEquipmentFirstHeight),
      {},
-     bit(kBasic) | bit(kInventory)},
+     bit(kBasic) | bit(kInventory),
+     0},
     {true,
      Move::Fixed,
      {MinimapWindow::kSize, MinimapWindow::kSize},
      whole(MinimapWindow::kSize, MinimapWindow::kSize),
      {},
+     0,
      0},
     {true,
-     Move::RightThenDown,
+     Move::Right,
      {HotkeyBarWindow::kWidth, kHotkeyBarTallest},
      whole(HotkeyBarWindow::kWidth, kHotkeyBarTallest),
      {},
-     kLeftColumn | bit(kMinimap)},
+     kLeftColumn,
+     bit(kMinimap)},
     {false,
      Move::DownOrLeft,
      {kStorageWidth, kStorageFirstHeight},
      {0.0F, 0.0F, kStorageWidth, kTitleBar},
      {0.0F, kStorageFirstHeight - kStorageFooter, kStorageWidth, kStorageFooter},
-     kLeftColumn | bit(kMinimap) | bit(kBar)},
+     bit(kMinimap) | bit(kBar),
+     kLeftColumn},
     {false,
      Move::DownOrLeft,
      {TradeWindow::kWidth, TradeWindow::kHeight},
      {0.0F, 0.0F, kTradeTitleText, TradeWindow::kTitleHeight},
      {0.0F, kTradeButtonsTop, TradeWindow::kWidth, kTradeButtonsHeight},
-     kLeftColumn | bit(kMinimap) | bit(kBar)},
+     bit(kMinimap) | bit(kBar),
+     kLeftColumn},
 }};
-
-constexpr std::uint8_t kAbove = bit(kMinimap) | bit(kBar);
 
 constexpr float right(const ui_core::Rect& r) { return r.x + r.width; }
 constexpr float bottom(const ui_core::Rect& r) { return r.y + r.height; }
@@ -169,26 +181,27 @@ bool clear(Name name, const ui_core::Rect& r, const Placed& placed, std::uint8_t
 
 // The window's first place among those before it: its own, else the
 // nearest clear one in its direction (rows from the top, and in a row the
-// nearest to its own left edge), first clear of all it keeps clear of, then
-// of those above it alone.
+// nearest to its own left edge), first clear of all it keeps clear of where
+// there is room, then of those it always keeps clear of.
 ui_core::Vec2 settle(Name name, ui_core::Vec2 screen, float bar_top, const Placed& placed) {
   const Entry& e = kTable[name];
   const ui_core::Vec2 own = on_screen(own_place(name, screen, bar_top), e.size, screen);
   if (e.move == Move::Fixed) return own;
+  const std::uint8_t all = e.must | e.wants;
   std::vector<float> xs{own.x};
   std::vector<float> ys{own.y};
   for (std::uint8_t b = 0; b < name; ++b) {
-    if ((e.clear_of & (1U << b)) == 0) continue;
+    if ((all & (1U << b)) == 0) continue;
     const auto& r = placed[b];
-    if (bottom(r) > own.y) ys.push_back(bottom(r));
-    if (e.move == Move::RightThenDown && right(r) > own.x) xs.push_back(right(r));
+    if (e.move != Move::Right && bottom(r) > own.y) ys.push_back(bottom(r));
+    if (e.move == Move::Right && right(r) > own.x) xs.push_back(right(r));
     if (e.move == Move::DownOrLeft && r.x - e.size.x < own.x && r.x - e.size.x >= 0.0F) {
       xs.push_back(r.x - e.size.x);
     }
   }
   std::ranges::sort(ys);
   std::ranges::sort(xs, {}, [&](float x) { return std::fabs(x - own.x); });
-  for (const std::uint8_t mask : {e.clear_of, static_cast<std::uint8_t>(e.clear_of & kAbove)}) {
+  for (const std::uint8_t mask : {all, e.must}) {
     for (const float y : ys) {
       for (const float x : xs) {
         const auto p = on_screen({x, y}, e.size, screen);
@@ -196,7 +209,9 @@ ui_core::Vec2 settle(Name name, ui_core::Vec2 screen, float bar_top, const Place
       }
     }
   }
-  return own;
+  // Nothing is clear: as far down as the screen allows, where the fewest
+  // rows of the bar reach.
+  return on_screen({own.x, ys.back()}, e.size, screen);
 }
 
 ui_core::Vec2 first_place(Name name, ui_core::Vec2 screen, float bar_top = 0.0F) {

@@ -74,13 +74,15 @@ void MinimapWindow::draw_triangle(ui_core::UiFrame& frame, ui_core::Vec2 a, ui_c
 }
 
 std::vector<events::GameEvent> MinimapWindow::build(ui_core::UiFrame& frame) {
+  // In the stacking order from the first frame on, hidden or not, so that
+  // the hotkey bar, built after it, stands above it where they meet.
+  frame.ensure_in_z_order_with(kId, ui_core::WindowOrder::Above);
   if (mode > 1) return {};
   const float alpha = mode == 0 ? 1.0F : 0.5F;
   const auto place = first_places::minimap(frame.ctx.screen_size);
   const float x0 = place.x;
   const float y0 = place.y;
   const ui_core::Rect rect{x0, y0, kSize, kSize};
-  frame.ensure_in_z_order_with(kId, ui_core::WindowOrder::Above);
   frame.enter_window(kId, rect);
   (void)frame.interact(kId, rect);
 

@@ -9,13 +9,13 @@
 // it would cover a window placed before it that it keeps clear of, or stand
 // under one (the title bar and buttons of a window that may go under
 // another; the whole of a window that may not); then it takes the nearest
-// clear place in its own direction: the left column and storage and the
-// trade window downwards (storage and the trade window also leftwards), the
-// hotkey bar rightwards and, where nothing along the top is clear, below
-// what it would cover. The minimap never moves. Where the screen leaves no
-// clear place, storage and the trade window keep clear at least of the bar
-// and the minimap, which always stand above them; the player raises a
-// window of the left column over them with a click.
+// clear place in its own direction: the left column downwards, storage and
+// the trade window downwards or leftwards, the hotkey bar rightwards along
+// the top edge. The minimap never moves. Where the screen leaves no place
+// clear of all, storage and the trade window keep clear at least of the bar
+// and the minimap, which always stand above them (a click raises a window
+// of the left column over them), and the bar keeps clear of the left
+// column and lies over the minimap's left part.
 //
 // Threads: any. Failure: none.
 #pragma once
@@ -44,7 +44,8 @@ inline constexpr float kTradeTitleText = 360.0F;
 [[nodiscard]] ui_core::Vec2 minimap(ui_core::Vec2 screen);
 // The hotkey bar's top-left, its own top at `top`: the middle of the top
 // edge, moved right beside the left column where it would cover it (at its
-// tallest), and below the minimap where it would then reach under it.
+// tallest), and further right clear of the minimap where the edge leaves
+// room.
 [[nodiscard]] ui_core::Vec2 hotkey_bar(ui_core::Vec2 screen, float top);
 // Storage's top-left: (320, 80), or under the hotkey bar at its first place
 // and tallest, or left of the minimap, where either would cover its title
