@@ -45,8 +45,6 @@ constexpr std::string_view kCloseOff = kHotkeyBarWindowPaths[1];
 constexpr std::string_view kCloseOn = kHotkeyBarWindowPaths[2];
 constexpr std::string_view kCooldownImage = kHotkeyBarWindowPaths[3];
 
-constexpr float kWidth = HotkeyBarWindow::kWidth;
-constexpr float kRowHeight = HotkeyBarWindow::kRowHeight;
 constexpr std::uint8_t kMaxRows = HotkeyBar::kMaxRows;
 constexpr float kSlotPitch = 32.0F;
 constexpr float kSlotSize = 30.0F;
