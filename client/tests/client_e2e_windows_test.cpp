@@ -142,14 +142,13 @@ TEST(WindowsEndToEnd, OpenTheGameWindowsByTheirKeysAndAnswerAnNpc) {
       },
       "the status window closed from the panel"));
 
-  // The hotkey bar's close box hides it: on this small screen the minimap
-  // lies over the box's corner and is hidden for the press.
-  ASSERT_TRUE(testing::hide_minimap(client));
+  // The hotkey bar's close box hides it: on this small screen the bar lies
+  // over the minimap's left part, its box and its last slots in view.
+  ASSERT_TRUE(testing::minimap_shown(client.last));
   ASSERT_TRUE(testing::click_at(client, testing::kHotkeyBarX + 300, 8));
   ASSERT_TRUE(client.wait_for_screen(
       [](const Capture& c) { return !testing::is_panel(c, testing::kHotkeyBarX + 150, 17); },
       "the hotkey bar hidden by its close box"));
-  ASSERT_TRUE(testing::show_minimap(client));
 
   // A potion on the hotkey bar: F1 uses it, the request naming its place
   // in the inventory.

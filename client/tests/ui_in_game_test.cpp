@@ -212,9 +212,10 @@ TEST(InGameUi, WindowsNotYetStackedJoinInRegistryOrder) {
   g.windows->basic_info.hidden = false;
   g.windows->chat.pending_size = 0;
   (void)g.frame();
-  // The hotkey bar, built after the registry, joins above them, and the
-  // minimap after it.
-  EXPECT_EQ(g.screen.stacking(), (std::vector<ui_core::WidgetId>{1400, 800, 900, 1300, 1600}));
+  // The minimap, built after the registry, joins above them, and the
+  // hotkey bar above it, so that on a narrow screen the bar lies over the
+  // minimap's left part.
+  EXPECT_EQ(g.screen.stacking(), (std::vector<ui_core::WidgetId>{1400, 800, 900, 1600, 1300}));
 }
 
 TEST(InGameUi, StorageRequestsBecomeStorageCallsDepositsFirst) {

@@ -509,11 +509,13 @@ std::vector<GameEvent> build_in_game_ui(GameState& state, AppEvents& flags, Wind
   if (keyboard_owned(windows, data)) frame.keyboard_claimed = true;
   build_registry_windows(windows, frame, data, intents);
   route_storage_intents(windows, data, intents);
+  // The minimap first: on a narrow screen the hotkey bar lies over its
+  // left part, so that all the bar's slots and its close box stay in view.
+  feed_minimap(state, windows, frame.time);
+  append(intents, windows.minimap.build(frame));
   feed_hotkey_bar(state, flags.battle_mode, windows);
   append(intents,
          windows.hotkey_bar_window.build(frame, data, windows.hotkey_bar, state.cooldowns));
-  feed_minimap(state, windows, frame.time);
-  append(intents, windows.minimap.build(frame));
   build_npc_windows(windows, frame, data, intents);
   windows.system_menu.resurrection_offered = offers_token_resurrection(state, flags);
   append(intents, windows.system_menu.build(frame));

@@ -101,10 +101,13 @@ const events::SetHotkey& hotkey_change(const GameEvent& e) {
 }
 
 // The bar's first place is the middle of the top edge, unless that lies
-// over the basic information window in the top-left corner (280 wide) or,
-// with four rows, over the inventory's title under it (281 wide): then it
-// stands right beside them, and the "Atr." button (the right column, x 242
-// to 272) and the inventory's title stay uncovered.
+// over the left column (the basic information window in the top-left
+// corner, 280 wide, and, with four rows, the inventory's title under it,
+// 281 wide, and the equipment window under that): then it stands right
+// beside them, so the "Atr." button (the right column, x 242 to 272) and
+// the inventory's title stay uncovered, and further right where the
+// minimap (128 wide, 2 from the right edge) would lie over it and the edge
+// leaves room.
 TEST(HotkeyBarWindow, FirstPlaceIsTheTopMiddleClearOfTheBasicInformationWindow) {
   struct Case {
     float width;
@@ -112,12 +115,13 @@ TEST(HotkeyBarWindow, FirstPlaceIsTheTopMiddleClearOfTheBasicInformationWindow) 
     kelvanor::ui_core::Vec2 place;
   };
   const Case cases[] = {
-      {1280.0F, 0.0F, {486.0F, 0.0F}},  // room in the middle
-      {870.0F, 0.0F, {281.0F, 0.0F}},   // the middle just clears them
-      {819.2F, 0.0F, {281.0F, 0.0F}},   // 1024 x 768 at the default scale
-      {640.0F, 0.0F, {281.0F, 0.0F}},
+      {1280.0F, 0.0F, {486.0F, 0.0F}},     // room in the middle
+      {870.0F, 0.0F, {281.0F, 0.0F}},      // the middle just clears them
+      {819.2F, 0.0F, {281.0F, 0.0F}},      // 1024 x 768 at the default scale
+      {719.0F, 0.0F, {281.0F, 0.0F}},      // just clear of the minimap
+      {640.0F, 0.0F, {281.0F, 0.0F}},      // over the minimap's left part
       {640.0F, 120.0F, {281.0F, 120.0F}},  // over the inventory's title: beside it
-      {640.0F, 228.0F, {166.0F, 228.0F}},  // below the left column: the middle
+      {640.0F, 228.0F, {280.0F, 228.0F}},  // beside the equipment window
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << c.width << " " << c.default_y);

@@ -303,7 +303,9 @@ TEST(MinimapWindow, HalfTransparentAndHiddenModes) {
   EXPECT_TRUE(none.draw_calls.empty());
   EXPECT_FALSE(none.pointer_used);
   EXPECT_EQ(hidden.window.zoom_index, 0U);
-  EXPECT_TRUE(hidden.s.stacking().empty());
+  // Hidden, it keeps its place in the stacking order, under the windows of
+  // its layer built after it (the hotkey bar).
+  EXPECT_EQ(hidden.s.stacking(), (std::vector<kelvanor::ui_core::WidgetId>{MinimapWindow::kId}));
 }
 
 TEST(MinimapWindow, UntexturedSquareAndMapChange) {

@@ -356,7 +356,7 @@ std::vector<GameEvent> CompanionAiConfigWindow::build(ui_core::UiFrame& frame,
     }
     const Color& fill = i == tab ? kAiSelectedTab : textured ? kAiTab : kAiPlainTab;
     chrome::push_quad(frame, tab_x, y + 17, kAiTabWidth - 1, 17, fill);
-    frame.text_centered(tab_x, y + 29, kAiTabWidth, kAiTabLabels[i], kBlack);
+    chrome::tab_label(frame, {tab_x, y + 17, kAiTabWidth - 1, 17}, y + 29, kAiTabLabels[i], kBlack);
   }
 
   const float top = y + 37;

@@ -45,8 +45,7 @@ constexpr std::string_view kCloseOff = kHotkeyBarWindowPaths[1];
 constexpr std::string_view kCloseOn = kHotkeyBarWindowPaths[2];
 constexpr std::string_view kCooldownImage = kHotkeyBarWindowPaths[3];
 
-constexpr float kWidth = 308.0F;
-constexpr float kRowHeight = 34.0F;
+constexpr std::uint8_t kMaxRows = HotkeyBar::kMaxRows;
 constexpr float kSlotPitch = 32.0F;
 constexpr float kSlotSize = 30.0F;
 constexpr float kIconSize = 24.0F;
@@ -174,14 +173,14 @@ std::vector<events::GameEvent> HotkeyBarWindow::build(
   auto& ctx = frame.ctx;
   if (ctx.f_key_pressed[kF12]) {
     const std::uint8_t rows = bar.visible_rows;
-    bar.set_visible_rows(rows > 0 ? static_cast<std::uint8_t>((rows + 1) % 5) : 1);
+    bar.set_visible_rows(rows > 0 ? static_cast<std::uint8_t>((rows + 1) % (kMaxRows + 1)) : 1);
   }
-  const std::uint8_t rows = std::min(bar.visible_rows, HotkeyBar::kMaxRows);
+  const std::uint8_t rows = std::min(bar.visible_rows, kMaxRows);
   if (rows == 0) return out;
 
   const float height = kRowHeight * static_cast<float>(rows);
   frame.ensure_in_z_order_with(kId, ui_core::WindowOrder::Above);
-  const auto place = first_places::hotkey_bar(ctx.screen_size.x, default_y);
+  const auto place = first_places::hotkey_bar(ctx.screen_size, default_y);
   const auto rect = frame.window_at(kId, kWidth, height, height, place.x, place.y);
   const float x = rect.x;
   const float y = rect.y;
@@ -219,7 +218,7 @@ std::vector<events::GameEvent> HotkeyBarWindow::build(
   }
   if (grip.dragging && resizing) {
     const auto wanted = std::clamp<long>(
-        rounded(grip.delta.y / kRowHeight + static_cast<float>(resize_start_rows)), 1, 4);
+        rounded(grip.delta.y / kRowHeight + static_cast<float>(resize_start_rows)), 1, kMaxRows);
     if (wanted != rows) bar.set_visible_rows(static_cast<std::uint8_t>(wanted));
   }
 

@@ -266,8 +266,7 @@ std::vector<GameEvent> InventoryWindow::build(ui_core::UiFrame& frame, const Win
     const auto hit = frame.interact(inventory_id::kFirstTab + k, {x, ty, tw, th});
     if (hit.hovered) frame.pointer_on_control = true;
     helper::fallback::cell(frame, x, ty, tw, th, hit.hovered || inventory.tab_filter == k);
-    const std::string_view label = kTabLabels[k];
-    frame.text(x + (tw - frame.font.measure_text(label)) / 2, ty + th / 2 + 4, label, kBlack);
+    chrome::tab_label(frame, {x, ty, tw, th}, ty + th / 2 + 4, kTabLabels[k], kBlack);
     if (hit.clicked && inventory.tab_filter != k) {
       inventory.tab_filter = k;
       scroll_row = 0;

@@ -1,3 +1,4 @@
+#include <kelvanor/ui_component/game/first_places.hpp>
 #include <kelvanor/ui_component/game/minimap_window.hpp>
 
 #include "game/map_arrow.hpp"
@@ -22,8 +23,6 @@ constexpr std::array<std::string_view, 5> kMinimapWindowPaths = {
     "data/texture/유저인터페이스/map/map_minus0.bmp",
     "data/texture/유저인터페이스/map/map_minus1.bmp",
 };
-constexpr float kMinimapTop = 2.0F;
-constexpr float kMinimapMargin = 2.0F;
 constexpr float kZoomButton = 12.0F;
 constexpr float kTooltipReach = 3.0F;
 
@@ -75,11 +74,15 @@ void MinimapWindow::draw_triangle(ui_core::UiFrame& frame, ui_core::Vec2 a, ui_c
 }
 
 std::vector<events::GameEvent> MinimapWindow::build(ui_core::UiFrame& frame) {
+  // In the stacking order from the first frame on, hidden or not, so that
+  // the hotkey bar, built after it, stands above it where they meet.
+  frame.ensure_in_z_order_with(kId, ui_core::WindowOrder::Above);
   if (mode > 1) return {};
   const float alpha = mode == 0 ? 1.0F : 0.5F;
-  const float x0 = std::max(frame.ctx.screen_size.x - kSize - kMinimapMargin, 0.0F);
-  const ui_core::Rect rect{x0, kMinimapTop, kSize, kSize};
-  frame.ensure_in_z_order_with(kId, ui_core::WindowOrder::Above);
+  const auto place = first_places::minimap(frame.ctx.screen_size);
+  const float x0 = place.x;
+  const float y0 = place.y;
+  const ui_core::Rect rect{x0, y0, kSize, kSize};
   frame.enter_window(kId, rect);
   (void)frame.interact(kId, rect);
 
@@ -106,16 +109,15 @@ std::vector<events::GameEvent> MinimapWindow::build(ui_core::UiFrame& frame) {
   const Color tint{1.0F, 1.0F, 1.0F, alpha};
   if (map_texture) {
     UiDrawCall call;
-    call.vertices = {minimap_vertex(x0, kMinimapTop, view.u_min, view.v_min, tint),
-                     minimap_vertex(x0 + kSize, kMinimapTop, view.u_max, view.v_min, tint),
-                     minimap_vertex(x0, kMinimapTop + kSize, view.u_min, view.v_max, tint),
-                     minimap_vertex(x0 + kSize, kMinimapTop + kSize, view.u_max, view.v_max, tint)};
+    call.vertices = {minimap_vertex(x0, y0, view.u_min, view.v_min, tint),
+                     minimap_vertex(x0 + kSize, y0, view.u_max, view.v_min, tint),
+                     minimap_vertex(x0, y0 + kSize, view.u_min, view.v_max, tint),
+                     minimap_vertex(x0 + kSize, y0 + kSize, view.u_max, view.v_max, tint)};
     call.indices = {0, 1, 2, 2, 1, 3};
     call.texture = ui_core::texture_ref::Path{*map_texture};
     frame.draw_calls.push_back(std::move(call));
   } else {
-    push_minimap_rect(frame, x0, kMinimapTop, x0 + kSize, kMinimapTop + kSize,
-                      {0.05F, 0.05F, 0.08F, alpha});
+    push_minimap_rect(frame, x0, y0, x0 + kSize, y0 + kSize, {0.05F, 0.05F, 0.08F, alpha});
   }
 
   // A map cell on the screen, when it lies inside the view (edges included).
@@ -125,7 +127,7 @@ std::vector<events::GameEvent> MinimapWindow::build(ui_core::UiFrame& frame) {
     const float fu = (0.5F + a - view.u_min) / (view.u_max - view.u_min);
     const float fv = (0.5F - b - view.v_min) / (view.v_max - view.v_min);
     if (!(fu >= 0.0F && fu <= 1.0F && fv >= 0.0F && fv <= 1.0F)) return std::nullopt;
-    return ui_core::Vec2{x0 + kSize * fu, kMinimapTop + kSize * fv};
+    return ui_core::Vec2{x0 + kSize * fu, y0 + kSize * fv};
   };
 
   if (view.u_max - view.u_min != 0.0F && view.v_max - view.v_min != 0.0F) {
@@ -168,7 +170,7 @@ std::vector<events::GameEvent> MinimapWindow::build(ui_core::UiFrame& frame) {
     }
   }
 
-  const ui_core::Rect plus{x0 + kSize - kZoomButton, kMinimapTop, kZoomButton, kZoomButton};
+  const ui_core::Rect plus{x0 + kSize - kZoomButton, y0, kZoomButton, kZoomButton};
   if (frame
           .button(kZoomInId, plus, kMinimapWindowPaths[1], kMinimapWindowPaths[2],
                   kMinimapWindowPaths[2], "+")
@@ -176,8 +178,7 @@ std::vector<events::GameEvent> MinimapWindow::build(ui_core::UiFrame& frame) {
       zoom_index < kZoomTable.size() - 1) {
     ++zoom_index;
   }
-  const ui_core::Rect minus{x0 + kSize - kZoomButton, kMinimapTop + kZoomButton, kZoomButton,
-                            kZoomButton};
+  const ui_core::Rect minus{x0 + kSize - kZoomButton, y0 + kZoomButton, kZoomButton, kZoomButton};
   if (frame
           .button(kZoomOutId, minus, kMinimapWindowPaths[3], kMinimapWindowPaths[4],
                   kMinimapWindowPaths[4], "-")

@@ -115,7 +115,8 @@ std::vector<GameEvent> QuestWindow::build(ui_core::UiFrame& frame, const WindowD
     if (!has_textures) {
       quest_window::fill(frame, x + 1, t + 1, 18, kQuestTabHeight - 2,
                          k == tab ? quest_window::kListBackground : quest_window::kPlaceholder);
-      frame.text(x + 2, t + kQuestTabHeight / 2 + 4, kQuestTabLabels.at(k), quest_window::kText);
+      chrome::tab_label(frame, {x + 2, t + 1, 17, kQuestTabHeight - 2}, t + kQuestTabHeight / 2 + 4,
+                        kQuestTabLabels.at(k), quest_window::kText);
     }
     const auto hit = frame.interact(kFirstTab + k, {x, t, 20, kQuestTabHeight});
     if (hit.hovered) frame.pointer_on_control = true;

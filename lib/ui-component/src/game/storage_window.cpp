@@ -200,7 +200,7 @@ Layout place(ui_core::UiFrame& frame, const StorageWindow& window) {
   Layout l;
   l.list_h = static_cast<float>(window.rows) * kStorageRow;
   l.height = l.list_h + 44.0F;
-  const auto first = first_places::storage(frame.ctx.screen_size.x);
+  const auto first = first_places::storage(frame.ctx.screen_size);
   const ui_core::Rect rect = frame.window_at(storage_id::kWindow, kStorageWidth, l.height,
                                              kTitleBarHeight, first.x, first.y);
   frame.interact(storage_id::kWindow, rect);
@@ -225,9 +225,8 @@ void build_tabs(ui_core::UiFrame& frame, StorageWindow& window, const Layout& l)
       window.scroll_row = 0;
     }
     helper::fallback::cell(frame, l.x, ty, l.tab_w, l.tab_h, hit.hovered || window.tab == k);
-    const std::string_view label = kStorageTabLabels[k];
-    frame.text(l.x + (l.tab_w - frame.font.measure_text(label)) / 2, ty + l.tab_h / 6 + 4, label,
-               kStorageText);
+    chrome::tab_label(frame, {l.x, ty, l.tab_w, l.tab_h}, ty + l.tab_h / 6 + 4,
+                      kStorageTabLabels[k], kStorageText);
   }
 }
 

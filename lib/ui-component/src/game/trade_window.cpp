@@ -2,6 +2,7 @@
 #include <kelvanor/game/data_table/data_tables.hpp>
 #include <kelvanor/game/event_kind.hpp>
 #include <kelvanor/game/events/items.hpp>
+#include <kelvanor/ui_component/game/first_places.hpp>
 #include <kelvanor/ui_component/game/input_dialog.hpp>
 #include <kelvanor/ui_component/game/item_window_ids.hpp>
 #include <kelvanor/ui_component/game/trade_window.hpp>
@@ -53,9 +54,9 @@ constexpr std::array<std::string_view, 13> kTradeWindowOwnPaths = {
 // The letters that stand for the digits 0 to 9 in the partner's id.
 constexpr std::string_view kGidLetters = "QWRTPKZMXV";
 
-constexpr float kTradeWidth = 500.0F;
-constexpr float kTradeHeight = 355.0F;
-constexpr float kTradeTitleHeight = 16.0F;
+constexpr float kTradeWidth = TradeWindow::kWidth;
+constexpr float kTradeHeight = TradeWindow::kHeight;
+constexpr float kTradeTitleHeight = TradeWindow::kTitleHeight;
 constexpr float kTradeColumnWidth = 250.0F;
 constexpr float kTradeSlotHeight = 28.0F;
 constexpr std::size_t kTradeSlots = 10;
@@ -258,8 +259,9 @@ std::vector<GameEvent> TradeWindow::build(ui_core::UiFrame& frame, const WindowD
     const std::array<ui_core::WidgetId, 1> modal = {trade_window::kAmountPrompt + 3};
     frame.set_modal(modal);
   }
+  const auto first = first_places::trade(frame.ctx.screen_size);
   const ui_core::Rect rect =
-      frame.window_at(kId, kTradeWidth, kTradeHeight, kTradeTitleHeight, 300, 100);
+      frame.window_at(kId, kTradeWidth, kTradeHeight, kTradeTitleHeight, first.x, first.y);
   frame.interact(kId, rect);
   const float x = rect.x;
   const float y = rect.y;

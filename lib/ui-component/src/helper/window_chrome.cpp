@@ -153,4 +153,12 @@ void push_quad(ui_core::UiFrame& frame, float x, float y, float w, float h, cons
       draw::to_draw_call(draw::quad(x, y, w, h, color), ui_core::texture_ref::White{}));
 }
 
+void tab_label(ui_core::UiFrame& frame, const ui_core::Rect& tab, float baseline,
+               std::string_view label, const Color& color) {
+  const float left = tab.x + std::fmax((tab.width - frame.font.measure_text(label)) / 2.0F, 0.0F);
+  draw::push_glyphs(frame.draw_calls,
+                    draw::text_vertices_clipped(label, left, baseline, color, frame.font, tab.x,
+                                                tab.x + tab.width));
+}
+
 }  // namespace kelvanor::ui_component::helper::window_chrome

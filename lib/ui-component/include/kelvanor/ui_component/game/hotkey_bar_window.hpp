@@ -36,6 +36,10 @@ class HotkeyBarWindow final : public Window {
   static constexpr ui_core::WidgetId kResizeGripId = 1351;
   // A slot dragged off the bar: the drag's kind, its value the slot index.
   static constexpr std::uint32_t kDragKind = 1300;
+  // Its width and the height of each row; it shows up to
+  // `HotkeyBar::kMaxRows` rows.
+  static constexpr float kWidth = 308.0F;
+  static constexpr float kRowHeight = 34.0F;
 
   [[nodiscard]] static std::span<const std::string_view> grf_texture_paths();
   static constexpr bool kTextureSizeStep = true;

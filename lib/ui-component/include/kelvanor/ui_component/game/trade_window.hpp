@@ -60,6 +60,10 @@ void draw_disabled(ui_core::UiFrame& frame, const ui_core::Rect& rect, std::stri
 class TradeWindow final : public InGameWindow {
  public:
   static constexpr ui_core::WidgetId kId = 4100;
+  // Its size and the height of its title bar, by which it is moved.
+  static constexpr float kWidth = 500.0F;
+  static constexpr float kHeight = 355.0F;
+  static constexpr float kTitleHeight = 16.0F;
 
   // Its own bitmaps, then the amount prompt's.
   [[nodiscard]] static std::span<const std::string_view> grf_texture_paths();

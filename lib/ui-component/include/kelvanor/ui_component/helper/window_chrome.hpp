@@ -75,6 +75,11 @@ void draw_textured_quad(ui_core::UiFrame& frame, float x, float y, float w, floa
                         std::string_view path);
 // One flat quad, appended whatever its size.
 void push_quad(ui_core::UiFrame& frame, float x, float y, float w, float h, const Color& color);
+// A tab's label with its pen at `baseline`: centred on the tab, or, when
+// wider than the tab, from the tab's left edge and cut at its right one, so
+// that it never reaches past its tab.
+void tab_label(ui_core::UiFrame& frame, const ui_core::Rect& tab, float baseline,
+               std::string_view label, const Color& color);
 
 // For the time of a window's build, the frame's textures flag is the
 // window's own (whether its archive textures loaded), so the toolkit's
