@@ -439,11 +439,35 @@ TEST(GuildPartyEndToEnd, PartyFormedAndInvitedFromTheChatAndAWhisperPastUnanswer
       },
       "the line that Wanderer joined"));
 
+  // "/invite Quieto" twice: Quieto's client never answers the first, and
+  // the second goes out all the same; the answer that comes at last stands
+  // in the log once.
+  const auto invited_last = [&] {
+    const auto last =
+        packets::PacketCzPartyJoinReq::from(servers.zone.last("PacketCzPartyJoinReq")->bytes);
+    return last ? text_of(last->character_name) : std::string();
+  };
+  for (std::size_t sent = 2; sent <= 3; ++sent) {
+    ASSERT_TRUE(say("/invite Quieto"));
+    ASSERT_TRUE(servers.zone.wait_for("PacketCzPartyJoinReq", RunningClient::kDeadline, sent))
+        << "invitation " << sent - 1 << " to Quieto";
+    EXPECT_EQ(invited_last(), "Quieto");
+  }
+  packets::PacketZcPartyJoinReqAck quiet_joined;
+  quiet_joined.character_name = test_support::chars<24>(U"Quieto");
+  quiet_joined.answer = 2;
+  servers.zone.push(test_support::wire(quiet_joined, v));
+  ASSERT_TRUE(client.wait_for_screen(
+      [&](const Capture& c) {
+        return testing::ink_bands(c, system_ink, kChatLog) == system_lines + 2;
+      },
+      "the line that Quieto joined"));
+
   // 64 invitations to 64 players, none of them answered, each goes out.
   for (int i = 0; i < 64; ++i) {
     ASSERT_TRUE(say("/invite P" + std::to_string(i))) << "invitation " << i;
     ASSERT_TRUE(servers.zone.wait_for("PacketCzPartyJoinReq", RunningClient::kDeadline,
-                                      static_cast<std::size_t>(i) + 2))
+                                      static_cast<std::size_t>(i) + 4))
         << "invitation " << i;
   }
   const auto last_invited =
@@ -482,7 +506,7 @@ TEST(GuildPartyEndToEnd, PartyFormedAndInvitedFromTheChatAndAWhisperPastUnanswer
       "the delivered whisper's line"));
 
   EXPECT_EQ(servers.zone.count("PacketCzMakeGroup"), 1U);
-  EXPECT_EQ(servers.zone.count("PacketCzPartyJoinReq"), 65U);
+  EXPECT_EQ(servers.zone.count("PacketCzPartyJoinReq"), 67U);
   EXPECT_EQ(servers.zone.count("PacketCzWhisper"), 1U);
   // Every answer the zone gave was awaited.
   const auto log = client.program->log();
