@@ -42,6 +42,7 @@
 #include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace kelvanor::client_core {
 namespace {
@@ -828,19 +829,25 @@ TEST_F(UnitsEndToEnd, OfTwoTradeRequestsTheOneAcceptedNamesThePartner) {
                              "the trade window closed");
   };
 
+  // Beto alone first, for what his title looks like with each answer.
+  std::vector<Capture> betos;
   for (const std::uint32_t answer_names : {kBeto, 0U}) {
-    SCOPED_TRACE(answer_names == 0 ? "the plain answer" : "the answer naming Beto");
-    // Beto alone, for what his title looks like.
     ASSERT_TRUE(deal(*beto, kBetoAccount));
     ASSERT_TRUE(accepted(answer_names));
-    const Capture betos = c.last;
+    betos.push_back(c.last);
     ASSERT_TRUE(cancelled());
-    EXPECT_GT(testing::pixels_changed(betos, c.last, title), 100) << "no title drawn";
+    EXPECT_GT(testing::pixels_changed(betos.back(), c.last, title), 100) << "no title drawn";
+  }
+  for (std::size_t i = 0; i < betos.size(); ++i) {
+    const bool plain = i == 1;
+    SCOPED_TRACE(plain ? "the plain answer" : "the answer naming Beto");
     ASSERT_TRUE(deal(*alda, kAldaAccount));
     ASSERT_TRUE(deal(*beto, kBetoAccount));
-    ASSERT_TRUE(accepted(answer_names));
+    ASSERT_TRUE(accepted(plain ? 0U : kBeto));
     ASSERT_TRUE(c.wait_for_screen(
-        [&](const Capture& capture) { return testing::pixels_changed(betos, capture, title) == 0; },
+        [&](const Capture& capture) {
+          return testing::pixels_changed(betos[i], capture, title) == 0;
+        },
         "the trade window naming Beto"));
     ASSERT_TRUE(cancelled());
   }
