@@ -475,6 +475,30 @@ TEST(GuildPartyEndToEnd, PartyFormedAndInvitedFromTheChatAndAWhisperPastUnanswer
   ASSERT_TRUE(last_invited);
   EXPECT_EQ(text_of(last_invited->character_name), "P63");
 
+  // 32 friend requests nobody answers, from the party window's "Amigos"
+  // tab (its radio at (66, 220)): "Add" opens the prompt at (320, 60), the
+  // name typed and "OK" send the request. With the 32 invitations still
+  // awaited, 64 requests other players answer are awaited.
+  ASSERT_TRUE(testing::click_at(client, 80, 227));
+  constexpr int kPromptProbeX = 460;
+  constexpr int kPromptProbeY = 100;
+  const Rgba without_prompt = client.last.at(kPromptProbeX, kPromptProbeY);
+  const auto prompt_open = [&](const Capture& c) {
+    return !test_support::colors_close(c.at(kPromptProbeX, kPromptProbeY), without_prompt, 8);
+  };
+  for (int i = 0; i < 32; ++i) {
+    ASSERT_TRUE(testing::click_at(client, 76, 207)) << "friend request " << i;
+    ASSERT_TRUE(client.wait_for_screen(prompt_open, "the friend prompt")) << "friend request " << i;
+    ASSERT_TRUE(testing::click_at(client, 380, 109));
+    x.type("F" + std::to_string(i));
+    ASSERT_TRUE(testing::click_at(client, 403, 139));
+    ASSERT_TRUE(servers.zone.wait_for("PacketCzAddFriends", RunningClient::kDeadline,
+                                      static_cast<std::size_t>(i) + 1))
+        << "friend request " << i;
+    ASSERT_TRUE(client.wait_for_screen([&](const Capture& c) { return !prompt_open(c); },
+                                       "the friend prompt closed after OK"));
+  }
+
   // They hold nothing else back: a whisper to Bia (Tab to the name field,
   // Tab back to the message) goes out, and the zone's word that it was
   // delivered puts its line in the log in the whispers' yellow.
@@ -508,6 +532,7 @@ TEST(GuildPartyEndToEnd, PartyFormedAndInvitedFromTheChatAndAWhisperPastUnanswer
   EXPECT_EQ(servers.zone.count("PacketCzMakeGroup"), 1U);
   EXPECT_EQ(servers.zone.count("PacketCzPartyJoinReq"), 67U);
   EXPECT_EQ(servers.zone.count("PacketCzWhisper"), 1U);
+  EXPECT_EQ(servers.zone.count("PacketCzAddFriends"), 32U);
   // Every answer the zone gave was awaited.
   const auto log = client.program->log();
   EXPECT_EQ(log.find("answers nothing the client awaits"), std::string::npos) << log;
