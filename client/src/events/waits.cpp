@@ -288,8 +288,7 @@ bool counts_toward_cap(const ServerWait& wait) {
   return kind == kOnce || kind == kSeveral;
 }
 
-// The record awaited that keeps a request of `stage` for `named` back, if
-// any.
+// The record awaited that keeps a request of `stage` back, if any.
 const ServerWait* in_the_way(const App& app, Stage stage) {
   const auto& records = records_of(app);
   const auto kind = info(stage).kind;
@@ -328,8 +327,8 @@ void tell_still_awaited(App& app) {
   if (!dialog.state) dialog.show(std::string(kStillAwaited), false, [](auto) {});
 }
 
-// Whether a request of `stage` for `named` may go out now; the player is
-// told when it may not.
+// Whether a request of `stage` may go out now; the player is told when it
+// may not.
 bool may_ask(App& app, Stage stage) {
   const auto* waiting = in_the_way(app, stage);
   if (waiting == nullptr) return true;
