@@ -60,7 +60,7 @@ enum class Kind : std::uint8_t {
   kOnce,
   // In game, several at once, answered in order.
   kSeveral,
-  // Another player answers: once per person named, several people at once.
+  // Another player answers: always sent, one record per person named.
   kPerPerson,
 };
 
