@@ -439,17 +439,65 @@ TEST(GuildPartyEndToEnd, PartyFormedAndInvitedFromTheChatAndAWhisperPastUnanswer
       },
       "the line that Wanderer joined"));
 
+  // "/invite Quieto" twice: Quieto's client never answers the first, and
+  // the second goes out all the same; the answer that comes at last stands
+  // in the log once.
+  const auto invited_last = [&] {
+    const auto last =
+        packets::PacketCzPartyJoinReq::from(servers.zone.last("PacketCzPartyJoinReq")->bytes);
+    return last ? text_of(last->character_name) : std::string();
+  };
+  for (std::size_t sent = 2; sent <= 3; ++sent) {
+    ASSERT_TRUE(say("/invite Quieto"));
+    ASSERT_TRUE(servers.zone.wait_for("PacketCzPartyJoinReq", RunningClient::kDeadline, sent))
+        << "invitation " << sent - 1 << " to Quieto";
+    EXPECT_EQ(invited_last(), "Quieto");
+  }
+  packets::PacketZcPartyJoinReqAck quiet_joined;
+  quiet_joined.character_name = test_support::chars<24>(U"Quieto");
+  quiet_joined.answer = 2;
+  servers.zone.push(test_support::wire(quiet_joined, v));
+  ASSERT_TRUE(client.wait_for_screen(
+      [&](const Capture& c) {
+        return testing::ink_bands(c, system_ink, kChatLog) == system_lines + 2;
+      },
+      "the line that Quieto joined"));
+
   // 64 invitations to 64 players, none of them answered, each goes out.
   for (int i = 0; i < 64; ++i) {
     ASSERT_TRUE(say("/invite P" + std::to_string(i))) << "invitation " << i;
     ASSERT_TRUE(servers.zone.wait_for("PacketCzPartyJoinReq", RunningClient::kDeadline,
-                                      static_cast<std::size_t>(i) + 2))
+                                      static_cast<std::size_t>(i) + 4))
         << "invitation " << i;
   }
   const auto last_invited =
       packets::PacketCzPartyJoinReq::from(servers.zone.last("PacketCzPartyJoinReq")->bytes);
   ASSERT_TRUE(last_invited);
   EXPECT_EQ(text_of(last_invited->character_name), "P63");
+
+  // 32 friend requests nobody answers, from the party window's "Amigos"
+  // tab (its radio at (66, 220)): "Add" opens the prompt at (320, 60), the
+  // name typed and "OK" send the request. With the 32 invitations still
+  // awaited, 64 requests other players answer are awaited.
+  ASSERT_TRUE(testing::click_at(client, 80, 227));
+  constexpr int kPromptProbeX = 460;
+  constexpr int kPromptProbeY = 100;
+  const Rgba without_prompt = client.last.at(kPromptProbeX, kPromptProbeY);
+  const auto prompt_open = [&](const Capture& c) {
+    return !test_support::colors_close(c.at(kPromptProbeX, kPromptProbeY), without_prompt, 8);
+  };
+  for (int i = 0; i < 32; ++i) {
+    ASSERT_TRUE(testing::click_at(client, 76, 207)) << "friend request " << i;
+    ASSERT_TRUE(client.wait_for_screen(prompt_open, "the friend prompt")) << "friend request " << i;
+    ASSERT_TRUE(testing::click_at(client, 380, 109));
+    x.type("F" + std::to_string(i));
+    ASSERT_TRUE(testing::click_at(client, 403, 139));
+    ASSERT_TRUE(servers.zone.wait_for("PacketCzAddFriends", RunningClient::kDeadline,
+                                      static_cast<std::size_t>(i) + 1))
+        << "friend request " << i;
+    ASSERT_TRUE(client.wait_for_screen([&](const Capture& c) { return !prompt_open(c); },
+                                       "the friend prompt closed after OK"));
+  }
 
   // They hold nothing else back: a whisper to Bia (Tab to the name field,
   // Tab back to the message) goes out, and the zone's word that it was
@@ -482,8 +530,9 @@ TEST(GuildPartyEndToEnd, PartyFormedAndInvitedFromTheChatAndAWhisperPastUnanswer
       "the delivered whisper's line"));
 
   EXPECT_EQ(servers.zone.count("PacketCzMakeGroup"), 1U);
-  EXPECT_EQ(servers.zone.count("PacketCzPartyJoinReq"), 65U);
+  EXPECT_EQ(servers.zone.count("PacketCzPartyJoinReq"), 67U);
   EXPECT_EQ(servers.zone.count("PacketCzWhisper"), 1U);
+  EXPECT_EQ(servers.zone.count("PacketCzAddFriends"), 32U);
   // Every answer the zone gave was awaited.
   const auto log = client.program->log();
   EXPECT_EQ(log.find("answers nothing the client awaits"), std::string::npos) << log;

@@ -42,6 +42,7 @@
 #include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace kelvanor::client_core {
 namespace {
@@ -68,6 +69,13 @@ constexpr packets::Cell kMonsterFrom{6, 5, 0};  // in ground cell (3, 2)
 constexpr packets::Cell kMonsterTo{4, 5, 0};    // in ground cell (2, 2)
 constexpr packets::Cell kNpcAt{0, 3, 0};
 constexpr packets::Cell kOtherAt{5, 2, 0};
+// Two more players, Alda and Beto, each asked to trade.
+constexpr std::uint32_t kAlda = 150801;
+constexpr std::uint32_t kAldaAccount = 2000801;
+constexpr std::uint32_t kBeto = 150802;
+constexpr std::uint32_t kBetoAccount = 2000802;
+constexpr std::uint16_t kMage = 2;
+constexpr packets::Cell kBetoAt{2, 5, 0};
 // A monster drawn as a skinned model: a square 20 units across (two
 // cells) standing up round the monster's foot.
 constexpr std::uint32_t kModelMonster = 170002;
@@ -79,6 +87,7 @@ constexpr float kModelHalfSize = 10.0F;
 constexpr std::array<std::uint8_t, 3> kMonsterColour{20, 200, 60};
 constexpr std::array<std::uint8_t, 3> kNpcColour{150, 75, 0};
 constexpr std::array<std::uint8_t, 3> kOtherColour{0, 90, 255};
+constexpr std::array<std::uint8_t, 3> kMageColour{230, 120, 0};
 // The name plates' colours by kind of unit.
 const Rgba kMonsterName{255, 195, 195, 255};
 const Rgba kNpcName{149, 184, 247, 255};
@@ -127,6 +136,10 @@ std::u32string name_of(std::uint32_t id) {
       return U"Guarda";
     case kOther:
       return U"Bia";
+    case kAlda:
+      return U"Alda";
+    case kBeto:
+      return U"Beto";
     default:
       return U"";
   }
@@ -155,6 +168,7 @@ class UnitsEndToEnd : public ::testing::Test {
     testing::add_class_look(files, kMonsterClass, kMonsterColour, 30, 30);
     testing::add_class_look(files, kNpcClass, kNpcColour, 20, 40);
     testing::add_player_look(files, kSwordsman, true, kOtherColour, 20, 40);
+    testing::add_player_look(files, kMage, true, kMageColour, 20, 40);
     testing::add_damage_digits(files);
     files["data/texture/effect/ring_yellow.tga"] = testing::solid_bmp(8, 8, {0, 0, 255});
     add_model_class(files);
@@ -707,6 +721,139 @@ TEST_F(UnitsEndToEnd, AnotherPlayerIsTradedWithAndItsShopAndChatRoomEntered) {
   for (const auto& request : c.servers.received()) EXPECT_TRUE(request.decoded) << request.name;
   const auto log = c.program->log();
   EXPECT_EQ(log.find("Ignoring ChatRoomEntered"), std::string::npos) << log;
+}
+
+// The player asks Alda, then Beto, to trade, and Beto accepts: the trade
+// window's title names Beto, as when Beto alone was asked, with the answer
+// naming his character or with the plain one, which names nobody.
+TEST_F(UnitsEndToEnd, OfTwoTradeRequestsTheOneAcceptedNamesThePartner) {
+  auto& c = client();
+  auto& x = *c.x;
+  const auto alda =
+      show({.id = kAlda, .account = kAldaAccount, .job = kSwordsman, .at = kOtherAt}, kOtherColour);
+  ASSERT_TRUE(alda);
+  const auto beto =
+      show({.id = kBeto, .account = kBetoAccount, .job = kMage, .at = kBetoAt}, kMageColour);
+  ASSERT_TRUE(beto);
+  std::size_t names_asked = 0;
+  const auto named = [&](const PixelBox& unit) -> ::testing::AssertionResult {
+    const int ux = unit.centre_x();
+    const int uy = unit.centre_y();
+    if (auto pointed =
+            c.point_at(ux, uy, cursor_is(CursorShape::Normal, ux, uy), "the player's cursor");
+        !pointed) {
+      return pointed;
+    }
+    if (!zone().wait_for("PacketCzReqname", RunningClient::kDeadline, ++names_asked)) {
+      return ::testing::AssertionFailure() << "no name request";
+    }
+    return c.wait_for_screen(
+        [&](const Capture& capture) { return name_ink_under(capture, unit, kPlayerName) > 5; },
+        "the player's name under it");
+  };
+  ASSERT_TRUE(named(*alda));
+  ASSERT_TRUE(named(*beto));
+
+  // "Deal", the first row of the player's menu, asks to trade.
+  std::size_t deals = 0;
+  const Rgba menu_body{250, 251, 255, 255};
+  const Rgba lit_row{184, 201, 237, 255};
+  const auto deal = [&](const PixelBox& unit, std::uint32_t account) -> ::testing::AssertionResult {
+    const int px = unit.centre_x();
+    const int py = unit.centre_y();
+    if (auto pointed =
+            c.point_at(px, py, cursor_is(CursorShape::Normal, px, py), "the player's cursor");
+        !pointed) {
+      return pointed;
+    }
+    x.right_click();
+    if (auto menu = c.wait_for_screen(
+            [&](const Capture& capture) {
+              return test_support::colors_close(capture.at(px + 110, py + 30), menu_body, 8);
+            },
+            "the player's menu");
+        !menu) {
+      return menu;
+    }
+    if (auto lit = c.point_at(
+            px + 60, py + 9,
+            [&](const Capture& capture) {
+              return test_support::colors_close(capture.at(px + 110, py + 9), lit_row, 8);
+            },
+            "the lit Deal row");
+        !lit) {
+      return lit;
+    }
+    x.click();
+    if (!zone().wait_for("PacketCzReqExchangeItem", RunningClient::kDeadline, ++deals)) {
+      return ::testing::AssertionFailure() << "no trade request";
+    }
+    const auto asked =
+        packets::PacketCzReqExchangeItem::from(zone().last("PacketCzReqExchangeItem")->bytes);
+    if (!asked || asked->aid != account) {
+      return ::testing::AssertionFailure() << "the trade request is not for " << account;
+    }
+    return c.wait_for_screen(
+        [&](const Capture& capture) {
+          return !test_support::colors_close(capture.at(px + 110, py + 30), menu_body, 8);
+        },
+        "the menu closed after the choice");
+  };
+
+  // The trade window stands at its place with its light body; its title
+  // bar names the partner.
+  constexpr int kTradeX = RunningClient::kWidth - 500;
+  constexpr int kTradeY = 100;
+  const PixelBox title{kTradeX, kTradeY, kTradeX + 499, kTradeY + 15};
+  const Rgba trade_body{250, 251, 255, 255};
+  const auto trade_shown = [&](const Capture& capture) {
+    return test_support::colors_close(capture.at(kTradeX + 400, kTradeY + 100), trade_body, 8);
+  };
+  const auto accepted = [&](std::uint32_t character) {
+    if (character == 0) {
+      packets::PacketZcAckExchangeItem plain;
+      plain.result = 3;
+      zone().push(test_support::wire(plain, ver()));
+    } else {
+      packets::PacketZcAckExchangeItem2 opened;
+      opened.result = 3;
+      opened.gid = character;
+      opened.level = 30;
+      zone().push(test_support::wire(opened, ver()));
+    }
+    return c.wait_for_screen(trade_shown, "the trade window");
+  };
+  const auto cancelled = [&] {
+    zone().push(test_support::wire(packets::PacketZcCancelExchangeItem{}, ver()));
+    return c.wait_for_screen([&](const Capture& capture) { return !trade_shown(capture); },
+                             "the trade window closed");
+  };
+
+  // Beto alone first, for what his title looks like with each answer.
+  std::vector<Capture> betos;
+  for (const std::uint32_t answer_names : {kBeto, 0U}) {
+    ASSERT_TRUE(deal(*beto, kBetoAccount));
+    ASSERT_TRUE(accepted(answer_names));
+    betos.push_back(c.last);
+    ASSERT_TRUE(cancelled());
+    EXPECT_GT(testing::pixels_changed(betos.back(), c.last, title), 100) << "no title drawn";
+  }
+  for (std::size_t i = 0; i < betos.size(); ++i) {
+    const bool plain = i == 1;
+    SCOPED_TRACE(plain ? "the plain answer" : "the answer naming Beto");
+    ASSERT_TRUE(deal(*alda, kAldaAccount));
+    ASSERT_TRUE(deal(*beto, kBetoAccount));
+    ASSERT_TRUE(accepted(plain ? 0U : kBeto));
+    ASSERT_TRUE(c.wait_for_screen(
+        [&](const Capture& capture) {
+          return testing::pixels_changed(betos[i], capture, title) == 0;
+        },
+        "the trade window naming Beto"));
+    ASSERT_TRUE(cancelled());
+  }
+  EXPECT_EQ(zone().count("PacketCzReqExchangeItem"), 6U);
+  const auto log = c.program->log();
+  EXPECT_EQ(log.find("answers nothing the client awaits"), std::string::npos) << log;
 }
 
 }  // namespace

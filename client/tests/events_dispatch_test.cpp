@@ -4,8 +4,11 @@
 #include "support/chat_log.hpp"
 #include "support/event_app.hpp"
 #include "support/receive_event.hpp"
+#include "ui/questions.hpp"
 
 #include <kelvanor/client_core/events/server_clock.hpp>
+#include <kelvanor/client_core/ui/in_game.hpp>
+#include <kelvanor/client_core/ui/registry.hpp>
 #include <kelvanor/game/event_kind.hpp>
 #include <kelvanor/game/event_samples.hpp>
 #include <kelvanor/game/events/chat.hpp>
@@ -69,12 +72,30 @@ TEST(EventDispatch, TheKindsWithAnArmAreExactlyTheClientsList) {
   EXPECT_EQ(handled, expected);
 }
 
+// What of the interface stands open: the registry's windows that Escape
+// would close, the questions the windows hold, and the notices.
+std::set<std::string> open_windows(App& app) {
+  auto& windows = app.world.windows;
+  std::set<std::string> open;
+  const auto data = ui::in_game::window_data(app.game.game_state, windows);
+  for (const auto& entry : ui::REGISTRY) {
+    if (entry.accessor == nullptr) continue;
+    if (entry.accessor(windows)->wants_escape(data)) open.insert(std::to_string(entry.id));
+  }
+  for (const auto& question : ui::questions::all()) {
+    if (question.open(app)) open.insert(std::string(question.what));
+  }
+  if (app.screens.screen_dialog.state) open.insert("the account screens' notice");
+  return open;
+}
+
 // Every kind a server sends that has an arm, sent unasked on each screen it
 // acts on (its payload at its defaults, nothing awaited): either it is
-// declared the server's news, or it answers a request and goes through the
-// waits, which ignore it, and it changes nothing (no request, chat line,
-// notice, screen or exit). Intents, which no server sends, carry no news.
-// Every kind that fails is named at once.
+// declared the server's news, and the waits let it act, or it answers a
+// request and goes through the waits, which ignore it, and it changes
+// nothing (no request, chat line, window, question, notice, screen or
+// exit). Intents, which no server sends, carry no news. Every kind that
+// fails is named at once.
 TEST(EventDispatch, EveryServerKindSentUnaskedIsNewsOrIgnoredByTheWaits) {
   const auto& arms = events::game_event_table();
   const auto& intents = events::intents::intent_table();
@@ -87,23 +108,34 @@ TEST(EventDispatch, EveryServerKindSentUnaskedIsNewsOrIgnoredByTheWaits) {
       if (ev::is_news(kind)) failing.push_back(name + " (an intent declared news)");
       continue;
     }
-    if (arms[index] == nullptr || ev::is_news(kind)) continue;
+    if (arms[index] == nullptr) continue;
+    const bool news = ev::is_news(kind);
     for (std::uint8_t shown = 0; shown < screen::kCount; ++shown) {
       if (!ev::acts_on_screen(kind, shown)) continue;
       ++walked;
       EventApp t;
       auto& app = *t.app;
       app.game.game_state.session.screen = shown;
+      const auto windows_before = open_windows(app);
       {
         test_support::LogCapture quiet(spdlog::level::critical);
         t.push_event(ev::default_event(kind));
         t.drain();
       }
       const auto& session = app.game.game_state.session;
-      std::vector<std::string> acted;
-      if (!session.waits.unawaited_reported.contains(static_cast<std::uint16_t>(index))) {
-        acted.emplace_back("not ignored by the waits");
+      const bool ignored =
+          session.waits.unawaited_reported.contains(static_cast<std::uint16_t>(index));
+      if (news) {
+        // News acts unasked: the waits never stand in its way.
+        if (ignored) {
+          failing.push_back(fmt::format("{} on the {} screen (news the waits ignore)", name,
+                                        screen::name(shown)));
+        }
+        continue;
       }
+      std::vector<std::string> acted;
+      if (!ignored) acted.emplace_back("not ignored by the waits");
+      if (open_windows(app) != windows_before) acted.emplace_back("opened or closed a window");
       if (!t.sent().empty()) acted.emplace_back("sent");
       if (!testing::chat_log(app).empty()) acted.emplace_back("wrote to the chat");
       if (app.world.windows.confirm_dialog.state || app.screens.screen_dialog.state) {

@@ -189,6 +189,8 @@ TEST(GuildEvents, ResultLines) {
       t.act(ev::DeclareGuildAntagonist{2000002});
     } else if (kind == ev::GameEventKind::GuildInviteResult) {
       t.act(ev::InviteToGuild{2000002});
+    } else if (kind == ev::GameEventKind::GuildAllianceResult) {
+      t.act(ev::RequestGuildAlliance{2000002});
     }
     testing::receive(*t.app, t.loop, std::move(c.event));
     EXPECT_EQ(chat_log(*t.app), c.log);

@@ -192,15 +192,17 @@ TEST(ItemIntents, EachRowSendsItsRequest) {
 TEST(ItemIntents, TradeRequestRemembersThePartner) {
   // The request names the partner by account: in view under that id, in
   // view under its character with the account as alias, not in view.
+  // The character is known where the unit is keyed by it.
   struct Case {
     const char* name;
     std::optional<std::uint32_t> unit;
     std::string partner;
+    std::optional<std::uint32_t> character;
   };
   constexpr std::uint32_t kAccount = 2000777;
-  for (const auto& c :
-       {Case{"keyed by account", kAccount, "Bia"}, Case{"account is an alias", 150777, "Bia"},
-        Case{"not in view", std::nullopt, ""}}) {
+  for (const auto& c : {Case{"keyed by account", kAccount, "Bia", std::nullopt},
+                        Case{"account is an alias", 150777, "Bia", 150777},
+                        Case{"not in view", std::nullopt, "", std::nullopt}}) {
     SCOPED_TRACE(c.name);
     Fixture fixture;
     auto& app = fixture.app();
@@ -213,6 +215,7 @@ TEST(ItemIntents, TradeRequestRemembersThePartner) {
     ASSERT_NE(request, nullptr);
     EXPECT_EQ(request->named.account_id, kAccount);
     EXPECT_EQ(request->named.name, c.partner);
+    EXPECT_EQ(request->named.character_id, c.character);
     EXPECT_EQ(fixture.sent(), std::vector<Bytes>{sender::build_req_exchange_item_packet(kAccount)});
   }
 }

@@ -8,6 +8,7 @@
 #include "events/login.hpp"
 #include "events/waits.hpp"
 #include "support/awaited.hpp"
+#include "support/chat_log.hpp"
 #include "support/event_app.hpp"
 
 #include <kelvanor/game/event_kind.hpp>
@@ -39,6 +40,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <tuple>
 #include <variant>
 #include <vector>
 
@@ -591,6 +593,9 @@ TEST(ServerWaits, EveryAnswerActsOnceAndOnlyForTheRequestItAnswers) {
       {"guild invitation answered", playing, asking(ev::InviteToGuild{2000002}),
        answering(ev::GuildInviteResult{1}), nullptr, writes("The guild invitation was rejected."),
        true},
+      {"guild alliance answered", playing, asking(ev::RequestGuildAlliance{2000002}),
+       answering(ev::GuildAllianceResult{2}), nullptr, writes("The alliance offer was accepted."),
+       true},
       {"guild antagonist declared", playing, asking(ev::DeclareGuildAntagonist{2000002}),
        answering(ev::GuildAntagonistResult{0}), nullptr,
        writes("The guild has been set as an antagonist.")},
@@ -619,7 +624,8 @@ TEST(ServerWaits, EveryAnswerActsOnceAndOnlyForTheRequestItAnswers) {
        asking(ev::BuyFromVendingShop{2000002, 1, {{1, 0}}}),
        answering(ev::VendingPurchaseResult{0, 1, 1}), nullptr, writes("Not enough zeny.")},
       {"card insertion list", playing_with_card, asking(ev::RequestCardInsertList{9}),
-       answering(ev::CardInsertListReceived{{3}, 0}), nullptr, card_dialog_of(9)},
+       answering(ev::CardInsertListReceived{{3}, 0}), answering(ev::CardInsertListReceived{{3}, 8}),
+       card_dialog_of(9)},
       {"capture", playing, throwing_at(kCaptured), answering(ev::CaptureResult{true}), nullptr,
        capture_answered},
   };
@@ -1144,73 +1150,203 @@ TEST(ServerWaits, EveryWayOfSendingARequestAwaitsItsAnswerAtEveryVersion) {
   }
 }
 
-// The cap counts only what the zone server answers: 64 whispers awaited
-// keep the next back and the player is told; 64 invitations nobody answers
-// keep back nothing, and a whisper, a purchase and a trade acceptance still
-// go out and act. Of one kind another player answers 32 people are awaited
-// at most, the oldest dropped.
+// The cap counts only what the zone server answers. 64 whispers awaited
+// keep the next back and the player is told. With more than 64 requests
+// another player answers awaited (32 party invitations and 32 friend
+// requests, the most of each kind, a guild invitation, an alliance and a
+// trade), 64 whispers still go out and only the 65th is kept back, a
+// purchase and a trade acceptance still go out, and each acts. Of one kind
+// another player answers 32 people are awaited at most: the oldest is
+// dropped and the player told which.
 TEST(ServerWaits, TheCapCountsOnlyWhatTheServerAnswers) {
-  {
-    EventApp t;
-    in_game(*t.app);
-    for (int i = 0; i < 64; ++i) t.act(ev::SendWhisper{"P" + std::to_string(i), "oi"});
-    EXPECT_EQ(t.sent_requests().size(), 64U);
-    t.act(ev::SendWhisper{"Bob", "oi"});
-    EXPECT_TRUE(t.sent_requests().empty());
-    EXPECT_TRUE(chat_has(*t.app, events::waits::kStillAwaited));
-  }
   EventApp t;
   in_game(*t.app);
   with_party(t);
-  for (int i = 0; i < 64; ++i) t.act(ev::InviteToPartyByName{"P" + std::to_string(i)});
-  EXPECT_EQ(t.sent_requests().size(), 64U);
-  t.act(ev::SendWhisper{"Bob", "oi"});
+  for (int i = 0; i < 33; ++i) t.act(ev::InviteToPartyByName{"P" + std::to_string(i)});
+  for (int i = 0; i < 32; ++i) t.act(ev::AddFriend{"F" + std::to_string(i)});
+  t.act(ev::InviteToGuild{2000002});
+  t.act(ev::RequestGuildAlliance{2000003});
+  t.act(ev::RequestTrade{2000004});
+  EXPECT_EQ(t.sent_requests().size(), 33U + 32U + 3U);
+  EXPECT_TRUE(chat_has(*t.app, "(P0) The party invitation is no longer awaited"));
+  ASSERT_GT(t.app->game.game_state.session.waits.records.size(), 64U);
+  for (int i = 0; i < 63; ++i) t.act(ev::SendWhisper{"W" + std::to_string(i), "oi"});
   t.act(ev::NpcBuy{{{1, 501}}});
-  EXPECT_EQ(t.sent_requests().size(), 2U);
+  EXPECT_EQ(t.sent_requests().size(), 64U);
+  EXPECT_FALSE(chat_has(*t.app, events::waits::kStillAwaited));
+  t.act(ev::SendWhisper{"Bob", "oi"});
+  EXPECT_TRUE(t.sent_requests().empty());
+  EXPECT_TRUE(chat_has(*t.app, events::waits::kStillAwaited));
+  t.push(ev::WhisperResult{0});
+  t.push(ev::NpcBuyResult{0});
+  t.drain();
   t.push(ev::TradeRequested{"Bia", 150002, 10});
   t.drain();
   t.act(ev::AnswerTradeRequest{true});
   EXPECT_EQ(t.sent_requests(), std::vector<Bytes>{sender::build_ack_exchange_item_packet(3)});
-  t.push(ev::WhisperResult{0});
-  t.push(ev::NpcBuyResult{0});
   t.push(ev::TradeRequestAnswered{3, 150002, 10});
-  // The oldest invitation was dropped; the newest is still awaited.
   t.push(ev::PartyInviteAnswered{"P0", 2});
-  t.push(ev::PartyInviteAnswered{"P63", 2});
+  t.push(ev::PartyInviteAnswered{"P32", 2});
+  t.push(ev::FriendAdded{"F31", 2000031, 150031, 0});
+  t.push(ev::GuildInviteResult{2});
+  t.push(ev::GuildAllianceResult{2});
   t.drain();
-  EXPECT_TRUE(chat_has(*t.app, "(To Bob) : oi"));
+  EXPECT_TRUE(chat_has(*t.app, "(To W0) : oi"));
   EXPECT_TRUE(chat_has(*t.app, "Purchase completed."));
   EXPECT_TRUE(t.app->game.game_state.character.trade.active);
   EXPECT_FALSE(chat_has(*t.app, "P0 joined the party."));
-  EXPECT_TRUE(chat_has(*t.app, "P63 joined the party."));
+  EXPECT_TRUE(chat_has(*t.app, "P32 joined the party."));
+  EXPECT_TRUE(chat_has(*t.app, "You are now friends with F31."));
+  EXPECT_TRUE(chat_has(*t.app, "The alliance offer was accepted."));
 }
 
-// What another player answers is awaited once per person: a second
-// invitation to the same person is refused and told, one to another goes
-// out; two friend requests are awaited together and each answer takes its
-// own; a trade acceptance takes only the answer for the character that
-// asked; a trade request ends with the map, an invitation does not.
-TEST(ServerWaits, WhatAnotherPlayerAnswersIsAwaitedOncePerPerson) {
+// The units Alda and Beto, each keyed by its character and known by its
+// account, as players' units of a newer version are.
+constexpr std::uint32_t kAldaAccount = 2000011;
+constexpr std::uint32_t kAldaCharacter = 150011;
+constexpr std::uint32_t kBetoAccount = 2000012;
+constexpr std::uint32_t kBetoCharacter = 150012;
+
+void alda_and_beto_in_view(EventApp& t) {
+  auto& units = t.app->game.game_state.world.entities;
+  for (const auto& [account, character, name] :
+       {std::tuple{kAldaAccount, kAldaCharacter, "Alda"},
+        std::tuple{kBetoAccount, kBetoCharacter, "Beto"}}) {
+    units.insert(testing::standing_unit(character, game::EntityType::Player, 0, 1, 1));
+    units.get_mut(character)->name = name;
+    units.register_account_id(account, character);
+  }
+}
+
+// What another player answers never holds a request back. Cases: asking a
+// person who never answers again sends it again, and whichever answer comes
+// acts once for the renewed record; where the answer names the person it
+// takes that person's record only; where it names nobody (a guild's
+// invitation and alliance, a trade's plain answer) the last request to
+// another person replaces the first and the answer takes it.
+TEST(ServerWaits, WhatAnotherPlayerAnswersNeverHoldsARequestBack) {
+  struct Case {
+    const char* name;
+    std::vector<std::function<GameEvent()>> asked;
+    std::vector<std::function<GameEvent()>> answers;
+    // The chat lines that must stand once, and those that must not.
+    std::vector<std::string> once;
+    std::vector<std::string> never;
+  };
+  const auto events = [](auto... e) {
+    std::vector<std::function<GameEvent()>> out;
+    (out.emplace_back([e] { return GameEvent::make(e); }), ...);
+    return out;
+  };
+  const Case cases[] = {
+      {"the same person invited twice, the late first answer and the second",
+       events(ev::InviteToPartyByName{"Bob"}, ev::InviteToPartyByName{"Bob"}),
+       events(ev::PartyInviteAnswered{"Bob", 1}, ev::PartyInviteAnswered{"Bob", 2}),
+       {"Bob rejected the party invitation."},
+       {"Bob joined the party."}},
+      {"the same person invited twice, only the second answered",
+       events(ev::InviteToPartyByName{"Bob"}, ev::InviteToPartyByName{"Bob"}),
+       events(ev::PartyInviteAnswered{"Bob", 2}),
+       {"Bob joined the party."},
+       {}},
+      {"two people invited, each answer takes its own",
+       events(ev::InviteToPartyByName{"Bob"}, ev::InviteToPartyByName{"Cid"}),
+       events(ev::PartyInviteAnswered{"Cid", 2}, ev::PartyInviteAnswered{"Bob", 2},
+              ev::PartyInviteAnswered{"Bob", 2}),
+       {"Cid joined the party.", "Bob joined the party."},
+       {}},
+      {"the same friend asked twice",
+       events(ev::AddFriend{"Bob"}, ev::AddFriend{"Bob"}, ev::AddFriend{"Cid"}),
+       events(ev::FriendAdded{"Bob", 2000002, 150002, 0},
+              ev::FriendAdded{"Bob", 2000002, 150002, 0},
+              ev::FriendAdded{"Cid", 2000003, 150003, 0}),
+       {"You are now friends with Bob.", "You are now friends with Cid."},
+       {}},
+      {"guild invitations to two people",
+       events(ev::InviteToGuild{2000002}, ev::InviteToGuild{2000003}),
+       events(ev::GuildInviteResult{1}, ev::GuildInviteResult{3}),
+       {"The guild invitation was rejected."},
+       {"The guild is full."}},
+      {"alliances offered to two guilds",
+       events(ev::RequestGuildAlliance{2000002}, ev::RequestGuildAlliance{2000003}),
+       events(ev::GuildAllianceResult{1}, ev::GuildAllianceResult{2}),
+       {"The alliance offer was rejected."},
+       {"The alliance offer was accepted."}},
+      {"an alliance nobody offered",
+       {},
+       events(ev::GuildAllianceResult{2}),
+       {},
+       {"The alliance offer was accepted."}},
+      {"a trade refused busy takes the one request",
+       events(ev::RequestTrade{kAldaAccount}, ev::RequestTrade{kBetoAccount}),
+       events(ev::TradeRequestAnswered{5, 0, 0}, ev::TradeRequestAnswered{4, 0, 0}),
+       {"The other player is busy dealing."},
+       {"The deal was rejected."}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EventApp t;
+    in_game(*t.app);
+    with_party(t);
+    alda_and_beto_in_view(t);
+    for (const auto& intent : c.asked) take(t, intent());
+    EXPECT_EQ(t.sent_requests().size(), c.asked.size());
+    EXPECT_FALSE(chat_has(*t.app, events::waits::kStillAwaited));
+    for (const auto& answer : c.answers) t.push_event(answer());
+    t.drain();
+    const auto log = testing::chat_log(*t.app);
+    for (const auto& line : c.once) {
+      EXPECT_EQ(std::ranges::count_if(
+                    log, [&](const std::string& l) { return l.find(line) != std::string::npos; }),
+                1)
+          << line;
+    }
+    for (const auto& line : c.never) EXPECT_FALSE(chat_has(*t.app, line)) << line;
+  }
+}
+
+// Cases: the player asks Alda, then Beto, to trade, and one answers with
+// the form that names the character or with the plain one: the trade opens
+// with the partner the answer is for, or not at all.
+TEST(ServerWaits, ATradeOpensWithThePartnerTheAnswerIsFor) {
+  struct Case {
+    const char* name;
+    std::uint32_t answer_names;  // 0: the plain answer
+    const char* partner;         // none: no trade opens
+    std::uint32_t partner_id;
+  };
+  for (const auto& c : {Case{"Beto's answer naming him", kBetoCharacter, "Beto", kBetoAccount},
+                        Case{"the plain answer", 0, "Beto", kBetoAccount},
+                        Case{"Alda's late answer naming her", kAldaCharacter, nullptr, 0}}) {
+    SCOPED_TRACE(c.name);
+    EventApp t;
+    in_game(*t.app);
+    alda_and_beto_in_view(t);
+    t.act(ev::RequestTrade{kAldaAccount});
+    t.act(ev::RequestTrade{kBetoAccount});
+    EXPECT_EQ(t.sent_requests(),
+              (std::vector<Bytes>{sender::build_req_exchange_item_packet(kAldaAccount),
+                                  sender::build_req_exchange_item_packet(kBetoAccount)}));
+    t.push(ev::TradeRequestAnswered{3, c.answer_names, 20});
+    t.drain();
+    const auto& trade = t.app->game.game_state.character.trade;
+    ASSERT_EQ(trade.active, c.partner != nullptr);
+    if (c.partner == nullptr) continue;
+    EXPECT_EQ(trade.partner_name, c.partner);
+    EXPECT_EQ(trade.partner_id, c.partner_id);
+  }
+}
+
+// Accepting another's trade question awaits the server's word for the
+// character that asked, in place of the player's own request; a request of
+// the player's own ends with the map, an invitation does not.
+TEST(ServerWaits, ATradeAcceptanceTakesOnlyTheAnswerForWhoAsked) {
   EventApp t;
   in_game(*t.app);
   with_party(t);
-  t.act(ev::InviteToPartyByName{"Bob"});
-  t.act(ev::InviteToPartyByName{"Bob"});
-  EXPECT_EQ(t.sent_requests().size(), 1U);
-  EXPECT_TRUE(chat_has(*t.app, events::waits::kStillAwaited));
+  alda_and_beto_in_view(t);
+  t.act(ev::RequestTrade{kAldaAccount});
   t.act(ev::InviteToPartyByName{"Cid"});
-  t.act(ev::InviteToGuild{2000002});
-  t.act(ev::InviteToGuild{2000003});
-  t.act(ev::InviteToGuild{2000002});
-  t.act(ev::AddFriend{"Bob"});
-  t.act(ev::AddFriend{"Cid"});
-  t.act(ev::RequestTrade{2000002});
-  EXPECT_EQ(t.sent_requests().size(), 6U);
-  t.push(ev::FriendAdded{"Cid", 2000003, 150003, 0});
-  t.push(ev::FriendAdded{"Bob", 2000002, 150002, 0});
-  t.drain();
-  EXPECT_TRUE(chat_has(*t.app, "You are now friends with Cid."));
-  EXPECT_TRUE(chat_has(*t.app, "You are now friends with Bob."));
   t.app->forget_map_scope();
   t.push(ev::TradeRequestAnswered{3, 0, 10});
   t.push(ev::PartyInviteAnswered{"Cid", 2});
@@ -1218,16 +1354,57 @@ TEST(ServerWaits, WhatAnotherPlayerAnswersIsAwaitedOncePerPerson) {
   EXPECT_FALSE(t.app->game.game_state.character.trade.active);
   EXPECT_TRUE(chat_has(*t.app, "Cid joined the party."));
 
-  // Accepting Bia's trade awaits the server's word for Bia's character.
+  t.act(ev::RequestTrade{kAldaAccount});
   t.push(ev::TradeRequested{"Bia", 150002, 10});
   t.drain();
   t.act(ev::AnswerTradeRequest{true});
+  t.push(ev::TradeRequestAnswered{3, kAldaCharacter, 10});
   t.push(ev::TradeRequestAnswered{3, 150009, 10});
   t.drain();
   EXPECT_FALSE(t.app->game.game_state.character.trade.active);
   t.push(ev::TradeRequestAnswered{3, 150002, 10});
   t.drain();
-  EXPECT_TRUE(t.app->game.game_state.character.trade.active);
+  ASSERT_TRUE(t.app->game.game_state.character.trade.active);
+  EXPECT_EQ(t.app->game.game_state.character.trade.partner_name, "Bia");
+}
+
+// Past 32 friend requests awaited the oldest is dropped, and the chat says
+// whose: that person's acceptance then changes nothing, the 33rd's acts.
+TEST(ServerWaits, TheDroppedFriendRequestIsToldAndItsAnswerIgnored) {
+  EventApp t;
+  in_game(*t.app);
+  for (int i = 0; i < 33; ++i) t.act(ev::AddFriend{"F" + std::to_string(i)});
+  EXPECT_EQ(t.sent_requests().size(), 33U);
+  EXPECT_TRUE(chat_has(
+      *t.app, "(F0) The friend request is no longer awaited: at most 32 are awaited at once."));
+  EXPECT_FALSE(chat_has(*t.app, "(F1) The friend request"));
+  t.push(ev::FriendAdded{"F0", 2000100, 150100, 0});
+  t.push(ev::FriendAdded{"F32", 2000132, 150132, 0});
+  t.drain();
+  EXPECT_FALSE(chat_has(*t.app, "You are now friends with F0."));
+  EXPECT_TRUE(chat_has(*t.app, "You are now friends with F32."));
+}
+
+// Another player's trade question over a move to another map of the same
+// zone server: its requester is forgotten, so the question closes with it
+// and no acceptance naming nobody goes out; another question stays.
+TEST(ServerWaits, ATradeQuestionClosesWithAMapChange) {
+  EventApp t;
+  in_game(*t.app);
+  t.push(ev::TradeRequested{"Bia", 150002, 10});
+  t.drain();
+  ASSERT_TRUE(t.app->world.windows.confirm_dialog.state);
+  t.app->forget_map_scope();
+  EXPECT_FALSE(t.app->world.windows.confirm_dialog.state);
+  EXPECT_FALSE(t.app->game.game_state.confirms.dispatch(ui_component::game::ConfirmResult::Ok));
+  EXPECT_TRUE(t.sent_requests().empty());
+
+  t.push(ev::TradeRequested{"Bia", 150002, 10});
+  t.push(ev::PartyInviteReceived{"Heroes", 7});
+  t.drain();
+  t.app->forget_map_scope();
+  EXPECT_TRUE(t.app->world.windows.confirm_dialog.state);
+  EXPECT_TRUE(t.app->game.game_state.confirms.dispatch(ui_component::game::ConfirmResult::Ok));
 }
 
 // No request goes out once the connection in game is lost (one error line

@@ -194,18 +194,6 @@ std::vector<Field> session_fields() {
        [](const App& a) { return !a.screens.window_layout_applied; }, kAfterFull},
       {"damage numbers", [](App& a) { a.game.game_state.damage_numbers.numbers.emplace_back(); },
        [](const App& a) { return gs(a).damage_numbers.numbers.empty(); }, kAfterEveryWay},
-      {"trade requester",
-       [](App& a) {
-         a.game.game_state.confirms.trade_request_pending = true;
-         a.game.game_state.confirms.trade_partner_id = 3;
-         a.game.game_state.confirms.trade_partner_name = "Bia";
-       },
-       [](const App& a) {
-         const auto& confirms = gs(a).confirms;
-         return !confirms.trade_request_pending && confirms.trade_partner_id == 0 &&
-                !confirms.trade_partner_name;
-       },
-       kAfterEveryWay},
       // Every prompt that holds an index into the character's items.
       {"trade amount prompt",
        [](App& a) { a.world.windows.trade.open_qty_dialog(3, 20, "Flecha"); },
@@ -333,6 +321,8 @@ std::vector<Field> session_fields() {
        [](const App& a) { return !a.world.windows.npc_dialog.is_showing(); }, kAfterGameDialogs},
       {"NPC shop", [](App& a) { a.world.windows.npc_shop.data.open_buy(9, {}); },
        [](const App& a) { return !a.world.windows.npc_shop.is_open(); }, kAfterGameDialogs},
+      // Another player's trade question, and its requester: every way
+      // forgets the requester, so the question closes with it.
       {"question and its answer",
        [](App& a) {
          a.game.game_state.arm_confirm(a.world.windows, "Do you want to trade with Bia?",
@@ -341,7 +331,19 @@ std::vector<Field> session_fields() {
        [](const App& a) {
          return !a.world.windows.confirm_dialog.state && !gs(a).confirms.confirm;
        },
-       kAfterGameDialogs},
+       kAfterEveryWay},
+      {"trade requester",
+       [](App& a) {
+         a.game.game_state.confirms.trade_request_pending = true;
+         a.game.game_state.confirms.trade_partner_id = 3;
+         a.game.game_state.confirms.trade_partner_name = "Bia";
+       },
+       [](const App& a) {
+         const auto& confirms = gs(a).confirms;
+         return !confirms.trade_request_pending && confirms.trade_partner_id == 0 &&
+                !confirms.trade_partner_name;
+       },
+       kAfterEveryWay},
       {"system menu's question",
        [](App& a) {
          a.world.windows.system_menu.visible = true;
@@ -447,7 +449,9 @@ TEST(SessionChange, EachWayOfLeavingAMapClearsWhatThePlayerMustNotFindAfterIt) {
 // Every question of the window set's table of questions, each opened as
 // the player meets it: a lost connection in game drops them all unanswered,
 // and the notice of the loss is the one thing left to answer. A question
-// the table gains without a way to open it here fails the test.
+// the table gains without a way to open it here fails the test, and so
+// does one a window can hold that the table lost: opened alone, it must
+// stand in the table's row of its name.
 TEST(SessionChange, ALostConnectionDropsEveryQuestionTheWindowsHold) {
   using namespace ui_component::game;
   const std::map<std::string_view, std::function<void(App&)>> open_question = {
@@ -508,21 +512,28 @@ TEST(SessionChange, ALostConnectionDropsEveryQuestionTheWindowsHold) {
              amount_prompt(vending_shop_window::kAmountPrompt, 20, "Flecha", {});
        }},
   };
+  const auto questions = ui::questions::all();
+  for (const auto& [what, open] : open_question) {
+    auto alone = windowless_app();
+    open(*alone);
+    const auto row = std::ranges::find(questions, what, &ui::questions::Question::what);
+    ASSERT_NE(row, questions.end()) << what << " has no row in the table";
+    EXPECT_TRUE(row->open(*alone)) << what << " opened is not its row's";
+  }
   auto app = windowless_app();
   auto& windows = app->world.windows;
   app->game.game_state.session.screen = screen::kInGame;
-  const auto questions = ui::questions::all();
   for (const auto& question : questions) {
     const auto opener = open_question.find(question.what);
     ASSERT_NE(opener, open_question.end()) << "no way to open " << question.what;
     opener->second(*app);
-    ASSERT_TRUE(question.open(windows)) << question.what << " is not open";
+    ASSERT_TRUE(question.open(*app)) << question.what << " is not open";
   }
   events::waits::lose_connection(*app, "the connection was reset");
   for (const auto& question : questions) {
     // The yes-or-no question's dialog now shows the notice.
     if (question.what == "the yes-or-no question") continue;
-    EXPECT_FALSE(question.open(windows)) << question.what << " is still open";
+    EXPECT_FALSE(question.open(*app)) << question.what << " is still open";
   }
   ASSERT_TRUE(windows.confirm_dialog.state);
   EXPECT_EQ(windows.confirm_dialog.state->message,

@@ -118,18 +118,27 @@ GameState GameState::create(bool refuse_party_invite) {
 }
 
 void GameState::arm_confirm(ui::Windows& windows, std::string message, ConfirmCallback callback) {
+  // A trade question replaced is answered by nobody: its requester goes.
+  confirms.trade_request_pending = false;
+  confirms.trade_partner_id = 0;
+  confirms.trade_partner_name.reset();
   confirms.confirm = std::move(callback);
   windows.confirm_dialog.show_confirm(std::move(message));
+}
+
+void GameState::drop_confirm(ui::Windows& windows) {
+  windows.confirm_dialog.dismiss();
+  confirms.confirm = {};
 }
 
 bool GameState::begin_trade_request(ui::Windows& windows, std::string_view requester,
                                     std::uint32_t requester_id, bool refuse) {
   if (refuse) return refuse;
+  arm_confirm(windows, fmt::format("Do you want to trade with {}?", requester),
+              confirm::trade_request());
   confirms.trade_partner_id = requester_id;
   confirms.trade_partner_name = std::string(requester);
   confirms.trade_request_pending = true;
-  arm_confirm(windows, fmt::format("Do you want to trade with {}?", requester),
-              confirm::trade_request());
   return refuse;
 }
 

@@ -14,6 +14,7 @@
 #include <kelvanor/game/hotkey.hpp>
 #include <kelvanor/game/map_loader.hpp>
 #include <kelvanor/resources/paths.hpp>
+#include <kelvanor/ui_component/game/confirm_dialog.hpp>
 #include <kelvanor/ui_component/game/guild_window.hpp>
 #include <kelvanor/ui_component/game/homun_skill_window.hpp>
 #include <kelvanor/ui_component/game/homun_window.hpp>
@@ -157,6 +158,12 @@ void App::forget_map_scope() {
   windows.storage_password.close();
   state.character.trade.reset();
   windows.trade.reset_input();
+  // The trade question asked on the map left closes with its requester:
+  // its OK would accept a trade with nobody.
+  if (const auto& dialog = windows.confirm_dialog.state;
+      state.confirms.trade_request_pending && dialog && dialog->record_result) {
+    state.drop_confirm(windows);
+  }
   state.confirms.trade_request_pending = false;
   state.confirms.trade_partner_id = 0;
   state.confirms.trade_partner_name.reset();

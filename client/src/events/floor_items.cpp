@@ -76,9 +76,12 @@ void load_floor_item_sprite(App& app, std::uint32_t object_id, const std::string
 void on_card_insert_list_received(App& app, EventLoop& /*loop*/,
                                   const ev::CardInsertListReceived& p) {
   auto& state = app.game.game_state;
-  // The list names no card: the request kept it.
-  const auto asked =
-      waits::take(app, ev::GameEventKind::CardInsertListReceived, waits::Stage::CardInsertList);
+  // The server's list names no card, and then is for the card asked; one
+  // naming another card is not.
+  const auto asked = waits::take(
+      app, ev::GameEventKind::CardInsertListReceived, waits::Stage::CardInsertList,
+      {.object_id = p.card_index != 0 ? std::optional<std::uint32_t>(p.card_index) : std::nullopt});
+  // An empty list ends the wait and opens nothing: no item takes the card.
   if (!asked || !asked->named.object_id || p.inventory_indices.empty()) return;
   const auto card = static_cast<std::int16_t>(*asked->named.object_id);
   const auto& inventory = state.character.inventory;

@@ -383,6 +383,10 @@ void on_alliance_requested(App& app, EventLoop& /*loop*/, const ev::GuildAllianc
 }
 
 void on_alliance_result(App& app, EventLoop& /*loop*/, const ev::GuildAllianceResult& p) {
+  // The answer names no guild: it takes the one alliance offered.
+  if (!waits::take(app, ev::GameEventKind::GuildAllianceResult, waits::Stage::GuildAlliance)) {
+    return;
+  }
   system_line(app, alliance_line(p.answer));
 }
 

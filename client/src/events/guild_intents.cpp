@@ -200,7 +200,10 @@ void on_invite(App& app, EventLoop& /*loop*/, const ev::InviteToGuild& p) {
 
 void on_request_alliance(App& app, EventLoop& /*loop*/, const ev::RequestGuildAlliance& p) {
   const auto [account, character] = session_ids_of(app);
-  app.send_request(sender::build_req_ally_guild(p.account_id, account, character));
+  // The other guild's master answers, as late as they like.
+  waits::request(app, waits::Stage::GuildAlliance,
+                 sender::build_req_ally_guild(p.account_id, account, character),
+                 {.account_id = p.account_id});
 }
 
 void on_declare_antagonist(App& app, EventLoop& /*loop*/, const ev::DeclareGuildAntagonist& p) {

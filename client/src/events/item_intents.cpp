@@ -54,15 +54,17 @@ void on_pick_up_item(App& app, EventLoop& /*loop*/, const ev::PickUpItem& p) {
 void on_request_trade(App& app, EventLoop& /*loop*/, const ev::RequestTrade& p) {
   auto& state = app.game.game_state;
   std::string name;
-  // The request names the partner by account, its unit by the alias.
+  // The request names the partner by account, its unit by the alias: a
+  // unit known by another id than its account is known by its character.
   const auto& units = state.world.entities;
-  if (const auto* unit = units.get(units.resolve_key(p.unit_id)); unit != nullptr && unit->name) {
-    name = *unit->name;
-  }
+  const auto unit_id = units.resolve_key(p.unit_id);
+  if (const auto* unit = units.get(unit_id); unit != nullptr && unit->name) name = *unit->name;
   // The server's word that the trade was accepted opens it with this
-  // partner.
+  // partner; an answer naming another character is not for it.
   waits::request(app, waits::Stage::TradeRequest, sender::build_req_exchange_item_packet(p.unit_id),
-                 {.account_id = p.unit_id, .name = std::move(name)});
+                 {.character_id = unit_id != p.unit_id ? std::optional(unit_id) : std::nullopt,
+                  .account_id = p.unit_id,
+                  .name = std::move(name)});
 }
 
 void on_add_trade_item(App& app, EventLoop& /*loop*/, const ev::AddTradeItem& p) {

@@ -8,11 +8,7 @@
 
 namespace kelvanor::client_core::events::map_exit {
 
-void close_game_dialogs(App& app) {
-  ui::questions::close_all(app.world.windows);
-  // The yes-or-no question's answer would have gone here.
-  app.game.game_state.confirms.confirm = {};
-}
+void close_game_dialogs(App& app) { ui::questions::close_all(app); }
 
 void leave_map(App& app, MapExit way) {
   auto& state = app.game.game_state;

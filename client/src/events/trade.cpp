@@ -167,10 +167,8 @@ void on_answer_trade_request(App& app, EventLoop& /*loop*/, const ev::AnswerTrad
 void App::respond_exchange_request(bool accept) {
   auto& confirms = game.game_state.confirms;
   confirms.trade_request_pending = false;
-  // The acceptance supersedes a request of the player's own: the trade the
-  // server opens is with the one who asked, whose character the server's
-  // word names.
-  if (accept) events::waits::drop(*this, ServerWait::Stage::TradeRequest);
+  // Accepted, the server's word opens the trade with the one who asked, in
+  // place of any request of the player's own.
   constexpr std::uint8_t kAccept = 3;
   constexpr std::uint8_t kRefuse = 4;
   events::waits::reply(

@@ -60,7 +60,7 @@ enum class Kind : std::uint8_t {
   kOnce,
   // In game, several at once, answered in order.
   kSeveral,
-  // Another player answers: once per person named, several people at once.
+  // Another player answers: always sent, one record per person named.
   kPerPerson,
 };
 
@@ -145,6 +145,7 @@ constexpr Sent kTradeRequest[] = {{"PacketCzReqExchangeItem"}, {"PacketCzAckExch
 constexpr Sent kFriendRequest[] = {{"PacketCzAddFriends"}, {"PacketCzAckReqAddFriends"}};
 constexpr Sent kGuildCreation[] = {{"PacketCzReqMakeGuild"}};
 constexpr Sent kGuildInvitation[] = {{"PacketCzReqJoinGuild"}};
+constexpr Sent kGuildAlliance[] = {{"PacketCzReqAllyGuild"}};
 constexpr Sent kGuildAntagonist[] = {{"PacketCzReqHostileGuild"}};
 constexpr Sent kMailSending[] = {{"PacketCzMailSend"}};
 constexpr Sent kMailDeletion[] = {{"PacketCzMailDelete"}};
@@ -197,6 +198,8 @@ constexpr StageInfo kStages[] = {
     {Stage::GuildCreation, kOnce, kDeadline, "guild creation", kZoneServer, kGuildCreation},
     {Stage::GuildInvitation, kPerPerson, kUntilAnswered, "guild invitation", kZoneServer,
      kGuildInvitation},
+    {Stage::GuildAlliance, kPerPerson, kUntilAnswered, "guild alliance", kZoneServer,
+     kGuildAlliance},
     {Stage::GuildAntagonist, kOnce, kDeadline, "guild antagonist", kZoneServer, kGuildAntagonist},
     {Stage::MailSending, kOnce, kDeadline, "mail", kZoneServer, kMailSending},
     {Stage::MailDeletion, kOnce, kDeadline, "mail deletion", kZoneServer, kMailDeletion},
@@ -285,9 +288,8 @@ bool counts_toward_cap(const ServerWait& wait) {
   return kind == kOnce || kind == kSeveral;
 }
 
-// The record awaited that keeps a request of `stage` for `named` back, if
-// any.
-const ServerWait* in_the_way(const App& app, Stage stage, const Named& named) {
+// The record awaited that keeps a request of `stage` back, if any.
+const ServerWait* in_the_way(const App& app, Stage stage) {
   const auto& records = records_of(app);
   const auto kind = info(stage).kind;
   const auto found = std::ranges::find_if(records, [&](const ServerWait& wait) {
@@ -299,7 +301,8 @@ const ServerWait* in_the_way(const App& app, Stage stage, const Named& named) {
       case kSeveral:
         return false;
       case kPerPerson:
-        return wait.stage == stage && same_person(wait.named, named);
+        // Another player may never answer: asking again renews the record.
+        return false;
     }
     return false;
   });
@@ -324,10 +327,10 @@ void tell_still_awaited(App& app) {
   if (!dialog.state) dialog.show(std::string(kStillAwaited), false, [](auto) {});
 }
 
-// Whether a request of `stage` for `named` may go out now; the player is
-// told when it may not.
-bool may_ask(App& app, Stage stage, const Named& named) {
-  const auto* waiting = in_the_way(app, stage, named);
+// Whether a request of `stage` may go out now; the player is told when it
+// may not.
+bool may_ask(App& app, Stage stage) {
+  const auto* waiting = in_the_way(app, stage);
   if (waiting == nullptr) return true;
   waits_log()->info("The {} is not sent: the {} is still awaited", info(stage).request,
                     info(waiting->stage).request);
@@ -335,18 +338,46 @@ bool may_ask(App& app, Stage stage, const Named& named) {
   return false;
 }
 
-// Writes the record; of a kind another player answers, the oldest goes
-// when the kind holds its most.
+// Of a kind another player answers, the stages whose answer names nobody
+// (the guild's answers carry only a code; the trade's plain answer names
+// no character, and the server picks the form): one record of each is
+// kept, for one answer could not tell two apart. The player trades with
+// one partner at a time, so the acceptance of another's request replaces
+// the player's own request too.
+bool one_at_a_time(Stage stage) {
+  return stage == Stage::GuildInvitation || stage == Stage::GuildAlliance ||
+         stage == Stage::TradeRequest;
+}
+
+// The player is told of a request no longer awaited because too many of
+// its kind are: its answer will change nothing.
+void tell_dropped(App& app, const ServerWait& wait) {
+  const auto& row = info(wait.stage);
+  const auto line =
+      wait.named.name
+          ? fmt::format("({}) The {} is no longer awaited: at most {} are awaited at once.",
+                        *wait.named.name, row.request, kMostAwaitedOfPlayers)
+          : fmt::format("The oldest {} is no longer awaited: at most {} are awaited at once.",
+                        row.request, kMostAwaitedOfPlayers);
+  waits_log()->info("{}", line);
+  app.world.windows.chat.add_error(line);
+}
+
+// Writes the record. Of a kind another player answers, it renews the
+// record of the same person (or the one record of a stage whose answer
+// names nobody), and the oldest goes when the kind holds its most.
 void write(App& app, Stage stage, Named named, Kept kept) {
   auto& records = records_of(app);
-  const auto& row = info(stage);
-  if (row.kind == kPerPerson) {
+  if (info(stage).kind == kPerPerson) {
+    const bool one = one_at_a_time(stage);
+    std::erase_if(records, [&](const ServerWait& w) {
+      return w.stage == stage && (one || same_person(w.named, named));
+    });
     const auto of_stage = [stage](const ServerWait& w) { return w.stage == stage; };
     if (static_cast<std::size_t>(std::ranges::count_if(records, of_stage)) >=
         kMostAwaitedOfPlayers) {
       const auto oldest = std::ranges::find_if(records, of_stage);
-      waits_log()->info("The oldest {} is no longer awaited: {} are awaited at most", row.request,
-                        kMostAwaitedOfPlayers);
+      tell_dropped(app, *oldest);
       records.erase(oldest);
     }
   }
@@ -448,7 +479,7 @@ void tell_lapsed_whispers(App& app, const std::vector<std::string>& receivers) {
 bool request(App& app, Stage stage, RequestBytes bytes, Named named, Kept kept) {
   if (bytes.empty()) return false;
   const auto name = name_of(app, bytes);
-  if (!sends_stage(app, stage, bytes, name) || !may_ask(app, stage, named)) return false;
+  if (!sends_stage(app, stage, bytes, name) || !may_ask(app, stage)) return false;
   if (!transmit(app, std::move(bytes), name)) return false;
   write(app, stage, std::move(named), std::move(kept));
   return true;
@@ -460,14 +491,9 @@ bool reply(App& app, Stage stage, RequestBytes bytes, Named named, bool accepted
   if (!sends_stage(app, stage, bytes, name) || !transmit(app, std::move(bytes), name)) {
     return false;
   }
-  if (accepted) {
-    // The server's word on the acceptance replaces what was awaited of
-    // that person.
-    std::erase_if(records_of(app), [&](const ServerWait& w) {
-      return w.stage == stage && same_person(w.named, named);
-    });
-    write(app, stage, std::move(named), {});
-  }
+  // The server's word on the acceptance replaces what was awaited of that
+  // person (of a trade, any request of the player's own).
+  if (accepted) write(app, stage, std::move(named), {});
   return true;
 }
 
@@ -511,7 +537,7 @@ Switch switch_connection(App& app, Connection to, std::optional<Stage> awaited, 
 }
 
 bool ask_on_new_connection(App& app, Connection to, Stage stage, Named named) {
-  if (!may_ask(app, stage, named)) return false;
+  if (!may_ask(app, stage)) return false;
   (void)switch_connection(app, std::move(to), stage, std::move(named));
   return true;
 }

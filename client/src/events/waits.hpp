@@ -26,11 +26,17 @@
 //   most `kMostAwaitedInGame`, so a player cannot outrun a server that
 //   answers.
 // - What another player answers (a trade, an invitation to a party or a
-//   guild, a friend request): once per person named, several people at once,
-//   at most `kMostAwaitedOfPlayers` of a kind (the oldest then dropped);
-//   these never count toward the cap above and never hold back another
-//   kind. The player's own answer to another player's question (accepting a
-//   trade or a friend) is always sent and always awaited.
+//   guild, a guild alliance, a friend request): always sent, for the other
+//   player may never answer. One record per person named: asking the same
+//   person again renews it, and the answer, early or late, takes it once.
+//   Where the answer names nobody (a guild's invitation and alliance, and
+//   a trade, whose plain answer names no character), one record of the
+//   kind: asking another replaces it. Several people at once otherwise, at
+//   most `kMostAwaitedOfPlayers` of a kind (the oldest then dropped, and
+//   the player told in the chat); these never count toward the cap above
+//   and never hold back another kind. The player's own answer to another
+//   player's question (accepting a trade or a friend) is always sent and
+//   always awaited.
 // A request that is not sent tells the player so ("Aguarde a resposta do
 // servidor.").
 //
@@ -94,7 +100,8 @@ bool request(App& app, Stage stage, RequestBytes bytes, Named named = {}, Kept k
 // refusing a trade or a friend request): sent whatever else is awaited,
 // while there is a connection; accepted, the server's word on it is
 // awaited in `stage` for the person `named`, in place of any record for
-// that person. Returns whether it went out.
+// that person (of a trade, of any request of the player's own). Returns
+// whether it went out.
 bool reply(App& app, Stage stage, RequestBytes bytes, Named named, bool accepted);
 // Whether a request of `stage` is awaited. Asks nothing and reports nothing.
 [[nodiscard]] bool awaits(const App& app, Stage stage);

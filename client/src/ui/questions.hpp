@@ -9,7 +9,7 @@
 // Threads: main thread only. Failure: nothing fails.
 #pragma once
 
-#include <kelvanor/client_core/ui/windows.hpp>
+#include <kelvanor/client_core/app.hpp>
 
 #include <span>
 #include <string_view>
@@ -19,15 +19,16 @@ namespace kelvanor::client_core::ui::questions {
 struct Question {
   std::string_view what;
   // Whether the question stands open.
-  bool (*open)(Windows&);
-  // Drops it unanswered: nothing is sent and no callback runs.
-  void (*close)(Windows&);
+  bool (*open)(App&);
+  // Drops it unanswered, with whatever its answer would have carried:
+  // nothing is sent and no callback runs.
+  void (*close)(App&);
 };
 
 // Every question of the window set, in no particular order.
 [[nodiscard]] std::span<const Question> all();
 
 // Drops every open question unanswered.
-void close_all(Windows& windows);
+void close_all(App& app);
 
 }  // namespace kelvanor::client_core::ui::questions

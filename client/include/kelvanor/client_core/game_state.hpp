@@ -406,6 +406,8 @@ struct ServerWait {
     FriendRequest,
     GuildCreation,
     GuildInvitation,
+    // The alliance offered to another guild, which its master answers.
+    GuildAlliance,
     GuildAntagonist,
     MailSending,
     MailDeletion,
@@ -709,9 +711,12 @@ struct GameState {
     return tables.skill_names.names.empty() ? nullptr : &tables.skill_names;
   }
 
-  // Replaces the pending confirmation (the old one is dropped unanswered)
-  // and opens the in-game question with `message`.
+  // Replaces the pending confirmation (the old one is dropped unanswered,
+  // a trade request asked with it too) and opens the in-game question with
+  // `message`.
   void arm_confirm(ui::Windows& windows, std::string message, ConfirmCallback callback);
+  // Closes the in-game question unanswered, with the answer armed for it.
+  void drop_confirm(ui::Windows& windows);
   // Records a trade request and asks the player, unless `refuse` is set
   // (the caller then answers itself); returns `refuse`.
   bool begin_trade_request(ui::Windows& windows, std::string_view requester,
