@@ -193,8 +193,7 @@ void on_upgrade_skill(App& app, EventLoop& /*loop*/, const ev::UpgradeGuildSkill
 
 void on_invite(App& app, EventLoop& /*loop*/, const ev::InviteToGuild& p) {
   const auto [account, character] = session_ids_of(app);
-  waits::request(app, waits::Stage::GuildInvitation,
-                 sender::build_req_join_guild(p.account_id, account, character),
+  waits::request(app, sender::build_req_join_guild(p.account_id, account, character),
                  {.account_id = p.account_id});
 }
 
@@ -204,7 +203,7 @@ void on_request_alliance(App& app, EventLoop& /*loop*/, const ev::RequestGuildAl
 }
 
 void on_declare_antagonist(App& app, EventLoop& /*loop*/, const ev::DeclareGuildAntagonist& p) {
-  waits::request(app, waits::Stage::GuildAntagonist, sender::build_req_hostile_guild(p.account_id));
+  waits::request(app, sender::build_req_hostile_guild(p.account_id));
 }
 
 void on_ask_remove_relation(App& app, EventLoop& /*loop*/, const ev::AskRemoveGuildRelation& p) {
