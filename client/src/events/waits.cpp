@@ -387,12 +387,13 @@ void write(App& app, Stage stage, Named named, Kept kept) {
 }
 
 // Logs `line` the first time `name` is refused so in a run.
-void report_unsent(App& app, std::string_view name, std::string_view line) {
+void report_unsent(App& app, std::string_view name, std::string_view line,
+                   spdlog::level::level_enum level = spdlog::level::err) {
   auto& reported = waits_of(app).unsent_reported;
   const auto key = fmt::format("{}\n{}", line, name);
   if (reported.contains(key)) return;
   reported.insert(key);
-  waits_log()->error("{} is not sent: {}", name, line);
+  waits_log()->log(level, "{} is not sent: {}", name, line);
 }
 
 // The one way a request reaches the network: not without a connection in
@@ -455,6 +456,16 @@ void tell_lapsed_whispers(App& app, const std::vector<std::string>& receivers) {
   }
 }
 
+// A request of the game held back until the zone moved to accepts the
+// entry; the player is told as of any request held back.
+bool held_for_the_entry(App& app, const StageInfo& row) {
+  if (!entry_on_its_way(app)) return false;
+  waits_log()->info("The {} is not sent: the zone server has not accepted the entry yet",
+                    row.request);
+  if (row.refusal == Refusal::kTold) tell_still_awaited(app);
+  return true;
+}
+
 }  // namespace
 
 bool request(App& app, RequestBytes bytes, Named named, Kept kept) {
@@ -462,13 +473,7 @@ bool request(App& app, RequestBytes bytes, Named named, Kept kept) {
   const auto name = name_of(app, bytes);
   const auto* row = awaited_row(app, bytes, name);
   if (row == nullptr) return false;
-  if (entry_on_its_way(app)) {
-    waits_log()->info("The {} is not sent: the zone server has not accepted the entry yet",
-                      row->request);
-    if (row->refusal == Refusal::kTold) tell_still_awaited(app);
-    return false;
-  }
-  if (!may_ask(app, row->stage, named)) return false;
+  if (held_for_the_entry(app, *row) || !may_ask(app, row->stage, named)) return false;
   if (!transmit(app, std::move(bytes), name)) return false;
   write(app, row->stage, std::move(named), std::move(kept));
   return true;
@@ -478,7 +483,9 @@ bool reply(App& app, RequestBytes bytes, Named named, bool accepted) {
   if (bytes.empty()) return false;
   const auto name = name_of(app, bytes);
   const auto* row = awaited_row(app, bytes, name);
-  if (row == nullptr || !transmit(app, std::move(bytes), name)) return false;
+  if (row == nullptr || held_for_the_entry(app, *row) || !transmit(app, std::move(bytes), name)) {
+    return false;
+  }
   const auto stage = row->stage;
   if (accepted) {
     // The server's word on the acceptance replaces what was awaited of
@@ -502,8 +509,10 @@ bool send_unawaited(App& app, RequestBytes bytes) {
     return false;
   }
   if (entry_on_its_way(app)) {
+    // What the client sends by itself (a walk going on, a chat line) is
+    // for the map left; nobody is told.
     report_unsent(app, name.empty() ? std::string_view("a request") : name,
-                  "the zone server has not accepted the entry yet");
+                  "the zone server has not accepted the entry yet", spdlog::level::warn);
     return false;
   }
   return transmit(app, std::move(bytes), name);
