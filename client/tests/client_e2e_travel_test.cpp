@@ -42,6 +42,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
@@ -657,6 +658,91 @@ TEST_F(TravelEndToEnd, WhispersGoAndComeAndAMailIsWrittenAndSent) {
   EXPECT_EQ(zone().count("PacketCzMailSend"), 1U);
   EXPECT_EQ(zone().count("PacketCzRequestMove"), 0U);
   for (const auto& request : c.servers.received()) EXPECT_TRUE(request.decoded) << request.name;
+}
+
+// Around a move to another zone server: a whisper the zone never answers
+// is still awaited when the zone moves the player; the chat says it went
+// unanswered (a red line). A whisper typed before the new zone accepts
+// the entry is held back with the system line "Aguarde a resposta do
+// servidor." and reaches no server; once the zone lets the player in, the
+// next whisper goes out on the new connection.
+TEST_F(TravelEndToEnd, AWhisperAroundAMoveToAnotherZoneServer) {
+  auto& c = client();
+  auto& x = *c.x;
+  const auto v = ver();
+  // The first zone connection's entry is answered as usual; the next one's
+  // waits until the test lets the player in.
+  std::atomic<bool> hold_entry = false;
+  c.servers.answer_zone_instead(
+      "PacketCzEnter2",
+      [&hold_entry](const ReceivedRequest&) -> std::optional<SessionServers::Answers> {
+        if (hold_entry) return SessionServers::Answers{};
+        return std::nullopt;
+      });
+
+  const Capture closed = c.last;
+  x.tap("Return");
+  ASSERT_TRUE(c.wait_for_screen(
+      [&](const Capture& s) { return testing::pixels_changed(closed, s, kChatRow) > 4000; },
+      "the chat input row"));
+  x.tap("Tab");
+  x.type("Bia");
+  ASSERT_TRUE(c.wait_for_screen(typed_in(kNameField), "the typed name"));
+  x.tap("Tab");
+  x.type("oi");
+  ASSERT_TRUE(c.wait_for_screen(typed_in(kMessageField), "the typed message"));
+  x.tap("Return");
+  ASSERT_TRUE(zone().wait_for("PacketCzWhisper", RunningClient::kDeadline));
+  EXPECT_EQ(ink_bands(c.last, error_ink, kChatLog), 0);
+
+  // The zone moves the player to the field on a new connection, whose entry
+  // it leaves unanswered: the whisper in flight is told unanswered.
+  hold_entry = true;
+  zone().push(server_move(U"field.gat", zone().port(), v));
+  ASSERT_TRUE(zone().wait_for("PacketCzEnter2", RunningClient::kDeadline, 2));
+  ASSERT_TRUE(
+      c.wait_for_screen([&](const Capture& s) { return ink_bands(s, error_ink, kChatLog) == 1; },
+                        "the unanswered whisper's line"));
+
+  // Typed before the entry is accepted: held back, with the known line.
+  const Capture before_held = c.last;
+  x.tap("Return");
+  ASSERT_TRUE(c.wait_for_screen(
+      [&](const Capture& s) {
+        return testing::pixels_changed(before_held, s, kChatRow) > 4000 && typed_in(kNameField)(s);
+      },
+      "the input row with the kept name"));
+  x.type("ainda ai");
+  x.tap("Return");
+  ASSERT_TRUE(
+      c.wait_for_screen([&](const Capture& s) { return ink_bands(s, system_ink, kChatLog) == 1; },
+                        "the held-back whisper's line"));
+  EXPECT_EQ(zone().count("PacketCzWhisper"), 1U) << "a whisper went out before the entry stood";
+
+  // The zone lets the player in; the next whisper goes out.
+  hold_entry = false;
+  packets::PacketZcAcceptEnter2 accept;
+  accept.start_time = c.servers.zone_tick();
+  accept.pos_dir = test_support::pos_dir(kEntry.x, kEntry.y, 0);
+  zone().push(c.servers.account_id_bytes());
+  zone().push(test_support::wire(accept, v));
+  ASSERT_TRUE(zone().wait_for("PacketCzNotifyActorinit", RunningClient::kDeadline, 2));
+  ASSERT_TRUE(rest_pointer());
+  ASSERT_TRUE(c.wait_for_screen(field_without_notice, "the field's ground after the move"));
+  const Capture before_next = c.last;
+  x.tap("Return");
+  ASSERT_TRUE(c.wait_for_screen(
+      [&](const Capture& s) {
+        return testing::pixels_changed(before_next, s, kChatRow) > 4000 && typed_in(kNameField)(s);
+      },
+      "the input row after the move"));
+  x.type("voltei");
+  x.tap("Return");
+  ASSERT_TRUE(zone().wait_for("PacketCzWhisper", RunningClient::kDeadline, 2));
+  const auto next = packets::PacketCzWhisper::from(zone().last("PacketCzWhisper")->bytes);
+  ASSERT_TRUE(next);
+  EXPECT_EQ(next->msg, "voltei");
+  EXPECT_EQ(zone().count("PacketCzWhisper"), 2U);
 }
 
 TEST_F(TravelEndToEnd, AWarpWithinTheMapKeepsThePlayerAndTheUnitsThereInReach) {

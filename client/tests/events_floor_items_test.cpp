@@ -2,6 +2,7 @@
 // drain: the card dialog and the insertion's answer; the floor items'
 // records, ground heights and, under Xvfb with an archive made by the
 // archive writer, their sprites.
+#include "support/awaited.hpp"
 #include "support/chat_log.hpp"
 #include "support/event_app.hpp"
 #include "support/fake_textures.hpp"
@@ -64,8 +65,9 @@ ev::FloorItemAppeared floorv_item(std::uint32_t id, std::int16_t x, std::int16_t
 
 // The list of equipment `card` fits is awaited.
 void ask_card_list(GameState& state, std::int16_t card) {
-  state.session.waits.records.push_back(ServerWait{
-      ServerWait::Stage::CardInsertList, 0, {.object_id = static_cast<std::uint16_t>(card)}});
+  testing::WaitsSeam::records(state.session.waits)
+      .push_back(ServerWait{
+          ServerWait::Stage::CardInsertList, 0, {.object_id = static_cast<std::uint16_t>(card)}});
 }
 
 TEST(CardInsertEvents, ListOpensTheDialogWithTheItemsStillHeld) {

@@ -17,6 +17,7 @@
 #include <span>
 #include <vector>
 
+#include "support/channel_seam.hpp"
 #include "support/map_archive.hpp"
 
 namespace kelvanor::client_core::events_intents_emblem_session_test {
@@ -54,8 +55,8 @@ TEST(EmblemUploadSession, RegistrationThenTheStoredEmblemReachTheZone) {
   app->spawn_network(loop);
   ASSERT_FALSE(loop.exiting());
   const auto& channel = app->network.game_channel;
-  channel.send_command(command::SetPacketver{kPacketVer});
-  channel.send_command(command::Connect{zone.address(), true, kAccountId});
+  channel.set_packet_version(kPacketVer);
+  testing::ChannelSeam::send_command(channel, command::Connect{zone.address(), true, kAccountId});
   auto peer = zone.accept();
   ASSERT_TRUE(peer);
 

@@ -119,7 +119,7 @@ TEST(SocialIntents, WhispersAreSentAndAwaitedInOrder) {
   EXPECT_EQ(fixture.sent(), (std::vector<Bytes>{sender::build_whisper_packet("Old", "antes"),
                                                 sender::build_whisper_packet("Bia", "oi")}));
   std::vector<std::pair<std::string, std::string>> awaited;
-  for (const auto& wait : fixture.app().game.game_state.session.waits.records) {
+  for (const auto& wait : fixture.app().game.game_state.session.waits.awaited()) {
     if (wait.stage == ServerWait::Stage::Whisper) {
       awaited.emplace_back(wait.named.name.value_or(""), wait.kept.text);
     }

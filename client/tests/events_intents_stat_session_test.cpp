@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/channel_seam.hpp"
+
 #include <array>
 #include <span>
 #include <vector>
@@ -35,8 +37,8 @@ TEST(StatRaiseSession, ThreeRaisesOfOneFrameReachTheZoneInOrder) {
   app->spawn_network(loop);
   ASSERT_FALSE(loop.exiting());
   const auto& channel = app->network.game_channel;
-  channel.send_command(command::SetPacketver{kPacketVer});
-  channel.send_command(command::Connect{zone.address(), true, kAccountId});
+  channel.set_packet_version(kPacketVer);
+  testing::ChannelSeam::send_command(channel, command::Connect{zone.address(), true, kAccountId});
   auto peer = zone.accept();
   ASSERT_TRUE(peer);
 

@@ -2,6 +2,7 @@
 // effects, equip and take-off answers with the player's look, the item lists,
 // the arrow slot and deleted items, applied through the event drain.
 #include "events/inventory.hpp"
+#include "support/awaited.hpp"
 #include "support/chat_log.hpp"
 #include "support/event_app.hpp"
 
@@ -282,8 +283,8 @@ TEST(InventoryEvents, ArrowSlotAndDeletedItems) {
   EXPECT_EQ(inventory.get_item(2)->wear_state, 0x8000);
 
   // A drop from slot 1 is awaited: the slot shrinking answers it.
-  state.session.waits.records.push_back(
-      ServerWait{ServerWait::Stage::ItemDrop, 0, {.object_id = 1}});
+  testing::WaitsSeam::records(state.session.waits)
+      .push_back(ServerWait{ServerWait::Stage::ItemDrop, 0, {.object_id = 1}});
   t.push(ev::InventoryItemRemoved{1, 40});
   t.push(ev::InventoryItemRemoved{2, 100});
   t.push(ev::InventoryItemRemoved{9, 1});

@@ -147,7 +147,7 @@ TEST(PetEvents, CaptureModeAndTheRouletteResult) {
   // Asked for, with the roulette since closed (Escape): only capture mode
   // ends.
   t.app->open_capture_roulette(88);
-  t.app->handle_left_click();
+  t.click();
   companions.capture_roulette = Companions::kRouletteClosed;
   t.push(ev::CaptureResult{true});
   t.drain();
@@ -158,7 +158,7 @@ TEST(PetEvents, CaptureModeAndTheRouletteResult) {
 
   // Asked for while the roulette spins: the spin stops on the result.
   t.app->open_capture_roulette(88);
-  t.app->handle_left_click();
+  t.click();
   companions.roulette.elapsed_ms = 500.0F;
   t.push(ev::CaptureResult{true});
   t.drain();

@@ -12,6 +12,7 @@
 #include "events/waits.hpp"
 #include "support/account_answers.hpp"
 #include "support/awaited.hpp"
+#include "support/channel_seam.hpp"
 #include "support/drain_events.hpp"
 
 #include <gtest/gtest.h>
@@ -53,10 +54,11 @@ TEST(EventSession, LoginThenCharacterServerReachTheCharacterSelectScreen) {
   const auto& channel = app->network.game_channel;
 
   // The account server.
-  channel.send_command(command::SetPacketver{kPacketVer});
-  channel.send_command(command::Connect{account_server.address(), false, std::nullopt});
+  channel.set_packet_version(kPacketVer);
+  testing::ChannelSeam::send_command(
+      channel, command::Connect{account_server.address(), false, std::nullopt});
   const auto login = network::sender::build_login_packet("player", "hunter22", kPacketVer);
-  channel.send_packet(login);
+  testing::ChannelSeam::send_packet(channel, login);
   // Awaited, as the login window's request is.
   testing::await_only(*app, ServerWait::Stage::Login);
   auto account = account_server.accept();
@@ -75,9 +77,10 @@ TEST(EventSession, LoginThenCharacterServerReachTheCharacterSelectScreen) {
       network::helpers::ip_u32_to_string(server.ip) + ":" + std::to_string(server.port);
   EXPECT_EQ(*session.char_server_addr, char_server.address());
   const auto enter = network::sender::build_char_enter_packet(session);
-  channel.send_command(command::Disconnect{});
-  channel.send_command(command::Connect{*session.char_server_addr, true, session.account_id});
-  channel.send_packet(enter);
+  testing::ChannelSeam::send_command(channel, command::Disconnect{});
+  testing::ChannelSeam::send_command(
+      channel, command::Connect{*session.char_server_addr, true, session.account_id});
+  testing::ChannelSeam::send_packet(channel, enter);
   testing::await_only(*app, ServerWait::Stage::CharacterList);
   auto chars_peer = char_server.accept();
   ASSERT_TRUE(chars_peer);

@@ -155,7 +155,7 @@ TEST(SystemMessageEvents, WhisperSettingAnswers) {
       }
       t.push(answer.result);
       t.drain();
-      EXPECT_TRUE(t.app->game.game_state.session.waits.records.empty());
+      EXPECT_TRUE(t.app->game.game_state.session.waits.awaited().empty());
     }
     EXPECT_EQ(state.whisper_blocks, row.blocked_after);
     EXPECT_EQ(chat_log(*t.app), row.log);

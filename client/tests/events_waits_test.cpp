@@ -5,6 +5,7 @@
 // player is taken where a new try starts; an answer in time, or a refusal,
 // ends the wait, and an answer after the give-up acts no more.
 #include "events/chat.hpp"
+#include "events/connection_switch.hpp"
 #include "events/login.hpp"
 #include "events/waits.hpp"
 #include "support/awaited.hpp"
@@ -17,8 +18,11 @@
 #include <kelvanor/game/events/production.hpp>
 #include <kelvanor/game/events/session.hpp>
 #include <kelvanor/game/events/social.hpp>
+#include <kelvanor/network/sender/guild_requests.hpp>
 #include <kelvanor/network/sender/item_requests.hpp>
+#include <kelvanor/network/sender/mail_misc_requests.hpp>
 #include <kelvanor/network/sender/session_requests.hpp>
+#include <kelvanor/network/sender/skill_requests.hpp>
 #include <kelvanor/network/sender/social_requests.hpp>
 #include <kelvanor/network/sender/trade_npc_requests.hpp>
 #include <kelvanor/test_support/item_fixtures.hpp>
@@ -39,6 +43,8 @@
 #include <chrono>
 #include <functional>
 #include <optional>
+#include <set>
+#include <span>
 #include <string>
 #include <tuple>
 #include <variant>
@@ -380,7 +386,7 @@ TEST(ServerWaits, EveryAnswerActsOnceAndOnlyForTheRequestItAnswers) {
   const auto throwing_at = [](std::uint32_t monster) {
     return [monster](EventApp& t) {
       t.app->open_capture_roulette(monster);
-      t.app->handle_left_click();
+      t.click();
     };
   };
   const auto capture_answered = [](EventApp& t, const Sent&) {
@@ -834,7 +840,7 @@ TEST(ServerWaits, AnAnswerReadWithASwitchIsNotTakenOnTheNewConnection) {
     t.drain();
     c.check(t);
     // Asked for once, the new connection answers.
-    EXPECT_EQ(t.app->game.game_state.session.waits.records.size(), 1U);
+    EXPECT_EQ(t.app->game.game_state.session.waits.awaited().size(), 1U);
     EXPECT_EQ(ignored_lines(log), 1U);
   }
 }
@@ -870,7 +876,7 @@ TEST(ServerWaits, MovesToOtherZoneServersSettleOnTheLastNamed) {
     EXPECT_EQ(connects.back(), t.asked_connection());
     EXPECT_EQ(connects.back(), first + 1000);
     EXPECT_EQ(last_address, "127.0.0.1:6999");
-    ASSERT_EQ(t.app->game.game_state.session.waits.records.size(), 1U);
+    ASSERT_EQ(t.app->game.game_state.session.waits.awaited().size(), 1U);
     EXPECT_EQ(testing::awaited_stage(*t.app), ServerWait::Stage::ZoneEntry);
     // Moves of the same write read after the connect went out: one naming
     // the server being connected to asks for nothing, one naming another
@@ -891,7 +897,7 @@ TEST(ServerWaits, MovesToOtherZoneServersSettleOnTheLastNamed) {
     ASSERT_EQ(connects.size(), 1U);
     EXPECT_EQ(connects.back(), t.asked_connection());
     EXPECT_EQ(last_address, "127.0.0.1:7001");
-    ASSERT_EQ(t.app->game.game_state.session.waits.records.size(), 1U);
+    ASSERT_EQ(t.app->game.game_state.session.waits.awaited().size(), 1U);
     // What the first server still sends acts no more; the last one lets
     // the player in.
     t.push_from(first, GameEvent::make(ev::MapChanged{"payon.gat", 5, 5}));
@@ -1169,7 +1175,7 @@ TEST(ServerWaits, TheCapCountsOnlyWhatTheServerAnswers) {
   t.act(ev::RequestTrade{2000004});
   EXPECT_EQ(t.sent_requests().size(), 33U + 32U + 3U);
   EXPECT_TRUE(chat_has(*t.app, "(P0) The party invitation is no longer awaited"));
-  ASSERT_GT(t.app->game.game_state.session.waits.records.size(), 64U);
+  ASSERT_GT(t.app->game.game_state.session.waits.awaited().size(), 64U);
   for (int i = 0; i < 63; ++i) t.act(ev::SendWhisper{"W" + std::to_string(i), "oi"});
   t.act(ev::NpcBuy{{{1, 501}}});
   EXPECT_EQ(t.sent_requests().size(), 64U);
@@ -1430,8 +1436,8 @@ TEST(ServerWaits, NoRequestGoesOutAfterALostConnectionOrDuringASwitch) {
   (void)t.sent();
   ASSERT_EQ(events::waits::switch_connection(*t.app, {.address = "127.0.0.1:5122"}),
             events::waits::Switch::kAsked);
-  EXPECT_FALSE(events::waits::request(*t.app, ServerWait::Stage::Whisper,
-                                      sender::build_whisper_packet("Bob", "oi"), {.name = "Bob"}));
+  EXPECT_FALSE(
+      events::waits::request(*t.app, sender::build_whisper_packet("Bob", "oi"), {.name = "Bob"}));
   events::waits::send_switch(*t.app);
   EXPECT_TRUE(t.sent_requests().empty());
   EXPECT_FALSE(testing::awaited_stage(*t.app));
@@ -1456,6 +1462,279 @@ TEST(ServerWaits, ALapsedWhisperIsToldInTheChatOnce) {
   t.advance(30s);
   t.app->run_frame(t.loop);
   EXPECT_EQ(told("The server did not answer 2 whispers."), 1);
+}
+
+// Rows: the bytes of every request a stage awaits, as the program builds
+// them, and the stage whose answer they await; and the bytes of the same
+// messages that ask for something else (a return to the save point, the
+// cancel of a shop's set-up, an empty purchase or sale), which await
+// nothing. A request goes out with the wait of the stage its bytes belong
+// to; bytes of no stage are refused (one error line) and go out unawaited.
+TEST(ServerWaits, TheStageOfARequestIsTheRowItsBytesBelongTo) {
+  using Stage = ServerWait::Stage;
+  constexpr std::uint32_t kOld = 20111102;
+  constexpr std::uint32_t kNew = 20181121;
+  network::Session session;
+  session.account_id = kAccount;
+  session.char_id = 150001;
+  session.map_name = "prontera.gat";
+  session.packetver = kOld;
+  const sender::NpcPurchase potion{1, 501};
+  const sender::NpcSale sold{3, 1};
+  const sender::VendingPurchase bought{1, 0};
+  const sender::VendingShopItem offered{2, 1, 100};
+  struct Row {
+    const char* name;
+    std::uint32_t version;
+    Bytes bytes;
+    std::optional<Stage> stage;
+  };
+  const Row rows[] = {
+      {"login", kOld, sender::build_login_packet("ana", "secret", kOld), Stage::Login},
+      {"character list", kOld, sender::build_char_enter_packet(session), Stage::CharacterList},
+      {"character choice", kOld, sender::build_select_char_packet(0, kOld), Stage::CharacterChoice},
+      {"accessible map", kNew, sender::build_select_accessible_map_packet(0, 1, kNew),
+       Stage::AccessibleMap},
+      {"zone entry", kOld, sender::build_zone_enter_packet(session), Stage::ZoneEntry},
+      {"return to character select", kOld, sender::build_restart_packet(kOld), Stage::Restart},
+      {"quit", kOld, sender::build_req_disconnect_packet(kOld), Stage::Quit},
+      {"creation with stats", kOld,
+       sender::build_make_char_with_stats_packet("Cy", 5, 5, 5, 5, 5, 5, 1, 0, 2, kOld),
+       Stage::CharacterCreation},
+      {"creation", kNew, sender::build_make_char_packet("Cy", 1, 0, 2, kNew),
+       Stage::CharacterCreation},
+      {"deletion reservation", kNew, sender::build_delete_char_reserve_packet(150001, kNew),
+       Stage::DeletionReservation},
+      {"deletion", kNew, sender::build_delete_char_confirm_packet(150001, "990101", kNew),
+       Stage::Deletion},
+      {"deletion cancel", kNew, sender::build_delete_char_cancel_packet(150001, kNew),
+       Stage::DeletionCancel},
+      {"shop opening", kOld, sender::build_req_openstore2_packet("Potions", std::span(&offered, 1)),
+       Stage::ShopOpening},
+      {"party creation", kOld, sender::build_make_party_packet("Heroes"), Stage::PartyCreation},
+      {"party creation with options", kOld, sender::build_make_party2_packet("Heroes", 0, 0),
+       Stage::PartyCreation},
+      {"party invitation", kOld, sender::build_req_join_party_packet(2000002),
+       Stage::PartyInvitation},
+      {"party invitation by name", kNew, sender::build_party_invite_by_name_packet("Bob", kNew),
+       Stage::PartyInvitation},
+      {"whisper", kOld, sender::build_whisper_packet("Bob", "oi"), Stage::Whisper},
+      {"whisper block", kOld, sender::build_setting_whisper_pc_packet("Bob", true),
+       Stage::WhisperBlock},
+      {"whisper block for everyone", kOld, sender::build_setting_whisper_state_packet(true),
+       Stage::WhisperBlockAll},
+      {"status check", kOld, sender::build_status_gm_packet("Bob"), Stage::StatusCheck},
+      {"chat room creation", kOld, sender::build_create_chatroom_packet("Sala", 10, 1, ""),
+       Stage::ChatRoomCreation},
+      {"chat room entry", kOld, sender::build_req_enter_room_packet(7, kOld), Stage::ChatRoomEntry},
+      {"trade request", kOld, sender::build_req_exchange_item_packet(2000002), Stage::TradeRequest},
+      {"trade acceptance", kOld, sender::build_ack_exchange_item_packet(3), Stage::TradeRequest},
+      {"friend request", kOld, sender::build_add_friend_packet("Bob", kOld), Stage::FriendRequest},
+      {"friend acceptance", kOld, sender::build_ack_add_friend_packet(2000002, 150002, 1),
+       Stage::FriendRequest},
+      {"guild creation", kOld, sender::build_make_guild(150001, "Lobos"), Stage::GuildCreation},
+      {"guild invitation", kOld, sender::build_req_join_guild(2000002, kAccount, 150001),
+       Stage::GuildInvitation},
+      {"guild alliance", kOld, sender::build_req_ally_guild(2000002, kAccount, 150001),
+       Stage::GuildAlliance},
+      {"guild antagonist", kOld, sender::build_req_hostile_guild(2000002), Stage::GuildAntagonist},
+      {"mail", kOld, sender::build_mail_send_packet("Bia", "Oi", "Tudo bem?"), Stage::MailSending},
+      {"mail deletion", kOld, sender::build_mail_delete_packet(5), Stage::MailDeletion},
+      {"mail return", kOld, sender::build_req_mail_return_packet(5, "Bia"), Stage::MailReturn},
+      {"storage password", kOld, sender::build_ack_store_password_packet(false, "1234", "", kOld),
+       Stage::StoragePassword},
+      {"account name", kOld, sender::build_account_name_packet(5), Stage::AccountName},
+      {"purchase", kOld, sender::build_purchase_item_list_packet(std::span(&potion, 1)),
+       Stage::NpcPurchase},
+      {"sale", kOld, sender::build_sell_item_list_packet(std::span(&sold, 1)), Stage::NpcSale},
+      {"shop list", kOld, sender::build_req_buy_frommc_packet(2000002, kOld), Stage::ShopList},
+      {"shop purchase", kOld, sender::build_purchase_frommc_packet(2000002, std::span(&bought, 1)),
+       Stage::ShopPurchase},
+      {"shop purchase with the shop's id", kOld,
+       sender::build_purchase_frommc2_packet(2000002, 1, std::span(&bought, 1)),
+       Stage::ShopPurchase},
+      {"card insertion list", kOld, sender::build_card_composition_list_packet(9),
+       Stage::CardInsertList},
+      {"drop", kOld, sender::build_drop_item_packet(4, 1, kOld), Stage::ItemDrop},
+      {"capture", kOld, sender::build_trycapture_packet(kCaptured, kOld), Stage::Capture},
+      // The same messages asking for something that awaits nothing.
+      {"return to the save point", kOld, sender::build_return_savepoint_packet(kOld), std::nullopt},
+      {"cancel of the shop's set-up", kOld, sender::build_req_cancel_openstore_packet(),
+       std::nullopt},
+      {"empty purchase", kOld, sender::build_purchase_item_list_packet({}), std::nullopt},
+      {"empty sale", kOld, sender::build_sell_item_list_packet({}), std::nullopt},
+  };
+  std::set<Stage> covered;
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    ASSERT_FALSE(row.bytes.empty());
+    EventApp t;
+    in_game(*t.app);
+    t.app->network.packet_version = row.version;
+    (void)t.sent();
+    test_support::LogCapture log(spdlog::level::err);
+    EXPECT_EQ(events::waits::request(*t.app, row.bytes), row.stage.has_value());
+    EXPECT_EQ(testing::awaited_stage(*t.app), row.stage);
+    EXPECT_EQ(t.sent_requests().size(), row.stage ? 1U : 0U);
+    EXPECT_EQ(error_lines(log), row.stage ? 0U : 1U);
+    if (row.stage) {
+      covered.insert(*row.stage);
+      continue;
+    }
+    t.app->send_request(row.bytes);
+    EXPECT_EQ(t.sent_requests(), std::vector<Bytes>{row.bytes});
+  }
+  EXPECT_EQ(covered.size(), static_cast<std::size_t>(Stage::Capture) + 1);
+}
+
+// A new connection opens with a request of the way into the game and
+// awaits its answer; an empty opening awaits nothing; an opening of any
+// other request switches nothing (one error line), as `request` refuses a
+// request of no stage.
+TEST(ServerWaits, ANewConnectionAwaitsItsOpeningAndOnlyARequestOfTheWayIn) {
+  namespace waits = events::waits;
+  network::Session session;
+  session.account_id = kAccount;
+  session.char_id = 150001;
+  session.map_name = "prontera.gat";
+  {
+    EventApp t;
+    after_login(*t.app);
+    const auto before = t.asked_connection();
+    test_support::LogCapture log(spdlog::level::err);
+    EXPECT_EQ(
+        waits::switch_connection(*t.app, {.address = "127.0.0.1:5121",
+                                          .opening = sender::build_whisper_packet("Bob", "oi")}),
+        waits::Switch::kRefused);
+    EXPECT_FALSE(waits::ask_on_new_connection(
+        *t.app,
+        {.address = "127.0.0.1:5121", .opening = sender::build_whisper_packet("Bob", "oi")}));
+    waits::send_switch(*t.app);
+    EXPECT_TRUE(t.sent().empty());
+    EXPECT_EQ(t.asked_connection(), before);
+    EXPECT_FALSE(testing::awaited_stage(*t.app));
+    EXPECT_EQ(error_lines(log), 1U);
+  }
+  {
+    EventApp t;
+    after_login(*t.app);
+    (void)t.sent();
+    EXPECT_EQ(waits::switch_connection(*t.app, {.address = "127.0.0.1:5121"}),
+              waits::Switch::kAsked);
+    waits::send_switch(*t.app);
+    const auto sent = t.sent();
+    EXPECT_TRUE(connected_to(sent, "127.0.0.1:5121"));
+    EXPECT_FALSE(std::ranges::any_of(sent, [](const NetworkCommand& c) {
+      return std::holds_alternative<network::command::Send>(c);
+    }));
+    EXPECT_FALSE(testing::awaited_stage(*t.app));
+  }
+  EventApp t;
+  after_login(*t.app);
+  (void)t.sent();
+  EXPECT_EQ(waits::switch_connection(*t.app, {.address = "127.0.0.1:5121",
+                                              .opening = sender::build_zone_enter_packet(session)}),
+            waits::Switch::kAsked);
+  EXPECT_EQ(testing::awaited_stage(*t.app), ServerWait::Stage::ZoneEntry);
+}
+
+// A wait whose answer acts on a screen or a window ends when the player
+// closes it: the character creation's screen, the player's own shop. The
+// answer that still comes changes nothing; what else is awaited stays.
+TEST(ServerWaits, AWaitAskedByAScreenOrWindowEndsWhenItCloses) {
+  struct Case {
+    const char* name;
+    std::function<void(EventApp&)> arrange;
+    std::function<void(EventApp&)> ask;
+    std::function<void(EventApp&)> close;
+    ServerWait::Stage stage;
+    std::function<GameEvent()> answer;
+  };
+  test_support::TempDir dir;
+  const Case cases[] = {
+      {"character creation",
+       [](EventApp& t) {
+         on_character_select(*t.app);
+         take(t, GameEvent::make(ev::OpenCharCreate{1}));
+       },
+       [](EventApp& t) {
+         take(t, GameEvent::make(ev::CreateCharacter{"Cy", 1, 0, 2}));
+       },
+       [](EventApp& t) { take(t, GameEvent::from_kind(ev::GameEventKind::CancelCharCreate)); },
+       ServerWait::Stage::CharacterCreation,
+       [] { return GameEvent::make(ev::CharacterCreated{created_in_slot_1()}); }},
+      {"own shop",
+       [](EventApp& t) {
+         in_game(*t.app);
+         t.act(ev::SendWhisper{"Bob", "oi"});
+       },
+       asking(ev::OpenVendingShop{"Potions", {}}), [](EventApp& t) { t.app->close_own_shop(); },
+       ServerWait::Stage::ShopOpening, answering(ev::OwnShopOpenResult{1})},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EventApp t;
+    c.arrange(t);
+    const auto before = t.app->game.game_state.session.waits.awaited().size();
+    c.ask(t);
+    ASSERT_TRUE(testing::awaited_record(*t.app, c.stage));
+    c.close(t);
+    EXPECT_FALSE(testing::awaited_record(*t.app, c.stage));
+    EXPECT_EQ(t.app->game.game_state.session.waits.awaited().size(), before);
+    test_support::LogCapture log(spdlog::level::warn);
+    t.push_event(c.answer());
+    t.drain();
+    EXPECT_EQ(ignored_lines(log), 1U);
+  }
+}
+
+// Around a move to another zone server: a whisper still awaited at the
+// move says so in the chat as one that lapses (one line, or the count line
+// for several); what the player asks for before the new zone accepts the
+// entry is held back with the line the player knows, what the client
+// sends unasked goes nowhere, and once the entry is accepted requests go
+// out again.
+TEST(ServerWaits, AroundAMoveToAnotherZoneServer) {
+  const auto moved = [](EventApp& t) {
+    t.push(ev::ZoneServerChanged{"geffen.gat", kLoopback, 5122});
+    t.drain();
+    (void)t.sent();
+  };
+  for (const auto& [whispers, told_line] :
+       {std::pair{std::vector<std::string>{"Bob"},
+                  std::string("(Bob) The server did not answer the whisper.")},
+        std::pair{std::vector<std::string>{"Bob", "Cid"},
+                  std::string("The server did not answer 2 whispers.")}}) {
+    const std::string line = told_line;
+    SCOPED_TRACE(line);
+    EventApp t;
+    in_game(*t.app);
+    for (const auto& receiver : whispers) t.act(ev::SendWhisper{receiver, "oi"});
+    moved(t);
+    const auto told = std::ranges::count_if(t.app->world.windows.chat.lines,
+                                            [&](const auto& l) { return l.text == line; });
+    EXPECT_EQ(told, 1);
+    EXPECT_EQ(t.app->world.windows.chat.lines.size(), 1U);
+  }
+  EventApp t;
+  in_game(*t.app);
+  moved(t);
+  ASSERT_EQ(testing::awaited_stage(*t.app), ServerWait::Stage::ZoneEntry);
+  t.act(ev::SendWhisper{"Bob", "oi"});
+  t.act(ev::NpcBuy{{{1, 501}}});
+  t.act(ev::JoinChatRoom{7});
+  t.app->send_request(sender::build_req_closestore_packet());
+  EXPECT_TRUE(t.sent_requests().empty());
+  EXPECT_EQ(
+      std::ranges::count_if(t.app->world.windows.chat.lines,
+                            [](const auto& l) { return l.text == events::waits::kStillAwaited; }),
+      3);
+  EXPECT_EQ(testing::awaited_stage(*t.app), ServerWait::Stage::ZoneEntry);
+  t.push(ev::ZoneEntered{0, 2, 2, 0});
+  t.drain();
+  (void)t.sent();
+  t.act(ev::SendWhisper{"Bob", "oi"});
+  EXPECT_EQ(t.sent_requests(), std::vector<Bytes>{sender::build_whisper_packet("Bob", "oi")});
 }
 
 }  // namespace

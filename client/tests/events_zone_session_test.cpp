@@ -10,6 +10,7 @@
 #include <kelvanor/test_support/temp_dir.hpp>
 
 #include "support/centre_pixel.hpp"
+#include "support/channel_seam.hpp"
 #include "support/drain_events.hpp"
 #include "support/map_archive.hpp"
 
@@ -67,8 +68,9 @@ TEST(ZoneSession, HandOverToASecondZoneServerThenEnterTheMap) {
   // and the map entry leave it.
   app->game.game_state.session.screen = screen::kInGame;
   const auto& channel = app->network.game_channel;
-  channel.send_command(command::SetPacketver{kPacketVer});
-  channel.send_command(command::Connect{first_zone.address(), true, kAccountId});
+  channel.set_packet_version(kPacketVer);
+  testing::ChannelSeam::send_command(channel,
+                                     command::Connect{first_zone.address(), true, kAccountId});
   auto first = first_zone.accept();
   ASSERT_TRUE(first);
 

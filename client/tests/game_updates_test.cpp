@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include "scene_fixture.hpp"
+#include "support/channel_seam.hpp"
 #include "support/event_app.hpp"
 #include "support/fake_effect_holder.hpp"
 
@@ -875,8 +876,9 @@ TEST(GameUpdates, ProducerNameRequestsReachTheServer) {
   app->network.packet_version = kPacketVer;
   app->spawn_network(loop);
   ASSERT_FALSE(loop.exiting());
-  app->network.game_channel.send_command(command::SetPacketver{kPacketVer});
-  app->network.game_channel.send_command(command::Connect{server.address(), false, std::nullopt});
+  app->network.game_channel.set_packet_version(kPacketVer);
+  testing::ChannelSeam::send_command(app->network.game_channel,
+                                     command::Connect{server.address(), false, std::nullopt});
   auto peer = server.accept();
   ASSERT_TRUE(peer);
 

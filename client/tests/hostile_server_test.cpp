@@ -896,6 +896,8 @@ TEST(HostileServer, ZoneEntryAnswersActOncePerZoneLogin) {
     network::Session session;
     session.account_id = 150001;
     session.map_name = "prontera.gat";
+    // The zone's entry is built at the version the login was made at.
+    session.packetver = kVer;
     app.game.game_state.session.login_session = session;
     // A character was chosen on character select.
     app.game.game_state.session.screen = screen::kCharSelect;

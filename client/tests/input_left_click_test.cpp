@@ -1,6 +1,7 @@
 // The left click over the world, on a client with a window and renderer
 // (under Xvfb) so that the cursor picks a real cell, a recording command
 // channel in place of the network, and scripted game state.
+#include "support/awaited.hpp"
 #include "support/click_world.hpp"
 
 #include <kelvanor/network/sender/item_requests.hpp>
@@ -8,6 +9,7 @@
 #include <kelvanor/network/sender/skill_requests.hpp>
 #include <kelvanor/network/sender/social_requests.hpp>
 #include <kelvanor/network/sender/trade_npc_requests.hpp>
+#include <kelvanor/ui_component/game/chat_window.hpp>
 #include <kelvanor/ui_component/game/npc_dialog_window.hpp>
 #include <kelvanor/ui_component/game/skill_talkbox_dialog.hpp>
 
@@ -46,20 +48,33 @@ struct ClickCase {
 
 std::vector<Bytes> nothing(ClickWorld&) { return {}; }
 
+// The next frame's intents: what a click raised is sent there.
+void next_frame_intents(ClickWorld& w) {
+  EventLoop loop;
+  w.app->handle_ui_events(std::exchange(w.app->screens.pending_ui_events, {}), loop);
+}
+
 std::vector<ClickCase> click_cases() {
   return {
+      // The click raises the capture's intent, the one sender of the
+      // capture.
       {"the first click while the roulette spins asks for the capture",
-       [](ClickWorld& w) { w.app->open_capture_roulette(kMonster); },
-       [](ClickWorld& w) {
-         return std::vector<Bytes>{sender::build_trycapture_packet(kMonster, w.version())};
-       },
+       [](ClickWorld& w) { w.app->open_capture_roulette(kMonster); }, nothing, [](ClickWorld&) {},
+       next_frame_intents,
        [](ClickWorld& w) {
          EXPECT_TRUE(w.state().session.waits.awaits(ServerWait::Stage::Capture));
+         return std::vector<Bytes>{sender::build_trycapture_packet(kMonster, w.version())};
        }},
-      {"a second click while the roulette spins sends nothing",
+      {"a second click while the roulette spins sends nothing and says nothing",
        [](ClickWorld& w) {
          w.app->open_capture_roulette(kMonster);
-         w.state().session.waits.records.push_back(ServerWait{ServerWait::Stage::Capture});
+         testing::WaitsSeam::records(w.state().session.waits)
+             .push_back(ServerWait{ServerWait::Stage::Capture});
+       },
+       nothing, [](ClickWorld&) {},
+       [](ClickWorld& w) {
+         next_frame_intents(w);
+         EXPECT_TRUE(w.app->world.windows.chat.lines.empty());
        },
        nothing},
       {"a click after the capture result sends nothing",
@@ -351,16 +366,18 @@ std::vector<ClickCase> click_cases() {
        },
        [](ClickWorld&) { return std::vector<Bytes>{sender::build_req_closestore_packet()}; },
        [](ClickWorld& w) { EXPECT_FALSE(w.player().shop_sign); }},
+      // The click raises the shop's intent, the one sender of its list.
       {"clicking another vendor's board opens the shop, named by its owner's account",
        [](ClickWorld& w) {
          w.add_unit(kOther, EntityType::Player, 0, 3, 3).shop_sign = "Arrows";
          w.state().world.entities.register_account_id(kOther + 7, kOther);
          w.app->hover.record.hovered_vending_board = kOther;
        },
+       nothing, [](ClickWorld& w) { EXPECT_TRUE(w.state().world.entities.get(kOther)->shop_sign); },
+       next_frame_intents,
        [](ClickWorld& w) {
          return std::vector<Bytes>{sender::build_req_buy_frommc_packet(kOther + 7, w.version())};
-       },
-       [](ClickWorld& w) { EXPECT_TRUE(w.state().world.entities.get(kOther)->shop_sign); }},
+       }},
       {"a click on a player while proposing raises the proposal, which sends the request",
        [](ClickWorld& w) {
          w.state().actions.marriage_proposal_pending = true;

@@ -9,6 +9,7 @@
 #include <kelvanor/test_support/scripted_server.hpp>
 #include <kelvanor/test_support/temp_dir.hpp>
 
+#include "support/channel_seam.hpp"
 #include "support/map_archive.hpp"
 
 #include <gtest/gtest.h>
@@ -54,8 +55,9 @@ TEST(ClickToMove, SendsOneMoveRequestForTheCellUnderTheCursor) {
   state.world.entities.set_player_id(kPlayer);
 
   const auto& channel = app->network.game_channel;
-  channel.send_command(command::SetPacketver{kPacketVer});
-  channel.send_command(command::Connect{zone_server.address(), false, std::nullopt});
+  channel.set_packet_version(kPacketVer);
+  testing::ChannelSeam::send_command(channel,
+                                     command::Connect{zone_server.address(), false, std::nullopt});
   auto zone = zone_server.accept();
   ASSERT_TRUE(zone);
 

@@ -1,3 +1,4 @@
+#include <kelvanor/client_core/game_state.hpp>
 #include <kelvanor/client_core/network_link.hpp>
 #include <kelvanor/game/event_kind.hpp>
 
@@ -5,9 +6,13 @@
 
 #include <gtest/gtest.h>
 
+#include "support/channel_seam.hpp"
+
 #include <chrono>
+#include <cstdint>
 #include <future>
 #include <thread>
+#include <type_traits>
 #include <vector>
 
 namespace kelvanor::client_core {
@@ -15,6 +20,33 @@ namespace {
 
 using namespace std::chrono_literals;
 using game::event::GameEventKind;
+
+// Nothing but the waits (and this seam) sends to a server, nor writes what
+// the client awaits: each of these would compile if the program could.
+using Bytes = std::vector<std::uint8_t>;
+template <class Channel>
+concept SendsWithoutAKey = requires(const Channel& c, Bytes b, NetworkCommand command) {
+  c.send_packet(std::move(b));
+}
+|| requires(const Channel& c, NetworkCommand command) { c.send_command(std::move(command)); };
+// A key made on the spot (`{}`); `SendKey{}` is the constructor below.
+template <class Channel>
+concept SendsWithAKeyOfItsOwn = requires(const Channel& c, Bytes b) {
+  c.send_packet({}, std::move(b));
+};
+template <class Waits>
+concept WritesWhatIsAwaited = requires(Waits& w) {
+  w.records_.clear();
+}
+|| requires(Waits& w) { w.records.clear(); };
+static_assert(!std::is_default_constructible_v<SendKey>);
+static_assert(!SendsWithoutAKey<GameChannel>);
+static_assert(!SendsWithAKeyOfItsOwn<GameChannel>);
+static_assert(!WritesWhatIsAwaited<ServerWaits>);
+// The seam itself sends.
+static_assert(requires(const GameChannel& c, Bytes b) {
+  c.send_packet(testing::ChannelSeam::key(), std::move(b));
+});
 
 std::vector<GameEventKind> kinds(const std::vector<GameEvent>& events) {
   std::vector<GameEventKind> out;
@@ -38,8 +70,8 @@ Linked linked_channel() {
 
 TEST(GameChannel, WithoutChannelsSendsNothingAndDrainsNothing) {
   GameChannel channel;
-  channel.send_packet({1, 2, 3});
-  channel.send_command(network::command::Disconnect{});
+  testing::ChannelSeam::send_packet(channel, {1, 2, 3});
+  testing::ChannelSeam::send_command(channel, network::command::Disconnect{});
   EXPECT_TRUE(channel.drain_events().empty());
   EXPECT_FALSE(channel.has_command_sender());
 
@@ -57,7 +89,7 @@ TEST(GameChannel, DrainsInArrivalOrderThenNothing) {
   EXPECT_EQ(kinds(channel.drain_events()), sent);
   EXPECT_TRUE(channel.drain_events().empty());
 
-  channel.send_packet({0x64, 0x00});
+  testing::ChannelSeam::send_packet(channel, {0x64, 0x00});
   auto command = command_rx.try_recv();
   ASSERT_TRUE(command.has_value());
   const auto* send = std::get_if<network::command::Send>(&*command);
@@ -81,7 +113,7 @@ TEST(NetworkThread, AfterTheThreadEndedQueuedEventsArriveAndSendsAreDropped) {
     ASSERT_TRUE(thread.has_value());
   }  // joined
   EXPECT_EQ(seen_packetver, 20120410U);
-  channel.send_packet({1});
+  testing::ChannelSeam::send_packet(channel, {1});
   EXPECT_EQ(kinds(channel.drain_events()),
             (std::vector{GameEventKind::CloseNpcShop, GameEventKind::Ignored}));
   EXPECT_TRUE(channel.drain_events().empty());
@@ -96,10 +128,10 @@ TEST(NetworkThread, LoopEndsWhenTheCommandsClose) {
           std::chrono::steady_clock::now(), std::move(command_rx), std::move(event_tx), 0, 0, {}},
       default_network_body());
   ASSERT_TRUE(thread.has_value());
-  channel.send_command(network::command::SetPacketver{20111102});
+  channel.set_packet_version(20111102);
   channel.close_commands();
   { auto joined = std::move(*thread); }
-  channel.send_packet({1});
+  testing::ChannelSeam::send_packet(channel, {1});
   EXPECT_TRUE(channel.drain_events().empty());
 }
 
@@ -119,7 +151,8 @@ TEST(NetworkThread, DroppingItWhileAConnectWaitsEndsAtOnce) {
                                                   {}},
                                      default_network_body());
   ASSERT_TRUE(thread.has_value());
-  channel.send_command(network::command::Connect{listener.address(), false, std::nullopt});
+  testing::ChannelSeam::send_command(
+      channel, network::command::Connect{listener.address(), false, std::nullopt});
   const auto deadline = std::chrono::steady_clock::now() + 10s;
   while (!listener.connect_pending() && std::chrono::steady_clock::now() < deadline) {
     std::this_thread::sleep_for(5ms);

@@ -138,10 +138,13 @@ TEST(PickingFrame, ClicksTakeTheirTargetFromTheFramesHover) {
          w.add_unit(kMonster, EntityType::Monster, kMonsterClass, 5, 5);
          w.state().companions.capture_awaiting = true;
        },
+       // The second click raises the capture, which the next frame's
+       // intents send.
        [](FrameWorld& w) {
          w.press(PointerButton::Left);
          w.frame();
          w.press(PointerButton::Left);
+         w.frame();
        },
        [](FrameWorld& w) {
          EXPECT_EQ(w.state().companions.capture_target, kMonster);

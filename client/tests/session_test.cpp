@@ -32,8 +32,10 @@
 #include <kelvanor/ui_component/game/warp_list_window.hpp>
 #include <kelvanor/ui_component/game/world_map_window.hpp>
 
+#include "events/connection_switch.hpp"
 #include "events/map_exit.hpp"
 #include "events/waits.hpp"
+#include "support/awaited.hpp"
 #include "support/fake_effect_holder.hpp"
 #include "support/map_archive.hpp"
 #include "ui/questions.hpp"
@@ -125,7 +127,8 @@ std::vector<Field> session_fields() {
        [](const App& a) { return !a.world.windows.world_map.open; }, kAfterFull},
       {"drop awaited",
        [](App& a) {
-         a.game.game_state.session.waits.records.push_back(ServerWait{ServerWait::Stage::ItemDrop});
+         testing::WaitsSeam::records(a.game.game_state.session.waits)
+             .push_back(ServerWait{ServerWait::Stage::ItemDrop});
        },
        [](const App& a) { return !gs(a).session.waits.awaits(ServerWait::Stage::ItemDrop); },
        kAfterEveryWay},

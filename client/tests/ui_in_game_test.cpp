@@ -24,6 +24,7 @@
 #include <string>
 #include <vector>
 
+#include "support/awaited.hpp"
 #include "support/chat_log.hpp"
 
 namespace kelvanor::client_core {
@@ -549,11 +550,13 @@ TEST(InGameUi, InventoryItemDraggedOntoTheGround) {
     EXPECT_FALSE(g.windows->drop_quantity.has_value());
   }
   {
-    // A drop the server has not answered holds the next one back.
+    // A drop the server has not answered does not keep the window from
+    // raising the next: the drop's request decides, and says so.
     GameScreen g;
-    g.state.session.waits.records.push_back(ServerWait{ServerWait::Stage::ItemDrop});
+    testing::WaitsSeam::records(g.state.session.waits)
+        .push_back(ServerWait{ServerWait::Stage::ItemDrop});
     g.state.character.inventory.items = {item(4, 1750, 1)};
-    EXPECT_TRUE(g.drag_off(800, 4).empty());
+    EXPECT_EQ(kinds(g.drag_off(800, 4)), (std::vector{GameEventKind::DropItem}));
   }
 }
 

@@ -241,7 +241,7 @@ TEST(PetRoulette, WithoutItsPicturesTheZonesAnswerClosesIt) {
   Timers f;
   auto& companions = f.state().companions;
   f.app().open_capture_roulette(88);
-  f.app().handle_left_click();  // the capture is asked for
+  f.t.click();  // the capture is asked for
   ASSERT_FALSE(f.app().game.capture_roulette.act);
   for (int i = 0; i < 120; ++i) f.app().update_pet_roulette(1.0F / 60.0F);
   EXPECT_NE(companions.capture_roulette, Companions::kRouletteClosed) << "not answered yet";

@@ -239,7 +239,7 @@ void App::setup_initial_screen() {
   if (servers.empty()) return;
   screens.selected_login_server = 0;
   network.packet_version = servers.front().packetver;
-  network.game_channel.send_command(network::command::SetPacketver{network.packet_version});
+  network.game_channel.set_packet_version(network.packet_version);
   if (servers.size() < 2) return;
   std::vector<ui_component::account::LoginServerEntry> entries;
   entries.reserve(servers.size());

@@ -2,6 +2,7 @@
 // fixed order (network events, the screen's interface, the player's
 // intents, timing, updates, sound, picking, render lists, hovering,
 // overlays, composition).
+#include "events/connection_switch.hpp"
 #include "events/intents.hpp"
 #include "events/waits.hpp"
 

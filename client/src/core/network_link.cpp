@@ -5,13 +5,17 @@
 
 namespace kelvanor::client_core {
 
-void GameChannel::send_packet(std::vector<std::uint8_t> bytes) const {
-  send_command(network::command::Send{std::move(bytes)});
+void GameChannel::send_packet(SendKey key, std::vector<std::uint8_t> bytes) const {
+  send_command(key, network::command::Send{std::move(bytes)});
 }
 
-void GameChannel::send_command(NetworkCommand command) const {
+void GameChannel::send_command(SendKey /*key*/, NetworkCommand command) const {
   // A closed channel drops the command; the caller has nothing to do about it.
   if (command_sender_) (void)command_sender_->send(std::move(command));
+}
+
+void GameChannel::set_packet_version(packets::PacketVer packetver) const {
+  if (command_sender_) (void)command_sender_->send(network::command::SetPacketver{packetver});
 }
 
 std::vector<GameEvent> GameChannel::drain_events() {

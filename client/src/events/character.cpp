@@ -44,8 +44,7 @@ void on_select_character(App& app, EventLoop& /*loop*/, const ev::SelectCharacte
     return;
   }
   // The zone server's address names the character chosen again.
-  if (!waits::request(app, waits::Stage::CharacterChoice,
-                      sender::build_select_char_packet(p.slot, app.network.packet_version),
+  if (!waits::request(app, sender::build_select_char_packet(p.slot, app.network.packet_version),
                       {.slot = p.slot, .character_id = chosen->gid})) {
     return;
   }
@@ -78,25 +77,21 @@ void on_create_character(App& app, EventLoop& /*loop*/, const ev::CreateCharacte
           : sender::build_make_char_with_stats_packet(p.name, p.str, p.agi, p.vit, p.int_, p.dex,
                                                       p.luk, p.slot, p.hair_style, p.hair_color,
                                                       version);
-  if (!waits::request(app, waits::Stage::CharacterCreation, std::move(creation),
-                      {.slot = p.slot})) {
+  if (!waits::request(app, std::move(creation), {.slot = p.slot})) {
     return;
   }
   button_sound(app);
 }
 
 void on_cancel_char_create(App& app, EventLoop& /*loop*/) {
-  // The answer to a creation still on its way acts on this screen alone:
-  // nobody waits for it once the player has left.
-  waits::drop(app, waits::Stage::CharacterCreation);
+  waits::asker_closed(app, waits::Asker::kCharacterCreationScreen);
   app.account.char_create_window.reset();
   app.game.game_state.session.screen = screen::kCharSelect;
 }
 
 void on_reserve_deletion(App& app, EventLoop& /*loop*/, const ev::ReserveCharacterDeletion& p) {
   if (!waits::request(
-          app, waits::Stage::DeletionReservation,
-          sender::build_delete_char_reserve_packet(p.character_id, app.network.packet_version),
+          app, sender::build_delete_char_reserve_packet(p.character_id, app.network.packet_version),
           {.character_id = p.character_id})) {
     return;
   }
@@ -104,7 +99,7 @@ void on_reserve_deletion(App& app, EventLoop& /*loop*/, const ev::ReserveCharact
 }
 
 void on_confirm_deletion(App& app, EventLoop& /*loop*/, const ev::ConfirmCharacterDeletion& p) {
-  if (!waits::request(app, waits::Stage::Deletion,
+  if (!waits::request(app,
                       sender::build_delete_char_confirm_packet(p.character_id, p.birth_date,
                                                                app.network.packet_version),
                       {.character_id = p.character_id})) {
@@ -115,8 +110,7 @@ void on_confirm_deletion(App& app, EventLoop& /*loop*/, const ev::ConfirmCharact
 
 void on_cancel_deletion(App& app, EventLoop& /*loop*/, const ev::CancelCharacterDeletion& p) {
   if (!waits::request(
-          app, waits::Stage::DeletionCancel,
-          sender::build_delete_char_cancel_packet(p.character_id, app.network.packet_version),
+          app, sender::build_delete_char_cancel_packet(p.character_id, app.network.packet_version),
           {.character_id = p.character_id})) {
     return;
   }

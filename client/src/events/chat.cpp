@@ -209,8 +209,7 @@ void on_send_emotion(App& app, EventLoop& /*loop*/, const ev::SendEmotion& p) {
 }
 
 void join_chat_room(App& app, std::uint32_t room_id) {
-  waits::request(app, waits::Stage::ChatRoomEntry,
-                 sender::build_req_enter_room_packet(room_id, app.network.packet_version),
+  waits::request(app, sender::build_req_enter_room_packet(room_id, app.network.packet_version),
                  {.object_id = room_id});
 }
 
@@ -226,7 +225,7 @@ void on_create_chat_room(App& app, EventLoop& /*loop*/, const ev::CreateChatRoom
   const auto limit = static_cast<std::uint16_t>(p.limit);
   const auto is_public = static_cast<std::uint8_t>(p.is_public);
   // The window opens with these settings once the server has made the room.
-  waits::request(app, waits::Stage::ChatRoomCreation,
+  waits::request(app,
                  sender::build_create_chatroom_packet(p.title, static_cast<std::int16_t>(limit),
                                                       is_public, p.password),
                  {}, {.text = p.title, .limit = limit, .flag = is_public});

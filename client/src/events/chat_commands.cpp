@@ -386,8 +386,7 @@ struct GroupCommands : CommandContext {
       return;
     }
     const auto& session = state().session.login_session;
-    events::waits::request(app, ServerWait::Stage::GuildCreation,
-                           sender::build_make_guild(session ? session->char_id : 0, c.name));
+    events::waits::request(app, sender::build_make_guild(session ? session->char_id : 0, c.name));
   }
   void operator()(const cc::BreakGuild& c) const {
     if (c.name.empty()) {
@@ -434,8 +433,7 @@ struct WhisperCommands : CommandContext {
       return;
     }
     // The server's answer says whether it blocked or unblocked.
-    events::waits::request(app, ServerWait::Stage::WhisperBlock,
-                           sender::build_setting_whisper_pc_packet(c.name, c.block),
+    events::waits::request(app, sender::build_setting_whisper_pc_packet(c.name, c.block),
                            {.name = c.name});
   }
   void operator()(const cc::ListWhisperBlocks&) const {
@@ -447,8 +445,7 @@ struct WhisperCommands : CommandContext {
     }
   }
   void operator()(const cc::WhisperBlockAll& c) const {
-    events::waits::request(app, ServerWait::Stage::WhisperBlockAll,
-                           sender::build_setting_whisper_state_packet(c.block));
+    events::waits::request(app, sender::build_setting_whisper_state_packet(c.block));
   }
   void operator()(const cc::LeaveChatRoom&) const {
     app.send_request(sender::build_exit_room_packet());
@@ -475,8 +472,7 @@ struct ServerCommands : CommandContext {
     app.send_request(sender::build_user_count_packet());
   }
   void operator()(const cc::CheckStatus& c) const {
-    events::waits::request(app, ServerWait::Stage::StatusCheck,
-                           sender::build_status_gm_packet(c.name), {.name = c.name});
+    events::waits::request(app, sender::build_status_gm_packet(c.name), {.name = c.name});
   }
   void operator()(const cc::ReduceManner& c) const {
     app.send_request(sender::build_give_manner_byname_packet(c.name));

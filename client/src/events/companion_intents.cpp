@@ -244,8 +244,7 @@ void on_reset_companion_ai_config(App& app, EventLoop& /*loop*/) {
 }
 
 void on_try_capture(App& app, EventLoop& /*loop*/, const ev::TryCapture& p) {
-  waits::request(app, waits::Stage::Capture,
-                 sender::build_trycapture_packet(p.target_id, app.network.packet_version),
+  waits::request(app, sender::build_trycapture_packet(p.target_id, app.network.packet_version),
                  {.object_id = p.target_id});
 }
 

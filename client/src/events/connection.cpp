@@ -21,8 +21,7 @@ namespace sender = network::sender;
 void close_system_menu(App& app) { app.world.windows.system_menu.visible = false; }
 
 void on_return_to_character_select(App& app, EventLoop& /*loop*/) {
-  if (!waits::request(app, waits::Stage::Restart,
-                      sender::build_restart_packet(app.network.packet_version))) {
+  if (!waits::request(app, sender::build_restart_packet(app.network.packet_version))) {
     return;
   }
   auto& windows = app.world.windows;
@@ -54,8 +53,7 @@ void on_send_recovery_command(App& app, EventLoop& /*loop*/) {
 
 void on_request_quit(App& app, EventLoop& /*loop*/) {
   close_system_menu(app);
-  waits::request(app, waits::Stage::Quit,
-                 sender::build_req_disconnect_packet(app.network.packet_version));
+  waits::request(app, sender::build_req_disconnect_packet(app.network.packet_version));
 }
 
 }  // namespace kelvanor::client_core::events::connection

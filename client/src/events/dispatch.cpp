@@ -6,6 +6,7 @@
 #include "events/chat.hpp"
 #include "events/chat_rooms.hpp"
 #include "events/companions.hpp"
+#include "events/connection_switch.hpp"
 #include "events/floor_items.hpp"
 #include "events/guild.hpp"
 #include "events/inventory.hpp"

@@ -75,7 +75,7 @@ void on_give_manner_point(App& app, EventLoop& /*loop*/, const ev::GiveMannerPoi
 }
 
 void on_request_account_name(App& app, EventLoop& /*loop*/, const ev::RequestAccountName& p) {
-  waits::request(app, waits::Stage::AccountName, sender::build_account_name_packet(p.account_id),
+  waits::request(app, sender::build_account_name_packet(p.account_id),
                  {.account_id = p.account_id});
 }
 

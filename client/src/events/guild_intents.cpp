@@ -193,21 +193,19 @@ void on_upgrade_skill(App& app, EventLoop& /*loop*/, const ev::UpgradeGuildSkill
 
 void on_invite(App& app, EventLoop& /*loop*/, const ev::InviteToGuild& p) {
   const auto [account, character] = session_ids_of(app);
-  waits::request(app, waits::Stage::GuildInvitation,
-                 sender::build_req_join_guild(p.account_id, account, character),
+  waits::request(app, sender::build_req_join_guild(p.account_id, account, character),
                  {.account_id = p.account_id});
 }
 
 void on_request_alliance(App& app, EventLoop& /*loop*/, const ev::RequestGuildAlliance& p) {
   const auto [account, character] = session_ids_of(app);
   // The other guild's master answers, as late as they like.
-  waits::request(app, waits::Stage::GuildAlliance,
-                 sender::build_req_ally_guild(p.account_id, account, character),
+  waits::request(app, sender::build_req_ally_guild(p.account_id, account, character),
                  {.account_id = p.account_id});
 }
 
 void on_declare_antagonist(App& app, EventLoop& /*loop*/, const ev::DeclareGuildAntagonist& p) {
-  waits::request(app, waits::Stage::GuildAntagonist, sender::build_req_hostile_guild(p.account_id));
+  waits::request(app, sender::build_req_hostile_guild(p.account_id));
 }
 
 void on_ask_remove_relation(App& app, EventLoop& /*loop*/, const ev::AskRemoveGuildRelation& p) {

@@ -42,8 +42,7 @@ void on_unequip_item(App& app, EventLoop& /*loop*/, const ev::UnequipItem& p) {
 void on_drop_item(App& app, EventLoop& /*loop*/, const ev::DropItem& p) {
   // Answered by the slot's amount shrinking.
   waits::request(
-      app, waits::Stage::ItemDrop,
-      sender::build_drop_item_packet(p.inventory_index, p.count, app.network.packet_version),
+      app, sender::build_drop_item_packet(p.inventory_index, p.count, app.network.packet_version),
       {.object_id = p.inventory_index});
 }
 
@@ -61,7 +60,7 @@ void on_request_trade(App& app, EventLoop& /*loop*/, const ev::RequestTrade& p) 
   if (const auto* unit = units.get(unit_id); unit != nullptr && unit->name) name = *unit->name;
   // The server's word that the trade was accepted opens it with this
   // partner; an answer naming another character is not for it.
-  waits::request(app, waits::Stage::TradeRequest, sender::build_req_exchange_item_packet(p.unit_id),
+  waits::request(app, sender::build_req_exchange_item_packet(p.unit_id),
                  {.character_id = unit_id != p.unit_id ? std::optional(unit_id) : std::nullopt,
                   .account_id = p.unit_id,
                   .name = std::move(name)});
@@ -90,7 +89,7 @@ void on_open_mail(App& app, EventLoop& /*loop*/, const ev::OpenMail& p) {
 }
 
 void on_delete_mail(App& app, EventLoop& /*loop*/, const ev::DeleteMail& p) {
-  waits::request(app, waits::Stage::MailDeletion, sender::build_mail_delete_packet(p.mail_id),
+  waits::request(app, sender::build_mail_delete_packet(p.mail_id),
                  {.object_id = static_cast<std::uint32_t>(p.mail_id)});
 }
 
@@ -107,13 +106,11 @@ void on_add_mail_attachment(App& app, EventLoop& /*loop*/, const ev::AddMailAtta
 }
 
 void on_send_mail(App& app, EventLoop& /*loop*/, const ev::SendMail& p) {
-  waits::request(app, waits::Stage::MailSending,
-                 sender::build_mail_send_packet(p.receiver, p.title, p.body));
+  waits::request(app, sender::build_mail_send_packet(p.receiver, p.title, p.body));
 }
 
 void on_return_mail(App& app, EventLoop& /*loop*/, const ev::ReturnMail& p) {
-  waits::request(app, waits::Stage::MailReturn,
-                 sender::build_req_mail_return_packet(p.mail_id, p.sender_name),
+  waits::request(app, sender::build_req_mail_return_packet(p.mail_id, p.sender_name),
                  {.object_id = static_cast<std::uint32_t>(p.mail_id)});
 }
 
@@ -169,8 +166,7 @@ void on_toggle_cart(App& app, EventLoop& /*loop*/) {
 void on_request_card_insert_list(App& app, EventLoop& /*loop*/,
                                  const ev::RequestCardInsertList& p) {
   // The list's answer opens the insertion dialog for this card.
-  waits::request(app, waits::Stage::CardInsertList,
-                 sender::build_card_composition_list_packet(p.card_inventory_index),
+  waits::request(app, sender::build_card_composition_list_packet(p.card_inventory_index),
                  {.object_id = static_cast<std::uint16_t>(p.card_inventory_index)});
 }
 

@@ -182,8 +182,7 @@ void on_accessible_maps(App& app, EventLoop&, ev::AccessibleMapsReceived& p) {
   // The map asked for is a request of its own, answered by the zone
   // server's address.
   // Not asked, the choice keeps its deadline.
-  waits::move_on(app, waits::Stage::CharacterChoice, waits::Stage::AccessibleMap,
-                 app.accessible_map_request(p, *slot));
+  waits::move_on(app, waits::Stage::CharacterChoice, app.accessible_map_request(p, *slot));
 }
 
 void on_character_created(App& app, EventLoop&, ev::CharacterCreated& p) {

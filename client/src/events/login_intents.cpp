@@ -1,6 +1,7 @@
 // The rows of the login, login-server list and character-server list
 // screens.
 #include "events/connection.hpp"
+#include "events/connection_switch.hpp"
 #include "events/intents.hpp"
 #include "events/login.hpp"
 #include "events/waits.hpp"
@@ -66,11 +67,10 @@ void on_submit_login(App& app, EventLoop& /*loop*/, const ev::SubmitLogin& p) {
     return;
   }
   const auto& server = config.login_servers[chosen];
-  if (!waits::ask_on_new_connection(app,
-                                    {.address = client::config::login_server_address(server),
-                                     .opening = network::sender::build_login_packet(
-                                         p.user_name, p.password, app.network.packet_version)},
-                                    waits::Stage::Login)) {
+  if (!waits::ask_on_new_connection(
+          app, {.address = client::config::login_server_address(server),
+                .opening = network::sender::build_login_packet(p.user_name, p.password,
+                                                               app.network.packet_version)})) {
     return;
   }
   app.screens.screen_dialog.show_message(std::string(kLoggingIn));
@@ -83,7 +83,7 @@ void on_select_login_server(App& app, EventLoop& /*loop*/, const ev::SelectLogin
   if (p.index < servers.size()) {
     app.screens.selected_login_server = p.index;
     app.network.packet_version = servers[p.index].packetver;
-    app.network.game_channel.send_command(command::SetPacketver{app.network.packet_version});
+    app.network.game_channel.set_packet_version(app.network.packet_version);
   }
   app.screens.login_server_list_window.reset();
   app.game.game_state.session.screen = screen::kLogin;
@@ -120,8 +120,7 @@ bool enter_character_server(App& app, const network::Session& session, std::stri
                                        .expect_bare_aid = true,
                                        .account_id = session.account_id,
                                        .opening = network::sender::build_char_enter_packet(session),
-                                       .keepalive = command::SetKeepalive{1, session.account_id}},
-                                      waits::Stage::CharacterList);
+                                       .keepalive = command::SetKeepalive{1, session.account_id}});
 }
 
 void back_to_server_list(App& app) {

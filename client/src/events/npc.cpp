@@ -181,14 +181,14 @@ void on_npc_buy(App& app, EventLoop& /*loop*/, const ev::NpcBuy& p) {
   for (const auto& order : p.orders) {
     entries.push_back({order.count, static_cast<std::uint16_t>(order.item_id)});
   }
-  waits::request(app, waits::Stage::NpcPurchase, sender::build_purchase_item_list_packet(entries));
+  waits::request(app, sender::build_purchase_item_list_packet(entries));
 }
 
 void on_npc_sell(App& app, EventLoop& /*loop*/, const ev::NpcSell& p) {
   std::vector<sender::NpcSale> entries;
   entries.reserve(p.orders.size());
   for (const auto& order : p.orders) entries.push_back({order.index, order.count});
-  waits::request(app, waits::Stage::NpcSale, sender::build_sell_item_list_packet(entries));
+  waits::request(app, sender::build_sell_item_list_packet(entries));
 }
 
 void on_close_npc_shop(App& app, EventLoop& /*loop*/) {

@@ -56,8 +56,7 @@ void invite(App& app, std::uint32_t account_id) {
   if (const auto* unit = units.get(units.resolve_key(account_id)); unit != nullptr && unit->name) {
     name = *unit->name;
   }
-  waits::request(app, waits::Stage::PartyInvitation,
-                 sender::build_req_join_party_packet(account_id),
+  waits::request(app, sender::build_req_join_party_packet(account_id),
                  {.account_id = account_id, .name = name});
 }
 

@@ -69,8 +69,7 @@ void on_open_vending_shop(App& app, EventLoop& /*loop*/, ev::OpenVendingShop& p)
   items.reserve(p.rows.size());
   for (const auto& row : p.rows) items.push_back({row.inventory_index, row.count, row.price});
   // The title becomes the player's shop sign once the server opens it.
-  waits::request(app, waits::Stage::ShopOpening,
-                 sender::build_req_openstore2_packet(p.title, items), {}, {.text = p.title});
+  waits::request(app, sender::build_req_openstore2_packet(p.title, items), {}, {.text = p.title});
 }
 
 void on_cancel_vending_setup(App& app, EventLoop& /*loop*/) {
@@ -80,8 +79,7 @@ void on_cancel_vending_setup(App& app, EventLoop& /*loop*/) {
 void on_close_own_shop(App& app, EventLoop& /*loop*/) { app.close_own_shop(); }
 
 void on_browse_vending_shop(App& app, EventLoop& /*loop*/, const ev::BrowseVendingShop& p) {
-  waits::request(app, waits::Stage::ShopList,
-                 sender::build_req_buy_frommc_packet(p.account_id, app.network.packet_version),
+  waits::request(app, sender::build_req_buy_frommc_packet(p.account_id, app.network.packet_version),
                  {.account_id = p.account_id});
 }
 
@@ -92,7 +90,7 @@ void on_buy_from_vending_shop(App& app, EventLoop& /*loop*/, const ev::BuyFromVe
   // The server answers the purchase item by item.
   const auto answers = static_cast<std::uint16_t>(
       std::min<std::size_t>(orders.size(), std::numeric_limits<std::uint16_t>::max()));
-  waits::request(app, waits::Stage::ShopPurchase,
+  waits::request(app,
                  sender::build_purchase_frommc_dispatch(p.account_id, p.shop_id, orders,
                                                         app.network.packet_version),
                  {}, {.answers = answers});

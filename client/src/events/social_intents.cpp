@@ -27,18 +27,15 @@ constexpr std::string_view kDefaultPartyName = "Party";
 void whisper(App& app, std::string receiver, std::string text) {
   // The answer names neither: it takes the oldest whisper awaited.
   auto request = sender::build_whisper_packet(receiver, text);
-  waits::request(app, waits::Stage::Whisper, std::move(request), {.name = std::move(receiver)},
-                 {.text = std::move(text)});
+  waits::request(app, std::move(request), {.name = std::move(receiver)}, {.text = std::move(text)});
 }
 
 void make_party(App& app, std::string_view name, std::optional<std::uint32_t> invite) {
-  waits::request(app, waits::Stage::PartyCreation, sender::build_make_party_packet(name), {},
-                 {.invite = invite});
+  waits::request(app, sender::build_make_party_packet(name), {}, {.invite = invite});
 }
 
 void invite_to_party_by_name(App& app, const std::string& name) {
-  waits::request(app, waits::Stage::PartyInvitation,
-                 sender::build_party_invite_by_name_packet(name, app.network.packet_version),
+  waits::request(app, sender::build_party_invite_by_name_packet(name, app.network.packet_version),
                  {.name = name});
 }
 
@@ -91,9 +88,8 @@ void on_send_party_chat(App& app, EventLoop& /*loop*/, const ev::SendPartyChat& 
 }
 
 void on_create_party(App& app, EventLoop& /*loop*/, const ev::CreateParty& p) {
-  waits::request(
-      app, waits::Stage::PartyCreation,
-      sender::build_make_party2_packet(p.party_name, p.item_pickup_option, p.item_share_option));
+  waits::request(app, sender::build_make_party2_packet(p.party_name, p.item_pickup_option,
+                                                       p.item_share_option));
 }
 
 void on_change_party_leader(App& app, EventLoop& /*loop*/, const ev::ChangePartyLeader& p) {
@@ -122,15 +118,13 @@ void on_toggle_party_settings(App& app, EventLoop& /*loop*/, const ev::TogglePar
 }
 
 void on_add_friend(App& app, EventLoop& /*loop*/, const ev::AddFriend& p) {
-  waits::request(app, waits::Stage::FriendRequest,
-                 sender::build_add_friend_packet(p.name, app.network.packet_version),
+  waits::request(app, sender::build_add_friend_packet(p.name, app.network.packet_version),
                  {.name = p.name});
 }
 
 void on_answer_friend_request(App& app, EventLoop& /*loop*/, const ev::AnswerFriendRequest& p) {
   // Accepted, the server tells both players of their new friend.
-  waits::reply(app, waits::Stage::FriendRequest,
-               sender::build_ack_add_friend_packet(p.account_id, p.character_id, p.answer),
+  waits::reply(app, sender::build_ack_add_friend_packet(p.account_id, p.character_id, p.answer),
                {.character_id = p.character_id, .account_id = p.account_id}, p.answer != 0);
 }
 

@@ -200,9 +200,8 @@ void on_storage_password_answer(App& app, EventLoop& /*loop*/,
 }
 
 void on_storage_password_submitted(App& app, EventLoop& /*loop*/, ev::SubmitStoragePassword& p) {
-  waits::request(app, waits::Stage::StoragePassword,
-                 network::sender::build_ack_store_password_packet(
-                     p.kind != 0, p.password, p.new_password, app.network.packet_version));
+  waits::request(app, network::sender::build_ack_store_password_packet(
+                          p.kind != 0, p.password, p.new_password, app.network.packet_version));
   common::text::wipe_secret(p.password);
   common::text::wipe_secret(p.new_password);
 }

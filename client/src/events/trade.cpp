@@ -172,8 +172,7 @@ void App::respond_exchange_request(bool accept) {
   constexpr std::uint8_t kAccept = 3;
   constexpr std::uint8_t kRefuse = 4;
   events::waits::reply(
-      *this, ServerWait::Stage::TradeRequest,
-      network::sender::build_ack_exchange_item_packet(accept ? kAccept : kRefuse),
+      *this, network::sender::build_ack_exchange_item_packet(accept ? kAccept : kRefuse),
       {.character_id =
            confirms.trade_partner_id != 0 ? std::optional(confirms.trade_partner_id) : std::nullopt,
        .name = confirms.trade_partner_name},

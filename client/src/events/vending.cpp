@@ -37,7 +37,7 @@ void take_down_sign(game::Entity& unit) {
 
 void App::close_own_shop() {
   send_request(network::sender::build_req_closestore_packet());
-  events::waits::drop(*this, ServerWait::Stage::ShopOpening);
+  events::waits::asker_closed(*this, events::waits::Asker::kOwnShopWindow);
   world.windows.my_shop.close();
   auto& units = game.game_state.world.entities;
   if (const auto id = units.player_id()) {

@@ -1,10 +1,25 @@
 #include "events/waits.hpp"
 
-#include "events/login.hpp"
-#include "events/map_exit.hpp"
+#include "events/connection_switch.hpp"
+#include "events/waits_link.hpp"
 
 #include <kelvanor/common/log.hpp>
 #include <kelvanor/network/sender/request_name.hpp>
+#include <kelvanor/packets/messages/account_login.hpp>
+#include <kelvanor/packets/messages/administration.hpp>
+#include <kelvanor/packets/messages/character_server.hpp>
+#include <kelvanor/packets/messages/chat.hpp>
+#include <kelvanor/packets/messages/companion.hpp>
+#include <kelvanor/packets/messages/floor_item.hpp>
+#include <kelvanor/packets/messages/friend_family.hpp>
+#include <kelvanor/packets/messages/guild_membership.hpp>
+#include <kelvanor/packets/messages/inventory.hpp>
+#include <kelvanor/packets/messages/mail_auction_quest.hpp>
+#include <kelvanor/packets/messages/map_session.hpp>
+#include <kelvanor/packets/messages/npc_dialog.hpp>
+#include <kelvanor/packets/messages/party.hpp>
+#include <kelvanor/packets/messages/storage_cart.hpp>
+#include <kelvanor/packets/messages/trade_vending.hpp>
 #include <kelvanor/ui_component/game/chat_window.hpp>
 
 #include <fmt/format.h>
@@ -19,26 +34,14 @@
 
 namespace kelvanor::client_core::events::waits {
 
-// The connection's bookkeeping of `ServerWaits`, which the waits alone
-// keep.
-struct LinkAccess {
-  static std::uint32_t& connection(ServerWaits& w) { return w.connection_; }
-  static bool& heard(ServerWaits& w) { return w.heard_; }
-  static std::optional<std::uint32_t>& replaced(ServerWaits& w) { return w.replaced_; }
-  static std::string& address(ServerWaits& w) { return w.address_; }
-  static std::vector<NetworkCommand>& unsent_switch(ServerWaits& w) { return w.unsent_switch_; }
-  static std::optional<std::uint32_t>& stale_reported(ServerWaits& w) { return w.stale_reported_; }
-};
-
 namespace {
 
-namespace command = network::command;
+namespace msg = packets;
 using Link = LinkAccess;
+using link::records_of;
+using link::waits_of;
 
-auto& waits_log() {
-  static const auto logger = common::logger("kelvanor_client_core::events::waits");
-  return logger;
-}
+spdlog::logger* waits_log() { return &link::log(); }
 
 static_assert(ServerWait::kAnswerDeadlineMs % 1000 == 0,
               "the deadline is told to the player in whole seconds");
@@ -81,21 +84,26 @@ enum class Lifetime : std::uint8_t {
   kDeadlineOnTheMap,
 };
 
-constexpr std::size_t kNoByte = std::numeric_limits<std::size_t>::max();
-
-// A request a stage sends, by its message's name. Where one message asks
-// for several things, `byte` and `value` (`byte` past the message's end
-// for none) and `least_size` tell this one from the others.
+// A request a stage sends, by its message's generated type. Where one
+// message asks for several things, `asks` reads the bytes through the
+// type's decoder to tell this one from the others; bytes it cannot decode
+// ask for none of them.
 struct Sent {
-  std::string_view message;
-  std::size_t byte = kNoByte;
-  std::uint8_t value = 0;
-  std::size_t least_size = 0;
+  std::string_view (*type_name)();
+  bool (*asks)(std::span<const std::uint8_t> bytes) = nullptr;
 
   [[nodiscard]] bool is(std::string_view name, std::span<const std::uint8_t> bytes) const {
-    if (name != message || bytes.size() < least_size) return false;
-    return byte >= bytes.size() || bytes[byte] == value;
+    return name == type_name() && (asks == nullptr || asks(bytes));
   }
+};
+
+// How the player hears of a request held back.
+enum class Refusal : std::uint8_t {
+  // "Aguarde a resposta do servidor.": the player asked and may ask again.
+  kTold,
+  // Nothing said: a click that only repeats one already answered for (a
+  // roulette clicked again while its capture is on its way).
+  kQuiet,
 };
 
 struct StageInfo {
@@ -106,60 +114,80 @@ struct StageInfo {
   std::string_view server;
   // The requests that await this stage's answer, and only it.
   std::span<const Sent> sends;
+  Refusal refusal = Refusal::kTold;
+  // The screen or window that asked, when its closing ends the wait too.
+  std::optional<Asker> asker = std::nullopt;
 };
 
 constexpr std::string_view kZoneServer = "zone server";
 constexpr std::string_view kCharacterServer = "character server";
 
 // The return to character select shares its message with the return to the
-// save point (type 0), which awaits nothing.
-constexpr std::size_t kRestartTypeByte = 2;
+// save point, which awaits nothing.
+bool asks_for_character_select(std::span<const std::uint8_t> bytes) {
+  constexpr std::uint8_t kToCharacterSelect = 1;
+  const auto restart = msg::PacketCzRestart::from(bytes);
+  return restart && restart->atype == kToCharacterSelect;
+}
 // The opening of the player's shop shares its message with the cancel of
-// its set-up (flag 0), which awaits nothing.
-constexpr std::size_t kOpenstoreFlagByte = 84;
-// A purchase or sale names at least one item after the message's id and
-// length; an empty list, which closes the shop, awaits nothing.
-constexpr std::size_t kOneItemList = 8;
+// its set-up, which awaits nothing.
+bool opens_the_shop(std::span<const std::uint8_t> bytes) {
+  const auto opening = msg::PacketCzReqOpenstore2::from(bytes);
+  return opening && opening->result;
+}
+// An empty purchase or sale, which closes the shop, awaits nothing.
+template <class Message>
+bool names_an_item(std::span<const std::uint8_t> bytes) {
+  const auto list = Message::from(bytes);
+  return list && !list->item_list.empty();
+}
 
-constexpr Sent kLogin[] = {{"PacketCaLogin"}};
-constexpr Sent kCharacterList[] = {{"PacketChEnter"}};
-constexpr Sent kCharacterChoice[] = {{"PacketChSelectChar"}};
-constexpr Sent kAccessibleMap[] = {{"PacketChSelectAccessibleMapname"}};
-constexpr Sent kZoneEntry[] = {{"PacketCzEnter2"}};
-constexpr Sent kRestart[] = {{"PacketCzRestart", kRestartTypeByte, 1}};
-constexpr Sent kQuit[] = {{"PacketCzReqDisconnect"}};
-constexpr Sent kCharacterCreation[] = {{"PacketChMakeChar2"}, {"PacketChMakeChar"}};
-constexpr Sent kDeletionReservation[] = {{"PacketChDeleteChar3Reserved"}};
-constexpr Sent kDeletion[] = {{"PacketChDeleteChar3"}};
-constexpr Sent kDeletionCancel[] = {{"PacketChDeleteChar3Cancel"}};
-constexpr Sent kShopOpening[] = {{"PacketCzReqOpenstore2", kOpenstoreFlagByte, 1}};
-constexpr Sent kPartyCreation[] = {{"PacketCzMakeGroup"}, {"PacketCzMakeGroup2"}};
-constexpr Sent kPartyInvitation[] = {{"PacketCzReqJoinGroup"}, {"PacketCzPartyJoinReq"}};
-constexpr Sent kWhisper[] = {{"PacketCzWhisper"}};
-constexpr Sent kWhisperBlock[] = {{"PacketCzSettingWhisperPc"}};
-constexpr Sent kWhisperBlockAll[] = {{"PacketCzSettingWhisperState"}};
-constexpr Sent kStatusCheck[] = {{"PacketCzReqStatusGm"}};
-constexpr Sent kChatRoomCreation[] = {{"PacketCzCreateChatroom"}};
-constexpr Sent kChatRoomEntry[] = {{"PacketCzReqEnterRoom"}};
-constexpr Sent kTradeRequest[] = {{"PacketCzReqExchangeItem"}, {"PacketCzAckExchangeItem"}};
-constexpr Sent kFriendRequest[] = {{"PacketCzAddFriends"}, {"PacketCzAckReqAddFriends"}};
-constexpr Sent kGuildCreation[] = {{"PacketCzReqMakeGuild"}};
-constexpr Sent kGuildInvitation[] = {{"PacketCzReqJoinGuild"}};
-constexpr Sent kGuildAlliance[] = {{"PacketCzReqAllyGuild"}};
-constexpr Sent kGuildAntagonist[] = {{"PacketCzReqHostileGuild"}};
-constexpr Sent kMailSending[] = {{"PacketCzMailSend"}};
-constexpr Sent kMailDeletion[] = {{"PacketCzMailDelete"}};
-constexpr Sent kMailReturn[] = {{"PacketCzReqMailReturn"}};
-constexpr Sent kStoragePassword[] = {{"PacketCzAckStorePassword"}};
-constexpr Sent kAccountName[] = {{"PacketCzReqAccountname"}};
-constexpr Sent kNpcPurchase[] = {{"PacketCzPcPurchaseItemlist", kNoByte, 0, kOneItemList}};
-constexpr Sent kNpcSale[] = {{"PacketCzPcSellItemlist", kNoByte, 0, kOneItemList}};
-constexpr Sent kShopList[] = {{"PacketCzReqBuyFrommc"}};
-constexpr Sent kShopPurchase[] = {{"PacketCzPcPurchaseItemlistFrommc"},
-                                  {"PacketCzPcPurchaseItemlistFrommc2"}};
-constexpr Sent kCardInsertList[] = {{"PacketCzReqItemcompositionList"}};
-constexpr Sent kItemDrop[] = {{"PacketCzItemThrow"}};
-constexpr Sent kCapture[] = {{"PacketCzTrycaptureMonster"}};
+constexpr Sent kLogin[] = {{&msg::PacketCaLogin::type_name}};
+constexpr Sent kCharacterList[] = {{&msg::PacketChEnter::type_name}};
+constexpr Sent kCharacterChoice[] = {{&msg::PacketChSelectChar::type_name}};
+constexpr Sent kAccessibleMap[] = {{&msg::PacketChSelectAccessibleMapname::type_name}};
+constexpr Sent kZoneEntry[] = {{&msg::PacketCzEnter2::type_name}};
+constexpr Sent kRestart[] = {{&msg::PacketCzRestart::type_name, asks_for_character_select}};
+constexpr Sent kQuit[] = {{&msg::PacketCzReqDisconnect::type_name}};
+constexpr Sent kCharacterCreation[] = {{&msg::PacketChMakeChar2::type_name},
+                                       {&msg::PacketChMakeChar::type_name}};
+constexpr Sent kDeletionReservation[] = {{&msg::PacketChDeleteChar3Reserved::type_name}};
+constexpr Sent kDeletion[] = {{&msg::PacketChDeleteChar3::type_name}};
+constexpr Sent kDeletionCancel[] = {{&msg::PacketChDeleteChar3Cancel::type_name}};
+constexpr Sent kShopOpening[] = {{&msg::PacketCzReqOpenstore2::type_name, opens_the_shop}};
+constexpr Sent kPartyCreation[] = {{&msg::PacketCzMakeGroup::type_name},
+                                   {&msg::PacketCzMakeGroup2::type_name}};
+constexpr Sent kPartyInvitation[] = {{&msg::PacketCzReqJoinGroup::type_name},
+                                     {&msg::PacketCzPartyJoinReq::type_name}};
+constexpr Sent kWhisper[] = {{&msg::PacketCzWhisper::type_name}};
+constexpr Sent kWhisperBlock[] = {{&msg::PacketCzSettingWhisperPc::type_name}};
+constexpr Sent kWhisperBlockAll[] = {{&msg::PacketCzSettingWhisperState::type_name}};
+constexpr Sent kStatusCheck[] = {{&msg::PacketCzReqStatusGm::type_name}};
+constexpr Sent kChatRoomCreation[] = {{&msg::PacketCzCreateChatroom::type_name}};
+constexpr Sent kChatRoomEntry[] = {{&msg::PacketCzReqEnterRoom::type_name}};
+constexpr Sent kTradeRequest[] = {{&msg::PacketCzReqExchangeItem::type_name},
+                                  {&msg::PacketCzAckExchangeItem::type_name}};
+constexpr Sent kFriendRequest[] = {{&msg::PacketCzAddFriends::type_name},
+                                   {&msg::PacketCzAckReqAddFriends::type_name}};
+constexpr Sent kGuildCreation[] = {{&msg::PacketCzReqMakeGuild::type_name}};
+constexpr Sent kGuildInvitation[] = {{&msg::PacketCzReqJoinGuild::type_name}};
+constexpr Sent kGuildAlliance[] = {{&msg::PacketCzReqAllyGuild::type_name}};
+constexpr Sent kGuildAntagonist[] = {{&msg::PacketCzReqHostileGuild::type_name}};
+constexpr Sent kMailSending[] = {{&msg::PacketCzMailSend::type_name}};
+constexpr Sent kMailDeletion[] = {{&msg::PacketCzMailDelete::type_name}};
+constexpr Sent kMailReturn[] = {{&msg::PacketCzReqMailReturn::type_name}};
+constexpr Sent kStoragePassword[] = {{&msg::PacketCzAckStorePassword::type_name}};
+constexpr Sent kAccountName[] = {{&msg::PacketCzReqAccountname::type_name}};
+constexpr Sent kNpcPurchase[] = {
+    {&msg::PacketCzPcPurchaseItemlist::type_name, names_an_item<msg::PacketCzPcPurchaseItemlist>}};
+constexpr Sent kNpcSale[] = {
+    {&msg::PacketCzPcSellItemlist::type_name, names_an_item<msg::PacketCzPcSellItemlist>}};
+constexpr Sent kShopList[] = {{&msg::PacketCzReqBuyFrommc::type_name}};
+constexpr Sent kShopPurchase[] = {{&msg::PacketCzPcPurchaseItemlistFrommc::type_name},
+                                  {&msg::PacketCzPcPurchaseItemlistFrommc2::type_name}};
+constexpr Sent kCardInsertList[] = {{&msg::PacketCzReqItemcompositionList::type_name}};
+constexpr Sent kItemDrop[] = {{&msg::PacketCzItemThrow::type_name}};
+constexpr Sent kCapture[] = {{&msg::PacketCzTrycaptureMonster::type_name}};
 
 using enum Kind;
 using enum Lifetime;
@@ -173,14 +201,19 @@ constexpr StageInfo kStages[] = {
     {Stage::ZoneEntry, kWayIn, kDeadline, "zone entry", kZoneServer, kZoneEntry},
     {Stage::Restart, kWayIn, kDeadline, "return to character select", kZoneServer, kRestart},
     {Stage::Quit, kWayIn, kDeadline, "quit", kZoneServer, kQuit},
+    // The creation acts on its screen alone: nobody waits for it once the
+    // player has left.
     {Stage::CharacterCreation, kWayIn, kDeadline, "character creation", kCharacterServer,
-     kCharacterCreation},
+     kCharacterCreation, Refusal::kTold, Asker::kCharacterCreationScreen},
     {Stage::DeletionReservation, kWayIn, kDeadline, "deletion reservation", kCharacterServer,
      kDeletionReservation},
     {Stage::Deletion, kWayIn, kDeadline, "deletion", kCharacterServer, kDeletion},
     {Stage::DeletionCancel, kWayIn, kDeadline, "deletion cancel", kCharacterServer,
      kDeletionCancel},
-    {Stage::ShopOpening, kOnce, kDeadline, "shop opening", kZoneServer, kShopOpening},
+    // The player's own shop window shows the answer; once the player closed
+    // the shop, an opening still on its way changes nothing.
+    {Stage::ShopOpening, kOnce, kDeadline, "shop opening", kZoneServer, kShopOpening,
+     Refusal::kTold, Asker::kOwnShopWindow},
     {Stage::PartyCreation, kOnce, kDeadline, "party creation", kZoneServer, kPartyCreation},
     {Stage::PartyInvitation, kPerPerson, kUntilAnswered, "party invitation", kZoneServer,
      kPartyInvitation},
@@ -216,7 +249,9 @@ constexpr StageInfo kStages[] = {
     // One drop at a time: the next waits for the inventory to shrink, or
     // for the deadline when the server drops nothing.
     {Stage::ItemDrop, kOnce, kDeadlineOnTheMap, "drop", kZoneServer, kItemDrop},
-    {Stage::Capture, kOnce, kDeadline, "capture", kZoneServer, kCapture},
+    // The roulette's click asks once; a click again while it is on its way
+    // repeats it.
+    {Stage::Capture, kOnce, kDeadline, "capture", kZoneServer, kCapture, Refusal::kQuiet},
 };
 
 // Every stage has its row, at its own place; the way in lasts until the
@@ -245,10 +280,8 @@ const StageInfo* sending(std::string_view name, std::span<const std::uint8_t> by
   return nullptr;
 }
 
-ServerWaits& waits_of(App& app) { return app.game.game_state.session.waits; }
-std::vector<ServerWait>& records_of(App& app) { return waits_of(app).records; }
 const std::vector<ServerWait>& records_of(const App& app) {
-  return app.game.game_state.session.waits.records;
+  return Link::records(app.game.game_state.session.waits);
 }
 
 template <class T>
@@ -334,7 +367,7 @@ bool may_ask(App& app, Stage stage) {
   if (waiting == nullptr) return true;
   waits_log()->info("The {} is not sent: the {} is still awaited", info(stage).request,
                     info(waiting->stage).request);
-  tell_still_awaited(app);
+  if (info(stage).refusal == Refusal::kTold) tell_still_awaited(app);
   return false;
 }
 
@@ -385,12 +418,13 @@ void write(App& app, Stage stage, Named named, Kept kept) {
 }
 
 // Logs `line` the first time `name` is refused so in a run.
-void report_unsent(App& app, std::string_view name, std::string_view line) {
+void report_unsent(App& app, std::string_view name, std::string_view line,
+                   spdlog::level::level_enum level = spdlog::level::err) {
   auto& reported = waits_of(app).unsent_reported;
   const auto key = fmt::format("{}\n{}", line, name);
   if (reported.contains(key)) return;
   reported.insert(key);
-  waits_log()->error("{} is not sent: {}", name, line);
+  waits_log()->log(level, "{} is not sent: {}", name, line);
 }
 
 // The one way a request reaches the network: not without a connection in
@@ -409,50 +443,29 @@ bool transmit(App& app, RequestBytes bytes, std::string_view name) {
     waits_log()->warn("{} is not sent: the client is switching to another server", shown);
     return false;
   }
-  app.network.game_channel.send_packet(std::move(bytes));
+  app.network.game_channel.send_packet(Link::key(), std::move(bytes));
   return true;
+}
+
+// Whether the client moved to a zone server that has not accepted the entry
+// yet: what the player asks for meanwhile would reach it before the entry
+// stood, and what it names (an NPC, a room, a shop) was on the map left.
+bool entry_on_its_way(const App& app) {
+  return app.game.game_state.session.screen == screen::kInGame &&
+         app.game.game_state.session.waits.awaits(Stage::ZoneEntry);
 }
 
 std::string_view name_of(const App& app, std::span<const std::uint8_t> bytes) {
   return network::sender::request_name(bytes, app.network.packet_version);
 }
 
-// Whether `bytes` are a request of `stage`; a request of another is a
-// sender's fault, logged and not sent.
-bool sends_stage(App& app, Stage stage, std::span<const std::uint8_t> bytes,
-                 std::string_view name) {
-  // An id the server does not know at this version is the builder's to
-  // refuse; it names no stage.
-  if (name.empty()) return true;
-  const auto& sends = info(stage).sends;
-  if (std::ranges::any_of(sends, [&](const Sent& s) { return s.is(name, bytes); })) return true;
-  report_unsent(app, name, fmt::format("it is no request of the {}", info(stage).request));
-  return false;
-}
-
-// Closes the connection that was to answer `stage`: the login is tried
-// again on its screen and in game the session ends; from an account screen
-// the character server is entered again from its list.
-void close_connection(App& app, Stage stage) {
-  if (stage == Stage::Login || app.game.game_state.session.screen == screen::kInGame) {
-    end_connection(app);
-  } else {
-    login::back_to_server_list(app);
-  }
-}
-
-std::string lost_notice(const App& app, std::string_view reason) {
-  return app.game.game_state.session.screen == screen::kInGame
-             ? fmt::format("Disconnected from server: {}", reason)
-             : fmt::format("Disconnected: {}", reason);
-}
-
-// A new connection number: what the one before it still sends acts no
-// more.
-void next_connection(ServerWaits& waits) {
-  ++Link::connection(waits);
-  Link::heard(waits) = false;
-  waits.records.clear();
+// The row of the request `bytes` (named `name`) awaits; a request no row
+// sends is a sender's fault here, logged and not sent.
+const StageInfo* awaited_row(App& app, std::span<const std::uint8_t> bytes, std::string_view name) {
+  if (const auto* row = sending(name, bytes)) return row;
+  report_unsent(app, name.empty() ? std::string_view("a request") : name,
+                "it is no request whose answer the client awaits");
+  return nullptr;
 }
 
 // Whether a request left unanswered so long is no longer awaited.
@@ -474,23 +487,37 @@ void tell_lapsed_whispers(App& app, const std::vector<std::string>& receivers) {
   }
 }
 
-}  // namespace
-
-bool request(App& app, Stage stage, RequestBytes bytes, Named named, Kept kept) {
-  if (bytes.empty()) return false;
-  const auto name = name_of(app, bytes);
-  if (!sends_stage(app, stage, bytes, name) || !may_ask(app, stage)) return false;
-  if (!transmit(app, std::move(bytes), name)) return false;
-  write(app, stage, std::move(named), std::move(kept));
+// A request of the game held back until the zone moved to accepts the
+// entry; the player is told as of any request held back.
+bool held_for_the_entry(App& app, const StageInfo& row) {
+  if (!entry_on_its_way(app)) return false;
+  waits_log()->info("The {} is not sent: the zone server has not accepted the entry yet",
+                    row.request);
+  if (row.refusal == Refusal::kTold) tell_still_awaited(app);
   return true;
 }
 
-bool reply(App& app, Stage stage, RequestBytes bytes, Named named, bool accepted) {
+}  // namespace
+
+bool request(App& app, RequestBytes bytes, Named named, Kept kept) {
   if (bytes.empty()) return false;
   const auto name = name_of(app, bytes);
-  if (!sends_stage(app, stage, bytes, name) || !transmit(app, std::move(bytes), name)) {
+  const auto* row = awaited_row(app, bytes, name);
+  if (row == nullptr) return false;
+  if (held_for_the_entry(app, *row) || !may_ask(app, row->stage)) return false;
+  if (!transmit(app, std::move(bytes), name)) return false;
+  write(app, row->stage, std::move(named), std::move(kept));
+  return true;
+}
+
+bool reply(App& app, RequestBytes bytes, Named named, bool accepted) {
+  if (bytes.empty()) return false;
+  const auto name = name_of(app, bytes);
+  const auto* row = awaited_row(app, bytes, name);
+  if (row == nullptr || held_for_the_entry(app, *row) || !transmit(app, std::move(bytes), name)) {
     return false;
   }
+  const auto stage = row->stage;
   // The server's word on the acceptance replaces what was awaited of that
   // person (of a trade, any request of the player's own).
   if (accepted) write(app, stage, std::move(named), {});
@@ -507,76 +534,14 @@ bool send_unawaited(App& app, RequestBytes bytes) {
                               row->request, row->server));
     return false;
   }
+  if (entry_on_its_way(app)) {
+    // What the client sends by itself (a walk going on, a chat line) is
+    // for the map left; nobody is told.
+    report_unsent(app, name.empty() ? std::string_view("a request") : name,
+                  "the zone server has not accepted the entry yet", spdlog::level::warn);
+    return false;
+  }
   return transmit(app, std::move(bytes), name);
-}
-
-Switch switch_connection(App& app, Connection to, std::optional<Stage> awaited, Named named) {
-  auto& waits = waits_of(app);
-  // The rest of a write of moves, read after the connect went out: the
-  // connection being made stands, with its wait and its opening.
-  if (!Link::heard(waits) && Link::replaced(waits) && Link::unsent_switch(waits).empty() &&
-      Link::address(waits) == to.address) {
-    return Switch::kAlreadyConnecting;
-  }
-  Link::address(waits) = to.address;
-  // A connection that was heard from is the one the switch closes; one
-  // never heard from was replaced before it stood, and the connection it
-  // replaced stays the one whose moves still count.
-  if (Link::heard(waits)) Link::replaced(waits) = Link::connection(waits);
-  next_connection(waits);
-  // An earlier switch not yet sent is replaced whole.
-  auto& commands = Link::unsent_switch(waits);
-  commands.clear();
-  commands.emplace_back(command::Disconnect{});
-  commands.emplace_back(command::Connect{std::move(to.address), to.expect_bare_aid, to.account_id,
-                                         Link::connection(waits)});
-  if (!to.opening.empty()) commands.emplace_back(command::Send{std::move(to.opening)});
-  if (to.keepalive) commands.emplace_back(*to.keepalive);
-  if (awaited) write(app, *awaited, std::move(named), {});
-  return Switch::kAsked;
-}
-
-bool ask_on_new_connection(App& app, Connection to, Stage stage, Named named) {
-  if (!may_ask(app, stage)) return false;
-  (void)switch_connection(app, std::move(to), stage, std::move(named));
-  return true;
-}
-
-void send_switch(App& app) {
-  auto& commands = Link::unsent_switch(waits_of(app));
-  if (commands.empty()) return;
-  auto sent = std::exchange(commands, {});
-  for (auto& command : sent) app.network.game_channel.send_command(std::move(command));
-}
-
-void end_connection(App& app) {
-  auto& waits = waits_of(app);
-  // A switch not yet sent is not made; the network drops every connect
-  // queued before this.
-  Link::unsent_switch(waits).clear();
-  app.network.game_channel.send_command(command::Disconnect{});
-  next_connection(waits);
-  Link::replaced(waits).reset();
-  Link::address(waits).clear();
-}
-
-bool from_asked_connection(App& app, const GameEvent& event) {
-  auto& waits = waits_of(app);
-  const auto from = event.connection();
-  if (from == Link::connection(waits)) {
-    // The new connection stands: the one it replaced can name no later one.
-    if (!std::exchange(Link::heard(waits), true)) Link::replaced(waits).reset();
-    return true;
-  }
-  if (event.kind() == AnswerKind::ZoneServerChanged && Link::replaced(waits) == from) return true;
-  auto& reported = Link::stale_reported(waits);
-  if (std::exchange(reported, from) != std::optional(from)) {
-    waits_log()->warn(
-        "Ignoring {} and what else connection {} still sends: the client has switched to "
-        "connection {}",
-        event.kind(), from, Link::connection(waits));
-  }
-  return false;
 }
 
 std::optional<ServerWait> take(App& app, AnswerKind answer, std::initializer_list<Stage> stages,
@@ -621,14 +586,15 @@ std::optional<std::uint8_t> awaited_slot(App& app, AnswerKind answer, Stage stag
   return found->named.slot;
 }
 
-bool move_on(App& app, Stage from, Stage to, RequestBytes bytes) {
+bool move_on(App& app, Stage from, RequestBytes bytes) {
   auto& records = records_of(app);
   const auto found =
       std::ranges::find_if(records, [from](const ServerWait& w) { return w.stage == from; });
   if (found == records.end() || bytes.empty()) return false;
   const auto name = name_of(app, bytes);
-  if (!sends_stage(app, to, bytes, name) || !transmit(app, std::move(bytes), name)) return false;
-  found->stage = to;
+  const auto* row = awaited_row(app, bytes, name);
+  if (row == nullptr || !transmit(app, std::move(bytes), name)) return false;
+  found->stage = row->stage;
   // The request of its own has the whole deadline.
   found->since_ms = app.now_ms();
   return true;
@@ -640,6 +606,11 @@ void ignore(App& app, AnswerKind answer, std::string_view why) {
 
 void drop(App& app, Stage stage) {
   std::erase_if(records_of(app), [stage](const ServerWait& w) { return w.stage == stage; });
+}
+
+void asker_closed(App& app, Asker asker) {
+  std::erase_if(records_of(app),
+                [asker](const ServerWait& w) { return info(w.stage).asker == asker; });
 }
 
 void settle(App& app, Stage stage, const Named& named) {
@@ -659,31 +630,6 @@ void leave_map(App& app) {
 
 void begin_session(App& app) { waits_of(app).unawaited_reported.clear(); }
 
-void leave_connection(App& app, Stage stage, std::string notice) {
-  close_connection(app, stage);
-  show_connection_end(app, std::move(notice));
-}
-
-void lose_connection(App& app, std::string_view reason) {
-  end_connection(app);
-  show_connection_end(app, lost_notice(app, reason));
-}
-
-void show_connection_end(App& app, std::string notice) {
-  records_of(app).clear();
-  auto& session = app.game.game_state.session;
-  if (session.screen == screen::kInGame) {
-    // The notice's OK answers no question left open under it.
-    map_exit::close_game_dialogs(app);
-    // The interface ends the dead session once the player closes the
-    // message.
-    session.disconnected = true;
-    app.world.windows.confirm_dialog.show(std::move(notice), false, [](auto) {});
-  } else {
-    app.screens.screen_dialog.show(std::move(notice), false, [](auto) {});
-  }
-}
-
 void give_up_when_overdue(App& app) {
   const auto now = app.now_ms();
   auto& records = records_of(app);
@@ -702,12 +648,40 @@ void give_up_when_overdue(App& app) {
   if (way_in == records.end()) return;
   const auto stage = way_in->stage;
   // An answer that still comes finds nothing awaited.
-  close_connection(app, stage);
+  link::close_connection(app, stage);
   waits_log()->warn("The {} did not answer within {} s: the connection is closed",
                     info(stage).server, kDeadlineSeconds);
   show_connection_end(
-      app, lost_notice(
+      app, link::lost_notice(
                app, fmt::format("the server did not answer within {} seconds", kDeadlineSeconds)));
 }
+
+namespace link {
+
+spdlog::logger& log() {
+  static const auto logger = common::logger("kelvanor_client_core::events::waits");
+  return *logger;
+}
+
+std::optional<Stage> opening_stage(App& app, std::span<const std::uint8_t> bytes) {
+  const auto name = name_of(app, bytes);
+  const auto* row = sending(name, bytes);
+  if (row != nullptr && row->kind == kWayIn) return row->stage;
+  report_unsent(app, name.empty() ? std::string_view("a request") : name,
+                "a new connection opens only with a request of the way into the game");
+  return std::nullopt;
+}
+
+bool may_ask(App& app, Stage stage) { return waits::may_ask(app, stage); }
+
+void write(App& app, Stage stage, Named named, Kept kept) {
+  waits::write(app, stage, std::move(named), std::move(kept));
+}
+
+void tell_lapsed_whispers(App& app, const std::vector<std::string>& receivers) {
+  waits::tell_lapsed_whispers(app, receivers);
+}
+
+}  // namespace link
 
 }  // namespace kelvanor::client_core::events::waits

@@ -1,5 +1,6 @@
 #include "events/zone.hpp"
 
+#include "events/connection_switch.hpp"
 #include "events/login.hpp"
 #include "events/map_cells.hpp"
 #include "events/map_exit.hpp"
@@ -81,10 +82,12 @@ events::waits::Switch connect_to_zone(App& app, std::uint32_t ip, std::uint16_t 
   waits::Connection zone{.address = zone_address(ip, port),
                          .expect_bare_aid = true,
                          .keepalive = command::SetKeepalive{2, 0}};
-  if (session == nullptr) return waits::switch_connection(app, std::move(zone));
-  zone.account_id = session->account_id;
-  zone.opening = network::sender::build_zone_enter_packet(*session);
-  return waits::switch_connection(app, std::move(zone), waits::Stage::ZoneEntry);
+  if (session != nullptr) {
+    zone.account_id = session->account_id;
+    zone.opening = network::sender::build_zone_enter_packet(*session);
+  }
+  // The entry's answer is awaited when there is an entry to send.
+  return waits::switch_connection(app, std::move(zone));
 }
 
 // Centres the camera on the cell at once, without gliding there.

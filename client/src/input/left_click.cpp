@@ -22,7 +22,6 @@
 #include "core/cells.hpp"
 #include "core/unit_codes.hpp"
 #include "events/chat.hpp"
-#include "events/waits.hpp"
 
 #include <algorithm>
 #include <chrono>
@@ -297,13 +296,13 @@ void App::handle_left_click() {
   const auto version = network.packet_version;
   const auto player_id = units.player_id();
 
-  // The roulette spins: the first click stops it; nothing else meanwhile.
+  // The roulette spins: the first click stops it (the capture's intent
+  // asks once, a click again while it is on its way says nothing); nothing
+  // else meanwhile.
   if (companions.capture_roulette != Companions::kRouletteClosed) {
-    if (!companions.capture_result_arrived &&
-        !events::waits::awaits(*this, ServerWait::Stage::Capture)) {
-      events::waits::request(*this, ServerWait::Stage::Capture,
-                             sender::build_trycapture_packet(companions.capture_target, version),
-                             {.object_id = companions.capture_target});
+    if (!companions.capture_result_arrived) {
+      screens.pending_ui_events.push_back(
+          GameEvent::make(game::event::TryCapture{companions.capture_target}));
     }
     return;
   }
@@ -475,11 +474,9 @@ void App::handle_left_click() {
     const auto* unit = units.get(*vendor);
     if (unit != nullptr && unit->shop_sign) {
       // The zone knows a shop by its owner's account, as it named it with
-      // the sign.
-      const auto owner = units.account_id_of(*vendor);
-      events::waits::request(*this, ServerWait::Stage::ShopList,
-                             sender::build_req_buy_frommc_packet(owner, version),
-                             {.account_id = owner});
+      // the sign; the shop's intent asks for its list.
+      screens.pending_ui_events.push_back(
+          GameEvent::make(game::event::BrowseVendingShop{units.account_id_of(*vendor)}));
       return;
     }
   }

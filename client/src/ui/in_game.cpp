@@ -393,11 +393,9 @@ void drop_released_drag(GameState& state, Windows& windows, ui_core::UiFrame& fr
         event::SetHotkey{static_cast<std::uint16_t>(released->value), false, 0, 0}));
     return;
   }
-  // A drop the server has not answered holds the next one back.
-  if (released->kind != kInventoryDragKind || frame.hovered_window ||
-      state.session.waits.awaits(ServerWait::Stage::ItemDrop)) {
-    return;
-  }
+  // A drop the server has not answered holds the next one back: the drop's
+  // intent says so in the chat.
+  if (released->kind != kInventoryDragKind || frame.hovered_window) return;
   if (windows.equipment.open && !windows.equipment.collapsed) {
     windows.chat.add_system("Please close the Equipment window.");
     return;

@@ -7,32 +7,40 @@
 
 #include <optional>
 #include <utility>
+#include <vector>
 
 namespace kelvanor::client_core::testing {
 
+// The tests' way to set up what a client awaits without sending the
+// request (the program writes a record only with its send).
+struct WaitsSeam {
+  static std::vector<ServerWait>& records(ServerWaits& waits) { return waits.records_; }
+  static std::vector<ServerWait>& records(App& app) {
+    return records(app.game.game_state.session.waits);
+  }
+};
+
 // The client awaits the answer to `stage` alone, for what `named` names.
 inline void await_only(App& app, ServerWait::Stage stage, AwaitedNames named = {}) {
-  auto& waits = app.game.game_state.session.waits;
-  waits.records.assign(1, ServerWait{stage, app.now_ms(), std::move(named), {}});
+  WaitsSeam::records(app).assign(1, ServerWait{stage, app.now_ms(), std::move(named), {}});
 }
 
 // The client awaits the answer to `stage` besides what it awaits, for what
 // `named` names, as if the request had just gone out.
 inline void await_also(App& app, ServerWait::Stage stage, AwaitedNames named = {}) {
-  app.game.game_state.session.waits.records.push_back(
-      ServerWait{stage, app.now_ms(), std::move(named), {}});
+  WaitsSeam::records(app).push_back(ServerWait{stage, app.now_ms(), std::move(named), {}});
 }
 
 // The stage of the oldest request awaited, none when nothing is.
 inline std::optional<ServerWait::Stage> awaited_stage(const App& app) {
-  const auto& records = app.game.game_state.session.waits.records;
+  const auto records = app.game.game_state.session.waits.awaited();
   if (records.empty()) return std::nullopt;
   return records.front().stage;
 }
 
 // The oldest request of `stage` awaited, null when none is.
 inline const ServerWait* awaited_record(const App& app, ServerWait::Stage stage) {
-  for (const auto& wait : app.game.game_state.session.waits.records) {
+  for (const auto& wait : app.game.game_state.session.waits.awaited()) {
     if (wait.stage == stage) return &wait;
   }
   return nullptr;

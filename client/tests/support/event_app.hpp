@@ -72,6 +72,12 @@ class EventApp {
     intents.push_back(GameEvent::make(std::move(payload)));
     app->handle_ui_events(std::move(intents), loop);
   }
+  // A left click in the world, and the intents it raised handled as the
+  // next frame does.
+  void click() {
+    app->handle_left_click();
+    app->handle_ui_events(std::exchange(app->screens.pending_ui_events, {}), loop);
+  }
 
   // Every command sent since the last call, in order.
   std::vector<NetworkCommand> sent() {

@@ -67,6 +67,7 @@
 #include <memory>
 #include <optional>
 #include <set>
+#include <span>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -434,13 +435,15 @@ struct ServerWait {
 namespace events::waits {
 struct LinkAccess;
 }  // namespace events::waits
+namespace testing {
+struct WaitsSeam;
+}  // namespace testing
 
-// Everything the client awaits, and which connection may answer it.
+// Everything the client awaits, and which connection may answer it. A
+// record is written only with the send of its request (`events::waits`);
+// everyone else reads.
 class ServerWaits {
  public:
-  // Oldest first: at most one of the way into and out of the game, and
-  // the in-game requests beside it.
-  std::vector<ServerWait> records;
   // The kinds of answer ignored for answering nothing the client awaits,
   // each logged once a session.
   std::set<std::uint16_t> unawaited_reported;
@@ -453,12 +456,21 @@ class ServerWaits {
   [[nodiscard]] std::uint32_t connection() const { return connection_; }
   // Whether a request of `stage` is awaited.
   [[nodiscard]] bool awaits(ServerWait::Stage stage) const {
-    return std::ranges::any_of(records, [stage](const ServerWait& w) { return w.stage == stage; });
+    return std::ranges::any_of(records_, [stage](const ServerWait& w) { return w.stage == stage; });
   }
+  // What is awaited, oldest first.
+  [[nodiscard]] std::span<const ServerWait> awaited() const { return records_; }
 
  private:
-  // The connection's bookkeeping is the waits' alone (`events::waits`).
+  // The records and the connection's bookkeeping are the waits' alone
+  // (`events::waits`); tests set up what a client awaits through their own
+  // seam.
   friend struct events::waits::LinkAccess;
+  friend struct testing::WaitsSeam;
+
+  // Oldest first: at most one of the way into and out of the game, and
+  // the in-game requests beside it.
+  std::vector<ServerWait> records_;
 
   std::uint32_t connection_ = 0;
   // The last connection asked for has sent something, so it stands.

@@ -29,12 +29,34 @@ namespace kelvanor::client_core {
 using network::NetworkCommand;
 using GameEvent = game::event::GameEvent;
 
+namespace events::waits {
+struct LinkAccess;
+}  // namespace events::waits
+namespace testing {
+struct ChannelSeam;
+}  // namespace testing
+
+// What a send to a server takes: only the waits (`events::waits`) make one,
+// so a request cannot go out without the checks and the record that go
+// with it. The constructor is private and the type no aggregate, so
+// `SendKey{}` or `{}` anywhere else does not compile. Tests that drive a
+// connection themselves make theirs through `testing::ChannelSeam`, which
+// only the tests define.
+class SendKey {
+  SendKey() = default;
+  friend struct events::waits::LinkAccess;
+  friend struct testing::ChannelSeam;
+};
+
 class GameChannel {
  public:
   // Queues one encoded message for the current connection.
-  void send_packet(std::vector<std::uint8_t> bytes) const;
+  void send_packet(SendKey key, std::vector<std::uint8_t> bytes) const;
   // Queues any other command (connect, disconnect, keepalive, packet version).
-  void send_command(NetworkCommand command) const;
+  void send_command(SendKey key, NetworkCommand command) const;
+  // Tells the network the packet version to frame and decode with; it
+  // reaches no server.
+  void set_packet_version(packets::PacketVer packetver) const;
   // Every event already waiting, in arrival order. Never waits.
   [[nodiscard]] std::vector<GameEvent> drain_events();
 

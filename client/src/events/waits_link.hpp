@@ -1,0 +1,65 @@
+// What the stage table (waits.cpp) and the connection switch
+// (connection_switch.cpp) share, and no one else includes: the key to the
+// game channel, the records and the connection's bookkeeping of
+// `ServerWaits`, and the table's checks a new connection's opening goes
+// through. Everything here is the waits' own.
+//
+// Threads: main thread. Failure: none.
+#pragma once
+
+#include "events/waits.hpp"
+
+#include <kelvanor/client_core/app.hpp>
+#include <kelvanor/common/log.hpp>
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace kelvanor::client_core::events::waits {
+
+// The one holder of what only the waits may touch.
+struct LinkAccess {
+  // What a send to a server takes.
+  static SendKey key() { return {}; }
+  static std::vector<ServerWait>& records(ServerWaits& w) { return w.records_; }
+  static const std::vector<ServerWait>& records(const ServerWaits& w) { return w.records_; }
+  static std::uint32_t& connection(ServerWaits& w) { return w.connection_; }
+  static bool& heard(ServerWaits& w) { return w.heard_; }
+  static std::optional<std::uint32_t>& replaced(ServerWaits& w) { return w.replaced_; }
+  static std::string& address(ServerWaits& w) { return w.address_; }
+  static std::vector<NetworkCommand>& unsent_switch(ServerWaits& w) { return w.unsent_switch_; }
+  static std::optional<std::uint32_t>& stale_reported(ServerWaits& w) { return w.stale_reported_; }
+};
+
+namespace link {
+
+spdlog::logger& log();
+
+inline ServerWaits& waits_of(App& app) { return app.game.game_state.session.waits; }
+inline std::vector<ServerWait>& records_of(App& app) { return LinkAccess::records(waits_of(app)); }
+
+// The stage whose row sends `bytes` when it opens a connection: a request
+// of the way into the game. None, logged, for any other request (it would
+// go out on a connection nothing has opened yet, or without its wait).
+std::optional<Stage> opening_stage(App& app, std::span<const std::uint8_t> bytes);
+// Whether a request of `stage` may go out now; the player is told when it
+// may not.
+bool may_ask(App& app, Stage stage);
+// Writes the record of a request of `stage` that went out.
+void write(App& app, Stage stage, Named named, Kept kept);
+// The whispers whose answers are no longer awaited, told in the chat in
+// one line.
+void tell_lapsed_whispers(App& app, const std::vector<std::string>& receivers);
+
+// Closes the connection that was to answer `stage` (connection_switch.cpp).
+void close_connection(App& app, Stage stage);
+// The notice of a connection lost for `reason`, as the screen shows it.
+std::string lost_notice(const App& app, std::string_view reason);
+
+}  // namespace link
+
+}  // namespace kelvanor::client_core::events::waits
