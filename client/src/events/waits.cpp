@@ -65,6 +65,12 @@ enum class Kind : std::uint8_t {
   kSeveral,
   // Another player answers: always sent, one record per person named.
   kPerPerson,
+  // Another player answers, and the answer names nobody (the guild's
+  // answers carry only a code; the trade's plain answer names no
+  // character, and the server picks the form): always sent, one record of
+  // the stage, for one answer could not tell two apart. Asking another
+  // person replaces it.
+  kOnePerson,
 };
 
 // How long a record is awaited.
@@ -225,13 +231,13 @@ constexpr StageInfo kStages[] = {
     {Stage::ChatRoomCreation, kOnce, kDeadline, "chat room creation", kZoneServer,
      kChatRoomCreation},
     {Stage::ChatRoomEntry, kOnce, kDeadline, "chat room entry", kZoneServer, kChatRoomEntry},
-    {Stage::TradeRequest, kPerPerson, kWhileOnTheMap, "trade request", kZoneServer, kTradeRequest},
+    {Stage::TradeRequest, kOnePerson, kWhileOnTheMap, "trade request", kZoneServer, kTradeRequest},
     {Stage::FriendRequest, kPerPerson, kUntilAnswered, "friend request", kZoneServer,
      kFriendRequest},
     {Stage::GuildCreation, kOnce, kDeadline, "guild creation", kZoneServer, kGuildCreation},
-    {Stage::GuildInvitation, kPerPerson, kUntilAnswered, "guild invitation", kZoneServer,
+    {Stage::GuildInvitation, kOnePerson, kUntilAnswered, "guild invitation", kZoneServer,
      kGuildInvitation},
-    {Stage::GuildAlliance, kPerPerson, kUntilAnswered, "guild alliance", kZoneServer,
+    {Stage::GuildAlliance, kOnePerson, kUntilAnswered, "guild alliance", kZoneServer,
      kGuildAlliance},
     {Stage::GuildAntagonist, kOnce, kDeadline, "guild antagonist", kZoneServer, kGuildAntagonist},
     {Stage::MailSending, kOnce, kDeadline, "mail", kZoneServer, kMailSending},
@@ -334,6 +340,7 @@ const ServerWait* in_the_way(const App& app, Stage stage) {
       case kSeveral:
         return false;
       case kPerPerson:
+      case kOnePerson:
         // Another player may never answer: asking again renews the record.
         return false;
     }
@@ -371,17 +378,6 @@ bool may_ask(App& app, Stage stage) {
   return false;
 }
 
-// Of a kind another player answers, the stages whose answer names nobody
-// (the guild's answers carry only a code; the trade's plain answer names
-// no character, and the server picks the form): one record of each is
-// kept, for one answer could not tell two apart. The player trades with
-// one partner at a time, so the acceptance of another's request replaces
-// the player's own request too.
-bool one_at_a_time(Stage stage) {
-  return stage == Stage::GuildInvitation || stage == Stage::GuildAlliance ||
-         stage == Stage::TradeRequest;
-}
-
 // The player is told of a request no longer awaited because too many of
 // its kind are: its answer will change nothing.
 void tell_dropped(App& app, const ServerWait& wait) {
@@ -401,8 +397,10 @@ void tell_dropped(App& app, const ServerWait& wait) {
 // names nobody), and the oldest goes when the kind holds its most.
 void write(App& app, Stage stage, Named named, Kept kept) {
   auto& records = records_of(app);
-  if (info(stage).kind == kPerPerson) {
-    const bool one = one_at_a_time(stage);
+  if (const auto kind = info(stage).kind; kind == kPerPerson || kind == kOnePerson) {
+    // The player trades with one partner at a time, so the acceptance of
+    // another's request replaces the player's own request too.
+    const bool one = kind == kOnePerson;
     std::erase_if(records, [&](const ServerWait& w) {
       return w.stage == stage && (one || same_person(w.named, named));
     });
