@@ -128,7 +128,7 @@ void on_floor_item_appeared(App& app, EventLoop& /*loop*/, const ev::FloorItemAp
   item.sub_y = p.sub_cell_y;
   item.identified = p.identified;
   item.falling = p.dropped ? 1 : 0;
-  item.drop_time = std::chrono::duration<float>(app.time.now() - app.time.start).count();
+  item.drop_time = app.now_s();
   std::tie(item.name, item.resource_name) =
       game::inventory::resolve_name_and_resource(p.item_id, p.identified, &state.tables);
   if (const auto& grid = state.session.walk_grid) {

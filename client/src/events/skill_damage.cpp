@@ -309,7 +309,7 @@ void App::handle_skill_damage(const game::event::SkillDamaged& p) {
   auto& units = state.world.entities;
 
   const std::uint32_t now_ms = this->now_ms();
-  const float now = static_cast<float>(now_ms) / 1000.0F;
+  const float now = now_s();
   const float start = skill_start(*this, p.start_time, now_ms, now);
 
   // Counts and levels travel as signed 16-bit numbers.
