@@ -48,7 +48,7 @@ void load_floor_shadow(App& app) {
   const auto& archive = app.assets.archive;
   if (shadow || !archive || !app.view.renderer) return;
   auto data =
-      game::sprite_loader::load_shadow_sprite(*archive, &app.game.game_state.sprites.failed_files);
+      game::sprite_loader::load_shadow_sprite(*archive, app.game.game_state.sprites.failed_files);
   if (!data) return;
   if (auto textures = upload_floor_sprite(app, *data)) {
     shadow = FixedSprite{std::move(*textures), std::move(data->act)};
@@ -61,7 +61,7 @@ void load_floor_item_sprite(App& app, std::uint32_t object_id, const std::string
   const auto& archive = app.assets.archive;
   if (!archive || !app.view.renderer) return;
   auto data = game::sprite_loader::load_sprite_data(*archive, base + ".spr", base + ".act",
-                                                    &app.game.game_state.sprites.failed_files);
+                                                    app.game.game_state.sprites.failed_files);
   if (!data) return;
   auto textures = upload_floor_sprite(app, *data);
   if (!textures) return;
