@@ -5,7 +5,8 @@
 #                      [SEPARATE_TESTS <test files>...] [NO_UNITY_TESTS]
 #                      [SEPARATE_SOURCES <source files>...] [NO_UNITY_SOURCES]
 #                      [UNITY_BATCH_SIZE <files>]
-#                      [TEST_GROUPS <name>=<test filter>...])
+#                      [TEST_GROUPS <name>=<test filter>...]
+#                      [WAITING_TEST_GROUPS <name>=<test filter>...])
 #
 # Makes lib/<name> the one way every library is made:
 #   - target kelvanor_<name> (hyphens become underscores), static;
@@ -44,9 +45,14 @@
 #     them. The groups are listed longest first and start in that order,
 #     before every other test, with the binary's own test second: on a
 #     machine of two cores the longest runs start first and the cores stay
-#     busy to the end.
+#     busy to the end;
+#   - WAITING_TEST_GROUPS are groups of the same form whose tests spend most
+#     of their time waiting out a server's deadline: they claim no core (see
+#     kelvanor_claim_cores) and start before the others, so that the wait
+#     passes beside the tests that work. A test is in the first group whose
+#     filter it matches, the waiting groups first.
 function(kelvanor_add_library name)
-  cmake_parse_arguments(ARG "NO_UNITY_TESTS;NO_UNITY_SOURCES" "UNITY_BATCH_SIZE" "DEPS;PUBLIC_LIBS;PRIVATE_LIBS;TEST_LIBS;TEST_ENV;TEST_GROUPS;NO_FUZZ_SOURCES;OWN_LIBRARIES;PRECOMPILE;SEPARATE_TESTS;SEPARATE_SOURCES" ${ARGN})
+  cmake_parse_arguments(ARG "NO_UNITY_TESTS;NO_UNITY_SOURCES" "UNITY_BATCH_SIZE" "DEPS;PUBLIC_LIBS;PRIVATE_LIBS;TEST_LIBS;TEST_ENV;TEST_GROUPS;WAITING_TEST_GROUPS;NO_FUZZ_SOURCES;OWN_LIBRARIES;PRECOMPILE;SEPARATE_TESTS;SEPARATE_SOURCES" ${ARGN})
   string(REPLACE "-" "_" id ${name})
   set(target kelvanor_${id})
   # Seen by kelvanor_unity_sources and kelvanor_test_target below.
@@ -115,18 +121,34 @@ function(kelvanor_add_library name)
       set(test_names ${target}_tests)
       set(grouped "")
       # CTest starts the costliest first where it has no times of its own yet
-      # (a fresh build folder): the groups in their listed order.
-      set(cost 1000)
-      foreach(group IN LISTS ARG_TEST_GROUPS)
-        string(REGEX MATCH "^([a-z_]+)=(.+)$" matched "${group}")
+      # (a fresh build folder): the groups in their listed order, the waiting
+      # ones before every other.
+      set(cost 2000)
+      set(waiting ${ARG_WAITING_TEST_GROUPS})
+      foreach(group IN LISTS ARG_WAITING_TEST_GROUPS ARG_TEST_GROUPS)
+        string(REGEX MATCH "^([a-z_]+)=([^-]+)$" matched "${group}")
         if(NOT matched)
-          message(FATAL_ERROR "${target}: TEST_GROUPS entry '${group}' is not <name>=<filter>")
+          message(FATAL_ERROR "${target}: test group '${group}' is not <name>=<filter>, "
+            "a filter without exclusions")
         endif()
-        add_test(NAME ${target}_${CMAKE_MATCH_1}_tests
-          COMMAND ${target}_tests --gtest_filter=${CMAKE_MATCH_2})
-        set_tests_properties(${target}_${CMAKE_MATCH_1}_tests PROPERTIES COST ${cost})
+        set(test_name ${target}_${CMAKE_MATCH_1}_tests)
+        set(filter ${CMAKE_MATCH_2})
+        if(grouped)
+          # The tests of an earlier group are left out of this one.
+          list(JOIN grouped ":" earlier)
+          set(filter "${filter}-${earlier}")
+        endif()
+        add_test(NAME ${test_name} COMMAND ${target}_tests --gtest_filter=${filter})
+        if(group IN_LIST waiting)
+          set_tests_properties(${test_name} PROPERTIES COST ${cost} LABELS waiting)
+        else()
+          if(cost GREATER 1000)
+            set(cost 1000)
+          endif()
+          set_tests_properties(${test_name} PROPERTIES COST ${cost})
+        endif()
         math(EXPR cost "${cost} - 2")
-        list(APPEND test_names ${target}_${CMAKE_MATCH_1}_tests)
+        list(APPEND test_names ${test_name})
         list(APPEND grouped ${CMAKE_MATCH_2})
       endforeach()
       if(grouped)
@@ -139,6 +161,7 @@ function(kelvanor_add_library name)
       endif()
       set_tests_properties(${test_names} PROPERTIES
         ENVIRONMENT "KELVANOR_TEST_DATA=${CMAKE_CURRENT_SOURCE_DIR}/tests/data")
+      kelvanor_claim_cores()
       if(ARG_TEST_ENV)
         foreach(test_name IN LISTS test_names)
           set_property(TEST ${test_name} APPEND PROPERTY ENVIRONMENT ${ARG_TEST_ENV})
@@ -233,6 +256,7 @@ endfunction()
 # compile ("redefinition of ..."); rename them, or name the file in its
 # library's SEPARATE_TESTS.
 function(kelvanor_test_target target)
+  kelvanor_claim_cores()
   # Without a timestamp in it, ccache can reuse the precompiled header.
   target_compile_options(${target} PRIVATE -O0
     $<$<CXX_COMPILER_ID:Clang>:SHELL:-Xclang -fno-pch-timestamp>)
@@ -289,4 +313,50 @@ function(kelvanor_add_data_tables name)
   endforeach()
   target_sources(${target} PRIVATE ${fragments})
   target_include_directories(${target} PRIVATE ${out})
+endfunction()
+
+# kelvanor_claim_cores(): every test of the calling folder claims one core of
+# the machine while it runs, save those labelled "waiting" (tests that mostly
+# wait out a deadline, see WAITING_TEST_GROUPS). The claim is the CTest
+# resource "cores:1"; scripts/test gives CTest a resource file of as many
+# cores as jobs and as many more jobs as there are waiting tests, so that
+# these run beside the others while the tests that work never outnumber the
+# cores. Plain "ctest" without a resource file ignores the claims. Every
+# folder that adds tests calls this (the library and test-target functions
+# do); kelvanor_check_core_claims, at the end of the top folder, fails the
+# configure step on a folder with tests that did not.
+function(kelvanor_claim_cores)
+  get_property(claimed DIRECTORY PROPERTY KELVANOR_CLAIMS_CORES)
+  if(NOT claimed)
+    set_property(DIRECTORY PROPERTY KELVANOR_CLAIMS_CORES ON)
+    # At the end of the folder, when all its tests are there.
+    cmake_language(DEFER CALL kelvanor_set_core_claims)
+  endif()
+endfunction()
+
+function(kelvanor_set_core_claims)
+  get_property(tests DIRECTORY PROPERTY TESTS)
+  foreach(test IN LISTS tests)
+    get_test_property(${test} LABELS labels)
+    if(NOT "waiting" IN_LIST labels)
+      set_tests_properties(${test} PROPERTIES RESOURCE_GROUPS "cores:1")
+    endif()
+  endforeach()
+endfunction()
+
+# kelvanor_check_core_claims(): at the end of the top folder, fails on a
+# folder whose tests claim no core (it never called kelvanor_claim_cores).
+function(kelvanor_check_core_claims)
+  set(folders ${CMAKE_CURRENT_SOURCE_DIR})
+  while(folders)
+    list(POP_FRONT folders folder)
+    get_property(tests DIRECTORY ${folder} PROPERTY TESTS)
+    get_property(claimed DIRECTORY ${folder} PROPERTY KELVANOR_CLAIMS_CORES)
+    if(tests AND NOT claimed)
+      message(FATAL_ERROR "${folder} adds tests (${tests}) that claim no core: call "
+        "kelvanor_claim_cores() there")
+    endif()
+    get_property(below DIRECTORY ${folder} PROPERTY SUBDIRECTORIES)
+    list(APPEND folders ${below})
+  endwhile()
 endfunction()

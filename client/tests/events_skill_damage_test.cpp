@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <string>
 #include <variant>
@@ -83,6 +84,7 @@ ev::SkillDamaged damage_of(SkillEnum skill, std::int32_t damage, std::uint16_t c
   event.start_time = 0;
   event.count = count;
   event.level = 1;
+  event.skill_id = static_cast<std::uint16_t>(skill.id());
   event.skill = skill;
   event.action = action;
   return event;
@@ -90,7 +92,8 @@ ev::SkillDamaged damage_of(SkillEnum skill, std::int32_t damage, std::uint16_t c
 
 ev::SkillUsedOnUnit use_of(SkillEnum skill, std::int16_t amount, std::uint32_t caster = kCaster,
                            std::uint32_t target = kTarget) {
-  return ev::SkillUsedOnUnit{caster, target, static_cast<std::uint16_t>(amount), skill};
+  return ev::SkillUsedOnUnit{caster, target, static_cast<std::uint16_t>(amount),
+                             static_cast<std::uint16_t>(skill.id()), skill};
 }
 
 // A trail request's two ends.
@@ -528,6 +531,54 @@ TEST(SkillUsed, CasterEffectsAndSounds) {
     EXPECT_EQ(sounds[0].placement,
               (game::sound::Placement{game::sound::World{{125.0F, kGround, 105.0F}, 0.0F}}));
   }
+}
+
+// News of a skill the table does not know is dropped; a server that keeps
+// sending it fills the log with one warning per id, not one per message.
+TEST(SkillNews, AnUnknownSkillIsWarnedAboutOncePerId) {
+  struct Kind {
+    const char* name;
+    std::function<void(SkillApp&, std::uint16_t)> send;
+    std::string warning;  // for the id 60000 + 2 × the kind's place
+  };
+  const auto unknown = [](auto event, std::uint16_t id) {
+    event.skill_id = id;
+    event.skill = std::nullopt;
+    return event;
+  };
+  const std::vector<Kind> kinds{
+      {"damage",
+       [&](SkillApp& a, std::uint16_t id) {
+         a.apply(unknown(damage_of(SkillEnum::SmBash, 50, 1), id));
+       },
+       "SkillDamage from 100 on 200 names unknown skill 60000; dropped, as is all news of it"},
+      {"use on a unit",
+       [&](SkillApp& a, std::uint16_t id) { a.apply(unknown(use_of(SkillEnum::AlHeal, 300), id)); },
+       "Skill use by 100 on 200 names unknown skill 60002; dropped, as is all news of it"},
+      {"ground",
+       [&](SkillApp& a, std::uint16_t id) {
+         a.apply(unknown(ev::GroundSkillUsed{kCaster, 1, 12, 10, 0, SkillEnum::MgFirewall}, id));
+       },
+       "Ground skill by 100 names unknown skill 60004; dropped, as is all news of it"},
+  };
+  test_support::LogCapture log(spdlog::level::warn);
+  SkillApp a;
+  for (std::size_t k = 0; k < kinds.size(); ++k) {
+    SCOPED_TRACE(kinds[k].name);
+    const auto first = static_cast<std::uint16_t>(60000 + 2 * k);
+    for (int i = 0; i < 1000; ++i) {
+      kinds[k].send(a, first);
+      kinds[k].send(a, static_cast<std::uint16_t>(first + 1));
+    }
+    // An id another kind already named is not named again.
+    if (k > 0) kinds[k].send(a, 60000);
+    const auto warnings = log.texts(spdlog::level::warn);
+    EXPECT_EQ(warnings.size(), 2 * (k + 1));
+    EXPECT_NE(std::find(warnings.begin(), warnings.end(), kinds[k].warning), warnings.end());
+    EXPECT_TRUE(a.spawned().empty());
+    EXPECT_TRUE(a.sounds().empty());
+  }
+  EXPECT_FALSE(a.state().world.entities.get(kCaster)->chat_bubble);
 }
 
 }  // namespace

@@ -71,7 +71,8 @@ ev::SkillUnitAppeared unit_at(std::uint8_t type, std::int16_t x, std::int16_t y,
 
 ev::GroundSkillUsed ground_skill(SkillEnum skill, std::int16_t x, std::int16_t y,
                                  std::uint16_t level = 1, std::uint32_t caster = kPlayer) {
-  return ev::GroundSkillUsed{caster, level, cell(x), cell(y), skill};
+  return ev::GroundSkillUsed{
+      caster, level, cell(x), cell(y), static_cast<std::uint16_t>(skill.id()), skill};
 }
 
 // The world point of cell (x, y) on the test map's ground.

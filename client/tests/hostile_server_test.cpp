@@ -24,6 +24,8 @@
 #include <kelvanor/packets/messages/map_session.hpp>
 #include <kelvanor/packets/messages/movement.hpp>
 #include <kelvanor/packets/messages/npc_dialog.hpp>
+#include <kelvanor/packets/messages/skill_info.hpp>
+#include <kelvanor/packets/messages/skill_use.hpp>
 #include <kelvanor/packets/messages/status.hpp>
 #include <kelvanor/packets/messages/storage_cart.hpp>
 #include <kelvanor/packets/messages/trade_vending.hpp>
@@ -1117,6 +1119,38 @@ TEST(HostileServer, UndecodableMessagesAreWarnedAboutOncePerId) {
     EXPECT_EQ(log.texts(spdlog::level::warn).size(), 2U);
     EXPECT_EQ(log.lines().size(), 2U) << "and nothing more at info level";
   }
+}
+
+// A server that keeps naming two skills the client does not know, in each
+// message of a skill in use: the news is dropped, and each skill id is
+// named once, whichever message names it.
+TEST(HostileServer, NewsOfUnknownSkillsIsWarnedAboutOncePerSkill) {
+  LogCapture log(spdlog::level::warn);
+  EventApp client;
+  enter_game(*client.app);
+  HostileServer server(*client.app);
+  for (int i = 0; i < 1'000; ++i) {
+    const auto skid = static_cast<std::uint16_t>(60'000 + i % 2);
+    pk::PacketZcNotifySkill hit;
+    hit.skid = skid;
+    hit.aid = 1;
+    hit.target_id = 2;
+    server.send_message(hit);
+    pk::PacketZcUseSkill used;
+    used.skid = skid;
+    used.src_aid = 1;
+    used.target_aid = 2;
+    used.result = true;
+    server.send_message(used);
+    pk::PacketZcNotifyGroundskill ground;
+    ground.skid = skid;
+    ground.aid = 1;
+    server.send_message(ground);
+    if (i % 100 == 99) client.drain();
+  }
+  EXPECT_EQ(warnings_containing(log, "unknown skill"), 2);
+  EXPECT_EQ(warnings_containing(log, "names unknown skill 60000;"), 1);
+  EXPECT_EQ(warnings_containing(log, "names unknown skill 60001;"), 1);
 }
 
 pk::PacketZcStopmove unit_stopping(std::uint32_t id, std::int16_t x, std::int16_t y) {

@@ -72,7 +72,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   grf.set_override(base + ".act", std::move(act));
   grf.set_override(sp::body_palette_path(1, true, 3), std::move(palette));
 
-  const auto sprite = kelvanor::game::sprite_loader::load_body_sprite(grf, 1, true, 3);
+  kelvanor::game::sprite_loader::ReportedFiles reported;
+  const auto sprite = kelvanor::game::sprite_loader::load_body_sprite(grf, 1, true, 3, reported);
   if (sprite && sprite->indexed_image_count > sprite->images.size()) std::abort();
   return 0;
 }

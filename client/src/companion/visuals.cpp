@@ -42,7 +42,7 @@ SharedSprite load_body_sprite(const formats::GrfArchive& archive, renderer::Rend
                               const std::string& base, std::string_view what,
                               game::sprite_loader::ReportedFiles& reported) {
   auto data =
-      game::sprite_loader::load_sprite_data(archive, base + ".spr", base + ".act", &reported);
+      game::sprite_loader::load_sprite_data(archive, base + ".spr", base + ".act", reported);
   if (!data) {
     visuals_log()->warn("{} sprite not found: {}", what, base);
     return nullptr;

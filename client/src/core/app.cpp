@@ -214,7 +214,7 @@ void App::load_fixed_sprites(const formats::GrfArchive& archive) {
   const Upload packed = renderer::sprite::upload_packed_sprite_textures;
   const Upload glyph = renderer::sprite::upload_glyph_textures;
   auto& assets_out = game.game_state.assets;
-  auto* reported = &game.game_state.sprites.failed_files;
+  auto& reported = game.game_state.sprites.failed_files;
   assets_out.cursor = upload(loader::load_cursor_sprite(archive, reported), sprite);
   // The client draws its own cursor from now on.
   if (assets_out.cursor && view.window) SDL_ShowCursor(SDL_DISABLE);

@@ -94,8 +94,7 @@ DebugLinePlace debug_line_place(std::size_t index, float width, float logical_sc
 
 void App::run_frame(EventLoop& loop) {
   view.redraw_requested = false;
-  const auto frame_start = time.now();
-  const float t = seconds_between(time.start, frame_start);
+  const float t = now_s();
 
   handle_game_events(loop);
   // A server silent past the deadline is given up before the screen is

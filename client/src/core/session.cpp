@@ -276,7 +276,7 @@ bool App::load_map(std::string_view name) {
   }
   const auto& archive = *assets.archive;
   auto& session = game.game_state.session;
-  auto data = game::map_loader::load_map_data(archive, name, &session.failed_maps);
+  auto data = game::map_loader::load_map_data(archive, name, session.failed_maps);
   if (!data) {
     world.windows.map_missing.show(name);
     // The player has left the last map: where it could be walked, its

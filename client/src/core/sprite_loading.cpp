@@ -60,7 +60,7 @@ renderer::EntitySprite upload_sprite_set(renderer::Renderer& r, loader::PlayerSp
 SharedSprite read_player_sprite(App& app, const loader::PlayerLook& look) {
   auto& state = app.game.game_state;
   auto data = loader::load_player_sprite_data(*app.assets.archive, state.tables.accessories, look,
-                                              &state.sprites.failed_files);
+                                              state.sprites.failed_files);
   if (!data) return nullptr;
   auto built =
       std::make_shared<UnitSprite>(upload_sprite_set(*app.view.renderer, std::move(*data)));
@@ -158,8 +158,8 @@ void App::load_entity_sprite(std::uint32_t id, game::EntityType type, std::uint1
         state.sprites.unit_sprites[id] = it->second;
         return;
       }
-      auto data = loader::load_mercenary_sprite_data(archive, *names, class_id,
-                                                     &state.sprites.failed_files);
+      auto data =
+          loader::load_mercenary_sprite_data(archive, *names, class_id, state.sprites.failed_files);
       if (!data) {
         if (state.sprites.mercenaries_without_sprite.first(class_id)) {
           sprite_loading_log()->warn("load_mercenary_sprite: no sprite data for gid={} job={}", id,
@@ -209,7 +209,7 @@ void App::load_entity_sprite(std::uint32_t id, game::EntityType type, std::uint1
   auto& failed = state.sprites.failed_classes;
   if (failed.contains(class_id)) return;
   auto data =
-      loader::load_entity_sprite_data(archive, *names, class_id, &state.sprites.failed_files);
+      loader::load_entity_sprite_data(archive, *names, class_id, state.sprites.failed_files);
   if (!data) {
     (void)failed.first(class_id);
     return;
@@ -329,7 +329,7 @@ void App::load_pet_sprite(std::uint32_t id, std::uint16_t class_id, std::uint16_
     return;
   }
   auto data = loader::load_sprite_data(*assets.archive, *base + ".spr", act_path,
-                                       &state.sprites.failed_files);
+                                       state.sprites.failed_files);
   if (!data) {
     as_monster();
     return;

@@ -56,11 +56,6 @@ constexpr std::size_t kPlayerHurtAction = 48;
 // A replayed skill motion lasts this long.
 constexpr float kReplaySeconds = 0.3F;
 
-// The session clock, read afresh.
-float now_seconds(const App& app) {
-  return std::chrono::duration<float>(app.time.now() - app.time.start).count();
-}
-
 // A hit that spins its target: a quarter turn and two directions.
 void turn_quarter(game::Entity& unit) {
   unit.facing_angle += 90.0F;
@@ -129,7 +124,7 @@ void process_hit(App& app, std::uint32_t target, const ScheduledHit& hit, bool u
 }  // namespace
 
 void App::process_scheduled_hits() {
-  const float now = now_seconds(*this);
+  const float now = now_s();
   auto& state = game.game_state;
   std::vector<std::uint32_t> ids;
   ids.reserve(state.world.entities.iter().size());
@@ -153,7 +148,7 @@ void App::process_scheduled_hits() {
 }
 
 void App::fire_caster_replays() {
-  const float now = now_seconds(*this);
+  const float now = now_s();
   for (auto& [id, unit] : game.game_state.world.entities.iter()) {
     auto& replays = unit.skill_repeats;
     if (replays.empty()) continue;

@@ -78,14 +78,6 @@ constexpr std::array<std::array<float, 2>, 8> kDirectionOffsets{{
     {1.0F, 1.0F},
 }};
 
-// The session clock in seconds, as f32.
-float session_seconds(const AppTime& time) {
-  const auto since = time.now() - time.start;
-  const auto whole = std::chrono::duration_cast<std::chrono::seconds>(since);
-  const auto nanos = std::chrono::duration_cast<std::chrono::nanoseconds>(since - whole);
-  return static_cast<float>(whole.count()) + static_cast<float>(nanos.count()) / 1e9F;
-}
-
 }  // namespace
 
 void App::update_floor_item_drops(float t) {
@@ -167,7 +159,7 @@ void App::update_hover_bobbing(float dt) {
 void App::update_pet_roulette(float dt) {
   auto& companions = game.game_state.companions;
   if (companions.capture_roulette == Companions::kRouletteClosed) return;
-  const float now = session_seconds(time);
+  const float now = now_s();
   auto& roulette = companions.roulette;
   if (companions.capture_roulette == game::pet::PetRoulette::kClosing &&
       roulette.close_time <= now) {

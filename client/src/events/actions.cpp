@@ -209,7 +209,7 @@ void lucky_dodge(App& app, std::uint32_t target) {
 
 void on_unit_acted(App& app, EventLoop& /*loop*/, const ev::UnitActed& p) {
   const std::uint32_t now_ms = app.now_ms();
-  const float now = static_cast<float>(now_ms) / 1000.0F;
+  const float now = app.now_s();
   auto& clock = app.game.game_state.session.server_clock;
   clock.correct(p.start_time, now_ms);
   // Never in the future, even right after the estimate moved forward.

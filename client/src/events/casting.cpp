@@ -81,10 +81,6 @@ EffectId element_circle(std::uint32_t element) {
   return EffectId::Beginspell;
 }
 
-float session_seconds(const App& app) {
-  return std::chrono::duration<float>(app.time.now() - app.time.start).count();
-}
-
 // Whether a ground cast by `caster` shows as hostile to the local player.
 bool hostile_caster(const GameState& state, std::uint32_t caster) {
   const auto* unit = state.world.entities.get(caster);
@@ -326,12 +322,12 @@ void on_action_failed(App& app, EventLoop& /*loop*/, const ev::ActionFailed& p) 
 void on_skill_delay(App& app, EventLoop& /*loop*/, const ev::SkillDelayStarted& p) {
   if (!p.skill) return;
   app.game.game_state.cooldowns.set_skill_cooldown(
-      *p.skill, {session_seconds(app), static_cast<float>(p.delay) / 1000.0F});
+      *p.skill, {app.now_s(), static_cast<float>(p.delay) / 1000.0F});
 }
 
 void on_global_delay(App& app, EventLoop& /*loop*/, const ev::GlobalDelayStarted& p) {
   auto& end = app.game.game_state.cooldowns.global_end;
-  end = std::max(end, session_seconds(app) + static_cast<float>(p.remain_ms) / 1000.0F);
+  end = std::max(end, app.now_s() + static_cast<float>(p.remain_ms) / 1000.0F);
 }
 
 }  // namespace events::casting

@@ -153,6 +153,10 @@ std::uint32_t App::now_ms() const {
   return static_cast<std::uint32_t>(elapsed.count());
 }
 
-float App::now_s() const { return std::chrono::duration<float>(time.now() - time.start).count(); }
+float App::now_s() const {
+  // Through double: one rounding to f32, however long the session.
+  const std::chrono::duration<double> since = time.now() - time.start;
+  return since.count() <= 0.0 ? 0.0F : static_cast<float>(since.count());
+}
 
 }  // namespace kelvanor::client_core

@@ -48,7 +48,7 @@ void load_floor_shadow(App& app) {
   const auto& archive = app.assets.archive;
   if (shadow || !archive || !app.view.renderer) return;
   auto data =
-      game::sprite_loader::load_shadow_sprite(*archive, &app.game.game_state.sprites.failed_files);
+      game::sprite_loader::load_shadow_sprite(*archive, app.game.game_state.sprites.failed_files);
   if (!data) return;
   if (auto textures = upload_floor_sprite(app, *data)) {
     shadow = FixedSprite{std::move(*textures), std::move(data->act)};
@@ -61,7 +61,7 @@ void load_floor_item_sprite(App& app, std::uint32_t object_id, const std::string
   const auto& archive = app.assets.archive;
   if (!archive || !app.view.renderer) return;
   auto data = game::sprite_loader::load_sprite_data(*archive, base + ".spr", base + ".act",
-                                                    &app.game.game_state.sprites.failed_files);
+                                                    app.game.game_state.sprites.failed_files);
   if (!data) return;
   auto textures = upload_floor_sprite(app, *data);
   if (!textures) return;
@@ -131,7 +131,7 @@ void on_floor_item_appeared(App& app, EventLoop& /*loop*/, const ev::FloorItemAp
   item.sub_y = p.sub_cell_y;
   item.identified = p.identified;
   item.falling = p.dropped ? 1 : 0;
-  item.drop_time = std::chrono::duration<float>(app.time.now() - app.time.start).count();
+  item.drop_time = app.now_s();
   std::tie(item.name, item.resource_name) =
       game::inventory::resolve_name_and_resource(p.item_id, p.identified, &state.tables);
   if (const auto& grid = state.session.walk_grid) {

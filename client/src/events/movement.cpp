@@ -55,7 +55,7 @@ void App::handle_unit_moved(std::uint32_t id, std::uint32_t start_tick, std::uin
   }
   auto path = game::path::path_search(*session.walk_grid, from_x, from_y, to_x, to_y);
   if (path.empty() || unit == nullptr) return;
-  const float now_s = static_cast<float>(now) / 1000.0F;
+  const float now_s = this->now_s();
   // A message never starts a walk in the future, even right after the
   // estimate moved forward.
   const float start =

@@ -36,7 +36,7 @@ void App::open_capture_roulette(std::uint32_t target) {
   if (animation.act || !assets.archive) return;
   auto data = game::sprite_loader::load_sprite_data(*assets.archive, kSlotMachineSprite,
                                                     kSlotMachineAnimation,
-                                                    &game.game_state.sprites.failed_files);
+                                                    game.game_state.sprites.failed_files);
   // Without a renderer nothing is kept, so that a later spin tries again.
   if (!data || !view.renderer) return;
   animation.textures = renderer::sprite::upload_sprite_textures(

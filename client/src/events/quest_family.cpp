@@ -24,10 +24,6 @@ constexpr std::uint8_t kStopSound = 2;
 // The sound repeats every interval until stopped.
 constexpr std::uint8_t kRepeatSound = 1;
 
-float seconds_since_start(const App& app) {
-  return std::chrono::duration<float>(app.time.now() - app.time.start).count();
-}
-
 // The quest's title, or `fallback` without the quest table.
 std::string quest_title(const App& app, std::uint32_t quest_id, std::string fallback) {
   const auto& table = app.game.game_state.tables.quests;
@@ -64,8 +60,7 @@ void on_sound_requested(App& app, EventLoop& /*loop*/, ev::SoundRequested& p) {
 }
 
 void on_compass(App& app, EventLoop& /*loop*/, const ev::CompassShown& p) {
-  app.game.game_state.minimap_marks.apply(p.id, p.atype, p.x, p.y, p.color,
-                                          seconds_since_start(app));
+  app.game.game_state.minimap_marks.apply(p.id, p.atype, p.x, p.y, p.color, app.now_s());
 }
 
 void on_quest_list(App& app, EventLoop& /*loop*/, const ev::QuestListReceived& p) {

@@ -178,8 +178,11 @@ EffectId heal_effect_for(std::int16_t amount) {
 
 void on_skill_damaged(App& app, EventLoop& /*loop*/, const ev::SkillDamaged& p) {
   if (!p.skill) {
-    skill_damage_log()->warn("SkillDamage from {} on {} names no known skill; dropped", p.aid,
-                             p.target_id);
+    if (app.game.game_state.unknown_news_skills.first(p.skill_id)) {
+      skill_damage_log()->warn(
+          "SkillDamage from {} on {} names unknown skill {}; dropped, as is all news of it", p.aid,
+          p.target_id, p.skill_id);
+    }
     return;
   }
   app.handle_skill_damage(p);
@@ -187,8 +190,11 @@ void on_skill_damaged(App& app, EventLoop& /*loop*/, const ev::SkillDamaged& p) 
 
 void on_skill_used_on_unit(App& app, EventLoop& /*loop*/, const ev::SkillUsedOnUnit& p) {
   if (!p.skill) {
-    skill_damage_log()->warn("Skill use by {} on {} names no known skill; dropped", p.src_aid,
-                             p.target_aid);
+    if (app.game.game_state.unknown_news_skills.first(p.skill_id)) {
+      skill_damage_log()->warn(
+          "Skill use by {} on {} names unknown skill {}; dropped, as is all news of it", p.src_aid,
+          p.target_aid, p.skill_id);
+    }
     return;
   }
   const auto skill = *p.skill;
@@ -303,7 +309,7 @@ void App::handle_skill_damage(const game::event::SkillDamaged& p) {
   auto& units = state.world.entities;
 
   const std::uint32_t now_ms = this->now_ms();
-  const float now = static_cast<float>(now_ms) / 1000.0F;
+  const float now = now_s();
   const float start = skill_start(*this, p.start_time, now_ms, now);
 
   // Counts and levels travel as signed 16-bit numbers.

@@ -93,7 +93,11 @@ std::optional<std::string_view> appearance_sound(std::uint8_t unit_type, Xorshif
 
 void on_ground_skill_used(App& app, EventLoop& /*loop*/, const ev::GroundSkillUsed& p) {
   if (!p.skill) {
-    skill_units_log()->warn("Ground skill by {} names no known skill; dropped", p.aid);
+    if (app.game.game_state.unknown_news_skills.first(p.skill_id)) {
+      skill_units_log()->warn(
+          "Ground skill by {} names unknown skill {}; dropped, as is all news of it", p.aid,
+          p.skill_id);
+    }
     return;
   }
   const auto skill = *p.skill;

@@ -85,7 +85,7 @@ void App::request_use_skill(SkillEnum skill, std::uint16_t level, bool check_coo
         if (cache.contains(type)) continue;
         const auto path = game::sprite_path::cart_sprite_path(type);
         auto data = game::sprite_loader::load_sprite_data(
-            *assets.archive, path + ".spr", path + ".act", &state.sprites.failed_files);
+            *assets.archive, path + ".spr", path + ".act", state.sprites.failed_files);
         if (!data) continue;
         auto& r = *view.renderer;
         cache[type] = std::make_shared<UnitSprite>(renderer::sprite::build_entity_sprite(

@@ -285,7 +285,7 @@ void on_own_move(App& app, EventLoop&, ev::OwnMoveAccepted& p) {
     return;
   }
   auto path = game::path::path_search(*session.walk_grid, p.x0, p.y0, p.x1, p.y1);
-  const float now_s = static_cast<float>(now) / 1000.0F;
+  const float now_s = app.now_s();
   // A message never starts a walk in the future, even right after the
   // estimate moved forward.
   const float start = coupled_walk && session.server_clock.synced

@@ -83,16 +83,23 @@ inline std::optional<std::pair<int, int>> message_box_ok(const test_support::Cap
 
 // The notice that a server did not answer, a message taller than the one
 // line of the wait notice, shown at the deadline: 30 s after `asked` (29 s
-// to 40 s, as a loaded machine draws it).
+// to 40 s, as a loaded machine draws it). Until shortly before the deadline
+// the window is looked at twice a second, not at every poll: the wait costs
+// the machine next to nothing, so that the other tests run beside it.
 inline ::testing::AssertionResult given_up_at_deadline(
     RunningClient& client, std::chrono::steady_clock::time_point asked) {
   using namespace std::chrono_literals;
-  if (auto shown = client.wait_for_screen(
-          [](const test_support::Capture& c) {
-            const auto top = message_box_top(c);
-            return top && *top < kOneLineMessageBoxTop;
-          },
-          "the notice that the server did not answer", 45s);
+  const auto given_up = [](const test_support::Capture& c) {
+    const auto top = message_box_top(c);
+    return top && *top < kOneLineMessageBoxTop;
+  };
+  const auto early = std::chrono::duration_cast<std::chrono::milliseconds>(
+      asked + 28s - std::chrono::steady_clock::now());
+  if (auto quiet = client.never_shows(given_up, "the notice before the deadline", early); !quiet) {
+    return quiet;
+  }
+  if (auto shown =
+          client.wait_for_screen(given_up, "the notice that the server did not answer", 45s);
       !shown) {
     return shown;
   }

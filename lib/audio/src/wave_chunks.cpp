@@ -90,11 +90,11 @@ WaveChunks walk_wave(ByteSpan b) {
     const std::uint64_t size = u32_at(b, at + 4);
     const std::size_t payload = at + kChunkHeaderBytes;
     const std::uint64_t left = b.size() - payload;
-    if (id_is(b, at, "data")) {
-      if (!chunks.data)
-        chunks.data = b.subspan(payload, static_cast<std::size_t>(std::min(size, left)));
+    if (id_is(b, at, "data") && !chunks.data) {
+      chunks.data = b.subspan(payload, static_cast<std::size_t>(std::min(size, left)));
       if (size > left) break;  // cut short: nothing can follow
     } else if (size > left) {
+      // A second "data" chunk is left out as any other: only the first plays.
       // After the samples nothing more is needed, unless it is the format.
       if (chunks.data && !id_is(b, at, "fmt ")) {
         chunks.left_out.push_back(fmt::format(

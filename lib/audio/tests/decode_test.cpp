@@ -134,6 +134,12 @@ std::vector<DecodeCase> decode_cases() {
                       100, 1, pcm_samples(),
                       "the chunk \"LIST\" at byte 244 after the samples, which declares 4000 "
                       "bytes where 4 are left"));
+  c.push_back(decodes("SecondDataRunsPastTheFile",
+                      riff_wave({riff_chunk("fmt ", pcm_format()), riff_chunk("data", pcm_frames()),
+                                 riff_chunk("data", pcm_frames(), 4000)}),
+                      100, 1, pcm_samples(),
+                      "the chunk \"data\" at byte 244 after the samples, which declares 4000 "
+                      "bytes where 200 are left"));
   c.push_back(decodes("DamagedListsBeforeAndAfterTheData",
                       riff_wave({riff_chunk("fmt ", pcm_format()), damaged_info,
                                  riff_chunk("data", pcm_frames()), riff_chunk("junk", {}, 9)}),

@@ -37,8 +37,8 @@ std::optional<formats::gat::GatFile> read_gat(const formats::GrfArchive& archive
 // The failure, logged as one error line the first time the map fails.
 tl::unexpected<MapLoadError> failed(MapLoadError::Kind kind, std::string text,
                                     std::string_view name,
-                                    common::ReportedOnce<std::string>* reported) {
-  if (reported == nullptr || reported->first(name)) log()->error("{}", text);
+                                    common::ReportedOnce<std::string>& reported) {
+  if (reported.first(name)) log()->error("{}", text);
   return tl::make_unexpected(MapLoadError{kind, std::move(text)});
 }
 
@@ -46,7 +46,7 @@ tl::unexpected<MapLoadError> failed(MapLoadError::Kind kind, std::string text,
 
 tl::expected<MapData, MapLoadError> load_map_data(const formats::GrfArchive& archive,
                                                   std::string_view name,
-                                                  common::ReportedOnce<std::string>* reported) {
+                                                  common::ReportedOnce<std::string>& reported) {
   return load_map_data(archive, name, data_table::fog_table(archive),
                        data_table::indoor_table(archive), reported);
 }
@@ -55,7 +55,7 @@ tl::expected<MapData, MapLoadError> load_map_data(const formats::GrfArchive& arc
                                                   std::string_view name,
                                                   const formats::FogTable* fog,
                                                   const data_table::IndoorSet& indoor,
-                                                  common::ReportedOnce<std::string>* reported) {
+                                                  common::ReportedOnce<std::string>& reported) {
   using Kind = MapLoadError::Kind;
   const auto fail = [&](Kind kind, std::string text) {
     return failed(kind, std::move(text), name, reported);

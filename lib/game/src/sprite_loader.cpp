@@ -26,9 +26,9 @@ std::shared_ptr<spdlog::logger> log() { return common::logger("kelvanor_game::sp
 // that names it again would log it again, so each path is warned about once
 // in the caller's set (every time without one).
 template <class... Args>
-void warn_once_for(ReportedFiles* reported, std::string_view path, fmt::format_string<Args...> text,
+void warn_once_for(ReportedFiles& reported, std::string_view path, fmt::format_string<Args...> text,
                    Args&&... args) {
-  if (reported != nullptr && !reported->first(path)) return;
+  if (!reported.first(path)) return;
   log()->warn(text, std::forward<Args>(args)...);
 }
 
@@ -46,7 +46,7 @@ struct SpriteFiles {
 // Reads and parses the two files of a sprite; a file that fails is warned
 // about once.
 std::optional<SpriteFiles> read_files(const GrfArchive& archive, std::string_view spr_path,
-                                      std::string_view act_path, ReportedFiles* reported) {
+                                      std::string_view act_path, ReportedFiles& reported) {
   auto spr_bytes = archive.read_file(spr_path);
   if (!spr_bytes) {
     warn_once_for(reported, spr_path, "Failed to read SPR {}: {}", spr_path,
@@ -77,7 +77,7 @@ std::optional<SpriteFiles> read_files(const GrfArchive& archive, std::string_vie
 // Converts the pictures, with `palette` in place of the file's own when
 // given.
 std::optional<SpriteData> convert(std::string_view spr_path, SpriteFiles files,
-                                  const std::optional<Palette>& palette, ReportedFiles* reported) {
+                                  const std::optional<Palette>& palette, ReportedFiles& reported) {
   // Indexed pictures with no palette at all cannot be converted: the file
   // is as unusable as one that does not parse.
   auto images = palette ? files.spr.to_rgba_images_with_palette(formats::spr::PaletteView(*palette))
@@ -101,7 +101,7 @@ std::optional<SpriteData> convert(std::string_view spr_path, SpriteFiles files,
 enum class PaletteOf { Body, Head };
 
 std::optional<Palette> read_palette(const GrfArchive& archive, const std::string& path,
-                                    PaletteOf of, ReportedFiles* reported) {
+                                    PaletteOf of, ReportedFiles& reported) {
   const auto bytes = archive.read_file(path);
   if (!bytes) {
     if (of == PaletteOf::Body) {
@@ -129,14 +129,14 @@ bool has_item_sprite(std::uint8_t type, std::uint16_t view_id) {
 }
 
 std::optional<SpriteData> load_base(const GrfArchive& archive, std::string_view base,
-                                    ReportedFiles* reported) {
+                                    ReportedFiles& reported) {
   return load_sprite_data(archive, with(base, ".spr"), with(base, ".act"), reported);
 }
 
 std::optional<SpriteData> load_headgears(const GrfArchive& archive,
                                          const data_table::AccessoryTable& accessories,
                                          std::uint16_t view_id, bool male,
-                                         ReportedFiles* reported) {
+                                         ReportedFiles& reported) {
   if (view_id == 0) return std::nullopt;
   const auto found = accessories.names.find(view_id);
   if (found == accessories.names.end()) return std::nullopt;
@@ -165,7 +165,7 @@ std::optional<std::uint16_t> unmounted_job(std::uint16_t job) {
 }
 
 std::optional<SpriteData> load_sprite_data(const GrfArchive& archive, std::string_view spr_path,
-                                           std::string_view act_path, ReportedFiles* reported) {
+                                           std::string_view act_path, ReportedFiles& reported) {
   auto files = read_files(archive, spr_path, act_path, reported);
   if (!files) return std::nullopt;
   return convert(spr_path, std::move(*files), std::nullopt, reported);
@@ -173,7 +173,7 @@ std::optional<SpriteData> load_sprite_data(const GrfArchive& archive, std::strin
 
 std::optional<SpriteData> load_sprite_data_from_spr(const GrfArchive& archive,
                                                     std::string_view spr_path,
-                                                    ReportedFiles* reported) {
+                                                    ReportedFiles& reported) {
   std::string act_path(spr_path);
   if (act_path.ends_with(".spr")) act_path.resize(act_path.size() - 4);
   act_path += ".act";
@@ -181,14 +181,14 @@ std::optional<SpriteData> load_sprite_data_from_spr(const GrfArchive& archive,
 }
 
 std::optional<SpriteData> load_if_present(const GrfArchive& archive, std::string_view base_path,
-                                          ReportedFiles* reported) {
+                                          ReportedFiles& reported) {
   const auto act_path = with(base_path, ".act");
   if (!archive.file_exists(act_path)) return std::nullopt;
   return load_sprite_data(archive, with(base_path, ".spr"), act_path, reported);
 }
 
 std::optional<SpriteData> load_body_sprite(const GrfArchive& archive, std::uint16_t job, bool male,
-                                           std::uint16_t body_palette, ReportedFiles* reported) {
+                                           std::uint16_t body_palette, ReportedFiles& reported) {
   const auto base = sprite_path::body_sprite_path(job, male);
   const auto spr_path = with(base, ".spr");
   auto files = read_files(archive, spr_path, with(base, ".act"), reported);
@@ -203,7 +203,7 @@ std::optional<SpriteData> load_body_sprite(const GrfArchive& archive, std::uint1
 
 std::optional<SpriteData> load_head_sprite(const GrfArchive& archive, std::uint16_t hair_style,
                                            std::uint16_t job, bool male, std::uint16_t hair_palette,
-                                           bool orc_face, ReportedFiles* reported) {
+                                           bool orc_face, ReportedFiles& reported) {
   const auto base =
       orc_face ? std::string(kOrcFace) : sprite_path::head_sprite_path(hair_style, male);
   if (orc_face) hair_palette = 0;
@@ -222,7 +222,7 @@ std::optional<SpriteData> load_head_sprite(const GrfArchive& archive, std::uint1
 std::optional<SpriteData> load_weapon_sprite(const GrfArchive& archive, std::uint16_t job,
                                              bool male, std::uint8_t weapon_type,
                                              std::uint16_t weapon_view_id,
-                                             ReportedFiles* reported) {
+                                             ReportedFiles& reported) {
   if (has_item_sprite(weapon_type, weapon_view_id)) {
     if (auto sprite = load_if_present(
             archive, sprite_path::weapon_item_sprite_path(job, male, weapon_view_id), reported)) {
@@ -248,7 +248,7 @@ std::optional<SpriteData> load_weapon_sprite(const GrfArchive& archive, std::uin
 std::optional<SpriteData> load_weapon_trail_sprite(const GrfArchive& archive, std::uint16_t job,
                                                    bool male, std::uint8_t weapon_type,
                                                    std::uint16_t weapon_view_id,
-                                                   ReportedFiles* reported) {
+                                                   ReportedFiles& reported) {
   if (has_item_sprite(weapon_type, weapon_view_id)) {
     if (const auto item_path =
             sprite_path::weapon_item_trail_sprite_path(job, male, weapon_view_id, weapon_type)) {
@@ -272,7 +272,7 @@ std::optional<SpriteData> load_weapon_trail_sprite(const GrfArchive& archive, st
 
 std::optional<SpriteData> load_shield_sprite(const GrfArchive& archive,
                                              std::uint16_t shield_view_id, std::uint16_t job,
-                                             bool male, ReportedFiles* reported) {
+                                             bool male, ReportedFiles& reported) {
   if (const auto path = sprite_path::shield_sprite_path(shield_view_id, job, male)) {
     if (auto sprite = load_base(archive, *path, reported)) {
       log()->debug("load_shield_sprite: view_id={} path={}", shield_view_id, *path);
@@ -293,12 +293,12 @@ std::optional<SpriteData> load_shield_sprite(const GrfArchive& archive,
 
 std::optional<SpriteData> load_headgear_sprite(const GrfArchive& archive,
                                                std::string_view accessory_name, bool male,
-                                               ReportedFiles* reported) {
+                                               ReportedFiles& reported) {
   return load_base(archive, sprite_path::headgear_sprite_path(accessory_name, male), reported);
 }
 
 std::optional<ImfLayerOrder> read_layer_order(const GrfArchive& archive, std::string_view imf_path,
-                                              ReportedFiles* reported) {
+                                              ReportedFiles& reported) {
   const auto bytes = archive.read_file(imf_path);
   if (!bytes) return std::nullopt;
   const auto file = formats::imf::ImfFile::parse(*bytes);
@@ -311,7 +311,7 @@ std::optional<ImfLayerOrder> read_layer_order(const GrfArchive& archive, std::st
 }
 
 std::optional<ImfLayerOrder> load_layer_order(const GrfArchive& archive, std::uint16_t job,
-                                              bool male, ReportedFiles* reported) {
+                                              bool male, ReportedFiles& reported) {
   // Each retry moves to a job outside the retried range, so this ends.
   while (true) {
     if (auto order = read_layer_order(archive, sprite_path::imf_path(job, male), reported))
@@ -331,7 +331,7 @@ std::optional<ImfLayerOrder> load_layer_order(const GrfArchive& archive, std::ui
 
 std::optional<PlayerSpriteSet> load_player_sprite_data(
     const GrfArchive& archive, const data_table::AccessoryTable& accessories,
-    const PlayerLook& look, ReportedFiles* reported) {
+    const PlayerLook& look, ReportedFiles& reported) {
   auto head = load_head_sprite(archive, look.hair_style, look.job, look.male, look.hair_palette,
                                look.orc_face, reported);
   std::optional<PlayerSpriteSet> set;
@@ -380,7 +380,7 @@ std::optional<PlayerSpriteSet> load_player_sprite_data(
 std::optional<PlayerSpriteSet> load_mercenary_sprite_data(const GrfArchive& archive,
                                                           const data_table::NameTable& names,
                                                           std::uint16_t class_id,
-                                                          ReportedFiles* reported) {
+                                                          ReportedFiles& reported) {
   const auto name = names.get_name(class_id);
   if (!name) return std::nullopt;
   const bool male = !(name->size() > 2 && name->starts_with("여"));
@@ -404,7 +404,7 @@ std::optional<PlayerSpriteSet> load_mercenary_sprite_data(const GrfArchive& arch
 std::optional<EntitySpriteSet> load_entity_sprite_data(const GrfArchive& archive,
                                                        const data_table::NameTable& names,
                                                        std::uint16_t class_id,
-                                                       ReportedFiles* reported) {
+                                                       ReportedFiles& reported) {
   const auto base = sprite_path::entity_sprite_base_path(names, class_id);
   if (!base) return std::nullopt;
   auto body = load_base(archive, *base, reported);
@@ -412,40 +412,40 @@ std::optional<EntitySpriteSet> load_entity_sprite_data(const GrfArchive& archive
   return EntitySpriteSet{std::move(*body), load_shadow_sprite(archive, reported)};
 }
 
-std::optional<SpriteData> load_cursor_sprite(const GrfArchive& archive, ReportedFiles* reported) {
+std::optional<SpriteData> load_cursor_sprite(const GrfArchive& archive, ReportedFiles& reported) {
   return load_base(archive, "data/sprite/cursors", reported);
 }
 
-std::optional<SpriteData> load_shadow_sprite(const GrfArchive& archive, ReportedFiles* reported) {
+std::optional<SpriteData> load_shadow_sprite(const GrfArchive& archive, ReportedFiles& reported) {
   return load_base(archive, kShadowBase, reported);
 }
 
-std::optional<SpriteData> load_emotion_sprite(const GrfArchive& archive, ReportedFiles* reported) {
+std::optional<SpriteData> load_emotion_sprite(const GrfArchive& archive, ReportedFiles& reported) {
   return load_base(archive, "data/sprite/이팩트/emotion", reported);
 }
 
 std::optional<SpriteData> load_rank_font_sprite(const GrfArchive& archive,
-                                                ReportedFiles* reported) {
+                                                ReportedFiles& reported) {
   return load_base(archive, "data/sprite/이팩트/rankfont", reported);
 }
 
 std::optional<SpriteData> load_time_font_sprite(const GrfArchive& archive,
-                                                ReportedFiles* reported) {
+                                                ReportedFiles& reported) {
   return load_base(archive, "data/sprite/이팩트/timefont", reported);
 }
 
 std::optional<SpriteData> load_damage_number_sprite(const GrfArchive& archive,
-                                                    ReportedFiles* reported) {
+                                                    ReportedFiles& reported) {
   return load_base(archive, "data/sprite/이팩트/숫자", reported);
 }
 
 std::optional<SpriteData> load_damage_miss_msg_sprite(const GrfArchive& archive,
-                                                      ReportedFiles* reported) {
+                                                      ReportedFiles& reported) {
   return load_base(archive, "data/sprite/이팩트/msg", reported);
 }
 
 std::optional<SpriteData> load_status_overlay_sprite(const GrfArchive& archive, std::uint8_t kind,
-                                                     ReportedFiles* reported) {
+                                                     ReportedFiles& reported) {
   constexpr std::string_view kOverlays[] = {
       "data/sprite/이팩트/status-stun",
       "data/sprite/이팩트/status-sleep",

@@ -78,7 +78,8 @@ Loaded load(const formats::GrfArchive& archive, std::string_view name,
   test_support::LogCapture log;
   ::testing::internal::CaptureStdout();
   Loaded loaded;
-  loaded.data = load_map_data(archive, name, fog, indoor);
+  common::ReportedOnce<std::string> reported;
+  loaded.data = load_map_data(archive, name, fog, indoor, reported);
   loaded.out = ::testing::internal::GetCapturedStdout();
   for (auto& line : log.lines()) {
     if (line.target == "kelvanor_game::map_loader") loaded.lines.push_back(std::move(line));
@@ -198,7 +199,7 @@ TEST(LoadMapData, EachMapThatFailsIsLoggedOnceWithTheReportedNames) {
   test_support::LogCapture log;
   for (int round = 0; round < 3; ++round) {
     for (const char* name : {"damaged", "missing"}) {
-      const auto data = load_map_data(planted.archive(), name, nullptr, {}, &reported);
+      const auto data = load_map_data(planted.archive(), name, nullptr, {}, reported);
       ASSERT_FALSE(data) << name;
       EXPECT_EQ(data.error().kind, std::string_view(name) == "damaged"
                                        ? MapLoadError::Kind::Damaged

@@ -64,6 +64,7 @@ struct TextureTrace {
 };
 
 TEST(SpriteLoader, FixedSprites) {
+  loader::ReportedFiles reported;
   Files files;
   plant(files, "data/sprite/cursors", 1);
   plant(files, "data/sprite/shadow", 2);
@@ -78,20 +79,21 @@ TEST(SpriteLoader, FixedSprites) {
   plant(files, "data/sprite/이팩트/얼음땡", 11);
   const PlantedArchive planted(files);
   const auto& a = planted.archive();
-  EXPECT_EQ(actions_of(loader::load_cursor_sprite(a)), 1u);
-  EXPECT_EQ(actions_of(loader::load_shadow_sprite(a)), 2u);
-  EXPECT_EQ(actions_of(loader::load_emotion_sprite(a)), 3u);
-  EXPECT_EQ(actions_of(loader::load_rank_font_sprite(a)), 4u);
-  EXPECT_EQ(actions_of(loader::load_time_font_sprite(a)), 5u);
-  EXPECT_EQ(actions_of(loader::load_damage_number_sprite(a)), 6u);
-  EXPECT_EQ(actions_of(loader::load_damage_miss_msg_sprite(a)), 7u);
+  EXPECT_EQ(actions_of(loader::load_cursor_sprite(a, reported)), 1u);
+  EXPECT_EQ(actions_of(loader::load_shadow_sprite(a, reported)), 2u);
+  EXPECT_EQ(actions_of(loader::load_emotion_sprite(a, reported)), 3u);
+  EXPECT_EQ(actions_of(loader::load_rank_font_sprite(a, reported)), 4u);
+  EXPECT_EQ(actions_of(loader::load_time_font_sprite(a, reported)), 5u);
+  EXPECT_EQ(actions_of(loader::load_damage_number_sprite(a, reported)), 6u);
+  EXPECT_EQ(actions_of(loader::load_damage_miss_msg_sprite(a, reported)), 7u);
   for (std::uint8_t kind = 0; kind < 4; ++kind) {
-    EXPECT_EQ(actions_of(loader::load_status_overlay_sprite(a, kind)), 8u + kind);
+    EXPECT_EQ(actions_of(loader::load_status_overlay_sprite(a, kind, reported)), 8u + kind);
   }
-  EXPECT_FALSE(loader::load_status_overlay_sprite(a, 4));
+  EXPECT_FALSE(loader::load_status_overlay_sprite(a, 4, reported));
 }
 
 TEST(SpriteLoader, FailuresAndTheTraceLine) {
+  loader::ReportedFiles reported;
   Files files;
   files.emplace_back("a.spr", spr_file());  // no ACT
   files.emplace_back("b.spr", Bytes{'X', 'P'});
@@ -104,7 +106,8 @@ TEST(SpriteLoader, FailuresAndTheTraceLine) {
   const PlantedArchive planted(files);
   LogCapture log;
   for (const char* base : {"missing", "a", "b", "c", "d"}) {
-    EXPECT_FALSE(loader::load_sprite_data_from_spr(planted.archive(), std::string(base) + ".spr"))
+    EXPECT_FALSE(
+        loader::load_sprite_data_from_spr(planted.archive(), std::string(base) + ".spr", reported))
         << base;
   }
   const auto warnings = loader_lines(log, spdlog::level::warn);
@@ -117,21 +120,22 @@ TEST(SpriteLoader, FailuresAndTheTraceLine) {
   EXPECT_EQ(warnings[4], "Failed to parse SPR d.spr: unsupported version 1.0");
 
   // The ACT path of an SPR path without the ".spr" ending is the path + ".act".
-  EXPECT_FALSE(loader::load_sprite_data_from_spr(planted.archive(), "e"));
-  EXPECT_EQ(actions_of(loader::load_sprite_data_from_spr(planted.archive(), "e.spr")), 3u);
+  EXPECT_FALSE(loader::load_sprite_data_from_spr(planted.archive(), "e", reported));
+  EXPECT_EQ(actions_of(loader::load_sprite_data_from_spr(planted.archive(), "e.spr", reported)),
+            3u);
   EXPECT_TRUE(loader_lines(log, spdlog::level::info).empty());
   {
     const TextureTrace trace;
-    EXPECT_TRUE(loader::load_sprite_data(planted.archive(), "e.spr", "e.act"));
+    EXPECT_TRUE(loader::load_sprite_data(planted.archive(), "e.spr", "e.act", reported));
   }
   EXPECT_EQ(loader_lines(log, spdlog::level::info),
             std::vector<std::string>{"Loaded sprite: e.spr (1 indexed + 0 rgba, 3 actions)"});
 
   // Present only with its ACT, silently absent otherwise.
   const auto before = log.lines().size();
-  EXPECT_FALSE(loader::load_if_present(planted.archive(), "a"));
+  EXPECT_FALSE(loader::load_if_present(planted.archive(), "a", reported));
   EXPECT_EQ(log.lines().size(), before);
-  EXPECT_EQ(actions_of(loader::load_if_present(planted.archive(), "e")), 3u);
+  EXPECT_EQ(actions_of(loader::load_if_present(planted.archive(), "e", reported)), 3u);
 }
 
 // A caller's set keeps a failing file to one warning however many loads
@@ -148,24 +152,25 @@ TEST(SpriteLoader, AFailingFileIsWarnedAboutOncePerCallersSet) {
   LogCapture log;
   const auto warnings = [&] { return loader_lines(log, spdlog::level::warn).size(); };
   loader::ReportedFiles reported;
-  ASSERT_TRUE(loader::load_player_sprite_data(planted.archive(), {}, knight, &reported));
+  ASSERT_TRUE(loader::load_player_sprite_data(planted.archive(), {}, knight, reported));
   const auto once = warnings();
   ASSERT_GT(once, 0u);
   for (int i = 0; i < 3; ++i) {
-    ASSERT_TRUE(loader::load_player_sprite_data(planted.archive(), {}, knight, &reported));
-    EXPECT_FALSE(loader::load_shadow_sprite(planted.archive(), &reported));
+    ASSERT_TRUE(loader::load_player_sprite_data(planted.archive(), {}, knight, reported));
+    EXPECT_FALSE(loader::load_shadow_sprite(planted.archive(), reported));
   }
   EXPECT_EQ(warnings(), once);
 
   loader::ReportedFiles another;
-  ASSERT_TRUE(loader::load_player_sprite_data(planted.archive(), {}, knight, &another));
+  ASSERT_TRUE(loader::load_player_sprite_data(planted.archive(), {}, knight, another));
   EXPECT_EQ(warnings(), 2 * once);
-  EXPECT_FALSE(loader::load_shadow_sprite(planted.archive()));
-  EXPECT_FALSE(loader::load_shadow_sprite(planted.archive()));
-  EXPECT_EQ(warnings(), 2 * once + 2);
+  // A file a set was told about is not told again through another loader.
+  EXPECT_FALSE(loader::load_shadow_sprite(planted.archive(), another));
+  EXPECT_EQ(warnings(), 2 * once);
 }
 
 TEST(SpriteLoader, BodyAndHeadPalettes) {
+  loader::ReportedFiles reported;
   const std::string body = kHuman + "몸통/남/검사_남";
   const std::string palette_dir = "data/palette/몸/검사_남_";
   struct Case {
@@ -196,7 +201,9 @@ TEST(SpriteLoader, BodyAndHeadPalettes) {
     if (c.file) files.emplace_back(palette_dir + std::to_string(c.palette) + ".pal", *c.file);
     const PlantedArchive planted(files);
     LogCapture log;
-    const auto sprite = loader::load_body_sprite(planted.archive(), 1, true, c.palette);
+    // Each archive is a run of its own.
+    loader::ReportedFiles this_run;
+    const auto sprite = loader::load_body_sprite(planted.archive(), 1, true, c.palette, this_run);
     ASSERT_TRUE(sprite);
     EXPECT_EQ(colour_of(*sprite), c.colour);
     EXPECT_EQ(loader_lines(log, spdlog::level::warn), c.warnings);
@@ -210,18 +217,19 @@ TEST(SpriteLoader, BodyAndHeadPalettes) {
   plant(files, "data/sprite/이팩트/orcface", 5);
   const PlantedArchive planted(files);
   LogCapture log;
-  const auto head = loader::load_head_sprite(planted.archive(), 0, 3, false, 4, false);
+  const auto head = loader::load_head_sprite(planted.archive(), 0, 3, false, 4, false, reported);
   ASSERT_TRUE(head);
   EXPECT_EQ(colour_of(*head), (std::array<std::uint8_t, 3>{7, 8, 9}));
-  const auto orc = loader::load_head_sprite(planted.archive(), 9, 3, false, 4, true);
+  const auto orc = loader::load_head_sprite(planted.archive(), 9, 3, false, 4, true, reported);
   ASSERT_TRUE(orc);
   EXPECT_EQ(actions_of(orc), 5u);
   EXPECT_EQ(colour_of(*orc), (std::array<std::uint8_t, 3>{10, 20, 30}));
-  EXPECT_FALSE(loader::load_head_sprite(planted.archive(), 5, 3, false, 9, false));
+  EXPECT_FALSE(loader::load_head_sprite(planted.archive(), 5, 3, false, 9, false, reported));
   EXPECT_EQ(loader_lines(log, spdlog::level::warn).size(), 1u);  // the missing head only
 }
 
 TEST(SpriteLoader, WeaponFallbacks) {
+  loader::ReportedFiles reported;
   Files files;
   plant(files, kHuman + "기사/기사_남_검", 1);       // knight, sword
   plant(files, kHuman + "기사/기사_남_검_검광", 2);  // its trail
@@ -248,22 +256,25 @@ TEST(SpriteLoader, WeaponFallbacks) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << c.job << " " << int(c.type) << " " << c.view);
-    EXPECT_EQ(actions_of(loader::load_weapon_sprite(a, c.job, true, c.type, c.view)),
+    EXPECT_EQ(actions_of(loader::load_weapon_sprite(a, c.job, true, c.type, c.view, reported)),
               c.weapon_actions);
-    EXPECT_EQ(actions_of(loader::load_weapon_trail_sprite(a, c.job, true, c.type, c.view)),
-              c.trail_actions);
+    EXPECT_EQ(
+        actions_of(loader::load_weapon_trail_sprite(a, c.job, true, c.type, c.view, reported)),
+        c.trail_actions);
   }
 }
 
 TEST(SpriteLoader, ShieldsPreferTheWordThenTheNumber) {
+  loader::ReportedFiles reported;
   Files files;
   plant(files, "data/sprite/방패/검사/검사_남_2109", 2);
   plant(files, "data/sprite/방패/크루세이더/크루세이더_남_가드", 3);
   const PlantedArchive planted(files);
   LogCapture log;
-  EXPECT_EQ(actions_of(loader::load_shield_sprite(planted.archive(), 2109, 1, true)), 2u);
-  EXPECT_EQ(actions_of(loader::load_shield_sprite(planted.archive(), 2118, 21, true)), 3u);
-  EXPECT_FALSE(loader::load_shield_sprite(planted.archive(), 2110, 1, true));
+  EXPECT_EQ(actions_of(loader::load_shield_sprite(planted.archive(), 2109, 1, true, reported)), 2u);
+  EXPECT_EQ(actions_of(loader::load_shield_sprite(planted.archive(), 2118, 21, true, reported)),
+            3u);
+  EXPECT_FALSE(loader::load_shield_sprite(planted.archive(), 2110, 1, true, reported));
   const auto debug_lines = loader_lines(log, spdlog::level::debug);
   EXPECT_EQ(debug_lines, (std::vector<std::string>{
                              "load_shield_sprite: view_id=2109 numeric_path=data/sprite/방패/"
@@ -277,6 +288,7 @@ TEST(SpriteLoader, ShieldsPreferTheWordThenTheNumber) {
 }
 
 TEST(SpriteLoader, LayerOrderFallsBackToTheBaseJob) {
+  loader::ReportedFiles reported;
   Files files;
   files.emplace_back("data/imf/기사_남.imf", imf_file(3));
   files.emplace_back("data/imf/태권소년_여.imf", imf_file(4));
@@ -285,7 +297,7 @@ TEST(SpriteLoader, LayerOrderFallsBackToTheBaseJob) {
   const PlantedArchive planted(files);
   LogCapture log;
   const auto actions = [&](std::uint16_t job, bool male) -> std::size_t {
-    const auto order = loader::load_layer_order(planted.archive(), job, male);
+    const auto order = loader::load_layer_order(planted.archive(), job, male, reported);
     return order ? order->table.size() : 0;
   };
   EXPECT_EQ(actions(7, true), 3u);
@@ -303,6 +315,7 @@ TEST(SpriteLoader, LayerOrderFallsBackToTheBaseJob) {
 }
 
 TEST(SpriteLoader, PlayerSets) {
+  loader::ReportedFiles reported;
   Files files;
   plant(files, kHuman + "몸통/남/기사_남", 1);
   plant(files, kHuman + "머리통/남/2_남", 2);
@@ -326,7 +339,8 @@ TEST(SpriteLoader, PlayerSets) {
   knight.weapon_view_id = 2;
   knight.headgear_view_ids = {6, 5, 77};
   knight.shield_view_id = 1;
-  const auto set = loader::load_player_sprite_data(planted.archive(), accessories, knight);
+  const auto set =
+      loader::load_player_sprite_data(planted.archive(), accessories, knight, reported);
   ASSERT_TRUE(set);
   EXPECT_EQ(actions_of(set->body), 1u);
   EXPECT_EQ(actions_of(set->head), 2u);
@@ -342,20 +356,22 @@ TEST(SpriteLoader, PlayerSets) {
 
   auto bare = knight;
   bare.weapon_type = 255;
-  const auto unarmed = loader::load_player_sprite_data(planted.archive(), accessories, bare);
+  const auto unarmed =
+      loader::load_player_sprite_data(planted.archive(), accessories, bare, reported);
   ASSERT_TRUE(unarmed);
   EXPECT_FALSE(unarmed->weapon || unarmed->weapon_trail);
 
   auto taekwon = bare;
   taekwon.job = 4046;
-  const auto kicker = loader::load_player_sprite_data(planted.archive(), accessories, taekwon);
+  const auto kicker =
+      loader::load_player_sprite_data(planted.archive(), accessories, taekwon, reported);
   ASSERT_TRUE(kicker);
   EXPECT_FALSE(kicker->weapon);
   EXPECT_EQ(actions_of(kicker->weapon_trail), 8u);
 
   auto gm = knight;
   gm.game_master = true;
-  const auto master = loader::load_player_sprite_data(planted.archive(), accessories, gm);
+  const auto master = loader::load_player_sprite_data(planted.archive(), accessories, gm, reported);
   ASSERT_TRUE(master);
   EXPECT_EQ(actions_of(master->body), 9u);
   EXPECT_EQ(actions_of(master->weapon), 10u);
@@ -365,10 +381,11 @@ TEST(SpriteLoader, PlayerSets) {
 
   auto no_body = knight;
   no_body.job = 8;
-  EXPECT_FALSE(loader::load_player_sprite_data(planted.archive(), accessories, no_body));
+  EXPECT_FALSE(loader::load_player_sprite_data(planted.archive(), accessories, no_body, reported));
 }
 
 TEST(SpriteLoader, MercenaryAndEntitySets) {
+  loader::ReportedFiles reported;
   Files files;
   plant(files, kHuman + "몸통/여/궁수", 1);
   plant(files, kHuman + "머리통/여/15_여", 2);
@@ -387,7 +404,7 @@ TEST(SpriteLoader, MercenaryAndEntitySets) {
                  {1002, "poring"},
                  {1003, "drops"}};
 
-  const auto archer = loader::load_mercenary_sprite_data(planted.archive(), names, 6017);
+  const auto archer = loader::load_mercenary_sprite_data(planted.archive(), names, 6017, reported);
   ASSERT_TRUE(archer);
   EXPECT_EQ(actions_of(archer->body), 1u);
   EXPECT_EQ(actions_of(archer->head), 2u);  // female hair 6017 mod 23 + 1 = 15
@@ -397,19 +414,19 @@ TEST(SpriteLoader, MercenaryAndEntitySets) {
   ASSERT_TRUE(archer->layer_order);
   EXPECT_EQ(archer->layer_order->table.size(), 3u);
 
-  const auto lancer = loader::load_mercenary_sprite_data(planted.archive(), names, 6018);
+  const auto lancer = loader::load_mercenary_sprite_data(planted.archive(), names, 6018, reported);
   ASSERT_TRUE(lancer);
   EXPECT_EQ(actions_of(lancer->head), 6u);  // male hair 16
   EXPECT_FALSE(lancer->weapon || lancer->weapon_trail || lancer->layer_order);
-  EXPECT_FALSE(loader::load_mercenary_sprite_data(planted.archive(), names, 6019));
-  EXPECT_FALSE(loader::load_mercenary_sprite_data(planted.archive(), names, 6020));
+  EXPECT_FALSE(loader::load_mercenary_sprite_data(planted.archive(), names, 6019, reported));
+  EXPECT_FALSE(loader::load_mercenary_sprite_data(planted.archive(), names, 6020, reported));
 
-  const auto poring = loader::load_entity_sprite_data(planted.archive(), names, 1002);
+  const auto poring = loader::load_entity_sprite_data(planted.archive(), names, 1002, reported);
   ASSERT_TRUE(poring);
   EXPECT_EQ(actions_of(poring->body), 7u);
   EXPECT_EQ(actions_of(poring->shadow), 8u);
-  EXPECT_FALSE(loader::load_entity_sprite_data(planted.archive(), names, 1003));
-  EXPECT_FALSE(loader::load_entity_sprite_data(planted.archive(), names, 1004));
+  EXPECT_FALSE(loader::load_entity_sprite_data(planted.archive(), names, 1003, reported));
+  EXPECT_FALSE(loader::load_entity_sprite_data(planted.archive(), names, 1004, reported));
 }
 
 }  // namespace

@@ -63,8 +63,13 @@ TEST(SkillUseTranslation, UseSkillReportsOnlySuccesses) {
   EXPECT_EQ(kinds(translate(m, kPacketVer)), (std::vector<int>{kIgnored}));
   m.result = true;
   const auto used = one<ev::SkillUsedOnUnit>(m, kPacketVer);
-  EXPECT_EQ((std::tuple{used.src_aid, used.target_aid, used.level, used.skill}),
-            (std::tuple{9u, 8u, 65535, bash()}));
+  EXPECT_EQ((std::tuple{used.src_aid, used.target_aid, used.level, used.skill_id, used.skill}),
+            (std::tuple{9u, 8u, 65535, kBashId, bash()}));
+  // An id the skill table does not know is kept, without a skill.
+  m.skid = kUnknownSkillId;
+  const auto unknown = one<ev::SkillUsedOnUnit>(m, kPacketVer);
+  EXPECT_EQ((std::tuple{unknown.skill_id, unknown.skill}),
+            (std::tuple{kUnknownSkillId, std::optional<SkillEnum>{}}));
 }
 
 TEST(SkillUseTranslation, CastsOfBothFormsKeepTheCellBits) {
@@ -115,8 +120,8 @@ TEST(SkillUseTranslation, SkillDamageWidthsAndActions) {
   const auto a = one<ev::SkillDamaged>(narrow, kPacketVer);
   const auto b = one<ev::SkillDamaged>(wide, kPacketVer);
   EXPECT_EQ((std::tuple{a.aid, a.target_id, a.damage, a.attack_mt, a.attacked_mt, a.start_time,
-                        a.count, a.level, a.skill, a.action.value()}),
-            (std::tuple{1u, 2u, -1, 4, 5, 3u, 65535, 10, bash(), 8u}));
+                        a.count, a.level, a.skill_id, a.skill, a.action.value()}),
+            (std::tuple{1u, 2u, -1, 4, 5, 3u, 65535, 10, kBashId, bash(), 8u}));
   EXPECT_EQ(b.damage, 70000);
 
   // An action the client has no value for drops the message.
@@ -181,8 +186,8 @@ TEST(SkillUseTranslation, CellsGroundSkillsAndUnits) {
   ground.x_pos = 30;
   ground.y_pos = 31;
   const auto used = one<ev::GroundSkillUsed>(ground, kPacketVer);
-  EXPECT_EQ((std::tuple{used.aid, used.level, used.x, used.y, used.skill}),
-            (std::tuple{4u, 2, 30, 31, bash()}));
+  EXPECT_EQ((std::tuple{used.aid, used.level, used.x, used.y, used.skill_id, used.skill}),
+            (std::tuple{4u, 2, 30, 31, kBashId, bash()}));
 
   pk::PacketZcSkillPostdelay delay;
   delay.skid = kUnknownSkillId;

@@ -205,9 +205,9 @@ tl::expected<DecodedImage, std::string> decode_image(std::span<const std::uint8_
 }
 
 std::optional<RgbaImage> decode_texture(std::string_view name, const formats::GrfArchive& archive,
-                                        common::ReportedOnce<std::string>* reported) {
+                                        common::ReportedOnce<std::string>& reported) {
   const auto bytes = archive.read_file(name);
-  const auto first = [&] { return reported == nullptr || reported->first(name); };
+  const auto first = [&] { return reported.first(name); };
   if (!bytes) {
     if (first()) {
       texture_log()->warn("Failed to load texture {}: {}", name, bytes.error().to_string());

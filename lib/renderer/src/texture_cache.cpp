@@ -35,7 +35,7 @@ const gpu::BindGroup* TextureCache::get_or_load(std::string_view name,
     return get(name);
   }
   if (const auto* cached = get(name)) return cached;
-  auto image = texture::decode_texture(name, archive, &failed_);
+  auto image = texture::decode_texture(name, archive, failed_);
   if (!image) return nullptr;
 
   gpu::BindGroup bind_group;
@@ -65,7 +65,7 @@ const gpu::BindGroup* TextureCache::get_or_load(std::string_view name,
 const gpu::BindGroup* TextureCache::get_or_load_ground(std::string_view path,
                                                        const formats::GrfArchive& archive) {
   if (const auto* cached = get_ground(path)) return cached;
-  auto image = texture::decode_texture(path, archive, &failed_);
+  auto image = texture::decode_texture(path, archive, failed_);
   if (!image) return nullptr;
   formats::apply_magenta_transparency(image->pixels);
   auto bind_group = world_filtering_

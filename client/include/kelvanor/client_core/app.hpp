@@ -375,7 +375,9 @@ struct App {
   // The client's millisecond clock: time since the start instant, wrapping
   // at 2^32.
   [[nodiscard]] std::uint32_t now_ms() const;
-  // The seconds since the start instant, for the timers kept in seconds.
+  // The client's clock in seconds: time since the start instant (never
+  // below 0), for everything timed in seconds. Its one reader of the clock
+  // in seconds, so that every timer measures from the same instant alike.
   [[nodiscard]] float now_s() const;
 
   // --- event handling: helpers of the arms and the frame (client/src/events/) ---

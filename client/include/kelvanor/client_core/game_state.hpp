@@ -715,6 +715,10 @@ struct GameState {
   std::string spouse_name;
   // The global skill delay and each skill's own cooldown.
   game::cooldown::CooldownTracker cooldowns;
+  // The skill ids that news of a skill in use named and the skill table does
+  // not know: such news is dropped, and each id is warned about once a run
+  // however often a server sends it.
+  common::ReportedOnce<std::uint16_t> unknown_news_skills;
 
   // The defaults, with the player's party-invitation preference.
   [[nodiscard]] static GameState create(bool refuse_party_invite);

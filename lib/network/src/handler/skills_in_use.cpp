@@ -55,7 +55,7 @@ void skill_damage(const M& m, PacketVer, Events& out) {
     return;
   }
   push(out, ev::SkillDamaged{m.aid, m.target_id, static_cast<std::int32_t>(m.damage), m.attack_mt,
-                             m.attacked_mt, m.start_time, bits16(m.count), bits16(m.level),
+                             m.attacked_mt, m.start_time, bits16(m.count), bits16(m.level), m.skid,
                              skill_of(M::type_desc().name, m.skid), *action});
 }
 
@@ -64,12 +64,12 @@ void use_skill(const pk::PacketZcUseSkill& m, PacketVer, Events& out) {
     push_kind(out, ev::GameEventKind::Ignored);
     return;
   }
-  push(out, ev::SkillUsedOnUnit{m.src_aid, m.target_aid, bits16(m.level),
+  push(out, ev::SkillUsedOnUnit{m.src_aid, m.target_aid, bits16(m.level), m.skid,
                                 skill_of(pk::PacketZcUseSkill::type_desc().name, m.skid)});
 }
 
 void ground_skill(const pk::PacketZcNotifyGroundskill& m, PacketVer, Events& out) {
-  push(out, ev::GroundSkillUsed{m.aid, bits16(m.level), bits16(m.x_pos), bits16(m.y_pos),
+  push(out, ev::GroundSkillUsed{m.aid, bits16(m.level), bits16(m.x_pos), bits16(m.y_pos), m.skid,
                                 skill_of(pk::PacketZcNotifyGroundskill::type_desc().name, m.skid)});
 }
 

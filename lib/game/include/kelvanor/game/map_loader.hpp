@@ -54,15 +54,15 @@ struct MapLoadError {
 // "data/<name>.rsw" and so on with the name unchanged, and the archive
 // resolves the names through its own index. Prints one summary line to
 // standard output. The fog and indoor tables are the process-wide ones. A
-// failure is logged only for a name `reported` has not held yet (every
-// time without it).
+// failure is logged only for a name `reported` has not held yet: the caller
+// keeps the set for the run.
 [[nodiscard]] tl::expected<MapData, MapLoadError> load_map_data(
     const formats::GrfArchive& archive, std::string_view name,
-    common::ReportedOnce<std::string>* reported = nullptr);
+    common::ReportedOnce<std::string>& reported);
 
 // The same with the fog table (null: none) and the indoor set given.
 [[nodiscard]] tl::expected<MapData, MapLoadError> load_map_data(
     const formats::GrfArchive& archive, std::string_view name, const formats::FogTable* fog,
-    const data_table::IndoorSet& indoor, common::ReportedOnce<std::string>* reported = nullptr);
+    const data_table::IndoorSet& indoor, common::ReportedOnce<std::string>& reported);
 
 }  // namespace kelvanor::game::map_loader

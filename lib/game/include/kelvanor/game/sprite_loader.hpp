@@ -40,9 +40,9 @@ using formats::grf::GrfArchive;
 using formats::imf::ImfLayerOrder;
 using formats::spr::SpriteData;
 
-// The sprite files already warned about as missing or broken. The loaders
-// take it from a caller that lives for the run, so that a file however
-// often named is warned about once; without one every failure is warned.
+// The sprite files already warned about as missing or broken. Every loader
+// takes it from a caller that lives for the run, so that a file however
+// often named is warned about once.
 using ReportedFiles = common::ReportedOnce<std::string>;
 
 // A player's or mercenary's layered sprite.
@@ -72,55 +72,55 @@ struct EntitySpriteSet {
 [[nodiscard]] std::optional<SpriteData> load_sprite_data(const GrfArchive& archive,
                                                          std::string_view spr_path,
                                                          std::string_view act_path,
-                                                         ReportedFiles* reported = nullptr);
+                                                         ReportedFiles& reported);
 // The ACT path is the SPR path with a final ".spr" replaced by ".act" (or
 // ".act" appended).
-[[nodiscard]] std::optional<SpriteData> load_sprite_data_from_spr(
-    const GrfArchive& archive, std::string_view spr_path, ReportedFiles* reported = nullptr);
+[[nodiscard]] std::optional<SpriteData> load_sprite_data_from_spr(const GrfArchive& archive,
+                                                                  std::string_view spr_path,
+                                                                  ReportedFiles& reported);
 // Loads base + ".spr" and base + ".act" only when the ACT file exists;
 // otherwise none without a log line.
 [[nodiscard]] std::optional<SpriteData> load_if_present(const GrfArchive& archive,
                                                         std::string_view base_path,
-                                                        ReportedFiles* reported = nullptr);
+                                                        ReportedFiles& reported);
 
 // Palette 0 keeps the sprite's own colours.
 [[nodiscard]] std::optional<SpriteData> load_body_sprite(const GrfArchive& archive,
                                                          std::uint16_t job, bool male,
                                                          std::uint16_t body_palette,
-                                                         ReportedFiles* reported = nullptr);
+                                                         ReportedFiles& reported);
 // With the orc face the hair style and palette are ignored.
 [[nodiscard]] std::optional<SpriteData> load_head_sprite(const GrfArchive& archive,
                                                          std::uint16_t hair_style,
                                                          std::uint16_t job, bool male,
                                                          std::uint16_t hair_palette, bool orc_face,
-                                                         ReportedFiles* reported = nullptr);
+                                                         ReportedFiles& reported);
 // The weapon type is `weapon_view_id_to_type` of the view id (255 = none).
 [[nodiscard]] std::optional<SpriteData> load_weapon_sprite(const GrfArchive& archive,
                                                            std::uint16_t job, bool male,
                                                            std::uint8_t weapon_type,
                                                            std::uint16_t weapon_view_id,
-                                                           ReportedFiles* reported = nullptr);
+                                                           ReportedFiles& reported);
 [[nodiscard]] std::optional<SpriteData> load_weapon_trail_sprite(const GrfArchive& archive,
                                                                  std::uint16_t job, bool male,
                                                                  std::uint8_t weapon_type,
                                                                  std::uint16_t weapon_view_id,
-                                                                 ReportedFiles* reported = nullptr);
+                                                                 ReportedFiles& reported);
 [[nodiscard]] std::optional<SpriteData> load_shield_sprite(const GrfArchive& archive,
                                                            std::uint16_t shield_view_id,
                                                            std::uint16_t job, bool male,
-                                                           ReportedFiles* reported = nullptr);
+                                                           ReportedFiles& reported);
 [[nodiscard]] std::optional<SpriteData> load_headgear_sprite(const GrfArchive& archive,
                                                              std::string_view accessory_name,
-                                                             bool male,
-                                                             ReportedFiles* reported = nullptr);
+                                                             bool male, ReportedFiles& reported);
 // A file that cannot be read gives none without a log line.
 [[nodiscard]] std::optional<ImfLayerOrder> read_layer_order(const GrfArchive& archive,
                                                             std::string_view imf_path,
-                                                            ReportedFiles* reported = nullptr);
+                                                            ReportedFiles& reported);
 // The job's layer order, falling back to the job it is based on.
 [[nodiscard]] std::optional<ImfLayerOrder> load_layer_order(const GrfArchive& archive,
                                                             std::uint16_t job, bool male,
-                                                            ReportedFiles* reported = nullptr);
+                                                            ReportedFiles& reported);
 
 struct PlayerLook {
   std::uint16_t job = 0;
@@ -140,32 +140,33 @@ struct PlayerLook {
 
 [[nodiscard]] std::optional<PlayerSpriteSet> load_player_sprite_data(
     const GrfArchive& archive, const data_table::AccessoryTable& accessories,
-    const PlayerLook& look, ReportedFiles* reported = nullptr);
+    const PlayerLook& look, ReportedFiles& reported);
 [[nodiscard]] std::optional<PlayerSpriteSet> load_mercenary_sprite_data(
     const GrfArchive& archive, const data_table::NameTable& names, std::uint16_t class_id,
-    ReportedFiles* reported = nullptr);
+    ReportedFiles& reported);
 [[nodiscard]] std::optional<EntitySpriteSet> load_entity_sprite_data(
     const GrfArchive& archive, const data_table::NameTable& names, std::uint16_t class_id,
-    ReportedFiles* reported = nullptr);
+    ReportedFiles& reported);
 
 // --- fixed sprites ---
 
 [[nodiscard]] std::optional<SpriteData> load_cursor_sprite(const GrfArchive& archive,
-                                                           ReportedFiles* reported = nullptr);
+                                                           ReportedFiles& reported);
 [[nodiscard]] std::optional<SpriteData> load_shadow_sprite(const GrfArchive& archive,
-                                                           ReportedFiles* reported = nullptr);
+                                                           ReportedFiles& reported);
 [[nodiscard]] std::optional<SpriteData> load_emotion_sprite(const GrfArchive& archive,
-                                                            ReportedFiles* reported = nullptr);
+                                                            ReportedFiles& reported);
 [[nodiscard]] std::optional<SpriteData> load_rank_font_sprite(const GrfArchive& archive,
-                                                              ReportedFiles* reported = nullptr);
+                                                              ReportedFiles& reported);
 [[nodiscard]] std::optional<SpriteData> load_time_font_sprite(const GrfArchive& archive,
-                                                              ReportedFiles* reported = nullptr);
-[[nodiscard]] std::optional<SpriteData> load_damage_number_sprite(
-    const GrfArchive& archive, ReportedFiles* reported = nullptr);
-[[nodiscard]] std::optional<SpriteData> load_damage_miss_msg_sprite(
-    const GrfArchive& archive, ReportedFiles* reported = nullptr);
+                                                              ReportedFiles& reported);
+[[nodiscard]] std::optional<SpriteData> load_damage_number_sprite(const GrfArchive& archive,
+                                                                  ReportedFiles& reported);
+[[nodiscard]] std::optional<SpriteData> load_damage_miss_msg_sprite(const GrfArchive& archive,
+                                                                    ReportedFiles& reported);
 // Kinds 0 stun, 1 sleep, 2 curse, 3 frozen; any other kind gives none.
-[[nodiscard]] std::optional<SpriteData> load_status_overlay_sprite(
-    const GrfArchive& archive, std::uint8_t kind, ReportedFiles* reported = nullptr);
+[[nodiscard]] std::optional<SpriteData> load_status_overlay_sprite(const GrfArchive& archive,
+                                                                   std::uint8_t kind,
+                                                                   ReportedFiles& reported);
 
 }  // namespace kelvanor::game::sprite_loader

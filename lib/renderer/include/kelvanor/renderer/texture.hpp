@@ -88,10 +88,11 @@ inline constexpr std::size_t kMaxImageBytes = std::size_t{256} << 20;
     std::span<const std::uint8_t> bytes, std::string_view name);
 
 // Reads `name` from the archive and decodes it; logs why when it cannot,
-// once per name `reported` has not held yet (every time without it).
-[[nodiscard]] std::optional<RgbaImage> decode_texture(
-    std::string_view name, const formats::GrfArchive& archive,
-    common::ReportedOnce<std::string>* reported = nullptr);
+// once per name `reported` has not held yet: the caller keeps the set for
+// the run.
+[[nodiscard]] std::optional<RgbaImage> decode_texture(std::string_view name,
+                                                      const formats::GrfArchive& archive,
+                                                      common::ReportedOnce<std::string>& reported);
 
 // The text after the last "." (the whole name without one), lower-cased:
 // "tga", "bmp", "png", "jpg" and "jpeg"; anything else is unknown.
