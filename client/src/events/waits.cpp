@@ -602,10 +602,6 @@ void ignore(App& app, AnswerKind answer, std::string_view why) {
   report_unawaited(app, answer, why);
 }
 
-void drop(App& app, Stage stage) {
-  std::erase_if(records_of(app), [stage](const ServerWait& w) { return w.stage == stage; });
-}
-
 void asker_closed(App& app, Asker asker) {
   std::erase_if(records_of(app),
                 [asker](const ServerWait& w) { return info(w.stage).asker == asker; });

@@ -135,9 +135,6 @@ bool move_on(App& app, Stage from, RequestBytes bytes);
 // logged with `why`.
 void ignore(App& app, AnswerKind answer,
             std::string_view why = "it answers nothing the client awaits");
-// The player left the screen or state that asked for `stage`: its answers
-// are no longer awaited.
-void drop(App& app, Stage stage);
 // News that also answers a request of `stage` (the inventory shrinking
 // after a drop): ends the oldest record of `stage` that names nothing
 // `named` contradicts, if any, and reports nothing, for the news acts
