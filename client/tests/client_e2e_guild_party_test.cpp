@@ -7,7 +7,9 @@
 // its guild's master, opens the emblem picker, raises a guild skill, saves
 // the notice and expels a member with a reason. From the chat, the player
 // forms a party and invites players by name, and a whisper still goes out
-// while many invitations wait for their answers.
+// while more requests other players answer wait for their answers (party
+// invitations, friend requests, a trade asked from another player's menu)
+// than the client awaits of the zone itself.
 #include <kelvanor/models/enums/skill_enums.hpp>
 #include <kelvanor/packets/messages/chat.hpp>
 #include <kelvanor/packets/messages/friend_family.hpp>
@@ -15,8 +17,10 @@
 #include <kelvanor/packets/messages/guild_membership.hpp>
 #include <kelvanor/packets/messages/party.hpp>
 #include <kelvanor/packets/messages/skill_info.hpp>
+#include <kelvanor/packets/messages/trade_vending.hpp>
 
 #include "support/enter_map.hpp"
+#include "support/looks_on_screen.hpp"
 #include "support/player_session.hpp"
 #include "support/running_client.hpp"
 #include "support/screen_checks.hpp"
@@ -359,9 +363,18 @@ const PixelBox kChatLog{4, RunningClient::kHeight - 22 - 168 - 4, 4 + 549,
 bool system_ink(Rgba p) { return p.r > 200 && p.g > 200 && p.b > 70 && p.b < 140; }
 bool whisper_ink(Rgba p) { return p.r > 200 && p.g > 200 && p.b < 40; }
 
+// Caio, a swordsman who stands beside the player, drawn in a blue nothing
+// else on the screen shows.
+constexpr std::uint32_t kCaio = 150901;
+constexpr std::uint32_t kCaioAccount = 2000901;
+constexpr std::uint16_t kSwordsman = 1;
+constexpr std::array<std::uint8_t, 3> kCaioColour{0, 90, 255};
+
 TEST(GuildPartyEndToEnd, PartyFormedAndInvitedFromTheChatAndAWhisperPastUnansweredInvitations) {
   const auto script = testing::two_character_script();
-  RunningClient client(script, testing::session_files());
+  auto files = testing::session_files();
+  testing::add_player_look(files, kSwordsman, true, kCaioColour, 20, 40);
+  RunningClient client(script, files);
   ASSERT_TRUE(client.start());
   auto& x = *client.x;
   auto& servers = client.servers;
@@ -463,7 +476,8 @@ TEST(GuildPartyEndToEnd, PartyFormedAndInvitedFromTheChatAndAWhisperPastUnanswer
       },
       "the line that Quieto joined"));
 
-  // 64 invitations to 64 players, none of them answered, each goes out.
+  // 64 invitations to 64 players, none of them answered, each goes out;
+  // the 32 latest are awaited, the oldest dropped as each comes beyond.
   for (int i = 0; i < 64; ++i) {
     ASSERT_TRUE(say("/invite P" + std::to_string(i))) << "invitation " << i;
     ASSERT_TRUE(servers.zone.wait_for("PacketCzPartyJoinReq", RunningClient::kDeadline,
@@ -478,7 +492,7 @@ TEST(GuildPartyEndToEnd, PartyFormedAndInvitedFromTheChatAndAWhisperPastUnanswer
   // 32 friend requests nobody answers, from the party window's "Amigos"
   // tab (its radio at (66, 220)): "Add" opens the prompt at (320, 60), the
   // name typed and "OK" send the request. With the 32 invitations still
-  // awaited, 64 requests other players answer are awaited.
+  // awaited, 64 people are awaited.
   ASSERT_TRUE(testing::click_at(client, 80, 227));
   constexpr int kPromptProbeX = 460;
   constexpr int kPromptProbeY = 100;
@@ -498,6 +512,20 @@ TEST(GuildPartyEndToEnd, PartyFormedAndInvitedFromTheChatAndAWhisperPastUnanswer
     ASSERT_TRUE(client.wait_for_screen([&](const Capture& c) { return !prompt_open(c); },
                                        "the friend prompt closed after OK"));
   }
+
+  // A trade asked of Caio, as a player asks it: "Deal", the first row of
+  // his menu. He never answers either: 65 requests other players answer
+  // are awaited, more than the 64 the client awaits of the zone itself.
+  const auto caio = testing::show_unit(
+      client, {.id = kCaio, .account = kCaioAccount, .job = kSwordsman, .at = {5, 2, 0}},
+      kCaioColour);
+  ASSERT_TRUE(caio);
+  ASSERT_TRUE(testing::choose_in_player_menu(client, *caio, testing::PlayerMenuRow::kDeal));
+  ASSERT_TRUE(servers.zone.wait_for("PacketCzReqExchangeItem", RunningClient::kDeadline));
+  const auto deal =
+      packets::PacketCzReqExchangeItem::from(servers.zone.first("PacketCzReqExchangeItem")->bytes);
+  ASSERT_TRUE(deal);
+  EXPECT_EQ(deal->aid, kCaioAccount);
 
   // They hold nothing else back: a whisper to Bia (Tab to the name field,
   // Tab back to the message) goes out, and the zone's word that it was
@@ -533,6 +561,7 @@ TEST(GuildPartyEndToEnd, PartyFormedAndInvitedFromTheChatAndAWhisperPastUnanswer
   EXPECT_EQ(servers.zone.count("PacketCzPartyJoinReq"), 67U);
   EXPECT_EQ(servers.zone.count("PacketCzWhisper"), 1U);
   EXPECT_EQ(servers.zone.count("PacketCzAddFriends"), 32U);
+  EXPECT_EQ(servers.zone.count("PacketCzReqExchangeItem"), 1U);
   // Every answer the zone gave was awaited.
   const auto log = client.program->log();
   EXPECT_EQ(log.find("answers nothing the client awaits"), std::string::npos) << log;

@@ -215,14 +215,7 @@ class UnitsEndToEnd : public ::testing::Test {
 
   // Shows the unit and waits for its look; the box it shows in.
   std::optional<PixelBox> show(const testing::ShownUnit& unit, std::array<std::uint8_t, 3> colour) {
-    EXPECT_FALSE(look_of(client_->last, colour)) << "the unit's colour shows before the unit";
-    zone().push(testing::unit_standing(unit, ver()));
-    if (!client_->wait_for_screen([&](const Capture& c) { return look_of(c, colour).has_value(); },
-                                  "the unit's look")) {
-      ADD_FAILURE() << "unit " << unit.id << " never showed";
-      return std::nullopt;
-    }
-    return look_of(client_->last, colour);
+    return testing::show_unit(*client_, unit, colour);
   }
 
   // Points at the middle of a unit's box until the cursor shows `shape`
@@ -557,36 +550,14 @@ TEST_F(UnitsEndToEnd, AnotherPlayerIsTradedWithAndItsShopAndChatRoomEntered) {
   ASSERT_TRUE(other);
   ASSERT_TRUE(hover_and_name(kOther, *other, CursorShape::Normal, kPlayerName));
 
-  // A right click on the player opens its menu at the pointer (rows of 18
-  // pixels, 120 wide): "Deal", its first row, lights under the pointer and
-  // asks to trade with the player's account.
-  const int px = other->centre_x();
-  const int py = other->centre_y();
-  const Rgba menu_body{250, 251, 255, 255};
-  const Rgba lit_row{184, 201, 237, 255};
-  x.right_click();
-  ASSERT_TRUE(c.wait_for_screen(
-      [&](const Capture& capture) {
-        return test_support::colors_close(capture.at(px + 110, py + 30), menu_body, 8);
-      },
-      "the player's menu"));
-  ASSERT_TRUE(c.point_at(
-      px + 60, py + 9,
-      [&](const Capture& capture) {
-        return test_support::colors_close(capture.at(px + 110, py + 9), lit_row, 8);
-      },
-      "the lit Deal row"));
-  x.click();
+  // "Deal", the first row of the player's menu, asks to trade with the
+  // player's account.
+  ASSERT_TRUE(testing::choose_in_player_menu(c, *other, testing::PlayerMenuRow::kDeal));
   ASSERT_TRUE(zone().wait_for("PacketCzReqExchangeItem", RunningClient::kDeadline));
   const auto deal =
       packets::PacketCzReqExchangeItem::from(zone().first("PacketCzReqExchangeItem")->bytes);
   ASSERT_TRUE(deal);
   EXPECT_EQ(deal->aid, kOtherAccount);
-  ASSERT_TRUE(c.wait_for_screen(
-      [&](const Capture& capture) {
-        return !test_support::colors_close(capture.at(px + 110, py + 30), menu_body, 8);
-      },
-      "the menu closed after the choice"));
 
   // The player opens a shop: its sign, a dark slate board 140 x 32 without
   // the archive's board pictures, floats over the player. Pointed at, the
@@ -728,7 +699,6 @@ TEST_F(UnitsEndToEnd, AnotherPlayerIsTradedWithAndItsShopAndChatRoomEntered) {
 // naming his character or with the plain one, which names nobody.
 TEST_F(UnitsEndToEnd, OfTwoTradeRequestsTheOneAcceptedNamesThePartner) {
   auto& c = client();
-  auto& x = *c.x;
   const auto alda =
       show({.id = kAlda, .account = kAldaAccount, .job = kSwordsman, .at = kOtherAt}, kOtherColour);
   ASSERT_TRUE(alda);
@@ -756,35 +726,11 @@ TEST_F(UnitsEndToEnd, OfTwoTradeRequestsTheOneAcceptedNamesThePartner) {
 
   // "Deal", the first row of the player's menu, asks to trade.
   std::size_t deals = 0;
-  const Rgba menu_body{250, 251, 255, 255};
-  const Rgba lit_row{184, 201, 237, 255};
   const auto deal = [&](const PixelBox& unit, std::uint32_t account) -> ::testing::AssertionResult {
-    const int px = unit.centre_x();
-    const int py = unit.centre_y();
-    if (auto pointed =
-            c.point_at(px, py, cursor_is(CursorShape::Normal, px, py), "the player's cursor");
-        !pointed) {
-      return pointed;
+    if (auto chosen = testing::choose_in_player_menu(c, unit, testing::PlayerMenuRow::kDeal);
+        !chosen) {
+      return chosen;
     }
-    x.right_click();
-    if (auto menu = c.wait_for_screen(
-            [&](const Capture& capture) {
-              return test_support::colors_close(capture.at(px + 110, py + 30), menu_body, 8);
-            },
-            "the player's menu");
-        !menu) {
-      return menu;
-    }
-    if (auto lit = c.point_at(
-            px + 60, py + 9,
-            [&](const Capture& capture) {
-              return test_support::colors_close(capture.at(px + 110, py + 9), lit_row, 8);
-            },
-            "the lit Deal row");
-        !lit) {
-      return lit;
-    }
-    x.click();
     if (!zone().wait_for("PacketCzReqExchangeItem", RunningClient::kDeadline, ++deals)) {
       return ::testing::AssertionFailure() << "no trade request";
     }
@@ -793,11 +739,7 @@ TEST_F(UnitsEndToEnd, OfTwoTradeRequestsTheOneAcceptedNamesThePartner) {
     if (!asked || asked->aid != account) {
       return ::testing::AssertionFailure() << "the trade request is not for " << account;
     }
-    return c.wait_for_screen(
-        [&](const Capture& capture) {
-          return !test_support::colors_close(capture.at(px + 110, py + 30), menu_body, 8);
-        },
-        "the menu closed after the choice");
+    return ::testing::AssertionSuccess();
   };
 
   // The trade window stands at its place with its light body (as low as

@@ -1,8 +1,9 @@
 // What the tests that run the real program read of units and the cursor
 // on a capture of its window: where a unit's one-colour look
 // (`unit_messages.hpp`) stands, whether the cursor (`cursor_sprite.hpp`)
-// shows a shape at a point, where a unit's board floats, and a unit the
-// zone shows, waited for until its look is drawn. Test-only.
+// shows a shape at a point, where a unit's board floats, a unit the zone
+// shows, waited for until its look is drawn, and a row of another player's
+// menu chosen as a player chooses it. Test-only.
 #pragma once
 
 #include "support/cursor_sprite.hpp"
@@ -72,6 +73,45 @@ inline std::optional<PixelBox> show_unit(RunningClient& client, const ShownUnit&
     return std::nullopt;
   }
   return look_box(client.last, colour);
+}
+
+// The rows of another player's right-click menu, top to bottom.
+enum class PlayerMenuRow : int { kDeal = 0, kInviteToParty = 1 };
+
+// Chooses `row` of the menu of the player whose look shows in `unit`: the
+// pointer rests on the unit's middle until the cursor is the normal one
+// there, a right click opens the menu at the pointer (rows of 18 pixels,
+// 120 wide, its light body), the row lights under the pointer, a click
+// chooses it and the menu closes.
+inline ::testing::AssertionResult choose_in_player_menu(RunningClient& client, const PixelBox& unit,
+                                                        PlayerMenuRow row) {
+  const int px = unit.centre_x();
+  const int py = unit.centre_y();
+  const int row_y = py + 9 + 18 * static_cast<int>(row);
+  const test_support::Rgba menu_body{250, 251, 255, 255};
+  const test_support::Rgba lit_row{184, 201, 237, 255};
+  const auto menu_open = [&](const test_support::Capture& c) {
+    return test_support::colors_close(c.at(px + 110, py + 30), menu_body, 8);
+  };
+  if (auto pointed = client.point_at(px, py, cursor_shows(CursorShape::Normal, px, py),
+                                     "the normal cursor over the player");
+      !pointed) {
+    return pointed;
+  }
+  client.x->right_click();
+  if (auto shown = client.wait_for_screen(menu_open, "the player's menu"); !shown) return shown;
+  if (auto lit = client.point_at(
+          px + 60, row_y,
+          [&](const test_support::Capture& c) {
+            return test_support::colors_close(c.at(px + 110, row_y), lit_row, 8);
+          },
+          "the lit row of the player's menu");
+      !lit) {
+    return lit;
+  }
+  client.x->click();
+  return client.wait_for_screen([&](const test_support::Capture& c) { return !menu_open(c); },
+                                "the menu closed after the choice");
 }
 
 }  // namespace kelvanor::client_core::testing
