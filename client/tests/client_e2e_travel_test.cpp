@@ -470,6 +470,32 @@ std::function<bool(const Capture&)> typed_in(const PixelBox& field) {
   return [=](const Capture& c) { return testing::pixels_where(c, dark_ink, field) > 20; };
 }
 
+// Enter opens the input row; Tab moves to the name field, where `name` is
+// typed; Tab back to the message, `message`, and Enter sends the whisper.
+// Each text shows in its field before the next key.
+::testing::AssertionResult whisper(RunningClient& c, const std::string& name,
+                                   const std::string& message) {
+  auto& x = *c.x;
+  const Capture closed = c.last;
+  x.tap("Return");
+  if (auto row = c.wait_for_screen(
+          [&](const Capture& s) { return testing::pixels_changed(closed, s, kChatRow) > 4000; },
+          "the chat input row");
+      !row) {
+    return row;
+  }
+  x.tap("Tab");
+  x.type(name);
+  if (auto typed = c.wait_for_screen(typed_in(kNameField), "the typed name"); !typed) return typed;
+  x.tap("Tab");
+  x.type(message);
+  if (auto typed = c.wait_for_screen(typed_in(kMessageField), "the typed message"); !typed) {
+    return typed;
+  }
+  x.tap("Return");
+  return ::testing::AssertionSuccess();
+}
+
 TEST_F(TravelEndToEnd, WhispersGoAndComeAndAMailIsWrittenAndSent) {
   auto& c = client();
   auto& x = *c.x;
@@ -482,21 +508,7 @@ TEST_F(TravelEndToEnd, WhispersGoAndComeAndAMailIsWrittenAndSent) {
     return SessionServers::Answers{test_support::wire(ack, v)};
   });
 
-  // Enter opens the input row; Tab moves to the name field, where "Bia"
-  // is typed; Tab back to the message, "ola amiga", and Enter sends the
-  // whisper. Each text shows in its field before the next key.
-  const Capture closed = c.last;
-  x.tap("Return");
-  ASSERT_TRUE(c.wait_for_screen(
-      [&](const Capture& s) { return testing::pixels_changed(closed, s, kChatRow) > 4000; },
-      "the chat input row"));
-  x.tap("Tab");
-  x.type("Bia");
-  ASSERT_TRUE(c.wait_for_screen(typed_in(kNameField), "the typed name"));
-  x.tap("Tab");
-  x.type("ola amiga");
-  ASSERT_TRUE(c.wait_for_screen(typed_in(kMessageField), "the typed message"));
-  x.tap("Return");
+  ASSERT_TRUE(whisper(c, "Bia", "ola amiga"));
   ASSERT_TRUE(zone().wait_for("PacketCzWhisper", RunningClient::kDeadline));
   const auto first = packets::PacketCzWhisper::from(zone().first("PacketCzWhisper")->bytes);
   ASSERT_TRUE(first);
@@ -680,18 +692,7 @@ TEST_F(TravelEndToEnd, AWhisperAroundAMoveToAnotherZoneServer) {
         return std::nullopt;
       });
 
-  const Capture closed = c.last;
-  x.tap("Return");
-  ASSERT_TRUE(c.wait_for_screen(
-      [&](const Capture& s) { return testing::pixels_changed(closed, s, kChatRow) > 4000; },
-      "the chat input row"));
-  x.tap("Tab");
-  x.type("Bia");
-  ASSERT_TRUE(c.wait_for_screen(typed_in(kNameField), "the typed name"));
-  x.tap("Tab");
-  x.type("oi");
-  ASSERT_TRUE(c.wait_for_screen(typed_in(kMessageField), "the typed message"));
-  x.tap("Return");
+  ASSERT_TRUE(whisper(c, "Bia", "oi"));
   ASSERT_TRUE(zone().wait_for("PacketCzWhisper", RunningClient::kDeadline));
   EXPECT_EQ(ink_bands(c.last, error_ink, kChatLog), 0);
 
