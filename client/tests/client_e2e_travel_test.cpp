@@ -470,6 +470,18 @@ std::function<bool(const Capture&)> typed_in(const PixelBox& field) {
   return [=](const Capture& c) { return testing::pixels_where(c, dark_ink, field) > 20; };
 }
 
+// Enter opens the input row again, its name field keeping the last name
+// whispered to: the message typed next goes to that name.
+::testing::AssertionResult reopen_with_kept_name(RunningClient& c, const std::string& what) {
+  const Capture before = c.last;
+  c.x->tap("Return");
+  return c.wait_for_screen(
+      [&](const Capture& s) {
+        return testing::pixels_changed(before, s, kChatRow) > 4000 && typed_in(kNameField)(s);
+      },
+      what);
+}
+
 // Enter opens the input row; Tab moves to the name field, where `name` is
 // typed; Tab back to the message, `message`, and Enter sends the whisper.
 // Each text shows in its field before the next key.
@@ -531,14 +543,7 @@ TEST_F(TravelEndToEnd, WhispersGoAndComeAndAMailIsWrittenAndSent) {
 
   // The name field keeps the name: Enter, "voce esta ai" and Enter
   // whisper to Bia again, and the zone's refusal stands in the log in red.
-  const Capture before_second = c.last;
-  x.tap("Return");
-  ASSERT_TRUE(c.wait_for_screen(
-      [&](const Capture& s) {
-        return testing::pixels_changed(before_second, s, kChatRow) > 4000 &&
-               typed_in(kNameField)(s);
-      },
-      "the input row with the kept name"));
+  ASSERT_TRUE(reopen_with_kept_name(c, "the input row with the kept name"));
   EXPECT_EQ(ink_bands(c.last, error_ink, kChatLog), 0);
   // Typed and sent at once, as a quick typist does: the last keys and
   // the Enter may reach one frame, and the whole line goes.
@@ -706,13 +711,7 @@ TEST_F(TravelEndToEnd, AWhisperAroundAMoveToAnotherZoneServer) {
                         "the unanswered whisper's line"));
 
   // Typed before the entry is accepted: held back, with the known line.
-  const Capture before_held = c.last;
-  x.tap("Return");
-  ASSERT_TRUE(c.wait_for_screen(
-      [&](const Capture& s) {
-        return testing::pixels_changed(before_held, s, kChatRow) > 4000 && typed_in(kNameField)(s);
-      },
-      "the input row with the kept name"));
+  ASSERT_TRUE(reopen_with_kept_name(c, "the input row with the kept name"));
   x.type("ainda ai");
   x.tap("Return");
   ASSERT_TRUE(
@@ -730,13 +729,7 @@ TEST_F(TravelEndToEnd, AWhisperAroundAMoveToAnotherZoneServer) {
   ASSERT_TRUE(zone().wait_for("PacketCzNotifyActorinit", RunningClient::kDeadline, 2));
   ASSERT_TRUE(rest_pointer());
   ASSERT_TRUE(c.wait_for_screen(field_without_notice, "the field's ground after the move"));
-  const Capture before_next = c.last;
-  x.tap("Return");
-  ASSERT_TRUE(c.wait_for_screen(
-      [&](const Capture& s) {
-        return testing::pixels_changed(before_next, s, kChatRow) > 4000 && typed_in(kNameField)(s);
-      },
-      "the input row after the move"));
+  ASSERT_TRUE(reopen_with_kept_name(c, "the input row after the move"));
   x.type("voltei");
   x.tap("Return");
   ASSERT_TRUE(zone().wait_for("PacketCzWhisper", RunningClient::kDeadline, 2));
