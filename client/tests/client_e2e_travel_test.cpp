@@ -1093,6 +1093,50 @@ TEST_F(TravelEndToEnd, AThousandMovesSettleOnTheLastServerNamedAndNoConnectionFo
   for (const auto& request : c.servers.received()) EXPECT_TRUE(request.decoded) << request.name;
 }
 
+// A zone server that takes the entry and, instead of accepting it, moves
+// the player on to itself every two seconds holds the player no longer than
+// the entry's 30 seconds from the first move: every move is followed, and
+// the notice of the lost connection ends it; its OK ends the program.
+TEST_F(TravelEndToEnd, AZoneThatKeepsMovingThePlayerIsGivenUpAtTheFirstMovesDeadline) {
+  auto& c = client();
+  auto& x = *c.x;
+  const auto v = ver();
+  const auto nothing = [](const ReceivedRequest&) { return SessionServers::Answers{}; };
+  testing::SessionServer restless("restless zone", v, nothing);
+
+  zone().push(server_move(U"town.gat", restless.port(), v));
+  ASSERT_TRUE(restless.wait_for("PacketCzEnter2", RunningClient::kDeadline));
+  const auto asked = std::chrono::steady_clock::now();
+  std::atomic<int> moves{0};
+  std::jthread mover([&](const std::stop_token& stop) {
+    auto next = std::chrono::steady_clock::now() + 2s;
+    while (!stop.stop_requested()) {
+      std::this_thread::sleep_for(50ms);
+      if (std::chrono::steady_clock::now() < next) continue;
+      restless.push(server_move(U"town.gat", restless.port(), v));
+      ++moves;
+      next += 2s;
+    }
+  });
+  ASSERT_TRUE(testing::given_up_at_deadline(c, asked));
+  mover.request_stop();
+  mover.join();
+  // The moves before the deadline were followed, each to a new connection.
+  EXPECT_GE(moves.load(), 13);
+  EXPECT_GE(restless.connections(), 10);
+  EXPECT_GE(restless.count("PacketCzEnter2"), 10U);
+  EXPECT_NE(c.program->log().find("The zone server did not answer within 30 s"), std::string::npos);
+  // Nothing connects after the give-up.
+  const int connections = restless.connections();
+  std::this_thread::sleep_for(3s);
+  EXPECT_EQ(restless.connections(), connections);
+  ASSERT_TRUE(testing::frame_passed(c));
+  x.tap("Return");
+  const auto status = c.program->wait_exit(RunningClient::kDeadline);
+  ASSERT_TRUE(status.has_value()) << "OK on the notice did not end the program";
+  EXPECT_EQ(*status, 0);
+}
+
 // A question open when the connection is lost goes with it: the notice
 // of the loss stands alone, and its OK (Enter) ends the program without
 // answering the question.

@@ -739,7 +739,10 @@ TEST_F(UnitsEndToEnd, OfTwoTradeRequestsTheOneAcceptedNamesThePartner) {
     if (!asked || asked->aid != account) {
       return ::testing::AssertionFailure() << "the trade request is not for " << account;
     }
-    return ::testing::AssertionSuccess();
+    // The pointer rests on the ground, out of the trade window's title
+    // whichever unit was asked last.
+    return c.point_at(kGroundX, kGroundY, cursor_is(CursorShape::Normal, kGroundX, kGroundY),
+                      "the normal cursor over the ground");
   };
 
   // The trade window stands at its place with its light body (as low as
@@ -793,7 +796,32 @@ TEST_F(UnitsEndToEnd, OfTwoTradeRequestsTheOneAcceptedNamesThePartner) {
         "the trade window naming Beto"));
     ASSERT_TRUE(cancelled());
   }
-  EXPECT_EQ(zone().count("PacketCzReqExchangeItem"), 6U);
+
+  // Alda alone, for her title.
+  ASSERT_TRUE(deal(*alda, kAldaAccount));
+  ASSERT_TRUE(accepted(kAlda));
+  const Capture aldas = c.last;
+  ASSERT_TRUE(cancelled());
+  ASSERT_GT(testing::pixels_changed(aldas, betos[0], title), 100) << "the two titles look alike";
+  // The first one asked accepts, by the answer naming her: the window names
+  // her, also after the last one asked was busy.
+  for (const bool beto_busy : {false, true}) {
+    SCOPED_TRACE(beto_busy ? "Beto busy, then Alda accepts" : "Alda accepts");
+    ASSERT_TRUE(deal(*alda, kAldaAccount));
+    ASSERT_TRUE(deal(*beto, kBetoAccount));
+    if (beto_busy) {
+      packets::PacketZcAckExchangeItem2 busy;
+      busy.result = 5;
+      busy.gid = kBeto;
+      zone().push(test_support::wire(busy, ver()));
+    }
+    ASSERT_TRUE(accepted(kAlda));
+    ASSERT_TRUE(c.wait_for_screen(
+        [&](const Capture& capture) { return testing::pixels_changed(aldas, capture, title) == 0; },
+        "the trade window naming Alda"));
+    ASSERT_TRUE(cancelled());
+  }
+  EXPECT_EQ(zone().count("PacketCzReqExchangeItem"), 11U);
   const auto log = c.program->log();
   EXPECT_EQ(log.find("answers nothing the client awaits"), std::string::npos) << log;
 }

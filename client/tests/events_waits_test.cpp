@@ -590,10 +590,12 @@ TEST(ServerWaits, EveryAnswerActsOnceAndOnlyForTheRequestItAnswers) {
       {"trade refused", playing, asking(ev::RequestTrade{2000002}),
        answering(ev::TradeRequestAnswered{4, 0, 10}), nullptr, writes("The deal was rejected."),
        true},
-      {"friend added", playing, asking(ev::AddFriend{"Bob"}),
-       answering(ev::FriendAdded{"Bob", 2000002, 150002, 0}),
-       answering(ev::FriendAdded{"Cid", 2000003, 150003, 0}),
-       writes("You are now friends with Bob."), true},
+      // An acceptance is the server's list, news whoever asked; a refusal
+      // answers the request.
+      {"friend refused", playing, asking(ev::AddFriend{"Bob"}),
+       answering(ev::FriendAdded{"Bob", 2000002, 150002, 1}),
+       answering(ev::FriendAdded{"Cid", 2000003, 150003, 1}),
+       writes("Bob does not want to be friends with you."), true},
       {"guild created", playing_with_emperium, asking(ev::SubmitChatLine{"/guild Knights"}),
        answering(ev::GuildCreateResult{0}), nullptr, writes("Guild created.")},
       {"guild invitation answered", playing, asking(ev::InviteToGuild{2000002}),
@@ -1213,23 +1215,29 @@ constexpr std::uint32_t kAldaCharacter = 150011;
 constexpr std::uint32_t kBetoAccount = 2000012;
 constexpr std::uint32_t kBetoCharacter = 150012;
 
-void alda_and_beto_in_view(EventApp& t) {
+// How the zone names another player's unit: by the character, its account
+// an alias, or by the account alone.
+enum class KnownBy { kCharacter, kAccount };
+
+void alda_and_beto_in_view(EventApp& t, KnownBy known_by = KnownBy::kCharacter) {
   auto& units = t.app->game.game_state.world.entities;
   for (const auto& [account, character, name] :
        {std::tuple{kAldaAccount, kAldaCharacter, "Alda"},
         std::tuple{kBetoAccount, kBetoCharacter, "Beto"}}) {
-    units.insert(testing::standing_unit(character, game::EntityType::Player, 0, 1, 1));
-    units.get_mut(character)->name = name;
-    units.register_account_id(account, character);
+    const auto id = known_by == KnownBy::kCharacter ? character : account;
+    units.insert(testing::standing_unit(id, game::EntityType::Player, 0, 1, 1));
+    units.get_mut(id)->name = name;
+    if (known_by == KnownBy::kCharacter) units.register_account_id(account, character);
   }
 }
 
 // What another player answers never holds a request back. Cases: asking a
 // person who never answers again sends it again, and whichever answer comes
 // acts once for the renewed record; where the answer names the person it
-// takes that person's record only; where it names nobody (a guild's
-// invitation and alliance, a trade's plain answer) the last request to
-// another person replaces the first and the answer takes it.
+// takes that person's record only, and one naming nobody of such a kind (a
+// trade's plain answer) takes the last person asked; where no answer of
+// the kind names anybody (a guild's invitation and alliance) the last
+// request to another person replaces the first and the answer takes it.
 TEST(ServerWaits, WhatAnotherPlayerAnswersNeverHoldsARequestBack) {
   struct Case {
     const char* name;
@@ -1283,11 +1291,12 @@ TEST(ServerWaits, WhatAnotherPlayerAnswersNeverHoldsARequestBack) {
        events(ev::GuildAllianceResult{2}),
        {},
        {"The alliance offer was accepted."}},
-      {"a trade refused busy takes the one request",
+      {"two trades refused with the plain answer, the last asked first",
        events(ev::RequestTrade{kAldaAccount}, ev::RequestTrade{kBetoAccount}),
-       events(ev::TradeRequestAnswered{5, 0, 0}, ev::TradeRequestAnswered{4, 0, 0}),
-       {"The other player is busy dealing."},
-       {"The deal was rejected."}},
+       events(ev::TradeRequestAnswered{5, 0, 0}, ev::TradeRequestAnswered{4, 0, 0},
+              ev::TradeRequestAnswered{4, 0, 0}),
+       {"The other player is busy dealing.", "The deal was rejected."},
+       {}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -1311,29 +1320,54 @@ TEST(ServerWaits, WhatAnotherPlayerAnswersNeverHoldsARequestBack) {
   }
 }
 
-// Cases: the player asks Alda, then Beto, to trade, and one answers with
-// the form that names the character or with the plain one: the trade opens
-// with the partner the answer is for, or not at all.
+// Cases: the player asks Alda, then Beto, to trade; the zone names their
+// units by character or by account alone, and one of them answers with the
+// form that names the character or with the plain one (or Beto is busy
+// first). The trade opens with whom the answer names: the request naming
+// that character, else the name the client knows for that character, or
+// nobody; the plain answer is for the last person asked.
 TEST(ServerWaits, ATradeOpensWithThePartnerTheAnswerIsFor) {
   struct Case {
     const char* name;
-    std::uint32_t answer_names;  // 0: the plain answer
-    const char* partner;         // none: no trade opens
+    KnownBy known_by;
+    std::vector<ev::TradeRequestAnswered> answers;
+    const char* partner;  // none: no trade opens
     std::uint32_t partner_id;
   };
-  for (const auto& c : {Case{"Beto's answer naming him", kBetoCharacter, "Beto", kBetoAccount},
-                        Case{"the plain answer", 0, "Beto", kBetoAccount},
-                        Case{"Alda's late answer naming her", kAldaCharacter, nullptr, 0}}) {
+  const auto accepted = [](std::uint32_t character) {
+    return ev::TradeRequestAnswered{3, character, 20};
+  };
+  const auto busy = ev::TradeRequestAnswered{5, 0, 0};
+  const Case cases[] = {
+      {"Beto accepts, named", KnownBy::kCharacter, {accepted(kBetoCharacter)}, "Beto",
+       kBetoAccount},
+      {"Alda accepts, named", KnownBy::kCharacter, {accepted(kAldaCharacter)}, "Alda",
+       kAldaAccount},
+      {"an acceptance with the plain answer", KnownBy::kCharacter, {accepted(0)}, "Beto",
+       kBetoAccount},
+      {"Beto busy, then Alda accepts with the plain answer", KnownBy::kCharacter,
+       {busy, accepted(0)}, "Alda", kAldaAccount},
+      {"Beto busy, then Alda accepts, named", KnownBy::kCharacter,
+       {busy, accepted(kAldaCharacter)}, "Alda", kAldaAccount},
+      {"a character nobody was asked of accepts", KnownBy::kCharacter, {accepted(150999)}, "", 0},
+      {"Alda accepts, named, her unit known by its account", KnownBy::kAccount,
+       {accepted(kAldaCharacter)}, "", 0},
+      {"Beto accepts, named, his unit known by its account", KnownBy::kAccount,
+       {accepted(kBetoCharacter)}, "", 0},
+      {"the plain answer, the units known by their accounts", KnownBy::kAccount, {accepted(0)},
+       "Beto", kBetoAccount},
+  };
+  for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     EventApp t;
     in_game(*t.app);
-    alda_and_beto_in_view(t);
+    alda_and_beto_in_view(t, c.known_by);
     t.act(ev::RequestTrade{kAldaAccount});
     t.act(ev::RequestTrade{kBetoAccount});
     EXPECT_EQ(t.sent_requests(),
               (std::vector<Bytes>{sender::build_req_exchange_item_packet(kAldaAccount),
                                   sender::build_req_exchange_item_packet(kBetoAccount)}));
-    t.push(ev::TradeRequestAnswered{3, c.answer_names, 20});
+    for (const auto& answer : c.answers) t.push(answer);
     t.drain();
     const auto& trade = t.app->game.game_state.character.trade;
     ASSERT_EQ(trade.active, c.partner != nullptr);
@@ -1341,54 +1375,112 @@ TEST(ServerWaits, ATradeOpensWithThePartnerTheAnswerIsFor) {
     EXPECT_EQ(trade.partner_name, c.partner);
     EXPECT_EQ(trade.partner_id, c.partner_id);
   }
+  // With no trade request awaited, an acceptance opens nothing.
+  EventApp t;
+  in_game(*t.app);
+  alda_and_beto_in_view(t);
+  t.push(accepted(kAldaCharacter));
+  t.drain();
+  EXPECT_FALSE(t.app->game.game_state.character.trade.active);
+}
+
+// A trade the server opens while another player's trade question is on
+// screen answers that question no and closes it: the player trades with
+// one partner at a time, and the question's OK cannot accept a second.
+TEST(ServerWaits, ATradeOpeningAnswersAnotherPlayersQuestionNo) {
+  EventApp t;
+  in_game(*t.app);
+  alda_and_beto_in_view(t);
+  t.act(ev::RequestTrade{kAldaAccount});
+  (void)t.sent();
+  t.push(ev::TradeRequested{"Cid", 150003, 10});
+  t.drain();
+  ASSERT_TRUE(t.app->world.windows.confirm_dialog.state);
+  t.push(ev::TradeRequestAnswered{3, kAldaCharacter, 20});
+  t.drain();
+  ASSERT_TRUE(t.app->game.game_state.character.trade.active);
+  EXPECT_EQ(t.app->game.game_state.character.trade.partner_name, "Alda");
+  EXPECT_FALSE(t.app->world.windows.confirm_dialog.state);
+  EXPECT_EQ(t.sent_requests(),
+            std::vector<Bytes>{sender::build_ack_exchange_item_packet(4)});
+  EXPECT_FALSE(t.app->game.game_state.confirms.dispatch(ui_component::game::ConfirmResult::Ok));
 }
 
 // Accepting another's trade question awaits the server's word for the
-// character that asked, in place of the player's own request; a request of
-// the player's own ends with the map, an invitation does not.
+// character that asked, beside the player's own request to another: the
+// answer naming the one who asked, or the plain one (the last asked is the
+// one accepted), opens the trade with them. A request of the player's own
+// ends with the map, an invitation does not.
 TEST(ServerWaits, ATradeAcceptanceTakesOnlyTheAnswerForWhoAsked) {
-  EventApp t;
-  in_game(*t.app);
-  with_party(t);
-  alda_and_beto_in_view(t);
-  t.act(ev::RequestTrade{kAldaAccount});
-  t.act(ev::InviteToPartyByName{"Cid"});
-  t.app->forget_map_scope();
-  t.push(ev::TradeRequestAnswered{3, 0, 10});
-  t.push(ev::PartyInviteAnswered{"Cid", 2});
-  t.drain();
-  EXPECT_FALSE(t.app->game.game_state.character.trade.active);
-  EXPECT_TRUE(chat_has(*t.app, "Cid joined the party."));
-
-  t.act(ev::RequestTrade{kAldaAccount});
-  t.push(ev::TradeRequested{"Bia", 150002, 10});
-  t.drain();
-  t.act(ev::AnswerTradeRequest{true});
-  t.push(ev::TradeRequestAnswered{3, kAldaCharacter, 10});
-  t.push(ev::TradeRequestAnswered{3, 150009, 10});
-  t.drain();
-  EXPECT_FALSE(t.app->game.game_state.character.trade.active);
-  t.push(ev::TradeRequestAnswered{3, 150002, 10});
-  t.drain();
-  ASSERT_TRUE(t.app->game.game_state.character.trade.active);
-  EXPECT_EQ(t.app->game.game_state.character.trade.partner_name, "Bia");
+  {
+    EventApp t;
+    in_game(*t.app);
+    with_party(t);
+    alda_and_beto_in_view(t);
+    t.act(ev::RequestTrade{kAldaAccount});
+    t.act(ev::InviteToPartyByName{"Cid"});
+    t.app->forget_map_scope();
+    t.push(ev::TradeRequestAnswered{3, 0, 10});
+    t.push(ev::PartyInviteAnswered{"Cid", 2});
+    t.drain();
+    EXPECT_FALSE(t.app->game.game_state.character.trade.active);
+    EXPECT_TRUE(chat_has(*t.app, "Cid joined the party."));
+  }
+  for (const std::uint32_t answer_names : {150002U, 0U}) {
+    SCOPED_TRACE(answer_names == 0 ? "the plain answer" : "the answer naming Bia");
+    EventApp t;
+    in_game(*t.app);
+    alda_and_beto_in_view(t);
+    t.act(ev::RequestTrade{kAldaAccount});
+    t.push(ev::TradeRequested{"Bia", 150002, 10});
+    t.drain();
+    t.act(ev::AnswerTradeRequest{true});
+    t.push(ev::TradeRequestAnswered{3, answer_names, 10});
+    t.drain();
+    ASSERT_TRUE(t.app->game.game_state.character.trade.active);
+    EXPECT_EQ(t.app->game.game_state.character.trade.partner_name, "Bia");
+  }
 }
 
 // Past 32 friend requests awaited the oldest is dropped, and the chat says
-// whose: that person's acceptance then changes nothing, the 33rd's acts.
-TEST(ServerWaits, TheDroppedFriendRequestIsToldAndItsAnswerIgnored) {
+// whose (by name, or by account where the request named none): a refusal
+// of the dropped one then changes nothing, while every acceptance lists the
+// friend, the server's list whoever asked; a copy of one listed changes
+// nothing.
+TEST(ServerWaits, TheDroppedFriendRequestIsToldAndItsAcceptanceStillLists) {
   EventApp t;
   in_game(*t.app);
-  for (int i = 0; i < 33; ++i) t.act(ev::AddFriend{"F" + std::to_string(i)});
-  EXPECT_EQ(t.sent_requests().size(), 33U);
+  for (int i = 0; i < 34; ++i) t.act(ev::AddFriend{"F" + std::to_string(i)});
+  EXPECT_EQ(t.sent_requests().size(), 34U);
   EXPECT_TRUE(chat_has(
       *t.app, "(F0) The friend request is no longer awaited: at most 32 are awaited at once."));
-  EXPECT_FALSE(chat_has(*t.app, "(F1) The friend request"));
+  EXPECT_TRUE(chat_has(*t.app, "(F1) The friend request"));
+  EXPECT_FALSE(chat_has(*t.app, "(F2) The friend request"));
   t.push(ev::FriendAdded{"F0", 2000100, 150100, 0});
-  t.push(ev::FriendAdded{"F32", 2000132, 150132, 0});
+  t.push(ev::FriendAdded{"F0", 2000100, 150100, 0});
+  t.push(ev::FriendAdded{"F1", 2000101, 150101, 1});
+  t.push(ev::FriendAdded{"F33", 2000133, 150133, 0});
   t.drain();
-  EXPECT_FALSE(chat_has(*t.app, "You are now friends with F0."));
-  EXPECT_TRUE(chat_has(*t.app, "You are now friends with F32."));
+  EXPECT_EQ(std::ranges::count_if(t.app->world.windows.chat.lines,
+                                  [](const auto& l) { return l.text == "You are now friends with F0."; }),
+            1);
+  EXPECT_FALSE(chat_has(*t.app, "F1 does not want to be friends with you."));
+  EXPECT_TRUE(chat_has(*t.app, "You are now friends with F33."));
+  const auto& friends = t.app->game.game_state.friends;
+  EXPECT_TRUE(friends.index_of(2000100, 150100));
+  EXPECT_TRUE(friends.index_of(2000133, 150133));
+  EXPECT_EQ(friends.friends.size(), 2U);
+
+  // A party invitation by account, its unit out of view, is told by its
+  // account.
+  EventApp u;
+  in_game(*u.app);
+  with_party(u);
+  for (std::uint32_t i = 0; i < 33; ++i) u.act(ev::InviteToParty{2000200 + i});
+  EXPECT_TRUE(chat_has(
+      *u.app,
+      "(account 2000200) The party invitation is no longer awaited: at most 32 are awaited at "
+      "once."));
 }
 
 // Another player's trade question over a move to another map of the same
@@ -1691,9 +1783,10 @@ TEST(ServerWaits, AWaitAskedByAScreenOrWindowEndsWhenItCloses) {
 // Around a move to another zone server: a whisper still awaited at the
 // move says so in the chat as one that lapses (one line, or the count line
 // for several); what the player asks for before the new zone accepts the
-// entry is held back with the line the player knows, what the client
-// sends unasked goes nowhere, and once the entry is accepted requests go
-// out again.
+// entry (a chat line too) is held back with the line the player knows, what
+// the client sends by itself goes nowhere unsaid, and what that zone asks
+// meanwhile (another player's trade question, an NPC's page) is answered
+// to it; once the entry is accepted requests go out again.
 TEST(ServerWaits, AroundAMoveToAnotherZoneServer) {
   const auto moved = [](EventApp& t) {
     t.push(ev::ZoneServerChanged{"geffen.gat", kLoopback, 5122});
@@ -1723,18 +1816,113 @@ TEST(ServerWaits, AroundAMoveToAnotherZoneServer) {
   t.act(ev::SendWhisper{"Bob", "oi"});
   t.act(ev::NpcBuy{{{1, 501}}});
   t.act(ev::JoinChatRoom{7});
+  t.act(ev::SubmitChatLine{"oi"});
   t.app->send_request(sender::build_req_closestore_packet());
+  t.app->send_own_request(sender::build_req_closestore_packet());
   EXPECT_TRUE(t.sent_requests().empty());
   EXPECT_EQ(
       std::ranges::count_if(t.app->world.windows.chat.lines,
                             [](const auto& l) { return l.text == events::waits::kStillAwaited; }),
-      3);
+      5);
   EXPECT_EQ(testing::awaited_stage(*t.app), ServerWait::Stage::ZoneEntry);
+
+  // The new zone asks before it accepts: the player's answers reach it.
+  t.push(ev::TradeRequested{"Bia", 150002, 10});
+  t.push(ev::NpcTextReceived{"Bem-vindo.", 110099});
+  t.push(ev::NpcNextShown{110099});
+  t.drain();
+  t.act(ev::AnswerTradeRequest{true});
+  t.act(ev::NpcNext{110099});
+  EXPECT_EQ(t.sent_requests(), (std::vector<Bytes>{sender::build_ack_exchange_item_packet(3),
+                                                   sender::build_npc_next_packet(110099)}));
+  t.push(ev::TradeRequestAnswered{3, 150002, 10});
+  t.drain();
+  ASSERT_TRUE(t.app->game.game_state.character.trade.active);
+  EXPECT_EQ(t.app->game.game_state.character.trade.partner_name, "Bia");
+
   t.push(ev::ZoneEntered{0, 2, 2, 0});
   t.drain();
   (void)t.sent();
   t.act(ev::SendWhisper{"Bob", "oi"});
   EXPECT_EQ(t.sent_requests(), std::vector<Bytes>{sender::build_whisper_packet("Bob", "oi")});
+}
+
+// A zone moved to that keeps moving the player to itself and never accepts
+// the entry: every move keeps the first move's deadline, so the notice of a
+// lost connection shows 30 s after the first move, whatever came between.
+// Meanwhile the way out of the game is never held back: quitting ends the
+// program at once, and the return to character select enters the
+// character server, neither asking the zone.
+TEST(ServerWaits, AZoneThatKeepsMovingThePlayerEndsAtTheFirstMovesDeadline) {
+  const auto move_to_itself = [](EventApp& t) {
+    t.push(ev::ZoneServerChanged{"geffen.gat", kLoopback, 5122});
+    t.drain();
+    (void)t.sent();
+  };
+  {
+    EventApp t;
+    in_game(*t.app);
+    move_to_itself(t);
+    for (int i = 0; i < 14; ++i) {
+      t.advance(2s);
+      move_to_itself(t);
+      t.app->run_frame(t.loop);
+      ASSERT_FALSE(notice(*t.app)) << "after " << 2 * (i + 1) << " s";
+    }
+    t.advance(1900ms);
+    t.app->run_frame(t.loop);
+    EXPECT_FALSE(notice(*t.app));
+    t.advance(100ms);
+    t.app->run_frame(t.loop);
+    EXPECT_EQ(notice(*t.app), "Disconnected from server: " + kGivenUp);
+    EXPECT_TRUE(t.app->game.game_state.session.disconnected);
+  }
+  for (const auto kind :
+       {ev::GameEventKind::RequestQuit, ev::GameEventKind::ReturnToCharacterSelect}) {
+    SCOPED_TRACE(ev::to_string(kind));
+    EventApp t;
+    in_game(*t.app);
+    move_to_itself(t);
+    t.advance(20s);
+    move_to_itself(t);
+    take(t, GameEvent::from_kind(kind));
+    const auto commands = t.sent();
+    EXPECT_FALSE(chat_has(*t.app, events::waits::kStillAwaited));
+    const bool quit = kind == ev::GameEventKind::RequestQuit;
+    EXPECT_EQ(t.loop.exiting(), quit);
+    // Nothing is asked of the zone; the return asks for the character
+    // server.
+    std::vector<Bytes> requests;
+    std::vector<std::string> connects;
+    for (const auto& command : commands) {
+      if (const auto* send = std::get_if<network::command::Send>(&command)) {
+        requests.push_back(send->bytes);
+      }
+      if (const auto* connect = std::get_if<network::command::Connect>(&command)) {
+        connects.push_back(connect->address);
+      }
+    }
+    if (quit) {
+      EXPECT_TRUE(requests.empty());
+      EXPECT_TRUE(connects.empty());
+      continue;
+    }
+    t.app->handle_ui_events({}, t.loop);
+    for (const auto& command : t.sent()) {
+      if (const auto* send = std::get_if<network::command::Send>(&command)) {
+        requests.push_back(send->bytes);
+      }
+      if (const auto* connect = std::get_if<network::command::Connect>(&command)) {
+        connects.push_back(connect->address);
+      }
+    }
+    EXPECT_EQ(connects, std::vector<std::string>{"127.0.0.1:6121"});
+    ASSERT_EQ(requests.size(), 1U);
+    EXPECT_EQ(requests.front(),
+              sender::build_char_enter_packet(*t.app->game.game_state.session.login_session));
+    EXPECT_EQ(t.app->game.game_state.session.screen, screen::kCharSelect);
+    EXPECT_EQ(testing::awaited_stage(*t.app), ServerWait::Stage::CharacterList);
+  }
 }
 
 }  // namespace

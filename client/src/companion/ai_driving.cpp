@@ -344,7 +344,7 @@ void App::dispatch_companion_intents(std::uint32_t companion_id,
       default:
         break;
     }
-    if (bytes) send_request(std::move(*bytes));
+    if (bytes) send_own_request(std::move(*bytes));
   }
 }
 

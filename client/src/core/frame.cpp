@@ -39,13 +39,6 @@ float seconds_between(Clock::time_point from, Clock::time_point to) {
   return std::chrono::duration<float>(to - from).count();
 }
 
-// Whole milliseconds since the start, wrapping like the server's tick.
-std::uint32_t local_ms(Clock::time_point start, Clock::time_point now) {
-  if (now <= start) return 0;
-  const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(now - start).count();
-  return static_cast<std::uint32_t>(static_cast<std::uint64_t>(ms));
-}
-
 // Ends the interface frame into the screen's record.
 void take_frame_output(ui_core::UiFrame&& frame, ScreenUi& out) {
   auto finished = std::move(frame).finish();
@@ -100,7 +93,7 @@ void App::run_frame(EventLoop& loop) {
   // A server silent past the deadline is given up before the screen is
   // built, so the notice shows this frame.
   events::waits::give_up_when_overdue(*this);
-  if (screens.ui_context) screens.ui_context->now_ms = local_ms(time.start, time.now());
+  if (screens.ui_context) screens.ui_context->now_ms = now_ms();
 
   auto ui = build_screen_ui(t);
   input.pointer_over_ui = ui.pointer_over_ui;
@@ -232,7 +225,7 @@ void App::draw_debug_lines(ui_core::UiFrame& frame) {
       clock.synced,     clock.latency_coupled,   clock.server_base,
       clock.local_base, session.last_round_trip, static_cast<float>(session.average_round_trip)};
   const auto lines = debug_lines(state.show_fps, time.fps, state.show_ping, ping,
-                                 local_ms(time.start, time.now()));
+                                 now_ms());
   const float screen_width = frame.ctx.screen_size.x;
   for (std::size_t i = 0; i < lines.size(); ++i) {
     const auto place = debug_line_place(i, frame.font.measure_text(lines[i]), screen_width);

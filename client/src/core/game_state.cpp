@@ -119,9 +119,7 @@ GameState GameState::create(bool refuse_party_invite) {
 
 void GameState::arm_confirm(ui::Windows& windows, std::string message, ConfirmCallback callback) {
   // A trade question replaced is answered by nobody: its requester goes.
-  confirms.trade_request_pending = false;
-  confirms.trade_partner_id = 0;
-  confirms.trade_partner_name.reset();
+  confirms.forget_trade_requester();
   confirms.confirm = std::move(callback);
   windows.confirm_dialog.show_confirm(std::move(message));
 }

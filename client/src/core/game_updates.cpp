@@ -120,13 +120,6 @@ auto& game_updates_log() {
   return logger;
 }
 
-// Milliseconds since the start instant, in 64 bits.
-std::uint64_t now_ms_u64(const App& app) {
-  const auto elapsed =
-      std::chrono::duration_cast<std::chrono::milliseconds>(app.time.now() - app.time.start);
-  return elapsed.count() < 0 ? 0 : static_cast<std::uint64_t>(elapsed.count());
-}
-
 // The unit of the creation screen's preview.
 constexpr std::uint32_t kPreviewUnit = 0xFFFFFFFF;
 
@@ -156,7 +149,7 @@ void App::update_creation_preview(float t) {
   }
 }
 
-void App::prune_statuses() { game.game_state.character.prune_expired(now_ms_u64(*this)); }
+void App::prune_statuses() { game.game_state.character.prune_expired(elapsed_ms()); }
 
 void App::update_camera_follow(float dt) {
   auto& state = game.game_state;
@@ -196,10 +189,10 @@ void App::update_camera_follow(float dt) {
 void App::update_damage_numbers(float dt) { game.game_state.damage_numbers.update(dt); }
 
 void App::request_producer_names() {
-  const auto ids = game.game_state.character.pending_producer_names(now_ms_u64(*this));
+  const auto ids = game.game_state.character.pending_producer_names(elapsed_ms());
   for (const std::uint32_t id : ids) {
     // Nothing is retried.
-    send_request(network::sender::build_solve_char_name_packet(id, network.packet_version));
+    send_own_request(network::sender::build_solve_char_name_packet(id, network.packet_version));
   }
 }
 
@@ -219,7 +212,7 @@ void App::update_ambient_schedulers(float dt) {
 void App::trace_queued_effects() {
   const auto& requests = world.effect_queue.requests();
   if (requests.empty() || !profiling::debug::trace_effects()) return;
-  const auto now = now_ms_u64(*this);
+  const auto now = elapsed_ms();
   for (const auto& request : requests) {
     game_updates_log()->debug("[effect-timing t={}ms] queue drain -> spawn {} (attach={})", now,
                               request.id.as_str(), effects::to_string(request.attach));

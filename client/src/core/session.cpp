@@ -164,9 +164,7 @@ void App::forget_map_scope() {
       state.confirms.trade_request_pending && dialog && dialog->record_result) {
     state.drop_confirm(windows);
   }
-  state.confirms.trade_request_pending = false;
-  state.confirms.trade_partner_id = 0;
-  state.confirms.trade_partner_name.reset();
+  state.confirms.forget_trade_requester();
   session.map_property_flags = 0;
   session.map_property_type = 0;
   session.progress_bar.reset();

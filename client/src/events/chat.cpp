@@ -197,7 +197,7 @@ void on_star_place_requested(App& app, EventLoop& /*loop*/, const ev::StarPlaceR
 }
 
 void on_agree_star_place(App& app, EventLoop& /*loop*/, const ev::AgreeStarPlace& p) {
-  app.send_request(sender::build_agree_star_place_packet(static_cast<std::int8_t>(p.which)));
+  app.send_answer(sender::build_agree_star_place_packet(static_cast<std::int8_t>(p.which)));
 }
 
 void on_submit_chat_line(App& app, EventLoop& /*loop*/, const ev::SubmitChatLine& p) {

@@ -273,7 +273,7 @@ void on_rename_pet(App& app, EventLoop& /*loop*/, const ev::RenamePet& p) {
 }
 
 void on_select_pet_egg(App& app, EventLoop& /*loop*/, const ev::SelectPetEgg& p) {
-  app.send_request(sender::build_select_petegg_packet(p.inventory_index));
+  app.send_answer(sender::build_select_petegg_packet(p.inventory_index));
   auto& state = app.game.game_state;
   state.companions.pending_pet_egg = p.inventory_index;
   state.character.inventory.set_item_damaged(p.inventory_index, true);

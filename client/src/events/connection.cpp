@@ -1,6 +1,8 @@
 #include "events/connection.hpp"
 
+#include "events/connection_switch.hpp"
 #include "events/waits.hpp"
+#include "events/zone.hpp"
 
 #include <kelvanor/network/sender/movement_requests.hpp>
 #include <kelvanor/network/sender/session_requests.hpp>
@@ -21,7 +23,11 @@ namespace sender = network::sender;
 void close_system_menu(App& app) { app.world.windows.system_menu.visible = false; }
 
 void on_return_to_character_select(App& app, EventLoop& /*loop*/) {
-  if (!waits::request(app, sender::build_restart_packet(app.network.packet_version))) {
+  // A zone moved to that has not accepted the entry holds no game of the
+  // player's to leave: the player goes back at once, unasked.
+  const bool at_once = waits::entry_on_its_way(app);
+  if (!at_once &&
+      !waits::request(app, sender::build_restart_packet(app.network.packet_version))) {
     return;
   }
   auto& windows = app.world.windows;
@@ -34,6 +40,11 @@ void on_return_to_character_select(App& app, EventLoop& /*loop*/) {
   companions.mercenary.reset();
   windows.mercenary.open = false;
   windows.mercenary_skill.open = false;
+  if (at_once) {
+    // The entry awaited ends with the zone's connection.
+    waits::end_connection(app);
+    zone::back_to_character_select(app);
+  }
 }
 
 void on_return_to_save_point(App& app, EventLoop& /*loop*/) {
@@ -51,8 +62,14 @@ void on_send_recovery_command(App& app, EventLoop& /*loop*/) {
   app.send_request(sender::build_chat_packet(line, app.network.packet_version));
 }
 
-void on_request_quit(App& app, EventLoop& /*loop*/) {
+void on_request_quit(App& app, EventLoop& loop) {
   close_system_menu(app);
+  // A zone moved to that has not accepted the entry holds no game of the
+  // player's to leave, so it is not asked whether the player may.
+  if (waits::entry_on_its_way(app)) {
+    zone::leave_the_game(app, loop);
+    return;
+  }
   waits::request(app, sender::build_req_disconnect_packet(app.network.packet_version));
 }
 

@@ -38,6 +38,14 @@ std::vector<std::string> whispers_in_flight(App& app) {
   return receivers;
 }
 
+// Since when the entry to a zone is awaited, if it is.
+std::optional<std::uint32_t> entry_awaited_since(App& app) {
+  for (const auto& wait : records_of(app)) {
+    if (wait.stage == Stage::ZoneEntry) return wait.since_ms;
+  }
+  return std::nullopt;
+}
+
 }  // namespace
 
 Switch switch_connection(App& app, Connection to, Named named) {
@@ -54,6 +62,7 @@ Switch switch_connection(App& app, Connection to, Named named) {
     if (!awaited) return Switch::kRefused;
   }
   const auto lapsed = whispers_in_flight(app);
+  const auto entry_since = entry_awaited_since(app);
   Link::address(waits) = to.address;
   // A connection that was heard from is the one the switch closes; one
   // never heard from was replaced before it stood, and the connection it
@@ -69,7 +78,12 @@ Switch switch_connection(App& app, Connection to, Named named) {
                                          Link::connection(waits)});
   if (awaited) commands.emplace_back(command::Send{std::move(to.opening)});
   if (to.keepalive) commands.emplace_back(*to.keepalive);
-  if (awaited) link::write(app, *awaited, std::move(named), {});
+  if (awaited) {
+    link::write(app, *awaited, std::move(named), {});
+    // A move while the entry is awaited keeps the first move's deadline:
+    // a zone that keeps moving the player never holds the player longer.
+    if (*awaited == Stage::ZoneEntry && entry_since) records_of(app).back().since_ms = *entry_since;
+  }
   return Switch::kAsked;
 }
 

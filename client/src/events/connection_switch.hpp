@@ -10,7 +10,10 @@
 // player is on may name a later one before the connect to the earlier is
 // made, and the later replaces it; once the connect is out and the new
 // server not yet heard from, a move to the same server asks for nothing
-// more. No request is sent while a switch is on its way to the network,
+// more. A move while the entry to a zone is awaited keeps that entry's
+// deadline: from the first move on, the player is on the new map or told
+// the connection is lost within it. No request is sent while a switch is
+// on its way to the network,
 // nor after the connection in game was lost or given up. A whisper still
 // awaited when the player moves to another zone server is told in the chat
 // as one that lapses.

@@ -144,14 +144,24 @@ void App::handle_game_events(EventLoop& loop) {
 }
 
 void App::send_request(std::vector<std::uint8_t> bytes) {
-  events::waits::send_unawaited(*this, std::move(bytes));
+  events::waits::send_unawaited(*this, std::move(bytes), events::waits::Origin::kPlayer);
 }
 
-std::uint32_t App::now_ms() const {
+void App::send_answer(std::vector<std::uint8_t> bytes) {
+  events::waits::send_unawaited(*this, std::move(bytes), events::waits::Origin::kAnswer);
+}
+
+void App::send_own_request(std::vector<std::uint8_t> bytes) {
+  events::waits::send_unawaited(*this, std::move(bytes), events::waits::Origin::kClient);
+}
+
+std::uint64_t App::elapsed_ms() const {
   const auto elapsed =
       std::chrono::duration_cast<std::chrono::milliseconds>(time.now() - time.start);
-  return static_cast<std::uint32_t>(elapsed.count());
+  return elapsed.count() < 0 ? 0 : static_cast<std::uint64_t>(elapsed.count());
 }
+
+std::uint32_t App::now_ms() const { return static_cast<std::uint32_t>(elapsed_ms()); }
 
 float App::now_s() const {
   // Through double: one rounding to f32, however long the session.

@@ -49,7 +49,7 @@ void on_answer_adoption(App& app, EventLoop& /*loop*/, const ev::AnswerAdoption&
   auto& pending = app.game.game_state.confirms.adoption;
   if (!pending.pending) return;
   const auto request = std::exchange(pending, PendingIds{});
-  app.send_request(sender::build_adopt_reply_packet(request.first, request.second, p.answer));
+  app.send_answer(sender::build_adopt_reply_packet(request.first, request.second, p.answer));
 }
 
 void on_ask_give_manner_point(App& app, EventLoop& /*loop*/, const ev::AskGiveMannerPoint& p) {

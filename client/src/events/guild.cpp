@@ -33,7 +33,7 @@ auto& guild_request_log() {
 
 void App::request_guild_data() {
   for (const std::int32_t page : {0, 1, 2, 3}) {
-    send_request(network::sender::build_req_guild_menu(page));
+    send_own_request(network::sender::build_req_guild_menu(page));
   }
 }
 
@@ -52,7 +52,8 @@ void App::request_entity_guild_emblem(std::uint32_t guild_id, std::uint32_t embl
     return;
   }
   if (requested.try_emplace({guild_id, emblem_version}, false).second) {
-    send_request(network::sender::build_req_guild_emblem_img(static_cast<std::int32_t>(guild_id)));
+    send_own_request(
+        network::sender::build_req_guild_emblem_img(static_cast<std::int32_t>(guild_id)));
   }
 }
 
@@ -182,7 +183,7 @@ void on_info(App& app, EventLoop& /*loop*/, ev::GuildInfoReceived& p) {
   guild.emblem_id = p.emblem_version;
   set_player_guild(app, static_cast<std::uint32_t>(p.gdid), p.emblem_version);
   if (needs_emblem && p.emblem_version != 0) {
-    app.send_request(sender::build_req_guild_emblem_img(p.gdid));
+    app.send_own_request(sender::build_req_guild_emblem_img(p.gdid));
   }
 }
 

@@ -109,11 +109,11 @@ std::uint32_t request_guild_id(const game::guild::Guild& guild) {
 }  // namespace
 
 void on_answer_invite(App& app, EventLoop& /*loop*/, const ev::AnswerGuildInvite& p) {
-  app.send_request(sender::build_ans_join_guild(p.guild_id, p.answer));
+  app.send_answer(sender::build_ans_join_guild(p.guild_id, p.answer));
 }
 
 void on_answer_alliance(App& app, EventLoop& /*loop*/, const ev::AnswerGuildAlliance& p) {
-  app.send_request(sender::build_ally_guild(p.account_id, p.answer));
+  app.send_answer(sender::build_ally_guild(p.account_id, p.answer));
 }
 
 void on_request_info(App& app, EventLoop& /*loop*/) {

@@ -181,8 +181,15 @@ void on_accessible_maps(App& app, EventLoop&, ev::AccessibleMapsReceived& p) {
   if (!slot) return;
   // The map asked for is a request of its own, answered by the zone
   // server's address.
-  // Not asked, the choice keeps its deadline.
-  waits::move_on(app, waits::Stage::CharacterChoice, app.accessible_map_request(p, *slot));
+  auto asked = app.accessible_map_request(p, *slot);
+  if (!asked.empty()) {
+    waits::move_on(app, waits::Stage::CharacterChoice, std::move(asked));
+    return;
+  }
+  // The server answered: none of its maps may be entered. The choice ends
+  // here, and the player may choose again.
+  if (!waits::take(app, Kind::AccessibleMapsReceived, waits::Stage::CharacterChoice)) return;
+  show_message(app, kNoAccessibleMap);
 }
 
 void on_character_created(App& app, EventLoop&, ev::CharacterCreated& p) {

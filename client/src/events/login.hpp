@@ -35,6 +35,10 @@ inline constexpr std::string_view kCancelDeletionFailed = "Failed to cancel dele
 inline constexpr std::string_view kCharacterChoiceRefused =
     "O servidor de personagens recusou o personagem escolhido.";
 inline constexpr std::string_view kZoneEntryRefused = "O servidor de mapas recusou a entrada.";
+// The notice of a character whose accessible-map list holds no map it may
+// enter (character select stays).
+inline constexpr std::string_view kNoAccessibleMap =
+    "O personagem não tem nenhum mapa em que possa entrar.";
 
 void on_login_accepted(App& app, EventLoop& loop, ev::LoginAccepted& p);
 void on_login_refused(App& app, EventLoop& loop, ev::LoginRefused& p);

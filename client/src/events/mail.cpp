@@ -39,13 +39,22 @@ void request_mail_list(App& app) {
   app.send_request(network::sender::build_mail_get_list_packet());
 }
 
+namespace {
+
+// The list asked for again after the server's word changed it.
+void refresh_mail_list(App& app) {
+  app.send_own_request(network::sender::build_mail_get_list_packet());
+}
+
+}  // namespace
+
 void on_mailbox_opened(App& app, EventLoop& /*loop*/, const ev::MailboxOpened& p) {
   auto& mail = mailbox(app);
   mail.clear();
   if (!p.open) return;
   mail.mailbox_open = true;
   mail.compose_mode = false;
-  request_mail_list(app);
+  refresh_mail_list(app);
 }
 
 void on_mail_list_received(App& app, EventLoop& /*loop*/, ev::MailListReceived& p) {
@@ -116,14 +125,14 @@ void on_mail_send_result(App& app, EventLoop& /*loop*/, const ev::MailSendResult
   }
   mail.switch_to_inbox();
   app.world.windows.chat.add_system("Mail sent.");
-  request_mail_list(app);
+  refresh_mail_list(app);
 }
 
 void on_mail_arrived(App& app, EventLoop& /*loop*/, const ev::MailArrived& p) {
   if (p.mail_id == 0) return;
   app.world.windows.chat.add_system("You've got mail.");
   const auto& mail = mailbox(app);
-  if (mail.mailbox_open && !mail.compose_mode) request_mail_list(app);
+  if (mail.mailbox_open && !mail.compose_mode) refresh_mail_list(app);
 }
 
 void on_mail_returned(App& app, EventLoop& /*loop*/, const ev::MailReturned& p) {
@@ -136,7 +145,7 @@ void on_mail_returned(App& app, EventLoop& /*loop*/, const ev::MailReturned& p) 
     return;
   }
   forget_mail(mailbox(app), p.mail_id);
-  request_mail_list(app);
+  refresh_mail_list(app);
 }
 
 }  // namespace kelvanor::client_core::events::mail

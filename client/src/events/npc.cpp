@@ -93,7 +93,7 @@ void on_npc_deal_type_requested(App& app, EventLoop& /*loop*/, const ev::NpcDeal
 void on_warp_list(App& app, EventLoop& /*loop*/, ev::WarpListReceived& p) {
   if (p.skill && app.screens.config.custom.skill.al_teleport.skip_lvl1_menu) {
     if (auto destination = game::skill::teleport_lvl1_destination(*p.skill, p.map_names)) {
-      app.send_request(sender::build_select_warppoint_packet(*p.skill, *destination));
+      app.send_answer(sender::build_select_warppoint_packet(*p.skill, *destination));
       return;
     }
   }
@@ -141,17 +141,17 @@ void on_contact_npc(App& app, EventLoop& /*loop*/, const ev::ContactNpc& p) {
 }
 
 void on_npc_next(App& app, EventLoop& /*loop*/, const ev::NpcNext& p) {
-  app.send_request(sender::build_npc_next_packet(p.npc_id));
+  app.send_answer(sender::build_npc_next_packet(p.npc_id));
 }
 
 void on_npc_close(App& app, EventLoop& /*loop*/, const ev::NpcClose& p) {
   clear_cutins(app);
-  app.send_request(sender::build_npc_close_packet(p.npc_id));
+  app.send_answer(sender::build_npc_close_packet(p.npc_id));
 }
 
 void on_npc_menu_select(App& app, EventLoop& /*loop*/, const ev::NpcMenuSelect& p) {
   if (p.choice == kCancelChoice) clear_cutins(app);
-  app.send_request(sender::build_npc_menu_select_packet(p.npc_id, p.choice));
+  app.send_answer(sender::build_npc_menu_select_packet(p.npc_id, p.choice));
 }
 
 void on_select_warp_point(App& app, EventLoop& /*loop*/, const ev::SelectWarpPoint& p) {
@@ -160,19 +160,19 @@ void on_select_warp_point(App& app, EventLoop& /*loop*/, const ev::SelectWarpPoi
     npc_log()->warn("Warp point chosen for unknown skill {}: not sent", p.skill_id);
     return;
   }
-  app.send_request(sender::build_select_warppoint_packet(*skill, p.map_name));
+  app.send_answer(sender::build_select_warppoint_packet(*skill, p.map_name));
 }
 
 void on_npc_input_number(App& app, EventLoop& /*loop*/, const ev::NpcInputNumber& p) {
-  app.send_request(sender::build_npc_input_number_packet(p.npc_id, p.number));
+  app.send_answer(sender::build_npc_input_number_packet(p.npc_id, p.number));
 }
 
 void on_npc_input_text(App& app, EventLoop& /*loop*/, const ev::NpcInputText& p) {
-  app.send_request(sender::build_npc_input_string_packet(p.npc_id, p.text));
+  app.send_answer(sender::build_npc_input_string_packet(p.npc_id, p.text));
 }
 
 void on_npc_select_deal_type(App& app, EventLoop& /*loop*/, const ev::NpcSelectDealType& p) {
-  app.send_request(sender::build_npc_deal_type_packet(p.npc_id, p.buy_or_sell));
+  app.send_answer(sender::build_npc_deal_type_packet(p.npc_id, p.buy_or_sell));
 }
 
 void on_npc_buy(App& app, EventLoop& /*loop*/, const ev::NpcBuy& p) {
@@ -195,10 +195,10 @@ void on_close_npc_shop(App& app, EventLoop& /*loop*/) {
   auto& shop = app.world.windows.npc_shop;
   switch (shop.data.mode) {
     case game::ShopMode::Buy:
-      app.send_request(sender::build_purchase_item_list_packet({}));
+      app.send_answer(sender::build_purchase_item_list_packet({}));
       break;
     case game::ShopMode::Sell:
-      app.send_request(sender::build_sell_item_list_packet({}));
+      app.send_answer(sender::build_sell_item_list_packet({}));
       break;
     case game::ShopMode::Closed:
       break;

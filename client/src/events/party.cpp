@@ -152,7 +152,7 @@ void on_invite_received(App& app, EventLoop& /*loop*/, const ev::PartyInviteRece
   // answer the dialog's "no" gives, and nothing shown.
   if (state.config_switches[GameState::kPartyRefusalSwitch] != 0 ||
       state.prefs.refuse_party_invite) {
-    app.send_request(sender::build_join_party_reply_packet(p.grid, 0));
+    app.send_answer(sender::build_join_party_reply_packet(p.grid, 0));
     return;
   }
   state.arm_confirm(app.world.windows, fmt::format("Join party \"{}\"?", p.party_name),

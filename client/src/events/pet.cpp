@@ -242,7 +242,7 @@ void App::emit_pet_act(std::uint8_t request) {
                                         events::pet::intimacy_band(pet.intimacy), request);
   // Negative acts stand for nothing to send.
   if (act < 0) return;
-  send_request(network::sender::build_pet_act_packet(act));
+  send_own_request(network::sender::build_pet_act_packet(act));
 }
 
 }  // namespace kelvanor::client_core

@@ -36,32 +36,32 @@ void on_load_world_map_texture(App& app, EventLoop& /*loop*/, const ev::LoadWorl
 }
 
 void on_identify_item(App& app, EventLoop& /*loop*/, const ev::IdentifyItem& p) {
-  app.send_request(
+  app.send_answer(
       sender::build_req_itemidentify_packet(static_cast<std::int16_t>(p.inventory_index)));
 }
 
 void on_make_arrow(App& app, EventLoop& /*loop*/, const ev::MakeArrow& p) {
-  app.send_request(sender::build_req_makingarrow_packet(p.item_id));
+  app.send_answer(sender::build_req_makingarrow_packet(p.item_id));
 }
 
 void on_make_item(App& app, EventLoop& /*loop*/, const ev::MakeItem& p) {
-  app.send_request(sender::build_req_makingitem_packet(p.item_id, p.material_ids));
+  app.send_answer(sender::build_req_makingitem_packet(p.item_id, p.material_ids));
 }
 
 void on_refine_weapon(App& app, EventLoop& /*loop*/, const ev::RefineWeapon& p) {
-  app.send_request(sender::build_req_weaponrefine_packet(p.inventory_index));
+  app.send_answer(sender::build_req_weaponrefine_packet(p.inventory_index));
 }
 
 void on_repair_item(App& app, EventLoop& /*loop*/, const ev::RepairItem& p) {
   const auto& row = p.row;
-  app.send_request(sender::build_req_itemrepair_packet(static_cast<std::int16_t>(row.index),
+  app.send_answer(sender::build_req_itemrepair_packet(static_cast<std::int16_t>(row.index),
                                                        row.item_id, row.refine, row.cards));
 }
 
 void on_select_auto_spell(App& app, EventLoop& /*loop*/, const ev::SelectAutoSpell& p) {
   std::optional<models::enums::SkillEnum> skill;
   if (auto known = models::enums::SkillEnum::try_from_value(p.skill_id)) skill = *known;
-  app.send_request(sender::build_select_autospell_packet(skill));
+  app.send_answer(sender::build_select_autospell_packet(skill));
 }
 
 void on_open_vending_shop(App& app, EventLoop& /*loop*/, ev::OpenVendingShop& p) {

@@ -83,7 +83,7 @@ void App::sync_hotkey_skill_level(models::enums::SkillEnum skill, std::uint16_t 
   auto& bar = world.windows.hotkey_bar;
   for (const auto slot : bar.apply_skill_level_change(skill, old_level, new_level)) {
     const auto form = bar.to_server_format(slot);
-    send_request(network::sender::build_shortcut_key_change_packet(
+    send_own_request(network::sender::build_shortcut_key_change_packet(
         static_cast<std::uint16_t>(slot), static_cast<std::int8_t>(form.is_skill), form.id,
         static_cast<std::int16_t>(form.count_or_level)));
   }

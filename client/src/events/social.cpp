@@ -80,18 +80,26 @@ void on_friend_state(App& app, EventLoop& /*loop*/, const ev::FriendStateChanged
 
 void on_friend_added(App& app, EventLoop& /*loop*/, const ev::FriendAdded& p) {
   // The answer to the player's own request, or to the request the player
-  // accepted.
-  if (!waits::take(app, ev::GameEventKind::FriendAdded, waits::Stage::FriendRequest,
-                   {.character_id = p.character_id, .account_id = p.account_id, .name = p.name})) {
-    return;
-  }
+  // accepted. A friend added is the server's list whoever asked, and the
+  // message names the friend whole: it is listed also when its request is
+  // no longer awaited (dropped past the bound), while a refusal answers
+  // only a request awaited.
+  const waits::Named named{
+      .character_id = p.character_id, .account_id = p.account_id, .name = p.name};
+  auto& friends = app.game.game_state.friends;
   if (p.result == 0) {
+    const bool awaited = waits::settle(app, waits::Stage::FriendRequest, named);
+    // A copy for a friend already listed, unasked, changes nothing.
+    if (!awaited && friends.index_of(p.account_id, p.character_id)) return;
     game::friends::Friend entry;
     entry.name = p.name;
     entry.account_id = p.account_id;
     entry.char_id = p.character_id;
     entry.online = true;
-    app.game.game_state.friends.upsert(std::move(entry));
+    friends.upsert(std::move(entry));
+  } else if (!waits::take(app, ev::GameEventKind::FriendAdded, waits::Stage::FriendRequest,
+                          named)) {
+    return;
   }
   app.world.windows.chat.add_system(
       fmt::format(fmt::runtime(friend_added_format(p.result)), p.name));

@@ -68,7 +68,7 @@ void on_invite_to_party(App& app, EventLoop& /*loop*/, const ev::InviteToParty& 
 }
 
 void on_answer_party_invite(App& app, EventLoop& /*loop*/, const ev::AnswerPartyInvite& p) {
-  app.send_request(sender::build_join_party_reply_packet(p.party_id, p.answer));
+  app.send_answer(sender::build_join_party_reply_packet(p.party_id, p.answer));
 }
 
 void on_leave_party(App& app, EventLoop& /*loop*/) {

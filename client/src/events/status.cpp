@@ -78,12 +78,6 @@ std::vector<IconBit> read_icon_bits() {
   return table;
 }
 
-// The status clock: client milliseconds since the start.
-std::uint64_t status_now_ms(const App& app) {
-  const auto elapsed =
-      std::chrono::duration_cast<std::chrono::milliseconds>(app.time.now() - app.time.start);
-  return elapsed.count() < 0 ? 0 : static_cast<std::uint64_t>(elapsed.count());
-}
 
 void despawn_status_aura(App& app, std::uint32_t id, std::uint16_t status) {
   auto& auras = app.game.game_state.effect_keys.status_auras;
@@ -214,7 +208,7 @@ void App::track_player_status(std::uint16_t icon, bool on, std::uint32_t value,
     const std::vector<std::string> names{"data/texture/effect/" + std::string(info->icon)};
     preloaded = view.renderer->preload_textures(names, *assets.archive);
   }
-  character.apply_status(icon, value, status_detail::status_now_ms(*this), duration_ms, preloaded);
+  character.apply_status(icon, value, elapsed_ms(), duration_ms, preloaded);
 }
 
 void App::play_status_sound(std::uint32_t id, const effects::status_buff::StatusSound& sound) {
@@ -256,7 +250,7 @@ void App::refresh_player_status_buffs() {
   const auto player = game.game_state.world.entities.player_id();
   if (!player) return;
   const auto statuses = game.game_state.character.active_statuses;
-  const auto now = status_detail::status_now_ms(*this);
+  const auto now = elapsed_ms();
   for (const auto& status : statuses) {
     const auto value = status.status_id;
     const auto reaction = effects::status_buff::reaction_for_efst(value);

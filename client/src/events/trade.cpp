@@ -3,6 +3,7 @@
 #include "events/inventory.hpp"
 #include "events/waits.hpp"
 
+#include <kelvanor/common/log.hpp>
 #include <kelvanor/game/events/items.hpp>
 #include <kelvanor/network/sender/trade_npc_requests.hpp>
 #include <kelvanor/ui_component/game/chat_window.hpp>
@@ -23,9 +24,9 @@ namespace {
 
 namespace ev = game::event;
 
-void forget_partner(PendingConfirms& confirms) {
-  confirms.trade_partner_name.reset();
-  confirms.trade_partner_id = 0;
+spdlog::logger* trade_log() {
+  static const auto logger = common::logger("kelvanor_client_core::events::trade");
+  return logger.get();
 }
 
 // Both ends of a trade (done or cancelled) leave nothing behind: the
@@ -33,7 +34,61 @@ void forget_partner(PendingConfirms& confirms) {
 void close_trade(App& app) {
   app.game.game_state.character.trade.reset();
   app.world.windows.trade.reset_input();
-  forget_partner(app.game.game_state.confirms);
+  app.game.game_state.confirms.forget_trade_requester();
+}
+
+// Whom the trade an answer opens is with, as the window names them.
+struct Partner {
+  std::string name;
+  std::uint32_t id = 0;
+};
+
+// The partner a request named: without a name the trade opens with
+// nobody named. The player's own request named the unit, an accepted one
+// the character that asked.
+Partner partner_of(const AwaitedNames& named) {
+  Partner partner{named.name.value_or(""), 0};
+  if (!partner.name.empty()) partner.id = named.account_id.value_or(named.character_id.value_or(0));
+  return partner;
+}
+
+// The partner of the trade request `p` answers, the request then no longer
+// awaited; none when no trade request is awaited (the answer is ignored).
+std::optional<Partner> answered_partner(App& app, const ev::TradeRequestAnswered& p) {
+  constexpr auto kind = ev::GameEventKind::TradeRequestAnswered;
+  constexpr auto stage = waits::Stage::TradeRequest;
+  if (p.character_id == 0) {
+    // The plain answer names nobody: it is for the last person asked.
+    auto request = waits::take(app, kind, stage);
+    if (!request) return std::nullopt;
+    return partner_of(request->named);
+  }
+  if (auto request = waits::take_naming(app, stage, {.character_id = p.character_id})) {
+    return partner_of(request->named);
+  }
+  if (!waits::awaits(app, stage)) {
+    waits::ignore(app, kind);
+    return std::nullopt;
+  }
+  // The character answered a request that named it by its account alone
+  // (its unit known by its account) or that left the view: the server holds
+  // the trade with it, and no one else is named.
+  const auto& units = app.game.game_state.world.entities;
+  if (const auto* unit = units.get(p.character_id); unit != nullptr && unit->name) {
+    return Partner{*unit->name, units.account_id_of(p.character_id)};
+  }
+  return Partner{};
+}
+
+// Another player's trade question still on screen when a trade opens is
+// answered no: the player trades with one partner at a time.
+void refuse_open_question(App& app) {
+  auto& state = app.game.game_state;
+  if (!state.confirms.trade_request_pending) return;
+  trade_log()->info("The trade question of {} is refused: a trade has opened",
+                    state.confirms.trade_partner_name.value_or(""));
+  app.respond_exchange_request(false);
+  state.drop_confirm(app.world.windows);
 }
 
 }  // namespace
@@ -46,12 +101,8 @@ void on_trade_requested(App& app, EventLoop& /*loop*/, const ev::TradeRequested&
 }
 
 void on_trade_request_answered(App& app, EventLoop& /*loop*/, const ev::TradeRequestAnswered& p) {
-  // Any answer ends the wait for one, for the character it names where the
-  // message names one; a trade nobody asked for would open with nobody.
-  auto request = waits::take(
-      app, ev::GameEventKind::TradeRequestAnswered, waits::Stage::TradeRequest,
-      {.character_id = p.character_id != 0 ? std::optional(p.character_id) : std::nullopt});
-  if (!request) return;
+  auto partner = answered_partner(app, p);
+  if (!partner) return;
   auto& state = app.game.game_state;
   auto& chat = app.world.windows.chat;
   switch (p.result) {
@@ -62,15 +113,9 @@ void on_trade_request_answered(App& app, EventLoop& /*loop*/, const ev::TradeReq
       chat.add_error("The character does not exist.");
       break;
     case 3: {
-      std::string partner = std::move(request->named.name).value_or("");
-      // Without a known partner the trade opens with nobody named.
-      // The player's own request named the unit, an accepted one the
-      // character that asked.
-      const auto& named = request->named;
-      const std::uint32_t partner_id =
-          partner.empty() ? 0 : named.account_id.value_or(named.character_id.value_or(0));
+      refuse_open_question(app);
       auto& character = state.character;
-      character.trade.begin(std::move(partner), partner_id,
+      character.trade.begin(std::move(partner->name), partner->id,
                             static_cast<std::uint16_t>(p.partner_level), character.base_level);
       app.world.windows.inventory.open = true;
       break;
@@ -177,7 +222,7 @@ void App::respond_exchange_request(bool accept) {
            confirms.trade_partner_id != 0 ? std::optional(confirms.trade_partner_id) : std::nullopt,
        .name = confirms.trade_partner_name},
       accept);
-  events::trade::forget_partner(confirms);
+  confirms.forget_trade_requester();
 }
 
 }  // namespace kelvanor::client_core

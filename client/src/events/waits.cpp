@@ -63,13 +63,13 @@ enum class Kind : std::uint8_t {
   kOnce,
   // In game, several at once, answered in order.
   kSeveral,
-  // Another player answers: always sent, one record per person named.
+  // Another player answers: always sent, one record per person named. An
+  // answer that names nobody (a trade's plain answer, where the server
+  // picks the form) is for the last person asked.
   kPerPerson,
-  // Another player answers, and the answer names nobody (the guild's
-  // answers carry only a code; the trade's plain answer names no
-  // character, and the server picks the form): always sent, one record of
-  // the stage, for one answer could not tell two apart. Asking another
-  // person replaces it.
+  // Another player answers, and no answer names anybody (the guild's
+  // answers carry only a code): always sent, one record of the stage, for
+  // one answer could not tell two apart. Asking another person replaces it.
   kOnePerson,
 };
 
@@ -97,10 +97,6 @@ enum class Lifetime : std::uint8_t {
 struct Sent {
   std::string_view (*type_name)();
   bool (*asks)(std::span<const std::uint8_t> bytes) = nullptr;
-
-  [[nodiscard]] bool is(std::string_view name, std::span<const std::uint8_t> bytes) const {
-    return name == type_name() && (asks == nullptr || asks(bytes));
-  }
 };
 
 // How the player hears of a request held back.
@@ -231,7 +227,7 @@ constexpr StageInfo kStages[] = {
     {Stage::ChatRoomCreation, kOnce, kDeadline, "chat room creation", kZoneServer,
      kChatRoomCreation},
     {Stage::ChatRoomEntry, kOnce, kDeadline, "chat room entry", kZoneServer, kChatRoomEntry},
-    {Stage::TradeRequest, kOnePerson, kWhileOnTheMap, "trade request", kZoneServer, kTradeRequest},
+    {Stage::TradeRequest, kPerPerson, kWhileOnTheMap, "trade request", kZoneServer, kTradeRequest},
     {Stage::FriendRequest, kPerPerson, kUntilAnswered, "friend request", kZoneServer,
      kFriendRequest},
     {Stage::GuildCreation, kOnce, kDeadline, "guild creation", kZoneServer, kGuildCreation},
@@ -275,13 +271,34 @@ static_assert(stages_in_order(),
 
 const StageInfo& info(Stage stage) { return kStages[static_cast<std::size_t>(stage)]; }
 
+// One request a row sends, by its message's name.
+struct NamedSend {
+  std::string_view name;
+  const Sent* sent;
+  const StageInfo* row;
+};
+
+// Every request of the table by name, sorted, its names looked up once:
+// the generated names are not constants.
+const std::vector<NamedSend>& sends_by_name() {
+  static const auto table = [] {
+    std::vector<NamedSend> sends;
+    for (const auto& row : kStages) {
+      for (const auto& sent : row.sends) sends.push_back({sent.type_name(), &sent, &row});
+    }
+    std::ranges::stable_sort(sends, {}, &NamedSend::name);
+    return sends;
+  }();
+  return table;
+}
+
 // The row whose stage sends `bytes` (named `name`), if any.
 const StageInfo* sending(std::string_view name, std::span<const std::uint8_t> bytes) {
   if (name.empty()) return nullptr;
-  for (const auto& row : kStages) {
-    if (std::ranges::any_of(row.sends, [&](const Sent& s) { return s.is(name, bytes); })) {
-      return &row;
-    }
+  const auto& sends = sends_by_name();
+  auto it = std::ranges::lower_bound(sends, name, {}, &NamedSend::name);
+  for (; it != sends.end() && it->name == name; ++it) {
+    if (it->sent->asks == nullptr || it->sent->asks(bytes)) return it->row;
   }
   return nullptr;
 }
@@ -312,6 +329,20 @@ std::optional<int> named_alike(const Named& asked, const Named& answered) {
 
 // Two records name the same person: they share a part and differ in none.
 bool same_person(const Named& a, const Named& b) { return named_alike(a, b).value_or(0) > 0; }
+
+bool names_nothing(const Named& named) { return named_alike(named, named) == std::optional(0); }
+
+// Takes the record at `at`: a request answered in parts stays awaited
+// until its last.
+ServerWait take_record(std::vector<ServerWait>& records, std::vector<ServerWait>::iterator at) {
+  if (at->kept.answers > 1) {
+    --at->kept.answers;
+    return *at;
+  }
+  ServerWait taken = std::move(*at);
+  records.erase(at);
+  return taken;
+}
 
 void report_unawaited(App& app, AnswerKind answer,
                       std::string_view why = "it answers nothing the client awaits") {
@@ -378,16 +409,21 @@ bool may_ask(App& app, Stage stage) {
   return false;
 }
 
-// The player is told of a request no longer awaited because too many of
-// its kind are: its answer will change nothing.
+// Who a record names, as the player reads it: the name, else the account,
+// else the character.
+std::string person(const Named& named) {
+  if (named.name && !named.name->empty()) return *named.name;
+  if (named.account_id) return fmt::format("account {}", *named.account_id);
+  if (named.character_id) return fmt::format("character {}", *named.character_id);
+  return "unknown";
+}
+
+// The player is told whose request is no longer awaited because too many
+// of its kind are: its answer will change nothing.
 void tell_dropped(App& app, const ServerWait& wait) {
-  const auto& row = info(wait.stage);
   const auto line =
-      wait.named.name
-          ? fmt::format("({}) The {} is no longer awaited: at most {} are awaited at once.",
-                        *wait.named.name, row.request, kMostAwaitedOfPlayers)
-          : fmt::format("The oldest {} is no longer awaited: at most {} are awaited at once.",
-                        row.request, kMostAwaitedOfPlayers);
+      fmt::format("({}) The {} is no longer awaited: at most {} are awaited at once.",
+                  person(wait.named), info(wait.stage).request, kMostAwaitedOfPlayers);
   waits_log()->info("{}", line);
   app.world.windows.chat.add_error(line);
 }
@@ -398,8 +434,6 @@ void tell_dropped(App& app, const ServerWait& wait) {
 void write(App& app, Stage stage, Named named, Kept kept) {
   auto& records = records_of(app);
   if (const auto kind = info(stage).kind; kind == kPerPerson || kind == kOnePerson) {
-    // The player trades with one partner at a time, so the acceptance of
-    // another's request replaces the player's own request too.
     const bool one = kind == kOnePerson;
     std::erase_if(records, [&](const ServerWait& w) {
       return w.stage == stage && (one || same_person(w.named, named));
@@ -425,14 +459,33 @@ void report_unsent(App& app, std::string_view name, std::string_view line,
   waits_log()->log(level, "{} is not sent: {}", name, line);
 }
 
+// Whether the client moved to a zone server in game that has not accepted
+// the entry yet: what is sent meanwhile would reach it before the entry
+// stood, and what it names (an NPC, a room, a shop) was on the map left.
+bool entry_awaited_in_game(const App& app) {
+  return app.game.game_state.session.screen == screen::kInGame &&
+         app.game.game_state.session.waits.awaits(Stage::ZoneEntry);
+}
+
+// What a send is, for the one function they all pass: who it is for, and
+// how the player hears of it held back.
+struct Outgoing {
+  std::string_view name;
+  Origin origin;
+  // What the log calls it ("the whisper"); its name when it awaits nothing.
+  std::string_view what = {};
+  Refusal refusal = Refusal::kTold;
+};
+
 // The one way a request reaches the network: not without a connection in
 // game, nor while a switch is on its way (it would go out on the
-// connection the switch closes).
-bool transmit(App& app, RequestBytes bytes, std::string_view name) {
+// connection the switch closes), nor, but for the player's answer to what
+// that zone asked, before a zone moved to accepts the entry.
+bool transmit(App& app, RequestBytes bytes, const Outgoing& out) {
   // A builder that refused its request has said why.
   if (bytes.empty()) return false;
   auto& waits = waits_of(app);
-  const auto shown = name.empty() ? std::string_view("a request") : name;
+  const auto shown = out.name.empty() ? std::string_view("a request") : out.name;
   if (app.game.game_state.session.disconnected) {
     report_unsent(app, shown, "the connection was lost");
     return false;
@@ -441,16 +494,20 @@ bool transmit(App& app, RequestBytes bytes, std::string_view name) {
     waits_log()->warn("{} is not sent: the client is switching to another server", shown);
     return false;
   }
+  if (out.origin != Origin::kAnswer && entry_awaited_in_game(app)) {
+    if (out.origin == Origin::kClient) {
+      // For the map left; nobody asked.
+      report_unsent(app, shown, "the zone server has not accepted the entry yet",
+                    spdlog::level::warn);
+      return false;
+    }
+    waits_log()->info("The {} is not sent: the zone server has not accepted the entry yet",
+                      out.what.empty() ? shown : out.what);
+    if (out.refusal == Refusal::kTold) tell_still_awaited(app);
+    return false;
+  }
   app.network.game_channel.send_packet(Link::key(), std::move(bytes));
   return true;
-}
-
-// Whether the client moved to a zone server that has not accepted the entry
-// yet: what the player asks for meanwhile would reach it before the entry
-// stood, and what it names (an NPC, a room, a shop) was on the map left.
-bool entry_on_its_way(const App& app) {
-  return app.game.game_state.session.screen == screen::kInGame &&
-         app.game.game_state.session.waits.awaits(Stage::ZoneEntry);
 }
 
 std::string_view name_of(const App& app, std::span<const std::uint8_t> bytes) {
@@ -485,25 +542,16 @@ void tell_lapsed_whispers(App& app, const std::vector<std::string>& receivers) {
   }
 }
 
-// A request of the game held back until the zone moved to accepts the
-// entry; the player is told as of any request held back.
-bool held_for_the_entry(App& app, const StageInfo& row) {
-  if (!entry_on_its_way(app)) return false;
-  waits_log()->info("The {} is not sent: the zone server has not accepted the entry yet",
-                    row.request);
-  if (row.refusal == Refusal::kTold) tell_still_awaited(app);
-  return true;
-}
-
 }  // namespace
 
 bool request(App& app, RequestBytes bytes, Named named, Kept kept) {
   if (bytes.empty()) return false;
   const auto name = name_of(app, bytes);
   const auto* row = awaited_row(app, bytes, name);
-  if (row == nullptr) return false;
-  if (held_for_the_entry(app, *row) || !may_ask(app, row->stage)) return false;
-  if (!transmit(app, std::move(bytes), name)) return false;
+  if (row == nullptr || !may_ask(app, row->stage)) return false;
+  if (!transmit(app, std::move(bytes), {name, Origin::kPlayer, row->request, row->refusal})) {
+    return false;
+  }
   write(app, row->stage, std::move(named), std::move(kept));
   return true;
 }
@@ -512,19 +560,18 @@ bool reply(App& app, RequestBytes bytes, Named named, bool accepted) {
   if (bytes.empty()) return false;
   const auto name = name_of(app, bytes);
   const auto* row = awaited_row(app, bytes, name);
-  if (row == nullptr || held_for_the_entry(app, *row) || !transmit(app, std::move(bytes), name)) {
+  if (row == nullptr || !transmit(app, std::move(bytes), {name, Origin::kAnswer, row->request})) {
     return false;
   }
-  const auto stage = row->stage;
   // The server's word on the acceptance replaces what was awaited of that
-  // person (of a trade, any request of the player's own).
-  if (accepted) write(app, stage, std::move(named), {});
+  // person.
+  if (accepted) write(app, row->stage, std::move(named), {});
   return true;
 }
 
 bool awaits(const App& app, Stage stage) { return app.game.game_state.session.waits.awaits(stage); }
 
-bool send_unawaited(App& app, RequestBytes bytes) {
+bool send_unawaited(App& app, RequestBytes bytes, Origin origin) {
   const auto name = name_of(app, bytes);
   if (const auto* row = sending(name, bytes)) {
     report_unsent(app, name,
@@ -532,25 +579,25 @@ bool send_unawaited(App& app, RequestBytes bytes) {
                               row->request, row->server));
     return false;
   }
-  if (entry_on_its_way(app)) {
-    // What the client sends by itself (a walk going on, a chat line) is
-    // for the map left; nobody is told.
-    report_unsent(app, name.empty() ? std::string_view("a request") : name,
-                  "the zone server has not accepted the entry yet", spdlog::level::warn);
-    return false;
-  }
-  return transmit(app, std::move(bytes), name);
+  return transmit(app, std::move(bytes), {name, origin});
 }
+
+bool entry_on_its_way(const App& app) { return entry_awaited_in_game(app); }
 
 std::optional<ServerWait> take(App& app, AnswerKind answer, std::initializer_list<Stage> stages,
                                Named named) {
   auto& records = records_of(app);
+  // Of the people another player's answer could be from, one naming nobody
+  // is from the last one asked.
+  const bool last_asked =
+      names_nothing(named) &&
+      std::ranges::all_of(stages, [](Stage stage) { return info(stage).kind == kPerPerson; });
   auto best = records.end();
   int best_named = -1;
   for (auto it = records.begin(); it != records.end(); ++it) {
     if (std::ranges::find(stages, it->stage) == stages.end()) continue;
     const auto alike = named_alike(it->named, named);
-    if (alike && *alike > best_named) {
+    if (alike && (*alike > best_named || (last_asked && *alike == best_named))) {
       best = it;
       best_named = *alike;
     }
@@ -559,18 +606,21 @@ std::optional<ServerWait> take(App& app, AnswerKind answer, std::initializer_lis
     report_unawaited(app, answer);
     return std::nullopt;
   }
-  // A request answered in parts stays awaited until its last.
-  if (best->kept.answers > 1) {
-    --best->kept.answers;
-    return *best;
-  }
-  ServerWait taken = std::move(*best);
-  records.erase(best);
-  return taken;
+  return take_record(records, best);
 }
 
 std::optional<ServerWait> take(App& app, AnswerKind answer, Stage stage, Named named) {
   return take(app, answer, {stage}, std::move(named));
+}
+
+std::optional<ServerWait> take_naming(App& app, Stage stage, const Named& named) {
+  auto& records = records_of(app);
+  const auto wanted = named_alike(named, named).value_or(0);
+  const auto found = std::ranges::find_if(records, [&](const ServerWait& w) {
+    return w.stage == stage && named_alike(w.named, named) == std::optional(wanted);
+  });
+  if (found == records.end()) return std::nullopt;
+  return take_record(records, found);
 }
 
 std::optional<std::uint8_t> awaited_slot(App& app, AnswerKind answer, Stage stage) {
@@ -591,7 +641,10 @@ bool move_on(App& app, Stage from, RequestBytes bytes) {
   if (found == records.end() || bytes.empty()) return false;
   const auto name = name_of(app, bytes);
   const auto* row = awaited_row(app, bytes, name);
-  if (row == nullptr || !transmit(app, std::move(bytes), name)) return false;
+  // The client answers the server's question itself.
+  if (row == nullptr || !transmit(app, std::move(bytes), {name, Origin::kClient, row->request})) {
+    return false;
+  }
   found->stage = row->stage;
   // The request of its own has the whole deadline.
   found->since_ms = app.now_ms();
@@ -607,12 +660,14 @@ void asker_closed(App& app, Asker asker) {
                 [asker](const ServerWait& w) { return info(w.stage).asker == asker; });
 }
 
-void settle(App& app, Stage stage, const Named& named) {
+bool settle(App& app, Stage stage, const Named& named) {
   auto& records = records_of(app);
   const auto found = std::ranges::find_if(records, [&](const ServerWait& w) {
     return w.stage == stage && named_alike(w.named, named).has_value();
   });
-  if (found != records.end()) records.erase(found);
+  if (found == records.end()) return false;
+  records.erase(found);
+  return true;
 }
 
 void leave_map(App& app) {

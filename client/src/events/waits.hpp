@@ -30,15 +30,20 @@
 // - What another player answers (a trade, an invitation to a party or a
 //   guild, a guild alliance, a friend request): always sent, for the other
 //   player may never answer. One record per person named: asking the same
-//   person again renews it, and the answer, early or late, takes it once.
-//   Where the answer names nobody (a guild's invitation and alliance, and
-//   a trade, whose plain answer names no character), one record of the
+//   person again renews it, and the answer, early or late, takes it once;
+//   an answer that names nobody (a trade's plain answer) takes the last
+//   person asked. Where the answer names nobody at all (a guild's
+//   invitation and alliance, answered with a code alone), one record of the
 //   kind: asking another replaces it. Several people at once otherwise, at
 //   most `kMostAwaitedOfPlayers` of a kind (the oldest then dropped, and
-//   the player told in the chat); these never count toward the cap above
-//   and never hold back another kind. The player's own answer to another
-//   player's question (accepting a trade or a friend) is always sent and
-//   always awaited.
+//   the player told in the chat whose); these never count toward the cap
+//   above and never hold back another kind. The player's own answer to
+//   another player's question (accepting a trade or a friend) is always
+//   sent and always awaited.
+// Between a move to another zone server and the zone's acceptance of the
+// entry (`entry_on_its_way`), the one function every send passes holds
+// back what the player asks for and what the client sends by itself; the
+// player's answers to what that zone asked meanwhile go out to it.
 // A request that is not sent tells the player so ("Aguarde a resposta do
 // servidor."), but where its row's refusal is quiet.
 //
@@ -87,23 +92,41 @@ using RequestBytes = std::vector<std::uint8_t>;
 // it back (unless the row's refusal is quiet), and what is awaited keeps
 // its deadline. Bytes a builder refused (none) are not sent and await
 // nothing. After a move to another zone server nothing of the game goes
-// out until the zone has accepted the entry: the player is told the same.
+// out until the zone has accepted the entry: the player is told the same
+// (the way out of the game does not ask that zone: connection.cpp).
 bool request(App& app, RequestBytes bytes, Named named = {}, Kept kept = {});
 // The player answers another player's question with `bytes` (accepting or
 // refusing a trade or a friend request): sent whatever else is awaited,
-// while there is a connection; accepted, the server's word on it is
+// while there is a connection (also before a zone moved to accepts the
+// entry: the question is that zone's); accepted, the server's word on it is
 // awaited, in the stage whose row sends the bytes, for the person `named`,
-// in place of any record for that person (of a trade, of any request of
-// the player's own). Returns whether it went out.
+// in place of any record for that person. Returns whether it went out.
 bool reply(App& app, RequestBytes bytes, Named named, bool accepted);
 // Whether a request of `stage` is awaited, for an answer that acts on it.
 // Asks nothing and reports nothing.
 [[nodiscard]] bool awaits(const App& app, Stage stage);
-// A request not awaited (`App::send_request`): sent unless it is one a
-// stage awaits (then refused, one error line per kind), the connection in
-// game was lost, a switch of connection is on its way, or a zone server
-// moved to has not accepted the entry. Returns whether it went out.
-bool send_unawaited(App& app, RequestBytes bytes);
+// Who a send not awaited is for, which decides what the hold-back around a
+// move to another zone server does with it.
+enum class Origin : std::uint8_t {
+  // The player asked (a chat line, a click, a window's button): held back,
+  // the player is told.
+  kPlayer,
+  // The player answers what the zone asked (an NPC's page, an invitation):
+  // the zone that asked hears it.
+  kAnswer,
+  // The client sends it by itself (a walk going on, a name looked up, a
+  // reaction to news): held back, logged only.
+  kClient,
+};
+// A request not awaited (`App::send_request` for the player's): sent unless
+// it is one a stage awaits (then refused, one error line per kind), the
+// connection in game was lost, a switch of connection is on its way, or a
+// zone server moved to has not accepted the entry and `origin` is not an
+// answer. Returns whether it went out.
+bool send_unawaited(App& app, RequestBytes bytes, Origin origin);
+// Whether the client moved to another zone server in game that has not
+// accepted the entry yet.
+[[nodiscard]] bool entry_on_its_way(const App& app);
 
 // The screens and windows whose requests are awaited only while they are
 // open (the row names its asker).
@@ -115,13 +138,18 @@ enum class Asker : std::uint8_t {
 void asker_closed(App& app, Asker asker);
 
 // The record `answer` takes: of the awaited ones of `stages` that name what
-// the answer names, the oldest of those that name the most of it; it is
-// then no longer awaited. None otherwise, and the answer is ignored (its
-// kind's first logged).
+// the answer names, the oldest of those that name the most of it (of a
+// kind another player answers, an answer naming nothing takes the last
+// person asked); it is then no longer awaited. None otherwise, and the
+// answer is ignored (its kind's first logged).
 [[nodiscard]] std::optional<ServerWait> take(App& app, AnswerKind answer,
                                              std::initializer_list<Stage> stages, Named named = {});
 [[nodiscard]] std::optional<ServerWait> take(App& app, AnswerKind answer, Stage stage,
                                              Named named = {});
+// The record of `stage` that names everything `named` names (the oldest of
+// several), taken; none otherwise, and nothing is reported: the caller
+// decides what an answer for someone no request named does.
+[[nodiscard]] std::optional<ServerWait> take_naming(App& app, Stage stage, const Named& named);
 // The slot the awaited request of `stage` named, for an answer that acts on
 // it without ending it; none otherwise, and the answer is ignored as by
 // `take`.
@@ -136,10 +164,10 @@ bool move_on(App& app, Stage from, RequestBytes bytes);
 void ignore(App& app, AnswerKind answer,
             std::string_view why = "it answers nothing the client awaits");
 // News that also answers a request of `stage` (the inventory shrinking
-// after a drop): ends the oldest record of `stage` that names nothing
-// `named` contradicts, if any, and reports nothing, for the news acts
-// either way.
-void settle(App& app, Stage stage, const Named& named);
+// after a drop, a friend added): ends the oldest record of `stage` that
+// names nothing `named` contradicts, if any, and reports nothing, for the
+// news acts either way. Returns whether it ended one.
+bool settle(App& app, Stage stage, const Named& named);
 // The player left the map: what is awaited only while the player stays on
 // it is no longer.
 void leave_map(App& app);

@@ -106,7 +106,7 @@ void centre_camera(App& app, std::uint16_t x, std::uint16_t y) {
 // was, and the inventory it would send again stays.
 void finish_map_arrival(App& app) {
   app.game.game_state.character.inventory.clear();
-  app.send_request(network::sender::build_map_loaded_packet(app.network.packet_version));
+  app.send_own_request(network::sender::build_map_loaded_packet(app.network.packet_version));
   app.request_guild_data();
 }
 
@@ -300,6 +300,10 @@ void on_own_move(App& app, EventLoop&, ev::OwnMoveAccepted& p) {
 
 void on_restart(App& app, EventLoop&) {
   if (!waits::take(app, ev::GameEventKind::RestartAccepted, waits::Stage::Restart)) return;
+  back_to_character_select(app);
+}
+
+void back_to_character_select(App& app) {
   save_settings_file(app);
   map_exit::leave_map(app, map_exit::MapExit::kSessionEnd);
   // The session ends here: the next one logs its first ignored answers.
@@ -319,6 +323,10 @@ void on_quit_answer(App& app, EventLoop& loop, ev::QuitAnswered& p) {
     app.world.windows.chat.add_system("You cannot exit now.");
     return;
   }
+  leave_the_game(app, loop);
+}
+
+void leave_the_game(App& app, EventLoop& loop) {
   save_settings_file(app);
   waits::end_connection(app);
   loop.exit();

@@ -102,6 +102,12 @@ void on_server_time(App& app, EventLoop& loop, ev::ServerTimeReceived& p);
 void on_disconnected(App& app, EventLoop& loop, ev::Disconnected& p);
 void on_own_move(App& app, EventLoop& loop, ev::OwnMoveAccepted& p);
 void on_restart(App& app, EventLoop& loop);
+// Back to character select, as an accepted return does: the settings saved,
+// the map and the session left, the character server entered again.
+void back_to_character_select(App& app);
+// Out of the program, as an allowed quit does: the settings saved, the
+// connection ended.
+void leave_the_game(App& app, EventLoop& loop);
 void on_quit_answer(App& app, EventLoop& loop, ev::QuitAnswered& p);
 
 inline constexpr ArmEntry kArms[] = {

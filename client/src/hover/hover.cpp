@@ -238,7 +238,7 @@ App::CursorQuads App::update_hover(const std::optional<std::array<std::int32_t, 
     if (unit != nullptr && !unit->name_requested) {
       unit->name_requested = true;
       auto bytes = network::sender::build_reqname_packet(unit->id, network.packet_version);
-      if (!bytes.empty()) send_request(std::move(bytes));
+      if (!bytes.empty()) send_own_request(std::move(bytes));
     }
   }
   hover.record = record;

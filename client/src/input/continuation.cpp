@@ -136,7 +136,8 @@ void App::send_queued_move() {
   const auto from = cell_of(player);
   if (const auto walk = game::path::try_move_to(*state.session.walk_grid, from[0], from[1],
                                                 cell->first, cell->second)) {
-    send_request(sender::build_request_move_packet(walk->to_x, walk->to_y, network.packet_version));
+    send_own_request(
+        sender::build_request_move_packet(walk->to_x, walk->to_y, network.packet_version));
   }
 }
 
@@ -148,7 +149,7 @@ void App::finish_progress_bar() {
   auto& bar = game.game_state.session.progress_bar;
   if (!bar) return;
   bar.reset();
-  send_request(sender::build_progress_done_packet(network.packet_version));
+  send_own_request(sender::build_progress_done_packet(network.packet_version));
 }
 
 void App::continue_attack(float dt_s) {
@@ -244,7 +245,7 @@ void App::continue_pending_skills() {
         // Standing still out of range casts anyway: the server judges it.
         stop_walk(player);
         if (!skill_on_cooldown(*skill)) {
-          send_request(sender::build_use_skill_packet(*skill, actions.pending_unit_skill_level,
+          send_own_request(sender::build_use_skill_packet(*skill, actions.pending_unit_skill_level,
                                                       target->id, version));
           clear();
           actions.attack_target.reset();
@@ -292,7 +293,7 @@ void App::continue_pending_skills() {
       } else {
         stop_walk(player);
         if (!skill_on_cooldown(*skill)) {
-          send_request(sender::build_use_skill_packet(*skill, actions.pending_trap_skill_level,
+          send_own_request(sender::build_use_skill_packet(*skill, actions.pending_trap_skill_level,
                                                       found->first, version));
           actions.pending_trap_skill = kNoSkill;
         }

@@ -370,10 +370,21 @@ struct App {
   // request whose answer is awaited goes out only with its wait (through
   // the waits, `events::waits::request`), so here it is refused with one
   // error line per kind; nothing goes out once the connection in game was
-  // lost, or while a switch of connection is on its way.
+  // lost, or while a switch of connection is on its way. The player asked
+  // for it: held back, with the line the player knows, between a move to
+  // another zone server and its acceptance of the entry.
   void send_request(std::vector<std::uint8_t> bytes);
-  // The client's millisecond clock: time since the start instant, wrapping
-  // at 2^32.
+  // As `send_request`, for the player's answer to what the zone asked (an
+  // NPC's page, an invitation, a list to choose from): it goes out to the
+  // zone that asked also before that zone accepted the entry.
+  void send_answer(std::vector<std::uint8_t> bytes);
+  // As `send_request`, for what the client sends by itself (a walk going
+  // on, a name looked up, a reaction to news): held back unsaid.
+  void send_own_request(std::vector<std::uint8_t> bytes);
+  // The client's millisecond clock: time since the start instant (never
+  // below 0), the one reader of the clock in milliseconds.
+  [[nodiscard]] std::uint64_t elapsed_ms() const;
+  // The same wrapping at 2^32, as the server's tick does.
   [[nodiscard]] std::uint32_t now_ms() const;
   // The client's clock in seconds: time since the start instant (never
   // below 0), for everything timed in seconds. Its one reader of the clock

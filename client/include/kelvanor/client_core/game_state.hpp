@@ -641,6 +641,13 @@ struct PendingConfirms {
   std::optional<std::string> trade_partner_name;
   // An incoming request waits for the player's answer.
   bool trade_request_pending = false;
+  // The requester goes, and with it the pending question: the one place
+  // they are forgotten.
+  void forget_trade_requester() {
+    trade_partner_id = 0;
+    trade_partner_name.reset();
+    trade_request_pending = false;
+  }
   ConfirmCallback confirm;
   PendingIds adoption;
   PendingIds marriage;
