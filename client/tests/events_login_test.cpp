@@ -263,9 +263,13 @@ TEST(LoginEvents, AccessibleMapSendsThePositionOfTheFirstUsableEntryOncePerChoic
   EXPECT_TRUE(unchosen.sent().empty());
 }
 
-TEST(LoginEvents, AccessibleMapWithoutAUsableEntrySendsNothing) {
+// The server answered that no map may be entered: the player is told at
+// once, on character select, and the choice is no longer awaited, so
+// another may be made.
+TEST(LoginEvents, AccessibleMapWithoutAUsableEntrySendsNothingAndEndsTheChoice) {
   for (const auto& maps :
        {std::vector<ev::AccessibleMap>{{"c", 1}}, std::vector<ev::AccessibleMap>{}}) {
+    SCOPED_TRACE(maps.size());
     test_support::LogCapture log;
     EventApp t;
     t.app->game.game_state.session.screen = screen::kCharSelect;
@@ -276,6 +280,11 @@ TEST(LoginEvents, AccessibleMapWithoutAUsableEntrySendsNothing) {
     const auto warnings = log.texts(spdlog::level::warn);
     EXPECT_NE(std::ranges::find(warnings, "No accessible map-server available for character"),
               warnings.end());
+    ASSERT_TRUE(t.app->screens.screen_dialog.state.has_value());
+    EXPECT_EQ(t.app->screens.screen_dialog.state->message,
+              "O personagem não tem nenhum mapa em que possa entrar.");
+    EXPECT_EQ(t.app->game.game_state.session.screen, screen::kCharSelect);
+    EXPECT_FALSE(testing::awaited_stage(*t.app));
   }
 }
 
