@@ -1,6 +1,6 @@
 // Judging a data folder whose folders lie many levels deep, as the launcher
 // does before every run and again at "Jogar": each level holds a file and
-// the next folder.
+// the next folder, or a link to it.
 #include <merovance/trust.hpp>
 
 #include <benchmark/benchmark.h>
@@ -9,6 +9,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 
@@ -53,5 +54,40 @@ void BM_DataFolderWalk(benchmark::State& state) {
   std::filesystem::remove_all(base, ec);
 }
 BENCHMARK(BM_DataFolderWalk)->Arg(1000)->Unit(benchmark::kMillisecond);
+
+// The same for folders side by side, each reached by a link from the one
+// before: walked to the deepest the walk goes, refused past it.
+void BM_LinkedDataFolderWalk(benchmark::State& state) {
+  const auto depth = state.range(0);
+  const auto base = std::filesystem::temp_directory_path() /
+                    ("merovance-bench-linked-" + std::to_string(::getpid()));
+  const auto game = base / "game";
+  const auto chain = base / "chain";
+  std::filesystem::create_directories(game / "data");
+  std::filesystem::create_directories(chain);
+  for (const auto& folder : {base, game, game / "data", chain}) ::chmod(folder.c_str(), 0755);
+  auto link = game / "data/next";
+  for (std::int64_t level = 0; level < depth; ++level) {
+    const auto folder = chain / ("d" + std::to_string(level));
+    ::mkdir(folder.c_str(), 0755);
+    const int file = ::open((folder / "f").c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+    if (file >= 0) ::close(file);
+    ::symlink(folder.c_str(), link.c_str());
+    link = folder / "next";
+  }
+  const bool refused = static_cast<std::size_t>(depth) > merovance::Trust::kDeepestFolders;
+  for (auto _ : state) {
+    merovance::Trust trust;
+    if (!trust.enter(game)) state.SkipWithError("the game folder is not trusted");
+    auto checked = trust.data_folder("data");
+    if (checked.has_value() == refused) state.SkipWithError("not the walk's expected answer");
+    benchmark::DoNotOptimize(checked);
+  }
+  state.SetItemsProcessed(state.iterations() *
+                          std::min<std::int64_t>(depth, merovance::Trust::kDeepestFolders));
+  std::error_code ec;
+  std::filesystem::remove_all(base, ec);
+}
+BENCHMARK(BM_LinkedDataFolderWalk)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 }  // namespace

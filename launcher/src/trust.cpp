@@ -15,12 +15,11 @@
 #include <cstring>
 #include <functional>
 #include <set>
+#include <utility>
+#include <vector>
 
 namespace merovance {
 namespace trust {
-
-// The most links one walk follows, as the system does.
-constexpr int kMostLinks = 40;
 
 // The refusals, by what is refused and who besides its owner may change
 // it: the one place the launcher says why it does not trust something.
@@ -74,18 +73,20 @@ bool with_buffer(const std::function<int(char*, std::size_t)>& lookup) {
   }
 }
 
-// The names in the folder `folder`, but "." and "..". None when the folder
+// The names in the folder `folder`, but "." and "..", read through
+// `buffer`, which the walk keeps for all its folders. None when the folder
 // cannot be read: the client, run as the same user, cannot read it either.
-std::vector<std::string> names_in(const char* folder) {
+std::vector<std::string> names_in(const char* folder, std::vector<char>& buffer) {
   std::vector<std::string> names;
   const int fd = ::open(folder, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
   if (fd < 0) return names;
-  alignas(8) char buffer[32768];
+  // A record of the listing starts at a multiple of 8 bytes from the start.
+  buffer.resize(32768);
   for (;;) {
-    const auto got = ::getdents64(fd, buffer, sizeof buffer);
+    const auto got = ::getdents64(fd, buffer.data(), buffer.size());
     if (got <= 0) break;
     for (ssize_t at = 0; at < got;) {
-      const auto* entry = reinterpret_cast<const struct dirent64*>(buffer + at);
+      const auto* entry = reinterpret_cast<const struct dirent64*>(buffer.data() + at);
       at += entry->d_reclen;
       const std::string_view name = entry->d_name;
       if (name != "." && name != "..") names.emplace_back(name);
@@ -282,17 +283,58 @@ Result<void> Trust::judge(const std::filesystem::path& path, const struct stat& 
 
 Result<Trust::Walk> Trust::walk(std::filesystem::path at, const std::filesystem::path& rest,
                                 Rule passing, Rule last, int& links, std::filesystem::path via) {
+  // The names still to walk, as the system walks them: a link met on the
+  // way puts the names of its text in front of those after it. Each link
+  // being followed is a frame of this stack, at most `kMostLinks` of them.
+  struct Frame {
+    std::vector<std::filesystem::path> names;
+    std::size_t next = 0;
+    Rule passing;  // the rule of the folders it passes
+    Rule last;     // the rule of the folder its last name stands for
+    std::filesystem::path via;
+    bool whole = true;           // every link that led to it was the last name of its frame
+    std::filesystem::path link;  // the link whose text it walks, resolved up to it
+  };
+  const auto names_of = [](const std::filesystem::path& path) {
+    std::vector<std::filesystem::path> names;
+    for (const auto& name : path) {
+      if (!name.empty() && name != "/") names.push_back(name);
+    }
+    return names;
+  };
   // `at` is a folder already judged, with no link in it.
   auto at_seen = look(at);
   if (!at_seen) return fail(std::move(at_seen.error()));
   struct stat at_info = (*at_seen)->info;
-  std::vector<std::filesystem::path> names;
-  for (const auto& name : rest) {
-    if (!name.empty() && name != "/") names.push_back(name);
-  }
-  for (std::size_t i = 0; i < names.size(); ++i) {
-    const bool final = i + 1 == names.size();
-    const auto& name = names[i];
+  std::vector<Frame> frames;
+  frames.push_back({names_of(rest), 0, passing, last, std::move(via), true, {}});
+  // Where the walk ends before its last name: the end as the outermost
+  // path sees it, the link of that path whose text it lies in, and where
+  // that link leads: the name it ended at, then the names of the texts on
+  // its way not walked yet.
+  const auto ended = [&](Walk walk) {
+    walk.whole = walk.whole && frames.back().whole;
+    if (frames.size() > 1) {
+      walk.link = frames[1].link;
+      auto leads_to = walk.name;
+      for (auto frame = frames.size() - 1; frame >= 1; --frame) {
+        const auto& names = frames[frame].names;
+        for (auto i = frames[frame].next; i < names.size(); ++i) leads_to /= names[i];
+      }
+      walk.leads_to = leads_to.lexically_normal();
+    }
+    return walk;
+  };
+  for (;;) {
+    if (frames.back().next == frames.back().names.size()) {
+      if (frames.size() == 1)
+        return Walk{at, at_info, at, true, at_info, true, frames.back().via, {}, {}, false};
+      frames.pop_back();
+      continue;
+    }
+    auto& frame = frames.back();
+    const auto name = frame.names[frame.next++];
+    const bool final = frame.next == frame.names.size();
     if (name == ".") continue;
     auto next = name == ".." ? at.parent_path() : at / name;
     auto seen = look(next);
@@ -303,62 +345,69 @@ Result<Trust::Walk> Trust::walk(std::filesystem::path at, const std::filesystem:
       // name is missing from may make it, and with it what the link leads
       // to, after this check: that folder is judged as the one a name
       // inside stands for, where sticky is not enough.
-      if (passing == Rule::kAway) {
-        if (auto judged = judge(at, at_info, Rule::kInside, via); !judged) {
+      if (frame.passing == Rule::kAway) {
+        if (auto judged = judge(at, at_info, Rule::kInside, frame.via); !judged) {
           return fail(std::move(judged.error()));
         }
       }
-      return Walk{at, at_info, std::move(next), false, {}, final, via};
+      return ended(Walk{at, at_info, std::move(next), false, {}, final, frame.via, {}, {}, false});
     }
     if (S_ISLNK(found.info.st_mode)) {
       // Away from the game folder, in a sticky folder others may add to,
       // another user's link can be removed by its owner and made again to
       // lead elsewhere after the check.
-      if (passing != Rule::kAbove && (at_info.st_mode & S_ISVTX) != 0 &&
+      if (frame.passing != Rule::kAbove && (at_info.st_mode & S_ISVTX) != 0 &&
           !trust::owned_by_trusted(found.info, Owners::kUserOrRoot)) {
         const auto writers = writers_of(at, at_info);
         if (!writers) return fail(writers.error());
         if (*writers != Writers::kOwnerOnly) {
           return fail(distrust(Trusted::kFile, Writers::kAnotherOwner,
-                               shown_path(folder_, next, false, via)));
+                               shown_path(folder_, next, false, frame.via)));
         }
       }
-      const auto& target = found.link;
       // Links in a loop lead nowhere, as a dangling or an empty one does.
-      if (++links > trust::kMostLinks || target.empty()) {
-        return Walk{at, at_info, std::move(next), false, {}, false, via};
+      if (++links > kMostLinks || found.link.empty()) {
+        auto gave_up = ended(Walk{at, at_info, next, false, {}, false, frame.via, {}, {}, false});
+        gave_up.too_many_links = !found.link.empty();
+        if (frames.size() == 1) gave_up.link = std::move(next);
+        return gave_up;
       }
       // The folders a link leads through are passed as those above the game
       // folder are, when it lies on the way there; otherwise as folders of
       // their own, which a refusal names with the link inside the game
       // folder that led there.
-      if (via.empty() && !folder_.empty() && trust::inside(next, folder_)) via = next;
-      auto reached = walk(
-          target.is_absolute() ? std::filesystem::path("/") : at, target.relative_path(),
-          passing == Rule::kAbove ? Rule::kAbove : Rule::kAway, final ? last : passing, links, via);
-      if (!reached) return reached;
-      if (!reached->exists || !S_ISDIR(reached->info.st_mode)) {
-        reached->whole = reached->whole && final;
-        return reached;
+      if (frame.via.empty() && !folder_.empty() && trust::inside(next, folder_)) frame.via = next;
+      Frame followed{names_of(found.link.relative_path()),
+                     0,
+                     frame.passing == Rule::kAbove ? Rule::kAbove : Rule::kAway,
+                     final ? frame.last : frame.passing,
+                     frame.via,
+                     frame.whole && final,
+                     std::move(next)};
+      if (found.link.is_absolute()) {
+        at = "/";
+        auto root = look(at);
+        if (!root) return fail(std::move(root.error()));
+        at_info = (*root)->info;
       }
-      at = reached->name;
-      at_info = reached->info;
+      frames.push_back(std::move(followed));
       continue;
     }
     if (!S_ISDIR(found.info.st_mode)) {
-      return Walk{at, at_info, std::move(next), true, found.info, final, via};
+      return ended(
+          Walk{at, at_info, std::move(next), true, found.info, final, frame.via, {}, {}, false});
     }
     // The parent of a folder without links in its path was judged on the
     // way to it.
     if (name != "..") {
-      if (auto judged = judge(next, found.info, final ? last : passing, via); !judged) {
+      if (auto judged = judge(next, found.info, final ? frame.last : frame.passing, frame.via);
+          !judged) {
         return fail(std::move(judged.error()));
       }
     }
     at = std::move(next);
     at_info = found.info;
   }
-  return Walk{at, at_info, at, true, at_info, true, via};
 }
 
 Result<std::filesystem::path> Trust::enter(const std::filesystem::path& folder) {
@@ -386,6 +435,16 @@ Result<Trust::Walk> Trust::reach(const std::filesystem::path& relative) {
   return walk(folder_, relative, Rule::kInside, Rule::kInside, links);
 }
 
+Result<void> Trust::refuse_link_to_nowhere(const Walk& walk) const {
+  if (walk.exists || walk.link.empty()) return {};
+  const auto link = shown_path(folder_, walk.link, true);
+  if (walk.too_many_links)
+    return fail(fmt::format("a pasta é um link que passa por links demais: {}", link));
+  return fail(
+      fmt::format("a pasta é um link para um caminho que não existe: {} (leva a {})", link,
+                  shown_path(folder_, walk.leads_to.empty() ? walk.name : walk.leads_to, false)));
+}
+
 Result<void> Trust::data_folder(std::string_view data_folder,
                                 const std::unordered_set<std::string>& listed) {
   if (data_folder.empty()) return {};
@@ -397,37 +456,56 @@ Result<void> Trust::data_folder(std::string_view data_folder,
                      ? walk("/", given.relative_path(), Rule::kAway, Rule::kInside, links)
                      : walk(folder_, given, Rule::kInside, Rule::kInside, links);
   if (!reached) return fail(std::move(reached.error()));
+  if (auto refused = refuse_link_to_nowhere(*reached); !refused) return refused;
   // No data folder: the client reads the archive alone.
   if (!reached->whole || !reached->exists || !S_ISDIR(reached->info.st_mode)) return {};
-  std::set<std::pair<dev_t, ino_t>> visited;
-  return below(reached->name, reached->info, reached->via, listed, visited);
+  return below(reached->name, reached->info, reached->via, listed);
 }
 
 Result<void> Trust::below(const std::filesystem::path& folder, const struct stat& folder_info,
-                          const std::filesystem::path& via,
-                          const std::unordered_set<std::string>& listed,
-                          std::set<std::pair<dev_t, ino_t>>& visited) {
-  // A folder met before (through a link back to it, or a mount of it below
-  // itself) was judged with everything in it.
-  const auto first_visit = [&](const struct stat& info) {
-    return visited.emplace(info.st_dev, info.st_ino).second;
-  };
-  if (!first_visit(folder_info)) return {};
-  // The folders are walked by name, one level at a time: a level keeps its
-  // own names, and the one path of the name looked at grows and shrinks
-  // with the walk, so that what a walk holds grows with its depth alone.
-  // The statuses of these names are not kept: the walk asks each once.
+                          std::filesystem::path via,
+                          const std::unordered_set<std::string>& listed) {
+  // The folders are walked by name, one level at a time, on a stack of the
+  // walk's own, those a link leads to too: a level keeps its own names, and
+  // the one path of the name looked at grows and shrinks with the walk, so
+  // that what a walk holds grows with its depth alone. A folder a link
+  // leads to starts a path of its own; its level keeps the path and the
+  // link of the level it was met in, to go on with them once it is done.
+  // The statuses of these names are not kept, but those of the listed
+  // files, which the run takes next: each name is asked once.
   struct Level {
     std::vector<std::string> names;  // in byte order
     std::size_t next = 0;            // the next name to look at
     std::size_t length = 0;          // the length of the folder's path
+    bool linked = false;             // reached through a link
+    std::string outer_path;          // where linked: the path it was met in
+    std::filesystem::path outer_via;
   };
+  // A folder met before (through a link back to it, or a mount of it below
+  // itself) was judged with everything in it.
+  std::set<std::pair<dev_t, ino_t>> visited;
+  const auto first_visit = [&](const struct stat& info) {
+    return visited.emplace(info.st_dev, info.st_ino).second;
+  };
+  std::vector<char> listing;
   std::string path = folder.native();
   std::vector<Level> levels;
-  levels.push_back({trust::names_in(path.c_str()), 0, path.size()});
+  first_visit(folder_info);
+  levels.push_back({trust::names_in(path.c_str(), listing), 0, path.size(), false, {}, {}});
+  // Only links lead deeper than any path the system opens: such a tree is
+  // refused where it would go deeper, named as the folder to enter.
+  const auto too_deep = [&](const std::filesystem::path& entered,
+                            const std::filesystem::path& entered_via) {
+    return fail(fmt::format("pastas demais umas dentro das outras (mais de {}): {}",
+                            kDeepestFolders, shown_path(folder_, entered, true, entered_via)));
+  };
   while (!levels.empty()) {
     auto& level = levels.back();
     if (level.next == level.names.size()) {
+      if (level.linked) {
+        path = std::move(level.outer_path);
+        via = std::move(level.outer_via);
+      }
       levels.pop_back();
       continue;
     }
@@ -438,9 +516,15 @@ Result<void> Trust::below(const std::filesystem::path& folder, const struct stat
     path += name;
     const std::filesystem::path at(path);
     struct stat info {};
-    // A name whose status the launcher cannot ask, the client, run as the
-    // same user, cannot read either.
-    if (ops_.link_status(at, info)) continue;
+    // A name met on the way to a listed file is known already. A name whose
+    // status the launcher cannot ask, the client, run as the same user,
+    // cannot read either.
+    if (const auto known = seen_.find(path); known != seen_.end()) {
+      if (!known->second.exists) continue;
+      info = known->second.info;
+    } else if (ops_.link_status(at, info)) {
+      continue;
+    }
     if (S_ISLNK(info.st_mode)) {
       // Its owner alone may remove it and make it lead elsewhere: another
       // user's could only have been made while the folder was open to them.
@@ -453,10 +537,13 @@ Result<void> Trust::below(const std::filesystem::path& folder, const struct stat
       if (!reached) return fail(std::move(reached.error()));
       if (!reached->whole || !reached->exists) continue;
       if (S_ISDIR(reached->info.st_mode)) {
-        if (auto checked = below(reached->name, reached->info, reached->via, listed, visited);
-            !checked) {
-          return checked;
-        }
+        if (!first_visit(reached->info)) continue;
+        if (levels.size() == kDeepestFolders) return too_deep(reached->name, reached->via);
+        Level linked{{}, 0, 0, true, std::move(path), std::exchange(via, reached->via)};
+        path = reached->name.native();
+        linked.names = trust::names_in(path.c_str(), listing);
+        linked.length = path.size();
+        levels.push_back(std::move(linked));
         continue;
       }
       // Anything else the client may read as a file: judged by the status
@@ -471,10 +558,15 @@ Result<void> Trust::below(const std::filesystem::path& folder, const struct stat
       if (auto judged = judge(at, info, Rule::kInside, via); !judged) {
         return fail(std::move(judged.error()));
       }
-      if (first_visit(info)) levels.push_back({trust::names_in(path.c_str()), 0, path.size()});
+      if (!first_visit(info)) continue;
+      if (levels.size() == kDeepestFolders) return too_deep(at, via);
+      levels.push_back({trust::names_in(path.c_str(), listing), 0, path.size(), false, {}, {}});
       continue;
     }
-    if (listed.contains(path)) continue;
+    if (listed.contains(path)) {
+      seen_.insert_or_assign(path, Seen{true, info, {}, {}});
+      continue;
+    }
     if (auto judged = judge_file(at, info, via); !judged) return judged;
   }
   return {};
@@ -572,6 +664,9 @@ Result<void> check_installation(Trust& trust, const GameFiles& game, ListedFiles
   const auto reach_folder_of = [&](const std::filesystem::path& file) -> Result<Trust::Walk> {
     auto folder = trust.reach(file.parent_path());
     if (!folder) return fail(std::move(folder.error()));
+    if (auto refused = trust.refuse_link_to_nowhere(*folder); !refused) {
+      return fail(std::move(refused.error()));
+    }
     if (folder->whole && folder->exists && S_ISDIR(folder->info.st_mode)) {
       own_checks.insert((folder->name / file.filename()).native());
     }

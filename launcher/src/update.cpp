@@ -373,7 +373,9 @@ Result<void> update_file(Run& run, const ManagedFile& entry) {
   const auto wanted = ascii_lower(entry.sha256);
   const auto shown = shorten_middle(entry.path);
   // A link at a managed file is never verified through, nor downloaded for.
-  // The status is the one the trust rule took of a file in the data folder.
+  // The status of a regular file below the data folder is the one the
+  // data folder's walk took before the first file (`Trust::data_folder`
+  // keeps the listed files'); any other is asked here, once.
   std::optional<struct stat> present;
   if (auto found = run.trust.status(target)) present = *found;
   if (present && !S_ISREG(present->st_mode)) {
@@ -473,21 +475,20 @@ Result<void> check_entries(const std::vector<ManagedFile>& files) {
   return {};
 }
 
-// The staging folder locked for one run. A second launcher started on the
-// same folder finds it locked and says so at once, instead of downloading
-// the same part files beside the first. The lock goes with the process.
+// The game folder locked for one run, before anything of it is looked at.
+// A second launcher started on the same folder finds it locked and says so
+// at once, instead of downloading the same part files beside the first.
+// The disk's probe is made and removed only while the lock is held (the
+// functions that do so take it), so a probe one run finds is never another
+// launcher's of the moment. The lock goes with the process.
 class RunLock {
  public:
-  static Result<RunLock> take(Trust& trust) {
-    const auto staging = trust.folder() / kStagingFolder;
-    if (auto made = make_own_folders(trust, kStagingFolder); !made) {
-      return fail(std::move(made.error()));
-    }
-    RunLock lock(::open(staging.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
-    if (lock.fd_ < 0) return fail(Error::from_errno(errno, staging));
+  static Result<RunLock> take(const std::filesystem::path& folder) {
+    RunLock lock(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (lock.fd_ < 0) return fail(Error::from_errno(errno, folder));
     if (::flock(lock.fd_, LOCK_EX | LOCK_NB) != 0) {
       if (errno == EWOULDBLOCK) return fail("outro launcher já está atualizando esta pasta");
-      return fail(Error::from_errno(errno, staging));
+      return fail(Error::from_errno(errno, folder));
     }
     return lock;
   }
@@ -499,6 +500,9 @@ class RunLock {
   ~RunLock() {
     if (fd_ >= 0) ::close(fd_);
   }
+
+  // The game folder, open.
+  [[nodiscard]] int folder() const { return fd_; }
 
  private:
   explicit RunLock(int fd) : fd_(fd) {}
@@ -516,23 +520,22 @@ bool probe_name(std::string_view name) {
                      [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); });
 }
 
-// Removes the probes earlier runs left in the game folder `folder` when they
-// were stopped between making one and removing it: only an empty regular
-// file of the launcher's user with no other name, at a probe's name, as the
-// run makes it; anything else there is the player's and stays. Each is
-// judged at its name in the folder opened once, a link not followed, and
-// removed from that folder: to put anything else at the name meanwhile,
-// someone else would have to remove the player's file, which a sticky
-// folder does not let them, and a folder that does is refused once judged.
-// Another launcher's probe of the moment may go too: it is looked at
-// through its open file, and its own removal then finds nothing.
-// A folder that cannot be read or written is passed over: the steps after
-// say what is wrong with it.
-void remove_left_probes(const std::filesystem::path& folder) {
-  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return;
+// Removes the probes earlier runs left in the game folder, which `lock`
+// holds, when they were stopped between making one and removing it: only
+// an empty regular file of the launcher's user with no other name, at a
+// probe's name, as the run makes it; anything else there is the player's
+// and stays. Each is judged at its name in the folder opened once, a link
+// not followed, and removed from that folder: to put anything else at the
+// name meanwhile, someone else would have to remove the player's file,
+// which a sticky folder does not let them, and a folder that does is
+// refused once judged. No other launcher's probe stands there: it makes
+// one only while it holds the lock. A folder that cannot be read is passed
+// over: the steps after say what is wrong with it.
+void remove_left_probes(const RunLock& lock) {
   std::vector<std::string> left;
-  if (DIR* listing = ::fdopendir(::dup(fd)); listing != nullptr) {
+  if (DIR* listing = ::fdopendir(::dup(lock.folder())); listing != nullptr) {
+    // The copy shares its offset with the lock's descriptor.
+    ::rewinddir(listing);
     while (const struct dirent* entry = ::readdir(listing)) {
       if (probe_name(entry->d_name)) left.emplace_back(entry->d_name);
     }
@@ -540,31 +543,30 @@ void remove_left_probes(const std::filesystem::path& folder) {
   }
   for (const auto& name : left) {
     struct stat info {};
-    if (::fstatat(fd, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0) continue;
+    if (::fstatat(lock.folder(), name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0) continue;
     if (!S_ISREG(info.st_mode) || info.st_uid != ::geteuid() || info.st_size != 0 ||
         info.st_nlink != 1) {
       continue;
     }
-    if (::unlinkat(fd, name.c_str(), 0) == 0) {
+    if (::unlinkat(lock.folder(), name.c_str(), 0) == 0) {
       log_info(fmt::format("removed the disk probe a stopped run left: {}", name));
     }
   }
-  ::close(fd);
 }
 
-// Whether the disk of the game folder keeps the modes files are made with,
-// from a file made there: a disk that keeps none ends the run before
-// anything of the launcher's own there is judged, since it would show
-// everything as open to all. A folder the launcher cannot write in is the
-// value, to be said once the folders are judged, whose refusal would say
-// more ("não foi possível escrever na pasta do jogo: Read-only file
-// system").
-Result<std::optional<Error>> look_at_disk(FileOps& ops, const std::filesystem::path& folder) {
-  remove_left_probes(folder);
+// Whether the disk of the game folder `folder`, which `lock` holds, keeps
+// the modes files are made with, from a file made there: a disk that keeps
+// none ends the run before anything of the launcher's own there is judged,
+// since it would show everything as open to all. A folder the launcher
+// cannot write in is the value, to be said once the folders are judged,
+// whose refusal would say more ("não foi possível escrever na pasta do
+// jogo: Read-only file system").
+Result<std::optional<Error>> look_at_disk(FileOps& ops, const std::filesystem::path& folder,
+                                          const RunLock& lock) {
+  remove_left_probes(lock);
   // An unnamed file, where the disk can make one: no name left behind. Else
   // a name of its own, which no one else holds: nothing found at any name
-  // stops the run, and another launcher probing at the same moment has
-  // another.
+  // stops the run.
   std::filesystem::path probe;
   bool named = false;
   auto file = [&] {
@@ -714,8 +716,9 @@ namespace {
 Result<void> update_entered(const UiSender& sender, const UpdateOptions& options,
                             std::stop_token stop, Trust& trust) {
   const auto& folder = trust.folder();
-  const auto lock = RunLock::take(trust);
-  if (!lock) return fail(lock.error());
+  // The staging folder is the launcher's user's alone from the start of
+  // every run, whatever is downloaded.
+  if (auto made = make_own_folders(trust, kStagingFolder); !made) return made;
 
   auto client = HttpClient::create(options.ca_file, options.stall, options.minimum_rate, stop);
   if (!client) return fail(std::move(client.error()));
@@ -768,12 +771,14 @@ Result<void> update_entered(const UiSender& sender, const UpdateOptions& options
   return {};
 }
 
-// The run in the installation folder `folder`: its disk first, then every
-// folder from the root down to it.
+// The run in the installation folder `folder`: its lock first, then its
+// disk, then every folder from the root down to it.
 Result<void> update_folder(const UiSender& sender, const UpdateOptions& options,
                            std::stop_token stop, const std::filesystem::path& folder) {
   FileOps& ops = options.file_ops != nullptr ? *options.file_ops : real_file_ops();
-  auto unwritable = look_at_disk(ops, folder);
+  const auto lock = RunLock::take(folder);
+  if (!lock) return fail(lock.error());
+  auto unwritable = look_at_disk(ops, folder, *lock);
   if (!unwritable) return fail(std::move(unwritable.error()));
   Trust trust(ops);
   auto entered = trust.enter(folder);

@@ -269,10 +269,30 @@ TEST(Trust, EveryFolderOnThePathFromTheRootIsJudged) {
     const char* game;   // the game folder, in the row's folder
     std::string error;  // "{dir}" for the row's folder; empty: trusted
     std::string data = "data";
+    fs::path base = fs::temp_directory_path();  // where the row's folder is made
   };
+  // Where many folders are made and removed quickly: in memory.
+  const fs::path in_memory = fs::is_directory("/dev/shm") ? "/dev/shm" : fs::temp_directory_path();
   const auto folder = [](const fs::path& path, mode_t mode) {
     fs::create_directories(path);
     ASSERT_EQ(::chmod(path.c_str(), mode), 0);
+  };
+  // `count` folders in `chain`, the first reached by the link data/next
+  // of the game folder `game`, each of the others by the link "next" in
+  // the one before; a file others may write in the last.
+  const auto linked_chain = [&](const fs::path& game, const fs::path& chain, int count) {
+    folder(game / "data", 0755);
+    folder(chain, 0755);
+    fs::path link = game / "data/next";
+    for (int i = 0; i < count; ++i) {
+      const auto next = chain / ("d" + std::to_string(i));
+      ASSERT_EQ(::mkdir(next.c_str(), 0755), 0);
+      fs::create_directory_symlink(next, link);
+      link = next / "next";
+    }
+    write_text(chain / ("d" + std::to_string(count - 1)) / "planted.bmp", "not the game's");
+    ASSERT_EQ(::chmod((chain / ("d" + std::to_string(count - 1)) / "planted.bmp").c_str(), 0666),
+              0);
   };
   const std::vector<Case> cases = {
       {"a folder above others may write",
@@ -357,6 +377,38 @@ TEST(Trust, EveryFolderOnThePathFromTheRootIsJudged) {
        },
        "game",
        "a pasta pode ser alterada por outros usuários: {dir}/shared/ (pelo link config.json)"},
+      {"a chain of 100 folders, each reached by a link from the one before",
+       [&](const fs::path& d) { linked_chain(d / "game", d / "chain", 100); }, "game",
+       "o arquivo pode ser alterado por outros usuários: {dir}/chain/d99/planted.bmp (pelo link "
+       "data/next)"},
+      // Deeper than any path the system opens: refused where it would go
+      // deeper, never by the call stack.
+      {"a chain of 10,000 folders, each reached by a link from the one before",
+       [&](const fs::path& d) { linked_chain(d / "game", d / "chain", 10000); }, "game",
+       "pastas demais umas dentro das outras (mais de 2048): {dir}/chain/d2047/ (pelo link "
+       "data/next)",
+       "data", in_memory},
+      {"the data folder a link to a name missing in a folder of the player's",
+       [&](const fs::path& d) {
+         folder(d / "game", 0755);
+         folder(d / "own", 0755);
+         fs::create_directory_symlink(d / "own/data", d / "game/data");
+       },
+       "game", "a pasta é um link para um caminho que não existe: data/ (leva a {dir}/own/data)"},
+      {"the data folder a link through a folder missing in a folder of the player's",
+       [&](const fs::path& d) {
+         folder(d / "game", 0755);
+         folder(d / "own", 0755);
+         fs::create_directory_symlink("../own/gone/data", d / "game/data");
+       },
+       "game",
+       "a pasta é um link para um caminho que não existe: data/ (leva a {dir}/own/gone/data)"},
+      {"the data folder a link to itself",
+       [&](const fs::path& d) {
+         folder(d / "game", 0755);
+         fs::create_directory_symlink("data", d / "game/data");
+       },
+       "game", "a pasta é um link que passa por links demais: data/"},
       {"a data folder named whole, missing in a sticky folder",
        [&](const fs::path& d) {
          folder(d / "game", 0755);
@@ -373,7 +425,7 @@ TEST(Trust, EveryFolderOnThePathFromTheRootIsJudged) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    const TempDir dir;
+    const TempDir dir(c.base);
     c.setup(dir.path());
     const auto with_dir = [&](std::string text) {
       for (auto at = text.find("{dir}"); at != std::string::npos; at = text.find("{dir}")) {

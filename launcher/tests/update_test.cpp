@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <chrono>
 #include <functional>
+#include <map>
 #include <stop_token>
 #include <system_error>
 #include <thread>
@@ -151,6 +152,35 @@ TEST_F(UpdateRun, SecondRunVerifiesAndFetchesNothing) {
   EXPECT_EQ(server.total_requests(), fetched + 1) << "only the manifest";
   EXPECT_EQ(read_text(game() / ".merovance-version"), "1.2\n");
   EXPECT_TRUE(fs::exists(game() / "config.json"));
+}
+
+// A run that finds every file current asks each name's status once: a
+// file below the data folder is judged by the status its walk took, which
+// the file's own check uses again.
+TEST_F(UpdateRun, AnAllCurrentRunAsksEachNameItsStatusOnce) {
+  class CountsStatuses : public merovance::FileOps {
+   public:
+    std::error_code link_status(const fs::path& path, struct stat& info) override {
+      ++asked[path.native()];
+      return FileOps::link_status(path, info);
+    }
+    std::map<std::string, int> asked;
+  } counted;
+  auto manifest = sample_manifest();
+  manifest.launch = "client";
+  manifest.files = {serve("client", "program"), serve("data/data.grf", "archive"),
+                    serve("data/texture/a.bmp", "texture"), serve("BGM/01.mp3", "music")};
+  publish(manifest);
+  merovance::Result<void> result;
+  run(&result);
+  ASSERT_TRUE(result.has_value()) << to_string(result.error());
+
+  run(&result, &counted);
+  ASSERT_TRUE(result.has_value()) << to_string(result.error());
+  for (const auto& [path, times] : counted.asked) EXPECT_EQ(times, 1) << path;
+  for (const auto* file : {"client", "data/data.grf", "data/texture/a.bmp", "BGM/01.mp3"}) {
+    EXPECT_TRUE(counted.asked.contains((game() / file).native())) << file;
+  }
 }
 
 TEST_F(UpdateRun, AnEntryListedTwiceWithOneDigestIsFetchedOnce) {
@@ -821,15 +851,14 @@ TEST(UpdateRate, ATransferBelowTheMinimumRateFails) {
 }
 
 // A second launcher started on the folder while a run holds it says so at
-// once, asks nothing of the server, and the retry succeeds once the folder
-// is free.
+// once, asks nothing of the server and makes nothing there, and the retry
+// succeeds once the folder is free.
 TEST_F(UpdateRun, ARunOnAFolderAnotherLauncherIsUpdatingFailsAtOnce) {
   auto manifest = sample_manifest();
   manifest.launch = "client";
   manifest.files = {serve("client", "program")};
   publish(manifest);
-  fs::create_directories(game() / ".update");
-  const int held = ::open((game() / ".update").c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  const int held = ::open(game().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   ASSERT_GE(held, 0);
   ASSERT_EQ(::flock(held, LOCK_EX | LOCK_NB), 0);
   merovance::Result<void> result;
@@ -837,6 +866,7 @@ TEST_F(UpdateRun, ARunOnAFolderAnotherLauncherIsUpdatingFailsAtOnce) {
   ASSERT_FALSE(result.has_value());
   EXPECT_EQ(to_string(result.error()), "outro launcher já está atualizando esta pasta");
   EXPECT_EQ(server.total_requests(), 0);
+  EXPECT_FALSE(fs::exists(game() / ".update"));
   ::close(held);
   run(&result);
   EXPECT_TRUE(result.has_value()) << to_string(result.error());

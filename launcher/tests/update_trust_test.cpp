@@ -337,6 +337,42 @@ TEST(UpdateTrust, FoldersAndSettingsOthersMayChangeAreRefusedFirst) {
   if (skipped) GTEST_SKIP() << "no access lists where the game folder lies";
 }
 
+// A folder of the listed files that is a link leading nowhere, into a
+// folder of the player's own, ends the run before anything is downloaded,
+// naming the folder and where the link leads: the launcher never makes
+// what a link leads to.
+TEST(UpdateTrust, AFolderThatIsALinkLeadingNowhereIsRefusedFirst) {
+  struct Case {
+    const char* folder;
+    std::string target;  // "{above}" for the folder that holds the game folder
+    std::string error;
+  };
+  const std::vector<Case> cases = {
+      {"data", "{above}own/data",
+       "a pasta é um link para um caminho que não existe: data/ (leva a {above}own/data)"},
+      {"bin", "../own/gone/bin",
+       "a pasta é um link para um caminho que não existe: bin/ (leva a {above}own/gone/bin)"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.folder);
+    Installation install;
+    const auto above = install.f.game().parent_path().string() + "/";
+    const auto with_above = [&](std::string text) {
+      if (const auto at = text.find("{above}"); at != std::string::npos) text.replace(at, 7, above);
+      return text;
+    };
+    fs::remove_all(install.f.game() / c.folder);
+    fs::create_directories(install.f.game().parent_path() / "own");
+    fs::create_directory_symlink(with_above(c.target), install.f.game() / c.folder);
+    const auto done = install.run();
+    ASSERT_FALSE(done.has_value());
+    EXPECT_EQ(to_string(done.error()), with_above(c.error));
+    EXPECT_LE(install.f.server.total_requests(), 1) << "nothing but the manifest";
+    EXPECT_TRUE(fs::is_empty(install.f.game().parent_path() / "own"));
+    EXPECT_FALSE(fs::exists(install.f.game() / ".merovance-version"));
+  }
+}
+
 // A probe a run stopped between making it and removing it is removed at the
 // start of the next run, whether that run makes one at a name or not; only
 // an empty regular file of the launcher's user with no other name, at a
@@ -417,6 +453,43 @@ TEST(UpdateModes, ProbesAStoppedRunLeftAreRemovedAtTheStart) {
     }
   }
   if (!root) GTEST_SKIP() << "another user's file needs root";
+}
+
+// Two launchers on one folder at once: the second, started while the
+// first holds the probe it made at a name (a disk without unnamed files),
+// says the folder is taken and leaves that probe alone; the first then
+// removes its own and finishes.
+TEST(UpdateModes, ASecondLauncherLeavesTheFirstsLiveProbe) {
+  Installation install;
+  // The first run's disk: while it looks at its probe, the second starts.
+  class StartsASecondRun : public NoUnnamedFiles {
+   public:
+    explicit StartsASecondRun(Installation& install) : install_(install) {}
+    std::error_code status(int fd, struct stat& info) override {
+      if (!second_ && probe_left(install_.f.game())) {
+        ::testing::internal::CaptureStdout();
+        second_ = install_.run();
+        second_log_ = ::testing::internal::GetCapturedStdout();
+        probe_kept_ = probe_left(install_.f.game());
+      }
+      return FileOps::status(fd, info);
+    }
+    Installation& install_;
+    std::optional<merovance::Result<void>> second_;
+    std::string second_log_;
+    bool probe_kept_ = false;
+  } first_disk(install);
+  const auto first = install.run(&first_disk);
+  ASSERT_TRUE(first.has_value()) << to_string(first.error());
+  ASSERT_TRUE(first_disk.second_.has_value()) << "the second run started";
+  ASSERT_FALSE(first_disk.second_->has_value());
+  EXPECT_EQ(to_string(first_disk.second_->error()),
+            "outro launcher já está atualizando esta pasta");
+  EXPECT_TRUE(first_disk.probe_kept_) << "the first's probe stays while it runs";
+  EXPECT_EQ(first_disk.second_log_.find("removed the disk probe"), std::string::npos)
+      << first_disk.second_log_;
+  EXPECT_FALSE(probe_left(install.f.game()));
+  EXPECT_EQ(read_text(install.f.game() / "bin/client"), "new client");
 }
 
 // The staging folder is closed to others again whenever it is found open

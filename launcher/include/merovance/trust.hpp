@@ -22,7 +22,6 @@
 #include <functional>
 #include <map>
 #include <optional>
-#include <set>
 #include <span>
 #include <string>
 #include <string_view>
@@ -116,7 +115,8 @@ enum class Trusted : std::uint8_t {
 // may remove it and make it lead elsewhere. Each name's status is
 // asked once and kept, and each group's answer, so that a path costs one
 // status call for each name it has not met yet; the names below the data
-// folder are asked once by its walk and not kept.
+// folder are asked once by its walk and not kept, but the listed files',
+// which the run looks at next.
 class Trust {
  public:
   explicit Trust(FileOps& ops = real_file_ops()) : ops_(ops) {}
@@ -148,7 +148,22 @@ class Trust {
     struct stat info {};           // the status of `name`, when it exists
     bool whole = false;            // every name before the last was a folder
     std::filesystem::path via;     // the first link inside the game folder it followed
+    // Where `name` does not exist: the link of the path walked (resolved up
+    // to it) whose text led there, when it lies on a link's way rather
+    // than being a name of the path itself, and where that link leads
+    // (`name` and the rest of the texts on its way); and whether the walk
+    // gave up at the link `name`, past `kMostLinks` links (a loop).
+    std::filesystem::path link;
+    std::filesystem::path leads_to;
+    bool too_many_links = false;
   };
+
+  // The most links one path follows, as the system follows them.
+  static constexpr int kMostLinks = 40;
+  // The most folders, one inside the other, the walk below the data folder
+  // is in at once: no path the system opens (4,096 bytes at most) passes
+  // more, so a tree this deep is one that only links lead down.
+  static constexpr std::size_t kDeepestFolders = 2048;
 
   // Judges every folder on the way to `relative` below the game folder, and
   // `relative` itself when it is a folder, as far as they exist: a name that
@@ -158,6 +173,14 @@ class Trust {
   // name stands for.
   [[nodiscard]] Result<Walk> reach(const std::filesystem::path& relative);
 
+  // The refusal of a folder the walk `walk` was to reach, when a link on its
+  // way leads nowhere (`Walk::link`): the launcher never makes what a link
+  // leads to. "a pasta é um link para um caminho que não existe: data/ (leva
+  // a /home/player/gone/data)", "a pasta é um link que passa por links
+  // demais: data/"; none where the walk reached it, or where the folder
+  // itself is missing and can be made.
+  [[nodiscard]] Result<void> refuse_link_to_nowhere(const Walk& walk) const;
+
   // Judges the data folder `data_folder` (from the game folder, or whole
   // when absolute; none when empty) and every name below it, where the
   // client reads any file it finds before the archive: every folder, and
@@ -166,8 +189,12 @@ class Trust {
   // link by its owner ("o arquivo pertence a outro usuário: data/link.bmp")
   // and by where it ends, the folders on its way judged as folders, and
   // where its end is missing, the folder it would be made in. The files at
-  // the resolved paths `listed` are left to their own check. What the walk
-  // holds grows with the depth of the folders alone.
+  // the resolved paths `listed` are left to their own check; their statuses
+  // are kept (`status`). A data folder that is a link leading nowhere is
+  // refused (`refuse_link_to_nowhere`). What the walk holds grows with the
+  // depth of the folders alone; a tree deeper than `kDeepestFolders`, which
+  // only links lead down, is refused: "pastas demais umas dentro das outras
+  // (mais de 2048): /srv/chain/d2047/ (pelo link data/next)".
   [[nodiscard]] Result<void> data_folder(std::string_view data_folder,
                                          const std::unordered_set<std::string>& listed = {});
 
@@ -212,9 +239,7 @@ class Trust {
   Result<void> judge(const std::filesystem::path& path, const struct stat& info, Rule rule,
                      const std::filesystem::path& via);
   Result<void> below(const std::filesystem::path& folder, const struct stat& folder_info,
-                     const std::filesystem::path& via,
-                     const std::unordered_set<std::string>& listed,
-                     std::set<std::pair<dev_t, ino_t>>& visited);
+                     std::filesystem::path via, const std::unordered_set<std::string>& listed);
   // A name below the data folder that is no folder, as the client may read
   // it: by its owner and mode.
   Result<void> judge_file(const std::filesystem::path& path, const struct stat& info,
