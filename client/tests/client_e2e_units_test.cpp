@@ -694,6 +694,108 @@ TEST_F(UnitsEndToEnd, AnotherPlayerIsTradedWithAndItsShopAndChatRoomEntered) {
   EXPECT_EQ(log.find("Ignoring ChatRoomEntered"), std::string::npos) << log;
 }
 
+// Where a unit's look stands once it has stopped moving on the screen (the
+// camera follows the player's walks): the same box for a quarter second.
+::testing::AssertionResult look_settles(RunningClient& c, std::array<std::uint8_t, 3> colour,
+                                        std::optional<PixelBox>& settled) {
+  settled.reset();
+  std::optional<std::chrono::steady_clock::time_point> still_since;
+  return c.wait_for_screen(
+      [&](const Capture& capture) {
+        const auto now = look_of(capture, colour);
+        if (!now) return false;
+        if (!settled || settled->left != now->left || settled->top != now->top) {
+          settled = now;
+          still_since = std::chrono::steady_clock::now();
+          return false;
+        }
+        return std::chrono::steady_clock::now() - *still_since > 250ms;
+      },
+      "the look still on the screen");
+}
+
+// A right click on another player opens its menu; a click on the ground
+// walks and closes it, and the chat's channel menu the same way, so that
+// a later click where "Deal" stood walks, and asks no trade of the player
+// left behind. Once the walks end, the player's menu opens where the
+// player now stands, and "Deal" asks the trade of that player.
+TEST_F(UnitsEndToEnd, AClickOnTheGroundWalksAndClosesTheMenusOverTheWorld) {
+  auto& c = client();
+  const auto other = show(
+      {.id = kOther, .account = kOtherAccount, .job = kSwordsman, .at = kOtherAt}, kOtherColour);
+  ASSERT_TRUE(other);
+  ASSERT_TRUE(hover_and_name(kOther, *other, CursorShape::Normal, kPlayerName));
+  const auto menu = testing::player_menu_place(*other);
+  const auto menu_closed = [&](const Capture& capture) { return !menu.shown(capture); };
+  ASSERT_TRUE(testing::open_player_menu(c, *other));
+
+  // The player's ground cell (1, 1), once the camera has come to rest: its
+  // near right quarter is walkable cell (3, 2), its near left one (2, 2),
+  // where the player stands at first.
+  std::optional<PixelBox> settled;
+  const auto walk_in_own_cell = [&](bool right) -> ::testing::AssertionResult {
+    if (auto still = look_settles(c, kOtherColour, settled); !still) return still;
+    const auto cell = testing::box_of(c.last, testing::patch(1, 1));
+    if (!cell) return ::testing::AssertionFailure() << "ground cell (1, 1) is not in view";
+    const int gx = right ? cell->right - cell->width() / 4 : cell->left + cell->width() / 4;
+    const int gy = cell->bottom - cell->height() / 4;
+    const auto walks = zone().count("PacketCzRequestMove");
+    if (auto clicked = testing::click_at(c, gx, gy); !clicked) return clicked;
+    if (!zone().wait_for("PacketCzRequestMove", RunningClient::kDeadline, walks + 1)) {
+      return ::testing::AssertionFailure() << "no walk asked";
+    }
+    const auto move =
+        packets::PacketCzRequestMove::from(zone().last("PacketCzRequestMove")->bytes, ver());
+    if (!move) return ::testing::AssertionFailure() << "an undecodable walk";
+    const auto to = packets::unpack_cell(move->dest[0], move->dest[1], move->dest[2]);
+    if (to.x != (right ? 3 : 2) || to.y != 2) {
+      return ::testing::AssertionFailure() << "a walk to (" << to.x << ", " << to.y << ")";
+    }
+    return ::testing::AssertionSuccess();
+  };
+  ASSERT_TRUE(walk_in_own_cell(true));
+  ASSERT_TRUE(c.wait_for_screen(menu_closed, "the player's menu closed by the walk"));
+
+  // The channel bubble at the right end of the chat's input row opens the
+  // channel menu above it, "Party" in the party's blue; a walk closes it.
+  constexpr int kBubbleX = 533;
+  constexpr int kBubbleY = RunningClient::kHeight - 26 + 11;
+  const PixelBox channel_menu{kBubbleX - 70, kBubbleY - 56, kBubbleX + 6, kBubbleY - 6};
+  const auto party_ink = [&](const Capture& capture) {
+    return testing::pixels_where(
+        capture,
+        [](Rgba p) {
+          return test_support::colors_close(p, Rgba{44, 147, 219, 255}, 40);
+        },
+        channel_menu);
+  };
+  ASSERT_EQ(party_ink(c.last), 0);
+  ASSERT_TRUE(testing::click_at(c, kBubbleX, kBubbleY));
+  ASSERT_TRUE(c.wait_for_screen([&](const Capture& capture) { return party_ink(capture) > 5; },
+                                "the chat's channel menu"));
+  ASSERT_TRUE(walk_in_own_cell(false));
+  ASSERT_TRUE(c.wait_for_screen([&](const Capture& capture) { return party_ink(capture) == 0; },
+                                "the channel menu closed by the walk"));
+
+  // Back where it stood, the player's menu would show "Deal" under the
+  // pointer here: the click goes to the ground.
+  ASSERT_TRUE(look_settles(c, kOtherColour, settled));
+  EXPECT_EQ(settled->left, other->left);
+  EXPECT_TRUE(menu_closed(c.last));
+  ASSERT_TRUE(testing::click_at(c, menu.x + 60, menu.row_y(testing::PlayerMenuRow::kDeal)));
+  ASSERT_TRUE(testing::frame_passed(c));
+
+  ASSERT_TRUE(look_settles(c, kOtherColour, settled));
+  ASSERT_TRUE(testing::choose_in_player_menu(c, *settled, testing::PlayerMenuRow::kDeal));
+  ASSERT_TRUE(zone().wait_for("PacketCzReqExchangeItem", RunningClient::kDeadline));
+  const auto deal =
+      packets::PacketCzReqExchangeItem::from(zone().first("PacketCzReqExchangeItem")->bytes);
+  ASSERT_TRUE(deal);
+  EXPECT_EQ(deal->aid, kOtherAccount);
+  EXPECT_EQ(zone().count("PacketCzReqExchangeItem"), 1U);
+  for (const auto& request : c.servers.received()) EXPECT_TRUE(request.decoded) << request.name;
+}
+
 // The player asks Alda, then Beto, to trade, and Beto accepts: the trade
 // window's title names Beto, as when Beto alone was asked, with the answer
 // naming his character or with the plain one, which names nobody.

@@ -377,6 +377,17 @@ TEST(LeftButton, APressIntoTheWorldClicksAndArmsTheRepeat) {
                               network::sender::build_request_move_packet(5, 5, world.version())}));
   keyboard.button(SDL_BUTTON_LEFT, false);
   EXPECT_FALSE(world.app->input.left_held);
+
+  // No window takes a press the world took, as a click or as the second
+  // half of a double click; the pop-ups that close on any press still
+  // see it.
+  const auto& ui = *world.app->screens.ui_context;
+  keyboard.button(SDL_BUTTON_LEFT, true);
+  keyboard.button(SDL_BUTTON_LEFT, false);
+  EXPECT_FALSE(ui.left_pressed);
+  EXPECT_FALSE(ui.double_clicked);
+  EXPECT_TRUE(ui.left_pressed_any);
+  EXPECT_GE(world.sent().size(), 1U);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <kelvanor/network/sender/movement_requests.hpp>
 #include <kelvanor/network/sender/skill_requests.hpp>
 #include <kelvanor/network/sender/social_requests.hpp>
+#include <kelvanor/ui_component/game/context_menu.hpp>
 
 #include <gtest/gtest.h>
 
@@ -197,6 +198,27 @@ TEST(PickingFrame, ClicksTakeTheirTargetFromTheFramesHover) {
     c.act(w);
     c.check(w);
   }
+}
+
+// Another player's menu, opened by a right click on the player, closes on
+// a left press that goes to the world; its rows are gone with it.
+TEST(PickingFrame, APressOnTheGroundClosesAPlayersMenu) {
+  FrameWorld w;
+  w.add_unit(kOther, EntityType::Player, 0, 5, 5);
+  w.state().world.entities.register_account_id(kOther + 7, kOther);
+  ASSERT_TRUE(w.point_at_unit(kOther));
+  w.frame();
+  w.press(PointerButton::Right);
+  const auto& menu = w.app->world.windows.context_menu;
+  ASSERT_TRUE(menu.open);
+  w.frame();
+  w.input(ui_core::event::PointerMoved{600.0, 200.0});
+  w.frame();
+  ASSERT_FALSE(w.app->input.pointer_over_ui);
+  w.press(PointerButton::Left);
+  w.frame();
+  EXPECT_FALSE(menu.open);
+  EXPECT_TRUE(menu.items.empty());
 }
 
 // A companion's marked target shows the companion cursor over the world,

@@ -184,7 +184,9 @@ TEST(UnitEntry, VisibilityDecidesShadowSilhouetteBodyAlphaAndTint) {
     bool shadow = false;
     bool silhouette = false;
     std::optional<Colour> body;  // none: no body
+    bool held = false;           // locked by a blade stop
   };
+  const float grey = 64.0F / 255.0F;
   const Case cases[] = {
       {"local player hiding shows only its shadow", 0x2, true, false, false, EntityState::Standing,
        7, false, true, false, std::nullopt},
@@ -210,6 +212,8 @@ TEST(UnitEntry, VisibilityDecidesShadowSilhouetteBodyAlphaAndTint) {
        7, false, false, false, Colour{1, 1, 1, 1}},
       {"a fading unit loses shadow and silhouette", 0, false, false, false, EntityState::Standing,
        7, true, false, false, Colour{1, 1, 1, 0.25F}},
+      {"a unit held by a blade stop is drawn grey", 0, false, false, false, EntityState::Standing,
+       7, false, true, true, Colour{grey, grey, grey, 1}, true},
   };
   for (const auto& c : cases) {
     Scene scene;
@@ -217,6 +221,7 @@ TEST(UnitEntry, VisibilityDecidesShadowSilhouetteBodyAlphaAndTint) {
     unit.effect_state = c.option;
     unit.state = c.state;
     if (c.fading) unit.fade_out = game::EntityFade{0.75F, 1.0F};
+    unit.incapacitated = c.held;
     if (c.own) scene.make_player(kUnit);
     if (c.party) scene.add_party_member(kUnit);
     if (c.clair) scene.grant_clairvoyance();

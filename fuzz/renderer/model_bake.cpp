@@ -1,5 +1,6 @@
-// Model files are outside bytes: whatever parses is checked, placed and
-// baked into batches as a map load does (no GPU).
+// Model files are outside bytes: whatever parses is placed and baked into
+// batches as a map load does (no GPU), faces naming indices outside their
+// lists included.
 #include <kelvanor/fuzz/model_seeds.hpp>
 #include <kelvanor/renderer/model_bake.hpp>
 
@@ -13,7 +14,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (!file) return 0;
   // Transforms and normals must cope with every file, trusted or not.
   (void)kelvanor::renderer::model::calc_bounding_box(*file);
-  if (model::find_bad_index(*file)) return 0;
+  (void)model::find_bad_index(*file);
   kelvanor::renderer::BatchMap batches;
   model::compile_instances(*file, {model::standalone_instance(*file, {1, 2, 3}, 2.0F)}, batches);
   (void)model::flatten_texture_batches(batches);

@@ -373,11 +373,7 @@ void App::animate_units(float dt) {
     bool moves_on = true;
     if (unit.action_override.kind != game::ActionOverride::kNone) {
       moves_on = play_forced_pose(ctx, unit, clock, act);
-    } else if (finished_hold ||
-               game::ailment::ailment_visual(unit.body_state,
-                                             static_cast<std::uint8_t>(unit.health_state & 0xFF),
-                                             unit.incapacitated)
-                   .frozen) {
+    } else if (finished_hold || game::ailment::ailment_visual(unit).frozen) {
       moves_on = false;
     } else {
       const bool re_entered = unit.state_counter != static_cast<std::uint32_t>(clock.owner_value);

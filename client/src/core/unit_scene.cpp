@@ -152,8 +152,7 @@ void App::draw_unit_entry(const RenderEntry& entry, ComposedFrame& frame) {
   auto channels = holder.body_channels_for_entity(entry.id);
   channels.extra_factor = frame.distance_factor;
   channels.scale *= game::sprite_path::baby_body_scale(job);
-  const auto ailment = game::ailment::ailment_visual(
-      unit->body_state, static_cast<std::uint8_t>(unit->health_state & 0xFFU), false);
+  const auto ailment = game::ailment::ailment_visual(*unit);
   if (ailment.tint) channels.tint = ailment.tint;
   if (shown->revealed) channels.tint = std::array<std::uint8_t, 3>{0, 0, 0};
   channels.vertical_factor *= shown->alpha * fade * spawn;

@@ -159,10 +159,7 @@ void App::handle_mouse_button(ui_core::event::PointerButton button, bool pressed
       input.left_press_on_ui = true;
       return;
     }
-    if (screens.ui_context) {
-      screens.ui_context->left_pressed = false;
-      screens.ui_context->left_pressed_any = false;
-    }
+    if (screens.ui_context) screens.ui_context->give_press_to_world();
     if (input.alt_held && mercenary_usable() && actions.pending_companion_move == 2 &&
         actions.targeting_mode == kNoSkill) {
       issue_owner_command(1, unit_under_cursor);

@@ -78,39 +78,59 @@ inline std::optional<PixelBox> show_unit(RunningClient& client, const ShownUnit&
 // The rows of another player's right-click menu, top to bottom.
 enum class PlayerMenuRow : int { kDeal = 0, kInviteToParty = 1 };
 
-// Chooses `row` of the menu of the player whose look shows in `unit`: the
-// pointer rests on the unit's middle until the cursor is the normal one
-// there, a right click opens the menu at the pointer (rows of 18 pixels,
-// 120 wide, its light body), the row lights under the pointer, a click
-// chooses it and the menu closes.
-inline ::testing::AssertionResult choose_in_player_menu(RunningClient& client, const PixelBox& unit,
-                                                        PlayerMenuRow row) {
-  const int px = unit.centre_x();
-  const int py = unit.centre_y();
-  const int row_y = py + 9 + 18 * static_cast<int>(row);
-  const test_support::Rgba menu_body{250, 251, 255, 255};
-  const test_support::Rgba lit_row{184, 201, 237, 255};
-  const auto menu_open = [&](const test_support::Capture& c) {
-    return test_support::colors_close(c.at(px + 110, py + 30), menu_body, 8);
-  };
-  if (auto pointed = client.point_at(px, py, cursor_shows(CursorShape::Normal, px, py),
-                                     "the normal cursor over the player");
+// Where the menu of the player whose look shows in `unit` opens: at the
+// pointer resting on the unit's middle, rows of 18 pixels, 120 wide, on its
+// light body.
+struct PlayerMenuPlace {
+  int x = 0;
+  int y = 0;
+
+  [[nodiscard]] int row_y(PlayerMenuRow row) const { return y + 9 + 18 * static_cast<int>(row); }
+  [[nodiscard]] bool shown(const test_support::Capture& c) const {
+    return test_support::colors_close(c.at(x + 110, y + 30), test_support::Rgba{250, 251, 255, 255},
+                                      8);
+  }
+};
+inline PlayerMenuPlace player_menu_place(const PixelBox& unit) {
+  return {unit.centre_x(), unit.centre_y()};
+}
+
+// Opens the menu of the player whose look shows in `unit`: the pointer
+// rests on the unit's middle until the cursor is the normal one there, and
+// a right click opens the menu.
+inline ::testing::AssertionResult open_player_menu(RunningClient& client, const PixelBox& unit) {
+  const auto menu = player_menu_place(unit);
+  if (auto pointed =
+          client.point_at(menu.x, menu.y, cursor_shows(CursorShape::Normal, menu.x, menu.y),
+                          "the normal cursor over the player");
       !pointed) {
     return pointed;
   }
   client.x->right_click();
-  if (auto shown = client.wait_for_screen(menu_open, "the player's menu"); !shown) return shown;
+  return client.wait_for_screen([&](const test_support::Capture& c) { return menu.shown(c); },
+                                "the player's menu");
+}
+
+// Chooses `row` of the menu of the player whose look shows in `unit`: the
+// menu opens, the row lights under the pointer, a click chooses it and the
+// menu closes.
+inline ::testing::AssertionResult choose_in_player_menu(RunningClient& client, const PixelBox& unit,
+                                                        PlayerMenuRow row) {
+  const auto menu = player_menu_place(unit);
+  const int row_y = menu.row_y(row);
+  const test_support::Rgba lit_row{184, 201, 237, 255};
+  if (auto opened = open_player_menu(client, unit); !opened) return opened;
   if (auto lit = client.point_at(
-          px + 60, row_y,
+          menu.x + 60, row_y,
           [&](const test_support::Capture& c) {
-            return test_support::colors_close(c.at(px + 110, row_y), lit_row, 8);
+            return test_support::colors_close(c.at(menu.x + 110, row_y), lit_row, 8);
           },
           "the lit row of the player's menu");
       !lit) {
     return lit;
   }
   client.x->click();
-  return client.wait_for_screen([&](const test_support::Capture& c) { return !menu_open(c); },
+  return client.wait_for_screen([&](const test_support::Capture& c) { return !menu.shown(c); },
                                 "the menu closed after the choice");
 }
 

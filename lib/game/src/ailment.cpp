@@ -1,4 +1,5 @@
 #include <kelvanor/game/ailment.hpp>
+#include <kelvanor/game/entity.hpp>
 
 namespace kelvanor::game::ailment {
 namespace {
@@ -34,6 +35,11 @@ AilmentVisual ailment_visual(std::uint16_t body, std::uint8_t health, bool held)
     visual.tint = {{64, 64, 64}};
   }
   return visual;
+}
+
+AilmentVisual ailment_visual(const Entity& unit) {
+  return ailment_visual(unit.body_state, static_cast<std::uint8_t>(unit.health_state & 0xFFU),
+                        unit.incapacitated);
 }
 
 std::vector<AilmentOverlay> ailment_overlays(std::uint16_t body, std::uint8_t health) {

@@ -109,8 +109,7 @@ std::optional<ModelRenderer> ModelRenderer::from_rsm_at(
     Vec3 position, float scale) {
   if (model.nodes.empty()) return std::nullopt;
   if (auto bad = model::find_bad_index(model)) {
-    model_log()->warn("Refusing a skill-unit model: {}", *bad);
-    return std::nullopt;
+    model_log()->warn("A skill-unit model is damaged ({}); drawn without what it lacks", *bad);
   }
   model::preload_rsm_textures(model, archive, textures);
   BatchMap batches;

@@ -55,17 +55,14 @@ void bake_instance_nodes(const rsm::RsmFile& model, const ModelBounds& bounds,
     const auto slot = first_slot + static_cast<std::uint32_t>(i);
 
     for (std::size_t j = 0; j < node.faces.size(); ++j) {
-      const auto& face = node.faces[j];
-      if (face.vertex_ids[0] >= positions.size() || face.vertex_ids[1] >= positions.size() ||
-          face.vertex_ids[2] >= positions.size()) {
-        continue;
-      }
-      auto& batch = batches.entry(model::face_texture_key(node, model, face));
+      const auto corners = model::face_corners(node, model, node.faces[j]);
+      if (!corners) continue;
+      auto& batch = batches.entry(corners->texture_key);
       const auto local = static_cast<std::uint32_t>(batch.vertices.size());
       for (std::size_t k = 0; k < 3; ++k) {
-        const Vec3 p = positions[face.vertex_ids[k]];
+        const Vec3 p = positions[corners->vertex_ids.at(k)];
         const Vec3 n = normals[3 * j + k];
-        const auto t = model::corner_texture(node, face, k);
+        const auto& t = corners->textures.at(k);
         batch.vertices.push_back(AnimatedModelVertex{{p.x, p.y, p.z},
                                                      {n.x, n.y, n.z},
                                                      {t.u, t.v},

@@ -55,6 +55,8 @@ float determinant3(const Mat4& m) {
          m.at(0, 2) * (m.at(1, 0) * m.at(2, 1) - m.at(1, 1) * m.at(2, 0));
 }
 
+namespace {
+
 CornerTexture corner_texture(const rsm::RsmNode& node, const rsm::RsmFace& face, std::size_t k) {
   const auto t = face.texture_vertex_ids[k];
   if (t >= node.texture_vertices.size()) return {};
@@ -75,6 +77,20 @@ std::string face_texture_key(const rsm::RsmNode& node, const rsm::RsmFile& model
     }
   }
   return texture_key(name);
+}
+
+}  // namespace
+
+std::optional<FaceCorners> face_corners(const rsm::RsmNode& node, const rsm::RsmFile& model,
+                                        const rsm::RsmFace& face) {
+  for (const auto id : face.vertex_ids) {
+    if (id >= node.vertices.size()) return std::nullopt;
+  }
+  FaceCorners out;
+  out.texture_key = face_texture_key(node, model, face);
+  out.vertex_ids = face.vertex_ids;
+  for (std::size_t k = 0; k < 3; ++k) out.textures.at(k) = corner_texture(node, face, k);
+  return out;
 }
 
 std::optional<std::string> find_bad_index(const rsm::RsmFile& model) {
@@ -136,10 +152,11 @@ RswInstances load_rsw_instances(const formats::rsw::RswFile& rsw, const formats:
         model_bake_log()->warn("Failed to read RSM {}: {}", path, bytes.error().to_string());
       } else if (auto file = rsm::RsmFile::parse(*bytes); !file) {
         model_bake_log()->warn("Failed to parse RSM {}: {}", path, file.error().to_string());
-      } else if (auto bad = find_bad_index(*file)) {
-        // GL reads whatever lies past a buffer's end; such a model is refused whole.
-        model_bake_log()->warn("Refusing RSM {}: {}", path, *bad);
       } else {
+        if (auto bad = find_bad_index(*file)) {
+          // Only what the index names is lost (see face_corners).
+          model_bake_log()->warn("RSM {} is damaged ({}); drawn without what it lacks", path, *bad);
+        }
         model = std::make_shared<const rsm::RsmFile>(std::move(*file));
       }
       found = parsed.emplace(path, std::move(model)).first;
@@ -224,17 +241,14 @@ void compile_node(const rsm::RsmNode& node, const rsm::RsmFile& model, const Mat
   const float unlit = model.shade_type == 0 ? 1.0F : 0.0F;
 
   for (std::size_t j = 0; j < node.faces.size(); ++j) {
-    const auto& face = node.faces[j];
-    if (face.vertex_ids[0] >= positions.size() || face.vertex_ids[1] >= positions.size() ||
-        face.vertex_ids[2] >= positions.size()) {
-      continue;
-    }
-    auto& batch = batches.entry(face_texture_key(node, model, face));
+    const auto corners = face_corners(node, model, node.faces[j]);
+    if (!corners) continue;
+    auto& batch = batches.entry(corners->texture_key);
     const auto base = static_cast<std::uint32_t>(batch.vertices.size());
     for (std::size_t k = 0; k < 3; ++k) {
-      const Vec3 p = positions[face.vertex_ids[k]];
+      const Vec3 p = positions[corners->vertex_ids.at(k)];
       const Vec3 n = normals[3 * j + k];
-      const auto t = corner_texture(node, face, k);
+      const auto& t = corners->textures.at(k);
       batch.vertices.push_back(
           ModelVertex{{p.x, p.y, p.z}, {n.x, n.y, n.z}, {t.u, t.v}, alpha, t.lit_scale, unlit});
     }

@@ -201,6 +201,66 @@ TEST(ModelBake, IndicesOutsideTheirListsAreFound) {
   }
 }
 
+// A second face (texture 1, the roof) beside the first: what a damaged
+// index of the first face costs, and that the rest is always drawn.
+TEST(ModelBake, AnIndexOutsideItsListCostsAtMostItsFace) {
+  struct Case {
+    std::string name;
+    void (*damage)(RsmFile&);
+    std::vector<DrawBatch> batches;
+  };
+  const std::string wall = "data/texture/wall.bmp";
+  const std::string roof = "data/texture/roof.bmp";
+  const std::string none = "data/texture/";
+  const Case cases[] = {
+      {"intact", [](RsmFile&) {}, {{wall, 0, 3}, {roof, 3, 3}}},
+      {"vertex: the face is left out",
+       [](RsmFile& f) { f.nodes[0].faces[0].vertex_ids[2] = 4; },
+       {{roof, 0, 3}}},
+      {"texture coordinate: (0, 0)",
+       [](RsmFile& f) { f.nodes[0].faces[0].texture_vertex_ids[0] = 2; },
+       {{wall, 0, 3}, {roof, 3, 3}}},
+      {"face texture past the node's ids: id entry 0",
+       [](RsmFile& f) { f.nodes[0].faces[0].texture_id = 2; },
+       {{wall, 0, 3}, {roof, 3, 3}}},
+      {"node texture id past the file's textures: no name",
+       [](RsmFile& f) { f.nodes[0].texture_ids[0] = 2; },
+       {{none, 0, 3}, {roof, 3, 3}}},
+      {"negative node texture id: no name",
+       [](RsmFile& f) { f.nodes[0].texture_ids[0] = -1; },
+       {{none, 0, 3}, {roof, 3, 3}}},
+      {"past the node's own texture names: no name",
+       [](RsmFile& f) {
+         f.version_major = 2;
+         f.version_minor = 3;
+         f.nodes[0].texture_names = {"a.bmp", "b.bmp"};
+         f.nodes[0].faces[0].texture_id = 5;
+       },
+       {{none, 0, 3}, {"data/texture/b.bmp", 3, 3}}},
+  };
+  for (const auto& c : cases) {
+    RsmFile f = triangle_model();
+    f.nodes[0].vertices.push_back({2, 0, 2});
+    f.nodes[0].faces.push_back(RsmFace{{1, 3, 2}, {1, 1, 1}, 1, 0, 0, 0, {}});
+    c.damage(f);
+    const auto baked = bake(f);
+    EXPECT_EQ(baked.batches, c.batches) << c.name;
+    ASSERT_EQ(baked.vertices.size(), 3 * c.batches.size()) << c.name;
+    // The second face's corners, whatever became of the first (placed as
+    // files before 2.2 place their nodes).
+    const auto& last = baked.vertices.back();
+    if (f.version_major == 1) expect_near(position_of(last), {-1, 0, 1}, c.name);
+    EXPECT_FLOAT_EQ(last.tex_coord[0], 1.0F) << c.name;
+    EXPECT_FLOAT_EQ(last.lit_scale, 0.5F) << c.name;
+  }
+  RsmFile f = triangle_model();
+  f.nodes[0].faces[0].texture_vertex_ids[0] = 2;
+  const auto corner = bake(f).vertices.at(0);
+  EXPECT_FLOAT_EQ(corner.tex_coord[0], 0.0F);
+  EXPECT_FLOAT_EQ(corner.tex_coord[1], 0.0F);
+  EXPECT_FLOAT_EQ(corner.lit_scale, 1.0F);
+}
+
 RswModel placed(const std::string& file, kelvanor::formats::Vec3 position,
                 std::optional<std::int32_t> animation_type = std::nullopt) {
   RswModel m;
@@ -222,7 +282,9 @@ TEST(ModelBake, WorldFileInstancesParseEachModelOnceAndSplitTheMovingOnes) {
   moving.nodes[0].rotation_angle.reset();
   moving.nodes[0].rotation_axis.reset();
   moving.nodes[0].scale.reset();
+  // One face of two names a vertex the node lacks.
   RsmFile broken = triangle_model();
+  broken.nodes[0].faces.push_back(broken.nodes[0].faces[0]);
   broken.nodes[0].faces[0].vertex_ids[0] = 40;
   const TestArchive archive({{"data\\model\\tri.rsm", write_rsm(kV15, triangle_model())},
                              {"data\\model\\moving.rsm", write_rsm(kV22, moving)},
@@ -242,10 +304,11 @@ TEST(ModelBake, WorldFileInstancesParseEachModelOnceAndSplitTheMovingOnes) {
   LogCapture log;
   const auto loaded = model::load_rsw_instances(rsw, gnd, *archive);
   EXPECT_EQ(loaded.model_objects, 8U);
-  ASSERT_EQ(loaded.static_instances.size(), 2U);
+  ASSERT_EQ(loaded.static_instances.size(), 3U);
   EXPECT_EQ(loaded.static_instances[0].path, "data\\model\\tri.rsm");
   EXPECT_EQ(loaded.static_instances[0].instances.size(), 2U);
   EXPECT_EQ(loaded.static_instances[1].path, "data\\model\\moving.rsm");
+  EXPECT_EQ(loaded.static_instances[2].path, "data\\model\\broken.rsm");
   ASSERT_EQ(loaded.animated_instances.size(), 1U);
   EXPECT_EQ(loaded.animated_instances[0].instances.size(), 1U);
   EXPECT_EQ(loaded.animated_instances[0].instances[0].animation_type, 1);
@@ -257,18 +320,21 @@ TEST(ModelBake, WorldFileInstancesParseEachModelOnceAndSplitTheMovingOnes) {
   EXPECT_FLOAT_EQ(loaded.static_instances[0].instances[0].animation_speed, 2.0F);
 
   const auto warnings = log.texts(spdlog::level::warn);
-  ASSERT_EQ(warnings.size(), 3U);  // each failing path once
+  ASSERT_EQ(warnings.size(), 3U);  // each failing or damaged path once
   EXPECT_EQ(warnings[0].rfind("Failed to read RSM data\\model\\missing.rsm: ", 0), 0U);
   EXPECT_EQ(warnings[1].rfind("Failed to parse RSM data\\model\\junk.rsm: ", 0), 0U);
-  EXPECT_EQ(warnings[2].rfind("Refusing RSM data\\model\\broken.rsm: ", 0), 0U);
+  EXPECT_EQ(warnings[2],
+            "RSM data\\model\\broken.rsm is damaged (face 0 of node 0 names vertex 40 of 3); "
+            "drawn without what it lacks");
 
-  // Two placements of one file bake into the same batch.
+  // Two placements of one file bake into the same batch; the damaged model
+  // adds its one good face.
   BatchMap batches;
   for (const auto& list : loaded.static_instances) {
     model::compile_instances(*list.model, list.instances, batches);
   }
   const auto baked = model::flatten_texture_batches(batches);
-  EXPECT_EQ(baked.batches, (std::vector<DrawBatch>{{"data/texture/wall.bmp", 0, 9}}));
+  EXPECT_EQ(baked.batches, (std::vector<DrawBatch>{{"data/texture/wall.bmp", 0, 12}}));
 }
 
 }  // namespace

@@ -82,6 +82,25 @@ TEST_F(ModelFrameTest, TexelLitAsTheShaderComputes) {
       << pixel_at(frame, kWidth, kWidth / 2, kHeight / 2);
 }
 
+TEST_F(ModelFrameTest, AFaceWithIndicesOutsideItsNodeCostsOnlyThatFace) {
+  // Before the good face: one naming a vertex the node lacks, and one
+  // naming texture coordinates and a texture the file lacks (kept, with
+  // the empty texture name, which the cache holds no texture for).
+  RsmFile model = flat_triangle_model("opaque.bmp");
+  auto& node = model.nodes[0];
+  const auto good = node.faces[0];
+  node.faces.insert(node.faces.begin(),
+                    {kelvanor::formats::rsm::RsmFace{{0, 1, 7}, {0, 0, 0}, 0, 0, 0, 0, {}},
+                     kelvanor::formats::rsm::RsmFace{{0, 1, 2}, {9, 9, 9}, 1, 0, 0, 0, {}}});
+  node.texture_ids.push_back(3);
+  node.faces.push_back(good);
+  place(7, model);
+  ASSERT_TRUE(renderer->has_skill_unit_model(7));
+  const auto frame = draw_frame(*renderer);
+  EXPECT_TRUE(colors_close(pixel_at(frame, kWidth, kWidth / 2, kHeight / 2), {60, 30, 15, 255}))
+      << pixel_at(frame, kWidth, kWidth / 2, kHeight / 2);
+}
+
 TEST_F(ModelFrameTest, UnlitModelIgnoresTheSun) {
   RsmFile model = flat_triangle_model("opaque.bmp");
   model.shade_type = 0;
@@ -108,6 +127,7 @@ TEST_F(ModelFrameTest, SkillUnitModelsByKey) {
   // A model that cannot be built is not stored and leaves the old one.
   place(3, RsmFile{});
   EXPECT_TRUE(renderer->has_skill_unit_model(3));
+  // A model whose only face names a vertex it lacks draws nothing.
   RsmFile broken = flat_triangle_model("opaque.bmp");
   broken.nodes[0].faces[0].vertex_ids[1] = 3;
   place(4, broken);

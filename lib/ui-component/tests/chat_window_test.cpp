@@ -46,6 +46,11 @@ struct Chat {
     s.press();
     s.release();
   }
+  void world_click(float x, float y) {
+    s.pointer(x, y);
+    s.world_press();
+    s.release();
+  }
   void modifiers(bool ctrl, bool alt) {
     s.ctx.handle_event(key::ModifiersChanged{ctrl, false, alt});
   }
@@ -595,11 +600,17 @@ TEST(ChatWindowFrames, ChannelMenuChoosesAndClosesOnAPressOutside) {
   c.click(button_x + 5, 580 + 5);
   (void)c.frame();
   EXPECT_TRUE(c.state().channel_menu_open);
-  // A press outside closes it.
+  // A press outside closes it, also one the world takes.
   c.click(300, 100);
   (void)c.frame();
   EXPECT_FALSE(c.state().channel_menu_open);
   EXPECT_EQ(c.chat.whisper_name.text, "Bo");
+  c.click(button_x + 5, 580 + 5);
+  (void)c.frame();
+  ASSERT_TRUE(c.state().channel_menu_open);
+  c.world_click(300, 100);
+  (void)c.frame();
+  EXPECT_FALSE(c.state().channel_menu_open);
   // Open again: the menu is 72 wide, its right edge 10 past the button's
   // left, its rows 16 high over the button's top − 48.
   c.click(button_x + 5, 580 + 5);
@@ -630,6 +641,13 @@ TEST(ChatWindowFrames, RecentNamesListFillsTheNameField) {
   c.click(names_x, 585);
   (void)c.frame();
   EXPECT_TRUE(c.chat.names_open);
+  // A press the world takes closes the list.
+  c.world_click(300, 100);
+  (void)c.frame();
+  EXPECT_FALSE(c.chat.names_open);
+  c.click(names_x, 585);
+  (void)c.frame();
+  ASSERT_TRUE(c.chat.names_open);
   // Rows of 16 above the input row: "Bo" then "Ana".
   const auto list = c.frame();
   ASSERT_TRUE(test_support::find_text(list.calls(), "Ana").has_value());

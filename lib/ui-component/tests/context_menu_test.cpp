@@ -182,6 +182,13 @@ TEST(ContextMenu, OnlyALeftPressElsewhereDismissesIt) {
   EXPECT_TRUE(m.frame().empty());
   EXPECT_FALSE(m.menu.open);
   EXPECT_TRUE(m.frame().empty());  // closed: nothing drawn
+
+  // A press on the ground, which the world takes, closes it too.
+  m.menu.open_at(750, 580, three_items());
+  (void)m.frame();
+  m.s.world_press();
+  EXPECT_TRUE(m.frame().empty());
+  EXPECT_FALSE(m.menu.open);
 }
 
 TEST(ContextMenu, EmptyListLeavesTheOpenMenuAlone) {

@@ -160,6 +160,11 @@ void UiContext::discard_typed_text() {
                 [](const TextEdit& edit) { return edit.kind == TextEdit::Kind::Character; });
 }
 
+void UiContext::give_press_to_world() {
+  left_pressed = false;
+  double_clicked = false;
+}
+
 void UiContext::end_frame() {
   left_pressed = false;
   left_pressed_any = false;

@@ -274,6 +274,19 @@ TEST(UiContext, MouseButtons) {
   f.ctx.handle_event(event::MouseButton{event::PointerButton::Right, true});
   EXPECT_TRUE(f.ctx.right_pressed);
   EXPECT_FALSE(f.ctx.left_pressed);
+  f.ctx.end_frame();
+
+  // The second press of a double click, given to the world: no widget
+  // takes it as a click or a double click, the pop-ups that close on any
+  // press still see it.
+  f.left_click_at(50, 50);
+  f.ctx.end_frame();
+  f.advance(100);
+  f.left_click_at(50, 50);
+  ASSERT_TRUE(f.ctx.double_clicked);
+  f.ctx.give_press_to_world();
+  EXPECT_FALSE(f.ctx.left_pressed || f.ctx.double_clicked);
+  EXPECT_TRUE(f.ctx.left_pressed_any);
 }
 
 TEST(UiContext, WheelPointerAndResizeInLogicalUnits) {

@@ -11,6 +11,10 @@
 #include <optional>
 #include <vector>
 
+namespace kelvanor::game {
+struct Entity;
+}  // namespace kelvanor::game
+
 namespace kelvanor::game::ailment {
 
 // The overlay sprites, by the overlay kinds of the fixed sprites.
@@ -26,6 +30,10 @@ struct AilmentVisual {
 // `health` is the low byte of the health bits; `held` marks a unit locked
 // by a blade stop.
 [[nodiscard]] AilmentVisual ailment_visual(std::uint16_t body, std::uint8_t health, bool held);
+// The unit's own: its body state, the low byte of its health bits and its
+// blade-stop hold. What draws or animates a unit asks this, so that its
+// tint and its held pose never read different states.
+[[nodiscard]] AilmentVisual ailment_visual(const Entity& unit);
 // At most one of freeze, stun and sleep, then curse.
 [[nodiscard]] std::vector<AilmentOverlay> ailment_overlays(std::uint16_t body, std::uint8_t health);
 

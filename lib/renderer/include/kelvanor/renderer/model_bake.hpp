@@ -5,9 +5,12 @@
 // `ModelRenderer` (model.hpp).
 //
 // Pure except for reading model files from the archive and logging: any
-// thread. Failure: an unreadable or unparsable model file, or one whose
-// face indices point outside its own lists, is logged once and every
-// object naming it is left out.
+// thread. Failure: an unreadable or unparsable model file is logged once
+// and every object naming it is left out. A face index outside its node's
+// lists is logged once per file and costs only that face (a vertex) or
+// falls back (a texture coordinate or a texture): the bake copies every
+// corner it emits into lists of its own, so no index ever reaches past a
+// GPU buffer.
 #pragma once
 
 #include <kelvanor/formats/gnd.hpp>
@@ -17,6 +20,7 @@
 #include <kelvanor/renderer/math.hpp>
 #include <kelvanor/renderer/model_transform.hpp>
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -121,7 +125,7 @@ namespace model {
 
 // The first face index that points outside the node's vertices, texture
 // coordinates or textures (or a node texture id outside the model's
-// textures), described; none when every index is in range.
+// textures), described for the log; none when every index is in range.
 [[nodiscard]] std::optional<std::string> find_bad_index(const formats::rsm::RsmFile& model);
 
 // Reads, parses and places every model object of the world file; each
@@ -138,21 +142,28 @@ namespace model {
                                                const std::vector<Vec3>& positions, float sign,
                                                bool smooth);
 
-// The archive path of the texture a face names (the model's or the node's
-// own list, by the file's version); "data/texture/" alone when it names none.
-[[nodiscard]] std::string face_texture_key(const formats::rsm::RsmNode& node,
-                                           const formats::rsm::RsmFile& model,
-                                           const formats::rsm::RsmFace& face);
-// What corner k of a face takes from its texture vertex: the coordinates,
-// and the light factor (0.5 where the stored colour is not 0); (0, 0) and
-// 1.0 when the face names no texture vertex of the node.
+// What a corner takes from its texture vertex: the coordinates, and the
+// light factor (0.5 where the stored colour is not 0); (0, 0) and 1.0 when
+// the face names no texture vertex of the node.
 struct CornerTexture {
   float u = 0.0F;
   float v = 0.0F;
   float lit_scale = 1.0F;
 };
-[[nodiscard]] CornerTexture corner_texture(const formats::rsm::RsmNode& node,
-                                           const formats::rsm::RsmFace& face, std::size_t k);
+// A face as both bakes (static and animated) draw it: the archive path of
+// the texture it names (the model's or the node's own list, by the file's
+// version; "data/texture/" alone when it names none), its three vertex ids
+// and what each corner takes from its texture vertex.
+struct FaceCorners {
+  std::string texture_key;
+  std::array<std::uint16_t, 3> vertex_ids{};
+  std::array<CornerTexture, 3> textures{};
+};
+// None when a vertex id lies outside the node's vertices: that face alone
+// is left out, the rest of the model is drawn.
+[[nodiscard]] std::optional<FaceCorners> face_corners(const formats::rsm::RsmNode& node,
+                                                      const formats::rsm::RsmFile& model,
+                                                      const formats::rsm::RsmFace& face);
 // The determinant of the upper-left 3 × 3.
 [[nodiscard]] float determinant3(const Mat4& m);
 

@@ -142,6 +142,10 @@ struct UiContext {
   // Forgets this frame's typed characters (a key taken for something else
   // must not also type); the editing keys stay.
   void discard_typed_text();
+  // This frame's left press goes to the world: no widget takes it as a
+  // click or a double click, while the pop-ups that close on any press
+  // still see it (`left_pressed_any` stays).
+  void give_press_to_world();
   // Clears the per-frame input after a redraw.
   void end_frame();
 
@@ -162,8 +166,8 @@ struct UiContext {
   // Physical pixels per logical pixel; divided by, so never 0 or infinite.
   float scale_factor = 1.0F;
   bool left_pressed = false;      // per frame; cleared when the press goes to the world
-  bool left_pressed_any = false;  // per frame
-  bool double_clicked = false;    // per frame
+  bool left_pressed_any = false;  // per frame; kept when the press goes to the world
+  bool double_clicked = false;    // per frame; cleared with `left_pressed`
   bool left_down = false;
   bool right_pressed = false;  // per frame
   // The named keys pressed this frame.

@@ -211,6 +211,12 @@ struct Screen {
   void pointer(float x, float y) { ctx.handle_event(event::PointerMoved{x, y}); }
   void press() { ctx.handle_event(event::MouseButton{event::PointerButton::Left, true}); }
   void release() { ctx.handle_event(event::MouseButton{event::PointerButton::Left, false}); }
+  // A left press that the client gives to the world, as it does when the
+  // interface did not have the pointer in the last frame.
+  void world_press() {
+    press();
+    ctx.give_press_to_world();
+  }
   void right_press() { ctx.handle_event(event::MouseButton{event::PointerButton::Right, true}); }
   void type(std::string_view text) {
     ctx.handle_event(event::Key{std::nullopt, event::CharacterKey{std::string(text)},
