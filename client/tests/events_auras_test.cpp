@@ -442,6 +442,13 @@ TEST(BladeStopped, HoldsBothUnitsAndPosesTheSource) {
   EXPECT_FALSE(a.unit(kOther).incapacitated);
   EXPECT_FALSE(a.unit(kMonster).incapacitated);
   EXPECT_EQ(a.unit(kOther).action_override, game::ActionOverride{});
+
+  // A player known by its character is named by its account.
+  a.units().register_account_id(150009, kOther);
+  a.t.push(ev::BladeStopped{150009, kMonster, true});
+  a.t.drain();
+  EXPECT_TRUE(a.unit(kOther).incapacitated);
+  EXPECT_EQ(a.unit(kOther).action_override.action_index, 12U);
 }
 
 TEST(UnitResurrected, StandsAgainWithItsAurasAndClearsThePlayersDeath) {

@@ -357,13 +357,15 @@ void on_rank_shown(App& app, EventLoop&, ev::UnitRankShown& p) {
 
 void on_blade_stopped(App& app, EventLoop&, ev::BladeStopped& p) {
   auto& entities = app.game.game_state.world.entities;
+  // The stop names both units by account: a unit known by its character
+  // is found through the account's alias.
   for (const auto id : {p.src_aid, p.dest_aid}) {
-    if (auto* unit = entities.get_mut(id)) {
+    if (auto* unit = entities.get_mut(entities.resolve_key(id))) {
       unit->incapacitated = p.active;
       if (p.active) unit->stop_walk();
     }
   }
-  auto* source = entities.get_mut(p.src_aid);
+  auto* source = entities.get_mut(entities.resolve_key(p.src_aid));
   if (source == nullptr) return;
   game::ActionOverride pose;
   if (p.active) {
