@@ -187,6 +187,11 @@ std::vector<Placed> first_placed(kelvanor::ui_core::Vec2 screen, std::uint8_t ro
   return out;
 }
 
+// The smallest screen on which every window keeps its first place clear of
+// the others: the inventory (281) beside the trade window (500), the trade
+// window (355 high) under the hotkey bar at its four rows (136).
+constexpr kelvanor::ui_core::Vec2 kLeastScreen{281.0F + 500.0F, 136.0F + 355.0F};
+
 // Which window lies over which one's title bar (with its boxes), tabs or
 // buttons, as "<over> / <under>", among the windows first placed together.
 // Left out, as no fault: a window of the normal layer under the hotkey bar
@@ -221,9 +226,9 @@ std::set<std::string> covered(kelvanor::ui_core::Vec2 screen, std::uint8_t rows,
 // whatever rows the hotkey bar shows, with the trade window open beside
 // the inventory and the equipment window.
 TEST(FirstPlaces, NoWindowCoversAnothersTitleOrButtons) {
-  const kelvanor::ui_core::Vec2 screens[] = {
-      first_places::least_screen(), {800.0F, 600.0F},  {819.2F, 614.4F}, {1024.0F, 768.0F},
-      {1280.0F, 1024.0F},           {1920.0F, 1080.0F}};
+  const kelvanor::ui_core::Vec2 screens[] = {kLeastScreen,       {800.0F, 600.0F},
+                                             {819.2F, 614.4F},   {1024.0F, 768.0F},
+                                             {1280.0F, 1024.0F}, {1920.0F, 1080.0F}};
   for (const auto screen : screens) {
     for (std::uint8_t rows = 1; rows <= HotkeyBar::kMaxRows; ++rows) {
       SCOPED_TRACE(testing::Message()
@@ -233,15 +238,11 @@ TEST(FirstPlaces, NoWindowCoversAnothersTitleOrButtons) {
   }
 }
 
-// The least screen is 781 x 491: the inventory (281) and the trade window
-// (500) side by side, the trade window (355 high) under the hotkey bar at
-// its four rows (136). One pixel narrower the trade window lies over the
+// One pixel narrower than the least screen the trade window lies over the
 // inventory's close box; one pixel lower the bar's fourth row lies over the
 // trade window's title.
 TEST(FirstPlaces, LeastScreenIsTheSmallestWhereNoWindowGivesWay) {
-  using kelvanor::ui_core::Vec2;
-  const Vec2 least = first_places::least_screen();
-  EXPECT_EQ(least, (Vec2{781.0F, 491.0F}));
+  const kelvanor::ui_core::Vec2 least = kLeastScreen;
   EXPECT_EQ(covered({least.x - 1.0F, least.y}, 1),
             (std::set<std::string>{"the trade window / the inventory"}));
   EXPECT_EQ(covered({least.x, least.y - 1.0F}, 3), std::set<std::string>{});
@@ -275,7 +276,7 @@ TEST(FirstPlaces, OnTheSmallestScreenOnlyTheTradeWindowGivesWay) {
 // goes up where the window above it was moved away.
 TEST(FirstPlaces, KeepClearOfWhereTheWindowsBeforeStand) {
   using kelvanor::ui_core::Vec2;
-  const Vec2 smaller[] = {{640.0F, 480.0F}, first_places::least_screen(), {800.0F, 600.0F}};
+  const Vec2 smaller[] = {{640.0F, 480.0F}, kLeastScreen, {800.0F, 600.0F}};
   const Vec2 larger[] = {{819.2F, 614.4F},
                          {1024.0F, 768.0F},
                          {1280.0F, 1024.0F},

@@ -276,8 +276,4 @@ ui_core::Vec2 trade(ui_core::Vec2 screen, const Standing& standing) {
   return first_place(kTrade, screen, standing);
 }
 
-ui_core::Vec2 least_screen() {
-  return {kInventoryFirstWidth + TradeWindow::kWidth, kHotkeyBarTallest + TradeWindow::kHeight};
-}
-
 }  // namespace kelvanor::ui_component::game::first_places

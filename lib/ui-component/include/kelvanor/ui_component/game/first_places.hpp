@@ -17,8 +17,11 @@
 // clear of all, storage and the trade window keep clear at least of the bar
 // and the minimap, which always stand above them (a click raises a window
 // of the left column over them), and the bar keeps clear of the left
-// column and lies over the minimap's left part. `least_screen` is the
-// smallest screen where no window needs to give way.
+// column and lies over the minimap's left part. That needs a
+// screen of 781 x 491, the inventory beside the trade window under the bar
+// at its tallest; on a narrower one the trade window lies over the left
+// column's right part, and narrower than 589 the bar over the basic
+// information window.
 //
 // Threads: any. Failure: none.
 #pragma once
@@ -77,11 +80,5 @@ struct Standing {
 // under the hotkey bar at its tallest, or left of the minimap, where either
 // would cover its title's text or its buttons.
 [[nodiscard]] ui_core::Vec2 trade(ui_core::Vec2 screen, const Standing& standing = {});
-
-// The smallest screen on which every window keeps its first place clear of
-// the others: the trade window right of the inventory, under the hotkey bar
-// at its tallest. On a smaller one the trade window gives way: it lies over
-// the left column, and the bar over its title.
-[[nodiscard]] ui_core::Vec2 least_screen();
 
 }  // namespace kelvanor::ui_component::game::first_places
