@@ -257,7 +257,7 @@ TEST(FirstPlaces, LeastScreenIsTheSmallestWhereNoWindowGivesWay) {
 // them, and clear of the basic information window, the inventory's tabs,
 // storage's place and the minimap; a click on the inventory raises it over
 // the trade window's title. A bar of four rows lies over that title's top.
-TEST(FirstPlaces, OnTheSmallestScreenOnlyTheTradeWindowGivesWay) {
+TEST(FirstPlaces, At640x480OnlyTheTradeWindowGivesWay) {
   const std::set<std::string> trade_over_the_column = {"the inventory / the trade window",
                                                        "the trade window / the equipment window",
                                                        "the trade window / the inventory"};
@@ -266,6 +266,32 @@ TEST(FirstPlaces, OnTheSmallestScreenOnlyTheTradeWindowGivesWay) {
     auto expected = trade_over_the_column;
     if (rows == 4) expected.insert("the hotkey bar / the trade window");
     EXPECT_EQ(covered({640.0F, 480.0F}, rows), expected);
+  }
+}
+
+// Narrower than the left column (281) and the bar (308) side by side (a
+// 640 x 480 window at 125 % leaves 512 x 384), the bar stands at the right
+// end of the top edge, over the basic information window's buttons and
+// the minimap, and leaves clear the name, levels and bars of the basic
+// information window.
+TEST(FirstPlaces, TooNarrowForTheBarItStandsAtTheRightEnd) {
+  for (const kelvanor::ui_core::Vec2 screen :
+       {kelvanor::ui_core::Vec2{512.0F, 384.0F}, kelvanor::ui_core::Vec2{588.0F, 480.0F}}) {
+    for (std::uint8_t rows = 1; rows <= HotkeyBar::kMaxRows; ++rows) {
+      SCOPED_TRACE(testing::Message()
+                   << screen.x << " x " << screen.y << ", " << int{rows} << " hotkey rows");
+      const auto windows = first_placed(screen, rows);
+      const auto find = [&](const std::string& name) {
+        return std::find_if(windows.begin(), windows.end(),
+                            [&](const Placed& w) { return w.name == name; })
+            ->rect;
+      };
+      const Rect bar = find("the hotkey bar");
+      const Rect basic = find("the basic information window");
+      EXPECT_EQ(bar.x + bar.width, screen.x);
+      EXPECT_FALSE(overlap(bar, {basic.x, basic.y, 200.0F, basic.height}))
+          << "the bar at " << bar.x << " covers the basic information window's name or bars";
+    }
   }
 }
 

@@ -215,7 +215,11 @@ ui_core::Vec2 settle(Name name, ui_core::Vec2 screen, float bar_top, const Place
     }
   }
   // Nothing is clear: as far down as the screen allows, where the fewest
-  // rows of the bar reach.
+  // rows of the bar reach; the bar as far right as it allows, over the
+  // right end of the left column (the basic information window's buttons,
+  // its name and bars left clear) and the minimap.
+  if (e.move == Move::Right)
+    return on_screen({*std::ranges::max_element(xs), own.y}, e.size, screen);
   return on_screen({own.x, ys.back()}, e.size, screen);
 }
 

@@ -20,8 +20,8 @@
 // column and lies over the minimap's left part. That needs a
 // screen of 781 x 491, the inventory beside the trade window under the bar
 // at its tallest; on a narrower one the trade window lies over the left
-// column's right part, and narrower than 589 the bar over the basic
-// information window.
+// column's right part, and narrower than 589 the bar stands at the top
+// edge's right end, over the basic information window's buttons.
 //
 // Threads: any. Failure: none.
 #pragma once
