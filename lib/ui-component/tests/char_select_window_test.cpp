@@ -512,6 +512,54 @@ TEST(CharSelectWindow, BothLooks) {
   EXPECT_TRUE(captioned_button(calls, "OK").has_value());
 }
 
+// On a screen narrower than the window (a 640 x 480 window at 125 %
+// leaves 512 x 384), fixed in the middle as the game shows it or movable,
+// the window takes the screen's width: its buttons, their captions, the
+// slots and the page arrows stand on the screen, and the buttons act.
+TEST(CharSelectWindow, FitsAScreenNarrowerThanItself) {
+  for (const bool fixed : {true, false}) {
+    SCOPED_TRACE(fixed ? "fixed" : "movable");
+    Select sel({character("Ana", 11, 0), character("Bia", 12, 4)});
+    sel.s.ctx.fixed_account_windows = fixed;
+    sel.s.ctx.handle_event(event::Resized{512, 384});
+    const auto calls = sel.frame();
+    const auto on_screen = [](const Rect& r) {
+      return r.x >= 0.0F && r.x + r.width <= 512.0F && r.y >= 0.0F && r.y + r.height <= 384.0F;
+    };
+    for (const char* caption : {"Excluir", "OK", "Voltar"}) {
+      SCOPED_TRACE(caption);
+      const auto button = captioned_button(calls, caption);
+      ASSERT_TRUE(button.has_value());
+      EXPECT_TRUE(on_screen(*button)) << button->x << " .. " << button->x + button->width;
+      for (const auto& call : calls) {
+        if (is_text(call) && glyph_text(call) == caption) EXPECT_TRUE(on_screen(bounds(call)));
+      }
+    }
+    for (const auto& view : sel.window.visible_slot_views()) {
+      EXPECT_TRUE(on_screen({view.x - 63.0F, view.y - 110.0F, 126.0F, 132.0F})) << view.x;
+    }
+    for (const char* arrow : {"<", ">"}) {
+      const auto it = std::find_if(calls.begin(), calls.end(), [&](const UiDrawCall& c) {
+        return is_text(c) && glyph_text(c) == arrow;
+      });
+      ASSERT_NE(it, calls.end()) << arrow;
+      EXPECT_TRUE(on_screen(bounds(*it))) << arrow;
+    }
+    const auto middle = [&](const char* caption) {
+      const Rect b = captioned_button(calls, caption).value_or(Rect{});
+      return std::pair{b.x + b.width / 2.0F, b.y + b.height / 2.0F};
+    };
+    const auto [back_x, back_y] = middle("Voltar");
+    sel.click(back_x, back_y);
+    sel.frame();
+    EXPECT_EQ(sel.events, std::vector<Event>{kBack});
+    const auto [delete_x, delete_y] = middle("Excluir");
+    sel.click(delete_x, delete_y);
+    sel.frame();
+    EXPECT_EQ(sel.events, std::vector<Event>{reserve(11)});
+  }
+}
+
 TEST(CharSelectWindow, SlotViewsOfTheCurrentPage) {
   CharSelectWindow w({character("Four", 1, 4), character("Three", 2, 3), character("Dup", 3, 3),
                       character("Five", 4, 5)});

@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <map>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -55,6 +56,11 @@ Rect title_of(const Rect& r) { return {r.x, r.y, r.width, 17.0F}; }
 Rect footer_of(const Rect& r, float height) {
   return {r.x, r.y + r.height - height, r.width, height};
 }
+// The tab column: 20 wide down the left edge, between the title bar and
+// the footer.
+Rect tabs_of(const Rect& r, float footer) {
+  return {r.x, r.y + 17.0F, 20.0F, r.height - 17.0F - footer};
+}
 // Where the glyphs of `calls` reach across, left and right.
 std::pair<float, float> text_reach(const std::vector<kelvanor::ui_core::UiDrawCall>& calls) {
   float left = 1e9F;
@@ -77,10 +83,13 @@ bool bar_beside_minimap(kelvanor::ui_core::Vec2 screen) {
 
 // The windows opened together on a fresh screen, the hotkey bar showing
 // `rows` rows, each at its first place without the archive's pictures,
-// with the minimap and a trade with "Bia" of level 30.
-std::vector<Placed> first_placed(kelvanor::ui_core::Vec2 screen, std::uint8_t rows) {
+// with the minimap and a trade with "Bia" of level 30; the windows `saved`
+// names take the places it gives them, as from a saved layout.
+std::vector<Placed> first_placed(kelvanor::ui_core::Vec2 screen, std::uint8_t rows,
+                                 const kelvanor::ui_core::WindowPositions& saved = {}) {
   Screen s;
   s.ctx.screen_size = screen;
+  s.saved = saved;
   GameRecords records;
   records.character.storage.open = true;
   records.character.trade.begin("Bia", 150777, 30, 0);
@@ -120,7 +129,7 @@ std::vector<Placed> first_placed(kelvanor::ui_core::Vec2 screen, std::uint8_t ro
     return rect.value_or(Rect{});
   };
   const Rect b = placed("the basic information window", BasicInfoWindow::kId);
-  Placed basic_info{"the basic information window", b, {title_of(b)}};
+  Placed basic_info{"the basic information window", b, {title_of(b)}, false, false, {}};
   // Two columns of four menu buttons, 30 x 20, 4 apart, from 18 down.
   for (int row = 0; row < 4; ++row) {
     for (const float left : {208.0F, 242.0F}) {
@@ -130,14 +139,23 @@ std::vector<Placed> first_placed(kelvanor::ui_core::Vec2 screen, std::uint8_t ro
   }
   basic_info.calls = calls["basic"];
   out.push_back(basic_info);
+  // The title bars hold the collapse and close boxes at their right ends.
   const Rect i = placed("the inventory", InventoryWindow::kId);
-  out.push_back(
-      {"the inventory", i, {title_of(i), footer_of(i, 19.0F)}, false, false, calls["inventory"]});
+  out.push_back({"the inventory",
+                 i,
+                 {title_of(i), tabs_of(i, 19.0F), footer_of(i, 19.0F)},
+                 false,
+                 false,
+                 calls["inventory"]});
   const Rect e = placed("the equipment window", EquipmentWindow::kId);
   out.push_back({"the equipment window", e, {title_of(e)}, false, false, calls["equipment"]});
   const Rect st = placed("storage", StorageWindow::kId);
-  out.push_back(
-      {"storage", st, {title_of(st), footer_of(st, 27.0F)}, false, true, calls["storage"]});
+  out.push_back({"storage",
+                 st,
+                 {title_of(st), tabs_of(st, 27.0F), footer_of(st, 27.0F)},
+                 false,
+                 true,
+                 calls["storage"]});
   // The trade window's title where its text stands, and its button row.
   const Rect t = placed("the trade window", TradeWindow::kId);
   std::vector<kelvanor::ui_core::UiDrawCall> title_text;
@@ -169,55 +187,150 @@ std::vector<Placed> first_placed(kelvanor::ui_core::Vec2 screen, std::uint8_t ro
   return out;
 }
 
-// On the screens of 800 x 600 and 1024 x 768 windows, at the default
-// interface scale (1.25) and at 1, no window's first place covers another's
-// title bar or buttons, whatever rows the hotkey bar shows; and no window
-// of the normal layer lies under the hotkey bar or the minimap, which no
-// click brings under it. Storage and the trade window share their place.
-// On the narrowest screen, where no place right of the left column is
-// clear of the bar and the minimap (281 + 280 + 130 wide), storage and the
-// trade window may lie over the left column, which a click raises; where
-// the top edge holds no room for the bar beside the minimap, the bar lies
-// over the minimap's picture (stacked above it), never its buttons. A
-// 4-row bar on the top edge leaves no room on a screen 480 high for the
-// trade window (355 high) under it: there the window stands as low as the
-// screen allows, its title clear of up to 3 rows.
+// The smallest screen on which every window keeps its first place clear of
+// the others: the inventory (281) beside the trade window (500), the trade
+// window (355 high) under the hotkey bar at its four rows (136).
+constexpr kelvanor::ui_core::Vec2 kLeastScreen{281.0F + 500.0F, 136.0F + 355.0F};
+
+// Which window lies over which one's title bar (with its boxes), tabs or
+// buttons, as "<over> / <under>", among the windows first placed together.
+// Left out, as no fault: a window of the normal layer under the hotkey bar
+// or the minimap's picture (no click raises it over them), storage and the
+// trade window over each other (they share their place), and the bar over
+// the minimap's picture where the top edge holds no room for the bar
+// beside it (stacked above it, the minimap's buttons stay clear).
+std::set<std::string> covered(kelvanor::ui_core::Vec2 screen, std::uint8_t rows,
+                              const kelvanor::ui_core::WindowPositions& saved = {}) {
+  const auto windows = first_placed(screen, rows, saved);
+  std::set<std::string> out;
+  for (const auto& over : windows) {
+    for (const auto& under : windows) {
+      if (&over == &under) continue;
+      if (!over.above && under.above) continue;
+      if (over.right_of_the_column && under.right_of_the_column) continue;
+      if (!bar_beside_minimap(screen) && over.name == "the minimap" &&
+          under.name == "the hotkey bar") {
+        continue;
+      }
+      for (const auto& part : under.kept_in_view) {
+        if (overlap(over.rect, part)) out.insert(over.name + " / " + under.name);
+      }
+    }
+  }
+  return out;
+}
+
+// At the default interface scale (1.25) and at 1, on the screens of an
+// 800 x 600 window and larger, at the least screen and wider, no window's
+// first place covers another's title bar, close box, tabs or buttons,
+// whatever rows the hotkey bar shows, with the trade window open beside
+// the inventory and the equipment window.
 TEST(FirstPlaces, NoWindowCoversAnothersTitleOrButtons) {
-  const kelvanor::ui_core::Vec2 screens[] = {
-      {640.0F, 480.0F}, {819.2F, 614.4F}, {800.0F, 600.0F}, {1024.0F, 768.0F}};
+  const kelvanor::ui_core::Vec2 screens[] = {kLeastScreen,       {800.0F, 600.0F},
+                                             {819.2F, 614.4F},   {1024.0F, 768.0F},
+                                             {1280.0F, 1024.0F}, {1920.0F, 1080.0F}};
   for (const auto screen : screens) {
-    const bool narrow = screen.x < 281.0F + 280.0F + 130.0F;
+    for (std::uint8_t rows = 1; rows <= HotkeyBar::kMaxRows; ++rows) {
+      SCOPED_TRACE(testing::Message()
+                   << screen.x << " x " << screen.y << ", " << int{rows} << " hotkey rows");
+      EXPECT_EQ(covered(screen, rows), std::set<std::string>{});
+    }
+  }
+}
+
+// One pixel narrower than the least screen the trade window lies over the
+// inventory's close box; one pixel lower the bar's fourth row lies over the
+// trade window's title.
+TEST(FirstPlaces, LeastScreenIsTheSmallestWhereNoWindowGivesWay) {
+  const kelvanor::ui_core::Vec2 least = kLeastScreen;
+  EXPECT_EQ(covered({least.x - 1.0F, least.y}, 1),
+            (std::set<std::string>{"the trade window / the inventory"}));
+  EXPECT_EQ(covered({least.x, least.y - 1.0F}, 3), std::set<std::string>{});
+  EXPECT_EQ(covered({least.x, least.y - 1.0F}, 4),
+            std::set<std::string>{"the hotkey bar / the trade window"});
+}
+
+// Where the screen holds no room for them all (640 x 480: an 800 x 600
+// window at 1.25, a 640 x 480 one at 1), only the trade window gives way:
+// it stands at the right edge as low as the screen keeps it, over the
+// inventory's and the equipment window's right parts, their boxes with
+// them, and clear of the basic information window, the inventory's tabs,
+// storage's place and the minimap; a click on the inventory raises it over
+// the trade window's title. A bar of four rows lies over that title's top.
+TEST(FirstPlaces, At640x480OnlyTheTradeWindowGivesWay) {
+  const std::set<std::string> trade_over_the_column = {"the inventory / the trade window",
+                                                       "the trade window / the equipment window",
+                                                       "the trade window / the inventory"};
+  for (std::uint8_t rows = 1; rows <= HotkeyBar::kMaxRows; ++rows) {
+    SCOPED_TRACE(testing::Message() << int{rows} << " hotkey rows");
+    auto expected = trade_over_the_column;
+    if (rows == 4) expected.insert("the hotkey bar / the trade window");
+    EXPECT_EQ(covered({640.0F, 480.0F}, rows), expected);
+  }
+}
+
+// Narrower than the left column (281) and the bar (308) side by side (a
+// 640 x 480 window at 125 % leaves 512 x 384), the bar stands at the right
+// end of the top edge, over the basic information window's buttons and
+// the minimap, and leaves clear the name, levels and bars of the basic
+// information window.
+TEST(FirstPlaces, TooNarrowForTheBarItStandsAtTheRightEnd) {
+  for (const kelvanor::ui_core::Vec2 screen :
+       {kelvanor::ui_core::Vec2{512.0F, 384.0F}, kelvanor::ui_core::Vec2{588.0F, 480.0F}}) {
     for (std::uint8_t rows = 1; rows <= HotkeyBar::kMaxRows; ++rows) {
       SCOPED_TRACE(testing::Message()
                    << screen.x << " x " << screen.y << ", " << int{rows} << " hotkey rows");
       const auto windows = first_placed(screen, rows);
-      for (const auto& over : windows) {
-        for (const auto& under : windows) {
-          if (&over == &under) continue;
-          if (!over.above && under.above) continue;
-          if (!bar_beside_minimap(screen) && over.name == "the minimap" &&
-              under.name == "the hotkey bar") {
-            continue;
-          }
-          if (rows == 4 && screen.y < 136.0F + 355.0F && over.name == "the hotkey bar" &&
-              under.name == "the trade window") {
-            continue;
-          }
-          if (over.right_of_the_column && under.right_of_the_column) continue;
-          if (narrow && !over.above && !under.above &&
-              (over.right_of_the_column || under.right_of_the_column)) {
-            continue;
-          }
-          for (const auto& part : under.kept_in_view) {
-            EXPECT_FALSE(overlap(over.rect, part))
-                << over.name << " at (" << over.rect.x << ", " << over.rect.y
-                << ") covers a title or button of " << under.name << " at (" << under.rect.x << ", "
-                << under.rect.y << ")";
-          }
-        }
-      }
+      const auto find = [&](const std::string& name) {
+        return std::find_if(windows.begin(), windows.end(),
+                            [&](const Placed& w) { return w.name == name; })
+            ->rect;
+      };
+      const Rect bar = find("the hotkey bar");
+      const Rect basic = find("the basic information window");
+      EXPECT_EQ(bar.x + bar.width, screen.x);
+      EXPECT_FALSE(overlap(bar, {basic.x, basic.y, 200.0F, basic.height}))
+          << "the bar at " << bar.x << " covers the basic information window's name or bars";
     }
   }
+}
+
+// A window's first place keeps clear of where the windows before it
+// stand, not of where they would first stand: a hotkey bar whose place was
+// kept from a smaller screen (a saved layout) leaves storage's and the
+// trade window's titles clear on every larger one, and the left column
+// goes up where the window above it was moved away.
+TEST(FirstPlaces, KeepClearOfWhereTheWindowsBeforeStand) {
+  using kelvanor::ui_core::Vec2;
+  const Vec2 smaller[] = {{640.0F, 480.0F}, kLeastScreen, {800.0F, 600.0F}};
+  const Vec2 larger[] = {{819.2F, 614.4F},
+                         {1024.0F, 768.0F},
+                         {1280.0F, 1024.0F},
+                         {1640.0F, 1024.0F},
+                         {1920.0F, 1080.0F}};
+  for (const auto from : smaller) {
+    const Vec2 kept = first_places::hotkey_bar(from, 0.0F);
+    for (const auto to : larger) {
+      SCOPED_TRACE(testing::Message()
+                   << "the bar at (" << kept.x << ", " << kept.y << ") from " << from.x << " x "
+                   << from.y << " at " << to.x << " x " << to.y);
+      EXPECT_EQ(covered(to, HotkeyBar::kMaxRows, {{HotkeyBarWindow::kId, kept}}),
+                std::set<std::string>{});
+    }
+  }
+  // Where the bar's own first place leaves storage and the trade window
+  // their own places, a bar kept at (281, 0) sends them under it.
+  const Vec2 wide{1640.0F, 1024.0F};
+  const first_places::Standing bar_kept{.hotkey_bar = Vec2{281.0F, 0.0F}};
+  EXPECT_EQ(first_places::storage(wide), (Vec2{320.0F, 80.0F}));
+  EXPECT_EQ(first_places::storage(wide, bar_kept), (Vec2{320.0F, 136.0F}));
+  EXPECT_EQ(first_places::trade(wide), (Vec2{300.0F, 100.0F}));
+  EXPECT_EQ(first_places::trade(wide, bar_kept), (Vec2{300.0F, 136.0F}));
+  // The basic information window moved off the corner: the inventory keeps
+  // its own place, and the equipment window under it.
+  const first_places::Standing basic_moved{.basic_info = Vec2{400.0F, 300.0F}};
+  EXPECT_EQ(first_places::inventory(basic_moved), (Vec2{0.0F, 100.0F}));
+  EXPECT_EQ(first_places::equipment(basic_moved), (Vec2{0.0F, 210.0F}));
 }
 
 // A tab's label stays on its tab: where it is wider than its tab (each

@@ -51,8 +51,7 @@ Rect UiFrame::window_at(WidgetId id, float width, float height, float title_heig
                         float default_y) {
   WindowState s = cache.get_or_default<WindowState>(id);
   if (!s.positioned) {
-    const auto saved = saved_positions.find(id);
-    const Vec2 start = saved != saved_positions.end() ? saved->second : Vec2{default_x, default_y};
+    const Vec2 start = window_position(id).value_or(Vec2{default_x, default_y});
     s.x = start.x;
     s.y = start.y;
     s.positioned = true;
@@ -90,6 +89,16 @@ Rect UiFrame::window_at(WidgetId id, float width, float height, float title_heig
     drag_started_by = id;
   }
   return r;
+}
+
+std::optional<Vec2> UiFrame::window_position(WidgetId id) const {
+  if (const auto* s = cache.get<WindowState>(id); s != nullptr && s->positioned) {
+    return Vec2{s->x, s->y};
+  }
+  if (const auto saved = saved_positions.find(id); saved != saved_positions.end()) {
+    return saved->second;
+  }
+  return std::nullopt;
 }
 
 Rect UiFrame::window(WidgetId id, float width, float height, float title_height) {

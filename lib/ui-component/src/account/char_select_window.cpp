@@ -156,10 +156,18 @@ std::vector<GameEvent> CharSelectWindow::build(UiFrame& frame) {
     if (ctx.right_arrow_pressed) move_selection(1);
   }
 
-  const Rect r = frame.window_account(char_select_id::kWindow, kCharSelectWidth, kCharSelectHeight,
-                                      kTitleBand);
-  position = {r.x, r.y};
-  const float x = r.x;
+  // On a screen narrower than the window (a 640 x 480 window at 125 %
+  // leaves 512) the window takes the screen's width: its picture stays
+  // centred, its side margins past the screen's edges, and the buttons of
+  // its bottom corners move in to stand on the screen. The slots, page
+  // arrows and text lie within 40 of the picture's edges.
+  const float width =
+      ctx.screen_size.x > 0.0F ? std::min(kCharSelectWidth, ctx.screen_size.x) : kCharSelectWidth;
+  const Rect r =
+      frame.window_account(char_select_id::kWindow, width, kCharSelectHeight, kTitleBand);
+  const float inset = (kCharSelectWidth - r.width) / 2.0F;
+  position = {r.x - inset, r.y};
+  const float x = position.x;
   const float y = r.y;
   const float line = frame.font.line_height();
   if (has_textures) {
@@ -225,10 +233,16 @@ std::vector<GameEvent> CharSelectWindow::build(UiFrame& frame) {
 
   // Captioned buttons are drawn in the toolkit's look whatever the textures.
   const bool window_textures = std::exchange(frame.textures_loaded, false);
-  const Rect right_button{x + 484, y + 318, 42, 20};
+  // A caption wider than its button reaches past it: on a squeezed window
+  // the corner buttons stand in far enough to keep it on the screen.
+  const auto overhang = [&](std::string_view caption) {
+    return inset > 0.0F ? std::max(0.0F, (frame.font.measure_text(caption) - 42.0F) / 2.0F) : 0.0F;
+  };
+  const float right_shift = inset + overhang("Voltar");
+  const Rect right_button{x + 484 - right_shift, y + 318, 42, 20};
   if (frame
-          .button(char_select_id::kBack, {x + 530, y + 318, 42, 20}, kCancel, kCancelHover,
-                  kCancelPressed, "Voltar")
+          .button(char_select_id::kBack, {x + 530 - right_shift, y + 318, 42, 20}, kCancel,
+                  kCancelHover, kCancelPressed, "Voltar")
           .clicked &&
       !prompt_open) {
     out.push_back(GameEvent::from_kind(GameEventKind::BackToServerList));
@@ -239,8 +253,8 @@ std::vector<GameEvent> CharSelectWindow::build(UiFrame& frame) {
       out.push_back(play_or_create(true, slot));
     }
     if (frame
-            .button(char_select_id::kDelete, {x + 4, y + 318, 42, 20}, kDel, kDelHover, kDelPressed,
-                    "Excluir")
+            .button(char_select_id::kDelete, {x + 4 + inset + overhang("Excluir"), y + 318, 42, 20},
+                    kDel, kDelHover, kDelPressed, "Excluir")
             .clicked &&
         !prompt_open) {
       const std::uint32_t char_id = characters[*selected].gid;
@@ -254,7 +268,7 @@ std::vector<GameEvent> CharSelectWindow::build(UiFrame& frame) {
              !prompt_open) {
     out.push_back(play_or_create(false, slot));
   }
-  if (status_text) frame.text(x + 4, y + 318 - line, *status_text, kRed);
+  if (status_text) frame.text(x + 4 + inset, y + 318 - line, *status_text, kRed);
   frame.textures_loaded = window_textures;
 
   sprite_split = frame.draw_calls.size();

@@ -1,12 +1,17 @@
+#include <kelvanor/ui_component/game/basic_info_window.hpp>
+#include <kelvanor/ui_component/game/equipment_window.hpp>
 #include <kelvanor/ui_component/game/first_places.hpp>
 #include <kelvanor/ui_component/game/hotkey_bar_window.hpp>
+#include <kelvanor/ui_component/game/inventory_window.hpp>
 #include <kelvanor/ui_component/game/minimap_window.hpp>
 #include <kelvanor/ui_component/game/trade_window.hpp>
+#include <kelvanor/ui_core/frame.hpp>
 
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 namespace kelvanor::ui_component::game::first_places {
@@ -210,16 +215,38 @@ ui_core::Vec2 settle(Name name, ui_core::Vec2 screen, float bar_top, const Place
     }
   }
   // Nothing is clear: as far down as the screen allows, where the fewest
-  // rows of the bar reach.
+  // rows of the bar reach; the bar as far right as it allows, over the
+  // right end of the left column (the basic information window's buttons,
+  // its name and bars left clear) and the minimap.
+  if (e.move == Move::Right)
+    return on_screen({*std::ranges::max_element(xs), own.y}, e.size, screen);
   return on_screen({own.x, ys.back()}, e.size, screen);
 }
 
-ui_core::Vec2 first_place(Name name, ui_core::Vec2 screen, float bar_top = 0.0F) {
+// Where each window of the table stands, by name, when known.
+using Known = std::array<std::optional<ui_core::Vec2>, kCount>;
+
+Known known(const Standing& standing) {
+  Known k{};
+  k[kBasic] = standing.basic_info;
+  k[kInventory] = standing.inventory;
+  k[kEquipment] = standing.equipment;
+  k[kBar] = standing.hotkey_bar;
+  return k;
+}
+
+// The windows before `name` where they stand (kept on the screen, as the
+// toolkit will keep them), else at their own first places; then `name`
+// among them.
+ui_core::Vec2 first_place(Name name, ui_core::Vec2 screen, const Standing& standing,
+                          float bar_top = 0.0F) {
+  const Known at = known(standing);
   Placed placed{};
   ui_core::Vec2 p{};
   for (std::uint8_t n = 0; n <= name; ++n) {
     const auto each = static_cast<Name>(n);
-    p = settle(each, screen, bar_top, placed);
+    p = n < name && at[n] ? on_screen(*at[n], kTable[n].size, screen)
+                          : settle(each, screen, bar_top, placed);
     placed[n] = {p.x, p.y, kTable[n].size.x, kTable[n].size.y};
   }
   return p;
@@ -231,11 +258,26 @@ constexpr ui_core::Vec2 kRoomy{4096.0F, 4096.0F};
 
 }  // namespace
 
-ui_core::Vec2 inventory() { return first_place(kInventory, kRoomy); }
-ui_core::Vec2 equipment() { return first_place(kEquipment, kRoomy); }
-ui_core::Vec2 minimap(ui_core::Vec2 screen) { return first_place(kMinimap, screen); }
-ui_core::Vec2 hotkey_bar(ui_core::Vec2 screen, float top) { return first_place(kBar, screen, top); }
-ui_core::Vec2 storage(ui_core::Vec2 screen) { return first_place(kStorage, screen); }
-ui_core::Vec2 trade(ui_core::Vec2 screen) { return first_place(kTrade, screen); }
+Standing standing(const ui_core::UiFrame& frame) {
+  return {frame.window_position(BasicInfoWindow::kId), frame.window_position(InventoryWindow::kId),
+          frame.window_position(EquipmentWindow::kId), frame.window_position(HotkeyBarWindow::kId)};
+}
+
+ui_core::Vec2 inventory(const Standing& standing) {
+  return first_place(kInventory, kRoomy, standing);
+}
+ui_core::Vec2 equipment(const Standing& standing) {
+  return first_place(kEquipment, kRoomy, standing);
+}
+ui_core::Vec2 minimap(ui_core::Vec2 screen) { return first_place(kMinimap, screen, {}); }
+ui_core::Vec2 hotkey_bar(ui_core::Vec2 screen, float top, const Standing& standing) {
+  return first_place(kBar, screen, standing, top);
+}
+ui_core::Vec2 storage(ui_core::Vec2 screen, const Standing& standing) {
+  return first_place(kStorage, screen, standing);
+}
+ui_core::Vec2 trade(ui_core::Vec2 screen, const Standing& standing) {
+  return first_place(kTrade, screen, standing);
+}
 
 }  // namespace kelvanor::ui_component::game::first_places

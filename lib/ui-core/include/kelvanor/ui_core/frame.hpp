@@ -160,6 +160,9 @@ class UiFrame {
   // by its title bar (the top `title_height` pixels), kept on screen.
   Rect window_at(WidgetId id, float width, float height, float title_height, float default_x,
                  float default_y);
+  // Where a window stands: its place once placed, else the saved place it
+  // will take; none for a window neither placed nor saved.
+  [[nodiscard]] std::optional<Vec2> window_position(WidgetId id) const;
   // `window_at` centred on the screen by default.
   Rect window(WidgetId id, float width, float height, float title_height);
   // A window fixed at (x, y): no dragging, no clamping.

@@ -78,7 +78,8 @@ struct AccessibilityConfig {
                   HexColor::rgb(0x10, 0x18, 0x9C),
                   HexColor::rgb(0x18, 0x63, 0xDE),
                   HexColor::rgb(0x18, 0x63, 0xDE)};
-  // Read and written only; nothing draws it.
+  // The bar over the head of a unit that casts, filling as the cast goes
+  // on, and the player's progress bar, both ending 2 pixels above the head.
   BarStyle cast_bar{60.0f,
                     7.0f,
                     HexColor::rgb(0x42, 0x42, 0x42),
