@@ -216,14 +216,15 @@ function(kelvanor_fuzz_hooks target)
 endfunction()
 
 # Files per batch of a unity build. Each batch parses the headers its files
-# share once: sixteen files to a batch compile in about three quarters of the
-# time of two batches of eight (the test files of a library, which share
-# GoogleTest's templates and the library's headers, gain most). The check is
-# sized for a machine of two cores, where what counts is the compile time
-# summed over the batches, not how many run at once. A library whose files'
-# local names are only checked in smaller batches names its own size
-# (UNITY_BATCH_SIZE of kelvanor_add_library).
-set(KELVANOR_UNITY_BATCH_SIZE 16)
+# share once, and instantiates the templates they share once: thirty-two files
+# to a batch compile in about five sixths of the time of two batches of
+# sixteen (the client's tests, which share GoogleTest's templates and the
+# client's headers, gain most; the g++ pass of the client's sources takes half
+# the time). The check is sized for a machine of two cores, where what counts
+# is the compile time summed over the batches, not how many run at once. A
+# library whose files' local names are only checked in smaller batches names
+# its own size (UNITY_BATCH_SIZE of kelvanor_add_library).
+set(KELVANOR_UNITY_BATCH_SIZE 32)
 
 # kelvanor_unity_sources(<target> [<sources compiled alone>...]): with
 # KELVANOR_UNITY_SOURCES (the check build), the library's sources are compiled
