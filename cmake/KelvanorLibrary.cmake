@@ -216,14 +216,17 @@ function(kelvanor_fuzz_hooks target)
 endfunction()
 
 # Files per batch of a unity build. Each batch parses the headers its files
-# share once: sixteen files to a batch compile in about three quarters of the
-# time of two batches of eight (the test files of a library, which share
-# GoogleTest's templates and the library's headers, gain most). The check is
-# sized for a machine of two cores, where what counts is the compile time
+# share once, and instantiates the templates they share once: a batch of
+# sixty-four files compiles in about four fifths of the time of two batches
+# of thirty-two, which take five sixths of the time of four of sixteen (the
+# client's tests, which share GoogleTest's templates and the client's headers,
+# gain most; a batch of them takes about 3 GB of memory to compile). The check
+# is sized for a machine of two cores, where what counts is the compile time
 # summed over the batches, not how many run at once. A library whose files'
-# local names are only checked in smaller batches names its own size
-# (UNITY_BATCH_SIZE of kelvanor_add_library).
-set(KELVANOR_UNITY_BATCH_SIZE 16)
+# local names are only checked in smaller batches, or whose sources compile
+# slower in larger ones, names its own size (UNITY_BATCH_SIZE of
+# kelvanor_add_library).
+set(KELVANOR_UNITY_BATCH_SIZE 64)
 
 # kelvanor_unity_sources(<target> [<sources compiled alone>...]): with
 # KELVANOR_UNITY_SOURCES (the check build), the library's sources are compiled

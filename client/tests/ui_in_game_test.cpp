@@ -27,7 +27,7 @@
 #include "support/awaited.hpp"
 #include "support/chat_log.hpp"
 
-namespace kelvanor::client_core {
+namespace kelvanor::client_core::ui_in_game_test {
 namespace {
 
 using game::event::GameEventKind;
@@ -703,4 +703,4 @@ TEST(InGameUi, GuildWindowKnowsThePlayerByTheCharacterId) {
 }
 
 }  // namespace
-}  // namespace kelvanor::client_core
+}  // namespace kelvanor::client_core::ui_in_game_test

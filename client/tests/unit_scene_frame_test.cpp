@@ -31,7 +31,7 @@
 #include "support/receive_event.hpp"
 #include "support/unit_messages.hpp"
 
-namespace kelvanor::client_core {
+namespace kelvanor::client_core::unit_scene_frame_test {
 namespace {
 
 using game::Entity;
@@ -423,4 +423,4 @@ TEST(DamageNumberAfterTheAccountScreens, ABlowOnThePlayerShowsItsNumber) {
 }
 
 }  // namespace
-}  // namespace kelvanor::client_core
+}  // namespace kelvanor::client_core::unit_scene_frame_test

@@ -164,7 +164,7 @@ double pixels_per_unit(Uint32 window_id) {
   return w > 0 && pw > 0 ? static_cast<double>(pw) / w : 1.0;
 }
 
-WindowEvent input(ui_core::UiEvent event) { return window_event::Input{std::move(event)}; }
+WindowEvent input_event(ui_core::UiEvent event) { return window_event::Input{std::move(event)}; }
 
 // The modifier state after a press or release of a modifier key; none for
 // other keys. The event's own state may not yet count the key itself.
@@ -215,7 +215,7 @@ std::vector<WindowEvent> translate_window(const SDL_WindowEvent& event) {
     case SDL_WINDOWEVENT_EXPOSED:
       return {window_event::RedrawRequested{}};
     default:
-      return {input(ui_core::event::Other{})};
+      return {input_event(ui_core::event::Other{})};
   }
 }
 
@@ -279,9 +279,9 @@ std::vector<WindowEvent> translate_sdl_event(const SDL_Event& event) {
       // A press never types: what it types arrives after it as text input,
       // and the toolkit takes typed characters from text alone.
       if (const auto mods = modifiers_after(key, event.type == SDL_KEYDOWN)) {
-        return {input(out), input(*mods)};
+        return {input_event(out), input_event(*mods)};
       }
-      return {input(out)};
+      return {input_event(out)};
     }
     case SDL_TEXTINPUT: {
       // Whole characters, however many bytes each (the text of a composed
@@ -291,20 +291,20 @@ std::vector<WindowEvent> translate_sdl_event(const SDL_Event& event) {
       out.text = std::string(event.text.text);
       out.logical = ev::CharacterKey{*out.text};
       out.pressed = true;
-      return {input(std::move(out))};
+      return {input_event(std::move(out))};
     }
     case SDL_MOUSEMOTION: {
       const double scale = pixels_per_unit(event.motion.windowID);
-      return {input(ev::PointerMoved{event.motion.x * scale, event.motion.y * scale})};
+      return {input_event(ev::PointerMoved{event.motion.x * scale, event.motion.y * scale})};
     }
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:
-      return {input(
+      return {input_event(
           ev::MouseButton{pointer_button(event.button.button), event.type == SDL_MOUSEBUTTONDOWN})};
     case SDL_MOUSEWHEEL: {
       const double flip = event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0 : 1.0;
-      return {input(ev::Wheel{ev::WheelUnit::Line, event.wheel.preciseX * flip,
-                              event.wheel.preciseY * flip})};
+      return {input_event(ev::Wheel{ev::WheelUnit::Line, event.wheel.preciseX * flip,
+                                    event.wheel.preciseY * flip})};
     }
     case SDL_AUDIODEVICEREMOVED:
       // A removed output device carries the id it was opened under; the

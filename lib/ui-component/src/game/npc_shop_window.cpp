@@ -69,11 +69,11 @@ constexpr std::string_view kCheckboxSet = "data/texture/유저인터페이스/ch
 constexpr float kWidth = 280.0F;
 constexpr float kRowHeight = 32.0F;
 constexpr float kTitleHeight = 17.0F;
-constexpr float kFooterHeight = 27.0F;
+constexpr float kShopFooterHeight = 27.0F;
 // Title bar, footer and the margins round the rows.
 constexpr float kChromeHeight = 54.0F;
-constexpr float kIconSize = 24.0F;
-constexpr float kGrip = 13.0F;
+constexpr float kShopIconSize = 24.0F;
+constexpr float kShopGripSize = 13.0F;
 constexpr std::size_t kBasketMinRows = 2;
 constexpr std::size_t kBasketMaxRows = 5;
 constexpr std::uint16_t kSkipPromptMessage = 295;
@@ -118,12 +118,12 @@ std::string display_name(const NpcShopData& shop, std::size_t row, const WindowD
 void draw_row_icon(ui_core::UiFrame& frame, const NpcShopData& shop, std::size_t row, float x,
                    float y, bool textured) {
   if (textured)
-    chrome::draw_textured_quad(frame, x, y, kIconSize, kIconSize, item_cell::kSlotImage);
+    chrome::draw_textured_quad(frame, x, y, kShopIconSize, kShopIconSize, item_cell::kSlotImage);
   const auto icon = shop.item_icon_path(row);
   if (!icon) return;
   const Item* item = shop.row_item(row);
   const bool dim = shop.mode == ShopMode::Sell && item != nullptr && !item->identified;
-  ui_core::draw::push_image_quad(frame.draw_calls, x, y, kIconSize, kIconSize, *icon,
+  ui_core::draw::push_image_quad(frame.draw_calls, x, y, kShopIconSize, kShopIconSize, *icon,
                                  dim ? kUnidentifiedTint : kWhite);
 }
 
@@ -139,9 +139,10 @@ ui_core::Rect place_shop_window(ui_core::UiFrame& frame, ui_core::WidgetId id, f
   const float y = rect.y;
   chrome::draw_titlebar(frame, x, y, kWidth, kTitleHeight, textured);
   frame.text(x + 17, y + 14, title, kBlack);
-  chrome::draw_container(frame, x, y + kTitleHeight, kWidth, height - kTitleHeight - kFooterHeight,
-                         textured);
-  chrome::draw_footer(frame, x, y + height - kFooterHeight, kWidth, kFooterHeight, textured);
+  chrome::draw_container(frame, x, y + kTitleHeight, kWidth,
+                         height - kTitleHeight - kShopFooterHeight, textured);
+  chrome::draw_footer(frame, x, y + height - kShopFooterHeight, kWidth, kShopFooterHeight,
+                      textured);
   return rect;
 }
 
@@ -289,7 +290,7 @@ void NpcShopWindow::build_list_window(ui_core::UiFrame& frame, const WindowData&
     if (hit.clicked) {
       data.selected_row = row;
       frame.drag_source(ids::kListWindow, row, data.item_icon_path(row).value_or(std::string()),
-                        kIconSize, kIconSize);
+                        kShopIconSize, kShopIconSize);
     }
     if (hit.double_clicked) double_clicked = row;
     if (hit.right_clicked && item != nullptr) {
@@ -304,8 +305,8 @@ void NpcShopWindow::build_list_window(ui_core::UiFrame& frame, const WindowData&
     list_first_row = helper::scrollbar::scrollbar(
         frame, {ids::kListScrollUp, ids::kListScrollDown, ids::kListScrollThumb}, list_first_row,
         visible_rows, count - visible_rows,
-        {x, y + kTitleHeight, kWidth, height - kTitleHeight - kFooterHeight}, x + 266,
-        y + kTitleHeight, height - kTitleHeight - kFooterHeight);
+        {x, y + kTitleHeight, kWidth, height - kTitleHeight - kShopFooterHeight}, x + 266,
+        y + kTitleHeight, height - kTitleHeight - kShopFooterHeight);
   }
 
   // The footer: the check box (only selling asks to change it) and the grip.
@@ -317,8 +318,8 @@ void NpcShopWindow::build_list_window(ui_core::UiFrame& frame, const WindowData&
   }
   const auto caption = window_data.tables.messages.get(kSkipPromptMessage);
   frame.text(x + 28, y + height - 10, caption ? *caption : kSkipPromptFallback, kBlack);
-  const auto grip =
-      frame.resize_handle(ids::kResizeGrip, {x + 267, y + height - kGrip, kGrip, kGrip});
+  const auto grip = frame.resize_handle(
+      ids::kResizeGrip, {x + 267, y + height - kShopGripSize, kShopGripSize, kShopGripSize});
   if (grip.started) {
     resizing = true;
     resize_start_rows = visible_rows;
@@ -342,7 +343,7 @@ void NpcShopWindow::build_output_window(ui_core::UiFrame& frame, const WindowDat
       selling ? "Itens para vender" : "Itens para comprar", has_textures);
   const float x = rect.x;
   const float y = rect.y;
-  const float footer_y = y + height - kFooterHeight;
+  const float footer_y = y + height - kShopFooterHeight;
 
   const bool scrolled = count > kBasketMaxRows;
   const float s = scrolled ? helper::scrollbar::kWidth : 0.0F;
@@ -368,8 +369,8 @@ void NpcShopWindow::build_output_window(ui_core::UiFrame& frame, const WindowDat
 
     if (hit.clicked) {
       frame.drag_source(ids::kBasketWindow, position,
-                        data.item_icon_path(entry.row).value_or(std::string()), kIconSize,
-                        kIconSize);
+                        data.item_icon_path(entry.row).value_or(std::string()), kShopIconSize,
+                        kShopIconSize);
     }
     if (hit.right_clicked) {
       if (const Item* item = data.row_item(entry.row)) {
@@ -385,7 +386,7 @@ void NpcShopWindow::build_output_window(ui_core::UiFrame& frame, const WindowDat
     basket_first_row = helper::scrollbar::scrollbar(
         frame, {ids::kBasketScrollUp, ids::kBasketScrollDown, ids::kBasketScrollThumb},
         basket_first_row, kBasketMaxRows, count - kBasketMaxRows,
-        {x, y + kTitleHeight, kWidth, height - kTitleHeight - kFooterHeight}, x + 266,
+        {x, y + kTitleHeight, kWidth, height - kTitleHeight - kShopFooterHeight}, x + 266,
         y + kTitleHeight, 170);
   }
 

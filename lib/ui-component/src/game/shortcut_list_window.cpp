@@ -26,12 +26,12 @@ constexpr std::array<std::string_view, 8> kShortcutListWindowPaths = {
     "data/texture/유저인터페이스/btn_view_a.bmp",
 };
 
-constexpr float kWidth = 230.0F;
-constexpr float kHeight = 283.0F;
+constexpr float kListWidth = 230.0F;
+constexpr float kListHeight = 283.0F;
 constexpr float kRowTop = 25.0F;
 constexpr float kRowPitch = 22.0F;
 constexpr float kFooterTop = 253.0F;
-constexpr float kFooterHeight = 30.0F;
+constexpr float kListFooterHeight = 30.0F;
 
 }  // namespace
 
@@ -72,12 +72,12 @@ std::vector<events::GameEvent> ShortcutListWindow::build(ui_core::UiFrame& frame
   std::vector<events::GameEvent> out;
   if (!open) return out;
   const chrome::TexturesFlagScope look(frame, has_textures);
-  const auto rect = frame.window_at(kId, kWidth, kHeight, kTitleBarHeight, 520.0F, 160.0F);
+  const auto rect = frame.window_at(kId, kListWidth, kListHeight, kTitleBarHeight, 520.0F, 160.0F);
   frame.interact(kId, rect);
   const float x = rect.x;
   const float y = rect.y;
 
-  chrome::draw_titlebar(frame, x, y, kWidth, kTitleBarHeight, has_textures);
+  chrome::draw_titlebar(frame, x, y, kListWidth, kTitleBarHeight, has_textures);
   frame.text(x + 16.0F, y + 14.0F, "Shortcut List", kBlack);
   if (chrome::title_box(frame, kCloseId, {x + 216.0F, y + 3.0F, 11.0F, 11.0F}, has_textures,
                         "data/texture/유저인터페이스/basic_interface/sys_close_on.bmp",
@@ -86,7 +86,7 @@ std::vector<events::GameEvent> ShortcutListWindow::build(ui_core::UiFrame& frame
     return out;
   }
 
-  chrome::draw_container(frame, x, y + kTitleBarHeight, kWidth, kFooterTop - kTitleBarHeight,
+  chrome::draw_container(frame, x, y + kTitleBarHeight, kListWidth, kFooterTop - kTitleBarHeight,
                          has_textures);
   const ui_core::TextFieldStyle style =
       has_textures ? ui_core::TextFieldStyle{ui_core::text_field_style::Shaded{}}
@@ -98,9 +98,9 @@ std::vector<events::GameEvent> ShortcutListWindow::build(ui_core::UiFrame& frame
                            {x + 60.0F, row_y, 162.0F, 16.0F}, entries[k], style);
   }
 
-  chrome::draw_footer(frame, x, y + kFooterTop, kWidth, kFooterHeight, has_textures);
+  chrome::draw_footer(frame, x, y + kFooterTop, kListWidth, kListFooterHeight, has_textures);
   const ui_core::Rect button{x + 222.0F - view_size.x,
-                             y + kFooterTop + (kFooterHeight - view_size.y) / 2.0F, view_size.x,
+                             y + kFooterTop + (kListFooterHeight - view_size.y) / 2.0F, view_size.x,
                              view_size.y};
   if (frame
           .button(kEmotionButtonId, button, kShortcutListWindowPaths[5],

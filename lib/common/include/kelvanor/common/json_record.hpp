@@ -41,7 +41,6 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <tuple>
 #include <type_traits>
 #include <unordered_map>
 #include <utility>
@@ -312,10 +311,58 @@ constexpr Field<Record, Member, Codec> read_only_field(std::string_view name,
   return {name, member, codec, false};
 }
 
+namespace detail {
+
+// One field of a record's description, told apart from the others by its
+// place.
+template <std::size_t I, class F>
+struct FieldSlot {
+  F field;
+};
+
+template <class Indices, class... Fields>
+struct FieldSlots;
+
+template <std::size_t... I, class... Fields>
+struct FieldSlots<std::index_sequence<I...>, Fields...> : FieldSlot<I, Fields>... {};
+
+template <std::size_t I, class F>
+constexpr const F& field_at(const FieldSlot<I, F>& slot) {
+  return slot.field;
+}
+
+}  // namespace detail
+
+// The fields of a record in declaration order. A plain aggregate rather than
+// a std::tuple: the tuple nests one level per element and its constructors'
+// constraints test the traits of every element, which for the companion
+// settings' records of a hundred keys each cost most of a second of clang's
+// time in every file that includes them, and a dozen seconds of g++'s.
+template <class... Fields>
+struct FieldList : detail::FieldSlots<std::index_sequence_for<Fields...>, Fields...> {
+  static constexpr std::size_t size = sizeof...(Fields);
+
+  template <std::size_t I>
+  constexpr const auto& get() const {
+    return detail::field_at<I>(*this);
+  }
+  // Calls `f` with every field, in order.
+  template <class F>
+  constexpr void for_each(F&& f) const {
+    for_each_in(f, std::index_sequence_for<Fields...>{});
+  }
+
+ private:
+  template <class F, std::size_t... I>
+  constexpr void for_each_in(F& f, std::index_sequence<I...>) const {
+    (f(get<I>()), ...);
+  }
+};
+
 template <class Record, class... Fields>
 struct RecordDescription {
   std::string_view name;
-  std::tuple<Fields...> fields;
+  FieldList<Fields...> fields;
   // Every key must be given (and the array form must hold all values).
   bool all_required = false;
   // The default instance; `Record{}` when null.
@@ -335,7 +382,7 @@ struct RecordDescription {
 
 template <class Record, class... Fields>
 constexpr RecordDescription<Record, Fields...> record(std::string_view name, Fields... fields) {
-  return {name, std::tuple<Fields...>(fields...)};
+  return {name, FieldList<Fields...>{{{fields}...}}};
 }
 
 template <class T>
@@ -369,13 +416,14 @@ ReadResult read_field(const Description& description, std::size_t index, const J
     if (!result)
       result = tl::make_unexpected(in_record(std::move(result.error()), description.name, f.name));
   };
-  static_cast<void>(((index == I && (read_one(std::get<I>(description.fields)), true)) || ...));
+  static_cast<void>(
+      ((index == I && (read_one(description.fields.template get<I>()), true)) || ...));
   return result;
 }
 
-template <class Tuple, std::size_t... I>
-constexpr auto field_names(const Tuple& fields, std::index_sequence<I...>) {
-  return std::array<std::string_view, sizeof...(I)>{std::get<I>(fields).name...};
+template <class List, std::size_t... I>
+constexpr auto field_names(const List& fields, std::index_sequence<I...>) {
+  return std::array<std::string_view, sizeof...(I)>{fields.template get<I>().name...};
 }
 
 }  // namespace detail
@@ -385,8 +433,7 @@ requires DescribedRecord<Record>
 struct JsonCodec<Record> {
   static ReadResult read(const JsonValue& value, Record& out) {
     constexpr auto& description = detail::kRecordDescription<Record>;
-    constexpr std::size_t count =
-        std::tuple_size_v<std::remove_cvref_t<decltype(description.fields)>>;
+    constexpr std::size_t count = std::remove_cvref_t<decltype(description.fields)>::size;
     constexpr auto indices = std::make_index_sequence<count>{};
     static constexpr auto names = detail::field_names(description.fields, indices);
 
@@ -440,15 +487,10 @@ struct JsonCodec<Record> {
   static JsonValue write(const Record& value) {
     constexpr auto& description = detail::kRecordDescription<Record>;
     std::vector<JsonMember> members;
-    members.reserve(std::tuple_size_v<std::remove_cvref_t<decltype(description.fields)>>);
-    std::apply(
-        [&](const auto&... f) {
-          ((f.written
-                ? members.push_back({std::string(f.name), {}, f.codec.write(value.*(f.member))})
-                : void()),
-           ...);
-        },
-        description.fields);
+    members.reserve(std::remove_cvref_t<decltype(description.fields)>::size);
+    description.fields.for_each([&](const auto& f) {
+      if (f.written) members.push_back({std::string(f.name), {}, f.codec.write(value.*(f.member))});
+    });
     return JsonValue::object(std::move(members));
   }
 };
