@@ -1339,23 +1339,47 @@ TEST(ServerWaits, ATradeOpensWithThePartnerTheAnswerIsFor) {
   };
   const auto busy = ev::TradeRequestAnswered{5, 0, 0};
   const Case cases[] = {
-      {"Beto accepts, named", KnownBy::kCharacter, {accepted(kBetoCharacter)}, "Beto",
+      {"Beto accepts, named",
+       KnownBy::kCharacter,
+       {accepted(kBetoCharacter)},
+       "Beto",
        kBetoAccount},
-      {"Alda accepts, named", KnownBy::kCharacter, {accepted(kAldaCharacter)}, "Alda",
+      {"Alda accepts, named",
+       KnownBy::kCharacter,
+       {accepted(kAldaCharacter)},
+       "Alda",
        kAldaAccount},
-      {"an acceptance with the plain answer", KnownBy::kCharacter, {accepted(0)}, "Beto",
+      {"an acceptance with the plain answer",
+       KnownBy::kCharacter,
+       {accepted(0)},
+       "Beto",
        kBetoAccount},
-      {"Beto busy, then Alda accepts with the plain answer", KnownBy::kCharacter,
-       {busy, accepted(0)}, "Alda", kAldaAccount},
-      {"Beto busy, then Alda accepts, named", KnownBy::kCharacter,
-       {busy, accepted(kAldaCharacter)}, "Alda", kAldaAccount},
+      {"Beto busy, then Alda accepts with the plain answer",
+       KnownBy::kCharacter,
+       {busy, accepted(0)},
+       "Alda",
+       kAldaAccount},
+      {"Beto busy, then Alda accepts, named",
+       KnownBy::kCharacter,
+       {busy, accepted(kAldaCharacter)},
+       "Alda",
+       kAldaAccount},
       {"a character nobody was asked of accepts", KnownBy::kCharacter, {accepted(150999)}, "", 0},
-      {"Alda accepts, named, her unit known by its account", KnownBy::kAccount,
-       {accepted(kAldaCharacter)}, "", 0},
-      {"Beto accepts, named, his unit known by its account", KnownBy::kAccount,
-       {accepted(kBetoCharacter)}, "", 0},
-      {"the plain answer, the units known by their accounts", KnownBy::kAccount, {accepted(0)},
-       "Beto", kBetoAccount},
+      {"Alda accepts, named, her unit known by its account",
+       KnownBy::kAccount,
+       {accepted(kAldaCharacter)},
+       "",
+       0},
+      {"Beto accepts, named, his unit known by its account",
+       KnownBy::kAccount,
+       {accepted(kBetoCharacter)},
+       "",
+       0},
+      {"the plain answer, the units known by their accounts",
+       KnownBy::kAccount,
+       {accepted(0)},
+       "Beto",
+       kBetoAccount},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -1401,8 +1425,7 @@ TEST(ServerWaits, ATradeOpeningAnswersAnotherPlayersQuestionNo) {
   ASSERT_TRUE(t.app->game.game_state.character.trade.active);
   EXPECT_EQ(t.app->game.game_state.character.trade.partner_name, "Alda");
   EXPECT_FALSE(t.app->world.windows.confirm_dialog.state);
-  EXPECT_EQ(t.sent_requests(),
-            std::vector<Bytes>{sender::build_ack_exchange_item_packet(4)});
+  EXPECT_EQ(t.sent_requests(), std::vector<Bytes>{sender::build_ack_exchange_item_packet(4)});
   EXPECT_FALSE(t.app->game.game_state.confirms.dispatch(ui_component::game::ConfirmResult::Ok));
 }
 
@@ -1461,9 +1484,10 @@ TEST(ServerWaits, TheDroppedFriendRequestIsToldAndItsAcceptanceStillLists) {
   t.push(ev::FriendAdded{"F1", 2000101, 150101, 1});
   t.push(ev::FriendAdded{"F33", 2000133, 150133, 0});
   t.drain();
-  EXPECT_EQ(std::ranges::count_if(t.app->world.windows.chat.lines,
-                                  [](const auto& l) { return l.text == "You are now friends with F0."; }),
-            1);
+  EXPECT_EQ(
+      std::ranges::count_if(t.app->world.windows.chat.lines,
+                            [](const auto& l) { return l.text == "You are now friends with F0."; }),
+      1);
   EXPECT_FALSE(chat_has(*t.app, "F1 does not want to be friends with you."));
   EXPECT_TRUE(chat_has(*t.app, "You are now friends with F33."));
   const auto& friends = t.app->game.game_state.friends;

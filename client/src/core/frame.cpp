@@ -224,8 +224,7 @@ void App::draw_debug_lines(ui_core::UiFrame& frame) {
   const PingReading ping{
       clock.synced,     clock.latency_coupled,   clock.server_base,
       clock.local_base, session.last_round_trip, static_cast<float>(session.average_round_trip)};
-  const auto lines = debug_lines(state.show_fps, time.fps, state.show_ping, ping,
-                                 now_ms());
+  const auto lines = debug_lines(state.show_fps, time.fps, state.show_ping, ping, now_ms());
   const float screen_width = frame.ctx.screen_size.x;
   for (std::size_t i = 0; i < lines.size(); ++i) {
     const auto place = debug_line_place(i, frame.font.measure_text(lines[i]), screen_width);

@@ -26,8 +26,7 @@ void on_return_to_character_select(App& app, EventLoop& /*loop*/) {
   // A zone moved to that has not accepted the entry holds no game of the
   // player's to leave: the player goes back at once, unasked.
   const bool at_once = waits::entry_on_its_way(app);
-  if (!at_once &&
-      !waits::request(app, sender::build_restart_packet(app.network.packet_version))) {
+  if (!at_once && !waits::request(app, sender::build_restart_packet(app.network.packet_version))) {
     return;
   }
   auto& windows = app.world.windows;

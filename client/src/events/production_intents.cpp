@@ -55,7 +55,7 @@ void on_refine_weapon(App& app, EventLoop& /*loop*/, const ev::RefineWeapon& p) 
 void on_repair_item(App& app, EventLoop& /*loop*/, const ev::RepairItem& p) {
   const auto& row = p.row;
   app.send_answer(sender::build_req_itemrepair_packet(static_cast<std::int16_t>(row.index),
-                                                       row.item_id, row.refine, row.cards));
+                                                      row.item_id, row.refine, row.cards));
 }
 
 void on_select_auto_spell(App& app, EventLoop& /*loop*/, const ev::SelectAutoSpell& p) {

@@ -146,7 +146,7 @@ void App::start_autocounter_channel(std::uint32_t unit) {
   if (!local || !face) return;
   if (const auto* player = units.player()) {
     send_own_request(network::sender::build_change_direction_packet(0, player->body_direction,
-                                                                network.packet_version));
+                                                                    network.packet_version));
   }
 }
 

@@ -78,7 +78,6 @@ std::vector<IconBit> read_icon_bits() {
   return table;
 }
 
-
 void despawn_status_aura(App& app, std::uint32_t id, std::uint16_t status) {
   auto& auras = app.game.game_state.effect_keys.status_auras;
   if (const auto it = auras.find({id, status}); it != auras.end()) {

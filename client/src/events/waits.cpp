@@ -589,9 +589,9 @@ std::optional<ServerWait> take(App& app, AnswerKind answer, std::initializer_lis
   auto& records = records_of(app);
   // Of the people another player's answer could be from, one naming nobody
   // is from the last one asked.
-  const bool last_asked =
-      names_nothing(named) &&
-      std::ranges::all_of(stages, [](Stage stage) { return info(stage).kind == kPerPerson; });
+  const bool last_asked = names_nothing(named) && std::ranges::all_of(stages, [](Stage stage) {
+                            return info(stage).kind == kPerPerson;
+                          });
   auto best = records.end();
   int best_named = -1;
   for (auto it = records.begin(); it != records.end(); ++it) {

@@ -246,7 +246,7 @@ void App::continue_pending_skills() {
         stop_walk(player);
         if (!skill_on_cooldown(*skill)) {
           send_own_request(sender::build_use_skill_packet(*skill, actions.pending_unit_skill_level,
-                                                      target->id, version));
+                                                          target->id, version));
           clear();
           actions.attack_target.reset();
         }
@@ -294,7 +294,7 @@ void App::continue_pending_skills() {
         stop_walk(player);
         if (!skill_on_cooldown(*skill)) {
           send_own_request(sender::build_use_skill_packet(*skill, actions.pending_trap_skill_level,
-                                                      found->first, version));
+                                                          found->first, version));
           actions.pending_trap_skill = kNoSkill;
         }
       }
