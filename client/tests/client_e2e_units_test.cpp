@@ -211,6 +211,25 @@ class UnitsEndToEnd : public ::testing::Test {
 
   [[nodiscard]] packets::PacketVer ver() const { return script_.packetver; }
   RunningClient& client() { return *client_; }
+
+  // Chooses "Deal", the first row of the player's menu over `unit`: the
+  // zone receives its `nth` trade request, for `account`.
+  ::testing::AssertionResult asks_to_trade(const PixelBox& unit, std::uint32_t account,
+                                           std::size_t nth = 1) {
+    if (auto chosen = testing::choose_in_player_menu(*client_, unit, testing::PlayerMenuRow::kDeal);
+        !chosen) {
+      return chosen;
+    }
+    if (!zone().wait_for("PacketCzReqExchangeItem", RunningClient::kDeadline, nth)) {
+      return ::testing::AssertionFailure() << "no trade request";
+    }
+    const auto asked =
+        packets::PacketCzReqExchangeItem::from(zone().last("PacketCzReqExchangeItem")->bytes);
+    if (!asked || asked->aid != account) {
+      return ::testing::AssertionFailure() << "the trade request is not for " << account;
+    }
+    return ::testing::AssertionSuccess();
+  }
   testing::SessionServer& zone() { return client_->servers.zone; }
 
   // Shows the unit and waits for its look; the box it shows in.
@@ -552,12 +571,7 @@ TEST_F(UnitsEndToEnd, AnotherPlayerIsTradedWithAndItsShopAndChatRoomEntered) {
 
   // "Deal", the first row of the player's menu, asks to trade with the
   // player's account.
-  ASSERT_TRUE(testing::choose_in_player_menu(c, *other, testing::PlayerMenuRow::kDeal));
-  ASSERT_TRUE(zone().wait_for("PacketCzReqExchangeItem", RunningClient::kDeadline));
-  const auto deal =
-      packets::PacketCzReqExchangeItem::from(zone().first("PacketCzReqExchangeItem")->bytes);
-  ASSERT_TRUE(deal);
-  EXPECT_EQ(deal->aid, kOtherAccount);
+  ASSERT_TRUE(asks_to_trade(*other, kOtherAccount));
 
   // The player opens a shop: its sign, a dark slate board 140 x 32 without
   // the archive's board pictures, floats over the player. Pointed at, the
@@ -786,12 +800,7 @@ TEST_F(UnitsEndToEnd, AClickOnTheGroundWalksAndClosesTheMenusOverTheWorld) {
   ASSERT_TRUE(testing::frame_passed(c));
 
   ASSERT_TRUE(look_settles(c, kOtherColour, settled));
-  ASSERT_TRUE(testing::choose_in_player_menu(c, *settled, testing::PlayerMenuRow::kDeal));
-  ASSERT_TRUE(zone().wait_for("PacketCzReqExchangeItem", RunningClient::kDeadline));
-  const auto deal =
-      packets::PacketCzReqExchangeItem::from(zone().first("PacketCzReqExchangeItem")->bytes);
-  ASSERT_TRUE(deal);
-  EXPECT_EQ(deal->aid, kOtherAccount);
+  ASSERT_TRUE(asks_to_trade(*settled, kOtherAccount));
   EXPECT_EQ(zone().count("PacketCzReqExchangeItem"), 1U);
   for (const auto& request : c.servers.received()) EXPECT_TRUE(request.decoded) << request.name;
 }
@@ -829,18 +838,7 @@ TEST_F(UnitsEndToEnd, OfTwoTradeRequestsTheOneAcceptedNamesThePartner) {
   // "Deal", the first row of the player's menu, asks to trade.
   std::size_t deals = 0;
   const auto deal = [&](const PixelBox& unit, std::uint32_t account) -> ::testing::AssertionResult {
-    if (auto chosen = testing::choose_in_player_menu(c, unit, testing::PlayerMenuRow::kDeal);
-        !chosen) {
-      return chosen;
-    }
-    if (!zone().wait_for("PacketCzReqExchangeItem", RunningClient::kDeadline, ++deals)) {
-      return ::testing::AssertionFailure() << "no trade request";
-    }
-    const auto asked =
-        packets::PacketCzReqExchangeItem::from(zone().last("PacketCzReqExchangeItem")->bytes);
-    if (!asked || asked->aid != account) {
-      return ::testing::AssertionFailure() << "the trade request is not for " << account;
-    }
+    if (auto asked = asks_to_trade(unit, account, ++deals); !asked) return asked;
     // The pointer rests on the ground, out of the trade window's title
     // whichever unit was asked last.
     return c.point_at(kGroundX, kGroundY, cursor_is(CursorShape::Normal, kGroundX, kGroundY),

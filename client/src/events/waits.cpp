@@ -459,14 +459,6 @@ void report_unsent(App& app, std::string_view name, std::string_view line,
   waits_log()->log(level, "{} is not sent: {}", name, line);
 }
 
-// Whether the client moved to a zone server in game that has not accepted
-// the entry yet: what is sent meanwhile would reach it before the entry
-// stood, and what it names (an NPC, a room, a shop) was on the map left.
-bool entry_awaited_in_game(const App& app) {
-  return app.game.game_state.session.screen == screen::kInGame &&
-         app.game.game_state.session.waits.awaits(Stage::ZoneEntry);
-}
-
 // What a send is, for the one function they all pass: who it is for, and
 // how the player hears of it held back.
 struct Outgoing {
@@ -494,7 +486,7 @@ bool transmit(App& app, RequestBytes bytes, const Outgoing& out) {
     waits_log()->warn("{} is not sent: the client is switching to another server", shown);
     return false;
   }
-  if (out.origin != Origin::kAnswer && entry_awaited_in_game(app)) {
+  if (out.origin != Origin::kAnswer && entry_on_its_way(app)) {
     if (out.origin == Origin::kClient) {
       // For the map left; nobody asked.
       report_unsent(app, shown, "the zone server has not accepted the entry yet",
@@ -582,7 +574,12 @@ bool send_unawaited(App& app, RequestBytes bytes, Origin origin) {
   return transmit(app, std::move(bytes), {name, origin});
 }
 
-bool entry_on_its_way(const App& app) { return entry_awaited_in_game(app); }
+// What is sent meanwhile would reach that zone before the entry stood, and
+// what it names (an NPC, a room, a shop) was on the map left.
+bool entry_on_its_way(const App& app) {
+  return app.game.game_state.session.screen == screen::kInGame &&
+         app.game.game_state.session.waits.awaits(Stage::ZoneEntry);
+}
 
 std::optional<ServerWait> take(App& app, AnswerKind answer, std::initializer_list<Stage> stages,
                                Named named) {
