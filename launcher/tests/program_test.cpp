@@ -298,7 +298,8 @@ TEST(LauncherProgram, UpdatesWhenToldToRetryAndStartsTheClient) {
         << read_text(second_log);
     EXPECT_TRUE(only_retry(buttons_when(second_window, only_retry, 60s))) << read_text(second_log);
     EXPECT_NE(read_text(second_log)
-                  .find("update failed: outro launcher já está atualizando esta pasta\n"),
+                  .find("update failed: outro launcher já está atualizando esta pasta: espere "
+                        "que ele termine, ou feche-o, e tente novamente\n"),
               std::string::npos)
         << read_text(second_log);
     EXPECT_EQ(server->requests("/client-manifest.json"), 2) << "nothing asked of the server";
