@@ -1025,7 +1025,9 @@ TEST_F(UpdateRun, ALockFileOthersCouldOpenIsReplaced) {
   ASSERT_EQ(::chmod(lock_file.c_str(), 0644), 0);
   as_other([&] {
     kept = ::open(lock_file.c_str(), O_RDONLY | O_CLOEXEC);
-    if (kept >= 0) EXPECT_EQ(::flock(kept, LOCK_EX | LOCK_NB), 0);
+    if (kept >= 0) {
+      EXPECT_EQ(::flock(kept, LOCK_EX | LOCK_NB), 0);
+    }
   });
   ASSERT_GE(kept, 0);
   run(&result);
