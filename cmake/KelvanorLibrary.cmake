@@ -172,17 +172,21 @@ function(kelvanor_add_library name)
 endfunction()
 
 # kelvanor_add_program(<target> SOURCES <sources>... LIBS <libraries>...): a
-# program target with the project's warnings, linked with its libraries. With
+# program target with the project's warnings, linked with its libraries. Its
+# sources are compiled once, into the object library <target>-objects. With
 # KELVANOR_REACH_CHECK the same program is linked a second time as
 # <target>-reach, from the same objects, with the linker's garbage collection
 # of unused sections: it keeps only what main reaches, and scripts/unreached
 # names the library functions it left out.
 function(kelvanor_add_program target)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
-  add_executable(${target} ${ARG_SOURCES})
+  add_library(${target}-objects OBJECT ${ARG_SOURCES})
+  # The libraries' include folders and definitions, for the sources.
+  target_link_libraries(${target}-objects PRIVATE ${ARG_LIBS})
+  add_executable(${target} $<TARGET_OBJECTS:${target}-objects>)
   target_link_libraries(${target} PRIVATE ${ARG_LIBS})
   if(KELVANOR_REACH_CHECK)
-    add_executable(${target}-reach ${ARG_SOURCES})
+    add_executable(${target}-reach $<TARGET_OBJECTS:${target}-objects>)
     target_link_libraries(${target}-reach PRIVATE ${ARG_LIBS})
     target_link_options(${target}-reach PRIVATE -Wl,--gc-sections)
     # Built only when asked for (scripts/unreached), never by "all".
@@ -234,8 +238,9 @@ set(KELVANOR_UNITY_BATCH_SIZE 64)
 # the headers they share, most of each file's compile time, are parsed once
 # per batch. Names local to one source (anonymous namespaces, statics) then
 # share a batch with other files' ("redefinition of ..."): give them names of
-# their own, or list the file among the sources compiled alone. The programs' builds compile
-# every file on its own, so a source that misses an include still fails there.
+# their own, or list the file among the sources compiled alone. The programs'
+# builds compile every file on its own, so a source that misses an include
+# still fails there.
 function(kelvanor_unity_sources target)
   if(KELVANOR_UNITY_SOURCES)
     set_target_properties(${target} PROPERTIES UNITY_BUILD ON

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cstring>
 #include <functional>
 #include <set>
@@ -492,8 +493,9 @@ Result<void> Trust::below(const std::filesystem::path& folder, const struct stat
   std::vector<Level> levels;
   first_visit(folder_info);
   levels.push_back({trust::names_in(path.c_str(), listing), 0, path.size(), false, {}, {}});
-  // Only links lead deeper than any path the system opens: such a tree is
-  // refused where it would go deeper, named as the folder to enter.
+  // A tree deeper than `kDeepestFolders` is refused where it would go
+  // deeper, named as the folder to enter: one of folders alone reaches the
+  // longest path first, where the name past it is refused.
   const auto too_deep = [&](const std::filesystem::path& entered,
                             const std::filesystem::path& entered_via) {
     return fail(fmt::format("pastas demais umas dentro das outras (mais de {}): {}",
@@ -522,7 +524,14 @@ Result<void> Trust::below(const std::filesystem::path& folder, const struct stat
     if (const auto known = seen_.find(path); known != seen_.end()) {
       if (!known->second.exists) continue;
       info = known->second.info;
-    } else if (ops_.link_status(at, info)) {
+    } else if (const auto looked = ops_.link_status(at, info)) {
+      // Past the longest path the system opens, the launcher cannot see
+      // what stands there, while the client, reading from the game folder,
+      // may.
+      if (looked == std::errc::filename_too_long) {
+        return fail(fmt::format("caminho longo demais (mais de {} bytes): {}", PATH_MAX - 1,
+                                shown_path(folder_, at, false, via)));
+      }
       continue;
     }
     if (S_ISLNK(info.st_mode)) {

@@ -8,6 +8,7 @@
 
 #include "file_io.hpp"
 #include "progress.hpp"
+#include "run_lock.hpp"
 
 #include <fmt/format.h>
 #include <openssl/evp.h>
@@ -15,7 +16,6 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <locale.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -27,8 +27,10 @@
 #include <iterator>
 #include <limits>
 #include <memory>
+#include <optional>
 #include <unordered_map>
 #include <utility>
+#include <variant>
 #include <vector>
 
 namespace merovance {
@@ -430,9 +432,9 @@ Result<void> update_file(Run& run, const ManagedFile& entry) {
 // writes or deletes each of them itself, so a manifest that managed one
 // would replace the player's settings, or be undone on every run.
 bool reserved(std::string_view key) {
-  static constexpr std::string_view kOwnFiles[] = {kSettingsFile, "config.json.part",
-                                                   "config.json.merovance-backup", kVersionMarker,
-                                                   kStagingFolder};
+  static constexpr std::string_view kOwnFiles[] = {
+      kSettingsFile,  "config.json.part", "config.json.merovance-backup",
+      kVersionMarker, kStagingFolder,     kLockFile};
   if (std::find(std::begin(kOwnFiles), std::end(kOwnFiles), key) != std::end(kOwnFiles)) {
     return true;
   }
@@ -475,40 +477,6 @@ Result<void> check_entries(const std::vector<ManagedFile>& files) {
   return {};
 }
 
-// The game folder locked for one run, before anything of it is looked at.
-// A second launcher started on the same folder finds it locked and says so
-// at once, instead of downloading the same part files beside the first.
-// The disk's probe is made and removed only while the lock is held (the
-// functions that do so take it), so a probe one run finds is never another
-// launcher's of the moment. The lock goes with the process.
-class RunLock {
- public:
-  static Result<RunLock> take(const std::filesystem::path& folder) {
-    RunLock lock(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (lock.fd_ < 0) return fail(Error::from_errno(errno, folder));
-    if (::flock(lock.fd_, LOCK_EX | LOCK_NB) != 0) {
-      if (errno == EWOULDBLOCK) return fail("outro launcher já está atualizando esta pasta");
-      return fail(Error::from_errno(errno, folder));
-    }
-    return lock;
-  }
-
-  RunLock(RunLock&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
-  RunLock& operator=(RunLock&&) = delete;
-  RunLock(const RunLock&) = delete;
-  RunLock& operator=(const RunLock&) = delete;
-  ~RunLock() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-
-  // The game folder, open.
-  [[nodiscard]] int folder() const { return fd_; }
-
- private:
-  explicit RunLock(int fd) : fd_(fd) {}
-  int fd_;
-};
-
 // Whether `name` is one the run gives its probe: the prefix, "-" and 16
 // hexadecimal digits in lower case.
 bool probe_name(std::string_view name) {
@@ -529,17 +497,19 @@ bool probe_name(std::string_view name) {
 // name meanwhile, someone else would have to remove the player's file,
 // which a sticky folder does not let them, and a folder that does is
 // refused once judged. No other launcher's probe stands there: it makes
-// one only while it holds the lock. A folder that cannot be read is passed
-// over: the steps after say what is wrong with it.
+// one only while it holds the lock. A folder that cannot be read (a
+// folder its owner may only enter and write, 0311) is passed over: the
+// steps after say what is wrong with it, if anything.
 void remove_left_probes(const RunLock& lock) {
   std::vector<std::string> left;
-  if (DIR* listing = ::fdopendir(::dup(lock.folder())); listing != nullptr) {
-    // The copy shares its offset with the lock's descriptor.
-    ::rewinddir(listing);
+  const int listed = ::openat(lock.folder(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (DIR* listing = listed >= 0 ? ::fdopendir(listed) : nullptr; listing != nullptr) {
     while (const struct dirent* entry = ::readdir(listing)) {
       if (probe_name(entry->d_name)) left.emplace_back(entry->d_name);
     }
     ::closedir(listing);
+  } else if (listed >= 0) {
+    ::close(listed);
   }
   for (const auto& name : left) {
     struct stat info {};
@@ -714,11 +684,13 @@ namespace {
 
 // The run, once the game folder is entered and its disk looked at.
 Result<void> update_entered(const UiSender& sender, const UpdateOptions& options,
-                            std::stop_token stop, Trust& trust) {
+                            std::stop_token stop, Trust& trust, RunLock& lock) {
   const auto& folder = trust.folder();
   // The staging folder is the launcher's user's alone from the start of
-  // every run, whatever is downloaded.
+  // every run, whatever is downloaded; from then on to the end of the run
+  // it is locked too, as earlier versions lock it.
   if (auto made = make_own_folders(trust, kStagingFolder); !made) return made;
+  if (auto held = lock.hold_staging_folder(folder / kStagingFolder); !held) return held;
 
   auto client = HttpClient::create(options.ca_file, options.stall, options.minimum_rate, stop);
   if (!client) return fail(std::move(client.error()));
@@ -776,19 +748,28 @@ Result<void> update_entered(const UiSender& sender, const UpdateOptions& options
 Result<void> update_folder(const UiSender& sender, const UpdateOptions& options,
                            std::stop_token stop, const std::filesystem::path& folder) {
   FileOps& ops = options.file_ops != nullptr ? *options.file_ops : real_file_ops();
-  const auto lock = RunLock::take(folder);
-  if (!lock) return fail(lock.error());
-  auto unwritable = look_at_disk(ops, folder, *lock);
-  if (!unwritable) return fail(std::move(unwritable.error()));
+  auto taken = RunLock::take(folder);
+  if (!taken) return fail(std::move(taken.error()));
+  // A folder that cannot take the lock's file cannot take the probe either.
+  auto* lock = std::get_if<RunLock>(&*taken);
+  std::optional<Error> unwritable;
+  if (lock == nullptr) {
+    unwritable = std::move(std::get<RunLock::Unwritable>(*taken).reason);
+  } else {
+    auto looked = look_at_disk(ops, folder, *lock);
+    if (!looked) return fail(std::move(looked.error()));
+    unwritable = std::move(*looked);
+  }
   Trust trust(ops);
   auto entered = trust.enter(folder);
   if (!entered) return fail(std::move(entered.error()));
-  if (*unwritable) {
-    return fail(std::move(**unwritable).context("não foi possível escrever na pasta do jogo"));
+  // Set wherever no lock was taken.
+  if (unwritable) {
+    return fail(std::move(*unwritable).context("não foi possível escrever na pasta do jogo"));
   }
   // The player knows the game folder: the files the errors name are given
   // from there.
-  return update_entered(sender, options, std::move(stop), trust).map_error([&](Error error) {
+  return update_entered(sender, options, std::move(stop), trust, *lock).map_error([&](Error error) {
     return std::move(error).relative_to(*entered);
   });
 }

@@ -17,6 +17,7 @@
 
 #include <fcntl.h>
 #include <sched.h>
+#include <sys/file.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -217,6 +218,11 @@ TEST(LauncherProgram, UpdatesWhenToldToRetryAndStartsTheClient) {
   const auto program = game / "merovance-updater";
   fs::copy_file(MEROVANCE_UPDATER_PROGRAM, program);
   ASSERT_NO_FATAL_FAILURE(write_certificate_folder(dir / "certs"));
+  // A lock any reader may take on the game folder itself, held throughout,
+  // changes nothing.
+  const int folder_lock = ::open(game.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  ASSERT_GE(folder_lock, 0);
+  ASSERT_EQ(::flock(folder_lock, LOCK_EX | LOCK_NB), 0);
 
   // The built-in address names the default port; a run of this test
   // elsewhere on the machine may hold it for a few seconds.
@@ -298,7 +304,8 @@ TEST(LauncherProgram, UpdatesWhenToldToRetryAndStartsTheClient) {
         << read_text(second_log);
     EXPECT_TRUE(only_retry(buttons_when(second_window, only_retry, 60s))) << read_text(second_log);
     EXPECT_NE(read_text(second_log)
-                  .find("update failed: outro launcher já está atualizando esta pasta\n"),
+                  .find("update failed: outro launcher já está atualizando esta pasta: espere "
+                        "que ele termine, ou feche-o, e tente novamente\n"),
               std::string::npos)
         << read_text(second_log);
     EXPECT_EQ(server->requests("/client-manifest.json"), 2) << "nothing asked of the server";
@@ -486,6 +493,7 @@ TEST(LauncherProgram, UpdatesWhenToldToRetryAndStartsTheClient) {
   int status = 0;
   ASSERT_TRUE(launcher->ended_within(30s, status)) << read_text(log);
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status << "\n" << read_text(log);
+  ::close(folder_lock);
 }
 
 }  // namespace

@@ -9,10 +9,12 @@
 #include "temp_dir.hpp"
 
 #include <fcntl.h>
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <climits>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -388,6 +390,16 @@ TEST(Trust, EveryFolderOnThePathFromTheRootIsJudged) {
        "pastas demais umas dentro das outras (mais de 2048): {dir}/chain/d2047/ (pelo link "
        "data/next)",
        "data", in_memory},
+      // A folder reached through links counts as deep as one reached by name.
+      {"a chain of 2,040 folders, each reached by a link, then 10 folders one inside the other",
+       [&](const fs::path& d) {
+         linked_chain(d / "game", d / "chain", 2040);
+         fs::create_directories(d / "chain/d2039/a/a/a/a/a/a/a/a/a/a");
+       },
+       "game",
+       "pastas demais umas dentro das outras (mais de 2048): {dir}/chain/d2039/a/a/a/a/a/a/a/a/ "
+       "(pelo link data/next)",
+       "data", in_memory},
       {"the data folder a link to a name missing in a folder of the player's",
        [&](const fs::path& d) {
          folder(d / "game", 0755);
@@ -446,6 +458,106 @@ TEST(Trust, EveryFolderOnThePathFromTheRootIsJudged) {
       ASSERT_FALSE(checked.has_value());
       EXPECT_EQ(to_string(checked.error()), with_dir(c.error));
     }
+  }
+}
+
+// Makes `count` folders named `name` one inside the other in `top`, and in
+// the deepest a file named `file` (none where empty), through descriptors:
+// their paths may be longer than any the system opens.
+void make_deep_tree(const fs::path& top, int count, const std::string& name,
+                    const std::string& file) {
+  int at = ::open(top.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+  ASSERT_GE(at, 0);
+  for (int i = 0; i < count; ++i) {
+    ASSERT_EQ(::mkdirat(at, name.c_str(), 0755), 0) << i;
+    const int next = ::openat(at, name.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    ::close(at);
+    ASSERT_GE(next, 0);
+    at = next;
+  }
+  if (!file.empty()) {
+    const int made = ::openat(at, file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    EXPECT_GE(made, 0) << file;
+    ::close(made);
+  }
+  ::close(at);
+}
+
+// Cuts the tree `make_deep_tree` made into pieces of `kPiece` folders, each
+// moved up into `top`, so that removing them by path (TempDir) works.
+void cut_deep_tree(const fs::path& top, const std::string& name) {
+  constexpr int kPiece = 512;
+  const int top_fd = ::open(top.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+  ASSERT_GE(top_fd, 0);
+  // The folder the piece being cut starts in.
+  int at = ::dup(top_fd);
+  for (int piece = 0; at >= 0; ++piece) {
+    bool deeper = true;
+    for (int i = 0; i < kPiece && deeper; ++i) {
+      const int next = ::openat(at, name.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+      deeper = next >= 0;
+      if (deeper) {
+        ::close(at);
+        at = next;
+      }
+    }
+    const auto cut = "piece" + std::to_string(piece);
+    const bool moved = deeper && ::renameat(at, name.c_str(), top_fd, cut.c_str()) == 0;
+    ::close(at);
+    at = moved ? ::openat(top_fd, cut.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC) : -1;
+  }
+  ::close(top_fd);
+}
+
+// A tree of folders alone reaches the longest path the system opens before
+// the depth bound: a name past that path is refused, the name that reaches
+// it is not, and so is a tree one folder deeper than the bound.
+TEST(Trust, ANamePastTheLongestPathIsRefused) {
+  constexpr std::size_t kLongest = PATH_MAX - 1;
+  struct Case {
+    const char* name;
+    std::size_t length;  // of the deepest name's path; 0: the folders alone
+    int folders = 0;     // where `length` is 0
+  };
+  const Case cases[] = {
+      {"the deepest name as long as the longest path", kLongest},
+      {"the deepest name one byte longer", kLongest + 1},
+      {"one folder deeper than the bound", 0, static_cast<int>(Trust::kDeepestFolders)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const TempDir dir(fs::is_directory("/dev/shm") ? "/dev/shm" : fs::temp_directory_path());
+    fs::create_directories(dir / "game/data");
+    const auto data = (dir / "game/data").string();
+    // Folders "a" while a file name of 1 to 200 bytes can make up the rest.
+    int folders = c.folders;
+    std::string file;
+    if (c.length != 0) {
+      folders = static_cast<int>((c.length - data.size() - 2) / 2);
+      while (c.length - data.size() - 2 * static_cast<std::size_t>(folders) - 1 > 200) --folders;
+      file.assign(c.length - data.size() - 2 * static_cast<std::size_t>(folders) - 1, 'f');
+    }
+    make_deep_tree(dir / "game/data", folders, "a", file);
+    Trust trust;
+    ASSERT_TRUE(trust.enter(dir / "game").has_value());
+    const auto checked =
+        check_installation(trust, GameFiles{{}, "client", "data"}, ListedFiles::kFoldersOnly);
+    // The first name whose path is too long, from the game folder.
+    std::string refused = "data";
+    for (int i = 0; i < folders && refused.size() + (dir / "game/").string().size() <= kLongest;
+         ++i) {
+      refused += "/a";
+    }
+    if (refused.size() + (dir / "game/").string().size() <= kLongest) refused += "/" + file;
+    if (c.length == kLongest) {
+      EXPECT_TRUE(checked.has_value()) << to_string(checked.error());
+    } else {
+      ASSERT_FALSE(checked.has_value());
+      EXPECT_EQ(to_string(checked.error()),
+                fmt::format("caminho longo demais (mais de {} bytes): {}", kLongest,
+                            merovance::shorten_middle(refused)));
+    }
+    cut_deep_tree(dir / "game/data", "a");
   }
 }
 

@@ -1,6 +1,7 @@
 #include <merovance/update.hpp>
 
 #include "failing_file_ops.hpp"
+#include "other_user.hpp"
 #include "private_mounts.hpp"
 #include "update_fixture.hpp"
 
@@ -86,8 +87,9 @@ TEST_F(UpdateRun, FreshFolderGetsEveryFileTheSettingsAndTheMarker) {
   EXPECT_EQ(read_text(game() / ".merovance-version"), "1.2\n");
   EXPECT_TRUE(read_text(game() / "config.json").starts_with("{\n  \"account_backgrounds\": []"));
   EXPECT_EQ(files_under(game()),
-            (std::vector<std::string>{".merovance-version", "bin/tools/kelvanor-client",
-                                      "config.json", "data/data.grf", "empty.dat"}))
+            (std::vector<std::string>{".merovance-lock", ".merovance-version",
+                                      "bin/tools/kelvanor-client", "config.json", "data/data.grf",
+                                      "empty.dat"}))
       << "no part file or backup stays";
 
   EXPECT_EQ(statuses(messages),
@@ -224,6 +226,7 @@ TEST(UpdateChecks, AManifestThatCannotConvergeIsRefusedBeforeAnyDownload) {
       {{{".update/x", "x"}}, reserved + ".update/x"},
       {{{".UPDATE\\data\\x.part", "x"}}, reserved + ".UPDATE\\data\\x.part"},
       {{{".update", "x"}}, reserved + ".update"},
+      {{{".Merovance-Lock", "x"}}, reserved + ".Merovance-Lock"},
       {{{"config.json.part", "{}"}}, reserved + "config.json.part"},
       {{{"config.json.merovance-backup", "{}"}}, reserved + "config.json.merovance-backup"},
       {{{"data/data.merovance-backup", "x"}}, reserved + "data/data.merovance-backup"},
@@ -447,8 +450,9 @@ TEST(UpdateActivation, EveryFileIsPresentWhereverTheRunStops) {
     const auto again = update_files(sender, f.options());
     ASSERT_TRUE(again.has_value()) << to_string(again.error());
     for (const auto& name : names) EXPECT_EQ(read_text(f.game() / name), "new " + name);
-    EXPECT_EQ(files_under(f.game()), (std::vector<std::string>{".merovance-version", "a", "b",
-                                                               "bin/client", "config.json", "d"}))
+    EXPECT_EQ(files_under(f.game()),
+              (std::vector<std::string>{".merovance-lock", ".merovance-version", "a", "b",
+                                        "bin/client", "config.json", "d"}))
         << "no backup or part file stays";
   }
   EXPECT_TRUE(completed);
@@ -850,27 +854,188 @@ TEST(UpdateRate, ATransferBelowTheMinimumRateFails) {
   }
 }
 
-// A second launcher started on the folder while a run holds it says so at
-// once, asks nothing of the server and makes nothing there, and the retry
-// succeeds once the folder is free.
-TEST_F(UpdateRun, ARunOnAFolderAnotherLauncherIsUpdatingFailsAtOnce) {
+// The run lock is a file only the launcher's user may open. A lock anyone
+// takes on the game folder itself changes nothing. The player's other
+// launcher holding it, or one of an earlier version holding the staging
+// folder, ends the run at once, saying what to do, with nothing asked of
+// the server and the other's part file left as it is; the retry succeeds
+// once it is free. Anything but a regular file of the player's with one
+// name at the lock's name is refused by what it is, and left there.
+TEST_F(UpdateRun, TheRunLockIsOneOnlyThePlayerCanHold) {
+  const std::string another_launcher =
+      "outro launcher já está atualizando esta pasta: espere que ele termine, ou feche-o, e tente "
+      "novamente";
+  struct Case {
+    const char* name;
+    // What stands at or holds the lock; a descriptor to close before the
+    // retry, or -1. Run as root where `as_other_user`.
+    std::function<int(const fs::path& game)> setup;
+    std::string error;  // empty: the run succeeds
+    bool as_other_user = false;
+    bool needs_root = false;  // to give a file to another user
+  };
+  const auto locked = [](const fs::path& path, int flags, int operation) {
+    const int fd = ::open(path.c_str(), flags | O_CLOEXEC, 0600);
+    EXPECT_GE(fd, 0) << path;
+    EXPECT_EQ(::flock(fd, operation | LOCK_NB), 0) << path;
+    return fd;
+  };
+  const std::vector<Case> cases = {
+      {"the game folder locked through a descriptor opened read-only",
+       [&](const fs::path& game) { return locked(game, O_RDONLY | O_DIRECTORY, LOCK_SH); }, ""},
+      {"the game folder locked by another user",
+       [&](const fs::path& game) { return locked(game, O_RDONLY | O_DIRECTORY, LOCK_EX); }, "",
+       true, true},
+      {"the lock held by the player's other launcher",
+       [&](const fs::path& game) {
+         return locked(game / ".merovance-lock", O_RDWR | O_CREAT, LOCK_EX);
+       },
+       another_launcher},
+      {"the staging folder held by a launcher of an earlier version writing its part file",
+       [&](const fs::path& game) {
+         fs::create_directories(game / ".update");
+         write_text(game / ".update/client.part", "half a download");
+         return locked(game / ".update", O_RDONLY | O_DIRECTORY | O_NOFOLLOW, LOCK_EX);
+       },
+       another_launcher},
+      {"a link to a file of the player's",
+       [](const fs::path& game) {
+         write_text(game.parent_path() / "elsewhere", "the player's");
+         fs::create_symlink(game.parent_path() / "elsewhere", game / ".merovance-lock");
+         return -1;
+       },
+       "a trava do launcher é um link: .merovance-lock"},
+      {"a link leading nowhere",
+       [](const fs::path& game) {
+         fs::create_symlink(game.parent_path() / "nowhere", game / ".merovance-lock");
+         return -1;
+       },
+       "a trava do launcher é um link: .merovance-lock"},
+      {"a pipe",
+       [](const fs::path& game) {
+         EXPECT_EQ(::mkfifo((game / ".merovance-lock").c_str(), 0600), 0);
+         return -1;
+       },
+       "a trava do launcher não é um arquivo comum: .merovance-lock"},
+      {"a second name of a file of the player's",
+       [](const fs::path& game) {
+         write_text(game.parent_path() / "elsewhere", "the player's");
+         fs::create_hard_link(game.parent_path() / "elsewhere", game / ".merovance-lock");
+         return -1;
+       },
+       "a trava do launcher tem outro nome (um link físico): .merovance-lock"},
+      {"another user's file",
+       [](const fs::path& game) {
+         write_text(game / ".merovance-lock", "");
+         EXPECT_EQ(::chmod((game / ".merovance-lock").c_str(), 0600), 0);
+         EXPECT_EQ(::chown((game / ".merovance-lock").c_str(), merovance::testing::kOtherUser,
+                           merovance::testing::kOtherGroup),
+                   0);
+         return -1;
+       },
+       "a trava do launcher pertence a outro usuário: .merovance-lock", false, true},
+  };
+  const bool root = ::geteuid() == 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.needs_root && !root) continue;
+    UpdateFixture f;
+    auto manifest = sample_manifest();
+    manifest.launch = "client";
+    manifest.files = {f.serve("client", "program")};
+    f.publish(manifest);
+    const auto run = [&] {
+      auto [sender, receiver] = merovance::ui_channel();
+      return update_files(sender, f.options());
+    };
+    int held = -1;
+    if (c.as_other_user) {
+      ASSERT_TRUE(merovance::testing::as_user(merovance::testing::kOtherUser,
+                                              merovance::testing::kOtherGroup,
+                                              [&] { held = c.setup(f.game()); }));
+    } else {
+      held = c.setup(f.game());
+    }
+    const auto at_lock = fs::symlink_status(f.game() / ".merovance-lock").type();
+    const auto done = run();
+    if (c.error.empty()) {
+      EXPECT_TRUE(done.has_value()) << to_string(done.error());
+      EXPECT_EQ(read_text(f.game() / "client"), "program");
+      EXPECT_EQ(fs::status(f.game() / ".merovance-lock").permissions(),
+                fs::perms::owner_read | fs::perms::owner_write);
+    } else {
+      ASSERT_FALSE(done.has_value());
+      EXPECT_EQ(to_string(done.error()), c.error);
+      EXPECT_EQ(f.server.total_requests(), 0);
+      EXPECT_FALSE(fs::exists(f.game() / "client"));
+      if (at_lock != fs::file_type::not_found) {
+        EXPECT_EQ(fs::symlink_status(f.game() / ".merovance-lock").type(), at_lock) << "left there";
+      }
+      EXPECT_FALSE(fs::exists(f.game().parent_path() / "nowhere"));
+    }
+    if (fs::exists(f.game() / ".update/client.part")) {
+      EXPECT_EQ(read_text(f.game() / ".update/client.part"), "half a download");
+    }
+    if (held >= 0) {
+      ::close(held);
+      if (c.error == another_launcher) {
+        const auto retried = run();
+        EXPECT_TRUE(retried.has_value()) << to_string(retried.error());
+      }
+    }
+  }
+  if (!root) GTEST_SKIP() << "another user's file and lock need root";
+}
+
+// A lock file of the player's that others could open is replaced while it
+// is free, so that one of them who kept it open cannot hold it later; held
+// by one of them, the run says that it may be another user.
+TEST_F(UpdateRun, ALockFileOthersCouldOpenIsReplaced) {
   auto manifest = sample_manifest();
   manifest.launch = "client";
   manifest.files = {serve("client", "program")};
   publish(manifest);
-  const int held = ::open(game().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  ASSERT_GE(held, 0);
-  ASSERT_EQ(::flock(held, LOCK_EX | LOCK_NB), 0);
+  const auto lock_file = game() / ".merovance-lock";
+  // As another user where the test may become one.
+  const auto as_other = [](const std::function<void()>& body) {
+    if (::geteuid() != 0 || !merovance::testing::as_user(merovance::testing::kOtherUser,
+                                                         merovance::testing::kOtherGroup, body)) {
+      body();
+    }
+  };
+  write_text(lock_file, "");
+  ASSERT_EQ(::chmod(lock_file.c_str(), 0644), 0);
+  int kept = -1;
+  as_other([&] { kept = ::open(lock_file.c_str(), O_RDONLY | O_CLOEXEC); });
+  ASSERT_GE(kept, 0);
   merovance::Result<void> result;
+  ::testing::internal::CaptureStdout();
   run(&result);
-  ASSERT_FALSE(result.has_value());
-  EXPECT_EQ(to_string(result.error()), "outro launcher já está atualizando esta pasta");
-  EXPECT_EQ(server.total_requests(), 0);
-  EXPECT_FALSE(fs::exists(game() / ".update"));
-  ::close(held);
+  const auto log = ::testing::internal::GetCapturedStdout();
+  ASSERT_TRUE(result.has_value()) << to_string(result.error());
+  EXPECT_NE(log.find("replaced .merovance-lock, which other users could open"), std::string::npos)
+      << log;
+  EXPECT_EQ(fs::status(lock_file).permissions(), fs::perms::owner_read | fs::perms::owner_write);
+  // The file kept open is no longer the lock.
+  ASSERT_EQ(::flock(kept, LOCK_EX | LOCK_NB), 0);
   run(&result);
   EXPECT_TRUE(result.has_value()) << to_string(result.error());
-  EXPECT_EQ(read_text(game() / "client"), "program");
+  ::close(kept);
+
+  ASSERT_EQ(::chmod(lock_file.c_str(), 0644), 0);
+  as_other([&] {
+    kept = ::open(lock_file.c_str(), O_RDONLY | O_CLOEXEC);
+    if (kept >= 0) {
+      EXPECT_EQ(::flock(kept, LOCK_EX | LOCK_NB), 0);
+    }
+  });
+  ASSERT_GE(kept, 0);
+  run(&result);
+  ASSERT_FALSE(result.has_value());
+  EXPECT_EQ(to_string(result.error()),
+            "outro launcher já está atualizando esta pasta, ou outro usuário segura a trava, que "
+            "outros podem abrir: .merovance-lock");
+  ::close(kept);
 }
 
 // A folder of the installation linked to another disk: a rename cannot
@@ -944,7 +1109,8 @@ TEST_F(UpdateRun, ReplacingAFileNeedsRoomForTheNewOneOnly) {
     ASSERT_TRUE(result.has_value()) << to_string(result.error());
     EXPECT_EQ(read_text(game() / "x"), fresh);
     EXPECT_EQ(files_under(game()),
-              (std::vector<std::string>{".merovance-version", "client", "config.json", "x"}));
+              (std::vector<std::string>{".merovance-lock", ".merovance-version", "client",
+                                        "config.json", "x"}));
   });
   if (!mounted) GTEST_SKIP() << "no mount namespace of its own";
 }

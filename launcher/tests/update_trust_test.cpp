@@ -484,7 +484,8 @@ TEST(UpdateModes, ASecondLauncherLeavesTheFirstsLiveProbe) {
   ASSERT_TRUE(first_disk.second_.has_value()) << "the second run started";
   ASSERT_FALSE(first_disk.second_->has_value());
   EXPECT_EQ(to_string(first_disk.second_->error()),
-            "outro launcher já está atualizando esta pasta");
+            "outro launcher já está atualizando esta pasta: espere que ele termine, ou feche-o, e "
+            "tente novamente");
   EXPECT_TRUE(first_disk.probe_kept_) << "the first's probe stays while it runs";
   EXPECT_EQ(first_disk.second_log_.find("removed the disk probe"), std::string::npos)
       << first_disk.second_log_;
@@ -636,6 +637,26 @@ TEST(UpdateModes, AGameFolderThatCannotBeWrittenIsSaidSo) {
               "não foi possível escrever na pasta do jogo: " + os_text(c.error));
     EXPECT_EQ(install.f.server.total_requests(), 0) << "nothing fetched";
   }
+}
+
+// A game folder its owner may enter and write but not read (0311) is
+// updated as any other: the run needs no listing of it.
+TEST(UpdateModes, AGameFolderItsOwnerCannotReadIsUpdated) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root, to become the folder's owner";
+  UpdateFixture f;
+  auto manifest = sample_manifest();
+  manifest.launch = "client";
+  manifest.files = {f.serve("client", "program")};
+  f.publish(manifest);
+  ASSERT_EQ(::chown(f.game().c_str(), kOtherUser, kOtherGroup), 0);
+  ASSERT_EQ(::chmod(f.game().c_str(), 0311), 0);
+  merovance::Result<void> done;
+  ASSERT_TRUE(as_user(kOtherUser, kOtherGroup, [&] {
+    auto [sender, receiver] = merovance::ui_channel();
+    done = update_files(sender, f.options());
+  }));
+  ASSERT_TRUE(done.has_value()) << to_string(done.error());
+  EXPECT_EQ(read_text(f.game() / "client"), "program");
 }
 
 // Someone who puts another file at the part file's name after it was

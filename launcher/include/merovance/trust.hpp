@@ -161,8 +161,9 @@ class Trust {
   // The most links one path follows, as the system follows them.
   static constexpr int kMostLinks = 40;
   // The most folders, one inside the other, the walk below the data folder
-  // is in at once: no path the system opens (4,096 bytes at most) passes
-  // more, so a tree this deep is one that only links lead down.
+  // is in at once, the data folder and those reached through links
+  // counted: a path of folders alone passes the longest path the system
+  // opens (4,095 bytes) before it is this deep.
   static constexpr std::size_t kDeepestFolders = 2048;
 
   // Judges every folder on the way to `relative` below the game folder, and
@@ -192,9 +193,12 @@ class Trust {
   // the resolved paths `listed` are left to their own check; their statuses
   // are kept (`status`). A data folder that is a link leading nowhere is
   // refused (`refuse_link_to_nowhere`). What the walk holds grows with the
-  // depth of the folders alone; a tree deeper than `kDeepestFolders`, which
-  // only links lead down, is refused: "pastas demais umas dentro das outras
-  // (mais de 2048): /srv/chain/d2047/ (pelo link data/next)".
+  // depth of the folders alone; a tree deeper than `kDeepestFolders` is
+  // refused: "pastas demais umas dentro das outras (mais de 2048):
+  // /srv/chain/d2047/ (pelo link data/next)", and so is a name whose path,
+  // from the root with links resolved, is longer than the system opens, as
+  // any tree of folders alone that deep has: "caminho longo demais (mais de
+  // 4095 bytes): data/a/a/…/a/a".
   [[nodiscard]] Result<void> data_folder(std::string_view data_folder,
                                          const std::unordered_set<std::string>& listed = {});
 

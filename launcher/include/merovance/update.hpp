@@ -57,7 +57,12 @@ inline constexpr const char* kVersionMarker = ".merovance-version";
 [[nodiscard]] Result<std::string> sha256_descriptor(int fd);
 
 // One run, reported through `sender`; sends `UiMessage::Finished` on success.
-// First the probes a stopped run left in the game folder are removed (an
+// First the game folder is locked through its lock file, ".merovance-lock",
+// the launcher's user's alone (`RunLock`): a second launcher on the same
+// folder fails at once with "outro launcher já está atualizando esta pasta:
+// …", and a lock others may take on the folder itself changes nothing; a
+// folder that cannot take the file is said so as one that cannot take the
+// probe. Then the probes a stopped run left in the game folder are removed (an
 // empty regular file of the launcher's user, at a probe's name, alone);
 // then a file made in the game folder shows whether its disk keeps modes;
 // where it shows group or other write, the run ends before anything is
@@ -65,12 +70,13 @@ inline constexpr const char* kVersionMarker = ".merovance-version";
 // …", with the mount options to use). Then every folder from the root down
 // to the game folder must pass the trust rule (`Trust::enter`), and the
 // game folder must take a new file ("não foi possível escrever na pasta do
-// jogo: {system text}"). The run holds a lock on the staging folder: a
-// second launcher on the same folder fails at once with "outro launcher já
-// está atualizando esta pasta".
+// jogo: {system text}"). From the moment the staging folder is made its
+// user's own to the end of the run it is locked too, as earlier versions
+// lock it for their whole run, so that one of those and this one never work
+// on the folder at once.
 // Before any download, a manifest is refused that names one of the
 // launcher's own files (the settings file with its part file and backup,
-// the version marker, the disk's probe, the staging folder and anything
+// the version marker, the lock file, the disk's probe, the staging folder and anything
 // under it, a name with the extension "merovance-backup" or
 // "merovance-part": "caminho reservado ao atualizador: {path}"), or one file
 // twice with two digests (separators unified, letter case ignored: "arquivo
