@@ -55,38 +55,19 @@ constexpr std::size_t kMostAwaitedInGame = 64;
 // new one beyond drops the oldest.
 constexpr std::size_t kMostAwaitedOfPlayers = 32;
 
-// How a stage is awaited beside the others.
+// How a stage is awaited beside the others, and how long its record lasts:
+// each value's rule is written out once, in waits.hpp.
 enum class Kind : std::uint8_t {
-  // The way into and out of the game: one at a time.
   kWayIn,
-  // In game, one of its stage at a time.
   kOnce,
-  // In game, several at once, answered in order.
   kSeveral,
-  // Another player answers: always sent, one record per person named. An
-  // answer that names nobody (a trade's plain answer, where the server
-  // picks the form) is for the last person asked.
   kPerPerson,
-  // Another player answers, and no answer names anybody (the guild's
-  // answers carry only a code): always sent, one record of the stage, for
-  // one answer could not tell two apart. Asking another person replaces it.
   kOnePerson,
 };
-
-// How long a record is awaited.
 enum class Lifetime : std::uint8_t {
-  // Until the deadline: on the way into or out of the game the server is
-  // then given up, in game the request is no longer awaited.
   kDeadline,
-  // Until its answer or the end of the connection: another player answers
-  // as late as they like, and the server keeps the request open meanwhile
-  // (a trade the other side accepted late would otherwise be open on the
-  // server and shut in the client).
   kUntilAnswered,
-  // As above, or until the player leaves the map.
   kWhileOnTheMap,
-  // Until the deadline, as kDeadline, or until the player leaves the map
-  // (the answer belongs to the map the request was made on).
   kDeadlineOnTheMap,
 };
 
