@@ -101,7 +101,7 @@ void send_switch(App& app) {
   auto& commands = Link::unsent_switch(waits_of(app));
   if (commands.empty()) return;
   auto sent = std::exchange(commands, {});
-  for (auto& command : sent) app.network.game_channel.send_command(Link::key(), std::move(command));
+  for (auto& command : sent) link::switch_out(app, std::move(command));
 }
 
 void end_connection(App& app) {
@@ -109,7 +109,7 @@ void end_connection(App& app) {
   // A switch not yet sent is not made; the network drops every connect
   // queued before this.
   Link::unsent_switch(waits).clear();
-  app.network.game_channel.send_command(Link::key(), command::Disconnect{});
+  link::switch_out(app, command::Disconnect{});
   next_connection(waits);
   Link::replaced(waits).reset();
   Link::address(waits).clear();

@@ -7,13 +7,15 @@
 // belong to: the same request sent any other way (`App::send_request`) is
 // not sent, with one error line per kind, so no sender can skip its wait.
 // Only the waits hold the key a send to a server takes (`SendKey`), and
-// only they write a record (`ServerWaits`). The record holds what the
-// request names (the slot, the character, the account, the room, the name)
-// and keeps for its answer. Its answer takes it here, once, and acts only
-// then, for what the request named: an answer nobody awaits, a second copy,
-// one for another slot or name, or one after the wait ended changes
-// nothing, with one warning per kind of answer and session (a session runs
-// from a login's acceptance, or a return to character select, to the next).
+// one function of theirs alone uses it, for requests and the switch of
+// connection alike; only they write a record (`ServerWaits`). The record
+// holds what the request names (the slot, the character, the account, the
+// room, the name) and keeps for its answer. Its answer takes it here,
+// once, and acts only then, for what the request named: an answer nobody
+// awaits, a second copy, one for another slot or name, or one after the
+// wait ended changes nothing, with one warning per kind of answer and
+// session (a session runs from a login's acceptance, or a return to
+// character select, to the next).
 //
 // How a stage is awaited is its row's kind (`Kind` in waits.cpp), one rule
 // each:
@@ -45,7 +47,8 @@
 // Between a move to another zone server and the zone's acceptance of the
 // entry (`entry_on_its_way`), the one function every send passes holds
 // back what the player asks for and what the client sends by itself; the
-// player's answers to what that zone asked meanwhile go out to it.
+// player's answers to what that zone asked meanwhile go out to it. The
+// switch of connection passes the same function, and nothing holds it back.
 // A request that is not sent tells the player so ("Aguarde a resposta do
 // servidor."), but where its row's refusal is quiet.
 //

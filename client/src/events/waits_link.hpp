@@ -1,8 +1,9 @@
 // What the stage table (waits.cpp) and the connection switch
-// (connection_switch.cpp) share, and no one else includes: the key to the
-// game channel, the records and the connection's bookkeeping of
-// `ServerWaits`, and the table's checks a new connection's opening goes
-// through. Everything here is the waits' own.
+// (connection_switch.cpp) share, and no one else includes: the records and
+// the connection's bookkeeping of `ServerWaits`, the table's checks a new
+// connection's opening goes through, and the way the switch's commands go
+// out (the key to the game channel stays in waits.cpp). Everything here is
+// the waits' own.
 //
 // Threads: main thread. Failure: none.
 #pragma once
@@ -23,8 +24,6 @@ namespace kelvanor::client_core::events::waits {
 
 // The one holder of what only the waits may touch.
 struct LinkAccess {
-  // What a send to a server takes.
-  static SendKey key() { return {}; }
   static std::vector<ServerWait>& records(ServerWaits& w) { return w.records_; }
   static const std::vector<ServerWait>& records(const ServerWaits& w) { return w.records_; }
   static std::uint32_t& connection(ServerWaits& w) { return w.connection_; }
@@ -54,6 +53,9 @@ void write(App& app, Stage stage, Named named, Kept kept);
 // The whispers whose answers are no longer awaited, told in the chat in
 // one line.
 void tell_lapsed_whispers(App& app, const std::vector<std::string>& receivers);
+// Hands a command of a switch of connection, or of its end, to the network
+// through the one function every send passes.
+void switch_out(App& app, NetworkCommand command);
 
 // Closes the connection that was to answer `stage` (connection_switch.cpp).
 void close_connection(App& app, Stage stage);
