@@ -1,19 +1,45 @@
 #!/usr/bin/env python3
 """Refuses the build when a file opens a door to the game's connection.
 
-Only the client's waits send to a server: they alone make the key a send
-takes (`SendKey`, whose friends are the waits' `LinkAccess` and the tests'
-`testing::ChannelSeam`), and they alone write what is awaited (`ServerWaits`,
-whose friends are `LinkAccess` and the tests' `testing::WaitsSeam`). A
-friend class can be defined again by any file, and the compiler cannot see
-it, so this check reads the sources instead:
+Only the client's waits send to a server, through one function of theirs:
+it alone makes the key a send takes (`SendKey`, whose friends are the waits'
+`SendDoor`, defined in events/waits.cpp, and the tests'
+`testing::ChannelSeam`), and the waits alone write what is awaited
+(`ServerWaits`, whose friends are the waits' `LinkAccess` and the tests'
+`testing::WaitsSeam`). The compiler keeps most of it: a key is made only by
+a friend and cannot be copied, moved or cast from bytes, and the waits' own
+header (events/waits_link.hpp, which holds `LinkAccess`) does not compile in
+any translation unit but the waits' two sources, however it is included.
+What the compiler cannot see is a friend class defined again in another
+file, which compiles, so this check reads the sources:
 
-- the waits' own header (events/waits_link.hpp), which holds `LinkAccess`,
-  is included only by the waits' two sources;
-- `LinkAccess` is named only there and in the friend lines of the two
-  headers that befriend it;
+- `SendDoor` is named only in events/waits.cpp, and `LinkAccess` only there,
+  in the waits' header and in connection_switch.cpp; elsewhere each only in
+  the friend lines (and forward declarations) of the headers that befriend
+  them; the waits' header is included only by the waits' sources;
 - the two test seams are defined only in their test headers, and named
   outside the tests only in those friend lines.
+
+It reads a file as the compiler's first steps do, so that no spelling hides
+a name from it: lines joined where a backslash ends them, then comments and
+string and character literals (raw ones too) set apart, so that a "//" in a
+string hides nothing and a name in a comment or a string is no use of it.
+What it cannot follow it refuses:
+
+- a name pasted together (`##`) that could be a guarded one: a paste is
+  read only where its first piece is a fixed name no guarded one begins
+  with, or its last a fixed name none ends with (`var##_result`), never
+  where it joins what a macro is given alone (`a##b`);
+- an include built by a macro that a file read here defines (the macros of
+  other libraries, such as FreeType's, name those libraries' headers);
+- an include of a file of a kind this check does not read;
+- a link among the folders read: a file is judged by its real place.
+
+Read are every C and C++ source, header and included part (.inc and the
+like) under the folders the client and its tests are built from. A test's
+file is one under the top `tests` folder or under the `tests` folder of a
+library (a folder whose CMakeLists.txt calls kelvanor_add_library), and
+nowhere else.
 
 Usage: check_send_doors.py ROOT STAMP
 ROOT is the source tree; STAMP is touched when every file passes. Each
@@ -21,16 +47,21 @@ fault is printed as "path:line: what"; the exit status is 1 when any is
 found.
 """
 
+import bisect
 import os
 import re
 import sys
 
-SOURCE_SUFFIXES = (".cpp", ".hpp", ".h", ".cc")
-# The folders whose C++ files are read (the launcher links no client code).
+SOURCE_SUFFIXES = (".c", ".cc", ".cpp", ".cxx", ".h", ".hh", ".hpp", ".hxx", ".inc", ".inl",
+                   ".ipp", ".tcc", ".tpp")
+# The folders whose files are read (the launcher links no client code).
 SOURCE_FOLDERS = ("client", "lib", "tests", "fuzz", "bench")
+# The top folder of the tests' shared support: a test's file wherever in it.
+TESTS_FOLDER = "tests"
 
 WAITS_SOURCES = {"client/src/events/waits.cpp", "client/src/events/connection_switch.cpp"}
 WAITS_LINK = "client/src/events/waits_link.hpp"
+WAITS_LINK_NAME = "waits_link.hpp"
 BEFRIENDING_HEADERS = {
     "client/include/kelvanor/client_core/network_link.hpp",
     "client/include/kelvanor/client_core/game_state.hpp",
@@ -39,50 +70,294 @@ SEAM_HEADERS = {
     "ChannelSeam": "client/tests/support/channel_seam.hpp",
     "WaitsSeam": "client/tests/support/awaited.hpp",
 }
+# The names only the waits use, and the files where each is used freely.
+WAITS_NAMES = {
+    "SendDoor": {"client/src/events/waits.cpp"},
+    "LinkAccess": WAITS_SOURCES | {WAITS_LINK},
+}
 
-INCLUDE_LINK = re.compile(r'#\s*include\s*[<"](?:[^">]*/)?waits_link\.hpp[">]')
-NAMES_LINK = re.compile(r"\bLinkAccess\b")
-# A forward declaration or a friend line of the befriending headers.
-FRIEND_LINE = re.compile(r"^\s*(?:friend\s+)?(?:struct|class)\s+(?:[\w:]+::)?(\w+)\s*;")
-DEFINES = re.compile(r"\b(?:struct|class)\s+(\w+)\b[^;]*\{")
+# A backslash ending a line (the compilers allow blanks after it).
+SPLICED_LINE = re.compile(r"\\[ \t]*\r?$")
+# What is set apart before the code is read: comments, raw strings (their
+# delimiter repeated at the end), strings, characters, and numbers with
+# digit separators (so that 1'000 opens no character). An encoding prefix
+# counts only where no name runs into it.
+_PREFIX = r"(?:(?<![\w])(?:u8|u|U|L))?"
+LITERALS = re.compile(
+    r"(?P<comment>//[^\n]*|/\*.*?\*/)"
+    r'|(?P<raw>(?<![\w])(?:u8|u|U|L)?R"(?P<delim>[^ ()\\\t\v\f\n]{0,16})\(.*?\)(?P=delim)")'
+    r'|(?P<string>' + _PREFIX + r'"(?:[^"\\\n]|\\.)*")'
+    r"|(?P<char>" + _PREFIX + r"'(?:[^'\\\n]|\\.)*')"
+    r"|(?P<number>(?<![\w.])\.?[0-9][0-9A-Za-z_.]*(?:'[0-9A-Za-z_][0-9A-Za-z_.]*)+)",
+    re.DOTALL)
+# A string literal set apart, by its index among the file's literals.
+PLACEHOLDER = re.compile(r'"\x00(\d+)\x00"')
+DIRECTIVE = re.compile(r"^[ \t]*(?:#|%:)[ \t]*(\w+)[ \t]*(.*)$", re.MULTILINE)
+INCLUDES = {"include", "include_next", "import"}
+MACRO = re.compile(r"[A-Za-z_]\w*")
+PASTE = re.compile(r"##|%:%:")
+# A macro's name, its parameters if it takes any, and its replacement.
+MACRO_DEFINITION = re.compile(r"([A-Za-z_]\w*)(?:\(([^)]*)\))?(.*)", re.DOTALL)
+REPLACEMENT_TOKEN = re.compile(r"##|%:%:|\w+|\S")
+NAMES = re.compile(r"\b(%s)\b" % "|".join(tuple(WAITS_NAMES) + tuple(SEAM_HEADERS)))
+# Before a name: a class key and its qualification ("friend struct a::b::").
+CLASS_KEY_BEFORE = re.compile(r"(?:\bfriend\s+)?\b(?:struct|class)\s+(?:::\s*)?(?:\w+\s*::\s*)*$")
+# After a name: the end of a declaration, or a definition's body or bases.
+DECLARATION_END = re.compile(r"\s*;")
+DEFINITION_START = re.compile(r"\s*(?:final\s*)?(?:\{|:(?!:))")
+LIBRARY_CALL = re.compile(r"^\s*kelvanor_add_library\s*\(", re.MULTILINE)
 
 
-def is_test(path):
-    """Whether `path` is a test's file: the tests may use the seams."""
-    parts = path.split("/")
-    return "tests" in parts
+class Source:
+    """One file as the compiler's first steps see it: the code, its lines
+    joined and its literals set apart, and where each of its lines starts
+    in the file."""
+
+    def __init__(self, text):
+        self.literals = []
+        joined, self._starts = _joined(text)
+        # Every literal keeps its count of lines, so lines stay in place.
+        self.code = LITERALS.sub(self._set_apart, joined)
+        self._newlines = [m.start() for m in re.finditer("\n", self.code)]
+
+    def _set_apart(self, match):
+        text = match.group(0)
+        kind = match.lastgroup
+        if kind == "number":
+            return text
+        lines = "\n" * text.count("\n")
+        if kind == "comment":
+            return " " + lines
+        if kind == "char":
+            return "'c'"
+        self.literals.append(text)
+        return '"\x00%d\x00"' % (len(self.literals) - 1) + lines
+
+    def line_of(self, position):
+        """The file's line of the code's character at `position`."""
+        return self._starts[bisect.bisect_left(self._newlines, position)]
+
+    def string(self, placeholder):
+        """The text between the quotes of the string literal set apart as
+        `placeholder`; None for anything else."""
+        match = PLACEHOLDER.match(placeholder)
+        if not match:
+            return None
+        literal = self.literals[int(match.group(1))]
+        return literal[literal.index('"') + 1:-1]
+
+    def directives(self):
+        """Each directive as (position, name, the rest of its line, where
+        the line ends)."""
+        for match in DIRECTIVE.finditer(self.code):
+            yield match.start(), match.group(1), match.group(2).strip(), match.end()
+
+    def defined_macros(self):
+        names = set()
+        for _, name, rest, _ in self.directives():
+            macro = MACRO.match(rest)
+            if name == "define" and macro:
+                names.add(macro.group(0))
+        return names
 
 
-def faults_in(path, text):
-    """The faults of one file, as (line number, what) pairs."""
+def _joined(text):
+    """`text` with each line a backslash ends joined to the next, and for
+    each joined line the file's line it starts on."""
+    lines = []
+    starts = []
+    pending = None
+    for number, line in enumerate(text.split("\n"), start=1):
+        if pending is None:
+            pending = []
+            starts.append(number)
+        spliced = SPLICED_LINE.search(line)
+        if spliced:
+            pending.append(line[:spliced.start()])
+            continue
+        pending.append(line)
+        lines.append("".join(pending))
+        pending = None
+    if pending is not None:
+        lines.append("".join(pending))
+    return "\n".join(lines), starts
+
+
+def is_test(path, library_folders):
+    """Whether `path` is a test's file, by its real place: under the top
+    tests folder or under a library's own tests folder."""
+    if path.startswith(TESTS_FOLDER + "/"):
+        return True
+    return any(path.startswith(folder + "/tests/") for folder in library_folders)
+
+
+def guarded_names():
+    return tuple(WAITS_NAMES) + tuple(SEAM_HEADERS)
+
+
+def paste_may_make_a_guarded_name(pieces, parameters):
+    """Whether the pieces a paste joins, in order, could make a guarded
+    name: unless a fixed first piece begins none or a fixed last piece ends
+    none."""
+    first, last = pieces[0], pieces[-1]
+    if first not in parameters and not any(n.startswith(first) for n in guarded_names()):
+        return False
+    if last not in parameters and not any(n.endswith(last) for n in guarded_names()):
+        return False
+    return True
+
+
+def paste_faults(source):
+    """The faults of the file's pastes (`##`), as (position, what) pairs."""
     faults = []
-    for number, line in enumerate(text.splitlines(), start=1):
-        code = line.split("//", 1)[0]
-        if INCLUDE_LINK.search(code) and path not in WAITS_SOURCES:
-            faults.append((number, "includes the waits' own header, which only the waits include"))
-        friend = FRIEND_LINE.match(code)
-        befriends = path in BEFRIENDING_HEADERS and friend is not None
-        if NAMES_LINK.search(code) and path not in WAITS_SOURCES | {WAITS_LINK} and not befriends:
-            faults.append((number, "names LinkAccess, the waits' own key holder"))
-        for name, home in SEAM_HEADERS.items():
-            if not re.search(r"\b%s\b" % name, code):
-                continue
-            defined = any(m.group(1) == name for m in DEFINES.finditer(code))
-            if defined and path != home:
-                faults.append((number, "defines %s outside %s" % (name, home)))
-            elif not defined and not is_test(path) and not (befriends and friend.group(1) == name):
-                faults.append((number, "names the test seam %s outside the tests" % name))
+    definitions = []
+    for position, name, rest, end in source.directives():
+        definition = MACRO_DEFINITION.match(rest)
+        if name != "define" or definition is None:
+            continue
+        definitions.append((position, end))
+        parameters = {p.strip() for p in (definition.group(2) or "").split(",")}
+        if "..." in parameters:
+            parameters.add("__VA_ARGS__")
+        tokens = REPLACEMENT_TOKEN.findall(definition.group(3))
+        i = 0
+        while i < len(tokens):
+            pieces = [tokens[i]]
+            while i + 2 < len(tokens) and tokens[i + 1] in ("##", "%:%:"):
+                pieces.append(tokens[i + 2])
+                i += 2
+            if len(pieces) > 1 and paste_may_make_a_guarded_name(pieces, parameters):
+                faults.append((position, "pastes %s together (##): a name so made could be one "
+                               "this check guards" % " ## ".join(pieces)))
+            i += 1
+    for match in PASTE.finditer(source.code):
+        if not any(start <= match.start() < end for start, end in definitions):
+            faults.append((match.start(), "pastes outside a macro's replacement (##)"))
     return faults
 
 
-def sources(root):
-    """Every C++ file under the read folders, as paths relative to `root`."""
+def include_faults(path, source, tree_macros):
+    """The faults of the file's includes, as (position, what) pairs."""
+    faults = []
+    for position, name, rest, _ in source.directives():
+        if name not in INCLUDES:
+            continue
+        quoted = source.string(rest)
+        if quoted is not None:
+            header = quoted
+        elif rest.startswith("<") and ">" in rest:
+            header = rest[1:rest.index(">")]
+        else:
+            macro = MACRO.match(rest)
+            if macro is None:
+                faults.append((position, "an include this check cannot read"))
+            elif macro.group(0) in tree_macros:
+                faults.append((position, "includes what the macro %s names: this check cannot "
+                               "see which file" % macro.group(0)))
+            continue
+        file_name = header.replace("\\", "/").rsplit("/", 1)[-1]
+        if file_name == WAITS_LINK_NAME and path not in WAITS_SOURCES:
+            faults.append((position,
+                           "includes the waits' own header, which only the waits include"))
+        suffix = os.path.splitext(file_name)[1]
+        if (suffix or quoted is not None) and suffix not in SOURCE_SUFFIXES:
+            faults.append((position, "includes %s, a kind of file this check does not read" %
+                           header))
+    return faults
+
+
+def name_faults(path, source, library_folders):
+    """The faults of the file's uses of the guarded names."""
+    faults = []
+    code = source.code
+    befriending = path in BEFRIENDING_HEADERS
+    for match in NAMES.finditer(code):
+        name = match.group(1)
+        keyed = CLASS_KEY_BEFORE.search(code, max(0, match.start() - 200), match.start())
+        declares = keyed is not None and DECLARATION_END.match(code, match.end())
+        defines = keyed is not None and DEFINITION_START.match(code, match.end())
+        if name in WAITS_NAMES:
+            if path in WAITS_NAMES[name] or (befriending and declares):
+                continue
+            faults.append((match.start(), "names %s, which only the waits use" % name))
+            continue
+        home = SEAM_HEADERS[name]
+        if defines:
+            if path != home:
+                faults.append((match.start(), "defines %s outside %s" % (name, home)))
+        elif not is_test(path, library_folders) and not (befriending and declares):
+            faults.append((match.start(), "names the test seam %s outside the tests" % name))
+    return faults
+
+
+def faults_in(path, text, library_folders, tree_macros=None):
+    """The faults of one file, as (line number, what) pairs. `tree_macros`
+    are the macros the files read define (by default the file's own)."""
+    source = Source(text)
+    return faults_of(path, source, library_folders,
+                     source.defined_macros() if tree_macros is None else tree_macros)
+
+
+def faults_of(path, source, library_folders, tree_macros):
+    """The faults of one file read as `source`."""
+    faults = paste_faults(source)
+    faults += include_faults(path, source, tree_macros)
+    faults += name_faults(path, source, library_folders)
+    return sorted((source.line_of(position), what) for position, what in faults)
+
+
+def walk(root):
+    """Every file read, as (relative path, whether it is a link), and every
+    link among the folders, which is not followed."""
+    for folder in SOURCE_FOLDERS:
+        top = os.path.join(root, folder)
+        if os.path.islink(top):
+            yield folder, True
+            continue
+        for base, dirs, files in os.walk(top):
+            for name in sorted(dirs) + sorted(files):
+                full = os.path.join(base, name)
+                relative = os.path.relpath(full, root).replace(os.sep, "/")
+                if os.path.islink(full):
+                    yield relative, True
+                elif name in files and name.endswith(SOURCE_SUFFIXES):
+                    yield relative, False
+            dirs[:] = sorted(d for d in dirs if not os.path.islink(os.path.join(base, d)))
+
+
+def library_folders(root):
+    """The folders (relative to `root`) whose CMakeLists.txt makes a
+    library, each with its tests folder."""
+    found = set()
     for folder in SOURCE_FOLDERS:
         for base, dirs, files in os.walk(os.path.join(root, folder)):
-            dirs[:] = sorted(d for d in dirs if d != "build")
-            for name in sorted(files):
-                if name.endswith(SOURCE_SUFFIXES):
-                    yield os.path.relpath(os.path.join(base, name), root).replace(os.sep, "/")
+            dirs.sort()
+            if "CMakeLists.txt" not in files:
+                continue
+            with open(os.path.join(base, "CMakeLists.txt"), encoding="utf-8",
+                      errors="replace") as listing:
+                if LIBRARY_CALL.search(listing.read()):
+                    found.add(os.path.relpath(base, root).replace(os.sep, "/"))
+    return found
+
+
+def check(root):
+    """Every fault of the tree, as (path, line, what)."""
+    found = []
+    sources = {}
+    for path, is_link in walk(root):
+        if is_link:
+            found.append((path, 1, "is a link: this check reads files by their real place"))
+            continue
+        with open(os.path.join(root, path), encoding="utf-8", errors="replace") as source:
+            sources[path] = source.read()
+    folders = library_folders(root)
+    parsed = {path: Source(text) for path, text in sources.items()}
+    macros = set().union(*(source.defined_macros() for source in parsed.values()))
+    for path, source in parsed.items():
+        found.extend((path, number, what)
+                     for number, what in faults_of(path, source, folders, macros))
+    return found
 
 
 def main(argv):
@@ -90,10 +365,7 @@ def main(argv):
         print("Usage: check_send_doors.py ROOT STAMP", file=sys.stderr)
         return 2
     root, stamp = argv[1], argv[2]
-    found = []
-    for path in sources(root):
-        with open(os.path.join(root, path), encoding="utf-8", errors="replace") as source:
-            found.extend((path, number, what) for number, what in faults_in(path, source.read()))
+    found = check(root)
     for path, number, what in found:
         print("%s:%d: %s" % (path, number, what), file=sys.stderr)
     if found:

@@ -125,13 +125,16 @@ class CompanionAiStep : public ::testing::Test {
   void script_intents(const ai::CompanionAi& engine, std::vector<ai::AiIntent> intents) {
     engines.scripted[&engine] = std::move(intents);
   }
+  // The context of the engine's last tick; an empty one (the test has
+  // already failed) when it never ticked.
   const ai::AiContext& last_context(ai::CompanionAi& engine) {
     EXPECT_FALSE(ticks(engine).empty());
-    return ticks(engine).back().context;
+    return ticks(engine).empty() ? no_tick_ : ticks(engine).back().context;
   }
 
   EventApp client;
   RecordingEngines engines;
+  const ai::AiContext no_tick_{};
 };
 
 TEST_F(CompanionAiStep, AdoptsTheFirstUnitOfItsTypeOnlyWhileItsIdIsUnknown) {

@@ -8,9 +8,13 @@
 
 #include "support/channel_seam.hpp"
 
+#include <array>
+#include <bit>
 #include <chrono>
+#include <cstddef>
 #include <cstdint>
 #include <future>
+#include <new>
 #include <thread>
 #include <type_traits>
 #include <vector>
@@ -31,8 +35,8 @@ concept SendsWithoutAKey = requires(const Channel& c, Bytes b, NetworkCommand co
 || requires(const Channel& c, NetworkCommand command) { c.send_command(std::move(command)); };
 // A key made on the spot (`{}`); `SendKey{}` is the constructor below.
 template <class Channel>
-concept SendsWithAKeyOfItsOwn = requires(const Channel& c, Bytes b) {
-  c.send_packet({}, std::move(b));
+concept SendsWithAKeyOfItsOwn = requires(const Channel& c, NetworkCommand command) {
+  c.send_command({}, std::move(command));
 };
 template <class Waits>
 concept WritesWhatIsAwaited = requires(Waits& w) {
@@ -43,10 +47,44 @@ static_assert(!std::is_default_constructible_v<SendKey>);
 static_assert(!SendsWithoutAKey<GameChannel>);
 static_assert(!SendsWithAKeyOfItsOwn<GameChannel>);
 static_assert(!WritesWhatIsAwaited<ServerWaits>);
-// The seam itself sends.
-static_assert(requires(const GameChannel& c, Bytes b) {
-  c.send_packet(testing::ChannelSeam::key(), std::move(b));
-});
+
+// No key is had from another: not by a copy or a move of a real one, nor
+// from bytes (`std::bit_cast`, or storage a key was copied into, reached
+// through a cast).
+static_assert(!std::is_copy_constructible_v<SendKey> && !std::is_move_constructible_v<SendKey>);
+static_assert(!std::is_copy_assignable_v<SendKey> && !std::is_move_assignable_v<SendKey>);
+static_assert(!std::is_trivially_copyable_v<SendKey>);
+template <class Key>
+concept BitCastFromBytes = requires(const std::array<std::byte, sizeof(Key)>& bytes) {
+  std::bit_cast<Key>(bytes);
+};
+static_assert(!BitCastFromBytes<SendKey>);
+// The channel takes a key made on the spot: the seam's, which sends...
+template <class Key>
+concept SendsWithAMadeKey = requires(const GameChannel& c, NetworkCommand command) {
+  c.send_command(testing::ChannelSeam::key(), std::move(command));
+};
+static_assert(SendsWithAMadeKey<SendKey>);
+// ...and no key reached any other way: a real key held by reference (copied
+// or moved on), nor the bytes of one copied into storage and cast back.
+template <class Key>
+concept SendsWithAHeldKey = requires(const GameChannel& c, const Key& held,
+                                     NetworkCommand command) {
+  c.send_command(held, std::move(command));
+}
+|| requires(const GameChannel& c, Key& held, NetworkCommand command) {
+  c.send_command(std::move(held), std::move(command));
+};
+template <class Key>
+concept SendsWithCastStorage = requires(const GameChannel& c, std::byte* storage,
+                                        NetworkCommand command) {
+  c.send_command(*std::launder(reinterpret_cast<Key*>(storage)), std::move(command));
+}
+|| requires(const GameChannel& c, std::byte* storage, NetworkCommand command) {
+  c.send_command(std::move(*reinterpret_cast<Key*>(storage)), std::move(command));
+};
+static_assert(!SendsWithAHeldKey<SendKey>);
+static_assert(!SendsWithCastStorage<SendKey>);
 
 std::vector<GameEventKind> kinds(const std::vector<GameEvent>& events) {
   std::vector<GameEventKind> out;

@@ -396,8 +396,8 @@ TEST_F(Overlays, BoldPlatesDrawBoldGlyphsWithThreeOutlinePasses) {
   const auto list = build();
   ASSERT_EQ(list.size(), 2U);
   // Three passes of eight copies of two glyphs, then the text.
-  EXPECT_EQ(list[0].vertices.size(), 3U * 8U * 2U * 4U);
-  EXPECT_EQ(list[1].vertices.size(), 2U * 4U);
+  ASSERT_EQ(list[0].vertices.size(), 3U * 8U * 2U * 4U);
+  ASSERT_EQ(list[1].vertices.size(), 2U * 4U);
   // The first copy sits one logical pixel left: two physical pixels (the
   // rounded scale) per offset unit.
   EXPECT_FLOAT_EQ(list[0].vertices[0].position[0] - list[1].vertices[0].position[0], -1.0F);

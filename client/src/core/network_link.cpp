@@ -5,9 +5,9 @@
 
 namespace kelvanor::client_core {
 
-void GameChannel::send_packet(SendKey key, std::vector<std::uint8_t> bytes) const {
-  send_command(key, network::command::Send{std::move(bytes)});
-}
+// Defined here, not defaulted in the class, so that the key is not
+// trivially copyable.
+SendKey::~SendKey() = default;
 
 void GameChannel::send_command(SendKey /*key*/, NetworkCommand command) const {
   // A closed channel drops the command; the caller has nothing to do about it.

@@ -39,7 +39,7 @@ std::vector<std::string> whispers_in_flight(App& app) {
 }
 
 // Since when the entry to a zone is awaited, if it is.
-std::optional<std::uint32_t> entry_awaited_since(App& app) {
+std::optional<std::uint32_t> entry_awaited_since_ms(App& app) {
   for (const auto& wait : records_of(app)) {
     if (wait.stage == Stage::ZoneEntry) return wait.since_ms;
   }
@@ -62,7 +62,7 @@ Switch switch_connection(App& app, Connection to, Named named) {
     if (!awaited) return Switch::kRefused;
   }
   const auto lapsed = whispers_in_flight(app);
-  const auto entry_since = entry_awaited_since(app);
+  const auto entry_since_ms = entry_awaited_since_ms(app);
   Link::address(waits) = to.address;
   // A connection that was heard from is the one the switch closes; one
   // never heard from was replaced before it stood, and the connection it
@@ -82,7 +82,9 @@ Switch switch_connection(App& app, Connection to, Named named) {
     link::write(app, *awaited, std::move(named), {});
     // A move while the entry is awaited keeps the first move's deadline:
     // a zone that keeps moving the player never holds the player longer.
-    if (*awaited == Stage::ZoneEntry && entry_since) records_of(app).back().since_ms = *entry_since;
+    if (*awaited == Stage::ZoneEntry && entry_since_ms) {
+      records_of(app).back().since_ms = *entry_since_ms;
+    }
   }
   return Switch::kAsked;
 }
@@ -99,7 +101,7 @@ void send_switch(App& app) {
   auto& commands = Link::unsent_switch(waits_of(app));
   if (commands.empty()) return;
   auto sent = std::exchange(commands, {});
-  for (auto& command : sent) app.network.game_channel.send_command(Link::key(), std::move(command));
+  for (auto& command : sent) link::switch_out(app, std::move(command));
 }
 
 void end_connection(App& app) {
@@ -107,7 +109,7 @@ void end_connection(App& app) {
   // A switch not yet sent is not made; the network drops every connect
   // queued before this.
   Link::unsent_switch(waits).clear();
-  app.network.game_channel.send_command(Link::key(), command::Disconnect{});
+  link::switch_out(app, command::Disconnect{});
   next_connection(waits);
   Link::replaced(waits).reset();
   Link::address(waits).clear();

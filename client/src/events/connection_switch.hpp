@@ -13,8 +13,10 @@
 // more. A move while the entry to a zone is awaited keeps that entry's
 // deadline: from the first move on, the player is on the new map or told
 // the connection is lost within it. No request is sent while a switch is
-// on its way to the network,
-// nor after the connection in game was lost or given up. A whisper still
+// on its way to the network, nor after the connection in game was lost or
+// given up. The switch's commands (the opening request among them) and the
+// end of a connection go out through the same one function as every
+// request (waits.cpp), which holds them back for nothing. A whisper still
 // awaited when the player moves to another zone server is told in the chat
 // as one that lapses.
 //

@@ -31,8 +31,18 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <variant>
 
 namespace kelvanor::client_core::events::waits {
+
+// The one maker of the key a send takes, used by `transmit` alone: every
+// request and every command of a switch of connection passes that one
+// function.
+struct SendDoor {
+  static void open(const GameChannel& channel, NetworkCommand command) {
+    channel.send_command(SendKey{}, std::move(command));
+  }
+};
 
 namespace {
 
@@ -55,38 +65,19 @@ constexpr std::size_t kMostAwaitedInGame = 64;
 // new one beyond drops the oldest.
 constexpr std::size_t kMostAwaitedOfPlayers = 32;
 
-// How a stage is awaited beside the others.
+// How a stage is awaited beside the others, and how long its record lasts:
+// each value's rule is written out once, in waits.hpp.
 enum class Kind : std::uint8_t {
-  // The way into and out of the game: one at a time.
   kWayIn,
-  // In game, one of its stage at a time.
   kOnce,
-  // In game, several at once, answered in order.
   kSeveral,
-  // Another player answers: always sent, one record per person named. An
-  // answer that names nobody (a trade's plain answer, where the server
-  // picks the form) is for the last person asked.
   kPerPerson,
-  // Another player answers, and no answer names anybody (the guild's
-  // answers carry only a code): always sent, one record of the stage, for
-  // one answer could not tell two apart. Asking another person replaces it.
   kOnePerson,
 };
-
-// How long a record is awaited.
 enum class Lifetime : std::uint8_t {
-  // Until the deadline: on the way into or out of the game the server is
-  // then given up, in game the request is no longer awaited.
   kDeadline,
-  // Until its answer or the end of the connection: another player answers
-  // as late as they like, and the server keeps the request open meanwhile
-  // (a trade the other side accepted late would otherwise be open on the
-  // server and shut in the client).
   kUntilAnswered,
-  // As above, or until the player leaves the map.
   kWhileOnTheMap,
-  // Until the deadline, as kDeadline, or until the player leaves the map
-  // (the answer belongs to the map the request was made on).
   kDeadlineOnTheMap,
 };
 
@@ -467,40 +458,53 @@ struct Outgoing {
   // What the log calls it ("the whisper"); its name when it awaits nothing.
   std::string_view what = {};
   Refusal refusal = Refusal::kTold;
+  // A command of a switch of connection (the old one closed, the new one
+  // asked for and opened with its request, its keepalive): judged when the
+  // switch was asked (connection_switch.cpp), and itself what ends the
+  // connection a request would go out on, so nothing here holds it back.
+  bool switches_connection = false;
 };
 
-// The one way a request reaches the network: not without a connection in
-// game, nor while a switch is on its way (it would go out on the
-// connection the switch closes), nor, but for the player's answer to what
-// that zone asked, before a zone moved to accepts the entry.
-bool transmit(App& app, RequestBytes bytes, const Outgoing& out) {
-  // A builder that refused its request has said why.
-  if (bytes.empty()) return false;
-  auto& waits = waits_of(app);
-  const auto shown = out.name.empty() ? std::string_view("a request") : out.name;
-  if (app.game.game_state.session.disconnected) {
-    report_unsent(app, shown, "the connection was lost");
-    return false;
-  }
-  if (!Link::unsent_switch(waits).empty()) {
-    waits_log()->warn("{} is not sent: the client is switching to another server", shown);
-    return false;
-  }
-  if (out.origin != Origin::kAnswer && entry_on_its_way(app)) {
-    if (out.origin == Origin::kClient) {
-      // For the map left; nobody asked.
-      report_unsent(app, shown, "the zone server has not accepted the entry yet",
-                    spdlog::level::warn);
+// The one way anything reaches the network, and the one use of the key a
+// send takes. A request goes out not without a connection in game, nor
+// while a switch is on its way (it would go out on the connection the
+// switch closes), nor, but for the player's answer to what that zone
+// asked, before a zone moved to accepts the entry. A switch's commands go
+// out as they are.
+bool transmit(App& app, NetworkCommand command, const Outgoing& out) {
+  if (!out.switches_connection) {
+    const auto* request = std::get_if<network::command::Send>(&command);
+    // A builder that refused its request has said why.
+    if (request == nullptr || request->bytes.empty()) return false;
+    auto& waits = waits_of(app);
+    const auto shown = out.name.empty() ? std::string_view("a request") : out.name;
+    if (app.game.game_state.session.disconnected) {
+      report_unsent(app, shown, "the connection was lost");
       return false;
     }
-    waits_log()->info("The {} is not sent: the zone server has not accepted the entry yet",
-                      out.what.empty() ? shown : out.what);
-    if (out.refusal == Refusal::kTold) tell_still_awaited(app);
-    return false;
+    if (!Link::unsent_switch(waits).empty()) {
+      waits_log()->warn("{} is not sent: the client is switching to another server", shown);
+      return false;
+    }
+    if (out.origin != Origin::kAnswer && entry_on_its_way(app)) {
+      if (out.origin == Origin::kClient) {
+        // For the map left; nobody asked.
+        report_unsent(app, shown, "the zone server has not accepted the entry yet",
+                      spdlog::level::warn);
+        return false;
+      }
+      waits_log()->info("The {} is not sent: the zone server has not accepted the entry yet",
+                        out.what.empty() ? shown : out.what);
+      if (out.refusal == Refusal::kTold) tell_still_awaited(app);
+      return false;
+    }
   }
-  app.network.game_channel.send_packet(Link::key(), std::move(bytes));
+  SendDoor::open(app.network.game_channel, std::move(command));
   return true;
 }
+
+// A request's bytes as the command that sends them.
+NetworkCommand sending_of(RequestBytes bytes) { return network::command::Send{std::move(bytes)}; }
 
 std::string_view name_of(const App& app, std::span<const std::uint8_t> bytes) {
   return network::sender::request_name(bytes, app.network.packet_version);
@@ -541,7 +545,8 @@ bool request(App& app, RequestBytes bytes, Named named, Kept kept) {
   const auto name = name_of(app, bytes);
   const auto* row = awaited_row(app, bytes, name);
   if (row == nullptr || !may_ask(app, row->stage)) return false;
-  if (!transmit(app, std::move(bytes), {name, Origin::kPlayer, row->request, row->refusal})) {
+  if (!transmit(app, sending_of(std::move(bytes)),
+                {name, Origin::kPlayer, row->request, row->refusal})) {
     return false;
   }
   write(app, row->stage, std::move(named), std::move(kept));
@@ -552,7 +557,8 @@ bool reply(App& app, RequestBytes bytes, Named named, bool accepted) {
   if (bytes.empty()) return false;
   const auto name = name_of(app, bytes);
   const auto* row = awaited_row(app, bytes, name);
-  if (row == nullptr || !transmit(app, std::move(bytes), {name, Origin::kAnswer, row->request})) {
+  if (row == nullptr ||
+      !transmit(app, sending_of(std::move(bytes)), {name, Origin::kAnswer, row->request})) {
     return false;
   }
   // The server's word on the acceptance replaces what was awaited of that
@@ -571,7 +577,7 @@ bool send_unawaited(App& app, RequestBytes bytes, Origin origin) {
                               row->request, row->server));
     return false;
   }
-  return transmit(app, std::move(bytes), {name, origin});
+  return transmit(app, sending_of(std::move(bytes)), {name, origin});
 }
 
 // What is sent meanwhile would reach that zone before the entry stood, and
@@ -639,7 +645,8 @@ bool move_on(App& app, Stage from, RequestBytes bytes) {
   const auto name = name_of(app, bytes);
   const auto* row = awaited_row(app, bytes, name);
   // The client answers the server's question itself.
-  if (row == nullptr || !transmit(app, std::move(bytes), {name, Origin::kClient, row->request})) {
+  if (row == nullptr ||
+      !transmit(app, sending_of(std::move(bytes)), {name, Origin::kClient, row->request})) {
     return false;
   }
   found->stage = row->stage;
@@ -726,6 +733,11 @@ void write(App& app, Stage stage, Named named, Kept kept) {
 
 void tell_lapsed_whispers(App& app, const std::vector<std::string>& receivers) {
   waits::tell_lapsed_whispers(app, receivers);
+}
+
+void switch_out(App& app, NetworkCommand command) {
+  (void)transmit(app, std::move(command),
+                 {"the connection switch", Origin::kClient, {}, Refusal::kQuiet, true});
 }
 
 }  // namespace link

@@ -7,56 +7,68 @@
 // belong to: the same request sent any other way (`App::send_request`) is
 // not sent, with one error line per kind, so no sender can skip its wait.
 // Only the waits hold the key a send to a server takes (`SendKey`), and
-// only they write a record (`ServerWaits`). The record holds what the
-// request names (the slot, the character, the account, the room, the name)
-// and keeps for its answer. Its answer takes it here, once, and acts only
-// then, for what the request named: an answer nobody awaits, a second copy,
-// one for another slot or name, or one after the wait ended changes
-// nothing, with one warning per kind of answer and session (a session runs
-// from a login's acceptance, or a return to character select, to the next).
+// one function of theirs alone uses it, for requests and the switch of
+// connection alike; only they write a record (`ServerWaits`). The record
+// holds what the request names (the slot, the character, the account, the
+// room, the name) and keeps for its answer. Its answer takes it here,
+// once, and acts only then, for what the request named: an answer nobody
+// awaits, a second copy, one for another slot or name, or one after the
+// wait ended changes nothing, with one warning per kind of answer and
+// session (a session runs from a login's acceptance, or a return to
+// character select, to the next).
 //
-// How a stage is awaited is its row's, and one rule each:
-// - The way into and out of the game (the login, the character server's
-//   list, the choice, creation and deletion of a character, the zone's
-//   entry, going back to character select, quitting) awaits one answer at a
-//   time: a second such request is not sent, and the first keeps its
+// How a stage is awaited is its row's kind (`Kind` in waits.cpp), one rule
+// each:
+// - `kWayIn`, the way into and out of the game (the login, the character
+//   server's list, the choice, creation and deletion of a character, the
+//   zone's entry, going back to character select, quitting): one answer at
+//   a time; a second such request is not sent, and the first keeps its
 //   deadline.
-// - In game, what the zone server itself answers: each kind once at a time,
-//   but whispers, whisper settings, players' shop lists and purchases from
-//   them, whose answers come in order, several at once (each answer takes
-//   the oldest it names; a purchase is answered item by item); together at
-//   most `kMostAwaitedInGame`, so a player cannot outrun a server that
-//   answers.
+// - In game, what the zone server itself answers: `kOnce`, each kind once
+//   at a time; `kSeveral`, whispers, whisper settings, players' shop lists
+//   and purchases from them, whose answers come in order, several at once
+//   (each answer takes the oldest it names; a purchase is answered item by
+//   item); together at most `kMostAwaitedInGame`, so a player cannot
+//   outrun a server that answers.
 // - What another player answers (a trade, an invitation to a party or a
 //   guild, a guild alliance, a friend request): always sent, for the other
-//   player may never answer. One record per person named: asking the same
-//   person again renews it, and the answer, early or late, takes it once;
-//   an answer that names nobody (a trade's plain answer) takes the last
-//   person asked. Where the answer names nobody at all (a guild's
-//   invitation and alliance, answered with a code alone), one record of the
-//   kind: asking another replaces it. Several people at once otherwise, at
-//   most `kMostAwaitedOfPlayers` of a kind (the oldest then dropped, and
-//   the player told in the chat whose); these never count toward the cap
-//   above and never hold back another kind. The player's own answer to
-//   another player's question (accepting a trade or a friend) is always
-//   sent and always awaited.
+//   player may never answer. `kPerPerson`: one record per person named;
+//   asking the same person again renews it, and the answer, early or late,
+//   takes it once; an answer that names nobody (a trade's plain answer,
+//   where the server picks the form) takes the last person asked.
+//   `kOnePerson`, where no answer names anybody (a guild's invitation and
+//   alliance, answered with a code alone): one record of the kind, for one
+//   answer could not tell two apart; asking another replaces it. Several
+//   people at once otherwise, at most `kMostAwaitedOfPlayers` of a kind
+//   (the oldest then dropped, and the player told in the chat whose); these
+//   never count toward the cap above and never hold back another kind. The
+//   player's own answer to another player's question (accepting a trade or
+//   a friend) is always sent and always awaited.
 // Between a move to another zone server and the zone's acceptance of the
 // entry (`entry_on_its_way`), the one function every send passes holds
 // back what the player asks for and what the client sends by itself; the
-// player's answers to what that zone asked meanwhile go out to it.
+// player's answers to what that zone asked meanwhile go out to it. The
+// switch of connection passes the same function, and nothing holds it back.
 // A request that is not sent tells the player so ("Aguarde a resposta do
 // servidor."), but where its row's refusal is quiet.
 //
-// Lifetimes, each the row's: the deadline (`ServerWait::kAnswerDeadlineMs`),
-// the deadline or the map left (a drop), until answered, or until answered
-// or the map is left; a row may also name the screen or window that asked,
-// whose closing ends it. A server that leaves the way into or out of the
-// game unanswered for the deadline is given up: the connection is closed, a
-// notice shows, and the player is taken where a new try starts (the login
-// screen for the login, else the character-server list; in game the
-// lost-connection notice ends the session as any lost connection does). An
-// in-game request left unanswered as long is no longer awaited (a whisper
-// says so in the chat); its answer, should it come, changes nothing.
+// How long a record lasts is its row's lifetime (`Lifetime` in waits.cpp):
+// - `kDeadline`: the deadline (`ServerWait::kAnswerDeadlineMs`);
+// - `kDeadlineOnTheMap`: the deadline or the map left (a drop, whose
+//   answer belongs to the map it was made on);
+// - `kUntilAnswered`: its answer or the end of the connection, for another
+//   player answers as late as they like and the server keeps the request
+//   open meanwhile (a trade the other side accepted late would otherwise be
+//   open on the server and shut in the client);
+// - `kWhileOnTheMap`: as `kUntilAnswered`, or until the map is left.
+// A row may also name the screen or window that asked, whose closing ends
+// it. A server that leaves the way into or out of the game unanswered for
+// the deadline is given up: the connection is closed, a notice shows, and
+// the player is taken where a new try starts (the login screen for the
+// login, else the character-server list; in game the lost-connection
+// notice ends the session as any lost connection does). An in-game request
+// left unanswered as long is no longer awaited (a whisper says so in the
+// chat); its answer, should it come, changes nothing.
 //
 // Threads: main thread. Failure: none.
 #pragma once

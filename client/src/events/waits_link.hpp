@@ -1,11 +1,38 @@
 // What the stage table (waits.cpp) and the connection switch
-// (connection_switch.cpp) share, and no one else includes: the key to the
-// game channel, the records and the connection's bookkeeping of
-// `ServerWaits`, and the table's checks a new connection's opening goes
-// through. Everything here is the waits' own.
+// (connection_switch.cpp) share, and no one else includes: the records and
+// the connection's bookkeeping of `ServerWaits`, the table's checks a new
+// connection's opening goes through, and the way the switch's commands go
+// out (the key to the game channel stays in waits.cpp). Everything here is
+// the waits' own: a translation unit of any other file that reaches this
+// header, however it names or includes it, does not compile.
 //
 // Threads: main thread. Failure: none.
 #pragma once
+
+#include <string_view>
+
+// Checked before anything else is read, so that the refusal is the first
+// thing the compiler says.
+namespace kelvanor::client_core::events::waits::own_header {
+
+// Whether `main_file`, the source the compiler was asked to compile, is one
+// of the waits' two, beside this header (`here`). The compiler names both
+// alike, so the folders compare as written.
+constexpr bool compiled_for_the_waits(std::string_view main_file, std::string_view here) {
+  const auto folder = here.substr(0, here.rfind('/') + 1);
+  for (const std::string_view source : {"waits.cpp", "connection_switch.cpp"}) {
+    if (main_file.size() == folder.size() + source.size() && main_file.starts_with(folder) &&
+        main_file.ends_with(source)) {
+      return true;
+    }
+  }
+  return false;
+}
+static_assert(compiled_for_the_waits(__BASE_FILE__, __FILE__),
+              "only the waits (events/waits.cpp, events/connection_switch.cpp) include their own "
+              "header: other code sends through events/waits.hpp");
+
+}  // namespace kelvanor::client_core::events::waits::own_header
 
 #include "events/waits.hpp"
 
@@ -23,8 +50,6 @@ namespace kelvanor::client_core::events::waits {
 
 // The one holder of what only the waits may touch.
 struct LinkAccess {
-  // What a send to a server takes.
-  static SendKey key() { return {}; }
   static std::vector<ServerWait>& records(ServerWaits& w) { return w.records_; }
   static const std::vector<ServerWait>& records(const ServerWaits& w) { return w.records_; }
   static std::uint32_t& connection(ServerWaits& w) { return w.connection_; }
@@ -54,6 +79,9 @@ void write(App& app, Stage stage, Named named, Kept kept);
 // The whispers whose answers are no longer awaited, told in the chat in
 // one line.
 void tell_lapsed_whispers(App& app, const std::vector<std::string>& receivers);
+// Hands a command of a switch of connection, or of its end, to the network
+// through the one function every send passes.
+void switch_out(App& app, NetworkCommand command);
 
 // Closes the connection that was to answer `stage` (connection_switch.cpp).
 void close_connection(App& app, Stage stage);

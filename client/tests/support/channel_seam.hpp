@@ -15,7 +15,7 @@ namespace kelvanor::client_core::testing {
 struct ChannelSeam {
   static SendKey key() { return {}; }
   static void send_packet(const GameChannel& channel, std::vector<std::uint8_t> bytes) {
-    channel.send_packet(key(), std::move(bytes));
+    channel.send_command(key(), network::command::Send{std::move(bytes)});
   }
   static void send_command(const GameChannel& channel, NetworkCommand command) {
     channel.send_command(key(), std::move(command));

@@ -77,7 +77,7 @@ TEST(EffectTexturePaths, EveryNameOnceUnderItsFolder) {
 TEST(EffectSpritePaths, CustomAndEntryLists) {
   const auto custom = custom_effect_sprite_paths();
   EXPECT_TRUE(assets_sorted_unique(custom));
-  EXPECT_EQ(custom.size(), 31U);
+  ASSERT_EQ(custom.size(), 31U);
   EXPECT_EQ(custom.front(), "data/sprite/shadow");
 
   const auto entries = effect_spr_paths();

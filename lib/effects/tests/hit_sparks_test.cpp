@@ -66,7 +66,7 @@ TEST(HitEffect, RecipesGiveTheirRingsSparksAndHalfSecondLife) {
     // The first update makes every spark, each drawn as a trail of three
     // sprites that all show frame 0 so early.
     effect.update(harness::frame_context(kFrame));
-    EXPECT_EQ(effect.particles().size(), row.sparks);
+    ASSERT_EQ(effect.particles().size(), row.sparks);
     const auto sprites = harness::draws_of<SpriteParticle>(effect);
     ASSERT_EQ(sprites.size(), 3 * row.sparks);
     for (std::size_t i = 0; i < sprites.size(); i += 3) {

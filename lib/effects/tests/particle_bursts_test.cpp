@@ -289,7 +289,7 @@ TEST(TripleAttackEffect, StreaksDrawAHaloAndACoreRibbon) {
   EXPECT_EQ(halo.width, core.width + 0.25F);
   EXPECT_EQ(core.width, 0.25F);
   EXPECT_EQ(halo.uv_along_v, 1U);
-  EXPECT_EQ(halo.points.size(), 2U);
+  ASSERT_EQ(halo.points.size(), 2U);
   const float length = halo.points[1][0] - halo.points[0][0];
   EXPECT_GE(length, 20.0F);
   EXPECT_LT(length, 40.0F);

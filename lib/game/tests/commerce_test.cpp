@@ -118,7 +118,7 @@ TEST(NpcDialog, PageWithoutEndKeepsItsNewestPartFromAWholeLineOrCharacter) {
     for (int i = 0; i < 4000; ++i) dialog.open_text(5, c.said);
     const auto& text = dialog.text;
     EXPECT_LE(text.size(), bound);
-    EXPECT_GT(text.size(), bound - 4096);
+    ASSERT_GT(text.size(), bound - 4096);
     EXPECT_TRUE(text.ends_with(c.said));
     if (c.said.size() < 100) {
       EXPECT_TRUE(text.starts_with(c.said));

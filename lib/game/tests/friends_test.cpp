@@ -27,7 +27,7 @@ TEST(FriendList, KeyedByAccountAndCharacter) {
   EXPECT_EQ(list.friends[1].name, "Alt renamed");
   EXPECT_FALSE(list.friends[1].online);  // replaced whole
   list.upsert(pal("Cade", 3, 31, true));
-  EXPECT_EQ(list.friends.size(), 4u);
+  ASSERT_EQ(list.friends.size(), 4u);
   EXPECT_EQ(list.friends[3].name, "Cade");
 }
 
@@ -35,7 +35,7 @@ TEST(FriendList, RemovesOnlyTheExactPair) {
   FriendList list;
   list.set_all({pal("Aster", 1, 11), pal("Alt", 1, 12)});
   list.remove(1, 13);  // same account, another character
-  EXPECT_EQ(list.friends.size(), 2u);
+  ASSERT_EQ(list.friends.size(), 2u);
   list.set_state(1, 13, true);
   EXPECT_FALSE(list.friends[0].online);
   EXPECT_FALSE(list.friends[1].online);

@@ -86,7 +86,7 @@ TEST(QuestLog, Operations) {
   EXPECT_TRUE(log.get(2)->objectives.empty());
   EXPECT_FALSE(log.get(2)->active);
   log.set_mission(mission(2, {{"Lunatic", 1063, 0, 5}, {"Poring", 1002, 0, 3}}));
-  EXPECT_EQ(log.get(2)->objectives.size(), 2u);
+  ASSERT_EQ(log.get(2)->objectives.size(), 2u);
   EXPECT_FALSE(log.get(2)->active);
   log.set_mission(mission(3, {}));
   EXPECT_TRUE(log.get(3)->active);

@@ -125,9 +125,9 @@ TEST(GuildRequests, OverlongGuildChatIsCutAtACharacter) {
   std::string line;
   while (line.size() < 70000) line += "\xE2\x82\xAC";  // three bytes each
   const Bytes built = build_guild_chat_packet(line);
+  ASSERT_GT(built.size(), 65530u);
   EXPECT_EQ(built[2] | built[3] << 8, built.size());
   EXPECT_EQ((built.size() - 5) % 3, 0u);
-  EXPECT_GT(built.size(), 65530u);
   EXPECT_EQ(built.back(), 0);
 }
 

@@ -132,7 +132,7 @@ TEST(SocialRequests, OverlongTextsAreCutAtACharacterToFitTheLength) {
   while (message.size() < 70000) message += "\xC3\xA9";
   const Bytes whisper = build_whisper_packet("Ana", message);
   ASSERT_LE(whisper.size(), 65535u);
-  EXPECT_GE(whisper.size(), 65534u);
+  ASSERT_GE(whisper.size(), 65534u);
   EXPECT_EQ(whisper[2] | whisper[3] << 8, whisper.size());
   EXPECT_EQ(whisper.back(), 0);
   const std::string_view sent(reinterpret_cast<const char*>(whisper.data()) + 28,

@@ -461,7 +461,7 @@ TEST(AccountAuth, AccountInformationAndBilling) {
       R"({"sz_ptid": "abcdefghijklmnopqrstuvwxy", "sz_ptnum_id": "abc"})");
   EXPECT_EQ(ids.sz_ptid, testing::chars_of<21>(U"abcdefghijklmnopqrstu"));
   ids.fill_raw();
-  EXPECT_EQ(ids.raw().size(), 44u);
+  ASSERT_EQ(ids.raw().size(), 44u);
   EXPECT_EQ(Bytes(ids.raw().begin(), ids.raw().begin() + 2), bytes_of({0x72, 0x02}));
   EXPECT_EQ(read_json<PacketScBillingInfo>(R"({"dw_amount_remain": "+7"})")->dw_amount_remain, 7u);
 }

@@ -251,7 +251,7 @@ TEST(PacketAcAcceptLogin, WritesTheListItHoldsAndTheLengthAsStored) {
 
   auto again = PacketAcAcceptLogin::from(accept->raw());
   ASSERT_TRUE(again);
-  EXPECT_EQ(again->server_list.size(), 3u);
+  ASSERT_EQ(again->server_list.size(), 3u);
   EXPECT_EQ(again->server_list[2].name, chars_of<20>(U"third"));
 }
 

@@ -245,7 +245,7 @@ TEST(PacketAcNotifyError, FormsAndWritingBackOneByteShorter) {
   EXPECT_TRUE(debug_text(*error).ends_with("msg[4, ?]: \"[73, 61, 79, 20, 22, 6E, 6F, 22, 00]\" }"))
       << debug_text(*error);
   error->fill_raw();
-  EXPECT_EQ(error->raw().size(), 12u) << "no closing NUL is added";
+  ASSERT_EQ(error->raw().size(), 12u) << "no closing NUL is added";
   EXPECT_EQ(error->raw()[2], 0x40);
   EXPECT_EQ(error->raw()[3], 0x9C);
 }
@@ -330,7 +330,7 @@ TEST(PacketCaAcceptLogin2, FixedFiftyOneBytesWhateverItsLengthFieldSays) {
             "\"last_login_time\": \"2026-12-16 21:47:33.000" +
                 escaped_nuls(3) + "\",\n\"sex\": 1,\n\"i_account_sid\": -2\n}");
   accept->fill_raw();
-  EXPECT_EQ(accept->raw().size(), 51u);
+  ASSERT_EQ(accept->raw().size(), 51u);
   EXPECT_EQ(accept->raw()[2], 83) << "packet_length is written as held";
 }
 

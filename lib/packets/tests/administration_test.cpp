@@ -237,7 +237,7 @@ TEST(Administration, StatusAnswerHoldsTwentySixValues) {
   EXPECT_EQ(parsed.agi, 12);
   EXPECT_NE(debug_text(parsed).find("aspd[38, 40]: \"[00, 00]\""), std::string::npos);
   parsed.fill_raw();
-  EXPECT_EQ(parsed.raw().size(), 42u);
+  ASSERT_EQ(parsed.raw().size(), 42u);
   EXPECT_EQ(Bytes(parsed.raw().begin() + 38, parsed.raw().begin() + 40), bytes_of({0x00, 0x80}));
 }
 

@@ -504,7 +504,7 @@ TEST(BattleEventQueue, BattlegroundListHoldsWholeRecords) {
   EXPECT_EQ(record->battle_field_name, chars_of<56>(std::u32string(56, U'b')));
   record->battle_field_name[0] = U'\u00E9';
   record->fill_raw();
-  EXPECT_EQ(record->raw().size(), 62u);
+  ASSERT_EQ(record->raw().size(), 62u);
   EXPECT_EQ(record->raw()[4], 0xE9);
   EXPECT_FALSE(BattleFieldInfo::from(Bytes(61, 0)));
 }

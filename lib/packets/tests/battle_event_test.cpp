@@ -249,7 +249,7 @@ TEST(BattleEvent, RankingAnswersFromJson) {
       read_json<PacketZcGangsiRank>("{\"name\": \"AB\u20ac\", \"packet_switch\": -32768}");
   ASSERT_TRUE(gangsi) << gangsi.error();
   gangsi->fill_raw();
-  EXPECT_EQ(gangsi->raw().size(), 284u);
+  ASSERT_EQ(gangsi->raw().size(), 284u);
   EXPECT_EQ(gangsi->raw()[4], 0xAC);
   EXPECT_EQ(gangsi->raw()[282], 0x00);
   EXPECT_EQ(gangsi->raw()[283], 0x80);
@@ -405,7 +405,7 @@ TEST(BattleEvent, PvpAnswerHoldsItsRecordTwice) {
   changed.set_pvp_raw({1, 2});
   EXPECT_EQ(changed.raw(), wire);
   changed.fill_raw();
-  EXPECT_EQ(changed.raw().size(), 22u);
+  ASSERT_EQ(changed.raw().size(), 22u);
   EXPECT_EQ(Bytes(changed.raw().begin() + 10, changed.raw().end()),
             bytes_of({9, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}));
   EXPECT_EQ(changed.pvp_raw, changed.pvp.raw());

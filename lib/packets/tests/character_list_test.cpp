@@ -237,7 +237,7 @@ TEST(PacketHcAcceptEnterNeoUnionHeader, FormsAndWritingSetRecords) {
   header->set_char_info(std::move(inner));
   EXPECT_EQ(header->char_info_raw.size(), 27u) << "the setter touches nothing else";
   header->fill_raw_with_packetver(20100413);
-  EXPECT_EQ(header->raw().size(), 56u + 2 * 112);
+  ASSERT_EQ(header->raw().size(), 56u + 2 * 112);
   EXPECT_EQ(header->char_info_raw.size(), 27u + 2 * 112);
   EXPECT_EQ(header->raw()[2], 0xFF) << "packet_len is written as held";
 }

@@ -241,7 +241,7 @@ TEST(CreationRequests, LayoutsAndNames) {
                    .take();
   auto make = PacketChMakeChar::from(bytes);
   ASSERT_TRUE(make);
-  EXPECT_EQ(make->raw().size(), 37u) << "bytes past the length are not kept";
+  ASSERT_EQ(make->raw().size(), 37u) << "bytes past the length are not kept";
   EXPECT_EQ(make->int_, 6);
   EXPECT_EQ(make->head_pal, -3);
   EXPECT_EQ(display_text(*make),

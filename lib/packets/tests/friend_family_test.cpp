@@ -203,7 +203,7 @@ TEST(FriendFamily, FriendListHoldsWholeRecords) {
   // One record fewer: the length field stays as it was.
   written.friend_list.pop_back();
   written.fill_raw();
-  EXPECT_EQ(written.raw().size(), 68u);
+  ASSERT_EQ(written.raw().size(), 68u);
   EXPECT_EQ(written.raw()[2], 0xE7);
   EXPECT_EQ(written.raw()[3], 0x03);
 

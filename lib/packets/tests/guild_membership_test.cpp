@@ -225,8 +225,8 @@ TEST(GuildMembership, BanListRecordsFollowThePacketVersion) {
     SCOPED_TRACE(c.what);
     const auto list = PacketZcBanList::from(c.wire, c.pv);
     ASSERT_TRUE(list);
-    EXPECT_EQ(list->ban_list.size(), c.records);
-    EXPECT_EQ(list->ban_list_raw.size(), c.records);
+    ASSERT_EQ(list->ban_list.size(), c.records);
+    ASSERT_EQ(list->ban_list_raw.size(), c.records);
     EXPECT_EQ(list->raw(), Bytes(c.wire.begin(), c.wire.begin() + c.kept));
     const std::size_t size = c.pv < 20100803 ? 88 : 64;
     for (std::size_t k = 0; k < c.records; ++k) {

@@ -466,7 +466,7 @@ TEST(MovementNotices, ActionNoticeForms) {
   PacketZcNotifyAct act;
   act.damage = -1;
   act.fill_raw();
-  EXPECT_EQ(act.raw().size(), 29u);
+  ASSERT_EQ(act.raw().size(), 29u);
   EXPECT_EQ(act.raw()[22], 0xFF);
   EXPECT_EQ(act.raw()[23], 0xFF);
   const std::string text = display_text(act);

@@ -727,7 +727,7 @@ TEST(MovingUnit, NinthVersionOrdersItsHitPoints) {
   EXPECT_EQ(again.raw(), wire);
   again.packet_length = 0;
   again.fill_raw();
-  EXPECT_EQ(again.raw().size(), 80u);
+  ASSERT_EQ(again.raw().size(), 80u);
   EXPECT_EQ(again.raw()[2], 0);
 }
 

@@ -243,7 +243,7 @@ TEST(NpcShop, RequestsWriteTheirBytes) {
     selling.packet_length = 0;
     selling.set_item_list({one, one, one});
     const Bytes three = written(selling);
-    EXPECT_EQ(three.size(), 16u);
+    ASSERT_EQ(three.size(), 16u);
     EXPECT_EQ(three[2], 0);
     EXPECT_EQ(three[3], 0);
 

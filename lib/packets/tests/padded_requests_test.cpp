@@ -393,7 +393,7 @@ TEST(PaddedRequests, ActionRequestCases) {
             bytes_of({0x9F, 0x00, 0, 0, 0, 0, 0xB0, 0xAD, 0x01, 0x00, 0, 0, 0, 0, 0, 0, 0, 0x03}));
   act.packet_id = 0x0089;
   act.fill_raw_with_packetver(20120307);
-  EXPECT_EQ(act.raw().size(), 7u);
+  ASSERT_EQ(act.raw().size(), 7u);
   EXPECT_EQ(act.raw()[0], 0x89);
   act.fill_raw();
   ASSERT_EQ(act.raw().size(), 172u);

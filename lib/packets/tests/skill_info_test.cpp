@@ -425,7 +425,7 @@ TEST(SkillRecordMessages, SkillListCountsWholeRecords) {
   ASSERT_TRUE(three);
   three->packet_length = 200;
   three->fill_raw();
-  EXPECT_EQ(three->raw().size(), 115u);
+  ASSERT_EQ(three->raw().size(), 115u);
   EXPECT_EQ(three->raw()[2], 200);
   EXPECT_EQ(three->raw()[3], 0);
   EXPECT_EQ(three->to_json(0), "{\n\"packet_id\": \"0x0f01\",\n\"packet_length\": 200\n}");

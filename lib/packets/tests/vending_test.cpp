@@ -342,7 +342,7 @@ TEST(Vending, ListSettersAndJson) {
   EXPECT_EQ(list->item_list_raw.size(), 2u);
   EXPECT_EQ(list->raw(), whole);
   list->fill_raw();
-  EXPECT_EQ(list->raw().size(), 30u);
+  ASSERT_EQ(list->raw().size(), 30u);
   EXPECT_EQ(list->raw()[2], 52);
   EXPECT_EQ(list->raw()[8], 9);
   ASSERT_EQ(list->item_list_raw.size(), 1u);

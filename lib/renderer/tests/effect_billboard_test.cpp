@@ -161,7 +161,7 @@ TEST(BillboardRecords, DiscAndFanHaveAtLeastEightSegments) {
     for (const auto& r : {records_of(disc), records_of(fan)}) {
       ASSERT_EQ(r.size(), 1U);
       EXPECT_EQ(r[0].vertices.size(), c.vertices) << c.segments;
-      EXPECT_EQ(r[0].indices.size(), c.indices) << c.segments;
+      ASSERT_EQ(r[0].indices.size(), c.indices) << c.segments;
       EXPECT_EQ(r[0].indices[0], 0U);
       EXPECT_EQ(r[0].indices.back(), c.vertices - 1);
     }

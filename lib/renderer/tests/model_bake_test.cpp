@@ -156,7 +156,8 @@ TEST(ModelBake, TextureNamesAndOutOfRangeCornersFallBack) {
   // Batches in the order their texture first appears.
   EXPECT_EQ(baked.batches, (std::vector<DrawBatch>{{"data/texture/wall.bmp", 0, 9},
                                                    {"data/texture/roof.bmp", 9, 3}}));
-  EXPECT_EQ(baked.indices.size(), 12U);
+  ASSERT_EQ(baked.indices.size(), 12U);
+  ASSERT_EQ(baked.vertices.size(), 12U);
   EXPECT_EQ(baked.indices[9], 9U);  // the second batch's vertices follow the first's
   const auto& no_uv = baked.vertices[6];
   EXPECT_FLOAT_EQ(no_uv.tex_coord[0], 0.0F);
@@ -168,7 +169,8 @@ TEST(ModelBake, TextureNamesAndOutOfRangeCornersFallBack) {
   own.version_minor = 3;
   own.nodes[0].texture_names = {"own.tga"};
   const auto own_baked = bake(own);
-  EXPECT_EQ(own_baked.batches.at(0).texture_key, "data/texture/own.tga");
+  ASSERT_FALSE(own_baked.batches.empty());
+  EXPECT_EQ(own_baked.batches[0].texture_key, "data/texture/own.tga");
 }
 
 TEST(ModelBake, IndicesOutsideTheirListsAreFound) {
@@ -306,11 +308,11 @@ TEST(ModelBake, WorldFileInstancesParseEachModelOnceAndSplitTheMovingOnes) {
   EXPECT_EQ(loaded.model_objects, 8U);
   ASSERT_EQ(loaded.static_instances.size(), 3U);
   EXPECT_EQ(loaded.static_instances[0].path, "data\\model\\tri.rsm");
-  EXPECT_EQ(loaded.static_instances[0].instances.size(), 2U);
+  ASSERT_EQ(loaded.static_instances[0].instances.size(), 2U);
   EXPECT_EQ(loaded.static_instances[1].path, "data\\model\\moving.rsm");
   EXPECT_EQ(loaded.static_instances[2].path, "data\\model\\broken.rsm");
   ASSERT_EQ(loaded.animated_instances.size(), 1U);
-  EXPECT_EQ(loaded.animated_instances[0].instances.size(), 1U);
+  ASSERT_EQ(loaded.animated_instances[0].instances.size(), 1U);
   EXPECT_EQ(loaded.animated_instances[0].instances[0].animation_type, 1);
   // Both placements of one path share one parsed model.
   EXPECT_EQ(loaded.static_instances[1].model, loaded.animated_instances[0].model);

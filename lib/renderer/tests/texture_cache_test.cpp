@@ -36,9 +36,14 @@ RgbaImage keyed_picture() {
   return image;
 }
 
-std::vector<std::uint8_t> first_texel(const gpu::BindGroup* group) {
+// The texel at `index` of the group's picture, read back from the GPU: what
+// a reload changed shows in the picture itself, never in an address the
+// allocator may hand out again.
+std::vector<std::uint8_t> texel(const gpu::BindGroup* group, std::size_t index = 0) {
   const auto texels = group->texture()->read_rgba(0);
-  return {texels.begin(), texels.begin() + 4};
+  const auto at = static_cast<std::ptrdiff_t>(index * 4);
+  if (texels.size() < static_cast<std::size_t>(at) + 4) return {};
+  return {texels.begin() + at, texels.begin() + at + 4};
 }
 
 class TextureCacheTest : public ::testing::Test {
@@ -73,12 +78,12 @@ TEST_F(TextureCacheTest, LoadsWorldAndInterfaceTextures) {
   // textures clamp, world textures repeat.
   const auto* keyed = cache.get_or_load("data/texture/KEYED.BMP", *archive, true);
   ASSERT_NE(keyed, nullptr);
-  EXPECT_EQ(first_texel(keyed), (std::vector<std::uint8_t>{0, 0, 0, 0}));
+  EXPECT_EQ(texel(keyed), (std::vector<std::uint8_t>{0, 0, 0, 0}));
   EXPECT_EQ(keyed->textures().front().sampler->desc().address_u, gpu::AddressMode::ClampToEdge);
   EXPECT_EQ(keyed->texture()->mip_levels(), 1u);
   const auto* png = cache.get_or_load("data/texture/keyed.png", *archive, false);
   ASSERT_NE(png, nullptr);
-  EXPECT_EQ(first_texel(png), (std::vector<std::uint8_t>{255, 0, 255, 255}));
+  EXPECT_EQ(texel(png), (std::vector<std::uint8_t>{255, 0, 255, 255}));
 
   EXPECT_EQ(cache.texture_size("data/texture/wide.bmp")->width, 256u);
   EXPECT_EQ(cache.texture_size("data/texture/wide.bmp")->height, 64u);
@@ -117,10 +122,10 @@ TEST_F(TextureCacheTest, InsertReplacesAndRemoveForgets) {
   const auto big = solid_image(4, 2, {0, 255, 0, 255});
   cache.insert("pic", texture::create_texture_bind_group(*gl.device, red, cache.layout(), "pic"), 1,
                1);
-  const auto* first = cache.get("pic")->texture();
+  EXPECT_EQ(texel(cache.get("pic")), (std::vector<std::uint8_t>{255, 0, 0, 255}));
   cache.insert("pic", texture::create_texture_bind_group(*gl.device, big, cache.layout(), "pic"), 4,
                2);
-  EXPECT_NE(cache.get("pic")->texture(), first);
+  EXPECT_EQ(texel(cache.get("pic")), (std::vector<std::uint8_t>{0, 255, 0, 255}));
   EXPECT_EQ(cache.texture_size("pic")->width, 4u);
   EXPECT_EQ(cache.texture_size("pic")->height, 2u);
   cache.remove("pic");
@@ -129,48 +134,63 @@ TEST_F(TextureCacheTest, InsertReplacesAndRemoveForgets) {
 }
 
 TEST_F(TextureCacheTest, WorldFilteringReloadsWorldAndGroundTextures) {
-  const TestArchive archive({
-      {"data/texture/model.bmp", encode(solid_image(8, 8, {1, 2, 3, 255}), Encoding::Bmp)},
-      {"data/texture/ground.bmp", encode(keyed_picture(), Encoding::Bmp)},
-      {"data/texture/icon.bmp", encode(solid_image(8, 8, {1, 2, 3, 255}), Encoding::Bmp)},
-  });
+  const std::vector<std::uint8_t> kFirst{1, 2, 3, 255};
+  const std::vector<std::uint8_t> kRepainted{9, 8, 7, 255};
+  const std::vector<std::uint8_t> kKeyed{0, 0, 0, 0};
+  const auto files = [](const std::vector<std::uint8_t>& colour) {
+    const std::array<std::uint8_t, 4> rgba{colour[0], colour[1], colour[2], colour[3]};
+    RgbaImage ground = solid_image(2, 2, rgba);
+    set_texel(ground, 0, 0, kMagenta);
+    return kelvanor::renderer::testing::Files{
+        {"data/texture/model.bmp", encode(solid_image(8, 8, rgba), Encoding::Bmp)},
+        {"data/texture/ground.bmp", encode(ground, Encoding::Bmp)},
+        {"data/texture/icon.bmp", encode(solid_image(8, 8, rgba), Encoding::Bmp)},
+    };
+  };
+  // The same names with other pictures: a texture read again from here
+  // shows that it was reloaded.
+  const TestArchive archive(files(kFirst));
+  const TestArchive repainted(files(kRepainted));
   TextureCache cache(*gl.device);
-  const auto* model = cache.get_or_load("data/texture/model.bmp", *archive, false);
-  const auto* icon = cache.get_or_load("data/texture/icon.bmp", *archive, true);
-  const auto* ground = cache.get_or_load_ground("data/texture/ground.bmp", *archive);
-  ASSERT_TRUE(model && icon && ground);
-  EXPECT_EQ(ground->textures().front().sampler->desc().address_u, gpu::AddressMode::ClampToEdge);
-  EXPECT_EQ(first_texel(ground), (std::vector<std::uint8_t>{0, 0, 0, 0}));
-  const auto* model_texture = model->texture();
-  const auto* ground_texture = ground->texture();
-  const auto* icon_texture = icon->texture();
+  const auto model = [&] { return cache.get("data/texture/model.bmp"); };
+  const auto ground = [&] { return cache.get_ground("data/texture/ground.bmp"); };
+  const auto icon = [&] { return cache.get("data/texture/icon.bmp"); };
+  ASSERT_TRUE(cache.get_or_load("data/texture/model.bmp", *archive, false));
+  ASSERT_TRUE(cache.get_or_load("data/texture/icon.bmp", *archive, true));
+  ASSERT_TRUE(cache.get_or_load_ground("data/texture/ground.bmp", *archive));
+  EXPECT_EQ(ground()->textures().front().sampler->desc().address_u, gpu::AddressMode::ClampToEdge);
+  EXPECT_EQ(texel(ground()), kKeyed);
+  EXPECT_EQ(texel(ground(), 1), kFirst);
+  EXPECT_EQ(model()->texture()->mip_levels(), 4u);
+  EXPECT_EQ(ground()->texture()->mip_levels(), 2u);
 
-  cache.set_world_filtering(true, &*archive);  // unchanged: nothing happens
-  EXPECT_EQ(cache.get("data/texture/model.bmp")->texture(), model_texture);
+  cache.set_world_filtering(true, &*repainted);  // unchanged: nothing is read again
+  EXPECT_EQ(texel(model()), kFirst);
+  EXPECT_EQ(texel(ground(), 1), kFirst);
 
-  cache.set_world_filtering(false, &*archive);
-  const auto* nearest_model = cache.get("data/texture/model.bmp");
-  const auto* nearest_ground = cache.get_ground("data/texture/ground.bmp");
-  ASSERT_TRUE(nearest_model && nearest_ground);
-  EXPECT_NE(nearest_model->texture(), model_texture);
-  EXPECT_NE(nearest_ground->texture(), ground_texture);
-  EXPECT_EQ(nearest_model->texture()->mip_levels(), 1u);
-  EXPECT_EQ(nearest_model->textures().front().sampler->desc().mag_filter, gpu::FilterMode::Nearest);
-  EXPECT_EQ(nearest_ground->texture()->mip_levels(), 1u);
-  EXPECT_EQ(first_texel(nearest_ground), (std::vector<std::uint8_t>{0, 0, 0, 0}));
+  cache.set_world_filtering(false, &*repainted);
+  ASSERT_TRUE(model() && ground() && icon());
+  EXPECT_EQ(texel(model()), kRepainted);
+  EXPECT_EQ(texel(ground()), kKeyed);
+  EXPECT_EQ(texel(ground(), 1), kRepainted);
+  EXPECT_EQ(model()->texture()->mip_levels(), 1u);
+  EXPECT_EQ(model()->textures().front().sampler->desc().mag_filter, gpu::FilterMode::Nearest);
+  EXPECT_EQ(ground()->texture()->mip_levels(), 1u);
   // Interface textures are not world textures.
-  EXPECT_EQ(cache.get("data/texture/icon.bmp")->texture(), icon_texture);
+  EXPECT_EQ(texel(icon()), kFirst);
 
   cache.set_world_filtering(true, &*archive);
-  EXPECT_EQ(cache.get("data/texture/model.bmp")->texture()->mip_levels(), 4u);
-  EXPECT_EQ(cache.get_ground("data/texture/ground.bmp")->texture()->mip_levels(), 2u);
+  EXPECT_EQ(texel(model()), kFirst);
+  EXPECT_EQ(model()->texture()->mip_levels(), 4u);
+  EXPECT_EQ(ground()->texture()->mip_levels(), 2u);
   EXPECT_EQ(cache.world_names(), std::vector<std::string>{"data/texture/model.bmp"});
 
-  // Without an archive only the setting changes.
-  const auto* kept = cache.get("data/texture/model.bmp")->texture();
+  // Without an archive only the setting changes: the loaded textures keep
+  // their mip chains.
   cache.set_world_filtering(false, nullptr);
   EXPECT_FALSE(cache.world_filtering());
-  EXPECT_EQ(cache.get("data/texture/model.bmp")->texture(), kept);
+  EXPECT_EQ(model()->texture()->mip_levels(), 4u);
+  EXPECT_EQ(ground()->texture()->mip_levels(), 2u);
 }
 
 TEST_F(TextureCacheTest, KeyedEffectTexturesFallBetweenTgaAndBmp) {
@@ -188,7 +208,7 @@ TEST_F(TextureCacheTest, KeyedEffectTexturesFallBetweenTgaAndBmp) {
   ASSERT_TRUE(spark.has_value());
   EXPECT_EQ(spark->width, 2u);
   // Opaque source, dark border texels: cut.
-  EXPECT_EQ(first_texel(&spark->bind_group), (std::vector<std::uint8_t>{33, 33, 33, 0}));
+  EXPECT_EQ(texel(&spark->bind_group), (std::vector<std::uint8_t>{33, 33, 33, 0}));
   EXPECT_EQ(spark->bind_group.label(), "data/texture/effect/spark.tga");
   EXPECT_TRUE(load("data/texture/effect/glow.bmp").has_value());
   // The fallback compares the extension case-sensitively.

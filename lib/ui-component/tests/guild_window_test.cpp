@@ -947,7 +947,7 @@ TEST(GuildWindow, RestoreDropsStagedLevelsAndNonManagersOnlyStage) {
   (void)v.raise(1);
   (void)v.raise(0);
   (void)v.raise(1);
-  EXPECT_EQ(v.window.pending_skills.size(), 2U);
+  ASSERT_EQ(v.window.pending_skills.size(), 2U);
   EXPECT_EQ(v.window.pending_skills[0].second, 2);
   EXPECT_TRUE(find_text(v.frame().calls(), "Pontos de habilidade: 0"));
   EXPECT_TRUE(v.click(551, 321).events.empty());

@@ -104,7 +104,7 @@ TEST(WindowChrome, TitleBarIconByTheRawPointerEdgesIncluded) {
                                      {kBasic + c.icon, {14, 23, 11, 11}}}));
   }
   const auto calls = drawn([](UiFrame& f) { chrome::draw_titlebar(f, 10, 20, 200, 17, false); });
-  EXPECT_EQ(calls.size(), 3U);  // the drawn title bar
+  ASSERT_EQ(calls.size(), 3U);  // the drawn title bar
   expect_color(top_color(calls[0]), palette::kTitleTop);
 }
 

@@ -163,7 +163,7 @@ TEST(UiContext, TextEditsKeepArrivalOrder) {
   // A key taken for something else types nothing, its editing keys stay.
   f.ctx.discard_typed_text();
   EXPECT_TRUE(f.ctx.typed_chars.empty());
-  EXPECT_EQ(f.ctx.text_edits.size(), 5U);
+  ASSERT_EQ(f.ctx.text_edits.size(), 5U);
   EXPECT_EQ(f.ctx.text_edits.front().kind, Kind::Backspace);
   f.ctx.end_frame();
   EXPECT_TRUE(f.ctx.text_edits.empty());

@@ -31,6 +31,10 @@ std::vector<Quad> quads(const draw::Mesh& mesh) {
   std::vector<Quad> out;
   EXPECT_EQ(mesh.vertices.size() % 4, 0U);
   EXPECT_EQ(mesh.indices.size(), mesh.vertices.size() / 4 * 6);
+  // Read no quad past what the mesh holds (the test has already failed).
+  if (mesh.vertices.size() % 4 != 0 || mesh.indices.size() != mesh.vertices.size() / 4 * 6) {
+    return out;
+  }
   for (std::size_t q = 0; q * 4 < mesh.vertices.size(); ++q) {
     const UiVertex* v = &mesh.vertices[q * 4];
     const auto base = static_cast<std::uint32_t>(q * 4);

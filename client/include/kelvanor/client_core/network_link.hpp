@@ -30,29 +30,43 @@ using network::NetworkCommand;
 using GameEvent = game::event::GameEvent;
 
 namespace events::waits {
-struct LinkAccess;
+struct SendDoor;
 }  // namespace events::waits
 namespace testing {
 struct ChannelSeam;
 }  // namespace testing
 
-// What a send to a server takes: only the waits (`events::waits`) make one,
-// so a request cannot go out without the checks and the record that go
-// with it. The constructor is private and the type no aggregate, so
-// `SendKey{}` or `{}` anywhere else does not compile. Tests that drive a
-// connection themselves make theirs through `testing::ChannelSeam`, which
-// only the tests define.
-class SendKey {
+// What a send to a server takes: only the waits make one, in the one
+// function every send passes (`events::waits::SendDoor`, defined in
+// events/waits.cpp alone), so nothing goes out without the checks and the
+// record that go with it.
+// The constructor is private and the type no aggregate, so `SendKey{}` or
+// `{}` anywhere else does not compile. Nor can a key be had from another:
+// it is neither copied nor moved, and its destructor is not trivial, so it
+// is not trivially copyable and `std::bit_cast` refuses it. The channel
+// takes it by value, made on the spot by its maker and consumed by the
+// call: a key reached through a reference (a cast of other bytes, storage a
+// real key was copied into) would have to be copied to be passed, and does
+// not compile. Tests that drive a connection themselves make theirs through
+// `testing::ChannelSeam`, which only the tests define.
+class SendKey final {
+ public:
+  SendKey(const SendKey&) = delete;
+  SendKey(SendKey&&) = delete;
+  SendKey& operator=(const SendKey&) = delete;
+  SendKey& operator=(SendKey&&) = delete;
+  ~SendKey();
+
+ private:
   SendKey() = default;
-  friend struct events::waits::LinkAccess;
+  friend struct events::waits::SendDoor;
   friend struct testing::ChannelSeam;
 };
 
 class GameChannel {
  public:
-  // Queues one encoded message for the current connection.
-  void send_packet(SendKey key, std::vector<std::uint8_t> bytes) const;
-  // Queues any other command (connect, disconnect, keepalive, packet version).
+  // Queues a command for the network: one encoded message for the current
+  // connection, or a connect, disconnect or keepalive.
   void send_command(SendKey key, NetworkCommand command) const;
   // Tells the network the packet version to frame and decode with; it
   // reaches no server.

@@ -68,7 +68,7 @@ TEST(Config, Defaults) {
   EXPECT_FALSE(config.data_dir);
   EXPECT_FALSE(config.last_char_slot);
   EXPECT_EQ(config.map_recovery_command, "@go vudirivi");
-  EXPECT_EQ(config.shortcut_commands.size(), 10u);
+  ASSERT_EQ(config.shortcut_commands.size(), 10u);
   EXPECT_EQ(config.shortcut_commands[9], "/...");
   EXPECT_EQ(config.keybindings, KeyBindings::defaults());
   EXPECT_TRUE(config.emotion_keys.entries().empty());

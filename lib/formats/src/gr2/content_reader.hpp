@@ -23,15 +23,16 @@
 #include <utility>
 #include <vector>
 
-#define KELVANOR_GR2_CONCAT_INNER(a, b) a##b
-#define KELVANOR_GR2_CONCAT(a, b) KELVANOR_GR2_CONCAT_INNER(a, b)
+// A name of its own per line for the result a read holds.
+#define KELVANOR_GR2_TRY_NAME_INNER(line) gr2_try_##line
+#define KELVANOR_GR2_TRY_NAME(line) KELVANOR_GR2_TRY_NAME_INNER(line)
 #define KELVANOR_GR2_TRY_ASSIGN_IMPL(tmp, lhs, expr)            \
   auto tmp = (expr);                                            \
   if (!tmp) return tl::make_unexpected(std::move(tmp).error()); \
   lhs = std::move(*tmp)
 // `lhs = *expr`, returning the error from the enclosing function on failure.
 #define GR2_TRY_ASSIGN(lhs, expr) \
-  KELVANOR_GR2_TRY_ASSIGN_IMPL(KELVANOR_GR2_CONCAT(gr2_try_, __LINE__), lhs, expr)
+  KELVANOR_GR2_TRY_ASSIGN_IMPL(KELVANOR_GR2_TRY_NAME(__LINE__), lhs, expr)
 // Returns the error of `expr` from the enclosing function on failure.
 #define GR2_TRY(expr)                                                               \
   do {                                                                              \
