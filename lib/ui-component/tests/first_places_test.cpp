@@ -215,6 +215,21 @@ std::vector<Placed> first_placed(kelvanor::ui_core::Vec2 screen, std::uint8_t ro
   return out;
 }
 
+// Where the windows stand: one of them where `at` says, or the chat window
+// with the rectangle `r`.
+first_places::Standing standing_with(
+    std::optional<kelvanor::ui_core::Vec2> first_places::Standing::*window,
+    kelvanor::ui_core::Vec2 at) {
+  first_places::Standing s;
+  s.*window = at;
+  return s;
+}
+first_places::Standing chat_at(const Rect& r) {
+  first_places::Standing s;
+  s.chat = r;
+  return s;
+}
+
 // The window of that name among those placed.
 Rect rect_named(const std::vector<Placed>& windows, const std::string& name) {
   const auto found =
@@ -447,14 +462,14 @@ TEST(FirstPlaces, KeepClearOfWhereTheWindowsBeforeStand) {
   // Where the bar's own first place leaves storage and the trade window
   // their own places, a bar kept at (281, 0) sends them under it.
   const Vec2 wide{1640.0F, 1024.0F};
-  const first_places::Standing bar_kept{.hotkey_bar = Vec2{281.0F, 0.0F}};
+  const auto bar_kept = standing_with(&first_places::Standing::hotkey_bar, {281.0F, 0.0F});
   EXPECT_EQ(first_places::storage(wide), (Vec2{320.0F, 80.0F}));
   EXPECT_EQ(first_places::storage(wide, bar_kept), (Vec2{320.0F, 136.0F}));
   EXPECT_EQ(first_places::trade(wide), (Vec2{300.0F, 380.0F}));
   EXPECT_EQ(first_places::trade(wide, bar_kept), (Vec2{600.0F, 100.0F}));
   // The basic information window moved off the corner: the inventory keeps
   // its own place, and the equipment window under it.
-  const first_places::Standing basic_moved{.basic_info = Vec2{400.0F, 300.0F}};
+  const auto basic_moved = standing_with(&first_places::Standing::basic_info, {400.0F, 300.0F});
   EXPECT_EQ(first_places::inventory(basic_moved), (Vec2{0.0F, 100.0F}));
   EXPECT_EQ(first_places::equipment(basic_moved), (Vec2{0.0F, 210.0F}));
 }
@@ -468,12 +483,16 @@ TEST(FirstPlaces, StorageAndTheTradeWindowKeepClearOfWhereTheOthersStand) {
   EXPECT_EQ(first_places::storage(screen), (Vec2{320.0F, 136.0F}));
   EXPECT_EQ(first_places::trade(screen), (Vec2{600.0F, 136.0F}));
   // Each where the other would first stand.
-  EXPECT_EQ(first_places::trade(screen, {.storage = Vec2{600.0F, 136.0F}}), (Vec2{300.0F, 436.0F}));
-  EXPECT_EQ(first_places::storage(screen, {.trade = Vec2{300.0F, 100.0F}}), (Vec2{320.0F, 455.0F}));
+  EXPECT_EQ(first_places::trade(screen,
+                                standing_with(&first_places::Standing::storage, {600.0F, 136.0F})),
+            (Vec2{300.0F, 436.0F}));
+  EXPECT_EQ(first_places::storage(screen,
+                                  standing_with(&first_places::Standing::trade, {300.0F, 100.0F})),
+            (Vec2{320.0F, 455.0F}));
   // The chat window moved up and made wider over storage's first place:
   // storage goes under it.
   const Rect chat{4.0F, 100.0F, 900.0F, 190.0F};
-  EXPECT_EQ(first_places::storage(screen, {.chat = chat}), (Vec2{320.0F, 290.0F}));
+  EXPECT_EQ(first_places::storage(screen, chat_at(chat)), (Vec2{320.0F, 290.0F}));
   // In the game: the chat window moved up there by the player before
   // storage first opens.
   {
@@ -496,7 +515,7 @@ TEST(FirstPlaces, StorageAndTheTradeWindowKeepClearOfWhereTheOthersStand) {
   // four.
   const Vec2 default_screen{819.2F, 614.4F};
   EXPECT_EQ(first_places::storage(default_screen), (Vec2{281.0F, 120.0F}));
-  EXPECT_EQ(first_places::storage(default_screen, {.chat = Rect{}}), (Vec2{281.0F, 136.0F}));
+  EXPECT_EQ(first_places::storage(default_screen, chat_at(Rect{})), (Vec2{281.0F, 136.0F}));
 }
 
 // A tab's label stays on its tab: where it is wider than its tab (each
